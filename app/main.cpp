@@ -1,0 +1,4 @@
+// The program takes no command-line options.
+#include "app/AppMain.h"
+
+int main() { return AppMain(); }

@@ -1,0 +1,49 @@
+#include "platform/window/SdlSystem.h"
+
+#include "platform/os/DebugLog.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::window {
+namespace {
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+} // namespace
+
+bool NoDisplayInEnvironment() { return !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"); }
+
+SdlSystem::SdlSystem() {
+    if (!Set("SDL_VIDEODRIVER") && NoDisplayInEnvironment()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    // Game controllers must be opened on the thread that pumps events; the input layer does so.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        os::DebugPrint("SdlSystem: SDL_Init failed: %s\n", SDL_GetError());
+        return;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    m_headless = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+    // No sound device is not an error: the audio layer falls back to its null sink.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        m_audio = true;
+    } else {
+        os::DebugPrint("SdlSystem: no audio device (%s); sound goes to the null sink\n", SDL_GetError());
+    }
+    os::DebugPrint("SdlSystem: video driver %s%s\n", driver ? driver : "?", m_headless ? " (headless)" : "");
+    m_ok = true;
+}
+
+SdlSystem::~SdlSystem() {
+    if (m_ok) {
+        SDL_Quit();
+    }
+}
+
+} // namespace platform::window

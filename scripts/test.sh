@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the Debug configuration with AddressSanitizer and UBSan in build/test and runs every test.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+root=$(valkor_root)
+valkor_ensure_packages
+
+jobs=$(nproc 2>/dev/null || echo 4)
+cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALKOR_SANITIZE=ON
+cmake --build "$root/build/test" --parallel "$jobs"
+
+cd "$root/build/test"
+exec ctest --output-on-failure --parallel "$jobs" --timeout 600

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Starts the program headless, waits until its loop runs, signals it and expects exit code 0.
+set -u
+program=$1
+suppressions=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for signal in INT TERM; do
+    log="$work/log-$signal"
+    # A program started in the background from a script inherits an ignored SIGINT; reset it.
+    ( trap - INT; cd "$work" && exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VALKOR_LOG=1 \
+        XDG_DATA_HOME="$work/data" \
+        ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS="suppressions=$suppressions" "$program" ) 2>"$log" &
+    pid=$!
+    for _ in $(seq 1 600); do
+        grep -q 'AppMain: OpenGL' "$log" && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if ! grep -q 'AppMain: OpenGL' "$log"; then
+        echo "program did not reach its loop:"; cat "$log"; kill -KILL "$pid" 2>/dev/null; exit 1
+    fi
+    kill -"$signal" "$pid"
+    wait "$pid"
+    status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "SIG$signal: exit code $status"; cat "$log"; exit 1
+    fi
+    echo "SIG$signal: exit code 0"
+done
