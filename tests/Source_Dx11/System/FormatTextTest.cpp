@@ -16,7 +16,9 @@ struct FormatCase {
     std::size_t stored; // characters before the terminator
 };
 
-void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FormatTextBound : public testing::TestWithParam<FormatCase> {};
 
