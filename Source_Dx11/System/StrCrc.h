@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
+#include <type_traits>
 
 namespace str_crc_detail {
 
@@ -22,22 +24,63 @@ constexpr std::array<std::uint32_t, 256> MakeTable() {
 inline constexpr std::array<std::uint32_t, 256> kTable = MakeTable();
 static_assert(kTable[1] == 0x77073096u && kTable[255] == 0x2D02EF8Du);
 
+// kSlices[k][b]: the register after byte b followed by k zero bytes, so eight bytes can be folded with
+// eight independent lookups instead of a chain of eight.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> MakeSlices() {
+    std::array<std::array<std::uint32_t, 256>, 8> slices{};
+    slices[0] = kTable;
+    for (int k = 1; k < 8; ++k) {
+        for (int i = 0; i < 256; ++i) {
+            const std::uint32_t previous = slices[k - 1][i];
+            slices[k][i] = (previous >> 8) ^ kTable[previous & 0xFFu];
+        }
+    }
+    return slices;
+}
+
+inline constexpr auto kSlices = MakeSlices();
+
+constexpr std::uint32_t Step(std::uint32_t r, std::uint8_t byte) {
+    return kTable[(r ^ byte) & 0xFFu] ^ (r >> 8);
+}
+
+constexpr std::uint32_t Load32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
+}
+
+// The same steps as Hash, eight bytes at a time.
+inline std::uint32_t HashBytes(const std::uint8_t* p, std::uint32_t n) {
+    std::uint32_t r = n;
+    for (; n >= 8; n -= 8, p += 8) {
+        const std::uint32_t lo = Load32(p) ^ r;
+        const std::uint32_t hi = Load32(p + 4);
+        r = kSlices[7][lo & 0xFFu] ^ kSlices[6][(lo >> 8) & 0xFFu] ^ kSlices[5][(lo >> 16) & 0xFFu] ^
+            kSlices[4][lo >> 24] ^ kSlices[3][hi & 0xFFu] ^ kSlices[2][(hi >> 8) & 0xFFu] ^
+            kSlices[1][(hi >> 16) & 0xFFu] ^ kSlices[0][hi >> 24];
+    }
+    for (; n > 0; --n, ++p) {
+        r = Step(r, *p);
+    }
+    return r;
+}
+
 // Hashes n units; only the low 8 bits of each unit enter the register.
 template <typename Unit> constexpr std::uint32_t Hash(const Unit* units, std::uint32_t n) {
+    if constexpr (sizeof(Unit) == 1) {
+        if (!std::is_constant_evaluated()) {
+            return HashBytes(reinterpret_cast<const std::uint8_t*>(units), n);
+        }
+    }
     std::uint32_t r = n;
     for (std::uint32_t i = 0; i < n; ++i) {
-        const auto byte = static_cast<std::uint8_t>(units[i]);
-        r = kTable[(r ^ byte) & 0xFFu] ^ (r >> 8);
+        r = Step(r, static_cast<std::uint8_t>(units[i]));
     }
     return r;
 }
 
 constexpr std::uint32_t Length(const char* text) {
-    std::uint32_t n = 0;
-    while (text[n] != '\0') {
-        ++n;
-    }
-    return n;
+    return static_cast<std::uint32_t>(std::char_traits<char>::length(text));
 }
 
 // The hash of a number's decimal text, with a leading '-' when negative.

@@ -19,13 +19,23 @@ void PrintTo(const HashCase& c, std::ostream* os) {
 
 class StrCrcOfText : public testing::TestWithParam<HashCase> {};
 
-// The worked values, plus bytes above 0x7F (hashed unsigned) and names data files key by.
+// The worked values, bytes above 0x7F (hashed unsigned), and lengths either side of the eight-byte fold.
 const HashCase kHashCases[] = {
-    {"abc", 0xC8232689u},   {"a", 0x4DB26158u},
-    {"123", 0x754F0499u},   {"", 0u},
-    {"ab", 0xED6C3810u},    {"abcd", 0x43A4855Au},
-    {"\x80", 0x9ABFB3B6u},  {"\xFF\x80", 0x4CAA1CD0u},
-    {"uback", 0xB558FEE4u}, {std::string(32, 'A'), 0x8E89E761u},
+    {"abc", 0xC8232689u},
+    {"a", 0x4DB26158u},
+    {"123", 0x754F0499u},
+    {"", 0u},
+    {"ab", 0xED6C3810u},
+    {"abcd", 0x43A4855Au},
+    {"\x80", 0x9ABFB3B6u},
+    {"\xFF\x80", 0x4CAA1CD0u},
+    {"uback", 0xB558FEE4u},
+    {"abcdefg", 0x69E18B56u},
+    {"abcdefgh", 0x1828EE8Cu},
+    {"abcdefghi", 0xC7032A5Au},
+    {"0123456789abcdef", 0x625885F8u},
+    {"\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A\xFF\x80", 0xA84F4276u},
+    {std::string(32, 'A'), 0x8E89E761u},
 };
 
 TEST_P(StrCrcOfText, everyEntryPointGivesTheSameBits) {
