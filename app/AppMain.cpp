@@ -2,6 +2,7 @@
 
 #include "Game/Global/IniFile.h"
 #include "Game/Task/Control.h"
+#include "Source_Dx11/System/Random.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "Source_Dx11/System/Task.h"
 #include "app/FrameTimer.h"
@@ -94,6 +95,7 @@ int AppInit() {
         return 1;
     }
     g_pControl = new TControl;
+    Vyxlib::SeedRand(Vyxlib::GetRandomTimeSeed());
     StartFrameWorkers();
     return 0;
 }
