@@ -112,25 +112,29 @@ void AppExit() {
     stw::shutdown();
 }
 
+bool MainLoopStep() {
+    const int pumped = Vyxlib::PumpMessage();
+    if (pumped == 2) {
+        return false;
+    }
+    if (pumped == 1) {
+        return true;
+    }
+    SyncFrame();
+    g_platform.window->SwapBuffers();
+    Vyxlib::WaitFrame();
+    Vyxlib::UpdateFrameTime();
+    Vyxlib::CTask::ReapTree(g_pControl->m_child);
+    platform::service::RunCallbacks();
+    return true;
+}
+
 int AppMain() {
     if (const int result = AppInit(); result != 0) {
         return result;
     }
     platform::os::DebugPrint("AppMain: running\n");
-    for (;;) {
-        const int pumped = Vyxlib::PumpMessage();
-        if (pumped == 2) {
-            break;
-        }
-        if (pumped == 1) {
-            continue;
-        }
-        SyncFrame();
-        g_platform.window->SwapBuffers();
-        Vyxlib::WaitFrame();
-        Vyxlib::UpdateFrameTime();
-        Vyxlib::CTask::ReapTree(g_pControl->m_child);
-        platform::service::RunCallbacks();
+    while (MainLoopStep()) {
     }
     AppExit();
     platform::os::DebugPrint("AppMain: quit\n");

@@ -11,3 +11,5 @@ int AppMain();
 // 0 on success, 1 when the program must end at once.
 int AppInit();
 void AppExit();
+// One pass of the main loop: a waiting message, or else one whole frame. False once the quit message came.
+bool MainLoopStep();
