@@ -26,11 +26,9 @@ Tracker& State() {
     return tracker;
 }
 
+// Names longer than their field are cut, never refused.
 void CopyCut(char* target, std::size_t capacity, const char* text) {
-    std::memset(target, 0, capacity);
-    if (text != nullptr) {
-        std::strncpy(target, text, capacity - 1);
-    }
+    Vyxlib::FormatText(target, capacity, "%s", text != nullptr ? text : "");
 }
 
 bool IsPowerOfTwo(std::uint64_t value) {

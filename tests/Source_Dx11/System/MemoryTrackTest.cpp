@@ -4,6 +4,7 @@
 #include "RecordingCanvas.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -170,14 +171,17 @@ TEST_F(MemoryTrack, recordLevelOperations) {
 }
 
 TEST_F(MemoryTrack, groupsStackUpTo15PushesAndPopBackToDefault) {
+    char name[16];
     for (int i = 1; i <= 15; ++i) {
-        PushMemoryGroup(("g" + std::to_string(i)).c_str());
+        std::snprintf(name, sizeof name, "g%d", i);
+        PushMemoryGroup(name);
     }
     EXPECT_STREQ(CurrentMemoryGroup(), "g15");
     PushMemoryGroup("over");
     EXPECT_STREQ(CurrentMemoryGroup(), "g15");
     for (int i = 14; i >= 1; --i) {
-        EXPECT_EQ(std::string(PopMemoryGroup()), "g" + std::to_string(i));
+        std::snprintf(name, sizeof name, "g%d", i);
+        EXPECT_STREQ(PopMemoryGroup(), name);
     }
     EXPECT_STREQ(PopMemoryGroup(), "Default");
     EXPECT_EQ(PopMemoryGroup(), nullptr);
