@@ -89,10 +89,7 @@ GLenum BlendEquation(BlendOp op) {
 }
 
 GLenum CompareFunc(ComparisonFunc func) {
-    static constexpr GLenum kFuncs[] = {GL_NEVER,   GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
-                                        GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-    const auto index = static_cast<std::uint32_t>(func);
-    return index < 9 ? kFuncs[index] : GL_ALWAYS;
+    return GlCompareFunc(static_cast<std::uint32_t>(func));
 }
 
 GLenum StencilOperation(StencilOp op) {
@@ -112,12 +109,11 @@ GLenum PrimitiveMode(PrimitiveTopology topology) {
         return GL_LINE_STRIP;
     case PrimitiveTopology::kTriangleList:
         return GL_TRIANGLES;
-    case PrimitiveTopology::kTriangleStrip:
-        return GL_TRIANGLE_STRIP;
     case PrimitiveTopology::kUndefined:
+    case PrimitiveTopology::kTriangleStrip:
         break;
     }
-    return GL_NONE;
+    return GL_TRIANGLE_STRIP;
 }
 
 GLenum DepthAttachment(const DepthStencilView& view) {
@@ -201,6 +197,12 @@ void DeviceContext::IASetIndexBuffer(Buffer* buffer, Format format, std::uint32_
 void DeviceContext::IASetPrimitiveTopology(PrimitiveTopology topology) {
     if (m_trace != nullptr) {
         Trace("IASetPrimitiveTopology", std::to_string(static_cast<unsigned>(topology)));
+    }
+    if (static_cast<std::uint32_t>(topology) >
+        static_cast<std::uint32_t>(PrimitiveTopology::kTriangleStrip)) {
+        os::DebugPrint("IASetPrimitiveTopology: topology %u is not supported\n",
+                       static_cast<unsigned>(topology));
+        topology = PrimitiveTopology::kUndefined;
     }
     m_topology = topology;
 }
@@ -589,7 +591,7 @@ std::uint32_t DeviceContext::ProgramFor(const VertexShader& vs, const PixelShade
 
 bool DeviceContext::PrepareDraw(const char* call) {
     ++m_draws;
-    if (m_vertexShader == nullptr || PrimitiveMode(m_topology) == GL_NONE) {
+    if (m_vertexShader == nullptr || m_topology == PrimitiveTopology::kUndefined) {
         os::DebugPrint("%s: no vertex shader or no primitive topology\n", call);
         return false;
     }

@@ -151,11 +151,7 @@ bool ReflectInputs(GLuint shader, std::vector<int>& locations) {
             }
         }
     } else {
-        GLint logLength = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
-        std::string log(static_cast<std::size_t>(std::max(logLength, 1)), '\0');
-        glGetProgramInfoLog(program, logLength, nullptr, log.data());
-        os::DebugPrint("CreateVertexShader: link failed:\n%s\n", log.c_str());
+        os::DebugPrint("CreateVertexShader: link failed:\n%s\n", ProgramLog(program).c_str());
     }
     glDetachShader(program, shader);
     glDeleteProgram(program);
@@ -613,11 +609,10 @@ std::shared_ptr<SamplerState> Device::CreateSamplerState(const SamplerDesc& desc
                             anisotropic ? static_cast<float>(std::max(desc.maxAnisotropy, 1u)) : 1.0f);
     }
     if ((filter & 0x80) != 0) {
-        static constexpr GLenum kCompare[] = {GL_NEVER,   GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
-                                              GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
         glSamplerParameteri(name, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glSamplerParameteri(name, GL_TEXTURE_COMPARE_FUNC,
-                            static_cast<GLint>(kCompare[static_cast<std::uint32_t>(desc.comparisonFunc)]));
+        glSamplerParameteri(
+            name, GL_TEXTURE_COMPARE_FUNC,
+            static_cast<GLint>(GlCompareFunc(static_cast<std::uint32_t>(desc.comparisonFunc))));
     }
     auto sampler = std::make_shared<SamplerState>(desc, name);
     if (GlFailed("CreateSamplerState")) {

@@ -3,6 +3,7 @@
 #include "platform/gpu/GlFormat.h"
 #include "platform/os/DebugLog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -137,6 +138,20 @@ void ReadTexels(const Texture2D& texture, std::uint32_t subresource, const Texel
         std::memcpy(destination + static_cast<std::size_t>(row) * rowPitch,
                     packed.data() + static_cast<std::size_t>(row) * tightPitch, tightPitch);
     }
+}
+
+std::string ProgramLog(std::uint32_t program) {
+    GLint logLength = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
+    std::string log(static_cast<std::size_t>(std::max(logLength, 1)), '\0');
+    glGetProgramInfoLog(program, logLength, nullptr, log.data());
+    return log;
+}
+
+std::uint32_t GlCompareFunc(std::uint32_t comparison) {
+    static constexpr GLenum kFuncs[] = {GL_NEVER,   GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                        GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return comparison < 9 ? kFuncs[comparison] : GL_ALWAYS;
 }
 
 bool GlFailed(const char* what) {

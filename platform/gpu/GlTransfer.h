@@ -5,6 +5,7 @@
 #include "platform/gpu/Resources.h"
 
 #include <cstdint>
+#include <string>
 
 namespace platform::gpu {
 
@@ -25,6 +26,11 @@ void UploadTexels(const Texture2D& texture, std::uint32_t subresource, const Tex
                   const void* data, std::uint32_t rowPitch);
 void ReadTexels(const Texture2D& texture, std::uint32_t subresource, const TexelRect& rect, void* data,
                 std::uint32_t rowPitch);
+
+// The info log of a program that failed to link.
+std::string ProgramLog(std::uint32_t program);
+// Direct3D comparison value (1..8) to the OpenGL function.
+std::uint32_t GlCompareFunc(std::uint32_t comparison);
 
 // Drains the GL error queue; true (with a debug line naming `what`) when there was an error.
 bool GlFailed(const char* what);
