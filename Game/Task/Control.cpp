@@ -1,5 +1,6 @@
 #include "Game/Task/Control.h"
 
+#include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Task/TaskCommon.h"
 
 namespace {
@@ -20,12 +21,15 @@ SceneTaskFactory g_sceneFactories[kSceneCount] = {};
 
 } // namespace
 
+// Game services start here in their fixed order, and stop in the destructor, as their subsystems are built.
 TControl::TControl() {
-    // Game services start here in their fixed order as their subsystems are built.
+    MemoryCtrl::Init();
     ResetFocusLevel();
 }
 
-TControl::~TControl() = default;
+TControl::~TControl() {
+    MemoryCtrl::Exit();
+}
 
 std::uint32_t TControl::Init() {
     g_scenes.next = 0;
