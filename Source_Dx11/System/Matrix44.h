@@ -257,8 +257,12 @@ inline Vector4* TransformCoordW(Vector4* out, const Matrix44& m, const Vector4& 
 }
 
 // Into [-pi, pi]: inputs inside (-pi, pi) come back unchanged, pi gives -pi and -pi gives pi.
-// The turn count must fit 32 bits; larger angles are the caller's fault.
+// The turn count must fit 32 bits; a NaN or an angle too large for that comes back as it is rather
+// than through an undefined conversion.
 inline float WrapAngle(float a) {
-    const auto turns = static_cast<std::int32_t>((a + (a < 0.0f ? -kPi : kPi)) / kTwoPi);
-    return a - static_cast<float>(turns) * kTwoPi;
+    const float quotient = (a + (a < 0.0f ? -kPi : kPi)) / kTwoPi;
+    if (!(std::fabs(quotient) < 2147483648.0f)) {
+        return a;
+    }
+    return a - static_cast<float>(static_cast<std::int32_t>(quotient)) * kTwoPi;
 }

@@ -391,4 +391,10 @@ TEST(WrapAngle, leavesTheOpenIntervalUnchangedBitForBit) {
     EXPECT_NEAR(WrapAngle(6.3f), 0.0168f, 1e-4f);
 }
 
+TEST(WrapAngle, passesANanOrAnAngleBeyondThirtyTwoBitTurnsThrough) {
+    EXPECT_TRUE(std::isnan(WrapAngle(NAN)));
+    EXPECT_EQ(WrapAngle(1e12f), 1e12f);
+    EXPECT_EQ(WrapAngle(-INFINITY), -INFINITY);
+}
+
 } // namespace
