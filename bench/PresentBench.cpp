@@ -35,7 +35,8 @@ void ClearAndPresent1280x720(benchmark::State& state) {
     }
     // Present returns once the copy is queued; finish the last frames inside the measurement.
     device->m_ImmediateContext->Flush();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Vyxlib::ExitSystem();
 }
 

@@ -2,10 +2,12 @@
 // The context object that holds the device object; owned by the window object.
 
 #include "Source_Dx11/Graphic/DeviceDx11.h"
+#include "Source_Dx11/System/PlacementMemory.h"
 
 namespace Vyxlib {
 
-class CContext {
+// Allocated through the memory tracker.
+class CContext : public CPlacementMemory {
 public:
     CContext() = default;
     virtual ~CContext() = default;

@@ -48,11 +48,17 @@ void MakeCurrentHere(DeviceDx11* device) {
 
 DeviceDx11::DeviceDx11() = default;
 
-DeviceDx11::~DeviceDx11() { ReleaseDevice(this); }
+DeviceDx11::~DeviceDx11() {
+    ReleaseDevice(this);
+}
 
-Vyxlib::CColorRenderTarget* GetBackBufferTarget() { return &BackBufferTarget(); }
+Vyxlib::CColorRenderTarget* GetBackBufferTarget() {
+    return &BackBufferTarget();
+}
 
-Vyxlib::CDepthRenderTarget* GetMainDepthTarget() { return &MainDepthTarget(); }
+Vyxlib::CDepthRenderTarget* GetMainDepthTarget() {
+    return &MainDepthTarget();
+}
 
 int CreateDeviceAndSwapChain(DeviceDx11* device, platform::window::Window* window, std::int32_t width,
                              std::int32_t height) {
@@ -87,7 +93,8 @@ int CreateDeviceAndSwapChain(DeviceDx11* device, platform::window::Window* windo
     platform::os::DebugPrint("CreateDeviceAndSwapChain: OpenGL %d.%d on %s (%s driver), %dx%d\n",
                              device->m_Device->Info().glVersion / 10, device->m_Device->Info().glVersion % 10,
                              device->m_Device->Info().renderer.c_str(),
-                             device->m_DriverType == kDriverTypeWarp ? "software" : "hardware", width, height);
+                             device->m_DriverType == kDriverTypeWarp ? "software" : "hardware", width,
+                             height);
     return 0;
 }
 
@@ -126,10 +133,12 @@ void SetFullscreenState(bool on) {
         return;
     }
     if (!device->m_SwapChain->SetFullscreenState(on)) {
-        platform::os::DebugPrint("SetFullscreenState: the swap chain refused %s\n", on ? "full screen" : "windowed");
+        platform::os::DebugPrint("SetFullscreenState: the swap chain refused %s\n",
+                                 on ? "full screen" : "windowed");
         return;
     }
-    if (device->m_Window != nullptr && device->m_Window->FullScreen() != on && !device->m_Window->SetFullScreen(on)) {
+    if (device->m_Window != nullptr && device->m_Window->FullScreen() != on &&
+        !device->m_Window->SetFullScreen(on)) {
         device->m_SwapChain->SetFullscreenState(!on);
         return;
     }
@@ -149,8 +158,9 @@ bool ResizeSwapChain(DeviceDx11* device, std::int32_t width, std::int32_t height
     Vyxlib::ClearRenderTargetSlots();
     ReleaseBackBufferTarget();
     ReleaseDepthTarget();
-    if (!device->m_SwapChain->ResizeBuffers(device->m_SwapChainDesc.bufferCount, static_cast<std::uint32_t>(width),
-                                            static_cast<std::uint32_t>(height), device->m_SwapChainDesc.format)) {
+    if (!device->m_SwapChain->ResizeBuffers(
+            device->m_SwapChainDesc.bufferCount, static_cast<std::uint32_t>(width),
+            static_cast<std::uint32_t>(height), device->m_SwapChainDesc.format)) {
         platform::os::DebugPrint("ResizeSwapChain: %dx%d refused; the size stays %ux%u\n", width, height,
                                  device->m_SwapChainDesc.width, device->m_SwapChainDesc.height);
         return false;

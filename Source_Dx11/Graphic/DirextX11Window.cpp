@@ -40,7 +40,9 @@ CDirextX11Window& GetWindowObject() {
 
 CDirextX11Window::CDirextX11Window() = default;
 
-CDirextX11Window::~CDirextX11Window() { Release(); }
+CDirextX11Window::~CDirextX11Window() {
+    Release();
+}
 
 bool CDirextX11Window::CreateWindowOfClass() {
     platform::window::WindowDesc desc;
@@ -65,10 +67,15 @@ bool CDirextX11Window::CreateWindowOfClass() {
 
 bool CDirextX11Window::Create() {
     if (!CreateWindowOfClass()) {
-        platform::os::DebugPrint("CDirextX11Window::Create: the window \"%s\" could not be created\n", kWindowClassName);
+        platform::os::DebugPrint("CDirextX11Window::Create: the window \"%s\" could not be created\n",
+                                 kWindowClassName);
         return false;
     }
     m_Context = new CContextDx11();
+    if (m_Context == nullptr) {
+        platform::os::DebugPrint("CDirextX11Window::Create: no memory for the context object\n");
+        return false;
+    }
     m_Device = &m_Context->Device();
     CreateDeviceAndSwapChain(m_Device, m_Window.get(), m_Width, m_Height);
     if (!m_Device->m_Device || !m_Device->m_SwapChain) {

@@ -6,6 +6,8 @@
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/System/MemoryTrack.h"
+#include "Source_Dx11/System/Random.h"
 #include "Source_Dx11/System/Thread.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugLog.h"
@@ -32,7 +34,9 @@ const char* quitConfirmText = nullptr;
 win::Rect virtualDesktop;
 std::uint16_t engineSetting = 0;
 
-CDirextX11Window& Object() { return GetWindowObject(); }
+CDirextX11Window& Object() {
+    return GetWindowObject();
+}
 
 void ClipCursorToWindow() {
     if (win::Window* window = Object().m_Window.get(); window != nullptr && !windowInactive) {
@@ -137,9 +141,13 @@ std::int32_t DrawAreaSide(std::int32_t* offset, bool clientOnly, bool horizontal
 
 } // namespace
 
-void SetWindowProcHooks(const WindowProcHooks& value) { hooks = value; }
+void SetWindowProcHooks(const WindowProcHooks& value) {
+    hooks = value;
+}
 
-const WindowProcHooks& GetWindowProcHooks() { return hooks; }
+const WindowProcHooks& GetWindowProcHooks() {
+    return hooks;
+}
 
 std::int64_t WndProc(win::Window* window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam) {
     switch (message) {
@@ -253,9 +261,13 @@ void SetResolution(std::int32_t index) {
     UpdateWindowSize();
 }
 
-void SetResolutionIndex(std::int32_t index) { Object().m_ResolutionIndex = index; }
+void SetResolutionIndex(std::int32_t index) {
+    Object().m_ResolutionIndex = index;
+}
 
-void SetScreenModeValue(std::int32_t mode) { Object().m_ScreenMode = mode; }
+void SetScreenModeValue(std::int32_t mode) {
+    Object().m_ScreenMode = mode;
+}
 
 void SetWindowStyleForMode(std::int32_t mode) {
     CDirextX11Window& object = Object();
@@ -265,9 +277,9 @@ void SetWindowStyleForMode(std::int32_t mode) {
         return;
     }
     object.m_Style = kPopupStyle;
-    const bool exactly169 = object.m_DesktopWidth != 0 && static_cast<float>(object.m_DesktopHeight) /
-                                                                  static_cast<float>(object.m_DesktopWidth) ==
-                                                              0.5625f;
+    const bool exactly169 =
+        object.m_DesktopWidth != 0 &&
+        static_cast<float>(object.m_DesktopHeight) / static_cast<float>(object.m_DesktopWidth) == 0.5625f;
     object.m_Letterbox = exactly169 ? 0 : 1;
 }
 
@@ -285,13 +297,21 @@ void UpdateWindowSize() {
     object.m_FullScreenHeight = object.m_MonitorHeight;
 }
 
-std::int32_t GetScreenMode() { return Object().m_ScreenMode; }
+std::int32_t GetScreenMode() {
+    return Object().m_ScreenMode;
+}
 
-std::int32_t GetResolutionIndex() { return Object().m_ResolutionIndex; }
+std::int32_t GetResolutionIndex() {
+    return Object().m_ResolutionIndex;
+}
 
-bool IsDisplayChangePending() { return Object().m_DisplayChangePending != 0; }
+bool IsDisplayChangePending() {
+    return Object().m_DisplayChangePending != 0;
+}
 
-bool IsQuitRequested() { return Object().m_QuitRequest != 0; }
+bool IsQuitRequested() {
+    return Object().m_QuitRequest != 0;
+}
 
 void ApplyDisplayChangeAndQuitRequest() {
     CDirextX11Window& object = Object();
@@ -318,11 +338,17 @@ void RequestQuit() {
     object.m_QuitRequest = 1;
 }
 
-void SetQuitConfirmText(const char* text) { quitConfirmText = text; }
+void SetQuitConfirmText(const char* text) {
+    quitConfirmText = text;
+}
 
-std::int32_t GetDrawAreaWidth(std::int32_t* x, bool clientOnly) { return DrawAreaSide(x, clientOnly, true); }
+std::int32_t GetDrawAreaWidth(std::int32_t* x, bool clientOnly) {
+    return DrawAreaSide(x, clientOnly, true);
+}
 
-std::int32_t GetDrawAreaHeight(std::int32_t* y, bool clientOnly) { return DrawAreaSide(y, clientOnly, false); }
+std::int32_t GetDrawAreaHeight(std::int32_t* y, bool clientOnly) {
+    return DrawAreaSide(y, clientOnly, false);
+}
 
 void LetterboxUV(UVRect* rect, float width, float height) {
     *rect = UVRect{};
@@ -343,15 +369,25 @@ WindowTime GetWindowTime() {
     return {now.hour, now.minute, now.second};
 }
 
-bool IsActive() { return active != 0; }
+bool IsActive() {
+    return active != 0;
+}
 
-void SetActive(bool value) { active = value ? 1 : 0; }
+void SetActive(bool value) {
+    active = value ? 1 : 0;
+}
 
-bool GetActiveLatch() { return activeLatch != 0; }
+bool GetActiveLatch() {
+    return activeLatch != 0;
+}
 
-bool IsWindowInactive() { return windowInactive != 0; }
+bool IsWindowInactive() {
+    return windowInactive != 0;
+}
 
-bool GetRestoreFullScreen() { return restoreFullScreen != 0; }
+bool GetRestoreFullScreen() {
+    return restoreFullScreen != 0;
+}
 
 namespace Vyxlib {
 
@@ -368,15 +404,19 @@ void ReportStartFailure(const char* reason) {
 } // namespace
 
 bool InitSystem() {
+    InitMemoryTrack();
     if (!InitFramework()) {
         CDirextX11Window& object = Object();
         ReportStartFailure(!object.m_Window ? "the window could not be created"
-                                            : "no OpenGL 4.5 core device could be created for the window");
+                           : object.m_Context == nullptr
+                               ? "no memory for the context object"
+                               : "no OpenGL 4.5 core device could be created for the window");
         object.Release();
         return false;
     }
     CThread::ResetCursor();
     engineSetting = 32;
+    InitRandom();
     return true;
 }
 
@@ -384,8 +424,11 @@ void ExitSystem() {
     ReleaseBackBufferTarget();
     ReleaseDepthTarget();
     Object().Release();
+    ExitMemoryTrack();
 }
 
-std::uint16_t GetEngineSetting() { return engineSetting; }
+std::uint16_t GetEngineSetting() {
+    return engineSetting;
+}
 
 } // namespace Vyxlib

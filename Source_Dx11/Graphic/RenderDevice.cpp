@@ -14,10 +14,14 @@ platform::gpu::DeviceContext* ImmediateContext() {
 
 void CRenderDevice::SetFrom(const CRenderDevice&) {}
 
-platform::gpu::DeviceContext* CImmediateRenderDevice::GetContext() const { return ImmediateContext(); }
+platform::gpu::DeviceContext* CImmediateRenderDevice::GetContext() const {
+    return ImmediateContext();
+}
 
 CDeferredRenderDevice::CDeferredRenderDevice() : m_Context(ImmediateContext()) {}
 
-void CDeferredRenderDevice::SetFrom(const CRenderDevice& other) { m_Context = other.GetContext(); }
+void CDeferredRenderDevice::SetFrom(const CRenderDevice& other) {
+    m_Context = other.GetContext();
+}
 
 } // namespace Vyxlib

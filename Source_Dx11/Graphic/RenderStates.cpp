@@ -10,12 +10,20 @@ float alphaRef = 0.0f;
 
 namespace Vyxlib {
 
-void SetBlendEnable(bool on) { blendOverride = on ? 1 : 0; }
+void SetBlendEnable(bool on) {
+    blendOverride = on ? 1 : 0;
+}
 
-bool GetBlendEnable() { return blendOverride != 0; }
+bool GetBlendEnable() {
+    return blendOverride != 0;
+}
 
 } // namespace Vyxlib
 
-void SetAlphaRef(float value) { alphaRef = value; }
+void SetAlphaRef(float value) {
+    alphaRef = value;
+}
 
-float GetAlphaRef() { return alphaRef; }
+float GetAlphaRef() {
+    return alphaRef;
+}

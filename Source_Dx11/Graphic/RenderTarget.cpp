@@ -96,11 +96,14 @@ void CRenderTarget::SetClearColor(float r, float g, float b) {
 }
 
 void CRenderTarget::SetViewportOfSize(CRenderDevice* device) const {
-    const gpu::Viewport viewport{0.0f, 0.0f, static_cast<float>(m_Width), static_cast<float>(m_Height), 0.0f, 1.0f};
+    const gpu::Viewport viewport{0.0f, 0.0f, static_cast<float>(m_Width), static_cast<float>(m_Height),
+                                 0.0f, 1.0f};
     device->GetContext()->RSSetViewports(1, &viewport);
 }
 
-CColorRenderTarget::~CColorRenderTarget() { CColorRenderTarget::Release(); }
+CColorRenderTarget::~CColorRenderTarget() {
+    CColorRenderTarget::Release();
+}
 
 void CColorRenderTarget::Init() {
     CRenderTarget::Init();
@@ -197,9 +200,13 @@ void CColorRenderTarget::Begin(CRenderDevice* device) {
     }
 }
 
-void CColorRenderTarget::End(CRenderDevice* device) { ApplyRenderTargets(device); }
+void CColorRenderTarget::End(CRenderDevice* device) {
+    ApplyRenderTargets(device);
+}
 
-CDepthRenderTarget::~CDepthRenderTarget() { CDepthRenderTarget::Release(); }
+CDepthRenderTarget::~CDepthRenderTarget() {
+    CDepthRenderTarget::Release();
+}
 
 void CDepthRenderTarget::Init() {
     CRenderTarget::Init();
@@ -258,10 +265,13 @@ void CDepthRenderTarget::Begin(CRenderDevice* device) {
     context->OMSetRenderTargets(1, &none, m_Views.m_View.get());
     SetViewportOfSize(device);
     if (m_Views.m_View) {
-        context->ClearDepthStencilView(m_Views.m_View.get(), gpu::kClearDepth | gpu::kClearStencil, m_ClearDepth, 0);
+        context->ClearDepthStencilView(m_Views.m_View.get(), gpu::kClearDepth | gpu::kClearStencil,
+                                       m_ClearDepth, 0);
     }
 }
 
-void CDepthRenderTarget::End(CRenderDevice* device) { ApplyRenderTargets(device); }
+void CDepthRenderTarget::End(CRenderDevice* device) {
+    ApplyRenderTargets(device);
+}
 
 } // namespace Vyxlib

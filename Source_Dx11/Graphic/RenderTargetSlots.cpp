@@ -10,7 +10,9 @@ namespace {
 
 namespace gpu = platform::gpu;
 
-std::uint32_t Count() { return static_cast<std::uint32_t>(std::clamp(RenderTargetSlots().m_Count, 1, 8)); }
+std::uint32_t Count() {
+    return static_cast<std::uint32_t>(std::clamp(RenderTargetSlots().m_Count, 1, 8));
+}
 
 } // namespace
 
@@ -34,7 +36,9 @@ void SetRenderTarget(std::int32_t slot, CRenderTarget* target) {
     entry.m_View = views != nullptr ? views->CurrentView() : nullptr;
 }
 
-void SetRenderTargetCount(std::int32_t count) { RenderTargetSlots().m_Count = std::clamp(count, 1, 8); }
+void SetRenderTargetCount(std::int32_t count) {
+    RenderTargetSlots().m_Count = std::clamp(count, 1, 8);
+}
 
 void SetDepthTarget(CRenderTarget* target, CRenderDevice* device) {
     RenderTargetSlotTable& table = RenderTargetSlots();
@@ -63,9 +67,11 @@ void ApplyRenderTargets(CRenderDevice* device) {
     context->RSSetViewports(Count(), table.m_Viewports.data());
 }
 
-void SetViewport(float origin, float width, float height, float minDepth, float maxDepth, CRenderDevice* device) {
+void SetViewport(float origin, float width, float height, float minDepth, float maxDepth,
+                 CRenderDevice* device) {
     RenderTargetSlotTable& table = RenderTargetSlots();
-    table.m_Viewports[0] = {origin, origin, width, height, std::max(minDepth, 0.0f), std::min(maxDepth, 1.0f)};
+    table.m_Viewports[0] = {
+        origin, origin, width, height, std::max(minDepth, 0.0f), std::min(maxDepth, 1.0f)};
     if (gpu::DeviceContext* context = device->GetContext(); context != nullptr) {
         context->RSSetViewports(Count(), table.m_Viewports.data());
     }

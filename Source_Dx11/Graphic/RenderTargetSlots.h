@@ -38,6 +38,7 @@ void SetRenderTargetCount(std::int32_t count);
 void SetDepthTarget(CRenderTarget* target, CRenderDevice* device);
 void ApplyRenderTargets(CRenderDevice* device);
 // Viewport 0 from the arguments (depths clamped into 0..1), then the first count viewports are set.
-void SetViewport(float origin, float width, float height, float minDepth, float maxDepth, CRenderDevice* device);
+void SetViewport(float origin, float width, float height, float minDepth, float maxDepth,
+                 CRenderDevice* device);
 
 } // namespace Vyxlib

@@ -19,7 +19,8 @@ constexpr std::array<float, 16> kDepthRemap = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0
 void ClearColorViews(const float* rgba, gpu::DeviceContext* context) {
     const Vyxlib::RenderTargetSlotTable& slots = Vyxlib::RenderTargetSlots();
     for (std::int32_t i = 0; i < slots.m_Count && i < Vyxlib::kRenderTargetSlotCount; ++i) {
-        if (gpu::RenderTargetView* view = slots.m_Color[static_cast<std::size_t>(i)].m_View; view != nullptr) {
+        if (gpu::RenderTargetView* view = slots.m_Color[static_cast<std::size_t>(i)].m_View;
+            view != nullptr) {
             context->ClearRenderTargetView(view, rgba);
         }
     }
@@ -84,9 +85,13 @@ void SetViewportFull(Vyxlib::CRenderDevice* device) {
                         viewportMaxDepth, device);
 }
 
-void SetViewportMaxDepth(float value) { viewportMaxDepth = value; }
+void SetViewportMaxDepth(float value) {
+    viewportMaxDepth = value;
+}
 
-float GetViewportMaxDepth() { return viewportMaxDepth; }
+float GetViewportMaxDepth() {
+    return viewportMaxDepth;
+}
 
 void SetViewportLayer(float origin, float width, float height, std::int32_t layer) {
     Vyxlib::CImmediateRenderDevice immediate;
@@ -94,48 +99,94 @@ void SetViewportLayer(float origin, float width, float height, std::int32_t laye
     Vyxlib::SetViewport(origin, width, height, minDepth, minDepth + 0.9f, &immediate);
 }
 
-Vyxlib::CRenderTarget* GetCurrentRenderTarget() { return Vyxlib::RenderTargetSlots().m_Color[0].m_Target; }
+Vyxlib::CRenderTarget* GetCurrentRenderTarget() {
+    return Vyxlib::RenderTargetSlots().m_Color[0].m_Target;
+}
 
-Vyxlib::CRenderTarget* GetCurrentDepthTarget() { return Vyxlib::RenderTargetSlots().m_DepthTarget; }
+Vyxlib::CRenderTarget* GetCurrentDepthTarget() {
+    return Vyxlib::RenderTargetSlots().m_DepthTarget;
+}
 
-CContextDx11* GetContextObject() { return GetWindowObject().m_Context; }
+CContextDx11* GetContextObject() {
+    return GetWindowObject().m_Context;
+}
 
-CContextDx11* GetRenderDevice() { return GetWindowObject().m_Context; }
+CContextDx11* GetRenderDevice() {
+    return GetWindowObject().m_Context;
+}
 
-DeviceDx11* GetDeviceObject() { return GetWindowObject().m_Device; }
+DeviceDx11* GetDeviceObject() {
+    return GetWindowObject().m_Device;
+}
 
-platform::window::Window* GetWindowHandle() { return GetWindowObject().m_Window.get(); }
+platform::window::Window* GetWindowHandle() {
+    return GetWindowObject().m_Window.get();
+}
 
-std::int32_t GetScreenWidth() { return GetWindowObject().m_Width; }
+std::int32_t GetScreenWidth() {
+    return GetWindowObject().m_Width;
+}
 
-std::int32_t GetScreenHeight() { return GetWindowObject().m_Height; }
+std::int32_t GetScreenHeight() {
+    return GetWindowObject().m_Height;
+}
 
-float GetScreenWidthF() { return static_cast<float>(GetWindowObject().m_Width); }
+float GetScreenWidthF() {
+    return static_cast<float>(GetWindowObject().m_Width);
+}
 
-float GetScreenHeightF() { return static_cast<float>(GetWindowObject().m_Height); }
+float GetScreenHeightF() {
+    return static_cast<float>(GetWindowObject().m_Height);
+}
 
-void SetScreenWidth(std::int32_t width) { GetWindowObject().m_Width = width; }
+void SetScreenWidth(std::int32_t width) {
+    GetWindowObject().m_Width = width;
+}
 
-void SetScreenHeight(std::int32_t height) { GetWindowObject().m_Height = height; }
+void SetScreenHeight(std::int32_t height) {
+    GetWindowObject().m_Height = height;
+}
 
-std::int32_t GetDesktopWidth() { return GetWindowObject().m_DesktopWidth; }
+std::int32_t GetDesktopWidth() {
+    return GetWindowObject().m_DesktopWidth;
+}
 
-std::int32_t GetDesktopHeight() { return GetWindowObject().m_DesktopHeight; }
+std::int32_t GetDesktopHeight() {
+    return GetWindowObject().m_DesktopHeight;
+}
 
-std::int32_t GetFullScreenWidth() { return GetWindowObject().m_FullScreenWidth; }
+std::int32_t GetFullScreenWidth() {
+    return GetWindowObject().m_FullScreenWidth;
+}
 
-std::int32_t GetFullScreenHeight() { return GetWindowObject().m_FullScreenHeight; }
+std::int32_t GetFullScreenHeight() {
+    return GetWindowObject().m_FullScreenHeight;
+}
 
-std::int32_t GetRefreshRate() { return GetWindowObject().m_RefreshRate; }
+std::int32_t GetRefreshRate() {
+    return GetWindowObject().m_RefreshRate;
+}
 
-bool IsLetterbox() { return GetWindowObject().m_Letterbox != 0; }
+bool IsLetterbox() {
+    return GetWindowObject().m_Letterbox != 0;
+}
 
-bool IsClosing() { return GetWindowObject().m_Closing != 0; }
+bool IsClosing() {
+    return GetWindowObject().m_Closing != 0;
+}
 
-bool IsFullScreen() { return GetWindowObject().m_ScreenMode == kScreenFullScreen; }
+bool IsFullScreen() {
+    return GetWindowObject().m_ScreenMode == kScreenFullScreen;
+}
 
-const std::array<float, 16>& GetDepthRemapMatrix() { return kDepthRemap; }
+const std::array<float, 16>& GetDepthRemapMatrix() {
+    return kDepthRemap;
+}
 
-std::int32_t GetVirtualScreenWidth() { return 1920; }
+std::int32_t GetVirtualScreenWidth() {
+    return 1920;
+}
 
-std::int32_t GetVirtualScreenHeight() { return 1080; }
+std::int32_t GetVirtualScreenHeight() {
+    return 1080;
+}

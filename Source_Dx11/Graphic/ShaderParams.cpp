@@ -8,11 +8,15 @@ std::array<float, 4> m_ScreenSize = {};
 
 } // namespace
 
-void SetShaderDirty(std::uint32_t group) { ShaderDirtyWord |= 1u << group; }
+void SetShaderDirty(std::uint32_t group) {
+    ShaderDirtyWord |= 1u << group;
+}
 
 void SetScreenSizeParam(float width, float height) {
     m_ScreenSize = {width, height, 1.0f / width, 1.0f / height};
     SetShaderDirty(kShaderGroupShadow);
 }
 
-std::array<float, 4> GetScreenSizeParam() { return m_ScreenSize; }
+std::array<float, 4> GetScreenSizeParam() {
+    return m_ScreenSize;
+}

@@ -248,7 +248,9 @@ TEST_F(EngineStart, theProcedureHandsMouseFocusAndDeviceNoticesToTheInstalledHoo
     hooks.mouseMove = [](int x, int y, std::uint64_t, std::int64_t) {
         HookLog::calls.push_back("move " + std::to_string(x) + "," + std::to_string(y));
     };
-    hooks.setMouseInactive = [](bool inactive) { HookLog::calls.push_back(inactive ? "inactive" : "active"); };
+    hooks.setMouseInactive = [](bool inactive) {
+        HookLog::calls.push_back(inactive ? "inactive" : "active");
+    };
     hooks.activateInput = [](bool on) { HookLog::calls.push_back(on ? "input on" : "input off"); };
     hooks.devicesChanged = [] { HookLog::calls.push_back("devices"); };
     SetWindowProcHooks(hooks);

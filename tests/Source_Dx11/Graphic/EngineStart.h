@@ -72,7 +72,8 @@ protected:
             return pixels;
         }
         for (std::uint32_t row = 0; row < desc.height; ++row) {
-            const auto* source = static_cast<const std::uint8_t*>(mapped.data) + std::size_t{row} * mapped.rowPitch;
+            const auto* source =
+                static_cast<const std::uint8_t*>(mapped.data) + std::size_t{row} * mapped.rowPitch;
             std::copy(source, source + desc.width * 4, pixels.begin() + std::ptrdiff_t(row) * desc.width * 4);
         }
         context.Unmap(staging.get(), 0);

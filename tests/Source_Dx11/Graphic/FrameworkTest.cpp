@@ -1,6 +1,6 @@
 // Screen modes, sizes and the 16:9 helpers of the window object, without a window.
-#include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "tests/Source_Dx11/Graphic/WindowObjectReset.h"
 
 #include <gtest/gtest.h>

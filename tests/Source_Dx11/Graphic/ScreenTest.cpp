@@ -1,9 +1,9 @@
 // Clears over the slot table, the viewport helpers, and the render devices around the context.
+#include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
-#include "Source_Dx11/Graphic/Screen.h"
 #include "platform/gpu/Trace.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 
@@ -111,7 +111,8 @@ TEST_P(ViewportLayer, placesEachLayerInItsDepthRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ViewportLayer,
-                         testing::ValuesIn(std::vector<LayerCase>{{0, 0.0f, 0.9f}, {1, 0.1f, 1.0f}, {2, 0.2f, 1.0f}}));
+                         testing::ValuesIn(std::vector<LayerCase>{
+                             {0, 0.0f, 0.9f}, {1, 0.1f, 1.0f}, {2, 0.2f, 1.0f}}));
 
 TEST_F(Screen, theFullViewportUsesTheWindowSizeAndTheMaximumDepth) {
     SetViewportMaxDepth(0.5f);

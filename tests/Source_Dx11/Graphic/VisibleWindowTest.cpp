@@ -34,7 +34,8 @@ TEST(VisibleWindow, opensVisibleWithTheTitleAndTheSizeOfTheSetting) {
     bool shown = false;
     for (int i = 0; i < 200 && !shown; ++i) {
         SDL_PumpEvents();
-        shown = (SDL_GetWindowFlags(static_cast<SDL_Window*>(window->NativeHandle())) & SDL_WINDOW_SHOWN) != 0;
+        shown =
+            (SDL_GetWindowFlags(static_cast<SDL_Window*>(window->NativeHandle())) & SDL_WINDOW_SHOWN) != 0;
         if (!shown) {
             SDL_Delay(10);
         }
