@@ -59,6 +59,24 @@ TEST_F(Screen, clearRenderTargetsClearsOnlyTheSlotsInUseThatHoldAView) {
     ExpectEveryPixel(ReadPixels(*m_targets[2].m_Image.m_Texture), 0, 255, 0, 255);
 }
 
+TEST_F(Screen, slotNumbersAreClampedAndTheCountStaysWithinTheEightSlots) {
+    Vyxlib::CColorRenderTarget& target = MakeTarget(0);
+    Vyxlib::SetRenderTarget(9, &target);
+    EXPECT_EQ(Vyxlib::RenderTargetSlots().m_Color[7].m_Target, &target);
+    Vyxlib::SetRenderTarget(-1, &target);
+    EXPECT_EQ(Vyxlib::RenderTargetSlots().m_Color[0].m_View, target.m_Views.m_View.get());
+    Vyxlib::SetRenderTarget(0, nullptr);
+    EXPECT_EQ(Vyxlib::RenderTargetSlots().m_Color[0].m_View, nullptr);
+    Vyxlib::SetRenderTargetCount(0);
+    EXPECT_EQ(Vyxlib::RenderTargetSlots().m_Count, 1);
+    // More than eight would bind views past the table.
+    Vyxlib::SetRenderTargetCount(12);
+    EXPECT_EQ(Vyxlib::RenderTargetSlots().m_Count, 8);
+    Vyxlib::SetRenderTarget(0, &target);
+    ClearRenderTargets(0.0f, 0.0f, 1.0f, &m_device);
+    ExpectEveryPixel(ReadPixels(*target.m_Image.m_Texture), 0, 0, 255, 255);
+}
+
 TEST_F(Screen, theExtendedClearAlsoTurnsTheBlendOverrideOff) {
     Vyxlib::SetBlendEnable(true);
     ClearRenderTargetsEx(0.0f, 0.0f, 0.0f, &m_device);

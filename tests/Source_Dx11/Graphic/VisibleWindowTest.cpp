@@ -2,12 +2,12 @@
 // visible, of the requested size and titled. Skipped without one.
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/Framework.h"
+#include "platform/os/Clock.h"
 #include "platform/window/SdlSystem.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessage.h"
 #include "tests/Source_Dx11/Graphic/WindowObjectReset.h"
 
-#include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -30,29 +30,25 @@ TEST(VisibleWindow, opensVisibleWithTheTitleAndTheSizeOfTheSetting) {
     platform::window::Window* window = GetWindowObject().m_Window.get();
     ASSERT_NE(window, nullptr);
 
-    // The X server maps the window asynchronously; wait for SDL to report it shown.
-    bool shown = false;
-    for (int i = 0; i < 200 && !shown; ++i) {
-        SDL_PumpEvents();
-        shown =
-            (SDL_GetWindowFlags(static_cast<SDL_Window*>(window->NativeHandle())) & SDL_WINDOW_SHOWN) != 0;
-        if (!shown) {
-            SDL_Delay(10);
+    // The X server maps the window asynchronously; its first expose says it is on screen.
+    bool exposed = false;
+    for (int i = 0; i < 400 && !exposed; ++i) {
+        platform::window::WindowMessage message;
+        while (platform::window::PeekWindowMessage(message)) {
+            exposed =
+                exposed || (message.window == window && message.message == platform::window::kMessagePaint);
+            platform::window::DispatchWindowMessage(message);
+        }
+        if (!exposed) {
+            platform::os::SleepMilliseconds(5);
         }
     }
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(exposed);
     EXPECT_TRUE(window->Visible());
     EXPECT_EQ(window->Title(), "VALKOR QUILAX Vorne Ov:Darel");
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(static_cast<SDL_Window*>(window->NativeHandle()), &width, &height);
-    EXPECT_EQ(width, 960);
-    EXPECT_EQ(height, 540);
-    int drawableWidth = 0;
-    int drawableHeight = 0;
-    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window->NativeHandle()), &drawableWidth, &drawableHeight);
-    EXPECT_EQ(drawableWidth, 960);
-    EXPECT_EQ(drawableHeight, 540);
+    EXPECT_EQ(window->Width(), 960);
+    EXPECT_EQ(window->Height(), 540);
+    EXPECT_EQ(window->Kind(), platform::window::WindowKind::kBordered);
     Vyxlib::ExitSystem();
     platform::window::ClearWindowMessages();
 }
