@@ -1,6 +1,7 @@
 #include "platform/window/Window.h"
 
 #include "platform/os/DebugLog.h"
+#include "platform/window/Cursor.h"
 #include "platform/window/WindowMessage.h"
 
 #include <SDL.h>
@@ -76,6 +77,10 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
 }
 
 Window::~Window() {
+    DropWindowMessages(this);
+    if (CursorClipWindow() == this) {
+        ReleaseCursorClip();
+    }
     auto& live = LiveWindows();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (m_context != nullptr) {

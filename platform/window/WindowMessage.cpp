@@ -146,6 +146,10 @@ std::int64_t DefaultWindowProcedure(Window* window, std::uint32_t message, std::
     return 0;
 }
 
+void DropWindowMessages(const Window* window) {
+    std::erase_if(Queue(), [window](const WindowMessage& message) { return message.window == window; });
+}
+
 void ClearWindowMessages() {
     Queue().clear();
     if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {

@@ -78,5 +78,7 @@ std::int64_t DefaultWindowProcedure(Window* window, std::uint32_t message, std::
                                     std::int64_t lParam);
 // Drops every queued message (tests start from an empty queue).
 void ClearWindowMessages();
+// Drops the queued messages of one window (it is going away).
+void DropWindowMessages(const Window* window);
 
 } // namespace platform::window

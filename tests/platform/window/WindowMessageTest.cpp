@@ -163,6 +163,16 @@ TEST_F(WindowMessages, messagesOfADestroyedWindowAreDropped) {
     EXPECT_TRUE(m_received.empty());
 }
 
+TEST_F(WindowMessages, aFreedWindowLeavesNoMessagesBehind) {
+    PostWindowMessage({m_window.get(), kMessageClose, 0, 0});
+    PostQuitMessage(0);
+    m_window.reset();
+    WindowMessage message;
+    ASSERT_TRUE(PeekWindowMessage(message));
+    EXPECT_EQ(message.message, kMessageQuit);
+    EXPECT_FALSE(PeekWindowMessage(message));
+}
+
 TEST_F(WindowMessages, sdlQuitBecomesTheQuitMessage) {
     SDL_Event event{};
     event.type = SDL_QUIT;
