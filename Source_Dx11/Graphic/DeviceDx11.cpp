@@ -142,6 +142,10 @@ void SetFullscreenState(bool on) {
         device->m_SwapChain->SetFullscreenState(!on);
         return;
     }
+    // Entering full screen also brings the window up, as nothing else places it in that mode.
+    if (on && device->m_Window != nullptr) {
+        device->m_Window->Show();
+    }
     device->m_FullScreenState = on ? 1 : 0;
 }
 

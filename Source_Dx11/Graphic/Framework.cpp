@@ -397,7 +397,7 @@ namespace {
 // never see the debug log.
 void ReportStartFailure(const char* reason) {
     platform::os::DebugPrint("Vyxlib::InitSystem: %s\n", reason);
-    std::fprintf(stderr, "%s: %s\n", kWindowTitle, reason);
+    std::fprintf(stderr, "%s: %s (VALKOR_LOG=1 shows the details)\n", kWindowTitle, reason);
     win::ShowMessageBox(nullptr, "Failed to start game.", kWindowTitle, win::MessageBoxButtons::kOk);
 }
 
@@ -412,6 +412,7 @@ bool InitSystem() {
                                ? "no memory for the context object"
                                : "no OpenGL 4.5 core device could be created for the window");
         object.Release();
+        ExitMemoryTrack();
         return false;
     }
     CThread::ResetCursor();

@@ -69,10 +69,10 @@ TEST_P(OpensInEveryModeAndSize, withTheSwapChainTargetsAndScreenSizeOfThatSize) 
     EXPECT_EQ(screenSize[1], static_cast<float>(height));
     EXPECT_FLOAT_EQ(screenSize[2], 1.0f / static_cast<float>(width));
 
+    EXPECT_TRUE(object.m_Window->Visible());
     if (row.mode == kScreenFullScreen) {
         EXPECT_TRUE(object.m_Window->FullScreen());
     } else {
-        EXPECT_TRUE(object.m_Window->Visible());
         EXPECT_EQ(object.m_Window->Width(), width);
         EXPECT_EQ(object.m_Window->Height(), height);
         EXPECT_EQ(object.m_Window->Kind(),
