@@ -1,10 +1,16 @@
 #include "app/FrameWorker.h"
 
 #include "Game/Task/Control.h"
+#include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/DeviceDx11.h"
+#include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/System/Thread.h"
 #include "app/AppMain.h"
 #include "app/FrameTimer.h"
 #include "app/PreFrame.h"
+#include "platform/gpu/Device.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +46,14 @@ float ClockSeconds(std::uint64_t units) {
 Vyxlib::FrameTime NextFrameTime(float frameFactor) {
     const float scaled = frameFactor * g_time.state.gameSpeed;
     return {frameFactor, scaled, ClockSeconds(g_time.clockUnits + ClockStep(scaled))};
+}
+
+// The GL context is current on one thread at a time: the render worker holds it for its frame step,
+// the main thread takes it back for present and for work between frames.
+void MoveContext(bool toThisThread) {
+    if (DeviceDx11* device = GetDeviceObject(); device != nullptr && device->m_Device) {
+        device->m_Device->MakeCurrent(toThisThread);
+    }
 }
 
 } // namespace
@@ -114,6 +128,9 @@ void SyncFrame() {
     PreFrame();
     // The frame factor is final for this frame: take the draw side's copy of what the update will compute.
     g_drawTime = NextFrameTime(Vyxlib::GetFrameFactor());
+    if (g_renderWorker.IsRunning()) {
+        MoveContext(false);
+    }
     g_updateWorker.Kick();
     g_renderWorker.Kick();
     g_updateWorker.WaitDone();
@@ -126,16 +143,23 @@ std::uint32_t UpdateFrameProc(void*) {
     g_time.state.scaledFactor = time.scaledFactor;
     g_time.clockUnits += ClockStep(time.scaledFactor);
     g_time.gameClock = time.gameClock;
-    if (IsAppActive() && g_pControl != nullptr) {
+    if (IsActive() && g_pControl != nullptr) {
         Vyxlib::CTask::UpdateTree(g_pControl);
     }
     return 0;
 }
 
 std::uint32_t RenderFrameProc(void*) {
+    MoveContext(true);
+    Vyxlib::CDeferredRenderDevice renderDevice;
+    if (renderDevice.GetContext() != nullptr) {
+        // Bind the slot table's targets, clear colour to (0, 0, 0, 1), depth to 1 and stencil to 0.
+        BeginScreen(&renderDevice);
+    }
     if (g_pControl != nullptr) {
         Vyxlib::CTask::DrawTree(g_pControl);
     }
+    MoveContext(false);
     return 0;
 }
 

@@ -36,6 +36,8 @@ protected:
     ~Application() override { ReplaceSceneTaskFactory(0, m_previous); }
 
     valkor::test::ScopedDataHome m_home;
+    // The single-instance lock lives there: tests that start the program must not meet each other.
+    valkor::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Path().c_str()};
     valkor::test::ScopedEnv m_lang{"LANG", "ja_JP.UTF-8"};
     SceneTaskFactory m_previous;
 };

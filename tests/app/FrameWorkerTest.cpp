@@ -1,9 +1,11 @@
 #include "app/FrameWorker.h"
 
 #include "Game/Task/Control.h"
+#include "Source_Dx11/Graphic/Framework.h"
 #include "app/AppMain.h"
 #include "app/FrameTimer.h"
 #include "app/PreFrame.h"
+#include "platform/window/WindowMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,17 @@
 namespace {
 
 using Vyxlib::CTask;
+
+// What the window procedure does on activation and deactivation messages.
+void Activate(bool active) {
+    WndProc(nullptr, platform::window::kMessageActivate,
+            active ? platform::window::kActivateActive : platform::window::kActivateInactive, 0);
+}
+
+void ResetActivity() {
+    Activate(true);
+    SetActive(true);
+}
 
 // Records on which thread each walk reached it, and whether the others were running meanwhile.
 class ProbeTask : public CTask {
@@ -53,7 +66,7 @@ int g_resumes = 0;
 class FrameWorkers : public testing::Test {
 protected:
     FrameWorkers() {
-        ResetAppActivity();
+        ResetActivity();
         Vyxlib::ResetFrameRate();
         Vyxlib::ResetGameTime();
         g_pauses = g_resumes = 0;
@@ -66,7 +79,7 @@ protected:
         StopFrameWorkers();
         SetSoundPauseHooks({});
         g_pControl = nullptr;
-        ResetAppActivity();
+        ResetActivity();
     }
     // The main loop's frame without present and pacing.
     void Frame() {
@@ -123,9 +136,9 @@ TEST_F(FrameWorkers, deactivationSkipsTheUpdateWalkAndPausesSoundFromThatFrame) 
     const int updates = m_probe->m_updates;
     const int syncs = m_probe->m_syncs;
     const int draws = m_probe->m_draws;
-    SetActiveLatch(false);
+    Activate(false);
     Frame();
-    EXPECT_FALSE(IsAppActive());
+    EXPECT_FALSE(IsActive());
     EXPECT_EQ(m_probe->m_updates, updates); // no update walk in this frame
     EXPECT_EQ(m_probe->m_syncs, syncs + 1); // but the sync walk ran: the previous frame was active
     EXPECT_EQ(g_pauses, 1);
@@ -134,7 +147,7 @@ TEST_F(FrameWorkers, deactivationSkipsTheUpdateWalkAndPausesSoundFromThatFrame) 
     EXPECT_EQ(m_probe->m_syncs, syncs + 1);
     EXPECT_EQ(m_probe->m_updates, updates);
     EXPECT_EQ(m_probe->m_draws, draws + 3); // still drawn every frame
-    SetActiveLatch(true);
+    Activate(true);
     Frame();
     EXPECT_EQ(g_resumes, 1);
     EXPECT_EQ(m_probe->m_updates, updates + 1); // at once
