@@ -1,5 +1,7 @@
 #include "Source_Dx11/Graphic/ShaderParams.h"
 
+#include "platform/gpu/Context.h"
+#include "platform/gpu/Device.h"
 #include "platform/os/DebugLog.h"
 
 #include <cfloat>
@@ -66,6 +68,10 @@ MaterialParamState& Material() {
     static MaterialParamState state;
     return state;
 }
+
+// The six plain groups' buffers in creation order: Constants, Shadow, Outline, Param, Color, Blur.
+constexpr std::size_t kPlainGroupCount = 6;
+std::shared_ptr<platform::gpu::Buffer> groupBuffers[kPlainGroupCount];
 
 ScreenOffsets screenOffsets;
 std::uint32_t shadowOption = 1;
@@ -569,4 +575,138 @@ void SetShaderParamDefaults() {
     UpdateSet().DirtyWord() = 0;
     ShaderDirtyWord = 0;
     Material() = MaterialParamState{};
+}
+
+namespace {
+
+std::shared_ptr<platform::gpu::Buffer> MakeConstantBuffer(platform::gpu::Device& device,
+                                                          std::uint32_t bytes) {
+    platform::gpu::BufferDesc desc;
+    desc.byteWidth = bytes;
+    desc.usage = platform::gpu::Usage::kDefault;
+    desc.bindFlags = platform::gpu::kBindConstantBuffer;
+    return device.CreateBuffer(desc);
+}
+
+// Whole-buffer update, then the binds; an absent buffer binds nothing.
+void Upload(platform::gpu::DeviceContext& context, platform::gpu::Buffer* buffer, const void* data,
+            std::uint32_t reg, bool vertex, bool pixel) {
+    if (buffer == nullptr) {
+        return;
+    }
+    context.UpdateSubresource(buffer, 0, nullptr, data, 0, 0);
+    if (vertex) {
+        context.VSSetConstantBuffers(reg, 1, &buffer);
+    }
+    if (pixel) {
+        context.PSSetConstantBuffers(reg, 1, &buffer);
+    }
+}
+
+void UploadBones(platform::gpu::DeviceContext& context, BoneChain& chain) {
+    CMatrixCBuffer& level = chain.Selected();
+    Upload(context, level.m_Buffer.get(), level.m_Matrices, chain.m_Register, true, false);
+}
+
+// z becomes 0.5 z + 0.5 w on the way to the shaders.
+constexpr Matrix44 kCascadeDepthRemap{
+    {{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.5f, 0.0f}, {0.0f, 0.0f, 0.5f, 1.0f}}};
+
+} // namespace
+
+void InitShaderParams(platform::gpu::Device& device) {
+    SetShaderParamDefaults();
+    const std::uint32_t sizes[kPlainGroupCount] = {sizeof(ShaderGroupConstants), sizeof(ShaderGroupShadow),
+                                                   sizeof(ShaderGroupOutline),   sizeof(ShaderGroupParam),
+                                                   sizeof(ShaderGroupColor),     sizeof(ShaderGroupBlur)};
+    for (std::size_t i = 0; i < kPlainGroupCount; ++i) {
+        groupBuffers[i] = MakeConstantBuffer(device, sizes[i]);
+        if (groupBuffers[i] == nullptr) {
+            break;
+        }
+    }
+    for (BoneChain* chain : {&GetBoneChain(), &GetPrevBoneChain()}) {
+        for (CMatrixCBuffer* level : chain->m_Levels) {
+            level->m_Buffer =
+                MakeConstantBuffer(device, level->m_Capacity * static_cast<std::uint32_t>(sizeof(Matrix44)));
+        }
+    }
+}
+
+void ExitShaderParams() {
+    for (auto& buffer : groupBuffers) {
+        buffer.reset();
+    }
+    for (BoneChain* chain : {&GetBoneChain(), &GetPrevBoneChain()}) {
+        for (CMatrixCBuffer* level : chain->m_Levels) {
+            level->m_Buffer.reset();
+        }
+    }
+}
+
+void CommitShaderParams(platform::gpu::DeviceContext& context) {
+    const std::uint32_t dirty = ShaderDirtyWord;
+    const ShaderGroups& groups = DrawSet().Groups();
+    const auto is = [dirty](std::uint32_t group) { return (dirty >> group) & 1u; };
+    if (is(kShaderGroupConstants)) {
+        Upload(context, groupBuffers[0].get(), &groups.m_Constants, kShaderGroupConstants, true, true);
+    }
+    if (is(kShaderGroupBones)) {
+        UploadBones(context, GetBoneChain());
+    }
+    if (is(kShaderGroupShadow)) {
+        ShaderGroupShadow shadow = groups.m_Shadow;
+        for (Matrix44& cascade : shadow.m_CascadeMatrix) {
+            MatrixMultiply(&cascade, cascade, kCascadeDepthRemap);
+        }
+        if (shadowOption != 1) {
+            shadow.m_ExShadowParam[0].x = 0.0f;
+        }
+        Upload(context, groupBuffers[1].get(), &shadow, kShaderGroupShadow, true, true);
+    }
+    if (is(kShaderGroupOutline)) {
+        Upload(context, groupBuffers[2].get(), &groups.m_Outline, kShaderGroupOutline, true, true);
+    }
+    if (is(kShaderGroupParam)) {
+        Upload(context, groupBuffers[3].get(), &groups.m_Param, kShaderGroupParam, true, true);
+    }
+    if (is(kShaderGroupColor)) {
+        Upload(context, groupBuffers[4].get(), &groups.m_Color, kShaderGroupColor, true, true);
+    }
+    if (is(kShaderGroupBlur)) {
+        Upload(context, groupBuffers[5].get(), &groups.m_Blur, kShaderGroupBlur, true, true);
+    }
+    if (is(kShaderGroupBonesPre)) {
+        UploadBones(context, GetPrevBoneChain());
+    }
+    ShaderDirtyWord = 0;
+}
+
+void UpdateConstantBuffer(platform::gpu::Buffer* buffer, std::uint32_t reg, const void* data,
+                          platform::gpu::DeviceContext& context) {
+    Upload(context, buffer, data, reg, true, false);
+    if (reg == kShaderGroupConstants) {
+        SetShaderDirty(kShaderGroupConstants);
+    }
+}
+
+void UpdatePsConstantBuffer(platform::gpu::Buffer* buffer, std::uint32_t /*reg*/, const void* data,
+                            platform::gpu::DeviceContext& context) {
+    Upload(context, buffer, data, 0, false, true);
+    SetShaderDirty(kShaderGroupConstants);
+}
+
+void UpdateConstantBufferBoth(platform::gpu::Buffer* buffer, std::uint32_t reg, const void* data,
+                              platform::gpu::DeviceContext& context) {
+    Upload(context, buffer, data, reg, true, true);
+    if (reg == kShaderGroupConstants) {
+        SetShaderDirty(kShaderGroupConstants);
+    }
+}
+
+bool CreateConstantBuffer(std::shared_ptr<platform::gpu::Buffer>& buffer, std::uint32_t bytes,
+                          platform::gpu::Device& device) {
+    buffer.reset();
+    buffer = MakeConstantBuffer(device, bytes);
+    return buffer != nullptr;
 }
