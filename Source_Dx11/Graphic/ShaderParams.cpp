@@ -682,6 +682,15 @@ void CommitShaderParams(platform::gpu::DeviceContext& context) {
     ShaderDirtyWord = 0;
 }
 
+platform::gpu::Buffer* GetShaderGroupBuffer(std::uint32_t group) {
+    for (std::size_t i = 0; i < kPlainGroupCount; ++i) {
+        if (kGroupSpans[i].m_Bit == group) {
+            return groupBuffers[i].get();
+        }
+    }
+    return nullptr;
+}
+
 void UpdateConstantBuffer(platform::gpu::Buffer* buffer, std::uint32_t reg, const void* data,
                           platform::gpu::DeviceContext& context) {
     Upload(context, buffer, data, reg, true, false);

@@ -364,6 +364,8 @@ void ExitShaderParams();
 // Uploads the dirty groups in bit order and binds them; the dirty word ends at 0.
 void CommitShaderParams(platform::gpu::DeviceContext& context);
 void SetShaderDirty(std::uint32_t group);
+// The buffer of a plain group (null when absent, or for the bone groups, whose buffers are per level).
+platform::gpu::Buffer* GetShaderGroupBuffer(std::uint32_t group);
 
 // Compare-first setters of the draw side.
 void SetShaderViewProjectMatrix(const Matrix44& m);

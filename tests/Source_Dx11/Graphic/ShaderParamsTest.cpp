@@ -72,7 +72,9 @@ struct CascadeCase {
     Vector4 valid;
 };
 
-void PrintTo(const CascadeCase& c, std::ostream* os) { *os << "count " << c.count; }
+void PrintTo(const CascadeCase& c, std::ostream* os) {
+    *os << "count " << c.count;
+}
 
 class ShaderParamsCascadeCount : public ShaderParams, public ::testing::WithParamInterface<CascadeCase> {};
 
@@ -91,7 +93,9 @@ struct BoneCase {
     std::uint32_t capacity;
 };
 
-void PrintTo(const BoneCase& c, std::ostream* os) { *os << c.count << " bones"; }
+void PrintTo(const BoneCase& c, std::ostream* os) {
+    *os << c.count << " bones";
+}
 
 class ShaderParamsBoneLevel : public ShaderParams, public ::testing::WithParamInterface<BoneCase> {};
 
