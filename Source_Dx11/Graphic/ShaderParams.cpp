@@ -357,8 +357,9 @@ void SetScreenSizeParam(float width, float height) {
     DrawSet().SetScreenSizeParam(width, height);
 }
 
-Vector4 GetScreenSizeParam() {
-    return DrawSet().Get(&ShaderGroupShadow::m_ScreenSize);
+std::array<float, 4> GetScreenSizeParam() {
+    const Vector4& size = DrawSet().Get(&ShaderGroupShadow::m_ScreenSize);
+    return {size.x, size.y, size.z, size.w};
 }
 
 void SetShaderSinCos(float angle) {

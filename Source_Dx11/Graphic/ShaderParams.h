@@ -14,6 +14,7 @@
 
 #include "Source_Dx11/System/Matrix44.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -380,7 +381,8 @@ void SetShaderParamVector(const Vector4& v);
 void SetShaderOutlineParam(const Vector4& v);
 
 void SetScreenSizeParam(float width, float height);
-Vector4 GetScreenSizeParam();
+// (w, h, 1/w, 1/h).
+std::array<float, 4> GetScreenSizeParam();
 void SetShaderSinCos(float angle);
 void SetCascadeCount(int count);
 void AdvanceSasTime(float scaledFactor);

@@ -60,11 +60,12 @@ TEST_F(ShaderParams, compareFirstSettersLeaveAnUnchangedGroupClean) {
 
 TEST_F(ShaderParams, screenSizeStoresItsReciprocalsAndMarksTheShadowGroup) {
     SetScreenSizeParam(1920.0f, 1080.0f);
-    ExpectVector(GetScreenSizeParam(), 1920.0f, 1080.0f, 1.0f / 1920.0f, 1.0f / 1080.0f);
+    EXPECT_EQ(GetScreenSizeParam(), (std::array<float, 4>{1920.0f, 1080.0f, 1.0f / 1920.0f, 1.0f / 1080.0f}));
+    ExpectVector(Draw().m_Shadow.m_ScreenSize, 1920.0f, 1080.0f, 1.0f / 1920.0f, 1.0f / 1080.0f);
     EXPECT_EQ(ShaderDirtyWord, 1u << kShaderGroupShadow);
     // The device's size survives the engine-start defaults.
     SetShaderParamDefaults();
-    EXPECT_FLOAT_EQ(GetScreenSizeParam().x, 1920.0f);
+    EXPECT_FLOAT_EQ(GetScreenSizeParam()[0], 1920.0f);
 }
 
 struct CascadeCase {
