@@ -1,5 +1,6 @@
 // Cost of the shader-constant commit on the GPU layer: nothing dirty, the per-draw model matrix, and
 // every group (a frame's first draw). Runs on the offscreen device when there is no display.
+#include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
@@ -46,10 +47,11 @@ template <typename Mark> void RunCommits(benchmark::State& state, Mark mark) {
         return;
     }
     platform::gpu::DeviceContext& context = Session().device->ImmediateContext();
+    const Vyxlib::CDeferredRenderDevice renderDevice(&context);
     int i = 0;
     for (auto _ : state) {
         mark(i++);
-        CommitShaderParams(context);
+        CommitShaderParams(renderDevice);
     }
     context.Flush();
 }

@@ -1,5 +1,6 @@
 #include "Source_Dx11/Graphic/ShaderParams.h"
 
+#include "Source_Dx11/Graphic/RenderDevice.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
 #include "platform/os/DebugLog.h"
@@ -645,7 +646,12 @@ void ExitShaderParams() {
     }
 }
 
-void CommitShaderParams(platform::gpu::DeviceContext& context) {
+void CommitShaderParams(const Vyxlib::CRenderDevice& device) {
+    platform::gpu::DeviceContext* target = device.GetContext();
+    if (target == nullptr) {
+        return;
+    }
+    platform::gpu::DeviceContext& context = *target;
     const std::uint32_t dirty = ShaderDirtyWord;
     const ShaderGroups& groups = DrawSet().Groups();
     const auto is = [dirty](std::uint32_t group) { return (dirty >> group) & 1u; };
@@ -693,22 +699,34 @@ platform::gpu::Buffer* GetShaderGroupBuffer(std::uint32_t group) {
 }
 
 void UpdateConstantBuffer(platform::gpu::Buffer* buffer, std::uint32_t reg, const void* data,
-                          platform::gpu::DeviceContext& context) {
-    Upload(context, buffer, data, reg, true, false);
+                          const Vyxlib::CRenderDevice& device) {
+    platform::gpu::DeviceContext* context = device.GetContext();
+    if (context == nullptr) {
+        return;
+    }
+    Upload(*context, buffer, data, reg, true, false);
     if (reg == kShaderGroupConstants) {
         SetShaderDirty(kShaderGroupConstants);
     }
 }
 
 void UpdatePsConstantBuffer(platform::gpu::Buffer* buffer, std::uint32_t /*reg*/, const void* data,
-                            platform::gpu::DeviceContext& context) {
-    Upload(context, buffer, data, 0, false, true);
+                            const Vyxlib::CRenderDevice& device) {
+    platform::gpu::DeviceContext* context = device.GetContext();
+    if (context == nullptr) {
+        return;
+    }
+    Upload(*context, buffer, data, 0, false, true);
     SetShaderDirty(kShaderGroupConstants);
 }
 
 void UpdateConstantBufferBoth(platform::gpu::Buffer* buffer, std::uint32_t reg, const void* data,
-                              platform::gpu::DeviceContext& context) {
-    Upload(context, buffer, data, reg, true, true);
+                              const Vyxlib::CRenderDevice& device) {
+    platform::gpu::DeviceContext* context = device.GetContext();
+    if (context == nullptr) {
+        return;
+    }
+    Upload(*context, buffer, data, reg, true, true);
     if (reg == kShaderGroupConstants) {
         SetShaderDirty(kShaderGroupConstants);
     }

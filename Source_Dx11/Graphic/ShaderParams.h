@@ -22,8 +22,11 @@
 namespace platform::gpu {
 class Buffer;
 class Device;
-class DeviceContext;
 } // namespace platform::gpu
+
+namespace Vyxlib {
+class CRenderDevice;
+}
 
 // Bit n set: group n changed since the last commit. Draw side only (and the main thread while no
 // frame is drawn).
@@ -362,8 +365,9 @@ void SetShaderParamDefaults();
 // the ones after it in the creation order absent (committing an absent buffer binds nothing).
 void InitShaderParams(platform::gpu::Device& device);
 void ExitShaderParams();
-// Uploads the dirty groups in bit order and binds them; the dirty word ends at 0.
-void CommitShaderParams(platform::gpu::DeviceContext& context);
+// Uploads the dirty groups in bit order and binds them on the render device's context; the dirty word
+// ends at 0 (a render device without a context changes nothing).
+void CommitShaderParams(const Vyxlib::CRenderDevice& device);
 void SetShaderDirty(std::uint32_t group);
 // The buffer of a plain group (null when absent, or for the bone groups, whose buffers are per level).
 platform::gpu::Buffer* GetShaderGroupBuffer(std::uint32_t group);
@@ -429,11 +433,11 @@ bool SetPrevBoneMatrix(std::uint32_t index, const Matrix44& m);
 // pixel form binds at b0 whatever is passed; the both form to both). The forms that bind b0 mark
 // group 0, so the next commit puts "Constants" back.
 void UpdateConstantBuffer(platform::gpu::Buffer* buffer, std::uint32_t reg, const void* data,
-                          platform::gpu::DeviceContext& context);
+                          const Vyxlib::CRenderDevice& device);
 void UpdatePsConstantBuffer(platform::gpu::Buffer* buffer, std::uint32_t reg, const void* data,
-                            platform::gpu::DeviceContext& context);
+                            const Vyxlib::CRenderDevice& device);
 void UpdateConstantBufferBoth(platform::gpu::Buffer* buffer, std::uint32_t reg, const void* data,
-                              platform::gpu::DeviceContext& context);
+                              const Vyxlib::CRenderDevice& device);
 // Releases the referenced buffer and creates a new one of that size (null when refused).
 bool CreateConstantBuffer(std::shared_ptr<platform::gpu::Buffer>& buffer, std::uint32_t bytes,
                           platform::gpu::Device& device);

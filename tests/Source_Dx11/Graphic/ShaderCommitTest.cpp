@@ -1,5 +1,6 @@
 #include "Source_Dx11/Graphic/ShaderParams.h"
 
+#include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/System/GameClock.h"
 #include "platform/gpu/Trace.h"
 #include "tests/platform/gpu/GpuFixture.h"
@@ -54,12 +55,12 @@ protected:
 };
 
 TEST_F(ShaderCommit, uploadsOnlyTheDirtyGroupsInBitOrder) {
-    CommitShaderParams(Context());
+    CommitShaderParams(Vyxlib::CDeferredRenderDevice(&Context()));
     EXPECT_TRUE(trace.Entries().empty());
 
     SetShaderDirty(kShaderGroupColor);
     SetScreenSizeParam(64.0f, 36.0f);
-    CommitShaderParams(Context());
+    CommitShaderParams(Vyxlib::CDeferredRenderDevice(&Context()));
     EXPECT_EQ(ShaderDirtyWord, 0u);
     Buffer* shadow = GetShaderGroupBuffer(kShaderGroupShadow);
     Buffer* color = GetShaderGroupBuffer(kShaderGroupColor);
@@ -72,7 +73,7 @@ TEST_F(ShaderCommit, uploadsOnlyTheDirtyGroupsInBitOrder) {
 
     trace.Clear();
     SetShaderViewMatrix(kIdentityMatrix); // unchanged: nothing to upload
-    CommitShaderParams(Context());
+    CommitShaderParams(Vyxlib::CDeferredRenderDevice(&Context()));
     EXPECT_TRUE(trace.Entries().empty());
 }
 
@@ -82,7 +83,7 @@ TEST_F(ShaderCommit, uploadsTheGroupsAsStored) {
     view.m[0][1] = 0.5f;
     SetShaderViewMatrix(view);
     SetShaderEyePos({1.0f, 2.0f, 3.0f, 1.0f});
-    CommitShaderParams(Context());
+    CommitShaderParams(Vyxlib::CDeferredRenderDevice(&Context()));
     const auto bytes = Contents(*GetShaderGroupBuffer(kShaderGroupConstants));
     ASSERT_EQ(bytes.size(), sizeof(ShaderGroupConstants));
     EXPECT_EQ(std::memcmp(bytes.data(), &GetDrawShaderParams().Groups().m_Constants, bytes.size()), 0);
@@ -94,7 +95,7 @@ TEST_F(ShaderCommit, remapsCascadeDepthAndHoldsBackShadowReceivingUnlessTheOptio
     SetCascadeMatrix(1, cascade);
     GetDrawShaderParams().SetExShadowSwitch(0, true);
     SetShadowOption(2);
-    CommitShaderParams(Context());
+    CommitShaderParams(Vyxlib::CDeferredRenderDevice(&Context()));
     const auto bytes = Contents(*GetShaderGroupBuffer(kShaderGroupShadow));
     ShaderGroupShadow uploaded;
     ASSERT_EQ(bytes.size(), sizeof(uploaded));
@@ -107,7 +108,7 @@ TEST_F(ShaderCommit, remapsCascadeDepthAndHoldsBackShadowReceivingUnlessTheOptio
     EXPECT_EQ(GetDrawShaderParams().Groups().m_Shadow.m_ExShadowParam[0].x, 1.0f);
     SetShadowOption(1);
     SetShaderDirty(kShaderGroupShadow);
-    CommitShaderParams(Context());
+    CommitShaderParams(Vyxlib::CDeferredRenderDevice(&Context()));
     std::memcpy(&uploaded, Contents(*GetShaderGroupBuffer(kShaderGroupShadow)).data(), sizeof(uploaded));
     EXPECT_EQ(uploaded.m_ExShadowParam[0].x, 1.0f);
 }
@@ -117,7 +118,7 @@ TEST_F(ShaderCommit, bonesUploadTheSelectedLevelToTheVertexStageOnly) {
     Matrix44 bone = kIdentityMatrix;
     bone.m[3][1] = 9.0f;
     ASSERT_TRUE(SetBoneMatrix(19, bone));
-    CommitShaderParams(Context());
+    CommitShaderParams(Vyxlib::CDeferredRenderDevice(&Context()));
     Buffer* level = GetBoneChain().Selected().m_Buffer.get();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->Desc().byteWidth, 32u * 64u);
@@ -133,10 +134,10 @@ TEST_F(ShaderCommit, aPassBufferInB0IsReplacedByTheSharedConstantsAtTheNextCommi
     std::shared_ptr<Buffer> pass;
     ASSERT_TRUE(CreateConstantBuffer(pass, 16, Dev()));
     const float values[4] = {1, 2, 3, 4};
-    UpdatePsConstantBuffer(pass.get(), 3, values, Context());
+    UpdatePsConstantBuffer(pass.get(), 3, values, Vyxlib::CDeferredRenderDevice(&Context()));
     EXPECT_EQ(ShaderDirtyWord, 1u << kShaderGroupConstants);
     trace.Clear();
-    CommitShaderParams(Context());
+    CommitShaderParams(Vyxlib::CDeferredRenderDevice(&Context()));
     const std::string constants = Id(GetShaderGroupBuffer(kShaderGroupConstants));
     EXPECT_EQ(trace.Calls("PSSetConstantBuffers").at(0).args, "0, [" + constants + "]");
 }
@@ -152,7 +153,7 @@ TEST_F(ShaderCommit, aRefusedBufferLeavesItAndTheLaterOnesAbsent) {
     EXPECT_EQ(GetShaderGroupBuffer(kShaderGroupOutline), nullptr);
     EXPECT_EQ(GetShaderGroupBuffer(kShaderGroupBlur), nullptr);
     ShaderDirtyWord = 0x7D; // every plain group
-    CommitShaderParams(Context());
+    CommitShaderParams(Vyxlib::CDeferredRenderDevice(&Context()));
     EXPECT_EQ(trace.Calls("UpdateSubresource").size(), 2u);
     EXPECT_EQ(ShaderDirtyWord, 0u);
 }
@@ -171,7 +172,7 @@ TEST_F(ShaderCommit, eachFrameCommitsTheClockOfThePreviousUpdateFrame) {
         });
         std::thread renderWorker([&] {
             if (Dev().MakeCurrent(true)) {
-                CommitShaderParams(Context());
+                CommitShaderParams(Vyxlib::CDeferredRenderDevice(&Context()));
                 Dev().MakeCurrent(false);
             }
         });
