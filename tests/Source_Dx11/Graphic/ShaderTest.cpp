@@ -4,6 +4,7 @@
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "platform/gpu/Trace.h"
 #include "platform/os/DebugLog.h"
+#include "tests/Source_Dx11/Graphic/TestShaders.h"
 #include "tests/platform/gpu/GpuFixture.h"
 
 #include <gtest/gtest.h>
@@ -36,10 +37,7 @@ void main() {
 }
 )";
 
-constexpr std::string_view kRedPs = R"(#version 450
-layout(location = 0) out vec4 color;
-void main() { color = vec4(1.0, 0.0, 0.0, 1.0); }
-)";
+using graphic_testing::kRedPs;
 
 class Shaders : public platform::gpu::testing::GpuTest {
 protected:
