@@ -140,6 +140,7 @@ private:
     void ApplyBlend();
     void ApplyDepthStencil();
     void ApplyRasterizer();
+    float DepthBiasScale();
     void ApplyViewports();
     void ApplyInput();
     std::uint32_t ProgramFor(const VertexShader& vs, const PixelShader* ps);
@@ -188,6 +189,7 @@ private:
     std::shared_ptr<DepthStencilState> m_depthStencilState;
     std::uint32_t m_stencilRef = 0;
 
+    float m_depthBiasScale = 0.0f; // driver polygon-offset units per Direct3D depth-bias unit; 0: unmeasured
     bool m_framebufferDirty = true;
     bool m_blendDirty = true;
     bool m_depthStencilDirty = true;
