@@ -19,6 +19,9 @@ namespace platform::gpu {
 namespace {
 
 std::atomic<std::uint64_t> g_nextId{1};
+// The device alive now (0: none), as a generation number that is never reused.
+std::atomic<std::uint64_t> g_liveDevice{0};
+std::atomic<std::uint64_t> g_nextDevice{1};
 
 std::string GlString(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
@@ -162,7 +165,11 @@ enum ViewKind : int { kShaderResource = 0, kRenderTarget = 1, kDepthStencil = 2 
 
 } // namespace
 
-DeviceChild::DeviceChild() : m_id(g_nextId.fetch_add(1)) {}
+DeviceChild::DeviceChild() : m_id(g_nextId.fetch_add(1)), m_device(g_liveDevice.load()) {}
+
+bool DeviceChild::DeviceAlive() const {
+    return m_device != 0 && m_device == g_liveDevice.load();
+}
 
 struct Device::StateCache {
     std::vector<std::shared_ptr<BlendState>> blend;
@@ -176,10 +183,15 @@ Device::Device(window::Window& window) : m_window(window), m_states(std::make_un
 Device::~Device() {
     m_states.reset();
     m_context.reset();
+    g_liveDevice.store(0);
 }
 
 std::unique_ptr<Device> Device::Create(window::Window& window) {
     if (Injected(CreateCall::kDevice, "Device::Create")) {
+        return nullptr;
+    }
+    if (g_liveDevice.load() != 0) {
+        os::DebugPrint("Device::Create: a device exists already\n");
         return nullptr;
     }
     if (!window.MakeCurrent()) {
@@ -187,6 +199,7 @@ std::unique_ptr<Device> Device::Create(window::Window& window) {
         return nullptr;
     }
     std::unique_ptr<Device> device(new Device(window));
+    g_liveDevice.store(g_nextDevice.fetch_add(1));
     device->m_info.glVersion = epoxy_gl_version();
     if (device->m_info.glVersion < 45) {
         os::DebugPrint("Device::Create: OpenGL 4.5 core is required, the context offers %d.%d\n",
