@@ -15,7 +15,12 @@ namespace platform::gpu {
 namespace {
 
 std::string Obj(const DeviceChild* object) {
-    return object != nullptr ? "#" + std::to_string(object->Id()) : std::string("null");
+    if (object == nullptr) {
+        return "null";
+    }
+    std::string text(1, '#');
+    text += std::to_string(object->Id());
+    return text;
 }
 
 std::string Num(double value) {

@@ -17,7 +17,8 @@ namespace {
 using DeviceTest = GpuTest;
 
 std::string Ref(const DeviceChild& object) {
-    return "#" + std::to_string(object.Id());
+    std::string text(1, '#');
+    return text += std::to_string(object.Id());
 }
 
 TEST_F(DeviceTest, traceRecordsEveryBindAndDrawWithItsArguments) {
