@@ -77,10 +77,13 @@ bool SwapChain::Present(std::uint32_t syncInterval) {
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window.NativeHandle()), &drawableWidth, &drawableHeight);
     const auto width = static_cast<GLint>(m_desc.width);
     const auto height = static_cast<GLint>(m_desc.height);
-    // Row 0 of the back buffer is the top of the picture; the window's row 0 is its bottom.
+    // Row 0 of the back buffer is the top of the picture; the window's row 0 is its bottom. The
+    // copy is exact: no sRGB encoding on the way to the window.
+    glDisable(GL_FRAMEBUFFER_SRGB);
     glBlitNamedFramebuffer(m_readFramebuffer, 0, 0, 0, width, height, 0, drawableHeight, drawableWidth, 0,
                            GL_COLOR_BUFFER_BIT,
                            width == drawableWidth && height == drawableHeight ? GL_NEAREST : GL_LINEAR);
+    glEnable(GL_FRAMEBUFFER_SRGB);
     window.SwapBuffers();
     ++m_presents;
     return !GlFailed("Present");

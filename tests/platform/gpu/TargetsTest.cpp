@@ -379,5 +379,62 @@ TEST_F(TargetsTest, equalDescriptionsShareOneStateObject) {
     EXPECT_EQ(Dev().CreateDepthStencilState(desc), nullptr);
 }
 
+TEST_F(TargetsTest, constantBufferUpdatesReachTheNextDraw) {
+    BindTargets({m_color.view.get()});
+    BufferDesc desc;
+    desc.byteWidth = 16;
+    desc.bindFlags = kBindConstantBuffer;
+    auto constants = Dev().CreateBuffer(desc);
+    ASSERT_NE(constants, nullptr);
+    const float depth[4] = {0.5f, 0, 0, 0};
+    auto vsConstants = MakeConstants(depth, sizeof(depth));
+    Buffer* vsBuffers[] = {vsConstants.get()};
+    Buffer* psBuffers[] = {constants.get()};
+    Context().VSSetConstantBuffers(0, 1, vsBuffers);
+    Context().PSSetConstantBuffers(0, 1, psBuffers);
+    Context().IASetPrimitiveTopology(PrimitiveTopology::kTriangleList);
+    Context().VSSetShader(m_depthVs.get());
+    Context().PSSetShader(m_constantPs.get());
+    for (const auto& color : {kRed, kGreen}) {
+        Context().UpdateSubresource(constants.get(), 0, nullptr, color.data(), 0, 0);
+        Context().Draw(3, 0);
+        EXPECT_TRUE(PixelNear(Pixel(ReadBack(*m_color.texture), 7, 7),
+                              {std::uint8_t(color[0] * 255), std::uint8_t(color[1] * 255), 0, 255}));
+    }
+}
+
+TEST_F(TargetsTest, comparisonSamplerTestsTheReferenceAgainstStoredDepth) {
+    MakeDepth();
+    Context().ClearDepthStencilView(m_depthView.get(), kClearDepth, 0.5f, 0);
+    constexpr std::string_view kShadowPs = R"(#version 450
+layout(binding = 2) uniform sampler2DShadow shadowTex;
+layout(location = 0) in vec2 uv;
+layout(location = 0) out vec4 target;
+void main() {
+    float reference = uv.x < 0.5 ? 0.25 : 0.75;
+    target = vec4(texture(shadowTex, vec3(uv, reference)), 0, 0, 1);
+}
+)";
+    auto ps = CompilePs(kShadowPs);
+    ASSERT_NE(ps, nullptr);
+    ViewDesc depthRead;
+    depthRead.format = Format::kR24UnormX8Typeless;
+    auto view = Dev().CreateShaderResourceView(m_depth.get(), &depthRead);
+    SamplerDesc compare;
+    compare.filter = Filter::kComparisonMinMagMipLinear;
+    compare.comparisonFunc = ComparisonFunc::kLessEqual;
+    auto sampler = Dev().CreateSamplerState(compare);
+    ASSERT_NE(sampler, nullptr);
+    BindTargets({m_color.view.get()});
+    ShaderResourceView* views[] = {view.get()};
+    SamplerState* samplers[] = {sampler.get()};
+    Context().PSSetShaderResources(2, 1, views);
+    Context().PSSetSamplers(2, 1, samplers);
+    DrawFullScreen(*ps);
+    const auto pixels = ReadBack(*m_color.texture);
+    EXPECT_TRUE(PixelNear(Pixel(pixels, 5, 5), {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelNear(Pixel(pixels, 60, 5), {0, 0, 0, 255}));
+}
+
 } // namespace
 } // namespace platform::gpu::testing
