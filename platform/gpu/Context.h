@@ -122,6 +122,8 @@ public:
 
     // Opt-in recording of every bind, clear, draw, copy and map (null: off).
     void SetTrace(CallTrace* trace) { m_trace = trace; }
+    // Adds a call of a neighbouring object (the swap chain's Present) to the trace.
+    void Trace(const char* call, const std::string& args);
     // Draw calls issued so far.
     std::uint64_t DrawCount() const { return m_draws; }
 
@@ -132,7 +134,6 @@ private:
         std::uint32_t offset = 0;
     };
 
-    void Trace(const char* call, const std::string& args);
     bool PrepareDraw(const char* call);
     void IssueIndexed(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount,
                       std::uint32_t startIndex, std::int32_t baseVertex, std::uint32_t startInstance);

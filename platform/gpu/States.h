@@ -141,13 +141,10 @@ struct RasterizerDesc {
     CullMode cullMode = CullMode::kBack;
     // False: clockwise triangles (as seen on the target, y down) face the viewer.
     bool frontCounterClockwise = false;
+    // In units of 2^-24 of the depth range, as on Direct3D's 24-bit depth targets.
     std::int32_t depthBias = 0;
-    float depthBiasClamp = 0.0f;
     float slopeScaledDepthBias = 0.0f;
     bool depthClipEnable = true;
-    bool scissorEnable = false;
-    bool multisampleEnable = false;
-    bool antialiasedLineEnable = false;
 
     bool operator==(const RasterizerDesc&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "platform/gpu/SwapChain.h"
 
+#include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/GlTransfer.h"
 #include "platform/gpu/Trace.h"
@@ -8,6 +9,8 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+
+#include <string>
 
 namespace platform::gpu {
 
@@ -66,6 +69,7 @@ bool SwapChain::MakeBackBuffer(std::uint32_t width, std::uint32_t height, Format
 }
 
 bool SwapChain::Present(std::uint32_t syncInterval) {
+    m_device.ImmediateContext().Trace("Present", std::to_string(syncInterval));
     auto& window = m_device.GetWindow();
     const int interval = syncInterval > 0 ? 1 : 0;
     if (interval != m_swapInterval) {

@@ -168,9 +168,13 @@ TEST_F(DeviceTest, swapChainPresentsTheBackBufferUprightAndCountsPresents) {
     const std::vector<std::uint8_t> red(kWidth * 4, 255);
     const Box topRow{0, 0, 0, kWidth, 1, 1};
     Context().UpdateSubresource(backBuffer.get(), 0, &topRow, red.data(), kWidth * 4, 0);
+    CallTrace trace;
+    Context().SetTrace(&trace);
     EXPECT_TRUE(chain->Present(0));
     EXPECT_TRUE(chain->Present(1));
+    Context().SetTrace(nullptr);
     EXPECT_EQ(chain->PresentCount(), 2u);
+    EXPECT_EQ(trace.Text(), "Present(0)\nPresent(1)\n");
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_FRONT);
     // The offscreen driver keeps the presented picture readable; other drivers may not.
