@@ -258,6 +258,7 @@ void DeviceContext::SetShaderResources(const char* call, std::uint32_t startSlot
         ShaderResourceView* view = views != nullptr ? views[i] : nullptr;
         m_shaderResources[startSlot + i] = Retain(view);
         glBindTextureUnit(startSlot + i, view != nullptr ? view->Name() : 0);
+        BindSampler(startSlot + i);
     }
 }
 
@@ -279,8 +280,21 @@ void DeviceContext::SetSamplers(const char* call, std::uint32_t startSlot, std::
     for (std::uint32_t i = 0; i < count && startSlot + i < kMaxSamplers; ++i) {
         SamplerState* sampler = samplers != nullptr ? samplers[i] : nullptr;
         m_samplers[startSlot + i] = Retain(sampler);
-        glBindSampler(startSlot + i, sampler != nullptr ? sampler->Name() : 0);
+        BindSampler(startSlot + i);
     }
+}
+
+void DeviceContext::BindSampler(std::uint32_t unit) {
+    if (unit >= kMaxSamplers) {
+        return;
+    }
+    const SamplerState* sampler = m_samplers[unit].get();
+    const ShaderResourceView* view = m_shaderResources[unit].get();
+    GLuint name = 0;
+    if (sampler != nullptr) {
+        name = view != nullptr && view->Integer() ? sampler->PointName() : sampler->Name();
+    }
+    glBindSampler(unit, name);
 }
 
 void DeviceContext::VSSetSamplers(std::uint32_t startSlot, std::uint32_t count,

@@ -147,6 +147,8 @@ private:
     std::uint32_t ProgramFor(const VertexShader& vs, const PixelShader* ps);
     void SetShaderResources(const char* call, std::uint32_t startSlot, std::uint32_t count,
                             ShaderResourceView* const* views);
+    // Binds the sampler of a unit in the variant its view can be read with.
+    void BindSampler(std::uint32_t unit);
     void SetSamplers(const char* call, std::uint32_t startSlot, std::uint32_t count,
                      SamplerState* const* samplers);
     void SetConstantBuffers(const char* call, std::uint32_t base, std::uint32_t startSlot,

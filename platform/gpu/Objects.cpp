@@ -44,8 +44,9 @@ std::size_t Texture2D::SubresourceOffset(std::uint32_t subresource) const {
     return offset;
 }
 
-TextureView::TextureView(std::shared_ptr<Texture2D> texture, const ViewDesc& desc, std::uint32_t name)
-    : m_texture(std::move(texture)), m_desc(desc), m_name(name) {}
+TextureView::TextureView(std::shared_ptr<Texture2D> texture, const ViewDesc& desc, std::uint32_t name,
+                         bool integer)
+    : m_texture(std::move(texture)), m_desc(desc), m_name(name), m_integer(integer) {}
 
 TextureView::~TextureView() {
     if (m_name != 0 && DeviceAlive()) {
@@ -55,7 +56,8 @@ TextureView::~TextureView() {
 
 SamplerState::~SamplerState() {
     if (m_name != 0 && DeviceAlive()) {
-        glDeleteSamplers(1, &m_name);
+        const GLuint names[2] = {m_name, m_pointName};
+        glDeleteSamplers(2, names);
     }
 }
 

@@ -194,14 +194,18 @@ private:
 class SamplerState final : public DeviceChild {
 public:
     // Made by Device::CreateSamplerState only.
-    SamplerState(const SamplerDesc& desc, std::uint32_t name) : m_desc(desc), m_name(name) {}
+    SamplerState(const SamplerDesc& desc, std::uint32_t name, std::uint32_t pointName)
+        : m_desc(desc), m_name(name), m_pointName(pointName) {}
     ~SamplerState() override;
     const SamplerDesc& Desc() const { return m_desc; }
     std::uint32_t Name() const { return m_name; }
+    // The same sampler without filtering or comparison, for units holding integer views.
+    std::uint32_t PointName() const { return m_pointName; }
 
 private:
     SamplerDesc m_desc;
     std::uint32_t m_name = 0;
+    std::uint32_t m_pointName = 0;
 };
 
 } // namespace platform::gpu

@@ -218,6 +218,9 @@ void main() { target = vec4(0, float(texelFetch(stencilTex, ivec2(gl_FragCoord.x
     BindTargets({m_color.view.get()});
     ShaderResourceView* views[] = {stencilSrv.get()};
     Context().PSSetShaderResources(1, 1, views);
+    // The engine binds its filtering sampler records to every slot; integer reads ignore them.
+    SamplerState* samplers[] = {Dev().CreateSamplerState({}).get()};
+    Context().PSSetSamplers(1, 1, samplers);
     DrawFullScreen(*ps);
     EXPECT_TRUE(PixelNear(Pixel(ReadBack(*m_color.texture), 5, 5), {0, 7, 0, 255}, 1));
     // The stencil-only clear left the depth at its earlier value.

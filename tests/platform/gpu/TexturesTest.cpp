@@ -366,6 +366,9 @@ TEST_F(TexturesTest, creationRefusesMalformedDescriptions) {
     desc.bindFlags = kBindDepthStencil;
     EXPECT_EQ(Dev().CreateTexture2D(desc), nullptr);
     desc.bindFlags = kBindShaderResource;
+    const std::vector<std::uint8_t> texels(64);
+    const SubresourceData shortRows{texels.data(), 8};
+    EXPECT_EQ(Dev().CreateTexture2D(desc, &shortRows), nullptr);
     auto texture = Dev().CreateTexture2D(desc);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(Dev().CreateRenderTargetView(texture.get()), nullptr);
