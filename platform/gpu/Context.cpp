@@ -18,8 +18,9 @@ std::string Obj(const DeviceChild* object) {
     if (object == nullptr) {
         return "null";
     }
-    std::string text(1, '#');
-    text += std::to_string(object->Id());
+    // Formatted in place: GCC 12 warns falsely about overlap in "#" + std::to_string at -O3.
+    char text[24];
+    std::snprintf(text, sizeof(text), "#%llu", static_cast<unsigned long long>(object->Id()));
     return text;
 }
 
