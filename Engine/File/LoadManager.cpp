@@ -72,6 +72,8 @@ struct LoadState {
     bool loadRunning = false;
     bool deployRunning = false;
     std::atomic<std::uint8_t> deployEnabled{1};
+    // The file-system library's work block; the library lives until the process ends.
+    void* fsWork = nullptr;
     Event loadStop, deployStop, cancel, loadIdle, deployIdle;
     std::recursive_mutex requestLock, loadQueueLock, deployQueueLock;
 };
@@ -327,10 +329,12 @@ bool CLoadManager::Init() {
         const std::int32_t libraryWork = CriLib::CFileSystem::CalcWorkSize(kFsConfig);
         const std::size_t workSize = static_cast<std::size_t>(libraryWork) +
                                      10 * static_cast<std::size_t>(CriLib::CFileSystem::kSlotBytes);
-        void* work = libraryWork < 0 ? nullptr : resmem::Alloc(resmem::Region::kResourceCpu, 16, workSize);
-        if (work == nullptr || !CriLib::CFileSystem::Initialize(work, workSize, kFsConfig)) {
+        if (g_load.fsWork == nullptr && libraryWork >= 0) {
+            g_load.fsWork = resmem::Alloc(resmem::Region::kResourceCpu, 16, workSize);
+        }
+        if (g_load.fsWork == nullptr ||
+            !CriLib::CFileSystem::Initialize(g_load.fsWork, workSize, kFsConfig)) {
             DebugPrint("CLoadManager::Init: the file system did not start\n");
-            resmem::Free(resmem::Region::kResourceCpu, work);
             return false;
         }
     }

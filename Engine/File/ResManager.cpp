@@ -218,23 +218,44 @@ bool Evictable(std::uint32_t flags) {
     return (flags & (kResBuilt | kResCancelled)) != 0;
 }
 
-// A block for `size` bytes in the record's category window (linking the record when it is placed),
-// or from the heap without a category. Null when it does not fit; nothing is linked then.
-void* PlaceBlock(sResWrk& record, std::uint64_t size, bool gpu) {
+enum class Place { kCpu, kGpu, kData };
+
+// Places the record's CPU block, GPU block or data copy of `size` bytes: in its category window (linking
+// the record into the window's ring) or from the heap without a category. The pointer and its size are
+// stored under the ring lock, because the next placement in the window reads them. Null when it does
+// not fit; nothing is linked then.
+void* PlaceBlock(sResWrk& record, std::uint64_t size, Place what) {
     if (size == 0) {
         return nullptr;
     }
+    const bool gpu = what == Place::kGpu;
+    auto store = [&record, what, size](void* address) {
+        if (address == nullptr) {
+            return address;
+        }
+        if (what == Place::kCpu) {
+            record.m_cpuBlock = static_cast<std::uint8_t*>(address);
+            record.m_cpuSize = size;
+        } else if (what == Place::kGpu) {
+            record.m_gpuBlock = static_cast<std::uint8_t*>(address);
+            record.m_gpuSize = size;
+        } else {
+            record.m_data = address;
+            record.m_dataSize = size;
+        }
+        return address;
+    };
+    std::lock_guard guard(g_res.ringLock);
     const std::int32_t category = record.m_category;
     if (category < 0 || category >= CResManager::kCategoryCount) {
-        return gpu ? resmem::Alloc(resmem::Region::kResourceVram, 256, Round(size, 256))
-                   : resmem::Alloc(resmem::Region::kResourceCpu, 16, Round(size, 16));
+        return store(gpu ? resmem::Alloc(resmem::Region::kResourceVram, 256, Round(size, 256))
+                         : resmem::Alloc(resmem::Region::kResourceCpu, 16, Round(size, 16)));
     }
     const ResCategoryWindow window = CResManager::GetCategoryWindow(category);
     const std::uint64_t windowSize = gpu ? window.m_gpuSize : window.m_cpuSize;
     if (windowSize == 0) {
         return nullptr;
     }
-    std::lock_guard guard(g_res.ringLock);
     auto* base = static_cast<std::uint8_t*>(gpu ? g_res.gpuBlock.Data() : g_res.cpuBlock.Data()) +
                  (gpu ? window.m_gpuOffset : window.m_cpuOffset);
     sResWrk*& first = gpu ? g_res.gpuFirst[static_cast<std::size_t>(category)]
@@ -258,7 +279,7 @@ void* PlaceBlock(sResWrk& record, std::uint64_t size, bool gpu) {
     if (record.*next == nullptr) {
         RingInsertLast(first, &record, prev, next);
     }
-    return address;
+    return store(address);
 }
 
 void ReleaseBlocks(sResWrk& record) {
@@ -378,11 +399,10 @@ private:
             return;
         }
         if (m_record.m_data == nullptr) {
-            m_record.m_data = PlaceBlock(m_record, size, false);
+            PlaceBlock(m_record, size, Place::kData);
         }
-        if (m_record.m_data != nullptr) {
+        if (m_record.m_data != nullptr && m_record.m_dataSize == size) {
             std::memcpy(m_record.m_data, bytes, size);
-            m_record.m_dataSize = size;
         }
     }
 
@@ -516,14 +536,13 @@ void BuildBlockFile(sResWrk& record, std::uint8_t* bytes, std::uint64_t size) {
         record.m_objects[k] = nullptr;
         record.m_counts[k] = 0;
     }
+    // A rebuild after compaction reuses the moved blocks.
     if (sizing.m_cpu > 0 && record.m_cpuBlock == nullptr) {
-        record.m_cpuBlock = static_cast<std::uint8_t*>(PlaceBlock(record, sizing.m_cpu, false));
+        PlaceBlock(record, sizing.m_cpu, Place::kCpu);
     }
     if (sizing.m_gpu > 0 && record.m_gpuBlock == nullptr) {
-        record.m_gpuBlock = static_cast<std::uint8_t*>(PlaceBlock(record, sizing.m_gpu, true));
+        PlaceBlock(record, sizing.m_gpu, Place::kGpu);
     }
-    record.m_cpuSize = record.m_cpuBlock != nullptr ? sizing.m_cpu : 0;
-    record.m_gpuSize = record.m_gpuBlock != nullptr ? sizing.m_gpu : 0;
     record.m_cpuUsed = 0;
     record.m_gpuUsed = 0;
     if ((sizing.m_cpu > 0 && record.m_cpuBlock == nullptr) ||
@@ -538,16 +557,15 @@ void BuildBlockFile(sResWrk& record, std::uint8_t* bytes, std::uint64_t size) {
 
 void BuildPlainFile(sResWrk& record, const std::uint8_t* bytes, std::uint64_t size) {
     if (record.m_data == nullptr) {
-        record.m_data = PlaceBlock(record, size, false);
+        PlaceBlock(record, size, Place::kData);
     }
-    if (record.m_data == nullptr) {
+    if (record.m_data == nullptr || record.m_dataSize != size) {
         if (size > 0) {
             DebugPrint("CResManager::RegisterData: no room for the data of file %d\n", record.m_id);
         }
         return;
     }
     std::memcpy(record.m_data, bytes, size);
-    record.m_dataSize = size;
 }
 
 template <typename T> T* ObjectAt(FileId id, std::int32_t kind, std::int32_t n) {
@@ -830,34 +848,14 @@ void CResManager::FreeData(FileId id) {
     ClearRecord(*record, 0);
 }
 
-void CResManager::FreeCache(std::uint64_t size) {
-    std::lock_guard guard(g_res.ringLock);
+namespace {
+
+// Built and cancelled members slide down to follow the previous member; members still waiting to be
+// built keep their place.
+void CompactCache() {
     if (g_res.cacheOldest == nullptr) {
         return;
     }
-    std::uint64_t used =
-        static_cast<std::uint64_t>(CacheEnd(g_res.cacheOldest->m_cachePrev) - g_res.cacheOldest->m_cacheData);
-    std::uint64_t free = g_res.cacheSize - used;
-    std::int32_t members = 0;
-    for (sResWrk* r = g_res.cacheOldest; members == 0 || r != g_res.cacheOldest; r = r->m_cacheNext) {
-        ++members;
-    }
-    sResWrk* record = g_res.cacheOldest;
-    for (std::int32_t visit = 0; visit < members && free < size; ++visit) {
-        sResWrk* next = record->m_cacheNext;
-        if (Evictable(record->m_flags.load(std::memory_order_acquire))) {
-            std::memset(record->m_cacheData, 0, record->m_size);
-            record->m_cacheData = nullptr;
-            record->m_flags.fetch_and(~kResRead, std::memory_order_acq_rel);
-            RingRemove(g_res.cacheOldest, record, &sResWrk::m_cachePrev, &sResWrk::m_cacheNext);
-            free += record->m_size;
-        }
-        record = next;
-    }
-    if (g_res.cacheOldest == nullptr) {
-        return;
-    }
-    // Built and cancelled members slide down; members still waiting to be built keep their place.
     std::uint8_t* expected = g_res.cacheBase;
     sResWrk* member = g_res.cacheOldest;
     do {
@@ -868,6 +866,39 @@ void CResManager::FreeCache(std::uint64_t size) {
         expected = std::max(expected, CacheEnd(member));
         member = member->m_cacheNext;
     } while (member != g_res.cacheOldest);
+}
+
+bool BumpFits(std::uint64_t size) {
+    const std::uint8_t* candidate =
+        g_res.cacheOldest == nullptr ? g_res.cacheBase : CacheEnd(g_res.cacheOldest->m_cachePrev);
+    return static_cast<std::uint64_t>(candidate - g_res.cacheBase) + size <= g_res.cacheSize;
+}
+
+} // namespace
+
+void CResManager::FreeCache(std::uint64_t size) {
+    std::lock_guard guard(g_res.ringLock);
+    // Evicts the oldest evictable member and compacts until `size` bytes fit at the bump end: space
+    // freed below a member that cannot move is not usable by the bump, so freed bytes alone do not say
+    // that the request fits.
+    while (g_res.cacheOldest != nullptr && !BumpFits(size)) {
+        sResWrk* victim = nullptr;
+        sResWrk* member = g_res.cacheOldest;
+        do {
+            if (Evictable(member->m_flags.load(std::memory_order_acquire))) {
+                victim = member;
+            }
+            member = member->m_cacheNext;
+        } while (victim == nullptr && member != g_res.cacheOldest);
+        if (victim == nullptr) {
+            return;
+        }
+        std::memset(victim->m_cacheData, 0, victim->m_size);
+        victim->m_cacheData = nullptr;
+        victim->m_flags.fetch_and(~kResRead, std::memory_order_acq_rel);
+        RingRemove(g_res.cacheOldest, victim, &sResWrk::m_cachePrev, &sResWrk::m_cacheNext);
+        CompactCache();
+    }
 }
 
 void CResManager::CompactCategory(std::int32_t category) {
