@@ -1,7 +1,7 @@
 #include "Engine/File/CsvManager.h"
 
-#include "Engine/File/NameHash.h"
 #include "Engine/File/ResourceMemory.h"
+#include "Source_Dx11/System/StrCrc.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ bool CCsvManager::SetData(const char* text, std::uint32_t size) {
         slot[length] = '\0';
         ++at; // the comma
         names[i] = slot;
-        pairs[i] = {FileNameHash(slot, length), i};
+        pairs[i] = {CalcCrc(slot, length), i};
     }
     std::sort(pairs, pairs + count, [](const Pair& a, const Pair& b) { return a.m_hash < b.m_hash; });
     m_count = count;
@@ -59,7 +59,7 @@ std::int32_t CCsvManager::GetIndex(const char* name) const {
     if (m_count == 0 || name == nullptr) {
         return -1;
     }
-    const std::uint32_t key = FileNameHash(name);
+    const std::uint32_t key = CalcStrCrc(name);
     std::int64_t low = 0;
     std::int64_t high = static_cast<std::int64_t>(m_count) - 1;
     while (low <= high) {

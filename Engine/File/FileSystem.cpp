@@ -1,6 +1,6 @@
 #include "Engine/File/FileSystem.h"
 
-#include "Engine/File/NameHash.h"
+#include "Source_Dx11/System/StrCrc.h"
 #include "platform/os/DebugLog.h"
 
 #include <cstdio>
@@ -109,7 +109,7 @@ BinderSlot* CFileSystem::FindSlot(CriFileName& key, std::uint32_t kind) {
         return nullptr;
     }
     if (key.m_hash == 0) {
-        key.m_hash = FileNameHash(key.m_name);
+        key.m_hash = CalcStrCrc(key.m_name);
     }
     BinderSlot* slots = g_state.tables[kind];
     for (std::uint32_t i = 0; i < g_state.counts[kind]; ++i) {

@@ -1,44 +1,21 @@
 #include "Engine/File/LoadManager.h"
 
 #include "Engine/File/FileSystem.h"
-#include "Engine/File/NameHash.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/File/ResourceMemory.h"
+#include "Source_Dx11/System/StrCrc.h"
 #include "platform/os/DebugLog.h"
 
+#include "Source_Dx11/System/EventFlag.h"
+#include "Source_Dx11/System/Mutex.h"
+#include "Source_Dx11/System/Thread.h"
+
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <thread>
 
 namespace {
 
 using platform::os::DebugPrint;
-
-// Manual-reset event, created not signalled.
-class Event {
-public:
-    void Set() {
-        std::lock_guard guard(m_lock);
-        m_set = true;
-        m_changed.notify_all();
-    }
-    void Reset() {
-        std::lock_guard guard(m_lock);
-        m_set = false;
-    }
-    bool Wait(std::uint32_t milliseconds) {
-        std::unique_lock guard(m_lock);
-        return m_changed.wait_for(guard, std::chrono::milliseconds(milliseconds), [this] { return m_set; });
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    bool m_set = false;
-};
 
 struct LoadSlot {
     std::int32_t m_id;
@@ -67,15 +44,14 @@ struct LoadState {
     std::uint32_t currentSize = 0;
     char path[128] = {};
     CriFileName key;
-    std::thread loadThread;
-    std::thread deployThread;
-    bool loadRunning = false;
-    bool deployRunning = false;
+    // Engine thread slots, -1 while not running.
+    int loadThread = -1;
+    int deployThread = -1;
     std::atomic<std::uint8_t> deployEnabled{1};
     // The file-system library's work block; the library lives until the process ends.
     void* fsWork = nullptr;
-    Event loadStop, deployStop, cancel, loadIdle, deployIdle;
-    std::recursive_mutex requestLock, loadQueueLock, deployQueueLock;
+    Vyxlib::CEventFlag loadStop, deployStop, cancel, loadIdle, deployIdle;
+    Vyxlib::CMutex requestLock, loadQueueLock, deployQueueLock;
 };
 
 LoadState g_load;
@@ -83,7 +59,7 @@ LoadState g_load;
 const CriLib::FileSystemConfig kFsConfig{64, 8, 2, 0};
 
 void PushDeploy(FileId id) {
-    std::lock_guard guard(g_load.deployQueueLock);
+    Vyxlib::CMutexGuard guard(g_load.deployQueueLock);
     for (std::int32_t i = 0; i < CLoadManager::kDeploySlots; ++i) {
         DeploySlot& slot = g_load.deployQueue[i];
         if (slot.m_active == 0) {
@@ -99,14 +75,14 @@ void PushDeploy(FileId id) {
 // Idle is decided under the lock that guards the count, so a request that raises the count either
 // comes first (and idle is not signalled) or resets the event after it.
 void SignalLoadIdleIfEmpty() {
-    std::lock_guard guard(g_load.loadQueueLock);
+    Vyxlib::CMutexGuard guard(g_load.loadQueueLock);
     if (g_load.loadCount.load() == 0) {
         g_load.loadIdle.Set();
     }
 }
 
 void SignalDeployIdleIfEmpty() {
-    std::lock_guard guard(g_load.deployQueueLock);
+    Vyxlib::CMutexGuard guard(g_load.deployQueueLock);
     if (g_load.deployCount.load() == 0) {
         g_load.deployIdle.Set();
     }
@@ -128,7 +104,7 @@ std::int32_t ReadFile(const LoadSlot& slot) {
         g_load.currentId = id;
         std::memset(g_load.path, 0, sizeof(g_load.path));
         CFileNameInfo::GetFilePath(id, g_load.path, sizeof(g_load.path));
-        g_load.key = {g_load.path, 0, FileNameHash(g_load.path)};
+        g_load.key = {g_load.path, 0, CalcStrCrc(g_load.path)};
     }
     if (g_load.readStep == 0) {
         if ((CResManager::GetFlags(id) & kResRead) != 0) {
@@ -195,7 +171,7 @@ void LoadProc() {
             g_load.loadIdle.Set();
             return;
         }
-        std::lock_guard guard(g_load.loadQueueLock);
+        Vyxlib::CMutexGuard guard(g_load.loadQueueLock);
         for (std::int32_t i = 0; i < CLoadManager::kLoadSlots && current < 0; ++i) {
             if (g_load.loadQueue[i].m_active != 0) {
                 current = i;
@@ -209,20 +185,20 @@ void LoadProc() {
     }
     LoadSlot slot;
     {
-        std::lock_guard guard(g_load.loadQueueLock);
+        Vyxlib::CMutexGuard guard(g_load.loadQueueLock);
         slot = g_load.loadQueue[current];
     }
     if (ReadFile(slot) == 0) {
         return;
     }
-    std::lock_guard guard(g_load.loadQueueLock);
+    Vyxlib::CMutexGuard guard(g_load.loadQueueLock);
     g_load.loadQueue[current] = {-1, -1, 0, 0};
     g_load.loadCount.fetch_sub(1);
     g_load.currentLoad.store(-1);
     FinishRead();
 }
 
-void LoadThread() {
+std::uint32_t LoadThread(void* /*argument*/) {
     while (!g_load.loadStop.Wait(2)) {
         if (g_load.loadCount.load() != 0 && !CResManager::IsCacheFull()) {
             LoadProc();
@@ -234,13 +210,14 @@ void LoadThread() {
             SignalLoadIdleIfEmpty();
         }
     }
+    return 0;
 }
 
 void DeployProc() {
     std::int32_t current = -1;
     FileId id = -1;
     {
-        std::lock_guard guard(g_load.deployQueueLock);
+        Vyxlib::CMutexGuard guard(g_load.deployQueueLock);
         if (g_load.deployCount.load() == 0) {
             g_load.deployIdle.Set();
             return;
@@ -260,53 +237,58 @@ void DeployProc() {
         g_load.currentDeploy.store(current);
     }
     CResManager::RegisterData(id);
-    std::lock_guard guard(g_load.deployQueueLock);
+    Vyxlib::CMutexGuard guard(g_load.deployQueueLock);
     g_load.deployQueue[current] = {-1, 0};
     g_load.deployCount.fetch_sub(1);
     g_load.currentDeploy.store(-1);
 }
 
-void DeployThread() {
+std::uint32_t DeployThread(void* /*argument*/) {
     while (!g_load.deployStop.Wait(20)) {
         DeployProc();
     }
+    return 0;
 }
 
 void StartThreads(bool load) {
-    if (load && !g_load.loadRunning) {
+    if (load && g_load.loadThread < 0) {
         g_load.loadStop.Reset();
-        g_load.loadThread = std::thread(LoadThread);
-        g_load.loadRunning = true;
+        g_load.loadThread = CThread::Create(LoadThread, nullptr);
+        if (g_load.loadThread < 0) {
+            DebugPrint("CLoadManager: the load thread did not start\n");
+        }
     }
-    if (!g_load.deployRunning) {
+    if (g_load.deployThread < 0) {
         g_load.deployStop.Reset();
-        g_load.deployThread = std::thread(DeployThread);
-        g_load.deployRunning = true;
+        g_load.deployThread = CThread::Create(DeployThread, nullptr);
+        if (g_load.deployThread < 0) {
+            DebugPrint("CLoadManager: the deploy thread did not start\n");
+        }
+    }
+}
+
+void StopThread(int& thread, Vyxlib::CEventFlag& stop) {
+    if (thread >= 0) {
+        stop.Set();
+        CThread::Wait(thread, 0, nullptr);
+        thread = -1;
     }
 }
 
 void StopThreads() {
-    if (g_load.loadRunning) {
-        g_load.loadStop.Set();
-        g_load.loadThread.join();
-        g_load.loadRunning = false;
-    }
-    if (g_load.deployRunning) {
-        g_load.deployStop.Set();
-        g_load.deployThread.join();
-        g_load.deployRunning = false;
-    }
+    StopThread(g_load.loadThread, g_load.loadStop);
+    StopThread(g_load.deployThread, g_load.deployStop);
 }
 
 void ClearQueues() {
     {
-        std::lock_guard guard(g_load.loadQueueLock);
+        Vyxlib::CMutexGuard guard(g_load.loadQueueLock);
         for (std::int32_t i = 0; i < CLoadManager::kLoadSlots; ++i) {
             g_load.loadQueue[i] = {-1, -1, 0, 0};
         }
         g_load.loadCount.store(0);
     }
-    std::lock_guard guard(g_load.deployQueueLock);
+    Vyxlib::CMutexGuard guard(g_load.deployQueueLock);
     for (std::int32_t i = 0; i < CLoadManager::kDeploySlots; ++i) {
         g_load.deployQueue[i] = {-1, 0};
     }
@@ -354,9 +336,9 @@ bool CLoadManager::Init() {
     g_load.currentDeploy = -1;
     FinishRead();
     g_load.deployEnabled = 1;
-    for (Event* event :
+    for (Vyxlib::CEventFlag* event :
          {&g_load.loadStop, &g_load.deployStop, &g_load.cancel, &g_load.loadIdle, &g_load.deployIdle}) {
-        event->Reset();
+        event->Create();
     }
     g_load.initialized = true;
     return true;
@@ -366,7 +348,7 @@ void CLoadManager::Exit() {
     if (!g_load.initialized) {
         return;
     }
-    std::lock_guard guard(g_load.requestLock);
+    Vyxlib::CMutexGuard guard(g_load.requestLock);
     StopThreads();
     if (g_load.currentLoad.load() >= 0) {
         CriLib::CFileSystem::Release(g_load.key, 0);
@@ -380,6 +362,10 @@ void CLoadManager::Exit() {
     g_load.currentLoad = -1;
     g_load.currentDeploy = -1;
     FinishRead();
+    for (Vyxlib::CEventFlag* event :
+         {&g_load.loadStop, &g_load.deployStop, &g_load.cancel, &g_load.loadIdle, &g_load.deployIdle}) {
+        event->Close();
+    }
     g_load.initialized = false;
 }
 
@@ -387,7 +373,7 @@ void CLoadManager::RequestLoad(FileId id, std::int32_t category) {
     if (id < 0 || id >= CResManager::kRecordCount || !g_load.initialized) {
         return;
     }
-    std::lock_guard guard(g_load.requestLock);
+    Vyxlib::CMutexGuard guard(g_load.requestLock);
     const std::uint32_t flags = CResManager::GetFlags(id);
     const bool deploying = g_load.deployEnabled.load() != 0;
     if ((flags & kResRead) != 0 && deploying) {
@@ -409,7 +395,7 @@ void CLoadManager::RequestLoad(FileId id, std::int32_t category) {
         return;
     }
     {
-        std::lock_guard queueGuard(g_load.loadQueueLock);
+        Vyxlib::CMutexGuard queueGuard(g_load.loadQueueLock);
         std::int32_t free = -1;
         for (std::int32_t i = 0; i < kLoadSlots && free < 0; ++i) {
             if (g_load.loadQueue[i].m_active == 0) {
@@ -439,7 +425,7 @@ bool CLoadManager::IsLoadEnd() {
     if (!deploying) {
         return true;
     }
-    std::lock_guard guard(g_load.requestLock);
+    Vyxlib::CMutexGuard guard(g_load.requestLock);
     // A request may have come in since the waits: the batch ends only with both queues empty.
     if (IsBusy()) {
         return false;
@@ -456,9 +442,9 @@ bool CLoadManager::CancelRequest() {
     if (!g_load.loadIdle.Wait(10) && g_load.loadCount.load() != 0) {
         return false;
     }
-    std::lock_guard guard(g_load.requestLock);
+    Vyxlib::CMutexGuard guard(g_load.requestLock);
     {
-        std::lock_guard queueGuard(g_load.deployQueueLock);
+        Vyxlib::CMutexGuard queueGuard(g_load.deployQueueLock);
         for (std::int32_t i = 0; i < kDeploySlots; ++i) {
             if (g_load.deployQueue[i].m_active != 0) {
                 const FileId id = g_load.deployQueue[i].m_id;
@@ -497,9 +483,9 @@ std::uint8_t CLoadManager::IsDeployEnable() {
 }
 
 void CLoadManager::LockRequests() {
-    g_load.requestLock.lock();
+    g_load.requestLock.Lock();
 }
 
 void CLoadManager::UnlockRequests() {
-    g_load.requestLock.unlock();
+    g_load.requestLock.Unlock();
 }

@@ -4,13 +4,13 @@
 #include "Engine/File/CsvManager.h"
 #include "Engine/File/ResourceMemory.h"
 #include "Engine/File/UnCompress.h"
+#include "Source_Dx11/System/Mutex.h"
 #include "platform/os/DebugLog.h"
 #include "platform/os/ReservedMemory.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <mutex>
 #include <new>
 
 namespace {
@@ -41,9 +41,9 @@ struct ResState {
     std::atomic<std::int32_t> maxRuv{0};
     // Guards the cache ring and the category rings with the blocks they place; the load thread, the
     // deploy thread and releasing callers all change them.
-    std::recursive_mutex ringLock;
-    std::recursive_mutex compactLock;
-    std::recursive_mutex unpackLock;
+    Vyxlib::CMutex ringLock;
+    Vyxlib::CMutex compactLock;
+    Vyxlib::CMutex unpackLock;
     std::array<CResBuilder, kBlockKinds> builders{};
     std::array<std::uint32_t, kResObjectKinds> strides{};
 };
@@ -245,7 +245,7 @@ void* PlaceBlock(sResWrk& record, std::uint64_t size, Place what) {
         }
         return address;
     };
-    std::lock_guard guard(g_res.ringLock);
+    Vyxlib::CMutexGuard guard(g_res.ringLock);
     const std::int32_t category = record.m_category;
     if (category < 0 || category >= CResManager::kCategoryCount) {
         return store(gpu ? resmem::Alloc(resmem::Region::kResourceVram, 256, Round(size, 256))
@@ -284,7 +284,7 @@ void* PlaceBlock(sResWrk& record, std::uint64_t size, Place what) {
 
 void ReleaseBlocks(sResWrk& record) {
     if (record.m_category >= 0 && record.m_category < CResManager::kCategoryCount) {
-        std::lock_guard guard(g_res.ringLock);
+        Vyxlib::CMutexGuard guard(g_res.ringLock);
         const auto category = static_cast<std::size_t>(record.m_category);
         RingRemove(g_res.cpuFirst[category], &record, &sResWrk::m_cpuPrev, &sResWrk::m_cpuNext);
         RingRemove(g_res.gpuFirst[category], &record, &sResWrk::m_gpuPrev, &sResWrk::m_gpuNext);
@@ -684,7 +684,7 @@ void* CResManager::AllocWorkBuffer(FileId id, std::uint32_t size, std::int32_t c
     if (record == nullptr || g_res.cacheBase == nullptr) {
         return nullptr;
     }
-    std::lock_guard guard(g_res.ringLock);
+    Vyxlib::CMutexGuard guard(g_res.ringLock);
     if (record->m_cacheData != nullptr) {
         return record->m_cacheData;
     }
@@ -721,7 +721,7 @@ void CResManager::DropWorkBuffer(FileId id) {
     if (record == nullptr) {
         return;
     }
-    std::lock_guard guard(g_res.ringLock);
+    Vyxlib::CMutexGuard guard(g_res.ringLock);
     if ((record->m_flags.load(std::memory_order_acquire) & (kResRead | kResBuilt)) != 0 ||
         record->m_cacheData == nullptr) {
         return;
@@ -745,6 +745,33 @@ void CResManager::LoadEnd(FileId id) {
     record->m_flags.fetch_or(kResRead | kResDeployPending, std::memory_order_acq_rel);
 }
 
+namespace {
+
+void BuildFile(sResWrk& record, std::uint8_t* bytes, std::uint64_t size) {
+    if (record.m_type == 0) {
+        BuildBlockFile(record, bytes, size);
+    } else {
+        BuildPlainFile(record, bytes, size);
+    }
+}
+
+// Packed images are unpacked into a RESOURCE_CPU block for the build, one at a time.
+void BuildPackedFile(sResWrk& record) {
+    Vyxlib::CMutexGuard guard(g_res.unpackLock);
+    const std::int32_t unpackedSize = CUnCompress::GetSize(record.m_cacheData, record.m_fileSize);
+    const auto size = static_cast<std::uint64_t>(unpackedSize < 0 ? 0 : unpackedSize);
+    void* unpacked = size > 0 ? resmem::Alloc(resmem::Region::kResourceCpu, 16, size) : nullptr;
+    if (unpacked == nullptr ||
+        CUnCompress::ReqestLZSS(record.m_cacheData, record.m_fileSize, unpacked, size) < 0) {
+        DebugPrint("CResManager::RegisterData: packed file %d did not unpack\n", record.m_id);
+    } else {
+        BuildFile(record, static_cast<std::uint8_t*>(unpacked), size);
+    }
+    resmem::Free(resmem::Region::kResourceCpu, unpacked);
+}
+
+} // namespace
+
 void CResManager::RegisterData(FileId id) {
     sResWrk* record = Record(id);
     if (record == nullptr) {
@@ -754,35 +781,11 @@ void CResManager::RegisterData(FileId id) {
     if ((flags & kResBuilt) != 0 || (flags & kResRead) == 0 || record->m_cacheData == nullptr) {
         return;
     }
-    std::uint8_t* bytes = record->m_cacheData;
-    std::uint64_t size = record->m_fileSize;
-    void* unpacked = nullptr;
-    std::unique_lock<std::recursive_mutex> unpackGuard;
     if (record->m_packed != 0) {
-        unpackGuard = std::unique_lock(g_res.unpackLock);
-        const std::int32_t unpackedSize = CUnCompress::GetSize(bytes, size);
-        unpacked = unpackedSize > 0 ? resmem::Alloc(resmem::Region::kResourceCpu, 16,
-                                                    static_cast<std::uint64_t>(unpackedSize))
-                                    : nullptr;
-        if (unpacked == nullptr ||
-            CUnCompress::ReqestLZSS(bytes, size, unpacked, static_cast<std::uint64_t>(unpackedSize)) < 0) {
-            DebugPrint("CResManager::RegisterData: packed file %d did not unpack\n", id);
-            resmem::Free(resmem::Region::kResourceCpu, unpacked);
-            unpacked = nullptr;
-            size = 0;
-        } else {
-            bytes = static_cast<std::uint8_t*>(unpacked);
-            size = static_cast<std::uint64_t>(unpackedSize);
-        }
+        BuildPackedFile(*record);
+    } else {
+        BuildFile(*record, record->m_cacheData, record->m_fileSize);
     }
-    if (size > 0 || record->m_packed == 0) {
-        if (record->m_type == 0) {
-            BuildBlockFile(*record, bytes, size);
-        } else {
-            BuildPlainFile(*record, bytes, size);
-        }
-    }
-    resmem::Free(resmem::Region::kResourceCpu, unpacked);
     g_res.cacheFull = false;
     record->m_flags.fetch_and(~(kResDeployPending | kResRequeued | kResCancelled), std::memory_order_acq_rel);
     // Published last: readers that see the built flag see every object of the file.
@@ -841,7 +844,7 @@ void CResManager::FreeData(FileId id) {
     if (record == nullptr || (record->m_flags.load(std::memory_order_acquire) & kResBuilt) == 0) {
         return;
     }
-    std::lock_guard guard(g_res.ringLock);
+    Vyxlib::CMutexGuard guard(g_res.ringLock);
     DestructData(id);
     ReleaseBlocks(*record);
     RingRemove(g_res.cacheOldest, record, &sResWrk::m_cachePrev, &sResWrk::m_cacheNext);
@@ -877,7 +880,7 @@ bool BumpFits(std::uint64_t size) {
 } // namespace
 
 void CResManager::FreeCache(std::uint64_t size) {
-    std::lock_guard guard(g_res.ringLock);
+    Vyxlib::CMutexGuard guard(g_res.ringLock);
     // Evicts the oldest evictable member and compacts until `size` bytes fit at the bump end: space
     // freed below a member that cannot move is not usable by the bump, so freed bytes alone do not say
     // that the request fits.
@@ -905,8 +908,8 @@ void CResManager::CompactCategory(std::int32_t category) {
     if (category < 0 || category >= kCategoryCount || g_res.records == nullptr) {
         return;
     }
-    std::lock_guard compactGuard(g_res.compactLock);
-    std::lock_guard ringGuard(g_res.ringLock);
+    Vyxlib::CMutexGuard compactGuard(g_res.compactLock);
+    Vyxlib::CMutexGuard ringGuard(g_res.ringLock);
     const auto c = static_cast<std::size_t>(category);
     if (g_res.cpuFirst[c] == nullptr || !g_res.compactBit[c]) {
         return;

@@ -1,18 +1,20 @@
 #include "Source_Dx11/Io/FileIO.h"
 
+#include "Source_Dx11/System/Mutex.h"
+#include "Source_Dx11/System/Thread.h"
+
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
-#include <thread>
 
 namespace {
 
 struct FileSlot {
     std::FILE* stream = nullptr;
-    std::thread worker;
+    int worker = -1; // engine thread slot of an asynchronous read
     std::atomic<bool> workerDone{false};
     std::uint32_t chunkSize = 0;
     std::uint32_t offset = 0;
@@ -23,7 +25,7 @@ struct FileSlot {
 };
 
 FileSlot g_slots[CFileIO::kSlots];
-std::recursive_mutex g_lock;
+Vyxlib::CMutex g_lock;
 
 FileSlot* Slot(std::int32_t slot) {
     if (slot < 0 || slot >= CFileIO::kSlots || g_slots[slot].state == -1) {
@@ -33,8 +35,9 @@ FileSlot* Slot(std::int32_t slot) {
 }
 
 void FreeSlot(FileSlot& slot) {
-    if (slot.worker.joinable()) {
-        slot.worker.join();
+    if (slot.worker >= 0) {
+        CThread::Wait(slot.worker, 0, nullptr);
+        slot.worker = -1;
     }
     if (slot.stream != nullptr) {
         std::fclose(slot.stream);
@@ -49,7 +52,7 @@ std::int32_t OpenWith(const char* path, const char* mode) {
     if (path == nullptr) {
         return -1;
     }
-    std::lock_guard guard(g_lock);
+    Vyxlib::CMutexGuard guard(g_lock);
     for (std::int32_t i = 0; i < CFileIO::kSlots; ++i) {
         FileSlot& slot = g_slots[i];
         if (slot.state != -1) {
@@ -77,8 +80,17 @@ std::size_t ReadInto(FileSlot& slot, void* buffer, std::uint64_t size) {
                : std::fread(buffer, 1, static_cast<std::size_t>(size), slot.stream);
 }
 
+// Touches only its own slot's stream, buffer, size and offset, which nothing else changes in state 1.
+std::uint32_t AsyncRead(void* argument) {
+    FileSlot& slot = g_slots[static_cast<std::intptr_t>(reinterpret_cast<std::intptr_t>(argument))];
+    std::fseek(slot.stream, static_cast<long>(slot.offset), SEEK_SET);
+    ReadInto(slot, slot.buffer, slot.chunkSize);
+    slot.workerDone.store(true, std::memory_order_release);
+    return 0;
+}
+
 std::int32_t StartAsync(std::int32_t index, void* buffer, std::uint32_t size, std::uint32_t offset) {
-    std::lock_guard guard(g_lock);
+    Vyxlib::CMutexGuard guard(g_lock);
     FileSlot* slot = Slot(index);
     if (slot == nullptr) {
         return -1;
@@ -92,13 +104,9 @@ std::int32_t StartAsync(std::int32_t index, void* buffer, std::uint32_t size, st
         slot->buffer = buffer;
         slot->state = 1;
         slot->workerDone = false;
-        try {
-            slot->worker = std::thread([slot] {
-                std::fseek(slot->stream, static_cast<long>(slot->offset), SEEK_SET);
-                ReadInto(*slot, slot->buffer, slot->chunkSize);
-                slot->workerDone.store(true, std::memory_order_release);
-            });
-        } catch (const std::system_error&) {
+        // The worker is given the slot number itself.
+        slot->worker = CThread::Create(AsyncRead, reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
+        if (slot->worker < 0) {
             slot->state = 2;
             FreeSlot(*slot);
             return -1;
@@ -110,7 +118,8 @@ std::int32_t StartAsync(std::int32_t index, void* buffer, std::uint32_t size, st
     if (!slot->workerDone.load(std::memory_order_acquire)) {
         return 0;
     }
-    slot->worker.join();
+    CThread::Wait(slot->worker, 0, nullptr);
+    slot->worker = -1;
     slot->state = 3;
     return 1;
 }
@@ -134,13 +143,13 @@ std::int32_t CFileIO::OpenWrite(const char* path) {
 }
 
 std::int32_t CFileIO::GetSize(std::int32_t slot) {
-    std::lock_guard guard(g_lock);
+    Vyxlib::CMutexGuard guard(g_lock);
     const FileSlot* file = Slot(slot);
     return file == nullptr ? -1 : file->fileSize;
 }
 
 std::int32_t CFileIO::Read(std::int32_t slot, void* buffer, std::uint64_t capacity) {
-    std::lock_guard guard(g_lock);
+    Vyxlib::CMutexGuard guard(g_lock);
     FileSlot* file = Slot(slot);
     if (file == nullptr) {
         return -1;
@@ -151,7 +160,7 @@ std::int32_t CFileIO::Read(std::int32_t slot, void* buffer, std::uint64_t capaci
 }
 
 std::int32_t CFileIO::ReadEx(std::int32_t slot, void* buffer, std::uint32_t size) {
-    std::lock_guard guard(g_lock);
+    Vyxlib::CMutexGuard guard(g_lock);
     FileSlot* file = Slot(slot);
     if (file == nullptr) {
         return -1;
@@ -165,7 +174,7 @@ std::int32_t CFileIO::ReadEx(std::int32_t slot, void* buffer, std::uint32_t size
 }
 
 std::int32_t CFileIO::ReadAll(std::int32_t slot, void* buffer, std::uint64_t capacity) {
-    std::lock_guard guard(g_lock);
+    Vyxlib::CMutexGuard guard(g_lock);
     FileSlot* file = Slot(slot);
     if (file == nullptr || file->fileSize < 0) {
         return -1;
@@ -179,7 +188,7 @@ std::int32_t CFileIO::ReadAll(std::int32_t slot, void* buffer, std::uint64_t cap
 }
 
 std::int32_t CFileIO::Write(std::int32_t slot, const void* buffer, std::uint32_t size) {
-    std::lock_guard guard(g_lock);
+    Vyxlib::CMutexGuard guard(g_lock);
     FileSlot* file = Slot(slot);
     if (file == nullptr) {
         return -1;
@@ -192,7 +201,7 @@ std::int32_t CFileIO::Write(std::int32_t slot, const void* buffer, std::uint32_t
 }
 
 std::int32_t CFileIO::Close(std::int32_t slot) {
-    std::lock_guard guard(g_lock);
+    Vyxlib::CMutexGuard guard(g_lock);
     FileSlot* file = Slot(slot);
     if (file == nullptr) {
         return -1;

@@ -1,6 +1,6 @@
 #include "Engine/File/CsvManager.h"
 
-#include "Engine/File/NameHash.h"
+#include "Source_Dx11/System/StrCrc.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -45,7 +45,7 @@ TEST(CsvManager, emptyNameHashesToZeroAndLookupsOutsideTheTableAreNull) {
     CCsvManager table;
     const std::string text = "a,,";
     ASSERT_TRUE(table.SetData(text.data(), static_cast<std::uint32_t>(text.size())));
-    EXPECT_EQ(FileNameHash(""), 0u);
+    EXPECT_EQ(CalcStrCrc(""), 0u);
     EXPECT_EQ(table.GetString(2), nullptr);
     EXPECT_EQ(table.GetString(-1), nullptr);
     EXPECT_EQ(table.GetIndex("b"), -1);
@@ -74,13 +74,6 @@ TEST(CsvManager, manyNamesAreFoundByBisection) {
     }
     EXPECT_EQ(table.GetIndex("name500"), -1);
     table.Exit();
-}
-
-TEST(NameHash, givesTheWorkedValues) {
-    EXPECT_EQ(FileNameHash("abc"), 0xC8232689u);
-    EXPECT_EQ(FileNameHash("a"), 0x4DB26158u);
-    EXPECT_EQ(FileNameHash("123"), 0x754F0499u);
-    EXPECT_EQ(FileNameHash(static_cast<const char*>(nullptr)), 0u);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "Engine/File/FileSystem.h"
 
-#include "Engine/File/NameHash.h"
+#include "Source_Dx11/System/StrCrc.h"
 #include "tests/Engine/File/ResourceTestData.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ TEST_F(CriFileSystemTest, bindLoadAndUnbindReadTheWholeFile) {
     CriFileName key = Key("f3.bin");
     EXPECT_EQ(CriLib::CFileSystem::Bind(key, 0), 0);
     EXPECT_EQ(Poll([&] { return CriLib::CFileSystem::Bind(key, 0); }), 1);
-    EXPECT_EQ(key.m_hash, FileNameHash(key.m_name)); // computed from the name when 0
+    EXPECT_EQ(key.m_hash, CalcStrCrc(key.m_name)); // computed from the name when 0
     ASSERT_EQ(CriLib::CFileSystem::GetFileSize(key, 0), 103);
     Bytes buffer(103);
     EXPECT_EQ(Poll([&] { return CriLib::CFileSystem::Load(key, buffer.data(), 103, 0, 103, 0); }), 1);
