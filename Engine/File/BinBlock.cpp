@@ -95,8 +95,9 @@ bool IsBinBlockValid(const void* block, std::uint64_t size) {
         if (offset + sectionSize > size) {
             return Refuse("section", offset + sectionSize, size);
         }
-        // A section at offset 0 is the block itself, whose header is not a list: only its size is checked.
-        if (offset != 0 && !IsBinListValid(static_cast<const std::uint8_t*>(block) + offset, sectionSize)) {
+        // A section at offset 0 is the block itself; callers read it as a list like any other, so it must
+        // parse as one within its size.
+        if (!IsBinListValid(static_cast<const std::uint8_t*>(block) + offset, sectionSize)) {
             return false;
         }
     }

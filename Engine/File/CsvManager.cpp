@@ -45,7 +45,8 @@ bool CCsvManager::SetData(const char* text, std::uint32_t size) {
         slot[length] = '\0';
         ++at; // the comma
         names[i] = slot;
-        pairs[i] = {CalcCrc(slot, length), i};
+        // Hashed as the string it is read back as (a zero byte in the text ends it).
+        pairs[i] = {CalcStrCrc(slot), i};
     }
     std::sort(pairs, pairs + count, [](const Pair& a, const Pair& b) { return a.m_hash < b.m_hash; });
     m_count = count;

@@ -406,6 +406,12 @@ private:
         }
     }
 
+    // One name table array and one object array per kind and record: a second block of a kind that a
+    // container already built is skipped.
+    bool HasKind(std::int32_t objectKind) const {
+        return m_record.m_names[objectKind] != nullptr || m_record.m_objects[objectKind] != nullptr;
+    }
+
     void* TakeNameTables(std::int32_t objectKind, std::int32_t count) {
         void* tables = TakeCpu(kNameTableBytes * static_cast<std::uint64_t>(count));
         if (tables == nullptr) {
@@ -460,8 +466,8 @@ private:
     void Objects(std::int32_t kind, const CResBuilder& builder, std::uint8_t* list) {
         const std::int32_t objectKind = ObjectKindOf(kind);
         const std::int32_t count = Vyxlib::GetBinListCount(list) - 1;
-        if (m_record.m_counts[objectKind] != 0 || count > INT16_MAX) {
-            return; // one array per kind and record
+        if (HasKind(objectKind) || count > INT16_MAX) {
+            return;
         }
         void* tables = TakeNameTables(objectKind, 1);
         std::uint8_t* objects = TakeObjects(objectKind, builder, count);
@@ -487,7 +493,7 @@ private:
     void Packs(std::int32_t kind, const CResBuilder& builder, std::uint8_t* list) {
         const std::int32_t objectKind = ObjectKindOf(kind);
         const std::int32_t count = Vyxlib::GetBinListCount(list);
-        if (m_record.m_counts[objectKind] != 0 || count > INT16_MAX) {
+        if (HasKind(objectKind) || count > INT16_MAX) {
             return;
         }
         void* tables = TakeNameTables(objectKind, count);

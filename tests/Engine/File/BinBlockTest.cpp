@@ -65,12 +65,19 @@ TEST(BinBlock, accessorsReadSectionsAndEntriesFromTheLayout) {
     EXPECT_EQ(Vyxlib::GetBinListCount(nullptr), 0);
 }
 
-TEST(BinBlock, sectionAtOffsetZeroIsTheBlockItself) {
-    Bytes bytes = TwoSectionBlock();
-    SetWord(bytes, 12 + 4, 0);      // section 1 offset
-    SetWord(bytes, 12 + 12 + 4, 8); // and a size inside the block
+TEST(BinBlock, sectionAtOffsetZeroIsTheBlockItselfReadAsAList) {
+    // One section, id 0, at offset 0 over the whole block: as a list it has one entry whose offset (the
+    // id word) is 0.
+    Bytes bytes(32, 0);
+    SetWord(bytes, 4, 1);
+    SetWord(bytes, 16, 32);
     ASSERT_TRUE(Vyxlib::IsBinBlockValid(bytes.data(), bytes.size()));
-    EXPECT_EQ(Vyxlib::GetBinBlock(bytes.data(), 9), bytes.data());
+    EXPECT_EQ(Vyxlib::GetBinBlock(bytes.data(), 0), bytes.data());
+    EXPECT_EQ(Vyxlib::GetBinSectionCount(bytes.data(), 0), 1);
+    EXPECT_EQ(Vyxlib::GetBinSectionEntry(bytes.data(), 0, 0), nullptr);
+    // Too small to be read as a list: refused.
+    SetWord(bytes, 16, 8);
+    EXPECT_FALSE(Vyxlib::IsBinBlockValid(bytes.data(), bytes.size()));
 }
 
 TEST(BinBlock, testBitArrayReadsBitIModEightOfByteIDivEight) {

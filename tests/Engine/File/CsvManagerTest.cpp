@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, CsvTextTest,
                              {"emptyName", "a,,b,", {"a", "", "b"}},
                              {"longName", std::string(70, 'n') + ",x,", {std::string(63, 'n'), "x"}},
                              {"empty", "", {}},
+                             {"zeroByteEndsAName", std::string("ab\0cd,e,", 8), {"ab", "e"}},
                          }),
                          [](const testing::TestParamInfo<CsvCase>& row) { return row.param.name; });
 

@@ -95,6 +95,16 @@ TEST_F(ResManagerTest, containerFillsEveryKindAndCopiesItsFirstRawSubBlockWhole)
     EXPECT_EQ(DataOf(9), raw);
 }
 
+TEST_F(ResManagerTest, containerWithTwoBlocksOfOneKindBuildsTheFirstOnly) {
+    const Bytes namesOnly = datakit::TypedBlock(1, {"only"}, {});
+    const Bytes models = datakit::TypedBlock(1, {"m0"}, {Pattern(32, 4)});
+    ASSERT_TRUE(ReadAndBuild(18, datakit::ContainerBlock({namesOnly, models}), 7));
+    EXPECT_EQ(CResManager::GetGex2Num(18), 0);
+    EXPECT_EQ(CResManager::GetGex2Index(18, "only"), 0);
+    EXPECT_EQ(CResManager::GetGex2Index(18, "m0"), -1);
+    CResManager::FreeData(18); // every name table is released (LeakSanitizer checks)
+}
+
 TEST_F(ResManagerTest, rawBlockKeepsTheDataOfItsFirstEntry) {
     ASSERT_TRUE(ReadAndBuild(10, datakit::RawBlock(Pattern(300, 8)), 7));
     EXPECT_EQ(DataOf(10), Pattern(300, 8));
