@@ -28,7 +28,9 @@ void Construct(void* object, void* data, std::uint32_t size, void* cpu, void*) {
     for (std::uint32_t i = 0; i < size; ++i) {
         sum += bytes[i];
     }
-    std::memcpy(cpu, data, size);
+    if (size > 0) {
+        std::memcpy(cpu, data, size);
+    }
     static_cast<Object*>(object)->sum = sum;
 }
 

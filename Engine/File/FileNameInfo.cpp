@@ -171,7 +171,7 @@ void CFileNameInfo::PrintLoadedFiles() {
         char path[128] = {};
         GetRelativePath(id, path, sizeof(path));
         platform::os::DebugPrint(
-            "[ %4d ][ %2d ]Regist[ %d ]---%s - 0x%lx\n", id, record->m_category, id, path,
+            "[ %4d ][ %2d ]Regist[ %d ]---%s - 0x%lx\n", id, record->m_category, record->m_type, path,
             static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(record->m_data)));
     }
 }

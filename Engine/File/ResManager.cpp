@@ -851,6 +851,10 @@ void CResManager::FreeData(FileId id) {
         return;
     }
     Vyxlib::CMutexGuard guard(g_res.ringLock);
+    // Two callers may release one file at once: only the first finds it built.
+    if ((record->m_flags.load(std::memory_order_acquire) & kResBuilt) == 0) {
+        return;
+    }
     DestructData(id);
     ReleaseBlocks(*record);
     RingRemove(g_res.cacheOldest, record, &sResWrk::m_cachePrev, &sResWrk::m_cacheNext);
@@ -996,6 +1000,7 @@ void CResManager::SetFlag(FileId id, std::uint32_t bits) {
 
 void CResManager::SetCategory(FileId id, std::int32_t category) {
     if (sResWrk* record = Record(id)) {
+        Vyxlib::CMutexGuard guard(g_res.ringLock); // placements read it
         record->m_category = category;
     }
 }

@@ -1,5 +1,6 @@
 #include "Engine/File/LoadManager.h"
 
+#include "Engine/File/FileSystem.h"
 #include "Engine/File/ResManager.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Engine/File/ResourceTestData.h"
@@ -137,6 +138,29 @@ TEST_F(LoadManagerTest, missingFileLogsNotOpenAndStaysUnread) {
     ASSERT_TRUE(WaitLoadEnd());
     EXPECT_TRUE(log.Has("GameData/gone.bin is Not Open\n"));
     EXPECT_EQ(CResManager::GetFlags(120) & (kResRead | kResBuilt), 0u);
+}
+
+TEST_F(LoadManagerTest, loadedFilesAreListedWithTheirRelativePaths) {
+    m_folder.AddFile(130, "list/a.bin", Pattern(32, 1), kPlain);
+    m_folder.AddFile(131, "list/b.bin", Pattern(32, 2), kPlain);
+    ASSERT_TRUE(m_folder.InstallTable());
+    CLoadManager::RequestLoad(130, 7);
+    ASSERT_TRUE(WaitLoadEnd());
+    LogCapture log;
+    CFileNameInfo::PrintLoadedFiles();
+    EXPECT_TRUE(log.Has("[  130 ][  7 ]Regist[ 3 ]---/list/a.bin - 0x"));
+    EXPECT_FALSE(log.Has("/list/b.bin"));
+}
+
+TEST_F(LoadManagerTest, kitErrorsReachTheDebugLog) {
+    LogCapture log;
+    platform::kit::FsSetErrorCallback(CriLib::ErrorCallback);
+    m_folder.AddMissing(132, "absent.bin", kPlain);
+    ASSERT_TRUE(m_folder.InstallTable());
+    CLoadManager::RequestLoad(132, -1);
+    ASSERT_TRUE(WaitLoadEnd());
+    platform::kit::FsSetErrorCallback(nullptr);
+    EXPECT_TRUE(log.Has("CriFS error file not found\n"));
 }
 
 TEST_F(LoadManagerTest, idsOutsideTheTableAreIgnored) {

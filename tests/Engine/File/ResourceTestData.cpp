@@ -76,7 +76,9 @@ void RegisterTestBuilder(std::int32_t kind) {
         test->m_size = size;
         test->m_cpu = static_cast<std::uint8_t*>(cpu);
         test->m_gpu = static_cast<std::uint8_t*>(gpu);
-        std::memcpy(cpu, data, size);
+        if (size > 0) {
+            std::memcpy(cpu, data, size);
+        }
     };
     builder.m_destruct = [](void* object) {
         auto* test = static_cast<TestObject*>(object);
