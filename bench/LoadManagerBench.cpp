@@ -3,7 +3,8 @@
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
-#include "Engine/File/ResourceMemory.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Source_Dx11/System/MemoryTrack.h"
 #include "platform/kit/FileSystem.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
@@ -43,8 +44,10 @@ public:
                 datakit::WriteFileBytes(m_root / "GameData" / name, bytes);
             }
         }
+        Vyxlib::InitMemoryTrack();
+        MemoryCtrl::Init();
         const std::vector<std::uint8_t> image = table.Build();
-        void* block = resmem::Alloc(resmem::Region::kResourceCpu, 16, image.size());
+        void* block = MemoryCtrl::AllocAlign(MemoryRegion::kResourceCpu, 16, image.size());
         std::memcpy(block, image.data(), image.size());
         CFileNameInfo::SetTable(block, static_cast<std::uint32_t>(image.size()));
         m_script = std::make_unique<platform::kit::ScopedFsScript>(m_root);
@@ -55,6 +58,8 @@ public:
         CLoadManager::Exit();
         CResManager::Exit();
         CFileNameInfo::Exit();
+        MemoryCtrl::Exit();
+        Vyxlib::ExitMemoryTrack();
         m_script.reset();
         std::filesystem::remove_all(m_root);
     }
@@ -85,7 +90,7 @@ void BM_RequestLoadUntilLoadEnd(benchmark::State& state) {
     const Batch& batch = BatchOf(state);
     for (auto _ : state) {
         for (std::int32_t i = 0; i < batch.count; ++i) {
-            CLoadManager::RequestLoad(batch.first + i, -1);
+            CLoadManager::RequestLoad(batch.first + i, 7); // scene data, as most requests are
         }
         while (!CLoadManager::IsLoadEnd()) {
         }
@@ -128,4 +133,3 @@ BENCHMARK(BM_RequestLoadUntilLoadEnd)
 BENCHMARK(BM_PlainRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-

@@ -2,6 +2,8 @@
 // their whole entry, then released.
 #include "Engine/File/BinBlock.h"
 #include "Engine/File/ResManager.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Source_Dx11/System/MemoryTrack.h"
 
 #include <cstdint>
 #include <cstring>
@@ -48,6 +50,13 @@ bool Setup() {
 }
 
 } // namespace
+
+// The memory regions the readers allocate from, started once as the program does.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    Vyxlib::InitMemoryTrack();
+    MemoryCtrl::Init();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = Setup();

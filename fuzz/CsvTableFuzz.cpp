@@ -1,8 +1,17 @@
 // Any bytes as a name text: every stored name is found again and lookups stay inside the table.
 #include "Engine/File/CsvManager.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Source_Dx11/System/MemoryTrack.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+// The memory regions the readers allocate from, started once as the program does.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    Vyxlib::InitMemoryTrack();
+    MemoryCtrl::Init();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CCsvManager table;

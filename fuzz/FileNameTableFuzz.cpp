@@ -1,9 +1,17 @@
 // Any bytes as a file-name table: refused, or every path built from it stays inside its buffer.
 #include "Engine/File/FileNameInfo.h"
-#include "Engine/File/ResourceMemory.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Source_Dx11/System/MemoryTrack.h"
 
 #include <cstdint>
 #include <cstring>
+
+// The memory regions the readers allocate from, started once as the program does.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    Vyxlib::InitMemoryTrack();
+    MemoryCtrl::Init();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {
@@ -17,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     size -= 2;
     const std::size_t tableSize =
         size < 8 + 8 * CFileNameInfo::kRecordCount ? 8 + 8 * CFileNameInfo::kRecordCount : size;
-    void* table = resmem::Alloc(resmem::Region::kResourceCpu, 16, tableSize);
+    void* table = MemoryCtrl::AllocAlign(MemoryRegion::kResourceCpu, 16, tableSize);
     std::memset(table, 0, tableSize);
     std::memcpy(table, data, size);
     if (!CFileNameInfo::SetTable(table, static_cast<std::uint32_t>(tableSize))) {
-        resmem::Free(resmem::Region::kResourceCpu, table);
+        MemoryCtrl::Free(MemoryRegion::kResourceCpu, table);
         return 0;
     }
     CFileNameInfo::SetLanguage(language);

@@ -1,6 +1,6 @@
 #include "Engine/File/CsvManager.h"
 
-#include "Engine/File/ResourceMemory.h"
+#include "Engine/Memory/MemoryCtrl.h"
 #include "Source_Dx11/System/StrCrc.h"
 #include "platform/os/DebugLog.h"
 
@@ -24,7 +24,7 @@ bool CCsvManager::SetData(const char* text, std::uint32_t size) {
         return true;
     }
     const std::uint64_t bytes = 80ull * count;
-    void* block = resmem::Alloc(resmem::Region::kGameCpu, 16, bytes);
+    void* block = MemoryCtrl::AllocAlign(MemoryRegion::kGameCpu, 16, bytes);
     if (block == nullptr) {
         platform::os::DebugPrint("CCsvManager::SetData: no block for %u names\n", count);
         return false;
@@ -86,6 +86,6 @@ const char* CCsvManager::GetString(std::int32_t index) const {
 }
 
 void CCsvManager::Exit() {
-    resmem::Free(resmem::Region::kGameCpu, m_block);
+    MemoryCtrl::Free(MemoryRegion::kGameCpu, m_block);
     Clear();
 }

@@ -1,7 +1,7 @@
 #include "Engine/File/FileNameInfo.h"
 
 #include "Engine/File/ResManager.h"
-#include "Engine/File/ResourceMemory.h"
+#include "Engine/Memory/MemoryCtrl.h"
 #include "platform/os/DebugLog.h"
 
 #include <atomic>
@@ -158,7 +158,7 @@ std::uint32_t CFileNameInfo::GetDataVersion() {
 }
 
 void CFileNameInfo::Exit() {
-    resmem::Free(resmem::Region::kResourceCpu, g_table.block);
+    MemoryCtrl::Free(MemoryRegion::kResourceCpu, g_table.block);
     g_table = {};
 }
 

@@ -2,7 +2,7 @@
 
 #include "Engine/File/FileSystem.h"
 #include "Engine/File/ResManager.h"
-#include "Engine/File/ResourceMemory.h"
+#include "Engine/Memory/MemoryCtrl.h"
 #include "Source_Dx11/System/StrCrc.h"
 #include "platform/os/DebugLog.h"
 
@@ -312,7 +312,7 @@ bool CLoadManager::Init() {
         const std::size_t workSize = static_cast<std::size_t>(libraryWork) +
                                      10 * static_cast<std::size_t>(CriLib::CFileSystem::kSlotBytes);
         if (g_load.fsWork == nullptr && libraryWork >= 0) {
-            g_load.fsWork = resmem::Alloc(resmem::Region::kResourceCpu, 16, workSize);
+            g_load.fsWork = MemoryCtrl::AllocAlign(MemoryRegion::kResourceCpu, 16, workSize);
         }
         if (g_load.fsWork == nullptr ||
             !CriLib::CFileSystem::Initialize(g_load.fsWork, workSize, kFsConfig)) {
@@ -320,13 +320,13 @@ bool CLoadManager::Init() {
             return false;
         }
     }
-    g_load.loadQueue =
-        static_cast<LoadSlot*>(resmem::Alloc(resmem::Region::kGameCpu, 16, sizeof(LoadSlot) * kLoadSlots));
+    g_load.loadQueue = static_cast<LoadSlot*>(
+        MemoryCtrl::AllocAlign(MemoryRegion::kGameCpu, 16, sizeof(LoadSlot) * kLoadSlots));
     g_load.deployQueue = static_cast<DeploySlot*>(
-        resmem::Alloc(resmem::Region::kGameCpu, 16, sizeof(DeploySlot) * kDeploySlots));
+        MemoryCtrl::AllocAlign(MemoryRegion::kGameCpu, 16, sizeof(DeploySlot) * kDeploySlots));
     if (g_load.loadQueue == nullptr || g_load.deployQueue == nullptr) {
-        resmem::Free(resmem::Region::kGameCpu, g_load.loadQueue);
-        resmem::Free(resmem::Region::kGameCpu, g_load.deployQueue);
+        MemoryCtrl::Free(MemoryRegion::kGameCpu, g_load.loadQueue);
+        MemoryCtrl::Free(MemoryRegion::kGameCpu, g_load.deployQueue);
         g_load.loadQueue = nullptr;
         g_load.deployQueue = nullptr;
         return false;
@@ -353,8 +353,8 @@ void CLoadManager::Exit() {
     if (g_load.currentLoad.load() >= 0) {
         CriLib::CFileSystem::Release(g_load.key, 0);
     }
-    resmem::Free(resmem::Region::kGameCpu, g_load.loadQueue);
-    resmem::Free(resmem::Region::kGameCpu, g_load.deployQueue);
+    MemoryCtrl::Free(MemoryRegion::kGameCpu, g_load.loadQueue);
+    MemoryCtrl::Free(MemoryRegion::kGameCpu, g_load.deployQueue);
     g_load.loadQueue = nullptr;
     g_load.deployQueue = nullptr;
     g_load.loadCount = 0;

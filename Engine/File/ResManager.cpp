@@ -2,11 +2,10 @@
 
 #include "Engine/File/BinBlock.h"
 #include "Engine/File/CsvManager.h"
-#include "Engine/File/ResourceMemory.h"
 #include "Engine/File/UnCompress.h"
+#include "Engine/Memory/MemoryCtrl.h"
 #include "Source_Dx11/System/Mutex.h"
 #include "platform/os/DebugLog.h"
-#include "platform/os/ReservedMemory.h"
 
 #include <algorithm>
 #include <array>
@@ -28,9 +27,11 @@ constexpr std::uint64_t Round(std::uint64_t value, std::uint64_t step) {
 
 struct ResState {
     sResWrk* records = nullptr;
-    platform::os::ReservedMemory cache;
-    platform::os::ReservedMemory cpuBlock;
-    platform::os::ReservedMemory gpuBlock;
+    // The CPU and GPU blocks that hold the category windows (from the memory regions).
+    std::uint8_t* cpuBlock = nullptr;
+    std::uint64_t cpuBlockSize = 0;
+    std::uint8_t* gpuBlock = nullptr;
+    std::uint64_t gpuBlockSize = 0;
     std::uint8_t* cacheBase = nullptr;
     std::uint64_t cacheSize = 0;
     sResWrk* cacheOldest = nullptr;
@@ -248,16 +249,19 @@ void* PlaceBlock(sResWrk& record, std::uint64_t size, Place what) {
     Vyxlib::CMutexGuard guard(g_res.ringLock);
     const std::int32_t category = record.m_category;
     if (category < 0 || category >= CResManager::kCategoryCount) {
-        return store(gpu ? resmem::Alloc(resmem::Region::kResourceVram, 256, Round(size, 256))
-                         : resmem::Alloc(resmem::Region::kResourceCpu, 16, Round(size, 16)));
+        return store(gpu ? MemoryCtrl::AllocAlign(MemoryRegion::kResourceVram, 256, Round(size, 256))
+                         : MemoryCtrl::AllocAlign(MemoryRegion::kResourceCpu, 16, Round(size, 16)));
     }
     const ResCategoryWindow window = CResManager::GetCategoryWindow(category);
-    const std::uint64_t windowSize = gpu ? window.m_gpuSize : window.m_cpuSize;
+    const std::uint64_t offset = gpu ? window.m_gpuOffset : window.m_cpuOffset;
+    const std::uint64_t blockSize = gpu ? g_res.gpuBlockSize : g_res.cpuBlockSize;
+    // A block smaller than the table's (a reduced memory set-up) cuts the windows that pass its end.
+    const std::uint64_t windowSize =
+        offset >= blockSize ? 0 : std::min(gpu ? window.m_gpuSize : window.m_cpuSize, blockSize - offset);
     if (windowSize == 0) {
         return nullptr;
     }
-    auto* base = static_cast<std::uint8_t*>(gpu ? g_res.gpuBlock.Data() : g_res.cpuBlock.Data()) +
-                 (gpu ? window.m_gpuOffset : window.m_cpuOffset);
+    std::uint8_t* base = (gpu ? g_res.gpuBlock : g_res.cpuBlock) + offset;
     sResWrk*& first = gpu ? g_res.gpuFirst[static_cast<std::size_t>(category)]
                           : g_res.cpuFirst[static_cast<std::size_t>(category)];
     std::uint8_t* address = base;
@@ -290,9 +294,9 @@ void ReleaseBlocks(sResWrk& record) {
         RingRemove(g_res.gpuFirst[category], &record, &sResWrk::m_gpuPrev, &sResWrk::m_gpuNext);
         return;
     }
-    resmem::Free(resmem::Region::kResourceCpu, record.m_data);
-    resmem::Free(resmem::Region::kResourceCpu, record.m_cpuBlock);
-    resmem::Free(resmem::Region::kResourceVram, record.m_gpuBlock);
+    MemoryCtrl::Free(MemoryRegion::kResourceCpu, record.m_data);
+    MemoryCtrl::Free(MemoryRegion::kResourceCpu, record.m_cpuBlock);
+    MemoryCtrl::Free(MemoryRegion::kResourceVram, record.m_gpuBlock);
 }
 
 // Walks a block once to size it (`sizing`) or to build its objects into the record's blocks.
@@ -621,7 +625,7 @@ bool CResManager::MakeBuffer(std::uint64_t cacheSize) {
     if (g_res.records != nullptr) {
         Exit();
     }
-    void* table = resmem::Alloc(resmem::Region::kGameCpu, 16, sizeof(sResWrk) * kRecordCount);
+    void* table = MemoryCtrl::AllocAlign(MemoryRegion::kGameCpu, 16, sizeof(sResWrk) * kRecordCount);
     if (table == nullptr) {
         DebugPrint("CResManager::MakeBuffer: no record table\n");
         return false;
@@ -630,19 +634,20 @@ bool CResManager::MakeBuffer(std::uint64_t cacheSize) {
     for (std::int32_t id = 0; id < kRecordCount; ++id) {
         ClearRecord(*new (&g_res.records[id]) sResWrk, -1);
     }
-    // Fresh reservations read as zero, so every window and the cache start cleared.
-    g_res.cache = platform::os::ReservedMemory(cacheSize);
-    g_res.cpuBlock = platform::os::ReservedMemory(kCpuBlockSize);
-    g_res.gpuBlock = platform::os::ReservedMemory(kGpuBlockSize);
-    g_res.cacheBase = static_cast<std::uint8_t*>(g_res.cache.Data());
-    g_res.cacheSize = g_res.cache.Valid() ? cacheSize : 0;
+    // The memory regions hand out the blocks cleared; releases clear what they free.
+    g_res.cacheBase = static_cast<std::uint8_t*>(MemoryCtrl::GetCacheBase());
+    g_res.cacheSize = g_res.cacheBase == nullptr ? 0 : std::min(cacheSize, MemoryCtrl::GetCacheSize());
+    g_res.cpuBlock = static_cast<std::uint8_t*>(MemoryCtrl::GetCpuBlockBase());
+    g_res.cpuBlockSize = g_res.cpuBlock == nullptr ? 0 : MemoryCtrl::GetCpuBlockSize();
+    g_res.gpuBlock = static_cast<std::uint8_t*>(MemoryCtrl::GetGpuBlockBase());
+    g_res.gpuBlockSize = g_res.gpuBlock == nullptr ? 0 : MemoryCtrl::GetGpuBlockSize();
     g_res.cacheOldest = nullptr;
     g_res.cpuFirst.fill(nullptr);
     g_res.gpuFirst.fill(nullptr);
     g_res.compactBit.fill(true);
     g_res.cacheFull = false;
     g_res.maxRuv = 0;
-    return g_res.cache.Valid() && g_res.cpuBlock.Valid() && g_res.gpuBlock.Valid();
+    return g_res.cacheBase != nullptr && g_res.cpuBlock != nullptr && g_res.gpuBlock != nullptr;
 }
 
 void CResManager::Exit() {
@@ -655,11 +660,12 @@ void CResManager::Exit() {
     for (FileId id = 0; id < kRecordCount; ++id) {
         g_res.records[id].~sResWrk();
     }
-    resmem::Free(resmem::Region::kGameCpu, g_res.records);
+    MemoryCtrl::Free(MemoryRegion::kGameCpu, g_res.records);
     g_res.records = nullptr;
-    g_res.cache = {};
-    g_res.cpuBlock = {};
-    g_res.gpuBlock = {};
+    g_res.cpuBlock = nullptr;
+    g_res.cpuBlockSize = 0;
+    g_res.gpuBlock = nullptr;
+    g_res.gpuBlockSize = 0;
     g_res.cacheBase = nullptr;
     g_res.cacheSize = 0;
     g_res.cacheOldest = nullptr;
@@ -766,14 +772,14 @@ void BuildPackedFile(sResWrk& record) {
     Vyxlib::CMutexGuard guard(g_res.unpackLock);
     const std::int32_t unpackedSize = CUnCompress::GetSize(record.m_cacheData, record.m_fileSize);
     const auto size = static_cast<std::uint64_t>(unpackedSize < 0 ? 0 : unpackedSize);
-    void* unpacked = size > 0 ? resmem::Alloc(resmem::Region::kResourceCpu, 16, size) : nullptr;
+    void* unpacked = size > 0 ? MemoryCtrl::AllocAlign(MemoryRegion::kResourceCpu, 16, size) : nullptr;
     if (unpacked == nullptr ||
         CUnCompress::ReqestLZSS(record.m_cacheData, record.m_fileSize, unpacked, size) < 0) {
         DebugPrint("CResManager::RegisterData: packed file %d did not unpack\n", record.m_id);
     } else {
         BuildFile(record, static_cast<std::uint8_t*>(unpacked), size);
     }
-    resmem::Free(resmem::Region::kResourceCpu, unpacked);
+    MemoryCtrl::Free(MemoryRegion::kResourceCpu, unpacked);
 }
 
 } // namespace
@@ -925,8 +931,8 @@ void CResManager::CompactCategory(std::int32_t category) {
         return;
     }
     const ResCategoryWindow window = GetCategoryWindow(category);
-    auto* cpuBase = static_cast<std::uint8_t*>(g_res.cpuBlock.Data()) + window.m_cpuOffset;
-    auto* gpuBase = static_cast<std::uint8_t*>(g_res.gpuBlock.Data()) + window.m_gpuOffset;
+    std::uint8_t* cpuBase = g_res.cpuBlock + window.m_cpuOffset;
+    std::uint8_t* gpuBase = g_res.gpuBlock + window.m_gpuOffset;
     auto cached = [](const sResWrk* r) { return r->m_cacheData != nullptr; };
 
     std::uint8_t* expected = cpuBase;

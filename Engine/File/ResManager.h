@@ -107,6 +107,8 @@ public:
     // The window of category 0..122 (zero sizes for any other value).
     static ResCategoryWindow GetCategoryWindow(std::int32_t category);
 
+    // Takes the record table from GAME_CPU and the cache and window blocks from the memory regions
+    // (started before); `cacheSize` bounds how much of the file cache is used.
     static bool MakeBuffer(std::uint64_t cacheSize = kCacheSize);
     static void Exit();
     static bool IsReady();

@@ -46,6 +46,9 @@ struct KitState {
     bool scripted = false;
     std::map<std::string, FsFault> faults;
     FsFault defaultFault;
+    // Every binder and loader lives here until destroyed, whatever memory its handle is kept in.
+    std::vector<std::unique_ptr<FsBinder>> binders;
+    std::vector<std::unique_ptr<FsLoader>> loaders;
 };
 
 KitState& State() {
@@ -169,8 +172,18 @@ const char* FsGetErrorMessage(FsError id) {
     return "unknown error";
 }
 
+template <typename Object> Object* Adopt(std::vector<std::unique_ptr<Object>>& owned) {
+    std::lock_guard guard(State().lock);
+    owned.push_back(std::make_unique<Object>());
+    return owned.back().get();
+}
+
+template <typename Object> void Drop(std::vector<std::unique_ptr<Object>>& owned, Object* object) {
+    std::erase_if(owned, [object](const std::unique_ptr<Object>& held) { return held.get() == object; });
+}
+
 FsBinderHandle FsBinderCreate() {
-    return new FsBinder;
+    return Adopt(State().binders);
 }
 
 void FsBinderDestroy(FsBinderHandle binder) {
@@ -181,8 +194,8 @@ void FsBinderDestroy(FsBinderHandle binder) {
     {
         std::lock_guard guard(state.lock);
         std::erase_if(state.binds, [binder](const auto& entry) { return entry.second.binder == binder; });
+        Drop(state.binders, binder);
     }
-    delete binder;
 }
 
 std::int32_t FsGetBindWorkSize(FsBindKind kind) {
@@ -283,11 +296,12 @@ std::int64_t FsBinderGetFileSize(FsBinderHandle binder, const char* path) {
 }
 
 FsLoaderHandle FsLoaderCreate() {
-    return new FsLoader;
+    return Adopt(State().loaders);
 }
 
 void FsLoaderDestroy(FsLoaderHandle loader) {
-    delete loader;
+    std::lock_guard guard(State().lock);
+    Drop(State().loaders, loader);
 }
 
 bool FsLoaderLoad(FsLoaderHandle loader, FsBinderHandle binder, const char* path, std::int64_t offset,

@@ -1,15 +1,36 @@
 #include "tests/Engine/File/ResourceTestData.h"
 
 #include "Engine/File/LoadManager.h"
-#include "Engine/File/ResourceMemory.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Source_Dx11/System/MemoryTrack.h"
 #include "tools/datakit/ByteWriter.h"
 
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace restest {
+namespace {
+
+// The memory regions, started once for every test of the executable as the top controller does.
+class MemoryEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        Vyxlib::InitMemoryTrack();
+        MemoryCtrl::Init();
+    }
+    void TearDown() override {
+        MemoryCtrl::Exit();
+        Vyxlib::ExitMemoryTrack();
+    }
+};
+
+[[maybe_unused]] testing::Environment* const g_memory =
+    testing::AddGlobalTestEnvironment(new MemoryEnvironment);
+
+} // namespace
 
 std::atomic<std::int32_t> g_destroyedObjects{0};
 
@@ -45,10 +66,10 @@ bool DataFolder::InstallTable() {
 }
 
 bool InstallFileNameTable(const Bytes& bytes) {
-    void* block = resmem::Alloc(resmem::Region::kResourceCpu, 16, bytes.size());
+    void* block = MemoryCtrl::AllocAlign(MemoryRegion::kResourceCpu, 16, bytes.size());
     std::memcpy(block, bytes.data(), bytes.size());
     if (!CFileNameInfo::SetTable(block, static_cast<std::uint32_t>(bytes.size()))) {
-        resmem::Free(resmem::Region::kResourceCpu, block);
+        MemoryCtrl::Free(MemoryRegion::kResourceCpu, block);
         return false;
     }
     return true;
