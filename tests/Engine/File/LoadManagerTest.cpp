@@ -319,6 +319,20 @@ protected:
     }
 };
 
+TEST_F(SmallCacheLoadTest, fileLargerThanTheWholeCacheFailsInsteadOfStallingTheBatch) {
+    LogCapture log;
+    m_folder.AddFile(420, "huge.bin", Pattern(2u << 20, 1), kPlain);
+    m_folder.AddFile(421, "small.bin", Pattern(64, 2), kPlain);
+    ASSERT_TRUE(m_folder.InstallTable());
+    CLoadManager::RequestLoad(420, -1);
+    CLoadManager::RequestLoad(421, -1);
+    ASSERT_TRUE(WaitLoadEnd());
+    EXPECT_TRUE(log.Has("GameData/huge.bin is larger than the file cache"));
+    EXPECT_FALSE(CResManager::IsBuilt(420));
+    EXPECT_TRUE(CResManager::IsBuilt(421));
+    EXPECT_EQ(platform::kit::FsActiveBindCount(), 0);
+}
+
 TEST_F(SmallCacheLoadTest, fullCachePausesLoadingUntilABuildFreesRoom) {
     ASSERT_NO_FATAL_FAILURE(FillTheCache(400, 401));
     CResManager::RegisterData(400); // the owner builds; the cache-full flag clears
