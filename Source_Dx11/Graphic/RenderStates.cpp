@@ -287,7 +287,6 @@ void SetRasterizerState(const CRenderDevice& device) {
         desc.depthBias = static_cast<std::int32_t>(states.m_Bias.m_Bias);
         desc.slopeScaledDepthBias = states.m_Bias.m_Slope;
     }
-    desc.depthBiasClamp = 0.0f;
     desc.depthClipEnable = true;
     const std::shared_ptr<gpu::RasterizerState> state = stateDevice->CreateRasterizerState(desc);
     Bound& b = BoundOn(*context);
