@@ -4,6 +4,7 @@
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
+#include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Io/TextConvert.h"
 #include "Source_Dx11/Io/VoiceCueName.h"
 #include "platform/os/DebugLog.h"
@@ -384,16 +385,20 @@ bool SetupSystemText() {
 
 bool SetupSystemTextData(std::int32_t language, std::span<const std::uint8_t> languageFile,
                          std::span<const std::uint8_t> commonFile) {
+    SetQuitConfirmText(nullptr);
     g_systemText = SystemText{};
     g_systemText.language = language;
     const bool languageRead = ReadTables("language", languageFile, g_systemText.tables);
     const bool commonRead = ReadTables("common", commonFile, g_systemText.voiceTables);
     g_systemText.closeText = GetSystemText(0, kCloseText);
+    SetQuitConfirmText(g_systemText.closeText);
     BuildGlyphs();
     return languageRead && commonRead;
 }
 
 void ReleaseSystemText() {
+    // The window must not ask with a text that is about to go.
+    SetQuitConfirmText(nullptr);
     const FileId file = LanguageTextFile(g_systemText.language);
     if (file >= 0) {
         CResManager::FreeData(file);
