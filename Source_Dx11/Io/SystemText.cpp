@@ -294,10 +294,21 @@ void BuildGlyphs() {
 bool ReplaceTags(const char* source, char* destination, std::size_t size,
                  std::span<const std::string_view> tags, std::span<const std::string_view> replacements) {
     TextBuilder out(destination, size);
+    // Most bytes start no tag; only those that do are compared with the tags.
+    std::array<bool, 256> leads{};
+    for (const std::string_view tag : tags) {
+        if (!tag.empty()) {
+            leads[static_cast<unsigned char>(tag.front())] = true;
+        }
+    }
     const std::string_view text(source);
     std::size_t runStart = 0;
     std::size_t at = 0;
     while (at < text.size()) {
+        if (!leads[static_cast<unsigned char>(text[at])]) {
+            ++at;
+            continue;
+        }
         const std::string_view here = text.substr(at);
         std::size_t match = tags.size();
         for (std::size_t i = 0; i < tags.size(); ++i) {
