@@ -1,6 +1,10 @@
 #include "Game/Task/Control.h"
 
+#include "Engine/File/FileNameInfo.h"
+#include "Engine/File/LoadManager.h"
+#include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Source_Dx11/Io/SystemText.h"
 #include "Game/Task/TaskCommon.h"
 
 namespace {
