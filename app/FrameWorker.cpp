@@ -6,6 +6,7 @@
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/System/Thread.h"
 #include "app/AppMain.h"
 #include "app/FrameTimer.h"
@@ -143,6 +144,9 @@ std::uint32_t UpdateFrameProc(void*) {
     g_time.state.scaledFactor = time.scaledFactor;
     g_time.clockUnits += ClockStep(time.scaledFactor);
     g_time.gameClock = time.gameClock;
+    // The shader clock takes the value derived from the 64-bit count (marking the Color group dirty);
+    // the sync phase hands the update side's constants to the draw side.
+    GetUpdateShaderParams().SetComponent(&ShaderGroupColor::m_SasParameter, 0, g_time.gameClock);
     if (IsActive() && g_pControl != nullptr) {
         Vyxlib::CTask::UpdateTree(g_pControl);
     }

@@ -2,6 +2,7 @@
 
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "app/AppMain.h"
 #include "app/Cursor.h"
@@ -27,6 +28,7 @@ void PreFrame() {
     if (wasActive && g_pControl != nullptr) {
         Vyxlib::CTask::SyncTree(g_pControl);
     }
+    SyncShaderParams();
     if (wasActive && !IsActive() && g_soundHooks.pauseAll != nullptr) {
         g_soundHooks.pauseAll();
     } else if (!wasActive && IsActive() && g_soundHooks.resumeAll != nullptr) {

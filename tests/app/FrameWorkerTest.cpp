@@ -2,6 +2,7 @@
 
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
 #include "app/AppMain.h"
 #include "app/FrameTimer.h"
 #include "app/PreFrame.h"
@@ -177,6 +178,10 @@ TEST_F(FrameWorkers, theGameClockKeepsItsRateAfterSeventyEightHours) {
     }
     // An f32 running sum would move by 0 or 0.03125 per step here, never by 0.016667.
     EXPECT_NEAR(Vyxlib::GetGameClock() - start, 600 * 0.016667f, 0.04f);
+    // The shader clock reaches the draw side's constants in the sync phase.
+    SyncShaderParams();
+    EXPECT_EQ(GetDrawShaderParams().Groups().m_Color.m_SasParameter.x, Vyxlib::GetGameClock());
+    EXPECT_TRUE(ShaderDirtyWord & (1u << kShaderGroupColor));
 }
 
 } // namespace
