@@ -81,7 +81,6 @@ void DisconnectCursor() {
 
 namespace Vyxlib {
 
-// One step of the message loop: 2 after the quit message, 1 when a message was handled, 0 when none waited.
 int PumpMessage() {
     if (g_platform.quit) {
         return 2;
