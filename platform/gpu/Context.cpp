@@ -1,6 +1,7 @@
 #include "platform/gpu/Context.h"
 
 #include "platform/gpu/GlFormat.h"
+#include "platform/gpu/GlRelease.h"
 #include "platform/gpu/GlTransfer.h"
 #include "platform/gpu/Trace.h"
 #include "platform/os/DebugLog.h"
@@ -672,6 +673,7 @@ std::uint32_t DeviceContext::ProgramFor(const VertexShader& vs, const PixelShade
 
 bool DeviceContext::PrepareDraw(const char* call) {
     ++m_draws;
+    ReleasePendingGlObjects();
     if (m_vertexShader == nullptr || m_topology == PrimitiveTopology::kUndefined) {
         os::DebugPrint("%s: no vertex shader or no primitive topology\n", call);
         return false;

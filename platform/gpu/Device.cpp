@@ -2,6 +2,7 @@
 
 #include "platform/gpu/Context.h"
 #include "platform/gpu/GlFormat.h"
+#include "platform/gpu/GlRelease.h"
 #include "platform/gpu/GlTransfer.h"
 #include "platform/gpu/Trace.h"
 #include "platform/os/DebugLog.h"
@@ -183,6 +184,7 @@ Device::Device(window::Window& window) : m_window(window), m_states(std::make_un
 Device::~Device() {
     m_states.reset();
     m_context.reset();
+    ReleasePendingGlObjects();
     g_liveDevice.store(0);
 }
 
@@ -222,7 +224,13 @@ std::unique_ptr<Device> Device::Create(window::Window& window) {
 }
 
 bool Device::MakeCurrent(bool current) {
-    return m_window.MakeCurrent(current);
+    if (!m_window.MakeCurrent(current)) {
+        return false;
+    }
+    if (current) {
+        ReleasePendingGlObjects();
+    }
+    return true;
 }
 
 std::shared_ptr<Buffer> Device::CreateBuffer(const BufferDesc& desc, const SubresourceData* initialData) {

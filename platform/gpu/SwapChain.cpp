@@ -2,6 +2,7 @@
 
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
+#include "platform/gpu/GlRelease.h"
 #include "platform/gpu/GlTransfer.h"
 #include "platform/gpu/Trace.h"
 #include "platform/os/DebugLog.h"
@@ -70,6 +71,7 @@ bool SwapChain::MakeBackBuffer(std::uint32_t width, std::uint32_t height, Format
 
 bool SwapChain::Present(std::uint32_t syncInterval) {
     m_device.ImmediateContext().Trace("Present", std::to_string(syncInterval));
+    ReleasePendingGlObjects();
     auto& window = m_device.GetWindow();
     const int interval = syncInterval > 0 ? 1 : 0;
     if (interval != m_swapInterval) {
