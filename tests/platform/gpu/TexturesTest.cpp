@@ -122,6 +122,44 @@ TEST_F(TexturesTest, bc3BlockCarriesInterpolatedAlphaBesideItsColour) {
     EXPECT_TRUE(PixelNear(TexelOnScreen(pixels, 3, 0), {0, 255, 0, 0}));
 }
 
+// A BC1 block of one 565 colour (both endpoints equal, every index 0).
+std::array<std::uint8_t, 8> SolidBc1(std::uint16_t color) {
+    return {std::uint8_t(color),
+            std::uint8_t(color >> 8),
+            std::uint8_t(color),
+            std::uint8_t(color >> 8),
+            0,
+            0,
+            0,
+            0};
+}
+
+TEST_F(TexturesTest, blockCompressedCubeWithMipsLoadsEveryFaceAndLevel) {
+    // Face i, level l: face 0 red, 1 green, 2 blue, others white; level 1 and 2 of each face black.
+    const std::uint16_t faceColors[6] = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0xFFFF, 0xFFFF};
+    std::vector<std::array<std::uint8_t, 8>> blocks;
+    for (const std::uint16_t color : faceColors) {
+        blocks.push_back(SolidBc1(color));
+        blocks.push_back(SolidBc1(0));
+        blocks.push_back(SolidBc1(0));
+    }
+    std::vector<SubresourceData> data;
+    for (const auto& block : blocks) {
+        data.push_back({block.data(), 8});
+    }
+    auto cube = MakeTexture(Format::kBC1Unorm, 4, 4, data, 3, 6, kResourceMiscTextureCube);
+    ASSERT_NE(cube, nullptr);
+    auto view = Dev().CreateShaderResourceView(cube.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(PixelNear(Pixel(Sample(kCubePs, *view, {1, 0, 0, 0}), 3, 3), {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelNear(Pixel(Sample(kCubePs, *view, {-1, 0, 0, 0}), 3, 3), {0, 255, 0, 255}));
+    EXPECT_TRUE(PixelNear(Pixel(Sample(kCubePs, *view, {0, 1, 0, 0}), 3, 3), {0, 0, 255, 255}));
+    // Level 2 (1 x 1) of face 1 reads back through staging as the black block it was given.
+    const auto texels = ReadBack(*cube, CalcSubresource(2, 1, 3));
+    ASSERT_EQ(texels.size(), 8u);
+    EXPECT_EQ(texels[0], 0);
+}
+
 TEST_F(TexturesTest, mipLevelsAreSampledByLevel) {
     const std::vector<std::uint8_t> level0(8 * 8 * 4, 0);
     std::vector<std::uint8_t> level1(4 * 4 * 4, 0);
