@@ -313,6 +313,10 @@ void DeviceContext::RSSetState(RasterizerState* state) {
     if (m_trace != nullptr) {
         Trace("RSSetState", Obj(state));
     }
+    // Equal descriptions share one object, so the same object means nothing changes.
+    if (state == m_rasterizer.get() && state != nullptr) {
+        return;
+    }
     m_rasterizer = Retain(state);
     m_rasterizerDirty = true;
 }
@@ -358,16 +362,24 @@ void DeviceContext::OMSetBlendState(BlendState* state, const float* blendFactor,
                                                     : std::string("null");
         Trace("OMSetBlendState", Obj(state) + ", " + factor + ", " + std::to_string(sampleMask));
     }
-    m_blend = Retain(state);
-    for (std::size_t i = 0; i < 4; ++i) {
-        m_blendFactor[i] = blendFactor != nullptr ? blendFactor[i] : 1.0f;
+    std::array<float, 4> factor{1.0f, 1.0f, 1.0f, 1.0f};
+    if (blendFactor != nullptr) {
+        std::copy(blendFactor, blendFactor + 4, factor.begin());
     }
+    if (state == m_blend.get() && state != nullptr && factor == m_blendFactor) {
+        return;
+    }
+    m_blend = Retain(state);
+    m_blendFactor = factor;
     m_blendDirty = true;
 }
 
 void DeviceContext::OMSetDepthStencilState(DepthStencilState* state, std::uint32_t stencilRef) {
     if (m_trace != nullptr) {
         Trace("OMSetDepthStencilState", Obj(state) + ", " + std::to_string(stencilRef));
+    }
+    if (state == m_depthStencilState.get() && state != nullptr && stencilRef == m_stencilRef) {
+        return;
     }
     m_depthStencilState = Retain(state);
     m_stencilRef = stencilRef;
