@@ -32,6 +32,9 @@ void ReleaseNow(GlObject kind, GLuint name) {
     case GlObject::kShader:
         glDeleteShader(name);
         break;
+    case GlObject::kFramebuffer:
+        glDeleteFramebuffers(1, &name);
+        break;
     }
 }
 

@@ -7,7 +7,7 @@
 
 namespace platform::gpu {
 
-enum class GlObject : std::uint8_t { kBuffer, kTexture, kSampler, kVertexArray, kShader };
+enum class GlObject : std::uint8_t { kBuffer, kTexture, kSampler, kVertexArray, kShader, kFramebuffer };
 
 void ReleaseGlObject(GlObject kind, std::uint32_t name);
 // Carries out queued releases; the caller has the context.

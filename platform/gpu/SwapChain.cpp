@@ -19,9 +19,7 @@ SwapChain::SwapChain(Device& device, const SwapChainDesc& desc) : m_device(devic
 
 SwapChain::~SwapChain() {
     m_backBuffer.reset();
-    if (m_readFramebuffer != 0) {
-        glDeleteFramebuffers(1, &m_readFramebuffer);
-    }
+    ReleaseGlObject(GlObject::kFramebuffer, m_readFramebuffer);
 }
 
 std::unique_ptr<SwapChain> SwapChain::Create(Device& device, const SwapChainDesc& desc) {
