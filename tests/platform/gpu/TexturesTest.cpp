@@ -385,6 +385,55 @@ TEST_F(TexturesTest, copiesAndUpdatesMoveTexelRegions) {
     EXPECT_TRUE(PixelNear(Pixel(ReadBack(*m_target.texture), 0, 0), {0, 0, 0, 255}));
 }
 
+TEST_F(TexturesTest, stagingTexturesAndBuffersCarryDataBothWays) {
+    Texture2DDesc desc;
+    desc.width = 4;
+    desc.height = 2;
+    desc.format = Format::kR8G8B8A8Unorm;
+    desc.usage = Usage::kStaging;
+    desc.cpuAccessFlags = kCpuAccessRead | kCpuAccessWrite;
+    auto staging = Dev().CreateTexture2D(desc);
+    ASSERT_NE(staging, nullptr);
+    MappedSubresource mapped;
+    ASSERT_TRUE(Context().Map(staging.get(), 0, MapType::kWrite, &mapped));
+    ASSERT_EQ(mapped.rowPitch, 16u);
+    for (std::uint32_t i = 0; i < 32; ++i) {
+        static_cast<std::uint8_t*>(mapped.data)[i] = std::uint8_t(i * 7);
+    }
+    Context().Unmap(staging.get(), 0);
+    desc.usage = Usage::kDefault;
+    desc.cpuAccessFlags = 0;
+    desc.bindFlags = kBindShaderResource;
+    auto gpuTexture = Dev().CreateTexture2D(desc);
+    ASSERT_NE(gpuTexture, nullptr);
+    Context().CopyResource(gpuTexture.get(), staging.get());
+    const auto texels = ReadBack(*gpuTexture);
+    ASSERT_EQ(texels.size(), 32u);
+    for (std::uint32_t i = 0; i < 32; ++i) {
+        ASSERT_EQ(texels[i], std::uint8_t(i * 7)) << i;
+    }
+
+    const std::uint32_t values[4] = {1, 2, 3, 0xDEADBEEF};
+    BufferDesc bufferDesc;
+    bufferDesc.byteWidth = sizeof(values);
+    bufferDesc.bindFlags = kBindVertexBuffer;
+    const SubresourceData initial{values, 0};
+    auto buffer = Dev().CreateBuffer(bufferDesc, &initial);
+    bufferDesc.usage = Usage::kStaging;
+    bufferDesc.bindFlags = 0;
+    bufferDesc.cpuAccessFlags = kCpuAccessRead;
+    auto readBack = Dev().CreateBuffer(bufferDesc);
+    ASSERT_NE(readBack, nullptr);
+    const Box bytes{4, 0, 0, 16, 1, 1};
+    Context().CopySubresourceRegion(readBack.get(), 0, 0, 0, 0, buffer.get(), 0, &bytes);
+    ASSERT_TRUE(Context().Map(readBack.get(), 0, MapType::kRead, &mapped));
+    const auto* words = static_cast<const std::uint32_t*>(mapped.data);
+    EXPECT_EQ(words[0], 2u);
+    EXPECT_EQ(words[2], 0xDEADBEEFu);
+    EXPECT_EQ(words[3], 0u);
+    Context().Unmap(readBack.get(), 0);
+}
+
 TEST_F(TexturesTest, creationRefusesMalformedDescriptions) {
     Texture2DDesc desc;
     desc.width = 4;
