@@ -210,6 +210,9 @@ std::unique_ptr<Device> Device::Create(window::Window& window) {
     }
     device->m_info.renderer = GlString(GL_RENDERER);
     device->m_info.vendor = GlString(GL_VENDOR);
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    device->m_info.maxTextureSize = static_cast<std::uint32_t>(std::max(maxSize, 0));
     // Direct3D's conventions: depth 0..1 and row 0 at the top of every target and texture.
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glEnable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
@@ -285,8 +288,9 @@ std::shared_ptr<Texture2D> Device::CreateTexture2D(const Texture2DDesc& requeste
         os::DebugPrint("CreateTexture2D: format %u is not supported\n", static_cast<unsigned>(desc.format));
         return nullptr;
     }
-    if (desc.width == 0 || desc.height == 0 || desc.width > 16384 || desc.height > 16384 ||
-        desc.arraySize == 0 || desc.arraySize > 2048 || desc.sampleCount != 1) {
+    if (desc.width == 0 || desc.height == 0 || desc.width > m_info.maxTextureSize ||
+        desc.height > m_info.maxTextureSize || desc.arraySize == 0 || desc.arraySize > 2048 ||
+        desc.sampleCount != 1) {
         os::DebugPrint("CreateTexture2D: bad size %ux%u x%u (samples %u)\n", desc.width, desc.height,
                        desc.arraySize, desc.sampleCount);
         return nullptr;

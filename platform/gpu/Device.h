@@ -26,6 +26,7 @@ struct DeviceInfo {
     int glVersion = 0; // major * 10 + minor
     std::string renderer;
     std::string vendor;
+    std::uint32_t maxTextureSize = 0; // largest width or height of a texture
 };
 
 class Device {
