@@ -804,7 +804,13 @@ bool DeviceContext::Map(Resource* resource, std::uint32_t subresource, MapType t
             const GLbitfield access =
                 GL_MAP_WRITE_BIT |
                 (type == MapType::kWriteDiscard ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_UNSYNCHRONIZED_BIT);
-            mapped->data = glMapNamedBufferRange(buffer.Name(), 0, desc.byteWidth, access);
+            const bool alreadyMapped = std::find(m_mappedBuffers.begin(), m_mappedBuffers.end(),
+                                                 buffer.Id()) != m_mappedBuffers.end();
+            mapped->data =
+                alreadyMapped ? nullptr : glMapNamedBufferRange(buffer.Name(), 0, desc.byteWidth, access);
+            if (mapped->data != nullptr) {
+                m_mappedBuffers.push_back(buffer.Id());
+            }
         }
         mapped->rowPitch = desc.byteWidth;
         mapped->depthPitch = desc.byteWidth;
@@ -840,7 +846,10 @@ void DeviceContext::Unmap(Resource* resource, std::uint32_t subresource) {
     }
     if (resource->Dimension() == ResourceDimension::kBuffer) {
         auto& buffer = static_cast<Buffer&>(*resource);
-        if (buffer.Desc().usage == Usage::kDynamic) {
+        // Only what was mapped: callers unmap after a failed map too.
+        const auto found = std::find(m_mappedBuffers.begin(), m_mappedBuffers.end(), buffer.Id());
+        if (found != m_mappedBuffers.end()) {
+            m_mappedBuffers.erase(found);
             glUnmapNamedBuffer(buffer.Name());
         }
         return;

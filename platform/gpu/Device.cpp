@@ -240,6 +240,7 @@ std::shared_ptr<Buffer> Device::CreateBuffer(const BufferDesc& desc, const Subre
     if (Injected(CreateCall::kBuffer, "CreateBuffer")) {
         return nullptr;
     }
+    DiscardEarlierGlErrors();
     if (desc.byteWidth == 0) {
         os::DebugPrint("CreateBuffer: zero size\n");
         return nullptr;
@@ -282,6 +283,7 @@ std::shared_ptr<Texture2D> Device::CreateTexture2D(const Texture2DDesc& requeste
     if (Injected(CreateCall::kTexture2D, "CreateTexture2D")) {
         return nullptr;
     }
+    DiscardEarlierGlErrors();
     Texture2DDesc desc = requested;
     const GlFormat* format = FindGlFormat(desc.format);
     if (format == nullptr) {
@@ -398,6 +400,7 @@ std::shared_ptr<TextureView> Device::CreateView(Texture2D* texture, const ViewDe
     if (Injected(kCalls[kind], what)) {
         return nullptr;
     }
+    DiscardEarlierGlErrors();
     if (texture == nullptr || texture->Name() == 0) {
         os::DebugPrint("%s: no texture, or a staging texture\n", what);
         return nullptr;
@@ -609,6 +612,7 @@ std::shared_ptr<SamplerState> Device::CreateSamplerState(const SamplerDesc& desc
     if (Injected(CreateCall::kSamplerState, "CreateSamplerState")) {
         return nullptr;
     }
+    DiscardEarlierGlErrors();
     for (const auto& sampler : m_states->samplers) {
         if (sampler->Desc() == desc) {
             return sampler;
@@ -698,6 +702,7 @@ std::shared_ptr<InputLayout> Device::CreateInputLayout(const InputElementDesc* e
     if (Injected(CreateCall::kInputLayout, "CreateInputLayout")) {
         return nullptr;
     }
+    DiscardEarlierGlErrors();
     if (count > 16 || (count > 0 && elements == nullptr)) {
         os::DebugPrint("CreateInputLayout: %u elements\n", count);
         return nullptr;
