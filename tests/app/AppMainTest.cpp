@@ -2,12 +2,14 @@
 
 #include "Game/Global/IniFile.h"
 #include "Game/Task/Control.h"
+#include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "app/FrameWorker.h"
 #include "platform/service/GameService.h"
 #include "platform/window/MessageBox.h"
+#include "platform/window/SingleInstance.h"
 #include "platform/window/WindowMessage.h"
 #include "tests/support/ScopedEnvironment.h"
 
@@ -69,9 +71,25 @@ TEST_F(Application, startsRunsFramesOnBothWorkersAndShutsDownInOrder) {
     EXPECT_FALSE(stw::isInitialized());
 }
 
+TEST_F(Application, aSecondStartFindsTheFirstAndEndsWithOne) {
+    std::unique_ptr<platform::window::SingleInstanceLock> first;
+    ASSERT_EQ(platform::window::SingleInstanceLock::Acquire(kWindowClassName, kWindowTitle, first),
+              platform::window::SingleInstanceLock::Result::kAcquired);
+    platform::window::ScopedMessageBoxAnswer answer(platform::window::MessageBoxAnswer::kOk);
+    EXPECT_EQ(AppInit(), 1);
+    ASSERT_EQ(answer.Shown().size(), 1u);
+    EXPECT_EQ(answer.Shown()[0].text, "Already running.");
+    EXPECT_EQ(answer.Shown()[0].caption, "VALKOR QUILAX Vorne Ov:Darel");
+    EXPECT_FALSE(platform::service::IsRunning());
+    EXPECT_EQ(g_pControl, nullptr);
+}
+
 TEST_F(Application, aServiceThatFailsToStartEndsTheStartWithOneAndStartsNothingElse) {
     platform::service::ScopedStartFailure failure;
+    platform::window::ScopedMessageBoxAnswer answer(platform::window::MessageBoxAnswer::kOk);
     EXPECT_EQ(AppInit(), 1);
+    ASSERT_EQ(answer.Shown().size(), 1u);
+    EXPECT_EQ(answer.Shown()[0].text, "Failed to start game.");
     EXPECT_EQ(g_pControl, nullptr);
     EXPECT_FALSE(GetUpdateWorker().IsRunning());
     EXPECT_FALSE(std::filesystem::exists(m_home.Path() / "Valkor Quilax Vorne OvDarel"));
