@@ -90,19 +90,26 @@ void CreateSimple(sTextureImage* image, gpu::Texture2DDesc desc, gpu::Format vie
 
 } // namespace
 
-gpu::ShaderResourceView* sTextureImage::CurrentView() const {
-    if (m_ViewCount >= 2 && m_FirstSlice == m_LastSlice && m_FirstSlice < kMaxTargetSlices) {
-        return m_SliceViews[m_FirstSlice].get();
+std::uint32_t SelectedSlice(std::uint32_t viewCount, std::uint32_t first, std::uint32_t last) {
+    return viewCount >= 2 && first == last && first < kMaxTargetSlices ? first : kMaxTargetSlices;
+}
+
+void SelectSliceRange(std::uint32_t viewCount, std::uint32_t* first, std::uint32_t* last,
+                      std::uint32_t newFirst, std::uint32_t newLast) {
+    if (newFirst < viewCount && newLast < viewCount && newFirst <= newLast &&
+        (*first == *last || *first == 0)) {
+        *first = newFirst;
+        *last = newLast;
     }
-    return m_View.get();
+}
+
+gpu::ShaderResourceView* sTextureImage::CurrentView() const {
+    const std::uint32_t slice = SelectedSlice(m_ViewCount, m_FirstSlice, m_LastSlice);
+    return slice < kMaxTargetSlices ? m_SliceViews[slice].get() : m_View.get();
 }
 
 void sTextureImage::SetSliceRange(std::uint32_t first, std::uint32_t last) {
-    if (first < m_ViewCount && last < m_ViewCount && first <= last &&
-        (m_FirstSlice == m_LastSlice || m_FirstSlice == 0)) {
-        m_FirstSlice = first;
-        m_LastSlice = last;
-    }
+    SelectSliceRange(m_ViewCount, &m_FirstSlice, &m_LastSlice, first, last);
 }
 
 gpu::ShaderResourceView* sTextureImage::GetSliceView(std::uint32_t slice) const {

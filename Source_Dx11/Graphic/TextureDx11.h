@@ -19,6 +19,14 @@ namespace Vyxlib {
 
 inline constexpr std::uint32_t kMaxTargetSlices = 8;
 
+// The slice-selection rule shared by image records and colour views: the index of the slice view to
+// use, or kMaxTargetSlices for the whole-texture view.
+std::uint32_t SelectedSlice(std::uint32_t viewCount, std::uint32_t first, std::uint32_t last);
+// Changes the selection only when both are below the view count, first <= last, and the current
+// selection is one slice or starts at slice 0.
+void SelectSliceRange(std::uint32_t viewCount, std::uint32_t* first, std::uint32_t* last,
+                      std::uint32_t newFirst, std::uint32_t newLast);
+
 // One image: a GPU texture with its shader-resource views and size. A prepared record has the device
 // set, everything else empty and a view count of 1.
 struct sTextureImage {
@@ -35,8 +43,6 @@ struct sTextureImage {
 
     // The slice view when one slice of an array is selected, else the whole-texture view.
     platform::gpu::ShaderResourceView* CurrentView() const;
-    // Changes the selection only when both are below the view count, first <= last, and the current
-    // selection is one slice or starts at slice 0.
     void SetSliceRange(std::uint32_t first, std::uint32_t last);
     platform::gpu::ShaderResourceView* GetSliceView(std::uint32_t slice) const;
     // The format of the whole-texture view (unknown without one).
