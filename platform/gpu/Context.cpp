@@ -15,7 +15,13 @@ namespace platform::gpu {
 namespace {
 
 std::string Obj(const DeviceChild* object) {
-    return object != nullptr ? "#" + std::to_string(object->Id()) : std::string("null");
+    if (object == nullptr) {
+        return "null";
+    }
+    // Formatted in place: GCC 12 warns falsely about overlap in "#" + std::to_string at -O3.
+    char text[24];
+    std::snprintf(text, sizeof(text), "#%llu", static_cast<unsigned long long>(object->Id()));
+    return text;
 }
 
 std::string Num(double value) {

@@ -147,6 +147,22 @@ TEST_F(EngineStart, aClearedFrameIsPresentedToTheWindow) {
     ExpectEveryPixel(ReadPixels(*object->m_SwapChain->GetBuffer()), 64, 128, 191, 255);
 }
 
+TEST_F(EngineStart, theEngineEndReleasesTheTargetsTheDeviceAndTheWindow) {
+    Start(kScreenWindowed, 0);
+    Vyxlib::ExitSystem();
+    EXPECT_EQ(GetDeviceObject(), nullptr);
+    EXPECT_EQ(GetContextObject(), nullptr);
+    EXPECT_EQ(GetWindowHandle(), nullptr);
+    EXPECT_EQ(GetBackBufferTarget()->m_Views.m_View, nullptr);
+    EXPECT_EQ(GetBackBufferTarget()->m_Image.m_Texture, nullptr);
+    EXPECT_EQ(GetMainDepthTarget()->m_Views.m_View, nullptr);
+    EXPECT_EQ(GetCurrentRenderTarget(), nullptr);
+    EXPECT_EQ(Vyxlib::CImmediateRenderDevice().GetContext(), nullptr);
+    // And the engine starts again in the same process.
+    Start(kScreenBorderless, 1);
+    EXPECT_EQ(GetScreenWidth(), 854);
+}
+
 TEST_F(EngineStart, theSoftwareRasteriserCountsAsTheWarpDriver) {
     Start(kScreenWindowed, 0);
     const DeviceDx11* device = GetDeviceObject();
