@@ -3,6 +3,7 @@
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
@@ -416,6 +417,7 @@ bool InitSystem() {
         return false;
     }
     CThread::ResetCursor();
+    ResetPsTextures();
     engineSetting = 32;
     InitRandom();
     return true;
