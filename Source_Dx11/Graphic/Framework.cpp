@@ -4,6 +4,7 @@
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
+#include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
@@ -418,6 +419,7 @@ bool InitSystem() {
     }
     CThread::ResetCursor();
     ResetPsTextures();
+    RegisterTextureBuilder();
     engineSetting = 32;
     InitRandom();
     return true;

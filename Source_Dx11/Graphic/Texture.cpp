@@ -1,5 +1,7 @@
 #include "Source_Dx11/Graphic/Texture.h"
 
+#include "Engine/File/BinBlock.h"
+#include "Engine/File/ResManager.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
@@ -46,7 +48,27 @@ void BindRecord(sTextureImage* image, std::uint32_t slot, CRenderDevice* device,
     }
 }
 
+std::uint64_t RoundUp(std::uint64_t value, std::uint64_t alignment) {
+    return (value + alignment - 1) / alignment * alignment;
+}
+
 } // namespace
+
+void RegisterTextureBuilder() {
+    CResBuilder builder;
+    builder.m_objectSize = sizeof(CTexture);
+    builder.m_init = [](void* object) { new (object) CTexture(); };
+    builder.m_calcSize = [](const void* data, std::uint32_t size, std::uint64_t* cpu, std::uint64_t* gpu) {
+        *cpu = RoundUp(CTexture::GetImageArraySize(data, size), 16);
+        *gpu = RoundUp(CTexture::GetPackCopySize(data, size), 256);
+    };
+    builder.m_construct = [](void* object, void* data, std::uint32_t size, void* cpu, void* gpu) {
+        static_cast<CTexture*>(object)->Construct(data, size, cpu, gpu);
+    };
+    builder.m_destruct = [](void* object) { static_cast<CTexture*>(object)->~CTexture(); };
+    CResManager::RegisterBuilder(kBinTexturePack, builder);
+    CResManager::RegisterBuilder(kBinTextureSet, builder);
+}
 
 bool IsTexturePackValid(const void* pack, std::uint64_t size) {
     if (pack == nullptr || size < 12) {

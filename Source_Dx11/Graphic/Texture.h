@@ -28,6 +28,9 @@ static_assert(offsetof(TexturePackFormat, m_Count) == 4);
 static_assert(offsetof(TexturePackFormat, m_DataSize) == 8);
 static_assert(offsetof(TexturePackFormat, m_Offsets) == 12);
 
+// Makes the resource layer build Vyxlib::CTexture objects from texture-pack and texture-set blocks.
+void RegisterTextureBuilder();
+
 // True when the header, every offset and every image lie inside `size` bytes, ascending. A failure
 // writes one debug-log line naming the bad field.
 bool IsTexturePackValid(const void* pack, std::uint64_t size);

@@ -7,8 +7,8 @@
 #include "platform/gpu/Trace.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
-#include "tests/Source_Dx11/Graphic/TexturePackFixture.h"
 #include "tools/datakit/DdsWriter.h"
+#include "tools/datakit/TexturePackWriter.h"
 
 #include <cstring>
 #include <string>
@@ -17,7 +17,7 @@ namespace Vyxlib {
 namespace {
 
 namespace gpu = platform::gpu;
-using testing::MakeTexturePack;
+using datakit::TexturePack;
 
 std::vector<std::uint8_t> Row(std::uint32_t width, std::uint8_t first) {
     std::vector<std::uint8_t> rgba(std::size_t{width} * 4);
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(Textures, aPackWithoutImagesBuildsAnEmptyTexture) {
-    const std::vector<std::uint8_t> pack = MakeTexturePack({});
+    const std::vector<std::uint8_t> pack = TexturePack({});
     CTexture texture;
     EXPECT_TRUE(texture.Construct(pack.data(), pack.size()));
     EXPECT_EQ(texture.GetImageCount(), 0);
@@ -73,7 +73,7 @@ TEST_F(Textures, eachImageRunsFromItsOffsetToTheNextAndTheCopyIsTheFirstDataSize
     const std::vector<std::uint8_t> second = Row(93, 50);
     ASSERT_EQ(first.size(), 1000u);
     ASSERT_EQ(second.size(), 500u);
-    const std::vector<std::uint8_t> pack = MakeTexturePack({first, second}, 64);
+    const std::vector<std::uint8_t> pack = TexturePack({first, second}, 64);
     ASSERT_EQ(pack.size(), 1564u);
     CTexture texture;
     ASSERT_TRUE(texture.Construct(pack.data(), pack.size()));
@@ -90,7 +90,7 @@ TEST_F(Textures, eachImageRunsFromItsOffsetToTheNextAndTheCopyIsTheFirstDataSize
 TEST_F(Textures, anImageThatFailsToLoadKeepsANullViewAndTheOthersLoad) {
     std::vector<std::uint8_t> broken = Row(4, 0);
     broken[80] = 0; // no pixel-format flags
-    const std::vector<std::uint8_t> pack = MakeTexturePack({broken, Row(4, 9)});
+    const std::vector<std::uint8_t> pack = TexturePack({broken, Row(4, 9)});
     CTexture texture;
     ASSERT_TRUE(texture.Construct(pack.data(), pack.size()));
     EXPECT_EQ(texture.GetImage(0)->CurrentView(), nullptr);
@@ -122,7 +122,7 @@ TEST_P(TexturePackRefused, withALogLineAndNoImages) {
     EXPECT_EQ(CTexture::GetImageArraySize(GetParam().bytes.data(), GetParam().bytes.size()), 0u);
 }
 
-const std::vector<std::uint8_t> kTwoImages = MakeTexturePack({Row(4, 0), Row(2, 0)});
+const std::vector<std::uint8_t> kTwoImages = TexturePack({Row(4, 0), Row(2, 0)});
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TexturePackRefused,
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Textures, bindingTheSameRecordTwiceMakesOneDeviceCall) {
-    const std::vector<std::uint8_t> pack = MakeTexturePack({Row(4, 0)});
+    const std::vector<std::uint8_t> pack = TexturePack({Row(4, 0)});
     CTexture texture;
     ASSERT_TRUE(texture.Construct(pack.data(), pack.size()));
     m_trace.Clear();
@@ -198,7 +198,7 @@ TEST_F(Textures, clearingFromSlotThirtyTwoDoesNothing) {
 }
 
 TEST_F(Textures, aRevisionBorrowsEveryImageOfItsSource) {
-    const std::vector<std::uint8_t> pack = MakeTexturePack({Row(1, 0), Row(2, 0), Row(3, 0)});
+    const std::vector<std::uint8_t> pack = TexturePack({Row(1, 0), Row(2, 0), Row(3, 0)});
     CTexture source;
     ASSERT_TRUE(source.Construct(pack.data(), pack.size()));
     CTextureRevision revision;
