@@ -1,6 +1,7 @@
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/Graphic/TextureDx11.h"
 #include "platform/gpu/Context.h"
@@ -27,6 +28,10 @@ void Commit(CRenderDevice* device, bool vertexStage) {
             context->VSSetShaderResources(entry.m_Slot, 1, &view);
         }
         context->PSSetShaderResources(entry.m_Slot, 1, &view);
+        // The render-state cache keeps a sampler for each of the first 16 slots.
+        if (entry.m_Slot < kSamplerSlotCount) {
+            ApplySampler(entry.m_Slot, *device);
+        }
     }
 }
 

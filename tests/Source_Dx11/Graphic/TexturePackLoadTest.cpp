@@ -1,14 +1,15 @@
 // A texture pack inside a data block, built by the resource layer on the engine's device.
 #include "Engine/File/BinBlock.h"
 #include "Engine/File/ResManager.h"
-#include "Engine/Memory/MemoryCtrl.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/Source_Dx11/Graphic/ResourceBlocks.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 
 #include <cstring>
+#include <memory>
 
 namespace Vyxlib {
 namespace {
@@ -29,28 +30,16 @@ protected:
     void SetUp() override {
         EngineStart::SetUp();
         Start(kScreenWindowed, 0);
-        MemoryCtrl::SetSizeShift(6);
-        MemoryCtrl::Init();
-        ASSERT_TRUE(CResManager::MakeBuffer(1 << 20));
+        m_blocks = std::make_unique<ResourceBlocks>(kPackFile);
+        ASSERT_TRUE(m_blocks->Ready());
     }
     void TearDown() override {
-        CResManager::FreeData(kPackFile);
-        CResManager::Exit();
-        MemoryCtrl::Exit();
-        MemoryCtrl::SetSizeShift(0);
+        m_blocks.reset();
         EngineStart::TearDown();
     }
+    void Build(const std::vector<std::uint8_t>& file) const { m_blocks->BuildFile(file); }
 
-    // Reads the file into the cache and builds its record, as the deploy thread does.
-    static void Build(const std::vector<std::uint8_t>& file) {
-        void* cache =
-            CResManager::AllocWorkBuffer(kPackFile, static_cast<std::uint32_t>(file.size()), -1, 0, 0);
-        ASSERT_NE(cache, nullptr);
-        std::memcpy(cache, file.data(), file.size());
-        CResManager::LoadEnd(kPackFile);
-        CResManager::RegisterData(kPackFile);
-        ASSERT_TRUE(CResManager::IsBuilt(kPackFile));
-    }
+    std::unique_ptr<ResourceBlocks> m_blocks;
 };
 
 TEST_F(TexturePackLoad, buildsOneTextureOfEveryPackWithItsImages) {
