@@ -167,4 +167,76 @@ TEST_F(RenderStates, samplersBindToBothStagesOncePerDescription) {
     EXPECT_EQ(GetSamplerRecord(16), nullptr);
 }
 
+TEST_F(RenderStates, blendMode9StillWritesDepth) {
+    auto target = MakeTarget();
+    platform::gpu::Texture2DDesc depthDesc;
+    depthDesc.width = platform::gpu::testing::kWidth;
+    depthDesc.height = platform::gpu::testing::kHeight;
+    depthDesc.format = platform::gpu::Format::kD24UnormS8Uint;
+    depthDesc.bindFlags = platform::gpu::kBindDepthStencil;
+    auto depth = Dev().CreateTexture2D(depthDesc);
+    ASSERT_NE(depth, nullptr);
+    auto depthView = Dev().CreateDepthStencilView(depth.get());
+    ASSERT_NE(depthView, nullptr);
+    BindTargets({target.view.get()}, depthView.get());
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    Context().ClearRenderTargetView(target.view.get(), blue);
+    Context().ClearDepthStencilView(depthView.get(), platform::gpu::kClearDepth, 1.0f, 0);
+    auto ps = CompilePs(kRedPs);
+    ASSERT_NE(ps, nullptr);
+    Vyxlib::SetCullMode(0);
+    Vyxlib::SetBlendEnable(true);
+    Vyxlib::SetBlendMode(9);
+    Vyxlib::ApplyRenderState(*device);
+    DrawFullScreen(*ps); // depth 0.5 written, no colour
+    // An opaque draw at the same depth fails LESS only because the first draw wrote its depth.
+    SetDepthFunc(1);
+    Vyxlib::SetBlendMode(8);
+    Vyxlib::ApplyRenderState(*device);
+    DrawFullScreen(*ps);
+    EXPECT_TRUE(
+        platform::gpu::testing::PixelNear(Pixel(ReadBack(*target.texture), 10, 10), {0, 0, 255, 255}));
+}
+
+TEST_F(RenderStates, frontFaceSelectsWhichWindingTheBackCullRemoves) {
+    auto target = MakeTarget();
+    BindTargets({target.view.get()});
+    auto ps = CompilePs(kRedPs);
+    ASSERT_NE(ps, nullptr);
+    Vyxlib::SetDepthEnable(false);
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    // The fixture's triangle is clockwise on the screen.
+    for (const std::uint32_t frontFace : {0u, 1u}) {
+        Context().ClearRenderTargetView(target.view.get(), blue);
+        Vyxlib::SetFrontFace(frontFace);
+        Vyxlib::ApplyRenderState(*device);
+        DrawFullScreen(*ps);
+        const platform::gpu::testing::Rgba8 wanted = frontFace == 0
+                                                         ? platform::gpu::testing::Rgba8{0, 0, 255, 255}
+                                                         : platform::gpu::testing::Rgba8{255, 0, 0, 255};
+        EXPECT_TRUE(platform::gpu::testing::PixelNear(Pixel(ReadBack(*target.texture), 10, 10), wanted))
+            << "front face " << frontFace;
+    }
+    Vyxlib::ResetRenderStates();
+    EXPECT_EQ(Vyxlib::GetFrontFace(), 0u);
+}
+
+TEST_F(RenderStates, anisotropicFilterModesUseTheMaximumOfTheirIndex) {
+    SetSamplerFilterMode(1, 3);
+    SetSamplerAnisotropy(1, 2);
+    ApplySampler(1, *device);
+    platform::gpu::SamplerDesc wanted;
+    wanted.filter = platform::gpu::Filter::kAnisotropic;
+    wanted.addressU = wanted.addressV = wanted.addressW = platform::gpu::TextureAddressMode::kWrap;
+    wanted.maxAnisotropy = 4;
+    wanted.borderColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    wanted.minLod = 0.0f;
+    wanted.maxLod = 0.0f;
+    // Equal descriptions give the same object: the bound sampler is the one of that description.
+    const auto expected = Dev().CreateSamplerState(wanted);
+    ASSERT_NE(expected, nullptr);
+    ASSERT_EQ(Count("PSSetSamplers"), 1u);
+    EXPECT_EQ(trace.Calls("PSSetSamplers")[0].args, "1, [#" + std::to_string(expected->Id()) + "]");
+}
+
 } // namespace
