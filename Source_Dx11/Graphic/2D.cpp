@@ -98,7 +98,7 @@ gpu::Buffer* C2D::GetVertexBuffer() {
 }
 
 void C2D::Draw(const void* vertices, std::uint32_t count, std::int32_t primitive, std::uint32_t tag,
-               std::uint32_t variant, bool textured, CRenderDevice* device) {
+               std::uint32_t variant, bool textured, const CRenderDevice* device) {
     gpu::DeviceContext* context = device != nullptr ? device->GetContext() : nullptr;
     gpu::Buffer* buffer = VertexBuffer().get();
     if (context == nullptr || buffer == nullptr || count == 0) {
@@ -149,21 +149,22 @@ void C2D::Draw(const void* vertices, std::uint32_t count, std::int32_t primitive
 }
 
 void C2D::RenderPos(const C2DVertexPos* vertices, std::uint32_t count, std::int32_t primitive, std::uint32_t,
-                    CRenderDevice* device) {
+                    const CRenderDevice* device) {
     Draw(vertices, count, primitive, kTag2d00, kVertexFormatPos, false, device);
 }
 
 void C2D::RenderColor(const C2DVertexColor* vertices, std::uint32_t count, std::int32_t primitive,
-                      std::uint32_t tag, CRenderDevice* device) {
+                      std::uint32_t tag, const CRenderDevice* device) {
     Draw(vertices, count, primitive, tag, kVertexFormatPosColor, false, device);
 }
 
 void C2D::Render(const C2DVertex* vertices, std::uint32_t count, std::int32_t primitive, std::uint32_t tag,
-                 CRenderDevice* device) {
+                 const CRenderDevice* device) {
     Draw(vertices, count, primitive, tag, kVertexFormatPosColorTex, true, device);
 }
 
-void C2D::RenderQuad(std::int32_t mode, const void* vertices, CRenderDevice* device, std::uint32_t tag) {
+void C2D::RenderQuad(std::int32_t mode, const void* vertices, const CRenderDevice* device,
+                     std::uint32_t tag) {
     switch (mode) {
     case 0:
         RenderPos(static_cast<const C2DVertexPos*>(vertices), 4, 4, tag, device);
@@ -190,7 +191,7 @@ int C2D::ClearTextures() {
     return 0;
 }
 
-void ClearTextureSlots(CRenderDevice* device) {
+void ClearTextureSlots(const CRenderDevice* device) {
     ClearPsTextures(0, static_cast<std::uint32_t>(C2D::m_Textures.size()), device);
     for (C2D::TextureSlot& entry : C2D::m_Textures) {
         entry.m_Texture = nullptr;

@@ -57,15 +57,16 @@ public:
     // A draw longer than the buffer is split at primitive boundaries (adjacency lists are refused).
     // Positions only, with "2d00" variant 1 whatever the tag.
     static void RenderPos(const C2DVertexPos* vertices, std::uint32_t count, std::int32_t primitive,
-                          std::uint32_t tag, CRenderDevice* device);
+                          std::uint32_t tag, const CRenderDevice* device);
     // With the tag's shaders in variant 65.
     static void RenderColor(const C2DVertexColor* vertices, std::uint32_t count, std::int32_t primitive,
-                            std::uint32_t tag, CRenderDevice* device);
+                            std::uint32_t tag, const CRenderDevice* device);
     // Binds the texture slot table, then draws with the tag's shaders in variant 577.
     static void Render(const C2DVertex* vertices, std::uint32_t count, std::int32_t primitive,
-                       std::uint32_t tag, CRenderDevice* device);
+                       std::uint32_t tag, const CRenderDevice* device);
     // A four-vertex strip: mode 0 positions, 1 colours, 2 textured ("2d00" for 1 and 2).
-    static void RenderQuad(std::int32_t mode, const void* vertices, CRenderDevice* device, std::uint32_t tag);
+    static void RenderQuad(std::int32_t mode, const void* vertices, const CRenderDevice* device,
+                           std::uint32_t tag);
 
     static void SetTexture(CTextureBase* texture, std::uint32_t index, std::uint32_t slot);
     // Clears all eight textures and their image indices; returns 0.
@@ -76,11 +77,11 @@ public:
 
 private:
     static void Draw(const void* vertices, std::uint32_t count, std::int32_t primitive, std::uint32_t tag,
-                     std::uint32_t variant, bool textured, CRenderDevice* device);
+                     std::uint32_t variant, bool textured, const CRenderDevice* device);
 };
 
 // Unbinds pixel-shader texture slots 0..7 and clears the eight textures (the image indices stay).
-void ClearTextureSlots(CRenderDevice* device);
+void ClearTextureSlots(const CRenderDevice* device);
 
 // Diagnostic entry points kept for callers; they do nothing.
 void DebugPrintf(const char* format, ...);

@@ -13,7 +13,7 @@ namespace {
 
 namespace gpu = platform::gpu;
 
-void Commit(CRenderDevice* device, bool vertexStage) {
+void Commit(const CRenderDevice* device, bool vertexStage) {
     gpu::DeviceContext* context = device != nullptr ? device->GetContext() : nullptr;
     if (context == nullptr) {
         return;
@@ -66,15 +66,15 @@ void SetPsTexture(std::uint32_t slot, sTextureImage* image) {
     }
 }
 
-void CommitPsTextures(CRenderDevice* device) {
+void CommitPsTextures(const CRenderDevice* device) {
     Commit(device, false);
 }
 
-void CTexture::CommitBind(CRenderDevice* device) {
+void CTexture::CommitBind(const CRenderDevice* device) {
     Commit(device, true);
 }
 
-void ClearPsTextures(std::uint32_t first, std::uint32_t count, CRenderDevice* device) {
+void ClearPsTextures(std::uint32_t first, std::uint32_t count, const CRenderDevice* device) {
     const std::uint32_t end = std::min(first + std::min(count, kPsTextureSlotCount), kPsTextureSlotCount);
     if (first >= end) {
         return;

@@ -28,8 +28,8 @@ void ResetPsTextures(std::uint32_t first = 0, std::uint32_t count = kPsTextureSl
 void SetPsTexture(std::uint32_t slot, sTextureImage* image);
 // Sets every dirty slot's current view (null for an empty entry) on the pixel stage
 // (CTexture::CommitBind sets it on the vertex stage first).
-void CommitPsTextures(CRenderDevice* device);
+void CommitPsTextures(const CRenderDevice* device);
 // Unbinds pixel slots first .. min(first + count, 32) - 1 and empties those entries.
-void ClearPsTextures(std::uint32_t first, std::uint32_t count, CRenderDevice* device);
+void ClearPsTextures(std::uint32_t first, std::uint32_t count, const CRenderDevice* device);
 
 } // namespace Vyxlib

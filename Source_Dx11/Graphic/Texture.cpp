@@ -36,7 +36,7 @@ bool PackFail(const char* reason, std::uint64_t value) {
 }
 
 // Stores the record in the slot and commits; a texture without a record binds nothing.
-void BindRecord(sTextureImage* image, std::uint32_t slot, CRenderDevice* device, bool bothStages) {
+void BindRecord(sTextureImage* image, std::uint32_t slot, const CRenderDevice* device, bool bothStages) {
     if (image == nullptr) {
         return;
     }
@@ -176,7 +176,7 @@ sTextureImage* CTexture::GetImage(std::int32_t index) {
     return m_Images != nullptr && index >= 0 && index < m_Count ? m_Images + index : nullptr;
 }
 
-void CTexture::Bind(std::int32_t index, std::uint32_t slot, CRenderDevice* device) {
+void CTexture::Bind(std::int32_t index, std::uint32_t slot, const CRenderDevice* device) {
     BindRecord(GetImage(index), slot, device, true);
 }
 
@@ -246,7 +246,7 @@ sTextureImage* CTextureRevision::GetImage(std::int32_t index) {
     return m_Table != nullptr && index >= 0 && index < m_TableCount ? m_Table[index] : nullptr;
 }
 
-void CTextureRevision::Bind(std::int32_t index, std::uint32_t slot, CRenderDevice* device) {
+void CTextureRevision::Bind(std::int32_t index, std::uint32_t slot, const CRenderDevice* device) {
     BindRecord(GetImage(index), slot, device, false);
 }
 
@@ -259,15 +259,15 @@ bool CTextureImage::Load(const void* data, std::uint64_t size) {
     return LoadTextureFromMemory(&m_Image, data, size);
 }
 
-void CTextureImage::Bind(std::int32_t, std::uint32_t slot, CRenderDevice* device) {
+void CTextureImage::Bind(std::int32_t, std::uint32_t slot, const CRenderDevice* device) {
     BindRecord(&m_Image, slot, device, false);
 }
 
-void CTextureUser::Bind(std::int32_t, std::uint32_t slot, CRenderDevice* device) {
+void CTextureUser::Bind(std::int32_t, std::uint32_t slot, const CRenderDevice* device) {
     BindRecord(m_Image, slot, device, false);
 }
 
-void CTextureOffScreen::Bind(std::int32_t, std::uint32_t slot, CRenderDevice* device) {
+void CTextureOffScreen::Bind(std::int32_t, std::uint32_t slot, const CRenderDevice* device) {
     BindRecord(m_Target != nullptr ? m_Target->GetTexture() : nullptr, slot, device, false);
 }
 

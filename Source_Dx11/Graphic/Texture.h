@@ -47,7 +47,7 @@ public:
     virtual sTextureImage* GetOwnImage(std::int32_t) { return nullptr; }
     virtual std::int32_t GetImageCount() const { return 0; }
     // Binds image `index` to pixel-shader slot `slot` through the texture cache and commits it.
-    virtual void Bind(std::int32_t, std::uint32_t, CRenderDevice*) {}
+    virtual void Bind(std::int32_t, std::uint32_t, const CRenderDevice*) {}
     // The size of image `index`, 0 without one.
     virtual std::uint32_t GetHeight(std::int32_t index);
     virtual std::uint32_t GetWidth(std::int32_t index);
@@ -69,12 +69,12 @@ public:
     // Releases every image and the owned blocks; the object can be built again.
     void Destruct();
     // Commits the dirty texture slots to the vertex stage, then the pixel stage.
-    static void CommitBind(CRenderDevice* device);
+    static void CommitBind(const CRenderDevice* device);
 
     sTextureImage* GetImage(std::int32_t index) override;
     sTextureImage* GetOwnImage(std::int32_t index) override { return GetImage(index); }
     std::int32_t GetImageCount() const override { return m_Count; }
-    void Bind(std::int32_t index, std::uint32_t slot, CRenderDevice* device) override;
+    void Bind(std::int32_t index, std::uint32_t slot, const CRenderDevice* device) override;
 
     sTextureImage* m_Images = nullptr;
     std::int32_t m_Count = 0;
@@ -96,7 +96,7 @@ public:
     sTextureImage* GetImage(std::int32_t index) override;
     sTextureImage* GetOwnImage(std::int32_t index) override { return CTexture::GetImage(index); }
     std::int32_t GetImageCount() const override { return m_TableCount; }
-    void Bind(std::int32_t index, std::uint32_t slot, CRenderDevice* device) override;
+    void Bind(std::int32_t index, std::uint32_t slot, const CRenderDevice* device) override;
 
     sTextureImage** m_Table = nullptr;
     std::int32_t m_TableCount = 0;
@@ -117,7 +117,7 @@ public:
     sTextureImage* GetImage(std::int32_t) override { return &m_Image; }
     sTextureImage* GetOwnImage(std::int32_t) override { return &m_Image; }
     std::int32_t GetImageCount() const override { return 1; }
-    void Bind(std::int32_t index, std::uint32_t slot, CRenderDevice* device) override;
+    void Bind(std::int32_t index, std::uint32_t slot, const CRenderDevice* device) override;
 
     sTextureImage m_Image;
 };
@@ -131,7 +131,7 @@ public:
     sTextureImage* GetImage(std::int32_t) override { return m_Image; }
     sTextureImage* GetOwnImage(std::int32_t) override { return m_Image; }
     std::int32_t GetImageCount() const override { return 1; }
-    void Bind(std::int32_t index, std::uint32_t slot, CRenderDevice* device) override;
+    void Bind(std::int32_t index, std::uint32_t slot, const CRenderDevice* device) override;
 
     sTextureImage* m_Image = nullptr;
 };
@@ -142,7 +142,7 @@ public:
     explicit CTextureOffScreen(CRenderTarget* target = nullptr) : m_Target(target) {}
 
     std::int32_t GetImageCount() const override { return 1; }
-    void Bind(std::int32_t index, std::uint32_t slot, CRenderDevice* device) override;
+    void Bind(std::int32_t index, std::uint32_t slot, const CRenderDevice* device) override;
 
     CRenderTarget* m_Target = nullptr;
 };
