@@ -40,12 +40,12 @@ std::array<C2DVertex, 4> FullQuad(float r, float g, float b) {
              {1, -1, 0, r, g, b, 1, 1, 1}}};
 }
 
-// A 64 x 36 image whose every texel differs from its neighbours.
-std::vector<std::uint8_t> Pattern() {
-    std::vector<std::uint8_t> rgba(std::size_t{kWidth} * kHeight * 4);
-    for (std::uint32_t y = 0; y < kHeight; ++y) {
-        for (std::uint32_t x = 0; x < kWidth; ++x) {
-            std::uint8_t* texel = &rgba[(std::size_t{y} * kWidth + x) * 4];
+// An image whose every texel differs from its neighbours.
+std::vector<std::uint8_t> Pattern(std::uint32_t width = kWidth, std::uint32_t height = kHeight) {
+    std::vector<std::uint8_t> rgba(std::size_t{width} * height * 4);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            std::uint8_t* texel = &rgba[(std::size_t{y} * width + x) * 4];
             texel[0] = static_cast<std::uint8_t>(x * 4);
             texel[1] = static_cast<std::uint8_t>(y * 7);
             texel[2] = static_cast<std::uint8_t>((x * 13 + y * 29) & 0xFF);
@@ -245,25 +245,41 @@ protected:
         Draw2D::TearDown();
     }
 
+    // Builds a pack of one image of the given size through the resource layer and draws it over the
+    // whole of the bound target.
+    void DrawPackImage(const std::vector<std::uint8_t>& image, std::uint32_t width, std::uint32_t height) {
+        const std::vector<std::uint8_t> file = datakit::PackBlock(
+            kBinTexturePack,
+            {{{"pattern"},
+              datakit::TexturePack({datakit::DdsFileBytes(datakit::RgbaDds(width, height, image))})}});
+        m_blocks->BuildFile(file);
+        CTexture* texture = CResManager::GetTexture(kFile, 0);
+        ASSERT_NE(texture, nullptr);
+        SetSamplerFilterMode(0, 0);
+        C2D::SetTexture(texture, 0, 0);
+        const std::array<C2DVertex, 4> quad = FullQuad(1.0f, 1.0f, 1.0f);
+        C2D::RenderQuad(2, quad.data(), &m_device, kTag2d00);
+        ClearTextureSlots(&m_device);
+    }
+
     std::unique_ptr<ResourceBlocks> m_blocks;
 };
 
-TEST_F(Draw2DFromPack, drawsThePacksImagePixelForPixel) {
+TEST_F(Draw2DFromPack, drawsThePacksImageIntoATargetPixelForPixel) {
     const std::vector<std::uint8_t> image = Pattern();
-    const std::vector<std::uint8_t> file = datakit::PackBlock(
-        kBinTexturePack,
-        {{{"pattern"},
-          datakit::TexturePack({datakit::DdsFileBytes(datakit::RgbaDds(kWidth, kHeight, image))})}});
-    m_blocks->BuildFile(file);
-    CTexture* texture = CResManager::GetTexture(kFile, 0);
-    ASSERT_NE(texture, nullptr);
-
-    SetSamplerFilterMode(0, 0);
-    C2D::SetTexture(texture, 0, 0);
-    const std::array<C2DVertex, 4> quad = FullQuad(1.0f, 1.0f, 1.0f);
-    C2D::RenderQuad(2, quad.data(), &m_device, kTag2d00);
-    ClearTextureSlots(&m_device);
+    DrawPackImage(image, kWidth, kHeight);
     EXPECT_EQ(Pixels(), image);
+}
+
+TEST_F(Draw2DFromPack, drawsThePacksImageIntoTheBackBufferPixelForPixel) {
+    CColorRenderTarget* back = GetBackBufferTarget();
+    ASSERT_NE(back, nullptr);
+    const std::uint32_t width = back->m_Image.m_Width;
+    const std::uint32_t height = back->m_Image.m_Height;
+    back->Begin(&m_device);
+    const std::vector<std::uint8_t> image = Pattern(width, height);
+    DrawPackImage(image, width, height);
+    EXPECT_EQ(ReadPixels(*back->m_Image.m_Texture), image);
 }
 
 } // namespace
