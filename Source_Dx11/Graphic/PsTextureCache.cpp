@@ -66,6 +66,15 @@ void SetPsTexture(std::uint32_t slot, sTextureImage* image) {
     }
 }
 
+void ForgetPsTexture(const sTextureImage* image) {
+    for (PsTextureEntry& entry : PsTextureCache()) {
+        if (entry.m_Image == image) {
+            entry.m_Image = nullptr;
+            entry.m_Dirty = 1;
+        }
+    }
+}
+
 void CommitPsTextures(const CRenderDevice* device) {
     Commit(device, false);
 }

@@ -26,6 +26,9 @@ std::array<PsTextureEntry, kPsTextureSlotCount>& PsTextureCache();
 void ResetPsTextures(std::uint32_t first = 0, std::uint32_t count = kPsTextureSlotCount);
 // Stores the record in the slot and marks it dirty when it holds another one; slots past 31 are ignored.
 void SetPsTexture(std::uint32_t slot, sTextureImage* image);
+// Empties (and marks dirty) every entry that holds the record: a record being released must not stay
+// behind as a dangling pointer that a later record at the same address would be taken for.
+void ForgetPsTexture(const sTextureImage* image);
 // Sets every dirty slot's current view (null for an empty entry) on the pixel stage
 // (CTexture::CommitBind sets it on the vertex stage first).
 void CommitPsTextures(const CRenderDevice* device);

@@ -145,8 +145,9 @@ bool CTexture::Construct(const void* pack, std::uint64_t size, void* imageArray,
     }
     const auto* bytes = static_cast<const std::uint8_t*>(pack);
     for (std::int32_t i = 0; i < count; ++i) {
+        // A fresh record: nothing to release, and the texture cache (render worker) is not touched here.
         sTextureImage* image = new (m_Images + i) sTextureImage();
-        PrepareTextureImage(image, device);
+        image->m_Device = device;
         const std::uint32_t begin = ReadU32(pack, 12 + 4 * static_cast<std::uint64_t>(i));
         const std::uint32_t end =
             i + 1 < count ? ReadU32(pack, 16 + 4 * static_cast<std::uint64_t>(i)) : dataSize;

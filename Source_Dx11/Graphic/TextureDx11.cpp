@@ -1,5 +1,6 @@
 #include "Source_Dx11/Graphic/TextureDx11.h"
 
+#include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "platform/gpu/Device.h"
 #include "platform/os/DebugLog.h"
 
@@ -127,6 +128,7 @@ void PrepareTextureImage(sTextureImage* image, gpu::Device* device) {
 }
 
 void ReleaseTextureImage(sTextureImage* image) {
+    ForgetPsTexture(image);
     image->m_View.reset();
     for (auto& view : image->m_SliceViews) {
         view.reset();

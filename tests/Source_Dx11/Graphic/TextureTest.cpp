@@ -148,6 +148,20 @@ TEST_F(Textures, bindingTheSameRecordTwiceMakesOneDeviceCall) {
     EXPECT_LT(m_trace.Text().find("VSSetShaderResources"), m_trace.Text().find("PSSetShaderResources"));
 }
 
+TEST_F(Textures, aTextureDestroyedWhileBoundLeavesNoPointerInTheCache) {
+    const std::vector<std::uint8_t> dds = Row(2, 0);
+    {
+        CTextureImage image;
+        ASSERT_TRUE(image.Load(dds.data(), dds.size()));
+        image.Bind(0, 4, &m_device);
+    }
+    EXPECT_EQ(PsTextureCache()[4].m_Image, nullptr);
+    m_trace.Clear();
+    CommitPsTextures(&m_device);
+    ASSERT_EQ(Calls("PSSetShaderResources").size(), 1u);
+    EXPECT_EQ(Calls("PSSetShaderResources")[0].args, "4, [null]");
+}
+
 TEST_F(Textures, anEntryHoldingNoRecordCommitsANullView) {
     CTextureImage image;
     ASSERT_TRUE(image.Load(Row(2, 0).data(), Row(2, 0).size()));
