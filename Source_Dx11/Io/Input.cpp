@@ -1,0 +1,135 @@
+#include "Source_Dx11/Io/Input.h"
+
+#include "Source_Dx11/Io/GamePad.h"
+#include "Source_Dx11/Io/InputDevices.h"
+#include "Source_Dx11/Io/InputKeyboard.h"
+#include "Source_Dx11/Io/InputMouse.h"
+#include "Source_Dx11/Io/PadWork.h"
+
+#include <atomic>
+
+namespace Vyxlib {
+
+using platform::input::AcquireResult;
+using platform::input::Device;
+
+namespace {
+
+constexpr float kMouseStickGain = 1.15f;
+constexpr int kAcquireAttempts = 4;
+
+platform::input::Source* g_source = nullptr;
+// Written by the window procedure on the main thread.
+std::atomic<bool> g_inputBlocked{false};
+bool g_gameplayInputMode = false;
+bool g_mouseStickEnabled = true;
+
+std::uint8_t Pick(std::uint8_t first, std::uint8_t second) {
+    return first != kStickCentre ? first : second;
+}
+
+} // namespace
+
+platform::input::Source* GetInputSource() {
+    return g_source;
+}
+
+AcquireResult ReacquireDevice(Device device) {
+    AcquireResult result = AcquireResult::kFailed;
+    for (int attempt = 0; g_source != nullptr && attempt < kAcquireAttempts; ++attempt) {
+        result = g_source->Acquire(device);
+        if (result != AcquireResult::kInputLost) {
+            break;
+        }
+    }
+    return result;
+}
+
+int InitInput() {
+    ResetPadWork();
+    g_mouseStickEnabled = true;
+    g_inputBlocked = false;
+    g_gameplayInputMode = false;
+    platform::input::Source& source = platform::input::CurrentSource();
+    g_source = source.Open() ? &source : nullptr;
+    // Without a source every device stays absent, but their states are still reset.
+    InitGamePad();
+    InitKeyboard();
+    InitMouse();
+    return g_source != nullptr ? 0 : -1;
+}
+
+void ExitInput() {
+    ExitJoystick();
+    ExitKeyboard();
+    ExitMouse();
+    if (g_source != nullptr) {
+        g_source->Close();
+        g_source = nullptr;
+    }
+}
+
+int UpdateInput() {
+    if (g_inputBlocked) {
+        ClearLastPadWord();
+        ClearPadWork();
+        return 0;
+    }
+    ReadKeyboard();
+    UpdateMouse();
+    std::uint32_t merged = GetKeyboardWord() | GetMouseWord();
+
+    // The keyboard wins an axis over the mouse, and both win over the pad while off centre.
+    const StickBytes keyboard = GetKeyboardStickBytes();
+    StickBytes sticks = keyboard;
+    bool mouseX = false;
+    bool mouseY = false;
+    if (g_mouseStickEnabled) {
+        const StickBytes mouse = GetMouseStickBytes();
+        sticks.leftX = Pick(keyboard.leftX, mouse.leftX);
+        sticks.leftY = Pick(keyboard.leftY, mouse.leftY);
+        sticks.rightX = Pick(keyboard.rightX, mouse.rightX);
+        sticks.rightY = Pick(keyboard.rightY, mouse.rightY);
+        mouseX = keyboard.rightX == kStickCentre && mouse.rightX != kStickCentre;
+        mouseY = keyboard.rightY == kStickCentre && mouse.rightY != kStickCentre;
+    }
+
+    ReadGamePad();
+    merged |= GetPadWord();
+    const StickBytes pad = GetPadStickBytes();
+    SetPadButtons(merged);
+    SetPadSticks(Pick(sticks.leftX, pad.leftX), Pick(sticks.leftY, pad.leftY),
+                 Pick(sticks.rightX, pad.rightX), Pick(sticks.rightY, pad.rightY));
+    ScaleRightStick(mouseX, mouseY, kMouseStickGain);
+    SetLastPadWord(merged);
+    return 0;
+}
+
+void SetInputBlocked(bool blocked) {
+    g_inputBlocked = blocked;
+    SetPointerDisabled(blocked);
+}
+
+bool IsInputBlocked() {
+    return g_inputBlocked;
+}
+
+void SetGameplayInputMode(bool on) {
+    SetCustomKeyBindings(on);
+    SetGameplayMouse(on);
+    SetCustomPadBindings(on);
+    g_gameplayInputMode = on;
+}
+
+bool GetGameplayInputMode() {
+    return g_gameplayInputMode;
+}
+
+void SetMouseStickEnabled(bool enabled) {
+    g_mouseStickEnabled = enabled;
+}
+bool GetMouseStickEnabled() {
+    return g_mouseStickEnabled;
+}
+
+} // namespace Vyxlib
