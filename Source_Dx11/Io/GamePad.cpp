@@ -299,13 +299,11 @@ void InitJoystick() {
             g_pad.hasXInputPad = true;
             continue;
         }
-        if (preferred && *preferred != info.instance) {
+        // The walk goes on past the created joystick, so that an XInput pad listed after it still wins.
+        if (g_pad.joystick || (preferred && *preferred != info.instance)) {
             continue;
         }
-        if (source->OpenJoystick(info.instance)) {
-            g_pad.joystick = true;
-            break;
-        }
+        g_pad.joystick = source->OpenJoystick(info.instance);
     }
     if (g_pad.joystick) {
         const AcquireResult acquired = source->Acquire(Device::kJoystick);

@@ -121,7 +121,8 @@ void UpdateButton(int button) {
     if (RawDown(button)) {
         g_mouse.lastFrames[b] = g_mouse.frames[b];
         ++g_mouse.frames[b];
-        if (g_mouse.state[b] == kMouseIdle) {
+        // A press in the frame right after a release is a new press, so that a double click is two clicks.
+        if (g_mouse.state[b] == kMouseIdle || g_mouse.state[b] == kMouseReleased) {
             g_mouse.state[b] = kMousePressed;
             if (b < g_mouse.records.size()) {
                 g_mouse.records[b].pressX = g_mouse.frameCursorX;

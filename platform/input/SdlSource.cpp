@@ -111,6 +111,7 @@ void RefreshUsers(std::array<SDL_GameController*, kXInputUserCount>& users) {
             controller = nullptr;
         }
     }
+    bool opened = false;
     const int count = SDL_NumJoysticks();
     for (int i = 0; i < count; ++i) {
         if (!SDL_IsGameController(i) || IsUser(users, SDL_JoystickGetDeviceInstanceID(i))) {
@@ -118,9 +119,14 @@ void RefreshUsers(std::array<SDL_GameController*, kXInputUserCount>& users) {
         }
         auto free = std::find(users.begin(), users.end(), nullptr);
         if (free == users.end()) {
-            return;
+            break;
         }
         *free = SDL_GameControllerOpen(i);
+        opened = opened || *free != nullptr;
+    }
+    // Opening rests the triggers; the pad's current state comes with the next update.
+    if (opened) {
+        SDL_GameControllerUpdate();
     }
 }
 

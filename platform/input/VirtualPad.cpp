@@ -24,6 +24,11 @@ Sint16 FlipY(std::int16_t value) {
     return static_cast<Sint16>(std::clamp(-static_cast<int>(value), -32768, 32767));
 }
 
+// A trigger's raw axis spans the whole range, resting at the bottom.
+Sint16 TriggerAxis(std::uint8_t value) {
+    return static_cast<Sint16>(value * 257 - 32768);
+}
+
 Uint8 ToSdlHat(std::uint32_t pov) {
     switch (pov) {
     case 0:
@@ -82,7 +87,6 @@ VirtualPad::VirtualPad(Kind kind, std::uint16_t vendor, std::uint16_t product, c
         return;
     }
     m_instance = static_cast<std::uint64_t>(SDL_JoystickInstanceID(AsSdl(m_joystick)));
-    // A game controller reports its resting triggers at the bottom of the range.
     if (kind == Kind::kGameController) {
         Set(XInputState{});
     }
@@ -142,10 +146,8 @@ void VirtualPad::Set(const XInputState& state) {
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, FlipY(state.thumbLY));
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTX, state.thumbRX);
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTY, FlipY(state.thumbRY));
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT,
-                               static_cast<Sint16>(state.leftTrigger * 32767 / 255));
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
-                               static_cast<Sint16>(state.rightTrigger * 32767 / 255));
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, TriggerAxis(state.leftTrigger));
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, TriggerAxis(state.rightTrigger));
     SDL_JoystickUpdate();
 }
 
@@ -164,6 +166,52 @@ void VirtualPad::Set(const JoystickState& state) {
                                      (state.buttons[static_cast<std::size_t>(i)] & 0x80) != 0 ? 1 : 0);
     }
     SDL_JoystickUpdate();
+}
+
+namespace {
+
+void Deliver(SDL_Event& event) {
+    SDL_PushEvent(&event);
+    // The queue is drained at once: the source listens to events as they are pushed.
+    SDL_FlushEvent(event.type);
+}
+
+} // namespace
+
+void PushKeyEvent(int scancode, bool down) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    Deliver(event);
+}
+
+void PushMouseMotion(int dx, int dy) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_MOUSEMOTION;
+    event.motion.xrel = dx;
+    event.motion.yrel = dy;
+    Deliver(event);
+}
+
+void PushMouseButton(int button, bool down) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = static_cast<Uint8>(button);
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    Deliver(event);
+}
+
+void PushMouseWheel(int notches) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = notches;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    Deliver(event);
 }
 
 } // namespace platform::input

@@ -34,4 +34,11 @@ private:
     bool m_subsystem = false;
 };
 
+// Synthetic keyboard and mouse events, delivered as if the main thread had pumped them.
+void PushKeyEvent(int scancode, bool down);
+void PushMouseMotion(int dx, int dy);
+// Buttons in SDL's numbering: 1 left, 2 middle, 3 right, 4 and 5 the extra ones.
+void PushMouseButton(int button, bool down);
+void PushMouseWheel(int notches);
+
 } // namespace platform::input
