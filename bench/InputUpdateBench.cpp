@@ -3,8 +3,11 @@
 #include "Source_Dx11/Io/InputKeyboard.h"
 #include "platform/input/Dik.h"
 #include "platform/input/ScriptedSource.h"
+#include "platform/input/VirtualPad.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,32 @@ void BM_UpdateInput(benchmark::State& state) {
     Vyxlib::ExitInput();
 }
 BENCHMARK(BM_UpdateInput)->Arg(0)->Arg(1)->ArgName("gameplay");
+
+// The same on SDL itself: four virtual game controllers, and keyboard and mouse events between frames.
+void BM_UpdateInputSdl(benchmark::State& state) {
+    using platform::input::VirtualPad;
+    std::vector<std::unique_ptr<VirtualPad>> pads;
+    for (int user = 0; user < platform::input::kXInputUserCount; ++user) {
+        pads.push_back(
+            std::make_unique<VirtualPad>(VirtualPad::Kind::kGameController, 0x045E, 0x028E, "bench pad"));
+        platform::input::XInputState pad;
+        pad.buttons = platform::input::kXInputA;
+        pad.thumbLX = 20000;
+        pads.back()->Set(pad);
+    }
+    Vyxlib::InitInput();
+    Vyxlib::SetGameplayInputMode(true);
+    platform::input::PushKeyEvent(26, true); // W
+    int frame = 0;
+    for (auto _ : state) {
+        if (state.range(0) != 0) {
+            platform::input::PushMouseMotion((++frame & 1) != 0 ? 9 : -9, 3);
+        }
+        benchmark::DoNotOptimize(Vyxlib::UpdateInput());
+    }
+    Vyxlib::ExitInput();
+}
+BENCHMARK(BM_UpdateInputSdl)->Arg(0)->Arg(1)->ArgName("mouse_events");
 
 } // namespace
 

@@ -13,6 +13,7 @@ namespace platform::input {
 struct SdlSource::State {
     bool open = false;
     std::array<SDL_GameController*, kXInputUserCount> users{};
+    std::vector<SDL_JoystickID> known; // instances that are users or are no game controllers
     SDL_Joystick* joystick = nullptr;
     std::array<bool, 3> created{};
     std::array<bool, 3> acquired{};
@@ -96,34 +97,36 @@ int DeviceIndexOf(SDL_JoystickID instance) {
     return -1;
 }
 
-bool IsUser(const std::array<SDL_GameController*, kXInputUserCount>& users, SDL_JoystickID instance) {
-    return std::any_of(users.begin(), users.end(), [instance](SDL_GameController* controller) {
-        return controller != nullptr &&
-               SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == instance;
-    });
-}
-
-// Keeps each user on its pad while it stays attached; new pads take the lowest free user.
-void RefreshUsers(std::array<SDL_GameController*, kXInputUserCount>& users) {
-    for (SDL_GameController*& controller : users) {
+// Keeps each user on its pad while it stays attached; new pads take the lowest free user. Devices already
+// looked at are remembered, since telling a game controller from a joystick means a mapping search.
+void RefreshUsers(SdlSource::State& state) {
+    for (SDL_GameController*& controller : state.users) {
         if (controller != nullptr && !SDL_GameControllerGetAttached(controller)) {
             SDL_GameControllerClose(controller);
             controller = nullptr;
         }
     }
     bool opened = false;
+    std::vector<SDL_JoystickID> present;
     const int count = SDL_NumJoysticks();
     for (int i = 0; i < count; ++i) {
-        if (!SDL_IsGameController(i) || IsUser(users, SDL_JoystickGetDeviceInstanceID(i))) {
+        const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(i);
+        const bool known = std::find(state.known.begin(), state.known.end(), instance) != state.known.end();
+        if (known || !SDL_IsGameController(i)) {
+            present.push_back(instance);
             continue;
         }
-        auto free = std::find(users.begin(), users.end(), nullptr);
-        if (free == users.end()) {
-            break;
+        auto free = std::find(state.users.begin(), state.users.end(), nullptr);
+        if (free == state.users.end()) {
+            continue;
         }
         *free = SDL_GameControllerOpen(i);
-        opened = opened || *free != nullptr;
+        if (*free != nullptr) {
+            opened = true;
+            present.push_back(instance);
+        }
     }
+    state.known = std::move(present);
     // Opening rests the triggers; the pad's current state comes with the next update.
     if (opened) {
         SDL_GameControllerUpdate();
@@ -199,6 +202,7 @@ void SdlSource::Close() {
             controller = nullptr;
         }
     }
+    m_state->known.clear();
     Release(Device::kJoystick);
     Release(Device::kKeyboard);
     Release(Device::kMouse);
@@ -225,7 +229,7 @@ bool SdlSource::GetXInputState(int user, XInputState& state) {
     if (!m_state->open || user < 0 || user >= kXInputUserCount) {
         return false;
     }
-    RefreshUsers(m_state->users);
+    RefreshUsers(*m_state);
     SDL_GameController* controller = m_state->users[static_cast<std::size_t>(user)];
     if (controller == nullptr) {
         return false;
