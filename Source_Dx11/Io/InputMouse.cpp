@@ -30,6 +30,9 @@ bool g_present = false;
 // two moves.
 std::atomic<std::uint64_t> g_liveCursor{0};
 std::atomic<int> g_cursorMoved{0};
+std::array<std::atomic<int>, kNcMessageCount> g_ncSuppress{};
+std::atomic<bool> g_pointerDisabled{false};
+std::atomic<bool> g_activationPending{false};
 
 std::uint64_t Pack(int x, int y) {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 | static_cast<std::uint32_t>(y);
@@ -46,7 +49,7 @@ bool ValidButton(int button) {
 }
 
 bool Suppressed(int button) {
-    const auto& slots = g_mouse.ncSuppress;
+    const auto& slots = g_ncSuppress;
     switch (button) {
     case kMouseLeft:
         return slots[kNcLeftDoubleClick] > 0 || slots[kNcLeftDown] > 0;
@@ -60,7 +63,7 @@ bool Suppressed(int button) {
 }
 
 bool ButtonQueryOpen(int button) {
-    return ValidButton(button) && !g_mouse.pointerDisabled && !Suppressed(button);
+    return ValidButton(button) && !g_pointerDisabled && !Suppressed(button);
 }
 
 bool RawDown(int button) {
@@ -157,7 +160,7 @@ bool WheelHistoryActive(int frames) {
 }
 
 void MouseButtons() {
-    if (g_mouse.pointerDisabled) {
+    if (g_pointerDisabled) {
         return;
     }
     if (!g_mouse.gameplayMouse) {
@@ -190,8 +193,8 @@ std::uint8_t StickOffset(std::int32_t magnitude, bool negative) {
 }
 
 void MouseStick() {
-    if (g_mouse.mouseStickDisabled || !g_mouse.gameplayMouse || g_mouse.pointerDisabled ||
-        g_mouse.ncSuppress[kNcMove] > 0) {
+    if (g_mouse.mouseStickDisabled || !g_mouse.gameplayMouse || g_pointerDisabled ||
+        g_ncSuppress[kNcMove] > 0) {
         return;
     }
     const MouseDrag& move = g_mouse.move;
@@ -247,7 +250,11 @@ bool InitMouse() {
     }
     g_mouse.records = {};
     g_mouse.bindings = kDefaultMouseBindings;
-    g_mouse.pointerDisabled = false;
+    g_pointerDisabled = false;
+    g_activationPending = false;
+    for (std::atomic<int>& slot : g_ncSuppress) {
+        slot = 0;
+    }
     g_liveCursor = 0;
     g_cursorMoved = 0;
     return g_present;
@@ -263,6 +270,13 @@ void ExitMouse() {
 }
 
 void UpdateMouse() {
+    // The window was activated: acquire again; anything but a plain success drops the buttons.
+    if (g_activationPending.exchange(false)) {
+        platform::input::Source* source = GetInputSource();
+        if (!g_present || source == nullptr || source->Acquire(Device::kMouse) != AcquireResult::kOk) {
+            ResetButtons();
+        }
+    }
     g_mouse.frameCursorX = LiveX();
     g_mouse.frameCursorY = LiveY();
     g_mouse.word = 0;
@@ -305,30 +319,28 @@ void UpdateMouse() {
     MouseStick();
 
     std::rotate(g_mouse.wheelHistory.begin(), g_mouse.wheelHistory.begin() + 1, g_mouse.wheelHistory.end());
-    g_mouse.wheelHistory.back() = g_mouse.pointerDisabled ? 0 : g_mouse.wheel;
+    g_mouse.wheelHistory.back() = g_pointerDisabled ? 0 : g_mouse.wheel;
 
     if (g_mouse.pointerDisableTimer > 0 && --g_mouse.pointerDisableTimer == 0) {
-        g_mouse.pointerDisabled = false;
+        g_pointerDisabled = false;
     }
-    for (std::int32_t& slot : g_mouse.ncSuppress) {
-        slot = std::max(slot - 1, 0);
+    for (std::atomic<int>& slot : g_ncSuppress) {
+        int value = slot.load();
+        while (value > 0 && !slot.compare_exchange_weak(value, value - 1)) {
+        }
     }
     g_cursorMoved = 0;
 }
 
 void OnMouseActivate(int activation) {
-    if (activation != 1 && activation != 2) {
-        return;
-    }
-    platform::input::Source* source = GetInputSource();
-    if (!g_present || source == nullptr || source->Acquire(Device::kMouse) != AcquireResult::kOk) {
-        ResetButtons();
+    if (activation == 1 || activation == 2) {
+        g_activationPending = true;
     }
 }
 
 void OnNonClientMouseMessage(int message) {
     if (message >= 0 && message < kNcMessageCount) {
-        g_mouse.ncSuppress[static_cast<std::size_t>(message)] = 3;
+        g_ncSuppress[static_cast<std::size_t>(message)] = 3;
     }
 }
 
@@ -341,14 +353,14 @@ void ClearMouseFrameState() {
 
 void DisablePointerFor(int frames) {
     g_mouse.pointerDisableTimer = std::max(frames, 0);
-    g_mouse.pointerDisabled = g_mouse.pointerDisableTimer > 0;
+    g_pointerDisabled = g_mouse.pointerDisableTimer > 0;
 }
 
 void SetPointerDisabled(bool disabled) {
-    g_mouse.pointerDisabled = disabled;
+    g_pointerDisabled = disabled;
 }
 bool IsPointerDisabled() {
-    return g_mouse.pointerDisabled;
+    return g_pointerDisabled;
 }
 int GetPointerDisableTimer() {
     return g_mouse.pointerDisableTimer;
@@ -427,12 +439,11 @@ int GetMouseDragMagnitude(int button, int direction) {
 }
 
 int GetMouseMoveDirection() {
-    return g_mouse.pointerDisabled || g_mouse.ncSuppress[kNcMove] > 0 ? 0 : g_mouse.move.dir;
+    return g_pointerDisabled || g_ncSuppress[kNcMove] > 0 ? 0 : g_mouse.move.dir;
 }
 
 int GetMouseMoveMagnitude(int direction) {
-    return g_mouse.pointerDisabled || g_mouse.ncSuppress[kNcMove] > 0 ? 0
-                                                                      : Magnitude(g_mouse.move, direction);
+    return g_pointerDisabled || g_ncSuppress[kNcMove] > 0 ? 0 : Magnitude(g_mouse.move, direction);
 }
 
 bool IsMouseButtonDown(int button) {
@@ -463,16 +474,15 @@ bool IsMouseMiddleClicked() {
 }
 
 bool IsMouseMovingX() {
-    return !g_mouse.pointerDisabled &&
-           (g_mouse.motionX < -kDragThreshold || g_mouse.motionX > kDragThreshold);
+    return !g_pointerDisabled && (g_mouse.motionX < -kDragThreshold || g_mouse.motionX > kDragThreshold);
 }
 
 int GetMouseWheel() {
-    return g_mouse.pointerDisabled ? 0 : g_mouse.wheel;
+    return g_pointerDisabled ? 0 : g_mouse.wheel;
 }
 
 bool WheelActiveInLast(int frames) {
-    return !g_mouse.pointerDisabled && WheelHistoryActive(frames);
+    return !g_pointerDisabled && WheelHistoryActive(frames);
 }
 
 const MouseButtonRecord* GetMouseButtonRecord(int button) {
@@ -503,7 +513,7 @@ bool IsMouseActive() {
     if (g_cursorMoved != 0) {
         return true;
     }
-    if (g_mouse.pointerDisabled) {
+    if (g_pointerDisabled) {
         return false;
     }
     for (int button = kMouseLeft; button <= kMouseRight; ++button) {

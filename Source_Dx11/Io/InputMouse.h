@@ -79,8 +79,6 @@ struct MouseWork {
     MouseDrag move;                   // free movement
     int wheel = kWheelNone;
     std::array<std::int32_t, kWheelHistoryLength> wheelHistory{}; // oldest first
-    std::array<std::int32_t, kNcMessageCount> ncSuppress{};
-    bool pointerDisabled = false;
     std::int32_t pointerDisableTimer = 0;
     std::array<int, kMouseBindingCount> bindings{};
     bool gameplayMouse = false;
@@ -99,12 +97,15 @@ struct MouseDrawArea {
     int marginY = 0;
 };
 
+// The update side's mouse state. The suppression counters and the pointer's disable flag live apart:
+// the window procedure writes them on the main thread.
 const MouseWork& GetMouseWork();
 
 bool InitMouse();
 void ExitMouse();
 // Step 3 of the per-frame update.
 void UpdateMouse();
+// Window-procedure entries (main thread). The re-acquire on activation is done by the next update.
 void OnMouseActivate(int activation);
 void OnNonClientMouseMessage(int message);
 // Clears buttons, wheel and movement (while the platform overlay covers the game).

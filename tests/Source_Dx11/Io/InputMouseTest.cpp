@@ -188,10 +188,22 @@ TEST_F(MouseFrames, aFailedReadReacquiresAndResetsTheButtons) {
     EXPECT_EQ(Left(true), kMousePressed);
 }
 
-TEST_F(MouseFrames, activationThatIsNotAPlainAcquireResetsTheButtons) {
+TEST_F(MouseFrames, activationThatIsNotAPlainAcquireStartsTheButtonsAfresh) {
+    for (int frame = 0; frame < 6; ++frame) {
+        Left(true);
+    }
+    ASSERT_EQ(GetMouseButtonState(kMouseLeft), kMouseHeld);
+    OnMouseActivate(1); // the mouse is still acquired
+    EXPECT_EQ(Left(true), kMousePressed);
+    EXPECT_TRUE(IsMouseJustPressed(kMouseLeft));
+
+    m_source.Release(Device::kMouse);
+    OnMouseActivate(2); // a plain acquire keeps the buttons
     Left(true);
-    OnMouseActivate(1); // already acquired
-    EXPECT_EQ(GetMouseButtonState(kMouseLeft), kMouseIdle);
+    EXPECT_FALSE(IsMouseJustPressed(kMouseLeft));
+    OnMouseActivate(0); // deactivation does nothing
+    Left(true);
+    EXPECT_FALSE(IsMouseJustPressed(kMouseLeft));
 }
 
 TEST_F(MouseFrames, theCursorIsTakenOncePerUpdateAndMappedToTheVirtualScreen) {
