@@ -547,4 +547,42 @@ void SetLiveCursor(int x, int y) {
     g_cursorMoved = 2;
 }
 
+namespace {
+
+constexpr float kTouchPanelWidth = 960.0f;
+constexpr float kTouchPanelHeight = 544.0f;
+
+TouchPoint TouchIn(float left, float top, float width, float height) {
+    if (width <= 0.0f || height <= 0.0f) {
+        return {};
+    }
+    const float x = std::clamp((static_cast<float>(g_mouse.frameCursorX) - left) / width, 0.0f, 1.0f);
+    const float y = std::clamp((static_cast<float>(g_mouse.frameCursorY) - top) / height, 0.0f, 1.0f);
+    return {x * kTouchPanelWidth, y * kTouchPanelHeight};
+}
+
+} // namespace
+
+TouchPoint GetMouseTouchInWindow(int windowWidth, int windowHeight) {
+    return TouchIn(0.0f, 0.0f, static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+}
+
+TouchPoint GetMouseTouchInDrawArea(int windowWidth, int windowHeight) {
+    const float w = static_cast<float>(windowWidth);
+    const float h = static_cast<float>(windowHeight);
+    if (h <= 0.0f) {
+        return {};
+    }
+    const float aspect = w / h;
+    if (aspect < 1.7277778f) {
+        const float areaHeight = w * 9.0f / 16.0f;
+        return TouchIn(0.0f, (h - areaHeight) / 2.0f, w, areaHeight);
+    }
+    if (aspect > 1.8277777f) {
+        const float areaWidth = h * 16.0f / 9.0f;
+        return TouchIn((w - areaWidth) / 2.0f, 0.0f, areaWidth, h);
+    }
+    return TouchIn(0.0f, 0.0f, w, h);
+}
+
 } // namespace Vyxlib

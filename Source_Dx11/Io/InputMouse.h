@@ -157,6 +157,14 @@ float GetMouseVirtualY(const MouseDrawArea& area);
 // The cursor movement since the last update, in virtual-screen units.
 float GetMouseVirtualMoveX(const MouseDrawArea& area);
 float GetMouseVirtualMoveY(const MouseDrawArea& area);
+// The cursor as a point of a 960 x 544 touch panel, normalised to the window or to its 16:9 drawing
+// area (letterboxed below an aspect of 1.7277778, pillarboxed above 1.8277777); clamped to the panel.
+struct TouchPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+TouchPoint GetMouseTouchInWindow(int windowWidth, int windowHeight);
+TouchPoint GetMouseTouchInDrawArea(int windowWidth, int windowHeight);
 // The mouse-move hook of the window procedure (main thread).
 void SetLiveCursor(int x, int y);
 

@@ -223,6 +223,45 @@ TEST_F(MouseFrames, theCursorIsTakenOncePerUpdateAndMappedToTheVirtualScreen) {
     EXPECT_FLOAT_EQ(GetMouseVirtualX(boxed), 640.0f * 2000.0f / 1360.0f);
 }
 
+struct TouchRow {
+    const char* name;
+    int windowWidth, windowHeight, cursorX, cursorY;
+    float x, y; // on the draw area's panel
+};
+
+class MouseTouchTest : public MouseFrames, public testing::WithParamInterface<TouchRow> {};
+
+TEST_P(MouseTouchTest, mapsTheCursorOntoThePanelOfTheDrawArea) {
+    const TouchRow& row = GetParam();
+    SetLiveCursor(row.cursorX, row.cursorY);
+    Frame();
+    const TouchPoint point = GetMouseTouchInDrawArea(row.windowWidth, row.windowHeight);
+    EXPECT_NEAR(point.x, row.x, 0.01f);
+    EXPECT_NEAR(point.y, row.y, 0.01f);
+}
+
+const TouchRow kTouchRows[] = {
+    {"sixteen_by_nine_centre", 1280, 720, 640, 360, 480.0f, 272.0f},
+    {"letterboxed_top_of_the_image", 1280, 800, 0, 40, 0.0f, 0.0f},
+    {"letterboxed_bar_clamps", 1280, 800, 1280, 5, 960.0f, 0.0f},
+    {"pillarboxed_left_edge", 2560, 1080, 320, 540, 0.0f, 272.0f},
+    {"pillarboxed_bar_clamps", 2560, 1080, 2500, 1080, 960.0f, 544.0f},
+    {"near_sixteen_by_nine_uses_the_window", 1800, 1000, 900, 500, 480.0f, 272.0f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, MouseTouchTest, testing::ValuesIn(kTouchRows),
+                         [](const testing::TestParamInfo<TouchRow>& row) { return row.param.name; });
+
+TEST_F(MouseFrames, touchInTheWindowUsesTheWholeWindow) {
+    SetLiveCursor(320, 600);
+    Frame();
+    const TouchPoint point = GetMouseTouchInWindow(1280, 800);
+    EXPECT_FLOAT_EQ(point.x, 240.0f);
+    EXPECT_FLOAT_EQ(point.y, 408.0f);
+    const TouchPoint none = GetMouseTouchInWindow(0, 0);
+    EXPECT_FLOAT_EQ(none.x, 0.0f);
+}
+
 // The mouse's movement turns the right stick by an offset from the centre that grows with its speed.
 TEST_F(MouseFrames, fasterMouseMovementTurnsTheCameraFaster) {
     SetGameplayInputMode(true);
