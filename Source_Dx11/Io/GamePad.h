@@ -3,7 +3,7 @@
 // binding table the player can change.
 
 #include "Source_Dx11/Io/PadWork.h"
-#include "platform/input/InputSource.h"
+#include "platform/input/Source.h"
 
 #include <array>
 #include <cstdint>

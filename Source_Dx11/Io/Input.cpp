@@ -3,7 +3,7 @@
 #include "Source_Dx11/Io/GamePad.h"
 #include "Source_Dx11/Io/InputDevices.h"
 #include "Source_Dx11/Io/InputKeyboard.h"
-#include "Source_Dx11/Io/InputMouse.h"
+#include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/Io/PadWork.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #pragma once
 // What the pad, keyboard and mouse code share: the device source of the running input layer.
 
-#include "platform/input/InputSource.h"
+#include "platform/input/Source.h"
 
 namespace Vyxlib {
 

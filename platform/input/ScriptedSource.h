@@ -2,7 +2,7 @@
 // A source whose devices are exactly what a test sets: each read returns the state last set, reads and
 // acquires can be made to fail, and pads are plugged in and out by calls.
 
-#include "platform/input/InputSource.h"
+#include "platform/input/Source.h"
 
 #include <deque>
 

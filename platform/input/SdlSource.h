@@ -3,7 +3,7 @@
 // were met), every SDL joystick is also listed in the DirectInput shape, and the keyboard and mouse are
 // collected from the event queue as it is pumped (on the main thread) and read on the update worker.
 
-#include "platform/input/InputSource.h"
+#include "platform/input/Source.h"
 
 #include <memory>
 

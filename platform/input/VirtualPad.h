@@ -2,7 +2,7 @@
 // A pad that exists only in SDL's device list, so that tests plug pads in and out at run time and set
 // exactly what they report. A game-controller pad is set in XInput terms, a plain one in DirectInput terms.
 
-#include "platform/input/InputSource.h"
+#include "platform/input/Source.h"
 
 namespace platform::input {
 

@@ -1,6 +1,6 @@
 #include "Source_Dx11/Io/GamePad.h"
 #include "Source_Dx11/Io/Input.h"
-#include "Source_Dx11/Io/InputMouse.h"
+#include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "platform/input/Dik.h"
 #include "platform/input/VirtualPad.h"

@@ -1,4 +1,4 @@
-#include "Source_Dx11/Io/InputMouse.h"
+#include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "tests/Source_Dx11/Io/InputFixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/input/InputSource.h"
+#include "platform/input/Source.h"
 
 #include "platform/input/SdlSource.h"
 
