@@ -45,4 +45,3 @@ BENCHMARK(BM_CalcCrc32);
 
 } // namespace
 
-BENCHMARK_MAIN();

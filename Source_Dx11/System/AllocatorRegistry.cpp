@@ -1,9 +1,8 @@
 #include "Source_Dx11/System/AllocatorRegistry.h"
 
 #include "Source_Dx11/System/AllocatorBase.h"
+#include "Source_Dx11/System/FormatText.h"
 #include "Source_Dx11/System/UsageCanvas.h"
-
-#include <cstring>
 
 namespace {
 
@@ -18,9 +17,7 @@ void RegisterAllocator(Vyxlib::CAllocatorBase* allocator, const char* name) {
     for (AllocatorRegistry::Entry& entry : Registry().entries) {
         if (entry.allocator == nullptr) {
             entry = AllocatorRegistry::Entry{};
-            if (name != nullptr) {
-                std::strncpy(entry.name, name, sizeof entry.name - 1);
-            }
+            Vyxlib::FormatText(entry.name, sizeof entry.name, "%s", name != nullptr ? name : "");
             entry.allocator = allocator;
             return;
         }

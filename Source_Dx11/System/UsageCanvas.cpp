@@ -1,7 +1,5 @@
 #include "Source_Dx11/System/UsageCanvas.h"
 
-namespace Vyxlib {
-
 float ToMemoryUnit(std::uint64_t bytes, int* unit) {
     int k = 0;
     std::uint64_t scale = 1;
@@ -19,5 +17,3 @@ const char* MemoryUnitText(int unit) {
     static constexpr const char* kUnits[] = {" B", "KB", "MB", "GB"};
     return unit >= 0 && unit <= 3 ? kUnits[unit] : kUnits[3];
 }
-
-} // namespace Vyxlib

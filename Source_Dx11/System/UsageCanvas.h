@@ -26,9 +26,9 @@ public:
     virtual void FillRect(float x, float y, float width, float height, const UsageColor& color) = 0;
 };
 
+} // namespace Vyxlib
+
 // bytes / 1024^k with k the smallest unit (0 bytes .. 3 GiB) below which the value lies; k at most 3.
 float ToMemoryUnit(std::uint64_t bytes, int* unit);
 // " B", "KB", "MB", "GB" for units 0 to 3.
 const char* MemoryUnitText(int unit);
-
-} // namespace Vyxlib

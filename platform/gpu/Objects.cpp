@@ -1,0 +1,81 @@
+// Lifetimes of the device's objects: each releases its driver object when the last holder lets go.
+#include "platform/gpu/Resources.h"
+#include "platform/gpu/Shaders.h"
+#include "platform/gpu/States.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+namespace platform::gpu {
+
+Buffer::Buffer(const BufferDesc& desc, std::uint32_t name) : m_desc(desc), m_name(name) {}
+
+Buffer::~Buffer() {
+    if (m_name != 0) {
+        glDeleteBuffers(1, &m_name);
+    }
+}
+
+Texture2D::Texture2D(const Texture2DDesc& desc, std::uint32_t name, std::uint32_t target,
+                     std::uint32_t storageFormat)
+    : m_desc(desc), m_name(name), m_target(target), m_storageFormat(storageFormat) {}
+
+Texture2D::~Texture2D() {
+    if (m_name != 0) {
+        glDeleteTextures(1, &m_name);
+    }
+}
+
+std::uint32_t Texture2D::MipWidth(std::uint32_t mip) const {
+    return std::max(m_desc.width >> mip, 1u);
+}
+
+std::uint32_t Texture2D::MipHeight(std::uint32_t mip) const {
+    return std::max(m_desc.height >> mip, 1u);
+}
+
+std::size_t Texture2D::SubresourceOffset(std::uint32_t subresource) const {
+    std::size_t offset = 0;
+    for (std::uint32_t sub = 0; sub < subresource; ++sub) {
+        const std::uint32_t mip = sub % m_desc.mipLevels;
+        offset += LevelSize(m_desc.format, MipWidth(mip), MipHeight(mip));
+    }
+    return offset;
+}
+
+TextureView::TextureView(std::shared_ptr<Texture2D> texture, const ViewDesc& desc, std::uint32_t name)
+    : m_texture(std::move(texture)), m_desc(desc), m_name(name) {}
+
+TextureView::~TextureView() {
+    if (m_name != 0) {
+        glDeleteTextures(1, &m_name);
+    }
+}
+
+SamplerState::~SamplerState() {
+    if (m_name != 0) {
+        glDeleteSamplers(1, &m_name);
+    }
+}
+
+InputLayout::InputLayout(std::vector<ResolvedInputElement> elements, std::uint32_t vertexArray)
+    : m_elements(std::move(elements)), m_vertexArray(vertexArray) {}
+
+InputLayout::~InputLayout() {
+    if (m_vertexArray != 0) {
+        glDeleteVertexArrays(1, &m_vertexArray);
+    }
+}
+
+Shader::Shader(ShaderStage stage, std::uint32_t name, std::vector<int> inputLocations)
+    : m_stage(stage), m_name(name), m_inputLocations(std::move(inputLocations)) {}
+
+Shader::~Shader() {
+    // Programs linked from this shader keep it until the context lets them go.
+    if (m_name != 0) {
+        glDeleteShader(m_name);
+    }
+}
+
+} // namespace platform::gpu
