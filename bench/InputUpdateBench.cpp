@@ -69,5 +69,3 @@ void BM_UpdateInputSdl(benchmark::State& state) {
 BENCHMARK(BM_UpdateInputSdl)->Arg(0)->Arg(1)->ArgName("mouse_events");
 
 } // namespace
-
-BENCHMARK_MAIN();
