@@ -47,6 +47,8 @@ void CHeapOrgAllocator::Clear() {
     m_blocks.fill(HeapBlock{});
     m_head = nullptr;
     m_tail = nullptr;
+    m_useSize = 0;
+    m_root = kNil;
     // Popped from the back, so the lowest descriptors are used first.
     for (int i = 0; i < kBlockCount; ++i) {
         m_freeStack[static_cast<std::size_t>(i)] = static_cast<Index>(kBlockCount - 1 - i);
@@ -79,20 +81,13 @@ std::uint64_t CHeapOrgAllocator::AllocAlign(std::uint64_t alignment, std::uint64
         }
         return Link(start, bytes, nullptr, m_head);
     }
-    for (HeapBlock* block = m_head;; block = block->next) {
-        if (!AlignUp(BlockEnd(block), align, &start)) {
-            return 0;
-        }
-        if (block == m_tail) {
-            if (start > End() || bytes > End() - start) {
-                return 0;
-            }
-            return Link(start, bytes, block, nullptr);
-        }
-        if (block->next->address >= start && block->next->address - start >= bytes) {
-            return Link(start, bytes, block, block->next);
-        }
+    if (HeapBlock* block = FindLow(m_root, align, bytes, &start)) {
+        return Link(start, bytes, block, block->next);
     }
+    if (!AlignUp(BlockEnd(m_tail), align, &start) || start > End() || bytes > End() - start) {
+        return 0;
+    }
+    return Link(start, bytes, m_tail, nullptr);
 }
 
 std::uint64_t CHeapOrgAllocator::AllocTail(std::uint64_t alignment, std::uint64_t size) {
@@ -111,19 +106,19 @@ std::uint64_t CHeapOrgAllocator::AllocTail(std::uint64_t alignment, std::uint64_
         }
         return Link(candidate, bytes, m_tail, nullptr);
     }
-    for (HeapBlock* block = m_tail;; block = block->prev) {
-        const bool fits = block->address >= bytes;
-        const std::uint64_t place = fits ? AlignDown(block->address - bytes, align) : 0;
-        if (block == m_head) {
-            if (!fits || place < m_base || place == 0) {
-                return 0;
-            }
-            return Link(place, bytes, nullptr, block);
-        }
-        if (fits && place >= BlockEnd(block->prev)) {
-            return Link(place, bytes, block->prev, block);
-        }
+    std::uint64_t place = 0;
+    if (HeapBlock* block = FindHigh(m_root, align, bytes, &place)) {
+        return Link(place, bytes, block, block->next);
     }
+    // Below the head: it may reach the base exactly.
+    if (m_head->address < bytes) {
+        return 0;
+    }
+    place = AlignDown(m_head->address - bytes, align);
+    if (place < m_base || place == 0) {
+        return 0;
+    }
+    return Link(place, bytes, nullptr, m_head);
 }
 
 std::uint64_t CHeapOrgAllocator::Link(std::uint64_t address, std::uint64_t size, HeapBlock* prev,
@@ -149,6 +144,8 @@ std::uint64_t CHeapOrgAllocator::Link(std::uint64_t address, std::uint64_t size,
         m_tail = &block;
     }
     LookupInsert(address, index);
+    TreeInsert(index, prev, next);
+    m_useSize += size;
     return address;
 }
 
@@ -163,6 +160,9 @@ void CHeapOrgAllocator::Free(std::uint64_t address) {
     const std::uint32_t lookupSlot = static_cast<std::uint32_t>(slot);
     const Index index = static_cast<Index>(m_lookup[lookupSlot] - 1u);
     HeapBlock& block = m_blocks[index];
+    HeapBlock* const prev = block.prev;
+    TreeRemove(index);
+    m_useSize -= block.size;
     if (block.prev != nullptr) {
         block.prev->next = block.next;
     } else {
@@ -174,16 +174,13 @@ void CHeapOrgAllocator::Free(std::uint64_t address) {
         m_tail = block.prev;
     }
     block = HeapBlock{};
+    // The gap after the previous block has widened.
+    if (prev != nullptr) {
+        SetGapAfter(prev);
+        RefreshUp(IndexOf(prev));
+    }
     LookupEraseAt(lookupSlot);
     m_freeStack[static_cast<std::size_t>(m_freeCount++)] = index;
-}
-
-std::uint64_t CHeapOrgAllocator::GetUseSize() const {
-    std::uint64_t used = 0;
-    for (const HeapBlock* block = m_head; block != nullptr; block = block->next) {
-        used += block->size;
-    }
-    return used;
 }
 
 void CHeapOrgAllocator::DrawInfo(const char* name, float x, float y, CUsageCanvas& canvas) const {
@@ -198,6 +195,150 @@ void CHeapOrgAllocator::DrawInfo(const char* name, float x, float y, CUsageCanva
         canvas.FillRect(x + kBarOffset + static_cast<float>(left), y, static_cast<float>(width), kBarHeight,
                         kUsageRed);
     }
+}
+
+void CHeapOrgAllocator::SetGapAfter(const HeapBlock* block) {
+    m_tree[IndexOf(block)].gap = block->next != nullptr ? block->next->address - BlockEnd(block) : 0;
+}
+
+bool CHeapOrgAllocator::Refresh(Index node) {
+    TreeNode& n = m_tree[node];
+    std::uint64_t gap = n.gap;
+    if (n.left != kNil && m_tree[n.left].maxGap > gap) {
+        gap = m_tree[n.left].maxGap;
+    }
+    if (n.right != kNil && m_tree[n.right].maxGap > gap) {
+        gap = m_tree[n.right].maxGap;
+    }
+    const bool changed = n.maxGap != gap;
+    n.maxGap = gap;
+    return changed;
+}
+
+void CHeapOrgAllocator::RefreshUp(Index node) {
+    // Ancestors depend on a node only through its value, so an unchanged value ends the walk.
+    for (; node != kNil && Refresh(node); node = m_tree[node].parent) {
+    }
+}
+
+void CHeapOrgAllocator::RotateUp(Index node) {
+    TreeNode& n = m_tree[node];
+    const Index parent = n.parent;
+    TreeNode& p = m_tree[parent];
+    const Index grand = p.parent;
+    if (p.left == node) {
+        p.left = n.right;
+        if (n.right != kNil) {
+            m_tree[n.right].parent = parent;
+        }
+        n.right = parent;
+    } else {
+        p.right = n.left;
+        if (n.left != kNil) {
+            m_tree[n.left].parent = parent;
+        }
+        n.left = parent;
+    }
+    p.parent = node;
+    n.parent = grand;
+    if (grand == kNil) {
+        m_root = node;
+    } else if (m_tree[grand].left == parent) {
+        m_tree[grand].left = node;
+    } else {
+        m_tree[grand].right = node;
+    }
+    Refresh(parent);
+    Refresh(node);
+}
+
+void CHeapOrgAllocator::TreeInsert(Index node, HeapBlock* prev, HeapBlock* next) {
+    // xorshift: treap priorities only need to look random.
+    m_seed ^= m_seed << 13;
+    m_seed ^= m_seed >> 17;
+    m_seed ^= m_seed << 5;
+    TreeNode& n = m_tree[node];
+    n = TreeNode{};
+    n.priority = m_seed;
+    // The new block sits between prev and next: as prev's right child when that is free, otherwise
+    // as the left child of next (then the leftmost block of prev's right subtree).
+    if (m_root == kNil) {
+        m_root = node;
+    } else if (prev != nullptr && m_tree[IndexOf(prev)].right == kNil) {
+        n.parent = IndexOf(prev);
+        m_tree[n.parent].right = node;
+    } else {
+        n.parent = IndexOf(next);
+        m_tree[n.parent].left = node;
+    }
+    SetGapAfter(&m_blocks[node]);
+    Refresh(node);
+    RefreshUp(n.parent);
+    if (prev != nullptr) {
+        SetGapAfter(prev);
+        RefreshUp(IndexOf(prev));
+    }
+    while (n.parent != kNil && m_tree[n.parent].priority < n.priority) {
+        RotateUp(node);
+    }
+}
+
+void CHeapOrgAllocator::TreeRemove(Index node) {
+    TreeNode& n = m_tree[node];
+    while (n.left != kNil && n.right != kNil) {
+        RotateUp(m_tree[n.left].priority > m_tree[n.right].priority ? n.left : n.right);
+    }
+    const Index child = n.left != kNil ? n.left : n.right;
+    const Index parent = n.parent;
+    if (child != kNil) {
+        m_tree[child].parent = parent;
+    }
+    if (parent == kNil) {
+        m_root = child;
+    } else if (m_tree[parent].left == node) {
+        m_tree[parent].left = child;
+    } else {
+        m_tree[parent].right = child;
+    }
+    n = TreeNode{};
+    RefreshUp(parent);
+}
+
+HeapBlock* CHeapOrgAllocator::FindLow(Index node, std::uint64_t align, std::uint64_t bytes,
+                                      std::uint64_t* place) {
+    if (node == kNil || m_tree[node].maxGap < bytes) {
+        return nullptr;
+    }
+    if (HeapBlock* found = FindLow(m_tree[node].left, align, bytes, place)) {
+        return found;
+    }
+    HeapBlock& block = m_blocks[node];
+    std::uint64_t start = 0;
+    if (block.next != nullptr && AlignUp(BlockEnd(&block), align, &start) && block.next->address >= start &&
+        block.next->address - start >= bytes) {
+        *place = start;
+        return &block;
+    }
+    return FindLow(m_tree[node].right, align, bytes, place);
+}
+
+HeapBlock* CHeapOrgAllocator::FindHigh(Index node, std::uint64_t align, std::uint64_t bytes,
+                                       std::uint64_t* place) {
+    if (node == kNil || m_tree[node].maxGap < bytes) {
+        return nullptr;
+    }
+    if (HeapBlock* found = FindHigh(m_tree[node].right, align, bytes, place)) {
+        return found;
+    }
+    HeapBlock& block = m_blocks[node];
+    if (block.next != nullptr && block.next->address >= bytes) {
+        const std::uint64_t candidate = AlignDown(block.next->address - bytes, align);
+        if (candidate >= BlockEnd(&block)) {
+            *place = candidate;
+            return &block;
+        }
+    }
+    return FindHigh(m_tree[node].left, align, bytes, place);
 }
 
 // A hook for consistency checks; the list is kept ordered by construction, so there is nothing to report.

@@ -16,7 +16,9 @@ bool Set(const char* name) {
 
 } // namespace
 
-bool NoDisplayInEnvironment() { return !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"); }
+bool NoDisplayInEnvironment() {
+    return !Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+}
 
 SdlSystem::SdlSystem() {
     if (!Set("SDL_VIDEODRIVER") && NoDisplayInEnvironment()) {
@@ -24,6 +26,8 @@ SdlSystem::SdlSystem() {
     }
     // Game controllers must be opened on the thread that pumps events; the input layer does so.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Closing the window is a message the program answers (it may ask first), not a quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         os::DebugPrint("SdlSystem: SDL_Init failed: %s\n", SDL_GetError());
         return;

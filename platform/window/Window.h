@@ -1,26 +1,44 @@
 #pragma once
-// One SDL window with an OpenGL 4.5 core context; its events are delivered as our own messages.
+// One SDL window with an OpenGL 4.5 core context. Its SDL events reach the program as window messages
+// (platform/window/WindowMessage.h) delivered to the window's procedure.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace platform::window {
 
-enum class WindowEventKind : std::uint8_t {
-    kClose,        // the user asked to close the window
-    kQuit,         // the process was asked to end (SIGINT, SIGTERM, session end)
-    kResize,       // new client size in width/height
-    kActivate,     // focus gained
-    kDeactivate,   // focus lost
-    kDeviceChange, // an input device was plugged in or removed
+struct WindowMessage;
+class Window;
+
+// The procedure that handles the messages of one window; returns the message's result.
+using WindowProcedure = std::function<std::int64_t(Window* window, std::uint32_t message,
+                                                   std::uint64_t wParam, std::int64_t lParam)>;
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool operator==(const Rect&) const = default;
 };
 
-struct WindowEvent {
-    WindowEventKind kind{};
-    int width = 0;
-    int height = 0;
+// Frame thickness that a bordered window adds around its client area on each side.
+struct FrameSize {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+enum class WindowKind : std::uint8_t {
+    kBordered,   // caption and frame
+    kBorderless, // pop-up
 };
 
 struct WindowDesc {
@@ -29,6 +47,11 @@ struct WindowDesc {
     int height = 720;
     bool visible = true;
     bool resizable = false;
+    WindowKind kind = WindowKind::kBordered;
+    // Top-left of the client area; centred on the primary display when not given.
+    bool positioned = false;
+    int x = 0;
+    int y = 0;
 };
 
 class Window {
@@ -47,14 +70,72 @@ public:
     int Width() const;
     int Height() const;
 
+    void SetProcedure(WindowProcedure procedure) { m_procedure = std::move(procedure); }
+    // Runs the procedure (or the default handling when none is set).
+    std::int64_t Deliver(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
+
+    void SetTitle(const std::string& title);
+    std::string Title() const;
+    void SetKind(WindowKind kind);
+    WindowKind Kind() const;
+    void SetClientSize(int width, int height);
+    // Moves the client area's top-left corner to (x, y) in desktop coordinates.
+    void SetClientPosition(int x, int y);
+    void Show();
+    void Hide();
+    bool Visible() const;
+    // Desktop-sized, covering the display the window is on.
+    bool SetFullScreen(bool on);
+    bool FullScreen() const;
+
+    // Client area in desktop coordinates, and the whole window with its frame.
+    Rect ClientRect() const;
+    Rect WindowRect() const;
+    // What the window manager adds around the client area (zero while borderless or unknown).
+    FrameSize Frame() const;
+    // The display under the window's centre.
+    int DisplayIndex() const;
+
+    // Destroys the window as the user sees it: it disappears at once and the procedure gets the destroy
+    // message. The GL context, and whatever the GPU layer made on it, stays until this object is freed.
+    void Destroy();
+    bool Destroyed() const { return m_destroyed; }
+
     // The SDL window, for other platform layers only.
     void* NativeHandle() const { return m_window; }
+    std::uint32_t Id() const { return m_id; }
 
 private:
     Window() = default;
 
     void* m_window = nullptr;
     void* m_context = nullptr;
+    std::uint32_t m_id = 0;
+    bool m_destroyed = false;
+    // Kept here: drivers without a frame (offscreen) ignore the request.
+    WindowKind m_kind = WindowKind::kBordered;
+    WindowProcedure m_procedure;
+};
+
+// The live window with an SDL window id (null when none), and every live window.
+Window* FindWindow(std::uint32_t id);
+const std::vector<Window*>& AllWindows();
+
+// Kept for simple loops that only need to know when to stop; the window procedure path is
+// platform/window/WindowMessage.h.
+enum class WindowEventKind : std::uint8_t {
+    kClose,        // the user asked to close the window
+    kQuit,         // the process was asked to end (SIGINT, SIGTERM, session end)
+    kResize,       // new client size in width/height
+    kActivate,     // focus gained
+    kDeactivate,   // focus lost
+    kDeviceChange, // an input device was plugged in or removed
+};
+
+struct WindowEvent {
+    WindowEventKind kind{};
+    int width = 0;
+    int height = 0;
 };
 
 // Takes every pending event off the queue (main thread only).

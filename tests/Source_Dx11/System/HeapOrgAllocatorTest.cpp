@@ -210,6 +210,153 @@ TEST(CHeapOrgAllocator, randomTrafficKeepsTheBlockListSound) {
     EXPECT_EQ(heap->GetBlockCount(), 0);
 }
 
+// The placement rules written as plainly as possible over a sorted vector, to hold the heap to them.
+class ReferenceHeap {
+public:
+    ReferenceHeap(std::uint64_t base, std::uint64_t size) : m_base(base), m_end(base + size), m_size(size) {}
+
+    std::uint64_t Low(std::uint64_t alignment, std::uint64_t size) {
+        std::uint64_t align = 0;
+        std::uint64_t bytes = 0;
+        if (!Round(alignment, size, &align, &bytes)) {
+            return 0;
+        }
+        const std::uint64_t start = Up(m_base, align);
+        if (m_blocks.empty() || start + bytes < m_blocks.front().first) {
+            return start + bytes > m_end ? 0 : Insert(0, start, bytes);
+        }
+        for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+            const std::uint64_t place = Up(End(i), align);
+            if (i + 1 == m_blocks.size()) {
+                return place + bytes > m_end ? 0 : Insert(i + 1, place, bytes);
+            }
+            if (m_blocks[i + 1].first >= place + bytes) {
+                return Insert(i + 1, place, bytes);
+            }
+        }
+        return 0;
+    }
+
+    std::uint64_t High(std::uint64_t alignment, std::uint64_t size) {
+        std::uint64_t align = 0;
+        std::uint64_t bytes = 0;
+        if (!Round(alignment, size, &align, &bytes)) {
+            return 0;
+        }
+        const std::uint64_t top = m_end - bytes;
+        const std::uint64_t candidate = top / align * align;
+        if (m_blocks.empty() || (top > End(m_blocks.size() - 1) && candidate >= End(m_blocks.size() - 1))) {
+            return candidate < m_base ? 0 : Insert(m_blocks.size(), candidate, bytes);
+        }
+        for (std::size_t i = m_blocks.size(); i-- > 0;) {
+            const bool fits = m_blocks[i].first >= bytes;
+            const std::uint64_t place = fits ? (m_blocks[i].first - bytes) / align * align : 0;
+            if (i == 0) {
+                return !fits || place < m_base ? 0 : Insert(0, place, bytes);
+            }
+            if (fits && place >= End(i - 1)) {
+                return Insert(i, place, bytes);
+            }
+        }
+        return 0;
+    }
+
+    void Free(std::uint64_t address) {
+        for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+            if (m_blocks[i].first == address) {
+                m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+        }
+    }
+
+    std::uint64_t UseSize() const {
+        std::uint64_t used = 0;
+        for (const auto& block : m_blocks) {
+            used += block.second;
+        }
+        return used;
+    }
+
+private:
+    static std::uint64_t Up(std::uint64_t value, std::uint64_t align) {
+        return (value + align - 1) / align * align;
+    }
+    std::uint64_t End(std::size_t i) const { return m_blocks[i].first + m_blocks[i].second; }
+    bool Round(std::uint64_t alignment, std::uint64_t size, std::uint64_t* align,
+               std::uint64_t* bytes) const {
+        *align = alignment < 16 ? 16 : alignment;
+        *bytes = Up(size, *align);
+        return size != 0 && *bytes <= m_size && m_blocks.size() < CHeapOrgAllocator::kBlockCount;
+    }
+    std::uint64_t Insert(std::size_t at, std::uint64_t address, std::uint64_t bytes) {
+        m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(at), {address, bytes});
+        return address;
+    }
+
+    std::uint64_t m_base;
+    std::uint64_t m_end;
+    std::uint64_t m_size;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_blocks;
+};
+
+struct TrafficCase {
+    const char* name;
+    unsigned seed;
+    std::uint64_t regionSize;
+    std::uint64_t maxSize; // request sizes are 1 .. maxSize, or multiples of 16 up to it when exact
+    bool exactSizes;
+    unsigned maxAlignmentLog2; // alignments are 1 .. 2^maxAlignmentLog2
+};
+
+void PrintTo(const TrafficCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HeapTraffic : public testing::TestWithParam<TrafficCase> {};
+
+TEST_P(HeapTraffic, placesExactlyWhereThePlainWalkDoes) {
+    const TrafficCase& c = GetParam();
+    const std::uint64_t regionBase = kBase + 48; // not aligned beyond 16
+    auto heap = std::make_unique<CHeapOrgAllocator>(regionBase, c.regionSize);
+    ReferenceHeap reference(regionBase, c.regionSize);
+    std::mt19937 random(c.seed);
+    std::vector<std::uint64_t> live;
+    for (int step = 0; step < 40000; ++step) {
+        const unsigned action = random() % 10;
+        if (!live.empty() && action < 4) {
+            const std::size_t pick = random() % live.size();
+            heap->Free(live[pick]);
+            reference.Free(live[pick]);
+            live[pick] = live.back();
+            live.pop_back();
+            continue;
+        }
+        const std::uint64_t alignment = std::uint64_t{1} << (random() % (c.maxAlignmentLog2 + 1));
+        const std::uint64_t size =
+            c.exactSizes ? 16 * (1 + random() % (c.maxSize / 16)) : 1 + random() % c.maxSize;
+        const bool high = action >= 7;
+        const std::uint64_t expected =
+            high ? reference.High(alignment, size) : reference.Low(alignment, size);
+        const std::uint64_t got = high ? heap->AllocTail(alignment, size) : heap->AllocAlign(alignment, size);
+        ASSERT_EQ(got, expected) << "step " << step << (high ? " tail " : " low ") << alignment << " "
+                                 << size;
+        if (got != 0) {
+            live.push_back(got);
+        }
+    }
+    EXPECT_EQ(heap->GetUseSize(), reference.UseSize());
+}
+
+const TrafficCase kTrafficCases[] = {
+    {"mixedSizesAndAlignments", 777, (1 << 18) + 40, 3000, false, 10},
+    {"exactFitsInASmallFullRegion", 31, 4096, 128, true, 4},
+    {"largeBlocksNearlyFillingTheRegion", 5, 1 << 16, 20000, false, 8},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeapTraffic, testing::ValuesIn(kTrafficCases),
+                         [](const testing::TestParamInfo<TrafficCase>& row) { return row.param.name; });
+
 TEST(CHeapOrgAllocator, usageBarMapsEveryBlockIntoTheRegion) {
     auto heap = std::make_unique<CHeapOrgAllocator>(kBase, 1000 * 16);
     heap->Alloc(100 * 16);
