@@ -1,10 +1,12 @@
 #include "Source_Dx11/Io/Input.h"
 
+#include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Io/GamePad.h"
 #include "Source_Dx11/Io/InputDevices.h"
 #include "Source_Dx11/Io/InputKeyboard.h"
 #include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/Io/PadWork.h"
+#include "platform/window/WindowMessage.h"
 
 #include <atomic>
 
@@ -23,6 +25,46 @@ platform::input::Source* g_source = nullptr;
 std::atomic<bool> g_inputBlocked{false};
 bool g_gameplayInputMode = false;
 bool g_mouseStickEnabled = true;
+
+// Presses on the window frame: each message and button has its suppression slot (double click, down, up
+// for left, right and middle).
+void OnFrameButton(std::uint32_t message, std::uint64_t button, std::int64_t) {
+    int kind = 0;
+    switch (message) {
+    case platform::window::kMessageNcButtonDouble:
+        kind = 0;
+        break;
+    case platform::window::kMessageNcButtonDown:
+        kind = 1;
+        break;
+    case platform::window::kMessageNcButtonUp:
+        kind = 2;
+        break;
+    default:
+        return;
+    }
+    if (button >= 1 && button <= 3) {
+        OnNonClientMouseMessage(static_cast<int>(button - 1) * 3 + kind);
+    }
+}
+
+void OnMouseMoveMessage(int x, int y, std::uint64_t, std::int64_t) {
+    SetLiveCursor(x, y);
+}
+void OnActivateMessage(bool active) {
+    OnMouseActivate(active ? 1 : 0);
+}
+
+// The window procedure reaches the input layer through these while the layer runs.
+void InstallWindowHooks(bool install) {
+    WindowProcHooks hooks = GetWindowProcHooks();
+    hooks.mouseMove = install ? &OnMouseMoveMessage : nullptr;
+    hooks.setMouseInactive = install ? &SetInputBlocked : nullptr;
+    hooks.activateInput = install ? &OnActivateMessage : nullptr;
+    hooks.nonClientButton = install ? &OnFrameButton : nullptr;
+    hooks.devicesChanged = install ? &RequestPadRedetect : nullptr;
+    SetWindowProcHooks(hooks);
+}
 
 std::uint8_t Pick(std::uint8_t first, std::uint8_t second) {
     return first != kStickCentre ? first : second;
@@ -56,10 +98,12 @@ int InitInput() {
     InitGamePad();
     InitKeyboard();
     InitMouse();
+    InstallWindowHooks(true);
     return g_source != nullptr ? 0 : -1;
 }
 
 void ExitInput() {
+    InstallWindowHooks(false);
     ExitJoystick();
     ExitKeyboard();
     ExitMouse();

@@ -1,9 +1,11 @@
+#include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Io/GamePad.h"
 #include "Source_Dx11/Io/Input.h"
 #include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "platform/input/Dik.h"
 #include "platform/input/VirtualPad.h"
+#include "platform/window/WindowMessage.h"
 #include "tests/Source_Dx11/Io/InputFixture.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +154,44 @@ TEST_F(InputUpdate, missingDevicesStayAbsentAndTheOthersWork) {
     m_source.SetKeyDown(kDikL, true);
     Frame();
     EXPECT_EQ(CPad().m_held, kPadCross);
+}
+
+TEST_F(InputUpdate, theWindowProcedureReachesTheInputLayer) {
+    namespace win = platform::window;
+    WndProc(nullptr, win::kMessageMouseMove, 0, 120 | 45 << 16);
+    EXPECT_TRUE(HasCursorMoved());
+    Frame();
+    EXPECT_EQ(GetMouseCursorX(), 120);
+    EXPECT_EQ(GetMouseCursorY(), 45);
+
+    WndProc(nullptr, win::kMessageNcButtonDown, 2, 0); // right button on the frame
+    SetMouse(0, 0, 0, 0, 0x80);
+    Frame();
+    EXPECT_EQ(GetMouseButtonState(kMouseRight), 0);
+    EXPECT_EQ(GetMouseButtonState(kMouseLeft), 0);
+
+    m_source.ConnectXInput(0);
+    m_source.SetXInput(0, Buttons(kXInputA));
+    WndProc(nullptr, win::kMessageDeviceChange, win::kDeviceNodesChanged, 0);
+    Frame();
+    EXPECT_EQ(CPad().m_held, kPadCross);
+
+    WndProc(nullptr, win::kMessageKillFocus, 0, 0);
+    EXPECT_TRUE(IsInputBlocked());
+    Frame();
+    EXPECT_EQ(CPad().m_held, 0u);
+    WndProc(nullptr, win::kMessageActivate, win::kActivateActive, 0);
+    EXPECT_FALSE(IsInputBlocked());
+    Frame();
+    EXPECT_EQ(CPad().m_pressed, kPadCross);
+}
+
+TEST_F(InputUpdate, theWindowProcedureNoLongerReachesTheLayerAfterItEnds) {
+    ExitInput();
+    EXPECT_EQ(GetWindowProcHooks().mouseMove, nullptr);
+    EXPECT_EQ(GetWindowProcHooks().devicesChanged, nullptr);
+    ASSERT_EQ(InitInput(), 0);
+    EXPECT_NE(GetWindowProcHooks().mouseMove, nullptr);
 }
 
 // Real SDL devices: virtual pads plugged in and out while the layer runs.
