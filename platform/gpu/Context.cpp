@@ -15,7 +15,13 @@ namespace platform::gpu {
 namespace {
 
 std::string Obj(const DeviceChild* object) {
-    return object != nullptr ? "#" + std::to_string(object->Id()) : std::string("null");
+    if (object == nullptr) {
+        return "null";
+    }
+    // Formatted in place: GCC 12 warns falsely about overlap in "#" + std::to_string at -O3.
+    char text[24];
+    std::snprintf(text, sizeof(text), "#%llu", static_cast<unsigned long long>(object->Id()));
+    return text;
 }
 
 std::string Num(double value) {
@@ -253,6 +259,7 @@ void DeviceContext::SetShaderResources(const char* call, std::uint32_t startSlot
         ShaderResourceView* view = views != nullptr ? views[i] : nullptr;
         m_shaderResources[startSlot + i] = Retain(view);
         glBindTextureUnit(startSlot + i, view != nullptr ? view->Name() : 0);
+        BindSampler(startSlot + i);
     }
 }
 
@@ -274,8 +281,21 @@ void DeviceContext::SetSamplers(const char* call, std::uint32_t startSlot, std::
     for (std::uint32_t i = 0; i < count && startSlot + i < kMaxSamplers; ++i) {
         SamplerState* sampler = samplers != nullptr ? samplers[i] : nullptr;
         m_samplers[startSlot + i] = Retain(sampler);
-        glBindSampler(startSlot + i, sampler != nullptr ? sampler->Name() : 0);
+        BindSampler(startSlot + i);
     }
+}
+
+void DeviceContext::BindSampler(std::uint32_t unit) {
+    if (unit >= kMaxSamplers) {
+        return;
+    }
+    const SamplerState* sampler = m_samplers[unit].get();
+    const ShaderResourceView* view = m_shaderResources[unit].get();
+    GLuint name = 0;
+    if (sampler != nullptr) {
+        name = view != nullptr && view->Integer() ? sampler->PointName() : sampler->Name();
+    }
+    glBindSampler(unit, name);
 }
 
 void DeviceContext::VSSetSamplers(std::uint32_t startSlot, std::uint32_t count,
@@ -501,6 +521,7 @@ void DeviceContext::ApplyDepthStencil() {
 
 void DeviceContext::ApplyRasterizer() {
     const RasterizerDesc desc = m_rasterizer != nullptr ? m_rasterizer->Desc() : RasterizerDesc{};
+    const float biasScale = desc.depthBias != 0 ? DepthBiasScale() : 1.0f;
     if (desc.cullMode == CullMode::kNone) {
         glDisable(GL_CULL_FACE);
     } else {
@@ -514,7 +535,7 @@ void DeviceContext::ApplyRasterizer() {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glEnable(GL_POLYGON_OFFSET_LINE);
         glEnable(GL_POLYGON_OFFSET_POINT);
-        glPolygonOffset(desc.slopeScaledDepthBias, static_cast<float>(desc.depthBias));
+        glPolygonOffset(desc.slopeScaledDepthBias, static_cast<float>(desc.depthBias) * biasScale);
     } else {
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_POLYGON_OFFSET_LINE);
@@ -526,6 +547,66 @@ void DeviceContext::ApplyRasterizer() {
         glEnable(GL_DEPTH_CLAMP);
     }
     m_rasterizerDirty = false;
+}
+
+// Direct3D's depth-bias unit is 2^-24 of the depth range on 24-bit targets; OpenGL leaves its unit
+// to the driver. One measurement on a 1 x 1 target finds the driver's unit.
+float DeviceContext::DepthBiasScale() {
+    if (m_depthBiasScale != 0.0f) {
+        return m_depthBiasScale;
+    }
+    m_depthBiasScale = 1.0f;
+    static constexpr const char* kSource =
+        "#version 450\nvoid main() { vec2 c = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);"
+        " gl_Position = vec4(c * 2.0 - 1.0, 0.5, 1.0); }\n";
+    const GLuint shader = glCreateShader(GL_VERTEX_SHADER);
+    glShaderSource(shader, 1, &kSource, nullptr);
+    glCompileShader(shader);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, shader);
+    glLinkProgram(program);
+    GLuint texture = 0;
+    glCreateTextures(GL_TEXTURE_2D, 1, &texture);
+    glTextureStorage2D(texture, 1, GL_DEPTH24_STENCIL8, 1, 1);
+    GLuint framebuffer = 0;
+    glCreateFramebuffers(1, &framebuffer);
+    glNamedFramebufferTexture(framebuffer, GL_DEPTH_STENCIL_ATTACHMENT, texture, 0);
+    glNamedFramebufferDrawBuffer(framebuffer, GL_NONE);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glUseProgram(program);
+    glBindVertexArray(m_emptyVertexArray);
+    glViewportIndexedf(0, 0.0f, 0.0f, 1.0f, 1.0f);
+    glDepthRangeIndexed(0, 0.0, 1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_DEPTH_CLAMP);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    constexpr float kUnits = 4096.0f;
+    std::uint32_t depth[2] = {};
+    for (int pass = 0; pass < 2; ++pass) {
+        glPolygonOffset(0.0f, pass == 0 ? 0.0f : kUnits);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glGetTextureImage(texture, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, 4, &depth[pass]);
+    }
+    const double measured = double(depth[1] >> 8) - double(depth[0] >> 8);
+    if (shader != 0 && program != 0 && measured > 0.0) {
+        m_depthBiasScale = static_cast<float>(double(kUnits) / measured);
+    } else {
+        os::DebugPrint("DeviceContext: the driver's depth-bias unit could not be measured\n");
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    glDeleteProgram(program);
+    glDeleteShader(shader);
+    glBindVertexArray(m_boundVertexArray);
+    m_depthStencilDirty = m_viewportsDirty = true;
+    GlFailed("DepthBiasScale");
+    return m_depthBiasScale;
 }
 
 void DeviceContext::ApplyViewports() {
@@ -605,15 +686,15 @@ bool DeviceContext::PrepareDraw(const char* call) {
     if (!m_framebufferComplete) {
         return false;
     }
-    glUseProgram(program);
+    // The rasterizer first: measuring the depth-bias unit disturbs the other state.
+    if (m_rasterizerDirty) {
+        ApplyRasterizer();
+    }
     if (m_blendDirty) {
         ApplyBlend();
     }
     if (m_depthStencilDirty) {
         ApplyDepthStencil();
-    }
-    if (m_rasterizerDirty) {
-        ApplyRasterizer();
     }
     if (m_viewportsDirty) {
         ApplyViewports();
@@ -621,6 +702,7 @@ bool DeviceContext::PrepareDraw(const char* call) {
     if (m_inputDirty) {
         ApplyInput();
     }
+    glUseProgram(program);
     return true;
 }
 

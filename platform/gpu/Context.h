@@ -122,6 +122,8 @@ public:
 
     // Opt-in recording of every bind, clear, draw, copy and map (null: off).
     void SetTrace(CallTrace* trace) { m_trace = trace; }
+    // Adds a call of a neighbouring object (the swap chain's Present) to the trace.
+    void Trace(const char* call, const std::string& args);
     // Draw calls issued so far.
     std::uint64_t DrawCount() const { return m_draws; }
 
@@ -132,7 +134,6 @@ private:
         std::uint32_t offset = 0;
     };
 
-    void Trace(const char* call, const std::string& args);
     bool PrepareDraw(const char* call);
     void IssueIndexed(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount,
                       std::uint32_t startIndex, std::int32_t baseVertex, std::uint32_t startInstance);
@@ -140,11 +141,14 @@ private:
     void ApplyBlend();
     void ApplyDepthStencil();
     void ApplyRasterizer();
+    float DepthBiasScale();
     void ApplyViewports();
     void ApplyInput();
     std::uint32_t ProgramFor(const VertexShader& vs, const PixelShader* ps);
     void SetShaderResources(const char* call, std::uint32_t startSlot, std::uint32_t count,
                             ShaderResourceView* const* views);
+    // Binds the sampler of a unit in the variant its view can be read with.
+    void BindSampler(std::uint32_t unit);
     void SetSamplers(const char* call, std::uint32_t startSlot, std::uint32_t count,
                      SamplerState* const* samplers);
     void SetConstantBuffers(const char* call, std::uint32_t base, std::uint32_t startSlot,
@@ -188,6 +192,7 @@ private:
     std::shared_ptr<DepthStencilState> m_depthStencilState;
     std::uint32_t m_stencilRef = 0;
 
+    float m_depthBiasScale = 0.0f; // driver polygon-offset units per Direct3D depth-bias unit; 0: unmeasured
     bool m_framebufferDirty = true;
     bool m_blendDirty = true;
     bool m_depthStencilDirty = true;

@@ -19,6 +19,9 @@ namespace platform::gpu {
 namespace {
 
 std::atomic<std::uint64_t> g_nextId{1};
+// The device alive now (0: none), as a generation number that is never reused.
+std::atomic<std::uint64_t> g_liveDevice{0};
+std::atomic<std::uint64_t> g_nextDevice{1};
 
 std::string GlString(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
@@ -162,7 +165,11 @@ enum ViewKind : int { kShaderResource = 0, kRenderTarget = 1, kDepthStencil = 2 
 
 } // namespace
 
-DeviceChild::DeviceChild() : m_id(g_nextId.fetch_add(1)) {}
+DeviceChild::DeviceChild() : m_id(g_nextId.fetch_add(1)), m_device(g_liveDevice.load()) {}
+
+bool DeviceChild::DeviceAlive() const {
+    return m_device != 0 && m_device == g_liveDevice.load();
+}
 
 struct Device::StateCache {
     std::vector<std::shared_ptr<BlendState>> blend;
@@ -176,10 +183,15 @@ Device::Device(window::Window& window) : m_window(window), m_states(std::make_un
 Device::~Device() {
     m_states.reset();
     m_context.reset();
+    g_liveDevice.store(0);
 }
 
 std::unique_ptr<Device> Device::Create(window::Window& window) {
     if (Injected(CreateCall::kDevice, "Device::Create")) {
+        return nullptr;
+    }
+    if (g_liveDevice.load() != 0) {
+        os::DebugPrint("Device::Create: a device exists already\n");
         return nullptr;
     }
     if (!window.MakeCurrent()) {
@@ -187,6 +199,7 @@ std::unique_ptr<Device> Device::Create(window::Window& window) {
         return nullptr;
     }
     std::unique_ptr<Device> device(new Device(window));
+    g_liveDevice.store(g_nextDevice.fetch_add(1));
     device->m_info.glVersion = epoxy_gl_version();
     if (device->m_info.glVersion < 45) {
         os::DebugPrint("Device::Create: OpenGL 4.5 core is required, the context offers %d.%d\n",
@@ -299,6 +312,19 @@ std::shared_ptr<Texture2D> Device::CreateTexture2D(const Texture2DDesc& requeste
             return nullptr;
         }
     }
+    if (initialData != nullptr) {
+        for (std::uint32_t sub = 0; sub < desc.mipLevels * desc.arraySize; ++sub) {
+            const std::uint32_t mip = sub % desc.mipLevels;
+            const std::uint32_t width = std::max(desc.width >> mip, 1u);
+            const std::uint32_t height = std::max(desc.height >> mip, 1u);
+            const bool oneRow = LevelSize(desc.format, width, height) == RowPitch(desc.format, width);
+            if (initialData[sub].sysMem == nullptr ||
+                (!oneRow && initialData[sub].sysMemPitch < RowPitch(desc.format, width))) {
+                os::DebugPrint("CreateTexture2D: no data or a short row pitch for subresource %u\n", sub);
+                return nullptr;
+            }
+        }
+    }
     if (desc.usage == Usage::kStaging) {
         auto texture = std::make_shared<Texture2D>(desc, 0, 0, 0);
         texture->CpuCopy().assign(texture->SubresourceOffset(texture->SubresourceCount()), 0);
@@ -340,10 +366,6 @@ std::shared_ptr<Texture2D> Device::CreateTexture2D(const Texture2DDesc& requeste
     }
     if (initialData != nullptr) {
         for (std::uint32_t sub = 0; sub < texture->SubresourceCount(); ++sub) {
-            if (initialData[sub].sysMem == nullptr) {
-                os::DebugPrint("CreateTexture2D: no initial data for subresource %u\n", sub);
-                return nullptr;
-            }
             UploadTexels(*texture, sub, SubresourceRect(*texture, sub), initialData[sub].sysMem,
                          initialData[sub].sysMemPitch);
         }
@@ -470,11 +492,11 @@ std::shared_ptr<TextureView> Device::CreateView(Texture2D* texture, const ViewDe
     auto shared = Retain(texture);
     switch (kind) {
     case kShaderResource:
-        return std::make_shared<ShaderResourceView>(shared, desc, name);
+        return std::make_shared<ShaderResourceView>(shared, desc, name, !filterable);
     case kRenderTarget:
-        return std::make_shared<RenderTargetView>(shared, desc, name);
+        return std::make_shared<RenderTargetView>(shared, desc, name, !filterable);
     default:
-        return std::make_shared<DepthStencilView>(shared, desc, name);
+        return std::make_shared<DepthStencilView>(shared, desc, name, !filterable);
     }
 }
 
@@ -591,30 +613,39 @@ std::shared_ptr<SamplerState> Device::CreateSamplerState(const SamplerDesc& desc
     const bool minLinear = anisotropic || (filter & 0x10) != 0;
     const bool magLinear = anisotropic || (filter & 0x04) != 0;
     const bool mipLinear = anisotropic || (filter & 0x01) != 0;
-    GLuint name = 0;
-    glCreateSamplers(1, &name);
-    glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER,
-                        minLinear ? (mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
-                                  : (mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST));
-    glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(name, GL_TEXTURE_WRAP_S, static_cast<GLint>(AddressMode(desc.addressU)));
-    glSamplerParameteri(name, GL_TEXTURE_WRAP_T, static_cast<GLint>(AddressMode(desc.addressV)));
-    glSamplerParameteri(name, GL_TEXTURE_WRAP_R, static_cast<GLint>(AddressMode(desc.addressW)));
-    glSamplerParameterf(name, GL_TEXTURE_LOD_BIAS, desc.mipLodBias);
-    glSamplerParameterf(name, GL_TEXTURE_MIN_LOD, desc.minLod);
-    glSamplerParameterf(name, GL_TEXTURE_MAX_LOD, desc.maxLod);
-    glSamplerParameterfv(name, GL_TEXTURE_BORDER_COLOR, desc.borderColor.data());
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_gl_version() >= 46) {
-        glSamplerParameterf(name, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                            anisotropic ? static_cast<float>(std::max(desc.maxAnisotropy, 1u)) : 1.0f);
-    }
-    if ((filter & 0x80) != 0) {
-        glSamplerParameteri(name, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    // The second object, point-filtered and without comparison, serves units that hold integer
+    // views (stencil planes): OpenGL treats a filtering sampler there as an incomplete texture.
+    GLuint names[2] = {};
+    glCreateSamplers(2, names);
+    for (int variant = 0; variant < 2; ++variant) {
+        const GLuint name = names[variant];
+        const bool point = variant == 1;
         glSamplerParameteri(
-            name, GL_TEXTURE_COMPARE_FUNC,
-            static_cast<GLint>(GlCompareFunc(static_cast<std::uint32_t>(desc.comparisonFunc))));
+            name, GL_TEXTURE_MIN_FILTER,
+            minLinear && !point
+                ? (mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                : (mipLinear && !point ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST));
+        glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, magLinear && !point ? GL_LINEAR : GL_NEAREST);
+        glSamplerParameteri(name, GL_TEXTURE_WRAP_S, static_cast<GLint>(AddressMode(desc.addressU)));
+        glSamplerParameteri(name, GL_TEXTURE_WRAP_T, static_cast<GLint>(AddressMode(desc.addressV)));
+        glSamplerParameteri(name, GL_TEXTURE_WRAP_R, static_cast<GLint>(AddressMode(desc.addressW)));
+        glSamplerParameterf(name, GL_TEXTURE_LOD_BIAS, desc.mipLodBias);
+        glSamplerParameterf(name, GL_TEXTURE_MIN_LOD, desc.minLod);
+        glSamplerParameterf(name, GL_TEXTURE_MAX_LOD, desc.maxLod);
+        glSamplerParameterfv(name, GL_TEXTURE_BORDER_COLOR, desc.borderColor.data());
+        if (!point &&
+            (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_gl_version() >= 46)) {
+            glSamplerParameterf(name, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                                anisotropic ? static_cast<float>(std::max(desc.maxAnisotropy, 1u)) : 1.0f);
+        }
+        if (!point && (filter & 0x80) != 0) {
+            glSamplerParameteri(name, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glSamplerParameteri(
+                name, GL_TEXTURE_COMPARE_FUNC,
+                static_cast<GLint>(GlCompareFunc(static_cast<std::uint32_t>(desc.comparisonFunc))));
+        }
     }
-    auto sampler = std::make_shared<SamplerState>(desc, name);
+    auto sampler = std::make_shared<SamplerState>(desc, names[0], names[1]);
     if (GlFailed("CreateSamplerState")) {
         return nullptr;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The device: creates every GPU object, over the OpenGL 4.5 core context of a window. All calls,
 // and the destruction of everything it made, happen on the thread the context is current on;
-// MakeCurrent moves the context between threads (the main thread and the render worker).
+// MakeCurrent moves the context between threads (the main thread and the render worker). One
+// device exists at a time; objects that outlive it release nothing.
 
 #include "platform/gpu/Resources.h"
 #include "platform/gpu/Shaders.h"

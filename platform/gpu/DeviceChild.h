@@ -17,8 +17,14 @@ public:
     // Unique for the life of the process; the call trace names objects by it.
     std::uint64_t Id() const { return m_id; }
 
+protected:
+    // False once the device that made this object is gone: its driver objects went with the
+    // context, and there is nothing left to release.
+    bool DeviceAlive() const;
+
 private:
     std::uint64_t m_id;
+    std::uint64_t m_device;
 };
 
 // A shared pointer to an object that is known to be owned by one (a Device result).

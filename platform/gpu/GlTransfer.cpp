@@ -61,6 +61,13 @@ void UploadTexels(const Texture2D& texture, std::uint32_t subresource, const Tex
     const GlFormat& format = *FindGlFormat(texture.Desc().format);
     const std::uint32_t tightPitch = RowPitch(format.format, rect.width);
     const std::uint32_t rows = RowCount(format, rect.height);
+    if (rowPitch == 0 && rows == 1) {
+        rowPitch = tightPitch;
+    }
+    if (rowPitch < tightPitch) {
+        os::DebugPrint("UploadTexels: row pitch %u is below the %u bytes of a row\n", rowPitch, tightPitch);
+        return;
+    }
     const auto* source = static_cast<const std::uint8_t*>(data);
     std::vector<std::uint8_t> packed;
     const bool depthStencil = format.transferType == GL_UNSIGNED_INT_24_8;

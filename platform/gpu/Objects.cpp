@@ -12,7 +12,7 @@ namespace platform::gpu {
 Buffer::Buffer(const BufferDesc& desc, std::uint32_t name) : m_desc(desc), m_name(name) {}
 
 Buffer::~Buffer() {
-    if (m_name != 0) {
+    if (m_name != 0 && DeviceAlive()) {
         glDeleteBuffers(1, &m_name);
     }
 }
@@ -22,7 +22,7 @@ Texture2D::Texture2D(const Texture2DDesc& desc, std::uint32_t name, std::uint32_
     : m_desc(desc), m_name(name), m_target(target), m_storageFormat(storageFormat) {}
 
 Texture2D::~Texture2D() {
-    if (m_name != 0) {
+    if (m_name != 0 && DeviceAlive()) {
         glDeleteTextures(1, &m_name);
     }
 }
@@ -44,18 +44,20 @@ std::size_t Texture2D::SubresourceOffset(std::uint32_t subresource) const {
     return offset;
 }
 
-TextureView::TextureView(std::shared_ptr<Texture2D> texture, const ViewDesc& desc, std::uint32_t name)
-    : m_texture(std::move(texture)), m_desc(desc), m_name(name) {}
+TextureView::TextureView(std::shared_ptr<Texture2D> texture, const ViewDesc& desc, std::uint32_t name,
+                         bool integer)
+    : m_texture(std::move(texture)), m_desc(desc), m_name(name), m_integer(integer) {}
 
 TextureView::~TextureView() {
-    if (m_name != 0) {
+    if (m_name != 0 && DeviceAlive()) {
         glDeleteTextures(1, &m_name);
     }
 }
 
 SamplerState::~SamplerState() {
-    if (m_name != 0) {
-        glDeleteSamplers(1, &m_name);
+    if (m_name != 0 && DeviceAlive()) {
+        const GLuint names[2] = {m_name, m_pointName};
+        glDeleteSamplers(2, names);
     }
 }
 
@@ -63,7 +65,7 @@ InputLayout::InputLayout(std::vector<ResolvedInputElement> elements, std::uint32
     : m_elements(std::move(elements)), m_vertexArray(vertexArray) {}
 
 InputLayout::~InputLayout() {
-    if (m_vertexArray != 0) {
+    if (m_vertexArray != 0 && DeviceAlive()) {
         glDeleteVertexArrays(1, &m_vertexArray);
     }
 }
@@ -73,7 +75,7 @@ Shader::Shader(ShaderStage stage, std::uint32_t name, std::vector<int> inputLoca
 
 Shader::~Shader() {
     // Programs linked from this shader keep it until the context lets them go.
-    if (m_name != 0) {
+    if (m_name != 0 && DeviceAlive()) {
         glDeleteShader(m_name);
     }
 }

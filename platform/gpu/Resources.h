@@ -144,21 +144,23 @@ struct ViewDesc {
 // A view is a texture object of its own over the texture's storage (format, levels, slices).
 class TextureView : public DeviceChild {
 public:
-    TextureView(std::shared_ptr<Texture2D> texture, const ViewDesc& desc, std::uint32_t name);
+    TextureView(std::shared_ptr<Texture2D> texture, const ViewDesc& desc, std::uint32_t name, bool integer);
     ~TextureView() override;
 
     Texture2D* GetResource() const { return m_texture.get(); }
     const ViewDesc& Desc() const { return m_desc; }
     std::uint32_t Name() const { return m_name; }
-    // Slices the view covers and whether it is attached as a layered target.
     std::uint32_t SliceCount() const { return m_desc.arraySize; }
     std::uint32_t Width() const { return m_texture->MipWidth(m_desc.mostDetailedMip); }
     std::uint32_t Height() const { return m_texture->MipHeight(m_desc.mostDetailedMip); }
+    // Integer data (stencil planes, UINT formats): read unfiltered.
+    bool Integer() const { return m_integer; }
 
 private:
     std::shared_ptr<Texture2D> m_texture;
     ViewDesc m_desc;
     std::uint32_t m_name = 0;
+    bool m_integer = false;
 };
 
 class ShaderResourceView final : public TextureView {

@@ -141,13 +141,10 @@ struct RasterizerDesc {
     CullMode cullMode = CullMode::kBack;
     // False: clockwise triangles (as seen on the target, y down) face the viewer.
     bool frontCounterClockwise = false;
+    // In units of 2^-24 of the depth range, as on Direct3D's 24-bit depth targets.
     std::int32_t depthBias = 0;
-    float depthBiasClamp = 0.0f;
     float slopeScaledDepthBias = 0.0f;
     bool depthClipEnable = true;
-    bool scissorEnable = false;
-    bool multisampleEnable = false;
-    bool antialiasedLineEnable = false;
 
     bool operator==(const RasterizerDesc&) const = default;
 };
@@ -197,14 +194,18 @@ private:
 class SamplerState final : public DeviceChild {
 public:
     // Made by Device::CreateSamplerState only.
-    SamplerState(const SamplerDesc& desc, std::uint32_t name) : m_desc(desc), m_name(name) {}
+    SamplerState(const SamplerDesc& desc, std::uint32_t name, std::uint32_t pointName)
+        : m_desc(desc), m_name(name), m_pointName(pointName) {}
     ~SamplerState() override;
     const SamplerDesc& Desc() const { return m_desc; }
     std::uint32_t Name() const { return m_name; }
+    // The same sampler without filtering or comparison, for units holding integer views.
+    std::uint32_t PointName() const { return m_pointName; }
 
 private:
     SamplerDesc m_desc;
     std::uint32_t m_name = 0;
+    std::uint32_t m_pointName = 0;
 };
 
 } // namespace platform::gpu

@@ -1,5 +1,6 @@
 #include "platform/gpu/SwapChain.h"
 
+#include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/GlTransfer.h"
 #include "platform/gpu/Trace.h"
@@ -8,6 +9,8 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+
+#include <string>
 
 namespace platform::gpu {
 
@@ -66,6 +69,7 @@ bool SwapChain::MakeBackBuffer(std::uint32_t width, std::uint32_t height, Format
 }
 
 bool SwapChain::Present(std::uint32_t syncInterval) {
+    m_device.ImmediateContext().Trace("Present", std::to_string(syncInterval));
     auto& window = m_device.GetWindow();
     const int interval = syncInterval > 0 ? 1 : 0;
     if (interval != m_swapInterval) {
@@ -77,10 +81,13 @@ bool SwapChain::Present(std::uint32_t syncInterval) {
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window.NativeHandle()), &drawableWidth, &drawableHeight);
     const auto width = static_cast<GLint>(m_desc.width);
     const auto height = static_cast<GLint>(m_desc.height);
-    // Row 0 of the back buffer is the top of the picture; the window's row 0 is its bottom.
+    // Row 0 of the back buffer is the top of the picture; the window's row 0 is its bottom. The
+    // copy is exact: no sRGB encoding on the way to the window.
+    glDisable(GL_FRAMEBUFFER_SRGB);
     glBlitNamedFramebuffer(m_readFramebuffer, 0, 0, 0, width, height, 0, drawableHeight, drawableWidth, 0,
                            GL_COLOR_BUFFER_BIT,
                            width == drawableWidth && height == drawableHeight ? GL_NEAREST : GL_LINEAR);
+    glEnable(GL_FRAMEBUFFER_SRGB);
     window.SwapBuffers();
     ++m_presents;
     return !GlFailed("Present");

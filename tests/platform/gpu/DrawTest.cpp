@@ -200,6 +200,11 @@ TEST_F(DrawTest, instancedDrawGivesEachInstanceItsId) {
     EXPECT_EQ(CountLit(ReadBack(*m_target.texture)), int(kWidth * kHeight / 2));
     Context().DrawIndexedInstanced(6, 2, 0, 0, 0);
     EXPECT_EQ(CountLit(ReadBack(*m_target.texture)), int(kWidth * kHeight));
+
+    const float black[4] = {0, 0, 0, 1};
+    Context().ClearRenderTargetView(m_target.view.get(), black);
+    Context().DrawInstanced(6, 2, 0, 0);
+    EXPECT_EQ(CountLit(ReadBack(*m_target.texture)), int(kWidth * kHeight));
 }
 
 struct TopologyCase {

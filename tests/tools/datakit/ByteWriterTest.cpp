@@ -14,8 +14,8 @@ TEST(ByteWriter, writesLittleEndianAndPatchesInPlace) {
     out.CString("ab");
     out.AlignTo(4);
     out.PatchU32(2, 0x01020304u);
-    const std::vector<std::uint8_t> expected = {0x34, 0x12, 0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF,
-                                                'a',  'b',  0,    0};
+    const std::vector<std::uint8_t> expected = {0x34, 0x12, 0x04, 0x03, 0x02, 0x01,
+                                                0xFE, 0xFF, 'a',  'b',  0,    0};
     EXPECT_EQ(out.Data(), expected);
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+// The one road by which data files are read: requests by file id and residency category, a load thread
+// that reads each file into the file cache and a deploy thread that builds it. Callers request a batch
+// and poll IsLoadEnd once per frame.
+
+#include <cstdint>
+
+#include "Engine/File/FileNameInfo.h"
+
+class CLoadManager {
+public:
+    static constexpr std::int32_t kLoadSlots = 256;
+    static constexpr std::int32_t kDeploySlots = 256;
+
+    static bool Init();
+    static void Exit();
+    static void RequestLoad(FileId id, std::int32_t category);
+    static bool IsLoadEnd();
+    static bool CancelRequest();
+    static bool IsBusy();
+    static void SetDeployEnable(std::uint8_t enable);
+    static std::uint8_t IsDeployEnable();
+
+    // The request lock, for callers that queue several requests as one (the character resource sets).
+    static void LockRequests();
+    static void UnlockRequests();
+};
