@@ -500,14 +500,13 @@ const char* GetButtonIconText(int action) {
     if (action < 0 || action >= static_cast<int>(std::size(kActionToEntry)) || kActionToEntry[action] < 0) {
         return nullptr;
     }
-    // An entry past the table looks up key or physical input 0.
-    const int entry = kActionToEntry[action];
-    const bool inTable = entry < kBindingEntryCount;
+    int entry = kActionToEntry[action];
+    if (entry >= kBindingEntryCount) {
+        entry = 0;
+    }
     if (g_deviceMode == kDeviceKeyboard) {
         KeyCodes codes{};
-        if (inTable) {
-            GetInputDikData(entry, codes);
-        }
+        GetInputDikData(entry, codes);
         for (std::size_t row = 0; row < kKeyGlyphTable.size(); ++row) {
             if (kKeyGlyphTable[row].code == codes[0]) {
                 return g_text.keyGlyphs[row].data();
@@ -515,7 +514,7 @@ const char* GetButtonIconText(int action) {
         }
         return nullptr;
     }
-    const int slot = PhysicalToGlyph(inTable ? GetPadBinding(entry, 0) : 0);
+    const int slot = PhysicalToGlyph(GetPadBinding(entry, 0));
     if (slot < 0) {
         return nullptr;
     }
