@@ -1,5 +1,15 @@
 #pragma once
-// The application main: brings the platform up, runs the message loop until quit, brings it down.
+// The application main: start-up, the main loop and shut-down.
+
+class TControl;
+
+// The top controller, root of the task tree; lives from the start-up to the shut-down.
+extern TControl* g_pControl;
 
 // Returns the process exit code.
 int AppMain();
+// 0 on success, 1 when the program must end at once.
+int AppInit();
+void AppExit();
+// One pass of the main loop: a waiting message, or else one whole frame. False once the quit message came.
+bool MainLoopStep();

@@ -1,4 +1,6 @@
 // The program takes no command-line options.
 #include "app/AppMain.h"
 
-int main() { return AppMain(); }
+int main() {
+    return AppMain();
+}

@@ -12,15 +12,10 @@
 
 namespace Vyxlib {
 
-using platform::input::AcquireResult;
-using platform::input::Device;
-
 namespace {
 
 constexpr float kMouseStickGain = 1.15f;
-constexpr int kAcquireAttempts = 4;
 
-platform::input::Source* g_source = nullptr;
 // Written by the window procedure on the main thread.
 std::atomic<bool> g_inputBlocked{false};
 bool g_gameplayInputMode = false;
@@ -72,34 +67,19 @@ std::uint8_t Pick(std::uint8_t first, std::uint8_t second) {
 
 } // namespace
 
-platform::input::Source* GetInputSource() {
-    return g_source;
-}
-
-AcquireResult ReacquireDevice(Device device) {
-    AcquireResult result = AcquireResult::kFailed;
-    for (int attempt = 0; g_source != nullptr && attempt < kAcquireAttempts; ++attempt) {
-        result = g_source->Acquire(device);
-        if (result != AcquireResult::kInputLost) {
-            break;
-        }
-    }
-    return result;
-}
-
 int InitInput() {
     ResetPadWork();
     g_mouseStickEnabled = true;
     g_inputBlocked = false;
     g_gameplayInputMode = false;
     platform::input::Source& source = platform::input::CurrentSource();
-    g_source = source.Open() ? &source : nullptr;
+    SetInputSource(source.Open() ? &source : nullptr);
     // Without a source every device stays absent, but their states are still reset.
     InitGamePad();
     InitKeyboard();
     InitMouse();
     InstallWindowHooks(true);
-    return g_source != nullptr ? 0 : -1;
+    return GetInputSource() != nullptr ? 0 : -1;
 }
 
 void ExitInput() {
@@ -107,9 +87,9 @@ void ExitInput() {
     ExitJoystick();
     ExitKeyboard();
     ExitMouse();
-    if (g_source != nullptr) {
-        g_source->Close();
-        g_source = nullptr;
+    if (platform::input::Source* source = GetInputSource()) {
+        source->Close();
+        SetInputSource(nullptr);
     }
 }
 

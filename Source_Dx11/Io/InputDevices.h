@@ -7,6 +7,7 @@ namespace Vyxlib {
 
 // Null before the input layer starts and after it ends.
 platform::input::Source* GetInputSource();
+void SetInputSource(platform::input::Source* source);
 
 // Acquires a device again after a failed read, repeating while it answers that the input is lost
 // (a few attempts at most; the device then gives nothing this frame).

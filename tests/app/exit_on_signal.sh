@@ -14,11 +14,11 @@ for signal in INT TERM; do
         ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS="suppressions=$suppressions" "$program" ) 2>"$log" &
     pid=$!
     for _ in $(seq 1 600); do
-        grep -q 'AppMain: OpenGL' "$log" && break
+        grep -q 'AppMain: running' "$log" && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    if ! grep -q 'AppMain: OpenGL' "$log"; then
+    if ! grep -q 'AppMain: running' "$log"; then
         echo "program did not reach its loop:"; cat "$log"; kill -KILL "$pid" 2>/dev/null; exit 1
     fi
     kill -"$signal" "$pid"

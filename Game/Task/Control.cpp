@@ -1,0 +1,100 @@
+#include "Game/Task/Control.h"
+
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Task/TaskCommon.h"
+
+namespace {
+
+struct SceneSwitch {
+    SCENE_ID next = 0;
+    SCENE_ID current = -1;
+    SCENE_ID previous = -1;
+    std::int32_t trainingStage = -1;
+    MovieRequest movie;
+};
+
+SceneSwitch g_scenes;
+
+// The scene tasks by SCENE_ID. Each subsystem enters its scene tasks here as they are built; an id
+// without an entry creates nothing (scene 8 never has one).
+SceneTaskFactory g_sceneFactories[kSceneCount] = {};
+
+} // namespace
+
+// Game services start here in their fixed order, and stop in the destructor, as their subsystems are built.
+TControl::TControl() {
+    MemoryCtrl::Init();
+    ResetFocusLevel();
+}
+
+TControl::~TControl() {
+    MemoryCtrl::Exit();
+}
+
+std::uint32_t TControl::Init() {
+    g_scenes.next = 0;
+    g_scenes.current = -1;
+    g_scenes.previous = -1;
+    g_scenes.trainingStage = -1;
+    return Vyxlib::kTaskRun;
+}
+
+std::uint32_t TControl::Update() {
+    if (g_scenes.next == -1) {
+        return Vyxlib::kTaskRun;
+    }
+    if (g_scenes.current == 0 && g_scenes.next != 0) {
+        AddChild(this, new CTaskCommon, kPriorityCommon);
+        AddChild(this, new CTaskCommonBack, kPriorityCommonBack);
+    }
+    if (g_scenes.next >= 0 && g_scenes.next < kSceneCount && g_sceneFactories[g_scenes.next] != nullptr) {
+        if (CTask* scene = g_sceneFactories[g_scenes.next](); scene != nullptr) {
+            AddChild(this, scene, kPriorityScene);
+        }
+    }
+    g_scenes.previous = g_scenes.current;
+    g_scenes.current = g_scenes.next;
+    g_scenes.next = -1;
+    return Vyxlib::kTaskRun;
+}
+
+void TControl::Draw() {}
+
+void SetNextScene(SCENE_ID scene) {
+    g_scenes.next = scene;
+}
+
+void RequestActionScene(std::int32_t kind) {
+    g_scenes.trainingStage = -1;
+    SetNextScene(kind == 1 ? 22 : 12);
+}
+
+void RequestMovieScene(std::uint32_t movieFileId) {
+    g_scenes.movie = {movieFileId, 1, 1, 0, 1, 1};
+    SetNextScene(23);
+}
+
+SCENE_ID GetNextScene() {
+    return g_scenes.next;
+}
+SCENE_ID GetCurrentScene() {
+    return g_scenes.current;
+}
+SCENE_ID GetPreviousScene() {
+    return g_scenes.previous;
+}
+std::int32_t GetTrainingStageOverride() {
+    return g_scenes.trainingStage;
+}
+const MovieRequest& GetMovieRequest() {
+    return g_scenes.movie;
+}
+
+SceneTaskFactory ReplaceSceneTaskFactory(SCENE_ID scene, SceneTaskFactory factory) {
+    if (scene < 0 || scene >= kSceneCount) {
+        return nullptr;
+    }
+    const SceneTaskFactory previous = g_sceneFactories[scene];
+    g_sceneFactories[scene] = factory;
+    return previous;
+}

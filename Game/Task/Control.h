@@ -1,0 +1,50 @@
+#pragma once
+// The top controller: root of the task tree and the program's scene switch. Each frame its update
+// creates the task of a requested scene under itself; the old scene task ends itself.
+
+#include "Source_Dx11/System/Task.h"
+
+#include <cstdint>
+
+using SCENE_ID = std::int32_t;
+
+inline constexpr SCENE_ID kSceneCount = 25;
+inline constexpr Vyxlib::TASK_PRIORITY kPriorityCommonBack = 31;
+inline constexpr Vyxlib::TASK_PRIORITY kPriorityScene = 16;
+inline constexpr Vyxlib::TASK_PRIORITY kPriorityCommon = 0;
+
+class TControl : public Vyxlib::CTask {
+public:
+    TControl();
+    ~TControl() override;
+
+    std::uint32_t Init() override;
+    std::uint32_t Update() override;
+    void Draw() override;
+};
+
+struct MovieRequest {
+    std::uint32_t fileId = 0;
+    std::uint8_t setting1 = 0;
+    std::uint8_t setting2 = 0;
+    std::uint32_t setting3 = 0;
+    std::uint8_t setting4 = 0;
+    std::uint8_t setting5 = 0;
+};
+
+// The last request before the controller's next update wins.
+void SetNextScene(SCENE_ID scene);
+void RequestActionScene(std::int32_t kind);
+void RequestMovieScene(std::uint32_t movieFileId);
+
+SCENE_ID GetNextScene();
+SCENE_ID GetCurrentScene();
+SCENE_ID GetPreviousScene();
+std::int32_t GetTrainingStageOverride();
+const MovieRequest& GetMovieRequest();
+
+// Constructs the task of one scene with new; null when the scene has no task (yet).
+using SceneTaskFactory = Vyxlib::CTask* (*)();
+// Replaces the constructor of a scene's task and returns the previous one (for tests and tools);
+// ids outside 0..24 are ignored.
+SceneTaskFactory ReplaceSceneTaskFactory(SCENE_ID scene, SceneTaskFactory factory);

@@ -1,0 +1,115 @@
+#include "Game/Task/TaskCommon.h"
+
+#include "app/FrameWorker.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Play time in 1/65536 frame.
+constexpr double kPlayUnitsPerFrame = 65536.0;
+std::uint64_t g_playUnits = 0;
+
+ScreenFlash g_flash;
+ColourFade g_colourFade;
+FocusLevel g_focus;
+
+} // namespace
+
+float GetTotalPlayFrames() {
+    return static_cast<float>(
+        std::min(static_cast<double>(g_playUnits) / kPlayUnitsPerFrame, static_cast<double>(kPlayFramesCap)));
+}
+
+float GetPlaySeconds() {
+    return GetTotalPlayFrames() * 0.016666668f;
+}
+
+void SetTotalPlayFrames(float frames) {
+    const double clamped = std::clamp(static_cast<double>(frames), 0.0, static_cast<double>(kPlayFramesCap));
+    g_playUnits = static_cast<std::uint64_t>(std::llround(clamped * kPlayUnitsPerFrame));
+}
+
+void AdvancePlayTime(float frameFactor) {
+    const auto cap = static_cast<std::uint64_t>(static_cast<double>(kPlayFramesCap) * kPlayUnitsPerFrame);
+    g_playUnits = std::min(cap, g_playUnits + static_cast<std::uint64_t>(std::llround(
+                                                  static_cast<double>(frameFactor) * kPlayUnitsPerFrame)));
+}
+
+ScreenFlash& GetScreenFlash() {
+    return g_flash;
+}
+ColourFade& GetColourFade() {
+    return g_colourFade;
+}
+FocusLevel& GetFocusLevel() {
+    return g_focus;
+}
+
+void ResetFocusLevel() {
+    g_focus.level = 1.0f;
+    g_focus.target = 0.0f;
+    g_focus.easing = 0;
+}
+
+void StepScreenFlash(ScreenFlash& flash, float frameFactor) {
+    if (flash.flags & ScreenFlash::kStart) {
+        flash.level = 1.0f;
+        flash.flags = (flash.flags & ~ScreenFlash::kStart) | ScreenFlash::kRunning;
+    } else if (flash.flags & ScreenFlash::kRunning) {
+        flash.level -= flash.rate * frameFactor;
+        if (flash.level <= 0.0f) {
+            flash.level = 0.0f;
+            flash.flags &= ~ScreenFlash::kRunning;
+        }
+    }
+}
+
+void StepColourFade(ColourFade& fade) {
+    if (!(fade.flags & ColourFade::kActive)) {
+        return;
+    }
+    fade.rising = std::min(fade.rising + fade.risingStep, fade.risingMax);
+    fade.falling = std::max(fade.falling - fade.fallingStep, 0.0f);
+    if (fade.rising >= fade.risingMax && fade.falling <= 0.0f) {
+        fade.flags &= ~ColourFade::kActive;
+    }
+}
+
+void StepFocusLevel(FocusLevel& focus) {
+    // With no frame count the level goes to its end at once instead of dividing by zero.
+    const float step = focus.frames == 0 ? 2.0f : 1.0f / static_cast<float>(focus.frames);
+    if (focus.easing == 1) {
+        if (focus.level > focus.target) {
+            focus.level -= step;
+        }
+        if (focus.level <= focus.target) {
+            focus.level = focus.target;
+        }
+    } else if (focus.level < 1.0f) {
+        focus.level = std::min(focus.level + step, 1.0f);
+    }
+}
+
+std::uint32_t CTaskCommon::Init() {
+    m_sync = 1;
+    return Vyxlib::kTaskRun;
+}
+
+std::uint32_t CTaskCommon::Update() {
+    AdvancePlayTime(Vyxlib::GetGameTime().frameFactorCopy);
+    StepColourFade(g_colourFade);
+    return Vyxlib::kTaskRun;
+}
+
+void CTaskCommon::Sync() {
+    StepScreenFlash(g_flash, Vyxlib::GetGameTime().frameFactorCopy);
+    StepFocusLevel(g_focus);
+}
+
+void CTaskCommon::Draw() {}
+
+void CTaskCommonBack::Sync() {}
+
+void CTaskCommonBack::Draw() {}

@@ -1,0 +1,168 @@
+#include "app/FrameWorker.h"
+
+#include "Game/Task/Control.h"
+#include "Source_Dx11/System/Thread.h"
+#include "app/AppMain.h"
+#include "app/FrameTimer.h"
+#include "app/PreFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+CFrameWorker g_updateWorker;
+CFrameWorker g_renderWorker;
+
+// Game clock in 1/65536 nominal frame of scaled time.
+constexpr double kClockUnitsPerFrame = 65536.0;
+
+struct GameTime {
+    GameTimeState state;
+    std::uint64_t clockUnits = 0;
+    float gameClock = 0.0f;
+};
+
+GameTime g_time;
+Vyxlib::FrameTime g_drawTime;
+
+std::uint64_t ClockStep(float scaledFactor) {
+    return static_cast<std::uint64_t>(
+        std::llround(static_cast<double>(std::max(scaledFactor, 0.0f)) * kClockUnitsPerFrame));
+}
+
+float ClockSeconds(std::uint64_t units) {
+    return static_cast<float>(static_cast<double>(units) / kClockUnitsPerFrame *
+                              static_cast<double>(kGameClockFrameSeconds));
+}
+
+// The values this frame's update step computes from the frame factor and the game speed.
+Vyxlib::FrameTime NextFrameTime(float frameFactor) {
+    const float scaled = frameFactor * g_time.state.gameSpeed;
+    return {frameFactor, scaled, ClockSeconds(g_time.clockUnits + ClockStep(scaled))};
+}
+
+} // namespace
+
+void CFrameWorker::Start(Work work) {
+    m_work = work;
+    m_argument = nullptr;
+    m_running = 1;
+    m_start.Create();
+    m_done.Create();
+    m_start.Reset();
+    m_done.Reset();
+    m_slot = CThread::Create(&CFrameWorker::ThreadLoop, this);
+}
+
+void CFrameWorker::Stop() {
+    if (m_slot == -1) {
+        return;
+    }
+    m_running = 0;
+    m_start.Set();
+    CThread::Wait(m_slot, 0, nullptr);
+    m_slot = -1;
+    m_start.Close();
+    m_done.Close();
+}
+
+void CFrameWorker::Kick() {
+    if (m_slot != -1 && m_start.IsCreated()) {
+        m_start.Set();
+    }
+}
+
+void CFrameWorker::WaitDone() {
+    if (m_slot != -1) {
+        m_done.Wait();
+        m_done.Reset();
+    }
+}
+
+std::uint32_t CFrameWorker::ThreadLoop(void* argument) {
+    auto* worker = static_cast<CFrameWorker*>(argument);
+    while (worker->m_running) {
+        worker->m_start.Wait();
+        worker->m_start.Reset();
+        if (worker->m_running) {
+            worker->m_work(worker->m_argument);
+        }
+        worker->m_done.Set();
+    }
+    return 0;
+}
+
+CFrameWorker& GetUpdateWorker() {
+    return g_updateWorker;
+}
+CFrameWorker& GetRenderWorker() {
+    return g_renderWorker;
+}
+
+void StartFrameWorkers() {
+    g_updateWorker.Start(UpdateFrameProc);
+    g_renderWorker.Start(RenderFrameProc);
+}
+
+void StopFrameWorkers() {
+    g_updateWorker.Stop();
+    g_renderWorker.Stop();
+}
+
+void SyncFrame() {
+    PreFrame();
+    // The frame factor is final for this frame: take the draw side's copy of what the update will compute.
+    g_drawTime = NextFrameTime(Vyxlib::GetFrameFactor());
+    g_updateWorker.Kick();
+    g_renderWorker.Kick();
+    g_updateWorker.WaitDone();
+    g_renderWorker.WaitDone();
+}
+
+std::uint32_t UpdateFrameProc(void*) {
+    const Vyxlib::FrameTime time = NextFrameTime(Vyxlib::GetFrameFactor());
+    g_time.state.frameFactorCopy = time.frameFactorCopy;
+    g_time.state.scaledFactor = time.scaledFactor;
+    g_time.clockUnits += ClockStep(time.scaledFactor);
+    g_time.gameClock = time.gameClock;
+    if (IsAppActive() && g_pControl != nullptr) {
+        Vyxlib::CTask::UpdateTree(g_pControl);
+    }
+    return 0;
+}
+
+std::uint32_t RenderFrameProc(void*) {
+    if (g_pControl != nullptr) {
+        Vyxlib::CTask::DrawTree(g_pControl);
+    }
+    return 0;
+}
+
+namespace Vyxlib {
+
+const GameTimeState& GetGameTime() {
+    return g_time.state;
+}
+FrameTime GetDrawFrameTime() {
+    return g_drawTime;
+}
+void SetGameSpeed(float speed) {
+    g_time.state.gameSpeed = speed;
+}
+float GetGameClock() {
+    return g_time.gameClock;
+}
+
+void SetGameClock(double seconds) {
+    g_time.clockUnits = static_cast<std::uint64_t>(std::llround(
+        std::max(seconds, 0.0) / static_cast<double>(kGameClockFrameSeconds) * kClockUnitsPerFrame));
+    g_time.gameClock = ClockSeconds(g_time.clockUnits);
+}
+
+void ResetGameTime() {
+    g_time = GameTime{};
+    g_drawTime = FrameTime{};
+}
+
+} // namespace Vyxlib

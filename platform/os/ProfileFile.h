@@ -1,0 +1,28 @@
+#pragma once
+// Settings files in the Windows profile shape: "[section]" lines followed by "key=value" lines.
+// Sections and keys match without regard to case; a missing file reads as empty.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::os {
+
+using ProfileEntries = std::vector<std::pair<std::string, std::string>>;
+
+// The value's leading decimal number (optional sign); 0 when it does not start with one; `fallback`
+// when the key is missing.
+int ReadProfileInt(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                   int fallback);
+
+// Replaces the key's value, adding the section and key when missing. False when the file cannot be written.
+bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+// Replaces the whole section with the entries, in their order.
+bool WriteProfileSection(const std::filesystem::path& file, std::string_view section,
+                         const ProfileEntries& entries);
+
+} // namespace platform::os

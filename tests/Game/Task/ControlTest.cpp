@@ -1,0 +1,210 @@
+#include "Game/Task/Control.h"
+
+#include "Game/Task/TaskCommon.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Vyxlib::CTask;
+
+// A stand-in scene task that knows its scene number and ends when told.
+class FakeScene : public CTask {
+public:
+    explicit FakeScene(SCENE_ID id) : m_id(id) { ++s_created[id]; }
+    ~FakeScene() override { ++s_deleted[m_id]; }
+    std::uint32_t Init() override { return Vyxlib::kTaskRun; }
+    std::uint32_t Update() override { return m_end ? Vyxlib::kTaskEnd : Vyxlib::kTaskRun; }
+
+    SCENE_ID m_id;
+    bool m_end = false;
+    static inline int s_created[kSceneCount + 1] = {};
+    static inline int s_deleted[kSceneCount + 1] = {};
+};
+
+template <SCENE_ID Id> CTask* MakeFake() {
+    return new FakeScene(Id);
+}
+
+class SceneSwitch : public testing::Test {
+protected:
+    SceneSwitch() {
+        std::fill(std::begin(FakeScene::s_created), std::end(FakeScene::s_created), 0);
+        std::fill(std::begin(FakeScene::s_deleted), std::end(FakeScene::s_deleted), 0);
+        Install(0, MakeFake<0>);
+        Install(1, MakeFake<1>);
+        Install(2, MakeFake<2>);
+        Install(12, MakeFake<12>);
+        Install(22, MakeFake<22>);
+        Install(23, MakeFake<23>);
+    }
+    ~SceneSwitch() override {
+        for (const auto& [id, previous] : m_saved) {
+            ReplaceSceneTaskFactory(id, previous);
+        }
+    }
+    void Install(SCENE_ID id, SceneTaskFactory factory) {
+        m_saved.emplace_back(id, ReplaceSceneTaskFactory(id, factory));
+    }
+
+    void Frame() {
+        CTask::SyncTree(&m_control);
+        CTask::UpdateTree(&m_control);
+        CTask::DrawTree(&m_control);
+        CTask::ReapTree(m_control.m_child);
+    }
+    // Frames until the boot loader (scene 0) has been created.
+    void Boot() {
+        Frame();
+        Frame();
+    }
+    std::vector<std::uint32_t> Priorities() const {
+        std::vector<std::uint32_t> result;
+        for (const CTask* task = m_control.m_child; task != nullptr; task = task->m_sibling) {
+            result.push_back(task->m_priority);
+        }
+        return result;
+    }
+    template <typename T> int Count() const {
+        int count = 0;
+        for (const CTask* task = m_control.m_child; task != nullptr; task = task->m_sibling) {
+            count += dynamic_cast<const T*>(task) != nullptr ? 1 : 0;
+        }
+        return count;
+    }
+    FakeScene* Scene(SCENE_ID id) const {
+        for (CTask* task = m_control.m_child; task != nullptr; task = task->m_sibling) {
+            if (auto* scene = dynamic_cast<FakeScene*>(task); scene != nullptr && scene->m_id == id) {
+                return scene;
+            }
+        }
+        return nullptr;
+    }
+
+    std::vector<std::pair<SCENE_ID, SceneTaskFactory>> m_saved;
+    TControl m_control;
+};
+
+TEST_F(SceneSwitch, bootCreatesTheLoaderAtPrioritySixteenWithoutTheCommonTasks) {
+    Frame();
+    EXPECT_EQ(GetNextScene(), 0);
+    EXPECT_EQ(GetCurrentScene(), -1);
+    Frame();
+    EXPECT_EQ(FakeScene::s_created[0], 1);
+    EXPECT_EQ(Priorities(), (std::vector<std::uint32_t>{16}));
+    EXPECT_EQ(GetCurrentScene(), 0);
+    EXPECT_EQ(GetPreviousScene(), -1);
+    EXPECT_EQ(GetNextScene(), -1);
+}
+
+TEST_F(SceneSwitch, theFirstSwitchAwayFromTheLoaderAddsTheTwoCommonTasksOnce) {
+    Boot();
+    Scene(0)->m_end = true;
+    SetNextScene(2);
+    Frame();
+    EXPECT_EQ(FakeScene::s_deleted[0], 1);
+    EXPECT_EQ(Priorities(), (std::vector<std::uint32_t>{31, 16, 0}));
+    EXPECT_EQ(Count<CTaskCommonBack>(), 1);
+    EXPECT_EQ(Count<CTaskCommon>(), 1);
+    EXPECT_EQ(dynamic_cast<CTaskCommonBack*>(m_control.m_child)->m_sync, 1u);
+    SetNextScene(12);
+    Frame();
+    EXPECT_EQ(Count<CTaskCommon>(), 1);
+    EXPECT_EQ(Count<CTaskCommonBack>(), 1);
+    EXPECT_EQ(GetPreviousScene(), 2);
+    EXPECT_EQ(GetCurrentScene(), 12);
+}
+
+TEST_F(SceneSwitch, theOldSceneStaysUntilItEndsItself) {
+    Boot();
+    SetNextScene(2);
+    Frame();
+    EXPECT_NE(Scene(0), nullptr);
+    EXPECT_NE(Scene(2), nullptr);
+    Scene(0)->m_end = true;
+    Frame();
+    EXPECT_EQ(Scene(0), nullptr);
+    EXPECT_EQ(FakeScene::s_deleted[0], 1);
+}
+
+TEST_F(SceneSwitch, aSceneTaskThatEndsIsReapedAfterTheFrameNotDuringIt) {
+    Boot();
+    FakeScene* loader = Scene(0);
+    loader->m_end = true;
+    CTask::SyncTree(&m_control);
+    CTask::UpdateTree(&m_control);
+    CTask::DrawTree(&m_control);
+    EXPECT_EQ(loader->m_state, Vyxlib::kTaskEnd);
+    EXPECT_EQ(FakeScene::s_deleted[0], 0);
+    CTask::ReapTree(m_control.m_child);
+    EXPECT_EQ(FakeScene::s_deleted[0], 1);
+}
+
+TEST_F(SceneSwitch, onlyTheLastRequestBeforeTheUpdateIsCreated) {
+    Boot();
+    SetNextScene(12);
+    SetNextScene(2);
+    Frame();
+    EXPECT_EQ(FakeScene::s_created[12], 0);
+    EXPECT_EQ(FakeScene::s_created[2], 1);
+}
+
+TEST_F(SceneSwitch, requestingTheLoaderAgainCreatesASecondOneWithoutCommonTasks) {
+    Boot();
+    SetNextScene(0);
+    Frame();
+    EXPECT_EQ(FakeScene::s_created[0], 2);
+    EXPECT_EQ(Count<CTaskCommon>(), 0);
+    EXPECT_EQ(Count<CTaskCommonBack>(), 0);
+}
+
+TEST_F(SceneSwitch, anIdWithoutATaskCreatesNothingButBecomesCurrent) {
+    Boot();
+    for (const SCENE_ID id : {25, 8, -7}) {
+        SetNextScene(id);
+        Frame();
+        EXPECT_EQ(GetCurrentScene(), id);
+    }
+    EXPECT_EQ(Count<FakeScene>(), 1);
+}
+
+struct ActionRow {
+    std::int32_t kind;
+    SCENE_ID scene;
+};
+
+class ActionSceneRequest : public SceneSwitch, public testing::WithParamInterface<ActionRow> {};
+
+TEST_P(ActionSceneRequest, trainingIsSceneTwentyTwoAndEverythingElseTheActionScene) {
+    Boot();
+    RequestActionScene(GetParam().kind);
+    EXPECT_EQ(GetTrainingStageOverride(), -1);
+    Frame();
+    EXPECT_EQ(FakeScene::s_created[GetParam().scene], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ActionSceneRequest,
+                         testing::Values(ActionRow{1, 22}, ActionRow{0, 12}, ActionRow{2, 12}));
+
+TEST_F(SceneSwitch, aMovieRequestKeepsItsSettingsForTheMovieScene) {
+    Boot();
+    RequestMovieScene(4321);
+    const MovieRequest& movie = GetMovieRequest();
+    EXPECT_EQ(movie.fileId, 4321u);
+    EXPECT_EQ(movie.setting1, 1);
+    EXPECT_EQ(movie.setting2, 1);
+    EXPECT_EQ(movie.setting3, 0u);
+    EXPECT_EQ(movie.setting4, 1);
+    EXPECT_EQ(movie.setting5, 1);
+    Frame();
+    EXPECT_EQ(FakeScene::s_created[23], 1);
+}
+
+TEST(SceneTaskFactories, idsOutsideTheTableAreRefused) {
+    EXPECT_EQ(ReplaceSceneTaskFactory(25, MakeFake<1>), nullptr);
+    EXPECT_EQ(ReplaceSceneTaskFactory(-1, MakeFake<1>), nullptr);
+}
+
+} // namespace

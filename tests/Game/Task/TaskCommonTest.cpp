@@ -1,0 +1,87 @@
+#include "Game/Task/TaskCommon.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PlayTime, addsTheFrameFactorAndGivesSeconds) {
+    SetTotalPlayFrames(0.0f);
+    AdvancePlayTime(1.0f);
+    AdvancePlayTime(2.5f);
+    EXPECT_FLOAT_EQ(GetTotalPlayFrames(), 3.5f);
+    EXPECT_FLOAT_EQ(GetPlaySeconds(), 3.5f * 0.016666668f);
+}
+
+TEST(PlayTime, keepsCountingPastWhereAnF32SumStops) {
+    SetTotalPlayFrames(16777216.0f); // 2^24: adding 1.0 to this f32 gives it back unchanged
+    AdvancePlayTime(1.0f);
+    AdvancePlayTime(1.0f);
+    EXPECT_EQ(GetTotalPlayFrames(), 16777218.0f);
+}
+
+TEST(PlayTime, stopsAtTheCap) {
+    SetTotalPlayFrames(kPlayFramesCap - 1.0f);
+    for (int i = 0; i < 100; ++i) {
+        AdvancePlayTime(4.0f);
+    }
+    EXPECT_EQ(GetTotalPlayFrames(), kPlayFramesCap);
+    SetTotalPlayFrames(1e12f);
+    EXPECT_EQ(GetTotalPlayFrames(), kPlayFramesCap);
+    SetTotalPlayFrames(-5.0f);
+    EXPECT_EQ(GetTotalPlayFrames(), 0.0f);
+}
+
+TEST(ScreenFlashStep, startsAtFullLevelThenFallsByRateTimesFactorToZero) {
+    ScreenFlash flash{0.0f, 0.25f, ScreenFlash::kStart};
+    StepScreenFlash(flash, 1.0f);
+    EXPECT_EQ(flash.level, 1.0f);
+    EXPECT_EQ(flash.flags, ScreenFlash::kRunning);
+    StepScreenFlash(flash, 2.0f);
+    EXPECT_EQ(flash.level, 0.5f);
+    StepScreenFlash(flash, 3.0f);
+    EXPECT_EQ(flash.level, 0.0f);
+    EXPECT_EQ(flash.flags, 0u);
+    StepScreenFlash(flash, 1.0f);
+    EXPECT_EQ(flash.level, 0.0f);
+}
+
+TEST(ColourFadeStep, movesBothValuesToTheirEndsThenClearsItsActiveBit) {
+    ColourFade fade{1.0f, 0.0f, 0.8f, 0.5f, 0.5f, 0.0f, ColourFade::kActive};
+    StepColourFade(fade);
+    EXPECT_EQ(fade.falling, 0.5f);
+    EXPECT_EQ(fade.rising, 0.5f);
+    EXPECT_TRUE(fade.flags & ColourFade::kActive);
+    StepColourFade(fade);
+    EXPECT_EQ(fade.falling, 0.0f);
+    EXPECT_EQ(fade.rising, 0.8f);
+    EXPECT_FALSE(fade.flags & ColourFade::kActive);
+}
+
+struct FocusRow {
+    const char* name;
+    FocusLevel start;
+    float expected;
+};
+
+class FocusEasing : public testing::TestWithParam<FocusRow> {};
+
+TEST_P(FocusEasing, stepsByOneOverItsFrameCount) {
+    FocusLevel focus = GetParam().start;
+    StepFocusLevel(focus);
+    EXPECT_FLOAT_EQ(focus.level, GetParam().expected);
+}
+
+const FocusRow kFocusRows[] = {
+    {"easesDownTowardsTheTarget", {1.0f, 0.5f, 1, 4}, 0.75f},
+    {"stopsAtTheTarget", {0.6f, 0.5f, 1, 4}, 0.5f},
+    {"staysAtTheTarget", {0.5f, 0.5f, 1, 4}, 0.5f},
+    {"easesBackUpWhenNotFocusing", {0.5f, 0.5f, 0, 4}, 0.75f},
+    {"neverRisesAboveOne", {0.9f, 0.5f, 0, 4}, 1.0f},
+    {"jumpsToTheTargetWithoutAFrameCount", {1.0f, 0.25f, 1, 0}, 0.25f},
+    {"jumpsBackToOneWithoutAFrameCount", {0.25f, 0.25f, 0, 0}, 1.0f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, FocusEasing, testing::ValuesIn(kFocusRows),
+                         [](const testing::TestParamInfo<FocusRow>& row) { return row.param.name; });
+
+} // namespace

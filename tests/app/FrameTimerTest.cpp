@@ -1,0 +1,113 @@
+#include "app/FrameTimer.h"
+
+#include "platform/os/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Vyxlib {
+namespace {
+
+// A clock that moves only when read (one microsecond per read, like a spinning loop) or when the
+// test spends "work" time.
+class ScriptedClock {
+public:
+    ScriptedClock() : m_guard([this] { return Read(); }) {}
+    // The next read returns the last one plus this.
+    void SpendSinceLastRead(std::uint64_t micros) { m_now = m_lastRead + micros * 1000u; }
+    std::uint64_t LastReadMicros() const { return m_lastRead / 1000u; }
+    int m_reads = 0;
+
+private:
+    std::uint64_t Read() {
+        ++m_reads;
+        m_lastRead = m_now;
+        m_now += 1000u;
+        return m_lastRead;
+    }
+    std::uint64_t m_now = 5'000'000'000u;
+    std::uint64_t m_lastRead = 0;
+    platform::os::ScopedClock m_guard;
+};
+
+struct PacingRow {
+    const char* name;
+    std::int32_t targetRate;
+    std::vector<std::uint64_t> workMicros; // time each frame spends before WaitFrame
+    std::uint64_t lastFrameMicros;         // length of the last frame from its start to the end of its wait
+    float factor;
+    std::int32_t measuredRate;
+    std::int32_t carry;
+};
+
+class FramePacing : public testing::TestWithParam<PacingRow> {};
+
+TEST_P(FramePacing, holdsThePeriodAndMeasuresTheFrame) {
+    const PacingRow& row = GetParam();
+    ScriptedClock clock;
+    ResetFrameRate();
+    SetTargetFrameRate(row.targetRate);
+    UpdateFrameTime();
+    std::uint64_t frameLength = 0;
+    for (const std::uint64_t work : row.workMicros) {
+        const std::uint64_t start = clock.LastReadMicros();
+        clock.SpendSinceLastRead(work);
+        WaitFrame();
+        frameLength = clock.LastReadMicros() - start;
+        UpdateFrameTime();
+    }
+    EXPECT_EQ(frameLength, row.lastFrameMicros);
+    EXPECT_NEAR(GetFrameFactor(), row.factor, 1e-4);
+    EXPECT_EQ(GetMeasuredFrameRate(), row.measuredRate);
+    EXPECT_EQ(GetFrameCarry(), row.carry);
+}
+
+const PacingRow kPacingRows[] = {
+    {"tenMillisecondFrameIsStretchedToThePeriod", 60, {10'000}, 16'667, 1.00002f, 59, 1},
+    {"fortyMillisecondFrameDoesNotWaitAndCarriesTheOverrun", 60, {40'000}, 40'000, 2.4f, 25, 23'334},
+    {"aCarryAboveOnePeriodEndsTheNextFrameAtOnceAndIsDropped", 60, {40'000, 0}, 1, 1.0f, 1'000'000, 0},
+    {"aCarryAboveOnePeriodIsDroppedBeforeTheNewOverrunIsAdded",
+     60,
+     {40'000, 30'000},
+     30'000,
+     1.8f,
+     33,
+     13'334},
+    {"aSmallCarryShortensTheNextFrame", 60, {20'000, 5'000}, 13'333, 1.0f, 75, 1},
+    {"theCarryNeverExceedsThreePeriods", 60, {100'000}, 100'000, 6.0f, 10, 49'998},
+    {"atFifteenFramesAPacedFrameHasAFactorOfFour", 15, {10'000}, 66'667, 4.00002f, 14, 1},
+    {"atThirtyFramesAPacedFrameHasAFactorOfTwo", 30, {1'000}, 33'334, 2.00004f, 29, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, FramePacing, testing::ValuesIn(kPacingRows),
+                         [](const testing::TestParamInfo<PacingRow>& row) { return row.param.name; });
+
+TEST(FrameTimer, waitFrameWithoutANewFrameStampReturnsAtOnce) {
+    ScriptedClock clock;
+    ResetFrameRate();
+    UpdateFrameTime();
+    WaitFrame();
+    const int reads = clock.m_reads;
+    WaitFrame();
+    EXPECT_EQ(clock.m_reads, reads);
+}
+
+TEST(FrameTimer, frameRateIndexIsThePlaceOfTheTargetRateInTheTable) {
+    ResetFrameRate();
+    EXPECT_EQ(GetFrameRateIndex(), 3);
+    SetFrameRate(2);
+    EXPECT_EQ(GetTargetFrameRate(), 30);
+    EXPECT_EQ(GetFrameRateIndex(), 2);
+    SetTargetFrameRate(25);
+    EXPECT_EQ(GetFrameRateIndex(), -1);
+    SetTargetFrameRate(0);
+    EXPECT_EQ(GetTargetFrameRate(), 25);
+    ResetFrameRate();
+    EXPECT_EQ(GetTargetFrameRate(), 60);
+    EXPECT_EQ(GetFrameFactor(), 1.0f);
+    EXPECT_EQ(GetMeasuredFrameRate(), 60);
+}
+
+} // namespace
+} // namespace Vyxlib
