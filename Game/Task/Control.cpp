@@ -1,11 +1,12 @@
 #include "Game/Task/Control.h"
 
+#include "AppMaterial/AppMaterial.h"
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
-#include "Source_Dx11/Io/SystemText.h"
 #include "Game/Task/TaskCommon.h"
+#include "Source_Dx11/Io/SystemText.h"
 
 namespace {
 
@@ -27,11 +28,19 @@ SceneTaskFactory g_sceneFactories[kSceneCount] = {};
 
 // Game services start here in their fixed order, and stop in the destructor, as their subsystems are built.
 TControl::TControl() {
+    AppMaterial::Setup();
     MemoryCtrl::Init();
+    CLoadManager::Init();
     ResetFocusLevel();
+    CResManager::MakeBuffer();
 }
 
 TControl::~TControl() {
+    AppMaterial::Cleanup();
+    Vyxlib::ReleaseSystemText();
+    CResManager::Exit();
+    CLoadManager::Exit();
+    CFileNameInfo::Exit();
     MemoryCtrl::Exit();
 }
 
