@@ -7,6 +7,7 @@
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Io/Input.h"
 #include "Source_Dx11/System/Random.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "Source_Dx11/System/Task.h"
@@ -132,6 +133,8 @@ int AppInit() {
     if (!Vyxlib::InitSystem()) {
         return 1;
     }
+    // The engine start's input step; the devices may be absent, which is no error.
+    Vyxlib::InitInput();
     ConnectCursor();
     g_pControl = new TControl;
     Vyxlib::SeedRand(Vyxlib::GetRandomTimeSeed());
@@ -148,6 +151,7 @@ void AppExit() {
     g_pControl = nullptr;
     ReleaseCursors();
     DisconnectCursor();
+    Vyxlib::ExitInput();
     Vyxlib::ExitSystem();
     stw::achieve::release();
     stw::shutdown();

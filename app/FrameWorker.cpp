@@ -7,6 +7,7 @@
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
+#include "Source_Dx11/Io/Input.h"
 #include "Source_Dx11/System/Thread.h"
 #include "app/AppMain.h"
 #include "app/FrameTimer.h"
@@ -150,6 +151,8 @@ std::uint32_t UpdateFrameProc(void*) {
     if (IsActive() && g_pControl != nullptr) {
         Vyxlib::CTask::UpdateTree(g_pControl);
     }
+    // Also while inactive, so the next frame's game logic sees the input read at the end of this one.
+    Vyxlib::UpdateInput();
     return 0;
 }
 

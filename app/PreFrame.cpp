@@ -3,6 +3,7 @@
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
+#include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "app/AppMain.h"
 #include "app/Cursor.h"
@@ -19,11 +20,15 @@ void SetSoundPauseHooks(const SoundPauseHooks& hooks) {
 }
 
 void PreFrame() {
-    StepCursor(false, IsWindowInactive(), Vyxlib::GetGameTime().frameFactorCopy);
+    StepCursor(Vyxlib::IsMouseActive(), IsWindowInactive(), Vyxlib::GetGameTime().frameFactorCopy);
     ApplyDisplayChangeAndQuitRequest();
 
     const bool wasActive = IsActive();
-    SetActive(GetActiveLatch() && !stw::isOverlayActive());
+    SetActive(GetActiveLatch());
+    if (stw::isOverlayActive()) {
+        Vyxlib::ClearMouseFrameState();
+        SetActive(false);
+    }
     // The frame after a deactivation still hands the last update over to the draw side.
     if (wasActive && g_pControl != nullptr) {
         Vyxlib::CTask::SyncTree(g_pControl);

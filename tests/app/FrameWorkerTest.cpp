@@ -6,7 +6,9 @@
 #include "app/AppMain.h"
 #include "app/FrameTimer.h"
 #include "app/PreFrame.h"
+#include "platform/service/GameService.h"
 #include "platform/window/WindowMessage.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +158,28 @@ TEST_F(FrameWorkers, deactivationSkipsTheUpdateWalkAndPausesSoundFromThatFrame) 
     Frame();
     EXPECT_EQ(m_probe->m_syncs, syncs + 2);
     EXPECT_EQ(g_pauses, 1);
+}
+
+TEST_F(FrameWorkers, theServicesOverlayMakesTheApplicationInactiveWhileItIsShown) {
+    valkor::test::ScopedDataHome home;
+    ASSERT_TRUE(platform::service::Init({1, {}}));
+    Frame();
+    Frame();
+    const int updates = m_probe->m_updates;
+    platform::service::ScriptOverlay(true);
+    platform::service::RunCallbacks();
+    Frame();
+    Frame();
+    EXPECT_FALSE(IsActive());
+    EXPECT_EQ(m_probe->m_updates, updates);
+    EXPECT_EQ(g_pauses, 1);
+    platform::service::ScriptOverlay(false);
+    platform::service::RunCallbacks();
+    Frame();
+    EXPECT_TRUE(IsActive());
+    EXPECT_EQ(m_probe->m_updates, updates + 1);
+    EXPECT_EQ(g_resumes, 1);
+    platform::service::Shutdown();
 }
 
 TEST_F(FrameWorkers, theDrawSideSeesThisFramesTimeValuesThroughTheSyncCopy) {
