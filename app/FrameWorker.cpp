@@ -5,6 +5,8 @@
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/Io/Input.h"
@@ -159,10 +161,13 @@ std::uint32_t UpdateFrameProc(void*) {
 std::uint32_t RenderFrameProc(void*) {
     MoveContext(true);
     Vyxlib::CDeferredRenderDevice renderDevice;
+    Vyxlib::ResetRenderStates();
     if (renderDevice.GetContext() != nullptr) {
-        // Bind the slot table's targets, clear colour to (0, 0, 0, 1), depth to 1 and stencil to 0.
+        // Bind the slot table's targets, clear colour to (0, 0, 0, 1), depth to 1 and stencil to 0,
+        // alpha reference 0.
         BeginScreen(&renderDevice);
     }
+    Vyxlib::RenderTargetStack() = {};
     if (g_pControl != nullptr) {
         Vyxlib::CTask::DrawTree(g_pControl);
     }
