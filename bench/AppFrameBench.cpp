@@ -77,8 +77,10 @@ private:
     bool m_engine = false;
 };
 
+// Arguments: the number of tasks, and 1 for the whole step with clear and present through the engine
+// (llvmpipe here) or 0 for the sync phase and the two workers alone.
 void BM_FrameStep(benchmark::State& state) {
-    Shell shell(static_cast<int>(state.range(0)), true);
+    Shell shell(static_cast<int>(state.range(0)), state.range(1) != 0);
     if (!shell.Started()) {
         state.SkipWithError("no window or device");
         return;
@@ -88,7 +90,12 @@ void BM_FrameStep(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FrameStep)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStep)
+    ->Args({0, 1})
+    ->Args({1000, 1})
+    ->Args({0, 0})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // Argument 1: the whole frame with present; 0: the timer and the workers alone.
 void BM_PacingAt60Hz(benchmark::State& state) {
