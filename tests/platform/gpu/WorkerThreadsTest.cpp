@@ -88,6 +88,63 @@ protected:
         EXPECT_EQ(wrong, 0) << "image " << seed;
     }
 
+    // Two clockwise quads, the left half red and the right half blue, with what draws them.
+    struct Quads {
+        std::shared_ptr<Buffer> vertices;
+        std::shared_ptr<VertexShader> vs;
+        std::shared_ptr<PixelShader> ps;
+        std::shared_ptr<InputLayout> layout;
+    };
+    Quads MakeQuads() {
+        std::vector<Vertex> vertices;
+        for (const float left : {-1.0f, 0.0f}) {
+            const float red = left < 0 ? 1.0f : 0.0f;
+            const float corners[6][2] = {{0, -1}, {0, 1}, {1, 1}, {0, -1}, {1, 1}, {1, -1}};
+            for (const auto& corner : corners) {
+                vertices.push_back({{left + corner[0], corner[1], 0.5f}, {red, 0, 1 - red, 1}});
+            }
+        }
+        BufferDesc desc;
+        desc.byteWidth = std::uint32_t(vertices.size() * sizeof(Vertex));
+        desc.usage = Usage::kImmutable;
+        desc.bindFlags = kBindVertexBuffer;
+        const SubresourceData initial{vertices.data(), 0};
+        Quads quads;
+        quads.vertices = Dev().CreateBuffer(desc, &initial);
+        quads.vs = CompileVs(kColorVs);
+        quads.ps = CompilePs(kColorPs);
+        if (quads.vertices == nullptr || quads.vs == nullptr || quads.ps == nullptr) {
+            return {};
+        }
+        const auto elements = VertexFormatElements(kPositionColor);
+        quads.layout = Dev().CreateInputLayout(elements.data(), std::uint32_t(elements.size()), *quads.vs);
+        return quads;
+    }
+
+    // Draws the quads into a fresh target; the pixels not of the wanted colour.
+    int WrongPixelsOfQuads(const Quads& quads) {
+        const Target target = MakeTarget();
+        BindTargets({target.view.get()});
+        Buffer* buffers[] = {quads.vertices.get()};
+        const std::uint32_t stride = sizeof(Vertex);
+        const std::uint32_t offset = 0;
+        Context().IASetInputLayout(quads.layout.get());
+        Context().IASetVertexBuffers(0, 1, buffers, &stride, &offset);
+        Context().IASetPrimitiveTopology(PrimitiveTopology::kTriangleList);
+        Context().VSSetShader(quads.vs.get());
+        Context().PSSetShader(quads.ps.get());
+        Context().Draw(12, 0);
+        const std::vector<std::uint8_t> pixels = ReadBack(*target.texture);
+        int wrong = 0;
+        for (std::uint32_t y = 0; y < kHeight; ++y) {
+            for (std::uint32_t x = 0; x < kWidth; ++x) {
+                const Rgba8 wanted = x < kWidth / 2 ? Rgba8{255, 0, 0, 255} : Rgba8{0, 0, 255, 255};
+                wrong += Pixel(pixels, x, y) != wanted ? 1 : 0;
+            }
+        }
+        return wrong;
+    }
+
     void SetUp() override {
         GpuTest::SetUp();
         if (HasFatalFailure()) {
@@ -109,57 +166,11 @@ TEST_F(WorkerThreadsTest, aTextureMadeOnAPlainThreadIsSampledTexelForTexelOnTheM
 }
 
 TEST_F(WorkerThreadsTest, buffersShadersAndALayoutMadeOnAPlainThreadDrawOnTheMainThread) {
-    // Two clockwise quads: the left half red, the right half blue.
-    std::vector<Vertex> vertices;
-    for (const float left : {-1.0f, 0.0f}) {
-        const float red = left < 0 ? 1.0f : 0.0f;
-        const float corners[6][2] = {{0, -1}, {0, 1}, {1, 1}, {0, -1}, {1, 1}, {1, -1}};
-        for (const auto& corner : corners) {
-            vertices.push_back({{left + corner[0], corner[1], 0.5f}, {red, 0, 1 - red, 1}});
-        }
-    }
-    std::shared_ptr<Buffer> buffer;
-    std::shared_ptr<VertexShader> vs;
-    std::shared_ptr<PixelShader> ps;
-    std::shared_ptr<InputLayout> layout;
-    std::thread worker([&] {
-        BufferDesc desc;
-        desc.byteWidth = std::uint32_t(vertices.size() * sizeof(Vertex));
-        desc.usage = Usage::kImmutable;
-        desc.bindFlags = kBindVertexBuffer;
-        const SubresourceData initial{vertices.data(), 0};
-        buffer = Dev().CreateBuffer(desc, &initial);
-        vs = CompileVs(kColorVs);
-        ps = CompilePs(kColorPs);
-        if (vs != nullptr) {
-            const auto elements = VertexFormatElements(kPositionColor);
-            layout = Dev().CreateInputLayout(elements.data(), std::uint32_t(elements.size()), *vs);
-        }
-    });
+    Quads quads;
+    std::thread worker([&] { quads = MakeQuads(); });
     worker.join();
-    ASSERT_NE(buffer, nullptr);
-    ASSERT_NE(ps, nullptr);
-    ASSERT_NE(layout, nullptr);
-    const Target target = MakeTarget();
-    BindTargets({target.view.get()});
-    Buffer* buffers[] = {buffer.get()};
-    const std::uint32_t stride = sizeof(Vertex);
-    const std::uint32_t offset = 0;
-    Context().IASetInputLayout(layout.get());
-    Context().IASetVertexBuffers(0, 1, buffers, &stride, &offset);
-    Context().IASetPrimitiveTopology(PrimitiveTopology::kTriangleList);
-    Context().VSSetShader(vs.get());
-    Context().PSSetShader(ps.get());
-    Context().Draw(std::uint32_t(vertices.size()), 0);
-    const std::vector<std::uint8_t> pixels = ReadBack(*target.texture);
-    int wrong = 0;
-    for (std::uint32_t y = 0; y < kHeight; ++y) {
-        for (std::uint32_t x = 0; x < kWidth; ++x) {
-            const Rgba8 wanted = x < kWidth / 2 ? Rgba8{255, 0, 0, 255} : Rgba8{0, 0, 255, 255};
-            wrong += Pixel(pixels, x, y) != wanted ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(wrong, 0);
+    ASSERT_NE(quads.layout, nullptr);
+    EXPECT_EQ(WrongPixelsOfQuads(quads), 0);
 }
 
 TEST_F(WorkerThreadsTest, manyThreadsCreatingAtOnceEachGetTheirOwnCompleteTexture) {
