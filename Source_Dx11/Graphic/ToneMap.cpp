@@ -130,8 +130,8 @@ float MeasureAverageLuma(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* d
     for (std::size_t i = 0; i < luma.m_Target.size(); ++i) {
         luma.m_Target[i].Begin(device);
         if (i == 0) {
-            Vyxlib::postpass::BindVertexShader(Tag("PE00"), *device);
-            Vyxlib::postpass::BindPixelShader(Tag("BRT0"), *device);
+            // The full-screen state too: left to what was drawn before, a culling state drops the quad.
+            BeginFullScreenPass(Tag("PE00"), Tag("BRT0"), device);
             Vyxlib::postpass::BindSampler(0, Vyxlib::postpass::Address::kClamp, *device);
             DrawFullScreenPass(source != nullptr ? source->CurrentView() : nullptr, device);
         } else {
