@@ -215,3 +215,11 @@ TEST_F(PostEffectFixture, aTallScreenGetsBlackBarsAboveAndBelow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PostEffectFixture, everyPassShaderCompiles) {
+    EXPECT_TRUE(Vyxlib::postpass::InitPassShaders(*GetDeviceObject()->m_Device));
+}
+
+} // namespace

@@ -1,0 +1,290 @@
+#include "Source_Dx11/Graphic/Gaussian.h"
+
+#include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/PostEffect.h"
+#include "Source_Dx11/Graphic/PostPassShaders.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
+#include "platform/gpu/Context.h"
+#include "platform/gpu/Device.h"
+
+#include <cmath>
+
+namespace Vyxlib {
+namespace {
+
+namespace gpu = platform::gpu;
+using postpass::Tag;
+
+// Both targets bound as colour targets 0 and 1 with a viewport of the first one's size, and cleared.
+void BeginPair(CColorRenderTarget& first, CColorRenderTarget& second, CRenderDevice* device) {
+    gpu::DeviceContext* context = device->GetContext();
+    gpu::RenderTargetView* views[2] = {first.m_Views.CurrentView(), second.m_Views.CurrentView()};
+    context->OMSetRenderTargets(2, views, nullptr);
+    const gpu::Viewport viewport{
+        0.0f, 0.0f, static_cast<float>(first.m_Width), static_cast<float>(first.m_Height), 0.0f, 1.0f};
+    context->RSSetViewports(1, &viewport);
+    for (CColorRenderTarget* target : {&first, &second}) {
+        const float colour[4] = {target->m_ClearR, target->m_ClearG, target->m_ClearB, 1.0f};
+        if (gpu::RenderTargetView* view = target->m_Views.CurrentView(); view != nullptr) {
+            context->ClearRenderTargetView(view, colour);
+        }
+    }
+}
+
+gpu::ShaderResourceView* ViewOf(sTextureImage* image) {
+    return image != nullptr ? image->CurrentView() : nullptr;
+}
+
+} // namespace
+
+CGaussian::~CGaussian() {
+    CGaussian::Release();
+}
+
+void CGaussian::Init() {
+    m_Sigma = 5.0f;
+    m_Target.Init();
+    m_Buffer.reset();
+}
+
+void CGaussian::Release() {
+    m_Target.Release();
+    m_Buffer.reset();
+}
+
+void CGaussian::SetSize(std::uint32_t width, std::uint32_t height) {
+    m_Target.SetSize(width, height, 0);
+}
+
+void CGaussian::CreateBuffer(std::uint32_t bytes) {
+    if (DeviceDx11* device = GetDeviceObject(); device != nullptr && device->m_Device) {
+        CreateConstantBuffer(m_Buffer, bytes, *device->m_Device);
+    }
+}
+
+int CGaussian::Create(std::uint32_t) {
+    const int result = m_Target.Create();
+    CreateBuffer(ConstantBytes());
+    return result;
+}
+
+CColorRenderTarget* CGaussian::DrawFromTarget(CColorRenderTarget* dst, CRenderTarget* source,
+                                              CRenderDevice* device) {
+    return Draw(dst, source != nullptr ? source->GetTexture() : nullptr, device);
+}
+
+void CGaussian::DrawPasses(CColorRenderTarget* dst, sTextureImage* source, CRenderDevice* device) {
+    m_Target.Begin(device);
+    DrawHorizontal(source, device);
+    m_Target.End(device);
+    if (dst != nullptr) {
+        dst->Begin(device);
+    }
+    DrawVertical(m_Target.GetTexture(), device);
+    if (dst != nullptr) {
+        dst->End(device);
+    }
+}
+
+CColorRenderTarget* CGaussian::Draw(CColorRenderTarget* dst, sTextureImage* source, CRenderDevice* device) {
+    if (m_Sigma <= 0.0f) {
+        return dst;
+    }
+    UpdateWeights();
+    DrawPasses(dst, source, device);
+    return dst;
+}
+
+void CGaussian::SetWidth(float width) {
+    m_Width = width;
+    m_StepX = StepTexels() / width;
+}
+
+void CGaussian::SetHeight(float height) {
+    m_Height = height;
+    m_StepY = StepTexels() / height;
+}
+
+void CGaussian::UpdateWeights() {
+    const float sigmaSquared = m_Sigma * m_Sigma;
+    float total = 0.0f;
+    for (std::size_t i = 0; i < m_Weight.size(); ++i) {
+        const double odd = static_cast<double>(2 * i + 1);
+        const auto exponent = static_cast<float>(-0.5 * odd * odd / static_cast<double>(sigmaSquared));
+        m_Weight[i] = std::exp(exponent);
+        total += 2.0f * m_Weight[i];
+    }
+    float sum = 0.0f;
+    for (float& w : m_Weight) {
+        w /= total;
+        sum += w;
+    }
+    m_Weight[0] += 0.5f - sum;
+    m_Width = GetScreenWidthF();
+    m_Height = GetScreenHeightF();
+    m_StepX = 16.0f / m_Width;
+    m_StepY = 16.0f / m_Height;
+}
+
+const void* CGaussian::ConstantBlock() {
+    m_Block.m_Offset = {m_Width, m_Height, m_StepX, m_StepY};
+    m_Block.m_Weight = m_Weight;
+    return &m_Block;
+}
+
+void CGaussian::DrawPass(std::uint32_t tag, sTextureImage* source, CRenderDevice* device,
+                         const void* constants) {
+    postpass::BindSampler(0, postpass::Address::kClamp, *device);
+    BeginFullScreenPass(tag, tag, device);
+    UpdateConstantBufferBoth(m_Buffer.get(), 0, constants, *device);
+    DrawFullScreenPass(ViewOf(source), device);
+    postpass::BindSampler(0, postpass::Address::kWrap, *device);
+}
+
+void CGaussian::DrawHorizontal(sTextureImage* source, CRenderDevice* device) {
+    DrawPass(Tag("GUSW"), source, device, ConstantBlock());
+}
+
+void CGaussian::DrawVertical(sTextureImage* source, CRenderDevice* device) {
+    DrawPass(Tag("GUSH"), source, device, ConstantBlock());
+}
+
+void CQuadGaussian::Init() {
+    m_Sigmas = {5.0f, 5.0f, 5.0f, 5.0f};
+    m_Target.Init();
+    m_Buffer.reset();
+}
+
+CColorRenderTarget* CQuadGaussian::Draw(CColorRenderTarget* dst, sTextureImage* source,
+                                        CRenderDevice* device) {
+    UpdateWeights();
+    DrawPasses(dst, source, device);
+    return dst;
+}
+
+void CQuadGaussian::UpdateWeights() {
+    SetWidth(GetScreenWidthF());
+    SetHeight(GetScreenHeightF());
+    for (std::int32_t k = 0; k < 4; ++k) {
+        UpdateKernel(k);
+    }
+}
+
+void CQuadGaussian::UpdateKernel(std::int32_t k) {
+    float taps[8];
+    ComputeWeights(taps, 8, k);
+    const auto first = static_cast<std::size_t>(2 * Index(k));
+    m_Kernel[first] = {taps[0], taps[1], taps[2], taps[3]};
+    m_Kernel[first + 1] = {taps[4], taps[5], taps[6], taps[7]};
+}
+
+void CQuadGaussian::ComputeWeights(float* out, std::int32_t n, std::int32_t k) {
+    const float sigma = m_Sigmas[Index(k)];
+    float total = 0.0f;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const auto odd = static_cast<float>(2 * i + 1);
+        out[i] = std::exp(odd * odd * -0.5f / (sigma * sigma));
+        total += out[i];
+    }
+    float sum = 0.0f;
+    for (std::int32_t i = 0; i < n; ++i) {
+        out[i] /= 2.0f * total;
+        sum += out[i];
+    }
+    if (n > 0) {
+        out[0] += 0.5f - sum;
+    }
+}
+
+const void* CQuadGaussian::ConstantBlock() {
+    m_QuadBlock.m_Offset = {m_Width, m_Height, m_StepX, m_StepY};
+    m_QuadBlock.m_Weight = m_Kernel;
+    return &m_QuadBlock;
+}
+
+void CQuadGaussian::DrawHorizontal(sTextureImage* source, CRenderDevice* device) {
+    DrawPass(HorizontalTag(), source, device, ConstantBlock());
+}
+
+void CQuadGaussian::DrawVertical(sTextureImage* source, CRenderDevice* device) {
+    DrawPass(VerticalTag(), source, device, ConstantBlock());
+}
+
+std::uint32_t CQuadGaussian::HorizontalTag() const {
+    return Tag("GUSW");
+}
+
+std::uint32_t CQuadGaussian::VerticalTag() const {
+    return Tag("GUSH");
+}
+
+void CGaussianCascade::Init() {
+    m_Sigmas = {5.0f, 5.0f, 5.0f, 5.0f};
+    m_Target.Init();
+    m_Target2.Init();
+}
+
+void CGaussianCascade::Release() {
+    CGaussian::Release();
+    m_Target2.Release();
+}
+
+void CGaussianCascade::SetSize(std::uint32_t width, std::uint32_t height) {
+    m_Target.SetSize(width, height, 0);
+    m_Target2.SetSize(width, height, 0);
+}
+
+int CGaussianCascade::Create(std::uint32_t flags) {
+    const int result = CGaussian::Create(flags);
+    const int second = m_Target2.Create();
+    return result != 0 ? result : second;
+}
+
+void CGaussianCascade::SetFormat(platform::gpu::Format format) {
+    m_Target.m_Format = format;
+    m_Target2.m_Format = format;
+}
+
+void CGaussianCascade::UpdateKernel(std::int32_t k) {
+    float taps[3];
+    ComputeWeights(taps, 3, k);
+    m_Kernel[static_cast<std::size_t>(2 * Index(k))] = {taps[0], taps[1], taps[2], 0.0f};
+}
+
+CColorRenderTarget* CGaussianCascade::DrawPair(CColorRenderTarget* dst, sTextureImage* source,
+                                               CColorRenderTarget* dst2, sTextureImage* source2,
+                                               CRenderDevice* device) {
+    UpdateWeights();
+    postpass::ApplyFullScreenState(*device);
+    // Left clamped for the rest of the frame; the render worker's frame start puts them back.
+    postpass::BindSampler(1, postpass::Address::kClamp, *device);
+    gpu::DeviceContext* context = device->GetContext();
+    gpu::ShaderResourceView* second = ViewOf(source2);
+    BeginPair(m_Target, m_Target2, device);
+    context->PSSetShaderResources(1, 1, &second);
+    DrawHorizontal(source, device);
+    ApplyRenderTargets(device);
+    if (dst != nullptr && dst2 != nullptr) {
+        BeginPair(*dst, *dst2, device);
+    }
+    second = ViewOf(m_Target2.GetTexture());
+    context->PSSetShaderResources(1, 1, &second);
+    DrawVertical(m_Target.GetTexture(), device);
+    gpu::ShaderResourceView* none = nullptr;
+    context->PSSetShaderResources(1, 1, &none);
+    ApplyRenderTargets(device);
+    return dst;
+}
+
+std::uint32_t CGaussianCascade::HorizontalTag() const {
+    return Tag("GUCW");
+}
+
+std::uint32_t CGaussianCascade::VerticalTag() const {
+    return Tag("GUCH");
+}
+
+} // namespace Vyxlib
