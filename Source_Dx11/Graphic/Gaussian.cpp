@@ -2,10 +2,11 @@
 
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
-#include "Source_Dx11/Graphic/PostPassShaders.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
@@ -16,7 +17,6 @@ namespace Vyxlib {
 namespace {
 
 namespace gpu = platform::gpu;
-using postpass::Tag;
 
 // Both targets bound as colour targets 0 and 1 with a viewport of the first one's size, and cleared.
 void BeginPair(CColorRenderTarget& first, CColorRenderTarget& second, CRenderDevice* device) {
@@ -137,19 +137,19 @@ const void* CGaussian::ConstantBlock() {
 
 void CGaussian::DrawPass(std::uint32_t tag, sTextureImage* source, CRenderDevice* device,
                          const void* constants) {
-    postpass::BindSampler(0, postpass::Address::kClamp, *device);
+    SetSamplerAddressMode(0, 2, 2, 2);
     BeginFullScreenPass(tag, tag, device);
     UpdateConstantBufferBoth(m_Buffer.get(), 0, constants, *device);
     DrawFullScreenPass(ViewOf(source), device);
-    postpass::BindSampler(0, postpass::Address::kWrap, *device);
+    SetSamplerAddressMode(0, 0, 0, 0);
 }
 
 void CGaussian::DrawHorizontal(sTextureImage* source, CRenderDevice* device) {
-    DrawPass(Tag("GUSW"), source, device, ConstantBlock());
+    DrawPass(MakeShaderTag("GUSW"), source, device, ConstantBlock());
 }
 
 void CGaussian::DrawVertical(sTextureImage* source, CRenderDevice* device) {
-    DrawPass(Tag("GUSH"), source, device, ConstantBlock());
+    DrawPass(MakeShaderTag("GUSH"), source, device, ConstantBlock());
 }
 
 void CQuadGaussian::Init() {
@@ -214,11 +214,11 @@ void CQuadGaussian::DrawVertical(sTextureImage* source, CRenderDevice* device) {
 }
 
 std::uint32_t CQuadGaussian::HorizontalTag() const {
-    return Tag("GUSW");
+    return MakeShaderTag("GUSW");
 }
 
 std::uint32_t CQuadGaussian::VerticalTag() const {
-    return Tag("GUSH");
+    return MakeShaderTag("GUSH");
 }
 
 void CGaussianCascade::Init() {
@@ -258,13 +258,19 @@ CColorRenderTarget* CGaussianCascade::DrawPair(CColorRenderTarget* dst, sTexture
                                                CColorRenderTarget* dst2, sTextureImage* source2,
                                                CRenderDevice* device) {
     UpdateWeights();
-    postpass::ApplyFullScreenState(*device);
-    // Left clamped for the rest of the frame; the render worker's frame start puts them back.
-    postpass::BindSampler(1, postpass::Address::kClamp, *device);
+    SetBlendEnable(false);
+    ApplyRenderState(*device);
+    // Left so for the rest of the frame; the render worker's frame start puts them back.
+    for (std::uint32_t slot : {0u, 1u}) {
+        SetSamplerMipMode(slot, 2);
+        SetSamplerFilterMode(slot, 1);
+        SetSamplerAddressMode(slot, 2, 2, 2);
+    }
     gpu::DeviceContext* context = device->GetContext();
     gpu::ShaderResourceView* second = ViewOf(source2);
     BeginPair(m_Target, m_Target2, device);
     context->PSSetShaderResources(1, 1, &second);
+    ApplySampler(1, *device);
     DrawHorizontal(source, device);
     ApplyRenderTargets(device);
     if (dst != nullptr && dst2 != nullptr) {
@@ -280,11 +286,11 @@ CColorRenderTarget* CGaussianCascade::DrawPair(CColorRenderTarget* dst, sTexture
 }
 
 std::uint32_t CGaussianCascade::HorizontalTag() const {
-    return Tag("GUCW");
+    return MakeShaderTag("GUCW");
 }
 
 std::uint32_t CGaussianCascade::VerticalTag() const {
-    return Tag("GUCH");
+    return MakeShaderTag("GUCH");
 }
 
 } // namespace Vyxlib

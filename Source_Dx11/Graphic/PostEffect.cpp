@@ -2,12 +2,13 @@
 
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
-#include "Source_Dx11/Graphic/PostPassShaders.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/Graphic/ToneMap.h"
 #include "platform/gpu/Context.h"
@@ -25,12 +26,11 @@ using Vyxlib::CDepthRenderTarget;
 using Vyxlib::CRenderDevice;
 using Vyxlib::CRenderTarget;
 using Vyxlib::sTextureImage;
-using Vyxlib::postpass::Tag;
 
-constexpr std::uint32_t kPE00 = Tag("PE00");
-constexpr std::uint32_t kPEUV = Tag("PEUV");
-constexpr std::uint32_t kCP00 = Tag("CP00");
-constexpr std::uint32_t kLNDP = Tag("LNDP");
+constexpr std::uint32_t kPE00 = MakeShaderTag("PE00");
+constexpr std::uint32_t kPEUV = MakeShaderTag("PEUV");
+constexpr std::uint32_t kCP00 = MakeShaderTag("CP00");
+constexpr std::uint32_t kLNDP = MakeShaderTag("LNDP");
 
 struct PostEffectState {
     std::array<CColorRenderTarget, 2> m_Buffer;
@@ -70,13 +70,6 @@ gpu::ShaderResourceView* ViewOf(sTextureImage* image) {
     return image != nullptr ? image->CurrentView() : nullptr;
 }
 
-void Copy(std::uint32_t vertexTag, CRenderTarget* source, Vyxlib::postpass::Address address,
-          CRenderDevice* device) {
-    BeginFullScreenPass(vertexTag, kCP00, device);
-    Vyxlib::postpass::BindSampler(0, address, *device);
-    DrawFullScreenPass(source != nullptr ? ViewOf(source->GetTexture()) : nullptr, device);
-}
-
 void CreateColorTarget(CColorRenderTarget& target, std::uint32_t w, std::uint32_t h, gpu::Format format) {
     target.Init();
     target.SetSize(w, h, 0);
@@ -93,7 +86,6 @@ void LinearDepthPass(CRenderDevice* device) {
     const Vyxlib::LinearDepthValues& values = Vyxlib::GetRenderSettings().m_LinearDepth;
     const float constants[4] = {values.m_Near, values.m_Far, 0.0f, 0.0f};
     UpdatePsConstantBuffer(s.m_LinearDepthConstants.get(), 0, constants, *device);
-    Vyxlib::postpass::BindSampler(0, Vyxlib::postpass::Address::kClamp, *device);
     DrawFullScreenPass(mainDepth != nullptr ? ViewOf(mainDepth->GetTexture()) : nullptr, device);
     s.m_LinearDepth.End(device);
 }
@@ -135,14 +127,20 @@ Letterbox ComputeLetterbox(float width, float height) {
 } // namespace Vyxlib
 
 void BeginFullScreenPass(std::uint32_t vertexTag, std::uint32_t pixelTag, CRenderDevice* device) {
-    Vyxlib::postpass::ApplyFullScreenState(*device);
-    Vyxlib::postpass::BindVertexShader(vertexTag, *device);
-    Vyxlib::postpass::BindPixelShader(pixelTag, *device);
+    Vyxlib::SetBlendEnable(false);
+    Vyxlib::SetDepthEnable(false);
+    Vyxlib::SetDepthWrite(false);
+    SetStencilEnable(false);
+    Vyxlib::SetCullMode(0);
+    Vyxlib::ApplyRenderState(*device);
+    SetVsShader(vertexTag, 0, *device);
+    SetPsShader(pixelTag, 0, *device);
 }
 
 void DrawFullScreenPass(gpu::ShaderResourceView* source, CRenderDevice* device) {
     gpu::DeviceContext* context = device->GetContext();
     context->PSSetShaderResources(0, 1, &source);
+    ApplySampler(0, *device);
     context->IASetPrimitiveTopology(gpu::PrimitiveTopology::kTriangleStrip);
     DrawScreenQuad(device);
     gpu::ShaderResourceView* none = nullptr;
@@ -161,7 +159,8 @@ void DrawScreenQuad(CRenderDevice* device) {
 }
 
 void RenderCopy(std::uint32_t vertexTag, CRenderTarget* source, CRenderDevice* device) {
-    Copy(vertexTag, source, Vyxlib::postpass::Address::kWrap, device);
+    BeginFullScreenPass(vertexTag, kCP00, device);
+    DrawFullScreenPass(source != nullptr ? ViewOf(source->GetTexture()) : nullptr, device);
 }
 
 void InitPostEffects() {
@@ -186,7 +185,6 @@ void InitPostEffects() {
         s.m_QuadVertices.reset();
         return;
     }
-    Vyxlib::postpass::InitPassShaders(*device);
     const std::int32_t w = GetScreenWidth();
     const std::int32_t h = GetScreenHeight();
     CreatePostEffectTargets(w, h);
@@ -205,7 +203,6 @@ void ExitPostEffects() {
     ReleaseLumaTargets();
     ReleaseToneMapBuffer(GetToneMapRecord());
     s.m_LinearDepthConstants.reset();
-    Vyxlib::postpass::ReleasePassShaders();
     s.m_QuadVertices.reset();
     s.m_QuadIndices.reset();
     s.m_Created = 0;
@@ -320,9 +317,10 @@ void FinishFrameTargets(CRenderDevice* device) {
     params.SetComponent(&ShaderGroupOutline::m_UVScale, 0, 1.0f);
     params.SetComponent(&ShaderGroupOutline::m_UVScale, 1, box.m_ScaleY);
     SetShaderDirty(kShaderGroupOutline);
+    // The bars take the border colour, opaque black; border stays until the frame-start reset.
+    Vyxlib::SetSamplerAddressMode(0, 4, 4, 4);
     CommitShaderParams(*device);
-    // Bars: the border colour, opaque black.
-    Copy(kPEUV, src, Vyxlib::postpass::Address::kBorder, device);
+    RenderCopy(kPEUV, src, device);
 
     Vyxlib::SetDepthTarget(GetDeviceObject() != nullptr ? GetMainDepthTarget() : nullptr, device);
     s.m_Active = 0;

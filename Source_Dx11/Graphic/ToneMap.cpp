@@ -2,10 +2,10 @@
 
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
-#include "Source_Dx11/Graphic/PostPassShaders.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
+#include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
@@ -16,7 +16,6 @@
 namespace {
 
 namespace gpu = platform::gpu;
-using Vyxlib::postpass::Tag;
 
 struct LumaMeasure {
     std::array<Vyxlib::CColorRenderTarget, 4> m_Target;
@@ -62,10 +61,9 @@ void ReleaseToneMapBuffer(ToneMapRecord& record) {
 }
 
 void DrawToneMap(ToneMapRecord& record, Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device) {
-    BeginFullScreenPass(Tag("PE00"), Tag("TONE"), device);
+    BeginFullScreenPass(MakeShaderTag("PE00"), MakeShaderTag("TONE"), device);
     const std::array<float, 4> constants = ToneMapConstants(record.Values());
     UpdatePsConstantBuffer(record.m_Buffer.get(), 0, constants.data(), *device);
-    Vyxlib::postpass::BindSampler(0, Vyxlib::postpass::Address::kWrap, *device);
     DrawFullScreenPass(source != nullptr ? source->CurrentView() : nullptr, device);
 }
 
@@ -131,11 +129,10 @@ float MeasureAverageLuma(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* d
         luma.m_Target[i].Begin(device);
         if (i == 0) {
             // The full-screen state too: left to what was drawn before, a culling state drops the quad.
-            BeginFullScreenPass(Tag("PE00"), Tag("BRT0"), device);
-            Vyxlib::postpass::BindSampler(0, Vyxlib::postpass::Address::kClamp, *device);
+            BeginFullScreenPass(MakeShaderTag("PE00"), MakeShaderTag("BRT0"), device);
             DrawFullScreenPass(source != nullptr ? source->CurrentView() : nullptr, device);
         } else {
-            RenderCopy(Tag("PE00"), &luma.m_Target[i - 1], device);
+            RenderCopy(MakeShaderTag("PE00"), &luma.m_Target[i - 1], device);
         }
         luma.m_Target[i].End(device);
     }

@@ -5,8 +5,10 @@
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/gpu/Trace.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
@@ -21,7 +23,10 @@ protected:
     void SetUp() override {
         EngineStart::SetUp();
         Start(kScreenWindowed, 0);
-        InitShaderParams(*GetDeviceObject()->m_Device);
+        platform::gpu::Device& device = *GetDeviceObject()->m_Device;
+        ASSERT_TRUE(RegisterEngineShaders(device));
+        ASSERT_TRUE(Vyxlib::InitRenderStates(device));
+        InitShaderParams(device);
         InitPostEffects();
         ASSERT_TRUE(IsPostEffectsCreated());
         m_device.SetFrom(Vyxlib::CImmediateRenderDevice());
@@ -32,6 +37,8 @@ protected:
         m_source.Release();
         ExitPostEffects();
         ExitShaderParams();
+        Vyxlib::ReleaseRenderStates();
+        ReleaseShaders();
         EngineStart::TearDown();
     }
 

@@ -1,8 +1,8 @@
 // The post-effect chain's ping-pong between the buffer pair, the linear-depth test, the switches that
 // turn passes on and off, and the letterboxed finish of the frame.
 #include "Source_Dx11/Graphic/DeviceDx11.h"
-#include "Source_Dx11/Graphic/PostPassShaders.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ToneMap.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
 
@@ -22,7 +22,7 @@ public:
         SetPostEffectIndex(GetPostEffectIndex() ^ 1);
         Vyxlib::CColorRenderTarget* dst = GetPostEffectBuffer();
         dst->Begin(m_device);
-        RenderCopy(Vyxlib::postpass::Tag("PE00"), src, m_device);
+        RenderCopy(MakeShaderTag("PE00"), src, m_device);
         dst->End(m_device);
     }
 
@@ -151,6 +151,8 @@ TEST_F(PostEffectFixture, theLinearDepthIsZeroAtTheNearPlaneAndOneAtTheFar) {
     // Depth 0.995 of a 0.5 .. 100 projection lies at view distance 50 (0.4975 of the way).
     for (const Case& c : {Case{0.0f, 0.0f}, Case{1.0f, 1.0f}, Case{0.99497487f, 0.49749f}}) {
         Context().ClearDepthStencilView(depth, gpu::kClearDepth, c.depth, 0);
+        // As each frame of the render worker starts (the finish leaves the border addressing).
+        Vyxlib::ResetRenderStates();
         BeginPostEffectFrame(&m_device);
         RenderPostEffects(nullptr, false, &m_device);
         EXPECT_NEAR(FirstFloat(ReadPixels(*GetLinearDepthTarget()->m_Image.m_Texture)), c.linear, 1e-3f)
@@ -218,8 +220,35 @@ TEST_F(PostEffectFixture, aTallScreenGetsBlackBarsAboveAndBelow) {
 
 namespace {
 
-TEST_F(PostEffectFixture, everyPassShaderCompiles) {
-    EXPECT_TRUE(Vyxlib::postpass::InitPassShaders(*GetDeviceObject()->m_Device));
+TEST_F(PostEffectFixture, everyPassShaderIsRegisteredByItsTag) {
+    struct Pass {
+        const char* tag;
+        bool vertex;
+        bool pixel;
+    };
+    const Pass passes[] = {{"PE00", true, false}, {"PEUV", true, false}, {"CP00", false, true},
+                           {"LNDP", false, true}, {"TONE", false, true}, {"BRT0", false, true},
+                           {"GUSW", true, true},  {"GUSH", true, true},  {"GUCW", true, true},
+                           {"GUCH", true, true}};
+    for (const Pass& pass : passes) {
+        const char name[5] = {pass.tag[0], pass.tag[1], pass.tag[2], pass.tag[3], 0};
+        EXPECT_EQ(FindVsShader(MakeShaderTag(name), 0) != nullptr, pass.vertex) << pass.tag;
+        EXPECT_EQ(FindPsShader(MakeShaderTag(name), 0) != nullptr, pass.pixel) << pass.tag;
+    }
+}
+
+// A copy writes opaque pixels whatever alpha the source holds.
+TEST_F(PostEffectFixture, theCopyWritesTheSourceColourWithAlphaOne) {
+    Vyxlib::sTextureImage& source = MakeSource(1, 1, {0.25f, 0.5f, 0.75f, 0.0f});
+    Vyxlib::CColorRenderTarget& dst = *GetPostResultTarget();
+    dst.Begin(&m_device);
+    BeginFullScreenPass(MakeShaderTag("PE00"), MakeShaderTag("CP00"), &m_device);
+    DrawFullScreenPass(source.CurrentView(), &m_device);
+    const auto pixels = ReadPixels(*dst.m_Image.m_Texture);
+    EXPECT_NEAR(pixels[0], 64, 1);
+    EXPECT_NEAR(pixels[1], 128, 1);
+    EXPECT_NEAR(pixels[2], 191, 1);
+    EXPECT_EQ(pixels[3], 255);
 }
 
 } // namespace
