@@ -3,9 +3,13 @@
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Graphic/Shader.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Random.h"
 #include "Source_Dx11/System/Thread.h"
@@ -415,6 +419,11 @@ bool InitSystem() {
         ExitMemoryTrack();
         return false;
     }
+    platform::gpu::Device& device = *GetDeviceObject()->m_Device;
+    RegisterEngineShaders(device);
+    InitRenderStates(device);
+    InitShaderParams(device);
+    InitPostEffects();
     CThread::ResetCursor();
     engineSetting = 32;
     InitRandom();
@@ -422,6 +431,10 @@ bool InitSystem() {
 }
 
 void ExitSystem() {
+    ExitPostEffects();
+    ExitShaderParams();
+    ReleaseRenderStates();
+    ReleaseShaders();
     ReleaseBackBufferTarget();
     ReleaseDepthTarget();
     Object().Release();

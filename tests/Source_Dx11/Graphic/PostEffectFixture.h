@@ -3,12 +3,12 @@
 // device around the immediate context, and a call trace that names the post-effect targets.
 
 #include "Source_Dx11/Graphic/PostEffect.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
-#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/Screen.h"
-#include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/gpu/Trace.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
@@ -23,11 +23,7 @@ protected:
     void SetUp() override {
         EngineStart::SetUp();
         Start(kScreenWindowed, 0);
-        platform::gpu::Device& device = *GetDeviceObject()->m_Device;
-        ASSERT_TRUE(RegisterEngineShaders(device));
-        ASSERT_TRUE(Vyxlib::InitRenderStates(device));
-        InitShaderParams(device);
-        InitPostEffects();
+        // The engine start made the shaders, render states, shader constants and post effects.
         ASSERT_TRUE(IsPostEffectsCreated());
         m_device.SetFrom(Vyxlib::CImmediateRenderDevice());
         SetViewportFull(&m_device);
@@ -35,10 +31,6 @@ protected:
     void TearDown() override {
         Context().SetTrace(nullptr);
         m_source.Release();
-        ExitPostEffects();
-        ExitShaderParams();
-        Vyxlib::ReleaseRenderStates();
-        ReleaseShaders();
         EngineStart::TearDown();
     }
 

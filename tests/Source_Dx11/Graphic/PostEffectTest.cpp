@@ -1,6 +1,7 @@
 // The post-effect chain's ping-pong between the buffer pair, the linear-depth test, the switches that
 // turn passes on and off, and the letterboxed finish of the frame.
 #include "Source_Dx11/Graphic/DeviceDx11.h"
+#include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ToneMap.h"
@@ -249,6 +250,23 @@ TEST_F(PostEffectFixture, theCopyWritesTheSourceColourWithAlphaOne) {
     EXPECT_NEAR(pixels[1], 128, 1);
     EXPECT_NEAR(pixels[2], 191, 1);
     EXPECT_EQ(pixels[3], 255);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PostEffectFixture, aResizeRebuildsTheScreenSizedTargetsAtTheNewSize) {
+    SetResolution(2);
+    ApplyDisplayChangeAndQuitRequest();
+    ASSERT_EQ(GetScreenWidth(), 960);
+    for (Vyxlib::CColorRenderTarget* target :
+         {GetPostEffectBufferAt(0), GetPostEffectBufferAt(1), GetPostResultTarget(), GetSceneFloatTarget()}) {
+        EXPECT_EQ(target->m_Image.m_Width, 960u);
+        EXPECT_EQ(target->m_Image.m_Height, 540u);
+    }
+    EXPECT_EQ(GetPostDepthTarget()->m_Image.m_Width, 960u);
+    EXPECT_EQ(GetPostEffectTexture(), GetPostEffectBufferAt(0)->GetTexture());
 }
 
 } // namespace
