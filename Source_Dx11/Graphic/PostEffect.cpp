@@ -83,7 +83,7 @@ void LinearDepthPass(CRenderDevice* device) {
     CDepthRenderTarget* mainDepth = object != nullptr ? GetMainDepthTarget() : nullptr;
     s.m_LinearDepth.Begin(device);
     BeginFullScreenPass(kPE00, kLNDP, device);
-    const Vyxlib::LinearDepthValues& values = Vyxlib::GetRenderSettings().m_LinearDepth;
+    const Vyxlib::LinearDepthValues& values = Vyxlib::GetDrawRenderSettings().m_LinearDepth;
     const float constants[4] = {values.m_Near, values.m_Far, 0.0f, 0.0f};
     UpdatePsConstantBuffer(s.m_LinearDepthConstants.get(), 0, constants, *device);
     DrawFullScreenPass(mainDepth != nullptr ? ViewOf(mainDepth->GetTexture()) : nullptr, device);
@@ -273,7 +273,7 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
     if (s.m_Active == 0) {
         return;
     }
-    const Vyxlib::PostEffectSwitches& on = Vyxlib::GetRenderSettings().m_Switch;
+    const Vyxlib::PostEffectSwitches& on = Vyxlib::GetDrawRenderSettings().m_Switch;
     sTextureImage* src = s.m_Texture[static_cast<std::size_t>(s.m_Index)];
     const int k = (on.m_VelocityBlurEnable != 0 ? 2 : 0) + (on.m_DofEnable != 0 ? 1 : 0) +
                   (on.m_LinearDepthRequest != 0 ? 2 : 0);

@@ -30,6 +30,7 @@ RenderSettings Defaults() {
 }
 
 RenderSettings settings = Defaults();
+RenderSettings drawSettings = Defaults();
 
 } // namespace
 
@@ -37,8 +38,19 @@ RenderSettings& GetRenderSettings() {
     return settings;
 }
 
+RenderSettings& GetDrawRenderSettings() {
+    return drawSettings;
+}
+
+void SyncRenderSettings() {
+    const float adapted = drawSettings.m_ToneMap.m_AdaptedLuma;
+    drawSettings = settings;
+    drawSettings.m_ToneMap.m_AdaptedLuma = adapted;
+}
+
 void ResetRenderSettings() {
     settings = Defaults();
+    drawSettings = settings;
 }
 
 } // namespace Vyxlib

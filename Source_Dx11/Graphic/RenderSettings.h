@@ -1,9 +1,9 @@
 #pragma once
 // The render settings: one global set of switches and values that decide which post-effect passes
 // run and how, and that carry the shadow, lens-flare, velocity-blur and display-filter parameters.
-// Written by game code on the update worker and read by the render worker in the same frame without a
-// lock; every value is a plain word, so a frame sees each one either old or new. Nothing is saved:
-// the post-effect start puts every setting back to its default.
+// Game code writes them on the update worker and the main thread; the render worker reads a copy of
+// its own, taken in the sync walk while both workers wait, so a frame never sees a half-written set.
+// Nothing is saved: the post-effect start puts every setting back to its default.
 
 #include "Source_Dx11/System/Vector4.h"
 
@@ -150,9 +150,13 @@ struct RenderSettings {
 inline constexpr float kDofMinDistance = 1.0f;
 inline constexpr float kDofMaxDistance = 8500.0f;
 
-// The one set; game code may read and write it directly.
+// The set game code reads and writes (directly or through the accessors below).
 RenderSettings& GetRenderSettings();
-// Every setting back to its default (engine start).
+// The render worker's copy, read by the passes; the adapted luminance lives here, moved by the chain.
+RenderSettings& GetDrawRenderSettings();
+// Sync walk (main thread, workers idle): the draw copy takes every setting but its adapted luminance.
+void SyncRenderSettings();
+// Every setting of both sets back to its default (engine start).
 void ResetRenderSettings();
 
 } // namespace Vyxlib

@@ -37,7 +37,7 @@ gpu::Device* Device() {
 } // namespace
 
 Vyxlib::ToneMapValues& ToneMapRecord::Values() const {
-    return Vyxlib::GetRenderSettings().m_ToneMap;
+    return Vyxlib::GetDrawRenderSettings().m_ToneMap;
 }
 
 ToneMapRecord& GetToneMapRecord() {
@@ -84,7 +84,7 @@ void DrawToneMapFromTarget(ToneMapRecord& record, Vyxlib::CColorRenderTarget* ds
 }
 
 void UpdateAdaptedLuma() {
-    Vyxlib::ToneMapValues& values = Vyxlib::GetRenderSettings().m_ToneMap;
+    Vyxlib::ToneMapValues& values = Vyxlib::GetDrawRenderSettings().m_ToneMap;
     values.m_AdaptedLuma += (values.m_AverageLuma - values.m_AdaptedLuma) * 0.01f;
 }
 

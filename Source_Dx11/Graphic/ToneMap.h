@@ -19,7 +19,7 @@ struct sTextureImage;
 struct ToneMapValues;
 } // namespace Vyxlib
 
-// The tone-map values (kept with the render settings) and the pass's constant buffer.
+// The tone-map values (the render worker's copy of the settings) and the pass's constant buffer.
 struct ToneMapRecord {
     Vyxlib::ToneMapValues& Values() const;
     std::shared_ptr<platform::gpu::Buffer> m_Buffer;

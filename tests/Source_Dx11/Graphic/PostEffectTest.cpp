@@ -54,6 +54,7 @@ TEST_P(PingPong, passesAlternateBuffersAndTheEndCopiesBackOrOut) {
     if (c.appended) {
         SetAppendedPostEffect(&appended);
     }
+    Vyxlib::SyncRenderSettings();
     BeginPostEffectFrame(&m_device);
     StartTrace();
     RenderPostEffects(nullptr, c.final, &m_device);
@@ -75,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Chain, PingPong, testing::ValuesIn(kPingPong),
 
 TEST_F(PostEffectFixture, theChainDrawsNothingBeforeTheFrameBegins) {
     SetToneMapEnable(true);
+    Vyxlib::SyncRenderSettings();
     StartTrace();
     RenderPostEffects(nullptr, false, &m_device);
     EXPECT_TRUE(DrawTargets().empty());
@@ -84,6 +86,7 @@ TEST_F(PostEffectFixture, theChainDrawsNothingBeforeTheFrameBegins) {
 TEST_F(PostEffectFixture, theFinishCopiesFromTheBufferAFinalChainLeftCurrent) {
     AllSwitchesOff();
     SetToneMapEnable(true);
+    Vyxlib::SyncRenderSettings();
     BeginPostEffectFrame(&m_device);
     RenderPostEffects(nullptr, true, &m_device);
     ASSERT_EQ(GetPostEffectIndex(), 1);
@@ -117,6 +120,7 @@ TEST_P(SwitchTurnsItsPass, onAndOffInTheFrame) {
     for (bool on : {true, false}) {
         AllSwitchesOff();
         Vyxlib::GetRenderSettings().m_Switch.*c.sw = on ? 1 : 0;
+        Vyxlib::SyncRenderSettings();
         BeginPostEffectFrame(&m_device);
         StartTrace();
         RenderPostEffects(nullptr, false, &m_device);
@@ -145,6 +149,7 @@ TEST_F(PostEffectFixture, theLinearDepthIsZeroAtTheNearPlaneAndOneAtTheFar) {
     SetLinearDepthRequest(true);
     SetLinearDepthNear(0.5f);
     SetLinearDepthFar(100.0f);
+    Vyxlib::SyncRenderSettings();
     gpu::DepthStencilView* depth = GetMainDepthTarget()->m_Views.m_View.get();
     struct Case {
         float depth, linear;

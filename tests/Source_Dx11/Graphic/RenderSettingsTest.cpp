@@ -116,6 +116,21 @@ TEST_F(RenderSettingsTest, theThreeValueColourSetterPutsTheAlphaBackToOne) {
     EXPECT_FLOAT_EQ(GetColorCorrectAlpha(), 1.0f);
 }
 
+// The render worker reads its own copy: game writes reach it in the sync walk, and the exposure the
+// chain moved stays with the draw side.
+TEST_F(RenderSettingsTest, theDrawCopyTakesTheSettingsInTheSyncWalkButKeepsItsExposure) {
+    Vyxlib::RenderSettings& draw = Vyxlib::GetDrawRenderSettings();
+    SetToneMapEnable(true);
+    SetContrast(2.0f);
+    EXPECT_EQ(draw.m_Switch.m_ToneMapEnable, 0);
+    draw.m_ToneMap.m_AdaptedLuma = 0.5f;
+    Vyxlib::GetRenderSettings().m_ToneMap.m_AdaptedLuma = 0.25f;
+    Vyxlib::SyncRenderSettings();
+    EXPECT_EQ(draw.m_Switch.m_ToneMapEnable, 1);
+    EXPECT_FLOAT_EQ(draw.m_ToneMap.m_Contrast, 2.0f);
+    EXPECT_FLOAT_EQ(draw.m_ToneMap.m_AdaptedLuma, 0.5f);
+}
+
 TEST_F(RenderSettingsTest, indexFreeShadowFormsAreElementZero) {
     SetShadowBias(0.25f);
     SetShadowBlur(3.0f);

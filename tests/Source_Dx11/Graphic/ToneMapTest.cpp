@@ -47,16 +47,21 @@ TEST_F(ToneMap, theCurveAtTheDefaultsGivesTheWorkedValues) {
 TEST_F(ToneMap, theExposureMovesAHundredthOfTheWayPerChainRunOnlyWhileTheToneMapIsOn) {
     AllSwitchesOff();
     SetAverageLuma(1.0f);
+    Vyxlib::SyncRenderSettings();
     BeginPostEffectFrame(&m_device);
     RenderPostEffects(nullptr, false, &m_device);
-    EXPECT_FLOAT_EQ(Vyxlib::GetRenderSettings().m_ToneMap.m_AdaptedLuma, 0.08f);
+    const float& adapted = Vyxlib::GetDrawRenderSettings().m_ToneMap.m_AdaptedLuma;
+    EXPECT_FLOAT_EQ(adapted, 0.08f);
     SetToneMapEnable(true);
+    Vyxlib::SyncRenderSettings();
     RenderPostEffects(nullptr, false, &m_device);
-    EXPECT_NEAR(Vyxlib::GetRenderSettings().m_ToneMap.m_AdaptedLuma, 0.0892f, 1e-6f);
+    EXPECT_NEAR(adapted, 0.0892f, 1e-6f);
     for (int i = 1; i < 100; ++i) {
+        // The sync walk of each frame keeps the chain's exposure.
+        Vyxlib::SyncRenderSettings();
         UpdateAdaptedLuma();
     }
-    EXPECT_NEAR(Vyxlib::GetRenderSettings().m_ToneMap.m_AdaptedLuma, 0.663f, 1e-3f);
+    EXPECT_NEAR(adapted, 0.663f, 1e-3f);
 }
 
 TEST_F(ToneMap, theMeasuredLumaIsTheAverageBrightnessOfTheSource) {
@@ -98,8 +103,9 @@ TEST_F(ToneMap, restartingThePostEffectsPutsEverySettingBackToItsDefault) {
     EXPECT_FALSE(IsToneMapEnable());
     EXPECT_TRUE(IsFxaaEnable());
     EXPECT_FLOAT_EQ(GetAverageLuma(), 0.0f);
-    EXPECT_FLOAT_EQ(Vyxlib::GetRenderSettings().m_ToneMap.m_AdaptedLuma, 0.08f);
+    EXPECT_FLOAT_EQ(Vyxlib::GetDrawRenderSettings().m_ToneMap.m_AdaptedLuma, 0.08f);
     EXPECT_FLOAT_EQ(GetShadowCamFar(), 200.0f);
+    EXPECT_FALSE(Vyxlib::GetDrawRenderSettings().m_Switch.m_ToneMapEnable);
 }
 
 } // namespace
