@@ -2,6 +2,7 @@
 
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
@@ -66,10 +67,6 @@ gpu::Device* Device() {
     return device != nullptr ? device->m_Device.get() : nullptr;
 }
 
-gpu::ShaderResourceView* ViewOf(sTextureImage* image) {
-    return image != nullptr ? image->CurrentView() : nullptr;
-}
-
 void CreateColorTarget(CColorRenderTarget& target, std::uint32_t w, std::uint32_t h, gpu::Format format) {
     target.Init();
     target.SetSize(w, h, 0);
@@ -86,7 +83,7 @@ void LinearDepthPass(CRenderDevice* device) {
     const Vyxlib::LinearDepthValues& values = Vyxlib::GetDrawRenderSettings().m_LinearDepth;
     const float constants[4] = {values.m_Near, values.m_Far, 0.0f, 0.0f};
     UpdatePsConstantBuffer(s.m_LinearDepthConstants.get(), 0, constants, *device);
-    DrawFullScreenPass(mainDepth != nullptr ? ViewOf(mainDepth->GetTexture()) : nullptr, device);
+    DrawFullScreenPass(mainDepth != nullptr ? mainDepth->GetTexture() : nullptr, device);
     s.m_LinearDepth.End(device);
 }
 
@@ -137,14 +134,13 @@ void BeginFullScreenPass(std::uint32_t vertexTag, std::uint32_t pixelTag, CRende
     SetPsShader(pixelTag, 0, *device);
 }
 
-void DrawFullScreenPass(gpu::ShaderResourceView* source, CRenderDevice* device) {
-    gpu::DeviceContext* context = device->GetContext();
-    context->PSSetShaderResources(0, 1, &source);
+void DrawFullScreenPass(sTextureImage* source, CRenderDevice* device) {
+    Vyxlib::SetPsTexture(0, source);
+    Vyxlib::CommitPsTextures(device);
     ApplySampler(0, *device);
-    context->IASetPrimitiveTopology(gpu::PrimitiveTopology::kTriangleStrip);
+    device->GetContext()->IASetPrimitiveTopology(gpu::PrimitiveTopology::kTriangleStrip);
     DrawScreenQuad(device);
-    gpu::ShaderResourceView* none = nullptr;
-    context->PSSetShaderResources(0, 1, &none);
+    Vyxlib::ClearPsTextures(0, 1, device);
 }
 
 void DrawScreenQuad(CRenderDevice* device) {
@@ -160,7 +156,7 @@ void DrawScreenQuad(CRenderDevice* device) {
 
 void RenderCopy(std::uint32_t vertexTag, CRenderTarget* source, CRenderDevice* device) {
     BeginFullScreenPass(vertexTag, kCP00, device);
-    DrawFullScreenPass(source != nullptr ? ViewOf(source->GetTexture()) : nullptr, device);
+    DrawFullScreenPass(source != nullptr ? source->GetTexture() : nullptr, device);
 }
 
 void InitPostEffects() {

@@ -249,7 +249,7 @@ TEST_F(PostEffectFixture, theCopyWritesTheSourceColourWithAlphaOne) {
     Vyxlib::CColorRenderTarget& dst = *GetPostResultTarget();
     dst.Begin(&m_device);
     BeginFullScreenPass(MakeShaderTag("PE00"), MakeShaderTag("CP00"), &m_device);
-    DrawFullScreenPass(source.CurrentView(), &m_device);
+    DrawFullScreenPass(&source, &m_device);
     const auto pixels = ReadPixels(*dst.m_Image.m_Texture);
     EXPECT_NEAR(pixels[0], 64, 1);
     EXPECT_NEAR(pixels[1], 128, 1);
