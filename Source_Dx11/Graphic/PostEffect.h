@@ -13,6 +13,8 @@ class CRenderDevice;
 class CRenderTarget;
 class CColorRenderTarget;
 class CDepthRenderTarget;
+class CTextureBase;
+class CTextureUser;
 struct sTextureImage;
 
 // An effect the game appends to the chain. It reads the current buffer, may draw into the other one
@@ -46,6 +48,8 @@ void FinishFrameTargets(Vyxlib::CRenderDevice* device);
 
 // The source target's texture over the whole bound target, with the vertex shader of the tag.
 void RenderCopy(std::uint32_t vertexTag, Vyxlib::CRenderTarget* source, Vyxlib::CRenderDevice* device);
+// The same plain copy from image 0 of any texture; the depth compare becomes always.
+void RenderCopyTexture(void* ignored, Vyxlib::CTextureBase* texture, Vyxlib::CRenderDevice* device);
 // Binds the static quad; callers set the triangle-strip topology first.
 void DrawScreenQuad(Vyxlib::CRenderDevice* device);
 // The full-screen pass state: no blending, depth or stencil, no culling, and the two shaders.
@@ -55,7 +59,9 @@ void BeginFullScreenPass(std::uint32_t vertexTag, std::uint32_t pixelTag, Vyxlib
 void DrawFullScreenPass(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device);
 
 void SetPostEffectNearFar(const Vyxlib::CCamera& camera);
-Vyxlib::sTextureImage* GetPostEffectTexture();
+// The texture wrapper of the current buffer, the chain's source.
+Vyxlib::CTextureUser* GetPostEffectTexture();
+Vyxlib::CTextureUser* GetPostResultTexture();
 Vyxlib::CColorRenderTarget* GetPostEffectBuffer();
 Vyxlib::CColorRenderTarget* GetPostEffectBufferAt(std::int32_t index);
 std::int32_t GetPostEffectIndex();
