@@ -276,3 +276,24 @@ TEST_F(PostEffectFixture, aResizeRebuildsTheScreenSizedTargetsAtTheNewSize) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PostEffectFixture, aRefusedScreenQuadStopsTheStartBeforeAnythingElseIsMade) {
+    for (int skip : {0, 1}) {
+        ExitPostEffects();
+        {
+            // The vertex buffer, then the index buffer.
+            gpu::ScopedCreateFailure refuse(gpu::CreateCall::kBuffer, 1, skip);
+            InitPostEffects();
+        }
+        EXPECT_FALSE(IsPostEffectsCreated()) << skip;
+        EXPECT_EQ(GetPostEffectBufferAt(0)->m_Image.m_Texture, nullptr) << skip;
+        ResizePostEffects(320, 180);
+        EXPECT_EQ(GetPostEffectBufferAt(0)->m_Image.m_Texture, nullptr) << skip;
+    }
+    InitPostEffects();
+    EXPECT_TRUE(IsPostEffectsCreated());
+}
+
+} // namespace
