@@ -4,6 +4,7 @@
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
@@ -160,16 +161,25 @@ std::uint32_t UpdateFrameProc(void*) {
 
 std::uint32_t RenderFrameProc(void*) {
     MoveContext(true);
-    Vyxlib::CDeferredRenderDevice renderDevice;
-    Vyxlib::ResetRenderStates();
-    if (renderDevice.GetContext() != nullptr) {
-        // Bind the slot table's targets, clear colour to (0, 0, 0, 1), depth to 1 and stencil to 0,
-        // alpha reference 0.
-        BeginScreen(&renderDevice);
+    // Without a device (the engine not started) only the draw walk runs.
+    Vyxlib::CDeferredRenderDevice device;
+    const bool composing = device.GetContext() != nullptr && IsPostEffectsCreated();
+    if (composing) {
+        Vyxlib::ResetRenderStates();
+        if (!IsPostEffectActive()) {
+            BeginPostEffectFrame(&device);
+        }
+        // The slot table's targets cleared to (0, 0, 0, 1), depth 1, stencil 0, alpha reference 0.
+        Vyxlib::ApplyRenderTargets(&device);
+        ClearRenderTargets(0.0f, 0.0f, 0.0f, &device);
+        ClearDepth(1.0f, &device);
     }
     Vyxlib::RenderTargetStack() = {};
     if (g_pControl != nullptr) {
         Vyxlib::CTask::DrawTree(g_pControl);
+    }
+    if (composing && IsPostEffectActive()) {
+        FinishFrameTargets(&device);
     }
     MoveContext(false);
     return 0;

@@ -2,6 +2,7 @@
 
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/System/StatsCallback.h"
@@ -34,6 +35,8 @@ void PreFrame() {
         Vyxlib::CTask::SyncTree(g_pControl);
     }
     SyncShaderParams();
+    // The render worker's frame reads the settings as they stand now.
+    Vyxlib::SyncRenderSettings();
     if (wasActive && !IsActive() && g_soundHooks.pauseAll != nullptr) {
         g_soundHooks.pauseAll();
     } else if (!wasActive && IsActive() && g_soundHooks.resumeAll != nullptr) {
