@@ -1,5 +1,7 @@
 #include "GameRender/SceneParam.h"
 
+#include "tests/GameRender/SceneParamTools.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,16 +12,6 @@
 #include <vector>
 
 namespace {
-
-SceneParam SetOf(std::int32_t id) {
-    SceneParam p{};
-    CopySceneParam(&p, id);
-    return p;
-}
-
-bool SameBytes(const SceneParam& a, const SceneParam& b) {
-    return std::memcmp(&a, &b, sizeof(a)) == 0;
-}
 
 struct LookupCase {
     std::string name;
