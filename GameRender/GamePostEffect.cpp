@@ -1,6 +1,7 @@
 #include "GameRender/GamePostEffect.h"
 
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/os/DebugLog.h"
 
@@ -24,6 +25,10 @@ SceneParam LoadSet(std::int32_t id) {
 
 Vector4 Vec(const float* v, float w) {
     return {v[0], v[1], v[2], w};
+}
+
+float ByteRate(std::int32_t value) {
+    return static_cast<float>(value) / 255.0f;
 }
 
 float FaceWeight(float distance, float fade) {
@@ -269,15 +274,52 @@ void CGamePostEffect::UpdateFrom(const Vector4* castPosition) {
 
 void CGamePostEffect::ApplyBlock() {
     const SceneParam& b = m_Current;
-    // The update worker's copy of the constants; the sync walk hands it to the draw side.
+    // Both go to the update side's copies (render settings and constants); the sync walk hands them to
+    // the render worker, so the look is in force from the next frame drawn.
     CShaderParamSet& shader = GetUpdateShaderParams();
+    SetFxaaEnable(b.m_FxaaEnable != 0);
+    SetToneMapEnable(b.m_ToneMapEnable != 0);
+    SetBaseLuma(b.m_BaseLuma);
+    SetBrightness(b.m_Brightness);
+    SetContrast(b.m_Contrast);
+    SetColorCorrectEnable(b.m_ColorCorrectEnable != 0);
+    SetColorCorrect(ByteRate(b.m_CorrectColor[0]), ByteRate(b.m_CorrectColor[1]),
+                    ByteRate(b.m_CorrectColor[2]));
+    SetHsvCorrectEnable(b.m_HsvCorrectEnable != 0);
+    SetHsv(ByteRate(b.m_Hsv[0]), ByteRate(b.m_Hsv[1]), ByteRate(b.m_Hsv[2]));
+    SetGlareEnable(b.m_GlareEnable != 0);
+    SetGlareThreshold(0, b.m_GlareThreshold);
+    SetGlareStrength(0, b.m_GlareStrength);
+    SetGlareWidth(0, b.m_GlareWidth);
+    SetGlareExposure(0, b.m_GlareExposure);
+    SetGlareCharaRate(b.m_GlareCharaRate);
     shader.Set(&ShaderGroupColor::m_FieldShadowColor, Vec(b.m_ShadowColor, b.m_ShadowColor[3]));
+    const float shadowDir[4] = {b.m_ShadowDir[0], b.m_ShadowDir[1], b.m_ShadowDir[2], 0.0f};
+    SetShadowDir(shadowDir);
     const float scaleW = shader.Get(&ShaderGroupColor::m_FieldColorScale).w;
     shader.Set(&ShaderGroupColor::m_FieldColorScale, Vec(b.m_FieldColorScale, scaleW));
     shader.Set(&ShaderGroupColor::m_NearFogColor, Vec(b.m_FogColor, b.m_FogColor[3]));
     shader.Set(&ShaderGroupColor::m_FogParameter,
                Vector4{b.m_FogNearRate * std::max(1.0f, b.m_FogFar), b.m_FogFar, 0.0f, 0.0f});
-    // The global light's rotation takes the light angles once the player subsystem lands.
+    SetDisplayFilterEnable(b.m_DisplayFilterEnable);
+    SetDisplayFilterMode(b.m_DisplayFilterMode);
+    for (std::int32_t k = 0; k < kDisplayFilterColorCount; ++k) {
+        SetDisplayFilterColor(k, b.m_DisplayFilterColor[k]);
+    }
+    SetDofEnable(b.m_DofEnable != 0);
+    SetDofDistances(b.m_Dof[0], b.m_Dof[1], b.m_Dof[2], b.m_Dof[3]);
+    for (std::int32_t i = 0; i < kSceneLensFlareCount; ++i) {
+        const SceneLensFlare& flare = b.m_LensFlare[i];
+        SetLensFlarePositionRate(i, flare.m_PositionRate);
+        SetLensFlareScale(i, flare.m_Scale);
+        Vector4 color = GetLensFlareColor(i);
+        color.w = flare.m_Alpha;
+        const float rgba[4] = {color.x, color.y, color.z, color.w};
+        SetLensFlareColor(i, rgba);
+        SetLensFlareTextureId(i, flare.m_TextureId);
+    }
+    // The light angles (whole degrees) go to the global light's rotation once the player subsystem
+    // lands.
     if ((m_Flags & kGamePostEffectFlagRimLight) != 0) {
         ApplyRimLight();
     }

@@ -1,13 +1,11 @@
 #include "GameRender/SceneParam.h"
 
+#include "Source_Dx11/Graphic/RenderSettings.h"
+
 #include <array>
 #include <cstddef>
 
 namespace {
-
-// Depth of field a side without it counts as: no near blur, everything far blurred from the far end.
-constexpr float kDofMinDistance = 1.0f;
-constexpr float kDofMaxDistance = 8500.0f;
 
 constexpr SceneParam MakeBaseSet() {
     SceneParam p{};
@@ -482,7 +480,9 @@ void BlendSceneParam(SceneParam* out, const SceneParam& to, const SceneParam& fr
 
     if (to.m_DofEnable != 0 || from.m_DofEnable != 0) {
         // A side without depth of field counts as sharp everywhere in range.
-        const float off[4] = {kDofMinDistance, kDofMinDistance, kDofMaxDistance, kDofMaxDistance};
+        const float nearest = GetDofMinDistance();
+        const float farthest = GetDofMaxDistance();
+        const float off[4] = {nearest, nearest, farthest, farthest};
         for (int i = 0; i < 4; ++i) {
             const float toValue = to.m_DofEnable != 0 ? to.m_Dof[i] : off[i];
             const float fromValue = from.m_DofEnable != 0 ? from.m_Dof[i] : off[i];

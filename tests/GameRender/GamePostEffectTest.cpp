@@ -1,6 +1,7 @@
 #include "GameRender/GamePostEffect.h"
 
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/os/DebugLog.h"
 
@@ -35,12 +36,14 @@ class GamePostEffectTest : public testing::Test {
 protected:
     void SetUp() override {
         SetShaderParamDefaults();
+        Vyxlib::ResetRenderSettings();
         m_Effect = std::make_unique<CGamePostEffect>();
         m_Effect->m_AreaRef = &m_Ref;
     }
     void TearDown() override {
         m_Effect->Exit();
         SetShaderParamDefaults();
+        Vyxlib::ResetRenderSettings();
     }
 
     ScenePresetRef m_Ref;
@@ -225,6 +228,42 @@ TEST_F(GamePostEffectTest, changesSetsByTheProgressTheSceneDrives) {
     m_Effect->Update();
     EXPECT_TRUE(SameBytes(m_Effect->m_Current, SetOf(53)));
     EXPECT_FLOAT_EQ(FogParameter().y, 3000.0f);
+}
+
+TEST_F(GamePostEffectTest, writesTheAppliedSetIntoTheRenderSettings) {
+    m_Effect->m_FixedMode = 1;
+    m_Effect->ApplyParamSet(53);
+    GetUpdateShaderParams().Set(&ShaderGroupColor::m_FieldColorScale, Vector4{2.0f, 2.0f, 2.0f, 0.25f});
+    m_Effect->Update();
+    const SceneParam b = SetOf(53);
+    EXPECT_TRUE(IsFxaaEnable());
+    EXPECT_FALSE(IsToneMapEnable());
+    EXPECT_FLOAT_EQ(GetBaseLuma(), b.m_BaseLuma);
+    EXPECT_FLOAT_EQ(GetContrast(), 0.5f);
+    EXPECT_TRUE(IsColorCorrectEnable());
+    EXPECT_FLOAT_EQ(GetColorCorrectGreen(), 80.0f / 255.0f);
+    EXPECT_FLOAT_EQ(GetColorCorrectAlpha(), 1.0f);
+    EXPECT_TRUE(IsHsvCorrectEnable());
+    EXPECT_FLOAT_EQ(GetHsvValue(), 180.0f / 255.0f);
+    EXPECT_TRUE(IsGlareEnable());
+    EXPECT_FLOAT_EQ(GetGlareWidth(0), b.m_GlareWidth);
+    EXPECT_FLOAT_EQ(GetGlareCharaRate(), b.m_GlareCharaRate);
+    EXPECT_FLOAT_EQ(GetShadowDir().y, -0.76f);
+    EXPECT_FLOAT_EQ(GetShadowDir().w, 0.0f);
+    EXPECT_TRUE(IsDisplayFilterEnable());
+    EXPECT_EQ(GetDisplayFilterMode(), b.m_DisplayFilterMode);
+    EXPECT_FLOAT_EQ(GetDisplayFilterColor(1).w, 0.1f);
+    EXPECT_TRUE(IsDofEnable());
+    EXPECT_FLOAT_EQ(GetDofBlurFar(), 950.0f);
+    EXPECT_FLOAT_EQ(GetLensFlarePositionRate(8), 1.9f);
+    EXPECT_FLOAT_EQ(GetLensFlareColor(8).w, 0.4f);
+    EXPECT_FLOAT_EQ(GetLensFlareColor(8).x, 1.0f);
+    EXPECT_EQ(GetLensFlareTextureId(8), 5);
+    const Vector4 shadow = GetUpdateShaderParams().Get(&ShaderGroupColor::m_FieldShadowColor);
+    EXPECT_FLOAT_EQ(shadow.w, 0.5f);
+    const Vector4 scale = GetUpdateShaderParams().Get(&ShaderGroupColor::m_FieldColorScale);
+    EXPECT_FLOAT_EQ(scale.x, b.m_FieldColorScale[0]);
+    EXPECT_FLOAT_EQ(scale.w, 0.25f);
 }
 
 TEST_F(GamePostEffectTest, keepsSomebodyElsesRimLightUntilHandedBack) {
