@@ -3,6 +3,7 @@
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
+#include "app/PreFrame.h"
 #include "platform/os/DebugLog.h"
 
 #include "tests/GameRender/SceneParamTools.h"
@@ -264,6 +265,17 @@ TEST_F(GamePostEffectTest, writesTheAppliedSetIntoTheRenderSettings) {
     const Vector4 scale = GetUpdateShaderParams().Get(&ShaderGroupColor::m_FieldColorScale);
     EXPECT_FLOAT_EQ(scale.x, b.m_FieldColorScale[0]);
     EXPECT_FLOAT_EQ(scale.w, 0.25f);
+}
+
+TEST_F(GamePostEffectTest, reachesTheDrawSideInThePreFrameSync) {
+    m_Effect->m_FixedMode = 1;
+    m_Effect->ApplyParamSet(53);
+    m_Effect->Update();
+    EXPECT_FLOAT_EQ(Vyxlib::GetDrawRenderSettings().m_Dof.m_BlurFar, Vyxlib::DofDistances{}.m_BlurFar);
+    PreFrame();
+    EXPECT_FLOAT_EQ(GetDrawShaderParams().Get(&ShaderGroupColor::m_FogParameter).y, 3000.0f);
+    EXPECT_NE(ShaderDirtyWord & (1u << kShaderGroupColor), 0u);
+    EXPECT_FLOAT_EQ(Vyxlib::GetDrawRenderSettings().m_Dof.m_BlurFar, 950.0f);
 }
 
 TEST_F(GamePostEffectTest, keepsSomebodyElsesRimLightUntilHandedBack) {
