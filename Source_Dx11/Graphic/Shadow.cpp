@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Vyxlib {
 
@@ -66,6 +67,12 @@ void TransformColumns(float out[3], const Matrix44& m, float x, float y, float z
     for (int c = 0; c < 3; ++c) {
         out[c] = x * m.m[0][c] + y * m.m[1][c] + z * m.m[2][c] + w * m.m[3][c];
     }
+}
+
+// Both the drawn and the sampled view of a target to one slice.
+template <typename Target> void SelectSlice(Target& target, std::uint32_t index) {
+    target.m_Views.SetSliceRange(index, index);
+    target.m_Image.SetSliceRange(index, index);
 }
 
 } // namespace
@@ -131,8 +138,7 @@ void CShadowVsm::CreateMapTarget(std::uint32_t width, std::uint32_t height, std:
 void CShadowVsm::Create(std::uint32_t width, std::uint32_t height) {
     m_Map.Init();
     CreateMapTarget(width, height, 0, platform::gpu::Format::kR32G32Float, 1.0f);
-    m_Map.m_Views.SetSliceRange(0, 0);
-    m_Map.m_Image.SetSliceRange(0, 0);
+    SelectSlice(m_Map, 0);
 }
 
 void CShadowVsm::BeginCaster(CRenderDevice* device) {
@@ -165,8 +171,43 @@ void CShadowVsmCascade::Create(std::uint32_t width, std::uint32_t height) {
 }
 
 void CShadowVsmCascade::SelectCascadeSlice(std::uint32_t index) {
-    m_Map.m_Views.SetSliceRange(index, index);
-    m_Map.m_Image.SetSliceRange(index, index);
+    SelectSlice(m_Map, index);
+    m_CascadeIndex = index;
+}
+
+CShadowVsmBlurCascade::~CShadowVsmBlurCascade() {
+    CShadowVsmBlurCascade::Release();
+}
+
+void CShadowVsmBlurCascade::Create(std::uint32_t width, std::uint32_t height) {
+    m_Map.Init();
+    for (CColorRenderTarget* target : {&m_TargetA, &m_TargetB}) {
+        target->Init();
+        target->SetSize(width, height, 0);
+        target->m_Format = platform::gpu::Format::kR32G32Float;
+        target->m_ArraySize = 1;
+    }
+    CreateMapTarget(width, height, 3, platform::gpu::Format::kR32G32B32A32Float,
+                    std::numeric_limits<float>::max());
+    m_TargetA.Create();
+    m_TargetB.Create();
+}
+
+void CShadowVsmBlurCascade::Release() {
+    m_TargetA.Release();
+    m_TargetB.Release();
+    m_Map.Release();
+}
+
+void CShadowVsmBlurCascade::ClearMap(CRenderDevice* device) {
+    BeginCaster(device);
+    m_Map.End(device);
+}
+
+void CShadowVsmBlurCascade::SelectCascadeSlice(std::uint32_t index) {
+    SelectSlice(m_Map, index);
+    SelectSlice(m_TargetA, index);
+    SelectSlice(m_TargetB, index);
     m_CascadeIndex = index;
 }
 

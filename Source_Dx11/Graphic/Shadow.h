@@ -92,6 +92,24 @@ public:
     std::uint32_t m_CascadeIndex = 0;
 };
 
+// The four cascades of the game's renderer in the quadrants of one float map cleared to the largest
+// float, so an empty texel never shadows. Target A receives the receivers' map and B its second
+// texture; until the cascade blur is part of the engine, receivers read the map and its depth directly.
+class CShadowVsmBlurCascade : public CShadowVsm {
+public:
+    ~CShadowVsmBlurCascade() override;
+
+    void Create(std::uint32_t width, std::uint32_t height) override;
+    void CreateDefault() override { Create(128, 128); }
+    void Release() override;
+    void ClearMap(CRenderDevice* device) override;
+    void SelectCascadeSlice(std::uint32_t index);
+
+    CColorRenderTarget m_TargetA;
+    CColorRenderTarget m_TargetB;
+    std::uint32_t m_CascadeIndex = 0;
+};
+
 // The light as a camera; its matrices are written directly by the renderers.
 class CShadowCamera : public CCamera {};
 
