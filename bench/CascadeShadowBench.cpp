@@ -1,6 +1,7 @@
 // One frame's cascade shadows at 1280 x 720, headless on Mesa's software rasteriser: set-up of the four
-// cascades, the reach test of every caster box, the caster pass into the 1536 x 1536 map and a ground
-// plane receiving the shadows; the frame ends with a one-texel read-back so the GPU work is counted.
+// cascades, the reach test of every caster box, the caster pass into the 1536 x 1536 map, and (second
+// benchmark) a ground plane receiving the shadows; each frame ends with a one-texel read-back so the
+// GPU work is counted.
 #include "GameRender/CascadeVariantShadowRender.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
@@ -35,7 +36,7 @@ void Finish(gpu::Device& device, gpu::Texture2D& target) {
     }
 }
 
-void CascadeShadowFrame(benchmark::State& state) {
+void CascadeShadowFrame(benchmark::State& state, bool receivers) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     platform::window::SdlSystem sdl;
     SetScreenModeValue(kScreenWindowed);
@@ -94,6 +95,11 @@ void CascadeShadowFrame(benchmark::State& state) {
             CastShadows(*renderer, camera, {0.4f, -1.0f, 0.3f, 0.0f}, casts);
             target.Begin(&renderDevice);
             renderer->BindShadowMap();
+            if (!receivers) {
+                target.End(&renderDevice);
+                Finish(device, *target.m_Image.m_Texture);
+                continue;
+            }
             ApplySampler(15, renderDevice);
             GetDrawShaderParams().SetExShadowSwitch(0, true);
             SetCameraConstants(camera);
@@ -111,6 +117,16 @@ void CascadeShadowFrame(benchmark::State& state) {
     Vyxlib::ExitSystem();
 }
 
-BENCHMARK(CascadeShadowFrame)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// The caster side alone, and the whole frame with the plane's 921,600 receiving pixels, each sampling
+// the map through the 16 x anisotropic sampler the renderer sets.
+void CasterPass(benchmark::State& state) {
+    CascadeShadowFrame(state, false);
+}
+void FrameWithReceivers(benchmark::State& state) {
+    CascadeShadowFrame(state, true);
+}
+
+BENCHMARK(CasterPass)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(FrameWithReceivers)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
