@@ -59,7 +59,7 @@ void CShadowRender::BindCascadeMapTextures() {
     m_Map->BindMap(kShadowMapSlot, &device);
     Vyxlib::sTextureImage* aux = m_Map->GetAuxTexture();
     SetSamplerFilterMode(kShadowAuxSlot, 1);
-    if (aux != nullptr) {
+    if (aux != nullptr && aux->m_View) {
         Vyxlib::SetPsTexture(kShadowAuxSlot, aux);
         Vyxlib::CommitPsTextures(&device);
     }

@@ -25,8 +25,9 @@ void EnableCasterDepthBias() {
     SetDepthBias(5.0f, 6000.0f);
 }
 
+// A target that was never created (or failed to) has a record without a view: nothing to bind.
 sTextureImage* BindRecord(sTextureImage* image, std::uint32_t slot, CRenderDevice* device) {
-    if (image == nullptr) {
+    if (image == nullptr || !image->m_View) {
         return nullptr;
     }
     SetPsTexture(slot, image);

@@ -1,6 +1,10 @@
 #include "Source_Dx11/Graphic/Shadow.h"
 
+#include "Source_Dx11/Graphic/PsTextureCache.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -103,6 +107,58 @@ TEST(PointsExtent, ofNoPointsIsAZeroRectangleAndZeroRange) {
     }
     EXPECT_EQ(nearClip, 0.0f);
     EXPECT_EQ(farClip, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+struct DefaultSizeCase {
+    const char* m_Name;
+    Vyxlib::CShadowBase* (*m_Make)();
+    std::uint32_t m_Size;
+};
+
+template <typename Map> Vyxlib::CShadowBase* Make() {
+    return new Map();
+}
+
+class ShadowMapDefaultSize : public testing::TestWithParam<DefaultSizeCase> {};
+
+// Without a device the targets keep their size and hold no view.
+TEST_P(ShadowMapDefaultSize, isTheClassSizeAndAnUncreatedMapBindsNothing) {
+    std::unique_ptr<Vyxlib::CShadowBase> map(GetParam().m_Make());
+    map->CreateDefault();
+    const Vyxlib::sTextureImage* image = map->GetMapTexture();
+    ASSERT_NE(image, nullptr);
+    auto& entry = Vyxlib::PsTextureCache()[15];
+    entry = {};
+    Vyxlib::CImmediateRenderDevice device;
+    EXPECT_EQ(map->BindMap(15, &device), nullptr);
+    EXPECT_EQ(entry.m_Image, nullptr);
+    EXPECT_EQ(entry.m_Dirty, 0);
+    if (auto* depth = dynamic_cast<Vyxlib::CShadow*>(map.get())) {
+        EXPECT_EQ(depth->m_Map.m_Width, GetParam().m_Size);
+    } else {
+        EXPECT_EQ(dynamic_cast<Vyxlib::CShadowVsm*>(map.get())->m_Map.m_Width, GetParam().m_Size);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, ShadowMapDefaultSize,
+    testing::Values(DefaultSizeCase{"depth", &Make<Vyxlib::CShadow>, 2048},
+                    DefaultSizeCase{"moments", &Make<Vyxlib::CShadowVsm>, 128},
+                    DefaultSizeCase{"cascadeMoments", &Make<Vyxlib::CShadowVsmCascade>, 128},
+                    DefaultSizeCase{"blurredCascade", &Make<Vyxlib::CShadowVsmBlurCascade>, 128}),
+    [](const testing::TestParamInfo<DefaultSizeCase>& row) { return std::string(row.param.m_Name); });
+
+TEST(CascadeSlice, ofASingleSliceMapStoresTheIndexAndLeavesTheSelection) {
+    Vyxlib::CShadowVsmCascade map;
+    map.CreateDefault();
+    const std::uint32_t first = map.m_Map.m_Views.m_FirstSlice;
+    map.SelectCascadeSlice(2);
+    EXPECT_EQ(map.m_CascadeIndex, 2u);
+    EXPECT_EQ(map.m_Map.m_Views.m_FirstSlice, first);
 }
 
 } // namespace
