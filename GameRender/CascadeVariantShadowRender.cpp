@@ -304,9 +304,11 @@ void CCascadeVariantShadowRender::FitLightCameras() {
 void CCascadeVariantShadowRender::BeginShadowPass(std::int32_t) {
     Vyxlib::CImmediateRenderDevice device;
     if (m_HasCasters == 0) {
-        // The map would otherwise keep the last frame's shadows while still bound for the receivers.
+        // The blurred map would otherwise keep the last frame's shadows while still bound for the
+        // receivers: the empty map goes through the blur too.
         UnbindShadowTextures();
-        m_ShadowMap.ClearMap(&device);
+        m_ShadowMap.BeginCaster(&device);
+        m_ShadowMap.EndCaster(&device);
         return;
     }
     FitLightCameras();
@@ -318,6 +320,10 @@ void CCascadeVariantShadowRender::BeginShadowPass(std::int32_t) {
 void CCascadeVariantShadowRender::EndShadowPass() {
     if (m_HasCasters == 0) {
         return;
+    }
+    const Vyxlib::ShadowValues& settings = DrawShadowSettings();
+    for (std::int32_t i = 0; i < kShadowCascadeCount; ++i) {
+        m_ShadowMap.m_CascadeBlur.SetSigma(i, settings.m_Blur[static_cast<std::size_t>(i)]);
     }
     Vyxlib::CImmediateRenderDevice device;
     m_ShadowMap.EndCaster(&device);

@@ -176,33 +176,99 @@ void CShadowVsmCascade::SelectCascadeSlice(std::uint32_t index) {
     m_CascadeIndex = index;
 }
 
+CShadowVsmBlur::~CShadowVsmBlur() {
+    CShadowVsmBlur::Release();
+}
+
+void CShadowVsmBlur::InitBlurTargets(std::uint32_t width, std::uint32_t height) {
+    m_Map.Init();
+    m_TargetA.Init();
+    m_BlurInUse->Init();
+    m_TargetA.SetSize(width, height, 0);
+    m_TargetA.m_Format = platform::gpu::Format::kR32G32Float;
+    m_BlurInUse->SetFormat(platform::gpu::Format::kR32G32Float);
+    m_BlurInUse->SetSize(width, height);
+    m_BlurInUse->SetWidth(static_cast<float>(width));
+    m_BlurInUse->SetHeight(static_cast<float>(height));
+}
+
+void CShadowVsmBlur::Create(std::uint32_t width, std::uint32_t height) {
+    InitBlurTargets(width, height);
+    CreateMapTarget(width, height, 2, platform::gpu::Format::kR32G32Float, 1.0f);
+    SelectSlice(m_Map, 0);
+    m_TargetA.Create();
+    m_Blur.Create(0);
+    m_BlurInUse->SetSigma(5.0f);
+}
+
+void CShadowVsmBlur::Release() {
+    m_TargetA.Release();
+    m_Blur.Release();
+    m_Map.Release();
+}
+
+void CShadowVsmBlur::EndCaster(CRenderDevice* device) {
+    m_Map.End(device);
+    m_Blur.DrawFromTarget(&m_TargetA, &m_Map, device);
+}
+
+void CShadowVsmBlur::ClearMap(CRenderDevice* device) {
+    m_Map.Begin(device);
+    SetBlendEnable(false);
+    ApplyCasterStates(device);
+    m_Map.End(device);
+    // A receives the blurred empty map as well.
+    BeginCaster(device);
+    EndCaster(device);
+}
+
+void CShadowVsmBlur::PopCaster(CRenderDevice* device) {
+    PopRenderTarget(&m_Map);
+    m_BlurInUse->DrawFromTarget(&m_TargetA, &m_Map, device);
+}
+
 CShadowVsmBlurCascade::~CShadowVsmBlurCascade() {
     CShadowVsmBlurCascade::Release();
 }
 
 void CShadowVsmBlurCascade::Create(std::uint32_t width, std::uint32_t height) {
-    m_Map.Init();
-    for (CColorRenderTarget* target : {&m_TargetA, &m_TargetB}) {
-        target->Init();
-        target->SetSize(width, height, 0);
-        target->m_Format = platform::gpu::Format::kR32G32Float;
-        target->m_ArraySize = 1;
-    }
+    InitBlurTargets(width, height);
+    m_TargetB.Init();
+    m_TargetB.SetSize(width, height, 0);
+    m_TargetB.m_Format = platform::gpu::Format::kR32G32Float;
+    m_TargetA.m_ArraySize = 1;
+    m_TargetB.m_ArraySize = 1;
     CreateMapTarget(width, height, 3, platform::gpu::Format::kR32G32B32A32Float,
                     std::numeric_limits<float>::max());
     m_TargetA.Create();
     m_TargetB.Create();
+    m_BlurInUse->Create(0);
+    m_BlurInUse->SetSigma(5.0f);
 }
 
 void CShadowVsmBlurCascade::Release() {
-    m_TargetA.Release();
     m_TargetB.Release();
-    m_Map.Release();
+    m_CascadeBlur.Release();
+    CShadowVsmBlur::Release();
+}
+
+void CShadowVsmBlurCascade::BlurCascades(CRenderDevice* device) {
+    m_CascadeBlur.DrawPair(&m_TargetA, &m_Map.m_Image, &m_TargetB, &m_Map.m_DepthImage, device);
+}
+
+void CShadowVsmBlurCascade::EndCaster(CRenderDevice* device) {
+    m_Map.End(device);
+    BlurCascades(device);
 }
 
 void CShadowVsmBlurCascade::ClearMap(CRenderDevice* device) {
     BeginCaster(device);
     m_Map.End(device);
+}
+
+void CShadowVsmBlurCascade::PopCaster(CRenderDevice* device) {
+    PopRenderTarget(&m_Map);
+    BlurCascades(device);
 }
 
 void CShadowVsmBlurCascade::SelectCascadeSlice(std::uint32_t index) {

@@ -6,6 +6,7 @@
 // tear-down, while no frame draws the map.
 
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/Gaussian.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/System/Matrix44.h"
 
@@ -92,22 +93,52 @@ public:
     std::uint32_t m_CascadeIndex = 0;
 };
 
-// The four cascades of the game's renderer in the quadrants of one float map cleared to the largest
-// float, so an empty texel never shadows. Target A receives the receivers' map and B its second
-// texture; until the cascade blur is part of the engine, receivers read the map and its depth directly.
-class CShadowVsmBlurCascade : public CShadowVsm {
+// Moments blurred into target A after each caster pass, so receivers can filter them.
+class CShadowVsmBlur : public CShadowVsm {
 public:
-    ~CShadowVsmBlurCascade() override;
+    CShadowVsmBlur() : m_BlurInUse(&m_Blur) {}
+    ~CShadowVsmBlur() override;
 
     void Create(std::uint32_t width, std::uint32_t height) override;
     void CreateDefault() override { Create(128, 128); }
     void Release() override;
+    sTextureImage* GetMapTexture() override { return m_TargetA.GetTexture(); }
+    sTextureImage* GetAuxTexture() override { return m_TargetB.GetTexture(); }
+    void EndCaster(CRenderDevice* device) override;
     void ClearMap(CRenderDevice* device) override;
-    void SelectCascadeSlice(std::uint32_t index);
+    void PopCaster(CRenderDevice* device) override;
 
     CColorRenderTarget m_TargetA;
+    // Second blur output, created by the cascade variant only.
     CColorRenderTarget m_TargetB;
+    CGaussian m_Blur;
+    CGaussianBase* m_BlurInUse;
+
+protected:
+    // Init of the map target, A and the blur in use; A and the blur get format R32G32 and the size.
+    void InitBlurTargets(std::uint32_t width, std::uint32_t height);
+};
+
+// The four cascades of the game's renderer in the quadrants of one float map cleared to the largest
+// float, so an empty texel never shadows; one blur pass pair per frame takes the moments into A and
+// the map's depth into B, with a width per cascade.
+class CShadowVsmBlurCascade : public CShadowVsmBlur {
+public:
+    CShadowVsmBlurCascade() { m_BlurInUse = &m_CascadeBlur; }
+    ~CShadowVsmBlurCascade() override;
+
+    void Create(std::uint32_t width, std::uint32_t height) override;
+    void Release() override;
+    void EndCaster(CRenderDevice* device) override;
+    void ClearMap(CRenderDevice* device) override;
+    void PopCaster(CRenderDevice* device) override;
+    void SelectCascadeSlice(std::uint32_t index);
+
     std::uint32_t m_CascadeIndex = 0;
+    CGaussianCascade m_CascadeBlur;
+
+private:
+    void BlurCascades(CRenderDevice* device);
 };
 
 // The light as a camera; its matrices are written directly by the renderers.

@@ -39,15 +39,16 @@ protected:
         EngineStart::TearDown();
     }
 
-    // RGBA float texels, rows top first.
+    // Float texels (four channels, or two for R32G32), rows top first.
     static std::vector<float> ReadFloats(gpu::Texture2D& texture) {
         gpu::Texture2DDesc desc = texture.Desc();
+        const std::size_t channels = gpu::RowPitch(desc.format, desc.width) / (std::size_t{desc.width} * 4);
         desc.usage = gpu::Usage::kStaging;
         desc.bindFlags = 0;
         desc.cpuAccessFlags = gpu::kCpuAccessRead;
         gpu::Device& device = *GetDeviceObject()->m_Device;
         auto staging = device.CreateTexture2D(desc);
-        std::vector<float> texels(std::size_t{desc.width} * desc.height * 4);
+        std::vector<float> texels(std::size_t{desc.width} * desc.height * channels);
         gpu::DeviceContext& context = *GetDeviceObject()->m_ImmediateContext;
         context.CopyResource(staging.get(), &texture);
         gpu::MappedSubresource mapped;
@@ -56,9 +57,9 @@ protected:
             return texels;
         }
         for (std::uint32_t row = 0; row < desc.height; ++row) {
-            std::memcpy(&texels[std::size_t{row} * desc.width * 4],
+            std::memcpy(&texels[std::size_t{row} * desc.width * channels],
                         static_cast<const std::uint8_t*>(mapped.data) + std::size_t{row} * mapped.rowPitch,
-                        std::size_t{desc.width} * 16);
+                        std::size_t{desc.width} * channels * sizeof(float));
         }
         context.Unmap(staging.get(), 0);
         return texels;
@@ -181,14 +182,16 @@ protected:
     Vyxlib::CColorRenderTargetVr m_Target;
 };
 
+// The box is wide enough that the blur, which spreads the empty map's largest float a few texels into
+// every shadow edge, leaves the middle of its shadow dark.
 TEST_F(CascadeScene, aBoxAboveThePlaneDarkensThePixelsUnderIt) {
-    BoxCaster box(m_Box.get(), {0.0f, 3.0f, 0.0f, 1.0f}, {2.0f, 2.0f, 2.0f, 0.0f});
+    BoxCaster box(m_Box.get(), {0.0f, 5.0f, 0.0f, 1.0f}, {6.0f, 6.0f, 6.0f, 0.0f});
     std::vector<CShadowCaster*> casts{&box};
     CastShadows(*m_Renderer, m_Camera, kLight, casts);
     EXPECT_EQ(box.m_Draws, 1);
     EXPECT_GE(box.m_Count, 1u);
     const std::vector<std::uint8_t> pixels = DrawReceivers();
-    const int shadowed = Grey(pixels, {0.6f, 0.0f, 0.3f, 1.0f});
+    const int shadowed = Grey(pixels, {1.0f, 0.0f, 0.5f, 1.0f});
     const int lit = Grey(pixels, {-6.0f, 0.0f, 4.0f, 1.0f});
     EXPECT_LT(shadowed + 60, lit) << "shadowed " << shadowed << ", lit " << lit;
     EXPECT_GE(lit, 250);
@@ -196,18 +199,19 @@ TEST_F(CascadeScene, aBoxAboveThePlaneDarkensThePixelsUnderIt) {
 
 // A frame in which nothing casts must not show the shadows of the frame before.
 TEST_F(CascadeScene, aFrameWithoutCastersShowsNoShadowOfTheFrameBefore) {
-    BoxCaster box(m_Box.get(), {0.0f, 3.0f, 0.0f, 1.0f}, {2.0f, 2.0f, 2.0f, 0.0f});
+    BoxCaster box(m_Box.get(), {0.0f, 5.0f, 0.0f, 1.0f}, {6.0f, 6.0f, 6.0f, 0.0f});
     std::vector<CShadowCaster*> casts{&box};
     CastShadows(*m_Renderer, m_Camera, kLight, casts);
-    DrawReceivers();
+    ASSERT_LT(Grey(DrawReceivers(), {1.0f, 0.0f, 0.5f, 1.0f}), 200);
     std::vector<CShadowCaster*> none;
     CastShadows(*m_Renderer, m_Camera, kLight, none);
     EXPECT_FALSE(m_Renderer->HasCasters());
-    const std::vector<std::uint8_t> pixels = DrawReceivers();
-    EXPECT_GE(Grey(pixels, {0.6f, 0.0f, 0.3f, 1.0f}), 250);
-    const std::vector<float> map = ReadFloats(*m_Renderer->m_ShadowMap.m_Map.m_Image.m_Texture);
-    for (std::size_t i = 0; i < map.size(); i += 4 * 97) {
-        ASSERT_EQ(map[i], 3.4028235e38f) << "texel " << i / 4;
+    EXPECT_GE(Grey(DrawReceivers(), {1.0f, 0.0f, 0.5f, 1.0f}), 250);
+    // The receivers' map holds the blurred empty map: nothing below the largest float's reach (the
+    // blur of the largest float overflows, which receivers also read as lit).
+    const std::vector<float> map = ReadFloats(*m_Renderer->m_ShadowMap.GetMapTexture()->m_Texture);
+    for (std::size_t i = 0; i < map.size(); i += 97) {
+        ASSERT_FALSE(map[i] < 1e30f) << "value " << i << " is " << map[i];
     }
 }
 
