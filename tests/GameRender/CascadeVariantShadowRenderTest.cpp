@@ -236,7 +236,7 @@ TEST_P(LightCameraFit, boundsTheCascadeWithItsDepthRange) {
         EXPECT_LT(maxDepth, 1.0f);
     }
     if (!c.m_Warped) {
-        Vector4 extent = {}; // light-space depth of the corners through the view alone
+        // The corners' depth extent through the light view alone.
         Matrix44 view;
         light->GetViewMatrix(&view, false);
         Vector4 inView[8];
@@ -245,10 +245,9 @@ TEST_P(LightCameraFit, boundsTheCascadeWithItsDepthRange) {
         Vector4 lo{1e30f, 1e30f, 1e30f, 1};
         Vector4 hi{-1e30f, -1e30f, -1e30f, 1};
         ExtendBounds(inView, lo, hi);
-        extent.z = hi.z - lo.z;
         const float minimum = c.m_Cascade >= 2 ? 300.0f : 50.0f;
         const float margin = c.m_Cascade >= 2 ? 0.0f : 3.0f;
-        const float range = std::max(extent.z, minimum);
+        const float range = std::max(hi.z - lo.z, minimum);
         EXPECT_NEAR(1.0f / std::fabs(proj.m[2][2]), range + margin, 0.01f);
     }
 }
