@@ -1,6 +1,10 @@
 #include "Game/Task/Control.h"
 
+#include "Engine/File/FileNameInfo.h"
+#include "Engine/File/LoadManager.h"
+#include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
 
 namespace {
@@ -17,17 +21,25 @@ SceneSwitch g_scenes;
 
 // The scene tasks by SCENE_ID. Each subsystem enters its scene tasks here as they are built; an id
 // without an entry creates nothing (scene 8 never has one).
-SceneTaskFactory g_sceneFactories[kSceneCount] = {};
+SceneTaskFactory g_sceneFactories[kSceneCount] = {
+    []() -> Vyxlib::CTask* { return new TLoadStaticData; },
+    []() -> Vyxlib::CTask* { return new TReLoadStaticData; },
+};
 
 } // namespace
 
 // Game services start here in their fixed order, and stop in the destructor, as their subsystems are built.
 TControl::TControl() {
     MemoryCtrl::Init();
+    CLoadManager::Init();
     ResetFocusLevel();
+    CResManager::MakeBuffer();
 }
 
 TControl::~TControl() {
+    CResManager::Exit();
+    CLoadManager::Exit();
+    CFileNameInfo::Exit();
     MemoryCtrl::Exit();
 }
 

@@ -1,22 +1,175 @@
 #include "tools/sampledata/SampleData.h"
 
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/TexturePackWriter.h"
 
+#include <array>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace sampledata {
+namespace {
+
+using datakit::Bytes;
+
+enum class Content {
+    kTable,   // raw block with a small CSV table
+    kTextures // texture pack block with one placeholder image
+};
+
+struct SampleFile {
+    std::int32_t id;
+    Content content;
+    bool localised; // one copy per language folder
+};
+
+// The resident files of the boot, the physics lists and the sound start-up files. Their readers belong to
+// other subsystems: each gets a valid block of the kind the resource layer builds, and the entry's content
+// grows with the reader that lands.
+constexpr SampleFile kFiles[] = {
+    {14060, Content::kTable, false},
+    {9227, Content::kTable, false},
+    {14352, Content::kTextures, false},
+    {9250, Content::kTable, false},
+    {623, Content::kTable, false},
+    {630, Content::kTable, false},
+    {9255, Content::kTable, true},
+    {627, Content::kTable, false},
+    {14369, Content::kTextures, false},
+    {9258, Content::kTextures, true},
+    {9259, Content::kTable, false},
+    {14370, Content::kTable, false},
+    {14371, Content::kTable, false},
+    {14382, Content::kTable, false},
+    {14383, Content::kTable, false},
+    {14198, Content::kTable, false},
+    {14200, Content::kTable, false},
+    {14199, Content::kTable, false},
+    {14201, Content::kTable, false},
+    {14202, Content::kTable, false},
+    {10546, Content::kTable, false},
+    {10547, Content::kTable, false},
+    {10548, Content::kTable, false},
+    {14205, Content::kTable, false},
+    {14089, Content::kTable, false},
+    {9298, Content::kTable, false},
+    {14207, Content::kTable, false},
+    {14208, Content::kTable, false},
+    {14209, Content::kTable, false},
+    {14385, Content::kTable, false},
+    {14210, Content::kTable, false},
+    {14211, Content::kTable, false},
+    {14061, Content::kTable, true},
+    {14081, Content::kTable, false},
+    {14082, Content::kTable, false},
+    {14083, Content::kTable, false},
+    {14084, Content::kTable, false},
+    {15712, Content::kTable, false},
+    {15713, Content::kTable, false},
+    {14384, Content::kTable, false},
+    {14407, Content::kTable, false},
+    {14408, Content::kTable, false},
+    {14409, Content::kTable, false},
+    {15714, Content::kTable, false},
+    {16422, Content::kTable, false},
+    {16423, Content::kTable, false},
+    {14469, Content::kTable, false},
+    {14569, Content::kTable, false},
+    {14570, Content::kTable, false},
+    {14571, Content::kTable, false},
+    {14572, Content::kTable, false},
+    {14411, Content::kTable, false},
+    {14573, Content::kTable, false},
+    {14574, Content::kTextures, false},
+    // physics category lists
+    {10886, Content::kTable, false},
+    {10888, Content::kTable, false},
+    // sound configuration and the start-up banks 4, 8, 5, 6, 1, 117
+    {10425, Content::kTable, false},
+    {10430, Content::kTable, false},
+    {10434, Content::kTable, false},
+    {10431, Content::kTable, false},
+    {10432, Content::kTable, false},
+    {10427, Content::kTable, false},
+    {10543, Content::kTable, false},
+};
+
+// Language folders below GameData/Localize/, and the data folder itself for language 5.
+constexpr std::array<const char*, 6> kLanguageFolders = {"Localize/EN/", "Localize/FR/",  "Localize/KO/",
+                                                         "Localize/CH/", "Localize/CH2/", ""};
+constexpr std::array<const char*, 6> kFontFolders = {"Localize/EN/system/font",  "Localize/FR/system/font",
+                                                     "Localize/KO/system/font",  "Localize/CH/system/font",
+                                                     "Localize/CH2/system/font", "system/font"};
+constexpr int kFontCount = 3;
+
+std::string FileName(std::int32_t id) {
+    char name[48];
+    std::snprintf(name, sizeof(name), "system/resident/%05d.bin", id);
+    return name;
+}
+
+Bytes PlaceholderImage(std::uint8_t fill) {
+    datakit::DdsImage image;
+    image.width = 8;
+    image.height = 8;
+    image.fill = fill;
+    return datakit::TexturePack({datakit::DdsBytes(image)});
+}
+
+Bytes Contents(const SampleFile& file) {
+    const std::string id = std::to_string(file.id);
+    if (file.content == Content::kTextures) {
+        return datakit::PackBlock(2, {{{"tex" + id}, PlaceholderImage(static_cast<std::uint8_t>(file.id))}});
+    }
+    return datakit::RawBlock(datakit::ToBytes(datakit::CsvNameText({"id", "sample" + id})));
+}
+
+bool Write(const std::filesystem::path& path, const Bytes& bytes) {
+    if (!datakit::WriteFileBytes(path, bytes)) {
+        std::fprintf(stderr, "sampledata: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool WriteSampleData(const std::filesystem::path& root) {
     const std::filesystem::path gameData = root / "GameData";
 
     datakit::FileNameTableWriter names;
     names.SetDataVersion(1, 0);
-    const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";
-    if (!names.WriteFile(tablePath)) {
-        std::fprintf(stderr, "sampledata: cannot write %s\n", tablePath.c_str());
-        return false;
+    for (const SampleFile& file : kFiles) {
+        const std::string name = FileName(file.id);
+        names.Add(file.id, {file.localised ? "Localize" + name : name, 0, 255, 0});
+        const Bytes bytes = Contents(file);
+        if (!file.localised) {
+            if (!Write(gameData / name, bytes)) {
+                return false;
+            }
+            continue;
+        }
+        for (const char* folder : kLanguageFolders) {
+            if (!Write(gameData / (std::string(folder) + name), bytes)) {
+                return false;
+            }
+        }
     }
-    return true;
+    for (std::size_t language = 0; language < kFontFolders.size(); ++language) {
+        for (int n = 0; n < kFontCount; ++n) {
+            char fontName[32];
+            std::snprintf(fontName, sizeof(fontName), "fontImage_win_%02d.lds", n);
+            if (!Write(gameData / kFontFolders[language] / fontName,
+                       PlaceholderImage(static_cast<std::uint8_t>(language * 16 + n)))) {
+                return false;
+            }
+        }
+    }
+    const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";
+    return Write(tablePath, names.Build());
 }
 
 } // namespace sampledata
