@@ -111,6 +111,16 @@ FsLoaderStatus ReadNow(FsLoader& loader, const std::filesystem::path& file, cons
     return FsLoaderStatus::kComplete;
 }
 
+template <typename Object> Object* Adopt(std::vector<std::unique_ptr<Object>>& owned) {
+    std::lock_guard guard(State().lock);
+    owned.push_back(std::make_unique<Object>());
+    return owned.back().get();
+}
+
+template <typename Object> void Drop(std::vector<std::unique_ptr<Object>>& owned, Object* object) {
+    std::erase_if(owned, [object](const std::unique_ptr<Object>& held) { return held.get() == object; });
+}
+
 } // namespace
 
 std::int32_t FsCalcWorkSize(const FsConfig& config) {
@@ -172,16 +182,6 @@ const char* FsGetErrorMessage(FsError id) {
     return "unknown error";
 }
 
-template <typename Object> Object* Adopt(std::vector<std::unique_ptr<Object>>& owned) {
-    std::lock_guard guard(State().lock);
-    owned.push_back(std::make_unique<Object>());
-    return owned.back().get();
-}
-
-template <typename Object> void Drop(std::vector<std::unique_ptr<Object>>& owned, Object* object) {
-    std::erase_if(owned, [object](const std::unique_ptr<Object>& held) { return held.get() == object; });
-}
-
 FsBinderHandle FsBinderCreate() {
     return Adopt(State().binders);
 }
@@ -218,9 +218,6 @@ bool FsBinderBind(FsBinderHandle binder, FsBindKind kind, const char* path, void
             state.binds.emplace(id, std::move(bind));
             *outId = id;
             return true;
-        }
-        if (usable) {
-            callback = state.callback;
         }
     }
     Report(callback, path == nullptr ? FsError::kBadArgument : FsError::kNoResource, 0);

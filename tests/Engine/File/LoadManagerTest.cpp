@@ -98,7 +98,9 @@ TEST_F(LoadManagerTest, requestOfABuiltFileEndsAtOnceWithoutReadingIt) {
     ASSERT_TRUE(m_folder.InstallTable());
     CLoadManager::RequestLoad(110, -1);
     ASSERT_TRUE(WaitLoadEnd());
-    // A second request is satisfied even with the file gone from the folder.
+    // A second request is satisfied even with its cache block evicted and the file gone from the folder.
+    CResManager::FreeCache(CResManager::GetCacheSize());
+    ASSERT_EQ(CResManager::GetRecord(110)->m_cacheData, nullptr);
     std::filesystem::remove(m_folder.Root() / "GameData/a.bin");
     CLoadManager::RequestLoad(110, -1);
     EXPECT_FALSE(CLoadManager::IsBusy());
@@ -317,6 +319,20 @@ protected:
     }
 };
 
+TEST_F(SmallCacheLoadTest, fileLargerThanTheWholeCacheFailsInsteadOfStallingTheBatch) {
+    LogCapture log;
+    m_folder.AddFile(420, "huge.bin", Pattern(2u << 20, 1), kPlain);
+    m_folder.AddFile(421, "small.bin", Pattern(64, 2), kPlain);
+    ASSERT_TRUE(m_folder.InstallTable());
+    CLoadManager::RequestLoad(420, -1);
+    CLoadManager::RequestLoad(421, -1);
+    ASSERT_TRUE(WaitLoadEnd());
+    EXPECT_TRUE(log.Has("GameData/huge.bin is larger than the file cache"));
+    EXPECT_FALSE(CResManager::IsBuilt(420));
+    EXPECT_TRUE(CResManager::IsBuilt(421));
+    EXPECT_EQ(platform::kit::FsActiveBindCount(), 0);
+}
+
 TEST_F(SmallCacheLoadTest, fullCachePausesLoadingUntilABuildFreesRoom) {
     ASSERT_NO_FATAL_FAILURE(FillTheCache(400, 401));
     CResManager::RegisterData(400); // the owner builds; the cache-full flag clears
@@ -386,6 +402,58 @@ TEST_F(SmallCacheLoadTest, threadsRequestingPollingAndFreeingAtOnceEachGetTheirF
     EXPECT_EQ(failures.load(), 0);
     EXPECT_FALSE(CLoadManager::IsBusy());
     EXPECT_EQ(platform::kit::FsActiveBindCount(), 0);
+}
+
+// Cancels from one thread while others request, poll and release: nothing breaks, nothing is left
+// bound, and a later batch builds every file.
+TEST_F(SmallCacheLoadTest, cancellingWhileOtherThreadsLoadLeavesTheLayerUsable) {
+    constexpr int kThreads = 3;
+    constexpr int kFiles = 10;
+    for (int t = 0; t < kThreads; ++t) {
+        for (int f = 0; f < kFiles; ++f) {
+            const FileId id = 3000 + t * 100 + f;
+            m_folder.AddFile(id, "cancel/" + std::to_string(id) + ".bin", Pattern(40 << 10, 1), kPlain);
+        }
+    }
+    ASSERT_TRUE(m_folder.InstallTable());
+    std::atomic<bool> loading{true};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int round = 0; round < 4; ++round) {
+                for (int f = 0; f < kFiles; ++f) {
+                    CLoadManager::RequestLoad(3000 + t * 100 + f, f % 2 == 0 ? 7 : -1);
+                }
+                WaitLoadEnd(500);
+                for (int f = 0; f < kFiles; ++f) {
+                    CResManager::FreeData(3000 + t * 100 + f);
+                }
+            }
+        });
+    }
+    std::thread canceller([&loading] {
+        for (int i = 0; i < 400 && loading.load(); ++i) {
+            CLoadManager::CancelRequest();
+            CResManager::ClearCacheFull();
+        }
+    });
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    loading = false;
+    canceller.join();
+    while (!CLoadManager::CancelRequest()) {
+    }
+    CResManager::ClearCacheFull();
+    EXPECT_EQ(platform::kit::FsActiveBindCount(), 0);
+
+    for (FileId id = 3000; id < 3000 + kFiles; ++id) {
+        CLoadManager::RequestLoad(id, 7);
+    }
+    ASSERT_TRUE(WaitLoadEnd());
+    for (FileId id = 3000; id < 3000 + kFiles; ++id) {
+        EXPECT_TRUE(CResManager::IsBuilt(id)) << id;
+    }
 }
 
 } // namespace
