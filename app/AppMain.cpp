@@ -2,6 +2,8 @@
 
 #include "Game/Global/IniFile.h"
 #include "Game/Task/Control.h"
+#include "Game/Task/LoadStaticData.h"
+#include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Random.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "Source_Dx11/System/Task.h"
@@ -91,7 +93,10 @@ int AppInit() {
     }
     IniFile::SetupPath();
     IniFile::Read();
+    // The memory regions of the top controller are tracked allocations.
+    Vyxlib::InitMemoryTrack();
     if (!StartWindow()) {
+        Vyxlib::ExitMemoryTrack();
         return 1;
     }
     g_pControl = new TControl;
@@ -108,6 +113,7 @@ void AppExit() {
     delete g_pControl;
     g_pControl = nullptr;
     StopWindow();
+    Vyxlib::ExitMemoryTrack();
     stw::achieve::release();
     stw::shutdown();
 }
@@ -126,6 +132,10 @@ bool MainLoopStep() {
     Vyxlib::UpdateFrameTime();
     Vyxlib::CTask::ReapTree(g_pControl->m_child);
     platform::service::RunCallbacks();
+    if (const int code = GetBootExitCode(); code != 0) {
+        g_platform.exitCode = code;
+        g_platform.quit = true;
+    }
     return true;
 }
 

@@ -90,7 +90,7 @@ private:
 void LoadFontSet(const char* task, std::int32_t language) {
     const char* folder = GetFontFolder(language);
     if (folder == nullptr) {
-        DebugPrint("%s: language %d has no fonts\n", task, language);
+        DebugPrint("%s language %d has no fonts\n", task, language);
         return;
     }
     std::int32_t read = 0;
@@ -105,7 +105,7 @@ void LoadFontSet(const char* task, std::int32_t language) {
             ++read;
         }
     }
-    DebugPrint("%s: fonts of language %d from %s (%d of %d files)\n", task, language, folder, read,
+    DebugPrint("%s fonts of language %d from %s (%d of %d files)\n", task, language, folder, read,
                2 * kFontCount);
 }
 
@@ -201,7 +201,7 @@ std::uint32_t TLoadStaticData::First() {
         ++m_step;
         return 0;
     case 3:
-        DebugPrint("TLoadStaticData: step 3\n");
+        DebugPrint("TLoadStaticData: step 3 file-name table next\n");
         m_step = 4;
         return 0;
     case 4:
@@ -292,7 +292,7 @@ std::uint32_t TReLoadStaticData::First() {
         m_step = 2;
         return 0;
     case 2:
-        DebugPrint("TReLoadStaticData: step 2\n");
+        DebugPrint("TReLoadStaticData: step 2 texts and common UI next\n");
         m_step = 3;
         return 0;
     case 3:
