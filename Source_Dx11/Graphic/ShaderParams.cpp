@@ -434,6 +434,7 @@ void ResetMaterialParams() {
     param.m_AlphaParam.x = 0.0f;
     param.m_AlphaParam.y = 0.0f;
     param.m_AlphaParam.z = 0.0f;
+    SetShaderDirty(kShaderGroupParam);
 }
 
 bool QueueMaterialParam(std::uint32_t index, float value) {
@@ -461,6 +462,7 @@ void ApplyMaterialParamOverrides() {
         }
     }
     state.m_Cleared = false;
+    SetShaderDirty(kShaderGroupParam);
 }
 
 void ClearMaterialParamQueue() {
@@ -485,6 +487,7 @@ void ApplyMeshOutlineParam() {
     MaterialParamAt(param, 26) = outline.x;
     MaterialParamAt(param, 27) = outline.y;
     MaterialParamAt(param, 28) = outline.z;
+    SetShaderDirty(kShaderGroupParam);
 }
 
 bool SetExtraColor(std::uint32_t index, const Vector4& v) {

@@ -175,11 +175,11 @@ public:
     void SetShaderDirty(std::uint32_t group) { *m_DirtyWord |= 1u << group; }
 
     const ShaderGroups& Groups() const { return m_Groups; }
-    // Storage for code that writes a group directly; the whole group counts as written and dirty.
+    // Storage for code that writes a group directly and marks it dirty itself; the whole group counts
+    // as written, so a hand-over moves all of it (and marks it).
     template <typename Group> Group& Storage() {
         Group& group = GroupOf<Group>();
         MarkWritten(&group, sizeof(Group));
-        SetShaderDirty(kShaderGroupBitOf<Group>);
         return group;
     }
 
@@ -397,7 +397,7 @@ bool SetCascadeMatrix(int index, const Matrix44& m);
 void SetShadowOption(std::uint32_t option);
 std::uint32_t GetShadowOption();
 
-// Storage of the draw side's groups for code that writes them directly (marks nothing).
+// Storage of the draw side's groups for code that writes them directly (and marks them dirty).
 ShaderGroupConstants& GetShaderConstants();
 ShaderGroupShadow& GetShaderShadow();
 ShaderGroupParam& GetShaderParam();

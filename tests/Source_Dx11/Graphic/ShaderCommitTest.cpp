@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -187,6 +188,64 @@ TEST_F(ShaderCommit, eachFrameCommitsTheClockOfThePreviousUpdateFrame) {
         }
         SyncShaderParams();
     }
+}
+
+// The shaders' view of the committed groups: std140 blocks at the group registers, row-major
+// matrices multiplied as v * M.
+constexpr std::string_view kParamRowPs = R"(#version 450
+layout(std140, row_major, binding = 20) uniform PsParam {
+    mat4 m_ModelMatrix;
+    vec4 m_Param[8];
+    vec4 m_AlphaParam;
+};
+layout(location = 0) out vec4 color;
+void main() { color = vec4(1.0, 0.0, 0.0, 0.0) * m_ModelMatrix + vec4(0.0, 0.0, m_Param[7].w, 0.0); }
+)";
+
+constexpr std::string_view kColorRimPs = R"(#version 450
+layout(std140, binding = 21) uniform PsColor {
+    vec4 m_ColorScale;
+    vec4 m_LightDirection;
+    vec4 m_HighLightDirection;
+    vec4 m_HighLightColor;
+    vec4 m_FieldShadowColor;
+    vec4 m_FieldColorScale;
+    vec4 m_CharaParameter;
+    vec4 m_NearFogColor;
+    vec4 m_FarFogColor;
+    vec4 m_FogParameter;
+    vec4 m_SasParameter;
+    vec4 m_CharaPosition;
+    vec4 m_RimParam;
+};
+layout(location = 0) out vec4 color;
+void main() { color = m_RimParam; }
+)";
+
+TEST_F(ShaderCommit, shadersReadTheCommittedGroupsAtTheirRegisters) {
+    auto target = MakeTarget();
+    BindTargets({target.view.get()});
+    Matrix44 model{};
+    model.m[0][0] = 0.2f;
+    model.m[0][1] = 0.4f;
+    model.m[1][2] = 0.9f; // not in row 0: must not show
+    model.m[0][3] = 1.0f;
+    SetShaderWorldMatrix(model);
+    ASSERT_TRUE(QueueMaterialParam(31, 0.6f));
+    ApplyMaterialParamOverrides();
+    GetDrawShaderParams().Set(&ShaderGroupColor::m_RimParam, Vector4{0.8f, 0.6f, 0.4f, 1.0f});
+    CommitShaderParams(Vyxlib::CDeferredRenderDevice(&Context()));
+
+    auto paramPs = CompilePs(kParamRowPs);
+    auto colorPs = CompilePs(kColorRimPs);
+    ASSERT_NE(paramPs, nullptr);
+    ASSERT_NE(colorPs, nullptr);
+    DrawFullScreen(*paramPs);
+    EXPECT_TRUE(
+        platform::gpu::testing::PixelNear(Pixel(ReadBack(*target.texture), 5, 5), {51, 102, 153, 255}));
+    DrawFullScreen(*colorPs);
+    EXPECT_TRUE(
+        platform::gpu::testing::PixelNear(Pixel(ReadBack(*target.texture), 5, 5), {204, 153, 102, 255}));
 }
 
 } // namespace

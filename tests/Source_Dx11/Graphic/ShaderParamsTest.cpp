@@ -243,6 +243,9 @@ TEST_F(ShaderParams, gameClockAdvancedInPlaceIsHandedOver) {
 }
 
 TEST_F(ShaderParams, directStorageOfTheUpdateSideHandsOverTheWholeGroup) {
+    // Direct writers mark their group themselves.
+    GetShaderConstants().m_EyePos.x = 2.0f;
+    EXPECT_EQ(ShaderDirtyWord, 0u);
     GetUpdateShaderParams().Storage<ShaderGroupOutline>().m_MaskParam.y = 3.0f;
     SyncShaderParams();
     EXPECT_EQ(Draw().m_Outline.m_MaskParam.y, 3.0f);

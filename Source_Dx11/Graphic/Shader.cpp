@@ -1,0 +1,235 @@
+#include "Source_Dx11/Graphic/Shader.h"
+
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/Shader/EmbeddedShaders.h"
+#include "platform/gpu/Context.h"
+#include "platform/gpu/Device.h"
+#include "platform/os/DebugLog.h"
+
+#include <cstring>
+
+namespace Vyxlib {
+
+CShaderBase::~CShaderBase() = default;
+
+void CShaderBase::Set(std::uint32_t tag, std::uint32_t variant) {
+    m_Key = {tag, variant};
+    m_Combined = static_cast<std::uint64_t>(tag) << 32 | variant;
+}
+
+void CShaderBase::Apply(const CRenderDevice& /*device*/) const {}
+
+CVsShader::CVsShader(std::shared_ptr<platform::gpu::VertexShader> shader,
+                     std::shared_ptr<platform::gpu::InputLayout> layout)
+    : m_Shader(std::move(shader)), m_Layout(std::move(layout)) {}
+
+CVsShader::~CVsShader() = default;
+
+void CVsShader::Apply(const CRenderDevice& device) const {
+    if (platform::gpu::DeviceContext* context = device.GetContext()) {
+        context->IASetInputLayout(m_Layout.get());
+        context->VSSetShader(m_Shader.get());
+    }
+}
+
+CPsShader::CPsShader(std::shared_ptr<platform::gpu::PixelShader> shader) : m_Shader(std::move(shader)) {}
+
+CPsShader::~CPsShader() = default;
+
+void CPsShader::Apply(const CRenderDevice& device) const {
+    if (platform::gpu::DeviceContext* context = device.GetContext()) {
+        context->PSSetShader(m_Shader.get());
+    }
+}
+
+} // namespace Vyxlib
+
+namespace {
+
+using Vyxlib::CCsShader;
+using Vyxlib::CPsShader;
+using Vyxlib::CVsShader;
+
+template <typename T> std::vector<std::unique_ptr<T>>& List() {
+    static std::vector<std::unique_ptr<T>> list;
+    return list;
+}
+
+template <typename T> int IndexOf(std::uint32_t tag, std::uint32_t variant) {
+    const auto& list = List<T>();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i]->Is(tag, variant)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+template <typename T> T* Find(std::uint32_t tag, std::uint32_t variant) {
+    const int index = IndexOf<T>(tag, variant);
+    return index < 0 ? nullptr : List<T>()[static_cast<std::size_t>(index)].get();
+}
+
+template <typename T> T* At(std::size_t index) {
+    const auto& list = List<T>();
+    return index < list.size() ? list[index].get() : nullptr;
+}
+
+template <typename T> int Append(std::unique_ptr<T> shader, std::uint32_t tag, std::uint32_t variant) {
+    shader->Set(tag, variant);
+    List<T>().push_back(std::move(shader));
+    return static_cast<int>(List<T>().size() - 1);
+}
+
+void TagText(char (&text)[5], std::uint32_t tag) {
+    for (int i = 0; i < 4; ++i) {
+        text[i] = static_cast<char>((tag >> (8 * i)) & 0xFF);
+    }
+    text[4] = '\0';
+}
+
+} // namespace
+
+int RegisterVsShader(std::uint32_t tag, std::uint32_t variant, const void* blob, std::size_t size,
+                     platform::gpu::Device& device) {
+    if (const int index = IndexOf<CVsShader>(tag, variant); index >= 0) {
+        return index;
+    }
+    auto shader = device.CreateVertexShader(blob, size);
+    if (shader == nullptr) {
+        return -1;
+    }
+    const auto elements = platform::gpu::VertexFormatElements(variant);
+    auto layout =
+        device.CreateInputLayout(elements.data(), static_cast<std::uint32_t>(elements.size()), *shader);
+    if (layout == nullptr) {
+        return -1;
+    }
+    return Append(std::make_unique<CVsShader>(std::move(shader), std::move(layout)), tag, variant);
+}
+
+int RegisterPsShader(std::uint32_t tag, std::uint32_t variant, const void* blob, std::size_t size,
+                     platform::gpu::Device& device) {
+    if (const int index = IndexOf<CPsShader>(tag, variant); index >= 0) {
+        return index;
+    }
+    auto shader = device.CreatePixelShader(blob, size);
+    if (shader == nullptr) {
+        return -1;
+    }
+    return Append(std::make_unique<CPsShader>(std::move(shader)), tag, variant);
+}
+
+int RegisterCsShader(std::uint32_t tag, std::uint32_t variant, const void* /*blob*/, std::size_t /*size*/,
+                     platform::gpu::Device& /*device*/) {
+    if (const int index = IndexOf<CCsShader>(tag, variant); index >= 0) {
+        return index;
+    }
+    char text[5];
+    TagText(text, tag);
+    platform::os::DebugPrint("RegisterCsShader: %s %u: the device has no compute stage\n", text, variant);
+    return -1;
+}
+
+void SetVsShader(std::uint32_t tag, std::uint32_t variant, const Vyxlib::CRenderDevice& device) {
+    if (const CVsShader* shader = Find<CVsShader>(tag, variant)) {
+        shader->Apply(device);
+    }
+}
+
+void SetPsShader(std::uint32_t tag, std::uint32_t variant, const Vyxlib::CRenderDevice& device) {
+    if (const CPsShader* shader = Find<CPsShader>(tag, variant)) {
+        shader->Apply(device);
+    }
+}
+
+void SetShaders(std::uint32_t tag, std::uint32_t variant, const Vyxlib::CRenderDevice& device) {
+    SetVsShader(tag, variant, device);
+    SetPsShader(tag, variant, device);
+}
+
+Vyxlib::CVsShader* FindVsShader(std::uint32_t tag, std::uint32_t variant) {
+    return Find<CVsShader>(tag, variant);
+}
+
+Vyxlib::CPsShader* FindPsShader(std::uint32_t tag, std::uint32_t variant) {
+    return Find<CPsShader>(tag, variant);
+}
+
+Vyxlib::CCsShader* FindCsShader(std::uint32_t tag, std::uint32_t variant) {
+    return Find<CCsShader>(tag, variant);
+}
+
+Vyxlib::CVsShader* GetVsShader(std::size_t index) {
+    return At<CVsShader>(index);
+}
+
+Vyxlib::CPsShader* GetPsShader(std::size_t index) {
+    return At<CPsShader>(index);
+}
+
+Vyxlib::CCsShader* GetCsShader(std::size_t index) {
+    return At<CCsShader>(index);
+}
+
+std::size_t GetVsShaderCount() {
+    return List<CVsShader>().size();
+}
+
+std::size_t GetPsShaderCount() {
+    return List<CPsShader>().size();
+}
+
+std::size_t GetCsShaderCount() {
+    return List<CCsShader>().size();
+}
+
+const EmbeddedShader* FindEmbeddedShader(const char* tag, std::uint32_t variant, bool pixel) {
+    for (std::size_t i = 0; i < kEmbeddedShaderCount; ++i) {
+        const EmbeddedShader& shader = kEmbeddedShaders[i];
+        if (shader.m_Variant == variant && shader.m_Pixel == pixel &&
+            std::strncmp(shader.m_Tag, tag, 4) == 0) {
+            return &shader;
+        }
+    }
+    return nullptr;
+}
+
+bool RegisterEngineShaders(platform::gpu::Device& device) {
+    struct EngineShader {
+        const char* m_Tag;
+        std::uint32_t m_Variant;
+    };
+    // Registration order; each key has a vertex shader, a pixel shader or both.
+    static constexpr EngineShader kOrder[] = {
+        {"PE00", 0},  {"PEUV", 0}, {"BRT0", 0},   {"HILM", 0},   {"MHIL", 0},  {"TONE", 0}, {"CLCR", 0},
+        {"HSCR", 0},  {"GUSW", 0}, {"GUSH", 0},   {"GUCW", 0},   {"GUCH", 0},  {"DOF0", 0}, {"DOF1", 0},
+        {"DOFH", 0},  {"DOFN", 0}, {"LNDP", 0},   {"VLBL", 0},   {"CP00", 0},  {"SBB0", 0}, {"GLD0", 0},
+        {"BLH0", 0},  {"BLV0", 0}, {"FXAA", 0},   {"2d00", 577}, {"2d00", 65}, {"2d00", 1}, {"3d00", 577},
+        {"3d00", 65}, {"3d00", 1}, {"3sft", 577}, {"3sft", 65},  {"3sft", 1},
+    };
+    bool ok = true;
+    for (const EngineShader& entry : kOrder) {
+        std::uint32_t tag = 0;
+        for (int i = 0; i < 4; ++i) {
+            tag |= static_cast<std::uint32_t>(static_cast<unsigned char>(entry.m_Tag[i])) << (8 * i);
+        }
+        if (const EmbeddedShader* vs = FindEmbeddedShader(entry.m_Tag, entry.m_Variant, false)) {
+            ok = RegisterVsShader(tag, entry.m_Variant, vs->m_Source, std::strlen(vs->m_Source), device) >=
+                     0 &&
+                 ok;
+        }
+        if (const EmbeddedShader* ps = FindEmbeddedShader(entry.m_Tag, entry.m_Variant, true)) {
+            ok = RegisterPsShader(tag, entry.m_Variant, ps->m_Source, std::strlen(ps->m_Source), device) >=
+                     0 &&
+                 ok;
+        }
+    }
+    return ok;
+}
+
+void ReleaseShaders() {
+    List<CVsShader>().clear();
+    List<CPsShader>().clear();
+    List<CCsShader>().clear();
+}
