@@ -3,6 +3,7 @@
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 
 #include <array>
@@ -105,6 +106,38 @@ constexpr std::array<const char*, 6> kFontFolders = {"Localize/EN/system/font", 
                                                      "Localize/CH2/system/font", "system/font"};
 constexpr int kFontCount = 3;
 
+// System texts: the language files of English, French, Korean, the two Chinese sets and Japanese, and the
+// common file of voice subtitles.
+constexpr std::array<std::int32_t, 6> kLanguageTextFiles = {13391, 13392, 13393, 13394, 13395, 13390};
+constexpr std::array<const char*, 6> kLanguageCodes = {"en", "fr", "ko", "ch", "ch2", "jp"};
+constexpr std::int32_t kCommonTextFile = 13396;
+constexpr int kCloseText = 1203;
+constexpr int kButtonTagText = 3105;
+constexpr int kButtonTagCount = 15;
+
+Bytes LanguageTexts(const char* code) {
+    datakit::SystemTextFileWriter file(datakit::kLanguageTextTableCount);
+    file.Table(0).Set(kCloseText, std::string("Quit the game? (") + code + ")");
+    static constexpr std::array<const char*, kButtonTagCount> kTags = {
+        "<A>",  "<BB>", "<X>",  "<Y>",  "<UD>", "<LR>", "<LB>", "<LT>",
+        "<RB>", "<RT>", "<LS>", "<RS>", "<L3>", "<R3>", "<ST>"};
+    for (int slot = 0; slot < kButtonTagCount; ++slot) {
+        file.Table(2).Set(kButtonTagText + slot, kTags[static_cast<std::size_t>(slot)]);
+    }
+    for (int k = 0; k < datakit::kLanguageTextTableCount; ++k) {
+        file.Table(k).Set(0, std::string("sample text ") + code + " " + std::to_string(k));
+    }
+    return file.Build();
+}
+
+Bytes CommonTexts() {
+    datakit::SystemTextFileWriter file(datakit::kCommonTextTableCount);
+    for (int speaker = 0; speaker < datakit::kCommonTextTableCount; ++speaker) {
+        file.Table(speaker).Set(0, "speaker " + std::to_string(speaker));
+    }
+    return file.Build();
+}
+
 std::string FileName(std::int32_t id) {
     char name[48];
     std::snprintf(name, sizeof(name), "system/resident/%05d.bin", id);
@@ -157,6 +190,17 @@ bool WriteSampleData(const std::filesystem::path& root) {
                 return false;
             }
         }
+    }
+    for (std::size_t language = 0; language < kLanguageTextFiles.size(); ++language) {
+        const std::string name = std::string("system/text/text_") + kLanguageCodes[language] + ".bin";
+        names.Add(kLanguageTextFiles[language], {name, 0, 255, 0});
+        if (!Write(gameData / name, LanguageTexts(kLanguageCodes[language]))) {
+            return false;
+        }
+    }
+    names.Add(kCommonTextFile, {"system/text/text_common.bin", 0, 255, 0});
+    if (!Write(gameData / "system/text/text_common.bin", CommonTexts())) {
+        return false;
     }
     for (std::size_t language = 0; language < kFontFolders.size(); ++language) {
         for (int n = 0; n < kFontCount; ++n) {
