@@ -1,5 +1,6 @@
 #include "Game/Task/Control.h"
 
+#include "AppMaterial/AppMaterial.h"
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
@@ -30,6 +31,7 @@ SceneTaskFactory g_sceneFactories[kSceneCount] = {
 
 // Game services start here in their fixed order, and stop in the destructor, as their subsystems are built.
 TControl::TControl() {
+    AppMaterial::Setup();
     MemoryCtrl::Init();
     CLoadManager::Init();
     ResetFocusLevel();
@@ -37,6 +39,7 @@ TControl::TControl() {
 }
 
 TControl::~TControl() {
+    AppMaterial::Cleanup();
     CResManager::Exit();
     CLoadManager::Exit();
     CFileNameInfo::Exit();

@@ -1,11 +1,14 @@
 #include "Source_Dx11/Graphic/Framework.h"
 
+#include "Source_Dx11/Graphic/2D.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Random.h"
 #include "Source_Dx11/System/Thread.h"
@@ -416,12 +419,16 @@ bool InitSystem() {
         return false;
     }
     CThread::ResetCursor();
+    ResetPsTextures();
+    RegisterTextureBuilder();
+    C2D::Init();
     engineSetting = 32;
     InitRandom();
     return true;
 }
 
 void ExitSystem() {
+    C2D::Exit();
     ReleaseBackBufferTarget();
     ReleaseDepthTarget();
     Object().Release();

@@ -1,6 +1,7 @@
 #include "platform/gpu/Context.h"
 
 #include "platform/gpu/GlFormat.h"
+#include "platform/gpu/GlRelease.h"
 #include "platform/gpu/GlTransfer.h"
 #include "platform/gpu/Trace.h"
 #include "platform/os/DebugLog.h"
@@ -312,6 +313,10 @@ void DeviceContext::RSSetState(RasterizerState* state) {
     if (m_trace != nullptr) {
         Trace("RSSetState", Obj(state));
     }
+    // Equal descriptions share one object, so the same object means nothing changes.
+    if (state == m_rasterizer.get() && state != nullptr) {
+        return;
+    }
     m_rasterizer = Retain(state);
     m_rasterizerDirty = true;
 }
@@ -357,16 +362,24 @@ void DeviceContext::OMSetBlendState(BlendState* state, const float* blendFactor,
                                                     : std::string("null");
         Trace("OMSetBlendState", Obj(state) + ", " + factor + ", " + std::to_string(sampleMask));
     }
-    m_blend = Retain(state);
-    for (std::size_t i = 0; i < 4; ++i) {
-        m_blendFactor[i] = blendFactor != nullptr ? blendFactor[i] : 1.0f;
+    std::array<float, 4> factor{1.0f, 1.0f, 1.0f, 1.0f};
+    if (blendFactor != nullptr) {
+        std::copy(blendFactor, blendFactor + 4, factor.begin());
     }
+    if (state == m_blend.get() && state != nullptr && factor == m_blendFactor) {
+        return;
+    }
+    m_blend = Retain(state);
+    m_blendFactor = factor;
     m_blendDirty = true;
 }
 
 void DeviceContext::OMSetDepthStencilState(DepthStencilState* state, std::uint32_t stencilRef) {
     if (m_trace != nullptr) {
         Trace("OMSetDepthStencilState", Obj(state) + ", " + std::to_string(stencilRef));
+    }
+    if (state == m_depthStencilState.get() && state != nullptr && stencilRef == m_stencilRef) {
+        return;
     }
     m_depthStencilState = Retain(state);
     m_stencilRef = stencilRef;
@@ -672,6 +685,7 @@ std::uint32_t DeviceContext::ProgramFor(const VertexShader& vs, const PixelShade
 
 bool DeviceContext::PrepareDraw(const char* call) {
     ++m_draws;
+    ReleasePendingGlObjects();
     if (m_vertexShader == nullptr || m_topology == PrimitiveTopology::kUndefined) {
         os::DebugPrint("%s: no vertex shader or no primitive topology\n", call);
         return false;
@@ -790,7 +804,13 @@ bool DeviceContext::Map(Resource* resource, std::uint32_t subresource, MapType t
             const GLbitfield access =
                 GL_MAP_WRITE_BIT |
                 (type == MapType::kWriteDiscard ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_UNSYNCHRONIZED_BIT);
-            mapped->data = glMapNamedBufferRange(buffer.Name(), 0, desc.byteWidth, access);
+            const bool alreadyMapped = std::find(m_mappedBuffers.begin(), m_mappedBuffers.end(),
+                                                 buffer.Id()) != m_mappedBuffers.end();
+            mapped->data =
+                alreadyMapped ? nullptr : glMapNamedBufferRange(buffer.Name(), 0, desc.byteWidth, access);
+            if (mapped->data != nullptr) {
+                m_mappedBuffers.push_back(buffer.Id());
+            }
         }
         mapped->rowPitch = desc.byteWidth;
         mapped->depthPitch = desc.byteWidth;
@@ -826,7 +846,10 @@ void DeviceContext::Unmap(Resource* resource, std::uint32_t subresource) {
     }
     if (resource->Dimension() == ResourceDimension::kBuffer) {
         auto& buffer = static_cast<Buffer&>(*resource);
-        if (buffer.Desc().usage == Usage::kDynamic) {
+        // Only what was mapped: callers unmap after a failed map too.
+        const auto found = std::find(m_mappedBuffers.begin(), m_mappedBuffers.end(), buffer.Id());
+        if (found != m_mappedBuffers.end()) {
+            m_mappedBuffers.erase(found);
             glUnmapNamedBuffer(buffer.Name());
         }
         return;

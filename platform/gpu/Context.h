@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace platform::gpu {
 
@@ -163,6 +164,7 @@ private:
 
     CallTrace* m_trace = nullptr;
     std::uint64_t m_draws = 0;
+    std::vector<std::uint64_t> m_mappedBuffers; // ids of buffers mapped now
 
     std::shared_ptr<InputLayout> m_layout;
     std::array<VertexBufferBinding, kMaxVertexBuffers> m_vertexBuffers{};

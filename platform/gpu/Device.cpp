@@ -2,6 +2,7 @@
 
 #include "platform/gpu/Context.h"
 #include "platform/gpu/GlFormat.h"
+#include "platform/gpu/GlRelease.h"
 #include "platform/gpu/GlTransfer.h"
 #include "platform/gpu/Trace.h"
 #include "platform/os/DebugLog.h"
@@ -183,6 +184,7 @@ Device::Device(window::Window& window) : m_window(window), m_states(std::make_un
 Device::~Device() {
     m_states.reset();
     m_context.reset();
+    ReleasePendingGlObjects();
     g_liveDevice.store(0);
 }
 
@@ -208,6 +210,9 @@ std::unique_ptr<Device> Device::Create(window::Window& window) {
     }
     device->m_info.renderer = GlString(GL_RENDERER);
     device->m_info.vendor = GlString(GL_VENDOR);
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    device->m_info.maxTextureSize = static_cast<std::uint32_t>(std::max(maxSize, 0));
     // Direct3D's conventions: depth 0..1 and row 0 at the top of every target and texture.
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glEnable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
@@ -222,13 +227,20 @@ std::unique_ptr<Device> Device::Create(window::Window& window) {
 }
 
 bool Device::MakeCurrent(bool current) {
-    return m_window.MakeCurrent(current);
+    if (!m_window.MakeCurrent(current)) {
+        return false;
+    }
+    if (current) {
+        ReleasePendingGlObjects();
+    }
+    return true;
 }
 
 std::shared_ptr<Buffer> Device::CreateBuffer(const BufferDesc& desc, const SubresourceData* initialData) {
     if (Injected(CreateCall::kBuffer, "CreateBuffer")) {
         return nullptr;
     }
+    DiscardEarlierGlErrors();
     if (desc.byteWidth == 0) {
         os::DebugPrint("CreateBuffer: zero size\n");
         return nullptr;
@@ -271,14 +283,16 @@ std::shared_ptr<Texture2D> Device::CreateTexture2D(const Texture2DDesc& requeste
     if (Injected(CreateCall::kTexture2D, "CreateTexture2D")) {
         return nullptr;
     }
+    DiscardEarlierGlErrors();
     Texture2DDesc desc = requested;
     const GlFormat* format = FindGlFormat(desc.format);
     if (format == nullptr) {
         os::DebugPrint("CreateTexture2D: format %u is not supported\n", static_cast<unsigned>(desc.format));
         return nullptr;
     }
-    if (desc.width == 0 || desc.height == 0 || desc.width > 16384 || desc.height > 16384 ||
-        desc.arraySize == 0 || desc.arraySize > 2048 || desc.sampleCount != 1) {
+    if (desc.width == 0 || desc.height == 0 || desc.width > m_info.maxTextureSize ||
+        desc.height > m_info.maxTextureSize || desc.arraySize == 0 || desc.arraySize > 2048 ||
+        desc.sampleCount != 1) {
         os::DebugPrint("CreateTexture2D: bad size %ux%u x%u (samples %u)\n", desc.width, desc.height,
                        desc.arraySize, desc.sampleCount);
         return nullptr;
@@ -386,6 +400,7 @@ std::shared_ptr<TextureView> Device::CreateView(Texture2D* texture, const ViewDe
     if (Injected(kCalls[kind], what)) {
         return nullptr;
     }
+    DiscardEarlierGlErrors();
     if (texture == nullptr || texture->Name() == 0) {
         os::DebugPrint("%s: no texture, or a staging texture\n", what);
         return nullptr;
@@ -597,6 +612,7 @@ std::shared_ptr<SamplerState> Device::CreateSamplerState(const SamplerDesc& desc
     if (Injected(CreateCall::kSamplerState, "CreateSamplerState")) {
         return nullptr;
     }
+    DiscardEarlierGlErrors();
     for (const auto& sampler : m_states->samplers) {
         if (sampler->Desc() == desc) {
             return sampler;
@@ -686,6 +702,7 @@ std::shared_ptr<InputLayout> Device::CreateInputLayout(const InputElementDesc* e
     if (Injected(CreateCall::kInputLayout, "CreateInputLayout")) {
         return nullptr;
     }
+    DiscardEarlierGlErrors();
     if (count > 16 || (count > 0 && elements == nullptr)) {
         os::DebugPrint("CreateInputLayout: %u elements\n", count);
         return nullptr;

@@ -1,8 +1,9 @@
 #pragma once
-// The device: creates every GPU object, over the OpenGL 4.5 core context of a window. All calls,
-// and the destruction of everything it made, happen on the thread the context is current on;
-// MakeCurrent moves the context between threads (the main thread and the render worker). One
-// device exists at a time; objects that outlive it release nothing.
+// The device: creates every GPU object, over the OpenGL 4.5 core context of a window. Calls are made
+// on the thread the context is current on; MakeCurrent moves the context between threads (the main
+// thread and the render worker). The last holder of an object may let go of it on any thread: a
+// thread without the context leaves the release to the next thread that has it. One device exists
+// at a time; objects that outlive it release nothing. Destroy the device before its window.
 
 #include "platform/gpu/Resources.h"
 #include "platform/gpu/Shaders.h"
@@ -25,6 +26,7 @@ struct DeviceInfo {
     int glVersion = 0; // major * 10 + minor
     std::string renderer;
     std::string vendor;
+    std::uint32_t maxTextureSize = 0; // largest width or height of a texture
 };
 
 class Device {

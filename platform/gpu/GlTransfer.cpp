@@ -161,6 +161,10 @@ std::uint32_t GlCompareFunc(std::uint32_t comparison) {
     return comparison < 9 ? kFuncs[comparison] : GL_ALWAYS;
 }
 
+void DiscardEarlierGlErrors() {
+    GlFailed("an earlier call");
+}
+
 bool GlFailed(const char* what) {
     bool failed = false;
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {

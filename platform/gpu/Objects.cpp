@@ -1,9 +1,9 @@
-// Lifetimes of the device's objects: each releases its driver object when the last holder lets go.
+// Lifetimes of the device's objects: each releases its driver object when the last holder lets go,
+// on whichever thread that is.
+#include "platform/gpu/GlRelease.h"
 #include "platform/gpu/Resources.h"
 #include "platform/gpu/Shaders.h"
 #include "platform/gpu/States.h"
-
-#include <epoxy/gl.h>
 
 #include <algorithm>
 
@@ -12,8 +12,8 @@ namespace platform::gpu {
 Buffer::Buffer(const BufferDesc& desc, std::uint32_t name) : m_desc(desc), m_name(name) {}
 
 Buffer::~Buffer() {
-    if (m_name != 0 && DeviceAlive()) {
-        glDeleteBuffers(1, &m_name);
+    if (DeviceAlive()) {
+        ReleaseGlObject(GlObject::kBuffer, m_name);
     }
 }
 
@@ -22,8 +22,8 @@ Texture2D::Texture2D(const Texture2DDesc& desc, std::uint32_t name, std::uint32_
     : m_desc(desc), m_name(name), m_target(target), m_storageFormat(storageFormat) {}
 
 Texture2D::~Texture2D() {
-    if (m_name != 0 && DeviceAlive()) {
-        glDeleteTextures(1, &m_name);
+    if (DeviceAlive()) {
+        ReleaseGlObject(GlObject::kTexture, m_name);
     }
 }
 
@@ -49,15 +49,15 @@ TextureView::TextureView(std::shared_ptr<Texture2D> texture, const ViewDesc& des
     : m_texture(std::move(texture)), m_desc(desc), m_name(name), m_integer(integer) {}
 
 TextureView::~TextureView() {
-    if (m_name != 0 && DeviceAlive()) {
-        glDeleteTextures(1, &m_name);
+    if (DeviceAlive()) {
+        ReleaseGlObject(GlObject::kTexture, m_name);
     }
 }
 
 SamplerState::~SamplerState() {
-    if (m_name != 0 && DeviceAlive()) {
-        const GLuint names[2] = {m_name, m_pointName};
-        glDeleteSamplers(2, names);
+    if (DeviceAlive()) {
+        ReleaseGlObject(GlObject::kSampler, m_name);
+        ReleaseGlObject(GlObject::kSampler, m_pointName);
     }
 }
 
@@ -65,8 +65,8 @@ InputLayout::InputLayout(std::vector<ResolvedInputElement> elements, std::uint32
     : m_elements(std::move(elements)), m_vertexArray(vertexArray) {}
 
 InputLayout::~InputLayout() {
-    if (m_vertexArray != 0 && DeviceAlive()) {
-        glDeleteVertexArrays(1, &m_vertexArray);
+    if (DeviceAlive()) {
+        ReleaseGlObject(GlObject::kVertexArray, m_vertexArray);
     }
 }
 
@@ -75,8 +75,8 @@ Shader::Shader(ShaderStage stage, std::uint32_t name, std::vector<int> inputLoca
 
 Shader::~Shader() {
     // Programs linked from this shader keep it until the context lets them go.
-    if (m_name != 0 && DeviceAlive()) {
-        glDeleteShader(m_name);
+    if (DeviceAlive()) {
+        ReleaseGlObject(GlObject::kShader, m_name);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
+#include "platform/gpu/GlRelease.h"
 #include "platform/gpu/GlTransfer.h"
 #include "platform/gpu/Trace.h"
 #include "platform/os/DebugLog.h"
@@ -18,9 +19,7 @@ SwapChain::SwapChain(Device& device, const SwapChainDesc& desc) : m_device(devic
 
 SwapChain::~SwapChain() {
     m_backBuffer.reset();
-    if (m_readFramebuffer != 0) {
-        glDeleteFramebuffers(1, &m_readFramebuffer);
-    }
+    ReleaseGlObject(GlObject::kFramebuffer, m_readFramebuffer);
 }
 
 std::unique_ptr<SwapChain> SwapChain::Create(Device& device, const SwapChainDesc& desc) {
@@ -70,6 +69,7 @@ bool SwapChain::MakeBackBuffer(std::uint32_t width, std::uint32_t height, Format
 
 bool SwapChain::Present(std::uint32_t syncInterval) {
     m_device.ImmediateContext().Trace("Present", std::to_string(syncInterval));
+    ReleasePendingGlObjects();
     auto& window = m_device.GetWindow();
     const int interval = syncInterval > 0 ? 1 : 0;
     if (interval != m_swapInterval) {

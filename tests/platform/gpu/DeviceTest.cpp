@@ -234,5 +234,16 @@ TEST_F(DeviceTest, contextMovesToAWorkerThreadAndBack) {
     EXPECT_TRUE(PixelNear(Pixel(ReadBack(*target.texture), 1, 1), {0, 255, 0, 255}));
 }
 
+TEST_F(DeviceTest, objectsLetGoOnAThreadWithoutTheContextAreReleasedLater) {
+    auto target = MakeTarget();
+    const std::uint32_t name = target.view->Name();
+    ASSERT_TRUE(glIsTexture(name));
+    std::thread other([&target] { target = {}; }); // no context on this thread
+    other.join();
+    EXPECT_TRUE(glIsTexture(name)) << "nothing was released without the context";
+    ASSERT_TRUE(Dev().MakeCurrent());
+    EXPECT_FALSE(glIsTexture(name));
+}
+
 } // namespace
 } // namespace platform::gpu::testing

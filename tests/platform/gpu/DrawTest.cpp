@@ -290,6 +290,15 @@ TEST_F(DrawTest, mapIsRefusedForResourcesThatCannotBeMapped) {
     desc.cpuAccessFlags = kCpuAccessWrite;
     auto dynamic = Dev().CreateBuffer(desc);
     EXPECT_FALSE(Context().Map(dynamic.get(), 0, MapType::kRead, &mapped));
+    // Unmapping after the failed map (as the 2-D drawing does) leaves later creation unharmed.
+    Context().Unmap(dynamic.get(), 0);
+    EXPECT_NE(Dev().CreateBuffer(desc), nullptr);
+    ASSERT_TRUE(Context().Map(dynamic.get(), 0, MapType::kWriteDiscard, &mapped));
+    MappedSubresource twice;
+    EXPECT_FALSE(Context().Map(dynamic.get(), 0, MapType::kWriteDiscard, &twice));
+    Context().Unmap(dynamic.get(), 0);
+    EXPECT_TRUE(Context().Map(dynamic.get(), 0, MapType::kWriteNoOverwrite, &mapped));
+    Context().Unmap(dynamic.get(), 0);
 }
 
 TEST_F(DrawTest, inputLayoutMustGiveEveryInputTheShaderReads) {

@@ -122,6 +122,44 @@ TEST_F(TexturesTest, bc3BlockCarriesInterpolatedAlphaBesideItsColour) {
     EXPECT_TRUE(PixelNear(TexelOnScreen(pixels, 3, 0), {0, 255, 0, 0}));
 }
 
+// A BC1 block of one 565 colour (both endpoints equal, every index 0).
+std::array<std::uint8_t, 8> SolidBc1(std::uint16_t color) {
+    return {std::uint8_t(color),
+            std::uint8_t(color >> 8),
+            std::uint8_t(color),
+            std::uint8_t(color >> 8),
+            0,
+            0,
+            0,
+            0};
+}
+
+TEST_F(TexturesTest, blockCompressedCubeWithMipsLoadsEveryFaceAndLevel) {
+    // Face i, level l: face 0 red, 1 green, 2 blue, others white; level 1 and 2 of each face black.
+    const std::uint16_t faceColors[6] = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0xFFFF, 0xFFFF};
+    std::vector<std::array<std::uint8_t, 8>> blocks;
+    for (const std::uint16_t color : faceColors) {
+        blocks.push_back(SolidBc1(color));
+        blocks.push_back(SolidBc1(0));
+        blocks.push_back(SolidBc1(0));
+    }
+    std::vector<SubresourceData> data;
+    for (const auto& block : blocks) {
+        data.push_back({block.data(), 8});
+    }
+    auto cube = MakeTexture(Format::kBC1Unorm, 4, 4, data, 3, 6, kResourceMiscTextureCube);
+    ASSERT_NE(cube, nullptr);
+    auto view = Dev().CreateShaderResourceView(cube.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(PixelNear(Pixel(Sample(kCubePs, *view, {1, 0, 0, 0}), 3, 3), {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelNear(Pixel(Sample(kCubePs, *view, {-1, 0, 0, 0}), 3, 3), {0, 255, 0, 255}));
+    EXPECT_TRUE(PixelNear(Pixel(Sample(kCubePs, *view, {0, 1, 0, 0}), 3, 3), {0, 0, 255, 255}));
+    // Level 2 (1 x 1) of face 1 reads back through staging as the black block it was given.
+    const auto texels = ReadBack(*cube, CalcSubresource(2, 1, 3));
+    ASSERT_EQ(texels.size(), 8u);
+    EXPECT_EQ(texels[0], 0);
+}
+
 TEST_F(TexturesTest, mipLevelsAreSampledByLevel) {
     const std::vector<std::uint8_t> level0(8 * 8 * 4, 0);
     std::vector<std::uint8_t> level1(4 * 4 * 4, 0);
@@ -345,6 +383,55 @@ TEST_F(TexturesTest, copiesAndUpdatesMoveTexelRegions) {
     const Box outside{60, 30, 0, 70, 36, 1};
     Context().CopySubresourceRegion(m_target.texture.get(), 0, 0, 0, 0, source.get(), 0, &outside);
     EXPECT_TRUE(PixelNear(Pixel(ReadBack(*m_target.texture), 0, 0), {0, 0, 0, 255}));
+}
+
+TEST_F(TexturesTest, stagingTexturesAndBuffersCarryDataBothWays) {
+    Texture2DDesc desc;
+    desc.width = 4;
+    desc.height = 2;
+    desc.format = Format::kR8G8B8A8Unorm;
+    desc.usage = Usage::kStaging;
+    desc.cpuAccessFlags = kCpuAccessRead | kCpuAccessWrite;
+    auto staging = Dev().CreateTexture2D(desc);
+    ASSERT_NE(staging, nullptr);
+    MappedSubresource mapped;
+    ASSERT_TRUE(Context().Map(staging.get(), 0, MapType::kWrite, &mapped));
+    ASSERT_EQ(mapped.rowPitch, 16u);
+    for (std::uint32_t i = 0; i < 32; ++i) {
+        static_cast<std::uint8_t*>(mapped.data)[i] = std::uint8_t(i * 7);
+    }
+    Context().Unmap(staging.get(), 0);
+    desc.usage = Usage::kDefault;
+    desc.cpuAccessFlags = 0;
+    desc.bindFlags = kBindShaderResource;
+    auto gpuTexture = Dev().CreateTexture2D(desc);
+    ASSERT_NE(gpuTexture, nullptr);
+    Context().CopyResource(gpuTexture.get(), staging.get());
+    const auto texels = ReadBack(*gpuTexture);
+    ASSERT_EQ(texels.size(), 32u);
+    for (std::uint32_t i = 0; i < 32; ++i) {
+        ASSERT_EQ(texels[i], std::uint8_t(i * 7)) << i;
+    }
+
+    const std::uint32_t values[4] = {1, 2, 3, 0xDEADBEEF};
+    BufferDesc bufferDesc;
+    bufferDesc.byteWidth = sizeof(values);
+    bufferDesc.bindFlags = kBindVertexBuffer;
+    const SubresourceData initial{values, 0};
+    auto buffer = Dev().CreateBuffer(bufferDesc, &initial);
+    bufferDesc.usage = Usage::kStaging;
+    bufferDesc.bindFlags = 0;
+    bufferDesc.cpuAccessFlags = kCpuAccessRead;
+    auto readBack = Dev().CreateBuffer(bufferDesc);
+    ASSERT_NE(readBack, nullptr);
+    const Box bytes{4, 0, 0, 16, 1, 1};
+    Context().CopySubresourceRegion(readBack.get(), 0, 0, 0, 0, buffer.get(), 0, &bytes);
+    ASSERT_TRUE(Context().Map(readBack.get(), 0, MapType::kRead, &mapped));
+    const auto* words = static_cast<const std::uint32_t*>(mapped.data);
+    EXPECT_EQ(words[0], 2u);
+    EXPECT_EQ(words[2], 0xDEADBEEFu);
+    EXPECT_EQ(words[3], 0u);
+    Context().Unmap(readBack.get(), 0);
 }
 
 TEST_F(TexturesTest, creationRefusesMalformedDescriptions) {
