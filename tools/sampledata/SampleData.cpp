@@ -16,14 +16,8 @@ namespace {
 
 using datakit::Bytes;
 
-enum class Content {
-    kTable,   // raw block with a small CSV table
-    kTextures // texture pack block with one placeholder image
-};
-
 struct SampleFile {
     std::int32_t id;
-    Content content;
     bool localised; // one copy per language folder
 };
 
@@ -31,71 +25,71 @@ struct SampleFile {
 // other subsystems: each gets a valid block of the kind the resource layer builds, and the entry's content
 // grows with the reader that lands.
 constexpr SampleFile kFiles[] = {
-    {14060, Content::kTable, false},
-    {9227, Content::kTable, false},
-    {14352, Content::kTextures, false},
-    {9250, Content::kTable, false},
-    {623, Content::kTable, false},
-    {630, Content::kTable, false},
-    {9255, Content::kTable, true},
-    {627, Content::kTable, false},
-    {14369, Content::kTextures, false},
-    {9258, Content::kTextures, true},
-    {9259, Content::kTable, false},
-    {14370, Content::kTable, false},
-    {14371, Content::kTable, false},
-    {14382, Content::kTable, false},
-    {14383, Content::kTable, false},
-    {14198, Content::kTable, false},
-    {14200, Content::kTable, false},
-    {14199, Content::kTable, false},
-    {14201, Content::kTable, false},
-    {14202, Content::kTable, false},
-    {10546, Content::kTable, false},
-    {10547, Content::kTable, false},
-    {10548, Content::kTable, false},
-    {14205, Content::kTable, false},
-    {14089, Content::kTable, false},
-    {9298, Content::kTable, false},
-    {14207, Content::kTable, false},
-    {14208, Content::kTable, false},
-    {14209, Content::kTable, false},
-    {14385, Content::kTable, false},
-    {14210, Content::kTable, false},
-    {14211, Content::kTable, false},
-    {14061, Content::kTable, true},
-    {14081, Content::kTable, false},
-    {14082, Content::kTable, false},
-    {14083, Content::kTable, false},
-    {14084, Content::kTable, false},
-    {15712, Content::kTable, false},
-    {15713, Content::kTable, false},
-    {14384, Content::kTable, false},
-    {14407, Content::kTable, false},
-    {14408, Content::kTable, false},
-    {14409, Content::kTable, false},
-    {15714, Content::kTable, false},
-    {16422, Content::kTable, false},
-    {16423, Content::kTable, false},
-    {14469, Content::kTable, false},
-    {14569, Content::kTable, false},
-    {14570, Content::kTable, false},
-    {14571, Content::kTable, false},
-    {14572, Content::kTable, false},
-    {14411, Content::kTable, false},
-    {14573, Content::kTable, false},
-    {14574, Content::kTextures, false},
+    {14060, false},
+    {9227, false},
+    {14352, false},
+    {9250, false},
+    {623, false},
+    {630, false},
+    {9255, true},
+    {627, false},
+    {14369, false},
+    {9258, true},
+    {9259, false},
+    {14370, false},
+    {14371, false},
+    {14382, false},
+    {14383, false},
+    {14198, false},
+    {14200, false},
+    {14199, false},
+    {14201, false},
+    {14202, false},
+    {10546, false},
+    {10547, false},
+    {10548, false},
+    {14205, false},
+    {14089, false},
+    {9298, false},
+    {14207, false},
+    {14208, false},
+    {14209, false},
+    {14385, false},
+    {14210, false},
+    {14211, false},
+    {14061, true},
+    {14081, false},
+    {14082, false},
+    {14083, false},
+    {14084, false},
+    {15712, false},
+    {15713, false},
+    {14384, false},
+    {14407, false},
+    {14408, false},
+    {14409, false},
+    {15714, false},
+    {16422, false},
+    {16423, false},
+    {14469, false},
+    {14569, false},
+    {14570, false},
+    {14571, false},
+    {14572, false},
+    {14411, false},
+    {14573, false},
+    {14574, false},
     // physics category lists
-    {10886, Content::kTable, false},
-    {10888, Content::kTable, false},
+    {10886, false},
+    {10888, false},
     // sound configuration and the start-up banks 4, 8, 5, 6, 1, 117
-    {10425, Content::kTable, false},
-    {10430, Content::kTable, false},
-    {10434, Content::kTable, false},
-    {10431, Content::kTable, false},
-    {10432, Content::kTable, false},
-    {10427, Content::kTable, false},
-    {10543, Content::kTable, false},
+    {10425, false},
+    {10430, false},
+    {10434, false},
+    {10431, false},
+    {10432, false},
+    {10427, false},
+    {10543, false},
 };
 
 // Language folders below GameData/Localize/, and the data folder itself for language 5.
@@ -114,6 +108,8 @@ constexpr std::int32_t kCommonTextFile = 13396;
 constexpr int kCloseText = 1203;
 constexpr int kButtonTagText = 3105;
 constexpr int kButtonTagCount = 15;
+// The texts are read as the files' bytes, not built as blocks.
+constexpr std::uint8_t kPlainFile = 1;
 
 Bytes LanguageTexts(const char* code) {
     datakit::SystemTextFileWriter file(datakit::kLanguageTextTableCount);
@@ -152,12 +148,11 @@ Bytes PlaceholderImage(std::uint8_t fill) {
     return datakit::TexturePack({datakit::DdsBytes(image)});
 }
 
+// A raw block with a small CSV table. The common UI textures (14352, 14369, 9258) and the mouse pointer
+// (14574) are raw too: texture packs are built on the deploy thread, which has no GPU context yet.
 Bytes Contents(const SampleFile& file) {
-    const std::string id = std::to_string(file.id);
-    if (file.content == Content::kTextures) {
-        return datakit::PackBlock(2, {{{"tex" + id}, PlaceholderImage(static_cast<std::uint8_t>(file.id))}});
-    }
-    return datakit::RawBlock(datakit::ToBytes(datakit::CsvNameText({"id", "sample" + id})));
+    return datakit::RawBlock(
+        datakit::ToBytes(datakit::CsvNameText({"id", "sample" + std::to_string(file.id)})));
 }
 
 bool Write(const std::filesystem::path& path, const Bytes& bytes) {
@@ -193,12 +188,12 @@ bool WriteSampleData(const std::filesystem::path& root) {
     }
     for (std::size_t language = 0; language < kLanguageTextFiles.size(); ++language) {
         const std::string name = std::string("system/text/text_") + kLanguageCodes[language] + ".bin";
-        names.Add(kLanguageTextFiles[language], {name, 0, 255, 0});
+        names.Add(kLanguageTextFiles[language], {name, kPlainFile, 255, 0});
         if (!Write(gameData / name, LanguageTexts(kLanguageCodes[language]))) {
             return false;
         }
     }
-    names.Add(kCommonTextFile, {"system/text/text_common.bin", 0, 255, 0});
+    names.Add(kCommonTextFile, {"system/text/text_common.bin", kPlainFile, 255, 0});
     if (!Write(gameData / "system/text/text_common.bin", CommonTexts())) {
         return false;
     }
