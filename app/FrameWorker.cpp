@@ -1,6 +1,12 @@
 #include "app/FrameWorker.h"
 
 #include "Game/Task/Control.h"
+#include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/PostEffect.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/System/Thread.h"
 #include "app/AppMain.h"
 #include "app/FrameTimer.h"
@@ -133,8 +139,23 @@ std::uint32_t UpdateFrameProc(void*) {
 }
 
 std::uint32_t RenderFrameProc(void*) {
+    // Without a device (the engine not started) only the draw walk runs.
+    Vyxlib::CDeferredRenderDevice device;
+    const bool composing = device.GetContext() != nullptr && IsPostEffectsCreated();
+    if (composing) {
+        Vyxlib::ResetRenderStates();
+        if (!IsPostEffectActive()) {
+            BeginPostEffectFrame(&device);
+        }
+        Vyxlib::ApplyRenderTargets(&device);
+        ClearRenderTargets(0.0f, 0.0f, 0.0f, &device);
+        ClearDepth(1.0f, &device);
+    }
     if (g_pControl != nullptr) {
         Vyxlib::CTask::DrawTree(g_pControl);
+    }
+    if (composing && IsPostEffectActive()) {
+        FinishFrameTargets(&device);
     }
     return 0;
 }

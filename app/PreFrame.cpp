@@ -1,6 +1,7 @@
 #include "app/PreFrame.h"
 
 #include "Game/Task/Control.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "app/AppMain.h"
 
@@ -42,6 +43,8 @@ void PreFrame() {
     if (wasActive && g_pControl != nullptr) {
         Vyxlib::CTask::SyncTree(g_pControl);
     }
+    // The render worker's frame reads the settings as they stand now.
+    Vyxlib::SyncRenderSettings();
     if (wasActive && !g_activity.active && g_soundHooks.pauseAll != nullptr) {
         g_soundHooks.pauseAll();
     } else if (!wasActive && g_activity.active && g_soundHooks.resumeAll != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
@@ -206,7 +207,10 @@ void RebuildRenderTargets(Vyxlib::CRenderDevice* renderDevice) {
     if (back.Create() != 0) {
         platform::os::DebugPrint("RebuildRenderTargets: no back-buffer target\n");
     }
-    // The post effects' screen-sized targets are rebuilt here once they exist.
+    // The post effects' screen-sized targets follow the new size once they exist.
+    if (IsPostEffectsCreated()) {
+        CreatePostEffectTargets(window.m_Width, window.m_Height);
+    }
 
     Vyxlib::ClearRenderTargetSlots();
     Vyxlib::SetRenderTarget(0, &back);

@@ -4,10 +4,14 @@
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Graphic/Shader.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Random.h"
@@ -418,6 +422,11 @@ bool InitSystem() {
         ExitMemoryTrack();
         return false;
     }
+    platform::gpu::Device& device = *GetDeviceObject()->m_Device;
+    RegisterEngineShaders(device);
+    InitRenderStates(device);
+    InitShaderParams(device);
+    InitPostEffects();
     CThread::ResetCursor();
     ResetPsTextures();
     RegisterTextureBuilder();
@@ -428,6 +437,10 @@ bool InitSystem() {
 }
 
 void ExitSystem() {
+    ExitPostEffects();
+    ExitShaderParams();
+    ReleaseRenderStates();
+    ReleaseShaders();
     C2D::Exit();
     ReleaseBackBufferTarget();
     ReleaseDepthTarget();

@@ -1,0 +1,463 @@
+#include "Source_Dx11/Graphic/PostEffect.h"
+
+#include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/PsTextureCache.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderTarget.h"
+#include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Graphic/Shader.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
+#include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/Graphic/ToneMap.h"
+#include "platform/gpu/Context.h"
+#include "platform/gpu/Device.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace {
+
+namespace gpu = platform::gpu;
+using Vyxlib::CColorRenderTarget;
+using Vyxlib::CDepthRenderTarget;
+using Vyxlib::CRenderDevice;
+using Vyxlib::CRenderTarget;
+using Vyxlib::sTextureImage;
+
+constexpr std::uint32_t kPE00 = MakeShaderTag("PE00");
+constexpr std::uint32_t kPEUV = MakeShaderTag("PEUV");
+constexpr std::uint32_t kCP00 = MakeShaderTag("CP00");
+constexpr std::uint32_t kLNDP = MakeShaderTag("LNDP");
+
+struct PostEffectState {
+    std::array<CColorRenderTarget, 2> m_Buffer;
+    std::array<Vyxlib::CTextureUser, 2> m_Texture;
+    Vyxlib::CTextureUser m_ResultTexture;
+    std::int32_t m_Index = 0;
+    std::uint8_t m_Active = 0;
+    std::uint8_t m_Created = 0;
+
+    CColorRenderTarget m_Result;
+    CColorRenderTarget m_LinearDepth;
+    CColorRenderTarget m_DepthCopy;
+    CColorRenderTarget m_SceneCopy;
+    CColorRenderTarget m_PreviousFrame;
+    CColorRenderTarget m_SceneFloat;
+    CColorRenderTarget m_DofMask;
+    CColorRenderTarget m_GlareMask;
+    CDepthRenderTarget m_Depth;
+
+    std::shared_ptr<gpu::Buffer> m_QuadVertices;
+    std::shared_ptr<gpu::Buffer> m_QuadIndices;
+    std::shared_ptr<gpu::Buffer> m_LinearDepthConstants;
+
+    Vyxlib::IAppendPostEffect* m_Appended = nullptr;
+};
+
+PostEffectState& State() {
+    static PostEffectState state;
+    return state;
+}
+
+gpu::Device* Device() {
+    DeviceDx11* device = GetDeviceObject();
+    return device != nullptr ? device->m_Device.get() : nullptr;
+}
+
+void CreateColorTarget(CColorRenderTarget& target, std::uint32_t w, std::uint32_t h, gpu::Format format) {
+    target.Init();
+    target.SetSize(w, h, 0);
+    target.m_Format = format;
+    target.Create();
+}
+
+void LinearDepthPass(CRenderDevice* device) {
+    PostEffectState& s = State();
+    DeviceDx11* object = GetDeviceObject();
+    CDepthRenderTarget* mainDepth = object != nullptr ? GetMainDepthTarget() : nullptr;
+    s.m_LinearDepth.Begin(device);
+    BeginFullScreenPass(kPE00, kLNDP, device);
+    const Vyxlib::LinearDepthValues& values = Vyxlib::GetDrawRenderSettings().m_LinearDepth;
+    const float constants[4] = {values.m_Near, values.m_Far, 0.0f, 0.0f};
+    UpdatePsConstantBuffer(s.m_LinearDepthConstants.get(), 0, constants, *device);
+    DrawFullScreenPass(mainDepth != nullptr ? mainDepth->GetTexture() : nullptr, device);
+    s.m_LinearDepth.End(device);
+}
+
+// Flips the index, draws from the current image into the other buffer (inside its Begin and End
+// unless the pass binds the buffer itself) and makes that buffer the current image.
+template <typename Draw> void RunPass(sTextureImage*& src, bool wrap, CRenderDevice* device, Draw draw) {
+    PostEffectState& s = State();
+    s.m_Index ^= 1;
+    CColorRenderTarget& dst = s.m_Buffer[static_cast<std::size_t>(s.m_Index)];
+    if (wrap) {
+        dst.Begin(device);
+    }
+    draw(dst, src);
+    if (wrap) {
+        dst.End(device);
+    }
+    src = s.m_Texture[static_cast<std::size_t>(s.m_Index)].m_Image;
+}
+
+// The non-final end: an odd number of passes left the image in buffer 1, which goes back to 0.
+void CopyBack(CRenderDevice* device) {
+    PostEffectState& s = State();
+    if (s.m_Index == 1) {
+        RenderCopy(kPE00, &s.m_Buffer[1], device);
+        s.m_Index = 0;
+    }
+}
+
+} // namespace
+
+namespace Vyxlib {
+
+Letterbox ComputeLetterbox(float width, float height) {
+    const float r = std::max(height / (width * 0.0625f * 9.0f), 1.0f);
+    return {r, -(r - 1.0f) * 0.5f};
+}
+
+} // namespace Vyxlib
+
+void BeginFullScreenPass(std::uint32_t vertexTag, std::uint32_t pixelTag, CRenderDevice* device) {
+    Vyxlib::SetBlendEnable(false);
+    Vyxlib::SetDepthEnable(false);
+    Vyxlib::SetDepthWrite(false);
+    SetStencilEnable(false);
+    Vyxlib::SetCullMode(0);
+    Vyxlib::ApplyRenderState(*device);
+    SetVsShader(vertexTag, 0, *device);
+    SetPsShader(pixelTag, 0, *device);
+}
+
+// The quad over whatever texture slot 0 holds, which is emptied afterwards.
+static void DrawBoundFullScreen(CRenderDevice* device) {
+    ApplySampler(0, *device);
+    device->GetContext()->IASetPrimitiveTopology(gpu::PrimitiveTopology::kTriangleStrip);
+    DrawScreenQuad(device);
+    Vyxlib::ClearPsTextures(0, 1, device);
+}
+
+void DrawFullScreenPass(sTextureImage* source, CRenderDevice* device) {
+    Vyxlib::SetPsTexture(0, source);
+    Vyxlib::CommitPsTextures(device);
+    DrawBoundFullScreen(device);
+}
+
+void DrawScreenQuad(CRenderDevice* device) {
+    PostEffectState& s = State();
+    gpu::DeviceContext* context = device->GetContext();
+    gpu::Buffer* vertices = s.m_QuadVertices.get();
+    const std::uint32_t stride = 12;
+    const std::uint32_t offset = 0;
+    context->IASetVertexBuffers(0, 1, &vertices, &stride, &offset);
+    context->IASetIndexBuffer(s.m_QuadIndices.get(), gpu::Format::kR16Uint, 0);
+    context->DrawIndexed(4, 0, 0);
+}
+
+void RenderCopy(std::uint32_t vertexTag, CRenderTarget* source, CRenderDevice* device) {
+    BeginFullScreenPass(vertexTag, kCP00, device);
+    DrawFullScreenPass(source != nullptr ? source->GetTexture() : nullptr, device);
+}
+
+void RenderCopyTexture(void*, Vyxlib::CTextureBase* texture, CRenderDevice* device) {
+    BeginFullScreenPass(kPE00, kCP00, device);
+    SetDepthFunc(7);
+    if (texture != nullptr) {
+        texture->Bind(0, 0, device);
+    }
+    DrawBoundFullScreen(device);
+}
+
+void InitPostEffects() {
+    PostEffectState& s = State();
+    s.m_Index = 0;
+    gpu::Device* device = Device();
+    if (device == nullptr) {
+        return;
+    }
+    const float positions[12] = {-1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, -1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f};
+    gpu::BufferDesc vertexDesc{sizeof(positions), gpu::Usage::kDefault, gpu::kBindVertexBuffer, 0};
+    const gpu::SubresourceData vertexData{positions, 0};
+    s.m_QuadVertices = device->CreateBuffer(vertexDesc, &vertexData);
+    if (!s.m_QuadVertices) {
+        return;
+    }
+    const std::uint16_t indices[4] = {0, 1, 2, 3};
+    gpu::BufferDesc indexDesc{sizeof(indices), gpu::Usage::kDefault, gpu::kBindIndexBuffer, 0};
+    const gpu::SubresourceData indexData{indices, 0};
+    s.m_QuadIndices = device->CreateBuffer(indexDesc, &indexData);
+    if (!s.m_QuadIndices) {
+        s.m_QuadVertices.reset();
+        return;
+    }
+    const std::int32_t w = GetScreenWidth();
+    const std::int32_t h = GetScreenHeight();
+    CreatePostEffectTargets(w, h);
+    InitLumaTargets();
+    CreateLumaTargets();
+    CreateToneMapBuffer(GetToneMapRecord());
+    CreateConstantBuffer(s.m_LinearDepthConstants, 16, *device);
+    Vyxlib::ResetRenderSettings();
+    s.m_Active = 0;
+    s.m_Created = 1;
+}
+
+void ExitPostEffects() {
+    PostEffectState& s = State();
+    ReleasePostEffectTargets();
+    ReleaseLumaTargets();
+    ReleaseToneMapBuffer(GetToneMapRecord());
+    s.m_LinearDepthConstants.reset();
+    s.m_QuadVertices.reset();
+    s.m_QuadIndices.reset();
+    s.m_Created = 0;
+    s.m_Active = 0;
+    s.m_Appended = nullptr;
+}
+
+void CreatePostEffectTargets(std::int32_t width, std::int32_t height) {
+    PostEffectState& s = State();
+    ReleasePostEffectTargets();
+    const auto w = static_cast<std::uint32_t>(std::max(width, 1));
+    const auto h = static_cast<std::uint32_t>(std::max(height, 1));
+    CreateColorTarget(s.m_Buffer[0], w, h, gpu::Format::kR8G8B8A8Unorm);
+    CreateColorTarget(s.m_Buffer[1], w, h, gpu::Format::kR8G8B8A8Unorm);
+    CreateColorTarget(s.m_Result, w, h, gpu::Format::kR8G8B8A8Unorm);
+    s.m_Texture[0].SetImage(s.m_Buffer[0].GetTexture());
+    s.m_Texture[1].SetImage(s.m_Buffer[1].GetTexture());
+    s.m_ResultTexture.SetImage(s.m_Result.GetTexture());
+    CreateColorTarget(s.m_LinearDepth, w, h, gpu::Format::kR32Float);
+    CreateColorTarget(s.m_DepthCopy, w, h, gpu::Format::kR32Float);
+    CreateColorTarget(s.m_SceneCopy, w, h, gpu::Format::kR8G8B8A8Unorm);
+    CreateColorTarget(s.m_PreviousFrame, w, h, gpu::Format::kR8G8B8A8Unorm);
+    CreateColorTarget(s.m_SceneFloat, w, h, gpu::Format::kR16G16B16A16Float);
+    CreateColorTarget(s.m_DofMask, w, h, gpu::Format::kR8G8B8A8Unorm);
+    CreateColorTarget(s.m_GlareMask, w, h, gpu::Format::kR8G8B8A8Unorm);
+    s.m_Depth.Init();
+    s.m_Depth.SetSize(w, h, 0);
+    s.m_Depth.Create();
+}
+
+void ReleasePostEffectTargets() {
+    PostEffectState& s = State();
+    for (CColorRenderTarget* target :
+         {&s.m_Buffer[0], &s.m_Buffer[1], &s.m_Result, &s.m_LinearDepth, &s.m_DepthCopy, &s.m_SceneCopy,
+          &s.m_PreviousFrame, &s.m_SceneFloat, &s.m_DofMask, &s.m_GlareMask}) {
+        target->Release();
+    }
+    for (Vyxlib::CTextureUser* texture : {&s.m_Texture[0], &s.m_Texture[1], &s.m_ResultTexture}) {
+        texture->SetImage(nullptr);
+    }
+    s.m_Depth.Release();
+}
+
+void ResizePostEffects(std::int32_t width, std::int32_t height) {
+    if (State().m_Created == 0) {
+        return;
+    }
+    CreatePostEffectTargets(width, height);
+}
+
+void BeginPostEffectFrame(CRenderDevice* device) {
+    PostEffectState& s = State();
+    s.m_Index = 0;
+    Vyxlib::SetRenderTargetCount(1);
+    Vyxlib::SetRenderTarget(0, &s.m_Buffer[0]);
+    Vyxlib::ApplyRenderTargets(device);
+    Vyxlib::SetDepthTarget(&s.m_Depth, device);
+    s.m_Active = 1;
+}
+
+void BindSceneTargets(CRenderDevice* device) {
+    PostEffectState& s = State();
+    Vyxlib::SetRenderTarget(1, &s.m_SceneFloat);
+    Vyxlib::SetRenderTarget(2, &s.m_DofMask);
+    Vyxlib::SetRenderTarget(3, &s.m_GlareMask);
+    Vyxlib::SetRenderTargetCount(4);
+    Vyxlib::ApplyRenderTargets(device);
+}
+
+void RenderPostEffects(void*, bool final, CRenderDevice* device) {
+    PostEffectState& s = State();
+    if (s.m_Active == 0) {
+        return;
+    }
+    const Vyxlib::PostEffectSwitches& on = Vyxlib::GetDrawRenderSettings().m_Switch;
+    sTextureImage* src = s.m_Texture[static_cast<std::size_t>(s.m_Index)].m_Image;
+    const int k = (on.m_VelocityBlurEnable != 0 ? 2 : 0) + (on.m_DofEnable != 0 ? 1 : 0) +
+                  (on.m_LinearDepthRequest != 0 ? 2 : 0);
+    if (k > 1) {
+        LinearDepthPass(device);
+    }
+    if (on.m_ToneMapEnable != 0) {
+        UpdateAdaptedLuma();
+        RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
+            DrawToneMap(GetToneMapRecord(), source, device);
+        });
+    }
+    if (s.m_Appended != nullptr) {
+        s.m_Appended->Draw();
+    }
+    if (final) {
+        Vyxlib::CImmediateRenderDevice immediate;
+        s.m_Result.Begin(&immediate);
+        RenderCopy(kPE00, &s.m_Buffer[static_cast<std::size_t>(s.m_Index)], &immediate);
+        Vyxlib::ApplyRenderTargets(&immediate);
+        return;
+    }
+    CopyBack(device);
+}
+
+void FinishFrameTargets(CRenderDevice* device) {
+    PostEffectState& s = State();
+    CColorRenderTarget* src = &s.m_Buffer[static_cast<std::size_t>(s.m_Index)];
+    s.m_PreviousFrame.Begin(device);
+    RenderCopy(kPE00, src, device);
+    Vyxlib::ApplyRenderTargets(device);
+
+    Vyxlib::SetRenderTarget(0, GetDeviceObject() != nullptr ? GetBackBufferTarget() : nullptr);
+    Vyxlib::ApplyRenderTargets(device);
+    Vyxlib::SetDepthTarget(nullptr, device);
+
+    const Vyxlib::Letterbox box = Vyxlib::ComputeLetterbox(GetScreenWidthF(), GetScreenHeightF());
+    CShaderParamSet& params = GetDrawShaderParams();
+    params.SetComponent(&ShaderGroupOutline::m_UVOffset, 0, 0.0f);
+    params.SetComponent(&ShaderGroupOutline::m_UVOffset, 1, box.m_OffsetY);
+    params.SetComponent(&ShaderGroupOutline::m_UVScale, 0, 1.0f);
+    params.SetComponent(&ShaderGroupOutline::m_UVScale, 1, box.m_ScaleY);
+    SetShaderDirty(kShaderGroupOutline);
+    // The bars take the border colour, opaque black; border stays until the frame-start reset.
+    Vyxlib::SetSamplerAddressMode(0, 4, 4, 4);
+    CommitShaderParams(*device);
+    RenderCopy(kPEUV, src, device);
+
+    Vyxlib::SetDepthTarget(GetDeviceObject() != nullptr ? GetMainDepthTarget() : nullptr, device);
+    s.m_Active = 0;
+}
+
+void SetPostEffectNearFar(const Vyxlib::CCamera& camera) {
+    Vyxlib::GetRenderSettings().m_LinearDepth.SetNearFar(camera.GetNear(), camera.GetFar());
+}
+
+Vyxlib::CTextureUser* GetPostEffectTexture() {
+    return &State().m_Texture[static_cast<std::size_t>(State().m_Index)];
+}
+Vyxlib::CTextureUser* GetPostResultTexture() {
+    return &State().m_ResultTexture;
+}
+CColorRenderTarget* GetPostEffectBuffer() {
+    return &State().m_Buffer[static_cast<std::size_t>(State().m_Index)];
+}
+CColorRenderTarget* GetPostEffectBufferAt(std::int32_t index) {
+    return &State().m_Buffer[static_cast<std::size_t>(index & 1)];
+}
+std::int32_t GetPostEffectIndex() {
+    return State().m_Index;
+}
+void SetPostEffectIndex(std::int32_t index) {
+    State().m_Index = index & 1;
+}
+bool IsPostEffectActive() {
+    return State().m_Active != 0;
+}
+bool IsPostEffectsCreated() {
+    return State().m_Created != 0;
+}
+
+CColorRenderTarget* GetPostResultTarget() {
+    return &State().m_Result;
+}
+CColorRenderTarget* GetPreviousFrameTarget() {
+    return &State().m_PreviousFrame;
+}
+CColorRenderTarget* GetSceneFloatTarget() {
+    return &State().m_SceneFloat;
+}
+CColorRenderTarget* GetGlareMaskTarget() {
+    return &State().m_GlareMask;
+}
+CColorRenderTarget* GetDofMaskTarget() {
+    return &State().m_DofMask;
+}
+CColorRenderTarget* GetSceneCopyTarget() {
+    return &State().m_SceneCopy;
+}
+CColorRenderTarget* GetDepthCopyTarget() {
+    return &State().m_DepthCopy;
+}
+CColorRenderTarget* GetLinearDepthTarget() {
+    return &State().m_LinearDepth;
+}
+CDepthRenderTarget* GetPostDepthTarget() {
+    return &State().m_Depth;
+}
+
+void SetAppendedPostEffect(Vyxlib::IAppendPostEffect* effect) {
+    State().m_Appended = effect;
+}
+void ClearAppendedPostEffect() {
+    State().m_Appended = nullptr;
+}
+
+void BindPostResultTarget(CRenderDevice* device) {
+    Vyxlib::SetRenderTarget(0, &State().m_Result);
+    Vyxlib::ApplyRenderTargets(device);
+    Vyxlib::SetDepthTarget(&State().m_Depth, device);
+}
+
+void ResetPostEffectBuffers(CRenderDevice* device) {
+    PostEffectState& s = State();
+    s.m_Index = 0;
+    Vyxlib::SetRenderTarget(0, &s.m_Buffer[0]);
+    Vyxlib::ApplyRenderTargets(device);
+    Vyxlib::SetDepthTarget(&s.m_Depth, device);
+    RenderCopy(kPE00, &s.m_Result, device);
+}
+
+std::int32_t BindGlareMaskTarget(CRenderDevice* device) {
+    Vyxlib::SetRenderTarget(1, &State().m_GlareMask);
+    Vyxlib::SetRenderTargetCount(2);
+    Vyxlib::ApplyRenderTargets(device);
+    return 1;
+}
+
+void BindSceneTarget(std::int32_t n, CRenderDevice* device) {
+    PostEffectState& s = State();
+    Vyxlib::SetRenderTargetCount(4);
+    CColorRenderTarget* targets[3] = {&s.m_SceneFloat, &s.m_DofMask, &s.m_GlareMask};
+    if (n >= 1 && n <= 3) {
+        Vyxlib::SetRenderTarget(n, targets[n - 1]);
+    }
+    Vyxlib::ApplyRenderTargets(device);
+}
+
+void CopySceneColor(CRenderDevice* device) {
+    PostEffectState& s = State();
+    s.m_SceneCopy.Begin(device);
+    RenderCopy(kPE00, Vyxlib::RenderTargetSlots().m_Color[0].m_Target, device);
+    Vyxlib::ApplyRenderTargets(device);
+}
+
+void CopySceneColorSingle(CRenderDevice* device) {
+    Vyxlib::SetRenderTargetCount(1);
+    for (std::int32_t slot = 1; slot <= 3; ++slot) {
+        Vyxlib::SetRenderTarget(slot, nullptr);
+    }
+    Vyxlib::ApplyRenderTargets(device);
+    CopySceneColor(device);
+}
+
+void CopyDepthToTarget(CRenderDevice* device) {
+    PostEffectState& s = State();
+    s.m_DepthCopy.Begin(device);
+    Vyxlib::CTextureUser depth(GetMainDepthTarget()->GetTexture());
+    RenderCopyTexture(nullptr, &depth, device);
+    s.m_DepthCopy.End(device);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Frame composition: the screen-sized targets every scene draws into, the pair of post-effect
+// buffers the passes ping-pong between, the per-frame post-effect chain and the end of the render
+// worker's frame, which copies the finished image letterboxed into the back buffer. Render worker
+// only, except the start, end and resize, which run on the main thread while no frame is drawn.
+
+#include <cstdint>
+
+namespace Vyxlib {
+
+class CCamera;
+class CRenderDevice;
+class CRenderTarget;
+class CColorRenderTarget;
+class CDepthRenderTarget;
+class CTextureBase;
+class CTextureUser;
+struct sTextureImage;
+
+// An effect the game appends to the chain. It reads the current buffer, may draw into the other one
+// and flip the index itself.
+class IAppendPostEffect {
+public:
+    virtual ~IAppendPostEffect() = default;
+    virtual void Draw() = 0;
+};
+
+// The 16:9 image inside a screen of any shape: texture v = screen v x scale + offset.
+struct Letterbox {
+    float m_ScaleY = 1.0f;
+    float m_OffsetY = 0.0f;
+};
+Letterbox ComputeLetterbox(float width, float height);
+
+} // namespace Vyxlib
+
+void InitPostEffects();
+void ExitPostEffects();
+void CreatePostEffectTargets(std::int32_t width, std::int32_t height);
+void ReleasePostEffectTargets();
+void ResizePostEffects(std::int32_t width, std::int32_t height);
+
+void BeginPostEffectFrame(Vyxlib::CRenderDevice* device);
+void BindSceneTargets(Vyxlib::CRenderDevice* device);
+// The chain; `final` leaves the result in the result target instead of buffer 0.
+void RenderPostEffects(void* ignored, bool final, Vyxlib::CRenderDevice* device);
+void FinishFrameTargets(Vyxlib::CRenderDevice* device);
+
+// The source target's texture over the whole bound target, with the vertex shader of the tag.
+void RenderCopy(std::uint32_t vertexTag, Vyxlib::CRenderTarget* source, Vyxlib::CRenderDevice* device);
+// The same plain copy from image 0 of any texture; the depth compare becomes always.
+void RenderCopyTexture(void* ignored, Vyxlib::CTextureBase* texture, Vyxlib::CRenderDevice* device);
+// Binds the static quad; callers set the triangle-strip topology first.
+void DrawScreenQuad(Vyxlib::CRenderDevice* device);
+// The full-screen pass state: no blending, depth or stencil, no culling, and the two shaders.
+void BeginFullScreenPass(std::uint32_t vertexTag, std::uint32_t pixelTag, Vyxlib::CRenderDevice* device);
+// The source at pixel-shader slot 0 (nothing bound for null) with sampler record 0, the strip and the
+// quad; then slot 0 is emptied.
+void DrawFullScreenPass(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device);
+
+void SetPostEffectNearFar(const Vyxlib::CCamera& camera);
+// The texture wrapper of the current buffer, the chain's source.
+Vyxlib::CTextureUser* GetPostEffectTexture();
+Vyxlib::CTextureUser* GetPostResultTexture();
+Vyxlib::CColorRenderTarget* GetPostEffectBuffer();
+Vyxlib::CColorRenderTarget* GetPostEffectBufferAt(std::int32_t index);
+std::int32_t GetPostEffectIndex();
+void SetPostEffectIndex(std::int32_t index);
+bool IsPostEffectActive();
+bool IsPostEffectsCreated();
+
+Vyxlib::CColorRenderTarget* GetPostResultTarget();
+Vyxlib::CColorRenderTarget* GetPreviousFrameTarget();
+Vyxlib::CColorRenderTarget* GetSceneFloatTarget();
+Vyxlib::CColorRenderTarget* GetGlareMaskTarget();
+Vyxlib::CColorRenderTarget* GetDofMaskTarget();
+Vyxlib::CColorRenderTarget* GetSceneCopyTarget();
+Vyxlib::CColorRenderTarget* GetDepthCopyTarget();
+Vyxlib::CColorRenderTarget* GetLinearDepthTarget();
+Vyxlib::CDepthRenderTarget* GetPostDepthTarget();
+
+void SetAppendedPostEffect(Vyxlib::IAppendPostEffect* effect);
+void ClearAppendedPostEffect();
+
+void BindPostResultTarget(Vyxlib::CRenderDevice* device);
+void ResetPostEffectBuffers(Vyxlib::CRenderDevice* device);
+std::int32_t BindGlareMaskTarget(Vyxlib::CRenderDevice* device);
+void BindSceneTarget(std::int32_t n, Vyxlib::CRenderDevice* device);
+void CopySceneColor(Vyxlib::CRenderDevice* device);
+void CopySceneColorSingle(Vyxlib::CRenderDevice* device);
+void CopyDepthToTarget(Vyxlib::CRenderDevice* device);

@@ -1,0 +1,299 @@
+// The post-effect chain's ping-pong between the buffer pair, the linear-depth test, the switches that
+// turn passes on and off, and the letterboxed finish of the frame.
+#include "Source_Dx11/Graphic/DeviceDx11.h"
+#include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "Source_Dx11/Graphic/Shader.h"
+#include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/Graphic/ToneMap.h"
+#include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
+
+#include <ostream>
+
+namespace {
+
+namespace gpu = platform::gpu;
+using Names = std::vector<std::string>;
+
+// Stands in for the game's appended effect: copies the current image into the other buffer.
+class CopyingAppendedEffect : public Vyxlib::IAppendPostEffect {
+public:
+    explicit CopyingAppendedEffect(Vyxlib::CRenderDevice* device) : m_device(device) {}
+    void Draw() override {
+        Vyxlib::CColorRenderTarget* src = GetPostEffectBuffer();
+        SetPostEffectIndex(GetPostEffectIndex() ^ 1);
+        Vyxlib::CColorRenderTarget* dst = GetPostEffectBuffer();
+        dst->Begin(m_device);
+        RenderCopy(MakeShaderTag("PE00"), src, m_device);
+        dst->End(m_device);
+    }
+
+private:
+    Vyxlib::CRenderDevice* m_device;
+};
+
+struct PingPongCase {
+    const char* name;
+    bool toneMap;
+    bool appended;
+    bool final;
+    Names draws;
+    std::int32_t index;
+};
+
+void PrintTo(const PingPongCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PingPong : public PostEffectFixture, public testing::WithParamInterface<PingPongCase> {};
+
+TEST_P(PingPong, passesAlternateBuffersAndTheEndCopiesBackOrOut) {
+    const PingPongCase& c = GetParam();
+    AllSwitchesOff();
+    SetToneMapEnable(c.toneMap);
+    CopyingAppendedEffect appended(&m_device);
+    if (c.appended) {
+        SetAppendedPostEffect(&appended);
+    }
+    Vyxlib::SyncRenderSettings();
+    BeginPostEffectFrame(&m_device);
+    StartTrace();
+    RenderPostEffects(nullptr, c.final, &m_device);
+    EXPECT_EQ(DrawTargets(), c.draws);
+    EXPECT_EQ(GetPostEffectIndex(), c.index);
+    ClearAppendedPostEffect();
+}
+
+const PingPongCase kPingPong[] = {
+    {"noPassNotFinal", false, false, false, {}, 0},
+    {"onePassNotFinal", true, false, false, {"buffer1", "buffer0"}, 0},
+    {"twoPassesNotFinal", true, true, false, {"buffer1", "buffer0"}, 0},
+    {"noPassFinal", false, false, true, {"result"}, 0},
+    {"onePassFinal", true, false, true, {"buffer1", "result"}, 1},
+    {"twoPassesFinal", true, true, true, {"buffer1", "buffer0", "result"}, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Chain, PingPong, testing::ValuesIn(kPingPong),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PostEffectFixture, theChainDrawsNothingBeforeTheFrameBegins) {
+    SetToneMapEnable(true);
+    Vyxlib::SyncRenderSettings();
+    StartTrace();
+    RenderPostEffects(nullptr, false, &m_device);
+    EXPECT_TRUE(DrawTargets().empty());
+    EXPECT_FALSE(IsPostEffectActive());
+}
+
+TEST_F(PostEffectFixture, theFinishCopiesFromTheBufferAFinalChainLeftCurrent) {
+    AllSwitchesOff();
+    SetToneMapEnable(true);
+    Vyxlib::SyncRenderSettings();
+    BeginPostEffectFrame(&m_device);
+    RenderPostEffects(nullptr, true, &m_device);
+    ASSERT_EQ(GetPostEffectIndex(), 1);
+    StartTrace();
+    FinishFrameTargets(&m_device);
+    EXPECT_EQ(DrawTargets(), (Names{"previous frame", "back buffer"}));
+    const std::string source = "[#" + std::to_string(GetPostEffectBufferAt(1)->m_Image.m_View->Id()) + "]";
+    const auto views = m_trace.Calls("PSSetShaderResources");
+    ASSERT_FALSE(views.empty());
+    EXPECT_EQ(views.front().args, "0, " + source);
+    EXPECT_FALSE(IsPostEffectActive());
+    EXPECT_EQ(Vyxlib::RenderTargetSlots().m_DepthTarget, GetMainDepthTarget());
+}
+
+// Which switches make the linear depth: velocity blur and the request count 2, depth of field 1,
+// and more than 1 is needed.
+struct SwitchCase {
+    const char* name;
+    std::int32_t Vyxlib::PostEffectSwitches::*sw;
+    Names draws;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SwitchTurnsItsPass : public PostEffectFixture, public testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchTurnsItsPass, onAndOffInTheFrame) {
+    const SwitchCase& c = GetParam();
+    for (bool on : {true, false}) {
+        AllSwitchesOff();
+        Vyxlib::GetRenderSettings().m_Switch.*c.sw = on ? 1 : 0;
+        Vyxlib::SyncRenderSettings();
+        BeginPostEffectFrame(&m_device);
+        StartTrace();
+        RenderPostEffects(nullptr, false, &m_device);
+        EXPECT_EQ(DrawTargets(), on ? c.draws : Names{}) << (on ? "on" : "off");
+        FinishFrameTargets(&m_device);
+    }
+}
+
+const SwitchCase kSwitches[] = {
+    {"toneMap", &Vyxlib::PostEffectSwitches::m_ToneMapEnable, {"buffer1", "buffer0"}},
+    {"velocityBlurMakesLinearDepth", &Vyxlib::PostEffectSwitches::m_VelocityBlurEnable, {"linear depth"}},
+    {"linearDepthRequest", &Vyxlib::PostEffectSwitches::m_LinearDepthRequest, {"linear depth"}},
+    {"depthOfFieldAloneMakesNoLinearDepth", &Vyxlib::PostEffectSwitches::m_DofEnable, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Settings, SwitchTurnsItsPass, testing::ValuesIn(kSwitches),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+float FirstFloat(const std::vector<std::uint8_t>& texels) {
+    float value = 0.0f;
+    std::memcpy(&value, texels.data(), sizeof(value));
+    return value;
+}
+
+TEST_F(PostEffectFixture, theLinearDepthIsZeroAtTheNearPlaneAndOneAtTheFar) {
+    AllSwitchesOff();
+    SetLinearDepthRequest(true);
+    SetLinearDepthNear(0.5f);
+    SetLinearDepthFar(100.0f);
+    Vyxlib::SyncRenderSettings();
+    gpu::DepthStencilView* depth = GetMainDepthTarget()->m_Views.m_View.get();
+    struct Case {
+        float depth, linear;
+    };
+    // Depth 0.995 of a 0.5 .. 100 projection lies at view distance 50 (0.4975 of the way).
+    for (const Case& c : {Case{0.0f, 0.0f}, Case{1.0f, 1.0f}, Case{0.99497487f, 0.49749f}}) {
+        Context().ClearDepthStencilView(depth, gpu::kClearDepth, c.depth, 0);
+        // As each frame of the render worker starts (the finish leaves the border addressing).
+        Vyxlib::ResetRenderStates();
+        BeginPostEffectFrame(&m_device);
+        RenderPostEffects(nullptr, false, &m_device);
+        EXPECT_NEAR(FirstFloat(ReadPixels(*GetLinearDepthTarget()->m_Image.m_Texture)), c.linear, 1e-3f)
+            << "depth " << c.depth;
+        FinishFrameTargets(&m_device);
+    }
+}
+
+struct LetterboxCase {
+    float width, height, scale, offset;
+};
+
+void PrintTo(const LetterboxCase& c, std::ostream* out) {
+    *out << c.width << " x " << c.height;
+}
+
+class LetterboxOfScreen : public testing::TestWithParam<LetterboxCase> {};
+
+TEST_P(LetterboxOfScreen, keepsTheImageSixteenByNine) {
+    const LetterboxCase& c = GetParam();
+    const Vyxlib::Letterbox box = Vyxlib::ComputeLetterbox(c.width, c.height);
+    EXPECT_NEAR(box.m_ScaleY, c.scale, 1e-4f);
+    EXPECT_NEAR(box.m_OffsetY, c.offset, 1e-4f);
+}
+
+const LetterboxCase kLetterbox[] = {
+    {1920.0f, 1080.0f, 1.0f, 0.0f},
+    {1920.0f, 1200.0f, 1.11111f, -0.05556f},
+    {2560.0f, 1080.0f, 1.0f, 0.0f},
+    {640.0f, 480.0f, 1.33333f, -0.16667f},
+};
+INSTANTIATE_TEST_SUITE_P(Finish, LetterboxOfScreen, testing::ValuesIn(kLetterbox), [](const auto& param) {
+    return std::to_string(static_cast<int>(param.param.width)) + "x" +
+           std::to_string(static_cast<int>(param.param.height));
+});
+
+// A 640 x 480 screen shows the 16:9 image in rows 60 to 419, black bars above and below.
+TEST_F(PostEffectFixture, aTallScreenGetsBlackBarsAboveAndBelow) {
+    DeviceDx11* object = GetDeviceObject();
+    ASSERT_TRUE(ResizeSwapChain(object, 640, 480));
+    SetScreenWidth(640);
+    SetScreenHeight(480);
+    Vyxlib::CImmediateRenderDevice immediate;
+    RebuildRenderTargets(&immediate);
+    CreatePostEffectTargets(640, 480);
+    SetViewportFull(&m_device);
+    BeginPostEffectFrame(&m_device);
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    Context().ClearRenderTargetView(GetPostEffectBufferAt(0)->m_Views.m_View.get(), white);
+    FinishFrameTargets(&m_device);
+    const auto pixels = ReadPixels(*GetBackBufferTarget()->m_Image.m_Texture);
+    struct Row {
+        std::uint32_t row;
+        int value;
+    };
+    for (const Row& r :
+         {Row{0, 0}, Row{59, 0}, Row{60, 255}, Row{240, 255}, Row{419, 255}, Row{420, 0}, Row{479, 0}}) {
+        const std::size_t at = (std::size_t{r.row} * 640 + 320) * 4;
+        EXPECT_NEAR(pixels[at], r.value, 2) << "row " << r.row;
+        EXPECT_EQ(pixels[at + 3], 255) << "row " << r.row;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PostEffectFixture, everyPassShaderIsRegisteredByItsTag) {
+    struct Pass {
+        const char* tag;
+        bool vertex;
+        bool pixel;
+    };
+    const Pass passes[] = {{"PE00", true, false}, {"PEUV", true, false}, {"CP00", false, true},
+                           {"LNDP", false, true}, {"TONE", false, true}, {"BRT0", false, true},
+                           {"GUSW", true, true},  {"GUSH", true, true},  {"GUCW", true, true},
+                           {"GUCH", true, true}};
+    for (const Pass& pass : passes) {
+        const char name[5] = {pass.tag[0], pass.tag[1], pass.tag[2], pass.tag[3], 0};
+        EXPECT_EQ(FindVsShader(MakeShaderTag(name), 0) != nullptr, pass.vertex) << pass.tag;
+        EXPECT_EQ(FindPsShader(MakeShaderTag(name), 0) != nullptr, pass.pixel) << pass.tag;
+    }
+}
+
+// A copy writes opaque pixels whatever alpha the source holds.
+TEST_F(PostEffectFixture, theCopyWritesTheSourceColourWithAlphaOne) {
+    Vyxlib::sTextureImage& source = MakeSource(1, 1, {0.25f, 0.5f, 0.75f, 0.0f});
+    Vyxlib::CColorRenderTarget& dst = *GetPostResultTarget();
+    dst.Begin(&m_device);
+    Vyxlib::CTextureUser texture(&source);
+    RenderCopyTexture(nullptr, &texture, &m_device);
+    const auto pixels = ReadPixels(*dst.m_Image.m_Texture);
+    EXPECT_NEAR(pixels[0], 64, 1);
+    EXPECT_NEAR(pixels[1], 128, 1);
+    EXPECT_NEAR(pixels[2], 191, 1);
+    EXPECT_EQ(pixels[3], 255);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PostEffectFixture, aResizeRebuildsTheScreenSizedTargetsAtTheNewSize) {
+    SetResolution(2);
+    ApplyDisplayChangeAndQuitRequest();
+    ASSERT_EQ(GetScreenWidth(), 960);
+    for (Vyxlib::CColorRenderTarget* target :
+         {GetPostEffectBufferAt(0), GetPostEffectBufferAt(1), GetPostResultTarget(), GetSceneFloatTarget()}) {
+        EXPECT_EQ(target->m_Image.m_Width, 960u);
+        EXPECT_EQ(target->m_Image.m_Height, 540u);
+    }
+    EXPECT_EQ(GetPostDepthTarget()->m_Image.m_Width, 960u);
+    EXPECT_EQ(GetPostEffectTexture()->m_Image, GetPostEffectBufferAt(0)->GetTexture());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PostEffectFixture, aRefusedScreenQuadStopsTheStartBeforeAnythingElseIsMade) {
+    for (int skip : {0, 1}) {
+        ExitPostEffects();
+        {
+            // The vertex buffer, then the index buffer.
+            gpu::ScopedCreateFailure refuse(gpu::CreateCall::kBuffer, 1, skip);
+            InitPostEffects();
+        }
+        EXPECT_FALSE(IsPostEffectsCreated()) << skip;
+        EXPECT_EQ(GetPostEffectBufferAt(0)->m_Image.m_Texture, nullptr) << skip;
+        ResizePostEffects(320, 180);
+        EXPECT_EQ(GetPostEffectBufferAt(0)->m_Image.m_Texture, nullptr) << skip;
+    }
+    InitPostEffects();
+    EXPECT_TRUE(IsPostEffectsCreated());
+}
+
+} // namespace
