@@ -7,6 +7,7 @@
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
+#include "Source_Dx11/Io/SystemText.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ TControl::TControl() {
 
 TControl::~TControl() {
     AppMaterial::Cleanup();
+    Vyxlib::ReleaseSystemText();
     CResManager::Exit();
     CLoadManager::Exit();
     CFileNameInfo::Exit();
