@@ -5,6 +5,7 @@
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Io/File.h"
+#include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugLog.h"
@@ -214,6 +215,7 @@ std::uint32_t TLoadStaticData::First() {
         m_step = 6;
         [[fallthrough]];
     case 6:
+        Vyxlib::RequestSystemText();
         RequestAll(kResidentFiles);
         DebugPrint("TLoadStaticData: step 6 %zu resident files requested\n", kResidentFiles.size());
         ++m_step;
@@ -222,8 +224,11 @@ std::uint32_t TLoadStaticData::First() {
         if (!CLoadManager::IsLoadEnd()) {
             return 0;
         }
-        DebugPrint("TLoadStaticData: step 7 resident files loaded (%d of %zu built)\n",
-                   CountBuilt(kResidentFiles), kResidentFiles.size());
+        {
+            const bool texts = Vyxlib::SetupSystemText();
+            DebugPrint("TLoadStaticData: step 7 resident files loaded (%d of %zu built), system texts %s\n",
+                       CountBuilt(kResidentFiles), kResidentFiles.size(), texts ? "set up" : "incomplete");
+        }
         ++m_step;
         return 0;
     case 8:
@@ -296,6 +301,7 @@ std::uint32_t TReLoadStaticData::First() {
         m_step = 3;
         return 0;
     case 3:
+        Vyxlib::RequestSystemText();
         RequestAll(kLanguageFiles);
         DebugPrint("TReLoadStaticData: step 3 language files requested\n");
         m_step = 4;
@@ -304,8 +310,11 @@ std::uint32_t TReLoadStaticData::First() {
         if (!CLoadManager::IsLoadEnd()) {
             return 0;
         }
-        DebugPrint("TReLoadStaticData: step 4 language files loaded (%d of %zu built)\n",
-                   CountBuilt(kLanguageFiles), kLanguageFiles.size());
+        {
+            const bool texts = Vyxlib::SetupSystemText();
+            DebugPrint("TReLoadStaticData: step 4 language files loaded (%d of %zu built), system texts %s\n",
+                       CountBuilt(kLanguageFiles), kLanguageFiles.size(), texts ? "set up" : "incomplete");
+        }
         m_step = 5;
         return 0;
     case 5:
@@ -325,6 +334,7 @@ void TReLoadStaticData::Sync() {
     for (const ResidentFile& file : {kLanguageFiles[2], kLanguageFiles[0], kLanguageFiles[1]}) {
         CResManager::FreeData(file.id);
     }
+    Vyxlib::ReleaseSystemText();
     CResManager::FreeCache(CResManager::kCacheSize);
     DebugPrint("TReLoadStaticData: language files freed\n");
     m_sync = 0;

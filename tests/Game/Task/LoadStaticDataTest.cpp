@@ -2,6 +2,7 @@
 
 #include "Engine/File/ResManager.h"
 #include "Game/Task/Control.h"
+#include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "platform/os/DebugLog.h"
@@ -186,7 +187,7 @@ TEST_F(StaticDataBoot, bootsThroughEveryStepToTheNoticeScene) {
         EXPECT_TRUE(Logged("TLoadStaticData: step " + std::to_string(step) + " ")) << step;
     }
     EXPECT_TRUE(Logged("step 2 achievements ready"));
-    EXPECT_TRUE(Logged("(54 of 54 built)")) << m_log;
+    EXPECT_TRUE(Logged("(54 of 54 built), system texts set up")) << m_log;
     for (const ResidentFile& file : GetResidentFiles()) {
         EXPECT_TRUE(CResManager::IsBuilt(file.id)) << file.id;
     }
@@ -233,6 +234,7 @@ TEST_F(StaticDataBoot, languageReloadFreesInTheSyncWalkAndReturnsToTheMenuHub) {
     EXPECT_FALSE(CResManager::IsBuilt(9258));
     EXPECT_FALSE(CResManager::IsBuilt(14061));
     EXPECT_EQ(reload->m_step, 1);
+    EXPECT_EQ(Vyxlib::GetSystemTextWork().language, -1);
 
     ASSERT_TRUE(RunTo(13)) << m_log;
     EXPECT_TRUE(
@@ -241,6 +243,8 @@ TEST_F(StaticDataBoot, languageReloadFreesInTheSyncWalkAndReturnsToTheMenuHub) {
         EXPECT_TRUE(CResManager::IsBuilt(id)) << id;
     }
     EXPECT_EQ(GetPreviousScene(), 1);
+    EXPECT_EQ(Vyxlib::GetSystemTextWork().language, 2);
+    EXPECT_STREQ(Vyxlib::GetSystemTextWork().closeText, "Quit the game? (ko)");
 }
 
 } // namespace
