@@ -1,5 +1,6 @@
 #include "Game/Task/Control.h"
 
+#include "AppMaterial/AppMaterial.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Task/TaskCommon.h"
 
@@ -23,11 +24,13 @@ SceneTaskFactory g_sceneFactories[kSceneCount] = {};
 
 // Game services start here in their fixed order, and stop in the destructor, as their subsystems are built.
 TControl::TControl() {
+    AppMaterial::Setup();
     MemoryCtrl::Init();
     ResetFocusLevel();
 }
 
 TControl::~TControl() {
+    AppMaterial::Cleanup();
     MemoryCtrl::Exit();
 }
 

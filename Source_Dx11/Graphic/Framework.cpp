@@ -1,15 +1,18 @@
 #include "Source_Dx11/Graphic/Framework.h"
 
+#include "Source_Dx11/Graphic/2D.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
+#include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
+#include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Random.h"
 #include "Source_Dx11/System/Thread.h"
@@ -425,6 +428,9 @@ bool InitSystem() {
     InitShaderParams(device);
     InitPostEffects();
     CThread::ResetCursor();
+    ResetPsTextures();
+    RegisterTextureBuilder();
+    C2D::Init();
     engineSetting = 32;
     InitRandom();
     return true;
@@ -435,6 +441,7 @@ void ExitSystem() {
     ExitShaderParams();
     ReleaseRenderStates();
     ReleaseShaders();
+    C2D::Exit();
     ReleaseBackBufferTarget();
     ReleaseDepthTarget();
     Object().Release();

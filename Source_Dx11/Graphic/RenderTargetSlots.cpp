@@ -3,6 +3,8 @@
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 
+#include "platform/os/DebugLog.h"
+
 #include <algorithm>
 
 namespace Vyxlib {
@@ -74,6 +76,56 @@ void SetViewport(float origin, float width, float height, float minDepth, float 
         origin, origin, width, height, std::max(minDepth, 0.0f), std::min(maxDepth, 1.0f)};
     if (gpu::DeviceContext* context = device->GetContext(); context != nullptr) {
         context->RSSetViewports(Count(), table.m_Viewports.data());
+    }
+}
+
+RenderTargetStackTable& RenderTargetStack() {
+    static RenderTargetStackTable stack;
+    return stack;
+}
+
+void PushRenderTarget(CRenderTarget* target) {
+    RenderTargetStackTable& stack = RenderTargetStack();
+    if (stack.m_Count >= kRenderTargetStackDepth) {
+        ++stack.m_Refused;
+        platform::os::DebugPrint("PushRenderTarget: the stack already holds %d targets\n",
+                                 kRenderTargetStackDepth);
+        return;
+    }
+    CImmediateRenderDevice device;
+    if (stack.m_Count > 0) {
+        if (CRenderTarget* top = stack.m_Targets[static_cast<std::size_t>(stack.m_Count - 1)];
+            top != nullptr) {
+            top->End(&device);
+        }
+    }
+    if (target != nullptr) {
+        target->Begin(&device);
+    }
+    stack.m_Targets[static_cast<std::size_t>(stack.m_Count)] = target;
+    ++stack.m_Count;
+}
+
+void PopRenderTarget(CRenderTarget* target) {
+    RenderTargetStackTable& stack = RenderTargetStack();
+    if (stack.m_Refused > 0) {
+        --stack.m_Refused;
+        return;
+    }
+    CImmediateRenderDevice device;
+    --stack.m_Count;
+    if (target != nullptr) {
+        target->End(&device);
+    }
+    if (stack.m_Count < 0) {
+        stack.m_Count = 0;
+        return;
+    }
+    if (stack.m_Count > 0) {
+        if (CRenderTarget* top = stack.m_Targets[static_cast<std::size_t>(stack.m_Count - 1)];
+            top != nullptr) {
+            top->Begin(&device);
+        }
     }
 }
 

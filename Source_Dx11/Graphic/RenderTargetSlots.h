@@ -41,4 +41,20 @@ void ApplyRenderTargets(CRenderDevice* device);
 void SetViewport(float origin, float width, float height, float minDepth, float maxDepth,
                  CRenderDevice* device);
 
+// A pass nests a target and returns to the previous one. Four deep; a push past that is refused
+// (logged) and its matching pop only unwinds the refusal, so the pushes and pops stay paired.
+inline constexpr std::int32_t kRenderTargetStackDepth = 4;
+
+struct RenderTargetStackTable {
+    std::array<CRenderTarget*, kRenderTargetStackDepth> m_Targets{};
+    std::int32_t m_Count = 0;
+    std::int32_t m_Refused = 0;
+};
+
+RenderTargetStackTable& RenderTargetStack();
+// Ends the current top, begins (clears) the target and puts it on top. On the immediate context.
+void PushRenderTarget(CRenderTarget* target);
+// Ends the target and begins the new top again (which clears it again).
+void PopRenderTarget(CRenderTarget* target);
+
 } // namespace Vyxlib

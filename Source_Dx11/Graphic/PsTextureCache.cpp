@@ -1,0 +1,99 @@
+#include "Source_Dx11/Graphic/PsTextureCache.h"
+
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/Graphic/TextureDx11.h"
+#include "platform/gpu/Context.h"
+
+#include <algorithm>
+
+namespace Vyxlib {
+namespace {
+
+namespace gpu = platform::gpu;
+
+void Commit(const CRenderDevice* device, bool vertexStage) {
+    gpu::DeviceContext* context = device != nullptr ? device->GetContext() : nullptr;
+    if (context == nullptr) {
+        return;
+    }
+    for (PsTextureEntry& entry : PsTextureCache()) {
+        if (entry.m_Dirty == 0) {
+            continue;
+        }
+        entry.m_Dirty = 0;
+        gpu::ShaderResourceView* view = entry.m_Image != nullptr ? entry.m_Image->CurrentView() : nullptr;
+        if (vertexStage) {
+            context->VSSetShaderResources(entry.m_Slot, 1, &view);
+        }
+        context->PSSetShaderResources(entry.m_Slot, 1, &view);
+        // The render-state cache keeps a sampler for each of the first 16 slots.
+        if (entry.m_Slot < kSamplerSlotCount) {
+            ApplySampler(entry.m_Slot, *device);
+        }
+    }
+}
+
+} // namespace
+
+std::array<PsTextureEntry, kPsTextureSlotCount>& PsTextureCache() {
+    static std::array<PsTextureEntry, kPsTextureSlotCount> cache = [] {
+        std::array<PsTextureEntry, kPsTextureSlotCount> entries{};
+        for (std::uint32_t i = 0; i < kPsTextureSlotCount; ++i) {
+            entries[i].m_Slot = i;
+        }
+        return entries;
+    }();
+    return cache;
+}
+
+void ResetPsTextures(std::uint32_t first, std::uint32_t count) {
+    const std::uint32_t end = std::min(first + std::min(count, kPsTextureSlotCount), kPsTextureSlotCount);
+    for (std::uint32_t i = first; i < end; ++i) {
+        PsTextureCache()[i] = {nullptr, i, 0};
+    }
+}
+
+void SetPsTexture(std::uint32_t slot, sTextureImage* image) {
+    if (slot >= kPsTextureSlotCount) {
+        return;
+    }
+    PsTextureEntry& entry = PsTextureCache()[slot];
+    if (entry.m_Image != image) {
+        entry.m_Image = image;
+        entry.m_Dirty = 1;
+    }
+}
+
+void ForgetPsTexture(const sTextureImage* image) {
+    for (PsTextureEntry& entry : PsTextureCache()) {
+        if (entry.m_Image == image) {
+            entry.m_Image = nullptr;
+            entry.m_Dirty = 1;
+        }
+    }
+}
+
+void CommitPsTextures(const CRenderDevice* device) {
+    Commit(device, false);
+}
+
+void CTexture::CommitBind(const CRenderDevice* device) {
+    Commit(device, true);
+}
+
+void ClearPsTextures(std::uint32_t first, std::uint32_t count, const CRenderDevice* device) {
+    const std::uint32_t end = std::min(first + std::min(count, kPsTextureSlotCount), kPsTextureSlotCount);
+    if (first >= end) {
+        return;
+    }
+    if (gpu::DeviceContext* context = device != nullptr ? device->GetContext() : nullptr;
+        context != nullptr) {
+        const std::array<gpu::ShaderResourceView*, kPsTextureSlotCount> none{};
+        context->PSSetShaderResources(first, end - first, none.data());
+    }
+    ResetPsTextures(first, end - first);
+}
+
+} // namespace Vyxlib

@@ -1,0 +1,10 @@
+#version 450
+// Immediate 2-D drawing: clip-space position and colour, passed through.
+layout(location = 0) in vec3 position;
+layout(location = 6) in vec4 colour;
+layout(location = 6) out vec4 vertexColour;
+
+void main() {
+    gl_Position = vec4(position, 1.0);
+    vertexColour = colour;
+}
