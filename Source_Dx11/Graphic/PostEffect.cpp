@@ -1,7 +1,9 @@
 #include "Source_Dx11/Graphic/PostEffect.h"
 
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/ColorCorrect.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/Fxaa.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
@@ -11,6 +13,7 @@
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/Graphic/ToneMap.h"
+#include "Source_Dx11/Graphic/VelocityBlur.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
 
@@ -115,6 +118,20 @@ void CopyBack(CRenderDevice* device) {
     }
 }
 
+void DisplayFilterWhenOn(CRenderDevice* device) {
+    if (Vyxlib::GetDrawRenderSettings().m_Switch.m_DisplayFilterEnable != 0) {
+        DrawDisplayFilter(nullptr, device);
+    }
+}
+
+void FxaaWhenOn(sTextureImage*& src, CRenderDevice* device) {
+    if (Vyxlib::GetDrawRenderSettings().m_Switch.m_FxaaEnable != 0) {
+        RunPass(src, false, device, [device](CColorRenderTarget& dst, sTextureImage* source) {
+            Vyxlib::GetFxaa().Draw(&dst, source, device);
+        });
+    }
+}
+
 } // namespace
 
 namespace Vyxlib {
@@ -191,7 +208,11 @@ void InitPostEffects() {
     InitLumaTargets();
     CreateLumaTargets();
     CreateToneMapBuffer(GetToneMapRecord());
+    CreateColorCorrectBuffer(GetColorCorrectRecord());
+    CreateHsvBuffer(GetHsvCorrectRecord());
     CreateConstantBuffer(s.m_LinearDepthConstants, 16, *device);
+    InitVelocityBlur();
+    ResizeVelocityBlur(w, h);
     Vyxlib::ResetRenderSettings();
     s.m_Active = 0;
     s.m_Created = 1;
@@ -202,6 +223,9 @@ void ExitPostEffects() {
     ReleasePostEffectTargets();
     ReleaseLumaTargets();
     ReleaseToneMapBuffer(GetToneMapRecord());
+    GetColorCorrectRecord().Release();
+    GetHsvCorrectRecord().Release();
+    ReleaseVelocityBlur();
     s.m_LinearDepthConstants.reset();
     s.m_QuadVertices.reset();
     s.m_QuadIndices.reset();
@@ -247,6 +271,7 @@ void ResizePostEffects(std::int32_t width, std::int32_t height) {
         return;
     }
     CreatePostEffectTargets(width, height);
+    ResizeVelocityBlur(width, height);
 }
 
 void BeginPostEffectFrame(CRenderDevice* device) {
@@ -286,6 +311,17 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
             DrawToneMap(GetToneMapRecord(), source, device);
         });
     }
+    if (on.m_ColorCorrectEnable != 0) {
+        RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
+            DrawColorCorrect(GetColorCorrectRecord(), source, device);
+        });
+    }
+    if (on.m_HsvCorrectEnable != 0) {
+        RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
+            DrawHsvCorrect(GetHsvCorrectRecord(), source, device);
+        });
+    }
+    FxaaWhenOn(src, device);
     if (s.m_Appended != nullptr) {
         s.m_Appended->Draw();
     }
@@ -293,10 +329,23 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
         Vyxlib::CImmediateRenderDevice immediate;
         s.m_Result.Begin(&immediate);
         RenderCopy(kPE00, &s.m_Buffer[static_cast<std::size_t>(s.m_Index)], &immediate);
+        DisplayFilterWhenOn(&immediate);
         Vyxlib::ApplyRenderTargets(&immediate);
         return;
     }
     CopyBack(device);
+    DisplayFilterWhenOn(device);
+}
+
+void RenderFxaaOnly(void*, void*, CRenderDevice* device) {
+    PostEffectState& s = State();
+    if (s.m_Active == 0) {
+        return;
+    }
+    sTextureImage* src = s.m_Texture[static_cast<std::size_t>(s.m_Index)];
+    FxaaWhenOn(src, device);
+    CopyBack(device);
+    DisplayFilterWhenOn(device);
 }
 
 void FinishFrameTargets(CRenderDevice* device) {

@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override {
         Context().SetTrace(nullptr);
-        m_source.Release();
+        Vyxlib::ReleaseTextureImage(&m_source);
         EngineStart::TearDown();
     }
 
@@ -109,7 +109,7 @@ protected:
         desc.format = gpu::Format::kR32G32B32A32Float;
         desc.bindFlags = gpu::kBindShaderResource;
         const gpu::SubresourceData data{rgba.data(), width * 16};
-        m_source.Release();
+        Vyxlib::ReleaseTextureImage(&m_source);
         m_source.m_Texture = GetDeviceObject()->m_Device->CreateTexture2D(desc, &data);
         EXPECT_NE(m_source.m_Texture, nullptr);
         m_source.m_View = GetDeviceObject()->m_Device->CreateShaderResourceView(m_source.m_Texture.get());
