@@ -130,6 +130,10 @@ std::array<Vyxlib::C2DVertexColor, 4> DisplayFilterVertices() {
 
 void DrawDisplayFilter(void*, Vyxlib::CRenderDevice* device) {
     const std::array<Vyxlib::C2DVertexColor, 4> vertices = DisplayFilterVertices();
+    // Depth test and culling off: left to the scene, they drop the quad where no pass ran before it.
+    Vyxlib::SetDepthEnable(false);
+    Vyxlib::SetDepthWrite(false);
+    Vyxlib::SetCullMode(0);
     Vyxlib::SetBlendEnable(true);
     Vyxlib::SetBlendMode(static_cast<std::uint32_t>(Vyxlib::GetDrawRenderSettings().m_DisplayFilter.m_Mode));
     Vyxlib::ApplyRenderState(*device);
