@@ -3,13 +3,14 @@
 // device around the immediate context, and a call trace that names the post-effect targets.
 
 #include "Source_Dx11/Graphic/PostEffect.h"
-#include "Source_Dx11/Graphic/RenderStates.h"
-#include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
+#include "Source_Dx11/Graphic/TextureDx11.h"
 #include "platform/gpu/Trace.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override {
         Context().SetTrace(nullptr);
-        Vyxlib::ReleaseTextureImage(&m_source);
+        ReleaseTextureImage(&m_source);
         EngineStart::TearDown();
     }
 
@@ -109,7 +110,7 @@ protected:
         desc.format = gpu::Format::kR32G32B32A32Float;
         desc.bindFlags = gpu::kBindShaderResource;
         const gpu::SubresourceData data{rgba.data(), width * 16};
-        Vyxlib::ReleaseTextureImage(&m_source);
+        ReleaseTextureImage(&m_source);
         m_source.m_Texture = GetDeviceObject()->m_Device->CreateTexture2D(desc, &data);
         EXPECT_NE(m_source.m_Texture, nullptr);
         m_source.m_View = GetDeviceObject()->m_Device->CreateShaderResourceView(m_source.m_Texture.get());
