@@ -1,5 +1,6 @@
 #include "Source_Dx11/Graphic/PostEffect.h"
 
+#include "Source_Dx11/Graphic/AmbientOcclusion.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/ColorCorrect.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
@@ -211,6 +212,9 @@ void InitPostEffects() {
     CreateColorCorrectBuffer(GetColorCorrectRecord());
     CreateHsvBuffer(GetHsvCorrectRecord());
     CreateConstantBuffer(s.m_LinearDepthConstants, 16, *device);
+    InitAmbientOcclusion();
+    CreateAmbientOcclusionTargets(w / 2, h);
+    CreateAmbientOcclusion();
     InitVelocityBlur();
     ResizeVelocityBlur(w, h);
     Vyxlib::ResetRenderSettings();
@@ -225,6 +229,7 @@ void ExitPostEffects() {
     ReleaseToneMapBuffer(GetToneMapRecord());
     GetColorCorrectRecord().Release();
     GetHsvCorrectRecord().Release();
+    ReleaseAmbientOcclusion();
     ReleaseVelocityBlur();
     s.m_LinearDepthConstants.reset();
     s.m_QuadVertices.reset();
