@@ -111,4 +111,17 @@ TEST_F(Fxaa, theVelocityBlurTakesTheCentreAndOneTapLessThanItsCount) {
     }
 }
 
+TEST_F(Fxaa, theVelocityTargetIsSignedScreenSizedAndRemadeAtAResize) {
+    Vyxlib::CVelocityBlur& blur = Vyxlib::GetVelocityBlur();
+    ASSERT_NE(blur.m_Target.m_Image.m_Texture, nullptr);
+    EXPECT_EQ(blur.m_Target.m_Format, platform::gpu::Format::kR8G8B8A8Snorm);
+    EXPECT_EQ(blur.m_Target.m_Image.m_Texture->Desc().width, 640u);
+    EXPECT_NE(blur.m_Buffer, nullptr);
+    ResizePostEffects(320, 200);
+    ASSERT_NE(blur.GetTexture()->m_Texture, nullptr);
+    EXPECT_EQ(blur.GetTexture()->m_Texture->Desc().width, 320u);
+    EXPECT_EQ(blur.GetTexture()->m_Texture->Desc().height, 200u);
+    EXPECT_NE(blur.m_Buffer, nullptr);
+}
+
 } // namespace
