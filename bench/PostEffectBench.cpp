@@ -13,6 +13,7 @@
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/Graphic/ToneMap.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
@@ -113,11 +114,11 @@ void PostPass(benchmark::State& state) {
             RenderPostEffects(nullptr, false, &device);
             break;
         case kAmbientOcclusion:
-            DrawAmbientOcclusion(&half, GetPostEffectTexture(), GetLinearDepthTarget()->GetTexture(),
+            DrawAmbientOcclusion(&half, GetPostEffectTexture()->m_Image, GetLinearDepthTarget()->GetTexture(),
                                  &device);
             break;
         case kHalfGaussian:
-            blur.Draw(&half, GetPostEffectTexture(), &device);
+            blur.Draw(&half, GetPostEffectTexture()->m_Image, &device);
             break;
         case kFinish:
             break;

@@ -21,10 +21,6 @@ namespace {
 
 namespace gpu = platform::gpu;
 
-gpu::ShaderResourceView* ViewOf(Vyxlib::sTextureImage* image) {
-    return image != nullptr ? image->CurrentView() : nullptr;
-}
-
 // A fraction 0..1 of the generator's range (its range is the library's, not a fixed 32767).
 float RandomFraction() {
     return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX);
@@ -148,11 +144,10 @@ void DrawAmbientOcclusion(Vyxlib::CColorRenderTarget* dst, Vyxlib::sTextureImage
     BeginFullScreenPass(MakeShaderTag("PE00"), MakeShaderTag("SSAO"), device);
     const std::array<float, 20> constants = AmbientOcclusionConstants(ao.Values());
     UpdatePsConstantBuffer(ao.m_Buffer.get(), 0, constants.data(), *device);
-    gpu::ShaderResourceView* rotation = ViewOf(&ao.m_Rotation);
-    device->GetContext()->PSSetShaderResources(1, 1, &rotation);
+    Vyxlib::SetPsTexture(1, &ao.m_Rotation);
     ApplySampler(1, *device);
     Vyxlib::SetSamplerAddressMode(0, 2, 2, 2);
-    DrawFullScreenPass(ViewOf(depth), device);
+    DrawFullScreenPass(depth, device);
     Vyxlib::SetSamplerAddressMode(0, 0, 0, 0);
     Vyxlib::ClearPsTextures(0, 2, device);
     ao.m_Occlusion.End(device);
@@ -170,9 +165,8 @@ void DrawAmbientOcclusion(Vyxlib::CColorRenderTarget* dst, Vyxlib::sTextureImage
 
 void DrawAoComposite(Vyxlib::sTextureImage* a, Vyxlib::sTextureImage* b, Vyxlib::CRenderDevice* device) {
     BeginFullScreenPass(MakeShaderTag("PE00"), MakeShaderTag("AOCP"), device);
-    gpu::ShaderResourceView* occlusion = ViewOf(b);
-    device->GetContext()->PSSetShaderResources(1, 1, &occlusion);
+    Vyxlib::SetPsTexture(1, b);
     ApplySampler(1, *device);
-    DrawFullScreenPass(ViewOf(a), device);
+    DrawFullScreenPass(a, device);
     Vyxlib::ClearPsTextures(0, 2, device);
 }

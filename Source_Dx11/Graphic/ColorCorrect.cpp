@@ -27,7 +27,7 @@ void DrawCorrection(std::uint32_t pixelTag, gpu::Buffer* buffer, const std::arra
                     Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device) {
     BeginFullScreenPass(MakeShaderTag("PE00"), pixelTag, device);
     UpdatePsConstantBuffer(buffer, 0, block.data(), *device);
-    DrawFullScreenPass(source != nullptr ? source->CurrentView() : nullptr, device);
+    DrawFullScreenPass(source, device);
 }
 
 template <typename Draw>

@@ -17,7 +17,7 @@ CColorRenderTarget* CFxaa::Draw(CColorRenderTarget* dst, sTextureImage* source, 
     SetSamplerFilterMode(0, 3);
     SetSamplerAnisotropy(0, 2);
     SetSamplerAddressMode(0, 2, 2, 2);
-    DrawFullScreenPass(source != nullptr ? source->CurrentView() : nullptr, device);
+    DrawFullScreenPass(source, device);
     SetSamplerFilterMode(0, 1);
     SetSamplerAddressMode(0, 0, 0, 0);
     RestoreSamplerAnisotropy();

@@ -2,6 +2,7 @@
 
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
+#include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
@@ -14,31 +15,6 @@
 #include <cmath>
 
 namespace Vyxlib {
-namespace {
-
-namespace gpu = platform::gpu;
-
-// Both targets bound as colour targets 0 and 1 with a viewport of the first one's size, and cleared.
-void BeginPair(CColorRenderTarget& first, CColorRenderTarget& second, CRenderDevice* device) {
-    gpu::DeviceContext* context = device->GetContext();
-    gpu::RenderTargetView* views[2] = {first.m_Views.CurrentView(), second.m_Views.CurrentView()};
-    context->OMSetRenderTargets(2, views, nullptr);
-    const gpu::Viewport viewport{
-        0.0f, 0.0f, static_cast<float>(first.m_Width), static_cast<float>(first.m_Height), 0.0f, 1.0f};
-    context->RSSetViewports(1, &viewport);
-    for (CColorRenderTarget* target : {&first, &second}) {
-        const float colour[4] = {target->m_ClearR, target->m_ClearG, target->m_ClearB, 1.0f};
-        if (gpu::RenderTargetView* view = target->m_Views.CurrentView(); view != nullptr) {
-            context->ClearRenderTargetView(view, colour);
-        }
-    }
-}
-
-gpu::ShaderResourceView* ViewOf(sTextureImage* image) {
-    return image != nullptr ? image->CurrentView() : nullptr;
-}
-
-} // namespace
 
 CGaussian::~CGaussian() {
     CGaussian::Release();
@@ -140,7 +116,7 @@ void CGaussian::DrawPass(std::uint32_t tag, sTextureImage* source, CRenderDevice
     SetSamplerAddressMode(0, 2, 2, 2);
     BeginFullScreenPass(tag, tag, device);
     UpdateConstantBufferBoth(m_Buffer.get(), 0, constants, *device);
-    DrawFullScreenPass(ViewOf(source), device);
+    DrawFullScreenPass(source, device);
     SetSamplerAddressMode(0, 0, 0, 0);
 }
 
@@ -266,22 +242,20 @@ CColorRenderTarget* CGaussianCascade::DrawPair(CColorRenderTarget* dst, sTexture
         SetSamplerFilterMode(slot, 1);
         SetSamplerAddressMode(slot, 2, 2, 2);
     }
-    gpu::DeviceContext* context = device->GetContext();
-    gpu::ShaderResourceView* second = ViewOf(source2);
-    BeginPair(m_Target, m_Target2, device);
-    context->PSSetShaderResources(1, 1, &second);
+    m_Target.BeginPair(&m_Target2, device);
+    SetPsTexture(1, source2);
     ApplySampler(1, *device);
     DrawHorizontal(source, device);
-    ApplyRenderTargets(device);
-    if (dst != nullptr && dst2 != nullptr) {
-        BeginPair(*dst, *dst2, device);
+    m_Target.EndPair(device);
+    if (dst != nullptr) {
+        dst->BeginPair(dst2, device);
     }
-    second = ViewOf(m_Target2.GetTexture());
-    context->PSSetShaderResources(1, 1, &second);
+    SetPsTexture(1, m_Target2.GetTexture());
     DrawVertical(m_Target.GetTexture(), device);
-    gpu::ShaderResourceView* none = nullptr;
-    context->PSSetShaderResources(1, 1, &none);
-    ApplyRenderTargets(device);
+    ClearPsTextures(1, 1, device);
+    if (dst != nullptr) {
+        dst->EndPair(device);
+    }
     return dst;
 }
 

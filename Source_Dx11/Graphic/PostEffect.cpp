@@ -5,6 +5,7 @@
 #include "Source_Dx11/Graphic/ColorCorrect.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/Fxaa.h"
+#include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
@@ -13,6 +14,7 @@
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
+#include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/Graphic/ToneMap.h"
 #include "Source_Dx11/Graphic/VelocityBlur.h"
 #include "platform/gpu/Context.h"
@@ -38,7 +40,8 @@ constexpr std::uint32_t kLNDP = MakeShaderTag("LNDP");
 
 struct PostEffectState {
     std::array<CColorRenderTarget, 2> m_Buffer;
-    std::array<sTextureImage*, 2> m_Texture{};
+    std::array<Vyxlib::CTextureUser, 2> m_Texture;
+    Vyxlib::CTextureUser m_ResultTexture;
     std::int32_t m_Index = 0;
     std::uint8_t m_Active = 0;
     std::uint8_t m_Created = 0;
@@ -70,10 +73,6 @@ gpu::Device* Device() {
     return device != nullptr ? device->m_Device.get() : nullptr;
 }
 
-gpu::ShaderResourceView* ViewOf(sTextureImage* image) {
-    return image != nullptr ? image->CurrentView() : nullptr;
-}
-
 void CreateColorTarget(CColorRenderTarget& target, std::uint32_t w, std::uint32_t h, gpu::Format format) {
     target.Init();
     target.SetSize(w, h, 0);
@@ -90,7 +89,7 @@ void LinearDepthPass(CRenderDevice* device) {
     const Vyxlib::LinearDepthValues& values = Vyxlib::GetDrawRenderSettings().m_LinearDepth;
     const float constants[4] = {values.m_Near, values.m_Far, 0.0f, 0.0f};
     UpdatePsConstantBuffer(s.m_LinearDepthConstants.get(), 0, constants, *device);
-    DrawFullScreenPass(mainDepth != nullptr ? ViewOf(mainDepth->GetTexture()) : nullptr, device);
+    DrawFullScreenPass(mainDepth != nullptr ? mainDepth->GetTexture() : nullptr, device);
     s.m_LinearDepth.End(device);
 }
 
@@ -107,7 +106,7 @@ template <typename Draw> void RunPass(sTextureImage*& src, bool wrap, CRenderDev
     if (wrap) {
         dst.End(device);
     }
-    src = s.m_Texture[static_cast<std::size_t>(s.m_Index)];
+    src = s.m_Texture[static_cast<std::size_t>(s.m_Index)].m_Image;
 }
 
 // The non-final end: an odd number of passes left the image in buffer 1, which goes back to 0.
@@ -155,14 +154,18 @@ void BeginFullScreenPass(std::uint32_t vertexTag, std::uint32_t pixelTag, CRende
     SetPsShader(pixelTag, 0, *device);
 }
 
-void DrawFullScreenPass(gpu::ShaderResourceView* source, CRenderDevice* device) {
-    gpu::DeviceContext* context = device->GetContext();
-    context->PSSetShaderResources(0, 1, &source);
+// The quad over whatever texture slot 0 holds, which is emptied afterwards.
+static void DrawBoundFullScreen(CRenderDevice* device) {
     ApplySampler(0, *device);
-    context->IASetPrimitiveTopology(gpu::PrimitiveTopology::kTriangleStrip);
+    device->GetContext()->IASetPrimitiveTopology(gpu::PrimitiveTopology::kTriangleStrip);
     DrawScreenQuad(device);
-    gpu::ShaderResourceView* none = nullptr;
-    context->PSSetShaderResources(0, 1, &none);
+    Vyxlib::ClearPsTextures(0, 1, device);
+}
+
+void DrawFullScreenPass(sTextureImage* source, CRenderDevice* device) {
+    Vyxlib::SetPsTexture(0, source);
+    Vyxlib::CommitPsTextures(device);
+    DrawBoundFullScreen(device);
 }
 
 void DrawScreenQuad(CRenderDevice* device) {
@@ -178,7 +181,16 @@ void DrawScreenQuad(CRenderDevice* device) {
 
 void RenderCopy(std::uint32_t vertexTag, CRenderTarget* source, CRenderDevice* device) {
     BeginFullScreenPass(vertexTag, kCP00, device);
-    DrawFullScreenPass(source != nullptr ? ViewOf(source->GetTexture()) : nullptr, device);
+    DrawFullScreenPass(source != nullptr ? source->GetTexture() : nullptr, device);
+}
+
+void RenderCopyTexture(void*, Vyxlib::CTextureBase* texture, CRenderDevice* device) {
+    BeginFullScreenPass(kPE00, kCP00, device);
+    SetDepthFunc(7);
+    if (texture != nullptr) {
+        texture->Bind(0, 0, device);
+    }
+    DrawBoundFullScreen(device);
 }
 
 void InitPostEffects() {
@@ -247,7 +259,9 @@ void CreatePostEffectTargets(std::int32_t width, std::int32_t height) {
     CreateColorTarget(s.m_Buffer[0], w, h, gpu::Format::kR8G8B8A8Unorm);
     CreateColorTarget(s.m_Buffer[1], w, h, gpu::Format::kR8G8B8A8Unorm);
     CreateColorTarget(s.m_Result, w, h, gpu::Format::kR8G8B8A8Unorm);
-    s.m_Texture = {s.m_Buffer[0].GetTexture(), s.m_Buffer[1].GetTexture()};
+    s.m_Texture[0].SetImage(s.m_Buffer[0].GetTexture());
+    s.m_Texture[1].SetImage(s.m_Buffer[1].GetTexture());
+    s.m_ResultTexture.SetImage(s.m_Result.GetTexture());
     CreateColorTarget(s.m_LinearDepth, w, h, gpu::Format::kR32Float);
     CreateColorTarget(s.m_DepthCopy, w, h, gpu::Format::kR32Float);
     CreateColorTarget(s.m_SceneCopy, w, h, gpu::Format::kR8G8B8A8Unorm);
@@ -267,7 +281,9 @@ void ReleasePostEffectTargets() {
           &s.m_PreviousFrame, &s.m_SceneFloat, &s.m_DofMask, &s.m_GlareMask}) {
         target->Release();
     }
-    s.m_Texture = {};
+    for (Vyxlib::CTextureUser* texture : {&s.m_Texture[0], &s.m_Texture[1], &s.m_ResultTexture}) {
+        texture->SetImage(nullptr);
+    }
     s.m_Depth.Release();
 }
 
@@ -304,7 +320,7 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
         return;
     }
     const Vyxlib::PostEffectSwitches& on = Vyxlib::GetDrawRenderSettings().m_Switch;
-    sTextureImage* src = s.m_Texture[static_cast<std::size_t>(s.m_Index)];
+    sTextureImage* src = s.m_Texture[static_cast<std::size_t>(s.m_Index)].m_Image;
     const int k = (on.m_VelocityBlurEnable != 0 ? 2 : 0) + (on.m_DofEnable != 0 ? 1 : 0) +
                   (on.m_LinearDepthRequest != 0 ? 2 : 0);
     if (k > 1) {
@@ -347,7 +363,7 @@ void RenderFxaaOnly(void*, void*, CRenderDevice* device) {
     if (s.m_Active == 0) {
         return;
     }
-    sTextureImage* src = s.m_Texture[static_cast<std::size_t>(s.m_Index)];
+    sTextureImage* src = s.m_Texture[static_cast<std::size_t>(s.m_Index)].m_Image;
     FxaaWhenOn(src, device);
     CopyBack(device);
     DisplayFilterWhenOn(device);
@@ -384,8 +400,11 @@ void SetPostEffectNearFar(const Vyxlib::CCamera& camera) {
     Vyxlib::GetRenderSettings().m_LinearDepth.SetNearFar(camera.GetNear(), camera.GetFar());
 }
 
-sTextureImage* GetPostEffectTexture() {
-    return State().m_Texture[static_cast<std::size_t>(State().m_Index)];
+Vyxlib::CTextureUser* GetPostEffectTexture() {
+    return &State().m_Texture[static_cast<std::size_t>(State().m_Index)];
+}
+Vyxlib::CTextureUser* GetPostResultTexture() {
+    return &State().m_ResultTexture;
 }
 CColorRenderTarget* GetPostEffectBuffer() {
     return &State().m_Buffer[static_cast<std::size_t>(State().m_Index)];
@@ -492,8 +511,7 @@ void CopySceneColorSingle(CRenderDevice* device) {
 void CopyDepthToTarget(CRenderDevice* device) {
     PostEffectState& s = State();
     s.m_DepthCopy.Begin(device);
-    if (GetDeviceObject() != nullptr) {
-        RenderCopy(kPE00, GetMainDepthTarget(), device);
-    }
+    Vyxlib::CTextureUser depth(GetMainDepthTarget()->GetTexture());
+    RenderCopyTexture(nullptr, &depth, device);
     s.m_DepthCopy.End(device);
 }

@@ -6,10 +6,6 @@
 
 #include <cstdint>
 
-namespace platform::gpu {
-class ShaderResourceView;
-}
-
 namespace Vyxlib {
 
 class CCamera;
@@ -17,6 +13,8 @@ class CRenderDevice;
 class CRenderTarget;
 class CColorRenderTarget;
 class CDepthRenderTarget;
+class CTextureBase;
+class CTextureUser;
 struct sTextureImage;
 
 // An effect the game appends to the chain. It reads the current buffer, may draw into the other one
@@ -52,15 +50,20 @@ void FinishFrameTargets(Vyxlib::CRenderDevice* device);
 
 // The source target's texture over the whole bound target, with the vertex shader of the tag.
 void RenderCopy(std::uint32_t vertexTag, Vyxlib::CRenderTarget* source, Vyxlib::CRenderDevice* device);
+// The same plain copy from image 0 of any texture; the depth compare becomes always.
+void RenderCopyTexture(void* ignored, Vyxlib::CTextureBase* texture, Vyxlib::CRenderDevice* device);
 // Binds the static quad; callers set the triangle-strip topology first.
 void DrawScreenQuad(Vyxlib::CRenderDevice* device);
-// The full-screen pass state with both shaders (vertex shader "PE00" unless given), then the
-// source at pixel-shader slot 0, the strip and the quad, and slot 0 emptied again.
+// The full-screen pass state: no blending, depth or stencil, no culling, and the two shaders.
 void BeginFullScreenPass(std::uint32_t vertexTag, std::uint32_t pixelTag, Vyxlib::CRenderDevice* device);
-void DrawFullScreenPass(platform::gpu::ShaderResourceView* source, Vyxlib::CRenderDevice* device);
+// The source at pixel-shader slot 0 (nothing bound for null) with sampler record 0, the strip and the
+// quad; then slot 0 is emptied.
+void DrawFullScreenPass(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device);
 
 void SetPostEffectNearFar(const Vyxlib::CCamera& camera);
-Vyxlib::sTextureImage* GetPostEffectTexture();
+// The texture wrapper of the current buffer, the chain's source.
+Vyxlib::CTextureUser* GetPostEffectTexture();
+Vyxlib::CTextureUser* GetPostResultTexture();
 Vyxlib::CColorRenderTarget* GetPostEffectBuffer();
 Vyxlib::CColorRenderTarget* GetPostEffectBufferAt(std::int32_t index);
 std::int32_t GetPostEffectIndex();

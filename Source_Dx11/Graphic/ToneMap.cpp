@@ -64,7 +64,7 @@ void DrawToneMap(ToneMapRecord& record, Vyxlib::sTextureImage* source, Vyxlib::C
     BeginFullScreenPass(MakeShaderTag("PE00"), MakeShaderTag("TONE"), device);
     const std::array<float, 4> constants = ToneMapConstants(record.Values());
     UpdatePsConstantBuffer(record.m_Buffer.get(), 0, constants.data(), *device);
-    DrawFullScreenPass(source != nullptr ? source->CurrentView() : nullptr, device);
+    DrawFullScreenPass(source, device);
 }
 
 void DrawToneMapTo(ToneMapRecord& record, Vyxlib::CColorRenderTarget* dst, Vyxlib::sTextureImage* source,
@@ -130,7 +130,7 @@ float MeasureAverageLuma(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* d
         if (i == 0) {
             // The full-screen state too: left to what was drawn before, a culling state drops the quad.
             BeginFullScreenPass(MakeShaderTag("PE00"), MakeShaderTag("BRT0"), device);
-            DrawFullScreenPass(source != nullptr ? source->CurrentView() : nullptr, device);
+            DrawFullScreenPass(source, device);
         } else {
             RenderCopy(MakeShaderTag("PE00"), &luma.m_Target[i - 1], device);
         }

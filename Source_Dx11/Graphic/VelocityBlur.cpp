@@ -37,14 +37,6 @@ std::array<float, 4> VelocityBlurConstants(const VelocityBlurValues& values) {
 
 } // namespace Vyxlib
 
-namespace {
-
-platform::gpu::ShaderResourceView* ViewOf(Vyxlib::sTextureImage* image) {
-    return image != nullptr ? image->CurrentView() : nullptr;
-}
-
-} // namespace
-
 void InitVelocityBlur() {
     Vyxlib::CVelocityBlur& blur = Vyxlib::GetVelocityBlur();
     blur.m_Target.Init();
@@ -84,11 +76,11 @@ void DrawVelocityBlur(Vyxlib::CColorRenderTarget* dst, Vyxlib::sTextureImage* co
     BeginFullScreenPass(MakeShaderTag("PE00"), MakeShaderTag("VLBL"), device);
     const std::array<float, 4> constants = Vyxlib::VelocityBlurConstants(blur.Values());
     UpdatePsConstantBuffer(blur.m_Buffer.get(), 0, constants.data(), *device);
-    platform::gpu::ShaderResourceView* inputs[2] = {ViewOf(blur.GetTexture()), ViewOf(depth)};
-    device->GetContext()->PSSetShaderResources(1, 2, inputs);
+    Vyxlib::SetPsTexture(1, blur.GetTexture());
+    Vyxlib::SetPsTexture(2, depth);
     ApplySampler(1, *device);
     ApplySampler(2, *device);
-    DrawFullScreenPass(ViewOf(colour), device);
+    DrawFullScreenPass(colour, device);
     Vyxlib::ClearPsTextures(0, 3, device);
     if (dst != nullptr) {
         dst->End(device);

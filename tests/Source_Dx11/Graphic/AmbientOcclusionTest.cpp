@@ -57,7 +57,7 @@ protected:
         MakeFloatTarget(m_depth, kW, kH);
         m_depth.Begin(&m_device);
         BeginFullScreenPass(MakeShaderTag("PE00"), MakeShaderTag("CP00"), &m_device);
-        DrawFullScreenPass(depthSource.CurrentView(), &m_device);
+        DrawFullScreenPass(&depthSource, &m_device);
         m_depth.End(&m_device);
         Vyxlib::sTextureImage& colour = MakeSource(1, 1, {0.6f, 0.6f, 0.6f, 1.0f});
         MakeFloatTarget(m_target, kW, kH);

@@ -152,7 +152,7 @@ TEST_P(DisplayFilterMode, blendsTheQuadOverTheImage) {
     MakeFloatTarget(m_target, 1, 1);
     m_target.Begin(&m_device);
     BeginFullScreenPass(MakeShaderTag("PE00"), MakeShaderTag("CP00"), &m_device);
-    DrawFullScreenPass(source.CurrentView(), &m_device);
+    DrawFullScreenPass(&source, &m_device);
     EXPECT_EQ(DrawDisplayFilterEntry(nullptr, nullptr, &m_device), 0);
     m_target.End(&m_device);
     const Rgb out = First();

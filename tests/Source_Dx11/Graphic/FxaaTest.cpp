@@ -93,7 +93,7 @@ TEST_F(Fxaa, theVelocityBlurTakesTheCentreAndOneTapLessThanItsCount) {
     Vyxlib::sTextureImage& velocity = MakeSource(1, 1, {0.25f, 0.0f, 0.0f, 1.0f});
     blur.m_Target.Begin(&m_device);
     BeginFullScreenPass(MakeShaderTag("PE00"), MakeShaderTag("CP00"), &m_device);
-    DrawFullScreenPass(velocity.CurrentView(), &m_device);
+    DrawFullScreenPass(&velocity, &m_device);
     blur.m_Target.End(&m_device);
     Vyxlib::sTextureImage& colour =
         MakeSource(4, 1, {0, 0, 0, 1, 0.3f, 0, 0, 1, 0.6f, 0, 0, 1, 0.9f, 0, 0, 1});

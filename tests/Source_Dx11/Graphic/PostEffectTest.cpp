@@ -4,6 +4,7 @@
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Shader.h"
+#include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/Graphic/ToneMap.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
 
@@ -248,8 +249,8 @@ TEST_F(PostEffectFixture, theCopyWritesTheSourceColourWithAlphaOne) {
     Vyxlib::sTextureImage& source = MakeSource(1, 1, {0.25f, 0.5f, 0.75f, 0.0f});
     Vyxlib::CColorRenderTarget& dst = *GetPostResultTarget();
     dst.Begin(&m_device);
-    BeginFullScreenPass(MakeShaderTag("PE00"), MakeShaderTag("CP00"), &m_device);
-    DrawFullScreenPass(source.CurrentView(), &m_device);
+    Vyxlib::CTextureUser texture(&source);
+    RenderCopyTexture(nullptr, &texture, &m_device);
     const auto pixels = ReadPixels(*dst.m_Image.m_Texture);
     EXPECT_NEAR(pixels[0], 64, 1);
     EXPECT_NEAR(pixels[1], 128, 1);
@@ -271,7 +272,28 @@ TEST_F(PostEffectFixture, aResizeRebuildsTheScreenSizedTargetsAtTheNewSize) {
         EXPECT_EQ(target->m_Image.m_Height, 540u);
     }
     EXPECT_EQ(GetPostDepthTarget()->m_Image.m_Width, 960u);
-    EXPECT_EQ(GetPostEffectTexture(), GetPostEffectBufferAt(0)->GetTexture());
+    EXPECT_EQ(GetPostEffectTexture()->m_Image, GetPostEffectBufferAt(0)->GetTexture());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PostEffectFixture, aRefusedScreenQuadStopsTheStartBeforeAnythingElseIsMade) {
+    for (int skip : {0, 1}) {
+        ExitPostEffects();
+        {
+            // The vertex buffer, then the index buffer.
+            gpu::ScopedCreateFailure refuse(gpu::CreateCall::kBuffer, 1, skip);
+            InitPostEffects();
+        }
+        EXPECT_FALSE(IsPostEffectsCreated()) << skip;
+        EXPECT_EQ(GetPostEffectBufferAt(0)->m_Image.m_Texture, nullptr) << skip;
+        ResizePostEffects(320, 180);
+        EXPECT_EQ(GetPostEffectBufferAt(0)->m_Image.m_Texture, nullptr) << skip;
+    }
+    InitPostEffects();
+    EXPECT_TRUE(IsPostEffectsCreated());
 }
 
 } // namespace
