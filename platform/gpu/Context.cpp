@@ -648,10 +648,10 @@ void DeviceContext::ApplyInput() {
         }
     }
     glVertexArrayElementBuffer(vertexArray, m_indexBuffer != nullptr ? m_indexBuffer->Name() : 0);
-    if (vertexArray != m_boundVertexArray) {
-        glBindVertexArray(vertexArray);
-        m_boundVertexArray = vertexArray;
-    }
+    // Bound every time: a vertex array deleted while bound leaves none bound, and its name may come
+    // back at once for the next layout's, made lazily above.
+    glBindVertexArray(vertexArray);
+    m_boundVertexArray = vertexArray;
     m_inputDirty = false;
 }
 

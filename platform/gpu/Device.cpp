@@ -4,6 +4,7 @@
 #include "platform/gpu/GlFormat.h"
 #include "platform/gpu/GlRelease.h"
 #include "platform/gpu/GlTransfer.h"
+#include "platform/gpu/GlWorkerContexts.h"
 #include "platform/gpu/Trace.h"
 #include "platform/os/DebugLog.h"
 #include "platform/window/Window.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,50 +45,6 @@ std::uint32_t FullMipCount(std::uint32_t width, std::uint32_t height) {
         ++levels;
     }
     return levels;
-}
-
-struct VertexAttribFormat {
-    Format format;
-    GLint components;
-    GLenum type;
-    bool normalized;
-    bool integer;
-};
-
-// clang-format off
-constexpr VertexAttribFormat kVertexFormats[] = {
-    {Format::kR32G32B32A32Float, 4, GL_FLOAT, false, false},
-    {Format::kR32G32B32Float, 3, GL_FLOAT, false, false},
-    {Format::kR32G32Float, 2, GL_FLOAT, false, false},
-    {Format::kR32Float, 1, GL_FLOAT, false, false},
-    {Format::kR32G32B32A32Uint, 4, GL_UNSIGNED_INT, false, true},
-    {Format::kR32G32B32A32Sint, 4, GL_INT, false, true},
-    {Format::kR32G32Uint, 2, GL_UNSIGNED_INT, false, true},
-    {Format::kR32Uint, 1, GL_UNSIGNED_INT, false, true},
-    {Format::kR32Sint, 1, GL_INT, false, true},
-    {Format::kR16G16B16A16Float, 4, GL_HALF_FLOAT, false, false},
-    {Format::kR16G16Float, 2, GL_HALF_FLOAT, false, false},
-    {Format::kR16G16B16A16Snorm, 4, GL_SHORT, true, false},
-    {Format::kR16G16B16A16Unorm, 4, GL_UNSIGNED_SHORT, true, false},
-    {Format::kR16G16Snorm, 2, GL_SHORT, true, false},
-    {Format::kR16G16Unorm, 2, GL_UNSIGNED_SHORT, true, false},
-    {Format::kR16G16B16A16Uint, 4, GL_UNSIGNED_SHORT, false, true},
-    {Format::kR16G16B16A16Sint, 4, GL_SHORT, false, true},
-    {Format::kR8G8B8A8Unorm, 4, GL_UNSIGNED_BYTE, true, false},
-    {Format::kR8G8B8A8Snorm, 4, GL_BYTE, true, false},
-    {Format::kR8G8B8A8Uint, 4, GL_UNSIGNED_BYTE, false, true},
-    {Format::kR8G8B8A8Sint, 4, GL_BYTE, false, true},
-    {Format::kB8G8R8A8Unorm, GL_BGRA, GL_UNSIGNED_BYTE, true, false},
-};
-// clang-format on
-
-const VertexAttribFormat* FindVertexFormat(Format format) {
-    for (const VertexAttribFormat& entry : kVertexFormats) {
-        if (entry.format == format) {
-            return &entry;
-        }
-    }
-    return nullptr;
 }
 
 GLenum AddressMode(TextureAddressMode mode) {
@@ -172,7 +130,12 @@ bool DeviceChild::DeviceAlive() const {
     return m_device != 0 && m_device == g_liveDevice.load();
 }
 
+// Contexts other threads borrow for creation calls: the deploy thread and one more load at once;
+// further threads wait their turn.
+constexpr int kWorkerContexts = 2;
+
 struct Device::StateCache {
+    std::mutex lock;
     std::vector<std::shared_ptr<BlendState>> blend;
     std::vector<std::shared_ptr<DepthStencilState>> depthStencil;
     std::vector<std::shared_ptr<RasterizerState>> rasterizer;
@@ -185,6 +148,8 @@ Device::~Device() {
     m_states.reset();
     m_context.reset();
     ReleasePendingGlObjects();
+    m_workers.reset();
+    SetDrawingContext(nullptr);
     g_liveDevice.store(0);
 }
 
@@ -217,9 +182,10 @@ std::unique_ptr<Device> Device::Create(window::Window& window) {
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glEnable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
     glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    SetTransferDefaults();
+    SetDrawingContext(window.NativeContext());
     device->m_context = std::make_unique<DeviceContext>();
+    device->m_workers = std::make_unique<GlWorkerContexts>(window, kWorkerContexts);
     if (GlFailed("Device::Create")) {
         return nullptr;
     }
@@ -238,6 +204,10 @@ bool Device::MakeCurrent(bool current) {
 
 std::shared_ptr<Buffer> Device::CreateBuffer(const BufferDesc& desc, const SubresourceData* initialData) {
     if (Injected(CreateCall::kBuffer, "CreateBuffer")) {
+        return nullptr;
+    }
+    const GlWorkerContexts::Scope gl(*m_workers, "CreateBuffer");
+    if (!gl) {
         return nullptr;
     }
     DiscardEarlierGlErrors();
@@ -281,6 +251,10 @@ std::shared_ptr<Buffer> Device::CreateBuffer(const BufferDesc& desc, const Subre
 std::shared_ptr<Texture2D> Device::CreateTexture2D(const Texture2DDesc& requested,
                                                    const SubresourceData* initialData) {
     if (Injected(CreateCall::kTexture2D, "CreateTexture2D")) {
+        return nullptr;
+    }
+    const GlWorkerContexts::Scope gl(*m_workers, "CreateTexture2D");
+    if (!gl) {
         return nullptr;
     }
     DiscardEarlierGlErrors();
@@ -398,6 +372,10 @@ std::shared_ptr<TextureView> Device::CreateView(Texture2D* texture, const ViewDe
     static constexpr std::uint32_t kBinds[] = {kBindShaderResource, kBindRenderTarget, kBindDepthStencil};
     const char* what = kNames[kind];
     if (Injected(kCalls[kind], what)) {
+        return nullptr;
+    }
+    const GlWorkerContexts::Scope gl(*m_workers, what);
+    if (!gl) {
         return nullptr;
     }
     DiscardEarlierGlErrors();
@@ -580,6 +558,7 @@ std::shared_ptr<BlendState> Device::CreateBlendState(const BlendDesc& desc) {
             return nullptr;
         }
     }
+    const std::lock_guard<std::mutex> lock(m_states->lock);
     return FindOrAdd(m_states->blend, desc);
 }
 
@@ -592,6 +571,7 @@ std::shared_ptr<DepthStencilState> Device::CreateDepthStencilState(const DepthSt
         os::DebugPrint("CreateDepthStencilState: a function or operation is out of range\n");
         return nullptr;
     }
+    const std::lock_guard<std::mutex> lock(m_states->lock);
     return FindOrAdd(m_states->depthStencil, desc);
 }
 
@@ -605,6 +585,7 @@ std::shared_ptr<RasterizerState> Device::CreateRasterizerState(const RasterizerD
         os::DebugPrint("CreateRasterizerState: cull mode %u or fill mode %u out of range\n", cull, fill);
         return nullptr;
     }
+    const std::lock_guard<std::mutex> lock(m_states->lock);
     return FindOrAdd(m_states->rasterizer, desc);
 }
 
@@ -612,6 +593,11 @@ std::shared_ptr<SamplerState> Device::CreateSamplerState(const SamplerDesc& desc
     if (Injected(CreateCall::kSamplerState, "CreateSamplerState")) {
         return nullptr;
     }
+    const GlWorkerContexts::Scope gl(*m_workers, "CreateSamplerState");
+    if (!gl) {
+        return nullptr;
+    }
+    const std::lock_guard<std::mutex> lock(m_states->lock);
     DiscardEarlierGlErrors();
     for (const auto& sampler : m_states->samplers) {
         if (sampler->Desc() == desc) {
@@ -673,6 +659,10 @@ std::shared_ptr<VertexShader> Device::CreateVertexShader(const void* source, std
     if (Injected(CreateCall::kVertexShader, "CreateVertexShader")) {
         return nullptr;
     }
+    const GlWorkerContexts::Scope gl(*m_workers, "CreateVertexShader");
+    if (!gl) {
+        return nullptr;
+    }
     const GLuint shader = CompileShader(GL_VERTEX_SHADER, source, size, "CreateVertexShader");
     if (shader == 0) {
         return nullptr;
@@ -690,6 +680,10 @@ std::shared_ptr<PixelShader> Device::CreatePixelShader(const void* source, std::
     if (Injected(CreateCall::kPixelShader, "CreatePixelShader")) {
         return nullptr;
     }
+    const GlWorkerContexts::Scope gl(*m_workers, "CreatePixelShader");
+    if (!gl) {
+        return nullptr;
+    }
     const GLuint shader = CompileShader(GL_FRAGMENT_SHADER, source, size, "CreatePixelShader");
     if (shader == 0) {
         return nullptr;
@@ -702,7 +696,6 @@ std::shared_ptr<InputLayout> Device::CreateInputLayout(const InputElementDesc* e
     if (Injected(CreateCall::kInputLayout, "CreateInputLayout")) {
         return nullptr;
     }
-    DiscardEarlierGlErrors();
     if (count > 16 || (count > 0 && elements == nullptr)) {
         os::DebugPrint("CreateInputLayout: %u elements\n", count);
         return nullptr;
@@ -712,7 +705,7 @@ std::shared_ptr<InputLayout> Device::CreateInputLayout(const InputElementDesc* e
     for (std::uint32_t i = 0; i < count; ++i) {
         const InputElementDesc& element = elements[i];
         const int location = SemanticLocation(element.semanticName, element.semanticIndex);
-        const VertexAttribFormat* format = FindVertexFormat(element.format);
+        const GlVertexFormat* format = FindGlVertexFormat(element.format);
         if (location < 0 || format == nullptr || element.inputSlot >= 16) {
             os::DebugPrint("CreateInputLayout: element %u (%s%u, format %u, slot %u) is not supported\n", i,
                            element.semanticName != nullptr ? element.semanticName : "", element.semanticIndex,
@@ -748,26 +741,7 @@ std::shared_ptr<InputLayout> Device::CreateInputLayout(const InputElementDesc* e
             return nullptr;
         }
     }
-    GLuint vertexArray = 0;
-    glCreateVertexArrays(1, &vertexArray);
-    for (const ResolvedInputElement& entry : resolved) {
-        const VertexAttribFormat& format = *FindVertexFormat(entry.format);
-        const auto location = static_cast<GLuint>(entry.location);
-        glEnableVertexArrayAttrib(vertexArray, location);
-        if (format.integer) {
-            glVertexArrayAttribIFormat(vertexArray, location, format.components, format.type, entry.offset);
-        } else {
-            glVertexArrayAttribFormat(vertexArray, location, format.components, format.type,
-                                      format.normalized ? GL_TRUE : GL_FALSE, entry.offset);
-        }
-        glVertexArrayAttribBinding(vertexArray, location, entry.inputSlot);
-        glVertexArrayBindingDivisor(vertexArray, entry.inputSlot, entry.stepRate);
-    }
-    auto layout = std::make_shared<InputLayout>(std::move(resolved), vertexArray);
-    if (GlFailed("CreateInputLayout")) {
-        return nullptr;
-    }
-    return layout;
+    return std::make_shared<InputLayout>(std::move(resolved));
 }
 
 } // namespace platform::gpu

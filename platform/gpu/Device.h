@@ -1,9 +1,12 @@
 #pragma once
-// The device: creates every GPU object, over the OpenGL 4.5 core context of a window. Calls are made
-// on the thread the context is current on; MakeCurrent moves the context between threads (the main
-// thread and the render worker). The last holder of an object may let go of it on any thread: a
-// thread without the context leaves the release to the next thread that has it. One device exists
-// at a time; objects that outlive it release nothing. Destroy the device before its window.
+// The device: creates every GPU object, over the OpenGL 4.5 core context of a window. As with
+// Direct3D 11, creation calls may be made on any thread: a thread without a current context borrows
+// one of the device's worker contexts (same share group) for the call, and the object is complete
+// for drawing when the call returns. Everything else (the immediate context, swap chain) is used on
+// the thread the context is current on; MakeCurrent moves it between threads (the main thread and
+// the render worker). The last holder of an object may let go of it on any thread. One device
+// exists at a time; objects that outlive it release nothing. Create and destroy the device on the
+// main thread, before its window is destroyed, with no creation call running.
 
 #include "platform/gpu/Resources.h"
 #include "platform/gpu/Shaders.h"
@@ -21,6 +24,7 @@ class Window;
 namespace platform::gpu {
 
 class DeviceContext;
+class GlWorkerContexts;
 
 struct DeviceInfo {
     int glVersion = 0; // major * 10 + minor
@@ -79,6 +83,7 @@ private:
     std::unique_ptr<DeviceContext> m_context;
     struct StateCache;
     std::unique_ptr<StateCache> m_states;
+    std::unique_ptr<GlWorkerContexts> m_workers;
 };
 
 } // namespace platform::gpu

@@ -144,4 +144,44 @@ std::size_t LevelSize(Format format, std::uint32_t width, std::uint32_t height) 
     return rows * RowPitch(format, width);
 }
 
+namespace {
+
+// clang-format off
+constexpr GlVertexFormat kVertexFormats[] = {
+    {Format::kR32G32B32A32Float, 4, GL_FLOAT, false, false},
+    {Format::kR32G32B32Float, 3, GL_FLOAT, false, false},
+    {Format::kR32G32Float, 2, GL_FLOAT, false, false},
+    {Format::kR32Float, 1, GL_FLOAT, false, false},
+    {Format::kR32G32B32A32Uint, 4, GL_UNSIGNED_INT, false, true},
+    {Format::kR32G32B32A32Sint, 4, GL_INT, false, true},
+    {Format::kR32G32Uint, 2, GL_UNSIGNED_INT, false, true},
+    {Format::kR32Uint, 1, GL_UNSIGNED_INT, false, true},
+    {Format::kR32Sint, 1, GL_INT, false, true},
+    {Format::kR16G16B16A16Float, 4, GL_HALF_FLOAT, false, false},
+    {Format::kR16G16Float, 2, GL_HALF_FLOAT, false, false},
+    {Format::kR16G16B16A16Snorm, 4, GL_SHORT, true, false},
+    {Format::kR16G16B16A16Unorm, 4, GL_UNSIGNED_SHORT, true, false},
+    {Format::kR16G16Snorm, 2, GL_SHORT, true, false},
+    {Format::kR16G16Unorm, 2, GL_UNSIGNED_SHORT, true, false},
+    {Format::kR16G16B16A16Uint, 4, GL_UNSIGNED_SHORT, false, true},
+    {Format::kR16G16B16A16Sint, 4, GL_SHORT, false, true},
+    {Format::kR8G8B8A8Unorm, 4, GL_UNSIGNED_BYTE, true, false},
+    {Format::kR8G8B8A8Snorm, 4, GL_BYTE, true, false},
+    {Format::kR8G8B8A8Uint, 4, GL_UNSIGNED_BYTE, false, true},
+    {Format::kR8G8B8A8Sint, 4, GL_BYTE, false, true},
+    {Format::kB8G8R8A8Unorm, GL_BGRA, GL_UNSIGNED_BYTE, true, false},
+};
+// clang-format on
+
+} // namespace
+
+const GlVertexFormat* FindGlVertexFormat(Format format) {
+    for (const GlVertexFormat& entry : kVertexFormats) {
+        if (entry.format == format) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace platform::gpu

@@ -32,6 +32,18 @@ struct GlFormat {
 // Null for unsupported formats.
 const GlFormat* FindGlFormat(Format format);
 
+// How a vertex element of a format is fetched.
+struct GlVertexFormat {
+    Format format;
+    GLint components;
+    GLenum type;
+    bool normalized;
+    bool integer;
+};
+
+// Null for formats a vertex element cannot have.
+const GlVertexFormat* FindGlVertexFormat(Format format);
+
 // Direct3D keeps 24-bit depth in the low bits and stencil in the high byte; OpenGL the other way.
 inline std::uint32_t DepthStencilToGl(std::uint32_t value) {
     return (value << 8) | (value >> 24);

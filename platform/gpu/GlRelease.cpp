@@ -14,6 +14,11 @@ namespace {
 std::mutex g_pendingLock;
 std::vector<std::pair<GlObject, std::uint32_t>> g_pending;
 std::atomic<bool> g_anyPending{false};
+std::atomic<void*> g_drawingContext{nullptr};
+
+bool SharedAcrossContexts(GlObject kind) {
+    return kind != GlObject::kVertexArray && kind != GlObject::kFramebuffer;
+}
 
 void ReleaseNow(GlObject kind, GLuint name) {
     switch (kind) {
@@ -40,11 +45,16 @@ void ReleaseNow(GlObject kind, GLuint name) {
 
 } // namespace
 
+void SetDrawingContext(void* context) {
+    g_drawingContext.store(context);
+}
+
 void ReleaseGlObject(GlObject kind, std::uint32_t name) {
     if (name == 0) {
         return;
     }
-    if (SDL_GL_GetCurrentContext() != nullptr) {
+    void* current = SDL_GL_GetCurrentContext();
+    if (current != nullptr && (current == g_drawingContext.load() || SharedAcrossContexts(kind))) {
         ReleaseNow(kind, name);
         return;
     }
@@ -54,7 +64,8 @@ void ReleaseGlObject(GlObject kind, std::uint32_t name) {
 }
 
 void ReleasePendingGlObjects() {
-    if (!g_anyPending.load()) {
+    void* current = SDL_GL_GetCurrentContext();
+    if (!g_anyPending.load() || current == nullptr || current != g_drawingContext.load()) {
         return;
     }
     std::vector<std::pair<GlObject, std::uint32_t>> pending;

@@ -161,6 +161,11 @@ std::uint32_t GlCompareFunc(std::uint32_t comparison) {
     return comparison < 9 ? kFuncs[comparison] : GL_ALWAYS;
 }
 
+void SetTransferDefaults() {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
 void DiscardEarlierGlErrors() {
     GlFailed("an earlier call");
 }

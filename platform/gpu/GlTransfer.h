@@ -32,6 +32,9 @@ std::string ProgramLog(std::uint32_t program);
 // Direct3D comparison value (1..8) to the OpenGL function.
 std::uint32_t GlCompareFunc(std::uint32_t comparison);
 
+// Pixel-store state every transfer relies on; once on each context that transfers.
+void SetTransferDefaults();
+
 // Drains errors left by earlier calls (logged, not failed), so that a creation judges only its own.
 void DiscardEarlierGlErrors();
 // Drains the GL error queue; true (with a debug line naming `what`) when there was an error.

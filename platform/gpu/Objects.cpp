@@ -1,5 +1,6 @@
 // Lifetimes of the device's objects: each releases its driver object when the last holder lets go,
 // on whichever thread that is.
+#include "platform/gpu/GlFormat.h"
 #include "platform/gpu/GlRelease.h"
 #include "platform/gpu/Resources.h"
 #include "platform/gpu/Shaders.h"
@@ -61,8 +62,28 @@ SamplerState::~SamplerState() {
     }
 }
 
-InputLayout::InputLayout(std::vector<ResolvedInputElement> elements, std::uint32_t vertexArray)
-    : m_elements(std::move(elements)), m_vertexArray(vertexArray) {}
+InputLayout::InputLayout(std::vector<ResolvedInputElement> elements) : m_elements(std::move(elements)) {}
+
+std::uint32_t InputLayout::VertexArray() {
+    if (m_vertexArray != 0) {
+        return m_vertexArray;
+    }
+    glCreateVertexArrays(1, &m_vertexArray);
+    for (const ResolvedInputElement& entry : m_elements) {
+        const GlVertexFormat& format = *FindGlVertexFormat(entry.format);
+        const auto location = static_cast<GLuint>(entry.location);
+        glEnableVertexArrayAttrib(m_vertexArray, location);
+        if (format.integer) {
+            glVertexArrayAttribIFormat(m_vertexArray, location, format.components, format.type, entry.offset);
+        } else {
+            glVertexArrayAttribFormat(m_vertexArray, location, format.components, format.type,
+                                      format.normalized ? GL_TRUE : GL_FALSE, entry.offset);
+        }
+        glVertexArrayAttribBinding(m_vertexArray, location, entry.inputSlot);
+        glVertexArrayBindingDivisor(m_vertexArray, entry.inputSlot, entry.stepRate);
+    }
+    return m_vertexArray;
+}
 
 InputLayout::~InputLayout() {
     if (DeviceAlive()) {

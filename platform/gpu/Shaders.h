@@ -57,11 +57,13 @@ struct ResolvedInputElement {
 class InputLayout final : public DeviceChild {
 public:
     // Made by Device::CreateInputLayout only.
-    InputLayout(std::vector<ResolvedInputElement> elements, std::uint32_t vertexArray);
+    explicit InputLayout(std::vector<ResolvedInputElement> elements);
     ~InputLayout() override;
 
     const std::vector<ResolvedInputElement>& Elements() const { return m_elements; }
-    std::uint32_t VertexArray() const { return m_vertexArray; }
+    // Vertex arrays are not shared between contexts, so the layout may be made on any thread but
+    // its vertex array is made here, on first use by the drawing context (the caller).
+    std::uint32_t VertexArray();
 
 private:
     std::vector<ResolvedInputElement> m_elements;

@@ -1,8 +1,12 @@
 #include "platform/gpu/Trace.h"
 
+#include <mutex>
+
 namespace platform::gpu {
 namespace {
 
+// Creation calls run on any thread; the scopes are made on the main thread.
+std::mutex g_scopesLock;
 ScopedCreateFailure* g_innermost = nullptr;
 
 } // namespace
@@ -26,15 +30,19 @@ std::string CallTrace::Text() const {
 }
 
 ScopedCreateFailure::ScopedCreateFailure(CreateCall call, int count, int skip)
-    : m_call(call), m_count(count), m_skip(skip), m_outer(g_innermost) {
+    : m_call(call), m_count(count), m_skip(skip) {
+    const std::lock_guard<std::mutex> lock(g_scopesLock);
+    m_outer = g_innermost;
     g_innermost = this;
 }
 
 ScopedCreateFailure::~ScopedCreateFailure() {
+    const std::lock_guard<std::mutex> lock(g_scopesLock);
     g_innermost = m_outer;
 }
 
 bool ScopedCreateFailure::ShouldFail(CreateCall call) {
+    const std::lock_guard<std::mutex> lock(g_scopesLock);
     for (ScopedCreateFailure* scope = g_innermost; scope != nullptr; scope = scope->m_outer) {
         if (scope->m_call != call) {
             continue;

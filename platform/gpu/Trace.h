@@ -49,7 +49,8 @@ enum class CreateCall : std::uint8_t {
 };
 
 // While alive, the creation call `call` fails `count` times after `skip` successes (count < 0:
-// every time). Scopes nest; the innermost one that names a call decides. Main thread only.
+// every time). Scopes nest; the innermost one that names a call decides. Scopes are made on the
+// main thread; the calls they fail may run on any.
 class ScopedCreateFailure {
 public:
     explicit ScopedCreateFailure(CreateCall call, int count = -1, int skip = 0);

@@ -20,6 +20,19 @@ std::vector<Window*>& LiveWindows() {
     return windows;
 }
 
+// Attributes every context of the program is made with.
+void SetContextAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
+
 } // namespace
 
 const std::vector<Window*>& AllWindows() {
@@ -36,15 +49,7 @@ Window* FindWindow(std::uint32_t id) {
 }
 
 std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SetContextAttributes();
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= desc.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
@@ -98,6 +103,46 @@ bool Window::MakeCurrent(bool current) {
     const int result = SDL_GL_MakeCurrent(AsSdl(m_window), current ? m_context : nullptr);
     if (result != 0) {
         os::DebugPrint("Window::MakeCurrent: %s\n", SDL_GetError());
+    }
+    return result == 0;
+}
+
+std::unique_ptr<SharedGlContext> Window::CreateSharedContext() {
+    if (SDL_GL_GetCurrentContext() != m_context) {
+        os::DebugPrint("Window::CreateSharedContext: the window's context is not current here\n");
+        return nullptr;
+    }
+    // Its own surface: a surface may be current on one thread only.
+    SDL_Window* surface = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (surface == nullptr) {
+        os::DebugPrint("Window::CreateSharedContext: SDL_CreateWindow failed: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    SetContextAttributes();
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    SDL_GLContext context = SDL_GL_CreateContext(surface);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    if (context == nullptr) {
+        os::DebugPrint("Window::CreateSharedContext: no shared context: %s\n", SDL_GetError());
+        SDL_DestroyWindow(surface);
+        MakeCurrent();
+        return nullptr;
+    }
+    // Creating a context makes it current; the caller keeps the window's.
+    MakeCurrent();
+    return std::unique_ptr<SharedGlContext>(new SharedGlContext(surface, context));
+}
+
+SharedGlContext::~SharedGlContext() {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+    SDL_DestroyWindow(AsSdl(m_surface));
+}
+
+bool SharedGlContext::MakeCurrent(bool current) {
+    const int result =
+        SDL_GL_MakeCurrent(current ? AsSdl(m_surface) : nullptr, current ? m_context : nullptr);
+    if (result != 0) {
+        os::DebugPrint("SharedGlContext::MakeCurrent: %s\n", SDL_GetError());
     }
     return result == 0;
 }

@@ -12,6 +12,7 @@ namespace platform::window {
 
 struct WindowMessage;
 class Window;
+class SharedGlContext;
 
 // The procedure that handles the messages of one window; returns the message's result.
 using WindowProcedure = std::function<std::int64_t(Window* window, std::uint32_t message,
@@ -64,6 +65,9 @@ public:
 
     // Binds this window's GL context to the calling thread (or releases it with `current` false).
     bool MakeCurrent(bool current = true);
+    // A further context in the share group of this window's, for another thread to create objects
+    // on. Main thread, with this window's context current there (it is current again afterwards).
+    std::unique_ptr<SharedGlContext> CreateSharedContext();
     void SwapBuffers();
     bool SetSwapInterval(int interval);
 
@@ -101,8 +105,9 @@ public:
     void Destroy();
     bool Destroyed() const { return m_destroyed; }
 
-    // The SDL window, for other platform layers only.
+    // The SDL window and its GL context, for other platform layers only.
     void* NativeHandle() const { return m_window; }
+    void* NativeContext() const { return m_context; }
     std::uint32_t Id() const { return m_id; }
 
 private:
@@ -115,6 +120,27 @@ private:
     // Kept here: drivers without a frame (offscreen) ignore the request.
     WindowKind m_kind = WindowKind::kBordered;
     WindowProcedure m_procedure;
+};
+
+// A GL context sharing objects with a window's context. It draws into a hidden surface of its own,
+// so that it can be current on one thread while the window's context is current on another.
+// Destroy it on the main thread, before its window.
+class SharedGlContext {
+public:
+    ~SharedGlContext();
+    SharedGlContext(const SharedGlContext&) = delete;
+    SharedGlContext& operator=(const SharedGlContext&) = delete;
+
+    // Any thread; the context is current on at most one thread at a time.
+    bool MakeCurrent(bool current = true);
+    void* NativeContext() const { return m_context; }
+
+private:
+    friend class Window;
+    SharedGlContext(void* surface, void* context) : m_surface(surface), m_context(context) {}
+
+    void* m_surface;
+    void* m_context;
 };
 
 // The live window with an SDL window id (null when none), and every live window.

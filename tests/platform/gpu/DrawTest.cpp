@@ -28,12 +28,6 @@ void main() {
 }
 )";
 
-constexpr std::string_view kColorPs = R"(#version 450
-layout(location = 0) in vec4 vertexColor;
-layout(location = 0) out vec4 target;
-void main() { target = vertexColor; }
-)";
-
 class DrawTest : public GpuTest {
 protected:
     void SetUp() override {

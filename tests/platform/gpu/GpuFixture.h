@@ -32,6 +32,13 @@ void main() {
 }
 )";
 
+// Writes the colour its vertex shader passes at location 0.
+inline constexpr std::string_view kColorPs = R"(#version 450
+layout(location = 0) in vec4 vertexColor;
+layout(location = 0) out vec4 target;
+void main() { target = vertexColor; }
+)";
+
 class GpuTest : public ::testing::Test {
 protected:
     void SetUp() override;
