@@ -174,6 +174,7 @@ const BlendCase kBlendModes[] = {
     {7, {0.15f, 0.35f, 0.55f}}, // dst - src src
     {8, {0.5f, 0.5f, 0.5f}},    // no blending
     {9, {0.4f, 0.6f, 0.8f}},    // nothing written
+    {12, {0.5f, 0.5f, 0.5f}},   // no such mode: drawn without blending
 };
 INSTANTIATE_TEST_SUITE_P(Modes, DisplayFilterMode, testing::ValuesIn(kBlendModes),
                          [](const auto& param) { return "mode" + std::to_string(param.param.mode); });
