@@ -2,6 +2,7 @@
 
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "app/AppMain.h"
 
@@ -45,6 +46,8 @@ void PreFrame() {
     }
     // The render worker's frame reads the settings as they stand now.
     Vyxlib::SyncRenderSettings();
+    // And the constants the update worker wrote (scene looks, the game clock).
+    SyncShaderParams();
     if (wasActive && !g_activity.active && g_soundHooks.pauseAll != nullptr) {
         g_soundHooks.pauseAll();
     } else if (!wasActive && g_activity.active && g_soundHooks.resumeAll != nullptr) {
