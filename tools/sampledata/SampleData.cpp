@@ -1,5 +1,6 @@
 #include "tools/sampledata/SampleData.h"
 
+#include "Engine/File/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
@@ -148,9 +149,18 @@ Bytes PlaceholderImage(std::uint8_t fill) {
     return datakit::TexturePack({datakit::DdsBytes(image)});
 }
 
-// A raw block with a small CSV table. The common UI textures (14352, 14369, 9258) and the mouse pointer
-// (14574) are raw too: texture packs are built on the deploy thread, which has no GPU context yet.
+// The common UI textures and the mouse pointer are texture packs; every other file is a raw block with a
+// small CSV table until its reader's writer lands.
+bool IsTextureFile(std::int32_t id) {
+    return id == 14352 || id == 14369 || id == 9258 || id == 14574;
+}
+
 Bytes Contents(const SampleFile& file) {
+    if (IsTextureFile(file.id)) {
+        return datakit::PackBlock(Vyxlib::kBinTexturePack,
+                                  {{{"sample" + std::to_string(file.id)},
+                                    PlaceholderImage(static_cast<std::uint8_t>(file.id & 0xFF))}});
+    }
     return datakit::RawBlock(
         datakit::ToBytes(datakit::CsvNameText({"id", "sample" + std::to_string(file.id)})));
 }
