@@ -2,6 +2,7 @@
 
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/Glare.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
@@ -204,6 +205,9 @@ void InitPostEffects() {
     CreateLumaTargets();
     CreateToneMapBuffer(GetToneMapRecord());
     CreateConstantBuffer(s.m_LinearDepthConstants, 16, *device);
+    Vyxlib::GetGlare().Init();
+    Vyxlib::GetGlare().SetSize(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
+    Vyxlib::GetGlare().Create(0);
     Vyxlib::ResetRenderSettings();
     s.m_Active = 0;
     s.m_Created = 1;
@@ -214,6 +218,7 @@ void ExitPostEffects() {
     ReleasePostEffectTargets();
     ReleaseLumaTargets();
     ReleaseToneMapBuffer(GetToneMapRecord());
+    Vyxlib::GetGlare().Release();
     s.m_LinearDepthConstants.reset();
     s.m_QuadVertices.reset();
     s.m_QuadIndices.reset();
@@ -263,6 +268,7 @@ void ResizePostEffects(std::int32_t width, std::int32_t height) {
         return;
     }
     CreatePostEffectTargets(width, height);
+    Vyxlib::GetGlare().Setup(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
 }
 
 void BeginPostEffectFrame(CRenderDevice* device) {
@@ -300,6 +306,11 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
         UpdateAdaptedLuma();
         RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
             DrawToneMap(GetToneMapRecord(), source, device);
+        });
+    }
+    if (on.m_GlareEnable != 0) {
+        RunPass(src, false, device, [device](CColorRenderTarget& dst, sTextureImage* source) {
+            DrawGlareStep(&dst, source, 0, device);
         });
     }
     if (s.m_Appended != nullptr) {
