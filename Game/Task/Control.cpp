@@ -1,8 +1,12 @@
 #include "Game/Task/Control.h"
 
 #include "AppMaterial/AppMaterial.h"
+#include "Engine/File/FileNameInfo.h"
+#include "Engine/File/LoadManager.h"
+#include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Task/TaskCommon.h"
+#include "Source_Dx11/Io/SystemText.h"
 
 namespace {
 
@@ -26,11 +30,17 @@ SceneTaskFactory g_sceneFactories[kSceneCount] = {};
 TControl::TControl() {
     AppMaterial::Setup();
     MemoryCtrl::Init();
+    CLoadManager::Init();
     ResetFocusLevel();
+    CResManager::MakeBuffer();
 }
 
 TControl::~TControl() {
     AppMaterial::Cleanup();
+    Vyxlib::ReleaseSystemText();
+    CResManager::Exit();
+    CLoadManager::Exit();
+    CFileNameInfo::Exit();
     MemoryCtrl::Exit();
 }
 
