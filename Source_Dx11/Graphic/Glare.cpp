@@ -47,6 +47,17 @@ void RegisterSecondExtraction(gpu::Device& device) {
     }
 }
 
+// With the states set in the cache: apply them, the two shaders, the strip and the quad, then empty the
+// texture slots the pass used.
+void DrawPassQuad(std::uint32_t pixelTag, std::uint32_t textureCount, CRenderDevice* device) {
+    Vyxlib::ApplyRenderState(*device);
+    SetVsShader(kPE00, 0, *device);
+    SetPsShader(pixelTag, 0, *device);
+    device->GetContext()->IASetPrimitiveTopology(gpu::PrimitiveTopology::kTriangleStrip);
+    DrawScreenQuad(device);
+    Vyxlib::ClearPsTextures(0, textureCount, device);
+}
+
 } // namespace
 
 namespace Vyxlib {
@@ -60,12 +71,7 @@ void CBloomPass::Draw(CRenderDevice* device) const {
     SetDepthWrite(false);
     SetStencilEnable(false);
     SetCullMode(0);
-    ApplyRenderState(*device);
-    SetVsShader(kPE00, 0, *device);
-    SetPsShader(m_Tag, 0, *device);
-    device->GetContext()->IASetPrimitiveTopology(gpu::PrimitiveTopology::kTriangleStrip);
-    DrawScreenQuad(device);
-    ClearPsTextures(0, 3, device);
+    DrawPassQuad(m_Tag, 3, device);
 }
 
 CScaleBufferBloom::~CScaleBufferBloom() {
@@ -155,16 +161,11 @@ void CHighlightTarget::Draw(sTextureImage* source, CRenderDevice* device) {
     SetDepthEnable(false);
     SetDepthWrite(false);
     SetCullMode(0);
-    ApplyRenderState(*device);
-    SetVsShader(kPE00, 0, *device);
-    SetPsShader(kHILM, 0, *device);
     const float constants[4] = {m_Threshold, 10.0f, 0.0f, 0.0f};
     UpdatePsConstantBuffer(m_Buffer.get(), 0, constants, *device);
     SetPsTexture(0, source);
     CommitPsTextures(device);
-    device->GetContext()->IASetPrimitiveTopology(gpu::PrimitiveTopology::kTriangleStrip);
-    DrawScreenQuad(device);
-    ClearPsTextures(0, 1, device);
+    DrawPassQuad(kHILM, 1, device);
 }
 
 void CHighlightTarget::Extract(sTextureImage* source, CRenderDevice* device) {

@@ -140,6 +140,46 @@ TEST_P(GlareEntry, theCrossMinimumRemovesASingleBrightTexelAndKeepsTheInsideOfAB
 
 INSTANTIATE_TEST_SUITE_P(BothEntries, GlareEntry, ::testing::Values(0, 1));
 
+struct CompositeCase {
+    float strength;
+    // Red just outside the lit square, and whether it must exceed the source's black.
+    bool glows;
+};
+
+class GlareComposite : public Glare, public ::testing::WithParamInterface<CompositeCase> {};
+
+// The whole glare over a lit square: with strength 0 the result is the source's colour, with
+// strength 1 the light spreads past the square's edge.
+TEST_P(GlareComposite, theCompositeAddsTheLevelsScaledByTheStrength) {
+    const CompositeCase& c = GetParam();
+    UseScreen(kSide);
+    SetGlareThreshold(0, 0.5f);
+    SetGlareExposure(0, 2.0f);
+    SetGlareWidth(0, 4.0f);
+    SetGlareStrength(0, c.strength);
+    Vyxlib::SyncRenderSettings();
+    m_glare.Init();
+    m_glare.Setup(kSide, kSide);
+    MakeWhiteMask();
+    Vyxlib::sTextureImage& source = MakeSource(kSide, kSide, Texels(Square(24, 16), 1.0f));
+    MakeFloatTarget(m_dst, kSide, kSide);
+    m_glare.Draw(&m_dst, &source, &m_mask, 0, &m_device);
+    const std::vector<float> out = ReadFloats(*m_dst.m_Image.m_Texture);
+    if (c.glows) {
+        EXPECT_GT(Red(out, kSide, 22, 31), 0.01f);
+        EXPECT_GT(Red(out, kSide, 31, 31), 1.0f);
+        // The smallest levels reach the corners, but faintly.
+        EXPECT_LT(Red(out, kSide, 1, 62), Red(out, kSide, 22, 31) * 0.5f);
+    } else {
+        EXPECT_FLOAT_EQ(Red(out, kSide, 22, 31), 0.0f);
+        EXPECT_FLOAT_EQ(Red(out, kSide, 31, 31), 1.0f);
+        EXPECT_FLOAT_EQ(Red(out, kSide, 1, 62), 0.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strengths, GlareComposite,
+                         ::testing::Values(CompositeCase{0.0f, false}, CompositeCase{1.0f, true}));
+
 TEST_F(Glare, extractionDrawsNothingWithoutASourceOrAMask) {
     m_glare.Init();
     m_glare.Setup(kSide, kSide);
