@@ -26,7 +26,7 @@ namespace {
 
 namespace gpu = platform::gpu;
 
-enum Pass : int { kChain, kToneMap, kLinearDepth, kFinish, kHalfGaussian };
+enum Pass : int { kChain, kToneMap, kLinearDepth, kFinish, kHalfGaussian, kGlare };
 
 // Waits for the GPU by reading one texel of the target back.
 class Fence {
@@ -81,6 +81,7 @@ void PostPass(benchmark::State& state) {
     settings.m_Switch = Vyxlib::PostEffectSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     settings.m_Switch.m_ToneMapEnable = pass == kChain || pass == kToneMap;
     settings.m_Switch.m_VelocityBlurEnable = pass == kChain || pass == kLinearDepth;
+    settings.m_Switch.m_GlareEnable = pass == kChain || pass == kGlare;
     Vyxlib::SyncRenderSettings();
     // The first draw of each shader pair links its program: once before the clock runs.
     const auto frame = [&] {
@@ -91,6 +92,7 @@ void PostPass(benchmark::State& state) {
         case kChain:
         case kToneMap:
         case kLinearDepth:
+        case kGlare:
             RenderPostEffects(nullptr, false, &device);
             break;
         case kHalfGaussian:
@@ -117,7 +119,7 @@ void PostPass(benchmark::State& state) {
 // copy into the back buffer), so a pass's share is its time less the finish-only time.
 BENCHMARK(PostPass)
     ->ArgNames({"pass", "size"})
-    ->ArgsProduct({{kChain, kToneMap, kLinearDepth, kFinish, kHalfGaussian}, {4, 7}})
+    ->ArgsProduct({{kChain, kToneMap, kLinearDepth, kFinish, kHalfGaussian, kGlare}, {4, 7}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);
