@@ -109,6 +109,16 @@ TEST_F(Glare, theLevelsHalveTheScreenSixTimesInIntegerSteps) {
     EXPECT_EQ(m_glare.m_Extract.m_Width, 1920u);
 }
 
+TEST_F(Glare, theEnginesGlareFollowsTheScreenThroughAResize) {
+    EXPECT_EQ(Vyxlib::GetGlare().m_Extract.m_Width, static_cast<std::uint32_t>(GetScreenWidth()));
+    ResizePostEffects(320, 180);
+    EXPECT_EQ(Vyxlib::GetGlare().m_Extract.m_Width, 320u);
+    EXPECT_EQ(Vyxlib::GetGlare().m_Level[5][1].m_Width, 5u);
+    EXPECT_EQ(Vyxlib::GetGlare().m_Level[5][1].m_Height, 2u);
+    EXPECT_NE(Vyxlib::GetGlare().m_Level[5][1].m_Image.m_Texture, nullptr);
+    EXPECT_NE(Vyxlib::GetGlare().m_Buffer, nullptr);
+}
+
 class GlareEntry : public Glare, public ::testing::WithParamInterface<std::int32_t> {};
 
 // Threshold 0.5 subtracts 1.0 and exposure 1.5 lifts a lit texel to 1.5, so what survives the
