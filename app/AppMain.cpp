@@ -2,6 +2,7 @@
 
 #include "Game/Global/IniFile.h"
 #include "Game/Task/Control.h"
+#include "Game/Task/LoadStaticData.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
@@ -175,6 +176,11 @@ bool MainLoopStep() {
     Vyxlib::UpdateFrameTime();
     Vyxlib::CTask::ReapTree(g_pControl->m_child);
     platform::service::RunCallbacks();
+    // A boot that cannot go on ends the program with its code.
+    if (const int code = GetBootExitCode(); code != 0) {
+        ResetBootExitCode();
+        win::PostQuitMessage(code);
+    }
     return true;
 }
 

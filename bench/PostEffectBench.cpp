@@ -1,6 +1,7 @@
 // Milliseconds per frame of the post-effect passes that exist so far, headless (offscreen video,
 // Mesa's software rasteriser), at 1280 x 720 and 1920 x 1080: each pass alone and the chain with its
 // frame finish. Each iteration ends with a one-texel readback so the GPU work is inside the time.
+#include "Source_Dx11/Graphic/AmbientOcclusion.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
@@ -26,7 +27,19 @@ namespace {
 
 namespace gpu = platform::gpu;
 
-enum Pass : int { kChain, kToneMap, kLinearDepth, kFinish, kHalfGaussian, kGlare };
+enum Pass : int {
+    kChain,
+    kToneMap,
+    kLinearDepth,
+    kFinish,
+    kHalfGaussian,
+    kColorCorrect,
+    kHsvCorrect,
+    kFxaa,
+    kDisplayFilter,
+    kAmbientOcclusion,
+    kGlare
+};
 
 // Waits for the GPU by reading one texel of the target back.
 class Fence {
@@ -82,6 +95,10 @@ void PostPass(benchmark::State& state) {
     settings.m_Switch.m_ToneMapEnable = pass == kChain || pass == kToneMap;
     settings.m_Switch.m_VelocityBlurEnable = pass == kChain || pass == kLinearDepth;
     settings.m_Switch.m_GlareEnable = pass == kChain || pass == kGlare;
+    settings.m_Switch.m_ColorCorrectEnable = pass == kChain || pass == kColorCorrect;
+    settings.m_Switch.m_HsvCorrectEnable = pass == kChain || pass == kHsvCorrect;
+    settings.m_Switch.m_FxaaEnable = pass == kChain || pass == kFxaa;
+    settings.m_Switch.m_DisplayFilterEnable = pass == kChain || pass == kDisplayFilter ? 1 : 0;
     Vyxlib::SyncRenderSettings();
     // The first draw of each shader pair links its program: once before the clock runs.
     const auto frame = [&] {
@@ -93,7 +110,15 @@ void PostPass(benchmark::State& state) {
         case kToneMap:
         case kLinearDepth:
         case kGlare:
+        case kColorCorrect:
+        case kHsvCorrect:
+        case kFxaa:
+        case kDisplayFilter:
             RenderPostEffects(nullptr, false, &device);
+            break;
+        case kAmbientOcclusion:
+            DrawAmbientOcclusion(&half, GetPostEffectTexture()->m_Image, GetLinearDepthTarget()->GetTexture(),
+                                 &device);
             break;
         case kHalfGaussian:
             blur.Draw(&half, GetPostEffectTexture()->m_Image, &device);
@@ -119,7 +144,9 @@ void PostPass(benchmark::State& state) {
 // copy into the back buffer), so a pass's share is its time less the finish-only time.
 BENCHMARK(PostPass)
     ->ArgNames({"pass", "size"})
-    ->ArgsProduct({{kChain, kToneMap, kLinearDepth, kFinish, kHalfGaussian, kGlare}, {4, 7}})
+    ->ArgsProduct({{kChain, kToneMap, kLinearDepth, kFinish, kHalfGaussian, kColorCorrect, kHsvCorrect, kFxaa,
+                    kDisplayFilter, kAmbientOcclusion, kGlare},
+                   {4, 7}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);

@@ -1,7 +1,10 @@
 #include "Source_Dx11/Graphic/PostEffect.h"
 
+#include "Source_Dx11/Graphic/AmbientOcclusion.h"
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/ColorCorrect.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/Fxaa.h"
 #include "Source_Dx11/Graphic/Glare.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
@@ -14,6 +17,7 @@
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/Graphic/ToneMap.h"
+#include "Source_Dx11/Graphic/VelocityBlur.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
 
@@ -115,6 +119,20 @@ void CopyBack(CRenderDevice* device) {
     }
 }
 
+void DisplayFilterWhenOn(CRenderDevice* device) {
+    if (Vyxlib::GetDrawRenderSettings().m_Switch.m_DisplayFilterEnable != 0) {
+        DrawDisplayFilter(nullptr, device);
+    }
+}
+
+void FxaaWhenOn(sTextureImage*& src, CRenderDevice* device) {
+    if (Vyxlib::GetDrawRenderSettings().m_Switch.m_FxaaEnable != 0) {
+        RunPass(src, false, device, [device](CColorRenderTarget& dst, sTextureImage* source) {
+            Vyxlib::GetFxaa().Draw(&dst, source, device);
+        });
+    }
+}
+
 } // namespace
 
 namespace Vyxlib {
@@ -204,10 +222,17 @@ void InitPostEffects() {
     InitLumaTargets();
     CreateLumaTargets();
     CreateToneMapBuffer(GetToneMapRecord());
+    CreateColorCorrectBuffer(GetColorCorrectRecord());
+    CreateHsvBuffer(GetHsvCorrectRecord());
     CreateConstantBuffer(s.m_LinearDepthConstants, 16, *device);
     Vyxlib::GetGlare().Init();
     Vyxlib::GetGlare().SetSize(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
     Vyxlib::GetGlare().Create(0);
+    InitAmbientOcclusion();
+    CreateAmbientOcclusionTargets(w / 2, h);
+    CreateAmbientOcclusion();
+    InitVelocityBlur();
+    ResizeVelocityBlur(w, h);
     Vyxlib::ResetRenderSettings();
     s.m_Active = 0;
     s.m_Created = 1;
@@ -219,6 +244,10 @@ void ExitPostEffects() {
     ReleaseLumaTargets();
     ReleaseToneMapBuffer(GetToneMapRecord());
     Vyxlib::GetGlare().Release();
+    GetColorCorrectRecord().Release();
+    GetHsvCorrectRecord().Release();
+    ReleaseAmbientOcclusion();
+    ReleaseVelocityBlur();
     s.m_LinearDepthConstants.reset();
     s.m_QuadVertices.reset();
     s.m_QuadIndices.reset();
@@ -269,6 +298,7 @@ void ResizePostEffects(std::int32_t width, std::int32_t height) {
     }
     CreatePostEffectTargets(width, height);
     Vyxlib::GetGlare().Setup(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    ResizeVelocityBlur(width, height);
 }
 
 void BeginPostEffectFrame(CRenderDevice* device) {
@@ -313,6 +343,17 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
             DrawGlareStep(&dst, source, 0, device);
         });
     }
+    if (on.m_ColorCorrectEnable != 0) {
+        RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
+            DrawColorCorrect(GetColorCorrectRecord(), source, device);
+        });
+    }
+    if (on.m_HsvCorrectEnable != 0) {
+        RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
+            DrawHsvCorrect(GetHsvCorrectRecord(), source, device);
+        });
+    }
+    FxaaWhenOn(src, device);
     if (s.m_Appended != nullptr) {
         s.m_Appended->Draw();
     }
@@ -320,10 +361,23 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
         Vyxlib::CImmediateRenderDevice immediate;
         s.m_Result.Begin(&immediate);
         RenderCopy(kPE00, &s.m_Buffer[static_cast<std::size_t>(s.m_Index)], &immediate);
+        DisplayFilterWhenOn(&immediate);
         Vyxlib::ApplyRenderTargets(&immediate);
         return;
     }
     CopyBack(device);
+    DisplayFilterWhenOn(device);
+}
+
+void RenderFxaaOnly(void*, void*, CRenderDevice* device) {
+    PostEffectState& s = State();
+    if (s.m_Active == 0) {
+        return;
+    }
+    sTextureImage* src = s.m_Texture[static_cast<std::size_t>(s.m_Index)].m_Image;
+    FxaaWhenOn(src, device);
+    CopyBack(device);
+    DisplayFilterWhenOn(device);
 }
 
 void FinishFrameTargets(CRenderDevice* device) {

@@ -44,6 +44,8 @@ void BeginPostEffectFrame(Vyxlib::CRenderDevice* device);
 void BindSceneTargets(Vyxlib::CRenderDevice* device);
 // The chain; `final` leaves the result in the result target instead of buffer 0.
 void RenderPostEffects(void* ignored, bool final, Vyxlib::CRenderDevice* device);
+// FXAA when its switch is on, then the non-final end (copy-back, display filter).
+void RenderFxaaOnly(void* ignored, void* ignored2, Vyxlib::CRenderDevice* device);
 void FinishFrameTargets(Vyxlib::CRenderDevice* device);
 
 // The source target's texture over the whole bound target, with the vertex shader of the tag.

@@ -207,6 +207,8 @@ bool RegisterEngineShaders(platform::gpu::Device& device) {
         {"DOFH", 0},  {"DOFN", 0}, {"LNDP", 0},   {"VLBL", 0},   {"CP00", 0},  {"SBB0", 0}, {"GLD0", 0},
         {"BLH0", 0},  {"BLV0", 0}, {"FXAA", 0},   {"2d00", 577}, {"2d00", 65}, {"2d00", 1}, {"3d00", 577},
         {"3d00", 65}, {"3d00", 1}, {"3sft", 577}, {"3sft", 65},  {"3sft", 1},
+        // The ambient occlusion's passes: without them its draws would take whatever shader was bound.
+        {"SSAO", 0},  {"AOCP", 0},
     };
     bool ok = true;
     for (const EngineShader& entry : kOrder) {

@@ -75,6 +75,8 @@ protected:
         g_pauses = g_resumes = 0;
         SetSoundPauseHooks({[] { ++g_pauses; }, [] { ++g_resumes; }});
         g_pControl = &m_control;
+        // Only the probe runs under the controller: no start-up loader.
+        m_loader = ReplaceSceneTaskFactory(0, nullptr);
         m_probe = static_cast<ProbeTask*>(CTask::AddChild(&m_control, new ProbeTask, 5));
         StartFrameWorkers();
     }
@@ -83,6 +85,7 @@ protected:
         SetSoundPauseHooks({});
         g_pControl = nullptr;
         ResetActivity();
+        ReplaceSceneTaskFactory(0, m_loader);
     }
     // The main loop's frame without present and pacing.
     void Frame() {
@@ -91,6 +94,7 @@ protected:
     }
 
     TControl m_control;
+    SceneTaskFactory m_loader = nullptr;
     ProbeTask* m_probe;
 };
 

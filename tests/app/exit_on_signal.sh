@@ -6,6 +6,10 @@ program=$1
 suppressions=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The program stops at once without its data: give it the sample data when the writer is named.
+if [ -n "${3:-}" ]; then
+    "$3" "$work" || exit 1
+fi
 
 for signal in INT TERM; do
     log="$work/log-$signal"
