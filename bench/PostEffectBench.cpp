@@ -37,7 +37,8 @@ enum Pass : int {
     kHsvCorrect,
     kFxaa,
     kDisplayFilter,
-    kAmbientOcclusion
+    kAmbientOcclusion,
+    kGlare
 };
 
 // Waits for the GPU by reading one texel of the target back.
@@ -93,6 +94,7 @@ void PostPass(benchmark::State& state) {
     settings.m_Switch = Vyxlib::PostEffectSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     settings.m_Switch.m_ToneMapEnable = pass == kChain || pass == kToneMap;
     settings.m_Switch.m_VelocityBlurEnable = pass == kChain || pass == kLinearDepth;
+    settings.m_Switch.m_GlareEnable = pass == kChain || pass == kGlare;
     settings.m_Switch.m_ColorCorrectEnable = pass == kChain || pass == kColorCorrect;
     settings.m_Switch.m_HsvCorrectEnable = pass == kChain || pass == kHsvCorrect;
     settings.m_Switch.m_FxaaEnable = pass == kChain || pass == kFxaa;
@@ -107,6 +109,7 @@ void PostPass(benchmark::State& state) {
         case kChain:
         case kToneMap:
         case kLinearDepth:
+        case kGlare:
         case kColorCorrect:
         case kHsvCorrect:
         case kFxaa:
@@ -142,7 +145,7 @@ void PostPass(benchmark::State& state) {
 BENCHMARK(PostPass)
     ->ArgNames({"pass", "size"})
     ->ArgsProduct({{kChain, kToneMap, kLinearDepth, kFinish, kHalfGaussian, kColorCorrect, kHsvCorrect, kFxaa,
-                    kDisplayFilter, kAmbientOcclusion},
+                    kDisplayFilter, kAmbientOcclusion, kGlare},
                    {4, 7}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -5,6 +5,7 @@
 #include "Source_Dx11/Graphic/ColorCorrect.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/Fxaa.h"
+#include "Source_Dx11/Graphic/Glare.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
@@ -224,6 +225,9 @@ void InitPostEffects() {
     CreateColorCorrectBuffer(GetColorCorrectRecord());
     CreateHsvBuffer(GetHsvCorrectRecord());
     CreateConstantBuffer(s.m_LinearDepthConstants, 16, *device);
+    Vyxlib::GetGlare().Init();
+    Vyxlib::GetGlare().SetSize(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
+    Vyxlib::GetGlare().Create(0);
     InitAmbientOcclusion();
     CreateAmbientOcclusionTargets(w / 2, h);
     CreateAmbientOcclusion();
@@ -239,6 +243,7 @@ void ExitPostEffects() {
     ReleasePostEffectTargets();
     ReleaseLumaTargets();
     ReleaseToneMapBuffer(GetToneMapRecord());
+    Vyxlib::GetGlare().Release();
     GetColorCorrectRecord().Release();
     GetHsvCorrectRecord().Release();
     ReleaseAmbientOcclusion();
@@ -292,6 +297,7 @@ void ResizePostEffects(std::int32_t width, std::int32_t height) {
         return;
     }
     CreatePostEffectTargets(width, height);
+    Vyxlib::GetGlare().Setup(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     ResizeVelocityBlur(width, height);
 }
 
@@ -330,6 +336,11 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
         UpdateAdaptedLuma();
         RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
             DrawToneMap(GetToneMapRecord(), source, device);
+        });
+    }
+    if (on.m_GlareEnable != 0) {
+        RunPass(src, false, device, [device](CColorRenderTarget& dst, sTextureImage* source) {
+            DrawGlareStep(&dst, source, 0, device);
         });
     }
     if (on.m_ColorCorrectEnable != 0) {
