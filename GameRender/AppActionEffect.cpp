@@ -4,70 +4,17 @@
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
+#include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/Shader/EmbeddedShaders.h"
+#include "Source_Dx11/Graphic/TextureDx11.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-namespace {
-
-// n over k in floats; the rows used stay below 2^24.
-float Binomial(std::int32_t n, std::int32_t k) {
-    float value = 1.0f;
-    for (std::int32_t i = 1; i <= k; ++i) {
-        value = value * static_cast<float>(n - k + i) / static_cast<float>(i);
-    }
-    return value;
-}
-
-} // namespace
-
-void EffectGlow::InitParameters() {
-    *this = EffectGlow{};
-}
-
-std::int32_t EffectGlow::TapCount(std::int32_t level) const {
-    const auto taps = static_cast<std::int32_t>(m_LowestTaps + static_cast<float>(level) *
-                                                                   (m_HighestTaps - m_LowestTaps) * 0.25f);
-    return std::clamp((taps + 1) / 2, 1, kMaxTaps);
-}
-
-std::array<float, EffectGlow::kMaxTaps> EffectGlow::TapWeights(std::int32_t level) const {
-    std::array<float, kMaxTaps> weights{};
-    const std::int32_t n = TapCount(level);
-    float total = Binomial(2 * n - 2, n - 1);
-    for (std::int32_t k = 1; k < n; ++k) {
-        total += 2.0f * Binomial(2 * n - 2, n - 1 - k);
-    }
-    for (std::int32_t k = 0; k < n; ++k) {
-        weights[static_cast<std::size_t>(k)] = Binomial(2 * n - 2, n - 1 - k) / total;
-    }
-    return weights;
-}
-
-EffectGlow::FirstLevelBlur EffectGlow::FirstLevel() const {
-    FirstLevelBlur blur;
-    const float r = m_FirstRadius;
-    const float rq = r * std::clamp(m_FirstRatio, 0.0f, 1.0f);
-    blur.m_A = static_cast<std::int32_t>(rq);
-    const float whole = std::trunc(r);
-    blur.m_B = static_cast<std::int32_t>(whole) + (r - whole >= 0.1f ? 1 : 0) - blur.m_A;
-    if (blur.m_B != 0) {
-        const float f = (static_cast<float>(blur.m_A + 1) - rq) / (r - rq);
-        blur.m_OneMinusF = 1.0f - f;
-        blur.m_Scale = 1.0f / (r - rq + 1.0f);
-    }
-    return blur;
-}
-
-float EffectGlow::CompositeIntensity(std::int32_t level) const {
-    const float i0 = m_IntensityLevel0 * 0.2f;
-    const float i4 = m_IntensityLevel4 * 0.2f;
-    return i0 + static_cast<float>(level) * (i4 - i0) * 0.25f;
-}
 
 CAppActionEffect::CAppActionEffect() = default;
 
@@ -136,11 +83,17 @@ void CAppActionEffect::InitDevice() {
     m_ColorGrading.Reset();
     m_ColorGrading.CreateConstantBuffer();
     m_Glow.InitParameters();
+    m_Glow.SetSize(1920, 1080);
+    // Colour targets report no memory of their own, so the block is empty; taken all the same so that
+    // the region's use matches the glow's targets.
+    m_WorkAllocator.AllocAlign(16384, 0);
+    m_Glow.Create();
 }
 
 void CAppActionEffect::ExitDevice() {
     ReleasePassConstantBuffer(m_RadialBuffer);
     m_ColorGrading.Release();
+    m_Glow.Release();
 }
 
 CAppActionEffect& GetAppActionEffect() {
@@ -178,6 +131,60 @@ bool RegisterAppPostEffectShaders() {
         ok = RegisterPsShader(tag, 0, ps->m_Source, std::strlen(ps->m_Source), *object->m_Device) >= 0 && ok;
     }
     return ok;
+}
+
+namespace {
+
+struct EffectPassState {
+    Vyxlib::CRenderTarget* m_SavedTarget = nullptr;
+    Vyxlib::CRenderTarget* m_SavedDepth = nullptr;
+    std::int32_t m_SavedCount = 1;
+};
+
+EffectPassState& EffectPass() {
+    static EffectPassState state;
+    return state;
+}
+
+} // namespace
+
+std::uint8_t EffectGlowRequest = 0;
+std::uint8_t EffectPassActive = 0;
+
+void BeginAppEffectPass(Vyxlib::CRenderDevice* device) {
+    Vyxlib::RenderTargetSlotTable& slots = Vyxlib::RenderTargetSlots();
+    EffectPassState& saved = EffectPass();
+    saved.m_SavedTarget = slots.m_Color[0].m_Target;
+    saved.m_SavedDepth = slots.m_DepthTarget;
+    saved.m_SavedCount = slots.m_Count;
+    Vyxlib::SetRenderTargetCount(1);
+    Vyxlib::SetRenderTarget(0, GetGlareMaskTarget());
+    Vyxlib::SetDepthTarget(GetPostDepthTarget(), device);
+    ClearRenderTargetsStencil(0.0f, 0.0f, 0.0f, 0.0f, device);
+    EffectGlowRequest = 0;
+    EffectPassActive = 1;
+    SetStencilEnable(true);
+    SetStencilFuncAlways();
+    SetStencilOpsKeepReplaceKeep();
+}
+
+void EndAppEffectPass(Vyxlib::CRenderDevice* device) {
+    SetStencilEnable(false);
+    EffectPassState& saved = EffectPass();
+    Vyxlib::SetRenderTargetCount(saved.m_SavedCount);
+    Vyxlib::SetRenderTarget(0, saved.m_SavedTarget);
+    Vyxlib::SetDepthTarget(saved.m_SavedDepth, device);
+    Vyxlib::CColorRenderTarget* mask = GetGlareMaskTarget();
+    Vyxlib::CDepthRenderTarget* depth = GetPostDepthTarget();
+    if (EffectGlowRequest != 0 && mask != nullptr && depth != nullptr && depth->GetDepthBuffer() != nullptr &&
+        depth->GetDepthBuffer()->m_StencilView != nullptr) {
+        Vyxlib::sTextureImage stencil;
+        stencil.m_View = depth->GetDepthBuffer()->m_StencilView;
+        stencil.m_NotOwned = true;
+        GetAppActionEffect().GetEffectGlow().Draw(mask->GetTexture(), &stencil, device);
+        Vyxlib::ForgetPsTexture(&stencil);
+    }
+    EffectPassActive = 0;
 }
 
 bool IsNanVector(const float* v) {

@@ -3,45 +3,17 @@
 // that attacks start, and the parameters of the effect glow. One global object for the whole run.
 
 #include "GameRender/ColorGrading.h"
+#include "GameRender/EffectGlow.h"
 #include "GameRender/PostPass.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/System/IncrementAllocator.h"
 
-#include <array>
 #include <cstdint>
 
 namespace Vyxlib {
 class CRenderDevice;
 class CTextureBase;
 } // namespace Vyxlib
-
-// The glow's blur parameters and what its passes derive from them.
-struct EffectGlow {
-    static constexpr std::int32_t kLevelCount = 5;
-    static constexpr std::int32_t kMaxTaps = 8;
-
-    struct FirstLevelBlur {
-        std::int32_t m_A = 0;
-        std::int32_t m_B = 0;
-        float m_OneMinusF = 0.0f;
-        float m_Scale = 0.0f;
-    };
-
-    void InitParameters();
-    // The tap count of level L's blur.
-    std::int32_t TapCount(std::int32_t level) const;
-    // The level's weights, centre first; those beyond the tap count are 0.
-    std::array<float, kMaxTaps> TapWeights(std::int32_t level) const;
-    FirstLevelBlur FirstLevel() const;
-    float CompositeIntensity(std::int32_t level) const;
-
-    float m_LowestTaps = 3.0f;
-    float m_HighestTaps = 9.0f;
-    float m_FirstRadius = 5.0f;
-    float m_FirstRatio = 0.6f; // kept in 0..1
-    float m_IntensityLevel0 = 10.0f;
-    float m_IntensityLevel4 = 5.0f;
-};
 
 class CAppActionEffect : public Vyxlib::IAppendPostEffect {
 public:
@@ -100,4 +72,11 @@ void InitAppPostEffect();
 void ExitAppPostEffect();
 // The game's post-pass shaders, from the program's embedded sources; false when one is refused.
 bool RegisterAppPostEffectShaders();
+// An effect drawn in the effect pass asks for the glow; the pass is running.
+extern std::uint8_t EffectGlowRequest;
+extern std::uint8_t EffectPassActive;
+// Bracket the action scene's effect pass: its effects draw into the glare mask, marking stencil, and
+// the glow (when asked for) is added onto the restored target at the end.
+void BeginAppEffectPass(Vyxlib::CRenderDevice* device);
+void EndAppEffectPass(Vyxlib::CRenderDevice* device);
 bool IsNanVector(const float* v);

@@ -1,6 +1,7 @@
 // The action effect: the radial blur's decay, centre clamp and pixels, and the glow's tap counts,
 // weights and intensities at the start values.
 #include "GameRender/AppActionEffect.h"
+#include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "tests/GameRender/GamePostFixture.h"
 
 #include <cmath>
@@ -131,6 +132,50 @@ TEST_F(GamePostFixture, withoutABlurOrATableTheActionEffectDrawsNothing) {
     GetAppActionEffect().Draw();
     EXPECT_TRUE(DrawTargets().empty());
     EXPECT_EQ(GetPostEffectIndex(), 0);
+}
+
+struct GlowCase {
+    std::uint8_t stencil;
+    int wanted;
+};
+
+class EffectGlowPixels : public GamePostFixture, public testing::WithParamInterface<GlowCase> {};
+
+// A flat 0.1 keeps its value through every blur (its weights sum to one); the composite adds it five
+// times at 2, 1.75, 1.5, 1.25 and 1, so 7.5 x 26/255.
+TEST_P(EffectGlowPixels, theGlowAddsItsLevelsOnlyWhereTheEffectPassLeftStencil) {
+    FillCurrentBuffer(0.0f, 0.0f, 0.0f);
+    Vyxlib::sDepthViews* depth = GetPostDepthTarget()->GetDepthBuffer();
+    ASSERT_NE(depth->m_StencilView, nullptr);
+    Context().ClearDepthStencilView(depth->m_View.get(), platform::gpu::kClearStencil, 1.0f,
+                                    GetParam().stencil);
+    Vyxlib::sTextureImage stencil;
+    stencil.m_View = depth->m_StencilView;
+    stencil.m_NotOwned = true;
+    StartTrace();
+    GetAppActionEffect().GetEffectGlow().Draw(&MakeSource(1, 1, {0.1f, 0.1f, 0.1f, 1.0f}), &stencil,
+                                              &m_device);
+    // Source, two first-level passes, four downsamples, ten level blurs and the composite.
+    EXPECT_EQ(DrawTargets().size(), 18u);
+    EXPECT_EQ(DrawTargets().back(), "buffer0");
+    const std::array<int, 4> pixel = CurrentPixel(320, 180);
+    EXPECT_NEAR(pixel[0], GetParam().wanted, 6);
+    EXPECT_NEAR(pixel[2], GetParam().wanted, 6);
+}
+
+const GlowCase kGlowCases[] = {{1, 195}, {0, 0}};
+INSTANTIATE_TEST_SUITE_P(StencilSetAndClear, EffectGlowPixels, testing::ValuesIn(kGlowCases));
+
+TEST_F(GamePostFixture, anEffectPassWithoutAGlowRequestDrawsNothingAndRestoresTheTarget) {
+    Vyxlib::CRenderTarget* before = Vyxlib::RenderTargetSlots().m_Color[0].m_Target;
+    StartTrace();
+    BeginAppEffectPass(&m_device);
+    EXPECT_EQ(EffectPassActive, 1);
+    EXPECT_EQ(Vyxlib::RenderTargetSlots().m_Color[0].m_Target, GetGlareMaskTarget());
+    EndAppEffectPass(&m_device);
+    EXPECT_EQ(EffectPassActive, 0);
+    EXPECT_TRUE(DrawTargets().empty());
+    EXPECT_EQ(Vyxlib::RenderTargetSlots().m_Color[0].m_Target, before);
 }
 
 } // namespace
