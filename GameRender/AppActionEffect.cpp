@@ -1,5 +1,6 @@
 #include "GameRender/AppActionEffect.h"
 
+#include "Engine/File/ResManager.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
@@ -10,6 +11,7 @@
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/Shader/EmbeddedShaders.h"
+#include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/Graphic/TextureDx11.h"
 
 #include <algorithm>
@@ -48,6 +50,15 @@ void CAppActionEffect::SetRadialCenter(float x, float y) {
 void CAppActionEffect::Reset() {
     m_RadialBlur.m_Enabled = 0;
     m_ColorGrading.SetTable(-1);
+}
+
+void CAppActionEffect::SetGradingPack() {
+    constexpr FileId kGradingPackFile = 14211;
+    Vyxlib::CTexture* pack = nullptr;
+    if (CResManager::IsBuilt(kGradingPackFile) && CResManager::GetTextureNum(kGradingPackFile) >= 1) {
+        pack = CResManager::GetTexture(kGradingPackFile, 0);
+    }
+    m_ColorGrading.SetPack(pack);
 }
 
 void CAppActionEffect::Draw() {

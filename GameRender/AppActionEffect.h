@@ -44,7 +44,9 @@ public:
     void UpdateRadialBlur(float frameFactor);
     void SetRadialCenter(float x, float y);
     void Reset();
-    void SetGradingPack(Vyxlib::CTextureBase* pack) { m_ColorGrading.SetPack(pack); }
+    // The table pack: the resident texture resource of the grading tables once it is built and holds a
+    // texture, else none. Called once by the static-data loader.
+    void SetGradingPack();
 
     const RadialBlurConstants& GetRadialBlur() const { return m_RadialBlur; }
     float GetRadialDecay() const { return m_RadialDecay; }

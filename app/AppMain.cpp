@@ -2,17 +2,27 @@
 
 #include "Game/Global/IniFile.h"
 #include "Game/Task/Control.h"
+#include "Game/Task/LoadStaticData.h"
+#include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/DeviceDx11.h"
+#include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Io/Input.h"
 #include "Source_Dx11/System/Random.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "Source_Dx11/System/Task.h"
+#include "app/Cursor.h"
 #include "app/FrameTimer.h"
 #include "app/FrameWorker.h"
-#include "app/PreFrame.h"
-#include "platform/gpu/GlContextInfo.h"
 #include "platform/os/DebugLog.h"
 #include "platform/service/GameService.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/Display.h"
+#include "platform/window/MessageBox.h"
 #include "platform/window/SdlSystem.h"
-#include "platform/window/Window.h"
+#include "platform/window/SingleInstance.h"
+#include "platform/window/WindowMessage.h"
 
 #include <memory>
 
@@ -20,12 +30,11 @@ TControl* g_pControl = nullptr;
 
 namespace {
 
-constexpr const char* kWindowClass = "Application";
-constexpr const char* kTitle = "VALKOR QUILAX Vorne Ov:Darel";
+namespace win = platform::window;
 
 struct Platform {
-    std::unique_ptr<platform::window::SdlSystem> sdl;
-    std::unique_ptr<platform::window::Window> window;
+    std::unique_ptr<win::SdlSystem> sdl;
+    std::unique_ptr<win::SingleInstanceLock> instanceLock;
     bool quit = false;
     int exitCode = 0;
 };
@@ -33,54 +42,77 @@ struct Platform {
 Platform g_platform;
 
 void ShowStartMessage(const char* text) {
-    platform::os::DebugPrint("%s: %s\n", kTitle, text);
+    win::ShowMessageBox(nullptr, text, kWindowTitle, win::MessageBoxButtons::kOk);
 }
 
-bool StartWindow() {
-    using namespace platform;
-    g_platform.sdl = std::make_unique<window::SdlSystem>();
-    if (!g_platform.sdl->Ok()) {
-        return false;
+void ClipToWindow(const CursorRect* rect) {
+    win::Window* window = GetWindowHandle();
+    if (window == nullptr) {
+        return;
     }
-    g_platform.window = window::Window::Create({kTitle, static_cast<int>(IniFile::GetWindowWidth()),
-                                                static_cast<int>(IniFile::GetWindowHeight()), true, false});
-    if (!g_platform.window || !g_platform.window->MakeCurrent()) {
-        return false;
+    if (rect == nullptr) {
+        win::ClipCursor(*window);
+        return;
     }
-    const gpu::GlContextInfo gl = gpu::QueryCurrentContext();
-    os::DebugPrint("AppMain: OpenGL %d.%d on %s\n", gl.version / 10, gl.version % 10, gl.renderer.c_str());
-    g_platform.window->SetSwapInterval(0);
-    return true;
+    const win::Rect clip{rect->left, rect->top, rect->right, rect->bottom};
+    win::ClipCursor(*window, &clip);
 }
 
-void StopWindow() {
-    g_platform.window.reset();
-    g_platform.sdl.reset();
+// The cursor slots reach the system cursor, and the window procedure reaches the cursor slots.
+void ConnectCursor() {
+    SetCursorSystem(
+        {[](bool show) { win::ShowCursor(show); }, [](void* handle) { win::SetCursorShape(handle); },
+         [](void* handle) { win::DestroyCursor(handle); }, ClipToWindow, [] { win::ReleaseCursorClip(); }});
+    WindowProcHooks hooks = GetWindowProcHooks();
+    hooks.setCursorShapeLocked = SetCursorShapeLocked;
+    hooks.applyCursor = [] { ApplyCursor(true); };
+    hooks.showCursorResetIdle = ShowCursorResetIdle;
+    SetWindowProcHooks(hooks);
+}
+
+void DisconnectCursor() {
+    WindowProcHooks hooks = GetWindowProcHooks();
+    hooks.setCursorShapeLocked = nullptr;
+    hooks.applyCursor = nullptr;
+    hooks.showCursorResetIdle = nullptr;
+    SetWindowProcHooks(hooks);
+    SetCursorSystem({});
 }
 
 } // namespace
 
 namespace Vyxlib {
 
-// One step of the message loop: 2 after the quit message, 1 when a message was handled, 0 when none waited.
 int PumpMessage() {
     if (g_platform.quit) {
         return 2;
     }
-    for (const platform::window::WindowEvent& event : platform::window::PollWindowEvents()) {
-        if (event.kind == platform::window::WindowEventKind::kClose ||
-            event.kind == platform::window::WindowEventKind::kQuit) {
-            g_platform.quit = true;
-            return 2;
-        }
-        return 1;
+    win::WindowMessage message;
+    if (!win::PeekWindowMessage(message)) {
+        return 0;
     }
-    return 0;
+    if (message.message == win::kMessageQuit) {
+        g_platform.quit = true;
+        g_platform.exitCode = static_cast<int>(message.wParam);
+        return 2;
+    }
+    win::DispatchWindowMessage(message);
+    return 1;
 }
 
 } // namespace Vyxlib
 
 int AppInit() {
+    g_platform = Platform{};
+    // The platform layer comes up first: the instance check, the message boxes and the desktop
+    // metrics of the settings file need it.
+    g_platform.sdl = std::make_unique<win::SdlSystem>();
+    if (win::SingleInstanceLock::Acquire(kWindowClassName, kWindowTitle, g_platform.instanceLock) ==
+        win::SingleInstanceLock::Result::kAlreadyRunning) {
+        ShowStartMessage("Already running.");
+        return 1;
+    }
+    // The sound output library is part of the platform's audio layer here; nothing to load.
     Vyxlib::InitTimer();
     if (!stw::isInitialized()) {
         stw::setInitialized(true);
@@ -89,11 +121,22 @@ int AppInit() {
             return 1;
         }
     }
+    IniFile::ScreenMetrics metrics;
+    if (g_platform.sdl->Ok()) {
+        metrics.desktop = {static_cast<std::uint32_t>(win::DesktopWidth()),
+                           static_cast<std::uint32_t>(win::DesktopHeight())};
+    }
+    IniFile::SetScreenMetrics(metrics);
     IniFile::SetupPath();
     IniFile::Read();
-    if (!StartWindow()) {
+    SetScreenModeValue(IniFile::GetScreenType());
+    SetResolutionIndex(IniFile::GetScreenSize());
+    if (!Vyxlib::InitSystem()) {
         return 1;
     }
+    // The engine start's input step; the devices may be absent, which is no error.
+    Vyxlib::InitInput();
+    ConnectCursor();
     g_pControl = new TControl;
     Vyxlib::SeedRand(Vyxlib::GetRandomTimeSeed());
     StartFrameWorkers();
@@ -107,9 +150,14 @@ void AppExit() {
     Vyxlib::CTask::Remove(g_pControl);
     delete g_pControl;
     g_pControl = nullptr;
-    StopWindow();
+    ReleaseCursors();
+    DisconnectCursor();
+    Vyxlib::ExitInput();
+    Vyxlib::ExitSystem();
     stw::achieve::release();
     stw::shutdown();
+    g_platform.instanceLock.reset();
+    g_platform.sdl.reset();
 }
 
 bool MainLoopStep() {
@@ -121,11 +169,18 @@ bool MainLoopStep() {
         return true;
     }
     SyncFrame();
-    g_platform.window->SwapBuffers();
+    DeviceDx11* device = GetDeviceObject();
+    ExecuteCommandLists(device);
+    PresentSwapChain(device);
     Vyxlib::WaitFrame();
     Vyxlib::UpdateFrameTime();
     Vyxlib::CTask::ReapTree(g_pControl->m_child);
     platform::service::RunCallbacks();
+    // A boot that cannot go on ends the program with its code.
+    if (const int code = GetBootExitCode(); code != 0) {
+        ResetBootExitCode();
+        win::PostQuitMessage(code);
+    }
     return true;
 }
 

@@ -13,3 +13,8 @@ int AppInit();
 void AppExit();
 // One pass of the main loop: a waiting message, or else one whole frame. False once the quit message came.
 bool MainLoopStep();
+
+namespace Vyxlib {
+// One step of the message loop: 2 after the quit message, 1 when a message was handled, 0 when none waited.
+int PumpMessage();
+} // namespace Vyxlib

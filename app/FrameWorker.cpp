@@ -2,15 +2,20 @@
 
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/DeviceDx11.h"
+#include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
+#include "Source_Dx11/Io/Input.h"
 #include "Source_Dx11/System/Thread.h"
 #include "app/AppMain.h"
 #include "app/FrameTimer.h"
 #include "app/PreFrame.h"
+#include "platform/gpu/Device.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +51,14 @@ float ClockSeconds(std::uint64_t units) {
 Vyxlib::FrameTime NextFrameTime(float frameFactor) {
     const float scaled = frameFactor * g_time.state.gameSpeed;
     return {frameFactor, scaled, ClockSeconds(g_time.clockUnits + ClockStep(scaled))};
+}
+
+// The GL context is current on one thread at a time: the render worker holds it for its frame step,
+// the main thread takes it back for present and for work between frames.
+void MoveContext(bool toThisThread) {
+    if (DeviceDx11* device = GetDeviceObject(); device != nullptr && device->m_Device) {
+        device->m_Device->MakeCurrent(toThisThread);
+    }
 }
 
 } // namespace
@@ -120,6 +133,9 @@ void SyncFrame() {
     PreFrame();
     // The frame factor is final for this frame: take the draw side's copy of what the update will compute.
     g_drawTime = NextFrameTime(Vyxlib::GetFrameFactor());
+    if (g_renderWorker.IsRunning()) {
+        MoveContext(false);
+    }
     g_updateWorker.Kick();
     g_renderWorker.Kick();
     g_updateWorker.WaitDone();
@@ -132,13 +148,19 @@ std::uint32_t UpdateFrameProc(void*) {
     g_time.state.scaledFactor = time.scaledFactor;
     g_time.clockUnits += ClockStep(time.scaledFactor);
     g_time.gameClock = time.gameClock;
-    if (IsAppActive() && g_pControl != nullptr) {
+    // The shader clock takes the value derived from the 64-bit count (marking the Color group dirty);
+    // the sync phase hands the update side's constants to the draw side.
+    GetUpdateShaderParams().SetComponent(&ShaderGroupColor::m_SasParameter, 0, g_time.gameClock);
+    if (IsActive() && g_pControl != nullptr) {
         Vyxlib::CTask::UpdateTree(g_pControl);
     }
+    // Also while inactive, so the next frame's game logic sees the input read at the end of this one.
+    Vyxlib::UpdateInput();
     return 0;
 }
 
 std::uint32_t RenderFrameProc(void*) {
+    MoveContext(true);
     // Without a device (the engine not started) only the draw walk runs.
     Vyxlib::CDeferredRenderDevice device;
     const bool composing = device.GetContext() != nullptr && IsPostEffectsCreated();
@@ -147,16 +169,19 @@ std::uint32_t RenderFrameProc(void*) {
         if (!IsPostEffectActive()) {
             BeginPostEffectFrame(&device);
         }
+        // The slot table's targets cleared to (0, 0, 0, 1), depth 1, stencil 0, alpha reference 0.
         Vyxlib::ApplyRenderTargets(&device);
         ClearRenderTargets(0.0f, 0.0f, 0.0f, &device);
         ClearDepth(1.0f, &device);
     }
+    Vyxlib::RenderTargetStack() = {};
     if (g_pControl != nullptr) {
         Vyxlib::CTask::DrawTree(g_pControl);
     }
     if (composing && IsPostEffectActive()) {
         FinishFrameTargets(&device);
     }
+    MoveContext(false);
     return 0;
 }
 

@@ -1,53 +1,45 @@
 #include "app/PreFrame.h"
 
 #include "Game/Task/Control.h"
+#include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
+#include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "app/AppMain.h"
+#include "app/Cursor.h"
+#include "app/FrameWorker.h"
 
 namespace {
 
-struct Activity {
-    bool active = true;
-    bool activeLatch = true;
-};
-
-Activity g_activity;
 SoundPauseHooks g_soundHooks;
 
 } // namespace
 
-bool IsAppActive() {
-    return g_activity.active;
-}
-void SetActiveLatch(bool active) {
-    g_activity.activeLatch = active;
-}
-bool GetActiveLatch() {
-    return g_activity.activeLatch;
-}
-void ResetAppActivity() {
-    g_activity = Activity{};
-}
 void SetSoundPauseHooks(const SoundPauseHooks& hooks) {
     g_soundHooks = hooks;
 }
 
 void PreFrame() {
-    const bool wasActive = g_activity.active;
-    g_activity.active = g_activity.activeLatch;
+    StepCursor(Vyxlib::IsMouseActive(), IsWindowInactive(), Vyxlib::GetGameTime().frameFactorCopy);
+    ApplyDisplayChangeAndQuitRequest();
+
+    const bool wasActive = IsActive();
+    SetActive(GetActiveLatch());
     if (stw::isOverlayActive()) {
-        g_activity.active = false;
+        Vyxlib::ClearMouseFrameState();
+        SetActive(false);
     }
     // The frame after a deactivation still hands the last update over to the draw side.
     if (wasActive && g_pControl != nullptr) {
         Vyxlib::CTask::SyncTree(g_pControl);
     }
+    SyncShaderParams();
     // The render worker's frame reads the settings as they stand now.
     Vyxlib::SyncRenderSettings();
-    if (wasActive && !g_activity.active && g_soundHooks.pauseAll != nullptr) {
+    if (wasActive && !IsActive() && g_soundHooks.pauseAll != nullptr) {
         g_soundHooks.pauseAll();
-    } else if (!wasActive && g_activity.active && g_soundHooks.resumeAll != nullptr) {
+    } else if (!wasActive && IsActive() && g_soundHooks.resumeAll != nullptr) {
         g_soundHooks.resumeAll();
     }
 }

@@ -1,15 +1,7 @@
 #pragma once
-// The main thread's step at the start of each frame, before the workers run: focus changes, the
-// sync walk of the task tree and the sound pause that goes with deactivation.
-
-#include <cstdint>
-
-// The application is active this frame (the update walk runs).
-bool IsAppActive();
-// What the window procedure saw last: activated (true) or deactivated.
-void SetActiveLatch(bool active);
-bool GetActiveLatch();
-void ResetAppActivity();
+// The main thread's step at the start of each frame, before the workers run: the cursor, a pending
+// display change, a quit request, focus changes, the sync walk of the task tree and the sound pause
+// that goes with deactivation.
 
 // The sound layer installs its pause-all and resume-all here; empty hooks are skipped.
 struct SoundPauseHooks {

@@ -1,6 +1,8 @@
-// The program takes no command-line options.
+// The program takes no command-line options; the arguments are kept, not interpreted.
 #include "app/AppMain.h"
+#include "app/CommandLine.h"
 
-int main() {
+int main(int argc, char** argv) {
+    GetCommandLineArgs(argc, argv);
     return AppMain();
 }

@@ -1,6 +1,10 @@
 // One whole frame step of the main loop without pacing (sync phase, both workers, present, reap,
 // service callbacks), and the real pacing of 600 frames at 60 Hz.
 #include "Game/Task/Control.h"
+#include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/DeviceDx11.h"
+#include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/System/Task.h"
 #include "app/AppMain.h"
 #include "app/FrameTimer.h"
@@ -8,12 +12,10 @@
 #include "platform/os/Clock.h"
 #include "platform/service/GameService.h"
 #include "platform/window/SdlSystem.h"
-#include "platform/window/Window.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -32,15 +34,17 @@ private:
     std::uint32_t m_counter = 0;
 };
 
-// A hidden window with its GL context, the top controller with `tasks` tasks under it, both workers.
+// The engine started headless in a 1280 x 720 window without vertical sync, the top controller with
+// `tasks` tasks under it, both workers.
 class Shell {
 public:
-    explicit Shell(int tasks) {
-        m_window = platform::window::Window::Create({"Application", 640, 360, false, false});
-        if (m_window) {
-            m_window->MakeCurrent();
-            m_window->SetSwapInterval(0);
-        }
+    // Without the engine the frame is the sync phase and the two workers only (no device, no present).
+    Shell(int tasks, bool engine) {
+        SetScreenModeValue(kScreenWindowed);
+        SetResolutionIndex(4);
+        m_started = !engine || (m_sdl.Ok() && Vyxlib::InitSystem());
+        m_engine = engine && m_started;
+        SetVsync(false);
         g_pControl = new TControl;
         for (int i = 0; i < tasks; ++i) {
             auto* task =
@@ -53,32 +57,53 @@ public:
         StopFrameWorkers();
         delete g_pControl;
         g_pControl = nullptr;
+        if (m_engine) {
+            Vyxlib::ExitSystem();
+        }
     }
+    bool Started() const { return m_started; }
     void FrameStep() {
         SyncFrame();
-        if (m_window) {
-            m_window->SwapBuffers();
-        }
+        DeviceDx11* device = GetDeviceObject();
+        ExecuteCommandLists(device);
+        PresentSwapChain(device);
         Vyxlib::CTask::ReapTree(g_pControl->m_child);
         platform::service::RunCallbacks();
     }
 
 private:
     platform::window::SdlSystem m_sdl;
-    std::unique_ptr<platform::window::Window> m_window;
+    bool m_started = false;
+    bool m_engine = false;
 };
 
+// Arguments: the number of tasks, and 1 for the whole step with clear and present through the engine
+// (llvmpipe here) or 0 for the sync phase and the two workers alone.
 void BM_FrameStep(benchmark::State& state) {
-    Shell shell(static_cast<int>(state.range(0)));
+    Shell shell(static_cast<int>(state.range(0)), state.range(1) != 0);
+    if (!shell.Started()) {
+        state.SkipWithError("no window or device");
+        return;
+    }
     for (auto _ : state) {
         shell.FrameStep();
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FrameStep)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStep)
+    ->Args({0, 1})
+    ->Args({1000, 1})
+    ->Args({0, 0})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMicrosecond);
 
+// Argument 1: the whole frame with present; 0: the timer and the workers alone.
 void BM_PacingAt60Hz(benchmark::State& state) {
-    Shell shell(0);
+    Shell shell(0, state.range(0) != 0);
+    if (!shell.Started()) {
+        state.SkipWithError("no window or device");
+        return;
+    }
     constexpr int kFrames = 600;
     for (auto _ : state) {
         Vyxlib::ResetFrameRate();
@@ -110,7 +135,7 @@ void BM_PacingAt60Hz(benchmark::State& state) {
         state.counters["factor"] = static_cast<double>(Vyxlib::GetFrameFactor());
     }
 }
-BENCHMARK(BM_PacingAt60Hz)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PacingAt60Hz)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,8 +1,13 @@
 #include "Game/Task/Control.h"
 
 #include "AppMaterial/AppMaterial.h"
+#include "Engine/File/FileNameInfo.h"
+#include "Engine/File/LoadManager.h"
+#include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
+#include "Source_Dx11/Io/SystemText.h"
 
 namespace {
 
@@ -18,7 +23,10 @@ SceneSwitch g_scenes;
 
 // The scene tasks by SCENE_ID. Each subsystem enters its scene tasks here as they are built; an id
 // without an entry creates nothing (scene 8 never has one).
-SceneTaskFactory g_sceneFactories[kSceneCount] = {};
+SceneTaskFactory g_sceneFactories[kSceneCount] = {
+    []() -> Vyxlib::CTask* { return new TLoadStaticData; },
+    []() -> Vyxlib::CTask* { return new TReLoadStaticData; },
+};
 
 } // namespace
 
@@ -26,11 +34,17 @@ SceneTaskFactory g_sceneFactories[kSceneCount] = {};
 TControl::TControl() {
     AppMaterial::Setup();
     MemoryCtrl::Init();
+    CLoadManager::Init();
     ResetFocusLevel();
+    CResManager::MakeBuffer();
 }
 
 TControl::~TControl() {
     AppMaterial::Cleanup();
+    Vyxlib::ReleaseSystemText();
+    CResManager::Exit();
+    CLoadManager::Exit();
+    CFileNameInfo::Exit();
     MemoryCtrl::Exit();
 }
 

@@ -33,6 +33,15 @@ struct OverlayCallback {
 };
 const OverlayCallback g_overlayCallback;
 
+// A start that ended early leaves the service marked started; the process end shuts it down.
+struct ShutdownAtExit {
+    ShutdownAtExit() = default;
+    ShutdownAtExit(const ShutdownAtExit&) = delete;
+    ShutdownAtExit& operator=(const ShutdownAtExit&) = delete;
+    ~ShutdownAtExit() { shutdown(); }
+};
+const ShutdownAtExit g_shutdownAtExit;
+
 template <std::size_t N> void CopyName(char (&field)[N], const std::string& name) {
     std::memset(field, 0, N);
     std::memcpy(field, name.data(), std::min(name.size(), N - 1));

@@ -19,7 +19,8 @@ struct StatBinding {
     void (*read)(const StatBinding& binding);
 };
 
-inline constexpr std::uint32_t kAppId = 1843370;
+// Our own id for the game in the service's store.
+inline constexpr std::uint32_t kAppId = 1;
 inline constexpr int kAchievementCount = 51; // numbers 0..50
 
 // Starts the service with the game's achievement list; false when it cannot start.

@@ -20,6 +20,8 @@ GlWorkerContexts::GlWorkerContexts(window::Window& window, int count) {
         context->MakeCurrent(false);
         m_free.push_back(context.get());
         m_contexts.push_back(std::move(context));
+        // The next shared context is made from the window's.
+        window.MakeCurrent();
     }
     window.MakeCurrent();
 }

@@ -1,9 +1,12 @@
 // Colour grading on the post-effect buffers: off leaves everything alone, an identity table keeps the
 // image, an inverting one inverts it, and a table the pack lacks leaves the image ungraded.
 #include "GameRender/ColorGrading.h"
+#include "Engine/File/BinBlock.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "platform/os/DebugLog.h"
 #include "tests/GameRender/GamePostFixture.h"
+#include "tests/Source_Dx11/Graphic/ResourceBlocks.h"
+#include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ColorGradingPackWriter.h"
 
 namespace {
@@ -89,6 +92,22 @@ TEST_F(ColorGrading, aTableBeyondThePackLeavesTheImageUngraded) {
     DrawGrading();
     EXPECT_EQ(GetPostEffectIndex(), 0);
     EXPECT_NE(log.find("table 2 is not in the pack"), std::string::npos);
+}
+
+TEST_F(ColorGrading, thePackIsTheResidentTableResourceOnlyOnceItIsBuilt) {
+    constexpr FileId kGradingPackFile = 14211;
+    ResourceBlocks blocks(kGradingPackFile);
+    ASSERT_TRUE(blocks.Ready());
+    GetAppActionEffect().SetGradingPack();
+    EXPECT_EQ(Grading().GetPack(), nullptr);
+    blocks.BuildFile(
+        datakit::PackBlock(Vyxlib::kBinTexturePack,
+                           {{{"grading"}, datakit::ColorGradingPack({datakit::IdentityGradingTable()})}}));
+    GetAppActionEffect().SetGradingPack();
+    ASSERT_NE(Grading().GetPack(), nullptr);
+    EXPECT_EQ(Grading().GetPack()->GetImageCount(), 1);
+    EXPECT_EQ(Grading().GetPack()->GetWidth(0), 256u);
+    Grading().SetPack(nullptr);
 }
 
 } // namespace

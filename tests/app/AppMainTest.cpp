@@ -2,9 +2,15 @@
 
 #include "Game/Global/IniFile.h"
 #include "Game/Task/Control.h"
+#include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "app/FrameWorker.h"
 #include "platform/service/GameService.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/SingleInstance.h"
+#include "platform/window/WindowMessage.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +42,8 @@ protected:
     ~Application() override { ReplaceSceneTaskFactory(0, m_previous); }
 
     valkor::test::ScopedDataHome m_home;
+    // The single-instance lock lives there: tests that start the program must not meet each other.
+    valkor::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Path().c_str()};
     valkor::test::ScopedEnv m_lang{"LANG", "ja_JP.UTF-8"};
     SceneTaskFactory m_previous;
 };
@@ -63,12 +71,83 @@ TEST_F(Application, startsRunsFramesOnBothWorkersAndShutsDownInOrder) {
     EXPECT_FALSE(stw::isInitialized());
 }
 
+TEST_F(Application, aSecondStartFindsTheFirstAndEndsWithOne) {
+    std::unique_ptr<platform::window::SingleInstanceLock> first;
+    ASSERT_EQ(platform::window::SingleInstanceLock::Acquire(kWindowClassName, kWindowTitle, first),
+              platform::window::SingleInstanceLock::Result::kAcquired);
+    platform::window::ScopedMessageBoxAnswer answer(platform::window::MessageBoxAnswer::kOk);
+    EXPECT_EQ(AppInit(), 1);
+    ASSERT_EQ(answer.Shown().size(), 1u);
+    EXPECT_EQ(answer.Shown()[0].text, "Already running.");
+    EXPECT_EQ(answer.Shown()[0].caption, "VALKOR QUILAX Vorne Ov:Darel");
+    EXPECT_FALSE(platform::service::IsRunning());
+    EXPECT_EQ(g_pControl, nullptr);
+}
+
 TEST_F(Application, aServiceThatFailsToStartEndsTheStartWithOneAndStartsNothingElse) {
     platform::service::ScopedStartFailure failure;
+    platform::window::ScopedMessageBoxAnswer answer(platform::window::MessageBoxAnswer::kOk);
     EXPECT_EQ(AppInit(), 1);
+    ASSERT_EQ(answer.Shown().size(), 1u);
+    EXPECT_EQ(answer.Shown()[0].text, "Failed to start game.");
     EXPECT_EQ(g_pControl, nullptr);
     EXPECT_FALSE(GetUpdateWorker().IsRunning());
     EXPECT_FALSE(std::filesystem::exists(m_home.Path() / "Valkor Quilax Vorne OvDarel"));
+}
+
+namespace win = platform::window;
+
+class CloseConfirmation : public Application {
+protected:
+    CloseConfirmation() { EXPECT_EQ(AppInit(), 0); }
+    ~CloseConfirmation() override {
+        SetQuitConfirmText(nullptr);
+        if (g_pControl != nullptr) {
+            AppExit();
+        }
+    }
+    void Close() { win::PostWindowMessage({GetWindowHandle(), win::kMessageClose, 0, 0}); }
+    // Loop passes until the loop ends or the limit; the passes taken.
+    int Run(int limit) {
+        for (int pass = 1; pass <= limit; ++pass) {
+            if (!MainLoopStep()) {
+                return pass;
+            }
+        }
+        return limit + 1;
+    }
+    win::ScopedMessageBoxAnswer m_answer{win::MessageBoxAnswer::kCancel};
+};
+
+TEST_F(CloseConfirmation, withoutAConfirmationTextClosingDoesNothing) {
+    Close();
+    EXPECT_GT(Run(20), 20);
+    EXPECT_TRUE(m_answer.Shown().empty());
+    EXPECT_NE(GetWindowHandle(), nullptr);
+}
+
+TEST_F(CloseConfirmation, withATextClosingAsksAndCancelKeepsRunning) {
+    SetQuitConfirmText("Quit the game?");
+    Close();
+    EXPECT_GT(Run(20), 20);
+    ASSERT_EQ(m_answer.Shown().size(), 1u);
+    EXPECT_EQ(m_answer.Shown()[0].text, "Quit the game?");
+    EXPECT_EQ(m_answer.Shown()[0].buttons, win::MessageBoxButtons::kOkCancel);
+    EXPECT_FALSE(IsQuitRequested());
+}
+
+TEST_F(CloseConfirmation, okQuitsInTwoRoundsThroughTheNextPreFrame) {
+    SetQuitConfirmText("Quit the game?");
+    m_answer.SetAnswer(win::MessageBoxAnswer::kOk);
+    Close();
+    EXPECT_TRUE(MainLoopStep()); // the close message: asked, answered OK, quit requested
+    EXPECT_TRUE(IsQuitRequested());
+    EXPECT_TRUE(MainLoopStep()); // a frame: its pre-frame step posts the second close
+    EXPECT_FALSE(IsQuitRequested());
+    EXPECT_LE(Run(5),
+              5); // the second close destroys the window without asking; the quit message ends the loop
+    EXPECT_EQ(m_answer.Shown().size(), 1u);
+    AppExit();
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "app/FrameWorker.h"
 
 #include "Game/Task/Control.h"
+#include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
 #include "app/AppMain.h"
 #include "app/FrameTimer.h"
 #include "app/PreFrame.h"
+#include "platform/service/GameService.h"
+#include "platform/window/WindowMessage.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +19,17 @@
 namespace {
 
 using Vyxlib::CTask;
+
+// What the window procedure does on activation and deactivation messages.
+void Activate(bool active) {
+    WndProc(nullptr, platform::window::kMessageActivate,
+            active ? platform::window::kActivateActive : platform::window::kActivateInactive, 0);
+}
+
+void ResetActivity() {
+    Activate(true);
+    SetActive(true);
+}
 
 // Records on which thread each walk reached it, and whether the others were running meanwhile.
 class ProbeTask : public CTask {
@@ -53,12 +69,14 @@ int g_resumes = 0;
 class FrameWorkers : public testing::Test {
 protected:
     FrameWorkers() {
-        ResetAppActivity();
+        ResetActivity();
         Vyxlib::ResetFrameRate();
         Vyxlib::ResetGameTime();
         g_pauses = g_resumes = 0;
         SetSoundPauseHooks({[] { ++g_pauses; }, [] { ++g_resumes; }});
         g_pControl = &m_control;
+        // Only the probe runs under the controller: no start-up loader.
+        m_loader = ReplaceSceneTaskFactory(0, nullptr);
         m_probe = static_cast<ProbeTask*>(CTask::AddChild(&m_control, new ProbeTask, 5));
         StartFrameWorkers();
     }
@@ -66,7 +84,8 @@ protected:
         StopFrameWorkers();
         SetSoundPauseHooks({});
         g_pControl = nullptr;
-        ResetAppActivity();
+        ResetActivity();
+        ReplaceSceneTaskFactory(0, m_loader);
     }
     // The main loop's frame without present and pacing.
     void Frame() {
@@ -75,6 +94,7 @@ protected:
     }
 
     TControl m_control;
+    SceneTaskFactory m_loader = nullptr;
     ProbeTask* m_probe;
 };
 
@@ -123,9 +143,9 @@ TEST_F(FrameWorkers, deactivationSkipsTheUpdateWalkAndPausesSoundFromThatFrame) 
     const int updates = m_probe->m_updates;
     const int syncs = m_probe->m_syncs;
     const int draws = m_probe->m_draws;
-    SetActiveLatch(false);
+    Activate(false);
     Frame();
-    EXPECT_FALSE(IsAppActive());
+    EXPECT_FALSE(IsActive());
     EXPECT_EQ(m_probe->m_updates, updates); // no update walk in this frame
     EXPECT_EQ(m_probe->m_syncs, syncs + 1); // but the sync walk ran: the previous frame was active
     EXPECT_EQ(g_pauses, 1);
@@ -134,7 +154,7 @@ TEST_F(FrameWorkers, deactivationSkipsTheUpdateWalkAndPausesSoundFromThatFrame) 
     EXPECT_EQ(m_probe->m_syncs, syncs + 1);
     EXPECT_EQ(m_probe->m_updates, updates);
     EXPECT_EQ(m_probe->m_draws, draws + 3); // still drawn every frame
-    SetActiveLatch(true);
+    Activate(true);
     Frame();
     EXPECT_EQ(g_resumes, 1);
     EXPECT_EQ(m_probe->m_updates, updates + 1); // at once
@@ -142,6 +162,28 @@ TEST_F(FrameWorkers, deactivationSkipsTheUpdateWalkAndPausesSoundFromThatFrame) 
     Frame();
     EXPECT_EQ(m_probe->m_syncs, syncs + 2);
     EXPECT_EQ(g_pauses, 1);
+}
+
+TEST_F(FrameWorkers, theServicesOverlayMakesTheApplicationInactiveWhileItIsShown) {
+    valkor::test::ScopedDataHome home;
+    ASSERT_TRUE(platform::service::Init({1, {}}));
+    Frame();
+    Frame();
+    const int updates = m_probe->m_updates;
+    platform::service::ScriptOverlay(true);
+    platform::service::RunCallbacks();
+    Frame();
+    Frame();
+    EXPECT_FALSE(IsActive());
+    EXPECT_EQ(m_probe->m_updates, updates);
+    EXPECT_EQ(g_pauses, 1);
+    platform::service::ScriptOverlay(false);
+    platform::service::RunCallbacks();
+    Frame();
+    EXPECT_TRUE(IsActive());
+    EXPECT_EQ(m_probe->m_updates, updates + 1);
+    EXPECT_EQ(g_resumes, 1);
+    platform::service::Shutdown();
 }
 
 TEST_F(FrameWorkers, theDrawSideSeesThisFramesTimeValuesThroughTheSyncCopy) {
@@ -164,6 +206,10 @@ TEST_F(FrameWorkers, theGameClockKeepsItsRateAfterSeventyEightHours) {
     }
     // An f32 running sum would move by 0 or 0.03125 per step here, never by 0.016667.
     EXPECT_NEAR(Vyxlib::GetGameClock() - start, 600 * 0.016667f, 0.04f);
+    // The shader clock reaches the draw side's constants in the sync phase.
+    SyncShaderParams();
+    EXPECT_EQ(GetDrawShaderParams().Groups().m_Color.m_SasParameter.x, Vyxlib::GetGameClock());
+    EXPECT_TRUE(ShaderDirtyWord & (1u << kShaderGroupColor));
 }
 
 } // namespace

@@ -1,22 +1,214 @@
 #include "tools/sampledata/SampleData.h"
 
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/SystemTextWriter.h"
+#include "tools/datakit/TexturePackWriter.h"
 
+#include <array>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace sampledata {
+namespace {
+
+using datakit::Bytes;
+
+struct SampleFile {
+    std::int32_t id;
+    bool localised; // one copy per language folder
+};
+
+// The resident files of the boot, the physics lists and the sound start-up files. Their readers belong to
+// other subsystems: each gets a valid block of the kind the resource layer builds, and the entry's content
+// grows with the reader that lands.
+constexpr SampleFile kFiles[] = {
+    {14060, false},
+    {9227, false},
+    {14352, false},
+    {9250, false},
+    {623, false},
+    {630, false},
+    {9255, true},
+    {627, false},
+    {14369, false},
+    {9258, true},
+    {9259, false},
+    {14370, false},
+    {14371, false},
+    {14382, false},
+    {14383, false},
+    {14198, false},
+    {14200, false},
+    {14199, false},
+    {14201, false},
+    {14202, false},
+    {10546, false},
+    {10547, false},
+    {10548, false},
+    {14205, false},
+    {14089, false},
+    {9298, false},
+    {14207, false},
+    {14208, false},
+    {14209, false},
+    {14385, false},
+    {14210, false},
+    {14211, false},
+    {14061, true},
+    {14081, false},
+    {14082, false},
+    {14083, false},
+    {14084, false},
+    {15712, false},
+    {15713, false},
+    {14384, false},
+    {14407, false},
+    {14408, false},
+    {14409, false},
+    {15714, false},
+    {16422, false},
+    {16423, false},
+    {14469, false},
+    {14569, false},
+    {14570, false},
+    {14571, false},
+    {14572, false},
+    {14411, false},
+    {14573, false},
+    {14574, false},
+    // physics category lists
+    {10886, false},
+    {10888, false},
+    // sound configuration and the start-up banks 4, 8, 5, 6, 1, 117
+    {10425, false},
+    {10430, false},
+    {10434, false},
+    {10431, false},
+    {10432, false},
+    {10427, false},
+    {10543, false},
+};
+
+// Language folders below GameData/Localize/, and the data folder itself for language 5.
+constexpr std::array<const char*, 6> kLanguageFolders = {"Localize/EN/", "Localize/FR/",  "Localize/KO/",
+                                                         "Localize/CH/", "Localize/CH2/", ""};
+constexpr std::array<const char*, 6> kFontFolders = {"Localize/EN/system/font",  "Localize/FR/system/font",
+                                                     "Localize/KO/system/font",  "Localize/CH/system/font",
+                                                     "Localize/CH2/system/font", "system/font"};
+constexpr int kFontCount = 3;
+
+// System texts: the language files of English, French, Korean, the two Chinese sets and Japanese, and the
+// common file of voice subtitles.
+constexpr std::array<std::int32_t, 6> kLanguageTextFiles = {13391, 13392, 13393, 13394, 13395, 13390};
+constexpr std::array<const char*, 6> kLanguageCodes = {"en", "fr", "ko", "ch", "ch2", "jp"};
+constexpr std::int32_t kCommonTextFile = 13396;
+constexpr int kCloseText = 1203;
+constexpr int kButtonTagText = 3105;
+constexpr int kButtonTagCount = 15;
+// The texts are read as the files' bytes, not built as blocks.
+constexpr std::uint8_t kPlainFile = 1;
+
+Bytes LanguageTexts(const char* code) {
+    datakit::SystemTextFileWriter file(datakit::kLanguageTextTableCount);
+    file.Table(0).Set(kCloseText, std::string("Quit the game? (") + code + ")");
+    static constexpr std::array<const char*, kButtonTagCount> kTags = {
+        "<A>",  "<BB>", "<X>",  "<Y>",  "<UD>", "<LR>", "<LB>", "<LT>",
+        "<RB>", "<RT>", "<LS>", "<RS>", "<L3>", "<R3>", "<ST>"};
+    for (int slot = 0; slot < kButtonTagCount; ++slot) {
+        file.Table(2).Set(kButtonTagText + slot, kTags[static_cast<std::size_t>(slot)]);
+    }
+    for (int k = 0; k < datakit::kLanguageTextTableCount; ++k) {
+        file.Table(k).Set(0, std::string("sample text ") + code + " " + std::to_string(k));
+    }
+    return file.Build();
+}
+
+Bytes CommonTexts() {
+    datakit::SystemTextFileWriter file(datakit::kCommonTextTableCount);
+    for (int speaker = 0; speaker < datakit::kCommonTextTableCount; ++speaker) {
+        file.Table(speaker).Set(0, "speaker " + std::to_string(speaker));
+    }
+    return file.Build();
+}
+
+std::string FileName(std::int32_t id) {
+    char name[48];
+    std::snprintf(name, sizeof(name), "system/resident/%05d.bin", id);
+    return name;
+}
+
+Bytes PlaceholderImage(std::uint8_t fill) {
+    datakit::DdsImage image;
+    image.width = 8;
+    image.height = 8;
+    image.fill = fill;
+    return datakit::TexturePack({datakit::DdsBytes(image)});
+}
+
+// A raw block with a small CSV table. The common UI textures (14352, 14369, 9258) and the mouse pointer
+// (14574) are raw too: texture packs are built on the deploy thread, which has no GPU context yet.
+Bytes Contents(const SampleFile& file) {
+    return datakit::RawBlock(
+        datakit::ToBytes(datakit::CsvNameText({"id", "sample" + std::to_string(file.id)})));
+}
+
+bool Write(const std::filesystem::path& path, const Bytes& bytes) {
+    if (!datakit::WriteFileBytes(path, bytes)) {
+        std::fprintf(stderr, "sampledata: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool WriteSampleData(const std::filesystem::path& root) {
     const std::filesystem::path gameData = root / "GameData";
 
     datakit::FileNameTableWriter names;
     names.SetDataVersion(1, 0);
-    const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";
-    if (!names.WriteFile(tablePath)) {
-        std::fprintf(stderr, "sampledata: cannot write %s\n", tablePath.c_str());
+    for (const SampleFile& file : kFiles) {
+        const std::string name = FileName(file.id);
+        names.Add(file.id, {file.localised ? "Localize" + name : name, 0, 255, 0});
+        const Bytes bytes = Contents(file);
+        if (!file.localised) {
+            if (!Write(gameData / name, bytes)) {
+                return false;
+            }
+            continue;
+        }
+        for (const char* folder : kLanguageFolders) {
+            if (!Write(gameData / (std::string(folder) + name), bytes)) {
+                return false;
+            }
+        }
+    }
+    for (std::size_t language = 0; language < kLanguageTextFiles.size(); ++language) {
+        const std::string name = std::string("system/text/text_") + kLanguageCodes[language] + ".bin";
+        names.Add(kLanguageTextFiles[language], {name, kPlainFile, 255, 0});
+        if (!Write(gameData / name, LanguageTexts(kLanguageCodes[language]))) {
+            return false;
+        }
+    }
+    names.Add(kCommonTextFile, {"system/text/text_common.bin", kPlainFile, 255, 0});
+    if (!Write(gameData / "system/text/text_common.bin", CommonTexts())) {
         return false;
     }
-    return true;
+    for (std::size_t language = 0; language < kFontFolders.size(); ++language) {
+        for (int n = 0; n < kFontCount; ++n) {
+            char fontName[32];
+            std::snprintf(fontName, sizeof(fontName), "fontImage_win_%02d.lds", n);
+            if (!Write(gameData / kFontFolders[language] / fontName,
+                       PlaceholderImage(static_cast<std::uint8_t>(language * 16 + n)))) {
+                return false;
+            }
+        }
+    }
+    const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";
+    return Write(tablePath, names.Build());
 }
 
 } // namespace sampledata

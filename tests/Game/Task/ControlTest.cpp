@@ -1,6 +1,9 @@
 #include "Game/Task/Control.h"
 
+#include "Engine/File/ResManager.h"
+#include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Task/TaskCommon.h"
+#include "Source_Dx11/System/MemoryTrack.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +203,18 @@ TEST_F(SceneSwitch, aMovieRequestKeepsItsSettingsForTheMovieScene) {
     EXPECT_EQ(movie.setting5, 1);
     Frame();
     EXPECT_EQ(FakeScene::s_created[23], 1);
+}
+
+TEST(TopController, startsTheServicesItOwnsAndStopsThemWithIt) {
+    Vyxlib::InitMemoryTrack();
+    {
+        TControl control;
+        EXPECT_NE(MemoryCtrl::GetCacheBase(), nullptr);
+        EXPECT_TRUE(CResManager::IsReady());
+    }
+    EXPECT_FALSE(CResManager::IsReady());
+    EXPECT_EQ(MemoryCtrl::GetCacheBase(), nullptr);
+    Vyxlib::ExitMemoryTrack();
 }
 
 TEST(SceneTaskFactories, idsOutsideTheTableAreRefused) {

@@ -3,6 +3,7 @@
 #include "tests/platform/gpu/GpuFixture.h"
 
 #include "platform/gpu/Shaders.h"
+#include "platform/os/DebugLog.h"
 
 #include <epoxy/gl.h>
 
@@ -220,6 +221,22 @@ TEST_F(WorkerThreadsTest, objectsLetGoOnAPlainThreadAreReleasedOnTheDrawingConte
     ExpectDrawnTexelForTexel(*MakeImage(4).view, 4);
     EXPECT_FALSE(glIsVertexArray(vertexArray));
     EXPECT_FALSE(glIsTexture(texture));
+}
+
+TEST_F(WorkerThreadsTest, deviceStartMakesEveryWorkerContext) {
+    // Each shared context is made from the window's; a pool that stops after the first leaves
+    // loader threads queueing for one context.
+    m_device->ImmediateContext().ClearState();
+    m_fullScreenVs.reset();
+    m_device.reset();
+    std::string log;
+    {
+        platform::os::ScopedDebugSink sink([&](std::string_view line) { log += line; });
+        m_device = Device::Create(*m_window);
+    }
+    ASSERT_NE(m_device, nullptr);
+    EXPECT_EQ(log.find("worker contexts made"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not current here"), std::string::npos) << log;
 }
 
 } // namespace

@@ -1,0 +1,377 @@
+#include "Game/Task/LoadStaticData.h"
+
+#include "Engine/File/LoadManager.h"
+#include "Engine/File/ResManager.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Task/Control.h"
+#include "Source_Dx11/Io/File.h"
+#include "Source_Dx11/Io/SystemText.h"
+#include "Source_Dx11/System/StatsCallback.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DebugLog.h"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+using platform::os::DebugPrint;
+
+constexpr std::array<ResidentFile, 54> kResidentFiles = {{
+    {14060, 0}, {9227, 0},  {14352, 0}, {9250, 0},  {623, 0},   {630, 0},   {9255, 1},  {627, 0},
+    {14369, 0}, {9258, 1},  {9259, 0},  {14370, 0}, {14371, 0}, {14382, 0}, {14383, 0}, {14198, 0},
+    {14200, 0}, {14199, 0}, {14201, 0}, {14202, 0}, {10546, 0}, {10547, 0}, {10548, 0}, {14205, 0},
+    {14089, 0}, {9298, 0},  {14207, 0}, {14208, 0}, {14209, 0}, {14385, 0}, {14210, 0}, {14211, 0},
+    {14061, 1}, {14081, 0}, {14082, 0}, {14083, 0}, {14084, 0}, {15712, 0}, {15713, 0}, {14384, 0},
+    {14407, 0}, {14408, 0}, {14409, 0}, {15714, 0}, {16422, 0}, {16423, 0}, {14469, 0}, {14569, 0},
+    {14570, 0}, {14571, 0}, {14572, 0}, {14411, 0}, {14573, 0}, {14574, 0},
+}};
+
+// The language-dependent common UI files, reloaded after a language change.
+constexpr std::array<ResidentFile, 3> kLanguageFiles = {{{9255, 1}, {9258, 1}, {14061, 1}}};
+
+// The physics category lists and the sound configuration and start-up banks; their subsystems read them.
+constexpr std::array<FileId, 2> kPhysicsListFiles = {10886, 10888};
+constexpr FileId kSoundConfigFile = 10425;
+constexpr FileId kSoundBankBase = 10426;
+constexpr std::array<std::int32_t, 6> kStartBanks = {4, 8, 5, 6, 1, 117};
+constexpr std::int32_t kLowPriorityBankCategory = 7;
+
+constexpr const char* kFontFolders[] = {
+    "GameData/Localize/EN/system/font",  "GameData/Localize/FR/system/font",
+    "GameData/Localize/KO/system/font",  "GameData/Localize/CH/system/font",
+    "GameData/Localize/CH2/system/font", "GameData/system/font",
+};
+constexpr std::int32_t kKorean = 2;
+
+std::atomic<int> g_bootExitCode{0};
+
+struct AchievementGate {
+    std::uint8_t ready = 0;
+    std::int32_t polls = 0;
+};
+AchievementGate g_gate;
+
+// A plain file read whole into a block from the tail of GAME_CPU (long-lived blocks stay off the low end).
+class TailFile {
+public:
+    explicit TailFile(const char* path) {
+        const std::int32_t slot = Vyxlib::FileOpen(path);
+        if (slot < 0) {
+            return;
+        }
+        m_opened = true;
+        const std::int32_t size = Vyxlib::FileGetSize(slot);
+        if (size > 0) {
+            m_data = MemoryCtrl::AllocTail(MemoryRegion::kGameCpu, 16, static_cast<std::uint64_t>(size));
+            if (m_data == nullptr) {
+                DebugPrint("TLoadStaticData: no GAME_CPU block of %d bytes for %s\n", size, path);
+            } else {
+                Vyxlib::FileRead(slot, m_data, size, static_cast<std::uint64_t>(size));
+                m_size = size;
+            }
+        }
+        Vyxlib::FileClose(slot);
+    }
+    ~TailFile() { MemoryCtrl::Free(MemoryRegion::kGameCpu, m_data); }
+    TailFile(const TailFile&) = delete;
+    TailFile& operator=(const TailFile&) = delete;
+
+    bool Opened() const { return m_opened; }
+    std::int32_t Size() const { return m_size; }
+
+private:
+    bool m_opened = false;
+    void* m_data = nullptr;
+    std::int32_t m_size = 0;
+};
+
+// The texture pack and the metrics of each font slot. A file that does not open leaves its slot empty.
+void LoadFontSet(const char* task, std::int32_t language) {
+    const char* folder = GetFontFolder(language);
+    if (folder == nullptr) {
+        DebugPrint("%s language %d has no fonts\n", task, language);
+        return;
+    }
+    std::int32_t read = 0;
+    for (std::int32_t n = 0; n < kFontCount; ++n) {
+        char path[160];
+        std::snprintf(path, sizeof(path), "%s/fontImage_win_%02d.lds", folder, n);
+        if (const TailFile image(path); image.Opened()) {
+            ++read;
+        }
+        std::snprintf(path, sizeof(path), "%s/binary_win_%02d.bin", folder, n);
+        if (const TailFile metrics(path); metrics.Opened()) {
+            ++read;
+        }
+    }
+    DebugPrint("%s fonts of language %d from %s (%d of %d files)\n", task, language, folder, read,
+               2 * kFontCount);
+}
+
+void RequestAll(std::span<const ResidentFile> files) {
+    for (const ResidentFile& file : files) {
+        CLoadManager::RequestLoad(file.id, file.category);
+    }
+}
+
+std::int32_t CountBuilt(std::span<const ResidentFile> files) {
+    std::int32_t built = 0;
+    for (const ResidentFile& file : files) {
+        built += CResManager::IsBuilt(file.id) ? 1 : 0;
+    }
+    return built;
+}
+
+// Every later path is built from this table, so without it the boot cannot go on.
+bool ReadFileNameTable() {
+    const std::int32_t slot = Vyxlib::FileOpen(kFileNameTablePath);
+    if (slot < 0) {
+        return false;
+    }
+    const std::int32_t size = Vyxlib::FileGetSize(slot);
+    void* table =
+        size > 0 ? MemoryCtrl::Alloc(MemoryRegion::kResourceCpu, static_cast<std::uint64_t>(size)) : nullptr;
+    if (table != nullptr) {
+        Vyxlib::FileRead(slot, table, size, static_cast<std::uint64_t>(size));
+    }
+    Vyxlib::FileClose(slot);
+    if (table == nullptr || !CFileNameInfo::SetTable(table, static_cast<std::uint32_t>(size))) {
+        MemoryCtrl::Free(MemoryRegion::kResourceCpu, table);
+        return false;
+    }
+    return true;
+}
+
+void StopBoot() {
+    DebugPrint("TLoadStaticData: cannot read %s; the boot stops\n", kFileNameTablePath);
+    // Said on standard error too: a player without the debug log still learns why the game ended.
+    std::fprintf(stderr,
+                 "valkor: cannot read %s in the working directory; the game data is missing or damaged\n",
+                 kFileNameTablePath);
+    g_bootExitCode.store(1);
+}
+
+} // namespace
+
+std::span<const ResidentFile> GetResidentFiles() {
+    return kResidentFiles;
+}
+
+const char* GetFontFolder(std::int32_t language) {
+    return language >= 0 && language < static_cast<std::int32_t>(std::size(kFontFolders))
+               ? kFontFolders[language]
+               : nullptr;
+}
+
+FontBinding GetFontBinding(std::int32_t language, std::int32_t font) {
+    if (language == kKorean) {
+        return {-2.0f, font == 0 ? 0.75f : 1.0f, false};
+    }
+    return {0.0f, 1.0f, language == 0 || language == 1};
+}
+
+int GetBootExitCode() {
+    return g_bootExitCode.load();
+}
+
+void ResetBootExitCode() {
+    g_bootExitCode.store(0);
+}
+
+TLoadStaticData::TLoadStaticData() : m_startNanoseconds(platform::os::MonotonicNanoseconds()) {}
+
+std::uint32_t TLoadStaticData::First() {
+    switch (m_step) {
+    case 0:
+        LoadFontSet("TLoadStaticData: step 0", CFileNameInfo::GetLanguage());
+        ++m_step;
+        return 0;
+    case 1:
+        SetupAchievement();
+        DebugPrint("TLoadStaticData: step 1 statistics requested\n");
+        ++m_step;
+        return 0;
+    case 2:
+        if (!stw::achieve::isReady()) {
+            return 0;
+        }
+        DebugPrint("TLoadStaticData: step 2 achievements %s\n",
+                   IsAchievementReady() ? "ready" : "not available, going on without them");
+        ++m_step;
+        return 0;
+    case 3:
+        DebugPrint("TLoadStaticData: step 3 file-name table next\n");
+        m_step = 4;
+        return 0;
+    case 4:
+        if (!ReadFileNameTable()) {
+            StopBoot();
+            return Vyxlib::kTaskEnd;
+        }
+        DebugPrint("TLoadStaticData: step 4 file-name table read (data version 0x%08x)\n",
+                   CFileNameInfo::GetDataVersion());
+        m_step = 6;
+        [[fallthrough]];
+    case 6:
+        Vyxlib::RequestSystemText();
+        RequestAll(kResidentFiles);
+        DebugPrint("TLoadStaticData: step 6 %zu resident files requested\n", kResidentFiles.size());
+        ++m_step;
+        [[fallthrough]];
+    case 7:
+        if (!CLoadManager::IsLoadEnd()) {
+            return 0;
+        }
+        {
+            const bool texts = Vyxlib::SetupSystemText();
+            DebugPrint("TLoadStaticData: step 7 resident files loaded (%d of %zu built), system texts %s\n",
+                       CountBuilt(kResidentFiles), kResidentFiles.size(), texts ? "set up" : "incomplete");
+        }
+        ++m_step;
+        return 0;
+    case 8:
+        for (const FileId id : kPhysicsListFiles) {
+            CLoadManager::RequestLoad(id, 0);
+        }
+        DebugPrint("TLoadStaticData: step 8 physics lists requested\n");
+        ++m_step;
+        [[fallthrough]];
+    case 9:
+        if (!CLoadManager::IsLoadEnd()) {
+            return 0;
+        }
+        DebugPrint("TLoadStaticData: step 9 physics lists loaded\n");
+        ++m_step;
+        return 0;
+    case 10:
+        DebugPrint("TLoadStaticData: step 10 physics data requested\n");
+        ++m_step;
+        [[fallthrough]];
+    case 11:
+        if (!CLoadManager::IsLoadEnd()) {
+            return 0;
+        }
+        DebugPrint("TLoadStaticData: step 11 physics data loaded\n");
+        ++m_step;
+        return 0;
+    case 12:
+        CLoadManager::RequestLoad(kSoundConfigFile, 0);
+        for (const std::int32_t bank : kStartBanks) {
+            CLoadManager::RequestLoad(kSoundBankBase + bank, kLowPriorityBankCategory);
+        }
+        DebugPrint("TLoadStaticData: step 12 sound configuration and %zu banks requested\n",
+                   kStartBanks.size());
+        ++m_step;
+        [[fallthrough]];
+    case 13:
+        if (!CLoadManager::IsLoadEnd()) {
+            return 0;
+        }
+        DebugPrint("TLoadStaticData: step 13 sound configuration and banks loaded\n");
+        ++m_step;
+        return 0;
+    case 14:
+        CResManager::FreeCache(CResManager::kCacheSize);
+        SetNextScene(2);
+        DebugPrint("TLoadStaticData: step 14 scene 2 requested after %.3f s\n",
+                   static_cast<double>(platform::os::MonotonicNanoseconds() - m_startNanoseconds) * 1e-9);
+        return EndAndNotifyParent(this, 0);
+    default:
+        return 0;
+    }
+}
+
+std::uint32_t TReLoadStaticData::First() {
+    switch (m_step) {
+    case 0:
+        // The render worker may still draw from the texts, fonts and common UI: the sync walk frees them.
+        if (m_sync == 0) {
+            m_sync = 1;
+            DebugPrint("TReLoadStaticData: step 0 language files are freed in the sync walk\n");
+        }
+        return 0;
+    case 1:
+        LoadFontSet("TReLoadStaticData: step 1", CFileNameInfo::GetLanguage());
+        m_step = 2;
+        return 0;
+    case 2:
+        DebugPrint("TReLoadStaticData: step 2 texts and common UI next\n");
+        m_step = 3;
+        return 0;
+    case 3:
+        Vyxlib::RequestSystemText();
+        RequestAll(kLanguageFiles);
+        DebugPrint("TReLoadStaticData: step 3 language files requested\n");
+        m_step = 4;
+        [[fallthrough]];
+    case 4:
+        if (!CLoadManager::IsLoadEnd()) {
+            return 0;
+        }
+        {
+            const bool texts = Vyxlib::SetupSystemText();
+            DebugPrint("TReLoadStaticData: step 4 language files loaded (%d of %zu built), system texts %s\n",
+                       CountBuilt(kLanguageFiles), kLanguageFiles.size(), texts ? "set up" : "incomplete");
+        }
+        m_step = 5;
+        return 0;
+    case 5:
+        CResManager::FreeCache(CResManager::kCacheSize);
+        SetNextScene(13);
+        DebugPrint("TReLoadStaticData: step 5 scene 13 requested\n");
+        return EndAndNotifyParent(this, 0);
+    default:
+        return 0;
+    }
+}
+
+void TReLoadStaticData::Sync() {
+    if (m_step != 0) {
+        return;
+    }
+    for (const ResidentFile& file : {kLanguageFiles[2], kLanguageFiles[0], kLanguageFiles[1]}) {
+        CResManager::FreeData(file.id);
+    }
+    Vyxlib::ReleaseSystemText();
+    CResManager::FreeCache(CResManager::kCacheSize);
+    DebugPrint("TReLoadStaticData: language files freed\n");
+    m_sync = 0;
+    m_step = 1;
+}
+
+void SetupAchievement() {
+    g_gate = {};
+    stw::achieve::setup();
+}
+
+bool stw::achieve::isReady() {
+    if (isLoaded()) {
+        g_gate.ready = 1;
+        return true;
+    }
+    ++g_gate.polls;
+    return g_gate.polls > kAchievementPollLimit;
+}
+
+bool UnlockAchievement(std::int32_t id) {
+    if (id < 0 || id >= stw::kAchievementCount) {
+        return false;
+    }
+    if (g_gate.ready != 0) {
+        stw::achieve::unlock(id);
+    }
+    return true;
+}
+
+bool IsAchievementReady() {
+    return g_gate.ready != 0;
+}
+
+bool IsAchievementUnlocked(std::int32_t id) {
+    if (g_gate.ready == 0 || id < 0 || id >= stw::kAchievementCount || stw::achieve::entry(id) == nullptr) {
+        return false;
+    }
+    return stw::achieve::isUnlocked(id) != 0;
+}

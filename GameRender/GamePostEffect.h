@@ -1,0 +1,95 @@
+#pragma once
+// The scene look controller: each 3-D scene embeds one and updates it every frame. It picks a scene
+// parameter set (the stage's preset, an area box around a reference point, or a set the scene fixes),
+// blends between sets over frames or by a progress the scene drives, and when anything changed applies
+// the result to the render settings, the shader constants and the global light.
+
+#include "GameRender/SceneParam.h"
+#include "Source_Dx11/System/Vector4.h"
+
+#include <cstdint>
+
+class CCast;
+class CAdvLayout;
+class CAdvEffect;
+namespace Vyxlib {
+class CCamera;
+}
+
+inline constexpr std::int32_t kGamePostEffectOverlayCount = 10;
+inline constexpr std::int32_t kGamePostEffectInstanceCapacity = 2;
+inline constexpr std::uint32_t kGamePostEffectFlagRimLight = 1u << 0;
+
+inline constexpr std::int32_t kTrackingEye = 1;
+inline constexpr std::int32_t kTrackingNoArea = 2;
+
+class CGamePostEffect {
+public:
+    // Registers in the instance list (a full list refuses with a log line) and clears every field.
+    CGamePostEffect();
+    CGamePostEffect(const CGamePostEffect&) = delete;
+    CGamePostEffect& operator=(const CGamePostEffect&) = delete;
+
+    // Clears every field and leaves the instance list (only if this controller is in it).
+    void Exit();
+
+    void SetPreset(std::int32_t n);
+    void ResetPreset();
+    // Applies a set at once, as the fixed-mode scenes do.
+    void ApplyParamSet(std::int32_t id);
+    void FinishChange();
+    void StartBlend(std::int32_t frames);
+    void ChangeParamSet(std::int32_t id);
+    void Update();
+    // One frame's step with the followed cast at castPosition (null: no cast).
+    void UpdateFrom(const Vector4* castPosition);
+
+    // n outside 1..8 only hides the shown overlay.
+    void SelectOverlay(std::int32_t n);
+    void SetOverlayVector(float x, float y, float z, float w);
+    Vector4 GetOverlayVector() const;
+    void SetGradingTable(bool on, std::int32_t table);
+    void ApplyRimLight() const;
+
+    // The slot of overlay number n (1..8), -1 for any other number.
+    static std::int32_t OverlaySlotOf(std::int32_t n);
+    // The current controller (the last one registered), null when none.
+    static CGamePostEffect* GetCurrent();
+    static std::int32_t GetInstanceCount();
+
+    // Chooses the point the areas are tested at; false when no area test runs this frame.
+    bool ChooseReferencePoint(const Vector4* castPosition, std::int32_t base, Vector4* out) const;
+    // The first area of ref holding p, with its weight against the preset's own set; false for none.
+    static bool FindArea(const ScenePresetRef& ref, const Vector4& p, std::int32_t* setId, float* weight);
+
+    SceneParam m_Current{};
+    SceneParam m_Previous{};
+    std::int32_t m_SetId = -1;
+    std::int32_t m_LastSetId = 0;
+    std::int32_t m_HeldSetId = 0;
+    std::uint8_t m_Apply = 0;
+    std::uint8_t m_FixedMode = 0;
+    std::uint8_t m_ChangeMode = 0;
+    float m_AreaWeight = 0.0f;
+    float m_LastAreaWeight = 0.0f;
+    std::int32_t m_BlendCounter = 0;
+    std::int32_t m_BlendLength = 0;
+    float m_ChangeProgress = 0.0f;
+    std::int32_t m_Preset = 0;
+    CCast* m_FollowedCast = nullptr;
+    Vyxlib::CCamera* m_Camera = nullptr;
+    ScenePresetRef* m_AreaRef = nullptr;
+    std::int32_t m_TrackingMode = 0;
+    CAdvLayout* m_OverlayOwner = nullptr;
+    CAdvEffect* m_Overlays[kGamePostEffectOverlayCount] = {};
+    std::int32_t m_OverlayNumber = 0;
+    std::uint32_t m_Flags = kGamePostEffectFlagRimLight;
+    std::int32_t m_GradingTable = 0;
+    std::uint8_t m_GradingOn = 0;
+
+private:
+    void Clear();
+    void ApplyBlock();
+
+    bool m_Registered = false;
+};

@@ -1,0 +1,132 @@
+// One frame's cascade shadows at 1280 x 720, headless on Mesa's software rasteriser: set-up of the four
+// cascades, the reach test of every caster box, the caster pass into the 1536 x 1536 map, and (second
+// benchmark) a ground plane receiving the shadows; each frame ends with a one-texel read-back so the
+// GPU work is counted.
+#include "GameRender/CascadeVariantShadowRender.h"
+#include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
+#include "platform/window/SdlSystem.h"
+#include "tests/GameRender/ShadowScene.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+namespace gpu = platform::gpu;
+using namespace shadow_scene;
+
+void Finish(gpu::Device& device, gpu::Texture2D& target) {
+    gpu::Texture2DDesc desc = target.Desc();
+    desc.width = 1;
+    desc.height = 1;
+    desc.usage = gpu::Usage::kStaging;
+    desc.bindFlags = 0;
+    desc.cpuAccessFlags = gpu::kCpuAccessRead;
+    const std::shared_ptr<gpu::Texture2D> staging = device.CreateTexture2D(desc);
+    gpu::DeviceContext& context = device.ImmediateContext();
+    const gpu::Box box{0, 0, 0, 1, 1, 1};
+    context.CopySubresourceRegion(staging.get(), 0, 0, 0, 0, &target, 0, &box);
+    gpu::MappedSubresource mapped;
+    if (context.Map(staging.get(), 0, gpu::MapType::kRead, &mapped)) {
+        context.Unmap(staging.get(), 0);
+    }
+}
+
+void CascadeShadowFrame(benchmark::State& state, bool receivers) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    platform::window::SdlSystem sdl;
+    SetScreenModeValue(kScreenWindowed);
+    SetResolutionIndex(0);
+    if (!sdl.Ok() || !Vyxlib::InitSystem()) {
+        state.SkipWithError("no window or device");
+        return;
+    }
+    gpu::Device& device = *GetDeviceObject()->m_Device;
+    Vyxlib::InitRenderStates(device);
+    InitShaderParams(device);
+    if (!RegisterShaders(device)) {
+        state.SkipWithError("shaders refused");
+    }
+    Vyxlib::ResetRenderSettings();
+    Vyxlib::SetCullMode(0);
+    {
+        CCascadeVariantShadowRender* renderer = GetSharedCascadeShadowRender();
+        Vyxlib::SyncRenderSettings();
+        SyncShaderParams();
+        Vyxlib::CCamera camera;
+        camera.Init();
+        camera.SetViewMode(Vyxlib::kViewModeLookAt);
+        camera.SetEye({0.0f, 14.0f, 30.0f, 1.0f});
+        camera.SetTarget({0.0f, 0.0f, 0.0f, 1.0f});
+        camera.SetNearFar(0.5f, 200.0f);
+        camera.Calc(1.0f);
+        camera.Flip();
+        const std::shared_ptr<gpu::Buffer> boxBuffer = MakeVertexBuffer(device, UnitBox(), kCasterVariant);
+        const std::shared_ptr<gpu::Buffer> plane = MakeVertexBuffer(device,
+                                                                    {{-60, 0, -60, 1},
+                                                                     {60, 0, -60, 1},
+                                                                     {60, 0, 60, 1},
+                                                                     {-60, 0, -60, 1},
+                                                                     {60, 0, 60, 1},
+                                                                     {-60, 0, 60, 1}},
+                                                                    1);
+        const auto count = static_cast<std::int32_t>(state.range(0));
+        std::vector<BoxCaster> boxes;
+        boxes.reserve(static_cast<std::size_t>(count));
+        for (std::int32_t i = 0; i < count; ++i) {
+            // A 10 x 10 grid, 4 units apart, standing on the plane.
+            const float x = static_cast<float>(i % 10) * 4.0f - 18.0f;
+            const float z = static_cast<float>(i / 10) * 4.0f - 18.0f;
+            boxes.emplace_back(boxBuffer.get(), Vector4{x, 1.5f, z, 1.0f}, Vector4{1.5f, 3.0f, 1.5f, 0.0f});
+        }
+        std::vector<CShadowCaster*> casts;
+        for (BoxCaster& box : boxes) {
+            casts.push_back(&box);
+        }
+        Vyxlib::CColorRenderTargetVr target;
+        target.SetSize(1280, 720, 0);
+        target.Create();
+        Vyxlib::CImmediateRenderDevice renderDevice;
+        for (auto _ : state) {
+            CastShadows(*renderer, camera, {0.4f, -1.0f, 0.3f, 0.0f}, casts);
+            target.Begin(&renderDevice);
+            renderer->BindShadowMap();
+            if (!receivers) {
+                target.End(&renderDevice);
+                Finish(device, *target.m_Image.m_Texture);
+                continue;
+            }
+            ApplySampler(15, renderDevice);
+            GetDrawShaderParams().SetExShadowSwitch(0, true);
+            SetCameraConstants(camera);
+            SetShaderWorldMatrix(kIdentityMatrix);
+            SetShaders(kReceiverTag, 1, renderDevice);
+            DrawBuffer(plane.get(), 1, 6, 1);
+            target.End(&renderDevice);
+            Finish(device, *target.m_Image.m_Texture);
+        }
+        ReleaseSharedCascadeShadowRender(renderer);
+    }
+    ReleaseShaders();
+    ExitShaderParams();
+    Vyxlib::ReleaseRenderStates();
+    Vyxlib::ExitSystem();
+}
+
+// The caster side alone, and the whole frame with the plane's 921,600 receiving pixels, each sampling
+// the map through the 16 x anisotropic sampler the renderer sets.
+void CasterPass(benchmark::State& state) {
+    CascadeShadowFrame(state, false);
+}
+void FrameWithReceivers(benchmark::State& state) {
+    CascadeShadowFrame(state, true);
+}
+
+BENCHMARK(CasterPass)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(FrameWithReceivers)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+} // namespace

@@ -1,0 +1,225 @@
+// The cascade shadow renderer and its caster shaders on the engine's device, read back from small
+// targets.
+#include "GameRender/CascadeVariantShadowRender.h"
+#include "GameRender/ShadowCaster.h"
+#include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
+#include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "tests/GameRender/ShadowScene.h"
+#include "tests/Source_Dx11/Graphic/EngineStart.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace gpu = platform::gpu;
+using namespace shadow_scene;
+
+class ShadowDraw : public EngineStart {
+protected:
+    void SetUp() override {
+        EngineStart::SetUp();
+        Start(kScreenWindowed, 0);
+        gpu::Device& device = *GetDeviceObject()->m_Device;
+        ASSERT_TRUE(Vyxlib::InitRenderStates(device));
+        InitShaderParams(device);
+        ASSERT_TRUE(RegisterShaders(device));
+        Vyxlib::ResetRenderSettings();
+        Vyxlib::SetCullMode(0);
+        m_Box = MakeVertexBuffer(device, UnitBox(), kCasterVariant);
+        ASSERT_TRUE(m_Box);
+    }
+    void TearDown() override {
+        m_Box.reset();
+        ReleaseShaders();
+        ExitShaderParams();
+        Vyxlib::ReleaseRenderStates();
+        EngineStart::TearDown();
+    }
+
+    // Float texels (four channels, or two for R32G32), rows top first.
+    static std::vector<float> ReadFloats(gpu::Texture2D& texture) {
+        gpu::Texture2DDesc desc = texture.Desc();
+        const std::size_t channels = gpu::RowPitch(desc.format, desc.width) / (std::size_t{desc.width} * 4);
+        desc.usage = gpu::Usage::kStaging;
+        desc.bindFlags = 0;
+        desc.cpuAccessFlags = gpu::kCpuAccessRead;
+        gpu::Device& device = *GetDeviceObject()->m_Device;
+        auto staging = device.CreateTexture2D(desc);
+        std::vector<float> texels(std::size_t{desc.width} * desc.height * channels);
+        gpu::DeviceContext& context = *GetDeviceObject()->m_ImmediateContext;
+        context.CopyResource(staging.get(), &texture);
+        gpu::MappedSubresource mapped;
+        if (!context.Map(staging.get(), 0, gpu::MapType::kRead, &mapped)) {
+            ADD_FAILURE() << "map failed";
+            return texels;
+        }
+        for (std::uint32_t row = 0; row < desc.height; ++row) {
+            std::memcpy(&texels[std::size_t{row} * desc.width * channels],
+                        static_cast<const std::uint8_t*>(mapped.data) + std::size_t{row} * mapped.rowPitch,
+                        std::size_t{desc.width} * channels * sizeof(float));
+        }
+        context.Unmap(staging.get(), 0);
+        return texels;
+    }
+
+    std::shared_ptr<gpu::Buffer> m_Box;
+};
+
+struct MomentCase {
+    const char* m_Name;
+    float m_ClipZ;
+    float m_Moment; // e at the depth after the commit's remap and the shader's 0.5 x + 0.5
+};
+
+class CasterMoments : public ShadowDraw, public testing::WithParamInterface<MomentCase> {};
+
+// A box filling cascade 0's quadrant at one clip depth stores e = exp(20 d^10) and e squared.
+TEST_P(CasterMoments, storeTheExponentialOfTheDepthPowerAndItsSquare) {
+    Vyxlib::CShadowVsmBlurCascade map;
+    map.Create(16, 16);
+    SyncShaderParams();
+    Vector4 ex = GetDrawShaderParams().Get(&ShaderGroupShadow::m_ExShadowParam)[1];
+    ex.y = 10.0f;
+    ex.z = 20.0f;
+    GetDrawShaderParams().SetAt(&ShaderGroupShadow::m_ExShadowParam, 1, ex);
+    Matrix44 flat = kIdentityMatrix;
+    flat.m[2][2] = 0.0f;
+    flat.m[3][2] = GetParam().m_ClipZ;
+    SetCascadeMatrix(0, flat);
+    Vyxlib::CImmediateRenderDevice device;
+    map.BeginCaster(&device);
+    BoxCaster box(m_Box.get(), {0.0f, 0.0f, 0.0f, 1.0f}, {2.0f, 2.0f, 2.0f, 0.0f});
+    box.SetCascadeCount(1);
+    SetCasterShaderVsm();
+    box.DrawShadow(nullptr, 0);
+    map.EndCaster(&device);
+    const std::vector<float> texels = ReadFloats(*map.m_Map.m_Image.m_Texture);
+    const float e = GetParam().m_Moment;
+    const std::size_t lowerLeft = (std::size_t{12} * 16 + 4) * 4;
+    EXPECT_NEAR(texels[lowerLeft], e, e * 1e-4f);
+    EXPECT_NEAR(texels[lowerLeft + 1], e * e, e * e * 1e-4f);
+    EXPECT_EQ(texels[lowerLeft + 3], 1.0f);
+    // The other quadrants keep the clear value: a count of 1 draws cascade 0 alone.
+    for (const std::size_t texel :
+         {std::size_t{4 * 16 + 4}, std::size_t{4 * 16 + 12}, std::size_t{12 * 16 + 12}}) {
+        EXPECT_EQ(texels[texel * 4], 3.4028235e38f) << "texel " << texel;
+    }
+    map.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, CasterMoments,
+                         testing::Values(MomentCase{"half", -1.0f, 1.019723f},
+                                         MomentCase{"threeQuarters", 0.0f, 3.084132f},
+                                         MomentCase{"nearTheFar", 0.6f, 1068.03f}),
+                         [](const testing::TestParamInfo<MomentCase>& row) {
+                             return std::string(row.param.m_Name);
+                         });
+
+class CascadeScene : public ShadowDraw {
+protected:
+    void SetUp() override {
+        ShadowDraw::SetUp();
+        m_Renderer = GetSharedCascadeShadowRender();
+        Vyxlib::SyncRenderSettings();
+        SyncShaderParams();
+        m_Camera.Init();
+        m_Camera.SetViewMode(Vyxlib::kViewModeLookAt);
+        m_Camera.SetEye({0.0f, 12.0f, 16.0f, 1.0f});
+        m_Camera.SetTarget({0.0f, 0.0f, 0.0f, 1.0f});
+        m_Camera.SetNearFar(0.5f, 200.0f);
+        m_Camera.SetAspect(64.0f / 36.0f);
+        m_Camera.Calc(1.0f);
+        m_Camera.Flip();
+        m_Plane = MakeVertexBuffer(*GetDeviceObject()->m_Device,
+                                   {{-20, 0, -20, 1},
+                                    {20, 0, -20, 1},
+                                    {20, 0, 20, 1},
+                                    {-20, 0, -20, 1},
+                                    {20, 0, 20, 1},
+                                    {-20, 0, 20, 1}},
+                                   1);
+        m_Target.SetSize(64, 36, 0);
+        ASSERT_EQ(m_Target.Create(), 0);
+    }
+    void TearDown() override {
+        m_Target.Release();
+        m_Plane.reset();
+        ReleaseSharedCascadeShadowRender(m_Renderer);
+        ShadowDraw::TearDown();
+    }
+
+    // The ground plane with the shadow map bound, into the 64 x 36 target.
+    std::vector<std::uint8_t> DrawReceivers() {
+        Vyxlib::CImmediateRenderDevice device;
+        m_Target.Begin(&device);
+        m_Renderer->BindShadowMap();
+        ApplySampler(15, device);
+        GetDrawShaderParams().SetExShadowSwitch(0, true);
+        SetCameraConstants(m_Camera);
+        SetShaderWorldMatrix(kIdentityMatrix);
+        SetShaders(kReceiverTag, 1, device);
+        DrawBuffer(m_Plane.get(), 1, 6, 1);
+        m_Target.End(&device);
+        return ReadPixels(*m_Target.m_Image.m_Texture);
+    }
+    int Grey(const std::vector<std::uint8_t>& pixels, const Vector4& world) {
+        Vector4 screen;
+        m_Camera.WorldToScreen(&screen, world);
+        const int x = static_cast<int>(screen.x / 1920.0f * 64.0f);
+        const int y = static_cast<int>(screen.y / 1080.0f * 36.0f);
+        EXPECT_TRUE(x >= 0 && x < 64 && y >= 0 && y < 36) << x << "," << y;
+        return pixels[(static_cast<std::size_t>(std::clamp(y, 0, 35)) * 64 + std::clamp(x, 0, 63)) * 4];
+    }
+
+    // Light straight down and slightly sideways: the box's shadow lies just beside its foot.
+    static constexpr Vector4 kLight{0.2f, -1.0f, 0.1f, 0.0f};
+    CCascadeVariantShadowRender* m_Renderer = nullptr;
+    Vyxlib::CCamera m_Camera;
+    std::shared_ptr<gpu::Buffer> m_Plane;
+    Vyxlib::CColorRenderTargetVr m_Target;
+};
+
+// The box is wide enough that the blur, which spreads the empty map's largest float a few texels into
+// every shadow edge, leaves the middle of its shadow dark.
+TEST_F(CascadeScene, aBoxAboveThePlaneDarkensThePixelsUnderIt) {
+    BoxCaster box(m_Box.get(), {0.0f, 5.0f, 0.0f, 1.0f}, {6.0f, 6.0f, 6.0f, 0.0f});
+    std::vector<CShadowCaster*> casts{&box};
+    CastShadows(*m_Renderer, m_Camera, kLight, casts);
+    EXPECT_EQ(box.m_Draws, 1);
+    EXPECT_GE(box.m_Count, 1u);
+    const std::vector<std::uint8_t> pixels = DrawReceivers();
+    const int shadowed = Grey(pixels, {1.0f, 0.0f, 0.5f, 1.0f});
+    const int lit = Grey(pixels, {-6.0f, 0.0f, 4.0f, 1.0f});
+    EXPECT_LT(shadowed + 60, lit) << "shadowed " << shadowed << ", lit " << lit;
+    EXPECT_GE(lit, 250);
+}
+
+// A frame in which nothing casts must not show the shadows of the frame before.
+TEST_F(CascadeScene, aFrameWithoutCastersShowsNoShadowOfTheFrameBefore) {
+    BoxCaster box(m_Box.get(), {0.0f, 5.0f, 0.0f, 1.0f}, {6.0f, 6.0f, 6.0f, 0.0f});
+    std::vector<CShadowCaster*> casts{&box};
+    CastShadows(*m_Renderer, m_Camera, kLight, casts);
+    ASSERT_LT(Grey(DrawReceivers(), {1.0f, 0.0f, 0.5f, 1.0f}), 200);
+    std::vector<CShadowCaster*> none;
+    CastShadows(*m_Renderer, m_Camera, kLight, none);
+    EXPECT_FALSE(m_Renderer->HasCasters());
+    EXPECT_GE(Grey(DrawReceivers(), {1.0f, 0.0f, 0.5f, 1.0f}), 250);
+    // The receivers' map holds the blurred empty map: nothing below the largest float's reach (the
+    // blur of the largest float overflows, which receivers also read as lit).
+    const std::vector<float> map = ReadFloats(*m_Renderer->m_ShadowMap.GetMapTexture()->m_Texture);
+    for (std::size_t i = 0; i < map.size(); i += 97) {
+        ASSERT_FALSE(map[i] < 1e30f) << "value " << i << " is " << map[i];
+    }
+}
+
+TEST_F(CascadeScene, theCasterTagIsShd0AgainAfterThePass) {
+    BoxCaster box(m_Box.get(), {0.0f, 3.0f, 0.0f, 1.0f}, {2.0f, 2.0f, 2.0f, 0.0f});
+    std::vector<CShadowCaster*> casts{&box};
+    CastShadows(*m_Renderer, m_Camera, kLight, casts);
+    EXPECT_EQ(CasterShaderTag, MakeShaderTag("SHD0"));
+}
+
+} // namespace
