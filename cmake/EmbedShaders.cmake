@@ -1,5 +1,7 @@
 # cmake -DOUTPUT=file.cpp -DSOURCES="a|b" -P EmbedShaders.cmake
-# Writes the table of embedded shader sources. A file is named TAG_VARIANT.vs.glsl or TAG_VARIANT.ps.glsl.
+# Writes the table of embedded shader sources. A file is named TAG_VARIANT.vs.glsl or TAG_VARIANT.ps.glsl;
+# a line #include "NAME.glsl.inc" is replaced by that file of the same folder (passes that differ only
+# in a #define share their body that way).
 string(REPLACE "|" ";" SOURCES "${SOURCES}")
 set(entries "")
 set(count 0)
@@ -16,6 +18,13 @@ foreach(source IN LISTS SOURCES)
         set(pixel "false")
     endif()
     file(READ "${source}" text)
+    get_filename_component(folder "${source}" DIRECTORY)
+    string(REGEX MATCHALL "#include \"[^\"]+[.]glsl[.]inc\"" includes "${text}")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "#include \"([^\"]+)\"" "\\1" included "${line}")
+        file(READ "${folder}/${included}" body)
+        string(REPLACE "${line}" "${body}" text "${text}")
+    endforeach()
     string(APPEND entries "    {\"${tag}\", ${variant}u, ${pixel}, R\"glsl(${text})glsl\"},\n")
     math(EXPR count "${count} + 1")
 endforeach()

@@ -1,0 +1,4 @@
+#version 450
+// Vertical.
+#define GLOW_AXIS vec2(0.0, m_Texel.y)
+#include "GlowLevelBlur.glsl.inc"

@@ -1,0 +1,4 @@
+#version 450
+// Horizontal.
+#define GLOW_AXIS vec2(m_Texel.x, 0.0)
+#include "GlowFirstBlur.glsl.inc"
