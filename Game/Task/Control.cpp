@@ -5,6 +5,7 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "GameRender/AppActionEffect.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
 #include "Source_Dx11/Io/SystemText.h"
@@ -33,6 +34,9 @@ SceneTaskFactory g_sceneFactories[kSceneCount] = {
 // Game services start here in their fixed order, and stop in the destructor, as their subsystems are built.
 TControl::TControl() {
     AppMaterial::Setup();
+    RegisterAppPostEffectShaders();
+    InitAppActionEffectGlobal();
+    InitAppPostEffect();
     MemoryCtrl::Init();
     CLoadManager::Init();
     ResetFocusLevel();
@@ -41,6 +45,7 @@ TControl::TControl() {
 
 TControl::~TControl() {
     AppMaterial::Cleanup();
+    ExitAppPostEffect();
     Vyxlib::ReleaseSystemText();
     CResManager::Exit();
     CLoadManager::Exit();

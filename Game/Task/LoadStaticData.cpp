@@ -4,6 +4,7 @@
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Task/Control.h"
+#include "GameRender/AppActionEffect.h"
 #include "Source_Dx11/Io/File.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/StatsCallback.h"
@@ -226,6 +227,7 @@ std::uint32_t TLoadStaticData::First() {
         }
         {
             const bool texts = Vyxlib::SetupSystemText();
+            GetAppActionEffect().SetGradingPack();
             DebugPrint("TLoadStaticData: step 7 resident files loaded (%d of %zu built), system texts %s\n",
                        CountBuilt(kResidentFiles), kResidentFiles.size(), texts ? "set up" : "incomplete");
         }
@@ -312,6 +314,7 @@ std::uint32_t TReLoadStaticData::First() {
         }
         {
             const bool texts = Vyxlib::SetupSystemText();
+            GetAppActionEffect().SetGradingPack();
             DebugPrint("TReLoadStaticData: step 4 language files loaded (%d of %zu built), system texts %s\n",
                        CountBuilt(kLanguageFiles), kLanguageFiles.size(), texts ? "set up" : "incomplete");
         }
