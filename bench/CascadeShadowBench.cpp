@@ -10,6 +10,8 @@
 #include "platform/window/SdlSystem.h"
 #include "tests/GameRender/ShadowScene.h"
 
+#include "bench/GpuFinish.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <vector>
@@ -18,23 +20,6 @@ namespace {
 
 namespace gpu = platform::gpu;
 using namespace shadow_scene;
-
-void Finish(gpu::Device& device, gpu::Texture2D& target) {
-    gpu::Texture2DDesc desc = target.Desc();
-    desc.width = 1;
-    desc.height = 1;
-    desc.usage = gpu::Usage::kStaging;
-    desc.bindFlags = 0;
-    desc.cpuAccessFlags = gpu::kCpuAccessRead;
-    const std::shared_ptr<gpu::Texture2D> staging = device.CreateTexture2D(desc);
-    gpu::DeviceContext& context = device.ImmediateContext();
-    const gpu::Box box{0, 0, 0, 1, 1, 1};
-    context.CopySubresourceRegion(staging.get(), 0, 0, 0, 0, &target, 0, &box);
-    gpu::MappedSubresource mapped;
-    if (context.Map(staging.get(), 0, gpu::MapType::kRead, &mapped)) {
-        context.Unmap(staging.get(), 0);
-    }
-}
 
 void CascadeShadowFrame(benchmark::State& state, bool receivers) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -97,7 +82,7 @@ void CascadeShadowFrame(benchmark::State& state, bool receivers) {
             renderer->BindShadowMap();
             if (!receivers) {
                 target.End(&renderDevice);
-                Finish(device, *target.m_Image.m_Texture);
+                bench::WaitForGpu(device, *target.m_Image.m_Texture);
                 continue;
             }
             ApplySampler(15, renderDevice);
@@ -107,7 +92,7 @@ void CascadeShadowFrame(benchmark::State& state, bool receivers) {
             SetShaders(kReceiverTag, 1, renderDevice);
             DrawBuffer(plane.get(), 1, 6, 1);
             target.End(&renderDevice);
-            Finish(device, *target.m_Image.m_Texture);
+            bench::WaitForGpu(device, *target.m_Image.m_Texture);
         }
         ReleaseSharedCascadeShadowRender(renderer);
     }

@@ -17,6 +17,8 @@
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 
+#include "bench/GpuFinish.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <vector>
@@ -24,27 +26,6 @@
 namespace {
 
 namespace gpu = platform::gpu;
-
-// Waits for the frame's drawing by reading one texel of the target back.
-void Finish(gpu::Device& device, gpu::Texture2D& target) {
-    gpu::Texture2DDesc desc = target.Desc();
-    desc.width = 1;
-    desc.height = 1;
-    desc.usage = gpu::Usage::kStaging;
-    desc.bindFlags = 0;
-    desc.cpuAccessFlags = gpu::kCpuAccessRead;
-    static std::shared_ptr<gpu::Texture2D> staging;
-    if (!staging) {
-        staging = device.CreateTexture2D(desc);
-    }
-    gpu::DeviceContext& context = device.ImmediateContext();
-    const gpu::Box box{0, 0, 0, 1, 1, 1};
-    context.CopySubresourceRegion(staging.get(), 0, 0, 0, 0, &target, 0, &box);
-    gpu::MappedSubresource mapped;
-    if (context.Map(staging.get(), 0, gpu::MapType::kRead, &mapped)) {
-        context.Unmap(staging.get(), 0);
-    }
-}
 
 void QuadsPerFrame(benchmark::State& state, bool textured) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -84,7 +65,7 @@ void QuadsPerFrame(benchmark::State& state, bool textured) {
                                                    {x + 0.05f, y - 0.0888f, 0, s, 1, 1, 1, 1, 1}};
                 Vyxlib::C2D::RenderQuad(textured ? 2 : 1, quad, &renderDevice, MakeShaderTag("2d00"));
             }
-            Finish(device, *target.m_Image.m_Texture);
+            bench::WaitForGpu(device, *target.m_Image.m_Texture);
         }
         state.counters["quads_per_ms"] = benchmark::Counter(
             static_cast<double>(state.iterations()) * quads / 1000.0, benchmark::Counter::kIsRate);

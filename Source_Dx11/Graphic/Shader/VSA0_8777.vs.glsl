@@ -1,31 +1,4 @@
 #version 450
-// Alpha-tested shadow caster: as the opaque one, with the texture coordinate and vertex alpha.
-layout(location = 0) in vec3 position;
-layout(location = 6) in vec4 vertexColor;
-layout(location = 9) in vec2 texcoord;
-
-layout(std140, row_major, binding = 2) uniform ShadowVs {
-    mat4 m_ShadowMatrix;
-    mat4 m_ShadowFieldMatrix;
-    mat4 m_CascadeMatrix[4];
-} shadowVs;
-layout(std140, row_major, binding = 4) uniform ParamVs {
-    mat4 m_ModelMatrix;
-} paramVs;
-
-layout(location = 0) flat out int vInstance;
-layout(location = 1) out vec4 vClip;
-layout(location = 2) out vec2 vTexcoord;
-layout(location = 3) out float vAlpha;
-
-void main() {
-    vec4 world = vec4(position, 1.0) * paramVs.m_ModelMatrix;
-    vec4 clip = world * shadowVs.m_CascadeMatrix[gl_InstanceID];
-    float qx = float(gl_InstanceID & 1) - 0.5;
-    float qy = float(gl_InstanceID >> 1) - 0.5;
-    gl_Position = vec4(0.5 * clip.x + qx * clip.w, 0.5 * clip.y + qy * clip.w, clip.z, clip.w);
-    vInstance = gl_InstanceID;
-    vClip = gl_Position;
-    vTexcoord = texcoord;
-    vAlpha = vertexColor.a;
-}
+// Alpha-tested shadow caster.
+#define ALPHA_TEST
+#include "ShadowCaster.vs.glsl.inc"
