@@ -49,26 +49,61 @@ bool RegisterEmbedded(const char* tag, std::uint32_t variant, gpu::Device& devic
            RegisterPsShader(key, variant, ps->m_Source, std::strlen(ps->m_Source), device) >= 0;
 }
 
-// A 2 x 2 quad in the z = 0 plane whose velocity draw moves it from last frame's place to this one's.
+constexpr std::uint32_t kSkinned = 8207;
+
+// The quad's six corners.
+const std::vector<Vector4> kQuadCorners = {{-1, -1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1},
+                                           {-1, -1, 0, 1}, {1, 1, 0, 1},  {-1, 1, 0, 1}};
+
+// The quad in the skinned format, every corner fully on bone 0.
+std::shared_ptr<gpu::Buffer> MakeSkinnedQuad(gpu::Device& device) {
+    const std::uint32_t stride = gpu::VertexFormatStride(kSkinned);
+    std::vector<std::uint8_t> bytes(kQuadCorners.size() * stride);
+    for (std::size_t i = 0; i < kQuadCorners.size(); ++i) {
+        std::uint8_t* vertex = &bytes[i * stride];
+        std::memcpy(vertex, &kQuadCorners[i], 3 * sizeof(float));
+        vertex[12] = 255; // weight of bone 0; the indices after it stay 0
+    }
+    gpu::BufferDesc desc;
+    desc.byteWidth = static_cast<std::uint32_t>(bytes.size());
+    desc.usage = gpu::Usage::kImmutable;
+    desc.bindFlags = gpu::kBindVertexBuffer;
+    gpu::SubresourceData data;
+    data.sysMem = bytes.data();
+    return device.CreateBuffer(desc, &data);
+}
+
+// A 2 x 2 quad in the z = 0 plane whose velocity draw moves it from last frame's place to this one's;
+// the skinned one moves by its bone instead, the world matrix staying.
 class MovingQuad : public CVelocityCaster {
 public:
-    MovingQuad(gpu::Buffer* quad, const Matrix44& previous, const Matrix44& current)
-        : m_Quad(quad), m_Current(current) {
-        m_History = VelocityHistory::Construct(m_Block, 0);
+    MovingQuad(gpu::Buffer* quad, const Matrix44& previous, const Matrix44& current,
+               const Matrix44* previousBone = nullptr)
+        : m_Quad(quad), m_Current(current), m_Bones(previousBone != nullptr ? 1u : 0u) {
+        m_History = VelocityHistory::Construct(m_Block, m_Bones);
         m_History->m_PrevWorld = previous;
+        if (previousBone != nullptr) {
+            m_History->StoreBones(previousBone, 1);
+        }
     }
-    void UploadVelocityHistory() override { m_History->Upload(0); }
+    void UploadVelocityHistory() override { m_History->Upload(m_Bones); }
     void DrawVelocity() override {
         m_Tags.push_back(CasterShaderTag);
         Vyxlib::CImmediateRenderDevice device;
-        SetShaders(CasterShaderTag, kRigid, device);
+        const std::uint32_t variant = m_Bones != 0 ? kSkinned : kRigid;
+        SetShaders(CasterShaderTag, variant, device);
         SetShaderWorldMatrix(m_Current);
-        shadow_scene::DrawBuffer(m_Quad, kRigid, 6, 1);
+        if (m_Bones != 0) {
+            SelectBoneLevel(m_Bones);
+            SetBoneMatrix(0, kIdentityMatrix);
+        }
+        shadow_scene::DrawBuffer(m_Quad, variant, 6, 1);
     }
 
     gpu::Buffer* m_Quad;
     Matrix44 m_Current;
-    alignas(16) unsigned char m_Block[128];
+    std::uint32_t m_Bones;
+    alignas(16) unsigned char m_Block[256];
     VelocityHistory* m_History;
     std::vector<std::uint32_t> m_Tags;
 };
@@ -183,6 +218,23 @@ TEST_F(VelocityPass, aStillQuadUnderAMovingCameraMovesAgainstTheCamera) {
     const float expected = -0.5f * proj.m[0][0] / 10.0f * 0.5f;
     const std::vector<float> v = ReadVelocity();
     EXPECT_NEAR(Texel(v, kWidth / 2 - 4, kHeight / 2)[0], expected, 0.01f);
+}
+
+// A skinned quad reads its previous bones from the previous-bone level its record uploaded.
+TEST_F(VelocityPass, aSkinnedQuadMovesWithItsBones) {
+    gpu::Device& device = *GetDeviceObject()->m_Device;
+    ASSERT_TRUE(RegisterEmbedded("VELO", kSkinned, device));
+    const auto skinned = MakeSkinnedQuad(device);
+    ASSERT_TRUE(skinned);
+    const Matrix44 previousBone = Translation(-0.5f, 0.0f, 0.0f);
+    MovingQuad quad(skinned.get(), kIdentityMatrix, kIdentityMatrix, &previousBone);
+    ASSERT_TRUE(DrawVelocityPass(m_Renderer, m_Camera, {&quad, nullptr, 0, nullptr, 0}));
+    const std::vector<float> v = ReadVelocity();
+    const float* centre = Texel(v, kWidth / 2, kHeight / 2);
+    Matrix44 proj;
+    m_Camera.GetProjMatrix(&proj, true);
+    EXPECT_NEAR(centre[0], 0.5f * proj.m[0][0] / 10.0f * 0.5f, 0.01f);
+    EXPECT_NEAR(centre[1], 0.0f, 0.01f);
 }
 
 // The camera matrices a pass keeps for the next are those of the set the frame draws; the update
