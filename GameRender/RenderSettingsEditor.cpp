@@ -114,22 +114,14 @@ float Clamp(float value, float low, float high) {
     return value;
 }
 
-float Adjusted(const CPad& pad, float value, float step, float rbFactor, float lbFactor) {
-    AdjustFloatByPad(pad, value, step, rbFactor, lbFactor);
-    return value;
-}
-
 void AdjustClamped(const CPad& pad, float& value, float step, float rbFactor, float lbFactor, float low,
                    float high) {
-    value = Clamp(Adjusted(pad, value, step, rbFactor, lbFactor), low, high);
+    AdjustFloatByPad(pad, value, step, rbFactor, lbFactor);
+    value = Clamp(value, low, high);
 }
 
-void Toggle(const CPad& pad, std::int32_t& value) {
-    if (LeftOrRight(pad)) {
-        value = value == 0 ? 1 : 0;
-    }
-}
-void Toggle(const CPad& pad, std::uint8_t& value) {
+// 0 becomes 1, anything else 0.
+template <typename T> void Toggle(const CPad& pad, T& value) {
     if (LeftOrRight(pad)) {
         value = value == 0 ? 1 : 0;
     }
