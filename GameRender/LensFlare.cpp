@@ -142,10 +142,16 @@ bool MakeLensFlareSprite(const LensFlareFrame& frame, std::int32_t k, std::int32
     for (int i = 0; i < 4; ++i) {
         const float dx = corners[i][0] * half;
         const float dy = corners[i][1] * half;
-        out[i] = {
-            cx + dx * c - dy * s,         cy + dx * s + dy * c,       0.0f,   element.m_Color.x * weight,
-            element.m_Color.y * weight,   element.m_Color.z * weight, weight, (corners[i][0] + 1.0f) * 0.5f,
-            (corners[i][1] + 1.0f) * 0.5f};
+        LensFlareVertex& v = out[i];
+        v.x = cx + dx * c - dy * s;
+        v.y = cy + dx * s + dy * c;
+        v.z = 0.0f;
+        v.r = element.m_Color.x * weight;
+        v.g = element.m_Color.y * weight;
+        v.b = element.m_Color.z * weight;
+        v.a = weight;
+        v.u = (corners[i][0] + 1.0f) * 0.5f;
+        v.v = (corners[i][1] + 1.0f) * 0.5f;
     }
     return true;
 }
