@@ -207,6 +207,15 @@ const EmbeddedShader* FindEmbeddedShader(const char* tag, std::uint32_t variant,
     return nullptr;
 }
 
+const char* FindEmbeddedInclude(const char* name) {
+    for (const EmbeddedInclude* entry = kEmbeddedIncludes; entry->m_Name[0] != '\0'; ++entry) {
+        if (std::strcmp(entry->m_Name, name) == 0) {
+            return entry->m_Source;
+        }
+    }
+    return nullptr;
+}
+
 bool RegisterEngineShaders(platform::gpu::Device& device) {
     struct EngineShader {
         const char* m_Tag;
