@@ -10,7 +10,7 @@ using SlotOf = Vyxlib::CStaticSlotBase& (*)();
 // Start-up order. The UI controller, pointer block and icon names, the depth of field, the 3-D text
 // printers with their print parameters and the debug figures join this list when their owners exist.
 // The render settings' display filter and lens-flare values are plain data of the settings block.
-constexpr std::array<SlotOf, 23> kStartOrder = {
+constexpr auto kStartOrder = std::to_array<SlotOf>({
     &BackBufferTargetStatic,
     &MainDepthTargetStatic,
     &WindowObjectStatic,
@@ -37,7 +37,7 @@ constexpr std::array<SlotOf, 23> kStartOrder = {
     &PsTextureCacheStatic,
     &RandomGeneratorStatic,
     &FileServiceLockStatic,
-};
+});
 
 std::atomic<Vyxlib::StaticsHook> hook{nullptr};
 bool building = false;
