@@ -435,4 +435,31 @@ TEST_F(GamePostFixture, anEffectPassWithoutAGlowRequestDrawsNothingAndRestoresTh
     EXPECT_EQ(Vyxlib::RenderTargetSlots().m_Color[0].m_Target, before);
 }
 
+TEST_F(GamePostFixture, anEffectThatAsksForTheGlowGetsItAddedAroundWhatItDrew) {
+    FillCurrentBuffer(0.0f, 0.0f, 0.0f);
+    const std::uint32_t ref = GetStencilRef();
+    BeginAppEffectPass(&m_device);
+    // Colour over the whole mask, but an effect (marking stencil as the effect layer does) only over
+    // the left half: the glow follows the stencil.
+    SetVsShader(MakeShaderTag("PE00"), 0, m_device);
+    SetPsShader(MakeShaderTag("CP00"), 0, m_device);
+    Vyxlib::sTextureImage& colour = MakeSource(1, 1, {0.1f, 0.1f, 0.1f, 1.0f});
+    SetStencilEnable(false);
+    Vyxlib::ApplyRenderState(m_device);
+    DrawFullScreenPass(&colour, &m_device);
+    SetStencilEnable(true);
+    SetStencilRef(1);
+    Vyxlib::ApplyRenderState(m_device);
+    const platform::gpu::Viewport left{0.0f, 0.0f, 320.0f, 360.0f, 0.0f, 1.0f};
+    Context().RSSetViewports(1, &left);
+    DrawFullScreenPass(&colour, &m_device);
+    EffectGlowRequest = 1;
+    StartTrace();
+    EndAppEffectPass(&m_device);
+    SetStencilRef(ref);
+    EXPECT_EQ(DrawTargets().size(), 18u);
+    EXPECT_NEAR(CurrentPixel(20, 180)[0], 195, 8);
+    EXPECT_EQ(CurrentPixel(620, 180)[0], 0);
+}
+
 } // namespace
