@@ -5,6 +5,7 @@
 #include "Engine/File/BinBlock.h"
 #include "GameRender/GamePostEffect.h"
 #include "Source_Dx11/Graphic/Texture.h"
+#include "app/PreFrame.h"
 #include "platform/os/DebugLog.h"
 #include "tests/GameRender/GamePostFixture.h"
 #include "tests/Source_Dx11/Graphic/ResourceBlocks.h"
@@ -115,20 +116,23 @@ TEST_F(ColorGrading, aTableChosenOnTheUpdateSideIsDrawnOnlyAfterTheSyncWalk) {
     ExpectEverywhere({191, 127, 64});
 }
 
-TEST_F(ColorGrading, theScenesGradingSwitchTurnsTheTableOnAndOff) {
+// The scene picks on the update side; the pre-frame step hands the choice to the render worker.
+TEST_F(ColorGrading, theScenesGradingSwitchTurnsTheTableOnAndOffFromTheNextFrame) {
     CGamePostEffect scene;
     scene.SetGradingTable(true, 1);
     EXPECT_EQ(Grading().GetTable(), 1);
     FillCurrentBuffer(0.25f, 0.5f, 0.75f);
-    SyncAndDraw();
+    PreFrame();
+    DrawOnly();
     EXPECT_EQ(GetPostEffectIndex(), 1);
     ExpectEverywhere({191, 127, 64});
 
     scene.SetGradingTable(false, 1);
     EXPECT_EQ(Grading().GetTable(), -1);
     EXPECT_EQ(Grading().GetPreviousTable(), -1);
+    PreFrame();
     StartTrace();
-    SyncAndDraw();
+    DrawOnly();
     EXPECT_TRUE(DrawTargets().empty());
     EXPECT_EQ(GetPostEffectIndex(), 1);
     scene.Exit();
