@@ -11,6 +11,7 @@
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/System/IncrementAllocator.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct Vector4;
@@ -80,6 +81,11 @@ private:
     EffectGlow m_Glow;
     float m_RadialDecay = 0.0f;
 };
+
+// RDAL's block: (centre, texel) in the first vector, (strength, enabled) in the second.
+static_assert(offsetof(CAppActionEffect::RadialBlurConstants, m_InvWidth) == 8);
+static_assert(offsetof(CAppActionEffect::RadialBlurConstants, m_Strength) == 16);
+static_assert(offsetof(CAppActionEffect::RadialBlurConstants, m_Enabled) == 20);
 
 CAppActionEffect& GetAppActionEffect();
 // CAppActionEffect::Sync of the global object; the pre-frame step calls it after the sync walk.
