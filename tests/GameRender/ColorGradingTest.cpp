@@ -12,6 +12,7 @@
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ColorGradingPackWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
+#include "tools/sampledata/SampleData.h"
 
 namespace {
 
@@ -229,6 +230,20 @@ TEST_F(ColorGrading, thePackIsTheResidentTableResourceOnlyOnceItIsBuilt) {
     ASSERT_NE(Grading().GetPack(), nullptr);
     EXPECT_EQ(Grading().GetPack()->GetImageCount(), 1);
     EXPECT_TRUE(CColorGrading::IsTableUsable(Grading().GetPack(), 0));
+    Grading().SetPack(nullptr);
+}
+
+TEST_F(ColorGrading, theSampleDataTablesAreAllUsable) {
+    constexpr FileId kGradingPackFile = 14211;
+    ResourceBlocks blocks(kGradingPackFile);
+    ASSERT_TRUE(blocks.Ready());
+    blocks.BuildFile(sampledata::GradingPackBlock());
+    GetAppActionEffect().SetGradingPack();
+    ASSERT_NE(Grading().GetPack(), nullptr);
+    for (const std::int32_t table : {0, 19}) {
+        EXPECT_TRUE(CColorGrading::IsTableUsable(Grading().GetPack(), table)) << table;
+    }
+    EXPECT_FALSE(CColorGrading::IsTableUsable(Grading().GetPack(), 20, false));
     Grading().SetPack(nullptr);
 }
 

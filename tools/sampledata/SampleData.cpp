@@ -3,6 +3,7 @@
 #include "Engine/File/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
+#include "tools/datakit/ColorGradingPackWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
@@ -155,7 +156,12 @@ bool IsTextureFile(std::int32_t id) {
     return id == 14352 || id == 14369 || id == 9258 || id == 14574;
 }
 
+constexpr std::int32_t kGradingPackFile = 14211;
+
 Bytes Contents(const SampleFile& file) {
+    if (file.id == kGradingPackFile) {
+        return GradingPackBlock();
+    }
     if (IsTextureFile(file.id)) {
         return datakit::PackBlock(Vyxlib::kBinTexturePack,
                                   {{{"sample" + std::to_string(file.id)},
@@ -174,6 +180,22 @@ bool Write(const std::filesystem::path& path, const Bytes& bytes) {
 }
 
 } // namespace
+
+// The action scenes' colour-grading tables: table 0 leaves the image as it is, the others tint it
+// (warm to cool) so a chosen table shows on screen.
+constexpr int kGradingTableCount = 20;
+
+Bytes GradingPackBlock() {
+    std::vector<datakit::GradingTable> tables;
+    tables.push_back(datakit::IdentityGradingTable());
+    for (int k = 1; k < kGradingTableCount; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(kGradingTableCount - 1);
+        tables.push_back(datakit::MakeGradingTable([t](float r, float g, float b) {
+            return std::array<float, 3>{r * (1.1f - 0.2f * t), g, b * (0.9f + 0.2f * t)};
+        }));
+    }
+    return datakit::PackBlock(Vyxlib::kBinTexturePack, {{{"grading"}, datakit::ColorGradingPack(tables)}});
+}
 
 bool WriteSampleData(const std::filesystem::path& root) {
     const std::filesystem::path gameData = root / "GameData";
