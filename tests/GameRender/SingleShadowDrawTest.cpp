@@ -247,6 +247,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {5, 1, 5, 1}}),
     [](const testing::TestParamInfo<FitCase>& row) { return std::string(row.param.m_Name); });
 
+// Setup runs on the render worker: the box follows the eye that is drawn, not the one being updated.
+TEST_F(SingleMapScene, theBoxFollowsTheDrawnEyeOfTheCamera) {
+    m_Camera.SetEye({30.0f, 12.0f, 16.0f, 1.0f});
+    m_Renderer->Setup(&m_Camera, kLight, {-1, -1, -1, 1}, {1, 1, 1, 1});
+    Matrix44 viewProj;
+    m_Renderer->GetShadowCamera(0)->GetViewProjMatrix(&viewProj, true);
+    Vector4 drawn;
+    TransformCoordW(&drawn, viewProj, {0.0f, 12.0f, 16.0f, 1.0f});
+    EXPECT_NEAR(drawn.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(drawn.y, 0.0f, 1e-4f);
+}
+
 TEST_F(SingleMapScene, setupKeepsTheNormalisedDirectionAndLeavesTheCallersVector) {
     const Vector4 light{0.0f, -3.0f, 4.0f, 0.0f};
     m_Renderer->Setup(&m_Camera, light, {-1, -1, -1, 1}, {1, 1, 1, 1});
