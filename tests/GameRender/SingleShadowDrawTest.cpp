@@ -8,8 +8,7 @@
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "platform/os/DebugLog.h"
-#include "tests/GameRender/ShadowScene.h"
-#include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/GameRender/ShadowDrawFixture.h"
 #include "tests/Source_Dx11/Graphic/ResourceBlocks.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/DdsWriter.h"
@@ -30,16 +29,12 @@ constexpr int kWidth = 64;
 constexpr int kHeight = 36;
 
 // A camera above the ground looking at the origin, and a cleared 64 x 36 target to draw into.
-class SingleScene : public EngineStart {
+class SingleScene : public ShadowDraw {
 protected:
     void SetUp() override {
-        EngineStart::SetUp();
-        Start(kScreenWindowed, 0);
-        ASSERT_TRUE(RegisterShaders(*GetDeviceObject()->m_Device));
-        Vyxlib::ResetRenderSettings();
+        ShadowDraw::SetUp();
         Vyxlib::SyncRenderSettings();
         SyncShaderParams();
-        Vyxlib::SetCullMode(0);
         m_Camera.Init();
         m_Camera.SetViewMode(Vyxlib::kViewModeLookAt);
         m_Camera.SetEye({0.0f, 12.0f, 16.0f, 1.0f});
@@ -54,7 +49,7 @@ protected:
     }
     void TearDown() override {
         m_Target.Release();
-        EngineStart::TearDown();
+        ShadowDraw::TearDown();
     }
 
     std::vector<std::uint8_t> Pixels() { return ReadPixels(*m_Target.m_Image.m_Texture); }
@@ -67,7 +62,7 @@ protected:
 };
 
 // What the renderer leaves to its user: the light camera as cascade 0, the only valid one, reaching past
-// every receiver, with the exponential constants the casters and the receivers share.
+// every receiver, the exponential constants the casters and the receivers share, and the switches.
 void WriteSingleMapConstants(CVariantShadowRender& renderer) {
     CShaderParamSet& params = GetDrawShaderParams();
     Matrix44 viewProj;
@@ -82,22 +77,21 @@ void WriteSingleMapConstants(CVariantShadowRender& renderer) {
     ex.z = 20.0f;
     params.SetAt(&ShaderGroupShadow::m_ExShadowParam, 1, ex);
     params.SetExShadowSwitch(0, true);
+    // The single map has no second texture for slot 14: its term stays off.
+    params.SetExShadowSwitch(1, true);
 }
 
 class SingleMapScene : public SingleScene {
 protected:
     void SetUp() override {
         SingleScene::SetUp();
-        gpu::Device& device = *GetDeviceObject()->m_Device;
-        m_Box = MakeVertexBuffer(device, UnitBox(), kCasterVariant);
-        m_Plane = MakeVertexBuffer(device, GroundPlane(20.0f), 1);
-        ASSERT_TRUE(m_Box && m_Plane);
+        m_Plane = MakeVertexBuffer(*GetDeviceObject()->m_Device, GroundPlane(20.0f), 1);
+        ASSERT_TRUE(m_Plane);
         m_Renderer = std::make_unique<CVariantShadowRender>();
     }
     void TearDown() override {
         m_Renderer.reset();
         m_Plane.reset();
-        m_Box.reset();
         SingleScene::TearDown();
     }
 
@@ -125,7 +119,6 @@ protected:
     }
 
     static constexpr Vector4 kLight{0.2f, -1.0f, 0.1f, 0.0f};
-    std::shared_ptr<gpu::Buffer> m_Box;
     std::shared_ptr<gpu::Buffer> m_Plane;
     std::unique_ptr<CVariantShadowRender> m_Renderer;
 };
