@@ -237,7 +237,7 @@ TEST_F(ColorGrading, theSampleDataTablesAreAllUsable) {
     constexpr FileId kGradingPackFile = 14211;
     ResourceBlocks blocks(kGradingPackFile);
     ASSERT_TRUE(blocks.Ready());
-    blocks.BuildFile(sampledata::GradingPackBlock());
+    blocks.BuildFile(sampledata::ResidentFileBlock(kGradingPackFile));
     GetAppActionEffect().SetGradingPack();
     ASSERT_NE(Grading().GetPack(), nullptr);
     for (const std::int32_t table : {0, 19}) {

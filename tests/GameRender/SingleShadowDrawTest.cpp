@@ -13,6 +13,7 @@
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
+#include "tools/sampledata/SampleData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -320,6 +321,16 @@ TEST_F(BlobScene, blobsDarkenTheGroundUnderTheirPositionsAndNowhereElse) {
         EXPECT_EQ(Grey(pixels, bare), 255) << bare.x << "," << bare.z;
     }
     EXPECT_EQ(m_List->m_Count, 0u);
+}
+
+TEST_F(BlobScene, theSampleDataShadowImageDarkensTheCentreMoreThanTheRim) {
+    m_Blocks->BuildFile(sampledata::ResidentFileBlock(kBlobShadowTextureFile));
+    Add({0.0f, 0.0f, 0.0f, 1.0f}, 1.0f, 2.0f);
+    const std::vector<std::uint8_t> pixels = Draw(&m_Camera);
+    const int centre = Grey(pixels, {0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_LE(centre, 30);
+    EXPECT_GT(Grey(pixels, {1.5f, 0.0f, 0.0f, 1.0f}), centre + 60);
+    EXPECT_EQ(Grey(pixels, {4.0f, 0.0f, 0.0f, 1.0f}), 255);
 }
 
 TEST_F(BlobScene, halfAlphaDrawsAThirtySecondOfTheShadowColoursAlpha) {

@@ -10,7 +10,7 @@ namespace sampledata {
 // Writes <root>/GameData/...; false (with a message on standard error) on failure.
 bool WriteSampleData(const std::filesystem::path& root);
 
-// The block of the action scenes' colour-grading tables (resident file 14211).
-std::vector<std::uint8_t> GradingPackBlock();
+// The block the data set holds for resident file `id` (the same bytes WriteSampleData writes).
+std::vector<std::uint8_t> ResidentFileBlock(std::int32_t id);
 
 } // namespace sampledata
