@@ -1,6 +1,7 @@
 #include "GameRender/AppActionEffect.h"
 
 #include "Engine/File/ResManager.h"
+#include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
@@ -13,10 +14,20 @@
 #include "Source_Dx11/Graphic/Shader/EmbeddedShaders.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/Graphic/TextureDx11.h"
+#include "platform/os/DebugLog.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+namespace {
+
+ActionCameraLookup& ActionCamera() {
+    static ActionCameraLookup lookup = nullptr;
+    return lookup;
+}
+
+} // namespace
 
 CAppActionEffect::CAppActionEffect() = default;
 
@@ -30,8 +41,9 @@ void CAppActionEffect::StartRadialBlur(float strength, float frames) {
     }
     m_RadialBlur.m_Strength = strength;
     m_RadialBlur.m_Enabled = 1;
-    // Fewer than one frame would divide by zero (or flip the decay's sign): the blur then lasts one.
-    m_RadialDecay = strength / std::max(frames, 1.0f);
+    // Fewer than one frame (or no number) would divide by zero or flip the decay's sign, leaving the
+    // blur on for good: the blur then lasts one frame.
+    m_RadialDecay = strength / (frames >= 1.0f ? frames : 1.0f);
 }
 
 void CAppActionEffect::UpdateRadialBlur(float frameFactor) {
@@ -45,6 +57,20 @@ void CAppActionEffect::UpdateRadialBlur(float frameFactor) {
 void CAppActionEffect::SetRadialCenter(float x, float y) {
     m_RadialBlur.m_CenterX = std::clamp(x, -0.2f * kVirtualWidth, 1.2f * kVirtualWidth);
     m_RadialBlur.m_CenterY = std::clamp(y, -0.2f * kVirtualHeight, 1.2f * kVirtualHeight);
+}
+
+void CAppActionEffect::SetRadialCenterFromWorld(const Vector4& point) {
+    const Vyxlib::CCamera* camera = ActionCamera() != nullptr ? ActionCamera()() : nullptr;
+    if (camera == nullptr) {
+        return;
+    }
+    Vector4 screen;
+    camera->WorldToScreen(&screen, point);
+    // A point in the camera's plane (w 0) has no place on the screen; the centre stays where it was.
+    if (!std::isfinite(screen.x) || !std::isfinite(screen.y)) {
+        return;
+    }
+    SetRadialCenter(screen.x, screen.y);
 }
 
 void CAppActionEffect::Reset() {
@@ -61,11 +87,16 @@ void CAppActionEffect::SetGradingPack() {
     m_ColorGrading.SetPack(pack);
 }
 
+void CAppActionEffect::Sync() {
+    m_DrawRadialBlur = m_RadialBlur;
+    m_ColorGrading.Sync();
+}
+
 void CAppActionEffect::Draw() {
     Vyxlib::CImmediateRenderDevice device;
     Vyxlib::CColorRenderTarget* current = GetPostEffectBuffer();
     m_ColorGrading.Draw(current != nullptr ? current->GetTexture() : nullptr, &device);
-    if (m_RadialBlur.m_Enabled != 0) {
+    if (m_DrawRadialBlur.m_Enabled != 0) {
         DrawRadialBlur(&device);
     }
 }
@@ -78,13 +109,15 @@ void CAppActionEffect::DrawRadialBlur(Vyxlib::CRenderDevice* device) {
     BeginNextPostEffectBuffer(device->GetContext());
     Vyxlib::SetPsTexture(0, previous->GetTexture());
     Vyxlib::CommitPsTextures(device);
-    const float strength = m_RadialBlur.m_Strength;
+    // Opaque after the chain's last step, so each draw replaces the one before: the image keeps the
+    // third, at a quarter of the strength.
+    const float strength = m_DrawRadialBlur.m_Strength;
     for (int i = 0; i < 3; ++i) {
-        UploadPassConstantBuffer(m_RadialBuffer, 0, &m_RadialBlur, *device);
+        UploadPassConstantBuffer(m_RadialBuffer, 0, &m_DrawRadialBlur, *device);
         DrawPostPass(nullptr, MakeShaderTag("RDAL"), i == 2, device);
-        m_RadialBlur.m_Strength *= 0.5f;
+        m_DrawRadialBlur.m_Strength *= 0.5f;
     }
-    m_RadialBlur.m_Strength = strength;
+    m_DrawRadialBlur.m_Strength = strength;
     ReapplyRenderTargets();
 }
 
@@ -112,6 +145,14 @@ CAppActionEffect& GetAppActionEffect() {
     return effect;
 }
 
+void SyncAppActionEffect() {
+    GetAppActionEffect().Sync();
+}
+
+void SetActionCameraLookup(ActionCameraLookup lookup) {
+    ActionCamera() = lookup;
+}
+
 void InitAppActionEffectGlobal() {
     SetAppendedPostEffect(&GetAppActionEffect());
 }
@@ -135,6 +176,8 @@ bool RegisterAppPostEffectShaders() {
     for (const char* name : kTags) {
         const EmbeddedShader* ps = FindEmbeddedShader(name, 0, true);
         if (ps == nullptr) {
+            platform::os::DebugPrint("RegisterAppPostEffectShaders: no source for %s\n", name);
+            ok = false;
             continue;
         }
         std::uint32_t tag = 0;

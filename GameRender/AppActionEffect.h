@@ -1,6 +1,9 @@
 #pragma once
 // The game's step of the post-effect chain, appended after FXAA: colour grading, then the radial blur
 // that attacks start, and the parameters of the effect glow. One global object for the whole run.
+//
+// The update worker starts, aims and decays the blur and picks the grading table; the render worker
+// draws from copies that SyncAppActionEffect takes in the sync walk while both workers wait.
 
 #include "GameRender/ColorGrading.h"
 #include "GameRender/EffectGlow.h"
@@ -8,9 +11,13 @@
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/System/IncrementAllocator.h"
 
+#include <cstddef>
 #include <cstdint>
 
+struct Vector4;
+
 namespace Vyxlib {
+class CCamera;
 class CRenderDevice;
 class CTextureBase;
 } // namespace Vyxlib
@@ -40,15 +47,22 @@ public:
     // Render worker, inside the chain.
     void Draw() override;
 
+    // Update side.
     void StartRadialBlur(float strength, float frames);
+    // The sync walk's step (the common back task), with the scaled frame factor.
     void UpdateRadialBlur(float frameFactor);
     void SetRadialCenter(float x, float y);
+    // The point as the action stage's current camera sees it; nothing outside the action stage.
+    void SetRadialCenterFromWorld(const Vector4& point);
     void Reset();
+    // Main thread, in the sync walk: the render worker's copies of the blur and the grading.
+    void Sync();
     // The table pack: the resident texture resource of the grading tables once it is built and holds a
     // texture, else none. Called once by the static-data loader.
     void SetGradingPack();
 
     const RadialBlurConstants& GetRadialBlur() const { return m_RadialBlur; }
+    const RadialBlurConstants& GetDrawRadialBlur() const { return m_DrawRadialBlur; }
     float GetRadialDecay() const { return m_RadialDecay; }
     CColorGrading& GetColorGrading() { return m_ColorGrading; }
     EffectGlow& GetEffectGlow() { return m_Glow; }
@@ -61,13 +75,25 @@ private:
 
     PassConstantBuffer m_RadialBuffer;
     RadialBlurConstants m_RadialBlur;
+    RadialBlurConstants m_DrawRadialBlur;
     Vyxlib::CIncrementAllocator m_WorkAllocator;
     CColorGrading m_ColorGrading;
     EffectGlow m_Glow;
     float m_RadialDecay = 0.0f;
 };
 
+// RDAL's block: (centre, texel) in the first vector, (strength, enabled) in the second.
+static_assert(offsetof(CAppActionEffect::RadialBlurConstants, m_InvWidth) == 8);
+static_assert(offsetof(CAppActionEffect::RadialBlurConstants, m_Strength) == 16);
+static_assert(offsetof(CAppActionEffect::RadialBlurConstants, m_Enabled) == 20);
+
 CAppActionEffect& GetAppActionEffect();
+// CAppActionEffect::Sync of the global object; the pre-frame step calls it after the sync walk.
+void SyncAppActionEffect();
+// The action stage's current camera, or null outside the action stage. The stage installs the lookup
+// while it runs and removes it (null) when it ends.
+using ActionCameraLookup = const Vyxlib::CCamera* (*)();
+void SetActionCameraLookup(ActionCameraLookup lookup);
 // The global object made, appended to the chain.
 void InitAppActionEffectGlobal();
 void InitAppPostEffect();

@@ -129,6 +129,33 @@ float EffectGlow::CompositeIntensity(std::int32_t level) const {
     return i0 + static_cast<float>(level) * (i4 - i0) * 0.25f;
 }
 
+std::array<float, 8> EffectGlow::FirstLevelConstants(float texelX, float texelY) const {
+    const FirstLevelBlur first = FirstLevel();
+    return {texelX,
+            texelY,
+            static_cast<float>(first.m_A),
+            static_cast<float>(first.m_B),
+            first.m_OneMinusF,
+            first.m_Scale,
+            0.0f,
+            0.0f};
+}
+
+std::array<float, 12> EffectGlow::LevelBlurConstants(std::int32_t level, float texelX, float texelY) const {
+    std::array<float, 12> constants{texelX, texelY, 0.0f, static_cast<float>(TapCount(level))};
+    const std::array<float, kMaxTaps> weights = TapWeights(level);
+    std::copy(weights.begin(), weights.end(), constants.begin() + 4);
+    return constants;
+}
+
+std::array<float, 8> EffectGlow::CompositeConstants() const {
+    std::array<float, 8> constants{};
+    for (std::int32_t level = 0; level < kLevelCount; ++level) {
+        constants[static_cast<std::size_t>(level)] = CompositeIntensity(level);
+    }
+    return constants;
+}
+
 void EffectGlow::Pass(Vyxlib::CColorRenderTarget* target, std::uint32_t tag, PassConstantBuffer& buffer,
                       const void* constants, std::initializer_list<Vyxlib::sTextureImage*> sources,
                       Vyxlib::CRenderDevice* device) {
@@ -167,16 +194,9 @@ void EffectGlow::Draw(Vyxlib::sTextureImage* colour, Vyxlib::sTextureImage* sten
 
     const FirstLevelBlur first = FirstLevel();
     if (first.m_A + first.m_B != 0) {
-        const float constants[8] = {m_InvLevel[0][0],
-                                    m_InvLevel[0][1],
-                                    static_cast<float>(first.m_A),
-                                    static_cast<float>(first.m_B),
-                                    first.m_OneMinusF,
-                                    first.m_Scale,
-                                    0.0f,
-                                    0.0f};
-        Pass(b(0), MakeShaderTag("SBO0"), m_FirstBuffers[0], constants, {a(0)->GetTexture()}, device);
-        Pass(a(0), MakeShaderTag("SBO1"), m_FirstBuffers[1], constants, {b(0)->GetTexture()}, device);
+        const std::array<float, 8> constants = FirstLevelConstants(m_InvLevel[0][0], m_InvLevel[0][1]);
+        Pass(b(0), MakeShaderTag("SBO0"), m_FirstBuffers[0], constants.data(), {a(0)->GetTexture()}, device);
+        Pass(a(0), MakeShaderTag("SBO1"), m_FirstBuffers[1], constants.data(), {b(0)->GetTexture()}, device);
     }
     for (std::size_t level = 1; level < kLevelCount; ++level) {
         const float constants[4] = {m_InvLevel[level - 1][0], m_InvLevel[level - 1][1], 0.0f, 0.0f};
@@ -184,24 +204,18 @@ void EffectGlow::Draw(Vyxlib::sTextureImage* colour, Vyxlib::sTextureImage* sten
              device);
     }
     for (std::size_t level = 0; level < kLevelCount; ++level) {
-        const auto taps = static_cast<std::int32_t>(level);
-        float constants[12] = {m_InvLevel[level][0], m_InvLevel[level][1], 0.0f,
-                               static_cast<float>(TapCount(taps))};
-        const std::array<float, kMaxTaps> weights = TapWeights(taps);
-        std::copy(weights.begin(), weights.end(), constants + 4);
-        Pass(b(level), MakeShaderTag("SBG0"), m_BlurBuffers[2 * level], constants, {a(level)->GetTexture()},
-             device);
-        Pass(a(level), MakeShaderTag("SBG1"), m_BlurBuffers[2 * level + 1], constants,
+        const std::array<float, 12> constants =
+            LevelBlurConstants(static_cast<std::int32_t>(level), m_InvLevel[level][0], m_InvLevel[level][1]);
+        Pass(b(level), MakeShaderTag("SBG0"), m_BlurBuffers[2 * level], constants.data(),
+             {a(level)->GetTexture()}, device);
+        Pass(a(level), MakeShaderTag("SBG1"), m_BlurBuffers[2 * level + 1], constants.data(),
              {b(level)->GetTexture()}, device);
     }
 
-    float intensities[8] = {};
-    for (std::int32_t level = 0; level < kLevelCount; ++level) {
-        intensities[level] = CompositeIntensity(level);
-    }
+    const std::array<float, 8> intensities = CompositeConstants();
     Vyxlib::SetBlendEnable(true);
     Vyxlib::SetBlendMode(1);
-    Pass(nullptr, MakeShaderTag("SBC0"), m_CompositeBuffer, intensities,
+    Pass(nullptr, MakeShaderTag("SBC0"), m_CompositeBuffer, intensities.data(),
          {a(0)->GetTexture(), a(1)->GetTexture(), a(2)->GetTexture(), a(3)->GetTexture(), a(4)->GetTexture()},
          device);
     Vyxlib::SetBlendMode(blendMode);

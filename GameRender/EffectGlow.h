@@ -39,6 +39,12 @@ struct EffectGlow {
     FirstLevelBlur FirstLevel() const;
     float CompositeIntensity(std::int32_t level) const;
 
+    // What the passes read, for a level of texel size (texelX, texelY). SBO0/SBO1: texel, a, b, 1 - f,
+    // 1 / (r - r q + 1). SBG0/SBG1: texel, 0, tap count, eight weights. SBC0: the five intensities.
+    std::array<float, 8> FirstLevelConstants(float texelX, float texelY) const;
+    std::array<float, 12> LevelBlurConstants(std::int32_t level, float texelX, float texelY) const;
+    std::array<float, 8> CompositeConstants() const;
+
     // Source, blurs and the additive composite onto the targets of the slot table.
     void Draw(Vyxlib::sTextureImage* colour, Vyxlib::sTextureImage* stencil, Vyxlib::CRenderDevice* device);
 

@@ -1,5 +1,6 @@
 #include "GameRender/GamePostEffect.h"
 
+#include "GameRender/AppActionEffect.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
@@ -356,7 +357,8 @@ Vector4 CGamePostEffect::GetOverlayVector() const {
 }
 
 void CGamePostEffect::SetGradingTable(bool on, std::int32_t table) {
-    // Sent to the colour grading (its table, previous table and blend state) once it lands.
     m_GradingOn = on ? 1 : 0;
     m_GradingTable = table;
+    // The update side's choice; the render worker sees it from the next sync walk.
+    GetAppActionEffect().GetColorGrading().SetTable(on ? table : -1);
 }

@@ -1,6 +1,7 @@
 #include "app/PreFrame.h"
 
 #include "Game/Task/Control.h"
+#include "GameRender/AppActionEffect.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
@@ -37,6 +38,7 @@ void PreFrame() {
     SyncShaderParams();
     // The render worker's frame reads the settings as they stand now.
     Vyxlib::SyncRenderSettings();
+    SyncAppActionEffect();
     if (wasActive && !IsActive() && g_soundHooks.pauseAll != nullptr) {
         g_soundHooks.pauseAll();
     } else if (!wasActive && IsActive() && g_soundHooks.resumeAll != nullptr) {

@@ -1,5 +1,6 @@
 #include "Game/Task/TaskCommon.h"
 
+#include "GameRender/AppActionEffect.h"
 #include "app/FrameWorker.h"
 
 #include <algorithm>
@@ -110,6 +111,8 @@ void CTaskCommon::Sync() {
 
 void CTaskCommon::Draw() {}
 
-void CTaskCommonBack::Sync() {}
+void CTaskCommonBack::Sync() {
+    GetAppActionEffect().UpdateRadialBlur(Vyxlib::GetGameTime().scaledFactor);
+}
 
 void CTaskCommonBack::Draw() {}

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace Vyxlib {
 namespace {
@@ -64,28 +65,8 @@ std::array<C2D::TextureSlot, 8> C2D::m_Textures{};
 
 bool C2D::Init() {
     ClearTextures();
-    DeviceDx11* object = GetDeviceObject();
-    gpu::Device* device = object != nullptr ? object->m_Device.get() : nullptr;
-    if (device == nullptr) {
-        platform::os::DebugPrint("C2D::Init: no device\n");
-        return false;
-    }
-    gpu::BufferDesc vertices;
-    vertices.byteWidth = kC2DMaxVertices * sizeof(C2DVertex);
-    vertices.usage = gpu::Usage::kDynamic;
-    vertices.bindFlags = gpu::kBindVertexBuffer;
-    vertices.cpuAccessFlags = gpu::kCpuAccessWrite;
-    VertexBuffer() = device->CreateBuffer(vertices);
-    std::array<std::uint16_t, kC2DMaxVertices> indices{};
-    for (std::uint32_t i = 0; i < kC2DMaxVertices; ++i) {
-        indices[i] = static_cast<std::uint16_t>(i);
-    }
-    gpu::BufferDesc indexDesc;
-    indexDesc.byteWidth = sizeof(indices);
-    indexDesc.bindFlags = gpu::kBindIndexBuffer;
-    const gpu::SubresourceData data{indices.data(), 0};
-    IndexBuffer() = device->CreateBuffer(indexDesc, &data);
-    return VertexBuffer() != nullptr && IndexBuffer() != nullptr;
+    return CreateImmediateBuffers(kC2DMaxVertices * sizeof(C2DVertex), kC2DMaxVertices, VertexBuffer(),
+                                  IndexBuffer(), "C2D::Init");
 }
 
 void C2D::Exit() {
@@ -189,6 +170,33 @@ void C2D::SetTexture(CTextureBase* texture, std::uint32_t index, std::uint32_t s
 int C2D::ClearTextures() {
     m_Textures.fill({});
     return 0;
+}
+
+bool CreateImmediateBuffers(std::uint32_t vertexBytes, std::uint32_t count,
+                            std::shared_ptr<gpu::Buffer>& vertices, std::shared_ptr<gpu::Buffer>& indices,
+                            const char* caller) {
+    DeviceDx11* object = GetDeviceObject();
+    gpu::Device* device = object != nullptr ? object->m_Device.get() : nullptr;
+    if (device == nullptr) {
+        platform::os::DebugPrint("%s: no device\n", caller);
+        return false;
+    }
+    gpu::BufferDesc vertexDesc;
+    vertexDesc.byteWidth = vertexBytes;
+    vertexDesc.usage = gpu::Usage::kDynamic;
+    vertexDesc.bindFlags = gpu::kBindVertexBuffer;
+    vertexDesc.cpuAccessFlags = gpu::kCpuAccessWrite;
+    vertices = device->CreateBuffer(vertexDesc);
+    std::vector<std::uint16_t> sequence(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        sequence[i] = static_cast<std::uint16_t>(i);
+    }
+    gpu::BufferDesc indexDesc;
+    indexDesc.byteWidth = static_cast<std::uint32_t>(sequence.size() * sizeof(std::uint16_t));
+    indexDesc.bindFlags = gpu::kBindIndexBuffer;
+    const gpu::SubresourceData data{sequence.data(), 0};
+    indices = device->CreateBuffer(indexDesc, &data);
+    return vertices != nullptr && indices != nullptr;
 }
 
 void ClearTextureSlots(const CRenderDevice* device) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace platform::gpu {
 class Buffer;
@@ -79,6 +80,13 @@ private:
     static void Draw(const void* vertices, std::uint32_t count, std::int32_t primitive, std::uint32_t tag,
                      std::uint32_t variant, bool textured, const CRenderDevice* device);
 };
+
+// The shared buffers of an immediate drawing on the engine's device: a dynamic vertex buffer of
+// `vertexBytes` and the 16-bit index buffer 0 .. count - 1 (count at most 65,536). False, with a log line
+// naming the caller when there is no device, when either is refused.
+bool CreateImmediateBuffers(std::uint32_t vertexBytes, std::uint32_t count,
+                            std::shared_ptr<platform::gpu::Buffer>& vertices,
+                            std::shared_ptr<platform::gpu::Buffer>& indices, const char* caller);
 
 // Unbinds pixel-shader texture slots 0..7 and clears the eight textures (the image indices stay).
 void ClearTextureSlots(const CRenderDevice* device);

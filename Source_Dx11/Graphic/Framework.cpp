@@ -1,5 +1,6 @@
 #include "Source_Dx11/Graphic/Framework.h"
 
+#include "Source_Dx11/Debug/Render3D.h"
 #include "Source_Dx11/Graphic/2D.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
@@ -431,6 +432,7 @@ bool InitSystem() {
     ResetPsTextures();
     RegisterTextureBuilder();
     C2D::Init();
+    InitRender3D();
     engineSetting = 32;
     InitRandom();
     return true;
@@ -438,6 +440,7 @@ bool InitSystem() {
 
 void ExitSystem() {
     ExitPostEffects();
+    ExitRender3D();
     ExitShaderParams();
     ReleaseRenderStates();
     ReleaseShaders();

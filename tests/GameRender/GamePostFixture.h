@@ -11,10 +11,13 @@ protected:
         PostEffectFixture::SetUp();
         ASSERT_TRUE(RegisterAppPostEffectShaders());
         InitAppPostEffect();
+        GetAppActionEffect().Reset();
+        SyncAppActionEffect();
         BeginPostEffectFrame(&m_device);
     }
     void TearDown() override {
         GetAppActionEffect().Reset();
+        SyncAppActionEffect();
         ExitAppPostEffect();
         PostEffectFixture::TearDown();
     }

@@ -47,7 +47,7 @@ TEST_F(GamePostFixture, everyGamePassShaderIsRegisteredByItsTag) {
     for (const std::uint32_t tag :
          {MakeShaderTag("RDAL"), MakeShaderTag("CLG0"), MakeShaderTag("CLG1"), MakeShaderTag("SBS0"),
           MakeShaderTag("SBS1"), MakeShaderTag("SBO0"), MakeShaderTag("SBO1"), MakeShaderTag("SBG0"),
-          MakeShaderTag("SBG1"), MakeShaderTag("SBC0")}) {
+          MakeShaderTag("SBG1"), MakeShaderTag("SBC0"), MakeShaderTag("SBC1")}) {
         EXPECT_NE(FindPsShader(tag, 0), nullptr) << std::string(reinterpret_cast<const char*>(&tag), 4);
     }
 }

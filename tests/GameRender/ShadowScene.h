@@ -17,7 +17,9 @@
 #include "platform/gpu/Resources.h"
 #include "platform/gpu/Shaders.h"
 
+#include <algorithm>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +112,12 @@ inline std::vector<Vector4> UnitBox() {
     return v;
 }
 
+// The two triangles of the ground square y = 0 from -half to half in x and z, facing up.
+inline std::vector<Vector4> GroundPlane(float half) {
+    return {{-half, 0, -half, 1}, {half, 0, -half, 1}, {half, 0, half, 1},
+            {-half, 0, -half, 1}, {half, 0, half, 1},  {-half, 0, half, 1}};
+}
+
 inline void DrawBuffer(platform::gpu::Buffer* buffer, std::uint32_t mask, std::uint32_t count,
                        std::uint32_t instances) {
     Vyxlib::CImmediateRenderDevice device;
@@ -181,6 +189,25 @@ inline void SetCameraConstants(const Vyxlib::CCamera& camera) {
     SetShaderViewProjectMatrix(m);
     camera.GetViewMatrix(&m, true);
     SetShaderViewMatrix(m);
+}
+
+// The red channel of the pixel of a width x height read-back (rows top first) that shows the world point.
+inline int GreyAt(const std::vector<std::uint8_t>& pixels, int width, int height,
+                  const Vyxlib::CCamera& camera, const Vector4& world) {
+    Vector4 screen;
+    camera.WorldToScreen(&screen, world);
+    const int x = static_cast<int>(screen.x / 1920.0f * static_cast<float>(width));
+    const int y = static_cast<int>(screen.y / 1080.0f * static_cast<float>(height));
+    EXPECT_TRUE(x >= 0 && x < width && y >= 0 && y < height) << x << "," << y;
+    const auto row = static_cast<std::size_t>(std::clamp(y, 0, height - 1));
+    const auto column = static_cast<std::size_t>(std::clamp(x, 0, width - 1));
+    return pixels[(row * static_cast<std::size_t>(width) + column) * 4];
+}
+
+// The shadowed pixel clearly darker than the lit one, which shows no shadow at all.
+inline void ExpectShadowedAndLit(int shadowed, int lit) {
+    EXPECT_LT(shadowed + 60, lit) << "shadowed " << shadowed << ", lit " << lit;
+    EXPECT_GE(lit, 250);
 }
 
 } // namespace shadow_scene

@@ -34,8 +34,14 @@ GradingTable IdentityGradingTable() {
 }
 
 std::vector<std::uint8_t> ColorGradingPack(const std::vector<GradingTable>& tables) {
+    constexpr std::size_t kTableBytes =
+        std::size_t{kGradingTableSize} * kGradingTableSize * kGradingTableSize * 4;
     std::vector<std::vector<std::uint8_t>> images;
     for (const GradingTable& table : tables) {
+        // A short or long table would be padded or cut to the image size, so it is refused whole.
+        if (table.size() != kTableBytes) {
+            return {};
+        }
         DdsImage image;
         image.width = kGradingTableSize * kGradingTableSize;
         image.height = kGradingTableSize;

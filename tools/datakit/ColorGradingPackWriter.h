@@ -17,6 +17,7 @@ using GradingTable = std::vector<std::uint8_t>;
 // A table whose entry for input (r, g, b) in 0..1 is `grade` of it (each channel clamped to 0..1).
 GradingTable MakeGradingTable(const std::function<std::array<float, 3>(float, float, float)>& grade);
 GradingTable IdentityGradingTable();
+// Empty when a table does not hold exactly 16 x 16 x 16 texels.
 std::vector<std::uint8_t> ColorGradingPack(const std::vector<GradingTable>& tables);
 
 } // namespace datakit

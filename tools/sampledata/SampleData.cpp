@@ -3,10 +3,13 @@
 #include "Engine/File/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
+#include "tools/datakit/ColorGradingPackWriter.h"
+#include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -155,14 +158,41 @@ bool IsTextureFile(std::int32_t id) {
     return id == 14352 || id == 14369 || id == 9258 || id == 14574;
 }
 
-Bytes Contents(const SampleFile& file) {
-    if (IsTextureFile(file.id)) {
-        return datakit::PackBlock(Vyxlib::kBinTexturePack,
-                                  {{{"sample" + std::to_string(file.id)},
-                                    PlaceholderImage(static_cast<std::uint8_t>(file.id & 0xFF))}});
+// The action scenes' colour-grading tables: table 0 leaves the image as it is, the others tint it
+// (warm to cool) so a chosen table shows on screen.
+constexpr int kGradingTableCount = 20;
+
+Bytes GradingPackBlock() {
+    std::vector<datakit::GradingTable> tables;
+    tables.push_back(datakit::IdentityGradingTable());
+    for (int k = 1; k < kGradingTableCount; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(kGradingTableCount - 1);
+        tables.push_back(datakit::MakeGradingTable([t](float r, float g, float b) {
+            return std::array<float, 3>{r * (1.1f - 0.2f * t), g, b * (0.9f + 0.2f * t)};
+        }));
     }
-    return datakit::RawBlock(
-        datakit::ToBytes(datakit::CsvNameText({"id", "sample" + std::to_string(file.id)})));
+    return datakit::PackBlock(Vyxlib::kBinTexturePack, {{{"grading"}, datakit::ColorGradingPack(tables)}});
+}
+
+constexpr std::int32_t kGradingPackFile = 14211;
+constexpr std::int32_t kBlobShadowFile = 623;
+
+// The blob shadows' image "shadow": white, its alpha falling from the centre to nothing at the edge.
+Bytes BlobShadowPack() {
+    constexpr std::uint32_t kSize = 32;
+    std::vector<std::uint8_t> texels(kSize * kSize * 4, 255);
+    for (std::uint32_t y = 0; y < kSize; ++y) {
+        for (std::uint32_t x = 0; x < kSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float fall = std::max(0.0f, 1.0f - (dx * dx + dy * dy));
+            texels[(y * kSize + x) * 4 + 3] = static_cast<std::uint8_t>(fall * 255.0f);
+        }
+    }
+    return datakit::PackBlock(
+        Vyxlib::kBinTexturePack,
+        {{{"shadow"},
+          datakit::TexturePack({datakit::DdsFileBytes(datakit::RgbaDds(kSize, kSize, std::move(texels)))})}});
 }
 
 bool Write(const std::filesystem::path& path, const Bytes& bytes) {
@@ -175,6 +205,21 @@ bool Write(const std::filesystem::path& path, const Bytes& bytes) {
 
 } // namespace
 
+Bytes ResidentFileBlock(std::int32_t id) {
+    if (id == kGradingPackFile) {
+        return GradingPackBlock();
+    }
+    if (id == kBlobShadowFile) {
+        return BlobShadowPack();
+    }
+    if (IsTextureFile(id)) {
+        return datakit::PackBlock(
+            Vyxlib::kBinTexturePack,
+            {{{"sample" + std::to_string(id)}, PlaceholderImage(static_cast<std::uint8_t>(id & 0xFF))}});
+    }
+    return datakit::RawBlock(datakit::ToBytes(datakit::CsvNameText({"id", "sample" + std::to_string(id)})));
+}
+
 bool WriteSampleData(const std::filesystem::path& root) {
     const std::filesystem::path gameData = root / "GameData";
 
@@ -183,7 +228,7 @@ bool WriteSampleData(const std::filesystem::path& root) {
     for (const SampleFile& file : kFiles) {
         const std::string name = FileName(file.id);
         names.Add(file.id, {file.localised ? "Localize" + name : name, 0, 255, 0});
-        const Bytes bytes = Contents(file);
+        const Bytes bytes = ResidentFileBlock(file.id);
         if (!file.localised) {
             if (!Write(gameData / name, bytes)) {
                 return false;

@@ -1,8 +1,3 @@
 #version 450
-// The vertex colour.
-layout(location = 6) in vec4 vertexColour;
-layout(location = 0) out vec4 color;
-
-void main() {
-    color = vertexColour;
-}
+// Immediate 2-D drawing: the vertex colour.
+#include "ImmediateDraw.ps.glsl.inc"

@@ -1,5 +1,6 @@
 #version 450
 // Glow source: the glare mask, halved by a 2 x 2 box, kept only where the effect pass left stencil.
+#include "ClampedTap.glsl.inc"
 #include "GlowBox.glsl.inc"
 layout(binding = 0) uniform sampler2D maskTex;
 layout(binding = 1) uniform usampler2D stencilTex;

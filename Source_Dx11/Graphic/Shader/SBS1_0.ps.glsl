@@ -1,5 +1,6 @@
 #version 450
 // Glow downsample: a 2 x 2 box of the previous level.
+#include "ClampedTap.glsl.inc"
 #include "GlowBox.glsl.inc"
 layout(binding = 0) uniform sampler2D sourceTex;
 layout(std140, binding = 16) uniform PsConstants {

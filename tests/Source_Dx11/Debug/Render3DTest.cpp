@@ -1,0 +1,87 @@
+// The immediate 3-D drawing on the engine's device, read back from a small target.
+#include "Source_Dx11/Debug/Render3D.h"
+#include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderTarget.h"
+#include "Source_Dx11/Graphic/Shader.h"
+#include "platform/os/DebugLog.h"
+#include "tests/Source_Dx11/Graphic/EngineStart.h"
+
+#include <string>
+#include <vector>
+
+namespace Vyxlib {
+namespace {
+
+constexpr std::uint32_t kWidth = 64;
+constexpr std::uint32_t kHeight = 36;
+
+class Draw3D : public EngineStart {
+protected:
+    void SetUp() override {
+        EngineStart::SetUp();
+        Start(kScreenWindowed, 0);
+        SetBlendEnable(false);
+        m_Target.SetSize(kWidth, kHeight, 0);
+        ASSERT_EQ(m_Target.Create(), 0);
+        m_Target.Begin(&m_Device);
+    }
+    void TearDown() override {
+        ClearRender3DTextures();
+        m_Target.Release();
+        EngineStart::TearDown();
+    }
+
+    // The red channel at a pixel.
+    int Red(std::uint32_t x, std::uint32_t y) {
+        return ReadPixels(*m_Target.m_Image.m_Texture)[(std::size_t{y} * kWidth + x) * 4];
+    }
+
+    CImmediateRenderDevice m_Device;
+    CColorRenderTargetVr m_Target;
+};
+
+// A square of side 2 around the origin as a strip facing the viewer (counter-clockwise); u, v set.
+std::vector<Render3DVertex> Square(float r, float g, float b) {
+    return {{-1, 1, 0.5f, r, g, b, 1, 0, 0},
+            {-1, -1, 0.5f, r, g, b, 1, 0, 1},
+            {1, 1, 0.5f, r, g, b, 1, 1, 0},
+            {1, -1, 0.5f, r, g, b, 1, 1, 1}};
+}
+
+// Without a texture in slot 0 the colour alone is drawn; the world matrix moves the square right by 1,
+// the view-projection halves it: it covers x 0 .. 1 and y -0.5 .. 0.5 of clip space.
+TEST_F(Draw3D, anUntexturedDrawShowsTheVertexColourThroughBothMatrices) {
+    Matrix44 world = kIdentityMatrix;
+    world.m[3][0] = 1.0f;
+    Matrix44 viewProj = kIdentityMatrix;
+    viewProj.m[0][0] = 0.5f;
+    viewProj.m[1][1] = 0.5f;
+    SetRender3DWorldMatrix(world);
+    SetRender3DViewProjMatrix(viewProj);
+    const std::vector<Render3DVertex> square = Square(0.2f, 0.4f, 0.6f);
+    Render3D(square.data(), 4, 4, MakeShaderTag("3d00"), &m_Device);
+    EXPECT_EQ(Red(48, 18), 51);
+    EXPECT_EQ(Red(16, 18), 0);
+    EXPECT_EQ(Red(48, 2), 0);
+    EXPECT_EQ(Red(48, 33), 0);
+}
+
+TEST_F(Draw3D, aDrawOfMoreThanTheBufferHoldsIsRefusedWithALogLine) {
+    SetRender3DWorldMatrix(kIdentityMatrix);
+    SetRender3DViewProjMatrix(kIdentityMatrix);
+    std::vector<Render3DVertex> vertices = Square(1.0f, 1.0f, 1.0f);
+    vertices.resize(kRender3DMaxVertices + 1, vertices.back());
+    std::string log;
+    platform::os::ScopedDebugSink sink([&log](std::string_view line) { log += line; });
+    Render3D(vertices.data(), kRender3DMaxVertices + 1, 4, MakeShaderTag("3d00"), &m_Device);
+    EXPECT_EQ(Red(32, 18), 0);
+    EXPECT_NE(log.find("Render3D"), std::string::npos) << log;
+    // The buffer's worth itself is drawn.
+    Render3D(vertices.data(), kRender3DMaxVertices, 4, MakeShaderTag("3d00"), &m_Device);
+    EXPECT_EQ(Red(32, 18), 255);
+}
+
+} // namespace
+} // namespace Vyxlib
