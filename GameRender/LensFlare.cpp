@@ -16,7 +16,6 @@ namespace {
 
 LensFlareState sharedState;
 LensFlareState* shared = nullptr;
-LensFlareRender3D render3D = nullptr;
 
 constexpr float kVirtualWidth = 1920.0f;
 constexpr float kVirtualHeight = 1080.0f;
@@ -117,12 +116,8 @@ void SyncLensFlare(LensFlareState* state) {
                       (state->m_Flags & kLensFlareDraw) != 0};
 }
 
-void SetLensFlareRender3D(LensFlareRender3D draw) {
-    render3D = draw;
-}
-
 bool MakeLensFlareSprite(const LensFlareFrame& frame, std::int32_t k, std::int32_t imageCount,
-                         LensFlareVertex out[4]) {
+                         Vyxlib::Render3DVertex out[4]) {
     if (k < 0 || k >= Vyxlib::kLensFlareCount) {
         return false;
     }
@@ -142,7 +137,7 @@ bool MakeLensFlareSprite(const LensFlareFrame& frame, std::int32_t k, std::int32
     for (int i = 0; i < 4; ++i) {
         const float dx = corners[i][0] * half;
         const float dy = corners[i][1] * half;
-        LensFlareVertex& v = out[i];
+        Vyxlib::Render3DVertex& v = out[i];
         v.x = cx + dx * c - dy * s;
         v.y = cy + dx * s + dy * c;
         v.z = 0.0f;
@@ -166,14 +161,25 @@ void DrawLensFlareWith(const LensFlareState* state, Vyxlib::CTexture* pack,
     Vyxlib::SetBlendMode(1);
     Vyxlib::SetFrontFace(1);
     Vyxlib::SetCullMode(0);
+    // Virtual-screen units (y down) to clip space.
+    Matrix44 screen = kIdentityMatrix;
+    screen.m[0][0] = 2.0f / kVirtualWidth;
+    screen.m[1][1] = -2.0f / kVirtualHeight;
+    screen.m[3][0] = -1.0f;
+    screen.m[3][1] = 1.0f;
+    Vyxlib::SetRender3DViewProjMatrix(screen);
+    Vyxlib::SetRender3DWorldMatrix(kIdentityMatrix);
     for (std::int32_t k = 0; k < Vyxlib::kLensFlareCount; ++k) {
-        LensFlareVertex sprite[4];
-        if (MakeLensFlareSprite(state->m_Drawn, k, pack->GetImageCount(), sprite) && render3D != nullptr) {
+        Vyxlib::Render3DVertex sprite[4];
+        if (MakeLensFlareSprite(state->m_Drawn, k, pack->GetImageCount(), sprite)) {
             const std::int32_t image =
                 Vyxlib::GetDrawRenderSettings().m_LensFlare[static_cast<std::size_t>(k)].m_TextureId;
-            render3D(sprite, 4, 4, MakeShaderTag("3d00"), pack, image, device);
+            Vyxlib::SetRender3DTexture(pack, image, 0);
+            Vyxlib::Render3D(sprite, 4, 4, MakeShaderTag("3d00"), &device);
         }
     }
+    // Later immediate draws choose their own textures.
+    Vyxlib::ClearRender3DTextures();
 }
 
 void DrawLensFlare(const LensFlareState* state, const Vyxlib::CRenderDevice& device) {

@@ -9,6 +9,7 @@
 // source that comes into view shows its flare by the next period end and keeps it while it stays in
 // view.
 
+#include "Source_Dx11/Debug/Render3D.h"
 #include "Source_Dx11/System/Vector4.h"
 
 #include <cstdint>
@@ -59,28 +60,15 @@ void UpdateLensFlare(LensFlareState* state, const Vyxlib::CCamera* camera, float
 // Sync walk: the draw side takes this frame's result.
 void SyncLensFlare(LensFlareState* state);
 
-// A sprite vertex of the immediate 3-D drawing: position on the 1920 x 1080 virtual screen (z 0),
-// colour, texture coordinate.
-struct LensFlareVertex {
-    float x, y, z;
-    float r, g, b, a;
-    float u, v;
-};
-static_assert(sizeof(LensFlareVertex) == 36);
-
-// The immediate 3-D drawing as the flare uses it: vertices, count, primitive index (4, a strip), shader
-// tag ("3d00"), texture source 0 and its image index. Installed by that drawing; none draws nothing.
-using LensFlareRender3D = void (*)(const LensFlareVertex* vertices, std::uint32_t count,
-                                   std::int32_t primitive, std::uint32_t tag, Vyxlib::CTexture* source,
-                                   std::int32_t image, const Vyxlib::CRenderDevice& device);
-void SetLensFlareRender3D(LensFlareRender3D draw);
-
 // The four strip corners of element k (0..8) of the drawn settings; false when the element is skipped
 // (texture id negative or not below the pack's image count).
+// Positions on the 1920 x 1080 virtual screen (z 0).
 bool MakeLensFlareSprite(const LensFlareFrame& frame, std::int32_t k, std::int32_t imageCount,
-                         LensFlareVertex out[4]);
+                         Vyxlib::Render3DVertex out[4]);
 // Render worker: the sprites of the drawn copy with the resident pack, when the drawn settings have
-// the flare on, the copy says draw and the pack is built with at least one texture.
+// the flare on, the copy says draw and the pack is built with at least one texture. Drawn through the
+// immediate 3-D drawing ("3d00", a strip each, the pack's image as texture source 0) with a
+// view-projection that maps the virtual screen onto the target; added onto what is there, unculled.
 void DrawLensFlare(const LensFlareState* state, const Vyxlib::CRenderDevice& device);
 // The same with a given pack (null draws nothing).
 void DrawLensFlareWith(const LensFlareState* state, Vyxlib::CTexture* pack,

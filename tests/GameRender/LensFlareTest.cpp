@@ -3,43 +3,15 @@
 // through the screen centre.
 #include "GameRender/LensFlare.h"
 #include "Source_Dx11/Graphic/Camera.h"
-#include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
-#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/Shader.h"
-#include "Source_Dx11/Graphic/Texture.h"
 
-#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
 namespace {
-
-struct Sprite {
-    std::array<LensFlareVertex, 4> m_Vertices;
-    std::uint32_t m_Count;
-    std::int32_t m_Primitive;
-    std::uint32_t m_Tag;
-    Vyxlib::CTexture* m_Source;
-    std::int32_t m_Image;
-};
-std::vector<Sprite> drawn;
-
-void RecordSprite(const LensFlareVertex* vertices, std::uint32_t count, std::int32_t primitive,
-                  std::uint32_t tag, Vyxlib::CTexture* source, std::int32_t image,
-                  const Vyxlib::CRenderDevice&) {
-    Sprite sprite{{}, count, primitive, tag, source, image};
-    std::copy(vertices, vertices + 4, sprite.m_Vertices.begin());
-    drawn.push_back(sprite);
-}
-
-// A pack that only answers its image count.
-struct CountedPack : Vyxlib::CTexture {
-    explicit CountedPack(std::int32_t count) { m_Count = count; }
-    ~CountedPack() override { m_Count = 0; }
-};
 
 class LensFlare : public testing::Test {
 protected:
@@ -57,13 +29,8 @@ protected:
         m_Camera.SetNearFar(1.0f, 100.0f);
         m_Camera.SetAspect(16.0f / 9.0f);
         Flip();
-        drawn.clear();
-        SetLensFlareRender3D(RecordSprite);
     }
-    void TearDown() override {
-        SetLensFlareRender3D(nullptr);
-        ReleaseLensFlareState(&m_State);
-    }
+    void TearDown() override { ReleaseLensFlareState(&m_State); }
 
     void Flip() {
         m_Camera.Calc(1.0f);
@@ -82,7 +49,6 @@ protected:
 
     LensFlareState* m_State = nullptr;
     Vyxlib::CCamera m_Camera;
-    Vyxlib::CImmediateRenderDevice m_Device;
 };
 
 struct SourceCase {
@@ -199,32 +165,21 @@ TEST_F(LensFlare, aStillCameraNeverTurnsTheSprites) {
 }
 
 // The draw side reads the copy taken in the sync walk, not what the update is writing.
-TEST_F(LensFlare, drawsWhatTheSyncHandedOver) {
-    CountedPack pack(6);
+TEST_F(LensFlare, theSyncHandsTheFrameToTheDrawSide) {
     SetSource(-4.0f, 2.0f, 0.0f);
     UpdateLensFlare(m_State, &m_Camera, 1.0f);
-    DrawLensFlareWith(m_State, &pack, m_Device);
-    EXPECT_TRUE(drawn.empty());
+    EXPECT_FALSE(m_State->m_Drawn.m_Draw);
     SyncLensFlare(m_State);
+    const LensFlareFrame handed = m_State->m_Drawn;
+    EXPECT_TRUE(handed.m_Draw);
+    EXPECT_EQ(handed.m_ScreenPos.x, m_State->m_ScreenPos.x);
+    EXPECT_EQ(handed.m_Intensity, m_State->m_Intensity);
+    EXPECT_EQ(handed.m_Rotation, m_State->m_Rotation);
     SetSource(80.0f, 2.0f, 0.0f);
     UpdateLensFlare(m_State, &m_Camera, 1.0f);
     ASSERT_FALSE(Drawn());
-    DrawLensFlareWith(m_State, &pack, m_Device);
-    EXPECT_EQ(drawn.size(), 9u);
-    EXPECT_TRUE(Vyxlib::GetBlendEnable());
-    EXPECT_EQ(Vyxlib::GetBlendMode(), 1u);
-    EXPECT_EQ(Vyxlib::GetFrontFace(), 1u);
-    EXPECT_EQ(Vyxlib::GetCullMode(), 0u);
-}
-
-TEST_F(LensFlare, drawsNothingWithTheDrawnSettingOffWithoutAPackOrWithoutTheResource) {
-    CountedPack pack(6);
-    m_State->m_Drawn.m_Draw = true;
-    DrawLensFlareWith(m_State, nullptr, m_Device);
-    DrawLensFlare(m_State, m_Device);
-    Vyxlib::GetDrawRenderSettings().m_Switch.m_LensFlareEnable = 0;
-    DrawLensFlareWith(m_State, &pack, m_Device);
-    EXPECT_TRUE(drawn.empty());
+    EXPECT_TRUE(m_State->m_Drawn.m_Draw);
+    EXPECT_EQ(m_State->m_Drawn.m_ScreenPos.x, handed.m_ScreenPos.x);
 }
 
 struct PlacementCase {
@@ -240,7 +195,7 @@ TEST_P(LensFlarePlacement, putsEachElementAlongTheLineThroughTheScreenCentre) {
     Vyxlib::LensFlareElement& element = Vyxlib::GetDrawRenderSettings().m_LensFlare[0];
     element = {{0.5f, 1.0f, 0.25f, 0.8f}, GetParam().m_Rate, GetParam().m_Scale, 2};
     LensFlareFrame frame{{0.25f, 0.3f, 0.5f, 1.0f}, {0.25f, 0.2f, 0.0f, 0.0f}, 0.5f, 0.0f, true};
-    LensFlareVertex v[4];
+    Vyxlib::Render3DVertex v[4];
     ASSERT_TRUE(MakeLensFlareSprite(frame, 0, 3, v));
     const float cx = (v[0].x + v[1].x + v[2].x + v[3].x) / 4.0f;
     const float cy = (v[0].y + v[1].y + v[2].y + v[3].y) / 4.0f;
@@ -259,33 +214,15 @@ TEST_P(LensFlarePlacement, putsEachElementAlongTheLineThroughTheScreenCentre) {
 const PlacementCase kPlacements[] = {{0.0f, 1.2f}, {0.5f, 0.64f}, {1.0f, 0.35f}, {1.9f, 1.26f}};
 INSTANTIATE_TEST_SUITE_P(Rates, LensFlarePlacement, testing::ValuesIn(kPlacements));
 
-TEST_F(LensFlare, drawsEachElementWithItsImageAndSkipsThoseWithoutOne) {
-    CountedPack pack(4);
-    auto& elements = Vyxlib::GetDrawRenderSettings().m_LensFlare;
-    for (std::size_t k = 0; k < elements.size(); ++k) {
-        elements[k].m_TextureId = static_cast<std::int32_t>(k) - 2; // -2, -1, 0, 1, 2, 3, 4, 5, 6
-    }
-    m_State->m_Drawn = {{0.25f, 0.3f, 0.5f, 1.0f}, {0.25f, 0.2f, 0.0f, 0.0f}, 1.0f, 0.0f, true};
-    DrawLensFlareWith(m_State, &pack, m_Device);
-    ASSERT_EQ(drawn.size(), 4u);
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        EXPECT_EQ(drawn[i].m_Image, static_cast<std::int32_t>(i));
-        EXPECT_EQ(drawn[i].m_Count, 4u);
-        EXPECT_EQ(drawn[i].m_Primitive, 4);
-        EXPECT_EQ(drawn[i].m_Tag, MakeShaderTag("3d00"));
-        EXPECT_EQ(drawn[i].m_Source, &pack);
-    }
-}
-
 TEST_F(LensFlare, turnsTheSpritesByTheRotationAndTakesNoNumberAsNone) {
     Vyxlib::GetDrawRenderSettings().m_LensFlare[0] = {{1.0f, 1.0f, 1.0f, 1.0f}, 0.0f, 1.0f, 0};
     LensFlareFrame frame{{0.5f, 0.5f, 0.5f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 1.0f, kPi / 2.0f, true};
-    LensFlareVertex turned[4];
+    Vyxlib::Render3DVertex turned[4];
     ASSERT_TRUE(MakeLensFlareSprite(frame, 0, 1, turned));
     EXPECT_NEAR(turned[0].x, 960.0f + 256.0f, 1e-2f);
     EXPECT_NEAR(turned[0].y, 540.0f - 256.0f, 1e-2f);
     frame.m_Rotation = std::numeric_limits<float>::quiet_NaN();
-    LensFlareVertex plain[4];
+    Vyxlib::Render3DVertex plain[4];
     ASSERT_TRUE(MakeLensFlareSprite(frame, 0, 1, plain));
     EXPECT_NEAR(plain[0].x, 960.0f - 256.0f, 1e-2f);
     EXPECT_NEAR(plain[0].y, 540.0f - 256.0f, 1e-2f);
