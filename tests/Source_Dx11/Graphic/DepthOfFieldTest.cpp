@@ -262,7 +262,9 @@ struct VariantCase {
     std::function<void()> switches;
     std::function<void(Vyxlib::CRenderDevice*)> run;
     bool begin;
-    Names lastDraws;
+    // The whole list of draws, or with `tail` its last entries (the glare's own steps come before).
+    Names draws;
+    bool tail;
     std::int32_t index;
 };
 
@@ -283,11 +285,9 @@ TEST_P(ChainVariant, drawsItsStepsAndEndsOnItsBuffer) {
     StartTrace();
     c.run(&m_device);
     const Names draws = DrawTargets();
-    ASSERT_GE(draws.size(), c.lastDraws.size());
-    EXPECT_EQ(Names(draws.end() - static_cast<std::ptrdiff_t>(c.lastDraws.size()), draws.end()), c.lastDraws);
-    if (c.lastDraws.empty()) {
-        EXPECT_TRUE(draws.empty());
-    }
+    ASSERT_GE(draws.size(), c.draws.size());
+    EXPECT_EQ(c.tail ? Names(draws.end() - static_cast<std::ptrdiff_t>(c.draws.size()), draws.end()) : draws,
+              c.draws);
     EXPECT_EQ(GetPostEffectIndex(), c.index);
 }
 
@@ -298,39 +298,22 @@ const auto kDofBlend = [](Vyxlib::CRenderDevice* device) { RenderDofBlend(nullpt
 const auto kDofOnly = [](Vyxlib::CRenderDevice* device) { RenderPostEffectsDofOnly(device); };
 const auto kGlareOn = [] { SetGlareEnable(true); };
 
+const auto kGlareFxaa = [](bool final) {
+    return [final](Vyxlib::CRenderDevice* device) { RenderGlareFxaa(final, device); };
+};
+const auto kFxaaOn = [] { SetFxaaEnable(true); };
+
 const VariantCase kVariants[] = {
-    {"dofBlendOn", kDofOn, kDofBlend, true, kDofSteps, 0},
-    {"dofBlendOff", kNothingOn, kDofBlend, true, {}, 0},
-    {"dofBlendBeforeTheFrameBegins", kDofOn, kDofBlend, false, {}, 0},
-    {"dofOnlyOn", kDofOn, kDofOnly, true, kDofSteps, 0},
-    {"dofOnlyOff", kNothingOn, kDofOnly, true, {}, 0},
-    {"glareNotFinalLeavesItsBuffer",
-     kGlareOn,
-     [](auto* device) { RenderGlareFxaa(false, device); },
-     true,
-     {"buffer1"},
-     1},
-    {"glareFinalCopiesBack",
-     kGlareOn,
-     [](auto* device) { RenderGlareFxaa(true, device); },
-     true,
-     {"buffer1", "buffer0"},
-     0},
-    {"glareAndFxaaFinal",
-     [] {
-         SetGlareEnable(true);
-         SetFxaaEnable(true);
-     },
-     [](auto* device) { RenderGlareFxaa(true, device); },
-     true,
-     {"buffer1", "buffer0"},
-     0},
-    {"fxaaAloneNotFinalDrawsNothing",
-     [] { SetFxaaEnable(true); },
-     [](auto* device) { RenderGlareFxaa(false, device); },
-     true,
-     {},
-     0},
+    {"dofBlendOn", kDofOn, kDofBlend, true, kDofSteps, false, 0},
+    {"dofBlendOff", kNothingOn, kDofBlend, true, {}, false, 0},
+    {"dofBlendBeforeTheFrameBegins", kDofOn, kDofBlend, false, {}, false, 0},
+    {"dofOnlyOn", kDofOn, kDofOnly, true, kDofSteps, false, 0},
+    {"dofOnlyOff", kNothingOn, kDofOnly, true, {}, false, 0},
+    {"glareNotFinalLeavesItsBuffer", kGlareOn, kGlareFxaa(false), true, {"buffer1"}, true, 1},
+    {"glareFinalCopiesBack", kGlareOn, kGlareFxaa(true), true, {"buffer1", "buffer0"}, true, 0},
+    {"fxaaFinalThenCopiesBack", kFxaaOn, kGlareFxaa(true), true, {"buffer1", "buffer0"}, false, 0},
+    {"fxaaNotFinalDrawsNothing", kFxaaOn, kGlareFxaa(false), true, {}, false, 0},
+    {"glareBeforeTheFrameBeginsDrawsNothing", kGlareOn, kGlareFxaa(true), false, {}, false, 0},
 };
 INSTANTIATE_TEST_SUITE_P(DepthOfField, ChainVariant, testing::ValuesIn(kVariants),
                          [](const auto& param) { return std::string(param.param.name); });
