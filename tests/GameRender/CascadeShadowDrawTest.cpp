@@ -5,6 +5,7 @@
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "platform/gpu/Trace.h"
 #include "tests/GameRender/ShadowScene.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 
@@ -213,6 +214,29 @@ TEST_F(CascadeScene, aFrameWithoutCastersShowsNoShadowOfTheFrameBefore) {
     for (std::size_t i = 0; i < map.size(); i += 97) {
         ASSERT_FALSE(map[i] < 1e30f) << "value " << i << " is " << map[i];
     }
+}
+
+// The blurred empty map stays in the targets, so only the first of several empty frames draws.
+TEST_F(CascadeScene, emptyFramesAfterTheFirstDrawNothingUntilSomethingCasts) {
+    BoxCaster box(m_Box.get(), {0.0f, 5.0f, 0.0f, 1.0f}, {6.0f, 6.0f, 6.0f, 0.0f});
+    std::vector<CShadowCaster*> casts{&box};
+    std::vector<CShadowCaster*> none;
+    const Vector4 underTheBox{1.0f, 0.0f, 0.5f, 1.0f};
+    CastShadows(*m_Renderer, m_Camera, kLight, none);
+    gpu::CallTrace trace;
+    gpu::DeviceContext& context = *GetDeviceObject()->m_ImmediateContext;
+    context.SetTrace(&trace);
+    CastShadows(*m_Renderer, m_Camera, kLight, none);
+    context.SetTrace(nullptr);
+    EXPECT_TRUE(trace.Calls("DrawInstanced").empty()) << trace.Text();
+    EXPECT_TRUE(trace.Calls("Draw").empty()) << trace.Text();
+    EXPECT_TRUE(trace.Calls("ClearRenderTargetView").empty()) << trace.Text();
+    EXPECT_GE(Grey(DrawReceivers(), underTheBox), 250);
+
+    CastShadows(*m_Renderer, m_Camera, kLight, casts);
+    EXPECT_LT(Grey(DrawReceivers(), underTheBox), 200);
+    CastShadows(*m_Renderer, m_Camera, kLight, none);
+    EXPECT_GE(Grey(DrawReceivers(), underTheBox), 250);
 }
 
 TEST_F(CascadeScene, theCasterTagIsShd0AgainAfterThePass) {
