@@ -303,6 +303,9 @@ void CCascadeVariantShadowRender::FitLightCameras() {
 
 void CCascadeVariantShadowRender::BeginShadowPass(std::int32_t) {
     Vyxlib::CImmediateRenderDevice device;
+    // Fitted also when nothing casts, so the receivers project with this frame's cascades: a light
+    // camera never fitted looks from the origin and gives their filtering huge footprints.
+    FitLightCameras();
     if (m_HasCasters == 0) {
         // The blurred map would otherwise keep the last frame's shadows while still bound for the
         // receivers: the empty map goes through the blur too. Once it has, the targets keep it until
@@ -316,7 +319,6 @@ void CCascadeVariantShadowRender::BeginShadowPass(std::int32_t) {
         return;
     }
     m_MapIsEmpty = false;
-    FitLightCameras();
     UnbindShadowTextures();
     m_ShadowMap.BeginCaster(&device);
     UploadCascadeMatrices();

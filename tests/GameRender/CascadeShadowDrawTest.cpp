@@ -2,13 +2,16 @@
 // targets.
 #include "GameRender/CascadeVariantShadowRender.h"
 #include "GameRender/ShadowCaster.h"
+#include "GameRender/ViewBounds.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "platform/gpu/Trace.h"
 #include "tests/GameRender/ShadowScene.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -106,7 +109,7 @@ TEST_P(CasterMoments, storeTheExponentialOfTheDepthPowerAndItsSquare) {
     // The other quadrants keep the clear value: a count of 1 draws cascade 0 alone.
     for (const std::size_t texel :
          {std::size_t{4 * 16 + 4}, std::size_t{4 * 16 + 12}, std::size_t{12 * 16 + 12}}) {
-        EXPECT_EQ(texels[texel * 4], 3.4028235e38f) << "texel " << texel;
+        EXPECT_EQ(texels[texel * 4], Vyxlib::kShadowCascadeClear) << "texel " << texel;
     }
     map.Release();
 }
@@ -183,7 +186,7 @@ protected:
     Vyxlib::CColorRenderTargetVr m_Target;
 };
 
-// The box is wide enough that the blur, which spreads the empty map's largest float a few texels into
+// The box is wide enough that the blur, which spreads the empty map's clear value a few texels into
 // every shadow edge, leaves the middle of its shadow dark.
 TEST_F(CascadeScene, aBoxAboveThePlaneDarkensThePixelsUnderIt) {
     BoxCaster box(m_Box.get(), {0.0f, 5.0f, 0.0f, 1.0f}, {6.0f, 6.0f, 6.0f, 0.0f});
@@ -208,11 +211,26 @@ TEST_F(CascadeScene, aFrameWithoutCastersShowsNoShadowOfTheFrameBefore) {
     CastShadows(*m_Renderer, m_Camera, kLight, none);
     EXPECT_FALSE(m_Renderer->HasCasters());
     EXPECT_GE(Grey(DrawReceivers(), {1.0f, 0.0f, 0.5f, 1.0f}), 250);
-    // The receivers' map holds the blurred empty map: nothing below the largest float's reach (the
-    // blur of the largest float overflows, which receivers also read as lit).
+    // The receivers' map holds the blurred empty map, which is the empty map.
     const std::vector<float> map = ReadFloats(*m_Renderer->m_ShadowMap.GetMapTexture()->m_Texture);
-    for (std::size_t i = 0; i < map.size(); i += 97) {
-        ASSERT_FALSE(map[i] < 1e30f) << "value " << i << " is " << map[i];
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        ASSERT_NEAR(map[i], Vyxlib::kShadowCascadeClear, Vyxlib::kShadowCascadeClear * 1e-5f)
+            << "value " << i;
+    }
+}
+
+// The blur adds and filters the empty map's clear value: no sum may overflow into infinities, which
+// filtering turns into NaN moments for the receivers.
+TEST_F(CascadeScene, theBlurredMapsOfAFrameWithACasterStayFinite) {
+    BoxCaster box(m_Box.get(), {0.0f, 5.0f, 0.0f, 1.0f}, {6.0f, 6.0f, 6.0f, 0.0f});
+    std::vector<CShadowCaster*> casts{&box};
+    CastShadows(*m_Renderer, m_Camera, kLight, casts);
+    for (Vyxlib::sTextureImage* image :
+         {m_Renderer->m_ShadowMap.GetMapTexture(), m_Renderer->m_ShadowMap.GetAuxTexture()}) {
+        const std::vector<float> values = ReadFloats(*image->m_Texture);
+        const auto bad =
+            std::count_if(values.begin(), values.end(), [](float v) { return !std::isfinite(v); });
+        EXPECT_EQ(bad, 0) << "of " << values.size();
     }
 }
 
@@ -237,6 +255,46 @@ TEST_F(CascadeScene, emptyFramesAfterTheFirstDrawNothingUntilSomethingCasts) {
     EXPECT_LT(Grey(DrawReceivers(), underTheBox), 200);
     CastShadows(*m_Renderer, m_Camera, kLight, none);
     EXPECT_GE(Grey(DrawReceivers(), underTheBox), 250);
+}
+
+// Receivers project with the light cameras whatever the map holds; unfitted ones would look from the
+// origin and make every receiving pixel filter a huge footprint.
+TEST_F(CascadeScene, aFrameWithoutCastersStillFitsTheLightCamerasToTheView) {
+    std::vector<CShadowCaster*> none;
+    CastShadows(*m_Renderer, m_Camera, kLight, none);
+    for (std::int32_t i = 0; i < kShadowCascadeCount; ++i) {
+        Matrix44 viewProj;
+        m_Renderer->GetShadowCamera(i)->GetViewProjMatrix(&viewProj, true);
+        Vector4 corners[8];
+        Vyxlib::CalcFrustumCorners(corners, m_Renderer->GetViewCamera(i));
+        TransformPointsProject(corners, viewProj);
+        for (const Vector4& p : corners) {
+            EXPECT_LE(std::fabs(p.x), 1.0001f) << "cascade " << i;
+            EXPECT_LE(std::fabs(p.y), 1.0001f) << "cascade " << i;
+        }
+    }
+}
+
+// The empty map reads white: one 512 x 512 square with its top left at (1344, 344) of the virtual
+// screen, which is (44.8, 11.5) to (61.9, 28.5) of the 64 x 36 target.
+TEST_F(CascadeScene, theDebugMapIsOneSquareOnTheRightOfTheScreen) {
+    std::vector<CShadowCaster*> none;
+    CastShadows(*m_Renderer, m_Camera, kLight, none);
+    ASSERT_TRUE(RegisterEngineShaders(*GetDeviceObject()->m_Device));
+    Vyxlib::CImmediateRenderDevice device;
+    m_Target.Begin(&device);
+    m_Renderer->DrawDebugMap();
+    m_Target.End(&device);
+    const std::vector<std::uint8_t> pixels = ReadPixels(*m_Target.m_Image.m_Texture);
+    const auto grey = [&](int x, int y) { return pixels[(static_cast<std::size_t>(y) * 64 + x) * 4]; };
+    for (const auto& [x, y] : {std::pair{46, 13}, std::pair{60, 13}, std::pair{46, 27}, std::pair{60, 27}}) {
+        EXPECT_EQ(grey(x, y), 255) << x << "," << y;
+    }
+    for (const auto& [x, y] :
+         {std::pair{43, 20}, std::pair{63, 20}, std::pair{50, 10}, std::pair{50, 30}, std::pair{20, 20}}) {
+        EXPECT_EQ(grey(x, y), 0) << x << "," << y;
+    }
+    EXPECT_EQ(Vyxlib::PsTextureCache()[0].m_Image, nullptr);
 }
 
 TEST_F(CascadeScene, theCasterTagIsShd0AgainAfterThePass) {

@@ -3,13 +3,9 @@
 #include "Source_Dx11/Graphic/Shadow.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
 
-#include <limits>
-
 namespace {
 
 namespace gpu = platform::gpu;
-
-constexpr float kLargestFloat = std::numeric_limits<float>::max();
 
 class ShadowMap : public PostEffectFixture {
 protected:
@@ -58,12 +54,12 @@ TEST_F(ShadowMap, clearingTheBlurredMapBlursTheEmptyMapIntoTargetA) {
     ExpectEvery(ReadMoments(*map.GetMapTexture()->m_Texture), 1.0f, 1e-5f);
 }
 
-TEST_F(ShadowMap, clearingTheBlurredCascadeMapFillsItWithTheLargestFloatAndDoesNotBlur) {
+TEST_F(ShadowMap, clearingTheBlurredCascadeMapFillsItWithItsClearValueAndDoesNotBlur) {
     Vyxlib::CShadowVsmBlurCascade map;
     map.Create(16, 16);
     Zero(map.m_TargetA);
     map.ClearMap(&m_device);
-    ExpectEvery(ReadMoments(*map.m_Map.m_Image.m_Texture), kLargestFloat, 0.0f);
+    ExpectEvery(ReadMoments(*map.m_Map.m_Image.m_Texture), Vyxlib::kShadowCascadeClear, 0.0f);
     ExpectEvery(ReadMoments(*map.GetMapTexture()->m_Texture), 0.0f, 0.0f);
 }
 
