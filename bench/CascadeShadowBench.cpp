@@ -120,7 +120,23 @@ void FrameWithReceivers(benchmark::State& state) {
     CascadeShadowFrame(state, true);
 }
 
-BENCHMARK(CasterPass)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(FrameWithReceivers)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// 0 boxes is a scene where nothing casts. The software rasteriser draws on its own threads: the CPU column is
+// the whole process's, which a loaded machine disturbs less than the wall-clock time.
+BENCHMARK(CasterPass)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(FrameWithReceivers)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 } // namespace
