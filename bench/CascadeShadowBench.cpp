@@ -122,21 +122,12 @@ void FrameWithReceivers(benchmark::State& state) {
 
 // 0 boxes is a scene where nothing casts. The software rasteriser draws on its own threads: the CPU column is
 // the whole process's, which a loaded machine disturbs less than the wall-clock time.
-BENCHMARK(CasterPass)
-    ->Arg(0)
-    ->Arg(10)
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->MinTime(2.0);
-BENCHMARK(FrameWithReceivers)
-    ->Arg(0)
-    ->Arg(10)
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->MinTime(2.0);
+void Configure(benchmark::internal::Benchmark* family) {
+    family->Arg(0)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+    family->MinTime(2.0);
+}
+
+BENCHMARK(CasterPass)->Apply(Configure);
+BENCHMARK(FrameWithReceivers)->Apply(Configure);
 
 } // namespace
