@@ -3,6 +3,7 @@
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/Shader.h"
 
@@ -33,9 +34,16 @@ CColorRenderTarget* CFxaa::DrawFromTarget(CColorRenderTarget* dst, CRenderTarget
     return Draw(dst, source != nullptr ? source->GetTexture() : nullptr, device);
 }
 
+namespace {
+constinit CStaticSlot<CFxaa> fxaa("FXAA");
+} // namespace
+
 CFxaa& GetFxaa() {
-    static CFxaa fxaa;
-    return fxaa;
+    return fxaa.Get();
 }
 
 } // namespace Vyxlib
+
+Vyxlib::CStaticSlotBase& FxaaStatic() {
+    return Vyxlib::fxaa;
+}

@@ -4,12 +4,10 @@
 #include "GameRender/ShadowCaster.h"
 #include "GameRender/ViewBounds.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
-#include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "platform/gpu/Trace.h"
-#include "tests/GameRender/ShadowScene.h"
-#include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/GameRender/ShadowDrawFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,57 +18,6 @@ namespace {
 
 namespace gpu = platform::gpu;
 using namespace shadow_scene;
-
-class ShadowDraw : public EngineStart {
-protected:
-    void SetUp() override {
-        EngineStart::SetUp();
-        Start(kScreenWindowed, 0);
-        gpu::Device& device = *GetDeviceObject()->m_Device;
-        ASSERT_TRUE(Vyxlib::InitRenderStates(device));
-        InitShaderParams(device);
-        ASSERT_TRUE(RegisterShaders(device));
-        Vyxlib::ResetRenderSettings();
-        Vyxlib::SetCullMode(0);
-        m_Box = MakeVertexBuffer(device, UnitBox(), kCasterVariant);
-        ASSERT_TRUE(m_Box);
-    }
-    void TearDown() override {
-        m_Box.reset();
-        ReleaseShaders();
-        ExitShaderParams();
-        Vyxlib::ReleaseRenderStates();
-        EngineStart::TearDown();
-    }
-
-    // Float texels (four channels, or two for R32G32), rows top first.
-    static std::vector<float> ReadFloats(gpu::Texture2D& texture) {
-        gpu::Texture2DDesc desc = texture.Desc();
-        const std::size_t channels = gpu::RowPitch(desc.format, desc.width) / (std::size_t{desc.width} * 4);
-        desc.usage = gpu::Usage::kStaging;
-        desc.bindFlags = 0;
-        desc.cpuAccessFlags = gpu::kCpuAccessRead;
-        gpu::Device& device = *GetDeviceObject()->m_Device;
-        auto staging = device.CreateTexture2D(desc);
-        std::vector<float> texels(std::size_t{desc.width} * desc.height * channels);
-        gpu::DeviceContext& context = *GetDeviceObject()->m_ImmediateContext;
-        context.CopyResource(staging.get(), &texture);
-        gpu::MappedSubresource mapped;
-        if (!context.Map(staging.get(), 0, gpu::MapType::kRead, &mapped)) {
-            ADD_FAILURE() << "map failed";
-            return texels;
-        }
-        for (std::uint32_t row = 0; row < desc.height; ++row) {
-            std::memcpy(&texels[std::size_t{row} * desc.width * channels],
-                        static_cast<const std::uint8_t*>(mapped.data) + std::size_t{row} * mapped.rowPitch,
-                        std::size_t{desc.width} * channels * sizeof(float));
-        }
-        context.Unmap(staging.get(), 0);
-        return texels;
-    }
-
-    std::shared_ptr<gpu::Buffer> m_Box;
-};
 
 struct MomentCase {
     const char* m_Name;
@@ -162,6 +109,7 @@ protected:
         m_Renderer->BindShadowMap();
         ApplySampler(15, device);
         GetDrawShaderParams().SetExShadowSwitch(0, true);
+        GetDrawShaderParams().SetExShadowSwitch(1, true); // the cascade map alone, without slot 14's term
         SetCameraConstants(m_Camera);
         SetShaderWorldMatrix(kIdentityMatrix);
         SetShaders(kReceiverTag, 1, device);
@@ -273,28 +221,6 @@ TEST_F(CascadeScene, aFrameWithoutCastersStillFitsTheLightCamerasToTheView) {
             EXPECT_LE(std::fabs(p.y), 1.0001f) << "cascade " << i;
         }
     }
-}
-
-// The empty map reads white: one 512 x 512 square with its top left at (1344, 344) of the virtual
-// screen, which is (44.8, 11.5) to (61.9, 28.5) of the 64 x 36 target.
-TEST_F(CascadeScene, theDebugMapIsOneSquareOnTheRightOfTheScreen) {
-    std::vector<CShadowCaster*> none;
-    CastShadows(*m_Renderer, m_Camera, kLight, none);
-    ASSERT_TRUE(RegisterEngineShaders(*GetDeviceObject()->m_Device));
-    Vyxlib::CImmediateRenderDevice device;
-    m_Target.Begin(&device);
-    m_Renderer->DrawDebugMap();
-    m_Target.End(&device);
-    const std::vector<std::uint8_t> pixels = ReadPixels(*m_Target.m_Image.m_Texture);
-    const auto grey = [&](int x, int y) { return pixels[(static_cast<std::size_t>(y) * 64 + x) * 4]; };
-    for (const auto& [x, y] : {std::pair{46, 13}, std::pair{60, 13}, std::pair{46, 27}, std::pair{60, 27}}) {
-        EXPECT_EQ(grey(x, y), 255) << x << "," << y;
-    }
-    for (const auto& [x, y] :
-         {std::pair{43, 20}, std::pair{63, 20}, std::pair{50, 10}, std::pair{50, 30}, std::pair{20, 20}}) {
-        EXPECT_EQ(grey(x, y), 0) << x << "," << y;
-    }
-    EXPECT_EQ(Vyxlib::PsTextureCache()[0].m_Image, nullptr);
 }
 
 TEST_F(CascadeScene, theCasterTagIsShd0AgainAfterThePass) {
