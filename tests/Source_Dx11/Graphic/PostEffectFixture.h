@@ -79,15 +79,16 @@ protected:
         return draws;
     }
 
-    // The whole target as floats (R32G32B32A32_FLOAT targets).
+    // The whole target as floats, every channel of its float format (four for R32G32B32A32_FLOAT).
     static std::vector<float> ReadFloats(platform::gpu::Texture2D& texture) {
         namespace gpu = platform::gpu;
         gpu::Texture2DDesc desc = texture.Desc();
+        const std::size_t texelBytes = gpu::RowPitch(desc.format, desc.width) / desc.width;
         desc.usage = gpu::Usage::kStaging;
         desc.bindFlags = 0;
         desc.cpuAccessFlags = gpu::kCpuAccessRead;
         auto staging = GetDeviceObject()->m_Device->CreateTexture2D(desc);
-        std::vector<float> values(std::size_t{desc.width} * desc.height * 4);
+        std::vector<float> values(std::size_t{desc.width} * desc.height * texelBytes / sizeof(float));
         gpu::MappedSubresource mapped;
         if (!staging || (Context().CopyResource(staging.get(), &texture),
                          !Context().Map(staging.get(), 0, gpu::MapType::kRead, &mapped))) {
@@ -95,9 +96,9 @@ protected:
             return values;
         }
         for (std::uint32_t row = 0; row < desc.height; ++row) {
-            std::memcpy(values.data() + std::size_t{row} * desc.width * 4,
+            std::memcpy(values.data() + std::size_t{row} * desc.width * texelBytes / sizeof(float),
                         static_cast<const std::uint8_t*>(mapped.data) + std::size_t{row} * mapped.rowPitch,
-                        std::size_t{desc.width} * 16);
+                        std::size_t{desc.width} * texelBytes);
         }
         Context().Unmap(staging.get(), 0);
         return values;
