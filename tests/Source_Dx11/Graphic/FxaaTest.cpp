@@ -226,6 +226,7 @@ TEST_F(Fxaa, theVelocityBlurTakesTheCentreAndOneTapLessThanItsCount) {
     Vyxlib::sTextureImage& colour =
         MakeSource(4, 1, {0, 0, 0, 1, 0.3f, 0, 0, 1, 0.6f, 0, 0, 1, 0.9f, 0, 0, 1});
     MakeFloatTarget(m_target, 4, 1);
+    // The object's setters are the game's: the draw sees them after the sync walk.
     blur.SetScale(1.0f);
     struct Case {
         std::int32_t count;
@@ -234,6 +235,8 @@ TEST_F(Fxaa, theVelocityBlurTakesTheCentreAndOneTapLessThanItsCount) {
     // SNORM holds 0.25 as 32 / 127: the taps land just past the texel centres.
     for (const Case& c : {Case{1, 0.0f}, Case{0, 0.0f}, Case{2, 0.15f}, Case{3, 0.3f}}) {
         blur.SetSampling(c.count);
+        Vyxlib::SyncRenderSettings();
+        EXPECT_EQ(Vyxlib::VelocityBlurConstants(blur.Values())[0], static_cast<float>(c.count));
         DrawVelocityBlur(&m_target, &colour, &colour, &m_device);
         EXPECT_NEAR(ReadFloats(*m_target.m_Image.m_Texture)[0], c.red, 0.01f) << "count " << c.count;
     }
