@@ -226,6 +226,27 @@ TEST_F(Glare, theBloomBrightensAroundABrightArea) {
     EXPECT_GE(Red(out, kSide, 31, 31), 1.0f);
 }
 
+// With the 2-D origin half a screen to the right the composite covers the left half of the target
+// and shows the right half of the bloom there, as every 2-D draw moves with that origin.
+TEST_F(Glare, theBloomCompositeMovesWithTheTwoDimensionalOrigin) {
+    UseScreen(kSide);
+    SetScreenOffsets(640.0f, 0.0f, 1280.0f, 720.0f);
+    m_bloom.Init();
+    m_bloom.SetSize(kSide, kSide);
+    ASSERT_EQ(m_bloom.Create(0), 0);
+    Vyxlib::sTextureImage& source = MakeSource(kSide, kSide, Texels(Square(44, 8), 1.0f));
+    m_bloom.Extract(&source, &m_device);
+    MakeFloatTarget(m_dst, kSide, kSide);
+    Vyxlib::SetRenderTarget(0, &m_dst);
+    Vyxlib::SetRenderTargetCount(1);
+    Vyxlib::SetDepthTarget(nullptr, &m_device);
+    Vyxlib::SetViewport(0.0f, static_cast<float>(kSide), static_cast<float>(kSide), 0.0f, 1.0f, &m_device);
+    m_bloom.DrawBloom(nullptr, &m_device);
+    const std::vector<float> out = ReadFloats(*m_dst.m_Image.m_Texture);
+    EXPECT_GT(Red(out, kSide, 15, 47), 0.05f) << "the square's light, moved half a target left";
+    EXPECT_NEAR(Red(out, kSide, 47, 47), 0.0f, 1e-6f) << "nothing drawn right of the moved screen";
+}
+
 TEST_F(Glare, theHighlightKeepsFullColourAtTheThresholdAndBlackBelowNineTenthsOfIt) {
     UseScreen(kSide);
     m_bloom.Init();
