@@ -102,6 +102,8 @@ void InitAmbientOcclusion() {
     ao.m_Blur.Init();
     Vyxlib::ReleaseTextureImage(&ao.m_Rotation);
     ao.m_Buffer.reset();
+    Vyxlib::GetRenderSettings().m_AmbientOcclusion = {};
+    Vyxlib::GetDrawRenderSettings().m_AmbientOcclusion = {};
 }
 
 void CreateAmbientOcclusionTargets(std::int32_t width, std::int32_t height) {

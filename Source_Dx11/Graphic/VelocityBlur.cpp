@@ -42,6 +42,8 @@ void InitVelocityBlur() {
     Vyxlib::CVelocityBlur& blur = Vyxlib::GetVelocityBlur();
     blur.m_Target.Init();
     blur.m_Buffer.reset();
+    Vyxlib::GetRenderSettings().m_VelocityBlur = {};
+    Vyxlib::GetDrawRenderSettings().m_VelocityBlur = {};
 }
 
 void CreateVelocityBlur() {
