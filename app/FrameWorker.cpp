@@ -1,6 +1,7 @@
 #include "app/FrameWorker.h"
 
 #include "Game/Task/Control.h"
+#include "GameRender/RenderSettingsEditor.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/Framework.h"
@@ -36,6 +37,12 @@ struct GameTime {
 
 GameTime g_time;
 Vyxlib::FrameTime g_drawTime;
+
+// The developer's render-settings editor: the update side's state and the draw side's copy.
+RenderSettingsEditorState g_editorState;
+RenderSettingsEditorState g_editorDrawState;
+constexpr float kEditorX = 100.0f;
+constexpr float kEditorY = 100.0f;
 
 std::uint64_t ClockStep(float scaledFactor) {
     return static_cast<std::uint64_t>(
@@ -131,6 +138,7 @@ void StopFrameWorkers() {
 
 void SyncFrame() {
     PreFrame();
+    SyncRenderSettingsEditor(g_editorState, g_editorDrawState);
     // The frame factor is final for this frame: take the draw side's copy of what the update will compute.
     g_drawTime = NextFrameTime(Vyxlib::GetFrameFactor());
     if (g_renderWorker.IsRunning()) {
@@ -151,6 +159,8 @@ std::uint32_t UpdateFrameProc(void*) {
     // The shader clock takes the value derived from the 64-bit count (marking the Color group dirty);
     // the sync phase hands the update side's constants to the draw side.
     GetUpdateShaderParams().SetComponent(&ShaderGroupColor::m_SasParameter, 0, g_time.gameClock);
+    // Before the game reads the pad: while shown, the editor takes the frame's input.
+    UpdateRenderSettingsEditor(g_editorState);
     if (IsActive() && g_pControl != nullptr) {
         Vyxlib::CTask::UpdateTree(g_pControl);
     }
@@ -180,6 +190,9 @@ std::uint32_t RenderFrameProc(void*) {
     }
     if (composing && IsPostEffectActive()) {
         FinishFrameTargets(&device);
+    }
+    if (composing) {
+        DrawRenderSettingsEditor(g_editorDrawState, kEditorX, kEditorY, &device);
     }
     MoveContext(false);
     return 0;

@@ -87,6 +87,7 @@ void CascadeShadowFrame(benchmark::State& state, bool receivers) {
             }
             ApplySampler(15, renderDevice);
             GetDrawShaderParams().SetExShadowSwitch(0, true);
+            GetDrawShaderParams().SetExShadowSwitch(1, true);
             SetCameraConstants(camera);
             SetShaderWorldMatrix(kIdentityMatrix);
             SetShaders(kReceiverTag, 1, renderDevice);

@@ -1,8 +1,33 @@
-# cmake -DOUTPUT=file.cpp -DSOURCES="a|b" -P EmbedShaders.cmake
+# cmake -DOUTPUT=file.cpp -DSOURCES="a|b" -DINCLUDES="c|d" -P EmbedShaders.cmake
 # Writes the table of embedded shader sources. A file is named TAG_VARIANT.vs.glsl or TAG_VARIANT.ps.glsl;
 # a line #include "NAME.glsl.inc" is replaced by that file of the same folder (passes that differ only
-# in a #define share their body that way).
+# in a #define share their body that way). The include files themselves are embedded as well, resolved
+# the same way, for shaders put together at run time.
+cmake_policy(SET CMP0057 NEW) # if(IN_LIST)
 string(REPLACE "|" ";" SOURCES "${SOURCES}")
+string(REPLACE "|" ";" INCLUDES "${INCLUDES}")
+
+# Included bodies may include others; each name is pulled in once.
+function(resolve_includes folder text_var)
+    set(text "${${text_var}}")
+    set(pulled "")
+    string(REGEX MATCHALL "#include \"[^\"]+[.]glsl[.]inc\"" includes "${text}")
+    while(includes)
+        foreach(line IN LISTS includes)
+            string(REGEX REPLACE "#include \"([^\"]+)\"" "\\1" included "${line}")
+            if(included IN_LIST pulled)
+                set(body "")
+            else()
+                file(READ "${folder}/${included}" body)
+                list(APPEND pulled "${included}")
+            endif()
+            string(REPLACE "${line}" "${body}" text "${text}")
+        endforeach()
+        string(REGEX MATCHALL "#include \"[^\"]+[.]glsl[.]inc\"" includes "${text}")
+    endwhile()
+    set(${text_var} "${text}" PARENT_SCOPE)
+endfunction()
+
 set(entries "")
 set(count 0)
 foreach(source IN LISTS SOURCES)
@@ -19,19 +44,25 @@ foreach(source IN LISTS SOURCES)
     endif()
     file(READ "${source}" text)
     get_filename_component(folder "${source}" DIRECTORY)
-    string(REGEX MATCHALL "#include \"[^\"]+[.]glsl[.]inc\"" includes "${text}")
-    foreach(line IN LISTS includes)
-        string(REGEX REPLACE "#include \"([^\"]+)\"" "\\1" included "${line}")
-        file(READ "${folder}/${included}" body)
-        string(REPLACE "${line}" "${body}" text "${text}")
-    endforeach()
+    resolve_includes("${folder}" text)
     string(APPEND entries "    {\"${tag}\", ${variant}u, ${pixel}, R\"glsl(${text})glsl\"},\n")
     math(EXPR count "${count} + 1")
 endforeach()
+
+set(include_entries "")
+foreach(source IN LISTS INCLUDES)
+    get_filename_component(name "${source}" NAME)
+    file(READ "${source}" text)
+    get_filename_component(folder "${source}" DIRECTORY)
+    resolve_includes("${folder}" text)
+    string(APPEND include_entries "    {\"${name}\", R\"glsl(${text})glsl\"},\n")
+endforeach()
+
 set(content "// Generated from Source_Dx11/Graphic/Shader/*.glsl by cmake/EmbedShaders.cmake.\n")
 string(APPEND content "#include \"Source_Dx11/Graphic/Shader/EmbeddedShaders.h\"\n\n")
 string(APPEND content "const EmbeddedShader kEmbeddedShaders[] = {\n${entries}    {\"\", 0u, false, \"\"},\n};\n")
 string(APPEND content "const std::size_t kEmbeddedShaderCount = ${count};\n")
+string(APPEND content "const EmbeddedInclude kEmbeddedIncludes[] = {\n${include_entries}    {\"\", \"\"},\n};\n")
 if(EXISTS "${OUTPUT}")
     file(READ "${OUTPUT}" previous)
 endif()

@@ -6,6 +6,7 @@
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/Graphic/TextureDx11.h"
@@ -43,9 +44,16 @@ Vyxlib::AmbientOcclusionValues& AmbientOcclusion::Values() const {
     return Vyxlib::GetDrawRenderSettings().m_AmbientOcclusion;
 }
 
+namespace {
+constinit Vyxlib::CStaticSlot<AmbientOcclusion> ambientOcclusion("ambient occlusion");
+} // namespace
+
+Vyxlib::CStaticSlotBase& AmbientOcclusionStatic() {
+    return ambientOcclusion;
+}
+
 AmbientOcclusion& GetAmbientOcclusion() {
-    static AmbientOcclusion ao;
-    return ao;
+    return ambientOcclusion.Get();
 }
 
 AoNoise& GetAoNoise() {

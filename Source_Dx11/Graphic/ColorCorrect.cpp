@@ -7,6 +7,7 @@
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
@@ -72,13 +73,23 @@ void HsvCorrectRecord::Reset() {
     m_Buffer.reset();
 }
 
+namespace {
+constinit Vyxlib::CStaticSlot<ColorCorrectRecord> colorCorrectRecord("colour-correction buffer");
+constinit Vyxlib::CStaticSlot<HsvCorrectRecord> hsvCorrectRecord("HSV buffer");
+} // namespace
+
+Vyxlib::CStaticSlotBase& ColorCorrectStatic() {
+    return colorCorrectRecord;
+}
+Vyxlib::CStaticSlotBase& HsvCorrectStatic() {
+    return hsvCorrectRecord;
+}
+
 ColorCorrectRecord& GetColorCorrectRecord() {
-    static ColorCorrectRecord record;
-    return record;
+    return colorCorrectRecord.Get();
 }
 HsvCorrectRecord& GetHsvCorrectRecord() {
-    static HsvCorrectRecord record;
-    return record;
+    return hsvCorrectRecord.Get();
 }
 
 std::array<float, 4> ColorCorrectConstants(const Vyxlib::ColorCorrectValues& values) {

@@ -4,6 +4,7 @@
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
@@ -18,14 +19,15 @@ namespace {
 
 namespace gpu = platform::gpu;
 
+constinit Vyxlib::CStaticSlot<Vyxlib::CColorRenderTarget> backBufferTarget("back-buffer colour target");
+constinit Vyxlib::CStaticSlot<Vyxlib::CDepthRenderTarget> mainDepthTarget("main depth target");
+
 Vyxlib::CColorRenderTarget& BackBufferTarget() {
-    static Vyxlib::CColorRenderTarget target;
-    return target;
+    return backBufferTarget.Get();
 }
 
 Vyxlib::CDepthRenderTarget& MainDepthTarget() {
-    static Vyxlib::CDepthRenderTarget target;
-    return target;
+    return mainDepthTarget.Get();
 }
 
 // Mesa's software rasterisers stand where a software Direct3D driver would.
@@ -46,6 +48,13 @@ void MakeCurrentHere(DeviceDx11* device) {
 }
 
 } // namespace
+
+Vyxlib::CStaticSlotBase& BackBufferTargetStatic() {
+    return backBufferTarget;
+}
+Vyxlib::CStaticSlotBase& MainDepthTargetStatic() {
+    return mainDepthTarget;
+}
 
 DeviceDx11::DeviceDx11() = default;
 

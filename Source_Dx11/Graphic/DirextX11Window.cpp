@@ -3,6 +3,7 @@
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "platform/gpu/Device.h"
 #include "platform/os/DebugLog.h"
@@ -33,9 +34,16 @@ ResolutionEntry ResolutionAt(std::int32_t index) {
         std::clamp<std::int32_t>(index, 0, static_cast<std::int32_t>(ResolutionTable.size()) - 1))];
 }
 
+namespace {
+constinit Vyxlib::CStaticSlot<CDirextX11Window> windowObject("window object");
+} // namespace
+
+Vyxlib::CStaticSlotBase& WindowObjectStatic() {
+    return windowObject;
+}
+
 CDirextX11Window& GetWindowObject() {
-    static CDirextX11Window window;
-    return window;
+    return windowObject.Get();
 }
 
 CDirextX11Window::CDirextX11Window() = default;

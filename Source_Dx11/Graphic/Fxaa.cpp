@@ -4,6 +4,7 @@
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "platform/gpu/Context.h"
@@ -60,9 +61,16 @@ CColorRenderTarget* CFxaa::DrawFromTarget(CColorRenderTarget* dst, CRenderTarget
     return Draw(dst, source != nullptr ? source->GetTexture() : nullptr, device);
 }
 
+namespace {
+constinit CStaticSlot<CFxaa> fxaa("FXAA");
+} // namespace
+
 CFxaa& GetFxaa() {
-    static CFxaa fxaa;
-    return fxaa;
+    return fxaa.Get();
 }
 
 } // namespace Vyxlib
+
+Vyxlib::CStaticSlotBase& FxaaStatic() {
+    return Vyxlib::fxaa;
+}

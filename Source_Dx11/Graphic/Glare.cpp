@@ -7,6 +7,7 @@
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/Shader/EmbeddedShaders.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
@@ -142,9 +143,12 @@ void CScaleBufferBloom::Draw(CColorRenderTarget* dst, sTextureImage* src, CRende
     }
 }
 
+namespace {
+constinit CStaticSlot<CScaleBufferBloom> glare("glare");
+} // namespace
+
 CScaleBufferBloom& GetGlare() {
-    static CScaleBufferBloom glare;
-    return glare;
+    return glare.Get();
 }
 
 int CHighlightTarget::CreateBuffer() {
@@ -303,4 +307,8 @@ void DrawGlareComposite(CScaleBufferBloom* glare, sTextureImage* src, std::int32
 void DrawGlareStep(Vyxlib::CColorRenderTarget* dst, sTextureImage* src, std::int32_t entry,
                    CRenderDevice* device) {
     Vyxlib::GetGlare().Draw(dst, src, GetGlareMaskTarget(), entry, device);
+}
+
+Vyxlib::CStaticSlotBase& GlareStatic() {
+    return Vyxlib::glare;
 }

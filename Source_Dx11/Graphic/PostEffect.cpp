@@ -10,6 +10,7 @@
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
@@ -39,23 +40,23 @@ constexpr std::uint32_t kPEUV = MakeShaderTag("PEUV");
 constexpr std::uint32_t kCP00 = MakeShaderTag("CP00");
 constexpr std::uint32_t kLNDP = MakeShaderTag("LNDP");
 
+// Members in the engine's start-up order (the depth copy comes much later, on its own).
 struct PostEffectState {
     std::array<CColorRenderTarget, 2> m_Buffer;
-    std::array<Vyxlib::CTextureUser, 2> m_Texture;
-    Vyxlib::CTextureUser m_ResultTexture;
-    std::int32_t m_Index = 0;
-    std::uint8_t m_Active = 0;
-    std::uint8_t m_Created = 0;
-
-    CColorRenderTarget m_Result;
     CColorRenderTarget m_LinearDepth;
-    CColorRenderTarget m_DepthCopy;
+    std::array<Vyxlib::CTextureUser, 2> m_Texture;
+    CColorRenderTarget m_Result;
+    Vyxlib::CTextureUser m_ResultTexture;
     CColorRenderTarget m_SceneCopy;
     CColorRenderTarget m_PreviousFrame;
     CColorRenderTarget m_SceneFloat;
     CColorRenderTarget m_DofMask;
     CColorRenderTarget m_GlareMask;
     CDepthRenderTarget m_Depth;
+
+    std::int32_t m_Index = 0;
+    std::uint8_t m_Active = 0;
+    std::uint8_t m_Created = 0;
 
     std::shared_ptr<gpu::Buffer> m_QuadVertices;
     std::shared_ptr<gpu::Buffer> m_QuadIndices;
@@ -64,9 +65,14 @@ struct PostEffectState {
     Vyxlib::IAppendPostEffect* m_Appended = nullptr;
 };
 
+constinit Vyxlib::CStaticSlot<PostEffectState> postEffectState("post-effect targets");
+constinit Vyxlib::CStaticSlot<CColorRenderTarget> depthCopyTarget("depth copy target");
+
 PostEffectState& State() {
-    static PostEffectState state;
-    return state;
+    return postEffectState.Get();
+}
+CColorRenderTarget& DepthCopy() {
+    return depthCopyTarget.Get();
 }
 
 gpu::Device* Device() {
@@ -134,6 +140,13 @@ void FxaaWhenOn(sTextureImage*& src, CRenderDevice* device) {
 }
 
 } // namespace
+
+Vyxlib::CStaticSlotBase& PostEffectTargetsStatic() {
+    return postEffectState;
+}
+Vyxlib::CStaticSlotBase& DepthCopyTargetStatic() {
+    return depthCopyTarget;
+}
 
 namespace Vyxlib {
 
@@ -268,7 +281,7 @@ void CreatePostEffectTargets(std::int32_t width, std::int32_t height) {
     s.m_Texture[1].SetImage(s.m_Buffer[1].GetTexture());
     s.m_ResultTexture.SetImage(s.m_Result.GetTexture());
     CreateColorTarget(s.m_LinearDepth, w, h, gpu::Format::kR32Float);
-    CreateColorTarget(s.m_DepthCopy, w, h, gpu::Format::kR32Float);
+    CreateColorTarget(DepthCopy(), w, h, gpu::Format::kR32Float);
     CreateColorTarget(s.m_SceneCopy, w, h, gpu::Format::kR8G8B8A8Unorm);
     CreateColorTarget(s.m_PreviousFrame, w, h, gpu::Format::kR8G8B8A8Unorm);
     CreateColorTarget(s.m_SceneFloat, w, h, gpu::Format::kR16G16B16A16Float);
@@ -282,7 +295,7 @@ void CreatePostEffectTargets(std::int32_t width, std::int32_t height) {
 void ReleasePostEffectTargets() {
     PostEffectState& s = State();
     for (CColorRenderTarget* target :
-         {&s.m_Buffer[0], &s.m_Buffer[1], &s.m_Result, &s.m_LinearDepth, &s.m_DepthCopy, &s.m_SceneCopy,
+         {&s.m_Buffer[0], &s.m_Buffer[1], &s.m_Result, &s.m_LinearDepth, &DepthCopy(), &s.m_SceneCopy,
           &s.m_PreviousFrame, &s.m_SceneFloat, &s.m_DofMask, &s.m_GlareMask}) {
         target->Release();
     }
@@ -455,7 +468,7 @@ CColorRenderTarget* GetSceneCopyTarget() {
     return &State().m_SceneCopy;
 }
 CColorRenderTarget* GetDepthCopyTarget() {
-    return &State().m_DepthCopy;
+    return &DepthCopy();
 }
 CColorRenderTarget* GetLinearDepthTarget() {
     return &State().m_LinearDepth;
@@ -520,9 +533,8 @@ void CopySceneColorSingle(CRenderDevice* device) {
 }
 
 void CopyDepthToTarget(CRenderDevice* device) {
-    PostEffectState& s = State();
-    s.m_DepthCopy.Begin(device);
+    DepthCopy().Begin(device);
     Vyxlib::CTextureUser depth(GetMainDepthTarget()->GetTexture());
     RenderCopyTexture(nullptr, &depth, device);
-    s.m_DepthCopy.End(device);
+    DepthCopy().End(device);
 }

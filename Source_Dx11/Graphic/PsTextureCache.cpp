@@ -2,6 +2,7 @@
 
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/Graphic/TextureDx11.h"
 #include "platform/gpu/Context.h"
@@ -37,15 +38,24 @@ void Commit(const CRenderDevice* device, bool vertexStage) {
 
 } // namespace
 
-std::array<PsTextureEntry, kPsTextureSlotCount>& PsTextureCache() {
-    static std::array<PsTextureEntry, kPsTextureSlotCount> cache = [] {
-        std::array<PsTextureEntry, kPsTextureSlotCount> entries{};
+namespace {
+
+// Every slot cleared, each entry knowing its slot number.
+struct PsTextureSlots {
+    PsTextureSlots() {
         for (std::uint32_t i = 0; i < kPsTextureSlotCount; ++i) {
-            entries[i].m_Slot = i;
+            m_Entries[i].m_Slot = i;
         }
-        return entries;
-    }();
-    return cache;
+    }
+    std::array<PsTextureEntry, kPsTextureSlotCount> m_Entries{};
+};
+// No exit step: targets released at exit still clear their records from it.
+constinit CStaticSlot<PsTextureSlots> psTextureSlots("pixel-shader texture-slot cache", true);
+
+} // namespace
+
+std::array<PsTextureEntry, kPsTextureSlotCount>& PsTextureCache() {
+    return psTextureSlots.Get().m_Entries;
 }
 
 void ResetPsTextures(std::uint32_t first, std::uint32_t count) {
@@ -97,3 +107,7 @@ void ClearPsTextures(std::uint32_t first, std::uint32_t count, const CRenderDevi
 }
 
 } // namespace Vyxlib
+
+Vyxlib::CStaticSlotBase& PsTextureCacheStatic() {
+    return Vyxlib::psTextureSlots;
+}

@@ -1,6 +1,7 @@
 #include "Source_Dx11/Graphic/Shader.h"
 
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/Shader/EmbeddedShaders.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
@@ -50,9 +51,20 @@ using Vyxlib::CCsShader;
 using Vyxlib::CPsShader;
 using Vyxlib::CVsShader;
 
-template <typename T> std::vector<std::unique_ptr<T>>& List() {
-    static std::vector<std::unique_ptr<T>> list;
-    return list;
+template <typename T> using ShaderList = std::vector<std::unique_ptr<T>>;
+constinit Vyxlib::CStaticSlot<ShaderList<CVsShader>> vsShaderList("vertex-shader list");
+constinit Vyxlib::CStaticSlot<ShaderList<CPsShader>> psShaderList("pixel-shader list");
+constinit Vyxlib::CStaticSlot<ShaderList<CCsShader>> csShaderList("compute-shader list");
+
+template <typename T> ShaderList<T>& List();
+template <> ShaderList<CVsShader>& List<CVsShader>() {
+    return vsShaderList.Get();
+}
+template <> ShaderList<CPsShader>& List<CPsShader>() {
+    return psShaderList.Get();
+}
+template <> ShaderList<CCsShader>& List<CCsShader>() {
+    return csShaderList.Get();
 }
 
 template <typename T> int IndexOf(std::uint32_t tag, std::uint32_t variant) {
@@ -195,6 +207,15 @@ const EmbeddedShader* FindEmbeddedShader(const char* tag, std::uint32_t variant,
     return nullptr;
 }
 
+const char* FindEmbeddedInclude(const char* name) {
+    for (const EmbeddedInclude* entry = kEmbeddedIncludes; entry->m_Name[0] != '\0'; ++entry) {
+        if (std::strcmp(entry->m_Name, name) == 0) {
+            return entry->m_Source;
+        }
+    }
+    return nullptr;
+}
+
 bool RegisterEngineShaders(platform::gpu::Device& device) {
     struct EngineShader {
         const char* m_Tag;
@@ -234,4 +255,14 @@ void ReleaseShaders() {
     List<CVsShader>().clear();
     List<CPsShader>().clear();
     List<CCsShader>().clear();
+}
+
+Vyxlib::CStaticSlotBase& VsShaderListStatic() {
+    return vsShaderList;
+}
+Vyxlib::CStaticSlotBase& PsShaderListStatic() {
+    return psShaderList;
+}
+Vyxlib::CStaticSlotBase& CsShaderListStatic() {
+    return csShaderList;
 }

@@ -1,6 +1,7 @@
 #include "Source_Dx11/Graphic/ShaderParams.h"
 
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStatics.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
 #include "platform/os/DebugLog.h"
@@ -55,19 +56,25 @@ struct MaterialParamState {
     Vector4 m_ExtraColors[3] = {kOnes, kOnes, kOnes};
 };
 
+// The draw side's copy marks the word the commit reads.
+struct DrawParamSet : CShaderParamSet {
+    DrawParamSet() : CShaderParamSet(&ShaderDirtyWord) {}
+};
+// Plain values without an exit step.
+constinit Vyxlib::CStaticSlot<DrawParamSet> drawSet("draw-side shader constants", true);
+constinit Vyxlib::CStaticSlot<CShaderParamSet> updateSet("update-side shader constants", true);
+constinit Vyxlib::CStaticSlot<MaterialParamState> materialState("material parameters", true);
+
 CShaderParamSet& DrawSet() {
-    static CShaderParamSet set(&ShaderDirtyWord);
-    return set;
+    return drawSet.Get();
 }
 
 CShaderParamSet& UpdateSet() {
-    static CShaderParamSet set;
-    return set;
+    return updateSet.Get();
 }
 
 MaterialParamState& Material() {
-    static MaterialParamState state;
-    return state;
+    return materialState.Get();
 }
 
 // The six plain groups' buffers in creation order: Constants, Shadow, Outline, Param, Color, Blur.
@@ -82,6 +89,16 @@ float& MaterialParamAt(ShaderGroupParam& param, std::uint32_t index) {
 }
 
 } // namespace
+
+Vyxlib::CStaticSlotBase& DrawShaderParamsStatic() {
+    return drawSet;
+}
+Vyxlib::CStaticSlotBase& UpdateShaderParamsStatic() {
+    return updateSet;
+}
+Vyxlib::CStaticSlotBase& MaterialParamsStatic() {
+    return materialState;
+}
 
 bool IsSameVector(const Vector4& a, const Vector4& b) {
     return std::fabs(a.x - b.x) <= FLT_MIN && std::fabs(a.y - b.y) <= FLT_MIN &&

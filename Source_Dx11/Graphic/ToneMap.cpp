@@ -4,6 +4,7 @@
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
+#include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
@@ -24,9 +25,10 @@ struct LumaMeasure {
     float m_Average = 0.0f;
 };
 
+constinit Vyxlib::CStaticSlot<LumaMeasure> luma("luminance targets");
+
 LumaMeasure& Luma() {
-    static LumaMeasure luma;
-    return luma;
+    return luma.Get();
 }
 
 gpu::Device* Device() {
@@ -40,9 +42,19 @@ Vyxlib::ToneMapValues& ToneMapRecord::Values() const {
     return Vyxlib::GetDrawRenderSettings().m_ToneMap;
 }
 
+namespace {
+constinit Vyxlib::CStaticSlot<ToneMapRecord> toneMapRecord("tone-map buffer");
+} // namespace
+
+Vyxlib::CStaticSlotBase& LuminanceTargetsStatic() {
+    return luma;
+}
+Vyxlib::CStaticSlotBase& ToneMapStatic() {
+    return toneMapRecord;
+}
+
 ToneMapRecord& GetToneMapRecord() {
-    static ToneMapRecord record;
-    return record;
+    return toneMapRecord.Get();
 }
 
 std::array<float, 4> ToneMapConstants(const Vyxlib::ToneMapValues& values) {

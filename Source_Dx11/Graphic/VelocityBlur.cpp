@@ -6,6 +6,7 @@
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
@@ -27,9 +28,12 @@ void CVelocityBlur::SetScale(float scale) {
     GetRenderSettings().m_VelocityBlur.SetScale(scale);
 }
 
+namespace {
+constinit CStaticSlot<CVelocityBlur> velocityBlur("velocity blur");
+} // namespace
+
 CVelocityBlur& GetVelocityBlur() {
-    static CVelocityBlur blur;
-    return blur;
+    return velocityBlur.Get();
 }
 
 std::array<float, 4> VelocityBlurConstants(const VelocityBlurValues& values) {
@@ -93,4 +97,8 @@ void DrawVelocityBlur(Vyxlib::CColorRenderTarget* dst, Vyxlib::sTextureImage* co
 void DrawVelocityBlurFromTarget(Vyxlib::CColorRenderTarget* dst, Vyxlib::CRenderTarget* colour,
                                 Vyxlib::sTextureImage* depth, Vyxlib::CRenderDevice* device) {
     DrawVelocityBlur(dst, colour != nullptr ? colour->GetTexture() : nullptr, depth, device);
+}
+
+Vyxlib::CStaticSlotBase& VelocityBlurStatic() {
+    return Vyxlib::velocityBlur;
 }

@@ -1,5 +1,6 @@
 #include "Source_Dx11/Io/FileIO.h"
 
+#include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/System/Mutex.h"
 #include "Source_Dx11/System/Thread.h"
 
@@ -25,7 +26,11 @@ struct FileSlot {
 };
 
 FileSlot g_slots[CFileIO::kSlots];
-Vyxlib::CMutex g_lock;
+constinit Vyxlib::CStaticSlot<Vyxlib::CMutex> fileLock("file-service lock");
+
+Vyxlib::CMutex& Lock() {
+    return fileLock.Get();
+}
 
 FileSlot* Slot(std::int32_t slot) {
     if (slot < 0 || slot >= CFileIO::kSlots || g_slots[slot].state == -1) {
@@ -52,7 +57,7 @@ std::int32_t OpenWith(const char* path, const char* mode) {
     if (path == nullptr) {
         return -1;
     }
-    Vyxlib::CMutexGuard guard(g_lock);
+    Vyxlib::CMutexGuard guard(Lock());
     for (std::int32_t i = 0; i < CFileIO::kSlots; ++i) {
         FileSlot& slot = g_slots[i];
         if (slot.state != -1) {
@@ -90,7 +95,7 @@ std::uint32_t AsyncRead(void* argument) {
 }
 
 std::int32_t StartAsync(std::int32_t index, void* buffer, std::uint32_t size, std::uint32_t offset) {
-    Vyxlib::CMutexGuard guard(g_lock);
+    Vyxlib::CMutexGuard guard(Lock());
     FileSlot* slot = Slot(index);
     if (slot == nullptr) {
         return -1;
@@ -126,6 +131,10 @@ std::int32_t StartAsync(std::int32_t index, void* buffer, std::uint32_t size, st
 
 } // namespace
 
+Vyxlib::CStaticSlotBase& FileServiceLockStatic() {
+    return fileLock;
+}
+
 void CFileIO::Init() {
     for (FileSlot& slot : g_slots) {
         slot.stream = nullptr;
@@ -143,13 +152,13 @@ std::int32_t CFileIO::OpenWrite(const char* path) {
 }
 
 std::int32_t CFileIO::GetSize(std::int32_t slot) {
-    Vyxlib::CMutexGuard guard(g_lock);
+    Vyxlib::CMutexGuard guard(Lock());
     const FileSlot* file = Slot(slot);
     return file == nullptr ? -1 : file->fileSize;
 }
 
 std::int32_t CFileIO::Read(std::int32_t slot, void* buffer, std::uint64_t capacity) {
-    Vyxlib::CMutexGuard guard(g_lock);
+    Vyxlib::CMutexGuard guard(Lock());
     FileSlot* file = Slot(slot);
     if (file == nullptr) {
         return -1;
@@ -160,7 +169,7 @@ std::int32_t CFileIO::Read(std::int32_t slot, void* buffer, std::uint64_t capaci
 }
 
 std::int32_t CFileIO::ReadEx(std::int32_t slot, void* buffer, std::uint32_t size) {
-    Vyxlib::CMutexGuard guard(g_lock);
+    Vyxlib::CMutexGuard guard(Lock());
     FileSlot* file = Slot(slot);
     if (file == nullptr) {
         return -1;
@@ -174,7 +183,7 @@ std::int32_t CFileIO::ReadEx(std::int32_t slot, void* buffer, std::uint32_t size
 }
 
 std::int32_t CFileIO::ReadAll(std::int32_t slot, void* buffer, std::uint64_t capacity) {
-    Vyxlib::CMutexGuard guard(g_lock);
+    Vyxlib::CMutexGuard guard(Lock());
     FileSlot* file = Slot(slot);
     if (file == nullptr || file->fileSize < 0) {
         return -1;
@@ -188,7 +197,7 @@ std::int32_t CFileIO::ReadAll(std::int32_t slot, void* buffer, std::uint64_t cap
 }
 
 std::int32_t CFileIO::Write(std::int32_t slot, const void* buffer, std::uint32_t size) {
-    Vyxlib::CMutexGuard guard(g_lock);
+    Vyxlib::CMutexGuard guard(Lock());
     FileSlot* file = Slot(slot);
     if (file == nullptr) {
         return -1;
@@ -201,7 +210,7 @@ std::int32_t CFileIO::Write(std::int32_t slot, const void* buffer, std::uint32_t
 }
 
 std::int32_t CFileIO::Close(std::int32_t slot) {
-    Vyxlib::CMutexGuard guard(g_lock);
+    Vyxlib::CMutexGuard guard(Lock());
     FileSlot* file = Slot(slot);
     if (file == nullptr) {
         return -1;

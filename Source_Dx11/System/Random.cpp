@@ -1,12 +1,14 @@
 #include "Source_Dx11/System/Random.h"
 
+#include "Source_Dx11/Graphic/RenderStatics.h"
 #include "platform/os/Clock.h"
 
 #include <atomic>
 
 namespace {
 
-Mt19937 globalGenerator; // seeded with the default seed until the engine starts
+// Seeded with the default seed until the engine starts; no exit step.
+constinit Vyxlib::CStaticSlot<Mt19937> globalGenerator("random generator", true);
 
 // The state of the 15-bit linear congruential rand, 1 until seeded.
 std::atomic<std::uint32_t> randState{1};
@@ -25,6 +27,10 @@ template <typename T> T InRange(T low, T max, T r) {
 }
 
 } // namespace
+
+Vyxlib::CStaticSlotBase& RandomGeneratorStatic() {
+    return globalGenerator;
+}
 
 MtBase* RandomSlots[kRandomSlotCount] = {};
 std::int32_t RandomSlotIndex = 0;
@@ -52,8 +58,8 @@ std::uint32_t GetRandomTimeSeed() {
 }
 
 bool InitRandom() {
-    globalGenerator.Seed(GetRandomTimeSeed());
-    RandomSlots[0] = &globalGenerator;
+    globalGenerator.Get().Seed(GetRandomTimeSeed());
+    RandomSlots[0] = &globalGenerator.Get();
     RandomSlotIndex = 0;
     return true;
 }

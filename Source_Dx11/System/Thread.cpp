@@ -1,5 +1,6 @@
 #include "Source_Dx11/System/Thread.h"
 
+#include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/System/FormatText.h"
 #include "platform/os/DebugLog.h"
 
@@ -32,10 +33,12 @@ struct ThreadTable {
     std::mutex lock;
 };
 
-// Never destroyed: a thread nobody waited for may still run while the process ends.
+// Kept through the exit steps: a thread nobody waited for may still run while the process ends, and
+// destroying its joinable handle would abort the process.
+constinit Vyxlib::CStaticSlot<ThreadTable> threadTable("thread table", true);
+
 ThreadTable& Table() {
-    static ThreadTable* table = new ThreadTable;
-    return *table;
+    return threadTable.Get();
 }
 
 CThread::Slot* SlotAt(int index) {
@@ -43,6 +46,10 @@ CThread::Slot* SlotAt(int index) {
 }
 
 } // namespace
+
+Vyxlib::CStaticSlotBase& ThreadTableStatic() {
+    return threadTable;
+}
 
 int CThread::Create(Entry entry, void* argument) {
     std::lock_guard<std::mutex> guard(Table().lock);

@@ -1,7 +1,7 @@
 #pragma once
 // A small shadow scene on the engine's device for tests and benchmarks: boxes that cast through the
-// cascade renderer with the "VSM0" caster shader, and a ground plane drawn by a receiver shader that
-// applies the exponential-variance test to the cascade map.
+// cascade renderer with the "VSM0" caster shader, and a ground plane drawn by the receivers' shadow test
+// on the cascade map.
 
 #include "GameRender/CascadeVariantShadowRender.h"
 #include "GameRender/ShadowCaster.h"
@@ -19,6 +19,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace shadow_scene {
@@ -44,84 +45,36 @@ void main() {
 }
 )glsl";
 
-// The receiving side of the cascade map: cascade by view depth, quadrant placement as the casters,
-// Chebyshev's bound on the moments, and the blend across the overlap of two cascades.
-inline const char* const kReceiverPs = R"glsl(#version 450
-layout(std140, row_major, binding = 18) uniform ShadowPs {
-    mat4 m_ShadowMatrix;
-    mat4 m_ShadowFieldMatrix;
-    mat4 m_CascadeMatrix[4];
-    vec4 m_CascadeBorder[2];
-    vec4 m_CascadeValid;
-    vec4 m_ShadowParam;
-    vec4 m_ShadowDir;
-    vec4 m_VariantPower;
-    vec4 m_ExShadowParam[2];
-};
-layout(binding = 15) uniform sampler2D shadowFieldMap;
+// The production receiver body under a plain grey: 0.2 in full shadow, 1 when lit.
+inline std::string ReceiverPs() {
+    const char* body = FindEmbeddedInclude("ShadowReceiver.ps.glsl.inc");
+    return std::string("#version 450\n") + (body != nullptr ? body : "") + R"glsl(
 layout(location = 0) in vec4 vWorld;
 layout(location = 1) in float vDepth;
 layout(location = 0) out vec4 color;
-
-float CascadeLit(int k) {
-    vec4 clip = vWorld * m_CascadeMatrix[k];
-    vec4 q = vec4(0.5 * clip.x + (float(k & 1) - 0.5) * clip.w, 0.5 * clip.y + (float(k >> 1) - 0.5) * clip.w,
-                  clip.z, clip.w);
-    float u = q.x / q.w * 0.5 + 0.5;
-    float v = q.y / q.w * 0.5 + 0.5;
-    float u0 = float(k & 1) * 0.5;
-    float v0 = float(k >> 1) * 0.5;
-    if (!(u > u0 && u < u0 + 0.5 && v > v0 && v < v0 + 0.5)) {
-        return 1.0;
-    }
-    vec2 moments = texture(shadowFieldMap, vec2(u, 1.0 - v)).xy;
-    float d = q.z / q.w * 0.5 + 0.5;
-    float x = exp(m_ExShadowParam[1].z * (pow(d, m_ExShadowParam[1].y) - m_ShadowParam[k]));
-    if (moments.x < x) {
-        float variance = max(moments.y - moments.x * moments.x, 0.0);
-        float gap = max(x - moments.x, 0.0);
-        return clamp(pow(variance / (variance + gap * gap), m_VariantPower[k]), 0.0, 1.0);
-    }
-    return 1.0;
-}
-
 void main() {
-    float lit = 1.0;
-    if (m_ExShadowParam[0].x >= 1.0) {
-        int k = 0;
-        int k2 = 0;
-        for (int i = 0; i < 4; ++i) {
-            if (m_CascadeValid[i] > 0.0 && m_CascadeBorder[1][i] < vDepth) {
-                ++k;
-            }
-            if (m_CascadeValid[i] > 0.0 && m_CascadeBorder[0][i] < vDepth) {
-                ++k2;
-            }
-        }
-        k = min(k, 3);
-        k2 = min(k2, 3);
-        lit = CascadeLit(k);
-        if (k != k2) {
-            float s = (vDepth - m_CascadeBorder[0][k2 - 1]) / (m_CascadeBorder[1][k] - m_CascadeBorder[0][k2 - 1]);
-            lit = mix(lit, CascadeLit(k2), s);
-        }
-    }
-    color = vec4(vec3(0.2 + 0.8 * lit), 1.0);
+    color = vec4(vec3(0.2 + 0.8 * ReceiveShadow(vWorld, vDepth, vec3(0.0, 1.0, 0.0))), 1.0);
 }
 )glsl";
+}
+
+// Both stages of an embedded pass under its tag and variant.
+inline bool RegisterEmbeddedPass(const char (&tag)[5], std::uint32_t variant, platform::gpu::Device& device) {
+    const EmbeddedShader* vs = FindEmbeddedShader(tag, variant, false);
+    const EmbeddedShader* ps = FindEmbeddedShader(tag, variant, true);
+    return vs != nullptr && ps != nullptr &&
+           RegisterVsShader(MakeShaderTag(tag), variant, vs->m_Source, std::strlen(vs->m_Source), device) >=
+               0 &&
+           RegisterPsShader(MakeShaderTag(tag), variant, ps->m_Source, std::strlen(ps->m_Source), device) >=
+               0;
+}
 
 inline bool RegisterShaders(platform::gpu::Device& device) {
-    const EmbeddedShader* vs = FindEmbeddedShader("VSM0", kCasterVariant, false);
-    const EmbeddedShader* ps = FindEmbeddedShader("VSM0", kCasterVariant, true);
-    if (vs == nullptr || ps == nullptr) {
-        return false;
-    }
-    return RegisterVsShader(MakeShaderTag("VSM0"), kCasterVariant, vs->m_Source, std::strlen(vs->m_Source),
-                            device) >= 0 &&
-           RegisterPsShader(MakeShaderTag("VSM0"), kCasterVariant, ps->m_Source, std::strlen(ps->m_Source),
-                            device) >= 0 &&
+    const std::string receiverPs = ReceiverPs();
+    return RegisterEmbeddedPass("VSM0", kCasterVariant, device) &&
+           FindEmbeddedInclude("ShadowReceiver.ps.glsl.inc") != nullptr &&
            RegisterVsShader(kReceiverTag, 1, kReceiverVs, std::strlen(kReceiverVs), device) >= 0 &&
-           RegisterPsShader(kReceiverTag, 1, kReceiverPs, std::strlen(kReceiverPs), device) >= 0;
+           RegisterPsShader(kReceiverTag, 1, receiverPs.c_str(), receiverPs.size(), device) >= 0;
 }
 
 // Vertices of a vertex-format mask with only the position filled in.

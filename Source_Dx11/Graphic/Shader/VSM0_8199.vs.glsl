@@ -1,0 +1,4 @@
+#version 450
+// Skinned opaque shadow caster.
+#define SKINNED
+#include "ShadowCaster.vs.glsl.inc"
