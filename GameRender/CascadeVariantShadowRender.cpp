@@ -116,7 +116,7 @@ void MakeLookAtView(Matrix44* out, const Vector4& eye, const Vector4& target, co
         *out = kIdentityMatrix;
         return;
     }
-    MakeLookAtMatrix(out, eye, {eye.x - target.x, eye.y - target.y, eye.z - target.z, 0.0f}, up);
+    MakeLookAtFromPoints(out, eye, target, up);
 }
 
 bool CascadeVolume::TestBox(const Vector4& boxMin, const Vector4& boxMax) const {
@@ -303,15 +303,22 @@ void CCascadeVariantShadowRender::FitLightCameras() {
 
 void CCascadeVariantShadowRender::BeginShadowPass(std::int32_t) {
     Vyxlib::CImmediateRenderDevice device;
+    // Fitted also when nothing casts, so the receivers project with this frame's cascades: a light
+    // camera never fitted looks from the origin and gives their filtering huge footprints.
+    FitLightCameras();
     if (m_HasCasters == 0) {
         // The blurred map would otherwise keep the last frame's shadows while still bound for the
-        // receivers: the empty map goes through the blur too.
-        UnbindShadowTextures();
-        m_ShadowMap.BeginCaster(&device);
-        m_ShadowMap.EndCaster(&device);
+        // receivers: the empty map goes through the blur too. Once it has, the targets keep it until
+        // something casts again, so later empty frames draw nothing.
+        if (!m_MapIsEmpty) {
+            UnbindShadowTextures();
+            m_ShadowMap.BeginCaster(&device);
+            m_ShadowMap.EndCaster(&device);
+            m_MapIsEmpty = true;
+        }
         return;
     }
-    FitLightCameras();
+    m_MapIsEmpty = false;
     UnbindShadowTextures();
     m_ShadowMap.BeginCaster(&device);
     UploadCascadeMatrices();

@@ -59,6 +59,9 @@ public:
     std::uint8_t m_HasCasters = 0;
 
 private:
+    // The blurred targets hold the blurred empty map and nothing has been drawn into the map since.
+    bool m_MapIsEmpty = false;
+
     void SetupCascadeCameras(Vyxlib::CCamera& camera);
     void ComputeCascadeShadowCamera(std::int32_t index, Vector4 lightDirection, Vector4 corners[8]);
     void UploadCascadeMatrices();

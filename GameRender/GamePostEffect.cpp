@@ -38,6 +38,10 @@ float FaceWeight(float distance, float fade) {
 
 } // namespace
 
+CGamePostEffect::~CGamePostEffect() {
+    Unregister();
+}
+
 CGamePostEffect::CGamePostEffect() {
     if (s_InstanceCount >= kGamePostEffectInstanceCapacity) {
         // No entry is left; this controller works but the character code cannot reach it.
@@ -80,14 +84,25 @@ void CGamePostEffect::Exit() {
     // Overlays this controller created leave with it (CCast::Exit joins with the UI framework; none
     // can be created before then).
     Clear();
+    Unregister();
+}
+
+void CGamePostEffect::Unregister() {
     if (!m_Registered) {
         return;
     }
     m_Registered = false;
-    if (s_InstanceCount > 0) {
-        s_Instances[s_InstanceCount] = nullptr;
-        --s_InstanceCount;
+    // Controllers normally leave in the reverse order of their creation; one that leaves early takes
+    // its own entry, not the current controller's, so no entry is left pointing at it.
+    CGamePostEffect** const first = s_Instances + 1;
+    CGamePostEffect** const end = first + s_InstanceCount;
+    CGamePostEffect** const own = std::find(first, end, this);
+    if (own == end) {
+        return;
     }
+    std::copy(own + 1, end, own);
+    *(end - 1) = nullptr;
+    --s_InstanceCount;
 }
 
 CGamePostEffect* CGamePostEffect::GetCurrent() {
@@ -231,10 +246,11 @@ void CGamePostEffect::UpdateFrom(const Vector4* castPosition) {
             FindArea(*m_AreaRef, point, &m_SetId, &m_AreaWeight);
         }
         // Without an area test the preset's own set is still reloaded when it changed: a stage back
-        // from a fixed phase must not keep the fixed look.
+        // from a fixed phase must not keep the fixed look. A running blend reloads its target every
+        // frame, or each step would blend the last step's result again and never arrive.
         const bool tracksNothing = castPosition == nullptr && m_Camera == nullptr;
-        if ((testArea || !tracksNothing) &&
-            (m_BlendLength != 0 || m_SetId != m_LastSetId || m_AreaWeight != m_LastAreaWeight)) {
+        const bool changed = m_SetId != m_LastSetId || m_AreaWeight != m_LastAreaWeight;
+        if (m_BlendLength != 0 || ((testArea || !tracksNothing) && changed)) {
             const SceneParam baseBlock = LoadSet(base);
             if (m_AreaWeight > 0.0f) {
                 BlendSceneParam(&m_Current, LoadSet(m_SetId), baseBlock, m_AreaWeight);

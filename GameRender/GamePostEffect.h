@@ -27,10 +27,13 @@ class CGamePostEffect {
 public:
     // Registers in the instance list (a full list refuses with a log line) and clears every field.
     CGamePostEffect();
+    // Leaves the instance list when the scene drops it without Exit.
+    ~CGamePostEffect();
     CGamePostEffect(const CGamePostEffect&) = delete;
     CGamePostEffect& operator=(const CGamePostEffect&) = delete;
 
-    // Clears every field and leaves the instance list (only if this controller is in it).
+    // Clears every field and leaves the instance list (only if this controller is in it; its own entry
+    // even when it is not the current one).
     void Exit();
 
     void SetPreset(std::int32_t n);
@@ -89,6 +92,7 @@ public:
 
 private:
     void Clear();
+    void Unregister();
     void ApplyBlock();
 
     bool m_Registered = false;

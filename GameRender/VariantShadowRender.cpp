@@ -13,9 +13,8 @@ constexpr float kLightNear = 0.01f;
 constexpr float kLightFar = 200.0f;
 constexpr float kEyeDistance = 50.0f;
 constexpr float kTargetDistance = 15.0f;
-// Far below the largest float, whose weighted sums overflow in the blur (and a zero weight of the next
-// pass turns the infinity into NaN).
-constexpr float kLargestMoment = 1e38f;
+// Capped like the cascade map's clear value, so the blur cannot overflow to infinity and NaN.
+constexpr float kLargestMoment = Vyxlib::kShadowCascadeClear;
 
 // All four components over the length of x, y and z; a zero vector stays zero.
 Vector4 NormalizedByXyz(Vector4 v) {

@@ -1,12 +1,14 @@
-// One frame's cascade shadows at 1280 x 720, headless on Mesa's software rasteriser: set-up of the four
-// cascades, the reach test of every caster box, the caster pass into the 1536 x 1536 map, and (second
-// benchmark) a ground plane receiving the shadows; each frame ends with a one-texel read-back so the
-// GPU work is counted.
+// One frame's cascade shadows on a 1280 x 720 screen, headless on Mesa's software rasteriser: set-up of
+// the four cascades, the reach test of every caster box, the caster pass into the 1536 x 1536 map with
+// its blur (whose constants follow the screen size), and (second benchmark) a 1280 x 720 ground plane
+// receiving the shadows. Each frame ends with a one-texel read-back so the GPU work is counted; one
+// frame before the timing lets the driver build its shader variants.
 #include "GameRender/CascadeVariantShadowRender.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
+#include "Source_Dx11/Graphic/Screen.h"
 #include "platform/window/SdlSystem.h"
 #include "tests/GameRender/ShadowScene.h"
 
@@ -25,10 +27,13 @@ void CascadeShadowFrame(benchmark::State& state, bool receivers) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     platform::window::SdlSystem sdl;
     SetScreenModeValue(kScreenWindowed);
-    SetResolutionIndex(0);
+    SetResolutionIndex(kDefaultResolutionIndex);
     if (!sdl.Ok() || !Vyxlib::InitSystem()) {
         state.SkipWithError("no window or device");
         return;
+    }
+    if (GetScreenWidthF() != 1280.0f || GetScreenHeightF() != 720.0f) {
+        state.SkipWithError("the screen is not 1280 x 720");
     }
     gpu::Device& device = *GetDeviceObject()->m_Device;
     Vyxlib::InitRenderStates(device);
@@ -48,6 +53,7 @@ void CascadeShadowFrame(benchmark::State& state, bool receivers) {
         camera.SetEye({0.0f, 14.0f, 30.0f, 1.0f});
         camera.SetTarget({0.0f, 0.0f, 0.0f, 1.0f});
         camera.SetNearFar(0.5f, 200.0f);
+        camera.SetAspect(1280.0f / 720.0f);
         camera.Calc(1.0f);
         camera.Flip();
         const std::shared_ptr<gpu::Buffer> boxBuffer = MakeVertexBuffer(device, UnitBox(), kCasterVariant);
@@ -76,24 +82,27 @@ void CascadeShadowFrame(benchmark::State& state, bool receivers) {
         target.SetSize(1280, 720, 0);
         target.Create();
         Vyxlib::CImmediateRenderDevice renderDevice;
-        for (auto _ : state) {
+        const auto frame = [&] {
             CastShadows(*renderer, camera, {0.4f, -1.0f, 0.3f, 0.0f}, casts);
             target.Begin(&renderDevice);
             renderer->BindShadowMap();
-            if (!receivers) {
-                target.End(&renderDevice);
-                bench::WaitForGpu(device, *target.m_Image.m_Texture);
-                continue;
+            if (receivers) {
+                ApplySampler(15, renderDevice);
+                GetDrawShaderParams().SetExShadowSwitch(0, true);
+                GetDrawShaderParams().SetExShadowSwitch(1, true);
+                SetCameraConstants(camera);
+                SetShaderWorldMatrix(kIdentityMatrix);
+                SetShaders(kReceiverTag, 1, renderDevice);
+                DrawBuffer(plane.get(), 1, 6, 1);
             }
-            ApplySampler(15, renderDevice);
-            GetDrawShaderParams().SetExShadowSwitch(0, true);
-            GetDrawShaderParams().SetExShadowSwitch(1, true);
-            SetCameraConstants(camera);
-            SetShaderWorldMatrix(kIdentityMatrix);
-            SetShaders(kReceiverTag, 1, renderDevice);
-            DrawBuffer(plane.get(), 1, 6, 1);
             target.End(&renderDevice);
             bench::WaitForGpu(device, *target.m_Image.m_Texture);
+        };
+        if (!state.error_occurred()) {
+            frame();
+        }
+        for (auto _ : state) {
+            frame();
         }
         ReleaseSharedCascadeShadowRender(renderer);
     }
@@ -112,7 +121,14 @@ void FrameWithReceivers(benchmark::State& state) {
     CascadeShadowFrame(state, true);
 }
 
-BENCHMARK(CasterPass)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(FrameWithReceivers)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// 0 boxes is a scene where nothing casts. The software rasteriser draws on its own threads: the CPU column is
+// the whole process's, which a loaded machine disturbs less than the wall-clock time.
+void Configure(benchmark::internal::Benchmark* family) {
+    family->Arg(0)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+    family->MinTime(2.0);
+}
+
+BENCHMARK(CasterPass)->Apply(Configure);
+BENCHMARK(FrameWithReceivers)->Apply(Configure);
 
 } // namespace

@@ -3,6 +3,7 @@
 // frame finish. Each iteration ends with a one-texel readback so the GPU work is inside the time.
 #include "Source_Dx11/Graphic/AmbientOcclusion.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/DepthOfField.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/Framework.h"
@@ -38,7 +39,10 @@ enum Pass : int {
     kFxaa,
     kDisplayFilter,
     kAmbientOcclusion,
-    kGlare
+    kGlare,
+    kDepthOfField,
+    kDofBlend,
+    kDofOnly
 };
 
 // Waits for the GPU by reading one texel of the target back.
@@ -95,6 +99,9 @@ void PostPass(benchmark::State& state) {
     settings.m_Switch.m_ToneMapEnable = pass == kChain || pass == kToneMap;
     settings.m_Switch.m_VelocityBlurEnable = pass == kChain || pass == kLinearDepth;
     settings.m_Switch.m_GlareEnable = pass == kChain || pass == kGlare;
+    settings.m_Switch.m_DofEnable =
+        pass == kChain || pass == kDepthOfField || pass == kDofBlend || pass == kDofOnly;
+    settings.m_Switch.m_DofMaskEnable = pass == kChain || pass == kDepthOfField;
     settings.m_Switch.m_ColorCorrectEnable = pass == kChain || pass == kColorCorrect;
     settings.m_Switch.m_HsvCorrectEnable = pass == kChain || pass == kHsvCorrect;
     settings.m_Switch.m_FxaaEnable = pass == kChain || pass == kFxaa;
@@ -114,7 +121,14 @@ void PostPass(benchmark::State& state) {
         case kHsvCorrect:
         case kFxaa:
         case kDisplayFilter:
+        case kDepthOfField:
             RenderPostEffects(nullptr, false, &device);
+            break;
+        case kDofBlend:
+            RenderDofBlend(nullptr, nullptr, 0.5f, &device);
+            break;
+        case kDofOnly:
+            RenderPostEffectsDofOnly(&device);
             break;
         case kAmbientOcclusion:
             DrawAmbientOcclusion(&half, GetPostEffectTexture()->m_Image, GetLinearDepthTarget()->GetTexture(),
@@ -145,7 +159,7 @@ void PostPass(benchmark::State& state) {
 BENCHMARK(PostPass)
     ->ArgNames({"pass", "size"})
     ->ArgsProduct({{kChain, kToneMap, kLinearDepth, kFinish, kHalfGaussian, kColorCorrect, kHsvCorrect, kFxaa,
-                    kDisplayFilter, kAmbientOcclusion, kGlare},
+                    kDisplayFilter, kAmbientOcclusion, kGlare, kDepthOfField, kDofBlend, kDofOnly},
                    {4, 7}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -10,21 +10,21 @@
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/Graphic/TextureDx11.h"
+#include "Source_Dx11/System/Random.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
 namespace {
 
 namespace gpu = platform::gpu;
 
-// A fraction 0..1 of the generator's range (its range is the library's, not a fixed 32767).
+// A fraction 0..1 from the engine's C-rand wrapper, so the start-up seed decides the data.
 float RandomFraction() {
-    return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX);
+    return static_cast<float>(Vyxlib::Rand()) / static_cast<float>(Vyxlib::kRandMax);
 }
 
 // A fraction as a signed 16-bit value: 1.0 would be 32768, which does not fit and would turn to -1.
@@ -110,6 +110,8 @@ void InitAmbientOcclusion() {
     ao.m_Blur.Init();
     Vyxlib::ReleaseTextureImage(&ao.m_Rotation);
     ao.m_Buffer.reset();
+    Vyxlib::GetRenderSettings().m_AmbientOcclusion = {};
+    Vyxlib::GetDrawRenderSettings().m_AmbientOcclusion = {};
 }
 
 void CreateAmbientOcclusionTargets(std::int32_t width, std::int32_t height) {

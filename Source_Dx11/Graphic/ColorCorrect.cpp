@@ -24,9 +24,16 @@ void CreateBuffer(std::shared_ptr<gpu::Buffer>& buffer) {
     }
 }
 
+// The full-screen pass state but for the stencil flag, which stays as the caller left it.
 void DrawCorrection(std::uint32_t pixelTag, gpu::Buffer* buffer, const std::array<float, 4>& block,
                     Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device) {
-    BeginFullScreenPass(MakeShaderTag("PE00"), pixelTag, device);
+    Vyxlib::SetBlendEnable(false);
+    Vyxlib::SetDepthEnable(false);
+    Vyxlib::SetDepthWrite(false);
+    Vyxlib::SetCullMode(0);
+    Vyxlib::ApplyRenderState(*device);
+    SetVsShader(MakeShaderTag("PE00"), 0, *device);
+    SetPsShader(pixelTag, 0, *device);
     UpdatePsConstantBuffer(buffer, 0, block.data(), *device);
     DrawFullScreenPass(source, device);
 }
@@ -51,7 +58,9 @@ Vyxlib::sTextureImage* TextureOf(Vyxlib::CRenderTarget* source) {
 Vyxlib::ColorCorrectValues& ColorCorrectRecord::Values() const {
     return Vyxlib::GetDrawRenderSettings().m_ColorCorrect;
 }
+// Both sides of the settings, so the next sync walk does not bring the old values back.
 void ColorCorrectRecord::Reset() {
+    Vyxlib::GetRenderSettings().m_ColorCorrect = {};
     Values() = {};
     m_Buffer.reset();
 }
@@ -59,6 +68,7 @@ Vyxlib::HsvCorrectValues& HsvCorrectRecord::Values() const {
     return Vyxlib::GetDrawRenderSettings().m_Hsv;
 }
 void HsvCorrectRecord::Reset() {
+    Vyxlib::GetRenderSettings().m_Hsv = {};
     Values() = {};
     m_Buffer.reset();
 }

@@ -216,9 +216,9 @@ void RebuildRenderTargets(Vyxlib::CRenderDevice* renderDevice) {
     if (back.Create() != 0) {
         platform::os::DebugPrint("RebuildRenderTargets: no back-buffer target\n");
     }
-    // The post effects' screen-sized targets follow the new size once they exist.
+    // The post effects' screen-sized and half-size targets follow the new size once they exist.
     if (IsPostEffectsCreated()) {
-        CreatePostEffectTargets(window.m_Width, window.m_Height);
+        ResizePostEffects(window.m_Width, window.m_Height);
     }
 
     Vyxlib::ClearRenderTargetSlots();

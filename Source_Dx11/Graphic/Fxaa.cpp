@@ -2,23 +2,50 @@
 
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/Shader.h"
+#include "platform/gpu/Context.h"
 
 namespace Vyxlib {
+
+namespace {
+
+// Every FXAA sample is taken at an explicit level 0, where no anisotropic footprint exists, so the
+// anisotropic record filters exactly like its linear twin. The draw binds the twin: Mesa's software
+// rasteriser still filters such samples anisotropically, which smears the taps along the edge
+// direction and costs several probes per tap.
+void DrawWithLinearTwin(sTextureImage* source, CRenderDevice* device) {
+    SetPsTexture(0, source);
+    CommitPsTextures(device);
+    SamplerRecord twin = *GetSamplerRecord(0);
+    twin.m_MinMagMode = 1;
+    platform::gpu::DeviceContext* context = device->GetContext();
+    SetSamplerState(twin, *context);
+    context->IASetPrimitiveTopology(platform::gpu::PrimitiveTopology::kTriangleStrip);
+    DrawScreenQuad(device);
+}
+
+} // namespace
 
 CColorRenderTarget* CFxaa::Draw(CColorRenderTarget* dst, sTextureImage* source, CRenderDevice* device) {
     if (dst != nullptr) {
         dst->Begin(device);
     }
     const std::uint32_t tag = MakeShaderTag("FXAA");
-    BeginFullScreenPass(tag, tag, device);
+    SetVsShader(tag, 0, *device);
+    SetPsShader(tag, 0, *device);
+    // Depth writes and the stencil stay as the caller left them.
+    SetBlendEnable(false);
+    SetDepthEnable(false);
+    SetCullMode(0);
     SetSamplerFilterMode(0, 3);
     SetSamplerAnisotropy(0, 2);
     SetSamplerAddressMode(0, 2, 2, 2);
-    DrawFullScreenPass(source, device);
+    ApplyRenderState(*device);
+    DrawWithLinearTwin(source, device);
     SetSamplerFilterMode(0, 1);
     SetSamplerAddressMode(0, 0, 0, 0);
     RestoreSamplerAnisotropy();

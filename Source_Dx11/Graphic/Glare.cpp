@@ -234,8 +234,9 @@ void CBloomSteam::DrawBloom(CColorRenderTarget* dst, CRenderDevice* device) {
 void CBloomSteam::Composite(sTextureImage* texture, float x, float y, float w, float h,
                             CRenderDevice* device) {
     const ScreenOffsets screen = GetScreenOffsets();
-    const auto clipX = [&screen](float px) { return (px + screen.m_X) * screen.m_InvWidth * 2.0f - 1.0f; };
-    const auto clipY = [&screen](float py) { return 1.0f - (py + screen.m_Y) * screen.m_InvHeight * 2.0f; };
+    // The 2-D layer's rule: the origin moves the virtual screen, so it is taken off every position.
+    const auto clipX = [&screen](float px) { return (px - screen.m_X) * screen.m_InvWidth * 2.0f - 1.0f; };
+    const auto clipY = [&screen](float py) { return 1.0f - (py - screen.m_Y) * screen.m_InvHeight * 2.0f; };
     const float a = m_Intensity;
     const C2DVertex vertices[4] = {
         {clipX(x), clipY(y), 0.0f, 1.0f, 1.0f, 1.0f, a, 0.0f, 0.0f},

@@ -4,6 +4,7 @@
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/ColorCorrect.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/DepthOfField.h"
 #include "Source_Dx11/Graphic/Fxaa.h"
 #include "Source_Dx11/Graphic/Glare.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
@@ -131,6 +132,14 @@ void DisplayFilterWhenOn(CRenderDevice* device) {
     }
 }
 
+void GlareWhenOn(sTextureImage*& src, std::int32_t entry, CRenderDevice* device) {
+    if (Vyxlib::GetDrawRenderSettings().m_Switch.m_GlareEnable != 0) {
+        RunPass(src, false, device, [device, entry](CColorRenderTarget& dst, sTextureImage* source) {
+            DrawGlareStep(&dst, source, entry, device);
+        });
+    }
+}
+
 void FxaaWhenOn(sTextureImage*& src, CRenderDevice* device) {
     if (Vyxlib::GetDrawRenderSettings().m_Switch.m_FxaaEnable != 0) {
         RunPass(src, false, device, [device](CColorRenderTarget& dst, sTextureImage* source) {
@@ -232,6 +241,9 @@ void InitPostEffects() {
     const std::int32_t w = GetScreenWidth();
     const std::int32_t h = GetScreenHeight();
     CreatePostEffectTargets(w, h);
+    InitDepthOfField();
+    SetDepthOfFieldSize(w / 2, h / 2);
+    CreateDepthOfField();
     InitLumaTargets();
     CreateLumaTargets();
     CreateToneMapBuffer(GetToneMapRecord());
@@ -254,6 +266,7 @@ void InitPostEffects() {
 void ExitPostEffects() {
     PostEffectState& s = State();
     ReleasePostEffectTargets();
+    ReleaseDepthOfField();
     ReleaseLumaTargets();
     ReleaseToneMapBuffer(GetToneMapRecord());
     Vyxlib::GetGlare().Release();
@@ -310,6 +323,7 @@ void ResizePostEffects(std::int32_t width, std::int32_t height) {
         return;
     }
     CreatePostEffectTargets(width, height);
+    ResizeDepthOfField(width / 2, height / 2);
     Vyxlib::GetGlare().Setup(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     ResizeVelocityBlur(width, height);
 }
@@ -351,9 +365,11 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
             DrawToneMap(GetToneMapRecord(), source, device);
         });
     }
-    if (on.m_GlareEnable != 0) {
-        RunPass(src, false, device, [device](CColorRenderTarget& dst, sTextureImage* source) {
-            DrawGlareStep(&dst, source, 0, device);
+    GlareWhenOn(src, 0, device);
+    if (on.m_DofEnable != 0) {
+        CColorRenderTarget* mask = on.m_DofMaskEnable != 0 ? &s.m_DofMask : nullptr;
+        RunPass(src, false, device, [device, mask](CColorRenderTarget& dst, sTextureImage* source) {
+            DrawDepthOfField(&dst, source, State().m_Depth.GetTexture(), mask, device);
         });
     }
     if (on.m_ColorCorrectEnable != 0) {
@@ -380,6 +396,43 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
     }
     CopyBack(device);
     DisplayFilterWhenOn(device);
+}
+
+void RenderGlareFxaa(bool final, CRenderDevice* device) {
+    PostEffectState& s = State();
+    if (s.m_Active == 0) {
+        return;
+    }
+    sTextureImage* src = s.m_Texture[static_cast<std::size_t>(s.m_Index)].m_Image;
+    GlareWhenOn(src, 1, device);
+    if (final) {
+        FxaaWhenOn(src, device);
+        CopyBack(device);
+        DisplayFilterWhenOn(device);
+    }
+}
+
+void RenderDofBlend(void*, void*, float amount, CRenderDevice* device) {
+    PostEffectState& s = State();
+    if (s.m_Active == 0 || Vyxlib::GetDrawRenderSettings().m_Switch.m_DofEnable == 0) {
+        return;
+    }
+    GetDepthOfField().SetBlend(1.0f - amount);
+    sTextureImage* src = s.m_Texture[static_cast<std::size_t>(s.m_Index)].m_Image;
+    RunPass(src, false, device,
+            [device](CColorRenderTarget& dst, sTextureImage* source) { DrawDofBlur(&dst, source, device); });
+    CopyBack(device);
+}
+
+void RenderPostEffectsDofOnly(CRenderDevice* device) {
+    PostEffectState& s = State();
+    sTextureImage* src = s.m_Texture[static_cast<std::size_t>(s.m_Index)].m_Image;
+    if (Vyxlib::GetDrawRenderSettings().m_Switch.m_DofEnable != 0) {
+        RunPass(src, false, device, [device](CColorRenderTarget& dst, sTextureImage* source) {
+            DrawDofOnly(&dst, source, device);
+        });
+    }
+    CopyBack(device);
 }
 
 void RenderFxaaOnly(void*, void*, CRenderDevice* device) {

@@ -44,6 +44,13 @@ void BeginPostEffectFrame(Vyxlib::CRenderDevice* device);
 void BindSceneTargets(Vyxlib::CRenderDevice* device);
 // The chain; `final` leaves the result in the result target instead of buffer 0.
 void RenderPostEffects(void* ignored, bool final, Vyxlib::CRenderDevice* device);
+// The glare with settings entry 1 when its switch is on; with `final`, then FXAA and the non-final end.
+void RenderGlareFxaa(bool final, Vyxlib::CRenderDevice* device);
+// With the depth-of-field switch on: the whole-screen focus blur (amount 0 sharp, 1 fully blurred),
+// then the copy-back.
+void RenderDofBlend(void* ignored, void* ignored2, float amount, Vyxlib::CRenderDevice* device);
+// The depth of field across the screen alone, then the copy-back; the caller checks the frame is on.
+void RenderPostEffectsDofOnly(Vyxlib::CRenderDevice* device);
 // FXAA when its switch is on, then the non-final end (copy-back, display filter).
 void RenderFxaaOnly(void* ignored, void* ignored2, Vyxlib::CRenderDevice* device);
 void FinishFrameTargets(Vyxlib::CRenderDevice* device);

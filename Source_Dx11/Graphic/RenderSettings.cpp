@@ -425,6 +425,12 @@ std::int32_t GetLensFlareTextureId(std::int32_t i) {
 void SetLensFlareTextureId(std::int32_t i, std::int32_t id) {
     S().m_LensFlare[At(i)].m_TextureId = id;
 }
+void SetLensFlareVector(const float* xyzw) {
+    S().m_LensFlareVector = Load(xyzw);
+}
+Vector4 GetLensFlareVector() {
+    return S().m_LensFlareVector;
+}
 
 float GetAmbientOcclusionFieldOfView() {
     return S().m_AmbientOcclusion.m_FieldOfView;

@@ -291,6 +291,8 @@ Vector4 GetLensFlareColor(std::int32_t i);
 void SetLensFlareColor(std::int32_t i, const float* rgba);
 std::int32_t GetLensFlareTextureId(std::int32_t i);
 void SetLensFlareTextureId(std::int32_t i, std::int32_t id);
+void SetLensFlareVector(const float* xyzw);
+Vector4 GetLensFlareVector();
 
 // Ambient occlusion (the field of view has no setter).
 float GetAmbientOcclusionFieldOfView();

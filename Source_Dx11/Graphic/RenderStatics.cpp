@@ -7,7 +7,7 @@ namespace {
 
 using SlotOf = Vyxlib::CStaticSlotBase& (*)();
 
-// Start-up order. The UI controller, pointer block and icon names, the depth of field, the 3-D text
+// Start-up order. The UI controller, pointer block and icon names, the 3-D text
 // printers with their print parameters and the debug figures join this list when their owners exist.
 // The render settings' display filter and lens-flare values are plain data of the settings block.
 constexpr auto kStartOrder = std::to_array<SlotOf>({
@@ -19,6 +19,7 @@ constexpr auto kStartOrder = std::to_array<SlotOf>({
     &PostEffectTargetsStatic,
     &FxaaStatic,
     &GlareStatic,
+    &DepthOfFieldStatic,
     &LuminanceTargetsStatic,
     // The constant buffers after the linear-depth one, which sits with the post-effect targets.
     &ColorCorrectStatic,

@@ -23,6 +23,7 @@ Vyxlib::CStaticSlotBase& WindowObjectStatic();
 Vyxlib::CStaticSlotBase& PostEffectTargetsStatic();
 Vyxlib::CStaticSlotBase& FxaaStatic();
 Vyxlib::CStaticSlotBase& GlareStatic();
+Vyxlib::CStaticSlotBase& DepthOfFieldStatic();
 Vyxlib::CStaticSlotBase& LuminanceTargetsStatic();
 Vyxlib::CStaticSlotBase& ColorCorrectStatic();
 Vyxlib::CStaticSlotBase& HsvCorrectStatic();

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Vyxlib {
 
@@ -238,8 +237,7 @@ void CShadowVsmBlurCascade::Create(std::uint32_t width, std::uint32_t height) {
     m_TargetB.m_Format = platform::gpu::Format::kR32G32Float;
     m_TargetA.m_ArraySize = 1;
     m_TargetB.m_ArraySize = 1;
-    CreateMapTarget(width, height, 3, platform::gpu::Format::kR32G32B32A32Float,
-                    std::numeric_limits<float>::max());
+    CreateMapTarget(width, height, 3, platform::gpu::Format::kR32G32B32A32Float, kShadowCascadeClear);
     m_TargetA.Create();
     m_TargetB.Create();
     m_BlurInUse->Create(0);

@@ -119,9 +119,15 @@ protected:
     void InitBlurTargets(std::uint32_t width, std::uint32_t height);
 };
 
-// The four cascades of the game's renderer in the quadrants of one float map cleared to the largest
-// float, so an empty texel never shadows; one blur pass pair per frame takes the moments into A and
-// the map's depth into B, with a width per cascade.
+// The cascade map's clear value: far beyond any moment a caster writes, so an empty texel never
+// shadows. It is a quarter of the largest float because the blur adds two taps and then filters its
+// own output: the largest float itself overflows there to infinity, and filtering infinities gives
+// NaN moments to the receivers.
+inline constexpr float kShadowCascadeClear = 3.4028235e38f / 4.0f;
+
+// The four cascades of the game's renderer in the quadrants of one float map cleared to
+// kShadowCascadeClear; one blur pass pair per frame takes the moments into A and the map's depth into
+// B, with a width per cascade.
 class CShadowVsmBlurCascade : public CShadowVsmBlur {
 public:
     CShadowVsmBlurCascade() { m_BlurInUse = &m_CascadeBlur; }

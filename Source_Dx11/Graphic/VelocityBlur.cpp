@@ -20,11 +20,12 @@ namespace Vyxlib {
 VelocityBlurValues& CVelocityBlur::Values() const {
     return GetDrawRenderSettings().m_VelocityBlur;
 }
+// Game code sets them like the global setters: on its own side, handed over in the sync walk.
 void CVelocityBlur::SetSampling(std::int32_t count) {
-    Values().SetSampling(count);
+    GetRenderSettings().m_VelocityBlur.SetSampling(count);
 }
 void CVelocityBlur::SetScale(float scale) {
-    Values().SetScale(scale);
+    GetRenderSettings().m_VelocityBlur.SetScale(scale);
 }
 
 namespace {
@@ -45,6 +46,8 @@ void InitVelocityBlur() {
     Vyxlib::CVelocityBlur& blur = Vyxlib::GetVelocityBlur();
     blur.m_Target.Init();
     blur.m_Buffer.reset();
+    Vyxlib::GetRenderSettings().m_VelocityBlur = {};
+    Vyxlib::GetDrawRenderSettings().m_VelocityBlur = {};
 }
 
 void CreateVelocityBlur() {

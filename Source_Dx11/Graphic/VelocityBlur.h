@@ -25,6 +25,7 @@ public:
 
     // The render worker's copy of the sample count and scale.
     VelocityBlurValues& Values() const;
+    // The game's side of the two settings; the draw copy takes them in the sync walk.
     void SetSampling(std::int32_t count);
     void SetScale(float scale);
 

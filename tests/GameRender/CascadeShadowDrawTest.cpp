@@ -2,11 +2,14 @@
 // targets.
 #include "GameRender/CascadeVariantShadowRender.h"
 #include "GameRender/ShadowCaster.h"
+#include "GameRender/ViewBounds.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "platform/gpu/Trace.h"
 #include "tests/GameRender/ShadowDrawFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -53,7 +56,7 @@ TEST_P(CasterMoments, storeTheExponentialOfTheDepthPowerAndItsSquare) {
     // The other quadrants keep the clear value: a count of 1 draws cascade 0 alone.
     for (const std::size_t texel :
          {std::size_t{4 * 16 + 4}, std::size_t{4 * 16 + 12}, std::size_t{12 * 16 + 12}}) {
-        EXPECT_EQ(texels[texel * 4], 3.4028235e38f) << "texel " << texel;
+        EXPECT_EQ(texels[texel * 4], Vyxlib::kShadowCascadeClear) << "texel " << texel;
     }
     map.Release();
 }
@@ -131,7 +134,7 @@ protected:
     Vyxlib::CColorRenderTargetVr m_Target;
 };
 
-// The box is wide enough that the blur, which spreads the empty map's largest float a few texels into
+// The box is wide enough that the blur, which spreads the empty map's clear value a few texels into
 // every shadow edge, leaves the middle of its shadow dark.
 TEST_F(CascadeScene, aBoxAboveThePlaneDarkensThePixelsUnderIt) {
     BoxCaster box(m_Box.get(), {0.0f, 5.0f, 0.0f, 1.0f}, {6.0f, 6.0f, 6.0f, 0.0f});
@@ -156,11 +159,67 @@ TEST_F(CascadeScene, aFrameWithoutCastersShowsNoShadowOfTheFrameBefore) {
     CastShadows(*m_Renderer, m_Camera, kLight, none);
     EXPECT_FALSE(m_Renderer->HasCasters());
     EXPECT_GE(Grey(DrawReceivers(), {1.0f, 0.0f, 0.5f, 1.0f}), 250);
-    // The receivers' map holds the blurred empty map: nothing below the largest float's reach (the
-    // blur of the largest float overflows, which receivers also read as lit).
+    // The receivers' map holds the blurred empty map, which is the empty map.
     const std::vector<float> map = ReadFloats(*m_Renderer->m_ShadowMap.GetMapTexture()->m_Texture);
-    for (std::size_t i = 0; i < map.size(); i += 97) {
-        ASSERT_FALSE(map[i] < 1e30f) << "value " << i << " is " << map[i];
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        ASSERT_NEAR(map[i], Vyxlib::kShadowCascadeClear, Vyxlib::kShadowCascadeClear * 1e-5f)
+            << "value " << i;
+    }
+}
+
+// The blur adds and filters the empty map's clear value: no sum may overflow into infinities, which
+// filtering turns into NaN moments for the receivers.
+TEST_F(CascadeScene, theBlurredMapsOfAFrameWithACasterStayFinite) {
+    BoxCaster box(m_Box.get(), {0.0f, 5.0f, 0.0f, 1.0f}, {6.0f, 6.0f, 6.0f, 0.0f});
+    std::vector<CShadowCaster*> casts{&box};
+    CastShadows(*m_Renderer, m_Camera, kLight, casts);
+    for (Vyxlib::sTextureImage* image :
+         {m_Renderer->m_ShadowMap.GetMapTexture(), m_Renderer->m_ShadowMap.GetAuxTexture()}) {
+        const std::vector<float> values = ReadFloats(*image->m_Texture);
+        const auto bad =
+            std::count_if(values.begin(), values.end(), [](float v) { return !std::isfinite(v); });
+        EXPECT_EQ(bad, 0) << "of " << values.size();
+    }
+}
+
+// The blurred empty map stays in the targets, so only the first of several empty frames draws.
+TEST_F(CascadeScene, emptyFramesAfterTheFirstDrawNothingUntilSomethingCasts) {
+    BoxCaster box(m_Box.get(), {0.0f, 5.0f, 0.0f, 1.0f}, {6.0f, 6.0f, 6.0f, 0.0f});
+    std::vector<CShadowCaster*> casts{&box};
+    std::vector<CShadowCaster*> none;
+    const Vector4 underTheBox{1.0f, 0.0f, 0.5f, 1.0f};
+    CastShadows(*m_Renderer, m_Camera, kLight, none);
+    gpu::CallTrace trace;
+    gpu::DeviceContext& context = *GetDeviceObject()->m_ImmediateContext;
+    context.SetTrace(&trace);
+    CastShadows(*m_Renderer, m_Camera, kLight, none);
+    context.SetTrace(nullptr);
+    EXPECT_TRUE(trace.Calls("DrawInstanced").empty()) << trace.Text();
+    EXPECT_TRUE(trace.Calls("Draw").empty()) << trace.Text();
+    EXPECT_TRUE(trace.Calls("ClearRenderTargetView").empty()) << trace.Text();
+    EXPECT_GE(Grey(DrawReceivers(), underTheBox), 250);
+
+    CastShadows(*m_Renderer, m_Camera, kLight, casts);
+    EXPECT_LT(Grey(DrawReceivers(), underTheBox), 200);
+    CastShadows(*m_Renderer, m_Camera, kLight, none);
+    EXPECT_GE(Grey(DrawReceivers(), underTheBox), 250);
+}
+
+// Receivers project with the light cameras whatever the map holds; unfitted ones would look from the
+// origin and make every receiving pixel filter a huge footprint.
+TEST_F(CascadeScene, aFrameWithoutCastersStillFitsTheLightCamerasToTheView) {
+    std::vector<CShadowCaster*> none;
+    CastShadows(*m_Renderer, m_Camera, kLight, none);
+    for (std::int32_t i = 0; i < kShadowCascadeCount; ++i) {
+        Matrix44 viewProj;
+        m_Renderer->GetShadowCamera(i)->GetViewProjMatrix(&viewProj, true);
+        Vector4 corners[8];
+        Vyxlib::CalcFrustumCorners(corners, m_Renderer->GetViewCamera(i));
+        TransformPointsProject(corners, viewProj);
+        for (const Vector4& p : corners) {
+            EXPECT_LE(std::fabs(p.x), 1.0001f) << "cascade " << i;
+            EXPECT_LE(std::fabs(p.y), 1.0001f) << "cascade " << i;
+        }
     }
 }
 

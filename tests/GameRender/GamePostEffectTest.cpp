@@ -76,6 +76,26 @@ TEST(GamePostEffectInstances, refuseAThirdRegistrationWithALogLine) {
     EXPECT_EQ(CGamePostEffect::GetInstanceCount(), 0);
 }
 
+TEST(GamePostEffectInstances, aControllerLeavingOutOfTurnTakesOnlyItsOwnEntry) {
+    CGamePostEffect first;
+    CGamePostEffect second;
+    first.Exit();
+    EXPECT_EQ(CGamePostEffect::GetInstanceCount(), 1);
+    EXPECT_EQ(CGamePostEffect::GetCurrent(), &second);
+    second.Exit();
+    EXPECT_EQ(CGamePostEffect::GetInstanceCount(), 0);
+    EXPECT_EQ(CGamePostEffect::GetCurrent(), nullptr);
+}
+
+TEST(GamePostEffectInstances, aControllerDroppedWithoutExitLeavesTheList) {
+    {
+        CGamePostEffect scoped;
+        EXPECT_EQ(CGamePostEffect::GetCurrent(), &scoped);
+    }
+    EXPECT_EQ(CGamePostEffect::GetInstanceCount(), 0);
+    EXPECT_EQ(CGamePostEffect::GetCurrent(), nullptr);
+}
+
 struct AreaCase {
     std::string name;
     std::int32_t preset;
@@ -186,6 +206,28 @@ TEST_F(GamePostEffectTest, reachesTheTargetOfASixtyFrameBlendOnTheSixtiethUpdate
     WriteFogSentinel();
     m_Effect->Update();
     EXPECT_TRUE(FogIsSentinel());
+}
+
+// Nothing to follow tests no area after the first frame, yet the blend must still arrive at the
+// preset's look.
+TEST_F(GamePostEffectTest, blendsBackToThePresetLookWithNeitherCastNorCamera) {
+    m_Ref.Set(3);
+    m_Effect->SetPreset(3);
+    m_Effect->m_FixedMode = 1;
+    m_Effect->ApplyParamSet(GetActionSceneParamId(0));
+    m_Effect->Update();
+    m_Effect->m_FixedMode = 0;
+    m_Effect->StartBlend(10);
+    const SceneParam from = SetOf(GetActionSceneParamId(0));
+    for (int frame = 1; frame < 10; ++frame) {
+        m_Effect->Update();
+        SceneParam expected{};
+        BlendSceneParam(&expected, SetOf(3), from, static_cast<float>(frame) / 10.0f);
+        ASSERT_TRUE(SameBytes(m_Effect->m_Current, expected)) << frame;
+    }
+    m_Effect->Update();
+    EXPECT_TRUE(SameBytes(m_Effect->m_Current, SetOf(3)));
+    EXPECT_FLOAT_EQ(FogParameter().y, SetOf(3).m_FogFar);
 }
 
 TEST_F(GamePostEffectTest, returnsToThePresetLookWithoutAnAreaTest) {

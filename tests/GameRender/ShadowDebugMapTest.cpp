@@ -40,14 +40,18 @@ protected:
     Vyxlib::CColorRenderTargetVr m_Target;
 };
 
-// A box that fills cascade 0's quadrant (the lower left of the map) stores finite moments there:
-// (e, e squared) saturate to 1 and the stencil channel is 0, so that quarter shows yellow; the empty
-// quadrants show the blurred empty map. The debug rectangle is 512 x 512 at (1344, 344); the rest of
-// the target keeps its clear colour.
+// A box that fills cascade 0's quadrant (the lower left of the map) stores its moments there; with the
+// exponential constant negated for the test they lie below 1: e = exp(-20 x 0.75^10) = 0.324 and e
+// squared 0.105, with the stencil channel 0. The empty quadrants show the blurred empty map, whose
+// moments saturate to yellow. The debug rectangle is 512 x 512 at (1344, 344); the rest of the target
+// keeps its clear colour.
 TEST_F(ShadowDebugMap, theCascadeMapShowsInsideTheDebugRectangleOnly) {
+    Vector4 ex = GetDrawShaderParams().Get(&ShaderGroupShadow::m_ExShadowParam)[1];
+    ex.z = -20.0f;
+    GetDrawShaderParams().SetAt(&ShaderGroupShadow::m_ExShadowParam, 1, ex);
     Matrix44 flat = kIdentityMatrix;
     flat.m[2][2] = 0.0f;
-    flat.m[3][2] = -1.0f;
+    flat.m[3][2] = 0.0f;
     SetCascadeMatrix(0, flat);
     Vyxlib::CImmediateRenderDevice device;
     m_Renderer->m_ShadowMap.BeginCaster(&device);
@@ -65,12 +69,11 @@ TEST_F(ShadowDebugMap, theCascadeMapShowsInsideTheDebugRectangleOnly) {
     m_Target.End(&device);
     const std::vector<std::uint8_t> pixels = ReadPixels(*m_Target.m_Image.m_Texture);
 
-    EXPECT_EQ(At(pixels, 1344.0f + 128.0f, 344.0f + 384.0f), "255,255,0") << "cascade 0's quarter";
+    EXPECT_EQ(At(pixels, 1344.0f + 128.0f, 344.0f + 384.0f), "83,27,0") << "cascade 0's quarter";
     for (const auto& [x, y] : {std::pair{1344.0f + 384.0f, 344.0f + 128.0f},
                                {1344.0f + 128.0f, 344.0f + 128.0f},
                                {1344.0f + 384.0f, 344.0f + 384.0f}}) {
-        EXPECT_NE(At(pixels, x, y), clear) << "an empty quarter at " << x << "," << y;
-        EXPECT_NE(At(pixels, x, y), "255,255,0") << "an empty quarter at " << x << "," << y;
+        EXPECT_EQ(At(pixels, x, y), "255,255,0") << "an empty quarter at " << x << "," << y;
     }
     for (const auto& [x, y] : {std::pair{1300.0f, 600.0f},
                                {1900.0f, 600.0f},

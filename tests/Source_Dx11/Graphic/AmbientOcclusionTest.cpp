@@ -2,6 +2,7 @@
 // flat depth and over a depth step.
 #include "Source_Dx11/Graphic/AmbientOcclusion.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
+#include "Source_Dx11/System/Random.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
 
 #include <cmath>
@@ -35,6 +36,16 @@ TEST(AmbientOcclusionNoise, holdsTurnsOfAtMostAnEighthCircleAndFractionsThatFit)
         ASSERT_GE(v[2], 0) << "texel " << texel;
         ASSERT_EQ(v[3], 0) << "texel " << texel;
     }
+}
+
+// The data follows the engine's seed of the C generator: the same seed gives the same texture.
+TEST(AmbientOcclusionNoise, comesFromTheEnginesSeededCGenerator) {
+    Vyxlib::SeedRand(7);
+    const AoNoise first = MakeAoNoise();
+    Vyxlib::SeedRand(7);
+    EXPECT_EQ(MakeAoNoise(), first);
+    Vyxlib::SeedRand(8);
+    EXPECT_NE(MakeAoNoise(), first);
 }
 
 class AmbientOcclusionPass : public PostEffectFixture {

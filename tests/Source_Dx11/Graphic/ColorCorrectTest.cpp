@@ -95,12 +95,28 @@ TEST_F(Correction, theThreeValueSetterPutsTheAlphaBackToOne) {
     Vyxlib::GetRenderSettings().m_ColorCorrect.SetColor(0.2f, 0.2f, 0.2f, 0.2f);
     SetColorCorrect(0.5f, 0.5f, 0.5f);
     EXPECT_FLOAT_EQ(GetColorCorrectAlpha(), 1.0f);
-    GetColorCorrectRecord().Values().SetColor(0.1f, 0.1f, 0.1f, 0.1f);
+    Vyxlib::GetRenderSettings().m_ColorCorrect.SetColor(0.1f, 0.1f, 0.1f, 0.1f);
+    Vyxlib::SyncRenderSettings();
     GetColorCorrectRecord().Reset();
+    Vyxlib::SyncRenderSettings();
     EXPECT_EQ(GetColorCorrectRecord().Values().m_Color, (Values{1, 1, 1, 1}));
     EXPECT_EQ(GetColorCorrectRecord().m_Buffer, nullptr);
     CreateColorCorrectBuffer(GetColorCorrectRecord());
     EXPECT_NE(GetColorCorrectRecord().m_Buffer, nullptr);
+}
+
+// Unlike the other full-screen passes the corrections keep the caller's stencil flag.
+TEST_F(Correction, bothCorrectionsLeaveTheStencilFlagAsItWas) {
+    Vyxlib::sTextureImage& source = MakeSource(1, 1, {0.5f, 0.5f, 0.5f, 1.0f});
+    for (bool stencil : {true, false}) {
+        SetStencilEnable(stencil);
+        Vyxlib::SetDepthWrite(true);
+        DrawColorCorrect(GetColorCorrectRecord(), &source, &m_device);
+        EXPECT_EQ(GetStencilEnable(), stencil);
+        EXPECT_FALSE(Vyxlib::GetDepthWrite());
+        DrawHsvCorrect(GetHsvCorrectRecord(), &source, &m_device);
+        EXPECT_EQ(GetStencilEnable(), stencil);
+    }
 }
 
 TEST_F(Correction, theFilterQuadCoversTheVirtualScreenMovedByTheOffsetWithColourKAtCornerK) {

@@ -86,6 +86,30 @@ protected:
         return texels[(std::size_t{y} * width + x) * 4];
     }
 
+    // The steam bloom of a lit 8 x 8 square at (x0, x0) drawn into a tiny float target, over a copy
+    // of the source when asked, with the 2-D origin moved right by originX virtual pixels.
+    std::vector<float> SteamBloom(std::uint32_t x0, float originX, bool overSource) {
+        UseScreen(kSide);
+        SetScreenOffsets(originX, 0.0f, 1280.0f, 720.0f);
+        m_bloom.Init();
+        m_bloom.SetSize(kSide, kSide);
+        EXPECT_EQ(m_bloom.Create(0), 0);
+        Vyxlib::sTextureImage& source = MakeSource(kSide, kSide, Texels(Square(x0, 8), 1.0f));
+        m_bloom.Extract(&source, &m_device);
+        MakeFloatTarget(m_dst, kSide, kSide);
+        Vyxlib::SetRenderTarget(0, &m_dst);
+        Vyxlib::SetRenderTargetCount(1);
+        // The screen's depth buffer is larger than the tiny target.
+        Vyxlib::SetDepthTarget(nullptr, &m_device);
+        Vyxlib::SetViewport(0.0f, static_cast<float>(kSide), static_cast<float>(kSide), 0.0f, 1.0f,
+                            &m_device);
+        if (overSource) {
+            CopyInto(source);
+        }
+        m_bloom.DrawBloom(nullptr, &m_device);
+        return ReadFloats(*m_dst.m_Image.m_Texture);
+    }
+
     Vyxlib::CScaleBufferBloom m_glare;
     Vyxlib::CBloomSteam m_bloom;
     Vyxlib::CColorRenderTarget m_mask;
@@ -203,27 +227,20 @@ TEST_F(Glare, extractionDrawsNothingWithoutASourceOrAMask) {
 // A lit 8 x 8 square on black: the texels just outside it gain light, the far corner stays dark,
 // and the square itself keeps at least its own colour.
 TEST_F(Glare, theBloomBrightensAroundABrightArea) {
-    UseScreen(kSide);
-    SetScreenOffsets(0.0f, 0.0f, 1280.0f, 720.0f);
-    m_bloom.Init();
-    m_bloom.SetSize(kSide, kSide);
-    ASSERT_EQ(m_bloom.Create(0), 0);
-    Vyxlib::sTextureImage& source = MakeSource(kSide, kSide, Texels(Square(28, 8), 1.0f));
-    m_bloom.Extract(&source, &m_device);
-    MakeFloatTarget(m_dst, kSide, kSide);
-    Vyxlib::SetRenderTarget(0, &m_dst);
-    Vyxlib::SetRenderTargetCount(1);
-    // The screen's depth buffer is larger than the tiny target.
-    Vyxlib::SetDepthTarget(nullptr, &m_device);
-    Vyxlib::SetViewport(0.0f, static_cast<float>(kSide), static_cast<float>(kSide), 0.0f, 1.0f, &m_device);
-    CopyInto(source);
-    m_bloom.DrawBloom(nullptr, &m_device);
-    const std::vector<float> out = ReadFloats(*m_dst.m_Image.m_Texture);
+    const std::vector<float> out = SteamBloom(28, 0.0f, true);
     EXPECT_GT(Red(out, kSide, 25, 31), 0.02f);
     EXPECT_GT(Red(out, kSide, 31, 38), 0.02f);
     EXPECT_GT(Red(out, kSide, 25, 31), Red(out, kSide, 20, 31)) << "the light falls off with distance";
     EXPECT_NEAR(Red(out, kSide, 0, 63), 0.0f, 1e-3f);
     EXPECT_GE(Red(out, kSide, 31, 31), 1.0f);
+}
+
+// With the 2-D origin half a screen to the right the composite covers the left half of the target
+// and shows the right half of the bloom there, as every 2-D draw moves with that origin.
+TEST_F(Glare, theBloomCompositeMovesWithTheTwoDimensionalOrigin) {
+    const std::vector<float> out = SteamBloom(44, 640.0f, false);
+    EXPECT_GT(Red(out, kSide, 15, 47), 0.05f) << "the square's light, moved half a target left";
+    EXPECT_NEAR(Red(out, kSide, 47, 47), 0.0f, 1e-6f) << "nothing drawn right of the moved screen";
 }
 
 TEST_F(Glare, theHighlightKeepsFullColourAtTheThresholdAndBlackBelowNineTenthsOfIt) {

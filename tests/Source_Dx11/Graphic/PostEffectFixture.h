@@ -2,6 +2,7 @@
 // The engine started headless at 640 x 360 with its shader constants and post effects, a render
 // device around the immediate context, and a call trace that names the post-effect targets.
 
+#include "Source_Dx11/Graphic/DepthOfField.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
@@ -62,6 +63,8 @@ protected:
         add("linear depth", GetLinearDepthTarget());
         add("previous frame", GetPreviousFrameTarget());
         add("back buffer", GetBackBufferTarget());
+        add("dof blur", &GetDepthOfField().m_Blur.m_Target);
+        add("dof target", &GetDepthOfField().m_Target);
         std::string bound = "none";
         std::vector<std::string> draws;
         for (const platform::gpu::TraceEntry& entry : m_trace.Entries()) {
@@ -76,15 +79,16 @@ protected:
         return draws;
     }
 
-    // The whole target as floats (R32G32B32A32_FLOAT targets).
+    // The whole target as floats, every channel of its float format (four for R32G32B32A32_FLOAT).
     static std::vector<float> ReadFloats(platform::gpu::Texture2D& texture) {
         namespace gpu = platform::gpu;
         gpu::Texture2DDesc desc = texture.Desc();
+        const std::size_t texelBytes = gpu::RowPitch(desc.format, desc.width) / desc.width;
         desc.usage = gpu::Usage::kStaging;
         desc.bindFlags = 0;
         desc.cpuAccessFlags = gpu::kCpuAccessRead;
         auto staging = GetDeviceObject()->m_Device->CreateTexture2D(desc);
-        std::vector<float> values(std::size_t{desc.width} * desc.height * 4);
+        std::vector<float> values(std::size_t{desc.width} * desc.height * texelBytes / sizeof(float));
         gpu::MappedSubresource mapped;
         if (!staging || (Context().CopyResource(staging.get(), &texture),
                          !Context().Map(staging.get(), 0, gpu::MapType::kRead, &mapped))) {
@@ -92,9 +96,9 @@ protected:
             return values;
         }
         for (std::uint32_t row = 0; row < desc.height; ++row) {
-            std::memcpy(values.data() + std::size_t{row} * desc.width * 4,
+            std::memcpy(values.data() + std::size_t{row} * desc.width * texelBytes / sizeof(float),
                         static_cast<const std::uint8_t*>(mapped.data) + std::size_t{row} * mapped.rowPitch,
-                        std::size_t{desc.width} * 16);
+                        std::size_t{desc.width} * texelBytes);
         }
         Context().Unmap(staging.get(), 0);
         return values;
@@ -103,6 +107,11 @@ protected:
     // A texture record over a new float texture holding the given RGBA texels.
     Vyxlib::sTextureImage& MakeSource(std::uint32_t width, std::uint32_t height,
                                       const std::vector<float>& rgba) {
+        return MakeFloatTexture(m_source, width, height, rgba);
+    }
+    // The same into a record the caller owns (released first; the caller releases it at the end).
+    static Vyxlib::sTextureImage& MakeFloatTexture(Vyxlib::sTextureImage& image, std::uint32_t width,
+                                                   std::uint32_t height, const std::vector<float>& rgba) {
         namespace gpu = platform::gpu;
         gpu::Texture2DDesc desc;
         desc.width = width;
@@ -110,13 +119,13 @@ protected:
         desc.format = gpu::Format::kR32G32B32A32Float;
         desc.bindFlags = gpu::kBindShaderResource;
         const gpu::SubresourceData data{rgba.data(), width * 16};
-        ReleaseTextureImage(&m_source);
-        m_source.m_Texture = GetDeviceObject()->m_Device->CreateTexture2D(desc, &data);
-        EXPECT_NE(m_source.m_Texture, nullptr);
-        m_source.m_View = GetDeviceObject()->m_Device->CreateShaderResourceView(m_source.m_Texture.get());
-        m_source.m_Width = width;
-        m_source.m_Height = height;
-        return m_source;
+        ReleaseTextureImage(&image);
+        image.m_Texture = GetDeviceObject()->m_Device->CreateTexture2D(desc, &data);
+        EXPECT_NE(image.m_Texture, nullptr);
+        image.m_View = GetDeviceObject()->m_Device->CreateShaderResourceView(image.m_Texture.get());
+        image.m_Width = width;
+        image.m_Height = height;
+        return image;
     }
 
     // A float target of the given size.

@@ -134,7 +134,10 @@ const SwitchCase kSwitches[] = {
     {"toneMap", &Vyxlib::PostEffectSwitches::m_ToneMapEnable, {"buffer1", "buffer0"}},
     {"velocityBlurMakesLinearDepth", &Vyxlib::PostEffectSwitches::m_VelocityBlurEnable, {"linear depth"}},
     {"linearDepthRequest", &Vyxlib::PostEffectSwitches::m_LinearDepthRequest, {"linear depth"}},
-    {"depthOfFieldAloneMakesNoLinearDepth", &Vyxlib::PostEffectSwitches::m_DofEnable, {}},
+    {"depthOfFieldAloneMakesNoLinearDepth",
+     &Vyxlib::PostEffectSwitches::m_DofEnable,
+     {"dof blur", "dof target", "buffer1", "buffer0"}},
+    {"depthOfFieldMaskAloneDrawsNothing", &Vyxlib::PostEffectSwitches::m_DofMaskEnable, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Settings, SwitchTurnsItsPass, testing::ValuesIn(kSwitches),
                          [](const auto& param) { return std::string(param.param.name); });
@@ -236,7 +239,8 @@ TEST_F(PostEffectFixture, everyPassShaderIsRegisteredByItsTag) {
     const Pass passes[] = {{"PE00", true, false}, {"PEUV", true, false}, {"CP00", false, true},
                            {"LNDP", false, true}, {"TONE", false, true}, {"BRT0", false, true},
                            {"GUSW", true, true},  {"GUSH", true, true},  {"GUCW", true, true},
-                           {"GUCH", true, true}};
+                           {"GUCH", true, true},  {"DOF0", false, true}, {"DOF1", false, true},
+                           {"DOFH", false, true}, {"DOFN", false, true}, {"MHIL", false, true}};
     for (const Pass& pass : passes) {
         const char name[5] = {pass.tag[0], pass.tag[1], pass.tag[2], pass.tag[3], 0};
         EXPECT_EQ(FindVsShader(MakeShaderTag(name), 0) != nullptr, pass.vertex) << pass.tag;
@@ -258,6 +262,28 @@ TEST_F(PostEffectFixture, theCopyWritesTheSourceColourWithAlphaOne) {
     EXPECT_EQ(pixels[3], 255);
 }
 
+// The subtractive highlight keeps what lies above the threshold in each channel, alpha as it was.
+TEST_F(PostEffectFixture, theSubtractiveHighlightKeepsWhatLiesAboveTheThreshold) {
+    Vyxlib::sTextureImage& source = MakeSource(2, 1, {0.8f, 0.3f, 0.6f, 0.5f, 0.2f, 0.4f, 0.1f, 1.0f});
+    Vyxlib::CColorRenderTarget dst;
+    MakeFloatTarget(dst, 2, 1);
+    std::shared_ptr<gpu::Buffer> buffer;
+    ASSERT_TRUE(CreateConstantBuffer(buffer, 16, *GetDeviceObject()->m_Device));
+    const float threshold[4] = {0.5f, 10.0f, 0.0f, 0.0f};
+    dst.Begin(&m_device);
+    BeginFullScreenPass(MakeShaderTag("PE00"), MakeShaderTag("MHIL"), &m_device);
+    UpdatePsConstantBuffer(buffer.get(), 0, threshold, m_device);
+    DrawFullScreenPass(&source, &m_device);
+    dst.End(&m_device);
+    const std::vector<float> texels = ReadFloats(*dst.m_Image.m_Texture);
+    const std::vector<float> expected = {0.3f, 0.0f, 0.1f, 0.5f, 0.0f, 0.0f, 0.0f, 1.0f};
+    ASSERT_EQ(texels.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(texels[i], expected[i], 1e-6f) << i;
+    }
+    dst.Release();
+}
+
 } // namespace
 
 namespace {
@@ -272,6 +298,9 @@ TEST_F(PostEffectFixture, aResizeRebuildsTheScreenSizedTargetsAtTheNewSize) {
         EXPECT_EQ(target->m_Image.m_Height, 540u);
     }
     EXPECT_EQ(GetPostDepthTarget()->m_Image.m_Width, 960u);
+    // The depth of field's blur follows at half the size.
+    EXPECT_EQ(GetDepthOfField().m_Target.m_Image.m_Width, 480u);
+    EXPECT_EQ(GetDepthOfField().m_Blur.m_Target.m_Image.m_Height, 270u);
     EXPECT_EQ(GetPostEffectTexture()->m_Image, GetPostEffectBufferAt(0)->GetTexture());
 }
 

@@ -43,6 +43,10 @@ TEST_P(RenderSettingDefault, comesBackWithTheReset) {
     SetShadowCamDivide(2, 0.9f);
     DisableShadowCamAutoDivide();
     SetLensFlareScale(8, 7.0f);
+    const float some[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    SetLensFlareVector(some);
+    SetDisplayFilterColor(3, some);
+    SetDisplayFilterMode(7);
     SetAmbientOcclusionRadius(1.0f);
     SetCharacterRenderSwitch(true);
     Vyxlib::ResetRenderSettings();
@@ -86,6 +90,9 @@ const DefaultCase kDefaults[] = {
     {"lensFlareScale8", [] { return GetLensFlareScale(8); }, 1.26f},
     {"lensFlareAlpha5", [] { return GetLensFlareColor(5).w; }, 0.53f},
     {"lensFlareTexture4", [] { return float(GetLensFlareTextureId(4)); }, 2.0f},
+    {"lensFlareVectorY", [] { return GetLensFlareVector().y; }, 0.0f},
+    {"displayFilterColor3Alpha", [] { return GetDisplayFilterColor(3).w; }, 0.0f},
+    {"displayFilterMode", [] { return float(GetDisplayFilterMode()); }, 0.0f},
     {"aoFieldOfView", [] { return GetAmbientOcclusionFieldOfView(); }, 0.6981317f},
     {"aoRadius", [] { return GetAmbientOcclusionRadius(); }, 4.5f},
     {"characterRender", [] { return float(IsCharacterRenderSwitch()); }, 0.0f},

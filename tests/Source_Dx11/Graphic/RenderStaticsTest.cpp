@@ -29,6 +29,7 @@ const std::vector<std::string> kStartOrder = {
     "post-effect targets",
     "FXAA",
     "glare",
+    "depth of field",
     "luminance targets",
     "colour-correction buffer",
     "HSV buffer",
