@@ -188,8 +188,8 @@ TEST_P(QuadVelocity, pointsInTheMotionDirectionAndIsZeroAroundIt) {
     expect(centre[0], c.m_SignU);
     expect(centre[1], c.m_SignV);
     EXPECT_NEAR(centre[2], 1.0f, 0.01f);
-    // Linear depth of the plane 10 units away between near 1 and far 100.
-    EXPECT_NEAR(centre[3], 9.0f / 99.0f, 0.01f);
+    // Linear depth of the plane 10 units away between near 1 and far 100, one 8-bit step further.
+    EXPECT_NEAR(centre[3], 9.0f / 99.0f + 1.0f / 127.0f, 0.006f);
     const float* corner = Texel(v, 0, 0);
     EXPECT_NEAR(corner[0], 0.0f, 0.01f);
     EXPECT_NEAR(corner[1], 0.0f, 0.01f);
@@ -235,6 +235,49 @@ TEST_F(VelocityPass, aSkinnedQuadMovesWithItsBones) {
     m_Camera.GetProjMatrix(&proj, true);
     EXPECT_NEAR(centre[0], 0.5f * proj.m[0][0] / 10.0f * 0.5f, 0.01f);
     EXPECT_NEAR(centre[1], 0.0f, 0.01f);
+}
+
+// The map feeds the engine's velocity blur: inside the moving quad the blur averages fine stripes
+// along the motion; where nothing moved, and on the background, it leaves them as they are.
+TEST_F(VelocityPass, feedsTheVelocityBlurWhichSmearsOnlyTheMovingSurface) {
+    // 9.8 units away: a linear depth that the target's 8 bits round down.
+    MovingQuad quad(m_Quad.get(), Translation(-2.0f, 0.0f, 0.2f), Translation(0.0f, 0.0f, 0.2f));
+    ASSERT_TRUE(DrawVelocityPass(m_Renderer, m_Camera, {&quad, nullptr, 0, nullptr, 0}));
+    const std::vector<float> velocity = ReadVelocity();
+    // Stripes one pixel wide; the linear depth of the quad where it covers, far elsewhere.
+    std::vector<float> stripes(std::size_t{kWidth} * kHeight * 4);
+    std::vector<float> depth(stripes.size());
+    for (std::uint32_t y = 0; y < kHeight; ++y) {
+        for (std::uint32_t x = 0; x < kWidth; ++x) {
+            const std::size_t i = (std::size_t{y} * kWidth + x) * 4;
+            const float shade = static_cast<float>(x % 2);
+            stripes[i] = stripes[i + 1] = stripes[i + 2] = shade;
+            stripes[i + 3] = 1.0f;
+            const bool covered = Texel(velocity, x, y)[3] < 0.5f;
+            depth[i] = covered ? 8.8f / 99.0f : 1.0f;
+        }
+    }
+    // The fixture keeps one source: the depth is a copy that holds its texture past the next one.
+    Vyxlib::sTextureImage linearDepth = MakeSource(kWidth, kHeight, depth);
+    Vyxlib::sTextureImage& colour = MakeSource(kWidth, kHeight, stripes);
+    Vyxlib::CColorRenderTarget result;
+    MakeFloatTarget(result, kWidth, kHeight);
+    Vyxlib::GetDrawRenderSettings().m_VelocityBlur = {10.0f, 0.1f};
+    DrawVelocityBlur(&result, &colour, &linearDepth, &m_device);
+    const std::vector<float> blurred = ReadFloats(*result.m_Image.m_Texture);
+    ReleaseTextureImage(&linearDepth);
+    result.Release();
+    const auto at = [&blurred](std::uint32_t x, std::uint32_t y) {
+        return blurred[(std::size_t{y} * kWidth + x) * 4];
+    };
+    // The quad's left half: its taps stay on the quad and mix both shades.
+    EXPECT_NEAR(at(28, kHeight / 2), 0.5f, 0.2f);
+    EXPECT_NEAR(at(29, kHeight / 2), 0.5f, 0.2f);
+    // At rest: the stripes as they were.
+    EXPECT_EQ(at(2, kHeight / 2), 0.0f);
+    EXPECT_EQ(at(3, kHeight / 2), 1.0f);
+    EXPECT_EQ(at(32, 1), 0.0f);
+    EXPECT_EQ(at(33, 1), 1.0f);
 }
 
 // The camera matrices a pass keeps for the next are those of the set the frame draws; the update
