@@ -1,0 +1,6 @@
+#version 450
+// Depth pre-pass of a skinned model's alpha-tested parts.
+#define ALPHA_TEST
+#define SKINNED
+#include "Skinning.vs.glsl.inc"
+#include "PrePass.vs.glsl.inc"

@@ -1,0 +1,3 @@
+#version 450
+// Velocity of a rigid model.
+#include "Velocity.ps.glsl.inc"
