@@ -76,14 +76,8 @@ protected:
         m_Renderer = GetSharedCascadeShadowRender();
         Vyxlib::SyncRenderSettings();
         SyncShaderParams();
-        m_Camera.Init();
-        m_Camera.SetViewMode(Vyxlib::kViewModeLookAt);
-        m_Camera.SetEye({0.0f, 12.0f, 16.0f, 1.0f});
-        m_Camera.SetTarget({0.0f, 0.0f, 0.0f, 1.0f});
-        m_Camera.SetNearFar(0.5f, 200.0f);
-        m_Camera.SetAspect(64.0f / 36.0f);
-        m_Camera.Calc(1.0f);
-        m_Camera.Flip();
+        SetLookAtCamera(m_Camera, {0.0f, 12.0f, 16.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, 0.5f, 200.0f,
+                        64.0f / 36.0f);
         m_Plane = MakeVertexBuffer(*GetDeviceObject()->m_Device,
                                    {{-20, 0, -20, 1},
                                     {20, 0, -20, 1},

@@ -15,22 +15,8 @@ constexpr std::uint32_t kSkinnedVariant = 8199;
 
 // The unit box with every vertex on bones 0 and 1 at the given weights (out of 255).
 std::shared_ptr<gpu::Buffer> MakeSkinnedBox(gpu::Device& device, std::uint8_t weight0, std::uint8_t weight1) {
-    const std::uint32_t stride = gpu::VertexFormatStride(kSkinnedVariant);
-    const std::vector<Vector4> corners = UnitBox();
-    std::vector<std::uint8_t> bytes(corners.size() * stride);
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        std::uint8_t* vertex = &bytes[i * stride];
-        std::memcpy(vertex, &corners[i], 3 * sizeof(float));
-        const std::uint8_t skin[8] = {weight0, weight1, 0, 0, 0, 1, 0, 0}; // weights, then indices
-        std::memcpy(vertex + 12, skin, sizeof(skin));
-    }
-    gpu::BufferDesc desc;
-    desc.byteWidth = static_cast<std::uint32_t>(bytes.size());
-    desc.usage = gpu::Usage::kImmutable;
-    desc.bindFlags = gpu::kBindVertexBuffer;
-    gpu::SubresourceData data;
-    data.sysMem = bytes.data();
-    return device.CreateBuffer(desc, &data);
+    return MakeVertexBuffer(device, UnitBox(), kSkinnedVariant,
+                            std::array<std::uint8_t, 8>{weight0, weight1, 0, 0, 0, 1, 0, 0});
 }
 
 struct SkinCase {

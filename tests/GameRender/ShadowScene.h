@@ -5,6 +5,7 @@
 
 #include "GameRender/CascadeVariantShadowRender.h"
 #include "GameRender/ShadowCaster.h"
+#include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
@@ -18,9 +19,11 @@
 #include "platform/gpu/Shaders.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,13 +82,18 @@ inline bool RegisterShaders(platform::gpu::Device& device) {
            RegisterPsShader(kReceiverTag, 1, receiverPs.c_str(), receiverPs.size(), device) >= 0;
 }
 
-// Vertices of a vertex-format mask with only the position filled in.
+// Vertices of a vertex-format mask with the position filled in and, for skinned formats, the same
+// eight skin bytes (four bone weights out of 255, then four bone indices) on every vertex.
 inline std::shared_ptr<platform::gpu::Buffer>
-MakeVertexBuffer(platform::gpu::Device& device, const std::vector<Vector4>& positions, std::uint32_t mask) {
+MakeVertexBuffer(platform::gpu::Device& device, const std::vector<Vector4>& positions, std::uint32_t mask,
+                 const std::optional<std::array<std::uint8_t, 8>>& skin = std::nullopt) {
     const std::uint32_t stride = platform::gpu::VertexFormatStride(mask);
     std::vector<std::uint8_t> bytes(positions.size() * stride);
     for (std::size_t i = 0; i < positions.size(); ++i) {
         std::memcpy(&bytes[i * stride], &positions[i], 3 * sizeof(float));
+        if (skin) {
+            std::memcpy(&bytes[i * stride + 3 * sizeof(float)], skin->data(), skin->size());
+        }
     }
     platform::gpu::BufferDesc desc;
     desc.byteWidth = static_cast<std::uint32_t>(bytes.size());
@@ -94,6 +102,19 @@ MakeVertexBuffer(platform::gpu::Device& device, const std::vector<Vector4>& posi
     platform::gpu::SubresourceData data;
     data.sysMem = bytes.data();
     return device.CreateBuffer(desc, &data);
+}
+
+// A look-at camera calculated and flipped, so both its update and drawn sets hold the view.
+inline void SetLookAtCamera(Vyxlib::CCamera& camera, const Vector4& eye, const Vector4& target, float nearZ,
+                            float farZ, float aspect) {
+    camera.Init();
+    camera.SetViewMode(Vyxlib::kViewModeLookAt);
+    camera.SetEye(eye);
+    camera.SetTarget(target);
+    camera.SetNearFar(nearZ, farZ);
+    camera.SetAspect(aspect);
+    camera.Calc(1.0f);
+    camera.Flip();
 }
 
 // The 36 triangle-list corners of a unit box around the origin.

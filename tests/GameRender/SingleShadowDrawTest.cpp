@@ -36,14 +36,8 @@ protected:
         ShadowDraw::SetUp();
         Vyxlib::SyncRenderSettings();
         SyncShaderParams();
-        m_Camera.Init();
-        m_Camera.SetViewMode(Vyxlib::kViewModeLookAt);
-        m_Camera.SetEye({0.0f, 12.0f, 16.0f, 1.0f});
-        m_Camera.SetTarget({0.0f, 0.0f, 0.0f, 1.0f});
-        m_Camera.SetNearFar(0.5f, 200.0f);
-        m_Camera.SetAspect(static_cast<float>(kWidth) / kHeight);
-        m_Camera.Calc(1.0f);
-        m_Camera.Flip();
+        SetLookAtCamera(m_Camera, {0.0f, 12.0f, 16.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, 0.5f, 200.0f,
+                        static_cast<float>(kWidth) / kHeight);
         m_Target.SetSize(kWidth, kHeight, 0);
         ASSERT_EQ(m_Target.Create(), 0);
         m_Target.SetClearColor(1.0f, 1.0f, 1.0f);

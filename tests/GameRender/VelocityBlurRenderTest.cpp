@@ -32,23 +32,6 @@ bool SameMatrix(const Matrix44& a, const Matrix44& b) {
     return std::memcmp(&a, &b, sizeof(Matrix44)) == 0;
 }
 
-std::uint32_t TagOf(const char* tag) {
-    std::uint32_t key = 0;
-    for (int i = 0; i < 4; ++i) {
-        key |= static_cast<std::uint32_t>(static_cast<unsigned char>(tag[i])) << (8 * i);
-    }
-    return key;
-}
-
-bool RegisterEmbedded(const char* tag, std::uint32_t variant, gpu::Device& device) {
-    const EmbeddedShader* vs = FindEmbeddedShader(tag, variant, false);
-    const EmbeddedShader* ps = FindEmbeddedShader(tag, variant, true);
-    const std::uint32_t key = TagOf(tag);
-    return vs != nullptr && ps != nullptr &&
-           RegisterVsShader(key, variant, vs->m_Source, std::strlen(vs->m_Source), device) >= 0 &&
-           RegisterPsShader(key, variant, ps->m_Source, std::strlen(ps->m_Source), device) >= 0;
-}
-
 constexpr std::uint32_t kSkinned = 8207;
 
 // The quad's six corners.
@@ -57,20 +40,8 @@ const std::vector<Vector4> kQuadCorners = {{-1, -1, 0, 1}, {1, -1, 0, 1}, {1, 1,
 
 // The quad in the skinned format, every corner fully on bone 0.
 std::shared_ptr<gpu::Buffer> MakeSkinnedQuad(gpu::Device& device) {
-    const std::uint32_t stride = gpu::VertexFormatStride(kSkinned);
-    std::vector<std::uint8_t> bytes(kQuadCorners.size() * stride);
-    for (std::size_t i = 0; i < kQuadCorners.size(); ++i) {
-        std::uint8_t* vertex = &bytes[i * stride];
-        std::memcpy(vertex, &kQuadCorners[i], 3 * sizeof(float));
-        vertex[12] = 255; // weight of bone 0; the indices after it stay 0
-    }
-    gpu::BufferDesc desc;
-    desc.byteWidth = static_cast<std::uint32_t>(bytes.size());
-    desc.usage = gpu::Usage::kImmutable;
-    desc.bindFlags = gpu::kBindVertexBuffer;
-    gpu::SubresourceData data;
-    data.sysMem = bytes.data();
-    return device.CreateBuffer(desc, &data);
+    return shadow_scene::MakeVertexBuffer(device, kQuadCorners, kSkinned,
+                                          std::array<std::uint8_t, 8>{255, 0, 0, 0, 0, 0, 0, 0});
 }
 
 // A 2 x 2 quad in the z = 0 plane whose velocity draw moves it from last frame's place to this one's;
@@ -113,7 +84,7 @@ protected:
     void SetUp() override {
         PostEffectFixture::SetUp();
         gpu::Device& device = *GetDeviceObject()->m_Device;
-        ASSERT_TRUE(RegisterEmbedded("VELO", kRigid, device));
+        ASSERT_TRUE(shadow_scene::RegisterEmbeddedPass("VELO", kRigid, device));
         ResizeVelocityBlur(kWidth, kHeight);
         Vyxlib::ResetRenderSettings();
         Vyxlib::SetCullMode(0);
@@ -122,14 +93,8 @@ protected:
             {{-1, -1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}, {-1, -1, 0, 1}, {1, 1, 0, 1}, {-1, 1, 0, 1}},
             kRigid);
         ASSERT_TRUE(m_Quad);
-        m_Camera.Init();
-        m_Camera.SetViewMode(Vyxlib::kViewModeLookAt);
-        m_Camera.SetEye({0.0f, 0.0f, 10.0f, 1.0f});
-        m_Camera.SetTarget({0.0f, 0.0f, 0.0f, 1.0f});
-        m_Camera.SetNearFar(1.0f, 100.0f);
-        m_Camera.SetAspect(static_cast<float>(kWidth) / kHeight);
-        m_Camera.Calc(1.0f);
-        m_Camera.Flip();
+        shadow_scene::SetLookAtCamera(m_Camera, {0.0f, 0.0f, 10.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, 1.0f,
+                                      100.0f, static_cast<float>(kWidth) / kHeight);
         m_Renderer = CVelocityBlurRender::Create();
         // The camera's drawn set into the constants, as the casts' draws set them.
         shadow_scene::SetCameraConstants(m_Camera);
@@ -223,7 +188,7 @@ TEST_F(VelocityPass, aStillQuadUnderAMovingCameraMovesAgainstTheCamera) {
 // A skinned quad reads its previous bones from the previous-bone level its record uploaded.
 TEST_F(VelocityPass, aSkinnedQuadMovesWithItsBones) {
     gpu::Device& device = *GetDeviceObject()->m_Device;
-    ASSERT_TRUE(RegisterEmbedded("VELO", kSkinned, device));
+    ASSERT_TRUE(shadow_scene::RegisterEmbeddedPass("VELO", kSkinned, device));
     const auto skinned = MakeSkinnedQuad(device);
     ASSERT_TRUE(skinned);
     const Matrix44 previousBone = Translation(-0.5f, 0.0f, 0.0f);
@@ -403,20 +368,23 @@ TEST_F(VelocityPass, everyPassShaderDrawsWithItsVertexFormat) {
     gpu::Device& device = *GetDeviceObject()->m_Device;
     std::string log;
     platform::os::ScopedDebugSink sink([&log](std::string_view line) { log += line; });
-    const std::pair<const char*, std::uint32_t> keys[] = {{"VELO", 8201}, {"VELO", 8207}, {"PRN0", 8201},
-                                                          {"PRN0", 8207}, {"PRA0", 8777}, {"PRA0", 8783},
-                                                          {"PRG0", 8777}, {"PRG0", 8783}};
+    struct PassKey {
+        char m_Tag[5];
+        std::uint32_t m_Variant;
+    };
+    const PassKey keys[] = {{"VELO", 8201}, {"VELO", 8207}, {"PRN0", 8201}, {"PRN0", 8207},
+                            {"PRA0", 8777}, {"PRA0", 8783}, {"PRG0", 8777}, {"PRG0", 8783}};
     Vyxlib::CImmediateRenderDevice immediate;
     Vyxlib::GetVelocityBlur().m_Target.Begin(&immediate);
     for (const auto& [tag, variant] : keys) {
-        ASSERT_TRUE(RegisterEmbedded(tag, variant, device)) << tag << " " << variant;
+        ASSERT_TRUE(shadow_scene::RegisterEmbeddedPass(tag, variant, device)) << tag << " " << variant;
         const auto quad =
             shadow_scene::MakeVertexBuffer(device, {{-1, -1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}}, variant);
         SelectBoneLevel(16);
         SelectPrevBoneLevel(16);
         SetShaderDirty(kShaderGroupBones);
         SetShaderDirty(kShaderGroupBonesPre);
-        SetShaders(TagOf(tag), variant, immediate);
+        SetShaders(MakeShaderTag(tag), variant, immediate);
         shadow_scene::DrawBuffer(quad.get(), variant, 3, 1);
     }
     Vyxlib::GetVelocityBlur().m_Target.End(&immediate);
