@@ -164,32 +164,19 @@ struct SamplerDesc {
     bool operator==(const SamplerDesc&) const = default;
 };
 
-class BlendState final : public DeviceChild {
+// A state object keeps the description it was made from; equal descriptions give one object.
+template <typename Description> class StateObject final : public DeviceChild {
 public:
-    explicit BlendState(const BlendDesc& desc) : m_desc(desc) {}
-    const BlendDesc& Desc() const { return m_desc; }
+    explicit StateObject(const Description& desc) : m_desc(desc) {}
+    const Description& Desc() const { return m_desc; }
 
 private:
-    BlendDesc m_desc;
+    Description m_desc;
 };
 
-class DepthStencilState final : public DeviceChild {
-public:
-    explicit DepthStencilState(const DepthStencilDesc& desc) : m_desc(desc) {}
-    const DepthStencilDesc& Desc() const { return m_desc; }
-
-private:
-    DepthStencilDesc m_desc;
-};
-
-class RasterizerState final : public DeviceChild {
-public:
-    explicit RasterizerState(const RasterizerDesc& desc) : m_desc(desc) {}
-    const RasterizerDesc& Desc() const { return m_desc; }
-
-private:
-    RasterizerDesc m_desc;
-};
+using BlendState = StateObject<BlendDesc>;
+using DepthStencilState = StateObject<DepthStencilDesc>;
+using RasterizerState = StateObject<RasterizerDesc>;
 
 class SamplerState final : public DeviceChild {
 public:
