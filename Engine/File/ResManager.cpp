@@ -786,6 +786,14 @@ bool BuildPackedFile(sResWrk& record) {
 
 } // namespace
 
+namespace {
+thread_local FileId t_buildingFile = -1;
+} // namespace
+
+FileId CResManager::GetBuildingFile() {
+    return t_buildingFile;
+}
+
 void CResManager::RegisterData(FileId id) {
     sResWrk* record = Record(id);
     if (record == nullptr) {
@@ -795,8 +803,10 @@ void CResManager::RegisterData(FileId id) {
     if ((flags & kResBuilt) != 0 || (flags & kResRead) == 0 || record->m_cacheData == nullptr) {
         return;
     }
+    t_buildingFile = id;
     const bool built = record->m_packed != 0 ? BuildPackedFile(*record)
                                              : BuildFile(*record, record->m_cacheData, record->m_fileSize);
+    t_buildingFile = -1;
     g_res.cacheFull = false;
     record->m_flags.fetch_and(~(kResDeployPending | kResRequeued | kResCancelled | kResRefused),
                               std::memory_order_acq_rel);

@@ -139,6 +139,8 @@ public:
     static void SetCategory(FileId id, std::int32_t category);
     static std::uint32_t GetFlags(FileId id);
     static bool IsBuilt(FileId id);
+    // The file the calling thread is building (inside RegisterData), -1 otherwise: for builders' log lines.
+    static FileId GetBuildingFile();
     // Built flag set although the build refused the file's block.
     static bool IsRefused(FileId id);
     static const sResWrk* GetRecord(FileId id);
