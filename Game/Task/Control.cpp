@@ -5,9 +5,9 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
-#include "GameRender/AppActionEffect.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
+#include "GameRender/AppActionEffect.h"
 #include "Source_Dx11/Io/SystemText.h"
 
 namespace {
@@ -44,11 +44,12 @@ TControl::TControl() {
 }
 
 TControl::~TControl() {
+    // The loader threads write the record table and the file cache: they stop before anything frees.
+    CLoadManager::Exit();
     AppMaterial::Cleanup();
     ExitAppPostEffect();
     Vyxlib::ReleaseSystemText();
     CResManager::Exit();
-    CLoadManager::Exit();
     CFileNameInfo::Exit();
     MemoryCtrl::Exit();
 }

@@ -117,12 +117,30 @@ void RequestAll(std::span<const ResidentFile> files) {
     }
 }
 
-std::int32_t CountBuilt(std::span<const ResidentFile> files) {
-    std::int32_t built = 0;
+struct BuiltCount {
+    std::int32_t built = 0;   // built with their objects
+    std::int32_t refused = 0; // flagged built, but the build refused the block
+};
+
+BuiltCount CountBuilt(std::span<const ResidentFile> files) {
+    BuiltCount count;
     for (const ResidentFile& file : files) {
-        built += CResManager::IsBuilt(file.id) ? 1 : 0;
+        if (CResManager::IsRefused(file.id)) {
+            ++count.refused;
+        } else if (CResManager::IsBuilt(file.id)) {
+            ++count.built;
+        }
     }
-    return built;
+    return count;
+}
+
+// After a batch: the system texts are set up from it, the grading pack taken, the count logged.
+void SetupAfterBatch(const char* step, std::span<const ResidentFile> files) {
+    const bool texts = Vyxlib::SetupSystemText();
+    GetAppActionEffect().SetGradingPack();
+    const BuiltCount count = CountBuilt(files);
+    DebugPrint("%s (%d of %zu built, %d refused), system texts %s\n", step, count.built, files.size(),
+               count.refused, texts ? "set up" : "incomplete");
 }
 
 // Every later path is built from this table, so without it the boot cannot go on.
@@ -225,12 +243,7 @@ std::uint32_t TLoadStaticData::First() {
         if (!CLoadManager::IsLoadEnd()) {
             return 0;
         }
-        {
-            const bool texts = Vyxlib::SetupSystemText();
-            GetAppActionEffect().SetGradingPack();
-            DebugPrint("TLoadStaticData: step 7 resident files loaded (%d of %zu built), system texts %s\n",
-                       CountBuilt(kResidentFiles), kResidentFiles.size(), texts ? "set up" : "incomplete");
-        }
+        SetupAfterBatch("TLoadStaticData: step 7 resident files loaded", kResidentFiles);
         ++m_step;
         return 0;
     case 8:
@@ -312,12 +325,7 @@ std::uint32_t TReLoadStaticData::First() {
         if (!CLoadManager::IsLoadEnd()) {
             return 0;
         }
-        {
-            const bool texts = Vyxlib::SetupSystemText();
-            GetAppActionEffect().SetGradingPack();
-            DebugPrint("TReLoadStaticData: step 4 language files loaded (%d of %zu built), system texts %s\n",
-                       CountBuilt(kLanguageFiles), kLanguageFiles.size(), texts ? "set up" : "incomplete");
-        }
+        SetupAfterBatch("TReLoadStaticData: step 4 language files loaded", kLanguageFiles);
         m_step = 5;
         return 0;
     case 5:
