@@ -1,0 +1,1 @@
+#include "Engine/Touch/FieldTouch.h"
