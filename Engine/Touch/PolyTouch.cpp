@@ -129,6 +129,30 @@ void Nudge(const float base[3], const float offset[3], float out[3]) {
     }
 }
 
+// Takes every candidate off its list (resetting its link) and enters those `keyOf` keeps into a list sorted
+// by ascending key, ended by `endMark`, whose fraction `endKey` lies above every key.
+template <typename KeyOf>
+std::int32_t SortCandidates(TouchLink* links, std::int32_t candidate, std::int32_t endMark, float endKey,
+                            KeyOf keyOf) {
+    links[endMark].fraction = endKey;
+    std::int32_t sorted = endMark;
+    while (candidate != endMark) {
+        const std::int32_t next = links[candidate].next;
+        links[candidate].next = -1;
+        float key = 0.0f;
+        if (keyOf(candidate, &key)) {
+            std::int32_t* at = &sorted;
+            while (links[*at].fraction <= key) {
+                at = &links[*at].next;
+            }
+            links[candidate] = {*at, key};
+            *at = candidate;
+        }
+        candidate = next;
+    }
+    return sorted;
+}
+
 // The nine shared buffers.
 struct BufferState {
     Vyxlib::CMutex lock;                                 // the touch-buffer lock: guards the fields below
@@ -139,6 +163,17 @@ struct BufferState {
     std::int32_t currentPolygons = 0;                    // update worker
 };
 BufferState g_buffers;
+
+// Under the touch-buffer lock: the first free buffer, marked taken; -1 when all nine are.
+std::int32_t TakeFreeBuffer() {
+    for (std::int32_t i = 0; i < kTouchBufferCount; ++i) {
+        if (g_buffers.taken[static_cast<std::size_t>(i)] == 0) {
+            g_buffers.taken[static_cast<std::size_t>(i)] = 1;
+            return i;
+        }
+    }
+    return -1;
+}
 
 // condition_variable_any needs lock() and unlock().
 struct BufferLockable {
@@ -992,30 +1027,25 @@ bool CPolyTouch::QuerySegment(TouchLink* links, TouchHit* hit, const Vector4& st
     }
     const std::int32_t endMark = m_bind.polygons;
     const auto* table = reinterpret_cast<const RecordEntry*>(m_bind.derived + m_bind.recordTableAt);
-    std::int32_t candidate = Collect(links, lo, hi, mask);
-    links[endMark].fraction = kSegmentEndMark;
-    std::int32_t sorted = endMark;
-    while (candidate != endMark) {
-        const std::int32_t next = links[candidate].next;
-        links[candidate].next = -1;
-        if (Eligible(candidate, lo, hi, mask)) {
-            const auto* record = reinterpret_cast<const PolygonRecord*>(m_bind.derived + m_bind.recordsAt +
-                                                                        table[candidate].offset);
-            const float ds = Dot(record->normal, s) - table[candidate].plane;
-            const float de = Dot(record->normal, e) - table[candidate].plane;
-            // From the front to the back only; a zero normal (degenerate polygon) never passes.
-            if (de < 0.0f && ds >= 0.0f && !IsZero(record->normal)) {
-                const float t = ds / (ds - de);
-                std::int32_t* at = &sorted;
-                while (links[*at].fraction <= t) {
-                    at = &links[*at].next;
-                }
-                links[candidate] = {*at, t};
-                *at = candidate;
-            }
-        }
-        candidate = next;
-    }
+    auto recordOf = [&](std::int32_t p) {
+        return reinterpret_cast<const PolygonRecord*>(m_bind.derived + m_bind.recordsAt + table[p].offset);
+    };
+    const std::int32_t sorted = SortCandidates(links, Collect(links, lo, hi, mask), endMark, kSegmentEndMark,
+                                               [&](std::int32_t p, float* t) {
+                                                   if (!Eligible(p, lo, hi, mask)) {
+                                                       return false;
+                                                   }
+                                                   const PolygonRecord* record = recordOf(p);
+                                                   const float ds = Dot(record->normal, s) - table[p].plane;
+                                                   const float de = Dot(record->normal, e) - table[p].plane;
+                                                   // From the front to the back only; a zero normal
+                                                   // (degenerate polygon) never passes.
+                                                   if (!(de < 0.0f && ds >= 0.0f) || IsZero(record->normal)) {
+                                                       return false;
+                                                   }
+                                                   *t = ds / (ds - de);
+                                                   return true;
+                                               });
     bool found = false;
     for (std::int32_t at = sorted; at != endMark;) {
         const std::int32_t next = links[at].next;
@@ -1023,9 +1053,7 @@ bool CPolyTouch::QuerySegment(TouchLink* links, TouchHit* hit, const Vector4& st
             const float t = links[at].fraction;
             const float p[3] = {s[0] + t * (e[0] - s[0]), s[1] + t * (e[1] - s[1]), s[2] + t * (e[2] - s[2])};
             if (InsidePolygon(at, p, kEdgeTolerance, nullptr)) {
-                const auto* record = reinterpret_cast<const PolygonRecord*>(
-                    m_bind.derived + m_bind.recordsAt + table[at].offset);
-                FillHit(hit, at, p, record->normal, t);
+                FillHit(hit, at, p, recordOf(at)->normal, t);
                 found = true;
             }
         }
@@ -1099,26 +1127,18 @@ bool CPolyTouch::QueryVolume(TouchLink* links, TouchHit* hit, const Vector4& cen
     auto recordOf = [&](std::int32_t p) {
         return reinterpret_cast<const PolygonRecord*>(m_bind.derived + m_bind.recordsAt + table[p].offset);
     };
-    std::int32_t candidate = Collect(links, lo, hi, mask);
-    links[endMark].fraction = kVolumeEndMark;
-    std::int32_t sorted = endMark;
-    while (candidate != endMark) {
-        const std::int32_t next = links[candidate].next;
-        links[candidate].next = -1;
-        if (Eligible(candidate, lo, hi, mask) && !IsZero(recordOf(candidate)->normal)) {
-            const float d = table[candidate].plane - Dot(recordOf(candidate)->normal, c);
-            if (-radius < d && d < radius) {
-                const float key = (d + radius) / (2.0f * radius);
-                std::int32_t* at = &sorted;
-                while (links[*at].fraction <= key) {
-                    at = &links[*at].next;
-                }
-                links[candidate] = {*at, key};
-                *at = candidate;
+    const std::int32_t sorted = SortCandidates(
+        links, Collect(links, lo, hi, mask), endMark, kVolumeEndMark, [&](std::int32_t p, float* key) {
+            if (!Eligible(p, lo, hi, mask) || IsZero(recordOf(p)->normal)) {
+                return false;
             }
-        }
-        candidate = next;
-    }
+            const float d = table[p].plane - Dot(recordOf(p)->normal, c);
+            if (!(-radius < d && d < radius)) {
+                return false;
+            }
+            *key = (d + radius) / (2.0f * radius);
+            return true;
+        });
     bool stop = false, face = false, edge = false;
     Contact best{};
     for (std::int32_t at = sorted; at != endMark;) {
@@ -1199,27 +1219,18 @@ void CPolyTouch::SetBuffer(void* block) {
 
 std::int32_t CPolyTouch::LockBuffer() {
     Vyxlib::CMutexGuard guard(g_buffers.lock);
-    for (std::int32_t i = 0; i < kTouchBufferCount; ++i) {
-        if (g_buffers.taken[static_cast<std::size_t>(i)] == 0) {
-            g_buffers.taken[static_cast<std::size_t>(i)] = 1;
-            return i;
-        }
-    }
-    return -1;
+    return TakeFreeBuffer();
 }
 
 std::int32_t CPolyTouch::LockBufferWait() {
     BufferLockable lockable;
     std::unique_lock<BufferLockable> hold(lockable);
-    for (;;) {
-        for (std::int32_t i = 0; i < kTouchBufferCount; ++i) {
-            if (g_buffers.taken[static_cast<std::size_t>(i)] == 0) {
-                g_buffers.taken[static_cast<std::size_t>(i)] = 1;
-                return i;
-            }
-        }
+    std::int32_t number = TakeFreeBuffer();
+    while (number < 0) {
         g_buffers.freed.wait(hold);
+        number = TakeFreeBuffer();
     }
+    return number;
 }
 
 TouchLink* CPolyTouch::GetBuffer(std::int32_t number) {

@@ -159,13 +159,7 @@ bool CVirtualFieldTouch::CheckVector(TouchHit* hit, const Vector4& start, const 
     if (HitQuad(kFloor, start, end, &t, &p)) {
         TakeNearer(start, t, p, kFloor.normal, &found, &best);
     }
-    std::int32_t seen = 0;
-    for (std::int32_t i = 0; i < kBoxCount && seen < m_count; ++i) {
-        const TouchBoxWords& box = m_boxes[static_cast<std::size_t>(i)];
-        if (!IsUsed(box)) {
-            continue;
-        }
-        ++seen;
+    ForEachUsed([&](std::int32_t, const TouchBoxWords& box) {
         TouchQuad faces[6];
         BuildFaces(box, faces);
         for (const TouchQuad& face : faces) {
@@ -173,7 +167,7 @@ bool CVirtualFieldTouch::CheckVector(TouchHit* hit, const Vector4& start, const 
                 TakeNearer(start, t, p, face.normal, &found, &best);
             }
         }
-    }
+    });
     if (found && hit != nullptr) {
         *hit = best;
     }
@@ -183,17 +177,11 @@ bool CVirtualFieldTouch::CheckVector(TouchHit* hit, const Vector4& start, const 
 bool CVirtualFieldTouch::CheckObstacles(TouchHit* hit, const Vector4& start, const Vector4& end) const {
     TouchHit best;
     bool found = false;
-    std::int32_t seen = 0;
-    for (std::int32_t i = 0; i < kBoxCount && seen < m_count; ++i) {
-        const TouchBoxWords& box = m_boxes[static_cast<std::size_t>(i)];
-        if (!IsUsed(box)) {
-            continue;
-        }
-        ++seen;
+    ForEachUsed([&](std::int32_t i, const TouchBoxWords& box) {
         const Vector4 centre{box.position[0], box.position[1], box.position[2], 0.0f};
         const float reach = box.radius * box.radius;
         if (DistanceSq(start, centre) > reach && DistanceSq(end, centre) > reach) {
-            continue;
+            return;
         }
         float t = 0.0f;
         Vector4 p;
@@ -202,7 +190,7 @@ bool CVirtualFieldTouch::CheckObstacles(TouchHit* hit, const Vector4& start, con
                 TakeNearer(start, t, p, face.normal, &found, &best);
             }
         }
-    }
+    });
     if (found && hit != nullptr) {
         *hit = best;
     }

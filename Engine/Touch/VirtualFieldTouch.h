@@ -53,6 +53,16 @@ public:
 
 private:
     static bool IsUsed(const TouchBoxWords& words) { return ((words.flags >> 8) & 0xFFu) != 0; }
+    // Walks the records until the count of used boxes is reached.
+    template <typename F> void ForEachUsed(F&& f) const {
+        std::int32_t seen = 0;
+        for (std::int32_t i = 0; i < kBoxCount && seen < m_count; ++i) {
+            if (IsUsed(m_boxes[static_cast<std::size_t>(i)])) {
+                ++seen;
+                f(i, m_boxes[static_cast<std::size_t>(i)]);
+            }
+        }
+    }
 
     std::array<TouchBoxWords, kBoxCount> m_boxes{};
     std::array<std::array<TouchQuad, 6>, kBoxCount> m_faces{};
