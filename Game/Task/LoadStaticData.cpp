@@ -3,6 +3,7 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Task/Control.h"
 #include "GameRender/AppActionEffect.h"
 #include "Source_Dx11/Io/File.h"
@@ -228,6 +229,7 @@ std::uint32_t TLoadStaticData::First() {
         {
             const bool texts = Vyxlib::SetupSystemText();
             GetAppActionEffect().SetGradingPack();
+            CGameCom::SetupStaticData();
             DebugPrint("TLoadStaticData: step 7 resident files loaded (%d of %zu built), system texts %s\n",
                        CountBuilt(kResidentFiles), kResidentFiles.size(), texts ? "set up" : "incomplete");
         }
