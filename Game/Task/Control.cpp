@@ -5,6 +5,7 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
 #include "GameRender/AppActionEffect.h"
@@ -38,6 +39,7 @@ TControl::TControl() {
     InitAppActionEffectGlobal();
     InitAppPostEffect();
     MemoryCtrl::Init();
+    CGameCom::InitSystemWork();
     CLoadManager::Init();
     ResetFocusLevel();
     CResManager::MakeBuffer();

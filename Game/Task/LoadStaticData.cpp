@@ -3,6 +3,7 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Task/Control.h"
 #include "GameRender/AppActionEffect.h"
 #include "Source_Dx11/Io/File.h"
@@ -138,6 +139,7 @@ BuiltCount CountBuilt(std::span<const ResidentFile> files) {
 void SetupAfterBatch(const char* step, std::span<const ResidentFile> files) {
     const bool texts = Vyxlib::SetupSystemText();
     GetAppActionEffect().SetGradingPack();
+    CGameCom::SetupStaticData();
     const BuiltCount count = CountBuilt(files);
     DebugPrint("%s (%d of %zu built, %d refused), system texts %s\n", step, count.built, files.size(),
                count.refused, texts ? "set up" : "incomplete");
