@@ -6,6 +6,7 @@
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "GameRender/AppActionEffect.h"
+#include "Game/Sound/DefSound.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
 #include "Source_Dx11/Io/SystemText.h"
@@ -40,6 +41,7 @@ TControl::TControl() {
     MemoryCtrl::Init();
     CLoadManager::Init();
     ResetFocusLevel();
+    CDefSound::Init();
     CResManager::MakeBuffer();
 }
 
@@ -47,6 +49,7 @@ TControl::~TControl() {
     AppMaterial::Cleanup();
     ExitAppPostEffect();
     Vyxlib::ReleaseSystemText();
+    CDefSound::Exit();
     CResManager::Exit();
     CLoadManager::Exit();
     CFileNameInfo::Exit();

@@ -1,4 +1,5 @@
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleSound.h"
 
 #include "Engine/File/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -206,6 +207,9 @@ bool Write(const std::filesystem::path& path, const Bytes& bytes) {
 } // namespace
 
 Bytes ResidentFileBlock(std::int32_t id) {
+    if (IsSampleSoundFile(id)) {
+        return SampleSoundBlock(id);
+    }
     if (id == kGradingPackFile) {
         return GradingPackBlock();
     }
@@ -261,6 +265,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
                 return false;
             }
         }
+    }
+    if (!WriteSampleSound(gameData, names)) {
+        return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";
     return Write(tablePath, names.Build());
