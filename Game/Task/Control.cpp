@@ -6,6 +6,7 @@
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
+#include "Game/Sound/DefSound.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
 #include "GameRender/AppActionEffect.h"
@@ -42,6 +43,7 @@ TControl::TControl() {
     CGameCom::InitSystemWork();
     CLoadManager::Init();
     ResetFocusLevel();
+    CDefSound::Init();
     CResManager::MakeBuffer();
 }
 
@@ -51,6 +53,7 @@ TControl::~TControl() {
     AppMaterial::Cleanup();
     ExitAppPostEffect();
     Vyxlib::ReleaseSystemText();
+    CDefSound::Exit();
     CResManager::Exit();
     CFileNameInfo::Exit();
     MemoryCtrl::Exit();

@@ -4,6 +4,7 @@
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
+#include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "GameRender/AppActionEffect.h"
 #include "Source_Dx11/Io/File.h"
@@ -35,10 +36,7 @@ constexpr std::array<ResidentFile, 3> kLanguageFiles = {{{9255, 1}, {9258, 1}, {
 
 // The physics category lists and the sound configuration and start-up banks; their subsystems read them.
 constexpr std::array<FileId, 2> kPhysicsListFiles = {10886, 10888};
-constexpr FileId kSoundConfigFile = 10425;
-constexpr FileId kSoundBankBase = 10426;
 constexpr std::array<std::int32_t, 6> kStartBanks = {4, 8, 5, 6, 1, 117};
-constexpr std::int32_t kLowPriorityBankCategory = 7;
 
 constexpr const char* kFontFolders[] = {
     "GameData/Localize/EN/system/font",  "GameData/Localize/FR/system/font",
@@ -246,6 +244,7 @@ std::uint32_t TLoadStaticData::First() {
             return 0;
         }
         SetupAfterBatch("TLoadStaticData: step 7 resident files loaded", kResidentFiles);
+        CDefSound::SetupVoiceTable();
         ++m_step;
         return 0;
     case 8:
@@ -274,19 +273,22 @@ std::uint32_t TLoadStaticData::First() {
         ++m_step;
         return 0;
     case 12:
-        CLoadManager::RequestLoad(kSoundConfigFile, 0);
+        CDefSound::RequestLoadAcf();
         for (const std::int32_t bank : kStartBanks) {
-            CLoadManager::RequestLoad(kSoundBankBase + bank, kLowPriorityBankCategory);
+            CDefSound::RequestBank(bank, false);
         }
         DebugPrint("TLoadStaticData: step 12 sound configuration and %zu banks requested\n",
                    kStartBanks.size());
         ++m_step;
         [[fallthrough]];
     case 13:
-        if (!CLoadManager::IsLoadEnd()) {
+        if (!CDefSound::LoadAcfSt()) {
             return 0;
         }
-        DebugPrint("TLoadStaticData: step 13 sound configuration and banks loaded\n");
+        CDefSound::RegisterBank();
+        CDefSound::SetupCategoryVolumes();
+        DebugPrint("TLoadStaticData: step 13 sound configuration loaded, %d banks registered\n",
+                   CDefSound::GetRegisteredBankCount());
         ++m_step;
         return 0;
     case 14:

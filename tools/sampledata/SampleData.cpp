@@ -1,4 +1,5 @@
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleSound.h"
 
 #include "Engine/File/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -207,6 +208,9 @@ bool Write(const std::filesystem::path& path, const Bytes& bytes) {
 } // namespace
 
 Bytes ResidentFileBlock(std::int32_t id) {
+    if (IsSampleSoundFile(id)) {
+        return SampleSoundBlock(id);
+    }
     if (id == kGradingPackFile) {
         return GradingPackBlock();
     }
@@ -264,6 +268,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         }
     }
     if (!WriteSampleStage(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleSound(gameData, names)) {
         return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";

@@ -1,6 +1,7 @@
 #include "Game/Task/LoadStaticData.h"
 
 #include "Engine/File/ResManager.h"
+#include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/MemoryTrack.h"
@@ -224,6 +225,17 @@ TEST_F(StaticDataBoot, endingTheControllerInTheResidentBatchAndStartingAgainIsCl
     m_log.clear();
     ASSERT_TRUE(RunTo(2)) << m_log;
     EXPECT_TRUE(Logged("(54 of 54 built, 0 refused)")) << m_log;
+}
+
+TEST_F(StaticDataBoot, registersTheSixStartBanksAndTheVoiceTablesForTheSoundLayer) {
+    StartService();
+    ASSERT_TRUE(RunTo(2)) << m_log;
+    EXPECT_TRUE(Logged("step 13 sound configuration loaded, 6 banks registered")) << m_log;
+    EXPECT_TRUE(Logged("CDefSound::SetupVoiceTable: 10 voice tables")) << m_log;
+    for (const std::int32_t bank : {4, 8, 5, 6, 1, 117}) {
+        EXPECT_TRUE(CDefSound::IsBankRegistered(bank)) << bank;
+    }
+    EXPECT_EQ(CriLib::CSound::GetSoundId("se_sys_01"), 0x10001);
 }
 
 TEST_F(StaticDataBoot, goesOnWithoutAchievementsAfterSixHundredFrames) {
