@@ -1,4 +1,5 @@
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleCharacter.h"
 
 #include "Engine/File/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -261,6 +262,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
                 return false;
             }
         }
+    }
+    if (!WriteSampleCharacter(gameData, names)) {
+        return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";
     return Write(tablePath, names.Build());

@@ -223,6 +223,9 @@ public:
     // 0 for data GetSections refuses.
     static std::uint64_t CalcSetupSize(const void* data, std::uint64_t size);
     static std::uint64_t CalcGpuDataSize(const void* data, std::uint64_t size);
+    // The same from sections GetSections filled.
+    static std::uint64_t CalcSetupSize(const Gex2SectionInfo& info);
+    static std::uint64_t CalcGpuDataSize(const Gex2SectionInfo& info);
 
     // Sets the model up from `size` bytes of data, which is only read. `setup` (CalcSetupSize bytes) and
     // `staging` (CalcGpuDataSize bytes), both 16-aligned, are taken from tracked memory when null and then

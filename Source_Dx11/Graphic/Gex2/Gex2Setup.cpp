@@ -475,6 +475,14 @@ std::uint64_t CGex2::CalcSetupSize(const void* data, std::uint64_t size) {
     return GetSections(data, size, &info) ? SetupSize(info) : 0;
 }
 
+std::uint64_t CGex2::CalcSetupSize(const Gex2SectionInfo& info) {
+    return SetupSize(info);
+}
+
+std::uint64_t CGex2::CalcGpuDataSize(const Gex2SectionInfo& info) {
+    return GpuDataSize(info);
+}
+
 std::uint64_t CGex2::CalcGpuDataSize(const void* data, std::uint64_t size) {
     Gex2SectionInfo info;
     return GetSections(data, size, &info) ? GpuDataSize(info) : 0;
