@@ -4,6 +4,8 @@
 #include "Engine/File/CsvManager.h"
 #include "Engine/File/UnCompress.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Source_Dx11/Graphic/Gex2/Wox.h"
+#include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/System/Mutex.h"
 #include "platform/os/DebugLog.h"
 
@@ -1107,6 +1109,44 @@ std::int32_t CResManager::GetKazNum(FileId id) {
 std::int32_t CResManager::GetPylNum(FileId id) {
     return CountOf(id, kResVisibility);
 }
+std::uint32_t CResManager::GetTextureInfo(FileId id, std::int32_t n) {
+    Vyxlib::CTexture* texture = GetTexture(id, n);
+    return texture == nullptr ? 0 : static_cast<std::uint32_t>(texture->GetImageCount());
+}
+
+std::uint32_t CResManager::GetWoxByte(FileId id, std::int32_t table, std::int32_t entry) {
+    const CWox* wox = GetWox(id, table);
+    return wox == nullptr ? 255u : wox->GetSlotByte(entry);
+}
+
+std::uint32_t CResManager::GetWoxValue(FileId id, std::int32_t table, std::int32_t entry) {
+    const CWox* wox = GetWox(id, table);
+    return wox == nullptr ? 0u : wox->GetSlotValue(entry);
+}
+
+bool CResManager::HasWoxValue(FileId id, std::int32_t table, std::int32_t entry) {
+    const CWox* wox = GetWox(id, table);
+    return wox != nullptr && entry >= 0 && entry < wox->GetSlotCount() &&
+           wox->HasId(wox->GetSlotValue(entry));
+}
+
+bool CResManager::FindWoxId(FileId id, std::uint32_t value, std::int32_t* outTable, std::int32_t* outEntry) {
+    for (std::int32_t table = 0; table < GetWoxNum(id); ++table) {
+        const CWox* wox = GetWox(id, table);
+        const std::uint32_t position = wox == nullptr ? 0xFFFFFFFFu : wox->FindId(value);
+        if (position != 0xFFFFFFFFu) {
+            if (outTable != nullptr) {
+                *outTable = table;
+            }
+            if (outEntry != nullptr) {
+                *outEntry = static_cast<std::int32_t>(position);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 std::int32_t CResManager::GetWoxNum(FileId id) {
     return CountOf(id, kResTexAnims);
 }

@@ -169,6 +169,15 @@ public:
     static bool GetTextureName(char* buffer, std::uint32_t length, FileId id, std::int32_t n);
     static bool FindName(ResNameHit* out, FileId id, const char* name);
     static bool FindNameIn(ResNameHit* out, FileId id, std::int32_t table, const char* name);
+    // The image count of texture n (0 when the file is not built or n is out of range).
+    static std::uint32_t GetTextureInfo(FileId id, std::int32_t n);
+    // Entry `entry` of texture-animation table `table`: its pattern byte (255 when absent), its value (0),
+    // and whether the table's id list holds that value.
+    static std::uint32_t GetWoxByte(FileId id, std::int32_t table, std::int32_t entry);
+    static std::uint32_t GetWoxValue(FileId id, std::int32_t table, std::int32_t entry);
+    static bool HasWoxValue(FileId id, std::int32_t table, std::int32_t entry);
+    // The first table whose id list holds `value`, and the value's position in it; false when none does.
+    static bool FindWoxId(FileId id, std::uint32_t value, std::int32_t* outTable, std::int32_t* outEntry);
     static std::int32_t GetMaxRuv();
     // Motion builders raise the motion maximum to the count word of each motion they build.
     static void RaiseMaxRuv(std::int32_t count);

@@ -1,5 +1,6 @@
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleSound.h"
+#include "tools/sampledata/SampleCharacter.h"
 
 #include "Engine/File/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -271,6 +272,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleSound(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleCharacter(gameData, names)) {
         return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";
