@@ -5,6 +5,7 @@ VALKOR_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
     libpng-dev libfreetype-dev fonts-dejavu-core
+    libtheora-dev libogg-dev libvorbis-dev # the movie kit: Theora video and Vorbis sound in Ogg
     xvfb # a display for the visible-window test
 )
 
