@@ -5,9 +5,10 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
-#include "GameRender/AppActionEffect.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
+#include "GameRender/AppActionEffect.h"
+#include "Movie/TaskMovie.h"
 #include "Source_Dx11/Io/SystemText.h"
 
 namespace {
@@ -27,6 +28,32 @@ SceneSwitch g_scenes;
 SceneTaskFactory g_sceneFactories[kSceneCount] = {
     []() -> Vyxlib::CTask* { return new TLoadStaticData; },
     []() -> Vyxlib::CTask* { return new TReLoadStaticData; },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    []() -> Vyxlib::CTask* {
+        const MovieRequest& movie = g_scenes.movie;
+        return new CTaskMovie(movie.fileId, movie.setting1, movie.setting2, movie.setting3, movie.setting4,
+                              movie.setting5);
+    },
 };
 
 } // namespace
@@ -46,6 +73,7 @@ TControl::TControl() {
 TControl::~TControl() {
     AppMaterial::Cleanup();
     ExitAppPostEffect();
+    CMovie::ExitLibrary();
     Vyxlib::ReleaseSystemText();
     CResManager::Exit();
     CLoadManager::Exit();

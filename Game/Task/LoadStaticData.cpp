@@ -5,6 +5,7 @@
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Task/Control.h"
 #include "GameRender/AppActionEffect.h"
+#include "Movie/Movie.h"
 #include "Source_Dx11/Io/File.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/StatsCallback.h"
@@ -271,7 +272,8 @@ std::uint32_t TLoadStaticData::First() {
         if (!CLoadManager::IsLoadEnd()) {
             return 0;
         }
-        DebugPrint("TLoadStaticData: step 13 sound configuration and banks loaded\n");
+        CMovie::InitLibrary();
+        DebugPrint("TLoadStaticData: step 13 sound configuration and banks loaded, movie library started\n");
         ++m_step;
         return 0;
     case 14:
