@@ -581,6 +581,18 @@ void MvPlayerExecuteMain(MvPlayerHandle player) {
         p.audioPlayed = 0;
         p.timeCount = ClockCount(p, p.clockStart);
     }
+    if (p.status == MvStatus::kPlaying) {
+        // Frames nobody took while they were due are dropped, so decoding goes on without a reader.
+        const std::int64_t due = DueFrame(p);
+        for (std::int32_t i = 0; i < p.slotCount; ++i) {
+            Slot& slot = p.slots[static_cast<std::size_t>(i)];
+            if (slot.frame >= 0 && !slot.locked && slot.frame + p.bufferingCount < due) {
+                slot.frame = -1;
+                p.decoderWaiting = false;
+                p.wake.notify_all();
+            }
+        }
+    }
     if (p.status == MvStatus::kPlaying && p.decoderEnded &&
         DueFrame(p) >= static_cast<std::int64_t>(p.header.frameCount)) {
         p.status = MvStatus::kPlayEnd;

@@ -166,16 +166,29 @@ void FillMoviePattern(std::uint32_t width, std::uint32_t height, std::uint32_t i
     std::uint8_t* yPlane = frame;
     std::uint8_t* uPlane = frame + static_cast<std::size_t>(width) * height;
     std::uint8_t* vPlane = uPlane + static_cast<std::size_t>(width / 2) * (height / 2);
-    for (std::uint32_t y = 0; y < height; y += 2) {
+    // The pattern changes only across x, within the bars and within the strip: one row of each serves all.
+    const std::uint32_t strip = std::max<std::uint32_t>(2, (height / 8) & ~1u);
+    std::vector<std::uint8_t> rows[2][3];
+    for (std::uint32_t kind = 0; kind < 2; ++kind) {
+        const std::uint32_t y = kind == 0 ? 0 : height - strip;
+        rows[kind][0].resize(width);
+        rows[kind][1].resize(width / 2);
+        rows[kind][2].resize(width / 2);
         for (std::uint32_t x = 0; x < width; x += 2) {
             const auto rgb = MoviePatternRgb(width, height, index, x, y);
             const StudioYuv yuv = RgbToStudioYuv(rgb[0], rgb[1], rgb[2]);
-            for (std::uint32_t dy = 0; dy < 2; ++dy) {
-                std::memset(yPlane + static_cast<std::size_t>(y + dy) * width + x, yuv.y, 2);
-            }
-            uPlane[static_cast<std::size_t>(y / 2) * (width / 2) + x / 2] = yuv.u;
-            vPlane[static_cast<std::size_t>(y / 2) * (width / 2) + x / 2] = yuv.v;
+            rows[kind][0][x] = yuv.y;
+            rows[kind][0][x + 1] = yuv.y;
+            rows[kind][1][x / 2] = yuv.u;
+            rows[kind][2][x / 2] = yuv.v;
         }
+    }
+    for (std::uint32_t y = 0; y < height; y += 2) {
+        const auto& row = rows[y >= height - strip ? 1 : 0];
+        std::memcpy(yPlane + static_cast<std::size_t>(y) * width, row[0].data(), width);
+        std::memcpy(yPlane + static_cast<std::size_t>(y + 1) * width, row[0].data(), width);
+        std::memcpy(uPlane + static_cast<std::size_t>(y / 2) * (width / 2), row[1].data(), width / 2);
+        std::memcpy(vPlane + static_cast<std::size_t>(y / 2) * (width / 2), row[2].data(), width / 2);
     }
 }
 

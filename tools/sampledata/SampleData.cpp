@@ -8,6 +8,7 @@
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
+#include "tools/sampledata/SampleMovies.h"
 
 #include <algorithm>
 #include <array>
@@ -261,6 +262,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
                 return false;
             }
         }
+    }
+    if (!WriteSampleMovies(gameData, names)) {
+        return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";
     return Write(tablePath, names.Build());
