@@ -10,6 +10,7 @@
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
 #include "GameRender/AppActionEffect.h"
+#include "Movie/TaskMovie.h"
 #include "Source_Dx11/Io/SystemText.h"
 
 namespace {
@@ -29,6 +30,32 @@ SceneSwitch g_scenes;
 SceneTaskFactory g_sceneFactories[kSceneCount] = {
     []() -> Vyxlib::CTask* { return new TLoadStaticData; },
     []() -> Vyxlib::CTask* { return new TReLoadStaticData; },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    []() -> Vyxlib::CTask* {
+        const MovieRequest& movie = g_scenes.movie;
+        return new CTaskMovie(movie.fileId, movie.setting1, movie.setting2, movie.setting3, movie.setting4,
+                              movie.setting5);
+    },
 };
 
 } // namespace
@@ -52,6 +79,7 @@ TControl::~TControl() {
     CLoadManager::Exit();
     AppMaterial::Cleanup();
     ExitAppPostEffect();
+    CMovie::ExitLibrary();
     Vyxlib::ReleaseSystemText();
     CDefSound::Exit();
     CResManager::Exit();

@@ -7,6 +7,7 @@
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "GameRender/AppActionEffect.h"
+#include "Movie/Movie.h"
 #include "Source_Dx11/Io/File.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/StatsCallback.h"
@@ -287,7 +288,9 @@ std::uint32_t TLoadStaticData::First() {
         }
         CDefSound::RegisterBank();
         CDefSound::SetupCategoryVolumes();
-        DebugPrint("TLoadStaticData: step 13 sound configuration loaded, %d banks registered\n",
+        CMovie::InitLibrary();
+        DebugPrint("TLoadStaticData: step 13 sound configuration loaded, %d banks registered, movie library "
+                   "started\n",
                    CDefSound::GetRegisteredBankCount());
         ++m_step;
         return 0;

@@ -11,6 +11,7 @@
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/sampledata/SampleStage.h"
+#include "tools/sampledata/SampleMovies.h"
 
 #include <algorithm>
 #include <array>
@@ -275,6 +276,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleCharacter(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleMovies(gameData, names)) {
         return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";
