@@ -119,7 +119,8 @@ template <bool kSphere> void BM_Query(benchmark::State& state) {
     const std::uint64_t allocations = g_allocations.load() - allocationsBefore;
     CPolyTouch::UnlockBuffer(number);
     state.SetItemsProcessed(state.iterations());
-    state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["hit_ratio"] = benchmark::Counter(
+        static_cast<double>(hits) / static_cast<double>(state.iterations()), benchmark::Counter::kAvgThreads);
     state.counters["allocs_per_query"] =
         state.thread_index() == 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations())
                                   : 0.0;
@@ -131,6 +132,9 @@ BENCHMARK_TEMPLATE(BM_Query, false)->Name("BM_Segment")->Threads(1)->Threads(8)-
 BENCHMARK_TEMPLATE(BM_Query, true)->Name("BM_Sphere")->Threads(1)->Threads(8)->UseRealTime();
 
 } // namespace
+
+// The replaced operators pair malloc with free; gcc cannot see that through the inlined allocators.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 // Counts every heap allocation of the process (the benchmark's own included; the query loops add none).
 void* operator new(std::size_t size) {
