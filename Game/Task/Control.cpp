@@ -5,6 +5,7 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Obj/GlobalLight.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
 #include "GameRender/AppActionEffect.h"
@@ -38,6 +39,7 @@ TControl::TControl() {
     InitAppActionEffectGlobal();
     InitAppPostEffect();
     MemoryCtrl::Init();
+    GlobalLight::Reset();
     CLoadManager::Init();
     ResetFocusLevel();
     CResManager::MakeBuffer();
@@ -81,7 +83,9 @@ std::uint32_t TControl::Update() {
     return Vyxlib::kTaskRun;
 }
 
-void TControl::Draw() {}
+void TControl::Draw() {
+    UpdateGlobalLight();
+}
 
 void SetNextScene(SCENE_ID scene) {
     g_scenes.next = scene;
