@@ -11,6 +11,8 @@
 #include "GameRender/AppActionEffect.h"
 #include "Source_Dx11/Io/SystemText.h"
 
+#include <algorithm>
+
 namespace {
 
 struct SceneSwitch {
@@ -19,6 +21,7 @@ struct SceneSwitch {
     SCENE_ID previous = -1;
     std::int32_t trainingStage = -1;
     MovieRequest movie;
+    SceneFlags flags;
 };
 
 SceneSwitch g_scenes;
@@ -61,6 +64,7 @@ std::uint32_t TControl::Init() {
     g_scenes.current = -1;
     g_scenes.previous = -1;
     g_scenes.trainingStage = -1;
+    g_scenes.flags = {};
     return Vyxlib::kTaskRun;
 }
 
@@ -94,6 +98,14 @@ void SetNextScene(SCENE_ID scene) {
 void RequestActionScene(std::int32_t kind) {
     g_scenes.trainingStage = -1;
     SetNextScene(kind == 1 ? 22 : 12);
+}
+
+SceneFlags& GetSceneFlags() {
+    return g_scenes.flags;
+}
+
+void ClearCharaResID(std::span<FileId, 88> ids) {
+    std::fill(ids.begin(), ids.end(), FileId{-1});
 }
 
 void RequestMovieScene(std::uint32_t movieFileId) {
