@@ -8,6 +8,7 @@
 #include "platform/os/DebugLog.h"
 
 #include "tests/GameRender/SceneParamTools.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 Vector4 FogParameter() {
     return GetUpdateShaderParams().Get(&ShaderGroupColor::m_FogParameter);

@@ -5,6 +5,7 @@
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/System/MemoryTrack.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <string>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 struct DirectionRow {
     const char* name;

@@ -3,11 +3,14 @@
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 namespace gpu = platform::gpu;
 
