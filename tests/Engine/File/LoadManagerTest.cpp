@@ -4,6 +4,7 @@
 #include "Engine/File/ResManager.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Engine/File/ResourceTestData.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/BinBlockWriter.h"
 
 #include <chrono>
@@ -15,6 +16,8 @@
 
 namespace restest {
 namespace {
+
+using valkor::test::PrintTo;
 
 constexpr std::uint8_t kPlain = 3;
 
