@@ -4,7 +4,7 @@ VALKOR_PACKAGES=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
-    libpng-dev libfreetype-dev fonts-dejavu-core
+    libpng-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
     xvfb # a display for the visible-window test
 )
 

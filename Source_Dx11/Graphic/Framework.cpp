@@ -5,6 +5,7 @@
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
@@ -433,6 +434,7 @@ bool InitSystem() {
     RegisterTextureBuilder();
     C2D::Init();
     InitRender3D();
+    ResetCurrentFont();
     engineSetting = 32;
     InitRandom();
     return true;
@@ -440,6 +442,7 @@ bool InitSystem() {
 
 void ExitSystem() {
     ExitPostEffects();
+    ReleaseFonts();
     ExitRender3D();
     ExitShaderParams();
     ReleaseRenderStates();
