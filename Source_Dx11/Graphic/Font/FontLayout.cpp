@@ -251,6 +251,7 @@ std::int32_t CFontUTF8::RunWalk(const char* text, const CFontParam& source, bool
         }
         auto take = [&]() {
             if (place && m_pRecords == nullptr) {
+                m_bMissingGlyph |= missing;
                 Record(p, c.length, missing != 0);
             }
             index = charIndex;

@@ -235,12 +235,12 @@ bool CFontUTF8::SetBinary(void* data, std::int32_t size, float verticalShift, fl
             glyphs[k].m_RightBlank *= scale;
         }
     }
-    if (header->m_LineHeight <= 0) {
+    if (const std::int32_t lineHeight = header->m_LineHeight; lineHeight <= 0) {
         if (m_pBinary != nullptr) {
             MemoryRelease(m_pBinary);
             m_pBinary = nullptr;
         }
-        return Refuse("line height not above 0 after scaling", header->m_LineHeight);
+        return Refuse("line height not above 0 after scaling", lineHeight);
     }
     m_pHeader = header;
     m_pRanges = ranges;
