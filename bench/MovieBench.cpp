@@ -96,20 +96,13 @@ void DecodeAndConvert(benchmark::State& state) {
     kit::MvPlayerDestroy(player);
     kit::MvFinalizeLibrary();
     std::filesystem::remove(path);
-    state.counters["ms_per_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-        benchmark::Counter::kIs1000);
 }
 BENCHMARK(DecodeAndConvert)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One iteration: CMovie's state step and its copy of the due frame into the three plane textures.
 void UpdateTexture(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    platform::window::SdlSystem sdl;
-    SetScreenModeValue(kScreenWindowed);
-    SetResolutionIndex(4);
-    if (!sdl.Ok() || !Vyxlib::InitSystem()) {
-        state.SkipWithError("no window or device");
+    const auto sdl = bench::StartHeadlessEngine(state);
+    if (sdl == nullptr) {
         return;
     }
     MemoryCtrl::Init();

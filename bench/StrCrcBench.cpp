@@ -44,4 +44,3 @@ void BM_CalcCrc32(benchmark::State& state) {
 BENCHMARK(BM_CalcCrc32);
 
 } // namespace
-
