@@ -44,3 +44,4 @@ void BM_CalcCrc32(benchmark::State& state) {
 BENCHMARK(BM_CalcCrc32);
 
 } // namespace
+
