@@ -9,6 +9,7 @@
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
+#include "platform/kit/MovieContainer.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/datakit/MovieWriter.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -85,6 +87,23 @@ protected:
 };
 
 TEST_F(MovieScene, theFirstLogoPlaysToItsEndAndShowsThePattern) {
+    {
+        // The sample file decodes close to the pattern it was made from.
+        platform::kit::CMovieSource source;
+        ASSERT_TRUE(source.Open(platform::kit::OpenMovieFile("GameData/movie/logo_00.vmv"), "logo"));
+        const std::uint32_t w = sampledata::kSampleMovieWidth, h = sampledata::kSampleMovieHeight;
+        std::vector<std::uint8_t> decoded(platform::kit::MovieFrameBytes(w, h)), expected(decoded.size());
+        ASSERT_TRUE(source.SkipTo(45, decoded.data()));
+        ASSERT_TRUE(source.DecodeNext(decoded.data()));
+        datakit::FillMoviePattern(w, h, 45, expected.data());
+        double sum = 0.0;
+        for (std::size_t i = 0; i < decoded.size(); ++i) {
+            const double d = static_cast<double>(decoded[i]) - static_cast<double>(expected[i]);
+            sum += d * d;
+        }
+        const double mse = sum / static_cast<double>(decoded.size());
+        EXPECT_GE(mse == 0.0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse), 35.0);
+    }
     ASSERT_EQ(AppInit(), 0);
     bool seen = false;
     bool checked = false;
