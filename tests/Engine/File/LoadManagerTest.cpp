@@ -100,6 +100,19 @@ TEST_F(LoadManagerTest, batchIsReadAndBuiltWithTheRightCountsAndNames) {
     EXPECT_EQ(platform::kit::FsActiveBindCount(), 0);
 }
 
+// The file system's slots live in the manager's work block: a restart (the regions given back and
+// taken again in between, as a second top controller in one process does) must not find old slots.
+TEST_F(LoadManagerTest, exitEndsTheFileSystemSoThatARestartReadsAgain) {
+    CLoadManager::Exit();
+    EXPECT_FALSE(CriLib::CFileSystem::IsInitialized());
+    ASSERT_TRUE(CLoadManager::Init());
+    m_folder.AddFile(100, "data/plain.bin", Pattern(300, 9), kPlain);
+    ASSERT_TRUE(m_folder.InstallTable());
+    CLoadManager::RequestLoad(100, -1);
+    ASSERT_TRUE(WaitLoadEnd());
+    EXPECT_TRUE(CResManager::IsBuilt(100));
+}
+
 TEST_F(LoadManagerTest, loadEndIsFalseBeforeAnyFileIsQueued) {
     EXPECT_FALSE(CLoadManager::IsLoadEnd());
 }
