@@ -89,6 +89,15 @@ inline Vector4 QuaternionFromRollPitchYaw(const Vector4& angles) {
     return QuaternionFromRollPitchYaw(angles.x, angles.y, angles.z);
 }
 
+// The rotation EulerToMatrix builds (x turns first, then y, then z), from the half angles.
+inline Vector4 EulerToQuat(const Vector4& angles) {
+    Vector4 s;
+    Vector4 c;
+    VectorSinCos(&s, &c, VectorScale(angles, 0.5f));
+    return {c.z * c.y * s.x - s.z * c.x * s.y, c.z * c.x * s.y + s.z * c.y * s.x,
+            c.x * c.y * s.z - c.z * s.x * s.y, c.x * c.y * c.z + s.x * s.y * s.z};
+}
+
 // The axis is q as it stands (not normalised).
 inline void QuaternionToAxisAngle(Vector4* axis, float* angle, const Vector4& q) {
     *axis = q;

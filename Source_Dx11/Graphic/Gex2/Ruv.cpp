@@ -163,6 +163,9 @@ std::int32_t FindRuvKey(const RuvCurve& curve, std::uint32_t keySize, std::uint3
 }
 
 Vector4 EulerSlerp(const Vector4& a, const Vector4& b, float t) {
+    if (t == 0.0f || (a.x == b.x && a.y == b.y && a.z == b.z)) {
+        return {a.x, a.y, a.z, 0.0f}; // nothing to blend (a held key, or a whole frame)
+    }
     Matrix44 ma;
     Matrix44 mb;
     EulerToMatrix(&ma, a);
