@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace Vyxlib {
 namespace {
@@ -106,6 +107,16 @@ bool FindBlocks(const void* data, std::uint64_t size, MatAnimeBlocks* out) {
             return Refuse("a block lies outside the data", part.offset);
         }
         *part.at = bytes + part.offset;
+    }
+    for (std::size_t i = 0; i < std::size(parts); ++i) {
+        for (std::size_t j = i + 1; j < std::size(parts); ++j) {
+            const auto& a = parts[i];
+            const auto& b = parts[j];
+            if (a.length > 0 && b.length > 0 && a.offset < b.offset + b.length &&
+                b.offset < a.offset + a.length) {
+                return Refuse("two blocks overlap", b.offset);
+            }
+        }
     }
     for (std::uint32_t i = 0; i < blocks.materialCount; ++i) {
         const auto first = ReadAt<std::uint16_t>(blocks.materials, 20ull * i + 12);

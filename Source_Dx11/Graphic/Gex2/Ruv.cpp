@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace Vyxlib {
 namespace {
@@ -55,6 +56,27 @@ Descriptor ReadDescriptor(const std::uint8_t* d) {
 bool Inside(std::uint64_t offset, std::uint64_t count, std::uint64_t record, std::uint64_t align,
             std::uint64_t size) {
     return offset % align == 0 && offset <= size && count * record <= size - offset;
+}
+
+constexpr std::uint64_t kDescriptorOffsetEnd = kRuvDescriptorOffset + kDescriptorBytes;
+
+struct Span {
+    std::uint64_t begin;
+    std::uint64_t end;
+};
+
+// True when two non-empty spans share a byte.
+bool Overlap(const Span* spans, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 1; j < count; ++j) {
+            const Span& a = spans[i];
+            const Span& b = spans[j];
+            if (a.begin < a.end && b.begin < b.end && a.begin < b.end && b.begin < a.end) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Key values in the motion's units: 4-byte keys carry fixed-point values.
@@ -262,6 +284,16 @@ std::int32_t CRuv::SetData(void* data, std::uint64_t size, void* copy) {
         !Inside(d.curves, d.curveCount, 16, 8, dataSize) ||
         !Inside(d.keys, d.keyCount, keySize, 4, dataSize) || d.eighth > dataSize) {
         return Refuse("a block lies outside the motion's bytes", dataSize);
+    }
+    // Relocation writes into the descriptor, the groups and the curves: no block may share bytes with
+    // another, or one's new addresses would become another's counts.
+    const Span spans[] = {{0, kDescriptorOffsetEnd},
+                          {d.groups, d.groups + 16ull * d.groupCount},
+                          {d.jointIds, d.jointIds + 4ull * joints},
+                          {d.curves, d.curves + 16ull * d.curveCount},
+                          {d.keys, d.keys + std::uint64_t{keySize} * d.keyCount}};
+    if (Overlap(spans, std::size(spans))) {
+        return Refuse("two blocks of the motion overlap", dataSize);
     }
     for (std::uint32_t g = 0; g < d.groupCount; ++g) {
         const std::uint64_t first = Read<std::uint32_t>(bytes, d.groups + 16ull * g + 8);

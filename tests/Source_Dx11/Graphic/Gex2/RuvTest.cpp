@@ -92,6 +92,8 @@ const RuvRefusal kRuvRefusals[] = {
     {"curveKeyCountPassesThePool", [](Bytes& b) { Poke<std::uint16_t>(b, 144 + 8, 3); }},
     {"negativeJointCount", [](Bytes& b) { Poke<std::int16_t>(b, 128 + 2, -1); }},
     {"noGroups", [](Bytes& b) { Poke<std::uint32_t>(b, 16, 0); }},
+    {"groupsOverlapTheCurves", [](Bytes& b) { Poke<std::uint64_t>(b, 16 + 8, 144); }},
+    {"curvesOverlapTheDescriptor", [](Bytes& b) { Poke<std::uint64_t>(b, 16 + 56, 96); }},
 };
 class RuvRefusalTest : public testing::TestWithParam<RuvRefusal> {};
 TEST_P(RuvRefusalTest, refusesAndStaysEmpty) {
