@@ -66,7 +66,7 @@ inline Vector4 QuaternionSlerp(const Vector4& q0, const Vector4& q1, float t) {
     float w1 = t;
     if (c < 0.99999f) {
         const float sinO = std::sqrt(1.0f - c * c);
-        const float o = VectorATan2(VectorReplicate(sinO), VectorReplicate(c)).x;
+        const float o = vector_detail::ATan2(sinO, c);
         const Vector4 s = VectorSin({(1.0f - t) * o, t * o, 0.0f, 0.0f});
         w0 = s.x / sinO;
         w1 = s.y / sinO;

@@ -206,14 +206,23 @@ Vector4 EulerSlerp(const Vector4& a, const Vector4& b, float t) {
 
 void ComposeJointMatrix(Matrix44* out, const Vector4& translation, const Vector4& rotation,
                         const Vector4& scale) {
-    Matrix44 r;
-    EulerToMatrix(&r, rotation);
-    for (int c = 0; c < 3; ++c) {
-        out->m[0][c] = r.m[0][c] * scale.x;
-        out->m[1][c] = r.m[1][c] * scale.y;
-        out->m[2][c] = r.m[2][c] * scale.z;
+    // Rx x Ry x Rz written out (EulerToMatrix's product), each row scaled: the joint loop's hot step.
+    const float sx = std::sin(rotation.x);
+    const float cx = std::cos(rotation.x);
+    const float sy = std::sin(rotation.y);
+    const float cy = std::cos(rotation.y);
+    const float sz = std::sin(rotation.z);
+    const float cz = std::cos(rotation.z);
+    const float r[3][3] = {{cy * cz, cy * sz, -sy},
+                           {sx * sy * cz - cx * sz, sx * sy * sz + cx * cz, sx * cy},
+                           {cx * sy * cz + sx * sz, cx * sy * sz - sx * cz, cx * cy}};
+    const float s[3] = {scale.x, scale.y, scale.z};
+    for (int row = 0; row < 3; ++row) {
+        for (int c = 0; c < 3; ++c) {
+            out->m[row][c] = r[row][c] * s[row];
+        }
+        out->m[row][3] = 0.0f;
     }
-    out->m[0][3] = out->m[1][3] = out->m[2][3] = 0.0f;
     out->m[3][0] = translation.x;
     out->m[3][1] = translation.y;
     out->m[3][2] = translation.z;

@@ -190,6 +190,25 @@ TEST(RuvEvaluate, interpolatedFramesBlendTranslationAndSlerpRotation) {
     EXPECT_NEAR(m.out[0].m[0][1], 0.0f, 1e-3f);
 }
 
+TEST(RuvEvaluate, jointMatricesAreScaleThenEulerRotationThenTranslation) {
+    const Vector4 t{1, -2, 3, 0};
+    const Vector4 r{0.3f, -1.2f, 2.5f, 0};
+    const Vector4 s{2, 0.5f, 1.5f, 0};
+    Matrix44 rotation;
+    EulerToMatrix(&rotation, r);
+    Matrix44 expected;
+    MatrixScale(&expected, kIdentityMatrix, s);
+    MatrixMultiply(&expected, expected, rotation);
+    MatrixTranslate(&expected, expected, t);
+    Matrix44 joint;
+    ComposeJointMatrix(&joint, t, r, s);
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_NEAR(joint.m[i][j], expected.m[i][j], 1e-5f) << i << "," << j;
+        }
+    }
+}
+
 TEST(RuvEvaluate, eulerSlerpPassesThroughPiNotZero) {
     const Vector4 r = EulerSlerp({0, 0, 3.0f, 0}, {0, 0, -3.0f, 0}, 0.5f);
     EXPECT_NEAR(std::fabs(r.z), kPi, 1e-3f);
