@@ -1,6 +1,8 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameTables.h"
 
+#include "Game/Global/ActionCtrl.h"
+
 #include "Engine/File/BinBlock.h"
 #include "Engine/File/CharaResourceSet.h"
 #include "Source_Dx11/System/Random.h"
@@ -682,6 +684,7 @@ bool IsExCutinObj(std::int32_t object) {
 void FillCharaSetServices(CharaSetServices& services) {
     services.m_getDress = GetSetDress;
     services.m_getPartyChara = GetPartyChara;
+    services.m_freeScript = CActionCtrl::FreeScript;
 }
 
 } // namespace CGameCom

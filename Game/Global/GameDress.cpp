@@ -1,6 +1,8 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameTables.h"
 
+#include "Game/Global/AnimInfo.h"
+
 #include "Engine/File/BinBlock.h"
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/ResManager.h"
@@ -363,7 +365,20 @@ void SetupStaticData() {
         const void* data = CResManager::GetData(id, &size);
         BindStaticTable(id, data, size);
     }
+    std::uint64_t size = 0;
+    const void* data = CResManager::GetData(10546, &size);
+    BindCharaProportionTable(data, size);
+    data = CResManager::GetData(10547, &size);
+    BindRoleTable(data, size);
+    data = CResManager::GetData(10548, &size);
+    BindRoomMusicTable(data, size);
     SetupStaticDefaults();
+    float offset[4];
+    float scale[4];
+    GetCharaProportion(0, 0, offset, scale);
+    DebugPrint("CGameCom::SetupStaticData: growth %s, proportions %s, room music groups of %u\n",
+               g_tables.growth != nullptr ? "bound" : "missing",
+               GetCharaProportionJoint(1) != nullptr ? "bound" : "missing", GetRoomMusicGroupSize());
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleGameTables.h"
 
 #include "Engine/File/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -212,6 +213,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     if (id == kBlobShadowFile) {
         return BlobShadowPack();
     }
+    if (const auto table = SampleGameTable(id); table.has_value()) {
+        return datakit::RawBlock(*table);
+    }
     if (IsTextureFile(id)) {
         return datakit::PackBlock(
             Vyxlib::kBinTexturePack,
@@ -261,6 +265,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
                 return false;
             }
         }
+    }
+    if (!WriteSampleActionFiles(gameData, names)) {
+        return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";
     return Write(tablePath, names.Build());

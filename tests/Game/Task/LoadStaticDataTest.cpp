@@ -1,6 +1,7 @@
 #include "Game/Task/LoadStaticData.h"
 
 #include "Engine/File/ResManager.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/MemoryTrack.h"
@@ -194,6 +195,18 @@ TEST_F(StaticDataBoot, bootsThroughEveryStepToTheNoticeScene) {
     EXPECT_EQ(GetBootExitCode(), 0);
     Frame();
     EXPECT_EQ(FindScene<TLoadStaticData>(), nullptr);
+}
+
+TEST_F(StaticDataBoot, stepSevenBindsTheGameTablesAndSetsUpTheDresses) {
+    StartService();
+    ASSERT_TRUE(RunTo(2)) << m_log;
+    EXPECT_TRUE(Logged("CGameCom::SetupStaticData: items bound, characters 70, catalogue 2241")) << m_log;
+    EXPECT_TRUE(Logged("growth bound, proportions bound, room music groups of 4")) << m_log;
+    CharaDressData dress;
+    ASSERT_TRUE(CGameCom::GetDefaultDress(&dress, 5));
+    EXPECT_EQ(GetGameWork().chara[5].dress.costume[0], dress.costume[0]);
+    EXPECT_EQ(CGameCom::GetLevelFromExp(0, 4000), 3);
+    EXPECT_EQ(GetGameWork().version, CFileNameInfo::GetDataVersion());
 }
 
 TEST_F(StaticDataBoot, goesOnWithoutAchievementsAfterSixHundredFrames) {
