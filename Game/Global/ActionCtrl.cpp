@@ -269,3 +269,155 @@ std::uint64_t GetParamTrailer(std::int32_t n) {
 }
 
 } // namespace CActionCtrl
+
+namespace {
+
+constexpr std::int32_t kLiveEnemyCapacity = 200;
+constexpr float kProductionTime = 300.0f;
+constexpr float kDefeatVitalityPercent = 25.0f;
+constexpr std::int32_t kEnemyPauseFlag = 5;
+
+struct ProductionState {
+    ProductionServices services;
+    ProductionWork* work = nullptr;
+    bool active = false;
+    float factorA = 0.0f;
+    float factorB = 0.0f;
+};
+ProductionState g_production;
+
+template <typename F> void ForEachLiveEnemy(F visit) {
+    if (g_production.services.liveEnemies == nullptr) {
+        return;
+    }
+    CActCharacter* enemies[kLiveEnemyCapacity];
+    const std::int32_t count = g_production.services.liveEnemies(enemies, kLiveEnemyCapacity);
+    for (std::int32_t n = 0; n < count && n < kLiveEnemyCapacity; ++n) {
+        visit(enemies[n]);
+    }
+}
+
+void SetPause(CActCharacter* enemy, bool on) {
+    if (g_production.services.setEnemyPause != nullptr) {
+        g_production.services.setEnemyPause(enemy, on);
+    }
+}
+
+} // namespace
+
+namespace CharaProduction {
+
+void SetServices(const ProductionServices& services) {
+    g_production.services = services;
+}
+void SetWork(ProductionWork* work) {
+    if (work != nullptr) {
+        *work = ProductionWork{};
+    }
+    if (g_production.work != nullptr && work == nullptr) {
+        *g_production.work = ProductionWork{};
+    }
+    g_production.work = work;
+}
+ProductionWork* GetWork() {
+    return g_production.work;
+}
+bool IsActive() {
+    return g_production.active;
+}
+void SetActive(bool on) {
+    g_production.active = on;
+}
+float GetFactorA() {
+    return g_production.factorA;
+}
+float GetFactorB() {
+    return g_production.factorB;
+}
+void SetFactors(float a, float b) {
+    g_production.factorA = a;
+    g_production.factorB = b;
+}
+
+void Start(ProductionWork& work) {
+    if (g_production.active) {
+        return;
+    }
+    StartTimer(work, kProductionTime);
+    SetFactors(0.2f, 1.5f);
+    g_production.active = true;
+    const ProductionServices& services = g_production.services;
+    for (std::int32_t slot = 0; slot < 2 && services.playerChara != nullptr; ++slot) {
+        if (CActCharacter* chara = services.playerChara(slot); chara != nullptr) {
+            if (services.setValue279 != nullptr) {
+                services.setValue279(chara, 0);
+            }
+            if (services.setValue278 != nullptr) {
+                services.setValue278(chara, 0.0f);
+            }
+        }
+    }
+    ForEachLiveEnemy([&](CActCharacter* enemy) {
+        SetPause(enemy, false);
+        if (services.testFlag != nullptr && services.testFlag(enemy, kEnemyPauseFlag)) {
+            SetPause(enemy, true);
+        }
+    });
+    work.count = 0;
+}
+
+void PauseEnemies() {
+    ForEachLiveEnemy([](CActCharacter* enemy) { SetPause(enemy, true); });
+}
+
+void FlushList(ProductionWork& work) {
+    const ProductionServices& services = g_production.services;
+    for (std::int32_t n = 0; n < work.count; ++n) {
+        CActCharacter* chara = work.list[n];
+        if (services.vitalityPercent != nullptr && services.defeatStart != nullptr &&
+            services.vitalityPercent(chara) >= kDefeatVitalityPercent) {
+            services.defeatStart(chara);
+        }
+    }
+    work.count = 0;
+}
+
+void End(ProductionWork& work) {
+    ForEachLiveEnemy([](CActCharacter* enemy) { SetPause(enemy, false); });
+    ResetTimer(work);
+    g_production.active = false;
+}
+
+void AddChara(ProductionWork& work, CActCharacter* chara) {
+    for (std::int32_t n = 0; n < work.count; ++n) {
+        if (work.list[n] == chara) {
+            return;
+        }
+    }
+    if (work.count < kProductionListSize) {
+        work.list[work.count++] = chara;
+    }
+}
+
+void StartTimer(ProductionWork& work, float time) {
+    work.timer = time;
+    work.timerEnded = 0;
+}
+
+void StepTimer(ProductionWork& work, float frameTime) {
+    if (work.timer <= 0.0f) {
+        return;
+    }
+    work.timer -= frameTime;
+    if (work.timer <= 0.0f) {
+        work.timer = 0.0f;
+        work.timerEnded = 1;
+    }
+}
+
+void ResetTimer(ProductionWork& work) {
+    work.timer = 0.0f;
+    work.timerEnded = 0;
+}
+
+} // namespace CharaProduction

@@ -56,3 +56,57 @@ float GetParamHead(std::int32_t id);
 std::uint64_t GetParamTrailer(std::int32_t n);
 
 } // namespace CActionCtrl
+
+// A character production: a scripted pause of the battle in which enemies freeze and defeated enemies
+// are collected. The work is a member of the action scene's work.
+class CActCharacter;
+
+inline constexpr int kProductionListSize = 256;
+
+struct ProductionWork {
+    float timer = 0.0f;
+    std::uint8_t timerEnded = 0;
+    CActCharacter* list[kProductionListSize]{};
+    std::int32_t count = 0;
+};
+
+// What the production asks of the characters and their controllers; unset hooks do nothing (and find
+// no character). The character and controller subsystems bind them.
+struct ProductionServices {
+    // The local player's character (slot 0) and player slot 1's, null when absent or without parts.
+    CActCharacter* (*playerChara)(std::int32_t slot) = nullptr;
+    // Operations 279 (u32) and 278 (f32) of a character.
+    void (*setValue279)(CActCharacter* chara, std::uint32_t value) = nullptr;
+    void (*setValue278)(CActCharacter* chara, float value) = nullptr;
+    // Every live enemy (at most `capacity`); its count.
+    std::int32_t (*liveEnemies)(CActCharacter** out, std::int32_t capacity) = nullptr;
+    // Pause bit 5 of an enemy (its own operations 25 and 26), and character flag bit n (operation 112).
+    void (*setEnemyPause)(CActCharacter* enemy, bool on) = nullptr;
+    bool (*testFlag)(CActCharacter* chara, std::int32_t bit) = nullptr;
+    float (*vitalityPercent)(CActCharacter* chara) = nullptr;
+    // The character's first own operation (a common enemy's defeat start).
+    void (*defeatStart)(CActCharacter* chara) = nullptr;
+};
+
+namespace CharaProduction {
+
+void SetServices(const ProductionServices& services);
+void SetWork(ProductionWork* work); // the action scene publishes its work (null when it exits)
+ProductionWork* GetWork();
+bool IsActive();
+void SetActive(bool on);
+float GetFactorA();
+float GetFactorB();
+void SetFactors(float a, float b);
+
+void Start(ProductionWork& work);
+void PauseEnemies();
+void FlushList(ProductionWork& work);
+void End(ProductionWork& work);
+void AddChara(ProductionWork& work, CActCharacter* chara);
+void StartTimer(ProductionWork& work, float time);
+// Subtracts the frame time while the timer runs; at 0 or less it stops and raises the ended flag.
+void StepTimer(ProductionWork& work, float frameTime);
+void ResetTimer(ProductionWork& work);
+
+} // namespace CharaProduction

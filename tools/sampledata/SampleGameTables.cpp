@@ -108,6 +108,14 @@ Bytes Proportions() {
                                               entries);
 }
 
+template <typename F> Bytes Words(std::uint32_t count, F value) {
+    datakit::ByteWriter records;
+    for (std::uint32_t n = 0; n < count; ++n) {
+        records.U32(value(n));
+    }
+    return datakit::BuildSmallTable(count, records.Take());
+}
+
 datakit::AnimInfoFile AnimInfoOf(std::int32_t motions) {
     datakit::AnimInfoFile file;
     for (std::int32_t slot = 0; slot < motions; ++slot) {
@@ -152,6 +160,21 @@ std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {
         return Proportions();
     case 10548:
         return datakit::BuildRoomMusicTable(4, 60);
+    case 14411:
+        return Words(50, [](std::uint32_t n) { return n; });
+    case 14571:
+        return datakit::BuildSmallTable(10, Bytes(10 * 24, 1));
+    case 14572:
+        return datakit::BuildSmallTable(10, Bytes(10 * 12, 2));
+    case 14573: {
+        // Boss gauges: character id, key, segment count, four sizes in percent.
+        const std::uint32_t words[] = {95, 0, 3, 40, 30, 30, 0, 96, 0, 4, 25, 25, 25, 25};
+        datakit::ByteWriter records;
+        for (const std::uint32_t word : words) {
+            records.U32(word);
+        }
+        return datakit::BuildSmallTable(2, records.Take());
+    }
     default:
         return std::nullopt;
     }

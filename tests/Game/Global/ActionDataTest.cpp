@@ -296,3 +296,95 @@ TEST_F(ActionBinder, aBadAiFileOrAnIndexPastTheOwnRangesLeavesTheEntryUnbound) {
 }
 
 } // namespace
+
+namespace {
+
+// Fake characters: their addresses stand for them; the hooks record what the production asked.
+struct FakeCast {
+    float vitality = 100.0f;
+    bool flag5 = false;
+    bool paused = false;
+    int defeats = 0;
+};
+FakeCast g_casts[4];
+CActCharacter* Chara(int n) {
+    return reinterpret_cast<CActCharacter*>(&g_casts[n]);
+}
+FakeCast& Cast(CActCharacter* chara) {
+    return *reinterpret_cast<FakeCast*>(chara);
+}
+
+class Production : public testing::Test {
+protected:
+    void SetUp() override {
+        for (FakeCast& cast : g_casts) {
+            cast = {};
+        }
+        ProductionServices services;
+        services.liveEnemies = [](CActCharacter** out, std::int32_t capacity) {
+            for (int n = 0; n < 3 && n < capacity; ++n) {
+                out[n] = Chara(n + 1);
+            }
+            return 3;
+        };
+        services.setEnemyPause = [](CActCharacter* enemy, bool on) { Cast(enemy).paused = on; };
+        services.testFlag = [](CActCharacter* chara, std::int32_t bit) {
+            return bit == 5 && Cast(chara).flag5;
+        };
+        services.vitalityPercent = [](CActCharacter* chara) { return Cast(chara).vitality; };
+        services.defeatStart = [](CActCharacter* chara) { ++Cast(chara).defeats; };
+        CharaProduction::SetServices(services);
+        CharaProduction::SetActive(false);
+    }
+    void TearDown() override { CharaProduction::SetServices({}); }
+    ProductionWork m_work;
+};
+
+TEST_F(Production, startsOnceFreezesFlaggedEnemiesAndFlushesTheDefeatedThatStillStand) {
+    g_casts[2].flag5 = true;
+    g_casts[1].paused = true;
+    CharaProduction::Start(m_work);
+    EXPECT_TRUE(CharaProduction::IsActive());
+    EXPECT_FLOAT_EQ(m_work.timer, 300.0f);
+    EXPECT_FLOAT_EQ(CharaProduction::GetFactorB(), 1.5f);
+    EXPECT_FALSE(g_casts[1].paused);
+    EXPECT_TRUE(g_casts[2].paused);
+    m_work.timer = 5.0f;
+    CharaProduction::Start(m_work); // already up: nothing
+    EXPECT_FLOAT_EQ(m_work.timer, 5.0f);
+
+    CharaProduction::AddChara(m_work, Chara(1));
+    CharaProduction::AddChara(m_work, Chara(3));
+    CharaProduction::AddChara(m_work, Chara(1));
+    EXPECT_EQ(m_work.count, 2);
+    g_casts[3].vitality = 10.0f;
+    CharaProduction::FlushList(m_work);
+    EXPECT_EQ(g_casts[1].defeats, 1);
+    EXPECT_EQ(g_casts[3].defeats, 0);
+    EXPECT_EQ(m_work.count, 0);
+
+    CharaProduction::PauseEnemies();
+    EXPECT_TRUE(g_casts[3].paused);
+    CharaProduction::End(m_work);
+    EXPECT_FALSE(CharaProduction::IsActive());
+    EXPECT_FALSE(g_casts[2].paused);
+}
+
+TEST_F(Production, theTimerStopsAtZeroWithItsEndedFlag) {
+    CharaProduction::StartTimer(m_work, 2.0f);
+    CharaProduction::StepTimer(m_work, 1.5f);
+    EXPECT_EQ(m_work.timerEnded, 0);
+    CharaProduction::StepTimer(m_work, 1.5f);
+    EXPECT_FLOAT_EQ(m_work.timer, 0.0f);
+    EXPECT_EQ(m_work.timerEnded, 1);
+}
+
+TEST_F(Production, aFullListTakesNoMore) {
+    static FakeCast many[kProductionListSize + 1];
+    for (FakeCast& cast : many) {
+        CharaProduction::AddChara(m_work, reinterpret_cast<CActCharacter*>(&cast));
+    }
+    EXPECT_EQ(m_work.count, kProductionListSize);
+}
+
+} // namespace
