@@ -33,7 +33,9 @@ namespace {
 std::atomic<std::uint64_t> g_news{0};
 } // namespace
 
-// Every operator new of the process is counted, so a step's allocations show as a counter.
+// Every operator new of the process is counted, so a step's allocations show as a counter. The pair
+// below is malloc and free on both sides; gcc cannot see that through the replacement.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     g_news.fetch_add(1, std::memory_order_relaxed);
     if (void* block = std::malloc(size == 0 ? 1 : size)) {
