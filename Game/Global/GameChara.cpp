@@ -419,6 +419,39 @@ void ResetPlayDress(bool keep) {
     }
 }
 
+void SetupAdvDress(bool state, bool costume, bool hairstyles) {
+    PlayWork& play = GetPlayWork();
+    for (std::int32_t c = 0; c < kPlayableCount; ++c) {
+        PlayCharaRecord& record = play.chara[c];
+        CharaDressData fallback;
+        GetDefaultDress(&fallback, c);
+        if (state) {
+            record.costumeState = 0;
+        }
+        if (costume) {
+            std::copy(fallback.costume, fallback.costume + 2, record.dress.costume);
+            std::copy(fallback.lingerie, fallback.lingerie + 2, record.dress.lingerie);
+        }
+        if (hairstyles) {
+            std::copy(fallback.hairstyle, fallback.hairstyle + 3, record.dress.hairstyle);
+            std::copy(fallback.hairColour, fallback.hairColour + 3, record.dress.hairColour);
+            std::copy(std::begin(fallback.slot), std::end(fallback.slot), record.dress.slot);
+        }
+    }
+}
+
+void SetPlayCostume(std::int32_t c, std::int32_t form, std::int32_t id) {
+    if (PlayCharaRecord* record = GetPlayRecord(c); record != nullptr && form >= 0 && form < 2) {
+        record->dress.costume[form] = GetCharaCostumeID(c, id);
+    }
+}
+
+void SetPlayLingerie(std::int32_t c, std::int32_t form, std::int32_t h) {
+    if (PlayCharaRecord* record = GetPlayRecord(c); record != nullptr && form >= 0 && form < 2) {
+        record->dress.lingerie[form] = h;
+    }
+}
+
 void SaveFinalBattleDress() {
     GameWork& game = GetGameWork();
     for (std::int32_t c = 0; c < kPlayableCount; ++c) {

@@ -224,6 +224,12 @@ void SetCharaDressPart(std::int32_t c, std::int32_t k, std::int32_t value);
 
 void SetupPlayDress();
 void ResetPlayDress(bool keep);
+// The story mode's play dresses of characters 0..69 from their defaults: the costume state (0), the
+// costumes and lingerie, and the hairstyles, colours and slots, each as asked.
+void SetupAdvDress(bool state, bool costume, bool hairstyles);
+// A play record's costume of form 0 or 1 (as the character's own version) and its lingerie.
+void SetPlayCostume(std::int32_t c, std::int32_t form, std::int32_t id);
+void SetPlayLingerie(std::int32_t c, std::int32_t form, std::int32_t h);
 void SaveFinalBattleDress();
 void RestoreFinalBattleDress();
 

@@ -207,6 +207,28 @@ TEST_F(Dresses, aPresetStoresHairstylesAsSlotsAndDressesTheCharacter) {
     EXPECT_EQ(worn.hairstyle[0], 50);
 }
 
+TEST_F(Dresses, playDressesComeFromTheSaveAndGoBackToDefaultsForTheStoryAndTheFinalBattle) {
+    GetGameWork().chara[8].dress.costume[0] = 49;
+    CGameCom::SetupPlayDress();
+    EXPECT_EQ(CGameCom::GetPlayRecord(8)->dress.costume[0], 49);
+    CGameCom::SetPlayCostume(9, 1, 49);
+    EXPECT_EQ(CGameCom::GetPlayRecord(9)->dress.costume[1], 50); // everybody else's version
+    CGameCom::GetPlayRecord(8)->costumeState = 5;
+    CGameCom::ResetPlayDress(true);
+    EXPECT_EQ(CGameCom::GetPlayRecord(8)->costumeState, 3u);
+    EXPECT_EQ(CGameCom::GetPlayRecord(8)->dress.costume[0], -1);
+    EXPECT_EQ(CGameCom::GetPlayRecord(20)->mode, 1u);
+    CGameCom::SetupPlayDress();
+    CGameCom::SetupAdvDress(true, true, false);
+    EXPECT_EQ(CGameCom::GetPlayRecord(8)->dress.costume[0], 9); // the default
+    EXPECT_EQ(CGameCom::GetPlayRecord(8)->costumeState, 0u);
+
+    CGameCom::SaveFinalBattleDress();
+    EXPECT_EQ(GetGameWork().chara[8].dress.costume[0], 9);
+    CGameCom::RestoreFinalBattleDress();
+    EXPECT_EQ(GetGameWork().chara[8].dress.costume[0], 49);
+}
+
 TEST_F(Dresses, theSystemVoiceAvoidsTheLastNumberAndSomeCharactersHaveNone) {
     std::vector<std::string> played;
     static std::vector<std::string>* sink;
