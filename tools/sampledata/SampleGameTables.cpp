@@ -160,6 +160,8 @@ std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {
         return Proportions();
     case 10548:
         return datakit::BuildRoomMusicTable(4, 60);
+    case 16422:
+        return datakit::BuildCountedList(3, Bytes(3 * 4, 0));
     case 14411:
         return Words(50, [](std::uint32_t n) { return n; });
     case 14571:
