@@ -2,6 +2,7 @@
 
 #include "Engine/File/ResManager.h"
 #include "Game/Sound/DefSound.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Io/SystemText.h"
@@ -216,13 +217,25 @@ TEST_F(StaticDataBoot, endingTheControllerInTheResidentBatchAndStartingAgainIsCl
 
 TEST_F(StaticDataBoot, registersTheSixStartBanksAndTheVoiceTablesForTheSoundLayer) {
     StartService();
-    ASSERT_TRUE(RunTo(2)) << m_log;
-    EXPECT_TRUE(Logged("step 13 sound configuration loaded, 6 banks registered")) << m_log;
-    EXPECT_TRUE(Logged("CDefSound::SetupVoiceTable: 10 voice tables")) << m_log;
+    ASSERT_TRUE(RunTo(2)) << Log();
+    EXPECT_TRUE(Logged("step 13 sound configuration loaded, 6 banks registered")) << Log();
+    EXPECT_TRUE(Logged("CDefSound::SetupVoiceTable: 10 voice tables")) << Log();
     for (const std::int32_t bank : {4, 8, 5, 6, 1, 117}) {
         EXPECT_TRUE(CDefSound::IsBankRegistered(bank)) << bank;
     }
     EXPECT_EQ(CriLib::CSound::GetSoundId("se_sys_01"), 0x10001);
+}
+
+TEST_F(StaticDataBoot, stepSevenBindsTheGameTablesAndSetsUpTheDresses) {
+    StartService();
+    ASSERT_TRUE(RunTo(2)) << Log();
+    EXPECT_TRUE(Logged("CGameCom::SetupStaticData: items bound, characters 70, catalogue 2241")) << Log();
+    EXPECT_TRUE(Logged("growth bound, proportions bound, room music groups of 4")) << Log();
+    CharaDressData dress;
+    ASSERT_TRUE(CGameCom::GetDefaultDress(&dress, 5));
+    EXPECT_EQ(GetGameWork().chara[5].dress.costume[0], dress.costume[0]);
+    EXPECT_EQ(CGameCom::GetLevelFromExp(0, 4000), 3);
+    EXPECT_EQ(GetGameWork().version, CFileNameInfo::GetDataVersion());
 }
 
 TEST_F(StaticDataBoot, goesOnWithoutAchievementsAfterSixHundredFrames) {
@@ -306,7 +319,7 @@ TEST_P(FontStep, bindsEverySlotOfTheLanguage) {
         EXPECT_TRUE(Logged("font slot " + std::to_string(n) + ": " + std::to_string(pages[n]) + " pages, " +
                            std::to_string(font->GetGlyphCount()) + " glyphs, line height " +
                            std::to_string(lineHeights[n])))
-            << m_log;
+            << Log();
         // Set up on the update worker; the render worker may not print with it before the sync walk.
         EXPECT_FALSE(Vyxlib::IsFontSlotDrawReady(n));
     }
