@@ -27,6 +27,8 @@ enum ResFlag : std::uint32_t {
     kResCancelled = 0x80,
     kResDeployPending = 0x400,
     kResRequeued = 0x800,
+    // Built, but the build refused the block (damaged, or no room): its objects are missing.
+    kResRefused = 0x1000,
 };
 
 // The kinds of typed objects a record can hold, in record order.
@@ -137,6 +139,10 @@ public:
     static void SetCategory(FileId id, std::int32_t category);
     static std::uint32_t GetFlags(FileId id);
     static bool IsBuilt(FileId id);
+    // The file the calling thread is building (inside RegisterData), -1 otherwise: for builders' log lines.
+    static FileId GetBuildingFile();
+    // Built flag set although the build refused the file's block.
+    static bool IsRefused(FileId id);
     static const sResWrk* GetRecord(FileId id);
 
     static void* GetData(FileId id, std::uint64_t* outSize);
