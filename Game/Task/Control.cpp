@@ -5,6 +5,8 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameCom.h"
+#include "Game/Sound/DefSound.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
 #include "GameRender/AppActionEffect.h"
@@ -65,18 +67,22 @@ TControl::TControl() {
     InitAppActionEffectGlobal();
     InitAppPostEffect();
     MemoryCtrl::Init();
+    CGameCom::InitSystemWork();
     CLoadManager::Init();
     ResetFocusLevel();
+    CDefSound::Init();
     CResManager::MakeBuffer();
 }
 
 TControl::~TControl() {
+    // The loader threads write the record table and the file cache: they stop before anything frees.
+    CLoadManager::Exit();
     AppMaterial::Cleanup();
     ExitAppPostEffect();
     CMovie::ExitLibrary();
     Vyxlib::ReleaseSystemText();
+    CDefSound::Exit();
     CResManager::Exit();
-    CLoadManager::Exit();
     CFileNameInfo::Exit();
     MemoryCtrl::Exit();
 }
