@@ -287,6 +287,7 @@ bool CMovie::UpdateTexture(const Vyxlib::CRenderDevice* device) {
     kit::MvPlayerReleaseFrame(m_player, &frame);
     if (ok) {
         m_textureUpdated = true;
+        m_textureFrameNo = frame.frameNumber;
     }
     return true;
 }
@@ -334,6 +335,7 @@ bool CMovie::Exit() {
         plane.Destroy();
     }
     m_textureUpdated = false;
+    m_textureFrameNo = -1;
     m_pause = 0;
     return true;
 }

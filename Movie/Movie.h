@@ -97,6 +97,8 @@ public:
     void ClearFrameBlock() { m_frameBlock = {}; }
     Vyxlib::CTextureImage* GetTexture() { return &m_texture; }
     bool IsTextureUpdated() const { return m_textureUpdated; }
+    // The movie frame the planes hold; the clock's frame may be ahead of it on a slow machine.
+    std::int32_t GetTextureFrameNo() const { return m_textureFrameNo; }
     void SetPauseHold() { m_pause = 2; }
 
 private:
@@ -120,5 +122,6 @@ private:
     std::array<std::uint32_t, 3> m_pitchFactor = {1, 1, 1};
     bool m_frameDrawn = false;
     bool m_textureUpdated = false;
+    std::int32_t m_textureFrameNo = -1;
     std::array<Vyxlib::C2DVertex, 4> m_quad{};
 };

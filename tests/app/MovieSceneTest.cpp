@@ -48,7 +48,7 @@ public:
         CTaskMovie::Draw();
         if (GetMovie().IsTextureUpdated()) {
             s_target = Vyxlib::RenderTargetSlots().m_Color[0].m_Target;
-            s_drawnFrame = GetMovie().GetFrameNo();
+            s_drawnFrame = GetMovie().GetTextureFrameNo();
         }
     }
     static inline std::atomic<CWatchedTaskMovie*> s_live{nullptr};
