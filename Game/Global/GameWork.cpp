@@ -588,6 +588,10 @@ void ClampLoadedFields(GameWork& game) {
         DebugPrint("CGameCom::FixupAfterLoad: system-voice character %d out of range\n", game.sysVoiceChara);
         game.sysVoiceChara = 0;
     }
+    // Preset names are printed: each ends inside its record.
+    for (MysetRecord& myset : game.myset) {
+        myset.name[sizeof(myset.name) - 1] = '\0';
+    }
     DressRoomSettings& room = game.dressRoom;
     if (room.currentPreset < 0 || room.currentPreset > 4) {
         DebugPrint("CGameCom::FixupAfterLoad: dressing-room preset %d out of range\n", room.currentPreset);
