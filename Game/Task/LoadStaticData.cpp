@@ -4,8 +4,11 @@
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
+#include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "GameRender/AppActionEffect.h"
+#include "Movie/Movie.h"
+#include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Io/File.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/StatsCallback.h"
@@ -35,10 +38,7 @@ constexpr std::array<ResidentFile, 3> kLanguageFiles = {{{9255, 1}, {9258, 1}, {
 
 // The physics category lists and the sound configuration and start-up banks; their subsystems read them.
 constexpr std::array<FileId, 2> kPhysicsListFiles = {10886, 10888};
-constexpr FileId kSoundConfigFile = 10425;
-constexpr FileId kSoundBankBase = 10426;
 constexpr std::array<std::int32_t, 6> kStartBanks = {4, 8, 5, 6, 1, 117};
-constexpr std::int32_t kLowPriorityBankCategory = 7;
 
 constexpr const char* kFontFolders[] = {
     "GameData/Localize/EN/system/font",  "GameData/Localize/FR/system/font",
@@ -82,6 +82,7 @@ public:
 
     bool Opened() const { return m_opened; }
     std::int32_t Size() const { return m_size; }
+    void* Data() const { return m_data; }
 
 private:
     bool m_opened = false;
@@ -89,24 +90,38 @@ private:
     std::int32_t m_size = 0;
 };
 
-// The texture pack and the metrics of each font slot. A file that does not open leaves its slot empty.
+// The pages and the binary of each font slot, set up on the update worker; the render worker prints with
+// them from the next sync walk. A file that does not open leaves its part of the slot unset.
 void LoadFontSet(const char* task, std::int32_t language) {
     const char* folder = GetFontFolder(language);
     if (folder == nullptr) {
         DebugPrint("%s language %d has no fonts\n", task, language);
         return;
     }
+    // Until the system work carries the language, the font step sets it.
+    Vyxlib::SetFontLanguage(language);
     std::int32_t read = 0;
     for (std::int32_t n = 0; n < kFontCount; ++n) {
+        Vyxlib::CFontUTF8_3D* font = Vyxlib::GetFontSlot(n);
         char path[160];
         std::snprintf(path, sizeof(path), "%s/fontImage_win_%02d.lds", folder, n);
-        if (const TailFile image(path); image.Opened()) {
+        if (TailFile image(path); image.Opened()) {
             ++read;
+            if (image.Size() > 0) {
+                static_cast<void>(font->Construct(image.Data(), static_cast<std::uint64_t>(image.Size())));
+            }
         }
         std::snprintf(path, sizeof(path), "%s/binary_win_%02d.bin", folder, n);
-        if (const TailFile metrics(path); metrics.Opened()) {
+        if (TailFile metrics(path); metrics.Opened()) {
             ++read;
+            const FontBinding binding = GetFontBinding(language, n);
+            if (font->SetBinary(metrics.Data(), metrics.Size(), binding.verticalShift, binding.scale) &&
+                binding.copySpaceToNbsp) {
+                font->CopySpaceToNbsp();
+            }
         }
+        DebugPrint("%s font slot %d: %d pages, %d glyphs, line height %d\n", task, n,
+                   font->m_pTexture->GetImageCount(), font->GetGlyphCount(), font->GetLineHeight());
     }
     DebugPrint("%s fonts of language %d from %s (%d of %d files)\n", task, language, folder, read,
                2 * kFontCount);
@@ -118,12 +133,30 @@ void RequestAll(std::span<const ResidentFile> files) {
     }
 }
 
-std::int32_t CountBuilt(std::span<const ResidentFile> files) {
-    std::int32_t built = 0;
+struct BuiltCount {
+    std::int32_t built = 0;   // built with their objects
+    std::int32_t refused = 0; // flagged built, but the build refused the block
+};
+
+BuiltCount CountBuilt(std::span<const ResidentFile> files) {
+    BuiltCount count;
     for (const ResidentFile& file : files) {
-        built += CResManager::IsBuilt(file.id) ? 1 : 0;
+        if (CResManager::IsRefused(file.id)) {
+            ++count.refused;
+        } else if (CResManager::IsBuilt(file.id)) {
+            ++count.built;
+        }
     }
-    return built;
+    return count;
+}
+
+// After a batch: the system texts are set up from it, the grading pack taken, the count logged.
+void SetupAfterBatch(const char* step, std::span<const ResidentFile> files) {
+    const bool texts = Vyxlib::SetupSystemText();
+    GetAppActionEffect().SetGradingPack();
+    const BuiltCount count = CountBuilt(files);
+    DebugPrint("%s (%d of %zu built, %d refused), system texts %s\n", step, count.built, files.size(),
+               count.refused, texts ? "set up" : "incomplete");
 }
 
 // Every later path is built from this table, so without it the boot cannot go on.
@@ -188,6 +221,7 @@ std::uint32_t TLoadStaticData::First() {
     switch (m_step) {
     case 0:
         LoadFontSet("TLoadStaticData: step 0", CFileNameInfo::GetLanguage());
+        m_sync = 1;
         ++m_step;
         return 0;
     case 1:
@@ -226,13 +260,10 @@ std::uint32_t TLoadStaticData::First() {
         if (!CLoadManager::IsLoadEnd()) {
             return 0;
         }
-        {
-            const bool texts = Vyxlib::SetupSystemText();
-            GetAppActionEffect().SetGradingPack();
-            CGameCom::SetupStaticData();
-            DebugPrint("TLoadStaticData: step 7 resident files loaded (%d of %zu built), system texts %s\n",
-                       CountBuilt(kResidentFiles), kResidentFiles.size(), texts ? "set up" : "incomplete");
-        }
+        SetupAfterBatch("TLoadStaticData: step 7 resident files loaded", kResidentFiles);
+        // Only here: it puts every dress and preset back to the defaults, which a language reload must not.
+        CGameCom::SetupStaticData();
+        CDefSound::SetupVoiceTable();
         ++m_step;
         return 0;
     case 8:
@@ -261,19 +292,24 @@ std::uint32_t TLoadStaticData::First() {
         ++m_step;
         return 0;
     case 12:
-        CLoadManager::RequestLoad(kSoundConfigFile, 0);
+        CDefSound::RequestLoadAcf();
         for (const std::int32_t bank : kStartBanks) {
-            CLoadManager::RequestLoad(kSoundBankBase + bank, kLowPriorityBankCategory);
+            CDefSound::RequestBank(bank, false);
         }
         DebugPrint("TLoadStaticData: step 12 sound configuration and %zu banks requested\n",
                    kStartBanks.size());
         ++m_step;
         [[fallthrough]];
     case 13:
-        if (!CLoadManager::IsLoadEnd()) {
+        if (!CDefSound::LoadAcfSt()) {
             return 0;
         }
-        DebugPrint("TLoadStaticData: step 13 sound configuration and banks loaded\n");
+        CDefSound::RegisterBank();
+        CDefSound::SetupCategoryVolumes();
+        CMovie::InitLibrary();
+        DebugPrint("TLoadStaticData: step 13 sound configuration loaded, %d banks registered, movie library "
+                   "started\n",
+                   CDefSound::GetRegisteredBankCount());
         ++m_step;
         return 0;
     case 14:
@@ -298,6 +334,7 @@ std::uint32_t TReLoadStaticData::First() {
         return 0;
     case 1:
         LoadFontSet("TReLoadStaticData: step 1", CFileNameInfo::GetLanguage());
+        m_sync = 1;
         m_step = 2;
         return 0;
     case 2:
@@ -314,12 +351,7 @@ std::uint32_t TReLoadStaticData::First() {
         if (!CLoadManager::IsLoadEnd()) {
             return 0;
         }
-        {
-            const bool texts = Vyxlib::SetupSystemText();
-            GetAppActionEffect().SetGradingPack();
-            DebugPrint("TReLoadStaticData: step 4 language files loaded (%d of %zu built), system texts %s\n",
-                       CountBuilt(kLanguageFiles), kLanguageFiles.size(), texts ? "set up" : "incomplete");
-        }
+        SetupAfterBatch("TReLoadStaticData: step 4 language files loaded", kLanguageFiles);
         m_step = 5;
         return 0;
     case 5:
@@ -332,7 +364,17 @@ std::uint32_t TReLoadStaticData::First() {
     }
 }
 
+void TLoadStaticData::Sync() {
+    Vyxlib::SyncFontSlots();
+    m_sync = 0;
+}
+
 void TReLoadStaticData::Sync() {
+    if (m_step == 2) {
+        Vyxlib::SyncFontSlots();
+        m_sync = 0;
+        return;
+    }
     if (m_step != 0) {
         return;
     }
@@ -340,6 +382,7 @@ void TReLoadStaticData::Sync() {
         CResManager::FreeData(file.id);
     }
     Vyxlib::ReleaseSystemText();
+    Vyxlib::ReleaseFonts();
     CResManager::FreeCache(CResManager::kCacheSize);
     DebugPrint("TReLoadStaticData: language files freed\n");
     m_sync = 0;

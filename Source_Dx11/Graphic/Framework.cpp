@@ -5,6 +5,8 @@
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/Gex2/ModelBuilders.h"
+#include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
@@ -431,8 +433,10 @@ bool InitSystem() {
     CThread::ResetCursor();
     ResetPsTextures();
     RegisterTextureBuilder();
+    RegisterModelBuilders();
     C2D::Init();
     InitRender3D();
+    ResetCurrentFont();
     engineSetting = 32;
     InitRandom();
     return true;
@@ -440,6 +444,7 @@ bool InitSystem() {
 
 void ExitSystem() {
     ExitPostEffects();
+    ReleaseFonts();
     ExitRender3D();
     ExitShaderParams();
     ReleaseRenderStates();

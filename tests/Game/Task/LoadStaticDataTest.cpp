@@ -2,7 +2,9 @@
 
 #include "Engine/File/ResManager.h"
 #include "Game/Global/GameCom.h"
+#include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
+#include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/StatsCallback.h"
@@ -10,10 +12,12 @@
 #include "platform/service/GameService.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleFonts.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -88,37 +92,6 @@ TEST_F(AchievementGate, unlockRefusesNumbersOutsideTheListAndUnlocksNothingBefor
     EXPECT_EQ(service::Calls().setAchievement, 1);
 }
 
-struct FontCase {
-    std::int32_t language;
-    std::int32_t font;
-    FontBinding binding;
-};
-
-void PrintTo(const FontCase& row, std::ostream* out) {
-    *out << "language " << row.language << " font " << row.font;
-}
-
-class FontBindingByLanguage : public testing::TestWithParam<FontCase> {};
-
-TEST_P(FontBindingByLanguage, matchesTheLanguage) {
-    const FontCase& row = GetParam();
-    const FontBinding binding = GetFontBinding(row.language, row.font);
-    EXPECT_EQ(binding.extraAdvance, row.binding.extraAdvance);
-    EXPECT_EQ(binding.scale, row.binding.scale);
-    EXPECT_EQ(binding.copySpaceToNbsp, row.binding.copySpaceToNbsp);
-}
-
-INSTANTIATE_TEST_SUITE_P(Fonts, FontBindingByLanguage,
-                         testing::ValuesIn(std::vector<FontCase>{
-                             {0, 0, {0.0f, 1.0f, true}},
-                             {1, 2, {0.0f, 1.0f, true}},
-                             {2, 0, {-2.0f, 0.75f, false}},
-                             {2, 1, {-2.0f, 1.0f, false}},
-                             {2, 2, {-2.0f, 1.0f, false}},
-                             {3, 0, {0.0f, 1.0f, false}},
-                             {5, 1, {0.0f, 1.0f, false}},
-                         }));
-
 TEST(FontFolders, languageFiveReadsTheSharedFolderAndOthersHaveNone) {
     EXPECT_STREQ(GetFontFolder(2), "GameData/Localize/KO/system/font");
     EXPECT_STREQ(GetFontFolder(5), "GameData/system/font");
@@ -141,6 +114,7 @@ protected:
     }
     ~StaticDataBoot() override {
         m_control.reset();
+        Vyxlib::ReleaseFonts(); // as the engine's end does, before the memory tracker goes
         Vyxlib::ExitMemoryTrack();
         stw::achieve::release();
         stw::shutdown();
@@ -188,7 +162,7 @@ TEST_F(StaticDataBoot, bootsThroughEveryStepToTheNoticeScene) {
         EXPECT_TRUE(Logged("TLoadStaticData: step " + std::to_string(step) + " ")) << step;
     }
     EXPECT_TRUE(Logged("step 2 achievements ready"));
-    EXPECT_TRUE(Logged("(54 of 54 built), system texts set up")) << m_log;
+    EXPECT_TRUE(Logged("(54 of 54 built, 0 refused), system texts set up")) << m_log;
     for (const ResidentFile& file : GetResidentFiles()) {
         EXPECT_TRUE(CResManager::IsBuilt(file.id)) << file.id;
     }
@@ -207,6 +181,46 @@ TEST_F(StaticDataBoot, stepSevenBindsTheGameTablesAndSetsUpTheDresses) {
     EXPECT_EQ(GetGameWork().chara[5].dress.costume[0], dress.costume[0]);
     EXPECT_EQ(CGameCom::GetLevelFromExp(0, 4000), 3);
     EXPECT_EQ(GetGameWork().version, CFileNameInfo::GetDataVersion());
+}
+
+TEST_F(StaticDataBoot, aResidentFileWhoseBlockIsRefusedIsCountedApart) {
+    std::ofstream(m_home.Path() / "GameData/system/resident/14060.bin", std::ios::binary) << "damaged";
+    StartService();
+    ASSERT_TRUE(RunTo(2)) << m_log;
+    EXPECT_TRUE(Logged("file 14060 is not a valid block")) << m_log;
+    EXPECT_TRUE(Logged("(53 of 54 built, 1 refused)")) << m_log;
+    EXPECT_TRUE(CResManager::IsRefused(14060));
+    EXPECT_FALSE(CResManager::IsRefused(9227));
+}
+
+// Closing the window ends the controller wherever the boot is: the loader threads may be reading and
+// building the resident batch. A new controller in the same process starts the loader again.
+TEST_F(StaticDataBoot, endingTheControllerInTheResidentBatchAndStartingAgainIsClean) {
+    StartService();
+    for (int round = 0; round < 5; ++round) {
+        m_log.clear();
+        for (int i = 0; i < 3000 && !Logged("step 6 "); ++i) {
+            Frame();
+        }
+        ASSERT_TRUE(Logged("step 6 ")) << round << m_log;
+        Frame();
+        m_control.reset();
+        m_control = std::make_unique<TControl>();
+    }
+    m_log.clear();
+    ASSERT_TRUE(RunTo(2)) << m_log;
+    EXPECT_TRUE(Logged("(54 of 54 built, 0 refused)")) << m_log;
+}
+
+TEST_F(StaticDataBoot, registersTheSixStartBanksAndTheVoiceTablesForTheSoundLayer) {
+    StartService();
+    ASSERT_TRUE(RunTo(2)) << m_log;
+    EXPECT_TRUE(Logged("step 13 sound configuration loaded, 6 banks registered")) << m_log;
+    EXPECT_TRUE(Logged("CDefSound::SetupVoiceTable: 10 voice tables")) << m_log;
+    for (const std::int32_t bank : {4, 8, 5, 6, 1, 117}) {
+        EXPECT_TRUE(CDefSound::IsBankRegistered(bank)) << bank;
+    }
+    EXPECT_EQ(CriLib::CSound::GetSoundId("se_sys_01"), 0x10001);
 }
 
 TEST_F(StaticDataBoot, goesOnWithoutAchievementsAfterSixHundredFrames) {
@@ -232,6 +246,9 @@ TEST_F(StaticDataBoot, withoutTheFileNameTableStopsWithExitCodeOne) {
 TEST_F(StaticDataBoot, languageReloadFreesInTheSyncWalkAndReturnsToTheMenuHub) {
     StartService();
     ASSERT_TRUE(RunTo(2));
+    // The player's dresses and presets are no static data: a reload keeps them.
+    GetGameWork().chara[3].dress.costume[0] = 77;
+    GetGameWork().myset[2].used = 1;
     CFileNameInfo::SetLanguage(2);
     SetNextScene(1);
     Frame(); // creates the reload task, which runs its first step in the same walk
@@ -257,7 +274,66 @@ TEST_F(StaticDataBoot, languageReloadFreesInTheSyncWalkAndReturnsToTheMenuHub) {
     }
     EXPECT_EQ(GetPreviousScene(), 1);
     EXPECT_EQ(Vyxlib::GetSystemTextWork().language, 2);
-    EXPECT_STREQ(Vyxlib::GetSystemTextWork().closeText, "Quit the game? (ko)");
+    EXPECT_STREQ(Vyxlib::GetSystemTextWork().closeText, sampledata::WordsOf(2).close);
+    EXPECT_EQ(Vyxlib::GetFontSlot(0)->GetLineHeight(), 24);
+    EXPECT_EQ(GetGameWork().chara[3].dress.costume[0], 77);
+    EXPECT_EQ(GetGameWork().myset[2].used, 1u);
 }
+
+// The font step of the boot on the sample fonts: every slot bound, Korean's slot 0 scaled, the no-break
+// space copied from the space in English and French, and the slots reach the draw side in the sync walk.
+struct BoundSlotCase {
+    const char* name;
+    std::int32_t language;
+    std::int32_t firstLineHeight;
+    bool nbspIsSpace;
+};
+
+class FontStep : public StaticDataBoot, public testing::WithParamInterface<BoundSlotCase> {
+protected:
+    ~FontStep() override { CFileNameInfo::SetLanguage(0); }
+};
+
+TEST_P(FontStep, bindsEverySlotOfTheLanguage) {
+    const BoundSlotCase& row = GetParam();
+    CFileNameInfo::SetLanguage(row.language);
+    TLoadStaticData loader;
+    loader.First();
+    EXPECT_EQ(Vyxlib::GetFontLanguage(), row.language);
+    const std::int32_t lineHeights[] = {row.firstLineHeight, 20, 28};
+    const std::int32_t pages[] = {1, 1, 2};
+    for (std::int32_t n = 0; n < kFontCount; ++n) {
+        const Vyxlib::CFontUTF8_3D* font = Vyxlib::GetFontSlot(n);
+        ASSERT_TRUE(font->IsSetUp()) << n;
+        EXPECT_EQ(font->GetLineHeight(), lineHeights[n]) << n;
+        EXPECT_TRUE(Logged("font slot " + std::to_string(n) + ": " + std::to_string(pages[n]) + " pages, " +
+                           std::to_string(font->GetGlyphCount()) + " glyphs, line height " +
+                           std::to_string(lineHeights[n])))
+            << m_log;
+        // Set up on the update worker; the render worker may not print with it before the sync walk.
+        EXPECT_FALSE(Vyxlib::IsFontSlotDrawReady(n));
+    }
+    ASSERT_EQ(loader.m_sync, 1u);
+    loader.Sync();
+    for (std::int32_t n = 0; n < kFontCount; ++n) {
+        EXPECT_TRUE(Vyxlib::IsFontSlotDrawReady(n)) << n;
+    }
+    Vyxlib::GlyphInfo space;
+    Vyxlib::GlyphInfo nbsp;
+    Vyxlib::CFontUTF8_3D* first = Vyxlib::GetFontSlot(0);
+    first->GetGlyphAt(&space, " ");
+    first->GetGlyphAt(&nbsp, "\xC2\xA0");
+    EXPECT_EQ(nbsp.leftU == space.leftU && nbsp.topV == space.topV, row.nbspIsSpace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FontStep,
+                         testing::ValuesIn(std::vector<BoundSlotCase>{
+                             {"english", 0, 32, true},
+                             {"french", 1, 32, true},
+                             {"koreanFirstSlotAtThreeQuarters", 2, 24, false},
+                             {"chinese", 3, 32, false},
+                             {"japanese", 5, 32, false},
+                         }),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
