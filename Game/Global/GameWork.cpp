@@ -384,6 +384,7 @@ void SetPlayEvent(std::int32_t n, bool on) {
 
 void InitSystemWork() {
     G().system = SystemWork{};
+    BindSoundLayer();
     // The character sets read dresses and the party from here.
     CharaSetServices services;
     FillCharaSetServices(services);
