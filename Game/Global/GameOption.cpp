@@ -1,6 +1,8 @@
 #include "Game/Global/GameCom.h"
 
 #include "Game/Global/IniFile.h"
+#include "Game/Sound/DefSound.h"
+#include "Game/Sound/SoundGameWork.h"
 #include "Menu/Ui/OptionKeyconItem.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
@@ -91,6 +93,10 @@ void SetupSoundDefaults() {
 
 void SetSoundVolume(std::int32_t k, float scale) {
     const GameSoundHooks& hooks = GetSoundHooks();
+    if (k >= 0 && k <= 2 && hooks.applyVolume != nullptr) {
+        hooks.applyVolume(k, scale);
+        return;
+    }
     if (k < 0 || k > 2 || hooks.setCategoryVolume == nullptr) {
         return;
     }
@@ -100,6 +106,10 @@ void SetSoundVolume(std::int32_t k, float scale) {
 }
 
 void ApplySoundVolume() {
+    if (GetSoundHooks().applyVolumes != nullptr) {
+        GetSoundHooks().applyVolumes();
+        return;
+    }
     for (std::int32_t k = 0; k < 3; ++k) {
         SetSoundVolume(k, GetVolumeScale(k));
     }
@@ -294,6 +304,24 @@ void ResetSystemOptions(bool detectLanguage) {
 
 bool IsInterfaceLanguageNotJapanese() {
     return GetLanguage() != 5;
+}
+
+void BindSoundLayer() {
+    GameSoundHooks hooks = GetSoundHooks();
+    hooks.playVoiceByName = [](const char* cueName, std::int32_t chara) {
+        CDefSound::PlayVoiceByName(chara, cueName);
+    };
+    hooks.applyVolume = [](std::int32_t k, float scale) {
+        CDefSound::ApplyVolumeOption(static_cast<SoundVolumeKind>(k), scale);
+    };
+    hooks.applyVolumes = CDefSound::SetupCategoryVolumes;
+    SetSoundHooks(hooks);
+
+    // Other units bind other fields of the same hooks: only ours are written.
+    SoundGameWorkHooks work = GetSoundGameWorkHooks();
+    work.systemVoiceChara = [] { return static_cast<std::int16_t>(GetSysVoiceChara()); };
+    work.volumeScale = [](SoundVolumeKind kind) { return GetVolumeScale(static_cast<std::int32_t>(kind)); };
+    SetSoundGameWorkHooks(work);
 }
 
 } // namespace CGameCom

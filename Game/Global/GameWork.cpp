@@ -384,6 +384,7 @@ void SetPlayEvent(std::int32_t n, bool on) {
 
 void InitSystemWork() {
     G().system = SystemWork{};
+    BindSoundLayer();
     // The character sets read dresses and the party from here.
     CharaSetServices services;
     FillCharaSetServices(services);
@@ -587,6 +588,10 @@ void ClampLoadedFields(GameWork& game) {
     if (game.sysVoiceChara < 0 || game.sysVoiceChara >= kPlayableCount) {
         DebugPrint("CGameCom::FixupAfterLoad: system-voice character %d out of range\n", game.sysVoiceChara);
         game.sysVoiceChara = 0;
+    }
+    // Preset names are printed: each ends inside its record.
+    for (MysetRecord& myset : game.myset) {
+        myset.name[sizeof(myset.name) - 1] = '\0';
     }
     DressRoomSettings& room = game.dressRoom;
     if (room.currentPreset < 0 || room.currentPreset > 4) {

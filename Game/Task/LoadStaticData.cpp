@@ -154,7 +154,6 @@ BuiltCount CountBuilt(std::span<const ResidentFile> files) {
 void SetupAfterBatch(const char* step, std::span<const ResidentFile> files) {
     const bool texts = Vyxlib::SetupSystemText();
     GetAppActionEffect().SetGradingPack();
-    CGameCom::SetupStaticData();
     const BuiltCount count = CountBuilt(files);
     DebugPrint("%s (%d of %zu built, %d refused), system texts %s\n", step, count.built, files.size(),
                count.refused, texts ? "set up" : "incomplete");
@@ -262,6 +261,8 @@ std::uint32_t TLoadStaticData::First() {
             return 0;
         }
         SetupAfterBatch("TLoadStaticData: step 7 resident files loaded", kResidentFiles);
+        // Only here: it puts every dress and preset back to the defaults, which a language reload must not.
+        CGameCom::SetupStaticData();
         CDefSound::SetupVoiceTable();
         ++m_step;
         return 0;

@@ -1,5 +1,6 @@
 #include "Game/Global/GameCom.h"
 
+#include "Game/Sound/SoundGameWork.h"
 #include "Menu/Ui/OptionKeyconItem.h"
 #include "Source_Dx11/Io/GamePad.h"
 #include "Source_Dx11/Io/SystemText.h"
@@ -92,6 +93,18 @@ TEST(SoundOptions, aScaleSetsBothCategoriesOfItsPairFromTheirStartDefaults) {
     EXPECT_FLOAT_EQ(g_volumes[47], 0.4f);
     CGameCom::SetSoundVolume(0, 1.0f);
     EXPECT_FLOAT_EQ(g_volumes[68], 0.6f); // music's companion shares its default
+    CGameCom::SetSoundHooks({});
+}
+
+TEST(SoundOptions, theSoundLayerReadsTheSystemVoiceAndTheScalesFromTheGameWork) {
+    CGameCom::BindSoundLayer();
+    CGameCom::SetSysVoiceChara(12);
+    CGameCom::SetVolumeScale(2, 0.25f);
+    const SoundGameWorkHooks& hooks = GetSoundGameWorkHooks();
+    ASSERT_NE(hooks.systemVoiceChara, nullptr);
+    EXPECT_EQ(hooks.systemVoiceChara(), 12);
+    EXPECT_FLOAT_EQ(hooks.volumeScale(SoundVolumeKind::kVoices), 0.25f);
+    EXPECT_NE(CGameCom::GetSoundHooks().applyVolumes, nullptr);
     CGameCom::SetSoundHooks({});
 }
 

@@ -395,6 +395,7 @@ TEST_F(GameSaveImage, outOfRangeCharactersAndRoomFieldsTakeTheirDefaults) {
         image.sysVoiceChara = -300;
         image.dressRoom.currentPreset = 9;
         image.dressRoom.lightKind[3] = 77;
+        std::memset(image.myset[5].name, 'x', sizeof(image.myset[5].name));
     });
     const GameWork& game = GetGameWork();
     EXPECT_EQ(game.player, 0u);
@@ -402,6 +403,7 @@ TEST_F(GameSaveImage, outOfRangeCharactersAndRoomFieldsTakeTheirDefaults) {
     EXPECT_EQ(game.sysVoiceChara, 0);
     EXPECT_EQ(game.dressRoom.currentPreset, 0);
     EXPECT_EQ(game.dressRoom.lightKind[3], 0u);
+    EXPECT_EQ(std::strlen(game.myset[5].name), 63u);
 }
 
 TEST_F(GameWorkBlocks, theSystemLoadTakesTheSettingsFilesLanguageAndRestamps) {

@@ -261,6 +261,9 @@ TEST_F(StaticDataBoot, withoutTheFileNameTableStopsWithExitCodeOne) {
 TEST_F(StaticDataBoot, languageReloadFreesInTheSyncWalkAndReturnsToTheMenuHub) {
     StartService();
     ASSERT_TRUE(RunTo(2));
+    // The player's dresses and presets are no static data: a reload keeps them.
+    GetGameWork().chara[3].dress.costume[0] = 77;
+    GetGameWork().myset[2].used = 1;
     CFileNameInfo::SetLanguage(2);
     SetNextScene(1);
     Frame(); // creates the reload task, which runs its first step in the same walk
@@ -288,6 +291,8 @@ TEST_F(StaticDataBoot, languageReloadFreesInTheSyncWalkAndReturnsToTheMenuHub) {
     EXPECT_EQ(Vyxlib::GetSystemTextWork().language, 2);
     EXPECT_STREQ(Vyxlib::GetSystemTextWork().closeText, sampledata::WordsOf(2).close);
     EXPECT_EQ(Vyxlib::GetFontSlot(0)->GetLineHeight(), 24);
+    EXPECT_EQ(GetGameWork().chara[3].dress.costume[0], 77);
+    EXPECT_EQ(GetGameWork().myset[2].used, 1u);
 }
 
 // The font step of the boot on the sample fonts: every slot bound, Korean's slot 0 scaled, the no-break
