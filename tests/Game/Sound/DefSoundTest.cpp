@@ -70,6 +70,7 @@ protected:
         SoundGameWorkHooks hooks;
         hooks.alternateForm = [](bool) { return g_alternate; };
         hooks.missionClearNum = [](std::int32_t) { return g_cleared; };
+        hooks.systemVoiceChara = []() -> std::int16_t { return 2; };
         SetSoundGameWorkHooks(hooks);
         m_folder.AddFile(CDefSound::kConfigFile, "sound/config.bin",
                          datakit::RawBlock(datakit::SoundConfigBytes(datakit::GameSoundConfig())));
@@ -81,13 +82,16 @@ protected:
         }
         tables[2][3] = VoiceNames("v2_three", 3);
         tables[2][4] = {"v2_other"};
+        tables[2].resize(98);
+        tables[2][97] = {"v2_idle"};
         m_folder.AddFile(CDefSound::kVoiceTableFile, "sound/voice.bin",
                          datakit::RawBlock(datakit::VoiceTableBlock(tables)));
         m_folder.AddFile(kBankFile + 113, "sound/b113.bin", VoiceBank({"v33_hello"}));
         m_folder.AddFile(kBankFile + 115, "sound/b115.bin", VoiceBank({"v11_hello"}));
         m_folder.AddFile(kBankFile + 84, "sound/b84.bin", VoiceBank({"v40_hello"}));
-        m_folder.AddFile(kBankFile + 86, "sound/b86.bin",
-                         VoiceBank({"v2_hello", "v2_three_0", "v2_three_1", "v2_three_2", "v2_other"}));
+        m_folder.AddFile(
+            kBankFile + 86, "sound/b86.bin",
+            VoiceBank({"v2_hello", "v2_three_0", "v2_three_1", "v2_three_2", "v2_other", "v2_idle"}));
         for (const int bank : {1, 4, 118}) {
             m_folder.AddFile(
                 kBankFile + bank, "sound/b" + std::to_string(bank) + ".bin",
@@ -172,6 +176,39 @@ TEST_F(SoundUnit, aVoiceWithoutInterruptIsDroppedWhileOnePlaysAndWithInterruptRe
     EXPECT_FALSE(CSound::IsPlay(CSound::GetSoundId("v2_hello")));
     CDefSound::StopVoice();
     EXPECT_FALSE(CDefSound::IsPlayVoice());
+}
+
+TEST_F(SoundUnit, theIdleVoiceOfTheSystemVoiceCharacterPlaysOnceItsIntervalHasRun) {
+    float timer = 10799.0f;
+    EXPECT_EQ(CDefSound::PlayIdleVoice(&timer, CDefSound::GetIdleVoiceInterval()), 0);
+    EXPECT_GT(timer, 10799.0f);
+    EXPECT_FALSE(CDefSound::IsPlayVoice());
+    timer = 10800.0f;
+    EXPECT_EQ(CDefSound::PlayIdleVoice(&timer, CDefSound::GetIdleVoiceInterval()), 1);
+    EXPECT_EQ(VoiceId(), CSound::GetSoundId("v2_idle"));
+    EXPECT_LT(timer, 10.0f);
+}
+
+TEST_F(SoundUnit, switchingTheVoiceCharacterReleasesTheOldBankAndRequestsTheNew) {
+    CDefSound::PlayVoice(2, 0, true, 0, 0, false, false);
+    ASSERT_TRUE(CDefSound::IsBankRegistered(86));
+    CDefSound::SetVoiceChara(33, false, false);
+    EXPECT_FALSE(CDefSound::IsBankRegistered(86));
+    EXPECT_TRUE(CDefSound::IsBankRequested(113));
+    EXPECT_EQ(CDefSound::GetCurrentVoiceBank(), 113);
+    CDefSound::SetVoiceChara(40, false, false); // past 34: ignored
+    EXPECT_EQ(CDefSound::GetCurrentVoiceBank(), 113);
+}
+
+TEST_F(SoundUnit, pausingTheLoopsSparesTheMusicBanksAndOneShots) {
+    LoadBanks({1, 4});
+    const SoundHandle music = CSound::PlayDefault(0x40000, 1.0f, 2);
+    const SoundHandle loop = CSound::PlayDefault(0x10000, 1.0f, 0);
+    CDefSound::PauseLoopAll();
+    EXPECT_TRUE(CSound::IsHandlePlaying(music));
+    EXPECT_FALSE(CSound::IsHandlePlaying(loop));
+    CDefSound::ResumeAllSound();
+    EXPECT_TRUE(CSound::IsHandlePlaying(loop));
 }
 
 TEST_F(SoundUnit, aRegisteredBankIsNotRequestedAgainUntilReleased) {
@@ -333,6 +370,52 @@ TEST_P(BadVoiceTable, isLeftOutWithALogLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadVoiceTable, testing::ValuesIn(kBadTables),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace soundtest
+
+namespace soundtest {
+namespace {
+
+// Room tables the reader must refuse: no cue, a log line, nothing played.
+struct BadRoomCase {
+    const char* name;
+    datakit::Bytes (*table)();
+};
+const BadRoomCase kBadRooms[] = {
+    {"noHeader", [] { return datakit::Bytes(6, 0); }},
+    {"noRecordsPerScene", [] { return RoomTable(0, {"b4_00"}); }},
+    {"sceneRecordsPastTheEnd",
+     [] {
+         return RoomTable(5, {"b4_00", "b4_01"});
+     }},
+    {"aNameWithoutEnd",
+     [] {
+         datakit::Bytes t = RoomTable(1, {"b4_00"});
+         std::fill(t.begin() + 8 + 32, t.end(), 'x');
+         return t;
+     }},
+};
+
+class BadRoomTable : public testing::TestWithParam<BadRoomCase> {};
+
+TEST_P(BadRoomTable, givesNoCueWithALogLine) {
+    Vyxlib::InitMemoryTrack();
+    MemoryCtrl::Init();
+    restest::ResourceEnvironment environment;
+    restest::DataFolder folder;
+    folder.AddFile(CDefSound::kRoomTableFile, "room.bin", datakit::RawBlock(GetParam().table()));
+    ASSERT_TRUE(folder.InstallTable());
+    CLoadManager::RequestLoad(CDefSound::kRoomTableFile, 0);
+    ASSERT_TRUE(restest::WaitLoadEnd());
+    std::string log;
+    const platform::os::ScopedDebugSink sink([&log](std::string_view line) { log += line; });
+    EXPECT_EQ(CDefSound::GetRoomBgmID(1), -1);
+    EXPECT_NE(log.find("RequestBGM: "), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadRoomTable, testing::ValuesIn(kBadRooms),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
