@@ -1,5 +1,6 @@
 #include "app/FrameWorker.h"
 
+#include "Game/Global/GameCom.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Task/Control.h"
 #include "GameRender/RenderSettingsEditor.h"
@@ -169,6 +170,7 @@ std::uint32_t UpdateFrameProc(void*) {
     }
     // Also while inactive, so the next frame's game logic sees the input read at the end of this one.
     Vyxlib::UpdateInput();
+    CGameCom::UpdateInputMode();
     return 0;
 }
 

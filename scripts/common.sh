@@ -7,6 +7,7 @@ VALKOR_PACKAGES=(
     libpng-dev libfreetype-dev fonts-dejavu-core
     libvorbis-dev libogg-dev # compressed waves of the sound kit (vorbisfile; vorbisenc in tools)
     espeak-ng # sample voice lines spoken when the sample data is made
+    libtheora-dev # the movie kit: Theora video in Ogg (decoder in the program, encoder in tools)
     xvfb # a display for the visible-window test
 )
 

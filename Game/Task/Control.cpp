@@ -5,10 +5,12 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
-#include "GameRender/AppActionEffect.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
+#include "GameRender/AppActionEffect.h"
+#include "Movie/TaskMovie.h"
 #include "Source_Dx11/Io/SystemText.h"
 
 namespace {
@@ -28,6 +30,32 @@ SceneSwitch g_scenes;
 SceneTaskFactory g_sceneFactories[kSceneCount] = {
     []() -> Vyxlib::CTask* { return new TLoadStaticData; },
     []() -> Vyxlib::CTask* { return new TReLoadStaticData; },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    []() -> Vyxlib::CTask* {
+        const MovieRequest& movie = g_scenes.movie;
+        return new CTaskMovie(movie.fileId, movie.setting1, movie.setting2, movie.setting3, movie.setting4,
+                              movie.setting5);
+    },
 };
 
 } // namespace
@@ -39,6 +67,7 @@ TControl::TControl() {
     InitAppActionEffectGlobal();
     InitAppPostEffect();
     MemoryCtrl::Init();
+    CGameCom::InitSystemWork();
     CLoadManager::Init();
     ResetFocusLevel();
     CDefSound::Init();
@@ -46,12 +75,14 @@ TControl::TControl() {
 }
 
 TControl::~TControl() {
+    // The loader threads write the record table and the file cache: they stop before anything frees.
+    CLoadManager::Exit();
     AppMaterial::Cleanup();
     ExitAppPostEffect();
+    CMovie::ExitLibrary();
     Vyxlib::ReleaseSystemText();
     CDefSound::Exit();
     CResManager::Exit();
-    CLoadManager::Exit();
     CFileNameInfo::Exit();
     MemoryCtrl::Exit();
 }

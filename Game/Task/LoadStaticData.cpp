@@ -3,9 +3,11 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "GameRender/AppActionEffect.h"
+#include "Movie/Movie.h"
 #include "Source_Dx11/Io/File.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/StatsCallback.h"
@@ -115,12 +117,31 @@ void RequestAll(std::span<const ResidentFile> files) {
     }
 }
 
-std::int32_t CountBuilt(std::span<const ResidentFile> files) {
-    std::int32_t built = 0;
+struct BuiltCount {
+    std::int32_t built = 0;   // built with their objects
+    std::int32_t refused = 0; // flagged built, but the build refused the block
+};
+
+BuiltCount CountBuilt(std::span<const ResidentFile> files) {
+    BuiltCount count;
     for (const ResidentFile& file : files) {
-        built += CResManager::IsBuilt(file.id) ? 1 : 0;
+        if (CResManager::IsRefused(file.id)) {
+            ++count.refused;
+        } else if (CResManager::IsBuilt(file.id)) {
+            ++count.built;
+        }
     }
-    return built;
+    return count;
+}
+
+// After a batch: the system texts are set up from it, the grading pack taken, the count logged.
+void SetupAfterBatch(const char* step, std::span<const ResidentFile> files) {
+    const bool texts = Vyxlib::SetupSystemText();
+    GetAppActionEffect().SetGradingPack();
+    CGameCom::SetupStaticData();
+    const BuiltCount count = CountBuilt(files);
+    DebugPrint("%s (%d of %zu built, %d refused), system texts %s\n", step, count.built, files.size(),
+               count.refused, texts ? "set up" : "incomplete");
 }
 
 // Every later path is built from this table, so without it the boot cannot go on.
@@ -223,13 +244,8 @@ std::uint32_t TLoadStaticData::First() {
         if (!CLoadManager::IsLoadEnd()) {
             return 0;
         }
-        {
-            const bool texts = Vyxlib::SetupSystemText();
-            GetAppActionEffect().SetGradingPack();
-            CDefSound::SetupVoiceTable();
-            DebugPrint("TLoadStaticData: step 7 resident files loaded (%d of %zu built), system texts %s\n",
-                       CountBuilt(kResidentFiles), kResidentFiles.size(), texts ? "set up" : "incomplete");
-        }
+        SetupAfterBatch("TLoadStaticData: step 7 resident files loaded", kResidentFiles);
+        CDefSound::SetupVoiceTable();
         ++m_step;
         return 0;
     case 8:
@@ -272,7 +288,9 @@ std::uint32_t TLoadStaticData::First() {
         }
         CDefSound::RegisterBank();
         CDefSound::SetupCategoryVolumes();
-        DebugPrint("TLoadStaticData: step 13 sound configuration loaded, %d banks registered\n",
+        CMovie::InitLibrary();
+        DebugPrint("TLoadStaticData: step 13 sound configuration loaded, %d banks registered, movie library "
+                   "started\n",
                    CDefSound::GetRegisteredBankCount());
         ++m_step;
         return 0;
@@ -314,12 +332,7 @@ std::uint32_t TReLoadStaticData::First() {
         if (!CLoadManager::IsLoadEnd()) {
             return 0;
         }
-        {
-            const bool texts = Vyxlib::SetupSystemText();
-            GetAppActionEffect().SetGradingPack();
-            DebugPrint("TReLoadStaticData: step 4 language files loaded (%d of %zu built), system texts %s\n",
-                       CountBuilt(kLanguageFiles), kLanguageFiles.size(), texts ? "set up" : "incomplete");
-        }
+        SetupAfterBatch("TReLoadStaticData: step 4 language files loaded", kLanguageFiles);
         m_step = 5;
         return 0;
     case 5:

@@ -5,6 +5,7 @@
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/Gex2/ModelBuilders.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
@@ -431,6 +432,7 @@ bool InitSystem() {
     CThread::ResetCursor();
     ResetPsTextures();
     RegisterTextureBuilder();
+    RegisterModelBuilders();
     C2D::Init();
     InitRender3D();
     engineSetting = 32;

@@ -1,5 +1,6 @@
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleSound.h"
+#include "tools/sampledata/SampleCharacter.h"
 
 #include "Engine/File/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -9,6 +10,8 @@
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
+#include "tools/sampledata/SampleStage.h"
+#include "tools/sampledata/SampleMovies.h"
 
 #include <algorithm>
 #include <array>
@@ -266,7 +269,16 @@ bool WriteSampleData(const std::filesystem::path& root) {
             }
         }
     }
+    if (!WriteSampleStage(gameData, names)) {
+        return false;
+    }
     if (!WriteSampleSound(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleCharacter(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleMovies(gameData, names)) {
         return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";
