@@ -4,6 +4,8 @@
 #include "platform/os/DebugLog.h"
 #include "tests/Game/Sound/SoundWrapperFixture.h"
 
+#include <ostream>
+
 namespace soundtest {
 namespace {
 
@@ -16,6 +18,10 @@ struct RangeCase {
     std::int32_t player;
     std::int32_t records;
 };
+// Rows print by name.
+void PrintTo(const RangeCase& row, std::ostream* out) {
+    *out << row.name;
+}
 const RangeCase kRanges[] = {{"thirtySeventhEffect", 0, 36}, {"ninthVoice", 1, 8}, {"fifthLoop", 2, 4}};
 
 class PlayerRange : public SoundWrapperFixture, public testing::WithParamInterface<RangeCase> {};

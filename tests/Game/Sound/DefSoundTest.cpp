@@ -2,6 +2,7 @@
 
 #include "Engine/File/LoadManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Sound/SoundGameWork.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "platform/audio/AudioOutput.h"
@@ -13,6 +14,8 @@
 #include "tools/datakit/ByteWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace soundtest {
 namespace {
@@ -70,7 +73,6 @@ protected:
         SoundGameWorkHooks hooks;
         hooks.alternateForm = [](bool) { return g_alternate; };
         hooks.missionClearNum = [](std::int32_t) { return g_cleared; };
-        hooks.systemVoiceChara = []() -> std::int16_t { return 2; };
         SetSoundGameWorkHooks(hooks);
         m_folder.AddFile(CDefSound::kConfigFile, "sound/config.bin",
                          datakit::RawBlock(datakit::SoundConfigBytes(datakit::GameSoundConfig())));
@@ -138,6 +140,10 @@ struct VoiceBankCase {
     bool alternate;
     std::int32_t bank;
 };
+// Rows print by name.
+void PrintTo(const VoiceBankCase& row, std::ostream* out) {
+    *out << row.name;
+}
 const VoiceBankCase kVoiceBanks[] = {
     {"character33FromBank113", 33, false, 113},
     {"character11InTheAlternateFormFromBank115", 11, true, 115},
@@ -179,6 +185,7 @@ TEST_F(SoundUnit, aVoiceWithoutInterruptIsDroppedWhileOnePlaysAndWithInterruptRe
 }
 
 TEST_F(SoundUnit, theIdleVoiceOfTheSystemVoiceCharacterPlaysOnceItsIntervalHasRun) {
+    CGameCom::SetSysVoiceChara(2);
     float timer = 10799.0f;
     EXPECT_EQ(CDefSound::PlayIdleVoice(&timer, CDefSound::GetIdleVoiceInterval()), 0);
     EXPECT_GT(timer, 10799.0f);
@@ -187,6 +194,7 @@ TEST_F(SoundUnit, theIdleVoiceOfTheSystemVoiceCharacterPlaysOnceItsIntervalHasRu
     EXPECT_EQ(CDefSound::PlayIdleVoice(&timer, CDefSound::GetIdleVoiceInterval()), 1);
     EXPECT_EQ(VoiceId(), CSound::GetSoundId("v2_idle"));
     EXPECT_LT(timer, 10.0f);
+    CGameCom::SetSysVoiceChara(0);
 }
 
 TEST_F(SoundUnit, switchingTheVoiceCharacterReleasesTheOldBankAndRequestsTheNew) {
@@ -261,8 +269,12 @@ TEST_F(SoundUnit, busPresetsSetTheSendOfTheirBusAndLeaveOtherStagesAlone) {
     EXPECT_EQ(platform::kit::SoundCategoryGetAttachedAisac(1, 0), 0); // the loudness control again
 }
 
-TEST_F(SoundUnit, optionVolumesScaleTheCategoryPairs) {
-    CDefSound::ApplyVolumeOption(SoundVolumeKind::kMusic, 0.5f);
+TEST_F(SoundUnit, theOptionLayerScalesTheCategoryPairsThroughTheBoundHooks) {
+    for (std::int32_t k = 0; k < 3; ++k) {
+        CGameCom::SetVolumeScale(k, 1.0f);
+    }
+    CDefSound::SetupCategoryVolumes();
+    CGameCom::SetSoundVolume(0, 0.5f);
     EXPECT_FLOAT_EQ(CSound::GetCategoryVolume(0), 0.5f);
     EXPECT_FLOAT_EQ(CSound::GetCategoryVolume(68), 0.5f);
     EXPECT_FLOAT_EQ(CSound::GetCategoryVolume(1), 1.0f);
@@ -273,6 +285,10 @@ struct RoomCase {
     std::int32_t cleared;
     const char* cue;
 };
+// Rows print by name.
+void PrintTo(const RoomCase& row, std::ostream* out) {
+    *out << row.name;
+}
 const RoomCase kRooms[] = {
     {"noMissionClearedPlaysRecord0", 0, "b4_00"},
     {"fiveClearedPlayRecord4", 5, "b4_04"},
@@ -325,6 +341,10 @@ struct BadTableCase {
     const char* name;
     datakit::Bytes (*table)();
 };
+// Rows print by name.
+void PrintTo(const BadTableCase& row, std::ostream* out) {
+    *out << row.name;
+}
 const BadTableCase kBadTables[] = {
     {"tooShortForItsCounts", [] { return datakit::Bytes(100, 0); }},
     {"aNegativeCount",
@@ -383,6 +403,10 @@ struct BadRoomCase {
     const char* name;
     datakit::Bytes (*table)();
 };
+// Rows print by name.
+void PrintTo(const BadRoomCase& row, std::ostream* out) {
+    *out << row.name;
+}
 const BadRoomCase kBadRooms[] = {
     {"noHeader", [] { return datakit::Bytes(6, 0); }},
     {"noRecordsPerScene", [] { return RoomTable(0, {"b4_00"}); }},

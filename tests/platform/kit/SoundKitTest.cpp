@@ -3,6 +3,8 @@
 #include "platform/os/DebugLog.h"
 #include "tests/platform/kit/SoundKitFixture.h"
 
+#include <ostream>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -271,6 +273,10 @@ struct BadFileCase {
     std::vector<std::uint8_t> (*make)();
     bool (*parse)(const std::vector<std::uint8_t>&);
 };
+// Rows print by name.
+void PrintTo(const BadFileCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 std::vector<std::uint8_t> GoodSheet() {
     return datakit::CueSheetBytes({{"a", 1, 100, 0, 1, false, 0}},
