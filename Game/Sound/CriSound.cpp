@@ -7,6 +7,7 @@
 #include "platform/os/DebugLog.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 
 namespace CriLib {
@@ -52,6 +53,13 @@ void Release(void*& block) {
         g_allocator.Free(reinterpret_cast<std::uint64_t>(block));
         block = nullptr;
     }
+}
+
+void ResetState() {
+    g_sound.initialized = false;
+    g_sound.players = {-1, -1, -1};
+    g_sound.rack = -1;
+    g_sound.lastDistanceFocus = g_sound.lastDirectionFocus = 0.0f;
 }
 
 void ClearRecord(SoundPlaybackRecord& record) {
@@ -278,7 +286,8 @@ void CSound::Finalize() {
     Release(g_sound.acfWork);
     Release(g_sound.acfCopy);
     Release(g_sound.kitWork);
-    g_sound = WrapperState{};
+    CreateTables();
+    ResetState();
 }
 
 bool CSound::IsInitialized() {

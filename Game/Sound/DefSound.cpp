@@ -4,6 +4,7 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Sound/SoundGameWork.h"
 #include "Game/Sound/SoundLock.h"
 #include "Source_Dx11/Io/File.h"
@@ -35,8 +36,6 @@ constexpr std::int32_t kIdleVoice = 97;
 constexpr const char* kLoudnessAisac = "LoudnessControlValue";
 constexpr std::array<const char*, 3> kBusSendAisacs = {"BUS1SendValue", "BUS2SendValue", "BUS3SendValue"};
 constexpr std::array<std::int32_t, 3> kGameCategories = {0, 1, 5};
-// Category pairs by volume kind: music 0 and 68, effects 1 and 46, voices 5 and 47.
-constexpr std::array<std::array<std::int32_t, 2>, 3> kVolumeCategories = {{{0, 68}, {1, 46}, {5, 47}}};
 
 SoundGameWorkHooks g_hooks;
 
@@ -55,8 +54,6 @@ struct SoundUnit {
     std::int32_t voiceBank = -1;
     SoundHandle voiceHandle = -1;
     std::array<VoiceTable, CDefSound::kVoiceTableCount> voiceTables{};
-    std::array<float, 3> defaultVolumes{1.0f, 1.0f, 1.0f};
-    std::array<float, 3> defaultPairVolumes{1.0f, 1.0f, 1.0f};
 };
 
 SoundUnit g_unit;
@@ -247,6 +244,7 @@ void CDefSound::Init() {
 
 void CDefSound::Exit() {
     Vyxlib::CMutexGuard guard(CDefSoundLock::Get());
+    CGameCom::SetSoundHooks({});
     CSound::Finalize();
     MemoryCtrl::Free(MemoryRegion::kSoundMem, g_unit.heap);
     g_unit = SoundUnit{};
@@ -278,10 +276,15 @@ bool CDefSound::LoadAcfSt() {
     CSound::Initialize(acf, static_cast<std::int64_t>(size), g_unit.heap,
                        static_cast<std::int64_t>(g_unit.heapSize));
     g_unit.initialized = true;
-    for (std::size_t k = 0; k < kVolumeCategories.size(); ++k) {
-        g_unit.defaultVolumes[k] = std::max(CSound::GetCategoryVolume(kVolumeCategories[k][0]), 0.0f);
-        g_unit.defaultPairVolumes[k] = std::max(CSound::GetCategoryVolume(kVolumeCategories[k][1]), 0.0f);
-    }
+    // The game work's option layer reads and sets category volumes through these; its other hooks (voice
+    // lines, volume scales) are bound by the game work itself and kept.
+    GameSoundHooks hooks = CGameCom::GetSoundHooks();
+    hooks.getCategoryVolume = [](std::int32_t category) {
+        const float volume = CSound::GetCategoryVolume(category);
+        return volume < 0.0f ? 1.0f : volume; // a category the configuration lacks
+    };
+    hooks.setCategoryVolume = CSound::SetCategoryVolume;
+    CGameCom::SetSoundHooks(hooks);
     ResetCategoryVolume();
     return true;
 }
@@ -290,20 +293,10 @@ void CDefSound::Update() {
     CSound::UpdateFrame();
 }
 
-void CDefSound::ApplyVolumeOption(SoundVolumeKind kind, float scale) {
-    const auto k = static_cast<std::size_t>(kind);
-    if (k >= kVolumeCategories.size()) {
-        return;
-    }
-    CSound::SetCategoryVolume(kVolumeCategories[k][0], g_unit.defaultVolumes[k] * scale);
-    CSound::SetCategoryVolume(kVolumeCategories[k][1], g_unit.defaultPairVolumes[k] * scale);
-}
-
 void CDefSound::SetupCategoryVolumes() {
-    for (const SoundVolumeKind kind :
-         {SoundVolumeKind::kMusic, SoundVolumeKind::kEffects, SoundVolumeKind::kVoices}) {
-        ApplyVolumeOption(kind, g_hooks.volumeScale != nullptr ? g_hooks.volumeScale(kind) : 1.0f);
-    }
+    // The option layer keeps the configuration's defaults and sets default × stored scale per pair.
+    CGameCom::SetupSoundDefaults();
+    CGameCom::ApplySoundVolume();
 }
 
 void CDefSound::RequestBank(std::int32_t bank, bool otherCategory) {
@@ -512,8 +505,7 @@ void CDefSound::PlayVoice(std::int32_t chara, std::int32_t voiceNo, bool interru
 }
 
 void CDefSound::PlayVoiceCurrent(std::int32_t voiceNo, bool interrupt) {
-    const std::int32_t chara = g_hooks.systemVoiceChara != nullptr ? g_hooks.systemVoiceChara() : 0;
-    PlayVoice(chara, voiceNo, interrupt, 0, -1, false, false);
+    PlayVoice(CGameCom::GetSysVoiceChara(), voiceNo, interrupt, 0, -1, false, false);
 }
 
 std::int32_t CDefSound::PlayVoice27(std::int32_t voiceNo) {

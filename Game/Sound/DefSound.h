@@ -31,7 +31,6 @@ public:
     static void Update();
     // Category volumes from the stored options: default volume × option scale (boot step 13).
     static void SetupCategoryVolumes();
-    static void ApplyVolumeOption(SoundVolumeKind kind, float scale);
 
     // Banks.
     static void RequestBank(std::int32_t bank, bool otherCategory);

@@ -865,7 +865,8 @@ void SoundSheetRelease(SoundSheet sheet) {
             kit->players[static_cast<std::size_t>(i)].settings.sheet = nullptr;
         }
     }
-    for (Playback& playback : kit != nullptr ? kit->playbacks : std::array<Playback, kSoundMaxPlaybacks>{}) {
+    for (std::int32_t i = 0; kit != nullptr && i < kSoundMaxPlaybacks; ++i) {
+        Playback& playback = kit->playbacks[static_cast<std::size_t>(i)];
         if (playback.used && playback.settings.sheet == sheet) {
             RemovePlayback(playback);
         }
@@ -1071,7 +1072,8 @@ void ApplySettings(Playback& playback, const Settings& settings) {
 void SoundPlayerUpdateAll(std::int32_t player) {
     std::lock_guard guard(g_lock);
     const Player* p = GetPlayer(player);
-    for (Playback& playback : p != nullptr ? K()->playbacks : std::array<Playback, kSoundMaxPlaybacks>{}) {
+    for (std::int32_t i = 0; p != nullptr && i < kSoundMaxPlaybacks; ++i) {
+        Playback& playback = K()->playbacks[static_cast<std::size_t>(i)];
         if (playback.used && playback.player == player) {
             ApplySettings(playback, p->settings);
         }

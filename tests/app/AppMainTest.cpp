@@ -3,6 +3,7 @@
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/FileSystem.h"
 #include "Game/Global/IniFile.h"
+#include "Game/Sound/CriSound.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/Framework.h"
@@ -10,12 +11,15 @@
 #include "Source_Dx11/System/StatsCallback.h"
 #include "app/FrameWorker.h"
 #include "platform/os/DebugLog.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/kit/Sound.h"
 #include "platform/service/GameService.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/SingleInstance.h"
 #include "platform/window/WindowMessage.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
+#include "tools/datakit/SoundWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +80,31 @@ TEST_F(Application, startsRunsFramesOnBothWorkersAndShutsDownInOrder) {
     EXPECT_FALSE(GetUpdateWorker().IsRunning());
     EXPECT_FALSE(platform::service::IsRunning());
     EXPECT_FALSE(stw::isInitialized());
+}
+
+TEST_F(Application, losingTheFocusPausesEverySoundAndRegainingItResumesThem) {
+    std::vector<std::uint8_t> heap(16u << 20); // outlives the controller, which ends the sound layer
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_TRUE(MainLoopStep());
+    // Between frames, while both workers wait.
+    CriLib::CSound::Initialize(nullptr, 0, heap.data(), static_cast<std::int64_t>(heap.size()));
+    // SDL's dummy audio driver in tests: the real device path, mixing on SDL's thread.
+    EXPECT_EQ(platform::audio::CurrentOutput(), platform::audio::OutputKind::kDevice);
+    const auto sheet =
+        datakit::CueSheetBytes({{"loop", 0, -1, 0, 1, false, 0}},
+                               {datakit::Pcm16Wave(datakit::SineSamples(440.0f, 0.1f, 4800), 1, 48000)});
+    ASSERT_EQ(CriLib::CSound::LoadAcb(1, sheet.data(), static_cast<std::int64_t>(sheet.size()), nullptr), 0);
+    const SoundHandle handle = CriLib::CSound::PlayDefault(0x10000, 1.0f, 2);
+    ASSERT_TRUE(MainLoopStep());
+    EXPECT_TRUE(CriLib::CSound::IsHandlePlaying(handle));
+    WndProc(nullptr, platform::window::kMessageActivate, platform::window::kActivateInactive, 0);
+    ASSERT_TRUE(MainLoopStep());
+    EXPECT_TRUE(platform::kit::SoundPlaybackIsPaused(CriLib::CSound::GetKitPlayback(handle)));
+    WndProc(nullptr, platform::window::kMessageActivate, platform::window::kActivateActive, 0);
+    ASSERT_TRUE(MainLoopStep());
+    EXPECT_TRUE(CriLib::CSound::IsHandlePlaying(handle));
+    AppExit();
+    EXPECT_FALSE(CriLib::CSound::IsInitialized());
 }
 
 TEST_F(Application, aSecondStartFindsTheFirstAndEndsWithOne) {

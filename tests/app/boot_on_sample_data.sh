@@ -34,6 +34,9 @@ for step in 0 1 2 3 4 6 7 8 9 10 11 12 13 14; do
     fi
 done
 grep -q '(54 of 54 built, 0 refused)' "$log" || { echo "resident files missing:"; cat "$log"; exit 1; }
+# Sound through SDL's dummy driver: the device opens and the six start banks register.
+grep -q 'AudioOutput: device open' "$log" || { echo "no audio device:"; cat "$log"; exit 1; }
+grep -q 'sound configuration loaded, 6 banks registered' "$log" || { echo "sound banks missing:"; cat "$log"; exit 1; }
 grep 'TLoadStaticData: step 14' "$log"
 # Frames go on after the boot.
 sleep 1

@@ -224,6 +224,15 @@ TEST_F(StaticDataBoot, registersTheSixStartBanksAndTheVoiceTablesForTheSoundLaye
         EXPECT_TRUE(CDefSound::IsBankRegistered(bank)) << bank;
     }
     EXPECT_EQ(CriLib::CSound::GetSoundId("se_sys_01"), 0x10001);
+    // A spoken line of character 3 and the looped melody, both streamed from their wave banks.
+    CDefSound::PlayVoice(3, 97, true, 0, 0, false, false);
+    EXPECT_EQ(CDefSound::GetCurrentVoiceBank(), 87);
+    EXPECT_EQ(CriLib::CSound::GetHandleSoundId(CDefSound::GetCurrentVoiceHandle()),
+              CriLib::CSound::GetSoundId("pl03_sys_05000"));
+    const SoundHandle melody = CriLib::CSound::PlayDefault(0x50015, 1.0f, 2);
+    CriLib::CSound::UpdateFrame();
+    EXPECT_TRUE(CriLib::CSound::IsHandlePlaying(CDefSound::GetCurrentVoiceHandle())) << m_log;
+    EXPECT_TRUE(CriLib::CSound::IsHandlePlaying(melody)) << m_log;
 }
 
 TEST_F(StaticDataBoot, stepSevenBindsTheGameTablesAndSetsUpTheDresses) {
