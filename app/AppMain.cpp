@@ -1,5 +1,7 @@
 #include "app/AppMain.h"
 
+#include "Engine/File/FileNameInfo.h"
+#include "Engine/File/FileSystem.h"
 #include "Game/Global/IniFile.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Task/Control.h"
@@ -133,11 +135,15 @@ int AppInit() {
     IniFile::SetScreenMetrics(metrics);
     IniFile::SetupPath();
     IniFile::Read();
+    // Every path built from here on, the boot's fonts first, is in the settings' language.
+    CFileNameInfo::SetLanguage(IniFile::GetLanguage());
     SetScreenModeValue(IniFile::GetScreenType());
     SetResolutionIndex(IniFile::GetScreenSize());
     if (!Vyxlib::InitSystem()) {
         return 1;
     }
+    // File-system errors reach the debug log as "CriFS error" lines.
+    platform::kit::FsSetErrorCallback(CriLib::ErrorCallback);
     // The engine start's input step; the devices may be absent, which is no error.
     Vyxlib::InitInput();
     ConnectCursor();

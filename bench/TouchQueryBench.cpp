@@ -15,7 +15,8 @@
 
 namespace {
 
-std::atomic<std::uint64_t> g_allocations{0};
+// Per thread, so one thread's loop counts only its own allocations.
+thread_local std::uint64_t g_allocations = 0;
 
 constexpr int kSide = 100; // 100 x 100 cells, two triangles each
 constexpr float kCell = 1.0f;
@@ -100,7 +101,7 @@ template <bool kSphere> void BM_Query(benchmark::State& state) {
     TouchLink* work = CPolyTouch::GetBuffer(number);
     std::size_t i = static_cast<std::size_t>(state.thread_index()) * 512;
     std::int64_t hits = 0;
-    const std::uint64_t allocationsBefore = g_allocations.load();
+    const std::uint64_t allocationsBefore = g_allocations;
     for (auto _ : state) {
         const Vector4& p = terrain.points[i++ % terrain.points.size()];
         TouchHit hit;
@@ -116,10 +117,11 @@ template <bool kSphere> void BM_Query(benchmark::State& state) {
         }
         hits += found ? 1 : 0;
     }
-    const std::uint64_t allocations = g_allocations.load() - allocationsBefore;
+    const std::uint64_t allocations = g_allocations - allocationsBefore;
     CPolyTouch::UnlockBuffer(number);
     state.SetItemsProcessed(state.iterations());
-    state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["hit_ratio"] = benchmark::Counter(
+        static_cast<double>(hits) / static_cast<double>(state.iterations()), benchmark::Counter::kAvgThreads);
     state.counters["allocs_per_query"] =
         state.thread_index() == 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations())
                                   : 0.0;
@@ -132,9 +134,12 @@ BENCHMARK_TEMPLATE(BM_Query, true)->Name("BM_Sphere")->Threads(1)->Threads(8)->U
 
 } // namespace
 
-// Counts every heap allocation of the process (the benchmark's own included; the query loops add none).
+// The replaced operators pair malloc with free; gcc cannot see that through the inlined allocators.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Counts every heap allocation, per thread.
 void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++g_allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
     }

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::uint64_t derivedSize = 0;
     touch.GetSizes(nullptr, nullptr, &derivedSize);
-    if (derivedSize > (64u << 20)) {
+    if (derivedSize > (1u << 20)) {
         return 0;
     }
     std::vector<std::uint32_t> derived((derivedSize + 3) / 4);

@@ -381,6 +381,13 @@ void CLoadManager::Exit() {
          {&g_load.loadStop, &g_load.deployStop, &g_load.cancel, &g_load.loadIdle, &g_load.deployIdle}) {
         event->Close();
     }
+    // The file system's slots live in the work block: both go with the manager, so that a later Init
+    // (after the memory regions were given back and taken again) never finds slots in freed memory.
+    if (g_load.fsWork != nullptr) {
+        CriLib::CFileSystem::Finalize();
+        MemoryCtrl::Free(MemoryRegion::kResourceCpu, g_load.fsWork);
+        g_load.fsWork = nullptr;
+    }
     g_load.initialized = false;
 }
 

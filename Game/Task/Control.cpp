@@ -7,11 +7,14 @@
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Sound/DefSound.h"
+#include "Game/Obj/GlobalLight.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
 #include "GameRender/AppActionEffect.h"
 #include "Movie/TaskMovie.h"
 #include "Source_Dx11/Io/SystemText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +24,7 @@ struct SceneSwitch {
     SCENE_ID previous = -1;
     std::int32_t trainingStage = -1;
     MovieRequest movie;
+    SceneFlags flags;
 };
 
 SceneSwitch g_scenes;
@@ -68,6 +72,7 @@ TControl::TControl() {
     InitAppPostEffect();
     MemoryCtrl::Init();
     CGameCom::InitSystemWork();
+    GlobalLight::Reset();
     CLoadManager::Init();
     ResetFocusLevel();
     CDefSound::Init();
@@ -92,6 +97,7 @@ std::uint32_t TControl::Init() {
     g_scenes.current = -1;
     g_scenes.previous = -1;
     g_scenes.trainingStage = -1;
+    g_scenes.flags = {};
     return Vyxlib::kTaskRun;
 }
 
@@ -114,7 +120,9 @@ std::uint32_t TControl::Update() {
     return Vyxlib::kTaskRun;
 }
 
-void TControl::Draw() {}
+void TControl::Draw() {
+    UpdateGlobalLight();
+}
 
 void SetNextScene(SCENE_ID scene) {
     g_scenes.next = scene;
@@ -123,6 +131,14 @@ void SetNextScene(SCENE_ID scene) {
 void RequestActionScene(std::int32_t kind) {
     g_scenes.trainingStage = -1;
     SetNextScene(kind == 1 ? 22 : 12);
+}
+
+SceneFlags& GetSceneFlags() {
+    return g_scenes.flags;
+}
+
+void ClearCharaResID(std::span<FileId, 88> ids) {
+    std::fill(ids.begin(), ids.end(), FileId{-1});
 }
 
 void RequestMovieScene(std::uint32_t movieFileId) {

@@ -8,6 +8,7 @@
 #include "Game/Task/Control.h"
 #include "GameRender/AppActionEffect.h"
 #include "Movie/Movie.h"
+#include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Io/File.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/StatsCallback.h"
@@ -81,6 +82,7 @@ public:
 
     bool Opened() const { return m_opened; }
     std::int32_t Size() const { return m_size; }
+    void* Data() const { return m_data; }
 
 private:
     bool m_opened = false;
@@ -88,24 +90,38 @@ private:
     std::int32_t m_size = 0;
 };
 
-// The texture pack and the metrics of each font slot. A file that does not open leaves its slot empty.
+// The pages and the binary of each font slot, set up on the update worker; the render worker prints with
+// them from the next sync walk. A file that does not open leaves its part of the slot unset.
 void LoadFontSet(const char* task, std::int32_t language) {
     const char* folder = GetFontFolder(language);
     if (folder == nullptr) {
         DebugPrint("%s language %d has no fonts\n", task, language);
         return;
     }
+    // Until the system work carries the language, the font step sets it.
+    Vyxlib::SetFontLanguage(language);
     std::int32_t read = 0;
     for (std::int32_t n = 0; n < kFontCount; ++n) {
+        Vyxlib::CFontUTF8_3D* font = Vyxlib::GetFontSlot(n);
         char path[160];
         std::snprintf(path, sizeof(path), "%s/fontImage_win_%02d.lds", folder, n);
-        if (const TailFile image(path); image.Opened()) {
+        if (TailFile image(path); image.Opened()) {
             ++read;
+            if (image.Size() > 0) {
+                static_cast<void>(font->Construct(image.Data(), static_cast<std::uint64_t>(image.Size())));
+            }
         }
         std::snprintf(path, sizeof(path), "%s/binary_win_%02d.bin", folder, n);
-        if (const TailFile metrics(path); metrics.Opened()) {
+        if (TailFile metrics(path); metrics.Opened()) {
             ++read;
+            const FontBinding binding = GetFontBinding(language, n);
+            if (font->SetBinary(metrics.Data(), metrics.Size(), binding.verticalShift, binding.scale) &&
+                binding.copySpaceToNbsp) {
+                font->CopySpaceToNbsp();
+            }
         }
+        DebugPrint("%s font slot %d: %d pages, %d glyphs, line height %d\n", task, n,
+                   font->m_pTexture->GetImageCount(), font->GetGlyphCount(), font->GetLineHeight());
     }
     DebugPrint("%s fonts of language %d from %s (%d of %d files)\n", task, language, folder, read,
                2 * kFontCount);
@@ -206,6 +222,7 @@ std::uint32_t TLoadStaticData::First() {
     switch (m_step) {
     case 0:
         LoadFontSet("TLoadStaticData: step 0", CFileNameInfo::GetLanguage());
+        m_sync = 1;
         ++m_step;
         return 0;
     case 1:
@@ -316,6 +333,7 @@ std::uint32_t TReLoadStaticData::First() {
         return 0;
     case 1:
         LoadFontSet("TReLoadStaticData: step 1", CFileNameInfo::GetLanguage());
+        m_sync = 1;
         m_step = 2;
         return 0;
     case 2:
@@ -345,7 +363,17 @@ std::uint32_t TReLoadStaticData::First() {
     }
 }
 
+void TLoadStaticData::Sync() {
+    Vyxlib::SyncFontSlots();
+    m_sync = 0;
+}
+
 void TReLoadStaticData::Sync() {
+    if (m_step == 2) {
+        Vyxlib::SyncFontSlots();
+        m_sync = 0;
+        return;
+    }
     if (m_step != 0) {
         return;
     }
@@ -353,6 +381,7 @@ void TReLoadStaticData::Sync() {
         CResManager::FreeData(file.id);
     }
     Vyxlib::ReleaseSystemText();
+    Vyxlib::ReleaseFonts();
     CResManager::FreeCache(CResManager::kCacheSize);
     DebugPrint("TReLoadStaticData: language files freed\n");
     m_sync = 0;

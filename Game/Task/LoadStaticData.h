@@ -16,6 +16,8 @@ public:
     std::uint32_t Update() override { return Vyxlib::kTaskRun; }
     // One step; 0 to be called again next frame, 3 when done.
     std::uint32_t First();
+    // The draw side takes the fonts of step 0.
+    void Sync() override;
 
     std::int32_t m_step = 0;
 
@@ -28,7 +30,8 @@ public:
     std::uint32_t Init() override { return First(); }
     std::uint32_t Update() override { return Vyxlib::kTaskRun; }
     std::uint32_t First();
-    // The frees of what the render worker may still draw (system texts, fonts, common UI) wait for here.
+    // The frees of what the render worker may still draw (system texts, fonts, common UI) wait for here;
+    // after step 1 the draw side takes the new fonts here.
     void Sync() override;
 
     std::int32_t m_step = 0;
@@ -49,7 +52,7 @@ inline constexpr std::int32_t kFontCount = 3;
 
 // How the metrics of font n are bound for a language.
 struct FontBinding {
-    float extraAdvance;
+    float verticalShift; // texels of the glyphs' pages
     float scale;
     bool copySpaceToNbsp;
 };

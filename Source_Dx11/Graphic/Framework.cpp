@@ -6,6 +6,7 @@
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/Gex2/ModelBuilders.h"
+#include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
@@ -435,6 +436,7 @@ bool InitSystem() {
     RegisterModelBuilders();
     C2D::Init();
     InitRender3D();
+    ResetCurrentFont();
     engineSetting = 32;
     InitRandom();
     return true;
@@ -442,6 +444,7 @@ bool InitSystem() {
 
 void ExitSystem() {
     ExitPostEffects();
+    ReleaseFonts();
     ExitRender3D();
     ExitShaderParams();
     ReleaseRenderStates();

@@ -7,9 +7,9 @@ namespace {
 
 using SlotOf = Vyxlib::CStaticSlotBase& (*)();
 
-// Start-up order. The UI controller, pointer block and icon names, the 3-D text
-// printers with their print parameters and the debug figures join this list when their owners exist.
-// The render settings' display filter and lens-flare values are plain data of the settings block.
+// Start-up order. The UI controller, pointer block and icon names and the debug figures join this list when
+// their owners exist. The render settings' display filter and lens-flare values are plain data of the
+// settings block.
 constexpr auto kStartOrder = std::to_array<SlotOf>({
     &BackBufferTargetStatic,
     &MainDepthTargetStatic,
@@ -29,6 +29,8 @@ constexpr auto kStartOrder = std::to_array<SlotOf>({
     &VelocityBlurStatic,
     &DepthCopyTargetStatic,
     &ThreadTableStatic,
+    &FontSlotsStatic,
+    &FontParamsStatic,
     &DrawShaderParamsStatic,
     &UpdateShaderParamsStatic,
     &MaterialParamsStatic,

@@ -32,6 +32,8 @@ Vyxlib::CStaticSlotBase& AmbientOcclusionStatic();
 Vyxlib::CStaticSlotBase& VelocityBlurStatic();
 Vyxlib::CStaticSlotBase& DepthCopyTargetStatic();
 Vyxlib::CStaticSlotBase& ThreadTableStatic();
+Vyxlib::CStaticSlotBase& FontSlotsStatic();
+Vyxlib::CStaticSlotBase& FontParamsStatic();
 Vyxlib::CStaticSlotBase& DrawShaderParamsStatic();
 Vyxlib::CStaticSlotBase& UpdateShaderParamsStatic();
 Vyxlib::CStaticSlotBase& MaterialParamsStatic();

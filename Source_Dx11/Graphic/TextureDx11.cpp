@@ -277,7 +277,8 @@ bool GetDdsLayout(const void* data, std::uint64_t size, DdsLayout* layout, const
 std::int32_t CreateTextureFromDds(gpu::Device* device, const void* data, std::uint64_t size,
                                   std::shared_ptr<gpu::Texture2D>* texture, const char* source) {
     DdsLayout layout;
-    if (device == nullptr || !GetDdsLayout(data, size, &layout, source)) {
+    // The file is checked first, so that the checks run (and are logged) without a device too.
+    if (!GetDdsLayout(data, size, &layout, source) || device == nullptr) {
         return kTextureFailed;
     }
     gpu::Texture2DDesc desc;

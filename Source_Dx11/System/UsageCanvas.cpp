@@ -1,5 +1,23 @@
 #include "Source_Dx11/System/UsageCanvas.h"
 
+namespace {
+
+Vyxlib::CUsageCanvas* g_canvas = nullptr;
+
+} // namespace
+
+namespace Vyxlib {
+
+void SetUsageCanvas(CUsageCanvas* canvas) {
+    g_canvas = canvas;
+}
+
+CUsageCanvas* GetUsageCanvas() {
+    return g_canvas;
+}
+
+} // namespace Vyxlib
+
 float ToMemoryUnit(std::uint64_t bytes, int* unit) {
     int k = 0;
     std::uint64_t scale = 1;

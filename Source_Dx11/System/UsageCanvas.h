@@ -26,6 +26,10 @@ public:
     virtual void FillRect(float x, float y, float width, float height, const UsageColor& color) = 0;
 };
 
+// The canvas the renderer installed (null: none); installed and removed while no frame is drawn.
+void SetUsageCanvas(CUsageCanvas* canvas);
+CUsageCanvas* GetUsageCanvas();
+
 } // namespace Vyxlib
 
 // bytes / 1024^k with k the smallest unit (0 bytes .. 3 GiB) below which the value lies; k at most 3.

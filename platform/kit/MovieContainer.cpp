@@ -321,6 +321,10 @@ bool CMovieSource::OpenTheora() {
         t.info.pic_y + t.info.pic_height > t.info.frame_height) {
         return Fail("Theora picture does not match the header");
     }
+    // The coded frame only pads the picture (offsets below 256): a larger one would only cost memory.
+    if (t.info.frame_width > m_header.width + 256 || t.info.frame_height > m_header.height + 256) {
+        return Fail("Theora frame far larger than its picture");
+    }
     t.decoder = th_decode_alloc(&t.info, t.setup);
     if (t.decoder == nullptr) {
         return Fail("Theora decoder refused its set-up");

@@ -12,6 +12,7 @@
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/sampledata/SampleStage.h"
 #include "tools/sampledata/SampleMovies.h"
+#include "tools/sampledata/SampleFonts.h"
 
 #include <algorithm>
 #include <array>
@@ -103,10 +104,6 @@ constexpr SampleFile kFiles[] = {
 // Language folders below GameData/Localize/, and the data folder itself for language 5.
 constexpr std::array<const char*, 6> kLanguageFolders = {"Localize/EN/", "Localize/FR/",  "Localize/KO/",
                                                          "Localize/CH/", "Localize/CH2/", ""};
-constexpr std::array<const char*, 6> kFontFolders = {"Localize/EN/system/font",  "Localize/FR/system/font",
-                                                     "Localize/KO/system/font",  "Localize/CH/system/font",
-                                                     "Localize/CH2/system/font", "system/font"};
-constexpr int kFontCount = 3;
 
 // System texts: the language files of English, French, Korean, the two Chinese sets and Japanese, and the
 // common file of voice subtitles.
@@ -114,14 +111,17 @@ constexpr std::array<std::int32_t, 6> kLanguageTextFiles = {13391, 13392, 13393,
 constexpr std::array<const char*, 6> kLanguageCodes = {"en", "fr", "ko", "ch", "ch2", "jp"};
 constexpr std::int32_t kCommonTextFile = 13396;
 constexpr int kCloseText = 1203;
+constexpr int kYesLabelText = 38;
+constexpr int kNoLabelText = 41;
 constexpr int kButtonTagText = 3105;
 constexpr int kButtonTagCount = 15;
 // The texts are read as the files' bytes, not built as blocks.
 constexpr std::uint8_t kPlainFile = 1;
 
-Bytes LanguageTexts(const char* code) {
+Bytes LanguageTexts(std::size_t language) {
+    const char* code = kLanguageCodes[language];
     datakit::SystemTextFileWriter file(datakit::kLanguageTextTableCount);
-    file.Table(0).Set(kCloseText, std::string("Quit the game? (") + code + ")");
+    file.Table(0).Set(kCloseText, WordsOf(language).close);
     static constexpr std::array<const char*, kButtonTagCount> kTags = {
         "<A>",  "<BB>", "<X>",  "<Y>",  "<UD>", "<LR>", "<LB>", "<LT>",
         "<RB>", "<RT>", "<LS>", "<RS>", "<L3>", "<R3>", "<ST>"};
@@ -131,6 +131,8 @@ Bytes LanguageTexts(const char* code) {
     for (int k = 0; k < datakit::kLanguageTextTableCount; ++k) {
         file.Table(k).Set(0, std::string("sample text ") + code + " " + std::to_string(k));
     }
+    file.Table(0).Set(kYesLabelText, WordsOf(language).yes);
+    file.Table(0).Set(kNoLabelText, WordsOf(language).no);
     return file.Build();
 }
 
@@ -251,7 +253,7 @@ bool WriteSampleData(const std::filesystem::path& root) {
     for (std::size_t language = 0; language < kLanguageTextFiles.size(); ++language) {
         const std::string name = std::string("system/text/text_") + kLanguageCodes[language] + ".bin";
         names.Add(kLanguageTextFiles[language], {name, kPlainFile, 255, 0});
-        if (!Write(gameData / name, LanguageTexts(kLanguageCodes[language]))) {
+        if (!Write(gameData / name, LanguageTexts(language))) {
             return false;
         }
     }
@@ -259,15 +261,8 @@ bool WriteSampleData(const std::filesystem::path& root) {
     if (!Write(gameData / "system/text/text_common.bin", CommonTexts())) {
         return false;
     }
-    for (std::size_t language = 0; language < kFontFolders.size(); ++language) {
-        for (int n = 0; n < kFontCount; ++n) {
-            char fontName[32];
-            std::snprintf(fontName, sizeof(fontName), "fontImage_win_%02d.lds", n);
-            if (!Write(gameData / kFontFolders[language] / fontName,
-                       PlaceholderImage(static_cast<std::uint8_t>(language * 16 + n)))) {
-                return false;
-            }
-        }
+    if (!WriteSampleFonts(gameData)) {
+        return false;
     }
     if (!WriteSampleStage(gameData, names)) {
         return false;

@@ -4,6 +4,7 @@
 #include "Engine/File/ResManager.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Engine/File/ResourceTestData.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/BinBlockWriter.h"
 
 #include <chrono>
@@ -15,6 +16,8 @@
 
 namespace restest {
 namespace {
+
+using valkor::test::PrintTo;
 
 constexpr std::uint8_t kPlain = 3;
 
@@ -95,6 +98,19 @@ TEST_F(LoadManagerTest, batchIsReadAndBuiltWithTheRightCountsAndNames) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(Bytes(data, data + size), raw);
     EXPECT_EQ(platform::kit::FsActiveBindCount(), 0);
+}
+
+// The file system's slots live in the manager's work block: a restart (the regions given back and
+// taken again in between, as a second top controller in one process does) must not find old slots.
+TEST_F(LoadManagerTest, exitEndsTheFileSystemSoThatARestartReadsAgain) {
+    CLoadManager::Exit();
+    EXPECT_FALSE(CriLib::CFileSystem::IsInitialized());
+    ASSERT_TRUE(CLoadManager::Init());
+    m_folder.AddFile(100, "data/plain.bin", Pattern(300, 9), kPlain);
+    ASSERT_TRUE(m_folder.InstallTable());
+    CLoadManager::RequestLoad(100, -1);
+    ASSERT_TRUE(WaitLoadEnd());
+    EXPECT_TRUE(CResManager::IsBuilt(100));
 }
 
 TEST_F(LoadManagerTest, loadEndIsFalseBeforeAnyFileIsQueued) {

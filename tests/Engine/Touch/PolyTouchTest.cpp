@@ -80,6 +80,27 @@ TEST(PolyTouchTriangles, fanTheOutlineAndSkipFlaggedWords) {
     EXPECT_FALSE(touch.GetTriangle(2, 0, p, nullptr));
 }
 
+TEST(TouchIndexReader, descendsThreeLevelsAndAFourthDescentYieldsNothing) {
+    // Two top entries with 1 and 2 children; below them 1, 1 and 2; below those 2, 1, 1 and 3 leaves.
+    const std::uint16_t words[] = {2, 1, 3, 1, 2, 4, 2, 3, 4, 7};
+    CTouchIndexReader reader;
+    reader.Begin(reinterpret_cast<const std::uint8_t*>(words), 2);
+    EXPECT_EQ(reader.Count(), 2);
+    ASSERT_TRUE(reader.Descend(1));
+    EXPECT_EQ(reader.First(), 1);
+    EXPECT_EQ(reader.Count(), 2);
+    ASSERT_TRUE(reader.Descend(2));
+    EXPECT_EQ(reader.First(), 2);
+    EXPECT_EQ(reader.Count(), 2);
+    ASSERT_TRUE(reader.Descend(3));
+    EXPECT_EQ(reader.First(), 4);
+    EXPECT_EQ(reader.Count(), 3);
+    EXPECT_EQ(reader.NextRunStart(), 17u);
+    EXPECT_FALSE(reader.Descend(0));
+    EXPECT_EQ(reader.First(), -1);
+    EXPECT_EQ(reader.Count(), 0);
+}
+
 TEST(PolyTouchWords, sixteenBitFlagsWidenToBitsThirtyAndThirtyOne) {
     EXPECT_EQ(CPolyTouch::WidenWord(0x8005, 2), 0x80000005u);
     EXPECT_EQ(CPolyTouch::WidenWord(0x4005, 2), 0x40000005u);

@@ -1,6 +1,7 @@
 #include "Game/Global/IniFile.h"
 
 #include "platform/service/GameService.h"
+#include "tests/support/NamedRows.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <sstream>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 using valkor::test::ScopedEnv;
 

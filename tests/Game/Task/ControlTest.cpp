@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -174,9 +178,14 @@ TEST_F(SceneSwitch, anIdWithoutATaskCreatesNothingButBecomesCurrent) {
 }
 
 struct ActionRow {
+    const char* name;
     std::int32_t kind;
     SCENE_ID scene;
 };
+
+void PrintTo(const ActionRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ActionSceneRequest : public SceneSwitch, public testing::WithParamInterface<ActionRow> {};
 
@@ -189,7 +198,9 @@ TEST_P(ActionSceneRequest, trainingIsSceneTwentyTwoAndEverythingElseTheActionSce
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ActionSceneRequest,
-                         testing::Values(ActionRow{1, 22}, ActionRow{0, 12}, ActionRow{2, 12}));
+                         testing::Values(ActionRow{"training", 1, 22}, ActionRow{"story", 0, 12},
+                                         ActionRow{"free", 2, 12}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SceneSwitch, aMovieRequestKeepsItsSettingsForTheMovieScene) {
     Boot();
@@ -215,6 +226,21 @@ TEST(TopController, startsTheServicesItOwnsAndStopsThemWithIt) {
     EXPECT_FALSE(CResManager::IsReady());
     EXPECT_EQ(MemoryCtrl::GetCacheBase(), nullptr);
     Vyxlib::ExitMemoryTrack();
+}
+
+TEST_F(SceneSwitch, initClearsTheSceneFlagsOfTheTrainingAndActionScenes) {
+    GetSceneFlags() = {7, 1};
+    Boot(); // the controller's Init runs in its first walk
+    EXPECT_EQ(GetSceneFlags().training, 0u);
+    EXPECT_EQ(GetSceneFlags().action, 0);
+}
+
+TEST(CharaResID, clearingSetsEveryFileIdToMinusOne) {
+    std::array<FileId, 90> ids{};
+    ids.fill(5);
+    ClearCharaResID(std::span(ids).first<88>());
+    EXPECT_EQ(std::count(ids.begin(), ids.begin() + 88, -1), 88);
+    EXPECT_EQ(ids[88], 5); // nothing past the record
 }
 
 TEST(SceneTaskFactories, idsOutsideTheTableAreRefused) {

@@ -3,6 +3,7 @@
 #include "Engine/File/ResManager.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
+#include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/StatsCallback.h"
@@ -10,11 +11,13 @@
 #include "platform/service/GameService.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleFonts.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -89,37 +92,6 @@ TEST_F(AchievementGate, unlockRefusesNumbersOutsideTheListAndUnlocksNothingBefor
     EXPECT_EQ(service::Calls().setAchievement, 1);
 }
 
-struct FontCase {
-    std::int32_t language;
-    std::int32_t font;
-    FontBinding binding;
-};
-
-void PrintTo(const FontCase& row, std::ostream* out) {
-    *out << "language " << row.language << " font " << row.font;
-}
-
-class FontBindingByLanguage : public testing::TestWithParam<FontCase> {};
-
-TEST_P(FontBindingByLanguage, matchesTheLanguage) {
-    const FontCase& row = GetParam();
-    const FontBinding binding = GetFontBinding(row.language, row.font);
-    EXPECT_EQ(binding.extraAdvance, row.binding.extraAdvance);
-    EXPECT_EQ(binding.scale, row.binding.scale);
-    EXPECT_EQ(binding.copySpaceToNbsp, row.binding.copySpaceToNbsp);
-}
-
-INSTANTIATE_TEST_SUITE_P(Fonts, FontBindingByLanguage,
-                         testing::ValuesIn(std::vector<FontCase>{
-                             {0, 0, {0.0f, 1.0f, true}},
-                             {1, 2, {0.0f, 1.0f, true}},
-                             {2, 0, {-2.0f, 0.75f, false}},
-                             {2, 1, {-2.0f, 1.0f, false}},
-                             {2, 2, {-2.0f, 1.0f, false}},
-                             {3, 0, {0.0f, 1.0f, false}},
-                             {5, 1, {0.0f, 1.0f, false}},
-                         }));
-
 TEST(FontFolders, languageFiveReadsTheSharedFolderAndOthersHaveNone) {
     EXPECT_STREQ(GetFontFolder(2), "GameData/Localize/KO/system/font");
     EXPECT_STREQ(GetFontFolder(5), "GameData/system/font");
@@ -132,8 +104,10 @@ TEST(FontFolders, languageFiveReadsTheSharedFolderAndOthersHaveNone) {
 class StaticDataBoot : public testing::Test {
 protected:
     StaticDataBoot()
-        : m_previousFolder(std::filesystem::current_path()),
-          m_sink([this](std::string_view line) { m_log += line; }) {
+        : m_previousFolder(std::filesystem::current_path()), m_sink([this](std::string_view line) {
+              std::lock_guard guard(m_logLock); // the loader threads log too
+              m_log += line;
+          }) {
         EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path()));
         std::filesystem::current_path(m_home.Path());
         ResetBootExitCode();
@@ -142,6 +116,7 @@ protected:
     }
     ~StaticDataBoot() override {
         m_control.reset();
+        Vyxlib::ReleaseFonts(); // as the engine's end does, before the memory tracker goes
         Vyxlib::ExitMemoryTrack();
         stw::achieve::release();
         stw::shutdown();
@@ -173,23 +148,35 @@ protected:
         }
         return nullptr;
     }
-    bool Logged(const std::string& text) const { return m_log.find(text) != std::string::npos; }
+    bool Logged(const std::string& text) {
+        std::lock_guard guard(m_logLock);
+        return m_log.find(text) != std::string::npos;
+    }
+    std::string Log() {
+        std::lock_guard guard(m_logLock);
+        return m_log;
+    }
+    void ClearLog() {
+        std::lock_guard guard(m_logLock);
+        m_log.clear();
+    }
 
     valkor::test::ScopedDataHome m_home;
     std::filesystem::path m_previousFolder;
-    std::string m_log;
+    std::mutex m_logLock;
+    std::string m_log; // under m_logLock
     platform::os::ScopedDebugSink m_sink;
     std::unique_ptr<TControl> m_control;
 };
 
 TEST_F(StaticDataBoot, bootsThroughEveryStepToTheNoticeScene) {
     StartService();
-    ASSERT_TRUE(RunTo(2)) << m_log;
+    ASSERT_TRUE(RunTo(2)) << Log();
     for (const int step : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
         EXPECT_TRUE(Logged("TLoadStaticData: step " + std::to_string(step) + " ")) << step;
     }
     EXPECT_TRUE(Logged("step 2 achievements ready"));
-    EXPECT_TRUE(Logged("(54 of 54 built, 0 refused), system texts set up")) << m_log;
+    EXPECT_TRUE(Logged("(54 of 54 built, 0 refused), system texts set up")) << Log();
     for (const ResidentFile& file : GetResidentFiles()) {
         EXPECT_TRUE(CResManager::IsBuilt(file.id)) << file.id;
     }
@@ -201,9 +188,9 @@ TEST_F(StaticDataBoot, bootsThroughEveryStepToTheNoticeScene) {
 TEST_F(StaticDataBoot, aResidentFileWhoseBlockIsRefusedIsCountedApart) {
     std::ofstream(m_home.Path() / "GameData/system/resident/14060.bin", std::ios::binary) << "damaged";
     StartService();
-    ASSERT_TRUE(RunTo(2)) << m_log;
-    EXPECT_TRUE(Logged("file 14060 is not a valid block")) << m_log;
-    EXPECT_TRUE(Logged("(53 of 54 built, 1 refused)")) << m_log;
+    ASSERT_TRUE(RunTo(2)) << Log();
+    EXPECT_TRUE(Logged("file 14060 is not a valid block")) << Log();
+    EXPECT_TRUE(Logged("(53 of 54 built, 1 refused)")) << Log();
     EXPECT_TRUE(CResManager::IsRefused(14060));
     EXPECT_FALSE(CResManager::IsRefused(9227));
 }
@@ -213,18 +200,18 @@ TEST_F(StaticDataBoot, aResidentFileWhoseBlockIsRefusedIsCountedApart) {
 TEST_F(StaticDataBoot, endingTheControllerInTheResidentBatchAndStartingAgainIsClean) {
     StartService();
     for (int round = 0; round < 5; ++round) {
-        m_log.clear();
+        ClearLog();
         for (int i = 0; i < 3000 && !Logged("step 6 "); ++i) {
             Frame();
         }
-        ASSERT_TRUE(Logged("step 6 ")) << round << m_log;
+        ASSERT_TRUE(Logged("step 6 ")) << round << Log();
         Frame();
         m_control.reset();
         m_control = std::make_unique<TControl>();
     }
-    m_log.clear();
-    ASSERT_TRUE(RunTo(2)) << m_log;
-    EXPECT_TRUE(Logged("(54 of 54 built, 0 refused)")) << m_log;
+    ClearLog();
+    ASSERT_TRUE(RunTo(2)) << Log();
+    EXPECT_TRUE(Logged("(54 of 54 built, 0 refused)")) << Log();
 }
 
 TEST_F(StaticDataBoot, registersTheSixStartBanksAndTheVoiceTablesForTheSoundLayer) {
@@ -261,7 +248,7 @@ TEST_F(StaticDataBoot, withoutTheFileNameTableStopsWithExitCodeOne) {
     const std::string standardError = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(reached);
     EXPECT_EQ(GetBootExitCode(), 1);
-    EXPECT_TRUE(Logged("cannot read GameData/Fnames/filename.bin; the boot stops")) << m_log;
+    EXPECT_TRUE(Logged("cannot read GameData/Fnames/filename.bin; the boot stops")) << Log();
     EXPECT_NE(standardError.find("GameData/Fnames/filename.bin"), std::string::npos);
     EXPECT_FALSE(Logged("step 6"));
     EXPECT_EQ(FindScene<TLoadStaticData>(), nullptr);
@@ -287,7 +274,7 @@ TEST_F(StaticDataBoot, languageReloadFreesInTheSyncWalkAndReturnsToTheMenuHub) {
     EXPECT_EQ(reload->m_step, 1);
     EXPECT_EQ(Vyxlib::GetSystemTextWork().language, -1);
 
-    ASSERT_TRUE(RunTo(13)) << m_log;
+    ASSERT_TRUE(RunTo(13)) << Log();
     EXPECT_TRUE(
         Logged("TReLoadStaticData: step 1 fonts of language 2 from GameData/Localize/KO/system/font"));
     for (const FileId id : {9255, 9258, 14061}) {
@@ -295,7 +282,64 @@ TEST_F(StaticDataBoot, languageReloadFreesInTheSyncWalkAndReturnsToTheMenuHub) {
     }
     EXPECT_EQ(GetPreviousScene(), 1);
     EXPECT_EQ(Vyxlib::GetSystemTextWork().language, 2);
-    EXPECT_STREQ(Vyxlib::GetSystemTextWork().closeText, "Quit the game? (ko)");
+    EXPECT_STREQ(Vyxlib::GetSystemTextWork().closeText, sampledata::WordsOf(2).close);
+    EXPECT_EQ(Vyxlib::GetFontSlot(0)->GetLineHeight(), 24);
 }
+
+// The font step of the boot on the sample fonts: every slot bound, Korean's slot 0 scaled, the no-break
+// space copied from the space in English and French, and the slots reach the draw side in the sync walk.
+struct BoundSlotCase {
+    const char* name;
+    std::int32_t language;
+    std::int32_t firstLineHeight;
+    bool nbspIsSpace;
+};
+
+class FontStep : public StaticDataBoot, public testing::WithParamInterface<BoundSlotCase> {
+protected:
+    ~FontStep() override { CFileNameInfo::SetLanguage(0); }
+};
+
+TEST_P(FontStep, bindsEverySlotOfTheLanguage) {
+    const BoundSlotCase& row = GetParam();
+    CFileNameInfo::SetLanguage(row.language);
+    TLoadStaticData loader;
+    loader.First();
+    EXPECT_EQ(Vyxlib::GetFontLanguage(), row.language);
+    const std::int32_t lineHeights[] = {row.firstLineHeight, 20, 28};
+    const std::int32_t pages[] = {1, 1, 2};
+    for (std::int32_t n = 0; n < kFontCount; ++n) {
+        const Vyxlib::CFontUTF8_3D* font = Vyxlib::GetFontSlot(n);
+        ASSERT_TRUE(font->IsSetUp()) << n;
+        EXPECT_EQ(font->GetLineHeight(), lineHeights[n]) << n;
+        EXPECT_TRUE(Logged("font slot " + std::to_string(n) + ": " + std::to_string(pages[n]) + " pages, " +
+                           std::to_string(font->GetGlyphCount()) + " glyphs, line height " +
+                           std::to_string(lineHeights[n])))
+            << m_log;
+        // Set up on the update worker; the render worker may not print with it before the sync walk.
+        EXPECT_FALSE(Vyxlib::IsFontSlotDrawReady(n));
+    }
+    ASSERT_EQ(loader.m_sync, 1u);
+    loader.Sync();
+    for (std::int32_t n = 0; n < kFontCount; ++n) {
+        EXPECT_TRUE(Vyxlib::IsFontSlotDrawReady(n)) << n;
+    }
+    Vyxlib::GlyphInfo space;
+    Vyxlib::GlyphInfo nbsp;
+    Vyxlib::CFontUTF8_3D* first = Vyxlib::GetFontSlot(0);
+    first->GetGlyphAt(&space, " ");
+    first->GetGlyphAt(&nbsp, "\xC2\xA0");
+    EXPECT_EQ(nbsp.leftU == space.leftU && nbsp.topV == space.topV, row.nbspIsSpace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FontStep,
+                         testing::ValuesIn(std::vector<BoundSlotCase>{
+                             {"english", 0, 32, true},
+                             {"french", 1, 32, true},
+                             {"koreanFirstSlotAtThreeQuarters", 2, 24, false},
+                             {"chinese", 3, 32, false},
+                             {"japanese", 5, 32, false},
+                         }),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -38,6 +38,8 @@ const std::vector<std::string> kStartOrder = {
     "velocity blur",
     "depth copy target",
     "thread table",
+    "3-D text printers",
+    "text-print parameter blocks",
     "draw-side shader constants",
     "update-side shader constants",
     "material parameters",
@@ -78,7 +80,8 @@ std::vector<std::string> WithExitSteps() {
     std::erase_if(names, [](const std::string& name) {
         return name == "thread table" || name == "draw-side shader constants" ||
                name == "update-side shader constants" || name == "material parameters" ||
-               name == "pixel-shader texture-slot cache" || name == "random generator";
+               name == "text-print parameter blocks" || name == "pixel-shader texture-slot cache" ||
+               name == "random generator";
     });
     return names;
 }

@@ -7,6 +7,7 @@
 #include "platform/gpu/Trace.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 
@@ -15,6 +16,8 @@
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 namespace gpu = platform::gpu;
 using datakit::TexturePack;
