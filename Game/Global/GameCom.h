@@ -34,10 +34,6 @@ struct GameSoundHooks {
     void (*setCategoryVolume)(std::int32_t category, float volume) = nullptr;
     // Plays a voice cue by name as the given character's voice.
     void (*playVoiceByName)(const char* cueName, std::int32_t chara) = nullptr;
-    // When bound, the sound layer applies a scale to pair k (0 music, 1 effects, 2 voices) from its own
-    // default volumes, and all three stored scales at once, instead of the two category hooks above.
-    void (*applyVolume)(std::int32_t k, float scale) = nullptr;
-    void (*applyVolumes)() = nullptr;
 };
 
 // One item record of resource 14382.

@@ -2,7 +2,6 @@
 
 #include "Game/Global/IniFile.h"
 #include "Game/Sound/DefSound.h"
-#include "Game/Sound/SoundGameWork.h"
 #include "Menu/Ui/OptionKeyconItem.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
@@ -93,10 +92,6 @@ void SetupSoundDefaults() {
 
 void SetSoundVolume(std::int32_t k, float scale) {
     const GameSoundHooks& hooks = GetSoundHooks();
-    if (k >= 0 && k <= 2 && hooks.applyVolume != nullptr) {
-        hooks.applyVolume(k, scale);
-        return;
-    }
     if (k < 0 || k > 2 || hooks.setCategoryVolume == nullptr) {
         return;
     }
@@ -106,10 +101,6 @@ void SetSoundVolume(std::int32_t k, float scale) {
 }
 
 void ApplySoundVolume() {
-    if (GetSoundHooks().applyVolumes != nullptr) {
-        GetSoundHooks().applyVolumes();
-        return;
-    }
     for (std::int32_t k = 0; k < 3; ++k) {
         SetSoundVolume(k, GetVolumeScale(k));
     }
@@ -307,21 +298,12 @@ bool IsInterfaceLanguageNotJapanese() {
 }
 
 void BindSoundLayer() {
+    // The sound layer binds the category volumes itself once its configuration is loaded.
     GameSoundHooks hooks = GetSoundHooks();
     hooks.playVoiceByName = [](const char* cueName, std::int32_t chara) {
         CDefSound::PlayVoiceByName(chara, cueName);
     };
-    hooks.applyVolume = [](std::int32_t k, float scale) {
-        CDefSound::ApplyVolumeOption(static_cast<SoundVolumeKind>(k), scale);
-    };
-    hooks.applyVolumes = CDefSound::SetupCategoryVolumes;
     SetSoundHooks(hooks);
-
-    // Other units bind other fields of the same hooks: only ours are written.
-    SoundGameWorkHooks work = GetSoundGameWorkHooks();
-    work.systemVoiceChara = [] { return static_cast<std::int16_t>(GetSysVoiceChara()); };
-    work.volumeScale = [](SoundVolumeKind kind) { return GetVolumeScale(static_cast<std::int32_t>(kind)); };
-    SetSoundGameWorkHooks(work);
 }
 
 } // namespace CGameCom

@@ -10,16 +10,16 @@
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "app/FrameWorker.h"
-#include "platform/os/DebugLog.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/kit/Sound.h"
+#include "platform/os/DebugLog.h"
 #include "platform/service/GameService.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/SingleInstance.h"
 #include "platform/window/WindowMessage.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tools/sampledata/SampleData.h"
 #include "tools/datakit/SoundWriter.h"
+#include "tools/sampledata/SampleData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #include "Game/Global/GameCom.h"
 
-#include "Game/Sound/SoundGameWork.h"
 #include "Menu/Ui/OptionKeyconItem.h"
 #include "Source_Dx11/Io/GamePad.h"
 #include "Source_Dx11/Io/SystemText.h"
@@ -96,15 +95,13 @@ TEST(SoundOptions, aScaleSetsBothCategoriesOfItsPairFromTheirStartDefaults) {
     CGameCom::SetSoundHooks({});
 }
 
-TEST(SoundOptions, theSoundLayerReadsTheSystemVoiceAndTheScalesFromTheGameWork) {
+TEST(SoundOptions, bindingTheSoundLayerKeepsTheCategoryHooksItFound) {
+    GameSoundHooks hooks;
+    hooks.setCategoryVolume = [](std::int32_t, float) {};
+    CGameCom::SetSoundHooks(hooks);
     CGameCom::BindSoundLayer();
-    CGameCom::SetSysVoiceChara(12);
-    CGameCom::SetVolumeScale(2, 0.25f);
-    const SoundGameWorkHooks& hooks = GetSoundGameWorkHooks();
-    ASSERT_NE(hooks.systemVoiceChara, nullptr);
-    EXPECT_EQ(hooks.systemVoiceChara(), 12);
-    EXPECT_FLOAT_EQ(hooks.volumeScale(SoundVolumeKind::kVoices), 0.25f);
-    EXPECT_NE(CGameCom::GetSoundHooks().applyVolumes, nullptr);
+    EXPECT_NE(CGameCom::GetSoundHooks().playVoiceByName, nullptr);
+    EXPECT_NE(CGameCom::GetSoundHooks().setCategoryVolume, nullptr);
     CGameCom::SetSoundHooks({});
 }
 

@@ -336,16 +336,41 @@ TEST_F(SoundUnit, characterMusicNamesAndTheirAlternatives) {
     EXPECT_STREQ(name, "bgm119");
 }
 
-// Voice tables the reader must refuse, character by character.
-struct BadTableCase {
+// A file the reader must refuse, by row.
+struct BadFileRow {
     const char* name;
-    datakit::Bytes (*table)();
+    datakit::Bytes (*bytes)();
 };
 // Rows print by name.
-void PrintTo(const BadTableCase& row, std::ostream* out) {
+void PrintTo(const BadFileRow& row, std::ostream* out) {
     *out << row.name;
 }
-const BadTableCase kBadTables[] = {
+
+// One file of a fresh data folder, loaded and resident, for the refusal tests.
+class OneResidentFile {
+public:
+    OneResidentFile(FileId id, const datakit::Bytes& block) {
+        m_folder.AddFile(id, "file.bin", block);
+        m_ready = m_folder.InstallTable();
+        CLoadManager::RequestLoad(id, 0);
+        m_ready = m_ready && restest::WaitLoadEnd();
+    }
+    bool Ready() const { return m_ready; }
+
+private:
+    struct MemoryStart {
+        MemoryStart() {
+            Vyxlib::InitMemoryTrack();
+            MemoryCtrl::Init();
+        }
+    } m_memory;
+    restest::ResourceEnvironment m_environment;
+    restest::DataFolder m_folder;
+    bool m_ready = false;
+};
+
+// Voice tables the reader must refuse, character by character.
+const BadFileRow kBadTables[] = {
     {"tooShortForItsCounts", [] { return datakit::Bytes(100, 0); }},
     {"aNegativeCount",
      [] {
@@ -367,21 +392,15 @@ const BadTableCase kBadTables[] = {
      }},
 };
 
-class BadVoiceTable : public testing::TestWithParam<BadTableCase> {};
+class BadVoiceTable : public testing::TestWithParam<BadFileRow> {};
 
 TEST_P(BadVoiceTable, isLeftOutWithALogLine) {
-    Vyxlib::InitMemoryTrack();
-    MemoryCtrl::Init();
-    restest::ResourceEnvironment environment;
-    restest::DataFolder folder;
     datakit::BinListWriter list;
-    list.Add(GetParam().table());
+    list.Add(GetParam().bytes());
     datakit::BinBlockWriter block;
     block.AddSection(5, list.Build());
-    folder.AddFile(CDefSound::kVoiceTableFile, "voice.bin", datakit::RawBlock(block.Build()));
-    ASSERT_TRUE(folder.InstallTable());
-    CLoadManager::RequestLoad(CDefSound::kVoiceTableFile, 0);
-    ASSERT_TRUE(restest::WaitLoadEnd());
+    const OneResidentFile file(CDefSound::kVoiceTableFile, datakit::RawBlock(block.Build()));
+    ASSERT_TRUE(file.Ready());
     std::string log;
     const platform::os::ScopedDebugSink sink([&log](std::string_view line) { log += line; });
     CDefSound::SetupVoiceTable();
@@ -392,22 +411,8 @@ TEST_P(BadVoiceTable, isLeftOutWithALogLine) {
 INSTANTIATE_TEST_SUITE_P(Rows, BadVoiceTable, testing::ValuesIn(kBadTables),
                          [](const auto& row) { return std::string(row.param.name); });
 
-} // namespace
-} // namespace soundtest
-
-namespace soundtest {
-namespace {
-
 // Room tables the reader must refuse: no cue, a log line, nothing played.
-struct BadRoomCase {
-    const char* name;
-    datakit::Bytes (*table)();
-};
-// Rows print by name.
-void PrintTo(const BadRoomCase& row, std::ostream* out) {
-    *out << row.name;
-}
-const BadRoomCase kBadRooms[] = {
+const BadFileRow kBadRooms[] = {
     {"noHeader", [] { return datakit::Bytes(6, 0); }},
     {"noRecordsPerScene", [] { return RoomTable(0, {"b4_00"}); }},
     {"sceneRecordsPastTheEnd",
@@ -422,17 +427,11 @@ const BadRoomCase kBadRooms[] = {
      }},
 };
 
-class BadRoomTable : public testing::TestWithParam<BadRoomCase> {};
+class BadRoomTable : public testing::TestWithParam<BadFileRow> {};
 
 TEST_P(BadRoomTable, givesNoCueWithALogLine) {
-    Vyxlib::InitMemoryTrack();
-    MemoryCtrl::Init();
-    restest::ResourceEnvironment environment;
-    restest::DataFolder folder;
-    folder.AddFile(CDefSound::kRoomTableFile, "room.bin", datakit::RawBlock(GetParam().table()));
-    ASSERT_TRUE(folder.InstallTable());
-    CLoadManager::RequestLoad(CDefSound::kRoomTableFile, 0);
-    ASSERT_TRUE(restest::WaitLoadEnd());
+    const OneResidentFile file(CDefSound::kRoomTableFile, datakit::RawBlock(GetParam().bytes()));
+    ASSERT_TRUE(file.Ready());
     std::string log;
     const platform::os::ScopedDebugSink sink([&log](std::string_view line) { log += line; });
     EXPECT_EQ(CDefSound::GetRoomBgmID(1), -1);
