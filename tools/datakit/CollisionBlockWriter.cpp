@@ -54,8 +54,8 @@ Bytes CollisionBlock(const CollisionMesh& mesh, const CollisionBlockOptions& opt
     CollisionBlockLayout where;
     const bool wide = options.wideWords;
     ByteWriter out;
-    out.U8(static_cast<std::uint8_t>((wide ? 0u : 1u) | (options.gridCell.has_value() ? 2u : 0u)));
-    out.Zeros(3);
+    // The flag byte and three zero bytes, written as one word (little-endian, the same bytes).
+    out.U32((wide ? 0u : 1u) | (options.gridCell.has_value() ? 2u : 0u));
     out.U32(static_cast<std::uint32_t>(mesh.materials.size()));
     out.I32(static_cast<std::int32_t>(mesh.vertices.size()));
     for (const CollisionMaterial& material : mesh.materials) {
