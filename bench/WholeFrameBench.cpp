@@ -228,7 +228,7 @@ void WholeFrame(benchmark::State& state) {
     }
     BenchScene* scene = nullptr;
     if (which != kBoot && !state.error_occurred()) {
-        scene = new BenchScene(*GetDeviceObject()->m_Device, which != kLit, which == kActionChain);
+        scene = new BenchScene(*GetDeviceObject()->m_Device, which == kShadowed, which == kActionChain);
         if (!scene->Ready()) {
             state.SkipWithError("bench scene refused");
         }
