@@ -134,7 +134,9 @@ void ParagraphWithEffects(benchmark::State& state) {
 
 } // namespace
 
-// Every plain allocation of the process is counted (and served by malloc).
+// Every plain allocation of the process is counted (and served by malloc). The optimiser sees malloc
+// behind operator new and free behind operator delete and takes them for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* block = std::malloc(size == 0 ? 1 : size)) {
