@@ -1,5 +1,6 @@
 #include "GameRender/GamePostEffect.h"
 
+#include "Game/Obj/GlobalLight.h"
 #include "GameRender/AppActionEffect.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
@@ -335,8 +336,8 @@ void CGamePostEffect::ApplyBlock() {
         SetLensFlareColor(i, rgba);
         SetLensFlareTextureId(i, flare.m_TextureId);
     }
-    // The light angles (whole degrees) go to the global light's rotation once the player subsystem
-    // lands.
+    GlobalLight::SetRotation(static_cast<float>(b.m_LightYaw) * 0.017453292f,
+                             static_cast<float>(b.m_LightPitch) * 0.017453292f);
     if ((m_Flags & kGamePostEffectFlagRimLight) != 0) {
         ApplyRimLight();
     }

@@ -47,8 +47,9 @@ constexpr std::array<const char*, kRenderSettingsEditorSectionCount> kSectionNam
     "Fxaa",         "DepthOfField", "Tonemap",       "ColorCorrect",    "HSVCorrect",  "Bloom",
     "EffectBloom",  "ShadowColor",  "ToonShadowDir", "FieldColorScale", "Fog",         "Shadow",
     "VelocityBlur", "LensFlare",    "WaterBend",     "DisplayFilter",   "ToonLightDir"};
+// LensFlare's last item is its switch: nothing else turns the flare on.
 constexpr std::array<std::int32_t, kRenderSettingsEditorSectionCount> kItemCounts{1, 6, 5,  4, 4, 6, 6,  4, 1,
-                                                                                  4, 8, 23, 5, 5, 2, 18, 2};
+                                                                                  4, 8, 23, 5, 6, 2, 18, 2};
 
 constexpr const char* kSwitchLabels[2] = {"off", "on"};
 constexpr const char* kColorLetters[4] = {"R", "G", "B", "A"};
@@ -403,6 +404,9 @@ void EditLensFlare(const CPad& pad, std::int32_t item) {
     case 4:
         AdjustIntByPad(pad, e.m_TextureId, 5, 10);
         break;
+    case 5:
+        Toggle(pad, GetRenderSettings().m_Switch.m_LensFlareEnable);
+        break;
     default:
         break;
     }
@@ -656,6 +660,7 @@ void LensFlareLines(Lines& out, const RenderSettings& s) {
     out.Add(2, false, "scale :%f", D(e.m_Scale));
     out.Add(3, false, "alpha :%f", D(e.m_Color.w));
     out.Add(4, false, "tex_id :%d", e.m_TextureId);
+    out.AddSwitch(5, s.m_Switch.m_LensFlareEnable != 0);
 }
 
 void DisplayFilterLines(Lines& out, const RenderSettings& s) {

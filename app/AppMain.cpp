@@ -1,6 +1,9 @@
 #include "app/AppMain.h"
 
+#include "Engine/File/FileNameInfo.h"
+#include "Engine/File/FileSystem.h"
 #include "Game/Global/IniFile.h"
+#include "Game/Sound/CriSound.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
@@ -15,6 +18,8 @@
 #include "app/Cursor.h"
 #include "app/FrameTimer.h"
 #include "app/FrameWorker.h"
+#include "app/PreFrame.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/os/DebugLog.h"
 #include "platform/service/GameService.h"
 #include "platform/window/Cursor.h"
@@ -112,7 +117,8 @@ int AppInit() {
         ShowStartMessage("Already running.");
         return 1;
     }
-    // The sound output library is part of the platform's audio layer here; nothing to load.
+    // The sound output: the SDL device when audio came up, else the null sink.
+    platform::audio::SetDeviceAvailable(g_platform.sdl->HasAudio());
     Vyxlib::InitTimer();
     if (!stw::isInitialized()) {
         stw::setInitialized(true);
@@ -129,15 +135,20 @@ int AppInit() {
     IniFile::SetScreenMetrics(metrics);
     IniFile::SetupPath();
     IniFile::Read();
+    // Every path built from here on, the boot's fonts first, is in the settings' language.
+    CFileNameInfo::SetLanguage(IniFile::GetLanguage());
     SetScreenModeValue(IniFile::GetScreenType());
     SetResolutionIndex(IniFile::GetScreenSize());
     if (!Vyxlib::InitSystem()) {
         return 1;
     }
+    // File-system errors reach the debug log as "CriFS error" lines.
+    platform::kit::FsSetErrorCallback(CriLib::ErrorCallback);
     // The engine start's input step; the devices may be absent, which is no error.
     Vyxlib::InitInput();
     ConnectCursor();
     g_pControl = new TControl;
+    SetSoundPauseHooks({[] { CriLib::CSound::PauseAll(); }, [] { CriLib::CSound::ResumeAll(); }});
     Vyxlib::SeedRand(Vyxlib::GetRandomTimeSeed());
     StartFrameWorkers();
     return 0;
@@ -145,6 +156,7 @@ int AppInit() {
 
 void AppExit() {
     StopFrameWorkers();
+    SetSoundPauseHooks({});
     g_pControl->m_state = Vyxlib::kTaskEnd;
     Vyxlib::CTask::ReapTree(g_pControl->m_child);
     Vyxlib::CTask::Remove(g_pControl);

@@ -1,5 +1,7 @@
 #include "app/FrameWorker.h"
 
+#include "Game/Global/GameCom.h"
+#include "Game/Sound/CriSound.h"
 #include "Game/Task/Control.h"
 #include "GameRender/RenderSettingsEditor.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
@@ -161,11 +163,14 @@ std::uint32_t UpdateFrameProc(void*) {
     GetUpdateShaderParams().SetComponent(&ShaderGroupColor::m_SasParameter, 0, g_time.gameClock);
     // Before the game reads the pad: while shown, the editor takes the frame's input.
     UpdateRenderSettingsEditor(g_editorState);
+    // The sound kit's server tick and the playback records, while the sound wrapper is up.
+    CriLib::CSound::UpdateFrame();
     if (IsActive() && g_pControl != nullptr) {
         Vyxlib::CTask::UpdateTree(g_pControl);
     }
     // Also while inactive, so the next frame's game logic sees the input read at the end of this one.
     Vyxlib::UpdateInput();
+    CGameCom::UpdateInputMode();
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "app/PreFrame.h"
 
+#include "Game/Obj/GlobalLight.h"
 #include "Game/Task/Control.h"
 #include "GameRender/AppActionEffect.h"
 #include "Source_Dx11/Graphic/Framework.h"
@@ -36,6 +37,7 @@ void PreFrame() {
         Vyxlib::CTask::SyncTree(g_pControl);
     }
     SyncShaderParams();
+    GlobalLight::Sync();
     // The render worker's frame reads the settings as they stand now.
     Vyxlib::SyncRenderSettings();
     SyncAppActionEffect();

@@ -28,12 +28,8 @@ namespace {
 namespace gpu = platform::gpu;
 
 void QuadsPerFrame(benchmark::State& state, bool textured) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    platform::window::SdlSystem sdl;
-    SetScreenModeValue(kScreenWindowed);
-    SetResolutionIndex(4);
-    if (!sdl.Ok() || !Vyxlib::InitSystem()) {
-        state.SkipWithError("no window or device");
+    const auto sdl = bench::StartHeadlessEngine(state);
+    if (sdl == nullptr) {
         return;
     }
     gpu::Device& device = *GetDeviceObject()->m_Device;

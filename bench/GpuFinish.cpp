@@ -1,6 +1,10 @@
 #include "bench/GpuFinish.h"
 
+#include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/Framework.h"
 #include "platform/gpu/Context.h"
+
+#include <cstdlib>
 
 #include <memory>
 
@@ -25,6 +29,18 @@ void WaitForGpu(platform::gpu::Device& device, platform::gpu::Texture2D& target)
     if (context.Map(staging.get(), 0, gpu::MapType::kRead, &mapped)) {
         context.Unmap(staging.get(), 0);
     }
+}
+
+std::unique_ptr<platform::window::SdlSystem> StartHeadlessEngine(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto sdl = std::make_unique<platform::window::SdlSystem>();
+    SetScreenModeValue(kScreenWindowed);
+    SetResolutionIndex(4);
+    if (!sdl->Ok() || !Vyxlib::InitSystem()) {
+        state.SkipWithError("no window or device");
+        return nullptr;
+    }
+    return sdl;
 }
 
 } // namespace bench

@@ -9,18 +9,16 @@
 #include "platform/gpu/Context.h"
 #include "platform/window/SdlSystem.h"
 
+#include "bench/GpuFinish.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
 namespace {
 
 void ClearAndPresent1280x720(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    platform::window::SdlSystem sdl;
-    SetScreenModeValue(kScreenWindowed);
-    SetResolutionIndex(4);
-    if (!sdl.Ok() || !Vyxlib::InitSystem()) {
-        state.SkipWithError("no window or device");
+    const auto sdl = bench::StartHeadlessEngine(state);
+    if (sdl == nullptr) {
         return;
     }
     SetVsync(false);

@@ -5,6 +5,9 @@ VALKOR_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
     libpng-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
+    libvorbis-dev libogg-dev # compressed waves of the sound kit (vorbisfile; vorbisenc in tools)
+    espeak-ng # sample voice lines spoken when the sample data is made
+    libtheora-dev # the movie kit: Theora video in Ogg (decoder in the program, encoder in tools)
     xvfb # a display for the visible-window test
 )
 

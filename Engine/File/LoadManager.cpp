@@ -42,13 +42,15 @@ struct LoadState {
     FileId currentId = -1;
     void* currentBlock = nullptr;
     std::uint32_t currentSize = 0;
+    bool allocFailureLogged = false;
     char path[128] = {};
     CriFileName key;
     // Engine thread slots, -1 while not running.
     int loadThread = -1;
     int deployThread = -1;
     std::atomic<std::uint8_t> deployEnabled{1};
-    // The file-system library's work block; the library lives until the process ends.
+    // The file-system library's work block, from Init to Exit (it lives in a memory region that
+    // MemoryCtrl::Exit frees, so the library ends with the load manager).
     void* fsWork = nullptr;
     Vyxlib::CEventFlag loadStop, deployStop, cancel, loadIdle, deployIdle;
     Vyxlib::CMutex requestLock, loadQueueLock, deployQueueLock;
@@ -93,6 +95,7 @@ void FinishRead() {
     g_load.currentId = -1;
     g_load.currentBlock = nullptr;
     g_load.currentSize = 0;
+    g_load.allocFailureLogged = false;
     g_load.path[0] = '\0';
     g_load.key = {};
 }
@@ -138,9 +141,13 @@ std::int32_t ReadFile(const LoadSlot& slot) {
             g_load.currentBlock = CResManager::AllocWorkBuffer(
                 id, g_load.currentSize, slot.m_category, CFileNameInfo::GetFileType(id), slot.m_placement);
             if (g_load.currentBlock == nullptr) {
+                // Once per file: the cache stays full for many polls while the scene frees.
+                if (!g_load.allocFailureLogged) {
+                    DebugPrint("LoadBuffer is Alloc Failure\n");
+                    g_load.allocFailureLogged = true;
+                }
                 return 0;
             }
-            DebugPrint("LoadBuffer is Alloc Failure\n");
         }
         const std::int32_t loaded = CriLib::CFileSystem::Load(g_load.key, g_load.currentBlock,
                                                               g_load.currentSize, 0, g_load.currentSize, 0);
@@ -311,12 +318,14 @@ bool CLoadManager::Init() {
         const std::int32_t libraryWork = CriLib::CFileSystem::CalcWorkSize(kFsConfig);
         const std::size_t workSize = static_cast<std::size_t>(libraryWork) +
                                      10 * static_cast<std::size_t>(CriLib::CFileSystem::kSlotBytes);
-        if (g_load.fsWork == nullptr && libraryWork >= 0) {
+        if (libraryWork >= 0) {
             g_load.fsWork = MemoryCtrl::AllocAlign(MemoryRegion::kResourceCpu, 16, workSize);
         }
         if (g_load.fsWork == nullptr ||
             !CriLib::CFileSystem::Initialize(g_load.fsWork, workSize, kFsConfig)) {
             DebugPrint("CLoadManager::Init: the file system did not start\n");
+            MemoryCtrl::Free(MemoryRegion::kResourceCpu, g_load.fsWork);
+            g_load.fsWork = nullptr;
             return false;
         }
     }
@@ -353,6 +362,12 @@ void CLoadManager::Exit() {
     if (g_load.currentLoad.load() >= 0) {
         CriLib::CFileSystem::Release(g_load.key, 0);
     }
+    // Only a library this manager started; a test may start one of its own.
+    if (g_load.fsWork != nullptr) {
+        CriLib::CFileSystem::Finalize();
+        MemoryCtrl::Free(MemoryRegion::kResourceCpu, g_load.fsWork);
+        g_load.fsWork = nullptr;
+    }
     MemoryCtrl::Free(MemoryRegion::kGameCpu, g_load.loadQueue);
     MemoryCtrl::Free(MemoryRegion::kGameCpu, g_load.deployQueue);
     g_load.loadQueue = nullptr;
@@ -365,6 +380,13 @@ void CLoadManager::Exit() {
     for (Vyxlib::CEventFlag* event :
          {&g_load.loadStop, &g_load.deployStop, &g_load.cancel, &g_load.loadIdle, &g_load.deployIdle}) {
         event->Close();
+    }
+    // The file system's slots live in the work block: both go with the manager, so that a later Init
+    // (after the memory regions were given back and taken again) never finds slots in freed memory.
+    if (g_load.fsWork != nullptr) {
+        CriLib::CFileSystem::Finalize();
+        MemoryCtrl::Free(MemoryRegion::kResourceCpu, g_load.fsWork);
+        g_load.fsWork = nullptr;
     }
     g_load.initialized = false;
 }

@@ -4,6 +4,8 @@
 #include "Engine/File/CsvManager.h"
 #include "Engine/File/UnCompress.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Source_Dx11/Graphic/Gex2/Wox.h"
+#include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/System/Mutex.h"
 #include "platform/os/DebugLog.h"
 
@@ -532,10 +534,11 @@ private:
     bool m_rawSeen = false;
 };
 
-void BuildBlockFile(sResWrk& record, std::uint8_t* bytes, std::uint64_t size) {
+// False when the block is refused (nothing or not all of it built); the reason is on the log.
+bool BuildBlockFile(sResWrk& record, std::uint8_t* bytes, std::uint64_t size) {
     if (!Vyxlib::IsBinBlockValid(bytes, size)) {
         DebugPrint("CResManager::RegisterData: file %d is not a valid block\n", record.m_id);
-        return;
+        return false;
     }
     BlockBuild sizing(record, true);
     sizing.Block(bytes, size, false);
@@ -559,23 +562,26 @@ void BuildBlockFile(sResWrk& record, std::uint8_t* bytes, std::uint64_t size) {
         (sizing.m_gpu > 0 && record.m_gpuBlock == nullptr)) {
         DebugPrint("CResManager::RegisterData: no room for the blocks of file %d; nothing built\n",
                    record.m_id);
-        return;
+        return false;
     }
     BlockBuild build(record, false);
     build.Block(bytes, size, false);
+    return true;
 }
 
-void BuildPlainFile(sResWrk& record, const std::uint8_t* bytes, std::uint64_t size) {
+bool BuildPlainFile(sResWrk& record, const std::uint8_t* bytes, std::uint64_t size) {
     if (record.m_data == nullptr) {
         PlaceBlock(record, size, Place::kData);
     }
     if (record.m_data == nullptr || record.m_dataSize != size) {
         if (size > 0) {
             DebugPrint("CResManager::RegisterData: no room for the data of file %d\n", record.m_id);
+            return false;
         }
-        return;
+        return true;
     }
     std::memcpy(record.m_data, bytes, size);
+    return true;
 }
 
 template <typename T> T* ObjectAt(FileId id, std::int32_t kind, std::int32_t n) {
@@ -759,30 +765,36 @@ void CResManager::LoadEnd(FileId id) {
 
 namespace {
 
-void BuildFile(sResWrk& record, std::uint8_t* bytes, std::uint64_t size) {
-    if (record.m_type == 0) {
-        BuildBlockFile(record, bytes, size);
-    } else {
-        BuildPlainFile(record, bytes, size);
-    }
+bool BuildFile(sResWrk& record, std::uint8_t* bytes, std::uint64_t size) {
+    return record.m_type == 0 ? BuildBlockFile(record, bytes, size) : BuildPlainFile(record, bytes, size);
 }
 
 // Packed images are unpacked into a RESOURCE_CPU block for the build, one at a time.
-void BuildPackedFile(sResWrk& record) {
+bool BuildPackedFile(sResWrk& record) {
     Vyxlib::CMutexGuard guard(g_res.unpackLock);
     const std::int32_t unpackedSize = CUnCompress::GetSize(record.m_cacheData, record.m_fileSize);
     const auto size = static_cast<std::uint64_t>(unpackedSize < 0 ? 0 : unpackedSize);
     void* unpacked = size > 0 ? MemoryCtrl::AllocAlign(MemoryRegion::kResourceCpu, 16, size) : nullptr;
+    bool built = false;
     if (unpacked == nullptr ||
         CUnCompress::ReqestLZSS(record.m_cacheData, record.m_fileSize, unpacked, size) < 0) {
         DebugPrint("CResManager::RegisterData: packed file %d did not unpack\n", record.m_id);
     } else {
-        BuildFile(record, static_cast<std::uint8_t*>(unpacked), size);
+        built = BuildFile(record, static_cast<std::uint8_t*>(unpacked), size);
     }
     MemoryCtrl::Free(MemoryRegion::kResourceCpu, unpacked);
+    return built;
 }
 
 } // namespace
+
+namespace {
+thread_local FileId t_buildingFile = -1;
+} // namespace
+
+FileId CResManager::GetBuildingFile() {
+    return t_buildingFile;
+}
 
 void CResManager::RegisterData(FileId id) {
     sResWrk* record = Record(id);
@@ -793,13 +805,16 @@ void CResManager::RegisterData(FileId id) {
     if ((flags & kResBuilt) != 0 || (flags & kResRead) == 0 || record->m_cacheData == nullptr) {
         return;
     }
-    if (record->m_packed != 0) {
-        BuildPackedFile(*record);
-    } else {
-        BuildFile(*record, record->m_cacheData, record->m_fileSize);
-    }
+    t_buildingFile = id;
+    const bool built = record->m_packed != 0 ? BuildPackedFile(*record)
+                                             : BuildFile(*record, record->m_cacheData, record->m_fileSize);
+    t_buildingFile = -1;
     g_res.cacheFull = false;
-    record->m_flags.fetch_and(~(kResDeployPending | kResRequeued | kResCancelled), std::memory_order_acq_rel);
+    record->m_flags.fetch_and(~(kResDeployPending | kResRequeued | kResCancelled | kResRefused),
+                              std::memory_order_acq_rel);
+    if (!built) {
+        record->m_flags.fetch_or(kResRefused, std::memory_order_acq_rel);
+    }
     // Published last: readers that see the built flag see every object of the file.
     record->m_flags.fetch_or(kResBuilt, std::memory_order_release);
 }
@@ -809,7 +824,7 @@ void CResManager::DestructData(FileId id) {
     if (record == nullptr) {
         return;
     }
-    record->m_flags.fetch_and(~kResBuilt, std::memory_order_acq_rel);
+    record->m_flags.fetch_and(~(kResBuilt | kResRefused), std::memory_order_acq_rel);
     for (std::int32_t kind = 0; kind < kResObjectKinds; ++kind) {
         std::int32_t blockKind = -1;
         for (std::int32_t k = 1; k < kBlockKinds; ++k) {
@@ -1020,6 +1035,10 @@ bool CResManager::IsBuilt(FileId id) {
     return (GetFlags(id) & kResBuilt) != 0;
 }
 
+bool CResManager::IsRefused(FileId id) {
+    return (GetFlags(id) & (kResBuilt | kResRefused)) == (kResBuilt | kResRefused);
+}
+
 const sResWrk* CResManager::GetRecord(FileId id) {
     return Record(id);
 }
@@ -1090,6 +1109,44 @@ std::int32_t CResManager::GetKazNum(FileId id) {
 std::int32_t CResManager::GetPylNum(FileId id) {
     return CountOf(id, kResVisibility);
 }
+std::uint32_t CResManager::GetTextureInfo(FileId id, std::int32_t n) {
+    Vyxlib::CTexture* texture = GetTexture(id, n);
+    return texture == nullptr ? 0 : static_cast<std::uint32_t>(texture->GetImageCount());
+}
+
+std::uint32_t CResManager::GetWoxByte(FileId id, std::int32_t table, std::int32_t entry) {
+    const CWox* wox = GetWox(id, table);
+    return wox == nullptr ? 255u : wox->GetSlotByte(entry);
+}
+
+std::uint32_t CResManager::GetWoxValue(FileId id, std::int32_t table, std::int32_t entry) {
+    const CWox* wox = GetWox(id, table);
+    return wox == nullptr ? 0u : wox->GetSlotValue(entry);
+}
+
+bool CResManager::HasWoxValue(FileId id, std::int32_t table, std::int32_t entry) {
+    const CWox* wox = GetWox(id, table);
+    return wox != nullptr && entry >= 0 && entry < wox->GetSlotCount() &&
+           wox->HasId(wox->GetSlotValue(entry));
+}
+
+bool CResManager::FindWoxId(FileId id, std::uint32_t value, std::int32_t* outTable, std::int32_t* outEntry) {
+    for (std::int32_t table = 0; table < GetWoxNum(id); ++table) {
+        const CWox* wox = GetWox(id, table);
+        const std::uint32_t position = wox == nullptr ? 0xFFFFFFFFu : wox->FindId(value);
+        if (position != 0xFFFFFFFFu) {
+            if (outTable != nullptr) {
+                *outTable = table;
+            }
+            if (outEntry != nullptr) {
+                *outEntry = static_cast<std::int32_t>(position);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 std::int32_t CResManager::GetWoxNum(FileId id) {
     return CountOf(id, kResTexAnims);
 }

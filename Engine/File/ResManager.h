@@ -27,6 +27,8 @@ enum ResFlag : std::uint32_t {
     kResCancelled = 0x80,
     kResDeployPending = 0x400,
     kResRequeued = 0x800,
+    // Built, but the build refused the block (damaged, or no room): its objects are missing.
+    kResRefused = 0x1000,
 };
 
 // The kinds of typed objects a record can hold, in record order.
@@ -137,6 +139,10 @@ public:
     static void SetCategory(FileId id, std::int32_t category);
     static std::uint32_t GetFlags(FileId id);
     static bool IsBuilt(FileId id);
+    // The file the calling thread is building (inside RegisterData), -1 otherwise: for builders' log lines.
+    static FileId GetBuildingFile();
+    // Built flag set although the build refused the file's block.
+    static bool IsRefused(FileId id);
     static const sResWrk* GetRecord(FileId id);
 
     static void* GetData(FileId id, std::uint64_t* outSize);
@@ -163,6 +169,15 @@ public:
     static bool GetTextureName(char* buffer, std::uint32_t length, FileId id, std::int32_t n);
     static bool FindName(ResNameHit* out, FileId id, const char* name);
     static bool FindNameIn(ResNameHit* out, FileId id, std::int32_t table, const char* name);
+    // The image count of texture n (0 when the file is not built or n is out of range).
+    static std::uint32_t GetTextureInfo(FileId id, std::int32_t n);
+    // Entry `entry` of texture-animation table `table`: its pattern byte (255 when absent), its value (0),
+    // and whether the table's id list holds that value.
+    static std::uint32_t GetWoxByte(FileId id, std::int32_t table, std::int32_t entry);
+    static std::uint32_t GetWoxValue(FileId id, std::int32_t table, std::int32_t entry);
+    static bool HasWoxValue(FileId id, std::int32_t table, std::int32_t entry);
+    // The first table whose id list holds `value`, and the value's position in it; false when none does.
+    static bool FindWoxId(FileId id, std::uint32_t value, std::int32_t* outTable, std::int32_t* outEntry);
     static std::int32_t GetMaxRuv();
     // Motion builders raise the motion maximum to the count word of each motion they build.
     static void RaiseMaxRuv(std::int32_t count);

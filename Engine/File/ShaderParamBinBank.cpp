@@ -1,5 +1,6 @@
 #include "Engine/File/ShaderParamBinBank.h"
 
+#include "Source_Dx11/Graphic/RenderSettings.h"
 #include "platform/os/DebugLog.h"
 
 #include <cstring>
@@ -61,6 +62,8 @@ void CShaderParamBinBank::SaveParam() {
     }
     std::memcpy(m_backup, m_current, kBlockBytes);
     m_saved = 1;
+    // While a saved block waits to be restored, the depth pre-pass stays off.
+    DisableParamBankFlag();
 }
 
 bool CShaderParamBinBank::ClearSaved() {

@@ -1,5 +1,6 @@
 #include "Game/Global/IniFile.h"
 
+#include "platform/os/DebugLog.h"
 #include "platform/os/Locale.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/os/UserFolder.h"
@@ -64,9 +65,21 @@ void ApplyWindowSize() {
     }
 }
 
+// A missing key takes its default; a value that is no number or does not fit an int takes it too, with a
+// log line (read as 0 it would pick the smallest window).
 int ReadClamped(const char* section, const char* key, int fallback, int low, int high) {
-    return std::clamp(platform::os::ReadProfileInt(g_settings.settingsPath, section, key, fallback), low,
-                      high);
+    const std::optional<std::string> text =
+        platform::os::ReadProfileString(g_settings.settingsPath, section, key);
+    if (!text) {
+        return fallback;
+    }
+    const std::optional<int> value = platform::os::ParseProfileInt(*text);
+    if (!value) {
+        platform::os::DebugPrint("IniFile::Read: %s %s \"%s\" is not a number in range; %d is used\n",
+                                 section, key, text->c_str(), fallback);
+        return fallback;
+    }
+    return std::clamp(*value, low, high);
 }
 
 bool HasPath() {

@@ -5,10 +5,16 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
-#include "GameRender/AppActionEffect.h"
+#include "Game/Global/GameCom.h"
+#include "Game/Sound/DefSound.h"
+#include "Game/Obj/GlobalLight.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
+#include "GameRender/AppActionEffect.h"
+#include "Movie/TaskMovie.h"
 #include "Source_Dx11/Io/SystemText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +24,7 @@ struct SceneSwitch {
     SCENE_ID previous = -1;
     std::int32_t trainingStage = -1;
     MovieRequest movie;
+    SceneFlags flags;
 };
 
 SceneSwitch g_scenes;
@@ -27,6 +34,32 @@ SceneSwitch g_scenes;
 SceneTaskFactory g_sceneFactories[kSceneCount] = {
     []() -> Vyxlib::CTask* { return new TLoadStaticData; },
     []() -> Vyxlib::CTask* { return new TReLoadStaticData; },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    []() -> Vyxlib::CTask* {
+        const MovieRequest& movie = g_scenes.movie;
+        return new CTaskMovie(movie.fileId, movie.setting1, movie.setting2, movie.setting3, movie.setting4,
+                              movie.setting5);
+    },
 };
 
 } // namespace
@@ -38,17 +71,23 @@ TControl::TControl() {
     InitAppActionEffectGlobal();
     InitAppPostEffect();
     MemoryCtrl::Init();
+    CGameCom::InitSystemWork();
+    GlobalLight::Reset();
     CLoadManager::Init();
     ResetFocusLevel();
+    CDefSound::Init();
     CResManager::MakeBuffer();
 }
 
 TControl::~TControl() {
+    // The loader threads write the record table and the file cache: they stop before anything frees.
+    CLoadManager::Exit();
     AppMaterial::Cleanup();
     ExitAppPostEffect();
+    CMovie::ExitLibrary();
     Vyxlib::ReleaseSystemText();
+    CDefSound::Exit();
     CResManager::Exit();
-    CLoadManager::Exit();
     CFileNameInfo::Exit();
     MemoryCtrl::Exit();
 }
@@ -58,6 +97,7 @@ std::uint32_t TControl::Init() {
     g_scenes.current = -1;
     g_scenes.previous = -1;
     g_scenes.trainingStage = -1;
+    g_scenes.flags = {};
     return Vyxlib::kTaskRun;
 }
 
@@ -80,7 +120,9 @@ std::uint32_t TControl::Update() {
     return Vyxlib::kTaskRun;
 }
 
-void TControl::Draw() {}
+void TControl::Draw() {
+    UpdateGlobalLight();
+}
 
 void SetNextScene(SCENE_ID scene) {
     g_scenes.next = scene;
@@ -89,6 +131,14 @@ void SetNextScene(SCENE_ID scene) {
 void RequestActionScene(std::int32_t kind) {
     g_scenes.trainingStage = -1;
     SetNextScene(kind == 1 ? 22 : 12);
+}
+
+SceneFlags& GetSceneFlags() {
+    return g_scenes.flags;
+}
+
+void ClearCharaResID(std::span<FileId, 88> ids) {
+    std::fill(ids.begin(), ids.end(), FileId{-1});
 }
 
 void RequestMovieScene(std::uint32_t movieFileId) {

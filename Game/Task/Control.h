@@ -4,7 +4,10 @@
 
 #include "Source_Dx11/System/Task.h"
 
+#include "Engine/File/FileNameInfo.h"
+
 #include <cstdint>
+#include <span>
 
 using SCENE_ID = std::int32_t;
 
@@ -31,6 +34,16 @@ struct MovieRequest {
     std::uint8_t setting4 = 0;
     std::uint8_t setting5 = 0;
 };
+
+// The two flags the training and action scenes read; TControl::Init clears both.
+struct SceneFlags {
+    std::uint32_t training = 0;
+    std::uint8_t action = 0;
+};
+SceneFlags& GetSceneFlags();
+
+// Every file id of a character's resource-id record (its 88 ids) becomes -1.
+void ClearCharaResID(std::span<FileId, 88> ids);
 
 // The last request before the controller's next update wins.
 void SetNextScene(SCENE_ID scene);

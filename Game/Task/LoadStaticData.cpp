@@ -3,8 +3,11 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameCom.h"
+#include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "GameRender/AppActionEffect.h"
+#include "Movie/Movie.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Io/File.h"
 #include "Source_Dx11/Io/SystemText.h"
@@ -35,10 +38,7 @@ constexpr std::array<ResidentFile, 3> kLanguageFiles = {{{9255, 1}, {9258, 1}, {
 
 // The physics category lists and the sound configuration and start-up banks; their subsystems read them.
 constexpr std::array<FileId, 2> kPhysicsListFiles = {10886, 10888};
-constexpr FileId kSoundConfigFile = 10425;
-constexpr FileId kSoundBankBase = 10426;
 constexpr std::array<std::int32_t, 6> kStartBanks = {4, 8, 5, 6, 1, 117};
-constexpr std::int32_t kLowPriorityBankCategory = 7;
 
 constexpr const char* kFontFolders[] = {
     "GameData/Localize/EN/system/font",  "GameData/Localize/FR/system/font",
@@ -133,12 +133,31 @@ void RequestAll(std::span<const ResidentFile> files) {
     }
 }
 
-std::int32_t CountBuilt(std::span<const ResidentFile> files) {
-    std::int32_t built = 0;
+struct BuiltCount {
+    std::int32_t built = 0;   // built with their objects
+    std::int32_t refused = 0; // flagged built, but the build refused the block
+};
+
+BuiltCount CountBuilt(std::span<const ResidentFile> files) {
+    BuiltCount count;
     for (const ResidentFile& file : files) {
-        built += CResManager::IsBuilt(file.id) ? 1 : 0;
+        if (CResManager::IsRefused(file.id)) {
+            ++count.refused;
+        } else if (CResManager::IsBuilt(file.id)) {
+            ++count.built;
+        }
     }
-    return built;
+    return count;
+}
+
+// After a batch: the system texts are set up from it, the grading pack taken, the count logged.
+void SetupAfterBatch(const char* step, std::span<const ResidentFile> files) {
+    const bool texts = Vyxlib::SetupSystemText();
+    GetAppActionEffect().SetGradingPack();
+    CGameCom::SetupStaticData();
+    const BuiltCount count = CountBuilt(files);
+    DebugPrint("%s (%d of %zu built, %d refused), system texts %s\n", step, count.built, files.size(),
+               count.refused, texts ? "set up" : "incomplete");
 }
 
 // Every later path is built from this table, so without it the boot cannot go on.
@@ -242,12 +261,8 @@ std::uint32_t TLoadStaticData::First() {
         if (!CLoadManager::IsLoadEnd()) {
             return 0;
         }
-        {
-            const bool texts = Vyxlib::SetupSystemText();
-            GetAppActionEffect().SetGradingPack();
-            DebugPrint("TLoadStaticData: step 7 resident files loaded (%d of %zu built), system texts %s\n",
-                       CountBuilt(kResidentFiles), kResidentFiles.size(), texts ? "set up" : "incomplete");
-        }
+        SetupAfterBatch("TLoadStaticData: step 7 resident files loaded", kResidentFiles);
+        CDefSound::SetupVoiceTable();
         ++m_step;
         return 0;
     case 8:
@@ -276,19 +291,24 @@ std::uint32_t TLoadStaticData::First() {
         ++m_step;
         return 0;
     case 12:
-        CLoadManager::RequestLoad(kSoundConfigFile, 0);
+        CDefSound::RequestLoadAcf();
         for (const std::int32_t bank : kStartBanks) {
-            CLoadManager::RequestLoad(kSoundBankBase + bank, kLowPriorityBankCategory);
+            CDefSound::RequestBank(bank, false);
         }
         DebugPrint("TLoadStaticData: step 12 sound configuration and %zu banks requested\n",
                    kStartBanks.size());
         ++m_step;
         [[fallthrough]];
     case 13:
-        if (!CLoadManager::IsLoadEnd()) {
+        if (!CDefSound::LoadAcfSt()) {
             return 0;
         }
-        DebugPrint("TLoadStaticData: step 13 sound configuration and banks loaded\n");
+        CDefSound::RegisterBank();
+        CDefSound::SetupCategoryVolumes();
+        CMovie::InitLibrary();
+        DebugPrint("TLoadStaticData: step 13 sound configuration loaded, %d banks registered, movie library "
+                   "started\n",
+                   CDefSound::GetRegisteredBankCount());
         ++m_step;
         return 0;
     case 14:
@@ -330,12 +350,7 @@ std::uint32_t TReLoadStaticData::First() {
         if (!CLoadManager::IsLoadEnd()) {
             return 0;
         }
-        {
-            const bool texts = Vyxlib::SetupSystemText();
-            GetAppActionEffect().SetGradingPack();
-            DebugPrint("TReLoadStaticData: step 4 language files loaded (%d of %zu built), system texts %s\n",
-                       CountBuilt(kLanguageFiles), kLanguageFiles.size(), texts ? "set up" : "incomplete");
-        }
+        SetupAfterBatch("TReLoadStaticData: step 4 language files loaded", kLanguageFiles);
         m_step = 5;
         return 0;
     case 5:

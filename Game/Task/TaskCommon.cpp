@@ -1,5 +1,6 @@
 #include "Game/Task/TaskCommon.h"
 
+#include "Game/Global/GameCom.h"
 #include "GameRender/AppActionEffect.h"
 #include "app/FrameWorker.h"
 
@@ -99,7 +100,7 @@ std::uint32_t CTaskCommon::Init() {
 }
 
 std::uint32_t CTaskCommon::Update() {
-    AdvancePlayTime(Vyxlib::GetGameTime().frameFactorCopy);
+    CGameCom::AddPlayTime(Vyxlib::GetGameTime().frameFactorCopy);
     StepColourFade(g_colourFade);
     return Vyxlib::kTaskRun;
 }

@@ -5,6 +5,7 @@
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/Gex2/ModelBuilders.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
@@ -432,6 +433,7 @@ bool InitSystem() {
     CThread::ResetCursor();
     ResetPsTextures();
     RegisterTextureBuilder();
+    RegisterModelBuilders();
     C2D::Init();
     InitRender3D();
     ResetCurrentFont();

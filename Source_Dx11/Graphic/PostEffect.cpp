@@ -14,6 +14,7 @@
 #include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "Source_Dx11/Graphic/Resolve.h"
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
@@ -67,13 +68,14 @@ struct PostEffectState {
 };
 
 constinit Vyxlib::CStaticSlot<PostEffectState> postEffectState("post-effect targets");
-constinit Vyxlib::CStaticSlot<CColorRenderTarget> depthCopyTarget("depth copy target");
+// The depth copy is the target of a resolve object.
+constinit Vyxlib::CStaticSlot<Vyxlib::CResolve> depthCopyTarget("depth copy target");
 
 PostEffectState& State() {
     return postEffectState.Get();
 }
 CColorRenderTarget& DepthCopy() {
-    return depthCopyTarget.Get();
+    return depthCopyTarget.Get().m_Target;
 }
 
 gpu::Device* Device() {
@@ -523,6 +525,9 @@ CColorRenderTarget* GetSceneCopyTarget() {
 CColorRenderTarget* GetDepthCopyTarget() {
     return &DepthCopy();
 }
+Vyxlib::CResolve* GetDepthResolve() {
+    return &depthCopyTarget.Get();
+}
 CColorRenderTarget* GetLinearDepthTarget() {
     return &State().m_LinearDepth;
 }
@@ -586,8 +591,5 @@ void CopySceneColorSingle(CRenderDevice* device) {
 }
 
 void CopyDepthToTarget(CRenderDevice* device) {
-    DepthCopy().Begin(device);
-    Vyxlib::CTextureUser depth(GetMainDepthTarget()->GetTexture());
-    RenderCopyTexture(nullptr, &depth, device);
-    DepthCopy().End(device);
+    depthCopyTarget.Get().Resolve(GetMainDepthTarget(), device);
 }

@@ -11,6 +11,7 @@ namespace Vyxlib {
 class CCamera;
 class CRenderDevice;
 class CRenderTarget;
+class CResolve;
 class CColorRenderTarget;
 class CDepthRenderTarget;
 class CTextureBase;
@@ -85,6 +86,8 @@ Vyxlib::CColorRenderTarget* GetGlareMaskTarget();
 Vyxlib::CColorRenderTarget* GetDofMaskTarget();
 Vyxlib::CColorRenderTarget* GetSceneCopyTarget();
 Vyxlib::CColorRenderTarget* GetDepthCopyTarget();
+// The resolve object whose target the depth copy is.
+Vyxlib::CResolve* GetDepthResolve();
 Vyxlib::CColorRenderTarget* GetLinearDepthTarget();
 Vyxlib::CDepthRenderTarget* GetPostDepthTarget();
 

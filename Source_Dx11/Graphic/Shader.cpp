@@ -7,6 +7,7 @@
 #include "platform/gpu/Device.h"
 #include "platform/os/DebugLog.h"
 
+#include <array>
 #include <cstring>
 
 namespace Vyxlib {
@@ -216,36 +217,108 @@ const char* FindEmbeddedInclude(const char* name) {
     return nullptr;
 }
 
+namespace {
+
+enum EngineStages : std::uint8_t { kVs = 1, kPs = 2, kBoth = kVs | kPs };
+
+struct EngineShader {
+    const char* m_Tag;
+    std::uint32_t m_Variant;
+    std::uint8_t m_Stages;
+};
+
+// Registration order, with the stages each key has.
+constexpr EngineShader kEngineShaders[] = {
+    {"PE00", 0, kVs},
+    {"PEUV", 0, kVs},
+    {"BRT0", 0, kPs},
+    {"HILM", 0, kPs},
+    {"MHIL", 0, kPs},
+    {"TONE", 0, kPs},
+    {"CLCR", 0, kPs},
+    {"HSCR", 0, kPs},
+    {"GUSW", 0, kBoth},
+    {"GUSH", 0, kBoth},
+    {"GUCW", 0, kBoth},
+    {"GUCH", 0, kBoth},
+    {"DOF0", 0, kPs},
+    {"DOF1", 0, kPs},
+    {"DOFH", 0, kPs},
+    {"DOFN", 0, kPs},
+    {"LNDP", 0, kPs},
+    {"VLBL", 0, kPs},
+    {"CP00", 0, kPs},
+    {"SBB0", 0, kPs},
+    {"GLD0", 0, kPs},
+    {"BLH0", 0, kPs},
+    {"BLV0", 0, kPs},
+    {"FXAA", 0, kBoth},
+    {"2d00", 577, kBoth},
+    {"2d00", 65, kBoth},
+    {"2d00", 1, kBoth},
+    {"3d00", 577, kBoth},
+    {"3d00", 65, kBoth},
+    {"3d00", 1, kBoth},
+    {"3sft", 577, kBoth},
+    {"3sft", 65, kBoth},
+    {"3sft", 1, kBoth},
+    // The ambient occlusion's passes: without them its draws would take whatever shader was bound.
+    {"SSAO", 0, kPs},
+    {"AOCP", 0, kPs},
+};
+
+std::uint32_t TagOf(const char* text) {
+    std::uint32_t tag = 0;
+    for (int i = 0; i < 4; ++i) {
+        tag |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+    }
+    return tag;
+}
+
+// False, with a log line, when the build has no source for the stage or the device refuses it.
+bool RegisterEngineStage(const EngineShader& entry, bool pixel, platform::gpu::Device& device) {
+    const std::uint32_t tag = TagOf(entry.m_Tag);
+    const EmbeddedShader* source = FindEmbeddedShader(entry.m_Tag, entry.m_Variant, pixel);
+    const char* stage = pixel ? "pixel" : "vertex";
+    if (source == nullptr) {
+        platform::os::DebugPrint("RegisterEngineShaders: no %s shader source for %s %u\n", stage, entry.m_Tag,
+                                 entry.m_Variant);
+        return false;
+    }
+    const std::size_t size = std::strlen(source->m_Source);
+    const int index = pixel ? RegisterPsShader(tag, entry.m_Variant, source->m_Source, size, device)
+                            : RegisterVsShader(tag, entry.m_Variant, source->m_Source, size, device);
+    if (index < 0) {
+        platform::os::DebugPrint("RegisterEngineShaders: the device refused the %s shader %s %u\n", stage,
+                                 entry.m_Tag, entry.m_Variant);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::span<const EngineShaderKey> EngineShaderKeys() {
+    static const auto keys = [] {
+        std::array<EngineShaderKey, std::size(kEngineShaders)> out{};
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const EngineShader& entry = kEngineShaders[i];
+            out[i] = {TagOf(entry.m_Tag), entry.m_Variant, (entry.m_Stages & kVs) != 0,
+                      (entry.m_Stages & kPs) != 0};
+        }
+        return out;
+    }();
+    return keys;
+}
+
 bool RegisterEngineShaders(platform::gpu::Device& device) {
-    struct EngineShader {
-        const char* m_Tag;
-        std::uint32_t m_Variant;
-    };
-    // Registration order; each key has a vertex shader, a pixel shader or both.
-    static constexpr EngineShader kOrder[] = {
-        {"PE00", 0},  {"PEUV", 0}, {"BRT0", 0},   {"HILM", 0},   {"MHIL", 0},  {"TONE", 0}, {"CLCR", 0},
-        {"HSCR", 0},  {"GUSW", 0}, {"GUSH", 0},   {"GUCW", 0},   {"GUCH", 0},  {"DOF0", 0}, {"DOF1", 0},
-        {"DOFH", 0},  {"DOFN", 0}, {"LNDP", 0},   {"VLBL", 0},   {"CP00", 0},  {"SBB0", 0}, {"GLD0", 0},
-        {"BLH0", 0},  {"BLV0", 0}, {"FXAA", 0},   {"2d00", 577}, {"2d00", 65}, {"2d00", 1}, {"3d00", 577},
-        {"3d00", 65}, {"3d00", 1}, {"3sft", 577}, {"3sft", 65},  {"3sft", 1},
-        // The ambient occlusion's passes: without them its draws would take whatever shader was bound.
-        {"SSAO", 0},  {"AOCP", 0},
-    };
     bool ok = true;
-    for (const EngineShader& entry : kOrder) {
-        std::uint32_t tag = 0;
-        for (int i = 0; i < 4; ++i) {
-            tag |= static_cast<std::uint32_t>(static_cast<unsigned char>(entry.m_Tag[i])) << (8 * i);
+    for (const EngineShader& entry : kEngineShaders) {
+        if ((entry.m_Stages & kVs) != 0) {
+            ok = RegisterEngineStage(entry, false, device) && ok;
         }
-        if (const EmbeddedShader* vs = FindEmbeddedShader(entry.m_Tag, entry.m_Variant, false)) {
-            ok = RegisterVsShader(tag, entry.m_Variant, vs->m_Source, std::strlen(vs->m_Source), device) >=
-                     0 &&
-                 ok;
-        }
-        if (const EmbeddedShader* ps = FindEmbeddedShader(entry.m_Tag, entry.m_Variant, true)) {
-            ok = RegisterPsShader(tag, entry.m_Variant, ps->m_Source, std::strlen(ps->m_Source), device) >=
-                     0 &&
-                 ok;
+        if ((entry.m_Stages & kPs) != 0) {
+            ok = RegisterEngineStage(entry, true, device) && ok;
         }
     }
     return ok;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform::gpu {
@@ -112,8 +113,16 @@ std::size_t GetVsShaderCount();
 std::size_t GetPsShaderCount();
 std::size_t GetCsShaderCount();
 
-// The engine's shaders in their fixed order, each that has a source in the build; false when one of
-// them is refused.
+// The engine's shaders in their fixed order; false, with a log line for each, when the build has no
+// source for one of them or the device refuses it (the others are still registered).
 bool RegisterEngineShaders(platform::gpu::Device& device);
+// The keys RegisterEngineShaders registers, in its order, with the stages of each.
+struct EngineShaderKey {
+    std::uint32_t m_Tag;
+    std::uint32_t m_Variant;
+    bool m_Vertex;
+    bool m_Pixel;
+};
+std::span<const EngineShaderKey> EngineShaderKeys();
 // Deletes every shader object and empties the lists (engine end, on the device's thread).
 void ReleaseShaders();

@@ -454,6 +454,21 @@ void ResetMaterialParams() {
     SetShaderDirty(kShaderGroupParam);
 }
 
+bool SetMaterialParam(std::uint32_t index, float value) {
+    if (index >= kMaterialParamCount) {
+        platform::os::DebugPrint("SetMaterialParam: parameter index %u is outside 0..31\n", index);
+        return false;
+    }
+    ShaderGroupParam& param = DrawSet().Storage<ShaderGroupParam>();
+    MaterialParamAt(param, index) = value;
+    if (index == kMaterialParamAlphaIndex) {
+        param.m_AlphaParam.x = value;
+    }
+    Material().m_Cleared = false;
+    SetShaderDirty(kShaderGroupParam);
+    return true;
+}
+
 bool QueueMaterialParam(std::uint32_t index, float value) {
     // The index comes from model and cast data: an index past the 32 floats would write outside the group.
     if (index >= kMaterialParamCount) {

@@ -409,6 +409,8 @@ void SetAlphaParam(float value);
 // The same, and the material parameters no longer count as cleared.
 void SetAlphaParamUncleared(float value);
 void ResetMaterialParams();
+// Parameter `index` (0..31; index 19 also into the alpha vector's x), marked dirty and no longer cleared.
+bool SetMaterialParam(std::uint32_t index, float value);
 // Ignored when 32 entries are queued.
 bool QueueMaterialParam(std::uint32_t index, float value);
 void ApplyMaterialParamOverrides();

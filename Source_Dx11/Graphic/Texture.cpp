@@ -8,6 +8,7 @@
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "platform/os/DebugLog.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -151,7 +152,13 @@ bool CTexture::Construct(const void* pack, std::uint64_t size, void* imageArray,
         const std::uint32_t begin = ReadU32(pack, 12 + 4 * static_cast<std::uint64_t>(i));
         const std::uint32_t end =
             i + 1 < count ? ReadU32(pack, 16 + 4 * static_cast<std::uint64_t>(i)) : dataSize;
-        LoadTextureFromMemory(image, bytes + dataStart + begin, end - begin);
+        char source[48];
+        if (const FileId file = CResManager::GetBuildingFile(); file >= 0) {
+            std::snprintf(source, sizeof(source), "file %d image %d", file, i);
+        } else {
+            std::snprintf(source, sizeof(source), "image %d", i);
+        }
+        LoadTextureFromMemory(image, bytes + dataStart + begin, end - begin, source);
     }
     return true;
 }

@@ -56,8 +56,13 @@ std::uint32_t ChannelByte(std::uint32_t mask) {
     }
 }
 
-bool Fail(const char* reason) {
-    platform::os::DebugPrint("LoadTextureFromMemory: %s\n", reason);
+// `source` names the file and image when the caller knows them.
+bool Fail(const char* source, const char* reason) {
+    if (source != nullptr) {
+        platform::os::DebugPrint("LoadTextureFromMemory: %s: %s\n", source, reason);
+    } else {
+        platform::os::DebugPrint("LoadTextureFromMemory: %s\n", reason);
+    }
     return false;
 }
 
@@ -219,37 +224,37 @@ DdsLevelPitch GetDdsLevelPitch(gpu::Format format, std::uint32_t width, std::uin
     return {width * 4, static_cast<std::uint64_t>(width) * height * 4};
 }
 
-bool GetDdsLayout(const void* data, std::uint64_t size, DdsLayout* layout) {
+bool GetDdsLayout(const void* data, std::uint64_t size, DdsLayout* layout, const char* source) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     if (bytes == nullptr || size < kDdsHeaderSize) {
-        return Fail("the file is shorter than a DDS header");
+        return Fail(source, "the file is shorter than a DDS header");
     }
     const bool dx10 = (ReadU32(bytes, 80) & kDdsFourCcFlag) != 0 && ReadU32(bytes, 84) == FourCc("DX10");
     if (dx10 && size < kDdsDx10HeaderSize) {
-        return Fail("the file is shorter than its DX10 header");
+        return Fail(source, "the file is shorter than its DX10 header");
     }
     DdsLayout out;
     out.m_Format = GetDdsFormat(bytes);
     if (out.m_Format == gpu::Format::kUnknown) {
-        return Fail("the pixel format is not recognised");
+        return Fail(source, "the pixel format is not recognised");
     }
     // Only block-compressed and 32-bit texels are pitched; other texel sizes would be misread.
     if (BlockBytes(out.m_Format) == 0 && gpu::FormatElementBytes(out.m_Format) != 4) {
-        return Fail("the format has neither 4 x 4 blocks nor 32-bit texels");
+        return Fail(source, "the format has neither 4 x 4 blocks nor 32-bit texels");
     }
     out.m_Height = ReadU32(bytes, 12);
     out.m_Width = ReadU32(bytes, 16);
     if (out.m_Width == 0 || out.m_Height == 0 || out.m_Width > kDdsMaxSide || out.m_Height > kDdsMaxSide) {
-        return Fail("the width or height is 0 or too large");
+        return Fail(source, "the width or height is 0 or too large");
     }
     out.m_MipLevels = std::max(ReadU32(bytes, 28), 1u);
     const auto fullChain = static_cast<std::uint32_t>(std::bit_width(std::max(out.m_Width, out.m_Height)));
     if (out.m_MipLevels > fullChain) {
-        return Fail("more mip levels than the size allows");
+        return Fail(source, "more mip levels than the size allows");
     }
     out.m_Faces = ReadU32(bytes, 112) == kDdsCubeAllFaces ? 6 : 1;
     if (out.m_Faces == 6 && out.m_Width != out.m_Height) {
-        return Fail("a cube map with faces that are not square");
+        return Fail(source, "a cube map with faces that are not square");
     }
     out.m_DataOffset = dx10 ? kDdsDx10HeaderSize : kDdsHeaderSize;
     std::uint64_t position = out.m_DataOffset;
@@ -263,16 +268,17 @@ bool GetDdsLayout(const void* data, std::uint64_t size, DdsLayout* layout) {
     }
     out.m_End = position;
     if (position > size) {
-        return Fail("the pixel data runs past the end of the file");
+        return Fail(source, "the pixel data runs past the end of the file");
     }
     *layout = std::move(out);
     return true;
 }
 
 std::int32_t CreateTextureFromDds(gpu::Device* device, const void* data, std::uint64_t size,
-                                  std::shared_ptr<gpu::Texture2D>* texture) {
+                                  std::shared_ptr<gpu::Texture2D>* texture, const char* source) {
     DdsLayout layout;
-    if (device == nullptr || !GetDdsLayout(data, size, &layout)) {
+    // The file is checked first, so that the checks run (and are logged) without a device too.
+    if (!GetDdsLayout(data, size, &layout, source) || device == nullptr) {
         return kTextureFailed;
     }
     gpu::Texture2DDesc desc;
@@ -287,11 +293,11 @@ std::int32_t CreateTextureFromDds(gpu::Device* device, const void* data, std::ui
     return *texture ? kTextureOk : kTextureFailed;
 }
 
-bool LoadTextureFromMemory(sTextureImage* image, const void* data, std::uint64_t size) {
+bool LoadTextureFromMemory(sTextureImage* image, const void* data, std::uint64_t size, const char* source) {
     gpu::Device* device = image->m_Device;
     image->m_View.reset();
     image->m_Texture.reset();
-    if (CreateTextureFromDds(device, data, size, &image->m_Texture) != kTextureOk) {
+    if (CreateTextureFromDds(device, data, size, &image->m_Texture, source) != kTextureOk) {
         image->m_Texture.reset();
         return false;
     }

@@ -93,14 +93,17 @@ platform::gpu::Format GetDdsFormat(const std::uint8_t* header);
 // Row pitch and size of one level: 4 x 4 blocks for BC formats, 4 bytes per texel otherwise.
 DdsLevelPitch GetDdsLevelPitch(platform::gpu::Format format, std::uint32_t width, std::uint32_t height);
 // Reads and checks the header: size, format, faces and levels must fit in `size` bytes. False, with
-// one debug-log line, for a file that cannot be loaded.
-bool GetDdsLayout(const void* data, std::uint64_t size, DdsLayout* layout);
+// one debug-log line, for a file that cannot be loaded; the line names `source` (the file and image)
+// when given.
+bool GetDdsLayout(const void* data, std::uint64_t size, DdsLayout* layout, const char* source = nullptr);
 
 // Creates the 2-D (or cube) texture of a DDS file; kTextureFailed for an unrecognised or short file.
 std::int32_t CreateTextureFromDds(platform::gpu::Device* device, const void* data, std::uint64_t size,
-                                  std::shared_ptr<platform::gpu::Texture2D>* texture);
+                                  std::shared_ptr<platform::gpu::Texture2D>* texture,
+                                  const char* source = nullptr);
 // Loads one DDS file into a prepared record; false (no texture, null view) when it cannot.
-bool LoadTextureFromMemory(sTextureImage* image, const void* data, std::uint64_t size);
+bool LoadTextureFromMemory(sTextureImage* image, const void* data, std::uint64_t size,
+                           const char* source = nullptr);
 
 void CreateRenderTexture(sTextureImage* image, std::uint32_t width, std::uint32_t height,
                          platform::gpu::Format format);

@@ -6,6 +6,7 @@
 #include "Source_Dx11/Io/InputKeyboard.h"
 #include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/Io/PadWork.h"
+#include "app/Cursor.h"
 #include "platform/window/WindowMessage.h"
 
 #include <atomic>
@@ -142,6 +143,8 @@ void SetGameplayInputMode(bool on) {
     SetCustomKeyBindings(on);
     SetGameplayMouse(on);
     SetCustomPadBindings(on);
+    // The shell's pre-frame step then keeps the cursor hidden while the window is active.
+    SetCursorGameMode(on);
     g_gameplayInputMode = on;
 }
 

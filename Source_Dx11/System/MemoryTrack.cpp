@@ -14,7 +14,7 @@
 namespace {
 
 struct Tracker {
-    // Guards the table, the groups and the current group: the Part's callers allocate from any thread.
+    // Guards the table, the groups and the current group: tracked allocations come from any thread.
     std::mutex lock;
     std::unique_ptr<MemoryRecord[]> records;
     std::array<MemoryGroup, kMemoryGroupCount> groups{};

@@ -77,26 +77,37 @@ Section& FindOrAdd(std::vector<Section>& sections, std::string_view name) {
 
 } // namespace
 
-int ReadProfileInt(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                   int fallback) {
+std::optional<std::string> ReadProfileString(const std::filesystem::path& file, std::string_view section,
+                                             std::string_view key) {
     for (const Section& s : Load(file)) {
         if (!SameName(s.name, section)) {
             continue;
         }
         for (const auto& [name, value] : s.entries) {
             if (SameName(name, key)) {
-                std::string_view digits = value;
-                if (!digits.empty() && digits.front() == '+') {
-                    digits.remove_prefix(1);
-                }
-                int result = 0;
-                const auto [end, error] =
-                    std::from_chars(digits.data(), digits.data() + digits.size(), result);
-                return error == std::errc() ? result : 0;
+                return value;
             }
         }
     }
-    return fallback;
+    return std::nullopt;
+}
+
+std::optional<int> ParseProfileInt(std::string_view value) {
+    if (!value.empty() && value.front() == '+') {
+        value.remove_prefix(1);
+    }
+    int result = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), result);
+    if (error != std::errc()) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+int ReadProfileInt(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                   int fallback) {
+    const std::optional<std::string> value = ReadProfileString(file, section, key);
+    return value ? ParseProfileInt(*value).value_or(0) : fallback;
 }
 
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,

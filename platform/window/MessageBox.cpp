@@ -32,6 +32,19 @@ const char* Name(MessageBoxButtons buttons) {
 
 } // namespace
 
+ScopedDefaultTerminationSignals::ScopedDefaultTerminationSignals() {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(SIGTERM, &fallback, &m_term);
+    sigaction(SIGINT, &fallback, &m_interrupt);
+}
+
+ScopedDefaultTerminationSignals::~ScopedDefaultTerminationSignals() {
+    sigaction(SIGTERM, &m_term, nullptr);
+    sigaction(SIGINT, &m_interrupt, nullptr);
+}
+
 ScopedMessageBoxAnswer::ScopedMessageBoxAnswer(MessageBoxAnswer answer)
     : m_answer(answer), m_previous(Script()) {
     Script() = this;
@@ -73,7 +86,12 @@ MessageBoxAnswer ShowMessageBox(Window* owner, const std::string& text, const st
     data.numbuttons = buttons == MessageBoxButtons::kOk ? 1 : 2;
     data.buttons = buttons == MessageBoxButtons::kOk ? ok : okCancel;
     int pressed = 0;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+    int shown = 0;
+    {
+        ScopedDefaultTerminationSignals signals;
+        shown = SDL_ShowMessageBox(&data, &pressed);
+    }
+    if (shown != 0) {
         // No way to ask: the text still reaches the log and the safe answer is taken.
         os::DebugPrint("MessageBox %s: \"%s\" could not be shown (%s)\n", caption.c_str(), text.c_str(),
                        SDL_GetError());

@@ -4,6 +4,7 @@
 
 #include "platform/window/Window.h"
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,21 @@ enum class MessageBoxAnswer : std::uint8_t { kOk, kCancel };
 // Blocks until answered. Text and caption are UTF-8.
 MessageBoxAnswer ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
                                 MessageBoxButtons buttons);
+
+// While a box is open the event loop does not run, so the quit event that SDL's signal handler queues
+// is never read. For the life of the guard SIGTERM and SIGINT take their default action and end the
+// process at once; the previous handlers come back afterwards.
+class ScopedDefaultTerminationSignals {
+public:
+    ScopedDefaultTerminationSignals();
+    ~ScopedDefaultTerminationSignals();
+    ScopedDefaultTerminationSignals(const ScopedDefaultTerminationSignals&) = delete;
+    ScopedDefaultTerminationSignals& operator=(const ScopedDefaultTerminationSignals&) = delete;
+
+private:
+    struct sigaction m_term {};
+    struct sigaction m_interrupt {};
+};
 
 struct ShownMessageBox {
     std::string text;

@@ -3,6 +3,7 @@
 #include "platform/os/DebugLog.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,7 +22,8 @@ bool NoDisplayInEnvironment() {
 }
 
 SdlSystem::SdlSystem() {
-    if (!Set("SDL_VIDEODRIVER") && NoDisplayInEnvironment()) {
+    const bool driverChosen = Set("SDL_VIDEODRIVER");
+    if (!driverChosen && NoDisplayInEnvironment()) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
     // Game controllers must be opened on the thread that pumps events; the input layer does so.
@@ -34,6 +36,12 @@ SdlSystem::SdlSystem() {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     m_headless = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+    // A display named in the environment that cannot be reached would otherwise leave the program
+    // running without a visible window and without a word.
+    if (m_headless && !driverChosen && !NoDisplayInEnvironment()) {
+        std::fprintf(stderr, "valkor: the display in DISPLAY or WAYLAND_DISPLAY cannot be opened; running "
+                             "without a visible window\n");
+    }
     // No sound device is not an error: the audio layer falls back to its null sink.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         m_audio = true;

@@ -6,11 +6,14 @@
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/System/MemoryTrack.h"
+#include "platform/gpu/Trace.h"
+#include "platform/os/DebugLog.h"
 #include "tests/platform/gpu/GpuFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +68,47 @@ TEST_F(GameMaterials, theTableNamesEachMaterialAsOftenAsTheGameDoes) {
     EXPECT_EQ(counts[AppMaterial::Instance<CSHD>()], 14);
     EXPECT_EQ(counts[AppMaterial::Instance<CUI_UVOFS>()], 1);
     EXPECT_EQ(counts.count(AppMaterial::Instance<CTIL>()), 0u);
+}
+
+// What the landed passes draw: every engine key, and the pass rows (velocity, pre-pass and caster
+// shaders of the shadow material) of the game's table, each on the device with its material entry.
+TEST_F(GameMaterials, everyEngineShaderAndEveryPassRowDrawnTodayIsOnTheDevice) {
+    ASSERT_TRUE(RegisterEngineShaders(Dev()));
+    for (const EngineShaderKey& key : EngineShaderKeys()) {
+        const std::string name(reinterpret_cast<const char*>(&key.m_Tag), 4);
+        EXPECT_EQ(FindVsShader(key.m_Tag, key.m_Variant) != nullptr, key.m_Vertex)
+            << name << " " << key.m_Variant;
+        EXPECT_EQ(FindPsShader(key.m_Tag, key.m_Variant) != nullptr, key.m_Pixel)
+            << name << " " << key.m_Variant;
+    }
+    AppMaterial::Setup(AppShaderTable(), Dev());
+    int passRows = 0;
+    for (const AppShaderRow& row : AppShaderTable()) {
+        if (row.m_Material() != AppMaterial::Instance<CSHD>()) {
+            continue;
+        }
+        ++passRows;
+        const std::string name(reinterpret_cast<const char*>(&row.m_Tag), 4);
+        const int entry = FindMaterialIndex(row.m_Tag, row.m_Variant);
+        ASSERT_GE(entry, 0) << name << " " << row.m_Variant;
+        EXPECT_NE(GetMaterialVsShader(entry), nullptr) << name << " " << row.m_Variant;
+        EXPECT_NE(GetMaterialPsShader(entry), nullptr) << name << " " << row.m_Variant;
+    }
+    EXPECT_EQ(passRows, 14);
+}
+
+TEST_F(GameMaterials, anEngineShaderTheDeviceRefusesFailsTheRegistrationWithALogLine) {
+    std::string log;
+    platform::os::ScopedDebugSink sink([&log](std::string_view line) { log += line; });
+    {
+        platform::gpu::ScopedCreateFailure refuse(platform::gpu::CreateCall::kPixelShader, 1);
+        EXPECT_FALSE(RegisterEngineShaders(Dev()));
+    }
+    EXPECT_NE(log.find("RegisterEngineShaders: the device refused the pixel shader BRT0 0"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(FindPsShader(MakeShaderTag("BRT0"), 0), nullptr);
+    EXPECT_NE(FindPsShader(MakeShaderTag("HILM"), 0), nullptr); // the others are still registered
 }
 
 TEST_F(GameMaterials, rowsWithoutBothShadersRegisterNothing) {

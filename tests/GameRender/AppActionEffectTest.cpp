@@ -6,12 +6,15 @@
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "tests/GameRender/GamePostFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <cmath>
 #include <limits>
 #include <numeric>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 void ExpectBlur(const CAppActionEffect& effect, float strength, bool enabled) {
     EXPECT_FLOAT_EQ(effect.GetRadialBlur().m_Strength, strength);

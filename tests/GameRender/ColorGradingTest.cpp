@@ -9,12 +9,15 @@
 #include "platform/os/DebugLog.h"
 #include "tests/GameRender/GamePostFixture.h"
 #include "tests/Source_Dx11/Graphic/ResourceBlocks.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ColorGradingPackWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/sampledata/SampleData.h"
 
 namespace {
+
+using valkor::test::PrintTo;
 
 datakit::GradingTable InverseTable() {
     return datakit::MakeGradingTable([](float r, float g, float b) {

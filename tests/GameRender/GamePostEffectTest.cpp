@@ -1,5 +1,6 @@
 #include "GameRender/GamePostEffect.h"
 
+#include "Game/Obj/GlobalLight.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
@@ -7,6 +8,7 @@
 #include "platform/os/DebugLog.h"
 
 #include "tests/GameRender/SceneParamTools.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 Vector4 FogParameter() {
     return GetUpdateShaderParams().Get(&ShaderGroupColor::m_FogParameter);
@@ -318,6 +322,25 @@ TEST_F(GamePostEffectTest, reachesTheDrawSideInThePreFrameSync) {
     EXPECT_FLOAT_EQ(GetDrawShaderParams().Get(&ShaderGroupColor::m_FogParameter).y, 3000.0f);
     EXPECT_NE(ShaderDirtyWord & (1u << kShaderGroupColor), 0u);
     EXPECT_FLOAT_EQ(Vyxlib::GetDrawRenderSettings().m_Dof.m_BlurFar, 950.0f);
+}
+
+TEST_F(GamePostEffectTest, theSetsLightAnglesTurnTheGlobalLightAfterThePreFrameSync) {
+    GlobalLight::Reset();
+    m_Effect->m_FixedMode = 1;
+    m_Effect->ApplyParamSet(53);
+    m_Effect->Update();
+    const SceneParam b = SetOf(53);
+    const Vector4 rotation = GlobalLight::Get().m_Rotation;
+    EXPECT_FLOAT_EQ(rotation.x, static_cast<float>(b.m_LightYaw) * 0.017453292f);
+    EXPECT_FLOAT_EQ(rotation.y, static_cast<float>(b.m_LightPitch) * 0.017453292f);
+    EXPECT_FLOAT_EQ(GlobalLight::GetDrawn().m_Rotation.x, 6.0831857f);
+    PreFrame();
+    UpdateGlobalLight();
+    const Vector4 expected = GlobalLight::DirectionOf(rotation);
+    const Vector4 drawn = GetDrawShaderParams().Get(&ShaderGroupColor::m_LightDirection);
+    EXPECT_FLOAT_EQ(drawn.x, expected.x);
+    EXPECT_FLOAT_EQ(drawn.z, expected.z);
+    GlobalLight::Reset();
 }
 
 TEST_F(GamePostEffectTest, keepsSomebodyElsesRimLightUntilHandedBack) {

@@ -1,7 +1,9 @@
 // The lens flare's draw on the engine's device: its sprites through the immediate 3-D drawing onto a
 // small target, read back.
 #include "GameRender/LensFlare.h"
+#include "GameRender/RenderSettingsEditor.h"
 #include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/Io/PadWork.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
 #include "tools/datakit/TexturePackWriter.h"
 
@@ -73,6 +75,24 @@ TEST_F(LensFlareDraw, drawsTheElementsAlongTheLineThroughTheScreenCentre) {
     EXPECT_EQ(Vyxlib::GetBlendMode(), 1u);
     EXPECT_EQ(Vyxlib::GetFrontFace(), 1u);
     EXPECT_EQ(Vyxlib::GetCullMode(), 0u);
+}
+
+// The flare starts off and only the editor turns it on: its switch edits the update side, and the
+// draw sees it after the sync walk.
+TEST_F(LensFlareDraw, theEditorsSwitchTurnsTheFlareOnForTheFrameAfterTheSyncWalk) {
+    Vyxlib::GetDrawRenderSettings().m_Switch.m_LensFlareEnable = 0;
+    Vyxlib::GetRenderSettings().m_LensFlare = Vyxlib::GetDrawRenderSettings().m_LensFlare;
+    ASSERT_FALSE(IsLensFlareEnable());
+    RenderSettingsEditorState editor{13, 5, 1}; // LensFlare open at its switch
+    SetRenderSettingsEditorVisible(1);
+    Vyxlib::SetPadRepeat(Vyxlib::kPadRight);
+    UpdateRenderSettingsEditor(editor);
+    SetRenderSettingsEditorVisible(0);
+    EXPECT_TRUE(IsLensFlareEnable());
+    EXPECT_LT(Pixel(Draw(), 16, 18)[0], 20); // the draw side is the frame's before the sync walk
+
+    Vyxlib::SyncRenderSettings();
+    EXPECT_GT(Pixel(Draw(), 16, 18)[0], 200);
 }
 
 TEST_F(LensFlareDraw, drawsOneStripPerElementWithAnImage) {

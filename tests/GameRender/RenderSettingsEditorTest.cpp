@@ -120,7 +120,7 @@ const SectionCase kSections[] = {
     {0, "Fxaa", 1},          {1, "DepthOfField", 6},    {2, "Tonemap", 5},     {3, "ColorCorrect", 4},
     {4, "HSVCorrect", 4},    {5, "Bloom", 6},           {6, "EffectBloom", 6}, {7, "ShadowColor", 4},
     {8, "ToonShadowDir", 1}, {9, "FieldColorScale", 4}, {10, "Fog", 8},        {11, "Shadow", 23},
-    {12, "VelocityBlur", 5}, {13, "LensFlare", 5},      {14, "WaterBend", 2},  {15, "DisplayFilter", 18},
+    {12, "VelocityBlur", 5}, {13, "LensFlare", 6},      {14, "WaterBend", 2},  {15, "DisplayFilter", 18},
     {16, "ToonLightDir", 2},
 };
 
@@ -334,6 +334,7 @@ const EditCase kEdits[] = {
      [] { return GetLensFlareColor(8).w; }, 0.0f},
     {"LensFlareTextureIdSteps", 13, 4, [] { SelectCtrlImage = 3; }, kRight | kRB,
      [] { return float(GetLensFlareTextureId(3)); }, 8.0f},
+    {"LensFlareToggles", 13, 5, kNothing, kRight, [] { return IsLensFlareEnable() ? 1.0f : 0.0f; }, 1.0f},
     {"WaterBendStopsAtTen", 14, 0,
      [] { GetUpdateShaderParams().SetComponent(&ShaderGroupOutline::m_BendPower, 1, 9.99f); }, kRight | kLB,
      [] { return Shader().Get(&ShaderGroupOutline::m_BendPower).y; }, 10.0f},

@@ -1,6 +1,7 @@
 #include "GameRender/SceneParam.h"
 
 #include "tests/GameRender/SceneParamTools.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 struct LookupCase {
     std::string name;

@@ -1,5 +1,7 @@
 #include "app/AppMain.h"
 
+#include "Engine/File/FileNameInfo.h"
+#include "Engine/File/FileSystem.h"
 #include "Game/Global/IniFile.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
@@ -7,15 +9,20 @@
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "app/FrameWorker.h"
+#include "platform/os/DebugLog.h"
 #include "platform/service/GameService.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/SingleInstance.h"
 #include "platform/window/WindowMessage.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tools/sampledata/SampleData.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -148,6 +155,78 @@ TEST_F(CloseConfirmation, okQuitsInTwoRoundsThroughTheNextPreFrame) {
               5); // the second close destroys the window without asking; the quit message ends the loop
     EXPECT_EQ(m_answer.Shown().size(), 1u);
     AppExit();
+}
+
+// The real boot on the sample data, in a fresh working folder, with the settings file written first.
+class SampleDataBoot : public testing::Test {
+protected:
+    SampleDataBoot() : m_previousFolder(std::filesystem::current_path()) {
+        EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path() / "game"));
+        std::filesystem::current_path(m_home.Path() / "game");
+        std::filesystem::create_directories(m_home.Path() / "Valkor Quilax Vorne OvDarel");
+    }
+    ~SampleDataBoot() override {
+        if (g_pControl != nullptr) {
+            AppExit();
+        }
+        CFileNameInfo::SetLanguage(0);
+        std::filesystem::current_path(m_previousFolder);
+    }
+    void WriteSettings(const char* text) {
+        std::ofstream(m_home.Path() / "Valkor Quilax Vorne OvDarel" / "config.ini") << text;
+    }
+    // Loop passes until the text is logged; false when it is not within the limit.
+    bool RunUntilLogged(const std::string& text, int limit = 3000) {
+        for (int pass = 0; pass < limit; ++pass) {
+            if (Logged(text)) {
+                return true;
+            }
+            if (!MainLoopStep()) {
+                return false;
+            }
+        }
+        return Logged(text);
+    }
+    bool Logged(const std::string& text) {
+        std::lock_guard guard(m_lock);
+        return m_log.find(text) != std::string::npos;
+    }
+
+    valkor::test::ScopedDataHome m_home;
+    valkor::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Path().c_str()};
+    valkor::test::ScopedEnv m_lang{"LANG", "en_US.UTF-8"};
+    std::filesystem::path m_previousFolder;
+    std::mutex m_lock;
+    std::string m_log;
+    platform::os::ScopedDebugSink m_sink{[this](std::string_view line) {
+        std::lock_guard guard(m_lock);
+        m_log += line;
+    }};
+};
+
+TEST_F(SampleDataBoot, theSettingsLanguageChoosesTheFoldersFromTheBootsFirstFile) {
+    WriteSettings("[language_param]\nlanguage_type=1\n");
+    ASSERT_EQ(AppInit(), 0);
+    EXPECT_EQ(CFileNameInfo::GetLanguage(), 1);
+    ASSERT_TRUE(RunUntilLogged("TLoadStaticData: step 7")) << m_log;
+    EXPECT_TRUE(Logged("TLoadStaticData: step 0 fonts of language 1 from GameData/Localize/FR/system/font"))
+        << m_log;
+    EXPECT_TRUE(Logged("(54 of 54 built, 0 refused)")) << m_log;
+    char path[128] = {};
+    CFileNameInfo::GetFilePath(9255, path, sizeof(path)); // a localised resident file
+    EXPECT_NE(std::string(path).find("/FR/"), std::string::npos) << path;
+}
+
+TEST_F(SampleDataBoot, fileSystemErrorsReachTheLog) {
+    ASSERT_EQ(AppInit(), 0);
+    CriFileName key{"GameData/no/such/file.bin", 0, 0};
+    std::int32_t bound = 0;
+    for (int poll = 0; poll < 100 && bound == 0; ++poll) {
+        bound = CriLib::CFileSystem::Bind(key, 0);
+    }
+    CriLib::CFileSystem::Release(key, 0);
+    EXPECT_EQ(bound, -1);
+    EXPECT_TRUE(Logged("CriFS error")) << m_log;
 }
 
 } // namespace

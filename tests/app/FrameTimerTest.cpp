@@ -1,6 +1,7 @@
 #include "app/FrameTimer.h"
 
 #include "platform/os/Clock.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 // A clock that moves only when read (one microsecond per read, like a spinning loop) or when the
 // test spends "work" time.

@@ -1,4 +1,6 @@
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleSound.h"
+#include "tools/sampledata/SampleCharacter.h"
 
 #include "Engine/File/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -8,6 +10,8 @@
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
+#include "tools/sampledata/SampleStage.h"
+#include "tools/sampledata/SampleMovies.h"
 #include "tools/sampledata/SampleFonts.h"
 
 #include <algorithm>
@@ -208,6 +212,9 @@ bool Write(const std::filesystem::path& path, const Bytes& bytes) {
 } // namespace
 
 Bytes ResidentFileBlock(std::int32_t id) {
+    if (IsSampleSoundFile(id)) {
+        return SampleSoundBlock(id);
+    }
     if (id == kGradingPackFile) {
         return GradingPackBlock();
     }
@@ -255,6 +262,18 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleFonts(gameData)) {
+        return false;
+    }
+    if (!WriteSampleStage(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleSound(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleCharacter(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleMovies(gameData, names)) {
         return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";

@@ -1,5 +1,6 @@
 #include "Engine/File/BinBlock.h"
 
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/BinBlockWriter.h"
 
 #include <cstring>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 using datakit::Bytes;
 

@@ -3,6 +3,7 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "tests/Engine/File/ResourceTestData.h"
+#include "tests/support/NamedRows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +13,8 @@
 
 namespace restest {
 namespace {
+
+using valkor::test::PrintTo;
 
 // A dress record whose file ids are 100 + slot, with two costumes, two parts and four accessories
 // (the last of them, 4600, names no file).

@@ -1,12 +1,15 @@
 #include "Engine/File/CsvManager.h"
 
 #include "Source_Dx11/System/StrCrc.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 struct CsvCase {
     const char* name;

@@ -4,6 +4,7 @@
 #include "Engine/File/ResManager.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Engine/File/ResourceTestData.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/BinBlockWriter.h"
 
 #include <chrono>
@@ -15,6 +16,8 @@
 
 namespace restest {
 namespace {
+
+using valkor::test::PrintTo;
 
 constexpr std::uint8_t kPlain = 3;
 
@@ -28,6 +31,14 @@ public:
     bool Has(const std::string& text) {
         std::lock_guard guard(m_lock);
         return m_text.find(text) != std::string::npos;
+    }
+    int Count(const std::string& text) {
+        std::lock_guard guard(m_lock);
+        int count = 0;
+        for (auto at = m_text.find(text); at != std::string::npos; at = m_text.find(text, at + 1)) {
+            ++count;
+        }
+        return count;
     }
 
 private:
@@ -87,6 +98,19 @@ TEST_F(LoadManagerTest, batchIsReadAndBuiltWithTheRightCountsAndNames) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(Bytes(data, data + size), raw);
     EXPECT_EQ(platform::kit::FsActiveBindCount(), 0);
+}
+
+// The file system's slots live in the manager's work block: a restart (the regions given back and
+// taken again in between, as a second top controller in one process does) must not find old slots.
+TEST_F(LoadManagerTest, exitEndsTheFileSystemSoThatARestartReadsAgain) {
+    CLoadManager::Exit();
+    EXPECT_FALSE(CriLib::CFileSystem::IsInitialized());
+    ASSERT_TRUE(CLoadManager::Init());
+    m_folder.AddFile(100, "data/plain.bin", Pattern(300, 9), kPlain);
+    ASSERT_TRUE(m_folder.InstallTable());
+    CLoadManager::RequestLoad(100, -1);
+    ASSERT_TRUE(WaitLoadEnd());
+    EXPECT_TRUE(CResManager::IsBuilt(100));
 }
 
 TEST_F(LoadManagerTest, loadEndIsFalseBeforeAnyFileIsQueued) {
@@ -269,7 +293,8 @@ TEST_F(LoadManagerTest, cancelDuringAReadWaitsForItThenBuildsNothingAndLeaksNoth
         CLoadManager::RequestLoad(id, 7);
     }
     // Wait (by polling the kit, as a frame loop would) until the slow read has started.
-    for (int poll = 0; poll < 10000000 && platform::kit::FsActiveBindCount() == 0; ++poll) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (platform::kit::FsActiveBindCount() == 0 && std::chrono::steady_clock::now() < until) {
         std::this_thread::yield();
     }
     ASSERT_EQ(platform::kit::FsActiveBindCount(), 1);
@@ -335,11 +360,32 @@ TEST_F(SmallCacheLoadTest, fileLargerThanTheWholeCacheFailsInsteadOfStallingTheB
 
 TEST_F(SmallCacheLoadTest, fullCachePausesLoadingUntilABuildFreesRoom) {
     ASSERT_NO_FATAL_FAILURE(FillTheCache(400, 401));
+    LogCapture log;
     CResManager::RegisterData(400); // the owner builds; the cache-full flag clears
     ASSERT_TRUE(WaitLoadEnd());
     EXPECT_NE(CResManager::GetFlags(401) & kResRead, 0u);
+    EXPECT_FALSE(log.Has("LoadBuffer is Alloc Failure"));         // the retry found room
     EXPECT_EQ(CResManager::GetRecord(400)->m_cacheData, nullptr); // evicted to make room
     EXPECT_TRUE(CResManager::IsBuilt(400));
+}
+
+TEST_F(SmallCacheLoadTest, aRetryThatFindsNoRoomEitherIsLoggedOnceForTheFile) {
+    ASSERT_NO_FATAL_FAILURE(FillTheCache(430, 431));
+    LogCapture log;
+    // The loader retries; the first file still holds the cache.
+    for (int round = 0; round < 3; ++round) {
+        CResManager::ClearCacheFull();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!CResManager::IsCacheFull() && std::chrono::steady_clock::now() < until) {
+            CLoadManager::IsLoadEnd();
+        }
+        ASSERT_TRUE(CResManager::IsCacheFull()) << round;
+    }
+    EXPECT_EQ(log.Count("LoadBuffer is Alloc Failure"), 1);
+    CResManager::RegisterData(430);
+    ASSERT_TRUE(WaitLoadEnd());
+    EXPECT_NE(CResManager::GetFlags(431) & kResRead, 0u);
+    EXPECT_EQ(log.Count("LoadBuffer is Alloc Failure"), 1);
 }
 
 TEST_F(SmallCacheLoadTest, cancelWhileWaitingForCacheRoomGivesTheBinderSlotBack) {

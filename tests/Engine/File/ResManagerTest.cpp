@@ -76,6 +76,9 @@ TEST_F(ResManagerTest, typedBlockBuildsNamedObjectsThroughTheRegisteredBuilder) 
     EXPECT_EQ(face->m_magic, kTestObjectMagic);
     EXPECT_EQ(Bytes(face->m_cpu, face->m_cpu + face->m_size), Pattern(24, 2));
     EXPECT_NE(face->m_gpu, nullptr);
+    EXPECT_EQ(face->m_file, 7); // builders name the file in their log lines
+    EXPECT_EQ(CResManager::GetBuildingFile(), -1);
+    EXPECT_FALSE(CResManager::IsRefused(7));
     EXPECT_EQ(CResManager::GetGex2(7, 3), nullptr);
     EXPECT_EQ(CResManager::GetGex2(7, -1), nullptr);
 }
@@ -125,6 +128,9 @@ TEST_F(ResManagerTest, blockWhoseSectionPassesTheFileIsRefusedWithALogLine) {
     ASSERT_TRUE(ReadAndBuild(13, block, -1));
     EXPECT_EQ(CResManager::GetGex2Num(13), 0);
     EXPECT_NE(log.find("file 13 is not a valid block"), std::string::npos) << log;
+    EXPECT_TRUE(CResManager::IsRefused(13));
+    CResManager::FreeData(13);
+    EXPECT_FALSE(CResManager::IsRefused(13));
 }
 
 TEST_F(ResManagerTest, releaseDestroysObjectsAndOnlyTheFirstReleaseDoesAnything) {

@@ -97,6 +97,7 @@ void RegisterTestBuilder(std::int32_t kind) {
         test->m_size = size;
         test->m_cpu = static_cast<std::uint8_t*>(cpu);
         test->m_gpu = static_cast<std::uint8_t*>(gpu);
+        test->m_file = CResManager::GetBuildingFile();
         if (size > 0) {
             std::memcpy(cpu, data, size);
         }

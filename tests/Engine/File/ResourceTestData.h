@@ -55,6 +55,7 @@ struct TestObject {
     std::uint32_t m_size;
     std::uint8_t* m_cpu;
     std::uint8_t* m_gpu;
+    std::int32_t m_file; // the building file the builder saw
 };
 constexpr std::uint32_t kTestObjectMagic = 0x4A424F54;
 extern std::atomic<std::int32_t> g_destroyedObjects;

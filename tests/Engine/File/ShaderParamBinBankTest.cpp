@@ -1,4 +1,5 @@
 #include "Engine/File/ShaderParamBinBank.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
 
 #include "tools/datakit/ByteWriter.h"
 
@@ -71,6 +72,18 @@ TEST(ShaderParamBinBank, saveKeepsTheFirstBackupUntilCleared) {
     EXPECT_FALSE(bank.ClearSaved());
     bank.SaveParam();
     EXPECT_EQ(bank.m_backup[0], 6);
+}
+
+TEST(ShaderParamBinBank, savingClearsTheParameterBankSwitchOnlyWhenItSaves) {
+    Vyxlib::ResetRenderSettings();
+    Vyxlib::GetRenderSettings().m_ParamBankFlag = 1;
+    CShaderParamBinBank bank;
+    bank.SaveParam();
+    EXPECT_FALSE(IsParamBankFlag());
+    Vyxlib::GetRenderSettings().m_ParamBankFlag = 1;
+    bank.SaveParam(); // already saved: nothing happens
+    EXPECT_TRUE(IsParamBankFlag());
+    Vyxlib::ResetRenderSettings();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Engine/File/UnCompress.h"
 
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/LzssWriter.h"
 
@@ -7,6 +8,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -1,6 +1,7 @@
 #include "Game/Global/IniFile.h"
 
 #include "platform/service/GameService.h"
+#include "tests/support/NamedRows.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <sstream>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 using valkor::test::ScopedEnv;
 
@@ -52,6 +55,7 @@ TEST_F(SettingsFile, aMissingFileGivesDefaultsAndIsWrittenWithThem) {
 }
 
 struct ClampRow {
+    const char* name;
     const char* file;
     int screenType;
     int screenSize;
@@ -70,14 +74,21 @@ TEST_P(SettingsFileClamp, valuesOutOfRangeAreClampedOnRead) {
 }
 
 const ClampRow kClampRows[] = {
-    {"[screen_param]\nscreen_type=7\nscreen_size=-3\n[language_param]\nlanguage_type=9\n", 2, 0, 5},
-    {"[screen_param]\nscreen_type=-1\nscreen_size=12\n[language_param]\nlanguage_type=-4\n", 0, 9, 0},
-    {"[SCREEN_PARAM]\nScreen_Type = 1\nscreen_size=7\n", 1, 7, 1},
-    {"[screen_param]\nscreen_type=abc\n[language_param]\nlanguage_type=3x\n", 0, 4, 3},
-    {"garbage without sections\nscreen_type=2\n", 0, 4, 1},
+    {"aboveTheTopTakeTheTopValue",
+     "[screen_param]\nscreen_type=7\nscreen_size=-3\n[language_param]\nlanguage_type=9\n", 2, 0, 5},
+    {"belowZeroTakeZero",
+     "[screen_param]\nscreen_type=-1\nscreen_size=12\n[language_param]\nlanguage_type=-4\n", 0, 9, 0},
+    {"namesIgnoreCase", "[SCREEN_PARAM]\nScreen_Type = 1\nscreen_size=7\n", 1, 7, 1},
+    {"textOrALeadingNumber", "[screen_param]\nscreen_type=abc\n[language_param]\nlanguage_type=3x\n", 0, 4,
+     3},
+    {"keysOutsideASectionAreIgnored", "garbage without sections\nscreen_type=2\n", 0, 4, 1},
+    {"anUnreadableSizeTakesTheDefault", "[screen_param]\nscreen_size=big\n", 0, 4, 1},
+    {"anOverflowingSizeTakesTheDefault",
+     "[screen_param]\nscreen_size=99999999999\n[language_param]\nlanguage_type=-99999999999\n", 0, 4, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, SettingsFileClamp, testing::ValuesIn(kClampRows));
+INSTANTIATE_TEST_SUITE_P(Rows, SettingsFileClamp, testing::ValuesIn(kClampRows),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SettingsFile, theWindowSizeFollowsTheScreenType) {
     IniFile::SetScreenMetrics({{1600, 900}, {2560, 1440}});

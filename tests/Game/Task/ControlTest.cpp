@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -215,6 +217,21 @@ TEST(TopController, startsTheServicesItOwnsAndStopsThemWithIt) {
     EXPECT_FALSE(CResManager::IsReady());
     EXPECT_EQ(MemoryCtrl::GetCacheBase(), nullptr);
     Vyxlib::ExitMemoryTrack();
+}
+
+TEST_F(SceneSwitch, initClearsTheSceneFlagsOfTheTrainingAndActionScenes) {
+    GetSceneFlags() = {7, 1};
+    Boot(); // the controller's Init runs in its first walk
+    EXPECT_EQ(GetSceneFlags().training, 0u);
+    EXPECT_EQ(GetSceneFlags().action, 0);
+}
+
+TEST(CharaResID, clearingSetsEveryFileIdToMinusOne) {
+    std::array<FileId, 90> ids{};
+    ids.fill(5);
+    ClearCharaResID(std::span(ids).first<88>());
+    EXPECT_EQ(std::count(ids.begin(), ids.begin() + 88, -1), 88);
+    EXPECT_EQ(ids[88], 5); // nothing past the record
 }
 
 TEST(SceneTaskFactories, idsOutsideTheTableAreRefused) {

@@ -1,6 +1,7 @@
 #include "Game/Task/LoadStaticData.h"
 
 #include "Engine/File/ResManager.h"
+#include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Io/SystemText.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -159,13 +161,53 @@ TEST_F(StaticDataBoot, bootsThroughEveryStepToTheNoticeScene) {
         EXPECT_TRUE(Logged("TLoadStaticData: step " + std::to_string(step) + " ")) << step;
     }
     EXPECT_TRUE(Logged("step 2 achievements ready"));
-    EXPECT_TRUE(Logged("(54 of 54 built), system texts set up")) << m_log;
+    EXPECT_TRUE(Logged("(54 of 54 built, 0 refused), system texts set up")) << m_log;
     for (const ResidentFile& file : GetResidentFiles()) {
         EXPECT_TRUE(CResManager::IsBuilt(file.id)) << file.id;
     }
     EXPECT_EQ(GetBootExitCode(), 0);
     Frame();
     EXPECT_EQ(FindScene<TLoadStaticData>(), nullptr);
+}
+
+TEST_F(StaticDataBoot, aResidentFileWhoseBlockIsRefusedIsCountedApart) {
+    std::ofstream(m_home.Path() / "GameData/system/resident/14060.bin", std::ios::binary) << "damaged";
+    StartService();
+    ASSERT_TRUE(RunTo(2)) << m_log;
+    EXPECT_TRUE(Logged("file 14060 is not a valid block")) << m_log;
+    EXPECT_TRUE(Logged("(53 of 54 built, 1 refused)")) << m_log;
+    EXPECT_TRUE(CResManager::IsRefused(14060));
+    EXPECT_FALSE(CResManager::IsRefused(9227));
+}
+
+// Closing the window ends the controller wherever the boot is: the loader threads may be reading and
+// building the resident batch. A new controller in the same process starts the loader again.
+TEST_F(StaticDataBoot, endingTheControllerInTheResidentBatchAndStartingAgainIsClean) {
+    StartService();
+    for (int round = 0; round < 5; ++round) {
+        m_log.clear();
+        for (int i = 0; i < 3000 && !Logged("step 6 "); ++i) {
+            Frame();
+        }
+        ASSERT_TRUE(Logged("step 6 ")) << round << m_log;
+        Frame();
+        m_control.reset();
+        m_control = std::make_unique<TControl>();
+    }
+    m_log.clear();
+    ASSERT_TRUE(RunTo(2)) << m_log;
+    EXPECT_TRUE(Logged("(54 of 54 built, 0 refused)")) << m_log;
+}
+
+TEST_F(StaticDataBoot, registersTheSixStartBanksAndTheVoiceTablesForTheSoundLayer) {
+    StartService();
+    ASSERT_TRUE(RunTo(2)) << m_log;
+    EXPECT_TRUE(Logged("step 13 sound configuration loaded, 6 banks registered")) << m_log;
+    EXPECT_TRUE(Logged("CDefSound::SetupVoiceTable: 10 voice tables")) << m_log;
+    for (const std::int32_t bank : {4, 8, 5, 6, 1, 117}) {
+        EXPECT_TRUE(CDefSound::IsBankRegistered(bank)) << bank;
+    }
+    EXPECT_EQ(CriLib::CSound::GetSoundId("se_sys_01"), 0x10001);
 }
 
 TEST_F(StaticDataBoot, goesOnWithoutAchievementsAfterSixHundredFrames) {

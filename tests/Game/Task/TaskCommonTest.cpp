@@ -1,8 +1,11 @@
 #include "Game/Task/TaskCommon.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 TEST(PlayTime, addsTheFrameFactorAndGivesSeconds) {
     SetTotalPlayFrames(0.0f);

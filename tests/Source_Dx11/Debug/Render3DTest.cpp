@@ -1,13 +1,19 @@
 // The immediate 3-D drawing on the engine's device, read back from a small target.
 #include "Source_Dx11/Debug/Render3D.h"
+#include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/Shader.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
+#include "Source_Dx11/Graphic/Texture.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tools/datakit/DdsWriter.h"
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +87,41 @@ TEST_F(Draw3D, aDrawOfMoreThanTheBufferHoldsIsRefusedWithALogLine) {
     // The buffer's worth itself is drawn.
     Render3D(vertices.data(), kRender3DMaxVertices, 4, MakeShaderTag("3d00"), &m_Device);
     EXPECT_EQ(Red(32, 18), 255);
+}
+
+// The soft-depth drawing fades a sprite where the scene's depth behind it is near: a square at device
+// depth 0.5 over a depth map that is 0.5 on the left (the square touches the scene) and 0.9 on the
+// right (the scene lies far behind).
+TEST_F(Draw3D, theSoftDepthDrawFadesWhereTheSceneIsNearBehindIt) {
+    std::vector<float> depth(std::size_t{kWidth} * kHeight);
+    for (std::size_t i = 0; i < depth.size(); ++i) {
+        depth[i] = i % kWidth < kWidth / 2 ? 0.5f : 0.9f;
+    }
+    std::vector<std::uint8_t> bytes(depth.size() * 4);
+    std::memcpy(bytes.data(), depth.data(), bytes.size());
+    const std::vector<std::uint8_t> file =
+        datakit::DdsFileBytes(datakit::Dx10Dds(kWidth, kHeight, 41, bytes));
+    CTextureImage depthMap;
+    ASSERT_TRUE(depthMap.Load(file.data(), file.size()));
+    // 1 / fade distance 0.5 view units; near 1, far 100.
+    const float rate[4] = {0.5f, 1.0f, 100.0f, 0.0f};
+    std::shared_ptr<platform::gpu::Buffer> rateBuffer;
+    ASSERT_TRUE(CreateConstantBuffer(rateBuffer, sizeof(rate), *GetDeviceObject()->m_Device));
+    UpdateConstantBufferBoth(rateBuffer.get(), 1, rate, m_Device);
+
+    SetRender3DWorldMatrix(kIdentityMatrix);
+    SetRender3DViewProjMatrix(kIdentityMatrix);
+    SetRender3DTexture(&depthMap, 0, 1);
+    const std::vector<Render3DVertex> square = Square(0.2f, 0.4f, 0.6f);
+    Render3D(square.data(), 4, 4, MakeShaderTag("3sft"), &m_Device);
+    const std::vector<std::uint8_t> pixels = ReadPixels(*m_Target.m_Image.m_Texture);
+    const auto at = [&](std::uint32_t x, std::uint32_t y, int channel) {
+        return pixels[(std::size_t{y} * kWidth + x) * 4 + static_cast<std::size_t>(channel)];
+    };
+    EXPECT_EQ(at(48, 18, 0), 51);
+    EXPECT_EQ(at(48, 18, 3), 255);
+    EXPECT_EQ(at(16, 18, 0), 51);
+    EXPECT_EQ(at(16, 18, 3), 0);
 }
 
 } // namespace

@@ -175,4 +175,30 @@ TEST_F(Gaussian, theCascadeBlurKeepsEveryTapInsideItsCell) {
     }
 }
 
+// One lit texel inside a cell: each pass taps 1, 3 and 5 texels to either side along its own axis and
+// never the texel itself, so after both passes only texels an odd step away in x and in y are lit. A
+// pass replaced by a copy would leave light on the texel's own row or column instead.
+TEST_F(Gaussian, theCascadeBlurSpreadsASingleTexelAlongBothAxes) {
+    UseScreen(32, 32);
+    m_cascade.Init();
+    m_cascade.SetSize(32, 32);
+    m_cascade.SetFormat(gpu::Format::kR32G32B32A32Float);
+    ASSERT_EQ(m_cascade.Create(0), 0);
+    std::vector<float> texels(32 * 32 * 4, 0.0f);
+    for (int c = 0; c < 3; ++c) {
+        texels[std::size_t(8 * 32 + 8) * 4 + std::size_t(c)] = 1.0f;
+    }
+    Vyxlib::sTextureImage& source = MakeSource(32, 32, texels);
+    Vyxlib::CColorRenderTarget& dst = MakeFloatTarget(m_targets[0], 32, 32);
+    Vyxlib::CColorRenderTarget& dst2 = MakeFloatTarget(m_targets[1], 32, 32);
+    m_cascade.DrawPair(&dst, &source, &dst2, &source, &m_device);
+    const std::vector<float> out = ReadFloats(*dst.m_Image.m_Texture);
+    const auto red = [&out](int x, int y) { return out[std::size_t(y * 32 + x) * 4]; };
+    EXPECT_GT(red(9, 9), 0.01f);
+    EXPECT_GT(red(7, 11), 0.005f);
+    for (const auto& [x, y] : {std::pair{8, 8}, {9, 8}, {8, 9}, {11, 8}, {8, 7}}) {
+        EXPECT_NEAR(red(x, y), 0.0f, 1e-6f) << x << ", " << y;
+    }
+}
+
 } // namespace

@@ -3,10 +3,14 @@
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 namespace gpu = platform::gpu;
 
@@ -173,6 +177,49 @@ TEST_P(GlareEntry, theCrossMinimumRemovesASingleBrightTexelAndKeepsTheInsideOfAB
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEntries, GlareEntry, ::testing::Values(0, 1));
+
+struct LevelBlurCase {
+    const char* name;
+    std::uint32_t tag;
+    bool horizontal;
+};
+
+class GlareLevelBlur : public Glare, public ::testing::WithParamInterface<LevelBlurCase> {};
+
+// A single bright texel through one level pass: its light moves to texels along the pass's axis and
+// nowhere across it, and the texel keeps only a share. A plain copy keeps it whole and lights nothing.
+TEST_P(GlareLevelBlur, spreadsASingleBrightTexelAlongItsAxisOnly) {
+    UseScreen(kSide);
+    SetGlareWidth(0, 4.0f);
+    Vyxlib::SyncRenderSettings();
+    m_glare.Init();
+    m_glare.SetSize(kSide, kSide);
+    ASSERT_EQ(m_glare.Create(0), 0);
+    Vyxlib::sTextureImage& source = MakeSource(kSide, kSide, Texels({{32, 32}}, 13.0f));
+    MakeFloatTarget(m_dst, kSide, kSide);
+    m_dst.Begin(&m_device);
+    m_glare.BindConstants(0, &m_device);
+    Vyxlib::SetPsTexture(0, &source);
+    Vyxlib::CommitPsTextures(&m_device);
+    Vyxlib::CBloomPass(GetParam().tag).Draw(&m_device);
+    m_dst.End(&m_device);
+    const std::vector<float> out = ReadFloats(*m_dst.m_Image.m_Texture);
+    const bool h = GetParam().horizontal;
+    const auto along = [&](int d) { return h ? Red(out, kSide, 32 + d, 32) : Red(out, kSide, 32, 32 + d); };
+    const auto across = [&](int d) { return h ? Red(out, kSide, 32, 32 + d) : Red(out, kSide, 32 + d, 32); };
+    EXPECT_LT(along(0), 12.0f);
+    EXPECT_GT(along(0), 0.5f);
+    for (const int d : {-3, -1, 1, 3}) {
+        EXPECT_GT(along(d), 0.1f) << d;
+        EXPECT_NEAR(across(d), 0.0f, 1e-6f) << d;
+    }
+    EXPECT_NEAR(along(12), 0.0f, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, GlareLevelBlur,
+                         ::testing::Values(LevelBlurCase{"horizontal", MakeShaderTag("BLH0"), true},
+                                           LevelBlurCase{"vertical", MakeShaderTag("BLV0"), false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct CompositeCase {
     float strength;

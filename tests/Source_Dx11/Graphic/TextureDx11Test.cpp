@@ -3,6 +3,7 @@
 #include "platform/gpu/Device.h"
 #include "platform/os/DebugLog.h"
 #include "tests/platform/gpu/GpuFixture.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/DdsWriter.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 namespace gpu = platform::gpu;
 using datakit::DdsFile;

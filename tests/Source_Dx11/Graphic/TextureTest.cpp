@@ -7,6 +7,7 @@
 #include "platform/gpu/Trace.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 
@@ -15,6 +16,8 @@
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 namespace gpu = platform::gpu;
 using datakit::TexturePack;
@@ -90,11 +93,14 @@ TEST_F(Textures, eachImageRunsFromItsOffsetToTheNextAndTheCopyIsTheFirstDataSize
 TEST_F(Textures, anImageThatFailsToLoadKeepsANullViewAndTheOthersLoad) {
     std::vector<std::uint8_t> broken = Row(4, 0);
     broken[80] = 0; // no pixel-format flags
-    const std::vector<std::uint8_t> pack = TexturePack({broken, Row(4, 9)});
+    const std::vector<std::uint8_t> pack = TexturePack({Row(4, 9), broken});
+    std::string log;
+    platform::os::ScopedDebugSink sink([&log](std::string_view line) { log += line; });
     CTexture texture;
     ASSERT_TRUE(texture.Construct(pack.data(), pack.size()));
-    EXPECT_EQ(texture.GetImage(0)->CurrentView(), nullptr);
-    EXPECT_NE(texture.GetImage(1)->CurrentView(), nullptr);
+    EXPECT_NE(texture.GetImage(0)->CurrentView(), nullptr);
+    EXPECT_EQ(texture.GetImage(1)->CurrentView(), nullptr);
+    EXPECT_NE(log.find("image 1: the pixel format is not recognised"), std::string::npos) << log;
 }
 
 struct BadPack {

@@ -3,6 +3,8 @@
 #include "tools/datakit/ByteWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -103,7 +105,9 @@ TEST_F(FileIOTest, asynchronousReadIsPolledUntilItEnds) {
     const std::int32_t slot = CFileIO::Open(Write("async", 5000).c_str());
     std::vector<std::uint8_t> buffer(200);
     std::int32_t result = CFileIO::ReadAtAsync(slot, buffer.data(), 200, 1000);
-    for (int i = 0; i < 100000 && result == 0; ++i) {
+    // Bounded by time: an optimised build polls far faster than the worker reads.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (result == 0 && std::chrono::steady_clock::now() < until) {
         result = CFileIO::ReadAtAsync(slot, buffer.data(), 200, 1000);
     }
     EXPECT_EQ(result, 1);

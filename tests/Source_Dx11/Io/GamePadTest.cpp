@@ -1,11 +1,14 @@
 #include "Source_Dx11/Io/GamePad.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "tests/Source_Dx11/Io/InputFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 using platform::input::JoystickState;
 using platform::input::XInputState;

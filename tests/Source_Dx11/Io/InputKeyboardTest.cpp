@@ -2,12 +2,15 @@
 #include "Source_Dx11/Io/Pad.h"
 #include "platform/input/Dik.h"
 #include "tests/Source_Dx11/Io/InputFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 using namespace platform::input;
 

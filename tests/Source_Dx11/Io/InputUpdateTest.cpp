@@ -1,8 +1,10 @@
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Io/GamePad.h"
 #include "Source_Dx11/Io/Input.h"
+#include "Source_Dx11/Io/InputKeyboard.h"
 #include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/Io/Pad.h"
+#include "app/Cursor.h"
 #include "platform/input/Dik.h"
 #include "platform/input/VirtualPad.h"
 #include "platform/window/WindowMessage.h"
@@ -134,6 +136,15 @@ TEST_F(InputUpdate, theMouseTurnsTheRightStickUnlessTheKeyboardOrAnOptionSaysOth
     m_source.SetKeyDown(kDikNumpad4, true);
     Frame();
     EXPECT_FLOAT_EQ(CAnalogPad().GetRightX(), -1.0f);
+}
+
+TEST_F(InputUpdate, gameplayModeAlsoSetsTheShellsCursorFlag) {
+    SetGameplayInputMode(true);
+    EXPECT_TRUE(GetCursorGameMode());
+    EXPECT_TRUE(GetGameplayMouse());
+    SetGameplayInputMode(false);
+    EXPECT_FALSE(GetCursorGameMode());
+    EXPECT_FALSE(GetCustomKeyBindings());
 }
 
 TEST_F(InputUpdate, withoutASourceTheUpdateGivesNoInput) {

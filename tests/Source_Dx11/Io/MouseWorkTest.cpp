@@ -1,12 +1,15 @@
 #include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "tests/Source_Dx11/Io/InputFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 using namespace platform::input;
 

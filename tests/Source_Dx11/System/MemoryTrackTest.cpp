@@ -3,9 +3,11 @@
 
 #include "RecordingCanvas.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -136,12 +138,29 @@ TEST_F(MemoryTrack, withAllRecordsTakenTheNextAllocationFailsUntilOneIsFreed) {
 }
 
 TEST_F(MemoryTrack, freeReturnsAnUntrackedBlockButReleaseLeavesIt) {
-    void* untracked = std::malloc(64);
+    void* kept = MemoryAlloc(16, "a.cpp", "Keep", 1);
+    const int keptIndex = FindMemoryRecord(AddressOf(kept));
+    ASSERT_GE(keptIndex, 0);
+    const int freeIndex = FindFreeMemoryRecord();
+
+    auto* untracked = static_cast<unsigned char*>(std::malloc(64));
+    std::memset(untracked, 0x5A, 64);
+    EXPECT_EQ(FindMemoryRecord(AddressOf(untracked)), -1);
     MemoryRelease(untracked);
-    static_cast<char*>(untracked)[63] = 2; // still ours
-    MemoryFree(untracked);                 // the leak checker sees it returned
+    // Left alone: the table is as it was, and the allocator wrote nothing into the block (a free
+    // would have put its list links in the first bytes).
+    EXPECT_EQ(FindMemoryRecord(AddressOf(kept)), keptIndex);
+    EXPECT_EQ(FindFreeMemoryRecord(), freeIndex);
+    EXPECT_EQ(std::count(untracked, untracked + 64, 0x5A), 64);
+    MemoryFree(untracked);
+    EXPECT_EQ(FindMemoryRecord(AddressOf(kept)), keptIndex);
+
+    MemoryRelease(kept);
+    EXPECT_EQ(FindMemoryRecord(AddressOf(kept)), -1);
+    EXPECT_EQ(GetMemoryRecord(keptIndex).address, 0u);
     MemoryFree(nullptr);
     MemoryRelease(nullptr);
+    EXPECT_EQ(FindFreeMemoryRecord(), std::min(freeIndex, keptIndex));
 }
 
 TEST_F(MemoryTrack, longNamesAreCut) {

@@ -5,6 +5,7 @@
 #include "platform/gpu/SwapChain.h"
 #include "platform/gpu/Trace.h"
 #include "platform/os/DebugLog.h"
+#include "tests/support/NamedRows.h"
 
 #include <epoxy/gl.h>
 
@@ -13,6 +14,8 @@
 
 namespace platform::gpu::testing {
 namespace {
+
+using valkor::test::PrintTo;
 
 using DeviceTest = GpuTest;
 

@@ -3,11 +3,14 @@
 #include "tests/platform/gpu/GpuFixture.h"
 
 #include "platform/gpu/Shaders.h"
+#include "tests/support/NamedRows.h"
 
 #include <cstring>
 
 namespace platform::gpu::testing {
 namespace {
+
+using valkor::test::PrintTo;
 
 // Position and colour: vertex-format mask 65.
 constexpr std::uint32_t kPositionColor = 65;

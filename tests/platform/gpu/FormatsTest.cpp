@@ -1,12 +1,15 @@
 // Render-target formats: a typeless resource drawn into through a view of a typed format, cleared
 // and read back through staging in the resource's byte layout; and the format size queries.
 #include "tests/platform/gpu/GpuFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace platform::gpu::testing {
 namespace {
+
+using valkor::test::PrintTo;
 
 enum class Encoding { kUnorm8, kSnorm8, kUnorm16, kSnorm16, kHalf, kFloat };
 

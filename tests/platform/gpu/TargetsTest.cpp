@@ -1,12 +1,15 @@
 // Multiple render targets, depth and stencil, depth and stencil-plane views, depth bias and clip,
 // viewports and blending, checked on read-back pixels.
 #include "tests/platform/gpu/GpuFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace platform::gpu::testing {
 namespace {
+
+using valkor::test::PrintTo;
 
 // A full-screen triangle at the depth in x of vertex constant buffer b0, coloured by pixel constant
 // buffer b0; `left` in y of b0 shrinks it to the left half.

@@ -1,11 +1,14 @@
 // Sampling: block-compressed formats from hand-encoded blocks, mips, array and cube slices, the
 // CPU-written A8 texture, sampler address modes and filters, and texel copies and updates.
 #include "tests/platform/gpu/GpuFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <cstring>
 
 namespace platform::gpu::testing {
 namespace {
+
+using valkor::test::PrintTo;
 
 // Samples t0 at the screen's uv, or at coord.xy when coord.w is set, from mip coord.z.
 constexpr std::string_view kSamplePs = R"(#version 450

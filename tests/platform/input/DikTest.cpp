@@ -1,4 +1,5 @@
 #include "platform/input/Dik.h"
+#include "tests/support/NamedRows.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 
 namespace platform::input {
 namespace {
+
+using valkor::test::PrintTo;
 
 struct ScancodeRow {
     const char* key;

@@ -1,11 +1,14 @@
 #include "platform/os/Locale.h"
 
+#include "tests/support/NamedRows.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
 namespace platform::os {
 namespace {
+
+using valkor::test::PrintTo;
 
 using valkor::test::ScopedEnv;
 

@@ -5,9 +5,12 @@
 #include "platform/window/Display.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/SdlSystem.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace platform::window {
 namespace {
@@ -17,6 +20,33 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_sdl.Ok()); }
     SdlSystem m_sdl;
 };
+
+// With a display named but not reachable the program still starts, headless, and says so.
+TEST(SdlStart, aDisplayThatCannotBeOpenedIsNamedOnStandardError) {
+    valkor::test::ScopedEnv driver{"SDL_VIDEODRIVER", nullptr};
+    valkor::test::ScopedEnv display{"DISPLAY", ":97"};
+    valkor::test::ScopedEnv wayland{"WAYLAND_DISPLAY", nullptr};
+    testing::internal::CaptureStderr();
+    bool headless = false;
+    {
+        SdlSystem sdl;
+        ASSERT_TRUE(sdl.Ok());
+        headless = sdl.Headless();
+    }
+    const std::string standardError = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(headless);
+    EXPECT_NE(standardError.find("valkor: the display in DISPLAY or WAYLAND_DISPLAY cannot be opened"),
+              std::string::npos)
+        << standardError;
+}
+
+TEST(SdlStart, theOffscreenDriverAskedForSaysNothing) {
+    valkor::test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
+    valkor::test::ScopedEnv display{"DISPLAY", ":97"};
+    testing::internal::CaptureStderr();
+    { SdlSystem sdl; }
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("valkor:"), std::string::npos);
+}
 
 TEST_F(WindowState, titleSizeKindAndVisibilityFollowTheCalls) {
     auto window = Window::Create({"First", 640, 360, false, false});
@@ -75,6 +105,46 @@ TEST_F(WindowState, cursorVisibilityReportsThePreviousState) {
     EXPECT_FALSE(CursorShown());
     EXPECT_FALSE(ShowCursor(true));
     EXPECT_TRUE(CursorShown());
+}
+
+// A handler that only notes the signal (as SDL's queues a quit event) keeps the process alive; while a
+// box is open the signal ends it.
+TEST(MessageBoxes, aTerminationSignalEndsTheProcessWhileABoxIsOpen) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct sigaction noting {};
+        noting.sa_handler = [](int) {};
+        sigemptyset(&noting.sa_mask);
+        sigaction(SIGTERM, &noting, nullptr);
+        raise(SIGTERM); // noted, nothing more
+        {
+            ScopedDefaultTerminationSignals open;
+            raise(SIGTERM);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+TEST(MessageBoxes, theHandlersComeBackWhenTheBoxCloses) {
+    struct sigaction noting {};
+    noting.sa_handler = [](int) {};
+    sigemptyset(&noting.sa_mask);
+    struct sigaction previous {};
+    sigaction(SIGINT, &noting, &previous);
+    {
+        ScopedDefaultTerminationSignals open;
+        struct sigaction during {};
+        sigaction(SIGINT, nullptr, &during);
+        EXPECT_EQ(during.sa_handler, SIG_DFL);
+    }
+    struct sigaction after {};
+    sigaction(SIGINT, &previous, &after);
+    EXPECT_EQ(after.sa_handler, noting.sa_handler);
 }
 
 TEST(MessageBoxes, headlessBoxesGoToTheLogAndTakeTheScriptedAnswer) {

@@ -1,0 +1,687 @@
+#include "Game/Global/GameCom.h"
+#include "Game/Global/GameTables.h"
+
+#include "Engine/File/BinBlock.h"
+#include "Engine/File/CharaResourceSet.h"
+#include "Source_Dx11/System/Random.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr std::int32_t kGrowthRecords = 49;
+constexpr std::int32_t kGrowthFirstRecord = 132;
+constexpr std::int32_t kGrowthRecordSize = 28;
+
+// Costume indices that exist twice: the owner's version, then everybody else's at index + 1.
+struct CostumePair {
+    std::int32_t index;
+    std::int32_t owner;
+};
+constexpr CostumePair kCostumePairs[] = {{13, 27}, {15, 21}, {21, 25}, {46, 6},  {49, 8},
+                                         {52, 10}, {54, 11}, {56, 12}, {58, 13}, {61, 15},
+                                         {63, 16}, {65, 17}, {67, 18}, {71, 21}, {75, 24}};
+
+const CostumePair* FindPair(std::int32_t index) {
+    for (const CostumePair& pair : kCostumePairs) {
+        if (pair.index == index || pair.index + 1 == index) {
+            return &pair;
+        }
+    }
+    return nullptr;
+}
+
+// The owner of a hairstyle slot, -1 for no character slot.
+std::int32_t SlotOwner(std::int32_t slot) {
+    if (slot >= 0 && slot <= 32) {
+        return slot;
+    }
+    switch (slot) {
+    case 84:
+        return 25;
+    case 85:
+        return 33;
+    case 86:
+        return 34;
+    default:
+        return -1;
+    }
+}
+
+std::int32_t AlternativeId(std::int32_t slot) {
+    if (slot >= 0 && slot <= 32) {
+        return slot + 47;
+    }
+    switch (slot) {
+    case 85:
+        return 87;
+    case 86:
+        return 88;
+    default:
+        return 89; // slot 84
+    }
+}
+
+// The voice numbers of the system-voice characters 0..35 (zero ends a row).
+constexpr std::int32_t kSysVoices[36][6] = {
+    {9002, 9003, 9005},
+    {9002, 9003, 9004},
+    {9002, 9004, 9005},
+    {9002, 9003, 9004, 9005, 9006, 9007},
+    {9002, 9005, 9006},
+    {9002, 9003, 9005},
+    {9002, 9004, 9005, 9006},
+    {9002, 9005, 9006},
+    {9002, 9003, 9006},
+    {9002, 9004, 9005, 9006},
+    {9002, 9005, 9007},
+    {9002, 9003, 9007},
+    {9002, 9004, 9007},
+    {9002, 9003, 9006},
+    {9002, 9003, 9006},
+    {9002, 9004, 9005},
+    {9002, 9003, 9004, 9005, 9006, 9007},
+    {9002, 9003, 9004},
+    {9002, 9003, 9006},
+    {9002, 9004, 9005, 9006},
+    {},
+    {9002, 9003, 9004, 9005},
+    {},
+    {},
+    {},
+    {9002, 9003, 9006},
+    {9002},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {9002},
+    {9002},
+    {9002, 9003, 9006},
+};
+constexpr std::int32_t kVoiceDraws = 10;
+
+std::int32_t CostumeIndex(std::int32_t id) {
+    return ((id % kCostumeRecordCount) + kCostumeRecordCount) % kCostumeRecordCount;
+}
+
+void FillCostumeWords(CharaResID* out, std::int32_t word, std::int32_t costume) {
+    const std::int32_t group = costume / kCostumeRecordCount;
+    const std::int32_t index = costume % kCostumeRecordCount;
+    out->id[word] = 1783 + 580 * group + index;
+    out->id[word + 1] = 2073 + 580 * group + index;
+}
+
+void FillCostumeIndexWords(CharaResID* out, std::int32_t word, std::int32_t costume) {
+    const std::int32_t index = costume % kCostumeRecordCount;
+    out->id[word] = index < 40 ? 12289 + index : 11044 + index;
+    out->id[word + 1] = index < 40 ? 11044 + index : 12300 + index;
+}
+
+void FillPlayable(CharaResID* out, const CharaDressData& dress, std::int32_t c) {
+    const GameWork& game = GetGameWork();
+    out->id[0] = c + 642;
+    out->id[1] = c + 992;
+    for (std::int32_t k = 0; k < 3; ++k) {
+        if (dress.hairstyle[k] == -1) {
+            continue; // words 4+k, 7+k, 32+k and 37+k stay -1
+        }
+        const std::int32_t model = CGameCom::GetCostumeModelNo(c, dress.hairstyle[k], dress.hairColour[k]);
+        out->id[4 + k] = 1483 + model;
+        out->id[7 + k] = 1633 + model;
+        out->id[32 + k] = dress.hairstyle[k] + 10894;
+        out->id[37 + k] = dress.hairstyle[k] + 12139;
+    }
+    // The skin always comes from the saved dress of the character.
+    const std::int32_t skin = 5 * c + game.chara[c].dress.skin;
+    out->id[10] = 9362 + 2 * skin;
+    out->id[11] = 9363 + 2 * skin;
+    out->id[12] = c + 1344;
+    out->id[13] = c + 1414;
+    FillCostumeWords(out, 14, dress.costume[0]);
+    FillCostumeWords(out, 16, dress.costume[1]);
+    out->id[18] = c + 10065;
+    out->id[19] = c + 10207;
+    out->id[20] = c + 10136;
+    out->id[21] = 10064;
+    out->id[22] = 10135;
+    out->id[24] = c + 10600;
+    out->id[25] = c + 10670;
+    out->id[26] = c + 13848;
+    out->id[27] = c + 10740;
+    out->id[28] = c + 13918;
+    out->id[29] = 10599;
+    FillCostumeIndexWords(out, 30, dress.costume[0]);
+    FillCostumeIndexWords(out, 35, dress.costume[1]);
+    for (std::int32_t form = 0; form < 2; ++form) {
+        const std::int32_t h = dress.lingerie[form];
+        out->id[40 + form] = CGameCom::GetLingerieResID(h, true);
+        out->id[42 + form] = CGameCom::GetLingerieResID(h, false);
+        out->id[44 + form] = CGameCom::GetLingerieTexResID(dress.costume[form], h, 1);
+        out->id[46 + form] = CGameCom::GetLingerieTexResID(dress.costume[form], h, 0);
+    }
+    for (std::int32_t s = 0; s < kAccessorySlotCount; ++s) {
+        const std::int32_t item = dress.slot[s].item;
+        if (item >= 0 && item < 4000) {
+            out->id[48 + s] = item + 5123;
+            out->id[68 + s] = item % 800 + 11334;
+            out->id[78 + s] = item % 800 + 12590;
+        } else if (item >= 4000 && item <= kItemIdMax) {
+            out->id[48 + s] = item + 11715;
+            out->id[68 + s] = (item - 4000) % 100 + 16315;
+            out->id[78 + s] = (item - 4000) % 100 + 16215;
+        }
+    }
+}
+
+bool IsOwnFormless(std::int32_t c) {
+    return c == 20 || c == 27 || (c >= 29 && c <= 32);
+}
+
+// The character-set layer's view of a saved dress.
+bool GetSetDress(std::int32_t chara, CharaDress* out) {
+    if (chara < 0 || chara >= kPlayableCount) {
+        return false;
+    }
+    CharaResID ids;
+    CGameCom::SetupCharaResIDFromSave(&ids, chara);
+    const CharaDressData& dress = GetGameWork().chara[chara].dress;
+    for (std::int32_t n = 0; n < kCharaResIdCount; ++n) {
+        out->m_resId[n] = static_cast<FileId>(ids.id[n]);
+    }
+    const std::int32_t header[7] = {dress.costume[0],  dress.costume[1],   dress.lingerie[0],
+                                    dress.lingerie[1], dress.hairstyle[0], dress.hairstyle[1],
+                                    dress.hairstyle[2]};
+    std::copy(std::begin(header), std::end(header), out->m_header);
+    for (std::int32_t s = 0; s < kAccessorySlotCount; ++s) {
+        out->m_accessory[s] = dress.slot[s].item;
+    }
+    return true;
+}
+
+std::int32_t GetPartyChara(std::int32_t index) {
+    const GameWork& game = GetGameWork();
+    switch (index) {
+    case 0:
+        return static_cast<std::int32_t>(game.player);
+    case 1:
+    case 2:
+        return game.partner[index - 1];
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+namespace CGameCom {
+
+std::int32_t GetCharaCostumeID(std::int32_t c, std::int32_t id) {
+    const std::int32_t base = GetCostumeBaseID(id, c);
+    const std::int32_t group = base / kCostumeRecordCount;
+    const std::int32_t index = base % kCostumeRecordCount;
+    const std::int32_t original = id % kCostumeRecordCount;
+    std::int32_t result = index;
+    if (const CostumePair* pair = FindPair(index); pair != nullptr) {
+        result = c == pair->owner ? pair->index : pair->index + 1;
+    } else if (index == 17) {
+        if (c < 22) {
+            result = 19;
+        } else if (c <= 23) {
+            result = original >= 17 && original <= 19 ? original : 17;
+        } else if (c == 24) {
+            result = original;
+        } else {
+            result = 19;
+        }
+    }
+    return group * kCostumeRecordCount + result;
+}
+
+bool IsCostumeSelectable(std::int32_t id, std::int32_t c) {
+    const std::int32_t index = id % kCostumeRecordCount;
+    if (const CostumePair* pair = FindPair(index); pair != nullptr && index == pair->index + 1) {
+        return false;
+    }
+    if (index == 18 || index == 19) {
+        return c >= 22 && c <= 24;
+    }
+    return index != 20 || c == 24;
+}
+
+bool IsCostumeForChara(std::int32_t slot, std::int32_t c) {
+    return SlotOwner(slot) == c && c >= 0;
+}
+
+std::int32_t GetCostumeModelNo(std::int32_t c, std::int32_t id, std::int32_t colour) {
+    const std::int32_t slot = GetCostumeSlotNo(id);
+    const std::int32_t owner = SlotOwner(slot);
+    if (owner < 0) {
+        if (id != -1) {
+            return id;
+        }
+        return c == 33 ? 85 : c == 34 ? 86 : c;
+    }
+    if (owner != c) {
+        return AlternativeId(slot);
+    }
+    return colour == 0 || c == 16 ? slot : AlternativeId(slot);
+}
+
+std::int32_t GetLingerieResID(std::int32_t h, bool firstSet) {
+    if (h >= 0 && h < 120) {
+        return (firstSet ? 4883 : 5003) + h;
+    }
+    return (firstSet ? 15195 : 15315) + h;
+}
+
+std::int32_t GetLingerieTexResID(std::int32_t costume, std::int32_t h, std::int32_t set) {
+    const StaticTables& tables = GetStaticTables();
+    std::int32_t group = 1;
+    if (tables.costumes != nullptr && costume >= 0) {
+        group = static_cast<std::int32_t>(ReadU32(tables.costumes + 8 * CostumeIndex(costume)));
+    }
+    const bool firstRange = h >= 0 && h < 120;
+    const std::int32_t local = h > 119 ? h - 120 : h;
+    const std::int32_t base = set == 1 ? (firstRange ? 4683 : 15115) : (firstRange ? 4783 : 15215);
+    return group * 20 + local % 20 + base;
+}
+
+void SetupCharaResID(CharaResID* out, const CharaDressData& dress, std::int32_t c) {
+    std::fill(std::begin(out->id), std::end(out->id), -1);
+    if (c >= 0 && c < kPlayableCount) {
+        FillPlayable(out, dress, c);
+        return;
+    }
+    if (c >= 70 && c <= 94) {
+        out->id[14] = c + 9053;
+        out->id[15] = c + 9080;
+    } else if (c >= 97 && c <= 101) {
+        out->id[0] = c + 1245;
+        out->id[1] = c + 1246;
+        std::fill(out->id + 4, out->id + 7, 1632);
+        std::fill(out->id + 7, out->id + 10, 1782);
+        out->id[14] = 2022;
+        out->id[15] = 2312;
+    } else {
+        return;
+    }
+    out->id[16] = out->id[14];
+    out->id[17] = out->id[15];
+}
+
+void SetupCharaResIDFromSave(CharaResID* out, std::int32_t c) {
+    if (c < 0 || c >= kPlayableCount) {
+        std::fill(std::begin(out->id), std::end(out->id), -1);
+        return;
+    }
+    SetupCharaResID(out, GetGameWork().chara[c].dress, c);
+}
+
+void SetupCharaResIDFromPlay(CharaResID* out, std::int32_t c) {
+    if (c < 0 || c > 101 || c == 95 || c == 96) {
+        std::fill(std::begin(out->id), std::end(out->id), -1);
+        return;
+    }
+    SetupCharaResID(out, GetPlayWork().chara[c].dress, c);
+}
+
+void SetCharaDressPart(std::int32_t c, std::int32_t k, std::int32_t value) {
+    if (c < 0 || c >= kCharaRecordCount || k < 0 || k > 2) {
+        return;
+    }
+    CharaDressData& dress = GetGameWork().chara[c].dress;
+    dress.hairstyle[k] = value;
+    CharaDressData fallback;
+    GetDefaultDress(&fallback, c);
+    const bool defaultParts = dress.hairstyle[0] == fallback.hairstyle[0] &&
+                              dress.hairstyle[1] == fallback.hairstyle[1] && dress.hairColour[0] == 0 &&
+                              dress.hairColour[1] == 0;
+    dress.hairstyle[2] = defaultParts ? fallback.hairstyle[2] : -1;
+}
+
+void SetCharaParam(std::int32_t c, std::int32_t kind, std::int32_t value) {
+    if (c < 0 || c >= kCharaRecordCount) {
+        return;
+    }
+    CharaDressData& dress = GetGameWork().chara[c].dress;
+    switch (kind) {
+    case 0:
+    case 1:
+        dress.costume[kind] = value;
+        break;
+    case 2:
+    case 3:
+        SetCharaDressPart(c, kind - 2, value);
+        break;
+    case 4:
+    case 5:
+        dress.lingerie[kind - 4] = value;
+        break;
+    default:
+        break;
+    }
+}
+
+std::int32_t GetCharaParam(std::int32_t c, std::int32_t kind) {
+    if (c < 0 || c >= kCharaRecordCount) {
+        return 0;
+    }
+    const CharaDressData& dress = GetGameWork().chara[c].dress;
+    switch (kind) {
+    case 0:
+    case 1:
+        return dress.costume[kind];
+    case 2:
+    case 3:
+        return dress.hairstyle[kind - 2];
+    case 4:
+    case 5:
+        return dress.lingerie[kind - 4];
+    default:
+        return 0;
+    }
+}
+
+void SetupPlayDress() {
+    GameWork& game = GetGameWork();
+    PlayWork& play = GetPlayWork();
+    for (std::int32_t c = 0; c < kCharaRecordCount; ++c) {
+        if (c < kPlayableCount || c >= 97) {
+            play.chara[c].dress = game.chara[c].dress;
+        }
+    }
+}
+
+void ResetPlayDress(bool keep) {
+    PlayWork& play = GetPlayWork();
+    for (std::int32_t c = 0; c < kCharaRecordCount; ++c) {
+        PlayCharaRecord& record = play.chara[c];
+        EmptyDress(&record.dress);
+        record.damage = 0.0f;
+        record.flags = 0;
+        if (keep) {
+            if (record.costumeState == 4 || record.costumeState == 5) {
+                record.costumeState = 3;
+            }
+        } else {
+            record.mode = 0;
+            record.costumeState = 0;
+        }
+        if (c == 20 || c == 27 || (c >= 29 && c <= 32)) {
+            record.mode = 1;
+        }
+    }
+}
+
+void SaveFinalBattleDress() {
+    GameWork& game = GetGameWork();
+    for (std::int32_t c = 0; c < kPlayableCount; ++c) {
+        GetPlayWork().finalBattleDress[c] = game.chara[c].dress;
+        GetDefaultDress(&game.chara[c].dress, c);
+    }
+}
+
+void RestoreFinalBattleDress() {
+    GameWork& game = GetGameWork();
+    for (std::int32_t c = 0; c < kPlayableCount; ++c) {
+        game.chara[c].dress = GetPlayWork().finalBattleDress[c];
+    }
+}
+
+void SetMyset(std::int32_t k, const CharaDressData& dress) {
+    if (k < 0 || k >= kMysetCount) {
+        return;
+    }
+    MysetRecord& myset = GetGameWork().myset[k];
+    myset.dress = dress;
+    myset.used = 1;
+    for (std::int32_t n = 0; n < 2; ++n) {
+        if (myset.dress.hairstyle[n] >= 0) {
+            myset.dress.hairstyle[n] = GetCostumeSlotNo(myset.dress.hairstyle[n]);
+        }
+    }
+    myset.dress.hairstyle[2] = -1;
+}
+
+bool GetMysetDress(CharaDressData* out, std::int32_t k) {
+    if (k < 0 || k >= kMysetCount) {
+        return false;
+    }
+    *out = GetGameWork().myset[k].dress;
+    return true;
+}
+
+void ResetMyset(std::int32_t k) {
+    if (k < 0 || k >= kMysetCount) {
+        return;
+    }
+    MysetRecord& myset = GetGameWork().myset[k];
+    myset = MysetRecord{};
+    EmptyDress(&myset.dress);
+    // The localised base text of preset names belongs to the menus; the number is ours.
+    std::snprintf(myset.name, sizeof(myset.name), "%02d", k + 1);
+}
+
+bool GetMysetDressFor(CharaDressData* out, std::int32_t k, std::int32_t c) {
+    if (!GetMysetDress(out, k)) {
+        return false;
+    }
+    CharaDressData fallback;
+    GetDefaultDress(&fallback, c);
+    for (std::int32_t n = 0; n < 2; ++n) {
+        const std::int32_t costume = out->costume[n];
+        const bool obtained =
+            costume >= 0 && IsUnlock(720 + GetCostumeBaseID(costume, c) % kCostumeRecordCount);
+        out->costume[n] = obtained ? GetCharaCostumeID(c, costume) : fallback.costume[n];
+    }
+    if (IsOwnFormless(c)) {
+        out->lingerie[0] = -1;
+        out->hairstyle[0] = -1;
+    }
+    for (std::int32_t n = 0; n < 2; ++n) {
+        const std::int32_t h = out->lingerie[n];
+        const bool obtained = h < 0 || IsUnlock(h < 120 ? 5740 + h : 6100 + h);
+        if (!obtained && h != fallback.lingerie[n]) {
+            out->lingerie[n] = fallback.lingerie[n];
+        }
+    }
+    for (std::int32_t n = 0; n < 3; ++n) {
+        const std::int32_t id = out->hairstyle[n];
+        if (id < 0) {
+            continue;
+        }
+        if (IsUnlock(1600 + GetCostumeSlotNo(id))) {
+            if (c == 16 && IsCostumeForChara(GetCostumeSlotNo(id), c)) {
+                out->hairColour[n] = 0;
+            }
+            out->hairstyle[n] = GetCostumeModelNo(c, id, out->hairColour[n]);
+        } else {
+            out->hairstyle[n] = fallback.hairstyle[n];
+            out->hairColour[n] = fallback.hairColour[n];
+        }
+    }
+    for (AccessorySlot& slot : out->slot) {
+        if (slot.item == -1 || IsItemObtained(slot.item)) {
+            continue;
+        }
+        ItemInfo info{};
+        const bool kept = IsExtraItem(slot.item) || (GetItemInfo(&info, slot.item) && info.link != -1);
+        if (!kept) {
+            slot = EmptySlot();
+        }
+    }
+    ValidateDress(out, fallback);
+    return true;
+}
+
+bool IsExtraItem(std::int32_t item) {
+    return item >= 0 && item < 4000 && item % 800 >= 500;
+}
+
+std::int32_t GetItemTexResID(std::int32_t item) {
+    const std::int32_t index = ItemIndex(item);
+    if (index < 0) {
+        return -1;
+    }
+    return item < 4000 ? 838 + index : 2962 + index;
+}
+
+bool GetSysVoiceName(char* out, std::size_t size) {
+    const std::int32_t c = GetSysVoiceChara();
+    if (c < 0 || c >= 36) {
+        return false;
+    }
+    const std::int32_t* row = kSysVoices[c];
+    std::int32_t count = 0;
+    while (count < 6 && row[count] > 0) {
+        ++count;
+    }
+    if (count == 0) {
+        return false;
+    }
+    PlayWork& play = GetPlayWork();
+    std::int32_t number = row[0];
+    bool found = false;
+    for (std::int32_t draw = 0; draw < kVoiceDraws && !found; ++draw) {
+        number = row[Vyxlib::Rand() % count];
+        found = static_cast<std::uint32_t>(number) != play.lastSysVoice;
+    }
+    if (!found) {
+        number = row[0];
+    }
+    if (c == 35) {
+        std::snprintf(out, size, "pl11b_sys_%05d", number);
+    } else {
+        std::snprintf(out, size, "pl%02d_sys_%05d", c, number);
+    }
+    play.lastSysVoice = static_cast<std::uint32_t>(number);
+    if (GetSoundHooks().playVoiceByName != nullptr) {
+        GetSoundHooks().playVoiceByName(out, c == 35 ? 11 : c);
+    }
+    return true;
+}
+
+namespace {
+
+// Entry k of a record of an offset table, bounds-checked against the file.
+const std::uint8_t* TableEntry(const StaticTableRef& table, std::int32_t n, std::int32_t k,
+                               std::uint32_t entrySize, std::int32_t* countOut) {
+    *countOut = 0;
+    if (table.records == nullptr || n < 0 || static_cast<std::uint32_t>(n) >= table.count) {
+        return nullptr;
+    }
+    const std::uint8_t* record = table.records + 8 * static_cast<std::size_t>(n);
+    const auto count = static_cast<std::int32_t>(ReadU32(record));
+    const std::uint32_t offset = ReadU32(record + 4);
+    if (count <= 0 || offset > table.size ||
+        static_cast<std::uint64_t>(count) > (table.size - offset) / entrySize) {
+        return nullptr;
+    }
+    *countOut = count;
+    if (k < 0 || k >= count) {
+        return nullptr;
+    }
+    return table.data + offset + static_cast<std::size_t>(k) * entrySize;
+}
+
+} // namespace
+
+std::int32_t PickWeighted(std::int32_t n) {
+    std::int32_t count = 0;
+    if (TableEntry(GetStaticTables().weighted, n, 0, 4, &count) == nullptr) {
+        return -1;
+    }
+    std::int32_t r = Vyxlib::Rand() % 100;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::uint8_t* entry = TableEntry(GetStaticTables().weighted, n, k, 4, &count);
+        r -= ReadI16(entry + 2);
+        if (r < 0) {
+            return ReadI16(entry);
+        }
+    }
+    return -1;
+}
+
+bool GetPoint(float position[4], float rotation[4], std::int32_t n, std::int32_t k) {
+    std::int32_t count = 0;
+    const std::uint8_t* entry = TableEntry(GetStaticTables().points, n, k, 16, &count);
+    if (entry == nullptr) {
+        return false;
+    }
+    float values[4];
+    std::memcpy(values, entry, sizeof(values));
+    position[0] = values[0];
+    position[1] = values[1];
+    position[2] = values[2];
+    position[3] = 1.0f;
+    rotation[0] = 0.0f;
+    rotation[1] = values[3];
+    rotation[2] = 0.0f;
+    rotation[3] = 1.0f;
+    return true;
+}
+
+bool FindNearestPoint(float positionOut[4], float rotationOut[4], const float position[3], std::int32_t n) {
+    std::int32_t count = 0;
+    TableEntry(GetStaticTables().points, n, 0, 16, &count);
+    std::int32_t best = -1;
+    float bestDistance = 0.0f;
+    for (std::int32_t k = 0; k < count; ++k) {
+        float values[4];
+        std::memcpy(values, TableEntry(GetStaticTables().points, n, k, 16, &count), sizeof(values));
+        const float dx = values[0] - position[0];
+        const float dy = values[1] - position[1];
+        const float dz = values[2] - position[2];
+        const float distance = dx * dx + dy * dy + dz * dz;
+        if (best < 0 || distance < bestDistance) {
+            best = k;
+            bestDistance = distance;
+        }
+    }
+    return best >= 0 && GetPoint(positionOut, rotationOut, n, best);
+}
+
+const std::uint8_t* GetLevelRecord(std::int32_t c, std::int32_t n) {
+    const StaticTables& tables = GetStaticTables();
+    if (tables.growth == nullptr || c < 0 || c >= kPlayableCount || n < 0 || n >= kGrowthRecords) {
+        return nullptr;
+    }
+    auto* block = const_cast<std::uint8_t*>(tables.growth);
+    if (Vyxlib::GetBinBlockIndex(block, c) < 0) {
+        return nullptr;
+    }
+    const std::uint32_t size = Vyxlib::GetBinBlockSize(block, c);
+    const std::uint64_t end = kGrowthFirstRecord + static_cast<std::uint64_t>(n + 1) * kGrowthRecordSize;
+    if (end > size) {
+        return nullptr;
+    }
+    const auto* section = static_cast<const std::uint8_t*>(Vyxlib::GetBinBlock(block, c));
+    return section == nullptr ? nullptr : section + kGrowthFirstRecord + n * kGrowthRecordSize;
+}
+
+std::int32_t GetLevelFromExp(std::int32_t c, std::uint32_t experience) {
+    std::int32_t level = 0;
+    while (level < kGrowthRecords) {
+        const std::uint8_t* record = GetLevelRecord(c, level);
+        if (record == nullptr || ReadU32(record + 24) > experience) {
+            break;
+        }
+        ++level;
+    }
+    return level;
+}
+
+bool IsExCutinObj(std::int32_t object) {
+    return (object >= 55 && object <= 65) || (object >= 71 && object <= 104) || object == 116;
+}
+
+void FillCharaSetServices(CharaSetServices& services) {
+    services.m_getDress = GetSetDress;
+    services.m_getPartyChara = GetPartyChara;
+}
+
+} // namespace CGameCom

@@ -1,0 +1,4 @@
+#version 450
+// Soft-depth 3-D drawing of positions, in the draw's own colour.
+#define COLOR_BLOCK
+#include "SoftDepth.vs.glsl.inc"

@@ -1,0 +1,3 @@
+#version 450
+// Soft-depth 3-D drawing with colour.
+#include "SoftDepth.ps.glsl.inc"

@@ -1,0 +1,4 @@
+#version 450
+// Shadow caster of a rigid model's grass parts (alpha-tested).
+#define ALPHA_TEST
+#include "ShadowCaster.ps.glsl.inc"

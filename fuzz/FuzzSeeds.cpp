@@ -1,0 +1,113 @@
+// fuzz_seeds <folder>: writes a small corpus of valid files for each fuzz target into
+// <folder>/<target>/, made by the data kit's writers, so that a run starts from real structure.
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/ByteWriter.h"
+#include "tools/datakit/DdsWriter.h"
+#include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/FontBinaryWriter.h"
+#include "tools/datakit/LzssWriter.h"
+#include "tools/datakit/SystemTextWriter.h"
+#include "tools/datakit/TexturePackWriter.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using datakit::Bytes;
+
+bool Write(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes) {
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+Bytes Text(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes SystemTextFile(int tables) {
+    datakit::SystemTextFileWriter writer(tables);
+    writer.Table(0).Set(1, "one");
+    writer.Table(0).Set(100, "hundred");
+    writer.Table(2).Set(3, "<b01> to confirm");
+    return writer.Build();
+}
+
+// A bank of two 396-byte blocks with a stride of 400.
+Bytes ShaderParamBank() {
+    Bytes bank(4 + 2 * 400, 0);
+    bank[0] = 400 & 0xFF;
+    bank[1] = 400 >> 8;
+    for (std::size_t i = 4; i < bank.size(); ++i) {
+        bank[i] = static_cast<std::uint8_t>(i);
+    }
+    return bank;
+}
+
+// A font of a few one-, two- and three-byte glyphs, '*' and a flagged arrow among them.
+Bytes FontBinary() {
+    datakit::FontBinaryWriter writer(24);
+    for (const std::uint32_t code : {0x20u, 0x2Au, 0x41u, 0x62u, 0xC2A0u, 0xC3A9u, 0xE28692u, 0xE38182u}) {
+        datakit::FontGlyph glyph;
+        glyph.code = code;
+        glyph.page = code > 0xFFFF ? 1 : 0;
+        glyph.picture = code == 0xE28692u ? 1 : 0;
+        glyph.cellWidth = glyph.cellHeight = 24.0f;
+        glyph.inkWidth = 18.0f;
+        glyph.leftBlank = glyph.rightBlank = 3.0f;
+        glyph.rightU = glyph.bottomV = 0.5f;
+        writer.Add(glyph);
+    }
+    return writer.Build();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
+        return 2;
+    }
+    const std::filesystem::path root = argv[1];
+    const Bytes rgba = datakit::DdsBytes({4, 4, 3, datakit::DdsFormat::kRgba8, {}, 200});
+    const Bytes bc1 = datakit::DdsBytes({8, 8, 4, datakit::DdsFormat::kBc1, {}, 7});
+    const Bytes pack = datakit::TexturePack({rgba, bc1});
+    const Bytes block = datakit::TypedBlock(2, {"tex"}, {pack});
+    const Bytes container = datakit::ContainerBlock({block, datakit::RawBlock(Text("raw data"))});
+    bool ok = Write(root / "fuzz_texture", "pack", pack) && Write(root / "fuzz_texture", "rgba", rgba) &&
+              Write(root / "fuzz_texture", "bc1", bc1) &&
+              Write(root / "fuzz_resource_file", "block", block) &&
+              Write(root / "fuzz_resource_file", "container", container) &&
+              Write(root / "fuzz_resource_file", "packed", datakit::LzssPack(block)) &&
+              Write(root / "fuzz_system_text", "pair",
+                    [] {
+                        Bytes both = SystemTextFile(datakit::kLanguageTextTableCount);
+                        const Bytes common = SystemTextFile(datakit::kCommonTextTableCount);
+                        both.insert(both.end(), common.begin(), common.end());
+                        return both;
+                    }()) &&
+              Write(root / "fuzz_shader_param_bank", "two-blocks", ShaderParamBank()) &&
+              Write(root / "fuzz_profile_file", "config.ini",
+                    Text("[version_param]\nversion_number=100\n[screen_param]\nscreen_type=0\nscreen_size=4\n"
+                         "[language_param]\nlanguage_type=1\n")) &&
+              Write(root / "fuzz_service_store", "stats.txt",
+                    Text("ach.ACH_0=1\nach.ACH_1=0\nint.kills=12\nfloat.time=3.5\n")) &&
+              Write(root / "fuzz_font_binary", "font", FontBinary()) &&
+              Write(root / "fuzz_text_layout", "wrapped", [] {
+                  // Eight bytes of block choices (word wrap, a 128-pixel box), then the text.
+                  Bytes bytes = {0x07, 0x02, 0x01, 0x10, 0x40, 0x00, 0x00, 0x01};
+                  const Bytes text = Text("Ab b\xC3\xA9 \xE3\x81\x82\t\r\nx\x80y b");
+                  bytes.insert(bytes.end(), text.begin(), text.end());
+                  return bytes;
+              }());
+    if (!ok) {
+        std::fprintf(stderr, "fuzz_seeds: cannot write below %s\n", root.c_str());
+        return 1;
+    }
+    return 0;
+}

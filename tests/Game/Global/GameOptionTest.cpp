@@ -1,0 +1,120 @@
+#include "Game/Global/GameCom.h"
+
+#include "Menu/Ui/OptionKeyconItem.h"
+#include "Source_Dx11/Io/GamePad.h"
+#include "Source_Dx11/Io/SystemText.h"
+#include "platform/input/Dik.h"
+#include "tests/Game/Global/GameFixture.h"
+#include "tests/Source_Dx11/Io/InputFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using platform::input::XInputState;
+
+class InputMode : public Vyxlib::test::InputFixture {
+protected:
+    int Step() {
+        Frame();
+        CGameCom::UpdateInputMode();
+        return Vyxlib::GetInputDeviceMode();
+    }
+};
+
+TEST_F(InputMode, aPadButtonLeavesKeyboardModeAndTheMouseTakesItBack) {
+    m_source.ConnectXInput(0);
+    Vyxlib::RequestPadRedetect();
+    SetMouse(0, 0); // relative motion: at rest
+    Frame(3);
+    Vyxlib::SetInputDeviceMode(Vyxlib::kInputKeyboardMouse);
+    EXPECT_EQ(Step(), Vyxlib::kInputKeyboardMouse); // nothing active: it stays
+
+    XInputState pressed;
+    pressed.buttons = platform::input::kXInputA;
+    m_source.SetXInput(0, pressed);
+    EXPECT_EQ(Step(), Vyxlib::kInputXInputPad);
+    m_source.SetXInput(0, {});
+    EXPECT_EQ(Step(), Vyxlib::kInputXInputPad); // idle pad: stays a pad
+
+    SetMouse(40, 0);
+    EXPECT_EQ(Step(), Vyxlib::kInputKeyboardMouse);
+    SetMouse(0, 0);
+    EXPECT_EQ(Step(), Vyxlib::kInputKeyboardMouse); // the mouse at rest: stays
+}
+
+TEST_F(InputMode, aKeyOfTheGlyphTableSwitchesToKeyboardAndAnIdleFrameWithoutXInputIsTheOtherPad) {
+    SetMouse(0, 0);
+    Frame(3);
+    Vyxlib::SetInputDeviceMode(Vyxlib::kInputXInputPad);
+    EXPECT_EQ(Step(), Vyxlib::kInputOtherPad); // no XInput pad was met
+    m_source.SetKeyDown(platform::input::kDikW, true);
+    EXPECT_EQ(Step(), Vyxlib::kInputKeyboardMouse);
+}
+
+struct ControlRow {
+    const char* name;
+    std::int32_t before, set, after;
+};
+const ControlRow kControlRows[] = {
+    {"threeLeavesItUnchanged", 1, 3, 1},
+    {"twoAfterOneLeavesOnlyBitEleven", 1, 2, 2},
+    {"zeroClears", 2, 0, 0},
+    {"negativeLeavesItUnchanged", 2, -1, 2},
+};
+class ControlType : public testing::TestWithParam<ControlRow> {};
+TEST_P(ControlType, storesOnlyTheValuesItKnows) {
+    GetGameWork().optionFlags = 0x120D8;
+    CGameCom::SetControlType(GetParam().before);
+    CGameCom::SetControlType(GetParam().set);
+    EXPECT_EQ(CGameCom::GetControlType(), GetParam().after);
+    EXPECT_EQ(GetGameWork().optionFlags & ~(7u << 10), 0x120D8u);
+    EXPECT_EQ(CGameCom::IsControlTypeOne(), GetParam().after == 1);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, ControlType, testing::ValuesIn(kControlRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+std::map<std::int32_t, float> g_volumes;
+
+TEST(SoundOptions, aScaleSetsBothCategoriesOfItsPairFromTheirStartDefaults) {
+    GameSoundHooks hooks;
+    hooks.getCategoryVolume = [](std::int32_t category) { return category == 47 ? 0.8f : 0.6f; };
+    hooks.setCategoryVolume = [](std::int32_t category, float volume) { g_volumes[category] = volume; };
+    CGameCom::SetSoundHooks(hooks);
+    CGameCom::SetupSoundDefaults();
+    EXPECT_FLOAT_EQ(g_volumes[47], 0.8f);
+    g_volumes.clear();
+    CGameCom::SetSoundVolume(2, 0.5f);
+    EXPECT_EQ(g_volumes.size(), 2u);
+    EXPECT_FLOAT_EQ(g_volumes[5], 0.3f);
+    EXPECT_FLOAT_EQ(g_volumes[47], 0.4f);
+    CGameCom::SetSoundVolume(0, 1.0f);
+    EXPECT_FLOAT_EQ(g_volumes[68], 0.6f); // music's companion shares its default
+    CGameCom::SetSoundHooks({});
+}
+
+TEST(KeyAssignments, areReadAndWrittenByButtonDeviceAndSet) {
+    CGameCom::ResetInputOptions();
+    EXPECT_EQ(CGameCom::GetKeyAssign(8, 0, 0), 200u);
+    EXPECT_EQ(CGameCom::GetKeyAssign(8, 1, 1), 24u);
+    EXPECT_EQ(CGameCom::GetKeyAssign(24, 0, 0), 0u);
+    EXPECT_EQ(CGameCom::GetKeyAssign(0, 2, 0), 0u);
+    CGameCom::SetKeyAssign(3, 44, 0, 1);
+    EXPECT_EQ(CGameCom::FindAssignedButton(44, 0), 3);
+    EXPECT_FALSE(CGameCom::IsKeyAssigned(24, 1));
+    EXPECT_EQ(CGameCom::FindAssignedButton(13, 1), 12);
+    EXPECT_EQ(CGameCom::FindMouseButtonOf(12), 1);
+    EXPECT_EQ(CGameCom::FindMouseButtonOf(3), -1);
+}
+
+TEST(KeyAssignments, savedPadValuesOutsideThePadsInputsBindNothing) {
+    CGameCom::ResetInputOptions();
+    GetGameWork().padAssign[0][15] = 0xFFFFFFFF;
+    CGameCom::BuildPadMap();
+    EXPECT_EQ(Vyxlib::GetPadBinding(Vyxlib::kBindCross, 0), Vyxlib::kPhysNone);
+    CGameCom::ResetInputOptions();
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+// The sample character's files built by the resource layer through the model, motion and texture-
+// animation readers: loaded on their own, and after a boot of the program on the whole sample data.
+#include "tools/sampledata/SampleCharacter.h"
+#include "Engine/File/LoadManager.h"
+#include "Engine/File/ResManager.h"
+#include "Game/Task/Control.h"
+#include "Game/Task/LoadStaticData.h"
+#include "Source_Dx11/Graphic/Gex2/Gex2.h"
+#include "Source_Dx11/Graphic/Gex2/Ruv.h"
+#include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/System/StatsCallback.h"
+#include "platform/service/GameService.h"
+#include "tests/Engine/File/ResourceTestData.h"
+#include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tools/datakit/Gex2Writer.h"
+#include "tools/sampledata/SampleData.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace Vyxlib {
+namespace {
+
+using sampledata::kSampleBodyFiles;
+using sampledata::kSampleCommonMotionFile;
+using sampledata::kSampleFaceFiles;
+using sampledata::kSampleHairFiles;
+using sampledata::kSampleOwnMotionFile;
+
+// What the sample character's records must hold once built.
+void ExpectCharacterBuilt() {
+    for (const FileId body : kSampleBodyFiles) {
+        ASSERT_TRUE(CResManager::IsBuilt(body)) << body;
+        ASSERT_EQ(CResManager::GetGex2Num(body), 1);
+        EXPECT_EQ(CResManager::GetGex2Index(body, "unicos00_00"), 0);
+        const CGex2* model = CResManager::GetGex2(body, 0);
+        ASSERT_NE(model, nullptr);
+        EXPECT_NE(model->GetStream(0).m_Buffer, nullptr);
+        EXPECT_EQ(model->GetStream(0).m_Stride, 12u + 8u + 12u + 24u + 16u + 8u);
+        EXPECT_EQ(model->GetJointCount(), 13u);
+        EXPECT_EQ(model->GetMeshCount(), 2u);
+        EXPECT_EQ(model->FindObjectByHash(datakit::NameHash("ribbon")), 1);
+        // The embedded animations read the model's own tracks: the ribbon blinks on frame 2.
+        EXPECT_FALSE(model->GetObjAnime().IsObjectVisible(*model->GetObject(1), 2));
+        EXPECT_TRUE(model->GetObjAnime().IsObjectVisible(*model->GetObject(1), 3));
+        EXPECT_EQ(model->GetMatAnime().GetParamCount(0), 2u);
+        // The texture pack of four images and the texture-animation table that starts on the last one.
+        EXPECT_EQ(CResManager::GetTextureInfo(body, 0), 4u);
+        EXPECT_EQ(CResManager::GetTextureInfo(body, 1), 0u);
+        EXPECT_EQ(CResManager::GetWoxByte(body, 0, 0), 3u);
+        EXPECT_EQ(CResManager::GetWoxValue(body, 0, 0), sampledata::kSampleWoxId);
+        EXPECT_TRUE(CResManager::HasWoxValue(body, 0, 0));
+        EXPECT_FALSE(CResManager::HasWoxValue(body, 0, 1));
+        EXPECT_EQ(CResManager::GetWoxByte(body, 0, 2), 255u);
+        EXPECT_EQ(CResManager::GetWoxValue(body, 1, 0), 0u);
+        std::int32_t table = -1;
+        std::int32_t entry = -1;
+        EXPECT_TRUE(CResManager::FindWoxId(body, sampledata::kSampleWoxId, &table, &entry));
+        EXPECT_EQ(table, 0);
+        EXPECT_EQ(entry, 0);
+        EXPECT_FALSE(CResManager::FindWoxId(body, 7, &table, &entry));
+    }
+    for (const FileId face : kSampleFaceFiles) {
+        const CGex2* model = CResManager::GetGex2(face, CResManager::GetGex2Index(face, "pl00_face"));
+        ASSERT_NE(model, nullptr) << face;
+        EXPECT_EQ(model->GetPaletteMode(), 1);
+        EXPECT_EQ(model->GetMesh(0)->m_IndexBuffer->Desc().byteWidth, 36u * 4u);
+        EXPECT_EQ(model->GetBindings()[0].m_Kind, kGex2BindPalette);
+        EXPECT_NE(model->GetBindings()[0].m_Address, nullptr);
+    }
+    for (const FileId hair : kSampleHairFiles) {
+        const CGex2* model = CResManager::GetGex2(hair, CResManager::GetGex2Index(hair, "pl00_hair"));
+        ASSERT_NE(model, nullptr) << hair;
+        EXPECT_EQ(model->GetMaterials()[0].m_ShaderTag, 0x30485248u); // "HRH0"
+    }
+    for (const FileId motions : {kSampleOwnMotionFile, kSampleCommonMotionFile}) {
+        ASSERT_EQ(CResManager::GetRuvNum(motions), 3) << motions;
+        const CRuv* walk = CResManager::GetRuv(motions, CResManager::GetRuvIndex(motions, "walk"));
+        ASSERT_NE(walk, nullptr);
+        EXPECT_EQ(walk->GetFrameCount(), 60);
+        EXPECT_EQ(walk->GetKeyFormat(), kRuvKey4);
+        EXPECT_EQ(CResManager::GetRuv(motions, CResManager::GetRuvIndex(motions, "idle"))->GetKeyFormat(),
+                  kRuvKey8);
+        EXPECT_EQ(CResManager::GetRuv(motions, CResManager::GetRuvIndex(motions, "wave"))->GetKeyFormat(),
+                  kRuvKey16);
+        // "ido" walks two units forward and ends a quarter turn round.
+        RuvJointState states[2];
+        Matrix44 out[2];
+        walk->InitJointStates(states, 2);
+        walk->EvaluateAtFrame(states, out, 59);
+        EXPECT_NEAR(out[0].m[3][2], 2.0f, 0.01f);
+        EXPECT_NEAR(out[0].m[2][0], 1.0f, 0.01f);
+    }
+    EXPECT_GE(CResManager::GetMaxRuv(), 2);
+}
+
+class SampleCharacter : public EngineStart {
+protected:
+    void SetUp() override {
+        EngineStart::SetUp();
+        Start(kScreenWindowed, 0);
+    }
+};
+
+TEST_F(SampleCharacter, itsFilesBuildThroughTheModelMotionAndTableReaders) {
+    auto folder = std::make_unique<restest::DataFolder>();
+    auto resources = std::make_unique<restest::ResourceEnvironment>();
+    ASSERT_TRUE(resources->Ready());
+    for (const sampledata::SampleFileBytes& file : sampledata::SampleCharacterFiles()) {
+        folder->AddFile(file.id, "f" + std::to_string(file.id) + ".bin", file.bytes);
+    }
+    ASSERT_TRUE(folder->InstallTable());
+    for (const sampledata::SampleFileBytes& file : sampledata::SampleCharacterFiles()) {
+        CLoadManager::RequestLoad(file.id, 7);
+    }
+    ASSERT_TRUE(restest::WaitLoadEnd());
+    ExpectCharacterBuilt();
+    for (const sampledata::SampleFileBytes& file : sampledata::SampleCharacterFiles()) {
+        CResManager::FreeData(file.id);
+    }
+    resources.reset();
+    folder.reset();
+}
+
+TEST_F(SampleCharacter, isBuiltAfterTheProgramBootsOnTheSampleData) {
+    valkor::test::ScopedDataHome home;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    ASSERT_TRUE(sampledata::WriteSampleData(home.Path()));
+    std::filesystem::current_path(home.Path());
+    ResetBootExitCode();
+    platform::service::Schema schema{stw::kAppId, {}};
+    ASSERT_TRUE(platform::service::Init(schema));
+    {
+        auto control = std::make_unique<TControl>();
+        const auto frame = [&control] {
+            CTask::SyncTree(control.get());
+            CTask::UpdateTree(control.get());
+            CTask::DrawTree(control.get());
+            CTask::ReapTree(control->m_child);
+            platform::service::RunCallbacks();
+        };
+        for (int i = 0; i < 3000 && GetCurrentScene() != 2; ++i) {
+            frame();
+        }
+        ASSERT_EQ(GetCurrentScene(), 2);
+        for (const sampledata::SampleFileBytes& file : sampledata::SampleCharacterFiles()) {
+            CLoadManager::RequestLoad(file.id, 7);
+        }
+        bool loaded = false;
+        for (int i = 0; i < 3000 && !loaded; ++i) {
+            frame();
+            loaded = CLoadManager::IsLoadEnd();
+        }
+        ASSERT_TRUE(loaded);
+        ExpectCharacterBuilt();
+    }
+    stw::achieve::release();
+    stw::shutdown();
+    std::filesystem::current_path(previous);
+}
+
+} // namespace
+} // namespace Vyxlib

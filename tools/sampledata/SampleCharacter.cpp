@@ -1,0 +1,265 @@
+// Character 0 ("pl00") of the sample data: the body of costume 0 and the face and hair models of both
+// model sets, each a container of a model, its texture pack and (for the body) a texture-animation
+// table, and the character's own and the common motion files.
+#include "tools/sampledata/SampleCharacter.h"
+
+#include "Engine/File/BinBlock.h"
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/ByteWriter.h"
+#include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/Gex2Writer.h"
+#include "tools/datakit/RuvWriter.h"
+#include "tools/datakit/TexturePackWriter.h"
+#include "tools/datakit/WoxWriter.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace sampledata {
+namespace {
+
+using datakit::Bytes;
+
+// Attributes of the character variant 639: position, skin, normal, tangents, colour, uv0.
+constexpr std::uint16_t kCharacterAttributes = 0x2 | 0x400 | 0x4 | 0x8 | 0x80 | 0x10;
+
+struct JointRow {
+    const char* name;
+    std::int32_t parent;
+    float x, y, z;
+};
+// The skeleton of the sample bodies, rooted at "ido" (the root-motion joint).
+constexpr JointRow kSkeleton[] = {
+    {"ido", -1, 0.0f, 0.0f, 0.0f},     {"koshi", 0, 0.0f, 1.0f, 0.0f},  {"mune", 1, 0.0f, 0.3f, 0.0f},
+    {"kubi", 2, 0.0f, 0.3f, 0.0f},     {"atama", 3, 0.0f, 0.15f, 0.0f}, {"kata_l", 2, 0.2f, 0.25f, 0.0f},
+    {"ude_l", 5, 0.25f, 0.0f, 0.0f},   {"te_l", 6, 0.25f, 0.0f, 0.0f},  {"kata_r", 2, -0.2f, 0.25f, 0.0f},
+    {"ude_r", 8, -0.25f, 0.0f, 0.0f},  {"te_r", 9, -0.25f, 0.0f, 0.0f}, {"momo_l", 1, 0.1f, -0.1f, 0.0f},
+    {"momo_r", 1, -0.1f, -0.1f, 0.0f},
+};
+
+std::vector<datakit::Gex2JointDesc> Skeleton(std::size_t count) {
+    std::vector<datakit::Gex2JointDesc> joints;
+    for (std::size_t i = 0; i < count; ++i) {
+        const JointRow& row = kSkeleton[i];
+        joints.push_back({row.name, {row.x, row.y, row.z}, row.parent, 0});
+    }
+    return joints;
+}
+
+datakit::Gex2VertexDesc Vertex(float x, float y, float z, std::uint8_t joint, std::uint8_t second = 0,
+                               std::uint8_t secondWeight = 0) {
+    datakit::Gex2VertexDesc v;
+    v.position = {x, y, z};
+    v.weights = {static_cast<std::uint8_t>(255 - secondWeight), secondWeight, 0, 0};
+    v.joints = {joint, second, 0, 0};
+    v.normal = {0.0f, 0.0f, 1.0f};
+    v.uv[0] = {x + 0.5f, 1.0f - y * 0.5f};
+    return v;
+}
+
+// A box between two heights, its vertices weighted to `low` at the bottom and shared with `high` on top.
+void AddBox(datakit::Gex2ModelDesc& model, datakit::Gex2MeshDesc& mesh, float y0, float y1, float half,
+            std::uint8_t low, std::uint8_t high, std::uint8_t topWeight) {
+    const auto base = static_cast<std::uint32_t>(model.vertices.size());
+    for (int corner = 0; corner < 8; ++corner) {
+        const float x = (corner & 1) != 0 ? half : -half;
+        const float z = (corner & 2) != 0 ? half : -half;
+        const bool top = (corner & 4) != 0;
+        model.vertices.push_back(top ? Vertex(x, y1, z, low, high, topWeight) : Vertex(x, y0, z, low));
+    }
+    static constexpr std::uint32_t kFaces[][4] = {{0, 1, 5, 4}, {1, 3, 7, 5}, {3, 2, 6, 7},
+                                                  {2, 0, 4, 6}, {4, 5, 7, 6}, {2, 3, 1, 0}};
+    for (const auto& face : kFaces) {
+        for (const std::uint32_t i : {face[0], face[1], face[2], face[0], face[2], face[3]}) {
+            mesh.indices.push_back(base + i);
+        }
+    }
+}
+
+// The body "unicos00_00": a torso over "koshi" and "mune", a head, and a ribbon object that bobs and
+// blinks; the material's two parameters scroll and fade.
+datakit::Gex2ModelDesc Body() {
+    datakit::Gex2ModelDesc model;
+    model.attributes = kCharacterAttributes;
+    model.frameCount = 60;
+    model.joints = Skeleton(std::size(kSkeleton));
+    datakit::Gex2MeshDesc torso;
+    AddBox(model, torso, 1.0f, 1.6f, 0.2f, 1, 2, 128);
+    AddBox(model, torso, 1.6f, 1.9f, 0.12f, 3, 4, 255);
+    datakit::Gex2MeshDesc ribbon;
+    AddBox(model, ribbon, 1.9f, 2.0f, 0.05f, 4, 4, 0);
+    model.meshes = {torso, ribbon};
+    // The last of the pack's four images; the texture animation starts there.
+    model.textureRefs = {{3, 0}};
+    datakit::Gex2MaterialDesc material{"CSB0", 0, 1, {}};
+    material.params.push_back({0.0f, {0.0f, 0.25f, 0.5f, 0.75f}, {}});
+    material.params.push_back({0.0f, {1.0f, 0.5f}, {}});
+    model.materials = {material};
+    datakit::Gex2ObjectDesc body;
+    body.name = "body";
+    body.bindings = {{2, 0}, {3, 0}};
+    datakit::Gex2ObjectDesc bow;
+    bow.name = "ribbon";
+    bow.transformKind = 2;
+    bow.bindings = {{2, 0}, {3, 1}};
+    for (int k = 0; k < 9; ++k) {
+        bow.animated[static_cast<std::size_t>(k)].constant = k >= 6 ? 1.0f : 0.0f;
+    }
+    bow.animated[1].values = {0.0f, 0.02f, 0.04f, 0.02f};
+    bow.animated[9].values = {1.0f, 1.0f, 0.0f, 1.0f};
+    model.objects = {body, bow};
+    return model;
+}
+
+// The face "pl00_face": keyed tracks, per-binding palettes of three joints, 32-bit indices.
+datakit::Gex2ModelDesc Face() {
+    datakit::Gex2ModelDesc model;
+    model.attributes = kCharacterAttributes;
+    model.version = 513;
+    model.paletteMode = 1;
+    model.index32 = true;
+    model.joints = Skeleton(5);
+    datakit::Gex2MeshDesc head;
+    AddBox(model, head, 1.75f, 1.95f, 0.1f, 1, 2, 255);
+    model.meshes = {head};
+    model.palettes = {{{2, 3, 4}}};
+    model.textureRefs = {{0, 0}};
+    datakit::Gex2MaterialDesc material{"CSB0", 0, 1, {}};
+    material.params.push_back({0.0f, {0.0f, 1.0f}, {0, 30}});
+    model.materials = {material};
+    datakit::Gex2ObjectDesc face;
+    face.name = "face";
+    face.bindings = {{4, 0}, {2, 0}, {3, 0}};
+    model.objects = {face};
+    return model;
+}
+
+datakit::Gex2ModelDesc Hair() {
+    datakit::Gex2ModelDesc model;
+    model.attributes = kCharacterAttributes;
+    model.joints = Skeleton(5);
+    datakit::Gex2MeshDesc hair;
+    AddBox(model, hair, 1.9f, 2.05f, 0.13f, 4, 4, 0);
+    model.meshes = {hair};
+    model.textureRefs = {{0, 0}};
+    model.materials = {{"HRH0", 0, 1, {}}};
+    datakit::Gex2ObjectDesc object;
+    object.name = "hair";
+    object.bindings = {{2, 0}, {3, 0}};
+    model.objects = {object};
+    return model;
+}
+
+Bytes Images(std::size_t count, std::uint8_t seed) {
+    std::vector<Bytes> images;
+    for (std::size_t i = 0; i < count; ++i) {
+        datakit::DdsImage image;
+        image.width = 8;
+        image.height = 8;
+        image.fill = static_cast<std::uint8_t>(seed + 40 * i);
+        images.push_back(datakit::DdsBytes(image));
+    }
+    return datakit::TexturePack(images);
+}
+
+Bytes ModelContainer(const std::string& name, const datakit::Gex2ModelDesc& model, std::size_t images,
+                     bool textureAnimation) {
+    std::vector<Bytes> blocks = {
+        datakit::TypedBlock(Vyxlib::kBinGex2, {name}, {datakit::Gex2Bytes(model)}),
+        datakit::PackBlock(Vyxlib::kBinTexturePack, {{{name}, Images(images, 30)}}),
+    };
+    if (textureAnimation) {
+        // Slot 0 names the body's animated texture: its pattern byte is the first frame (the last image).
+        blocks.push_back(datakit::WoxBlock({{{name}, {kSampleWoxId}, {{3, kSampleWoxId}, {0, 7}}}}));
+    }
+    return datakit::ContainerBlock(blocks);
+}
+
+datakit::RuvJointDesc MotionJoint(const char* name) {
+    datakit::RuvJointDesc joint;
+    joint.name = name;
+    return joint;
+}
+
+// "walk": "ido" moves forward and turns a quarter over its 60 looping frames, one 4-byte key a frame.
+datakit::RuvMotionDesc Walk() {
+    datakit::RuvMotionDesc motion;
+    motion.keyFormat = datakit::kRuvKeys4;
+    motion.translationScale = 256.0f;
+    motion.frameCount = 60;
+    motion.joints = {MotionJoint("ido"), MotionJoint("koshi")};
+    for (std::uint16_t f = 0; f < 60; ++f) {
+        const float t = static_cast<float>(f) / 59.0f;
+        motion.joints[0].curves[2].keys.push_back({f, 2.0f * t});
+        motion.joints[0].curves[4].keys.push_back({f, 1.5707964f * t});
+        motion.joints[1].curves[3].keys.push_back({f, 0.1f * std::sin(t * 6.2831855f)});
+    }
+    return motion;
+}
+
+datakit::RuvMotionDesc Idle() {
+    datakit::RuvMotionDesc motion;
+    motion.keyFormat = datakit::kRuvKeys8;
+    motion.frameCount = 90;
+    motion.joints = {MotionJoint("ido"), MotionJoint("mune")};
+    motion.joints[1].curves[3].keys = {{0, 0.0f}, {45, 0.05f}, {89, 0.0f}};
+    motion.joints[1].curves[6].keys = {{0, 1.0f}, {45, 1.02f}, {89, 1.0f}};
+    return motion;
+}
+
+// "wave": the right arm rises linearly, holds, then drops at once.
+datakit::RuvMotionDesc Wave() {
+    datakit::RuvMotionDesc motion;
+    motion.keyFormat = datakit::kRuvKeys16;
+    motion.frameCount = 40;
+    motion.joints = {MotionJoint("ido"), MotionJoint("ude_r")};
+    motion.joints[1].curves[5].keys = {{0, 0.0f, 2}, {10, 1.2f, 0}, {30, 1.2f, 2}, {31, 0.0f, 0}};
+    return motion;
+}
+
+Bytes Motions() {
+    return datakit::TypedBlock(
+        Vyxlib::kBinRuv, {"walk", "idle", "wave"},
+        {datakit::RuvBytes(Walk()), datakit::RuvBytes(Idle()), datakit::RuvBytes(Wave())});
+}
+
+std::string FileName(std::int32_t id) {
+    char name[48];
+    std::snprintf(name, sizeof(name), "chara/pl00/%05d.bin", id);
+    return name;
+}
+
+} // namespace
+
+std::vector<SampleFileBytes> SampleCharacterFiles() {
+    const Bytes body = ModelContainer("unicos00_00", Body(), 4, true);
+    const Bytes face = ModelContainer("pl00_face", Face(), 1, false);
+    const Bytes hair = ModelContainer("pl00_hair", Hair(), 1, false);
+    const Bytes motions = Motions();
+    std::vector<SampleFileBytes> files;
+    for (const auto& [id, bytes] :
+         std::vector<std::pair<std::int32_t, const Bytes*>>{{kSampleBodyFiles[0], &body},
+                                                            {kSampleBodyFiles[1], &body},
+                                                            {kSampleFaceFiles[0], &face},
+                                                            {kSampleFaceFiles[1], &face},
+                                                            {kSampleHairFiles[0], &hair},
+                                                            {kSampleHairFiles[1], &hair},
+                                                            {kSampleOwnMotionFile, &motions},
+                                                            {kSampleCommonMotionFile, &motions}}) {
+        files.push_back({id, FileName(id), *bytes});
+    }
+    return files;
+}
+
+bool WriteSampleCharacter(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
+    for (const SampleFileBytes& file : SampleCharacterFiles()) {
+        if (!names.Add(file.id, {file.name, 0, 255, 0}) ||
+            !datakit::WriteFileBytes(gameData / file.name, file.bytes)) {
+            std::fprintf(stderr, "sampledata: cannot write %s\n", file.name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace sampledata

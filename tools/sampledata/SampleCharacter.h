@@ -1,0 +1,35 @@
+#pragma once
+// Character 0 of the sample data: its body, face and hair model files of both model sets and its
+// motion files.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace datakit {
+class FileNameTableWriter;
+}
+
+namespace sampledata {
+
+// Model set 0 first, then set 1.
+inline constexpr std::int32_t kSampleBodyFiles[2] = {2073, 1783}; // costume 0
+inline constexpr std::int32_t kSampleFaceFiles[2] = {992, 642};
+inline constexpr std::int32_t kSampleHairFiles[2] = {1633, 1483};
+inline constexpr std::int32_t kSampleOwnMotionFile = 10065;
+inline constexpr std::int32_t kSampleCommonMotionFile = 10064;
+// The id of the body's animated texture in its texture-animation table.
+inline constexpr std::uint32_t kSampleWoxId = 0x5A0;
+
+struct SampleFileBytes {
+    std::int32_t id;
+    std::string name; // relative to GameData/
+    std::vector<std::uint8_t> bytes;
+};
+
+std::vector<SampleFileBytes> SampleCharacterFiles();
+// Writes them below `gameData` and names them in the table; false (with a message) on failure.
+bool WriteSampleCharacter(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
+
+} // namespace sampledata

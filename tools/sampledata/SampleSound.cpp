@@ -1,0 +1,261 @@
+#include "tools/sampledata/SampleSound.h"
+
+#include "tools/datakit/ByteWriter.h"
+#include "tools/datakit/SoundWriter.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace sampledata {
+namespace {
+
+using datakit::Bytes;
+using datakit::CueSpec;
+using datakit::WaveSpec;
+
+constexpr std::int32_t kConfigFile = 10425;
+constexpr std::int32_t kBankBase = 10426;
+constexpr std::int32_t kVoiceTableFile = 14407;
+constexpr std::array<std::int32_t, 6> kStartBanks = {1, 4, 5, 6, 8, 117};
+constexpr std::int32_t kFirstVoiceBank = 84;
+constexpr std::int32_t kVoiceCharas = 10;
+constexpr std::uint32_t kRate = 48000;
+constexpr double kPi = 3.14159265358979323846;
+constexpr std::uint32_t kCategoryMusic = 0, kCategoryEffects = 1, kCategoryVoices = 5;
+
+std::vector<float> Tone(double hz, double seconds, double amplitude, double decay) {
+    const auto frames = static_cast<std::uint32_t>(seconds * kRate);
+    std::vector<float> samples(frames);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double fade = std::min(1.0, (seconds - t) * 200.0); // no click at the end
+        samples[i] =
+            static_cast<float>(amplitude * std::exp(-decay * t) * fade * std::sin(2.0 * kPi * hz * t));
+    }
+    return samples;
+}
+
+void Mix(std::vector<float>& into, const std::vector<float>& add, std::size_t at) {
+    if (into.size() < at + add.size()) {
+        into.resize(at + add.size(), 0.0f);
+    }
+    for (std::size_t i = 0; i < add.size(); ++i) {
+        into[at + i] += add[i];
+    }
+}
+
+// The title chime: a rising arpeggio that rings out.
+std::vector<float> Chime() {
+    std::vector<float> chime;
+    const double notes[] = {523.25, 659.25, 783.99, 1046.5};
+    for (int n = 0; n < 4; ++n) {
+        Mix(chime, Tone(notes[n], 1.2, 0.25, 3.0), static_cast<std::size_t>(n) * kRate / 8);
+    }
+    return chime;
+}
+
+// Eight seconds of melody; each note starts and ends at silence, so the loop's seam is smooth.
+std::vector<float> Melody() {
+    const double notes[] = {392.0,  440.0, 493.88, 587.33, 523.25, 493.88, 440.0,  392.0,
+                            329.63, 392.0, 440.0,  493.88, 440.0,  392.0,  349.23, 392.0};
+    std::vector<float> melody;
+    const double noteSeconds = 0.5;
+    for (std::size_t n = 0; n < std::size(notes); ++n) {
+        const auto frames = static_cast<std::uint32_t>(noteSeconds * kRate);
+        std::vector<float> note(frames);
+        for (std::uint32_t i = 0; i < frames; ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            const double envelope = std::sin(kPi * t / noteSeconds);
+            note[i] = static_cast<float>(0.3 * envelope * std::sin(2.0 * kPi * notes[n] * t));
+        }
+        Mix(melody, note, n * frames);
+    }
+    return melody;
+}
+
+float Duration(const std::vector<float>& samples, std::uint32_t channels = 1) {
+    return static_cast<float>(samples.size() / channels) * 1000.0f / kRate;
+}
+
+// espeak-ng's 16-bit mono WAV at 22,050 Hz, stretched to 48 kHz; empty when espeak-ng is missing.
+std::vector<float> Speak(const std::string& text) {
+    char path[] = "/tmp/valkor_voice_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        return {};
+    }
+    close(fd);
+    const std::string command = "espeak-ng -w '" + std::string(path) + "' '" + text + "' >/dev/null 2>&1";
+    std::vector<float> out;
+    if (std::system(command.c_str()) == 0) {
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                              std::istreambuf_iterator<char>());
+        std::uint32_t rate = 22050;
+        if (bytes.size() > 44 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+            std::memcpy(&rate, bytes.data() + 24, 4);
+            const std::size_t count = (bytes.size() - 44) / 2;
+            std::vector<float> native(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                std::int16_t value;
+                std::memcpy(&value, bytes.data() + 44 + i * 2, 2);
+                native[i] = static_cast<float>(value) / 32768.0f;
+            }
+            const std::size_t frames = count * kRate / std::max<std::uint32_t>(rate, 1);
+            out.resize(frames);
+            for (std::size_t i = 0; i < frames && count > 1; ++i) {
+                const double at = static_cast<double>(i) * rate / kRate;
+                const std::size_t j = std::min(static_cast<std::size_t>(at), count - 2);
+                const auto t = static_cast<float>(at - static_cast<double>(j));
+                out[i] = native[j] + t * (native[j + 1] - native[j]);
+            }
+        }
+    }
+    std::remove(path);
+    return out;
+}
+
+std::vector<float> Voice(std::int32_t chara, std::int32_t voice) {
+    const std::string text =
+        (voice == 0 ? "Hello, I am fighter " : "Still waiting, fighter ") + std::to_string(chara);
+    std::vector<float> spoken = Speak(text);
+    if (spoken.empty()) {
+        // Without espeak-ng: a short two-tone call stands in.
+        spoken = Tone(300.0 + 20.0 * chara, 0.3, 0.3, 2.0);
+        Mix(spoken, Tone(400.0 + 20.0 * chara, 0.3, 0.3, 2.0), kRate * 3 / 10);
+    }
+    return spoken;
+}
+
+std::string VoiceCueName(std::int32_t chara, std::int32_t voice) {
+    char name[32];
+    // Voice 0 is system voice 00000, voice 97 system voice 05000 (their places in the subtitle lists).
+    std::snprintf(name, sizeof(name), "pl%02d_sys_%s", chara, voice == 0 ? "00000" : "05000");
+    return name;
+}
+
+struct Bank {
+    Bytes sheet;
+    std::string waveBank; // file below GameData/sound/, empty for none
+    Bytes waveBankBytes;
+};
+
+Bank MakeBank(std::int32_t bank) {
+    Bank out;
+    std::vector<CueSpec> cues;
+    std::vector<WaveSpec> waves;
+    if (bank == 1) {
+        // UI sounds 0x10000..0x10023: short blips of rising pitch; 0x10001 is the title chime.
+        for (std::uint32_t id = 0; id <= 0x23; ++id) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "se_sys_%02u", id);
+            const std::vector<float> samples = id == 1 ? Chime() : Tone(600.0 + 25.0 * id, 0.12, 0.35, 12.0);
+            cues.push_back({name, id, static_cast<std::int32_t>(Duration(samples)), 10, kCategoryEffects,
+                            false, static_cast<std::uint32_t>(waves.size())});
+            waves.push_back(datakit::Pcm16Wave(samples, 1, kRate));
+        }
+    } else if (bank == 5) {
+        // Cue 21: the looped melody, streamed from the bank's Vorbis wave.
+        cues.push_back({"bgm_vorne_021", 21, -1, 0, kCategoryMusic, true, 0});
+        out.waveBank = "bgm_vorne.awb";
+        out.waveBankBytes = datakit::WaveBankBytes({datakit::VorbisWave(Melody(), 1, kRate, 0.4f)});
+    } else if (bank >= kFirstVoiceBank && bank < kFirstVoiceBank + kVoiceCharas) {
+        const std::int32_t chara = bank - kFirstVoiceBank;
+        std::vector<WaveSpec> streamed;
+        for (const std::int32_t voice : {0, 97}) {
+            std::vector<float> spoken = Voice(chara, voice);
+            cues.push_back({VoiceCueName(chara, voice), static_cast<std::uint32_t>(streamed.size()),
+                            static_cast<std::int32_t>(Duration(spoken)), 0, kCategoryVoices, true,
+                            static_cast<std::uint32_t>(streamed.size())});
+            streamed.push_back(datakit::VorbisWave(spoken, 1, kRate, 0.3f));
+        }
+        char name[40];
+        std::snprintf(name, sizeof(name), "pl%02d_vstr_system.awb", chara);
+        out.waveBank = name;
+        out.waveBankBytes = datakit::WaveBankBytes(streamed);
+    } else {
+        // Banks 4, 6, 8 and 117: one quiet looped pad each until their scenes bring music.
+        char name[32];
+        std::snprintf(name, sizeof(name), "bank%03d_000", bank);
+        cues.push_back({name, 0, -1, 0, bank == 117 ? kCategoryVoices : kCategoryMusic, false, 0});
+        waves.push_back(datakit::Pcm16Wave(Tone(220.0 + bank, 1.0, 0.1, 0.0), 1, kRate));
+    }
+    out.sheet = datakit::CueSheetBytes(cues, waves);
+    return out;
+}
+
+Bytes VoiceTables() {
+    std::vector<datakit::VoiceTableSpec> tables(kVoiceCharas);
+    for (std::int32_t chara = 0; chara < kVoiceCharas; ++chara) {
+        tables[static_cast<std::size_t>(chara)].resize(98);
+        tables[static_cast<std::size_t>(chara)][0] = {VoiceCueName(chara, 0)};
+        tables[static_cast<std::size_t>(chara)][97] = {VoiceCueName(chara, 97)};
+    }
+    return datakit::VoiceTableBlock(tables);
+}
+
+bool IsStartBank(std::int32_t bank) {
+    for (const std::int32_t b : kStartBanks) {
+        if (b == bank) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string FileName(std::int32_t id) {
+    char name[48];
+    std::snprintf(name, sizeof(name), "system/resident/%05d.bin", id);
+    return name;
+}
+
+} // namespace
+
+bool IsSampleSoundFile(std::int32_t id) {
+    return id == kConfigFile || id == kVoiceTableFile || IsStartBank(id - kBankBase);
+}
+
+Bytes SampleSoundBlock(std::int32_t id) {
+    if (id == kConfigFile) {
+        return datakit::RawBlock(datakit::SoundConfigBytes(datakit::GameSoundConfig()));
+    }
+    if (id == kVoiceTableFile) {
+        return datakit::RawBlock(VoiceTables());
+    }
+    return datakit::RawBlock(MakeBank(id - kBankBase).sheet);
+}
+
+bool WriteSampleSound(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
+    std::vector<std::int32_t> banks(kStartBanks.begin(), kStartBanks.end());
+    for (std::int32_t chara = 0; chara < kVoiceCharas; ++chara) {
+        banks.push_back(kFirstVoiceBank + chara);
+    }
+    for (const std::int32_t bank : banks) {
+        const Bank made = MakeBank(bank);
+        if (!IsStartBank(bank)) {
+            const std::int32_t id = kBankBase + bank;
+            names.Add(id, {FileName(id), 0, 255, 0});
+            if (!datakit::WriteFileBytes(gameData / FileName(id), datakit::RawBlock(made.sheet))) {
+                std::fprintf(stderr, "sampledata: cannot write bank %d\n", bank);
+                return false;
+            }
+        }
+        if (!made.waveBank.empty() &&
+            !datakit::WriteFileBytes(gameData / "sound" / made.waveBank, made.waveBankBytes)) {
+            std::fprintf(stderr, "sampledata: cannot write %s\n", made.waveBank.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace sampledata

@@ -1,0 +1,19 @@
+#pragma once
+// The sample data's sound: the configuration, the start-up banks, the voice banks of characters 0..9
+// with lines spoken by espeak-ng at build time, their wave banks and the voice tables.
+
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/FileNameTableWriter.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace sampledata {
+
+// The resident and start-up files whose blocks the sound data gives.
+bool IsSampleSoundFile(std::int32_t id);
+datakit::Bytes SampleSoundBlock(std::int32_t id);
+// Writes the voice banks' sheets and every wave bank, and names the extra files in `names`.
+bool WriteSampleSound(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
+
+} // namespace sampledata
