@@ -180,11 +180,18 @@ bool MainLoopStep() {
     if (pumped == 1) {
         return true;
     }
+    RunFrame(true);
+    return true;
+}
+
+void RunFrame(bool paced) {
     SyncFrame();
     DeviceDx11* device = GetDeviceObject();
     ExecuteCommandLists(device);
     PresentSwapChain(device);
-    Vyxlib::WaitFrame();
+    if (paced) {
+        Vyxlib::WaitFrame();
+    }
     Vyxlib::UpdateFrameTime();
     Vyxlib::CTask::ReapTree(g_pControl->m_child);
     platform::service::RunCallbacks();
@@ -193,7 +200,6 @@ bool MainLoopStep() {
         ResetBootExitCode();
         win::PostQuitMessage(code);
     }
-    return true;
 }
 
 int AppMain() {

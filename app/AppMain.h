@@ -13,6 +13,9 @@ int AppInit();
 void AppExit();
 // One pass of the main loop: a waiting message, or else one whole frame. False once the quit message came.
 bool MainLoopStep();
+// One whole frame: the sync walk with both workers, the commands, present, then (when paced) the wait
+// for the frame period. The benchmarks run it unpaced.
+void RunFrame(bool paced);
 
 namespace Vyxlib {
 // One step of the message loop: 2 after the quit message, 1 when a message was handled, 0 when none waited.

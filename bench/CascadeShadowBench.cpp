@@ -23,7 +23,11 @@ namespace {
 namespace gpu = platform::gpu;
 using namespace shadow_scene;
 
-void CascadeShadowFrame(benchmark::State& state, bool receivers) {
+// How the receivers sample the map: with the record the renderer sets (16 x anisotropic), or with its
+// linear twin, which shades the same pixels except along the seams between cascades.
+enum class MapRecord { kNone, kOwn, kLinearTwin };
+
+void CascadeShadowFrame(benchmark::State& state, MapRecord record) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     platform::window::SdlSystem sdl;
     SetScreenModeValue(kScreenWindowed);
@@ -86,8 +90,10 @@ void CascadeShadowFrame(benchmark::State& state, bool receivers) {
             CastShadows(*renderer, camera, {0.4f, -1.0f, 0.3f, 0.0f}, casts);
             target.Begin(&renderDevice);
             renderer->BindShadowMap();
-            if (receivers) {
-                ApplySampler(15, renderDevice);
+            if (record != MapRecord::kNone) {
+                if (record == MapRecord::kLinearTwin) {
+                    ApplyTwinSampler(15, 1, renderDevice);
+                }
                 GetDrawShaderParams().SetExShadowSwitch(0, true);
                 GetDrawShaderParams().SetExShadowSwitch(1, true);
                 SetCameraConstants(camera);
@@ -113,12 +119,15 @@ void CascadeShadowFrame(benchmark::State& state, bool receivers) {
 }
 
 // The caster side alone, and the whole frame with the plane's 921,600 receiving pixels, each sampling
-// the map through the 16 x anisotropic sampler the renderer sets.
+// the map through the 16 x anisotropic sampler the renderer sets, or through its linear twin.
 void CasterPass(benchmark::State& state) {
-    CascadeShadowFrame(state, false);
+    CascadeShadowFrame(state, MapRecord::kNone);
 }
 void FrameWithReceivers(benchmark::State& state) {
-    CascadeShadowFrame(state, true);
+    CascadeShadowFrame(state, MapRecord::kOwn);
+}
+void FrameWithLinearTwinReceivers(benchmark::State& state) {
+    CascadeShadowFrame(state, MapRecord::kLinearTwin);
 }
 
 // 0 boxes is a scene where nothing casts. The software rasteriser draws on its own threads: the CPU column is
@@ -130,5 +139,6 @@ void Configure(benchmark::internal::Benchmark* family) {
 
 BENCHMARK(CasterPass)->Apply(Configure);
 BENCHMARK(FrameWithReceivers)->Apply(Configure);
+BENCHMARK(FrameWithLinearTwinReceivers)->Apply(Configure);
 
 } // namespace

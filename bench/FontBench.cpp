@@ -17,18 +17,15 @@
 #include "platform/window/SdlSystem.h"
 #include "tools/sampledata/SampleFonts.h"
 
+#include "bench/AllocCounter.h"
 #include "bench/GpuFinish.h"
 
-#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 std::string Paragraph() {
     const char* words[] = {"the ",  "quick ", "brown ", "fox ",  "jumps ",
@@ -64,9 +61,11 @@ void Layout(benchmark::State& state, bool effects) {
         block.m_fWrapRight = 1200.0f;
         block.m_bShadow = block.m_bEdge = block.m_bUnderline = effects ? 1 : 0;
         const Vyxlib::CDeferredRenderDevice nowhere(nullptr);
-        const long before = g_allocations.load();
-        font.Print(text.c_str(), &block, &nowhere);
-        state.counters["allocations_per_print"] = static_cast<double>(g_allocations.load() - before);
+        {
+            const bench::CAllocationSpan span;
+            font.Print(text.c_str(), &block, &nowhere);
+            state.counters["allocations_per_print"] = static_cast<double>(span.News());
+        }
         for (auto _ : state) {
             font.Print(text.c_str(), &block, &nowhere);
             benchmark::DoNotOptimize(font.m_iQuadCount);
@@ -111,9 +110,9 @@ void PrintOnGpu(benchmark::State& state) {
         GetDeviceObject()->m_ImmediateContext->SetTrace(&trace);
         Vyxlib::FontPrintParam(line.c_str(), &block, &renderDevice);
         GetDeviceObject()->m_ImmediateContext->SetTrace(nullptr);
-        const long before = g_allocations.load();
+        const bench::CAllocationSpan span;
         Vyxlib::FontPrintParam(line.c_str(), &block, &renderDevice);
-        const long allocations = g_allocations.load() - before;
+        const std::uint64_t allocations = span.News();
         for (auto _ : state) {
             Vyxlib::FontPrintParam(line.c_str(), &block, &renderDevice);
             bench::WaitForGpu(device, *target.m_Image.m_Texture);
@@ -133,45 +132,6 @@ void ParagraphWithEffects(benchmark::State& state) {
 }
 
 } // namespace
-
-// Every plain allocation of the process is counted (and served by malloc). The optimiser sees malloc
-// behind operator new and free behind operator delete and takes them for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
 
 BENCHMARK(PlainParagraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ParagraphWithEffects)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,8 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameTables.h"
 
+#include "Game/Global/ActionCtrl.h"
+
 #include "Engine/File/BinBlock.h"
 #include "Engine/File/CharaResourceSet.h"
 #include "Source_Dx11/System/Random.h"
@@ -417,6 +419,39 @@ void ResetPlayDress(bool keep) {
     }
 }
 
+void SetupAdvDress(bool state, bool costume, bool hairstyles) {
+    PlayWork& play = GetPlayWork();
+    for (std::int32_t c = 0; c < kPlayableCount; ++c) {
+        PlayCharaRecord& record = play.chara[c];
+        CharaDressData fallback;
+        GetDefaultDress(&fallback, c);
+        if (state) {
+            record.costumeState = 0;
+        }
+        if (costume) {
+            std::copy(fallback.costume, fallback.costume + 2, record.dress.costume);
+            std::copy(fallback.lingerie, fallback.lingerie + 2, record.dress.lingerie);
+        }
+        if (hairstyles) {
+            std::copy(fallback.hairstyle, fallback.hairstyle + 3, record.dress.hairstyle);
+            std::copy(fallback.hairColour, fallback.hairColour + 3, record.dress.hairColour);
+            std::copy(std::begin(fallback.slot), std::end(fallback.slot), record.dress.slot);
+        }
+    }
+}
+
+void SetPlayCostume(std::int32_t c, std::int32_t form, std::int32_t id) {
+    if (PlayCharaRecord* record = GetPlayRecord(c); record != nullptr && form >= 0 && form < 2) {
+        record->dress.costume[form] = GetCharaCostumeID(c, id);
+    }
+}
+
+void SetPlayLingerie(std::int32_t c, std::int32_t form, std::int32_t h) {
+    if (PlayCharaRecord* record = GetPlayRecord(c); record != nullptr && form >= 0 && form < 2) {
+        record->dress.lingerie[form] = h;
+    }
+}
+
 void SaveFinalBattleDress() {
     GameWork& game = GetGameWork();
     for (std::int32_t c = 0; c < kPlayableCount; ++c) {
@@ -682,6 +717,7 @@ bool IsExCutinObj(std::int32_t object) {
 void FillCharaSetServices(CharaSetServices& services) {
     services.m_getDress = GetSetDress;
     services.m_getPartyChara = GetPartyChara;
+    services.m_freeScript = CActionCtrl::FreeScript;
 }
 
 } // namespace CGameCom

@@ -176,10 +176,20 @@ void SetMissionRewardSource(MissionRewardsFn source);
 // unbound, with a debug-log line. The data must outlive its use (resident files do).
 void BindStaticTable(FileId id, const void* data, std::uint64_t size);
 void ResetStaticTables();
+// Records of the small tables; null (or -1, false) outside them.
+const std::uint8_t* GetEnemyKindRecord(std::int32_t c);
+const std::uint8_t* GetTrainingEntry(std::int32_t n);
+const std::uint8_t* GetTripleEntry(std::int32_t n);
+// The stage resource of a stage id (3866 + the table's value).
+std::int32_t GetStageResID(std::int32_t stage);
+// The boss-gauge record (character id, key, segment count, four sizes) of a character and key.
+bool FindStaticPairEntry(std::int32_t c, std::int32_t key, std::uint32_t out[7]);
+bool GetCatalogueRecord(std::int32_t r, std::uint32_t* value, std::uint8_t* flag);
 // Binds the resident tables (a missing or malformed table leaves its pointers empty) and sets up the
 // default dresses, presets, rooms and catalogue bits.
 void SetupStaticData();
-inline constexpr FileId kStaticTableIds[] = {14382, 14383, 14384, 14060, 14205, 16422, 14408};
+inline constexpr FileId kStaticTableIds[] = {14382, 14383, 14384, 14060, 14205, 16422,
+                                             14408, 14469, 14571, 14572, 14411, 14573};
 // The set-up over the tables bound now (SetupStaticData's second half).
 void SetupStaticDefaults();
 bool GetDefaultDress(CharaDressData* out, std::int32_t c);
@@ -214,6 +224,12 @@ void SetCharaDressPart(std::int32_t c, std::int32_t k, std::int32_t value);
 
 void SetupPlayDress();
 void ResetPlayDress(bool keep);
+// The story mode's play dresses of characters 0..69 from their defaults: the costume state (0), the
+// costumes and lingerie, and the hairstyles, colours and slots, each as asked.
+void SetupAdvDress(bool state, bool costume, bool hairstyles);
+// A play record's costume of form 0 or 1 (as the character's own version) and its lingerie.
+void SetPlayCostume(std::int32_t c, std::int32_t form, std::int32_t id);
+void SetPlayLingerie(std::int32_t c, std::int32_t form, std::int32_t h);
 void SaveFinalBattleDress();
 void RestoreFinalBattleDress();
 

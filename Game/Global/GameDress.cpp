@@ -1,6 +1,8 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameTables.h"
 
+#include "Game/Global/AnimInfo.h"
+
 #include "Engine/File/BinBlock.h"
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/ResManager.h"
@@ -17,6 +19,10 @@ using platform::os::DebugPrint;
 
 constexpr std::int32_t kCharaTableRecordSize = 56;
 constexpr std::int32_t kCatalogueRecordSize = 8;
+constexpr std::uint32_t kEnemyKindRecordSize = 8;
+constexpr std::uint32_t kTrainingRecordSize = 24;
+constexpr std::uint32_t kTripleRecordSize = 12;
+constexpr std::uint32_t kPairRecordSize = 28;
 constexpr std::int32_t kCostumeIdMax = 2 * kCostumeRecordCount - 1;
 constexpr std::int32_t kLingerieMax = 239;
 constexpr std::int32_t kHairstyleIdMax = 89;
@@ -40,6 +46,31 @@ bool BindCounted(StaticTableRef* table, const std::uint8_t* bytes, std::uint64_t
     }
     *table = {bytes, size, count, bytes + 4};
     return true;
+}
+
+// A 12-byte header with the record count at 8 (14469, 14571, 14572, 14411, 14573).
+void BindSmall(StaticTableRef* table, const std::uint8_t* bytes, std::uint64_t size, std::uint32_t recordSize,
+               FileId id) {
+    *table = {};
+    if (bytes == nullptr || size < 12) {
+        DebugPrint("CGameCom::SetupStaticData: table %u has no header\n", id);
+        return;
+    }
+    const std::uint32_t count = ReadU32(bytes + 8);
+    if (count > (size - 12) / recordSize) {
+        DebugPrint("CGameCom::SetupStaticData: table %u counts %u records of %u bytes in %llu bytes\n", id,
+                   count, recordSize, static_cast<unsigned long long>(size));
+        return;
+    }
+    *table = {bytes, size, count, bytes + 12};
+}
+
+// Record n of a bound table, null outside it.
+const std::uint8_t* SmallRecord(const StaticTableRef& table, std::int64_t n, std::uint32_t recordSize) {
+    if (table.records == nullptr || n < 0 || n >= table.count) {
+        return nullptr;
+    }
+    return table.records + static_cast<std::size_t>(n) * recordSize;
 }
 
 struct CatalogueRange {
@@ -156,6 +187,21 @@ void BindStaticTable(FileId id, const void* data, std::uint64_t size) {
     case 16422:
         BindCounted(&g_tables.selection, bytes, size, 4, "list 16422");
         break;
+    case 14469:
+        BindSmall(&g_tables.enemyKinds, bytes, size, kEnemyKindRecordSize, id);
+        break;
+    case 14571:
+        BindSmall(&g_tables.training, bytes, size, kTrainingRecordSize, id);
+        break;
+    case 14572:
+        BindSmall(&g_tables.triples, bytes, size, kTripleRecordSize, id);
+        break;
+    case 14411:
+        BindSmall(&g_tables.stages, bytes, size, 4, id);
+        break;
+    case 14573:
+        BindSmall(&g_tables.pairs, bytes, size, kPairRecordSize, id);
+        break;
     case 14408:
         // IsBinBlockValid logs what it refuses.
         g_tables.growth = bytes != nullptr && Vyxlib::IsBinBlockValid(bytes, size) ? bytes : nullptr;
@@ -163,6 +209,45 @@ void BindStaticTable(FileId id, const void* data, std::uint64_t size) {
     default:
         break;
     }
+}
+
+const std::uint8_t* GetEnemyKindRecord(std::int32_t c) {
+    return SmallRecord(g_tables.enemyKinds, std::int64_t{c} - 70, kEnemyKindRecordSize);
+}
+
+const std::uint8_t* GetTrainingEntry(std::int32_t n) {
+    return SmallRecord(g_tables.training, n, kTrainingRecordSize);
+}
+
+const std::uint8_t* GetTripleEntry(std::int32_t n) {
+    return SmallRecord(g_tables.triples, n, kTripleRecordSize);
+}
+
+std::int32_t GetStageResID(std::int32_t stage) {
+    const std::uint8_t* record = SmallRecord(g_tables.stages, stage, 4);
+    return record == nullptr ? -1 : 3866 + static_cast<std::int32_t>(ReadU32(record));
+}
+
+bool FindStaticPairEntry(std::int32_t c, std::int32_t key, std::uint32_t out[7]) {
+    for (std::uint32_t n = 0; n < g_tables.pairs.count; ++n) {
+        const std::uint8_t* record = SmallRecord(g_tables.pairs, n, kPairRecordSize);
+        if (static_cast<std::int32_t>(ReadU32(record)) == c &&
+            static_cast<std::int32_t>(ReadU32(record + 4)) == key) {
+            std::memcpy(out, record, kPairRecordSize);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GetCatalogueRecord(std::int32_t r, std::uint32_t* value, std::uint8_t* flag) {
+    if (r < 0 || r >= g_tables.catalogueCount) {
+        return false;
+    }
+    const std::uint8_t* record = g_tables.catalogue + static_cast<std::size_t>(r) * kCatalogueRecordSize;
+    *value = ReadU32(record);
+    *flag = record[7];
+    return true;
 }
 
 void ResetStaticTables() {
@@ -363,7 +448,20 @@ void SetupStaticData() {
         const void* data = CResManager::GetData(id, &size);
         BindStaticTable(id, data, size);
     }
+    std::uint64_t size = 0;
+    const void* data = CResManager::GetData(10546, &size);
+    BindCharaProportionTable(data, size);
+    data = CResManager::GetData(10547, &size);
+    BindRoleTable(data, size);
+    data = CResManager::GetData(10548, &size);
+    BindRoomMusicTable(data, size);
     SetupStaticDefaults();
+    float offset[4];
+    float scale[4];
+    GetCharaProportion(0, 0, offset, scale);
+    DebugPrint("CGameCom::SetupStaticData: growth %s, proportions %s, room music groups of %u\n",
+               g_tables.growth != nullptr ? "bound" : "missing",
+               GetCharaProportionJoint(1) != nullptr ? "bound" : "missing", GetRoomMusicGroupSize());
 }
 
 namespace {

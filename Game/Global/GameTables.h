@@ -22,6 +22,11 @@ struct StaticTables {
     StaticTableRef points;                // 14205
     StaticTableRef selection;             // 16422
     const std::uint8_t* growth = nullptr; // 14408, a checked multi-section block
+    StaticTableRef enemyKinds;            // 14469: 8 bytes per character id from 70
+    StaticTableRef training;              // 14571: 24 bytes
+    StaticTableRef triples;               // 14572: 12 bytes
+    StaticTableRef stages;                // 14411: one u32 per stage id
+    StaticTableRef pairs;                 // 14573: seven words (character id, key, segments, four sizes)
 };
 const StaticTables& GetStaticTables();
 

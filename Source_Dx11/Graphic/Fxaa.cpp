@@ -14,17 +14,12 @@ namespace Vyxlib {
 namespace {
 
 // Every FXAA sample is taken at an explicit level 0, where no anisotropic footprint exists, so the
-// anisotropic record filters exactly like its linear twin. The draw binds the twin: Mesa's software
-// rasteriser still filters such samples anisotropically, which smears the taps along the edge
-// direction and costs several probes per tap.
+// anisotropic record filters exactly like its linear twin, which the draw binds.
 void DrawWithLinearTwin(sTextureImage* source, CRenderDevice* device) {
     SetPsTexture(0, source);
     CommitPsTextures(device);
-    SamplerRecord twin = *GetSamplerRecord(0);
-    twin.m_MinMagMode = 1;
-    platform::gpu::DeviceContext* context = device->GetContext();
-    SetSamplerState(twin, *context);
-    context->IASetPrimitiveTopology(platform::gpu::PrimitiveTopology::kTriangleStrip);
+    ApplyTwinSampler(0, 1, *device);
+    device->GetContext()->IASetPrimitiveTopology(platform::gpu::PrimitiveTopology::kTriangleStrip);
     DrawScreenQuad(device);
 }
 

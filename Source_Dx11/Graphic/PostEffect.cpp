@@ -119,11 +119,25 @@ template <typename Draw> void RunPass(sTextureImage*& src, bool wrap, CRenderDev
     src = s.m_Texture[static_cast<std::size_t>(s.m_Index)].m_Image;
 }
 
+// The copy onto a target of the source's own size, with texture coordinates 0..1: every sample falls on
+// a texel centre, where the linear record returns the texel itself, so the point twin draws the same
+// pixels with one fetch instead of four (a full-screen copy is several milliseconds of CPU on Mesa's
+// software rasteriser).
+void RenderTexelCopy(std::uint32_t vertexTag, CRenderTarget* source, CRenderDevice* device) {
+    BeginFullScreenPass(vertexTag, kCP00, device);
+    Vyxlib::SetPsTexture(0, source != nullptr ? source->GetTexture() : nullptr);
+    Vyxlib::CommitPsTextures(device);
+    ApplyTwinSampler(0, 0, *device);
+    device->GetContext()->IASetPrimitiveTopology(gpu::PrimitiveTopology::kTriangleStrip);
+    DrawScreenQuad(device);
+    Vyxlib::ClearPsTextures(0, 1, device);
+}
+
 // The non-final end: an odd number of passes left the image in buffer 1, which goes back to 0.
 void CopyBack(CRenderDevice* device) {
     PostEffectState& s = State();
     if (s.m_Index == 1) {
-        RenderCopy(kPE00, &s.m_Buffer[1], device);
+        RenderTexelCopy(kPE00, &s.m_Buffer[1], device);
         s.m_Index = 0;
     }
 }
@@ -391,7 +405,7 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
     if (final) {
         Vyxlib::CImmediateRenderDevice immediate;
         s.m_Result.Begin(&immediate);
-        RenderCopy(kPE00, &s.m_Buffer[static_cast<std::size_t>(s.m_Index)], &immediate);
+        RenderTexelCopy(kPE00, &s.m_Buffer[static_cast<std::size_t>(s.m_Index)], &immediate);
         DisplayFilterWhenOn(&immediate);
         Vyxlib::ApplyRenderTargets(&immediate);
         return;
@@ -452,10 +466,11 @@ void FinishFrameTargets(CRenderDevice* device) {
     PostEffectState& s = State();
     CColorRenderTarget* src = &s.m_Buffer[static_cast<std::size_t>(s.m_Index)];
     s.m_PreviousFrame.Begin(device);
-    RenderCopy(kPE00, src, device);
+    RenderTexelCopy(kPE00, src, device);
     Vyxlib::ApplyRenderTargets(device);
 
-    Vyxlib::SetRenderTarget(0, GetDeviceObject() != nullptr ? GetBackBufferTarget() : nullptr);
+    CColorRenderTarget* back = GetDeviceObject() != nullptr ? GetBackBufferTarget() : nullptr;
+    Vyxlib::SetRenderTarget(0, back);
     Vyxlib::ApplyRenderTargets(device);
     Vyxlib::SetDepthTarget(nullptr, device);
 
@@ -469,7 +484,17 @@ void FinishFrameTargets(CRenderDevice* device) {
     // The bars take the border colour, opaque black; border stays until the frame-start reset.
     Vyxlib::SetSamplerAddressMode(0, 4, 4, 4);
     CommitShaderParams(*device);
-    RenderCopy(kPEUV, src, device);
+    const auto sizeOf = [](CColorRenderTarget* target) {
+        const gpu::Texture2D* texture = target != nullptr ? target->m_Image.m_Texture.get() : nullptr;
+        return texture != nullptr ? std::make_pair(texture->Desc().width, texture->Desc().height)
+                                  : std::make_pair(0u, 0u);
+    };
+    const bool sameSize = sizeOf(back) == sizeOf(src) && sizeOf(src).first != 0;
+    if (sameSize && box.m_ScaleY == 1.0f && box.m_OffsetY == 0.0f) {
+        RenderTexelCopy(kPEUV, src, device);
+    } else {
+        RenderCopy(kPEUV, src, device);
+    }
 
     Vyxlib::SetDepthTarget(GetDeviceObject() != nullptr ? GetMainDepthTarget() : nullptr, device);
     s.m_Active = 0;

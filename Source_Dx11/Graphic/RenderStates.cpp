@@ -474,6 +474,16 @@ void ApplySampler(std::uint32_t slot, const Vyxlib::CRenderDevice& device) {
     }
 }
 
+void ApplyTwinSampler(std::uint32_t slot, std::uint32_t minMagMode, const Vyxlib::CRenderDevice& device) {
+    const SamplerRecord* record = Record(slot, "ApplyTwinSampler");
+    gpu::DeviceContext* context = device.GetContext();
+    if (record != nullptr && context != nullptr) {
+        SamplerRecord twin = *record;
+        twin.m_MinMagMode = minMagMode;
+        Vyxlib::SetSamplerState(twin, *context);
+    }
+}
+
 void ResetDepthStencilStates() {
     states.m_DepthEnable = 1;
     states.m_DepthWrite = 1;

@@ -121,6 +121,11 @@ std::uint32_t GetSamplerQuality();
 // Slot 0's anisotropy back to its default.
 void RestoreSamplerAnisotropy();
 void ApplySampler(std::uint32_t slot, const Vyxlib::CRenderDevice& device);
+// Binds a twin of the slot's record, its min and mag filter mode replaced, the record unchanged: for
+// draws whose samples the twin filters like the record (level 0 only, where an anisotropic record
+// filters like its linear twin; texel centres, where a linear one returns the texel, as the point twin
+// does) but where Mesa's software rasteriser would spend more probes per sample.
+void ApplyTwinSampler(std::uint32_t slot, std::uint32_t minMagMode, const Vyxlib::CRenderDevice& device);
 
 // Separate resets of the depth-stencil values, the rasterizer values and the blend values.
 void ResetDepthStencilStates();

@@ -66,7 +66,7 @@ inline Vector4 QuaternionSlerp(const Vector4& q0, const Vector4& q1, float t) {
     float w1 = t;
     if (c < 0.99999f) {
         const float sinO = std::sqrt(1.0f - c * c);
-        const float o = VectorATan2(VectorReplicate(sinO), VectorReplicate(c)).x;
+        const float o = vector_detail::ATan2(sinO, c);
         const Vector4 s = VectorSin({(1.0f - t) * o, t * o, 0.0f, 0.0f});
         w0 = s.x / sinO;
         w1 = s.y / sinO;
@@ -87,6 +87,15 @@ inline Vector4 QuaternionFromRollPitchYaw(float pitch, float yaw, float roll) {
 }
 inline Vector4 QuaternionFromRollPitchYaw(const Vector4& angles) {
     return QuaternionFromRollPitchYaw(angles.x, angles.y, angles.z);
+}
+
+// The rotation EulerToMatrix builds (x turns first, then y, then z), from the half angles.
+inline Vector4 EulerToQuat(const Vector4& angles) {
+    Vector4 s;
+    Vector4 c;
+    VectorSinCos(&s, &c, VectorScale(angles, 0.5f));
+    return {c.z * c.y * s.x - s.z * c.x * s.y, c.z * c.x * s.y + s.z * c.y * s.x,
+            c.x * c.y * s.z - c.z * s.x * s.y, c.x * c.y * c.z + s.x * s.y * s.z};
 }
 
 // The axis is q as it stands (not normalised).

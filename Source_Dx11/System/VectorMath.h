@@ -36,26 +36,30 @@ inline float ModAngle(float x) {
     return x - kTwoPi * whole;
 }
 
-// Odd series through x^23 of a reduced angle.
+// (-1)^k / (2k + 1)! and (-1)^k / (2k)! for k = 0..11.
+constexpr float kSinTerms[12] = {1.0f,           -1.6666667e-1f,  8.3333333e-3f,  -1.9841270e-4f,
+                                 2.7557319e-6f,  -2.5052108e-8f,  1.6059044e-10f, -7.6471637e-13f,
+                                 2.8114573e-15f, -8.2206352e-18f, 1.9572941e-20f, -3.8681701e-23f};
+constexpr float kCosTerms[12] = {1.0f,           -0.5f,           4.1666667e-2f,  -1.3888889e-3f,
+                                 2.4801587e-5f,  -2.7557319e-7f,  2.0876757e-9f,  -1.1470746e-11f,
+                                 4.7794773e-14f, -1.5619207e-16f, 4.1103176e-19f, -8.8967914e-22f};
+
+// Odd series through x^23 of a reduced angle, by Horner's rule in x^2.
 inline float SinSeries(float x) {
     const float x2 = x * x;
-    float term = x;
-    float sum = x;
-    for (int k = 1; k <= 11; ++k) {
-        term *= -x2 / static_cast<float>((2 * k) * (2 * k + 1));
-        sum += term;
+    float sum = kSinTerms[11];
+    for (int k = 10; k >= 0; --k) {
+        sum = sum * x2 + kSinTerms[k];
     }
-    return sum;
+    return sum * x;
 }
 
 // Even series through x^22 of a reduced angle.
 inline float CosSeries(float x) {
     const float x2 = x * x;
-    float term = 1.0f;
-    float sum = 1.0f;
-    for (int k = 1; k <= 11; ++k) {
-        term *= -x2 / static_cast<float>((2 * k - 1) * (2 * k));
-        sum += term;
+    float sum = kCosTerms[11];
+    for (int k = 10; k >= 0; --k) {
+        sum = sum * x2 + kCosTerms[k];
     }
     return sum;
 }

@@ -69,10 +69,13 @@ std::vector<InputElementDesc> VertexFormatElements(std::uint32_t mask) {
     return elements;
 }
 
+// Draws ask for the stride every time: it is summed from the table, without building the element list.
 std::uint32_t VertexFormatStride(std::uint32_t mask) {
     std::uint32_t stride = 0;
-    for (const InputElementDesc& element : VertexFormatElements(mask)) {
-        stride += FormatElementBytes(element.format);
+    for (std::size_t bit = 0; bit < kMaskElements.size(); ++bit) {
+        if ((mask & (1u << bit)) != 0) {
+            stride += FormatElementBytes(kMaskElements[bit].format);
+        }
     }
     return stride;
 }

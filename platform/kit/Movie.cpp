@@ -1,6 +1,7 @@
 #include "platform/kit/Movie.h"
 
 #include "platform/kit/MovieContainer.h"
+#include "platform/kit/Sound.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugLog.h"
 
@@ -27,6 +28,10 @@ struct Library {
 };
 
 Library g_library;
+
+// The sound kit's music category and the only rate its external voices take.
+constexpr std::int32_t kMusicCategory = 0;
+constexpr std::int32_t kVoiceRate = 48000;
 
 void ReportError(MvError id) {
     if (MvErrorCallback callback = g_library.callback.load(); callback != nullptr) {
@@ -90,6 +95,7 @@ struct MvPlayer {
     bool audioAttached = false;
     std::uint64_t audioPlayed = 0; // frames the mixer read while playing
     AudioRing audio;
+    SoundExternalVoice* voice = nullptr; // the track's voice in the sound kit while playing
 };
 
 namespace {
@@ -154,7 +160,8 @@ void DecoderMain(MvPlayer* self) {
         std::lock_guard guard(player.lock);
         seekFrame = player.seekFrame;
         player.seekRequested = false;
-        wantAudio = player.audioAttached;
+        // A mixer that reads the track, or the sound kit's output that it is pushed to.
+        wantAudio = player.audioAttached || SoundIsInitialized();
         std::memcpy(path, player.path, sizeof(path));
         count = std::clamp(player.bufferingCount, 1, kMvMaxBuffering);
     }
@@ -309,6 +316,10 @@ void EndThread(MvPlayer& player, std::unique_lock<std::mutex>& guard) {
         guard.lock();
     }
     player.threadRunning = false;
+    if (player.voice != nullptr) {
+        SoundExternalVoiceClose(player.voice);
+        player.voice = nullptr;
+    }
     for (std::int32_t i = 0; i < player.slotCount; ++i) {
         Release(player, player.slots[static_cast<std::size_t>(i)].data);
         player.slots[static_cast<std::size_t>(i)] = {};
@@ -366,6 +377,30 @@ Slot* NewestDue(MvPlayer& player) {
         }
     }
     return best;
+}
+
+// Owner thread, lock held: hands the decoded track to the sound kit's voice, as much as its ring takes.
+void PumpVoice(MvPlayer& player) {
+    AudioRing& ring = player.audio;
+    if (player.voice == nullptr || player.paused || player.status != MvStatus::kPlaying ||
+        ring.samples == nullptr) {
+        return;
+    }
+    const auto channels = static_cast<std::uint32_t>(ring.channels);
+    while (ring.count > 0) {
+        const std::uint32_t run = std::min(ring.count, ring.capacity - ring.readPos);
+        const std::int32_t written = SoundExternalVoiceWrite(
+            player.voice, ring.samples + static_cast<std::size_t>(ring.readPos) * channels,
+            static_cast<std::int32_t>(run));
+        if (written <= 0) {
+            break;
+        }
+        ring.readPos = (ring.readPos + static_cast<std::uint32_t>(written)) % ring.capacity;
+        ring.count -= static_cast<std::uint32_t>(written);
+        if (static_cast<std::uint32_t>(written) < run) {
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -517,6 +552,9 @@ void MvPlayerPause(MvPlayerHandle player, bool on) {
         player->pausedTotal += now - player->pausedAt;
     }
     player->paused = on;
+    if (player->voice != nullptr) {
+        SoundExternalVoicePause(player->voice, on);
+    }
 }
 
 bool MvPlayerIsPaused(MvPlayerHandle player) {
@@ -580,6 +618,19 @@ void MvPlayerExecuteMain(MvPlayerHandle player) {
         p.pausedAt = p.clockStart;
         p.audioPlayed = 0;
         p.timeCount = ClockCount(p, p.clockStart);
+        // Without a mixer of its own the track plays as a streamed voice of the sound kit's music
+        // category, at the player's volume; the picture keeps the platform clock then.
+        if (!p.audioAttached && p.audio.samples != nullptr && p.audio.rate == kVoiceRate &&
+            SoundIsInitialized()) {
+            p.voice = SoundExternalVoiceOpen(p.audio.channels, kMusicCategory, p.volume);
+            if (p.voice == nullptr) {
+                platform::os::DebugPrint("MvPlayer: %s: the sound kit has no voice for the sound track\n",
+                                         p.path);
+            }
+            if (p.voice != nullptr && p.paused) {
+                SoundExternalVoicePause(p.voice, true);
+            }
+        }
     }
     if (p.status == MvStatus::kPlaying) {
         // Frames nobody took while they were due are dropped, so decoding goes on without a reader.
@@ -608,6 +659,7 @@ void MvPlayerSyncMasterTimer(MvPlayerHandle player) {
     if (player->status == MvStatus::kPlaying) {
         player->timeCount = ClockCount(*player, platform::os::MonotonicNanoseconds());
     }
+    PumpVoice(*player);
 }
 
 MvStatus MvPlayerGetStatus(MvPlayerHandle player) {
@@ -747,6 +799,9 @@ void MvPlayerSetVolume(MvPlayerHandle player, float volume) {
     if (player != nullptr) {
         std::lock_guard guard(player->lock);
         player->volume = volume;
+        if (player->voice != nullptr) {
+            SoundExternalVoiceSetVolume(player->voice, volume);
+        }
     }
 }
 

@@ -196,8 +196,8 @@ bool IsRunning() {
 
 void RunCallbacks() {
     Service& s = State();
-    std::deque<Pending> due;
-    std::vector<Registered> targets;
+    // Called every frame and most frames have nothing due: the lists below (an empty deque allocates)
+    // are made only when something is.
     {
         std::lock_guard guard(s.lock);
         if (!s.running) {
@@ -206,6 +206,14 @@ void RunCallbacks() {
         if (s.overlayCloseCountdown > 0 && --s.overlayCloseCountdown == 0) {
             s.queue.push_back({CallbackKind::kOverlayActivated, {}, {}, {0}});
         }
+        if (s.queue.empty()) {
+            return;
+        }
+    }
+    std::deque<Pending> due;
+    std::vector<Registered> targets;
+    {
+        std::lock_guard guard(s.lock);
         due.swap(s.queue);
         for (const auto& [handle, registered] : s.callbacks) {
             targets.push_back(registered);

@@ -7,9 +7,11 @@
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
 #include "platform/kit/MovieContainer.h"
+#include "platform/os/Clock.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/datakit/MovieWriter.h"
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 
 namespace {
 
@@ -104,12 +107,18 @@ TEST_F(MovieScene, theFirstLogoPlaysToItsEndAndShowsThePattern) {
         const double mse = sum / static_cast<double>(decoded.size());
         EXPECT_GE(mse == 0.0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse), 35.0);
     }
+    // The sound kit's output mixes into this capture as fast as real time passes between loop steps.
+    platform::audio::ScopedCapture capture(48000 * 8);
     ASSERT_EQ(AppInit(), 0);
+    std::uint64_t pulledUntil = platform::os::MonotonicNanoseconds();
     bool seen = false;
     bool checked = false;
     // 3 s of movie at 60 frames a second, with room for the boot and a slow machine.
     for (int step = 0; step < 3000; ++step) {
         ASSERT_TRUE(MainLoopStep());
+        const std::uint64_t now = platform::os::MonotonicNanoseconds();
+        capture.Pull(static_cast<std::int32_t>((now - pulledUntil) * 48000 / 1000000000u));
+        pulledUntil = now;
         if (CWatchedTaskMovie::s_live != nullptr) {
             seen = true;
         }
@@ -145,6 +154,27 @@ TEST_F(MovieScene, theFirstLogoPlaysToItsEndAndShowsThePattern) {
     }
     EXPECT_TRUE(seen);
     EXPECT_TRUE(checked);
+    // The logo's 440 Hz tone is in the mix: the left channel's sound has its energy at 440 Hz.
+    std::vector<double> left;
+    const std::span<const float> mix = capture.Samples();
+    for (std::size_t i = 0; i < mix.size(); i += 2) {
+        if (mix[i] != 0.0f) {
+            left.push_back(mix[i]);
+        }
+    }
+    EXPECT_GT(left.size(), 48000u) << "little sound in the mix";
+    const auto power = [&](double hertz) {
+        const double k = 2.0 * std::cos(2.0 * 3.14159265358979323846 * hertz / 48000.0);
+        double s1 = 0.0, s2 = 0.0;
+        for (const double x : left) {
+            const double s0 = x + k * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        return s1 * s1 + s2 * s2 - k * s1 * s2;
+    };
+    EXPECT_GT(power(440.0), 20.0 * power(700.0));
+    EXPECT_GT(power(440.0), 20.0 * power(250.0));
     EXPECT_EQ(CWatchedTaskMovie::s_live, nullptr) << "the movie did not end";
     // The request was a story movie; with no story list the result scene comes next.
     ASSERT_TRUE(MainLoopStep());

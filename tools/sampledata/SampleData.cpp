@@ -1,6 +1,7 @@
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleSound.h"
 #include "tools/sampledata/SampleCharacter.h"
+#include "tools/sampledata/SampleGameTables.h"
 
 #include "Engine/File/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -221,6 +222,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     if (id == kBlobShadowFile) {
         return BlobShadowPack();
     }
+    if (const auto table = SampleGameTable(id); table.has_value()) {
+        return datakit::RawBlock(*table);
+    }
     if (IsTextureFile(id)) {
         return datakit::PackBlock(
             Vyxlib::kBinTexturePack,
@@ -274,6 +278,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleMovies(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleActionFiles(gameData, names)) {
         return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";

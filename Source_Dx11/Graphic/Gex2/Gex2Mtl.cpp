@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace Vyxlib {
 namespace {
@@ -107,6 +108,16 @@ bool FindBlocks(const void* data, std::uint64_t size, MatAnimeBlocks* out) {
         }
         *part.at = bytes + part.offset;
     }
+    for (std::size_t i = 0; i < std::size(parts); ++i) {
+        for (std::size_t j = i + 1; j < std::size(parts); ++j) {
+            const auto& a = parts[i];
+            const auto& b = parts[j];
+            if (a.length > 0 && b.length > 0 && a.offset < b.offset + b.length &&
+                b.offset < a.offset + a.length) {
+                return Refuse("two blocks overlap", b.offset);
+            }
+        }
+    }
     for (std::uint32_t i = 0; i < blocks.materialCount; ++i) {
         const auto first = ReadAt<std::uint16_t>(blocks.materials, 20ull * i + 12);
         const auto count = ReadAt<std::uint16_t>(blocks.materials, 20ull * i + 14);
@@ -122,6 +133,21 @@ bool FindBlocks(const void* data, std::uint64_t size, MatAnimeBlocks* out) {
     }
     *out = blocks;
     return true;
+}
+
+// Keys or per-frame values, whichever the animation holds (`keysFirst` when it could hold both);
+// constants need neither.
+template <typename Frame>
+float SampleEither(bool keysFirst, const Gex2Track& track, const Gex2Key* keys, const float* values,
+                   Frame frame, float (*byKeys)(const Gex2Track&, const Gex2Key*, Frame),
+                   float (*byFrames)(const Gex2Track&, const float*, Frame)) {
+    if (keys != nullptr && (keysFirst || values == nullptr)) {
+        return byKeys(track, keys, frame);
+    }
+    if (values != nullptr || track.m_Count == 0) {
+        return byFrames(track, values, frame);
+    }
+    return 0.0f;
 }
 
 } // namespace
@@ -213,13 +239,7 @@ void CGex2ObjAnime::Reset() {
 }
 
 float CGex2ObjAnime::Sample(const Gex2Track& track, std::uint16_t frame) const {
-    if (m_Values != nullptr) {
-        return SampleFrameTrack(track, m_Values, frame);
-    }
-    if (m_Keys != nullptr || track.m_Count == 0) {
-        return SampleKeyTrack(track, m_Keys, frame);
-    }
-    return 0.0f;
+    return SampleEither(false, track, m_Keys, m_Values, frame, SampleKeyTrack, SampleFrameTrack);
 }
 
 const Gex2AnimTransform* CGex2ObjAnime::AnimatedOf(const Gex2Object& object) const {
@@ -275,20 +295,16 @@ bool CGex2ObjAnime::CalcObjectMatrixLerp(Matrix44* out, const Gex2Object& object
     }
     *out = kIdentityMatrix;
     const Gex2AnimTransform* animated = AnimatedOf(object);
-    if (animated == nullptr || (m_Values == nullptr && m_Keys == nullptr)) {
+    if (animated == nullptr) {
         return false;
     }
     float v[9];
     for (int k = 0; k < 9; ++k) {
         const Gex2Track& track = animated->m_Tracks[k];
-        const bool angle = k >= 3 && k < 6;
-        if (m_Values != nullptr) {
-            v[k] = angle ? SampleFrameTrackAngle(track, m_Values, frame)
-                         : SampleFrameTrackLerp(track, m_Values, frame);
-        } else {
-            v[k] =
-                angle ? SampleKeyTrackAngle(track, m_Keys, frame) : SampleKeyTrackLerp(track, m_Keys, frame);
-        }
+        v[k] = k >= 3 && k < 6 ? SampleEither(false, track, m_Keys, m_Values, frame, SampleKeyTrackAngle,
+                                              SampleFrameTrackAngle)
+                               : SampleEither(false, track, m_Keys, m_Values, frame, SampleKeyTrackLerp,
+                                              SampleFrameTrackLerp);
     }
     ComposeObjectMatrix(out, v);
     return true;
@@ -378,13 +394,7 @@ bool CGex2MatAnime::SampleParam(float* out, std::uint32_t material, std::uint32_
     if (track == nullptr) {
         return false;
     }
-    if (m_Keys != nullptr) {
-        *out = SampleKeyTrack(*track, m_Keys, frame);
-    } else if (m_Values != nullptr || track->m_Count == 0) {
-        *out = SampleFrameTrack(*track, m_Values, frame);
-    } else {
-        *out = 0.0f;
-    }
+    *out = SampleEither(true, *track, m_Keys, m_Values, frame, SampleKeyTrack, SampleFrameTrack);
     return true;
 }
 
@@ -394,13 +404,7 @@ bool CGex2MatAnime::SampleParamLerp(float* out, std::uint32_t material, std::uin
     if (track == nullptr) {
         return false;
     }
-    if (m_Keys != nullptr) {
-        *out = SampleKeyTrackLerp(*track, m_Keys, frame);
-    } else if (m_Values != nullptr || track->m_Count == 0) {
-        *out = SampleFrameTrackLerp(*track, m_Values, frame);
-    } else {
-        *out = 0.0f;
-    }
+    *out = SampleEither(true, *track, m_Keys, m_Values, frame, SampleKeyTrackLerp, SampleFrameTrackLerp);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace Vyxlib {
 namespace {
@@ -55,6 +56,27 @@ Descriptor ReadDescriptor(const std::uint8_t* d) {
 bool Inside(std::uint64_t offset, std::uint64_t count, std::uint64_t record, std::uint64_t align,
             std::uint64_t size) {
     return offset % align == 0 && offset <= size && count * record <= size - offset;
+}
+
+constexpr std::uint64_t kDescriptorOffsetEnd = kRuvDescriptorOffset + kDescriptorBytes;
+
+struct Span {
+    std::uint64_t begin;
+    std::uint64_t end;
+};
+
+// True when two non-empty spans share a byte.
+bool Overlap(const Span* spans, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 1; j < count; ++j) {
+            const Span& a = spans[i];
+            const Span& b = spans[j];
+            if (a.begin < a.end && b.begin < b.end && a.begin < b.end && b.begin < a.end) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Key values in the motion's units: 4-byte keys carry fixed-point values.
@@ -163,6 +185,9 @@ std::int32_t FindRuvKey(const RuvCurve& curve, std::uint32_t keySize, std::uint3
 }
 
 Vector4 EulerSlerp(const Vector4& a, const Vector4& b, float t) {
+    if (t == 0.0f || (a.x == b.x && a.y == b.y && a.z == b.z)) {
+        return {a.x, a.y, a.z, 0.0f}; // nothing to blend (a held key, or a whole frame)
+    }
     Matrix44 ma;
     Matrix44 mb;
     EulerToMatrix(&ma, a);
@@ -181,14 +206,23 @@ Vector4 EulerSlerp(const Vector4& a, const Vector4& b, float t) {
 
 void ComposeJointMatrix(Matrix44* out, const Vector4& translation, const Vector4& rotation,
                         const Vector4& scale) {
-    Matrix44 r;
-    EulerToMatrix(&r, rotation);
-    for (int c = 0; c < 3; ++c) {
-        out->m[0][c] = r.m[0][c] * scale.x;
-        out->m[1][c] = r.m[1][c] * scale.y;
-        out->m[2][c] = r.m[2][c] * scale.z;
+    // Rx x Ry x Rz written out (EulerToMatrix's product), each row scaled: the joint loop's hot step.
+    const float sx = std::sin(rotation.x);
+    const float cx = std::cos(rotation.x);
+    const float sy = std::sin(rotation.y);
+    const float cy = std::cos(rotation.y);
+    const float sz = std::sin(rotation.z);
+    const float cz = std::cos(rotation.z);
+    const float r[3][3] = {{cy * cz, cy * sz, -sy},
+                           {sx * sy * cz - cx * sz, sx * sy * sz + cx * cz, sx * cy},
+                           {cx * sy * cz + sx * sz, cx * sy * sz - sx * cz, cx * cy}};
+    const float s[3] = {scale.x, scale.y, scale.z};
+    for (int row = 0; row < 3; ++row) {
+        for (int c = 0; c < 3; ++c) {
+            out->m[row][c] = r[row][c] * s[row];
+        }
+        out->m[row][3] = 0.0f;
     }
-    out->m[0][3] = out->m[1][3] = out->m[2][3] = 0.0f;
     out->m[3][0] = translation.x;
     out->m[3][1] = translation.y;
     out->m[3][2] = translation.z;
@@ -259,6 +293,16 @@ std::int32_t CRuv::SetData(void* data, std::uint64_t size, void* copy) {
         !Inside(d.curves, d.curveCount, 16, 8, dataSize) ||
         !Inside(d.keys, d.keyCount, keySize, 4, dataSize) || d.eighth > dataSize) {
         return Refuse("a block lies outside the motion's bytes", dataSize);
+    }
+    // Relocation writes into the descriptor, the groups and the curves: no block may share bytes with
+    // another, or one's new addresses would become another's counts.
+    const Span spans[] = {{0, kDescriptorOffsetEnd},
+                          {d.groups, d.groups + 16ull * d.groupCount},
+                          {d.jointIds, d.jointIds + 4ull * joints},
+                          {d.curves, d.curves + 16ull * d.curveCount},
+                          {d.keys, d.keys + std::uint64_t{keySize} * d.keyCount}};
+    if (Overlap(spans, std::size(spans))) {
+        return Refuse("two blocks of the motion overlap", dataSize);
     }
     for (std::uint32_t g = 0; g < d.groupCount; ++g) {
         const std::uint64_t first = Read<std::uint32_t>(bytes, d.groups + 16ull * g + 8);

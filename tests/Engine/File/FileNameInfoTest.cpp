@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct PathCase {
     std::int32_t language;
     const char* path;
 };
+
+void PrintTo(const PathCase& row, std::ostream* out) {
+    *out << row.tableName << " in language " << row.language;
+}
 
 class FilePathTest : public FileNameInfoTest, public testing::WithParamInterface<PathCase> {};
 

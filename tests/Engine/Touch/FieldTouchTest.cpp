@@ -6,6 +6,7 @@
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/LoadStaticData.h"
+#include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "Source_Dx11/System/Thread.h"
@@ -260,6 +261,7 @@ protected:
         StopFrameWorkers();
         g_pControl = nullptr;
         m_control.reset();
+        Vyxlib::ReleaseFonts(); // as the engine's end does, before the memory tracker goes
         Vyxlib::ExitMemoryTrack();
         stw::achieve::release();
         stw::shutdown();

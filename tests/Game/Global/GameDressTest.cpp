@@ -207,6 +207,28 @@ TEST_F(Dresses, aPresetStoresHairstylesAsSlotsAndDressesTheCharacter) {
     EXPECT_EQ(worn.hairstyle[0], 50);
 }
 
+TEST_F(Dresses, playDressesComeFromTheSaveAndGoBackToDefaultsForTheStoryAndTheFinalBattle) {
+    GetGameWork().chara[8].dress.costume[0] = 49;
+    CGameCom::SetupPlayDress();
+    EXPECT_EQ(CGameCom::GetPlayRecord(8)->dress.costume[0], 49);
+    CGameCom::SetPlayCostume(9, 1, 49);
+    EXPECT_EQ(CGameCom::GetPlayRecord(9)->dress.costume[1], 50); // everybody else's version
+    CGameCom::GetPlayRecord(8)->costumeState = 5;
+    CGameCom::ResetPlayDress(true);
+    EXPECT_EQ(CGameCom::GetPlayRecord(8)->costumeState, 3u);
+    EXPECT_EQ(CGameCom::GetPlayRecord(8)->dress.costume[0], -1);
+    EXPECT_EQ(CGameCom::GetPlayRecord(20)->mode, 1u);
+    CGameCom::SetupPlayDress();
+    CGameCom::SetupAdvDress(true, true, false);
+    EXPECT_EQ(CGameCom::GetPlayRecord(8)->dress.costume[0], 9); // the default
+    EXPECT_EQ(CGameCom::GetPlayRecord(8)->costumeState, 0u);
+
+    CGameCom::SaveFinalBattleDress();
+    EXPECT_EQ(GetGameWork().chara[8].dress.costume[0], 9);
+    CGameCom::RestoreFinalBattleDress();
+    EXPECT_EQ(GetGameWork().chara[8].dress.costume[0], 49);
+}
+
 TEST_F(Dresses, theSystemVoiceAvoidsTheLastNumberAndSomeCharactersHaveNone) {
     std::vector<std::string> played;
     static std::vector<std::string>* sink;
@@ -293,6 +315,9 @@ TEST_P(BadStaticTable, leavesItsPointersEmptyWithALogLine) {
     case 14205:
         EXPECT_FALSE(CGameCom::GetPoint(p, r, 0, 0));
         break;
+    case 14411:
+        EXPECT_EQ(CGameCom::GetStageResID(0), -1);
+        break;
     default:
         EXPECT_EQ(CGameCom::PickWeighted(0), -1);
         break;
@@ -305,9 +330,37 @@ const BadTableRow kBadTableRows[] = {
     {"pointTableCountingPastItsEnd", 14205, Counted(0x20000000u, 64, 0)},
     {"weightedTableWithoutHeader", 14060, {1, 2}},
     {"catalogueCountingPastItsEnd", 14384, Counted(3, 8 + 2 * 8, 4)},
+    {"stageTableCountingPastItsEnd", 14411, Counted(4, 12 + 3 * 4, 8)},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, BadStaticTable, testing::ValuesIn(kBadTableRows),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Dresses, smallTablesFindTheirRecordsByIdAndKey) {
+    datakit::ByteWriter pairs;
+    for (const std::uint32_t word : {95u, 1u, 2u, 50u, 50u, 0u, 0u, 95u, 2u, 4u, 10u, 20u, 30u, 40u}) {
+        pairs.U32(word);
+    }
+    const auto pairTable = datakit::BuildSmallTable(2, pairs.Take());
+    CGameCom::BindStaticTable(14573, pairTable.data(), pairTable.size());
+    std::uint32_t record[7] = {};
+    ASSERT_TRUE(CGameCom::FindStaticPairEntry(95, 2, record));
+    EXPECT_EQ(record[6], 40u);
+    EXPECT_FALSE(CGameCom::FindStaticPairEntry(96, 2, record));
+
+    datakit::ByteWriter stages;
+    stages.U32(7);
+    stages.U32(9);
+    const auto stageTable = datakit::BuildSmallTable(2, stages.Take());
+    CGameCom::BindStaticTable(14411, stageTable.data(), stageTable.size());
+    EXPECT_EQ(CGameCom::GetStageResID(1), 3866 + 9);
+    EXPECT_EQ(CGameCom::GetStageResID(2), -1);
+
+    const auto kinds = datakit::BuildSmallTable(1, std::vector<std::uint8_t>(8, 3));
+    CGameCom::BindStaticTable(14469, kinds.data(), kinds.size());
+    EXPECT_NE(CGameCom::GetEnemyKindRecord(70), nullptr);
+    EXPECT_EQ(CGameCom::GetEnemyKindRecord(69), nullptr);
+    EXPECT_EQ(CGameCom::GetEnemyKindRecord(71), nullptr);
+}
 
 TEST_F(Dresses, levelsCountTheGrowthRowsAtOrBelowTheExperience) {
     datakit::BinBlockWriter block;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -176,9 +178,14 @@ TEST_F(SceneSwitch, anIdWithoutATaskCreatesNothingButBecomesCurrent) {
 }
 
 struct ActionRow {
+    const char* name;
     std::int32_t kind;
     SCENE_ID scene;
 };
+
+void PrintTo(const ActionRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ActionSceneRequest : public SceneSwitch, public testing::WithParamInterface<ActionRow> {};
 
@@ -191,7 +198,9 @@ TEST_P(ActionSceneRequest, trainingIsSceneTwentyTwoAndEverythingElseTheActionSce
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ActionSceneRequest,
-                         testing::Values(ActionRow{1, 22}, ActionRow{0, 12}, ActionRow{2, 12}));
+                         testing::Values(ActionRow{"training", 1, 22}, ActionRow{"story", 0, 12},
+                                         ActionRow{"free", 2, 12}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SceneSwitch, aMovieRequestKeepsItsSettingsForTheMovieScene) {
     Boot();

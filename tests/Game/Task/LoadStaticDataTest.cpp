@@ -2,6 +2,7 @@
 
 #include "Engine/File/ResManager.h"
 #include "Game/Sound/DefSound.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Io/SystemText.h"
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -103,8 +105,10 @@ TEST(FontFolders, languageFiveReadsTheSharedFolderAndOthersHaveNone) {
 class StaticDataBoot : public testing::Test {
 protected:
     StaticDataBoot()
-        : m_previousFolder(std::filesystem::current_path()),
-          m_sink([this](std::string_view line) { m_log += line; }) {
+        : m_previousFolder(std::filesystem::current_path()), m_sink([this](std::string_view line) {
+              std::lock_guard guard(m_logLock); // the loader threads log too
+              m_log += line;
+          }) {
         EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path()));
         std::filesystem::current_path(m_home.Path());
         ResetBootExitCode();
@@ -145,23 +149,35 @@ protected:
         }
         return nullptr;
     }
-    bool Logged(const std::string& text) const { return m_log.find(text) != std::string::npos; }
+    bool Logged(const std::string& text) {
+        std::lock_guard guard(m_logLock);
+        return m_log.find(text) != std::string::npos;
+    }
+    std::string Log() {
+        std::lock_guard guard(m_logLock);
+        return m_log;
+    }
+    void ClearLog() {
+        std::lock_guard guard(m_logLock);
+        m_log.clear();
+    }
 
     valkor::test::ScopedDataHome m_home;
     std::filesystem::path m_previousFolder;
-    std::string m_log;
+    std::mutex m_logLock;
+    std::string m_log; // under m_logLock
     platform::os::ScopedDebugSink m_sink;
     std::unique_ptr<TControl> m_control;
 };
 
 TEST_F(StaticDataBoot, bootsThroughEveryStepToTheNoticeScene) {
     StartService();
-    ASSERT_TRUE(RunTo(2)) << m_log;
+    ASSERT_TRUE(RunTo(2)) << Log();
     for (const int step : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
         EXPECT_TRUE(Logged("TLoadStaticData: step " + std::to_string(step) + " ")) << step;
     }
     EXPECT_TRUE(Logged("step 2 achievements ready"));
-    EXPECT_TRUE(Logged("(54 of 54 built, 0 refused), system texts set up")) << m_log;
+    EXPECT_TRUE(Logged("(54 of 54 built, 0 refused), system texts set up")) << Log();
     for (const ResidentFile& file : GetResidentFiles()) {
         EXPECT_TRUE(CResManager::IsBuilt(file.id)) << file.id;
     }
@@ -173,9 +189,9 @@ TEST_F(StaticDataBoot, bootsThroughEveryStepToTheNoticeScene) {
 TEST_F(StaticDataBoot, aResidentFileWhoseBlockIsRefusedIsCountedApart) {
     std::ofstream(m_home.Path() / "GameData/system/resident/14060.bin", std::ios::binary) << "damaged";
     StartService();
-    ASSERT_TRUE(RunTo(2)) << m_log;
-    EXPECT_TRUE(Logged("file 14060 is not a valid block")) << m_log;
-    EXPECT_TRUE(Logged("(53 of 54 built, 1 refused)")) << m_log;
+    ASSERT_TRUE(RunTo(2)) << Log();
+    EXPECT_TRUE(Logged("file 14060 is not a valid block")) << Log();
+    EXPECT_TRUE(Logged("(53 of 54 built, 1 refused)")) << Log();
     EXPECT_TRUE(CResManager::IsRefused(14060));
     EXPECT_FALSE(CResManager::IsRefused(9227));
 }
@@ -185,29 +201,41 @@ TEST_F(StaticDataBoot, aResidentFileWhoseBlockIsRefusedIsCountedApart) {
 TEST_F(StaticDataBoot, endingTheControllerInTheResidentBatchAndStartingAgainIsClean) {
     StartService();
     for (int round = 0; round < 5; ++round) {
-        m_log.clear();
+        ClearLog();
         for (int i = 0; i < 3000 && !Logged("step 6 "); ++i) {
             Frame();
         }
-        ASSERT_TRUE(Logged("step 6 ")) << round << m_log;
+        ASSERT_TRUE(Logged("step 6 ")) << round << Log();
         Frame();
         m_control.reset();
         m_control = std::make_unique<TControl>();
     }
-    m_log.clear();
-    ASSERT_TRUE(RunTo(2)) << m_log;
-    EXPECT_TRUE(Logged("(54 of 54 built, 0 refused)")) << m_log;
+    ClearLog();
+    ASSERT_TRUE(RunTo(2)) << Log();
+    EXPECT_TRUE(Logged("(54 of 54 built, 0 refused)")) << Log();
 }
 
 TEST_F(StaticDataBoot, registersTheSixStartBanksAndTheVoiceTablesForTheSoundLayer) {
     StartService();
-    ASSERT_TRUE(RunTo(2)) << m_log;
-    EXPECT_TRUE(Logged("step 13 sound configuration loaded, 6 banks registered")) << m_log;
-    EXPECT_TRUE(Logged("CDefSound::SetupVoiceTable: 10 voice tables")) << m_log;
+    ASSERT_TRUE(RunTo(2)) << Log();
+    EXPECT_TRUE(Logged("step 13 sound configuration loaded, 6 banks registered")) << Log();
+    EXPECT_TRUE(Logged("CDefSound::SetupVoiceTable: 10 voice tables")) << Log();
     for (const std::int32_t bank : {4, 8, 5, 6, 1, 117}) {
         EXPECT_TRUE(CDefSound::IsBankRegistered(bank)) << bank;
     }
     EXPECT_EQ(CriLib::CSound::GetSoundId("se_sys_01"), 0x10001);
+}
+
+TEST_F(StaticDataBoot, stepSevenBindsTheGameTablesAndSetsUpTheDresses) {
+    StartService();
+    ASSERT_TRUE(RunTo(2)) << Log();
+    EXPECT_TRUE(Logged("CGameCom::SetupStaticData: items bound, characters 70, catalogue 2241")) << Log();
+    EXPECT_TRUE(Logged("growth bound, proportions bound, room music groups of 4")) << Log();
+    CharaDressData dress;
+    ASSERT_TRUE(CGameCom::GetDefaultDress(&dress, 5));
+    EXPECT_EQ(GetGameWork().chara[5].dress.costume[0], dress.costume[0]);
+    EXPECT_EQ(CGameCom::GetLevelFromExp(0, 4000), 3);
+    EXPECT_EQ(GetGameWork().version, CFileNameInfo::GetDataVersion());
 }
 
 TEST_F(StaticDataBoot, goesOnWithoutAchievementsAfterSixHundredFrames) {
@@ -224,7 +252,7 @@ TEST_F(StaticDataBoot, withoutTheFileNameTableStopsWithExitCodeOne) {
     const std::string standardError = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(reached);
     EXPECT_EQ(GetBootExitCode(), 1);
-    EXPECT_TRUE(Logged("cannot read GameData/Fnames/filename.bin; the boot stops")) << m_log;
+    EXPECT_TRUE(Logged("cannot read GameData/Fnames/filename.bin; the boot stops")) << Log();
     EXPECT_NE(standardError.find("GameData/Fnames/filename.bin"), std::string::npos);
     EXPECT_FALSE(Logged("step 6"));
     EXPECT_EQ(FindScene<TLoadStaticData>(), nullptr);
@@ -250,7 +278,7 @@ TEST_F(StaticDataBoot, languageReloadFreesInTheSyncWalkAndReturnsToTheMenuHub) {
     EXPECT_EQ(reload->m_step, 1);
     EXPECT_EQ(Vyxlib::GetSystemTextWork().language, -1);
 
-    ASSERT_TRUE(RunTo(13)) << m_log;
+    ASSERT_TRUE(RunTo(13)) << Log();
     EXPECT_TRUE(
         Logged("TReLoadStaticData: step 1 fonts of language 2 from GameData/Localize/KO/system/font"));
     for (const FileId id : {9255, 9258, 14061}) {
@@ -291,7 +319,7 @@ TEST_P(FontStep, bindsEverySlotOfTheLanguage) {
         EXPECT_TRUE(Logged("font slot " + std::to_string(n) + ": " + std::to_string(pages[n]) + " pages, " +
                            std::to_string(font->GetGlyphCount()) + " glyphs, line height " +
                            std::to_string(lineHeights[n])))
-            << m_log;
+            << Log();
         // Set up on the update worker; the render worker may not print with it before the sync walk.
         EXPECT_FALSE(Vyxlib::IsFontSlotDrawReady(n));
     }

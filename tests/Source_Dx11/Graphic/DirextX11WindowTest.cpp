@@ -13,6 +13,7 @@
 #include "platform/window/Window.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -22,6 +23,9 @@ namespace win = platform::window;
 struct ModeSize {
     std::int32_t mode;
     std::int32_t size;
+    friend void PrintTo(const ModeSize& row, std::ostream* out) {
+        *out << "mode " << row.mode << " size " << row.size;
+    }
 };
 
 std::vector<ModeSize> EveryModeAndSize() {

@@ -70,6 +70,15 @@ protected:
         SetScreenHeight(static_cast<std::int32_t>(height));
     }
 
+    // A square cascade atlas of four cells that is also the screen.
+    void MakeCascade(std::uint32_t side) {
+        UseScreen(side, side);
+        m_cascade.Init();
+        m_cascade.SetSize(side, side);
+        m_cascade.SetFormat(gpu::Format::kR32G32B32A32Float);
+        ASSERT_EQ(m_cascade.Create(0), 0);
+    }
+
     void MakeBlur(std::uint32_t width, std::uint32_t height) {
         m_blur.Init();
         m_blur.SetSize(width, height);
@@ -146,11 +155,7 @@ TEST_F(Gaussian, theDrawTakesTheScreenSizeWhateverWidthWasSet) {
 // A 16 x 16 atlas: cells 8 x 8; the left cells hold 0 and the right cells 1 in every channel. With
 // every tap clamped to its own cell the edge columns 7 and 8 keep their values exactly.
 TEST_F(Gaussian, theCascadeBlurKeepsEveryTapInsideItsCell) {
-    UseScreen(16, 16);
-    m_cascade.Init();
-    m_cascade.SetSize(16, 16);
-    m_cascade.SetFormat(gpu::Format::kR32G32B32A32Float);
-    ASSERT_EQ(m_cascade.Create(0), 0);
+    ASSERT_NO_FATAL_FAILURE(MakeCascade(16));
     std::vector<float> texels;
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
@@ -179,11 +184,7 @@ TEST_F(Gaussian, theCascadeBlurKeepsEveryTapInsideItsCell) {
 // never the texel itself, so after both passes only texels an odd step away in x and in y are lit. A
 // pass replaced by a copy would leave light on the texel's own row or column instead.
 TEST_F(Gaussian, theCascadeBlurSpreadsASingleTexelAlongBothAxes) {
-    UseScreen(32, 32);
-    m_cascade.Init();
-    m_cascade.SetSize(32, 32);
-    m_cascade.SetFormat(gpu::Format::kR32G32B32A32Float);
-    ASSERT_EQ(m_cascade.Create(0), 0);
+    ASSERT_NO_FATAL_FAILURE(MakeCascade(32));
     std::vector<float> texels(32 * 32 * 4, 0.0f);
     for (int c = 0; c < 3; ++c) {
         texels[std::size_t(8 * 32 + 8) * 4 + std::size_t(c)] = 1.0f;

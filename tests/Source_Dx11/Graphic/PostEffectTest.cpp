@@ -102,6 +102,75 @@ TEST_F(PostEffectFixture, theFinishCopiesFromTheBufferAFinalChainLeftCurrent) {
     EXPECT_EQ(Vyxlib::RenderTargetSlots().m_DepthTarget, GetMainDepthTarget());
 }
 
+// The chain's copies and the finish move the image texel for texel (alpha made opaque): a pattern
+// where every neighbour differs shows any filtering between texels.
+struct ExactCopyCase {
+    const char* name;
+    bool appended;
+    bool final;
+};
+
+class ExactCopy : public PostEffectFixture, public testing::WithParamInterface<ExactCopyCase> {
+protected:
+    // Buffer 0 filled with bytes that differ from texel to texel.
+    std::vector<std::uint8_t> FillBufferZero() {
+        gpu::Texture2D& texture = *GetPostEffectBufferAt(0)->m_Image.m_Texture;
+        const std::uint32_t width = texture.Desc().width;
+        std::vector<std::uint8_t> bytes(std::size_t{width} * texture.Desc().height * 4);
+        std::uint32_t state = 12345;
+        for (std::uint8_t& byte : bytes) {
+            state = state * 1664525u + 1013904223u;
+            byte = static_cast<std::uint8_t>(state >> 24);
+        }
+        Context().UpdateSubresource(&texture, 0, nullptr, bytes.data(), width * 4, 0);
+        return bytes;
+    }
+    static std::vector<std::uint8_t> Opaque(std::vector<std::uint8_t> bytes) {
+        for (std::size_t i = 3; i < bytes.size(); i += 4) {
+            bytes[i] = 255;
+        }
+        return bytes;
+    }
+};
+
+TEST_P(ExactCopy, theChainsCopiesAndTheFinishKeepEveryTexel) {
+    const ExactCopyCase& c = GetParam();
+    AllSwitchesOff();
+    CopyingAppendedEffect appended(&m_device);
+    if (c.appended) {
+        SetAppendedPostEffect(&appended);
+    }
+    Vyxlib::SyncRenderSettings();
+    Vyxlib::ResetRenderStates();
+    BeginPostEffectFrame(&m_device);
+    const std::vector<std::uint8_t> pattern = FillBufferZero();
+    RenderPostEffects(nullptr, c.final, &m_device);
+    ClearAppendedPostEffect();
+    // A chain without passes leaves buffer 0 as it was, alpha included.
+    const bool copied = c.appended || c.final;
+    Vyxlib::CColorRenderTarget* chainEnd = c.final ? GetPostResultTarget() : GetPostEffectBufferAt(0);
+    EXPECT_TRUE(ReadPixels(*chainEnd->m_Image.m_Texture) == (copied ? Opaque(pattern) : pattern))
+        << "the chain's end";
+    if (c.final) {
+        return;
+    }
+    ASSERT_EQ(GetBackBufferTarget()->m_Image.m_Texture->Desc().width,
+              GetPostEffectBufferAt(0)->m_Image.m_Texture->Desc().width);
+    FinishFrameTargets(&m_device);
+    EXPECT_TRUE(ReadPixels(*GetPreviousFrameTarget()->m_Image.m_Texture) == Opaque(pattern))
+        << "the previous frame";
+    EXPECT_TRUE(ReadPixels(*GetBackBufferTarget()->m_Image.m_Texture) == Opaque(pattern))
+        << "the back buffer";
+}
+
+const ExactCopyCase kExactCopies[] = {
+    {"noPass", false, false},
+    {"copiedBackFromBufferOne", true, false},
+    {"outToTheResult", true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Copies, ExactCopy, testing::ValuesIn(kExactCopies),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 // Which switches make the linear depth: velocity blur and the request count 2, depth of field 1,
 // and more than 1 is needed.
 struct SwitchCase {

@@ -81,6 +81,13 @@ TEST(QuaternionMatrix, roundTripsThroughEveryDiagonalBranch) {
     }
 }
 
+TEST(QuaternionMatrix, eulerQuaternionIsTheEulerMatrixRotation) {
+    const Vector4 angles{0.4f, -1.1f, 2.7f, 0.0f};
+    Matrix44 expected;
+    EulerToMatrix(&expected, angles);
+    ExpectNear(MatrixFromQuaternion(EulerToQuat(angles)), expected);
+}
+
 TEST(QuaternionMatrix, rollPitchYawTurnsInTheCameraOrder) {
     const Vector4 angles{0.4f, -1.1f, 0.7f, 0.0f};
     Matrix44 expected;

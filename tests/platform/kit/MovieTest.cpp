@@ -1,5 +1,7 @@
 #include "platform/kit/Movie.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/kit/MovieContainer.h"
+#include "platform/kit/Sound.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugLog.h"
 #include "tools/datakit/ByteWriter.h"
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -430,6 +433,42 @@ TEST_F(MoviePlayer, theSoundTrackFollowsTheMixerAndDrivesTheClock) {
     EXPECT_NEAR(peak, 0.25f, 0.05f);
     const double seconds = static_cast<double>(all.size()) / 48000.0;
     EXPECT_NEAR(crossings / seconds, 880.0, 30.0);
+}
+
+TEST_F(MoviePlayer, withoutItsOwnMixerTheSoundTrackPlaysInTheSoundKitsMix) {
+    datakit::MovieSound sound;
+    sound.samples = datakit::MovieTone(1.0f, 48000, 440.0f, 0.5f);
+    ASSERT_TRUE(MvPlayerSetFile(m_player, Write("voice.vmv", TheoraMovie(64, 36, 30, &sound)).c_str()));
+    audio::ScopedCapture capture;
+    SoundConfig config;
+    std::vector<std::uint8_t> work(static_cast<std::size_t>(SoundCalcWorkSize(config)));
+    ASSERT_TRUE(SoundInitialize(config, work.data(), static_cast<std::int64_t>(work.size())));
+    MvPlayerPrepare(m_player);
+    MvPlayerStart(m_player);
+    ASSERT_EQ(StepUntil(MvStatus::kPlaying), MvStatus::kPlaying);
+    for (std::uint32_t i = 1; i <= 20; ++i) {
+        ClockAtFrame(i);
+        Frame();
+        std::int32_t number = -1;
+        Bytes packed;
+        TakeFrame(&number, &packed);
+        capture.Pull(1600);
+    }
+    MvPlayerStop(m_player); // the voice goes before the sound kit
+    SoundFinalize();
+    const std::span<const float> mix = capture.Samples();
+    ASSERT_GE(mix.size(), 2u * 16000);
+    // The left channel, past the first tenth of a second: the tone, crossing zero 880 times a second.
+    float peak = 0.0f;
+    int crossings = 0;
+    const std::size_t first = 2 * 4800;
+    for (std::size_t i = first + 2; i < mix.size(); i += 2) {
+        peak = std::max(peak, std::fabs(mix[i]));
+        crossings += (mix[i - 2] < 0.0f) != (mix[i] < 0.0f) ? 1 : 0;
+    }
+    EXPECT_GT(peak, 0.05f);
+    const double seconds = static_cast<double>(mix.size() - first) / 2.0 / 48000.0;
+    EXPECT_NEAR(crossings / seconds, 880.0, 40.0);
 }
 
 } // namespace

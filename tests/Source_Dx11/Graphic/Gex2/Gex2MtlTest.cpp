@@ -268,6 +268,7 @@ const MatRefusal kMatRefusals[] = {
     {"materialsInsideTheHeader", [](datakit::Bytes& b) { b[8] = 16; }},
     {"materialTracksPastTheTracks", [](datakit::Bytes& b) { b[96 + 14] = 3; }},
     {"trackKeysPastTheKeys", [](datakit::Bytes& b) { b[116] = 3; }},
+    {"tracksOverlapTheMaterials", [](datakit::Bytes& b) { b[40] = 104; }},
 };
 class Gex2MatRefusalTest : public testing::TestWithParam<MatRefusal> {};
 TEST_P(Gex2MatRefusalTest, refusesAndKeepsNoData) {

@@ -128,6 +128,15 @@ const EdgeCase kEdgeCases[] = {
          ASSERT_NE(palette, nullptr);
          EXPECT_EQ(palette->m_List[1], 1);
      }},
+    {"aModelWithoutMeshesMakesOnlyTheVertexBuffer",
+     [](Gex2ModelDesc& m) {
+         m.meshes.clear();
+         m.objects[0].bindings = {{2, 0}};
+     },
+     [](const CGex2& model) {
+         EXPECT_NE(model.GetStream(0).m_Buffer, nullptr);
+         EXPECT_EQ(model.GetMeshCount(), 0u);
+     }},
     {"aModelWithoutVerticesMakesNoVertexBuffer",
      [](Gex2ModelDesc& m) {
          m.vertices.clear();
@@ -151,6 +160,22 @@ TEST_P(Gex2EdgeTest, setsUpAsTheFormatSays) {
 }
 INSTANTIATE_TEST_SUITE_P(Rows, Gex2EdgeTest, testing::ValuesIn(kEdgeCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Gex2Setup, writtenVerticesComeBackInTheirDrawnUnits) {
+    Gex2ModelDesc desc = Quad();
+    desc.attributes = kGex2Position | kGex2Normal | kGex2Color | kGex2Uv0;
+    desc.vertices[1].normal = {0.6f, -0.8f, 0.0f};
+    desc.vertices[1].color = {0.2f, 0.4f, 0.6f, 1.0f};
+    desc.vertices[1].uv[0] = {0.25f, 0.75f};
+    const Bytes bytes = datakit::Gex2Bytes(desc);
+    CGex2 model;
+    ASSERT_EQ(model.Construct(bytes.data(), bytes.size()), 1);
+    const auto* v = reinterpret_cast<const float*>(model.GetStagingVertices() + model.GetStream(0).m_Stride);
+    const float expected[] = {1.0f, 0.0f, 0.5f, 0.6f, -0.8f, 0.0f, 0.2f, 0.4f, 0.6f, 1.0f, 0.25f, 0.75f};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_NEAR(v[i], expected[i], 2.0f / 255.0f) << i; // one step of the byte encoding
+    }
+}
 
 TEST(Gex2VertexConversion, unpacksDirectionsColoursAndTextureCoordinates) {
     // normal, colour, uv0, uv1 of one vertex in the file form.

@@ -92,6 +92,8 @@ const RuvRefusal kRuvRefusals[] = {
     {"curveKeyCountPassesThePool", [](Bytes& b) { Poke<std::uint16_t>(b, 144 + 8, 3); }},
     {"negativeJointCount", [](Bytes& b) { Poke<std::int16_t>(b, 128 + 2, -1); }},
     {"noGroups", [](Bytes& b) { Poke<std::uint32_t>(b, 16, 0); }},
+    {"groupsOverlapTheCurves", [](Bytes& b) { Poke<std::uint64_t>(b, 16 + 8, 144); }},
+    {"curvesOverlapTheDescriptor", [](Bytes& b) { Poke<std::uint64_t>(b, 16 + 56, 96); }},
 };
 class RuvRefusalTest : public testing::TestWithParam<RuvRefusal> {};
 TEST_P(RuvRefusalTest, refusesAndStaysEmpty) {
@@ -186,6 +188,25 @@ TEST(RuvEvaluate, interpolatedFramesBlendTranslationAndSlerpRotation) {
     // Half-way between 3.0 and -3.0 about z is pi: x axis turned to -x.
     EXPECT_NEAR(m.out[0].m[0][0], -1.0f, 1e-4f);
     EXPECT_NEAR(m.out[0].m[0][1], 0.0f, 1e-3f);
+}
+
+TEST(RuvEvaluate, jointMatricesAreScaleThenEulerRotationThenTranslation) {
+    const Vector4 t{1, -2, 3, 0};
+    const Vector4 r{0.3f, -1.2f, 2.5f, 0};
+    const Vector4 s{2, 0.5f, 1.5f, 0};
+    Matrix44 rotation;
+    EulerToMatrix(&rotation, r);
+    Matrix44 expected;
+    MatrixScale(&expected, kIdentityMatrix, s);
+    MatrixMultiply(&expected, expected, rotation);
+    MatrixTranslate(&expected, expected, t);
+    Matrix44 joint;
+    ComposeJointMatrix(&joint, t, r, s);
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_NEAR(joint.m[i][j], expected.m[i][j], 1e-5f) << i << "," << j;
+        }
+    }
 }
 
 TEST(RuvEvaluate, eulerSlerpPassesThroughPiNotZero) {

@@ -1,0 +1,276 @@
+// The whole frame of the running program, headless (offscreen video, Mesa's software rasteriser), on
+// the sample data: AppInit, the boot, then 300 timed frames (30 untimed first) of the real walk (sync walk, update and
+// render workers, commands, present) without the 60 Hz wait, at 1280 x 720 and 1920 x 1080. Cases:
+// the boot's own frames once it has loaded; a lit scene of ten boxes over a plane, without and with the
+// cascade shadows (20 frames of it only: each takes over a second here); the unshadowed scene through
+// the post chain with the look of the first action scene. Per case: wall milliseconds per frame (median, 95th percentile), CPU
+// milliseconds per frame of our threads and of the rasteriser's, the ratio of the median to the 16.7 ms
+// budget, and heap allocations per frame through operator new.
+#include "Game/Task/Control.h"
+#include "GameRender/CascadeVariantShadowRender.h"
+#include "GameRender/GamePostEffect.h"
+#include "GameRender/SceneParam.h"
+#include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/DeviceDx11.h"
+#include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/PostEffect.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
+#include "Source_Dx11/Graphic/Screen.h"
+#include "app/AppMain.h"
+#include "bench/AllocCounter.h"
+#include "platform/os/Clock.h"
+#include "tests/GameRender/ShadowScene.h"
+#include "tools/sampledata/SampleData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace gpu = platform::gpu;
+using namespace shadow_scene;
+
+constexpr int kFrames = 300;
+// The shadowed frame takes more than a second on the rasteriser: fewer of them.
+constexpr int kShadowedFrames = 20;
+constexpr int kWarmFrames = 30;
+constexpr double kBudgetMs = 1000.0 / 60.0;
+
+enum Case : int { kBoot, kLit, kShadowed, kActionChain };
+
+// CPU nanoseconds of each of the process's threads, by thread id, and whether it is one of Mesa's.
+struct ThreadTimes {
+    std::map<int, std::uint64_t> m_Ns;
+    std::map<int, bool> m_Mesa;
+};
+
+ThreadTimes ReadThreadTimes() {
+    ThreadTimes times;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task")) {
+        const int tid = std::atoi(task.path().filename().c_str());
+        std::ifstream stat(task.path() / "schedstat");
+        std::uint64_t ns = 0;
+        stat >> ns;
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        times.m_Ns[tid] = ns;
+        times.m_Mesa[tid] = name.rfind("llvmpipe", 0) == 0;
+    }
+    return times;
+}
+
+// CPU milliseconds from `before` to `after`: ours, Mesa's rasteriser threads'.
+std::pair<double, double> CpuSpent(const ThreadTimes& before, const ThreadTimes& after) {
+    double ours = 0.0;
+    double mesa = 0.0;
+    for (const auto& [tid, ns] : after.m_Ns) {
+        const auto was = before.m_Ns.find(tid);
+        const double spent = static_cast<double>(ns - (was != before.m_Ns.end() ? was->second : 0)) / 1e6;
+        (after.m_Mesa.at(tid) ? mesa : ours) += spent;
+    }
+    return {ours, mesa};
+}
+
+// A folder with the sample data, the user's data folder and the lock, made once; the settings file
+// there picks the resolution.
+class Workspace {
+public:
+    Workspace() {
+        char pattern[] = "/tmp/valkor-frame-XXXXXX";
+        m_Root = mkdtemp(pattern) != nullptr ? fs::path(pattern) : fs::path();
+        m_Ok = !m_Root.empty() && sampledata::WriteSampleData(m_Root / "sample");
+        fs::create_directories(m_Root / "data" / "Valkor Quilax Vorne OvDarel");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("XDG_DATA_HOME", (m_Root / "data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", m_Root.c_str(), 1);
+    }
+    ~Workspace() {
+        std::error_code ignored;
+        fs::remove_all(m_Root, ignored);
+    }
+    bool Enter(int resolutionIndex) {
+        std::ofstream ini(m_Root / "data" / "Valkor Quilax Vorne OvDarel" / "config.ini");
+        ini << "[version_param]\nversion_number=1\n[screen_param]\nscreen_type=0\nscreen_size="
+            << resolutionIndex << "\n";
+        return m_Ok && chdir((m_Root / "sample").c_str()) == 0;
+    }
+
+private:
+    fs::path m_Root;
+    bool m_Ok = false;
+};
+
+// Ten boxes over a plane under a low sun, drawn by the receivers' shader into the frame's scene target;
+// optionally with the cascade shadows and the post chain.
+class BenchScene : public Vyxlib::CTask {
+public:
+    BenchScene(gpu::Device& device, bool shadows, bool chain) : m_Shadows(shadows), m_Chain(chain) {
+        m_Ready = RegisterShaders(device);
+        m_BoxBuffer = MakeVertexBuffer(device, UnitBox(), kCasterVariant);
+        m_BoxLit = MakeVertexBuffer(device, UnitBox(), 1);
+        m_Plane = MakeVertexBuffer(device, GroundPlane(60.0f), 1);
+        m_Renderer = GetSharedCascadeShadowRender();
+        SetLookAtCamera(m_Camera, {0.0f, 14.0f, 30.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, 0.5f, 200.0f,
+                        1280.0f / 720.0f);
+        for (int i = 0; i < 10; ++i) {
+            const float x = static_cast<float>(i % 5) * 6.0f - 12.0f;
+            const float z = static_cast<float>(i / 5) * 8.0f - 4.0f;
+            m_Boxes.emplace_back(m_BoxBuffer.get(), Vector4{x, 1.5f, z, 1.0f},
+                                 Vector4{1.5f, 3.0f, 1.5f, 0.0f});
+        }
+        for (BoxCaster& box : m_Boxes) {
+            m_Casts.push_back(&box);
+        }
+        m_Enable.resize(m_Casts.size());
+        m_Look.m_FixedMode = 1;
+        m_Look.m_AreaRef = &m_Preset;
+        m_Look.ApplyParamSet(GetActionSceneParamId(0));
+    }
+    ~BenchScene() override {
+        ReleaseSharedCascadeShadowRender(m_Renderer);
+        m_Look.Exit();
+    }
+    bool Ready() const { return m_Ready && m_Plane != nullptr && m_BoxBuffer != nullptr; }
+
+    std::uint32_t Init() override { return Vyxlib::kTaskRun; }
+    std::uint32_t Update() override {
+        if (m_Chain) {
+            m_Look.Update();
+        }
+        return Vyxlib::kTaskRun;
+    }
+    void Draw() override {
+        Vyxlib::CImmediateRenderDevice device;
+        if (m_Shadows) {
+            m_Renderer->Setup(&m_Camera, kLight, {-25.0f, -25.0f, -25.0f, 1.0f}, {25.0f, 25.0f, 25.0f, 1.0f});
+            for (std::size_t i = 0; i < m_Casts.size(); ++i) {
+                m_Enable[i] = m_Renderer->TestCaster(m_Casts[i]) ? 1 : 0;
+            }
+            {
+                ShadowPassScope scope(m_Renderer, 0);
+                DrawShadowCasters(scope, m_Casts.data(), m_Enable.data(),
+                                  static_cast<std::uint32_t>(m_Casts.size()));
+            }
+            // Back to the frame's scene target and depth.
+            BeginPostEffectFrame(&device);
+            m_Renderer->BindShadowMap();
+        }
+        GetDrawShaderParams().SetExShadowSwitch(0, m_Shadows);
+        GetDrawShaderParams().SetExShadowSwitch(1, true);
+        ResetDepthStencilStates();
+        Vyxlib::SetCullMode(0);
+        SetCameraConstants(m_Camera);
+        SetShaders(kReceiverTag, 1, device);
+        SetShaderWorldMatrix(kIdentityMatrix);
+        DrawBuffer(m_Plane.get(), 1, 6, 1);
+        for (const BoxCaster& box : m_Boxes) {
+            Matrix44 world = kIdentityMatrix;
+            world.m[0][0] = box.m_Size.x;
+            world.m[1][1] = box.m_Size.y;
+            world.m[2][2] = box.m_Size.z;
+            world.m[3][0] = box.m_Centre.x;
+            world.m[3][1] = box.m_Centre.y;
+            world.m[3][2] = box.m_Centre.z;
+            SetShaderWorldMatrix(world);
+            DrawBuffer(m_BoxLit.get(), 1, 36, 1);
+        }
+        if (m_Chain) {
+            Vyxlib::CDeferredRenderDevice chain;
+            RenderPostEffects(nullptr, false, &chain);
+        }
+    }
+
+private:
+    static constexpr Vector4 kLight{0.4f, -1.0f, 0.3f, 0.0f};
+    bool m_Shadows;
+    bool m_Chain;
+    bool m_Ready = false;
+    std::shared_ptr<gpu::Buffer> m_BoxBuffer;
+    std::shared_ptr<gpu::Buffer> m_BoxLit;
+    std::shared_ptr<gpu::Buffer> m_Plane;
+    CCascadeVariantShadowRender* m_Renderer = nullptr;
+    Vyxlib::CCamera m_Camera;
+    std::vector<BoxCaster> m_Boxes;
+    std::vector<CShadowCaster*> m_Casts;
+    std::vector<std::uint8_t> m_Enable;
+    ScenePresetRef m_Preset;
+    CGamePostEffect m_Look;
+};
+
+Workspace& GetWorkspace() {
+    static Workspace workspace;
+    return workspace;
+}
+
+void WholeFrame(benchmark::State& state) {
+    const auto which = static_cast<Case>(state.range(0));
+    if (!GetWorkspace().Enter(static_cast<int>(state.range(1))) || AppInit() != 0) {
+        state.SkipWithError("no sample data, window or device");
+        return;
+    }
+    // The boot loads the resident files and requests the next scene, which has no task yet.
+    for (int i = 0; i < 2000 && GetCurrentScene() != 2; ++i) {
+        RunFrame(false);
+    }
+    if (GetCurrentScene() != 2) {
+        state.SkipWithError("the boot did not finish");
+    }
+    BenchScene* scene = nullptr;
+    if (which != kBoot && !state.error_occurred()) {
+        scene = new BenchScene(*GetDeviceObject()->m_Device, which != kLit, which == kActionChain);
+        if (!scene->Ready()) {
+            state.SkipWithError("bench scene refused");
+        }
+        Vyxlib::CTask::AddChild(g_pControl, scene, kPriorityScene);
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < (which == kShadowed ? 3 : kWarmFrames); ++i) {
+            RunFrame(false);
+        }
+        std::vector<double> wall(which == kShadowed ? kShadowedFrames : kFrames);
+        const ThreadTimes before = ReadThreadTimes();
+        const bench::CAllocationSpan allocations;
+        for (double& ms : wall) {
+            const std::uint64_t start = platform::os::MonotonicNanoseconds();
+            RunFrame(false);
+            ms = static_cast<double>(platform::os::MonotonicNanoseconds() - start) / 1e6;
+        }
+        const std::uint64_t news = allocations.News();
+        const auto [ours, mesa] = CpuSpent(before, ReadThreadTimes());
+        std::sort(wall.begin(), wall.end());
+        const auto frames = static_cast<double>(wall.size());
+        const double median = wall[wall.size() / 2];
+        state.counters["frames"] = frames;
+        state.counters["median_ms"] = median;
+        state.counters["p95_ms"] = wall[wall.size() * 95 / 100];
+        state.counters["cpu_ours_ms"] = ours / frames;
+        state.counters["cpu_mesa_ms"] = mesa / frames;
+        state.counters["budget"] = median / kBudgetMs;
+        state.counters["news"] = static_cast<double>(news) / frames;
+        state.counters["width"] = GetScreenWidthF();
+    }
+    if (scene != nullptr) {
+        scene->m_state = Vyxlib::kTaskEnd;
+    }
+    AppExit();
+}
+
+// Resolution index 4 is 1280 x 720, 7 is 1920 x 1080.
+BENCHMARK(WholeFrame)
+    ->ArgNames({"case", "size"})
+    ->ArgsProduct({{kBoot, kLit, kShadowed, kActionChain}, {4, 7}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

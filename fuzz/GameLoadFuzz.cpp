@@ -1,0 +1,58 @@
+// Any bytes as the body of a game save (zero-filled to 1 MiB as a short file loads): after the load every
+// field used as an index lies inside its range, and a second save and load of the result does not fail.
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameCom.h"
+#include "Source_Dx11/System/MemoryTrack.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    Vyxlib::InitMemoryTrack();
+    MemoryCtrl::Init();
+    CGameCom::InitSystemWork();
+    return 0;
+}
+
+namespace {
+
+void CheckDress(const CharaDressData& dress) {
+    for (int k = 0; k < 2; ++k) {
+        if (dress.lingerie[k] < -1 || dress.lingerie[k] > 239) {
+            std::abort();
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (dress.hairColour[k] < 0 || dress.hairColour[k] > 4) {
+            std::abort();
+        }
+    }
+    for (const AccessorySlot& slot : dress.slot) {
+        if (slot.item < -1 || slot.item > 4499 || slot.joint < -1 || slot.joint > 17) {
+            std::abort();
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    auto image = std::make_unique<GameWork>();
+    std::memset(image.get(), 0, sizeof(GameWork));
+    std::memcpy(image.get(), bytes, std::min(size, sizeof(GameWork)));
+    CGameCom::AfterLoadGameData(image.get());
+    const GameWork& game = GetGameWork();
+    for (int c = 0; c < kPlayableCount; ++c) {
+        CheckDress(game.chara[c].dress);
+        CharaResID ids;
+        CGameCom::SetupCharaResIDFromSave(&ids, c);
+    }
+    if (game.player >= static_cast<std::uint32_t>(kPlayableCount) || game.sysVoiceChara < 0) {
+        std::abort();
+    }
+    CGameCom::AfterLoadGameData(CGameCom::MakeSaveImage());
+    return 0;
+}

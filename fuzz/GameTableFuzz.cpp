@@ -1,0 +1,41 @@
+// Any bytes as one of the static game tables (the first byte picks which), then every reader of the
+// tables asked with ids in and out of range: nothing reads outside the bytes.
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameCom.h"
+#include "Source_Dx11/System/MemoryTrack.h"
+
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    Vyxlib::InitMemoryTrack();
+    MemoryCtrl::Init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const FileId id = CGameCom::kStaticTableIds[bytes[0] % std::size(CGameCom::kStaticTableIds)];
+    const std::vector<std::uint8_t> table(bytes + 1, bytes + size);
+    CGameCom::ResetStaticTables();
+    CGameCom::BindStaticTable(id, table.data(), table.size());
+    CGameCom::SetupStaticDefaults();
+    for (std::int32_t n = -1; n < 4; ++n) {
+        CGameCom::PickWeighted(n);
+        float position[4];
+        float rotation[4];
+        const float at[3] = {0, 0, 0};
+        CGameCom::FindNearestPoint(position, rotation, at, n);
+        CGameCom::GetPoint(position, rotation, n, n + 1);
+    }
+    for (std::int32_t c = -1; c <= 70; c += 7) {
+        CharaDressData dress;
+        CGameCom::GetDefaultDress(&dress, c);
+        CGameCom::GetLevelFromExp(c, 0xFFFFFFFF);
+    }
+    CGameCom::GetLingerieTexResID(289, 5, 1);
+    CGameCom::ResetStaticTables();
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Writes a character's action data: the animation-info file, the action-table file, the AI rule file
+// and the parameter files; and the resident character proportion (10546) and room music (10548) tables.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace datakit {
+
+struct AnimInfoFile {
+    std::array<std::uint32_t, 2> head{};
+    // Slots (0..602) that have a record, in record order; each record is filled with its index.
+    std::vector<std::int32_t> motionSlots;
+    std::vector<std::int32_t> secondSlots;
+    std::vector<std::int32_t> varSlots;
+    // Per variable record the 20 array counts (elements are filled with the array number).
+    std::vector<std::array<std::uint32_t, 20>> varCounts;
+    std::uint32_t trailing = 0;
+};
+std::vector<std::uint8_t> BuildAnimInfoFile(const AnimInfoFile& file);
+
+struct ActionTableFile {
+    std::array<std::uint32_t, 13> categoryCounts{};
+    std::array<std::uint32_t, 14> values{};
+    // Per attack record the 13 array counts.
+    std::vector<std::array<std::uint32_t, 13>> attackCounts;
+};
+std::vector<std::uint8_t> BuildActionTableFile(const ActionTableFile& file);
+
+struct AIRuleRecord {
+    std::int32_t levelMin = 1;
+    std::int32_t levelMax = 100;
+    std::int32_t kind = 0;
+    std::int32_t weight = 1;
+};
+// Distances 100, 200, ... 800; level k has combo rate k.
+std::vector<std::uint8_t> BuildAIFile(const std::vector<AIRuleRecord>& rules);
+
+// A parameter record of `size` bytes (2,904 player, 2,508 common) whose head value is `head`, whose
+// bytes after the head are `fill`, followed by `trailer` (the 24 bytes of character 89's common file).
+std::vector<std::uint8_t> BuildCharaParamFile(std::uint32_t size, float head, std::uint8_t fill,
+                                              const std::vector<std::uint64_t>& trailer = {});
+
+// 16 entries per character (70): offset and scale; joint names of entries 1..15.
+struct ProportionEntry {
+    float offset[3] = {0, 0, 0};
+    float scale[3] = {1, 1, 1};
+};
+std::vector<std::uint8_t> BuildCharaProportionTable(const std::vector<std::string>& jointNames,
+                                                    const std::vector<ProportionEntry>& entries);
+// `groupSize` records of 48 bytes per group; record r holds r in its first word.
+std::vector<std::uint8_t> BuildRoomMusicTable(std::uint32_t groupSize, std::uint32_t records);
+
+} // namespace datakit

@@ -1,0 +1,214 @@
+#include "tools/sampledata/SampleGameTables.h"
+
+#include "tools/datakit/ActionDataWriter.h"
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/ByteWriter.h"
+#include "tools/datakit/GameTableWriter.h"
+
+#include <cstdio>
+#include <string>
+
+namespace sampledata {
+
+namespace {
+
+using datakit::Bytes;
+
+constexpr std::int16_t kPlayableCount = 70;
+constexpr std::size_t kCatalogueCount = 2241;
+
+// The hairstyle slot a character owns (its own version), or an unowned slot past them.
+std::int16_t OwnHairSlot(std::int16_t c) {
+    if (c <= 32) {
+        return c;
+    }
+    return c == 33 ? 85 : c == 34 ? 86 : static_cast<std::int16_t>(c % 33);
+}
+
+Bytes Characters() {
+    std::vector<datakit::CharaTableRecord> charas;
+    for (std::int16_t c = 0; c < kPlayableCount; ++c) {
+        datakit::CharaTableRecord record;
+        // Lingerie from the six groups a new game owns.
+        const auto lingerie = static_cast<std::int16_t>((c % 6) * 20 + (c / 6) % 10);
+        record.words = {c, c, lingerie, lingerie};
+        record.items.fill(-1);
+        record.attach.fill(2);
+        if (c % 3 == 0) {
+            record.items[0] = static_cast<std::int16_t>(500 + c % 5); // a new game owns 500, 503, 504
+            record.attach[0] = 2;
+        }
+        const std::int16_t hair = OwnHairSlot(c);
+        record.hairstyles = {hair, hair, -1};
+        charas.push_back(record);
+    }
+    std::vector<datakit::CostumeRecord> costumes(290);
+    for (std::size_t n = 0; n < costumes.size(); ++n) {
+        costumes[n].lingerieGroup = static_cast<std::uint32_t>(n % 6);
+        costumes[n].attrA = n % 7 == 0 ? 1 : 0;
+        costumes[n].attrB = n % 11 == 0 ? 1 : 0;
+    }
+    return datakit::BuildCharaTable(charas, costumes);
+}
+
+Bytes Items() {
+    std::vector<datakit::ItemRecord> items(900);
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        items[n].joint = static_cast<std::uint16_t>(n % 18);
+        items[n].attrA = n >= 500 && n < 800 && n % 2 == 1 ? 1 : 0;
+        items[n].link = n % 100 == 7 ? static_cast<std::int16_t>(n + 1) : -1;
+    }
+    return datakit::BuildItemTable(items);
+}
+
+Bytes Catalogue() {
+    std::vector<datakit::CatalogueRecord> records(kCatalogueCount);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        records[r].value = static_cast<std::uint32_t>(100 * (r % 50 + 1));
+        records[r].listed = 1;
+        records[r].obtained = r % 40 == 0 ? 1 : 0;
+    }
+    return datakit::BuildCatalogue(records);
+}
+
+// 70 sections of 132 bytes and 49 growth records whose thresholds rise with the square of the level.
+Bytes Growth() {
+    datakit::BinBlockWriter block;
+    for (std::int32_t c = 0; c < kPlayableCount; ++c) {
+        datakit::ByteWriter section;
+        section.Zeros(132);
+        for (std::uint32_t n = 0; n < 49; ++n) {
+            section.Zeros(24);
+            section.U32(n * n * 1000u);
+        }
+        block.AddSection(c, section.Take());
+    }
+    return block.Build();
+}
+
+// Per enemy kind and boss (ids 70..101): radius and height in centimetres.
+Bytes EnemySizes() {
+    datakit::ByteWriter records;
+    for (std::int32_t id = 70; id <= 101; ++id) {
+        records.F32(40.0f + static_cast<float>(id % 5) * 10.0f);
+        records.F32(160.0f + static_cast<float>(id % 7) * 15.0f);
+    }
+    return datakit::BuildSmallTable(32, records.Take());
+}
+
+Bytes Proportions() {
+    std::vector<datakit::ProportionEntry> entries(70 * 16);
+    for (std::size_t c = 0; c < 70; ++c) {
+        const float scale = 0.95f + 0.001f * static_cast<float>(c);
+        entries[c * 16].scale[0] = entries[c * 16].scale[1] = entries[c * 16].scale[2] = scale;
+    }
+    return datakit::BuildCharaProportionTable({"head", "neck", "bust_R00", "bust_L00", "thorax", "hips",
+                                               "shoulder_R", "elbow_R", "hand_R", "shoulder_L", "elbow_L",
+                                               "hand_L", "groin_R", "knee_R", "ankle_R"},
+                                              entries);
+}
+
+template <typename F> Bytes Words(std::uint32_t count, F value) {
+    datakit::ByteWriter records;
+    for (std::uint32_t n = 0; n < count; ++n) {
+        records.U32(value(n));
+    }
+    return datakit::BuildSmallTable(count, records.Take());
+}
+
+datakit::AnimInfoFile AnimInfoOf(std::int32_t motions) {
+    datakit::AnimInfoFile file;
+    for (std::int32_t slot = 0; slot < motions; ++slot) {
+        file.motionSlots.push_back(slot);
+        file.secondSlots.push_back(slot);
+    }
+    file.varSlots = {0, 1};
+    std::array<std::uint32_t, 20> counts{};
+    counts.fill(1);
+    file.varCounts = {counts, counts};
+    return file;
+}
+
+datakit::ActionTableFile ActionTable() {
+    datakit::ActionTableFile file;
+    file.categoryCounts.fill(2);
+    std::array<std::uint32_t, 13> counts{};
+    counts.fill(1);
+    file.attackCounts.assign(8, counts);
+    return file;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {
+    switch (id) {
+    case 14382:
+        return Items();
+    case 14383:
+        return Characters();
+    case 14384:
+        return Catalogue();
+    case 14060:
+        return datakit::BuildWeightedTable({{{0, 50}, {1, 30}, {2, 20}}, {{10, 100}}});
+    case 14205:
+        return datakit::BuildPointTable({{{0, 0, 0, 0}, {300, 0, 0, 1.57f}, {0, 0, 300, 3.14f}}});
+    case 14408:
+        return Growth();
+    case 14469:
+        return EnemySizes();
+    case 10546:
+        return Proportions();
+    case 10548:
+        return datakit::BuildRoomMusicTable(4, 60);
+    case 16422:
+        return datakit::BuildCountedList(3, Bytes(3 * 4, 0));
+    case 14411:
+        return Words(50, [](std::uint32_t n) { return n; });
+    case 14571:
+        return datakit::BuildSmallTable(10, Bytes(10 * 24, 1));
+    case 14572:
+        return datakit::BuildSmallTable(10, Bytes(10 * 12, 2));
+    case 14573: {
+        // Boss gauges: character id, key, segment count, four sizes in percent.
+        const std::uint32_t words[] = {95, 0, 3, 40, 30, 30, 0, 96, 0, 4, 25, 25, 25, 25};
+        datakit::ByteWriter records;
+        for (const std::uint32_t word : words) {
+            records.U32(word);
+        }
+        return datakit::BuildSmallTable(2, records.Take());
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::vector<SampleActionFile> SampleActionFiles() {
+    std::vector<SampleActionFile> files;
+    // The common set (index 0), character 0 (index 2) and enemy kind 70 (index 72).
+    files.push_back({10599, datakit::BuildAnimInfoFile(AnimInfoOf(40))});
+    files.push_back({10600, datakit::BuildAnimInfoFile(AnimInfoOf(24))});
+    files.push_back({10670, datakit::BuildActionTableFile(ActionTable())});
+    files.push_back({10740, datakit::BuildAIFile({{1, 100, 1, 10}, {1, 100, 2, 5}, {20, 100, 9, -1}})});
+    files.push_back({10811, datakit::BuildAnimInfoFile(AnimInfoOf(12))});
+    files.push_back({10836, datakit::BuildActionTableFile(ActionTable())});
+    files.push_back({10861, datakit::BuildAIFile({{1, 100, 1, 10}})});
+    files.push_back({13848, datakit::BuildCharaParamFile(2904, 1.0f, 0x10)});
+    files.push_back({13918, datakit::BuildCharaParamFile(2508, 1.0f, 0x20)});
+    files.push_back({13988, datakit::BuildCharaParamFile(2508, 0.8f, 0x30)});
+    files.push_back({14007, datakit::BuildCharaParamFile(2508, 0.9f, 0x40, {1, 2, 3})});
+    return files;
+}
+
+bool WriteSampleActionFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
+    for (const SampleActionFile& file : SampleActionFiles()) {
+        const std::string name = "chara/action/act" + std::to_string(file.id) + ".bin";
+        names.Add(file.id, {name, 0, 255, 0});
+        if (!datakit::WriteFileBytes(gameData / name, datakit::RawBlock(file.bytes))) {
+            std::fprintf(stderr, "sampledata: cannot write %s\n", name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace sampledata

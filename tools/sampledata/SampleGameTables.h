@@ -1,0 +1,26 @@
+#pragma once
+// The sample data set's character, costume and item tables, growth, enemy sizes, proportions and room
+// music, and the action data of character 0 and enemy kind 70.
+
+#include "tools/datakit/FileNameTableWriter.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace sampledata {
+
+// The content of a resident game table (before the resource block around it); none for other ids.
+std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id);
+
+struct SampleActionFile {
+    std::int32_t id;
+    std::vector<std::uint8_t> bytes;
+};
+// The action-data files the character sets load (animation info, action table, AI rules, parameters).
+std::vector<SampleActionFile> SampleActionFiles();
+// Names them in the table and writes them below GameData/ as raw blocks; false on a failed write.
+bool WriteSampleActionFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
+
+} // namespace sampledata
