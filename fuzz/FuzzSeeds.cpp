@@ -4,6 +4,7 @@
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/FontBinaryWriter.h"
 #include "tools/datakit/LzssWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
@@ -48,6 +49,23 @@ Bytes ShaderParamBank() {
     return bank;
 }
 
+// A font of a few one-, two- and three-byte glyphs, '*' and a flagged arrow among them.
+Bytes FontBinary() {
+    datakit::FontBinaryWriter writer(24);
+    for (const std::uint32_t code : {0x20u, 0x2Au, 0x41u, 0x62u, 0xC2A0u, 0xC3A9u, 0xE28692u, 0xE38182u}) {
+        datakit::FontGlyph glyph;
+        glyph.code = code;
+        glyph.page = code > 0xFFFF ? 1 : 0;
+        glyph.picture = code == 0xE28692u ? 1 : 0;
+        glyph.cellWidth = glyph.cellHeight = 24.0f;
+        glyph.inkWidth = 18.0f;
+        glyph.leftBlank = glyph.rightBlank = 3.0f;
+        glyph.rightU = glyph.bottomV = 0.5f;
+        writer.Add(glyph);
+    }
+    return writer.Build();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,7 +96,15 @@ int main(int argc, char** argv) {
                     Text("[version_param]\nversion_number=100\n[screen_param]\nscreen_type=0\nscreen_size=4\n"
                          "[language_param]\nlanguage_type=1\n")) &&
               Write(root / "fuzz_service_store", "stats.txt",
-                    Text("ach.ACH_0=1\nach.ACH_1=0\nint.kills=12\nfloat.time=3.5\n"));
+                    Text("ach.ACH_0=1\nach.ACH_1=0\nint.kills=12\nfloat.time=3.5\n")) &&
+              Write(root / "fuzz_font_binary", "font", FontBinary()) &&
+              Write(root / "fuzz_text_layout", "wrapped", [] {
+                  // Eight bytes of block choices (word wrap, a 128-pixel box), then the text.
+                  Bytes bytes = {0x07, 0x02, 0x01, 0x10, 0x40, 0x00, 0x00, 0x01};
+                  const Bytes text = Text("Ab b\xC3\xA9 \xE3\x81\x82\t\r\nx\x80y b");
+                  bytes.insert(bytes.end(), text.begin(), text.end());
+                  return bytes;
+              }());
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: cannot write below %s\n", root.c_str());
         return 1;

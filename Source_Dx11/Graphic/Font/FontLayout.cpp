@@ -698,6 +698,7 @@ FontTextRects* CFontUTF8::FindTextRects(FontTextRects* out, const char* text, co
     if (matchCount == 0) {
         return out;
     }
+    // Too large for the stack; searches run on the render worker, one at a time like prints.
     static std::array<CharRecord, kFontMaxSteps + 1> records;
     for (CharRecord& r : records) {
         r = {0.0f, 0.0f, 0.0f, -1};

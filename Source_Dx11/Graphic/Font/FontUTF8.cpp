@@ -167,7 +167,7 @@ CFontUTF8::CFontUTF8() {
 
 CFontUTF8::~CFontUTF8() {
     if (m_pBinary != nullptr) {
-        MemoryRelease(m_pBinary);
+        MemoryFree(m_pBinary);
         m_pBinary = nullptr;
         Destruct();
     }
@@ -179,7 +179,7 @@ CFontUTF8::~CFontUTF8() {
 
 void CFontUTF8::ReleaseBinary() {
     if (m_pBinary != nullptr) {
-        MemoryRelease(m_pBinary);
+        MemoryFree(m_pBinary);
         m_pBinary = nullptr;
     }
     m_pHeader = nullptr;
@@ -189,7 +189,7 @@ void CFontUTF8::ReleaseBinary() {
 
 bool CFontUTF8::SetBinary(void* data, std::int32_t size, float verticalShift, float scale) {
     if (m_pBinary != nullptr) {
-        MemoryRelease(m_pBinary);
+        MemoryFree(m_pBinary);
         m_pBinary = nullptr;
     }
     m_pHeader = nullptr;
@@ -237,7 +237,7 @@ bool CFontUTF8::SetBinary(void* data, std::int32_t size, float verticalShift, fl
     }
     if (const std::int32_t lineHeight = header->m_LineHeight; lineHeight <= 0) {
         if (m_pBinary != nullptr) {
-            MemoryRelease(m_pBinary);
+            MemoryFree(m_pBinary);
             m_pBinary = nullptr;
         }
         return Refuse("line height not above 0 after scaling", lineHeight);

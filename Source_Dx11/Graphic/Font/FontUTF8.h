@@ -187,10 +187,9 @@ protected:
         float x, y, advance;
         std::int32_t line;
     };
-    struct Walk;
-    // Lays out a text (horizontal, vertical or word wrap) between the wrap bounds; places and draws it
-    // when `device` mode is on, records character positions into m_pRecords when set. Returns the number
-    // of breaks.
+    // Lays out a text (horizontal, vertical or word wrap) between the wrap bounds, lines starting at
+    // `start` and `step` apart. With `place` the lines are placed: drawn, or only their characters'
+    // positions recorded into m_pRecords when that is set. Returns the number of breaks.
     std::int32_t RunWalk(const char* text, const CFontParam& param, bool vertical, bool wordWrap, float low,
                          float high, bool place, float start, float step, const CRenderDevice* device);
     void DrawPlaced(std::int32_t count, const CRenderDevice* device);
