@@ -5,6 +5,7 @@
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Game/Obj/Pyl.h"
 #include "Source_Dx11/Graphic/Gex2/ModelBuilders.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
@@ -433,6 +434,7 @@ bool InitSystem() {
     ResetPsTextures();
     RegisterTextureBuilder();
     RegisterModelBuilders();
+    RegisterPylBuilder();
     C2D::Init();
     InitRender3D();
     engineSetting = 32;
