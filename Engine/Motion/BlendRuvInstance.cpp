@@ -61,7 +61,7 @@ void CBlendRuvInstance::BlendConstruct(std::int32_t channels, std::int32_t max, 
     } else {
         Vyxlib::MemoryRelease(m_OwnBlock);
         m_OwnBlock = Vyxlib::MemoryAllocAlign(16, CalcBlendBufferSize(channels, max), __FILE__,
-                                      "CBlendRuvInstance::BlendConstruct", __LINE__);
+                                              "CBlendRuvInstance::BlendConstruct", __LINE__);
         area = static_cast<std::uint8_t*>(m_OwnBlock);
         if (area == nullptr) {
             m_MaxBlendCount = 1;
@@ -79,13 +79,7 @@ void CBlendRuvInstance::BlendConstruct(std::int32_t channels, std::int32_t max, 
         m_Motions[e] = nullptr;
         m_ChannelStates[e] = reinterpret_cast<RuvJointState*>(area);
         area += sizeof(RuvJointState) * n;
-        for (std::uint64_t c = 0; c < n; ++c) {
-            RuvJointState& state = m_ChannelStates[e][c];
-            state = {};
-            state.m_Output = static_cast<std::int16_t>(c);
-            state.m_Enable = static_cast<std::int16_t>(c);
-            state.m_Mirror = -1;
-        }
+        ClearStates(m_ChannelStates[e], channels);
     }
     // The scratch matrices start on the area's next 32-byte boundary (the area itself is 16-aligned).
     area = start + RoundUp(static_cast<std::uint64_t>(area - start) + 16, 32) - 16;

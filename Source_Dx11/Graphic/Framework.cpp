@@ -6,6 +6,7 @@
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Game/Obj/Pyl.h"
+#include "Source_Dx11/Graphic/Gex2/Kaz.h"
 #include "Source_Dx11/Graphic/Gex2/ModelBuilders.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
@@ -435,6 +436,7 @@ bool InitSystem() {
     RegisterTextureBuilder();
     RegisterModelBuilders();
     RegisterPylBuilder();
+    RegisterKazBuilder();
     C2D::Init();
     InitRender3D();
     engineSetting = 32;

@@ -70,14 +70,22 @@ void CRuvInstance::Construct(std::int32_t joints, void* buffer) {
             return;
         }
     }
-    m_States = static_cast<RuvJointState*>(buffer);
-    m_StateCount = joints;
-    for (std::int32_t j = 0; j < joints; ++j) {
-        m_States[j] = {};
-        m_States[j].m_Output = static_cast<std::int16_t>(j);
-        m_States[j].m_Enable = static_cast<std::int16_t>(j);
-        m_States[j].m_Mirror = -1;
+    AttachStates(static_cast<RuvJointState*>(buffer), joints);
+}
+
+void CRuvInstance::ClearStates(RuvJointState* states, std::int32_t count) {
+    for (std::int32_t j = 0; j < count; ++j) {
+        states[j] = {};
+        states[j].m_Output = static_cast<std::int16_t>(j);
+        states[j].m_Enable = static_cast<std::int16_t>(j);
+        states[j].m_Mirror = -1;
     }
+}
+
+void CRuvInstance::AttachStates(RuvJointState* states, std::int32_t count) {
+    m_States = states;
+    m_StateCount = count;
+    ClearStates(states, count);
 }
 
 void CRuvInstance::BindStates(RuvJointState* states, std::int32_t count, const CRuv& motion) const {

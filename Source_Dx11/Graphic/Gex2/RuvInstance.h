@@ -80,6 +80,9 @@ protected:
     bool Fits(const CRuv& motion) const {
         return m_States != nullptr && motion.GetJointCount() <= m_StateCount;
     }
+    // Each state j writes slot j, is evaluated and has no mirror.
+    static void ClearStates(RuvJointState* states, std::int32_t count);
+    void AttachStates(RuvJointState* states, std::int32_t count);
     // Frame, loop start and end flags back to the start of `motion`, the states on its curves.
     void BindMotion(const CRuv* motion);
     void BindStates(RuvJointState* states, std::int32_t count, const CRuv& motion) const;
