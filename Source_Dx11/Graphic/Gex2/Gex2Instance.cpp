@@ -84,6 +84,10 @@ void CGex2Instance::UpdateInto(Matrix44* skin) {
         m_Model->CalcMatrices(skin, m_WorldMatrices,
                               m_MotionOverride != nullptr ? m_MotionOverride : m_MotionMatrices, m_JointMap);
     }
+    AdvancePlayers();
+}
+
+void CGex2Instance::AdvancePlayers() {
     m_ObjPlayer.m_Frame += m_ObjPlayer.m_Speed;
     if (m_ObjPlayer.m_Anime != nullptr && m_ObjPlayer.m_Anime->HasData() &&
         m_ObjPlayer.m_Frame > static_cast<float>(m_ObjPlayer.m_Anime->GetFrameCount())) {

@@ -77,6 +77,8 @@ public:
 protected:
     // Joint evaluation and frame advance, with the skinning written into `skin`.
     void UpdateInto(Matrix44* skin);
+    // Both animation frames by their speeds, back to 0 past their frame counts.
+    void AdvancePlayers();
     template <typename Draw> void DrawWithTransforms(std::uint32_t first, std::uint32_t end, Draw draw);
 
     std::uint32_t m_JointCount = 0;

@@ -2,7 +2,7 @@
 // material and its inverted-hull outline on the real GPU layer, and moves between frames 0 and 30.
 #include "AppMaterial/AppMaterial.h"
 #include "Engine/Motion/BlendRuvInstance.h"
-#include "Source_Dx11/Graphic/Gex2/Gex2Instance.h"
+#include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
@@ -76,7 +76,7 @@ protected:
         EngineStart::TearDown();
     }
 
-    std::vector<std::uint8_t> Draw(CGex2Instance& instance) {
+    std::vector<std::uint8_t> Draw(CPhyGex2Instance& instance) {
         gpu::DeviceContext& context = *GetDeviceObject()->m_ImmediateContext;
         CDeferredRenderDevice device(&context);
         gpu::RenderTargetView* views[] = {m_View.get()};
@@ -114,8 +114,10 @@ TEST_F(ModelRender, WalkDrawsTheCharacterAndItsOutlineAndMovesIt) {
     CRuv walk;
     ASSERT_EQ(walk.SetData(walkBytes.data(), walkBytes.size(), walkCopy.data()), 0);
 
-    CGex2Instance instance;
-    instance.Construct(&model, nullptr, -1);
+    std::vector<Block> partBlock(CPhyGex2Instance::CalcBufferSize(&model, -1, true) / 16 + 1);
+    CPhyGex2Instance instance;
+    instance.Construct(&model, partBlock.data(), -1);
+    instance.ConstructPhysics(&model, partBlock.data(), -1);
     std::vector<Block> blendBlock(CBlendRuvInstance::CalcBufferSize(2, 3) / 16 + 1);
     CBlendRuvInstance motion;
     motion.BlendConstruct(2, 3, blendBlock.data());
@@ -129,6 +131,7 @@ TEST_F(ModelRender, WalkDrawsTheCharacterAndItsOutlineAndMovesIt) {
 
     motion.Update(1.0f);
     instance.Update(0, 0, 0);
+    instance.FlipMatrices();
     gpu::CallTrace trace;
     GetDeviceObject()->m_ImmediateContext->SetTrace(&trace);
     const std::vector<std::uint8_t> first = Draw(instance);
@@ -139,6 +142,7 @@ TEST_F(ModelRender, WalkDrawsTheCharacterAndItsOutlineAndMovesIt) {
     for (int frame = 1; frame <= 30; ++frame) {
         motion.Update(1.0f);
         instance.Update(0, 0, 0);
+        instance.FlipMatrices();
     }
     const std::vector<std::uint8_t> later = Draw(instance);
 
