@@ -439,6 +439,7 @@ bool InitSystem() {
     RegisterKazBuilder();
     C2D::Init();
     InitRender3D();
+    InitFigureRender();
     engineSetting = 32;
     InitRandom();
     return true;
@@ -447,6 +448,7 @@ bool InitSystem() {
 void ExitSystem() {
     ExitPostEffects();
     ExitRender3D();
+    ExitFigureRender();
     ExitShaderParams();
     ReleaseRenderStates();
     ReleaseShaders();
