@@ -10,6 +10,9 @@
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderTarget.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
+#include "bench/GpuFinish.h"
 #include "platform/gpu/Context.h"
 #include "platform/window/SdlSystem.h"
 #include "tools/datakit/Gex2Writer.h"
@@ -180,10 +183,63 @@ void DrawObjectsCpu(benchmark::State& state) {
     Vyxlib::ExitSystem();
 }
 
+// 100 characters, lit and outlined, into a 1280 x 720 target; the time per frame includes the wait
+// for the GPU (software rasteriser).
+void HundredCharactersGpu(benchmark::State& state) {
+    platform::window::SdlSystem sdl;
+    if (!StartEngine(state, sdl)) {
+        return;
+    }
+    AppMaterial::Setup();
+    {
+        const datakit::Bytes bytes = datakit::Gex2Bytes(Character());
+        Vyxlib::CGex2 model;
+        model.Construct(bytes.data(), bytes.size());
+        Part part(model);
+        part.motion.Update(1.0f);
+        part.instance.Update(0, 0, 0);
+        part.instance.FlipMatrices();
+        Vyxlib::CColorRenderTargetVr target;
+        target.SetSize(1280, 720, 0);
+        target.Create();
+        Vyxlib::CImmediateRenderDevice device;
+        Matrix44 viewProject = kIdentityMatrix;
+        viewProject.m[0][0] = viewProject.m[1][1] = 0.05f;
+        viewProject.m[2][2] = 0.01f;
+        viewProject.m[3][2] = 0.5f;
+        const auto frame = [&] {
+            target.Begin(&device);
+            SetShaderViewProjectMatrix(viewProject);
+            for (int c = 0; c < 100; ++c) {
+                Matrix44 world = kIdentityMatrix;
+                world.m[3][0] = float(c % 10) * 2.0f - 10.0f;
+                world.m[3][1] = float(c / 10) * 2.0f - 10.0f;
+                SetShaderWorldMatrix(world);
+                part.instance.BeginDraw(device);
+                part.instance.DrawObjects(device);
+                part.instance.DrawObjectsFlipped(device);
+                part.instance.EndDraw(device);
+            }
+            target.End(&device);
+            bench::WaitForGpu(*GetDeviceObject()->m_Device, *target.m_Image.m_Texture);
+        };
+        frame();
+        for (auto _ : state) {
+            frame();
+        }
+    }
+    AppMaterial::Cleanup();
+    Vyxlib::ExitSystem();
+}
+
 BENCHMARK(PartUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HundredCharactersGpu)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawObjectsCpu)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// The replaced operators pair malloc with free; gcc cannot see that through the inlined allocators.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t size) {
     ++g_allocations;
