@@ -3,6 +3,7 @@
 #include "AppMaterial/AppMaterial.h"
 #include "Engine/Motion/BlendRuvInstance.h"
 #include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
+#include "Source_Dx11/Graphic/MaterialRegistry.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
@@ -73,6 +74,8 @@ protected:
         m_View.reset();
         m_Target.reset();
         AppMaterial::Cleanup();
+        // The registry keeps the entries of the released materials until it is cleared.
+        ClearMaterials();
         EngineStart::TearDown();
     }
 

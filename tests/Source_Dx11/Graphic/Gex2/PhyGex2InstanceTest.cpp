@@ -1,6 +1,7 @@
 // The cast part's instance: adjustment angles under their limits, the skinning double buffer, the
 // one-update motion mask, overrides that children do not inherit, and scale compensation.
 #include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/datakit/Gex2Writer.h"
 
@@ -159,6 +160,40 @@ TEST_F(PhyInstance, PhysicsJointStandsAtRestAndPublishesItsAnimatedTarget) {
     EXPECT_FLOAT_EQ(world.m[3][0], 0.0f);
     EXPECT_FLOAT_EQ(target.m[3][0], 3.0f);
     EXPECT_EQ(CPhyGex2Instance::CalcBufferSize(&m_Model, 40, false), 7840u + 3840u);
+}
+
+} // namespace
+} // namespace Vyxlib
+
+namespace Vyxlib {
+namespace {
+
+TEST_F(PhyInstance, SmoothAdjustMovesTheCurrentAngleTowardsTheLimitedTarget) {
+    Build(2);
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    m_Instance.ClearJointAdjust();
+    EXPECT_TRUE(m_Instance.SetJointAdjustAngleSmooth(0.0f, 0.0f, 2.0f, &x, &y, &z, 0.5f, 1));
+    EXPECT_NEAR(z, 0.5f * 0.7853982f, 1e-6f);
+    // A rate above 1 reaches the target at once.
+    m_Instance.ClearJointAdjust();
+    EXPECT_FALSE(m_Instance.SetJointAdjustAngleSmooth(0.0f, 0.0f, 0.25f, &x, &y, &z, 3.0f, 1));
+    EXPECT_FLOAT_EQ(z, 0.25f);
+    m_Instance.Update(0, 0, 0);
+    Matrix44 world;
+    m_Instance.GetJointMatrix(&world, 1);
+    EXPECT_NEAR(std::atan2(world.m[0][1], world.m[0][0]), 0.25f, 1e-5f);
+}
+
+TEST_F(PhyInstance, ImmediateDrawHandsTheDrawSideMatricesAndEndClearsTheHook) {
+    Build(2);
+    m_Instance.Update(0, 0, 0);
+    m_Instance.FlipMatrices();
+    m_Instance.BeginImmediateDraw();
+    EXPECT_EQ(m_Model.m_SkinMatrices, m_Instance.GetDrawMatrices());
+    EXPECT_NE(m_Model.m_MaterialHook, nullptr);
+    m_Instance.DrawObjects(CImmediateRenderDevice());
+    m_Instance.EndImmediateDraw();
+    EXPECT_EQ(m_Model.m_MaterialHook, nullptr);
 }
 
 } // namespace
