@@ -5,6 +5,8 @@
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Game/Obj/Pyl.h"
+#include "Source_Dx11/Graphic/Gex2/Kaz.h"
 #include "Source_Dx11/Graphic/Gex2/ModelBuilders.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
@@ -434,8 +436,11 @@ bool InitSystem() {
     ResetPsTextures();
     RegisterTextureBuilder();
     RegisterModelBuilders();
+    RegisterPylBuilder();
+    RegisterKazBuilder();
     C2D::Init();
     InitRender3D();
+    InitFigureRender();
     ResetCurrentFont();
     engineSetting = 32;
     InitRandom();
@@ -446,6 +451,7 @@ void ExitSystem() {
     ExitPostEffects();
     ReleaseFonts();
     ExitRender3D();
+    ExitFigureRender();
     ExitShaderParams();
     ReleaseRenderStates();
     ReleaseShaders();

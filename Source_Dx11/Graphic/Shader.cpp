@@ -259,6 +259,8 @@ constexpr EngineShader kEngineShaders[] = {
     {"3d00", 577, kBoth},
     {"3d00", 65, kBoth},
     {"3d00", 1, kBoth},
+    {"3d00", 8193, kBoth},
+    {"3d00", 1601, kBoth},
     {"3sft", 577, kBoth},
     {"3sft", 65, kBoth},
     {"3sft", 1, kBoth},

@@ -67,6 +67,7 @@ public:
     // Input layout, then the vertex shader.
     void Apply(const CRenderDevice& device) const override;
     platform::gpu::InputLayout* GetLayout() const { return m_Layout.get(); }
+    platform::gpu::VertexShader* GetShader() const { return m_Shader.get(); }
 
 private:
     std::shared_ptr<platform::gpu::VertexShader> m_Shader;

@@ -15,7 +15,8 @@
 
 namespace platform::gpu {
 class Buffer;
-}
+class InputLayout;
+} // namespace platform::gpu
 
 namespace Vyxlib {
 
@@ -204,6 +205,11 @@ std::uint32_t Gex2FileStride(std::uint16_t flags);
 std::uint32_t Gex2ConvertedStride(std::uint16_t flags);
 // Converts `count` vertices from the file form into the drawn form (Gex2ConvertedStride bytes each).
 void ConvertGex2Vertices(std::uint8_t* out, const std::uint8_t* in, std::uint32_t count, std::uint16_t flags);
+// The vertex-format mask of every attribute a converted vertex of these flags holds. The converted
+// vertex keeps the mask's bit order, so the mask's packed layout is the model's own.
+std::uint32_t Gex2VertexMask(std::uint16_t flags);
+
+class CRenderDevice;
 
 class CGex2 {
 public:
@@ -233,6 +239,73 @@ public:
     // stays with the model until it is destroyed).
     virtual std::int32_t Construct(const void* data, std::uint64_t size, void* setup = nullptr,
                                    void* staging = nullptr);
+
+    // Drawing and joints (Gex2Draw.cpp), render worker unless said otherwise.
+    using MaterialHook = const Gex2Material* (*)(std::uint32_t binding, void* context);
+    virtual void SetUserData(void* value) { m_UserData = value; }
+    virtual void* GetUserData() const { return m_UserData; }
+    // Ignored when the table is full; cleared again at the end of each BeginDraw.
+    virtual void AddTexture(CTextureBase* texture, std::int32_t id);
+    virtual void SetTextureAnime(CTextureBase* texture, std::int32_t frames, std::int32_t first,
+                                 std::int32_t offset);
+    virtual void SetSkinMatrices(const Matrix44* matrices) { m_SkinMatrices = matrices; }
+    virtual void SetPrevSkinMatrices(const Matrix44* matrices) { m_PrevSkinMatrices = matrices; }
+    // Update worker: world matrices (into `world`, or in place in `skin`) from the local matrices picked
+    // through `map` (identity for an undriven joint), then skin = inverse bind x world.
+    virtual void CalcMatrices(Matrix44* skin, Matrix44* world, const Matrix44* local,
+                              const std::int32_t* map) const;
+    virtual void CalcMatricesDirect(Matrix44* skin, Matrix44* world, const Matrix44* motion) const;
+    // Into the model's own arrays (nothing without them).
+    virtual void UpdateJoints(const Matrix44* motion);
+    virtual void BindJointNames(const std::uint32_t* hashes, std::int32_t count);
+    virtual void UpdateOwnJoints();
+    virtual void BeginDraw(const CRenderDevice& device);
+    virtual void DrawObject(std::uint32_t i, const CRenderDevice& device);
+    virtual void DrawObjects(const CRenderDevice& device);
+    virtual void DrawObjectFlipped(std::uint32_t i, const CRenderDevice& device);
+    virtual void DrawObjectsFlipped(const CRenderDevice& device);
+    virtual void DrawObjectDepth(std::uint32_t i, const CRenderDevice& device);
+    virtual void DrawObjectsDepth(const CRenderDevice& device);
+    virtual void DrawObjectThird(std::uint32_t i, const CRenderDevice& device);
+    virtual void DrawObjectsThird(const CRenderDevice& device);
+    virtual void ResetTextures(const CRenderDevice& device);
+    // Number (from 1) of the entry; -1 when eight others are present.
+    virtual std::int32_t RegisterShaderOverride(std::uint32_t tag, std::uint32_t variant);
+    virtual bool SelectShaderTag(std::uint32_t tag);
+    virtual void ClearShaderOverride() { m_SelectedOverride = 0; }
+    virtual bool SelectShaderOverride(std::uint32_t tag, std::uint32_t variant);
+    virtual bool SelectShaderOverrideIndex(std::int32_t n);
+    virtual void SetMaterialHook(MaterialHook hook, void* context);
+    virtual bool HasShaderTag(std::uint32_t tag) const;
+    virtual void ReplaceShaderTag(std::uint32_t oldTag, std::uint32_t newTag);
+    // kCurrentMode: the model's current mode bits.
+    static constexpr std::uint32_t kCurrentMode = ~0u;
+    virtual std::uint32_t GetShaderVariant(std::uint32_t tag, std::uint32_t mode) const;
+    virtual void DrawMesh(const Gex2Binding& binding, const CRenderDevice& device);
+    virtual void ApplySkinPalette(const Gex2Binding& binding, const CRenderDevice& device);
+    virtual void ApplyMaterial(const Gex2Binding& binding, const CRenderDevice& device);
+    virtual void BindMaterialTextures(const Gex2Material& material, const CRenderDevice& device);
+    virtual void BindTextureAnime(const CRenderDevice& device);
+    virtual void GetJointWorld(Matrix44* out, std::int32_t n) const;
+    virtual void SetJointWorld(const Matrix44& world, std::int32_t n);
+    virtual std::int32_t FindJointById(std::uint32_t hash) const;
+    virtual std::int32_t FindJointByName(const char* name) const;
+
+    // The n-th string of the name table (the table itself for 0; null without one).
+    const char* GetName(std::uint32_t n) const;
+    bool HasHRH0Material(std::uint32_t object) const;
+    // A fourth character '2' becomes '0' and '3' becomes '1'; "BDS" draws as "BGS", "FRD" as "FRR".
+    static std::uint32_t RemapShaderTag(std::uint32_t tag);
+    void BindWaterTextures(const CRenderDevice& device);
+    void BuildJointWorld(Matrix44* world, const Matrix44* motion) const;
+    void BuildJointWorldMapped(Matrix44* world, const Matrix44* motion, const std::int32_t* map) const;
+    void BuildSkinMatrices(Matrix44* skin, const Matrix44* world) const;
+    bool UsesSkinPalettes() const { return m_PaletteMode != 0; }
+    const platform::gpu::InputLayout* GetInputLayout() const { return m_InputLayout.get(); }
+
+    static constexpr std::uint32_t kModeFlipped = 0x1;
+    static constexpr std::uint32_t kModeDepth = 0x2;
+    static constexpr std::uint32_t kModeThird = 0x4;
 
     std::uint32_t GetObjectCount() const { return m_ObjectCount; }
     std::uint32_t GetJointCount() const { return m_JointCount; }
@@ -325,7 +398,13 @@ public:
 
 private:
     void ClearTextureTable();
+    void UploadPalette(std::int32_t count, const std::uint8_t* list);
+    const Gex2Material* PickMaterial(const Gex2Binding& binding) const;
     const std::uint8_t* m_StagingVertices = nullptr;
+    // Laid out from the model's own attribute offsets, so that a shader reading fewer attributes than
+    // the model holds still finds each at its place; made at the first draw.
+    std::shared_ptr<platform::gpu::InputLayout> m_InputLayout;
+    bool m_InputLayoutTried = false;
 };
 
 } // namespace Vyxlib

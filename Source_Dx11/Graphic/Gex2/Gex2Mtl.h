@@ -117,6 +117,7 @@ public:
     bool HasData() const { return m_Materials != nullptr; }
     const Gex2Material* GetMaterial(std::uint32_t material) const;
     std::uint32_t GetMaterialCount() const { return m_MaterialCount; }
+    std::uint16_t GetFrameCount() const { return m_FrameCount; }
 
 private:
     const Gex2Track* ParamTrack(std::uint32_t material, std::uint32_t param) const;

@@ -281,7 +281,11 @@ std::int32_t CRuv::SetData(void* data, std::uint64_t size, void* copy) {
     if (Read<std::uint32_t>(bytes, 4) != kRuvDescriptorOffset) {
         return Refuse("the descriptor is not at 16", Read<std::uint32_t>(bytes, 4));
     }
-    const std::uint64_t dataSize = CalcDataSize(bytes, size);
+    return Relocate(bytes, size, copy, CalcDataSize(bytes, size), true);
+}
+
+std::int32_t CRuv::Relocate(std::uint8_t* bytes, std::uint64_t size, void* copy, std::uint64_t dataSize,
+                            bool markRelocated) {
     if (dataSize == 0 || dataSize > size) {
         return Refuse("the motion is larger than its section", dataSize);
     }
@@ -348,8 +352,10 @@ std::int32_t CRuv::SetData(void* data, std::uint64_t size, void* copy) {
         curves[c].m_Keys =
             reinterpret_cast<const std::uint8_t*>(keyPool + curves[c].m_FirstKeyIndex * keySize);
     }
-    const std::uint16_t relocatedMark = 1;
-    std::memcpy(base + 10, &relocatedMark, 2);
+    if (markRelocated) {
+        const std::uint16_t relocatedMark = 1;
+        std::memcpy(base + 10, &relocatedMark, 2);
+    }
     m_Data = base;
     m_Descriptor = descriptor;
     m_Groups = groups;

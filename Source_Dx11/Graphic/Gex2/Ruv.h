@@ -129,6 +129,13 @@ public:
     // Every joint evaluated into its own slot, cursors at the first key.
     void InitJointStates(RuvJointState* states, std::int32_t count) const;
 
+protected:
+    // Checks every block of `dataSize` bytes against them, copies them into `copy` when given and
+    // relocates the offsets into addresses; `markRelocated` writes the mark a second set-up refuses.
+    std::int32_t Relocate(std::uint8_t* bytes, std::uint64_t size, void* copy, std::uint64_t dataSize,
+                          bool markRelocated);
+    const std::uint8_t* GetData() const { return m_Data; }
+
 private:
     template <typename Key>
     void EvaluateJoints(RuvJointState* states, Matrix44* out, float frame, bool interpolate,

@@ -1,5 +1,6 @@
 // The immediate 3-D drawing on the engine's device, read back from a small target.
 #include "Source_Dx11/Debug/Render3D.h"
+#include "Source_Dx11/Debug/DFigure.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
@@ -122,6 +123,144 @@ TEST_F(Draw3D, theSoftDepthDrawFadesWhereTheSceneIsNearBehindIt) {
     EXPECT_EQ(at(48, 18, 3), 255);
     EXPECT_EQ(at(16, 18, 0), 51);
     EXPECT_EQ(at(16, 18, 3), 0);
+}
+
+} // namespace
+} // namespace Vyxlib
+
+namespace Vyxlib {
+namespace {
+
+// Each entry point with a red square over the whole target, and one vertex more than it takes.
+struct EntryCase {
+    const char* name;
+    std::uint32_t most;
+    // Draws `count` vertices of a red square strip (the rest repeat its last corner).
+    void (*draw)(std::uint32_t count, const CRenderDevice* device);
+};
+
+template <typename V, typename Make> std::vector<V> Strip(std::uint32_t count, Make make) {
+    const float corners[4][2] = {{-1, 1}, {-1, -1}, {1, 1}, {1, -1}};
+    std::vector<V> out;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const auto& c = corners[std::min<std::uint32_t>(i, 3)];
+        out.push_back(make(c[0], c[1]));
+    }
+    return out;
+}
+
+const EntryCase kEntryCases[] = {
+    {"colourVertices", kRender3DMaxVertices,
+     [](std::uint32_t n, const CRenderDevice* d) {
+         const auto v = Strip<Render3DColorVertex>(
+             n, [](float x, float y) { return Render3DColorVertex{x, y, 0.5f, 1, 0, 0, 1}; });
+         Render3DColor(v.data(), n, 4, MakeShaderTag("3d00"), d);
+     }},
+    {"byFormatOneIsColour", kRender3DMaxVertices,
+     [](std::uint32_t n, const CRenderDevice* d) {
+         const auto v = Strip<Render3DColorVertex>(
+             n, [](float x, float y) { return Render3DColorVertex{x, y, 0.5f, 1, 0, 0, 1}; });
+         Render3DByFormat(4, 1, v.data(), n, d);
+     }},
+    {"twoTexCoordsWithoutTextureDrawAsColour", kRender3DMaxVertices,
+     [](std::uint32_t n, const CRenderDevice* d) {
+         const auto v = Strip<Render3DTex2Vertex>(
+             n, [](float x, float y) { return Render3DTex2Vertex{x, y, 0.5f, 1, 0, 0, 1, 0, 0, 0, 0}; });
+         Render3DTex2(v.data(), n, 4, MakeShaderTag("3d00"), d);
+     }},
+    {"arraysWithColours", kRender3DMaxVertices,
+     [](std::uint32_t n, const CRenderDevice* d) {
+         const auto p = Strip<Vector4>(n, [](float x, float y) { return Vector4{x, y, 0.5f, 1}; });
+         const std::vector<Vector4> c(n, Vector4{1, 0, 0, 1});
+         Render3DArrays(p.data(), c.data(), n, 4, MakeShaderTag("3d00"), d);
+     }},
+    {"linesTakeSixtyFour", kRenderLinesMaxVertices,
+     [](std::uint32_t n, const CRenderDevice* d) {
+         // Horizontal lines over every row: a line list of the full width, one pair per row.
+         std::vector<Render3DColorVertex> v;
+         for (std::uint32_t i = 0; i < n; ++i) {
+             const float y = 1.0f - 2.0f * (float(i / 2) + 0.5f) / float(kHeight);
+             v.push_back({i % 2 == 0 ? -1.0f : 1.0f, y, 0.5f, 1, 0, 0, 1});
+         }
+         RenderLines(v.data(), n, d);
+     }},
+};
+
+class Draw3DEntries : public Draw3D, public testing::WithParamInterface<EntryCase> {};
+
+TEST_P(Draw3DEntries, DrawsTheirFormatAndRefuseOneVertexTooMany) {
+    const EntryCase& row = GetParam();
+    SetRender3DWorldMatrix(kIdentityMatrix);
+    SetRender3DViewProjMatrix(kIdentityMatrix);
+    SetLineViewProjMatrix(kIdentityMatrix);
+    SetLineWorldMatrix(kIdentityMatrix);
+    std::string log;
+    {
+        platform::os::ScopedDebugSink sink([&log](std::string_view line) { log += line; });
+        row.draw(row.most + 1, &m_Device);
+    }
+    EXPECT_EQ(Red(32, 1), 0);
+    EXPECT_NE(log.find("at most"), std::string::npos) << log;
+    row.draw(std::min<std::uint32_t>(row.most, 2 * kHeight), &m_Device);
+    EXPECT_EQ(Red(32, 1), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Draw3DEntries, testing::ValuesIn(kEntryCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Draw3D, TexturedTwoCoordinateDrawsAreRefusedAbove418) {
+    SetRender3DWorldMatrix(kIdentityMatrix);
+    SetRender3DViewProjMatrix(kIdentityMatrix);
+    CTextureBase placeholder;
+    SetRender3DTexture(&placeholder, 0, 0);
+    std::vector<Render3DTex2Vertex> v(kRender3DMaxTex2Vertices + 1, {1, -1, 0.5f, 1, 0, 0, 1, 0, 0, 0, 0});
+    std::string log;
+    platform::os::ScopedDebugSink sink([&log](std::string_view line) { log += line; });
+    Render3DTex2(v.data(), kRender3DMaxTex2Vertices + 1, 4, MakeShaderTag("3d00"), &m_Device);
+    EXPECT_NE(log.find("at most 418"), std::string::npos) << log;
+    ClearRender3DTextures();
+}
+
+} // namespace
+} // namespace Vyxlib
+
+namespace Vyxlib {
+namespace {
+
+TEST(DFigureMesh, SizesOfTheSharedFigures) {
+    struct alignas(16) Block {
+        std::uint8_t b[16];
+    };
+    std::vector<Block> block(CalcSphereMeshSize(16) / 16 + 1);
+    DSphere sphere;
+    ASSERT_TRUE(sphere.CreateMesh(16, block.data()));
+    EXPECT_EQ(sphere.GetVertexCount(), 289u);
+    EXPECT_EQ(sphere.GetIndexCount(), 1536u);
+    EXPECT_EQ(CalcSphereMeshSize(16), 12u * 289 + 12u * 256);
+    EXPECT_EQ(CalcCylinderMeshSize(16), 48u * 16 + 72);
+    DCylinder cylinder;
+    std::vector<Block> cylinderBlock(CalcCylinderMeshSize(16) / 16 + 1);
+    ASSERT_TRUE(cylinder.CreateMesh(16, cylinderBlock.data()));
+    EXPECT_EQ(std::uint64_t{cylinder.GetVertexCount()} * 12, CalcCylinderMeshSize(16));
+}
+
+TEST_F(Draw3D, FiguresDrawTheirColourWhereTheyStand) {
+    SetBlendEnable(false);
+    CreateFigureMeshes();
+    SetFigureViewProjMatrix(kIdentityMatrix);
+    Matrix44 world = kIdentityMatrix;
+    world.m[2][2] = 0.5f;
+    world.m[3][2] = 0.5f; // inside the depth range
+    SetFigureWorldMatrix(world);
+    SetFigureColor(1, 0, 0, 1);
+    SharedSphere().Draw(m_Device);
+    EXPECT_EQ(Red(32, 18), 255);
+    EXPECT_EQ(Red(2, 2), 0);
+    SharedBox().Draw(m_Device);
+    SharedCylinder().Draw(m_Device);
+    SharedCapsule().Draw(m_Device);
+    SharedAxis().Draw(m_Device);
+    FreeFigureMeshes();
 }
 
 } // namespace

@@ -1,0 +1,4 @@
+#version 450
+// Inverted-hull outline of the flipped pass.
+#define OUTLINE
+#include "ModelLit.vs.glsl.inc"

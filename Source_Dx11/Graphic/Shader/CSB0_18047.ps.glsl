@@ -1,0 +1,4 @@
+#version 450
+// Inverted-hull outline of the flipped pass, skinned.
+#define OUTLINE
+#include "ModelLit.ps.glsl.inc"

@@ -1,0 +1,3 @@
+#version 450
+// Lit model, skinned.
+#include "ModelLit.ps.glsl.inc"

@@ -1,0 +1,3 @@
+#version 450
+// Lit model.
+#include "ModelLit.vs.glsl.inc"

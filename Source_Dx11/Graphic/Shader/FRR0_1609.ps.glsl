@@ -1,0 +1,3 @@
+#version 450
+// Lit model.
+#include "ModelLit.ps.glsl.inc"
