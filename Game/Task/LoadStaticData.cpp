@@ -4,6 +4,7 @@
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
+#include "Game/Global/GameSave.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "GameRender/AppActionEffect.h"
@@ -263,6 +264,7 @@ std::uint32_t TLoadStaticData::First() {
         }
         SetupAfterBatch("TLoadStaticData: step 7 resident files loaded", kResidentFiles);
         CDefSound::SetupVoiceTable();
+        CGameSaveCtrl::MakeData();
         ++m_step;
         return 0;
     case 8:
