@@ -2,6 +2,7 @@
 
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Global/Progress.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "platform/os/DebugLog.h"
@@ -17,34 +18,23 @@ constexpr std::int32_t kResultBTable[] = {0, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13
 constexpr std::int32_t kStageTable[] = {21, 22, 23, 24, 25, 26, 27, 28, 41,
                                         42, 43, 44, 45, 46, 47, 48, 49, 50};
 
-constexpr std::int32_t kClearBitBase0 = 10874;
 constexpr std::int32_t kAwardCharacters = 35;
-constexpr std::uint32_t kRankFivePoints = 40000;
 constexpr std::int32_t kCounterOffset = 0xCE9F4 - 0xCE9A0; // into the statistics block
 
 bool g_enabled = false;
 
 bool Cleared0(std::int32_t mission) {
-    for (std::int32_t d = 0; d < kDifficulties; ++d) {
-        if (CGameCom::IsUnlock(kClearBitBase0 + mission + kCategory0Missions * d)) {
-            return true;
-        }
-    }
-    return false;
+    return CGameCom::IsMissionCleared(mission);
 }
 
-// The first unlocked character 0..34 that qualifies and has neither mark of its pair takes the
-// first mark: one character per check.
-template <typename Qualifies> bool AwardOne(int firstBit, Qualifies qualifies) {
-    GameWork& work = GetGameWork();
-    const std::uint8_t pair = static_cast<std::uint8_t>(3u << firstBit);
+// The first unlocked character 0..34 that qualifies and has no mark of this kind takes mark 1 of
+// it: one character per check.
+template <typename Qualifies> bool AwardOne(std::int32_t kind, Qualifies qualifies) {
     for (std::int32_t c = 0; c < kAwardCharacters; ++c) {
-        std::uint8_t& marks = work.awardMarks[c];
-        if (!CGameCom::IsUnlock(c) || (marks & pair) != 0 || !qualifies(c)) {
-            continue;
+        if (CGameCom::IsUnlock(c) && CGameCom::GetAwardMark(c, kind) == 0 && qualifies(c)) {
+            CGameCom::SetAwardMark(c, kind, 1);
+            return true;
         }
-        marks = static_cast<std::uint8_t>((marks & ~pair) | (1u << firstBit));
-        return true;
     }
     return false;
 }
@@ -103,9 +93,11 @@ bool CheckTrophyCondition(std::int32_t id) {
         }
         return true;
     case 16:
-        return AwardOne(2, [](std::int32_t c) { return CGameCom::GetStatisticC(c) >= kRankFivePoints; });
+        return AwardOne(
+            2, [](std::int32_t c) { return CGameCom::GetRankFromPoint(CGameCom::GetStatisticC(c)) == 5; });
     case 17:
-        return AwardOne(4, [](std::int32_t c) { return CGameCom::GetStatisticB(c) >= kRankFivePoints; });
+        return AwardOne(
+            1, [](std::int32_t c) { return CGameCom::GetRankFromPoint(CGameCom::GetStatisticB(c)) == 5; });
     case 18:
         return AwardOne(0, [](std::int32_t c) { return CGameCom::GetLevel(c) >= 49; });
     case 19: {
