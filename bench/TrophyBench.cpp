@@ -21,6 +21,9 @@ namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 } // namespace
 
+// The replaced operators pair malloc with free; gcc cannot see that through the inlined allocators.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
