@@ -6,11 +6,14 @@
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
-#include "Game/Sound/DefSound.h"
+#include "Game/Global/GameSave.h"
+#include "Game/Global/Trophy.h"
 #include "Game/Obj/GlobalLight.h"
+#include "Game/Sound/DefSound.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
 #include "GameRender/AppActionEffect.h"
+#include "Menu/Task/TaskFirstCheck.h"
 #include "Movie/TaskMovie.h"
 #include "Source_Dx11/Io/SystemText.h"
 
@@ -35,7 +38,7 @@ SceneTaskFactory g_sceneFactories[kSceneCount] = {
     []() -> Vyxlib::CTask* { return new TLoadStaticData; },
     []() -> Vyxlib::CTask* { return new TReLoadStaticData; },
     nullptr,
-    nullptr,
+    []() -> Vyxlib::CTask* { return new CTaskFirstCheck; },
     nullptr,
     nullptr,
     nullptr,
@@ -72,6 +75,7 @@ TControl::TControl() {
     InitAppPostEffect();
     MemoryCtrl::Init();
     CGameCom::InitSystemWork();
+    SetTrophyEnable(true);
     GlobalLight::Reset();
     CLoadManager::Init();
     ResetFocusLevel();
@@ -82,6 +86,7 @@ TControl::TControl() {
 TControl::~TControl() {
     // The loader threads write the record table and the file cache: they stop before anything frees.
     CLoadManager::Exit();
+    CGameSaveCtrl::Exit();
     AppMaterial::Cleanup();
     ExitAppPostEffect();
     CMovie::ExitLibrary();

@@ -4,6 +4,7 @@
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
+#include "Game/Global/GameSave.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "GameRender/AppActionEffect.h"
@@ -264,6 +265,7 @@ std::uint32_t TLoadStaticData::First() {
         // Only here: it puts every dress and preset back to the defaults, which a language reload must not.
         CGameCom::SetupStaticData();
         CDefSound::SetupVoiceTable();
+        CGameSaveCtrl::MakeData();
         ++m_step;
         return 0;
     case 8:

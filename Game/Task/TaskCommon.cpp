@@ -1,6 +1,7 @@
 #include "Game/Task/TaskCommon.h"
 
 #include "Game/Global/GameCom.h"
+#include "Game/Global/Trophy.h"
 #include "GameRender/AppActionEffect.h"
 #include "app/FrameWorker.h"
 
@@ -101,6 +102,7 @@ std::uint32_t CTaskCommon::Init() {
 
 std::uint32_t CTaskCommon::Update() {
     CGameCom::AddPlayTime(Vyxlib::GetGameTime().frameFactorCopy);
+    CheckTrophyCommon();
     StepColourFade(g_colourFade);
     return Vyxlib::kTaskRun;
 }

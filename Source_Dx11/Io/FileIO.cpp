@@ -3,6 +3,7 @@
 #include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/System/Mutex.h"
 #include "Source_Dx11/System/Thread.h"
+#include "platform/os/DurableFile.h"
 
 #include <atomic>
 #include <cstdint>
@@ -230,6 +231,10 @@ void CFileIO::CloseAll() {
 bool CFileIO::Exists(const char* path) {
     std::error_code code;
     return path != nullptr && std::filesystem::exists(path, code);
+}
+
+std::int32_t CFileIO::Replace(const char* path, const void* buffer, std::uint64_t size) {
+    return path != nullptr && platform::os::ReplaceFileDurably(path, buffer, size) ? 0 : -1;
 }
 
 std::int32_t CFileIO::ReadAsync(std::int32_t slot, void* buffer) {

@@ -22,6 +22,9 @@ public:
     static std::int32_t Close(std::int32_t slot);
     static void CloseAll();
     static bool Exists(const char* path);
+    // Saves: the whole file is replaced durably (a crash or a full disk leaves the old file whole).
+    // 0, or -1 when any step failed.
+    static std::int32_t Replace(const char* path, const void* buffer, std::uint64_t size);
 
     // Polled: 0 while the read runs, 1 when it has ended, -1 for a bad slot or a worker that did not start.
     static std::int32_t ReadAsync(std::int32_t slot, void* buffer);
