@@ -21,6 +21,19 @@ bool IsUsedRecord(const ActShapeCast& cast, int hitPart) {
 
 } // namespace
 
+bool IsHitPartSelectable(const ActHitPart* parts, int hitPart) {
+    if (parts == nullptr || hitPart < 0 || hitPart >= kActHitPartCount || parts[hitPart].inUse != 1) {
+        return false;
+    }
+    return parts[hitPart].selectable != 0;
+}
+
+void SetCurHitPart(const ActHitPart* parts, int hitPart, std::int32_t& current) {
+    if (IsHitPartSelectable(parts, hitPart)) {
+        current = hitPart;
+    }
+}
+
 bool SetHitSphere(ActHitShape& shape, float radius) {
     shape.kind = HIT_SHAPE_SPHERE;
     shape.value[0] = radius;

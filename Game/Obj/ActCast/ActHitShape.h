@@ -53,6 +53,11 @@ struct ActHitPart {
     Vector4 position{0.0f, 0.0f, 0.0f, 1.0f}; // world, written when the cast syncs
 };
 
+// False outside the records or for a record not in use.
+bool IsHitPartSelectable(const ActHitPart* parts, int hitPart);
+// current (m_iCurHitPart) takes hitPart only when that record is selectable.
+void SetCurHitPart(const ActHitPart* parts, int hitPart, std::int32_t& current);
+
 // The set-ups give m_bSmallShape. The capsule's world ends take the offsets unturned; the cast's
 // SetPos turns them.
 bool SetHitSphere(ActHitShape& shape, float radius);

@@ -65,12 +65,36 @@ bool IsFixed(const ActShapeCast& c) {
 // The sphere routines try every hit part the first cast tests with; a cast without hit parts is one
 // sphere at its raised move target (record 0). Every record is looked at, so a gap in the records in
 // use does not hide the ones after it.
-template <typename F> void ForEachHitPart(const ActShapeCast& c, F f) {
-    const int n = c.useHitParts && c.hitParts != nullptr ? kActHitPartCount : 1;
-    for (int i = 0; i < n; ++i) {
-        if (IsHitPartValid(c, i)) {
-            f(i, GetHitPartPos(c, i), GetHitRadius(c, i));
+// Trivial on purpose: the gathered array is left unset past its count.
+struct PartSphere {
+    int index;
+    float radius;
+    float x, y, z, w;
+
+    Vector4 Centre() const { return {x, y, z, w}; }
+};
+
+// The spheres a cast tests with, gathered once per pair test so the inner loops only measure.
+struct PartSpheres {
+    PartSphere spheres[kActHitPartCount];
+    int count = 0;
+
+    explicit PartSpheres(const ActShapeCast& c) {
+        const int n = c.useHitParts && c.hitParts != nullptr ? kActHitPartCount : 1;
+        for (int i = 0; i < n; ++i) {
+            if (IsHitPartValid(c, i)) {
+                const Vector4 p = GetHitPartPos(c, i);
+                spheres[count++] = {i, GetHitRadius(c, i), p.x, p.y, p.z, p.w};
+            }
         }
+    }
+    const PartSphere* begin() const { return spheres; }
+    const PartSphere* end() const { return spheres + count; }
+};
+
+template <typename F> void ForEachHitPart(const ActShapeCast& c, F f) {
+    for (const PartSphere& part : PartSpheres(c)) {
+        f(part.index, part.Centre(), part.radius);
     }
 }
 
@@ -105,8 +129,12 @@ bool SphereSphere(ActShapeCast& a, ActShapeCast& b, Vector4& /*contact*/) {
     int bestB = -1;
     float bestDistanceSq = FLT_MAX;
     float bestReach = 0.0f;
+    const PartSpheres partsB(b);
     ForEachHitPart(a, [&](int i, const Vector4& pA, float rA) {
-        ForEachHitPart(b, [&](int j, const Vector4& pB, float rB) {
+        for (const PartSphere& partB : partsB) {
+            const int j = partB.index;
+            const Vector4 pB = partB.Centre();
+            const float rB = partB.radius;
             const float reach = widen ? rA * a.pushScale + rB * b.pushScale : rA + rB;
             const Vector4 d = Sub3(pA, pB);
             const float d2 = Dot3(d, d);
@@ -116,7 +144,7 @@ bool SphereSphere(ActShapeCast& a, ActShapeCast& b, Vector4& /*contact*/) {
                 bestDistanceSq = d2;
                 bestReach = reach;
             }
-        });
+        }
     });
     if (bestA < 0) {
         return false;

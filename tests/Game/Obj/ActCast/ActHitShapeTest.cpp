@@ -163,6 +163,14 @@ TEST(HitParts, onlyRecordsInUseCountPlaceAndSizeTheSphere) {
     EXPECT_FLOAT_EQ(GetHitRadius(cast, 10), 0.5f);
     EXPECT_FLOAT_EQ(GetHitRadius(cast, -1), 0.5f);
 
+    std::int32_t current = -1;
+    SetCurHitPart(parts, 64, current);
+    SetCurHitPart(parts, 9, current); // in use but not selectable
+    SetCurHitPart(parts, 10, current);
+    EXPECT_EQ(current, -1);
+    SetCurHitPart(parts, 3, current);
+    EXPECT_EQ(current, 3);
+
     shape.kind = HIT_SHAPE_BOX;
     EXPECT_TRUE(IsHitPartValid(cast, 10)); // hit parts serve spheres only
 }
