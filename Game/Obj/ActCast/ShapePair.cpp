@@ -285,7 +285,8 @@ bool CapsuleCylinder(ActShapeCast& a, ActShapeCast& b, Vector4& contact) {
     const Vector4& p = b.position;
     const float rB = GetHitRadius(b, -1);
     const float h = GetCylinderHeight(*b.shape);
-    const float w = GetCylinderAngle(*b.shape);
+    // Past a full turn the pieces would only repeat; a huge angle from data must not spin here.
+    const float w = std::fmin(GetCylinderAngle(*b.shape), kTwoPi);
     const float yaw = b.rotation.y;
     if (!IsOverlapRange(std::fmin(e1.y, e2.y) - rA, std::fmax(e1.y, e2.y) + rA, p.y - h / 2.0f,
                         p.y + h / 2.0f)) {

@@ -127,6 +127,14 @@ const PairCase kPairCases[] = {
      true,
      {0, 0, -0.25f},
      {0, 0, 0.25f}},
+    {"aCapsuleMeetsACylinderWhoseAngleFromDataIsHuge",
+     [](TestCast& a, TestCast& b) {
+         SetHitCapsule(a.At(P(0, 0, 0)).shape, 0.5f, {0, 0, 0, 0}, {0, 1, 0, 0}, P(0, 0, 0));
+         Cylinder(b.At(P(1.2f, 0, 0)), 1.0f, 1e30f);
+     },
+     true,
+     {-0.65f, 0, 0},
+     {0.65f, 0, 0}},
     {"axisAlignedBoxesPartByTheSmallestOverlap",
      [](TestCast& a, TestCast& b) {
          Box(a.At(P(0, 0, 0)), HIT_SHAPE_BOX, 1.0f);
