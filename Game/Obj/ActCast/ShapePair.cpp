@@ -80,13 +80,18 @@ struct PartSpheres {
     int count = 0;
 
     explicit PartSpheres(const ActShapeCast& c) {
-        const int n = c.useHitParts && c.hitParts != nullptr ? kActHitPartCount : 1;
-        for (int i = 0; i < n; ++i) {
-            if (IsHitPartValid(c, i)) {
-                const Vector4 p = GetHitPartPos(c, i);
-                spheres[count++] = {i, GetHitRadius(c, i), p.x, p.y, p.z, p.w};
+        if (!c.useHitParts || c.hitParts == nullptr) {
+            Add(0, GetHitRadius(c, 0), GetHitPartPos(c, 0));
+            return;
+        }
+        for (int i = 0; i < kActHitPartCount; ++i) {
+            if (c.hitParts[i].inUse == 1) {
+                Add(i, GetHitRadius(c, i), c.hitParts[i].position);
             }
         }
+    }
+    void Add(int index, float radius, const Vector4& p) {
+        spheres[count++] = {index, radius, p.x, p.y, p.z, p.w};
     }
     const PartSphere* begin() const { return spheres; }
     const PartSphere* end() const { return spheres + count; }
