@@ -102,6 +102,14 @@ float PortraitFromClip(Vector4* out, const Vector4& c, float height) {
 
 } // namespace
 
+Vector4 Vec3Normalize(const Vector4& v) {
+    const float length = std::sqrt(Dot3(v, v));
+    if (length == 0.0f) {
+        return v;
+    }
+    return Scale(v, 1.0f / length);
+}
+
 bool IsHitSpheres(const HitSphere& a, const HitSphere& b) {
     const Vector4 d = Sub(a.m_Centre, b.m_Centre);
     const float reach = a.m_Radius + b.m_Radius;

@@ -37,6 +37,9 @@ struct SegmentContact {
     float m_Distance = 0.0f;
 };
 
+// x, y and z scaled to length 1 and w alike; a zero-length vector comes back unchanged.
+Vector4 Vec3Normalize(const Vector4& v);
+
 // Strict.
 bool IsHitSpheres(const HitSphere& a, const HitSphere& b);
 // Strict.

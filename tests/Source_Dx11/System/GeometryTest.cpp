@@ -278,6 +278,15 @@ TEST(IsHitFan, reachesTheCapsuleFromEitherEdgeTip) {
     EXPECT_NEAR(d2, 7.07f * 7.07f + 27.07f * 27.07f, 1.0f);
 }
 
+TEST(Vec3Normalize, scalesWAlikeAndLeavesAZeroVectorAlone) {
+    const Vector4 unit = Vec3Normalize({3.0f, 0.0f, 4.0f, 5.0f});
+    EXPECT_FLOAT_EQ(unit.x, 0.6f);
+    EXPECT_FLOAT_EQ(unit.z, 0.8f);
+    EXPECT_FLOAT_EQ(unit.w, 1.0f);
+    const Vector4 zero = Vec3Normalize({0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_FLOAT_EQ(zero.w, 1.0f);
+}
+
 TEST(BoxProjectedRadius, sumsTheAbsoluteProjections) {
     const Vector4 axis{0, 1, 0, 0};
     EXPECT_EQ(BoxProjectedRadius(axis, {0, -2, 5, 0}, {3, 1, 0, 0}, nullptr), 3.0f);
