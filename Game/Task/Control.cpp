@@ -1,6 +1,8 @@
 #include "Game/Task/Control.h"
 
 #include "AppMaterial/AppMaterial.h"
+#include "Engine/Effect/ForcusResolve.h"
+#include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
@@ -74,7 +76,9 @@ TControl::TControl() {
     CGameCom::InitSystemWork();
     GlobalLight::Reset();
     CLoadManager::Init();
+    ScreenFade::Init();
     ResetFocusLevel();
+    ForcusResolve::Initialize();
     CDefSound::Init();
     CResManager::MakeBuffer();
 }
@@ -88,6 +92,8 @@ TControl::~TControl() {
     Vyxlib::ReleaseSystemText();
     CDefSound::Exit();
     CResManager::Exit();
+    ScreenFade::Exit();
+    ForcusResolve::Exit();
     CFileNameInfo::Exit();
     MemoryCtrl::Exit();
 }
