@@ -4,6 +4,7 @@
 #include "Game/Global/GameCom.h"
 #include "GameRender/AppActionEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Ui/PointerWork.h"
 #include "app/FrameWorker.h"
 
 #include <algorithm>
@@ -66,17 +67,20 @@ void StepFocusLevel(FocusLevel& focus) {
 
 std::uint32_t CTaskCommon::Init() {
     m_sync = 1;
+    InitMousePointer();
     return Vyxlib::kTaskRun;
 }
 
 std::uint32_t CTaskCommon::Update() {
     CGameCom::AddPlayTime(Vyxlib::GetGameTime().frameFactorCopy);
+    UpdateMousePointer();
     ScreenFade::Update(Vyxlib::GetGameTime().frameFactorCopy);
     ScreenFade::StepZoomAfterimage(ScreenFade::GetZoomAfterimage());
     return Vyxlib::kTaskRun;
 }
 
 void CTaskCommon::Sync() {
+    SetMouseCursor();
     ScreenFade::StepStillImage(ScreenFade::GetStillImage(), Vyxlib::GetGameTime().frameFactorCopy);
     StepFocusLevel(g_focus);
     // The render worker draws the fades and the blur from these copies only.

@@ -1,5 +1,6 @@
 // The program on the sample data, headless: a scene draws a red and blue picture and blurs it through
-// the focus resolve; the common task lays a half white fade over it; the frame read back shows both.
+// the focus resolve; the common task lays a half white fade over it; the frame read back shows both,
+// and the common task has taken the sample pointer hit areas in.
 #include "app/AppMain.h"
 
 #include "Engine/Effect/ForcusResolve.h"
@@ -12,6 +13,7 @@
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/Shader.h"
+#include "Ui/PointerWork.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
@@ -114,6 +116,11 @@ TEST_F(FadeAndBlurFrame, showsTheBlurredEdgeUnderTheHalfWhiteFade) {
     EXPECT_GT(edge[2], 150);
     EXPECT_LT(edge[0], 245);
     EXPECT_LT(edge[2], 245);
+    // The common task took the sample hit areas in: every screen's block, 524 areas.
+    for (std::int32_t screen = 0; screen < kPointerScreenCount; ++screen) {
+        EXPECT_TRUE(GetPointerAreas().HasScreen(screen)) << screen;
+    }
+    EXPECT_NE(GetPointerAreas().Get(kPointerAreaCount - 1), nullptr);
     AppExit();
 }
 
