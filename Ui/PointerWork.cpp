@@ -11,8 +11,9 @@ namespace {
 
 struct PointerState {
     PointerWork work;             // update worker
-    CPointerAreas areas;          // update worker; loaded before the first frame
+    CPointerAreas areas;          // update worker
     PointerWindowSize windowSize; // written in the sync walk, read by the update worker
+    bool taken = false;           // update worker: the resident file was there to take in
 };
 
 PointerState g_pointer;
@@ -40,8 +41,10 @@ void LoadPointerHitArea() {
     const auto* data = static_cast<const std::uint8_t*>(CResManager::GetData(kPointerHitAreaFile, &size));
     if (data == nullptr) {
         g_pointer.areas.Clear();
+        g_pointer.taken = false;
         return;
     }
+    g_pointer.taken = true;
     (void)g_pointer.areas.Load({data, static_cast<std::size_t>(size)}); // Load logged a refusal
 }
 
@@ -49,6 +52,10 @@ void UpdateMousePointer() {
     PointerWork& work = g_pointer.work;
     if (!work.frame.pointerMode) {
         return;
+    }
+    // The common task can start before the boot's resident batch has brought the file in.
+    if (!g_pointer.taken) {
+        LoadPointerHitArea();
     }
     const PointerMapping m = MapPointerWindow(g_pointer.windowSize);
     const Vyxlib::MouseWork& mouse = Vyxlib::GetMouseWork();

@@ -24,8 +24,8 @@ PointerWork& GetPointerWork();
 const CPointerAreas& GetPointerAreas();
 // Clears the state, pointer mode on, screen 0, and takes the areas in.
 void InitMousePointer();
-// The resident file's areas; a file that is not resident leaves no areas (quietly, the boot has not
-// loaded it yet), a refused one logs why.
+// The resident file's areas; a file that is not resident yet leaves no areas (quietly; the update
+// takes them in once the boot has loaded it), a refused one logs why.
 void LoadPointerHitArea();
 // Update worker, once a frame: the mapping, the current screen's hit flags, the left button.
 void UpdateMousePointer();

@@ -97,7 +97,9 @@ protected:
 
 TEST_F(FadeAndBlurFrame, showsTheBlurredEdgeUnderTheHalfWhiteFade) {
     ASSERT_EQ(AppInit(), 0);
-    for (int step = 0; step < 2000 && CFadedPicture::s_pixels.empty(); ++step) {
+    // The resident batch may bring the hit areas in after the first blurred frames.
+    for (int step = 0; step < 2000 && (CFadedPicture::s_pixels.empty() || !GetPointerAreas().HasScreen(0));
+         ++step) {
         ASSERT_TRUE(MainLoopStep());
     }
     ASSERT_FALSE(CFadedPicture::s_pixels.empty());
