@@ -1,8 +1,8 @@
 #include "Movie/TaskMovie.h"
 
+#include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/FileNameInfo.h"
 #include "Game/Task/Control.h"
-#include "Game/Task/TaskCommon.h"
 #include "Source_Dx11/Graphic/2D.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/Shader.h"
@@ -18,26 +18,20 @@ constexpr std::array<MovieVolumeRow, 2> kVolumeTable = {{{14388, 1.0f}, {14394, 
 constexpr std::array<std::array<float, 3>, 3> kColorTable = {
     {{0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, {1.0f, 0.0f, 0.0f}}};
 
-// Fade channel 0 over the landed fade records: the fade-in lowers the flash record from 1 to 0, the
-// fade-out raises the colour fade from 0 to 1 and is done once that record goes inactive. Neither
-// record carries a colour; ScreenFade's channels (the effects issue) will take the colour index.
-void StartFadeIn(std::uint32_t) {
-    ScreenFlash& flash = GetScreenFlash();
-    flash.level = 1.0f;
-    flash.rate = CTaskMovie::kFadeInStep;
-    flash.flags = ScreenFlash::kRunning;
+// Fade channel 0 in the background colour: the fade-in lowers it from 1 to 0, the fade-out raises it
+// from 0 to 1. Done also when no fade-out runs: a skip without the fade-out on skip leaves the channel
+// lowering, and waiting for a raise that never starts would hold the movie for ever.
+void StartFadeIn(std::uint32_t colour) {
+    ScreenFade::LowerFade(0, 1.0f / CTaskMovie::kFadeInStep, 0.0f, static_cast<std::int32_t>(colour), true);
 }
 
-void StartFadeOut(std::uint32_t) {
-    ColourFade& fade = GetColourFade();
-    fade = {};
-    fade.risingMax = 1.0f;
-    fade.risingStep = CTaskMovie::kFadeOutStep;
-    fade.flags = ColourFade::kActive;
+void StartFadeOut(std::uint32_t colour) {
+    ScreenFade::RaiseFade(0, 1.0f / CTaskMovie::kFadeOutStep, 1.0f, static_cast<std::int32_t>(colour), true);
 }
 
 bool IsFadeOutDone() {
-    return (GetColourFade().flags & ColourFade::kActive) == 0;
+    const std::uint32_t flags = ScreenFade::GetFadeChannels().flags[0];
+    return (flags & ScreenFade::kFadeRaising) == 0 || (flags & ScreenFade::kFadeRaisingDone) != 0;
 }
 
 } // namespace
@@ -162,7 +156,7 @@ void CTaskMovie::Sync() {
             break;
         }
         if (m_movie.IsPrepared()) {
-            // Call site for the effects issue: ScreenFade resets its second channel here.
+            ScreenFade::ClearFade(1);
             if (m_fadeIn != 0) {
                 StartFadeIn(m_colourIndex);
             }

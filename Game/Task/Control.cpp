@@ -1,6 +1,8 @@
 #include "Game/Task/Control.h"
 
 #include "AppMaterial/AppMaterial.h"
+#include "Engine/Effect/ForcusResolve.h"
+#include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
@@ -78,7 +80,9 @@ TControl::TControl() {
     SetTrophyEnable(true);
     GlobalLight::Reset();
     CLoadManager::Init();
+    ScreenFade::Init();
     ResetFocusLevel();
+    ForcusResolve::Initialize();
     CDefSound::Init();
     CResManager::MakeBuffer();
 }
@@ -93,6 +97,8 @@ TControl::~TControl() {
     Vyxlib::ReleaseSystemText();
     CDefSound::Exit();
     CResManager::Exit();
+    ScreenFade::Exit();
+    ForcusResolve::Exit();
     CFileNameInfo::Exit();
     MemoryCtrl::Exit();
 }

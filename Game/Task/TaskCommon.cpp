@@ -1,8 +1,11 @@
 #include "Game/Task/TaskCommon.h"
 
+#include "Engine/Effect/ScreenFade.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/Trophy.h"
 #include "GameRender/AppActionEffect.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Ui/PointerWork.h"
 #include "app/FrameWorker.h"
 
 #include <algorithm>
@@ -14,8 +17,6 @@ namespace {
 constexpr double kPlayUnitsPerFrame = 65536.0;
 std::uint64_t g_playUnits = 0;
 
-ScreenFlash g_flash;
-ColourFade g_colourFade;
 FocusLevel g_focus;
 
 } // namespace
@@ -40,12 +41,6 @@ void AdvancePlayTime(float frameFactor) {
                                                   static_cast<double>(frameFactor) * kPlayUnitsPerFrame)));
 }
 
-ScreenFlash& GetScreenFlash() {
-    return g_flash;
-}
-ColourFade& GetColourFade() {
-    return g_colourFade;
-}
 FocusLevel& GetFocusLevel() {
     return g_focus;
 }
@@ -54,30 +49,6 @@ void ResetFocusLevel() {
     g_focus.level = 1.0f;
     g_focus.target = 0.0f;
     g_focus.easing = 0;
-}
-
-void StepScreenFlash(ScreenFlash& flash, float frameFactor) {
-    if (flash.flags & ScreenFlash::kStart) {
-        flash.level = 1.0f;
-        flash.flags = (flash.flags & ~ScreenFlash::kStart) | ScreenFlash::kRunning;
-    } else if (flash.flags & ScreenFlash::kRunning) {
-        flash.level -= flash.rate * frameFactor;
-        if (flash.level <= 0.0f) {
-            flash.level = 0.0f;
-            flash.flags &= ~ScreenFlash::kRunning;
-        }
-    }
-}
-
-void StepColourFade(ColourFade& fade) {
-    if (!(fade.flags & ColourFade::kActive)) {
-        return;
-    }
-    fade.rising = std::min(fade.rising + fade.risingStep, fade.risingMax);
-    fade.falling = std::max(fade.falling - fade.fallingStep, 0.0f);
-    if (fade.rising >= fade.risingMax && fade.falling <= 0.0f) {
-        fade.flags &= ~ColourFade::kActive;
-    }
 }
 
 void StepFocusLevel(FocusLevel& focus) {
@@ -97,22 +68,36 @@ void StepFocusLevel(FocusLevel& focus) {
 
 std::uint32_t CTaskCommon::Init() {
     m_sync = 1;
+    InitMousePointer();
     return Vyxlib::kTaskRun;
 }
 
 std::uint32_t CTaskCommon::Update() {
     CGameCom::AddPlayTime(Vyxlib::GetGameTime().frameFactorCopy);
     CheckTrophyCommon();
-    StepColourFade(g_colourFade);
+    UpdateMousePointer();
+    ScreenFade::Update(Vyxlib::GetGameTime().frameFactorCopy);
+    ScreenFade::StepZoomAfterimage(ScreenFade::GetZoomAfterimage());
     return Vyxlib::kTaskRun;
 }
 
 void CTaskCommon::Sync() {
-    StepScreenFlash(g_flash, Vyxlib::GetGameTime().frameFactorCopy);
+    SetMouseCursor();
+    ScreenFade::StepStillImage(ScreenFade::GetStillImage(), Vyxlib::GetGameTime().frameFactorCopy);
     StepFocusLevel(g_focus);
+    // The render worker draws the fades and the blur from these copies only.
+    ScreenFade::Sync();
+    ForcusResolve::SyncBlur(g_focus);
 }
 
-void CTaskCommon::Draw() {}
+// The common UI's middle layer comes before the fades and its front layer after them.
+void CTaskCommon::Draw() {
+    Vyxlib::CImmediateRenderDevice device;
+    ScreenFade::Draw(1, &device);
+    ScreenFade::DrawShaderPE(&device);
+    ScreenFade::DrawShaderCP(&device);
+    ScreenFade::Draw(0, &device);
+}
 
 void CTaskCommonBack::Sync() {
     GetAppActionEffect().UpdateRadialBlur(Vyxlib::GetGameTime().scaledFactor);

@@ -1,8 +1,10 @@
 #pragma once
 // The two tasks that stay beside every scene task once the start-up loader is done: CTaskCommon
-// (drawn last) carries the play-time counter, the screen flash, the colour fade and the focus level;
+// (drawn last) carries the play-time counter and steps, hands over and draws the screen fades and the
+// focus level;
 // CTaskCommonBack (drawn first) the background layouts and the radial-blur decay.
 
+#include "Engine/Effect/ForcusResolve.h"
 #include "Source_Dx11/System/Task.h"
 
 #include <cstdint>
@@ -34,40 +36,8 @@ void SetTotalPlayFrames(float frames);
 // One frame's step: adds the frame factor, up to the cap.
 void AdvancePlayTime(float frameFactor);
 
-// Screen flash: started by setting kFlashStart; the common task's sync runs it down.
-struct ScreenFlash {
-    static constexpr std::uint32_t kRunning = 0x1;
-    static constexpr std::uint32_t kStart = 0x8;
-    float level = 0.0f;
-    float rate = 0.0f;
-    std::uint32_t flags = 0;
-};
-
-struct ColourFade {
-    static constexpr std::uint32_t kActive = 0x1;
-    float falling = 0.0f;
-    float rising = 0.0f;
-    float risingMax = 0.0f;
-    float fallingStep = 0.0f;
-    float risingStep = 0.0f;
-    float extra = 0.0f;
-    std::uint32_t flags = 0;
-};
-
-// Focus blur: 1.0 is none. While `easing` is 1 the level eases down to the target, else back to 1.0,
-// by 1/frames per frame.
-struct FocusLevel {
-    float level = 1.0f;
-    float target = 0.0f;
-    std::uint8_t easing = 0;
-    std::uint32_t frames = 0;
-};
-
-ScreenFlash& GetScreenFlash();
-ColourFade& GetColourFade();
+// The update side of the focus blur record; the screens write it.
 FocusLevel& GetFocusLevel();
 void ResetFocusLevel();
 
-void StepScreenFlash(ScreenFlash& flash, float frameFactor);
-void StepColourFade(ColourFade& fade);
 void StepFocusLevel(FocusLevel& focus);

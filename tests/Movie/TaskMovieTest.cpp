@@ -2,10 +2,10 @@
 // (update walk, sync walk, draw walk), with the movie kit in lockstep under a test clock.
 #include "Movie/TaskMovie.h"
 
+#include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Task/Control.h"
-#include "Game/Task/TaskCommon.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "platform/kit/Movie.h"
@@ -60,8 +60,7 @@ protected:
         std::memcpy(block, table.data(), table.size());
         ASSERT_TRUE(CFileNameInfo::SetTable(block, static_cast<std::uint32_t>(table.size())));
         CMovie::InitLibrary();
-        GetColourFade() = {};
-        GetScreenFlash() = {};
+        ScreenFade::GetFadeChannels() = {};
         Vyxlib::ResetPadWork();
         m_parent.m_msg = 99;
     }
@@ -91,7 +90,7 @@ protected:
     // walk, the draw walk; the clock then moves on one 30th of a second.
     void Frame(CTaskMovie* task, bool pressStart = false) {
         Vyxlib::SetPadPressed(pressStart ? CTaskMovie::kStart : 0);
-        StepColourFade(GetColourFade());
+        ScreenFade::Update(1.0f);
         if (task->m_state != Vyxlib::kTaskEnd) {
             task->m_state = task->Update();
         }
@@ -145,7 +144,9 @@ TEST_P(MovieTaskPhases, leavePlayAsTheFlagsSayAndEndWithMessageZero) {
             stopping = frame;
         }
         if (task->GetPhase() == 2 && frame == 2) {
-            EXPECT_EQ(row.fadeIn != 0, (GetScreenFlash().flags & ScreenFlash::kRunning) != 0) << "fade-in";
+            EXPECT_EQ(row.fadeIn != 0,
+                      (ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeLowering) != 0)
+                << "fade-in";
         }
     }
     ASSERT_EQ(task->m_state, Vyxlib::kTaskEnd);

@@ -2,6 +2,7 @@
 #include "tools/sampledata/SampleSound.h"
 #include "tools/sampledata/SampleCharacter.h"
 #include "tools/sampledata/SampleGameTables.h"
+#include "tools/sampledata/SampleHitAreas.h"
 
 #include "Engine/File/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -159,10 +160,10 @@ Bytes PlaceholderImage(std::uint8_t fill) {
     return datakit::TexturePack({datakit::DdsBytes(image)});
 }
 
-// The common UI textures and the mouse pointer are texture packs; every other file is a raw block with a
-// small CSV table until its reader's writer lands.
+// The common UI textures are texture packs; every other file is a raw block with a small CSV table until
+// its reader's writer lands.
 bool IsTextureFile(std::int32_t id) {
-    return id == 14352 || id == 14369 || id == 9258 || id == 14574;
+    return id == 14352 || id == 14369 || id == 9258;
 }
 
 // The action scenes' colour-grading tables: table 0 leaves the image as it is, the others tint it
@@ -221,6 +222,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     }
     if (id == kBlobShadowFile) {
         return BlobShadowPack();
+    }
+    if (id == kSampleHitAreaFile) {
+        return SampleHitAreaBlock();
     }
     if (const auto table = SampleGameTable(id); table.has_value()) {
         return datakit::RawBlock(*table);

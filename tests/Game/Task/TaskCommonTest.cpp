@@ -34,32 +34,6 @@ TEST(PlayTime, stopsAtTheCap) {
     EXPECT_EQ(GetTotalPlayFrames(), 0.0f);
 }
 
-TEST(ScreenFlashStep, startsAtFullLevelThenFallsByRateTimesFactorToZero) {
-    ScreenFlash flash{0.0f, 0.25f, ScreenFlash::kStart};
-    StepScreenFlash(flash, 1.0f);
-    EXPECT_EQ(flash.level, 1.0f);
-    EXPECT_EQ(flash.flags, ScreenFlash::kRunning);
-    StepScreenFlash(flash, 2.0f);
-    EXPECT_EQ(flash.level, 0.5f);
-    StepScreenFlash(flash, 3.0f);
-    EXPECT_EQ(flash.level, 0.0f);
-    EXPECT_EQ(flash.flags, 0u);
-    StepScreenFlash(flash, 1.0f);
-    EXPECT_EQ(flash.level, 0.0f);
-}
-
-TEST(ColourFadeStep, movesBothValuesToTheirEndsThenClearsItsActiveBit) {
-    ColourFade fade{1.0f, 0.0f, 0.8f, 0.5f, 0.5f, 0.0f, ColourFade::kActive};
-    StepColourFade(fade);
-    EXPECT_EQ(fade.falling, 0.5f);
-    EXPECT_EQ(fade.rising, 0.5f);
-    EXPECT_TRUE(fade.flags & ColourFade::kActive);
-    StepColourFade(fade);
-    EXPECT_EQ(fade.falling, 0.0f);
-    EXPECT_EQ(fade.rising, 0.8f);
-    EXPECT_FALSE(fade.flags & ColourFade::kActive);
-}
-
 struct FocusRow {
     const char* name;
     FocusLevel start;
@@ -86,5 +60,16 @@ const FocusRow kFocusRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, FocusEasing, testing::ValuesIn(kFocusRows),
                          [](const testing::TestParamInfo<FocusRow>& row) { return row.param.name; });
+
+TEST(FocusEasing, aBlurClearingOverTenStepsReachesOneAtTheTenthAndStays) {
+    FocusLevel focus{0.0f, 0.0f, 0, 10, 0};
+    for (int step = 1; step <= 12; ++step) {
+        StepFocusLevel(focus);
+        if (step == 9) {
+            EXPECT_LT(focus.level, 1.0f);
+        }
+    }
+    EXPECT_EQ(focus.level, 1.0f);
+}
 
 } // namespace

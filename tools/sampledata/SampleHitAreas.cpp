@@ -1,0 +1,25 @@
+#include "tools/sampledata/SampleHitAreas.h"
+
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/PointerHitAreaWriter.h"
+
+#include <algorithm>
+
+namespace sampledata {
+
+std::vector<std::uint8_t> SampleHitAreaBlock() {
+    std::array<std::vector<datakit::PointerAreaSpec>, 20> screens;
+    for (std::size_t s = 0; s < screens.size(); ++s) {
+        const int count = datakit::PointerAreaCountOfScreen(static_cast<int>(s));
+        // Rows down the middle of the layout, at most 20 to a column.
+        for (int k = 0; k < count; ++k) {
+            const float column = static_cast<float>(k / 20), row = static_cast<float>(k % 20);
+            const float height = 1000.0f / static_cast<float>(std::min(count, 20));
+            screens[s].push_back(
+                datakit::PointerRect(80.0f + 180.0f * column, 40.0f + height * row, 160.0f, height * 0.9f));
+        }
+    }
+    return datakit::RawBlock(datakit::PointerHitAreaSection(screens));
+}
+
+} // namespace sampledata
