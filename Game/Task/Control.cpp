@@ -8,6 +8,7 @@
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Global/GameSave.h"
 #include "Game/Global/Trophy.h"
 #include "Game/Obj/GlobalLight.h"
@@ -141,6 +142,8 @@ void SetNextScene(SCENE_ID scene) {
 
 void RequestActionScene(std::int32_t kind) {
     g_scenes.trainingStage = -1;
+    // The play kind is the play work's game mode: training (1) counts no play statistics.
+    GetPlayWork().gameMode = kind;
     SetNextScene(kind == 1 ? 22 : 12);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Task/TaskCommon.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 
@@ -191,8 +192,10 @@ class ActionSceneRequest : public SceneSwitch, public testing::WithParamInterfac
 
 TEST_P(ActionSceneRequest, trainingIsSceneTwentyTwoAndEverythingElseTheActionScene) {
     Boot();
+    GetPlayWork().gameMode = -1;
     RequestActionScene(GetParam().kind);
     EXPECT_EQ(GetTrainingStageOverride(), -1);
+    EXPECT_EQ(GetPlayWork().gameMode, GetParam().kind);
     Frame();
     EXPECT_EQ(FakeScene::s_created[GetParam().scene], 1);
 }
