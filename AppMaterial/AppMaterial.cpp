@@ -127,6 +127,8 @@ void Setup(std::span<const AppShaderRow> rows, platform::gpu::Device& device) {
 }
 
 void Cleanup() {
+    // The registry's entries point at the materials freed below.
+    ClearMaterials();
     Exit<CBSD>();
     Exit<CTNN>();
     Exit<COLN>();

@@ -152,6 +152,14 @@ TEST_F(GameMaterials, cleanupTwiceReleasesEachMaterialOnce) {
     EXPECT_EQ(AppMaterial::Instance<CTIL>(), nullptr);
 }
 
+TEST_F(GameMaterials, cleanupLeavesNoRegistryEntryOnAFreedMaterial) {
+    AppMaterial::Setup(EveryRowWithShaders(), Dev());
+    ASSERT_NE(GetMaterial(MakeShaderTag("CSB0"), 18047), nullptr);
+    AppMaterial::Cleanup();
+    EXPECT_EQ(GetMaterial(MakeShaderTag("CSB0"), 18047), nullptr);
+    EXPECT_EQ(MaterialRegistry.m_Count, 0u);
+}
+
 TEST_F(GameMaterials, noMaterialIsMadeWithoutTheMemoryTracker) {
     Vyxlib::ExitMemoryTrack();
     EXPECT_EQ(AppMaterial::Init<CBSD>(), nullptr);
