@@ -7,6 +7,7 @@
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
+#include "Game/Global/MissionCtrl.h"
 #include "Game/Global/Trophy.h"
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Sound/DefSound.h"
@@ -81,12 +82,14 @@ TControl::TControl() {
     ResetFocusLevel();
     CDefSound::Init();
     CResManager::MakeBuffer();
+    CMissionCtrl::Init();
 }
 
 TControl::~TControl() {
     // The loader threads write the record table and the file cache: they stop before anything frees.
     CLoadManager::Exit();
     CGameSaveCtrl::Exit();
+    CMissionCtrl::Exit();
     AppMaterial::Cleanup();
     ExitAppPostEffect();
     CMovie::ExitLibrary();
