@@ -10,6 +10,7 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/GameSave.h"
+#include "Game/Global/MissionCtrl.h"
 #include "Game/Global/Trophy.h"
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Sound/DefSound.h"
@@ -86,12 +87,14 @@ TControl::TControl() {
     ForcusResolve::Initialize();
     CDefSound::Init();
     CResManager::MakeBuffer();
+    CMissionCtrl::Init();
 }
 
 TControl::~TControl() {
     // The loader threads write the record table and the file cache: they stop before anything frees.
     CLoadManager::Exit();
     CGameSaveCtrl::Exit();
+    CMissionCtrl::Exit();
     AppMaterial::Cleanup();
     ExitAppPostEffect();
     CMovie::ExitLibrary();

@@ -5,6 +5,7 @@
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
+#include "Game/Global/MissionCtrl.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "GameRender/AppActionEffect.h"
@@ -266,6 +267,8 @@ std::uint32_t TLoadStaticData::First() {
         CGameCom::SetupStaticData();
         CDefSound::SetupVoiceTable();
         CGameSaveCtrl::MakeData();
+        CMissionCtrl::BindMissionData();
+        CMissionCtrl::SetMission(0);
         ++m_step;
         return 0;
     case 8:

@@ -246,6 +246,13 @@ TEST_F(SampleDataBoot, theSettingsLanguageChoosesTheFoldersFromTheBootsFirstFile
     EXPECT_NE(std::string(path).find("/FR/"), std::string::npos) << path;
 }
 
+TEST_F(SampleDataBoot, theStaticStepBindsTheSampleMissionsAndStartsMissionZero) {
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_TRUE(RunUntilLogged("CMissionCtrl::SetMission: mission 0")) << m_log;
+    EXPECT_TRUE(Logged("CMissionCtrl::BindMissionData: 5 of 5 blocks, 86 story missions")) << m_log;
+    EXPECT_TRUE(Logged("CMissionCtrl::SetMission: mission 0, 1 records, time limit 10800 frames")) << m_log;
+}
+
 TEST_F(SampleDataBoot, fileSystemErrorsReachTheLog) {
     ASSERT_EQ(AppInit(), 0);
     CriFileName key{"GameData/no/such/file.bin", 0, 0};

@@ -3,6 +3,7 @@
 #include "tools/sampledata/SampleCharacter.h"
 #include "tools/sampledata/SampleGameTables.h"
 #include "tools/sampledata/SampleHitAreas.h"
+#include "tools/sampledata/SampleMissions.h"
 
 #include "Engine/File/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -225,6 +226,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     }
     if (id == kSampleHitAreaFile) {
         return SampleHitAreaBlock();
+    }
+    if (const auto missions = SampleMissionBlock(id); missions.has_value()) {
+        return datakit::RawBlock(*missions);
     }
     if (const auto table = SampleGameTable(id); table.has_value()) {
         return datakit::RawBlock(*table);

@@ -1,0 +1,331 @@
+// The mission rules on small blocks built with the data kit and a scripted stage.
+#include "Game/Global/MissionCtrl.h"
+
+#include "Game/Global/GameCom.h"
+#include "Game/Global/Progress.h"
+#include "tests/Game/Global/GameFixture.h"
+#include "tests/support/NamedRows.h"
+#include "tools/datakit/MissionBlockWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace valkor::test {
+namespace {
+
+using valkor::test::PrintTo;
+
+// A stage whose answers the test sets.
+class ScriptedStage : public IMissionStage {
+public:
+    std::vector<std::vector<std::uint8_t>> groups; // entry kinds
+    std::uint8_t charas[8] = {0, 1, 80, 80, 80, 80, 80, 80};
+    bool goal = false;
+    std::int32_t alive = 1;
+    bool player = true;
+    float vitality = 100.0f;
+
+    std::int32_t GetGroupCount() const override { return static_cast<std::int32_t>(groups.size()); }
+    std::int32_t GetEntryCount(std::int32_t g) const override {
+        return static_cast<std::int32_t>(groups[static_cast<std::size_t>(g)].size());
+    }
+    std::uint8_t GetEntryKind(std::int32_t g, std::int32_t e) const override {
+        return groups[static_cast<std::size_t>(g)][static_cast<std::size_t>(e)];
+    }
+    std::uint8_t GetEntryChara(std::int32_t, std::int32_t, std::int32_t slot) const override {
+        return charas[slot];
+    }
+    bool IsRecordDone(std::int32_t, std::int32_t) const override { return false; }
+    void DisarmTransientEntries() override {}
+    bool IsGoalReached() const override { return goal; }
+    std::int32_t GetAliveEnemyNum() const override { return alive; }
+    bool HasEventGroup(std::int32_t) const override { return false; }
+    std::int32_t GetControllerCount() const override { return 0; }
+    std::int32_t GetDefeatCount(std::int32_t) const override { return 0; }
+    bool HasActiveObjectOfKind(std::int32_t) const override { return true; }
+    float GetFrameStep() const override { return 1.0f; }
+    bool IsTargetFlagSet() const override { return false; }
+    bool HasPlayer() const override { return player; }
+    float GetPlayerVitality() const override { return vitality; }
+    bool CanContinue() const override { return true; }
+    bool CanTakeOver() const override { return true; }
+};
+
+MissionInfo Info(std::uint16_t clearKind, std::int16_t failKind = 3, float seconds = 0.0f) {
+    MissionInfo info = datakit::BlankMissionInfo();
+    info.clearKind = clearKind;
+    info.failKind = failKind;
+    info.timeLimit = seconds;
+    return info;
+}
+
+class Missions : public GameWorkFixture {
+protected:
+    void SetUp() override {
+        GameWorkFixture::SetUp();
+        NewGameFromTitle();
+        GetPlayWork().gameMode = 0;
+        CMissionCtrl::Init();
+    }
+    void TearDown() override {
+        CMissionCtrl::Exit();
+        GameWorkFixture::TearDown();
+    }
+    void Bind(std::vector<datakit::MissionData> missions) {
+        m_block = datakit::MissionBlock(missions);
+        ASSERT_TRUE(CMissionCtrl::BindBlock(0, m_block.data(), m_block.size()));
+    }
+    void Start(std::vector<MissionInfo> info) {
+        Bind({{std::move(info), {}, {}}});
+        CMissionCtrl::SetMission(0);
+        CMissionCtrl::BindStage(&m_stage);
+    }
+    std::vector<std::int32_t> Listed() {
+        std::vector<std::int32_t> bits;
+        for (std::int32_t n = 0; n < CMissionCtrl::GetNewUnlockCount(); ++n) {
+            bits.push_back(CMissionCtrl::GetNewUnlock(n));
+        }
+        return bits;
+    }
+
+    std::vector<std::uint8_t> m_block;
+    ScriptedStage m_stage;
+};
+
+TEST_F(Missions, aThreeMinuteLimitWarnsOnceAt9001FramesAndFailsAt10801) {
+    Start({Info(1, 0, 180.0f)});
+    EXPECT_EQ(CMissionCtrl::GetTimeLimit(), 10800.0f);
+    for (int frame = 1; frame <= 9000; ++frame) {
+        ASSERT_EQ(CMissionCtrl::UpdateMission(1.0f), kMissionRunning) << frame;
+    }
+    EXPECT_EQ(sMsnWrk.warningGiven, 0);
+    EXPECT_EQ(CMissionCtrl::UpdateMission(1.0f), kMissionRunning);
+    EXPECT_EQ(sMsnWrk.warningGiven, 1);
+    for (int frame = 9002; frame <= 10800; ++frame) {
+        ASSERT_EQ(CMissionCtrl::UpdateMission(1.0f), kMissionRunning) << frame;
+    }
+    EXPECT_EQ(CMissionCtrl::UpdateMission(1.0f), kMissionFailed);
+    EXPECT_EQ(sMsnWrk.result, kMissionFailed);
+}
+
+TEST_F(Missions, aClearHeldFor59FramesThenBrokenIsPendingThenRunningNeverCleared) {
+    Start({Info(0)});
+    m_stage.goal = true;
+    for (int frame = 1; frame <= 59; ++frame) {
+        ASSERT_EQ(CMissionCtrl::UpdateMission(1.0f), kMissionClearPending) << frame;
+    }
+    m_stage.goal = false;
+    EXPECT_EQ(CMissionCtrl::UpdateMission(1.0f), kMissionRunning);
+    m_stage.goal = true;
+    for (int frame = 1; frame < 60; ++frame) {
+        ASSERT_EQ(CMissionCtrl::UpdateMission(1.0f), kMissionClearPending) << frame;
+    }
+    EXPECT_EQ(CMissionCtrl::UpdateMission(1.0f), kMissionCleared);
+}
+
+TEST_F(Missions, thePlayerDownEndsTheMissionWithATakeOver) {
+    Start({Info(1)});
+    m_stage.vitality = 0.0f;
+    EXPECT_EQ(CMissionCtrl::UpdateMission(1.0f), kMissionPlayerDown);
+    GetPlayWork().gameMode = 1;
+    EXPECT_EQ(CMissionCtrl::UpdateMission(1.0f), kMissionRunning);
+}
+
+struct GradeRow {
+    const char* name;
+    std::int32_t grade;
+    std::vector<std::int16_t> kinds; // reward kinds given (reward id 1000 + kind: bit 3830 + kind)
+};
+
+class MissionRewardGrades : public Missions, public testing::WithParamInterface<GradeRow> {};
+
+TEST_P(MissionRewardGrades, giveTheRewardsWhoseConditionTheGradeMeets) {
+    std::vector<MissionInfo> info;
+    for (std::int16_t kind = -1; kind <= 6; ++kind) {
+        MissionInfo record = Info(1);
+        record.rewardKind = kind;
+        record.rewardId = static_cast<std::int16_t>(1000 + kind);
+        CGameCom::SetUnlock(3830 + kind, false);
+        info.push_back(record);
+    }
+    Start(info);
+    CMissionCtrl::GiveRewards(GetParam().grade);
+    std::vector<std::int32_t> expected;
+    for (const std::int16_t kind : GetParam().kinds) {
+        expected.push_back(3830 + kind);
+    }
+    EXPECT_EQ(Listed(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grades, MissionRewardGrades,
+                         testing::Values(GradeRow{"special4", 4, {-1, 4, 5, 6}},
+                                         GradeRow{"top3", 3, {-1, 0, 1, 2, 3, 4, 6}},
+                                         GradeRow{"low1", 1, {-1, 2, 3, 4, 6}},
+                                         GradeRow{"five", 5, {-1, 1, 2, 3, 6}}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Missions, aRewardWhoseBitIsAlreadySetIsNotListed) {
+    MissionInfo first = Info(1);
+    first.rewardKind = 3;
+    first.rewardId = 75; // 70..139 -> 70 + 5
+    MissionInfo second = first;
+    second.rewardId = 5301; // 5301..5500 -> 14041
+    Start({first, second});
+    CGameCom::SetUnlock(75, true);
+    CGameCom::SetUnlock(14041, false);
+    CMissionCtrl::GiveRewards(3);
+    EXPECT_EQ(Listed(), std::vector<std::int32_t>{14041});
+}
+
+struct RewardMapRow {
+    const char* name;
+    std::int32_t id;
+    std::int32_t bit;
+};
+
+class MissionRewardMap : public testing::TestWithParam<RewardMapRow> {};
+
+TEST_P(MissionRewardMap, mapsIdsByTheFirstRangeHoldingThem) {
+    EXPECT_EQ(CMissionCtrl::RewardBit(GetParam().id), GetParam().bit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, MissionRewardMap,
+                         testing::Values(RewardMapRow{"first", 0, 0},
+                                         RewardMapRow{"rangeEnd", 429, 720 + 289},
+                                         RewardMapRow{"outOfOrderRange", 5259, 13623},
+                                         RewardMapRow{"lastListed", 5258, 10456 + 38},
+                                         RewardMapRow{"pastAll", 5501, -1}, RewardMapRow{"negative", -1, -1}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Missions, clearing40AloneOpensNothingAnd81AfterwardsLists70Bits) {
+    Start({Info(1)});
+    CGameCom::SetMissionClearBit(0, 40, 1);
+    CMissionCtrl::GiveRewards(3);
+    EXPECT_TRUE(Listed().empty());
+    CGameCom::SetMissionClearBit(0, 81, 0);
+    CMissionCtrl::GiveRewards(3);
+    const std::vector<std::int32_t> bits = Listed();
+    ASSERT_EQ(bits.size(), 70u);
+    EXPECT_EQ(bits.front(), 7103);
+    EXPECT_EQ(bits[7], 7121);
+    EXPECT_EQ(bits.back(), 9494);
+    EXPECT_TRUE(CGameCom::IsUnlock(7183));
+    CMissionCtrl::GiveRewards(3);
+    EXPECT_TRUE(Listed().empty());
+}
+
+TEST_F(Missions, openBitsFollowEveryOpenCondition) {
+    MissionInfo afterZero = Info(1);
+    afterZero.openKind = 0;
+    afterZero.openValue = 0;
+    MissionInfo byBit = Info(1);
+    byBit.openKind = 1;
+    byBit.openValue = 2;
+    Bind({{{Info(1)}, {}, {}}, {{afterZero}, {}, {}}, {{afterZero, byBit}, {}, {}}});
+    for (std::int32_t bit = 10612; bit < 10615; ++bit) {
+        CGameCom::SetUnlock(bit, false);
+    }
+    CMissionCtrl::UpdateOpenBits();
+    EXPECT_TRUE(CGameCom::IsUnlock(10612));
+    EXPECT_FALSE(CGameCom::IsUnlock(10613));
+    CGameCom::SetMissionClearBit(0, 0, 2);
+    CMissionCtrl::UpdateOpenBits();
+    EXPECT_TRUE(CGameCom::IsUnlock(10613));
+    EXPECT_FALSE(CGameCom::IsUnlock(10614));
+    CGameCom::SetUnlock(13260, true);
+    CMissionCtrl::UpdateOpenBits();
+    EXPECT_TRUE(CGameCom::IsUnlock(10614));
+}
+
+TEST_F(Missions, targetsPast16AreRefusedAndCharacterGroupsCountPerCharacter) {
+    m_stage.groups = {{255, 90, 95}, std::vector<std::uint8_t>(20, 3)};
+    Start({Info(3)});
+    EXPECT_EQ(sMsnWrk.target[0].entry, 0);
+    EXPECT_EQ(sMsnWrk.target[1].entry, 0);
+    EXPECT_EQ(sMsnWrk.target[2].entry, 2);
+    EXPECT_EQ(sMsnWrk.target[3].group, 1);
+    EXPECT_EQ(sMsnWrk.target[15].entry, 12);
+    EXPECT_TRUE(CMissionCtrl::HasSpecialTarget());
+}
+
+TEST_F(Missions, startingReadsTheFirstLimitTheLastCountsAndTheStory) {
+    MissionInfo a = Info(1);
+    a.count56 = 4;
+    a.stage = 7;
+    MissionInfo b = Info(1);
+    b.timeLimit = 30.0f;
+    b.count56 = 9;
+    b.count60 = 2;
+    MissionInfo c = Info(1);
+    c.timeLimit = 60.0f;
+    Bind({{{a, b, c}, {{1, 4}}, {{7, 0, 33, 0}, {6, 1, 2, 0}, {5, 2, 3, 0}}}});
+    CMissionCtrl::SetMission(0);
+    EXPECT_EQ(CMissionCtrl::GetTimeLimit(), 1800.0f);
+    EXPECT_EQ(sMsnWrk.keptCount[0], 9u);
+    EXPECT_EQ(sMsnWrk.keptCount[1], 2u);
+    EXPECT_EQ(CMissionCtrl::GetInfoStageID(0), 7);
+    EXPECT_EQ(CMissionCtrl::GetInfoStageID(3), -1);
+    EXPECT_EQ(CMissionCtrl::GetStoryEventParam(0), 33);
+    EXPECT_EQ(CMissionCtrl::GetStoryEventParam(9), -1);
+    CMissionCtrl::ResetStory();
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryKind(), 6);
+    EXPECT_EQ(CMissionCtrl::GetNextStoryKind(), 5);
+    EXPECT_FALSE(CMissionCtrl::HasFlow(4));
+    sMsnWrk.currentInfo = 1;
+    EXPECT_TRUE(CMissionCtrl::HasFlow(4));
+}
+
+struct BadBlockRow {
+    const char* name;
+    std::size_t at; // byte patched (as i32, or i16 at 0)
+    std::int32_t value;
+};
+
+class MissionBadBlocks : public Missions, public testing::WithParamInterface<BadBlockRow> {};
+
+TEST_P(MissionBadBlocks, areRefusedWhole) {
+    std::vector<std::uint8_t> block = datakit::MissionBlock({{{Info(1)}, {{0, 0}}, {{5, 0, 0, 0}}}});
+    if (GetParam().at == 0) {
+        const auto count = static_cast<std::int16_t>(GetParam().value);
+        std::memcpy(block.data(), &count, 2);
+    } else {
+        std::memcpy(block.data() + GetParam().at, &GetParam().value, 4);
+    }
+    EXPECT_FALSE(CMissionCtrl::BindBlock(0, block.data(), block.size()));
+    EXPECT_EQ(CMissionCtrl::GetMissionCount(0), 0);
+    CMissionCtrl::SetMission(0);
+    EXPECT_EQ(CMissionCtrl::GetInfoStageID(0), -1);
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryKind(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, MissionBadBlocks,
+    testing::Values(BadBlockRow{"countPastSize", 0, 2}, BadBlockRow{"negativeCount", 0, -1},
+                    BadBlockRow{"infoOffsetPastSize", 4, 4000}, BadBlockRow{"negativeOffset", 8, -4},
+                    BadBlockRow{"infoCountPastSize", 16, 2}, BadBlockRow{"hugeStoryCount", 24, 0x7FFFFFFF},
+                    BadBlockRow{"negativeFlowCount", 20, -1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Missions, theMessageRecordMarksShownOnceAnIdIsSet) {
+    MissionMessage message;
+    RegisterMissionMessage(&message);
+    std::int32_t id = 0;
+    EXPECT_FALSE(GetMissionMessage()->GetId(&id));
+    message.id = 3;
+    message.done = 0;
+    Start({Info(0)});
+    m_stage.goal = true;
+    EXPECT_EQ(CMissionCtrl::UpdateMission(1.0f), kMissionRunning); // no clear while a message is up
+    message.MarkShown();
+    EXPECT_EQ(message.shown, 1);
+    EXPECT_EQ(message.done, 1);
+    UnregisterMissionMessage();
+    EXPECT_EQ(GetMissionMessage(), nullptr);
+    EXPECT_EQ(message.id, -1);
+}
+
+} // namespace
+} // namespace valkor::test

@@ -1,0 +1,52 @@
+#include "tools/sampledata/SampleMissions.h"
+
+#include "tools/datakit/MissionBlockWriter.h"
+
+namespace sampledata {
+namespace {
+
+constexpr std::int32_t kStoryBlock = 14198;
+constexpr std::int32_t kLastBlock = 14202;
+constexpr std::int32_t kStoryMissions = 86;
+
+// Defeat everything on the stage within `seconds`, opened by clearing `after` (none below 0).
+datakit::MissionData Battle(std::int16_t stage, float seconds, std::int16_t after, std::int16_t reward) {
+    MissionInfo info = datakit::BlankMissionInfo();
+    info.chapter = static_cast<std::int16_t>(stage / 10);
+    info.stage = stage;
+    info.clearKind = 2;
+    info.failKind = seconds > 0.0f ? 0 : 3;
+    info.timeLimit = seconds;
+    if (after >= 0) {
+        info.openKind = 0;
+        info.openValue = after;
+    }
+    info.chara[0] = 0;
+    info.rewardKind = 3;
+    info.rewardId = reward;
+    info.rule = 0;
+    datakit::MissionData mission{{info}, {{0, 0}}, {{5, 0, 0, 0}, {6, 0, 1, 0}}};
+    return mission;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> SampleMissionBlock(std::int32_t id) {
+    if (id < kStoryBlock || id > kLastBlock) {
+        return std::nullopt;
+    }
+    if (id != kStoryBlock) {
+        return datakit::MissionBlock({});
+    }
+    std::vector<datakit::MissionData> missions(kStoryMissions);
+    missions[0] = Battle(0, 180.0f, -1, 0);
+    missions[1] = Battle(1, 0.0f, 0, 1);
+    missions[40] = Battle(2, 300.0f, 1, 70);
+    missions[81] = Battle(3, 300.0f, 40, 140);
+    for (std::int16_t m = 82; m < kStoryMissions; ++m) {
+        missions[static_cast<std::size_t>(m)] = Battle(static_cast<std::int16_t>(m % 4), 0.0f, 81, -1);
+    }
+    return datakit::MissionBlock(missions);
+}
+
+} // namespace sampledata
