@@ -494,6 +494,37 @@ void CMissionCtrl::ResetStory() {
     }
 }
 
+bool CMissionCtrl::SetMissionChara() {
+    const MissionInfo* info = CurrentRecord();
+    if (info == nullptr) {
+        return false;
+    }
+    GameWork& game = GetGameWork();
+    const auto partnerOf = [](std::int32_t c) { return c >= kPlayableCount ? -1 : c; };
+    if (IsMissionClear(sMsnWrk.missionId[0])) {
+        const auto player = static_cast<std::int32_t>(game.player);
+        game.partner[0] = partnerOf(info->chara[1] == player ? info->chara[0] : info->chara[1]);
+        game.partner[1] = partnerOf(info->chara[2] == player ? info->chara[0] : info->chara[2]);
+        return false;
+    }
+    bool changed = false;
+    // A negative field names no character: the player stays.
+    if (info->chara[0] >= 0 && info->chara[0] < kPlayableCount) {
+        const auto player = static_cast<std::uint32_t>(info->chara[0]);
+        changed = game.player != player;
+        game.player = player;
+        if (player == 11 || player == 13 || player == 17 || player == 21) {
+            game.charaFlags[player] = 0;
+        }
+    }
+    for (std::int32_t k = 0; k < 2; ++k) {
+        const std::int32_t partner = partnerOf(info->chara[k + 1]);
+        changed = changed || game.partner[k] != partner;
+        game.partner[k] = partner;
+    }
+    return changed;
+}
+
 void CMissionCtrl::UpdateOpenBits() {
     for (std::int32_t m = 0; m < sMsnWrk.blockCount[0]; ++m) {
         std::int32_t count = 0;
