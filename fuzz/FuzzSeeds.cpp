@@ -6,6 +6,7 @@
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/FontBinaryWriter.h"
 #include "tools/datakit/LzssWriter.h"
+#include "tools/datakit/MissionBlockWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 
@@ -98,6 +99,22 @@ int main(int argc, char** argv) {
               Write(root / "fuzz_service_store", "stats.txt",
                     Text("ach.ACH_0=1\nach.ACH_1=0\nint.kills=12\nfloat.time=3.5\n")) &&
               Write(root / "fuzz_font_binary", "font", FontBinary()) &&
+              Write(root / "fuzz_mission_block", "three",
+                    [] {
+                        MissionInfo info = datakit::BlankMissionInfo();
+                        info.clearKind = 3;
+                        info.failKind = 0;
+                        info.timeLimit = 10.0f;
+                        info.rewardKind = 3;
+                        info.rewardId = 75;
+                        MissionInfo opened = info;
+                        opened.openKind = 0;
+                        opened.openValue = 0;
+                        opened.clearKind = 6;
+                        return datakit::MissionBlock({{{info}, {{0, 1}}, {{5, 0, 0, 0}, {7, 1, 2, 0}}},
+                                                      {{info, opened}, {}, {{6, 0, 0, 0}}},
+                                                      {}});
+                    }()) &&
               Write(root / "fuzz_text_layout", "wrapped", [] {
                   // Eight bytes of block choices (word wrap, a 128-pixel box), then the text.
                   Bytes bytes = {0x07, 0x02, 0x01, 0x10, 0x40, 0x00, 0x00, 0x01};

@@ -177,6 +177,18 @@ bool AppendTarget(std::int32_t* n, std::int32_t group, std::int32_t entry) {
     return true;
 }
 
+// The first record's three collection rewards of category-0 mission m; -1 where there is none.
+void MissionRewards(std::int32_t mission, std::int32_t out[3]) {
+    out[0] = out[1] = out[2] = -1;
+    std::int32_t count = 0;
+    const MissionInfo* info = CMissionCtrl::GetInfo(0, mission, &count);
+    if (count > 0) {
+        out[0] = info->collection[0];
+        out[1] = info->collection[1];
+        out[2] = info->collection3;
+    }
+}
+
 } // namespace
 
 void MissionMessage::Reset() {
@@ -233,6 +245,7 @@ void CMissionCtrl::Init() {
         std::fill_n(sMsnWrk.stateTable2, 2 * kStateCapacity, 0xFFFF00FFu);
     }
     std::fill(std::begin(sMsnWrk.newUnlock), std::end(sMsnWrk.newUnlock), -1);
+    CGameCom::SetMissionRewardSource(MissionRewards);
 }
 
 void CMissionCtrl::Exit() {
@@ -240,6 +253,7 @@ void CMissionCtrl::Exit() {
     MemoryCtrl::Free(MemoryRegion::kGameCpu, sMsnWrk.stateTable1);
     MemoryCtrl::Free(MemoryRegion::kGameCpu, sMsnWrk.stateTable2);
     sMsnWrk = MissionWork{};
+    CGameCom::SetMissionRewardSource(nullptr);
 }
 
 bool CMissionCtrl::BindBlock(std::int32_t category, const std::uint8_t* data, std::uint64_t size) {
@@ -478,6 +492,37 @@ void CMissionCtrl::ResetStory() {
     if (w.stage != nullptr) {
         w.stage->DisarmTransientEntries();
     }
+}
+
+bool CMissionCtrl::SetMissionChara() {
+    const MissionInfo* info = CurrentRecord();
+    if (info == nullptr) {
+        return false;
+    }
+    GameWork& game = GetGameWork();
+    const auto partnerOf = [](std::int32_t c) { return c >= kPlayableCount ? -1 : c; };
+    if (IsMissionClear(sMsnWrk.missionId[0])) {
+        const auto player = static_cast<std::int32_t>(game.player);
+        game.partner[0] = partnerOf(info->chara[1] == player ? info->chara[0] : info->chara[1]);
+        game.partner[1] = partnerOf(info->chara[2] == player ? info->chara[0] : info->chara[2]);
+        return false;
+    }
+    bool changed = false;
+    // A negative field names no character: the player stays.
+    if (info->chara[0] >= 0 && info->chara[0] < kPlayableCount) {
+        const auto player = static_cast<std::uint32_t>(info->chara[0]);
+        changed = game.player != player;
+        game.player = player;
+        if (player == 11 || player == 13 || player == 17 || player == 21) {
+            game.charaFlags[player] = 0;
+        }
+    }
+    for (std::int32_t k = 0; k < 2; ++k) {
+        const std::int32_t partner = partnerOf(info->chara[k + 1]);
+        changed = changed || game.partner[k] != partner;
+        game.partner[k] = partner;
+    }
+    return changed;
 }
 
 void CMissionCtrl::UpdateOpenBits() {

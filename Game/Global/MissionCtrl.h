@@ -220,6 +220,8 @@ public:
     static std::int32_t CheckClear();
     static std::int32_t CheckFail();
     static void ResetStory();
+    // The game work's player and partners from the current record; true when any changed.
+    static bool SetMissionChara();
 
     static void UpdateOpenBits();
     static void GiveRewards(std::int32_t grade);

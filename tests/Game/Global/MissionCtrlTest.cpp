@@ -309,6 +309,37 @@ INSTANTIATE_TEST_SUITE_P(
                     BadBlockRow{"negativeFlowCount", 20, -1}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST_F(Missions, theRecordsCharactersBecomeThePartyUntilTheMissionIsCleared) {
+    MissionInfo info = Info(1);
+    info.chara[0] = 11;
+    info.chara[1] = 4;
+    info.chara[2] = 75;
+    Start({info});
+    GameWork& game = GetGameWork();
+    game.player = 2;
+    game.charaFlags[11] = 1;
+    EXPECT_TRUE(CMissionCtrl::SetMissionChara());
+    EXPECT_EQ(game.player, 11u);
+    EXPECT_EQ(game.charaFlags[11], 0);
+    EXPECT_EQ(game.partner[0], 4);
+    EXPECT_EQ(game.partner[1], -1);
+    EXPECT_FALSE(CMissionCtrl::SetMissionChara());
+
+    CGameCom::SetMissionClearBit(0, 0, 0);
+    game.player = 4; // the player chose the partner: the record's player takes its place
+    EXPECT_FALSE(CMissionCtrl::SetMissionChara());
+    EXPECT_EQ(game.player, 4u);
+    EXPECT_EQ(game.partner[0], 11);
+    EXPECT_EQ(game.partner[1], -1);
+}
+
+TEST_F(Missions, aRecordWithoutAPlayerLeavesThePlayer) {
+    Start({Info(1)});
+    GetGameWork().player = 3;
+    CMissionCtrl::SetMissionChara();
+    EXPECT_EQ(GetGameWork().player, 3u);
+}
+
 TEST_F(Missions, theMessageRecordMarksShownOnceAnIdIsSet) {
     MissionMessage message;
     RegisterMissionMessage(&message);
