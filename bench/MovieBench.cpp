@@ -34,14 +34,14 @@ constexpr std::uint32_t kHeight = 720;
 constexpr std::uint32_t kFrames = 60;
 
 std::filesystem::path WriteMovie(bool theora) {
-    datakit::MovieSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.frameCount = kFrames;
+    datakit::MovieDesc desc;
+    desc.width = kWidth;
+    desc.height = kHeight;
+    desc.frameCount = kFrames;
     const auto fill = [](std::uint32_t i, std::uint8_t* frame) {
         datakit::FillMoviePattern(kWidth, kHeight, i, frame);
     };
-    const auto bytes = theora ? datakit::WriteTheoraMovie(spec, fill) : datakit::WriteRawMovie(spec, fill);
+    const auto bytes = theora ? datakit::WriteTheoraMovie(desc, fill) : datakit::WriteRawMovie(desc, fill);
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                        (theora ? "valkor_bench_theora.vmv" : "valkor_bench_raw.vmv");
     datakit::WriteFileBytes(path, bytes);

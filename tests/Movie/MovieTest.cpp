@@ -29,23 +29,23 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint32_t kWidth = 64;
 constexpr std::uint32_t kHeight = 36;
 
-datakit::MovieSpec Spec(std::uint32_t width, std::uint32_t height, std::uint32_t frames) {
-    datakit::MovieSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.frameCount = frames;
-    return spec;
+datakit::MovieDesc MovieOf(std::uint32_t width, std::uint32_t height, std::uint32_t frames) {
+    datakit::MovieDesc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.frameCount = frames;
+    return desc;
 }
 
 Bytes PatternMovie(std::uint32_t width, std::uint32_t height, std::uint32_t frames) {
-    return datakit::WriteRawMovie(Spec(width, height, frames), [=](std::uint32_t i, std::uint8_t* frame) {
+    return datakit::WriteRawMovie(MovieOf(width, height, frames), [=](std::uint32_t i, std::uint8_t* frame) {
         datakit::FillMoviePattern(width, height, i, frame);
     });
 }
 
 // Three upright bands of one colour each: white, black, red (left to right).
 Bytes BandMovie() {
-    return datakit::WriteRawMovie(Spec(kWidth, kHeight, 4), [](std::uint32_t, std::uint8_t* frame) {
+    return datakit::WriteRawMovie(MovieOf(kWidth, kHeight, 4), [](std::uint32_t, std::uint8_t* frame) {
         const datakit::StudioYuv bands[3] = {
             {235, 128, 128}, {16, 128, 128}, datakit::RgbToStudioYuv(255, 0, 0)};
         std::uint8_t* y = frame;

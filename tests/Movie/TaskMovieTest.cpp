@@ -42,12 +42,12 @@ protected:
         Vyxlib::InitMemoryTrack();
         MemoryCtrl::SetSizeShift(2);
         MemoryCtrl::Init();
-        datakit::MovieSpec spec;
-        spec.width = 64;
-        spec.height = 36;
-        spec.frameCount = kFrames;
+        datakit::MovieDesc desc;
+        desc.width = 64;
+        desc.height = 36;
+        desc.frameCount = kFrames;
         const auto movie = datakit::WriteRawMovie(
-            spec, [](std::uint32_t i, std::uint8_t* frame) { datakit::FillMoviePattern(64, 36, i, frame); });
+            desc, [](std::uint32_t i, std::uint8_t* frame) { datakit::FillMoviePattern(64, 36, i, frame); });
         ASSERT_TRUE(datakit::WriteFileBytes(m_root / "GameData/movie/logo.vmv", movie));
         ASSERT_TRUE(datakit::WriteFileBytes(m_root / "GameData/movie/opening.vmv", movie));
         datakit::FileNameTableWriter names;

@@ -17,17 +17,17 @@ namespace {
 
 using platform::kit::MovieCodec;
 
-ByteWriter Header(const MovieSpec& spec, MovieCodec codec) {
+ByteWriter Header(const MovieDesc& desc, MovieCodec codec) {
     ByteWriter out;
     out.Bytes(platform::kit::kMovieMagic, 4);
     out.U16(platform::kit::kMovieVersion);
     out.U16(static_cast<std::uint16_t>(codec));
-    out.U32(spec.width);
-    out.U32(spec.height);
-    out.U32(spec.frameCount);
-    out.U32(spec.rateNumerator);
-    out.U32(spec.rateDenominator);
-    out.U8(spec.alpha);
+    out.U32(desc.width);
+    out.U32(desc.height);
+    out.U32(desc.frameCount);
+    out.U32(desc.rateNumerator);
+    out.U32(desc.rateDenominator);
+    out.U8(desc.alpha);
     out.Zeros(3);
     return out;
 }
@@ -203,48 +203,48 @@ std::vector<float> MovieTone(float seconds, std::int32_t rate, float hertz, floa
     return samples;
 }
 
-std::vector<std::uint8_t> WriteRawMovie(const MovieSpec& spec, const MovieFrameSource& frames) {
-    ByteWriter out = Header(spec, MovieCodec::kRaw420);
-    std::vector<std::uint8_t> frame(platform::kit::MovieFrameBytes(spec.width, spec.height));
-    for (std::uint32_t i = 0; i < spec.frameCount; ++i) {
+std::vector<std::uint8_t> WriteRawMovie(const MovieDesc& desc, const MovieFrameSource& frames) {
+    ByteWriter out = Header(desc, MovieCodec::kRaw420);
+    std::vector<std::uint8_t> frame(platform::kit::MovieFrameBytes(desc.width, desc.height));
+    for (std::uint32_t i = 0; i < desc.frameCount; ++i) {
         frames(i, frame.data());
         out.Bytes(frame.data(), frame.size());
     }
     return out.Take();
 }
 
-std::vector<std::uint8_t> WriteTheoraMovie(const MovieSpec& spec, const MovieFrameSource& frames,
+std::vector<std::uint8_t> WriteTheoraMovie(const MovieDesc& desc, const MovieFrameSource& frames,
                                            const MovieSound* sound) {
     th_info info;
     th_info_init(&info);
-    info.frame_width = (spec.width + 15) & ~15u;
-    info.frame_height = (spec.height + 15) & ~15u;
-    info.pic_width = spec.width;
-    info.pic_height = spec.height;
+    info.frame_width = (desc.width + 15) & ~15u;
+    info.frame_height = (desc.height + 15) & ~15u;
+    info.pic_width = desc.width;
+    info.pic_height = desc.height;
     info.pic_x = 0;
     info.pic_y = 0;
-    info.fps_numerator = spec.rateNumerator;
-    info.fps_denominator = spec.rateDenominator;
+    info.fps_numerator = desc.rateNumerator;
+    info.fps_denominator = desc.rateDenominator;
     info.aspect_numerator = 1;
     info.aspect_denominator = 1;
     info.colorspace = TH_CS_UNSPECIFIED;
     info.pixel_fmt = TH_PF_420;
     info.target_bitrate = 0;
-    info.quality = spec.quality;
+    info.quality = desc.quality;
     info.keyframe_granule_shift = 6;
     th_enc_ctx* encoder = th_encode_alloc(&info);
     th_info_clear(&info);
     if (encoder == nullptr) {
-        std::fprintf(stderr, "MovieWriter: the Theora encoder refused %u x %u\n", spec.width, spec.height);
+        std::fprintf(stderr, "MovieWriter: the Theora encoder refused %u x %u\n", desc.width, desc.height);
         return {};
     }
-    int speed = spec.speedLevel;
+    int speed = desc.speedLevel;
     if (speed < 0) {
         th_encode_ctl(encoder, TH_ENCCTL_GET_SPLEVEL_MAX, &speed, sizeof(speed));
     }
     th_encode_ctl(encoder, TH_ENCCTL_SET_SPLEVEL, &speed, sizeof(speed));
 
-    ByteWriter out = Header(spec, MovieCodec::kTheora);
+    ByteWriter out = Header(desc, MovieCodec::kTheora);
     ogg_stream_state video;
     ogg_stream_init(&video, 1);
     CVorbisTrack audio;
@@ -277,9 +277,9 @@ std::vector<std::uint8_t> WriteTheoraMovie(const MovieSpec& spec, const MovieFra
         audio.Headers(out, false);
     }
 
-    std::vector<std::uint8_t> frame(platform::kit::MovieFrameBytes(spec.width, spec.height));
-    const std::uint32_t fw = (spec.width + 15) & ~15u;
-    const std::uint32_t fh = (spec.height + 15) & ~15u;
+    std::vector<std::uint8_t> frame(platform::kit::MovieFrameBytes(desc.width, desc.height));
+    const std::uint32_t fw = (desc.width + 15) & ~15u;
+    const std::uint32_t fh = (desc.height + 15) & ~15u;
     std::vector<std::uint8_t> planes(static_cast<std::size_t>(fw) * fh * 3 / 2);
     th_ycbcr_buffer buffer;
     buffer[0] = {static_cast<int>(fw), static_cast<int>(fh), static_cast<int>(fw), planes.data()};
@@ -287,13 +287,13 @@ std::vector<std::uint8_t> WriteTheoraMovie(const MovieSpec& spec, const MovieFra
                  planes.data() + static_cast<std::size_t>(fw) * fh};
     buffer[2] = {static_cast<int>(fw / 2), static_cast<int>(fh / 2), static_cast<int>(fw / 2),
                  planes.data() + static_cast<std::size_t>(fw) * fh * 5 / 4};
-    for (std::uint32_t i = 0; i < spec.frameCount; ++i) {
+    for (std::uint32_t i = 0; i < desc.frameCount; ++i) {
         frames(i, frame.data());
         // The picture at the top left; the padding repeats its last column and row.
         const std::uint8_t* source = frame.data();
         for (int p = 0; p < 3; ++p) {
-            const std::uint32_t w = p == 0 ? spec.width : spec.width / 2;
-            const std::uint32_t h = p == 0 ? spec.height : spec.height / 2;
+            const std::uint32_t w = p == 0 ? desc.width : desc.width / 2;
+            const std::uint32_t h = p == 0 ? desc.height : desc.height / 2;
             th_img_plane& plane = buffer[p];
             for (int row = 0; row < plane.height; ++row) {
                 std::uint8_t* line = plane.data + static_cast<std::size_t>(row) * plane.stride;
@@ -309,7 +309,7 @@ std::vector<std::uint8_t> WriteTheoraMovie(const MovieSpec& spec, const MovieFra
             th_encode_free(encoder);
             return {};
         }
-        const bool last = i + 1 == spec.frameCount;
+        const bool last = i + 1 == desc.frameCount;
         while (th_encode_packetout(encoder, last ? 1 : 0, &packet) > 0) {
             ogg_stream_packetin(&video, &packet);
         }
@@ -317,7 +317,7 @@ std::vector<std::uint8_t> WriteTheoraMovie(const MovieSpec& spec, const MovieFra
         if (withSound) {
             // The sound runs a quarter second ahead of the picture in the file, so that a player decoding
             // only a few frames ahead still has the sound a mixer asks for.
-            audio.FeedTo(static_cast<double>(i + 1) * spec.rateDenominator / spec.rateNumerator + 0.25, last,
+            audio.FeedTo(static_cast<double>(i + 1) * desc.rateDenominator / desc.rateNumerator + 0.25, last,
                          out);
         }
     }

@@ -11,7 +11,7 @@
 
 namespace datakit {
 
-struct MovieSpec {
+struct MovieDesc {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint32_t frameCount = 0;
@@ -51,9 +51,9 @@ std::array<std::uint8_t, 3> MoviePatternRgb(std::uint32_t width, std::uint32_t h
 // A sine tone, mono.
 std::vector<float> MovieTone(float seconds, std::int32_t rate, float hertz, float amplitude);
 
-std::vector<std::uint8_t> WriteRawMovie(const MovieSpec& spec, const MovieFrameSource& frames);
+std::vector<std::uint8_t> WriteRawMovie(const MovieDesc& desc, const MovieFrameSource& frames);
 // Empty when the encoder refuses the settings.
-std::vector<std::uint8_t> WriteTheoraMovie(const MovieSpec& spec, const MovieFrameSource& frames,
+std::vector<std::uint8_t> WriteTheoraMovie(const MovieDesc& desc, const MovieFrameSource& frames,
                                            const MovieSound* sound = nullptr);
 
 } // namespace datakit

@@ -32,18 +32,18 @@ bool WriteSampleMovies(const std::filesystem::path& gameData, datakit::FileNameT
     std::vector<std::uint8_t> bytes;
     for (const SampleMovie& movie : kMovies) {
         if (movie.seconds != encodedSeconds) {
-            datakit::MovieSpec spec;
-            spec.width = kSampleMovieWidth;
-            spec.height = kSampleMovieHeight;
-            spec.frameCount = static_cast<std::uint32_t>(movie.seconds * 30.0f);
+            datakit::MovieDesc desc;
+            desc.width = kSampleMovieWidth;
+            desc.height = kSampleMovieHeight;
+            desc.frameCount = static_cast<std::uint32_t>(movie.seconds * 30.0f);
             // Flat bars need few bits; the fastest encoder setting keeps the generation short.
-            spec.quality = kSampleMovieQuality;
+            desc.quality = kSampleMovieQuality;
             datakit::MovieSound sound;
             sound.samples = datakit::MovieTone(movie.seconds, sound.rate, kSampleToneHertz, 0.5f);
             bytes = datakit::WriteTheoraMovie(
-                spec,
+                desc,
                 [&](std::uint32_t index, std::uint8_t* frame) {
-                    datakit::FillMoviePattern(spec.width, spec.height, index, frame);
+                    datakit::FillMoviePattern(desc.width, desc.height, index, frame);
                 },
                 &sound);
             encodedSeconds = movie.seconds;

@@ -67,9 +67,9 @@ TEST(AnimInfoBuilder, mapsPresentSlotsToRunningIndicesAndPointsIntoTheFile) {
 }
 
 TEST(AnimInfoBuilder, withoutVariableRecordsTheThirdMapIsEmptyAndTheTrailingWordFollows) {
-    datakit::AnimInfoFile spec = SmallAnimInfo();
-    spec.varCounts.clear();
-    const Bytes file = datakit::BuildAnimInfoFile(spec);
+    datakit::AnimInfoFile desc = SmallAnimInfo();
+    desc.varCounts.clear();
+    const Bytes file = datakit::BuildAnimInfoFile(desc);
     CAnimInfo info;
     ASSERT_EQ(CAnimInfo::CalcRecordSize(file.data(), file.size()), 0u);
     ASSERT_TRUE(CAnimInfo::CreateAnimInfo(file.data(), file.size(), &info, nullptr));

@@ -24,28 +24,28 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-datakit::MovieSpec Spec(std::uint32_t width, std::uint32_t height, std::uint32_t frames) {
-    datakit::MovieSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.frameCount = frames;
-    return spec;
+datakit::MovieDesc MovieOf(std::uint32_t width, std::uint32_t height, std::uint32_t frames) {
+    datakit::MovieDesc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.frameCount = frames;
+    return desc;
 }
 
-void Pattern(const datakit::MovieSpec& spec, std::uint32_t index, std::uint8_t* frame) {
-    datakit::FillMoviePattern(spec.width, spec.height, index, frame);
+void Pattern(const datakit::MovieDesc& desc, std::uint32_t index, std::uint8_t* frame) {
+    datakit::FillMoviePattern(desc.width, desc.height, index, frame);
 }
 
 Bytes RawMovie(std::uint32_t width, std::uint32_t height, std::uint32_t frames) {
-    const datakit::MovieSpec spec = Spec(width, height, frames);
-    return datakit::WriteRawMovie(spec, [&](std::uint32_t i, std::uint8_t* f) { Pattern(spec, i, f); });
+    const datakit::MovieDesc desc = MovieOf(width, height, frames);
+    return datakit::WriteRawMovie(desc, [&](std::uint32_t i, std::uint8_t* f) { Pattern(desc, i, f); });
 }
 
 Bytes TheoraMovie(std::uint32_t width, std::uint32_t height, std::uint32_t frames,
                   const datakit::MovieSound* sound = nullptr) {
-    const datakit::MovieSpec spec = Spec(width, height, frames);
+    const datakit::MovieDesc desc = MovieOf(width, height, frames);
     return datakit::WriteTheoraMovie(
-        spec, [&](std::uint32_t i, std::uint8_t* f) { Pattern(spec, i, f); }, sound);
+        desc, [&](std::uint32_t i, std::uint8_t* f) { Pattern(desc, i, f); }, sound);
 }
 
 Bytes Expected(std::uint32_t width, std::uint32_t height, std::uint32_t index) {
