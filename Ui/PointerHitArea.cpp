@@ -1,5 +1,6 @@
 #include "Ui/PointerHitArea.h"
 
+#include "Source_Dx11/System/ByteRead.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
@@ -17,18 +18,6 @@ constexpr std::array<PointerScreenRange, kPointerScreenCount> kRanges = {{
 constexpr std::size_t kScreenTable = 20;
 constexpr std::size_t kBlockHeader = 16;
 constexpr std::size_t kAreaBytes = 56;
-
-std::int32_t ReadI32(const std::uint8_t* at) {
-    std::int32_t v;
-    std::memcpy(&v, at, 4);
-    return v;
-}
-
-float ReadF32(const std::uint8_t* at) {
-    float v;
-    std::memcpy(&v, at, 4);
-    return v;
-}
 
 float Cross(float ax, float ay, float bx, float by, float px, float py) {
     return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
@@ -62,7 +51,8 @@ bool CPointerAreas::Load(std::span<const std::uint8_t> section) {
         return false;
     }
     for (std::int32_t s = 0; s < kPointerScreenCount; ++s) {
-        const std::int32_t offset = ReadI32(section.data() + kScreenTable + 4 * static_cast<std::size_t>(s));
+        const std::int32_t offset =
+            Vyxlib::ReadAs<std::int32_t>(section.data() + kScreenTable + 4 * static_cast<std::size_t>(s));
         if (offset == 0) {
             continue;
         }
@@ -71,7 +61,7 @@ bool CPointerAreas::Load(std::span<const std::uint8_t> section) {
         std::int32_t count = -1;
         if (offset > 0 && static_cast<std::size_t>(offset) <= size &&
             size - static_cast<std::size_t>(offset) >= kBlockHeader) {
-            count = ReadI32(section.data() + offset + 4);
+            count = Vyxlib::ReadAs<std::int32_t>(section.data() + offset + 4);
         }
         // Divide, don't multiply: count * 56 can wrap.
         if (count < 0 || count > capacity ||
@@ -90,7 +80,8 @@ bool CPointerAreas::Load(std::span<const std::uint8_t> section) {
                 section.data() + offset + kBlockHeader + kAreaBytes * static_cast<std::size_t>(k);
             PointerHitArea& area = m_areas[static_cast<std::size_t>(range.first + k)];
             for (std::size_t c = 0; c < 4; ++c) {
-                const float x = ReadF32(record + 16 + 8 * c), y = ReadF32(record + 20 + 8 * c);
+                const float x = Vyxlib::ReadAs<float>(record + 16 + 8 * c),
+                            y = Vyxlib::ReadAs<float>(record + 20 + 8 * c);
                 if (!std::isfinite(x) || !std::isfinite(y)) {
                     platform::os::DebugPrint(
                         "PointerHitArea: screen %d area %d: corner %zu is not a number\n", s, range.first + k,
@@ -100,8 +91,8 @@ bool CPointerAreas::Load(std::span<const std::uint8_t> section) {
                 }
                 area.corner[c] = {x / 1920.0f, y / 1080.0f};
             }
-            area.shape = ReadI32(record + 48);
-            area.debugDraw = ReadI32(record + 52);
+            area.shape = Vyxlib::ReadAs<std::int32_t>(record + 48);
+            area.debugDraw = Vyxlib::ReadAs<std::int32_t>(record + 52);
             m_present[static_cast<std::size_t>(range.first + k)] = true;
         }
     }

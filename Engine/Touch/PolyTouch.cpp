@@ -1,5 +1,6 @@
 #include "Engine/Touch/PolyTouch.h"
 
+#include "Source_Dx11/System/ByteRead.h"
 #include "Source_Dx11/System/StrCrc.h"
 #include "platform/os/DebugLog.h"
 
@@ -50,25 +51,13 @@ struct Triangle {
     std::uint32_t words[3];
 };
 
-std::uint32_t Read32(const std::uint8_t* at) {
-    std::uint32_t value;
-    std::memcpy(&value, at, 4);
-    return value;
-}
-
-float ReadF32(const std::uint8_t* at) {
-    float value;
-    std::memcpy(&value, at, 4);
-    return value;
-}
-
 std::uint32_t ReadWord(const std::uint8_t* words, std::uint32_t width, std::uint64_t index) {
     if (width == 2) {
         std::uint16_t value;
         std::memcpy(&value, words + 2 * index, 2);
         return value;
     }
-    return Read32(words + 4 * index);
+    return Vyxlib::ReadAs<std::uint32_t>(words + 4 * index);
 }
 
 std::uint64_t AlignUp4(std::uint64_t value) {
@@ -267,9 +256,9 @@ void CPolyTouch::Vertex(std::uint32_t word, float out[3]) const {
 
 const std::uint8_t* CPolyTouch::ObjectWords(std::int32_t object, std::uint64_t* bytes) const {
     const std::uint8_t* entry = m_bind.objectTable + 8ull * static_cast<std::uint64_t>(object);
-    const std::uint32_t start = object == 0 ? 0 : Read32(entry - 4);
+    const std::uint32_t start = object == 0 ? 0 : Vyxlib::ReadAs<std::uint32_t>(entry - 4);
     if (bytes != nullptr) {
-        *bytes = Read32(entry + 4) - start;
+        *bytes = Vyxlib::ReadAs<std::uint32_t>(entry + 4) - start;
     }
     return m_bind.polygonData + start;
 }
@@ -340,7 +329,7 @@ bool CPolyTouch::Validate(const std::uint8_t* block, std::uint64_t size) {
     const std::uint8_t flags = block[0];
     b.width = (flags & 1u) != 0 ? 2 : 4;
     const bool hasGrid = (flags & 2u) != 0;
-    b.materialCount = Read32(block + 4);
+    b.materialCount = Vyxlib::ReadAs<std::uint32_t>(block + 4);
     std::int32_t vertexCount;
     std::memcpy(&vertexCount, block + 8, 4);
     if (vertexCount < 0) {
@@ -383,7 +372,7 @@ bool CPolyTouch::Validate(const std::uint8_t* block, std::uint64_t size) {
     b.polygonData = block + dataAt;
     std::uint64_t end = 0;
     for (std::uint64_t k = 0; k < objects; ++k) {
-        const std::uint64_t next = Read32(b.objectTable + 8 * k + 4);
+        const std::uint64_t next = Vyxlib::ReadAs<std::uint32_t>(b.objectTable + 8 * k + 4);
         if (next < end) {
             return refuse("polygon-data offsets not ascending", tableAt + 8 * k + 4);
         }
@@ -417,11 +406,11 @@ bool CPolyTouch::Validate(const std::uint8_t* block, std::uint64_t size) {
         return refuse("grid header runs past the block", gridAt);
     }
     b.gridHeader = block + gridAt;
-    b.gridX = ReadF32(b.gridHeader);
-    b.gridZ = ReadF32(b.gridHeader + 4);
-    b.gridCell = ReadF32(b.gridHeader + 8);
-    const std::uint64_t columns = Read32(b.gridHeader + 12);
-    const std::uint64_t rows = Read32(b.gridHeader + 16);
+    b.gridX = Vyxlib::ReadAs<float>(b.gridHeader);
+    b.gridZ = Vyxlib::ReadAs<float>(b.gridHeader + 4);
+    b.gridCell = Vyxlib::ReadAs<float>(b.gridHeader + 8);
+    const std::uint64_t columns = Vyxlib::ReadAs<std::uint32_t>(b.gridHeader + 12);
+    const std::uint64_t rows = Vyxlib::ReadAs<std::uint32_t>(b.gridHeader + 16);
     if (!(b.gridCell > 0.0f) || std::isinf(b.gridCell) || !std::isfinite(b.gridX) ||
         !std::isfinite(b.gridZ)) {
         return refuse("grid cell size not positive", gridAt + 8);
@@ -431,7 +420,7 @@ bool CPolyTouch::Validate(const std::uint8_t* block, std::uint64_t size) {
     }
     const std::uint64_t indexAtGrid = gridAt + 20;
     b.gridIndex = block + indexAtGrid;
-    const std::uint64_t cells = Read32(b.gridIndex);
+    const std::uint64_t cells = Vyxlib::ReadAs<std::uint32_t>(b.gridIndex);
     if (cells != columns * rows) {
         return refuse("grid cell count differs from its columns and rows", indexAtGrid);
     }
@@ -440,7 +429,7 @@ bool CPolyTouch::Validate(const std::uint8_t* block, std::uint64_t size) {
     }
     std::uint64_t pairs = 0;
     for (std::uint64_t c = 0; c < cells; ++c) {
-        const std::uint64_t total = Read32(b.gridIndex + 4 * (1 + c));
+        const std::uint64_t total = Vyxlib::ReadAs<std::uint32_t>(b.gridIndex + 4 * (1 + c));
         if (total < pairs) {
             return refuse("grid totals falling", indexAtGrid + 4 * (1 + c));
         }
@@ -452,8 +441,8 @@ bool CPolyTouch::Validate(const std::uint8_t* block, std::uint64_t size) {
     }
     b.gridPairs = block + pairsAt;
     for (std::uint64_t k = 0; k < pairs; ++k) {
-        const std::uint32_t object = Read32(b.gridPairs + 8 * k);
-        const std::uint32_t number = Read32(b.gridPairs + 8 * k + 4);
+        const std::uint32_t object = Vyxlib::ReadAs<std::uint32_t>(b.gridPairs + 8 * k);
+        const std::uint32_t number = Vyxlib::ReadAs<std::uint32_t>(b.gridPairs + 8 * k + 4);
         if (object >= objects ||
             number >= ReadWord(ObjectWords(static_cast<std::int32_t>(object), nullptr), b.width, 0)) {
             return refuse("grid pair names a polygon beyond its object", pairsAt + 8 * k);
@@ -744,12 +733,14 @@ void CPolyTouch::SetAttributeByName(std::int32_t attribute, const char* material
     }
     const std::uint32_t hash = CalcStrCrc(material);
     std::uint32_t entry = 0;
-    while (entry < m_bind.materialCount && Read32(m_bind.materials + 8ull * entry) != hash) {
+    while (entry < m_bind.materialCount &&
+           Vyxlib::ReadAs<std::uint32_t>(m_bind.materials + 8ull * entry) != hash) {
         ++entry;
     }
     auto* objects = reinterpret_cast<ObjectRecord*>(m_bind.derived + m_bind.objectsAt);
     for (std::int32_t k = 0; k < m_bind.objectCount; ++k) {
-        if (Read32(m_bind.objectTable + 8ull * static_cast<std::uint64_t>(k)) == entry) {
+        if (Vyxlib::ReadAs<std::uint32_t>(m_bind.objectTable + 8ull * static_cast<std::uint64_t>(k)) ==
+            entry) {
             objects[k].attribute = attribute;
         }
     }
@@ -902,14 +893,15 @@ std::int32_t CPolyTouch::Collect(TouchLink* links, const float lo[3], const floa
             const auto cellIndex =
                 static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(m_bind.gridColumns) +
                 static_cast<std::uint64_t>(column);
-            const std::uint32_t first = cellIndex == 0 ? 0 : Read32(m_bind.gridIndex + 4 * cellIndex);
-            const std::uint32_t end = Read32(m_bind.gridIndex + 4 * (cellIndex + 1));
+            const std::uint32_t first =
+                cellIndex == 0 ? 0 : Vyxlib::ReadAs<std::uint32_t>(m_bind.gridIndex + 4 * cellIndex);
+            const std::uint32_t end = Vyxlib::ReadAs<std::uint32_t>(m_bind.gridIndex + 4 * (cellIndex + 1));
             for (std::uint32_t k = first; k < end; ++k) {
                 if (++steps > kGridStepLimit) {
                     return head;
                 }
-                const std::uint32_t object = Read32(m_bind.gridPairs + 8ull * k);
-                const std::uint32_t number = Read32(m_bind.gridPairs + 8ull * k + 4);
+                const std::uint32_t object = Vyxlib::ReadAs<std::uint32_t>(m_bind.gridPairs + 8ull * k);
+                const std::uint32_t number = Vyxlib::ReadAs<std::uint32_t>(m_bind.gridPairs + 8ull * k + 4);
                 push(static_cast<std::int32_t>(objects[object].firstPolygon + number));
             }
         }
@@ -1004,11 +996,13 @@ void CPolyTouch::FillHit(TouchHit* hit, std::int32_t polygon, const float point[
     }
     const auto* objectAt = reinterpret_cast<const std::uint32_t*>(m_bind.derived + m_bind.polygonObjectAt);
     const std::uint32_t object = objectAt[polygon];
-    const std::uint32_t entry = Read32(m_bind.objectTable + 8ull * object);
+    const std::uint32_t entry = Vyxlib::ReadAs<std::uint32_t>(m_bind.objectTable + 8ull * object);
     hit->point = {point[0], point[1], point[2], 0.0f};
     hit->normal = {normal[0], normal[1], normal[2], 0.0f};
     hit->t = t;
-    hit->material = entry < m_bind.materialCount ? Read32(m_bind.materials + 8ull * entry + 4) : 0xFFFFFFFFu;
+    hit->material = entry < m_bind.materialCount
+                        ? Vyxlib::ReadAs<std::uint32_t>(m_bind.materials + 8ull * entry + 4)
+                        : 0xFFFFFFFFu;
     hit->attribute =
         reinterpret_cast<const ObjectRecord*>(m_bind.derived + m_bind.objectsAt)[object].attribute;
 }

@@ -2,6 +2,7 @@
 // Inside the game-data unit: the resident tables as bound at static set-up, and small readers.
 
 #include "Game/Global/GameWork.h"
+#include "Source_Dx11/System/ByteRead.h"
 
 #include <cstdint>
 #include <cstring>
@@ -31,15 +32,11 @@ struct StaticTables {
 const StaticTables& GetStaticTables();
 
 inline std::uint32_t ReadU32(const std::uint8_t* bytes) {
-    std::uint32_t value;
-    std::memcpy(&value, bytes, sizeof(value));
-    return value;
+    return Vyxlib::ReadAs<std::uint32_t>(bytes);
 }
 
 inline std::int16_t ReadI16(const std::uint8_t* bytes) {
-    std::int16_t value;
-    std::memcpy(&value, bytes, sizeof(value));
-    return value;
+    return Vyxlib::ReadAs<std::int16_t>(bytes);
 }
 
 // The record index of an item id, -1 outside 0..4499.

@@ -1,18 +1,9 @@
 #include "Source_Dx11/Graphic/Gex2/Wox.h"
 
+#include "Source_Dx11/System/ByteRead.h"
 #include "platform/os/DebugLog.h"
 
 #include <cstring>
-
-namespace {
-
-std::int32_t ReadI32(const std::uint8_t* bytes, std::uint64_t offset) {
-    std::int32_t value = 0;
-    std::memcpy(&value, bytes + offset, sizeof(value));
-    return value;
-}
-
-} // namespace
 
 bool CWox::SetData(const void* data, std::uint64_t size) {
     if (data == nullptr) {
@@ -25,7 +16,7 @@ bool CWox::SetData(const void* data, std::uint64_t size) {
                                  static_cast<unsigned long long>(size));
         return false;
     }
-    const std::int32_t ids = ReadI32(bytes, 0);
+    const std::int32_t ids = Vyxlib::ReadAs<std::int32_t>(bytes, 0);
     if (ids < 0 || ids > kMaxIds) {
         platform::os::DebugPrint("CWox::SetData out of range \n");
         return false;
@@ -36,7 +27,7 @@ bool CWox::SetData(const void* data, std::uint64_t size) {
                                  static_cast<unsigned long long>(size), ids);
         return false;
     }
-    const std::int32_t slots = ReadI32(bytes, slotsAt);
+    const std::int32_t slots = Vyxlib::ReadAs<std::int32_t>(bytes, slotsAt);
     if (slots < 0 || slots > kMaxSlots) {
         platform::os::DebugPrint("CWox::SetData out of range \n");
         return false;
