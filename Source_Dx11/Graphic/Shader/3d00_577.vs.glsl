@@ -1,13 +1,3 @@
 #version 450
 // Immediate 3-D drawing with colour and texture coordinate.
-#include "Render3D.vs.glsl.inc"
-layout(location = 6) in vec4 colour;
-layout(location = 9) in vec2 texCoordIn;
-layout(location = 6) out vec4 vertexColour;
-layout(location = 9) out vec2 texCoord;
-
-void main() {
-    gl_Position = ClipPosition();
-    vertexColour = colour * m_ColorScale3D;
-    texCoord = texCoordIn;
-}
+#include "Render3DColourUv.vs.glsl.inc"
