@@ -135,7 +135,7 @@ struct CastParts {
 };
 
 // The objects every part record gets from CreateCast.
-struct CastPartObjects {
+struct alignas(16) CastPartObjects {
     CPhyGex2Instance instance;
     CBlendRuvInstance motion;
     Vyxlib::CRuvFusion fusion;
