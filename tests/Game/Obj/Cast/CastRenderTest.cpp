@@ -17,6 +17,7 @@
 #include "Source_Dx11/Graphic/Texture.h"
 #include "platform/gpu/Trace.h"
 #include "tests/Engine/File/ResourceTestData.h"
+#include "tests/Game/Obj/Cast/CastCamera.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/sampledata/SampleCharacter.h"
@@ -58,25 +59,11 @@ protected:
         }
         ASSERT_TRUE(restest::WaitLoadEnd());
 
-        gpu::Device& device = *GetDeviceObject()->m_Device;
-        gpu::Texture2DDesc desc;
-        desc.width = desc.height = 64;
-        desc.format = gpu::Format::kR8G8B8A8Unorm;
-        desc.bindFlags = gpu::kBindRenderTarget | gpu::kBindShaderResource;
-        m_Target = device.CreateTexture2D(desc);
+        m_Target = MakeColorTexture(64);
         ASSERT_TRUE(m_Target);
-        m_View = device.CreateRenderTargetView(m_Target.get());
+        m_View = GetDeviceObject()->m_Device->CreateRenderTargetView(m_Target.get());
 
-        m_Camera.Init();
-        m_Camera.SetViewMode(Vyxlib::kViewModeLookAt);
-        m_Camera.SetEye({0.0f, 1.2f, -4.0f, 1.0f});
-        m_Camera.SetTarget({0.0f, 1.2f, 0.0f, 1.0f});
-        m_Camera.SetUp({0.0f, 1.0f, 0.0f, 0.0f});
-        m_Camera.SetNearFar(0.1f, 100.0f);
-        m_Camera.SetFov(0.9f);
-        m_Camera.SetAspect(1.0f);
-        m_Camera.Calc(1.0f);
-        m_Camera.Flip();
+        casttest::LookAt(m_Camera, {0.0f, 1.2f, -4.0f, 1.0f}, {0.0f, 1.2f, 0.0f, 1.0f}, 0.9f, 1.0f);
     }
     void TearDown() override {
         m_Cast.Exit();
@@ -113,23 +100,18 @@ protected:
         body.sResIndex = 0;
         ASSERT_NE(body.pModel, nullptr);
         ASSERT_TRUE(m_Cast.CreateParts(0, body, nullptr));
-        stCreateParts face = body;
-        face.pModel = ModelOf(kFace, "pl00_face");
-        face.pTexture = CResManager::GetTexture(kFace, 0);
-        face.sResFile = static_cast<std::int16_t>(kFace);
-        face.sParentPart = 0;
-        face.sParentJoint = static_cast<std::int16_t>(m_Cast.GetJointIndexByName(0, "kubi"));
-        ASSERT_NE(face.pModel, nullptr);
-        ASSERT_GE(face.sParentJoint, 0);
-        ASSERT_TRUE(m_Cast.CreateParts(1, face, nullptr));
-        stCreateParts hair = face;
-        hair.pModel = ModelOf(kHair, "pl00_hair");
-        hair.pTexture = CResManager::GetTexture(kHair, 0);
-        hair.sResFile = static_cast<std::int16_t>(kHair);
-        hair.sParentPart = 1;
-        hair.sParentJoint = static_cast<std::int16_t>(m_Cast.GetJointIndexByName(1, "atama"));
-        ASSERT_NE(hair.pModel, nullptr);
-        ASSERT_TRUE(m_Cast.CreateParts(2, hair, nullptr));
+        // Each further part hangs on a named joint of the part before it.
+        const auto hang = [this, &body](std::int32_t part, FileId file, const char* name, const char* joint) {
+            stCreateParts p = body;
+            p.pModel = ModelOf(file, name);
+            p.pTexture = CResManager::GetTexture(file, 0);
+            p.sResFile = static_cast<std::int16_t>(file);
+            p.sParentPart = static_cast<std::int16_t>(part - 1);
+            p.sParentJoint = static_cast<std::int16_t>(m_Cast.GetJointIndexByName(part - 1, joint));
+            return p.pModel != nullptr && p.sParentJoint >= 0 && m_Cast.CreateParts(part, p, nullptr);
+        };
+        ASSERT_TRUE(hang(1, kFace, "pl00_face", "kubi"));
+        ASSERT_TRUE(hang(2, kHair, "pl00_hair", "atama"));
         m_Cast.SetPartsColorIndex(2, 3, 1);
         CastAnimPlay play;
         play.pMotion = CResManager::GetRuv(kMotions, CResManager::GetRuvIndex(kMotions, "walk"));
@@ -278,6 +260,38 @@ TEST_F(CastRender, TextureSwapsOfBuiltFilesResolveTheirTextures) {
     m_Cast.ResetTexDataAll();
     EXPECT_EQ(body.texSwaps[0].m_FileId, -1);
     EXPECT_EQ(body.texSwaps[0].m_Texture, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CastRender, ARootMotionPartKeepsPlayingWhileHidden) {
+    CreatePl00();
+    stCreateParts body;
+    body.pModel = ModelOf(kBody, "unicos00_00");
+    body.sJointNum = static_cast<std::int16_t>(CResManager::GetMaxRuv());
+    body.sMovableJoint = 0;
+    ASSERT_TRUE(m_Cast.CreateParts(0, body, nullptr));
+    ASSERT_NE(m_Cast.GetPartsRecord(0)->rootMotion, nullptr);
+    CastAnimPlay play;
+    play.pMotion = CResManager::GetRuv(kMotions, CResManager::GetRuvIndex(kMotions, "walk"));
+    m_Cast.PlayAnim(0, play);
+    EXPECT_NE(m_Cast.GetPartsRecord(0)->flags & kCastPartRootMotion, 0);
+    m_Cast.SetPartsVisible(0, false);
+    EXPECT_FALSE(m_Cast.IsPartsAnimSkipped(0));
+    EXPECT_FALSE(m_Cast.IsPartsAnimSkipped(1));
+    m_Cast.SetPartsVisible(1, false);
+    EXPECT_TRUE(m_Cast.IsPartsAnimSkipped(1));
+    for (int frame = 0; frame < 10; ++frame) {
+        m_Cast.Update(0, 1.0f, nullptr);
+    }
+    EXPECT_NEAR(m_Cast.GetPartsRecord(0)->motion->GetFrame(), 10.0f, 1e-4f);
+    // The movable joint stands at identity in the instance's motion input.
+    const Matrix44& ido = m_Cast.GetPartsInstance(0)->m_MotionMatrices[0];
+    EXPECT_EQ(ido.m[3][2], 0.0f);
+    m_Cast.StopAnim(0);
+    EXPECT_EQ(m_Cast.GetPartsRecord(0)->flags & kCastPartRootMotion, 0);
 }
 
 } // namespace
