@@ -213,9 +213,9 @@ void CastUpdate(benchmark::State& state) {
     }
     // Read before the counters map takes its own allocations.
     const auto news = static_cast<double>(span.News());
-    state.counters["us_per_cast"] =
-        benchmark::Counter(static_cast<double>(count) * 1e-6,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Casts updated per second of CPU time; one over it is the time per cast.
+    state.counters["casts"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["allocations"] = news;
     for (auto& owned : casts) {
         owned->cast.Exit();

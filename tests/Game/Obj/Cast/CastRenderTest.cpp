@@ -6,6 +6,7 @@
 #include "Engine/File/ResManager.h"
 #include "Game/Obj/Cast/Cast.h"
 #include "Game/Obj/Cast/HairTable.h"
+#include "Game/Task/Control.h"
 #include "GameRender/ShadowCaster.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/MaterialRegistry.h"
@@ -15,6 +16,9 @@
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/System/Task.h"
+#include "app/AppMain.h"
+#include "app/FrameWorker.h"
 #include "platform/gpu/Trace.h"
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Game/Obj/Cast/CastCamera.h"
@@ -23,7 +27,9 @@
 #include "tools/sampledata/SampleCharacter.h"
 #include "tools/sampledata/SampleHair.h"
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -40,10 +46,15 @@ protected:
     void SetUp() override {
         EngineStart::SetUp();
         Start(kScreenWindowed, 0);
-        AppMaterial::Setup();
+        if (m_FrameLoop) {
+            // The top controller starts the materials, the load manager and the resource layer itself.
+            m_Control = std::make_unique<TControl>();
+        } else {
+            AppMaterial::Setup();
+            m_Resources = std::make_unique<restest::ResourceEnvironment>();
+            ASSERT_TRUE(m_Resources->Ready());
+        }
         m_Folder = std::make_unique<restest::DataFolder>();
-        m_Resources = std::make_unique<restest::ResourceEnvironment>();
-        ASSERT_TRUE(m_Resources->Ready());
         for (const sampledata::SampleFileBytes& file : sampledata::SampleCharacterFiles()) {
             m_Files.push_back(file.id);
             m_Folder->AddFile(file.id, "f" + std::to_string(file.id) + ".bin", file.bytes);
@@ -72,9 +83,13 @@ protected:
         for (const FileId id : m_Files) {
             CResManager::FreeData(id);
         }
-        m_Resources.reset();
+        if (m_Control != nullptr) {
+            m_Control.reset();
+        } else {
+            m_Resources.reset();
+            AppMaterial::Cleanup();
+        }
         m_Folder.reset();
-        AppMaterial::Cleanup();
         ClearMaterials();
         EngineStart::TearDown();
     }
@@ -150,6 +165,8 @@ protected:
         return ReadPixels(*m_Target);
     }
 
+    bool m_FrameLoop = false;
+    std::unique_ptr<TControl> m_Control;
     std::unique_ptr<restest::DataFolder> m_Folder;
     std::unique_ptr<restest::ResourceEnvironment> m_Resources;
     std::vector<FileId> m_Files;
@@ -292,6 +309,70 @@ TEST_F(CastRender, ARootMotionPartKeepsPlayingWhileHidden) {
     EXPECT_EQ(ido.m[3][2], 0.0f);
     m_Cast.StopAnim(0);
     EXPECT_EQ(m_Cast.GetPartsRecord(0)->flags & kCastPartRootMotion, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A stage stand-in holding pl00's cast in the real frame loop: the update worker updates it, the sync
+// walk hands it over, the render worker draws its passes.
+class CastStage : public Vyxlib::CTask {
+public:
+    CastStage(CCast& cast, Vyxlib::CCamera& camera) : m_Cast(cast), m_Camera(camera) { m_sync = 1; }
+    std::uint32_t Init() override { return Vyxlib::kTaskRun; }
+    std::uint32_t Update() override {
+        m_UpdateThread = std::this_thread::get_id();
+        m_Cast.Update(0, Vyxlib::GetGameTime().frameFactorCopy, &m_Camera);
+        ++m_Updates;
+        return Vyxlib::kTaskRun;
+    }
+    void Sync() override { m_Cast.Sync(); }
+    void Draw() override {
+        m_DrawThread = std::this_thread::get_id();
+        gpu::CallTrace trace;
+        gpu::DeviceContext& context = *GetDeviceObject()->m_ImmediateContext;
+        context.SetTrace(&trace);
+        m_Cast.DrawPass0(&m_Camera, nullptr, nullptr);
+        m_Cast.DrawExtra(&m_Camera);
+        CasterShaderTag = MakeShaderTag("VSA0");
+        m_Cast.DrawShadow(&m_Camera, 0);
+        context.SetTrace(nullptr);
+        m_Draws += static_cast<int>(trace.Calls("DrawIndexed").size());
+    }
+
+    CCast& m_Cast;
+    Vyxlib::CCamera& m_Camera;
+    std::thread::id m_UpdateThread;
+    std::thread::id m_DrawThread;
+    std::atomic<int> m_Updates{0};
+    std::atomic<int> m_Draws{0};
+};
+
+class CastFrames : public CastRender {
+protected:
+    CastFrames() { m_FrameLoop = true; }
+};
+
+TEST_F(CastFrames, TheWorkersUpdateAndDrawTheCastAndTheSyncWalkHandsItOver) {
+    CreatePl00();
+    g_pControl = m_Control.get();
+    const SceneTaskFactory loader = ReplaceSceneTaskFactory(0, nullptr);
+    auto* stage =
+        static_cast<CastStage*>(Vyxlib::CTask::AddChild(m_Control.get(), new CastStage(m_Cast, m_Camera), 5));
+    StartFrameWorkers();
+    for (int frame = 0; frame < 20; ++frame) {
+        SyncFrame();
+        Vyxlib::CTask::ReapTree(m_Control->m_child);
+    }
+    StopFrameWorkers();
+    EXPECT_GE(stage->m_Updates, 19);
+    EXPECT_NE(stage->m_UpdateThread, std::this_thread::get_id());
+    EXPECT_NE(stage->m_DrawThread, std::this_thread::get_id());
+    EXPECT_GT(stage->m_Draws, 20 * 4);
+    EXPECT_GT(m_Cast.GetAnimFrame(0), 10.0f);
+    g_pControl = nullptr;
+    ReplaceSceneTaskFactory(0, loader);
 }
 
 } // namespace
