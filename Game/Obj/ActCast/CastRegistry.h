@@ -11,6 +11,7 @@
 
 #include "Game/Obj/ActCast/CastWorkers.h"
 #include "Source_Dx11/System/Mutex.h"
+#include "Source_Dx11/System/Vector4.h"
 #include "platform/os/DebugLog.h"
 
 #include <atomic>
@@ -29,7 +30,8 @@ class CCamera;
 //   void UpdateMove(Cast&); void Damage(Cast& target, Cast& other);
 //   bool ShapeTest(Cast& first, Cast& second, std::int32_t* touchedPart) (the pair routine of the
 //   first cast's kind, first having the smaller kind); void RecordTouchedPart(Cast&, std::int32_t);
-//   std::int32_t GetCharaState(Cast&) (a character's state value).
+//   std::int32_t GetCharaState(Cast&) (a character's state value);
+//   for the hand-over copy: bool IsShadow(Cast&); Vector4 GetPos(Cast&); std::int32_t GetCellLevel(Cast&).
 template <class Cast> struct CastRegistryTraits;
 
 inline constexpr std::int32_t kRegistCastMax = 768;
@@ -41,6 +43,10 @@ inline constexpr std::int32_t kObjTypeAttackHit = 9;
 inline constexpr std::uint32_t kCastFlagSameTeamNoPair = 8;
 inline constexpr std::uint32_t kCastFlagMutualNoPair = 16;
 inline constexpr std::uint32_t kCastFlagHiddenNoPair = 32;
+inline constexpr std::int32_t kObjTypeField = 5;
+// Shadow casters around the focus: within 75 units, and small shapes also within 25 cell levels.
+inline constexpr float kShadowRangeSq = 5625.0f;
+inline constexpr std::int32_t kShadowLevelRange = 25;
 
 enum class RegistSearchKind : std::int32_t { kFree = -1, kObjType = 0, kTeam = 1, kOtherTeam = 2 };
 
@@ -59,12 +65,17 @@ public:
         Cast* casts[kRegistCastMax] = {};
     };
 
-    // What a search reads of a previous-frame cast, copied at the hand-over: the casts' own fields
-    // change inside the update jobs that run the searches.
-    struct SearchView {
+    // What the searches (inside the update jobs) and the shadow choice (on the render worker) read of
+    // a previous-frame cast, copied at the hand-over: the casts' own fields change meanwhile.
+    struct HandOverView {
         std::uint8_t active = 0;
+        std::uint8_t drawable = 0;
+        std::uint8_t shadow = 0;
+        std::uint8_t small = 0;
         std::int32_t objType = 0;
         std::int32_t team = -1;
+        std::int32_t level = 0;
+        Vector4 pos;
     };
 
     // Clears every list and table and frees the search slots; starts the workers.
@@ -200,17 +211,21 @@ public:
     }
 
     // Main thread, after MainSync (and when a scene swaps its stage): the frame's registration becomes
-    // the previous one, with the copy the searches read.
+    // the previous one, with the copy the searches and the shadow choice read.
     void ResetRegist() {
         m_prevCount = m_registCount;
         std::memcpy(m_prevSearchList, m_searchList, sizeof m_searchList);
         std::memcpy(m_prevUpdateList, m_updateList, sizeof m_updateList);
         for (std::int32_t i = 0; i < m_prevCount; ++i) {
-            Cast* cast = m_prevSearchList[i];
-            m_searchViews[i] = cast == nullptr
-                                   ? SearchView{}
-                                   : SearchView{static_cast<std::uint8_t>(Traits::IsActive(*cast)),
-                                                Traits::GetObjType(*cast), Traits::GetTeam(*cast)};
+            Cast& cast = *m_prevUpdateList[i];
+            m_views[i] = HandOverView{static_cast<std::uint8_t>(Traits::IsActive(cast)),
+                                      static_cast<std::uint8_t>(Traits::IsDrawable(cast)),
+                                      static_cast<std::uint8_t>(Traits::IsShadow(cast)),
+                                      static_cast<std::uint8_t>(Traits::IsSmallShape(cast)),
+                                      Traits::GetObjType(cast),
+                                      Traits::GetTeam(cast),
+                                      Traits::GetCellLevel(cast),
+                                      Traits::GetPos(cast)};
         }
         std::memset(m_updateList, 0, sizeof m_updateList);
         std::memset(m_searchList, 0, sizeof m_searchList);
@@ -275,6 +290,41 @@ public:
         return m_mainThread[index] != 0 ? -1 : index % CCastWorkers::kWorkerCount;
     }
     const CCastWorkers& GetWorkers() const { return m_workers; }
+
+    // Render worker: which casts of the previous lists take part in the shadow map around a focus
+    // centre (the focus's cell level and the eye for small shapes). Reads only the hand-over copy.
+    // Returns how many take part.
+    std::int32_t ChooseShadowCasters(const Vector4& centre, std::int32_t focusLevel, const Vector4& eye) {
+        std::int32_t count = 0;
+        for (std::int32_t i = 0; i < m_prevCount; ++i) {
+            const HandOverView& view = m_views[i];
+            bool takes = false;
+            if (view.drawable != 0 && view.shadow != 0) {
+                if (view.objType == kObjTypeField) {
+                    takes = true;
+                } else if (m_prevSearchList[i] != nullptr && view.small != 0) {
+                    const std::int32_t apart = view.level - focusLevel;
+                    takes = (apart < 0 ? -apart : apart) <= kShadowLevelRange &&
+                            DistanceSq(view.pos, eye) <= kShadowRangeSq;
+                } else {
+                    takes = DistanceSq(view.pos, centre) <= kShadowRangeSq;
+                }
+            }
+            m_shadowFlags[i] = takes ? 1 : 0;
+            count += takes ? 1 : 0;
+        }
+        return count;
+    }
+    const std::uint8_t* GetShadowFlags() const { return m_shadowFlags; }
+    // The hand-over copy of a previous-frame cast, null when it was not registered.
+    const HandOverView* FindHandOverView(const Cast* cast) const {
+        for (std::int32_t i = 0; i < m_prevCount; ++i) {
+            if (m_prevUpdateList[i] == cast) {
+                return &m_views[i];
+            }
+        }
+        return nullptr;
+    }
 
 protected:
     void ClearLists() {
@@ -401,7 +451,7 @@ private:
         ++m_searchWalks;
         for (std::int32_t i = 0; i < m_prevCount; ++i) {
             Cast* cast = m_prevSearchList[i];
-            const SearchView& view = m_searchViews[i];
+            const HandOverView& view = m_views[i];
             if (cast == nullptr || view.active == 0) {
                 continue;
             }
@@ -432,6 +482,10 @@ private:
         return false;
     }
 
+    static float DistanceSq(const Vector4& a, const Vector4& b) {
+        const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
+        return x * x + y * y + z * z;
+    }
     static bool InSlots(std::int32_t slot) { return slot >= 0 && slot < kRegistSearchSlots; }
     static bool InTeams(std::int32_t team) { return team >= 0 && team < kRegistTeamCount; }
 
@@ -446,7 +500,8 @@ private:
     Cast* m_hitList[kRegistCastMax] = {};
     Cast* m_prevSearchList[kRegistCastMax] = {};
     Cast* m_prevUpdateList[kRegistCastMax] = {};
-    SearchView m_searchViews[kRegistCastMax] = {};
+    HandOverView m_views[kRegistCastMax] = {};
+    std::uint8_t m_shadowFlags[kRegistCastMax] = {}; // render worker
     std::uint8_t m_mainThread[kRegistCastMax] = {};
     Cast* m_mainList[kRegistMainMax] = {};
     std::int32_t m_registCount = 0;
