@@ -129,14 +129,9 @@ public:
                 m_hitList[m_hitCount++] = searched;
             }
         }
-        void* arguments[CCastWorkers::kWorkerCount] = {};
-        for (int w = 0; w < CCastWorkers::kWorkerCount; ++w) {
-            if (m_workerLists[w].count > 0) {
-                m_workerLists[w].owner = this;
-                arguments[w] = &m_workerLists[w];
-            }
-        }
-        m_workers.Run(&CCastRegistry::WorkerProc, arguments);
+        m_updateStep.owner = this;
+        m_updateStep.next.store(0, std::memory_order_relaxed);
+        m_workers.RunSharedWithCaller(&CCastRegistry::WorkerProc, &m_updateStep);
         for (std::int32_t i = 0; i < m_mainCount; ++i) {
             Traits::Update(*m_mainList[i], step, camera);
         }
@@ -345,7 +340,6 @@ protected:
 
 private:
     struct WorkerList {
-        CCastRegistry* owner = nullptr;
         std::uint32_t count = 0;
         Cast* casts[kRegistCastMax] = {};
     };
@@ -354,10 +348,21 @@ private:
         bool mutualNoPair;
         bool small;
     };
-    struct MoveBatch {
+    struct UpdateStep {
         CCastRegistry* owner = nullptr;
+        std::atomic<std::int32_t> next{0}; // the next worker list to take
+    };
+    struct MoveBatch {
+        std::int32_t begin = 0;
         std::int32_t end = 0;
-        std::atomic<std::int32_t> next{0};
+        std::atomic<std::int32_t> next{0}; // the next index to take
+        std::atomic<std::int32_t> done{0}; // indices finished
+    };
+    static constexpr std::int32_t kMoveBatchMax = (kRegistCastMax + kRegistMoveBatch - 1) / kRegistMoveBatch;
+    struct MoveStep {
+        CCastRegistry* owner = nullptr;
+        std::int32_t batchCount = 0;
+        MoveBatch batches[kMoveBatchMax];
     };
 
     void Regist(Cast* cast, bool search, const char* name) {
@@ -381,36 +386,64 @@ private:
         ++m_registCount;
     }
 
+    // Each worker list runs whole on one thread; the workers and the caller take the lists in turn,
+    // so that a worker the system is slow to wake holds up no list.
     static void WorkerProc(void* argument) {
-        WorkerList& list = *static_cast<WorkerList*>(argument);
-        for (std::uint32_t i = 0; i < list.count; ++i) {
-            Traits::Update(*list.casts[i], list.owner->m_step, list.owner->m_camera);
-        }
-    }
-
-    static void MoveProc(void* argument) {
-        MoveBatch& batch = *static_cast<MoveBatch*>(argument);
+        UpdateStep& step = *static_cast<UpdateStep*>(argument);
         for (;;) {
-            const std::int32_t i = batch.next.fetch_add(1, std::memory_order_relaxed);
-            if (i >= batch.end) {
+            const std::int32_t w = step.next.fetch_add(1, std::memory_order_relaxed);
+            if (w >= CCastWorkers::kWorkerCount) {
                 return;
             }
-            if (Cast* cast = batch.owner->m_searchList[i]) {
-                Traits::UpdateMove(*cast);
+            const WorkerList& list = step.owner->m_workerLists[w];
+            for (std::uint32_t i = 0; i < list.count; ++i) {
+                Traits::Update(*list.casts[i], step.owner->m_step, step.owner->m_camera);
             }
         }
     }
 
-    // Each batch of forty ends before the next starts; its moves share the workers.
-    void MoveAll() {
-        for (std::int32_t begin = 0; begin < m_registCount; begin += kRegistMoveBatch) {
-            m_moveBatch.owner = this;
-            m_moveBatch.end =
-                begin + kRegistMoveBatch < m_registCount ? begin + kRegistMoveBatch : m_registCount;
-            m_moveBatch.next.store(begin, std::memory_order_relaxed);
-            m_workers.RunShared(&CCastRegistry::MoveProc, &m_moveBatch);
-            ++m_moveBatches;
+    // Every worker and the caller walk the batches in order: each takes indices of the current batch
+    // and waits until all of that batch are done before it looks at the next. One round of the workers
+    // serves the whole step, and a worker that starts late only finds the batches already done.
+    static void MoveProc(void* argument) {
+        MoveStep& step = *static_cast<MoveStep*>(argument);
+        for (std::int32_t b = 0; b < step.batchCount; ++b) {
+            MoveBatch& batch = step.batches[b];
+            for (;;) {
+                const std::int32_t i = batch.next.fetch_add(1, std::memory_order_relaxed);
+                if (i >= batch.end) {
+                    break;
+                }
+                if (Cast* cast = step.owner->m_searchList[i]) {
+                    Traits::UpdateMove(*cast);
+                }
+                if (batch.done.fetch_add(1, std::memory_order_acq_rel) + 1 == batch.end - batch.begin) {
+                    batch.done.notify_all();
+                }
+            }
+            const std::int32_t size = batch.end - batch.begin;
+            for (std::int32_t seen = batch.done.load(std::memory_order_acquire); seen < size;
+                 seen = batch.done.load(std::memory_order_acquire)) {
+                batch.done.wait(seen, std::memory_order_acquire);
+            }
         }
+    }
+
+    // Each batch of forty ends before the next starts; its moves share the workers and the caller.
+    void MoveAll() {
+        m_moveStep.owner = this;
+        m_moveStep.batchCount = 0;
+        for (std::int32_t begin = 0; begin < m_registCount; begin += kRegistMoveBatch) {
+            MoveBatch& batch = m_moveStep.batches[m_moveStep.batchCount++];
+            batch.begin = begin;
+            batch.end = begin + kRegistMoveBatch < m_registCount ? begin + kRegistMoveBatch : m_registCount;
+            batch.next.store(begin, std::memory_order_relaxed);
+            batch.done.store(0, std::memory_order_relaxed);
+        }
+        if (m_moveStep.batchCount > 0) {
+            m_workers.RunSharedWithCaller(&CCastRegistry::MoveProc, &m_moveStep);
+        }
+        m_moveBatches += static_cast<std::uint32_t>(m_moveStep.batchCount);
     }
 
     void TryPair(Cast& a, const PairFacts& facts, Cast& b) {
@@ -514,7 +547,8 @@ private:
     SearchSlot m_searchSlots[kRegistSearchSlots];
     TeamTable m_teamTables[kRegistTeamCount];
     WorkerList m_workerLists[CCastWorkers::kWorkerCount];
-    MoveBatch m_moveBatch;
+    UpdateStep m_updateStep;
+    MoveStep m_moveStep;
     Vyxlib::CMutex m_lock; // guards m_searchSlots
     CCastWorkers m_workers;
 };
