@@ -6,6 +6,7 @@
 #include "Source_Dx11/System/Random.h"
 #include "platform/os/DebugLog.h"
 #include "tools/datakit/GameTableWriter.h"
+#include "tools/sampledata/SampleRoleTable.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,20 @@ TEST_F(WeaponTableTest, aShortTableGivesALineAndNothing) {
     BindRoleTable(nullptr, 0);
     EXPECT_FALSE(WeaponJoint(0, 0, joint));
     EXPECT_STREQ(joint, "");
+}
+
+TEST_F(WeaponTableTest, theSampleTableHangsCharacterZerosFirstWeaponOnTheRightHand) {
+    const std::vector<std::uint8_t> bytes = sampledata::SampleRoleTable();
+    ASSERT_EQ(bytes.size(), kWeaponTableSize);
+    BindRoleTable(bytes.data(), bytes.size());
+    char joint[17];
+    ASSERT_TRUE(WeaponJoint(0, 0, joint));
+    EXPECT_STREQ(joint, "hand_R");
+    ASSERT_TRUE(WeaponJoint(0, 2, joint));
+    EXPECT_STREQ(joint, "");
+    std::int16_t meshes[8];
+    ASSERT_TRUE(WeaponMeshes(69, 7, meshes));
+    EXPECT_EQ(meshes[0], -1);
 }
 
 TEST(RoleCensor, bakuOnlyForTheFlaggedCharactersAndForms) {
