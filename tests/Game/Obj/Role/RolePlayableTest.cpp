@@ -5,7 +5,12 @@
 #include "AppMaterial/AppMaterial.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
+#include "Game/Obj/ActCast/CastRegistryDraw.h"
 #include "Game/Obj/Cast/Cast.h"
+#include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
@@ -17,6 +22,41 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// This test registers plain casts: they update, sync and draw, and take part in nothing else.
+template <> struct CastRegistryTraits<CCast> {
+    static bool IsMainThreadUpdate(CCast& c) { return c.IsMainThreadUpdate(); }
+    static void Update(CCast& c, float step, Vyxlib::CCamera* camera) { c.Update(0, step, camera); }
+    static void Sync(CCast& c) { c.Sync(); }
+    static bool IsActive(CCast& c) { return c.IsActive(); }
+    static bool IsDrawable(CCast& c) { return c.IsDrawable(); }
+    static std::int32_t GetObjType(CCast& c) { return c.GetObjType(); }
+    static std::int32_t GetTeam(CCast&) { return -1; }
+    static std::int32_t GetShapeKind(CCast&) { return -1; }
+    static bool IsFlag(CCast&, std::uint32_t) { return false; }
+    static bool IsSmallShape(CCast&) { return false; }
+    static bool IsNearCell(CCast&, CCast&) { return false; }
+    static void UpdateMove(CCast& c) { c.UpdateMove(); }
+    static void Damage(CCast&, CCast&) {}
+    static bool ShapeTest(CCast&, CCast&, std::int32_t*) { return false; }
+    static void RecordTouchedPart(CCast&, std::int32_t) {}
+    static std::int32_t GetCharaState(CCast&) { return 0; }
+    static bool IsShadow(CCast& c) { return c.IsShadow(); }
+    static Vector4 GetPos(CCast& c) {
+        Vector4 pos;
+        c.GetPos(&pos);
+        return pos;
+    }
+    static std::int32_t GetCellLevel(CCast&) { return 0; }
+    static void DrawPass0(CCast& c, const Vyxlib::CCamera* a, const Vyxlib::CCamera* b,
+                          const Vyxlib::CCamera* l) {
+        c.DrawPass0(a, b, l);
+    }
+    static void DrawShadow(CCast& c, const Vyxlib::CCamera* camera, std::int32_t pass) {
+        c.DrawShadow(camera, pass);
+    }
+    static bool GetBoundingBox(CCast& c, Vector4* min, Vector4* max) { return c.GetBoundingBox(min, max); }
+};
 
 namespace {
 
@@ -171,6 +211,64 @@ TEST_F(RolePlayableSample, costumeBreaksOfCharacterTwentyNineAndTheDelay) {
     m_Role.Update();
     EXPECT_EQ(m_Role.GetBreakState(), 4);
     EXPECT_FALSE(m_Role.CanCosBreak(4, true));
+}
+
+TEST_F(RolePlayableSample, theDressedCharacterDrawsThroughTheRegistrysColourPass) {
+    namespace gpu = platform::gpu;
+    const CharaDressData dress = SampleDress();
+    const std::int64_t size = m_Role.CalcBufferSize(0, &dress, false);
+    ASSERT_TRUE(m_Role.Create(0, Buffer(size), size, 0, 0, &dress, 0, false));
+    m_Cast.SetActive(1);
+    m_Cast.SetVisible(true);
+
+    gpu::Device& device = *GetDeviceObject()->m_Device;
+    gpu::Texture2DDesc desc;
+    desc.width = desc.height = 64;
+    desc.format = gpu::Format::kR8G8B8A8Unorm;
+    desc.bindFlags = gpu::kBindRenderTarget | gpu::kBindShaderResource;
+    std::shared_ptr<gpu::Texture2D> target = device.CreateTexture2D(desc);
+    ASSERT_TRUE(target);
+    std::shared_ptr<gpu::RenderTargetView> view = device.CreateRenderTargetView(target.get());
+    Vyxlib::CCamera camera;
+    camera.Init();
+    camera.SetViewMode(Vyxlib::kViewModeLookAt);
+    camera.SetEye({0.0f, 1.2f, -4.0f, 1.0f});
+    camera.SetTarget({0.0f, 1.2f, 0.0f, 1.0f});
+    camera.SetUp({0.0f, 1.0f, 0.0f, 0.0f});
+    camera.SetNearFar(0.1f, 100.0f);
+    camera.SetFov(0.9f);
+    camera.SetAspect(1.0f);
+    camera.Calc(1.0f);
+    camera.Flip();
+
+    auto registry = std::make_unique<CCastRegistry<CCast>>();
+    auto draw = std::make_unique<CCastRegistryDraw<CCast>>(*registry);
+    registry->Init();
+    registry->RegistCast(&m_Cast);
+    registry->Update(1.0f, &camera); // the role's cast on a cast worker
+    m_Role.Update();
+    registry->HitAsideMove();
+    registry->MainSync();
+    registry->ResetRegist();
+    draw->SetDrawCamera(&camera);
+
+    gpu::DeviceContext& context = *GetDeviceObject()->m_ImmediateContext;
+    gpu::RenderTargetView* views[] = {view.get()};
+    context.OMSetRenderTargets(1, views, nullptr);
+    Vyxlib::CImmediateRenderDevice renderDevice;
+    Vyxlib::SetViewport(0.0f, 64.0f, 64.0f, 0.0f, 1.0f, &renderDevice);
+    const float clear[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    context.ClearRenderTargetView(view.get(), clear);
+    Vyxlib::ResetRenderStates();
+    Vyxlib::ForgetBoundRenderStates();
+    draw->DrawPass0();
+    const std::vector<std::uint8_t> pixels = ReadPixels(*target);
+    registry->Exit();
+    std::size_t drawn = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        drawn += (pixels[i] == 51 && pixels[i + 1] == 102 && pixels[i + 2] == 153) ? 0 : 1;
+    }
+    EXPECT_GT(drawn, 20u);
 }
 
 } // namespace
