@@ -1,6 +1,7 @@
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleSound.h"
 #include "tools/sampledata/SampleCharacter.h"
+#include "tools/sampledata/SampleRoleTable.h"
 #include "tools/sampledata/SampleGameTables.h"
 #include "tools/sampledata/SampleHair.h"
 #include "tools/sampledata/SampleHitAreas.h"
@@ -227,6 +228,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     }
     if (id == kSampleHitAreaFile) {
         return SampleHitAreaBlock();
+    }
+    if (id == kSampleRoleTableFile) {
+        return datakit::RawBlock(SampleRoleTable());
     }
     if (const auto missions = SampleMissionBlock(id); missions.has_value()) {
         return datakit::RawBlock(*missions);
