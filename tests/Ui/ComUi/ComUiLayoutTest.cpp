@@ -226,3 +226,58 @@ TEST_F(WidgetLayouts, anEnglishGuideLineSitsSixtyFourFurtherRightThanAJapaneseOn
 }
 
 } // namespace
+
+namespace {
+
+// --- buttons ---
+
+TEST_F(WidgetLayouts, aButtonsDecideFlashKeepsItWaitingAndFallsBackToTheWaitLoop) {
+    BuildUi({QuadModel("button")}, {ScreenLayout({TrackedPart("button", -1)})});
+    CButtonUi button;
+    button.Init();
+    ASSERT_TRUE(button.CUiBase::SetUp(0, kPack, kLayouts, false));
+    button.SetUp(ButtonUiParam{});
+    OpenToWait(button);
+    button.PlayDecide();
+    EXPECT_EQ(button.GetState(), kUiWaiting);
+    EXPECT_EQ(button.GetPartTrack(0), kUiTrackDecide);
+    for (int k = 0; k < 30 && button.GetPartTrack(0) == kUiTrackDecide; ++k) {
+        button.Update(1.0f);
+    }
+    EXPECT_EQ(button.GetPartTrack(0), kUiTrackWait);
+    button.Exit();
+}
+
+TEST_F(WidgetLayouts, anAttachedPromptFollowsItsTargetsJointAndAnUnattachedOneStaysAtItsLayoutPlace) {
+    datakit::UiModelSpec model = QuadModel("prompt");
+    model.textureSlots = {"ic_maru_64", "ic_maru_64_efe"};
+    BuildUi({model}, {ScreenLayout({TrackedPart("prompt", -1)})});
+    CUiBase target;
+    target.Init();
+    ASSERT_TRUE(target.SetUp(0, kPack, kLayouts, false));
+    target.SetPos(Vector4{300.0f, -100.0f, 0.0f, 1.0f});
+    target.Update(1.0f);
+    target.RequestUpdateMatrix();
+    CPushButtonUi prompt;
+    prompt.Init();
+    ASSERT_TRUE(prompt.SetUp(0, kPack, kLayouts, false));
+    prompt.Request({1, nullptr, -1, -1, 0});
+    prompt.RequestUpdateMatrix();
+    Matrix44 alone = *prompt.GetPartsMatrix(1);
+    prompt.ResetAllAnim();
+    const std::int32_t joint = target.GetJointIndexByName(1, "text");
+    ASSERT_GE(joint, 0);
+    prompt.Request({1, &target, 1, joint, 0});
+    prompt.RequestUpdateMatrix();
+    Matrix44 expected;
+    target.GetJointMatrix(&expected, 1, joint, false);
+    const Matrix44 placed = *prompt.GetPartsMatrix(1);
+    EXPECT_FLOAT_EQ(placed.m[3][0], expected.m[3][0]);
+    EXPECT_FLOAT_EQ(placed.m[3][1], expected.m[3][1]);
+    EXPECT_FLOAT_EQ(alone.m[3][0], 0.0f);
+    EXPECT_FLOAT_EQ(alone.m[3][1], 0.0f);
+    prompt.Exit();
+    target.Exit();
+}
+
+} // namespace
