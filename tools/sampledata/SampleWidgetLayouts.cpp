@@ -139,18 +139,41 @@ UiLayoutSpec ListBoard(std::vector<UiModelSpec>& pack) {
     return ScreenLayout(parts);
 }
 
+// The save-slot list: the header with the title, play time and progress lines, and ten slots (ids 0
+// to 9 on parts 1 to 10), each with its label and date.
+UiLayoutSpec SaveList(std::vector<UiModelSpec>& pack) {
+    UiModelSpec header =
+        WidgetModel("cui_save_header", {0.0f, 0.0f}, {1400.0f, 860.0f}, {0.05f, 0.05f, 0.1f, 0.9f});
+    header.joints = {{"title", {0.0f, 390.0f, 0.0f}},
+                     {"time", {-640.0f, -350.0f, 0.0f}},
+                     {"progress", {-640.0f, -395.0f, 0.0f}}};
+    pack.push_back(header);
+    std::vector<UiPartSpec> parts{WidgetPart("cui_save_header", -1, {"title", "time", "progress"})};
+    for (int slot = 0; slot < 10; ++slot) {
+        const std::string name = "cui_save_row" + std::to_string(slot);
+        const float y = 320.0f - 62.0f * static_cast<float>(slot);
+        UiModelSpec row = WidgetModel(name, {0.0f, y}, {1200.0f, 56.0f}, {0.3f, 0.3f, 0.4f, 1.0f});
+        row.joints = {{"label", {-560.0f, y, 0.0f}}, {"date", {200.0f, y, 0.0f}}};
+        pack.push_back(row);
+        parts.push_back(WidgetPart(name, slot, {"label", "date"}));
+    }
+    return ScreenLayout(parts);
+}
+
 } // namespace
 
-void AddWidgetLayouts(std::vector<UiModelSpec>& pack9250, std::vector<UiModelSpec>& pack9258,
-                      std::vector<UiLayoutSpec>& layouts14352, std::vector<UiLayoutSpec>& layouts14369) {
+void AddWidgetLayouts(std::vector<UiModelSpec>& pack9250, std::vector<UiModelSpec>& pack9255,
+                      std::vector<UiModelSpec>& pack9258, std::vector<UiLayoutSpec>& layouts14352,
+                      std::vector<UiLayoutSpec>& layouts14369) {
     if (layouts14352.size() > 26) {
         layouts14352[14] = PushButton(pack9250);
         layouts14352[26] = ListBoard(pack9250);
     }
-    if (layouts14369.size() > 11) {
+    if (layouts14369.size() > 16) {
         layouts14369[5] = TutorialPage(pack9258);
         layouts14369[10] = SelectPanels(pack9258);
         layouts14369[11] = Wallpaper(pack9258);
+        layouts14369[16] = SaveList(pack9255);
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 class SampleWidgetLayouts : public testing::Test {
 protected:
     void SetUp() override {
-        sampledata::AddWidgetLayouts(m_pack9250, m_pack9258, m_layouts14352, m_layouts14369);
+        sampledata::AddWidgetLayouts(m_pack9250, m_pack9255, m_pack9258, m_layouts14352, m_layouts14369);
     }
     static const datakit::UiModelSpec* Model(const std::vector<datakit::UiModelSpec>& pack,
                                              const std::string& name) {
@@ -24,7 +24,7 @@ protected:
                            [&](const auto& j) { return j.name == name; });
     }
 
-    std::vector<datakit::UiModelSpec> m_pack9250, m_pack9258;
+    std::vector<datakit::UiModelSpec> m_pack9250, m_pack9255, m_pack9258;
     std::vector<datakit::UiLayoutSpec> m_layouts14352 = std::vector<datakit::UiLayoutSpec>(28);
     std::vector<datakit::UiLayoutSpec> m_layouts14369 = std::vector<datakit::UiLayoutSpec>(17);
 };
@@ -34,11 +34,9 @@ TEST_F(SampleWidgetLayouts, everyPartHasItsModelAndEveryAnchorItsJoint) {
         const std::vector<datakit::UiModelSpec>* pack;
         const datakit::UiLayoutSpec* layout;
         std::size_t parts;
-    } layouts[] = {{&m_pack9250, &m_layouts14352[14], 1},
-                   {&m_pack9250, &m_layouts14352[26], 12},
-                   {&m_pack9258, &m_layouts14369[5], 1},
-                   {&m_pack9258, &m_layouts14369[10], 7},
-                   {&m_pack9258, &m_layouts14369[11], 2}};
+    } layouts[] = {{&m_pack9250, &m_layouts14352[14], 1}, {&m_pack9250, &m_layouts14352[26], 12},
+                   {&m_pack9258, &m_layouts14369[5], 1},  {&m_pack9258, &m_layouts14369[10], 7},
+                   {&m_pack9258, &m_layouts14369[11], 2}, {&m_pack9255, &m_layouts14369[16], 11}};
     for (const auto& row : layouts) {
         ASSERT_EQ(row.layout->parts.size(), row.parts);
         for (const datakit::UiPartSpec& part : row.layout->parts) {
@@ -62,6 +60,10 @@ TEST_F(SampleWidgetLayouts, theWidgetsFindWhatTheyLookUp) {
         if (part.id >= 0) {
             EXPECT_GE(Model(m_pack9258, part.name)->objects.size(), 5u) << "object 4 is the choice's mark";
         }
+    }
+    for (std::size_t part = 1; part <= 10; ++part) {
+        EXPECT_EQ(m_layouts14369[16].parts[part].id, static_cast<std::int32_t>(part) - 1)
+            << "slot i has id i";
     }
     EXPECT_TRUE(HasJoint(*Model(m_pack9250, "cui_list_window"), "joint_window_top"));
     EXPECT_TRUE(HasJoint(*Model(m_pack9250, "cui_list_bar"), "j_scbr_g00"));
