@@ -18,6 +18,7 @@
 #include "tools/sampledata/SampleStage.h"
 #include "tools/sampledata/SampleMovies.h"
 #include "tools/sampledata/SampleFonts.h"
+#include "tools/sampledata/SampleBootScreens.h"
 
 #include <algorithm>
 #include <array>
@@ -294,6 +295,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleMovies(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleBootScreens(gameData, names)) {
         return false;
     }
     if (!WriteSampleActionFiles(gameData, names)) {
