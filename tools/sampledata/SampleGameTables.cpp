@@ -1,4 +1,5 @@
 #include "tools/sampledata/SampleGameTables.h"
+#include "tools/sampledata/SampleSound.h"
 
 #include "tools/datakit/ActionDataWriter.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -180,7 +181,7 @@ std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {
     case 10546:
         return Proportions();
     case 10548:
-        return datakit::BuildRoomMusicTable(4, 60);
+        return datakit::BuildRoomMusicTable(4, 60, {kSampleRoomMusicCue});
     case 16422:
         return datakit::BuildCountedList(3, Bytes(3 * 4, 0));
     case 14411:
