@@ -203,6 +203,9 @@ bool IsLevelUpUnlock(std::int32_t c, std::int32_t oldLevel, std::int32_t newLeve
 
 // --- developer operations ---
 bool HasExcludeMarker(const char* name);
+// Per-character level bytes (characters 0..39), each at most 50; 0 outside.
+void SetLevelByte(std::int32_t c, std::uint32_t value);
+std::uint32_t GetLevelByte(std::int32_t c);
 // Opens every character, costume, hairstyle, lingerie, accessory and menu bit, maxes the characters
 // and money; `full` also sets the counters to their display maxima.
 void OpenAllContent(bool full);

@@ -751,6 +751,18 @@ bool HasExcludeMarker(const char* name) {
                        [name](const char* marker) { return std::strstr(name, marker) != nullptr; });
 }
 
+void SetLevelByte(std::int32_t c, std::uint32_t value) {
+    if (c >= 0 && c < static_cast<std::int32_t>(std::size(GetGameWork().levelBytes))) {
+        GetGameWork().levelBytes[c] = static_cast<std::uint8_t>(std::min(value, 50u));
+    }
+}
+
+std::uint32_t GetLevelByte(std::int32_t c) {
+    return c >= 0 && c < static_cast<std::int32_t>(std::size(GetGameWork().levelBytes))
+               ? GetGameWork().levelBytes[c]
+               : 0;
+}
+
 void OpenAllContent(bool full) {
     struct Run {
         std::int32_t first;

@@ -431,6 +431,10 @@ TEST_F(Progress, openAllContentOpensTheContentAndMaxesTheCharacters) {
     GetGameWork().version = 0x10000;
     CGameCom::UpdateVersionBits();
     EXPECT_FALSE(CGameCom::IsUnlock(13673)) << "the first release has none of the group";
+    CGameCom::SetLevelByte(39, 300);
+    CGameCom::SetLevelByte(40, 7);
+    EXPECT_EQ(CGameCom::GetLevelByte(39), 50u);
+    EXPECT_EQ(CGameCom::GetLevelByte(40), 0u);
     EXPECT_EQ(CGameCom::GetVersionGatedIndex(3), 102);
     GetGameWork().version = 0x10002;
     EXPECT_EQ(CGameCom::GetVersionGatedIndex(3), 143);
