@@ -81,6 +81,7 @@ public:
 
     // The cast's own entry points lead into the element's: its reset is Init, its update the state
     // machine, its sync the layout's hand-over, its pass 3 the layout's draw.
+    using CCast::IsAnimEnd;
     using CCast::PlayAnim;
     using CCast::Update;
     std::int32_t ResetData() override;
@@ -180,6 +181,10 @@ public:
     float ProjectToScreen(Vector4* out, const Matrix44& matrix, bool prev = false) const;
     void ScreenToWorld(Vector4* out, const Vector4& point) const;
     void SetHitAreaRange(std::int32_t first, std::int32_t count);
+    // The texture-slot index of `slotName` in the part's model (the pack's slot name table), -1 when
+    // missing; and picture `picture` of a loaded texture set (its first table) into that slot.
+    std::int32_t FindPictureSlot(std::int32_t castPart, const char* slotName) const;
+    void SetPartPicture(std::int32_t castPart, std::int32_t slot, FileId textureFile, std::int32_t picture);
     void SetExtraWord0(std::int32_t value) { m_extra[0] = value; }
     void SetExtraWord1(std::int32_t value) { m_extra[1] = value; }
     void SetExtraWords23(std::int32_t a, std::int32_t b) {

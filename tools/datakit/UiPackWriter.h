@@ -1,0 +1,50 @@
+#pragma once
+// Writes UI model packs: one small model per layout part (flat quads, one per named object, on a root
+// joint with named anchor joints), its texture set with named slots, and its motion, whose frames are
+// the part's animation tracks. The pack is the container the resource layer builds into models,
+// texture sets and motions found by name.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace datakit {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct UiQuadObject {
+    std::string name;
+    std::array<float, 2> centre{}; // layout units about the part's root (x right, y up)
+    std::array<float, 2> size{100.0f, 50.0f};
+    std::array<float, 4> color{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+struct UiJointSpec {
+    std::string name;
+    std::array<float, 3> offset{}; // from the root
+};
+
+// The root's pose at a frame: translation x, y, z and scale x, y.
+struct UiRootPose {
+    std::array<float, 3> translation{};
+    std::array<float, 2> scale{1.0f, 1.0f};
+};
+
+struct UiModelSpec {
+    std::string name; // of the model, its texture set and its motion
+    std::vector<UiQuadObject> objects;
+    std::vector<UiJointSpec> joints; // below the root ("root", joint 0)
+    std::vector<std::string> textureSlots{"tex"};
+    std::array<std::uint8_t, 4> texel{255, 255, 255, 255}; // each slot's 8 x 8 image
+    std::uint16_t frames = 0;                              // motion length; 0 = no motion
+    std::function<UiRootPose(std::uint16_t frame)> pose;   // null: the rest pose every frame
+};
+
+// The model of one part alone, for tests that set a model up directly.
+Bytes UiQuadModel(const UiModelSpec& spec);
+// The pack: models, texture sets and motions (parts without a motion leave it out).
+Bytes UiModelPack(const std::vector<UiModelSpec>& models);
+
+} // namespace datakit
