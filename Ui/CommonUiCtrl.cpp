@@ -2,6 +2,8 @@
 
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Source_Dx11/Graphic/Font/FontPrint.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "platform/os/DebugLog.h"
 
@@ -314,7 +316,7 @@ void CCommonUiCtrl::RequestMessage(const CMsgLayoutParam& param, const char* tex
     }
     m_message->ResetMessage();
     m_message->SetParam(param);
-    m_message->SetText(0, param.anchor, text);
+    m_message->SetText(0, param.m_iKind, text);
     m_message->SetUpButtons();
     m_message->SetPos({0.0f, 0.0f, 0.0f, 1.0f});
     m_message->Open();
@@ -517,4 +519,52 @@ void CCommonUiCtrl::SetButtonImage(std::int32_t slot, FileId file, const char* i
 bool CCommonUiCtrl::IsWidgetFlagSet(std::int32_t index) {
     CComUiBase* w = GetWidget(index);
     return w != nullptr && w->IsActive();
+}
+
+void CCommonUiCtrl::ShowWallPaper(std::int32_t kind) {
+    if (m_block != nullptr && kind == 2 && !m_wallPaper00->IsActive()) {
+        m_wallPaper00->StartLoop();
+    }
+}
+
+bool CCommonUiCtrl::IsTutorialClosed() {
+    return m_block == nullptr || !m_tutorial->IsActive();
+}
+
+bool CCommonUiCtrl::IsSaveUiClosed() {
+    return m_block == nullptr || !m_saveUi->IsActive();
+}
+
+void CCommonUiCtrl::CloseComListText() {
+    if (m_block != nullptr && m_comListText->IsActive()) {
+        m_comListText->Close();
+    }
+}
+
+bool CCommonUiCtrl::IsComListTextWaiting() {
+    return m_block != nullptr && m_comListText->IsWait();
+}
+
+const char* CNowLoading::Text() const {
+    if (!m_armed) {
+        return nullptr;
+    }
+    static constexpr const char* kTexts[4] = {"Now Loading", "Now Loading.", "Now Loading..",
+                                              "Now Loading..."};
+    return kTexts[std::min(m_counter, 59) / 15];
+}
+
+void CNowLoading::Draw() const {
+    const char* text = Text();
+    Vyxlib::CFontUTF8* font = Vyxlib::GetCurrentFont();
+    if (text == nullptr || font == nullptr) {
+        return;
+    }
+    const auto line = static_cast<float>(font->GetLineHeight());
+    Vyxlib::CFontParam param;
+    InitFontParam(&param);
+    param.m_fX = 1920.0f - 14.0f * line - 32.0f;
+    param.m_fY = 1080.0f - line - 32.0f;
+    Vyxlib::CImmediateRenderDevice device;
+    Vyxlib::FontPrintParam(text, &param, &device);
 }

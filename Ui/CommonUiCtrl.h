@@ -126,6 +126,13 @@ public:
 
     bool IsWidgetFlagSet(std::int32_t index);
 
+    // Requests on widgets that need nothing of their own kind.
+    void ShowWallPaper(std::int32_t kind);
+    bool IsTutorialClosed();
+    bool IsSaveUiClosed();
+    void CloseComListText();
+    bool IsComListTextWaiting();
+
     // The widgets, for the common task, the scenes that reach into the table (star, auto-save) and tests.
     CComUiBase* GetWidget(std::int32_t index) const;
     CFusumaUi* GetFusuma() const { return m_fusuma; }
@@ -186,3 +193,36 @@ private:
 };
 
 CCommonUiCtrl& GetCommonUiCtrl();
+
+// The "Now Loading" text indicator kept beside the controller: armed by a start, its counter runs from 0
+// to 60 and round again, one step a frame; the dots follow it.
+class CNowLoading {
+public:
+    void Start(std::int32_t kind) {
+        m_kind = kind;
+        m_armed = true;
+    }
+    void Stop() { m_armed = false; }
+    void Reset() {
+        m_armed = false;
+        m_kind = 0;
+        m_counter = 0;
+    }
+    // Update worker.
+    void Step() {
+        if (m_armed) {
+            m_counter = m_counter >= 60 ? 0 : m_counter + 1;
+        }
+    }
+    // The text of the counter: no dot below 15, one from 15, two from 30, three from 45; at 60 the text
+    // of 59 stays. Null while disarmed.
+    const char* Text() const;
+    // Render worker: at the lower right corner, with the current font.
+    void Draw() const;
+    std::int32_t GetCounter() const { return m_counter; }
+
+private:
+    std::int32_t m_kind = 0;
+    std::int32_t m_counter = 0;
+    bool m_armed = false;
+};

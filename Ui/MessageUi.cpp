@@ -7,6 +7,7 @@
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "Ui/ButtonGlyphs.h"
 #include "Ui/PointerWork.h"
 
 #include <algorithm>
@@ -14,40 +15,6 @@
 #include <cstring>
 
 namespace {
-
-// Entries 4 and 6 are stored in Shift-JIS: each dot is the two bytes 0x81 0x45.
-constexpr const char* kGlyphNames[kButtonGlyphCount] = {
-    "ic_maru_64",
-    "ic_batu_64",
-    "ic_sankaku_64",
-    "ic_sikaku_64",
-    "ic_\x81\x45\x81\x45_64",
-    "ic_r1_64",
-    "ic_\x81\x45\x81\x45_64",
-    "ic_r2_64",
-    "ic_select_64",
-    "ic_start_64",
-    "ic_sticl_64",
-    "ic_sticr_64",
-    "ic_maru_64_efe",
-    "ic_batu_64_efe",
-    "ic_sankaku_64_efe",
-    "ic_sikaku_64_efe",
-    "ic_\x81\x45\x81\x45_64_efe",
-    "ic_r1_64_efe",
-    "ic_\x81\x45\x81\x45_64_efe",
-    "ic_r2_64_efe",
-    "ic_select_64_efe",
-    "ic_start_64_efe",
-    "ic_sticl_64_efe",
-    "ic_sticr_64_efe",
-    "ic_jouge_64",
-    "ic_sayuu_64",
-    "cui_xb_00",
-    "cui_xb_01",
-    "cui_button48",
-    "cui_button47",
-};
 
 constexpr std::int32_t kButtonTextureFile = 623;
 
@@ -71,20 +38,23 @@ constexpr float kUndimFrames = 10.0f;
 constexpr const char* kWindowJoint = "joint_window_top";
 constexpr const char* kIconObject = "panel_Icon_L";
 
-void CopyLabel(char (&out)[kMsgLabelBytes], const char* text) {
-    std::snprintf(out, sizeof(out), "%s", text != nullptr ? text : "");
-}
-
 void PlaySe(SoundId id) {
     (void)CriLib::CSound::Play(id, 0.0f, 1.0f, 1.0f, 1, 0, -1);
 }
 
-Vyxlib::CFontParam PrintBlock(const MsgPrintBlock& block, float x, float y, float scale) {
+// The request's colours and effects on a print block at (x, y).
+Vyxlib::CFontParam PrintBlock(const float color[4], const float edge[4], const float shadow[4],
+                              std::uint8_t hasEdge, std::uint8_t hasShadow, float x, float y, float scale) {
     Vyxlib::CFontParam param;
     InitFontParam(&param);
-    Vyxlib::SetEffectColor(param.m_Color, block.color[0], block.color[1], block.color[2], block.color[3]);
-    param.m_fScaleX = block.scaleX * scale;
-    param.m_fScaleY = block.scaleY * scale;
+    for (int c = 0; c < 4; ++c) {
+        param.m_Color[c] = color[c];
+        param.m_EdgeColor[c] = edge[c];
+        param.m_ShadowColor[c] = shadow[c];
+    }
+    param.m_bEdge = hasEdge;
+    param.m_bShadow = hasShadow;
+    param.m_fScaleX = param.m_fScaleY = scale;
     param.m_fX = x;
     param.m_fY = y;
     return param;
@@ -92,15 +62,9 @@ Vyxlib::CFontParam PrintBlock(const MsgPrintBlock& block, float x, float y, floa
 
 } // namespace
 
-CMsgLayoutParam::CMsgLayoutParam()
-    : anchor(2), kind(2), closeAfterDecide(1), dim(1), dimLevel(0.75f), label1{}, glyph1(1), label2{},
-      glyph2(0) {
-    CopyLabel(label1, Vyxlib::GetSystemText(0, 12));
-    CopyLabel(label2, Vyxlib::GetSystemText(0, 13));
-}
-
 const char* ButtonGlyphName(std::int32_t glyph) {
-    return glyph >= 0 && glyph < kButtonGlyphCount ? kGlyphNames[glyph] : nullptr;
+    return glyph >= 0 && glyph < kButtonGlyphCount ? kButtonGlyphNames[static_cast<std::size_t>(glyph)]
+                                                   : nullptr;
 }
 
 MessageTextSize MeasureMessageText(const char* text, float (*measureLine)(const char* line)) {
@@ -178,6 +142,8 @@ void CMessageUi::SetUpButtons() {
     const auto button = [&](std::int32_t k, const char* label, std::int32_t glyph) {
         CComUiBase::SetText(k, 0, label);
         const std::int32_t c = k + 1;
+        // ResetMessage hid every button part: the kind's own come back.
+        SetPartVisible(c, true);
         if (glyph == -1) {
             SetObjectVisibleByName(c, kIconObject, 1);
             return;
@@ -185,29 +151,29 @@ void CMessageUi::SetUpButtons() {
         SetObjectVisibleByName(c, kIconObject, 0);
         SetPartImage(c, kButtonTextureFile, ButtonGlyphName(MapButtonGlyph(glyph, mode)), "ic_maru_64");
     };
-    if (m_param.kind == 2) {
+    if (m_param.m_iChoice == 2) {
         if (m_partCount > 2) {
-            button(2, m_param.label2, m_param.glyph2);
+            button(2, m_param.m_Answer[1].m_Label, m_param.m_Answer[1].m_iValue);
         }
         if (m_partCount > 1) {
-            button(1, m_param.label1, m_param.glyph1);
+            button(1, m_param.m_Answer[0].m_Label, m_param.m_Answer[0].m_iValue);
         }
-    } else if (m_param.kind == 1 && m_partCount > 3) {
-        button(3, m_param.label1, m_param.glyph1);
+    } else if (m_param.m_iChoice == 1 && m_partCount > 3) {
+        button(3, m_param.m_Answer[0].m_Label, m_param.m_Answer[0].m_iValue);
     }
 }
 
 void CMessageUi::ReplaceText(const char* text) {
     if (IsActive()) {
-        SetText(0, m_param.anchor, text);
+        SetText(0, m_param.m_iKind, text);
     }
 }
 
 void CMessageUi::StartDim() {
-    if (m_param.dim == 0) {
+    if (m_param.m_bDim == 0) {
         return;
     }
-    ScreenFade::RaiseFade(1, m_param.dimLevel > 0.0f ? kDimFrames : 0.0f, m_param.dimLevel, 0, true);
+    ScreenFade::RaiseFade(1, m_param.m_fDim > 0.0f ? kDimFrames : 0.0f, m_param.m_fDim, 0, true);
 }
 
 void CMessageUi::Open() {
@@ -223,7 +189,7 @@ void CMessageUi::Open() {
 }
 
 void CMessageUi::Close() {
-    if (m_param.dim != 0) {
+    if (m_param.m_bDim != 0) {
         const float value = ScreenFade::GetFadeChannels().value[1];
         if (value > 0.0f) {
             ScreenFade::LowerFade(1, kUndimFrames, 0.0f, 0, false);
@@ -245,23 +211,23 @@ void CMessageUi::Close() {
 
 void CMessageUi::Answer(std::int32_t, bool first) {
     m_state = kUiDecide;
-    if (m_param.kind == 1) {
+    if (m_param.m_iChoice == 1) {
         m_answer = 0;
         PlayAnim(kUiTrackDecide, false, 3, 1.0f);
-    } else if (m_param.kind == 2) {
+    } else if (m_param.m_iChoice == 2) {
         m_answer = first ? 0 : 1;
         PlayAnim(kUiTrackDecide, false, first ? 1 : 2, 1.0f);
     }
 }
 
 bool CMessageUi::PadInput() {
-    if (m_param.kind == 0) {
+    if (m_param.m_iChoice == 0) {
         return false;
     }
     const Vyxlib::CPad pad(0);
     std::uint32_t pressed = pad.m_pressed;
     std::int32_t cursor = -1;
-    if (m_param.kind == 2) {
+    if (m_param.m_iChoice == 2) {
         if (HitTestPointerList(cursor, kMessageAreaFirst, 2, -1)) {
             pressed |= cursor == 0 ? Vyxlib::kPadCross : Vyxlib::kPadCircle;
         }
@@ -291,7 +257,7 @@ void CMessageUi::OnCloseEnd() {
 }
 
 bool CMessageUi::IsPartHidden(std::int32_t k) {
-    switch (m_param.kind) {
+    switch (m_param.m_iChoice) {
     case 0:
         return k == 1 || k == 3;
     case 1:
@@ -304,7 +270,7 @@ bool CMessageUi::IsPartHidden(std::int32_t k) {
 }
 
 bool CMessageUi::IsCloseAfterDecide() {
-    return m_param.closeAfterDecide != 0;
+    return m_param.m_bWindowFlag != 0;
 }
 
 void CMessageUi::UpdateLayout() {
@@ -338,15 +304,19 @@ void CMessageUi::Draw() {
             if (Vyxlib::IsFontSlotDrawReady(0)) {
                 Vyxlib::SelectFont(0);
             }
-            param = PrintBlock(m_drawParam.body, part->anchorX, part->anchorY, 1.3f);
+            const CMsgLayoutParam& p = m_drawParam;
+            param = PrintBlock(p.m_TextColor, p.m_TextEdgeColor, p.m_TextShadowColor, p.m_bTextEdge,
+                               p.m_bTextShadow, part->anchorX, part->anchorY, 1.3f);
             param.m_iAlignH = anchor == 1 ? 1 : anchor == 2 ? 2 : 0;
             param.m_iAlignV = anchor == 2 ? 2 : 0;
         } else {
-            const MsgPrintBlock& block = k == 1 ? m_drawParam.blockB : m_drawParam.blockA;
-            if (Vyxlib::IsFontSlotDrawReady(block.font)) {
-                Vyxlib::SelectFont(block.font);
+            // Part 1 shows the first label in the second answer's style, parts 2 and 3 in the first's.
+            const MsgAnswerStyle& style = m_drawParam.m_Answer[k == 1 ? 1 : 0];
+            if (Vyxlib::IsFontSlotDrawReady(style.m_iFontSlot)) {
+                Vyxlib::SelectFont(style.m_iFontSlot);
             }
-            param = PrintBlock(block, part->anchorX, part->anchorY, 1.0f);
+            param = PrintBlock(style.m_Color, style.m_EdgeColor, style.m_ShadowColor, style.m_bEdge,
+                               style.m_bShadow, part->anchorX, part->anchorY, 1.0f);
             param.m_iAlignH = 2;
             param.m_iAlignV = 2;
         }

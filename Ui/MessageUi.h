@@ -3,39 +3,13 @@
 // or two (yes / no); scenes ask through the common UI controller's RequestMessage and read the answer.
 // Beside it the tips panel, which the sliding doors close.
 
+#include "Game/Global/MsgLayoutParam.h"
 #include "Ui/ComUiBase.h"
 
 #include <array>
 #include <cstdint>
 
-// The print block of one text of a message request.
-struct MsgPrintBlock {
-    float color[4] = {1.0f, 1.0f, 1.0f, 1.0f}; // r, g, b, a
-    float scaleX = 1.0f, scaleY = 1.0f;
-    std::int32_t font = 0;
-};
-
-inline constexpr std::size_t kMsgLabelBytes = 32;
-
-// The message request; the window keeps a copy.
-struct CMsgLayoutParam {
-    CMsgLayoutParam(); // anchor 2, yes / no, both flags set, dim 0.75, the localised yes and no labels
-    std::int32_t anchor;
-    std::int32_t kind; // 0 no button, 1 one button, 2 yes / no
-    std::uint8_t closeAfterDecide;
-    std::uint8_t dim;
-    MsgPrintBlock body;
-    float dimLevel;
-    char label1[kMsgLabelBytes];
-    MsgPrintBlock blockA;
-    std::int32_t glyph1;
-    char label2[kMsgLabelBytes];
-    MsgPrintBlock blockB;
-    std::int32_t glyph2;
-};
-
-// The names of the pad-button pictures of the common button texture set (file 623), null outside it.
-inline constexpr std::int32_t kButtonGlyphCount = 30;
+// The name of a pad-button picture of the common button texture set (file 623), null outside it.
 const char* ButtonGlyphName(std::int32_t glyph);
 
 // Width of the widest line and the line count (1 for an empty text); lines end at byte 10.

@@ -999,20 +999,32 @@ void CUiBase::SetPartColorScale(std::int32_t k, std::uint8_t r, std::uint8_t g, 
     SetPartsColor(k + 1, {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f});
 }
 
-void CUiBase::ResetObjectColorScale(std::int32_t k) {
-    if (m_overrides == nullptr) {
+namespace {
+
+// Clears the flags of the addressed parts' objects (all parts for -1, all objects for -1) and lowers
+// the count by each flag that was set.
+template <typename Count>
+void ClearOverrideFlags(CUiBase::ObjectOverrides* overrides, std::int32_t partCount, std::int32_t k,
+                        std::int32_t object, std::uint8_t* CUiBase::ObjectOverrides::*flags, Count& count) {
+    if (overrides == nullptr) {
         return;
     }
-    const std::int32_t first = k < 0 ? 0 : k, last = k < 0 ? m_partCount - 1 : std::min(k, m_partCount - 1);
+    const std::int32_t first = k < 0 ? 0 : k, last = k < 0 ? partCount - 1 : std::min(k, partCount - 1);
     for (std::int32_t p = first; p <= last; ++p) {
-        ObjectOverrides& ov = m_overrides[p];
+        CUiBase::ObjectOverrides& ov = overrides[p];
         for (std::int32_t j = 0; j < ov.objectCount; ++j) {
-            if (ov.colorSet[j] != 0) {
-                ov.colorSet[j] = 0;
-                --m_colorCount;
+            if ((object < 0 || object == j) && (ov.*flags)[j] != 0) {
+                (ov.*flags)[j] = 0;
+                --count;
             }
         }
     }
+}
+
+} // namespace
+
+void CUiBase::ResetObjectColorScale(std::int32_t k) {
+    ClearOverrideFlags(m_overrides, m_partCount, k, -1, &ObjectOverrides::colorSet, m_colorCount);
 }
 
 void CUiBase::SetObjectUVOffsetIdx(std::int32_t k, std::int32_t object, float u, float v) {
@@ -1039,19 +1051,7 @@ void CUiBase::SetObjectUVOffset(std::int32_t k, const char* object, float u, flo
 }
 
 void CUiBase::ResetObjectUVOffset(std::int32_t k, std::int32_t object) {
-    if (m_overrides == nullptr) {
-        return;
-    }
-    const std::int32_t first = k < 0 ? 0 : k, last = k < 0 ? m_partCount - 1 : std::min(k, m_partCount - 1);
-    for (std::int32_t p = first; p <= last; ++p) {
-        ObjectOverrides& ov = m_overrides[p];
-        for (std::int32_t j = 0; j < ov.objectCount; ++j) {
-            if ((object < 0 || object == j) && ov.uvSet[j] != 0) {
-                ov.uvSet[j] = 0;
-                --m_uvCount;
-            }
-        }
-    }
+    ClearOverrideFlags(m_overrides, m_partCount, k, object, &ObjectOverrides::uvSet, m_uvCount);
 }
 
 std::int32_t CUiBase::GetPartIndexById(std::int32_t id) const {

@@ -224,11 +224,6 @@ public:
     bool HasObjectUVOffset(std::int32_t layoutIndex, std::int32_t object) const;
     std::int32_t GetOverrideCount() const;
 
-protected:
-    void FreeArrays();
-    void ClearUiFields();
-    bool IsCastPartReady(std::int32_t castPart) const;
-
     // Per-object overrides of one layout part (each array one entry per object of the part's model).
     struct ObjectOverrides {
         std::int32_t objectCount = 0;
@@ -238,6 +233,11 @@ protected:
         Vector4* uvOffsets = nullptr;
         std::uint8_t* uvSet = nullptr;
     };
+
+protected:
+    void FreeArrays();
+    void ClearUiFields();
+    bool IsCastPartReady(std::int32_t castPart) const;
 
     UiPartInfo* m_parts = nullptr;
     std::int32_t m_selected = -1; // layout index

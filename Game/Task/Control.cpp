@@ -20,6 +20,7 @@
 #include "Menu/Task/TaskFirstCheck.h"
 #include "Movie/TaskMovie.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "Ui/CommonUiCtrl.h"
 
 #include <algorithm>
 
@@ -95,6 +96,7 @@ TControl::~TControl() {
     CLoadManager::Exit();
     CGameSaveCtrl::Exit();
     CMissionCtrl::Exit();
+    GetCommonUiCtrl().Exit(); // before the resource blocks its layouts use go
     AppMaterial::Cleanup();
     ExitAppPostEffect();
     CMovie::ExitLibrary();

@@ -4,11 +4,14 @@
 
 #include "Source_Dx11/Io/PadWork.h"
 #include "tests/Ui/UiFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 // Counts what the draw would print, without a font.
 class CCountingUi : public CUiBase {

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         EngineStart::SetUp();
         Start(kScreenWindowed, 0);
-        MemoryCtrl::SetSizeShift(6);
+        MemoryCtrl::SetSizeShift(1);
         MemoryCtrl::Init();
         ASSERT_TRUE(CResManager::MakeBuffer(8 << 20));
     }
@@ -44,7 +44,8 @@ protected:
         ASSERT_TRUE(CResManager::IsBuilt(id));
         m_files.push_back(id);
     }
-    void BuildUi(const std::vector<datakit::UiModelSpec>& models, const std::vector<datakit::UiLayoutSpec>& layouts) {
+    void BuildUi(const std::vector<datakit::UiModelSpec>& models,
+                 const std::vector<datakit::UiLayoutSpec>& layouts) {
         Build(kPack, datakit::UiModelPack(models));
         Build(kLayouts, datakit::RawBlock(datakit::UiLayoutData(layouts)));
     }
@@ -70,7 +71,8 @@ inline datakit::UiPartSpec TrackedPart(const char* name, std::int32_t id) {
 inline datakit::UiModelSpec QuadModel(const char* name, std::uint16_t frames = 40) {
     datakit::UiModelSpec model;
     model.name = name;
-    model.objects = {{"panel", {0.0f, 0.0f}, {200.0f, 100.0f}}, {"panel_Icon_L", {80.0f, 0.0f}, {32.0f, 32.0f}}};
+    model.objects = {{"panel", {0.0f, 0.0f}, {200.0f, 100.0f}},
+                     {"panel_Icon_L", {80.0f, 0.0f}, {32.0f, 32.0f}}};
     model.joints = {{"text", {10.0f, 20.0f, 0.0f}}, {"joint_window_top", {0.0f, 0.0f, 0.0f}}};
     model.frames = frames;
     return model;

@@ -34,7 +34,8 @@ RuvMotionDesc Motion(const UiModelSpec& spec) {
     for (std::uint16_t f = 0; f <= spec.frames; ++f) {
         const UiRootPose pose = spec.pose ? spec.pose(f) : UiRootPose{};
         for (int c = 0; c < 3; ++c) {
-            root.curves[static_cast<std::size_t>(c)].keys.push_back({f, pose.translation[static_cast<std::size_t>(c)], 2});
+            root.curves[static_cast<std::size_t>(c)].keys.push_back(
+                {f, pose.translation[static_cast<std::size_t>(c)], 2});
         }
         root.curves[6].keys.push_back({f, pose.scale[0], 2});
         root.curves[7].keys.push_back({f, pose.scale[1], 2});
@@ -66,7 +67,7 @@ Bytes UiQuadModel(const UiModelSpec& spec) {
             const float sx = (i & 1) != 0 ? 0.5f : -0.5f, sy = (i & 2) != 0 ? -0.5f : 0.5f;
             v.position = {q.centre[0] + sx * q.size[0], q.centre[1] + sy * q.size[1], 0.0f};
             v.weights = {255, 0, 0, 0};
-            v.joints = {0, 0, 0, 0};
+            v.joints = {static_cast<std::uint8_t>(q.joint), 0, 0, 0};
             v.normal = {0.0f, 0.0f, 1.0f};
             v.color = q.color;
             v.uv[0] = {(i & 1) != 0 ? 1.0f : 0.0f, (i & 2) != 0 ? 1.0f : 0.0f};

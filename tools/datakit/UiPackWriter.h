@@ -19,6 +19,7 @@ struct UiQuadObject {
     std::array<float, 2> centre{}; // layout units about the part's root (x right, y up)
     std::array<float, 2> size{100.0f, 50.0f};
     std::array<float, 4> color{1.0f, 1.0f, 1.0f, 1.0f};
+    std::int32_t joint = 0; // the joint its corners hang on (0 the root)
 };
 
 struct UiJointSpec {
