@@ -53,22 +53,13 @@ protected:
     std::vector<FileId> m_files;
 };
 
-// A part spec with tracks 0 (open), 1 (wait), 2 (selected), 5 (decide) and 6 (close) over a
-// 40-frame motion: open 0-10, wait 10-20 (looping), selected 20-30, decide 30-35, close 35-40.
+// A part with the standard tracks (open 0-10, wait 10-20, selected 20-30, decide 30-35, close 35-45).
 inline datakit::UiPartSpec TrackedPart(const char* name, std::int32_t id) {
-    datakit::UiPartSpec part;
-    part.name = name;
-    part.id = id;
-    part.tracks[0] = {0, 10};
-    part.tracks[1] = {10, 20};
-    part.tracks[2] = {20, 30};
-    part.tracks[5] = {30, 35};
-    part.tracks[6] = {35, 40};
-    part.kind = 3;
-    return part;
+    return datakit::UiStandardPart(name, id, nullptr);
 }
 
-inline datakit::UiModelSpec QuadModel(const char* name, std::uint16_t frames = 40) {
+inline datakit::UiModelSpec QuadModel(const char* name,
+                                      std::uint16_t frames = datakit::kUiStandardMotionFrames) {
     datakit::UiModelSpec model;
     model.name = name;
     model.objects = {{"panel", {0.0f, 0.0f}, {200.0f, 100.0f}},

@@ -9,13 +9,11 @@
 #include "Source_Dx11/Graphic/Texture.h"
 #include "Ui/CommonUiCtrl.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tools/sampledata/SampleData.h"
+#include "tests/app/SampleProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 
 namespace {
 
@@ -99,23 +97,9 @@ public:
     int m_shutFrames = 0, m_askedFrames = 0; // render worker
 };
 
-class CommonUiFrame : public testing::Test {
+class CommonUiFrame : public SampleProgram {
 protected:
-    CommonUiFrame()
-        : m_previousFolder(std::filesystem::current_path()),
-          m_notice(ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return new CUiScene; })) {
-        EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path() / "sample"));
-        std::filesystem::current_path(m_home.Path() / "sample");
-    }
-    ~CommonUiFrame() override {
-        ReplaceSceneTaskFactory(2, m_notice);
-        std::filesystem::current_path(m_previousFolder);
-    }
-
-    valkor::test::ScopedDataHome m_home;
-    valkor::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Path().c_str()};
-    std::filesystem::path m_previousFolder;
-    SceneTaskFactory m_notice;
+    CommonUiFrame() : SampleProgram([]() -> Vyxlib::CTask* { return new CUiScene; }) {}
 };
 
 bool IsDoor(const std::uint8_t* p) {

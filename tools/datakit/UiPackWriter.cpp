@@ -50,6 +50,20 @@ RuvMotionDesc Motion(const UiModelSpec& spec) {
 
 } // namespace
 
+UiPartSpec UiStandardPart(const std::string& name, std::int32_t id, const char* anchor) {
+    UiPartSpec part;
+    part.name = name;
+    part.id = id;
+    part.anchors[0] = anchor != nullptr ? anchor : "";
+    part.tracks[0] = {0, 10};
+    part.tracks[1] = {10, 20};
+    part.tracks[2] = {20, 30};
+    part.tracks[5] = {30, 35};
+    part.tracks[6] = {35, static_cast<std::int16_t>(kUiStandardMotionFrames)};
+    part.kind = 3;
+    return part;
+}
+
 Bytes UiQuadModel(const UiModelSpec& spec) {
     Gex2ModelDesc model;
     model.attributes = kUiAttributes;

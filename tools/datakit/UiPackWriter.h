@@ -4,6 +4,8 @@
 // the part's animation tracks. The pack is the container the resource layer builds into models,
 // texture sets and motions found by name.
 
+#include "tools/datakit/UiLayoutWriter.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -42,6 +44,12 @@ struct UiModelSpec {
     std::uint16_t frames = 0;                              // motion length; 0 = no motion
     std::function<UiRootPose(std::uint16_t frame)> pose;   // null: the rest pose every frame
 };
+
+// The frames of the standard tracks in a UiStandardMotionFrames-long motion: open 0-10, wait 10-20 (a
+// loop), selected 20-30, decide 30-35, close 35-45.
+inline constexpr std::uint16_t kUiStandardMotionFrames = 45;
+// A layout part with those tracks (kind 3), its text on `anchor` (none when null).
+UiPartSpec UiStandardPart(const std::string& name, std::int32_t id, const char* anchor);
 
 // The model of one part alone, for tests that set a model up directly.
 Bytes UiQuadModel(const UiModelSpec& spec);

@@ -27,21 +27,10 @@ constexpr std::int32_t kLayouts14352 = 14352, kLayouts14369 = 14369;
 constexpr std::int32_t kLayoutCount14352 = 28;
 constexpr std::int32_t kLayoutCount14369 = 17;
 
-// Every model's motion: open 0-10, wait 10-20 (a loop), selected 20-30, decide 30-35, close 35-45.
-constexpr std::uint16_t kFrames = 45;
+constexpr std::uint16_t kFrames = datakit::kUiStandardMotionFrames;
 
 UiPartSpec Tracked(const std::string& name, std::int32_t id, const char* anchor = "text") {
-    UiPartSpec part;
-    part.name = name;
-    part.id = id;
-    part.anchors[0] = anchor != nullptr ? anchor : "";
-    part.tracks[0] = {0, 10};
-    part.tracks[1] = {10, 20};
-    part.tracks[2] = {20, 30};
-    part.tracks[5] = {30, 35};
-    part.tracks[6] = {35, 45};
-    part.kind = 3;
-    return part;
+    return datakit::UiStandardPart(name, id, anchor);
 }
 
 // Grows in while opening, shrinks away while closing.
