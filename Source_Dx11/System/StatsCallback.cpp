@@ -33,12 +33,17 @@ struct OverlayCallback {
 };
 const OverlayCallback g_overlayCallback;
 
-// A start that ended early leaves the service marked started; the process end shuts it down.
+// A start that ended early leaves the service marked started; the process end shuts it down. The
+// statistics callback goes first: the service's state is a function static that is destroyed before
+// g_statsCallback, so a callback left for the process end would unregister from a destroyed map.
 struct ShutdownAtExit {
     ShutdownAtExit() = default;
     ShutdownAtExit(const ShutdownAtExit&) = delete;
     ShutdownAtExit& operator=(const ShutdownAtExit&) = delete;
-    ~ShutdownAtExit() { shutdown(); }
+    ~ShutdownAtExit() {
+        achieve::release();
+        shutdown();
+    }
 };
 const ShutdownAtExit g_shutdownAtExit;
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace stw {
@@ -171,6 +172,19 @@ TEST_F(Achievements, shutDownHappensOnceAndOnlyWhenMarkedStarted) {
     shutdown();
     EXPECT_FALSE(service::IsRunning());
     EXPECT_FALSE(isInitialized());
+}
+
+// A program that never releases the statistics callback (a benchmark, an early exit) ends cleanly.
+TEST(AchievementsAtExit, aCallbackLeftSetUpEndsTheProcessCleanly) {
+    EXPECT_EXIT(
+        {
+            valkor::test::ScopedDataHome home;
+            service::Init(Schema(3));
+            setInitialized(true);
+            achieve::setup();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
