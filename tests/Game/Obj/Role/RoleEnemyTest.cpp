@@ -11,12 +11,8 @@
 #include "Source_Dx11/System/Random.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Engine/File/ResourceTestData.h"
-#include "tests/Game/Obj/Cast/CastTestData.h"
+#include "tests/Game/Obj/Role/RoleTestFiles.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
-#include "Engine/File/BinBlock.h"
-#include "tools/datakit/BinBlockWriter.h"
-#include "tools/datakit/DdsWriter.h"
-#include "tools/datakit/TexturePackWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -30,31 +26,7 @@ namespace {
 
 using datakit::Bytes;
 
-Bytes Pack(const std::vector<std::string>& names) {
-    std::vector<Bytes> images;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        datakit::DdsImage image;
-        image.width = image.height = 4;
-        image.fill = static_cast<std::uint8_t>(40 * i);
-        images.push_back(datakit::DdsBytes(image));
-    }
-    return datakit::TexturePack(images);
-}
-
-// Models named `models`, each a chain of one joint with `meshes` objects, and one pack per model with
-// the texture names given.
-Bytes ModelFile(const std::vector<std::string>& models, int meshes,
-                const std::vector<std::string>& textures) {
-    std::vector<Bytes> objects;
-    std::vector<datakit::PackEntry> packs;
-    for (std::size_t m = 0; m < models.size(); ++m) {
-        objects.push_back(
-            datakit::Gex2Bytes(casttest::ChainModel(1, std::vector<std::string>(meshes, "SKN0"))));
-        packs.push_back({textures, Pack(textures)});
-    }
-    return datakit::ContainerBlock({datakit::TypedBlock(Vyxlib::kBinGex2, models, objects),
-                                    datakit::PackBlock(Vyxlib::kBinTexturePack, packs)});
-}
+using roletest::ModelFile;
 
 struct AlignedFree {
     void operator()(void* p) const { std::free(p); }
