@@ -49,6 +49,13 @@ template <class Show> void SetMeshesByName(CCast& cast, std::int32_t part, std::
     }
 }
 
+// An accessory slot keeps its offset, rotation and scale as whole 16-bit values.
+void StoreTruncated(std::int16_t out[3], float x, float y, float z) {
+    out[0] = static_cast<std::int16_t>(x);
+    out[1] = static_cast<std::int16_t>(y);
+    out[2] = static_cast<std::int16_t>(z);
+}
+
 } // namespace
 
 std::int32_t CRolePlayable::Reset() {
@@ -510,9 +517,7 @@ void CRolePlayable::SetAccessoryOffset(float x, float y, float z, std::int32_t s
         return;
     }
     AccessorySlot& record = m_Dress.slot[slot];
-    record.position[0] = static_cast<std::int16_t>(x);
-    record.position[1] = static_cast<std::int16_t>(y);
-    record.position[2] = static_cast<std::int16_t>(z);
+    StoreTruncated(record.position, x, y, z);
     float offset[3];
     float rotation[3];
     ItemDefaults(record.item, offset, rotation);
@@ -526,9 +531,7 @@ void CRolePlayable::SetAccessoryRot(float x, float y, float z, std::int32_t slot
         return;
     }
     AccessorySlot& record = m_Dress.slot[slot];
-    record.rotation[0] = static_cast<std::int16_t>(x);
-    record.rotation[1] = static_cast<std::int16_t>(y);
-    record.rotation[2] = static_cast<std::int16_t>(z);
+    StoreTruncated(record.rotation, x, y, z);
     float offset[3];
     float rotation[3];
     ItemDefaults(record.item, offset, rotation);
@@ -544,9 +547,7 @@ void CRolePlayable::SetAccessoryScale(float x, float y, float z, std::int32_t sl
         return;
     }
     AccessorySlot& record = m_Dress.slot[slot];
-    record.scale[0] = static_cast<std::int16_t>(x);
-    record.scale[1] = static_cast<std::int16_t>(y);
-    record.scale[2] = static_cast<std::int16_t>(z);
+    StoreTruncated(record.scale, x, y, z);
     m_pCast->SetPartsScale({record.scale[0] * 0.01f, record.scale[1] * 0.01f, record.scale[2] * 0.01f, 1.0f},
                            kRoleAccessoryPart + slot);
 }

@@ -28,10 +28,6 @@ using datakit::Bytes;
 
 using roletest::ModelFile;
 
-struct AlignedFree {
-    void operator()(void* p) const { std::free(p); }
-};
-
 class TransformOwner : public IZakoRoleOwner {
 public:
     bool IsTransformed() const override { return m_started > 0; }
@@ -41,53 +37,16 @@ public:
     int m_finished = 0;
 };
 
-class RoleEnemyFiles : public EngineStart {
+class RoleEnemyFiles : public roletest::RoleFiles {
 protected:
-    void SetUp() override {
-        EngineStart::SetUp();
-        Start(kScreenWindowed, 0);
-        AppMaterial::Setup();
-        m_Folder = std::make_unique<restest::DataFolder>();
-        m_Resources = std::make_unique<restest::ResourceEnvironment>();
-        ASSERT_TRUE(m_Resources->Ready());
+    void AddFiles() override {
         Add(9080 + 89, ModelFile({"zako19"}, 8, {"zako19_00_EE", "zako19_03_EE"}));
         Add(9080 + 83, ModelFile({"zako13a"}, 3, {"zako13a_00_EE", "zako13a_01_EE"}));
         Add(9053 + 83, ModelFile({"zako13a"}, 3, {"zako13a_00_EE"}));
         Add(9176, ModelFile({"zako13b"}, 3, {"zako13b_00_EE", "zako13b_01_EE"}));
         Add(9149, ModelFile({"zako13b"}, 3, {"zako13b_00_EE"}));
         Add(CRoleBoss::GetBossFile(95), ModelFile({"body", "arm_a", "cloth_o", "spare"}, 2, {"boss_EE"}));
-        ASSERT_TRUE(m_Folder->InstallTable());
-        for (const FileId id : m_Files) {
-            CLoadManager::RequestLoad(id, 7);
-        }
-        ASSERT_TRUE(restest::WaitLoadEnd());
-        m_Cast.ResetData();
     }
-    void TearDown() override {
-        m_Cast.Exit();
-        m_Buffer.reset();
-        for (const FileId id : m_Files) {
-            CResManager::FreeData(id);
-        }
-        m_Resources.reset();
-        m_Folder.reset();
-        AppMaterial::Cleanup();
-        EngineStart::TearDown();
-    }
-    void Add(FileId id, const Bytes& bytes) {
-        m_Files.push_back(id);
-        m_Folder->AddFile(id, "f" + std::to_string(id) + ".bin", bytes);
-    }
-    void* Buffer(std::int64_t size) {
-        m_Buffer.reset(std::aligned_alloc(16, static_cast<std::size_t>((size + 15) / 16 * 16)));
-        return m_Buffer.get();
-    }
-
-    std::unique_ptr<restest::DataFolder> m_Folder;
-    std::unique_ptr<restest::ResourceEnvironment> m_Resources;
-    std::vector<FileId> m_Files;
-    std::unique_ptr<void, AlignedFree> m_Buffer;
-    CCast m_Cast;
 };
 
 TEST_F(RoleEnemyFiles, kind89WithColourVariant3ShowsMesh6AndRedirectsItsTexture) {

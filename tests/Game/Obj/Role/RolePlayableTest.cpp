@@ -75,56 +75,21 @@ CharaDressData SampleDress() {
 
 constexpr FileId kAccessoryFile = 5123 + 605;
 
-struct AlignedFree {
-    void operator()(void* p) const { std::free(p); }
-};
-
-class RolePlayableSample : public EngineStart {
+class RolePlayableSample : public roletest::RoleFiles {
 protected:
-    void SetUp() override {
-        EngineStart::SetUp();
-        Start(kScreenWindowed, 0);
-        AppMaterial::Setup();
-        m_Folder = std::make_unique<restest::DataFolder>();
-        m_Resources = std::make_unique<restest::ResourceEnvironment>();
-        ASSERT_TRUE(m_Resources->Ready());
+    void AddFiles() override {
         for (const sampledata::SampleFileBytes& file : sampledata::SampleCharacterFiles()) {
-            m_Files.push_back(file.id);
-            m_Folder->AddFile(file.id, "f" + std::to_string(file.id) + ".bin", file.bytes);
+            Add(file.id, file.bytes);
         }
         // An accessory of item 605 (file 5,123 + 605).
-        m_Files.push_back(kAccessoryFile);
-        m_Folder->AddFile(kAccessoryFile, "accessory.bin", roletest::ModelFile({"acc"}, 1, {"acc_EE"}));
-        ASSERT_TRUE(m_Folder->InstallTable());
-        for (const FileId id : m_Files) {
-            CLoadManager::RequestLoad(id, 7);
-        }
-        ASSERT_TRUE(restest::WaitLoadEnd());
+        Add(kAccessoryFile, roletest::ModelFile({"acc"}, 1, {"acc_EE"}));
+    }
+    void SetUp() override {
+        roletest::RoleFiles::SetUp();
         m_Role.Reset();
-        m_Cast.ResetData();
         m_Role.SetCast(&m_Cast);
     }
-    void TearDown() override {
-        m_Cast.Exit();
-        m_Buffer.reset();
-        for (const FileId id : m_Files) {
-            CResManager::FreeData(id);
-        }
-        m_Resources.reset();
-        m_Folder.reset();
-        AppMaterial::Cleanup();
-        EngineStart::TearDown();
-    }
-    void* Buffer(std::int64_t size) {
-        m_Buffer.reset(std::aligned_alloc(16, static_cast<std::size_t>((size + 15) / 16 * 16)));
-        return m_Buffer.get();
-    }
 
-    std::unique_ptr<restest::DataFolder> m_Folder;
-    std::unique_ptr<restest::ResourceEnvironment> m_Resources;
-    std::vector<FileId> m_Files;
-    std::unique_ptr<void, AlignedFree> m_Buffer;
-    CCast m_Cast;
     CRolePlayable m_Role;
 };
 
