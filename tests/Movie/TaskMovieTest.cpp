@@ -10,6 +10,7 @@
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "platform/kit/Movie.h"
 #include "platform/os/Clock.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/MovieWriter.h"
@@ -23,6 +24,8 @@
 #include <string>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 namespace kit = platform::kit;
 

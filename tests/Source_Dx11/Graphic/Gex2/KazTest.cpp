@@ -1,6 +1,7 @@
 // Camera motions: film values and field of view, the eye bounds, the refused second set-up, and the
 // camera instance's outputs and backward play.
 #include "Source_Dx11/Graphic/Gex2/Kaz.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/RuvWriter.h"
 
 #include <cmath>
@@ -11,6 +12,8 @@
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 // Camera at x = frame (keys 0 .. 9), target at z = 5, focal joint z = `focalZ` (when three joints).
 datakit::RuvMotionDesc Camera(int joints, float focalZ = 0.5f) {

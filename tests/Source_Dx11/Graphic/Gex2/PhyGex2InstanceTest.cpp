@@ -3,6 +3,7 @@
 #include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/Gex2Writer.h"
 
 #include <cmath>
@@ -11,6 +12,8 @@
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 // A chain of `joints` joints, each one unit above its parent.
 datakit::Gex2ModelDesc Chain(int joints, std::uint8_t compensateLast = 0) {
