@@ -89,6 +89,21 @@ TEST(Kaz, RefusesAMotionWithoutACameraBlockAndASecondSetUpInPlace) {
     EXPECT_TRUE(second.IsEmpty());
 }
 
+// The size is measured from the descriptor the header names, but the motion is read from the one at
+// 16: a header that names a sound copy elsewhere must not let a broken one at 16 be read.
+TEST(Kaz, RefusesAHeaderThatNamesADescriptorElsewhere) {
+    datakit::Bytes bytes = datakit::RuvBytes(Camera(3));
+    const std::uint32_t elsewhere = static_cast<std::uint32_t>((bytes.size() + 7) / 8 * 8);
+    bytes.resize(elsewhere);
+    bytes.insert(bytes.end(), bytes.begin() + 16, bytes.begin() + 16 + 88);
+    std::memcpy(bytes.data() + 4, &elsewhere, 4);
+    const std::uint64_t farGroups = 0xFFFFFF00u;
+    std::memcpy(bytes.data() + 16 + 8, &farGroups, 8);
+    std::vector<Block> copy(bytes.size() / 16 + 8);
+    CKaz kaz;
+    EXPECT_EQ(kaz.SetData(bytes.data(), bytes.size(), copy.data()), -1);
+}
+
 TEST(Kaz, RefusesTruncatedData) {
     datakit::Bytes bytes = datakit::RuvBytes(Camera(3));
     for (const std::size_t keep : {std::size_t{8}, std::size_t{150}, bytes.size() - 4}) {
