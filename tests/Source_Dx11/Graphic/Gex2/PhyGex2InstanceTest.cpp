@@ -7,6 +7,7 @@
 #include "tools/datakit/Gex2Writer.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ protected:
         EngineStart::SetUp();
         Start(kScreenWindowed, 0);
     }
+    // The model's memory goes back while the engine's memory records still know it.
+    void TearDown() override {
+        m_OwnedModel.reset();
+        EngineStart::TearDown();
+    }
     void Build(int joints, std::uint8_t compensateLast = 0) {
         m_Bytes = datakit::Gex2Bytes(Chain(joints, compensateLast));
         ASSERT_EQ(m_Model.Construct(m_Bytes.data(), m_Bytes.size()), 1);
@@ -52,7 +58,8 @@ protected:
         m_Instance.ConstructPhysics(&m_Model, m_Block.data(), -1);
     }
     datakit::Bytes m_Bytes;
-    CGex2 m_Model;
+    std::optional<CGex2> m_OwnedModel{std::in_place};
+    CGex2& m_Model = *m_OwnedModel;
     struct alignas(16) Block {
         std::uint8_t b[16];
     };
