@@ -26,7 +26,7 @@ void CreateBuffer(std::shared_ptr<gpu::Buffer>& buffer) {
 
 // The full-screen pass state but for the stencil flag, which stays as the caller left it.
 void DrawCorrection(std::uint32_t pixelTag, gpu::Buffer* buffer, const std::array<float, 4>& block,
-                    Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device) {
+                    Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device, bool sameSize) {
     Vyxlib::SetBlendEnable(false);
     Vyxlib::SetDepthEnable(false);
     Vyxlib::SetDepthWrite(false);
@@ -35,7 +35,11 @@ void DrawCorrection(std::uint32_t pixelTag, gpu::Buffer* buffer, const std::arra
     SetVsShader(MakeShaderTag("PE00"), 0, *device);
     SetPsShader(pixelTag, 0, *device);
     UpdatePsConstantBuffer(buffer, 0, block.data(), *device);
-    DrawFullScreenPass(source, device);
+    if (sameSize) {
+        DrawTexelPass(source, device);
+    } else {
+        DrawFullScreenPass(source, device);
+    }
 }
 
 template <typename Draw>
@@ -107,9 +111,9 @@ void CreateHsvBuffer(HsvCorrectRecord& record) {
 }
 
 void DrawColorCorrect(ColorCorrectRecord& record, Vyxlib::sTextureImage* source,
-                      Vyxlib::CRenderDevice* device) {
+                      Vyxlib::CRenderDevice* device, bool sameSize) {
     DrawCorrection(MakeShaderTag("CLCR"), record.m_Buffer.get(), ColorCorrectConstants(record.Values()),
-                   source, device);
+                   source, device, sameSize);
 }
 void DrawColorCorrectTo(ColorCorrectRecord& record, Vyxlib::CColorRenderTarget* dst,
                         Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device) {
@@ -120,9 +124,10 @@ void DrawColorCorrectFromTarget(ColorCorrectRecord& record, Vyxlib::CColorRender
     DrawColorCorrectTo(record, dst, TextureOf(source), device);
 }
 
-void DrawHsvCorrect(HsvCorrectRecord& record, Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device) {
+void DrawHsvCorrect(HsvCorrectRecord& record, Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device,
+                    bool sameSize) {
     DrawCorrection(MakeShaderTag("HSCR"), record.m_Buffer.get(), HsvCorrectConstants(record.Values()), source,
-                   device);
+                   device, sameSize);
 }
 void DrawHsvCorrectTo(HsvCorrectRecord& record, Vyxlib::CColorRenderTarget* dst,
                       Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device) {

@@ -46,14 +46,16 @@ std::array<float, 4> HsvCorrectConstants(const Vyxlib::HsvCorrectValues& values)
 void CreateColorCorrectBuffer(ColorCorrectRecord& record);
 void CreateHsvBuffer(HsvCorrectRecord& record);
 
-// Into the bound target; the ...To forms inside dst's Begin and End when dst is given.
+// Into the bound target; the ...To forms inside dst's Begin and End when dst is given. `sameSize`: the
+// bound target has the source's size (the chain's buffers), so the pass samples texel for texel.
 void DrawColorCorrect(ColorCorrectRecord& record, Vyxlib::sTextureImage* source,
-                      Vyxlib::CRenderDevice* device);
+                      Vyxlib::CRenderDevice* device, bool sameSize = false);
 void DrawColorCorrectTo(ColorCorrectRecord& record, Vyxlib::CColorRenderTarget* dst,
                         Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device);
 void DrawColorCorrectFromTarget(ColorCorrectRecord& record, Vyxlib::CColorRenderTarget* dst,
                                 Vyxlib::CRenderTarget* source, Vyxlib::CRenderDevice* device);
-void DrawHsvCorrect(HsvCorrectRecord& record, Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device);
+void DrawHsvCorrect(HsvCorrectRecord& record, Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device,
+                    bool sameSize = false);
 void DrawHsvCorrectTo(HsvCorrectRecord& record, Vyxlib::CColorRenderTarget* dst,
                       Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device);
 void DrawHsvCorrectFromTarget(HsvCorrectRecord& record, Vyxlib::CColorRenderTarget* dst,

@@ -125,12 +125,7 @@ template <typename Draw> void RunPass(sTextureImage*& src, bool wrap, CRenderDev
 // software rasteriser).
 void RenderTexelCopy(std::uint32_t vertexTag, CRenderTarget* source, CRenderDevice* device) {
     BeginFullScreenPass(vertexTag, kCP00, device);
-    Vyxlib::SetPsTexture(0, source != nullptr ? source->GetTexture() : nullptr);
-    Vyxlib::CommitPsTextures(device);
-    ApplyTwinSampler(0, 0, *device);
-    device->GetContext()->IASetPrimitiveTopology(gpu::PrimitiveTopology::kTriangleStrip);
-    DrawScreenQuad(device);
-    Vyxlib::ClearPsTextures(0, 1, device);
+    DrawTexelPass(source != nullptr ? source->GetTexture() : nullptr, device);
 }
 
 // The non-final end: an odd number of passes left the image in buffer 1, which goes back to 0.
@@ -194,8 +189,12 @@ void BeginFullScreenPass(std::uint32_t vertexTag, std::uint32_t pixelTag, CRende
 }
 
 // The quad over whatever texture slot 0 holds, which is emptied afterwards.
-static void DrawBoundFullScreen(CRenderDevice* device) {
-    ApplySampler(0, *device);
+static void DrawBoundFullScreen(CRenderDevice* device, bool texelAligned = false) {
+    if (texelAligned) {
+        ApplyTwinSampler(0, 0, *device);
+    } else {
+        ApplySampler(0, *device);
+    }
     device->GetContext()->IASetPrimitiveTopology(gpu::PrimitiveTopology::kTriangleStrip);
     DrawScreenQuad(device);
     Vyxlib::ClearPsTextures(0, 1, device);
@@ -205,6 +204,12 @@ void DrawFullScreenPass(sTextureImage* source, CRenderDevice* device) {
     Vyxlib::SetPsTexture(0, source);
     Vyxlib::CommitPsTextures(device);
     DrawBoundFullScreen(device);
+}
+
+void DrawTexelPass(sTextureImage* source, CRenderDevice* device) {
+    Vyxlib::SetPsTexture(0, source);
+    Vyxlib::CommitPsTextures(device);
+    DrawBoundFullScreen(device, true);
 }
 
 void DrawScreenQuad(CRenderDevice* device) {
@@ -390,12 +395,12 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
     }
     if (on.m_ColorCorrectEnable != 0) {
         RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
-            DrawColorCorrect(GetColorCorrectRecord(), source, device);
+            DrawColorCorrect(GetColorCorrectRecord(), source, device, true);
         });
     }
     if (on.m_HsvCorrectEnable != 0) {
         RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
-            DrawHsvCorrect(GetHsvCorrectRecord(), source, device);
+            DrawHsvCorrect(GetHsvCorrectRecord(), source, device, true);
         });
     }
     FxaaWhenOn(src, device);

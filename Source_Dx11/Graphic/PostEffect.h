@@ -67,6 +67,9 @@ void BeginFullScreenPass(std::uint32_t vertexTag, std::uint32_t pixelTag, Vyxlib
 // The source at pixel-shader slot 0 (nothing bound for null) with sampler record 0, the strip and the
 // quad; then slot 0 is emptied.
 void DrawFullScreenPass(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device);
+// The same onto a target of the source's own size: every sample falls on a texel centre, where the
+// point twin of record 0 returns what the linear record does, with one fetch instead of four.
+void DrawTexelPass(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device);
 
 void SetPostEffectNearFar(const Vyxlib::CCamera& camera);
 // The texture wrapper of the current buffer, the chain's source.

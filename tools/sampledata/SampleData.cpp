@@ -2,6 +2,7 @@
 #include "tools/sampledata/SampleSound.h"
 #include "tools/sampledata/SampleCharacter.h"
 #include "tools/sampledata/SampleGameTables.h"
+#include "tools/sampledata/SampleHair.h"
 #include "tools/sampledata/SampleHitAreas.h"
 #include "tools/sampledata/SampleMissions.h"
 
@@ -232,6 +233,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     }
     if (const auto table = SampleGameTable(id); table.has_value()) {
         return datakit::RawBlock(*table);
+    }
+    if (const auto hair = SampleHairTable(id); hair.has_value()) {
+        return datakit::RawBlock(*hair);
     }
     if (IsTextureFile(id)) {
         return datakit::PackBlock(

@@ -395,6 +395,8 @@ public:
     const Matrix44* m_PrevSkinMatrices = nullptr;
     std::uint32_t m_DrawMode = 0;
     std::uint8_t m_DrawFlags[2] = {};
+    // The shadow shader mode a cast's shadow and stencil passes set while they draw the model.
+    std::uint32_t m_ShadowShaderMode = 1;
 
 private:
     void ClearTextureTable();

@@ -8,6 +8,8 @@
 #include "Source_Dx11/Graphic/ToneMap.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
 
+#include <array>
+#include <cmath>
 #include <ostream>
 
 namespace {
@@ -110,7 +112,7 @@ struct ExactCopyCase {
     bool final;
 };
 
-class ExactCopy : public PostEffectFixture, public testing::WithParamInterface<ExactCopyCase> {
+class PatternBuffer : public PostEffectFixture {
 protected:
     // Buffer 0 filled with bytes that differ from texel to texel.
     std::vector<std::uint8_t> FillBufferZero() {
@@ -132,6 +134,8 @@ protected:
         return bytes;
     }
 };
+
+class ExactCopy : public PatternBuffer, public testing::WithParamInterface<ExactCopyCase> {};
 
 TEST_P(ExactCopy, theChainsCopiesAndTheFinishKeepEveryTexel) {
     const ExactCopyCase& c = GetParam();
@@ -169,6 +173,49 @@ const ExactCopyCase kExactCopies[] = {
     {"outToTheResult", true, true},
 };
 INSTANTIATE_TEST_SUITE_P(Copies, ExactCopy, testing::ValuesIn(kExactCopies),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The correction passes of the chain draw between buffers of one size: each output texel is its own
+// source texel corrected, nothing of its neighbours (the pattern differs from texel to texel).
+struct TexelPassCase {
+    const char* name;
+    std::int32_t Vyxlib::PostEffectSwitches::*sw;
+    std::array<float, 3> scale; // the expected factor of red, green and blue
+};
+
+class TexelPass : public PatternBuffer, public testing::WithParamInterface<TexelPassCase> {};
+
+TEST_P(TexelPass, correctsEveryTexelFromItselfAlone) {
+    const TexelPassCase& c = GetParam();
+    AllSwitchesOff();
+    Vyxlib::GetRenderSettings().m_Switch.*c.sw = 1;
+    Vyxlib::GetRenderSettings().m_ColorCorrect.SetColor(0.5f, 1.0f, 0.25f, 1.0f);
+    Vyxlib::GetRenderSettings().m_Hsv.SetHsv(0.0f, 1.0f, 1.0f);
+    Vyxlib::SyncRenderSettings();
+    Vyxlib::ResetRenderStates();
+    BeginPostEffectFrame(&m_device);
+    const std::vector<std::uint8_t> pattern = FillBufferZero();
+    RenderPostEffects(nullptr, false, &m_device);
+    const std::vector<std::uint8_t> out = ReadPixels(*GetPostEffectBufferAt(0)->m_Image.m_Texture);
+    ASSERT_EQ(out.size(), pattern.size());
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < pattern.size(); i += 4) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            const float expected = static_cast<float>(pattern[i + k]) * c.scale[k];
+            wrong += std::fabs(static_cast<float>(out[i + k]) - expected) > 1.0f ? 1 : 0;
+        }
+        wrong += out[i + 3] != 255 ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0u) << "of " << pattern.size() << " bytes";
+    Vyxlib::GetRenderSettings().m_ColorCorrect = {};
+    Vyxlib::GetRenderSettings().m_Hsv = {};
+}
+
+const TexelPassCase kTexelPasses[] = {
+    {"colourCorrection", &Vyxlib::PostEffectSwitches::m_ColorCorrectEnable, {0.5f, 1.0f, 0.25f}},
+    {"hsvCorrection", &Vyxlib::PostEffectSwitches::m_HsvCorrectEnable, {1.0f, 1.0f, 1.0f}},
+};
+INSTANTIATE_TEST_SUITE_P(Corrections, TexelPass, testing::ValuesIn(kTexelPasses),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // Which switches make the linear depth: velocity blur and the request count 2, depth of field 1,
