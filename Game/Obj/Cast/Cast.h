@@ -83,6 +83,8 @@ inline constexpr std::uint8_t kCastPartCreated = 0x01;
 inline constexpr std::uint8_t kCastPartVisible = 0x02;
 inline constexpr std::uint8_t kCastPartShadow = 0x04;
 inline constexpr std::uint8_t kCastPartJointScale = 0x08;
+// Kept in CastParts::matrixDone, not in the flags: the render worker reads the flags while the update
+// worker's sweeps mark their parts.
 inline constexpr std::uint8_t kCastPartMatrixDone = 0x10;
 inline constexpr std::uint8_t kCastPartBuffer = 0x20;
 inline constexpr std::uint8_t kCastPartRootMotion = 0x40;
@@ -97,6 +99,8 @@ struct CastParts {
     std::uint8_t visAnimPending;
     // Set by UpdateObjMask when it wrote the cull mask this frame; Sync publishes it.
     std::uint8_t culled;
+    // Update side: kCastPartMatrixDone once UpdateMatrix has built the part's matrix in this call.
+    std::uint8_t matrixDone;
     Matrix44 world[2];
     Vector4 offset;
     Vector4 rotation;

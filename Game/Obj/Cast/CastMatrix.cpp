@@ -116,7 +116,7 @@ void CCast::UpdateMatrix() {
     }
     CalcWorldMatrix(&m_mtxWorld, nullptr);
     for (std::int32_t i = 0; i < m_iPartsNum; ++i) {
-        m_pParts[i].flags &= ~kCastPartMatrixDone;
+        m_pParts[i].matrixDone = 0;
     }
     // Parents come from data: a self-parent or a cycle would defer forever, so the sweeps stop after
     // one per part (a reversed chain needs exactly that many).
@@ -125,7 +125,7 @@ void CCast::UpdateMatrix() {
         deferred = false;
         for (std::int32_t i = 0; i < m_iPartsNum; ++i) {
             CastParts& p = m_pParts[i];
-            if ((p.flags & (kCastPartCreated | kCastPartMatrixDone)) != kCastPartCreated) {
+            if ((p.flags & kCastPartCreated) == 0 || p.matrixDone != 0) {
                 continue;
             }
             Matrix44& w = p.world[(p.flags & kCastPartBuffer) != 0 ? 1 : 0];
@@ -135,7 +135,7 @@ void CCast::UpdateMatrix() {
                 w = m_mtxWorld;
             } else {
                 const CastParts& pp = m_pParts[parent];
-                if ((pp.flags & kCastPartMatrixDone) == 0) {
+                if (pp.matrixDone == 0) {
                     deferred = true;
                     continue;
                 }
@@ -164,7 +164,7 @@ void CCast::UpdateMatrix() {
             if (i >= kCastAttachPartFirst && onJoint) {
                 AddToTranslation(w, &p.attachOffset.x);
             }
-            p.flags |= kCastPartMatrixDone;
+            p.matrixDone = kCastPartMatrixDone;
         }
     }
     if (!deferred) {
@@ -172,9 +172,9 @@ void CCast::UpdateMatrix() {
     }
     for (std::int32_t i = 0; i < m_iPartsNum; ++i) {
         CastParts& p = m_pParts[i];
-        if ((p.flags & (kCastPartCreated | kCastPartMatrixDone)) == kCastPartCreated) {
+        if ((p.flags & kCastPartCreated) != 0 && p.matrixDone == 0) {
             p.world[(p.flags & kCastPartBuffer) != 0 ? 1 : 0] = m_mtxWorld;
-            p.flags |= kCastPartMatrixDone;
+            p.matrixDone = kCastPartMatrixDone;
         }
     }
     if (!g_cycleLogged.exchange(true)) {

@@ -121,7 +121,8 @@ void CGex2Instance::BeginDraw(const CRenderDevice& device) {
     }
     m_Model->SetSkinMatrices(GetSkinMatrices(0, 0, 0));
     m_Model->SetPrevSkinMatrices(m_PrevSkinMatrices);
-    m_Model->SetMaterialHook(&CGex2MatAnimePlayer::MaterialHook, &m_MatPlayer);
+    m_Model->SetMaterialHook(&CGex2MatAnimePlayer::MaterialHook,
+                             const_cast<CGex2MatAnimePlayer*>(m_DrawnMatPlayer));
     m_Model->BeginDraw(device);
 }
 
@@ -131,15 +132,16 @@ void CGex2Instance::DrawWithTransforms(std::uint32_t first, std::uint32_t end, D
         return;
     }
     const Matrix44 base = GetShaderParam().m_ModelMatrix;
-    const bool animated = m_ObjPlayer.m_Anime != nullptr && m_ObjPlayer.m_Anime->HasData();
+    const CGex2ObjAnimePlayer& player = *m_DrawnObjPlayer;
+    const bool animated = player.m_Anime != nullptr && player.m_Anime->HasData();
     end = std::min(end, m_Model->GetObjectCount());
     for (std::uint32_t i = first; i < end; ++i) {
         const Gex2Object& object = *m_Model->GetObject(i);
         if (animated) {
-            if (!m_ObjPlayer.IsVisible(object)) {
+            if (!player.IsVisible(object)) {
                 continue;
             }
-            m_ObjPlayer.GetMatrix(object, base);
+            player.GetMatrix(object, base);
         }
         draw(i);
     }

@@ -73,6 +73,10 @@ public:
     std::int32_t* m_JointMap = nullptr;
     CGex2ObjAnimePlayer m_ObjPlayer;
     CGex2MatAnimePlayer m_MatPlayer;
+    // The players the draw reads: these same ones here; a double-buffered subclass points them at the
+    // copies its sync hand-over takes, so the render worker never reads a frame the update is advancing.
+    const CGex2ObjAnimePlayer* m_DrawnObjPlayer = &m_ObjPlayer;
+    const CGex2MatAnimePlayer* m_DrawnMatPlayer = &m_MatPlayer;
 
 protected:
     // Joint evaluation and frame advance, with the skinning written into `skin`.

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 constexpr std::uint64_t Round16(std::uint64_t value) {
     return (value + 15) / 16 * 16;
 }
@@ -51,6 +50,10 @@ void CPhyGex2Instance::Construct(Vyxlib::CGex2* model, void* buffer, std::int32_
         }
     }
     CGex2Instance::Construct(model, buffer, jointCount);
+    m_ObjPlayerDrawn = m_ObjPlayer;
+    m_MatPlayerDrawn = m_MatPlayer;
+    m_DrawnObjPlayer = &m_ObjPlayerDrawn;
+    m_DrawnMatPlayer = &m_MatPlayerDrawn;
     if (jointCount <= 0) {
         return;
     }
@@ -183,6 +186,8 @@ void CPhyGex2Instance::Update(std::int32_t a, std::int32_t b, std::int32_t c) {
 void CPhyGex2Instance::FlipMatrices() {
     m_DrawMatrices = m_UpdateBuffers[m_UpdateIndex];
     m_UpdateIndex ^= 1;
+    m_ObjPlayerDrawn = m_ObjPlayer;
+    m_MatPlayerDrawn = m_MatPlayer;
 }
 
 void CPhyGex2Instance::BeginImmediateDraw() {

@@ -43,7 +43,8 @@ public:
     void SetJointAngleLimit(float x, float y, float z, std::int32_t joint);
     void SetJointPhysics(std::uint8_t flag, std::int32_t joint);
     void ClearJointAdjust();
-    // Sync walk: the draw side takes what the last update wrote.
+    // Sync walk: the draw side takes what the last update wrote (the skinning and the animation
+    // players' frames).
     void FlipMatrices();
     void GetJointAnimWorld(Matrix44* out, std::int32_t joint) const;
     void SetJointLocal(std::int32_t joint, const Vector4* scale, const Vector4* angles,
@@ -77,4 +78,7 @@ private:
     std::int32_t m_PhyJointCount = 0;
     std::int32_t m_UpdateIndex = 0;
     const std::uint8_t* m_MotionMask = nullptr;
+    // The players as the last sync handed them to the draw side.
+    Vyxlib::CGex2ObjAnimePlayer m_ObjPlayerDrawn;
+    Vyxlib::CGex2MatAnimePlayer m_MatPlayerDrawn;
 };

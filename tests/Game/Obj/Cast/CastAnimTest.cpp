@@ -212,3 +212,21 @@ TEST_F(CastAnim, TheVisibilityAnimationReachesTheMaskAtSync) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CastAnim, TheDrawSideTakesTheAnimationFramesOnlyAtSync) {
+    CPhyGex2Instance& instance = *m_Cast.GetPartsInstance(0);
+    const float objDrawn = instance.m_DrawnObjPlayer->m_Frame;
+    const float matDrawn = instance.m_DrawnMatPlayer->m_Frame;
+    m_Cast.Update(0, 1.0f, nullptr);
+    // The update advanced its players; the render worker still reads the frames of the last sync.
+    EXPECT_EQ(instance.GetObjAnimeFrame(), objDrawn + 1.0f);
+    EXPECT_EQ(instance.m_DrawnObjPlayer->m_Frame, objDrawn);
+    EXPECT_EQ(instance.m_DrawnMatPlayer->m_Frame, matDrawn);
+    m_Cast.Sync();
+    EXPECT_EQ(instance.m_DrawnObjPlayer->m_Frame, instance.GetObjAnimeFrame());
+    EXPECT_EQ(instance.m_DrawnMatPlayer->m_Frame, instance.GetMatAnimeFrame());
+}
+
+} // namespace
