@@ -2,6 +2,7 @@
 // order and past a pool, refused counts and creations, and Exit destroying what Create built.
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Obj/ActCast/ActCast.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "platform/os/DebugLog.h"
 
@@ -288,6 +289,31 @@ TEST_F(ActCastManagerTest, aGimmickEnemyIsFoundByItsCastPart) {
     EXPECT_EQ(m_manager->SearchGimicZako(reinterpret_cast<CActCast*>(second->castPart)),
               reinterpret_cast<CActGimicZako*>(second));
     EXPECT_EQ(m_manager->SearchGimicZako(reinterpret_cast<CActCast*>(second)), nullptr);
+}
+
+// Pools of the real action cast (kind 0's own entry) as the cut-ins use them.
+TEST_F(ActCastManagerTest, setActiveAllLeavesTheExceptedTheKeptAndTheInactiveCasts) {
+    SetCastPoolKind(kCastPoolCast, m_saved[kCastPoolCast]);
+    ASSERT_NE(m_saved[kCastPoolCast], nullptr);
+    Counts counts = {};
+    counts[kCastPoolCast] = 5;
+    ASSERT_TRUE(m_manager->Create(counts));
+    CActCast* casts[5];
+    for (int i = 0; i < 5; ++i) {
+        casts[i] = m_manager->LendCast(1);
+        ASSERT_NE(casts[i], nullptr);
+        casts[i]->SetActive(i == 4 ? 0 : 1);
+    }
+    CActCast* keep[16] = {nullptr, casts[2]};
+    m_manager->SetActiveAll(casts[1], false, false, keep);
+    EXPECT_FALSE(casts[0]->IsUpdateEnable());
+    EXPECT_FALSE(casts[0]->IsDrawEnable());
+    EXPECT_FALSE(casts[3]->IsUpdateEnable());
+    for (int i : {1, 2, 4}) {
+        EXPECT_TRUE(casts[i]->IsUpdateEnable()) << i;
+        EXPECT_TRUE(casts[i]->IsDrawEnable()) << i;
+    }
+    EXPECT_EQ(m_manager->GetCharaById(casts[0]->GetCastId()), nullptr); // kind 0 is no character
 }
 
 } // namespace
