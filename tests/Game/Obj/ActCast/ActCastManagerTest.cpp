@@ -291,10 +291,14 @@ TEST_F(ActCastManagerTest, aGimmickEnemyIsFoundByItsCastPart) {
     EXPECT_EQ(m_manager->SearchGimicZako(reinterpret_cast<CActCast*>(second)), nullptr);
 }
 
-// Pools of the real action cast (kind 0's own entry) as the cut-ins use them.
+// Pools of the real action cast, as the cut-ins use them. The entry is the test's own: a static
+// library links the action cast's unit (and its registration) only into programs that use it.
+const CastPoolKind kActCastKind{sizeof(CActCast), [](void* place) { new (place) CActCast; },
+                                [](void* object) { static_cast<CActCast*>(object)->~CActCast(); },
+                                [](void* object) { return static_cast<CActCast*>(object); }};
+
 TEST_F(ActCastManagerTest, setActiveAllLeavesTheExceptedTheKeptAndTheInactiveCasts) {
-    SetCastPoolKind(kCastPoolCast, m_saved[kCastPoolCast]);
-    ASSERT_NE(m_saved[kCastPoolCast], nullptr);
+    SetCastPoolKind(kCastPoolCast, &kActCastKind);
     Counts counts = {};
     counts[kCastPoolCast] = 5;
     ASSERT_TRUE(m_manager->Create(counts));
