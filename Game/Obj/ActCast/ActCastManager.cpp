@@ -1,6 +1,7 @@
 #include "Game/Obj/ActCast/ActCastManager.h"
 
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Obj/ActCast/ActCast.h"
 #include "platform/os/DebugLog.h"
 
 #include <atomic>
@@ -217,6 +218,30 @@ void** CActCastManager::LendCastAll(void* out[kCastPoolCount], const std::int32_
         out[k] = counts[k] > 0 ? Lend(static_cast<CAST_POOL>(k), counts[k]) : nullptr;
     }
     return out;
+}
+
+void CActCastManager::SetActiveAll(const CActCast* excepted, bool update, bool draw, CActCast* const* keep) {
+    constexpr int kKeepCount = 16;
+    for (std::uint32_t i = 0; i < m_allCount; ++i) {
+        CActCast* cast = m_allCasts[i];
+        bool kept = cast == excepted || !cast->IsActive();
+        for (int k = 0; keep != nullptr && k < kKeepCount && !kept; ++k) {
+            kept = keep[k] != nullptr && keep[k] == cast;
+        }
+        if (!kept) {
+            cast->SetUpdateEnable(update);
+            cast->SetDrawEnable(draw);
+        }
+    }
+}
+
+CActCast* CActCastManager::GetCharaById(std::uint32_t id) const {
+    for (std::uint32_t i = 0; i < m_charaCount; ++i) {
+        if (m_charaCasts[i]->GetCastId() == id) {
+            return m_charaCasts[i];
+        }
+    }
+    return nullptr;
 }
 
 CActGimicZako* CActCastManager::SearchGimicZako(const CActCast* cast) const {

@@ -119,6 +119,11 @@ public:
         return static_cast<CActBossZudize*>(Lend(kCastPoolZudize, n));
     }
 
+    // Every constructed cast that is active and neither `excepted` nor one of the non-null entries of
+    // `keep` (16 of them, or null) takes the update and draw flags: the cut-ins stop the stage with it.
+    void SetActiveAll(const CActCast* excepted, bool update, bool draw, CActCast* const* keep);
+    // The first character (kinds 1 to 12) whose cast id is `id`, or null.
+    CActCast* GetCharaById(std::uint32_t id) const;
     // The gimmick enemy whose CActCast part is `cast`, or null.
     CActGimicZako* SearchGimicZako(const CActCast* cast) const;
     std::int32_t GetPlayableNum() const { return m_lent[kCastPoolPlayable]; }

@@ -2,6 +2,7 @@
 // order and past a pool, refused counts and creations, and Exit destroying what Create built.
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Obj/ActCast/ActCast.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "platform/os/DebugLog.h"
 
@@ -288,6 +289,35 @@ TEST_F(ActCastManagerTest, aGimmickEnemyIsFoundByItsCastPart) {
     EXPECT_EQ(m_manager->SearchGimicZako(reinterpret_cast<CActCast*>(second->castPart)),
               reinterpret_cast<CActGimicZako*>(second));
     EXPECT_EQ(m_manager->SearchGimicZako(reinterpret_cast<CActCast*>(second)), nullptr);
+}
+
+// Pools of the real action cast, as the cut-ins use them. The entry is the test's own: a static
+// library links the action cast's unit (and its registration) only into programs that use it.
+const CastPoolKind kActCastKind{sizeof(CActCast), [](void* place) { new (place) CActCast; },
+                                [](void* object) { static_cast<CActCast*>(object)->~CActCast(); },
+                                [](void* object) { return static_cast<CActCast*>(object); }};
+
+TEST_F(ActCastManagerTest, setActiveAllLeavesTheExceptedTheKeptAndTheInactiveCasts) {
+    SetCastPoolKind(kCastPoolCast, &kActCastKind);
+    Counts counts = {};
+    counts[kCastPoolCast] = 5;
+    ASSERT_TRUE(m_manager->Create(counts));
+    CActCast* casts[5];
+    for (int i = 0; i < 5; ++i) {
+        casts[i] = m_manager->LendCast(1);
+        ASSERT_NE(casts[i], nullptr);
+        casts[i]->SetActive(i == 4 ? 0 : 1);
+    }
+    CActCast* keep[16] = {nullptr, casts[2]};
+    m_manager->SetActiveAll(casts[1], false, false, keep);
+    EXPECT_FALSE(casts[0]->IsUpdateEnable());
+    EXPECT_FALSE(casts[0]->IsDrawEnable());
+    EXPECT_FALSE(casts[3]->IsUpdateEnable());
+    for (int i : {1, 2, 4}) {
+        EXPECT_TRUE(casts[i]->IsUpdateEnable()) << i;
+        EXPECT_TRUE(casts[i]->IsDrawEnable()) << i;
+    }
+    EXPECT_EQ(m_manager->GetCharaById(casts[0]->GetCastId()), nullptr); // kind 0 is no character
 }
 
 } // namespace
