@@ -327,6 +327,30 @@ TEST_F(ActHit, theKnockBackDecidesTheHitPowerOfACountedAttack) {
     }
 }
 
+TEST_F(ActHit, theKnockBackTurnsAwayFromTheAttackOrWithTheOwner) {
+    struct Case {
+        const char* name;
+        std::uint8_t ownerDir;
+        Vector4 target;
+        Vector4 knock;
+    };
+    // The attack stands at (0, 0.5, 0.5); the owner faces +x.
+    const Case cases[] = {{"awayFromTheAttack", 0, P(2, 0.5f, 0.5f), {0.5f, 0, 0, 0}},
+                          {"withTheOwner", 1, P(0, 0.5f, 2), {0.5f, 0, 0, 0}}};
+    m_player.SetRot({0, 1.5707964f, 0, 0});
+    for (const Case& c : cases) {
+        ProbeCast target;
+        target.SetPos(c.target);
+        CAtkHitObj& hit = Attack(1.0f);
+        AtkHitParam param = hit.GetParam();
+        param.m_bOwnerDir = c.ownerDir;
+        hit.Start(param);
+        target.Damage(&hit);
+        EXPECT_NEAR(target.GetVelocity(3).x, c.knock.x, 1e-5f) << c.name;
+        EXPECT_NEAR(target.GetVelocity(3).z, c.knock.z, 1e-5f) << c.name;
+    }
+}
+
 TEST_F(ActHit, aDefeatedTargetsKnockBackIsScaledWithin) {
     for (int i = 0; i < 20; ++i) {
         ProbeCast target;
@@ -377,6 +401,23 @@ TEST_F(ActHit, anEffectTooNearTheEyeIsNotRequested) {
     target.SetPos(P(0, 1, 0));
     EXPECT_TRUE(target.PlayEffectInView(1, -1));
     EXPECT_EQ(m_effects.GetQueueCount(), 1);
+}
+
+TEST_F(ActHit, aCastIsInFrontOfTheCameraOnlyAheadOfItAndNotUnderIt) {
+    struct Case {
+        const char* name;
+        Vector4 at;
+        bool front;
+    };
+    const Case cases[] = {{"ahead", P(1, 0, 0), true},
+                          {"behind", P(0, 0, -20), false},
+                          {"underTheEye", P(0.1f, 0, -10), false},
+                          {"farOffToTheSide", P(30, 0, -9), false}};
+    for (const Case& c : cases) {
+        ProbeCast cast;
+        cast.SetPos(c.at);
+        EXPECT_EQ(cast.IsInCameraFront(&m_camera), c.front) << c.name;
+    }
 }
 
 TEST_F(ActHit, aVanishedCastAsksForItsSmoke) {
