@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -563,6 +564,53 @@ std::int32_t GetItemTexResID(std::int32_t item) {
         return -1;
     }
     return item < 4000 ? 838 + index : 2962 + index;
+}
+
+bool IsItemIndex605(std::int32_t item) {
+    return item >= 0 && item < 4000 && ItemIndex(item) == 605;
+}
+
+bool IsOutsideItems205To209(std::int32_t item) {
+    return item < 205 || item > 209;
+}
+
+std::int32_t GetItemValue205To209(std::int32_t item) {
+    return IsOutsideItems205To209(item) ? 5 : 1;
+}
+
+bool GetRoomRecord(std::int32_t k, std::uint8_t out[408]) {
+    if (k == -1) {
+        std::memset(out, 0, sizeof(RoomRecord::scene));
+        return true;
+    }
+    if (k < 0 || k >= kRoomCount) {
+        return false;
+    }
+    std::memcpy(out, GetGameWork().room[k].scene, sizeof(RoomRecord::scene));
+    return true;
+}
+
+bool StoreRoomRecord(std::int32_t k, const std::uint8_t scene[408]) {
+    if (k < 0 || k >= kRoomCount) {
+        return false;
+    }
+    RoomRecord& room = GetGameWork().room[k];
+    std::memcpy(room.scene, scene, sizeof(room.scene));
+    room.used = 1;
+    return true;
+}
+
+void ClearRoomRecord(std::int32_t k) {
+    if (k >= 0 && k < kRoomCount) {
+        GetGameWork().room[k] = RoomRecord{};
+    }
+}
+
+void MakeFreshRoomRecord(std::uint8_t scene[408], std::uint8_t companion[224]) {
+    std::memset(scene, 0, sizeof(RoomRecord::scene));
+    std::memset(companion, 0, 224);
+    const std::uint16_t kind = 1038;
+    std::memcpy(scene, &kind, sizeof(kind));
 }
 
 bool GetSysVoiceName(char* out, std::size_t size) {

@@ -140,6 +140,13 @@ const GameSoundHooks& GetSoundHooks() {
 void SetMissionRewardSource(MissionRewardsFn source) {
     G().missionRewards = source;
 }
+bool GetMissionRewards(std::int32_t mission, std::int32_t out[3]) {
+    if (G().missionRewards == nullptr) {
+        return false;
+    }
+    G().missionRewards(mission, out);
+    return true;
+}
 
 std::uint32_t GetDataVersion() {
     return G().game.version;

@@ -232,6 +232,10 @@ struct PlayWork {
     std::uint8_t presetCheck = 0;
     std::uint32_t unlockBackup[kUnlockWordCount]{};
     CharaDressData finalBattleDress[kPlayableCount]{};
+    // Mission menu: the difficulty-fixed switch (the mission values read difficulty 0 while set).
+    std::uint8_t difficultyFixed = 0;
+    // The collection rewards found in this run (0..199; -1 none).
+    std::int32_t runReward[3]{-1, -1, -1};
     std::int32_t selected16422 = -1;
     std::uint8_t collisionSwitch = 0;
 };
@@ -244,6 +248,8 @@ struct ProfileWork {
     std::uint32_t totalA = 0;
     std::uint32_t totalB = 0;
     ProfileEntry entry[70]{};
+    // Content found in this run; a clear gives what is set.
+    std::uint8_t runFlag[50]{};
 };
 
 // The blocks live for the whole process. Written by the update worker (and the sync walk); readers on

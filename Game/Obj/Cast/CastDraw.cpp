@@ -125,6 +125,15 @@ void LoadViewProj(const Vyxlib::CCamera* camera) {
     }
 }
 
+// Stencil always passing with the reference (also the stencil value vector's w), applied at once.
+void StencilOn(std::uint32_t ref) {
+    SetStencilEnable(true);
+    SetStencilFuncAlways();
+    SetStencilRef(ref);
+    const Vyxlib::CImmediateRenderDevice device;
+    Vyxlib::ApplyRenderState(device);
+}
+
 void BlendOverrideOff() {
     Vyxlib::SetBlendEnable(false);
     Vyxlib::SetBlendMode(Vyxlib::kBlendModeOpaque);
@@ -219,6 +228,15 @@ bool Drawable(const CastParts& p) {
 
 } // namespace
 
+void CCast::DrawShadowMeshes(const CastParts& p, const Vyxlib::CRenderDevice& device) {
+    const auto meshes = static_cast<std::int32_t>(p.model->GetObjectCount());
+    for (std::int32_t m = 0; m < meshes; ++m) {
+        if ((p.objMask == nullptr || p.objMask[m] == 0) && HasShadowMaterial(p.model, m)) {
+            p.instance->DrawObjectDepth(static_cast<std::uint32_t>(m), device);
+        }
+    }
+}
+
 bool CCast::HasShadowMaterial(const Vyxlib::CGex2* model, std::int32_t mesh) {
     return AnyMaterial(model, mesh, [](const Vyxlib::Gex2Binding&, const Vyxlib::Gex2Material& m) {
         const std::uint32_t fourth = m.m_ShaderTag >> 24;
@@ -243,12 +261,7 @@ bool CCast::CastsShadow(const CastParts& p) const {
 }
 
 void CCast::SetupStencil() {
-    const std::uint32_t ref = m_bStencil != 0 ? 255 : 0;
-    SetStencilEnable(true);
-    SetStencilFuncAlways();
-    SetStencilRef(ref);
-    const Vyxlib::CImmediateRenderDevice device;
-    Vyxlib::ApplyRenderState(device);
+    StencilOn(m_bStencil != 0 ? 255 : 0);
 }
 
 void CCast::SetupStencilParam() {
@@ -261,14 +274,9 @@ void CCast::SetupStencilParam() {
 }
 
 void CCast::SunStencilPreMesh(Vyxlib::CGex2* model, std::int32_t mesh) {
-    if (!IsSunStencilMesh(model, mesh)) {
-        return;
+    if (IsSunStencilMesh(model, mesh)) {
+        StencilOn(kSunStencilRef);
     }
-    SetStencilEnable(true);
-    SetStencilFuncAlways();
-    SetStencilRef(kSunStencilRef);
-    const Vyxlib::CImmediateRenderDevice device;
-    Vyxlib::ApplyRenderState(device);
 }
 
 void CCast::SunStencilPostMesh() {
@@ -479,12 +487,7 @@ void CCast::DrawShadow(const Vyxlib::CCamera* camera, std::int32_t pass) {
             p.model->m_DrawFlags[0] = 0;
             p.model->m_DrawFlags[1] = 1;
         }
-        const auto meshes = static_cast<std::int32_t>(p.model->GetObjectCount());
-        for (std::int32_t m = 0; m < meshes; ++m) {
-            if ((p.objMask == nullptr || p.objMask[m] == 0) && HasShadowMaterial(p.model, m)) {
-                p.instance->DrawObjectDepth(static_cast<std::uint32_t>(m), device);
-            }
-        }
+        DrawShadowMeshes(p, device);
         p.model->m_ShadowShaderMode = 1;
         p.instance->EndImmediateDraw();
     }
@@ -508,12 +511,7 @@ void CCast::DrawStencil(const Vyxlib::CCamera* camera) {
         if (model != nullptr) {
             model->m_ShadowShaderMode = m_uShadowShaderMode;
         }
-        const auto meshes = static_cast<std::int32_t>(p.model->GetObjectCount());
-        for (std::int32_t m = 0; m < meshes; ++m) {
-            if ((p.objMask == nullptr || p.objMask[m] == 0) && HasShadowMaterial(p.model, m)) {
-                p.instance->DrawObjectDepth(static_cast<std::uint32_t>(m), device);
-            }
-        }
+        DrawShadowMeshes(p, device);
         if (model != nullptr) {
             model->m_ShadowShaderMode = 1;
         }
