@@ -9,6 +9,7 @@
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Scene/FieldCtrl.h"
+#include "Game/Scene/TrainingSwitch.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Random.h"
@@ -39,12 +40,14 @@ public:
     void UpdateLogic() override { ++logicSteps; }
     bool IsCountedAttack(std::int32_t) const override { return counted; }
     void OnStatusHit(std::int32_t index) override { statusHits |= 1u << index; }
+    void OnTrainingStep(std::int32_t, bool) override { ++trainingSteps; }
 
     int animSteps = 0;
     float lastAnimStep = 0.0f;
     int logicSteps = 0;
     bool counted = false;
     std::uint32_t statusHits = 0;
+    int trainingSteps = 0;
 };
 
 TEST(ActCast, resetGivesASmallHalfUnitSphereAtFullVitality) {
@@ -83,6 +86,17 @@ TEST(ActCast, aZeroStepOnlyKeepsTheBooksAndALongOneIsClampedForTheCastOnly) {
     EXPECT_FLOAT_EQ(cast.GetFrameTime(), CActCast::kFrameTimeMax);
     EXPECT_FLOAT_EQ(cast.lastAnimStep, 8.0f);
     EXPECT_EQ(cast.logicSteps, 2);
+}
+
+TEST(ActCast, aTrainingSwitchReachesEveryCastAfterItsDamping) {
+    ProbeCast cast;
+    cast.Update(0, 1.0f, nullptr);
+    EXPECT_EQ(cast.trainingSteps, 0);
+    training::SetSwitch(2, true);
+    cast.Update(0, 1.0f, nullptr);
+    training::ClearSwitches();
+    cast.Update(0, 1.0f, nullptr);
+    EXPECT_EQ(cast.trainingSteps, 1);
 }
 
 TEST(ActCast, cellsAreThreeUnitsWide) {
@@ -391,6 +405,34 @@ TEST_F(ActHit, theFollowedPlayersHitPowerBecomesTheCameraImpact) {
         EXPECT_FLOAT_EQ(m_control.m_fImpactTime, 30.0f) << c.name;
         EXPECT_EQ(m_player.GetHitPower(), 0) << c.name;
     }
+}
+
+TEST_F(ActHit, theFollowedPlayersHitShakesTheCamera) {
+    CAtkHitObj& hit = Attack(5.0f);
+    AtkHitParam param = hit.GetParam();
+    param.m_shake = 30.0f;
+    hit.Start(param);
+    m_enemies[0].Damage(&hit);
+    EXPECT_FLOAT_EQ(m_control.m_Shake.strength, 0.3f);
+    EXPECT_FLOAT_EQ(m_control.m_Shake.total, 16.0f);
+}
+
+TEST_F(ActHit, theImpactWaitsForTheHitStopToEnd) {
+    AtkHitParam param;
+    param.m_knockBack = {0, 0, 1, 0};
+    CAtkHitObj hit;
+    hit.Start(param);
+    m_player.counted = true;
+    m_player.AcceptHit(&hit, &m_enemies[0], true);
+    m_stop.Start(3.0f, 0.1f);
+    m_player.ApplyCameraEffect();
+    EXPECT_FLOAT_EQ(m_control.m_fImpact, 0.0f);
+    EXPECT_EQ(m_player.GetHitPower(), 0);
+    EXPECT_FLOAT_EQ(m_player.GetImpact(), 1.06f);
+    m_stop.Reset();
+    m_player.ApplyCameraEffect();
+    EXPECT_FLOAT_EQ(m_control.m_fImpact, 1.06f);
+    EXPECT_FLOAT_EQ(m_player.GetImpact(), 0.0f);
 }
 
 TEST_F(ActHit, anEffectTooNearTheEyeIsNotRequested) {
