@@ -439,6 +439,7 @@ void InitGameWork() {
     game.optionFlags = ResetOptionFlags(game.optionFlags);
     game.player = 0;
     game.partner[0] = game.partner[1] = -1;
+    game.school = -1;
     game.menuEntry = -1;
     game.sysVoiceChara = 0;
 
