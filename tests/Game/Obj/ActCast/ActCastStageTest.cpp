@@ -78,7 +78,8 @@ constexpr int kCasts = 12;
 
 class CastStage : public CTask {
 public:
-    CastStage() { m_sync = 1; }
+    // Made on the main thread, which runs the sync walk; Init and Update run on the update worker.
+    CastStage() : m_mainThread(std::this_thread::get_id()) { m_sync = 1; }
     ~CastStage() override {
         m_registry->Exit();
         m_effects.Exit();
@@ -123,7 +124,7 @@ public:
             const Placement& place = placements[i];
             WalkerCast& c = m_casts[static_cast<std::size_t>(i)];
             c.CreateCast(CastCreate{}, nullptr, 0); // no parts: only a serial
-            c.mainThread = std::this_thread::get_id();
+            c.mainThread = m_mainThread;
             c.m_iObjType = place.type;
             c.SetTeam(place.team);
             c.SetHeightValue(1.6f);
@@ -196,6 +197,7 @@ private:
     CCameraCtrl m_cameraCtrl;
     CHitStopCtrl m_hitStop;
     CEffectCtrl m_effects;
+    std::thread::id m_mainThread;
     std::vector<CActCast*> m_all;
     std::unique_ptr<CActCastThreadCtrl> m_registry = std::make_unique<CActCastThreadCtrl>();
 };

@@ -9,6 +9,7 @@
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Scene/FieldCtrl.h"
+#include "Game/Scene/TrainingSwitch.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Random.h"
@@ -39,12 +40,14 @@ public:
     void UpdateLogic() override { ++logicSteps; }
     bool IsCountedAttack(std::int32_t) const override { return counted; }
     void OnStatusHit(std::int32_t index) override { statusHits |= 1u << index; }
+    void OnTrainingStep(std::int32_t, bool) override { ++trainingSteps; }
 
     int animSteps = 0;
     float lastAnimStep = 0.0f;
     int logicSteps = 0;
     bool counted = false;
     std::uint32_t statusHits = 0;
+    int trainingSteps = 0;
 };
 
 TEST(ActCast, resetGivesASmallHalfUnitSphereAtFullVitality) {
@@ -83,6 +86,17 @@ TEST(ActCast, aZeroStepOnlyKeepsTheBooksAndALongOneIsClampedForTheCastOnly) {
     EXPECT_FLOAT_EQ(cast.GetFrameTime(), CActCast::kFrameTimeMax);
     EXPECT_FLOAT_EQ(cast.lastAnimStep, 8.0f);
     EXPECT_EQ(cast.logicSteps, 2);
+}
+
+TEST(ActCast, aTrainingSwitchReachesEveryCastAfterItsDamping) {
+    ProbeCast cast;
+    cast.Update(0, 1.0f, nullptr);
+    EXPECT_EQ(cast.trainingSteps, 0);
+    training::SetSwitch(2, true);
+    cast.Update(0, 1.0f, nullptr);
+    training::ClearSwitches();
+    cast.Update(0, 1.0f, nullptr);
+    EXPECT_EQ(cast.trainingSteps, 1);
 }
 
 TEST(ActCast, cellsAreThreeUnitsWide) {
@@ -327,6 +341,30 @@ TEST_F(ActHit, theKnockBackDecidesTheHitPowerOfACountedAttack) {
     }
 }
 
+TEST_F(ActHit, theKnockBackTurnsAwayFromTheAttackOrWithTheOwner) {
+    struct Case {
+        const char* name;
+        std::uint8_t ownerDir;
+        Vector4 target;
+        Vector4 knock;
+    };
+    // The attack stands at (0, 0.5, 0.5); the owner faces +x.
+    const Case cases[] = {{"awayFromTheAttack", 0, P(2, 0.5f, 0.5f), {0.5f, 0, 0, 0}},
+                          {"withTheOwner", 1, P(0, 0.5f, 2), {0.5f, 0, 0, 0}}};
+    m_player.SetRot({0, 1.5707964f, 0, 0});
+    for (const Case& c : cases) {
+        ProbeCast target;
+        target.SetPos(c.target);
+        CAtkHitObj& hit = Attack(1.0f);
+        AtkHitParam param = hit.GetParam();
+        param.m_bOwnerDir = c.ownerDir;
+        hit.Start(param);
+        target.Damage(&hit);
+        EXPECT_NEAR(target.GetVelocity(3).x, c.knock.x, 1e-5f) << c.name;
+        EXPECT_NEAR(target.GetVelocity(3).z, c.knock.z, 1e-5f) << c.name;
+    }
+}
+
 TEST_F(ActHit, aDefeatedTargetsKnockBackIsScaledWithin) {
     for (int i = 0; i < 20; ++i) {
         ProbeCast target;
@@ -369,6 +407,34 @@ TEST_F(ActHit, theFollowedPlayersHitPowerBecomesTheCameraImpact) {
     }
 }
 
+TEST_F(ActHit, theFollowedPlayersHitShakesTheCamera) {
+    CAtkHitObj& hit = Attack(5.0f);
+    AtkHitParam param = hit.GetParam();
+    param.m_shake = 30.0f;
+    hit.Start(param);
+    m_enemies[0].Damage(&hit);
+    EXPECT_FLOAT_EQ(m_control.m_Shake.strength, 0.3f);
+    EXPECT_FLOAT_EQ(m_control.m_Shake.total, 16.0f);
+}
+
+TEST_F(ActHit, theImpactWaitsForTheHitStopToEnd) {
+    AtkHitParam param;
+    param.m_knockBack = {0, 0, 1, 0};
+    CAtkHitObj hit;
+    hit.Start(param);
+    m_player.counted = true;
+    m_player.AcceptHit(&hit, &m_enemies[0], true);
+    m_stop.Start(3.0f, 0.1f);
+    m_player.ApplyCameraEffect();
+    EXPECT_FLOAT_EQ(m_control.m_fImpact, 0.0f);
+    EXPECT_EQ(m_player.GetHitPower(), 0);
+    EXPECT_FLOAT_EQ(m_player.GetImpact(), 1.06f);
+    m_stop.Reset();
+    m_player.ApplyCameraEffect();
+    EXPECT_FLOAT_EQ(m_control.m_fImpact, 1.06f);
+    EXPECT_FLOAT_EQ(m_player.GetImpact(), 0.0f);
+}
+
 TEST_F(ActHit, anEffectTooNearTheEyeIsNotRequested) {
     ProbeCast target;
     target.SetHeightValue(0.0f);
@@ -377,6 +443,23 @@ TEST_F(ActHit, anEffectTooNearTheEyeIsNotRequested) {
     target.SetPos(P(0, 1, 0));
     EXPECT_TRUE(target.PlayEffectInView(1, -1));
     EXPECT_EQ(m_effects.GetQueueCount(), 1);
+}
+
+TEST_F(ActHit, aCastIsInFrontOfTheCameraOnlyAheadOfItAndNotUnderIt) {
+    struct Case {
+        const char* name;
+        Vector4 at;
+        bool front;
+    };
+    const Case cases[] = {{"ahead", P(1, 0, 0), true},
+                          {"behind", P(0, 0, -20), false},
+                          {"underTheEye", P(0.1f, 0, -10), false},
+                          {"farOffToTheSide", P(30, 0, -9), false}};
+    for (const Case& c : cases) {
+        ProbeCast cast;
+        cast.SetPos(c.at);
+        EXPECT_EQ(cast.IsInCameraFront(&m_camera), c.front) << c.name;
+    }
 }
 
 TEST_F(ActHit, aVanishedCastAsksForItsSmoke) {
