@@ -8,6 +8,7 @@
 #include "Source_Dx11/System/Random.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -283,14 +284,16 @@ std::int32_t GetLingerieResID(std::int32_t h, bool firstSet) {
 
 std::int32_t GetLingerieTexResID(std::int32_t costume, std::int32_t h, std::int32_t set) {
     const StaticTables& tables = GetStaticTables();
-    std::int32_t group = 1;
+    std::int64_t group = 1;
     if (tables.costumes != nullptr && costume >= 0) {
         group = static_cast<std::int32_t>(ReadU32(tables.costumes + 8 * CostumeIndex(costume)));
     }
     const bool firstRange = h >= 0 && h < 120;
     const std::int32_t local = h > 119 ? h - 120 : h;
     const std::int32_t base = set == 1 ? (firstRange ? 4683 : 15115) : (firstRange ? 4783 : 15215);
-    return group * 20 + local % 20 + base;
+    // The group comes from the file: an id it pushes past 32 bits names no file.
+    const std::int64_t id = group * 20 + local % 20 + base;
+    return id >= INT32_MIN && id <= INT32_MAX ? static_cast<std::int32_t>(id) : -1;
 }
 
 void SetupCharaResID(CharaResID* out, const CharaDressData& dress, std::int32_t c) {
@@ -564,6 +567,14 @@ std::int32_t GetItemTexResID(std::int32_t item) {
         return -1;
     }
     return item < 4000 ? 838 + index : 2962 + index;
+}
+
+void SetFreeMissionSetup(const std::uint32_t words[10]) {
+    std::memcpy(GetPlayWork().freeMission, words, sizeof(GetPlayWork().freeMission));
+}
+
+const std::uint32_t* GetFreeMissionSetup() {
+    return GetPlayWork().freeMission;
 }
 
 bool IsItemIndex605(std::int32_t item) {

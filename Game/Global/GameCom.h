@@ -197,6 +197,9 @@ std::int32_t GetStageResID(std::int32_t stage);
 // The boss-gauge record (character id, key, segment count, four sizes) of a character and key.
 bool FindStaticPairEntry(std::int32_t c, std::int32_t key, std::uint32_t out[7]);
 bool GetCatalogueRecord(std::int32_t r, std::uint32_t* value, std::uint8_t* flag);
+// The menus' free-mission set-up (ten words; word 5 the stage, 40 or more meaning stage - 40).
+void SetFreeMissionSetup(const std::uint32_t words[10]);
+const std::uint32_t* GetFreeMissionSetup();
 // Binds the resident tables (a missing or malformed table leaves its pointers empty) and sets up the
 // default dresses, presets, rooms and catalogue bits.
 void SetupStaticData();

@@ -178,6 +178,15 @@ bool IsAnyGroupBitClear();
 // The mission text resource of mission id m; -1 outside the ranges.
 std::int32_t GetMissionTextResID(std::int32_t m);
 
+// Number-to-resource maps by the number's range (below 40, below 83, the rest). Map C takes the
+// second set for the listed numbers (27..50, 72..73) or when asked.
+std::int32_t GetNumberResIDA(std::int32_t n);
+std::int32_t GetNumberResIDB(std::int32_t n);
+std::int32_t GetNumberResIDC(std::int32_t n, bool asked);
+std::int32_t GetNumberResIDD(std::int32_t n);
+// 140 + v for v 0..19 from data version 1.2 on, else 102.
+std::int32_t GetVersionGatedIndex(std::int32_t v);
+
 // --- navigation voice ---
 // Picks the sound of a message id (the pair table, or by control type the triple table); it stays until
 // read. Reading answers -1 while disabled.
@@ -194,6 +203,9 @@ bool IsLevelUpUnlock(std::int32_t c, std::int32_t oldLevel, std::int32_t newLeve
 
 // --- developer operations ---
 bool HasExcludeMarker(const char* name);
+// Per-character level bytes (characters 0..39), each at most 50; 0 outside.
+void SetLevelByte(std::int32_t c, std::uint32_t value);
+std::uint32_t GetLevelByte(std::int32_t c);
 // Opens every character, costume, hairstyle, lingerie, accessory and menu bit, maxes the characters
 // and money; `full` also sets the counters to their display maxima.
 void OpenAllContent(bool full);

@@ -643,6 +643,36 @@ std::int32_t GetMissionTextResID(std::int32_t m) {
     return -1;
 }
 
+namespace {
+
+std::int32_t ByRange(std::int32_t n, std::int32_t below40, std::int32_t below83, std::int32_t rest) {
+    return n + (n < 40 ? below40 : (n < 83 ? below83 : rest));
+}
+
+} // namespace
+
+std::int32_t GetNumberResIDA(std::int32_t n) {
+    return ByRange(n, 9177, 14539, 14546);
+}
+
+std::int32_t GetNumberResIDB(std::int32_t n) {
+    return ByRange(n, 14015, 14785, 13972);
+}
+
+std::int32_t GetNumberResIDC(std::int32_t n, bool asked) {
+    const bool listed = asked || (n >= 27 && n <= 50) || n == 72 || n == 73;
+    return listed && n < 83 ? 14684 + n : ByRange(n, 13722, 14735, 13679);
+}
+
+std::int32_t GetNumberResIDD(std::int32_t n) {
+    return ByRange(n, 9302, 14594, 9259);
+}
+
+std::int32_t GetVersionGatedIndex(std::int32_t v) {
+    constexpr std::uint32_t kVersion12 = 0x10002;
+    return GetDataVersion() >= kVersion12 && v >= 0 && v <= 19 ? 140 + v : 102;
+}
+
 void SelectNaviVoice(std::int32_t id) {
     g_navi.message = id;
     for (const NaviPair& row : kNaviPairs) {
@@ -719,6 +749,18 @@ bool HasExcludeMarker(const char* name) {
     }
     return std::any_of(std::begin(kMarkers), std::end(kMarkers),
                        [name](const char* marker) { return std::strstr(name, marker) != nullptr; });
+}
+
+void SetLevelByte(std::int32_t c, std::uint32_t value) {
+    if (c >= 0 && c < static_cast<std::int32_t>(std::size(GetGameWork().levelBytes))) {
+        GetGameWork().levelBytes[c] = static_cast<std::uint8_t>(std::min(value, 50u));
+    }
+}
+
+std::uint32_t GetLevelByte(std::int32_t c) {
+    return c >= 0 && c < static_cast<std::int32_t>(std::size(GetGameWork().levelBytes))
+               ? GetGameWork().levelBytes[c]
+               : 0;
 }
 
 void OpenAllContent(bool full) {

@@ -97,10 +97,11 @@ datakit::Gex2ModelDesc Body() {
     material.params.push_back({0.0f, {1.0f, 0.5f}, {}});
     model.materials = {material};
     datakit::Gex2ObjectDesc body;
-    body.name = "body";
+    // Tagged for the role: both show while the costume is intact, the ribbon only in action scenes.
+    body.name = "body_NTRL";
     body.bindings = {{2, 0}, {3, 0}};
     datakit::Gex2ObjectDesc bow;
-    bow.name = "ribbon";
+    bow.name = "ribbon_NTRL_ACT";
     bow.transformKind = 2;
     bow.bindings = {{2, 0}, {3, 1}};
     for (int k = 0; k < 9; ++k) {

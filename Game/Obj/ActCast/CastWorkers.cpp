@@ -109,17 +109,17 @@ void CCastWorkers::WaitDone(Worker& worker) {
     }
 }
 
-void CCastWorkers::Run(Job job, void* const arguments[kWorkerCount]) {
+void CCastWorkers::RunShared(Job job, void* argument) {
     bool started[kWorkerCount] = {};
     for (int w = 0; w < kWorkerCount; ++w) {
-        if (arguments[w] != nullptr && m_workers[w].slot >= 0) {
-            Dispatch(m_workers[w], job, arguments[w]);
+        if (m_workers[w].slot >= 0) {
+            Dispatch(m_workers[w], job, argument);
             started[w] = true;
         }
     }
     for (int w = 0; w < kWorkerCount; ++w) {
-        if (arguments[w] != nullptr && !started[w]) {
-            job(arguments[w]);
+        if (!started[w]) {
+            job(argument);
         }
     }
     for (int w = 0; w < kWorkerCount; ++w) {
@@ -127,12 +127,4 @@ void CCastWorkers::Run(Job job, void* const arguments[kWorkerCount]) {
             WaitDone(m_workers[w]);
         }
     }
-}
-
-void CCastWorkers::RunShared(Job job, void* argument) {
-    void* arguments[kWorkerCount];
-    for (void*& entry : arguments) {
-        entry = argument;
-    }
-    Run(job, arguments);
 }

@@ -25,12 +25,9 @@ public:
     bool IsRunning(int worker) const;
     int GetRunningCount() const;
 
-    // One round: worker w runs job(arguments[w]) for each non-null argument, all at once; returns when
-    // all have ended. A job whose worker does not run is run on the calling thread, never skipped.
-    // One caller at a time.
-    void Run(Job job, void* const arguments[kWorkerCount]);
-    // Every worker (or the caller in place of one that does not run) runs job(argument) once; the job
-    // shares out its own work, e.g. through an atomic cursor.
+    // One round: every running worker runs job(argument) once, all at once, and the call returns when
+    // all have ended; the job for a worker that does not run is run on the calling thread, never
+    // skipped. The job shares out its own work (e.g. through an atomic cursor). One caller at a time.
     void RunShared(Job job, void* argument);
 
 private:

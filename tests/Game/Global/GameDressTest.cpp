@@ -206,6 +206,17 @@ TEST_F(Dresses, lingerieTexturesFollowTheCostumesGroup) {
     EXPECT_EQ(CGameCom::GetLingerieTexResID(-1, 3, 1), 20 + 3 + 4683); // no record: group 1
 }
 
+TEST_F(Dresses, aLingerieGroupPastTheIdRangeNamesNoFile) {
+    std::vector<datakit::CostumeRecord> costumes(290);
+    costumes[5].lingerieGroup = 0x4C4C4C4C;
+    const std::vector<std::uint8_t> table =
+        datakit::BuildCharaTable({valkor::test::DefaultCharaRecord(0)}, costumes);
+    CGameCom::BindStaticTable(14383, table.data(), table.size());
+    EXPECT_EQ(CGameCom::GetLingerieTexResID(5, 3, 1), -1);
+    EXPECT_EQ(CGameCom::GetLingerieTexResID(6, 3, 1), 3 + 4683);
+    CGameCom::BindStaticTable(14383, m_charas.data(), m_charas.size());
+}
+
 TEST_F(Dresses, aCostumeNotObtainedTakesTheDefaultsAndNothingElseChanges) {
     CharaDressData fallback;
     ASSERT_TRUE(CGameCom::GetDefaultDress(&fallback, 2));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -487,7 +488,10 @@ TEST_F(Missions, aFreeMissionTakesItsStageFromTheFreeSetUp) {
     MissionInfo info = Info(1);
     info.stage = 12;
     Start({info});
-    GetPlayWork().freeMission[5] = 45;
+    std::uint32_t setup[10] = {};
+    setup[5] = 45;
+    CGameCom::SetFreeMissionSetup(setup);
+    EXPECT_EQ(CGameCom::GetFreeMissionSetup()[5], 45u);
     EXPECT_EQ(CMissionCtrl::GetInfoStageID(0), 12);
     CMissionCtrl::SetFreeMission(true);
     EXPECT_EQ(CMissionCtrl::GetInfoStageID(0), 5);
@@ -593,6 +597,22 @@ TEST_F(Missions, unlocksPastTheListsCapacityAreGivenButNotListed) {
     EXPECT_EQ(CMissionCtrl::GetNewUnlock(255), 1900 + 255);
     EXPECT_EQ(CMissionCtrl::GetNewUnlock(256), -1);
     EXPECT_TRUE(CGameCom::IsUnlock(1900 + 299));
+}
+
+TEST_F(Missions, anOldImageRecountsEachMissionsRewardsFromTheBoundMissions) {
+    MissionInfo info = Info(1);
+    info.collection[0] = 120;
+    info.collection[1] = 121;
+    info.collection3 = 300; // none
+    Bind({{{Info(1)}, {}, {}}, {{info}, {}, {}}});
+    auto image = std::make_unique<GameWork>(*CGameCom::MakeSaveImage());
+    image->version = 0x10000;
+    image->rewardCount[1] = 3;
+    image->rewardCount[0] = 2;
+    image->unlock[(14041 + 121) / 32] |= 1u << ((14041 + 121) % 32);
+    CGameCom::AfterLoadGameData(image.get());
+    EXPECT_EQ(GetGameWork().rewardCount[1], 1);
+    EXPECT_EQ(GetGameWork().rewardCount[0], 0);
 }
 
 } // namespace

@@ -284,6 +284,16 @@ const CharaRuleRow kCharaRules[] = {
     {"missionText131", CGameCom::GetMissionTextResID, 131, 13547},
     {"missionText497", CGameCom::GetMissionTextResID, 497, 15692},
     {"missionText600None", CGameCom::GetMissionTextResID, 600, -1},
+    {"mapA39", CGameCom::GetNumberResIDA, 39, 9216},
+    {"mapA40", CGameCom::GetNumberResIDA, 40, 14579},
+    {"mapB83", CGameCom::GetNumberResIDB, 83, 14055},
+    {"mapC26", [](std::int32_t n) { return CGameCom::GetNumberResIDC(n, false); }, 26, 13748},
+    {"mapC27Listed", [](std::int32_t n) { return CGameCom::GetNumberResIDC(n, false); }, 27, 14711},
+    {"mapC73Listed", [](std::int32_t n) { return CGameCom::GetNumberResIDC(n, false); }, 73, 14757},
+    {"mapC74", [](std::int32_t n) { return CGameCom::GetNumberResIDC(n, false); }, 74, 14809},
+    {"mapC74Asked", [](std::int32_t n) { return CGameCom::GetNumberResIDC(n, true); }, 74, 14758},
+    {"mapC90", [](std::int32_t n) { return CGameCom::GetNumberResIDC(n, true); }, 90, 13769},
+    {"mapD82", CGameCom::GetNumberResIDD, 82, 14676},
 };
 
 class ProgressCharaRules : public Progress, public testing::WithParamInterface<CharaRuleRow> {};
@@ -421,6 +431,14 @@ TEST_F(Progress, openAllContentOpensTheContentAndMaxesTheCharacters) {
     GetGameWork().version = 0x10000;
     CGameCom::UpdateVersionBits();
     EXPECT_FALSE(CGameCom::IsUnlock(13673)) << "the first release has none of the group";
+    CGameCom::SetLevelByte(39, 300);
+    CGameCom::SetLevelByte(40, 7);
+    EXPECT_EQ(CGameCom::GetLevelByte(39), 50u);
+    EXPECT_EQ(CGameCom::GetLevelByte(40), 0u);
+    EXPECT_EQ(CGameCom::GetVersionGatedIndex(3), 102);
+    GetGameWork().version = 0x10002;
+    EXPECT_EQ(CGameCom::GetVersionGatedIndex(3), 143);
+    EXPECT_EQ(CGameCom::GetVersionGatedIndex(20), 102);
     EXPECT_TRUE(CGameCom::HasExcludeMarker("衣装【仮】"));
     EXPECT_FALSE(CGameCom::HasExcludeMarker("衣装"));
 }

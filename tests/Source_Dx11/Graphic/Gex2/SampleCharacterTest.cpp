@@ -42,7 +42,7 @@ void ExpectCharacterBuilt() {
         EXPECT_EQ(model->GetStream(0).m_Stride, 12u + 8u + 12u + 24u + 16u + 8u);
         EXPECT_EQ(model->GetJointCount(), 13u);
         EXPECT_EQ(model->GetMeshCount(), 2u);
-        EXPECT_EQ(model->FindObjectByHash(datakit::NameHash("ribbon")), 1);
+        EXPECT_EQ(model->FindObjectByHash(datakit::NameHash("ribbon_NTRL_ACT")), 1);
         // The embedded animations read the model's own tracks: the ribbon blinks on frame 2.
         EXPECT_FALSE(model->GetObjAnime().IsObjectVisible(*model->GetObject(1), 2));
         EXPECT_TRUE(model->GetObjAnime().IsObjectVisible(*model->GetObject(1), 3));
