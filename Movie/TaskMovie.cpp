@@ -10,6 +10,7 @@
 #include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "Ui/CommonUiCtrl.h"
 
 #include <algorithm>
 #include <array>
@@ -108,7 +109,8 @@ void CTaskMovie::StoryExitStep() {
     const StoryExit exit = ChooseStoryExit(records, CMissionCtrl::GetCurrentStoryIndex());
     CMissionCtrl::SetCurrentStoryIndex(exit.storyIndex);
     if (exit.chainMovie) {
-        // Call site for the UI issue: CCommonUiCtrl closes its loading screen and indicator here.
+        // The next movie opens its own loading screen: this one's doors and indicator close first.
+        GetCommonUiCtrl().EndLoading();
         RequestMovieScene(exit.movieId);
         return;
     }
@@ -187,14 +189,17 @@ void CTaskMovie::Sync() {
             StartFadeOut(m_colourIndex);
         }
         if (m_storyMode != 0) {
-            // Call site for the UI issue: CCommonUiCtrl::StartLoading opens the story's loading screen.
+            GetCommonUiCtrl().StartLoading();
         }
         m_copyFrames = false;
         m_phase = 3;
         break;
     }
     case 3:
-        // Call site for the UI issue: in story mode wait for CCommonUiCtrl::IsFusumaReady.
+        // A story movie stops only once the doors have shut over it.
+        if (m_storyMode != 0 && !GetCommonUiCtrl().IsFusumaReady()) {
+            break;
+        }
         if ((m_fadeIn != 0 || m_skipFade != 0) && !IsFadeOutDone()) {
             break;
         }

@@ -180,29 +180,46 @@ void TestPointerScreen(const CPointerAreas& areas, std::int32_t screen, float x,
         return;
     }
     const PointerScreenRange range = kRanges[static_cast<std::size_t>(screen)];
+    // Moving every area by the offset is moving the cursor the other way.
+    const float cx = x - frame.offsetX, cy = y - frame.offsetY;
     for (std::int32_t a = range.first; a <= range.last; ++a) {
         const PointerHitArea* area = areas.Get(a);
+        auto& inside = frame.inside[static_cast<std::size_t>(a)];
+        inside = {0.0f, 0.0f};
         frame.hit[static_cast<std::size_t>(a)] =
-            area != nullptr && IsPointInHitArea(*area, x, y, nullptr) ? 1 : 0;
+            area != nullptr && IsPointInHitArea(*area, cx, cy, &inside) ? 1 : 0;
     }
 }
 
-bool HitTestPointerList(PointerFrame& frame, std::int32_t& cursor, std::int32_t first, std::int32_t count,
-                        std::int32_t sound, void (*playSound)(std::int32_t sound)) {
+namespace {
+
+bool IsHit(const PointerFrame& frame, std::int32_t area) {
+    return area >= 0 && area < kPointerAreaCount && frame.hit[static_cast<std::size_t>(area)] != 0;
+}
+
+template <typename AreaOf>
+std::int32_t FirstHitRow(const PointerFrame& frame, std::int32_t count, AreaOf areaOf) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (IsHit(frame, areaOf(i))) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+template <typename AreaOf>
+bool HitTestRows(PointerFrame& frame, std::int32_t& cursor, std::int32_t count, std::int32_t sound,
+                 void (*playSound)(std::int32_t), AreaOf areaOf) {
     if (!frame.pointerMode || count < 1) {
         return false;
     }
-    std::int32_t row = -1;
-    for (std::int32_t i = 0; i < count && row < 0; ++i) {
-        const std::int32_t area = first + i;
-        if (area >= 0 && area < kPointerAreaCount && frame.hit[static_cast<std::size_t>(area)] != 0) {
-            row = i;
-        }
-    }
+    const std::int32_t row = FirstHitRow(frame, count, areaOf);
     if (row < 0) {
         return false;
     }
-    frame.handRequested = true;
+    if (frame.handEnabled) {
+        frame.handRequested = true;
+    }
     const bool clicked = frame.leftPressed;
     const std::int32_t before = cursor;
     if (frame.mouseMoved || clicked) {
@@ -212,4 +229,82 @@ bool HitTestPointerList(PointerFrame& frame, std::int32_t& cursor, std::int32_t 
         playSound(sound);
     }
     return clicked;
+}
+
+template <typename AreaOf>
+bool FindRow(const PointerFrame& frame, std::int32_t* row, std::int32_t count, bool clickOnly,
+             AreaOf areaOf) {
+    if (!frame.pointerMode || count < 1 || (clickOnly && !frame.mouseMoved && !frame.leftPressed)) {
+        return false;
+    }
+    const std::int32_t hit = FirstHitRow(frame, count, areaOf);
+    if (hit < 0) {
+        return false;
+    }
+    if (row != nullptr) {
+        *row = hit;
+    }
+    return true;
+}
+
+} // namespace
+
+bool HitTestPointerListEx(PointerFrame& frame, std::int32_t& cursor, const std::int32_t* areas,
+                          std::int32_t count, std::int32_t sound, void (*playSound)(std::int32_t sound)) {
+    if (areas == nullptr) {
+        return false;
+    }
+    return HitTestRows(frame, cursor, count, sound, playSound, [areas](std::int32_t i) { return areas[i]; });
+}
+
+bool FindPointerHit(const PointerFrame& frame, std::int32_t* row, std::int32_t first, std::int32_t count,
+                    bool clickOnly) {
+    return FindRow(frame, row, count, clickOnly, [first](std::int32_t i) { return first + i; });
+}
+
+bool FindPointerHitEx(const PointerFrame& frame, std::int32_t* row, const std::int32_t* areas,
+                      std::int32_t count, bool clickOnly) {
+    if (areas == nullptr) {
+        return false;
+    }
+    return FindRow(frame, row, count, clickOnly, [areas](std::int32_t i) { return areas[i]; });
+}
+
+std::int32_t FindScreenOfArea(std::int32_t area, std::int32_t fallback) {
+    for (std::int32_t s = 0; s < kPointerScreenCount; ++s) {
+        const PointerScreenRange r = kRanges[static_cast<std::size_t>(s)];
+        if (area >= r.first && area <= r.last) {
+            return s;
+        }
+    }
+    return fallback;
+}
+
+bool IsRepeatPress(std::int32_t counter, bool firstFrame, bool held, bool repeat) {
+    if (firstFrame) {
+        return true;
+    }
+    if (!held) {
+        return false;
+    }
+    return !repeat || counter == 5 || counter == 10 || counter == 13 || counter > 15;
+}
+
+bool IsRepeatPressEvery(std::int32_t counter, bool firstFrame, bool held, std::int32_t interval,
+                        bool repeat) {
+    if (firstFrame) {
+        return true;
+    }
+    if (!held || interval < 1) {
+        return false;
+    }
+    if (repeat && counter < 16) {
+        return counter == 10 + interval || counter == 13 + interval || counter == 15 + interval;
+    }
+    return counter % interval == 0;
+}
+
+bool HitTestPointerList(PointerFrame& frame, std::int32_t& cursor, std::int32_t first, std::int32_t count,
+                        std::int32_t sound, void (*playSound)(std::int32_t sound)) {
+    return HitTestRows(frame, cursor, count, sound, playSound, [first](std::int32_t i) { return first + i; });
 }

@@ -68,7 +68,12 @@ struct PointerFrame {
     bool leftPressed = false; // this frame
     bool mouseMoved = false;
     std::array<std::uint8_t, kPointerAreaCount> hit{};
+    std::array<std::array<float, 2>, kPointerAreaCount> inside{}; // position inside each hit area
     bool handRequested = false;
+    bool handEnabled = true; // screens clear it around hit tests that must not change the cursor
+    // Layout-normalised offset by which the current screen's areas are moved (a grown message window
+    // moves its buttons down).
+    float offsetX = 0.0f, offsetY = 0.0f;
 };
 
 // Marks which areas of `screen` the cursor (layout space, 0..1) is over; a screen without a block
@@ -80,3 +85,20 @@ void TestPointerScreen(const CPointerAreas& areas, std::int32_t screen, float x,
 // the button was pressed; a changed cursor plays `sound` once (not for -1). True on a click.
 bool HitTestPointerList(PointerFrame& frame, std::int32_t& cursor, std::int32_t first, std::int32_t count,
                         std::int32_t sound, void (*playSound)(std::int32_t sound));
+// The same with an explicit area number per row.
+bool HitTestPointerListEx(PointerFrame& frame, std::int32_t& cursor, const std::int32_t* areas,
+                          std::int32_t count, std::int32_t sound, void (*playSound)(std::int32_t sound));
+// The first row whose area is hit (with clickOnly: and the mouse moved or the button was pressed).
+bool FindPointerHit(const PointerFrame& frame, std::int32_t* row, std::int32_t first, std::int32_t count,
+                    bool clickOnly);
+bool FindPointerHitEx(const PointerFrame& frame, std::int32_t* row, const std::int32_t* areas,
+                      std::int32_t count, bool clickOnly);
+
+// The screen whose range holds the area; `fallback` when none does.
+std::int32_t FindScreenOfArea(std::int32_t area, std::int32_t fallback);
+
+// Held-press repeats of a left press over an area: the first press frame, then (held 5 frames or more)
+// every frame, or with `repeat` at counts 5, 10, 13 and above 15.
+bool IsRepeatPress(std::int32_t counter, bool firstFrame, bool held, bool repeat);
+// The same at every `interval`-th count, and with `repeat` below 16 at 10, 13 and 15 plus the interval.
+bool IsRepeatPressEvery(std::int32_t counter, bool firstFrame, bool held, std::int32_t interval, bool repeat);

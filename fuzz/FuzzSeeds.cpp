@@ -6,6 +6,7 @@
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/FontBinaryWriter.h"
+#include "tools/datakit/HairTableWriter.h"
 #include "tools/datakit/LzssWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
@@ -100,6 +101,10 @@ int main(int argc, char** argv) {
               Write(root / "fuzz_service_store", "stats.txt",
                     Text("ach.ACH_0=1\nach.ACH_1=0\nint.kills=12\nfloat.time=3.5\n")) &&
               Write(root / "fuzz_font_binary", "font", FontBinary()) &&
+              Write(root / "fuzz_hair_table", "styles",
+                    datakit::HairStyleTableBytes({{1, 0, 2}, {0, 1, 0}})) &&
+              Write(root / "fuzz_hair_table", "highlights",
+                    datakit::HairHighlightTableBytes({2, 2, 6, {{1, 2, 3, 4, 5, 6}, {}, {}, {255, 9}}})) &&
               Write(root / "fuzz_mission_block", "three",
                     [] {
                         MissionInfo info = datakit::BlankMissionInfo();

@@ -27,6 +27,7 @@
 #include "Movie/TaskMovie.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "platform/os/DebugLog.h"
+#include "Ui/CommonUiCtrl.h"
 
 #include <algorithm>
 
@@ -113,6 +114,7 @@ TControl::~TControl() {
     CLoadManager::Exit();
     CGameSaveCtrl::Exit();
     CMissionCtrl::Exit();
+    GetCommonUiCtrl().Exit(); // before the resource blocks its layouts use go
     AppMaterial::Cleanup();
     ExitAppPostEffect();
     CMovie::ExitLibrary();

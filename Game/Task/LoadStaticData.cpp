@@ -14,6 +14,7 @@
 #include "Source_Dx11/Io/File.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/StatsCallback.h"
+#include "Ui/CommonUiCtrl.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugLog.h"
 
@@ -269,6 +270,7 @@ std::uint32_t TLoadStaticData::First() {
         CGameSaveCtrl::MakeData();
         CMissionCtrl::BindMissionData();
         CMissionCtrl::SetMission(0);
+        (void)GetCommonUiCtrl().SetUp(); // logs a refusal; the widgets then stay hidden
         ++m_step;
         return 0;
     case 8:
@@ -357,6 +359,7 @@ std::uint32_t TReLoadStaticData::First() {
             return 0;
         }
         SetupAfterBatch("TReLoadStaticData: step 4 language files loaded", kLanguageFiles);
+        (void)GetCommonUiCtrl().SetUp();
         m_step = 5;
         return 0;
     case 5:
@@ -383,6 +386,8 @@ void TReLoadStaticData::Sync() {
     if (m_step != 0) {
         return;
     }
+    // The widgets draw from the language packs: they go first, while the render worker waits.
+    GetCommonUiCtrl().Exit();
     for (const ResidentFile& file : {kLanguageFiles[2], kLanguageFiles[0], kLanguageFiles[1]}) {
         CResManager::FreeData(file.id);
     }

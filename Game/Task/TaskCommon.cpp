@@ -5,6 +5,7 @@
 #include "Game/Global/Trophy.h"
 #include "GameRender/AppActionEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Ui/CommonUiCtrl.h"
 #include "Ui/PointerWork.h"
 #include "app/FrameWorker.h"
 
@@ -75,6 +76,7 @@ std::uint32_t CTaskCommon::Init() {
 std::uint32_t CTaskCommon::Update() {
     CGameCom::AddPlayTime(Vyxlib::GetGameTime().frameFactorCopy);
     CheckTrophyCommon();
+    GetCommonUiCtrl().Update(Vyxlib::GetGameTime().frameFactorCopy);
     UpdateMousePointer();
     ScreenFade::Update(Vyxlib::GetGameTime().frameFactorCopy);
     ScreenFade::StepZoomAfterimage(ScreenFade::GetZoomAfterimage());
@@ -82,6 +84,7 @@ std::uint32_t CTaskCommon::Update() {
 }
 
 void CTaskCommon::Sync() {
+    GetCommonUiCtrl().UpdateLayout();
     SetMouseCursor();
     ScreenFade::StepStillImage(ScreenFade::GetStillImage(), Vyxlib::GetGameTime().frameFactorCopy);
     StepFocusLevel(g_focus);
@@ -90,13 +93,15 @@ void CTaskCommon::Sync() {
     ForcusResolve::SyncBlur(g_focus);
 }
 
-// The common UI's middle layer comes before the fades and its front layer after them.
+// The common UI's middle layer comes before the fades and its front layer (the doors) after them.
 void CTaskCommon::Draw() {
     Vyxlib::CImmediateRenderDevice device;
+    GetCommonUiCtrl().DrawMiddle();
     ScreenFade::Draw(1, &device);
     ScreenFade::DrawShaderPE(&device);
     ScreenFade::DrawShaderCP(&device);
     ScreenFade::Draw(0, &device);
+    GetCommonUiCtrl().DrawFront();
 }
 
 void CTaskCommonBack::Sync() {

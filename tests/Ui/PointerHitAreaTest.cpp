@@ -176,6 +176,79 @@ TEST_P(PointerLists, moveTheCursorToTheRowUnderTheMouse) {
 INSTANTIATE_TEST_SUITE_P(Rows, PointerLists, testing::ValuesIn(kLists),
                          [](const auto& row) { return std::string(row.param.name); });
 
+TEST(PointerLists, anExplicitAreaPerRowTakesTheRowOfTheAreaHit) {
+    CPointerAreas areas;
+    ASSERT_TRUE(areas.Load(datakit::PointerHitAreaSection(ListScreens())));
+    PointerFrame frame;
+    frame.leftPressed = true;
+    TestPointerScreen(areas, 1, 300 / 1920.0f, 450 / 1080.0f, frame);
+    const std::int32_t rows[] = {4, 5, 6};
+    const std::int32_t reversed[] = {6, 5, 4};
+    std::int32_t cursor = 0;
+    EXPECT_TRUE(HitTestPointerListEx(frame, cursor, rows, 3, -1, nullptr));
+    EXPECT_EQ(cursor, 2);
+    EXPECT_TRUE(HitTestPointerListEx(frame, cursor, reversed, 3, -1, nullptr));
+    EXPECT_EQ(cursor, 0);
+}
+
+TEST(PointerLists, anAreaOffsetMovesTheAreasUnderAStillMouse) {
+    CPointerAreas areas;
+    ASSERT_TRUE(areas.Load(datakit::PointerHitAreaSection(ListScreens())));
+    PointerFrame frame;
+    frame.leftPressed = true;
+    std::int32_t row = -1;
+    TestPointerScreen(areas, 1, 300 / 1920.0f, 450 / 1080.0f, frame);
+    ASSERT_TRUE(FindPointerHit(frame, &row, 4, 3, false));
+    EXPECT_EQ(row, 2);
+    // The areas move down by 300 pixels: row 0 now lies under the mouse.
+    frame.offsetY = 300.0f / 1080.0f;
+    TestPointerScreen(areas, 1, 300 / 1920.0f, 450 / 1080.0f, frame);
+    EXPECT_TRUE(FindPointerHit(frame, &row, 4, 3, false));
+    EXPECT_EQ(row, 0);
+}
+
+struct RepeatCase {
+    const char* name;
+    std::int32_t counter;
+    bool first, held, repeat;
+    std::int32_t interval; // 0: the plain query
+    bool result;
+};
+
+const RepeatCase kRepeats[] = {
+    {"firstPressFrame", 0, true, false, true, 0, true},
+    {"notHeldNotPressed", 7, false, false, false, 0, false},
+    {"heldWithoutRepeatEveryFrame", 7, false, true, false, 0, true},
+    {"heldWithRepeatAtFive", 5, false, true, true, 0, true},
+    {"heldWithRepeatNotAtSix", 6, false, true, true, 0, false},
+    {"heldWithRepeatAtThirteen", 13, false, true, true, 0, true},
+    {"heldWithRepeatAboveFifteen", 16, false, true, true, 0, true},
+    {"everyThirdAtNine", 9, false, true, false, 3, true},
+    {"everyThirdNotAtTen", 10, false, true, false, 3, false},
+    {"everyThirdWithRepeatAtThirteen", 13, false, true, true, 3, true},
+    {"everyThirdWithRepeatNotAtTwelve", 12, false, true, true, 3, false},
+};
+
+class PointerRepeats : public testing::TestWithParam<RepeatCase> {};
+
+TEST_P(PointerRepeats, answerHeldPressesOnTheirCounts) {
+    const RepeatCase& row = GetParam();
+    const bool got = row.interval == 0
+                         ? IsRepeatPress(row.counter, row.first, row.held, row.repeat)
+                         : IsRepeatPressEvery(row.counter, row.first, row.held, row.interval, row.repeat);
+    EXPECT_EQ(got, row.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PointerRepeats, testing::ValuesIn(kRepeats),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PointerAreas, theScreenOfAnAreaComesFromTheRangeTable) {
+    EXPECT_EQ(FindScreenOfArea(0, 7), 0);
+    EXPECT_EQ(FindScreenOfArea(487, 7), 16);
+    EXPECT_EQ(FindScreenOfArea(523, 7), 19);
+    EXPECT_EQ(FindScreenOfArea(524, 7), 7);
+}
+
 TEST(PointerAreas, aSecondLoadOfTheSameBytesGivesTheSameCorners) {
     const std::vector<std::uint8_t> section = datakit::PointerHitAreaSection(ListScreens());
     CPointerAreas areas;

@@ -15,13 +15,11 @@
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Ui/PointerWork.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tools/sampledata/SampleData.h"
+#include "tests/app/SampleProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 
 namespace {
 
@@ -76,23 +74,9 @@ public:
     static inline std::uint32_t s_width = 0, s_height = 0;
 };
 
-class FadeAndBlurFrame : public testing::Test {
+class FadeAndBlurFrame : public SampleProgram {
 protected:
-    FadeAndBlurFrame()
-        : m_previousFolder(std::filesystem::current_path()),
-          m_notice(ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return new CFadedPicture; })) {
-        EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path() / "sample"));
-        std::filesystem::current_path(m_home.Path() / "sample");
-    }
-    ~FadeAndBlurFrame() override {
-        ReplaceSceneTaskFactory(2, m_notice);
-        std::filesystem::current_path(m_previousFolder);
-    }
-
-    valkor::test::ScopedDataHome m_home;
-    valkor::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Path().c_str()};
-    std::filesystem::path m_previousFolder;
-    SceneTaskFactory m_notice;
+    FadeAndBlurFrame() : SampleProgram([]() -> Vyxlib::CTask* { return new CFadedPicture; }) {}
 };
 
 TEST_F(FadeAndBlurFrame, showsTheBlurredEdgeUnderTheHalfWhiteFade) {

@@ -1,11 +1,12 @@
 #include "tools/sampledata/SampleData.h"
-#include "tools/sampledata/SampleSound.h"
 #include "tools/sampledata/SampleCharacter.h"
 #include "tools/sampledata/SampleRoleTable.h"
+#include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleGameTables.h"
 #include "tools/sampledata/SampleHair.h"
 #include "tools/sampledata/SampleHitAreas.h"
 #include "tools/sampledata/SampleMissions.h"
+#include "tools/sampledata/SampleSound.h"
 
 #include "Engine/File/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -15,10 +16,10 @@
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
-#include "tools/sampledata/SampleStage.h"
-#include "tools/sampledata/SampleMovies.h"
 #include "tools/sampledata/SampleFonts.h"
 #include "tools/sampledata/SampleBootScreens.h"
+#include "tools/sampledata/SampleMovies.h"
+#include "tools/sampledata/SampleStage.h"
 
 #include <algorithm>
 #include <array>
@@ -48,6 +49,9 @@ constexpr SampleFile kFiles[] = {
     {630, false},
     {9255, true},
     {627, false},
+    {626, false},
+    {628, false},
+    {634, false},
     {14369, false},
     {9258, true},
     {9259, false},
@@ -167,7 +171,7 @@ Bytes PlaceholderImage(std::uint8_t fill) {
 // The common UI textures are texture packs; every other file is a raw block with a small CSV table until
 // its reader's writer lands.
 bool IsTextureFile(std::int32_t id) {
-    return id == 14352 || id == 14369 || id == 9258;
+    return id == 626 || id == 627 || id == 628 || id == 634;
 }
 
 // The action scenes' colour-grading tables: table 0 leaves the image as it is, the others tint it
@@ -201,10 +205,12 @@ Bytes BlobShadowPack() {
             texels[(y * kSize + x) * 4 + 3] = static_cast<std::uint8_t>(fall * 255.0f);
         }
     }
-    return datakit::PackBlock(
-        Vyxlib::kBinTexturePack,
-        {{{"shadow"},
-          datakit::TexturePack({datakit::DdsFileBytes(datakit::RgbaDds(kSize, kSize, std::move(texels)))})}});
+    std::vector<std::string> names;
+    std::vector<Bytes> images;
+    AddButtonGlyphs(names, images); // the common button glyphs share the file
+    names.emplace_back("shadow");
+    images.push_back(datakit::DdsFileBytes(datakit::RgbaDds(kSize, kSize, std::move(texels))));
+    return datakit::PackBlock(Vyxlib::kBinTexturePack, {{names, datakit::TexturePack(images)}});
 }
 
 bool Write(const std::filesystem::path& path, const Bytes& bytes) {
@@ -232,6 +238,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     }
     if (id == kSampleRoleTableFile) {
         return datakit::RawBlock(SampleRoleTable());
+    }
+    if (auto ui = SampleCommonUiBlock(id); ui.has_value()) {
+        return *ui;
     }
     if (const auto missions = SampleMissionBlock(id); missions.has_value()) {
         return datakit::RawBlock(*missions);

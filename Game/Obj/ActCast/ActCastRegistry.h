@@ -37,6 +37,14 @@ template <> struct CastRegistryTraits<CActCast> {
     }
     // The character classes keep their state value; a plain action cast has none.
     static std::int32_t GetCharaState(CActCast&) { return 0; }
+    // The hand-over copy that the searches and the shadow choice read.
+    static bool IsShadow(CActCast& c) { return c.IsShadow(); }
+    static Vector4 GetPos(CActCast& c) {
+        Vector4 pos;
+        c.GetPos(&pos);
+        return pos;
+    }
+    static std::int32_t GetCellLevel(CActCast& c) { return c.CActCast::GetCell()->level; }
 };
 
 using CActCastThreadCtrl = CCastRegistry<CActCast>;

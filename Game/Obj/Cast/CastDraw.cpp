@@ -92,26 +92,27 @@ struct TagOverride {
     }
 };
 
-void LoadCameraBlock(const Vyxlib::CCamera& camera, bool prev, bool projection) {
+// The camera's constants from its draw-side set; the eye and target from the set `eyePrev` names.
+void LoadCameraBlock(const Vyxlib::CCamera& camera, bool eyePrev, bool projection) {
     Matrix44 m;
-    camera.GetViewProjMatrix(&m, prev);
+    camera.GetViewProjMatrix(&m, true);
     SetShaderViewProjectMatrix(m);
-    camera.GetViewMatrix(&m, prev);
+    camera.GetViewMatrix(&m, true);
     SetShaderViewMatrix(m);
     if (projection) {
-        camera.GetProjMatrix(&m, prev);
+        camera.GetProjMatrix(&m, true);
         SetShaderProjectMatrix(m);
     }
     Vector4 eye;
     Vector4 target;
-    camera.GetEye(&eye, prev);
-    camera.GetTarget(&target, prev);
+    camera.GetEye(&eye, eyePrev);
+    camera.GetTarget(&target, eyePrev);
     eye.w = 1.0f;
     SetShaderEyePos(eye);
     SetShaderEyeDirection(Vec3Normalize({target.x - eye.x, target.y - eye.y, target.z - eye.z, 0.0f}));
     if (projection) {
-        const float nearClip = camera.GetNear(prev);
-        const float farClip = camera.GetFar(prev);
+        const float nearClip = camera.GetNear(true);
+        const float farClip = camera.GetFar(true);
         SetShaderParamXY(nearClip, farClip);
         SetShaderParamZW(0.0f, farClip * 5.0f / 8500.0f);
     }
@@ -524,7 +525,7 @@ void CCast::DrawVelocity(const Vyxlib::CCamera* camera) {
         return;
     }
     if (camera != nullptr) {
-        // The velocity pass looks through the camera's current set.
+        // The velocity pass takes the eye and target of the camera's current set.
         LoadCameraBlock(*camera, false, false);
     }
     SetShaderOutlineParam({m_fDrawParam, 0.0f, 0.0f, 0.0f});

@@ -2,6 +2,7 @@
 // body's neck joint; hair on the face) playing "walk": it draws in the colour, character and shadow
 // passes and moves; and its hair part reads the resident hair tables.
 #include "AppMaterial/AppMaterial.h"
+#include "Engine/File/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Obj/Cast/Cast.h"
@@ -22,8 +23,11 @@
 #include "platform/gpu/Trace.h"
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Game/Obj/Cast/CastCamera.h"
+#include "tests/Game/Obj/Cast/CastTestData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/TexturePackWriter.h"
+#include "tools/datakit/WoxWriter.h"
 #include "tools/sampledata/SampleCharacter.h"
 #include "tools/sampledata/SampleHair.h"
 
@@ -40,6 +44,27 @@ constexpr FileId kBody = sampledata::kSampleBodyFiles[0];
 constexpr FileId kFace = sampledata::kSampleFaceFiles[0];
 constexpr FileId kHair = sampledata::kSampleHairFiles[0];
 constexpr FileId kMotions = sampledata::kSampleOwnMotionFile;
+
+// A model file for the texture-animation rules: three objects, two texture packs (the second of one
+// image), and two texture-animation tables. Table 0 lists id 0x51 (object 0: first frame 2) and names
+// 0x52 for object 1, which only table 1 lists; object 2 has no entry.
+constexpr FileId kAnimFile = 9001;
+constexpr std::uint32_t kListedId = 0x51;
+constexpr std::uint32_t kOtherId = 0x52;
+
+datakit::Bytes TextureAnimeFile() {
+    const auto image = [](std::uint8_t fill) {
+        return datakit::DdsBytes({8, 8, 1, datakit::DdsFormat::kRgba8, {}, fill});
+    };
+    return datakit::ContainerBlock({
+        datakit::TypedBlock(Vyxlib::kBinGex2, {"anim"},
+                            {datakit::Gex2Bytes(casttest::ChainModel(1, {"CSB0", "CSB0", "CSB0"}))}),
+        datakit::PackBlock(Vyxlib::kBinTexturePack, {{{"base"}, datakit::TexturePack({image(10), image(20)})},
+                                                     {{"anim"}, datakit::TexturePack({image(30)})}}),
+        datakit::WoxBlock(
+            {{{"anim"}, {kListedId}, {{2, kListedId}, {0, kOtherId}}}, {{"other"}, {kOtherId}, {}}}),
+    });
+}
 
 class CastRender : public EngineStart {
 protected:
@@ -59,6 +84,8 @@ protected:
             m_Files.push_back(file.id);
             m_Folder->AddFile(file.id, "f" + std::to_string(file.id) + ".bin", file.bytes);
         }
+        m_Files.push_back(kAnimFile);
+        m_Folder->AddFile(kAnimFile, "anim.bin", TextureAnimeFile());
         for (const FileId table : {kHairHighlightFile, kHairStyleFile}) {
             m_Files.push_back(table);
             m_Folder->AddFile(table, "f" + std::to_string(table) + ".bin",
@@ -373,6 +400,53 @@ TEST_F(CastFrames, TheWorkersUpdateAndDrawTheCastAndTheSyncWalkHandsItOver) {
     EXPECT_GT(m_Cast.GetAnimFrame(0), 10.0f);
     g_pControl = nullptr;
     ReplaceSceneTaskFactory(0, loader);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CastRender, TextureAnimationsFollowTheTablesOfThePartsFile) {
+    ASSERT_TRUE(CResManager::IsBuilt(kAnimFile));
+    ASSERT_EQ(CResManager::GetTextureNum(kAnimFile), 2);
+    Vyxlib::CGex2* model = CResManager::GetGex2(kAnimFile, 0);
+    ASSERT_NE(model, nullptr);
+    stCreateParts part = casttest::PartOf(model);
+    part.pTexture = CResManager::GetTexture(kAnimFile, 0);
+    part.sResFile = static_cast<std::int16_t>(kAnimFile);
+    part.sResIndex = 0;
+    CastCreate create;
+    create.bChara = 1;
+    ASSERT_TRUE(casttest::MakeCast(m_Cast, 1, 0, part, create));
+    m_Cast.SetPartsColorIndex(0, 0, 2);
+    // The second search looks through the files of the part's swaps.
+    m_Cast.SetTexData(0, 0, kAnimFile, 0, 0);
+    Vyxlib::CTextureBase* last = CResManager::GetTexture(kAnimFile, 1);
+    struct Row {
+        const char* name;
+        std::int32_t mesh;
+        std::int32_t first;
+        std::int32_t offset;
+    };
+    const Row rows[] = {
+        {"listed: the table's first frame, the variant as offset", 0, 2, 2},
+        {"named by another table: its position there", 1, 0, 2},
+        {"no entry, two textures, one image: the second texture still", 2, 0, 0},
+    };
+    for (const Row& row : rows) {
+        model->m_TextureAnime = nullptr;
+        m_Cast.ApplyTextureAnime(0, row.mesh);
+        EXPECT_EQ(model->m_TextureAnime, last) << row.name;
+        EXPECT_EQ(model->m_TextureAnimeFrames, 1) << row.name;
+        EXPECT_EQ(model->m_TextureAnimeFirst, row.first) << row.name;
+        EXPECT_EQ(model->m_TextureAnimeOffset, row.offset) << row.name;
+    }
+    // Without a file or an index, or with a mask, nothing is set.
+    model->m_TextureAnime = nullptr;
+    m_Cast.GetPartsRecord(0)->resIndex = -1;
+    m_Cast.ApplyTextureAnime(0, 0);
+    m_Cast.ApplyTextureAnime(1, 0);
+    EXPECT_EQ(model->m_TextureAnime, nullptr);
 }
 
 } // namespace

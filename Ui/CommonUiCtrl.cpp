@@ -1,0 +1,570 @@
+#include "Ui/CommonUiCtrl.h"
+
+#include "Engine/Effect/ScreenFade.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Source_Dx11/Graphic/Font/FontPrint.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Io/SystemText.h"
+#include "platform/os/DebugLog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+namespace {
+
+using platform::os::DebugPrint;
+
+constexpr CommonUiLayout kLayouts[kCommonUiIndexCount] = {
+    {kComUiPack9250, kComUiLayouts14352, 0},  {kComUiPack9258, kComUiLayouts14369, 11},
+    {kComUiPack9250, kComUiLayouts14352, 2},  {kComUiPack9250, kComUiLayouts14352, 3},
+    {kComUiPack9250, kComUiLayouts14352, 4},  {kComUiPack9258, kComUiLayouts14369, 1},
+    {kComUiPack9258, kComUiLayouts14369, 4},  {kComUiPack9258, kComUiLayouts14369, 2},
+    {kComUiPack9258, kComUiLayouts14369, 3},  {kComUiPack9250, kComUiLayouts14352, 9},
+    {kComUiPack9250, kComUiLayouts14352, 10}, {kComUiPack9250, kComUiLayouts14352, 11},
+    {kComUiPack9250, kComUiLayouts14352, 12}, {kComUiPack9250, kComUiLayouts14352, 13},
+    {kComUiPack9250, kComUiLayouts14352, 14}, {kComUiPack9250, kComUiLayouts14352, 14},
+    {kComUiPack9250, kComUiLayouts14352, 14}, {kComUiPack9250, kComUiLayouts14352, 15},
+    {kComUiPack9250, kComUiLayouts14352, 16}, {kComUiPack9250, kComUiLayouts14352, 17},
+    {kComUiPack9250, kComUiLayouts14352, 18}, {kComUiPack9258, kComUiLayouts14369, 9},
+    {kComUiPack9250, kComUiLayouts14352, 20}, {kComUiPack9250, kComUiLayouts14352, 21},
+    {kComUiPack9250, kComUiLayouts14352, 22}, {kComUiPack9258, kComUiLayouts14369, 6},
+    {kComUiPack9258, kComUiLayouts14369, 7},  {kComUiPack9258, kComUiLayouts14369, 8},
+    {kComUiPack9250, kComUiLayouts14352, 26}, {kComUiPack9250, kComUiLayouts14352, 27},
+    {kComUiPack9258, kComUiLayouts14369, 0},  {kComUiPack9258, kComUiLayouts14369, 5},
+    {kComUiPack9258, kComUiLayouts14369, 10}, {kComUiPack9258, kComUiLayouts14369, 10},
+    {kComUiPack9255, kComUiLayouts14369, 12},
+};
+constexpr CommonUiLayout kCaptionLayouts[3] = {
+    {kComUiPack9258, kComUiLayouts14369, 13},
+    {kComUiPack9258, kComUiLayouts14369, 14},
+    {kComUiPack9258, kComUiLayouts14369, 15},
+};
+constexpr CommonUiLayout kSaveLayout = {kComUiPack9255, kComUiLayouts14369, 16};
+
+// The message window's parts that carry the three button pictures, and their slot.
+constexpr std::int32_t kGlyphParts[3] = {3, 2, 4};
+constexpr const char* kGlyphSlot = "ic_maru_64";
+constexpr FileId kGlyphTextureFile = 623;
+
+CCommonUiCtrl g_commonUi;
+
+} // namespace
+
+const CommonUiLayout& CommonUiLayoutOf(std::int32_t index) {
+    return kLayouts[std::clamp(index, 0, kCommonUiIndexCount - 1)];
+}
+
+const CommonUiLayout& CommonUiCaptionLayout(std::int32_t caption) {
+    return kCaptionLayouts[std::clamp(caption, 0, 2)];
+}
+
+const CommonUiLayout& CommonUiSaveLayout() {
+    return kSaveLayout;
+}
+
+CCommonUiCtrl& GetCommonUiCtrl() {
+    return g_commonUi;
+}
+
+CCommonUiCtrl::~CCommonUiCtrl() {
+    Exit();
+}
+
+template <typename T> T* CCommonUiCtrl::Make() {
+    m_used = (m_used + 15) & ~std::size_t{15};
+    T* widget = nullptr;
+    if (m_block != nullptr) {
+        widget = new (static_cast<std::uint8_t*>(m_block) + m_used) T();
+        m_built[static_cast<std::size_t>(m_builtCount++)] = widget;
+    }
+    m_used += sizeof(T);
+    return widget;
+}
+
+// The widgets one after the other in the block; a first pass without a block only adds up the sizes.
+void CCommonUiCtrl::MakeWidgets() {
+    m_used = 0;
+    m_builtCount = 0;
+    m_swapIllust = Make<CComUiBase>();
+    m_wallPaper00 = Make<CComUiBase>();
+    m_wallPaper01 = Make<CComUiBase>();
+    m_loading = Make<CLoadingUi>();
+    m_fusuma = Make<CFusumaUi>();
+    m_messageList = Make<CComUiBase>();
+    m_message = Make<CMessageUi>();
+    for (CComUiBase*& w : m_howTo) {
+        w = Make<CComUiBase>();
+    }
+    m_howToLeft = Make<CComUiBase>();
+    m_helpText = Make<CComUiBase>();
+    m_windowTitle = Make<CComUiBase>();
+    m_filterPanel = Make<CComUiBase>();
+    for (CComUiBase*& w : m_button) {
+        w = Make<CComUiBase>();
+    }
+    for (CComUiBase*& w : m_arrow) {
+        w = Make<CComUiBase>();
+    }
+    for (CComUiBase*& w : m_bigSelect) {
+        w = Make<CComUiBase>();
+    }
+    m_kabegami = Make<CComUiBase>();
+    m_diff = Make<CComUiBase>();
+    for (CWipe*& w : m_wipe) {
+        w = Make<CWipe>();
+    }
+    m_levelUpCall = Make<CComUiBase>();
+    m_tips = Make<CTipsMessageUi>();
+    m_comListText = Make<CComUiBase>();
+    m_scrollBar = Make<CComUiBase>();
+    for (CComUiBase*& w : m_selectPanel) {
+        w = Make<CComUiBase>();
+    }
+    m_autoSave = Make<CAutoSaveUi>();
+    m_tutorial = Make<CComUiBase>();
+    m_syuriken = Make<CSyurikenUi>();
+    for (CComUiBase*& w : m_caption) {
+        w = Make<CComUiBase>();
+    }
+    m_saveUi = Make<CComUiBase>();
+    for (CComUiBase*& w : m_pushButton) {
+        w = Make<CComUiBase>();
+    }
+}
+
+bool CCommonUiCtrl::SetUp() {
+    if (m_block != nullptr) {
+        Exit();
+    }
+    MakeWidgets();
+    const std::size_t size = m_used;
+    m_block = MemoryCtrl::AllocAlign(MemoryRegion::kGameCpu, 16, size);
+    if (m_block == nullptr) {
+        DebugPrint("CCommonUiCtrl::SetUp: no block of %zu bytes for the common widgets\n", size);
+        Clear();
+        return false;
+    }
+    MakeWidgets();
+
+    m_table = {m_swapIllust,    m_kabegami,      m_wallPaper00,    m_filterPanel,    m_levelUpCall,
+               m_windowTitle,   m_helpText,      m_howTo[0],       m_howTo[1],       m_button[0],
+               m_button[1],     m_arrow[0],      m_arrow[1],       m_diff,           m_pushButton[0],
+               m_pushButton[1], m_pushButton[2], m_bigSelect[0],   m_bigSelect[1],   m_bigSelect[2],
+               m_messageList,   m_message,       m_howToLeft,      m_wipe[0],        m_wipe[1],
+               m_fusuma,        m_loading,       m_tips,           m_comListText,    m_scrollBar,
+               m_autoSave,      m_tutorial,      m_selectPanel[0], m_selectPanel[1], m_syuriken};
+    m_fusuma->SetTipsMessage(m_tips);
+    for (std::int32_t k = 0; k < kCommonUiIndexCount; ++k) {
+        SetUpWidget(m_table[static_cast<std::size_t>(k)], kLayouts[k]);
+    }
+    for (std::int32_t c = 0; c < 3; ++c) {
+        SetUpWidget(m_caption[c], kCaptionLayouts[c]);
+    }
+    SetUpWidget(m_saveUi, kSaveLayout);
+    return true;
+}
+
+void CCommonUiCtrl::SetUpWidget(CUiBase* widget, const CommonUiLayout& layout) {
+    widget->Init();
+    if (!widget->SetUp(layout.layout, layout.modelPack, layout.layoutFile, false)) {
+        DebugPrint("CCommonUiCtrl::SetUp: the widget of layout %d of file %d stays hidden\n", layout.layout,
+                   layout.layoutFile);
+    }
+}
+
+template <typename F> void CCommonUiCtrl::ForEach(F&& f) {
+    for (CComUiBase* w : m_table) {
+        if (w != nullptr) {
+            f(*w);
+        }
+    }
+    for (CComUiBase* w : m_caption) {
+        if (w != nullptr) {
+            f(*w);
+        }
+    }
+    if (m_saveUi != nullptr) {
+        f(*m_saveUi);
+    }
+}
+
+void CCommonUiCtrl::Exit() {
+    if (m_block == nullptr) {
+        return;
+    }
+    ForEach([](CComUiBase& w) { w.Exit(); });
+    // The widgets live in the block: destroyed in place, the block freed whole.
+    for (std::int32_t k = m_builtCount - 1; k >= 0; --k) {
+        m_built[static_cast<std::size_t>(k)]->~CComUiBase();
+    }
+    MemoryCtrl::Free(MemoryRegion::kGameCpu, m_block);
+    Clear();
+}
+
+void CCommonUiCtrl::Clear() {
+    m_swapIllust = m_wallPaper00 = m_wallPaper01 = nullptr;
+    m_loading = nullptr;
+    m_message = nullptr;
+    m_messageList = m_howToLeft = m_helpText = m_windowTitle = m_filterPanel = m_kabegami = nullptr;
+    m_howTo[0] = m_howTo[1] = m_button[0] = m_button[1] = m_arrow[0] = m_arrow[1] = nullptr;
+    m_bigSelect[0] = m_bigSelect[1] = m_bigSelect[2] = nullptr;
+    m_fusuma = nullptr;
+    m_diff = m_levelUpCall = m_comListText = m_scrollBar = m_tutorial = m_saveUi = nullptr;
+    m_wipe[0] = m_wipe[1] = nullptr;
+    m_tips = nullptr;
+    m_selectPanel[0] = m_selectPanel[1] = nullptr;
+    m_autoSave = nullptr;
+    m_syuriken = nullptr;
+    m_caption[0] = m_caption[1] = m_caption[2] = nullptr;
+    m_pushButton[0] = m_pushButton[1] = m_pushButton[2] = nullptr;
+    m_captionMode = 0;
+    m_block = nullptr;
+    m_table = {};
+    m_built = {};
+    m_builtCount = 0;
+    m_used = 0;
+    m_howToFront = 0;
+    m_progressPercent = 0;
+    m_progressTextId = 0;
+    m_currentBigSelect = m_currentSelect = nullptr;
+}
+
+void CCommonUiCtrl::Update(float frameFactor) {
+    const float f = std::max(frameFactor, 1.0f);
+    ForEach([f](CComUiBase& w) { w.Update(f); });
+}
+
+void CCommonUiCtrl::UpdateLayout() {
+    ForEach([](CComUiBase& w) { w.UpdateLayout(); });
+}
+
+void CCommonUiCtrl::DrawBack() {
+    for (std::int32_t k = 0; k <= 2 && m_block != nullptr; ++k) {
+        m_table[static_cast<std::size_t>(k)]->Draw();
+    }
+}
+
+void CCommonUiCtrl::DrawMiddle() {
+    if (m_block == nullptr) {
+        return;
+    }
+    for (std::int32_t k = 3; k <= 16; ++k) {
+        if (k == kComUiHowTo1 && m_howToFront != 0) {
+            continue;
+        }
+        m_table[static_cast<std::size_t>(k)]->Draw();
+    }
+    m_saveUi->Draw();
+    m_howToLeft->Draw();
+}
+
+void CCommonUiCtrl::DrawFront() {
+    if (m_block == nullptr) {
+        return;
+    }
+    if (m_howToFront != 0) {
+        m_howTo[0]->Draw();
+    }
+    for (std::int32_t k = 17; k <= 34; ++k) {
+        if (k != kComUiHowToLeft) {
+            m_table[static_cast<std::size_t>(k)]->Draw();
+        }
+    }
+}
+
+CComUiBase* CCommonUiCtrl::GetWidget(std::int32_t index) const {
+    return index >= 0 && index < kCommonUiIndexCount ? m_table[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CCommonUiCtrl::StartLoading() {
+    if (m_block == nullptr) {
+        return;
+    }
+    m_fusuma->Open();
+    // The shutting doors reach the draw side in the frame of the request.
+    m_fusuma->UpdateLayout();
+    m_loading->Start(0, false);
+}
+
+void CCommonUiCtrl::EndLoading() {
+    if (m_block == nullptr) {
+        return;
+    }
+    m_fusuma->Close();
+    m_loading->Close();
+}
+
+bool CCommonUiCtrl::OpenFusuma(std::int32_t, float) {
+    if (m_block == nullptr) {
+        return false;
+    }
+    m_fusuma->Open();
+    return m_fusuma->IsActive();
+}
+
+bool CCommonUiCtrl::IsFusumaReady() {
+    return m_block == nullptr || !m_fusuma->IsActive() || m_fusuma->IsWait();
+}
+
+void CCommonUiCtrl::RequestMessage(const CMsgLayoutParam& param, const char* text) {
+    if (m_block == nullptr) {
+        return;
+    }
+    if (m_scrollBar->IsActive()) {
+        m_scrollBar->Close();
+    }
+    m_message->ResetMessage();
+    m_message->SetParam(param);
+    m_message->SetText(0, param.m_iKind, text);
+    m_message->SetUpButtons();
+    m_message->SetPos({0.0f, 0.0f, 0.0f, 1.0f});
+    m_message->Open();
+    m_message->Update(1.0f);
+    m_message->StartDim();
+}
+
+void CCommonUiCtrl::OpenMessage(std::int32_t style, const char* text, const Vector4* position) {
+    if (m_block == nullptr) {
+        return;
+    }
+    m_message->SetText(0, style, text);
+    m_message->SetPos(position != nullptr ? *position : Vector4{0.0f, 0.0f, 0.0f, 1.0f});
+}
+
+bool CCommonUiCtrl::CloseMessage(bool onlyWhenWaiting) {
+    if (m_block == nullptr || !m_message->IsActive() || (onlyWhenWaiting && !m_message->IsWait())) {
+        return false;
+    }
+    m_message->Close();
+    return true;
+}
+
+void CCommonUiCtrl::SetMessageText(const char* text) {
+    if (m_block != nullptr) {
+        m_message->ReplaceText(text);
+    }
+}
+
+void CCommonUiCtrl::SetMessageTextId(std::int32_t id) {
+    SetMessageText(Vyxlib::GetSystemText(0, id));
+}
+
+std::int32_t CCommonUiCtrl::GetMessageResult() {
+    return m_block != nullptr ? m_message->GetAnswer() : -1;
+}
+
+namespace {
+
+void FormatProgress(char (&out)[kUiTextBytes], std::int32_t textId, std::int32_t percent) {
+    const char* format = Vyxlib::GetSystemText(0, textId);
+    // The system text is a format with one number; a text without one prints as it stands.
+    std::snprintf(out, sizeof(out), "%s %d%%", format != nullptr ? format : "", percent);
+}
+
+} // namespace
+
+void CCommonUiCtrl::OpenProgress(std::int32_t textId, std::int32_t percent) {
+    if (m_block == nullptr || m_message->IsActive()) {
+        return;
+    }
+    char text[kUiTextBytes];
+    const std::int32_t clamped = std::clamp(percent, 0, 100);
+    FormatProgress(text, textId, clamped);
+    RequestMessage(CMsgLayoutParam(), text);
+    m_loading->Start(1, true);
+    m_scrollBar->SetPos({-450.0f, -150.0f, 0.0f, 1.0f});
+    m_scrollBar->SetRot({0.0f, 0.0f, kPi / 2.0f, 0.0f});
+    m_scrollBar->SetScale({1.0f, 1.25f, 1.0f, 0.0f});
+    m_scrollBar->SetObjectColorScaleIdx(0, 1, 255, 255, 128);
+    m_scrollBar->Open();
+    const Vector4 empty{1.0f, 0.0f, 1.0f, 0.0f};
+    m_scrollBar->SetPartJointTransform(1, "j_scbr_g00", &empty, nullptr);
+    m_progressTextId = static_cast<std::uint16_t>(textId);
+    m_progressPercent = static_cast<std::uint8_t>(clamped);
+}
+
+void CCommonUiCtrl::SetProgress(std::int32_t value, bool add) {
+    if (m_block == nullptr || !m_message->IsActive()) {
+        return;
+    }
+    const std::int32_t next = std::clamp(add ? m_progressPercent + value : value, 0, 100);
+    m_progressPercent = static_cast<std::uint8_t>(next);
+    const Vector4 gauge{1.0f, static_cast<float>(next) / 100.0f, 1.0f, 0.0f};
+    m_scrollBar->SetPartJointTransform(1, "j_scbr_g00", &gauge, nullptr);
+    char text[kUiTextBytes];
+    FormatProgress(text, m_progressTextId, next);
+    m_message->ReplaceText(text);
+}
+
+void CCommonUiCtrl::CloseProgress() {
+    if (m_block == nullptr) {
+        return;
+    }
+    for (CComUiBase* w :
+         {static_cast<CComUiBase*>(m_message), m_scrollBar, static_cast<CComUiBase*>(m_loading)}) {
+        if (w->IsActive()) {
+            w->Close();
+        }
+    }
+}
+
+namespace {
+
+// A guide text with its button tags turned into the current device's glyphs (cut to fit).
+void SetGuideText(CComUiBase& bar, const char* text) {
+    char converted[kUiTextBytes] = {};
+    (void)Vyxlib::ReplaceButtonTag(text != nullptr ? text : "", converted, sizeof(converted), false);
+    bar.SetText(0, 0, converted);
+}
+
+} // namespace
+
+void CCommonUiCtrl::OpenHowTo(const char* text) {
+    if (m_block == nullptr) {
+        return;
+    }
+    m_howTo[0]->SetPos({0.0f, 0.0f, 0.0f, 1.0f});
+    m_howTo[0]->Open();
+    SetHowTo(text);
+    m_howToFront = 0;
+}
+
+void CCommonUiCtrl::SetHowTo(const char* text) {
+    if (m_block != nullptr) {
+        SetGuideText(*m_howTo[0], text);
+    }
+}
+
+void CCommonUiCtrl::OpenHowTo2(const char* text) {
+    if (m_block == nullptr) {
+        return;
+    }
+    m_howTo[1]->SetPos({0.0f, 0.0f, 0.0f, 1.0f});
+    m_howTo[1]->Open();
+    SetHowTo2(text);
+}
+
+void CCommonUiCtrl::SetHowTo2(const char* text) {
+    if (m_block != nullptr) {
+        SetGuideText(*m_howTo[1], text);
+    }
+}
+
+void CCommonUiCtrl::OpenWipe() {
+    if (m_block != nullptr) {
+        m_wipe[0]->Open();
+        m_wipe[0]->UpdateAnim(1.0f);
+    }
+}
+
+void CCommonUiCtrl::OpenWipe2() {
+    if (m_block != nullptr) {
+        m_wipe[1]->Open();
+        m_wipe[1]->UpdateAnim(1.0f);
+    }
+}
+
+void CCommonUiCtrl::CloseWipe(bool onlyWhenActive) {
+    if (m_block != nullptr && (!onlyWhenActive || m_wipe[0]->IsActive())) {
+        m_wipe[0]->Close();
+    }
+}
+
+void CCommonUiCtrl::CloseWipe2(bool onlyWhenActive) {
+    if (m_block != nullptr && (!onlyWhenActive || m_wipe[1]->IsActive())) {
+        m_wipe[1]->Close();
+    }
+}
+
+bool CCommonUiCtrl::IsWipeWait() {
+    return m_block != nullptr && m_wipe[0]->IsActive() && m_wipe[0]->IsWait();
+}
+
+bool CCommonUiCtrl::IsWipe2Wait() {
+    return m_block != nullptr && m_wipe[1]->IsActive() && m_wipe[1]->IsWait();
+}
+
+bool CCommonUiCtrl::IsWipeCovering() {
+    return IsWipeWait() || IsWipe2Wait();
+}
+
+void CCommonUiCtrl::CloseWipeAll() {
+    CloseWipe(true);
+    CloseWipe2(true);
+}
+
+void CCommonUiCtrl::ResetWipes() {
+    if (m_block != nullptr) {
+        m_wipe[0]->ResetAllAnim();
+        m_wipe[1]->ResetAllAnim();
+    }
+}
+
+void CCommonUiCtrl::SetButtonGlyph(std::int32_t slot, std::int32_t glyph) {
+    // Glyphs 0..7 are the first names of the button-glyph table.
+    if (glyph < 0 || glyph > 7) {
+        return;
+    }
+    SetButtonImage(slot, kGlyphTextureFile, ButtonGlyphName(glyph));
+}
+
+void CCommonUiCtrl::SetButtonImage(std::int32_t slot, FileId file, const char* image) {
+    if (m_block == nullptr || slot < 0 || slot > 2) {
+        return;
+    }
+    m_message->SetPartImage(kGlyphParts[slot], file, image, kGlyphSlot);
+}
+
+bool CCommonUiCtrl::IsWidgetFlagSet(std::int32_t index) {
+    CComUiBase* w = GetWidget(index);
+    return w != nullptr && w->IsActive();
+}
+
+void CCommonUiCtrl::ShowWallPaper(std::int32_t kind) {
+    if (m_block != nullptr && kind == 2 && !m_wallPaper00->IsActive()) {
+        m_wallPaper00->StartLoop();
+    }
+}
+
+bool CCommonUiCtrl::IsTutorialClosed() {
+    return m_block == nullptr || !m_tutorial->IsActive();
+}
+
+bool CCommonUiCtrl::IsSaveUiClosed() {
+    return m_block == nullptr || !m_saveUi->IsActive();
+}
+
+void CCommonUiCtrl::CloseComListText() {
+    if (m_block != nullptr && m_comListText->IsActive()) {
+        m_comListText->Close();
+    }
+}
+
+bool CCommonUiCtrl::IsComListTextWaiting() {
+    return m_block != nullptr && m_comListText->IsWait();
+}
+
+const char* CNowLoading::Text() const {
+    if (!m_armed) {
+        return nullptr;
+    }
+    static constexpr const char* kTexts[4] = {"Now Loading", "Now Loading.", "Now Loading..",
+                                              "Now Loading..."};
+    return kTexts[std::min(m_counter, 59) / 15];
+}
+
+void CNowLoading::Draw() const {
+    const char* text = Text();
+    Vyxlib::CFontUTF8* font = Vyxlib::GetCurrentFont();
+    if (text == nullptr || font == nullptr) {
+        return;
+    }
+    const auto line = static_cast<float>(font->GetLineHeight());
+    Vyxlib::CFontParam param;
+    InitFontParam(&param);
+    param.m_fX = 1920.0f - 14.0f * line - 32.0f;
+    param.m_fY = 1080.0f - line - 32.0f;
+    Vyxlib::CImmediateRenderDevice device;
+    Vyxlib::FontPrintParam(text, &param, &device);
+}

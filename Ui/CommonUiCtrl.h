@@ -1,0 +1,228 @@
+#pragma once
+// The one owner of the common widgets every scene shares (doors and loading indicator, message window,
+// button guides, help line, wipes, prompts, select panels, wallpapers, captions, save slots). They live
+// in one heap block made at boot; scenes call the requests and poll the queries, the common task drives
+// update (update worker), sync (main thread) and the middle and front draws (render worker).
+
+#include "Ui/ComUiBase.h"
+#include "Ui/FusumaUi.h"
+#include "Ui/MessageUi.h"
+
+#include <array>
+#include <cstdint>
+
+inline constexpr std::int32_t kCommonUiIndexCount = 35;
+
+// The rows of the widget table through which update, sync, draw and exit run.
+enum CommonUiIndex : std::int32_t {
+    kComUiSwapIllust = 0,
+    kComUiKabegami = 1,
+    kComUiWallPaper00 = 2,
+    kComUiFilterPanel = 3,
+    kComUiLevelUpCall = 4,
+    kComUiWindowTitle = 5,
+    kComUiHelpText = 6,
+    kComUiHowTo1 = 7,
+    kComUiHowTo2 = 8,
+    kComUiButton1 = 9,
+    kComUiButton2 = 10,
+    kComUiArrow1 = 11,
+    kComUiArrow2 = 12,
+    kComUiDiff = 13,
+    kComUiPushButton1 = 14, // to 16
+    kComUiBigSelect2 = 17,  // 18, 19 for 3 and 4 choices
+    kComUiMessageList = 20,
+    kComUiMessage = 21,
+    kComUiHowToLeft = 22,
+    kComUiWipe1 = 23,
+    kComUiWipe2 = 24,
+    kComUiFusuma = 25,
+    kComUiLoading = 26,
+    kComUiTipsMessage = 27,
+    kComUiComListText = 28,
+    kComUiScrollBar = 29,
+    kComUiAutoSave = 30,
+    kComUiTutorial = 31,
+    kComUiSelectPanel1 = 32,
+    kComUiSelectPanel2 = 33,
+    kComUiSyuriken = 34,
+};
+
+// Which layout each widget takes: the model pack and the layout resource, and the layout in it.
+struct CommonUiLayout {
+    FileId modelPack;
+    FileId layoutFile;
+    std::int32_t layout;
+};
+inline constexpr FileId kComUiPack9250 = 9250, kComUiPack9255 = 9255, kComUiPack9258 = 9258;
+inline constexpr FileId kComUiLayouts14352 = 14352, kComUiLayouts14369 = 14369;
+const CommonUiLayout& CommonUiLayoutOf(std::int32_t index);
+// The captions 1..3 and the save-slot list, outside the table.
+const CommonUiLayout& CommonUiCaptionLayout(std::int32_t caption);
+const CommonUiLayout& CommonUiSaveLayout();
+
+class CCommonUiCtrl {
+public:
+    CCommonUiCtrl() = default;
+    ~CCommonUiCtrl();
+    CCommonUiCtrl(const CCommonUiCtrl&) = delete;
+    CCommonUiCtrl& operator=(const CCommonUiCtrl&) = delete;
+
+    // Boot and static-data reload (update worker): the block, the table, every widget set up. False
+    // (logged) when the block cannot be had; widgets whose layout is refused stay hidden.
+    bool SetUp();
+    // Every widget's exit, the block freed. The render worker must not draw them any more: the
+    // reloader calls it in the sync walk.
+    void Exit();
+    bool IsSetUp() const { return m_block != nullptr; }
+
+    // Update worker.
+    void Update(float frameFactor);
+    // Main thread, in the common task's sync.
+    void UpdateLayout();
+    // Render worker.
+    void DrawBack();
+    void DrawMiddle();
+    void DrawFront();
+
+    // Doors and loading.
+    void StartLoading();
+    void EndLoading();
+    bool OpenFusuma(std::int32_t value, float counter);
+    bool IsFusumaReady();
+
+    // Message window.
+    void RequestMessage(const CMsgLayoutParam& param, const char* text);
+    void OpenMessage(std::int32_t style, const char* text, const Vector4* position);
+    bool CloseMessage(bool onlyWhenWaiting);
+    void SetMessageText(const char* text);
+    void SetMessageTextId(std::int32_t id);
+    std::int32_t GetMessageResult();
+    void OpenProgress(std::int32_t textId, std::int32_t percent);
+    void SetProgress(std::int32_t value, bool add);
+    void CloseProgress();
+
+    // Button guides and help line.
+    void OpenHowTo(const char* text);
+    void SetHowTo(const char* text);
+    void OpenHowTo2(const char* text);
+    void SetHowTo2(const char* text);
+    void SetHowToFront(bool front) { m_howToFront = front ? 1 : 0; }
+
+    // Wipes and activity.
+    void OpenWipe();
+    void OpenWipe2();
+    void CloseWipe(bool onlyWhenActive);
+    void CloseWipe2(bool onlyWhenActive);
+    bool IsWipeWait();
+    bool IsWipe2Wait();
+    bool IsWipeCovering();
+    void CloseWipeAll();
+    void ResetWipes();
+
+    // The message window's three button parts (0..2) get a pad-button picture.
+    void SetButtonGlyph(std::int32_t slot, std::int32_t glyph);
+    void SetButtonImage(std::int32_t slot, FileId file, const char* image);
+
+    bool IsWidgetFlagSet(std::int32_t index);
+
+    // Requests on widgets that need nothing of their own kind.
+    void ShowWallPaper(std::int32_t kind);
+    bool IsTutorialClosed();
+    bool IsSaveUiClosed();
+    void CloseComListText();
+    bool IsComListTextWaiting();
+
+    // The widgets, for the common task, the scenes that reach into the table (star, auto-save) and tests.
+    CComUiBase* GetWidget(std::int32_t index) const;
+    CFusumaUi* GetFusuma() const { return m_fusuma; }
+    CLoadingUi* GetLoading() const { return m_loading; }
+    CMessageUi* GetMessage() const { return m_message; }
+    CTipsMessageUi* GetTipsMessage() const { return m_tips; }
+    CWipe* GetWipe(std::int32_t k) const { return k == 0 || k == 1 ? m_wipe[k] : nullptr; }
+    std::uint8_t GetProgressPercent() const { return m_progressPercent; }
+
+private:
+    template <typename T> T* Make();
+    void MakeWidgets();
+    void Clear();
+    void SetUpWidget(CUiBase* widget, const CommonUiLayout& layout);
+    template <typename F> void ForEach(F&& f);
+
+    CComUiBase* m_swapIllust = nullptr;
+    CComUiBase* m_wallPaper00 = nullptr;
+    CComUiBase* m_wallPaper01 = nullptr; // constructed, never set up, updated or drawn
+    CLoadingUi* m_loading = nullptr;
+    CMessageUi* m_message = nullptr;
+    CComUiBase* m_messageList = nullptr;
+    CComUiBase* m_howTo[2] = {};
+    CComUiBase* m_howToLeft = nullptr;
+    CComUiBase* m_helpText = nullptr;
+    CComUiBase* m_windowTitle = nullptr;
+    CComUiBase* m_filterPanel = nullptr;
+    CComUiBase* m_button[2] = {};
+    CComUiBase* m_arrow[2] = {};
+    CComUiBase* m_bigSelect[3] = {};
+    CComUiBase* m_kabegami = nullptr;
+    CFusumaUi* m_fusuma = nullptr;
+    CComUiBase* m_diff = nullptr;
+    CWipe* m_wipe[2] = {};
+    CComUiBase* m_levelUpCall = nullptr;
+    CTipsMessageUi* m_tips = nullptr;
+    CComUiBase* m_comListText = nullptr;
+    CComUiBase* m_scrollBar = nullptr;
+    CComUiBase* m_selectPanel[2] = {};
+    CAutoSaveUi* m_autoSave = nullptr;
+    CComUiBase* m_tutorial = nullptr;
+    CSyurikenUi* m_syuriken = nullptr;
+    CComUiBase* m_caption[3] = {};
+    std::int32_t m_captionMode = 0;
+    CComUiBase* m_saveUi = nullptr;
+    CComUiBase* m_pushButton[3] = {};
+
+    void* m_block = nullptr;               // CommonUiBuffer
+    std::array<CComUiBase*, 48> m_built{}; // construction order, for the destruction
+    std::int32_t m_builtCount = 0;
+    std::size_t m_used = 0;
+    std::array<CComUiBase*, kCommonUiIndexCount> m_table{};
+    std::uint8_t m_howToFront = 0;
+    std::uint8_t m_progressPercent = 0;
+    std::uint16_t m_progressTextId = 0;
+    CComUiBase* m_currentBigSelect = nullptr;
+    CComUiBase* m_currentSelect = nullptr;
+};
+
+CCommonUiCtrl& GetCommonUiCtrl();
+
+// The "Now Loading" text indicator kept beside the controller: armed by a start, its counter runs from 0
+// to 60 and round again, one step a frame; the dots follow it.
+class CNowLoading {
+public:
+    void Start(std::int32_t kind) {
+        m_kind = kind;
+        m_armed = true;
+    }
+    void Stop() { m_armed = false; }
+    void Reset() {
+        m_armed = false;
+        m_kind = 0;
+        m_counter = 0;
+    }
+    // Update worker.
+    void Step() {
+        if (m_armed) {
+            m_counter = m_counter >= 60 ? 0 : m_counter + 1;
+        }
+    }
+    // The text of the counter: no dot below 15, one from 15, two from 30, three from 45; at 60 the text
+    // of 59 stays. Null while disarmed.
+    const char* Text() const;
+    // Render worker: at the lower right corner, with the current font.
+    void Draw() const;
+    std::int32_t GetCounter() const { return m_counter; }
+
+private:
+    std::int32_t m_kind = 0;
+    std::int32_t m_counter = 0;
+    bool m_armed = false;
+};

@@ -1,0 +1,178 @@
+// The common UI controller on the sample common-UI files, built through the resource layer: one frame's
+// update, sync and draw submission (middle and front), with every widget idle, and with the doors shut,
+// a message and the button guide open. The steady loops must not allocate (counted below).
+#include "Engine/File/ResManager.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/DeviceDx11.h"
+#include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/System/MemoryTrack.h"
+#include "Ui/CommonUiCtrl.h"
+#include "bench/AllocCounter.h"
+#include "platform/gpu/Context.h"
+#include "platform/window/SdlSystem.h"
+#include "tools/sampledata/SampleCommonUi.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr FileId kFiles[] = {9227, 9250, 9255, 9258, 14352, 14369};
+
+class Fixture {
+public:
+    Fixture() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Vyxlib::InitMemoryTrack();
+        MemoryCtrl::Init();
+        SetScreenModeValue(kScreenWindowed);
+        SetResolutionIndex(4);
+        m_ok = m_sdl.Ok() && Vyxlib::InitSystem() && CResManager::MakeBuffer(64ull << 20);
+        for (const FileId id : kFiles) {
+            const std::vector<std::uint8_t> bytes = *sampledata::SampleCommonUiBlock(id);
+            void* cache =
+                m_ok ? CResManager::AllocWorkBuffer(id, static_cast<std::uint32_t>(bytes.size()), -1, 0, 0)
+                     : nullptr;
+            if (cache == nullptr) {
+                m_ok = false;
+                continue;
+            }
+            std::memcpy(cache, bytes.data(), bytes.size());
+            CResManager::LoadEnd(id);
+            CResManager::RegisterData(id);
+        }
+        m_ok = m_ok && m_ui.SetUp();
+    }
+    ~Fixture() {
+        m_ui.Exit();
+        for (const FileId id : kFiles) {
+            CResManager::FreeData(id);
+        }
+        CResManager::Exit();
+        Vyxlib::ExitSystem();
+        MemoryCtrl::Exit();
+        Vyxlib::ExitMemoryTrack();
+    }
+
+    bool Ok() const { return m_ok; }
+    CCommonUiCtrl& Ui() { return m_ui; }
+
+private:
+    platform::window::SdlSystem m_sdl;
+    CCommonUiCtrl m_ui;
+    bool m_ok = false;
+};
+
+Fixture& Shared() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void Frame(CCommonUiCtrl& ui) {
+    ui.Update(1.0f);
+    ui.UpdateLayout();
+    ui.DrawMiddle();
+    ui.DrawFront();
+}
+
+// Doors shut, a two-line question and the button guide open, every open animation run out.
+void OpenBusy(CCommonUiCtrl& ui) {
+    ui.StartLoading();
+    CMsgLayoutParam param;
+    param.m_bDim = 0;
+    ui.RequestMessage(param, "Save the game?\nYour progress is kept.");
+    ui.OpenHowTo("<A> decide <BB> back");
+    for (int k = 0; k < 60; ++k) {
+        Frame(ui);
+    }
+}
+
+void CloseBusy(CCommonUiCtrl& ui) {
+    ui.EndLoading();
+    ui.CloseMessage(false);
+    for (int k = 0; k < 60; ++k) {
+        Frame(ui);
+    }
+}
+
+bool Ready(benchmark::State& state, Fixture& fixture) {
+    if (!fixture.Ok()) {
+        state.SkipWithError("no engine or no sample common UI");
+    }
+    return fixture.Ok();
+}
+
+void Report(benchmark::State& state, const bench::CAllocationSpan& span) {
+    GetDeviceObject()->m_ImmediateContext->Flush();
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(span.News()) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+}
+
+void CommonUiIdle(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    if (!Ready(state, fixture)) {
+        return;
+    }
+    CCommonUiCtrl& ui = fixture.Ui();
+    for (int k = 0; k < 5; ++k) {
+        Frame(ui);
+    }
+    const bench::CAllocationSpan span;
+    for (auto _ : state) {
+        Frame(ui);
+    }
+    Report(state, span);
+}
+BENCHMARK(CommonUiIdle)->Unit(benchmark::kMicrosecond);
+
+void CommonUiBusy(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    if (!Ready(state, fixture)) {
+        return;
+    }
+    CCommonUiCtrl& ui = fixture.Ui();
+    OpenBusy(ui);
+    const bench::CAllocationSpan span;
+    for (auto _ : state) {
+        Frame(ui);
+    }
+    Report(state, span);
+    CloseBusy(ui);
+}
+BENCHMARK(CommonUiBusy)->Unit(benchmark::kMicrosecond);
+
+// The parts of one busy frame apart: the update, the sync and the draw submission.
+void CommonUiBusyParts(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    if (!Ready(state, fixture)) {
+        return;
+    }
+    CCommonUiCtrl& ui = fixture.Ui();
+    OpenBusy(ui);
+    const auto part = state.range(0);
+    for (auto _ : state) {
+        if (part == 0) {
+            ui.Update(1.0f);
+        } else if (part == 1) {
+            ui.UpdateLayout();
+        } else {
+            ui.DrawMiddle();
+            ui.DrawFront();
+        }
+    }
+    GetDeviceObject()->m_ImmediateContext->Flush();
+    CloseBusy(ui);
+}
+BENCHMARK(CommonUiBusyParts)
+    ->ArgName("update0_sync1_draw2")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace

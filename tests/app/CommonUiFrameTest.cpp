@@ -1,0 +1,139 @@
+// The program on the sample data, headless: a scene task closes the loading doors over the screen,
+// opens them again, then asks a question through the message window with a button guide; the frames
+// read back on the render worker show the shut doors, then the window with its text.
+#include "app/AppMain.h"
+
+#include "Game/Task/Control.h"
+#include "Source_Dx11/Graphic/PostEffect.h"
+#include "Source_Dx11/Graphic/RenderTarget.h"
+#include "Source_Dx11/Graphic/Texture.h"
+#include "Ui/CommonUiCtrl.h"
+#include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/app/SampleProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+struct PixelReader : EngineStart {
+    using EngineStart::ReadPixels;
+};
+
+struct Capture {
+    std::vector<std::uint8_t> pixels;
+    std::uint32_t width = 0, height = 0;
+    const std::uint8_t* At(float fx, float fy) const {
+        const auto x = static_cast<std::uint32_t>(fx * static_cast<float>(width));
+        const auto y = static_cast<std::uint32_t>(fy * static_cast<float>(height));
+        return &pixels[(std::size_t{y} * width + x) * 4];
+    }
+};
+
+// Stands in for the notice screen: loading doors, then a question.
+class CUiScene : public Vyxlib::CTask {
+public:
+    enum Phase : int { kStart, kShut, kOpening, kAsked, kDone };
+
+    std::uint32_t Init() override {
+        m_sync = 1;
+        return Vyxlib::kTaskRun;
+    }
+    std::uint32_t Update() override {
+        CCommonUiCtrl& ui = GetCommonUiCtrl();
+        switch (s_phase.load()) {
+        case kStart:
+            if (ui.IsSetUp()) {
+                ui.StartLoading();
+                s_phase = kShut;
+            }
+            break;
+        case kShut:
+            if (ui.IsFusumaReady() && ++m_frames > 4 && !s_shut.pixels.empty()) {
+                ui.EndLoading();
+                s_phase = kOpening;
+            }
+            break;
+        case kOpening:
+            if (!ui.GetFusuma()->IsActive()) {
+                CMsgLayoutParam param;
+                param.m_bDim = 0;
+                ui.RequestMessage(param, "Continue?");
+                ui.OpenHowTo("<A> decide");
+                s_phase = kAsked;
+            }
+            break;
+        default:
+            break;
+        }
+        return Vyxlib::kTaskRun;
+    }
+    void Draw() override {
+        // Render worker: the previous frame, finished.
+        const CCommonUiCtrl& ui = GetCommonUiCtrl();
+        const int phase = s_phase.load();
+        if (phase == kShut && s_shut.pixels.empty() && ui.GetFusuma()->GetDrawState() == kUiWaiting &&
+            ++m_shutFrames > 2) {
+            Read(s_shut);
+        }
+        if (phase == kAsked && s_asked.pixels.empty() && ui.GetMessage()->GetDrawState() == kUiWaiting &&
+            ++m_askedFrames > 2) {
+            Read(s_asked);
+            s_phase = kDone;
+        }
+    }
+
+    static void Read(Capture& out) {
+        platform::gpu::Texture2D& texture = *GetPreviousFrameTarget()->GetTexture()->m_Texture;
+        out.width = texture.Desc().width;
+        out.height = texture.Desc().height;
+        out.pixels = PixelReader::ReadPixels(texture);
+    }
+
+    static inline std::atomic<int> s_phase{kStart};
+    static inline Capture s_shut, s_asked; // written by the render worker, read after the loop
+    int m_frames = 0;
+    int m_shutFrames = 0, m_askedFrames = 0; // render worker
+};
+
+class CommonUiFrame : public SampleProgram {
+protected:
+    CommonUiFrame() : SampleProgram([]() -> Vyxlib::CTask* { return new CUiScene; }) {}
+};
+
+bool IsDoor(const std::uint8_t* p) {
+    return p[0] > 110 && p[0] < 170 && p[1] > 60 && p[1] < 120 && p[2] < 80;
+}
+
+TEST_F(CommonUiFrame, showsTheShutDoorsThenTheMessageWindowWithItsText) {
+    ASSERT_EQ(AppInit(), 0);
+    for (int step = 0; step < 3000 && CUiScene::s_phase.load() != CUiScene::kDone; ++step) {
+        ASSERT_TRUE(MainLoopStep());
+    }
+    ASSERT_EQ(CUiScene::s_phase.load(), CUiScene::kDone);
+    const Capture& shut = CUiScene::s_shut;
+    ASSERT_FALSE(shut.pixels.empty());
+    // Both halves of the doors cover the screen.
+    EXPECT_TRUE(IsDoor(shut.At(0.1f, 0.5f)));
+    EXPECT_TRUE(IsDoor(shut.At(0.9f, 0.5f)));
+    EXPECT_TRUE(IsDoor(shut.At(0.5f, 0.1f)));
+
+    const Capture& asked = CUiScene::s_asked;
+    ASSERT_FALSE(asked.pixels.empty());
+    EXPECT_FALSE(IsDoor(asked.At(0.1f, 0.5f))) << "the doors slid away";
+    // The window: its dark blue frame around the centre, with white text on it.
+    const std::uint8_t* frame = asked.At(0.5f - 250.0f / 1920.0f, 0.5f + 90.0f / 1080.0f);
+    EXPECT_GT(frame[2], frame[0] + 40);
+    int bright = 0;
+    for (float x = 0.42f; x < 0.58f; x += 0.002f) {
+        for (float y = 0.45f; y < 0.50f; y += 0.004f) {
+            const std::uint8_t* p = asked.At(x, y);
+            bright += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(bright, 10) << "the question's text";
+    AppExit();
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+#include "tools/sampledata/SampleCommonUi.h"
+
+#include "Ui/ButtonGlyphs.h"
+
+#include "Engine/File/BinBlock.h"
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/DdsWriter.h"
+#include "tools/datakit/TexturePackWriter.h"
+#include "tools/datakit/UiLayoutWriter.h"
+#include "tools/datakit/UiPackWriter.h"
+
+#include <cmath>
+#include <string>
+
+namespace sampledata {
+namespace {
+
+using datakit::Bytes;
+using datakit::UiLayoutSpec;
+using datakit::UiModelSpec;
+using datakit::UiPartSpec;
+using datakit::UiRootPose;
+
+constexpr std::int32_t kBasePack = 9227;
+constexpr std::int32_t kPack9250 = 9250, kPack9255 = 9255, kPack9258 = 9258;
+constexpr std::int32_t kLayouts14352 = 14352, kLayouts14369 = 14369;
+constexpr std::int32_t kLayoutCount14352 = 28;
+constexpr std::int32_t kLayoutCount14369 = 17;
+
+constexpr std::uint16_t kFrames = datakit::kUiStandardMotionFrames;
+
+UiPartSpec Tracked(const std::string& name, std::int32_t id, const char* anchor = "text") {
+    return datakit::UiStandardPart(name, id, anchor);
+}
+
+// Grows in while opening, shrinks away while closing.
+UiRootPose GrowPose(std::uint16_t f) {
+    UiRootPose pose;
+    const float s = f < 10    ? static_cast<float>(f) / 10.0f
+                    : f >= 35 ? static_cast<float>(45 - f) / 10.0f
+                              : 1.0f;
+    pose.scale = {s, s};
+    return pose;
+}
+
+UiModelSpec Panel(const std::string& name, std::array<float, 2> centre, std::array<float, 2> size,
+                  std::array<float, 4> colour) {
+    UiModelSpec model;
+    model.name = name;
+    model.objects = {{"panel", centre, size, colour}};
+    model.joints = {{"text", {centre[0], centre[1], 0.0f}}};
+    model.frames = kFrames;
+    model.pose = GrowPose;
+    return model;
+}
+
+UiLayoutSpec Layout(std::vector<UiPartSpec> parts) {
+    UiLayoutSpec layout;
+    layout.baseModel = 0;
+    layout.projection = 1;
+    layout.eye = {0.0f, 0.0f, 100.0f};
+    layout.target = {0.0f, 0.0f, 0.0f};
+    // World origin at the screen centre, y up, one unit a layout pixel.
+    layout.rect = {-960.0f, 960.0f, 540.0f, -540.0f};
+    layout.parts = std::move(parts);
+    return layout;
+}
+
+// The doors: two halves that slide in from the sides, stay shut (the wait loop) and slide back out.
+void AddDoors(SampleUiFiles& ui) {
+    for (int side = 0; side < 2; ++side) {
+        const float sign = side == 0 ? -1.0f : 1.0f;
+        UiModelSpec door;
+        door.name = side == 0 ? "cui_fusuma_l" : "cui_fusuma_r";
+        door.objects = {{"panel", {sign * 480.0f, 0.0f}, {960.0f, 1080.0f}, {0.55f, 0.35f, 0.2f, 1.0f}}};
+        door.frames = kFrames;
+        door.pose = [sign](std::uint16_t f) {
+            UiRootPose pose;
+            const float open = f < 10 ? 1.0f - static_cast<float>(f) / 10.0f : 0.0f;
+            const float close = f >= 35 ? static_cast<float>(f - 35) / 10.0f : 0.0f;
+            pose.translation[0] = sign * 960.0f * (open + close);
+            return pose;
+        };
+        ui.pack9258.push_back(door);
+    }
+    ui.layouts14369[6] = Layout({Tracked("cui_fusuma_l", -1, nullptr), Tracked("cui_fusuma_r", -1, nullptr)});
+}
+
+void AddLoading(SampleUiFiles& ui) {
+    UiModelSpec loading = Panel("cui_loading", {760.0f, -470.0f}, {64.0f, 64.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+    loading.joints = {{"text", {560.0f, -470.0f, 0.0f}}};
+    ui.pack9258.push_back(loading);
+    ui.layouts14369[7] = Layout({Tracked("cui_loading", -1)});
+    UiModelSpec tips = Panel("cui_tips", {0.0f, -300.0f}, {1200.0f, 200.0f}, {0.1f, 0.1f, 0.1f, 0.9f});
+    tips.joints = {{"title", {0.0f, -240.0f, 0.0f}}, {"body", {0.0f, -320.0f, 0.0f}}};
+    ui.pack9258.push_back(tips);
+    UiPartSpec tipsPart = Tracked("cui_tips", -1, "title");
+    tipsPart.anchors[1] = "body";
+    ui.layouts14369[8] = Layout({tipsPart});
+}
+
+// The message window: part 0 the frame (its corners on "joint_window_top", which the text grows) and
+// the body, parts 1 and 2 the yes and no buttons, part 3 the single button.
+void AddMessageWindow(SampleUiFiles& ui) {
+    UiModelSpec window;
+    window.name = "cui_msg_window";
+    // The body's three anchors: left and right at the top, and the centre.
+    window.joints = {{"joint_window_top", {0.0f, 0.0f, 0.0f}},
+                     {"text_l", {-270.0f, 90.0f, 0.0f}},
+                     {"text_r", {270.0f, 90.0f, 0.0f}},
+                     {"text", {0.0f, 30.0f, 0.0f}}};
+    window.objects = {{"panel", {0.0f, 0.0f}, {600.0f, 240.0f}, {0.1f, 0.15f, 0.45f, 1.0f}, 1}};
+    window.frames = kFrames;
+    window.pose = GrowPose;
+    ui.pack9258.push_back(window);
+    const char* buttons[3] = {"cui_msg_yes", "cui_msg_no", "cui_msg_one"};
+    const float xs[3] = {-140.0f, 140.0f, 0.0f};
+    for (int b = 0; b < 3; ++b) {
+        UiModelSpec button;
+        button.name = buttons[b];
+        button.objects = {
+            {"panel", {xs[b], -80.0f}, {200.0f, 50.0f}, {0.8f, 0.8f, 0.85f, 1.0f}},
+            {"panel_Icon_L", {xs[b] - 70.0f, -80.0f}, {40.0f, 40.0f}, {1.0f, 1.0f, 1.0f, 1.0f}}};
+        button.joints = {{"text", {xs[b] + 15.0f, -80.0f, 0.0f}}};
+        button.textureSlots = {"ic_maru_64"};
+        button.frames = kFrames;
+        button.pose = GrowPose;
+        ui.pack9258.push_back(button);
+    }
+    UiPartSpec body = Tracked("cui_msg_window", -1, "text_l");
+    body.anchors[1] = "text_r";
+    body.anchors[2] = "text";
+    ui.layouts14369[9] =
+        Layout({body, Tracked("cui_msg_yes", -1), Tracked("cui_msg_no", -1), Tracked("cui_msg_one", -1)});
+}
+
+// The save-slot list: a frame and ten slots whose ids 0..9 sit on parts 1..10.
+void AddSaveList(SampleUiFiles& ui) {
+    ui.pack9255.push_back(
+        Panel("cui_save_frame", {0.0f, 0.0f}, {1400.0f, 800.0f}, {0.05f, 0.05f, 0.1f, 0.9f}));
+    std::vector<UiPartSpec> parts = {Tracked("cui_save_frame", -1)};
+    for (int k = 0; k < 10; ++k) {
+        const std::string name = "cui_save_slot" + std::to_string(k);
+        ui.pack9255.push_back(Panel(name, {0.0f, 300.0f - 66.0f * static_cast<float>(k)}, {1200.0f, 60.0f},
+                                    {0.3f, 0.3f, 0.4f, 1.0f}));
+        parts.push_back(Tracked(name, k));
+    }
+    ui.layouts14369[16] = Layout(parts);
+}
+
+SampleUiFiles MakeUiFiles() {
+    SampleUiFiles ui;
+    ui.layouts14352.resize(kLayoutCount14352);
+    ui.layouts14369.resize(kLayoutCount14369);
+    // Every other layout: one plain panel with a text anchor, until its widget asks for more.
+    for (std::int32_t k = 0; k < kLayoutCount14352; ++k) {
+        const std::string name = "cui_a" + std::to_string(k);
+        const bool wipe = k == 21 || k == 22;
+        ui.pack9250.push_back(wipe ? Panel(name, {0.0f, 0.0f}, {1920.0f, 1080.0f}, {0.0f, 0.0f, 0.0f, 1.0f})
+                                   : Panel(name, {0.0f, -400.0f + 20.0f * static_cast<float>(k % 8)},
+                                           {400.0f, 50.0f}, {0.2f, 0.25f, 0.3f, 0.9f}));
+        ui.layouts14352[static_cast<std::size_t>(k)] = Layout({Tracked(name, -1)});
+    }
+    for (std::int32_t k = 0; k < kLayoutCount14369; ++k) {
+        const std::string name = "cui_b" + std::to_string(k);
+        UiModelSpec panel = Panel(name, {0.0f, 420.0f}, {600.0f, 60.0f}, {0.2f, 0.3f, 0.25f, 0.9f});
+        (k == 12 ? ui.pack9255 : ui.pack9258).push_back(panel);
+        ui.layouts14369[static_cast<std::size_t>(k)] = Layout({Tracked(name, -1)});
+    }
+    AddDoors(ui);
+    AddLoading(ui);
+    AddMessageWindow(ui);
+    AddSaveList(ui);
+    return ui;
+}
+
+// The resident base pack: the root model every layout hangs its root parts on.
+Bytes BasePack() {
+    UiModelSpec base;
+    base.name = "cui_base";
+    base.objects = {};
+    base.joints = {{"center", {0.0f, 0.0f, 0.0f}}};
+    base.frames = kFrames;
+    return datakit::UiModelPack({base});
+}
+
+} // namespace
+
+const SampleUiFiles& SampleUiFileSpecs() {
+    static const SampleUiFiles files = MakeUiFiles();
+    return files;
+}
+
+std::optional<Bytes> SampleCommonUiBlock(std::int32_t id) {
+    switch (id) {
+    case kBasePack:
+        return BasePack();
+    case kPack9250:
+        return datakit::UiModelPack(SampleUiFileSpecs().pack9250);
+    case kPack9255:
+        return datakit::UiModelPack(SampleUiFileSpecs().pack9255);
+    case kPack9258:
+        return datakit::UiModelPack(SampleUiFileSpecs().pack9258);
+    case kLayouts14352:
+        return datakit::RawBlock(datakit::UiLayoutData(SampleUiFileSpecs().layouts14352));
+    case kLayouts14369:
+        return datakit::RawBlock(datakit::UiLayoutData(SampleUiFileSpecs().layouts14369));
+    default:
+        return std::nullopt;
+    }
+}
+
+// The button glyphs: one 32 x 32 picture each, a ring whose shade tells the glyph apart.
+void AddButtonGlyphs(std::vector<std::string>& names, std::vector<Bytes>& images) {
+    constexpr std::uint32_t kSize = 32;
+    for (int g = 0; g < kButtonGlyphCount; ++g) {
+        std::vector<std::uint8_t> texels(kSize * kSize * 4, 0);
+        for (std::uint32_t y = 0; y < kSize; ++y) {
+            for (std::uint32_t x = 0; x < kSize; ++x) {
+                const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                std::uint8_t* t = &texels[(y * kSize + x) * 4];
+                t[0] = static_cast<std::uint8_t>(40 + 7 * g);
+                t[1] = 200;
+                t[2] = static_cast<std::uint8_t>(255 - 7 * g);
+                t[3] = r < 15.0f && r > 9.0f ? 255 : 0;
+            }
+        }
+        names.emplace_back(kButtonGlyphNames[static_cast<std::size_t>(g)]);
+        images.push_back(datakit::DdsFileBytes(datakit::RgbaDds(kSize, kSize, std::move(texels))));
+    }
+}
+
+} // namespace sampledata
