@@ -43,13 +43,13 @@ std::int32_t SchoolStartChara(std::int32_t school) {
     return school >= 0 && school <= 3 ? school * 5 : 0;
 }
 
-std::int32_t DecideTitleExitScene() {
+std::int32_t DecideTitleExitScene(bool testCleared) {
     GameWork& game = GetGameWork();
     if (game.school < 0 || game.school > 3) {
         return -1;
     }
     const SchoolExit& exit = kSchoolExits[game.school];
-    if (exit.clearedBit >= 0 && CGameCom::IsUnlock(exit.clearedBit)) {
+    if (testCleared && exit.clearedBit >= 0 && CGameCom::IsUnlock(exit.clearedBit)) {
         return 13;
     }
     if (exit.mission >= 0) {

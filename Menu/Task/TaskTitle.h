@@ -11,8 +11,9 @@
 #include <cstdint>
 
 // The scene after the title by the current school and its progress bits, with what leaving for it
-// writes (the first story mission, the start demo's seen bit); -1 keeps the pending scene.
-std::int32_t DecideTitleExitScene();
+// writes (the first story mission, the start demo's seen bit); -1 keeps the pending scene. Without
+// testCleared a cleared story does not lead straight to the hub.
+std::int32_t DecideTitleExitScene(bool testCleared = true);
 // A failed load or save said in the common message window: system text table 0 entry `textId`.
 void ShowSaveFailure(std::int32_t textId);
 // The character a new game of the school starts with.
