@@ -7,6 +7,7 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Task/Control.h"
+#include "platform/os/DebugLog.h"
 #include "tests/Menu/Task/BootSceneFixture.h"
 
 #include <string>
@@ -94,6 +95,8 @@ TEST_F(MenuHub, SetUpInitsEveryBuiltSceneThenEntersTheBeach) {
 TEST_F(MenuHub, ASwitchLeavesAndEntersInTheSyncWalkAndSetsTheWayBack) {
     RunToScene();
     m_log.clear();
+    std::string debug;
+    platform::os::ScopedDebugSink sink{[&debug](std::string_view line) { debug += line; }};
     for (const std::int32_t command :
          {std::int32_t{MENU_COMMAND_CHANGE}, std::int32_t{MENU_COMMAND_CHANGE2}}) {
         m_beach.Ask(command, MENU_SCENE_ROOMSAVE);
@@ -114,6 +117,8 @@ TEST_F(MenuHub, ASwitchLeavesAndEntersInTheSyncWalkAndSetsTheWayBack) {
         EXPECT_EQ(m_beach.m_prevScene, MENU_SCENE_ROOMSAVE);
         m_log.clear();
     }
+    EXPECT_NE(debug.find("CTaskMenuQVX: scene 0 -> 5\nCTaskMenuQVX: scene 5 -> 0\n"), std::string::npos)
+        << debug;
 }
 
 TEST_F(MenuHub, EmptySlotsAndTargetsOutsideTheTableAreRefused) {
