@@ -314,6 +314,29 @@ void CMovie::Draw2d(const Vyxlib::CRenderDevice* device) {
     Vyxlib::C2D::ClearTextures();
 }
 
+void CMovie::SetPlanePitchFactor(int plane, std::uint32_t factor) {
+    if (plane >= 0 && plane < 3) {
+        m_pitchFactor[static_cast<std::size_t>(plane)] = factor;
+    }
+}
+
+void CMovie::SetDrawMode(std::int32_t mode) {
+    switch (mode) {
+    case 1:
+        m_drawMode = 2;
+        break;
+    case 2:
+        m_drawMode = 4;
+        break;
+    case 3:
+        m_drawMode = 0;
+        break;
+    default:
+        m_drawMode = 6;
+        break;
+    }
+}
+
 void CMovie::SetColor(float r, float g, float b, float a) {
     for (Vyxlib::C2DVertex& vertex : m_quad) {
         vertex.r = r;

@@ -90,7 +90,8 @@ public:
     platform::kit::MvPlayerHandle GetPlayer() const { return m_player; }
 
     // Members the game never calls: a "2d00" draw of the embedded texture, a colour, the frame block,
-    // the embedded texture's address, the texture-updated flag and a second pause word.
+    // the embedded texture's address, the texture-updated flag, a second pause word, the planes' pitch
+    // factors and the draw-mode bits.
     void Draw2d(const Vyxlib::CRenderDevice* device);
     void SetColor(float r, float g, float b, float a);
     void SetFrameBlock(std::uint32_t a, std::uint32_t b, std::uint32_t c) { m_frameBlock = {a, b, c}; }
@@ -100,6 +101,11 @@ public:
     // The movie frame the planes hold; the clock's frame may be ahead of it on a slow machine.
     std::int32_t GetTextureFrameNo() const { return m_textureFrameNo; }
     void SetPauseHold() { m_pause = 2; }
+    // Row step of a plane's copy in texture rows (1 = every row); a plane outside 0..2 is ignored.
+    void SetPlanePitchFactor(int plane, std::uint32_t factor);
+    // Modes 1, 2 and 3 keep the bit patterns 2, 4 and 0, any other mode 6; read back as bits 1 to 5.
+    void SetDrawMode(std::int32_t mode);
+    std::uint8_t GetDrawMode() const { return static_cast<std::uint8_t>((m_drawMode >> 1) & 0x1F); }
 
 private:
     platform::kit::MvPlayerHandle m_player = nullptr;
@@ -124,4 +130,5 @@ private:
     bool m_textureUpdated = false;
     std::int32_t m_textureFrameNo = -1;
     std::array<Vyxlib::C2DVertex, 4> m_quad{};
+    std::uint8_t m_drawMode = 0;
 };

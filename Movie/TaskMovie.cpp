@@ -2,6 +2,7 @@
 
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/FileNameInfo.h"
+#include "Game/Global/MissionCtrl.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/2D.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
@@ -11,7 +12,9 @@
 #include "Source_Dx11/Io/SystemText.h"
 #include "Ui/CommonUiCtrl.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -95,11 +98,16 @@ CTaskMovie::~CTaskMovie() {
 }
 
 void CTaskMovie::StoryExitStep() {
-    // Call site for the missions issue: the mission work's story list and index. Until it lands there
-    // is no list, so a story movie goes on as past the list's end.
-    const std::span<const StoryRecord> records;
-    const std::int32_t index = -1;
-    const StoryExit exit = ChooseStoryExit(records, index);
+    // The mission work's story list, with the event parameter a chained movie adds to its file id.
+    std::vector<StoryRecord> records(static_cast<std::size_t>(std::max(CMissionCtrl::GetStoryCount(), 0)));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto n = static_cast<std::int32_t>(i);
+        const std::int32_t kind = CMissionCtrl::GetStoryKind(n);
+        records[i] = {static_cast<std::uint16_t>(kind),
+                      static_cast<std::uint16_t>(kind == 7 ? CMissionCtrl::GetStoryEventParam(n) : 0)};
+    }
+    const StoryExit exit = ChooseStoryExit(records, CMissionCtrl::GetCurrentStoryIndex());
+    CMissionCtrl::SetCurrentStoryIndex(exit.storyIndex);
     if (exit.chainMovie) {
         // The next movie opens its own loading screen: this one's doors and indicator close first.
         GetCommonUiCtrl().EndLoading();

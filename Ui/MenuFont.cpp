@@ -3,6 +3,7 @@
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/Font/FontUTF8.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 
 #include <cstring>
 
@@ -201,6 +202,11 @@ void MenuFont::Print(const Vyxlib::CFontParam& param, std::int32_t slot) {
     print.m_bProportional = 1;
     Vyxlib::SelectFont(slot);
     const char* shown = Step(print);
+    // Draws before this print may have bound states past the cache: forgetting what is bound makes the
+    // print's own applies reach the device. The slot is made current again without touching states
+    // (text prints flat; the font slots keep no 3-D placement to clear).
+    Vyxlib::ForgetBoundRenderStates();
+    Vyxlib::SelectFontQuiet(slot);
     Vyxlib::CFontUTF8* font = Vyxlib::GetCurrentFont();
     if (font != nullptr && print.m_Color[3] > 0.0f) {
         const Vyxlib::CImmediateRenderDevice device;

@@ -18,6 +18,7 @@
 #include "app/Cursor.h"
 #include "app/FrameTimer.h"
 #include "app/FrameWorker.h"
+#include "app/PadScript.h"
 #include "app/PreFrame.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/os/DebugLog.h"
@@ -145,6 +146,7 @@ int AppInit() {
     // File-system errors reach the debug log as "CriFS error" lines.
     platform::kit::FsSetErrorCallback(CriLib::ErrorCallback);
     // The engine start's input step; the devices may be absent, which is no error.
+    StartPadScript();
     Vyxlib::InitInput();
     ConnectCursor();
     g_pControl = new TControl;
@@ -165,6 +167,7 @@ void AppExit() {
     ReleaseCursors();
     DisconnectCursor();
     Vyxlib::ExitInput();
+    StopPadScript();
     Vyxlib::ExitSystem();
     stw::achieve::release();
     stw::shutdown();

@@ -17,6 +17,7 @@
 #include "Source_Dx11/System/Thread.h"
 #include "app/AppMain.h"
 #include "app/FrameTimer.h"
+#include "app/PadScript.h"
 #include "app/PreFrame.h"
 #include "platform/gpu/Device.h"
 
@@ -169,6 +170,7 @@ std::uint32_t UpdateFrameProc(void*) {
         Vyxlib::CTask::UpdateTree(g_pControl);
     }
     // Also while inactive, so the next frame's game logic sees the input read at the end of this one.
+    StepPadScript();
     Vyxlib::UpdateInput();
     CGameCom::UpdateInputMode();
     return 0;

@@ -20,6 +20,7 @@
 #include "platform/gpu/Context.h"
 #include "platform/kit/FileSystem.h"
 #include "platform/window/SdlSystem.h"
+#include "tests/Game/Obj/Cast/CastCamera.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/sampledata/SampleCharacter.h"
@@ -79,16 +80,7 @@ public:
         }
         m_ok = m_ok && CResManager::IsBuilt(kBody) && CResManager::IsBuilt(kMotions);
 
-        m_camera.Init();
-        m_camera.SetViewMode(Vyxlib::kViewModeLookAt);
-        m_camera.SetEye({0.0f, 1.2f, -6.0f, 1.0f});
-        m_camera.SetTarget({0.0f, 1.2f, 0.0f, 1.0f});
-        m_camera.SetUp({0.0f, 1.0f, 0.0f, 0.0f});
-        m_camera.SetNearFar(0.1f, 100.0f);
-        m_camera.SetFov(0.9f);
-        m_camera.SetAspect(16.0f / 9.0f);
-        m_camera.Calc(1.0f);
-        m_camera.Flip();
+        casttest::LookAt(m_camera, {0.0f, 1.2f, -6.0f, 1.0f}, {0.0f, 1.2f, 0.0f, 1.0f}, 0.9f, 16.0f / 9.0f);
     }
     ~Fixture() {
         for (const FileId id : m_files) {
@@ -219,10 +211,12 @@ void CastUpdate(benchmark::State& state) {
             owned->cast.Sync();
         }
     }
-    state.counters["us_per_cast"] =
-        benchmark::Counter(static_cast<double>(count) * 1e-6,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["allocations"] = static_cast<double>(span.News());
+    // Read before the counters map takes its own allocations.
+    const auto news = static_cast<double>(span.News());
+    // Casts updated per second of CPU time; one over it is the time per cast.
+    state.counters["casts"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["allocations"] = news;
     for (auto& owned : casts) {
         owned->cast.Exit();
     }

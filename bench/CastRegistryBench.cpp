@@ -53,6 +53,9 @@ template <> struct CastRegistryTraits<BenchCast> {
     }
     static void RecordTouchedPart(BenchCast&, std::int32_t) {}
     static std::int32_t GetCharaState(BenchCast&) { return 0; }
+    static bool IsShadow(BenchCast&) { return true; }
+    static Vector4 GetPos(BenchCast& c) { return c.view.position; }
+    static std::int32_t GetCellLevel(BenchCast&) { return 0; }
 };
 
 namespace {

@@ -2,9 +2,11 @@
 // <folder>/<target>/, made by the data kit's writers, so that a run starts from real structure.
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
+#include "tools/datakit/ComboDataWriter.h"
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/FontBinaryWriter.h"
+#include "tools/datakit/HairTableWriter.h"
 #include "tools/datakit/LzssWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
@@ -99,6 +101,10 @@ int main(int argc, char** argv) {
               Write(root / "fuzz_service_store", "stats.txt",
                     Text("ach.ACH_0=1\nach.ACH_1=0\nint.kills=12\nfloat.time=3.5\n")) &&
               Write(root / "fuzz_font_binary", "font", FontBinary()) &&
+              Write(root / "fuzz_hair_table", "styles",
+                    datakit::HairStyleTableBytes({{1, 0, 2}, {0, 1, 0}})) &&
+              Write(root / "fuzz_hair_table", "highlights",
+                    datakit::HairHighlightTableBytes({2, 2, 6, {{1, 2, 3, 4, 5, 6}, {}, {}, {255, 9}}})) &&
               Write(root / "fuzz_mission_block", "three",
                     [] {
                         MissionInfo info = datakit::BlankMissionInfo();
@@ -114,6 +120,17 @@ int main(int argc, char** argv) {
                         return datakit::MissionBlock({{{info}, {{0, 1}}, {{5, 0, 0, 0}, {7, 1, 2, 0}}},
                                                       {{info, opened}, {}, {{6, 0, 0, 0}}},
                                                       {}});
+                    }()) &&
+              Write(root / "fuzz_game_tables", "move-list",
+                    [] {
+                        // A selector byte, then move-list data of two characters.
+                        datakit::ComboStyle style{};
+                        style[0][2] = {0, 1, 0, 0, 5};
+                        Bytes bytes = {0};
+                        const Bytes combo = datakit::BuildComboData(
+                            {datakit::ComboChara{{style}}, datakit::ComboChara{{style, style}}});
+                        bytes.insert(bytes.end(), combo.begin(), combo.end());
+                        return bytes;
                     }()) &&
               Write(root / "fuzz_text_layout", "wrapped", [] {
                   // Eight bytes of block choices (word wrap, a 128-pixel box), then the text.

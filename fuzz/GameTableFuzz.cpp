@@ -1,7 +1,8 @@
 // Any bytes as one of the static game tables (the first byte picks which), then every reader of the
-// tables asked with ids in and out of range: nothing reads outside the bytes.
+// tables asked with ids in and out of range, and the bytes as move-list data: nothing reads outside them.
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
+#include "Game/Global/Progress.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 
 #include <cstdint>
@@ -36,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         CGameCom::GetLevelFromExp(c, 0xFFFFFFFF);
     }
     CGameCom::GetLingerieTexResID(289, 5, 1);
+    // The same bytes as the move-list data the level-up test reads.
+    for (std::int32_t c = -1; c <= 70; c += 7) {
+        CGameCom::IsLevelUpUnlock(table.data(), table.size(), c, c % 5, 49);
+    }
     CGameCom::ResetStaticTables();
     return 0;
 }

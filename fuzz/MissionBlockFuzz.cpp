@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     CMissionCtrl::BindBlock(0, block.data(), block.size());
     CMissionCtrl::UpdateOpenBits();
     FuzzStage stage;
+    CharaDressData dress{};
     const std::int32_t count = CMissionCtrl::GetMissionCount(0);
     for (std::int32_t m = -1; m <= count && m < 140; ++m) {
         CMissionCtrl::SetMission(m);
@@ -80,6 +81,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         CMissionCtrl::GetMissionChapter(m);
         CMissionCtrl::GetMissionGroupBase(m);
         CMissionCtrl::GetRemaining();
+        CMissionCtrl::IsNormalRuleMissionOf(0, m);
+        CMissionCtrl::IsSpecialRuleMissionOf(0, m);
+        CMissionCtrl::FindChapterFirstMission(m);
+        CMissionCtrl::CountOpenMissionsOfChapter(m);
+        CMissionCtrl::IsCostumeConditionMet(m, m % 72, dress);
+        std::uint16_t extra = 0;
+        CMissionCtrl::GetPrevStoryKind();
+        CMissionCtrl::GetCurrentStoryRecordValue();
+        CMissionCtrl::GetRelativeStoryValue(&extra);
+        CMissionCtrl::IsLastStoryStep();
+        for (std::int32_t kind = 5; kind <= 7 && CMissionCtrl::AdvanceStoryTo(kind); ++kind) {
+        }
+        CMissionCtrl::AdvanceStoryToPlay();
+        CMissionCtrl::AdvanceStoryToKind6();
+        CMissionCtrl::AdvanceStoryToLast();
+        CMissionCtrl::GetStoryKind(CMissionCtrl::GetCurrentStoryIndex());
     }
     CMissionCtrl::Exit();
     return 0;

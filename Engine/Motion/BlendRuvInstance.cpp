@@ -222,13 +222,16 @@ void CBlendRuvInstance::Update(float dt) {
 void CBlendRuvInstance::BlendMatrix(Matrix44* out, const Matrix44& a, const Matrix44& b, float t) const {
     const Vector4 qa = MatrixToQuaternion(a);
     const Vector4 qb = MatrixToQuaternion(b);
-    const Matrix44 ra = MatrixFromQuaternion(qa);
-    const Matrix44 rb = MatrixFromQuaternion(qb);
+    // What the rotations' quaternions leave out of each diagonal (scale, mostly), blended linearly.
+    const Vector4 ra = QuaternionMatrixDiagonal(qa);
+    const Vector4 rb = QuaternionMatrixDiagonal(qb);
+    const float fa[3] = {ra.x, ra.y, ra.z};
+    const float fb[3] = {rb.x, rb.y, rb.z};
     float residue[3];
     float translation[3];
     for (int i = 0; i < 3; ++i) {
-        const float da = a.m[i][i] - ra.m[i][i];
-        const float db = b.m[i][i] - rb.m[i][i];
+        const float da = a.m[i][i] - fa[i];
+        const float db = b.m[i][i] - fb[i];
         residue[i] = da + (db - da) * t;
         translation[i] = a.m[3][i] + (b.m[3][i] - a.m[3][i]) * t;
     }

@@ -8,7 +8,9 @@
 #include "Source_Dx11/System/Random.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -282,14 +284,16 @@ std::int32_t GetLingerieResID(std::int32_t h, bool firstSet) {
 
 std::int32_t GetLingerieTexResID(std::int32_t costume, std::int32_t h, std::int32_t set) {
     const StaticTables& tables = GetStaticTables();
-    std::int32_t group = 1;
+    std::int64_t group = 1;
     if (tables.costumes != nullptr && costume >= 0) {
         group = static_cast<std::int32_t>(ReadU32(tables.costumes + 8 * CostumeIndex(costume)));
     }
     const bool firstRange = h >= 0 && h < 120;
     const std::int32_t local = h > 119 ? h - 120 : h;
     const std::int32_t base = set == 1 ? (firstRange ? 4683 : 15115) : (firstRange ? 4783 : 15215);
-    return group * 20 + local % 20 + base;
+    // The group comes from the file: an id it pushes past 32 bits names no file.
+    const std::int64_t id = group * 20 + local % 20 + base;
+    return id >= INT32_MIN && id <= INT32_MAX ? static_cast<std::int32_t>(id) : -1;
 }
 
 void SetupCharaResID(CharaResID* out, const CharaDressData& dress, std::int32_t c) {
@@ -563,6 +567,61 @@ std::int32_t GetItemTexResID(std::int32_t item) {
         return -1;
     }
     return item < 4000 ? 838 + index : 2962 + index;
+}
+
+void SetFreeMissionSetup(const std::uint32_t words[10]) {
+    std::memcpy(GetPlayWork().freeMission, words, sizeof(GetPlayWork().freeMission));
+}
+
+const std::uint32_t* GetFreeMissionSetup() {
+    return GetPlayWork().freeMission;
+}
+
+bool IsItemIndex605(std::int32_t item) {
+    return item >= 0 && item < 4000 && ItemIndex(item) == 605;
+}
+
+bool IsOutsideItems205To209(std::int32_t item) {
+    return item < 205 || item > 209;
+}
+
+std::int32_t GetItemValue205To209(std::int32_t item) {
+    return IsOutsideItems205To209(item) ? 5 : 1;
+}
+
+bool GetRoomRecord(std::int32_t k, std::uint8_t out[408]) {
+    if (k == -1) {
+        std::memset(out, 0, sizeof(RoomRecord::scene));
+        return true;
+    }
+    if (k < 0 || k >= kRoomCount) {
+        return false;
+    }
+    std::memcpy(out, GetGameWork().room[k].scene, sizeof(RoomRecord::scene));
+    return true;
+}
+
+bool StoreRoomRecord(std::int32_t k, const std::uint8_t scene[408]) {
+    if (k < 0 || k >= kRoomCount) {
+        return false;
+    }
+    RoomRecord& room = GetGameWork().room[k];
+    std::memcpy(room.scene, scene, sizeof(room.scene));
+    room.used = 1;
+    return true;
+}
+
+void ClearRoomRecord(std::int32_t k) {
+    if (k >= 0 && k < kRoomCount) {
+        GetGameWork().room[k] = RoomRecord{};
+    }
+}
+
+void MakeFreshRoomRecord(std::uint8_t scene[408], std::uint8_t companion[224]) {
+    std::memset(scene, 0, sizeof(RoomRecord::scene));
+    std::memset(companion, 0, 224);
+    const std::uint16_t kind = 1038;
+    std::memcpy(scene, &kind, sizeof(kind));
 }
 
 bool GetSysVoiceName(char* out, std::size_t size) {

@@ -138,6 +138,13 @@ constexpr std::uint32_t GetGameSaveSize() {
 constexpr std::uint32_t GetSystemSaveSize() {
     return 4096;
 }
+// The two further constants of the save layer.
+constexpr std::uint32_t GetSaveConstantA() {
+    return 128;
+}
+constexpr std::uint32_t GetSaveConstantB() {
+    return 2;
+}
 
 // Event flags of the play work (0..135).
 bool IsPlayEvent(std::int32_t n);
@@ -173,6 +180,8 @@ void AddPlayTime(float frameFactor);
 // the mission control. Without it the reward counts of an old image stay as loaded.
 using MissionRewardsFn = void (*)(std::int32_t mission, std::int32_t out[3]);
 void SetMissionRewardSource(MissionRewardsFn source);
+// Through the source; false (out untouched) without one.
+bool GetMissionRewards(std::int32_t mission, std::int32_t out[3]);
 
 // --- dresses and static tables ---
 // One resident table by its file id (14060, 14205, 14382, 14383, 14384, 16422); a malformed one stays
@@ -188,6 +197,9 @@ std::int32_t GetStageResID(std::int32_t stage);
 // The boss-gauge record (character id, key, segment count, four sizes) of a character and key.
 bool FindStaticPairEntry(std::int32_t c, std::int32_t key, std::uint32_t out[7]);
 bool GetCatalogueRecord(std::int32_t r, std::uint32_t* value, std::uint8_t* flag);
+// The menus' free-mission set-up (ten words; word 5 the stage, 40 or more meaning stage - 40).
+void SetFreeMissionSetup(const std::uint32_t words[10]);
+const std::uint32_t* GetFreeMissionSetup();
 // Binds the resident tables (a missing or malformed table leaves its pointers empty) and sets up the
 // default dresses, presets, rooms and catalogue bits.
 void SetupStaticData();
@@ -216,6 +228,11 @@ std::int32_t GetCostumeModelNo(std::int32_t c, std::int32_t id, std::int32_t col
 std::int32_t GetLingerieResID(std::int32_t h, bool firstSet);
 std::int32_t GetLingerieTexResID(std::int32_t costume, std::int32_t h, std::int32_t set);
 bool IsExtraItem(std::int32_t item);
+// Small item tests: record index 605 of the first range (ids 0..3999); false for ids 205..209; 1 for
+// ids 205..209 and 5 otherwise.
+bool IsItemIndex605(std::int32_t item);
+bool IsOutsideItems205To209(std::int32_t item);
+std::int32_t GetItemValue205To209(std::int32_t item);
 std::int32_t GetItemTexResID(std::int32_t item);
 
 // The 88 resource ids of character c in a dress (playable 0..69, enemy kinds 70..94, 97..101).
@@ -235,6 +252,13 @@ void SetPlayCostume(std::int32_t c, std::int32_t form, std::int32_t id);
 void SetPlayLingerie(std::int32_t c, std::int32_t form, std::int32_t h);
 void SaveFinalBattleDress();
 void RestoreFinalBattleDress();
+
+// Dressing-room scenes k 0..14 (408 bytes each); k = -1 reads a default scene (kind 0). False outside.
+bool GetRoomRecord(std::int32_t k, std::uint8_t out[408]);
+bool StoreRoomRecord(std::int32_t k, const std::uint8_t scene[408]);
+void ClearRoomRecord(std::int32_t k);
+// A fresh scene: cleared, kind 1038, its 224-byte companion record cleared.
+void MakeFreshRoomRecord(std::uint8_t scene[408], std::uint8_t companion[224]);
 
 void SetMyset(std::int32_t k, const CharaDressData& dress);
 bool GetMysetDress(CharaDressData* out, std::int32_t k);

@@ -1,7 +1,9 @@
 #include "Game/Global/GameCom.h"
 
 #include "Game/Global/IniFile.h"
+#include "Game/Global/Progress.h"
 #include "Game/Sound/DefSound.h"
+#include "Game/Sound/SoundGameWork.h"
 #include "Menu/Ui/OptionKeyconItem.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
@@ -304,6 +306,13 @@ void BindSoundLayer() {
         CDefSound::PlayVoiceByName(chara, cueName);
     };
     SetSoundHooks(hooks);
+    SoundGameWorkHooks work = GetSoundGameWorkHooks();
+    // Room music follows the cleared missions of the group the room-music scene names.
+    work.missionClearNum = [](std::int32_t scene) { return GetMissionClearNum(scene); };
+    // With the alternate form asked for, character 11's alternate-form byte decides; the live
+    // character's transformed flag (the other case) belongs to the character layer.
+    work.alternateForm = [](bool withAltForm) { return withAltForm && GetGameWork().charaFlags[11] != 0; };
+    SetSoundGameWorkHooks(work);
 }
 
 } // namespace CGameCom

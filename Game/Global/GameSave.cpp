@@ -506,9 +506,10 @@ void CGameSaveCtrl::RequestFindGameData() {
     BeginRequest(kSaveModeFindGameData, StepFindGameData, 0);
 }
 
-std::int32_t CGameSaveCtrl::DeleteGameData() {
+std::int32_t CGameSaveCtrl::DeleteGameData(std::int32_t slot) {
     char path[256];
-    if (!SavePath(path, kGameSaveName, g_work.slot + 1)) {
+    // The slot list deletes the slot under its cursor, not the slot of the last request.
+    if (slot < 0 || slot >= kGameSaveSlots || !SavePath(path, kGameSaveName, slot + 1)) {
         return -1;
     }
     return CPcSaveSystem::Delete(path);

@@ -63,7 +63,8 @@ public:
     static void RequestSystemLoad();
     static void RequestFindGameData();
 
-    static std::int32_t DeleteGameData();
+    // Deletes the game save of `slot` (0..9); -1 for another slot or a failed delete.
+    static std::int32_t DeleteGameData(std::int32_t slot);
     static bool LoadSaveList(SaveSlotSummary out[kGameSaveSlots]);
     // kGameSaveSlots x kSaveHeaderData bytes; results[i] is each header's read result.
     static bool ReadHeaderList(std::uint8_t* list, std::int32_t results[kGameSaveSlots]);

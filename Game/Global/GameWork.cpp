@@ -140,6 +140,13 @@ const GameSoundHooks& GetSoundHooks() {
 void SetMissionRewardSource(MissionRewardsFn source) {
     G().missionRewards = source;
 }
+bool GetMissionRewards(std::int32_t mission, std::int32_t out[3]) {
+    if (G().missionRewards == nullptr) {
+        return false;
+    }
+    G().missionRewards(mission, out);
+    return true;
+}
 
 std::uint32_t GetDataVersion() {
     return G().game.version;
@@ -432,6 +439,7 @@ void InitGameWork() {
     game.optionFlags = ResetOptionFlags(game.optionFlags);
     game.player = 0;
     game.partner[0] = game.partner[1] = -1;
+    game.school = -1;
     game.menuEntry = -1;
     game.sysVoiceChara = 0;
 

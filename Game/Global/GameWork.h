@@ -120,7 +120,10 @@ struct GameWork {
     DressRoomSettings dressRoom;
     MysetRecord myset[kMysetCount];
     RoomRecord room[kRoomCount];
-    std::uint8_t reserve1[0xCD194 - 0xCCFFC];
+    std::int32_t school;       // the current school, -1 before one is chosen
+    std::int32_t currentChara; // the current character of the school's story
+    std::uint32_t progress;    // progress bits of the story routes
+    std::uint8_t reserve1[0xCD194 - 0xCD008];
     std::int32_t best0[kCategory0Missions * kDifficulties];
     std::uint8_t reserve2[0xCE9A0 - 0xCD7B8];
     std::uint8_t statistics[88];
@@ -157,6 +160,9 @@ static_assert(offsetof(GameWork, optionFlags) == 0xC86D0);
 static_assert(offsetof(GameWork, dressRoom) == 0xC86D4);
 static_assert(offsetof(GameWork, myset) == 0xC8880);
 static_assert(offsetof(GameWork, room) == 0xCB7D8);
+static_assert(offsetof(GameWork, school) == 0xCCFFC);
+static_assert(offsetof(GameWork, currentChara) == 0xCD000);
+static_assert(offsetof(GameWork, progress) == 0xCD004);
 static_assert(offsetof(GameWork, best0) == 0xCD194);
 static_assert(offsetof(GameWork, statistics) == 0xCE9A0);
 static_assert(offsetof(GameWork, menuEntry) == 0xCEA00);
@@ -232,6 +238,10 @@ struct PlayWork {
     std::uint8_t presetCheck = 0;
     std::uint32_t unlockBackup[kUnlockWordCount]{};
     CharaDressData finalBattleDress[kPlayableCount]{};
+    // Mission menu: the difficulty-fixed switch (the mission values read difficulty 0 while set).
+    std::uint8_t difficultyFixed = 0;
+    // The collection rewards found in this run (0..199; -1 none).
+    std::int32_t runReward[3]{-1, -1, -1};
     std::int32_t selected16422 = -1;
     std::uint8_t collisionSwitch = 0;
 };
@@ -244,6 +254,8 @@ struct ProfileWork {
     std::uint32_t totalA = 0;
     std::uint32_t totalB = 0;
     ProfileEntry entry[70]{};
+    // Content found in this run; a clear gives what is set.
+    std::uint8_t runFlag[50]{};
 };
 
 // The blocks live for the whole process. Written by the update worker (and the sync walk); readers on

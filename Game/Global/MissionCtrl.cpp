@@ -27,6 +27,13 @@ constexpr std::int32_t kMissionOpenBit = 10612;
 constexpr std::int32_t kOpenConditionBit = 13258;
 
 MissionMessage* g_message = nullptr;
+IMissionHud* g_hud = nullptr;
+constexpr std::int32_t kMessageIdLast = 10;
+constexpr std::int32_t kCollectionRewardBit = 14041;
+constexpr std::int32_t kCollectionRewards = 200;
+constexpr std::int32_t kRunContentBit = 9692;
+constexpr std::int32_t kChapterBitFirst = 13247;
+constexpr std::int32_t kChapterBitLast = 13257;
 
 struct RewardRange {
     std::int32_t first;
@@ -57,6 +64,7 @@ constexpr BitRun kClearRewardRuns[] = {
 
 bool ListNew(std::int32_t bit) {
     if (sMsnWrk.newUnlockCount >= kNewUnlockCapacity) {
+        DebugPrint("CMissionCtrl: new unlock %d past the list's %d refused\n", bit, kNewUnlockCapacity);
         return false;
     }
     sMsnWrk.newUnlock[sMsnWrk.newUnlockCount++] = bit;
@@ -226,6 +234,39 @@ MissionMessage* GetMissionMessage() {
     return g_message;
 }
 
+void SetMissionHud(IMissionHud* hud) {
+    g_hud = hud;
+}
+
+IMissionHud* GetMissionHud() {
+    return g_hud;
+}
+
+bool StartMissionMessage(std::int32_t id) {
+    if (id < 0 || id > kMessageIdLast || g_message == nullptr || g_message->id != -1 || g_hud == nullptr ||
+        !g_hud->IsMessageIdle()) {
+        return false;
+    }
+    g_message->id = id;
+    g_message->shown = 0;
+    g_message->done = 0;
+    g_hud->StartMessage(id);
+    return true;
+}
+
+void StopMissionMessage() {
+    if (g_hud != nullptr) {
+        g_hud->StopMessage();
+    }
+    if (g_message != nullptr) {
+        g_message->Reset();
+    }
+}
+
+bool IsMissionPopupActive() {
+    return g_hud != nullptr && g_hud->IsPopupActive();
+}
+
 void CMissionCtrl::Init() {
     sMsnWrk = MissionWork{};
     sMsnWrk.stateCapacity = kStateCapacity;
@@ -246,6 +287,9 @@ void CMissionCtrl::Init() {
     }
     std::fill(std::begin(sMsnWrk.newUnlock), std::end(sMsnWrk.newUnlock), -1);
     CGameCom::SetMissionRewardSource(MissionRewards);
+    // Statistics count outside normal-rule story missions (the rule test answers false while the
+    // special flag is set).
+    CGameCom::SetCountingRule([] { return !IsNormalRuleMission(); });
 }
 
 void CMissionCtrl::Exit() {
@@ -254,6 +298,7 @@ void CMissionCtrl::Exit() {
     MemoryCtrl::Free(MemoryRegion::kGameCpu, sMsnWrk.stateTable2);
     sMsnWrk = MissionWork{};
     CGameCom::SetMissionRewardSource(nullptr);
+    CGameCom::SetCountingRule(nullptr);
 }
 
 bool CMissionCtrl::BindBlock(std::int32_t category, const std::uint8_t* data, std::uint64_t size) {
@@ -562,8 +607,11 @@ void CMissionCtrl::GiveRewards(std::int32_t grade) {
             SetAndList(bit);
         }
     }
-    // The collection rewards of the run are not kept by the play work yet: the game work's per-mission
-    // reward counts stand for them.
+    for (const std::int32_t value : GetPlayWork().runReward) {
+        if (value >= 0 && value < kCollectionRewards) {
+            SetAndList(kCollectionRewardBit + value);
+        }
+    }
     for (std::int32_t m = 82; m <= 110 && m < w.blockCount[0]; ++m) {
         std::int32_t count = 0;
         const MissionInfo* info = GetInfo(0, m, &count);
@@ -576,6 +624,16 @@ void CMissionCtrl::GiveRewards(std::int32_t grade) {
         }
     }
     UnlockByClears();
+    GiveRunContent();
+}
+
+void CMissionCtrl::GiveRunContent() {
+    const ProfileWork& profile = GetProfileWork();
+    for (std::int32_t k = 0; k < static_cast<std::int32_t>(std::size(profile.runFlag)); ++k) {
+        if (profile.runFlag[k] != 0) {
+            SetAndList(kRunContentBit + k);
+        }
+    }
 }
 
 void CMissionCtrl::UnlockByClears() {
@@ -625,9 +683,26 @@ bool CMissionCtrl::IsSpecialRuleMission() {
     return info != nullptr && !CurrentRulesOff() && sMsnWrk.category == 0 && info->rule == 2;
 }
 
+bool CMissionCtrl::IsNormalRuleMissionOf(std::int32_t category, std::int32_t m) {
+    std::int32_t count = 0;
+    const MissionInfo* info = GetInfo(category, m, &count);
+    return count > 0 && !CurrentRulesOff() && category == 0 && (info->rule == 0 || info->rule == 1);
+}
+
+bool CMissionCtrl::IsSpecialRuleMissionOf(std::int32_t category, std::int32_t m) {
+    std::int32_t count = 0;
+    const MissionInfo* info = GetInfo(category, m, &count);
+    return count > 0 && !CurrentRulesOff() && category == 0 && info->rule == 2;
+}
+
+void CMissionCtrl::SetFreeMission(bool on) {
+    sMsnWrk.freeMission = on ? 1 : 0;
+}
+
 std::int32_t CMissionCtrl::GetInfoValueByDifficulty() {
     const std::uint32_t difficulty = GetGameWork().difficulty;
-    const std::int32_t d = difficulty < 3 ? static_cast<std::int32_t>(difficulty) : 0;
+    const std::int32_t d =
+        difficulty < 3 && GetPlayWork().difficultyFixed == 0 ? static_cast<std::int32_t>(difficulty) : 0;
     for (std::int32_t i = 0; i < sMsnWrk.infoCount; ++i) {
         if (sMsnWrk.info[i].byDifficulty[d] >= 0) {
             return sMsnWrk.info[i].byDifficulty[d];
@@ -655,6 +730,10 @@ std::int32_t CMissionCtrl::GetFirstTargetType() {
 }
 
 std::int32_t CMissionCtrl::GetInfoStageID(std::int32_t n) {
+    if (sMsnWrk.freeMission != 0) {
+        const auto stage = static_cast<std::int32_t>(GetPlayWork().freeMission[5]);
+        return stage >= 40 ? stage - 40 : stage;
+    }
     if (n < 0 || n >= sMsnWrk.infoCount) {
         return -1;
     }
@@ -679,20 +758,86 @@ bool CMissionCtrl::HasSpecialTarget() {
     return false;
 }
 
-std::int32_t CMissionCtrl::GetCurrentStoryKind() {
+std::int32_t CMissionCtrl::GetStoryCount() {
+    return sMsnWrk.storyCount;
+}
+
+std::int32_t CMissionCtrl::GetStoryKind(std::int32_t n) {
     const MissionWork& w = sMsnWrk;
-    return w.currentStory >= 0 && w.currentStory < w.storyCount ? w.story[w.currentStory].kind : 5;
+    return n >= 0 && n < w.storyCount ? w.story[n].kind : 5;
+}
+
+std::int32_t CMissionCtrl::GetCurrentStoryIndex() {
+    return sMsnWrk.currentStory;
+}
+
+void CMissionCtrl::SetCurrentStoryIndex(std::int32_t n) {
+    sMsnWrk.currentStory = n;
+}
+
+std::int32_t CMissionCtrl::GetCurrentStoryKind() {
+    return GetStoryKind(sMsnWrk.currentStory);
+}
+
+std::int32_t CMissionCtrl::GetPrevStoryKind() {
+    return GetStoryKind(sMsnWrk.currentStory - 1);
 }
 
 std::int32_t CMissionCtrl::GetNextStoryKind() {
+    return GetStoryKind(sMsnWrk.currentStory + 1);
+}
+
+std::int32_t CMissionCtrl::GetCurrentStoryRecordValue() {
     const MissionWork& w = sMsnWrk;
-    const std::int32_t next = w.currentStory + 1;
-    return next >= 0 && next < w.storyCount ? w.story[next].kind : 5;
+    return w.currentStory >= 0 && w.currentStory < w.storyCount ? w.story[w.currentStory].value : 0;
 }
 
 std::int32_t CMissionCtrl::GetCurrentStoryValue() {
     const MissionWork& w = sMsnWrk;
     return w.currentStory >= 0 && w.currentStory < w.storyCount ? w.story[w.currentStory].chapter : 0;
+}
+
+std::int32_t CMissionCtrl::GetRelativeStoryValue(std::uint16_t* extra) {
+    const MissionWork& w = sMsnWrk;
+    const bool inside = w.currentStory >= 0 && w.currentStory < w.storyCount;
+    *extra = inside ? w.story[w.currentStory].extra : 0;
+    const std::int32_t value = GetCurrentStoryValue() - GetMissionGroupBase(w.missionId[0]);
+    return std::max(value, 0);
+}
+
+bool CMissionCtrl::IsLastStoryStep() {
+    return sMsnWrk.currentStory >= sMsnWrk.storyCount - 1;
+}
+
+namespace {
+
+template <typename Match> bool AdvanceStory(Match match) {
+    MissionWork& w = sMsnWrk;
+    for (std::int32_t i = std::max(w.currentStory + 1, 0); i < w.storyCount; ++i) {
+        if (match(w.story[i].kind)) {
+            w.currentStory = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool CMissionCtrl::AdvanceStoryTo(std::int32_t kind) {
+    return AdvanceStory([kind](std::int32_t k) { return k == kind; });
+}
+
+bool CMissionCtrl::AdvanceStoryToKind6() {
+    return AdvanceStoryTo(6);
+}
+
+bool CMissionCtrl::AdvanceStoryToPlay() {
+    return AdvanceStory([](std::int32_t k) { return k == 5 || k == 6; });
+}
+
+void CMissionCtrl::AdvanceStoryToLast() {
+    sMsnWrk.currentStory = std::max(sMsnWrk.storyCount - 1, 0);
 }
 
 std::int32_t CMissionCtrl::GetStoryEventParam(std::int32_t n) {
@@ -713,6 +858,92 @@ std::int32_t CMissionCtrl::GetMissionChapter(std::int32_t m) {
     std::int32_t count = 0;
     const MissionInfo* info = GetInfo(0, m, &count);
     return count > 0 ? info[0].chapter : -1;
+}
+
+std::int32_t CMissionCtrl::FindChapterFirstMission(std::int32_t c) {
+    for (std::int32_t m = 0; m < sMsnWrk.blockCount[0]; ++m) {
+        const std::int32_t chapter = GetMissionChapter(m);
+        if (chapter >= 0 && chapter >= c) {
+            return m;
+        }
+    }
+    return -1;
+}
+
+std::int32_t CMissionCtrl::CountOpenMissionsOfChapter(std::int32_t c) {
+    std::int32_t n = 0;
+    for (std::int32_t m = 0; m < sMsnWrk.blockCount[0]; ++m) {
+        if (GetMissionChapter(m) == c && CGameCom::IsUnlock(kMissionOpenBit + m)) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+std::int32_t CMissionCtrl::CountChapterBits() {
+    std::int32_t n = 0;
+    for (std::int32_t bit = kChapterBitFirst; bit <= kChapterBitLast; ++bit) {
+        n += CGameCom::IsUnlock(bit) ? 1 : 0;
+    }
+    return n;
+}
+
+bool CMissionCtrl::IsCostumeConditionMet(std::int32_t m, std::int32_t c, const CharaDressData& dress) {
+    std::int32_t count = 0;
+    const MissionInfo* info = GetInfo(0, m, &count);
+    if (count <= 0) {
+        return true;
+    }
+    // The character each required kind 0..5 names.
+    const auto demands = [c](std::int32_t kind) {
+        switch (kind) {
+        case 0:
+            return c == 1;
+        case 1:
+            return c == 8;
+        case 2:
+            return c == 11 || c == 23;
+        case 3:
+            return c == 10;
+        case 4:
+            return c == 2 || c == 6 || c == 16;
+        case 5:
+            return c == 9;
+        default:
+            return false;
+        }
+    };
+    const std::int32_t kinds[] = {info->costumeKind82, info->costumeKind86};
+    bool required = false;
+    bool named = false;
+    for (const std::int32_t kind : kinds) {
+        if (kind >= 0 && kind <= 5) {
+            required = true;
+            named = named || demands(kind);
+        }
+    }
+    if (!required) {
+        return true;
+    }
+    if (!named) {
+        return false;
+    }
+    if (!CGameCom::IsMissionCleared(m)) {
+        return true;
+    }
+    CharaDressData fallback;
+    if (!CGameCom::GetDefaultDress(&fallback, c)) {
+        return false;
+    }
+    if (dress.costume[0] == fallback.costume[0]) {
+        return true;
+    }
+    for (std::int32_t k = 0; k < kAccessorySlotCount; ++k) {
+        if (dress.slot[k].item != fallback.slot[k].item) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::int32_t CMissionCtrl::GetMissionGroup(std::int32_t m) {

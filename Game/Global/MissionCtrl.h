@@ -2,6 +2,8 @@
 // The mission rules: the resident mission blocks, the current mission's clock, its clear and failure
 // tests, the story position and the rewards a clear hands out. Update worker only.
 
+#include "Game/Global/GameWork.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -205,6 +207,23 @@ void RegisterMissionMessage(MissionMessage* message);
 void UnregisterMissionMessage();
 MissionMessage* GetMissionMessage();
 
+// What the mission messages ask of the battle HUD; the HUD binds itself while it lives.
+class IMissionHud {
+public:
+    virtual ~IMissionHud() = default;
+    virtual bool IsMessageIdle() const = 0;
+    virtual void StartMessage(std::int32_t id) = 0;
+    virtual void StopMessage() = 0;
+    // The common pop-up widget is open.
+    virtual bool IsPopupActive() const = 0;
+};
+void SetMissionHud(IMissionHud* hud);
+IMissionHud* GetMissionHud();
+// Message id 0..10, only while the registered record is free and the HUD idle; false otherwise.
+bool StartMissionMessage(std::int32_t id);
+void StopMissionMessage();
+bool IsMissionPopupActive();
+
 class CMissionCtrl {
 public:
     static void Init();
@@ -226,6 +245,8 @@ public:
     static void UpdateOpenBits();
     static void GiveRewards(std::int32_t grade);
     static void UnlockByClears();
+    // The run flags of the profile work that are set: their content bits, set and listed when new.
+    static void GiveRunContent();
     static std::int32_t GetNewUnlock(std::int32_t n);
     static std::int32_t GetNewUnlockCount();
     // The unlock bit of a reward id; -1 when no range holds it.
@@ -237,18 +258,45 @@ public:
     static bool IsMissionClearOf(std::int32_t category, std::int32_t m);
     static bool IsNormalRuleMission();
     static bool IsSpecialRuleMission();
+    // The same for the first record of mission m of a category.
+    static bool IsNormalRuleMissionOf(std::int32_t category, std::int32_t m);
+    static bool IsSpecialRuleMissionOf(std::int32_t category, std::int32_t m);
+    // A mission started from the play work's free set-up (SetMission clears it).
+    static void SetFreeMission(bool on);
     static std::int32_t GetInfoValueByDifficulty();
     static std::int32_t GetFirstTargetID();
     static std::int32_t GetFirstTargetType();
     static std::int32_t GetInfoStageID(std::int32_t n);
     static bool HasFlaggedInfo();
     static bool HasSpecialTarget();
+    // The story list of the current mission and the position in it; kinds read 5 outside the list.
+    static std::int32_t GetStoryCount();
+    static std::int32_t GetStoryKind(std::int32_t n);
+    static std::int32_t GetCurrentStoryIndex();
+    static void SetCurrentStoryIndex(std::int32_t n);
     static std::int32_t GetCurrentStoryKind();
+    static std::int32_t GetPrevStoryKind();
     static std::int32_t GetNextStoryKind();
+    // The current record's value, chapter value, and chapter value from the mission's group base (never
+    // below 0) with its extra value.
+    static std::int32_t GetCurrentStoryRecordValue();
     static std::int32_t GetCurrentStoryValue();
+    static std::int32_t GetRelativeStoryValue(std::uint16_t* extra);
     static std::int32_t GetStoryEventParam(std::int32_t n);
+    static bool IsLastStoryStep();
+    // Moves to the next record of a kind (of kind 6; of kind 5 or 6); false, and no move, when none.
+    static bool AdvanceStoryTo(std::int32_t kind);
+    static bool AdvanceStoryToKind6();
+    static bool AdvanceStoryToPlay();
+    static void AdvanceStoryToLast();
     static bool HasFlow(std::int32_t value);
     static std::int32_t GetMissionChapter(std::int32_t m);
+    // The first mission whose chapter is at least c (-1); open missions of chapter c; counted bits set.
+    static std::int32_t FindChapterFirstMission(std::int32_t c);
+    static std::int32_t CountOpenMissionsOfChapter(std::int32_t c);
+    static std::int32_t CountChapterBits();
+    // The costume conditions of mission m's first record (mission menu): character c in its dress.
+    static bool IsCostumeConditionMet(std::int32_t m, std::int32_t c, const CharaDressData& dress);
     static std::int32_t GetMissionGroup(std::int32_t m);
     static std::int32_t GetMissionGroupBase(std::int32_t m);
     static float GetTimeLimit();

@@ -132,6 +132,14 @@ void SetBestValueB(std::uint32_t value) {
     }
 }
 
+void MaxProgressCounters() {
+    for (const CounterDef& def : kCounters) {
+        Write(def.offset, def.limit);
+    }
+    Write(kBestAOffset, std::uint16_t{9999});
+    Write(kBestBOffset, std::uint32_t{999});
+}
+
 std::uint32_t GetBestValueA() {
     return Read<std::uint16_t>(kBestAOffset);
 }

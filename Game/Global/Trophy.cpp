@@ -39,14 +39,6 @@ template <typename Qualifies> bool AwardOne(std::int32_t kind, Qualifies qualifi
     return false;
 }
 
-std::uint32_t ObtainedRewards() {
-    std::uint32_t total = 0;
-    for (const std::uint8_t count : GetGameWork().rewardCount) {
-        total += count > 3 ? 3 : count;
-    }
-    return total;
-}
-
 void RunTable(std::span<const std::int32_t> table) {
     for (const std::int32_t id : table) {
         UnlockTrophyChecked(id);
@@ -106,9 +98,9 @@ bool CheckTrophyCondition(std::int32_t id) {
         return CGameCom::IsPlayEvent(35) && counter >= 10;
     }
     case 29:
-        return ObtainedRewards() >= 30;
+        return CGameCom::CountMissionRewards() >= 30;
     case 30:
-        return ObtainedRewards() >= 69;
+        return CGameCom::CountMissionRewards() >= 69;
     case 31:
     case 32:
     case 33:

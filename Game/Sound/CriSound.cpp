@@ -98,6 +98,19 @@ AcbManage* FindSheet(std::int32_t sheetNo) {
     return nullptr;
 }
 
+// The first loaded sheet, in record order, that has the cue.
+const AcbManage* FindCue(const char* cueName, std::int32_t* cue) {
+    for (const AcbManage& sheet : g_sound.sheets) {
+        if ((sheet.flags & 1) != 0) {
+            if (const std::int32_t id = kit::SoundSheetCueIdByName(sheet.pAcb, cueName); id >= 0) {
+                *cue = id;
+                return &sheet;
+            }
+        }
+    }
+    return nullptr;
+}
+
 SoundPlaybackRecord* RecordOf(SoundHandle handle) {
     return handle >= 0 && handle < CSound::kRecordCount ? &g_sound.records[static_cast<std::size_t>(handle)]
                                                         : nullptr;
@@ -208,11 +221,7 @@ void CSound::Initialize(const void* acfData, std::int64_t acfSize, void* heap, s
         }
     }
     kit::SoundConfig config;
-    config.serverFrequency = g_sound.settings.serverRate == 1 ? 30 : 60;
-    config.voiceLimit = g_sound.settings.voiceLimit;
-    config.outputChannels = g_sound.settings.outputChannels;
-    config.maxStreams = g_sound.settings.streams;
-    config.maxSources = g_sound.settings.records;
+    FillLibraryConfig(&config);
     const std::int64_t kitSize = kit::SoundCalcWorkSize(config);
     g_sound.kitWork = Allocate(static_cast<std::uint64_t>(kitSize));
     if (!kit::SoundInitialize(config, g_sound.kitWork, kitSize)) {
@@ -246,11 +255,15 @@ void CSound::Initialize(const void* acfData, std::int64_t acfSize, void* heap, s
     }
     kit::SoundCreateStreamingManager(g_sound.settings.streams, 8LL * 48000 * 2 * 2);
     for (std::int32_t n = 0; n < kPlayers; ++n) {
-        kit::SoundCreateVoicePool(n, kPoolVoices[static_cast<std::size_t>(n)],
-                                  g_sound.settings.outputChannels, 48000);
+        CriVoicePoolConfig pool;
+        FillVoicePoolConfig(n, &pool);
+        kit::SoundCreateVoicePool(n, pool.voices, pool.maxChannels, pool.maxRate);
     }
     for (std::int32_t n = 0; n < kPlayers; ++n) {
-        g_sound.players[static_cast<std::size_t>(n)] = kit::SoundPlayerCreate(n, 64 * n);
+        CriPlayerConfig player;
+        FillPlayerConfig(n, &player);
+        g_sound.players[static_cast<std::size_t>(n)] =
+            kit::SoundPlayerCreate(player.pool, player.voicePriority);
     }
     for (std::int32_t source = 0; source < g_sound.settings.records; ++source) {
         kit::SoundSourceReset(source);
@@ -378,16 +391,26 @@ std::int32_t CSound::ReleaseAcb(std::int32_t sheetNo) {
 }
 
 SoundId CSound::GetSoundId(const char* cueName) {
-    Vyxlib::CMutexGuard guard(CDefSoundLock::Get());
-    for (const AcbManage& sheet : g_sound.sheets) {
-        if ((sheet.flags & 1) == 0) {
-            continue;
-        }
-        if (const std::int32_t cue = kit::SoundSheetCueIdByName(sheet.pAcb, cueName); cue >= 0) {
-            return static_cast<SoundId>((sheet.sheetNo & 0x7FF) << 16 | static_cast<std::uint32_t>(cue));
-        }
+    std::int32_t cue = -1;
+    std::int32_t sheetNo = -1;
+    if (!GetCueIdAndAcb(cueName, &cue, &sheetNo)) {
+        return -1;
     }
-    return -1;
+    return static_cast<SoundId>((static_cast<std::uint32_t>(sheetNo) & 0x7FF) << 16 |
+                                static_cast<std::uint32_t>(cue));
+}
+
+bool CSound::GetCueIdAndAcb(const char* cueName, std::int32_t* cueId, std::int32_t* sheetNo) {
+    Vyxlib::CMutexGuard guard(CDefSoundLock::Get());
+    std::int32_t cue = -1;
+    const AcbManage* sheet = FindCue(cueName, &cue);
+    if (cueId != nullptr) {
+        *cueId = cue;
+    }
+    if (sheetNo != nullptr) {
+        *sheetNo = sheet != nullptr ? static_cast<std::int32_t>(sheet->sheetNo) : -1;
+    }
+    return sheet != nullptr;
 }
 
 bool CSound::IsAcbLoaded(std::int32_t sheetNo) {
@@ -427,15 +450,26 @@ std::int32_t CSound::GetCueLength(SoundId id) {
 
 std::int32_t CSound::GetCuePriority(const char* cueName) {
     Vyxlib::CMutexGuard guard(CDefSoundLock::Get());
-    for (const AcbManage& sheet : g_sound.sheets) {
-        if ((sheet.flags & 1) == 0) {
-            continue;
-        }
-        if (const std::int32_t cue = kit::SoundSheetCueIdByName(sheet.pAcb, cueName); cue >= 0) {
-            return kit::SoundSheetCuePriority(sheet.pAcb, cue);
+    std::int32_t cue = -1;
+    const AcbManage* sheet = FindCue(cueName, &cue);
+    return sheet != nullptr ? kit::SoundSheetCuePriority(sheet->pAcb, cue) : -255;
+}
+
+std::int32_t CSound::GetCuePriorityInAcb(std::int32_t sheetNo, const char* cueName) {
+    Vyxlib::CMutexGuard guard(CDefSoundLock::Get());
+    const AcbManage* sheet = FindSheet(sheetNo);
+    const std::int32_t cue = sheet != nullptr ? kit::SoundSheetCueIdByName(sheet->pAcb, cueName) : -1;
+    return cue >= 0 ? kit::SoundSheetCuePriority(sheet->pAcb, cue) : -255;
+}
+
+std::int32_t CSound::GetEmptyAcbIndex() {
+    Vyxlib::CMutexGuard guard(CDefSoundLock::Get());
+    for (std::size_t i = 0; i < g_sound.sheets.size(); ++i) {
+        if ((g_sound.sheets[i].flags & 1) == 0) {
+            return static_cast<std::int32_t>(i);
         }
     }
-    return -255;
+    return -1;
 }
 
 std::int32_t CSound::GetAcbIndex(std::int32_t sheetNo) {
@@ -780,6 +814,68 @@ void CSound::SetCategoryVolume(std::int32_t category, float volume) {
 
 float CSound::GetCategoryVolume(std::int32_t category) {
     return kit::SoundCategoryGetVolume(category);
+}
+
+const char* CSound::GetAisacControlName(std::int32_t controlId) {
+    return kit::SoundGetAisacControlName(controlId);
+}
+
+const char* CSound::GetCategoryAisacName(std::int32_t category, std::int32_t index) {
+    if (index < 0 || index >= kit::SoundCategoryGetAttachedAisacCount(category)) {
+        return nullptr;
+    }
+    return kit::SoundGetGlobalAisacName(kit::SoundCategoryGetAttachedAisac(category, index));
+}
+
+bool CSound::GetAcfAisacInfo(std::int32_t index, CriAisacInfo* info) {
+    const char* name = kit::SoundGetGlobalAisacName(index);
+    if (name == nullptr || info == nullptr) {
+        return false;
+    }
+    *info = {name, kit::SoundGetGlobalAisacControlId(index)};
+    return true;
+}
+
+CriSoundConfig& CSound::GetConfig() {
+    return g_sound.settings;
+}
+
+void CSound::ResetConfig() {
+    g_sound.settings = CriSoundConfig{};
+}
+
+void CSound::FillLibraryConfig(kit::SoundConfig* config) {
+    if (config == nullptr) {
+        return;
+    }
+    const CriSoundConfig& settings = g_sound.settings;
+    *config = kit::SoundConfig{};
+    config->serverFrequency = settings.serverRate == 1 ? 30 : 60;
+    config->voiceLimit = settings.voiceLimit;
+    config->outputChannels = settings.outputChannels;
+    config->maxStreams = settings.streams;
+    config->maxSources = settings.records;
+}
+
+void CSound::FillVoicePoolConfig(std::int32_t pool, CriVoicePoolConfig* config) {
+    if (config == nullptr) {
+        return;
+    }
+    const bool known = pool >= 0 && pool < kPlayers;
+    *config = {known ? kPoolVoices[static_cast<std::size_t>(pool)] : 0, g_sound.settings.outputChannels,
+               48000};
+}
+
+void CSound::FillPlayerConfig(std::int32_t player, CriPlayerConfig* config) {
+    if (config != nullptr) {
+        *config = {player, 64 * player};
+    }
+}
+
+std::int64_t CSound::CalcWorkSize() {
+    kit::SoundConfig config;
+    FillLibraryConfig(&config);
+    return kit::SoundCalcWorkSize(config);
 }
 
 std::int32_t CSound::GetUsedVoiceNum() {

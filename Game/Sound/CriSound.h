@@ -9,7 +9,8 @@
 
 namespace platform::kit {
 struct SoundSheetState;
-}
+struct SoundConfig;
+} // namespace platform::kit
 
 using SoundId = std::int32_t;
 using SoundHandle = std::int32_t;
@@ -50,6 +51,23 @@ struct SoundVector {
     float x, y, z;
 };
 
+// The records the wrapper hands the kit at initialisation, filled from the settings block.
+struct CriVoicePoolConfig {
+    std::int32_t voices = 0;
+    std::int32_t maxChannels = 0;
+    std::int32_t maxRate = 0;
+};
+struct CriPlayerConfig {
+    std::int32_t pool = 0;
+    std::int32_t voicePriority = 0;
+};
+
+// One global AISAC of the configuration.
+struct CriAisacInfo {
+    const char* name = nullptr;
+    std::int32_t controlId = -1;
+};
+
 class CSound {
 public:
     static constexpr std::int32_t kRecordCount = 48;
@@ -79,6 +97,12 @@ public:
     static std::int32_t GetCueLength(SoundId id);
     static std::int32_t GetCuePriority(const char* cueName);
     static std::int32_t GetAcbIndex(std::int32_t sheetNo);
+    // The first free cue-sheet record, -1 when all 32 are in use.
+    static std::int32_t GetEmptyAcbIndex();
+    // The cue id and sheet number of the first loaded sheet that has the cue; false (both -1) when none.
+    static bool GetCueIdAndAcb(const char* cueName, std::int32_t* cueId, std::int32_t* sheetNo);
+    // -255 when that sheet is not loaded or lacks the cue.
+    static std::int32_t GetCuePriorityInAcb(std::int32_t sheetNo, const char* cueName);
 
     // Playing.
     static SoundHandle Play(SoundId id, float a, float b, float volume, std::int32_t start,
@@ -148,6 +172,20 @@ public:
     static void SetCategoryVolume(std::int32_t category, float volume);
     static float GetCategoryVolume(std::int32_t category);
     static std::int32_t GetUsedVoiceNum();
+    static const char* GetAisacControlName(std::int32_t controlId);
+    // The name of the index-th global AISAC attached to the category, null when there is none.
+    static const char* GetCategoryAisacName(std::int32_t category, std::int32_t index);
+    // The configuration's global AISAC number `index`; false when the configuration has none.
+    static bool GetAcfAisacInfo(std::int32_t index, CriAisacInfo* info);
+
+    // Settings block and the kit's records made from it.
+    static CriSoundConfig& GetConfig();
+    static void ResetConfig(); // the start values again
+    static void FillLibraryConfig(platform::kit::SoundConfig* config);
+    static void FillVoicePoolConfig(std::int32_t pool, CriVoicePoolConfig* config);
+    static void FillPlayerConfig(std::int32_t player, CriPlayerConfig* config);
+    // The kit's work for the library as the settings block configures it.
+    static std::int64_t CalcWorkSize();
 
     // 3-D listener.
     static void Set3DListener(const SoundVector* position, const SoundVector* front,

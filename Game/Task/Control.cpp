@@ -17,9 +17,15 @@
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskCommon.h"
 #include "GameRender/AppActionEffect.h"
+#include "Menu/Task/TaskCopyRight.h"
+#include "Menu/Task/TaskEnding.h"
 #include "Menu/Task/TaskFirstCheck.h"
+#include "Menu/Task/TaskLogo.h"
+#include "Menu/Task/TaskMovieScenes.h"
+#include "Menu/Task/TaskTitle.h"
 #include "Movie/TaskMovie.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "platform/os/DebugLog.h"
 #include "Ui/CommonUiCtrl.h"
 
 #include <algorithm>
@@ -37,37 +43,48 @@ struct SceneSwitch {
 
 SceneSwitch g_scenes;
 
-// The scene tasks by SCENE_ID. Each subsystem enters its scene tasks here as they are built; an id
-// without an entry creates nothing (scene 8 never has one).
-SceneTaskFactory g_sceneFactories[kSceneCount] = {
-    []() -> Vyxlib::CTask* { return new TLoadStaticData; },
-    []() -> Vyxlib::CTask* { return new TReLoadStaticData; },
-    nullptr,
-    []() -> Vyxlib::CTask* { return new CTaskFirstCheck; },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    []() -> Vyxlib::CTask* {
-        const MovieRequest& movie = g_scenes.movie;
-        return new CTaskMovie(movie.fileId, movie.setting1, movie.setting2, movie.setting3, movie.setting4,
-                              movie.setting5);
-    },
+// The scene tasks by SCENE_ID, with the class name each switch logs. Each subsystem enters its scene
+// tasks here as they are built; an id without an entry creates nothing (scene 8 never has one).
+struct SceneEntry {
+    const char* name;
+    SceneTaskFactory factory;
+};
+
+template <typename T> Vyxlib::CTask* Make() {
+    return new T;
+}
+
+SceneEntry g_sceneFactories[kSceneCount] = {
+    {"TLoadStaticData", Make<TLoadStaticData>},
+    {"TReLoadStaticData", Make<TReLoadStaticData>},
+    {"CTaskCopyRight", Make<CTaskCopyRight>},
+    {"CTaskFirstCheck", Make<CTaskFirstCheck>},
+    {"CTaskClientLogo", Make<CTaskClientLogo>},
+    {"CTaskBrandLogo", Make<CTaskBrandLogo>},
+    {"CTaskVyxLogo", Make<CTaskVyxLogo>},
+    {"CTaskCriLogo", Make<CTaskCriLogo>},
+    {nullptr, nullptr},
+    {"CTaskOpMovie", Make<CTaskOpMovie>},
+    {"CTaskTitleQVX", Make<CTaskTitleQVX>},
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    {"CTaskEnding", Make<CTaskEnding>},
+    {"CTaskArcadeEnding", Make<CTaskArcadeEnding>},
+    {"CTaskAutoSave", Make<CTaskAutoSave>},
+    {"CTaskStartDemo", Make<CTaskStartDemo>},
+    {"CTaskPromotionVideo", Make<CTaskPromotionVideo>},
+    {nullptr, nullptr},
+    {"CTaskMovie",
+     []() -> Vyxlib::CTask* {
+         const MovieRequest& movie = g_scenes.movie;
+         return new CTaskMovie(movie.fileId, movie.setting1, movie.setting2, movie.setting3, movie.setting4,
+                               movie.setting5);
+     }},
+    {"CTaskZemraLogo", Make<CTaskZemraLogo>},
 };
 
 } // namespace
@@ -126,10 +143,17 @@ std::uint32_t TControl::Update() {
         AddChild(this, new CTaskCommon, kPriorityCommon);
         AddChild(this, new CTaskCommonBack, kPriorityCommonBack);
     }
-    if (g_scenes.next >= 0 && g_scenes.next < kSceneCount && g_sceneFactories[g_scenes.next] != nullptr) {
-        if (CTask* scene = g_sceneFactories[g_scenes.next](); scene != nullptr) {
-            AddChild(this, scene, kPriorityScene);
-        }
+    const SceneEntry* entry = g_scenes.next >= 0 && g_scenes.next < kSceneCount &&
+                                      g_sceneFactories[g_scenes.next].factory != nullptr
+                                  ? &g_sceneFactories[g_scenes.next]
+                                  : nullptr;
+    CTask* scene = entry != nullptr ? entry->factory() : nullptr;
+    if (scene != nullptr) {
+        platform::os::DebugPrint("TControl: scene %d %s\n", g_scenes.next,
+                                 entry->name != nullptr ? entry->name : "stand-in");
+        AddChild(this, scene, kPriorityScene);
+    } else {
+        platform::os::DebugPrint("TControl: scene %d no task\n", g_scenes.next);
     }
     g_scenes.previous = g_scenes.current;
     g_scenes.current = g_scenes.next;
@@ -185,7 +209,8 @@ SceneTaskFactory ReplaceSceneTaskFactory(SCENE_ID scene, SceneTaskFactory factor
     if (scene < 0 || scene >= kSceneCount) {
         return nullptr;
     }
-    const SceneTaskFactory previous = g_sceneFactories[scene];
-    g_sceneFactories[scene] = factory;
+    SceneEntry& entry = g_sceneFactories[scene];
+    const SceneTaskFactory previous = entry.factory;
+    entry.factory = factory;
     return previous;
 }

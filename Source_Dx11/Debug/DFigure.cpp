@@ -60,6 +60,11 @@ std::uint64_t CalcCylinderMeshSize(std::int32_t n) {
     return 24 * (d + 2) + 12 * (2 * d + 2);
 }
 
+std::uint64_t CalcFanMeshSize(std::int32_t n) {
+    const auto d = static_cast<std::uint64_t>(std::max(n, 1));
+    return 48 * d + 120;
+}
+
 std::uint64_t CalcBoxMeshSize() {
     return 216;
 }
@@ -216,6 +221,48 @@ void DCylinder::Draw(const CRenderDevice& device) {
     DrawMesh(device, true, &side, 1, m_SideFirst);
 }
 
+bool DFan::Construct(std::int32_t divisions, void* block) {
+    return ConstructAngle(divisions, 2.0f * kPi, block);
+}
+
+bool DFan::ConstructHalf(std::int32_t divisions, void* block) {
+    return ConstructAngle(divisions, kPi, block);
+}
+
+bool DFan::ConstructAngle(std::int32_t divisions, float angle, void* block) {
+    const std::uint32_t n = static_cast<std::uint32_t>(std::max(divisions, 1));
+    void* memory = TakeBlock(block, CalcFanMeshSize(divisions));
+    if (memory == nullptr) {
+        return false;
+    }
+    m_Vertices = static_cast<float*>(memory);
+    const auto rim = [&](std::uint32_t k) { return float(k) * angle / float(n); };
+    std::uint32_t v = 0;
+    for (const float y : {0.5f, -0.5f}) {
+        Put(m_Vertices, v++, 0.0f, y, 0.0f);
+        for (std::uint32_t k = 0; k <= n; ++k) {
+            Put(m_Vertices, v++, 0.5f * std::cos(rim(k)), y, 0.5f * std::sin(rim(k)));
+        }
+    }
+    m_SideFirst = v;
+    for (std::uint32_t k = 0; k < 2 * n + 2; ++k) {
+        const float a = rim(k / 2);
+        Put(m_Vertices, v++, 0.5f * std::cos(a), (k % 2) == 0 ? 0.5f : -0.5f, 0.5f * std::sin(a));
+    }
+    // In to the axis and out again to the first edge: the wedge's two flat sides.
+    Put(m_Vertices, v++, 0.0f, 0.5f, 0.0f);
+    Put(m_Vertices, v++, 0.0f, -0.5f, 0.0f);
+    Put(m_Vertices, v++, 0.5f, 0.5f, 0.0f);
+    Put(m_Vertices, v++, 0.5f, -0.5f, 0.0f);
+    m_VertexCount = v;
+    return true;
+}
+
+void DFan::Draw(const CRenderDevice& device) {
+    const std::uint32_t side = m_VertexCount - m_SideFirst;
+    DrawMesh(device, true, &side, 1, m_SideFirst);
+}
+
 bool DBox::CreateMesh(void* block) {
     void* memory = TakeBlock(block, CalcBoxMeshSize());
     if (memory == nullptr) {
@@ -287,6 +334,7 @@ struct SharedFigures {
     DCylinder m_Cylinder;
     DBox m_Box;
     DAxis m_Axis;
+    DFan m_Fan;
 };
 
 SharedFigures& Shared() {
@@ -310,6 +358,10 @@ DBox& SharedBox() {
 }
 DAxis& SharedAxis() {
     return Shared().m_Axis;
+}
+
+DFan& SharedFan() {
+    return Shared().m_Fan;
 }
 
 void SetFigureViewProjMatrix(const Matrix44& m) {

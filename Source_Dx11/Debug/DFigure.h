@@ -1,5 +1,5 @@
 #pragma once
-// Debug figures: sphere, capsule, cylinder, box and axis, each a generated mesh drawn with "3d00"
+// Debug figures: sphere, capsule, cylinder, fan, box and axis, each a generated mesh drawn with "3d00"
 // (positions, one colour) through buffers made for the draw. Developer displays only; render worker.
 
 #include "Source_Dx11/System/Matrix44.h"
@@ -12,6 +12,7 @@ class CRenderDevice;
 
 std::uint64_t CalcSphereMeshSize(std::int32_t divisions);
 std::uint64_t CalcCylinderMeshSize(std::int32_t divisions);
+std::uint64_t CalcFanMeshSize(std::int32_t divisions);
 std::uint64_t CalcBoxMeshSize();
 
 class DFigureBase {
@@ -72,6 +73,21 @@ private:
     std::uint32_t m_SideFirst = 0;
 };
 
+// A wedge of the cylinder (radius 0.5, height 1) from angle 0 round to the fan's angle over n
+// divisions: two caps of a centre and n + 1 rim points, then one strip of 2n + 6 vertices along the arc,
+// in to the axis and back out to the first rim edge, so that a part-turn is closed. Drawn as the strip.
+class DFan : public DFigureBase {
+public:
+    // The whole turn.
+    virtual bool Construct(std::int32_t divisions, void* block);
+    virtual bool ConstructAngle(std::int32_t divisions, float angle, void* block);
+    virtual bool ConstructHalf(std::int32_t divisions, void* block);
+    void Draw(const CRenderDevice& device) override;
+
+private:
+    std::uint32_t m_SideFirst = 0;
+};
+
 // The cube of edge 1: strips of 10, 4 and 4 vertices (sides, top, bottom).
 class DBox : public DFigureBase {
 public:
@@ -96,5 +112,7 @@ DCapsule& SharedCapsule();
 DCylinder& SharedCylinder();
 DBox& SharedBox();
 DAxis& SharedAxis();
+// The engine's fan: no mesh until its owner constructs one; the shared setters leave it alone.
+DFan& SharedFan();
 
 } // namespace Vyxlib

@@ -56,6 +56,12 @@ inline Matrix44 MatrixFromQuaternion(const Vector4& q) {
              {0.0f, 0.0f, 0.0f, 1.0f}}};
 }
 
+// MatrixFromQuaternion's diagonal alone (x, y, z), by the same expressions.
+inline Vector4 QuaternionMatrixDiagonal(const Vector4& q) {
+    return {1.0f - 2.0f * (q.y * q.y + q.z * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z),
+            1.0f - 2.0f * (q.x * q.x + q.y * q.y), 0.0f};
+}
+
 // Takes the shorter arc (q1 negated when the two point apart); close quaternions blend linearly, without
 // normalising, so the result stays continuous where the arc's sine vanishes.
 inline Vector4 QuaternionSlerp(const Vector4& q0, const Vector4& q1, float t) {
@@ -67,9 +73,9 @@ inline Vector4 QuaternionSlerp(const Vector4& q0, const Vector4& q1, float t) {
     if (c < 0.99999f) {
         const float sinO = std::sqrt(1.0f - c * c);
         const float o = vector_detail::ATan2(sinO, c);
-        const Vector4 s = VectorSin({(1.0f - t) * o, t * o, 0.0f, 0.0f});
-        w0 = s.x / sinO;
-        w1 = s.y / sinO;
+        // VectorSin's lane by lane, for the two lanes used.
+        w0 = vector_detail::SinSeries(vector_detail::ModAngle((1.0f - t) * o)) / sinO;
+        w1 = vector_detail::SinSeries(vector_detail::ModAngle(t * o)) / sinO;
     }
     return VectorMultiplyAdd(q0, VectorReplicate(w0), VectorScale(q1, w1 * sign));
 }

@@ -94,6 +94,7 @@ struct MvPlayer {
     std::uint64_t timeCount = 0; // as of the last SyncMasterTimer
     bool audioAttached = false;
     std::uint64_t audioPlayed = 0; // frames the mixer read while playing
+    std::int64_t voiceOffset = 0;  // the voice's clock less the platform clock, as last seen
     AudioRing audio;
     SoundExternalVoice* voice = nullptr; // the track's voice in the sound kit while playing
 };
@@ -344,18 +345,40 @@ void StartThread(MvPlayer& player) {
     player.thread = std::thread(DecoderMain, &player);
 }
 
-std::uint64_t ClockCount(const MvPlayer& player, std::uint64_t now) {
-    const std::uint64_t base = static_cast<std::uint64_t>(player.seekFrame) * player.header.rateDenominator;
-    if (player.audioAttached && player.audio.rate > 0) {
-        return base + player.audioPlayed * player.header.rateNumerator /
-                          static_cast<std::uint64_t>(player.audio.rate);
-    }
+// The platform clock's count since the start, paused time left out.
+std::uint64_t PlatformCount(const MvPlayer& player, std::uint64_t now) {
     const std::uint64_t end = player.paused ? player.pausedAt : now;
     const std::uint64_t elapsed = end - player.clockStart - player.pausedTotal;
     // Whole seconds and the rest apart, so that the product cannot wrap.
     const std::uint64_t seconds = elapsed / 1000000000u;
     const std::uint64_t rest = elapsed % 1000000000u;
-    return base + seconds * player.header.rateNumerator + rest * player.header.rateNumerator / 1000000000u;
+    return seconds * player.header.rateNumerator + rest * player.header.rateNumerator / 1000000000u;
+}
+
+// Owner thread, lock held. The picture follows the sound track's voice as far as the output has mixed
+// it, so the two stay together however late the output starts or whatever it drops. While the voice has
+// nothing to play (before its first samples, past the track's end, or starved) the platform clock goes
+// on from where the voice left it; the count never goes back.
+std::uint64_t ClockCount(MvPlayer& player, std::uint64_t now) {
+    const std::uint64_t base = static_cast<std::uint64_t>(player.seekFrame) * player.header.rateDenominator;
+    if (player.audioAttached && player.audio.rate > 0) {
+        return base + player.audioPlayed * player.header.rateNumerator /
+                          static_cast<std::uint64_t>(player.audio.rate);
+    }
+    const auto platformCount = static_cast<std::int64_t>(PlatformCount(player, now));
+    std::int64_t buffered = 0;
+    const std::int64_t mixed =
+        player.voice != nullptr ? SoundExternalVoiceFramesPlayed(player.voice, &buffered) : -1;
+    if (mixed < 0) {
+        return base + static_cast<std::uint64_t>(platformCount);
+    }
+    std::int64_t count = platformCount + player.voiceOffset;
+    if (buffered > 0 || player.audio.count > 0) {
+        count = mixed * player.header.rateNumerator / kVoiceRate;
+        player.voiceOffset = count - platformCount;
+    }
+    const std::uint64_t clock = base + static_cast<std::uint64_t>(std::max<std::int64_t>(count, 0));
+    return std::max(clock, player.timeCount);
 }
 
 std::int64_t DueFrame(const MvPlayer& player) {
@@ -617,6 +640,8 @@ void MvPlayerExecuteMain(MvPlayerHandle player) {
         p.pausedTotal = 0;
         p.pausedAt = p.clockStart;
         p.audioPlayed = 0;
+        p.voiceOffset = 0;
+        p.timeCount = 0;
         p.timeCount = ClockCount(p, p.clockStart);
         // Without a mixer of its own the track plays as a streamed voice of the sound kit's music
         // category, at the player's volume; the picture keeps the platform clock then.

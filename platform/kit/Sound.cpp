@@ -1450,6 +1450,22 @@ void SoundExternalVoiceSetVolume(SoundExternalVoice* voice, float volume) {
     }
 }
 
+std::int64_t SoundExternalVoiceFramesPlayed(SoundExternalVoice* voice, std::int64_t* buffered) {
+    std::lock_guard guard(g_lock);
+    auto* external = reinterpret_cast<SoundExternalState*>(voice);
+    const audio::OutputKind output = audio::CurrentOutput();
+    if (K() == nullptr || external == nullptr || !external->used || output == audio::OutputKind::kNone ||
+        output == audio::OutputKind::kNull) {
+        return -1;
+    }
+    const SoundRing& ring = K()->streams[static_cast<std::size_t>(external->stream)].ring;
+    // Buffered first: frames mixed in between are then counted as buffered, never as missing.
+    if (buffered != nullptr) {
+        *buffered = static_cast<std::int64_t>(ring.Buffered());
+    }
+    return static_cast<std::int64_t>(ring.Consumed());
+}
+
 void SoundExternalVoiceClose(SoundExternalVoice* voice) {
     std::lock_guard guard(g_lock);
     auto* external = reinterpret_cast<SoundExternalState*>(voice);

@@ -179,6 +179,9 @@ SoundExternalVoice* SoundExternalVoiceOpen(std::int32_t channels, std::int32_t c
 std::int32_t SoundExternalVoiceWrite(SoundExternalVoice* voice, const float* frames, std::int32_t count);
 void SoundExternalVoicePause(SoundExternalVoice* voice, bool pause);
 void SoundExternalVoiceSetVolume(SoundExternalVoice* voice, float volume);
+// Frames the output has mixed since the voice opened, and in `buffered` those written but not mixed
+// yet; -1 when no output mixes (the null sink), so a clock that follows the voice would stand still.
+std::int64_t SoundExternalVoiceFramesPlayed(SoundExternalVoice* voice, std::int64_t* buffered = nullptr);
 // Returns once the output has let go of the voice.
 void SoundExternalVoiceClose(SoundExternalVoice* voice);
 

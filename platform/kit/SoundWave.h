@@ -43,6 +43,8 @@ public:
     std::uint32_t Channels() const { return m_channels; }
     std::uint64_t Buffered() const;
     std::uint64_t Free() const;
+    // Frames the consumer has taken since the last Reset.
+    std::uint64_t Consumed() const { return m_read.load(std::memory_order_acquire); }
     // Producer: frames written (fewer when full).
     std::uint64_t Write(const float* frames, std::uint64_t count);
     // Producer: writes planar channels (as the Vorbis decoder gives them).

@@ -11,6 +11,7 @@
 #include "platform/kit/Movie.h"
 #include "platform/os/Clock.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/MovieWriter.h"
 
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 namespace gpu = platform::gpu;
 namespace kit = platform::kit;
@@ -216,6 +219,30 @@ TEST_F(MoviePlayback, mv00TurnsStudioRangeYuvIntoWhiteBlackAndRed) {
             EXPECT_NEAR(p[1], probe.g, 3) << probe.name << " row " << y;
             EXPECT_NEAR(p[2], probe.b, 3) << probe.name << " row " << y;
         }
+    }
+}
+
+TEST_F(MoviePlayback, aPitchFactorThePlaneCannotHoldCopiesNothing) {
+    ASSERT_TRUE(StartMovie(Write("pitch.vmv", BandMovie())));
+    m_movie.SetPlanePitchFactor(0, 2); // every other row: twice the rows the Y texture has
+    m_movie.SetPlanePitchFactor(3, 0); // no such plane
+    Frame();
+    EXPECT_FALSE(m_movie.IsTextureUpdated());
+    m_movie.SetPlanePitchFactor(0, 1);
+    ClockAtFrame(1);
+    Frame();
+    EXPECT_TRUE(m_movie.IsTextureUpdated());
+}
+
+TEST(MovieDrawMode, modesOneToThreeKeepTheirBitsAndAnyOtherReadsBackAsThree) {
+    const struct {
+        std::int32_t mode;
+        std::uint8_t readBack;
+    } rows[] = {{1, 1}, {2, 2}, {3, 0}, {0, 3}, {4, 3}, {-1, 3}};
+    CMovie movie;
+    for (const auto& row : rows) {
+        movie.SetDrawMode(row.mode);
+        EXPECT_EQ(movie.GetDrawMode(), row.readBack) << "mode " << row.mode;
     }
 }
 

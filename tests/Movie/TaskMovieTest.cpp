@@ -5,6 +5,7 @@
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/MissionCtrl.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "Source_Dx11/System/MemoryTrack.h"
@@ -12,6 +13,7 @@
 #include "platform/os/Clock.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/MissionBlockWriter.h"
 #include "tools/datakit/MovieWriter.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +246,27 @@ TEST_F(MovieTask, theSceneSwitchBuildsSceneTwentyThreeFromTheMovieRequest) {
     // Story mode (the request's last word): past the end of an empty story list the result scene is next.
     Drop(task);
     EXPECT_EQ(GetNextScene(), 16);
+}
+
+TEST_F(MovieTask, aStoryMovieStepsTheMissionsStoryList) {
+    // Play, two movies (event parameters 3 and 2), a story scene.
+    const auto block = datakit::MissionBlock(
+        {{{datakit::BlankMissionInfo()}, {}, {{5, 0, 0, 0}, {7, 0, 3, 0}, {7, 0, 2, 0}, {3, 0, 0, 0}}}});
+    CMissionCtrl::Init();
+    ASSERT_TRUE(CMissionCtrl::BindBlock(0, block.data(), block.size()));
+    CMissionCtrl::SetMission(0);
+    CMissionCtrl::SetCurrentStoryIndex(0);
+    const std::pair<std::uint32_t, std::int32_t> steps[] = {{kLogo + 3, 23}, {kLogo + 2, 23}, {0, 15}};
+    for (std::size_t k = 0; k < std::size(steps); ++k) {
+        SetNextScene(-1);
+        Drop(Add(new CTaskMovie(static_cast<std::uint32_t>(kLogo), 1, 1, 0, 1, 1)));
+        EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), static_cast<std::int32_t>(k + 1));
+        EXPECT_EQ(GetNextScene(), steps[k].second) << k;
+        if (steps[k].first != 0) {
+            EXPECT_EQ(GetMovieRequest().fileId, steps[k].first) << k;
+        }
+    }
+    CMissionCtrl::Exit();
 }
 
 } // namespace

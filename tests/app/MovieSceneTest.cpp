@@ -2,6 +2,7 @@
 // which plays through the real frame loop (sync walk, both workers) to its end.
 #include "app/AppMain.h"
 
+#include "Game/Global/MissionCtrl.h"
 #include "Game/Task/Control.h"
 #include "Movie/TaskMovie.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
@@ -176,9 +177,11 @@ TEST_F(MovieScene, theFirstLogoPlaysToItsEndAndShowsThePattern) {
     EXPECT_GT(power(440.0), 20.0 * power(700.0));
     EXPECT_GT(power(440.0), 20.0 * power(250.0));
     EXPECT_EQ(CWatchedTaskMovie::s_live, nullptr) << "the movie did not end";
-    // The request was a story movie; with no story list the result scene comes next.
+    // The request was a story movie: the story of the mission set at boot (sample mission 0: play
+    // steps 5, 6) has a play step next, so the mission scene comes next and the story moves on.
     ASSERT_TRUE(MainLoopStep());
-    EXPECT_EQ(GetCurrentScene(), 16);
+    EXPECT_EQ(GetCurrentScene(), 12);
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 1);
     AppExit();
 }
 

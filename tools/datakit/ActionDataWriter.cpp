@@ -2,6 +2,8 @@
 
 #include "tools/datakit/ByteWriter.h"
 
+#include <algorithm>
+
 namespace datakit {
 
 namespace {
@@ -157,13 +159,19 @@ std::vector<std::uint8_t> BuildCharaProportionTable(const std::vector<std::strin
     return out.Take();
 }
 
-std::vector<std::uint8_t> BuildRoomMusicTable(std::uint32_t groupSize, std::uint32_t records) {
+std::vector<std::uint8_t> BuildRoomMusicTable(std::uint32_t groupSize, std::uint32_t records,
+                                              const std::vector<std::string>& cueNames) {
+    constexpr std::size_t kNameBytes = 16; // from byte 32 of a record, zero-terminated
     ByteWriter out;
     out.U32(0);
     out.U32(groupSize);
     for (std::uint32_t r = 0; r < records; ++r) {
         out.U32(r);
-        out.Zeros(44);
+        out.Zeros(28);
+        const std::string name = cueNames.empty() ? std::string() : cueNames[r % cueNames.size()];
+        const std::size_t kept = std::min(name.size(), kNameBytes - 1);
+        out.CString(name.substr(0, kept));
+        out.Zeros(kNameBytes - kept - 1);
     }
     return out.Take();
 }

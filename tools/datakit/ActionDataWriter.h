@@ -50,7 +50,9 @@ struct ProportionEntry {
 };
 std::vector<std::uint8_t> BuildCharaProportionTable(const std::vector<std::string>& jointNames,
                                                     const std::vector<ProportionEntry>& entries);
-// `groupSize` records of 48 bytes per group; record r holds r in its first word.
-std::vector<std::uint8_t> BuildRoomMusicTable(std::uint32_t groupSize, std::uint32_t records);
+// `groupSize` records of 48 bytes per group; record r holds r in its first word and, at byte 32, the
+// cue name cueNames[r % their count] (cut to 15 characters; none when the list is empty).
+std::vector<std::uint8_t> BuildRoomMusicTable(std::uint32_t groupSize, std::uint32_t records,
+                                              const std::vector<std::string>& cueNames = {});
 
 } // namespace datakit

@@ -8,6 +8,7 @@
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/Gex2Writer.h"
+#include "tools/datakit/PylWriter.h"
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/datakit/WoxWriter.h"
@@ -96,10 +97,11 @@ datakit::Gex2ModelDesc Body() {
     material.params.push_back({0.0f, {1.0f, 0.5f}, {}});
     model.materials = {material};
     datakit::Gex2ObjectDesc body;
-    body.name = "body";
+    // Tagged for the role: both show while the costume is intact, the ribbon only in action scenes.
+    body.name = "body_NTRL";
     body.bindings = {{2, 0}, {3, 0}};
     datakit::Gex2ObjectDesc bow;
-    bow.name = "ribbon";
+    bow.name = "ribbon_NTRL_ACT";
     bow.transformKind = 2;
     bow.bindings = {{2, 0}, {3, 1}};
     for (int k = 0; k < 9; ++k) {
@@ -121,7 +123,10 @@ datakit::Gex2ModelDesc Face() {
     model.joints = Skeleton(5);
     datakit::Gex2MeshDesc head;
     AddBox(model, head, 1.75f, 1.95f, 0.1f, 1, 2, 255);
-    model.meshes = {head};
+    // The eyes: a thin band round the head, which the blink hides.
+    datakit::Gex2MeshDesc eyes;
+    AddBox(model, eyes, 1.86f, 1.89f, 0.102f, 1, 2, 255);
+    model.meshes = {head, eyes};
     model.palettes = {{{2, 3, 4}}};
     model.textureRefs = {{0, 0}};
     datakit::Gex2MaterialDesc material{"CSB0", 0, 1, {}};
@@ -129,7 +134,7 @@ datakit::Gex2ModelDesc Face() {
     model.materials = {material};
     datakit::Gex2ObjectDesc face;
     face.name = "face";
-    face.bindings = {{4, 0}, {2, 0}, {3, 0}};
+    face.bindings = {{4, 0}, {2, 0}, {3, 0}, {3, 1}};
     model.objects = {face};
     return model;
 }
@@ -162,8 +167,17 @@ Bytes Images(std::size_t count, std::uint8_t seed) {
     return datakit::TexturePack(images);
 }
 
+// The face's blink: the head always shown, the eyes (mesh 1) hidden on frames 54 to 57 of 60.
+Bytes Blink() {
+    std::vector<std::uint8_t> eyes(kSampleBlinkFrames, 0);
+    for (std::uint32_t f = kSampleBlinkFirst; f < kSampleBlinkFirst + 4; ++f) {
+        eyes[f] = 1;
+    }
+    return datakit::PylBytes({std::vector<std::uint8_t>(kSampleBlinkFrames, 0), eyes});
+}
+
 Bytes ModelContainer(const std::string& name, const datakit::Gex2ModelDesc& model, std::size_t images,
-                     bool textureAnimation) {
+                     bool textureAnimation, const Bytes& visibility = {}) {
     std::vector<Bytes> blocks = {
         datakit::TypedBlock(Vyxlib::kBinGex2, {name}, {datakit::Gex2Bytes(model)}),
         datakit::PackBlock(Vyxlib::kBinTexturePack, {{{name}, Images(images, 30)}}),
@@ -171,6 +185,9 @@ Bytes ModelContainer(const std::string& name, const datakit::Gex2ModelDesc& mode
     if (textureAnimation) {
         // Slot 0 names the body's animated texture: its pattern byte is the first frame (the last image).
         blocks.push_back(datakit::WoxBlock({{{name}, {kSampleWoxId}, {{3, kSampleWoxId}, {0, 7}}}}));
+    }
+    if (!visibility.empty()) {
+        blocks.push_back(datakit::TypedBlock(Vyxlib::kBinPyl, {name}, {visibility}));
     }
     return datakit::ContainerBlock(blocks);
 }
@@ -233,7 +250,7 @@ std::string FileName(std::int32_t id) {
 
 std::vector<SampleFileBytes> SampleCharacterFiles() {
     const Bytes body = ModelContainer("unicos00_00", Body(), 4, true);
-    const Bytes face = ModelContainer("pl00_face", Face(), 1, false);
+    const Bytes face = ModelContainer("pl00_face", Face(), 1, false, Blink());
     const Bytes hair = ModelContainer("pl00_hair", Hair(), 1, false);
     const Bytes motions = Motions();
     std::vector<SampleFileBytes> files;

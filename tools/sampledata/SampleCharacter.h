@@ -19,6 +19,10 @@ inline constexpr std::int32_t kSampleFaceFiles[2] = {992, 642};
 inline constexpr std::int32_t kSampleHairFiles[2] = {1633, 1483};
 inline constexpr std::int32_t kSampleOwnMotionFile = 10065;
 inline constexpr std::int32_t kSampleCommonMotionFile = 10064;
+// The face's blink (a visibility animation named as the face model): frames, and the first of the
+// four on which the eyes (mesh 1) are hidden.
+inline constexpr std::uint32_t kSampleBlinkFrames = 60;
+inline constexpr std::uint32_t kSampleBlinkFirst = 54;
 // The id of the body's animated texture in its texture-animation table.
 inline constexpr std::uint32_t kSampleWoxId = 0x5A0;
 

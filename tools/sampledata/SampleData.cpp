@@ -1,5 +1,6 @@
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleCharacter.h"
+#include "tools/sampledata/SampleRoleTable.h"
 #include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleGameTables.h"
 #include "tools/sampledata/SampleHair.h"
@@ -16,6 +17,7 @@
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/sampledata/SampleFonts.h"
+#include "tools/sampledata/SampleBootScreens.h"
 #include "tools/sampledata/SampleMovies.h"
 #include "tools/sampledata/SampleStage.h"
 
@@ -234,6 +236,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     if (id == kSampleHitAreaFile) {
         return SampleHitAreaBlock();
     }
+    if (id == kSampleRoleTableFile) {
+        return datakit::RawBlock(SampleRoleTable());
+    }
     if (auto ui = SampleCommonUiBlock(id); ui.has_value()) {
         return *ui;
     }
@@ -299,6 +304,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleMovies(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleBootScreens(gameData, names)) {
         return false;
     }
     if (!WriteSampleActionFiles(gameData, names)) {

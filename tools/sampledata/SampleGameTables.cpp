@@ -1,11 +1,14 @@
 #include "tools/sampledata/SampleGameTables.h"
+#include "tools/sampledata/SampleSound.h"
 
 #include "tools/datakit/ActionDataWriter.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
+#include "tools/datakit/ComboDataWriter.h"
 #include "tools/datakit/GameTableWriter.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace sampledata {
@@ -129,6 +132,23 @@ datakit::AnimInfoFile AnimInfoOf(std::int32_t motions) {
     return file;
 }
 
+// Move lists: per character three styles; the level style's square steps open at levels 1..50.
+Bytes ComboData() {
+    datakit::ComboStyle style{};
+    constexpr std::uint8_t kOpensAt[9] = {1, 2, 3, 5, 10, 20, 30, 40, 50};
+    for (std::size_t column = 0; column < 9; ++column) {
+        style[0][column].button = 0;
+        style[0][column].unlock = kOpensAt[column];
+        style[0][9 + column].button = column < 3 ? 1 : -1;
+        style[0][9 + column].unlock = 1;
+    }
+    std::vector<std::optional<datakit::ComboChara>> charas;
+    for (std::int32_t c = 0; c < kPlayableCount; ++c) {
+        charas.push_back(datakit::ComboChara{{style, style, style}});
+    }
+    return datakit::BuildComboData(charas);
+}
+
 datakit::ActionTableFile ActionTable() {
     datakit::ActionTableFile file;
     file.categoryCounts.fill(2);
@@ -154,12 +174,14 @@ std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {
         return datakit::BuildPointTable({{{0, 0, 0, 0}, {300, 0, 0, 1.57f}, {0, 0, 300, 3.14f}}});
     case 14408:
         return Growth();
+    case 14409:
+        return ComboData();
     case 14469:
         return EnemySizes();
     case 10546:
         return Proportions();
     case 10548:
-        return datakit::BuildRoomMusicTable(4, 60);
+        return datakit::BuildRoomMusicTable(4, 60, {kSampleRoomMusicCue});
     case 16422:
         return datakit::BuildCountedList(3, Bytes(3 * 4, 0));
     case 14411:

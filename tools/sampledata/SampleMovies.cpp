@@ -10,9 +10,12 @@ namespace sampledata {
 
 namespace {
 
-constexpr std::array<SampleMovie, 4> kMovies = {{
+constexpr std::array<SampleMovie, 7> kMovies = {{
     {14386, "movie/logo_00.vmv", 3.0f},
     {14387, "movie/logo_01.vmv", 3.0f},
+    {14391, "movie/ending.vmv", 3.0f},
+    {14392, "movie/ending_arcade.vmv", 3.0f},
+    {14393, "movie/promotion.vmv", 3.0f},
     {14388, "movie/opening.vmv", 6.0f},
     {14394, "movie/movie_14394.vmv", 1.0f},
 }};

@@ -1,6 +1,6 @@
 #pragma once
-// The sample movies: the two logos, the opening and the fourth movie of the volume table, each the
-// moving colour bars with the frame number in blocks over a 440 Hz tone.
+// The sample movies: the two logos, the endings, the promotion movie, the opening and the fourth movie
+// of the volume table, each the moving colour bars with the frame number in blocks over a 440 Hz tone.
 
 #include "tools/datakit/FileNameTableWriter.h"
 

@@ -124,9 +124,31 @@ std::vector<float> Speak(const std::string& text) {
     return out;
 }
 
+// The system voices the sample has: the title call, the title menu's new game and continue, the school
+// select's open, decide and cancel, and the idle call.
+constexpr std::int32_t kSystemVoices[] = {0, 1, 2, 3, 94, 95, 97};
+
+const char* VoiceLine(std::int32_t voice) {
+    switch (voice) {
+    case 0:
+        return "Hello, I am fighter ";
+    case 1:
+        return "A new story begins, fighter ";
+    case 2:
+        return "Welcome back, fighter ";
+    case 3:
+        return "Choose your school, fighter ";
+    case 94:
+        return "A fine choice, fighter ";
+    case 95:
+        return "Another time then, fighter ";
+    default:
+        return "Still waiting, fighter ";
+    }
+}
+
 std::vector<float> Voice(std::int32_t chara, std::int32_t voice) {
-    const std::string text =
-        (voice == 0 ? "Hello, I am fighter " : "Still waiting, fighter ") + std::to_string(chara);
+    const std::string text = VoiceLine(voice) + std::to_string(chara);
     std::vector<float> spoken = Speak(text);
     if (spoken.empty()) {
         // Without espeak-ng: a short two-tone call stands in.
@@ -138,8 +160,8 @@ std::vector<float> Voice(std::int32_t chara, std::int32_t voice) {
 
 std::string VoiceCueName(std::int32_t chara, std::int32_t voice) {
     char name[32];
-    // Voice 0 is system voice 00000, voice 97 system voice 05000 (their places in the subtitle lists).
-    std::snprintf(name, sizeof(name), "pl%02d_sys_%s", chara, voice == 0 ? "00000" : "05000");
+    // Voice 97 is system voice 05000, the others their own number (their places in the subtitle lists).
+    std::snprintf(name, sizeof(name), "pl%02d_sys_%05d", chara, voice == 97 ? 5000 : voice);
     return name;
 }
 
@@ -171,7 +193,7 @@ Bank MakeBank(std::int32_t bank) {
     } else if (bank >= kFirstVoiceBank && bank < kFirstVoiceBank + kVoiceCharas) {
         const std::int32_t chara = bank - kFirstVoiceBank;
         std::vector<WaveSpec> streamed;
-        for (const std::int32_t voice : {0, 97}) {
+        for (const std::int32_t voice : kSystemVoices) {
             std::vector<float> spoken = Voice(chara, voice);
             cues.push_back({VoiceCueName(chara, voice), static_cast<std::uint32_t>(streamed.size()),
                             static_cast<std::int32_t>(Duration(spoken)), 0, kCategoryVoices, true,
@@ -197,8 +219,10 @@ Bytes VoiceTables() {
     std::vector<datakit::VoiceTableSpec> tables(kVoiceCharas);
     for (std::int32_t chara = 0; chara < kVoiceCharas; ++chara) {
         tables[static_cast<std::size_t>(chara)].resize(98);
-        tables[static_cast<std::size_t>(chara)][0] = {VoiceCueName(chara, 0)};
-        tables[static_cast<std::size_t>(chara)][97] = {VoiceCueName(chara, 97)};
+        for (const std::int32_t voice : kSystemVoices) {
+            tables[static_cast<std::size_t>(chara)][static_cast<std::size_t>(voice)] = {
+                VoiceCueName(chara, voice)};
+        }
     }
     return datakit::VoiceTableBlock(tables);
 }

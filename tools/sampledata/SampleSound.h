@@ -10,6 +10,9 @@
 
 namespace sampledata {
 
+// Bank 4's one cue: the menu rooms' music until their scenes bring their own.
+inline constexpr const char* kSampleRoomMusicCue = "bank004_000";
+
 // The resident and start-up files whose blocks the sound data gives.
 bool IsSampleSoundFile(std::int32_t id);
 datakit::Bytes SampleSoundBlock(std::int32_t id);

@@ -11,6 +11,7 @@
 
 #include "Game/Obj/ActCast/CastWorkers.h"
 #include "Source_Dx11/System/Mutex.h"
+#include "Source_Dx11/System/Vector4.h"
 #include "platform/os/DebugLog.h"
 
 #include <atomic>
@@ -29,7 +30,8 @@ class CCamera;
 //   void UpdateMove(Cast&); void Damage(Cast& target, Cast& other);
 //   bool ShapeTest(Cast& first, Cast& second, std::int32_t* touchedPart) (the pair routine of the
 //   first cast's kind, first having the smaller kind); void RecordTouchedPart(Cast&, std::int32_t);
-//   std::int32_t GetCharaState(Cast&) (a character's state value).
+//   std::int32_t GetCharaState(Cast&) (a character's state value);
+//   for the hand-over copy: bool IsShadow(Cast&); Vector4 GetPos(Cast&); std::int32_t GetCellLevel(Cast&).
 template <class Cast> struct CastRegistryTraits;
 
 inline constexpr std::int32_t kRegistCastMax = 768;
@@ -41,6 +43,10 @@ inline constexpr std::int32_t kObjTypeAttackHit = 9;
 inline constexpr std::uint32_t kCastFlagSameTeamNoPair = 8;
 inline constexpr std::uint32_t kCastFlagMutualNoPair = 16;
 inline constexpr std::uint32_t kCastFlagHiddenNoPair = 32;
+inline constexpr std::int32_t kObjTypeField = 5;
+// Shadow casters around the focus: within 75 units, and small shapes also within 25 cell levels.
+inline constexpr float kShadowRangeSq = 5625.0f;
+inline constexpr std::int32_t kShadowLevelRange = 25;
 
 enum class RegistSearchKind : std::int32_t { kFree = -1, kObjType = 0, kTeam = 1, kOtherTeam = 2 };
 
@@ -59,12 +65,17 @@ public:
         Cast* casts[kRegistCastMax] = {};
     };
 
-    // What a search reads of a previous-frame cast, copied at the hand-over: the casts' own fields
-    // change inside the update jobs that run the searches.
-    struct SearchView {
+    // What the searches (inside the update jobs) and the shadow choice (on the render worker) read of
+    // a previous-frame cast, copied at the hand-over: the casts' own fields change meanwhile.
+    struct HandOverView {
         std::uint8_t active = 0;
+        std::uint8_t drawable = 0;
+        std::uint8_t shadow = 0;
+        std::uint8_t small = 0;
         std::int32_t objType = 0;
         std::int32_t team = -1;
+        std::int32_t level = 0;
+        Vector4 pos;
     };
 
     // Clears every list and table and frees the search slots; starts the workers.
@@ -118,14 +129,9 @@ public:
                 m_hitList[m_hitCount++] = searched;
             }
         }
-        void* arguments[CCastWorkers::kWorkerCount] = {};
-        for (int w = 0; w < CCastWorkers::kWorkerCount; ++w) {
-            if (m_workerLists[w].count > 0) {
-                m_workerLists[w].owner = this;
-                arguments[w] = &m_workerLists[w];
-            }
-        }
-        m_workers.Run(&CCastRegistry::WorkerProc, arguments);
+        m_updateStep.owner = this;
+        m_updateStep.next.store(0, std::memory_order_relaxed);
+        m_workers.RunSharedWithCaller(&CCastRegistry::WorkerProc, &m_updateStep);
         for (std::int32_t i = 0; i < m_mainCount; ++i) {
             Traits::Update(*m_mainList[i], step, camera);
         }
@@ -200,17 +206,21 @@ public:
     }
 
     // Main thread, after MainSync (and when a scene swaps its stage): the frame's registration becomes
-    // the previous one, with the copy the searches read.
+    // the previous one, with the copy the searches and the shadow choice read.
     void ResetRegist() {
         m_prevCount = m_registCount;
         std::memcpy(m_prevSearchList, m_searchList, sizeof m_searchList);
         std::memcpy(m_prevUpdateList, m_updateList, sizeof m_updateList);
         for (std::int32_t i = 0; i < m_prevCount; ++i) {
-            Cast* cast = m_prevSearchList[i];
-            m_searchViews[i] = cast == nullptr
-                                   ? SearchView{}
-                                   : SearchView{static_cast<std::uint8_t>(Traits::IsActive(*cast)),
-                                                Traits::GetObjType(*cast), Traits::GetTeam(*cast)};
+            Cast& cast = *m_prevUpdateList[i];
+            m_views[i] = HandOverView{static_cast<std::uint8_t>(Traits::IsActive(cast)),
+                                      static_cast<std::uint8_t>(Traits::IsDrawable(cast)),
+                                      static_cast<std::uint8_t>(Traits::IsShadow(cast)),
+                                      static_cast<std::uint8_t>(Traits::IsSmallShape(cast)),
+                                      Traits::GetObjType(cast),
+                                      Traits::GetTeam(cast),
+                                      Traits::GetCellLevel(cast),
+                                      Traits::GetPos(cast)};
         }
         std::memset(m_updateList, 0, sizeof m_updateList);
         std::memset(m_searchList, 0, sizeof m_searchList);
@@ -276,6 +286,41 @@ public:
     }
     const CCastWorkers& GetWorkers() const { return m_workers; }
 
+    // Render worker: which casts of the previous lists take part in the shadow map around a focus
+    // centre (the focus's cell level and the eye for small shapes). Reads only the hand-over copy.
+    // Returns how many take part.
+    std::int32_t ChooseShadowCasters(const Vector4& centre, std::int32_t focusLevel, const Vector4& eye) {
+        std::int32_t count = 0;
+        for (std::int32_t i = 0; i < m_prevCount; ++i) {
+            const HandOverView& view = m_views[i];
+            bool takes = false;
+            if (view.drawable != 0 && view.shadow != 0) {
+                if (view.objType == kObjTypeField) {
+                    takes = true;
+                } else if (m_prevSearchList[i] != nullptr && view.small != 0) {
+                    const std::int32_t apart = view.level - focusLevel;
+                    takes = (apart < 0 ? -apart : apart) <= kShadowLevelRange &&
+                            DistanceSq(view.pos, eye) <= kShadowRangeSq;
+                } else {
+                    takes = DistanceSq(view.pos, centre) <= kShadowRangeSq;
+                }
+            }
+            m_shadowFlags[i] = takes ? 1 : 0;
+            count += takes ? 1 : 0;
+        }
+        return count;
+    }
+    const std::uint8_t* GetShadowFlags() const { return m_shadowFlags; }
+    // The hand-over copy of a previous-frame cast, null when it was not registered.
+    const HandOverView* FindHandOverView(const Cast* cast) const {
+        for (std::int32_t i = 0; i < m_prevCount; ++i) {
+            if (m_prevUpdateList[i] == cast) {
+                return &m_views[i];
+            }
+        }
+        return nullptr;
+    }
+
 protected:
     void ClearLists() {
         std::memset(m_updateList, 0, sizeof m_updateList);
@@ -295,7 +340,6 @@ protected:
 
 private:
     struct WorkerList {
-        CCastRegistry* owner = nullptr;
         std::uint32_t count = 0;
         Cast* casts[kRegistCastMax] = {};
     };
@@ -304,10 +348,21 @@ private:
         bool mutualNoPair;
         bool small;
     };
-    struct MoveBatch {
+    struct UpdateStep {
         CCastRegistry* owner = nullptr;
+        std::atomic<std::int32_t> next{0}; // the next worker list to take
+    };
+    struct MoveBatch {
+        std::int32_t begin = 0;
         std::int32_t end = 0;
-        std::atomic<std::int32_t> next{0};
+        std::atomic<std::int32_t> next{0}; // the next index to take
+        std::atomic<std::int32_t> done{0}; // indices finished
+    };
+    static constexpr std::int32_t kMoveBatchMax = (kRegistCastMax + kRegistMoveBatch - 1) / kRegistMoveBatch;
+    struct MoveStep {
+        CCastRegistry* owner = nullptr;
+        std::int32_t batchCount = 0;
+        MoveBatch batches[kMoveBatchMax];
     };
 
     void Regist(Cast* cast, bool search, const char* name) {
@@ -331,36 +386,64 @@ private:
         ++m_registCount;
     }
 
+    // Each worker list runs whole on one thread; the workers and the caller take the lists in turn,
+    // so that a worker the system is slow to wake holds up no list.
     static void WorkerProc(void* argument) {
-        WorkerList& list = *static_cast<WorkerList*>(argument);
-        for (std::uint32_t i = 0; i < list.count; ++i) {
-            Traits::Update(*list.casts[i], list.owner->m_step, list.owner->m_camera);
-        }
-    }
-
-    static void MoveProc(void* argument) {
-        MoveBatch& batch = *static_cast<MoveBatch*>(argument);
+        UpdateStep& step = *static_cast<UpdateStep*>(argument);
         for (;;) {
-            const std::int32_t i = batch.next.fetch_add(1, std::memory_order_relaxed);
-            if (i >= batch.end) {
+            const std::int32_t w = step.next.fetch_add(1, std::memory_order_relaxed);
+            if (w >= CCastWorkers::kWorkerCount) {
                 return;
             }
-            if (Cast* cast = batch.owner->m_searchList[i]) {
-                Traits::UpdateMove(*cast);
+            const WorkerList& list = step.owner->m_workerLists[w];
+            for (std::uint32_t i = 0; i < list.count; ++i) {
+                Traits::Update(*list.casts[i], step.owner->m_step, step.owner->m_camera);
             }
         }
     }
 
-    // Each batch of forty ends before the next starts; its moves share the workers.
-    void MoveAll() {
-        for (std::int32_t begin = 0; begin < m_registCount; begin += kRegistMoveBatch) {
-            m_moveBatch.owner = this;
-            m_moveBatch.end =
-                begin + kRegistMoveBatch < m_registCount ? begin + kRegistMoveBatch : m_registCount;
-            m_moveBatch.next.store(begin, std::memory_order_relaxed);
-            m_workers.RunShared(&CCastRegistry::MoveProc, &m_moveBatch);
-            ++m_moveBatches;
+    // Every worker and the caller walk the batches in order: each takes indices of the current batch
+    // and waits until all of that batch are done before it looks at the next. One round of the workers
+    // serves the whole step, and a worker that starts late only finds the batches already done.
+    static void MoveProc(void* argument) {
+        MoveStep& step = *static_cast<MoveStep*>(argument);
+        for (std::int32_t b = 0; b < step.batchCount; ++b) {
+            MoveBatch& batch = step.batches[b];
+            for (;;) {
+                const std::int32_t i = batch.next.fetch_add(1, std::memory_order_relaxed);
+                if (i >= batch.end) {
+                    break;
+                }
+                if (Cast* cast = step.owner->m_searchList[i]) {
+                    Traits::UpdateMove(*cast);
+                }
+                if (batch.done.fetch_add(1, std::memory_order_acq_rel) + 1 == batch.end - batch.begin) {
+                    batch.done.notify_all();
+                }
+            }
+            const std::int32_t size = batch.end - batch.begin;
+            for (std::int32_t seen = batch.done.load(std::memory_order_acquire); seen < size;
+                 seen = batch.done.load(std::memory_order_acquire)) {
+                batch.done.wait(seen, std::memory_order_acquire);
+            }
         }
+    }
+
+    // Each batch of forty ends before the next starts; its moves share the workers and the caller.
+    void MoveAll() {
+        m_moveStep.owner = this;
+        m_moveStep.batchCount = 0;
+        for (std::int32_t begin = 0; begin < m_registCount; begin += kRegistMoveBatch) {
+            MoveBatch& batch = m_moveStep.batches[m_moveStep.batchCount++];
+            batch.begin = begin;
+            batch.end = begin + kRegistMoveBatch < m_registCount ? begin + kRegistMoveBatch : m_registCount;
+            batch.next.store(begin, std::memory_order_relaxed);
+            batch.done.store(0, std::memory_order_relaxed);
+        }
+        if (m_moveStep.batchCount > 0) {
+            m_workers.RunSharedWithCaller(&CCastRegistry::MoveProc, &m_moveStep);
+        }
+        m_moveBatches += static_cast<std::uint32_t>(m_moveStep.batchCount);
     }
 
     void TryPair(Cast& a, const PairFacts& facts, Cast& b) {
@@ -401,7 +484,7 @@ private:
         ++m_searchWalks;
         for (std::int32_t i = 0; i < m_prevCount; ++i) {
             Cast* cast = m_prevSearchList[i];
-            const SearchView& view = m_searchViews[i];
+            const HandOverView& view = m_views[i];
             if (cast == nullptr || view.active == 0) {
                 continue;
             }
@@ -432,6 +515,10 @@ private:
         return false;
     }
 
+    static float DistanceSq(const Vector4& a, const Vector4& b) {
+        const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
+        return x * x + y * y + z * z;
+    }
     static bool InSlots(std::int32_t slot) { return slot >= 0 && slot < kRegistSearchSlots; }
     static bool InTeams(std::int32_t team) { return team >= 0 && team < kRegistTeamCount; }
 
@@ -446,7 +533,8 @@ private:
     Cast* m_hitList[kRegistCastMax] = {};
     Cast* m_prevSearchList[kRegistCastMax] = {};
     Cast* m_prevUpdateList[kRegistCastMax] = {};
-    SearchView m_searchViews[kRegistCastMax] = {};
+    HandOverView m_views[kRegistCastMax] = {};
+    std::uint8_t m_shadowFlags[kRegistCastMax] = {}; // render worker
     std::uint8_t m_mainThread[kRegistCastMax] = {};
     Cast* m_mainList[kRegistMainMax] = {};
     std::int32_t m_registCount = 0;
@@ -459,7 +547,8 @@ private:
     SearchSlot m_searchSlots[kRegistSearchSlots];
     TeamTable m_teamTables[kRegistTeamCount];
     WorkerList m_workerLists[CCastWorkers::kWorkerCount];
-    MoveBatch m_moveBatch;
+    UpdateStep m_updateStep;
+    MoveStep m_moveStep;
     Vyxlib::CMutex m_lock; // guards m_searchSlots
     CCastWorkers m_workers;
 };

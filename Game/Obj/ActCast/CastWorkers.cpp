@@ -109,7 +109,7 @@ void CCastWorkers::WaitDone(Worker& worker) {
     }
 }
 
-void CCastWorkers::Run(Job job, void* const arguments[kWorkerCount]) {
+void CCastWorkers::RunRound(Job job, void* const arguments[kWorkerCount], void* callerArgument) {
     bool started[kWorkerCount] = {};
     for (int w = 0; w < kWorkerCount; ++w) {
         if (arguments[w] != nullptr && m_workers[w].slot >= 0) {
@@ -122,6 +122,9 @@ void CCastWorkers::Run(Job job, void* const arguments[kWorkerCount]) {
             job(arguments[w]);
         }
     }
+    if (callerArgument != nullptr) {
+        job(callerArgument);
+    }
     for (int w = 0; w < kWorkerCount; ++w) {
         if (started[w]) {
             WaitDone(m_workers[w]);
@@ -129,10 +132,22 @@ void CCastWorkers::Run(Job job, void* const arguments[kWorkerCount]) {
     }
 }
 
+void CCastWorkers::Run(Job job, void* const arguments[kWorkerCount]) {
+    RunRound(job, arguments, nullptr);
+}
+
 void CCastWorkers::RunShared(Job job, void* argument) {
     void* arguments[kWorkerCount];
     for (void*& entry : arguments) {
         entry = argument;
     }
-    Run(job, arguments);
+    RunRound(job, arguments, nullptr);
+}
+
+void CCastWorkers::RunSharedWithCaller(Job job, void* argument) {
+    void* arguments[kWorkerCount];
+    for (void*& entry : arguments) {
+        entry = argument;
+    }
+    RunRound(job, arguments, argument);
 }

@@ -32,6 +32,8 @@ public:
     // Every worker (or the caller in place of one that does not run) runs job(argument) once; the job
     // shares out its own work, e.g. through an atomic cursor.
     void RunShared(Job job, void* argument);
+    // The same, and the caller runs job(argument) once more itself before it waits.
+    void RunSharedWithCaller(Job job, void* argument);
 
 private:
     struct alignas(64) Worker {
@@ -47,6 +49,9 @@ private:
     static std::uint32_t Entry(void* worker);
     void Dispatch(Worker& worker, Job job, void* argument);
     static void WaitDone(Worker& worker);
+    // Dispatches to each worker with an argument that runs; the caller runs the others' jobs and the
+    // extra one, then waits.
+    void RunRound(Job job, void* const arguments[kWorkerCount], void* callerArgument);
 
     Worker m_workers[kWorkerCount];
 };

@@ -1,5 +1,6 @@
 #include "Game/Obj/ActCast/ShapePair.h"
 
+#include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/OverlapRange.h"
 #include "Source_Dx11/System/Geometry.h"
 
@@ -11,21 +12,10 @@ namespace {
 // Update worker only: pair tests run one at a time.
 std::int32_t g_touchedHitPart = -1;
 
-Vector4 Sub3(const Vector4& a, const Vector4& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f};
-}
-
-Vector4 AddScaled(const Vector4& p, const Vector4& n, float k) {
-    return {p.x + n.x * k, p.y + n.y * k, p.z + n.z * k, p.w};
-}
-
-float Dot3(const Vector4& a, const Vector4& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-float Length3(const Vector4& v) {
-    return std::sqrt(Dot3(v, v));
-}
+using actvec::AddScaled;
+using actvec::Dot3;
+using actvec::Length3;
+using actvec::Sub3;
 
 float DistanceSqXZ(const Vector4& a, const Vector4& b) {
     const float dx = a.x - b.x;

@@ -15,6 +15,7 @@
 
 namespace Vyxlib {
 class CCamera;
+class CRenderDevice;
 class CGex2;
 class CRuv;
 class CRuvFusion;
@@ -391,6 +392,8 @@ protected:
     }
     bool ValidPart(std::int32_t part) const { return m_pParts != nullptr && part >= 0 && part < m_iPartsNum; }
     bool CastsShadow(const CastParts& parts) const;
+    // The shadow-material meshes the part's mask lets through, depth only.
+    static void DrawShadowMeshes(const CastParts& parts, const Vyxlib::CRenderDevice& device);
     void ZeroFields();
 
 public:

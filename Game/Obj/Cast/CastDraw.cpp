@@ -92,26 +92,27 @@ struct TagOverride {
     }
 };
 
-void LoadCameraBlock(const Vyxlib::CCamera& camera, bool prev, bool projection) {
+// The camera's constants from its draw-side set; the eye and target from the set `eyePrev` names.
+void LoadCameraBlock(const Vyxlib::CCamera& camera, bool eyePrev, bool projection) {
     Matrix44 m;
-    camera.GetViewProjMatrix(&m, prev);
+    camera.GetViewProjMatrix(&m, true);
     SetShaderViewProjectMatrix(m);
-    camera.GetViewMatrix(&m, prev);
+    camera.GetViewMatrix(&m, true);
     SetShaderViewMatrix(m);
     if (projection) {
-        camera.GetProjMatrix(&m, prev);
+        camera.GetProjMatrix(&m, true);
         SetShaderProjectMatrix(m);
     }
     Vector4 eye;
     Vector4 target;
-    camera.GetEye(&eye, prev);
-    camera.GetTarget(&target, prev);
+    camera.GetEye(&eye, eyePrev);
+    camera.GetTarget(&target, eyePrev);
     eye.w = 1.0f;
     SetShaderEyePos(eye);
     SetShaderEyeDirection(Vec3Normalize({target.x - eye.x, target.y - eye.y, target.z - eye.z, 0.0f}));
     if (projection) {
-        const float nearClip = camera.GetNear(prev);
-        const float farClip = camera.GetFar(prev);
+        const float nearClip = camera.GetNear(true);
+        const float farClip = camera.GetFar(true);
         SetShaderParamXY(nearClip, farClip);
         SetShaderParamZW(0.0f, farClip * 5.0f / 8500.0f);
     }
@@ -123,6 +124,15 @@ void LoadViewProj(const Vyxlib::CCamera* camera) {
         camera->GetViewProjMatrix(&m, true);
         SetShaderViewProjectMatrix(m);
     }
+}
+
+// Stencil always passing with the reference (also the stencil value vector's w), applied at once.
+void StencilOn(std::uint32_t ref) {
+    SetStencilEnable(true);
+    SetStencilFuncAlways();
+    SetStencilRef(ref);
+    const Vyxlib::CImmediateRenderDevice device;
+    Vyxlib::ApplyRenderState(device);
 }
 
 void BlendOverrideOff() {
@@ -219,6 +229,15 @@ bool Drawable(const CastParts& p) {
 
 } // namespace
 
+void CCast::DrawShadowMeshes(const CastParts& p, const Vyxlib::CRenderDevice& device) {
+    const auto meshes = static_cast<std::int32_t>(p.model->GetObjectCount());
+    for (std::int32_t m = 0; m < meshes; ++m) {
+        if ((p.objMask == nullptr || p.objMask[m] == 0) && HasShadowMaterial(p.model, m)) {
+            p.instance->DrawObjectDepth(static_cast<std::uint32_t>(m), device);
+        }
+    }
+}
+
 bool CCast::HasShadowMaterial(const Vyxlib::CGex2* model, std::int32_t mesh) {
     return AnyMaterial(model, mesh, [](const Vyxlib::Gex2Binding&, const Vyxlib::Gex2Material& m) {
         const std::uint32_t fourth = m.m_ShaderTag >> 24;
@@ -243,12 +262,7 @@ bool CCast::CastsShadow(const CastParts& p) const {
 }
 
 void CCast::SetupStencil() {
-    const std::uint32_t ref = m_bStencil != 0 ? 255 : 0;
-    SetStencilEnable(true);
-    SetStencilFuncAlways();
-    SetStencilRef(ref);
-    const Vyxlib::CImmediateRenderDevice device;
-    Vyxlib::ApplyRenderState(device);
+    StencilOn(m_bStencil != 0 ? 255 : 0);
 }
 
 void CCast::SetupStencilParam() {
@@ -261,14 +275,9 @@ void CCast::SetupStencilParam() {
 }
 
 void CCast::SunStencilPreMesh(Vyxlib::CGex2* model, std::int32_t mesh) {
-    if (!IsSunStencilMesh(model, mesh)) {
-        return;
+    if (IsSunStencilMesh(model, mesh)) {
+        StencilOn(kSunStencilRef);
     }
-    SetStencilEnable(true);
-    SetStencilFuncAlways();
-    SetStencilRef(kSunStencilRef);
-    const Vyxlib::CImmediateRenderDevice device;
-    Vyxlib::ApplyRenderState(device);
 }
 
 void CCast::SunStencilPostMesh() {
@@ -479,12 +488,7 @@ void CCast::DrawShadow(const Vyxlib::CCamera* camera, std::int32_t pass) {
             p.model->m_DrawFlags[0] = 0;
             p.model->m_DrawFlags[1] = 1;
         }
-        const auto meshes = static_cast<std::int32_t>(p.model->GetObjectCount());
-        for (std::int32_t m = 0; m < meshes; ++m) {
-            if ((p.objMask == nullptr || p.objMask[m] == 0) && HasShadowMaterial(p.model, m)) {
-                p.instance->DrawObjectDepth(static_cast<std::uint32_t>(m), device);
-            }
-        }
+        DrawShadowMeshes(p, device);
         p.model->m_ShadowShaderMode = 1;
         p.instance->EndImmediateDraw();
     }
@@ -508,12 +512,7 @@ void CCast::DrawStencil(const Vyxlib::CCamera* camera) {
         if (model != nullptr) {
             model->m_ShadowShaderMode = m_uShadowShaderMode;
         }
-        const auto meshes = static_cast<std::int32_t>(p.model->GetObjectCount());
-        for (std::int32_t m = 0; m < meshes; ++m) {
-            if ((p.objMask == nullptr || p.objMask[m] == 0) && HasShadowMaterial(p.model, m)) {
-                p.instance->DrawObjectDepth(static_cast<std::uint32_t>(m), device);
-            }
-        }
+        DrawShadowMeshes(p, device);
         if (model != nullptr) {
             model->m_ShadowShaderMode = 1;
         }
@@ -526,7 +525,7 @@ void CCast::DrawVelocity(const Vyxlib::CCamera* camera) {
         return;
     }
     if (camera != nullptr) {
-        // The velocity pass looks through the camera's current set.
+        // The velocity pass takes the eye and target of the camera's current set.
         LoadCameraBlock(*camera, false, false);
     }
     SetShaderOutlineParam({m_fDrawParam, 0.0f, 0.0f, 0.0f});

@@ -19,11 +19,8 @@ namespace {
 std::atomic<bool> g_cycleLogged{false};
 
 Matrix44 Diagonal(float x, float y, float z) {
-    Matrix44 m = kIdentityMatrix;
-    m.m[0][0] = x;
-    m.m[1][1] = y;
-    m.m[2][2] = z;
-    return m;
+    Matrix44 m;
+    return *MatrixScale(&m, kIdentityMatrix, {x, y, z, 1.0f});
 }
 
 void AddToTranslation(Matrix44& m, const float* v) {

@@ -99,19 +99,42 @@ struct ChannelFloat {
 
 constexpr float kDefaults[3] = {0.0f, 0.0f, 1.0f};
 
-// The three axis values of one channel at an integer frame, moving the cursors.
+// FindRuvKey, answered here when the frame lies on the cursor's key or before the next one (a motion
+// that plays forward finds its key so nearly every time).
+std::int32_t KeyNearCursor(const RuvCurve& curve, std::uint32_t keySize, std::uint32_t frame,
+                           std::uint32_t cursor) {
+    const std::uint32_t n = curve.m_KeyCount;
+    if (n == 0) {
+        return -1; // most curves of a motion have no keys
+    }
+    if (cursor + 1 < n && frame < curve.m_EndFrame) {
+        const std::uint8_t* key = curve.m_Keys + std::uint64_t{cursor} * keySize;
+        if (Read<std::uint16_t>(key, 0) <= frame && frame < Read<std::uint16_t>(key, keySize)) {
+            return static_cast<std::int32_t>(cursor);
+        }
+    }
+    return FindRuvKey(curve, keySize, frame, cursor);
+}
+
+// One axis of a channel at an integer frame, moving its cursor.
+template <typename Reader>
+float AxisAt(RuvJointState::Channel& channel, int axis, std::int32_t kind, std::uint32_t keySize,
+             std::uint32_t frame, float scale) {
+    const RuvCurve& curve = channel.m_Curves[axis];
+    const std::int32_t k = KeyNearCursor(curve, keySize, frame, channel.m_Cursors[axis]);
+    channel.m_Cursors[axis] = static_cast<std::uint16_t>(k < 0 ? 0 : k);
+    return k < 0 ? kDefaults[kind] : Reader::Value(curve.m_Keys + std::uint64_t(k) * keySize, kind, scale);
+}
+
+// The three axis values of one channel at an integer frame, moving the cursors. Each axis goes
+// straight into its lane: gathering them in a small array first stalls the load that packs them.
 template <typename Reader>
 Vector4 ChannelAt(RuvJointState::Channel& channel, std::int32_t kind, std::uint32_t keySize,
                   std::uint32_t frame, float scale) {
-    float v[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        const RuvCurve& curve = channel.m_Curves[axis];
-        const std::int32_t k = FindRuvKey(curve, keySize, frame, channel.m_Cursors[axis]);
-        channel.m_Cursors[axis] = static_cast<std::uint16_t>(k < 0 ? 0 : k);
-        v[axis] =
-            k < 0 ? kDefaults[kind] : Reader::Value(curve.m_Keys + std::uint64_t(k) * keySize, kind, scale);
-    }
-    return {v[0], v[1], v[2], 0.0f};
+    const float x = AxisAt<Reader>(channel, 0, kind, keySize, frame, scale);
+    const float y = AxisAt<Reader>(channel, 1, kind, keySize, frame, scale);
+    const float z = AxisAt<Reader>(channel, 2, kind, keySize, frame, scale);
+    return {x, y, z, 0.0f};
 }
 
 // 16-byte keys at a fractional frame: a linear key blends towards the next one, any other holds.
@@ -434,7 +457,9 @@ void CRuv::EvaluateJoints(RuvJointState* states, Matrix44* out, float frame, boo
             t = ChannelAt<Reader>(state.m_Channels[0], 0, sizeof(Key), f, m_TranslationScale);
             r = ChannelAt<Reader>(state.m_Channels[1], 1, sizeof(Key), f, m_TranslationScale);
             s = ChannelAt<Reader>(state.m_Channels[2], 2, sizeof(Key), f, m_TranslationScale);
-            if (interpolate) {
+            // On a whole frame the next frame's keys would blend in with weight 0: the same values
+            // (up to the sign of a zero), so they are not looked up.
+            if (interpolate && frame != whole) {
                 const float u = frame - whole;
                 // The next frame's keys from the cursors just found; the cursors stay at this frame.
                 RuvJointState::Channel next[3] = {state.m_Channels[0], state.m_Channels[1],

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -170,9 +171,50 @@ TEST_F(Dresses, itemsOfBothRangesFindTheirRecordsAndObtainedBits) {
     EXPECT_EQ(CGameCom::GetItemTexResID(4123), 2962 + 823);
 }
 
+TEST_F(Dresses, theSmallItemTestsHoldAtTheirIdsOnly) {
+    EXPECT_TRUE(CGameCom::IsItemIndex605(605));
+    EXPECT_TRUE(CGameCom::IsItemIndex605(1405)) << "each set of 800 repeats the first range's records";
+    EXPECT_FALSE(CGameCom::IsItemIndex605(4005)) << "the second range has no index 605";
+    EXPECT_FALSE(CGameCom::IsOutsideItems205To209(205));
+    EXPECT_TRUE(CGameCom::IsOutsideItems205To209(210));
+    EXPECT_EQ(CGameCom::GetItemValue205To209(209), 1);
+    EXPECT_EQ(CGameCom::GetItemValue205To209(204), 5);
+}
+
+TEST_F(Dresses, roomScenesAreStoredUsedClearedAndMadeFresh) {
+    std::uint8_t scene[408];
+    std::memset(scene, 7, sizeof(scene));
+    ASSERT_TRUE(CGameCom::StoreRoomRecord(14, scene));
+    EXPECT_EQ(GetGameWork().room[14].used, 1);
+    std::uint8_t read[408] = {};
+    ASSERT_TRUE(CGameCom::GetRoomRecord(14, read));
+    EXPECT_EQ(std::memcmp(read, scene, sizeof(read)), 0);
+    EXPECT_FALSE(CGameCom::StoreRoomRecord(15, scene));
+    EXPECT_FALSE(CGameCom::GetRoomRecord(-2, read));
+    CGameCom::ClearRoomRecord(14);
+    EXPECT_EQ(GetGameWork().room[14].used, 0);
+    std::uint8_t companion[224];
+    std::memset(companion, 9, sizeof(companion));
+    CGameCom::MakeFreshRoomRecord(scene, companion);
+    EXPECT_EQ(scene[0] | scene[1] << 8, 1038);
+    EXPECT_EQ(scene[407], 0);
+    EXPECT_EQ(companion[223], 0);
+}
+
 TEST_F(Dresses, lingerieTexturesFollowTheCostumesGroup) {
     EXPECT_EQ(CGameCom::GetLingerieTexResID(40, 130, 0), 15265);
     EXPECT_EQ(CGameCom::GetLingerieTexResID(-1, 3, 1), 20 + 3 + 4683); // no record: group 1
+}
+
+TEST_F(Dresses, aLingerieGroupPastTheIdRangeNamesNoFile) {
+    std::vector<datakit::CostumeRecord> costumes(290);
+    costumes[5].lingerieGroup = 0x4C4C4C4C;
+    const std::vector<std::uint8_t> table =
+        datakit::BuildCharaTable({valkor::test::DefaultCharaRecord(0)}, costumes);
+    CGameCom::BindStaticTable(14383, table.data(), table.size());
+    EXPECT_EQ(CGameCom::GetLingerieTexResID(5, 3, 1), -1);
+    EXPECT_EQ(CGameCom::GetLingerieTexResID(6, 3, 1), 3 + 4683);
+    CGameCom::BindStaticTable(14383, m_charas.data(), m_charas.size());
 }
 
 TEST_F(Dresses, aCostumeNotObtainedTakesTheDefaultsAndNothingElseChanges) {

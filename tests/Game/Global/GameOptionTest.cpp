@@ -1,5 +1,7 @@
 #include "Game/Global/GameCom.h"
 
+#include "Game/Global/Progress.h"
+#include "Game/Sound/SoundGameWork.h"
 #include "Menu/Ui/OptionKeyconItem.h"
 #include "Source_Dx11/Io/GamePad.h"
 #include "Source_Dx11/Io/SystemText.h"
@@ -103,6 +105,32 @@ TEST(SoundOptions, bindingTheSoundLayerKeepsTheCategoryHooksItFound) {
     EXPECT_NE(CGameCom::GetSoundHooks().playVoiceByName, nullptr);
     EXPECT_NE(CGameCom::GetSoundHooks().setCategoryVolume, nullptr);
     CGameCom::SetSoundHooks({});
+}
+
+class BoundSoundLayer : public valkor::test::GameWorkFixture {
+protected:
+    void TearDown() override {
+        SetSoundGameWorkHooks({});
+        CGameCom::SetSoundHooks({});
+        valkor::test::GameWorkFixture::TearDown();
+    }
+};
+
+TEST_F(BoundSoundLayer, roomMusicAndTheAlternateFormReadTheGameWork) {
+    NewGameFromTitle();
+    CGameCom::BindSoundLayer();
+    const SoundGameWorkHooks& hooks = GetSoundGameWorkHooks();
+    ASSERT_NE(hooks.missionClearNum, nullptr);
+    ASSERT_NE(hooks.alternateForm, nullptr);
+    CGameCom::SetMissionClearBit(0, 41, 2);
+    CGameCom::SetMissionClearBit(0, 81, 0);
+    EXPECT_EQ(hooks.missionClearNum(1), 2);
+    EXPECT_EQ(hooks.missionClearNum(0), 0);
+    EXPECT_EQ(hooks.missionClearNum(7), 0) << "no group 7";
+    EXPECT_FALSE(hooks.alternateForm(true));
+    GetGameWork().charaFlags[11] = 1;
+    EXPECT_TRUE(hooks.alternateForm(true));
+    EXPECT_FALSE(hooks.alternateForm(false));
 }
 
 TEST(KeyAssignments, areReadAndWrittenByButtonDeviceAndSet) {

@@ -348,6 +348,17 @@ TEST_F(GameSave, theSlotListShowsOnlyWholeSaves) {
     }
 }
 
+// The last request was slot 0's save; deleting slot 5 takes slot 5's file and leaves slot 0's.
+TEST_F(GameSave, aDeleteTakesTheSlotItNamesNotTheLastRequestsSlot) {
+    SaveSlot(5);
+    SaveSlot(0);
+    EXPECT_EQ(CGameSaveCtrl::DeleteGameData(5), 0);
+    EXPECT_FALSE(std::filesystem::exists(GameFile(5)));
+    EXPECT_TRUE(std::filesystem::exists(GameFile(0)));
+    EXPECT_EQ(CGameSaveCtrl::DeleteGameData(10), -1);
+    EXPECT_EQ(CGameSaveCtrl::DeleteGameData(-1), -1);
+}
+
 struct NameRow {
     const char* name;
     const char* base;

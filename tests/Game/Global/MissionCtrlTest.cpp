@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -356,6 +357,262 @@ TEST_F(Missions, theMessageRecordMarksShownOnceAnIdIsSet) {
     UnregisterMissionMessage();
     EXPECT_EQ(GetMissionMessage(), nullptr);
     EXPECT_EQ(message.id, -1);
+}
+
+// A story of play, movie and scene records, the mission standing at record `at`.
+MissionStoryRecord Story(std::int16_t kind, std::int16_t chapter = 0, std::uint16_t extra = 0) {
+    return {kind, static_cast<std::int16_t>(10 * kind), chapter, extra};
+}
+
+struct StoryStepRow {
+    const char* name;
+    std::int32_t from;
+    std::int32_t (*step)(); // answers 1 when it moved
+    std::int32_t to;
+};
+
+// Kinds: 0 scene, 5 play, 7 movie, 6 play, 3 scene, 7 movie.
+const StoryStepRow kStorySteps[] = {
+    {"nextMovie", 0, [] { return CMissionCtrl::AdvanceStoryTo(7) ? 1 : 0; }, 2},
+    {"nextKind6", 0, [] { return CMissionCtrl::AdvanceStoryToKind6() ? 1 : 0; }, 3},
+    {"nextPlayStep", 1, [] { return CMissionCtrl::AdvanceStoryToPlay() ? 1 : 0; }, 3},
+    {"noFurtherPlayStepStays", 3, [] { return CMissionCtrl::AdvanceStoryToPlay() ? 1 : 0; }, 3},
+    {"toTheLast", 0,
+     [] {
+         CMissionCtrl::AdvanceStoryToLast();
+         return 1;
+     },
+     5},
+};
+
+class MissionStorySteps : public Missions, public testing::WithParamInterface<StoryStepRow> {};
+
+TEST_P(MissionStorySteps, moveToTheRecordAsked) {
+    const StoryStepRow& row = GetParam();
+    Bind({{{Info(1)}, {}, {Story(0), Story(5), Story(7, 3), Story(6), Story(3), Story(7, 4)}}});
+    CMissionCtrl::SetMission(0);
+    CMissionCtrl::SetCurrentStoryIndex(row.from);
+    const bool moved = row.step() != 0;
+    EXPECT_EQ(moved, row.from != row.to);
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), row.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MissionStorySteps, testing::ValuesIn(kStorySteps),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Missions, theStoryPositionAnswersKindsValuesAndTheLastStep) {
+    // Mission 42 lies in group 1, whose base is 41.
+    std::vector<datakit::MissionData> missions(43, {{Info(1)}, {}, {}});
+    missions[42].story = {Story(5, 40), Story(7, 45, 9), Story(6, 50)};
+    Bind(missions);
+    CMissionCtrl::SetMission(42);
+    CMissionCtrl::ResetStory();
+    EXPECT_EQ(CMissionCtrl::GetStoryCount(), 3);
+    EXPECT_EQ(CMissionCtrl::GetPrevStoryKind(), 5) << "before the list reads as kind 5";
+    EXPECT_EQ(CMissionCtrl::GetNextStoryKind(), 7);
+    std::uint16_t extra = 1;
+    EXPECT_EQ(CMissionCtrl::GetRelativeStoryValue(&extra), 0) << "40 - 41 is held at 0";
+    EXPECT_EQ(extra, 0);
+    CMissionCtrl::SetCurrentStoryIndex(1);
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryRecordValue(), 70);
+    EXPECT_EQ(CMissionCtrl::GetRelativeStoryValue(&extra), 4);
+    EXPECT_EQ(extra, 9);
+    EXPECT_EQ(CMissionCtrl::GetStoryEventParam(1), 45);
+    EXPECT_FALSE(CMissionCtrl::IsLastStoryStep());
+    CMissionCtrl::SetCurrentStoryIndex(2);
+    EXPECT_TRUE(CMissionCtrl::IsLastStoryStep());
+}
+
+TEST_F(Missions, chapterQueriesCountOpenMissionsAndTheCountedBits) {
+    std::vector<datakit::MissionData> missions(4, {{Info(1)}, {}, {}});
+    const std::int16_t chapters[] = {1, 2, 2, 4};
+    for (std::size_t m = 0; m < missions.size(); ++m) {
+        missions[m].info[0].chapter = chapters[m];
+    }
+    Bind(missions);
+    EXPECT_EQ(CMissionCtrl::FindChapterFirstMission(2), 1);
+    EXPECT_EQ(CMissionCtrl::FindChapterFirstMission(3), 3);
+    EXPECT_EQ(CMissionCtrl::FindChapterFirstMission(5), -1);
+    EXPECT_EQ(CMissionCtrl::CountOpenMissionsOfChapter(2), 1) << "mission 1 is open from the start";
+    CGameCom::SetUnlock(10612 + 2, true);
+    EXPECT_EQ(CMissionCtrl::CountOpenMissionsOfChapter(2), 2);
+    EXPECT_EQ(CMissionCtrl::CountOpenMissionsOfChapter(4), 0);
+    EXPECT_EQ(CMissionCtrl::CountChapterBits(), 1) << "13247 is set at new game";
+    CGameCom::SetUnlock(13257, true);
+    CGameCom::SetUnlock(13258, true);
+    EXPECT_EQ(CMissionCtrl::CountChapterBits(), 2);
+}
+
+TEST_F(Missions, ruleTestsOfAGivenMissionFollowItsFirstRecord) {
+    MissionInfo special = Info(1);
+    special.rule = 2;
+    Bind({{{Info(1)}, {}, {}}, {{special}, {}, {}}});
+    CMissionCtrl::SetMission(0);
+    EXPECT_TRUE(CMissionCtrl::IsNormalRuleMissionOf(0, 0));
+    EXPECT_FALSE(CMissionCtrl::IsSpecialRuleMissionOf(0, 0));
+    EXPECT_TRUE(CMissionCtrl::IsSpecialRuleMissionOf(0, 1));
+    EXPECT_FALSE(CMissionCtrl::IsNormalRuleMissionOf(1, 0)) << "only the story category has rules";
+    sMsnWrk.specialFlag = 1;
+    EXPECT_FALSE(CMissionCtrl::IsSpecialRuleMissionOf(0, 1));
+}
+
+TEST_F(Missions, statisticsCountOutsideNormalRuleStoryMissionsOrWithTheSpecialFlag) {
+    MissionInfo special = Info(1);
+    special.rule = 2;
+    Bind({{{Info(1)}, {}, {}}, {{special}, {}, {}}});
+    CMissionCtrl::SetMission(0);
+    CGameCom::AddTotalExp(5);
+    EXPECT_EQ(CGameCom::GetTotalExp(), 0u);
+    sMsnWrk.specialFlag = 1;
+    CGameCom::AddTotalExp(5);
+    EXPECT_EQ(CGameCom::GetTotalExp(), 5u);
+    CMissionCtrl::SetMission(1);
+    sMsnWrk.specialFlag = 0;
+    CGameCom::AddTotalExp(5);
+    EXPECT_EQ(CGameCom::GetTotalExp(), 10u);
+}
+
+TEST_F(Missions, aClearListsTheRunsCollectionRewardsAndRunContent) {
+    Start({Info(1)});
+    CGameCom::SetUnlock(14041 + 7, true);
+    GetPlayWork().runReward[0] = 7;   // already had
+    GetPlayWork().runReward[1] = 199; // new
+    GetPlayWork().runReward[2] = 200; // none
+    GetProfileWork().runFlag[3] = 1;
+    CMissionCtrl::GiveRewards(3);
+    EXPECT_EQ(Listed(), (std::vector<std::int32_t>{14041 + 199, 9692 + 3}));
+    EXPECT_TRUE(CGameCom::IsUnlock(9692 + 3));
+}
+
+TEST_F(Missions, aFreeMissionTakesItsStageFromTheFreeSetUp) {
+    MissionInfo info = Info(1);
+    info.stage = 12;
+    Start({info});
+    std::uint32_t setup[10] = {};
+    setup[5] = 45;
+    CGameCom::SetFreeMissionSetup(setup);
+    EXPECT_EQ(CGameCom::GetFreeMissionSetup()[5], 45u);
+    EXPECT_EQ(CMissionCtrl::GetInfoStageID(0), 12);
+    CMissionCtrl::SetFreeMission(true);
+    EXPECT_EQ(CMissionCtrl::GetInfoStageID(0), 5);
+    GetPlayWork().freeMission[5] = 7;
+    EXPECT_EQ(CMissionCtrl::GetInfoStageID(0), 7);
+    CMissionCtrl::SetMission(0);
+    EXPECT_EQ(CMissionCtrl::GetInfoStageID(0), 12) << "a mission start ends the free mode";
+}
+
+TEST_F(Missions, theDifficultyFixedSwitchReadsDifficultyZero) {
+    MissionInfo info = Info(1);
+    info.byDifficulty[0] = 10;
+    info.byDifficulty[2] = 30;
+    Start({info});
+    GetGameWork().difficulty = 2;
+    EXPECT_EQ(CMissionCtrl::GetInfoValueByDifficulty(), 30);
+    GetPlayWork().difficultyFixed = 1;
+    EXPECT_EQ(CMissionCtrl::GetInfoValueByDifficulty(), 10);
+}
+
+struct CostumeRow {
+    const char* name;
+    std::int16_t kind;
+    std::int32_t chara;
+    bool cleared;
+    bool ownCostume;
+    bool met;
+};
+
+const CostumeRow kCostumeRows[] = {
+    {"noConditionAnyone", -1, 4, false, false, true},
+    {"kindTwoNamesEleven", 2, 11, false, false, true},
+    {"kindTwoNamesTwentyThree", 2, 23, false, false, true},
+    {"kindTwoRefusesOthers", 2, 1, false, false, false},
+    {"kindFourNamesSixteen", 4, 16, false, false, true},
+    {"clearedNeedsTheDefaultDress", 5, 9, true, false, false},
+    {"clearedInTheDefaultCostume", 5, 9, true, true, true},
+};
+
+class MissionCostumeRows : public Missions, public testing::WithParamInterface<CostumeRow> {};
+
+TEST_P(MissionCostumeRows, decideWhetherTheCharacterMayPlay) {
+    const CostumeRow& row = GetParam();
+    MissionInfo info = Info(1);
+    info.costumeKind82 = row.kind;
+    Start({info});
+    if (row.cleared) {
+        CGameCom::SetMissionClearBit(0, 0, 1);
+    }
+    CharaDressData dress;
+    ASSERT_TRUE(CGameCom::GetDefaultDress(&dress, row.chara) || !row.cleared);
+    if (!row.ownCostume) {
+        dress.costume[0] += 1;
+        dress.slot[0].item = 4321;
+    }
+    EXPECT_EQ(CMissionCtrl::IsCostumeConditionMet(0, row.chara, dress), row.met);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MissionCostumeRows, testing::ValuesIn(kCostumeRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+class ScriptedHud : public IMissionHud {
+public:
+    bool idle = true;
+    std::int32_t started = -1;
+    int stops = 0;
+    bool IsMessageIdle() const override { return idle; }
+    void StartMessage(std::int32_t id) override { started = id; }
+    void StopMessage() override { ++stops; }
+    bool IsPopupActive() const override { return !idle; }
+};
+
+TEST_F(Missions, theHudStartsAMessageOnlyWhileTheRecordIsFreeAndItIsIdle) {
+    MissionMessage message;
+    RegisterMissionMessage(&message);
+    ScriptedHud hud;
+    EXPECT_FALSE(StartMissionMessage(2)) << "no HUD bound";
+    SetMissionHud(&hud);
+    EXPECT_FALSE(StartMissionMessage(11));
+    EXPECT_TRUE(StartMissionMessage(2));
+    EXPECT_EQ(hud.started, 2);
+    EXPECT_EQ(message.done, 0);
+    EXPECT_FALSE(StartMissionMessage(3)) << "the record is taken";
+    StopMissionMessage();
+    EXPECT_EQ(hud.stops, 1);
+    EXPECT_EQ(message.id, -1);
+    hud.idle = false;
+    EXPECT_TRUE(IsMissionPopupActive());
+    EXPECT_FALSE(StartMissionMessage(3));
+    SetMissionHud(nullptr);
+    UnregisterMissionMessage();
+}
+
+TEST_F(Missions, unlocksPastTheListsCapacityAreGivenButNotListed) {
+    std::vector<MissionInfo> info(300, Info(1));
+    for (std::size_t i = 0; i < info.size(); ++i) {
+        info[i].rewardKind = -1;
+        info[i].rewardId = static_cast<std::int16_t>(2961 + i); // accessories 1900..2199
+    }
+    Start(info);
+    CMissionCtrl::GiveRewards(3);
+    EXPECT_EQ(CMissionCtrl::GetNewUnlockCount(), kNewUnlockCapacity);
+    EXPECT_EQ(CMissionCtrl::GetNewUnlock(255), 1900 + 255);
+    EXPECT_EQ(CMissionCtrl::GetNewUnlock(256), -1);
+    EXPECT_TRUE(CGameCom::IsUnlock(1900 + 299));
+}
+
+TEST_F(Missions, anOldImageRecountsEachMissionsRewardsFromTheBoundMissions) {
+    MissionInfo info = Info(1);
+    info.collection[0] = 120;
+    info.collection[1] = 121;
+    info.collection3 = 300; // none
+    Bind({{{Info(1)}, {}, {}}, {{info}, {}, {}}});
+    auto image = std::make_unique<GameWork>(*CGameCom::MakeSaveImage());
+    image->version = 0x10000;
+    image->rewardCount[1] = 3;
+    image->rewardCount[0] = 2;
+    image->unlock[(14041 + 121) / 32] |= 1u << ((14041 + 121) % 32);
+    CGameCom::AfterLoadGameData(image.get());
+    EXPECT_EQ(GetGameWork().rewardCount[1], 1);
+    EXPECT_EQ(GetGameWork().rewardCount[0], 0);
 }
 
 } // namespace

@@ -44,6 +44,7 @@ protected:
         SetTrophyEnable(true);
     }
     void TearDown() override {
+        CGameCom::SetMissionRewardSource(nullptr);
         SetTrophyEnable(false);
         stw::achieve::release();
         stw::shutdown();
@@ -152,8 +153,15 @@ INSTANTIATE_TEST_SUITE_P(Ids, TrophyConditions,
                                                       }},
                                          ConditionRow{"thirtyRewards", 29,
                                                       [] {
-                                                          for (std::int32_t m = 0; m < 10; ++m) {
-                                                              GetGameWork().rewardCount[m] = 3;
+                                                          // Missions 0..9 name rewards 0..29.
+                                                          CGameCom::SetMissionRewardSource(
+                                                              [](std::int32_t m, std::int32_t out[3]) {
+                                                                  for (std::int32_t k = 0; k < 3; ++k) {
+                                                                      out[k] = m < 10 ? 3 * m + k : -1;
+                                                                  }
+                                                              });
+                                                          for (std::int32_t v = 0; v < 30; ++v) {
+                                                              CGameCom::SetUnlock(14041 + v, true);
                                                           }
                                                       }},
                                          ConditionRow{"flag45", 50, [] { CGameCom::SetPlayEvent(45, true); }},

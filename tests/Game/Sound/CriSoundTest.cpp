@@ -42,9 +42,53 @@ TEST_F(SoundWrapper, aNameInTwoSheetsResolvesToTheLowerRecord) {
     ASSERT_EQ(Load(7, ToneSheet("same", 2, 100)), 0);
     ASSERT_EQ(Load(3, ToneSheet("same", 2, 100)), 1);
     EXPECT_EQ(CSound::GetSoundId("same01"), 0x70001);
+    std::int32_t cue = 0;
+    std::int32_t sheet = 0;
+    EXPECT_TRUE(CSound::GetCueIdAndAcb("same01", &cue, &sheet));
+    EXPECT_EQ(cue, 1);
+    EXPECT_EQ(sheet, 7);
+    EXPECT_EQ(CSound::GetEmptyAcbIndex(), 2);
     CSound::ReleaseAcb(7);
     EXPECT_EQ(CSound::GetSoundId("same01"), 0x30001);
+    EXPECT_EQ(CSound::GetEmptyAcbIndex(), 0);
     EXPECT_EQ(CSound::GetSoundId("absent"), -1);
+    EXPECT_FALSE(CSound::GetCueIdAndAcb("absent", &cue, &sheet));
+    EXPECT_EQ(cue, -1);
+    EXPECT_EQ(sheet, -1);
+}
+
+TEST_F(SoundWrapper, aCuesPriorityInOneSheetIsMinus255WhereThatSheetLacksIt) {
+    ASSERT_GE(Load(7, ToneSheet("a", 3, 100)), 0);
+    ASSERT_GE(Load(3, ToneSheet("b", 2, 100)), 0);
+    EXPECT_EQ(CSound::GetCuePriorityInAcb(7, "a02"), 2);
+    EXPECT_EQ(CSound::GetCuePriorityInAcb(3, "a02"), -255);
+    EXPECT_EQ(CSound::GetCuePriorityInAcb(5, "a02"), -255);
+    EXPECT_EQ(CSound::GetCuePriority("b01"), 1);
+}
+
+TEST_F(SoundWrapper, theSettingsBlockFillsTheKitsRecords) {
+    CSound::GetConfig().serverRate = 1;
+    platform::kit::SoundConfig library;
+    CSound::FillLibraryConfig(&library);
+    EXPECT_EQ(library.serverFrequency, 30);
+    EXPECT_EQ(CSound::CalcWorkSize(), platform::kit::SoundCalcWorkSize(library));
+    CSound::ResetConfig();
+    CSound::FillLibraryConfig(&library);
+    EXPECT_EQ(library.serverFrequency, 60);
+    EXPECT_EQ(library.voiceLimit, 48);
+    EXPECT_EQ(library.maxSources, 48);
+    const std::int32_t voices[3] = {32, 12, 4};
+    for (std::int32_t n = 0; n < 3; ++n) {
+        CriLib::CriVoicePoolConfig pool;
+        CSound::FillVoicePoolConfig(n, &pool);
+        EXPECT_EQ(pool.voices, voices[n]) << n;
+        EXPECT_EQ(pool.maxChannels, 6) << n;
+        EXPECT_EQ(pool.maxRate, 48000) << n;
+        CriLib::CriPlayerConfig player;
+        CSound::FillPlayerConfig(n, &player);
+        EXPECT_EQ(player.pool, n);
+        EXPECT_EQ(player.voicePriority, 64 * n);
+    }
 }
 
 TEST_F(SoundWrapper, stopByIdResumesAndCountsAPausedPlayback) {
@@ -140,8 +184,16 @@ TEST_F(SoundWrapper, categoryAndBusSettingsReachTheKit) {
     EXPECT_EQ(CSound::GetGlobalAisacId("nothing"), 0xFFFFu);
     CSound::SetCategoryBusVolume(1, 2, 0.75f);
     EXPECT_FLOAT_EQ(platform::kit::SoundCategoryGetAisacControl(1, 2), 0.75f);
+    EXPECT_STREQ(CSound::GetCategoryAisacName(1, 0), "BUS1SendValue");
+    EXPECT_EQ(CSound::GetCategoryAisacName(1, 1), nullptr);
     CSound::ResetCategoryAisacAll(1);
     EXPECT_EQ(platform::kit::SoundCategoryGetAttachedAisacCount(1), 0);
+    EXPECT_EQ(CSound::GetCategoryAisacName(1, 0), nullptr);
+    CriLib::CriAisacInfo info;
+    ASSERT_TRUE(CSound::GetAcfAisacInfo(3, &info));
+    EXPECT_STREQ(info.name, "BUS2SendValue");
+    EXPECT_STREQ(CSound::GetAisacControlName(info.controlId), "BUS2SendValue");
+    EXPECT_FALSE(CSound::GetAcfAisacInfo(63, &info));
 }
 
 TEST_F(SoundWrapper, aSoundAtTheListenersRightPansRight) {

@@ -1,8 +1,8 @@
 #include "Game/Task/LoadStaticData.h"
 
 #include "Engine/File/ResManager.h"
-#include "Game/Sound/DefSound.h"
 #include "Game/Global/GameCom.h"
+#include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Io/SystemText.h"
@@ -10,9 +10,11 @@
 #include "Source_Dx11/System/StatsCallback.h"
 #include "platform/os/DebugLog.h"
 #include "platform/service/GameService.h"
+#include "tests/support/NamedRows.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleFonts.h"
+#include "tools/sampledata/SampleSound.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 using Vyxlib::CTask;
 namespace service = platform::service;
@@ -224,6 +228,9 @@ TEST_F(StaticDataBoot, registersTheSixStartBanksAndTheVoiceTablesForTheSoundLaye
         EXPECT_TRUE(CDefSound::IsBankRegistered(bank)) << bank;
     }
     EXPECT_EQ(CriLib::CSound::GetSoundId("se_sys_01"), 0x10001);
+    // The menu rooms' music names bank 4's cue.
+    EXPECT_EQ(CDefSound::GetRoomBgmID(0), CriLib::CSound::GetSoundId(sampledata::kSampleRoomMusicCue));
+    EXPECT_GE(CDefSound::GetRoomBgmID(0), 0x40000);
     // A spoken line of character 3 and the looped melody, both streamed from their wave banks.
     CDefSound::PlayVoice(3, 97, true, 0, 0, false, false);
     EXPECT_EQ(CDefSound::GetCurrentVoiceBank(), 87);

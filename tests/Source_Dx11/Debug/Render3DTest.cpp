@@ -11,6 +11,7 @@
 #include "Source_Dx11/Graphic/Texture.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/DdsWriter.h"
 
 #include <cstring>
@@ -20,6 +21,8 @@
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 constexpr std::uint32_t kWidth = 64;
 constexpr std::uint32_t kHeight = 36;
@@ -242,6 +245,33 @@ TEST(DFigureMesh, SizesOfTheSharedFigures) {
     std::vector<Block> cylinderBlock(CalcCylinderMeshSize(16) / 16 + 1);
     ASSERT_TRUE(cylinder.CreateMesh(16, cylinderBlock.data()));
     EXPECT_EQ(std::uint64_t{cylinder.GetVertexCount()} * 12, CalcCylinderMeshSize(16));
+    EXPECT_EQ(CalcFanMeshSize(16), 48u * 16 + 120);
+    DFan fan;
+    std::vector<Block> fanBlock(CalcFanMeshSize(16) / 16 + 1);
+    ASSERT_TRUE(fan.ConstructHalf(16, fanBlock.data()));
+    EXPECT_EQ(std::uint64_t{fan.GetVertexCount()} * 12, CalcFanMeshSize(16));
+    ASSERT_TRUE(fan.Construct(8, fanBlock.data()));
+    EXPECT_EQ(std::uint64_t{fan.GetVertexCount()} * 12, CalcFanMeshSize(8));
+}
+
+TEST_F(Draw3D, aHalfFanCoversOneSideOfItsAxisOnly) {
+    SetBlendEnable(false);
+    DFan& fan = SharedFan();
+    ASSERT_TRUE(fan.ConstructHalf(16, nullptr));
+    // Seen along x (z across the screen, x into its depth), the half turn from angle 0 to pi lies at
+    // z >= 0 only: the right half of where a whole cylinder would stand.
+    Matrix44 view = kIdentityMatrix;
+    view.m[0][0] = 0.0f;
+    view.m[0][2] = 0.5f;
+    view.m[2][0] = 1.0f;
+    view.m[2][2] = 0.0f;
+    view.m[3][2] = 0.5f;
+    fan.SetViewProjMatrix(view);
+    fan.SetColor(1, 0, 0, 1);
+    fan.Draw(m_Device);
+    EXPECT_EQ(Red(40, 18), 255);
+    EXPECT_EQ(Red(24, 18), 0);
+    fan.Reset();
 }
 
 TEST_F(Draw3D, FiguresDrawTheirColourWhereTheyStand) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 class EngineStart : public testing::Test {
@@ -48,6 +49,16 @@ protected:
             platform::window::DispatchWindowMessage(message);
         }
         return quit;
+    }
+
+    // A square RGBA8 texture to draw into and read back.
+    static std::shared_ptr<platform::gpu::Texture2D> MakeColorTexture(std::uint32_t size) {
+        namespace gpu = platform::gpu;
+        gpu::Texture2DDesc desc;
+        desc.width = desc.height = size;
+        desc.format = gpu::Format::kR8G8B8A8Unorm;
+        desc.bindFlags = gpu::kBindRenderTarget | gpu::kBindShaderResource;
+        return GetDeviceObject()->m_Device->CreateTexture2D(desc);
     }
 
     // The RGBA8 pixels of a colour texture, rows top first.

@@ -4,6 +4,7 @@
 #include "platform/kit/Sound.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugLog.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/MovieWriter.h"
 
@@ -21,6 +22,8 @@
 
 namespace platform::kit {
 namespace {
+
+using valkor::test::PrintTo;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -469,6 +472,83 @@ TEST_F(MoviePlayer, withoutItsOwnMixerTheSoundTrackPlaysInTheSoundKitsMix) {
     EXPECT_GT(peak, 0.05f);
     const double seconds = static_cast<double>(mix.size() - first) / 2.0 / 48000.0;
     EXPECT_NEAR(crossings / seconds, 880.0, 40.0);
+}
+
+// A 20-frame picture at 30 fps with a tone of `seconds` as its track, playing through the sound kit's
+// voice into the test's capture.
+class MovieOnVoice : public MoviePlayer {
+protected:
+    void Play(float seconds) {
+        datakit::MovieSound sound;
+        sound.samples = datakit::MovieTone(seconds, 48000, 440.0f, 0.5f);
+        ASSERT_TRUE(MvPlayerSetFile(m_player, Write("clock.vmv", TheoraMovie(64, 36, 20, &sound)).c_str()));
+        m_work.resize(static_cast<std::size_t>(SoundCalcWorkSize(SoundConfig{})));
+        ASSERT_TRUE(SoundInitialize(SoundConfig{}, m_work.data(), static_cast<std::int64_t>(m_work.size())));
+        MvPlayerPrepare(m_player);
+        MvPlayerStart(m_player);
+        ASSERT_EQ(StepUntil(MvStatus::kPlaying), MvStatus::kPlaying);
+    }
+    void TearDown() override {
+        MvPlayerStop(m_player); // the voice goes before the sound kit
+        SoundFinalize();
+        MoviePlayer::TearDown();
+    }
+    // One frame: the due frame's number (-1 when none), then one frame's worth of the mix.
+    std::int32_t Step() {
+        Frame();
+        std::int32_t number = -1;
+        Bytes packed;
+        TakeFrame(&number, &packed);
+        m_capture.Pull(1600);
+        return number;
+    }
+
+    audio::ScopedCapture m_capture;
+    std::vector<std::uint8_t> m_work;
+};
+
+TEST_F(MovieOnVoice, thePictureFollowsTheMixNotThePlatformClock) {
+    Play(1.0f);
+    // The platform clock stands still; the mix moves one frame a step.
+    for (std::int32_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(Step(), i);
+    }
+}
+
+TEST_F(MovieOnVoice, pastTheEndOfAShortTrackThePlatformClockTakesTheRestToTheEnd) {
+    Play(0.2f);
+    std::int32_t last = -1;
+    for (std::uint32_t i = 0; i < 30 && MvPlayerGetStatus(m_player) == MvStatus::kPlaying; ++i) {
+        ClockAtFrame(i);
+        const std::int32_t number = Step();
+        EXPECT_TRUE(number == -1 || number > last) << "step " << i;
+        last = std::max(last, number);
+    }
+    EXPECT_EQ(last, 19);
+    EXPECT_EQ(MvPlayerGetStatus(m_player), MvStatus::kPlayEnd);
+}
+
+TEST_F(MoviePlayer, withNoOutputMixingTheVoiceThePictureKeepsThePlatformClock) {
+    datakit::MovieSound sound;
+    sound.samples = datakit::MovieTone(1.0f, 48000, 440.0f, 0.5f);
+    ASSERT_TRUE(MvPlayerSetFile(m_player, Write("silent.vmv", TheoraMovie(64, 36, 10, &sound)).c_str()));
+    SoundConfig config;
+    std::vector<std::uint8_t> work(static_cast<std::size_t>(SoundCalcWorkSize(config)));
+    ASSERT_TRUE(SoundInitialize(config, work.data(), static_cast<std::int64_t>(work.size())));
+    ASSERT_EQ(audio::CurrentOutput(), audio::OutputKind::kNull);
+    MvPlayerPrepare(m_player);
+    MvPlayerStart(m_player);
+    ASSERT_EQ(StepUntil(MvStatus::kPlaying), MvStatus::kPlaying);
+    for (std::uint32_t i = 0; i < 10; ++i) {
+        ClockAtFrame(i);
+        Frame();
+        std::int32_t number = -1;
+        Bytes packed;
+        ASSERT_TRUE(TakeFrame(&number, &packed)) << "frame " << i;
+        EXPECT_EQ(number, static_cast<std::int32_t>(i));
+    }
+    MvPlayerStop(m_player);
+    SoundFinalize();
 }
 
 } // namespace

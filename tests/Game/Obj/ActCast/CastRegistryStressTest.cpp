@@ -82,6 +82,9 @@ template <> struct CastRegistryTraits<StressCast> {
     }
     static void RecordTouchedPart(StressCast&, std::int32_t) {}
     static std::int32_t GetCharaState(StressCast&) { return 0; }
+    static bool IsShadow(StressCast&) { return true; }
+    static Vector4 GetPos(StressCast& c) { return {c.x, 0.0f, c.z, 1.0f}; }
+    static std::int32_t GetCellLevel(StressCast&) { return 0; }
 };
 
 namespace {

@@ -226,3 +226,53 @@ TEST_F(CastDraw, ShadowAndStencilPassesDrawShadowMaterialMeshesOfCasters) {
 }
 
 } // namespace
+
+namespace {
+
+// Records the stencil state each material apply finds.
+class StencilSpy : public Vyxlib::CGex2 {
+public:
+    void ApplyMaterial(const Vyxlib::Gex2Binding& binding, const Vyxlib::CRenderDevice& device) override {
+        m_Seen.push_back({GetStencilEnable(), GetStencilRef()});
+        CGex2::ApplyMaterial(binding, device);
+    }
+    std::vector<std::pair<bool, std::uint32_t>> m_Seen;
+};
+
+TEST_F(CastDraw, TheSunStencilHooksMarkSunMeshesOnly) {
+    const datakit::Bytes bytes = datakit::Gex2Bytes(ChainModel(2, {"SUN1", "CSB0"}));
+    StencilSpy model;
+    ASSERT_EQ(model.Construct(bytes.data(), bytes.size()), 1);
+    Create(false, PartOf(&model));
+    m_Cast.SetPartsDrawCallback();
+    Vyxlib::ResetRenderStates();
+    m_Cast.DrawPass0(nullptr, nullptr, nullptr);
+    ASSERT_EQ(model.m_Seen.size(), 2u);
+    EXPECT_EQ(model.m_Seen[0], std::make_pair(true, 100u));
+    EXPECT_FALSE(model.m_Seen[1].first);
+    m_Cast.ClearPartsDrawCallback();
+    model.m_Seen.clear();
+    m_Cast.DrawPass0(nullptr, nullptr, nullptr);
+    ASSERT_EQ(model.m_Seen.size(), 2u);
+    EXPECT_FALSE(model.m_Seen[0].first);
+    m_Cast.Exit();
+}
+
+TEST_F(CastDraw, ThePrePassDrawsThePartsOfItsPassOnly) {
+    stCreateParts part = PartOf(&m_Model);
+    part.iDrawPass = 1;
+    Create(false, part);
+    EXPECT_TRUE(m_Cast.HasPass1Parts());
+    EXPECT_FALSE(m_Cast.HasPass2Parts());
+    Draws();
+    m_Cast.DrawPrePass(0, nullptr);
+    EXPECT_EQ(Draws(), 0u);
+    m_Cast.DrawPrePass(1, nullptr);
+    EXPECT_GE(Draws(), 1u);
+    m_Cast.SetVisible(false);
+    m_Cast.DrawPrePass(1, nullptr);
+    m_Cast.DrawPass1(nullptr, nullptr, nullptr);
+    EXPECT_EQ(Draws(), 0u);
+}
+
+} // namespace

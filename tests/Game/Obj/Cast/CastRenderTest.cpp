@@ -2,10 +2,12 @@
 // body's neck joint; hair on the face) playing "walk": it draws in the colour, character and shadow
 // passes and moves; and its hair part reads the resident hair tables.
 #include "AppMaterial/AppMaterial.h"
+#include "Engine/File/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Obj/Cast/Cast.h"
 #include "Game/Obj/Cast/HairTable.h"
+#include "Game/Task/Control.h"
 #include "GameRender/ShadowCaster.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/MaterialRegistry.h"
@@ -15,14 +17,23 @@
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/System/Task.h"
+#include "app/AppMain.h"
+#include "app/FrameWorker.h"
 #include "platform/gpu/Trace.h"
 #include "tests/Engine/File/ResourceTestData.h"
+#include "tests/Game/Obj/Cast/CastCamera.h"
+#include "tests/Game/Obj/Cast/CastTestData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/TexturePackWriter.h"
+#include "tools/datakit/WoxWriter.h"
 #include "tools/sampledata/SampleCharacter.h"
 #include "tools/sampledata/SampleHair.h"
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -34,19 +45,47 @@ constexpr FileId kFace = sampledata::kSampleFaceFiles[0];
 constexpr FileId kHair = sampledata::kSampleHairFiles[0];
 constexpr FileId kMotions = sampledata::kSampleOwnMotionFile;
 
+// A model file for the texture-animation rules: three objects, two texture packs (the second of one
+// image), and two texture-animation tables. Table 0 lists id 0x51 (object 0: first frame 2) and names
+// 0x52 for object 1, which only table 1 lists; object 2 has no entry.
+constexpr FileId kAnimFile = 9001;
+constexpr std::uint32_t kListedId = 0x51;
+constexpr std::uint32_t kOtherId = 0x52;
+
+datakit::Bytes TextureAnimeFile() {
+    const auto image = [](std::uint8_t fill) {
+        return datakit::DdsBytes({8, 8, 1, datakit::DdsFormat::kRgba8, {}, fill});
+    };
+    return datakit::ContainerBlock({
+        datakit::TypedBlock(Vyxlib::kBinGex2, {"anim"},
+                            {datakit::Gex2Bytes(casttest::ChainModel(1, {"CSB0", "CSB0", "CSB0"}))}),
+        datakit::PackBlock(Vyxlib::kBinTexturePack, {{{"base"}, datakit::TexturePack({image(10), image(20)})},
+                                                     {{"anim"}, datakit::TexturePack({image(30)})}}),
+        datakit::WoxBlock(
+            {{{"anim"}, {kListedId}, {{2, kListedId}, {0, kOtherId}}}, {{"other"}, {kOtherId}, {}}}),
+    });
+}
+
 class CastRender : public EngineStart {
 protected:
     void SetUp() override {
         EngineStart::SetUp();
         Start(kScreenWindowed, 0);
-        AppMaterial::Setup();
+        if (m_FrameLoop) {
+            // The top controller starts the materials, the load manager and the resource layer itself.
+            m_Control = std::make_unique<TControl>();
+        } else {
+            AppMaterial::Setup();
+            m_Resources = std::make_unique<restest::ResourceEnvironment>();
+            ASSERT_TRUE(m_Resources->Ready());
+        }
         m_Folder = std::make_unique<restest::DataFolder>();
-        m_Resources = std::make_unique<restest::ResourceEnvironment>();
-        ASSERT_TRUE(m_Resources->Ready());
         for (const sampledata::SampleFileBytes& file : sampledata::SampleCharacterFiles()) {
             m_Files.push_back(file.id);
             m_Folder->AddFile(file.id, "f" + std::to_string(file.id) + ".bin", file.bytes);
         }
+        m_Files.push_back(kAnimFile);
+        m_Folder->AddFile(kAnimFile, "anim.bin", TextureAnimeFile());
         for (const FileId table : {kHairHighlightFile, kHairStyleFile}) {
             m_Files.push_back(table);
             m_Folder->AddFile(table, "f" + std::to_string(table) + ".bin",
@@ -58,25 +97,11 @@ protected:
         }
         ASSERT_TRUE(restest::WaitLoadEnd());
 
-        gpu::Device& device = *GetDeviceObject()->m_Device;
-        gpu::Texture2DDesc desc;
-        desc.width = desc.height = 64;
-        desc.format = gpu::Format::kR8G8B8A8Unorm;
-        desc.bindFlags = gpu::kBindRenderTarget | gpu::kBindShaderResource;
-        m_Target = device.CreateTexture2D(desc);
+        m_Target = MakeColorTexture(64);
         ASSERT_TRUE(m_Target);
-        m_View = device.CreateRenderTargetView(m_Target.get());
+        m_View = GetDeviceObject()->m_Device->CreateRenderTargetView(m_Target.get());
 
-        m_Camera.Init();
-        m_Camera.SetViewMode(Vyxlib::kViewModeLookAt);
-        m_Camera.SetEye({0.0f, 1.2f, -4.0f, 1.0f});
-        m_Camera.SetTarget({0.0f, 1.2f, 0.0f, 1.0f});
-        m_Camera.SetUp({0.0f, 1.0f, 0.0f, 0.0f});
-        m_Camera.SetNearFar(0.1f, 100.0f);
-        m_Camera.SetFov(0.9f);
-        m_Camera.SetAspect(1.0f);
-        m_Camera.Calc(1.0f);
-        m_Camera.Flip();
+        casttest::LookAt(m_Camera, {0.0f, 1.2f, -4.0f, 1.0f}, {0.0f, 1.2f, 0.0f, 1.0f}, 0.9f, 1.0f);
     }
     void TearDown() override {
         m_Cast.Exit();
@@ -85,9 +110,13 @@ protected:
         for (const FileId id : m_Files) {
             CResManager::FreeData(id);
         }
-        m_Resources.reset();
+        if (m_Control != nullptr) {
+            m_Control.reset();
+        } else {
+            m_Resources.reset();
+            AppMaterial::Cleanup();
+        }
         m_Folder.reset();
-        AppMaterial::Cleanup();
         ClearMaterials();
         EngineStart::TearDown();
     }
@@ -113,23 +142,18 @@ protected:
         body.sResIndex = 0;
         ASSERT_NE(body.pModel, nullptr);
         ASSERT_TRUE(m_Cast.CreateParts(0, body, nullptr));
-        stCreateParts face = body;
-        face.pModel = ModelOf(kFace, "pl00_face");
-        face.pTexture = CResManager::GetTexture(kFace, 0);
-        face.sResFile = static_cast<std::int16_t>(kFace);
-        face.sParentPart = 0;
-        face.sParentJoint = static_cast<std::int16_t>(m_Cast.GetJointIndexByName(0, "kubi"));
-        ASSERT_NE(face.pModel, nullptr);
-        ASSERT_GE(face.sParentJoint, 0);
-        ASSERT_TRUE(m_Cast.CreateParts(1, face, nullptr));
-        stCreateParts hair = face;
-        hair.pModel = ModelOf(kHair, "pl00_hair");
-        hair.pTexture = CResManager::GetTexture(kHair, 0);
-        hair.sResFile = static_cast<std::int16_t>(kHair);
-        hair.sParentPart = 1;
-        hair.sParentJoint = static_cast<std::int16_t>(m_Cast.GetJointIndexByName(1, "atama"));
-        ASSERT_NE(hair.pModel, nullptr);
-        ASSERT_TRUE(m_Cast.CreateParts(2, hair, nullptr));
+        // Each further part hangs on a named joint of the part before it.
+        const auto hang = [this, &body](std::int32_t part, FileId file, const char* name, const char* joint) {
+            stCreateParts p = body;
+            p.pModel = ModelOf(file, name);
+            p.pTexture = CResManager::GetTexture(file, 0);
+            p.sResFile = static_cast<std::int16_t>(file);
+            p.sParentPart = static_cast<std::int16_t>(part - 1);
+            p.sParentJoint = static_cast<std::int16_t>(m_Cast.GetJointIndexByName(part - 1, joint));
+            return p.pModel != nullptr && p.sParentJoint >= 0 && m_Cast.CreateParts(part, p, nullptr);
+        };
+        ASSERT_TRUE(hang(1, kFace, "pl00_face", "kubi"));
+        ASSERT_TRUE(hang(2, kHair, "pl00_hair", "atama"));
         m_Cast.SetPartsColorIndex(2, 3, 1);
         CastAnimPlay play;
         play.pMotion = CResManager::GetRuv(kMotions, CResManager::GetRuvIndex(kMotions, "walk"));
@@ -168,6 +192,8 @@ protected:
         return ReadPixels(*m_Target);
     }
 
+    bool m_FrameLoop = false;
+    std::unique_ptr<TControl> m_Control;
     std::unique_ptr<restest::DataFolder> m_Folder;
     std::unique_ptr<restest::ResourceEnvironment> m_Resources;
     std::vector<FileId> m_Files;
@@ -278,6 +304,149 @@ TEST_F(CastRender, TextureSwapsOfBuiltFilesResolveTheirTextures) {
     m_Cast.ResetTexDataAll();
     EXPECT_EQ(body.texSwaps[0].m_FileId, -1);
     EXPECT_EQ(body.texSwaps[0].m_Texture, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CastRender, ARootMotionPartKeepsPlayingWhileHidden) {
+    CreatePl00();
+    stCreateParts body;
+    body.pModel = ModelOf(kBody, "unicos00_00");
+    body.sJointNum = static_cast<std::int16_t>(CResManager::GetMaxRuv());
+    body.sMovableJoint = 0;
+    ASSERT_TRUE(m_Cast.CreateParts(0, body, nullptr));
+    ASSERT_NE(m_Cast.GetPartsRecord(0)->rootMotion, nullptr);
+    CastAnimPlay play;
+    play.pMotion = CResManager::GetRuv(kMotions, CResManager::GetRuvIndex(kMotions, "walk"));
+    m_Cast.PlayAnim(0, play);
+    EXPECT_NE(m_Cast.GetPartsRecord(0)->flags & kCastPartRootMotion, 0);
+    m_Cast.SetPartsVisible(0, false);
+    EXPECT_FALSE(m_Cast.IsPartsAnimSkipped(0));
+    EXPECT_FALSE(m_Cast.IsPartsAnimSkipped(1));
+    m_Cast.SetPartsVisible(1, false);
+    EXPECT_TRUE(m_Cast.IsPartsAnimSkipped(1));
+    for (int frame = 0; frame < 10; ++frame) {
+        m_Cast.Update(0, 1.0f, nullptr);
+    }
+    EXPECT_NEAR(m_Cast.GetPartsRecord(0)->motion->GetFrame(), 10.0f, 1e-4f);
+    // The movable joint stands at identity in the instance's motion input.
+    const Matrix44& ido = m_Cast.GetPartsInstance(0)->m_MotionMatrices[0];
+    EXPECT_EQ(ido.m[3][2], 0.0f);
+    m_Cast.StopAnim(0);
+    EXPECT_EQ(m_Cast.GetPartsRecord(0)->flags & kCastPartRootMotion, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A stage stand-in holding pl00's cast in the real frame loop: the update worker updates it, the sync
+// walk hands it over, the render worker draws its passes.
+class CastStage : public Vyxlib::CTask {
+public:
+    CastStage(CCast& cast, Vyxlib::CCamera& camera) : m_Cast(cast), m_Camera(camera) { m_sync = 1; }
+    std::uint32_t Init() override { return Vyxlib::kTaskRun; }
+    std::uint32_t Update() override {
+        m_UpdateThread = std::this_thread::get_id();
+        m_Cast.Update(0, Vyxlib::GetGameTime().frameFactorCopy, &m_Camera);
+        ++m_Updates;
+        return Vyxlib::kTaskRun;
+    }
+    void Sync() override { m_Cast.Sync(); }
+    void Draw() override {
+        m_DrawThread = std::this_thread::get_id();
+        gpu::CallTrace trace;
+        gpu::DeviceContext& context = *GetDeviceObject()->m_ImmediateContext;
+        context.SetTrace(&trace);
+        m_Cast.DrawPass0(&m_Camera, nullptr, nullptr);
+        m_Cast.DrawExtra(&m_Camera);
+        CasterShaderTag = MakeShaderTag("VSA0");
+        m_Cast.DrawShadow(&m_Camera, 0);
+        context.SetTrace(nullptr);
+        m_Draws += static_cast<int>(trace.Calls("DrawIndexed").size());
+    }
+
+    CCast& m_Cast;
+    Vyxlib::CCamera& m_Camera;
+    std::thread::id m_UpdateThread;
+    std::thread::id m_DrawThread;
+    std::atomic<int> m_Updates{0};
+    std::atomic<int> m_Draws{0};
+};
+
+class CastFrames : public CastRender {
+protected:
+    CastFrames() { m_FrameLoop = true; }
+};
+
+TEST_F(CastFrames, TheWorkersUpdateAndDrawTheCastAndTheSyncWalkHandsItOver) {
+    CreatePl00();
+    g_pControl = m_Control.get();
+    const SceneTaskFactory loader = ReplaceSceneTaskFactory(0, nullptr);
+    auto* stage =
+        static_cast<CastStage*>(Vyxlib::CTask::AddChild(m_Control.get(), new CastStage(m_Cast, m_Camera), 5));
+    StartFrameWorkers();
+    for (int frame = 0; frame < 20; ++frame) {
+        SyncFrame();
+        Vyxlib::CTask::ReapTree(m_Control->m_child);
+    }
+    StopFrameWorkers();
+    EXPECT_GE(stage->m_Updates, 19);
+    EXPECT_NE(stage->m_UpdateThread, std::this_thread::get_id());
+    EXPECT_NE(stage->m_DrawThread, std::this_thread::get_id());
+    EXPECT_GT(stage->m_Draws, 20 * 4);
+    EXPECT_GT(m_Cast.GetAnimFrame(0), 10.0f);
+    g_pControl = nullptr;
+    ReplaceSceneTaskFactory(0, loader);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CastRender, TextureAnimationsFollowTheTablesOfThePartsFile) {
+    ASSERT_TRUE(CResManager::IsBuilt(kAnimFile));
+    ASSERT_EQ(CResManager::GetTextureNum(kAnimFile), 2);
+    Vyxlib::CGex2* model = CResManager::GetGex2(kAnimFile, 0);
+    ASSERT_NE(model, nullptr);
+    stCreateParts part = casttest::PartOf(model);
+    part.pTexture = CResManager::GetTexture(kAnimFile, 0);
+    part.sResFile = static_cast<std::int16_t>(kAnimFile);
+    part.sResIndex = 0;
+    CastCreate create;
+    create.bChara = 1;
+    ASSERT_TRUE(casttest::MakeCast(m_Cast, 1, 0, part, create));
+    m_Cast.SetPartsColorIndex(0, 0, 2);
+    // The second search looks through the files of the part's swaps.
+    m_Cast.SetTexData(0, 0, kAnimFile, 0, 0);
+    Vyxlib::CTextureBase* last = CResManager::GetTexture(kAnimFile, 1);
+    struct Row {
+        const char* name;
+        std::int32_t mesh;
+        std::int32_t first;
+        std::int32_t offset;
+    };
+    const Row rows[] = {
+        {"listed: the table's first frame, the variant as offset", 0, 2, 2},
+        {"named by another table: its position there", 1, 0, 2},
+        {"no entry, two textures, one image: the second texture still", 2, 0, 0},
+    };
+    for (const Row& row : rows) {
+        model->m_TextureAnime = nullptr;
+        m_Cast.ApplyTextureAnime(0, row.mesh);
+        EXPECT_EQ(model->m_TextureAnime, last) << row.name;
+        EXPECT_EQ(model->m_TextureAnimeFrames, 1) << row.name;
+        EXPECT_EQ(model->m_TextureAnimeFirst, row.first) << row.name;
+        EXPECT_EQ(model->m_TextureAnimeOffset, row.offset) << row.name;
+    }
+    // Without a file or an index, or with a mask, nothing is set.
+    model->m_TextureAnime = nullptr;
+    m_Cast.GetPartsRecord(0)->resIndex = -1;
+    m_Cast.ApplyTextureAnime(0, 0);
+    m_Cast.ApplyTextureAnime(1, 0);
+    EXPECT_EQ(model->m_TextureAnime, nullptr);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // Cast creation in owner and own blocks, the sync hand-over, part matrices on the cast and on joints,
 // joint writes, texture swaps and boxes.
 #include "Game/Obj/Cast/Cast.h"
+#include "Game/Global/GameWork.h"
+#include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/System/MemoryTrack.h"
+#include "tests/Game/Obj/Cast/CastCamera.h"
 #include "tests/Game/Obj/Cast/CastTestData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 
@@ -13,9 +16,11 @@
 namespace {
 
 using casttest::ChainModel;
+using casttest::MakeCast;
 using casttest::Model;
 using casttest::OwnerBlock;
 using casttest::PartOf;
+using casttest::Translation;
 
 void ExpectMatrixNear(const Matrix44& a, const Matrix44& b, const char* what) {
     for (int r = 0; r < 4; ++r) {
@@ -23,14 +28,6 @@ void ExpectMatrixNear(const Matrix44& a, const Matrix44& b, const char* what) {
             EXPECT_NEAR(a.m[r][c], b.m[r][c], 1e-4f) << what << " [" << r << "][" << c << "]";
         }
     }
-}
-
-Matrix44 Translation(float x, float y, float z) {
-    Matrix44 m = kIdentityMatrix;
-    m.m[3][0] = x;
-    m.m[3][1] = y;
-    m.m[3][2] = z;
-    return m;
 }
 
 class CastTest : public EngineStart {
@@ -92,12 +89,8 @@ TEST_F(CastTest, ThirtySixPartsLiveInOneOwnerBlockAndHangOnAJointScaledPart) {
 }
 
 TEST_F(CastTest, SyncTogglesEveryRecordAndFlipsTheInstances) {
-    CastCreate create;
-    create.iPartsNum = 4;
     CCast cast;
-    cast.ResetData();
-    ASSERT_TRUE(cast.CreateCast(create, nullptr, 0));
-    ASSERT_TRUE(cast.CreateParts(1, PartOf(ModelPtr()), nullptr));
+    ASSERT_TRUE(MakeCast(cast, 4, 1, PartOf(ModelPtr())));
     CPhyGex2Instance* instance = cast.GetPartsInstance(1);
     cast.Update(0, 1.0f, nullptr);
     const Matrix44* written = instance->GetUpdateSkinMatrices(0, 0, 0);
@@ -247,12 +240,8 @@ TEST_F(CastTest, RotationModesCombineTheAxesInTheirOrder) {
 }
 
 TEST_F(CastTest, JointTreeWritesCarryTheChildren) {
-    CastCreate create;
-    create.iPartsNum = 1;
     CCast cast;
-    cast.ResetData();
-    ASSERT_TRUE(cast.CreateCast(create, nullptr, 0));
-    ASSERT_TRUE(cast.CreateParts(0, PartOf(ModelPtr()), nullptr));
+    ASSERT_TRUE(MakeCast(cast, 1, 0, PartOf(ModelPtr())));
     cast.Update(0, 1.0f, nullptr);
     cast.SetJointMatrixTree(0, 0, Translation(5.0f, 0.0f, 0.0f));
     Matrix44 m;
@@ -274,12 +263,8 @@ TEST_F(CastTest, JointTreeWritesCarryTheChildren) {
 }
 
 TEST_F(CastTest, TextureSwapsTakeIdsAndOnlyTexturesOfBuiltFiles) {
-    CastCreate create;
-    create.iPartsNum = 1;
     CCast cast;
-    cast.ResetData();
-    ASSERT_TRUE(cast.CreateCast(create, nullptr, 0));
-    ASSERT_TRUE(cast.CreateParts(0, PartOf(ModelPtr()), nullptr));
+    ASSERT_TRUE(MakeCast(cast, 1, 0, PartOf(ModelPtr())));
     CastParts& p = *cast.GetPartsRecord(0);
     // A part without a texture pack has no swap entries: any entry is refused.
     EXPECT_EQ(p.texSwapCount, 0);
@@ -290,10 +275,9 @@ TEST_F(CastTest, TextureSwapsTakeIdsAndOnlyTexturesOfBuiltFiles) {
     struct Pack : Vyxlib::CTextureBase {
         std::int32_t GetImageCount() const override { return 2; }
     } pack;
-    ASSERT_TRUE(cast.CreateCast(create, nullptr, 0));
     stCreateParts withPack = PartOf(ModelPtr());
     withPack.pTexture = &pack;
-    ASSERT_TRUE(cast.CreateParts(0, withPack, nullptr));
+    ASSERT_TRUE(MakeCast(cast, 1, 0, withPack));
     CastParts& q = *cast.GetPartsRecord(0);
     ASSERT_EQ(q.texSwapCount, 2);
     EXPECT_EQ(q.texSwaps[1].m_FileId, -1);
@@ -311,14 +295,10 @@ TEST_F(CastTest, TextureSwapsTakeIdsAndOnlyTexturesOfBuiltFiles) {
 
 TEST_F(CastTest, BoxesHoldTheRotatedPartAndLeaveOutHugeMeshes) {
     Model huge(ChainModel(1, {"CSB0", "WTR2"}));
-    CastCreate create;
-    create.iPartsNum = 2;
-    CCast cast;
-    cast.ResetData();
-    ASSERT_TRUE(cast.CreateCast(create, nullptr, 0));
     stCreateParts a = PartOf(ModelPtr());
     a.bShadow = 1;
-    ASSERT_TRUE(cast.CreateParts(0, a, nullptr));
+    CCast cast;
+    ASSERT_TRUE(MakeCast(cast, 2, 0, a));
     cast.SetRot({0.0f, 0.0f, 0.7853982f, 0.0f});
     cast.Update(0, 1.0f, nullptr);
     // Object 0 spans (0,0)..(1,1): turned 45 degrees about z its box spans x -0.707..0.707.
@@ -342,6 +322,107 @@ TEST_F(CastTest, BoxesHoldTheRotatedPartAndLeaveOutHugeMeshes) {
     EXPECT_FALSE(cast.GetBoundingBox(&lo, &hi));
     EXPECT_EQ(lo.x, FLT_MAX);
     EXPECT_EQ(hi.x, -FLT_MAX);
+    cast.Exit();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CastTest, PartBuffersAddUpTheBlocksThePartAsksFor) {
+    struct Row {
+        const char* name;
+        void (*edit)(stCreateParts&);
+        std::int32_t bytes;
+    };
+    // Three joints, two objects: instance 880, motion 176, fusion 240.
+    const Row rows[] = {
+        {"one motion", [](stCreateParts&) {}, 1296},
+        {"three motions", [](stCreateParts& p) { p.sMotionNum = 3; }, 880 + 1168 + 240},
+        {"root motion", [](stCreateParts& p) { p.sMovableJoint = 0; }, 1296 + 96},
+        {"object masks (working, base, cull)", [](stCreateParts& p) { p.bUseObjMask = 1; }, 1296 + 48},
+        {"mesh depth", [](stCreateParts& p) { p.bUseMeshDepth = 1; }, 1296 + 16},
+        {"joint scale", [](stCreateParts& p) { p.bUseJointScale = 1; }, 1296 + 192},
+        {"previous matrices", [](stCreateParts& p) { p.bUsePrevMatrix = 1; }, 1296 + 288},
+        {"joint sub buffers", [](stCreateParts& p) { p.bUseJointSub = 1; }, 1296 + 480},
+        {"more motion joints", [](stCreateParts& p) { p.sJointNum = 5; }, 1472 + 288 + 400},
+    };
+    for (const Row& row : rows) {
+        stCreateParts p = PartOf(ModelPtr());
+        row.edit(p);
+        EXPECT_EQ(CCast::CalcPartsBufferSize(p), row.bytes) << row.name;
+    }
+}
+
+TEST_F(CastTest, TheSystemOptionDecidesTheExtraDraw) {
+    struct Row {
+        std::uint32_t option;
+        std::uint8_t before;
+        std::uint8_t after;
+    };
+    const Row rows[] = {{0, 0, 1}, {1, 1, 0}, {2, 1, 1}, {2, 0, 0}};
+    const std::uint32_t saved = GetSystemWork().graphicsB;
+    for (const Row& row : rows) {
+        CCast cast;
+        cast.ResetData();
+        cast.m_bExtraDraw = row.before;
+        GetSystemWork().graphicsB = row.option;
+        cast.SetObjType(5);
+        EXPECT_EQ(cast.GetObjType(), 5);
+        EXPECT_EQ(cast.IsExtraDraw(), row.after != 0) << row.option;
+    }
+    GetSystemWork().graphicsB = saved;
+}
+
+TEST_F(CastTest, ViewCullingReachesTheMaskOnlyAtSync) {
+    Vyxlib::CCamera camera;
+    casttest::LookAt(camera, {0.5f, 0.5f, -5.0f, 1.0f}, {0.5f, 0.5f, 0.0f, 1.0f}, 0.1f, 1.0f);
+    struct Row {
+        const char* name;
+        std::uint32_t mode;
+        bool secondShown;
+    };
+    const Row rows[] = {{"culling on", 2, false}, {"culling off", 1, true}};
+    for (const Row& row : rows) {
+        CastCreate create;
+        create.uObjMaskMode = row.mode;
+        stCreateParts p = PartOf(ModelPtr());
+        p.bUseObjMask = 1;
+        CCast cast;
+        ASSERT_TRUE(MakeCast(cast, 1, 0, p, create));
+        cast.Update(0, 1.0f, &camera);
+        // The pass of this frame still reads what the last Sync published.
+        EXPECT_TRUE(cast.IsMeshVisible(0, 1)) << row.name;
+        cast.Sync();
+        EXPECT_TRUE(cast.IsMeshVisible(0, 0)) << row.name;
+        EXPECT_EQ(cast.IsMeshVisible(0, 1), row.secondShown) << row.name;
+        // A hidden part keeps its bytes.
+        cast.SetPartsVisible(0, false);
+        cast.SetPos({50.0f, 0.0f, 0.0f, 0.0f});
+        cast.Update(0, 1.0f, &camera);
+        cast.Sync();
+        EXPECT_TRUE(cast.IsMeshVisible(0, 0)) << row.name;
+        cast.Exit();
+    }
+}
+
+TEST_F(CastTest, UserMatrixReadsBackOnlyOnceMarkedValid) {
+    CCast cast;
+    cast.ResetData();
+    cast.SetUserMatrix(Translation(1.0f, 2.0f, 3.0f));
+    Matrix44 m;
+    ExpectMatrixNear(*cast.GetUserMatrix(&m), Matrix44{}, "not valid");
+    cast.SetUserMatrixValid();
+    ExpectMatrixNear(*cast.GetUserMatrix(&m), Translation(1.0f, 2.0f, 3.0f), "valid");
+    Vector4 v;
+    EXPECT_EQ(cast.GetUserVector(&v)->y, 1.0f);
+    EXPECT_EQ(cast.GetScale(&v)->w, 0.0f);
+    EXPECT_EQ(cast.GetCenterPos(&v)->y, 0.5f);
+    // Without object masks every mesh is shown.
+    ASSERT_TRUE(MakeCast(cast, 1, 0, PartOf(ModelPtr())));
+    EXPECT_TRUE(cast.IsMeshVisible(0, 1));
+    cast.SetMeshVisible(0, 1, false);
+    EXPECT_TRUE(cast.IsMeshVisible(0, 1));
     cast.Exit();
 }
 

@@ -101,4 +101,23 @@ inline stCreateParts PartOf(Vyxlib::CGex2* model) {
     return p;
 }
 
+// A cast of `parts` records in blocks of its own, with part `index` created from `part`.
+inline testing::AssertionResult MakeCast(CCast& cast, std::int32_t parts, std::int32_t index,
+                                         const stCreateParts& part, CastCreate create = {}) {
+    create.iPartsNum = parts;
+    cast.ResetData();
+    if (!cast.CreateCast(create, nullptr, 0)) {
+        return testing::AssertionFailure() << "CreateCast";
+    }
+    if (!cast.CreateParts(index, part, nullptr)) {
+        return testing::AssertionFailure() << "CreateParts " << index;
+    }
+    return testing::AssertionSuccess();
+}
+
+inline Matrix44 Translation(float x, float y, float z) {
+    Matrix44 m;
+    return *MatrixTranslate(&m, kIdentityMatrix, {x, y, z, 1.0f});
+}
+
 } // namespace casttest

@@ -60,14 +60,9 @@ protected:
         EngineStart::SetUp();
         Start(kScreenWindowed, 0);
         AppMaterial::Setup();
-        gpu::Device& device = *GetDeviceObject()->m_Device;
-        gpu::Texture2DDesc desc;
-        desc.width = desc.height = 64;
-        desc.format = gpu::Format::kR8G8B8A8Unorm;
-        desc.bindFlags = gpu::kBindRenderTarget | gpu::kBindShaderResource;
-        m_Target = device.CreateTexture2D(desc);
+        m_Target = MakeColorTexture(64);
         ASSERT_TRUE(m_Target);
-        m_View = device.CreateRenderTargetView(m_Target.get());
+        m_View = GetDeviceObject()->m_Device->CreateRenderTargetView(m_Target.get());
         ASSERT_TRUE(m_View);
     }
     void TearDown() override {

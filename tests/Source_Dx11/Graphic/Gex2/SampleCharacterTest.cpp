@@ -3,6 +3,7 @@
 #include "tools/sampledata/SampleCharacter.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
+#include "Game/Obj/Pyl.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Source_Dx11/Graphic/Gex2/Gex2.h"
@@ -41,7 +42,7 @@ void ExpectCharacterBuilt() {
         EXPECT_EQ(model->GetStream(0).m_Stride, 12u + 8u + 12u + 24u + 16u + 8u);
         EXPECT_EQ(model->GetJointCount(), 13u);
         EXPECT_EQ(model->GetMeshCount(), 2u);
-        EXPECT_EQ(model->FindObjectByHash(datakit::NameHash("ribbon")), 1);
+        EXPECT_EQ(model->FindObjectByHash(datakit::NameHash("ribbon_NTRL_ACT")), 1);
         // The embedded animations read the model's own tracks: the ribbon blinks on frame 2.
         EXPECT_FALSE(model->GetObjAnime().IsObjectVisible(*model->GetObject(1), 2));
         EXPECT_TRUE(model->GetObjAnime().IsObjectVisible(*model->GetObject(1), 3));
@@ -69,6 +70,17 @@ void ExpectCharacterBuilt() {
         EXPECT_EQ(model->GetMesh(0)->m_IndexBuffer->Desc().byteWidth, 36u * 4u);
         EXPECT_EQ(model->GetBindings()[0].m_Kind, kGex2BindPalette);
         EXPECT_NE(model->GetBindings()[0].m_Address, nullptr);
+        // The blink hides the eyes (mesh 1) on four frames and never the head.
+        ASSERT_EQ(model->GetMeshCount(), 2u);
+        const CPyl* blink = CResManager::GetPyl(face, CResManager::GetPylIndex(face, "pl00_face"));
+        ASSERT_NE(blink, nullptr) << face;
+        EXPECT_EQ(blink->GetMeshCount(), 2);
+        EXPECT_EQ(blink->GetFrameCount(), static_cast<std::int32_t>(sampledata::kSampleBlinkFrames));
+        for (std::uint32_t f = 0; f < sampledata::kSampleBlinkFrames; ++f) {
+            const bool closed = f >= sampledata::kSampleBlinkFirst && f < sampledata::kSampleBlinkFirst + 4;
+            EXPECT_EQ(blink->GetValue(0, static_cast<float>(f)), 0) << f;
+            EXPECT_EQ(blink->GetValue(1, static_cast<float>(f)) != 0, closed) << f;
+        }
     }
     for (const FileId hair : kSampleHairFiles) {
         const CGex2* model = CResManager::GetGex2(hair, CResManager::GetGex2Index(hair, "pl00_hair"));

@@ -1,0 +1,23 @@
+#include "Game/Obj/AtkHitObj.h"
+
+void CAtkHitObj::Update(std::uint32_t, float dt, const Vyxlib::CCamera*) {
+    m_fLife -= dt;
+}
+
+void CAtkHitObj::Start(const AtkHitParam& param) {
+    ResetData();
+    // No parts: the creation only gives the object its serial.
+    CreateCast(CastCreate{}, nullptr, 0);
+    m_Param = param;
+    m_iTouchedHitPart = -1;
+    m_fLife = param.m_life;
+    m_iObjType = OBJ_TYPE_ATKHIT;
+    SetFlags(kFlags);
+    SetTeam(static_cast<std::int32_t>(param.m_team));
+    SetRot(param.m_rot);
+    SetHeightValue(0.0f);
+    SetHitShape(param.m_shape);
+    SetPos(param.m_pos);
+    m_vMoveStart = m_vNextPos;
+    m_bActive = 1;
+}

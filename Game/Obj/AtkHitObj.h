@@ -1,0 +1,69 @@
+#pragma once
+// An attack as it reaches its targets: an action cast of object type 9 with no model, only a hit shape,
+// a team and a lifetime, carrying the attack's parameter block. The attack-hit controller of the action
+// stage lends them from its pool; the cast registry tests them against every other cast.
+
+#include "Game/Obj/ActCast/ActCast.h"
+
+#include <cstdint>
+
+// The attack's parameters, filled by whoever attacks.
+struct AtkHitParam {
+    CActCast* m_pOwner = nullptr;
+    std::uint32_t m_team = 0;
+    Vector4 m_pos;
+    Vector4 m_rot;
+    float m_life = 50.0f;
+    float m_damage = 10.0f;
+    float m_baseDamage = 10.0f;
+    float m_guardDamage = 0.0f;
+    float m_stunDamage = 0.0f;
+    std::uint32_t m_hitKind = 1; // the attack kind
+    std::int32_t m_reaction = 0;
+    std::uint8_t m_bOwnerDir = 0; // knock-back turned by the owner's yaw
+    std::uint8_t m_flag2 = 0;
+    std::uint8_t m_bLastHit = 0;
+    Vector4 m_knockBack;   // x sideways, y up, z away, in the attack's frame
+    float m_decay = 0.98f; // knock-back damping
+    float m_shake = 0.0f;  // camera-shake strength in percent
+    float m_hitStop = 0.0f;
+    float m_attr[6] = {}; // status values
+    EffectId m_effectId = 0;
+    char m_seName[32] = {};
+    float m_timeA = 0.0f;
+    float m_timeB = 0.0f;
+    std::uint32_t m_bounce = 0;
+    std::uint8_t m_bBlow = 0;
+    Vector4 m_blowVelocity;
+    float m_blowGravity = 0.98f;
+    ActHitShapeDesc m_shape;
+    std::uint8_t m_bNonLethal = 0;
+    std::int32_t m_reactClass = 0;
+    float m_guardWindow = 0.0f;
+    std::uint32_t m_heatGain[3] = {}; // owner on hit, target on hit, target on a guarded hit
+};
+
+class CAtkHitObj : public CActCast {
+public:
+    // Flags: ghost, same-team exclusion and never against another attack.
+    static constexpr std::uint32_t kFlags = kActFlagGhost | kActFlagSameTeam | kActFlagNotBoth;
+
+    const char* GetClassName() const override { return "CAtkHitObj"; }
+    // Only the lifetime runs down.
+    void Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) override;
+
+    // Starts the object from the block: a new serial, type 9, the owner's team, shape and place.
+    void Start(const AtkHitParam& param);
+
+    const AtkHitParam& GetParam() const { return m_Param; }
+    CActCast* GetOwner() const { return m_Param.m_pOwner; }
+    std::int32_t GetTouchedHitPart() const { return m_iTouchedHitPart; }
+    // The pair step stores the target's hit part it touched.
+    void SetTouchedHitPart(std::int32_t part) { m_iTouchedHitPart = part; }
+    float GetLife() const { return m_fLife; }
+
+private:
+    AtkHitParam m_Param;
+    std::int32_t m_iTouchedHitPart = -1;
+    float m_fLife = 0.0f;
+};

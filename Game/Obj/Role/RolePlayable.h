@@ -1,0 +1,128 @@
+#pragma once
+// The playable characters' role: 44 parts, two model sets of 17 part kinds (bodies of both forms, bra,
+// lingerie, face, three hair parts, seven weapons, the effect joint) and ten accessories, built from the
+// character's dress by fixed file arithmetic, hung on the body's joints, shown by the mesh tags of the
+// current form, mode and costume-break state. Setters store pending values that Update applies.
+
+#include "Game/Global/GameCom.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Obj/Role/RoleBase.h"
+#include "Game/Obj/Role/RoleRules.h"
+
+#include <cstdint>
+
+struct stCreateParts;
+
+class CRolePlayable : public CRoleBase {
+public:
+    std::int32_t Reset() override;
+    void Release() override {}
+    void Update() override;
+    void SetMode(std::int32_t mode) override { m_iPendingMode = mode; }
+    std::int32_t PlayAnim(std::int32_t motionKind, const CastAnimPlay* play) override;
+    std::int32_t GetBodyPart() const override { return GetMotionPart(0); }
+    std::int32_t GetMotionPart(std::int32_t motionKind) const override;
+    std::int32_t GetPartsNum() const override { return kRolePlayablePartsNum; }
+    std::int32_t GetMode() const override { return m_iMode; }
+
+    // Bytes of the buffer Create needs for this character and dress (the saved dress when null): the
+    // cast block and every part Create builds, sized by the same plan.
+    virtual std::int64_t CalcBufferSize(std::int32_t id, const CharaDressData* dress, bool skipSet0);
+    // Builds the cast in `buffer` (size bytes, 16-aligned). A part that does not fit in what is left is
+    // skipped with a debug line. False without a cast or buffer.
+    virtual bool Create(std::int32_t id, void* buffer, std::int64_t size, std::int32_t form,
+                        std::int32_t mode, const CharaDressData* dress, std::int32_t special, bool skipSet0);
+    virtual void SetForm(std::int32_t form) { m_iPendingForm = form; }
+    virtual void StopAnim(std::int32_t motionKind);
+    virtual float GetBlendFrame(std::int32_t motionKind, std::int32_t index) const;
+    virtual void SetBlendFrame(std::int32_t motionKind, std::int32_t index, float frame);
+    virtual std::int32_t GetMotionPartFor(std::int32_t motionKind, std::int32_t mode, std::int32_t form,
+                                          bool faceChange) const;
+    virtual std::int32_t GetAccessoryPart(std::int32_t slot) const { return slot + kRoleAccessoryPart; }
+    virtual const AccessorySlot* GetAccessory(std::int32_t slot) const;
+    virtual void GetDress(CharaDressData* out) const;
+    virtual void ApplyMode();
+    virtual void ApplyForm();
+    virtual void SavePartsVisible();
+    virtual void SetupCostumeParts(bool eventTags);
+    virtual void AttachParts();
+    virtual bool IsJointScaleTarget(std::int32_t part, std::int32_t joint) const;
+    virtual std::int32_t GetBaseFile(std::int32_t set, std::int32_t id) const;
+    virtual std::int32_t GetPartIndex(std::int32_t motionKind, std::int32_t partKind,
+                                      std::int32_t mode) const;
+    virtual std::int32_t GetPartIndexByMode(std::int32_t partKind, std::int32_t motionKind,
+                                            std::int32_t mode) const;
+    virtual std::int32_t GetPartSet(std::int32_t motionKind, std::int32_t mode) const;
+    virtual void CheckEffectAccessory();
+    virtual std::int32_t AdjustCosBreak(std::int32_t level) const;
+    virtual bool UsesJointSub() const { return true; }
+
+    // Costume breaks.
+    bool SetCosBreak(std::int32_t level, bool check);
+    bool SetCosBreakLevel(std::int32_t level);
+    void ResetCosBreak();
+    void SetCosBreakByCostume();
+    bool CanCosBreak(std::int32_t level, bool check) const;
+    void UpdateCostume();
+    // The weapon meshes' "CHG0"/"CHG1" switch, applied by the next Update.
+    void SetChange(bool on) { m_iPendingChange = on ? 1 : 2; }
+    void ApplyChange();
+
+    static bool IsSpecialFormChara(std::int32_t id);
+    std::int32_t GetFormSpecialPart() const;
+    std::int32_t GetCostume(std::int32_t form) const { return m_Dress.costume[form == 1 ? 1 : 0]; }
+    std::int32_t GetCurrentCostume() const { return GetCostume(m_iForm); }
+    bool IsPartBuilt(std::int32_t part) const {
+        return part >= 0 && part < kRolePlayablePartsNum && m_PartExists[part] != 0;
+    }
+    std::int32_t GetForm() const { return m_iForm; }
+    std::int32_t GetCharaId() const { return m_iCharaId; }
+    std::int32_t GetBreakState() const { return m_iBreakState; }
+    float GetAccessoryEffect() const { return m_fAccessoryEffect; }
+    const CharaResID& GetResID() const { return m_ResId; }
+
+    // Set by the owner.
+    void SetForceForm1(bool on) { m_bForceForm1 = on ? 1 : 0; }
+    void SetJointOverride(bool on) { m_bJointOverride = on ? 1 : 0; }
+
+    static constexpr std::int32_t kRolePlayablePartsNum = kRolePlayableParts;
+
+protected:
+    // What one part is built from: its file, model index and create block; ok false for no part.
+    struct PartPlan {
+        bool ok = false;
+        std::int32_t file = -1;
+        std::int32_t model = 0;
+    };
+    PartPlan PlanPart(std::int32_t set, std::int32_t kind, stCreateParts* create) const;
+    PartPlan PlanAccessory(std::int32_t slot, stCreateParts* create) const;
+    void PrepareDress(std::int32_t id, const CharaDressData* dress);
+    std::int32_t AutoForm() const;
+    void HideFaceMeshes();
+    void ApplyWeaponTable(std::int32_t set);
+    void ApplyJointProportions();
+    void ApplyAccessoryTransform(std::int32_t slot);
+    bool ThirdHair() const { return m_Dress.hairstyle[2] != -1; }
+    // Carries the motion of the old part to the new one; false when it played nothing.
+    void CarryMotion(std::int32_t oldPart, std::int32_t newPart, float interpolate, bool stopOld,
+                     float frame);
+
+    std::uint8_t m_PartExists[kRolePlayableParts] = {};
+    std::uint8_t m_SavedVisible[kRoleMotionKinds] = {};
+    std::uint8_t m_bFaceChange = 0;
+    std::uint8_t m_bJointOverride = 0;
+    std::uint8_t m_bSpecial = 0;
+    std::int32_t m_iCharaId = 0;
+    std::int32_t m_iForm = 0;
+    std::int32_t m_iBreakState = 0;
+    CharaDressData m_Dress{};
+    CharaResID m_ResId{};
+    float m_fAccessoryEffect = 0.0f;
+    std::int32_t m_iPendingForm = 0;
+    std::int32_t m_iPendingMode = 0;
+    std::int32_t m_iPendingBreak = 0;
+    std::int32_t m_iPendingChange = 0;
+    std::int32_t m_iBreakDelay = 0;
+    std::uint8_t m_bForceForm1 = 0;
+    std::uint8_t m_bNoSwimsuitBlend = 0;
+};

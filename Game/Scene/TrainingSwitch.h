@@ -1,0 +1,17 @@
+#pragma once
+// The training mode's four switches, toggled by its pause-menu page and cleared when training ends.
+// Written on the update worker between frames of play; read by every action cast's update.
+
+#include <atomic>
+#include <cstdint>
+
+inline constexpr int kTrainingSwitchCount = 4;
+
+namespace training {
+
+void SetSwitch(int index, bool on);
+bool IsSwitch(int index);
+bool IsAnySwitch();
+void ClearSwitches();
+
+} // namespace training

@@ -1,0 +1,70 @@
+#include "Menu/Task/BootScreen.h"
+
+#include "Engine/Effect/ScreenFade.h"
+#include "Engine/File/ResManager.h"
+#include "Source_Dx11/Graphic/2D.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/Shader.h"
+#include "Source_Dx11/Graphic/Texture.h"
+#include "app/FrameWorker.h"
+
+namespace BootScreen {
+
+float FrameFactor() {
+    return Vyxlib::GetGameTime().frameFactorCopy;
+}
+
+void FadeToOpaque(float frames, std::int32_t colour) {
+    ScreenFade::RaiseFade(0, frames, 1.0f, colour, true);
+}
+
+void FadeToClear(float frames, std::int32_t colour) {
+    ScreenFade::LowerFade(0, frames, 0.0f, colour, true);
+}
+
+bool IsOpaqueDone() {
+    return (ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaisingDone) != 0;
+}
+
+bool IsClearDone() {
+    return (ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeLoweringDone) != 0;
+}
+
+bool IsNotRising() {
+    return (ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaising) == 0;
+}
+
+void DrawPicture(FileId file, const Vyxlib::CRenderDevice* device) {
+    if (device == nullptr || !CResManager::IsBuilt(file) || CResManager::IsRefused(file) ||
+        CResManager::GetTextureNum(file) < 1) {
+        return;
+    }
+    Vyxlib::CTexture* texture = CResManager::GetTexture(file, 0);
+    if (texture == nullptr) {
+        return;
+    }
+    const bool blend = Vyxlib::GetBlendEnable();
+    const std::uint32_t blendMode = Vyxlib::GetBlendMode();
+    const bool depth = Vyxlib::GetDepthEnable();
+    const bool depthWrite = Vyxlib::GetDepthWrite();
+    // Top left, bottom left, top right, bottom right.
+    const Vyxlib::C2DVertex quad[4] = {{-1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f},
+                                       {-1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f},
+                                       {1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f},
+                                       {1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}};
+    Vyxlib::SetBlendEnable(true);
+    Vyxlib::SetBlendMode(0);
+    Vyxlib::SetDepthEnable(false);
+    Vyxlib::SetDepthWrite(false);
+    Vyxlib::C2D::SetTexture(texture, 0, 0);
+    Vyxlib::C2D::Render(quad, 4, 4, MakeShaderTag("2d00"), device);
+    Vyxlib::ClearTextureSlots(device);
+    Vyxlib::C2D::ClearTextures();
+    Vyxlib::SetBlendEnable(blend);
+    Vyxlib::SetBlendMode(blendMode);
+    Vyxlib::SetDepthEnable(depth);
+    Vyxlib::SetDepthWrite(depthWrite);
+}
+
+} // namespace BootScreen

@@ -1,0 +1,30 @@
+#pragma once
+// What the boot, logo, movie and ending scenes share: the frame factor of this update, fade channel 0
+// toward opaque or clear and its done tests, and a picture file's first texture drawn full screen.
+
+#include "Engine/File/FileNameInfo.h"
+
+#include <cstdint>
+
+namespace Vyxlib {
+class CRenderDevice;
+}
+
+namespace BootScreen {
+
+// Update worker: the frame factor of this frame, at least 1.0 where a caller asks for it.
+float FrameFactor();
+
+// Fade channel 0 from clear to opaque, or from opaque to clear, over `frames` frame units.
+void FadeToOpaque(float frames, std::int32_t colour);
+void FadeToClear(float frames, std::int32_t colour);
+bool IsOpaqueDone();
+bool IsClearDone();
+// True when channel 0 is not rising toward opaque (so nothing is left to wait for).
+bool IsNotRising();
+
+// Render worker: the file's first texture over the whole screen in white through "2d00"; nothing when
+// the file is not built or holds no texture. The render states it changes are restored afterwards.
+void DrawPicture(FileId file, const Vyxlib::CRenderDevice* device);
+
+} // namespace BootScreen

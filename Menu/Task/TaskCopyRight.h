@@ -1,0 +1,33 @@
+#pragma once
+// Scene 2: the warning notice for a fixed time after its opening, then a fade of the whole screen;
+// input has no effect. It hands over to the first check (scene 3).
+
+#include "Source_Dx11/System/Task.h"
+
+#include <cstdint>
+
+class CTaskCopyRight : public Vyxlib::CTask {
+public:
+    static constexpr float kShowFrames = 300.0f;
+    static constexpr float kFadeFrames = 60.0f;
+    static constexpr std::int32_t kFadeColour = 1;
+    static constexpr std::int32_t kLayoutResource = 9256;
+    static constexpr std::int32_t kTextures = 14366;
+
+    std::uint32_t Init() override;
+    // Update worker.
+    std::uint32_t Update() override;
+    // Main thread, in the sync walk (the sync flag is set once the pages are built).
+    void Sync() override;
+    // Render worker.
+    void Draw() override;
+
+    std::int32_t GetStep() const { return m_step; }
+    float GetTimer() const { return m_timer; }
+
+private:
+    std::int32_t m_step = 0;
+    float m_timer = 0.0f;
+    // The first notice page (layout 0) and the warning page (layout 1) of the layout resource join here
+    // once the UI layer's CUiBase lands: CCopyRightUi is set up and updated but never opened.
+};

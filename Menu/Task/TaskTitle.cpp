@@ -1,0 +1,360 @@
+#include "Menu/Task/TaskTitle.h"
+
+#include "Engine/Effect/ScreenFade.h"
+#include "Engine/File/FileNameInfo.h"
+#include "Engine/File/LoadManager.h"
+#include "Engine/File/ResManager.h"
+#include "Game/Global/GameCom.h"
+#include "Game/Global/GameSave.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Global/MissionCtrl.h"
+#include "Game/Sound/CriSound.h"
+#include "Game/Sound/DefSound.h"
+#include "Game/Task/Control.h"
+#include "Menu/Task/BootScreen.h"
+#include "Source_Dx11/Graphic/Framework.h"
+#include "platform/os/DebugLog.h"
+
+namespace {
+
+constexpr std::int32_t kLoadCategory = 7;
+constexpr float kFadeFrames = 60.0f;
+
+struct SchoolExit {
+    std::int32_t clearedBit; // story cleared: straight to the hub; -1 none
+    std::int32_t mission;    // the first story mission; -1 none
+    std::int32_t demoBit;    // start demo seen
+};
+constexpr SchoolExit kSchoolExits[4] = {
+    {13445, 0, 14244}, {13446, 41, 14245}, {-1, -1, 14246}, {-1, -1, 14247}};
+constexpr std::uint32_t kSchoolProgress[4] = {0, 0, 0x100, 0x200};
+
+} // namespace
+
+std::int32_t SchoolStartChara(std::int32_t school) {
+    return school >= 0 && school <= 3 ? school * 5 : 0;
+}
+
+std::int32_t DecideTitleExitScene() {
+    GameWork& game = GetGameWork();
+    if (game.school < 0 || game.school > 3) {
+        return -1;
+    }
+    const SchoolExit& exit = kSchoolExits[game.school];
+    if (exit.clearedBit >= 0 && CGameCom::IsUnlock(exit.clearedBit)) {
+        return 13;
+    }
+    if (exit.mission >= 0) {
+        CMissionCtrl::SetMission(exit.mission);
+        std::int32_t count = 0;
+        if (const MissionInfo* info = CMissionCtrl::GetInfo(0, exit.mission, &count);
+            info != nullptr && count > 0) {
+            game.currentChara = info->chara[0];
+        }
+        if (CGameCom::IsUnlock(exit.demoBit)) {
+            return 15;
+        }
+        CGameCom::SetUnlock(exit.demoBit, true);
+        return 20;
+    }
+    if (CGameCom::IsUnlock(exit.demoBit)) {
+        return 13;
+    }
+    CGameCom::SetUnlock(exit.demoBit, true);
+    return 20;
+}
+
+CTaskTitleQVX::~CTaskTitleQVX() {
+    if (m_started) {
+        ExitTitle();
+    }
+}
+
+std::uint32_t CTaskTitleQVX::Init() {
+    m_step = 0;
+    m_newGameSchool = -1;
+    m_newGame = 0;
+    m_started = true;
+    m_menuOpenedEarly = false;
+    m_failuresShown = 0;
+    m_logo.Init();
+    m_menu.Init();
+    m_version.Init();
+    m_schoolSelect.Init();
+    CGameCom::ApplySoundVolume();
+    CGameCom::InitGameWork();
+    // The content set is part of every new game (it unlocks the two extra schools among others).
+    CGameCom::ApplyContentSet();
+    CGameCom::SetupStaticData();
+    // Call site for the sound layer: its context value 2; and the menu blur mode cleared.
+    return Vyxlib::kTaskRun;
+}
+
+void CTaskTitleQVX::UpdateLayouts() {
+    const float frameFactor = BootScreen::FrameFactor();
+    m_logo.Update(frameFactor);
+    m_menu.Update(frameFactor);
+    m_schoolSelect.Update(frameFactor);
+}
+
+void CTaskTitleQVX::ShowFailure(const char* what) {
+    // The message window (system text table 0 entry kSaveFailedText) opens here once the UI layer
+    // lands; the log line says it meanwhile.
+    platform::os::DebugPrint("CTaskTitleQVX: %s failed\n", what);
+    ++m_failuresShown;
+}
+
+void CTaskTitleQVX::RefreshContinue() {
+    SaveSlotSummary slots[kGameSaveSlots];
+    bool any = false;
+    if (CGameSaveCtrl::LoadSaveList(slots)) {
+        for (const SaveSlotSummary& slot : slots) {
+            any = any || slot.valid;
+        }
+    }
+    m_menu.SetHasSaveData(any);
+}
+
+void CTaskTitleQVX::RequestSystemSave() {
+    GetSystemWork().version = CFileNameInfo::GetDataVersion();
+    CGameSaveCtrl::RequestSystemSave();
+}
+
+std::uint32_t CTaskTitleQVX::Update() {
+    switch (m_step) {
+    case 0:
+        CGameSaveCtrl::RequestFindGameData();
+        CLoadManager::RequestLoad(kLogoResource, kLoadCategory);
+        CLoadManager::RequestLoad(kTextures, kLoadCategory);
+        CLoadManager::RequestLoad(kSchoolTextures, kLoadCategory);
+        m_step = 2;
+        [[fallthrough]];
+    case 2:
+        if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
+            m_saveFound = result == 1 ? 1 : 0;
+            m_menu.SetHasSaveData(result == 1);
+            m_step = 3;
+        }
+        break;
+    case 3:
+        if (CLoadManager::IsLoadEnd()) {
+            // Call site for the UI layer: SetUp of the logo (layout 0 of 9254), the menu (1), the version
+            // (4), the update notice (3 of 9255) and the school select (0 of 9255 with 14359).
+            m_menu.SetUp();
+            m_version.SetUp();
+            m_schoolSelect.SetUp();
+            CriLib::CSound::Play(kMusic, 0.0f, 1.0f, 1.0f, 0, 0, -1);
+            if (CriLib::CSound::IsInitialized()) {
+                CDefSound::SetVoiceChara(m_menu.GetVoiceChara(), false, false);
+            }
+            m_sync = 1;
+            m_step = 4;
+        }
+        break;
+    case 4:
+        if (CriLib::CSound::IsReadyById(kMusic) && CLoadManager::IsLoadEnd()) {
+            ScreenFade::ClearFade(0);
+            ScreenFade::ClearFade(1);
+            m_logo.Open();
+            m_version.Open();
+            CDefSound::RegisterBank();
+            CriLib::CSound::Play(kChime, 0.0f, 1.0f, 1.0f, 1, 0, -1);
+            m_step = 5;
+        }
+        break;
+    case 5: {
+        // A logo whose opening ends before frame 300 would never be ready: its end opens the menu too.
+        const bool leftOpening = m_logo.IsActive() && !m_logo.IsOpening();
+        if (m_logo.IsReadyForMenu() || leftOpening) {
+            if (leftOpening && !m_menuOpenedEarly) {
+                platform::os::DebugPrint("CTaskTitleQVX: the logo ended its opening at frame %.1f; the menu "
+                                         "opens now\n",
+                                         static_cast<double>(m_logo.GetFrame()));
+                m_menuOpenedEarly = true;
+            }
+            m_menu.Open();
+            PlayMenuVoice(m_menu.GetVoiceChara(), 0);
+            CriLib::CSound::ResumeById(kMusic);
+            m_step = 6;
+        }
+        break;
+    }
+    case 6:
+        if (m_menu.IsDecided()) {
+            // The decided entry's value, not the cursor's place: the entries move with the save data.
+            switch (m_menu.GetDecidedEntry()) {
+            case kTitleNewGame:
+                m_step = 13;
+                break;
+            case kTitleContinue:
+                m_step = 10;
+                break;
+            case kTitleInformation:
+                m_step = 8;
+                break;
+            case kTitleQuit:
+                RequestQuit();
+                m_step = 22;
+                break;
+            default:
+                break;
+            }
+            m_menu.Close();
+        }
+        break;
+    case 7:
+        m_menu.Open();
+        m_menu.EnableInput();
+        m_step = 6;
+        break;
+    case 8:
+        // Call site for the UI layer: the update notice opens; without it the menu comes back.
+        m_step = 7;
+        break;
+    case 9:
+        m_step = 7;
+        break;
+    case 10:
+        CGameSaveCtrl::RequestGameLoad();
+        // Call site for the UI layer: the how-to bar shows table 0 entry kHowToWorking.
+        m_step = 11;
+        [[fallthrough]];
+    case 11:
+        if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
+            if (result == 1) {
+                RequestSystemSave();
+                m_step = 12;
+            } else {
+                ShowFailure("the game load");
+                RefreshContinue();
+                m_step = 7;
+            }
+        }
+        break;
+    case 12:
+        if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
+            m_step = result == 1 ? (GetGameWork().school >= 0 ? 20 : 16) : 7;
+        }
+        break;
+    case 13:
+        CGameSaveCtrl::RequestGameSave(true);
+        m_step = 14;
+        [[fallthrough]];
+    case 14:
+        if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
+            if (result == 1) {
+                RequestSystemSave();
+                m_saveFound = 1;
+                m_step = 15;
+            } else {
+                ShowFailure("the new game's save");
+                RefreshContinue();
+                m_step = 7;
+            }
+        }
+        break;
+    case 15:
+        if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
+            if (result == 1) {
+                m_menu.SetHasSaveData(true);
+                m_step = 16;
+            } else {
+                m_step = 7;
+            }
+        }
+        break;
+    case 16:
+        m_schoolSelect.SetMode(1);
+        m_schoolSelect.SetDimOverlay(true);
+        m_schoolSelect.SetRefuseCurrent(false);
+        m_schoolSelect.Open();
+        m_step = 17;
+        if (m_schoolSelect.IsActive()) {
+            break;
+        }
+        [[fallthrough]];
+    case 17:
+        if (!m_schoolSelect.IsActive()) {
+            if (m_schoolSelect.IsDecided()) {
+                GameWork& game = GetGameWork();
+                m_newGameSchool = m_schoolSelect.GetChosenSchool();
+                m_newGame = 1;
+                game.school = m_newGameSchool;
+                game.currentChara = SchoolStartChara(m_newGameSchool);
+                if (m_newGameSchool >= 2 && m_newGameSchool <= 3) {
+                    game.progress |= kSchoolProgress[m_newGameSchool];
+                }
+                if (!CGameCom::IsUnlock(game.sysVoiceChara)) {
+                    game.sysVoiceChara = static_cast<std::int16_t>(game.currentChara);
+                }
+                m_step = 18;
+            } else {
+                m_step = 7;
+            }
+        }
+        break;
+    case 18:
+        CGameSaveCtrl::RequestAutoSave();
+        // Call site for the UI layer: the auto-save icon opens.
+        m_step = 19;
+        break;
+    case 19:
+        if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
+            if (result == 2) {
+                ShowFailure("the auto-save");
+            }
+            // Call site for the UI layer: the auto-save icon closes.
+            m_step = 20;
+        }
+        break;
+    case 20:
+        ScreenFade::RaiseFade(0, kFadeFrames, 1.0f, 0, true);
+        m_step = 21;
+        break;
+    case 21:
+        if (BootScreen::IsOpaqueDone()) {
+            m_logo.Close();
+            m_menu.Close();
+            m_version.Close();
+            m_step = 22;
+        }
+        break;
+    case 22:
+        return EndAndNotifyParent(this, 0);
+    default:
+        break;
+    }
+    UpdateLayouts();
+    return Vyxlib::kTaskRun;
+}
+
+void CTaskTitleQVX::ExitTitle() {
+    m_logo.Exit();
+    m_menu.Exit();
+    m_version.Init();
+    m_schoolSelect.Exit();
+    CResManager::FreeData(kLogoResource);
+    CResManager::FreeData(kTextures);
+    CResManager::FreeData(kSchoolTextures);
+    CriLib::CSound::StopById(kMusic);
+    if (const std::int32_t next = DecideTitleExitScene(); next >= 0) {
+        SetNextScene(next);
+    }
+    ScreenFade::GetFadeChannels().value[0] = 0.0f;
+    ScreenFade::GetFadeChannels().target[0] = 0.0f;
+    ScreenFade::GetFadeChannels().colour[0] = 0;
+    ScreenFade::GetFadeChannels().flags[0] = 0;
+    m_step = 0;
+    m_newGameSchool = -1;
+    m_newGame = 0;
+}
+
+void CTaskTitleQVX::Sync() {
+    m_drawMenu.store(m_menu.IsActive(), std::memory_order_relaxed);
+    // Call site for the UI layer: CCast::Sync of the five layouts.
+}
+
+void CTaskTitleQVX::Draw() {
+    // Call site for the UI layer: Draw of the logo, the menu (while m_drawMenu), the update notice, the
+    // version and the school select.
+}

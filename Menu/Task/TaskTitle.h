@@ -1,0 +1,69 @@
+#pragma once
+// Scene 10: the title. It resets the game work to a new game, shows the logo, the version and the menu
+// (new game, continue, quit), loads or creates the game save, lets a new player choose a school, and
+// on leaving decides between the hub, the story and the start demo.
+
+#include "Menu/Ui/SchoolSelUi.h"
+#include "Menu/Ui/TitleUi.h"
+#include "Source_Dx11/System/Task.h"
+
+#include <atomic>
+#include <cstdint>
+
+// The scene after the title by the current school and its progress bits, with what leaving for it
+// writes (the first story mission, the start demo's seen bit); -1 keeps the pending scene.
+std::int32_t DecideTitleExitScene();
+// The character a new game of the school starts with.
+std::int32_t SchoolStartChara(std::int32_t school);
+
+class CTaskTitleQVX : public Vyxlib::CTask {
+public:
+    static constexpr std::int32_t kLogoResource = 9254;
+    static constexpr std::int32_t kTextures = 14363;
+    static constexpr std::int32_t kSchoolTextures = 14359;
+    static constexpr std::int32_t kMusic = 0x50015;
+    static constexpr std::int32_t kChime = 0x10001;
+    static constexpr std::int32_t kHowToWorking = 1210;
+    // System text table 0 entry the message window shows when a load or save fails.
+    static constexpr std::int32_t kSaveFailedText = 1211;
+
+    ~CTaskTitleQVX() override;
+
+    std::uint32_t Init() override;
+    // Update worker.
+    std::uint32_t Update() override;
+    // Main thread, in the sync walk: hands the layouts' state over to the draw.
+    void Sync() override;
+    // Render worker.
+    void Draw() override;
+
+    std::int32_t GetStep() const { return m_step; }
+    const CTitleCursorUiQVX& GetMenu() const { return m_menu; }
+    const CTitleLogoUiQVX& GetLogo() const { return m_logo; }
+    const CSchoolSelUiQVX& GetSchoolSelect() const { return m_schoolSelect; }
+    bool IsSaveFound() const { return m_saveFound != 0; }
+    std::int32_t GetFailuresShown() const { return m_failuresShown; }
+    bool IsMenuDrawn() const { return m_drawMenu.load(std::memory_order_relaxed); }
+
+private:
+    void UpdateLayouts();
+    // The menu again after a sub-flow: opened with its input on.
+    void ShowFailure(const char* what);
+    void RefreshContinue();
+    void RequestSystemSave();
+    void ExitTitle();
+
+    std::int32_t m_step = 0;
+    std::int32_t m_newGameSchool = -1;
+    std::uint8_t m_newGame = 0;
+    std::uint8_t m_saveFound = 0;
+    CTitleLogoUiQVX m_logo;
+    CTitleCursorUiQVX m_menu;
+    CTitleVresionUiQVX m_version;
+    CSchoolSelUiQVX m_schoolSelect;
+    // The update notice (layout 3 of 9255) and the task's colour target join with the UI layer.
+    bool m_started = false; // Init ran: the exit has something to undo
+    bool m_menuOpenedEarly = false;
+    std::int32_t m_failuresShown = 0;
+    std::atomic<bool> m_drawMenu{false}; // the sync walk writes, the render worker reads
+};

@@ -1,0 +1,46 @@
+#pragma once
+// Scripted runs for developers: VALKOR_PAD_SCRIPT names a file of lines
+//   <scene>[#<n>] <frame> <BUTTON>[+<BUTTON>...]
+// each pressing pad 0's buttons for one frame once the n-th run (default the first) of that scene has
+// run that many frames. Buttons: A B X Y START BACK UP DOWN LEFT RIGHT LB RB. Blank lines and lines
+// starting with '#' are skipped. The script's pad replaces the SDL input source; unset, nothing changes.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CPadScript {
+public:
+    // Null and the first bad line in `error` when the text does not read as a script.
+    static std::optional<CPadScript> Parse(std::string_view text, std::string* error);
+
+    // Once a frame after the update walk, with the scene the controller runs: the pad buttons
+    // (XInput bits) to hold for this frame's input read.
+    std::uint16_t Step(std::int32_t scene);
+
+    std::size_t LineCount() const { return m_lines.size(); }
+
+private:
+    struct Line {
+        std::int32_t scene;
+        std::int32_t run;
+        std::int32_t frame;
+        std::uint16_t buttons;
+    };
+    static constexpr std::size_t kMaxScene = 64;
+
+    std::vector<Line> m_lines;
+    std::int32_t m_scene = -1;
+    std::int32_t m_frames = 0;
+    std::array<std::int32_t, kMaxScene> m_runs{};
+};
+
+// The program's start and end: installs the script's pad when VALKOR_PAD_SCRIPT names a readable
+// script (before the input layer starts), and removes it.
+void StartPadScript();
+void StopPadScript();
+// Update worker, before the input read.
+void StepPadScript();

@@ -1,0 +1,229 @@
+#include "Game/Obj/ActCast/ActMove.h"
+
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Engine/Touch/FieldTouch.h"
+#include "Source_Dx11/System/MemoryTrack.h"
+#include "tools/sampledata/SampleStage.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace {
+
+Vector4 P(float x, float y, float z) {
+    return {x, y, z, 1.0f};
+}
+Vector4 V(float x, float y, float z) {
+    return {x, y, z, 0.0f};
+}
+
+// The sample stage's floor and walls bound as a field, and a cast's checker holding both meshes.
+class StageMove : public testing::Test {
+protected:
+    StageMove() {
+        Vyxlib::InitMemoryTrack();
+        MemoryCtrl::SetSizeShift(6);
+        MemoryCtrl::Init();
+        m_floor = sampledata::StageFloorBlock();
+        m_wall = sampledata::StageWallBlock();
+        m_ready = m_field.Setup(m_floor.data(), m_floor.size(), m_wall.data(), m_wall.size());
+        m_checker.SetData1(&m_field.GetData(0));
+        m_checker.SetData2(&m_field.GetData(1));
+    }
+    ~StageMove() override {
+        m_checker.Init();
+        m_field.Release();
+        MemoryCtrl::Exit();
+        MemoryCtrl::SetSizeShift(0);
+        Vyxlib::ExitMemoryTrack();
+    }
+
+    ActMoveBody At(const Vector4& p, std::int32_t ground = kGroundStand) {
+        ActMoveBody body;
+        body.checker = &m_checker;
+        body.position = p;
+        body.groundState = ground;
+        return body;
+    }
+
+    // One frame of a cast's move: its own motion plus gravity, as the per-frame move hands it over.
+    std::uint32_t Step(ActMoveBody& body, Vector4& fall, const Vector4& walk, Vector4* point) {
+        if (body.groundState != kGroundAir) {
+            fall = {};
+        }
+        ApplyGravity(fall, body.frameTime);
+        Vector4 vertical = V(0, fall.y * body.frameTime, 0);
+        const Vector4 target =
+            P(body.position.x + walk.x, body.position.y + walk.y + vertical.y, body.position.z + walk.z);
+        const std::uint32_t bits = MoveCollision(body, target, &vertical, nullptr, kMoveMask, nullptr, point);
+        if ((bits & kMoveNone) == 0) {
+            body.groundState = (bits & kMoveStand) != 0 ? kGroundStand : kGroundAir;
+        }
+        body.position = *point;
+        return bits;
+    }
+
+    std::vector<std::uint8_t> m_floor, m_wall;
+    CFieldTouch m_field;
+    CChkPolyTch m_checker;
+    bool m_ready = false;
+};
+
+TEST_F(StageMove, aCastStandingStillStaysOnTheFloor) {
+    ASSERT_TRUE(m_ready);
+    ActMoveBody body = At(P(0, 0, 0));
+    Vector4 fall, point;
+    std::int32_t floor = -2;
+    Vector4 vertical = V(0, -0.011f, 0);
+    const std::uint32_t bits =
+        MoveCollision(body, P(0, -0.011f, 0), &vertical, nullptr, kMoveMask, &floor, &point);
+    EXPECT_EQ(bits, kMoveStand);
+    EXPECT_NEAR(point.y, 0.0f, 1e-6f);
+    EXPECT_EQ(floor, -1); // the stone floor carries no attribute
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_EQ(Step(body, fall, {}, &point) & kMoveStand, kMoveStand);
+        EXPECT_EQ(body.groundState, kGroundStand);
+    }
+}
+
+TEST_F(StageMove, aCastWalkingIntoAWallStopsItsRadiusInFront) {
+    ASSERT_TRUE(m_ready);
+    ActMoveBody body = At(P(19, 0, 0));
+    Vector4 point;
+    const std::uint32_t bits =
+        MoveCollision(body, P(19.6f, 0, 0), nullptr, nullptr, kMoveMask, nullptr, &point);
+    EXPECT_EQ(bits & (kMoveLowBlocked | kMoveWall), kMoveLowBlocked | kMoveWall);
+    EXPECT_NEAR(point.x, 20.0f - body.radius, 1e-4f);
+    EXPECT_NEAR(point.z, 0.0f, 1e-4f);
+}
+
+TEST_F(StageMove, aCastWalkingIntoAWallAtFortyFiveDegreesSlidesTheRestShortened) {
+    ASSERT_TRUE(m_ready);
+    ActMoveBody body = At(P(19, 0, 0));
+    const float length = 2.0f;
+    const float c = std::sqrt(0.5f);
+    Vector4 point;
+    const std::uint32_t bits =
+        MoveCollision(body, P(19 + length * c, 0, length * c), nullptr, nullptr, kMoveMask, nullptr, &point);
+    EXPECT_NE(bits & kMoveWall, 0u);
+    // Up to the stop the cast goes along its line; the rest runs along the wall, times 1 + n.d.
+    const float reached = std::sqrt(2.0f) - body.radius;
+    EXPECT_NEAR(point.x, 20.0f - body.radius * c, 1e-3f);
+    EXPECT_NEAR(point.z, reached * c + (length - reached) * (1.0f - c), 1e-3f);
+}
+
+TEST_F(StageMove, aCastWalksUpTheRamp) {
+    ASSERT_TRUE(m_ready);
+    ActMoveBody body = At(P(8, 0, 0));
+    Vector4 fall, point;
+    for (int frame = 0; frame < 60; ++frame) {
+        Step(body, fall, V(0.1f, 0, 0), &point);
+        ASSERT_EQ(body.groundState, kGroundStand) << "frame " << frame;
+    }
+    EXPECT_NEAR(point.x, 14.0f, 1e-3f);
+    EXPECT_NEAR(point.y, (14.0f - 10.0f) * 0.2f, 1e-3f);
+}
+
+TEST_F(StageMove, aCastOverThePitFallsThrough) {
+    ASSERT_TRUE(m_ready);
+    ActMoveBody body = At(P(15, 0, 15));
+    Vector4 fall, point;
+    for (int frame = 0; frame < 30; ++frame) {
+        Step(body, fall, {}, &point);
+    }
+    EXPECT_EQ(body.groundState, kGroundAir);
+    EXPECT_LT(point.y, -1.0f);
+}
+
+TEST_F(StageMove, aMoveShorterThanAThousandthStays) {
+    ASSERT_TRUE(m_ready);
+    ActMoveBody body = At(P(1, 0, 1));
+    Vector4 point;
+    EXPECT_EQ(MoveCollision(body, P(1.0005f, 0, 1), nullptr, nullptr, kMoveMask, nullptr, &point), kMoveNone);
+    EXPECT_FLOAT_EQ(point.x, 1.0f);
+}
+
+TEST_F(StageMove, fortyMovesAtOnceShareTheNineBuffersAndAllMove) {
+    ASSERT_TRUE(m_ready);
+    constexpr int kMovers = 40;
+    std::vector<CChkPolyTch> checkers(kMovers);
+    std::vector<std::uint32_t> bits(kMovers);
+    std::vector<Vector4> points(kMovers);
+    // Other jobs hold all nine buffers while the movers start.
+    std::int32_t held[kTouchBufferCount];
+    for (auto& number : held) {
+        number = CPolyTouch::LockBuffer();
+        ASSERT_GE(number, 0);
+    }
+    std::vector<std::thread> jobs;
+    for (int i = 0; i < kMovers; ++i) {
+        checkers[static_cast<std::size_t>(i)].SetData1(&m_field.GetData(0));
+        checkers[static_cast<std::size_t>(i)].SetData2(&m_field.GetData(1));
+    }
+    for (int i = 0; i < kMovers; ++i) {
+        jobs.emplace_back([&, i] {
+            const auto n = static_cast<std::size_t>(i);
+            ActMoveBody body = At(P(-10.0f + 0.5f * static_cast<float>(i % 20), 0, i < 20 ? -5.0f : 5.0f));
+            body.checker = &checkers[n];
+            Vector4 vertical = V(0, -0.011f, 0);
+            const Vector4 target = P(body.position.x, -0.011f, body.position.z + 0.1f);
+            bits[n] = MoveCollision(body, target, &vertical, nullptr, kMoveMask, nullptr, &points[n]);
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (const auto number : held) {
+        CPolyTouch::UnlockBuffer(number);
+    }
+    for (auto& job : jobs) {
+        job.join();
+    }
+    for (int i = 0; i < kMovers; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        EXPECT_EQ(bits[n], kMoveStand) << "mover " << i;
+        EXPECT_NEAR(points[n].z, (i < 20 ? -5.0f : 5.0f) + 0.1f, 1e-4f) << "mover " << i;
+    }
+    // Every buffer went back.
+    for (int i = 0; i < kTouchBufferCount; ++i) {
+        EXPECT_GE(CPolyTouch::LockBuffer(), 0);
+    }
+    EXPECT_EQ(CPolyTouch::LockBuffer(), -1);
+    CPolyTouch::ResetBuffers();
+}
+
+TEST(ActVelocity, gravityReachesTheFallLimitAfterTwentyFramesAndHoldsIt) {
+    Vector4 fall;
+    for (int frame = 0; frame < 20; ++frame) {
+        ApplyGravity(fall, 1.0f);
+    }
+    EXPECT_NEAR(fall.y, kFallSpeedMax, 1e-6f);
+    ApplyGravity(fall, 1.0f);
+    EXPECT_NEAR(fall.y, kFallSpeedMax, 1e-6f);
+}
+
+TEST(ActVelocity, dampingScalesByFrameTime) {
+    struct Case {
+        const char* name;
+        float frameTime;
+        float factor;
+    };
+    const Case cases[] = {
+        {"oneFrame", 1.0f, 0.9f}, {"twoFrames", 2.0f, 0.8f}, {"tenFramesStops", 10.0f, 0.0f}};
+    for (const Case& c : cases) {
+        Vector4 knock = V(1.0f, 0.5f, 0.0f);
+        DampChannel(knock, 0.9f, c.frameTime);
+        EXPECT_NEAR(knock.x, c.factor, 1e-6f) << c.name;
+        EXPECT_NEAR(knock.y, 0.5f * c.factor, 1e-6f) << c.name;
+    }
+    Vector4 tiny = V(0.0009f, 0, 0);
+    DampChannel(tiny, 0.9f, 1.0f);
+    EXPECT_EQ(tiny.x, 0.0009f); // at most 0.000001 squared: left alone
+    Vector4 fading = V(0.0011f, 0, 0);
+    DampChannel(fading, 0.5f, 1.0f);
+    EXPECT_EQ(fading.x, 0.0f);
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+// The title: where it leads by school and progress bits, and its task on the real loader from the
+// logo to the menu, a failed new-game save that is shown and returns to the menu, and the menu that
+// opens when the logo's opening ends early.
+#include "Game/Global/GameCom.h"
+#include "Game/Global/GameWork.h"
+#include "Menu/Task/TaskTitle.h"
+#include "tests/Menu/Task/BootSceneFixture.h"
+#include "tests/support/NamedRows.h"
+#include "tools/datakit/BinBlockWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace boottest {
+namespace {
+
+using valkor::test::PrintTo;
+
+struct ExitCase {
+    const char* name;
+    std::int32_t school;
+    std::vector<std::int32_t> bits; // set before
+    std::int32_t next;
+    std::int32_t bitSetAfter; // -1 none
+};
+const ExitCase kExitCases[] = {
+    {"schoolZeroClearedGoesToTheHub", 0, {13445}, 13, -1},
+    {"schoolZeroFirstTimePlaysTheStartDemo", 0, {}, 20, 14244},
+    {"schoolZeroAfterItsDemoGoesToTheStory", 0, {14244}, 15, -1},
+    {"schoolOneFirstTime", 1, {}, 20, 14245},
+    {"schoolOneClearedGoesToTheHub", 1, {13446, 14245}, 13, -1},
+    {"schoolOneAfterItsDemo", 1, {14245}, 15, -1},
+    {"schoolTwoFirstTime", 2, {}, 20, 14246},
+    {"schoolTwoAfterItsDemoGoesToTheHub", 2, {14246}, 13, -1},
+    {"schoolThreeFirstTime", 3, {13445}, 20, 14247},
+    {"schoolThreeAfterItsDemo", 3, {14247}, 13, -1},
+    {"noSchoolKeepsThePendingScene", -1, {}, -1, -1},
+    {"unknownSchoolKeepsThePendingScene", 4, {14244}, -1, -1},
+};
+
+class TitleExit : public testing::TestWithParam<ExitCase> {
+protected:
+    void SetUp() override { CGameCom::InitGameWork(); }
+    void TearDown() override { CGameCom::InitGameWork(); }
+};
+
+TEST_P(TitleExit, leadsByTheSchoolAndItsBits) {
+    GetGameWork().school = GetParam().school;
+    for (const std::int32_t bit : GetParam().bits) {
+        CGameCom::SetUnlock(bit, true);
+    }
+    EXPECT_EQ(DecideTitleExitScene(), GetParam().next);
+    if (GetParam().bitSetAfter >= 0) {
+        EXPECT_TRUE(CGameCom::IsUnlock(GetParam().bitSetAfter));
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Rows, TitleExit, testing::ValuesIn(kExitCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(TitleSchool, startCharacterBySchool) {
+    EXPECT_EQ(SchoolStartChara(0), 0);
+    EXPECT_EQ(SchoolStartChara(1), 5);
+    EXPECT_EQ(SchoolStartChara(2), 10);
+    EXPECT_EQ(SchoolStartChara(3), 15);
+    EXPECT_EQ(SchoolStartChara(7), 0);
+}
+
+class TitleTask : public BootSceneFixture {
+protected:
+    void SetUp() override {
+        BootSceneFixture::SetUp();
+        for (const FileId id :
+             {CTaskTitleQVX::kLogoResource, CTaskTitleQVX::kTextures, CTaskTitleQVX::kSchoolTextures}) {
+            m_folder.AddFile(id, "title/" + std::to_string(id) + ".bin",
+                             datakit::RawBlock(restest::Pattern(32, 3)));
+        }
+        ASSERT_TRUE(m_folder.InstallTable());
+    }
+    void TearDown() override {
+        BootSceneFixture::TearDown();
+        CGameCom::InitGameWork();
+    }
+    // Frames until the step is reached (at most `limit`); false when it was not.
+    bool RunToStep(CTaskTitleQVX* task, std::int32_t step, int limit = 3000) {
+        for (int i = 0; i < limit && task->GetStep() != step; ++i) {
+            if (!Frame(task)) {
+                return false;
+            }
+        }
+        return task->GetStep() == step;
+    }
+};
+
+// Without a save folder the find, the save and the load all fail: the menu offers new game and quit,
+// and a new game whose save fails is shown and comes back to the menu.
+TEST_F(TitleTask, menuOpensAtFrameThreeHundredAndAFailedNewGameSaveReturnsToIt) {
+    auto* task = Add(new CTaskTitleQVX);
+    ASSERT_TRUE(RunToStep(task, 5));
+    EXPECT_FALSE(task->IsSaveFound());
+    int logoFrames = 0;
+    while (task->GetStep() == 5 && logoFrames < 1000) {
+        ASSERT_TRUE(Frame(task, Vyxlib::kPadCross)); // ignored until the menu is open
+        ++logoFrames;
+    }
+    EXPECT_EQ(logoFrames, 300);
+    EXPECT_EQ(task->GetStep(), 6);
+    EXPECT_EQ(task->GetMenu().GetCount(), 2);
+    EXPECT_FALSE(task->GetMenu().IsDecided());
+    EXPECT_TRUE(task->IsMenuDrawn());
+    ASSERT_TRUE(Frame(task, Vyxlib::kPadCross));
+    ASSERT_TRUE(Frame(task));
+    EXPECT_EQ(task->GetStep(), 13); // the decided entry's value: new game
+    EXPECT_TRUE(RunToStep(task, 6));
+    EXPECT_EQ(task->GetFailuresShown(), 1);
+    EXPECT_TRUE(task->GetMenu().IsActive());
+    EXPECT_TRUE(task->GetMenu().IsInputOn());
+}
+
+TEST_F(TitleTask, quitEndsTheTask) {
+    auto* task = Add(new CTaskTitleQVX);
+    ASSERT_TRUE(RunToStep(task, 6));
+    ASSERT_TRUE(Frame(task, Vyxlib::kPadDown));
+    EXPECT_FALSE(Frame(task, Vyxlib::kPadCross) && Frame(task) && Frame(task));
+    EXPECT_EQ(task->m_state, Vyxlib::kTaskEnd);
+}
+
+} // namespace
+} // namespace boottest

@@ -1,0 +1,94 @@
+// The developer pad script: which lines read, and on which frame of which run of a scene each press
+// falls.
+#include "app/PadScript.h"
+
+#include "platform/input/Source.h"
+#include "tests/support/NamedRows.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using valkor::test::PrintTo;
+namespace input = platform::input;
+
+struct ParseCase {
+    const char* name;
+    const char* text;
+    bool reads;
+    std::size_t lines;
+};
+const ParseCase kParseCases[] = {
+    {"oneLine", "10 5 A\n", true, 1},
+    {"runAndCombinedButtons", "13#2 0 LEFT+RIGHT+START\n", true, 1},
+    {"commentsAndBlankLines", "# boot\n\n  \n2 1 B\n# end", true, 1},
+    {"everyButtonName", "1 0 A+B+X+Y+START+BACK+UP+DOWN+LEFT+RIGHT+LB+RB", true, 1},
+    {"emptyScript", "", true, 0},
+    {"unknownButton", "10 5 Z\n", false, 0},
+    {"lowerCaseButton", "10 5 a\n", false, 0},
+    {"trailingPlus", "10 5 A+\n", false, 0},
+    {"missingFrame", "10 A\n", false, 0},
+    {"extraWord", "10 5 A B\n", false, 0},
+    {"negativeFrame", "10 -1 A\n", false, 0},
+    {"runZero", "10#0 1 A\n", false, 0},
+    {"sceneTooLarge", "64 1 A\n", false, 0},
+    {"sceneNotANumber", "title 1 A\n", false, 0},
+};
+
+class PadScriptParse : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(PadScriptParse, readsOrRefusesTheWholeScript) {
+    std::string error;
+    const auto script = CPadScript::Parse(GetParam().text, &error);
+    ASSERT_EQ(script.has_value(), GetParam().reads) << error;
+    if (script.has_value()) {
+        EXPECT_EQ(script->LineCount(), GetParam().lines);
+    } else {
+        EXPECT_NE(error.find("line "), std::string::npos);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Rows, PadScriptParse, testing::ValuesIn(kParseCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Steps a script through a sequence of scenes (one entry per frame) and lists the frames with buttons.
+std::vector<std::pair<int, std::uint16_t>> Presses(const char* text,
+                                                   const std::vector<std::int32_t>& scenes) {
+    auto script = CPadScript::Parse(text, nullptr);
+    std::vector<std::pair<int, std::uint16_t>> presses;
+    for (std::size_t frame = 0; frame < scenes.size(); ++frame) {
+        if (const std::uint16_t buttons = script->Step(scenes[frame]); buttons != 0) {
+            presses.emplace_back(static_cast<int>(frame), buttons);
+        }
+    }
+    return presses;
+}
+
+TEST(PadScriptStep, pressesOnceOnTheFrameCountedFromTheSceneSwitch) {
+    // Scene 2 for 5 frames, then 10 for 4.
+    const auto presses = Presses("10 2 A\n2 0 START\n", {2, 2, 2, 2, 2, 10, 10, 10, 10});
+    const std::vector<std::pair<int, std::uint16_t>> expected = {{0, input::kXInputStart},
+                                                                 {7, input::kXInputA}};
+    EXPECT_EQ(presses, expected);
+}
+
+TEST(PadScriptStep, runNumberPicksTheRunOfTheScene) {
+    // Scene 13 twice with 20 between: the second run's frame 1 only.
+    const auto presses = Presses("13#2 1 B\n", {13, 13, 13, 20, 13, 13, 13});
+    const std::vector<std::pair<int, std::uint16_t>> expected = {{5, input::kXInputB}};
+    EXPECT_EQ(presses, expected);
+}
+
+TEST(PadScriptStep, linesOfOneFrameCombine) {
+    const auto presses = Presses("4 1 LEFT\n4 1 RB\n", {4, 4, 4});
+    const std::vector<std::pair<int, std::uint16_t>> expected = {
+        {1, static_cast<std::uint16_t>(input::kXInputDpadLeft | input::kXInputRightShoulder)}};
+    EXPECT_EQ(presses, expected);
+}
+
+TEST(PadScriptStep, aSceneOutsideTheScriptsRangePressesNothing) {
+    EXPECT_TRUE(Presses("4 0 A\n", {-1, 99, -1}).empty());
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#include "tools/sampledata/SampleBootScreens.h"
+
+#include "Engine/File/BinBlock.h"
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/ByteWriter.h"
+#include "tools/datakit/DdsWriter.h"
+#include "tools/datakit/TexturePackWriter.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace sampledata {
+
+namespace {
+
+constexpr std::uint32_t kWidth = 160;
+constexpr std::uint32_t kHeight = 90;
+
+// The three logos, then the backgrounds 272 to 298.
+constexpr std::array<std::int32_t, 30> kPictures = {641, 637, 621, 272, 273, 274, 275, 276, 277, 278,
+                                                    279, 280, 281, 282, 283, 284, 285, 286, 287, 288,
+                                                    289, 290, 291, 292, 293, 294, 295, 296, 297, 298};
+
+// A dark field with a bright disc whose hue and place follow the id, so each picture tells itself apart
+// on a read-back.
+std::vector<std::uint8_t> Picture(std::int32_t id) {
+    std::vector<std::uint8_t> texels(kWidth * kHeight * 4);
+    const std::uint8_t r = static_cast<std::uint8_t>(80 + (id * 37) % 176);
+    const std::uint8_t g = static_cast<std::uint8_t>(80 + (id * 59) % 176);
+    const std::uint8_t b = static_cast<std::uint8_t>(80 + (id * 83) % 176);
+    const float cx = static_cast<float>(kWidth) * (0.3f + 0.4f * static_cast<float>(id % 7) / 6.0f);
+    const float cy = static_cast<float>(kHeight) * 0.5f;
+    const float radius = static_cast<float>(kHeight) * 0.3f;
+    for (std::uint32_t y = 0; y < kHeight; ++y) {
+        for (std::uint32_t x = 0; x < kWidth; ++x) {
+            const float dx = static_cast<float>(x) - cx;
+            const float dy = static_cast<float>(y) - cy;
+            const bool inside = dx * dx + dy * dy < radius * radius;
+            std::uint8_t* texel = &texels[(y * kWidth + x) * 4];
+            texel[0] = inside ? r : 16;
+            texel[1] = inside ? g : 16;
+            texel[2] = inside ? b : 24;
+            texel[3] = 255;
+        }
+    }
+    return texels;
+}
+
+} // namespace
+
+std::span<const std::int32_t> SampleBootPictures() {
+    return kPictures;
+}
+
+bool WriteSampleBootScreens(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
+    for (const std::int32_t id : kPictures) {
+        char name[48];
+        std::snprintf(name, sizeof(name), "system/picture/%05d.bin", id);
+        const std::vector<std::uint8_t> bytes = datakit::PackBlock(
+            Vyxlib::kBinTexturePack, {{{"picture" + std::to_string(id)},
+                                       datakit::TexturePack({datakit::DdsFileBytes(
+                                           datakit::RgbaDds(kWidth, kHeight, Picture(id)))})}});
+        if (!names.Add(id, {name, 0, 255, 0}) || !datakit::WriteFileBytes(gameData / name, bytes)) {
+            std::fprintf(stderr, "sampledata: cannot write picture %d\n", id);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace sampledata

@@ -1,0 +1,20 @@
+#pragma once
+// The sample pictures of the boot and ending scenes: the three picture logos and the arcade ending's
+// backgrounds, each a generated image in a texture pack.
+
+#include "tools/datakit/FileNameTableWriter.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace sampledata {
+
+// Every picture file id this writes.
+std::span<const std::int32_t> SampleBootPictures();
+
+// Writes the pictures below `gameData` and enters them in the table; false (with a message on standard
+// error) on failure.
+bool WriteSampleBootScreens(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
+
+} // namespace sampledata
