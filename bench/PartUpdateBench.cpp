@@ -141,8 +141,11 @@ void PartUpdate(benchmark::State& state) {
         model.Construct(bytes.data(), bytes.size());
         Part part(model);
         g_allocations = 0;
+        // Argument 1: a motion frame per update (whole frames); 2: half a frame (every other pose
+        // between two frames, as a 30-frame motion on a 60-frame loop).
+        const float step = 1.0f / static_cast<float>(state.range(0));
         for (auto _ : state) {
-            part.motion.Update(1.0f);
+            part.motion.Update(step);
             part.instance.Update(0, 0, 0);
             part.instance.FlipMatrices();
             benchmark::DoNotOptimize(part.instance.GetDrawMatrices());
@@ -232,7 +235,7 @@ void HundredCharactersGpu(benchmark::State& state) {
     Vyxlib::ExitSystem();
 }
 
-BENCHMARK(PartUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PartUpdate)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HundredCharactersGpu)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawObjectsCpu)->Unit(benchmark::kMicrosecond);
 

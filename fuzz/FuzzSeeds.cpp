@@ -9,6 +9,8 @@
 #include "tools/datakit/HairTableWriter.h"
 #include "tools/datakit/LzssWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
+#include "tools/datakit/PylWriter.h"
+#include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 
@@ -120,6 +122,17 @@ int main(int argc, char** argv) {
                         return datakit::MissionBlock({{{info}, {{0, 1}}, {{5, 0, 0, 0}, {7, 1, 2, 0}}},
                                                       {{info, opened}, {}, {{6, 0, 0, 0}}},
                                                       {}});
+                    }()) &&
+              Write(root / "fuzz_pyl", "blink", datakit::PylBytes({{0, 0, 0, 0}, {0, 1, 1, 0}})) &&
+              Write(root / "fuzz_kaz", "camera",
+                    [] {
+                        datakit::RuvMotionDesc desc;
+                        desc.frameCount = 4;
+                        desc.camera = datakit::KazCameraDesc{{1.0f, 2.0f, 3.0f}, 1.417f, 35.0f};
+                        desc.joints = {{"camera", {}}, {"target", {}}, {"focal", {}}};
+                        desc.joints[0].curves[0].keys = {{0, 0.0f}, {3, 3.0f}};
+                        desc.joints[1].curves[2].keys = {{0, 5.0f}};
+                        return datakit::RuvBytes(desc);
                     }()) &&
               Write(root / "fuzz_game_tables", "move-list",
                     [] {

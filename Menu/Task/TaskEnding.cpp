@@ -340,7 +340,7 @@ std::uint32_t CTaskAutoSave::Update() {
         }
         if (result == 2) {
             // A failed save is said, not passed over: the common message window shows system text
-            // table 0 entry 900 once the UI layer lands; the hub follows as after a save.
+            // table 0 entry 1211 once the UI layer lands; the hub follows as after a save.
             platform::os::DebugPrint("CTaskAutoSave: the auto-save failed\n");
             m_failureShown = true;
         }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <ostream>
 
 namespace {
 
@@ -398,6 +399,9 @@ struct GlowCase {
     std::uint8_t stencil;
     int wanted;
 };
+void PrintTo(const GlowCase& row, std::ostream* out) {
+    *out << "stencil " << static_cast<int>(row.stencil);
+}
 
 class EffectGlowPixels : public GamePostFixture, public testing::WithParamInterface<GlowCase> {};
 

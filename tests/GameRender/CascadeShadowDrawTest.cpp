@@ -8,6 +8,7 @@
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "platform/gpu/Trace.h"
 #include "tests/GameRender/ShadowDrawFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 namespace gpu = platform::gpu;
 using namespace shadow_scene;

@@ -3,12 +3,16 @@
 #include "GameRender/ViewBounds.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 // A cast with a fixed world box that records the cascade count it was given.
 class BoxCaster : public CShadowCaster {
@@ -198,6 +202,9 @@ struct FitCase {
     std::int32_t m_Cascade;
     bool m_Warped;
 };
+void PrintTo(const FitCase& row, std::ostream* out) {
+    *out << "cascade " << row.m_Cascade << ", switch " << static_cast<int>(row.m_AuxSwitch);
+}
 
 class LightCameraFit : public CascadeRender, public testing::WithParamInterface<FitCase> {};
 

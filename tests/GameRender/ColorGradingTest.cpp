@@ -15,6 +15,8 @@
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/sampledata/SampleData.h"
 
+#include <ostream>
+
 namespace {
 
 using valkor::test::PrintTo;
@@ -85,6 +87,9 @@ struct GradeCase {
     float r, g, b;
     int wanted[3];
 };
+void PrintTo(const GradeCase& row, std::ostream* out) {
+    *out << "table " << row.table << " at " << row.r << ", " << row.g << ", " << row.b;
+}
 
 class ColorGradingPixels : public ColorGrading, public testing::WithParamInterface<GradeCase> {};
 

@@ -5,11 +5,14 @@
 #include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/TexturePackWriter.h"
 
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 constexpr std::uint32_t kWidth = 64;
 constexpr std::uint32_t kHeight = 36;

@@ -5,13 +5,17 @@
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/Shader.h"
+#include "tests/support/NamedRows.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 class LensFlare : public testing::Test {
 protected:
@@ -186,6 +190,9 @@ struct PlacementCase {
     float m_Rate;
     float m_Scale;
 };
+void PrintTo(const PlacementCase& row, std::ostream* out) {
+    *out << "rate " << row.m_Rate;
+}
 
 class LensFlarePlacement : public LensFlare, public testing::WithParamInterface<PlacementCase> {};
 

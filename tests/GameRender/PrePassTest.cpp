@@ -3,12 +3,15 @@
 #include "GameRender/PrePass.h"
 #include "GameRender/ShadowCaster.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 namespace gpu = platform::gpu;
 

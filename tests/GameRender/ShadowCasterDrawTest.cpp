@@ -1,12 +1,15 @@
 // The skinned caster shaders: positions blended over their bones before they reach the map.
 #include "GameRender/ShadowCaster.h"
 #include "tests/GameRender/ShadowDrawFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 namespace gpu = platform::gpu;
 using namespace shadow_scene;

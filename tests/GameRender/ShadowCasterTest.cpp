@@ -1,6 +1,7 @@
 #include "GameRender/ShadowCaster.h"
 
 #include "Source_Dx11/Graphic/Shader.h"
+#include "tests/support/NamedRows.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 // A renderer that records the pass it is asked to open and close.
 class RecordingRender : public CShadowRender {

@@ -10,6 +10,7 @@
 #include "platform/os/DebugLog.h"
 #include "tests/GameRender/ShadowDrawFixture.h"
 #include "tests/Source_Dx11/Graphic/ResourceBlocks.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 namespace gpu = platform::gpu;
 using namespace shadow_scene;

@@ -8,11 +8,14 @@
 #include "platform/os/DebugLog.h"
 #include "tests/GameRender/ShadowScene.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <string>
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 namespace gpu = platform::gpu;
 

@@ -5,6 +5,7 @@
 #include "platform/os/DebugLog.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct LevelCase {
     std::uint32_t m_Bones;
     std::uint32_t m_Capacity;
 };
+void PrintTo(const LevelCase& row, std::ostream* out) {
+    *out << row.m_Bones << " bones";
+}
 
 class PrevBoneLevels : public VelocityHistoryBlock, public testing::WithParamInterface<LevelCase> {};
 

@@ -11,6 +11,7 @@
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "platform/kit/Movie.h"
 #include "platform/os/Clock.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
@@ -25,6 +26,8 @@
 #include <string>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 namespace kit = platform::kit;
 

@@ -1,6 +1,7 @@
 #include "app/Cursor.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ struct IdleRow {
     float factor;
     int framesUntilHidden;
 };
+void PrintTo(const IdleRow& row, std::ostream* out) {
+    *out << "factor " << row.factor;
+}
 
 class CursorIdle : public CursorOperations, public testing::WithParamInterface<IdleRow> {};
 

@@ -69,4 +69,36 @@ bool WriteSampleBootScreens(const std::filesystem::path& gameData, datakit::File
     return true;
 }
 
+void AddSampleBootTexts(datakit::SystemTextFileWriter& file) {
+    datakit::SystemTextTableWriter& system = file.Table(0);
+    system.Set(979, "Everything in this game is made up.");
+    system.Set(980, "Its people, schools and places are invented.");
+    system.Set(1060, "Up and down pick a topic; B goes back.");
+    system.Set(1113, "Choose the school whose story you follow.");
+    system.Set(1202, "Quit");
+    system.Set(1210, "Working with the save data; please do not switch off.");
+    system.Set(1211, "The save data could not be read or written.");
+    datakit::SystemTextTableWriter& menu = file.Table(1);
+    menu.Set(191, "A word before you start");
+    menu.Set(192, "Rest your eyes now and then while you play.");
+    menu.Set(339, "Continue");
+    menu.Set(341, "New Game");
+    menu.Set(342, "Information");
+    menu.Set(352, "The way of the blade");
+    menu.Set(353, "The way of the shield");
+    menu.Set(354, "The way of the storm");
+    menu.Set(355, "The way of the star");
+    menu.Set(356, "Story cleared %d of %d");
+    datakit::SystemTextTableWriter& topics = file.Table(3);
+    for (int n = 0; n < 9; ++n) {
+        topics.Set(192 + n, "Topic " + std::to_string(n + 1));
+        topics.Set(292 + n, "What topic " + std::to_string(n + 1) + " is about, in a few plain words.");
+    }
+    datakit::SystemTextTableWriter& schools = file.Table(4);
+    schools.Set(131, "Ashford Academy");
+    schools.Set(132, "Brightwater School");
+    schools.Set(141, "Cinder Hall");
+    schools.Set(142, "Duskmoor Institute");
+}
+
 } // namespace sampledata

@@ -143,6 +143,7 @@ Bytes LanguageTexts(std::size_t language) {
     }
     file.Table(0).Set(kYesLabelText, WordsOf(language).yes);
     file.Table(0).Set(kNoLabelText, WordsOf(language).no);
+    AddSampleBootTexts(file);
     return file.Build();
 }
 

@@ -37,7 +37,7 @@ template <> struct CastRegistryTraits<CActCast> {
     }
     // The character classes keep their state value; a plain action cast has none.
     static std::int32_t GetCharaState(CActCast&) { return 0; }
-    // The hand-over copy, taken in the sync walk after the casts' own Sync.
+    // The hand-over copy that the searches and the shadow choice read.
     static bool IsShadow(CActCast& c) { return c.IsShadow(); }
     static Vector4 GetPos(CActCast& c) {
         Vector4 pos;

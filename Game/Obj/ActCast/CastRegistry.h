@@ -131,7 +131,7 @@ public:
         }
         m_updateStep.owner = this;
         m_updateStep.next.store(0, std::memory_order_relaxed);
-        m_workers.RunSharedWithCaller(&CCastRegistry::WorkerProc, &m_updateStep);
+        m_workers.RunShared(&CCastRegistry::WorkerProc, &m_updateStep);
         for (std::int32_t i = 0; i < m_mainCount; ++i) {
             Traits::Update(*m_mainList[i], step, camera);
         }
@@ -386,8 +386,9 @@ private:
         ++m_registCount;
     }
 
-    // Each worker list runs whole on one thread; the workers and the caller take the lists in turn,
-    // so that a worker the system is slow to wake holds up no list.
+    // Each worker list runs whole on one engine thread; the workers take the lists in turn, so that a
+    // worker the system is slow to wake holds up no list. Only a worker that does not run at all
+    // leaves its share to the calling thread.
     static void WorkerProc(void* argument) {
         UpdateStep& step = *static_cast<UpdateStep*>(argument);
         for (;;) {
@@ -402,7 +403,7 @@ private:
         }
     }
 
-    // Every worker and the caller walk the batches in order: each takes indices of the current batch
+    // Every worker walks the batches in order: each takes indices of the current batch
     // and waits until all of that batch are done before it looks at the next. One round of the workers
     // serves the whole step, and a worker that starts late only finds the batches already done.
     static void MoveProc(void* argument) {
@@ -429,7 +430,7 @@ private:
         }
     }
 
-    // Each batch of forty ends before the next starts; its moves share the workers and the caller.
+    // Each batch of forty ends before the next starts; its moves share the workers.
     void MoveAll() {
         m_moveStep.owner = this;
         m_moveStep.batchCount = 0;
@@ -441,7 +442,7 @@ private:
             batch.done.store(0, std::memory_order_relaxed);
         }
         if (m_moveStep.batchCount > 0) {
-            m_workers.RunSharedWithCaller(&CCastRegistry::MoveProc, &m_moveStep);
+            m_workers.RunShared(&CCastRegistry::MoveProc, &m_moveStep);
         }
         m_moveBatches += static_cast<std::uint32_t>(m_moveStep.batchCount);
     }

@@ -109,45 +109,22 @@ void CCastWorkers::WaitDone(Worker& worker) {
     }
 }
 
-void CCastWorkers::RunRound(Job job, void* const arguments[kWorkerCount], void* callerArgument) {
+void CCastWorkers::RunShared(Job job, void* argument) {
     bool started[kWorkerCount] = {};
     for (int w = 0; w < kWorkerCount; ++w) {
-        if (arguments[w] != nullptr && m_workers[w].slot >= 0) {
-            Dispatch(m_workers[w], job, arguments[w]);
+        if (m_workers[w].slot >= 0) {
+            Dispatch(m_workers[w], job, argument);
             started[w] = true;
         }
     }
     for (int w = 0; w < kWorkerCount; ++w) {
-        if (arguments[w] != nullptr && !started[w]) {
-            job(arguments[w]);
+        if (!started[w]) {
+            job(argument);
         }
-    }
-    if (callerArgument != nullptr) {
-        job(callerArgument);
     }
     for (int w = 0; w < kWorkerCount; ++w) {
         if (started[w]) {
             WaitDone(m_workers[w]);
         }
     }
-}
-
-void CCastWorkers::Run(Job job, void* const arguments[kWorkerCount]) {
-    RunRound(job, arguments, nullptr);
-}
-
-void CCastWorkers::RunShared(Job job, void* argument) {
-    void* arguments[kWorkerCount];
-    for (void*& entry : arguments) {
-        entry = argument;
-    }
-    RunRound(job, arguments, nullptr);
-}
-
-void CCastWorkers::RunSharedWithCaller(Job job, void* argument) {
-    void* arguments[kWorkerCount];
-    for (void*& entry : arguments) {
-        entry = argument;
-    }
-    RunRound(job, arguments, argument);
 }

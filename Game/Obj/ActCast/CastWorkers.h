@@ -25,15 +25,10 @@ public:
     bool IsRunning(int worker) const;
     int GetRunningCount() const;
 
-    // One round: worker w runs job(arguments[w]) for each non-null argument, all at once; returns when
-    // all have ended. A job whose worker does not run is run on the calling thread, never skipped.
-    // One caller at a time.
-    void Run(Job job, void* const arguments[kWorkerCount]);
-    // Every worker (or the caller in place of one that does not run) runs job(argument) once; the job
-    // shares out its own work, e.g. through an atomic cursor.
+    // One round: every running worker runs job(argument) once, all at once, and the call returns when
+    // all have ended; the job for a worker that does not run is run on the calling thread, never
+    // skipped. The job shares out its own work (e.g. through an atomic cursor). One caller at a time.
     void RunShared(Job job, void* argument);
-    // The same, and the caller runs job(argument) once more itself before it waits.
-    void RunSharedWithCaller(Job job, void* argument);
 
 private:
     struct alignas(64) Worker {
@@ -49,9 +44,6 @@ private:
     static std::uint32_t Entry(void* worker);
     void Dispatch(Worker& worker, Job job, void* argument);
     static void WaitDone(Worker& worker);
-    // Dispatches to each worker with an argument that runs; the caller runs the others' jobs and the
-    // extra one, then waits.
-    void RunRound(Job job, void* const arguments[kWorkerCount], void* callerArgument);
 
     Worker m_workers[kWorkerCount];
 };

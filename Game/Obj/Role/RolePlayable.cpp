@@ -49,6 +49,13 @@ template <class Show> void SetMeshesByName(CCast& cast, std::int32_t part, std::
     }
 }
 
+// An accessory slot keeps its offset, rotation and scale as whole 16-bit values.
+void StoreTruncated(std::int16_t out[3], float x, float y, float z) {
+    out[0] = static_cast<std::int16_t>(x);
+    out[1] = static_cast<std::int16_t>(y);
+    out[2] = static_cast<std::int16_t>(z);
+}
+
 } // namespace
 
 std::int32_t CRolePlayable::Reset() {
@@ -425,7 +432,7 @@ bool CRolePlayable::Create(std::int32_t id, void* buffer, std::int64_t size, std
     HideFaceMeshes();
     for (std::int32_t slot = 0; slot < kAccessorySlotCount; ++slot) {
         if (m_Dress.slot[slot].item != -1) {
-            ApplyAccessoryTransform(slot);
+            SetAccessory(m_Dress.slot[slot], slot, false);
         }
     }
     m_fAccessoryEffect = 0.0f;
@@ -493,24 +500,95 @@ void CRolePlayable::HideFaceMeshes() {
     }
 }
 
-void CRolePlayable::ApplyAccessoryTransform(std::int32_t slot) {
-    const AccessorySlot& record = m_Dress.slot[slot];
+void CRolePlayable::ItemDefaults(std::int32_t item, float offset[3], float rotation[3]) {
     ItemInfo info{};
-    float defaults[6] = {};
-    if (CGameCom::GetItemInfo(&info, record.item)) {
-        std::memcpy(defaults, info.bytes0, sizeof defaults);
+    float values[6] = {};
+    if (item != -1 && CGameCom::GetItemInfo(&info, item)) {
+        std::memcpy(values, info.bytes0, sizeof values);
     }
-    constexpr float kDegrees = 3.14159265f / 180.0f;
-    const std::int32_t part = kRoleAccessoryPart + slot;
-    m_pCast->SetPartsPos({record.position[0] * 0.01f + defaults[0], record.position[1] * 0.01f + defaults[1],
-                          record.position[2] * 0.01f + defaults[2], 0.0f},
-                         part);
-    m_pCast->SetPartsRot({(record.rotation[0] + defaults[3]) * kDegrees,
-                          (record.rotation[1] + defaults[4]) * kDegrees,
-                          (record.rotation[2] + defaults[5]) * kDegrees, 0.0f},
-                         part);
+    for (int i = 0; i < 3; ++i) {
+        offset[i] = values[i];
+        rotation[i] = values[3 + i];
+    }
+}
+
+void CRolePlayable::SetAccessoryOffset(float x, float y, float z, std::int32_t slot) {
+    if (slot < 0 || slot >= kAccessorySlotCount || m_pCast == nullptr) {
+        return;
+    }
+    AccessorySlot& record = m_Dress.slot[slot];
+    StoreTruncated(record.position, x, y, z);
+    float offset[3];
+    float rotation[3];
+    ItemDefaults(record.item, offset, rotation);
+    m_pCast->SetPartsPos({record.position[0] * 0.01f + offset[0], record.position[1] * 0.01f + offset[1],
+                          record.position[2] * 0.01f + offset[2], 0.0f},
+                         kRoleAccessoryPart + slot);
+}
+
+void CRolePlayable::SetAccessoryRot(float x, float y, float z, std::int32_t slot) {
+    if (slot < 0 || slot >= kAccessorySlotCount || m_pCast == nullptr) {
+        return;
+    }
+    AccessorySlot& record = m_Dress.slot[slot];
+    StoreTruncated(record.rotation, x, y, z);
+    float offset[3];
+    float rotation[3];
+    ItemDefaults(record.item, offset, rotation);
+    constexpr float kRadians = 2.0f * 3.14159265f / 360.0f;
+    m_pCast->SetPartsRot({record.rotation[0] * kRadians + rotation[0] * kRadians,
+                          record.rotation[1] * kRadians + rotation[1] * kRadians,
+                          record.rotation[2] * kRadians + rotation[2] * kRadians, 0.0f},
+                         kRoleAccessoryPart + slot);
+}
+
+void CRolePlayable::SetAccessoryScale(float x, float y, float z, std::int32_t slot) {
+    if (slot < 0 || slot >= kAccessorySlotCount || m_pCast == nullptr) {
+        return;
+    }
+    AccessorySlot& record = m_Dress.slot[slot];
+    StoreTruncated(record.scale, x, y, z);
     m_pCast->SetPartsScale({record.scale[0] * 0.01f, record.scale[1] * 0.01f, record.scale[2] * 0.01f, 1.0f},
-                           part);
+                           kRoleAccessoryPart + slot);
+}
+
+void CRolePlayable::SetAccessory(const AccessorySlot& record, std::int32_t slot, bool reattach) {
+    if (slot < 0 || slot >= kAccessorySlotCount) {
+        return;
+    }
+    const AccessorySlot before = m_Dress.slot[slot];
+    m_Dress.slot[slot] = record;
+    SetAccessoryOffset(record.position[0], record.position[1], record.position[2], slot);
+    SetAccessoryRot(record.rotation[0], record.rotation[1], record.rotation[2], slot);
+    SetAccessoryScale(record.scale[0], record.scale[1], record.scale[2], slot);
+    if (!reattach) {
+        return;
+    }
+    if (before.joint != record.joint) {
+        AttachParts();
+    }
+    if (before.attach != record.attach) {
+        SetupCostumeParts(true);
+    }
+}
+
+void CRolePlayable::StartPartsAnim() {
+    for (std::int32_t slot = 0; slot < kAccessorySlotCount; ++slot) {
+        const std::int32_t part = kRoleAccessoryPart + slot;
+        const std::int32_t file = role_rules::AccessoryFile(m_Dress.slot[slot].item);
+        if (!IsPartBuilt(part) || file < 0 || CResManager::GetRuvNum(file) < 1) {
+            continue;
+        }
+        CastAnimPlay play;
+        play.pMotion = CResManager::GetRuv(file, 0);
+        play.bLoop = 1;
+        play.bBindJoints = 1;
+        play.fStart = 0.0f;
+        play.fEnd = -1.0f;
+        play.fSpeed = 1.0f;
+        play.fInterpolate = 5.0f;
+        m_pCast->PlayAnim(part, play);
+    }
 }
 
 void CRolePlayable::SavePartsVisible() {

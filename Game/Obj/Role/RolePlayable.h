@@ -68,6 +68,16 @@ public:
     void SetChange(bool on) { m_iPendingChange = on ? 1 : 2; }
     void ApplyChange();
 
+    // Accessories: the slot's record and its offset (hundredths), rotation (whole degrees) and scale
+    // (percent), each added to the item's own defaults; with re-attach a changed joint re-hangs the
+    // parts and a changed attach kind recomputes the visibility.
+    void SetAccessory(const AccessorySlot& record, std::int32_t slot, bool reattach);
+    void SetAccessoryOffset(float x, float y, float z, std::int32_t slot);
+    void SetAccessoryRot(float x, float y, float z, std::int32_t slot);
+    void SetAccessoryScale(float x, float y, float z, std::int32_t slot);
+    // Each built accessory whose file has motions loops its first one.
+    void StartPartsAnim();
+
     static bool IsSpecialFormChara(std::int32_t id);
     std::int32_t GetFormSpecialPart() const;
     std::int32_t GetCostume(std::int32_t form) const { return m_Dress.costume[form == 1 ? 1 : 0]; }
@@ -101,7 +111,8 @@ protected:
     void HideFaceMeshes();
     void ApplyWeaponTable(std::int32_t set);
     void ApplyJointProportions();
-    void ApplyAccessoryTransform(std::int32_t slot);
+    // The item's default offset and rotation (degrees); zero without an item record.
+    static void ItemDefaults(std::int32_t item, float offset[3], float rotation[3]);
     bool ThirdHair() const { return m_Dress.hairstyle[2] != -1; }
     // Carries the motion of the old part to the new one; false when it played nothing.
     void CarryMotion(std::int32_t oldPart, std::int32_t newPart, float interpolate, bool stopOld,
@@ -125,4 +136,10 @@ protected:
     std::int32_t m_iBreakDelay = 0;
     std::uint8_t m_bForceForm1 = 0;
     std::uint8_t m_bNoSwimsuitBlend = 0;
+};
+
+// The beach menu's role: the visibility pass takes the event variants.
+class CRoleBeachPlayable : public CRolePlayable {
+public:
+    void SetupCostumeParts(bool) override { CRolePlayable::SetupCostumeParts(false); }
 };

@@ -312,12 +312,18 @@ std::int32_t CRuv::Relocate(std::uint8_t* bytes, std::uint64_t size, void* copy,
     if (dataSize == 0 || dataSize > size) {
         return Refuse("the motion is larger than its section", dataSize);
     }
+    // The size was measured from the descriptor the header names; it is read here at its fixed place.
+    if (Read<std::uint32_t>(bytes, 4) != kRuvDescriptorOffset) {
+        return Refuse("the descriptor is not at 16", Read<std::uint32_t>(bytes, 4));
+    }
     const Descriptor d = ReadDescriptor(bytes + kRuvDescriptorOffset);
     const std::uint32_t keySize = KeySize(Read<std::uint16_t>(bytes, 8));
-    const auto joints = static_cast<std::uint32_t>(Read<std::int16_t>(bytes, d.groups + 2));
     // Only the copied bytes stay: every block must lie inside them.
-    if (!Inside(d.groups, d.groupCount, 16, 8, dataSize) || !Inside(d.jointIds, joints, 4, 4, dataSize) ||
-        !Inside(d.curves, d.curveCount, 16, 8, dataSize) ||
+    if (d.groupCount == 0 || !Inside(d.groups, d.groupCount, 16, 8, dataSize)) {
+        return Refuse("the groups lie outside the motion's bytes", dataSize);
+    }
+    const auto joints = static_cast<std::uint32_t>(Read<std::int16_t>(bytes, d.groups + 2));
+    if (!Inside(d.jointIds, joints, 4, 4, dataSize) || !Inside(d.curves, d.curveCount, 16, 8, dataSize) ||
         !Inside(d.keys, d.keyCount, keySize, 4, dataSize) || d.eighth > dataSize) {
         return Refuse("a block lies outside the motion's bytes", dataSize);
     }

@@ -103,6 +103,9 @@ struct VersionCase {
     std::int16_t low;
     std::uint32_t version;
 };
+void PrintTo(const VersionCase& row, std::ostream* out) {
+    *out << row.high << ", " << row.low;
+}
 
 class DataVersionTest : public FileNameInfoTest, public testing::WithParamInterface<VersionCase> {};
 

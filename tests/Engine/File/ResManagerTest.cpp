@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace restest {
@@ -256,6 +257,9 @@ struct WindowRow {
     std::int32_t category;
     ResCategoryWindow window;
 };
+void PrintTo(const WindowRow& row, std::ostream* out) {
+    *out << "category " << row.category;
+}
 
 class CategoryWindowTest : public testing::TestWithParam<WindowRow> {};
 

@@ -1,6 +1,7 @@
 // Blending by integer weights: the incremental weighted mix in list order, the skip rules, the list's
 // refusals, the per-entry end rule and the hold while a cross-fade runs.
 #include "Engine/Motion/BlendRuvInstance.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/RuvWriter.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 using Vyxlib::CRuv;
 

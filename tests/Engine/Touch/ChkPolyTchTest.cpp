@@ -2,12 +2,15 @@
 
 #include "Engine/Touch/VirtualFieldTouch.h"
 #include "tests/Engine/Touch/TouchTestMesh.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 using touchtest::BuiltMesh;
 using touchtest::V;

@@ -2,6 +2,7 @@
 
 #include "platform/os/DebugLog.h"
 #include "tests/Engine/Touch/TouchTestMesh.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <thread>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 using datakit::CollisionMesh;
 using datakit::Polygon;

@@ -1,6 +1,7 @@
 #include "Engine/Touch/PolyTouch.h"
 
 #include "tests/Engine/Touch/TouchTestMesh.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <tuple>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 using datakit::CollisionMesh;
 using touchtest::BuiltMesh;

@@ -1,5 +1,6 @@
 // Mesh-visibility animation: the checked set-up, the frame clamp, the end rule and the mask.
 #include "Game/Obj/Pyl.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/PylWriter.h"
 
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 struct Loaded {
     explicit Loaded(datakit::Bytes data) : bytes(std::move(data)) {

@@ -5,6 +5,7 @@
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
 
 #include <array>
+#include <ostream>
 
 namespace {
 
@@ -153,6 +154,9 @@ struct BlendCase {
     std::int32_t mode;
     Rgb out;
 };
+void PrintTo(const BlendCase& row, std::ostream* out) {
+    *out << "mode " << row.mode;
+}
 
 class DisplayFilterMode : public Correction, public testing::WithParamInterface<BlendCase> {};
 

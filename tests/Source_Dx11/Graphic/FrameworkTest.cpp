@@ -4,6 +4,7 @@
 #include "tests/Source_Dx11/Graphic/WindowObjectReset.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -41,6 +42,9 @@ struct StyleCase {
     std::uint32_t style;
     std::uint8_t letterbox;
 };
+void PrintTo(const StyleCase& row, std::ostream* out) {
+    *out << "mode " << row.mode << " on " << row.desktopWidth << " x " << row.desktopHeight;
+}
 
 class StyleForMode : public WindowObjectState, public testing::WithParamInterface<StyleCase> {};
 
@@ -126,6 +130,9 @@ struct LetterboxCase {
     float height;
     UVRect expected;
 };
+void PrintTo(const LetterboxCase& row, std::ostream* out) {
+    *out << row.width << " x " << row.height;
+}
 
 class Letterbox : public testing::TestWithParam<LetterboxCase> {};
 

@@ -6,6 +6,7 @@
 #include "tests/support/NamedRows.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -226,6 +227,9 @@ struct CompositeCase {
     // Red just outside the lit square, and whether it must exceed the source's black.
     bool glows;
 };
+void PrintTo(const CompositeCase& row, std::ostream* out) {
+    *out << "strength " << row.strength;
+}
 
 class GlareComposite : public Glare, public ::testing::WithParamInterface<CompositeCase> {};
 
@@ -315,6 +319,9 @@ struct ChainCase {
     std::vector<std::string> buffers;
     std::size_t draws;
 };
+void PrintTo(const ChainCase& row, std::ostream* out) {
+    *out << (row.tone ? "tone" : "no tone") << ", " << (row.glare ? "glare" : "no glare");
+}
 
 class GlareSwitch : public Glare, public ::testing::WithParamInterface<ChainCase> {};
 

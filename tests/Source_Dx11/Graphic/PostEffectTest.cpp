@@ -111,6 +111,9 @@ struct ExactCopyCase {
     bool appended;
     bool final;
 };
+void PrintTo(const ExactCopyCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class PatternBuffer : public PostEffectFixture {
 protected:
@@ -182,6 +185,9 @@ struct TexelPassCase {
     std::int32_t Vyxlib::PostEffectSwitches::*sw;
     std::array<float, 3> scale; // the expected factor of red, green and blue
 };
+void PrintTo(const TexelPassCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class TexelPass : public PatternBuffer, public testing::WithParamInterface<TexelPassCase> {};
 

@@ -7,6 +7,8 @@
 #include "platform/gpu/Trace.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 
+#include <ostream>
+
 namespace {
 
 namespace gpu = platform::gpu;
@@ -117,6 +119,9 @@ struct LayerCase {
     float minDepth;
     float maxDepth;
 };
+void PrintTo(const LayerCase& row, std::ostream* out) {
+    *out << "layer " << row.layer;
+}
 
 class ViewportLayer : public Screen, public testing::WithParamInterface<LayerCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -17,6 +18,9 @@ struct SplitCase {
     float m_Near;
     float m_Far;
 };
+void PrintTo(const SplitCase& row, std::ostream* out) {
+    *out << "lambda " << row.m_Lambda << ", cascade " << row.m_Index;
+}
 
 class CascadeSplit : public testing::TestWithParam<SplitCase> {};
 
@@ -118,6 +122,9 @@ struct DefaultSizeCase {
     Vyxlib::CShadowBase* (*m_Make)();
     std::uint32_t m_Size;
 };
+void PrintTo(const DefaultSizeCase& row, std::ostream* out) {
+    *out << row.m_Name;
+}
 
 template <typename Map> Vyxlib::CShadowBase* Make() {
     return new Map();

@@ -7,6 +7,7 @@
 #include "tools/datakit/DdsWriter.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <cstring>
 #include <string>
@@ -89,6 +90,9 @@ struct PitchRow {
     std::uint32_t rowPitch;
     std::uint64_t size;
 };
+void PrintTo(const PitchRow& row, std::ostream* out) {
+    *out << "format " << static_cast<int>(row.format) << ", " << row.width << " x " << row.height;
+}
 
 class DdsLevelPitchRows : public ::testing::TestWithParam<PitchRow> {};
 
@@ -117,6 +121,9 @@ struct TypelessRow {
     gpu::Format view;
     gpu::Format resource;
 };
+void PrintTo(const TypelessRow& row, std::ostream* out) {
+    *out << "view format " << static_cast<int>(row.view);
+}
 
 class TypelessFormatRows : public ::testing::TestWithParam<TypelessRow> {};
 

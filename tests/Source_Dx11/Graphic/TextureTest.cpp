@@ -12,6 +12,7 @@
 #include "tools/datakit/TexturePackWriter.h"
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace Vyxlib {
@@ -187,6 +188,9 @@ struct ClearRow {
     const char* call;
     std::uint32_t end;
 };
+void PrintTo(const ClearRow& row, std::ostream* out) {
+    *out << "slots " << row.first << " + " << row.count;
+}
 
 class ClearPsTextureRows : public Textures, public ::testing::WithParamInterface<ClearRow> {};
 

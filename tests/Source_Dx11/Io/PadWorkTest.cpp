@@ -2,6 +2,7 @@
 #include "Source_Dx11/Io/Pad.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 
 namespace Vyxlib {
@@ -11,6 +12,9 @@ struct StickByteRow {
     int byte;
     float value;
 };
+void PrintTo(const StickByteRow& row, std::ostream* out) {
+    *out << "byte " << row.byte;
+}
 
 class StickByteTest : public testing::TestWithParam<StickByteRow> {};
 

@@ -1,5 +1,6 @@
 #include "Source_Dx11/System/Quaternion.h"
 #include "tests/Source_Dx11/System/MathPrint.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <string>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 void ExpectNear(const Vector4& actual, const Vector4& expected, float tolerance = 1e-5f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);

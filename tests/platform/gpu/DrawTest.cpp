@@ -6,6 +6,7 @@
 #include "tests/support/NamedRows.h"
 
 #include <cstring>
+#include <ostream>
 
 namespace platform::gpu::testing {
 namespace {
@@ -311,6 +312,9 @@ struct MaskCase {
     std::uint32_t stride;
     std::size_t elements;
 };
+void PrintTo(const MaskCase& row, std::ostream* out) {
+    *out << "mask " << row.mask;
+}
 
 class VertexFormatMask : public ::testing::TestWithParam<MaskCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace platform::input {
@@ -15,6 +16,9 @@ struct ScancodeRow {
     int scancode; // SDL scancodes are the USB keyboard usage ids
     std::uint8_t dik;
 };
+void PrintTo(const ScancodeRow& row, std::ostream* out) {
+    *out << row.key;
+}
 
 class ScancodeToDikTest : public testing::TestWithParam<ScancodeRow> {};
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace platform::input {
 namespace {
@@ -178,6 +179,9 @@ struct RangeRow {
     std::int16_t sdl;
     std::int32_t joystick;
 };
+void PrintTo(const RangeRow& row, std::ostream* out) {
+    *out << "axis " << row.sdl;
+}
 
 class SdlAxisRangeTest : public testing::TestWithParam<RangeRow> {};
 

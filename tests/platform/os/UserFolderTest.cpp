@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace platform::os {
@@ -40,6 +41,9 @@ struct FolderCase {
     const char* home;
     const char* expected; // null: no folder
 };
+void PrintTo(const FolderCase& row, std::ostream* out) {
+    *out << row.label;
+}
 
 class UserDataFolderCases : public testing::TestWithParam<FolderCase> {};
 

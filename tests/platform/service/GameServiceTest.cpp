@@ -3,6 +3,7 @@
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <fstream>
 
@@ -117,6 +118,10 @@ struct LanguageRow {
     const char* chosen;
     const char* expected;
 };
+void PrintTo(const LanguageRow& row, std::ostream* out) {
+    *out << (row.locale != nullptr ? row.locale : "no locale") << " / "
+         << (row.chosen != nullptr ? row.chosen : "none");
+}
 
 class GameServiceLanguage : public GameService, public testing::WithParamInterface<LanguageRow> {};
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 
 namespace datakit {
@@ -31,6 +32,10 @@ struct DdsCase {
     DdsImage image;
     std::uint64_t pixelBytes;
 };
+void PrintTo(const DdsCase& row, std::ostream* out) {
+    *out << "format " << static_cast<int>(row.image.format) << ", " << row.image.width << " x "
+         << row.image.height << ", " << row.image.mipCount << " levels";
+}
 
 class DdsWriterTest : public testing::TestWithParam<DdsCase> {};
 

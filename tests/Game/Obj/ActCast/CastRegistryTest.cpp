@@ -140,7 +140,7 @@ protected:
     std::vector<std::unique_ptr<TestCast>> m_casts;
 };
 
-// A worker list runs whole on one thread: casts 0 and 8 share one.
+// A worker list runs whole on one engine thread: casts 0 and 8 share one.
 TEST_F(CastRegistryTest, dealsByRegistrationIndexWithMainThreadCastsOnTheCaller) {
     ASSERT_EQ(m_registry->GetWorkers().GetRunningCount(), CCastWorkers::kWorkerCount);
     Make(9);
@@ -154,6 +154,9 @@ TEST_F(CastRegistryTest, dealsByRegistrationIndexWithMainThreadCastsOnTheCaller)
     EXPECT_EQ(m_registry->GetWorkerOf(4), 4);
     EXPECT_EQ(At(0).updateThread, At(8).updateThread);
     EXPECT_EQ(At(3).updateThread, std::this_thread::get_id());
+    for (int i : {0, 1, 2, 4, 5, 6, 7, 8}) {
+        EXPECT_NE(At(i).updateThread, std::this_thread::get_id()) << i; // on the cast workers
+    }
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(At(i).updates.load(), 1) << i;
     }

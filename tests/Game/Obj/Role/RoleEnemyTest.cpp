@@ -11,12 +11,8 @@
 #include "Source_Dx11/System/Random.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Engine/File/ResourceTestData.h"
-#include "tests/Game/Obj/Cast/CastTestData.h"
+#include "tests/Game/Obj/Role/RoleTestFiles.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
-#include "Engine/File/BinBlock.h"
-#include "tools/datakit/BinBlockWriter.h"
-#include "tools/datakit/DdsWriter.h"
-#include "tools/datakit/TexturePackWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -30,35 +26,7 @@ namespace {
 
 using datakit::Bytes;
 
-Bytes Pack(const std::vector<std::string>& names) {
-    std::vector<Bytes> images;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        datakit::DdsImage image;
-        image.width = image.height = 4;
-        image.fill = static_cast<std::uint8_t>(40 * i);
-        images.push_back(datakit::DdsBytes(image));
-    }
-    return datakit::TexturePack(images);
-}
-
-// Models named `models`, each a chain of one joint with `meshes` objects, and one pack per model with
-// the texture names given.
-Bytes ModelFile(const std::vector<std::string>& models, int meshes,
-                const std::vector<std::string>& textures) {
-    std::vector<Bytes> objects;
-    std::vector<datakit::PackEntry> packs;
-    for (std::size_t m = 0; m < models.size(); ++m) {
-        objects.push_back(
-            datakit::Gex2Bytes(casttest::ChainModel(1, std::vector<std::string>(meshes, "SKN0"))));
-        packs.push_back({textures, Pack(textures)});
-    }
-    return datakit::ContainerBlock({datakit::TypedBlock(Vyxlib::kBinGex2, models, objects),
-                                    datakit::PackBlock(Vyxlib::kBinTexturePack, packs)});
-}
-
-struct AlignedFree {
-    void operator()(void* p) const { std::free(p); }
-};
+using roletest::ModelFile;
 
 class TransformOwner : public IZakoRoleOwner {
 public:
@@ -69,53 +37,16 @@ public:
     int m_finished = 0;
 };
 
-class RoleEnemyFiles : public EngineStart {
+class RoleEnemyFiles : public roletest::RoleFiles {
 protected:
-    void SetUp() override {
-        EngineStart::SetUp();
-        Start(kScreenWindowed, 0);
-        AppMaterial::Setup();
-        m_Folder = std::make_unique<restest::DataFolder>();
-        m_Resources = std::make_unique<restest::ResourceEnvironment>();
-        ASSERT_TRUE(m_Resources->Ready());
+    void AddFiles() override {
         Add(9080 + 89, ModelFile({"zako19"}, 8, {"zako19_00_EE", "zako19_03_EE"}));
         Add(9080 + 83, ModelFile({"zako13a"}, 3, {"zako13a_00_EE", "zako13a_01_EE"}));
         Add(9053 + 83, ModelFile({"zako13a"}, 3, {"zako13a_00_EE"}));
         Add(9176, ModelFile({"zako13b"}, 3, {"zako13b_00_EE", "zako13b_01_EE"}));
         Add(9149, ModelFile({"zako13b"}, 3, {"zako13b_00_EE"}));
         Add(CRoleBoss::GetBossFile(95), ModelFile({"body", "arm_a", "cloth_o", "spare"}, 2, {"boss_EE"}));
-        ASSERT_TRUE(m_Folder->InstallTable());
-        for (const FileId id : m_Files) {
-            CLoadManager::RequestLoad(id, 7);
-        }
-        ASSERT_TRUE(restest::WaitLoadEnd());
-        m_Cast.ResetData();
     }
-    void TearDown() override {
-        m_Cast.Exit();
-        m_Buffer.reset();
-        for (const FileId id : m_Files) {
-            CResManager::FreeData(id);
-        }
-        m_Resources.reset();
-        m_Folder.reset();
-        AppMaterial::Cleanup();
-        EngineStart::TearDown();
-    }
-    void Add(FileId id, const Bytes& bytes) {
-        m_Files.push_back(id);
-        m_Folder->AddFile(id, "f" + std::to_string(id) + ".bin", bytes);
-    }
-    void* Buffer(std::int64_t size) {
-        m_Buffer.reset(std::aligned_alloc(16, static_cast<std::size_t>((size + 15) / 16 * 16)));
-        return m_Buffer.get();
-    }
-
-    std::unique_ptr<restest::DataFolder> m_Folder;
-    std::unique_ptr<restest::ResourceEnvironment> m_Resources;
-    std::vector<FileId> m_Files;
-    std::unique_ptr<void, AlignedFree> m_Buffer;
-    CCast m_Cast;
 };
 
 TEST_F(RoleEnemyFiles, kind89WithColourVariant3ShowsMesh6AndRedirectsItsTexture) {

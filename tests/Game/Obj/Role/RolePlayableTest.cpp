@@ -13,6 +13,7 @@
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Engine/File/ResourceTestData.h"
+#include "tests/Game/Obj/Role/RoleTestFiles.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/sampledata/SampleCharacter.h"
 
@@ -72,53 +73,23 @@ CharaDressData SampleDress() {
     return dress;
 }
 
-struct AlignedFree {
-    void operator()(void* p) const { std::free(p); }
-};
+constexpr FileId kAccessoryFile = 5123 + 605;
 
-class RolePlayableSample : public EngineStart {
+class RolePlayableSample : public roletest::RoleFiles {
 protected:
-    void SetUp() override {
-        EngineStart::SetUp();
-        Start(kScreenWindowed, 0);
-        AppMaterial::Setup();
-        m_Folder = std::make_unique<restest::DataFolder>();
-        m_Resources = std::make_unique<restest::ResourceEnvironment>();
-        ASSERT_TRUE(m_Resources->Ready());
+    void AddFiles() override {
         for (const sampledata::SampleFileBytes& file : sampledata::SampleCharacterFiles()) {
-            m_Files.push_back(file.id);
-            m_Folder->AddFile(file.id, "f" + std::to_string(file.id) + ".bin", file.bytes);
+            Add(file.id, file.bytes);
         }
-        ASSERT_TRUE(m_Folder->InstallTable());
-        for (const FileId id : m_Files) {
-            CLoadManager::RequestLoad(id, 7);
-        }
-        ASSERT_TRUE(restest::WaitLoadEnd());
+        // An accessory of item 605 (file 5,123 + 605).
+        Add(kAccessoryFile, roletest::ModelFile({"acc"}, 1, {"acc_EE"}));
+    }
+    void SetUp() override {
+        roletest::RoleFiles::SetUp();
         m_Role.Reset();
-        m_Cast.ResetData();
         m_Role.SetCast(&m_Cast);
     }
-    void TearDown() override {
-        m_Cast.Exit();
-        m_Buffer.reset();
-        for (const FileId id : m_Files) {
-            CResManager::FreeData(id);
-        }
-        m_Resources.reset();
-        m_Folder.reset();
-        AppMaterial::Cleanup();
-        EngineStart::TearDown();
-    }
-    void* Buffer(std::int64_t size) {
-        m_Buffer.reset(std::aligned_alloc(16, static_cast<std::size_t>((size + 15) / 16 * 16)));
-        return m_Buffer.get();
-    }
 
-    std::unique_ptr<restest::DataFolder> m_Folder;
-    std::unique_ptr<restest::ResourceEnvironment> m_Resources;
-    std::vector<FileId> m_Files;
-    std::unique_ptr<void, AlignedFree> m_Buffer;
-    CCast m_Cast;
     CRolePlayable m_Role;
 };
 
@@ -192,6 +163,42 @@ TEST_F(RolePlayableSample, meshesShowByTheBreakStateAndTheActionAndEventTags) {
     m_Role.Update();
     EXPECT_TRUE(m_Cast.IsMeshVisible(0, 0));
     EXPECT_FALSE(m_Cast.IsMeshVisible(0, 1)); // mode 2 flips the action tag
+}
+
+TEST_F(RolePlayableSample, anAccessoryOfForm1HidesInForm0AndTakesItsSetters) {
+    CharaDressData dress = SampleDress();
+    dress.slot[0] = AccessorySlot{605, 1, 0, {0, 0, 0}, {0, 0, 0}, {100, 100, 100}};
+    dress.slot[1] = AccessorySlot{605, 2, -1, {0, 0, 0}, {0, 0, 0}, {100, 100, 100}};
+    const std::int64_t size = m_Role.CalcBufferSize(0, &dress, false);
+    ASSERT_TRUE(m_Role.Create(0, Buffer(size), size, 0, 0, &dress, 0, false));
+    ASSERT_TRUE(m_Role.IsPartBuilt(34));
+    ASSERT_TRUE(m_Role.IsPartBuilt(35));
+    EXPECT_FALSE(m_Cast.IsPartsVisible(34)); // attach kind 1: form 1 only
+    EXPECT_TRUE(m_Cast.IsPartsVisible(35));
+    EXPECT_EQ(m_Cast.GetPartsRecord(35)->parentPart, -1); // joint index -1: unattached
+    EXPECT_EQ(m_Role.GetAccessoryEffect(), 0.0f);
+    m_Role.Update();
+    EXPECT_EQ(m_Role.GetAccessoryEffect(), 1.0f); // item 605
+    m_Role.SetAccessoryRot(90.0f, 0.0f, 0.0f, 1);
+    EXPECT_NEAR(m_Cast.GetPartsRecord(35)->rotation.x, 1.5707963f, 1e-5f);
+    m_Role.SetAccessoryOffset(150.7f, 0.0f, -20.0f, 1);
+    EXPECT_EQ(m_Role.GetAccessory(1)->position[0], 150);
+    EXPECT_NEAR(m_Cast.GetPartsRecord(35)->offset.x, 1.5f, 1e-5f);
+    AccessorySlot moved = *m_Role.GetAccessory(0);
+    moved.attach = 2;
+    m_Role.SetAccessory(moved, 0, true);
+    EXPECT_TRUE(m_Cast.IsPartsVisible(34));
+}
+
+TEST_F(RolePlayableSample, theBeachRoleShowsTheEventVariants) {
+    CRoleBeachPlayable beach;
+    beach.Reset();
+    beach.SetCast(&m_Cast);
+    const CharaDressData dress = SampleDress();
+    const std::int64_t size = beach.CalcBufferSize(0, &dress, false);
+    ASSERT_TRUE(beach.Create(0, Buffer(size), size, 0, 0, &dress, 0, false));
+    EXPECT_TRUE(m_Cast.IsMeshVisible(0, 0));
+    EXPECT_FALSE(m_Cast.IsMeshVisible(0, 1)); // "ribbon_NTRL_ACT"
 }
 
 TEST_F(RolePlayableSample, costumeBreaksOfCharacterTwentyNineAndTheDelay) {

@@ -4,6 +4,7 @@
 
 #include "platform/os/DebugLog.h"
 #include "tests/Source_Dx11/Graphic/Font/FontFixture.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/TexturePackWriter.h"
 
 #include <cstring>
@@ -11,6 +12,8 @@
 
 namespace fonttest {
 namespace {
+
+using valkor::test::PrintTo;
 
 using Vyxlib::CFontParam;
 using Vyxlib::GlyphInfo;

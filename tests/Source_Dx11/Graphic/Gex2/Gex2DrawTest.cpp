@@ -14,6 +14,7 @@
 #include "platform/gpu/Shaders.h"
 #include "platform/gpu/Trace.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/Gex2Writer.h"
 
 #include <cstring>
@@ -23,6 +24,8 @@
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 using datakit::Gex2ModelDesc;
 

@@ -3,6 +3,7 @@
 #include "Source_Dx11/Graphic/Gex2/Gex2.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/System/MemoryTrack.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
 
@@ -16,6 +17,8 @@
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 Gex2Track Frames(std::uint16_t count, std::uint16_t first) {
     return {count, 0, first};

@@ -5,6 +5,7 @@
 #include "platform/gpu/Resources.h"
 #include "platform/gpu/Trace.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/Gex2Writer.h"
 
 #include <cstring>
@@ -13,6 +14,8 @@
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 using datakit::Bytes;
 using datakit::Gex2ModelDesc;

@@ -1,6 +1,7 @@
 // Camera motions: film values and field of view, the eye bounds, the refused second set-up, and the
 // camera instance's outputs and backward play.
 #include "Source_Dx11/Graphic/Gex2/Kaz.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/RuvWriter.h"
 
 #include <cmath>
@@ -11,6 +12,8 @@
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 // Camera at x = frame (keys 0 .. 9), target at z = 5, focal joint z = `focalZ` (when three joints).
 datakit::RuvMotionDesc Camera(int joints, float focalZ = 0.5f) {
@@ -84,6 +87,21 @@ TEST(Kaz, RefusesAMotionWithoutACameraBlockAndASecondSetUpInPlace) {
     CKaz second;
     EXPECT_EQ(second.SetData(inPlace.data(), bytes.size()), -1);
     EXPECT_TRUE(second.IsEmpty());
+}
+
+// The size is measured from the descriptor the header names, but the motion is read from the one at
+// 16: a header that names a sound copy elsewhere must not let a broken one at 16 be read.
+TEST(Kaz, RefusesAHeaderThatNamesADescriptorElsewhere) {
+    datakit::Bytes bytes = datakit::RuvBytes(Camera(3));
+    const std::uint32_t elsewhere = static_cast<std::uint32_t>((bytes.size() + 7) / 8 * 8);
+    bytes.resize(elsewhere);
+    bytes.insert(bytes.end(), bytes.begin() + 16, bytes.begin() + 16 + 88);
+    std::memcpy(bytes.data() + 4, &elsewhere, 4);
+    const std::uint64_t farGroups = 0xFFFFFF00u;
+    std::memcpy(bytes.data() + 16 + 8, &farGroups, 8);
+    std::vector<Block> copy(bytes.size() / 16 + 8);
+    CKaz kaz;
+    EXPECT_EQ(kaz.SetData(bytes.data(), bytes.size(), copy.data()), -1);
 }
 
 TEST(Kaz, RefusesTruncatedData) {

@@ -3,14 +3,18 @@
 #include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/Gex2Writer.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 // A chain of `joints` joints, each one unit above its parent.
 datakit::Gex2ModelDesc Chain(int joints, std::uint8_t compensateLast = 0) {
@@ -41,6 +45,11 @@ protected:
         EngineStart::SetUp();
         Start(kScreenWindowed, 0);
     }
+    // The model's memory goes back while the engine's memory records still know it.
+    void TearDown() override {
+        m_OwnedModel.reset();
+        EngineStart::TearDown();
+    }
     void Build(int joints, std::uint8_t compensateLast = 0) {
         m_Bytes = datakit::Gex2Bytes(Chain(joints, compensateLast));
         ASSERT_EQ(m_Model.Construct(m_Bytes.data(), m_Bytes.size()), 1);
@@ -49,7 +58,8 @@ protected:
         m_Instance.ConstructPhysics(&m_Model, m_Block.data(), -1);
     }
     datakit::Bytes m_Bytes;
-    CGex2 m_Model;
+    std::optional<CGex2> m_OwnedModel{std::in_place};
+    CGex2& m_Model = *m_OwnedModel;
     struct alignas(16) Block {
         std::uint8_t b[16];
     };

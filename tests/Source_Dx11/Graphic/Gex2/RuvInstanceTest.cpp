@@ -1,6 +1,7 @@
 // Motion playback: the end rule with and without loop, the cross-fade from the captured pose, mirror
 // pairs and the root motion of the joint "ido".
 #include "Source_Dx11/Graphic/Gex2/RuvInstance.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/RuvWriter.h"
 
 #include <cmath>
@@ -12,6 +13,8 @@
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 using datakit::RuvMotionDesc;
 

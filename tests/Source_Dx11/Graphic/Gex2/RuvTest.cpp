@@ -1,4 +1,5 @@
 #include "Source_Dx11/Graphic/Gex2/Ruv.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/RuvWriter.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 namespace Vyxlib {
 namespace {
+
+using valkor::test::PrintTo;
 
 using datakit::Bytes;
 using datakit::RuvMotionDesc;

@@ -1,4 +1,5 @@
 #include "Source_Dx11/Graphic/Gex2/Wox.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/WoxWriter.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <string>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 using datakit::Bytes;
 
