@@ -4,6 +4,7 @@
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "platform/os/DebugLog.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 // A pooled object whose action-cast part does not sit at its start, as with a virtual base.
 struct TestObject {
