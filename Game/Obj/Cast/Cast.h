@@ -11,6 +11,7 @@
 #include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
 #include "Source_Dx11/System/Matrix44.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Vyxlib {
@@ -77,6 +78,27 @@ struct CastPrevMatrix {
     std::uint8_t m_Spare[96 - sizeof(Matrix44) - sizeof(Matrix44*)];
 };
 static_assert(sizeof(CastPrevMatrix) == 96);
+
+// A box kept for a later culling test: its matrix, model-space centre and half extent, and the near
+// and far distances of the test.
+struct CastBoxRecord {
+    Matrix44 m_Matrix;
+    Vector4 m_Centre;
+    Vector4 m_HalfExtent;
+    float m_Near;
+    float m_Far;
+};
+
+// An owner's transform record, as InitTransform leaves it.
+struct CastTransform {
+    std::uint32_t m_Word[2];
+    Vector4 m_Vector;
+    Matrix44 m_Matrix;
+    Vector4 m_Extra[2];
+};
+static_assert(sizeof(CastTransform) == 128);
+static_assert(offsetof(CastTransform, m_Vector) == 16 && offsetof(CastTransform, m_Matrix) == 32 &&
+              offsetof(CastTransform, m_Extra) == 96);
 
 // Part record flags.
 inline constexpr std::uint8_t kCastPartCreated = 0x01;
@@ -350,9 +372,26 @@ public:
     Matrix44* GetJointModelMatrix(Matrix44* out, std::int32_t part, std::int32_t joint) const;
     Matrix44* GetJointScaleMatrix(Matrix44* out, std::int32_t part, std::int32_t joint) const;
     void SetPartsJointScale(std::int32_t part, std::int32_t joint, const Vector4& scale);
+    // The instance's per-joint byte that makes it take the joint-scale matrix of that joint.
+    void SetPartsJointScaleFlag(std::int32_t part, std::int32_t joint, std::uint8_t flag);
+    // Joint `joint` of the part's published (draw-side) joint array; null without one or out of range.
+    const Matrix44* GetPartsDrawJoint(std::int32_t part, std::int32_t joint) const;
+    static Matrix44* CopyMatrix(Matrix44* out, const Matrix44& in) {
+        *out = in;
+        return out;
+    }
+
+    // Root motion of a part's tracker: the movement joint's translation and heading and their change
+    // in the last update; zero for a part without a movable joint.
+    Vector4* GetRootMotionPos(Vector4* out, std::int32_t part) const;
+    Vector4* GetRootMotionRot(Vector4* out, std::int32_t part) const;
+    Vector4* GetRootMotionPosDelta(Vector4* out, std::int32_t part) const;
+    Vector4* GetRootMotionRotDelta(Vector4* out, std::int32_t part) const;
 
     // Object masks and texture swaps.
     void UpdateObjMask(const Vyxlib::CCamera* camera);
+    // The culling test of UpdateObjMask on a kept box: true when the camera sees it.
+    static bool IsBoxVisible(const CastBoxRecord& box, const Vyxlib::CCamera& camera);
     void SetMeshVisible(std::int32_t part, std::int32_t mesh, bool visible);
     void SetMeshDepthOffset(std::int32_t part, std::int32_t mesh, float value);
     void SetTexData(std::int32_t part, std::int32_t entry, std::int32_t fileId, std::int32_t index,
@@ -367,6 +406,8 @@ public:
     bool CalcBoundingBox(Vector4* boxMin, Vector4* boxMax) const;
     bool CalcPartsBoundingBox(Vector4* boxMin, Vector4* boxMax, std::int32_t part) const;
     bool CalcMeshBoundingBox(Vector4* boxMin, Vector4* boxMax, std::int32_t part, std::int32_t mesh) const;
+    // GetBoundingBox's box (the shadow-material meshes under 1000 units of a visible caster) of one part.
+    bool CalcPartsShadowBox(Vector4* boxMin, Vector4* boxMax, std::int32_t part) const;
 
     // Previous-matrix store (velocity pass).
     void StorePartsMatrix();
@@ -381,6 +422,19 @@ public:
     void SetPartsDrawCallback();
     bool IsShadowModel(std::int32_t part) const;
     static bool HasShadowMaterial(const Vyxlib::CGex2* model, std::int32_t mesh);
+    static bool IsWaterMesh(const Vyxlib::CGex2* model, std::int32_t mesh);
+    // The shader tag of the mesh's first material binding (0 without one). The setter writes the shared
+    // model, so it is for a model no pass draws yet; false without such a material.
+    static std::uint32_t GetMeshShaderTag(const Vyxlib::CGex2* model, std::int32_t mesh);
+    static bool SetMeshShaderTag(Vyxlib::CGex2* model, std::int32_t mesh, std::uint32_t tag);
+    std::uint32_t GetShadowShaderMode() const { return m_uShadowShaderMode; }
+    // The debug figures' box over min..max with the camera's draw-side view-projection, in one colour;
+    // builds the figures' meshes on first use.
+    static void DrawDebugBox(const Vyxlib::CCamera& camera, const Vector4& boxMin, const Vector4& boxMax,
+                             const Vector4& color);
+    static bool IsDebugFigureCreated();
+    // Two zero words, a zero vector, identity, two zero vectors.
+    static CastTransform* InitTransform(CastTransform* record);
     void ApplyTextureAnime(std::int32_t part, std::int32_t mesh);
     void AddHairHighlightParam(std::int32_t part, std::int32_t mesh);
 
@@ -396,6 +450,12 @@ protected:
     }
     bool ValidPart(std::int32_t part) const { return m_pParts != nullptr && part >= 0 && part < m_iPartsNum; }
     bool CastsShadow(const CastParts& parts) const;
+    // The union of the boxes `partBox` gives for each part; false when none gave one.
+    using PartBox = bool (CCast::*)(Vector4*, Vector4*, std::int32_t) const;
+    bool JoinPartBoxes(Vector4* boxMin, Vector4* boxMax, PartBox partBox) const;
+    // One answer of the part's root-motion tracker; zero without a movable joint.
+    Vector4* RootMotionQuery(Vector4* out, std::int32_t part,
+                             void (Vyxlib::CRuvMovable::*query)(Vector4*) const) const;
     // The shadow-material meshes the part's mask lets through, depth only.
     static void DrawShadowMeshes(const CastParts& parts, const Vyxlib::CRenderDevice& device);
     void ZeroFields();

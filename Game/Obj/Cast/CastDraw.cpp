@@ -5,6 +5,7 @@
 
 #include "Engine/File/ResManager.h"
 #include "Game/Obj/Cast/HairTable.h"
+#include "Source_Dx11/Debug/DFigure.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/Gex2/Gex2.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -48,12 +50,6 @@ template <typename Visit> bool AnyMaterial(const Vyxlib::CGex2* model, std::int3
         }
     }
     return false;
-}
-
-bool IsWaterMesh(const Vyxlib::CGex2* model, std::int32_t mesh) {
-    return AnyMaterial(model, mesh, [](const Vyxlib::Gex2Binding&, const Vyxlib::Gex2Material& m) {
-        return m.m_ShaderTag == Tag("WTR0") || m.m_ShaderTag == Tag("FLW0");
-    });
 }
 
 bool IsSunStencilMesh(const Vyxlib::CGex2* model, std::int32_t mesh) {
@@ -242,6 +238,33 @@ bool CCast::HasShadowMaterial(const Vyxlib::CGex2* model, std::int32_t mesh) {
     return AnyMaterial(model, mesh, [](const Vyxlib::Gex2Binding&, const Vyxlib::Gex2Material& m) {
         const std::uint32_t fourth = m.m_ShaderTag >> 24;
         return fourth == '0' || fourth == '1';
+    });
+}
+
+bool CCast::IsWaterMesh(const Vyxlib::CGex2* model, std::int32_t mesh) {
+    return AnyMaterial(model, mesh, [](const Vyxlib::Gex2Binding&, const Vyxlib::Gex2Material& m) {
+        return m.m_ShaderTag == Tag("WTR0") || m.m_ShaderTag == Tag("FLW0");
+    });
+}
+
+std::uint32_t CCast::GetMeshShaderTag(const Vyxlib::CGex2* model, std::int32_t mesh) {
+    std::uint32_t tag = 0;
+    AnyMaterial(model, mesh, [&tag](const Vyxlib::Gex2Binding&, const Vyxlib::Gex2Material& m) {
+        tag = m.m_ShaderTag;
+        return true;
+    });
+    return tag;
+}
+
+bool CCast::SetMeshShaderTag(Vyxlib::CGex2* model, std::int32_t mesh, std::uint32_t tag) {
+    return AnyMaterial(model, mesh, [model, tag](const Vyxlib::Gex2Binding&, const Vyxlib::Gex2Material& m) {
+        // The binding's record, written through the model's own array.
+        const std::ptrdiff_t index = &m - model->GetMaterials();
+        if (model->m_Materials == nullptr || index < 0 || index >= std::ptrdiff_t{model->m_MaterialCount}) {
+            return false;
+        }
+        model->m_Materials[index].m_ShaderTag = tag;
+        return true;
     });
 }
 
@@ -731,4 +754,39 @@ void CCast::AddHairHighlightParam(std::int32_t part, std::int32_t mesh) {
     for (std::uint32_t k = 0; k < kHairHighlightParams; ++k) {
         QueueMaterialParam(kIds[k], static_cast<float>(entry[k]) / 255.0f);
     }
+}
+
+void CCast::DrawDebugBox(const Vyxlib::CCamera& camera, const Vector4& boxMin, const Vector4& boxMax,
+                         const Vector4& color) {
+    if (!IsDebugFigureCreated()) {
+        Vyxlib::CreateFigureMeshes();
+    }
+    Vyxlib::DBox& box = Vyxlib::SharedBox();
+    Matrix44 m;
+    camera.GetViewProjMatrix(&m, true);
+    box.SetViewProjMatrix(m);
+    // The figure is the cube of edge 1 about the origin.
+    Matrix44 scaled;
+    MatrixScale(&scaled, kIdentityMatrix,
+                {boxMax.x - boxMin.x, boxMax.y - boxMin.y, boxMax.z - boxMin.z, 1.0f});
+    MatrixTranslate(
+        &m, scaled,
+        {(boxMin.x + boxMax.x) * 0.5f, (boxMin.y + boxMax.y) * 0.5f, (boxMin.z + boxMax.z) * 0.5f, 1.0f});
+    box.SetWorldMatrix(m);
+    box.SetColor(color.x, color.y, color.z, color.w);
+    box.Draw(Vyxlib::CImmediateRenderDevice());
+}
+
+bool CCast::IsDebugFigureCreated() {
+    return Vyxlib::SharedBox().GetVertexCount() != 0;
+}
+
+CastTransform* CCast::InitTransform(CastTransform* record) {
+    record->m_Word[0] = 0;
+    record->m_Word[1] = 0;
+    record->m_Vector = Vector4{};
+    record->m_Matrix = kIdentityMatrix;
+    record->m_Extra[0] = Vector4{};
+    record->m_Extra[1] = Vector4{};
+    return record;
 }

@@ -245,7 +245,49 @@ void CCast::SetPartsJointScale(std::int32_t part, std::int32_t joint, const Vect
         return;
     }
     p.jointScale[joint] = Diagonal(scale.x, scale.y, scale.z);
-    p.instance->SetOverrideFlag(joint, 1);
+    SetPartsJointScaleFlag(part, joint, 1);
+}
+
+void CCast::SetPartsJointScaleFlag(std::int32_t part, std::int32_t joint, std::uint8_t flag) {
+    if (ValidPart(part) && m_pParts[part].instance != nullptr) {
+        m_pParts[part].instance->SetOverrideFlag(joint, flag);
+    }
+}
+
+const Matrix44* CCast::GetPartsDrawJoint(std::int32_t part, std::int32_t joint) const {
+    const CPhyGex2Instance* instance = ValidPart(part) ? m_pParts[part].instance : nullptr;
+    if (instance == nullptr || instance->GetDrawMatrices() == nullptr || joint < 0 ||
+        static_cast<std::uint32_t>(joint) >= instance->GetJointCount()) {
+        return nullptr;
+    }
+    return instance->GetDrawMatrices() + joint;
+}
+
+Vector4* CCast::RootMotionQuery(Vector4* out, std::int32_t part,
+                                void (Vyxlib::CRuvMovable::*query)(Vector4*) const) const {
+    *out = Vector4{};
+    const CEVRuvMovable* tracker =
+        ValidPart(part) && m_pParts[part].movableJoint >= 0 ? m_pParts[part].rootMotion : nullptr;
+    if (tracker != nullptr) {
+        (tracker->*query)(out);
+    }
+    return out;
+}
+
+Vector4* CCast::GetRootMotionPos(Vector4* out, std::int32_t part) const {
+    return RootMotionQuery(out, part, &Vyxlib::CRuvMovable::GetPosition);
+}
+
+Vector4* CCast::GetRootMotionRot(Vector4* out, std::int32_t part) const {
+    return RootMotionQuery(out, part, &Vyxlib::CRuvMovable::GetHeading);
+}
+
+Vector4* CCast::GetRootMotionPosDelta(Vector4* out, std::int32_t part) const {
+    return RootMotionQuery(out, part, &Vyxlib::CRuvMovable::GetPositionDelta);
+}
+
+Vector4* CCast::GetRootMotionRotDelta(Vector4* out, std::int32_t part) const {
+    return RootMotionQuery(out, part, &Vyxlib::CRuvMovable::GetHeadingDelta);
 }
 
 void CCast::SetJointMatrix(std::int32_t part, std::int32_t joint, const Matrix44& matrix) {
@@ -314,12 +356,16 @@ void CCast::UpdateObjMask(const Vyxlib::CCamera* camera) {
             }
             const Vector4 centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f, 1.0f};
             const Vector4 half{(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, (hi.z - lo.z) * 0.5f, 0.0f};
-            if (camera->ClipBox(w, centre, half, nearClip, farClip, nullptr) == 0) {
+            if (IsBoxVisible({w, centre, half, nearClip, farClip}, *camera)) {
                 p.cullMask[m] = 0;
             }
         }
         p.culled = 1;
     }
+}
+
+bool CCast::IsBoxVisible(const CastBoxRecord& box, const Vyxlib::CCamera& camera) {
+    return camera.ClipBox(box.m_Matrix, box.m_Centre, box.m_HalfExtent, box.m_Near, box.m_Far, nullptr) == 0;
 }
 
 void CCast::SetMeshVisible(std::int32_t part, std::int32_t mesh, bool visible) {
@@ -419,29 +465,48 @@ bool CCast::CalcMeshBoundingBox(Vector4* boxMin, Vector4* boxMax, std::int32_t p
     return true;
 }
 
-bool CCast::GetBoundingBox(Vector4* boxMin, Vector4* boxMax) const {
+bool CCast::CalcPartsShadowBox(Vector4* boxMin, Vector4* boxMax, std::int32_t part) const {
     StartBox(boxMin, boxMax);
+    if (!ValidPart(part)) {
+        return false;
+    }
+    const CastParts& p = m_pParts[part];
+    if (p.model == nullptr || (p.flags & kCastPartVisible) == 0 || !CastsShadow(p)) {
+        return false;
+    }
     bool any = false;
-    for (std::int32_t i = 0; i < m_iPartsNum; ++i) {
-        const CastParts& p = m_pParts[i];
-        if (p.model == nullptr || (p.flags & kCastPartVisible) == 0 || !CastsShadow(p)) {
+    const auto meshes = static_cast<std::int32_t>(p.model->GetObjectCount());
+    for (std::int32_t m = 0; m < meshes; ++m) {
+        if (!HasShadowMaterial(p.model, m)) {
             continue;
         }
-        const auto meshes = static_cast<std::int32_t>(p.model->GetObjectCount());
-        for (std::int32_t m = 0; m < meshes; ++m) {
-            if (!HasShadowMaterial(p.model, m)) {
-                continue;
-            }
-            Vector4 lo;
-            Vector4 hi;
-            CalcMeshBoundingBox(&lo, &hi, i, m);
-            if (hi.x - lo.x < 1000.0f && hi.y - lo.y < 1000.0f && hi.z - lo.z < 1000.0f) {
-                Grow(boxMin, boxMax, lo, hi);
-                any = true;
-            }
+        Vector4 lo;
+        Vector4 hi;
+        CalcMeshBoundingBox(&lo, &hi, part, m);
+        if (hi.x - lo.x < 1000.0f && hi.y - lo.y < 1000.0f && hi.z - lo.z < 1000.0f) {
+            Grow(boxMin, boxMax, lo, hi);
+            any = true;
         }
     }
     return any;
+}
+
+bool CCast::JoinPartBoxes(Vector4* boxMin, Vector4* boxMax, PartBox partBox) const {
+    StartBox(boxMin, boxMax);
+    bool any = false;
+    for (std::int32_t i = 0; i < m_iPartsNum; ++i) {
+        Vector4 lo;
+        Vector4 hi;
+        if ((this->*partBox)(&lo, &hi, i)) {
+            Grow(boxMin, boxMax, lo, hi);
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool CCast::GetBoundingBox(Vector4* boxMin, Vector4* boxMax) const {
+    return JoinPartBoxes(boxMin, boxMax, &CCast::CalcPartsShadowBox);
 }
 
 bool CCast::CalcPartsBoundingBox(Vector4* boxMin, Vector4* boxMax, std::int32_t part) const {
@@ -460,17 +525,7 @@ bool CCast::CalcPartsBoundingBox(Vector4* boxMin, Vector4* boxMax, std::int32_t 
 }
 
 bool CCast::CalcBoundingBox(Vector4* boxMin, Vector4* boxMax) const {
-    StartBox(boxMin, boxMax);
-    bool any = false;
-    for (std::int32_t i = 0; i < m_iPartsNum; ++i) {
-        Vector4 lo;
-        Vector4 hi;
-        if (CalcPartsBoundingBox(&lo, &hi, i)) {
-            Grow(boxMin, boxMax, lo, hi);
-            any = true;
-        }
-    }
-    return any;
+    return JoinPartBoxes(boxMin, boxMax, &CCast::CalcPartsBoundingBox);
 }
 
 bool CCast::StorePrevMatrix() {

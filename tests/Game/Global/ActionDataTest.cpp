@@ -5,6 +5,7 @@
 #include "Engine/File/LoadManager.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Engine/File/ResourceTestData.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/ActionDataWriter.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 using restest::Bytes;
 

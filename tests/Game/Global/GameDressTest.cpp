@@ -4,6 +4,7 @@
 #include "Source_Dx11/System/Random.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Game/Global/GameFixture.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 using valkor::test::GameWorkFixture;
 

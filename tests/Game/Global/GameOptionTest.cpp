@@ -8,12 +8,15 @@
 #include "platform/input/Dik.h"
 #include "tests/Game/Global/GameFixture.h"
 #include "tests/Source_Dx11/Io/InputFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 using platform::input::XInputState;
 

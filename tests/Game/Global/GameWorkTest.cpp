@@ -8,6 +8,7 @@
 #include "Source_Dx11/Io/MouseWork.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Game/Global/GameFixture.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 using valkor::test::GameWorkFixture;
 using valkor::test::kProgramVersion;

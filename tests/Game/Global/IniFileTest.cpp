@@ -148,6 +148,10 @@ struct LanguageRow {
     const char* locale;          // null: no locale
     int expected;
 };
+void PrintTo(const LanguageRow& row, std::ostream* out) {
+    *out << "service " << (row.serviceLanguage != nullptr ? row.serviceLanguage : "off") << ", locale "
+         << (row.locale != nullptr ? row.locale : "none");
+}
 
 class LanguageDetection : public testing::TestWithParam<LanguageRow> {
 protected:

@@ -5,6 +5,7 @@
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "platform/os/DebugLog.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 // A pooled object whose action-cast part does not sit at its start, as with a virtual base.
 struct TestObject {

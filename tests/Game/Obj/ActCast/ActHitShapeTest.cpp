@@ -1,10 +1,13 @@
 #include "Game/Obj/ActCast/ActHitShape.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 Vector4 P(float x, float y, float z) {
     return {x, y, z, 1.0f};

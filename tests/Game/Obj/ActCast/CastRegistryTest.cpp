@@ -5,6 +5,7 @@
 #include "Source_Dx11/System/EventFlag.h"
 #include "Source_Dx11/System/Thread.h"
 #include "platform/os/DebugLog.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,8 @@ template <> struct CastRegistryTraits<TestCast> {
 };
 
 namespace {
+
+using valkor::test::PrintTo;
 
 using Registry = CCastRegistry<TestCast>;
 

@@ -1,12 +1,15 @@
 #include "Game/Obj/ActCast/ShapePair.h"
 
 #include "Source_Dx11/System/Matrix44.h"
+#include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+using valkor::test::PrintTo;
 
 Vector4 P(float x, float y, float z) {
     return {x, y, z, 1.0f};

@@ -4,6 +4,7 @@
 #include "AppMaterial/AppMaterial.h"
 #include "Game/Obj/Cast/Cast.h"
 #include "GameRender/ShadowCaster.h"
+#include "Source_Dx11/Debug/DFigure.h"
 #include "Source_Dx11/Graphic/MaterialRegistry.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
@@ -11,6 +12,7 @@
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "platform/gpu/Trace.h"
+#include "tests/Game/Obj/Cast/CastCamera.h"
 #include "tests/Game/Obj/Cast/CastTestData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 
@@ -273,6 +275,56 @@ TEST_F(CastDraw, ThePrePassDrawsThePartsOfItsPassOnly) {
     m_Cast.DrawPrePass(1, nullptr);
     m_Cast.DrawPass1(nullptr, nullptr, nullptr);
     EXPECT_EQ(Draws(), 0u);
+}
+
+TEST_F(CastDraw, MeshTagsNameTheWaterMeshesAndTheSetterRetagsTheFirstMaterial) {
+    const datakit::Bytes bytes = datakit::Gex2Bytes(ChainModel(2, {"CSB0", "WTR0"}));
+    Vyxlib::CGex2 model;
+    ASSERT_EQ(model.Construct(bytes.data(), bytes.size()), 1);
+    const std::uint32_t flw0 = MakeShaderTag("FLW0");
+    struct Row {
+        const char* name;
+        std::int32_t mesh;
+        std::uint32_t retag; // 0: read only
+        bool set;
+        std::uint32_t tag;
+        bool water;
+    };
+    const Row rows[] = {
+        {"ordinary mesh", 0, 0, false, MakeShaderTag("CSB0"), false},
+        {"water mesh", 1, 0, false, kWtr0, true},
+        {"retagged as flowing water", 0, flw0, true, flw0, true},
+        {"retagged out of the water", 1, MakeShaderTag("CSB0"), true, MakeShaderTag("CSB0"), false},
+        {"no such mesh", 2, flw0, false, 0, false},
+        {"negative mesh", -1, flw0, false, 0, false},
+    };
+    for (const Row& row : rows) {
+        if (row.retag != 0) {
+            EXPECT_EQ(CCast::SetMeshShaderTag(&model, row.mesh, row.retag), row.set) << row.name;
+        }
+        EXPECT_EQ(CCast::GetMeshShaderTag(&model, row.mesh), row.tag) << row.name;
+        EXPECT_EQ(CCast::IsWaterMesh(&model, row.mesh), row.water) << row.name;
+    }
+    EXPECT_EQ(CCast::GetMeshShaderTag(nullptr, 0), 0u);
+    EXPECT_FALSE(CCast::SetMeshShaderTag(nullptr, 0, flw0));
+}
+
+TEST_F(CastDraw, TheDebugBoxBuildsTheFiguresOnceAndDrawsTheirBox) {
+    Vyxlib::FreeFigureMeshes();
+    EXPECT_FALSE(CCast::IsDebugFigureCreated());
+    Vyxlib::CCamera camera;
+    casttest::LookAt(camera, {0.0f, 0.0f, -5.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, 0.8f, 1.0f);
+    Draws();
+    CCast::DrawDebugBox(camera, {-1.0f, 0.0f, -1.0f, 1.0f}, {1.0f, 2.0f, 1.0f, 1.0f},
+                        {1.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_TRUE(CCast::IsDebugFigureCreated());
+    // The sides, the top and the bottom.
+    const std::vector<gpu::TraceEntry> strips = m_Trace.Calls("Draw");
+    ASSERT_EQ(strips.size(), 3u);
+    EXPECT_EQ(strips[0].args, "10, 0");
+    EXPECT_EQ(strips[1].args, "4, 10");
+    EXPECT_EQ(strips[2].args, "4, 14");
+    Vyxlib::FreeFigureMeshes();
 }
 
 } // namespace

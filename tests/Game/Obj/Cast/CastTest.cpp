@@ -11,6 +11,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -423,6 +424,177 @@ TEST_F(CastTest, UserMatrixReadsBackOnlyOnceMarkedValid) {
     EXPECT_TRUE(cast.IsMeshVisible(0, 1));
     cast.SetMeshVisible(0, 1, false);
     EXPECT_TRUE(cast.IsMeshVisible(0, 1));
+    cast.Exit();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CastTest, APartsShadowBoxTakesOnlyTheShadowMeshesOfAVisibleCaster) {
+    Model waterless(ChainModel(3, {"CSB0", "WTR2"}));
+    CastCreate create;
+    create.iPartsNum = 3;
+    CCast cast;
+    cast.ResetData();
+    ASSERT_TRUE(cast.CreateCast(create, nullptr, 0));
+    stCreateParts both = PartOf(ModelPtr());
+    both.bShadow = 1;
+    stCreateParts first = PartOf(&waterless.model);
+    first.bShadow = 1;
+    ASSERT_TRUE(cast.CreateParts(0, both, nullptr));
+    ASSERT_TRUE(cast.CreateParts(1, first, nullptr));
+    ASSERT_TRUE(cast.CreateParts(2, PartOf(&waterless.model), nullptr));
+    cast.SetPartsPos({0.0f, 5.0f, 0.0f, 0.0f}, 1);
+    cast.Update(0, 1.0f, nullptr);
+
+    struct Row {
+        const char* name;
+        std::int32_t part;
+        bool any;
+        float hiX;
+        float loY;
+    };
+    const Row rows[] = {
+        {"both meshes cast", 0, true, 2.0f, 0.0f},
+        {"the second mesh is no shadow material", 1, true, 1.0f, 5.0f},
+        {"not a caster", 2, false, -FLT_MAX, FLT_MAX},
+        {"out of range", 3, false, -FLT_MAX, FLT_MAX},
+    };
+    for (const Row& row : rows) {
+        Vector4 lo;
+        Vector4 hi;
+        EXPECT_EQ(cast.CalcPartsShadowBox(&lo, &hi, row.part), row.any) << row.name;
+        EXPECT_NEAR(hi.x, row.hiX, 1e-4f) << row.name;
+        EXPECT_NEAR(lo.y, row.loY, 1e-4f) << row.name;
+    }
+    // The cast's box joins the parts' boxes; a hidden caster leaves it.
+    Vector4 lo;
+    Vector4 hi;
+    ASSERT_TRUE(cast.GetBoundingBox(&lo, &hi));
+    EXPECT_NEAR(hi.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(hi.y, 6.0f, 1e-4f);
+    cast.SetPartsVisible(1, false);
+    EXPECT_FALSE(cast.CalcPartsShadowBox(&lo, &hi, 1));
+    ASSERT_TRUE(cast.GetBoundingBox(&lo, &hi));
+    EXPECT_NEAR(hi.y, 1.0f, 1e-4f);
+    cast.Exit();
+}
+
+TEST_F(CastTest, AKeptBoxIsCulledLikeAMesh) {
+    Vyxlib::CCamera camera;
+    casttest::LookAt(camera, {0.5f, 0.5f, -5.0f, 1.0f}, {0.5f, 0.5f, 0.0f, 1.0f}, 0.1f, 1.0f);
+    struct Row {
+        const char* name;
+        Matrix44 matrix;
+        float farDistance;
+        bool visible;
+    };
+    const Row rows[] = {
+        {"in view", kIdentityMatrix, 100.0f, true},
+        {"moved aside by its matrix", Translation(50.0f, 0.0f, 0.0f), 100.0f, false},
+        {"behind the camera", Translation(0.0f, 0.0f, -10.0f), 100.0f, false},
+        {"beyond its far distance", kIdentityMatrix, 2.0f, false},
+    };
+    for (const Row& row : rows) {
+        const CastBoxRecord box{
+            row.matrix, {0.5f, 0.5f, 0.0f, 1.0f}, {0.5f, 0.5f, 0.0f, 0.0f}, 0.1f, row.farDistance};
+        EXPECT_EQ(CCast::IsBoxVisible(box, camera), row.visible) << row.name;
+    }
+}
+
+// A tracker with fixed answers, so each query shows which of them it asked.
+class FixedMovable : public CEVRuvMovable {
+public:
+    void GetPosition(Vector4* out) const override { *out = {1.0f, 0.0f, 0.0f, 1.0f}; }
+    void GetHeading(Vector4* out) const override { *out = {0.0f, 2.0f, 0.0f, 1.0f}; }
+    void GetPositionDelta(Vector4* out) const override { *out = {0.0f, 0.0f, 3.0f, 1.0f}; }
+    void GetHeadingDelta(Vector4* out) const override { *out = {4.0f, 0.0f, 0.0f, 0.0f}; }
+};
+
+TEST_F(CastTest, RootMotionQueriesAskTheTrackerOnlyForAMovableJoint) {
+    stCreateParts p = PartOf(ModelPtr());
+    p.sMovableJoint = 0;
+    CCast cast;
+    ASSERT_TRUE(MakeCast(cast, 2, 0, p));
+    FixedMovable fixed;
+    CEVRuvMovable* const own = cast.GetPartsRecord(0)->rootMotion;
+    ASSERT_NE(own, nullptr);
+    cast.GetPartsRecord(0)->rootMotion = &fixed;
+    using Query = Vector4* (CCast::*)(Vector4*, std::int32_t) const;
+    struct Row {
+        const char* name;
+        Query query;
+        Vector4 answer;
+    };
+    const Row rows[] = {
+        {"position", &CCast::GetRootMotionPos, {1.0f, 0.0f, 0.0f, 1.0f}},
+        {"heading", &CCast::GetRootMotionRot, {0.0f, 2.0f, 0.0f, 1.0f}},
+        {"position change", &CCast::GetRootMotionPosDelta, {0.0f, 0.0f, 3.0f, 1.0f}},
+        {"heading change", &CCast::GetRootMotionRotDelta, {4.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    for (const Row& row : rows) {
+        Vector4 v{9.0f, 9.0f, 9.0f, 9.0f};
+        (cast.*row.query)(&v, 0);
+        EXPECT_TRUE(v.x == row.answer.x && v.y == row.answer.y && v.z == row.answer.z && v.w == row.answer.w)
+            << row.name;
+        // Without a movable joint, and for a part out of range, the answer is zero.
+        cast.GetPartsRecord(0)->movableJoint = -1;
+        (cast.*row.query)(&v, 0);
+        EXPECT_TRUE(v.x == 0.0f && v.y == 0.0f && v.z == 0.0f && v.w == 0.0f) << row.name << " no joint";
+        cast.GetPartsRecord(0)->movableJoint = 0;
+        v = {9.0f, 9.0f, 9.0f, 9.0f};
+        (cast.*row.query)(&v, 5);
+        EXPECT_EQ(v.x + v.y + v.z + v.w, 0.0f) << row.name << " out of range";
+    }
+    cast.GetPartsRecord(0)->rootMotion = own;
+    cast.Exit();
+}
+
+TEST_F(CastTest, TheJointScaleByteDecidesWhetherTheScaleIsUsed) {
+    stCreateParts p = PartOf(ModelPtr());
+    p.bUseJointScale = 1;
+    CCast cast;
+    ASSERT_TRUE(MakeCast(cast, 2, 0, p));
+    cast.SetPartsJointScale(0, 2, {2.0f, 2.0f, 2.0f, 0.0f});
+    struct Row {
+        const char* name;
+        std::uint8_t flag;
+        float rowLength;
+    };
+    const Row rows[] = {{"byte cleared", 0, 1.0f}, {"byte set", 1, 2.0f}};
+    for (const Row& row : rows) {
+        cast.SetPartsJointScaleFlag(0, 2, row.flag);
+        cast.Update(0, 1.0f, nullptr);
+        Matrix44 m;
+        cast.GetJointModelMatrix(&m, 0, 2);
+        EXPECT_NEAR(std::sqrt(m.m[0][0] * m.m[0][0] + m.m[0][1] * m.m[0][1] + m.m[0][2] * m.m[0][2]),
+                    row.rowLength, 1e-4f)
+            << row.name;
+    }
+    // The published joints: one address per joint of the instance, none outside.
+    cast.Sync();
+    const Matrix44* drawn = cast.GetPartsInstance(0)->GetDrawMatrices();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(cast.GetPartsDrawJoint(0, 2), drawn + 2);
+    EXPECT_EQ(cast.GetPartsDrawJoint(0, 3), nullptr);
+    EXPECT_EQ(cast.GetPartsDrawJoint(0, -1), nullptr);
+    EXPECT_EQ(cast.GetPartsDrawJoint(1, 0), nullptr);
+    cast.Exit();
+}
+
+TEST_F(CastTest, ATransformRecordStartsAsIdentityWithZeroVectors) {
+    CastTransform record;
+    std::memset(static_cast<void*>(&record), 0xA5, sizeof record);
+    CCast::InitTransform(&record);
+    EXPECT_EQ(record.m_Word[0] | record.m_Word[1], 0u);
+    ExpectMatrixNear(record.m_Matrix, kIdentityMatrix, "matrix");
+    for (const Vector4& v : {record.m_Vector, record.m_Extra[0], record.m_Extra[1]}) {
+        EXPECT_TRUE(v.x == 0.0f && v.y == 0.0f && v.z == 0.0f && v.w == 0.0f);
+    }
+    CCast cast;
+    ASSERT_TRUE(MakeCast(cast, 1, 0, PartOf(ModelPtr())));
+    EXPECT_EQ(cast.GetShadowShaderMode(), 4u);
     cast.Exit();
 }
 

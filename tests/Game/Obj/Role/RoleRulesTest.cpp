@@ -5,6 +5,7 @@
 #include "Game/Global/GameCom.h"
 #include "Source_Dx11/System/Random.h"
 #include "platform/os/DebugLog.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/GameTableWriter.h"
 #include "tools/sampledata/SampleRoleTable.h"
 
@@ -18,6 +19,7 @@
 namespace {
 
 using namespace role_rules;
+using valkor::test::PrintTo;
 
 struct FileCase {
     const char* name;
