@@ -12,6 +12,7 @@
 #include "Game/Global/GameSave.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/Trophy.h"
+#include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/LoadStaticData.h"
@@ -107,6 +108,7 @@ TControl::TControl() {
     CDefSound::Init();
     CResManager::MakeBuffer();
     CMissionCtrl::Init();
+    RegisterActCastPoolKind();
 }
 
 TControl::~TControl() {

@@ -80,13 +80,16 @@ bool IsAhead(const Vector4& eye, const Vector4& point, const Vector4& target, fl
     return Dot3(Unit3(Sub3(point, eye)), Unit3(Sub3(target, eye))) >= limit;
 }
 
-// The pools' kind 0 is the action cast itself; its unit registers it before any scene makes pools.
+// The pools' kind 0 is the action cast itself.
 const CastPoolKind kActCastPoolKind{sizeof(CActCast), [](void* place) { new (place) CActCast; },
                                     [](void* object) { static_cast<CActCast*>(object)->~CActCast(); },
                                     [](void* object) { return static_cast<CActCast*>(object); }};
-[[maybe_unused]] const bool g_actCastPoolKindSet = (SetCastPoolKind(kCastPoolCast, &kActCastPoolKind), true);
 
 } // namespace
+
+void RegisterActCastPoolKind() {
+    SetCastPoolKind(kCastPoolCast, &kActCastPoolKind);
+}
 
 CActCast::CActCast() = default;
 

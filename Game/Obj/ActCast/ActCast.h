@@ -334,3 +334,7 @@ private:
     void ResetActFields();
     bool IsCameraTarget() const;
 };
+
+// Enters the action cast as the pools' kind 0. Called at start-up, explicitly: a static library leaves
+// out a unit no program refers to, and a registration from its static initializer with it.
+void RegisterActCastPoolKind();

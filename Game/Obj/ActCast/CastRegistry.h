@@ -280,6 +280,7 @@ public:
     std::int32_t GetPrevCount() const { return m_prevCount; }
     Cast* GetPrevUpdateCast(std::int32_t i) const { return m_prevUpdateList[i]; }
     Cast* GetPrevSearchCast(std::int32_t i) const { return m_prevSearchList[i]; }
+    const HandOverView& GetHandOverView(std::int32_t i) const { return m_views[i]; }
     // Which worker list Update dealt registration index i to this frame, -1 for a main-thread cast.
     std::int32_t GetWorkerOf(std::int32_t index) const {
         return m_mainThread[index] != 0 ? -1 : index % CCastWorkers::kWorkerCount;

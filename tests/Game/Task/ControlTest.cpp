@@ -3,6 +3,8 @@
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Obj/ActCast/ActCast.h"
+#include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Task/TaskCommon.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 
@@ -221,11 +223,17 @@ TEST_F(SceneSwitch, aMovieRequestKeepsItsSettingsForTheMovieScene) {
 
 TEST(TopController, startsTheServicesItOwnsAndStopsThemWithIt) {
     Vyxlib::InitMemoryTrack();
+    const CastPoolKind* before = SetCastPoolKind(kCastPoolCast, nullptr);
     {
         TControl control;
         EXPECT_NE(MemoryCtrl::GetCacheBase(), nullptr);
         EXPECT_TRUE(CResManager::IsReady());
+        // The scenes' pools can make action casts.
+        const CastPoolKind* cast = GetCastPoolKind(kCastPoolCast);
+        ASSERT_NE(cast, nullptr);
+        EXPECT_EQ(cast->size, sizeof(CActCast));
     }
+    SetCastPoolKind(kCastPoolCast, before);
     EXPECT_FALSE(CResManager::IsReady());
     EXPECT_EQ(MemoryCtrl::GetCacheBase(), nullptr);
     Vyxlib::ExitMemoryTrack();

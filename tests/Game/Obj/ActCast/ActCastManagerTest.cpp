@@ -294,14 +294,9 @@ TEST_F(ActCastManagerTest, aGimmickEnemyIsFoundByItsCastPart) {
     EXPECT_EQ(m_manager->SearchGimicZako(reinterpret_cast<CActCast*>(second)), nullptr);
 }
 
-// Pools of the real action cast, as the cut-ins use them. The entry is the test's own: a static
-// library links the action cast's unit (and its registration) only into programs that use it.
-const CastPoolKind kActCastKind{sizeof(CActCast), [](void* place) { new (place) CActCast; },
-                                [](void* object) { static_cast<CActCast*>(object)->~CActCast(); },
-                                [](void* object) { return static_cast<CActCast*>(object); }};
-
+// Pools of the real action cast, as the cut-ins use them.
 TEST_F(ActCastManagerTest, setActiveAllLeavesTheExceptedTheKeptAndTheInactiveCasts) {
-    SetCastPoolKind(kCastPoolCast, &kActCastKind);
+    RegisterActCastPoolKind();
     Counts counts = {};
     counts[kCastPoolCast] = 5;
     ASSERT_TRUE(m_manager->Create(counts));

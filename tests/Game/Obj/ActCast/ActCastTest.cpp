@@ -172,6 +172,7 @@ TEST(ActCast, aMoveTooShortToMakeKeepsTheGroundState) {
 }
 
 TEST(ActCastPool, thePoolsLendPlainActionCasts) {
+    RegisterActCastPoolKind(); // as the top controller does at start-up
     Vyxlib::InitMemoryTrack();
     MemoryCtrl::SetSizeShift(6);
     MemoryCtrl::Init();

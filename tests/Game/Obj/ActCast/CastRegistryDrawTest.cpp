@@ -1,9 +1,11 @@
 // The registry's draw passes over a test cast and a shadow-renderer double: each pass walks the
 // previous frame's casts with the draw camera and the light camera, the shadow map draws the chosen
 // casters with "VSM0" then "VSA0" (and nothing but the cascades when not full), and an empty registry
-// touches no renderer.
+// touches no renderer. The pre-pass, velocity and water passes run on the engine's device.
 #include "Game/Obj/ActCast/CastRegistryDraw.h"
 #include "Source_Dx11/Graphic/Shader.h"
+#include "Source_Dx11/Graphic/VelocityBlur.h"
+#include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@ struct DrawCall {
 
 struct DrawCast {
     float x = 0.0f;
+    std::int32_t objType = 2;
     std::vector<DrawCall>* log = nullptr;
 };
 
@@ -35,7 +38,7 @@ template <> struct CastRegistryTraits<DrawCast> {
     static void Sync(DrawCast&) {}
     static bool IsActive(DrawCast&) { return true; }
     static bool IsDrawable(DrawCast&) { return true; }
-    static std::int32_t GetObjType(DrawCast&) { return 2; }
+    static std::int32_t GetObjType(DrawCast& c) { return c.objType; }
     static std::int32_t GetTeam(DrawCast&) { return -1; }
     static std::int32_t GetShapeKind(DrawCast&) { return -1; }
     static bool IsFlag(DrawCast&, std::uint32_t) { return false; }
@@ -62,8 +65,17 @@ template <> struct CastRegistryTraits<DrawCast> {
     }
     static void DrawPass2(DrawCast& c, const Vyxlib::CCamera* cam, const Vyxlib::CCamera*,
                           const Vyxlib::CCamera* light) {
-        Log(c, "pass2", cam, light, 2);
+        // The pass number carries the colour scale's w in hundredths.
+        Log(c, "pass2", cam, light,
+            static_cast<std::int32_t>(GetDrawShaderParams().Get(&ShaderGroupColor::m_ColorScale).w * 100.0f));
     }
+    static void DrawPrePass(DrawCast& c, std::int32_t pass, const Vyxlib::CCamera* cam) {
+        Log(c, "pre", cam, nullptr, pass);
+    }
+    static void DrawVelocity(DrawCast& c, const Vyxlib::CCamera* cam) {
+        Log(c, "velocity", cam, nullptr, c.objType);
+    }
+    static void DrawWater(DrawCast& c, const Vyxlib::CCamera* cam) { Log(c, "water", cam, nullptr, 0); }
     static void DrawExtra(DrawCast& c, const Vyxlib::CCamera* cam) { Log(c, "extra", cam, nullptr, 0); }
     static void DrawOverlay(DrawCast& c, const Vyxlib::CCamera* cam) { Log(c, "overlay", cam, nullptr, 0); }
     static void DrawShadow(DrawCast& c, const Vyxlib::CCamera* cam, std::int32_t pass) {
@@ -88,9 +100,10 @@ public:
     std::vector<DrawCall>* log = nullptr;
 };
 
-class CastRegistryDrawTest : public testing::Test {
+template <class Base> class RegistryDrawFixture : public Base {
 protected:
     void SetUp() override {
+        Base::SetUp();
         m_registry->Init();
         m_shadow.log = &m_log;
         m_draw->SetShadowRender(&m_shadow);
@@ -102,7 +115,10 @@ protected:
         m_casts[1].x = 74.0f;
         m_casts[2].x = 76.0f;
     }
-    void TearDown() override { m_registry->Exit(); }
+    void TearDown() override {
+        m_registry->Exit();
+        Base::TearDown();
+    }
     void HandOver(int count) {
         for (int i = 0; i < count; ++i) {
             m_registry->RegistCast(&m_casts[static_cast<std::size_t>(i)]);
@@ -127,6 +143,8 @@ protected:
     Vyxlib::CCamera m_camera;
     std::array<DrawCast, 3> m_casts;
 };
+
+using CastRegistryDrawTest = RegistryDrawFixture<testing::Test>;
 
 TEST_F(CastRegistryDrawTest, colourPassesWalkThePreviousCastsWithTheDrawAndLightCameras) {
     HandOver(2);
@@ -168,6 +186,142 @@ TEST_F(CastRegistryDrawTest, notFullRendersTheCascadesAlone) {
     HandOver(3);
     m_draw->DrawShadowMap(&m_casts[0], &m_casts[2], false, {0, -1, 0, 0});
     EXPECT_EQ(Names(), (std::vector<std::string>{"setup", "begin", "end"}));
+}
+
+TEST_F(CastRegistryDrawTest, passTwoDrawsWithTheColourScaleAtFullAlphaAndPutsItBack) {
+    struct Row {
+        const char* name;
+        float w;
+        bool marked; // the colour group changed by the pass
+    };
+    const Row rows[] = {{"scaledAlpha", 0.25f, true}, {"fullAlpha", 1.0f, false}};
+    CShaderParamSet& params = GetDrawShaderParams();
+    const Vector4 before = params.Get(&ShaderGroupColor::m_ColorScale);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        params.Set(&ShaderGroupColor::m_ColorScale, Vector4{0.5f, 0.5f, 0.5f, row.w});
+        ShaderDirtyWord = 0;
+        m_log.clear();
+        HandOver(2);
+        m_draw->DrawPass2();
+        ASSERT_EQ(Names(), (std::vector<std::string>{"bind", "pass2", "bind", "pass2"}));
+        EXPECT_EQ(m_log[1].pass, 100);
+        EXPECT_EQ(m_log[3].pass, 100);
+        EXPECT_EQ(params.Get(&ShaderGroupColor::m_ColorScale).w, row.w);
+        EXPECT_EQ((ShaderDirtyWord & (1u << kShaderGroupColor)) != 0, row.marked);
+    }
+    params.Set(&ShaderGroupColor::m_ColorScale, before);
+}
+
+// The passes that switch render states and targets, on the engine's device.
+class CastRegistryPassTest : public RegistryDrawFixture<PostEffectFixture> {
+protected:
+    void SetUp() override {
+        RegistryDrawFixture<PostEffectFixture>::SetUp();
+        Vyxlib::ResetRenderSettings();
+        Vyxlib::ResetRenderStates();
+    }
+    void TearDown() override {
+        CasterShaderTag = MakeShaderTag("SHD0");
+        CVelocityBlurRender::Destroy();
+        RegistryDrawFixture<PostEffectFixture>::TearDown();
+    }
+    std::vector<std::string> Passes() const {
+        std::vector<std::string> out;
+        for (const DrawCall& call : m_log) {
+            out.push_back(call.what + " " + std::to_string(call.pass));
+        }
+        return out;
+    }
+};
+
+TEST_F(CastRegistryPassTest, prePassDrawsEveryOpaqueKindThenEveryAlphaTestedKindWithItsTag) {
+    Vyxlib::GetDrawRenderSettings().m_ParamBankFlag = 1;
+    HandOver(2);
+    m_draw->DrawPrePass();
+    ASSERT_EQ(Passes(), (std::vector<std::string>{"pre 0", "pre 0", "pre 1", "pre 1"}));
+    EXPECT_EQ(m_log[0].tag, MakeShaderTag("PRN0"));
+    EXPECT_EQ(m_log[2].tag, MakeShaderTag("PRA0"));
+    EXPECT_EQ(m_log[0].camera, &m_camera);
+    EXPECT_EQ(GetDepthBiasParams().m_Enable, 0u);
+}
+
+TEST_F(CastRegistryPassTest, prePassWithItsSettingOffDrawsNothing) {
+    Vyxlib::GetDrawRenderSettings().m_ParamBankFlag = 0;
+    HandOver(2);
+    m_draw->DrawPrePass();
+    EXPECT_TRUE(m_log.empty());
+}
+
+struct VelocityRow {
+    const char* name;
+    bool enemies;
+    bool field;
+    std::vector<std::string> passes; // the player first, then by object type
+};
+
+class CastRegistryVelocityTest : public CastRegistryPassTest,
+                                 public testing::WithParamInterface<VelocityRow> {};
+
+TEST_P(CastRegistryVelocityTest, drawsThePlayerThenTheTypesItsSettingsAskFor) {
+    ResizeVelocityBlur(64, 36);
+    m_draw->SetVelocityRender(CVelocityBlurRender::Create());
+    Vyxlib::PostEffectSwitches& on = Vyxlib::GetDrawRenderSettings().m_Switch;
+    on.m_VelocityBlurEnable = 1;
+    on.m_VelocityBlurEnemyEnable = GetParam().enemies ? 1 : 0;
+    on.m_VelocityBlurBackgroundEnable = GetParam().field ? 1 : 0;
+    DrawCast player;
+    player.objType = 1;
+    player.log = &m_log;
+    m_casts[0].objType = kObjTypeField;
+    m_casts[1].objType = 2;
+    m_casts[2].objType = 3;
+    HandOver(3);
+    m_draw->DrawVelocity(&player);
+    EXPECT_EQ(Passes(), GetParam().passes);
+    EXPECT_EQ(CasterShaderTag, MakeShaderTag("SHD0"));
+}
+
+const VelocityRow kVelocityRows[] = {
+    {"playerOnly", false, false, {"velocity 1"}},
+    {"enemies", true, false, {"velocity 1", "velocity 2"}},
+    {"field", false, true, {"velocity 1", "velocity 5"}},
+    {"both", true, true, {"velocity 1", "velocity 2", "velocity 5"}},
+};
+INSTANTIATE_TEST_SUITE_P(Settings, CastRegistryVelocityTest, testing::ValuesIn(kVelocityRows),
+                         [](const testing::TestParamInfo<VelocityRow>& row) { return row.param.name; });
+
+TEST_F(CastRegistryPassTest, velocityWithTheBlurOffDrawsNothing) {
+    m_draw->SetVelocityRender(CVelocityBlurRender::Create());
+    Vyxlib::GetDrawRenderSettings().m_Switch.m_VelocityBlurEnable = 0;
+    DrawCast player;
+    player.log = &m_log;
+    HandOver(1);
+    m_draw->DrawVelocity(&player);
+    EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(CastRegistryPassTest, waterCopiesTheFrameIntoThePostBufferThenDrawsOnTheFrameTargets) {
+    Vyxlib::CColorRenderTarget* frame = GetPostEffectBufferAt(1 - GetPostEffectIndex());
+    Vyxlib::SetRenderTarget(0, frame);
+    Vyxlib::SetRenderTargetCount(1);
+    Vyxlib::ApplyRenderTargets(&m_device);
+    HandOver(2);
+    StartTrace();
+    m_draw->DrawWater();
+    Context().SetTrace(nullptr);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"water", "water"}));
+    const std::string copy = GetPostEffectIndex() == 0 ? "buffer0" : "buffer1";
+    EXPECT_EQ(DrawTargets(), (std::vector<std::string>{copy}));
+    EXPECT_EQ(Vyxlib::RenderTargetSlots().m_Color[0].m_Target, frame);
+}
+
+TEST_F(CastRegistryPassTest, waterWithoutCastsCopiesNothing) {
+    HandOver(0);
+    StartTrace();
+    m_draw->DrawWater();
+    Context().SetTrace(nullptr);
+    EXPECT_TRUE(m_trace.Entries().empty());
 }
 
 } // namespace

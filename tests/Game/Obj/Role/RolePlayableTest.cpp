@@ -56,6 +56,10 @@ template <> struct CastRegistryTraits<CCast> {
     static void DrawShadow(CCast& c, const Vyxlib::CCamera* camera, std::int32_t pass) {
         c.DrawShadow(camera, pass);
     }
+    static void DrawPrePass(CCast& c, std::int32_t pass, const Vyxlib::CCamera* camera) {
+        c.DrawPrePass(pass, camera);
+    }
+    static void DrawVelocity(CCast& c, const Vyxlib::CCamera* camera) { c.DrawVelocity(camera); }
     static bool GetBoundingBox(CCast& c, Vector4* min, Vector4* max) { return c.GetBoundingBox(min, max); }
 };
 
