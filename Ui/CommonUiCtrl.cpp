@@ -282,8 +282,8 @@ void CCommonUiCtrl::StartLoading() {
         return;
     }
     m_fusuma->Open();
-    // The shutting doors reach the draw side in the frame of the request.
-    m_fusuma->UpdateLayout();
+    // The doors reach the draw side in this frame's sync walk: a hand-over here, on the update worker,
+    // would write what the render worker is drawing from.
     m_loading->Start(0, false);
 }
 

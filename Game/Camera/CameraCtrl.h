@@ -1,8 +1,12 @@
 #pragma once
-// The scene's camera control as the action casts see it: the followed cast, the current camera, the
-// impact a heavy hit starts and the screen shake. One control is active at a time (published by Init);
-// the menu hub and the action stage grow the rest of it around these fields. Update worker only.
+// The scene's camera control: embeds the game cameras, keeps one current, switches on request in the
+// sync walk, and forwards shakes, impacts and blends to the current camera. One control is active at a
+// time (published by Init) for the casts, effects and menus to reach the current camera. The action
+// casts' own impact state (m_fImpact..) lives here too. Requests, Update and shakes run on the update
+// worker; ApplyRequest and Flip in the sync walk while both workers wait.
 
+#include "Game/Camera/ActCamera.h"
+#include "Game/Camera/StreamCamera.h"
 #include "Source_Dx11/System/Vector4.h"
 
 #include <cstdint>
@@ -10,26 +14,58 @@
 class CCast;
 namespace Vyxlib {
 class CCamera;
-}
+class CKaz;
+} // namespace Vyxlib
 
-// One shake channel: strength, remaining and total time, and a random direction.
-struct CameraShake {
-    float strength = 0.0f;
-    float remaining = 0.0f;
-    float total = 0.0f;
-    Vector4 direction;
+// The number of a camera within the control; 2 names none.
+enum CAMERA_KIND : std::uint32_t {
+    CAMERA_KIND_BACK = 0,
+    CAMERA_KIND_LOCKON = 1,
+    CAMERA_KIND_STREAM = 3,
+    CAMERA_KIND_QUICKDEMO = 4,
+    CAMERA_KIND_HORIZONTAL = 5,
 };
 
 class CCameraCtrl {
 public:
-    // Becomes the active control, header fields cleared.
+    // Becomes the active control, header fields cleared, the embedded cameras initialised; the stream
+    // camera is current until a follow camera exists.
     void Init();
     // Clears the active pointer when it is this control.
     void Exit();
     static CCameraCtrl* GetActive();
 
+    void SetTarget(const CCast* cast);
+    // Nothing while a stream was requested (the scene drives the camera itself); else the current
+    // camera's Update. Returns false.
+    bool Update(float dt);
+    // Sync walk: performs a pending switch, then flips the current camera.
+    void ApplyRequest();
+    void Flip();
+    void RequestDefaultCamera(bool keepView);
+    void RequestStream(const Vyxlib::CKaz* kaz, bool syncMotion, bool trackCast);
+    void RequestStreamNoTarget(const Vyxlib::CKaz* kaz, bool loop, bool reverse);
+    void RequestStreamSimple(const Vyxlib::CKaz* kaz);
+    void RequestCamera(std::uint32_t kind, bool keepView);
+    bool IsStreamCamera() const { return m_eRequest == CAMERA_KIND_STREAM; }
+    bool IsStreamEnd() const { return m_eRequest != CAMERA_KIND_STREAM || m_StreamCamera.m_iPlaying == 0; }
+    Vyxlib::CCamera* GetCamera(std::uint32_t* kind = nullptr) const;
+
     // Ignored while a stronger shake has run less than half of its time.
     void RequestShake(float strength, float time);
+    void RequestShake2(float strength, float time);
+    void SetImpact(std::int32_t mode, float value);
+    void ReleaseImpact();
+    void StartViewBlend(float frames);
+    void StartParamBlend(float value, float frames);
+    void EndParamBlend(float frames);
+
+    std::uint32_t m_iState = 0;               // 1: a stream was requested and the scene drives it
+    CActCamera* m_pRequestCamera = nullptr;   // the camera of the last switch; forwarding acts on it
+    std::uint32_t m_eKind = CAMERA_KIND_BACK; // kind of the current camera
+    std::uint32_t m_eRequest = CAMERA_KIND_BACK;
+    std::uint8_t m_bKeepView = 0;
+    std::uint8_t m_bReverse = 0; // the scene plays the stream with negative time
 
     const CCast* m_pTarget = nullptr;     // the followed cast
     Vyxlib::CCamera* m_pCamera = nullptr; // the current camera
@@ -39,4 +75,10 @@ public:
     float m_fImpactTime = 0.0f;
     float m_fImpactTime2 = 0.0f;
     CameraShake m_Shake;
+    CameraShake m_Shake2;
+    CStreamCamera m_StreamCamera;
+
+private:
+    CActCamera* CameraOf(std::uint32_t kind);
+    void RequestShakeOn(CameraShake& record, bool busy, float strength, float time);
 };

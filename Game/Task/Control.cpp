@@ -21,6 +21,7 @@
 #include "Menu/Task/TaskEnding.h"
 #include "Menu/Task/TaskFirstCheck.h"
 #include "Menu/Task/TaskLogo.h"
+#include "Menu/Task/TaskMenuQVX.h"
 #include "Menu/Task/TaskMovieScenes.h"
 #include "Menu/Task/TaskTitle.h"
 #include "Movie/TaskMovie.h"
@@ -68,7 +69,7 @@ SceneEntry g_sceneFactories[kSceneCount] = {
     {"CTaskTitleQVX", Make<CTaskTitleQVX>},
     {nullptr, nullptr},
     {nullptr, nullptr},
-    {nullptr, nullptr},
+    {"CTaskMenuQVX", Make<CTaskMenuQVX>},
     {nullptr, nullptr},
     {nullptr, nullptr},
     {nullptr, nullptr},

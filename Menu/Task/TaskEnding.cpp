@@ -9,6 +9,7 @@
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "Menu/Task/BootScreen.h"
+#include "Menu/Task/TaskTitle.h"
 #include "Movie/TaskMovie.h"
 #include "Source_Dx11/Graphic/2D.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
@@ -339,9 +340,9 @@ std::uint32_t CTaskAutoSave::Update() {
             return Vyxlib::kTaskRun;
         }
         if (result == 2) {
-            // A failed save is said, not passed over: the common message window shows system text
-            // table 0 entry 1211 once the UI layer lands; the hub follows as after a save.
+            // A failed save is said, not passed over; the hub follows as after a save.
             platform::os::DebugPrint("CTaskAutoSave: the auto-save failed\n");
+            ShowSaveFailure(CTaskTitleQVX::kSaveFailedText);
             m_failureShown = true;
         }
         // Call site for the UI layer: the auto-save icon closes.

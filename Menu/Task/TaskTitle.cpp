@@ -8,11 +8,14 @@
 #include "Game/Global/GameSave.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
+#include "Game/Global/MsgLayoutParam.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "Menu/Task/BootScreen.h"
 #include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Io/SystemText.h"
+#include "Ui/CommonUiCtrl.h"
 #include "platform/os/DebugLog.h"
 
 namespace {
@@ -31,17 +34,22 @@ constexpr std::uint32_t kSchoolProgress[4] = {0, 0, 0x100, 0x200};
 
 } // namespace
 
+void ShowSaveFailure(std::int32_t textId) {
+    const CMsgLayoutParam param;
+    GetCommonUiCtrl().RequestMessage(param, Vyxlib::GetSystemText(0, textId));
+}
+
 std::int32_t SchoolStartChara(std::int32_t school) {
     return school >= 0 && school <= 3 ? school * 5 : 0;
 }
 
-std::int32_t DecideTitleExitScene() {
+std::int32_t DecideTitleExitScene(bool testCleared) {
     GameWork& game = GetGameWork();
     if (game.school < 0 || game.school > 3) {
         return -1;
     }
     const SchoolExit& exit = kSchoolExits[game.school];
-    if (exit.clearedBit >= 0 && CGameCom::IsUnlock(exit.clearedBit)) {
+    if (testCleared && exit.clearedBit >= 0 && CGameCom::IsUnlock(exit.clearedBit)) {
         return 13;
     }
     if (exit.mission >= 0) {
@@ -98,9 +106,8 @@ void CTaskTitleQVX::UpdateLayouts() {
 }
 
 void CTaskTitleQVX::ShowFailure(const char* what) {
-    // The message window (system text table 0 entry kSaveFailedText) opens here once the UI layer
-    // lands; the log line says it meanwhile.
     platform::os::DebugPrint("CTaskTitleQVX: %s failed\n", what);
+    ShowSaveFailure(kSaveFailedText);
     ++m_failuresShown;
 }
 

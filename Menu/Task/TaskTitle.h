@@ -11,8 +11,11 @@
 #include <cstdint>
 
 // The scene after the title by the current school and its progress bits, with what leaving for it
-// writes (the first story mission, the start demo's seen bit); -1 keeps the pending scene.
-std::int32_t DecideTitleExitScene();
+// writes (the first story mission, the start demo's seen bit); -1 keeps the pending scene. Without
+// testCleared a cleared story does not lead straight to the hub.
+std::int32_t DecideTitleExitScene(bool testCleared = true);
+// A failed load or save said in the common message window: system text table 0 entry `textId`.
+void ShowSaveFailure(std::int32_t textId);
 // The character a new game of the school starts with.
 std::int32_t SchoolStartChara(std::int32_t school);
 
@@ -24,7 +27,7 @@ public:
     static constexpr std::int32_t kMusic = 0x50015;
     static constexpr std::int32_t kChime = 0x10001;
     static constexpr std::int32_t kHowToWorking = 1210;
-    // System text table 0 entry the message window shows when a load or save fails.
+    // System text table 0 entry the message window shows when a load or save fails (the auto-save too).
     static constexpr std::int32_t kSaveFailedText = 1211;
 
     ~CTaskTitleQVX() override;

@@ -64,7 +64,9 @@ TEST_F(CommonUiCtrlTest, theDoorsAreReadyWhenIdleThenOnlyOnceShutUntilTheyOpenAg
     m_ui.StartLoading();
     EXPECT_FALSE(m_ui.IsFusumaReady());
     EXPECT_TRUE(m_ui.GetLoading()->IsActive());
-    EXPECT_EQ(m_ui.GetFusuma()->GetDrawState(), kUiOpening) << "handed over in the frame of the request";
+    EXPECT_EQ(m_ui.GetFusuma()->GetDrawState(), kUiHidden) << "the request itself hands nothing over";
+    m_ui.UpdateLayout();
+    EXPECT_EQ(m_ui.GetFusuma()->GetDrawState(), kUiOpening) << "this frame's sync does";
     const int frames = FramesUntil([&] { return m_ui.IsFusumaReady(); });
     EXPECT_GT(frames, 5);
     EXPECT_EQ(m_ui.GetFusuma()->GetState(), kUiWaiting);

@@ -93,14 +93,14 @@ TEST_F(TitleRoads, newGameThenContinueThenQuit) {
     // The menu opens some 300 frames into the title; the school select some frames after the save.
     Run("10 420 A\n10 480 RIGHT\n10 490 RIGHT\n10 500 A\n", "TControl: scene 13 ");
     ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "TControl: scene 20 CTaskStartDemo\n",
-                   "TControl: scene 13 no task\n"});
+                   "TControl: scene 13 CTaskMenuQVX\n"});
     const std::filesystem::path slot = m_home.Path() / IniFile::kFolderName / "savedata001.dat";
     ASSERT_TRUE(std::filesystem::exists(slot));
     EXPECT_EQ(std::filesystem::file_size(slot), 1081344u);
 
     // With the save the menu reads continue, new game, quit: A continues into school 2's road.
     Run("10 420 A\n", "TControl: scene 13 ");
-    ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "TControl: scene 13 no task\n"});
+    ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "TControl: scene 13 CTaskMenuQVX\n"});
 
     // Up from continue wraps to quit.
     EXPECT_EQ(Run("10 420 UP\n10 430 A\n", nullptr), 0);

@@ -26,13 +26,16 @@ echo "service failure: \"Failed to start game.\", exit code 1"
 
 ( run "$work/first.log" "$work/data" ) &
 first=$!
-for _ in $(seq 1 600); do
+for _ in $(seq 1 6000); do
     grep -q 'AppMain: running' "$work/first.log" 2>/dev/null && break
-    sleep 0.1
+    sleep 0.01
 done
+# Without game data the first program quits a few frames later; held stopped, it keeps its lock
+# however slowly the second one starts on a loaded machine.
+kill -STOP "$first"
 ( run "$work/second.log" "$work/data" )
 status=$?
-kill -TERM "$first"; wait "$first"
+kill -TERM "$first"; kill -CONT "$first"; wait "$first"
 if [ "$status" -ne 1 ] || ! grep -q 'Already running\.' "$work/second.log"; then
     echo "second start: exit code $status"; cat "$work/second.log"; exit 1
 fi

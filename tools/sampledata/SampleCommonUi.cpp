@@ -1,5 +1,7 @@
 #include "tools/sampledata/SampleCommonUi.h"
 
+#include "tools/sampledata/SampleWidgetLayouts.h"
+
 #include "Ui/ButtonGlyphs.h"
 
 #include "Engine/File/BinBlock.h"
@@ -171,6 +173,7 @@ SampleUiFiles MakeUiFiles() {
     AddLoading(ui);
     AddMessageWindow(ui);
     AddSaveList(ui);
+    AddWidgetLayouts(ui.pack9250, ui.pack9255, ui.pack9258, ui.layouts14352, ui.layouts14369);
     return ui;
 }
 

@@ -9,27 +9,18 @@ using datakit::UiLayoutSpec;
 using datakit::UiModelSpec;
 using datakit::UiPartSpec;
 
-constexpr std::uint16_t kFrames = 45;
+constexpr std::uint16_t kFrames = datakit::kUiStandardMotionFrames;
 
-// Tracks 0 open, 1 wait, 2 selected, 5 decide, 6 close, and the selection moves 3 and 4 and the
-// select panels' cursor 10.
+// The standard tracks, the selection moves 3 and 4 and the select panels' cursor 10.
 UiPartSpec WidgetPart(const std::string& name, std::int32_t id, std::initializer_list<const char*> anchors) {
-    UiPartSpec part;
-    part.name = name;
-    part.id = id;
+    UiPartSpec part = datakit::UiStandardPart(name, id, nullptr);
     std::size_t a = 0;
     for (const char* anchor : anchors) {
         part.anchors[a++] = anchor;
     }
-    part.tracks[0] = {0, 10};
-    part.tracks[1] = {10, 20};
-    part.tracks[2] = {20, 30};
     part.tracks[3] = {20, 30};
     part.tracks[4] = {10, 20};
-    part.tracks[5] = {30, 35};
-    part.tracks[6] = {35, 45};
     part.tracks[10] = {20, 30};
-    part.kind = 3;
     return part;
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -95,10 +96,12 @@ protected:
     }
     static std::filesystem::path SystemFile() { return Folder() / "sysdata000.dat"; }
 
-    // Steps the request until it ends; the results seen, in order, without the running zeros.
+    // Steps the request until it ends; the results seen, in order, without the running zeros. Bounded
+    // by time, not by a count of polls: on a loaded machine a job's disk work outlasts any count.
     static std::vector<std::int32_t> Run() {
         std::vector<std::int32_t> results;
-        for (int frame = 0; frame < 1000000; ++frame) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
             const std::int32_t r = CGameSaveCtrl::UpdateRequest();
             if (r != 0) {
                 results.push_back(r);
@@ -107,7 +110,7 @@ protected:
                 break;
             }
             if (CGameSaveCtrl::IsJobRunning()) {
-                std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
             }
         }
         return results;

@@ -1,0 +1,48 @@
+#pragma once
+// The stream camera plays a recorded KAZ camera motion instead of following a cast: in world space or
+// placed by a cast's world matrix captured at the start, forwards or backwards (the owner then updates
+// it with a negative time), with an optional field test that keeps the eye out of walls.
+
+#include "Game/Camera/ActCamera.h"
+#include "Source_Dx11/Graphic/Gex2/Kaz.h"
+
+#include <cstdint>
+
+class CStreamCamera : public CActCamera {
+public:
+    CStreamCamera() = default;
+    ~CStreamCamera() override;
+
+    void Init() override;
+    // Frees the motion's work buffer.
+    void Exit() override;
+    void Update(float dt) override;
+
+    // Starts a stream. A cast places it by its world matrix at this moment; reverse starts on the
+    // motion's last frame and ends on frame 0.
+    void Reqest(const CCast* cast, const Vyxlib::CKaz* kaz, bool loop, bool syncMotion, bool trackCast,
+                bool reverse);
+    void Stop() { m_iPlaying = 0; }
+    bool IsPlaying() const { return m_iPlaying == 1; }
+
+    std::int32_t m_iPlaying = 0;
+    Vyxlib::CKazInstance m_Motion;
+    const CCast* m_pCast = nullptr;
+    void* m_pWork = nullptr;
+    Vector4 m_vOrigin;
+    std::uint8_t m_bReverse = 0;
+    std::uint8_t m_bSyncMotion = 0;
+    std::uint8_t m_bTrackCast = 0;
+    std::uint8_t m_bFieldTest = 0;
+    std::uint8_t m_bFieldHit = 0;
+    Matrix44 m_mBase = kIdentityMatrix;
+    Matrix44 m_mBaseRot = kIdentityMatrix;
+    float m_fFrameOffset = 0.0f;
+
+    // Used when the motion's own buffer cannot be had.
+    static constexpr std::uint64_t kFallbackWorkSize = 131072;
+
+private:
+    void FreeWork();
+    bool m_bFallbackWork = false;
+};
