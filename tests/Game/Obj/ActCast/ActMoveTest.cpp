@@ -161,7 +161,7 @@ datakit::Bytes KerbBlock() {
     return datakit::CollisionBlock(mesh, {true, 10.0f});
 }
 
-TEST_F(StageMove, aSlideThatStopsShortOfItsHitIsNotPutBackThroughAKerb) {
+TEST_F(StageMove, aFallTooSteepToStandOnSlidesTheRestAlongTheSurface) {
     ASSERT_TRUE(m_ready);
     const datakit::Bytes block = KerbBlock();
     CPolyTouch kerb;
@@ -172,21 +172,37 @@ TEST_F(StageMove, aSlideThatStopsShortOfItsHitIsNotPutBackThroughAKerb) {
     ASSERT_TRUE(kerb.BuildData(memory.data(), size));
     m_checker.SetData3(&kerb);
 
-    // Dropping at a shallow angle over the kerb into the gap behind it: the fall meets the floor, too
-    // flat to stand on at that angle, and runs on west along it into the wall 0.2 ahead. Stopping the
-    // radius short of the wall would put the cast back east through the kerb.
-    const float length = 1.5f;
-    ActMoveBody body = At(P(-19.293f, 0.5f, 10.0f), kGroundAir);
-    Vector4 vertical = V(-0.8f * length, -0.6f * length, 0);
-    const Vector4 target = P(body.position.x + vertical.x, body.position.y + vertical.y, 10.0f);
-    Vector4 point;
-    TouchHit contact;
-    const std::uint32_t bits = MoveCollision(body, target, &vertical, &contact, kMoveMask, nullptr, &point);
-    EXPECT_GT(point.x, -20.0f);
-    EXPECT_LT(point.x, -19.6f); // still in the gap, west of the kerb
-    EXPECT_NEAR(point.x, -19.8f, 2e-3f);
-    EXPECT_EQ(bits & kMoveWall, kMoveWall);
-    EXPECT_NEAR(contact.normal.x, -1.0f, 1e-5f); // held against the kerb's west face
+    struct Case {
+        const char* name;
+        Vector4 start;
+        Vector4 fall;
+        std::uint32_t bits;
+        Vector4 end;
+        float contactNormalX;
+    };
+    const Case cases[] = {
+        // Into the east wall high up: the rest runs straight down it onto the floor.
+        {"downTheWallOntoTheFloor", P(19.7f, 2.0f, 10.0f), V(0.8f, -2.4f, 0), kMoveStand,
+         P(19.992f, 0.0f, 10.0f), 0.0f},
+        // At a shallow angle over the kerb into the gap behind it: the fall meets the floor, too flat to
+        // stand on at that angle, and runs on west along it into the wall 0.2 ahead. Stopping the radius
+        // short of the wall would put the cast back east through the kerb; it is held in the gap.
+        {"heldInTheGapBehindAKerb", P(-19.293f, 0.5f, 10.0f), V(-1.2f, -0.9f, 0), kMoveWall,
+         P(-19.8f, 0.12f, 10.0f), -1.0f},
+    };
+    for (const Case& c : cases) {
+        ActMoveBody body = At(c.start, kGroundAir);
+        Vector4 vertical = c.fall;
+        const Vector4 target = P(c.start.x + c.fall.x, c.start.y + c.fall.y, c.start.z);
+        Vector4 point;
+        TouchHit contact;
+        const std::uint32_t bits =
+            MoveCollision(body, target, &vertical, &contact, kMoveMask, nullptr, &point);
+        EXPECT_EQ(bits, c.bits) << c.name;
+        EXPECT_NEAR(point.x, c.end.x, 2e-3f) << c.name;
+        EXPECT_NEAR(point.y, c.end.y, 2e-3f) << c.name;
+        EXPECT_NEAR(contact.normal.x, c.contactNormalX, 1e-5f) << c.name;
+    }
     m_checker.Init();
     kerb.Release();
 }
