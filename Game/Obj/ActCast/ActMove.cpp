@@ -230,11 +230,23 @@ std::uint32_t MoveVertical(CChkPolyTch& checker, const ActMoveBody& body, const 
         }
         const Vector4 along = Unit3(AlongSurface(hit.normal, n));
         if (LengthSq3(along) > kTiny) {
+            const Vector4 slideFrom = *point;
             TouchHit slideHit;
             std::int32_t slideKind = -1;
             if (ProbeVertical(checker, body, Scale3(along, left), mask, point, &slideHit, &slideKind)) {
                 hit = slideHit;
                 kind = slideKind;
+                // Stopping short of the hit can put the point behind where the slide began, on a stretch
+                // the probe never covered: the way there is checked, and a surface on it holds the cast.
+                // A hit at the stop itself is the slide's own surface (a stop with no reach lies on it).
+                TouchHit check;
+                std::int32_t checkKind = -1;
+                if (checker.CheckLine(slideFrom, *point, &check, mask, body.touchField, &checkKind) &&
+                    Length3(Sub3(check.point, *point)) > 0.001f) {
+                    *point = slideFrom;
+                    hit = check;
+                    kind = checkKind;
+                }
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Engine/Touch/FieldTouch.h"
 #include "Source_Dx11/System/MemoryTrack.h"
+#include "tools/datakit/CollisionBlockWriter.h"
 #include "tools/sampledata/SampleStage.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,73 @@ TEST_F(StageMove, aCastOverThePitFallsThrough) {
     }
     EXPECT_EQ(body.groundState, kGroundAir);
     EXPECT_LT(point.y, -1.0f);
+}
+
+// A low kerb, 0.2 high, standing 0.4 in front of the west wall along z 9..11: a closed box of faces.
+datakit::Bytes KerbBlock() {
+    datakit::CollisionMesh mesh;
+    mesh.materials = {{"k_stone", 1}};
+    const float x0 = -19.6f, x1 = -19.58f, y = 0.2f, z0 = 9.0f, z1 = 11.0f;
+    auto add = [&mesh](float x, float yy, float z) {
+        mesh.vertices.push_back({x, yy, z});
+        return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
+    };
+    datakit::CollisionObject kerb;
+    // Wound so each face looks out of the kerb: west, east, top.
+    kerb.polygons.push_back(
+        datakit::Polygon({add(x0, 0, z0), add(x0, 0, z1), add(x0, y, z1), add(x0, y, z0)}));
+    kerb.polygons.push_back(
+        datakit::Polygon({add(x1, 0, z1), add(x1, 0, z0), add(x1, y, z0), add(x1, y, z1)}));
+    kerb.polygons.push_back(
+        datakit::Polygon({add(x0, y, z0), add(x0, y, z1), add(x1, y, z1), add(x1, y, z0)}));
+    mesh.parts = {{{kerb}}};
+    return datakit::CollisionBlock(mesh, {true, 10.0f});
+}
+
+TEST_F(StageMove, aFallTooSteepToStandOnSlidesTheRestAlongTheSurface) {
+    ASSERT_TRUE(m_ready);
+    const datakit::Bytes block = KerbBlock();
+    CPolyTouch kerb;
+    ASSERT_TRUE(kerb.SetupData(block.data(), block.size()));
+    std::uint64_t size = 0;
+    kerb.GetSizes(nullptr, nullptr, &size);
+    std::vector<std::uint32_t> memory(size / 4 + 1);
+    ASSERT_TRUE(kerb.BuildData(memory.data(), size));
+    m_checker.SetData3(&kerb);
+
+    struct Case {
+        const char* name;
+        Vector4 start;
+        Vector4 fall;
+        std::uint32_t bits;
+        Vector4 end;
+        float contactNormalX;
+    };
+    const Case cases[] = {
+        // Into the east wall high up: the rest runs straight down it onto the floor.
+        {"downTheWallOntoTheFloor", P(19.7f, 2.0f, 10.0f), V(0.8f, -2.4f, 0), kMoveStand,
+         P(19.992f, 0.0f, 10.0f), 0.0f},
+        // At a shallow angle over the kerb into the gap behind it: the fall meets the floor, too flat to
+        // stand on at that angle, and runs on west along it into the wall 0.2 ahead. Stopping the radius
+        // short of the wall would put the cast back east through the kerb; it is held in the gap.
+        {"heldInTheGapBehindAKerb", P(-19.293f, 0.5f, 10.0f), V(-1.2f, -0.9f, 0), kMoveWall,
+         P(-19.8f, 0.12f, 10.0f), -1.0f},
+    };
+    for (const Case& c : cases) {
+        ActMoveBody body = At(c.start, kGroundAir);
+        Vector4 vertical = c.fall;
+        const Vector4 target = P(c.start.x + c.fall.x, c.start.y + c.fall.y, c.start.z);
+        Vector4 point;
+        TouchHit contact;
+        const std::uint32_t bits =
+            MoveCollision(body, target, &vertical, &contact, kMoveMask, nullptr, &point);
+        EXPECT_EQ(bits, c.bits) << c.name;
+        EXPECT_NEAR(point.x, c.end.x, 2e-3f) << c.name;
+        EXPECT_NEAR(point.y, c.end.y, 2e-3f) << c.name;
+        EXPECT_NEAR(contact.normal.x, c.contactNormalX, 1e-5f) << c.name;
+    }
+    m_checker.Init();
+    kerb.Release();
 }
 
 TEST_F(StageMove, aMoveShorterThanAThousandthStays) {
