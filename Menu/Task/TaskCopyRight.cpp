@@ -5,34 +5,47 @@
 #include "Game/Task/Control.h"
 #include "Menu/Task/BootScreen.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::int32_t kLoadCategory = 7;
 
 } // namespace
 
+CTaskCopyRight::~CTaskCopyRight() {
+    m_copyRight.Exit();
+    m_warning.Exit();
+}
+
 std::uint32_t CTaskCopyRight::Init() {
     m_step = 0;
     m_timer = 0.0f;
+    m_copyRight.Init();
+    m_warning.Init();
+    m_warningSetUp = false;
     return Vyxlib::kTaskRun;
 }
 
 std::uint32_t CTaskCopyRight::Update() {
     switch (m_step) {
     case 0:
-        CLoadManager::RequestLoad(kTextures, kLoadCategory);
-        CLoadManager::RequestLoad(kLayoutResource, kLoadCategory);
+        CLoadManager::RequestLoad(kLayoutFile, kLoadCategory);
+        CLoadManager::RequestLoad(kModelPack, kLoadCategory);
         m_step = 1;
         break;
     case 1:
         if (CLoadManager::IsLoadEnd()) {
-            // Call site for the UI layer: SetUp of the first notice page (layout 0) and the warning page
-            // (layout 1) from the layout resource with its textures.
+            // A page whose files are missing stays hidden; the scene keeps its time all the same.
+            (void)m_copyRight.SetUp(0, kModelPack, kLayoutFile, true);
+            m_warningSetUp = m_warning.SetUp(1, kModelPack, kLayoutFile, true);
             m_step = 2;
         }
         break;
     case 2:
-        // Call site for the UI layer: the warning page opens.
+        if (m_warningSetUp) {
+            m_warning.Open();
+        }
         m_timer = 0.0f;
         m_sync = 1;
         m_step = 6;
@@ -41,32 +54,39 @@ std::uint32_t CTaskCopyRight::Update() {
         m_timer += BootScreen::FrameFactor();
         if (m_timer >= kShowFrames) {
             BootScreen::FadeToOpaque(kFadeFrames, kFadeColour);
-            // Call site for the UI layer: the warning page closes.
+            if (m_warning.IsActive()) {
+                m_warning.Close();
+            }
             m_step = 7;
         }
         break;
     case 7:
-        // Call site for the UI layer: also wait until the warning page is no longer active.
-        if (BootScreen::IsOpaqueDone()) {
+        if (!m_warning.IsActive() && BootScreen::IsOpaqueDone()) {
             m_step = 5;
         }
         break;
     case 5:
-        CResManager::FreeData(kTextures);
-        CResManager::FreeData(kLayoutResource);
+        m_copyRight.Exit();
+        m_warning.Exit();
+        CResManager::FreeData(kLayoutFile);
+        CResManager::FreeData(kModelPack);
         SetNextScene(3);
         return EndAndNotifyParent(this, 0);
     default:
         break;
     }
-    // Call site for the UI layer: both pages' Update with std::max(frame factor, 1.0).
+    const float factor = std::max(BootScreen::FrameFactor(), 1.0f);
+    m_copyRight.Update(factor);
+    m_warning.Update(factor);
     return Vyxlib::kTaskRun;
 }
 
 void CTaskCopyRight::Sync() {
-    // Call site for the UI layer: CCast::Sync of both pages.
+    m_copyRight.Sync();
+    m_warning.Sync();
 }
 
 void CTaskCopyRight::Draw() {
-    // Call site for the UI layer: Draw of both pages.
+    m_copyRight.Draw();
+    m_warning.Draw();
 }

@@ -2,6 +2,7 @@
 // Scene 2: the warning notice for a fixed time after its opening, then a fade of the whole screen;
 // input has no effect. It hands over to the first check (scene 3).
 
+#include "Menu/Ui/NoticeUi.h"
 #include "Source_Dx11/System/Task.h"
 
 #include <cstdint>
@@ -11,8 +12,11 @@ public:
     static constexpr float kShowFrames = 300.0f;
     static constexpr float kFadeFrames = 60.0f;
     static constexpr std::int32_t kFadeColour = 1;
-    static constexpr std::int32_t kLayoutResource = 9256;
-    static constexpr std::int32_t kTextures = 14366;
+    static constexpr std::int32_t kModelPack = 9256;
+    static constexpr std::int32_t kLayoutFile = 14366;
+
+    // A scene ended early (the program quits) still releases its pages.
+    ~CTaskCopyRight() override;
 
     std::uint32_t Init() override;
     // Update worker.
@@ -24,10 +28,14 @@ public:
 
     std::int32_t GetStep() const { return m_step; }
     float GetTimer() const { return m_timer; }
+    const CTitleWarningUiQVX& GetWarning() const { return m_warning; }
 
 private:
     std::int32_t m_step = 0;
     float m_timer = 0.0f;
-    // The first notice page (layout 0) and the warning page (layout 1) of the layout resource join here
-    // once the UI layer's CUiBase lands: CCopyRightUi is set up and updated but never opened.
+    // Layout 0 of the file, set up and updated but never opened.
+    CCopyRightUi m_copyRight;
+    // Layout 1: the page the scene shows.
+    CTitleWarningUiQVX m_warning;
+    bool m_warningSetUp = false;
 };

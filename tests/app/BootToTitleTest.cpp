@@ -100,6 +100,8 @@ TEST_F(BootToTitle, switchesInOrderFromTheNoticeThroughTheLogosToTheTitle) {
         at = found;
     }
     EXPECT_NE(m_log.find("PadScript: "), std::string::npos);
+    // The notice's two pages are built from the sample layout file.
+    EXPECT_EQ(m_log.find("layout file 14366"), std::string::npos);
     EXPECT_EQ(m_log.find("TControl: scene 9 "), std::string::npos);
 }
 

@@ -1,4 +1,5 @@
 #include "tools/sampledata/SampleBootScreens.h"
+#include "tools/sampledata/SampleTitleUi.h"
 
 #include "Engine/File/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -66,7 +67,7 @@ bool WriteSampleBootScreens(const std::filesystem::path& gameData, datakit::File
             return false;
         }
     }
-    return true;
+    return WriteSampleTitleUi(gameData, names);
 }
 
 void AddSampleBootTexts(datakit::SystemTextFileWriter& file) {

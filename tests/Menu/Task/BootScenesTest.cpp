@@ -65,8 +65,8 @@ const NoticeCase kNoticeCases[] = {
 class NoticeScene : public BootScenes, public testing::WithParamInterface<NoticeCase> {};
 
 TEST_P(NoticeScene, showsThreeHundredFramesThenFadesSixtyAndHandsOverToTheFirstCheck) {
-    AddFile(CTaskCopyRight::kLayoutResource, GetParam().filesPresent);
-    AddFile(CTaskCopyRight::kTextures, GetParam().filesPresent);
+    AddFile(CTaskCopyRight::kModelPack, GetParam().filesPresent);
+    AddFile(CTaskCopyRight::kLayoutFile, GetParam().filesPresent);
     ASSERT_TRUE(m_folder.InstallTable());
     auto* task = Add(new CTaskCopyRight);
     const StepFrames steps = Run(task, GetParam().pressed);
