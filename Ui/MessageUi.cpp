@@ -310,7 +310,7 @@ void CMessageUi::Draw() {
             param.m_iAlignH = anchor == 1 ? 1 : anchor == 2 ? 2 : 0;
             param.m_iAlignV = anchor == 2 ? 2 : 0;
         } else {
-            // Part 1 shows the first label in the second answer's style, parts 2 and 3 in the first's.
+            // Button part 1 shows the first label in the second answer's style, parts 2 and 3 in the first's.
             const MsgAnswerStyle& style = m_drawParam.m_Answer[k == 1 ? 1 : 0];
             if (Vyxlib::IsFontSlotDrawReady(style.m_iFontSlot)) {
                 Vyxlib::SelectFont(style.m_iFontSlot);

@@ -116,8 +116,8 @@ public:
         CCast cast;
     };
 
-    // Part 0 the body; then faces and hair in turn, each face on the body's neck, each hair on the face
-    // before it.
+    // The body first (part 0); then faces and hair in turn, each face on the body's neck, each hair on the
+    // face before it.
     static bool Create(OwnedCast& owned) {
         CCast& cast = owned.cast;
         CastCreate create;

@@ -13,26 +13,26 @@ namespace {
 // Position, skin, normal, colour and one texture coordinate: the skinned unlit UI row of shaders.
 constexpr std::uint16_t kUiAttributes = 0x2 | 0x400 | 0x4 | 0x80 | 0x10;
 
-Bytes SlotImages(const UiModelSpec& spec) {
+Bytes SlotImages(const UiModelSpec& ui) {
     std::vector<Bytes> images;
-    for (std::size_t k = 0; k < spec.textureSlots.size(); ++k) {
+    for (std::size_t k = 0; k < ui.textureSlots.size(); ++k) {
         std::vector<std::uint8_t> texels(8 * 8 * 4);
         for (std::size_t t = 0; t < texels.size(); ++t) {
-            texels[t] = spec.texel[t % 4];
+            texels[t] = ui.texel[t % 4];
         }
         images.push_back(DdsFileBytes(RgbaDds(8, 8, std::move(texels))));
     }
     return TexturePack(images);
 }
 
-RuvMotionDesc Motion(const UiModelSpec& spec) {
+RuvMotionDesc Motion(const UiModelSpec& ui) {
     RuvMotionDesc motion;
     motion.keyFormat = kRuvKeys16;
-    motion.frameCount = spec.frames;
+    motion.frameCount = ui.frames;
     RuvJointDesc root;
     root.name = "root";
-    for (std::uint16_t f = 0; f <= spec.frames; ++f) {
-        const UiRootPose pose = spec.pose ? spec.pose(f) : UiRootPose{};
+    for (std::uint16_t f = 0; f <= ui.frames; ++f) {
+        const UiRootPose pose = ui.pose ? ui.pose(f) : UiRootPose{};
         for (int c = 0; c < 3; ++c) {
             root.curves[static_cast<std::size_t>(c)].keys.push_back(
                 {f, pose.translation[static_cast<std::size_t>(c)], 2});
@@ -42,7 +42,7 @@ RuvMotionDesc Motion(const UiModelSpec& spec) {
         root.curves[8].keys.push_back({f, 1.0f, 2});
     }
     motion.joints.push_back(root);
-    for (const UiJointSpec& joint : spec.joints) {
+    for (const UiJointSpec& joint : ui.joints) {
         motion.joints.push_back({joint.name, {}});
     }
     return motion;
@@ -64,17 +64,17 @@ UiPartSpec UiStandardPart(const std::string& name, std::int32_t id, const char* 
     return part;
 }
 
-Bytes UiQuadModel(const UiModelSpec& spec) {
+Bytes UiQuadModel(const UiModelSpec& ui) {
     Gex2ModelDesc model;
     model.attributes = kUiAttributes;
     model.joints.push_back({"root", {0.0f, 0.0f, 0.0f}, -1});
-    for (const UiJointSpec& joint : spec.joints) {
+    for (const UiJointSpec& joint : ui.joints) {
         model.joints.push_back({joint.name, joint.offset, 0});
     }
     model.textureRefs = {{0, 0}};
     model.materials = {{"UI00", 0, 1, {}}};
-    for (std::size_t o = 0; o < spec.objects.size(); ++o) {
-        const UiQuadObject& q = spec.objects[o];
+    for (std::size_t o = 0; o < ui.objects.size(); ++o) {
+        const UiQuadObject& q = ui.objects[o];
         const auto first = static_cast<std::uint32_t>(model.vertices.size());
         for (int i = 0; i < 4; ++i) {
             Gex2VertexDesc v;
@@ -102,13 +102,13 @@ Bytes UiModelPack(const std::vector<UiModelSpec>& models) {
     std::vector<std::string> names, motionNames;
     std::vector<Bytes> gex2, motions;
     std::vector<PackEntry> textures;
-    for (const UiModelSpec& spec : models) {
-        names.push_back(spec.name);
-        gex2.push_back(UiQuadModel(spec));
-        textures.push_back({spec.textureSlots, SlotImages(spec)});
-        if (spec.frames > 0) {
-            motionNames.push_back(spec.name);
-            motions.push_back(RuvBytes(Motion(spec)));
+    for (const UiModelSpec& ui : models) {
+        names.push_back(ui.name);
+        gex2.push_back(UiQuadModel(ui));
+        textures.push_back({ui.textureSlots, SlotImages(ui)});
+        if (ui.frames > 0) {
+            motionNames.push_back(ui.name);
+            motions.push_back(RuvBytes(Motion(ui)));
         }
     }
     std::vector<Bytes> blocks = {TypedBlock(Vyxlib::kBinGex2, names, gex2),

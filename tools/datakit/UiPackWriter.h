@@ -52,7 +52,7 @@ inline constexpr std::uint16_t kUiStandardMotionFrames = 45;
 UiPartSpec UiStandardPart(const std::string& name, std::int32_t id, const char* anchor);
 
 // The model of one part alone, for tests that set a model up directly.
-Bytes UiQuadModel(const UiModelSpec& spec);
+Bytes UiQuadModel(const UiModelSpec& ui);
 // The pack: models, texture sets and motions (parts without a motion leave it out).
 Bytes UiModelPack(const std::vector<UiModelSpec>& models);
 

@@ -75,7 +75,7 @@ TEST_F(CastTest, ThirtySixPartsLiveInOneOwnerBlockAndHangOnAJointScaledPart) {
     cast.SetPos({10.0f, 0.0f, 0.0f, 0.0f});
     cast.Update(0, 1.0f, nullptr);
 
-    // Part 0 stands on the cast; its joint 2 (2 units up) is scaled by 2, which part 35 undoes.
+    // The first part (0) stands on the cast; its joint 2 (2 units up) is scaled by 2, which part 35 undoes.
     const Matrix44 castWorld = Translation(10.0f, 0.0f, 0.0f);
     ExpectMatrixNear(*cast.GetPartsMatrix(0), castWorld, "part 0");
     Matrix44 joint;
