@@ -4,6 +4,7 @@
 #include "Game/Scene/FieldCtrl.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -133,6 +134,14 @@ void CStreamCamera::Update(float dt) {
         return;
     }
     m_Motion.SetSubFrame(dt < 0.97f);
+    if (m_pCast != nullptr && m_bSyncMotion != 0) {
+        // Whole-frame steps show whole frames; slower steps interpolate between them.
+        float frame = std::max(m_pCast->GetAnimFrame(m_pCast->GetBodyPart()) + m_fFrameOffset, 0.0f);
+        if (dt >= 0.97f) {
+            frame = std::trunc(frame);
+        }
+        m_Motion.SetFrame(frame);
+    }
     m_Motion.SetSpeed(dt);
     m_Motion.Update(1.0f);
 
@@ -176,6 +185,11 @@ void CStreamCamera::Update(float dt) {
     SetEye(eye);
     SetUp(up);
     SetTarget(target);
+    // The motion's camera value 0 is its aspect; a motion written without one keeps the camera's.
+    const float aspect = m_Motion.GetCameraValue0();
+    if (aspect > 0.0f) {
+        SetAspect(aspect);
+    }
     const float fov = m_Motion.GetFov();
     if (fov > 0.0f) {
         SetFov(fov);
