@@ -6,6 +6,7 @@
 #include "tests/Game/Obj/Cast/CastTestData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -92,6 +93,51 @@ TEST(StreamAspect, TheMotionsAspectReplacesTheCamerasWhenItHasOne) {
         EXPECT_FLOAT_EQ(camera.GetAspect(), row.expected) << row.name;
         camera.Exit();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SensorLook, TiltingThePadWhileTheButtonIsHeldTurnsTheViewWithinItsLimits) {
+    struct Row {
+        const char* name;
+        float warmUp;
+        float sampleX, sampleY;
+        bool held;
+        float pitch, yaw, weight;
+    };
+    const float degree = kPi / 180.0f * 50.0f;
+    const Row rows[] = {
+        {"warmUpOnlyTakesTheReference", 40.0f, 0.3f, 0.2f, true, 0.0f, 0.0f, 1.0f},
+        {"releasedButtonDropsTheWeight", 0.0f, 0.3f, 0.2f, false, 0.0f, 0.0f, 0.0f},
+        {"heldTiltTurns", 0.0f, 0.05f, 0.0f, true, -0.05f * degree, 0.0f, 1.0f},
+        {"largeTiltStopsAtTheLimits", 0.0f, 1.0f, 1.0f, true, -kPi / 18.0f, -kPi / 6.0f, 1.0f},
+        {"tinyChangeIsNoise", 0.0f, 0.0005f, -0.0005f, true, 0.0f, 0.0f, 1.0f},
+    };
+    for (const Row& row : rows) {
+        StreamSensorLook look;
+        look.on = 1;
+        look.warmUp = row.warmUp;
+        look.weight = 1.0f;
+        StepSensorLook(look, 1.0f, row.sampleX, row.sampleY, row.held);
+        EXPECT_NEAR(look.pitch, row.pitch, 1e-5f) << row.name;
+        EXPECT_NEAR(look.yaw, row.yaw, 1e-5f) << row.name;
+        EXPECT_FLOAT_EQ(look.weight, row.weight) << row.name;
+    }
+}
+
+TEST(SensorLook, TurnsTheEyeAboutTheLookAtPoint) {
+    StreamSensorLook look;
+    look.yaw = kPi / 2.0f;
+    Vector4 eye = TurnEyeBySensorLook(look, {0, 0, -10, 0}, {}, {0, 1, 0, 0});
+    EXPECT_NEAR(std::fabs(eye.x), 10.0f, 1e-4f);
+    EXPECT_NEAR(eye.z, 0.0f, 1e-4f);
+    look.yaw = 0.0f;
+    look.pitch = 0.1f;
+    eye = TurnEyeBySensorLook(look, {0, 0, -10, 0}, {}, {0, 1, 0, 0});
+    EXPECT_NEAR(eye.y, 10.0f * std::sin(0.1f), 1e-4f);
+    EXPECT_NEAR(eye.z, -10.0f * std::cos(0.1f), 1e-4f);
 }
 
 } // namespace
