@@ -1,5 +1,6 @@
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleCharacter.h"
+#include "tools/sampledata/SampleLensFlare.h"
 #include "tools/sampledata/SampleRoleTable.h"
 #include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleGameTables.h"
@@ -239,6 +240,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     }
     if (id == kSampleRoleTableFile) {
         return datakit::RawBlock(SampleRoleTable());
+    }
+    if (id == kSampleLensFlareFile) {
+        return SampleLensFlareBlock();
     }
     if (auto ui = SampleCommonUiBlock(id); ui.has_value()) {
         return *ui;
