@@ -1,5 +1,6 @@
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleCharacter.h"
+#include "tools/sampledata/SampleEnemies.h"
 #include "tools/sampledata/SampleLensFlare.h"
 #include "tools/sampledata/SampleRoleTable.h"
 #include "tools/sampledata/SampleCommonUi.h"
@@ -306,6 +307,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleCharacter(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleEnemies(gameData, names)) {
         return false;
     }
     if (!WriteSampleMovies(gameData, names)) {
