@@ -1,5 +1,7 @@
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleCharacter.h"
+#include "tools/sampledata/SampleEnemies.h"
+#include "tools/sampledata/SampleLensFlare.h"
 #include "tools/sampledata/SampleRoleTable.h"
 #include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleGameTables.h"
@@ -241,6 +243,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     if (id == kSampleRoleTableFile) {
         return datakit::RawBlock(SampleRoleTable());
     }
+    if (id == kSampleLensFlareFile) {
+        return SampleLensFlareBlock();
+    }
     if (auto ui = SampleCommonUiBlock(id); ui.has_value()) {
         return *ui;
     }
@@ -303,6 +308,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleCharacter(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleEnemies(gameData, names)) {
         return false;
     }
     if (!WriteSampleMovies(gameData, names)) {
