@@ -89,6 +89,41 @@ std::string StreamName(std::int32_t k) {
     return name;
 }
 
+// The menu words of the eight entries (the same eight in every school) and each school's weapon names.
+constexpr const char* kMenuWords[8] = {"ninmu",  "kiroku", "kouisitu", "siryou",
+                                       "settei", "meibo",  "tuika",    "koubai"};
+struct WeaponName {
+    const char* word;
+    const char* suffix;
+};
+const std::vector<WeaponName> kWeaponNames[4] = {
+    {{"koubai", "_wp00"}},
+    {{"settei", "_wp01"}, {"koubai", "_wp00"}},
+    {{"meibo", "_wp02"}},
+    {{"kouisitu", "_wp01"}, {"siryou", "_wp00"}},
+};
+
+// A looping pose of the hips over 60 frames: pose 0 sways, 1 nods, 2 turns.
+Bytes MenuMotionBytes(std::uint32_t pose) {
+    datakit::RuvMotionDesc motion;
+    motion.frameCount = 60;
+    motion.joints.push_back({"koshi", {}});
+    // The hips keep the sample character's height above "ido": a curve without keys would read 0.
+    motion.joints[0].curves[1].keys = {{0, 1.0f}};
+    const std::size_t curve = pose == 0 ? 5 : pose == 1 ? 3 : 4;
+    for (std::uint16_t f = 0; f <= 60; f += 5) {
+        const float t = static_cast<float>(f) / 60.0f;
+        motion.joints[0].curves[curve].keys.push_back({f, 0.08f * std::sin(2.0f * kPi * t)});
+    }
+    return datakit::RuvBytes(motion);
+}
+
+std::string MenuMotionName(const char* word, std::uint32_t pose, const char* suffix) {
+    char name[64];
+    std::snprintf(name, sizeof(name), "sinobi_menu_pl_%s%02u%s", word, static_cast<unsigned>(pose), suffix);
+    return name;
+}
+
 } // namespace
 
 HubView SampleHubView(std::int32_t entry) {
@@ -108,6 +143,25 @@ Bytes SampleHubStreamBlock(std::int32_t school) {
     return datakit::TypedBlock(Vyxlib::kBinKaz, names, streams);
 }
 
+Bytes SampleHubMenuMotionBlock(std::int32_t school) {
+    std::vector<std::string> names;
+    std::vector<Bytes> motions;
+    const auto s = static_cast<std::size_t>(school >= 0 && school <= 3 ? school : 0);
+    for (std::uint32_t pose = 0; pose < kSampleHubMenuPoses; ++pose) {
+        for (const char* word : kMenuWords) {
+            for (const char* suffix : {"", "_hd", "_hr"}) {
+                names.push_back(MenuMotionName(word, pose, suffix));
+                motions.push_back(MenuMotionBytes(pose));
+            }
+        }
+        for (const WeaponName& weapon : kWeaponNames[s]) {
+            names.push_back(MenuMotionName(weapon.word, pose, weapon.suffix));
+            motions.push_back(MenuMotionBytes(pose));
+        }
+    }
+    return datakit::TypedBlock(Vyxlib::kBinRuv, names, motions);
+}
+
 std::vector<SampleFileBytes> SampleHubStreamFiles() {
     std::vector<SampleFileBytes> files;
     for (std::int32_t school = 0; school < 4; ++school) {
@@ -115,7 +169,8 @@ std::vector<SampleFileBytes> SampleHubStreamFiles() {
         std::snprintf(name, sizeof(name), "menu/room/%05d.bin",
                       static_cast<int>(kSampleHubStreamFiles[school]));
         files.push_back(
-            {kSampleHubStreamFiles[school], name, datakit::ContainerBlock({SampleHubStreamBlock(school)})});
+            {kSampleHubStreamFiles[school], name,
+             datakit::ContainerBlock({SampleHubStreamBlock(school), SampleHubMenuMotionBlock(school)})});
     }
     return files;
 }

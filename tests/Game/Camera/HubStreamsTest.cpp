@@ -84,6 +84,32 @@ TEST_F(HubStreams, EverySchoolHasFifteenStreamsOfTheirLengths) {
     }
 }
 
+TEST_F(HubStreams, TheMembersMenuMotionsAreFoundByTheirNames) {
+    struct Row {
+        const char* name;
+        std::int32_t school;
+        const char* motion;
+        bool found;
+    };
+    const Row rows[] = {
+        {"bodyOfTheFirstPose", 0, "sinobi_menu_pl_ninmu00", true},
+        {"headOfTheLastPose", 1, "sinobi_menu_pl_tuika02_hd", true},
+        {"hair", 3, "sinobi_menu_pl_koubai01_hr", true},
+        {"theSchoolsWeapon", 2, "sinobi_menu_pl_meibo01_wp02", true},
+        {"anotherSchoolsWeapon", 0, "sinobi_menu_pl_meibo01_wp02", false},
+        {"noFourthPose", 0, "sinobi_menu_pl_ninmu03", false},
+    };
+    for (const Row& row : rows) {
+        const std::int32_t file = sampledata::kSampleHubStreamFiles[row.school];
+        const std::int32_t index = CResManager::GetRuvIndex(file, row.motion);
+        EXPECT_EQ(index >= 0, row.found) << row.name;
+        if (row.found) {
+            ASSERT_NE(CResManager::GetRuv(file, index), nullptr) << row.name;
+            EXPECT_EQ(CResManager::GetRuv(file, index)->GetFrameCount(), 60) << row.name;
+        }
+    }
+}
+
 TEST_F(HubStreams, SlotOnePlaysFromEntryZerosViewToEntryOnesAndBack) {
     const Vyxlib::CKaz* move = CResManager::GetKaz(sampledata::kSampleHubStreamFiles[0], FileIndexOf(1));
     ASSERT_NE(move, nullptr);
