@@ -269,7 +269,12 @@ std::vector<SampleFileBytes> SampleCharacterFiles() {
 }
 
 bool WriteSampleCharacter(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
-    for (const SampleFileBytes& file : SampleCharacterFiles()) {
+    return WriteSampleFiles(gameData, names, SampleCharacterFiles());
+}
+
+bool WriteSampleFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,
+                      const std::vector<SampleFileBytes>& files) {
+    for (const SampleFileBytes& file : files) {
         if (!names.Add(file.id, {file.name, 0, 255, 0}) ||
             !datakit::WriteFileBytes(gameData / file.name, file.bytes)) {
             std::fprintf(stderr, "sampledata: cannot write %s\n", file.name.c_str());

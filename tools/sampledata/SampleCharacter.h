@@ -35,5 +35,8 @@ struct SampleFileBytes {
 std::vector<SampleFileBytes> SampleCharacterFiles();
 // Writes them below `gameData` and names them in the table; false (with a message) on failure.
 bool WriteSampleCharacter(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
+// Writes files below `gameData` and names them in the table; false (with a message) on failure.
+bool WriteSampleFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,
+                      const std::vector<SampleFileBytes>& files);
 
 } // namespace sampledata

@@ -2,9 +2,7 @@
 
 #include "Engine/File/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
-#include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/DdsWriter.h"
-#include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/Gex2Writer.h"
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
@@ -118,14 +116,7 @@ std::vector<SampleFileBytes> SampleEnemyFiles() {
 }
 
 bool WriteSampleEnemies(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
-    for (const SampleFileBytes& file : SampleEnemyFiles()) {
-        if (!names.Add(file.id, {file.name, 0, 255, 0}) ||
-            !datakit::WriteFileBytes(gameData / file.name, file.bytes)) {
-            std::fprintf(stderr, "sampledata: cannot write %s\n", file.name.c_str());
-            return false;
-        }
-    }
-    return true;
+    return WriteSampleFiles(gameData, names, SampleEnemyFiles());
 }
 
 } // namespace sampledata

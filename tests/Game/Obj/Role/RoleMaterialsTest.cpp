@@ -17,16 +17,10 @@
 
 namespace {
 
+// The plain dress with hair colour 1.
 CharaDressData PlainDress() {
-    CharaDressData dress{};
-    dress.costume[0] = dress.costume[1] = 0;
-    dress.lingerie[0] = dress.lingerie[1] = -1;
-    dress.hairstyle[0] = 0;
-    dress.hairstyle[1] = dress.hairstyle[2] = -1;
+    CharaDressData dress = roletest::PlainDress();
     dress.hairColour[0] = 1;
-    for (AccessorySlot& slot : dress.slot) {
-        slot = AccessorySlot{-1, 2, 0, {0, 0, 0}, {0, 0, 0}, {100, 100, 100}};
-    }
     return dress;
 }
 

@@ -1,25 +1,19 @@
 // The sample enemies dressed by their roles after the program boots on the whole sample data: kind 70
 // with its chosen meshes and its own motions, kind 83 with both pairs, and boss 95's parts by name.
-#include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Obj/Cast/Cast.h"
 #include "Game/Obj/Role/RoleBoss.h"
 #include "Game/Obj/Role/RoleZako.h"
-#include "Game/Task/Control.h"
-#include "Game/Task/LoadStaticData.h"
-#include "Source_Dx11/System/StatsCallback.h"
-#include "platform/service/GameService.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tools/sampledata/SampleData.h"
+#include "tests/support/SampleBoot.h"
 #include "tools/sampledata/SampleEnemies.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -49,41 +43,36 @@ int ShownMeshes(const CCast& cast, std::int32_t part, std::int32_t first, std::i
     return shown;
 }
 
+// A common enemy of `kind` dressed on a cast of its own; `check` looks at it before the cast goes.
+template <class Check> void DressEnemy(std::int32_t kind, Check check) {
+    CCast cast;
+    cast.ResetData();
+    CRoleZako role;
+    role.Reset();
+    role.SetCast(&cast);
+    const std::int64_t size = role.CalcBufferSize(kind);
+    const Block buffer = Aligned(size);
+    ASSERT_TRUE(role.Create(kind, buffer.get(), size));
+    // The common motions and the kind's own "sway".
+    EXPECT_EQ(role.GetMotionCount(kind), CResManager::GetRuvNum(sampledata::kSampleCommonMotionFile) + 1);
+    check(role, cast);
+    cast.Exit();
+}
+
 void DressTheEnemies() {
-    {
-        CCast cast;
-        cast.ResetData();
-        CRoleZako role;
-        role.Reset();
-        role.SetCast(&cast);
-        const std::int64_t size = role.CalcBufferSize(70);
-        const Block buffer = Aligned(size);
-        ASSERT_TRUE(role.Create(70, buffer.get(), size));
+    DressEnemy(70, [](CRoleZako& role, CCast& cast) {
         EXPECT_TRUE(role.IsPartBuilt(0));
         EXPECT_TRUE(role.IsPartBuilt(1));
         EXPECT_TRUE(cast.IsMeshVisible(0, 0));
         EXPECT_EQ(ShownMeshes(cast, 0, 1, 3), 1);
         EXPECT_EQ(ShownMeshes(cast, 0, 4, 5), 1);
-        // The common motions and the kind's own "sway".
-        EXPECT_EQ(role.GetMotionCount(70), CResManager::GetRuvNum(10064) + 1);
-        cast.Exit();
-    }
-    {
-        CCast cast;
-        cast.ResetData();
-        CRoleZako role;
-        role.Reset();
-        role.SetCast(&cast);
-        const std::int64_t size = role.CalcBufferSize(83);
-        const Block buffer = Aligned(size);
-        ASSERT_TRUE(role.Create(83, buffer.get(), size));
+    });
+    DressEnemy(83, [](CRoleZako& role, CCast&) {
         for (std::int32_t part = 0; part < CRoleZako::kZakoParts; ++part) {
             EXPECT_TRUE(role.IsPartBuilt(part)) << part;
         }
         EXPECT_EQ(role.GetMotionPart(0), 0);
-        EXPECT_EQ(role.GetMotionCount(83), CResManager::GetRuvNum(10064) + 1);
-        cast.Exit();
-    }
+    });
     {
         CCast boss;
         boss.ResetData();
@@ -111,41 +100,11 @@ void DressTheEnemies() {
 }
 
 TEST_F(SampleEnemies, areDressedFromTheBootedSampleData) {
-    valkor::test::ScopedDataHome home;
-    const std::filesystem::path previous = std::filesystem::current_path();
-    ASSERT_TRUE(sampledata::WriteSampleData(home.Path()));
-    std::filesystem::current_path(home.Path());
-    ResetBootExitCode();
-    platform::service::Schema schema{stw::kAppId, {}};
-    ASSERT_TRUE(platform::service::Init(schema));
-    {
-        auto control = std::make_unique<TControl>();
-        const auto frame = [&control] {
-            Vyxlib::CTask::SyncTree(control.get());
-            Vyxlib::CTask::UpdateTree(control.get());
-            Vyxlib::CTask::DrawTree(control.get());
-            Vyxlib::CTask::ReapTree(control->m_child);
-            platform::service::RunCallbacks();
-        };
-        for (int i = 0; i < 3000 && GetCurrentScene() != 2; ++i) {
-            frame();
-        }
-        ASSERT_EQ(GetCurrentScene(), 2);
-        for (const sampledata::SampleFileBytes& file : sampledata::SampleEnemyFiles()) {
-            CLoadManager::RequestLoad(file.id, 7);
-        }
-        CLoadManager::RequestLoad(10064, 7);
-        bool loaded = false;
-        for (int i = 0; i < 3000 && !loaded; ++i) {
-            frame();
-            loaded = CLoadManager::IsLoadEnd();
-        }
-        ASSERT_TRUE(loaded);
-        DressTheEnemies();
+    std::vector<FileId> files{sampledata::kSampleCommonMotionFile};
+    for (const sampledata::SampleFileBytes& file : sampledata::SampleEnemyFiles()) {
+        files.push_back(file.id);
     }
-    stw::achieve::release();
-    stw::shutdown();
-    std::filesystem::current_path(previous);
+    valkor::test::RunOnBootedSampleData(files, DressTheEnemies);
 }
 
 } // namespace
