@@ -91,7 +91,7 @@ protected:
 
 TEST_F(TitleRoads, newGameThenContinueThenQuit) {
     // The menu opens some 300 frames into the title; the school select some frames after the save.
-    Run("10 420 A\n10 480 RIGHT\n10 490 RIGHT\n10 500 A\n", "TControl: scene 13 ");
+    Run("10 420 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n", "TControl: scene 13 ");
     ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "TControl: scene 20 CTaskStartDemo\n",
                    "TControl: scene 13 CTaskMenuQVX\n"});
     const std::filesystem::path slot = m_home.Path() / IniFile::kFolderName / "savedata001.dat";
