@@ -1,10 +1,13 @@
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleCharacter.h"
+#include "tools/sampledata/SampleEnemies.h"
+#include "tools/sampledata/SampleLensFlare.h"
 #include "tools/sampledata/SampleRoleTable.h"
 #include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleGameTables.h"
 #include "tools/sampledata/SampleHair.h"
 #include "tools/sampledata/SampleHitAreas.h"
+#include "tools/sampledata/SampleHubStreams.h"
 #include "tools/sampledata/SampleMissions.h"
 #include "tools/sampledata/SampleSound.h"
 
@@ -241,6 +244,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     if (id == kSampleRoleTableFile) {
         return datakit::RawBlock(SampleRoleTable());
     }
+    if (id == kSampleLensFlareFile) {
+        return SampleLensFlareBlock();
+    }
     if (auto ui = SampleCommonUiBlock(id); ui.has_value()) {
         return *ui;
     }
@@ -305,7 +311,13 @@ bool WriteSampleData(const std::filesystem::path& root) {
     if (!WriteSampleCharacter(gameData, names)) {
         return false;
     }
+    if (!WriteSampleEnemies(gameData, names)) {
+        return false;
+    }
     if (!WriteSampleMovies(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleHubStreams(gameData, names)) {
         return false;
     }
     if (!WriteSampleBootScreens(gameData, names) || !WriteSampleSchoolUi(gameData, names)) {

@@ -49,6 +49,13 @@ template <> struct CastRegistryTraits<CCast> {
         return pos;
     }
     static std::int32_t GetCellLevel(CCast&) { return 0; }
+    static Vector4 GetCenterPos(CCast& c) {
+        Vector4 pos;
+        c.GetCenterPos(&pos);
+        return pos;
+    }
+    static Vector4 GetTopPos(CCast& c) { return GetPos(c); }
+    static float GetHeightValue(CCast&) { return 0.0f; }
     static void DrawPass0(CCast& c, const Vyxlib::CCamera* a, const Vyxlib::CCamera* b,
                           const Vyxlib::CCamera* l) {
         c.DrawPass0(a, b, l);

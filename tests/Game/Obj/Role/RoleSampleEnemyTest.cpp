@@ -1,0 +1,151 @@
+// The sample enemies dressed by their roles after the program boots on the whole sample data: kind 70
+// with its chosen meshes and its own motions, kind 83 with both pairs, and boss 95's parts by name.
+#include "Engine/File/LoadManager.h"
+#include "Engine/File/ResManager.h"
+#include "Game/Obj/Cast/Cast.h"
+#include "Game/Obj/Role/RoleBoss.h"
+#include "Game/Obj/Role/RoleZako.h"
+#include "Game/Task/Control.h"
+#include "Game/Task/LoadStaticData.h"
+#include "Source_Dx11/System/StatsCallback.h"
+#include "platform/service/GameService.h"
+#include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleEnemies.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+struct AlignedFree {
+    void operator()(void* p) const { std::free(p); }
+};
+
+class SampleEnemies : public EngineStart {
+protected:
+    void SetUp() override {
+        EngineStart::SetUp();
+        Start(kScreenWindowed, 0);
+    }
+};
+
+using Block = std::unique_ptr<void, AlignedFree>;
+Block Aligned(std::int64_t size) {
+    return Block(std::aligned_alloc(16, static_cast<std::size_t>((size + 15) / 16 * 16)));
+}
+
+// Meshes of a part that draw.
+int ShownMeshes(const CCast& cast, std::int32_t part, std::int32_t first, std::int32_t last) {
+    int shown = 0;
+    for (std::int32_t mesh = first; mesh <= last; ++mesh) {
+        shown += cast.IsMeshVisible(part, mesh) ? 1 : 0;
+    }
+    return shown;
+}
+
+void DressTheEnemies() {
+    {
+        CCast cast;
+        cast.ResetData();
+        CRoleZako role;
+        role.Reset();
+        role.SetCast(&cast);
+        const std::int64_t size = role.CalcBufferSize(70);
+        const Block buffer = Aligned(size);
+        ASSERT_TRUE(role.Create(70, buffer.get(), size));
+        EXPECT_TRUE(role.IsPartBuilt(0));
+        EXPECT_TRUE(role.IsPartBuilt(1));
+        EXPECT_TRUE(cast.IsMeshVisible(0, 0));
+        EXPECT_EQ(ShownMeshes(cast, 0, 1, 3), 1);
+        EXPECT_EQ(ShownMeshes(cast, 0, 4, 5), 1);
+        // The common motions and the kind's own "sway".
+        EXPECT_EQ(role.GetMotionCount(70), CResManager::GetRuvNum(10064) + 1);
+        cast.Exit();
+    }
+    {
+        CCast cast;
+        cast.ResetData();
+        CRoleZako role;
+        role.Reset();
+        role.SetCast(&cast);
+        const std::int64_t size = role.CalcBufferSize(83);
+        const Block buffer = Aligned(size);
+        ASSERT_TRUE(role.Create(83, buffer.get(), size));
+        for (std::int32_t part = 0; part < CRoleZako::kZakoParts; ++part) {
+            EXPECT_TRUE(role.IsPartBuilt(part)) << part;
+        }
+        EXPECT_EQ(role.GetMotionPart(0), 0);
+        EXPECT_EQ(role.GetMotionCount(83), CResManager::GetRuvNum(10064) + 1);
+        cast.Exit();
+    }
+    {
+        CCast boss;
+        boss.ResetData();
+        BossPartDesc parts[CRoleBoss::kBossParts] = {};
+        for (int i = 0; i < 3; ++i) {
+            std::strncpy(parts[i].name, sampledata::kSampleBossParts[i], sizeof parts[i].name);
+            parts[i].parentPart = static_cast<std::int16_t>(i == 0 ? -1 : 0);
+            std::strncpy(parts[i].parentJoint, i == 0 ? "" : "koshi", sizeof parts[i].parentJoint);
+        }
+        CRoleBoss role;
+        role.Reset();
+        role.SetOwner(&boss, parts);
+        const std::int64_t size = role.CalcPartsSize(sampledata::kSampleBoss);
+        const Block buffer = Aligned(size);
+        ASSERT_TRUE(role.CreateParts(sampledata::kSampleBoss, buffer.get(), size));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(boss.IsPartsCreated(i)) << i;
+        }
+        EXPECT_EQ(boss.GetPartsRecord(1)->drawPass, 2);
+        EXPECT_EQ(boss.GetPartsRecord(2)->drawPass, 1);
+        EXPECT_EQ(boss.GetPartsRecord(1)->parentPart, 0);
+        EXPECT_EQ(CResManager::GetRuvNum(sampledata::kSampleEnemyMotionBase + sampledata::kSampleBoss), 1);
+        boss.Exit();
+    }
+}
+
+TEST_F(SampleEnemies, areDressedFromTheBootedSampleData) {
+    valkor::test::ScopedDataHome home;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    ASSERT_TRUE(sampledata::WriteSampleData(home.Path()));
+    std::filesystem::current_path(home.Path());
+    ResetBootExitCode();
+    platform::service::Schema schema{stw::kAppId, {}};
+    ASSERT_TRUE(platform::service::Init(schema));
+    {
+        auto control = std::make_unique<TControl>();
+        const auto frame = [&control] {
+            Vyxlib::CTask::SyncTree(control.get());
+            Vyxlib::CTask::UpdateTree(control.get());
+            Vyxlib::CTask::DrawTree(control.get());
+            Vyxlib::CTask::ReapTree(control->m_child);
+            platform::service::RunCallbacks();
+        };
+        for (int i = 0; i < 3000 && GetCurrentScene() != 2; ++i) {
+            frame();
+        }
+        ASSERT_EQ(GetCurrentScene(), 2);
+        for (const sampledata::SampleFileBytes& file : sampledata::SampleEnemyFiles()) {
+            CLoadManager::RequestLoad(file.id, 7);
+        }
+        CLoadManager::RequestLoad(10064, 7);
+        bool loaded = false;
+        for (int i = 0; i < 3000 && !loaded; ++i) {
+            frame();
+            loaded = CLoadManager::IsLoadEnd();
+        }
+        ASSERT_TRUE(loaded);
+        DressTheEnemies();
+    }
+    stw::achieve::release();
+    stw::shutdown();
+    std::filesystem::current_path(previous);
+}
+
+} // namespace
