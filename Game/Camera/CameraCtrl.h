@@ -14,9 +14,8 @@
 #include <cstdint>
 
 class CActCast;
+class CActCastThreadCtrl;
 class CCast;
-template <class Cast> class CCastRegistry;
-using CActCastThreadCtrl = CCastRegistry<CActCast>;
 namespace Vyxlib {
 class CCamera;
 class CKaz;
