@@ -358,10 +358,12 @@ void CTaskTitleQVX::ExitTitle() {
 
 void CTaskTitleQVX::Sync() {
     m_drawMenu.store(m_menu.IsActive(), std::memory_order_relaxed);
-    // Call site for the UI layer: CCast::Sync of the five layouts.
+    m_schoolSelect.Sync();
+    // Call site for the UI layer: CCast::Sync of the other four layouts.
 }
 
 void CTaskTitleQVX::Draw() {
-    // Call site for the UI layer: Draw of the logo, the menu (while m_drawMenu), the update notice, the
-    // version and the school select.
+    // Call site for the UI layer: Draw of the logo, the menu (while m_drawMenu), the update notice and the
+    // version.
+    m_schoolSelect.Draw();
 }

@@ -1,7 +1,6 @@
 #include "Menu/Ui/NoticeUi.h"
 
-#include "Source_Dx11/Graphic/Font/FontPrint.h"
-#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Menu/Ui/MenuText.h"
 #include "Source_Dx11/Io/SystemText.h"
 
 #include <algorithm>
@@ -41,24 +40,8 @@ void HandOverLines(CUiBase& page, std::int32_t state, std::int32_t upper, std::i
 
 void PrintLine(std::int32_t slot, std::int32_t table, std::int32_t entry, const float at[2], float r, float g,
                float b, float alpha) {
-    const char* text = Vyxlib::GetSystemText(table, entry);
-    if (text == nullptr || alpha <= 0.0f || !Vyxlib::IsFontSlotDrawReady(slot)) {
-        return;
-    }
-    Vyxlib::SelectFont(slot);
-    if (Vyxlib::GetCurrentFont() == nullptr) {
-        return;
-    }
-    Vyxlib::CFontParam param;
-    InitFontParam(&param);
-    Vyxlib::SetEffectColor(param.m_Color, r, g, b, alpha);
-    param.m_fScaleX = param.m_fScaleY = 1.0f;
-    param.m_iAlignH = 2;
-    param.m_iAlignV = 2;
-    param.m_fX = at[0];
-    param.m_fY = at[1];
-    Vyxlib::CImmediateRenderDevice device;
-    Vyxlib::FontPrintParam(text, &param, &device);
+    const float colour[4] = {r, g, b, alpha};
+    PrintMenuText(slot, Vyxlib::GetSystemText(table, entry), at[0], at[1], colour, 2);
 }
 
 } // namespace

@@ -92,7 +92,7 @@ protected:
 TEST_F(TitleRoads, newGameThenContinueThenQuit) {
     // The menu opens some 300 frames into the title; new game opens the save list on its first empty
     // slot (A takes it), the school select opens some frames after the save.
-    Run("10 420 A\n10 470 A\n10 560 RIGHT\n10 570 RIGHT\n10 580 A\n", "TControl: scene 13 ");
+    Run("10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n", "TControl: scene 13 ");
     ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "TControl: scene 20 CTaskStartDemo\n",
                    "TControl: scene 13 CTaskMenuQVX\n"});
     const std::filesystem::path slot = m_home.Path() / IniFile::kFolderName / "savedata001.dat";

@@ -1,5 +1,6 @@
 #include "tools/sampledata/SampleCommonUi.h"
 
+#include "tools/sampledata/SampleSchoolUi.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
 #include "Ui/ButtonGlyphs.h"
@@ -132,6 +133,7 @@ SampleUiFiles MakeUiFiles() {
     AddLoading(ui);
     AddMessageWindow(ui);
     AddWidgetLayouts(ui.pack9250, ui.pack9255, ui.pack9258, ui.layouts14352, ui.layouts14369);
+    AddSchoolSelectModels(ui.pack9255);
     return ui;
 }
 

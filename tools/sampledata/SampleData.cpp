@@ -21,6 +21,7 @@
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/sampledata/SampleFonts.h"
 #include "tools/sampledata/SampleBootScreens.h"
+#include "tools/sampledata/SampleSchoolUi.h"
 #include "tools/sampledata/SampleMovies.h"
 #include "tools/sampledata/SampleStage.h"
 
@@ -319,7 +320,7 @@ bool WriteSampleData(const std::filesystem::path& root) {
     if (!WriteSampleHubStreams(gameData, names)) {
         return false;
     }
-    if (!WriteSampleBootScreens(gameData, names)) {
+    if (!WriteSampleBootScreens(gameData, names) || !WriteSampleSchoolUi(gameData, names)) {
         return false;
     }
     if (!WriteSampleActionFiles(gameData, names)) {

@@ -2,6 +2,7 @@
 
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/PointerHitAreaWriter.h"
+#include "tools/sampledata/SampleSchoolUi.h"
 
 #include <algorithm>
 
@@ -19,6 +20,7 @@ std::vector<std::uint8_t> SampleHitAreaBlock() {
                 datakit::PointerRect(80.0f + 180.0f * column, 40.0f + height * row, 160.0f, height * 0.9f));
         }
     }
+    screens[kSchoolSelectPointerScreen] = SchoolSelectHitAreas();
     return datakit::RawBlock(datakit::PointerHitAreaSection(screens));
 }
 
