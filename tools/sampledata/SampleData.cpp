@@ -5,6 +5,7 @@
 #include "tools/sampledata/SampleGameTables.h"
 #include "tools/sampledata/SampleHair.h"
 #include "tools/sampledata/SampleHitAreas.h"
+#include "tools/sampledata/SampleHubRoom.h"
 #include "tools/sampledata/SampleMissions.h"
 #include "tools/sampledata/SampleSound.h"
 
@@ -305,6 +306,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleMovies(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleHubRoom(gameData, names)) {
         return false;
     }
     if (!WriteSampleBootScreens(gameData, names)) {
