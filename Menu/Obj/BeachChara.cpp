@@ -218,7 +218,7 @@ void CBeachChara::CreateAfterLoad(const BeachCharaSetup& setup, std::uint32_t po
         if (index >= 0) {
             float offset[4];
             float scale[4];
-            GetCharaProportion(m_charaId, 1, offset, scale);
+            GetCharaProportion(m_charaId, 0, offset, scale);
             SetPartsJointScale(body, index, {scale[0], scale[1], scale[2], 0.0f});
             SetPartsJointScaleFlag(body, index, 1);
         }

@@ -46,6 +46,8 @@ public:
     void Exit() override;
     void Sync() override;
     std::int32_t GetBodyPart() const override;
+    // The characters stand where their menu motions put them: the room has no ground to fall to.
+    void UpdateMove() override {}
     virtual void Regist(CActCastThreadCtrl& registry);
 
     void CreateAfterLoad(const BeachCharaSetup& setup, std::uint32_t pose);

@@ -94,86 +94,42 @@ void BeachModel::Create(std::int32_t kind) {
     m_state = kind == 1 ? 2 : 0;
 }
 
+namespace {
+
+// One step of a frame script: once part 0 reaches `at`, jump to the frame or move to the state.
+struct ScriptStep {
+    float at; // negative: the step of "any other state"
+    bool jump;
+    float value;
+};
+constexpr ScriptStep kOther{-1.0f, false, 0.0f};
+// Per kind: any other state, then states 1 to 5.
+constexpr ScriptStep kScripts[4][6] = {
+    {{58, true, 50}, {50, false, 0}, kOther, kOther, kOther, kOther},
+    {{118, true, 110}, {50, false, 2}, {58, true, 50}, {110, false, 0}, kOther, kOther},
+    {{10, true, 0}, {20, false, 2}, {30, true, 20}, {40, false, 4}, {70, false, 5}, {80, true, 70}},
+    {{10, true, 0}, {30, false, 2}, {40, true, 30}, kOther, kOther, kOther},
+};
+
+} // namespace
+
 void BeachModel::UpdateScript() {
     Update(0, 1.0f, nullptr);
-    const float f = GetAnimFrame(0);
-    const auto jump = [this](float frame) { SetAnimFrame(0, frame); };
-    const auto to = [this](std::int32_t state) { m_state = state; };
-    switch (m_kind) {
-    case 0:
-        if (m_state == 1) {
-            if (f >= 50.0f)
-                to(0);
-        } else if (f >= 58.0f) {
-            jump(50.0f);
-        }
-        break;
-    case 1:
-        switch (m_state) {
-        case 1:
-            if (f >= 50.0f)
-                to(2);
-            break;
-        case 2:
-            if (f >= 58.0f)
-                jump(50.0f);
-            break;
-        case 3:
-            if (f >= 110.0f)
-                to(0);
-            break;
-        default:
-            if (f >= 118.0f)
-                jump(110.0f);
-            break;
-        }
-        break;
-    case 2:
-        switch (m_state) {
-        case 1:
-            if (f >= 20.0f)
-                to(2);
-            break;
-        case 2:
-            if (f >= 30.0f)
-                jump(20.0f);
-            break;
-        case 3:
-            if (f >= 40.0f)
-                to(4);
-            break;
-        case 4:
-            if (f >= 70.0f)
-                to(5);
-            break;
-        case 5:
-            if (f >= 80.0f)
-                jump(70.0f);
-            break;
-        default:
-            if (f >= 10.0f)
-                jump(0.0f);
-            break;
-        }
-        break;
-    case 3:
-        switch (m_state) {
-        case 1:
-            if (f >= 30.0f)
-                to(2);
-            break;
-        case 2:
-            if (f >= 40.0f)
-                jump(30.0f);
-            break;
-        default:
-            if (f >= 10.0f)
-                jump(0.0f);
-            break;
-        }
-        break;
-    default:
-        break;
+    if (m_kind < 0 || m_kind > 3) {
+        return;
+    }
+    const auto& script = kScripts[m_kind];
+    ScriptStep step = m_state >= 1 && m_state <= 5 ? script[m_state] : script[0];
+    if (step.at < 0.0f) {
+        step = script[0];
+    }
+    if (GetAnimFrame(0) < step.at) {
+        return;
+    }
+    if (step.jump) {
+        SetAnimFrame(0, step.value);
+    } else {
+        m_state = static_cast<std::int32_t>(step.value);
     }
 }
 

@@ -2,6 +2,7 @@
 // part, named), one texture pack per model under the model's name, and the motions named as the parts
 // they move; a room model file has the same form with one model.
 #include "tools/sampledata/SampleHubRoom.h"
+#include "tools/sampledata/SampleCharacter.h"
 
 #include "Engine/File/BinBlock.h"
 #include "tools/datakit/ByteWriter.h"
@@ -210,6 +211,16 @@ bool WriteSampleHubRoom(const std::filesystem::path& gameData, datakit::FileName
     }
     for (std::int32_t kind = 0; kind < 4; ++kind) {
         files.emplace_back(FileName("menu/room", kSampleRoomModelFiles[kind]), SampleRoomModelFile(kind));
+    }
+    // The members of schools 0 and 2 stand in character 0's body and face (97 in costume 239).
+    for (const std::int32_t chara : kSampleMembers) {
+        for (SampleFileBytes& file : SampleCharacterFilesAs(chara, chara == 97 ? 239 : chara)) {
+            if (!names.Add(file.id, {file.name, 0, 255, 0}) ||
+                !datakit::WriteFileBytes(gameData / file.name, file.bytes)) {
+                std::fprintf(stderr, "sampledata: cannot write %s\n", file.name.c_str());
+                return false;
+            }
+        }
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::int32_t id = i < 4 ? kSampleRoomFiles[i] : kSampleRoomModelFiles[i - 4];

@@ -21,6 +21,8 @@ inline constexpr std::int32_t kSampleRoomModelFiles[4] = {9217, 9218, 9220, 9221
 inline constexpr std::uint16_t kSampleFlagFrames = 60;
 inline constexpr float kSampleFlagSwing = 0.9f;
 inline constexpr std::uint16_t kSampleRoomModelFrames = 121;
+// The beach members of schools 0 and 2 other than character 0, written with character 0's models.
+inline constexpr std::int32_t kSampleMembers[] = {1, 2, 3, 4, 25, 97, 10, 11, 12, 13, 14};
 
 // The room of school 0..3 (the school's colours on the ground and hut).
 datakit::Bytes SampleRoomFile(std::int32_t school);

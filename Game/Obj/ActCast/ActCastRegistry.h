@@ -45,6 +45,30 @@ template <> struct CastRegistryTraits<CActCast> {
         return pos;
     }
     static std::int32_t GetCellLevel(CActCast& c) { return c.CActCast::GetCell()->level; }
+    // The draw passes: each cast's own slots.
+    static void DrawPass0(CActCast& c, const Vyxlib::CCamera* a, const Vyxlib::CCamera* b,
+                          const Vyxlib::CCamera* light) {
+        c.DrawPass0(a, b, light);
+    }
+    static void DrawPass1(CActCast& c, const Vyxlib::CCamera* a, const Vyxlib::CCamera* b,
+                          const Vyxlib::CCamera* light) {
+        c.DrawPass1(a, b, light);
+    }
+    static void DrawPass2(CActCast& c, const Vyxlib::CCamera* a, const Vyxlib::CCamera* b,
+                          const Vyxlib::CCamera* light) {
+        c.DrawPass2(a, b, light);
+    }
+    static void DrawExtra(CActCast& c, const Vyxlib::CCamera* camera) { c.DrawExtra(camera); }
+    static void DrawOverlay(CActCast& c, const Vyxlib::CCamera* camera) { c.DrawOverlay(camera); }
+    static void DrawShadow(CActCast& c, const Vyxlib::CCamera* camera, std::int32_t pass) {
+        c.DrawShadow(camera, pass);
+    }
+    static bool GetBoundingBox(CActCast& c, Vector4* min, Vector4* max) { return c.GetBoundingBox(min, max); }
+    static void DrawPrePass(CActCast& c, std::int32_t pass, const Vyxlib::CCamera* camera) {
+        c.DrawPrePass(pass, camera);
+    }
+    static void DrawVelocity(CActCast& c, const Vyxlib::CCamera* camera) { c.DrawVelocity(camera); }
+    static void DrawWater(CActCast& c, const Vyxlib::CCamera* camera) { c.DrawWater(camera); }
 };
 
 using CActCastThreadCtrl = CCastRegistry<CActCast>;
