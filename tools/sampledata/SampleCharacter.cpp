@@ -268,6 +268,26 @@ std::vector<SampleFileBytes> SampleCharacterFiles() {
     return files;
 }
 
+std::vector<SampleFileBytes> SampleCharacterFilesAs(std::int32_t chara, std::int32_t costume) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof(prefix), chara >= 97 ? "npc%02d" : "pl%02d",
+                  chara >= 97 ? chara - 97 : chara);
+    const Bytes body = ModelContainer("unicos00_00", Body(), 4, true);
+    const Bytes face = ModelContainer(std::string(prefix) + "_face", Face(), 1, false, Blink());
+    const bool extra = chara >= 97;
+    const std::int32_t faces[2] = {extra ? 1246 + chara : 992 + chara, extra ? 1245 + chara : 642 + chara};
+    const std::int32_t bodies[2] = {2073 + costume, 1783 + costume};
+    std::vector<SampleFileBytes> files;
+    for (int set = 0; set < 2; ++set) {
+        char name[48];
+        std::snprintf(name, sizeof(name), "chara/%s/%05d.bin", prefix, bodies[set]);
+        files.push_back({bodies[set], name, body});
+        std::snprintf(name, sizeof(name), "chara/%s/%05d.bin", prefix, faces[set]);
+        files.push_back({faces[set], name, face});
+    }
+    return files;
+}
+
 bool WriteSampleCharacter(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
     return WriteSampleFiles(gameData, names, SampleCharacterFiles());
 }

@@ -8,6 +8,7 @@
 #include "tools/sampledata/SampleHair.h"
 #include "tools/sampledata/SampleHitAreas.h"
 #include "tools/sampledata/SampleHubStreams.h"
+#include "tools/sampledata/SampleHubRoom.h"
 #include "tools/sampledata/SampleMissions.h"
 #include "tools/sampledata/SampleSound.h"
 
@@ -318,6 +319,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleHubStreams(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleHubRoom(gameData, names)) {
         return false;
     }
     if (!WriteSampleBootScreens(gameData, names) || !WriteSampleSchoolUi(gameData, names)) {
