@@ -83,7 +83,12 @@ std::int32_t DecideMenuExitScene(std::uint32_t exitFlags, std::int32_t storyScho
     return -1;
 }
 
-CTaskMenuQVX::CTaskMenuQVX() = default;
+CTaskMenuQVX::CTaskMenuQVX() {
+    m_scenes[MENU_SCENE_BEACH] = &m_beach;
+    m_scenes[MENU_SCENE_SCHOOLSELECT] = &m_schoolSelect;
+    m_scenes[MENU_SCENE_ROOMSAVE] = &m_roomSave;
+    m_beach.SetHub(&m_cameraCtrl, &m_scenes);
+}
 
 CTaskMenuQVX::~CTaskMenuQVX() {
     if (m_started) {
@@ -108,6 +113,8 @@ void CTaskMenuQVX::SetupScenes() {
             scene->Init();
         }
     }
+    m_schoolSelect.SetBeachScene(m_scenes[MENU_SCENE_BEACH]);
+    m_roomSave.SetBeachScene(m_scenes[MENU_SCENE_BEACH]);
     m_current = m_scenes[MENU_SCENE_BEACH];
     m_sceneIndex = MENU_SCENE_BEACH;
     m_timer = 0.0f;
@@ -116,6 +123,8 @@ void CTaskMenuQVX::SetupScenes() {
     m_clearOnce = 1;
     m_room.Exit();
     m_cameraCtrl.Init();
+    m_roomBg.Init();
+    m_schoolSeal.Init();
     m_started = true;
 }
 
@@ -139,6 +148,14 @@ void CTaskMenuQVX::RequestRoomFiles() {
 }
 
 std::uint32_t CTaskMenuQVX::Update() {
+    // The scenes queue their UI sounds during the step; each plays once after it.
+    ClearUiSe();
+    const std::uint32_t result = Step();
+    PlayUiSe();
+    return result;
+}
+
+std::uint32_t CTaskMenuQVX::Step() {
     switch (m_step) {
     case 0:
         SetupScenes();
@@ -154,6 +171,7 @@ std::uint32_t CTaskMenuQVX::Update() {
             break;
         }
         CDefSound::RegisterBank();
+        SetUpRoomLayouts();
         // Enter runs in the sync walk, after anything the draw side still shows is handed over.
         m_pendingEnter = m_current;
         m_step = 3;
@@ -203,6 +221,8 @@ bool CTaskMenuQVX::UpdateScene() {
             camera->Update(m_cameraCtrl.m_bReverse != 0 ? -frameFactor : frameFactor);
         }
         m_cameraCtrl.Update(frameFactor);
+        m_roomBg.Update(frameFactor);
+        m_schoolSeal.Update(frameFactor);
     }
     if (m_current->Update() != 1) {
         return false;
@@ -274,7 +294,17 @@ bool CTaskMenuQVX::ChangeScene() {
     }
 }
 
+void CTaskMenuQVX::SetUpRoomLayouts() {
+    m_roomBg.SetUp(1, 9255, 14353, false);
+    m_schoolSeal.SetUp(5, 9255, 14353, false);
+    m_schoolSeal.SetSchool(GetGameWork().school);
+    m_roomBg.Open();
+    m_schoolSeal.Open();
+}
+
 void CTaskMenuQVX::FreeRoomResources() {
+    m_roomBg.Exit();
+    m_schoolSeal.Exit();
     for (const std::int32_t id : kCommonFiles) {
         CResManager::FreeData(id);
     }
@@ -316,6 +346,8 @@ void CTaskMenuQVX::Sync() {
         m_current->MainSync();
         m_cameraCtrl.ApplyRequest();
         m_cameraCtrl.Flip();
+        m_roomBg.UpdateLayout();
+        m_schoolSeal.UpdateLayout();
     }
     m_drawCurrent = m_current;
     m_drawStep = m_step;
@@ -341,6 +373,8 @@ void CTaskMenuQVX::Draw() {
         scene->DrawPass1();
         scene->DrawPass2();
         scene->DrawClose3D();
+        m_roomBg.Draw();
+        m_schoolSeal.Draw();
     }
     scene->Draw2D();
     ++m_scenesDrawn;
@@ -369,7 +403,7 @@ void CTaskMenuQVX::Exit() {
             CDefSound::ReleaseBank(bank);
         }
     }
-    if (const std::int32_t next = DecideMenuExitScene(m_exitFlags, m_storySchool); next >= 0) {
+    if (const std::int32_t next = DecideMenuExitScene(m_exitFlags, GetPlayWork().storySchool); next >= 0) {
         SetNextScene(next);
     }
     CDefSound::StopSoundExcept({});

@@ -1,4 +1,5 @@
 #include "tools/sampledata/SampleHitAreas.h"
+#include "tools/sampledata/SampleHubMenu.h"
 
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/PointerHitAreaWriter.h"
@@ -19,6 +20,7 @@ std::vector<std::uint8_t> SampleHitAreaBlock() {
                 datakit::PointerRect(80.0f + 180.0f * column, 40.0f + height * row, 160.0f, height * 0.9f));
         }
     }
+    AddHubMenuAreas(screens);
     return datakit::RawBlock(datakit::PointerHitAreaSection(screens));
 }
 
