@@ -175,7 +175,10 @@ void CMenuBeachQVX::PlaySlot(std::int32_t slot, bool loop, bool reverse) {
     m_playingSlot = slot;
     const Vyxlib::CKaz* stream =
         slot >= 0 && slot < kStreamCount ? m_streams[static_cast<std::size_t>(slot)] : nullptr;
-    platform::os::DebugPrint("CMenuBeachQVX: camera slot %d%s%s\n", slot, reverse ? " reversed" : "",
+    platform::os::DebugPrint("CMenuBeachQVX: camera slot %d %s%s\n", slot,
+                             loop      ? "looped"
+                             : reverse ? "reversed"
+                                       : "forward",
                              stream == nullptr ? " (no stream)" : "");
     if (stream == nullptr || m_cameraCtrl == nullptr) {
         return; // a missing stream moves nothing
@@ -281,6 +284,8 @@ void CMenuBeachQVX::Decide() {
     }
     if (!IsSlotBuilt(kEntries[m_cursor].target)) {
         // A destination this hub does not hold: refused, the menu stays as it is.
+        platform::os::DebugPrint("CMenuBeachQVX: entry %d refused, no scene %d\n", m_cursor,
+                                 kEntries[m_cursor].target);
         RequestUiSe(kUiSeError);
         return;
     }
@@ -311,9 +316,10 @@ std::int32_t CMenuBeachQVX::Main() {
     } else if (pointed != m_cursor && pointed >= 0 && pointed < kRoomMenuEntryCount) {
         MoveCursor(pointed, false);
     }
-    if ((pad.m_repeat & Vyxlib::kPadDown) != 0) {
+    const std::uint32_t moves = pad.m_repeat | pad.m_pressed;
+    if ((moves & Vyxlib::kPadDown) != 0) {
         MoveCursor((m_cursor + 1) % kRoomMenuEntryCount, true);
-    } else if ((pad.m_repeat & Vyxlib::kPadUp) != 0) {
+    } else if ((moves & Vyxlib::kPadUp) != 0) {
         MoveCursor((m_cursor + kRoomMenuEntryCount - 1) % kRoomMenuEntryCount, true);
     } else if ((pressed & (Vyxlib::kPadSquare | Vyxlib::kPadTriangle)) != 0 ||
                Vyxlib::IsMouseRightClicked()) {

@@ -102,6 +102,10 @@ public:
         return m_streams[static_cast<std::size_t>(slot)];
     }
 
+protected:
+    // The answer of the common message window once it has closed (0 the first choice).
+    virtual bool AnswerOf(std::int32_t& answer) const;
+
 private:
     void SetUpLayouts();
     void TakeStreams();
@@ -114,7 +118,6 @@ private:
     bool IsCameraMoving() const;
     bool IsSlotBuilt(std::int32_t target) const;
     void Decide();
-    bool AnswerOf(std::int32_t& answer) const;
     bool KeepsRoom() const;
 
     CRoomMenuUiQVX m_roomMenu;

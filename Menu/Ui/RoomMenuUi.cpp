@@ -92,6 +92,15 @@ const char* Text(std::int32_t table, std::int32_t entry) {
 
 } // namespace
 
+void FollowSelectTracks(CUiBase& ui, std::int32_t first, std::int32_t count) {
+    for (std::int32_t k = first; k < first + count; ++k) {
+        const std::int32_t track = ui.GetPartTrack(k);
+        if ((track == kUiTrackSelect || track == kUiTrackDeselect) && !ui.IsAnimPlaying(k + 1)) {
+            ui.PlayAnim(track == kUiTrackSelect ? kUiTrackSelected : kUiTrackWait, true, k, 1.0f);
+        }
+    }
+}
+
 float RoomMenuGaugeRatio(std::int32_t level, std::int32_t experience, std::int32_t levelNeed,
                          std::int32_t nextNeed) {
     if (level >= CRoomMenuUiQVX::kLevelCap || nextNeed <= 0 || experience >= nextNeed ||
@@ -158,13 +167,7 @@ void CRoomMenuUiQVX::Update(float f) {
         }
         break;
     case kUiWaiting:
-        for (std::int32_t item = 0; item < kItemCount; ++item) {
-            const std::int32_t k = item + 1;
-            const std::int32_t track = GetPartTrack(k);
-            if ((track == kUiTrackSelect || track == kUiTrackDeselect) && !IsAnimPlaying(k + 1)) {
-                PlayAnim(track == kUiTrackSelect ? kUiTrackSelected : kUiTrackWait, true, k, 1.0f);
-            }
-        }
+        FollowSelectTracks(*this, 1, kItemCount);
         break;
     case kUiClosing:
         if (!IsAnimPlaying(-1)) {

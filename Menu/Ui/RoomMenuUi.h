@@ -18,6 +18,10 @@ inline constexpr std::int32_t kUiTrackDeselect = 4;
 
 inline constexpr std::uint32_t kMenuMoneyMax = 99999999;
 
+// Items of a menu layout (parts first..first + count - 1) whose select animation has ended go on with the
+// selected loop, those whose deselect animation has ended with the plain loop.
+void FollowSelectTracks(CUiBase& ui, std::int32_t first, std::int32_t count);
+
 // The experience gauge: the share of the way from the level's need to the next one's; empty from level 49
 // on, without a positive need or past the next need; at most 1.
 float RoomMenuGaugeRatio(std::int32_t level, std::int32_t experience, std::int32_t levelNeed,

@@ -48,13 +48,7 @@ void CSaveLoadTopUiQVX::Update(float f) {
         }
         break;
     case kUiWaiting: {
-        for (std::int32_t item = 0; item < kItemCount; ++item) {
-            const std::int32_t k = item + 1;
-            const std::int32_t track = GetPartTrack(k);
-            if ((track == kUiTrackSelect || track == kUiTrackDeselect) && !IsAnimPlaying(k + 1)) {
-                PlayAnim(track == kUiTrackSelect ? kUiTrackSelected : kUiTrackWait, true, k, 1.0f);
-            }
-        }
+        FollowSelectTracks(*this, 1, kItemCount);
         const Vyxlib::CPad pad(0);
         const Vyxlib::CAnalogPad stick;
         const std::uint32_t moves = pad.m_pressed | stick.GetDirPressed(0) | pad.m_repeat;

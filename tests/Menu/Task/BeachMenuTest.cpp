@@ -3,10 +3,12 @@
 // stay empty), the pad choosing.
 #include "Menu/Scene/MenuBeachQVX.h"
 
+#include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/LoadManager.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Source_Dx11/Io/PadWork.h"
+#include "platform/os/DebugLog.h"
 #include "tests/Menu/Task/BootSceneFixture.h"
 
 #include <algorithm>
@@ -90,6 +92,21 @@ TEST(BeachEntries, leadToTheirScenesWithTheirHelpAndViews) {
     }
 }
 
+// The player's answer to a question: the first choice when set, else as without a window (declined).
+class CTestBeach : public CMenuBeachQVX {
+public:
+    bool m_answerYes = false;
+
+protected:
+    bool AnswerOf(std::int32_t& answer) const override {
+        if (!m_answerYes) {
+            return CMenuBeachQVX::AnswerOf(answer);
+        }
+        answer = 0;
+        return true;
+    }
+};
+
 // The scene alone on the real loader: slots with a stand-in save scene only.
 class BeachScene : public boottest::BootSceneFixture {
 protected:
@@ -135,7 +152,7 @@ protected:
     }
 
     CMenuBase m_save;
-    CMenuBeachQVX m_beach;
+    CTestBeach m_beach;
     CCameraCtrl m_camera;
     std::array<CMenuBase*, MENU_SCENE_COUNT> m_slots{};
 };
@@ -210,6 +227,27 @@ TEST_F(BeachScene, theIdleVoiceComesEveryThreeMinutesOfTheMainMode) {
         }
     }
     EXPECT_TRUE(wrapped);
+}
+
+TEST_F(BeachScene, aFailedAutoSaveIsToldBeforeTheTitle) {
+    RunToMain();
+    m_beach.m_answerYes = true;
+    ASSERT_EQ(Step(Vyxlib::kPadCircle), 0);
+    std::string debug;
+    platform::os::ScopedDebugSink sink{[&debug](std::string_view line) { debug += line; }};
+    std::int32_t asked = 0;
+    int frames = 0;
+    for (; frames < 200 && asked == 0; ++frames) {
+        asked = Step();
+        ScreenFade::Update(1.0f);
+    }
+    ASSERT_EQ(asked, 1);
+    EXPECT_GE(frames, 30); // the fade to the title
+    EXPECT_EQ(m_beach.m_command, MENU_COMMAND_TITLE);
+    EXPECT_EQ(m_beach.m_show3D, 0);
+    // No save folder in this test: the auto-save fails, and the player is told before leaving.
+    EXPECT_NE(debug.find("CMenuBeachQVX: the auto-save failed"), std::string::npos) << debug;
+    EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeAutoSaveFailed);
 }
 
 TEST_F(BeachScene, cancelWithoutAnAnswerComesBackToTheMenu) {
