@@ -97,7 +97,12 @@ void RoomShadowCaster::DrawShadow(Vyxlib::CShadowCamera* light, std::int32_t kin
     m_room.DrawShadow(light, kind);
 }
 
-CTaskMenuQVX::CTaskMenuQVX() = default;
+CTaskMenuQVX::CTaskMenuQVX() {
+    m_scenes[MENU_SCENE_BEACH] = &m_beach;
+    m_scenes[MENU_SCENE_SCHOOLSELECT] = &m_schoolSelect;
+    m_scenes[MENU_SCENE_ROOMSAVE] = &m_roomSave;
+    m_beach.SetHub(&m_cameraCtrl, &m_scenes);
+}
 
 CTaskMenuQVX::~CTaskMenuQVX() {
     if (m_started) {
@@ -122,6 +127,8 @@ void CTaskMenuQVX::SetupScenes() {
             scene->Init();
         }
     }
+    m_schoolSelect.SetBeachScene(m_scenes[MENU_SCENE_BEACH]);
+    m_roomSave.SetBeachScene(m_scenes[MENU_SCENE_BEACH]);
     m_current = m_scenes[MENU_SCENE_BEACH];
     m_sceneIndex = MENU_SCENE_BEACH;
     m_timer = 0.0f;
@@ -132,6 +139,8 @@ void CTaskMenuQVX::SetupScenes() {
     m_room.ResetData();
     m_cameraCtrl.Init();
     m_shadowRender = GetSharedCascadeShadowRender();
+    m_roomBg.Init();
+    m_schoolSeal.Init();
     m_started = true;
 }
 
@@ -155,6 +164,14 @@ void CTaskMenuQVX::RequestRoomFiles() {
 }
 
 std::uint32_t CTaskMenuQVX::Update() {
+    // The scenes queue their UI sounds during the step; each plays once after it.
+    ClearUiSe();
+    const std::uint32_t result = Step();
+    PlayUiSe();
+    return result;
+}
+
+std::uint32_t CTaskMenuQVX::Step() {
     switch (m_step) {
     case 0:
         SetupScenes();
@@ -171,6 +188,7 @@ std::uint32_t CTaskMenuQVX::Update() {
         }
         CreateRoomModel();
         CDefSound::RegisterBank();
+        SetUpRoomLayouts();
         // Enter runs in the sync walk, after anything the draw side still shows is handed over.
         m_pendingEnter = m_current;
         m_step = 3;
@@ -224,6 +242,8 @@ bool CTaskMenuQVX::UpdateScene() {
             camera->Update(m_cameraCtrl.m_bReverse != 0 ? -frameFactor : frameFactor);
         }
         m_cameraCtrl.Update(frameFactor);
+        m_roomBg.Update(frameFactor);
+        m_schoolSeal.Update(frameFactor);
     }
     if (m_current->Update() != 1) {
         return false;
@@ -295,7 +315,17 @@ bool CTaskMenuQVX::ChangeScene() {
     }
 }
 
+void CTaskMenuQVX::SetUpRoomLayouts() {
+    m_roomBg.SetUp(1, 9255, 14353, false);
+    m_schoolSeal.SetUp(5, 9255, 14353, false);
+    m_schoolSeal.SetSchool(GetGameWork().school);
+    m_roomBg.Open();
+    m_schoolSeal.Open();
+}
+
 void CTaskMenuQVX::FreeRoomResources() {
+    m_roomBg.Exit();
+    m_schoolSeal.Exit();
     for (const std::int32_t id : kCommonFiles) {
         CResManager::FreeData(id);
     }
@@ -354,6 +384,8 @@ void CTaskMenuQVX::Sync() {
         if (m_roomModels != nullptr) {
             m_roomModels->SyncAll();
         }
+        m_roomBg.UpdateLayout();
+        m_schoolSeal.UpdateLayout();
     }
     // The room is drawn once a sync walk has handed its matrices over.
     m_drawRoom = m_step == 3 && m_room.HasParts() ? 1 : 0;
@@ -384,6 +416,8 @@ void CTaskMenuQVX::Draw() {
     }
     if (m_drawShow3D != 0) {
         DrawRoom(*scene);
+        m_roomBg.Draw();
+        m_schoolSeal.Draw();
     }
     scene->Draw2D();
     ++m_scenesDrawn;
@@ -459,7 +493,7 @@ void CTaskMenuQVX::Exit() {
             CDefSound::ReleaseBank(bank);
         }
     }
-    if (const std::int32_t next = DecideMenuExitScene(m_exitFlags, m_storySchool); next >= 0) {
+    if (const std::int32_t next = DecideMenuExitScene(m_exitFlags, GetPlayWork().storySchool); next >= 0) {
         SetNextScene(next);
     }
     CDefSound::StopSoundExcept({});

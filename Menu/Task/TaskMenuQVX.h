@@ -9,9 +9,14 @@
 // only what Sync published.
 
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Obj/Cast/Cast.h"
 #include "GameRender/ShadowRender.h"
 #include "Menu/Scene/MenuBase.h"
+#include "Menu/Scene/MenuBeachQVX.h"
+#include "Menu/Scene/MenuRoomSave.h"
+#include "Menu/Scene/MenuSchoolSelect.h"
+#include "Menu/Ui/RoomMenuUi.h"
 #include "Source_Dx11/System/Task.h"
 
 #include <array>
@@ -79,7 +84,7 @@ public:
     void SetRoomModels(BeachModelSet* models) { m_roomModels = models; }
     BeachModelSet* GetRoomModels() const { return m_roomModels; }
     // The school a story exit starts (the school select writes it).
-    void SetStorySchool(std::int32_t school) { m_storySchool = school; }
+    void SetStorySchool(std::int32_t school) { GetPlayWork().storySchool = school; }
 
     void SetExitFlag(std::uint32_t bit) { m_exitFlags |= bit; }
     bool IsExitFlag(std::uint32_t bit) const { return (m_exitFlags & bit) != 0; }
@@ -96,6 +101,7 @@ public:
     std::int32_t GetScenesDrawn() const { return m_scenesDrawn; }
 
 private:
+    std::uint32_t Step();
     void SetupScenes();
     bool UpdateScene();
     bool ChangeScene();
@@ -104,10 +110,16 @@ private:
     void RequestRoomFiles();
     void CreateRoomModel();
     void DrawRoom(CMenuBase& scene);
+    void SetUpRoomLayouts();
     void Exit();
 
     std::int32_t m_step = 0;
     std::int32_t m_sceneIndex = 0;
+    CMenuBeachQVX m_beach;
+    CMenuSchoolSelect m_schoolSelect;
+    CMenuRoomSave m_roomSave;
+    CRoomMenuBgUiQVX m_roomBg;
+    CRoomSchoolSealQVX m_schoolSeal;
     std::array<CMenuBase*, MENU_SCENE_COUNT> m_scenes{};
     CMenuBase* m_current = nullptr;
     CCameraCtrl m_cameraCtrl;
@@ -116,7 +128,6 @@ private:
     BeachModelSet* m_roomModels = nullptr;
     CCascadeVariantShadowRender* m_shadowRender = nullptr;
     std::int32_t m_school = 0;
-    std::int32_t m_storySchool = -1;
     std::uint32_t m_exitFlags = 0;
     std::uint8_t m_drawEnable = 0;
     std::uint8_t m_clearOnce = 0;

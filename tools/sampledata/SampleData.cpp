@@ -9,6 +9,7 @@
 #include "tools/sampledata/SampleHitAreas.h"
 #include "tools/sampledata/SampleHubStreams.h"
 #include "tools/sampledata/SampleHubRoom.h"
+#include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleMissions.h"
 #include "tools/sampledata/SampleSound.h"
 
@@ -149,6 +150,7 @@ Bytes LanguageTexts(std::size_t language) {
     file.Table(0).Set(kYesLabelText, WordsOf(language).yes);
     file.Table(0).Set(kNoLabelText, WordsOf(language).no);
     AddSampleBootTexts(file);
+    AddSampleHubMenuTexts(file);
     return file.Build();
 }
 
@@ -328,6 +330,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleActionFiles(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleHubMenu(gameData, names)) {
         return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";

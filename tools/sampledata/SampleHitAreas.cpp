@@ -1,4 +1,5 @@
 #include "tools/sampledata/SampleHitAreas.h"
+#include "tools/sampledata/SampleHubMenu.h"
 
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/PointerHitAreaWriter.h"
@@ -21,6 +22,7 @@ std::vector<std::uint8_t> SampleHitAreaBlock() {
         }
     }
     screens[kSchoolSelectPointerScreen] = SchoolSelectHitAreas();
+    AddHubMenuAreas(screens);
     return datakit::RawBlock(datakit::PointerHitAreaSection(screens));
 }
 
