@@ -20,6 +20,7 @@
 #include "Source_Dx11/System/Task.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 // Bits of the hub's exit flags.
@@ -98,7 +99,7 @@ public:
     const CCast& GetRoom() const { return m_room; }
     std::int32_t GetSchool() const { return m_school; }
     // Frames the draw side showed a scene (render worker counts, tests read after the loop).
-    std::int32_t GetScenesDrawn() const { return m_scenesDrawn; }
+    std::int32_t GetScenesDrawn() const { return m_scenesDrawn.load(std::memory_order_relaxed); }
 
 private:
     std::uint32_t Step();
@@ -146,5 +147,5 @@ private:
     std::uint8_t m_drawDrawEnable = 0;
     std::uint8_t m_drawClearOnce = 0;
     std::uint8_t m_drawRoom = 0; // the room is built and synced
-    std::int32_t m_scenesDrawn = 0;
+    std::atomic<std::int32_t> m_scenesDrawn{0};
 };
