@@ -146,7 +146,6 @@ void CTaskMenuQVX::SetupScenes() {
     m_room.Exit();
     m_room.ResetData();
     m_cameraCtrl.Init();
-    m_shadowRender = GetSharedCascadeShadowRender();
     m_roomBg.Init();
     m_schoolSeal.Init();
     GetPlayWork().skipStory = 0;
@@ -399,9 +398,18 @@ void CTaskMenuQVX::Sync() {
         m_pendingEnter->Enter();
         m_pendingEnter = nullptr;
     }
+    // The shadow's targets are made and freed here, where the render worker uses no texture slot.
+    if (m_started && m_drawEnable != 0 && m_shadowRender == nullptr) {
+        m_shadowRender = GetSharedCascadeShadowRender();
+    } else if (m_drawEnable == 0 && m_shadowRender != nullptr) {
+        // Freed by the sync walk once drawing stopped; here only when the task is deleted before.
+    ReleaseSharedCascadeShadowRender(m_shadowRender);
+        m_shadowRender = nullptr;
+    }
     if (m_step == 3 && m_drawEnable != 0 && m_current != nullptr) {
         m_current->MainSync();
         m_room.Sync();
+        m_roomCaster.TakeBox();
         m_cameraCtrl.ApplyRequest();
         m_cameraCtrl.Flip();
         if (m_roomModels != nullptr) {
@@ -503,6 +511,7 @@ void CTaskMenuQVX::Exit() {
     }
     m_room.Exit();
     m_cameraCtrl.Exit();
+    // Freed by the sync walk once drawing stopped; here only when the task is deleted before.
     ReleaseSharedCascadeShadowRender(m_shadowRender);
     CResManager::FreeData(GetRoomFileId(m_school));
     for (const SchoolFiles& files : kSchoolFiles) {

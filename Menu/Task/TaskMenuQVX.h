@@ -48,16 +48,26 @@ std::int32_t DecideMenuExitScene(std::uint32_t exitFlags, std::int32_t storyScho
 class BeachModelSet;
 class CCascadeVariantShadowRender;
 
-// The room as the shadow renderer sees it: its box and its depth passes.
+// The room as the shadow renderer sees it: its box and its depth passes. The box is the one the sync
+// walk took, the update worker moving the room's matrices while the render worker tests it.
 class RoomShadowCaster : public CShadowCaster {
 public:
     explicit RoomShadowCaster(CCast& room) : m_room(room) {}
-    bool GetBoundingBox(Vector4* min, Vector4* max) override { return m_room.GetBoundingBox(min, max); }
+    // Sync walk.
+    void TakeBox() { m_hasBox = m_room.GetBoundingBox(&m_min, &m_max); }
+    bool GetBoundingBox(Vector4* min, Vector4* max) override {
+        *min = m_min;
+        *max = m_max;
+        return m_hasBox;
+    }
     void SetCascadeCount(std::uint32_t) override {}
     void DrawShadow(Vyxlib::CShadowCamera* light, std::int32_t kind) override;
 
 private:
     CCast& m_room;
+    Vector4 m_min{};
+    Vector4 m_max{};
+    bool m_hasBox = false;
 };
 
 class CTaskMenuQVX : public Vyxlib::CTask {
