@@ -4,11 +4,8 @@
 #include "app/AppMain.h"
 
 #include "Game/Task/Control.h"
-#include "Source_Dx11/Graphic/PostEffect.h"
-#include "Source_Dx11/Graphic/RenderTarget.h"
-#include "Source_Dx11/Graphic/Texture.h"
 #include "Ui/CommonUiCtrl.h"
-#include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/app/FrameCapture.h"
 #include "tests/app/SampleProgram.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +14,7 @@
 
 namespace {
 
-struct PixelReader : EngineStart {
-    using EngineStart::ReadPixels;
-};
-
-struct Capture {
-    std::vector<std::uint8_t> pixels;
-    std::uint32_t width = 0, height = 0;
-    const std::uint8_t* At(float fx, float fy) const {
-        const auto x = static_cast<std::uint32_t>(fx * static_cast<float>(width));
-        const auto y = static_cast<std::uint32_t>(fy * static_cast<float>(height));
-        return &pixels[(std::size_t{y} * width + x) * 4];
-    }
-};
+using Capture = FrameCapture;
 
 // Stands in for the notice screen: loading doors, then a question.
 class CUiScene : public Vyxlib::CTask {
@@ -84,12 +69,7 @@ public:
         }
     }
 
-    static void Read(Capture& out) {
-        platform::gpu::Texture2D& texture = *GetPreviousFrameTarget()->GetTexture()->m_Texture;
-        out.width = texture.Desc().width;
-        out.height = texture.Desc().height;
-        out.pixels = PixelReader::ReadPixels(texture);
-    }
+    static void Read(Capture& out) { out.ReadPrevious(); }
 
     static inline std::atomic<int> s_phase{kStart};
     static inline Capture s_shut, s_asked; // written by the render worker, read after the loop

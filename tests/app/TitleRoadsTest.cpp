@@ -1,22 +1,49 @@
-// The title's roads on the program with the sample data, headless, through the real frame loop, a pad
-// script choosing (the boot's logos skipped): a new game into the first slot and school 2, its start
-// demo and the hub; continue from that save; quit.
+// The program on the sample data, headless, through the real frame loop, a pad script choosing: the
+// whole boot (notice, first check, logos) into the title, a new game into the first slot and school 2,
+// its start demo and the hub; continue from that save; quit. A frame read back on the render worker
+// while the notice is up shows its band and its two lines.
 #include "app/AppMain.h"
 
+#include "Game/Global/GameWork.h"
 #include "Game/Global/IniFile.h"
 #include "Game/Task/Control.h"
+#include "Menu/Task/TaskCopyRight.h"
 #include "platform/os/DebugLog.h"
+#include "tests/app/FrameCapture.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
 
 namespace {
+
+// The real notice, read back once its page has stood open for a while.
+class CReadBackNotice : public CTaskCopyRight {
+public:
+    // Main thread, while both workers wait.
+    void Sync() override {
+        CTaskCopyRight::Sync();
+        m_open = GetStep() == 6 && GetTimer() > 150.0f;
+    }
+    void Draw() override {
+        CTaskCopyRight::Draw();
+        if (m_open && !s_read.load()) {
+            s_frame.ReadPrevious();
+            s_read = true;
+        }
+    }
+    static inline std::atomic<bool> s_read{false};
+    static inline FrameCapture s_frame; // written by the render worker, read after the loop
+
+private:
+    bool m_open = false;
+};
 
 // Stands in for the logos: goes from the first check straight to the title.
 class CSkipLogos : public Vyxlib::CTask {
@@ -27,24 +54,29 @@ public:
     }
 };
 
-// The title's roads on the real loop, the pad script choosing: new game into the first slot, school 2
-// (right, right, A), its start demo, the hub; then continue from that save; then quit.
+// What the game work held when the run stopped.
+struct GameState {
+    std::int32_t school = -1;
+    std::int32_t chara = -1;
+    std::uint32_t progress = 0;
+};
+
 class TitleRoads : public testing::Test {
 protected:
     TitleRoads()
         : m_previousFolder(std::filesystem::current_path()),
-          m_logos(ReplaceSceneTaskFactory(4, []() -> Vyxlib::CTask* { return new CSkipLogos; })) {
+          m_notice(ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return new CReadBackNotice; })) {
         EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path() / "sample"));
         std::filesystem::current_path(m_home.Path() / "sample");
     }
     ~TitleRoads() override {
-        ReplaceSceneTaskFactory(4, m_logos);
+        ReplaceSceneTaskFactory(2, m_notice);
         std::filesystem::current_path(m_previousFolder);
     }
 
-    // Runs the program with the script until `scene` is switched to (or the program quits); the exit
-    // code when it quit, -1 otherwise.
-    int Run(const char* script, const char* untilLine) {
+    // Runs the program with the script until `untilLine` is logged (or the program quits); the exit
+    // code when it quit, -1 otherwise. With `skipLogos` the first check leads straight to the title.
+    int Run(const char* script, const char* untilLine, bool skipLogos) {
         const std::filesystem::path path = m_home.Path() / "pad.txt";
         std::ofstream(path) << script;
         valkor::test::ScopedEnv pad("VALKOR_PAD_SCRIPT", path.c_str());
@@ -52,6 +84,9 @@ protected:
             std::lock_guard guard(m_lock);
             m_log.clear();
         }
+        const SceneTaskFactory logos =
+            skipLogos ? ReplaceSceneTaskFactory(4, []() -> Vyxlib::CTask* { return new CSkipLogos; })
+                      : nullptr;
         EXPECT_EQ(AppInit(), 0);
         int code = -1;
         for (int step = 0; step < 20000; ++step) {
@@ -64,7 +99,12 @@ protected:
                 break;
             }
         }
+        const GameWork& game = GetGameWork();
+        m_state = {game.school, game.currentChara, game.progress};
         AppExit();
+        if (skipLogos) {
+            ReplaceSceneTaskFactory(4, logos);
+        }
         return code;
     }
     void ExpectInOrder(std::initializer_list<const char*> lines) {
@@ -80,7 +120,8 @@ protected:
     valkor::test::ScopedDataHome m_home;
     valkor::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Path().c_str()};
     std::filesystem::path m_previousFolder;
-    SceneTaskFactory m_logos;
+    SceneTaskFactory m_notice;
+    GameState m_state;
     std::mutex m_lock;
     std::string m_log;
     platform::os::ScopedDebugSink m_sink{[this](std::string_view line) {
@@ -89,23 +130,56 @@ protected:
     }};
 };
 
-TEST_F(TitleRoads, newGameThenContinueThenQuit) {
-    // The menu opens some 300 frames into the title; new game opens the save list on its first empty
-    // slot (A takes it), the school select opens some frames after the save.
-    Run("10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n", "TControl: scene 13 ");
-    ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "TControl: scene 20 CTaskStartDemo\n",
-                   "TControl: scene 13 CTaskMenuQVX\n"});
-    const std::filesystem::path slot = m_home.Path() / IniFile::kFolderName / "savedata001.dat";
+bool IsWhite(const std::uint8_t* p) {
+    return p[0] > 180 && p[1] > 180 && p[2] > 180;
+}
+bool IsCyan(const std::uint8_t* p) {
+    return p[0] < 100 && p[1] > 150 && p[2] > 150;
+}
+bool IsDark(const std::uint8_t* p) {
+    return p[0] < 12 && p[1] < 12 && p[2] < 12;
+}
+
+TEST_F(TitleRoads, bootNewGameIntoSchoolTwoThenContinueThenQuit) {
+    // Presses during the notice and the logos change nothing. The menu opens some 300 frames into the
+    // title; new game opens the save list on its first empty slot (A takes it), the school select opens
+    // some frames after the save: right, right turns to school 2, A takes it.
+    Run("2 30 A\n2 200 START\n3 0 B\n24 10 A\n7 20 START\n"
+        "10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n",
+        "TControl: scene 13 ", false);
+    ExpectInOrder({"TControl: scene 2 CTaskCopyRight\n", "TControl: scene 3 CTaskFirstCheck\n",
+                   "TControl: scene 4 CTaskClientLogo\n", "TControl: scene 24 CTaskZemraLogo\n",
+                   "TControl: scene 5 CTaskBrandLogo\n", "TControl: scene 6 CTaskVyxLogo\n",
+                   "TControl: scene 7 CTaskCriLogo\n", "TControl: scene 10 CTaskTitleQVX\n",
+                   "TControl: scene 20 CTaskStartDemo\n", "TControl: scene 13 CTaskMenuQVX\n"});
+    const std::filesystem::path saves = m_home.Path() / IniFile::kFolderName;
+    EXPECT_TRUE(std::filesystem::exists(saves / "sysdata000.dat"));
+    const std::filesystem::path slot = saves / "savedata001.dat";
     ASSERT_TRUE(std::filesystem::exists(slot));
     EXPECT_EQ(std::filesystem::file_size(slot), 1081344u);
+    // School 2 is chosen: its first character and its progress bit.
+    EXPECT_EQ(m_state.school, 2);
+    EXPECT_EQ(m_state.chara, 10);
+    EXPECT_EQ(m_state.progress & 0x300u, 0x100u);
+
+    // The notice's band stands across the middle of the black screen, white line above, cyan below.
+    ASSERT_TRUE(CReadBackNotice::s_read.load());
+    const FrameCapture& notice = CReadBackNotice::s_frame;
+    ASSERT_FALSE(notice.pixels.empty());
+    EXPECT_TRUE(IsDark(notice.At(0.5f, 0.1f))) << "above the band";
+    const std::uint8_t* band = notice.At(0.15f, 0.4f);
+    EXPECT_GT(band[2], band[0] + 10) << "the band's dark blue";
+    EXPECT_GT(notice.Count(0.40f, 0.50f, IsWhite), 50) << "the upper line";
+    EXPECT_GT(notice.Count(0.50f, 0.60f, IsCyan), 50) << "the lower line";
+    EXPECT_EQ(notice.Count(0.0f, 0.30f, IsWhite), 0) << "nothing outside the band";
 
     // With the save the menu reads continue, new game, quit: A continues, the load list stands on the
     // one used slot (A takes it) and the road goes on in school 2.
-    Run("10 420 A\n10 470 A\n", "TControl: scene 13 ");
+    Run("10 420 A\n10 470 A\n", "TControl: scene 13 ", true);
     ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "TControl: scene 13 CTaskMenuQVX\n"});
 
     // Up from continue wraps to quit.
-    EXPECT_EQ(Run("10 420 UP\n10 430 A\n", nullptr), 0);
+    EXPECT_EQ(Run("10 420 UP\n10 430 A\n", nullptr, true), 0);
 }
 
 } // namespace
