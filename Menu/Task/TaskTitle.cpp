@@ -88,6 +88,7 @@ std::uint32_t CTaskTitleQVX::Init() {
     m_logo.Init();
     m_menu.Init();
     m_version.Init();
+    m_information.Init();
     m_schoolSelect.Init();
     CGameCom::ApplySoundVolume();
     CGameCom::InitGameWork();
@@ -101,7 +102,9 @@ std::uint32_t CTaskTitleQVX::Init() {
 void CTaskTitleQVX::UpdateLayouts() {
     const float frameFactor = BootScreen::FrameFactor();
     m_logo.Update(frameFactor);
+    m_version.Update(frameFactor);
     m_menu.Update(frameFactor);
+    m_information.Update(frameFactor);
     m_schoolSelect.Update(frameFactor);
 }
 
@@ -145,10 +148,13 @@ std::uint32_t CTaskTitleQVX::Update() {
         break;
     case 3:
         if (CLoadManager::IsLoadEnd()) {
-            // Call site for the UI layer: SetUp of the logo (layout 0 of 9254), the menu (1), the version
-            // (4), the update notice (3 of 9255) and the school select (0 of 9255 with 14359).
-            m_menu.SetUp();
-            m_version.SetUp();
+            // A layout that cannot be built stays hidden; the logo's then ends its opening at once and
+            // the menu opens without waiting for it.
+            (void)m_logo.SetUp(kLogoLayout, kLogoResource, kTextures, true);
+            (void)m_menu.SetUp(kMenuLayout, kLogoResource, kTextures, true);
+            (void)m_version.SetUp(kVersionLayout, kLogoResource, kTextures, true);
+            (void)m_information.SetUp(kInformationLayout, kInformationPack, kTextures, true);
+            // Call site for the UI layer: SetUp of the school select (0 of 9255 with 14359).
             m_schoolSelect.SetUp();
             CriLib::CSound::Play(kMusic, 0.0f, 1.0f, 1.0f, 0, 0, -1);
             if (CriLib::CSound::IsInitialized()) {
@@ -215,11 +221,13 @@ std::uint32_t CTaskTitleQVX::Update() {
         m_step = 6;
         break;
     case 8:
-        // Call site for the UI layer: the update notice opens; without it the menu comes back.
-        m_step = 7;
+        m_information.Open();
+        m_step = m_information.IsActive() ? 9 : 7;
         break;
     case 9:
-        m_step = 7;
+        if (!m_information.IsActive()) {
+            m_step = 7;
+        }
         break;
     case 10:
         CGameSaveCtrl::RequestGameLoad();
@@ -327,6 +335,12 @@ std::uint32_t CTaskTitleQVX::Update() {
         }
         break;
     case 22:
+        // The render worker may still draw what the last sync walk handed over: the pages are released
+        // (on reaping) only once a sync has handed their hidden state over.
+        HidePages();
+        if (!ArePagesHiddenOnTheDrawSide()) {
+            return Vyxlib::kTaskRun;
+        }
         return EndAndNotifyParent(this, 0);
     default:
         break;
@@ -335,10 +349,23 @@ std::uint32_t CTaskTitleQVX::Update() {
     return Vyxlib::kTaskRun;
 }
 
+void CTaskTitleQVX::HidePages() {
+    m_logo.SetState(kUiHidden);
+    m_menu.Close();
+    m_version.SetState(kUiHidden);
+    m_information.SetState(kUiHidden);
+}
+
+bool CTaskTitleQVX::ArePagesHiddenOnTheDrawSide() const {
+    return m_logo.GetDrawState() == kUiHidden && m_menu.GetDrawState() == kUiHidden &&
+           m_version.GetDrawState() == kUiHidden && m_information.GetDrawState() == kUiHidden;
+}
+
 void CTaskTitleQVX::ExitTitle() {
     m_logo.Exit();
     m_menu.Exit();
-    m_version.Init();
+    m_version.Exit();
+    m_information.Exit();
     m_schoolSelect.Exit();
     CResManager::FreeData(kLogoResource);
     CResManager::FreeData(kTextures);
@@ -358,10 +385,17 @@ void CTaskTitleQVX::ExitTitle() {
 
 void CTaskTitleQVX::Sync() {
     m_drawMenu.store(m_menu.IsActive(), std::memory_order_relaxed);
-    // Call site for the UI layer: CCast::Sync of the five layouts.
+    m_logo.Sync();
+    m_menu.Sync();
+    m_version.Sync();
+    m_information.Sync();
+    // Call site for the UI layer: CCast::Sync of the school select.
 }
 
 void CTaskTitleQVX::Draw() {
-    // Call site for the UI layer: Draw of the logo, the menu (while m_drawMenu), the update notice, the
-    // version and the school select.
+    m_logo.Draw();
+    m_menu.Draw();
+    m_information.Draw();
+    m_version.Draw();
+    // Call site for the UI layer: Draw of the school select.
 }

@@ -5,6 +5,7 @@
 
 #include "Menu/Ui/SchoolSelUi.h"
 #include "Menu/Ui/TitleUi.h"
+#include "Menu/Ui/TitleUpdateUi.h"
 #include "Source_Dx11/System/Task.h"
 
 #include <atomic>
@@ -22,6 +23,11 @@ std::int32_t SchoolStartChara(std::int32_t school);
 class CTaskTitleQVX : public Vyxlib::CTask {
 public:
     static constexpr std::int32_t kLogoResource = 9254;
+    static constexpr std::int32_t kLogoLayout = 0;
+    static constexpr std::int32_t kMenuLayout = 1;
+    static constexpr std::int32_t kVersionLayout = 4;
+    static constexpr std::int32_t kInformationLayout = 3;
+    static constexpr std::int32_t kInformationPack = 9255;
     static constexpr std::int32_t kTextures = 14363;
     static constexpr std::int32_t kSchoolTextures = 14359;
     static constexpr std::int32_t kMusic = 0x50015;
@@ -55,6 +61,9 @@ private:
     void RefreshContinue();
     void RequestSystemSave();
     void ExitTitle();
+    void HidePages();
+    // The last sync walk handed every page's hidden state over (main thread wrote it, workers waited).
+    bool ArePagesHiddenOnTheDrawSide() const;
 
     std::int32_t m_step = 0;
     std::int32_t m_newGameSchool = -1;
@@ -62,9 +71,10 @@ private:
     std::uint8_t m_saveFound = 0;
     CTitleLogoUiQVX m_logo;
     CTitleCursorUiQVX m_menu;
+    CTitleUpdateUiQVX m_information;
     CTitleVresionUiQVX m_version;
     CSchoolSelUiQVX m_schoolSelect;
-    // The update notice (layout 3 of 9255) and the task's colour target join with the UI layer.
+    // The task's colour target joins with the UI layer.
     bool m_started = false; // Init ran: the exit has something to undo
     bool m_menuOpenedEarly = false;
     std::int32_t m_failuresShown = 0;

@@ -5,16 +5,24 @@
 
 #include "Game/Global/IniFile.h"
 #include "Game/Task/Control.h"
+#include "Menu/Task/TaskCopyRight.h"
+#include "Menu/Task/TaskTitle.h"
+#include "Source_Dx11/Graphic/PostEffect.h"
+#include "Source_Dx11/Graphic/RenderTarget.h"
+#include "Source_Dx11/Graphic/Texture.h"
 #include "platform/os/DebugLog.h"
+#include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +33,71 @@ public:
         SetNextScene(10);
         return Vyxlib::kTaskEnd;
     }
+};
+
+struct PixelReader : EngineStart {
+    using EngineStart::ReadPixels;
+};
+
+// A frame read back on the render worker (the previous frame, finished).
+struct Capture {
+    std::vector<std::uint8_t> pixels;
+    std::uint32_t width = 0, height = 0;
+    void Read() {
+        platform::gpu::Texture2D& texture = *GetPreviousFrameTarget()->GetTexture()->m_Texture;
+        width = texture.Desc().width;
+        height = texture.Desc().height;
+        pixels = PixelReader::ReadPixels(texture);
+    }
+    // The pixel at a place of the 1920 x 1080 layout.
+    const std::uint8_t* At(float x, float y) const {
+        const auto px = static_cast<std::uint32_t>(x / 1920.0f * static_cast<float>(width));
+        const auto py = static_cast<std::uint32_t>(y / 1080.0f * static_cast<float>(height));
+        return &pixels[(std::size_t{py} * width + px) * 4];
+    }
+    // Near-white pixels in a layout box.
+    int Bright(float left, float top, float right, float bottom) const {
+        int count = 0;
+        for (float y = top; y < bottom; y += 2.0f) {
+            for (float x = left; x < right; x += 2.0f) {
+                const std::uint8_t* p = At(x, y);
+                count += p[0] > 190 && p[1] > 190 && p[2] > 190 ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+// The notice and the title as the program runs them, reading a frame back once the page has waited a
+// while on the draw side.
+class CNoticeRead : public CTaskCopyRight {
+public:
+    void Draw() override {
+        CTaskCopyRight::Draw();
+        if (s_frame.pixels.empty() && GetWarning().GetDrawState() == kUiWaiting && ++m_frames > 30) {
+            s_frame.Read();
+        }
+    }
+    static inline Capture s_frame;
+
+private:
+    int m_frames = 0; // render worker
+};
+
+class CTitleRead : public CTaskTitleQVX {
+public:
+    void Draw() override {
+        CTaskTitleQVX::Draw();
+        if (s_frame.pixels.empty() && GetMenu().GetDrawState() == kUiWaiting && ++m_frames > 30) {
+            s_frame.Read();
+            s_read = true;
+        }
+    }
+    static inline Capture s_frame;
+    static inline std::atomic<bool> s_read{false};
+
+private:
+    int m_frames = 0; // render worker
 };
 
 // The title's roads on the real loop, the pad script choosing: new game into the first slot, school 2
@@ -97,6 +170,11 @@ TEST_F(TitleRoads, newGameThenContinueThenQuit) {
     const std::filesystem::path slot = m_home.Path() / IniFile::kFolderName / "savedata001.dat";
     ASSERT_TRUE(std::filesystem::exists(slot));
     EXPECT_EQ(std::filesystem::file_size(slot), 1081344u);
+    {
+        // The logo, the menu, the version and the information panel are built from the sample files.
+        std::lock_guard guard(m_lock);
+        EXPECT_EQ(m_log.find("layout file 14363"), std::string::npos);
+    }
 
     // With the save the menu reads continue, new game, quit: A continues into school 2's road.
     Run("10 420 A\n", "TControl: scene 13 ");
@@ -104,6 +182,60 @@ TEST_F(TitleRoads, newGameThenContinueThenQuit) {
 
     // Up from continue wraps to quit.
     EXPECT_EQ(Run("10 420 UP\n10 430 A\n", nullptr), 0);
+}
+
+// Frames read back from the running program: the notice's two lines, then the title's logo, its
+// two-entry menu (no save yet) and the version label.
+TEST_F(TitleRoads, readBackFramesShowTheNoticeAndTheTitleMenu) {
+    const SceneTaskFactory notice =
+        ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return new CNoticeRead; });
+    const SceneTaskFactory title =
+        ReplaceSceneTaskFactory(10, []() -> Vyxlib::CTask* { return new CTitleRead; });
+    {
+        const std::filesystem::path path = m_home.Path() / "pad.txt";
+        std::ofstream(path) << "# nothing pressed\n";
+        valkor::test::ScopedEnv pad("VALKOR_PAD_SCRIPT", path.c_str());
+        ASSERT_EQ(AppInit(), 0);
+        for (int step = 0; step < 20000 && !CTitleRead::s_read.load(); ++step) {
+            ASSERT_TRUE(MainLoopStep());
+        }
+        AppExit();
+    }
+    ReplaceSceneTaskFactory(2, notice);
+    ReplaceSceneTaskFactory(10, title);
+
+    const Capture& noticeFrame = CNoticeRead::s_frame;
+    ASSERT_FALSE(noticeFrame.pixels.empty());
+    // The two lines across the band's middle, the lower one cyan.
+    EXPECT_GT(noticeFrame.Bright(560.0f, 470.0f, 1360.0f, 510.0f), 20) << "the upper line";
+    int cyan = 0;
+    for (float x = 560.0f; x < 1360.0f; x += 2.0f) {
+        for (float y = 570.0f; y < 610.0f; y += 2.0f) {
+            const std::uint8_t* p = noticeFrame.At(x, y);
+            cyan += p[0] < 90 && p[1] > 180 && p[2] > 180 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(cyan, 20) << "the lower line";
+
+    const Capture& menu = CTitleRead::s_frame;
+    ASSERT_FALSE(menu.pixels.empty());
+    // The logo's gold letters in the upper part.
+    int gold = 0;
+    for (float x = 500.0f; x < 1420.0f; x += 4.0f) {
+        for (float y = 250.0f; y < 450.0f; y += 4.0f) {
+            const std::uint8_t* p = menu.At(x, y);
+            gold += p[0] > 200 && p[1] > 160 && p[2] < 120 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(gold, 100) << "the logo";
+    // Without a save: new game (highlighted, white) and quit, on their dark blue bars.
+    for (const float y : {815.0f, 865.0f}) {
+        const std::uint8_t* bar = menu.At(800.0f, y);
+        EXPECT_GT(bar[2], bar[0] + 30) << "the entry bar at " << y;
+    }
+    EXPECT_GT(menu.Bright(860.0f, 800.0f, 1060.0f, 830.0f), 10) << "the highlighted entry's text";
+    EXPECT_EQ(menu.Bright(860.0f, 900.0f, 1060.0f, 960.0f), 0) << "no third entry";
+    EXPECT_GT(menu.Bright(1680.0f, 1020.0f, 1840.0f, 1060.0f), 10) << "the version label";
 }
 
 } // namespace

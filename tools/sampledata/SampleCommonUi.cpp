@@ -1,5 +1,6 @@
 #include "tools/sampledata/SampleCommonUi.h"
 
+#include "tools/sampledata/SampleTitleUi.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
 #include "Ui/ButtonGlyphs.h"
@@ -174,6 +175,7 @@ SampleUiFiles MakeUiFiles() {
     AddMessageWindow(ui);
     AddSaveList(ui);
     AddWidgetLayouts(ui.pack9250, ui.pack9255, ui.pack9258, ui.layouts14352, ui.layouts14369);
+    AddTitleInformationModels(ui.pack9255);
     return ui;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/sampledata/SampleHitAreas.h"
 
+#include "tools/sampledata/SampleTitleUi.h"
+
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/PointerHitAreaWriter.h"
 
@@ -19,6 +21,7 @@ std::vector<std::uint8_t> SampleHitAreaBlock() {
                 datakit::PointerRect(80.0f + 180.0f * column, 40.0f + height * row, 160.0f, height * 0.9f));
         }
     }
+    AddTitleMenuHitAreas(screens[9], 350);
     return datakit::RawBlock(datakit::PointerHitAreaSection(screens));
 }
 

@@ -92,8 +92,9 @@ protected:
 };
 
 // Without a save folder the find, the save and the load all fail: the menu offers new game and quit,
-// and a new game whose save fails is shown and comes back to the menu.
-TEST_F(TitleTask, menuOpensAtFrameThreeHundredAndAFailedNewGameSaveReturnsToIt) {
+// and a new game whose save fails is shown and comes back to the menu. The layout files here are not
+// layouts: the logo, never built, leaves its opening at once, and the menu does not wait for frame 300.
+TEST_F(TitleTask, menuOpensAtOnceWithoutALogoAndAFailedNewGameSaveReturnsToIt) {
     auto* task = Add(new CTaskTitleQVX);
     ASSERT_TRUE(RunToStep(task, 5));
     EXPECT_FALSE(task->IsSaveFound());
@@ -102,7 +103,7 @@ TEST_F(TitleTask, menuOpensAtFrameThreeHundredAndAFailedNewGameSaveReturnsToIt) 
         ASSERT_TRUE(Frame(task, Vyxlib::kPadCross)); // ignored until the menu is open
         ++logoFrames;
     }
-    EXPECT_EQ(logoFrames, 300);
+    EXPECT_EQ(logoFrames, 1);
     EXPECT_EQ(task->GetStep(), 6);
     EXPECT_EQ(task->GetMenu().GetCount(), 2);
     EXPECT_FALSE(task->GetMenu().IsDecided());
@@ -120,7 +121,8 @@ TEST_F(TitleTask, quitEndsTheTask) {
     auto* task = Add(new CTaskTitleQVX);
     ASSERT_TRUE(RunToStep(task, 6));
     ASSERT_TRUE(Frame(task, Vyxlib::kPadDown));
-    EXPECT_FALSE(Frame(task, Vyxlib::kPadCross) && Frame(task) && Frame(task));
+    // Decided, closed, and ended once a sync walk has handed the pages' hidden state over.
+    EXPECT_FALSE(Frame(task, Vyxlib::kPadCross) && Frame(task) && Frame(task) && Frame(task));
     EXPECT_EQ(task->m_state, Vyxlib::kTaskEnd);
 }
 
