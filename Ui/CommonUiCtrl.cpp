@@ -2,6 +2,7 @@
 
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameCom.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Io/SystemText.h"
@@ -48,6 +49,8 @@ constexpr const char* kGlyphSlot = "ic_maru_64";
 constexpr FileId kGlyphTextureFile = 623;
 
 CCommonUiCtrl g_commonUi;
+// The controller set up last: the save list's question and the sound layer's captions are bound to it.
+CCommonUiCtrl* g_boundUi = nullptr;
 
 } // namespace
 
@@ -71,11 +74,11 @@ CCommonUiCtrl::~CCommonUiCtrl() {
     Exit();
 }
 
-template <typename T> T* CCommonUiCtrl::Make() {
+template <typename T, typename... Args> T* CCommonUiCtrl::Make(Args... args) {
     m_used = (m_used + 15) & ~std::size_t{15};
     T* widget = nullptr;
     if (m_block != nullptr) {
-        widget = new (static_cast<std::uint8_t*>(m_block) + m_used) T();
+        widget = new (static_cast<std::uint8_t*>(m_block) + m_used) T(args...);
         m_built[static_cast<std::size_t>(m_builtCount++)] = widget;
     }
     m_used += sizeof(T);
@@ -86,50 +89,50 @@ template <typename T> T* CCommonUiCtrl::Make() {
 void CCommonUiCtrl::MakeWidgets() {
     m_used = 0;
     m_builtCount = 0;
-    m_swapIllust = Make<CComUiBase>();
-    m_wallPaper00 = Make<CComUiBase>();
-    m_wallPaper01 = Make<CComUiBase>();
+    m_swapIllust = Make<CSwapIllust>();
+    m_wallPaper00 = Make<CWallPaper00>();
+    m_wallPaper01 = Make<CWallPaper01>();
     m_loading = Make<CLoadingUi>();
     m_fusuma = Make<CFusumaUi>();
-    m_messageList = Make<CComUiBase>();
+    m_messageList = Make<CMessageList>();
     m_message = Make<CMessageUi>();
-    for (CComUiBase*& w : m_howTo) {
-        w = Make<CComUiBase>();
+    for (CHowToPanel*& w : m_howTo) {
+        w = Make<CHowToPanel>();
     }
-    m_howToLeft = Make<CComUiBase>();
-    m_helpText = Make<CComUiBase>();
-    m_windowTitle = Make<CComUiBase>();
-    m_filterPanel = Make<CComUiBase>();
-    for (CComUiBase*& w : m_button) {
-        w = Make<CComUiBase>();
+    m_howToLeft = Make<CHowToPanelLeft>();
+    m_helpText = Make<CHelpText>();
+    m_windowTitle = Make<CWindowTitle>();
+    m_filterPanel = Make<CFirterPanel>();
+    for (CButtonUi*& w : m_button) {
+        w = Make<CButtonUi>();
     }
-    for (CComUiBase*& w : m_arrow) {
-        w = Make<CComUiBase>();
+    for (CArrowUi*& w : m_arrow) {
+        w = Make<CArrowUi>();
     }
-    for (CComUiBase*& w : m_bigSelect) {
-        w = Make<CComUiBase>();
+    for (std::int32_t k = 0; k < 3; ++k) {
+        m_bigSelect[k] = Make<CBigSelectPanelUi>(k + 2);
     }
-    m_kabegami = Make<CComUiBase>();
-    m_diff = Make<CComUiBase>();
+    m_kabegami = Make<CKabegami00>();
+    m_diff = Make<CDiffUi>();
     for (CWipe*& w : m_wipe) {
         w = Make<CWipe>();
     }
-    m_levelUpCall = Make<CComUiBase>();
+    m_levelUpCall = Make<CLevelUpCall>();
     m_tips = Make<CTipsMessageUi>();
-    m_comListText = Make<CComUiBase>();
-    m_scrollBar = Make<CComUiBase>();
-    for (CComUiBase*& w : m_selectPanel) {
-        w = Make<CComUiBase>();
+    m_comListText = Make<CComListTextUi>();
+    m_scrollBar = Make<CScrollBar>();
+    for (CSelectPanelUiQVX*& w : m_selectPanel) {
+        w = Make<CSelectPanelUiQVX>();
     }
     m_autoSave = Make<CAutoSaveUi>();
-    m_tutorial = Make<CComUiBase>();
+    m_tutorial = Make<CTutorialUiQVX>();
     m_syuriken = Make<CSyurikenUi>();
-    for (CComUiBase*& w : m_caption) {
-        w = Make<CComUiBase>();
+    for (CVoiceCaption*& w : m_caption) {
+        w = Make<CVoiceCaption>();
     }
-    m_saveUi = Make<CComUiBase>();
-    for (CComUiBase*& w : m_pushButton) {
-        w = Make<CComUiBase>();
+    m_saveUi = Make<CSaveUI>();
+    for (CPushButtonUi*& w : m_pushButton) {
+        w = Make<CPushButtonUi>();
     }
 }
 
@@ -162,6 +165,14 @@ bool CCommonUiCtrl::SetUp() {
         SetUpWidget(m_caption[c], kCaptionLayouts[c]);
     }
     SetUpWidget(m_saveUi, kSaveLayout);
+    m_selectPanel[0]->SetVariant(0);
+    m_selectPanel[1]->SetVariant(1);
+    // The save list's delete question goes through the message window.
+    g_boundUi = this;
+    CSaveUI::SetQuestion({[](const char* text) { g_boundUi->RequestMessage(CMsgLayoutParam(), text); },
+                          [] { return g_boundUi->GetMessage()->IsActive(); },
+                          [] { return g_boundUi->GetMessageResult(); }});
+    BindVoiceCaptions(m_caption[0], m_caption[1], m_caption[2], &m_captionMode);
     return true;
 }
 
@@ -193,6 +204,11 @@ void CCommonUiCtrl::Exit() {
     if (m_block == nullptr) {
         return;
     }
+    if (g_boundUi == this) {
+        UnbindVoiceCaptions();
+        CSaveUI::SetQuestion({});
+        g_boundUi = nullptr;
+    }
     ForEach([](CComUiBase& w) { w.Exit(); });
     // The widgets live in the block: destroyed in place, the block freed whole.
     for (std::int32_t k = m_builtCount - 1; k >= 0; --k) {
@@ -203,20 +219,34 @@ void CCommonUiCtrl::Exit() {
 }
 
 void CCommonUiCtrl::Clear() {
-    m_swapIllust = m_wallPaper00 = m_wallPaper01 = nullptr;
+    m_swapIllust = nullptr;
+    m_wallPaper00 = nullptr;
+    m_wallPaper01 = nullptr;
     m_loading = nullptr;
     m_message = nullptr;
-    m_messageList = m_howToLeft = m_helpText = m_windowTitle = m_filterPanel = m_kabegami = nullptr;
-    m_howTo[0] = m_howTo[1] = m_button[0] = m_button[1] = m_arrow[0] = m_arrow[1] = nullptr;
+    m_messageList = nullptr;
+    m_howTo[0] = m_howTo[1] = nullptr;
+    m_howToLeft = nullptr;
+    m_helpText = nullptr;
+    m_windowTitle = nullptr;
+    m_filterPanel = nullptr;
+    m_button[0] = m_button[1] = nullptr;
+    m_arrow[0] = m_arrow[1] = nullptr;
     m_bigSelect[0] = m_bigSelect[1] = m_bigSelect[2] = nullptr;
+    m_kabegami = nullptr;
     m_fusuma = nullptr;
-    m_diff = m_levelUpCall = m_comListText = m_scrollBar = m_tutorial = m_saveUi = nullptr;
+    m_diff = nullptr;
     m_wipe[0] = m_wipe[1] = nullptr;
+    m_levelUpCall = nullptr;
     m_tips = nullptr;
+    m_comListText = nullptr;
+    m_scrollBar = nullptr;
     m_selectPanel[0] = m_selectPanel[1] = nullptr;
     m_autoSave = nullptr;
+    m_tutorial = nullptr;
     m_syuriken = nullptr;
     m_caption[0] = m_caption[1] = m_caption[2] = nullptr;
+    m_saveUi = nullptr;
     m_pushButton[0] = m_pushButton[1] = m_pushButton[2] = nullptr;
     m_captionMode = 0;
     m_block = nullptr;
@@ -227,7 +257,9 @@ void CCommonUiCtrl::Clear() {
     m_howToFront = 0;
     m_progressPercent = 0;
     m_progressTextId = 0;
-    m_currentBigSelect = m_currentSelect = nullptr;
+    m_currentBigSelect = nullptr;
+    m_currentSelect = nullptr;
+    m_drawCaptions = m_drawCaptionsInFront = 0;
 }
 
 void CCommonUiCtrl::Update(float frameFactor) {
@@ -237,6 +269,10 @@ void CCommonUiCtrl::Update(float frameFactor) {
 
 void CCommonUiCtrl::UpdateLayout() {
     ForEach([](CComUiBase& w) { w.UpdateLayout(); });
+    if (m_block != nullptr) {
+        m_drawCaptions = CGameCom::GetOptionByte() != 0 ? 1 : 0;
+        m_drawCaptionsInFront = m_caption[0]->IsInFront() ? 1 : 0;
+    }
 }
 
 void CCommonUiCtrl::DrawBack() {
@@ -266,7 +302,15 @@ void CCommonUiCtrl::DrawFront() {
     if (m_howToFront != 0) {
         m_howTo[0]->Draw();
     }
+    // With the system's caption option on, the captions lie below the wipes, or in front of them (but
+    // below the doors) while caption 1 is in front.
+    const std::int32_t captionsBefore = m_drawCaptionsInFront != 0 ? kComUiFusuma : kComUiWipe1;
     for (std::int32_t k = 17; k <= 34; ++k) {
+        if (k == captionsBefore && m_drawCaptions != 0) {
+            for (CVoiceCaption* caption : m_caption) {
+                caption->Draw();
+            }
+        }
         if (k != kComUiHowToLeft) {
             m_table[static_cast<std::size_t>(k)]->Draw();
         }
@@ -401,8 +445,8 @@ void CCommonUiCtrl::CloseProgress() {
     if (m_block == nullptr) {
         return;
     }
-    for (CComUiBase* w :
-         {static_cast<CComUiBase*>(m_message), m_scrollBar, static_cast<CComUiBase*>(m_loading)}) {
+    for (CComUiBase* w : {static_cast<CComUiBase*>(m_message), static_cast<CComUiBase*>(m_scrollBar),
+                          static_cast<CComUiBase*>(m_loading)}) {
         if (w->IsActive()) {
             w->Close();
         }
@@ -523,7 +567,7 @@ bool CCommonUiCtrl::IsWidgetFlagSet(std::int32_t index) {
 
 void CCommonUiCtrl::ShowWallPaper(std::int32_t kind) {
     if (m_block != nullptr && kind == 2 && !m_wallPaper00->IsActive()) {
-        m_wallPaper00->StartLoop();
+        m_wallPaper00->ShowLoop();
     }
 }
 

@@ -4,6 +4,12 @@
 // in one heap block made at boot; scenes call the requests and poll the queries, the common task drives
 // update (update worker), sync (main thread) and the middle and front draws (render worker).
 
+#include "Ui/ComUi/ButtonUi.h"
+#include "Ui/ComUi/HowToPanel.h"
+#include "Ui/ComUi/SaveUi.h"
+#include "Ui/ComUi/SelectPanelUi.h"
+#include "Ui/ComUi/SwapIllust.h"
+#include "Ui/ComUi/VoiceCaption.h"
 #include "Ui/ComUiBase.h"
 #include "Ui/FusumaUi.h"
 #include "Ui/MessageUi.h"
@@ -126,6 +132,10 @@ public:
 
     bool IsWidgetFlagSet(std::int32_t index);
 
+    // Which voice caption shows the spoken lines: 1 the second, 2 the third, any other the first.
+    void SetCaptionMode(std::int32_t mode) { m_captionMode = mode; }
+    std::int32_t GetCaptionMode() const { return m_captionMode; }
+
     // Requests on widgets that need nothing of their own kind.
     void ShowWallPaper(std::int32_t kind);
     bool IsTutorialClosed();
@@ -141,44 +151,55 @@ public:
     CTipsMessageUi* GetTipsMessage() const { return m_tips; }
     CWipe* GetWipe(std::int32_t k) const { return k == 0 || k == 1 ? m_wipe[k] : nullptr; }
     std::uint8_t GetProgressPercent() const { return m_progressPercent; }
+    CHowToPanel* GetHowTo(std::int32_t k) const { return k == 0 || k == 1 ? m_howTo[k] : nullptr; }
+    CHelpText* GetHelpText() const { return m_helpText; }
+    CSelectPanelUiQVX* GetSelectPanel(std::int32_t k) const {
+        return k == 0 || k == 1 ? m_selectPanel[k] : nullptr;
+    }
+    CBigSelectPanelUi* GetBigSelect(std::int32_t count) const {
+        return count >= 2 && count <= 4 ? m_bigSelect[count - 2] : nullptr;
+    }
+    CVoiceCaption* GetCaption(std::int32_t k) const { return k >= 0 && k < 3 ? m_caption[k] : nullptr; }
+    CPushButtonUi* GetPushButton(std::int32_t k) const { return k >= 0 && k < 3 ? m_pushButton[k] : nullptr; }
+    CSaveUI* GetSaveUi() const { return m_saveUi; }
 
 private:
-    template <typename T> T* Make();
+    template <typename T, typename... Args> T* Make(Args... args);
     void MakeWidgets();
     void Clear();
     void SetUpWidget(CUiBase* widget, const CommonUiLayout& layout);
     template <typename F> void ForEach(F&& f);
 
-    CComUiBase* m_swapIllust = nullptr;
-    CComUiBase* m_wallPaper00 = nullptr;
-    CComUiBase* m_wallPaper01 = nullptr; // constructed, never set up, updated or drawn
+    CSwapIllust* m_swapIllust = nullptr;
+    CWallPaper00* m_wallPaper00 = nullptr;
+    CWallPaper01* m_wallPaper01 = nullptr; // constructed, never set up, updated or drawn
     CLoadingUi* m_loading = nullptr;
     CMessageUi* m_message = nullptr;
-    CComUiBase* m_messageList = nullptr;
-    CComUiBase* m_howTo[2] = {};
-    CComUiBase* m_howToLeft = nullptr;
-    CComUiBase* m_helpText = nullptr;
-    CComUiBase* m_windowTitle = nullptr;
-    CComUiBase* m_filterPanel = nullptr;
-    CComUiBase* m_button[2] = {};
-    CComUiBase* m_arrow[2] = {};
-    CComUiBase* m_bigSelect[3] = {};
-    CComUiBase* m_kabegami = nullptr;
+    CMessageList* m_messageList = nullptr;
+    CHowToPanel* m_howTo[2] = {};
+    CHowToPanelLeft* m_howToLeft = nullptr;
+    CHelpText* m_helpText = nullptr;
+    CWindowTitle* m_windowTitle = nullptr;
+    CFirterPanel* m_filterPanel = nullptr;
+    CButtonUi* m_button[2] = {};
+    CArrowUi* m_arrow[2] = {};
+    CBigSelectPanelUi* m_bigSelect[3] = {};
+    CKabegami00* m_kabegami = nullptr;
     CFusumaUi* m_fusuma = nullptr;
-    CComUiBase* m_diff = nullptr;
+    CDiffUi* m_diff = nullptr;
     CWipe* m_wipe[2] = {};
-    CComUiBase* m_levelUpCall = nullptr;
+    CLevelUpCall* m_levelUpCall = nullptr;
     CTipsMessageUi* m_tips = nullptr;
-    CComUiBase* m_comListText = nullptr;
-    CComUiBase* m_scrollBar = nullptr;
-    CComUiBase* m_selectPanel[2] = {};
+    CComListTextUi* m_comListText = nullptr;
+    CScrollBar* m_scrollBar = nullptr;
+    CSelectPanelUiQVX* m_selectPanel[2] = {};
     CAutoSaveUi* m_autoSave = nullptr;
-    CComUiBase* m_tutorial = nullptr;
+    CTutorialUiQVX* m_tutorial = nullptr;
     CSyurikenUi* m_syuriken = nullptr;
-    CComUiBase* m_caption[3] = {};
+    CVoiceCaption* m_caption[3] = {};
     std::int32_t m_captionMode = 0;
-    CComUiBase* m_saveUi = nullptr;
-    CComUiBase* m_pushButton[3] = {};
+    CSaveUI* m_saveUi = nullptr;
+    CPushButtonUi* m_pushButton[3] = {};
 
     void* m_block = nullptr;               // CommonUiBuffer
     std::array<CComUiBase*, 48> m_built{}; // construction order, for the destruction
@@ -188,8 +209,11 @@ private:
     std::uint8_t m_howToFront = 0;
     std::uint8_t m_progressPercent = 0;
     std::uint16_t m_progressTextId = 0;
-    CComUiBase* m_currentBigSelect = nullptr;
-    CComUiBase* m_currentSelect = nullptr;
+    CBigSelectPanelUi* m_currentBigSelect = nullptr;
+    CSelectPanelUiQVX* m_currentSelect = nullptr;
+    // Draw side, taken in UpdateLayout: the system's caption option and caption 1's in-front flag.
+    std::uint8_t m_drawCaptions = 0;
+    std::uint8_t m_drawCaptionsInFront = 0;
 };
 
 CCommonUiCtrl& GetCommonUiCtrl();

@@ -8,6 +8,7 @@
 #include "Source_Dx11/Io/PadWork.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Ui/ButtonGlyphs.h"
+#include "Ui/ComUi/WidgetRules.h"
 #include "Ui/PointerWork.h"
 
 #include <algorithm>
@@ -15,22 +16,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr std::int32_t kButtonTextureFile = 623;
-
-// Decide and cancel (0 and 1) follow the input device: +26 for an XInput pad, +28 for keyboard and mouse.
-std::int32_t MapButtonGlyph(std::int32_t glyph, std::int32_t deviceMode) {
-    if (glyph != 0 && glyph != 1) {
-        return glyph;
-    }
-    if (deviceMode == Vyxlib::kInputXInputPad) {
-        return glyph + 26;
-    }
-    if (deviceMode == Vyxlib::kInputKeyboardMouse) {
-        return glyph + 28;
-    }
-    return glyph;
-}
 
 constexpr float kMessageBaseWidth = 300.0f;
 constexpr float kDimFrames = 15.0f;

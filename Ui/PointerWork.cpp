@@ -385,3 +385,18 @@ void SetPointerAreaOffset(float x, float y) {
     g_pointer.work.frame.offsetX = x;
     g_pointer.work.frame.offsetY = y;
 }
+
+void CPointerScreenSwitch::Enter(std::int32_t screen) {
+    std::int32_t& current = g_pointer.work.currentScreen;
+    if (current != screen) {
+        m_previous = current;
+        current = screen;
+    }
+}
+
+void CPointerScreenSwitch::Leave() {
+    if (m_previous >= 0) {
+        g_pointer.work.currentScreen = m_previous;
+        m_previous = -1;
+    }
+}

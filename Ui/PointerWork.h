@@ -77,3 +77,16 @@ void OffsetHitArea(std::int32_t area, float pixelsX, float pixelsY);
 bool GetHitAreaSize(std::int32_t area, float* width, float* height);
 // The offset by which the current screen's areas are moved (layout-normalised).
 void SetPointerAreaOffset(float x, float y);
+
+// For a widget that shows its own screen's areas while it is open: Enter makes `screen` current and
+// remembers the screen before (unless `screen` already was current, so a second open keeps the first
+// one); Leave gives the remembered screen back. A window opened over the widget does the same, so the
+// screens come back in the order they were left.
+class CPointerScreenSwitch {
+public:
+    void Enter(std::int32_t screen);
+    void Leave();
+
+private:
+    std::int32_t m_previous = -1;
+};

@@ -95,6 +95,8 @@ CUiBase::CUiBase() {
 }
 
 CUiBase::~CUiBase() {
+    // A layout destroyed without Exit (a member of a scene that ended early) still gives back its parts.
+    CCast::Exit();
     FreeArrays();
     ClearUiFields();
 }

@@ -56,6 +56,9 @@ template <> struct CastRegistryTraits<BenchCast> {
     static bool IsShadow(BenchCast&) { return true; }
     static Vector4 GetPos(BenchCast& c) { return c.view.position; }
     static std::int32_t GetCellLevel(BenchCast&) { return 0; }
+    static Vector4 GetCenterPos(BenchCast& c) { return GetPos(c); }
+    static Vector4 GetTopPos(BenchCast& c) { return GetPos(c); }
+    static float GetHeightValue(BenchCast&) { return 0.0f; }
 };
 
 namespace {

@@ -1,11 +1,11 @@
 // The whole frame of the running program, headless (offscreen video, Mesa's software rasteriser), on
-// the sample data: AppInit, the boot, then 300 timed frames (30 untimed first) of the real walk (sync walk, update and
-// render workers, commands, present) without the 60 Hz wait, at 1280 x 720 and 1920 x 1080. Cases:
+// the sample data: AppInit, the boot, then 300 timed frames (30 untimed first) of the real walk (sync walk,
+// update and render workers, commands, present) without the 60 Hz wait, at 1280 x 720 and 1920 x 1080. Cases:
 // the boot's own frames once it has loaded; a lit scene of ten boxes over a plane, without and with the
 // cascade shadows (20 frames of it only: each takes over a second here); the unshadowed scene through
-// the post chain with the look of the first action scene. Per case: wall milliseconds per frame (median, 95th percentile), CPU
-// milliseconds per frame of our threads and of the rasteriser's, the ratio of the median to the 16.7 ms
-// budget, and heap allocations per frame through operator new.
+// the post chain with the look of the first action scene. Per case: wall milliseconds per frame (median, 95th
+// percentile), CPU milliseconds per frame of our threads and of the rasteriser's, the ratio of the median to
+// the 16.7 ms budget, and heap allocations per frame through operator new.
 #include "Game/Task/Control.h"
 #include "GameRender/CascadeVariantShadowRender.h"
 #include "GameRender/GamePostEffect.h"
@@ -215,11 +215,15 @@ Workspace& GetWorkspace() {
 
 void WholeFrame(benchmark::State& state) {
     const auto which = static_cast<Case>(state.range(0));
+    // Without the notice's task the boot stops in scene 2 and every case measures a steady frame, not
+    // the notice and logos loading their files as the program walks on.
+    const SceneTaskFactory notice = ReplaceSceneTaskFactory(2, nullptr);
     if (!GetWorkspace().Enter(static_cast<int>(state.range(1))) || AppInit() != 0) {
         state.SkipWithError("no sample data, window or device");
+        ReplaceSceneTaskFactory(2, notice);
         return;
     }
-    // The boot loads the resident files and requests the next scene, which has no task yet.
+    // The boot loads the resident files and requests the notice, which has no task here.
     for (int i = 0; i < 2000 && GetCurrentScene() != 2; ++i) {
         RunFrame(false);
     }
@@ -264,6 +268,7 @@ void WholeFrame(benchmark::State& state) {
         scene->m_state = Vyxlib::kTaskEnd;
     }
     AppExit();
+    ReplaceSceneTaskFactory(2, notice);
 }
 
 // Resolution index 4 is 1280 x 720, 7 is 1920 x 1080.

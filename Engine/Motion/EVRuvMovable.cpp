@@ -9,6 +9,13 @@ void CEVRuvMovable::Reset() {
     m_FirstUpdate = 1;
 }
 
+void CEVRuvMovable::TakeStateOf(const Vyxlib::CRuvMovable& other) {
+    other.GetPosition(&m_Position);
+    other.GetHeading(&m_Heading);
+    other.GetPositionDelta(&m_PositionDelta);
+    other.GetHeadingDelta(&m_HeadingDelta);
+}
+
 void CEVRuvMovable::Bind(const Vyxlib::CRuvInstance& instance) {
     m_FirstUpdate = 1;
     CRuvMovable::Bind(instance);

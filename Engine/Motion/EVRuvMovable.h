@@ -15,6 +15,8 @@ public:
     void Update(const Vyxlib::CRuvInstance& instance) override;
     void Bind(const Vyxlib::CRuvInstance& instance) override;
     virtual std::int32_t GetJointIndex() const { return m_Joint; }
+    // The other tracker's position, heading and their deltas, for a part that takes over its motion.
+    void TakeStateOf(const Vyxlib::CRuvMovable& other);
 
 private:
     std::uint8_t m_FirstUpdate = 1;

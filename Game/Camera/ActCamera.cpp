@@ -481,19 +481,48 @@ bool CActCamera::CheckFieldHit(const Vector4& eye, const Vector4& target, Vector
         return false;
     }
     const Vector4 dir = Normalize3(Sub(eye, target));
+    Vector4 moved = eye;
+    bool hitAny = false;
     TouchHit hit;
-    if (!field->CheckLineHit(target, Add(eye, Scale(dir, 0.1f)), &hit, mask, true)) {
+    if (field->CheckLineHit(target, Add(eye, Scale(dir, 0.1f)), &hit, mask, true)) {
+        moved = Sub(hit.point, Scale(dir, 0.1f));
+        hitAny = true;
+    }
+    // Short probes to the sides and up and down keep the eye off walls it grazes.
+    Vector4 up;
+    GetUp(&up, false);
+    const Vector4 side = Normalize3(Cross3(up, dir));
+    const Vector4 upDir = Normalize3(up);
+    const Vector4 probes[4] = {side, Scale(side, -1.0f), upDir, Scale(upDir, -1.0f)};
+    for (const Vector4& probe : probes) {
+        TouchHit sideHit;
+        if (Dot3(probe, probe) > 0.0f &&
+            field->CheckLineHit(moved, Add(moved, Scale(probe, 0.1f)), &sideHit, mask, true)) {
+            moved = Sub(sideHit.point, Scale(probe, 0.1f));
+            hit = sideHit;
+            hitAny = true;
+        }
+    }
+    if (!hitAny) {
         return false;
     }
-    const Vector4 moved = Sub(hit.point, Scale(dir, 0.1f));
-    const float reach = std::sqrt(Dot3(Sub(target, eye), Sub(target, eye)));
+    moved.w = 0.0f;
+    const float reach = std::sqrt(Dot3(Sub(target, moved), Sub(target, moved)));
+    Vector4 movedTarget = Add(moved, Scale(Normalize3(Sub(target, eye)), reach));
+    movedTarget.w = 0.0f;
+    if (m_pTarget != nullptr && reach < m_pTarget->GetHitRadius(-1)) {
+        // So close to the cast that the eye would sit behind the surface it hit, looking at the cast
+        // through it: keep the uncorrected view.
+        const Vector4 look = Add(CastPosition(*m_pTarget), m_vLookAtOffset);
+        if (Dot3(Sub(look, moved), hit.normal) < 0.0f) {
+            return false;
+        }
+    }
     if (eyeOut != nullptr) {
-        *eyeOut = {moved.x, moved.y, moved.z, 0.0f};
+        *eyeOut = moved;
     }
     if (targetOut != nullptr) {
-        const Vector4 along = Normalize3(Sub(target, eye));
-        *targetOut = Add(*eyeOut, Scale(along, reach));
-        targetOut->w = 0.0f;
+        *targetOut = movedTarget;
     }
     return true;
 }

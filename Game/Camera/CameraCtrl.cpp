@@ -1,5 +1,6 @@
 #include "Game/Camera/CameraCtrl.h"
 
+#include "Game/Obj/ActCast/ActCast.h"
 #include "Source_Dx11/System/Random.h"
 
 namespace {
@@ -20,6 +21,7 @@ void CCameraCtrl::Init() {
     m_eKind = m_eRequest = CAMERA_KIND_BACK;
     m_bKeepView = m_bReverse = 0;
     m_pTarget = nullptr;
+    m_pTargetAct = nullptr;
     m_iMode = 0;
     m_fImpact = m_fImpactCur = m_fImpactTime = m_fImpactTime2 = 0.0f;
     m_Shake = {};
@@ -44,6 +46,12 @@ CActCamera* CCameraCtrl::CameraOf(std::uint32_t kind) {
 
 void CCameraCtrl::SetTarget(const CCast* cast) {
     m_pTarget = cast;
+    m_pTargetAct = nullptr;
+}
+
+void CCameraCtrl::SetTarget(const CActCast* cast) {
+    m_pTarget = cast;
+    m_pTargetAct = cast;
 }
 
 bool CCameraCtrl::Update(float dt) {
@@ -192,5 +200,12 @@ void CCameraCtrl::StartParamBlend(float value, float frames) {
 void CCameraCtrl::EndParamBlend(float frames) {
     if (m_pRequestCamera != nullptr) {
         m_pRequestCamera->EndParamBlend(frames);
+    }
+}
+
+void CCameraCtrl::RequestZoom(float value, float time, float back) {
+    // The back camera is the one that zooms; until it is embedded the current stand-in takes it.
+    if (m_eRequest == CAMERA_KIND_BACK && m_pRequestCamera != nullptr) {
+        m_pRequestCamera->SetZoom(value, time, back);
     }
 }

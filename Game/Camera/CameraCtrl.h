@@ -7,10 +7,14 @@
 
 #include "Game/Camera/ActCamera.h"
 #include "Game/Camera/StreamCamera.h"
+#include "Source_Dx11/System/Matrix44.h"
 #include "Source_Dx11/System/Vector4.h"
 
+#include <cstddef>
 #include <cstdint>
 
+class CActCast;
+class CActCastThreadCtrl;
 class CCast;
 namespace Vyxlib {
 class CCamera;
@@ -26,6 +30,17 @@ enum CAMERA_KIND : std::uint32_t {
     CAMERA_KIND_HORIZONTAL = 5,
 };
 
+// What the target searches ask of a character; the character layer binds them. Unset, no cast accepts
+// lock-on and no cast has a character id (-1).
+struct CameraTargetServices {
+    bool (*acceptsLockOn)(const CActCast& cast) = nullptr;
+    std::int32_t (*charaId)(const CActCast& cast) = nullptr;
+};
+void SetCameraTargetServices(const CameraTargetServices& services);
+
+// The boss whose lock-on reaches any distance.
+inline constexpr std::int32_t kCameraUnlimitedChara = 95;
+
 class CCameraCtrl {
 public:
     // Becomes the active control, header fields cleared, the embedded cameras initialised; the stream
@@ -36,6 +51,11 @@ public:
     static CCameraCtrl* GetActive();
 
     void SetTarget(const CCast* cast);
+    // A followed action cast also gives the searches its team and centre.
+    void SetTarget(const CActCast* cast);
+    void SetTarget(std::nullptr_t) { SetTarget(static_cast<const CCast*>(nullptr)); }
+    // Borrows the stage's cast registry, whose searches of the frame give the lock-on candidates.
+    void SetCastRegistry(CActCastThreadCtrl* registry) { m_pCastRegistry = registry; }
     // Nothing while a stream was requested (the scene drives the camera itself); else the current
     // camera's Update. Returns false.
     bool Update(float dt);
@@ -59,6 +79,18 @@ public:
     void StartViewBlend(float frames);
     void StartParamBlend(float value, float frames);
     void EndParamBlend(float frames);
+    // Only while the play camera is requested.
+    void RequestZoom(float value, float time, float back);
+
+    // Lock-on targets, update side. flag: types 2 and 3 do not count (the online mode). Null without
+    // a camera or a candidate scoring above 0; *part gets the chosen hit part, -1 for the whole cast.
+    CActCast* SearchTarget(bool flag, std::int32_t* part);
+    CActCast* SearchNextTarget(std::int32_t charaId, std::int32_t* part);
+    // The next candidate on screen to the right (or left) of `current`, wrapping round; `current` when
+    // there is none on that side either. Null, *part untouched, with no candidate on screen.
+    CActCast* SelectTarget(bool right, const CActCast* current, bool flag, std::int32_t* part);
+    // Rotation that turns +z towards `to` from `from`; identity for points that (nearly) meet.
+    static Matrix44* LookMatrix(Matrix44* out, const Vector4& from, const Vector4& to);
 
     std::uint32_t m_iState = 0;               // 1: a stream was requested and the scene drives it
     CActCamera* m_pRequestCamera = nullptr;   // the camera of the last switch; forwarding acts on it
@@ -77,8 +109,12 @@ public:
     CameraShake m_Shake;
     CameraShake m_Shake2;
     CStreamCamera m_StreamCamera;
+    const CActCast* m_pTargetAct = nullptr; // m_pTarget when it is an action cast
+    CActCastThreadCtrl* m_pCastRegistry = nullptr;
 
 private:
+    // charaOnly >= 0: only characters of that id, flag off.
+    CActCast* Search(bool flag, std::int32_t charaOnly, std::int32_t* part);
     CActCamera* CameraOf(std::uint32_t kind);
     void RequestShakeOn(CameraShake& record, bool busy, float strength, float time);
 };

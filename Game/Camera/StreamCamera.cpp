@@ -2,8 +2,11 @@
 
 #include "Game/Obj/Cast/Cast.h"
 #include "Game/Scene/FieldCtrl.h"
+#include "Source_Dx11/Io/Pad.h"
+#include "Source_Dx11/Io/PadWork.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -41,7 +44,76 @@ Matrix44 UnitRotation(const Matrix44& m) {
     return r;
 }
 
+Vector4 RotateAbout(const Vector4& v, const Vector4& axis, float angle) {
+    // Rodrigues' rotation; the axis is of unit length.
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float d = v.x * axis.x + v.y * axis.y + v.z * axis.z;
+    const Vector4 cross{axis.y * v.z - axis.z * v.y, axis.z * v.x - axis.x * v.z, axis.x * v.y - axis.y * v.x,
+                        0.0f};
+    return {v.x * c + cross.x * s + axis.x * d * (1.0f - c), v.y * c + cross.y * s + axis.y * d * (1.0f - c),
+            v.z * c + cross.z * s + axis.z * d * (1.0f - c), 0.0f};
+}
+
+Vector4 Unit(const Vector4& v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return length > 0.0f ? Vector4{v.x / length, v.y / length, v.z / length, 0.0f} : Vector4{};
+}
+
+constexpr float kSensorDegrees = kPi / 180.0f * 50.0f;
+
 } // namespace
+
+void StepSensorLook(StreamSensorLook& look, float dt, float sampleX, float sampleY, bool held) {
+    look.sample = {sampleX, sampleY, 0.0f, 0.0f};
+    if (look.warmUp > 0.0f) {
+        look.warmUp -= dt;
+        look.prevX = sampleX;
+        look.prevY = sampleY;
+        return;
+    }
+    if (!held) {
+        look.weight = 0.0f;
+        return;
+    }
+    const float dx = sampleX - look.prevX;
+    const float dy = sampleY - look.prevY;
+    if (std::fabs(dx) > 0.001f) {
+        look.pitchTarget -= dx * kSensorDegrees;
+    }
+    if (std::fabs(dy) > 0.001f) {
+        look.yawTarget -= dy * kSensorDegrees;
+    }
+    look.prevX = sampleX;
+    look.prevY = sampleY;
+    look.yawTarget = std::remainder(look.yawTarget, 2.0f * kPi);
+    look.yawTarget = std::clamp(look.yawTarget, -kPi / 6.0f, kPi / 6.0f);
+    look.pitchTarget = std::clamp(look.pitchTarget, -kPi / 18.0f, kPi / 18.0f);
+    look.pitch += (look.pitchTarget - look.pitch) * look.weight;
+    look.yaw += (look.yawTarget - look.yaw) * look.weight;
+    look.roll += (0.0f - look.roll) * look.weight;
+    look.w += (1.0f - look.w) * look.weight;
+    look.weight = std::min(look.weight + dt * 0.05f, 1.0f);
+}
+
+Vector4 TurnEyeBySensorLook(const StreamSensorLook& look, const Vector4& eye, const Vector4& target,
+                            const Vector4& up) {
+    const Vector4 unitUp = Unit(up);
+    const Vector4 offset{eye.x - target.x, eye.y - target.y, eye.z - target.z, 0.0f};
+    const Vector4 view = Unit({-offset.x, -offset.y, -offset.z, 0.0f});
+    const Vector4 side = Unit({unitUp.y * view.z - unitUp.z * view.y, unitUp.z * view.x - unitUp.x * view.z,
+                               unitUp.x * view.y - unitUp.y * view.x, 0.0f});
+    // A roll about the view direction leaves the eye where it is.
+    Vector4 turned = RotateAbout(offset, side, look.pitch);
+    turned = RotateAbout(turned, unitUp, look.yaw);
+    return {target.x + turned.x, target.y + turned.y, target.z + turned.z, 0.0f};
+}
+
+void CStreamCamera::SetSensorLook() {
+    m_SensorLook = {};
+    m_SensorLook.on = 1;
+    m_SensorLook.warmUp = 40.0f;
+    m_SensorLook.weight = 1.0f;
+}
 
 CStreamCamera::~CStreamCamera() {
     FreeWork();
@@ -64,6 +136,7 @@ void CStreamCamera::Init() {
     m_iPlaying = 0;
     m_pCast = nullptr;
     m_Motion.Reset();
+    ClearSensorLook();
     CActCamera::Init();
     m_bFieldTest = 0;
     m_bFieldHit = 0;
@@ -73,6 +146,7 @@ void CStreamCamera::Init() {
 }
 
 void CStreamCamera::Exit() {
+    ClearSensorLook();
     m_Motion.Reset();
     FreeWork();
     CActCamera::Exit();
@@ -80,6 +154,7 @@ void CStreamCamera::Exit() {
 
 void CStreamCamera::Reqest(const CCast* cast, const Vyxlib::CKaz* kaz, bool loop, bool syncMotion,
                            bool trackCast, bool reverse) {
+    ClearSensorLook();
     m_Motion.Reset();
     FreeWork();
     m_iPlaying = 1;
@@ -133,6 +208,14 @@ void CStreamCamera::Update(float dt) {
         return;
     }
     m_Motion.SetSubFrame(dt < 0.97f);
+    if (m_pCast != nullptr && m_bSyncMotion != 0) {
+        // Whole-frame steps show whole frames; slower steps interpolate between them.
+        float frame = std::max(m_pCast->GetAnimFrame(m_pCast->GetBodyPart()) + m_fFrameOffset, 0.0f);
+        if (dt >= 0.97f) {
+            frame = std::trunc(frame);
+        }
+        m_Motion.SetFrame(frame);
+    }
     m_Motion.SetSpeed(dt);
     m_Motion.Update(1.0f);
 
@@ -176,6 +259,11 @@ void CStreamCamera::Update(float dt) {
     SetEye(eye);
     SetUp(up);
     SetTarget(target);
+    // The motion's camera value 0 is its aspect; a motion written without one keeps the camera's.
+    const float aspect = m_Motion.GetCameraValue0();
+    if (aspect > 0.0f) {
+        SetAspect(aspect);
+    }
     const float fov = m_Motion.GetFov();
     if (fov > 0.0f) {
         SetFov(fov);
@@ -185,6 +273,13 @@ void CStreamCamera::Update(float dt) {
     CalcProjection();
     if (!IsFrustumValid()) {
         CalcFrustum();
+    }
+    if (m_SensorLook.on != 0) {
+        const Vyxlib::COrientationPad orientation(0);
+        StepSensorLook(m_SensorLook, dt, orientation.GetX(), orientation.GetY(),
+                       (Vyxlib::GetPadHeld() & Vyxlib::kPadR1) != 0);
+        SetEye(TurnEyeBySensorLook(m_SensorLook, eye, target, up));
+        CalcView();
     }
     if (m_Motion.IsStopped()) {
         m_iPlaying = 0;

@@ -8,6 +8,30 @@
 
 #include <cstdint>
 
+// Looking around a playing stream by tilting the pad while the right shoulder button is held: the
+// pad's orientation sample against a reference taken during a warm-up.
+struct StreamSensorLook {
+    std::uint8_t on = 0;
+    float warmUp = 0.0f;
+    float weight = 0.0f;
+    float prevX = 0.0f;
+    float prevY = 0.0f;
+    float pitch = 0.0f;
+    float yaw = 0.0f;
+    float roll = 0.0f;
+    float w = 0.0f;
+    float pitchTarget = 0.0f;
+    float yawTarget = 0.0f;
+    Vector4 sample;
+};
+
+// One frame of the look-around with the pad's orientation (x, y) and whether the button is held.
+void StepSensorLook(StreamSensorLook& look, float dt, float sampleX, float sampleY, bool held);
+// The eye turned about the look-at point by the look's pitch (about up x view direction) and yaw
+// (about up).
+Vector4 TurnEyeBySensorLook(const StreamSensorLook& look, const Vector4& eye, const Vector4& target,
+                            const Vector4& up);
+
 class CStreamCamera : public CActCamera {
 public:
     CStreamCamera() = default;
@@ -23,6 +47,9 @@ public:
     void Reqest(const CCast* cast, const Vyxlib::CKaz* kaz, bool loop, bool syncMotion, bool trackCast,
                 bool reverse);
     void Stop() { m_iPlaying = 0; }
+    // Warm-up 40, weight 1, the rest zero.
+    void SetSensorLook();
+    void ClearSensorLook() { m_SensorLook = {}; }
     bool IsPlaying() const { return m_iPlaying == 1; }
 
     std::int32_t m_iPlaying = 0;
@@ -38,6 +65,7 @@ public:
     Matrix44 m_mBase = kIdentityMatrix;
     Matrix44 m_mBaseRot = kIdentityMatrix;
     float m_fFrameOffset = 0.0f;
+    StreamSensorLook m_SensorLook;
 
     // Used when the motion's own buffer cannot be had.
     static constexpr std::uint64_t kFallbackWorkSize = 131072;

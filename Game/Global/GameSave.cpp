@@ -596,3 +596,7 @@ std::int32_t CGameSaveCtrl::GetSelectedSlot() {
 void CGameSaveCtrl::SetSlotWidget(ISaveSlotWidget* widget) {
     g_widget = widget;
 }
+
+ISaveSlotWidget* CGameSaveCtrl::GetSlotWidget() {
+    return g_widget;
+}

@@ -82,4 +82,6 @@ public:
     static void SetSelectedSlot(std::int32_t slot);
     static std::int32_t GetSelectedSlot();
     static void SetSlotWidget(ISaveSlotWidget* widget);
+    // The registered slot list, null without one (a finished request asks it whether it was cancelled).
+    static ISaveSlotWidget* GetSlotWidget();
 };

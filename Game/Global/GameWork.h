@@ -244,6 +244,8 @@ struct PlayWork {
     std::int32_t runReward[3]{-1, -1, -1};
     std::int32_t selected16422 = -1;
     std::uint8_t collisionSwitch = 0;
+    // The school a story exit of the hub starts (the school select and a load write it); -1 none.
+    std::int32_t storySchool = -1;
 };
 
 struct ProfileEntry {

@@ -35,6 +35,30 @@ bool IsNotRising() {
     return (ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaising) == 0;
 }
 
+namespace {
+
+// A full-screen 2-D draw: blended, without depth; the render states are restored afterwards and the
+// texture slots left empty.
+template <typename Draw> void DrawOverScreen(const Vyxlib::CRenderDevice* device, Draw draw) {
+    const bool blend = Vyxlib::GetBlendEnable();
+    const std::uint32_t blendMode = Vyxlib::GetBlendMode();
+    const bool depth = Vyxlib::GetDepthEnable();
+    const bool depthWrite = Vyxlib::GetDepthWrite();
+    Vyxlib::SetBlendEnable(true);
+    Vyxlib::SetBlendMode(0);
+    Vyxlib::SetDepthEnable(false);
+    Vyxlib::SetDepthWrite(false);
+    draw();
+    Vyxlib::ClearTextureSlots(device);
+    Vyxlib::C2D::ClearTextures();
+    Vyxlib::SetBlendEnable(blend);
+    Vyxlib::SetBlendMode(blendMode);
+    Vyxlib::SetDepthEnable(depth);
+    Vyxlib::SetDepthWrite(depthWrite);
+}
+
+} // namespace
+
 void DrawPicture(FileId file, const Vyxlib::CRenderDevice* device) {
     if (device == nullptr || !CResManager::IsBuilt(file) || CResManager::IsRefused(file) ||
         CResManager::GetTextureNum(file) < 1) {
@@ -44,27 +68,26 @@ void DrawPicture(FileId file, const Vyxlib::CRenderDevice* device) {
     if (texture == nullptr) {
         return;
     }
-    const bool blend = Vyxlib::GetBlendEnable();
-    const std::uint32_t blendMode = Vyxlib::GetBlendMode();
-    const bool depth = Vyxlib::GetDepthEnable();
-    const bool depthWrite = Vyxlib::GetDepthWrite();
     // Top left, bottom left, top right, bottom right.
     const Vyxlib::C2DVertex quad[4] = {{-1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f},
                                        {-1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f},
                                        {1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f},
                                        {1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}};
-    Vyxlib::SetBlendEnable(true);
-    Vyxlib::SetBlendMode(0);
-    Vyxlib::SetDepthEnable(false);
-    Vyxlib::SetDepthWrite(false);
-    Vyxlib::C2D::SetTexture(texture, 0, 0);
-    Vyxlib::C2D::Render(quad, 4, 4, MakeShaderTag("2d00"), device);
-    Vyxlib::ClearTextureSlots(device);
-    Vyxlib::C2D::ClearTextures();
-    Vyxlib::SetBlendEnable(blend);
-    Vyxlib::SetBlendMode(blendMode);
-    Vyxlib::SetDepthEnable(depth);
-    Vyxlib::SetDepthWrite(depthWrite);
+    DrawOverScreen(device, [&] {
+        Vyxlib::C2D::SetTexture(texture, 0, 0);
+        Vyxlib::C2D::Render(quad, 4, 4, MakeShaderTag("2d00"), device);
+    });
+}
+
+void DrawColour(float r, float g, float b, float a, const Vyxlib::CRenderDevice* device) {
+    if (device == nullptr) {
+        return;
+    }
+    const Vyxlib::C2DVertexColor quad[4] = {{-1.0f, 1.0f, 0.0f, r, g, b, a},
+                                            {-1.0f, -1.0f, 0.0f, r, g, b, a},
+                                            {1.0f, 1.0f, 0.0f, r, g, b, a},
+                                            {1.0f, -1.0f, 0.0f, r, g, b, a}};
+    DrawOverScreen(device, [&] { Vyxlib::C2D::RenderColor(quad, 4, 4, MakeShaderTag("2d00"), device); });
 }
 
 } // namespace BootScreen

@@ -26,5 +26,7 @@ bool IsNotRising();
 // Render worker: the file's first texture over the whole screen in white through "2d00"; nothing when
 // the file is not built or holds no texture. The render states it changes are restored afterwards.
 void DrawPicture(FileId file, const Vyxlib::CRenderDevice* device);
+// Render worker: the whole screen in one colour through the 2-D colour draw ("2d00"), blended.
+void DrawColour(float r, float g, float b, float a, const Vyxlib::CRenderDevice* device);
 
 } // namespace BootScreen

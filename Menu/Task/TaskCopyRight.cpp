@@ -13,11 +13,6 @@ constexpr std::int32_t kLoadCategory = 7;
 
 } // namespace
 
-CTaskCopyRight::~CTaskCopyRight() {
-    m_copyRight.Exit();
-    m_warning.Exit();
-}
-
 std::uint32_t CTaskCopyRight::Init() {
     m_step = 0;
     m_timer = 0.0f;

@@ -15,9 +15,6 @@ public:
     static constexpr std::int32_t kModelPack = 9256;
     static constexpr std::int32_t kLayoutFile = 14366;
 
-    // A scene ended early (the program quits) still releases its pages.
-    ~CTaskCopyRight() override;
-
     std::uint32_t Init() override;
     // Update worker.
     std::uint32_t Update() override;

@@ -6,10 +6,17 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
+#include "Game/Obj/GlobalLight.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
+#include "GameRender/CascadeVariantShadowRender.h"
+#include "GameRender/ShadowCaster.h"
+#include "Menu/Obj/BeachModel.h"
 #include "Menu/Task/BootScreen.h"
 #include "Menu/Task/TaskTitle.h"
+#include "Source_Dx11/Graphic/PostEffect.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/Screen.h"
 #include "platform/os/DebugLog.h"
 
 namespace {
@@ -20,6 +27,9 @@ constexpr std::int32_t kBanks[3] = {7, 6, 8};
 constexpr std::int32_t kStageBase = 83;
 constexpr std::int32_t kStoryMovieBase = 14386;
 constexpr std::uint32_t kOptionSkipStory = 1u << 5;
+// The room's shadow covers this far round the view in every direction.
+constexpr float kRoomShadowBox = 25.0f;
+constexpr float kRoomMotionBlend = 5.0f;
 
 // The school's motion file and room models (school 0 also for any value outside 1..3).
 struct SchoolFiles {
@@ -83,7 +93,16 @@ std::int32_t DecideMenuExitScene(std::uint32_t exitFlags, std::int32_t storyScho
     return -1;
 }
 
-CTaskMenuQVX::CTaskMenuQVX() = default;
+void RoomShadowCaster::DrawShadow(Vyxlib::CShadowCamera* light, std::int32_t kind) {
+    m_room.DrawShadow(light, kind);
+}
+
+CTaskMenuQVX::CTaskMenuQVX() {
+    m_scenes[MENU_SCENE_BEACH] = &m_beach;
+    m_scenes[MENU_SCENE_SCHOOLSELECT] = &m_schoolSelect;
+    m_scenes[MENU_SCENE_ROOMSAVE] = &m_roomSave;
+    m_beach.SetHub(&m_cameraCtrl, &m_scenes);
+}
 
 CTaskMenuQVX::~CTaskMenuQVX() {
     if (m_started) {
@@ -108,6 +127,8 @@ void CTaskMenuQVX::SetupScenes() {
             scene->Init();
         }
     }
+    m_schoolSelect.SetBeachScene(m_scenes[MENU_SCENE_BEACH]);
+    m_roomSave.SetBeachScene(m_scenes[MENU_SCENE_BEACH]);
     m_current = m_scenes[MENU_SCENE_BEACH];
     m_sceneIndex = MENU_SCENE_BEACH;
     m_timer = 0.0f;
@@ -115,7 +136,11 @@ void CTaskMenuQVX::SetupScenes() {
     m_drawEnable = 1;
     m_clearOnce = 1;
     m_room.Exit();
+    m_room.ResetData();
     m_cameraCtrl.Init();
+    m_shadowRender = GetSharedCascadeShadowRender();
+    m_roomBg.Init();
+    m_schoolSeal.Init();
     m_started = true;
 }
 
@@ -139,6 +164,14 @@ void CTaskMenuQVX::RequestRoomFiles() {
 }
 
 std::uint32_t CTaskMenuQVX::Update() {
+    // The scenes queue their UI sounds during the step; each plays once after it.
+    ClearUiSe();
+    const std::uint32_t result = Step();
+    PlayUiSe();
+    return result;
+}
+
+std::uint32_t CTaskMenuQVX::Step() {
     switch (m_step) {
     case 0:
         SetupScenes();
@@ -153,7 +186,9 @@ std::uint32_t CTaskMenuQVX::Update() {
         if (!CLoadManager::IsLoadEnd()) {
             break;
         }
+        CreateRoomModel();
         CDefSound::RegisterBank();
+        SetUpRoomLayouts();
         // Enter runs in the sync walk, after anything the draw side still shows is handed over.
         m_pendingEnter = m_current;
         m_step = 3;
@@ -198,11 +233,17 @@ bool CTaskMenuQVX::UpdateScene() {
     }
     if (m_current->m_show3D != 0) {
         const float frameFactor = BootScreen::FrameFactor();
+        m_room.Update(0, 1.0f, nullptr);
+        if (m_roomModels != nullptr) {
+            m_roomModels->UpdateAll();
+        }
         CActCamera* camera = m_cameraCtrl.m_pRequestCamera;
         if (m_cameraCtrl.m_iState == 1 && camera != nullptr) {
             camera->Update(m_cameraCtrl.m_bReverse != 0 ? -frameFactor : frameFactor);
         }
         m_cameraCtrl.Update(frameFactor);
+        m_roomBg.Update(frameFactor);
+        m_schoolSeal.Update(frameFactor);
     }
     if (m_current->Update() != 1) {
         return false;
@@ -274,7 +315,17 @@ bool CTaskMenuQVX::ChangeScene() {
     }
 }
 
+void CTaskMenuQVX::SetUpRoomLayouts() {
+    m_roomBg.SetUp(1, 9255, 14353, false);
+    m_schoolSeal.SetUp(5, 9255, 14353, false);
+    m_schoolSeal.SetSchool(GetGameWork().school);
+    m_roomBg.Open();
+    m_schoolSeal.Open();
+}
+
 void CTaskMenuQVX::FreeRoomResources() {
+    m_roomBg.Exit();
+    m_schoolSeal.Exit();
     for (const std::int32_t id : kCommonFiles) {
         CResManager::FreeData(id);
     }
@@ -282,15 +333,25 @@ void CTaskMenuQVX::FreeRoomResources() {
 
 void CTaskMenuQVX::PlaceRoom(bool byTable) {
     const RoomPlacement& row = RoomPlacementTable[m_school >= 0 && m_school <= 3 ? m_school : 0];
+    Vector4 pos{0.0f, 0.0f, 0.0f, 1.0f};
+    Vector4 rot{};
+    Vector4 scale{1.0f, 1.0f, 1.0f, 1.0f};
     if (byTable) {
-        m_room.SetPos({row.x, row.y, row.z, 1.0f});
-        m_room.SetRot({0.0f, row.rotationY * 0.017453292f, 0.0f, 0.0f});
-        m_room.SetScale({row.scale, row.scale, row.scale, 1.0f});
-    } else {
-        m_room.SetPos({0.0f, 0.0f, 0.0f, 1.0f});
-        m_room.SetRot({});
-        m_room.SetScale({1.0f, 1.0f, 1.0f, 1.0f});
+        pos = {row.x, row.y, row.z, 1.0f};
+        rot = {0.0f, row.rotationY * 0.017453292f, 0.0f, 0.0f};
+        scale = {row.scale, row.scale, row.scale, 1.0f};
     }
+    m_room.SetPos(pos);
+    m_room.SetRot(rot);
+    m_room.SetScale(scale);
+    if (m_roomModels != nullptr) {
+        m_roomModels->PlaceAll(pos, rot, scale);
+    }
+}
+
+void CTaskMenuQVX::CreateRoomModel() {
+    // One part per model of the room file; the parts named for a motion loop it from frame 0.
+    CreateRoomCast(m_room, GetRoomFileId(m_school), kRoomMotionBlend);
 }
 
 void CTaskMenuQVX::Sync() {
@@ -306,6 +367,9 @@ void CTaskMenuQVX::Sync() {
     }
     if (m_pendingRoomExit) {
         m_room.Exit();
+        if (m_roomModels != nullptr) {
+            m_roomModels->ExitAll();
+        }
         m_pendingRoomExit = false;
     }
     if (m_pendingEnter != nullptr) {
@@ -314,9 +378,17 @@ void CTaskMenuQVX::Sync() {
     }
     if (m_step == 3 && m_drawEnable != 0 && m_current != nullptr) {
         m_current->MainSync();
+        m_room.Sync();
         m_cameraCtrl.ApplyRequest();
         m_cameraCtrl.Flip();
+        if (m_roomModels != nullptr) {
+            m_roomModels->SyncAll();
+        }
+        m_roomBg.UpdateLayout();
+        m_schoolSeal.UpdateLayout();
     }
+    // The room is drawn once a sync walk has handed its matrices over.
+    m_drawRoom = m_step == 3 && m_room.HasParts() ? 1 : 0;
     m_drawCurrent = m_current;
     m_drawStep = m_step;
     m_drawShow3D = m_current != nullptr ? m_current->m_show3D : 0;
@@ -331,19 +403,70 @@ void CTaskMenuQVX::Draw() {
     if (m_drawDrawEnable == 0) {
         return;
     }
-    m_drawClearOnce = 0;
+    if (m_drawClearOnce != 0) {
+        m_drawClearOnce = 0;
+        Vyxlib::CImmediateRenderDevice device;
+        if (device.GetContext() != nullptr && IsPostEffectsCreated()) {
+            ClearRenderTargets(0.0f, 0.0f, 0.0f, &device);
+        }
+    }
     CMenuBase* scene = m_drawCurrent;
     if (scene == nullptr || m_drawStep > 3) {
         return;
     }
     if (m_drawShow3D != 0) {
-        scene->DrawPass0();
-        scene->DrawPass1();
-        scene->DrawPass2();
-        scene->DrawClose3D();
+        DrawRoom(*scene);
+        m_roomBg.Draw();
+        m_schoolSeal.Draw();
     }
     scene->Draw2D();
     ++m_scenesDrawn;
+}
+
+void CTaskMenuQVX::DrawRoom(CMenuBase& scene) {
+    Vyxlib::CImmediateRenderDevice device;
+    const bool gpu = device.GetContext() != nullptr && IsPostEffectsCreated();
+    if (gpu) {
+        BindSceneTargets(&device);
+        ClearRenderTargets(0.0f, 0.0f, 0.0f, &device);
+    }
+    Vyxlib::CCamera* camera = m_cameraCtrl.GetCamera();
+    CCast* room = m_drawRoom != 0 ? &m_room : nullptr;
+    const Vyxlib::CCamera* light = nullptr;
+    if (gpu && room != nullptr && camera != nullptr && m_shadowRender != nullptr) {
+        const Vector4 boxMin{-kRoomShadowBox, -kRoomShadowBox, -kRoomShadowBox, 0.0f};
+        const Vector4 boxMax{kRoomShadowBox, kRoomShadowBox, kRoomShadowBox, 0.0f};
+        m_shadowRender->Setup(camera, GlobalLight::GetDrawn().m_Direction, boxMin, boxMax);
+        if (m_shadowRender->TestCaster(&m_roomCaster)) {
+            ShadowPassScope scope(m_shadowRender, 0);
+            DrawShadowCasterPasses(scope, &m_roomCaster);
+        }
+        // Back to the frame's targets, the map bound for the receivers.
+        BeginPostEffectFrame(&device);
+        BindSceneTargets(&device);
+        m_shadowRender->BindShadowMap();
+        light = m_shadowRender->GetShadowCamera(0);
+    }
+    const bool models = room != nullptr && m_roomModels != nullptr;
+    if (room != nullptr) {
+        room->DrawPass0(camera, nullptr, light);
+    }
+    if (models) {
+        m_roomModels->DrawPass0All(camera, light);
+    }
+    scene.DrawPass0();
+    if (room != nullptr) {
+        room->DrawPass1(camera, nullptr, light);
+    }
+    if (models) {
+        m_roomModels->DrawPass1All(camera, light);
+    }
+    scene.DrawPass1();
+    if (room != nullptr) {
+        room->DrawPass2(camera, nullptr, light);
+    }
+    scene.DrawPass2();
+    scene.DrawClose3D();
 }
 
 void CTaskMenuQVX::Exit() {
@@ -354,6 +477,7 @@ void CTaskMenuQVX::Exit() {
     }
     m_room.Exit();
     m_cameraCtrl.Exit();
+    ReleaseSharedCascadeShadowRender(m_shadowRender);
     CResManager::FreeData(GetRoomFileId(m_school));
     for (const SchoolFiles& files : kSchoolFiles) {
         CResManager::FreeData(files.motion);
@@ -369,7 +493,7 @@ void CTaskMenuQVX::Exit() {
             CDefSound::ReleaseBank(bank);
         }
     }
-    if (const std::int32_t next = DecideMenuExitScene(m_exitFlags, m_storySchool); next >= 0) {
+    if (const std::int32_t next = DecideMenuExitScene(m_exitFlags, GetPlayWork().storySchool); next >= 0) {
         SetNextScene(next);
     }
     CDefSound::StopSoundExcept({});

@@ -9,8 +9,14 @@
 // only what Sync published.
 
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Obj/Cast/Cast.h"
+#include "GameRender/ShadowRender.h"
 #include "Menu/Scene/MenuBase.h"
+#include "Menu/Scene/MenuBeachQVX.h"
+#include "Menu/Scene/MenuRoomSave.h"
+#include "Menu/Scene/MenuSchoolSelect.h"
+#include "Menu/Ui/RoomMenuUi.h"
 #include "Source_Dx11/System/Task.h"
 
 #include <array>
@@ -38,6 +44,21 @@ extern const RoomPlacement RoomPlacementTable[4];
 // writes; -1 leaves the pending scene. storySchool is the school a story exit starts.
 std::int32_t DecideMenuExitScene(std::uint32_t exitFlags, std::int32_t storySchool);
 
+class BeachModelSet;
+class CCascadeVariantShadowRender;
+
+// The room as the shadow renderer sees it: its box and its depth passes.
+class RoomShadowCaster : public CShadowCaster {
+public:
+    explicit RoomShadowCaster(CCast& room) : m_room(room) {}
+    bool GetBoundingBox(Vector4* min, Vector4* max) override { return m_room.GetBoundingBox(min, max); }
+    void SetCascadeCount(std::uint32_t) override {}
+    void DrawShadow(Vyxlib::CShadowCamera* light, std::int32_t kind) override;
+
+private:
+    CCast& m_room;
+};
+
 class CTaskMenuQVX : public Vyxlib::CTask {
 public:
     static constexpr std::int32_t kRoomFiles[4] = {14629, 14630, 14631, 14632};
@@ -58,8 +79,12 @@ public:
     // A scene in its slot; the slots of scenes not built stay empty (null) and are skipped.
     void SetScene(std::int32_t index, CMenuBase* scene) { m_scenes[static_cast<std::size_t>(index)] = scene; }
     CMenuBase* GetScene(std::int32_t index) const { return m_scenes[static_cast<std::size_t>(index)]; }
+    // The room's animated models, which the beach top menu creates and this task places, updates, syncs
+    // and draws with the room; null until the menu hands them over.
+    void SetRoomModels(BeachModelSet* models) { m_roomModels = models; }
+    BeachModelSet* GetRoomModels() const { return m_roomModels; }
     // The school a story exit starts (the school select writes it).
-    void SetStorySchool(std::int32_t school) { m_storySchool = school; }
+    void SetStorySchool(std::int32_t school) { GetPlayWork().storySchool = school; }
 
     void SetExitFlag(std::uint32_t bit) { m_exitFlags |= bit; }
     bool IsExitFlag(std::uint32_t bit) const { return (m_exitFlags & bit) != 0; }
@@ -71,26 +96,38 @@ public:
     std::uint32_t GetExitFlags() const { return m_exitFlags; }
     bool IsDrawEnabled() const { return m_drawEnable != 0; }
     const CCast& GetRoom() const { return m_room; }
+    std::int32_t GetSchool() const { return m_school; }
     // Frames the draw side showed a scene (render worker counts, tests read after the loop).
     std::int32_t GetScenesDrawn() const { return m_scenesDrawn; }
 
 private:
+    std::uint32_t Step();
     void SetupScenes();
     bool UpdateScene();
     bool ChangeScene();
     void FreeRoomResources();
     void PlaceRoom(bool byTable);
     void RequestRoomFiles();
+    void CreateRoomModel();
+    void DrawRoom(CMenuBase& scene);
+    void SetUpRoomLayouts();
     void Exit();
 
     std::int32_t m_step = 0;
     std::int32_t m_sceneIndex = 0;
+    CMenuBeachQVX m_beach;
+    CMenuSchoolSelect m_schoolSelect;
+    CMenuRoomSave m_roomSave;
+    CRoomMenuBgUiQVX m_roomBg;
+    CRoomSchoolSealQVX m_schoolSeal;
     std::array<CMenuBase*, MENU_SCENE_COUNT> m_scenes{};
     CMenuBase* m_current = nullptr;
     CCameraCtrl m_cameraCtrl;
     CCast m_room;
+    RoomShadowCaster m_roomCaster{m_room};
+    BeachModelSet* m_roomModels = nullptr;
+    CCascadeVariantShadowRender* m_shadowRender = nullptr;
     std::int32_t m_school = 0;
-    std::int32_t m_storySchool = -1;
     std::uint32_t m_exitFlags = 0;
     std::uint8_t m_drawEnable = 0;
     std::uint8_t m_clearOnce = 0;
@@ -108,5 +145,6 @@ private:
     std::uint8_t m_drawShow3D = 0;
     std::uint8_t m_drawDrawEnable = 0;
     std::uint8_t m_drawClearOnce = 0;
+    std::uint8_t m_drawRoom = 0; // the room is built and synced
     std::int32_t m_scenesDrawn = 0;
 };

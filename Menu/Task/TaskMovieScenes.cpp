@@ -8,6 +8,8 @@
 #include "Game/Task/Control.h"
 #include "Menu/Task/BootScreen.h"
 #include "Movie/TaskMovie.h"
+#include "Ui/CommonUiCtrl.h"
+#include "Ui/FusumaUi.h"
 
 namespace {
 
@@ -91,12 +93,12 @@ std::uint32_t CTaskPromotionVideo::OnMessage(std::uint32_t) {
     return Vyxlib::kTaskRun;
 }
 
-bool IsStartDemoPartShown(std::int32_t school, std::int32_t part) {
-    return school >= 0 && school <= 3 && part == school + 1;
-}
-
 std::int32_t StartDemoNextScene(std::int32_t school) {
     return school < 2 ? 15 : 13;
+}
+
+CTaskStartDemo::~CTaskStartDemo() {
+    m_layout.Exit();
 }
 
 std::uint32_t CTaskStartDemo::Init() {
@@ -110,32 +112,42 @@ std::uint32_t CTaskStartDemo::Init() {
 std::uint32_t CTaskStartDemo::Update() {
     switch (m_step) {
     case 0:
-        // Call site for the UI layer: Init of the demo layout.
+        m_layout.Init();
         CLoadManager::RequestLoad(kLayoutResource, kLoadCategory);
         CLoadManager::RequestLoad(kTextures, kLoadCategory);
         m_step = 1;
         [[fallthrough]];
     case 1:
         if (CLoadManager::IsLoadEnd()) {
-            // Call site for the UI layer: the sliding doors and the loading indicator close when the
-            // doors are inactive or fully shown; SetUp of layout 0; the layout's closing animation
-            // starts on every part with only the school's part shown (IsStartDemoPartShown).
+            CCommonUiCtrl& ui = GetCommonUiCtrl();
+            if (auto* doors = ui.GetFusuma();
+                doors != nullptr && (!doors->IsActive() || ui.IsFusumaReady())) {
+                doors->Close();
+                if (auto* loading = ui.GetLoading(); loading != nullptr) {
+                    loading->Close();
+                }
+            }
             ScreenFade::ClearFade(0);
+            // Missing or refused files leave the layout unbuilt: its demo then ends at once.
+            (void)m_layout.SetUp(0, kLayoutResource, kTextures, false);
+            m_layout.SelectSchool(GetGameWork().school);
             CriLib::CSound::Play(kSound, 0.0f, 1.0f, 1.0f, 1, 0, -1);
             m_draw = 1;
             m_step = 2;
         }
         break;
     case 2:
-        // Call site for the UI layer: the layout's Update; the demo lasts until it is no longer active.
-        m_draw = 0;
-        m_step = 3;
+        m_layout.Update(BootScreen::FrameFactor());
+        if (!m_layout.IsActive()) {
+            m_draw = 0;
+            m_step = 3;
+        }
         break;
     case 3:
         m_step = 4;
         break;
     case 4:
-        // Call site for the UI layer: Exit of the layout.
+        m_layout.Exit();
         CResManager::FreeData(kLayoutResource);
         CResManager::FreeData(kTextures);
         m_step = 5;
@@ -151,12 +163,14 @@ std::uint32_t CTaskStartDemo::Update() {
 
 void CTaskStartDemo::Sync() {
     m_drawShown.store(m_draw != 0, std::memory_order_relaxed);
-    // Call site for the UI layer: while drawn, the layout's CCast::Sync.
+    if (m_draw != 0) {
+        m_layout.Sync();
+    }
 }
 
 void CTaskStartDemo::Draw() {
     if (!m_drawShown.load(std::memory_order_relaxed)) {
         return;
     }
-    // Call site for the UI layer: the layout's Draw.
+    m_layout.Draw();
 }

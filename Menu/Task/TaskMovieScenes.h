@@ -3,6 +3,7 @@
 // promotion movie after a finished route (21, then the result) and a school's start demo the first
 // time its story starts (20, then the story or the hub).
 
+#include "Menu/Ui/StartDemoUi.h"
 #include "Source_Dx11/System/Task.h"
 
 #include <atomic>
@@ -60,9 +61,6 @@ private:
     std::int32_t m_step = 0;
 };
 
-// Which of the demo layout's four school parts (1 to 4) show for a school: only the school's own, none
-// for a school outside 0 to 3.
-bool IsStartDemoPartShown(std::int32_t school, std::int32_t part);
 // The story for schools 0 and 1, the hub for the others.
 std::int32_t StartDemoNextScene(std::int32_t school);
 
@@ -72,10 +70,13 @@ public:
     static constexpr std::int32_t kTextures = 14372;
     static constexpr std::int32_t kSound = 0x10023;
 
+    // The layout's cast is released even when the scene is cut short.
+    ~CTaskStartDemo() override;
+
     std::uint32_t Init() override;
     // Update worker.
     std::uint32_t Update() override;
-    // Main thread, in the sync walk: hands the draw flag over.
+    // Main thread, in the sync walk: hands the draw flag and, while drawn, the layout over.
     void Sync() override;
     // Render worker: reads the handed-over flag only.
     void Draw() override;
@@ -83,10 +84,10 @@ public:
     std::int32_t GetStep() const { return m_step; }
     bool IsDrawing() const { return m_draw != 0; }
     bool IsDrawn() const { return m_drawShown.load(std::memory_order_relaxed); }
+    const CStartDemoUiQVX& GetLayout() const { return m_layout; }
 
 private:
-    // The demo layout (CStartDemoUiQVX, layout 0 of the resource) joins here once the UI layer's
-    // CUiBase lands.
+    CStartDemoUiQVX m_layout;
     std::int32_t m_step = 0;
     std::uint8_t m_draw = 0;              // update worker
     std::atomic<bool> m_drawShown{false}; // the sync walk writes, the render worker reads

@@ -154,7 +154,6 @@ std::uint32_t CTaskTitleQVX::Update() {
             (void)m_menu.SetUp(kMenuLayout, kLogoResource, kTextures, true);
             (void)m_version.SetUp(kVersionLayout, kLogoResource, kTextures, true);
             (void)m_information.SetUp(kInformationLayout, kInformationPack, kTextures, true);
-            // Call site for the UI layer: SetUp of the school select (0 of 9255 with 14359).
             m_schoolSelect.SetUp();
             CriLib::CSound::Play(kMusic, 0.0f, 1.0f, 1.0f, 0, 0, -1);
             if (CriLib::CSound::IsInitialized()) {
@@ -389,7 +388,7 @@ void CTaskTitleQVX::Sync() {
     m_menu.Sync();
     m_version.Sync();
     m_information.Sync();
-    // Call site for the UI layer: CCast::Sync of the school select.
+    m_schoolSelect.Sync();
 }
 
 void CTaskTitleQVX::Draw() {
@@ -397,5 +396,6 @@ void CTaskTitleQVX::Draw() {
     m_menu.Draw();
     m_information.Draw();
     m_version.Draw();
-    // Call site for the UI layer: Draw of the school select.
+    // The school select is drawn over the title.
+    m_schoolSelect.Draw();
 }

@@ -65,7 +65,7 @@ void MoveHighlight(CUiBase& page, std::int32_t from, std::int32_t to) {
 }
 
 void PrintAtAnchor(const char* text, const UiAnchorPlace& place, const UiTextStyle& style) {
-    if (text == nullptr || style.colour[3] <= 0.0f || !Vyxlib::IsFontSlotDrawReady(style.slot)) {
+    if (text == nullptr || text[0] == 0 || style.colour[3] <= 0.0f || !Vyxlib::IsFontSlotDrawReady(style.slot)) {
         return;
     }
     Vyxlib::SelectFont(style.slot);

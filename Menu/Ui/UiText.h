@@ -40,6 +40,6 @@ void SettleHighlightTracks(CUiBase& page, std::int32_t first, std::int32_t last)
 // The highlight moves from layout part `from` to part `to`.
 void MoveHighlight(CUiBase& page, std::int32_t from, std::int32_t to);
 
-// Render worker: prints `text` at `place` with font slot `style.slot` (nothing for a null text, an
-// invisible colour or a font slot that is not ready).
+// Render worker: prints `text` at `place` with font slot `style.slot` (nothing for a null or empty
+// text, an invisible colour or a font slot that is not ready).
 void PrintAtAnchor(const char* text, const UiAnchorPlace& place, const UiTextStyle& style);

@@ -100,12 +100,13 @@ void CSaveUI::StartWithSlots(std::int32_t mode, bool selectEmpty,
     SetLastSlot(start.lastSlot);
     ChangeSelect(start.startSlot, true);
     Open();
-    PointerWork& pointer = GetPointerWork();
-    if (pointer.currentScreen != kPointerScreen) {
-        m_previousScreen = pointer.currentScreen;
-        pointer.currentScreen = kPointerScreen;
-    }
+    m_pointerScreen.Enter(kPointerScreen);
     SetHitAreaRange(kFirstArea, kGameSaveSlots);
+}
+
+void CSaveUI::Close() {
+    CComUiBase::Close();
+    m_pointerScreen.Leave();
 }
 
 void CSaveUI::PlayDecide() {

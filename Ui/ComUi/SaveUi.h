@@ -11,6 +11,7 @@
 #include "Ui/ComUi/ComUiText.h"
 #include "Ui/ComUi/SaveSlots.h"
 #include "Ui/ComUiBase.h"
+#include "Ui/PointerWork.h"
 
 #include <array>
 
@@ -49,6 +50,8 @@ public:
     bool SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) override;
     void Exit() override;
     void PlayDecide() override;
+    // Closing (decided, cancelled or the last loadable slot deleted) gives the pointer screen back.
+    void Close() override;
     std::int32_t GetInitSelectId() override { return GetSelectId(); }
     bool IsCloseAfterDecide() override { return true; }
     bool PadInput() override;
@@ -81,7 +84,7 @@ private:
     std::uint8_t m_busy = 0;
     std::uint8_t m_confirming = 0;
     std::int32_t m_initialSlot = -1;
-    std::int32_t m_previousScreen = -1;
+    CPointerScreenSwitch m_pointerScreen;
     CSaveSlotWidget m_slotWidget;
 
     // Draw side, taken in UpdateLayout.

@@ -59,10 +59,6 @@ float PartTextAlpha(CUiBase& widget, std::int32_t state, std::int32_t layoutInde
     return 1.0f;
 }
 
-void SwitchPointerScreen(std::int32_t screen) {
-    GetPointerWork().currentScreen = screen;
-}
-
 } // namespace
 
 // --- the select panel ---
@@ -87,7 +83,12 @@ void CSelectPanelUiQVX::Open() {
         SetPartVisible(part + 1, false);
     }
     m_count = m_variant == 1 ? 3 : 2;
-    SwitchPointerScreen(kPointerScreen);
+    m_pointerScreen.Enter(kPointerScreen);
+}
+
+void CSelectPanelUiQVX::Close() {
+    CComUiBase::Close();
+    m_pointerScreen.Leave();
 }
 
 void CSelectPanelUiQVX::StartLoop() {

@@ -10,6 +10,7 @@
 #include "Ui/ComUi/ComUiText.h"
 #include "Ui/ComUi/WidgetRules.h"
 #include "Ui/ComUiBase.h"
+#include "Ui/PointerWork.h"
 
 #include <array>
 
@@ -23,7 +24,9 @@ public:
     static constexpr std::size_t kChoiceBytes = 256;
 
     using CComUiBase::Update;
+    // Opening shows the panel's pointer screen; closing gives the screen before back.
     void Open() override;
+    void Close() override;
     void StartLoop() override;
     void Update(float frameFactor) override;
     void UpdateLayout() override;
@@ -47,6 +50,7 @@ private:
     std::int32_t m_count = 2;
     std::int32_t m_startCursor = 0;
     std::int32_t m_result = -1;
+    CPointerScreenSwitch m_pointerScreen;
 
     struct DrawSide {
         std::array<std::array<char, kChoiceBytes>, 3> texts{};

@@ -3,12 +3,14 @@
 #include "Ui/CommonUiCtrl.h"
 
 #include "Engine/Effect/ScreenFade.h"
+#include "Game/Sound/SoundGameWork.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "Ui/PointerWork.h"
 #include "tests/Ui/UiFixture.h"
 #include "tests/support/NamedRows.h"
 #include "tools/sampledata/SampleCommonUi.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -50,13 +52,61 @@ protected:
 };
 
 TEST_F(CommonUiCtrlTest, everyTableRowHasAWidgetWithItsLayout) {
-    for (std::int32_t k = 0; k < kCommonUiIndexCount; ++k) {
+    // Row 0, the illustration, draws a picture and takes no layout.
+    EXPECT_EQ(m_ui.GetWidget(kComUiSwapIllust)->GetLayoutIndex(), -1);
+    for (std::int32_t k = 1; k < kCommonUiIndexCount; ++k) {
         ASSERT_NE(m_ui.GetWidget(k), nullptr) << k;
         EXPECT_EQ(m_ui.GetWidget(k)->GetLayoutIndex(), CommonUiLayoutOf(k).layout) << k;
         EXPECT_FALSE(m_ui.GetWidget(k)->IsActive()) << k;
     }
     EXPECT_EQ(m_ui.GetMessage()->GetPartCount(), 4);
     EXPECT_EQ(m_ui.GetWidget(kComUiFusuma), m_ui.GetFusuma());
+}
+
+TEST_F(CommonUiCtrlTest, theWidgetsAreTheirOwnKindsWithTheirChoiceCountsAndVariants) {
+    for (std::int32_t count = 2; count <= 4; ++count) {
+        ASSERT_NE(m_ui.GetBigSelect(count), nullptr);
+        EXPECT_EQ(m_ui.GetBigSelect(count)->GetChoiceCount(), count);
+        EXPECT_EQ(static_cast<CComUiBase*>(m_ui.GetBigSelect(count)),
+                  m_ui.GetWidget(kComUiBigSelect2 + count - 2));
+    }
+    EXPECT_EQ(m_ui.GetSelectPanel(0)->ChoicePart(0), 1) << "two choices on parts 1 and 2";
+    EXPECT_EQ(m_ui.GetSelectPanel(1)->ChoicePart(0), 4) << "three choices on parts 4 to 6";
+    EXPECT_EQ(m_ui.GetSaveUi()->GetPartCount(), 11);
+}
+
+TEST_F(CommonUiCtrlTest, theSoundLayersCaptionHookShowsOnTheCaptionOfTheModeUntilExit) {
+    ASSERT_NE(GetSoundGameWorkHooks().showVoiceCaption, nullptr);
+    m_ui.SetCaptionMode(1);
+    GetSoundGameWorkHooks().showVoiceCaption("v_cue", "Over here!");
+    EXPECT_STREQ(m_ui.GetCaption(1)->GetText(), "Over here!");
+    EXPECT_FALSE(m_ui.GetCaption(0)->HasText());
+    EXPECT_TRUE(m_ui.GetCaption(1)->IsActive());
+    m_ui.Exit();
+    EXPECT_EQ(GetSoundGameWorkHooks().showVoiceCaption, nullptr);
+}
+
+TEST_F(CommonUiCtrlTest, theSaveListsDeleteQuestionGoesThroughTheMessageWindow) {
+    // Load mode over two used slots: the delete button asks, "yes" deletes and moves on.
+    std::array<SaveSlotInfo, kGameSaveSlots> slots{};
+    slots[2].used = slots[5].used = 1;
+    CSaveUI& list = *m_ui.GetSaveUi();
+    list.StartWithSlots(kSaveModeLoad, false, slots);
+    ASSERT_GT(FramesUntil([&] { return list.IsWait(); }), 0);
+    Vyxlib::SetPadPressed(0x0020);
+    m_ui.Update(1.0f);
+    Vyxlib::SetPadPressed(0);
+    EXPECT_TRUE(list.IsConfirming());
+    CMessageUi* msg = m_ui.GetMessage();
+    EXPECT_TRUE(msg->IsActive());
+    // "No": the window closes, the list takes the answer and keeps its slot.
+    ASSERT_GT(FramesUntil([&] { return msg->IsWait(); }), 0);
+    Vyxlib::SetPadPressed(Vyxlib::kPadCircle);
+    m_ui.Update(1.0f);
+    Vyxlib::SetPadPressed(0);
+    EXPECT_EQ(m_ui.GetMessageResult(), 1);
+    EXPECT_GT(FramesUntil([&] { return !list.IsConfirming(); }), 0);
+    EXPECT_TRUE(list.GetSlot(2).used != 0 && list.IsActive());
 }
 
 TEST_F(CommonUiCtrlTest, theDoorsAreReadyWhenIdleThenOnlyOnceShutUntilTheyOpenAgain) {

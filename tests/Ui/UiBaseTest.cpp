@@ -3,6 +3,7 @@
 #include "Ui/UiBase.h"
 
 #include "Source_Dx11/Io/PadWork.h"
+#include "Source_Dx11/System/MemoryTrack.h"
 #include "tests/Ui/UiFixture.h"
 #include "tests/support/NamedRows.h"
 
@@ -53,6 +54,19 @@ protected:
 
     CCountingUi m_ui;
 };
+
+TEST_F(UiBaseTest, anElementDestroyedWithoutExitGivesBackItsCastParts) {
+    BuildParts({TrackedPart("a", 3), TrackedPart("b", 7)});
+    std::uint64_t parts = 0;
+    {
+        CUiBase element;
+        element.Init();
+        ASSERT_TRUE(element.SetUp(0, kPack, kLayouts, false));
+        parts = reinterpret_cast<std::uint64_t>(element.m_pPartsBlock);
+        ASSERT_GE(FindMemoryRecord(parts), 0);
+    }
+    EXPECT_EQ(FindMemoryRecord(parts), -1);
+}
 
 TEST_F(UiBaseTest, theLowestAndHighestIdsComeFromTheLayoutAndTheLowestIsSelectedWhenOpened) {
     BuildParts({TrackedPart("a", 3), TrackedPart("b", 7), TrackedPart("c", -1)});

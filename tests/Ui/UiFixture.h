@@ -71,11 +71,5 @@ inline datakit::UiModelSpec QuadModel(const char* name,
 
 // An orthographic layout camera whose world origin is the screen centre, y up, one unit a pixel.
 inline datakit::UiLayoutSpec ScreenLayout(std::vector<datakit::UiPartSpec> parts) {
-    datakit::UiLayoutSpec layout;
-    layout.projection = 1;
-    layout.eye = {0.0f, 0.0f, 100.0f};
-    layout.target = {0.0f, 0.0f, 0.0f};
-    layout.rect = {-960.0f, 960.0f, 540.0f, -540.0f};
-    layout.parts = std::move(parts);
-    return layout;
+    return datakit::UiScreenLayout(std::move(parts));
 }

@@ -163,8 +163,9 @@ protected:
 };
 
 TEST_F(TitleRoads, newGameThenContinueThenQuit) {
-    // The menu opens some 300 frames into the title; the school select some frames after the save.
-    Run("10 420 A\n10 480 RIGHT\n10 490 RIGHT\n10 500 A\n", "TControl: scene 13 ");
+    // The menu opens some 300 frames into the title; new game opens the save list on its first empty
+    // slot (A takes it), the school select opens some frames after the save.
+    Run("10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n", "TControl: scene 13 ");
     ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "TControl: scene 20 CTaskStartDemo\n",
                    "TControl: scene 13 CTaskMenuQVX\n"});
     const std::filesystem::path slot = m_home.Path() / IniFile::kFolderName / "savedata001.dat";
@@ -176,8 +177,9 @@ TEST_F(TitleRoads, newGameThenContinueThenQuit) {
         EXPECT_EQ(m_log.find("layout file 14363"), std::string::npos);
     }
 
-    // With the save the menu reads continue, new game, quit: A continues into school 2's road.
-    Run("10 420 A\n", "TControl: scene 13 ");
+    // With the save the menu reads continue, new game, quit: A continues, the load list stands on the
+    // one used slot (A takes it) and the road goes on in school 2.
+    Run("10 420 A\n10 470 A\n", "TControl: scene 13 ");
     ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "TControl: scene 13 CTaskMenuQVX\n"});
 
     // Up from continue wraps to quit.

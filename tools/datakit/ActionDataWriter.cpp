@@ -160,14 +160,21 @@ std::vector<std::uint8_t> BuildCharaProportionTable(const std::vector<std::strin
 }
 
 std::vector<std::uint8_t> BuildRoomMusicTable(std::uint32_t groupSize, std::uint32_t records,
-                                              const std::vector<std::string>& cueNames) {
+                                              const std::vector<std::string>& cueNames,
+                                              const std::vector<std::array<std::uint32_t, 8>>& poses) {
     constexpr std::size_t kNameBytes = 16; // from byte 32 of a record, zero-terminated
     ByteWriter out;
     out.U32(0);
     out.U32(groupSize);
     for (std::uint32_t r = 0; r < records; ++r) {
-        out.U32(r);
-        out.Zeros(28);
+        if (poses.empty()) {
+            out.U32(r);
+            out.Zeros(28);
+        } else {
+            for (const std::uint32_t pose : poses[r % poses.size()]) {
+                out.U32(pose);
+            }
+        }
         const std::string name = cueNames.empty() ? std::string() : cueNames[r % cueNames.size()];
         const std::size_t kept = std::min(name.size(), kNameBytes - 1);
         out.CString(name.substr(0, kept));

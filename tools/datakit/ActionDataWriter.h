@@ -50,9 +50,11 @@ struct ProportionEntry {
 };
 std::vector<std::uint8_t> BuildCharaProportionTable(const std::vector<std::string>& jointNames,
                                                     const std::vector<ProportionEntry>& entries);
-// `groupSize` records of 48 bytes per group; record r holds r in its first word and, at byte 32, the
-// cue name cueNames[r % their count] (cut to 15 characters; none when the list is empty).
+// `groupSize` records of 48 bytes per group; record r holds r in its first word (or, with poses, the
+// eight pose numbers poses[r % their count]) and, at byte 32, the cue name cueNames[r % their count]
+// (cut to 15 characters; none when the list is empty).
 std::vector<std::uint8_t> BuildRoomMusicTable(std::uint32_t groupSize, std::uint32_t records,
-                                              const std::vector<std::string>& cueNames = {});
+                                              const std::vector<std::string>& cueNames = {},
+                                              const std::vector<std::array<std::uint32_t, 8>>& poses = {});
 
 } // namespace datakit

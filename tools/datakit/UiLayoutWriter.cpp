@@ -15,6 +15,16 @@ void Name(ByteWriter& out, const std::string& name) {
 
 } // namespace
 
+UiLayoutSpec UiScreenLayout(std::vector<UiPartSpec> parts) {
+    UiLayoutSpec layout;
+    layout.projection = 1;
+    layout.eye = {0.0f, 0.0f, 100.0f};
+    layout.target = {0.0f, 0.0f, 0.0f};
+    layout.rect = {-960.0f, 960.0f, 540.0f, -540.0f};
+    layout.parts = std::move(parts);
+    return layout;
+}
+
 std::vector<std::uint8_t> UiLayoutData(const std::vector<UiLayoutSpec>& layouts) {
     ByteWriter out;
     out.Bytes("UILY", 4);

@@ -39,6 +39,10 @@ struct UiLayoutSpec {
     std::vector<UiPartSpec> parts;
 };
 
+// A layout whose orthographic camera puts the world origin at the screen centre, y up, one unit a
+// layout pixel.
+UiLayoutSpec UiScreenLayout(std::vector<UiPartSpec> parts);
+
 // Names longer than 31 bytes are cut to keep their terminator.
 std::vector<std::uint8_t> UiLayoutData(const std::vector<UiLayoutSpec>& layouts);
 

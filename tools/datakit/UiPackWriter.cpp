@@ -18,7 +18,7 @@ Bytes SlotImages(const UiModelSpec& ui) {
     for (std::size_t k = 0; k < ui.textureSlots.size(); ++k) {
         std::vector<std::uint8_t> texels(8 * 8 * 4);
         for (std::size_t t = 0; t < texels.size(); ++t) {
-            texels[t] = ui.texel[t % 4];
+            texels[t] = ui.image.size() == texels.size() ? ui.image[t] : ui.texel[t % 4];
         }
         images.push_back(DdsFileBytes(RgbaDds(8, 8, std::move(texels))));
     }

@@ -41,6 +41,7 @@ struct UiModelSpec {
     std::vector<UiJointSpec> joints; // below the root ("root", joint 0)
     std::vector<std::string> textureSlots{"tex"};
     std::array<std::uint8_t, 4> texel{255, 255, 255, 255}; // each slot's 8 x 8 image
+    std::vector<std::uint8_t> image;                       // 8 x 8 RGBA rows top first; empty: `texel`
     std::uint16_t frames = 0;                              // motion length; 0 = no motion
     std::function<UiRootPose(std::uint16_t frame)> pose;   // null: the rest pose every frame
 };

@@ -268,8 +268,33 @@ std::vector<SampleFileBytes> SampleCharacterFiles() {
     return files;
 }
 
+std::vector<SampleFileBytes> SampleCharacterFilesAs(std::int32_t chara, std::int32_t costume) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof(prefix), chara >= 97 ? "npc%02d" : "pl%02d",
+                  chara >= 97 ? chara - 97 : chara);
+    const Bytes body = ModelContainer("unicos00_00", Body(), 4, true);
+    const Bytes face = ModelContainer(std::string(prefix) + "_face", Face(), 1, false, Blink());
+    const bool extra = chara >= 97;
+    const std::int32_t faces[2] = {extra ? 1246 + chara : 992 + chara, extra ? 1245 + chara : 642 + chara};
+    const std::int32_t bodies[2] = {2073 + costume, 1783 + costume};
+    std::vector<SampleFileBytes> files;
+    for (int set = 0; set < 2; ++set) {
+        char name[48];
+        std::snprintf(name, sizeof(name), "chara/%s/%05d.bin", prefix, bodies[set]);
+        files.push_back({bodies[set], name, body});
+        std::snprintf(name, sizeof(name), "chara/%s/%05d.bin", prefix, faces[set]);
+        files.push_back({faces[set], name, face});
+    }
+    return files;
+}
+
 bool WriteSampleCharacter(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
-    for (const SampleFileBytes& file : SampleCharacterFiles()) {
+    return WriteSampleFiles(gameData, names, SampleCharacterFiles());
+}
+
+bool WriteSampleFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,
+                      const std::vector<SampleFileBytes>& files) {
+    for (const SampleFileBytes& file : files) {
         if (!names.Add(file.id, {file.name, 0, 255, 0}) ||
             !datakit::WriteFileBytes(gameData / file.name, file.bytes)) {
             std::fprintf(stderr, "sampledata: cannot write %s\n", file.name.c_str());

@@ -33,7 +33,13 @@ struct SampleFileBytes {
 };
 
 std::vector<SampleFileBytes> SampleCharacterFiles();
+// Character 0's body and face of both sets under another character's file ids (the body under
+// `costume`'s files, the face named for the character).
+std::vector<SampleFileBytes> SampleCharacterFilesAs(std::int32_t chara, std::int32_t costume);
 // Writes them below `gameData` and names them in the table; false (with a message) on failure.
 bool WriteSampleCharacter(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
+// Writes files below `gameData` and names them in the table; false (with a message) on failure.
+bool WriteSampleFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,
+                      const std::vector<SampleFileBytes>& files);
 
 } // namespace sampledata

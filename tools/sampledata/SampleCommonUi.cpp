@@ -1,5 +1,7 @@
 #include "tools/sampledata/SampleCommonUi.h"
 
+#include "tools/sampledata/SampleHubMenu.h"
+#include "tools/sampledata/SampleSchoolUi.h"
 #include "tools/sampledata/SampleTitleUi.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
@@ -23,6 +25,7 @@ using datakit::UiLayoutSpec;
 using datakit::UiModelSpec;
 using datakit::UiPartSpec;
 using datakit::UiRootPose;
+using datakit::UiScreenLayout;
 
 constexpr std::int32_t kBasePack = 9227;
 constexpr std::int32_t kPack9250 = 9250, kPack9255 = 9255, kPack9258 = 9258;
@@ -34,39 +37,6 @@ constexpr std::uint16_t kFrames = datakit::kUiStandardMotionFrames;
 
 UiPartSpec Tracked(const std::string& name, std::int32_t id, const char* anchor = "text") {
     return datakit::UiStandardPart(name, id, anchor);
-}
-
-// Grows in while opening, shrinks away while closing.
-UiRootPose GrowPose(std::uint16_t f) {
-    UiRootPose pose;
-    const float s = f < 10    ? static_cast<float>(f) / 10.0f
-                    : f >= 35 ? static_cast<float>(45 - f) / 10.0f
-                              : 1.0f;
-    pose.scale = {s, s};
-    return pose;
-}
-
-UiModelSpec Panel(const std::string& name, std::array<float, 2> centre, std::array<float, 2> size,
-                  std::array<float, 4> colour) {
-    UiModelSpec model;
-    model.name = name;
-    model.objects = {{"panel", centre, size, colour}};
-    model.joints = {{"text", {centre[0], centre[1], 0.0f}}};
-    model.frames = kFrames;
-    model.pose = GrowPose;
-    return model;
-}
-
-UiLayoutSpec Layout(std::vector<UiPartSpec> parts) {
-    UiLayoutSpec layout;
-    layout.baseModel = 0;
-    layout.projection = 1;
-    layout.eye = {0.0f, 0.0f, 100.0f};
-    layout.target = {0.0f, 0.0f, 0.0f};
-    // World origin at the screen centre, y up, one unit a layout pixel.
-    layout.rect = {-960.0f, 960.0f, 540.0f, -540.0f};
-    layout.parts = std::move(parts);
-    return layout;
 }
 
 // The doors: two halves that slide in from the sides, stay shut (the wait loop) and slide back out.
@@ -86,20 +56,23 @@ void AddDoors(SampleUiFiles& ui) {
         };
         ui.pack9258.push_back(door);
     }
-    ui.layouts14369[6] = Layout({Tracked("cui_fusuma_l", -1, nullptr), Tracked("cui_fusuma_r", -1, nullptr)});
+    ui.layouts14369[6] =
+        UiScreenLayout({Tracked("cui_fusuma_l", -1, nullptr), Tracked("cui_fusuma_r", -1, nullptr)});
 }
 
 void AddLoading(SampleUiFiles& ui) {
-    UiModelSpec loading = Panel("cui_loading", {760.0f, -470.0f}, {64.0f, 64.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+    UiModelSpec loading =
+        UiPanelModel("cui_loading", {760.0f, -470.0f}, {64.0f, 64.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, GrowPose);
     loading.joints = {{"text", {560.0f, -470.0f, 0.0f}}};
     ui.pack9258.push_back(loading);
-    ui.layouts14369[7] = Layout({Tracked("cui_loading", -1)});
-    UiModelSpec tips = Panel("cui_tips", {0.0f, -300.0f}, {1200.0f, 200.0f}, {0.1f, 0.1f, 0.1f, 0.9f});
+    ui.layouts14369[7] = UiScreenLayout({Tracked("cui_loading", -1)});
+    UiModelSpec tips =
+        UiPanelModel("cui_tips", {0.0f, -300.0f}, {1200.0f, 200.0f}, {0.1f, 0.1f, 0.1f, 0.9f}, GrowPose);
     tips.joints = {{"title", {0.0f, -240.0f, 0.0f}}, {"body", {0.0f, -320.0f, 0.0f}}};
     ui.pack9258.push_back(tips);
     UiPartSpec tipsPart = Tracked("cui_tips", -1, "title");
     tipsPart.anchors[1] = "body";
-    ui.layouts14369[8] = Layout({tipsPart});
+    ui.layouts14369[8] = UiScreenLayout({tipsPart});
 }
 
 // The message window: part 0 the frame (its corners on "joint_window_top", which the text grows) and
@@ -133,22 +106,8 @@ void AddMessageWindow(SampleUiFiles& ui) {
     UiPartSpec body = Tracked("cui_msg_window", -1, "text_l");
     body.anchors[1] = "text_r";
     body.anchors[2] = "text";
-    ui.layouts14369[9] =
-        Layout({body, Tracked("cui_msg_yes", -1), Tracked("cui_msg_no", -1), Tracked("cui_msg_one", -1)});
-}
-
-// The save-slot list: a frame and ten slots whose ids 0..9 sit on parts 1..10.
-void AddSaveList(SampleUiFiles& ui) {
-    ui.pack9255.push_back(
-        Panel("cui_save_frame", {0.0f, 0.0f}, {1400.0f, 800.0f}, {0.05f, 0.05f, 0.1f, 0.9f}));
-    std::vector<UiPartSpec> parts = {Tracked("cui_save_frame", -1)};
-    for (int k = 0; k < 10; ++k) {
-        const std::string name = "cui_save_slot" + std::to_string(k);
-        ui.pack9255.push_back(Panel(name, {0.0f, 300.0f - 66.0f * static_cast<float>(k)}, {1200.0f, 60.0f},
-                                    {0.3f, 0.3f, 0.4f, 1.0f}));
-        parts.push_back(Tracked(name, k));
-    }
-    ui.layouts14369[16] = Layout(parts);
+    ui.layouts14369[9] = UiScreenLayout(
+        {body, Tracked("cui_msg_yes", -1), Tracked("cui_msg_no", -1), Tracked("cui_msg_one", -1)});
 }
 
 SampleUiFiles MakeUiFiles() {
@@ -159,23 +118,26 @@ SampleUiFiles MakeUiFiles() {
     for (std::int32_t k = 0; k < kLayoutCount14352; ++k) {
         const std::string name = "cui_a" + std::to_string(k);
         const bool wipe = k == 21 || k == 22;
-        ui.pack9250.push_back(wipe ? Panel(name, {0.0f, 0.0f}, {1920.0f, 1080.0f}, {0.0f, 0.0f, 0.0f, 1.0f})
-                                   : Panel(name, {0.0f, -400.0f + 20.0f * static_cast<float>(k % 8)},
-                                           {400.0f, 50.0f}, {0.2f, 0.25f, 0.3f, 0.9f}));
-        ui.layouts14352[static_cast<std::size_t>(k)] = Layout({Tracked(name, -1)});
+        ui.pack9250.push_back(
+            wipe ? UiPanelModel(name, {0.0f, 0.0f}, {1920.0f, 1080.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, GrowPose)
+                 : UiPanelModel(name, {0.0f, -400.0f + 20.0f * static_cast<float>(k % 8)}, {400.0f, 50.0f},
+                                {0.2f, 0.25f, 0.3f, 0.9f}, GrowPose));
+        ui.layouts14352[static_cast<std::size_t>(k)] = UiScreenLayout({Tracked(name, -1)});
     }
     for (std::int32_t k = 0; k < kLayoutCount14369; ++k) {
         const std::string name = "cui_b" + std::to_string(k);
-        UiModelSpec panel = Panel(name, {0.0f, 420.0f}, {600.0f, 60.0f}, {0.2f, 0.3f, 0.25f, 0.9f});
+        UiModelSpec panel =
+            UiPanelModel(name, {0.0f, 420.0f}, {600.0f, 60.0f}, {0.2f, 0.3f, 0.25f, 0.9f}, GrowPose);
         (k == 12 ? ui.pack9255 : ui.pack9258).push_back(panel);
-        ui.layouts14369[static_cast<std::size_t>(k)] = Layout({Tracked(name, -1)});
+        ui.layouts14369[static_cast<std::size_t>(k)] = UiScreenLayout({Tracked(name, -1)});
     }
     AddDoors(ui);
     AddLoading(ui);
     AddMessageWindow(ui);
-    AddSaveList(ui);
     AddWidgetLayouts(ui.pack9250, ui.pack9255, ui.pack9258, ui.layouts14352, ui.layouts14369);
     AddTitleInformationModels(ui.pack9255);
+    AddSchoolSelectModels(ui.pack9255);
+    AddHubMenuModels(ui.pack9255);
     return ui;
 }
 

@@ -1,10 +1,15 @@
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleCharacter.h"
+#include "tools/sampledata/SampleEnemies.h"
+#include "tools/sampledata/SampleLensFlare.h"
 #include "tools/sampledata/SampleRoleTable.h"
 #include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleGameTables.h"
 #include "tools/sampledata/SampleHair.h"
 #include "tools/sampledata/SampleHitAreas.h"
+#include "tools/sampledata/SampleHubStreams.h"
+#include "tools/sampledata/SampleHubRoom.h"
+#include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleMissions.h"
 #include "tools/sampledata/SampleSound.h"
 
@@ -18,6 +23,7 @@
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/sampledata/SampleFonts.h"
 #include "tools/sampledata/SampleBootScreens.h"
+#include "tools/sampledata/SampleSchoolUi.h"
 #include "tools/sampledata/SampleMovies.h"
 #include "tools/sampledata/SampleStage.h"
 
@@ -144,6 +150,7 @@ Bytes LanguageTexts(std::size_t language) {
     file.Table(0).Set(kYesLabelText, WordsOf(language).yes);
     file.Table(0).Set(kNoLabelText, WordsOf(language).no);
     AddSampleBootTexts(file);
+    AddSampleHubMenuTexts(file);
     return file.Build();
 }
 
@@ -240,6 +247,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     if (id == kSampleRoleTableFile) {
         return datakit::RawBlock(SampleRoleTable());
     }
+    if (id == kSampleLensFlareFile) {
+        return SampleLensFlareBlock();
+    }
     if (auto ui = SampleCommonUiBlock(id); ui.has_value()) {
         return *ui;
     }
@@ -304,13 +314,25 @@ bool WriteSampleData(const std::filesystem::path& root) {
     if (!WriteSampleCharacter(gameData, names)) {
         return false;
     }
+    if (!WriteSampleEnemies(gameData, names)) {
+        return false;
+    }
     if (!WriteSampleMovies(gameData, names)) {
         return false;
     }
-    if (!WriteSampleBootScreens(gameData, names)) {
+    if (!WriteSampleHubStreams(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleHubRoom(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleBootScreens(gameData, names) || !WriteSampleSchoolUi(gameData, names)) {
         return false;
     }
     if (!WriteSampleActionFiles(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleHubMenu(gameData, names)) {
         return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";

@@ -7,6 +7,7 @@
 #include "tools/datakit/ComboDataWriter.h"
 #include "tools/datakit/GameTableWriter.h"
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -26,6 +27,18 @@ std::int16_t OwnHairSlot(std::int16_t c) {
         return c;
     }
     return c == 33 ? 85 : c == 34 ? 86 : static_cast<std::int16_t>(c % 33);
+}
+
+// The beach characters' pose numbers: position p of record r poses (r + p) mod 3 (3 is the pose
+// without motions).
+std::vector<std::array<std::uint32_t, 8>> RoomPoses() {
+    std::vector<std::array<std::uint32_t, 8>> poses(4);
+    for (std::uint32_t r = 0; r < poses.size(); ++r) {
+        for (std::uint32_t p = 0; p < 8; ++p) {
+            poses[r][p] = (r + p) % 3;
+        }
+    }
+    return poses;
 }
 
 Bytes Characters() {
@@ -181,7 +194,7 @@ std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {
     case 10546:
         return Proportions();
     case 10548:
-        return datakit::BuildRoomMusicTable(4, 60, {kSampleRoomMusicCue});
+        return datakit::BuildRoomMusicTable(4, 60, {kSampleRoomMusicCue}, RoomPoses());
     case 16422:
         return datakit::BuildCountedList(3, Bytes(3 * 4, 0));
     case 14411:

@@ -1,9 +1,10 @@
 #include "tools/sampledata/SampleHitAreas.h"
 
-#include "tools/sampledata/SampleTitleUi.h"
-
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/PointerHitAreaWriter.h"
+#include "tools/sampledata/SampleHubMenu.h"
+#include "tools/sampledata/SampleSchoolUi.h"
+#include "tools/sampledata/SampleTitleUi.h"
 
 #include <algorithm>
 
@@ -22,6 +23,8 @@ std::vector<std::uint8_t> SampleHitAreaBlock() {
         }
     }
     AddTitleMenuHitAreas(screens[9], 350);
+    screens[kSchoolSelectPointerScreen] = SchoolSelectHitAreas();
+    AddHubMenuAreas(screens);
     return datakit::RawBlock(datakit::PointerHitAreaSection(screens));
 }
 

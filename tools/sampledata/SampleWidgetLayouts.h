@@ -1,14 +1,29 @@
 #pragma once
 // The sample layouts of the common widgets that need more than one plain panel: the select panels,
-// the tutorial page, the push-button prompt, the two-kind wallpaper, the list board and the save-slot
-// list with its texts' anchors.
+// the tutorial page, the push-button prompt, the two-kind wallpaper, the list board, the save-slot
+// list with its texts' anchors, the titled buttons and arrows, the difficulty marker, the level-up
+// call and the developer lists (message list, big select panels, filter panel). Also the pieces every
+// sample UI file is made of.
 
 #include "tools/datakit/UiLayoutWriter.h"
 #include "tools/datakit/UiPackWriter.h"
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace sampledata {
+
+// Grows in while opening and shrinks away while closing, over the standard tracks' frames.
+datakit::UiRootPose GrowPose(std::uint16_t frame);
+
+// A part's model on the standard tracks: one "panel" quad with a "text" joint at its centre. A null
+// pose keeps the rest pose every frame.
+datakit::UiModelSpec UiPanelModel(const std::string& name, std::array<float, 2> centre,
+                                  std::array<float, 2> size, std::array<float, 4> colour,
+                                  std::function<datakit::UiRootPose(std::uint16_t)> pose = nullptr);
 
 // Replaces those layouts of the two layout files and adds their models to the packs they name.
 void AddWidgetLayouts(std::vector<datakit::UiModelSpec>& pack9250,

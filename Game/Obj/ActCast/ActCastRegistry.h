@@ -1,10 +1,15 @@
 #pragma once
-// The cast registry's road to the action cast: the operations the registry's update, pair step, moves
-// and sync call, on every registered cast. CActCastThreadCtrl is the registry of the action stage.
+// The cast registry's road to the action cast: the operations the registry's update, pair step, moves,
+// sync and draw passes call, on every registered cast. CActCastThreadCtrl is the registry of the scenes
+// that run casts, with its draw passes and the shared renderers they use.
 
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/ActCast/CastRegistry.h"
+#include "Game/Obj/ActCast/CastRegistryDraw.h"
 #include "Game/Obj/AtkHitObj.h"
+#include "GameRender/CascadeVariantShadowRender.h"
+#include "GameRender/LensFlare.h"
+#include "GameRender/VelocityBlurRender.h"
 
 // The pair step asks these of every pair of the hit list: those that no subclass replaces are called
 // without the virtual dispatch (the character classes replace the flag reads, so those stay virtual).
@@ -45,6 +50,88 @@ template <> struct CastRegistryTraits<CActCast> {
         return pos;
     }
     static std::int32_t GetCellLevel(CActCast& c) { return c.CActCast::GetCell()->level; }
+    static Vector4 GetCenterPos(CActCast& c) {
+        Vector4 pos;
+        c.GetCenterPos(&pos);
+        return pos;
+    }
+    static Vector4 GetTopPos(CActCast& c) {
+        Vector4 pos;
+        c.GetTopPos(&pos);
+        return pos;
+    }
+    static float GetHeightValue(CActCast& c) { return c.GetHeightValue(); }
+
+    // The draw passes.
+    using Camera = const Vyxlib::CCamera*;
+    static void DrawPass0(CActCast& c, Camera a, Camera b, Camera light) { c.DrawPass0(a, b, light); }
+    static void DrawPass1(CActCast& c, Camera a, Camera b, Camera light) { c.DrawPass1(a, b, light); }
+    static void DrawPass2(CActCast& c, Camera a, Camera b, Camera light) { c.DrawPass2(a, b, light); }
+    static void DrawExtra(CActCast& c, Camera camera) { c.DrawExtra(camera); }
+    static void DrawOverlay(CActCast& c, Camera camera) { c.DrawOverlay(camera); }
+    static void DrawShadow(CActCast& c, Camera light, std::int32_t pass) { c.DrawShadow(light, pass); }
+    static bool GetBoundingBox(CActCast& c, Vector4* min, Vector4* max) { return c.GetBoundingBox(min, max); }
+    static void DrawPrePass(CActCast& c, std::int32_t pass, Camera camera) { c.DrawPrePass(pass, camera); }
+    static void DrawVelocity(CActCast& c, Camera camera) { c.DrawVelocity(camera); }
+    static void DrawWater(CActCast& c, Camera camera) { c.DrawWater(camera); }
 };
 
-using CActCastThreadCtrl = CCastRegistry<CActCast>;
+// The registry of the scene that runs casts, published between Init and Exit. Its draw passes use the
+// shared shadow and velocity renderers and the lens-flare state, made on first use by Init and
+// destroyed by Exit, so the next Init makes them anew.
+class CActCastThreadCtrl : public CCastRegistry<CActCast> {
+public:
+    CActCastThreadCtrl() : m_draw(*this) {}
+    ~CActCastThreadCtrl() {
+        if (s_instance == this) {
+            s_instance = nullptr;
+        }
+    }
+
+    void Init() {
+        CCastRegistry<CActCast>::Init();
+        s_instance = this;
+        m_shadowRender = GetSharedCascadeShadowRender();
+        m_velocityRender = CVelocityBlurRender::Create();
+        m_lensFlare = GetLensFlareState();
+        m_draw.SetShadowRender(m_shadowRender);
+        m_draw.SetVelocityRender(m_velocityRender);
+        m_draw.SetLensFlare(m_lensFlare);
+        m_draw.SetDrawCamera(nullptr);
+    }
+    void Exit() {
+        CCastRegistry<CActCast>::Exit();
+        if (s_instance == this) {
+            s_instance = nullptr;
+        }
+        ReleaseSharedCascadeShadowRender(m_shadowRender);
+        if (m_velocityRender != nullptr && m_velocityRender == CVelocityBlurRender::Get()) {
+            CVelocityBlurRender::Destroy();
+        }
+        m_velocityRender = nullptr;
+        ReleaseLensFlareState(&m_lensFlare);
+        m_draw.SetShadowRender(nullptr);
+        m_draw.SetVelocityRender(nullptr);
+        m_draw.SetLensFlare(nullptr);
+        m_draw.SetDrawCamera(nullptr);
+    }
+
+    // The instance between Init and Exit, null otherwise.
+    static CActCastThreadCtrl* GetInstance() { return s_instance; }
+
+    // Main thread, in the sync walk: the camera the next frame's passes draw with.
+    void SetDrawCamera(const Vyxlib::CCamera* camera) { m_draw.SetDrawCamera(camera); }
+    // Render worker: the passes (see CCastRegistryDraw).
+    CCastRegistryDraw<CActCast>& Draw() { return m_draw; }
+
+    CCascadeVariantShadowRender* GetShadowRender() const { return m_shadowRender; }
+    CVelocityBlurRender* GetVelocityRender() const { return m_velocityRender; }
+    LensFlareState* GetLensFlare() const { return m_lensFlare; }
+
+private:
+    inline static CActCastThreadCtrl* s_instance = nullptr;
+    CCastRegistryDraw<CActCast> m_draw;
+    CCascadeVariantShadowRender* m_shadowRender = nullptr;
+    CVelocityBlurRender* m_velocityRender = nullptr;
+    LensFlareState* m_lensFlare = nullptr;
+};

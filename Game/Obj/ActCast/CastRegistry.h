@@ -31,7 +31,9 @@ class CCamera;
 //   bool ShapeTest(Cast& first, Cast& second, std::int32_t* touchedPart) (the pair routine of the
 //   first cast's kind, first having the smaller kind); void RecordTouchedPart(Cast&, std::int32_t);
 //   std::int32_t GetCharaState(Cast&) (a character's state value);
-//   for the hand-over copy: bool IsShadow(Cast&); Vector4 GetPos(Cast&); std::int32_t GetCellLevel(Cast&).
+//   for the hand-over copy: bool IsShadow(Cast&); Vector4 GetPos(Cast&); std::int32_t GetCellLevel(Cast&);
+//   Vector4 GetCenterPos(Cast&); Vector4 GetTopPos(Cast&); float GetHeightValue(Cast&) (what the
+//   shadow pass reads of its focus).
 template <class Cast> struct CastRegistryTraits;
 
 inline constexpr std::int32_t kRegistCastMax = 768;
@@ -75,7 +77,10 @@ public:
         std::int32_t objType = 0;
         std::int32_t team = -1;
         std::int32_t level = 0;
+        float height = 0.0f;
         Vector4 pos;
+        Vector4 centre;
+        Vector4 top;
     };
 
     // Clears every list and table and frees the search slots; starts the workers.
@@ -220,8 +225,12 @@ public:
                                       Traits::GetObjType(cast),
                                       Traits::GetTeam(cast),
                                       Traits::GetCellLevel(cast),
-                                      Traits::GetPos(cast)};
+                                      Traits::GetHeightValue(cast),
+                                      Traits::GetPos(cast),
+                                      Traits::GetCenterPos(cast),
+                                      Traits::GetTopPos(cast)};
         }
+        m_prevLocalPlayer = m_localPlayer;
         std::memset(m_updateList, 0, sizeof m_updateList);
         std::memset(m_searchList, 0, sizeof m_searchList);
         m_registCount = 0;
@@ -230,6 +239,11 @@ public:
             slot.kind = RegistSearchKind::kFree;
         }
     }
+
+    // Update side: the character the local player controls (the shadow pass's focus when it is given
+    // none, the first of the velocity pass); it reaches the draw side at the hand-over.
+    void SetLocalPlayer(Cast* cast) { m_localPlayer = cast; }
+    Cast* GetPrevLocalPlayer() const { return m_prevLocalPlayer; }
 
     // Searches over the previous frame's casts registered with search; a slot index, or -1 when all
     // slots hold other queries. Any thread of the update side.
@@ -330,6 +344,7 @@ protected:
         std::memset(m_prevSearchList, 0, sizeof m_prevSearchList);
         std::memset(m_mainThread, 0, sizeof m_mainThread);
         m_registCount = m_prevCount = m_hitCount = m_mainCount = m_mainRegistCount = 0;
+        m_localPlayer = m_prevLocalPlayer = nullptr;
         for (TeamTable& table : m_teamTables) {
             table.count = 0;
         }
@@ -544,6 +559,8 @@ private:
     std::int32_t m_hitCount = 0;
     std::int32_t m_prevCount = 0;
     std::int32_t m_mainCount = 0;
+    Cast* m_localPlayer = nullptr;       // update side
+    Cast* m_prevLocalPlayer = nullptr;   // draw side
     float m_step = 0.0f;                 // for the jobs of this frame's Update
     Vyxlib::CCamera* m_camera = nullptr; // likewise
     SearchSlot m_searchSlots[kRegistSearchSlots];

@@ -13,6 +13,8 @@
 //   void DrawWater(Cast&, const CCamera*).
 
 #include "Game/Obj/ActCast/CastRegistry.h"
+#include "Game/Obj/GlobalLight.h"
+#include "GameRender/BlobShadowList.h"
 #include "GameRender/LensFlare.h"
 #include "GameRender/PrePass.h"
 #include "GameRender/ShadowCaster.h"
@@ -25,6 +27,7 @@
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
+#include "Source_Dx11/System/Geometry.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,6 +36,8 @@
 inline constexpr float kRegistryShadowBox = 25.0f;
 // Object types the velocity pass may add: enemies and the field's objects.
 inline constexpr std::int32_t kObjTypeVelocityEnemy = 2;
+// The shadow focus point sits above the focus's top, along the light, by (L.y + 2) heights.
+inline constexpr float kShadowFocusLift = 2.0f;
 
 template <class Cast> class CCastRegistryDraw {
     using Traits = CastRegistryTraits<Cast>;
@@ -46,27 +51,38 @@ public:
     void SetVelocityRender(CVelocityBlurRender* renderer) { m_velocity = renderer; }
     void SetLensFlare(const LensFlareState* state) { m_lensFlare = state; }
 
-    // The shadow-caster choice around the focus (a previous-frame cast; with none, or without a draw
-    // camera or casts, nothing is drawn), then the shadow render: the extra caster and, when full, the
-    // chosen casts. Without `full` the cascades are set up but no cast is drawn.
-    void DrawShadowMap(const Cast* focus, Cast* extra, bool full, const Vector4& lightDirection) {
-        if (m_camera == nullptr || m_registry.GetPrevCount() == 0 || focus == nullptr ||
-            m_shadow == nullptr) {
+    // The shadow-caster choice around the focus (with none given, the local player's character of
+    // the hand-over; with neither, or without a draw camera or casts, nothing is drawn), then the
+    // shadow render: the extra caster and, when full, the chosen casts. Without `full` the cascades are
+    // set up but no cast is drawn and nothing is published. The light is the scene's drawn one.
+    void DrawShadowMap(const Cast* focus, Cast* extra, bool full) {
+        if (m_camera == nullptr || m_registry.GetPrevCount() == 0 || m_shadow == nullptr) {
             return;
         }
-        const auto* view = m_registry.FindHandOverView(focus);
+        if (focus == nullptr) {
+            focus = m_registry.GetPrevLocalPlayer();
+        }
+        // The focus's positions come from the hand-over: its own fields move on the update worker.
+        const auto* view = focus != nullptr ? m_registry.FindHandOverView(focus) : nullptr;
         if (view == nullptr) {
             return;
         }
+        const Vector4 light = Vec3Normalize(GlobalLight::DirectionOf(GlobalLight::GetDrawn().m_Rotation));
         if (full) {
+            CShaderParamSet& params = GetDrawShaderParams();
+            params.SetIfChanged(&ShaderGroupShadow::m_ShadowCenter, view->centre);
             Vector4 eye;
             m_camera->GetEye(&eye, false);
             eye.w = 0.0f;
-            m_registry.ChooseShadowCasters(view->pos, view->level, eye);
+            const float reach = (light.y + kShadowFocusLift) * view->height;
+            const Vector4 point{view->top.x + light.x * reach, view->top.y + light.y * reach,
+                                view->top.z + light.z * reach, view->top.w};
+            params.SetIfChanged(&ShaderGroupColor::m_CharaPosition, point);
+            m_registry.ChooseShadowCasters(view->centre, view->level, eye);
         }
         const Vector4 boxMin{-kRegistryShadowBox, -kRegistryShadowBox, -kRegistryShadowBox, 0.0f};
         const Vector4 boxMax{kRegistryShadowBox, kRegistryShadowBox, kRegistryShadowBox, 0.0f};
-        m_shadow->Setup(const_cast<Vyxlib::CCamera*>(m_camera), lightDirection, boxMin, boxMax);
+        m_shadow->Setup(const_cast<Vyxlib::CCamera*>(m_camera), light, boxMin, boxMax);
         const std::int32_t count = m_registry.GetPrevCount();
         for (std::int32_t i = 0; i < count; ++i) {
             m_casters[i].cast = m_registry.GetPrevUpdateCast(i);
@@ -129,9 +145,10 @@ public:
     void DrawExtra() {
         ForEach([&](Cast& c) { Traits::DrawExtra(c, m_camera); });
     }
-    // The velocity map (only with its setting on): the local player's character, then the enemies and
-    // the field's objects when their settings ask for them. Types are the hand-over's.
-    void DrawVelocity(Cast* player) {
+    // The velocity map (only with its setting on): the local player's character of the hand-over, then
+    // the enemies and the field's objects when their settings ask for them. Types are the hand-over's.
+    void DrawVelocity() {
+        Cast* player = m_registry.GetPrevLocalPlayer();
         if (m_camera == nullptr) {
             return;
         }
@@ -190,6 +207,13 @@ public:
             DrawLensFlare(m_lensFlare, device);
         }
         ForEach([&](Cast& c) { Traits::DrawOverlay(c, m_camera); });
+    }
+
+    // Blob shadows are not drawn for the registry's casts: the list stays empty.
+    void DrawBlobShadow() {
+        BlobShadowList list;
+        InitBlobShadowList(&list);
+        DrawBlobShadows(&list, const_cast<Vyxlib::CCamera*>(m_camera));
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "Engine/File/ResManager.h"
 #include "Game/Global/AnimInfo.h"
 #include "Game/Obj/Cast/Cast.h"
+#include "Game/Physics/ParticlePhysics.h"
 #include "Source_Dx11/Graphic/Gex2/Gex2.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "platform/os/DebugLog.h"
@@ -69,6 +70,8 @@ std::int32_t CRolePlayable::Reset() {
     m_fAccessoryEffect = 0.0f;
     m_iPendingForm = m_iPendingMode = m_iPendingBreak = m_iPendingChange = m_iBreakDelay = 0;
     m_bForceForm1 = m_bNoSwimsuitBlend = 0;
+    m_pOwner = nullptr;
+    m_pPhysics = nullptr;
     return 0;
 }
 
@@ -409,15 +412,7 @@ bool CRolePlayable::Create(std::int32_t id, void* buffer, std::int64_t size, std
     for (std::int32_t set = skipSet0 ? 1 : 0; set < 2; ++set) {
         ApplyWeaponTable(set);
     }
-    if (special == 1) {
-        m_bSpecial = 0;
-    } else if (special == 2) {
-        m_bSpecial = 1;
-    } else {
-        // The automatic choice reads the character's transformation record of the fighting code; until
-        // that exists, the owner passes 2 for a character that carries its special weapon.
-        m_bSpecial = 0;
-    }
+    m_bSpecial = special == 1 ? 0 : special == 2 ? 1 : AutoSpecial() ? 1 : 0;
     m_iMode = m_iPendingMode = mode;
     m_iForm = m_iPendingForm = form;
     SavePartsVisible();
@@ -435,6 +430,8 @@ bool CRolePlayable::Create(std::int32_t id, void* buffer, std::int64_t size, std
             SetAccessory(m_Dress.slot[slot], slot, false);
         }
     }
+    ReplaceFaceShaderTags();
+    SetupMaterials();
     m_fAccessoryEffect = 0.0f;
     return true;
 }
@@ -667,6 +664,11 @@ void CRolePlayable::SetupCostumeParts(bool eventTags) {
         m_pCast->SetPartsVisible(GetMotionPart(4), own16);
         m_pCast->SetPartsVisible(GetMotionPart(6), !own16);
     }
+    const std::int32_t type = m_pCast->GetObjType();
+    const bool chara = (type >= 1 && type <= 4) || type == 11;
+    if (m_bJointOverride != 0 && chara) {
+        ApplyJointScaleOverrides();
+    }
     // The lingerie's visible flag directly, without the motion bookkeeping.
     const std::int32_t lingerie = GetMotionPart(3);
     if (IsPartBuilt(lingerie)) {
@@ -681,6 +683,68 @@ void CRolePlayable::SetupCostumeParts(bool eventTags) {
                                                                            : -1;
         if (hidden >= 0) {
             m_pCast->SetPartsVisible(GetMotionPart(hidden), false);
+        }
+    } else if (m_iCharaId == 13 && m_bJointOverride != 0) {
+        const std::int32_t effective = m_iBreakDelay > 0 ? m_iPendingBreak : m_iBreakState;
+        const bool shown = (m_iForm == 1 || effective == 3) && !(chara && IsHighAction());
+        m_pCast->SetPartsVisible(GetMotionPart(5), shown);
+    }
+}
+
+bool CRolePlayable::AutoSpecial() const {
+    const std::int32_t id = m_iCharaId;
+    if (id != 11 && id != 13 && id != 17 && id != 21) {
+        return false;
+    }
+    const GameWork& work = GetGameWork();
+    return work.charaFlags[id] != 0 && work.player == static_cast<std::uint32_t>(id);
+}
+
+bool CRolePlayable::IsHighAction() const {
+    return m_pOwner != nullptr && m_pOwner->IsAction(15, -1) && m_pOwner->GetActionNumber() > 45;
+}
+
+bool CRolePlayable::IsAnyAction(std::initializer_list<std::int32_t> numbers) const {
+    if (m_pOwner == nullptr) {
+        return false;
+    }
+    for (std::int32_t number : numbers) {
+        if (m_pOwner->IsAction(15, number)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CRolePlayable::ApplyJointScaleOverrides() {
+    struct Range {
+        const char* first;
+        const char* last;
+    };
+    static constexpr Range kFeet[2] = {{"ankle_R", "toe_R"}, {"ankle_L", "toe_L"}};
+    static constexpr Range kHands[2] = {{"hand_R", "finger_R_E02"}, {"hand_L", "finger_L_E02"}};
+    const bool broken = !IsAnyAction({7, 32, 17}) && m_iBreakState == 4;
+    const Range* ranges = nullptr;
+    float s = 0.0f;
+    if (m_iCharaId == 2 || m_iCharaId == 28) {
+        ranges = kFeet;
+        const bool inCategory = m_pOwner != nullptr && m_pOwner->IsAction(15, -1);
+        s = inCategory && (m_pOwner->GetActionNumber() > 45 || broken) ? 1.0f : 0.1f;
+    } else if (m_iCharaId == 12) {
+        ranges = kHands;
+        s = IsHighAction() || IsAnyAction({10}) || broken ? 1.0f : 0.0f;
+    } else {
+        return;
+    }
+    const std::int32_t body = GetBodyPart();
+    if (!IsPartBuilt(body)) {
+        return;
+    }
+    for (int r = 0; r < 2; ++r) {
+        const std::int32_t first = m_pCast->GetJointIndexByName(body, ranges[r].first);
+        const std::int32_t last = m_pCast->GetJointIndexByName(body, ranges[r].last);
+        for (std::int32_t j = first; first >= 0 && j <= last; ++j) {
+            m_pCast->SetPartsJointScale(body, j, {s, s, s, 1.0f});
         }
     }
 }
@@ -809,7 +873,9 @@ void CRolePlayable::UpdateCostume() {
     m_iBreakState = m_iPendingBreak;
     SavePartsVisible();
     SetupCostumeParts(true);
-    if (m_iBreakState >= 2 && m_iBreakState <= 4) {
+    if (m_iBreakState <= 1) {
+        SetupMaterials();
+    } else if (m_iBreakState <= 4) {
         m_pCast->ResetTexData(kRoleSetParts + (m_iForm == 1 ? kRoleLingerie1 : kRoleLingerie0));
         if (IsPartBuilt(kRoleFace)) {
             m_pCast->ResetTexData(m_iForm == 1 ? kRoleLingerie1 : kRoleLingerie0);
@@ -839,19 +905,36 @@ void CRolePlayable::ApplyChange() {
     m_iPendingChange = 0;
 }
 
-void CRolePlayable::CarryMotion(std::int32_t oldPart, std::int32_t newPart, float interpolate, bool stopOld,
-                                float frame) {
+void CRolePlayable::CarryMotion(std::int32_t oldPart, std::int32_t newPart, const MotionCarry& carry) {
     const CastParts* old = m_pCast->GetPartsRecord(oldPart);
     if (old != nullptr && old->motion != nullptr && old->motion->IsPlaying()) {
         CastAnimPlay play = old->animPlay;
-        play.fInterpolate = interpolate;
-        m_pCast->PlayAnim(newPart, play);
-        m_pCast->SetAnimFrame(newPart, frame);
-        if (stopOld) {
+        play.fInterpolate = carry.interpolate;
+        if (carry.play) {
+            m_pCast->PlayAnim(newPart, play);
+        }
+        m_pCast->SetAnimFrame(newPart, carry.frame);
+        if (carry.stopOld) {
             m_pCast->StopAnim(oldPart);
         }
     } else {
         m_pCast->StopAnim(newPart);
+    }
+    if (carry.visibility) {
+        const CastVisAnimPlay* vis = m_pCast->GetPartsVisAnimPlay(oldPart);
+        if (vis != nullptr && m_pCast->IsVisAnimPlaying(oldPart)) {
+            const CastVisAnimPlay copy = *vis;
+            m_pCast->PlayVisAnim(newPart, copy);
+            m_pCast->SetVisAnimFrame(newPart, carry.frame);
+            m_pCast->StopVisAnim(oldPart);
+        } else {
+            m_pCast->StopVisAnim(newPart);
+        }
+    }
+    // The new part's root-motion tracker goes on from where the old one stood.
+    CastParts* now = m_pCast->GetPartsRecord(newPart);
+    if (old != nullptr && now != nullptr && old->rootMotion != nullptr && now->rootMotion != nullptr) {
+        now->rootMotion->TakeStateOf(*old->rootMotion);
     }
 }
 
@@ -871,14 +954,19 @@ void CRolePlayable::ApplyMode() {
         if (now == oldParts[k] || !IsPartBuilt(now) || !IsPartBuilt(oldParts[k])) {
             continue;
         }
-        if (k != 3) {
-            CarryMotion(oldParts[k], now, 1.0f, true, frame);
-        }
+        // The lingerie follows its body's motion and plays none of its own.
+        CarryMotion(oldParts[k], now, MotionCarry{1.0f, frame, true, k != 3, true});
     }
     HideFaceMeshes();
     SetupCostumeParts(true);
     AttachParts();
     m_pCast->UpdateAnim(1.0f);
+    // The chains settle on the new model before the next frame.
+    if (m_pPhysics != nullptr && m_pPhysics->IsActive()) {
+        m_pPhysics->BeginFrame();
+        m_pPhysics->SimulateHips();
+        m_pPhysics->SimulateHips();
+    }
 }
 
 void CRolePlayable::ApplyForm() {
@@ -894,15 +982,20 @@ void CRolePlayable::ApplyForm() {
     m_iForm = m_iPendingForm;
     const std::int32_t newBody = GetBodyPart();
     if (IsPartBuilt(oldBody) && IsPartBuilt(newBody)) {
-        CarryMotion(oldBody, newBody, 0.0f, false, m_pCast->GetAnimFrame(oldBody));
+        CarryMotion(oldBody, newBody, MotionCarry{0.0f, m_pCast->GetAnimFrame(oldBody), false, true, false});
     }
     const std::int32_t newHair = GetMotionPart(2);
     if (newHair != oldHair && IsPartBuilt(oldHair) && IsPartBuilt(newHair)) {
-        CarryMotion(oldHair, newHair, 0.0f, false, m_pCast->GetAnimFrame(oldHair));
+        CarryMotion(oldHair, newHair, MotionCarry{0.0f, m_pCast->GetAnimFrame(oldHair), false, true, false});
     }
     SetupCostumeParts(true);
     AttachParts();
     m_pCast->UpdateAnim(1.0f);
+    SetupWeaponHair();
+    SetupMaterials();
+    if (m_pPhysics != nullptr && m_pPhysics->IsActive()) {
+        m_pPhysics->Update(false);
+    }
 }
 
 void CRolePlayable::Update() {

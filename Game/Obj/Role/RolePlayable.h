@@ -10,13 +10,24 @@
 #include "Game/Obj/Role/RoleRules.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 struct stCreateParts;
+class CParticlePhysics;
+
+// What the role asks of its character's action; the character classes implement it.
+class IPlayableRoleOwner {
+public:
+    virtual ~IPlayableRoleOwner() = default;
+    // The action test: category and number, -1 for any number of the category.
+    virtual bool IsAction(std::int32_t category, std::int32_t number) const = 0;
+    virtual std::int32_t GetActionNumber() const = 0;
+};
 
 class CRolePlayable : public CRoleBase {
 public:
     std::int32_t Reset() override;
-    void Release() override {}
+    void Release() override { m_pPhysics = nullptr; }
     void Update() override;
     void SetMode(std::int32_t mode) override { m_iPendingMode = mode; }
     std::int32_t PlayAnim(std::int32_t motionKind, const CastAnimPlay* play) override;
@@ -56,6 +67,15 @@ public:
     virtual void CheckEffectAccessory();
     virtual std::int32_t AdjustCosBreak(std::int32_t level) const;
     virtual bool UsesJointSub() const { return true; }
+    // The texture redirects of both sets (set 0 only with its face built); a face change that is on
+    // is applied again over them.
+    virtual void SetupMaterials();
+    // Character 16's weapons 0 and 2 take the hair colour of the current form.
+    virtual void SetupWeaponHair();
+    // On: the second face texture ("change_EE") of characters 5, 10, 15 and 21 on both faces. Off: the
+    // faces' swaps cleared and the redirects made again.
+    void SetChangeFace(bool on);
+    bool IsFaceChange() const { return m_bFaceChange != 0; }
 
     // Costume breaks.
     bool SetCosBreak(std::int32_t level, bool check);
@@ -92,6 +112,10 @@ public:
     const CharaResID& GetResID() const { return m_ResId; }
 
     // Set by the owner.
+    void SetOwner(IPlayableRoleOwner* owner) { m_pOwner = owner; }
+    void SetPhysics(CParticlePhysics* physics) { m_pPhysics = physics; }
+    void SetNoSwimsuitBlend(bool on) { m_bNoSwimsuitBlend = on ? 1 : 0; }
+    bool IsSpecial() const { return m_bSpecial != 0; }
     void SetForceForm1(bool on) { m_bForceForm1 = on ? 1 : 0; }
     void SetJointOverride(bool on) { m_bJointOverride = on ? 1 : 0; }
 
@@ -111,12 +135,36 @@ protected:
     void HideFaceMeshes();
     void ApplyWeaponTable(std::int32_t set);
     void ApplyJointProportions();
+    // Characters 2, 28 and 12 with the joint override: their feet or hands scaled by the action.
+    void ApplyJointScaleOverrides();
+    // The owner's action: category 15 with a number above 45, or one of the listed ones of category 15.
+    bool IsHighAction() const;
+    bool IsAnyAction(std::initializer_list<std::int32_t> numbers) const;
+    // Create's choice of the special flag when the owner leaves it to the role.
+    bool AutoSpecial() const;
     // The item's default offset and rotation (degrees); zero without an item record.
     static void ItemDefaults(std::int32_t item, float offset[3], float rotation[3]);
     bool ThirdHair() const { return m_Dress.hairstyle[2] != -1; }
-    // Carries the motion of the old part to the new one; false when it played nothing.
-    void CarryMotion(std::int32_t oldPart, std::int32_t newPart, float interpolate, bool stopOld,
-                     float frame);
+    void SetupMaterialsOfSet(std::int32_t set);
+    // Slots "hair00_EE" and "hair00_nml_EE" of the file on the part take the colour's pair of the base
+    // file, and the part's highlight fields the character and colour; false for no part or colour.
+    bool RedirectHair(std::int32_t part, std::int32_t slotFile, std::int32_t colour, std::int32_t baseFile);
+    // The set's face texture file (by the skin) and hair model file k of CharaResID.
+    std::int32_t FaceTextureFile(std::int32_t set) const;
+    std::int32_t HairFile(std::int32_t set, std::int32_t k) const;
+    // The faces of both sets draw with the face shaders.
+    void ReplaceFaceShaderTags();
+    // How a switch carries a motion kind's motion from its old part to its new one.
+    struct MotionCarry {
+        float interpolate;
+        float frame;
+        bool stopOld;
+        bool play;       // play the old part's motion on the new part
+        bool visibility; // the visibility animation likewise
+    };
+    // The motion (or, when the old part plays none, a stop), the visibility animation when asked and
+    // the root-motion tracker's state.
+    void CarryMotion(std::int32_t oldPart, std::int32_t newPart, const MotionCarry& carry);
 
     std::uint8_t m_PartExists[kRolePlayableParts] = {};
     std::uint8_t m_SavedVisible[kRoleMotionKinds] = {};
@@ -136,6 +184,8 @@ protected:
     std::int32_t m_iBreakDelay = 0;
     std::uint8_t m_bForceForm1 = 0;
     std::uint8_t m_bNoSwimsuitBlend = 0;
+    IPlayableRoleOwner* m_pOwner = nullptr;
+    CParticlePhysics* m_pPhysics = nullptr;
 };
 
 // The beach menu's role: the visibility pass takes the event variants.

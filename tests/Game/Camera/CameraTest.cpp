@@ -4,7 +4,7 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/Cast/Cast.h"
 #include "app/FrameWorker.h"
-#include "tools/datakit/RuvWriter.h"
+#include "tests/Game/Camera/CameraMotion.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -145,31 +145,7 @@ TEST_F(Blends, ATallCastRaisesBothOffsetsAndMovesThemForward) {
     EXPECT_FLOAT_EQ(targetTall.z - target.z, 1.2f);
 }
 
-// Eye at x = frame over 10 frames, looking at z = 5.
-struct alignas(16) Block {
-    std::uint8_t b[16];
-};
-
-struct Motion {
-    Motion() {
-        datakit::RuvMotionDesc desc;
-        desc.frameCount = 10;
-        desc.camera = datakit::KazCameraDesc{};
-        desc.joints.push_back({"camera", {}});
-        desc.joints.push_back({"target", {}});
-        for (std::uint16_t f = 0; f <= 10; ++f) {
-            desc.joints[0].curves[0].keys.push_back({f, float(f)});
-        }
-        desc.joints[1].curves[2].keys = {{0, 5.0f}};
-        bytes = datakit::RuvBytes(desc);
-        copy.resize(Vyxlib::CKaz::CalcDataSize(bytes.data(), bytes.size()) / 16 + 1);
-        ok = kaz.SetData(bytes.data(), bytes.size(), copy.data()) == 0;
-    }
-    datakit::Bytes bytes;
-    std::vector<Block> copy;
-    Vyxlib::CKaz kaz;
-    bool ok = false;
-};
+using Motion = cameratest::SlideMotion;
 
 struct StreamRow {
     const char* name;

@@ -186,6 +186,38 @@ TEST_F(MenuHub, LeavingTakesSixtyFiveUnitsWithoutDrawingTheSceneAgain) {
     EXPECT_EQ(GetNextScene(), 10);
 }
 
+// What each command does in the hub: a switch, or leaving with its exit flag (none for 4 and 7).
+struct CommandRow {
+    const char* name;
+    std::int32_t command;
+    bool switches;
+    std::uint32_t exitFlags;
+};
+const CommandRow kCommandRows[] = {
+    {"change", MENU_COMMAND_CHANGE, true, 0},
+    {"changeAlike", MENU_COMMAND_CHANGE2, true, 0},
+    {"title", MENU_COMMAND_TITLE, false, MENU_EXIT_TITLE},
+    {"missionFlow", MENU_COMMAND_MISSION, false, MENU_EXIT_MISSION},
+    {"fourEndsWithoutAFlag", MENU_COMMAND_END4, false, 0},
+    {"training", MENU_COMMAND_TRAINING, false, MENU_EXIT_TRAINING},
+    {"story", MENU_COMMAND_STORY, false, MENU_EXIT_STORY},
+    {"sevenEndsWithoutAFlag", MENU_COMMAND_END7, false, 0},
+    {"languageReload", MENU_COMMAND_RELOAD, false, MENU_EXIT_STATIC_RELOAD},
+};
+class MenuCommand : public MenuHub, public testing::WithParamInterface<CommandRow> {};
+TEST_P(MenuCommand, SwitchesOrLeavesWithItsFlag) {
+    const CommandRow& row = GetParam();
+    RunToScene();
+    m_beach.Ask(row.command, MENU_SCENE_ROOMSAVE);
+    ASSERT_TRUE(Frame(m_task));
+    EXPECT_EQ(m_task->GetCurrent(), row.switches ? static_cast<CMenuBase*>(&m_save) : &m_beach);
+    EXPECT_EQ(m_task->GetStep(), row.switches ? 3 : 4);
+    EXPECT_EQ(m_task->GetExitFlags(), row.exitFlags);
+    EXPECT_TRUE(Logged("beach.Leave"));
+}
+INSTANTIATE_TEST_SUITE_P(Rows, MenuCommand, testing::ValuesIn(kCommandRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // flags x flow x school x bits -> the next scene.
 struct ExitRow {
     const char* name;

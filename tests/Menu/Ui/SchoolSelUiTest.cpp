@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -172,5 +173,32 @@ TEST_F(SchoolSelect, clearedCountsTakeAnyDifficultyOncePerMission) {
     EXPECT_EQ(m_select.GetSchoolRecord(2).missions, 10);
     EXPECT_EQ(m_select.GetSchoolRecord(3).cleared, 0);
 }
+
+struct ProgressCase {
+    const char* name;
+    const char* format;
+    std::size_t size;
+    const char* expected;
+};
+const ProgressCase kProgressCases[] = {
+    {"noClearedMissionShowsNoneOfTheTotal", "%d / %d", 64, "0 / 41"},
+    {"percentSignsPairUp", "%d%% of %d", 64, "0% of 41"},
+    {"otherConversionsStayAsText", "%s %n %d %x", 64, "%s %n 0 %x"},
+    {"aThirdNumberIsLeftAsText", "%d %d %d", 64, "0 41 %d"},
+    {"aLoneTrailingPercentIsKept", "%d %", 64, "0 %"},
+    {"noFormatGivesAnEmptyLine", nullptr, 64, ""},
+    {"aShortBufferCutsTheLine", "cleared %d of %d", 12, "cleared 0 o"},
+    {"aNumberIsCutAtTheEnd", "%d%d", 3, "04"},
+};
+class SchoolProgress : public testing::TestWithParam<ProgressCase> {};
+
+TEST_P(SchoolProgress, theTwoNumbersFillTheTextAndNothingElseIsFormatted) {
+    char out[64];
+    std::memset(out, 'x', sizeof(out));
+    FormatSchoolProgress(out, GetParam().size, GetParam().format, 0, 41);
+    EXPECT_STREQ(out, GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, SchoolProgress, testing::ValuesIn(kProgressCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

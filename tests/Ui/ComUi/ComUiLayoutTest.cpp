@@ -7,6 +7,7 @@
 #include "Game/Global/GameCom.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "Ui/PointerWork.h"
 #include "tests/Ui/UiFixture.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ protected:
         m_list.Exit();
         WidgetLayouts::TearDown();
     }
-    static std::array<SaveSlotInfo, kGameSaveSlots> Used(std::initializer_list<int> used) {
+    static std::array<SaveSlotInfo, kGameSaveSlots> Used(const std::vector<int>& used) {
         std::array<SaveSlotInfo, kGameSaveSlots> slots{};
         for (const int i : used) {
             slots[static_cast<std::size_t>(i)].used = 1;
@@ -167,6 +168,41 @@ TEST_F(SaveList, aDecideChoosesTheSlotForTheSaveSystem) {
     EXPECT_FALSE(m_list.IsBusy());
     EXPECT_EQ(CSaveUI::GetLastSlot(), 1);
     EXPECT_EQ(CGameSaveCtrl::GetSelectedSlot(), 1);
+}
+
+// The list shows its own pointer screen while it is open and gives the opener's back however it closes.
+struct SaveListClose {
+    const char* name;
+    std::int32_t mode;
+    std::vector<int> used;
+    std::uint32_t press;
+    std::int32_t answer;        // to the delete question; -1 none asked
+    std::int32_t pointerScreen; // after the list has had 60 frames
+};
+
+const SaveListClose kSaveListCloses[] = {
+    {"decided", kSaveModeSave, {}, Vyxlib::kPadCross, -1, 2},
+    {"cancelled", kSaveModeLoad, {4}, Vyxlib::kPadCircle, -1, 2},
+    {"its last loadable slot deleted", kSaveModeLoad, {3}, kDelete, 0, 2},
+    {"a delete answered no leaves it open", kSaveModeLoad, {3}, kDelete, 1, CSaveUI::kPointerScreen},
+};
+
+TEST_F(SaveList, givesThePointerScreenOfItsOpenerBackWhenItCloses) {
+    for (const SaveListClose& row : kSaveListCloses) {
+        GetPointerWork().currentScreen = 2;
+        m_list.StartWithSlots(row.mode, false, Used(row.used));
+        EXPECT_EQ(GetPointerWork().currentScreen, CSaveUI::kPointerScreen) << row.name;
+        OpenToWait(m_list);
+        Press(m_list, row.press);
+        if (row.answer >= 0) {
+            Answer(row.answer);
+        }
+        for (int k = 0; k < 60 && m_list.IsActive(); ++k) {
+            m_list.Update(1.0f);
+        }
+        EXPECT_EQ(GetPointerWork().currentScreen, row.pointerScreen) << row.name;
+        m_list.ResetAllAnim();
+    }
 }
 
 // --- the push-button prompt's pictures ---

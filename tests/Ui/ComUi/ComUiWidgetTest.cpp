@@ -122,6 +122,9 @@ TEST_F(Widgets, resettingTheWindowTitleHidesItAtOnce) {
     EXPECT_EQ(title.GetTitleId(), 3);
 }
 
+// The pointer screen of the screen that opens the panel.
+constexpr std::int32_t kOpenersScreen = 3;
+
 struct PanelCase {
     const char* name;
     std::int32_t variant;
@@ -129,14 +132,15 @@ struct PanelCase {
     std::int32_t cursor;
     std::int32_t result;
     bool open;
+    std::int32_t pointerScreen; // the panel's own while open, the opener's once it closes
 };
 
 const PanelCase kPanels[] = {
-    {"twoChoicesDownWrapsToTheFirst", 0, {kDown, kDown}, 0, -1, true},
-    {"twoChoicesUpWrapsToTheSecond", 0, {kUp}, 1, -1, true},
-    {"threeChoicesUpWrapsToTheThird", 1, {kUp}, 2, -1, true},
-    {"cancelLeavesNoResult", 0, {kDown, kCancel}, 1, -1, false},
-    {"decideAnswersTheCursor", 1, {kDown, kDown, kDecide}, 2, 2, false},
+    {"twoChoicesDownWrapsToTheFirst", 0, {kDown, kDown}, 0, -1, true, CSelectPanelUiQVX::kPointerScreen},
+    {"twoChoicesUpWrapsToTheSecond", 0, {kUp}, 1, -1, true, CSelectPanelUiQVX::kPointerScreen},
+    {"threeChoicesUpWrapsToTheThird", 1, {kUp}, 2, -1, true, CSelectPanelUiQVX::kPointerScreen},
+    {"cancelLeavesNoResult", 0, {kDown, kCancel}, 1, -1, false, kOpenersScreen},
+    {"decideAnswersTheCursor", 1, {kDown, kDown, kDecide}, 2, 2, false, kOpenersScreen},
 };
 
 class SelectPanelRows : public Widgets, public testing::WithParamInterface<PanelCase> {};
@@ -147,6 +151,7 @@ TEST_P(SelectPanelRows, movesAndAnswers) {
     panel.SetVariant(GetParam().variant);
     panel.SetChoice(0, "yes");
     panel.SetChoice(1, "no");
+    GetPointerWork().currentScreen = kOpenersScreen;
     OpenToWait(panel);
     for (const std::uint32_t press : GetParam().presses) {
         Press(press);
@@ -157,6 +162,7 @@ TEST_P(SelectPanelRows, movesAndAnswers) {
     EXPECT_EQ(panel.GetResult(), GetParam().result);
     panel.Update(1.0f);
     EXPECT_EQ(panel.IsActive(), GetParam().open);
+    EXPECT_EQ(GetPointerWork().currentScreen, GetParam().pointerScreen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SelectPanelRows, testing::ValuesIn(kPanels),

@@ -34,9 +34,15 @@ TEST_F(SampleWidgetLayouts, everyPartHasItsModelAndEveryAnchorItsJoint) {
         const std::vector<datakit::UiModelSpec>* pack;
         const datakit::UiLayoutSpec* layout;
         std::size_t parts;
-    } layouts[] = {{&m_pack9250, &m_layouts14352[14], 1}, {&m_pack9250, &m_layouts14352[26], 12},
-                   {&m_pack9258, &m_layouts14369[5], 1},  {&m_pack9258, &m_layouts14369[10], 7},
-                   {&m_pack9258, &m_layouts14369[11], 2}, {&m_pack9255, &m_layouts14369[16], 11}};
+    } layouts[] = {{&m_pack9250, &m_layouts14352[3], 7},   {&m_pack9250, &m_layouts14352[4], 2},
+                   {&m_pack9250, &m_layouts14352[9], 1},   {&m_pack9250, &m_layouts14352[10], 1},
+                   {&m_pack9250, &m_layouts14352[11], 1},  {&m_pack9250, &m_layouts14352[12], 1},
+                   {&m_pack9250, &m_layouts14352[13], 1},  {&m_pack9250, &m_layouts14352[14], 1},
+                   {&m_pack9250, &m_layouts14352[15], 9},  {&m_pack9250, &m_layouts14352[16], 9},
+                   {&m_pack9250, &m_layouts14352[17], 9},  {&m_pack9250, &m_layouts14352[18], 14},
+                   {&m_pack9250, &m_layouts14352[26], 12}, {&m_pack9258, &m_layouts14369[5], 1},
+                   {&m_pack9258, &m_layouts14369[10], 7},  {&m_pack9258, &m_layouts14369[11], 2},
+                   {&m_pack9255, &m_layouts14369[16], 11}};
     for (const auto& row : layouts) {
         ASSERT_EQ(row.layout->parts.size(), row.parts);
         for (const datakit::UiPartSpec& part : row.layout->parts) {

@@ -3,13 +3,20 @@
 // casters with "VSM0" then "VSA0" (and nothing but the cascades when not full), and an empty registry
 // touches no renderer. The pre-pass, velocity and water passes run on the engine's device.
 #include "Game/Obj/ActCast/CastRegistryDraw.h"
+#include "Engine/File/LoadManager.h"
+#include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Source_Dx11/Graphic/Shader.h"
+#include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/Graphic/VelocityBlur.h"
+#include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleLensFlare.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +33,8 @@ struct DrawCall {
 
 struct DrawCast {
     float x = 0.0f;
+    float y = 0.0f;
+    float height = 0.0f;
     std::int32_t objType = 2;
     std::vector<DrawCall>* log = nullptr;
 };
@@ -52,6 +61,9 @@ template <> struct CastRegistryTraits<DrawCast> {
     static bool IsShadow(DrawCast&) { return true; }
     static Vector4 GetPos(DrawCast& c) { return {c.x, 0.0f, 0.0f, 1.0f}; }
     static std::int32_t GetCellLevel(DrawCast&) { return 0; }
+    static Vector4 GetCenterPos(DrawCast& c) { return {c.x, c.y + c.height * 0.5f, 0.0f, 1.0f}; }
+    static Vector4 GetTopPos(DrawCast& c) { return {c.x, c.y + c.height, 0.0f, 1.0f}; }
+    static float GetHeightValue(DrawCast& c) { return c.height; }
     static void Log(DrawCast& c, const char* what, const void* camera, const void* light, std::int32_t pass) {
         c.log->push_back({what, camera, light, pass, CasterShaderTag});
     }
@@ -77,7 +89,11 @@ template <> struct CastRegistryTraits<DrawCast> {
     }
     static void DrawWater(DrawCast& c, const Vyxlib::CCamera* cam) { Log(c, "water", cam, nullptr, 0); }
     static void DrawExtra(DrawCast& c, const Vyxlib::CCamera* cam) { Log(c, "extra", cam, nullptr, 0); }
-    static void DrawOverlay(DrawCast& c, const Vyxlib::CCamera* cam) { Log(c, "overlay", cam, nullptr, 0); }
+    // The pass number carries how many GPU draws the trace held when the cast drew.
+    static void DrawOverlay(DrawCast& c, const Vyxlib::CCamera* cam) {
+        Log(c, "overlay", cam, nullptr, gpuDraws != nullptr ? gpuDraws() : 0);
+    }
+    inline static std::function<std::int32_t()> gpuDraws;
     static void DrawShadow(DrawCast& c, const Vyxlib::CCamera* cam, std::int32_t pass) {
         Log(c, "shadow", cam, nullptr, pass);
     }
@@ -160,7 +176,7 @@ TEST_F(CastRegistryDrawTest, colourPassesWalkThePreviousCastsWithTheDrawAndLight
 
 TEST_F(CastRegistryDrawTest, nothingIsRegisteredSoNoRendererIsTouched) {
     HandOver(0);
-    m_draw->DrawShadowMap(&m_casts[0], nullptr, true, {0, -1, 0, 0});
+    m_draw->DrawShadowMap(&m_casts[0], nullptr, true);
     m_draw->DrawPass1();
     m_draw->DrawOverlay();
     EXPECT_TRUE(m_log.empty());
@@ -168,7 +184,7 @@ TEST_F(CastRegistryDrawTest, nothingIsRegisteredSoNoRendererIsTouched) {
 
 TEST_F(CastRegistryDrawTest, theShadowMapDrawsTheChosenCastersOpaqueThenAlphaTested) {
     HandOver(3);
-    m_draw->DrawShadowMap(&m_casts[0], &m_casts[2], true, {0, -1, 0, 0});
+    m_draw->DrawShadowMap(&m_casts[0], &m_casts[2], true);
     // Setup with the box, the extra caster's three passes, then casts 0 and 1 (74 away) but not 2 (76).
     const std::vector<std::string> want{"setup",  "begin",  "shadow", "shadow", "shadow",
                                         "shadow", "shadow", "shadow", "shadow", "end"};
@@ -184,8 +200,65 @@ TEST_F(CastRegistryDrawTest, theShadowMapDrawsTheChosenCastersOpaqueThenAlphaTes
 
 TEST_F(CastRegistryDrawTest, notFullRendersTheCascadesAlone) {
     HandOver(3);
-    m_draw->DrawShadowMap(&m_casts[0], &m_casts[2], false, {0, -1, 0, 0});
+    m_draw->DrawShadowMap(&m_casts[0], &m_casts[2], false);
     EXPECT_EQ(Names(), (std::vector<std::string>{"setup", "begin", "end"}));
+}
+
+// The focus's centre and the point above its top along the light reach the shader constants from the
+// hand-over copy: casts moved after it (the update worker's next frame) change neither them nor the
+// choice of casters.
+TEST_F(CastRegistryDrawTest, theShadowPassPublishesTheFocusAsItWasHandedOver) {
+    CShaderParamSet& params = GetDrawShaderParams();
+    const Vector4 centreBefore = params.Get(&ShaderGroupShadow::m_ShadowCenter);
+    const Vector4 pointBefore = params.Get(&ShaderGroupColor::m_CharaPosition);
+    m_casts[0].y = 1.0f;
+    m_casts[0].height = 2.0f;
+    HandOver(3);
+    m_casts[0].x = 50.0f;
+    m_casts[2].x = 0.0f;
+    m_draw->DrawShadowMap(&m_casts[0], nullptr, true);
+
+    const Vector4 centre = params.Get(&ShaderGroupShadow::m_ShadowCenter);
+    EXPECT_EQ(centre.x, 0.0f);
+    EXPECT_EQ(centre.y, 2.0f);
+    const Vector4 light = Vec3Normalize(GlobalLight::DirectionOf(GlobalLight::GetDrawn().m_Rotation));
+    const float reach = (light.y + 2.0f) * 2.0f;
+    const Vector4 point = params.Get(&ShaderGroupColor::m_CharaPosition);
+    EXPECT_FLOAT_EQ(point.x, light.x * reach);
+    EXPECT_FLOAT_EQ(point.y, 3.0f + light.y * reach);
+    EXPECT_FLOAT_EQ(point.z, light.z * reach);
+    EXPECT_EQ(m_registry->GetShadowFlags()[0], 1);
+    EXPECT_EQ(m_registry->GetShadowFlags()[1], 1);
+    EXPECT_EQ(m_registry->GetShadowFlags()[2], 0);
+    params.Set(&ShaderGroupShadow::m_ShadowCenter, centreBefore);
+    params.Set(&ShaderGroupColor::m_CharaPosition, pointBefore);
+}
+
+// Which focus the shadow pass takes: the one given, else the local player of the hand-over; a focus
+// that was not registered last frame has no hand-over copy and draws nothing.
+TEST_F(CastRegistryDrawTest, theShadowPassFallsBackToTheLocalPlayer) {
+    struct Row {
+        const char* name;
+        int focus;       // index into the casts, -1 none, 3 a cast not registered
+        int localPlayer; // likewise
+        bool draws;
+    };
+    const Row rows[] = {
+        {"givenFocus", 0, -1, true},         {"localPlayer", -1, 1, true},         {"neither", -1, -1, false},
+        {"unregisteredFocus", 3, -1, false}, {"unregisteredPlayer", -1, 3, false},
+    };
+    DrawCast outsider;
+    const auto pick = [&](int i) -> DrawCast* {
+        return i < 0 ? nullptr : i == 3 ? &outsider : &m_casts[static_cast<std::size_t>(i)];
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_log.clear();
+        m_registry->SetLocalPlayer(pick(row.localPlayer));
+        HandOver(3);
+        m_draw->DrawShadowMap(pick(row.focus), nullptr, true);
+        EXPECT_EQ(!m_log.empty(), row.draws);
+    }
 }
 
 TEST_F(CastRegistryDrawTest, passTwoDrawsWithTheColourScaleAtFullAlphaAndPutsItBack) {
@@ -276,8 +349,9 @@ TEST_P(CastRegistryVelocityTest, drawsThePlayerThenTheTypesItsSettingsAskFor) {
     m_casts[0].objType = kObjTypeField;
     m_casts[1].objType = 2;
     m_casts[2].objType = 3;
+    m_registry->SetLocalPlayer(&player);
     HandOver(3);
-    m_draw->DrawVelocity(&player);
+    m_draw->DrawVelocity();
     EXPECT_EQ(Passes(), GetParam().passes);
     EXPECT_EQ(CasterShaderTag, MakeShaderTag("SHD0"));
 }
@@ -296,8 +370,9 @@ TEST_F(CastRegistryPassTest, velocityWithTheBlurOffDrawsNothing) {
     Vyxlib::GetDrawRenderSettings().m_Switch.m_VelocityBlurEnable = 0;
     DrawCast player;
     player.log = &m_log;
+    m_registry->SetLocalPlayer(&player);
     HandOver(1);
-    m_draw->DrawVelocity(&player);
+    m_draw->DrawVelocity();
     EXPECT_TRUE(m_log.empty());
 }
 
@@ -322,6 +397,115 @@ TEST_F(CastRegistryPassTest, waterWithoutCastsCopiesNothing) {
     m_draw->DrawWater();
     Context().SetTrace(nullptr);
     EXPECT_TRUE(m_trace.Entries().empty());
+}
+
+// The lens flare draws before the casts' overlays, from the resident pack as the sample data builds
+// it; without casts it still draws.
+TEST_F(CastRegistryPassTest, overlayDrawsTheLensFlareFromTheResidentPackBeforeTheCasts) {
+    restest::DataFolder folder;
+    restest::ResourceEnvironment resources;
+    ASSERT_TRUE(resources.Ready());
+    folder.AddFile(sampledata::kSampleLensFlareFile, "flare.bin",
+                   sampledata::ResidentFileBlock(sampledata::kSampleLensFlareFile));
+    ASSERT_TRUE(folder.InstallTable());
+    CLoadManager::RequestLoad(sampledata::kSampleLensFlareFile, 7);
+    ASSERT_TRUE(restest::WaitLoadEnd());
+    ASSERT_EQ(CResManager::GetTexture(sampledata::kSampleLensFlareFile, 0)->GetImageCount(),
+              sampledata::kSampleLensFlareImages);
+
+    Vyxlib::GetDrawRenderSettings().m_Switch.m_LensFlareEnable = 1;
+    LensFlareState flare;
+    flare.m_Drawn = {{0.25f, 0.5f, 0.5f, 1.0f}, {0.25f, 0.0f, 0.0f, 0.0f}, 1.0f, 0.0f, true};
+    m_draw->SetLensFlare(&flare);
+    const auto draws = [this] {
+        std::int32_t n = 0;
+        for (const platform::gpu::TraceEntry& entry : m_trace.Entries()) {
+            n += entry.call.rfind("Draw", 0) == 0 ? 1 : 0;
+        }
+        return n;
+    };
+    CastRegistryTraits<DrawCast>::gpuDraws = draws;
+    struct Row {
+        const char* name;
+        int casts;
+    };
+    for (const Row row : {Row{"twoCasts", 2}, Row{"noCasts", 0}}) {
+        SCOPED_TRACE(row.name);
+        m_log.clear();
+        HandOver(row.casts);
+        StartTrace();
+        m_draw->DrawOverlay();
+        Context().SetTrace(nullptr);
+        // Every one of the nine default elements names one of the pack's images.
+        EXPECT_EQ(draws(), Vyxlib::kLensFlareCount);
+        ASSERT_EQ(m_log.size(), static_cast<std::size_t>(row.casts));
+        for (const DrawCall& call : m_log) {
+            EXPECT_EQ(call.pass, Vyxlib::kLensFlareCount);
+        }
+    }
+    CastRegistryTraits<DrawCast>::gpuDraws = nullptr;
+    CResManager::FreeData(sampledata::kSampleLensFlareFile);
+}
+
+// The action stage's registry publishes itself and holds the shared renderers from Init to Exit; the
+// next Init makes them anew. Its blob-shadow pass draws nothing.
+TEST_F(CastRegistryPassTest, theActionRegistryHoldsTheSharedRenderersFromInitToExit) {
+    auto ctrl = std::make_unique<CActCastThreadCtrl>();
+    EXPECT_EQ(CActCastThreadCtrl::GetInstance(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ctrl->Init();
+        EXPECT_EQ(CActCastThreadCtrl::GetInstance(), ctrl.get());
+        ASSERT_NE(ctrl->GetShadowRender(), nullptr);
+        EXPECT_EQ(ctrl->GetShadowRender(), PeekSharedCascadeShadowRender());
+        ASSERT_NE(ctrl->GetVelocityRender(), nullptr);
+        EXPECT_EQ(ctrl->GetVelocityRender(), CVelocityBlurRender::Get());
+        EXPECT_EQ(ctrl->GetLensFlare(), GetLensFlareState());
+        EXPECT_EQ(ctrl->Draw().GetDrawCamera(), nullptr);
+        ctrl->SetDrawCamera(&m_camera);
+        StartTrace();
+        ctrl->Draw().DrawBlobShadow();
+        Context().SetTrace(nullptr);
+        EXPECT_TRUE(m_trace.Entries().empty());
+        ctrl->Exit();
+        EXPECT_EQ(CActCastThreadCtrl::GetInstance(), nullptr);
+        EXPECT_EQ(PeekSharedCascadeShadowRender(), nullptr);
+        EXPECT_EQ(CVelocityBlurRender::Get(), nullptr);
+    }
+}
+
+// Real action casts through the real registry and the shared cascade renderer: the local player is the
+// focus, the casters are chosen 74 and 76 units away, and its centre is published.
+TEST_F(CastRegistryPassTest, theActionRegistryChoosesCastersAroundItsLocalPlayer) {
+    auto ctrl = std::make_unique<CActCastThreadCtrl>();
+    ctrl->Init();
+    std::array<CActCast, 3> casts;
+    const float xs[] = {0.0f, 74.0f, 76.0f};
+    CastCreate create;
+    create.bShadow = 1;
+    for (std::size_t i = 0; i < casts.size(); ++i) {
+        casts[i].CreateCast(create, nullptr, 0);
+        casts[i].SetPos({xs[i], 0.0f, 0.0f, 1.0f});
+        casts[i].SetHeightValue(1.6f);
+        casts[i].SetActive(1);
+        ctrl->RegistCast(&casts[i]);
+    }
+    ctrl->SetLocalPlayer(&casts[0]);
+    ctrl->Update(1.0f, &m_camera);
+    ctrl->HitAsideMove();
+    ctrl->MainSync();
+    ctrl->ResetRegist();
+    ctrl->SetDrawCamera(&m_camera);
+    ctrl->Draw().DrawShadowMap(nullptr, nullptr, true);
+    EXPECT_EQ(ctrl->GetShadowFlags()[0], 1);
+    EXPECT_EQ(ctrl->GetShadowFlags()[1], 1);
+    EXPECT_EQ(ctrl->GetShadowFlags()[2], 0);
+    const Vector4 centre = GetDrawShaderParams().Get(&ShaderGroupShadow::m_ShadowCenter);
+    Vector4 want;
+    casts[0].GetCenterPos(&want);
+    EXPECT_EQ(centre.x, want.x);
+    EXPECT_EQ(centre.y, want.y);
+    ctrl->Exit();
 }
 
 } // namespace

@@ -85,6 +85,9 @@ template <> struct CastRegistryTraits<StressCast> {
     static bool IsShadow(StressCast&) { return true; }
     static Vector4 GetPos(StressCast& c) { return {c.x, 0.0f, c.z, 1.0f}; }
     static std::int32_t GetCellLevel(StressCast&) { return 0; }
+    static Vector4 GetCenterPos(StressCast& c) { return GetPos(c); }
+    static Vector4 GetTopPos(StressCast& c) { return GetPos(c); }
+    static float GetHeightValue(StressCast&) { return 0.0f; }
 };
 
 namespace {

@@ -91,6 +91,9 @@ template <> struct CastRegistryTraits<TestCast> {
     static bool IsShadow(TestCast& c) { return c.shadow; }
     static Vector4 GetPos(TestCast& c) { return {c.x, 0.0f, c.z, 1.0f}; }
     static std::int32_t GetCellLevel(TestCast& c) { return c.level; }
+    static Vector4 GetCenterPos(TestCast& c) { return GetPos(c); }
+    static Vector4 GetTopPos(TestCast& c) { return GetPos(c); }
+    static float GetHeightValue(TestCast&) { return 0.0f; }
 };
 
 namespace {

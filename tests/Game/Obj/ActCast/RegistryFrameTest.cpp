@@ -64,6 +64,9 @@ template <> struct CastRegistryTraits<FrameCast> {
     static bool IsShadow(FrameCast&) { return true; }
     static Vector4 GetPos(FrameCast& c) { return {c.x, 0.0f, 0.0f, 1.0f}; }
     static std::int32_t GetCellLevel(FrameCast&) { return 0; }
+    static Vector4 GetCenterPos(FrameCast& c) { return GetPos(c); }
+    static Vector4 GetTopPos(FrameCast& c) { return GetPos(c); }
+    static float GetHeightValue(FrameCast&) { return 0.0f; }
 };
 
 namespace {

@@ -49,6 +49,13 @@ template <> struct CastRegistryTraits<CCast> {
         return pos;
     }
     static std::int32_t GetCellLevel(CCast&) { return 0; }
+    static Vector4 GetCenterPos(CCast& c) {
+        Vector4 pos;
+        c.GetCenterPos(&pos);
+        return pos;
+    }
+    static Vector4 GetTopPos(CCast& c) { return GetPos(c); }
+    static float GetHeightValue(CCast&) { return 0.0f; }
     static void DrawPass0(CCast& c, const Vyxlib::CCamera* a, const Vyxlib::CCamera* b,
                           const Vyxlib::CCamera* l) {
         c.DrawPass0(a, b, l);
@@ -64,18 +71,6 @@ template <> struct CastRegistryTraits<CCast> {
 };
 
 namespace {
-
-CharaDressData SampleDress() {
-    CharaDressData dress{};
-    dress.costume[0] = dress.costume[1] = 0;
-    dress.lingerie[0] = dress.lingerie[1] = -1;
-    dress.hairstyle[0] = 0;
-    dress.hairstyle[1] = dress.hairstyle[2] = -1;
-    for (AccessorySlot& slot : dress.slot) {
-        slot = AccessorySlot{-1, 2, 0, {0, 0, 0}, {0, 0, 0}, {100, 100, 100}};
-    }
-    return dress;
-}
 
 constexpr FileId kAccessoryFile = 5123 + 605;
 
@@ -98,7 +93,7 @@ protected:
 };
 
 TEST_F(RolePlayableSample, buildsBothSetsOfCharacterZeroByItsFileIds) {
-    const CharaDressData dress = SampleDress();
+    const CharaDressData dress = roletest::PlainDress();
     const std::int64_t size = m_Role.CalcBufferSize(0, &dress, false);
     ASSERT_TRUE(m_Role.Create(0, Buffer(size), size, 0, 0, &dress, 0, false));
     // Bodies of both forms (costume 0 in both), face and hair A, in each set; nothing else has files.
@@ -121,7 +116,7 @@ TEST_F(RolePlayableSample, buildsBothSetsOfCharacterZeroByItsFileIds) {
 }
 
 TEST_F(RolePlayableSample, aBufferShortOfThePlanSkipsTheLastPartWithALine) {
-    const CharaDressData dress = SampleDress();
+    const CharaDressData dress = roletest::PlainDress();
     const std::int64_t size = m_Role.CalcBufferSize(0, &dress, false);
     std::vector<std::string> lines;
     platform::os::ScopedDebugSink sink([&](std::string_view line) { lines.emplace_back(line); });
@@ -133,7 +128,7 @@ TEST_F(RolePlayableSample, aBufferShortOfThePlanSkipsTheLastPartWithALine) {
 }
 
 TEST_F(RolePlayableSample, modeTwoRoutesTheFaceToSetOneAfterTheNextUpdate) {
-    const CharaDressData dress = SampleDress();
+    const CharaDressData dress = roletest::PlainDress();
     const std::int64_t size = m_Role.CalcBufferSize(0, &dress, false);
     ASSERT_TRUE(m_Role.Create(0, Buffer(size), size, 0, 0, &dress, 0, false));
     m_Role.SetMode(2);
@@ -150,7 +145,7 @@ TEST_F(RolePlayableSample, modeTwoRoutesTheFaceToSetOneAfterTheNextUpdate) {
 
 // The sample body's meshes: "body_NTRL" and "ribbon_NTRL_ACT".
 TEST_F(RolePlayableSample, meshesShowByTheBreakStateAndTheActionAndEventTags) {
-    const CharaDressData dress = SampleDress();
+    const CharaDressData dress = roletest::PlainDress();
     const std::int64_t size = m_Role.CalcBufferSize(0, &dress, false);
     ASSERT_TRUE(m_Role.Create(0, Buffer(size), size, 0, 0, &dress, 0, false));
     EXPECT_TRUE(m_Cast.IsMeshVisible(0, 0));
@@ -170,7 +165,7 @@ TEST_F(RolePlayableSample, meshesShowByTheBreakStateAndTheActionAndEventTags) {
 }
 
 TEST_F(RolePlayableSample, anAccessoryOfForm1HidesInForm0AndTakesItsSetters) {
-    CharaDressData dress = SampleDress();
+    CharaDressData dress = roletest::PlainDress();
     dress.slot[0] = AccessorySlot{605, 1, 0, {0, 0, 0}, {0, 0, 0}, {100, 100, 100}};
     dress.slot[1] = AccessorySlot{605, 2, -1, {0, 0, 0}, {0, 0, 0}, {100, 100, 100}};
     const std::int64_t size = m_Role.CalcBufferSize(0, &dress, false);
@@ -198,7 +193,7 @@ TEST_F(RolePlayableSample, theBeachRoleShowsTheEventVariants) {
     CRoleBeachPlayable beach;
     beach.Reset();
     beach.SetCast(&m_Cast);
-    const CharaDressData dress = SampleDress();
+    const CharaDressData dress = roletest::PlainDress();
     const std::int64_t size = beach.CalcBufferSize(0, &dress, false);
     ASSERT_TRUE(beach.Create(0, Buffer(size), size, 0, 0, &dress, 0, false));
     EXPECT_TRUE(m_Cast.IsMeshVisible(0, 0));
@@ -207,7 +202,7 @@ TEST_F(RolePlayableSample, theBeachRoleShowsTheEventVariants) {
 
 TEST_F(RolePlayableSample, costumeBreaksOfCharacterTwentyNineAndTheDelay) {
     // Without the costume table every costume can break.
-    const CharaDressData dress = SampleDress();
+    const CharaDressData dress = roletest::PlainDress();
     const std::int64_t size = m_Role.CalcBufferSize(29, &dress, false);
     ASSERT_TRUE(m_Role.Create(29, Buffer(size), size, -1, 0, &dress, 0, false));
     EXPECT_EQ(m_Role.GetForm(), 1); // a character of the special form
@@ -226,7 +221,7 @@ TEST_F(RolePlayableSample, costumeBreaksOfCharacterTwentyNineAndTheDelay) {
 
 TEST_F(RolePlayableSample, theDressedCharacterDrawsThroughTheRegistrysColourPass) {
     namespace gpu = platform::gpu;
-    const CharaDressData dress = SampleDress();
+    const CharaDressData dress = roletest::PlainDress();
     const std::int64_t size = m_Role.CalcBufferSize(0, &dress, false);
     ASSERT_TRUE(m_Role.Create(0, Buffer(size), size, 0, 0, &dress, 0, false));
     m_Cast.SetActive(1);

@@ -6,6 +6,7 @@
 #include "Engine/File/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Obj/Cast/Cast.h"
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Game/Obj/Cast/CastTestData.h"
@@ -45,6 +46,19 @@ inline datakit::Bytes ModelFile(const std::vector<std::string>& models, int mesh
     }
     return datakit::ContainerBlock({datakit::TypedBlock(Vyxlib::kBinGex2, models, objects),
                                     datakit::PackBlock(Vyxlib::kBinTexturePack, packs)});
+}
+
+// Costume 0 in both forms, no lingerie, hairstyle 0 alone, every accessory slot empty.
+inline CharaDressData PlainDress() {
+    CharaDressData dress{};
+    dress.costume[0] = dress.costume[1] = 0;
+    dress.lingerie[0] = dress.lingerie[1] = -1;
+    dress.hairstyle[0] = 0;
+    dress.hairstyle[1] = dress.hairstyle[2] = -1;
+    for (AccessorySlot& slot : dress.slot) {
+        slot = AccessorySlot{-1, 2, 0, {0, 0, 0}, {0, 0, 0}, {100, 100, 100}};
+    }
+    return dress;
 }
 
 struct AlignedFree {

@@ -13,7 +13,7 @@
 #include "platform/service/GameService.h"
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
-#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/SampleBoot.h"
 #include "tools/datakit/Gex2Writer.h"
 #include "tools/sampledata/SampleData.h"
 
@@ -137,40 +137,11 @@ TEST_F(SampleCharacter, itsFilesBuildThroughTheModelMotionAndTableReaders) {
 }
 
 TEST_F(SampleCharacter, isBuiltAfterTheProgramBootsOnTheSampleData) {
-    valkor::test::ScopedDataHome home;
-    const std::filesystem::path previous = std::filesystem::current_path();
-    ASSERT_TRUE(sampledata::WriteSampleData(home.Path()));
-    std::filesystem::current_path(home.Path());
-    ResetBootExitCode();
-    platform::service::Schema schema{stw::kAppId, {}};
-    ASSERT_TRUE(platform::service::Init(schema));
-    {
-        auto control = std::make_unique<TControl>();
-        const auto frame = [&control] {
-            CTask::SyncTree(control.get());
-            CTask::UpdateTree(control.get());
-            CTask::DrawTree(control.get());
-            CTask::ReapTree(control->m_child);
-            platform::service::RunCallbacks();
-        };
-        for (int i = 0; i < 3000 && GetCurrentScene() != 2; ++i) {
-            frame();
-        }
-        ASSERT_EQ(GetCurrentScene(), 2);
-        for (const sampledata::SampleFileBytes& file : sampledata::SampleCharacterFiles()) {
-            CLoadManager::RequestLoad(file.id, 7);
-        }
-        bool loaded = false;
-        for (int i = 0; i < 3000 && !loaded; ++i) {
-            frame();
-            loaded = CLoadManager::IsLoadEnd();
-        }
-        ASSERT_TRUE(loaded);
-        ExpectCharacterBuilt();
+    std::vector<FileId> files;
+    for (const sampledata::SampleFileBytes& file : sampledata::SampleCharacterFiles()) {
+        files.push_back(file.id);
     }
-    stw::achieve::release();
-    stw::shutdown();
-    std::filesystem::current_path(previous);
+    valkor::test::RunOnBootedSampleData(files, [] { ExpectCharacterBuilt(); });
 }
 
 } // namespace

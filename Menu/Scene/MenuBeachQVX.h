@@ -1,0 +1,139 @@
+#pragma once
+// The hub's home: the school's room behind the room menu of seven destinations and a quit entry, the
+// current character's status and the money. The cursor's moves play the room's camera streams; a
+// decided destination asks the hub to switch, cancel asks to go back to the title (after a fade and an
+// auto-save). It is also the host whose 3-D passes the scenes opened over the room draw.
+//
+// Threads: Update on the update worker; MainSync in the sync walk hands the layouts over; Draw2D and the
+// passes on the render worker read only what MainSync handed over.
+
+#include "Menu/Scene/MenuBase.h"
+#include "Menu/Ui/RoomMenuUi.h"
+
+#include <array>
+#include <cstdint>
+
+class CCameraCtrl;
+namespace Vyxlib {
+class CKaz;
+}
+
+// A position of the room menu's cursor: where it leads and what it shows.
+struct RoomMenuEntryInfo {
+    std::int32_t target;   // MENU_SCENE; -1 for quit
+    bool closesDoors;      // the doors shut before the switch
+    std::int32_t helpText; // system text table 0
+    std::int32_t idleSlot; // camera slot of the entry's view; -1 for none
+};
+inline constexpr std::int32_t kRoomMenuEntryCount = 8;
+const RoomMenuEntryInfo& RoomMenuEntry(std::int32_t entry);
+// The entry the cursor starts on when entered from `prevScene`; -1 for the first entry with the opening
+// stream first.
+std::int32_t RoomMenuCursorStart(std::int32_t prevScene);
+
+// Camera slot of stream k (0..14) of the school's room data.
+std::int32_t RoomStreamSlot(std::int32_t k);
+// The camera of a cursor move: a move stream (slot, -1 for none) played forwards or backwards, then the
+// view slot of the new entry (-1 keeps the camera as it is).
+struct RoomCameraMove {
+    std::int32_t moveSlot = -1;
+    bool reverse = false;
+    std::int32_t viewSlot = -1;
+};
+// `byPad` moves wrap between 7 and 0 through stream 7; pointer moves go straight from `from` to `to`.
+RoomCameraMove RoomCursorMove(std::int32_t from, std::int32_t to, bool byPad);
+
+class CMenuBeachQVX : public CMenuBase {
+public:
+    static constexpr std::int32_t kStreamCount = 15;
+    static constexpr std::int32_t kHitAreaFirst = 4; // pointer screen 1
+    static constexpr float kIdleVoiceInterval = 10800.0f;
+
+    enum Mode : std::int32_t {
+        kModeLoad = 0,
+        kModeOpening = 1,
+        kModeMain = 2,
+        kModeTitleQuestion = 4,
+        kModeCharaSelect = 5,
+        kModeProfile = 6,
+        kModeLeaveToTarget = 7,
+        kModeQuitQuestion = 8,
+        kModeLeaving = 9,
+        kModeWipeWait = 10,
+        kModeDoorWait = 11,
+        kModeTitle = 15,
+        kModeTitleFade = 16,
+        kModeAutoSave = 17,
+        kModeAutoSaveFailed = 18, // the failure message is open
+    };
+
+    std::int32_t Init() override;
+    void Release() override;
+    void Enter() override;
+    void Leave() override;
+    std::int32_t Update() override;
+    void MainSync() override;
+    void Draw2D() override;
+    void DrawClose3D() override;
+    void DrawPass0() override;
+    void DrawPass1() override;
+    void DrawPass2() override;
+    void DrawDepthPass() override;
+    bool DrawShadowPass() override;
+    virtual bool DrawHostShadowPass() { return DrawShadowPass(); }
+
+    // The hub's camera control and its scene slots (an empty slot refuses its entry).
+    void SetHub(CCameraCtrl* cameraCtrl, const std::array<CMenuBase*, MENU_SCENE_COUNT>* scenes) {
+        m_cameraCtrl = cameraCtrl;
+        m_slots = scenes;
+    }
+    // A scene opened over the room keeps it moving: one room update (update worker) and its hand-over
+    // (sync walk).
+    void UpdateRoom();
+    void HostMainSync();
+
+    std::int32_t GetMode() const { return m_mode; }
+    std::int32_t GetCursor() const { return m_cursor; }
+    std::int32_t GetPlayingSlot() const { return m_playingSlot; }
+    std::int32_t GetWantedSlot() const { return m_wantedSlot; }
+    float GetIdleTimer() const { return m_idleTimer; }
+    CRoomMenuUiQVX& GetRoomMenu() { return m_roomMenu; }
+    const Vyxlib::CKaz* GetStream(std::int32_t slot) const {
+        return m_streams[static_cast<std::size_t>(slot)];
+    }
+
+protected:
+    // The answer of the common message window once it has closed (0 the first choice).
+    virtual bool AnswerOf(std::int32_t& answer) const;
+
+private:
+    void SetUpLayouts();
+    void TakeStreams();
+    void ExitLayouts();
+    void Opening();
+    std::int32_t Main();
+    void MoveCursor(std::int32_t to, bool byPad);
+    void PlaySlot(std::int32_t slot, bool loop, bool reverse);
+    void UpdateCamera();
+    bool IsCameraMoving() const;
+    bool IsSlotBuilt(std::int32_t target) const;
+    void Decide();
+    bool KeepsRoom() const;
+
+    CRoomMenuUiQVX m_roomMenu;
+    CRoomMenuMonayUiQVX m_money;
+    std::array<CUiBase*, 10> m_layouts3D{};
+    std::int32_t m_mode = kModeLoad;
+    std::int32_t m_cursor = 0;
+    std::int32_t m_prevCursor = 0;
+    std::array<const Vyxlib::CKaz*, kStreamCount> m_streams{};
+    std::int32_t m_playingSlot = -1;
+    std::int32_t m_wantedSlot = -1;
+    float m_timer = 0.0f;
+    float m_idleTimer = 0.0f;
+    std::uint8_t m_overlay = 0;
+    std::uint8_t m_drawOverlay = 0; // draw side
+    std::int32_t m_school = 0;
+    CCameraCtrl* m_cameraCtrl = nullptr;
+    const std::array<CMenuBase*, MENU_SCENE_COUNT>* m_slots = nullptr;
+};

@@ -1,0 +1,263 @@
+// The beach top menu: its entry table, where the cursor starts, which camera slot each stream fills and
+// how the cursor's moves play them; and the scene stepped on the real loader (no layout files: its menus
+// stay empty), the pad choosing.
+#include "Menu/Scene/MenuBeachQVX.h"
+
+#include "Engine/Effect/ScreenFade.h"
+#include "Engine/File/LoadManager.h"
+#include "Game/Camera/CameraCtrl.h"
+#include "Game/Global/GameWork.h"
+#include "Source_Dx11/Io/PadWork.h"
+#include "platform/os/DebugLog.h"
+#include "tests/Menu/Task/BootSceneFixture.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+struct StartCase {
+    const char* name;
+    std::int32_t prevScene;
+    std::int32_t entry;
+};
+const StartCase kStartCases[] = {
+    {"fromMissionSelect", MENU_SCENE_MISSION, 0},
+    {"fromDressingRoom", MENU_SCENE_DRESSROOM, 1},
+    {"fromDataRoom", MENU_SCENE_DATAROOM, 2},
+    {"fromShop", MENU_SCENE_SHOP, 3},
+    {"fromSchoolSelect", MENU_SCENE_SCHOOLSELECT, 4},
+    {"fromSaveSlots", MENU_SCENE_ROOMSAVE, 5},
+    {"fromOptions", MENU_SCENE_OPTION, 6},
+    // The first entry after the title (and anything else) starts on the first entry with the opening.
+    {"firstEntry", MENU_SCENE_BEACH, -1},
+    {"outsideTheTable", 9, -1},
+};
+class BeachCursorStart : public testing::TestWithParam<StartCase> {};
+TEST_P(BeachCursorStart, startsOnTheEntryOfTheSceneItCameFrom) {
+    EXPECT_EQ(RoomMenuCursorStart(GetParam().prevScene), GetParam().entry);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, BeachCursorStart, testing::ValuesIn(kStartCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(BeachStreams, everyStreamFillsItsOwnSlot) {
+    const std::int32_t expected[15] = {0, 13, 6, 11, 4, 9, 2, 12, 5, 8, 1, 14, 7, 10, 3};
+    std::uint32_t filled = 0;
+    for (std::int32_t k = 0; k < 15; ++k) {
+        EXPECT_EQ(RoomStreamSlot(k), expected[k]) << k;
+        filled |= 1u << RoomStreamSlot(k);
+    }
+    EXPECT_EQ(filled, 0x7FFFu);
+    EXPECT_EQ(RoomStreamSlot(15), -1);
+    EXPECT_EQ(RoomStreamSlot(-1), -1);
+}
+
+struct MoveCase {
+    const char* name;
+    std::int32_t from, to;
+    bool byPad;
+    RoomCameraMove expected;
+};
+const MoveCase kMoveCases[] = {
+    {"padDownFromTheFirst", 0, 1, true, {1, false, 9}},
+    {"padDownToTheOptions", 5, 6, true, {6, false, 14}},
+    {"padUpFromTheSecond", 1, 0, true, {1, true, 8}},
+    {"padUpFromTheOptions", 6, 5, true, {6, true, 13}},
+    {"padDownWrapsFromQuitToTheFirst", 7, 0, true, {7, false, 8}},
+    {"padUpWrapsFromTheFirstToQuit", 0, 7, true, {7, true, 14}},
+    {"padBetweenOptionsAndQuitStays", 6, 7, true, {-1, false, -1}},
+    {"padBetweenQuitAndOptionsStays", 7, 6, true, {-1, false, -1}},
+    {"pointerForwardPlaysTheNextMove", 2, 5, false, {3, false, 13}},
+    {"pointerBackPlaysTheMoveOfItsStart", 5, 2, false, {5, true, 10}},
+    {"pointerToQuitTakesTheOptionsView", 3, 7, false, {4, false, 14}},
+    {"pointerWithinOptionsAndQuitStays", 7, 6, false, {-1, false, -1}},
+    {"pointerOnTheSameEntryStays", 4, 4, false, {-1, false, -1}},
+};
+class BeachCameraMove : public testing::TestWithParam<MoveCase> {};
+TEST_P(BeachCameraMove, playsTheMoveThenTheNewView) {
+    const RoomCameraMove move = RoomCursorMove(GetParam().from, GetParam().to, GetParam().byPad);
+    EXPECT_EQ(move.moveSlot, GetParam().expected.moveSlot);
+    EXPECT_EQ(move.reverse, GetParam().expected.reverse);
+    EXPECT_EQ(move.viewSlot, GetParam().expected.viewSlot);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, BeachCameraMove, testing::ValuesIn(kMoveCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(BeachEntries, leadToTheirScenesWithTheirHelpAndViews) {
+    const std::int32_t targets[8] = {1, 2, 3, 4, 7, 5, 6, -1};
+    for (std::int32_t e = 0; e < 8; ++e) {
+        EXPECT_EQ(RoomMenuEntry(e).target, targets[e]) << e;
+        EXPECT_EQ(RoomMenuEntry(e).closesDoors, e == 1 || e == 2) << e;
+        EXPECT_EQ(RoomMenuEntry(e).idleSlot, e < 7 ? e + 8 : -1) << e;
+    }
+}
+
+// The player's answer to a question: the first choice when set, else as without a window (declined).
+class CTestBeach : public CMenuBeachQVX {
+public:
+    bool m_answerYes = false;
+
+protected:
+    bool AnswerOf(std::int32_t& answer) const override {
+        if (!m_answerYes) {
+            return CMenuBeachQVX::AnswerOf(answer);
+        }
+        answer = 0;
+        return true;
+    }
+};
+
+// The scene alone on the real loader: slots with a stand-in save scene only.
+class BeachScene : public boottest::BootSceneFixture {
+protected:
+    void SetUp() override {
+        BootSceneFixture::SetUp();
+        GetGameWork().school = 2;
+        // The room data the hub would have loaded (missing here: the room has no camera streams).
+        CLoadManager::RequestLoad(14378, 6);
+        m_slots[MENU_SCENE_BEACH] = &m_beach;
+        m_slots[MENU_SCENE_ROOMSAVE] = &m_save;
+        m_camera.Init();
+        m_beach.SetHub(&m_camera, &m_slots);
+        m_beach.Init();
+        m_beach.m_prevScene = MENU_SCENE_BEACH;
+        m_beach.Enter();
+    }
+    void TearDown() override {
+        m_beach.Release();
+        m_camera.Exit();
+        BootSceneFixture::TearDown();
+    }
+    // One update with these pad words; the UI sounds it queued.
+    std::int32_t Step(std::uint32_t pressed = 0, std::uint32_t repeat = 0) {
+        ClearUiSe();
+        Vyxlib::SetPadPressed(pressed);
+        Vyxlib::SetPadRepeat(repeat);
+        const std::int32_t asked = m_beach.Update();
+        m_beach.MainSync();
+        Vyxlib::SetPadPressed(0);
+        Vyxlib::SetPadRepeat(0);
+        return asked;
+    }
+    bool Queued(SoundId id) const {
+        const UiSeQueue& q = GetUiSeQueue();
+        return std::find(q.ids.begin(), q.ids.begin() + q.count, id) != q.ids.begin() + q.count;
+    }
+    void RunToMain() {
+        for (int f = 0; f < 20 && m_beach.GetMode() != CMenuBeachQVX::kModeMain; ++f) {
+            ASSERT_EQ(Step(), 0);
+        }
+        ASSERT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeMain);
+        ASSERT_EQ(Step(), 0); // the room menu finishes opening
+    }
+
+    CMenuBase m_save;
+    CTestBeach m_beach;
+    CCameraCtrl m_camera;
+    std::array<CMenuBase*, MENU_SCENE_COUNT> m_slots{};
+};
+
+TEST_F(BeachScene, theFirstEntryPlaysTheOpeningThenTheFirstView) {
+    RunToMain();
+    EXPECT_EQ(m_beach.GetCursor(), 0);
+    // Without streams in the room data nothing moves: the opening slot gives way to the view at once.
+    EXPECT_EQ(m_beach.GetWantedSlot(), 8);
+    EXPECT_EQ(m_beach.GetPlayingSlot(), 8);
+    EXPECT_TRUE(m_beach.m_show3D != 0);
+}
+
+TEST_F(BeachScene, downMovesTheCursorAndWantsTheNextView) {
+    RunToMain();
+    ASSERT_EQ(Step(0, Vyxlib::kPadDown), 0);
+    EXPECT_EQ(m_beach.GetCursor(), 1);
+    EXPECT_EQ(m_beach.GetWantedSlot(), 9);
+    EXPECT_TRUE(Queued(kUiSeCursor));
+    ASSERT_EQ(Step(0, Vyxlib::kPadUp), 0);
+    ASSERT_EQ(Step(0, Vyxlib::kPadUp), 0);
+    EXPECT_EQ(m_beach.GetCursor(), 7);
+    EXPECT_EQ(m_beach.GetWantedSlot(), 14);
+}
+
+TEST_F(BeachScene, anEntryWithoutItsSceneAndTheSubScreensAreRefused) {
+    RunToMain();
+    // Entry 0, the mission select: no scene in its slot.
+    ASSERT_EQ(Step(Vyxlib::kPadCross), 0);
+    EXPECT_TRUE(Queued(kUiSeError));
+    EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeMain);
+    EXPECT_EQ(m_beach.GetRoomMenu().GetState(), kUiWaiting); // nothing closed
+    for (const std::uint32_t button :
+         {std::uint32_t{Vyxlib::kPadSquare}, std::uint32_t{Vyxlib::kPadTriangle}}) {
+        ASSERT_EQ(Step(button), 0);
+        EXPECT_TRUE(Queued(kUiSeError)) << button;
+        EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeMain) << button;
+    }
+}
+
+TEST_F(BeachScene, aBuiltDestinationClosesTheMenuAndAsksForItsScene) {
+    RunToMain();
+    for (int k = 0; k < 5; ++k) {
+        ASSERT_EQ(Step(0, Vyxlib::kPadDown), 0);
+    }
+    ASSERT_EQ(m_beach.GetCursor(), 5);
+    ASSERT_EQ(Step(Vyxlib::kPadCross), 0);
+    EXPECT_TRUE(Queued(kUiSeDecide));
+    EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeLeaveToTarget);
+    std::int32_t asked = 0;
+    for (int f = 0; f < 200 && asked == 0; ++f) {
+        asked = Step();
+    }
+    ASSERT_EQ(asked, 1);
+    EXPECT_EQ(m_beach.m_command, MENU_COMMAND_CHANGE);
+    EXPECT_EQ(m_beach.m_target, MENU_SCENE_ROOMSAVE);
+    EXPECT_NE(m_beach.m_show3D, 0); // the room stays behind the save slots
+}
+
+TEST_F(BeachScene, theIdleVoiceComesEveryThreeMinutesOfTheMainMode) {
+    RunToMain();
+    const float start = m_beach.GetIdleTimer();
+    ASSERT_EQ(Step(), 0);
+    EXPECT_FLOAT_EQ(m_beach.GetIdleTimer(), start + 1.0f);
+    bool wrapped = false;
+    for (int f = 0; f < 10802 && !wrapped; ++f) {
+        const float before = m_beach.GetIdleTimer();
+        ASSERT_EQ(Step(), 0);
+        wrapped = m_beach.GetIdleTimer() < before;
+        if (wrapped) {
+            EXPECT_GE(before, CMenuBeachQVX::kIdleVoiceInterval);
+        }
+    }
+    EXPECT_TRUE(wrapped);
+}
+
+TEST_F(BeachScene, aFailedAutoSaveIsToldBeforeTheTitle) {
+    RunToMain();
+    m_beach.m_answerYes = true;
+    ASSERT_EQ(Step(Vyxlib::kPadCircle), 0);
+    std::string debug;
+    platform::os::ScopedDebugSink sink{[&debug](std::string_view line) { debug += line; }};
+    std::int32_t asked = 0;
+    int frames = 0;
+    for (; frames < 200 && asked == 0; ++frames) {
+        asked = Step();
+        ScreenFade::Update(1.0f);
+    }
+    ASSERT_EQ(asked, 1);
+    EXPECT_GE(frames, 30); // the fade to the title
+    EXPECT_EQ(m_beach.m_command, MENU_COMMAND_TITLE);
+    EXPECT_EQ(m_beach.m_show3D, 0);
+    // No save folder in this test: the auto-save fails, and the player is told before leaving.
+    EXPECT_NE(debug.find("CMenuBeachQVX: the auto-save failed"), std::string::npos) << debug;
+    EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeAutoSaveFailed);
+}
+
+TEST_F(BeachScene, cancelWithoutAnAnswerComesBackToTheMenu) {
+    RunToMain();
+    ASSERT_EQ(Step(Vyxlib::kPadCircle), 0);
+    EXPECT_TRUE(Queued(kUiSeCancel));
+    EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeTitleQuestion);
+    // No message window in this test: the question counts as declined.
+    ASSERT_EQ(Step(), 0);
+    EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeMain);
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// The hub's room on the real program loop, headless on the sample data: scene 2 opens the hub of
+// school 0 with a stand-in beach scene that holds the beach characters and the room models as the
+// beach top menu does. The room, its models and five characters are drawn into the back buffer, and
+// the frames change as the flag swings; switching scenes every frame frees nothing the render worker
+// still draws.
+#include "Engine/File/LoadManager.h"
+#include "Game/Camera/CameraCtrl.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Obj/ActCast/CastRegistryDraw.h"
+#include "Menu/Obj/BeachChara.h"
+#include "Menu/Obj/BeachModel.h"
+#include "Menu/Task/TaskMenuQVX.h"
+#include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/DeviceDx11.h"
+#include "Source_Dx11/Graphic/RenderTarget.h"
+#include "app/AppMain.h"
+#include "platform/gpu/Context.h"
+#include "platform/gpu/Device.h"
+#include "tests/app/HubStandIn.h"
+#include "tests/app/SampleProgram.h"
+#include "tools/sampledata/SampleCharacter.h"
+#include "tools/sampledata/SampleHubRoom.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace {
+
+namespace gpu = platform::gpu;
+
+// Goes back to the beach at once.
+class BounceScene : public CMenuBase {
+public:
+    void Enter() override { m_show3D = 1; }
+    std::int32_t Update() override {
+        m_command = MENU_COMMAND_CHANGE;
+        m_target = MENU_SCENE_BEACH;
+        return 1;
+    }
+};
+
+hubtest::StandInBeach* g_beach = nullptr;
+BounceScene* g_bounce = nullptr;
+CTaskMenuQVX* g_hub = nullptr;
+
+Vyxlib::CTask* MakeHub() {
+    GetGameWork().school = 0;
+    g_hub = new CTaskMenuQVX;
+    g_hub->SetScene(MENU_SCENE_BEACH, g_beach);
+    g_hub->SetScene(MENU_SCENE_ROOMSAVE, g_bounce);
+    g_hub->SetRoomModels(&g_beach->Models());
+    return g_hub;
+}
+
+std::vector<std::uint8_t> ReadBackBuffer(std::uint32_t* width, std::uint32_t* height) {
+    DeviceDx11* device = GetDeviceObject();
+    gpu::Texture2D& texture = *GetBackBufferTarget()->m_Image.m_Texture;
+    gpu::Texture2DDesc desc = texture.Desc();
+    *width = desc.width;
+    *height = desc.height;
+    desc.usage = gpu::Usage::kStaging;
+    desc.bindFlags = 0;
+    desc.cpuAccessFlags = gpu::kCpuAccessRead;
+    auto staging = device->m_Device->CreateTexture2D(desc);
+    gpu::DeviceContext& context = *device->m_ImmediateContext;
+    context.CopyResource(staging.get(), &texture);
+    gpu::MappedSubresource mapped;
+    std::vector<std::uint8_t> pixels;
+    if (!staging || !context.Map(staging.get(), 0, gpu::MapType::kRead, &mapped)) {
+        ADD_FAILURE() << "no read-back";
+        return pixels;
+    }
+    for (std::uint32_t y = 0; y < desc.height; ++y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(mapped.data) + static_cast<std::size_t>(y) * mapped.rowPitch;
+        pixels.insert(pixels.end(), row, row + 4 * desc.width);
+    }
+    context.Unmap(staging.get(), 0);
+    return pixels;
+}
+
+std::size_t LitPixels(const std::vector<std::uint8_t>& pixels) {
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        lit += pixels[i] > 24 || pixels[i + 1] > 24 || pixels[i + 2] > 24 ? 1 : 0;
+    }
+    return lit;
+}
+
+std::size_t ChangedPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        changed += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] ? 1 : 0;
+    }
+    return changed;
+}
+
+class HubRoomFrames : public SampleProgram {
+protected:
+    HubRoomFrames() : SampleProgram(MakeHub) {
+        g_beach = &m_beach;
+        g_bounce = &m_bounce;
+    }
+    ~HubRoomFrames() override {
+        g_hub = nullptr;
+        g_beach = nullptr;
+        g_bounce = nullptr;
+    }
+    // Frames until the hub has drawn its scene `frames` times (at most 2,000 steps).
+    bool RunUntilDrawn(int frames) {
+        for (int step = 0; step < 2000; ++step) {
+            if (!MainLoopStep()) {
+                return false;
+            }
+            if (m_beach.m_draws.load() >= frames) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    hubtest::StandInBeach m_beach;
+    BounceScene m_bounce;
+};
+
+TEST_F(HubRoomFrames, theRoomItsModelsAndFiveCharactersAreDrawnAndTheFlagMoves) {
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_TRUE(RunUntilDrawn(5));
+    ASSERT_EQ(g_hub->GetRoom().GetPartsNum(), 6);
+    EXPECT_EQ(m_beach.Models().GetCount(), 2);
+    for (std::int32_t i = 0; i < 5; ++i) {
+        EXPECT_TRUE(m_beach.m_charas.Get(i).IsInUse()) << i;
+        EXPECT_TRUE(m_beach.m_charas.Get(i).HasParts()) << i;
+        Vector4 pos;
+        m_beach.m_charas.Get(i).GetPos(&pos);
+        EXPECT_EQ(pos.y, 0.0f) << "character " << i << " stays where it was put";
+    }
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint8_t> first = ReadBackBuffer(&width, &height);
+    EXPECT_GT(LitPixels(first), first.size() / 4 / 4) << "a quarter of the screen shows the room";
+    // A quarter of the flag's swing later.
+    for (int f = 0; f < sampledata::kSampleFlagFrames / 4; ++f) {
+        ASSERT_TRUE(MainLoopStep());
+    }
+    const std::vector<std::uint8_t> second = ReadBackBuffer(&width, &height);
+    EXPECT_GT(ChangedPixels(first, second), 200u);
+    AppExit();
+}
+
+TEST_F(HubRoomFrames, switchingScenesEveryFrameKeepsDrawingTheRoom) {
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_TRUE(RunUntilDrawn(3));
+    m_beach.m_switchEveryFrame = true;
+    const int drawn = m_beach.m_passes.load();
+    for (int f = 0; f < 60; ++f) {
+        ASSERT_TRUE(MainLoopStep());
+    }
+    m_beach.m_switchEveryFrame = false;
+    // Every other frame the beach is current again, with its characters built anew.
+    EXPECT_GT(m_beach.m_passes.load(), drawn + 15);
+    ASSERT_TRUE(RunUntilDrawn(m_beach.m_draws.load() + 2));
+    EXPECT_TRUE(m_beach.m_charas.Get(0).IsInUse());
+    AppExit();
+}
+
+} // namespace

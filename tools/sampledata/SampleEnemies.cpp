@@ -1,0 +1,122 @@
+#include "tools/sampledata/SampleEnemies.h"
+
+#include "Engine/File/BinBlock.h"
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/DdsWriter.h"
+#include "tools/datakit/Gex2Writer.h"
+#include "tools/datakit/RuvWriter.h"
+#include "tools/datakit/TexturePackWriter.h"
+
+#include <cstdio>
+#include <string>
+
+namespace sampledata {
+namespace {
+
+using datakit::Bytes;
+
+// A model over "ido" and "koshi" of `meshes` flat panels side by side, each its own object.
+datakit::Gex2ModelDesc PanelModel(int meshes, float height) {
+    datakit::Gex2ModelDesc model;
+    model.attributes = 0x2 | 0x400 | 0x4 | 0x10;
+    model.joints = {{"ido", {0.0f, 0.0f, 0.0f}, -1, 0}, {"koshi", {0.0f, height * 0.5f, 0.0f}, 0, 0}};
+    model.textureRefs = {{0, 0}};
+    model.materials = {{"SKN0", 0, 1, {}}};
+    for (int m = 0; m < meshes; ++m) {
+        const auto base = static_cast<std::uint32_t>(model.vertices.size());
+        const float x0 = -0.5f + static_cast<float>(m) / static_cast<float>(meshes);
+        const float x1 = x0 + 0.9f / static_cast<float>(meshes);
+        for (int corner = 0; corner < 4; ++corner) {
+            datakit::Gex2VertexDesc v;
+            const float x = (corner & 1) != 0 ? x1 : x0;
+            const float y = (corner & 2) != 0 ? height : 0.0f;
+            v.position = {x, y, 0.0f};
+            v.normal = {0.0f, 0.0f, 1.0f};
+            v.weights = {255, 0, 0, 0};
+            v.joints = {static_cast<std::uint8_t>(y > 0.0f ? 1 : 0), 0, 0, 0};
+            v.uv[0] = {x + 0.5f, 1.0f - y / height};
+            model.vertices.push_back(v);
+        }
+        datakit::Gex2MeshDesc mesh;
+        mesh.indices = {base, base + 1, base + 3, base, base + 3, base + 2};
+        model.meshes.push_back(mesh);
+        datakit::Gex2ObjectDesc object;
+        object.name = "mesh" + std::to_string(m);
+        object.bindings = {{2, 0}, {3, static_cast<std::uint16_t>(m)}};
+        model.objects.push_back(object);
+    }
+    return model;
+}
+
+Bytes Pack(const std::vector<std::string>& names, std::uint8_t seed) {
+    std::vector<Bytes> images;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        datakit::DdsImage image;
+        image.width = image.height = 8;
+        image.fill = static_cast<std::uint8_t>(seed + 50 * i);
+        images.push_back(datakit::DdsBytes(image));
+    }
+    return datakit::TexturePack(images);
+}
+
+// A file of models, each with a pack of the given texture names.
+Bytes ModelFile(const std::vector<std::string>& models, const std::vector<datakit::Gex2ModelDesc>& descs,
+                const std::vector<std::string>& textures, std::uint8_t seed) {
+    std::vector<Bytes> objects;
+    std::vector<datakit::PackEntry> packs;
+    for (const datakit::Gex2ModelDesc& desc : descs) {
+        objects.push_back(datakit::Gex2Bytes(desc));
+        packs.push_back({textures, Pack(textures, seed)});
+    }
+    return datakit::ContainerBlock({datakit::TypedBlock(Vyxlib::kBinGex2, models, objects),
+                                    datakit::PackBlock(Vyxlib::kBinTexturePack, packs)});
+}
+
+// "sway": "koshi" leans from side to side over 40 looping frames.
+Bytes Motions() {
+    datakit::RuvMotionDesc motion;
+    motion.keyFormat = datakit::kRuvKeys8;
+    motion.frameCount = 40;
+    motion.joints.resize(2);
+    motion.joints[0].name = "ido";
+    motion.joints[1].name = "koshi";
+    motion.joints[1].curves[5].keys = {{0, -0.2f}, {20, 0.2f}, {39, -0.2f}};
+    return datakit::TypedBlock(Vyxlib::kBinRuv, {"sway"}, {datakit::RuvBytes(motion)});
+}
+
+std::string FileName(std::int32_t id) {
+    char name[48];
+    std::snprintf(name, sizeof(name), "chara/enemy/%05d.bin", id);
+    return name;
+}
+
+} // namespace
+
+std::vector<SampleFileBytes> SampleEnemyFiles() {
+    std::vector<SampleFileBytes> files;
+    const auto add = [&](std::int32_t id, Bytes bytes) {
+        files.push_back({id, FileName(id), std::move(bytes)});
+    };
+    // Kind 70: its body with the mesh groups its role chooses from, and the second body.
+    add(9080 + 70,
+        ModelFile({"zako00"}, {PanelModel(kSampleKind70Meshes, 1.6f)}, {"zako00_00_EE", "zako00_01_EE"}, 60));
+    add(9053 + 70, ModelFile({"zako00"}, {PanelModel(kSampleKind70Meshes, 1.6f)}, {"zako00_00_EE"}, 70));
+    // Kind 83: its first pair and the pair it transforms into.
+    add(9080 + 83, ModelFile({"zako13a"}, {PanelModel(3, 1.7f)}, {"zako13a_00_EE", "zako13a_01_EE"}, 90));
+    add(9053 + 83, ModelFile({"zako13a"}, {PanelModel(3, 1.7f)}, {"zako13a_00_EE"}, 100));
+    add(9176, ModelFile({"zako13b"}, {PanelModel(3, 2.2f)}, {"zako13b_00_EE", "zako13b_01_EE"}, 120));
+    add(9149, ModelFile({"zako13b"}, {PanelModel(3, 2.2f)}, {"zako13b_00_EE"}, 130));
+    add(9263 + kSampleBoss,
+        ModelFile({kSampleBossParts[0], kSampleBossParts[1], kSampleBossParts[2]},
+                  {PanelModel(2, 3.0f), PanelModel(1, 1.0f), PanelModel(1, 2.0f)}, {"boss95_EE"}, 150));
+    for (std::int32_t kind : {kSampleEnemyKinds[0], kSampleEnemyKinds[1], kSampleBoss}) {
+        add(kSampleEnemyMotionBase + kind, Motions());
+    }
+    return files;
+}
+
+bool WriteSampleEnemies(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
+    return WriteSampleFiles(gameData, names, SampleEnemyFiles());
+}
+
+} // namespace sampledata

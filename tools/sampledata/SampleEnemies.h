@@ -1,0 +1,30 @@
+#pragma once
+// The common enemies of kinds 70 and 83 and the boss 95 of the sample data: their model files (with the
+// texture names their roles redirect) and their own motion files (10208 + kind).
+
+#include "tools/sampledata/SampleCharacter.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace datakit {
+class FileNameTableWriter;
+}
+
+namespace sampledata {
+
+inline constexpr std::int32_t kSampleEnemyKinds[2] = {70, 83};
+inline constexpr std::int32_t kSampleBoss = 95;
+inline constexpr std::int32_t kSampleEnemyMotionBase = 10208;
+// Kind 70's body: mesh 0 always, one of meshes 1..3 and one of 4..5 chosen at creation.
+inline constexpr std::int32_t kSampleKind70Meshes = 6;
+// The boss's parts, in its file's model order: a body, an arm drawn in the alpha pass and a cloth in
+// the outline pass.
+inline constexpr const char* kSampleBossParts[3] = {"body", "arm_a", "cloth_o"};
+
+std::vector<SampleFileBytes> SampleEnemyFiles();
+// Writes them below `gameData` and names them in the table; false (with a message) on failure.
+bool WriteSampleEnemies(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
+
+} // namespace sampledata

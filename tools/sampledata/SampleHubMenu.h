@@ -1,0 +1,34 @@
+#pragma once
+// The hub menus' sample files: the room layouts of layout file 14353 (0 the room menu, 1 the background,
+// 3 the money, 4 the save/load menu, 5 the school seal; 2 a plain panel) whose models join pack 9255,
+// the school emblems of texture pack 633, the menus' texts and their pointer areas.
+
+#include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/PointerHitAreaWriter.h"
+#include "tools/datakit/SystemTextWriter.h"
+#include "tools/datakit/UiLayoutWriter.h"
+#include "tools/datakit/UiPackWriter.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace sampledata {
+
+inline constexpr std::int32_t kHubMenuLayoutFile = 14353;
+inline constexpr std::int32_t kHubEmblemFile = 633;
+
+// The models of the hub's layouts, added to pack 9255.
+void AddHubMenuModels(std::vector<datakit::UiModelSpec>& pack9255);
+std::vector<datakit::UiLayoutSpec> HubMenuLayouts();
+// The block of 14353 or 633; none for any other id.
+std::optional<std::vector<std::uint8_t>> SampleHubMenuBlock(std::int32_t id);
+// The room menu's eight entries (screen 1) and the save/load menu's two (screen 4), over the layouts.
+void AddHubMenuAreas(std::array<std::vector<datakit::PointerAreaSpec>, 20>& screens);
+void AddSampleHubMenuTexts(datakit::SystemTextFileWriter& file);
+// Writes 14353 and 633 below `gameData` and enters them; false (with a message) on failure.
+bool WriteSampleHubMenu(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
+
+} // namespace sampledata
