@@ -32,11 +32,32 @@ constexpr SchoolExit kSchoolExits[4] = {
     {13445, 0, 14244}, {13446, 41, 14245}, {-1, -1, 14246}, {-1, -1, 14247}};
 constexpr std::uint32_t kSchoolProgress[4] = {0, 0, 0x100, 0x200};
 
+void CloseHowTo() {
+    if (CComUiBase* howTo = GetCommonUiCtrl().GetWidget(kComUiHowTo1); howTo != nullptr && howTo->IsActive()) {
+        howTo->Close();
+    }
+}
+
+void ShowAutoSaveIcon(bool open) {
+    if (CComUiBase* icon = GetCommonUiCtrl().GetWidget(kComUiAutoSave); icon != nullptr) {
+        if (open) {
+            icon->Open();
+        } else {
+            icon->Close();
+        }
+    }
+}
+
 } // namespace
 
 void ShowSaveFailure(std::int32_t textId) {
     const CMsgLayoutParam param;
     GetCommonUiCtrl().RequestMessage(param, Vyxlib::GetSystemText(0, textId));
+}
+
+bool IsSaveFailureShown() {
+    CCommonUiCtrl& ui = GetCommonUiCtrl();
+    return ui.IsSetUp() && ui.GetMessage() != nullptr && ui.GetMessage()->IsActive();
 }
 
 std::int32_t SchoolStartChara(std::int32_t school) {
@@ -85,6 +106,7 @@ std::uint32_t CTaskTitleQVX::Init() {
     m_started = true;
     m_menuOpenedEarly = false;
     m_failuresShown = 0;
+    m_failureOpen = false;
     m_logo.Init();
     m_menu.Init();
     m_version.Init();
@@ -108,10 +130,12 @@ void CTaskTitleQVX::UpdateLayouts() {
     m_schoolSelect.Update(frameFactor);
 }
 
-void CTaskTitleQVX::ShowFailure(const char* what) {
+void CTaskTitleQVX::ShowFailure(const char* what, std::int32_t next) {
     platform::os::DebugPrint("CTaskTitleQVX: %s failed\n", what);
     ShowSaveFailure(kSaveFailedText);
     ++m_failuresShown;
+    m_step = next;
+    m_failureOpen = true;
 }
 
 void CTaskTitleQVX::RefreshContinue() {
@@ -131,6 +155,15 @@ void CTaskTitleQVX::RequestSystemSave() {
 }
 
 std::uint32_t CTaskTitleQVX::Update() {
+    // The next step waits for the player to close the failure's message: the menu would take the same
+    // press.
+    if (m_failureOpen) {
+        m_failureOpen = IsSaveFailureShown();
+        if (m_failureOpen) {
+            UpdateLayouts();
+            return Vyxlib::kTaskRun;
+        }
+    }
     switch (m_step) {
     case 0:
         CGameSaveCtrl::RequestFindGameData();
@@ -230,40 +263,45 @@ std::uint32_t CTaskTitleQVX::Update() {
         break;
     case 10:
         CGameSaveCtrl::RequestGameLoad();
-        // Call site for the UI layer: the how-to bar shows table 0 entry kHowToWorking.
+        GetCommonUiCtrl().OpenHowTo(Vyxlib::GetSystemText(0, kHowToWorking));
         m_step = 11;
         [[fallthrough]];
     case 11:
         if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
+            CloseHowTo();
             if (result == 1) {
                 RequestSystemSave();
                 m_step = 12;
             } else {
-                ShowFailure("the game load");
                 RefreshContinue();
-                m_step = 7;
+                ShowFailure("the game load", 7);
             }
         }
         break;
     case 12:
         if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
-            m_step = result == 1 ? (GetGameWork().school >= 0 ? 20 : 16) : 7;
+            if (result == 1) {
+                m_step = GetGameWork().school >= 0 ? 20 : 16;
+            } else {
+                ShowFailure("the system save after the load", 7);
+            }
         }
         break;
     case 13:
         CGameSaveCtrl::RequestGameSave(true);
+        GetCommonUiCtrl().OpenHowTo(Vyxlib::GetSystemText(0, kHowToWorking));
         m_step = 14;
         [[fallthrough]];
     case 14:
         if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
+            CloseHowTo();
             if (result == 1) {
                 RequestSystemSave();
                 m_saveFound = 1;
                 m_step = 15;
             } else {
-                ShowFailure("the new game's save");
                 RefreshContinue();
-                m_step = 7;
+                ShowFailure("the new game's save", 7);
             }
         }
         break;
@@ -273,7 +311,8 @@ std::uint32_t CTaskTitleQVX::Update() {
                 m_menu.SetHasSaveData(true);
                 m_step = 16;
             } else {
-                m_step = 7;
+                RefreshContinue();
+                ShowFailure("the system save after the new game", 7);
             }
         }
         break;
@@ -309,16 +348,17 @@ std::uint32_t CTaskTitleQVX::Update() {
         break;
     case 18:
         CGameSaveCtrl::RequestAutoSave();
-        // Call site for the UI layer: the auto-save icon opens.
+        ShowAutoSaveIcon(true);
         m_step = 19;
         break;
     case 19:
         if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
+            ShowAutoSaveIcon(false);
             if (result == 2) {
-                ShowFailure("the auto-save");
+                ShowFailure("the auto-save", 20);
+            } else {
+                m_step = 20;
             }
-            // Call site for the UI layer: the auto-save icon closes.
-            m_step = 20;
         }
         break;
     case 20:

@@ -17,6 +17,8 @@
 std::int32_t DecideTitleExitScene(bool testCleared = true);
 // A failed load or save said in the common message window: system text table 0 entry `textId`.
 void ShowSaveFailure(std::int32_t textId);
+// The message window is up (false without the common UI, where nothing can be shown).
+bool IsSaveFailureShown();
 // The character a new game of the school starts with.
 std::int32_t SchoolStartChara(std::int32_t school);
 
@@ -56,8 +58,8 @@ public:
 
 private:
     void UpdateLayouts();
-    // The menu again after a sub-flow: opened with its input on.
-    void ShowFailure(const char* what);
+    // Logs and shows the failure; step `next` follows once its message is closed.
+    void ShowFailure(const char* what, std::int32_t next);
     void RefreshContinue();
     void RequestSystemSave();
     void ExitTitle();
@@ -77,6 +79,7 @@ private:
     // The task's colour target joins with the UI layer.
     bool m_started = false; // Init ran: the exit has something to undo
     bool m_menuOpenedEarly = false;
+    bool m_failureOpen = false; // a failure's message is up: the steps wait
     std::int32_t m_failuresShown = 0;
     std::atomic<bool> m_drawMenu{false}; // the sync walk writes, the render worker reads
 };

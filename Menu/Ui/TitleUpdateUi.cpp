@@ -1,12 +1,13 @@
 #include "Menu/Ui/TitleUpdateUi.h"
 
-#include "Source_Dx11/Graphic/2D.h"
+#include "Engine/Effect/ForcusResolve.h"
+#include "Game/Task/TaskCommon.h"
+#include "Menu/Task/BootScreen.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
-#include "Source_Dx11/Graphic/RenderStates.h"
-#include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "Ui/ComUi/HowToPanel.h"
 #include "Ui/CommonUiCtrl.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ constexpr std::int32_t kFirstTitle = 192, kLastTitle = 200, kFirstBody = 292;
 constexpr std::int32_t kHowToText = 1060;
 constexpr std::int32_t kBodyPart = 16;
 constexpr float kBarLength = 638.0f;
+constexpr std::int32_t kWindowTitleKind = 12;
+constexpr std::uint32_t kBlurFrames = 20;
 
 void PlaySe(SoundId id) {
     CriLib::CSound::Play(id, 0.0f, 1.0f, 1.0f, 1, 0, -1);
@@ -135,9 +138,16 @@ void CTitleUpdateUiQVX::Open() {
     }
     RefreshRows();
     CCommonUiCtrl& common = GetCommonUiCtrl();
+    if (auto* title = dynamic_cast<CWindowTitle*>(common.GetWidget(kComUiWindowTitle)); title != nullptr) {
+        title->SetTitleId(kWindowTitleKind);
+        title->Open();
+    }
     common.OpenHowTo(Vyxlib::GetSystemText(0, kHowToText));
-    // Call site for the UI layer: the common window title opens with kind 12, and the menu background
-    // blur comes on (floor 0, 20 frames).
+    FocusLevel& blur = GetFocusLevel();
+    blur.easing = 1;
+    blur.target = 0.0f;
+    blur.frames = kBlurFrames;
+    blur.owner = 0;
 }
 
 void CTitleUpdateUiQVX::StartLoop() {
@@ -169,8 +179,13 @@ void CTitleUpdateUiQVX::Update(float frameFactor) {
             PlaySe(kUiSeCursor);
         } else if ((pad.m_pressed & Vyxlib::kPadCircle) != 0) {
             CUiBase::Close();
-            // Call site for the UI layer: the common window title and how-to bar 1 close and the menu
-            // background blur goes off.
+            for (const std::int32_t index : {kComUiWindowTitle, kComUiHowTo1}) {
+                if (CComUiBase* widget = GetCommonUiCtrl().GetWidget(index);
+                    widget != nullptr && widget->IsActive()) {
+                    widget->Close();
+                }
+            }
+            GetFocusLevel().easing = 0;
             PlaySe(kUiSeCancel);
         }
         m_first = place.first;
@@ -244,23 +259,11 @@ void CTitleUpdateUiQVX::Draw() {
     if (m_drawState == kUiHidden) {
         return;
     }
-    // Call site for the UI layer: the menu background blur behind the panel, unless the shared blur is
-    // suppressed.
-    // The four corners in normalised device coordinates, drawn as a strip.
-    const Vyxlib::C2DVertexColor quad[4] = {{-1.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.2f, 0.7f},
-                                            {-1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.2f, 0.7f},
-                                            {1.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.2f, 0.7f},
-                                            {1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.2f, 0.7f}};
-    const bool blend = Vyxlib::GetBlendEnable();
-    const std::uint32_t blendMode = Vyxlib::GetBlendMode();
-    Vyxlib::SetBlendEnable(true);
-    Vyxlib::SetBlendMode(0);
-    const Vyxlib::CImmediateRenderDevice device;
-    Vyxlib::C2D::RenderColor(quad, 4, 4, MakeShaderTag("2d00"), &device);
-    Vyxlib::ClearTextureSlots(&device);
-    Vyxlib::C2D::ClearTextures();
-    Vyxlib::SetBlendEnable(blend);
-    Vyxlib::SetBlendMode(blendMode);
+    Vyxlib::CImmediateRenderDevice device;
+    if (const FocusLevel& blur = ForcusResolve::GetDrawBlur(); blur.owner == 0) {
+        ForcusResolve::DrawBlur(blur, &device);
+    }
+    BootScreen::DrawColour(0.0f, 0.0f, 0.2f, 0.7f, &device);
     CUiBase::Draw();
 }
 

@@ -4,6 +4,7 @@
 #include "app/AppMain.h"
 
 #include "Game/Global/IniFile.h"
+#include "Game/Sound/CriSound.h"
 #include "Game/Task/Control.h"
 #include "Menu/Task/TaskCopyRight.h"
 #include "Menu/Task/TaskTitle.h"
@@ -86,6 +87,17 @@ private:
 
 class CTitleRead : public CTaskTitleQVX {
 public:
+    // The title music as the player hears it: prepared paused until the menu opens, playing with it.
+    std::uint32_t Update() override {
+        const std::uint32_t state = CTaskTitleQVX::Update();
+        const bool playing = CriLib::CSound::IsPlay(kMusic);
+        if (GetStep() == 4 || GetStep() == 5) {
+            s_musicBeforeMenu = s_musicBeforeMenu || playing;
+        } else if (GetStep() == 6) {
+            s_musicWithMenu = s_musicWithMenu || playing;
+        }
+        return state;
+    }
     void Draw() override {
         CTaskTitleQVX::Draw();
         if (s_frame.pixels.empty() && GetMenu().GetDrawState() == kUiWaiting && ++m_frames > 30) {
@@ -95,9 +107,35 @@ public:
     }
     static inline Capture s_frame;
     static inline std::atomic<bool> s_read{false};
+    static inline bool s_musicBeforeMenu = false; // update worker, read after the run
+    static inline bool s_musicWithMenu = false;
 
 private:
     int m_frames = 0; // render worker
+};
+
+// The title as the program runs it, with the first slot's file made unwritable (a folder in its
+// place) while the school select waits: the auto-save that follows fails.
+class CTitleSpoilAutoSave : public CTaskTitleQVX {
+public:
+    std::uint32_t Update() override {
+        if (GetStep() == 17 && !s_spoiled) {
+            const std::filesystem::path slot =
+                std::filesystem::path(IniFile::GetFolderPath()) / "savedata001.dat";
+            std::filesystem::remove(slot);
+            std::filesystem::create_directory(slot);
+            s_spoiled = true;
+        }
+        const std::uint32_t state = CTaskTitleQVX::Update();
+        const bool shown = IsSaveFailureShown();
+        s_messageShown = s_messageShown || shown;
+        // Step 20 is the next one; it starts the fade out, which leads to 21.
+        s_leftWithMessage = s_leftWithMessage || (shown && GetStep() >= 21);
+        return state;
+    }
+    static inline bool s_spoiled = false; // update worker, read after the run
+    static inline bool s_messageShown = false;
+    static inline bool s_leftWithMessage = false;
 };
 
 // The title's roads on the real loop, the pad script choosing: new game into the first slot, school 2
@@ -186,6 +224,21 @@ TEST_F(TitleRoads, newGameThenContinueThenQuit) {
     EXPECT_EQ(Run("10 420 UP\n10 430 A\n", nullptr), 0);
 }
 
+// A failed auto-save after the school select is told in the message window; the title waits for the
+// player to close it (A), then goes on to the start demo and the hub as after a save.
+TEST_F(TitleRoads, aFailedAutoSaveIsToldAndTheRoadGoesOn) {
+    const SceneTaskFactory title =
+        ReplaceSceneTaskFactory(10, []() -> Vyxlib::CTask* { return new CTitleSpoilAutoSave; });
+    Run("10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n10 800 A\n10 860 A\n10 920 A\n",
+        "TControl: scene 13 ");
+    ReplaceSceneTaskFactory(10, title);
+    EXPECT_TRUE(CTitleSpoilAutoSave::s_spoiled);
+    ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "CTaskTitleQVX: the auto-save failed\n",
+                   "TControl: scene 20 CTaskStartDemo\n", "TControl: scene 13 CTaskMenuQVX\n"});
+    EXPECT_TRUE(CTitleSpoilAutoSave::s_messageShown);
+    EXPECT_FALSE(CTitleSpoilAutoSave::s_leftWithMessage);
+}
+
 // Frames read back from the running program: the notice's two lines, then the title's logo, its
 // two-entry menu (no save yet) and the version label.
 TEST_F(TitleRoads, readBackFramesShowTheNoticeAndTheTitleMenu) {
@@ -238,6 +291,8 @@ TEST_F(TitleRoads, readBackFramesShowTheNoticeAndTheTitleMenu) {
     EXPECT_GT(menu.Bright(860.0f, 800.0f, 1060.0f, 830.0f), 10) << "the highlighted entry's text";
     EXPECT_EQ(menu.Bright(860.0f, 900.0f, 1060.0f, 960.0f), 0) << "no third entry";
     EXPECT_GT(menu.Bright(1680.0f, 1020.0f, 1840.0f, 1060.0f), 10) << "the version label";
+    EXPECT_FALSE(CTitleRead::s_musicBeforeMenu);
+    EXPECT_TRUE(CTitleRead::s_musicWithMenu);
 }
 
 } // namespace

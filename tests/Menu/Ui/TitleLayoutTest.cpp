@@ -3,6 +3,7 @@
 #include "Menu/Ui/TitleUi.h"
 #include "Menu/Ui/TitleUpdateUi.h"
 
+#include "Game/Task/TaskCommon.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "Ui/PointerWork.h"
 #include "tests/Ui/UiFixture.h"
@@ -157,11 +158,16 @@ TEST_F(TitleLayout, theVersionLabelIsReadyAndAnchoredOnScreen) {
     EXPECT_LT(place.y, 1080.0f);
 }
 
-// Nine items: rows 9 to 14 hidden, no scrolling, the highlighted row's body; B closes the panel.
+// Nine items: rows 9 to 14 hidden, no scrolling, the highlighted row's body; the menu blur behind it
+// while it is up; B closes the panel.
 TEST_F(TitleLayout, theInformationPanelListsNineItemsAndClosesOnB) {
     m_information.Init();
     ASSERT_TRUE(m_information.SetUp(3, kCommonPack, kTitleLayouts, true));
+    GetFocusLevel() = {};
     m_information.Open();
+    EXPECT_EQ(GetFocusLevel().easing, 1);
+    EXPECT_EQ(GetFocusLevel().target, 0.0f);
+    EXPECT_EQ(GetFocusLevel().frames, 20u);
     for (int k = 0; k < 60 && m_information.GetState() == kUiOpening; ++k) {
         m_information.Update(1.0f);
         m_information.UpdateLayout(); // the rows follow the frame's joints as the sync walk hands them on
@@ -188,10 +194,12 @@ TEST_F(TitleLayout, theInformationPanelListsNineItemsAndClosesOnB) {
     m_information.Update(1.0f);
     Vyxlib::SetPadPressed(0);
     EXPECT_EQ(m_information.GetState(), kUiClosing);
+    EXPECT_EQ(GetFocusLevel().easing, 0);
     for (int k = 0; k < 60 && m_information.IsActive(); ++k) {
         m_information.Update(1.0f);
     }
     EXPECT_FALSE(m_information.IsActive());
+    GetFocusLevel() = {};
 }
 
 } // namespace
