@@ -1,9 +1,14 @@
-// The common controller on the sample common-UI files: the doors and the loading indicator, the wipes,
-// the message window's requests, growth and answers.
+// The common controller on the sample common-UI files: every request on the widget it reaches, the doors
+// and the loading indicator, the wipes, the message window's growth and answers, and where the front
+// layer draws the captions.
 #include "Ui/CommonUiCtrl.h"
 
+#include "AppMaterial/AppMaterial.h"
 #include "Engine/Effect/ScreenFade.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Sound/SoundGameWork.h"
+#include "Source_Dx11/Graphic/MaterialRegistry.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "Ui/PointerWork.h"
 #include "tests/Ui/UiFixture.h"
@@ -769,6 +774,112 @@ TEST_F(CommonUiCtrlTest, theSaveListsResultIsTheDecidedSlotAndNoneWhileShownOrCa
         EXPECT_EQ(m_ui.GetSaveUiResult(), press == Vyxlib::kPadCross ? 3 : -1);
     }
 }
+
+// The captions' place among the front widgets, read back from a small target: a shown caption's panel
+// lies at the top of the screen; a covering wipe and the shut doors fill the whole screen.
+enum class Seen { kNothing, kCaption, kWipe, kDoors };
+
+struct CaptionPlaceCase {
+    const char* name;
+    bool option;
+    bool inFront;
+    bool wipe;
+    bool doors;
+    Seen seen;
+};
+
+const CaptionPlaceCase kCaptionPlaces[] = {
+    {"withTheOptionOffACaptionNeverDraws", false, false, false, false, Seen::kNothing},
+    {"withTheOptionOnTheCaptionDraws", true, false, false, false, Seen::kCaption},
+    {"aCaptionLiesBelowTheWipes", true, false, true, false, Seen::kWipe},
+    {"aCaptionInFrontLiesAboveTheWipes", true, true, true, false, Seen::kCaption},
+    {"aCaptionInFrontLiesBelowTheDoors", true, true, false, true, Seen::kDoors},
+};
+
+class CaptionPlaces : public CommonUiCtrlTest, public testing::WithParamInterface<CaptionPlaceCase> {
+protected:
+    static constexpr std::uint32_t kWidth = 192, kHeight = 108;
+
+    void SetUp() override {
+        CommonUiCtrlTest::SetUp();
+        AppMaterial::Setup();
+        platform::gpu::Texture2DDesc desc;
+        desc.width = kWidth;
+        desc.height = kHeight;
+        desc.format = platform::gpu::Format::kR8G8B8A8Unorm;
+        desc.bindFlags = platform::gpu::kBindRenderTarget | platform::gpu::kBindShaderResource;
+        m_target = GetDeviceObject()->m_Device->CreateTexture2D(desc);
+        ASSERT_TRUE(m_target);
+        m_view = GetDeviceObject()->m_Device->CreateRenderTargetView(m_target.get());
+        ASSERT_TRUE(m_view);
+        m_option = CGameCom::GetOptionByte();
+    }
+    void TearDown() override {
+        CGameCom::SetOptionByte(m_option);
+        m_view.reset();
+        m_target.reset();
+        AppMaterial::Cleanup();
+        ClearMaterials();
+        CommonUiCtrlTest::TearDown();
+    }
+
+    // The front layer drawn over a blue target; what lies where the caption's panel is.
+    Seen DrawFrontAtTheCaption() {
+        platform::gpu::DeviceContext& context = *GetDeviceObject()->m_ImmediateContext;
+        platform::gpu::RenderTargetView* views[] = {m_view.get()};
+        context.OMSetRenderTargets(1, views, nullptr);
+        platform::gpu::Viewport viewport;
+        viewport.width = static_cast<float>(kWidth);
+        viewport.height = static_cast<float>(kHeight);
+        context.RSSetViewports(1, &viewport);
+        const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        context.ClearRenderTargetView(m_view.get(), blue);
+        Vyxlib::ResetRenderStates();
+        Vyxlib::ForgetBoundRenderStates();
+        m_ui.DrawFront();
+        const std::vector<std::uint8_t> pixels = ReadPixels(*m_target);
+        // The caption's panel spans layout y 390..450 about the centre line: target row 12.
+        const std::uint8_t* p = &pixels[(std::size_t{12} * kWidth + kWidth / 2) * 4];
+        if (p[2] > 200 && p[0] < 30) {
+            return Seen::kNothing;
+        }
+        if (p[0] < 20 && p[1] < 20 && p[2] < 20) {
+            return Seen::kWipe;
+        }
+        if (p[0] > p[1] + 30 && p[1] > p[2]) {
+            return Seen::kDoors;
+        }
+        return p[1] > p[0] ? Seen::kCaption : Seen::kNothing;
+    }
+
+    std::shared_ptr<platform::gpu::Texture2D> m_target;
+    std::shared_ptr<platform::gpu::RenderTargetView> m_view;
+    std::uint8_t m_option = 0;
+};
+
+TEST_P(CaptionPlaces, drawWhereTheOptionAndTheInFrontFlagPutThem) {
+    const CaptionPlaceCase& row = GetParam();
+    CGameCom::SetOptionByte(row.option ? 1 : 0);
+    // A timed caption shows without a voice to wait for.
+    m_ui.SetVoiceCaptionEx("Over here!", "cue", 10000.0f);
+    m_ui.GetCaption(0)->SetInFront(row.inFront);
+    if (row.wipe) {
+        m_ui.OpenWipe();
+    }
+    if (row.doors) {
+        m_ui.StartLoading();
+    }
+    for (int k = 0; k < 60; ++k) {
+        Frame();
+    }
+    ASSERT_TRUE(m_ui.GetCaption(0)->IsWait());
+    ASSERT_EQ(m_ui.IsWipeWait(), row.wipe);
+    ASSERT_EQ(m_ui.GetFusuma()->IsWait(), row.doors);
+    EXPECT_EQ(DrawFrontAtTheCaption(), row.seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CaptionPlaces, testing::ValuesIn(kCaptionPlaces),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ButtonGlyphs, theShiftJisNamesAreStoredAsTheirBytes) {
     EXPECT_STREQ(ButtonGlyphName(0), "ic_maru_64");
