@@ -265,7 +265,7 @@ void CCommonUiCtrl::Clear() {
     m_progressTextId = 0;
     m_currentBigSelect = nullptr;
     m_currentSelect = nullptr;
-    m_drawCaptions = m_drawCaptionsInFront = 0;
+    m_drawCaptions = m_drawCaptionsInFront = m_drawHowToFront = 0;
 }
 
 void CCommonUiCtrl::Update(float frameFactor) {
@@ -278,6 +278,7 @@ void CCommonUiCtrl::UpdateLayout() {
     if (m_block != nullptr) {
         m_drawCaptions = CGameCom::GetOptionByte() != 0 ? 1 : 0;
         m_drawCaptionsInFront = m_caption[0]->IsInFront() ? 1 : 0;
+        m_drawHowToFront = m_howToFront;
     }
 }
 
@@ -292,7 +293,7 @@ void CCommonUiCtrl::DrawMiddle() {
         return;
     }
     for (std::int32_t k = 3; k <= 16; ++k) {
-        if (k == kComUiHowTo1 && m_howToFront != 0) {
+        if (k == kComUiHowTo1 && m_drawHowToFront != 0) {
             continue;
         }
         m_table[static_cast<std::size_t>(k)]->Draw();
@@ -305,7 +306,7 @@ void CCommonUiCtrl::DrawFront() {
     if (m_block == nullptr) {
         return;
     }
-    if (m_howToFront != 0) {
+    if (m_drawHowToFront != 0) {
         m_howTo[0]->Draw();
     }
     // With the system's caption option on, the captions lie below the wipes, or in front of them (but

@@ -264,9 +264,11 @@ private:
     std::uint16_t m_progressTextId = 0;
     CBigSelectPanelUi* m_currentBigSelect = nullptr;
     CSelectPanelUiQVX* m_currentSelect = nullptr;
-    // Draw side, taken in UpdateLayout: the system's caption option and caption 1's in-front flag.
+    // Draw side, taken in UpdateLayout: the system's caption option, caption 1's in-front flag and the
+    // how-to front flag (the update worker's requests write it while the render worker draws).
     std::uint8_t m_drawCaptions = 0;
     std::uint8_t m_drawCaptionsInFront = 0;
+    std::uint8_t m_drawHowToFront = 0;
 };
 
 CCommonUiCtrl& GetCommonUiCtrl();

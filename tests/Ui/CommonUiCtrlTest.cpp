@@ -775,9 +775,9 @@ TEST_F(CommonUiCtrlTest, theSaveListsResultIsTheDecidedSlotAndNoneWhileShownOrCa
     }
 }
 
-// The captions' place among the front widgets, read back from a small target: a shown caption's panel
-// lies at the top of the screen; a covering wipe and the shut doors fill the whole screen.
-enum class Seen { kNothing, kCaption, kWipe, kDoors };
+// The layers read back from a small target: a shown caption's panel and the guide bar lie at the top of
+// the screen; a covering wipe and the shut doors fill the whole screen.
+enum class Seen { kNothing, kTopPanel, kWipe, kDoors };
 
 struct CaptionPlaceCase {
     const char* name;
@@ -790,13 +790,13 @@ struct CaptionPlaceCase {
 
 const CaptionPlaceCase kCaptionPlaces[] = {
     {"withTheOptionOffACaptionNeverDraws", false, false, false, false, Seen::kNothing},
-    {"withTheOptionOnTheCaptionDraws", true, false, false, false, Seen::kCaption},
+    {"withTheOptionOnTheCaptionDraws", true, false, false, false, Seen::kTopPanel},
     {"aCaptionLiesBelowTheWipes", true, false, true, false, Seen::kWipe},
-    {"aCaptionInFrontLiesAboveTheWipes", true, true, true, false, Seen::kCaption},
+    {"aCaptionInFrontLiesAboveTheWipes", true, true, true, false, Seen::kTopPanel},
     {"aCaptionInFrontLiesBelowTheDoors", true, true, false, true, Seen::kDoors},
 };
 
-class CaptionPlaces : public CommonUiCtrlTest, public testing::WithParamInterface<CaptionPlaceCase> {
+class LayerDraw : public CommonUiCtrlTest {
 protected:
     static constexpr std::uint32_t kWidth = 192, kHeight = 108;
 
@@ -823,8 +823,8 @@ protected:
         CommonUiCtrlTest::TearDown();
     }
 
-    // The front layer drawn over a blue target; what lies where the caption's panel is.
-    Seen DrawFrontAtTheCaption() {
+    // One layer drawn over a blue target; what lies at the top panels' place.
+    Seen DrawAtTheTop(void (CCommonUiCtrl::*layer)()) {
         platform::gpu::DeviceContext& context = *GetDeviceObject()->m_ImmediateContext;
         platform::gpu::RenderTargetView* views[] = {m_view.get()};
         context.OMSetRenderTargets(1, views, nullptr);
@@ -836,9 +836,9 @@ protected:
         context.ClearRenderTargetView(m_view.get(), blue);
         Vyxlib::ResetRenderStates();
         Vyxlib::ForgetBoundRenderStates();
-        m_ui.DrawFront();
+        (m_ui.*layer)();
         const std::vector<std::uint8_t> pixels = ReadPixels(*m_target);
-        // The caption's panel spans layout y 390..450 about the centre line: target row 12.
+        // The top panels span layout y 390..450 about the centre line: target row 12.
         const std::uint8_t* p = &pixels[(std::size_t{12} * kWidth + kWidth / 2) * 4];
         if (p[2] > 200 && p[0] < 30) {
             return Seen::kNothing;
@@ -849,13 +849,15 @@ protected:
         if (p[0] > p[1] + 30 && p[1] > p[2]) {
             return Seen::kDoors;
         }
-        return p[1] > p[0] ? Seen::kCaption : Seen::kNothing;
+        return p[1] > p[0] ? Seen::kTopPanel : Seen::kNothing;
     }
 
     std::shared_ptr<platform::gpu::Texture2D> m_target;
     std::shared_ptr<platform::gpu::RenderTargetView> m_view;
     std::uint8_t m_option = 0;
 };
+
+class CaptionPlaces : public LayerDraw, public testing::WithParamInterface<CaptionPlaceCase> {};
 
 TEST_P(CaptionPlaces, drawWhereTheOptionAndTheInFrontFlagPutThem) {
     const CaptionPlaceCase& row = GetParam();
@@ -875,11 +877,27 @@ TEST_P(CaptionPlaces, drawWhereTheOptionAndTheInFrontFlagPutThem) {
     ASSERT_TRUE(m_ui.GetCaption(0)->IsWait());
     ASSERT_EQ(m_ui.IsWipeWait(), row.wipe);
     ASSERT_EQ(m_ui.GetFusuma()->IsWait(), row.doors);
-    EXPECT_EQ(DrawFrontAtTheCaption(), row.seen);
+    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawFront), row.seen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CaptionPlaces, testing::ValuesIn(kCaptionPlaces),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(LayerDraw, theGuideBarChangesLayerAtTheSyncAfterTheFrontFlag) {
+    m_ui.OpenHowTo("guide");
+    for (int k = 0; k < 30; ++k) {
+        Frame();
+    }
+    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawMiddle), Seen::kTopPanel);
+    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawFront), Seen::kNothing);
+    // Set on the update worker while the render worker may be drawing: the layers follow at the sync.
+    m_ui.SetHowToFront(true);
+    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawMiddle), Seen::kTopPanel);
+    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawFront), Seen::kNothing);
+    m_ui.UpdateLayout();
+    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawMiddle), Seen::kNothing);
+    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawFront), Seen::kTopPanel);
+}
 
 TEST(ButtonGlyphs, theShiftJisNamesAreStoredAsTheirBytes) {
     EXPECT_STREQ(ButtonGlyphName(0), "ic_maru_64");
