@@ -23,7 +23,6 @@
 #include <functional>
 #include <iterator>
 #include <atomic>
-#include <iostream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -116,23 +115,25 @@ protected:
     std::string m_timeline; // the log with the frame of each line
 };
 
-TEST_F(HubProgram, theRoomMenuLeadsToItsScenesThenAClearedSchoolZeroSlotContinuesIntoItsHub) {
-    // The hub's frames count from its switch: the opening move runs some 120 frames after the load;
-    // each cursor move waits for its one-second stream.
+TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
+    // The hub's frames count from its switch. Its load and two-second opening move come first; each
+    // cursor move then waits for its one-second stream (fewer frames when frames run long).
     std::string script = kNewGameToSchool2;
-    script += "13 300 DOWN\n"  // entry 1: move stream 1, then view 9
-              "13 400 UP\n"    // back to the mission select
-              "13 480 A\n"     // refused: no mission select in this hub
-              "13 520 DOWN\n13 600 DOWN\n13 680 DOWN\n13 760 DOWN\n"
-              "13 840 A\n"     // the school select over the room
-              "13 1040 B\n"    // cancelled: back to the room
-              "13 1300 DOWN\n" // the save slots
-              "13 1380 A\n"
-              "13 1560 A\n"  // save
-              "13 1660 A\n"  // the slot list stands on the first empty slot: the second
-              "13 1900 B\n"  // back to the room
-              "13 2150 B\n"  // back to the title?
-              "13 2250 A\n"; // yes
+    script += "13 220 DOWN\n"  // entry 1: move stream 1, then view 9
+              "13 300 UP\n"    // back to the mission select
+              "13 370 A\n"     // refused: no mission select in this hub
+              "13 400 UP\n"    // quit (the move wraps through stream 7)
+              "13 470 UP\n"    // options: no move between quit and options
+              "13 490 UP\n"    // the save slots
+              "13 560 A\n"
+              "13 760 A\n"     // save
+              "13 840 A\n"     // the slot list stands on the first empty slot: the second
+              "13 960 B\n"     // back to the room, the cursor on the save slots
+              "13 1080 UP\n"   // the school select
+              "13 1160 A\n"
+              "13 1330 B\n"    // cancelled: back to the room
+              "13 1500 B\n"    // back to the title?
+              "13 1580 A\n";   // yes
     std::vector<std::uint8_t> first;
     std::vector<std::uint8_t> later;
     int roomAt = -1;
@@ -142,10 +143,10 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesThenAClearedSchoolZeroSlotContinue
         }
         std::uint32_t width = 0;
         std::uint32_t height = 0;
-        // Past the opening move, a quarter of the flag's swing apart.
-        if (roomAt >= 0 && step == roomAt + 200) {
+        // Before the first cursor move, a quarter of the flag's swing apart.
+        if (roomAt >= 0 && step == roomAt + 120) {
             first = readback::ReadBackBuffer(&width, &height);
-        } else if (roomAt >= 0 && step == roomAt + 200 + sampledata::kSampleFlagFrames / 4) {
+        } else if (roomAt >= 0 && step == roomAt + 120 + sampledata::kSampleFlagFrames / 4) {
             later = readback::ReadBackBuffer(&width, &height);
         }
     });
@@ -154,8 +155,10 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesThenAClearedSchoolZeroSlotContinue
                    "CMenuBeachQVX: camera slot 0 forward\n", "CMenuBeachQVX: camera slot 8 looped\n",
                    "CMenuBeachQVX: camera slot 1 forward\n", "CMenuBeachQVX: camera slot 9 looped\n",
                    "CMenuBeachQVX: camera slot 1 reversed\n", "CMenuBeachQVX: entry 0 refused, no scene 1\n",
-                   "CTaskMenuQVX: scene 0 -> 7\n", "CTaskMenuQVX: scene 7 -> 0\n",
-                   "CTaskMenuQVX: scene 0 -> 5\n", "CTaskMenuQVX: scene 5 -> 0\n",
+                   "CMenuBeachQVX: camera slot 7 reversed\n", "CMenuBeachQVX: camera slot 6 reversed\n",
+                   "CTaskMenuQVX: scene 0 -> 5\n", "savedata002.dat ] SaveComplete", "CTaskMenuQVX: scene 5 -> 0\n",
+                   "CMenuBeachQVX: camera slot 5 reversed\n", "CTaskMenuQVX: scene 0 -> 7\n",
+                   "CTaskMenuQVX: scene 7 -> 0\n", "] SaveComplete!!",
                    "TControl: scene 10 CTaskTitleQVX\n"});
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(later.empty());
@@ -165,12 +168,12 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesThenAClearedSchoolZeroSlotContinue
     ASSERT_TRUE(std::filesystem::exists(Slot("savedata002.dat")));
     EXPECT_EQ(std::filesystem::file_size(Slot("savedata002.dat")), kGameSaveFileSize);
     EXPECT_FALSE(Logged("failed")) << "no save failed";
+}
 
-    std::cout << m_timeline;
-
-    // The first slot, marked as a cleared school 0, is the only one: continue takes it into school 0's
-    // hub without its start demo.
-    std::filesystem::remove(Slot("savedata002.dat"));
+TEST_F(HubProgram, aClearedSchoolZeroSlotContinuesIntoItsHub) {
+    Run(kNewGameToSchool2, "TControl: scene 13 ", "CMenuBeachQVX: school 2 room with");
+    // The first slot, marked as a cleared school 0: continue takes it into school 0's hub without its
+    // start demo.
     ASSERT_TRUE(valkor::test::SetSaveSchoolAndUnlock(Slot("savedata001.dat"), 0, 13445));
     Run("10 420 A\n10 470 A\n", "TControl: scene 13 ", "CMenuBeachQVX: school 0 room with");
     ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "TControl: scene 13 CTaskMenuQVX\n",
