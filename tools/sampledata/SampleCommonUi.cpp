@@ -126,8 +126,12 @@ SampleUiFiles MakeUiFiles() {
     }
     for (std::int32_t k = 0; k < kLayoutCount14369; ++k) {
         const std::string name = "cui_b" + std::to_string(k);
-        UiModelSpec panel =
-            UiPanelModel(name, {0.0f, 420.0f}, {600.0f, 60.0f}, {0.2f, 0.3f, 0.25f, 0.9f}, GrowPose);
+        // The window title stands at the top left and the help line along the bottom, clear of the
+        // guide bars at the top.
+        using Pair = std::array<float, 2>;
+        const Pair place = k == 1 ? Pair{-640.0f, 470.0f} : k == 4 ? Pair{0.0f, -480.0f} : Pair{0.0f, 420.0f};
+        const Pair size = k == 1 ? Pair{560.0f, 60.0f} : k == 4 ? Pair{1400.0f, 50.0f} : Pair{600.0f, 60.0f};
+        UiModelSpec panel = UiPanelModel(name, place, size, {0.2f, 0.3f, 0.25f, 0.9f}, GrowPose);
         (k == 12 ? ui.pack9255 : ui.pack9258).push_back(panel);
         ui.layouts14369[static_cast<std::size_t>(k)] = UiScreenLayout({Tracked(name, -1)});
     }
