@@ -594,7 +594,7 @@ void CMenuBeachQVX::MainSync() {
         m_createPending = false;
         CreateRoomCasts();
     }
-    if (m_overlay != 0) {
+    if (m_overlay != 0 && m_mode != kModeLoad) {
         m_roomMenu.UpdateLayout();
         m_money.UpdateLayout();
         for (CUiBase* layout : m_layouts3D) {
@@ -603,7 +603,8 @@ void CMenuBeachQVX::MainSync() {
             }
         }
     }
-    m_drawOverlay = m_overlay;
+    // The layouts are set up by the load mode's Update: drawn only once it has run.
+    m_drawOverlay = m_overlay != 0 && m_mode != kModeLoad ? 1 : 0;
     HostMainSync();
 }
 

@@ -90,9 +90,19 @@ std::int32_t CMenuSchoolSelect::Update() {
 }
 
 void CMenuSchoolSelect::MainSync() {
+    // The layout is drawn only once Update has set it up (state 2 on): its set-up writes what Draw reads.
+    const bool shown = m_uiLive != 0 && m_state > 1;
+    if (shown) {
+        m_ui.UpdateLayout();
+    }
+    m_drawUiLive = shown ? 1 : 0;
     if (auto* beach = dynamic_cast<CMenuBeachQVX*>(GetBeachScene()); beach != nullptr) {
         beach->HostMainSync();
     }
 }
 
-void CMenuSchoolSelect::Draw2D() {}
+void CMenuSchoolSelect::Draw2D() {
+    if (m_drawUiLive != 0) {
+        m_ui.Draw();
+    }
+}

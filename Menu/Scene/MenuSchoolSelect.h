@@ -30,4 +30,5 @@ private:
     std::int32_t m_state = 0;
     float m_timer = 0.0f;
     std::uint8_t m_uiLive = 0;
+    std::uint8_t m_drawUiLive = 0; // draw side: the layout is set up and shown
 };

@@ -1,118 +1,53 @@
 // The hub on the program with the sample data, headless, through the real frame loop: the title's pad
 // script (new game into the first slot, school 2, its start demo) goes on inside the hub. The room
 // draws and moves; down plays the first move and the second view; the mission select is refused; the
-// school select opens over the room and comes back; the save slots save into the second slot; cancel
+// save slots save into the second slot; the school select opens over the room and comes back; cancel
 // and yes go back to the title through the auto-save. A prepared school-0 slot whose first story is
 // cleared continues straight into school 0's hub with both room models.
-#include "app/AppMain.h"
-
-#include "Game/Global/IniFile.h"
 #include "Game/Global/PcSaveSystem.h"
-#include "Game/Task/Control.h"
-#include "platform/os/DebugLog.h"
 #include "tests/app/BackBufferReadBack.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/SaveSlotEdit.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleHubRoom.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <atomic>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Stands in for the logos: goes from the first check straight to the title.
-class CSkipLogos : public Vyxlib::CTask {
-public:
-    std::uint32_t Init() override {
-        SetNextScene(10);
-        return Vyxlib::kTaskEnd;
-    }
-};
 
 // New game into the first slot, school 2 (right, right, A), as the title's roads test plays it.
 constexpr const char* kNewGameToSchool2 = "10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n";
 
 class HubProgram : public testing::Test {
 protected:
-    HubProgram()
-        : m_previousFolder(std::filesystem::current_path()),
-          m_logos(ReplaceSceneTaskFactory(4, []() -> Vyxlib::CTask* { return new CSkipLogos; })) {
-        EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path() / "sample"));
-        std::filesystem::current_path(m_home.Path() / "sample");
-    }
-    ~HubProgram() override {
-        ReplaceSceneTaskFactory(4, m_logos);
-        std::filesystem::current_path(m_previousFolder);
-    }
-
-    // Runs the program with the script until `untilLine` shows in the log after `afterLine` (or the
-    // program quits); `eachFrame` runs after every frame. The frames run.
-    int Run(const std::string& script, const char* afterLine, const char* untilLine,
-            const std::function<void(int)>& eachFrame = {}) {
-        const std::filesystem::path path = m_home.Path() / "pad.txt";
-        std::ofstream(path) << script;
-        valkor::test::ScopedEnv pad("VALKOR_PAD_SCRIPT", path.c_str());
-        {
-            std::lock_guard guard(m_lock);
-            m_log.clear();
-            m_timeline.clear();
-        }
-        EXPECT_EQ(AppInit(), 0);
-        int step = 0;
-        for (; step < 20000; ++step) {
-            m_step = step;
-            if (!MainLoopStep()) {
-                break;
-            }
+    // Runs the script until `untilLine` shows in the log after `afterLine`; `eachFrame` after every frame.
+    void Run(const std::string& script, const char* afterLine, const char* untilLine,
+             const std::function<void(int)>& eachFrame = {}) {
+        ASSERT_TRUE(m_program.Ok());
+        m_program.Run(script, [&](int step) {
             if (eachFrame) {
                 eachFrame(step);
             }
-            std::lock_guard guard(m_lock);
-            const std::size_t after = m_log.find(afterLine);
-            if (after != std::string::npos && m_log.find(untilLine, after) != std::string::npos) {
-                break;
-            }
-        }
-        AppExit();
-        return step;
+            const std::size_t after = m_program.Find(afterLine);
+            return after != std::string::npos && m_program.Find(untilLine, after) != std::string::npos;
+        });
     }
-    bool Logged(const char* line) {
-        std::lock_guard guard(m_lock);
-        return m_log.find(line) != std::string::npos;
-    }
+    bool Logged(const char* line) { return m_program.Logged(line); }
     void ExpectInOrder(std::initializer_list<const char*> lines) {
-        std::lock_guard guard(m_lock);
         std::size_t at = 0;
         for (const char* line : lines) {
-            const std::size_t found = m_log.find(line, at);
-            ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << m_timeline;
+            const std::size_t found = m_program.Find(line, at);
+            ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << m_program.Timeline();
             at = found;
         }
     }
-    std::filesystem::path Slot(const char* name) const { return m_home.Path() / IniFile::kFolderName / name; }
+    std::filesystem::path Slot(const char* name) const { return m_program.SaveSlot(name); }
 
-    valkor::test::ScopedDataHome m_home;
-    valkor::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Path().c_str()};
-    std::filesystem::path m_previousFolder;
-    SceneTaskFactory m_logos;
-    std::mutex m_lock;
-    std::string m_log;
-    std::atomic<int> m_step{0};
-    platform::os::ScopedDebugSink m_sink{[this](std::string_view line) {
-        std::lock_guard guard(m_lock);
-        m_log += line;
-        m_timeline += std::to_string(m_step.load()) + " " + std::string(line);
-    }};
-    std::string m_timeline; // the log with the frame of each line
+    valkor::test::ProgramRun m_program;
 };
 
 TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {

@@ -1,0 +1,109 @@
+#pragma once
+// The whole program on the sample data, written into a temporary data home that is the working folder
+// meanwhile, the logos skipped (the first check goes straight to the title), run frame by frame through
+// the real loop with a pad script; its debug log is kept with the frame of each line.
+
+#include "Game/Global/IniFile.h"
+#include "Game/Task/Control.h"
+#include "Source_Dx11/System/Task.h"
+#include "app/AppMain.h"
+#include "platform/os/DebugLog.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tools/sampledata/SampleData.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace valkor::test {
+
+class ProgramRun {
+public:
+    ProgramRun() : m_previous(std::filesystem::current_path()) {
+        m_logos = ReplaceSceneTaskFactory(4, []() -> Vyxlib::CTask* { return new CSkipLogos; });
+        m_ok = sampledata::WriteSampleData(m_home.Path() / "sample");
+        std::filesystem::current_path(m_home.Path() / "sample");
+    }
+    ~ProgramRun() {
+        ReplaceSceneTaskFactory(4, m_logos);
+        std::filesystem::current_path(m_previous);
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    bool Ok() const { return m_ok; }
+
+    // Runs the program with `script` until `done` (asked after every frame with its number) says so, the
+    // program quits, or 20,000 frames have run; paced frames wait for the display rate. The frames run.
+    int Run(const std::string& script, const std::function<bool(int)>& done, bool paced = true) {
+        const std::filesystem::path path = m_home.Path() / "pad.txt";
+        std::ofstream(path) << script;
+        ScopedEnv pad("VALKOR_PAD_SCRIPT", path.c_str());
+        {
+            std::lock_guard guard(m_lock);
+            m_log.clear();
+            m_timeline.clear();
+        }
+        if (AppInit() != 0) {
+            return 0;
+        }
+        int step = 0;
+        for (; step < 20000; ++step) {
+            m_step = step;
+            if (paced) {
+                if (!MainLoopStep()) {
+                    break;
+                }
+            } else {
+                RunFrame(false);
+            }
+            if (done(step)) {
+                break;
+            }
+        }
+        AppExit();
+        return step;
+    }
+
+    // Where `line` stands in this run's log at or after `from`; npos when it does not.
+    std::size_t Find(std::string_view line, std::size_t from = 0) {
+        std::lock_guard guard(m_lock);
+        return m_log.find(line, from);
+    }
+    bool Logged(std::string_view line) { return Find(line) != std::string::npos; }
+    // The log with the frame of each line.
+    std::string Timeline() {
+        std::lock_guard guard(m_lock);
+        return m_timeline;
+    }
+    std::filesystem::path SaveSlot(const char* name) const { return m_home.Path() / IniFile::kFolderName / name; }
+
+private:
+    class CSkipLogos : public Vyxlib::CTask {
+    public:
+        std::uint32_t Init() override {
+            SetNextScene(10);
+            return Vyxlib::kTaskEnd;
+        }
+    };
+
+    ScopedDataHome m_home;
+    ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Path().c_str()};
+    std::filesystem::path m_previous;
+    SceneTaskFactory m_logos = nullptr;
+    bool m_ok = false;
+    std::atomic<int> m_step{0};
+    std::mutex m_lock;
+    std::string m_log;
+    std::string m_timeline;
+    platform::os::ScopedDebugSink m_sink{[this](std::string_view line) {
+        std::lock_guard guard(m_lock);
+        m_log += line;
+        m_timeline += std::to_string(m_step.load()) + " " + std::string(line);
+    }};
+};
+
+} // namespace valkor::test
