@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -94,19 +95,42 @@ std::uint32_t LoopsForTenMicroseconds() {
     return loops;
 }
 
-void Report(benchmark::State& state, const bench::CAllocationSpan& span) {
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// CPU time of every thread of the process over the timed frames, against their wall time: how many
+// cores the machine gave the workers. On a loaded machine the ratio to one thread cannot exceed it.
+class CCoreSpan {
+public:
+    CCoreSpan() : m_cpu(ProcessSeconds()), m_wall(std::chrono::steady_clock::now()) {}
+    double Cores() const {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wall).count();
+        return wall > 0.0 ? (ProcessSeconds() - m_cpu) / wall : 0.0;
+    }
+
+private:
+    double m_cpu;
+    std::chrono::steady_clock::time_point m_wall;
+};
+
+void Report(benchmark::State& state, const bench::CAllocationSpan& span, const CCoreSpan& cores) {
     state.counters["news/frame"] =
         benchmark::Counter(static_cast<double>(span.News()) / static_cast<double>(state.iterations()));
+    state.counters["cores"] = cores.Cores();
 }
 
 void BM_RegistryFrameEmpty(benchmark::State& state) {
     Scene scene;
     scene.Frame();
     const bench::CAllocationSpan span;
+    const CCoreSpan cores;
     for (auto _ : state) {
         scene.Frame();
     }
-    Report(state, span);
+    Report(state, span, cores);
 }
 BENCHMARK(BM_RegistryFrameEmpty)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -117,10 +141,11 @@ void BM_RegistryFrameTenMicrosecondsPerCast(benchmark::State& state) {
     }
     scene.Frame();
     const bench::CAllocationSpan span;
+    const CCoreSpan cores;
     for (auto _ : state) {
         scene.Frame();
     }
-    Report(state, span);
+    Report(state, span, cores);
 }
 BENCHMARK(BM_RegistryFrameTenMicrosecondsPerCast)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -156,6 +181,7 @@ void BM_RegistryFramePairs128Spheres(benchmark::State& state) {
     }
     scene.Frame();
     const bench::CAllocationSpan span;
+    const CCoreSpan cores;
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < 128; ++i) { // the same pairs every frame
@@ -165,7 +191,7 @@ void BM_RegistryFramePairs128Spheres(benchmark::State& state) {
         state.ResumeTiming();
         scene.Frame();
     }
-    Report(state, span);
+    Report(state, span, cores);
 }
 BENCHMARK(BM_RegistryFramePairs128Spheres)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -3,13 +3,17 @@
 // update and render workers, commands, present) without the 60 Hz wait, at 1280 x 720 and 1920 x 1080. Cases:
 // the boot's own frames once it has loaded; a lit scene of ten boxes over a plane, without and with the
 // cascade shadows (20 frames of it only: each takes over a second here); the unshadowed scene through
-// the post chain with the look of the first action scene. Per case: wall milliseconds per frame (median, 95th
+// the post chain with the look of the first action scene; school 2's hub (room, room models, beach
+// characters and the beach top menu) once its files are in and its menu runs. Per case: wall milliseconds per frame (median, 95th
 // percentile), CPU milliseconds per frame of our threads and of the rasteriser's, the ratio of the median to
 // the 16.7 ms budget, and heap allocations per frame through operator new.
+#include "Engine/File/LoadManager.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Task/Control.h"
 #include "GameRender/CascadeVariantShadowRender.h"
 #include "GameRender/GamePostEffect.h"
 #include "GameRender/SceneParam.h"
+#include "Menu/Task/TaskMenuQVX.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
@@ -45,7 +49,36 @@ constexpr int kShadowedFrames = 20;
 constexpr int kWarmFrames = 30;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-enum Case : int { kBoot, kLit, kShadowed, kActionChain };
+enum Case : int { kBoot, kLit, kShadowed, kActionChain, kHub };
+
+constexpr SCENE_ID kHubScene = 13;
+// The hub's frames are measured once its room, characters and menu have loaded and settled.
+constexpr int kHubSettleFrames = 120;
+
+// The hub task the scene switch made, so the case can wait for its menu.
+SceneTaskFactory g_hubFactory = nullptr;
+CTaskMenuQVX* g_hub = nullptr;
+Vyxlib::CTask* MakeWatchedHub() {
+    Vyxlib::CTask* task = g_hubFactory();
+    g_hub = dynamic_cast<CTaskMenuQVX*>(task);
+    return task;
+}
+
+// School 2's hub as a new game reaches it: true once the menu runs and every file is in.
+bool EnterHub() {
+    GetGameWork().school = 2;
+    SetNextScene(kHubScene);
+    for (int i = 0; i < 3000; ++i) {
+        RunFrame(false);
+        if (g_hub != nullptr && g_hub->GetStep() == 3 && CLoadManager::IsLoadEnd()) {
+            for (int k = 0; k < kHubSettleFrames; ++k) {
+                RunFrame(false);
+            }
+            return true;
+        }
+    }
+    return false;
+}
 
 // CPU nanoseconds of each of the process's threads, by thread id, and whether it is one of Mesa's.
 struct ThreadTimes {
@@ -218,8 +251,11 @@ void WholeFrame(benchmark::State& state) {
     // Without the notice's task the boot stops in scene 2 and every case measures a steady frame, not
     // the notice and logos loading their files as the program walks on.
     const SceneTaskFactory notice = ReplaceSceneTaskFactory(2, nullptr);
+    g_hub = nullptr;
+    g_hubFactory = ReplaceSceneTaskFactory(kHubScene, MakeWatchedHub);
     if (!GetWorkspace().Enter(static_cast<int>(state.range(1))) || AppInit() != 0) {
         state.SkipWithError("no sample data, window or device");
+        ReplaceSceneTaskFactory(kHubScene, g_hubFactory);
         ReplaceSceneTaskFactory(2, notice);
         return;
     }
@@ -231,7 +267,10 @@ void WholeFrame(benchmark::State& state) {
         state.SkipWithError("the boot did not finish");
     }
     BenchScene* scene = nullptr;
-    if (which != kBoot && !state.error_occurred()) {
+    if (which == kHub && !state.error_occurred() && !EnterHub()) {
+        state.SkipWithError("the hub did not open its menu");
+    }
+    if (which != kBoot && which != kHub && !state.error_occurred()) {
         scene = new BenchScene(*GetDeviceObject()->m_Device, which == kShadowed, which == kActionChain);
         if (!scene->Ready()) {
             state.SkipWithError("bench scene refused");
@@ -268,13 +307,14 @@ void WholeFrame(benchmark::State& state) {
         scene->m_state = Vyxlib::kTaskEnd;
     }
     AppExit();
+    ReplaceSceneTaskFactory(kHubScene, g_hubFactory);
     ReplaceSceneTaskFactory(2, notice);
 }
 
 // Resolution index 4 is 1280 x 720, 7 is 1920 x 1080.
 BENCHMARK(WholeFrame)
     ->ArgNames({"case", "size"})
-    ->ArgsProduct({{kBoot, kLit, kShadowed, kActionChain}, {4, 7}})
+    ->ArgsProduct({{kBoot, kLit, kShadowed, kActionChain, kHub}, {4, 7}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -246,6 +246,8 @@ struct PlayWork {
     std::uint8_t collisionSwitch = 0;
     // The school a story exit of the hub starts (the school select and a load write it); -1 none.
     std::int32_t storySchool = -1;
+    // Set by a mission start asked to skip the story; the hub clears it.
+    std::uint8_t skipStory = 0;
 };
 
 struct ProfileEntry {

@@ -93,6 +93,9 @@ SceneEntry g_sceneFactories[kSceneCount] = {
 
 // Game services start here in their fixed order, and stop in the destructor, as their subsystems are built.
 TControl::TControl() {
+    // A new control starts with no scene: the scene queries must not answer an earlier run's until
+    // its first switch (benchmarks and tests boot several times in one process).
+    g_scenes = SceneSwitch{};
     AppMaterial::Setup();
     RegisterAppPostEffectShaders();
     InitAppActionEffectGlobal();

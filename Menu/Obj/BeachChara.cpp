@@ -240,6 +240,10 @@ void CBeachChara::CreateAfterLoad(const BeachCharaSetup& setup, std::uint32_t po
 void CBeachChara::PlayMenuMotions(const BeachCharaSetup& setup, std::uint32_t pose) {
     const std::int32_t file = setup.motionFile;
     const bool built = CResManager::IsBuilt(file);
+    if (!built) {
+        DebugPrint("CBeachChara: motion file %d not built, character %d keeps its bind pose\n", file,
+                   m_charaId);
+    }
     for (std::size_t t = 0; t < 6; ++t) {
         if (setup.motionNames[t] == nullptr) {
             continue;
@@ -250,6 +254,9 @@ void CBeachChara::PlayMenuMotions(const BeachCharaSetup& setup, std::uint32_t po
         const Vyxlib::CRuv* motion =
             index >= 0 && index < CResManager::GetRuvNum(file) ? CResManager::GetRuv(file, index) : nullptr;
         if (motion == nullptr) {
+            if (built) {
+                DebugPrint("CBeachChara: motion %s not in file %d\n", name, file);
+            }
             continue;
         }
         CastAnimPlay play;

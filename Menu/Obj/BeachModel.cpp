@@ -138,6 +138,7 @@ void BeachModelSet::ResetAll() {
         model.ResetData();
     }
     m_count = 0;
+    m_drawCount = 0;
 }
 
 void BeachModelSet::ExitAll() {
@@ -148,6 +149,7 @@ void BeachModelSet::ExitAll() {
         model.m_pCamMotion = nullptr;
     }
     m_count = 0;
+    m_drawCount = 0;
 }
 
 void BeachModelSet::CreateForSchool(std::int32_t variant) {
@@ -171,16 +173,17 @@ void BeachModelSet::SyncAll() {
     for (std::int32_t i = 0; i < m_count; ++i) {
         Get(i).Sync();
     }
+    m_drawCount = m_count;
 }
 
 void BeachModelSet::DrawPass0All(const Vyxlib::CCamera* camera, const Vyxlib::CCamera* light) {
-    for (std::int32_t i = 0; i < m_count; ++i) {
+    for (std::int32_t i = 0; i < m_drawCount; ++i) {
         Get(i).DrawPass0(camera, nullptr, light);
     }
 }
 
 void BeachModelSet::DrawPass1All(const Vyxlib::CCamera* camera, const Vyxlib::CCamera* light) {
-    for (std::int32_t i = 0; i < m_count; ++i) {
+    for (std::int32_t i = 0; i < m_drawCount; ++i) {
         Get(i).DrawPass1(camera, nullptr, light);
     }
 }

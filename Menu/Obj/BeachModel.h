@@ -39,6 +39,7 @@ public:
     static constexpr std::int32_t kModelCount = 8;
 
     void ResetAll();
+    // Both run where nothing draws the models (the sync walk, or after the draws stopped).
     void ExitAll();
     void CreateForSchool(std::int32_t variant);
     void UpdateAll();
@@ -58,4 +59,7 @@ private:
 
     std::array<BeachModel, kModelCount> m_models;
     std::int32_t m_count = 0;
+    // The models the draw passes walk: those created by the last sync walk. A model created on the
+    // update worker is not drawn before its first sync.
+    std::int32_t m_drawCount = 0;
 };

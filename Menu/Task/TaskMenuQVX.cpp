@@ -6,6 +6,7 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
+#include "Game/Global/Progress.h"
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
@@ -17,6 +18,7 @@
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Ui/CommonUiCtrl.h"
 #include "platform/os/DebugLog.h"
 
 namespace {
@@ -45,7 +47,8 @@ const SchoolFiles& FilesOf(std::int32_t school) {
 
 std::int32_t MissionFlowScene() {
     const PlayWork& play = GetPlayWork();
-    if ((GetGameWork().optionFlags & kOptionSkipStory) != 0 && CMissionCtrl::IsMissionClear(play.mission)) {
+    const bool skip = (GetGameWork().optionFlags & kOptionSkipStory) != 0 || play.skipStory != 0;
+    if (skip && CMissionCtrl::IsMissionClear(play.mission)) {
         CMissionCtrl::AdvanceStoryToPlay();
     }
     const std::int32_t kind = CMissionCtrl::GetCurrentStoryKind();
@@ -53,6 +56,11 @@ std::int32_t MissionFlowScene() {
         return 15;
     }
     if (kind == 7) {
+        CCommonUiCtrl& ui = GetCommonUiCtrl();
+        if (ui.IsSetUp()) {
+            ui.GetFusuma()->Close();
+            ui.GetWidget(kComUiLoading)->Close();
+        }
         RequestMovieScene(
             static_cast<std::uint32_t>(kStoryMovieBase + CMissionCtrl::GetCurrentStoryRecordValue()));
         return 23;
@@ -138,9 +146,9 @@ void CTaskMenuQVX::SetupScenes() {
     m_room.Exit();
     m_room.ResetData();
     m_cameraCtrl.Init();
-    m_shadowRender = GetSharedCascadeShadowRender();
     m_roomBg.Init();
     m_schoolSeal.Init();
+    GetPlayWork().skipStory = 0;
     m_started = true;
 }
 
@@ -173,12 +181,24 @@ std::uint32_t CTaskMenuQVX::Update() {
 
 std::uint32_t CTaskMenuQVX::Step() {
     switch (m_step) {
-    case 0:
+    case 0: {
+        CCommonUiCtrl& ui = GetCommonUiCtrl();
+        if (ui.IsSetUp() && ui.GetMessage()->IsActive()) {
+            ui.GetMessage()->ResetAllAnim();
+        }
         SetupScenes();
+        // Coming in on an opaque screen needs no doors: the fade hides the loading.
+        if (!BootScreen::IsOpaqueDone()) {
+            ui.StartLoading();
+        }
         CLoadManager::SetDeployEnable(1);
         m_step = 1;
         break;
+    }
     case 1:
+        if (!GetCommonUiCtrl().IsFusumaReady()) {
+            break;
+        }
         RequestRoomFiles();
         m_step = 2;
         break;
@@ -363,6 +383,8 @@ void CTaskMenuQVX::Sync() {
     }
     if (m_pendingFreeFiles) {
         FreeRoomResources();
+        m_roomBg.Init();
+        m_schoolSeal.Init();
         m_pendingFreeFiles = false;
     }
     if (m_pendingRoomExit) {
@@ -376,9 +398,18 @@ void CTaskMenuQVX::Sync() {
         m_pendingEnter->Enter();
         m_pendingEnter = nullptr;
     }
+    // The shadow's targets are made and freed here, where the render worker uses no texture slot.
+    if (m_started && m_drawEnable != 0 && m_shadowRender == nullptr) {
+        m_shadowRender = GetSharedCascadeShadowRender();
+    } else if (m_drawEnable == 0 && m_shadowRender != nullptr) {
+        // Freed by the sync walk once drawing stopped; here only when the task is deleted before.
+    ReleaseSharedCascadeShadowRender(m_shadowRender);
+        m_shadowRender = nullptr;
+    }
     if (m_step == 3 && m_drawEnable != 0 && m_current != nullptr) {
         m_current->MainSync();
         m_room.Sync();
+        m_roomCaster.TakeBox();
         m_cameraCtrl.ApplyRequest();
         m_cameraCtrl.Flip();
         if (m_roomModels != nullptr) {
@@ -416,11 +447,14 @@ void CTaskMenuQVX::Draw() {
     }
     if (m_drawShow3D != 0) {
         DrawRoom(*scene);
-        m_roomBg.Draw();
-        m_schoolSeal.Draw();
+        // The layouts are set up with the room (step 2) and shown from the sync walk that hands it over.
+        if (m_drawRoom != 0) {
+            m_roomBg.Draw();
+            m_schoolSeal.Draw();
+        }
     }
     scene->Draw2D();
-    ++m_scenesDrawn;
+    m_scenesDrawn.fetch_add(1, std::memory_order_relaxed);
 }
 
 void CTaskMenuQVX::DrawRoom(CMenuBase& scene) {
@@ -477,6 +511,7 @@ void CTaskMenuQVX::Exit() {
     }
     m_room.Exit();
     m_cameraCtrl.Exit();
+    // Freed by the sync walk once drawing stopped; here only when the task is deleted before.
     ReleaseSharedCascadeShadowRender(m_shadowRender);
     CResManager::FreeData(GetRoomFileId(m_school));
     for (const SchoolFiles& files : kSchoolFiles) {
@@ -497,12 +532,24 @@ void CTaskMenuQVX::Exit() {
         SetNextScene(next);
     }
     CDefSound::StopSoundExcept({});
+    if (CCommonUiCtrl& ui = GetCommonUiCtrl(); ui.IsSetUp()) {
+        for (const std::int32_t widget : {kComUiWallPaper00, kComUiWindowTitle, kComUiKabegami}) {
+            ui.GetWidget(widget)->ResetAllAnim();
+        }
+        if (CComUiBase* howTo = ui.GetWidget(kComUiHowTo1); howTo->IsActive()) {
+            howTo->Close();
+        }
+    }
     ScreenFade::GetFadeChannels().value[0] = 0.0f;
     ScreenFade::GetFadeChannels().target[0] = 0.0f;
     ScreenFade::GetFadeChannels().colour[0] = 0;
     ScreenFade::GetFadeChannels().flags[0] = 0;
     CGameCom::ResetPlayDress(false);
+    CGameCom::BackupUnlockBits();
     CGameCom::SetupPlayDress();
+    CGameCom::BackupCharaStatus();
+    GetPlayWork().skipStory = 0;
+    ClearUiSe();
     m_started = false;
     m_current = nullptr;
 }

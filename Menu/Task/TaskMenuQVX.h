@@ -20,6 +20,7 @@
 #include "Source_Dx11/System/Task.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 // Bits of the hub's exit flags.
@@ -47,16 +48,26 @@ std::int32_t DecideMenuExitScene(std::uint32_t exitFlags, std::int32_t storyScho
 class BeachModelSet;
 class CCascadeVariantShadowRender;
 
-// The room as the shadow renderer sees it: its box and its depth passes.
+// The room as the shadow renderer sees it: its box and its depth passes. The box is the one the sync
+// walk took, the update worker moving the room's matrices while the render worker tests it.
 class RoomShadowCaster : public CShadowCaster {
 public:
     explicit RoomShadowCaster(CCast& room) : m_room(room) {}
-    bool GetBoundingBox(Vector4* min, Vector4* max) override { return m_room.GetBoundingBox(min, max); }
+    // Sync walk.
+    void TakeBox() { m_hasBox = m_room.GetBoundingBox(&m_min, &m_max); }
+    bool GetBoundingBox(Vector4* min, Vector4* max) override {
+        *min = m_min;
+        *max = m_max;
+        return m_hasBox;
+    }
     void SetCascadeCount(std::uint32_t) override {}
     void DrawShadow(Vyxlib::CShadowCamera* light, std::int32_t kind) override;
 
 private:
     CCast& m_room;
+    Vector4 m_min{};
+    Vector4 m_max{};
+    bool m_hasBox = false;
 };
 
 class CTaskMenuQVX : public Vyxlib::CTask {
@@ -98,7 +109,7 @@ public:
     const CCast& GetRoom() const { return m_room; }
     std::int32_t GetSchool() const { return m_school; }
     // Frames the draw side showed a scene (render worker counts, tests read after the loop).
-    std::int32_t GetScenesDrawn() const { return m_scenesDrawn; }
+    std::int32_t GetScenesDrawn() const { return m_scenesDrawn.load(std::memory_order_relaxed); }
 
 private:
     std::uint32_t Step();
@@ -146,5 +157,5 @@ private:
     std::uint8_t m_drawDrawEnable = 0;
     std::uint8_t m_drawClearOnce = 0;
     std::uint8_t m_drawRoom = 0; // the room is built and synced
-    std::int32_t m_scenesDrawn = 0;
+    std::atomic<std::int32_t> m_scenesDrawn{0};
 };

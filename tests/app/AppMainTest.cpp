@@ -82,6 +82,22 @@ TEST_F(Application, startsRunsFramesOnBothWorkersAndShutsDownInOrder) {
     EXPECT_FALSE(stw::isInitialized());
 }
 
+TEST_F(Application, aSecondRunInOneProcessStartsWithNoSceneUntilItsFirstSwitch) {
+    ASSERT_EQ(AppInit(), 0);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(MainLoopStep());
+    }
+    ASSERT_EQ(GetCurrentScene(), 0);
+    AppExit();
+    ASSERT_EQ(AppInit(), 0);
+    EXPECT_EQ(GetCurrentScene(), -1);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(MainLoopStep());
+    }
+    EXPECT_EQ(GetCurrentScene(), 0);
+    AppExit();
+}
+
 TEST_F(Application, losingTheFocusPausesEverySoundAndRegainingItResumesThem) {
     std::vector<std::uint8_t> heap(16u << 20); // outlives the controller, which ends the sound layer
     ASSERT_EQ(AppInit(), 0);

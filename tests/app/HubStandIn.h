@@ -10,6 +10,7 @@
 #include "Menu/Obj/BeachChara.h"
 #include "Menu/Obj/BeachModel.h"
 #include "Menu/Scene/MenuBase.h"
+#include "Ui/CommonUiCtrl.h"
 #include "tools/sampledata/SampleCharacter.h"
 #include "tools/sampledata/SampleHubRoom.h"
 
@@ -32,6 +33,10 @@ public:
     }
     void Enter() override {
         m_show3D = 1;
+        // As the menu's opening: the doors the hub shut for the load open again.
+        if (CCommonUiCtrl& ui = GetCommonUiCtrl(); ui.IsSetUp() && ui.GetFusuma()->IsActive()) {
+            ui.EndLoading();
+        }
         if (!m_requested) {
             m_requested = true;
             for (const sampledata::SampleFileBytes& file : sampledata::SampleCharacterFiles()) {

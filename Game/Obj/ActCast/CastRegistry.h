@@ -14,7 +14,6 @@
 #include "Source_Dx11/System/Vector4.h"
 #include "platform/os/DebugLog.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -134,9 +133,7 @@ public:
                 m_hitList[m_hitCount++] = searched;
             }
         }
-        m_updateStep.owner = this;
-        m_updateStep.next.store(0, std::memory_order_relaxed);
-        m_workers.RunShared(&CCastRegistry::WorkerProc, &m_updateStep);
+        m_workers.Run(&CCastRegistry::WorkerProc, this, CCastWorkers::kWorkerCount);
         for (std::int32_t i = 0; i < m_mainCount; ++i) {
             Traits::Update(*m_mainList[i], step, camera);
         }
@@ -364,22 +361,6 @@ private:
         bool mutualNoPair;
         bool small;
     };
-    struct UpdateStep {
-        CCastRegistry* owner = nullptr;
-        std::atomic<std::int32_t> next{0}; // the next worker list to take
-    };
-    struct MoveBatch {
-        std::int32_t begin = 0;
-        std::int32_t end = 0;
-        std::atomic<std::int32_t> next{0}; // the next index to take
-        std::atomic<std::int32_t> done{0}; // indices finished
-    };
-    static constexpr std::int32_t kMoveBatchMax = (kRegistCastMax + kRegistMoveBatch - 1) / kRegistMoveBatch;
-    struct MoveStep {
-        CCastRegistry* owner = nullptr;
-        std::int32_t batchCount = 0;
-        MoveBatch batches[kMoveBatchMax];
-    };
 
     void Regist(Cast* cast, bool search, const char* name) {
         if (cast == nullptr) {
@@ -402,65 +383,30 @@ private:
         ++m_registCount;
     }
 
-    // Each worker list runs whole on one engine thread; the workers take the lists in turn, so that a
-    // worker the system is slow to wake holds up no list. Only a worker that does not run at all
-    // leaves its share to the calling thread.
-    static void WorkerProc(void* argument) {
-        UpdateStep& step = *static_cast<UpdateStep*>(argument);
-        for (;;) {
-            const std::int32_t w = step.next.fetch_add(1, std::memory_order_relaxed);
-            if (w >= CCastWorkers::kWorkerCount) {
-                return;
-            }
-            const WorkerList& list = step.owner->m_workerLists[w];
-            for (std::uint32_t i = 0; i < list.count; ++i) {
-                Traits::Update(*list.casts[i], step.owner->m_step, step.owner->m_camera);
-            }
+    // Item w of the update round: worker list w, whole and in order on one engine thread.
+    static void WorkerProc(void* argument, std::int32_t w) {
+        const CCastRegistry& self = *static_cast<const CCastRegistry*>(argument);
+        const WorkerList& list = self.m_workerLists[w];
+        for (std::uint32_t i = 0; i < list.count; ++i) {
+            Traits::Update(*list.casts[i], self.m_step, self.m_camera);
         }
     }
 
-    // Every worker walks the batches in order: each takes indices of the current batch
-    // and waits until all of that batch are done before it looks at the next. One round of the workers
-    // serves the whole step, and a worker that starts late only finds the batches already done.
-    static void MoveProc(void* argument) {
-        MoveStep& step = *static_cast<MoveStep*>(argument);
-        for (std::int32_t b = 0; b < step.batchCount; ++b) {
-            MoveBatch& batch = step.batches[b];
-            for (;;) {
-                const std::int32_t i = batch.next.fetch_add(1, std::memory_order_relaxed);
-                if (i >= batch.end) {
-                    break;
-                }
-                if (Cast* cast = step.owner->m_searchList[i]) {
-                    Traits::UpdateMove(*cast);
-                }
-                if (batch.done.fetch_add(1, std::memory_order_acq_rel) + 1 == batch.end - batch.begin) {
-                    batch.done.notify_all();
-                }
-            }
-            const std::int32_t size = batch.end - batch.begin;
-            for (std::int32_t seen = batch.done.load(std::memory_order_acquire); seen < size;
-                 seen = batch.done.load(std::memory_order_acquire)) {
-                batch.done.wait(seen, std::memory_order_acquire);
-            }
+    // Item k of a move round: the cast at index batch start + k, when it was registered with search.
+    static void MoveProc(void* argument, std::int32_t k) {
+        const CCastRegistry& self = *static_cast<const CCastRegistry*>(argument);
+        if (Cast* cast = self.m_searchList[self.m_moveBegin + k]) {
+            Traits::UpdateMove(*cast);
         }
     }
 
-    // Each batch of forty ends before the next starts; its moves share the workers.
+    // One round of the workers a batch of forty: each batch ends before the next starts.
     void MoveAll() {
-        m_moveStep.owner = this;
-        m_moveStep.batchCount = 0;
-        for (std::int32_t begin = 0; begin < m_registCount; begin += kRegistMoveBatch) {
-            MoveBatch& batch = m_moveStep.batches[m_moveStep.batchCount++];
-            batch.begin = begin;
-            batch.end = begin + kRegistMoveBatch < m_registCount ? begin + kRegistMoveBatch : m_registCount;
-            batch.next.store(begin, std::memory_order_relaxed);
-            batch.done.store(0, std::memory_order_relaxed);
+        for (m_moveBegin = 0; m_moveBegin < m_registCount; m_moveBegin += kRegistMoveBatch) {
+            const std::int32_t left = m_registCount - m_moveBegin;
+            m_workers.Run(&CCastRegistry::MoveProc, this, left < kRegistMoveBatch ? left : kRegistMoveBatch);
+            ++m_moveBatches;
         }
-        if (m_moveStep.batchCount > 0) {
-            m_workers.RunShared(&CCastRegistry::MoveProc, &m_moveStep);
-        }
-        m_moveBatches += static_cast<std::uint32_t>(m_moveStep.batchCount);
     }
 
     void TryPair(Cast& a, const PairFacts& facts, Cast& b) {
@@ -566,8 +512,7 @@ private:
     SearchSlot m_searchSlots[kRegistSearchSlots];
     TeamTable m_teamTables[kRegistTeamCount];
     WorkerList m_workerLists[CCastWorkers::kWorkerCount];
-    UpdateStep m_updateStep;
-    MoveStep m_moveStep;
+    std::int32_t m_moveBegin = 0; // the move round's first index, for its jobs
     Vyxlib::CMutex m_lock; // guards m_searchSlots
     CCastWorkers m_workers;
 };

@@ -14,7 +14,7 @@ inline void Pause() {
 #endif
 }
 
-void AwaitChange(const std::atomic<std::uint32_t>& value, std::uint32_t seen) {
+template <class T> void AwaitChange(const std::atomic<T>& value, T seen) {
     for (int spin = 0; spin < kSpinRounds; ++spin) {
         if (value.load(std::memory_order_acquire) != seen) {
             return;
@@ -26,6 +26,17 @@ void AwaitChange(const std::atomic<std::uint32_t>& value, std::uint32_t seen) {
     }
 }
 
+constexpr std::uint64_t ClaimWord(std::uint32_t round, std::int32_t count, std::int32_t next) {
+    return static_cast<std::uint64_t>(round) << 32 | static_cast<std::uint64_t>(count) << 16 |
+           static_cast<std::uint64_t>(next);
+}
+constexpr std::int32_t ClaimCount(std::uint64_t word) {
+    return static_cast<std::int32_t>(word >> 16 & 0xffff);
+}
+constexpr std::int32_t ClaimNext(std::uint64_t word) {
+    return static_cast<std::int32_t>(word & 0xffff);
+}
+
 } // namespace
 
 CCastWorkers::~CCastWorkers() {
@@ -33,15 +44,14 @@ CCastWorkers::~CCastWorkers() {
 }
 
 int CCastWorkers::Init() {
+    if (GetRunningCount() == 0) {
+        m_quit.store(false, std::memory_order_relaxed);
+    }
     for (Worker& worker : m_workers) {
         if (worker.slot >= 0) {
             continue;
         }
-        worker.owner = this;
-        worker.quit.store(false, std::memory_order_relaxed);
-        worker.start.store(0, std::memory_order_relaxed);
-        worker.done.store(0, std::memory_order_relaxed);
-        worker.slot = CThread::Create(&CCastWorkers::Entry, &worker);
+        worker.slot = CThread::Create(&CCastWorkers::Entry, this);
         if (worker.slot < 0) {
             platform::os::DebugPrint("CCastWorkers::Init no engine thread for worker %d\n",
                                      static_cast<int>(&worker - m_workers));
@@ -51,13 +61,16 @@ int CCastWorkers::Init() {
 }
 
 void CCastWorkers::Exit() {
+    if (GetRunningCount() == 0) {
+        return;
+    }
+    m_quit.store(true, std::memory_order_release);
+    m_wake.fetch_add(1, std::memory_order_release);
+    m_wake.notify_all();
     for (Worker& worker : m_workers) {
         if (worker.slot < 0) {
             continue;
         }
-        worker.quit.store(true, std::memory_order_relaxed);
-        worker.start.fetch_add(1, std::memory_order_release);
-        worker.start.notify_one();
         std::uint32_t code = 0;
         if (CThread::Wait(worker.slot, 0, &code) != 1) {
             platform::os::DebugPrint("CCastWorkers::Exit worker slot %d did not end\n", worker.slot);
@@ -78,53 +91,67 @@ int CCastWorkers::GetRunningCount() const {
     return count;
 }
 
-std::uint32_t CCastWorkers::Entry(void* argument) {
-    Worker& worker = *static_cast<Worker*>(argument);
-    std::uint32_t seen = 0;
+std::uint32_t CCastWorkers::Entry(void* owner) {
+    CCastWorkers& self = *static_cast<CCastWorkers*>(owner);
+    // The wake count is read before the items are looked at, so a round published meanwhile is
+    // never slept through.
+    std::uint32_t seen = self.m_wake.load(std::memory_order_acquire);
     for (;;) {
-        AwaitChange(worker.start, seen);
-        seen = worker.start.load(std::memory_order_acquire);
-        if (worker.quit.load(std::memory_order_relaxed)) {
+        if (self.m_quit.load(std::memory_order_acquire)) {
             return 0;
         }
-        worker.job(worker.argument);
-        worker.done.store(seen, std::memory_order_release);
-        worker.done.notify_one();
+        self.TakeItems();
+        AwaitChange(self.m_wake, seen);
+        seen = self.m_wake.load(std::memory_order_acquire);
     }
 }
 
-void CCastWorkers::Dispatch(Worker& worker, Job job, void* argument) {
-    worker.job = job;
-    worker.argument = argument;
-    worker.start.fetch_add(1, std::memory_order_release);
-    worker.start.notify_one();
-}
-
-void CCastWorkers::WaitDone(Worker& worker) {
-    const std::uint32_t target = worker.start.load(std::memory_order_relaxed);
-    std::uint32_t done = worker.done.load(std::memory_order_acquire);
-    while (done != target) {
-        AwaitChange(worker.done, done);
-        done = worker.done.load(std::memory_order_acquire);
+bool CCastWorkers::TakeItems() {
+    bool ran = false;
+    std::uint64_t word = m_claim.load(std::memory_order_acquire);
+    for (;;) {
+        const std::int32_t count = ClaimCount(word);
+        const std::int32_t item = ClaimNext(word);
+        if (item >= count) {
+            return ran;
+        }
+        if (!m_claim.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel,
+                                           std::memory_order_acquire)) {
+            continue;
+        }
+        // The round cannot end before this item has, so its job and argument stay as they are.
+        m_job(m_argument, item);
+        ran = true;
+        if (m_done.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+            m_done.notify_one();
+        }
+        word = m_claim.load(std::memory_order_acquire);
     }
 }
 
-void CCastWorkers::RunShared(Job job, void* argument) {
-    bool started[kWorkerCount] = {};
-    for (int w = 0; w < kWorkerCount; ++w) {
-        if (m_workers[w].slot >= 0) {
-            Dispatch(m_workers[w], job, argument);
-            started[w] = true;
-        }
+void CCastWorkers::Run(Job job, void* argument, std::int32_t count) {
+    if (count <= 0) {
+        return;
     }
-    for (int w = 0; w < kWorkerCount; ++w) {
-        if (!started[w]) {
-            job(argument);
-        }
+    if (count > kItemMax) {
+        platform::os::DebugPrint("CCastWorkers::Run %d items Over\n", static_cast<int>(count));
+        return;
     }
-    for (int w = 0; w < kWorkerCount; ++w) {
-        if (started[w]) {
-            WaitDone(m_workers[w]);
+    if (GetRunningCount() == 0) {
+        for (std::int32_t item = 0; item < count; ++item) {
+            job(argument, item);
         }
+        return;
+    }
+    m_job = job;
+    m_argument = argument;
+    m_done.store(0, std::memory_order_relaxed);
+    const std::uint32_t round = static_cast<std::uint32_t>(m_claim.load(std::memory_order_relaxed) >> 32) + 1;
+    m_claim.store(ClaimWord(round, count, 0), std::memory_order_release);
+    m_wake.fetch_add(1, std::memory_order_release);
+    m_wake.notify_all();
+    for (std::int32_t done = m_done.load(std::memory_order_acquire); done < count;
+         done = m_done.load(std::memory_order_acquire)) {
+        AwaitChange(m_done, done);
     }
 }

@@ -1,7 +1,11 @@
 #pragma once
 // Eight persistent worker threads for the cast registry's jobs, taken from the engine thread table at
 // Init and joined at Exit. Starting a thread per job costs tens of microseconds; a frame of the
-// registry runs up to about thirty job rounds.
+// registry runs about twenty job rounds.
+//
+// A round is a number of items that the running workers take one at a time. The round ends when its
+// items have ended, not when every worker has looked in: on a busy machine a worker may not be woken
+// for milliseconds, and the other workers take its share meanwhile.
 
 #include <atomic>
 #include <cstdint>
@@ -9,7 +13,9 @@
 class CCastWorkers {
 public:
     static constexpr int kWorkerCount = 8;
-    using Job = void (*)(void* argument);
+    // Largest item count of one round.
+    static constexpr std::int32_t kItemMax = 0xffff;
+    using Job = void (*)(void* argument, std::int32_t item);
 
     CCastWorkers() = default;
     ~CCastWorkers();
@@ -19,31 +25,34 @@ public:
     // Starts the workers that the thread table can give; returns how many run. A second call starts
     // only those that do not run yet.
     int Init();
-    // Stops and joins every running worker. Nothing may be running on them.
+    // Stops and joins every running worker. No round may be running.
     void Exit();
 
     bool IsRunning(int worker) const;
     int GetRunningCount() const;
 
-    // One round: every running worker runs job(argument) once, all at once, and the call returns when
-    // all have ended; the job for a worker that does not run is run on the calling thread, never
-    // skipped. The job shares out its own work (e.g. through an atomic cursor). One caller at a time.
-    void RunShared(Job job, void* argument);
+    // One round: job(argument, item) once for every item 0..count-1, each on one running worker, and
+    // the call returns when all have ended. With no worker running, the calling thread runs them in
+    // order, never skipped. Counts above kItemMax are refused (log). One caller at a time.
+    void Run(Job job, void* argument, std::int32_t count);
 
 private:
-    struct alignas(64) Worker {
-        std::atomic<std::uint32_t> start{0}; // rounds handed out, by the caller
-        std::atomic<std::uint32_t> done{0};  // rounds finished, by the worker
-        std::atomic<bool> quit{false};
-        Job job = nullptr;        // written by the caller before start grows
-        void* argument = nullptr; // likewise
-        int slot = -1;            // engine thread slot; caller only
-        CCastWorkers* owner = nullptr;
+    struct Worker {
+        int slot = -1; // engine thread slot; caller only
     };
 
-    static std::uint32_t Entry(void* worker);
-    void Dispatch(Worker& worker, Job job, void* argument);
-    static void WaitDone(Worker& worker);
+    static std::uint32_t Entry(void* owner);
+    // Takes and runs items of the current round until none is left; true when it ran one.
+    bool TakeItems();
 
+    // The round and its next item: round number << 32 | count << 16 | next item. A worker owns an
+    // item only through a successful exchange, so one that slept through a round takes nothing of
+    // it, and the job and argument it then reads are those of the round it took from.
+    alignas(64) std::atomic<std::uint64_t> m_claim{0};
+    std::atomic<std::uint32_t> m_wake{0}; // grows with every round and at Exit; the workers sleep on it
+    std::atomic<bool> m_quit{false};
+    Job m_job = nullptr;        // written by the caller between rounds
+    void* m_argument = nullptr; // likewise
+    alignas(64) std::atomic<std::int32_t> m_done{0}; // items of this round that have ended
     Worker m_workers[kWorkerCount];
 };

@@ -192,8 +192,11 @@ protected:
 };
 
 TEST_F(BeachCharaFiles, characterZeroStandsInItsMenuMotionsWithoutShadow) {
+    std::string log;
+    platform::os::ScopedDebugSink sink{[&log](std::string_view line) { log += line; }};
     CBeachChara& chara = m_Ctrl.Get(0);
     chara.CreateAfterLoad(*GetBeachCharaSetup(0, 0), 1);
+    EXPECT_NE(log.find("motion sinobi_menu_pl_ninmu01_hr not in file 14376"), std::string::npos) << log;
     ASSERT_TRUE(chara.IsInUse());
     ASSERT_NE(chara.m_pPartsBuffer, nullptr);
     const std::int32_t body = chara.GetRole().GetMotionPart(0);
@@ -263,6 +266,19 @@ TEST_F(BeachCharaFiles, aCharacterBeyondThePlayablesGetsTheZeroDressAndNoRules) 
     EXPECT_EQ(chara->m_charaId, 97);
     EXPECT_EQ(chara->GetBodyPart(), 0);
     EXPECT_EQ(chara->GetRole().GetCostume(0), 239);
+}
+
+TEST_F(BeachCharaFiles, aMotionFileNotBuiltStartsNoMotionWithALine) {
+    std::string log;
+    platform::os::ScopedDebugSink sink{[&log](std::string_view line) { log += line; }};
+    BeachCharaSetup setup = SetupOf(0, 1, 0);
+    setup.motionFile = 14379; // not loaded here
+    CBeachChara& chara = m_Ctrl.Get(0);
+    chara.CreateAfterLoad(setup, 1);
+    ASSERT_TRUE(chara.IsInUse());
+    EXPECT_EQ(chara.GetPartsAnimPlay(chara.GetRole().GetMotionPart(0))->pMotion, nullptr);
+    EXPECT_NE(log.find("motion file 14379 not built, character 0 keeps its bind pose"), std::string::npos)
+        << log;
 }
 
 TEST_F(BeachCharaFiles, theControllerRefusesAPositionOutsideAndAFullSet) {

@@ -6,9 +6,11 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
+#include "Game/Global/Progress.h"
 #include "Game/Task/Control.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Menu/Task/BootSceneFixture.h"
+#include "tools/datakit/MissionBlockWriter.h"
 
 #include <string>
 #include <vector>
@@ -167,6 +169,10 @@ TEST_F(MenuHub, LeavingTakesSixtyFiveUnitsWithoutDrawingTheSceneAgain) {
     RunToScene();
     m_beach.Ask(MENU_COMMAND_TITLE, 0);
     SetNextScene(-1);
+    // What the next scene reads from the play work.
+    CGameCom::SetUnlock(13445, true);
+    GetGameWork().chara[3].level = 12;
+    GetPlayWork().skipStory = 1;
     const int drawnBefore = m_beach.m_draws;
     int frames = 0;
     bool drawEnabledAt60 = true;
@@ -184,6 +190,9 @@ TEST_F(MenuHub, LeavingTakesSixtyFiveUnitsWithoutDrawingTheSceneAgain) {
     EXPECT_TRUE(Logged("beach.Release"));
     EXPECT_TRUE(Logged("dress.Release"));
     EXPECT_EQ(GetNextScene(), 10);
+    EXPECT_TRUE(CGameCom::IsBackupUnlock(13445));
+    EXPECT_EQ(CGameCom::GetCharaStatusBackup(3)[0], 12u);
+    EXPECT_EQ(GetPlayWork().skipStory, 0);
 }
 
 // What each command does in the hub: a switch, or leaving with its exit flag (none for 4 and 7).
@@ -218,35 +227,83 @@ TEST_P(MenuCommand, SwitchesOrLeavesWithItsFlag) {
 INSTANTIATE_TEST_SUITE_P(Rows, MenuCommand, testing::ValuesIn(kCommandRows),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// flags x flow x school x bits -> the next scene.
+// flags x flow x school x bits -> the next scene. A mission flow is mission 0's story records with the
+// mission standing at record `at`; `skip` asks to skip the story of a cleared mission by the option bit
+// (1) or the play work's flag (2).
 struct ExitRow {
     const char* name;
     std::uint32_t flags;
     std::int32_t storySchool;
     std::vector<std::int32_t> unlocks;
     std::int32_t expected;
+    std::vector<MissionStoryRecord> story = {};
+    std::int32_t at = 0;
+    std::int32_t skip = 0;
+    std::int32_t atAfter = -1; // the record the flow stands at afterwards; -1 unchecked
 };
 
-class MenuExit : public testing::TestWithParam<ExitRow> {};
+constexpr std::int32_t kMission0Cleared = 10874;
+
+class MenuExit : public testing::TestWithParam<ExitRow> {
+protected:
+    void SetUp() override { CMissionCtrl::Init(); }
+    void TearDown() override { CMissionCtrl::Exit(); }
+    std::vector<std::uint8_t> m_block;
+};
 
 TEST_P(MenuExit, FirstFlagInOrderDecides) {
     const ExitRow& row = GetParam();
     GetGameWork() = {};
+    GetPlayWork() = {};
     for (const std::int32_t bit : row.unlocks) {
         CGameCom::SetUnlock(bit, true);
     }
+    if (!row.story.empty()) {
+        m_block = datakit::MissionBlock({{{datakit::BlankMissionInfo()}, {}, row.story}});
+        ASSERT_TRUE(CMissionCtrl::BindBlock(0, m_block.data(), m_block.size()));
+        CMissionCtrl::SetMission(0);
+        CMissionCtrl::SetCurrentStoryIndex(row.at);
+    }
+    GetGameWork().optionFlags = row.skip == 1 ? 1u << 5 : 0u;
+    GetPlayWork().skipStory = row.skip == 2 ? 1 : 0;
     SetNextScene(-1);
     EXPECT_EQ(DecideMenuExitScene(row.flags, row.storySchool), row.expected) << row.name;
+    if (row.atAfter >= 0) {
+        EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), row.atAfter);
+    }
+    if (row.expected == 23) {
+        EXPECT_EQ(GetMovieRequest().fileId, 14386u + 4u);
+    }
 }
+
+const MissionStoryRecord kPart{3, 0, 0, 0};
+const MissionStoryRecord kPlay{5, 0, 0, 0};
+const MissionStoryRecord kPlay6{6, 0, 0, 0};
+const MissionStoryRecord kMovie{7, 4, 0, 0};
 
 const ExitRow kExitRows[] = {
     {"missionPastTheRecordsIsTheActionStage", MENU_EXIT_MISSION | MENU_EXIT_TITLE, 0, {}, 12},
+    {"missionStoryPart", MENU_EXIT_MISSION, 0, {}, 15, {kPart, kPlay}},
+    {"missionMovie", MENU_EXIT_MISSION | MENU_EXIT_STORY, 0, {}, 23, {kMovie, kPlay}},
+    {"missionPlay", MENU_EXIT_MISSION, 0, {}, 12, {kPart, kPlay}, 1},
+    {"missionIndexPastItsRecords", MENU_EXIT_MISSION, 0, {}, 12, {kPart, kMovie}, 2},
+    {"clearedMissionSkipsByTheOptionToPlay", MENU_EXIT_MISSION, 0, {kMission0Cleared}, 12,
+     {kPart, kMovie, kPlay6, kPart}, 0, 1, 2},
+    {"clearedMissionSkipsByThePlayFlag", MENU_EXIT_MISSION, 0, {kMission0Cleared}, 12,
+     {kPart, kPlay, kPart}, 0, 2, 1},
+    {"skipWithNoPlayRecordStays", MENU_EXIT_MISSION, 0, {kMission0Cleared}, 23, {kMovie, kPart}, 0, 1, 0},
+    {"skipOfAnUnclearedMissionStays", MENU_EXIT_MISSION, 0, {}, 15, {kPart, kPlay}, 0, 1, 0},
     {"training", MENU_EXIT_TRAINING | MENU_EXIT_STORY, 0, {}, 22},
     {"storySchool0Cleared", MENU_EXIT_STORY | MENU_EXIT_TITLE, 0, {13445}, 13},
     {"storySchool0DemoSeen", MENU_EXIT_STORY, 0, {14244}, 15},
     {"storySchool0FirstTime", MENU_EXIT_STORY, 0, {}, 20},
+    {"storySchool1Cleared", MENU_EXIT_STORY, 1, {13446}, 13},
+    {"storySchool1DemoSeen", MENU_EXIT_STORY, 1, {14245}, 15},
+    {"storySchool1FirstTime", MENU_EXIT_STORY, 1, {13445}, 20},
     {"storySchool2FirstTimeDemo", MENU_EXIT_STORY, 2, {}, 20},
+    {"storySchool2Later", MENU_EXIT_STORY, 2, {14246}, 13},
     {"storySchool3Later", MENU_EXIT_STORY, 3, {14247}, 13},
+    {"storyOfNoSchoolKeepsThePending", MENU_EXIT_STORY, 4, {}, -1},
     {"storyBelowZeroSkipsTheClearedTest", MENU_EXIT_STORY, -1, {13445, 14244}, 15},
     {"title", MENU_EXIT_TITLE | MENU_EXIT_STATIC_RELOAD, 0, {}, 10},
     {"staticReload", MENU_EXIT_STATIC_RELOAD, 0, {}, 1},
