@@ -1,13 +1,15 @@
 // The program on the sample data, headless, through the real frame loop, a pad script choosing: the
 // whole boot (notice, first check, logos) into the title, a new game into the first slot and school 2,
-// its start demo and the hub; continue from that save; quit. A frame read back on the render worker
-// while the notice is up shows its band and its two lines.
+// its start demo and the hub; continue from that save; quit; a failed auto-save told on the way. Frames
+// read back on the render worker show the notice's band and its two lines, and the title's menu.
 #include "app/AppMain.h"
 
 #include "Game/Global/GameWork.h"
 #include "Game/Global/IniFile.h"
+#include "Game/Sound/CriSound.h"
 #include "Game/Task/Control.h"
 #include "Menu/Task/TaskCopyRight.h"
+#include "Menu/Task/TaskTitle.h"
 #include "platform/os/DebugLog.h"
 #include "tests/app/FrameCapture.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,80 @@ struct GameState {
     std::uint32_t progress = 0;
 };
 
+// A read-back frame looked at in the 1920 x 1080 layout's coordinates.
+struct Capture : FrameCapture {
+    void Read() { ReadPrevious(); }
+    const std::uint8_t* AtLayout(float x, float y) const { return At(x / 1920.0f, y / 1080.0f); }
+    // Near-white pixels in a layout box.
+    int Bright(float left, float top, float right, float bottom) const {
+        int count = 0;
+        for (float y = top; y < bottom; y += 2.0f) {
+            for (float x = left; x < right; x += 2.0f) {
+                const std::uint8_t* p = AtLayout(x, y);
+                count += p[0] > 190 && p[1] > 190 && p[2] > 190 ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+// The title as the program runs it, reading a frame back once the menu has waited a while on the draw
+// side.
+class CTitleRead : public CTaskTitleQVX {
+public:
+    // The title music as the player hears it: prepared paused until the menu opens, playing with it.
+    std::uint32_t Update() override {
+        const std::uint32_t state = CTaskTitleQVX::Update();
+        const bool playing = CriLib::CSound::IsPlay(kMusic);
+        if (GetStep() == 4 || GetStep() == 5) {
+            s_musicBeforeMenu = s_musicBeforeMenu || playing;
+        } else if (GetStep() == 6) {
+            s_musicWithMenu = s_musicWithMenu || playing;
+        }
+        return state;
+    }
+    void Draw() override {
+        CTaskTitleQVX::Draw();
+        if (s_frame.pixels.empty() && GetMenu().GetDrawState() == kUiWaiting && ++m_frames > 30) {
+            s_frame.Read();
+            s_read = true;
+        }
+    }
+    static inline Capture s_frame;
+    static inline std::atomic<bool> s_read{false};
+    static inline bool s_musicBeforeMenu = false; // update worker, read after the run
+    static inline bool s_musicWithMenu = false;
+
+private:
+    int m_frames = 0; // render worker
+};
+
+// The title as the program runs it, with the first slot's file made unwritable (a folder in its
+// place) while the school select waits: the auto-save that follows fails.
+class CTitleSpoilAutoSave : public CTaskTitleQVX {
+public:
+    std::uint32_t Update() override {
+        if (GetStep() == 17 && !s_spoiled) {
+            const std::filesystem::path slot =
+                std::filesystem::path(IniFile::GetFolderPath()) / "savedata001.dat";
+            std::filesystem::remove(slot);
+            std::filesystem::create_directory(slot);
+            s_spoiled = true;
+        }
+        const std::uint32_t state = CTaskTitleQVX::Update();
+        const bool shown = IsSaveFailureShown();
+        s_messageShown = s_messageShown || shown;
+        // Step 20 is the next one; it starts the fade out, which leads to 21.
+        s_leftWithMessage = s_leftWithMessage || (shown && GetStep() >= 21);
+        return state;
+    }
+    static inline bool s_spoiled = false; // update worker, read after the run
+    static inline bool s_messageShown = false;
+    static inline bool s_leftWithMessage = false;
+};
+
+// The title's roads on the real loop, the pad script choosing: new game into the first slot, school 2
+// (right, right, A), its start demo, the hub; then continue from that save; then quit.
 class TitleRoads : public testing::Test {
 protected:
     TitleRoads()
@@ -172,6 +249,11 @@ TEST_F(TitleRoads, bootNewGameIntoSchoolTwoThenContinueThenQuit) {
     EXPECT_GT(notice.Count(0.40f, 0.50f, IsWhite), 50) << "the upper line";
     EXPECT_GT(notice.Count(0.50f, 0.60f, IsCyan), 50) << "the lower line";
     EXPECT_EQ(notice.Count(0.0f, 0.30f, IsWhite), 0) << "nothing outside the band";
+    {
+        // The logo, the menu, the version and the information panel are built from the sample files.
+        std::lock_guard guard(m_lock);
+        EXPECT_EQ(m_log.find("layout file 14363"), std::string::npos);
+    }
 
     // With the save the menu reads continue, new game, quit: A continues, the load list stands on the
     // one used slot (A takes it) and the road goes on in school 2.
@@ -180,6 +262,61 @@ TEST_F(TitleRoads, bootNewGameIntoSchoolTwoThenContinueThenQuit) {
 
     // Up from continue wraps to quit.
     EXPECT_EQ(Run("10 420 UP\n10 430 A\n", nullptr, true), 0);
+}
+
+// A failed auto-save after the school select is told in the message window; the title waits for the
+// player to close it (A), then goes on to the start demo and the hub as after a save.
+TEST_F(TitleRoads, aFailedAutoSaveIsToldAndTheRoadGoesOn) {
+    const SceneTaskFactory title =
+        ReplaceSceneTaskFactory(10, []() -> Vyxlib::CTask* { return new CTitleSpoilAutoSave; });
+    Run("10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n10 800 A\n10 860 A\n10 920 A\n",
+        "TControl: scene 13 ", true);
+    ReplaceSceneTaskFactory(10, title);
+    EXPECT_TRUE(CTitleSpoilAutoSave::s_spoiled);
+    ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "CTaskTitleQVX: the auto-save failed\n",
+                   "TControl: scene 20 CTaskStartDemo\n", "TControl: scene 13 CTaskMenuQVX\n"});
+    EXPECT_TRUE(CTitleSpoilAutoSave::s_messageShown);
+    EXPECT_FALSE(CTitleSpoilAutoSave::s_leftWithMessage);
+}
+
+// A frame read back from the running program: the title's logo, its two-entry menu (no save yet) and
+// the version label; the music waits for the menu.
+TEST_F(TitleRoads, aReadBackFrameShowsTheTitleMenu) {
+    const SceneTaskFactory title =
+        ReplaceSceneTaskFactory(10, []() -> Vyxlib::CTask* { return new CTitleRead; });
+    {
+        const std::filesystem::path path = m_home.Path() / "pad.txt";
+        std::ofstream(path) << "# nothing pressed\n";
+        valkor::test::ScopedEnv pad("VALKOR_PAD_SCRIPT", path.c_str());
+        ASSERT_EQ(AppInit(), 0);
+        for (int step = 0; step < 20000 && !CTitleRead::s_read.load(); ++step) {
+            ASSERT_TRUE(MainLoopStep());
+        }
+        AppExit();
+    }
+    ReplaceSceneTaskFactory(10, title);
+
+    const Capture& menu = CTitleRead::s_frame;
+    ASSERT_FALSE(menu.pixels.empty());
+    // The logo's gold letters in the upper part.
+    int gold = 0;
+    for (float x = 500.0f; x < 1420.0f; x += 4.0f) {
+        for (float y = 250.0f; y < 450.0f; y += 4.0f) {
+            const std::uint8_t* p = menu.AtLayout(x, y);
+            gold += p[0] > 200 && p[1] > 160 && p[2] < 120 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(gold, 100) << "the logo";
+    // Without a save: new game (highlighted, white) and quit, on their dark blue bars.
+    for (const float y : {815.0f, 865.0f}) {
+        const std::uint8_t* bar = menu.AtLayout(800.0f, y);
+        EXPECT_GT(bar[2], bar[0] + 30) << "the entry bar at " << y;
+    }
+    EXPECT_GT(menu.Bright(860.0f, 800.0f, 1060.0f, 830.0f), 10) << "the highlighted entry's text";
+    EXPECT_EQ(menu.Bright(860.0f, 900.0f, 1060.0f, 960.0f), 0) << "no third entry";
+    EXPECT_GT(menu.Bright(1680.0f, 1020.0f, 1840.0f, 1060.0f), 10) << "the version label";
+    EXPECT_FALSE(CTitleRead::s_musicBeforeMenu);
+    EXPECT_TRUE(CTitleRead::s_musicWithMenu);
 }
 
 } // namespace
