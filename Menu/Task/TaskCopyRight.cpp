@@ -19,6 +19,7 @@ std::uint32_t CTaskCopyRight::Init() {
     m_copyRight.Init();
     m_warning.Init();
     m_warningSetUp = false;
+    m_drawPages = false;
     return Vyxlib::kTaskRun;
 }
 
@@ -79,9 +80,14 @@ std::uint32_t CTaskCopyRight::Update() {
 void CTaskCopyRight::Sync() {
     m_copyRight.Sync();
     m_warning.Sync();
+    // Step 5 lets the pages go on the update worker while this frame's draw runs: it must not see them.
+    m_drawPages.store(m_step != 5, std::memory_order_relaxed);
 }
 
 void CTaskCopyRight::Draw() {
+    if (!m_drawPages.load(std::memory_order_relaxed)) {
+        return;
+    }
     m_copyRight.Draw();
     m_warning.Draw();
 }

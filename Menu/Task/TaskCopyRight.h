@@ -5,6 +5,7 @@
 #include "Menu/Ui/NoticeUi.h"
 #include "Source_Dx11/System/Task.h"
 
+#include <atomic>
 #include <cstdint>
 
 class CTaskCopyRight : public Vyxlib::CTask {
@@ -20,12 +21,13 @@ public:
     std::uint32_t Update() override;
     // Main thread, in the sync walk (the sync flag is set once the pages are built).
     void Sync() override;
-    // Render worker.
+    // Render worker: the pages while the last sync walk said they stand (not once they are being let go).
     void Draw() override;
 
     std::int32_t GetStep() const { return m_step; }
     float GetTimer() const { return m_timer; }
     const CTitleWarningUiQVX& GetWarning() const { return m_warning; }
+    bool ArePagesDrawn() const { return m_drawPages.load(std::memory_order_relaxed); }
 
 private:
     std::int32_t m_step = 0;
@@ -35,4 +37,5 @@ private:
     // Layout 1: the page the scene shows.
     CTitleWarningUiQVX m_warning;
     bool m_warningSetUp = false;
+    std::atomic<bool> m_drawPages{false}; // the sync walk writes, the render worker reads
 };

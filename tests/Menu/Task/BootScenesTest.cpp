@@ -83,6 +83,25 @@ TEST_P(NoticeScene, showsThreeHundredFramesThenFadesSixtyAndHandsOverToTheFirstC
 INSTANTIATE_TEST_SUITE_P(Rows, NoticeScene, testing::ValuesIn(kNoticeCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The pages are let go in step 5 while that frame's draw runs: the last sync walk before it has already
+// told the draw to leave them.
+TEST_F(BootScenes, noticeDrawLeavesThePagesBeforeTheyAreLetGo) {
+    AddFile(CTaskCopyRight::kModelPack, true);
+    AddFile(CTaskCopyRight::kLayoutFile, true);
+    ASSERT_TRUE(m_folder.InstallTable());
+    auto* task = Add(new CTaskCopyRight);
+    bool drawnInStep7 = false;
+    for (int i = 0; i < 5000 && task->GetStep() != 5; ++i) {
+        ASSERT_TRUE(Frame(task));
+        drawnInStep7 = drawnInStep7 || (task->GetStep() == 7 && task->ArePagesDrawn());
+    }
+    ASSERT_EQ(task->GetStep(), 5);
+    EXPECT_TRUE(drawnInStep7);
+    EXPECT_FALSE(task->ArePagesDrawn());
+    EXPECT_FALSE(Frame(task));
+    EXPECT_EQ(GetNextScene(), 3);
+}
+
 struct PictureCase {
     const char* name;
     std::function<CTaskPictureLogo*()> make;
