@@ -64,6 +64,10 @@ public:
     struct TeamTable {
         std::uint32_t count = 0;
         Cast* casts[kRegistCastMax] = {};
+        // What the character tests read of each entry, copied as the table is filled: the update jobs
+        // ask them while each cast's own job changes its state.
+        std::int32_t objTypes[kRegistCastMax] = {};
+        std::int32_t states[kRegistCastMax] = {};
     };
 
     // What the searches (inside the update jobs) and the shadow choice (on the render worker) read of
@@ -124,6 +128,8 @@ public:
             const std::int32_t team = Traits::GetTeam(*searched);
             if (team >= 0 && team < kRegistTeamCount) {
                 TeamTable& table = m_teamTables[team];
+                table.objTypes[table.count] = Traits::GetObjType(*searched);
+                table.states[table.count] = Traits::GetCharaState(*searched);
                 table.casts[table.count++] = searched;
             } else if (team != -1) {
                 platform::os::DebugPrint("CActCastThreadCtrl::Update team %d Over\n", team);
@@ -267,15 +273,15 @@ public:
     }
     std::uint32_t CountTeamChara(std::int32_t team, Cast* excluded) const {
         std::uint32_t count = 0;
-        ForTeamChara(team, excluded, false, [&](Cast&) {
+        ForTeamChara(team, excluded, false, [&](std::int32_t) {
             ++count;
             return false;
         });
         return count;
     }
+    // The state values as the table was filled, before this frame's jobs.
     bool IsTeamCharaState(std::int32_t team, std::int32_t value, Cast* excluded) const {
-        return ForTeamChara(team, excluded, true,
-                            [&](Cast& cast) { return Traits::GetCharaState(cast) == value; });
+        return ForTeamChara(team, excluded, true, [&](std::int32_t state) { return state == value; });
     }
     Cast* GetTeamCast(std::int32_t team, std::uint32_t i) const {
         return InTeams(team) && i < m_teamTables[team].count ? m_teamTables[team].casts[i] : nullptr;
@@ -468,10 +474,9 @@ private:
         }
         const TeamTable& table = m_teamTables[team];
         for (std::uint32_t i = 0; i < table.count; ++i) {
-            Cast* cast = table.casts[i];
-            const std::int32_t type = Traits::GetObjType(*cast);
+            const std::int32_t type = table.objTypes[i];
             const bool chara = (type >= 1 && type <= 4) || (withType11 && type == 11);
-            if (cast != excluded && chara && test(*cast)) {
+            if (table.casts[i] != excluded && chara && test(table.states[i])) {
                 return true;
             }
         }

@@ -1,7 +1,7 @@
-// A thousand frames of 768 casts registered at random, each update job searching and changing its
-// own activity and team while the others run, every touchable pair tested and every cast moved: each
-// cast is updated once a frame, searches answer what the hand-over saw, and the run is clean under
-// ThreadSanitizer and AddressSanitizer.
+// A thousand frames of 768 casts registered at random, each update job searching, asking its team's
+// states and changing its own activity, team and state while the others run, every touchable pair
+// tested and every cast moved: each cast is updated once a frame, searches answer what the hand-over
+// saw, and the run is clean under ThreadSanitizer and AddressSanitizer.
 #include "Game/Obj/ActCast/CastRegistry.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +30,7 @@ struct StressCast {
     std::uint32_t moves = 0;
     std::uint32_t damages = 0;
     std::uint32_t found = 0; // casts its searches found
+    std::int32_t state = 0;  // a character's state value, changed by its own update
 
     std::uint32_t Next() {
         seed ^= seed << 13;
@@ -46,6 +47,8 @@ struct StressCast {
         const std::int32_t other = g_registry->SearchObjType(static_cast<std::int32_t>(Next() % 3) + 1);
         found += g_registry->GetSearchNum(other);
         found += g_registry->CountTeam(team, this);
+        found += g_registry->IsTeamCharaState(team, static_cast<std::int32_t>(Next() % 4), this) ? 1 : 0;
+        state = static_cast<std::int32_t>(Next() % 4);
         // A cast changes only itself; the others' searches read the hand-over's copy.
         if (Next() % 16 == 0) {
             active = !active;
@@ -81,7 +84,7 @@ template <> struct CastRegistryTraits<StressCast> {
         return std::fabs(a.x - b.x) < 0.5f;
     }
     static void RecordTouchedPart(StressCast&, std::int32_t) {}
-    static std::int32_t GetCharaState(StressCast&) { return 0; }
+    static std::int32_t GetCharaState(StressCast& c) { return c.state; }
     static bool IsShadow(StressCast&) { return true; }
     static Vector4 GetPos(StressCast& c) { return {c.x, 0.0f, c.z, 1.0f}; }
     static std::int32_t GetCellLevel(StressCast&) { return 0; }
