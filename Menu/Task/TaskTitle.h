@@ -21,6 +21,9 @@ void ShowSaveFailure(std::int32_t textId);
 bool IsSaveFailureShown();
 // The character a new game of the school starts with.
 std::int32_t SchoolStartChara(std::int32_t school);
+// A new game takes the chosen school: the current school and character, the school's progress bit
+// (0x100 for school 2, 0x200 for 3), and the system voice unless the one chosen before is unlocked.
+void ApplyNewGameSchool(std::int32_t school);
 
 class CTaskTitleQVX : public Vyxlib::CTask {
 public:

@@ -3,6 +3,8 @@
 // demo and the hub; continue from that save; quit.
 #include "app/AppMain.h"
 
+#include "Adv/BgmRequest.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Global/IniFile.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Task/Control.h"
@@ -203,9 +205,12 @@ protected:
 TEST_F(TitleRoads, newGameThenContinueThenQuit) {
     // The menu opens some 300 frames into the title; new game opens the save list on its first empty
     // slot (A takes it), the school select opens some frames after the save.
+    GetBgmRequest() = {};
     Run("10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n", "TControl: scene 13 ");
     ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "TControl: scene 20 CTaskStartDemo\n",
                    "TControl: scene 13 CTaskMenuQVX\n"});
+    EXPECT_EQ(GetBgmRequest().current, 12) << "the school select asks for its music";
+    EXPECT_EQ(GetGameWork().progress & 0x100u, 0x100u) << "school 2's progress bit";
     const std::filesystem::path slot = m_home.Path() / IniFile::kFolderName / "savedata001.dat";
     ASSERT_TRUE(std::filesystem::exists(slot));
     EXPECT_EQ(std::filesystem::file_size(slot), 1081344u);
