@@ -428,6 +428,7 @@ void CTaskTitleQVX::ExitTitle() {
 
 void CTaskTitleQVX::Sync() {
     m_drawMenu.store(m_menu.IsActive(), std::memory_order_relaxed);
+    m_drawPages.store(true, std::memory_order_relaxed);
     m_logo.Sync();
     m_menu.Sync();
     m_version.Sync();
@@ -436,6 +437,10 @@ void CTaskTitleQVX::Sync() {
 }
 
 void CTaskTitleQVX::Draw() {
+    // Until a sync walk has handed the pages over they are being set up on the update worker.
+    if (!m_drawPages.load(std::memory_order_relaxed)) {
+        return;
+    }
     m_logo.Draw();
     m_menu.Draw();
     m_information.Draw();

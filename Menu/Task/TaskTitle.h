@@ -58,6 +58,7 @@ public:
     bool IsSaveFound() const { return m_saveFound != 0; }
     std::int32_t GetFailuresShown() const { return m_failuresShown; }
     bool IsMenuDrawn() const { return m_drawMenu.load(std::memory_order_relaxed); }
+    bool ArePagesDrawn() const { return m_drawPages.load(std::memory_order_relaxed); }
 
 private:
     void UpdateLayouts();
@@ -85,4 +86,5 @@ private:
     bool m_failureOpen = false; // a failure's message is up: the steps wait
     std::int32_t m_failuresShown = 0;
     std::atomic<bool> m_drawMenu{false}; // the sync walk writes, the render worker reads
+    std::atomic<bool> m_drawPages{false}; // the pages were set up and handed over by a sync walk
 };

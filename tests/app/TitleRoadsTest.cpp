@@ -102,7 +102,8 @@ public:
     }
     void Draw() override {
         CTaskTitleQVX::Draw();
-        if (s_frame.pixels.empty() && GetMenu().GetDrawState() == kUiWaiting && ++m_frames > 30) {
+        if (s_frame.pixels.empty() && ArePagesDrawn() && GetMenu().GetDrawState() == kUiWaiting &&
+            ++m_frames > 30) {
             s_frame.Read();
             s_read = true;
         }

@@ -139,7 +139,10 @@ protected:
 // layouts: the logo, never built, leaves its opening at once, and the menu does not wait for frame 300.
 TEST_F(TitleTask, menuOpensAtOnceWithoutALogoAndAFailedNewGameSaveReturnsToIt) {
     auto* task = Add(new CTaskTitleQVX);
+    ASSERT_TRUE(Frame(task));
+    EXPECT_FALSE(task->ArePagesDrawn()); // not set up, nor handed over by a sync walk
     ASSERT_TRUE(RunToStep(task, 5));
+    EXPECT_TRUE(task->ArePagesDrawn());
     EXPECT_FALSE(task->IsSaveFound());
     int logoFrames = 0;
     while (task->GetStep() == 5 && logoFrames < 1000) {
