@@ -64,6 +64,18 @@ std::int32_t SchoolStartChara(std::int32_t school) {
     return school >= 0 && school <= 3 ? school * 5 : 0;
 }
 
+void ApplyNewGameSchool(std::int32_t school) {
+    GameWork& game = GetGameWork();
+    game.school = school;
+    game.currentChara = SchoolStartChara(school);
+    if (school >= 2 && school <= 3) {
+        game.progress |= kSchoolProgress[school];
+    }
+    if (!CGameCom::IsUnlock(game.sysVoiceChara)) {
+        game.sysVoiceChara = static_cast<std::int16_t>(game.currentChara);
+    }
+}
+
 std::int32_t DecideTitleExitScene(bool testCleared) {
     GameWork& game = GetGameWork();
     if (game.school < 0 || game.school > 3) {
@@ -329,17 +341,9 @@ std::uint32_t CTaskTitleQVX::Update() {
     case 17:
         if (!m_schoolSelect.IsActive()) {
             if (m_schoolSelect.IsDecided()) {
-                GameWork& game = GetGameWork();
                 m_newGameSchool = m_schoolSelect.GetChosenSchool();
                 m_newGame = 1;
-                game.school = m_newGameSchool;
-                game.currentChara = SchoolStartChara(m_newGameSchool);
-                if (m_newGameSchool >= 2 && m_newGameSchool <= 3) {
-                    game.progress |= kSchoolProgress[m_newGameSchool];
-                }
-                if (!CGameCom::IsUnlock(game.sysVoiceChara)) {
-                    game.sysVoiceChara = static_cast<std::int16_t>(game.currentChara);
-                }
+                ApplyNewGameSchool(m_newGameSchool);
                 m_step = 18;
             } else {
                 m_step = 7;
@@ -424,6 +428,7 @@ void CTaskTitleQVX::ExitTitle() {
 
 void CTaskTitleQVX::Sync() {
     m_drawMenu.store(m_menu.IsActive(), std::memory_order_relaxed);
+    m_drawPages.store(true, std::memory_order_relaxed);
     m_logo.Sync();
     m_menu.Sync();
     m_version.Sync();
@@ -432,6 +437,10 @@ void CTaskTitleQVX::Sync() {
 }
 
 void CTaskTitleQVX::Draw() {
+    // Until a sync walk has handed the pages over they are being set up on the update worker.
+    if (!m_drawPages.load(std::memory_order_relaxed)) {
+        return;
+    }
     m_logo.Draw();
     m_menu.Draw();
     m_information.Draw();

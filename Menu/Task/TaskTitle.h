@@ -21,6 +21,9 @@ void ShowSaveFailure(std::int32_t textId);
 bool IsSaveFailureShown();
 // The character a new game of the school starts with.
 std::int32_t SchoolStartChara(std::int32_t school);
+// A new game takes the chosen school: the current school and character, the school's progress bit
+// (0x100 for school 2, 0x200 for 3), and the system voice unless the one chosen before is unlocked.
+void ApplyNewGameSchool(std::int32_t school);
 
 class CTaskTitleQVX : public Vyxlib::CTask {
 public:
@@ -55,6 +58,7 @@ public:
     bool IsSaveFound() const { return m_saveFound != 0; }
     std::int32_t GetFailuresShown() const { return m_failuresShown; }
     bool IsMenuDrawn() const { return m_drawMenu.load(std::memory_order_relaxed); }
+    bool ArePagesDrawn() const { return m_drawPages.load(std::memory_order_relaxed); }
 
 private:
     void UpdateLayouts();
@@ -82,4 +86,5 @@ private:
     bool m_failureOpen = false; // a failure's message is up: the steps wait
     std::int32_t m_failuresShown = 0;
     std::atomic<bool> m_drawMenu{false}; // the sync walk writes, the render worker reads
+    std::atomic<bool> m_drawPages{false}; // the pages were set up and handed over by a sync walk
 };

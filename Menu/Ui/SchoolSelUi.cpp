@@ -1,5 +1,6 @@
 #include "Menu/Ui/SchoolSelUi.h"
 
+#include "Adv/BgmRequest.h"
 #include "Engine/Effect/ForcusResolve.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
@@ -28,6 +29,7 @@ constexpr SoundId kSeRefuse = 0x10009;
 constexpr std::int32_t kClearBitBase = 10874;
 constexpr std::int32_t kStoryMissions = 131;
 constexpr std::int32_t kHowToText = 1113;
+constexpr std::int32_t kMusic = 12;
 constexpr std::int32_t kProgressText = 356;
 constexpr std::int32_t kNameTexts[4] = {131, 132, 141, 142};
 constexpr std::int32_t kLabelTexts[4] = {352, 353, 354, 355};
@@ -309,6 +311,7 @@ void CSchoolSelUiQVX::Open() {
     blur.target = 0.0f;
     blur.frames = 30;
     blur.owner = 0;
+    RequestBgmChange(kMusic);
     // The panels' and arrows' hit areas are a screen of their own while the part is up.
     PointerWork& pointer = GetPointerWork();
     if (pointer.currentScreen != kPointerScreen) {

@@ -17,6 +17,7 @@ struct FsLoader {
     FsLoaderStatus status = FsLoaderStatus::kStop;
     FsBinderHandle binder = nullptr;
     std::string path;
+    std::string file; // the path resolved, kept between loads: streamed reads must not allocate
     std::int64_t offset = 0;
     std::int64_t size = 0;
     void* buffer = nullptr;
@@ -71,6 +72,15 @@ std::filesystem::path Resolve(const KitState& state, const std::string& path) {
     return state.scripted ? state.root / path : std::filesystem::path(path);
 }
 
+// The same into a kept string, which keeps its capacity from one load to the next.
+void ResolveInto(const KitState& state, const std::string& path, std::string& out) {
+    if (state.scripted) {
+        out = Resolve(state, path).string();
+    } else {
+        out.assign(path);
+    }
+}
+
 void Report(FsErrorCallback callback, FsError id, std::uintptr_t param1) {
     if (callback != nullptr) {
         callback(id, param1, 0);
@@ -78,7 +88,7 @@ void Report(FsErrorCallback callback, FsError id, std::uintptr_t param1) {
 }
 
 // Performs the read of a loader whose delay has run out; called with the state unlocked.
-FsLoaderStatus ReadNow(FsLoader& loader, const std::filesystem::path& file, const FsFault& fault,
+FsLoaderStatus ReadNow(FsLoader& loader, const std::string& file, const FsFault& fault,
                        FsErrorCallback callback) {
     if (fault.loadError) {
         Report(callback, FsError::kReadFailed, 0);
@@ -317,7 +327,7 @@ bool FsLoaderLoad(FsLoaderHandle loader, FsBinderHandle binder, const char* path
     loader->buffer = buffer;
     loader->bufferSize = bufferSize;
     loader->loaded = 0;
-    loader->busyPolls = FaultOf(state, path).loadBusyPolls;
+    loader->busyPolls = FaultOf(state, loader->path).loadBusyPolls;
     return true;
 }
 
@@ -329,7 +339,6 @@ FsLoaderStatus FsLoaderGetStatus(FsLoaderHandle loader) {
         return loader->status;
     }
     KitState& state = State();
-    std::filesystem::path file;
     FsFault fault;
     FsErrorCallback callback = nullptr;
     {
@@ -338,11 +347,11 @@ FsLoaderStatus FsLoaderGetStatus(FsLoaderHandle loader) {
             --loader->busyPolls;
             return FsLoaderStatus::kLoading;
         }
-        file = Resolve(state, loader->path);
+        ResolveInto(state, loader->path, loader->file);
         fault = FaultOf(state, loader->path);
         callback = state.callback;
     }
-    loader->status = ReadNow(*loader, file, fault, callback);
+    loader->status = ReadNow(*loader, loader->file, fault, callback);
     return loader->status;
 }
 

@@ -1,11 +1,16 @@
-// Steady frames of the running program allocate nothing on the heap: this program's operator new is
-// the benchmarks' counting one.
+// Steady frames of the running program allocate nothing on the heap, nor do the sound kit's streamed
+// reads: this program's operator new is the benchmarks' counting one.
 #include "Game/Task/Control.h"
 #include "app/AppMain.h"
 #include "bench/AllocCounter.h"
+#include "platform/kit/FileSystem.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +45,43 @@ TEST_F(SteadyFrames, ofTheFrameLoopMakeNoHeapAllocation) {
     }
     EXPECT_EQ(span.News(), 0u);
     AppExit();
+}
+
+// Music streams by reading the same file again and again through one loader: after the first read,
+// reads allocate nothing.
+TEST(KitStreaming, repeatedReadsOfOneFileMakeNoHeapAllocation) {
+    namespace kit = platform::kit;
+    const valkor::test::ScopedDataHome home;
+    const std::string file = (home.Path() / "a_music_stream_file.bin").string();
+    std::ofstream(file, std::ios::binary) << std::string(4096, 'm');
+    if (kit::FsIsLibraryInitialized()) {
+        kit::FsFinalizeLibrary();
+    }
+    const kit::FsConfig config;
+    std::vector<std::uint8_t> work(static_cast<std::size_t>(kit::FsCalcWorkSize(config)));
+    ASSERT_TRUE(kit::FsInitializeLibrary(config, work.data(), static_cast<std::int32_t>(work.size())));
+    kit::FsBinderHandle binder = kit::FsBinderCreate();
+    kit::FsLoaderHandle loader = kit::FsLoaderCreate();
+    std::vector<std::uint8_t> bindWork(static_cast<std::size_t>(kit::FsGetBindWorkSize(kit::FsBindKind::kFile)));
+    kit::FsBindId id = 0;
+    ASSERT_TRUE(kit::FsBinderBind(binder, kit::FsBindKind::kFile, file.c_str(), bindWork.data(),
+                                  static_cast<std::int32_t>(bindWork.size()), &id));
+    ASSERT_EQ(kit::FsBinderGetStatus(id), kit::FsBinderStatus::kComplete);
+    std::vector<char> buffer(1024);
+    const auto read = [&](std::int64_t offset) {
+        return kit::FsLoaderLoad(loader, binder, file.c_str(), offset, 1024, buffer.data(), 1024) &&
+               kit::FsLoaderGetStatus(loader) == kit::FsLoaderStatus::kComplete;
+    };
+    ASSERT_TRUE(read(0));
+    const bench::CAllocationSpan span;
+    for (std::int64_t offset = 1024; offset < 4096; offset += 1024) {
+        EXPECT_TRUE(read(offset));
+    }
+    EXPECT_EQ(span.News(), 0u);
+    EXPECT_TRUE(kit::FsBinderUnbind(id));
+    kit::FsLoaderDestroy(loader);
+    kit::FsBinderDestroy(binder);
+    kit::FsFinalizeLibrary();
 }
 
 } // namespace

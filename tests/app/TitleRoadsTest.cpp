@@ -4,6 +4,7 @@
 // read back on the render worker show the notice's band and its two lines, and the title's menu.
 #include "app/AppMain.h"
 
+#include "Adv/BgmRequest.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/IniFile.h"
 #include "Game/Sound/CriSound.h"
@@ -98,7 +99,8 @@ public:
     }
     void Draw() override {
         CTaskTitleQVX::Draw();
-        if (s_frame.pixels.empty() && GetMenu().GetDrawState() == kUiWaiting && ++m_frames > 30) {
+        if (s_frame.pixels.empty() && ArePagesDrawn() && GetMenu().GetDrawState() == kUiWaiting &&
+            ++m_frames > 30) {
             s_frame.Read();
             s_read = true;
         }
@@ -221,6 +223,7 @@ TEST_F(TitleRoads, bootNewGameIntoSchoolTwoThenContinueThenQuit) {
     // Presses during the notice and the logos change nothing. The menu opens some 300 frames into the
     // title; new game opens the save list on its first empty slot (A takes it), the school select opens
     // some frames after the save: right, right turns to school 2, A takes it.
+    GetBgmRequest() = {};
     Run("2 30 A\n2 200 START\n3 0 B\n24 10 A\n7 20 START\n"
         "10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n",
         "TControl: scene 13 ", false);
@@ -229,6 +232,7 @@ TEST_F(TitleRoads, bootNewGameIntoSchoolTwoThenContinueThenQuit) {
                    "TControl: scene 5 CTaskBrandLogo\n", "TControl: scene 6 CTaskVyxLogo\n",
                    "TControl: scene 7 CTaskCriLogo\n", "TControl: scene 10 CTaskTitleQVX\n",
                    "TControl: scene 20 CTaskStartDemo\n", "TControl: scene 13 CTaskMenuQVX\n"});
+    EXPECT_EQ(GetBgmRequest().current, 12) << "the school select asks for its music";
     const std::filesystem::path saves = m_home.Path() / IniFile::kFolderName;
     EXPECT_TRUE(std::filesystem::exists(saves / "sysdata000.dat"));
     const std::filesystem::path slot = saves / "savedata001.dat";

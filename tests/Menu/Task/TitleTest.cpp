@@ -73,6 +73,41 @@ TEST(TitleSchool, startCharacterBySchool) {
     EXPECT_EQ(SchoolStartChara(7), 0);
 }
 
+struct NewGameSchoolCase {
+    const char* name;
+    std::int32_t school;
+    bool voiceUnlocked; // the system voice chosen before (character 3) is unlocked
+    std::int32_t chara;
+    std::uint32_t progress;
+    std::int16_t voice;
+};
+const NewGameSchoolCase kNewGameSchoolCases[] = {
+    {"schoolZero", 0, false, 0, 0, 0},
+    {"schoolOne", 1, false, 5, 0, 5},
+    {"schoolTwoTakesItsProgressBit", 2, false, 10, 0x100, 10},
+    {"schoolThreeTakesItsProgressBit", 3, false, 15, 0x200, 15},
+    {"anUnlockedSystemVoiceStays", 2, true, 10, 0x100, 3},
+};
+class NewGameSchool : public testing::TestWithParam<NewGameSchoolCase> {
+protected:
+    void SetUp() override { CGameCom::InitGameWork(); }
+    void TearDown() override { CGameCom::InitGameWork(); }
+};
+TEST_P(NewGameSchool, setsTheSchoolCharacterProgressAndVoice) {
+    const NewGameSchoolCase& row = GetParam();
+    GameWork& game = GetGameWork();
+    game.sysVoiceChara = 3;
+    game.progress = 0;
+    CGameCom::SetUnlock(3, row.voiceUnlocked);
+    ApplyNewGameSchool(row.school);
+    EXPECT_EQ(game.school, row.school);
+    EXPECT_EQ(game.currentChara, row.chara);
+    EXPECT_EQ(game.progress, row.progress);
+    EXPECT_EQ(game.sysVoiceChara, row.voice);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, NewGameSchool, testing::ValuesIn(kNewGameSchoolCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 class TitleTask : public BootSceneFixture {
 protected:
     void SetUp() override {
@@ -104,7 +139,10 @@ protected:
 // layouts: the logo, never built, leaves its opening at once, and the menu does not wait for frame 300.
 TEST_F(TitleTask, menuOpensAtOnceWithoutALogoAndAFailedNewGameSaveReturnsToIt) {
     auto* task = Add(new CTaskTitleQVX);
+    ASSERT_TRUE(Frame(task));
+    EXPECT_FALSE(task->ArePagesDrawn()); // not set up, nor handed over by a sync walk
     ASSERT_TRUE(RunToStep(task, 5));
+    EXPECT_TRUE(task->ArePagesDrawn());
     EXPECT_FALSE(task->IsSaveFound());
     int logoFrames = 0;
     while (task->GetStep() == 5 && logoFrames < 1000) {
