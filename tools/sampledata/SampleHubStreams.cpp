@@ -103,29 +103,18 @@ const std::vector<WeaponName> kWeaponNames[4] = {
     {{"kouisitu", "_wp01"}, {"siryou", "_wp00"}},
 };
 
-// The room menu entry each menu word stands for (the destination its character is posed for).
-constexpr std::int32_t kMenuWordEntries[8] = {0, 5, 1, 2, 6, 4, 7, 3};
-
-// A looping pose of the hips over 60 frames: pose 0 sways, 1 nods, 2 turns. A body motion (`spot` not
-// null) also holds the root at the spot: the characters stand where their menu motions put them.
-Bytes MenuMotionBytes(std::uint32_t pose, const float* spot) {
+// A looping pose of the hips over 60 frames: pose 0 sways, 1 nods, 2 turns.
+Bytes MenuMotionBytes(std::uint32_t pose) {
     datakit::RuvMotionDesc motion;
     motion.frameCount = 60;
-    if (spot != nullptr) {
-        datakit::RuvJointDesc root{"ido", {}};
-        root.curves[0].keys = {{0, spot[0]}};
-        root.curves[2].keys = {{0, spot[1]}};
-        motion.joints.push_back(root);
-    }
-    datakit::RuvJointDesc hips{"koshi", {}};
+    motion.joints.push_back({"koshi", {}});
     // The hips keep the sample character's height above "ido": a curve without keys would read 0.
-    hips.curves[1].keys = {{0, 1.0f}};
+    motion.joints[0].curves[1].keys = {{0, 1.0f}};
     const std::size_t curve = pose == 0 ? 5 : pose == 1 ? 3 : 4;
     for (std::uint16_t f = 0; f <= 60; f += 5) {
         const float t = static_cast<float>(f) / 60.0f;
-        hips.curves[curve].keys.push_back({f, 0.08f * std::sin(2.0f * kPi * t)});
+        motion.joints[0].curves[curve].keys.push_back({f, 0.08f * std::sin(2.0f * kPi * t)});
     }
-    motion.joints.push_back(hips);
     return datakit::RuvBytes(motion);
 }
 
@@ -159,18 +148,15 @@ Bytes SampleHubMenuMotionBlock(std::int32_t school) {
     std::vector<Bytes> motions;
     const auto s = static_cast<std::size_t>(school >= 0 && school <= 3 ? school : 0);
     for (std::uint32_t pose = 0; pose < kSampleHubMenuPoses; ++pose) {
-        for (std::size_t w = 0; w < 8; ++w) {
-            // In front of the hut, where the view of the word's entry looks.
-            const float x = -6.0f + 2.0f * static_cast<float>(kMenuWordEntries[w]);
-            const float spot[2] = {x, -5.0f};
+        for (const char* word : kMenuWords) {
             for (const char* suffix : {"", "_hd", "_hr"}) {
-                names.push_back(MenuMotionName(kMenuWords[w], pose, suffix));
-                motions.push_back(MenuMotionBytes(pose, suffix[0] == '\0' ? spot : nullptr));
+                names.push_back(MenuMotionName(word, pose, suffix));
+                motions.push_back(MenuMotionBytes(pose));
             }
         }
         for (const WeaponName& weapon : kWeaponNames[s]) {
             names.push_back(MenuMotionName(weapon.word, pose, weapon.suffix));
-            motions.push_back(MenuMotionBytes(pose, nullptr));
+            motions.push_back(MenuMotionBytes(pose));
         }
     }
     return datakit::TypedBlock(Vyxlib::kBinRuv, names, motions);
