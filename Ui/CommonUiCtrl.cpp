@@ -136,10 +136,7 @@ void CCommonUiCtrl::MakeWidgets() {
     }
 }
 
-bool CCommonUiCtrl::SetUp() {
-    if (m_block != nullptr) {
-        Exit();
-    }
+bool CCommonUiCtrl::MakeBuffer() {
     MakeWidgets();
     const std::size_t size = m_used;
     m_block = MemoryCtrl::AllocAlign(MemoryRegion::kGameCpu, 16, size);
@@ -149,7 +146,16 @@ bool CCommonUiCtrl::SetUp() {
         return false;
     }
     MakeWidgets();
+    return true;
+}
 
+bool CCommonUiCtrl::SetUp() {
+    if (m_block != nullptr) {
+        Exit();
+    }
+    if (!MakeBuffer()) {
+        return false;
+    }
     m_table = {m_swapIllust,    m_kabegami,      m_wallPaper00,    m_filterPanel,    m_levelUpCall,
                m_windowTitle,   m_helpText,      m_howTo[0],       m_howTo[1],       m_button[0],
                m_button[1],     m_arrow[0],      m_arrow[1],       m_diff,           m_pushButton[0],
@@ -259,7 +265,7 @@ void CCommonUiCtrl::Clear() {
     m_progressTextId = 0;
     m_currentBigSelect = nullptr;
     m_currentSelect = nullptr;
-    m_drawCaptions = m_drawCaptionsInFront = 0;
+    m_drawCaptions = m_drawCaptionsInFront = m_drawHowToFront = 0;
 }
 
 void CCommonUiCtrl::Update(float frameFactor) {
@@ -272,6 +278,7 @@ void CCommonUiCtrl::UpdateLayout() {
     if (m_block != nullptr) {
         m_drawCaptions = CGameCom::GetOptionByte() != 0 ? 1 : 0;
         m_drawCaptionsInFront = m_caption[0]->IsInFront() ? 1 : 0;
+        m_drawHowToFront = m_howToFront;
     }
 }
 
@@ -286,7 +293,7 @@ void CCommonUiCtrl::DrawMiddle() {
         return;
     }
     for (std::int32_t k = 3; k <= 16; ++k) {
-        if (k == kComUiHowTo1 && m_howToFront != 0) {
+        if (k == kComUiHowTo1 && m_drawHowToFront != 0) {
             continue;
         }
         m_table[static_cast<std::size_t>(k)]->Draw();
@@ -299,7 +306,7 @@ void CCommonUiCtrl::DrawFront() {
     if (m_block == nullptr) {
         return;
     }
-    if (m_howToFront != 0) {
+    if (m_drawHowToFront != 0) {
         m_howTo[0]->Draw();
     }
     // With the system's caption option on, the captions lie below the wipes, or in front of them (but
@@ -321,8 +328,16 @@ CComUiBase* CCommonUiCtrl::GetWidget(std::int32_t index) const {
     return index >= 0 && index < kCommonUiIndexCount ? m_table[static_cast<std::size_t>(index)] : nullptr;
 }
 
+bool CCommonUiCtrl::Ready(const char* request) const {
+    if (m_block != nullptr) {
+        return true;
+    }
+    DebugPrint("CCommonUiCtrl::%s: the common widgets are not set up; ignored\n", request);
+    return false;
+}
+
 void CCommonUiCtrl::StartLoading() {
-    if (m_block == nullptr) {
+    if (!Ready("StartLoading")) {
         return;
     }
     m_fusuma->Open();
@@ -332,7 +347,7 @@ void CCommonUiCtrl::StartLoading() {
 }
 
 void CCommonUiCtrl::EndLoading() {
-    if (m_block == nullptr) {
+    if (!Ready("EndLoading")) {
         return;
     }
     m_fusuma->Close();
@@ -340,7 +355,7 @@ void CCommonUiCtrl::EndLoading() {
 }
 
 bool CCommonUiCtrl::OpenFusuma(std::int32_t, float) {
-    if (m_block == nullptr) {
+    if (!Ready("OpenFusuma")) {
         return false;
     }
     m_fusuma->Open();
@@ -352,7 +367,7 @@ bool CCommonUiCtrl::IsFusumaReady() {
 }
 
 void CCommonUiCtrl::RequestMessage(const CMsgLayoutParam& param, const char* text) {
-    if (m_block == nullptr) {
+    if (!Ready("RequestMessage")) {
         return;
     }
     if (m_scrollBar->IsActive()) {
@@ -369,7 +384,7 @@ void CCommonUiCtrl::RequestMessage(const CMsgLayoutParam& param, const char* tex
 }
 
 void CCommonUiCtrl::OpenMessage(std::int32_t style, const char* text, const Vector4* position) {
-    if (m_block == nullptr) {
+    if (!Ready("OpenMessage")) {
         return;
     }
     m_message->SetText(0, style, text);
@@ -385,7 +400,7 @@ bool CCommonUiCtrl::CloseMessage(bool onlyWhenWaiting) {
 }
 
 void CCommonUiCtrl::SetMessageText(const char* text) {
-    if (m_block != nullptr) {
+    if (Ready("SetMessageText")) {
         m_message->ReplaceText(text);
     }
 }
@@ -409,7 +424,7 @@ void FormatProgress(char (&out)[kUiTextBytes], std::int32_t textId, std::int32_t
 } // namespace
 
 void CCommonUiCtrl::OpenProgress(std::int32_t textId, std::int32_t percent) {
-    if (m_block == nullptr || m_message->IsActive()) {
+    if (!Ready("OpenProgress") || m_message->IsActive()) {
         return;
     }
     char text[kUiTextBytes];
@@ -442,7 +457,7 @@ void CCommonUiCtrl::SetProgress(std::int32_t value, bool add) {
 }
 
 void CCommonUiCtrl::CloseProgress() {
-    if (m_block == nullptr) {
+    if (!Ready("CloseProgress")) {
         return;
     }
     for (CComUiBase* w : {static_cast<CComUiBase*>(m_message), static_cast<CComUiBase*>(m_scrollBar),
@@ -453,57 +468,230 @@ void CCommonUiCtrl::CloseProgress() {
     }
 }
 
-namespace {
-
-// A guide text with its button tags turned into the current device's glyphs (cut to fit).
-void SetGuideText(CComUiBase& bar, const char* text) {
-    char converted[kUiTextBytes] = {};
-    (void)Vyxlib::ReplaceButtonTag(text != nullptr ? text : "", converted, sizeof(converted), false);
-    bar.SetText(0, 0, converted);
-}
-
-} // namespace
-
 void CCommonUiCtrl::OpenHowTo(const char* text) {
-    if (m_block == nullptr) {
+    if (!Ready("OpenHowTo")) {
         return;
     }
-    m_howTo[0]->SetPos({0.0f, 0.0f, 0.0f, 1.0f});
-    m_howTo[0]->Open();
-    SetHowTo(text);
+    m_howTo[0]->ResetLines(nullptr, true);
+    m_howTo[0]->SetText(0, 0, text, true);
     m_howToFront = 0;
 }
 
 void CCommonUiCtrl::SetHowTo(const char* text) {
-    if (m_block != nullptr) {
-        SetGuideText(*m_howTo[0], text);
+    if (Ready("SetHowTo")) {
+        m_howTo[0]->ResetLines(nullptr, false);
+        m_howTo[0]->SetText(0, 0, text, true);
     }
 }
 
 void CCommonUiCtrl::OpenHowTo2(const char* text) {
-    if (m_block == nullptr) {
-        return;
+    if (Ready("OpenHowTo2")) {
+        m_howTo[1]->ResetLines(nullptr, true);
+        m_howTo[1]->SetText(0, 0, text, true);
     }
-    m_howTo[1]->SetPos({0.0f, 0.0f, 0.0f, 1.0f});
-    m_howTo[1]->Open();
-    SetHowTo2(text);
 }
 
 void CCommonUiCtrl::SetHowTo2(const char* text) {
-    if (m_block != nullptr) {
-        SetGuideText(*m_howTo[1], text);
+    if (Ready("SetHowTo2")) {
+        m_howTo[1]->ResetLines(nullptr, false);
+        m_howTo[1]->SetText(0, 0, text, true);
+    }
+}
+
+void CCommonUiCtrl::OpenHowToEx(const char* const* texts, std::int32_t count, const Vector4* position,
+                                bool left) {
+    if (!Ready("OpenHowToEx")) {
+        return;
+    }
+    CHowToPanel* bar = left ? m_howToLeft : m_howTo[0];
+    bar->ResetLines(position, true);
+    bar->SetTextList(texts, count, true);
+}
+
+void CCommonUiCtrl::SetHelpText(const char* text) {
+    if (Ready("SetHelpText")) {
+        m_helpText->SetTextIfChanged(text);
+    }
+}
+
+template <typename T> T* CCommonUiCtrl::ButtonOfKind(T* const (&pair)[2], std::int32_t kind) const {
+    if (kind > 13) {
+        return nullptr;
+    }
+    return pair[kind == 5 ? 1 : 0];
+}
+
+void CCommonUiCtrl::OpenButton(const ButtonUiParam& param) {
+    if (!Ready("OpenButton")) {
+        return;
+    }
+    if (CButtonUi* button = ButtonOfKind(m_button, param.kind); button != nullptr) {
+        button->SetUp(param);
+        button->SetPos({0.0f, 0.0f, 0.0f, 1.0f});
+    }
+}
+
+void CCommonUiCtrl::OpenArrow(const ButtonUiParam& param) {
+    if (!Ready("OpenArrow")) {
+        return;
+    }
+    if (CArrowUi* arrow = ButtonOfKind(m_arrow, param.kind); arrow != nullptr) {
+        arrow->SetUp(param);
+    }
+}
+
+void CCommonUiCtrl::CloseArrow(std::int32_t kind) {
+    if (!Ready("CloseArrow")) {
+        return;
+    }
+    if (CArrowUi* arrow = ButtonOfKind(m_arrow, kind); arrow != nullptr && arrow->IsActive()) {
+        arrow->Close();
+    }
+}
+
+// The panels opened here take their first frame at once; their draw side follows in this frame's sync.
+void CCommonUiCtrl::OpenFilterPanel(std::int32_t first, std::int32_t count, bool input) {
+    if (!Ready("OpenFilterPanel")) {
+        return;
+    }
+    m_filterPanel->OpenPanel(first, count, input);
+    m_filterPanel->UpdateAnim(1.0f);
+}
+
+void CCommonUiCtrl::OpenBigSelectPanel(std::int32_t count, const char* const* texts) {
+    if (!Ready("OpenBigSelectPanel")) {
+        return;
+    }
+    m_currentBigSelect = GetBigSelect(count);
+    if (m_currentBigSelect == nullptr) {
+        return;
+    }
+    for (std::int32_t i = 0; i < count && texts != nullptr; ++i) {
+        m_currentBigSelect->SetText(i + 1, 0, texts[i]);
+    }
+    m_currentBigSelect->ClearResult();
+    m_currentBigSelect->Open();
+    m_currentBigSelect->UpdateAnim(1.0f);
+}
+
+void CCommonUiCtrl::CloseBigSelectPanel() {
+    if (m_currentBigSelect != nullptr && m_currentBigSelect->IsActive()) {
+        m_currentBigSelect->Close();
+    }
+    m_currentBigSelect = nullptr;
+}
+
+bool CCommonUiCtrl::IsBigSelectPanelActive() {
+    return m_currentBigSelect != nullptr && m_currentBigSelect->IsActive();
+}
+
+std::int32_t CCommonUiCtrl::GetBigSelectPanelResult() {
+    return m_currentBigSelect != nullptr ? m_currentBigSelect->GetResult() : -1;
+}
+
+std::int32_t CCommonUiCtrl::GetBigSelectPanelSelectId() {
+    return m_currentBigSelect != nullptr ? m_currentBigSelect->GetSelectId() : -1;
+}
+
+void CCommonUiCtrl::SetBigSelectChoiceEnable(std::int32_t count, std::int32_t choice, bool enable) {
+    if (CBigSelectPanelUi* panel = GetBigSelect(count); panel != nullptr) {
+        panel->SetChoiceEnable(choice, enable);
+    }
+}
+
+bool CCommonUiCtrl::IsBigSelectChoiceEnable(std::int32_t count, std::int32_t choice) {
+    const CBigSelectPanelUi* panel = GetBigSelect(count);
+    return panel != nullptr && panel->IsChoiceEnable(choice);
+}
+
+void CCommonUiCtrl::OpenSelectPanel(const SelectPanelParam& request) {
+    if (!Ready("OpenSelectPanel")) {
+        return;
+    }
+    m_currentSelect = m_selectPanel[0];
+    m_currentSelect->SetChoice(0, request.choices[0]);
+    m_currentSelect->SetChoice(1, request.choices[1]);
+    m_currentSelect->SetStartCursor(0);
+    m_currentSelect->Open();
+    m_currentSelect->UpdateAnim(1.0f);
+}
+
+bool CCommonUiCtrl::IsSelectPanelActive() {
+    return m_currentSelect != nullptr && m_currentSelect->IsActive();
+}
+
+std::int32_t CCommonUiCtrl::GetSelectPanelResult() {
+    return m_currentSelect != nullptr ? m_currentSelect->GetResult() : -1;
+}
+
+namespace {
+
+// The prompts the controller's decide, close and queries reach.
+bool IsGlyphOnePrompt(CPushButtonUi* prompt) {
+    return prompt != nullptr && prompt->IsActive() && prompt->GetGlyph() == 1;
+}
+
+} // namespace
+
+CPushButtonUi* CCommonUiCtrl::OpenPushButton(const PushButtonParam& param) {
+    if (!Ready("OpenPushButton")) {
+        return nullptr;
+    }
+    for (CPushButtonUi* prompt : m_pushButton) {
+        if (!prompt->IsActive()) {
+            prompt->Request(param);
+            return prompt;
+        }
+    }
+    return nullptr;
+}
+
+void CCommonUiCtrl::DecidePushButton() {
+    for (CPushButtonUi* prompt : m_pushButton) {
+        if (IsGlyphOnePrompt(prompt)) {
+            prompt->Decide();
+            return;
+        }
+    }
+}
+
+void CCommonUiCtrl::ClosePushButton() {
+    for (CPushButtonUi* prompt : m_pushButton) {
+        if (IsGlyphOnePrompt(prompt)) {
+            prompt->ResetAllAnim();
+        }
+    }
+}
+
+bool CCommonUiCtrl::IsPushButtonActive() {
+    return std::any_of(std::begin(m_pushButton), std::end(m_pushButton), IsGlyphOnePrompt);
+}
+
+void CCommonUiCtrl::ResetPushButtons() {
+    for (CPushButtonUi* prompt : m_pushButton) {
+        if (prompt != nullptr) {
+            prompt->ResetAllAnim();
+        }
+    }
+}
+
+void CCommonUiCtrl::SetPushButtonFlag(bool flag) {
+    for (CPushButtonUi* prompt : m_pushButton) {
+        if (prompt != nullptr && prompt->GetGlyph() == 1) {
+            prompt->SetVisibleFlag(flag);
+        }
     }
 }
 
 void CCommonUiCtrl::OpenWipe() {
-    if (m_block != nullptr) {
+    if (Ready("OpenWipe")) {
         m_wipe[0]->Open();
         m_wipe[0]->UpdateAnim(1.0f);
     }
 }
 
 void CCommonUiCtrl::OpenWipe2() {
-    if (m_block != nullptr) {
+    if (Ready("OpenWipe2")) {
         m_wipe[1]->Open();
         m_wipe[1]->UpdateAnim(1.0f);
     }
@@ -554,7 +742,7 @@ void CCommonUiCtrl::SetButtonGlyph(std::int32_t slot, std::int32_t glyph) {
 }
 
 void CCommonUiCtrl::SetButtonImage(std::int32_t slot, FileId file, const char* image) {
-    if (m_block == nullptr || slot < 0 || slot > 2) {
+    if (!Ready("SetButtonImage") || slot < 0 || slot > 2) {
         return;
     }
     m_message->SetPartImage(kGlyphParts[slot], file, image, kGlyphSlot);
@@ -565,18 +753,25 @@ bool CCommonUiCtrl::IsWidgetFlagSet(std::int32_t index) {
     return w != nullptr && w->IsActive();
 }
 
+void CCommonUiCtrl::OpenKabegami(std::int32_t kind) {
+    if (Ready("OpenKabegami") && !m_kabegami->IsActive()) {
+        m_kabegami->SetKind(kind);
+        m_kabegami->Open();
+    }
+}
+
 void CCommonUiCtrl::ShowWallPaper(std::int32_t kind) {
-    if (m_block != nullptr && kind == 2 && !m_wallPaper00->IsActive()) {
+    if (Ready("ShowWallPaper") && kind == 2 && !m_wallPaper00->IsActive()) {
         m_wallPaper00->ShowLoop();
     }
 }
 
-bool CCommonUiCtrl::IsTutorialClosed() {
-    return m_block == nullptr || !m_tutorial->IsActive();
-}
-
-bool CCommonUiCtrl::IsSaveUiClosed() {
-    return m_block == nullptr || !m_saveUi->IsActive();
+void CCommonUiCtrl::OpenComListText(std::int32_t titleId, std::int32_t count, const std::int32_t* ids,
+                                    const std::int32_t* descIds, const Vector4* position) {
+    if (Ready("OpenComListText")) {
+        m_comListText->OpenList(0, titleId, count, ids, descIds,
+                                position != nullptr ? *position : Vector4{0.0f, 0.0f, 0.0f, 1.0f});
+    }
 }
 
 void CCommonUiCtrl::CloseComListText() {
@@ -586,7 +781,47 @@ void CCommonUiCtrl::CloseComListText() {
 }
 
 bool CCommonUiCtrl::IsComListTextWaiting() {
-    return m_block != nullptr && m_comListText->IsWait();
+    return m_block != nullptr && m_comListText->IsShownAndWaiting();
+}
+
+void CCommonUiCtrl::OpenTutorial(std::int32_t kind, std::int32_t mode) {
+    if (Ready("OpenTutorial")) {
+        m_tutorial->SetTutorial(kind, mode);
+        m_tutorial->Open();
+    }
+}
+
+bool CCommonUiCtrl::IsTutorialClosed() {
+    return m_block == nullptr || !m_tutorial->IsActive();
+}
+
+void CCommonUiCtrl::SetVoiceCaption(const char* text, const char* cueName) {
+    if (Ready("SetVoiceCaption")) {
+        ShowVoiceCaption(m_caption, m_captionMode, text, cueName);
+    }
+}
+
+void CCommonUiCtrl::SetVoiceCaptionEx(const char* text, const char* cueName, float duration) {
+    if (!Ready("SetVoiceCaptionEx") || IsSkippedCaption(text)) {
+        return;
+    }
+    CVoiceCaption* caption = PickVoiceCaption(m_caption[0], m_caption[1], m_caption[2], m_captionMode);
+    caption->SetTimedCaption(text, cueName, 0.0f, duration, 1, kCaptionLevel);
+}
+
+bool CCommonUiCtrl::IsSaveUiClosed() {
+    return m_block == nullptr || !m_saveUi->IsActive();
+}
+
+std::int32_t CCommonUiCtrl::GetSaveUiResult() {
+    if (m_block == nullptr || m_saveUi->IsActive() || m_saveUi->IsBusy()) {
+        return -1;
+    }
+    return CSaveUI::GetLastSlot();
+}
+
+bool CCommonUiCtrl::IsAnySaveSlotMarked() {
+    return m_block != nullptr && m_saveUi->HasAnyData();
 }
 
 const char* CNowLoading::Text() const {
@@ -598,7 +833,7 @@ const char* CNowLoading::Text() const {
     return kTexts[std::min(m_counter, 59) / 15];
 }
 
-void CNowLoading::Draw() const {
+void CNowLoading::DrawNowLoading() const {
     const char* text = Text();
     Vyxlib::CFontUTF8* font = Vyxlib::GetCurrentFont();
     if (text == nullptr || font == nullptr) {

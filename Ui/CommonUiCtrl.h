@@ -113,7 +113,41 @@ public:
     void SetHowTo(const char* text);
     void OpenHowTo2(const char* text);
     void SetHowTo2(const char* text);
+    // Several texts on bar 1, or on the left bar with `left`, cycled through; at `position` (the
+    // origin when null).
+    void OpenHowToEx(const char* const* texts, std::int32_t count, const Vector4* position, bool left);
     void SetHowToFront(bool front) { m_howToFront = front ? 1 : 0; }
+    bool IsHowToFront() const { return m_howToFront != 0; }
+    // Restarts the help line's scroll only for a text other than the one shown.
+    void SetHelpText(const char* text);
+
+    // Attached buttons: kind 5 takes the second of each pair, kinds above 13 none.
+    void OpenButton(const ButtonUiParam& param);
+    void OpenArrow(const ButtonUiParam& param);
+    void CloseArrow(std::int32_t kind);
+
+    // Choice panels. A big select panel is taken by its choice count (2..4; another count leaves
+    // none current); results are -1 without a current panel.
+    void OpenFilterPanel(std::int32_t first, std::int32_t count, bool input);
+    void OpenBigSelectPanel(std::int32_t count, const char* const* texts);
+    void CloseBigSelectPanel();
+    bool IsBigSelectPanelActive();
+    std::int32_t GetBigSelectPanelResult();
+    std::int32_t GetBigSelectPanelSelectId();
+    void SetBigSelectChoiceEnable(std::int32_t count, std::int32_t choice, bool enable);
+    bool IsBigSelectChoiceEnable(std::int32_t count, std::int32_t choice);
+    void OpenSelectPanel(const SelectPanelParam& request);
+    bool IsSelectPanelActive();
+    std::int32_t GetSelectPanelResult();
+
+    // Push-button prompts: the first free one of three takes the request (null when all are busy). The
+    // queries, the decide and the close reach the prompts whose request's glyph is 1.
+    CPushButtonUi* OpenPushButton(const PushButtonParam& param);
+    void DecidePushButton();
+    void ClosePushButton();
+    bool IsPushButtonActive();
+    void ResetPushButtons();
+    void SetPushButtonFlag(bool flag);
 
     // Wipes and activity.
     void OpenWipe();
@@ -136,12 +170,25 @@ public:
     void SetCaptionMode(std::int32_t mode) { m_captionMode = mode; }
     std::int32_t GetCaptionMode() const { return m_captionMode; }
 
-    // Requests on widgets that need nothing of their own kind.
+    // Wallpapers, list board, tutorial page, captions and the save list.
+    void OpenKabegami(std::int32_t kind);
     void ShowWallPaper(std::int32_t kind);
-    bool IsTutorialClosed();
-    bool IsSaveUiClosed();
+    // The list board over `count` entries of text ids and descriptions, at `position` (the origin when
+    // null).
+    void OpenComListText(std::int32_t titleId, std::int32_t count, const std::int32_t* ids,
+                         const std::int32_t* descIds, const Vector4* position);
     void CloseComListText();
     bool IsComListTextWaiting();
+    void OpenTutorial(std::int32_t kind, std::int32_t mode);
+    bool IsTutorialClosed();
+    // The caption the caption mode picks shows `text` while the voice of `cueName` plays; the timed one
+    // for `duration` frame units. A lone "*" shows nothing.
+    void SetVoiceCaption(const char* text, const char* cueName);
+    void SetVoiceCaptionEx(const char* text, const char* cueName, float duration);
+    bool IsSaveUiClosed();
+    // The slot chosen at the list's last decide; -1 while it is shown or when it was cancelled.
+    std::int32_t GetSaveUiResult();
+    bool IsAnySaveSlotMarked();
 
     // The widgets, for the common task, the scenes that reach into the table (star, auto-save) and tests.
     CComUiBase* GetWidget(std::int32_t index) const;
@@ -165,10 +212,16 @@ public:
 
 private:
     template <typename T, typename... Args> T* Make(Args... args);
+    // The block from the engine heap with every widget built in it; false (logged) without one.
+    bool MakeBuffer();
     void MakeWidgets();
     void Clear();
     void SetUpWidget(CUiBase* widget, const CommonUiLayout& layout);
     template <typename F> void ForEach(F&& f);
+    // False, with a debug-log line naming the request, before SetUp or after Exit.
+    bool Ready(const char* request) const;
+    // The button or arrow of a request's kind: the second for 5, none above 13.
+    template <typename T> T* ButtonOfKind(T* const (&pair)[2], std::int32_t kind) const;
 
     CSwapIllust* m_swapIllust = nullptr;
     CWallPaper00* m_wallPaper00 = nullptr;
@@ -211,9 +264,11 @@ private:
     std::uint16_t m_progressTextId = 0;
     CBigSelectPanelUi* m_currentBigSelect = nullptr;
     CSelectPanelUiQVX* m_currentSelect = nullptr;
-    // Draw side, taken in UpdateLayout: the system's caption option and caption 1's in-front flag.
+    // Draw side, taken in UpdateLayout: the system's caption option, caption 1's in-front flag and the
+    // how-to front flag (the update worker's requests write it while the render worker draws).
     std::uint8_t m_drawCaptions = 0;
     std::uint8_t m_drawCaptionsInFront = 0;
+    std::uint8_t m_drawHowToFront = 0;
 };
 
 CCommonUiCtrl& GetCommonUiCtrl();
@@ -222,18 +277,18 @@ CCommonUiCtrl& GetCommonUiCtrl();
 // to 60 and round again, one step a frame; the dots follow it.
 class CNowLoading {
 public:
-    void Start(std::int32_t kind) {
+    void StartNowLoading(std::int32_t kind) {
         m_kind = kind;
         m_armed = true;
     }
-    void Stop() { m_armed = false; }
-    void Reset() {
+    void StopNowLoading() { m_armed = false; }
+    void ResetNowLoading() {
         m_armed = false;
         m_kind = 0;
         m_counter = 0;
     }
     // Update worker.
-    void Step() {
+    void StepNowLoading() {
         if (m_armed) {
             m_counter = m_counter >= 60 ? 0 : m_counter + 1;
         }
@@ -242,7 +297,7 @@ public:
     // of 59 stays. Null while disarmed.
     const char* Text() const;
     // Render worker: at the lower right corner, with the current font.
-    void Draw() const;
+    void DrawNowLoading() const;
     std::int32_t GetCounter() const { return m_counter; }
 
 private:

@@ -822,6 +822,8 @@ void CUiBase::ApplyPartJointTransform(std::int32_t c) {
         Matrix44 r;
         MatrixMulEulerRotation(&r, m, m_jointRotation[k]);
         rec->jointScale[joint] = r;
+        // The instance applies only the joints flagged for it.
+        SetPartsJointScaleFlag(c, joint, 1);
     }
     OnPartJointApplied(c);
 }

@@ -1,6 +1,7 @@
 // The common UI controller on the sample common-UI files, built through the resource layer: one frame's
-// update, sync and draw submission (middle and front), with every widget idle, and with the doors shut,
-// a message and the button guide open. The steady loops must not allocate (counted below).
+// update, sync and draw submission (middle and front), with every widget idle, with the doors shut, a
+// message and the button guide open, and with a select panel over them. The steady loops must not
+// allocate (counted below).
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
@@ -80,13 +81,17 @@ void Frame(CCommonUiCtrl& ui) {
     ui.DrawFront();
 }
 
-// Doors shut, a two-line question and the button guide open, every open animation run out.
-void OpenBusy(CCommonUiCtrl& ui) {
+// Doors shut, a two-line question and the button guide open (with `selectPanel`, the two-choice
+// panel too), every open animation run out.
+void OpenBusy(CCommonUiCtrl& ui, bool selectPanel) {
     ui.StartLoading();
     CMsgLayoutParam param;
     param.m_bDim = 0;
     ui.RequestMessage(param, "Save the game?\nYour progress is kept.");
     ui.OpenHowTo("<A> decide <BB> back");
+    if (selectPanel) {
+        ui.OpenSelectPanel(SelectPanelParam{{"Retry", "Quit"}});
+    }
     for (int k = 0; k < 60; ++k) {
         Frame(ui);
     }
@@ -95,6 +100,9 @@ void OpenBusy(CCommonUiCtrl& ui) {
 void CloseBusy(CCommonUiCtrl& ui) {
     ui.EndLoading();
     ui.CloseMessage(false);
+    if (ui.IsSelectPanelActive()) {
+        ui.GetSelectPanel(0)->Close();
+    }
     for (int k = 0; k < 60; ++k) {
         Frame(ui);
     }
@@ -130,13 +138,14 @@ void CommonUiIdle(benchmark::State& state) {
 }
 BENCHMARK(CommonUiIdle)->Unit(benchmark::kMicrosecond);
 
+// Argument 1: the select panel open as well.
 void CommonUiBusy(benchmark::State& state) {
     Fixture& fixture = Shared();
     if (!Ready(state, fixture)) {
         return;
     }
     CCommonUiCtrl& ui = fixture.Ui();
-    OpenBusy(ui);
+    OpenBusy(ui, state.range(0) != 0);
     const bench::CAllocationSpan span;
     for (auto _ : state) {
         Frame(ui);
@@ -144,7 +153,7 @@ void CommonUiBusy(benchmark::State& state) {
     Report(state, span);
     CloseBusy(ui);
 }
-BENCHMARK(CommonUiBusy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CommonUiBusy)->ArgName("selectPanel")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The parts of one busy frame apart: the update, the sync and the draw submission.
 void CommonUiBusyParts(benchmark::State& state) {
@@ -153,8 +162,9 @@ void CommonUiBusyParts(benchmark::State& state) {
         return;
     }
     CCommonUiCtrl& ui = fixture.Ui();
-    OpenBusy(ui);
+    OpenBusy(ui, state.range(1) != 0);
     const auto part = state.range(0);
+    const bench::CAllocationSpan span;
     for (auto _ : state) {
         if (part == 0) {
             ui.Update(1.0f);
@@ -165,14 +175,12 @@ void CommonUiBusyParts(benchmark::State& state) {
             ui.DrawFront();
         }
     }
-    GetDeviceObject()->m_ImmediateContext->Flush();
+    Report(state, span);
     CloseBusy(ui);
 }
 BENCHMARK(CommonUiBusyParts)
-    ->ArgName("update0_sync1_draw2")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"update0_sync1_draw2", "selectPanel"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,10 +3,11 @@
 // update and render workers, commands, present) without the 60 Hz wait, at 1280 x 720 and 1920 x 1080. Cases:
 // the boot's own frames once it has loaded; a lit scene of ten boxes over a plane, without and with the
 // cascade shadows (20 frames of it only: each takes over a second here); the unshadowed scene through
-// the post chain with the look of the first action scene; school 2's hub (room, room models, beach
-// characters and the beach top menu) once its files are in and its menu runs. Per case: wall milliseconds per frame (median, 95th
-// percentile), CPU milliseconds per frame of our threads and of the rasteriser's, the ratio of the median to
-// the 16.7 ms budget, and heap allocations per frame through operator new.
+// the post chain with the look of the first action scene; the title, its menu open, after the real boot
+// (notice, logos); school 2's hub (room, room models, beach characters and the beach top menu) once its
+// files are in and its menu runs. Per case: wall milliseconds per frame (median, 95th percentile), CPU
+// milliseconds per frame of our threads and of the rasteriser's, the ratio of the median to the 16.7 ms
+// budget, and heap allocations per frame through operator new. Then the boot to the title's menu, five runs.
 #include "Engine/File/LoadManager.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Task/Control.h"
@@ -14,6 +15,7 @@
 #include "GameRender/GamePostEffect.h"
 #include "GameRender/SceneParam.h"
 #include "Menu/Task/TaskMenuQVX.h"
+#include "Menu/Task/TaskTitle.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
@@ -29,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,7 +52,7 @@ constexpr int kShadowedFrames = 20;
 constexpr int kWarmFrames = 30;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-enum Case : int { kBoot, kLit, kShadowed, kActionChain, kHub };
+enum Case : int { kBoot, kLit, kShadowed, kActionChain, kTitle, kHub };
 
 constexpr SCENE_ID kHubScene = 13;
 // The hub's frames are measured once its room, characters and menu have loaded and settled.
@@ -78,6 +81,28 @@ bool EnterHub() {
         }
     }
     return false;
+}
+
+// The title as the program runs it, noting when its menu first takes input.
+class CBenchTitle : public CTaskTitleQVX {
+public:
+    std::uint32_t Update() override {
+        const std::uint32_t state = CTaskTitleQVX::Update();
+        if (GetMenu().IsInputOn()) {
+            s_menuOpen = true;
+        }
+        return state;
+    }
+    static inline std::atomic<bool> s_menuOpen{false};
+};
+
+// Runs frames until the title's menu takes input (the real boot: notice, first check, logos, title);
+// false when it did not within the frames given.
+bool RunToTitleMenu(int limit) {
+    for (int i = 0; i < limit && !CBenchTitle::s_menuOpen.load(); ++i) {
+        RunFrame(false);
+    }
+    return CBenchTitle::s_menuOpen.load();
 }
 
 // CPU nanoseconds of each of the process's threads, by thread id, and whether it is one of Mesa's.
@@ -253,10 +278,17 @@ void WholeFrame(benchmark::State& state) {
     const SceneTaskFactory notice = ReplaceSceneTaskFactory(2, nullptr);
     g_hub = nullptr;
     g_hubFactory = ReplaceSceneTaskFactory(kHubScene, MakeWatchedHub);
+    const SceneTaskFactory title =
+        ReplaceSceneTaskFactory(10, []() -> Vyxlib::CTask* { return new CBenchTitle; });
+    if (which == kTitle) {
+        ReplaceSceneTaskFactory(2, notice); // the title comes after the real notice and logos
+    }
+    CBenchTitle::s_menuOpen = false;
     if (!GetWorkspace().Enter(static_cast<int>(state.range(1))) || AppInit() != 0) {
         state.SkipWithError("no sample data, window or device");
         ReplaceSceneTaskFactory(kHubScene, g_hubFactory);
         ReplaceSceneTaskFactory(2, notice);
+        ReplaceSceneTaskFactory(10, title);
         return;
     }
     // The boot loads the resident files and requests the notice, which has no task here.
@@ -266,11 +298,14 @@ void WholeFrame(benchmark::State& state) {
     if (GetCurrentScene() != 2) {
         state.SkipWithError("the boot did not finish");
     }
+    if (which == kTitle && !state.error_occurred() && !RunToTitleMenu(20000)) {
+        state.SkipWithError("the title menu did not open");
+    }
     BenchScene* scene = nullptr;
     if (which == kHub && !state.error_occurred() && !EnterHub()) {
         state.SkipWithError("the hub did not open its menu");
     }
-    if (which != kBoot && which != kHub && !state.error_occurred()) {
+    if (which != kBoot && which != kTitle && which != kHub && !state.error_occurred()) {
         scene = new BenchScene(*GetDeviceObject()->m_Device, which == kShadowed, which == kActionChain);
         if (!scene->Ready()) {
             state.SkipWithError("bench scene refused");
@@ -309,13 +344,50 @@ void WholeFrame(benchmark::State& state) {
     AppExit();
     ReplaceSceneTaskFactory(kHubScene, g_hubFactory);
     ReplaceSceneTaskFactory(2, notice);
+    ReplaceSceneTaskFactory(10, title);
 }
 
 // Resolution index 4 is 1280 x 720, 7 is 1920 x 1080.
 BENCHMARK(WholeFrame)
     ->ArgNames({"case", "size"})
-    ->ArgsProduct({{kBoot, kLit, kShadowed, kActionChain, kHub}, {4, 7}})
+    ->ArgsProduct({{kBoot, kLit, kShadowed, kActionChain, kTitle, kHub}, {4, 7}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// From AppInit to the first frame on which the title's menu takes input, five runs at 1280 x 720:
+// wall seconds (median, fastest, slowest).
+void BootToTitleMenu(benchmark::State& state) {
+    const SceneTaskFactory title =
+        ReplaceSceneTaskFactory(10, []() -> Vyxlib::CTask* { return new CBenchTitle; });
+    for (auto _ : state) {
+        std::vector<double> seconds;
+        for (int run = 0; run < 5 && !state.error_occurred(); ++run) {
+            CBenchTitle::s_menuOpen = false;
+            if (!GetWorkspace().Enter(4)) {
+                state.SkipWithError("no sample data");
+                break;
+            }
+            const std::uint64_t start = platform::os::MonotonicNanoseconds();
+            if (AppInit() != 0) {
+                state.SkipWithError("no window or device");
+                break;
+            }
+            const bool reached = RunToTitleMenu(40000);
+            seconds.push_back(static_cast<double>(platform::os::MonotonicNanoseconds() - start) / 1e9);
+            AppExit();
+            if (!reached) {
+                state.SkipWithError("the title menu did not open");
+            }
+        }
+        if (seconds.size() == 5) {
+            std::sort(seconds.begin(), seconds.end());
+            state.counters["median_s"] = seconds[2];
+            state.counters["fastest_s"] = seconds.front();
+            state.counters["slowest_s"] = seconds.back();
+        }
+    }
+    ReplaceSceneTaskFactory(10, title);
+}
+BENCHMARK(BootToTitleMenu)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -66,8 +66,8 @@ bool IsPlayable(std::int32_t id) {
     return id >= 0 && id < kPlayableIds;
 }
 
-// The default dress with its lingerie word taken from the saved dress; the zero dress of costume 239
-// for the others.
+} // namespace
+
 CharaDressData BeachDress(std::int32_t id) {
     CharaDressData dress{};
     if (!IsPlayable(id)) {
@@ -83,6 +83,8 @@ CharaDressData BeachDress(std::int32_t id) {
     dress.lingerie[0] = secondWord ? saved.lingerie[1] : saved.lingerie[0];
     return dress;
 }
+
+namespace {
 
 void HideParts(CCast& cast, std::int32_t first, std::int32_t last) {
     for (std::int32_t part = first; part <= last; ++part) {

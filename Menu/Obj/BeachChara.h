@@ -32,6 +32,9 @@ std::int32_t BeachPositionCount(std::int32_t school);
 // max(cleared - 1, 0) of the school's rows; past the rows the school's last row (debug line); 0 when
 // the table holds no row for the school (debug line).
 std::uint32_t BeachPoseNumber(std::int32_t school, std::int32_t position, std::int32_t cleared);
+// The dress a beach character wears: the default dress with its lingerie word taken from the saved
+// dress; the zero dress of costume 239 for the characters that are not playable.
+CharaDressData BeachDress(std::int32_t id);
 // The template with "<num>" and what follows replaced by `pose` as "%02d" and that text, into `out`
 // (at most size - 1 characters); a template without the marker is copied as it stands.
 void MakeMotionName(char* out, std::size_t size, const char* nameTemplate, std::uint32_t pose);

@@ -4,6 +4,7 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MsgLayoutParam.h"
@@ -15,9 +16,13 @@
 #include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "Ui/ComUi/HowToPanel.h"
 #include "Ui/CommonUiCtrl.h"
 #include "Ui/PointerWork.h"
 #include "platform/os/DebugLog.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -26,6 +31,12 @@ constexpr FileId kLayoutFile = 14353;
 constexpr std::int32_t kRoomMenuLayout = 0;
 constexpr std::int32_t kMoneyLayout = 3;
 constexpr FileId kRoomStreamFile = 14376;
+constexpr std::int32_t kMemberCategory = 7;
+
+constexpr std::int32_t kMembers0[] = {0, 1, 2, 3, 4, 25, 97};
+constexpr std::int32_t kMembers1[] = {5, 6, 7, 8, 9, 26, 4};
+constexpr std::int32_t kMembers2[] = {10, 11, 12, 13, 14};
+constexpr std::int32_t kMembers3[] = {15, 16, 17, 18, 19};
 
 constexpr RoomMenuEntryInfo kEntries[kRoomMenuEntryCount] = {
     {MENU_SCENE_MISSION, false, 888, 8},       {MENU_SCENE_DRESSROOM, true, 889, 9},
@@ -55,6 +66,18 @@ void PlayVoice(std::int32_t voice) {
     PlayMenuVoice(GetGameWork().sysVoiceChara, voice);
 }
 
+// The help line of a room menu entry, opened when it is not shown yet.
+void ShowEntryHelp(std::int32_t textId) {
+    CHelpText* help = GetCommonUiCtrl().GetHelpText();
+    if (help == nullptr) {
+        return;
+    }
+    help->SetTextIfChanged(Vyxlib::GetSystemText(0, textId));
+    if (!help->IsActive()) {
+        help->Open();
+    }
+}
+
 void AskQuestion(std::int32_t textId) {
     const CMsgLayoutParam param;
     GetCommonUiCtrl().RequestMessage(param, Vyxlib::GetSystemText(0, textId));
@@ -67,6 +90,19 @@ bool EntersFromRoomScene(std::int32_t prevScene) {
 
 } // namespace
 
+void OpenWindowTitle(std::int32_t kind) {
+    if (auto* title = static_cast<CWindowTitle*>(GetCommonUiCtrl().GetWidget(kComUiWindowTitle))) {
+        title->SetTitleId(kind);
+        title->Open();
+    }
+}
+
+void CloseCommonWidget(std::int32_t index) {
+    if (CComUiBase* widget = GetCommonUiCtrl().GetWidget(index); widget != nullptr && widget->IsActive()) {
+        widget->Close();
+    }
+}
+
 const RoomMenuEntryInfo& RoomMenuEntry(std::int32_t entry) {
     return kEntries[entry >= 0 && entry < kRoomMenuEntryCount ? entry : 0];
 }
@@ -78,6 +114,23 @@ std::int32_t RoomMenuCursorStart(std::int32_t prevScene) {
         }
     }
     return -1;
+}
+
+const std::int32_t* BeachSchoolMembers(std::int32_t school, std::int32_t* count) {
+    switch (school) {
+    case 1:
+        *count = static_cast<std::int32_t>(std::size(kMembers1));
+        return kMembers1;
+    case 2:
+        *count = static_cast<std::int32_t>(std::size(kMembers2));
+        return kMembers2;
+    case 3:
+        *count = static_cast<std::int32_t>(std::size(kMembers3));
+        return kMembers3;
+    default:
+        *count = static_cast<std::int32_t>(std::size(kMembers0));
+        return kMembers0;
+    }
 }
 
 std::int32_t RoomStreamSlot(std::int32_t k) {
@@ -105,6 +158,8 @@ std::int32_t CMenuBeachQVX::Init() {
     CMenuBase::Init();
     m_roomMenu.Init();
     m_money.Init();
+    m_registry->Init();
+    m_createPending = false;
     m_mode = kModeLoad;
     m_cursor = m_prevCursor = 0;
     m_streams.fill(nullptr);
@@ -116,13 +171,28 @@ std::int32_t CMenuBeachQVX::Init() {
 }
 
 void CMenuBeachQVX::Release() {
+    m_charas.ExitAll();
+    m_models.ExitAll();
+    ReleaseMemberFiles();
     ExitLayouts();
+    m_registry->Exit();
     m_streams.fill(nullptr);
+    m_createPending = false;
 }
 
 void CMenuBeachQVX::Enter() {
     m_roomMenu.Init();
     m_money.Init();
+    // Enter runs in the sync walk: the render worker draws none of these now.
+    if (!EntersFromRoomScene(m_prevScene)) {
+        m_charas.ResetAll();
+        m_models.ResetAll();
+        m_registry->ResetRegist();
+    } else {
+        m_charas.RegistAll(*m_registry);
+        m_registry->Update(BootScreen::FrameFactor(), RoomCamera());
+    }
+    m_createPending = false;
     m_overlay = 1;
     m_show3D = 1;
     m_school = GetGameWork().school;
@@ -132,8 +202,59 @@ void CMenuBeachQVX::Enter() {
 }
 
 void CMenuBeachQVX::Leave() {
-    // Runs in the sync walk: the render worker is not drawing the layouts now.
+    // Runs in the sync walk: the render worker is not drawing the layouts or the casts now. The mission
+    // select and the scenes opened over the room keep the characters.
+    if (m_target == MENU_SCENE_BEACH || m_target == MENU_SCENE_DRESSROOM || m_target == MENU_SCENE_DATAROOM) {
+        m_charas.ExitAll();
+        ReleaseMemberFiles();
+        if (m_target != MENU_SCENE_DRESSROOM) {
+            m_models.ExitAll();
+        }
+    }
     ExitLayouts();
+    m_registry->ResetRegist();
+}
+
+Vyxlib::CCamera* CMenuBeachQVX::RoomCamera() const {
+    return m_cameraCtrl != nullptr ? m_cameraCtrl->GetCamera() : nullptr;
+}
+
+void CMenuBeachQVX::RequestMemberFiles() {
+    ReleaseMemberFiles();
+    m_membersRequested = true;
+    std::int32_t count = 0;
+    const std::int32_t* members = BeachSchoolMembers(m_school, &count);
+    for (std::int32_t m = 0; m < count; ++m) {
+        CharaResID ids;
+        CGameCom::SetupCharaResID(&ids, BeachDress(members[m]), members[m]);
+        for (const std::int32_t id : ids.id) {
+            if (id >= 0 && std::find(m_memberFiles.begin(), m_memberFiles.end(), id) == m_memberFiles.end()) {
+                m_memberFiles.push_back(id);
+                CLoadManager::RequestLoad(id, kMemberCategory);
+            }
+        }
+    }
+}
+
+void CMenuBeachQVX::ReleaseMemberFiles() {
+    for (const std::int32_t id : m_memberFiles) {
+        CResManager::FreeData(id);
+    }
+    m_memberFiles.clear();
+    m_membersRequested = false;
+}
+
+void CMenuBeachQVX::CreateRoomCasts() {
+    const std::int32_t positions = BeachPositionCount(m_school);
+    std::int32_t built = 0;
+    for (std::int32_t p = 0; p < positions; ++p) {
+        const CBeachChara* chara = m_charas.Create(m_school, p);
+        built += chara != nullptr && chara->HasParts() ? 1 : 0;
+    }
+    m_models.CreateForSchool(m_school);
+    m_registry->ResetRegist();
+    platform::os::DebugPrint("CMenuBeachQVX: school %d room with %d of %d characters and %d room models\n",
+                             m_school, built, positions, m_models.GetCount());
 }
 
 void CMenuBeachQVX::ExitLayouts() {
@@ -166,10 +287,16 @@ bool CMenuBeachQVX::KeepsRoom() const {
 }
 
 void CMenuBeachQVX::UpdateRoom() {
-    // The beach characters and the room models move with the room; they join here.
+    m_charas.RegistAll(*m_registry);
+    m_registry->Update(BootScreen::FrameFactor(), RoomCamera());
+    m_registry->HitAsideMove();
 }
 
-void CMenuBeachQVX::HostMainSync() {}
+void CMenuBeachQVX::HostMainSync() {
+    m_registry->SetDrawCamera(RoomCamera());
+    m_registry->MainSync();
+    m_registry->ResetRegist();
+}
 
 void CMenuBeachQVX::PlaySlot(std::int32_t slot, bool loop, bool reverse) {
     m_playingSlot = slot;
@@ -214,6 +341,7 @@ void CMenuBeachQVX::MoveCursor(std::int32_t to, bool byPad) {
     m_prevCursor = m_cursor;
     m_cursor = to;
     m_roomMenu.SelectItem(m_cursor);
+    ShowEntryHelp(kEntries[m_cursor].helpText);
     RequestUiSe(kUiSeCursor);
     if (move.moveSlot >= 0) {
         m_wantedSlot = move.viewSlot;
@@ -271,7 +399,9 @@ void CMenuBeachQVX::Opening() {
     } else {
         m_wantedSlot = ViewSlotOf(start);
     }
+    OpenWindowTitle(0);
     ui.OpenHowTo(Vyxlib::GetSystemText(0, kTextHowTo));
+    ShowEntryHelp(kEntries[m_cursor].helpText);
     m_mode = kModeMain;
 }
 
@@ -290,12 +420,11 @@ void CMenuBeachQVX::Decide() {
         return;
     }
     PlayVoice(kVoiceDecide);
+    CloseCommonWidget(kComUiWindowTitle);
+    CloseCommonWidget(kComUiHowTo1);
     m_roomMenu.Close();
     m_money.Close();
-    if (CComUiBase* howTo = GetCommonUiCtrl().GetWidget(kComUiHowTo1);
-        howTo != nullptr && howTo->IsActive()) {
-        howTo->Close();
-    }
+    CloseCommonWidget(kComUiHelpText);
     m_mode = kModeLeaveToTarget;
 }
 
@@ -343,6 +472,9 @@ std::int32_t CMenuBeachQVX::Update() {
     std::int32_t answer = -1;
     switch (m_mode) {
     case kModeLoad:
+        if (!KeepsRoom() && !m_membersRequested) {
+            RequestMemberFiles();
+        }
         if (!CLoadManager::IsLoadEnd()) {
             break;
         }
@@ -350,6 +482,9 @@ std::int32_t CMenuBeachQVX::Update() {
         TakeStreams();
         if (KeepsRoom()) {
             UpdateRoom();
+        } else {
+            // The render worker may be drawing the room models now: they are built in the sync walk.
+            m_createPending = true;
         }
         m_mode = kModeOpening;
         break;
@@ -413,8 +548,10 @@ std::int32_t CMenuBeachQVX::Update() {
     case kModeTitleFade:
         UpdateRoom();
         if (BootScreen::IsOpaqueDone()) {
+            m_registry->ResetRegist();
             m_overlay = 0;
             m_show3D = 0;
+            CloseCommonWidget(kComUiHelpText);
             CGameSaveCtrl::RequestAutoSave();
             if (CComUiBase* icon = GetCommonUiCtrl().GetWidget(kComUiAutoSave); icon != nullptr) {
                 icon->Open();
@@ -453,6 +590,10 @@ std::int32_t CMenuBeachQVX::Update() {
 }
 
 void CMenuBeachQVX::MainSync() {
+    if (m_createPending) {
+        m_createPending = false;
+        CreateRoomCasts();
+    }
     if (m_overlay != 0) {
         m_roomMenu.UpdateLayout();
         m_money.UpdateLayout();
@@ -485,11 +626,24 @@ void CMenuBeachQVX::DrawClose3D() {
     }
 }
 
-void CMenuBeachQVX::DrawPass0() {}
-void CMenuBeachQVX::DrawPass1() {}
-void CMenuBeachQVX::DrawPass2() {}
-void CMenuBeachQVX::DrawDepthPass() {}
+void CMenuBeachQVX::DrawPass0() {
+    m_registry->Draw().DrawPass0();
+}
+
+void CMenuBeachQVX::DrawPass1() {
+    m_registry->Draw().DrawPass1();
+}
+
+void CMenuBeachQVX::DrawPass2() {
+    m_registry->Draw().DrawPass2();
+}
+
+void CMenuBeachQVX::DrawDepthPass() {
+    m_registry->Draw().DrawPrePass();
+}
 
 bool CMenuBeachQVX::DrawShadowPass() {
+    CBeachChara& first = m_charas.Get(0);
+    m_registry->Draw().DrawShadowMap(first.IsInUse() ? &first : nullptr, nullptr, true);
     return true;
 }

@@ -7,14 +7,19 @@
 // Threads: Update on the update worker; MainSync in the sync walk hands the layouts over; Draw2D and the
 // passes on the render worker read only what MainSync handed over.
 
+#include "Menu/Obj/BeachChara.h"
+#include "Menu/Obj/BeachModel.h"
 #include "Menu/Scene/MenuBase.h"
 #include "Menu/Ui/RoomMenuUi.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class CCameraCtrl;
 namespace Vyxlib {
+class CCamera;
 class CKaz;
 }
 
@@ -30,6 +35,15 @@ const RoomMenuEntryInfo& RoomMenuEntry(std::int32_t entry);
 // The entry the cursor starts on when entered from `prevScene`; -1 for the first entry with the opening
 // stream first.
 std::int32_t RoomMenuCursorStart(std::int32_t prevScene);
+
+// The characters whose files the room of `school` loads (their beach characters); `count` receives how
+// many. Any school outside 1..3 is school 0.
+const std::int32_t* BeachSchoolMembers(std::int32_t school, std::int32_t* count);
+
+// The common window title opened on a title kind, and a common widget closed when it is open: the room
+// scenes frame their screens with them.
+void OpenWindowTitle(std::int32_t kind);
+void CloseCommonWidget(std::int32_t index);
 
 // Camera slot of stream k (0..14) of the school's room data.
 std::int32_t RoomStreamSlot(std::int32_t k);
@@ -98,6 +112,11 @@ public:
     std::int32_t GetWantedSlot() const { return m_wantedSlot; }
     float GetIdleTimer() const { return m_idleTimer; }
     CRoomMenuUiQVX& GetRoomMenu() { return m_roomMenu; }
+    // The room's animated models: the menu creates them, the hub places, updates, syncs and draws them.
+    BeachModelSet& GetRoomModels() { return m_models; }
+    CBeachCharaCtrl& GetBeachCharas() { return m_charas; }
+    CActCastThreadCtrl& GetRegistry() { return *m_registry; }
+    std::size_t GetMemberFileCount() const { return m_memberFiles.size(); }
     const Vyxlib::CKaz* GetStream(std::int32_t slot) const {
         return m_streams[static_cast<std::size_t>(slot)];
     }
@@ -108,6 +127,10 @@ protected:
 
 private:
     void SetUpLayouts();
+    void RequestMemberFiles();
+    void ReleaseMemberFiles();
+    void CreateRoomCasts();
+    Vyxlib::CCamera* RoomCamera() const;
     void TakeStreams();
     void ExitLayouts();
     void Opening();
@@ -122,6 +145,12 @@ private:
 
     CRoomMenuUiQVX m_roomMenu;
     CRoomMenuMonayUiQVX m_money;
+    CBeachCharaCtrl m_charas;
+    BeachModelSet m_models;
+    std::unique_ptr<CActCastThreadCtrl> m_registry = std::make_unique<CActCastThreadCtrl>();
+    std::vector<std::int32_t> m_memberFiles; // the members' files requested and held
+    bool m_membersRequested = false;
+    bool m_createPending = false;            // the casts are built in the next sync walk
     std::array<CUiBase*, 10> m_layouts3D{};
     std::int32_t m_mode = kModeLoad;
     std::int32_t m_cursor = 0;

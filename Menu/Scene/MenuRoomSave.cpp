@@ -20,6 +20,7 @@ constexpr std::int32_t kLayout = 4;
 
 constexpr std::int32_t kTextHowTo = 1089;
 constexpr std::int32_t kTextWorking = 1210;
+constexpr std::int32_t kWindowTitle = 8;
 constexpr std::int32_t kVoiceEnter = 89;
 constexpr std::int32_t kVoiceSave = 90;
 constexpr std::int32_t kVoiceLoad = 91;
@@ -140,6 +141,7 @@ std::int32_t CMenuRoomSave::Update() {
     std::int32_t answer = 0;
     switch (m_state) {
     case 0:
+        OpenWindowTitle(kWindowTitle);
         ui.OpenHowTo(Vyxlib::GetSystemText(0, kTextHowTo));
         m_top.Open();
         m_state = 1;
@@ -165,9 +167,8 @@ std::int32_t CMenuRoomSave::Update() {
         }
         break;
     case 6:
-        if (CComUiBase* howTo = ui.GetWidget(kComUiHowTo1); howTo != nullptr && howTo->IsActive()) {
-            howTo->Close();
-        }
+        CloseCommonWidget(kComUiWindowTitle);
+        CloseCommonWidget(kComUiHowTo1);
         m_top.Close();
         m_state = 9;
         break;

@@ -7,6 +7,8 @@
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/Texture.h"
+#include "Ui/CommonUiCtrl.h"
+#include "Ui/FusumaUi.h"
 #include "app/FrameWorker.h"
 
 namespace BootScreen {
@@ -33,6 +35,43 @@ bool IsClearDone() {
 
 bool IsNotRising() {
     return (ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaising) == 0;
+}
+
+void DismissDoors() {
+    CCommonUiCtrl& ui = GetCommonUiCtrl();
+    CFusumaUi* doors = ui.GetFusuma();
+    if (doors == nullptr || (doors->IsActive() && !ui.IsFusumaReady())) {
+        return;
+    }
+    doors->Close();
+    if (CLoadingUi* loading = ui.GetLoading(); loading != nullptr) {
+        loading->Close();
+    }
+}
+
+bool CloseLeftMessage() {
+    CCommonUiCtrl& ui = GetCommonUiCtrl();
+    CMessageUi* message = ui.GetMessage();
+    if (message == nullptr || !message->IsActive()) {
+        return false;
+    }
+    message->Close();
+    if (CLoadingUi* loading = ui.GetLoading(); loading != nullptr) {
+        loading->Close();
+    }
+    return true;
+}
+
+void ShowAutoSaveIcon(bool shown) {
+    CComUiBase* icon = GetCommonUiCtrl().GetWidget(kComUiAutoSave);
+    if (icon == nullptr) {
+        return;
+    }
+    if (shown) {
+        icon->Open();
+    } else {
+        icon->Close();
+    }
 }
 
 namespace {

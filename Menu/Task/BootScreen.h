@@ -23,6 +23,14 @@ bool IsClearDone();
 // True when channel 0 is not rising toward opaque (so nothing is left to wait for).
 bool IsNotRising();
 
+// The sliding doors and the loading indicator close when the doors are inactive or fully shown, so a
+// scene that follows a load does not start under them.
+void DismissDoors();
+// The common message window, when still open, closes with the loading indicator; true when it was open.
+bool CloseLeftMessage();
+// The common auto-save icon opens or closes (nothing before the common widgets are set up).
+void ShowAutoSaveIcon(bool shown);
+
 // Render worker: the file's first texture over the whole screen in white through "2d00"; nothing when
 // the file is not built or holds no texture. The render states it changes are restored afterwards.
 void DrawPicture(FileId file, const Vyxlib::CRenderDevice* device);

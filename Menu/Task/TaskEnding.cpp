@@ -37,8 +37,7 @@ constexpr std::array<FileId, 34> kArcadeBackgrounds = {
 } // namespace
 
 std::uint32_t CTaskEnding::Init() {
-    // Call site for the UI layer: the sliding doors and the loading indicator close when the doors
-    // are inactive or fully shown.
+    BootScreen::DismissDoors();
     if ((ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaisingDone) != 0) {
         ScreenFade::LowerFade(0, 10.0f, 0.0f, ScreenFade::GetFadeChannels().colour[0], false);
     }
@@ -331,7 +330,7 @@ std::uint32_t CTaskAutoSave::Init() {
 std::uint32_t CTaskAutoSave::Update() {
     if (m_step == 0) {
         CGameSaveCtrl::RequestAutoSave();
-        // Call site for the UI layer: the auto-save icon opens.
+        BootScreen::ShowAutoSaveIcon(true);
         m_step = 1;
     }
     if (m_step == 1) {
@@ -345,7 +344,7 @@ std::uint32_t CTaskAutoSave::Update() {
             ShowSaveFailure(CTaskTitleQVX::kSaveFailedText);
             m_failureShown = true;
         }
-        // Call site for the UI layer: the auto-save icon closes.
+        BootScreen::ShowAutoSaveIcon(false);
         m_step = 2;
         return Vyxlib::kTaskRun;
     }

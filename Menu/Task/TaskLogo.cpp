@@ -6,6 +6,7 @@
 #include "Game/Task/Control.h"
 #include "Menu/Task/BootScreen.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "platform/os/DebugLog.h"
 
 namespace {
 
@@ -75,10 +76,13 @@ std::uint32_t CTaskPictureLogo::Update() {
 
 bool CTaskPictureLogo::StepClosingCheck() {
     // Two frames of waiting, then whatever message window is still open closes with the loading
-    // indicator (call site for the UI layer's common controller).
+    // indicator.
     if (m_closingStep < 2) {
         ++m_closingStep;
         return false;
+    }
+    if (BootScreen::CloseLeftMessage()) {
+        platform::os::DebugPrint("CTaskCriLogo: closed a message window left open\n");
     }
     m_closingStep = 3;
     return true;

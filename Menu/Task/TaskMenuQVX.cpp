@@ -110,6 +110,7 @@ CTaskMenuQVX::CTaskMenuQVX() {
     m_scenes[MENU_SCENE_SCHOOLSELECT] = &m_schoolSelect;
     m_scenes[MENU_SCENE_ROOMSAVE] = &m_roomSave;
     m_beach.SetHub(&m_cameraCtrl, &m_scenes);
+    SetRoomModels(&m_beach.GetRoomModels());
 }
 
 CTaskMenuQVX::~CTaskMenuQVX() {

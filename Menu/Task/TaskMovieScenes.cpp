@@ -9,7 +9,6 @@
 #include "Menu/Task/BootScreen.h"
 #include "Movie/TaskMovie.h"
 #include "Ui/CommonUiCtrl.h"
-#include "Ui/FusumaUi.h"
 
 namespace {
 
@@ -66,12 +65,13 @@ std::uint32_t CTaskPromotionVideo::Update() {
         m_step = 2;
         break;
     case 3:
-        // Call site for the UI layer: CCommonUiCtrl::StartLoading closes the sliding doors.
+        GetCommonUiCtrl().StartLoading();
         m_step = 4;
         break;
     case 4:
-        // Call site for the UI layer: wait for CCommonUiCtrl::IsFusumaReady.
-        m_step = 5;
+        if (GetCommonUiCtrl().IsFusumaReady()) {
+            m_step = 5;
+        }
         break;
     case 5:
         AfterMovie();
@@ -119,14 +119,7 @@ std::uint32_t CTaskStartDemo::Update() {
         [[fallthrough]];
     case 1:
         if (CLoadManager::IsLoadEnd()) {
-            CCommonUiCtrl& ui = GetCommonUiCtrl();
-            if (auto* doors = ui.GetFusuma();
-                doors != nullptr && (!doors->IsActive() || ui.IsFusumaReady())) {
-                doors->Close();
-                if (auto* loading = ui.GetLoading(); loading != nullptr) {
-                    loading->Close();
-                }
-            }
+            BootScreen::DismissDoors();
             ScreenFade::ClearFade(0);
             // Missing or refused files leave the layout unbuilt: its demo then ends at once.
             (void)m_layout.SetUp(0, kLayoutResource, kTextures, false);

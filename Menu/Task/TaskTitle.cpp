@@ -32,11 +32,32 @@ constexpr SchoolExit kSchoolExits[4] = {
     {13445, 0, 14244}, {13446, 41, 14245}, {-1, -1, 14246}, {-1, -1, 14247}};
 constexpr std::uint32_t kSchoolProgress[4] = {0, 0, 0x100, 0x200};
 
+void CloseHowTo() {
+    if (CComUiBase* howTo = GetCommonUiCtrl().GetWidget(kComUiHowTo1); howTo != nullptr && howTo->IsActive()) {
+        howTo->Close();
+    }
+}
+
+void ShowAutoSaveIcon(bool open) {
+    if (CComUiBase* icon = GetCommonUiCtrl().GetWidget(kComUiAutoSave); icon != nullptr) {
+        if (open) {
+            icon->Open();
+        } else {
+            icon->Close();
+        }
+    }
+}
+
 } // namespace
 
 void ShowSaveFailure(std::int32_t textId) {
     const CMsgLayoutParam param;
     GetCommonUiCtrl().RequestMessage(param, Vyxlib::GetSystemText(0, textId));
+}
+
+bool IsSaveFailureShown() {
+    CCommonUiCtrl& ui = GetCommonUiCtrl();
+    return ui.IsSetUp() && ui.GetMessage() != nullptr && ui.GetMessage()->IsActive();
 }
 
 std::int32_t SchoolStartChara(std::int32_t school) {
@@ -85,9 +106,11 @@ std::uint32_t CTaskTitleQVX::Init() {
     m_started = true;
     m_menuOpenedEarly = false;
     m_failuresShown = 0;
+    m_failureOpen = false;
     m_logo.Init();
     m_menu.Init();
     m_version.Init();
+    m_information.Init();
     m_schoolSelect.Init();
     CGameCom::ApplySoundVolume();
     CGameCom::InitGameWork();
@@ -101,14 +124,18 @@ std::uint32_t CTaskTitleQVX::Init() {
 void CTaskTitleQVX::UpdateLayouts() {
     const float frameFactor = BootScreen::FrameFactor();
     m_logo.Update(frameFactor);
+    m_version.Update(frameFactor);
     m_menu.Update(frameFactor);
+    m_information.Update(frameFactor);
     m_schoolSelect.Update(frameFactor);
 }
 
-void CTaskTitleQVX::ShowFailure(const char* what) {
+void CTaskTitleQVX::ShowFailure(const char* what, std::int32_t next) {
     platform::os::DebugPrint("CTaskTitleQVX: %s failed\n", what);
     ShowSaveFailure(kSaveFailedText);
     ++m_failuresShown;
+    m_step = next;
+    m_failureOpen = true;
 }
 
 void CTaskTitleQVX::RefreshContinue() {
@@ -128,6 +155,15 @@ void CTaskTitleQVX::RequestSystemSave() {
 }
 
 std::uint32_t CTaskTitleQVX::Update() {
+    // The next step waits for the player to close the failure's message: the menu would take the same
+    // press.
+    if (m_failureOpen) {
+        m_failureOpen = IsSaveFailureShown();
+        if (m_failureOpen) {
+            UpdateLayouts();
+            return Vyxlib::kTaskRun;
+        }
+    }
     switch (m_step) {
     case 0:
         CGameSaveCtrl::RequestFindGameData();
@@ -145,10 +181,12 @@ std::uint32_t CTaskTitleQVX::Update() {
         break;
     case 3:
         if (CLoadManager::IsLoadEnd()) {
-            // Call site for the UI layer: SetUp of the logo (layout 0 of 9254), the menu (1), the version
-            // (4), the update notice (3 of 9255) and the school select (0 of 9255 with 14359).
-            m_menu.SetUp();
-            m_version.SetUp();
+            // A layout that cannot be built stays hidden; the logo's then ends its opening at once and
+            // the menu opens without waiting for it.
+            (void)m_logo.SetUp(kLogoLayout, kLogoResource, kTextures, true);
+            (void)m_menu.SetUp(kMenuLayout, kLogoResource, kTextures, true);
+            (void)m_version.SetUp(kVersionLayout, kLogoResource, kTextures, true);
+            (void)m_information.SetUp(kInformationLayout, kInformationPack, kTextures, true);
             m_schoolSelect.SetUp();
             CriLib::CSound::Play(kMusic, 0.0f, 1.0f, 1.0f, 0, 0, -1);
             if (CriLib::CSound::IsInitialized()) {
@@ -215,48 +253,55 @@ std::uint32_t CTaskTitleQVX::Update() {
         m_step = 6;
         break;
     case 8:
-        // Call site for the UI layer: the update notice opens; without it the menu comes back.
-        m_step = 7;
+        m_information.Open();
+        m_step = m_information.IsActive() ? 9 : 7;
         break;
     case 9:
-        m_step = 7;
+        if (!m_information.IsActive()) {
+            m_step = 7;
+        }
         break;
     case 10:
         CGameSaveCtrl::RequestGameLoad();
-        // Call site for the UI layer: the how-to bar shows table 0 entry kHowToWorking.
+        GetCommonUiCtrl().OpenHowTo(Vyxlib::GetSystemText(0, kHowToWorking));
         m_step = 11;
         [[fallthrough]];
     case 11:
         if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
+            CloseHowTo();
             if (result == 1) {
                 RequestSystemSave();
                 m_step = 12;
             } else {
-                ShowFailure("the game load");
                 RefreshContinue();
-                m_step = 7;
+                ShowFailure("the game load", 7);
             }
         }
         break;
     case 12:
         if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
-            m_step = result == 1 ? (GetGameWork().school >= 0 ? 20 : 16) : 7;
+            if (result == 1) {
+                m_step = GetGameWork().school >= 0 ? 20 : 16;
+            } else {
+                ShowFailure("the system save after the load", 7);
+            }
         }
         break;
     case 13:
         CGameSaveCtrl::RequestGameSave(true);
+        GetCommonUiCtrl().OpenHowTo(Vyxlib::GetSystemText(0, kHowToWorking));
         m_step = 14;
         [[fallthrough]];
     case 14:
         if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
+            CloseHowTo();
             if (result == 1) {
                 RequestSystemSave();
                 m_saveFound = 1;
                 m_step = 15;
             } else {
-                ShowFailure("the new game's save");
                 RefreshContinue();
-                m_step = 7;
+                ShowFailure("the new game's save", 7);
             }
         }
         break;
@@ -266,7 +311,8 @@ std::uint32_t CTaskTitleQVX::Update() {
                 m_menu.SetHasSaveData(true);
                 m_step = 16;
             } else {
-                m_step = 7;
+                RefreshContinue();
+                ShowFailure("the system save after the new game", 7);
             }
         }
         break;
@@ -302,16 +348,17 @@ std::uint32_t CTaskTitleQVX::Update() {
         break;
     case 18:
         CGameSaveCtrl::RequestAutoSave();
-        // Call site for the UI layer: the auto-save icon opens.
+        ShowAutoSaveIcon(true);
         m_step = 19;
         break;
     case 19:
         if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
+            ShowAutoSaveIcon(false);
             if (result == 2) {
-                ShowFailure("the auto-save");
+                ShowFailure("the auto-save", 20);
+            } else {
+                m_step = 20;
             }
-            // Call site for the UI layer: the auto-save icon closes.
-            m_step = 20;
         }
         break;
     case 20:
@@ -327,6 +374,12 @@ std::uint32_t CTaskTitleQVX::Update() {
         }
         break;
     case 22:
+        // The render worker may still draw what the last sync walk handed over: the pages are released
+        // (on reaping) only once a sync has handed their hidden state over.
+        HidePages();
+        if (!ArePagesHiddenOnTheDrawSide()) {
+            return Vyxlib::kTaskRun;
+        }
         return EndAndNotifyParent(this, 0);
     default:
         break;
@@ -335,10 +388,23 @@ std::uint32_t CTaskTitleQVX::Update() {
     return Vyxlib::kTaskRun;
 }
 
+void CTaskTitleQVX::HidePages() {
+    m_logo.SetState(kUiHidden);
+    m_menu.Close();
+    m_version.SetState(kUiHidden);
+    m_information.SetState(kUiHidden);
+}
+
+bool CTaskTitleQVX::ArePagesHiddenOnTheDrawSide() const {
+    return m_logo.GetDrawState() == kUiHidden && m_menu.GetDrawState() == kUiHidden &&
+           m_version.GetDrawState() == kUiHidden && m_information.GetDrawState() == kUiHidden;
+}
+
 void CTaskTitleQVX::ExitTitle() {
     m_logo.Exit();
     m_menu.Exit();
-    m_version.Init();
+    m_version.Exit();
+    m_information.Exit();
     m_schoolSelect.Exit();
     CResManager::FreeData(kLogoResource);
     CResManager::FreeData(kTextures);
@@ -358,12 +424,18 @@ void CTaskTitleQVX::ExitTitle() {
 
 void CTaskTitleQVX::Sync() {
     m_drawMenu.store(m_menu.IsActive(), std::memory_order_relaxed);
+    m_logo.Sync();
+    m_menu.Sync();
+    m_version.Sync();
+    m_information.Sync();
     m_schoolSelect.Sync();
-    // Call site for the UI layer: CCast::Sync of the other four layouts.
 }
 
 void CTaskTitleQVX::Draw() {
-    // Call site for the UI layer: Draw of the logo, the menu (while m_drawMenu), the update notice and the
-    // version.
+    m_logo.Draw();
+    m_menu.Draw();
+    m_information.Draw();
+    m_version.Draw();
+    // The school select is drawn over the title.
     m_schoolSelect.Draw();
 }

@@ -5,6 +5,7 @@
 
 #include "Menu/Ui/SchoolSelUi.h"
 #include "Menu/Ui/TitleUi.h"
+#include "Menu/Ui/TitleUpdateUi.h"
 #include "Source_Dx11/System/Task.h"
 
 #include <atomic>
@@ -16,12 +17,19 @@
 std::int32_t DecideTitleExitScene(bool testCleared = true);
 // A failed load or save said in the common message window: system text table 0 entry `textId`.
 void ShowSaveFailure(std::int32_t textId);
+// The message window is up (false without the common UI, where nothing can be shown).
+bool IsSaveFailureShown();
 // The character a new game of the school starts with.
 std::int32_t SchoolStartChara(std::int32_t school);
 
 class CTaskTitleQVX : public Vyxlib::CTask {
 public:
     static constexpr std::int32_t kLogoResource = 9254;
+    static constexpr std::int32_t kLogoLayout = 0;
+    static constexpr std::int32_t kMenuLayout = 1;
+    static constexpr std::int32_t kVersionLayout = 4;
+    static constexpr std::int32_t kInformationLayout = 3;
+    static constexpr std::int32_t kInformationPack = 9255;
     static constexpr std::int32_t kTextures = 14363;
     static constexpr std::int32_t kSchoolTextures = 14359;
     static constexpr std::int32_t kMusic = 0x50015;
@@ -50,11 +58,14 @@ public:
 
 private:
     void UpdateLayouts();
-    // The menu again after a sub-flow: opened with its input on.
-    void ShowFailure(const char* what);
+    // Logs and shows the failure; step `next` follows once its message is closed.
+    void ShowFailure(const char* what, std::int32_t next);
     void RefreshContinue();
     void RequestSystemSave();
     void ExitTitle();
+    void HidePages();
+    // The last sync walk handed every page's hidden state over (main thread wrote it, workers waited).
+    bool ArePagesHiddenOnTheDrawSide() const;
 
     std::int32_t m_step = 0;
     std::int32_t m_newGameSchool = -1;
@@ -62,11 +73,13 @@ private:
     std::uint8_t m_saveFound = 0;
     CTitleLogoUiQVX m_logo;
     CTitleCursorUiQVX m_menu;
+    CTitleUpdateUiQVX m_information;
     CTitleVresionUiQVX m_version;
     CSchoolSelUiQVX m_schoolSelect;
-    // The update notice (layout 3 of 9255) and the task's colour target join with the UI layer.
+    // The task's colour target joins with the UI layer.
     bool m_started = false; // Init ran: the exit has something to undo
     bool m_menuOpenedEarly = false;
+    bool m_failureOpen = false; // a failure's message is up: the steps wait
     std::int32_t m_failuresShown = 0;
     std::atomic<bool> m_drawMenu{false}; // the sync walk writes, the render worker reads
 };

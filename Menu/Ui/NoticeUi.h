@@ -6,13 +6,10 @@
 // Threads: Update runs on the update worker; UpdateLayout (main thread, sync walk) hands the anchors
 // and the alpha over; Draw and DrawText (render worker) read only those copies.
 
+#include "Menu/Ui/UiText.h"
 #include "Ui/UiBase.h"
 
 #include <cstdint>
-
-// The text alpha of a page in `state` whose part 0 is at animation frame `frame`: the opening track's
-// progress while opening, the closing track's remainder while closing, 1 otherwise; within 0 to 1.
-float NoticeTextAlpha(std::int32_t state, float frame, UiTrack open, UiTrack close);
 
 class CCopyRightUi : public CUiBase {
 public:
@@ -21,7 +18,7 @@ public:
 
 private:
     float m_alpha = 0.0f;
-    float m_lines[2][2] = {{-100.0f, -100.0f}, {-100.0f, -100.0f}}; // draw side
+    UiAnchorPlace m_lines[2]; // draw side
 };
 
 class CTitleWarningUiQVX : public CUiBase {
@@ -33,5 +30,5 @@ public:
 
 private:
     float m_alpha = 0.0f;
-    float m_lines[2][2] = {{-100.0f, -100.0f}, {-100.0f, -100.0f}}; // draw side: anchors 1 and 2 of part 0
+    UiAnchorPlace m_lines[2]; // draw side: anchors 1 and 2 of part 0
 };

@@ -1,39 +1,29 @@
 #pragma once
 // The title screen's parts that the title task owns: the logo, whose opening animation decides when the
-// menu may open; the menu of two or three entries chosen with the pad; the version label.
+// menu may open; the menu of two or three entries chosen with the pad or the pointer; the version label.
 //
-// Threads: every operation here runs on the update worker except the draws (render worker), which read
-// only what the sync walk handed over.
+// Threads: Update runs on the update worker; UpdateLayout (main thread, sync walk) hands the anchors
+// and what the texts need over; Draw and DrawText (render worker) read only those copies.
+
+#include "Menu/Ui/TitleMenuPlaces.h"
+#include "Menu/Ui/UiText.h"
+#include "Ui/UiBase.h"
 
 #include <array>
 #include <cstdint>
 #include <span>
 
-// The title logo. Ready for the menu while it is still opening and its part 0 has played 300 frames.
-class CTitleLogoUiQVX {
+// The logo is ready for the menu while it is shown, still opening, and its part 0 has played 300 frames.
+inline constexpr float kTitleMenuFrame = 300.0f;
+bool TitleLogoReadyForMenu(std::int32_t state, float frame);
+
+// The title logo: a plain layout whose long opening animation paces the title.
+class CTitleLogoUiQVX : public CUiBase {
 public:
-    static constexpr float kMenuFrame = 300.0f;
-
-    void Init();
-    void Exit() { Init(); }
-    // The opening animation's length in frames (from the layout; without one it never ends by itself).
-    void SetOpenFrames(float frames) { m_openFrames = frames; }
-    void Open();
-    void Close();
-    void Update(float frameFactor);
-    bool IsActive() const { return m_state != kHidden; }
-    bool IsOpening() const { return m_state == kOpening; }
     bool IsReadyForMenu() const;
-    float GetFrame() const { return m_frame; }
-
-private:
-    static constexpr std::int32_t kHidden = -1;
-    static constexpr std::int32_t kOpening = 0;
-    static constexpr std::int32_t kWaiting = 1;
-
-    std::int32_t m_state = kHidden;
-    float m_frame = 0.0f;
-    float m_openFrames = 1.0e9f;
+    bool IsOpening() const { return m_state == kUiOpening; }
+    // The animation frame of part 0.
+    float GetFrame() const;
 };
 
 // A system voice of a character, interrupting, of a random variation; nothing while the sound layer is
@@ -54,28 +44,36 @@ struct TitleMenuLayout {
     std::array<std::int32_t, 4> entries{-1, -1, -1, -1};
     std::array<float, 4> jointOffsetY{}; // "j_root_csl00" of parts 0..3
     std::array<bool, 4> partShown{};
-    std::span<const std::int32_t> hitAreas; // pointer screen 9
+    std::span<const std::int32_t> hitAreas; // pointer screen 9, one per entry
 };
 TitleMenuLayout MakeTitleMenuLayout(bool hasSaveData);
 // The next selection for a move up (-1) or down (+1), wrapping.
 std::int32_t MoveTitleSelection(std::int32_t selection, std::int32_t count, std::int32_t direction);
 // The voice a decided entry's value plays (new game 1, continue 2), -1 for none.
 std::int32_t TitleDecideVoice(std::int32_t value);
+// The system text (table, entry) of an entry's value; entry -1 for none.
+struct TitleEntryText {
+    std::int32_t table = 0;
+    std::int32_t entry = -1;
+};
+TitleEntryText TitleEntryTextOf(std::int32_t value);
 
-class CTitleCursorUiQVX {
+class CTitleCursorUiQVX : public CUiBase {
 public:
+    using CUiBase::Update;
     static constexpr std::int32_t kPointerScreen = 9;
 
-    void Init();
-    void Exit();
-    // Draws the title's voice character (0 to 9).
-    void SetUp();
-    void Open();
-    void StartLoop();
+    void Init() override;
+    void Exit() override;
+    // The base set-up, then the title's voice character (0 to 9) is drawn.
+    bool SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) override;
+    void Open() override;
+    void StartLoop() override;
     // At once, without a closing animation.
-    void Close();
-    void Update(float frameFactor);
-    bool IsActive() const { return m_state != kHidden; }
+    void Close() override;
+    void Update(float frameFactor) override;
+    void UpdateLayout() override;
+    void DrawText() override;
 
     // The value of the highlighted entry.
     std::int32_t GetDecidedEntry() const;
@@ -90,9 +88,7 @@ public:
     bool IsInputOn() const { return m_inputOn != 0; }
 
 private:
-    static constexpr std::int32_t kHidden = -1;
-    static constexpr std::int32_t kOpening = 0;
-    static constexpr std::int32_t kWaiting = 1;
+    void ReadInput();
 
     std::int32_t m_selection = 0;
     std::int32_t m_count = 0;
@@ -101,25 +97,32 @@ private:
     std::uint8_t m_decided = 0;
     std::uint8_t m_hasSaveData = 0;
     std::int32_t m_voiceChara = 0;
-    std::int32_t m_state = kHidden;
+    std::int32_t m_previousScreen = -1; // the pointer screen before Open; -1 while closed
+    // Draw side, written in the sync walk.
+    struct DrawCopy {
+        std::int32_t count = 0;
+        std::int32_t selection = 0;
+        std::array<std::int32_t, 4> entries{-1, -1, -1, -1};
+        std::array<UiAnchorPlace, 4> places{};
+    } m_draw;
 };
 
-// The version label: "Ver. %d.%02d" of 1 and 1.
-class CTitleVresionUiQVX {
+// The version label: "Ver. %d.%02d" of 1 and 1 at anchor 1 of part 0.
+class CTitleVresionUiQVX : public CUiBase {
 public:
     static constexpr std::int32_t kMajor = 1;
     static constexpr std::int32_t kMinor = 1;
 
-    void Init() { m_ready = 0; }
-    void SetUp() { m_ready = 1; }
-    void Open() { m_active = true; }
-    void Close() { m_active = false; }
-    bool IsActive() const { return m_active; }
+    void Init() override;
+    bool SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) override;
+    void UpdateLayout() override;
+    void DrawText() override;
     bool IsReady() const { return m_ready != 0; }
     // The label's text into `out` (the draw's 256-byte buffer); its length.
     static int FormatVersion(char* out, std::size_t size);
 
 private:
     std::uint8_t m_ready = 0;
-    bool m_active = false;
+    bool m_drawReady = false; // draw side
+    UiAnchorPlace m_place;    // draw side
 };

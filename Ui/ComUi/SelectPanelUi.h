@@ -17,6 +17,11 @@
 // The UI cue sheet's list cursor variant that the filter panel plays beside the plain cursor sound.
 inline constexpr SoundId kUiSeListCursor = 0x10021;
 
+// A question's two choices for the two-choice panel; the caller keeps the texts alive while shown.
+struct SelectPanelParam {
+    const char* choices[2] = {};
+};
+
 class CSelectPanelUiQVX : public CComUiBase {
 public:
     static constexpr std::int32_t kPointerScreen = 7;

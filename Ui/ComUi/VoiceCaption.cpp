@@ -27,16 +27,23 @@ struct CaptionBinding {
 };
 CaptionBinding g_captions;
 
-void ShowVoiceCaption(const char* cueName, const char* text) {
-    CVoiceCaption* caption =
-        PickVoiceCaption(g_captions.captions[0], g_captions.captions[1], g_captions.captions[2],
-                         g_captions.mode != nullptr ? *g_captions.mode : 0);
-    if (caption != nullptr) {
-        caption->SetVoiceCaption(text, cueName, 1, 1, 0.8f);
-    }
+void OnVoiceLine(const char* cueName, const char* text) {
+    ShowVoiceCaption(g_captions.captions, g_captions.mode != nullptr ? *g_captions.mode : 0, text, cueName);
 }
 
 } // namespace
+
+bool IsSkippedCaption(const char* text) {
+    return text != nullptr && std::strcmp(text, "*") == 0;
+}
+
+void ShowVoiceCaption(CVoiceCaption* const (&captions)[3], std::int32_t mode, const char* text,
+                      const char* cueName) {
+    CVoiceCaption* caption = PickVoiceCaption(captions[0], captions[1], captions[2], mode);
+    if (caption != nullptr && !IsSkippedCaption(text)) {
+        caption->SetVoiceCaption(text, cueName, 1, 1, kCaptionLevel);
+    }
+}
 
 // --- voice captions ---
 
@@ -49,7 +56,7 @@ void BindVoiceCaptions(CVoiceCaption* first, CVoiceCaption* second, CVoiceCaptio
                        const std::int32_t* mode) {
     g_captions = {{first, second, third}, mode};
     SoundGameWorkHooks hooks = GetSoundGameWorkHooks();
-    hooks.showVoiceCaption = ShowVoiceCaption;
+    hooks.showVoiceCaption = OnVoiceLine;
     SetSoundGameWorkHooks(hooks);
 }
 

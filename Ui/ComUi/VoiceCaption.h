@@ -65,6 +65,13 @@ void BindVoiceCaptions(CVoiceCaption* first, CVoiceCaption* second, CVoiceCaptio
 void UnbindVoiceCaptions();
 CVoiceCaption* PickVoiceCaption(CVoiceCaption* first, CVoiceCaption* second, CVoiceCaption* third,
                                 std::int32_t mode);
+// The weight every caller gives a caption.
+inline constexpr float kCaptionLevel = 0.8f;
+// A lone "*" stands for a line without a caption.
+bool IsSkippedCaption(const char* text);
+// The caption `mode` picks shows `text` while the voice of `cueName` plays.
+void ShowVoiceCaption(CVoiceCaption* const (&captions)[3], std::int32_t mode, const char* text,
+                      const char* cueName);
 
 class CTutorialUiQVX : public CComUiBase {
 public:

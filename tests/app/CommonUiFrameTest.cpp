@@ -1,14 +1,12 @@
 // The program on the sample data, headless: a scene task closes the loading doors over the screen,
 // opens them again, then asks a question through the message window with a button guide; the frames
-// read back on the render worker show the shut doors, then the window with its text.
+// read back on the render worker show the shut doors, then the window with its text and the guide bar
+// with its line.
 #include "app/AppMain.h"
 
 #include "Game/Task/Control.h"
-#include "Source_Dx11/Graphic/PostEffect.h"
-#include "Source_Dx11/Graphic/RenderTarget.h"
-#include "Source_Dx11/Graphic/Texture.h"
 #include "Ui/CommonUiCtrl.h"
-#include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/app/FrameCapture.h"
 #include "tests/app/SampleProgram.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +15,7 @@
 
 namespace {
 
-struct PixelReader : EngineStart {
-    using EngineStart::ReadPixels;
-};
-
-struct Capture {
-    std::vector<std::uint8_t> pixels;
-    std::uint32_t width = 0, height = 0;
-    const std::uint8_t* At(float fx, float fy) const {
-        const auto x = static_cast<std::uint32_t>(fx * static_cast<float>(width));
-        const auto y = static_cast<std::uint32_t>(fy * static_cast<float>(height));
-        return &pixels[(std::size_t{y} * width + x) * 4];
-    }
-};
+using Capture = FrameCapture;
 
 // Stands in for the notice screen: loading doors, then a question.
 class CUiScene : public Vyxlib::CTask {
@@ -78,18 +64,13 @@ public:
             Read(s_shut);
         }
         if (phase == kAsked && s_asked.pixels.empty() && ui.GetMessage()->GetDrawState() == kUiWaiting &&
-            ++m_askedFrames > 2) {
+            ui.GetHowTo(0)->GetDrawState() == kUiWaiting && ++m_askedFrames > 6) {
             Read(s_asked);
             s_phase = kDone;
         }
     }
 
-    static void Read(Capture& out) {
-        platform::gpu::Texture2D& texture = *GetPreviousFrameTarget()->GetTexture()->m_Texture;
-        out.width = texture.Desc().width;
-        out.height = texture.Desc().height;
-        out.pixels = PixelReader::ReadPixels(texture);
-    }
+    static void Read(Capture& out) { out.ReadPrevious(); }
 
     static inline std::atomic<int> s_phase{kStart};
     static inline Capture s_shut, s_asked; // written by the render worker, read after the loop
@@ -106,7 +87,7 @@ bool IsDoor(const std::uint8_t* p) {
     return p[0] > 110 && p[0] < 170 && p[1] > 60 && p[1] < 120 && p[2] < 80;
 }
 
-TEST_F(CommonUiFrame, showsTheShutDoorsThenTheMessageWindowWithItsText) {
+TEST_F(CommonUiFrame, showsTheShutDoorsThenTheMessageWindowWithItsTextAndTheGuideLine) {
     ASSERT_EQ(AppInit(), 0);
     for (int step = 0; step < 3000 && CUiScene::s_phase.load() != CUiScene::kDone; ++step) {
         ASSERT_TRUE(MainLoopStep());
@@ -133,6 +114,21 @@ TEST_F(CommonUiFrame, showsTheShutDoorsThenTheMessageWindowWithItsText) {
         }
     }
     EXPECT_GT(bright, 10) << "the question's text";
+    // The guide bar along the top, its line ending at the bar's anchor in the middle.
+    const auto brightIn = [&](float x0, float x1) {
+        int n = 0;
+        for (float x = x0; x < x1; x += 0.002f) {
+            for (float y = 0.08f; y < 0.14f; y += 0.003f) {
+                const std::uint8_t* p = asked.At(x, y);
+                n += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(brightIn(0.35f, 0.56f), 10) << "the guide's text";
+    EXPECT_EQ(brightIn(0.57f, 0.65f), 0) << "right-aligned at its anchor";
+    const std::uint8_t* bar = asked.At(0.62f, 0.11f);
+    EXPECT_GT(bar[1], bar[0]) << "the bar's green-grey panel";
     AppExit();
 }
 

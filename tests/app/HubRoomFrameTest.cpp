@@ -10,12 +10,8 @@
 #include "Menu/Obj/BeachChara.h"
 #include "Menu/Obj/BeachModel.h"
 #include "Menu/Task/TaskMenuQVX.h"
-#include "Source_Dx11/Graphic/ContextDx11.h"
-#include "Source_Dx11/Graphic/DeviceDx11.h"
-#include "Source_Dx11/Graphic/RenderTarget.h"
 #include "app/AppMain.h"
-#include "platform/gpu/Context.h"
-#include "platform/gpu/Device.h"
+#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/HubStandIn.h"
 #include "tests/app/SampleProgram.h"
 #include "tools/sampledata/SampleCharacter.h"
@@ -28,8 +24,6 @@
 #include <vector>
 
 namespace {
-
-namespace gpu = platform::gpu;
 
 // Goes back to the beach at once.
 class BounceScene : public CMenuBase {
@@ -55,48 +49,9 @@ Vyxlib::CTask* MakeHub() {
     return g_hub;
 }
 
-std::vector<std::uint8_t> ReadBackBuffer(std::uint32_t* width, std::uint32_t* height) {
-    DeviceDx11* device = GetDeviceObject();
-    gpu::Texture2D& texture = *GetBackBufferTarget()->m_Image.m_Texture;
-    gpu::Texture2DDesc desc = texture.Desc();
-    *width = desc.width;
-    *height = desc.height;
-    desc.usage = gpu::Usage::kStaging;
-    desc.bindFlags = 0;
-    desc.cpuAccessFlags = gpu::kCpuAccessRead;
-    auto staging = device->m_Device->CreateTexture2D(desc);
-    gpu::DeviceContext& context = *device->m_ImmediateContext;
-    context.CopyResource(staging.get(), &texture);
-    gpu::MappedSubresource mapped;
-    std::vector<std::uint8_t> pixels;
-    if (!staging || !context.Map(staging.get(), 0, gpu::MapType::kRead, &mapped)) {
-        ADD_FAILURE() << "no read-back";
-        return pixels;
-    }
-    for (std::uint32_t y = 0; y < desc.height; ++y) {
-        const auto* row =
-            static_cast<const std::uint8_t*>(mapped.data) + static_cast<std::size_t>(y) * mapped.rowPitch;
-        pixels.insert(pixels.end(), row, row + 4 * desc.width);
-    }
-    context.Unmap(staging.get(), 0);
-    return pixels;
-}
-
-std::size_t LitPixels(const std::vector<std::uint8_t>& pixels) {
-    std::size_t lit = 0;
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        lit += pixels[i] > 24 || pixels[i + 1] > 24 || pixels[i + 2] > 24 ? 1 : 0;
-    }
-    return lit;
-}
-
-std::size_t ChangedPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
-        changed += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] ? 1 : 0;
-    }
-    return changed;
-}
+using readback::ChangedPixels;
+using readback::LitPixels;
+using readback::ReadBackBuffer;
 
 class HubRoomFrames : public SampleProgram {
 protected:

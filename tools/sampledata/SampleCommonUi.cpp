@@ -1,7 +1,8 @@
 #include "tools/sampledata/SampleCommonUi.h"
 
-#include "tools/sampledata/SampleSchoolUi.h"
 #include "tools/sampledata/SampleHubMenu.h"
+#include "tools/sampledata/SampleSchoolUi.h"
+#include "tools/sampledata/SampleTitleUi.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
 #include "Ui/ButtonGlyphs.h"
@@ -134,6 +135,7 @@ SampleUiFiles MakeUiFiles() {
     AddLoading(ui);
     AddMessageWindow(ui);
     AddWidgetLayouts(ui.pack9250, ui.pack9255, ui.pack9258, ui.layouts14352, ui.layouts14369);
+    AddTitleInformationModels(ui.pack9255);
     AddSchoolSelectModels(ui.pack9255);
     AddHubMenuModels(ui.pack9255);
     return ui;

@@ -1,9 +1,10 @@
 #include "tools/sampledata/SampleHitAreas.h"
-#include "tools/sampledata/SampleHubMenu.h"
 
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/PointerHitAreaWriter.h"
+#include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleSchoolUi.h"
+#include "tools/sampledata/SampleTitleUi.h"
 
 #include <algorithm>
 
@@ -21,6 +22,7 @@ std::vector<std::uint8_t> SampleHitAreaBlock() {
                 datakit::PointerRect(80.0f + 180.0f * column, 40.0f + height * row, 160.0f, height * 0.9f));
         }
     }
+    AddTitleMenuHitAreas(screens[9], 350);
     screens[kSchoolSelectPointerScreen] = SchoolSelectHitAreas();
     AddHubMenuAreas(screens);
     return datakit::RawBlock(datakit::PointerHitAreaSection(screens));

@@ -248,6 +248,9 @@ void AddSampleHubMenuTexts(datakit::SystemTextFileWriter& file) {
     menu.Set(396, "G ");
     menu.Set(350, " found");
     datakit::SystemTextTableWriter& names = file.Table(2);
+    // The window titles of the room (title 0) and of the save slots (title 8).
+    names.Set(3120, "Room");
+    names.Set(3125, "Save / Load");
     const char* charas[5] = {"Aya", "Bea", "Cleo", "Dana", "Eri"};
     for (int c = 0; c < 30; ++c) {
         names.Set(c + 4, c < 5 ? std::string(charas[c]) : "Student " + std::to_string(c));

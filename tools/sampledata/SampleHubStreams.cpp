@@ -6,8 +6,11 @@
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/RuvWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 namespace sampledata {
@@ -103,12 +106,14 @@ const std::vector<WeaponName> kWeaponNames[4] = {
     {{"kouisitu", "_wp01"}, {"siryou", "_wp00"}},
 };
 
-// A looping pose of the hips over 60 frames: pose 0 sways, 1 nods, 2 turns.
-Bytes MenuMotionBytes(std::uint32_t pose) {
+// A looping pose of the hips over 60 frames: pose 0 sways, 1 nods, 2 turns. The member of menu word
+// `spot` stands at its own place along the hut's front, so the school's members do not stand in one.
+Bytes MenuMotionBytes(std::uint32_t pose, std::size_t spot) {
     datakit::RuvMotionDesc motion;
     motion.frameCount = 60;
     motion.joints.push_back({"koshi", {}});
     // The hips keep the sample character's height above "ido": a curve without keys would read 0.
+    motion.joints[0].curves[0].keys = {{0, -6.0f + 2.0f * static_cast<float>(spot)}};
     motion.joints[0].curves[1].keys = {{0, 1.0f}};
     const std::size_t curve = pose == 0 ? 5 : pose == 1 ? 3 : 4;
     for (std::uint16_t f = 0; f <= 60; f += 5) {
@@ -148,15 +153,17 @@ Bytes SampleHubMenuMotionBlock(std::int32_t school) {
     std::vector<Bytes> motions;
     const auto s = static_cast<std::size_t>(school >= 0 && school <= 3 ? school : 0);
     for (std::uint32_t pose = 0; pose < kSampleHubMenuPoses; ++pose) {
-        for (const char* word : kMenuWords) {
+        for (std::size_t w = 0; w < std::size(kMenuWords); ++w) {
             for (const char* suffix : {"", "_hd", "_hr"}) {
-                names.push_back(MenuMotionName(word, pose, suffix));
-                motions.push_back(MenuMotionBytes(pose));
+                names.push_back(MenuMotionName(kMenuWords[w], pose, suffix));
+                motions.push_back(MenuMotionBytes(pose, w));
             }
         }
         for (const WeaponName& weapon : kWeaponNames[s]) {
+            const auto* word = std::find_if(std::begin(kMenuWords), std::end(kMenuWords),
+                                            [&](const char* w) { return std::strcmp(w, weapon.word) == 0; });
             names.push_back(MenuMotionName(weapon.word, pose, weapon.suffix));
-            motions.push_back(MenuMotionBytes(pose));
+            motions.push_back(MenuMotionBytes(pose, static_cast<std::size_t>(word - std::begin(kMenuWords))));
         }
     }
     return datakit::TypedBlock(Vyxlib::kBinRuv, names, motions);

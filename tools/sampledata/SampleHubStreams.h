@@ -5,7 +5,8 @@
 // entry k - 1's view to entry k's; slot 7 from entry 6's back round to entry 0's), slots 8 to 14 the
 // two-second idle views of entries 0 to 6 that loop seamlessly. Beside them each file holds the school
 // members' menu motions "sinobi_menu_pl_<word><pose>" (+ "_hd", "_hr", and the school's weapon names)
-// for poses 00 to 02: a looping 60-frame movement of "koshi".
+// for poses 00 to 02: a looping 60-frame movement of "koshi", each word's member at its own place along
+// the hut's front.
 
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/sampledata/SampleCharacter.h"

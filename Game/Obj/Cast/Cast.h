@@ -12,6 +12,7 @@
 #include "Source_Dx11/System/Matrix44.h"
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 
 namespace Vyxlib {
@@ -117,7 +118,9 @@ inline constexpr std::uint8_t kCastPartAnimAlways = 0x80;
 inline constexpr std::int32_t kCastAttachPartFirst = 34;
 
 struct CastParts {
-    std::uint8_t flags;
+    // The render worker tests the created, visible and buffer bits while the update worker changes
+    // others (the root-motion bit in PlayAnim).
+    std::atomic<std::uint8_t> flags;
     std::uint8_t visAnimPending;
     // Set by UpdateObjMask when it wrote the cull mask this frame; Sync publishes it.
     std::uint8_t culled;

@@ -112,9 +112,9 @@ class BeachScene : public boottest::BootSceneFixture {
 protected:
     void SetUp() override {
         BootSceneFixture::SetUp();
-        GetGameWork().school = 2;
+        GetGameWork().school = m_schoolAtStart;
         // The room data the hub would have loaded (missing here: the room has no camera streams).
-        CLoadManager::RequestLoad(14378, 6);
+        CLoadManager::RequestLoad(14376 + m_schoolAtStart, 6);
         m_slots[MENU_SCENE_BEACH] = &m_beach;
         m_slots[MENU_SCENE_ROOMSAVE] = &m_save;
         m_camera.Init();
@@ -144,13 +144,14 @@ protected:
         return std::find(q.ids.begin(), q.ids.begin() + q.count, id) != q.ids.begin() + q.count;
     }
     void RunToMain() {
-        for (int f = 0; f < 20 && m_beach.GetMode() != CMenuBeachQVX::kModeMain; ++f) {
+        for (int f = 0; f < 3000 && m_beach.GetMode() != CMenuBeachQVX::kModeMain; ++f) {
             ASSERT_EQ(Step(), 0);
         }
         ASSERT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeMain);
         ASSERT_EQ(Step(), 0); // the room menu finishes opening
     }
 
+    std::int32_t m_schoolAtStart = 2;
     CMenuBase m_save;
     CTestBeach m_beach;
     CCameraCtrl m_camera;
@@ -211,6 +212,55 @@ TEST_F(BeachScene, aBuiltDestinationClosesTheMenuAndAsksForItsScene) {
     EXPECT_EQ(m_beach.m_target, MENU_SCENE_ROOMSAVE);
     EXPECT_NE(m_beach.m_show3D, 0); // the room stays behind the save slots
 }
+
+// Where the menu goes decides what it frees on leaving: the scenes shown over the room keep the
+// characters and their files, the dressing room keeps the room models only, the others free all.
+struct LeaveCase {
+    const char* name;
+    std::int32_t target;
+    bool keepsCharacters;
+    bool keepsModels;
+};
+const LeaveCase kLeaveCases[] = {
+    {"missionSelect", MENU_SCENE_MISSION, true, true},
+    {"dressingRoom", MENU_SCENE_DRESSROOM, false, true},
+    {"dataRoom", MENU_SCENE_DATAROOM, false, false},
+    {"shop", MENU_SCENE_SHOP, true, true},
+    {"saveSlots", MENU_SCENE_ROOMSAVE, true, true},
+    {"options", MENU_SCENE_OPTION, true, true},
+    {"schoolSelect", MENU_SCENE_SCHOOLSELECT, true, true},
+    {"theBeachItself", MENU_SCENE_BEACH, false, false},
+};
+class BeachLeave : public BeachScene, public testing::WithParamInterface<LeaveCase> {
+protected:
+    void SetUp() override {
+        m_schoolAtStart = 0; // eight characters and two room models
+        BeachScene::SetUp();
+    }
+};
+TEST_P(BeachLeave, keepsWhatTheNextSceneShows) {
+    const LeaveCase& row = GetParam();
+    RunToMain();
+    ASSERT_EQ(m_beach.GetRoomModels().GetCount(), 2);
+    for (std::int32_t i = 0; i < kBeachPositions; ++i) {
+        ASSERT_TRUE(m_beach.GetBeachCharas().Get(i).IsInUse()) << i;
+    }
+    ASSERT_GT(m_beach.GetMemberFileCount(), 0u);
+    m_beach.m_target = row.target;
+    m_beach.Leave();
+    EXPECT_EQ(m_beach.GetBeachCharas().Get(0).IsInUse(), row.keepsCharacters);
+    EXPECT_EQ(m_beach.GetMemberFileCount() > 0, row.keepsCharacters);
+    EXPECT_EQ(m_beach.GetRoomModels().GetCount() > 0, row.keepsModels);
+    // Coming back: what was freed is loaded and built again, what was kept is not built twice.
+    m_beach.m_prevScene = row.target;
+    m_beach.Enter();
+    RunToMain();
+    EXPECT_TRUE(m_beach.GetBeachCharas().Get(0).IsInUse());
+    EXPECT_GT(m_beach.GetMemberFileCount(), 0u);
+    EXPECT_EQ(m_beach.GetBeachCharas().GetFreeIndex(), -1) << "eight characters, no more";
+}
+INSTANTIATE_TEST_SUITE_P(Rows, BeachLeave, testing::ValuesIn(kLeaveCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(BeachScene, theIdleVoiceComesEveryThreeMinutesOfTheMainMode) {
     RunToMain();

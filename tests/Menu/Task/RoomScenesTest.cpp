@@ -1,9 +1,12 @@
 // The scenes opened over the room: the save slots (cancel, a failed save told, a cancelled slot list
 // not, a failed load changing nothing) and the school select (cancel, another school, the school in
 // force refused), stepped on the real loader without layout files or a message window.
+#include "Menu/Scene/MenuBeachQVX.h"
 #include "Menu/Scene/MenuRoomSave.h"
 #include "Menu/Scene/MenuSchoolSelect.h"
 
+#include "Engine/File/LoadManager.h"
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
 #include "Game/Global/GameWork.h"
@@ -183,6 +186,53 @@ TEST_F(SchoolSelectScene, theSchoolInForceCannotBeChosenAgain) {
     EXPECT_TRUE(m_select.GetUi().IsActive());
     EXPECT_FALSE(m_select.GetUi().IsDecided());
     EXPECT_EQ(RunToAsk(m_select, 20), -1);
+}
+
+// Opened over the beach top menu, each room scene keeps the beach's characters registered and moving
+// every frame behind its own menu; the sync walk hands them over.
+TEST_F(RoomScene, theBeachCharactersKeepMovingBehindTheSceneOverTheRoom) {
+    CMenuBeachQVX beach;
+    CCameraCtrl camera;
+    CMenuRoomSave save;
+    CMenuSchoolSelect select;
+    std::array<CMenuBase*, MENU_SCENE_COUNT> slots{};
+    slots[MENU_SCENE_BEACH] = &beach;
+    slots[MENU_SCENE_ROOMSAVE] = &save;
+    slots[MENU_SCENE_SCHOOLSELECT] = &select;
+    CLoadManager::RequestLoad(14376, 6);
+    camera.Init();
+    beach.SetHub(&camera, &slots);
+    beach.Init();
+    beach.m_prevScene = MENU_SCENE_BEACH;
+    beach.Enter();
+    for (int f = 0; f < 3000 && beach.GetMode() != CMenuBeachQVX::kModeMain; ++f) {
+        Step(beach);
+    }
+    ASSERT_TRUE(beach.GetBeachCharas().Get(0).IsInUse());
+    for (CMenuBeachHosted* scene : {static_cast<CMenuBeachHosted*>(&save), static_cast<CMenuBeachHosted*>(&select)}) {
+        beach.m_target = scene == &save ? MENU_SCENE_ROOMSAVE : MENU_SCENE_SCHOOLSELECT;
+        beach.Leave();
+        scene->Init();
+        scene->SetBeachScene(&beach);
+        scene->m_prevScene = MENU_SCENE_BEACH;
+        scene->Enter(); // in the sync walk, as the hub does, before the scene's hand-over
+        scene->MainSync();
+        for (int f = 0; f < 3; ++f) {
+            ASSERT_EQ(scene->Update(), 0);
+            EXPECT_EQ(beach.GetRegistry().GetRegistCount(), kBeachPositions) << f;
+            scene->MainSync();
+            EXPECT_EQ(beach.GetRegistry().GetRegistCount(), 0) << f;
+        }
+        scene->Leave();
+        beach.m_prevScene = beach.m_target;
+        beach.Enter();
+        beach.MainSync();
+    }
+    EXPECT_TRUE(beach.GetBeachCharas().Get(0).IsInUse()) << "kept all along";
+    save.Release();
+    select.Release();
+    beach.Release();
+    camera.Exit();
 }
 
 } // namespace

@@ -136,6 +136,33 @@ TEST_F(MenuHub, EmptySlotsAndTargetsOutsideTheTableAreRefused) {
     EXPECT_TRUE(m_log.empty());
 }
 
+// A scene that asks without setting a request since Init switches to what its fields hold: the scene
+// it came from, written on entry. The base scene's own Update asks so every frame.
+TEST_F(MenuHub, AnUnsetRequestGoesBackToTheSceneItCameFrom) {
+    CMenuBase bare;
+    m_task->SetScene(MENU_SCENE_OPTION, &bare);
+    RunToScene();
+    for (const std::int32_t from : {std::int32_t{MENU_SCENE_BEACH}, std::int32_t{MENU_SCENE_ROOMSAVE}}) {
+        CTestScene& host = from == MENU_SCENE_BEACH ? m_beach : m_save;
+        if (from != MENU_SCENE_BEACH) {
+            m_beach.Ask(MENU_COMMAND_CHANGE, from);
+            ASSERT_TRUE(Frame(m_task));
+        }
+        ASSERT_EQ(m_task->GetCurrent(), &host);
+        host.Ask(MENU_COMMAND_CHANGE, MENU_SCENE_OPTION);
+        ASSERT_TRUE(Frame(m_task));
+        ASSERT_EQ(m_task->GetCurrent(), &bare) << from;
+        ASSERT_TRUE(Frame(m_task));
+        EXPECT_EQ(m_task->GetCurrent(), &host) << from;
+        EXPECT_EQ(host.m_prevScene, MENU_SCENE_OPTION) << from;
+        if (from != MENU_SCENE_BEACH) {
+            m_save.Ask(MENU_COMMAND_CHANGE, MENU_SCENE_BEACH);
+            ASSERT_TRUE(Frame(m_task));
+        }
+    }
+    m_task->SetScene(MENU_SCENE_OPTION, nullptr);
+}
+
 TEST_F(MenuHub, TheDressingRoomRoundTripReloadsTheRoomBeforeEntering) {
     RunToScene();
     m_log.clear();

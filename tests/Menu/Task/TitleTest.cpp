@@ -2,13 +2,21 @@
 // logo to the menu, a failed new-game save that is shown and returns to the menu, and the menu that
 // opens when the logo's opening ends early.
 #include "Game/Global/GameCom.h"
+#include "Game/Global/GameSave.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Global/IniFile.h"
 #include "Menu/Task/TaskTitle.h"
+#include "platform/os/DebugLog.h"
 #include "tests/Menu/Task/BootSceneFixture.h"
 #include "tests/support/NamedRows.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tools/datakit/BinBlockWriter.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace boottest {
@@ -92,8 +100,9 @@ protected:
 };
 
 // Without a save folder the find, the save and the load all fail: the menu offers new game and quit,
-// and a new game whose save fails is shown and comes back to the menu.
-TEST_F(TitleTask, menuOpensAtFrameThreeHundredAndAFailedNewGameSaveReturnsToIt) {
+// and a new game whose save fails is shown and comes back to the menu. The layout files here are not
+// layouts: the logo, never built, leaves its opening at once, and the menu does not wait for frame 300.
+TEST_F(TitleTask, menuOpensAtOnceWithoutALogoAndAFailedNewGameSaveReturnsToIt) {
     auto* task = Add(new CTaskTitleQVX);
     ASSERT_TRUE(RunToStep(task, 5));
     EXPECT_FALSE(task->IsSaveFound());
@@ -102,7 +111,7 @@ TEST_F(TitleTask, menuOpensAtFrameThreeHundredAndAFailedNewGameSaveReturnsToIt) 
         ASSERT_TRUE(Frame(task, Vyxlib::kPadCross)); // ignored until the menu is open
         ++logoFrames;
     }
-    EXPECT_EQ(logoFrames, 300);
+    EXPECT_EQ(logoFrames, 1);
     EXPECT_EQ(task->GetStep(), 6);
     EXPECT_EQ(task->GetMenu().GetCount(), 2);
     EXPECT_FALSE(task->GetMenu().IsDecided());
@@ -116,11 +125,77 @@ TEST_F(TitleTask, menuOpensAtFrameThreeHundredAndAFailedNewGameSaveReturnsToIt) 
     EXPECT_TRUE(task->GetMenu().IsInputOn());
 }
 
+// A save folder holding an unreadable first slot: the menu offers continue, and the load fails.
+struct LoadFailureCase {
+    const char* name;
+    bool systemSave; // a good system save beside it: the load fails on the slot, not before it
+};
+const LoadFailureCase kLoadFailureCases[] = {
+    {"withoutASystemSave", false},
+    {"onTheSlotItself", true},
+};
+
+class TitleLoadFailure : public TitleTask, public testing::WithParamInterface<LoadFailureCase> {
+protected:
+    void SetUp() override {
+        TitleTask::SetUp();
+        IniFile::SetupPath();
+        CGameSaveCtrl::MakeData();
+        CGameSaveCtrl::Clear();
+        CGameSaveCtrl::SetSelectedSlot(0);
+        const std::filesystem::path folder = IniFile::GetFolderPath();
+        std::ofstream(folder / "savedata001.dat", std::ios::binary) << "not a save";
+        if (GetParam().systemSave) {
+            CGameCom::InitGameWork();
+            CGameSaveCtrl::RequestSystemSave();
+            std::int32_t result = 0;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while ((result = CGameSaveCtrl::UpdateRequest()) == 0 && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ASSERT_EQ(result, 1);
+            ASSERT_TRUE(std::filesystem::exists(folder / "sysdata000.dat"));
+        }
+    }
+    void TearDown() override {
+        CGameSaveCtrl::Exit();
+        TitleTask::TearDown();
+    }
+
+    valkor::test::ScopedDataHome m_home;
+};
+
+// The failure is told, and the menu comes back without continue: the slot it offered cannot be loaded.
+TEST_P(TitleLoadFailure, isToldAndTheMenuReturnsWithoutContinue) {
+    std::string log;
+    const platform::os::ScopedDebugSink sink([&log](std::string_view line) { log += line; });
+    auto* task = Add(new CTaskTitleQVX);
+    ASSERT_TRUE(RunToStep(task, 6));
+    ASSERT_TRUE(task->IsSaveFound());
+    ASSERT_EQ(task->GetMenu().GetCount(), 3);
+    ASSERT_EQ(task->GetMenu().GetEntry(0), kTitleContinue);
+    // The menu's input comes on once its opening has ended.
+    for (int k = 0; k < 100 && !task->GetMenu().IsInputOn(); ++k) {
+        ASSERT_TRUE(Frame(task));
+    }
+    ASSERT_TRUE(Frame(task, Vyxlib::kPadCross));
+    EXPECT_TRUE(RunToStep(task, 11, 5)); // the first entry's value: continue
+    ASSERT_TRUE(RunToStep(task, 6));
+    EXPECT_EQ(task->GetFailuresShown(), 1);
+    EXPECT_NE(log.find("CTaskTitleQVX: the game load failed"), std::string::npos) << log;
+    EXPECT_EQ(task->GetMenu().GetCount(), 2);
+    EXPECT_EQ(task->GetMenu().GetEntry(0), kTitleNewGame);
+    EXPECT_TRUE(task->GetMenu().IsInputOn());
+}
+INSTANTIATE_TEST_SUITE_P(Rows, TitleLoadFailure, testing::ValuesIn(kLoadFailureCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(TitleTask, quitEndsTheTask) {
     auto* task = Add(new CTaskTitleQVX);
     ASSERT_TRUE(RunToStep(task, 6));
     ASSERT_TRUE(Frame(task, Vyxlib::kPadDown));
-    EXPECT_FALSE(Frame(task, Vyxlib::kPadCross) && Frame(task) && Frame(task));
+    // Decided, closed, and ended once a sync walk has handed the pages' hidden state over.
+    EXPECT_FALSE(Frame(task, Vyxlib::kPadCross) && Frame(task) && Frame(task) && Frame(task));
     EXPECT_EQ(task->m_state, Vyxlib::kTaskEnd);
 }
 

@@ -4,6 +4,7 @@
 
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
+#include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "tests/Ui/UiFixture.h"
 #include "tools/sampledata/SampleCommonUi.h"
@@ -78,6 +79,9 @@ protected:
 
 TEST_F(SchoolSelLayout, twoSchoolsShowOnlyThePairAndFourShowTheSixPlacesOnTheFrame) {
     ASSERT_EQ(m_select.GetPartCount(), 28);
+    // The shared target is a quarter of the render size.
+    EXPECT_EQ(m_select.GetTarget().m_Width, static_cast<std::uint32_t>(GetScreenWidth() / 4));
+    EXPECT_EQ(m_select.GetTarget().m_Height, static_cast<std::uint32_t>(GetScreenHeight() / 4));
     Open(false, false);
     ASSERT_FALSE(m_select.IsCarousel());
     EXPECT_TRUE(m_select.IsPartVisible(1));
@@ -93,8 +97,12 @@ TEST_F(SchoolSelLayout, twoSchoolsShowOnlyThePairAndFourShowTheSixPlacesOnTheFra
     EXPECT_FALSE(m_select.IsPartVisible(1));
     EXPECT_FALSE(m_select.IsPartVisible(2));
     EXPECT_TRUE(m_select.IsPartVisible(27));
+    // The 24 slots are the layout parts after the pair, each school in turn; only those at a place show.
     for (std::int32_t k = 0; k < CSchoolSelUiQVX::kSlotCount; ++k) {
-        EXPECT_EQ(m_select.IsPartVisible(m_select.GetSlot(k).castPart), m_select.GetSlot(k).inUse != 0) << k;
+        const CSchoolSelUiQVX::Slot& slot = m_select.GetSlot(k);
+        EXPECT_EQ(slot.partIndex, k + 2) << k;
+        EXPECT_EQ(slot.school, k % 4) << k;
+        EXPECT_EQ(m_select.IsPartVisible(slot.castPart), slot.inUse != 0) << k;
     }
     // The frame opens over its own track: the select waits for it.
     Frame();

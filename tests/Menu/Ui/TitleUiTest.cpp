@@ -1,6 +1,7 @@
-// The title menu's entries, moves and decide voices, the logo's readiness for the menu and the version
-// label.
+// The title menu's entries, moves and decide voices, the logo's readiness for the menu, the version
+// label and the information panel's list moves and scroll bar.
 #include "Menu/Ui/TitleUi.h"
+#include "Menu/Ui/TitleUpdateUi.h"
 
 #include "Source_Dx11/Io/PadWork.h"
 #include "tests/support/NamedRows.h"
@@ -66,7 +67,7 @@ protected:
     void SetUp() override {
         Vyxlib::ResetPadWork();
         m_menu.Init();
-        m_menu.SetUp();
+        (void)m_menu.SetUp(1, 9254, 14363, true); // no such files here: the menu keeps its logic
     }
     void TearDown() override { Vyxlib::ResetPadWork(); }
     void Press(std::uint32_t buttons) {
@@ -117,30 +118,21 @@ TEST_F(TitleCursor, inputBeforeTheOpeningEndsIsIgnoredAndTheVoiceCharacterStays)
 
 struct LogoCase {
     const char* name;
-    float openFrames;
-    float run;
+    std::int32_t state;
+    float frame;
     bool ready;
-    bool opening;
 };
 const LogoCase kLogoCases[] = {
-    {"beforeFrameThreeHundred", 1000.0f, 299.0f, false, true},
-    {"atFrameThreeHundred", 1000.0f, 300.0f, true, true},
-    {"openingEndedPastThreeHundred", 320.0f, 400.0f, false, false},
-    {"openingEndedBeforeThreeHundred", 200.0f, 400.0f, false, false},
+    {"openingBeforeFrameThreeHundred", kUiOpening, 299.5f, false},
+    {"openingAtFrameThreeHundred", kUiOpening, 300.0f, true},
+    {"openingPastFrameThreeHundred", kUiOpening, 359.0f, true},
+    {"waitingPastThreeHundred", kUiWaiting, 400.0f, false},
+    {"closingPastThreeHundred", kUiClosing, 430.0f, false},
+    {"hidden", kUiHidden, 300.0f, false},
 };
 class TitleLogo : public testing::TestWithParam<LogoCase> {};
 TEST_P(TitleLogo, readyForTheMenuOnlyWhileOpeningFromFrameThreeHundred) {
-    CTitleLogoUiQVX logo;
-    logo.Init();
-    EXPECT_FALSE(logo.IsReadyForMenu());
-    logo.SetOpenFrames(GetParam().openFrames);
-    logo.Open();
-    for (float f = 0.0f; f < GetParam().run; f += 1.0f) {
-        logo.Update(1.0f);
-    }
-    EXPECT_EQ(logo.IsReadyForMenu(), GetParam().ready);
-    EXPECT_EQ(logo.IsOpening(), GetParam().opening);
-    EXPECT_TRUE(logo.IsActive());
+    EXPECT_EQ(TitleLogoReadyForMenu(GetParam().state, GetParam().frame), GetParam().ready);
 }
 INSTANTIATE_TEST_SUITE_P(Rows, TitleLogo, testing::ValuesIn(kLogoCases),
                          [](const auto& row) { return std::string(row.param.name); });
@@ -149,6 +141,47 @@ TEST(TitleVersion, readsVerOneZeroOne) {
     char text[256];
     EXPECT_EQ(CTitleVresionUiQVX::FormatVersion(text, sizeof(text)), 9);
     EXPECT_STREQ(text, "Ver. 1.01");
+}
+
+struct InfoMoveCase {
+    const char* name;
+    std::int32_t count;
+    InfoListPlace from;
+    std::int32_t direction;
+    InfoListPlace to;
+};
+const InfoMoveCase kInfoMoveCases[] = {
+    {"nineDownWithin", 9, {0, 3}, 1, {0, 4}},
+    {"nineDownFromTheLastWrapsToTheFirst", 9, {0, 8}, 1, {0, 0}},
+    {"nineUpFromTheFirstWrapsToTheLast", 9, {0, 0}, -1, {0, 8}},
+    {"twentyDownOnTheLastRowScrolls", 20, {2, 14}, 1, {3, 14}},
+    {"twentyDownPastTheEndWrapsToTheTop", 20, {5, 14}, 1, {0, 0}},
+    {"twentyUpOnTheFirstRowScrolls", 20, {3, 0}, -1, {2, 0}},
+    {"twentyUpFromTheTopWrapsToTheEnd", 20, {0, 0}, -1, {5, 14}},
+    {"twentyUpWithin", 20, {1, 6}, -1, {1, 5}},
+};
+class InfoMove : public testing::TestWithParam<InfoMoveCase> {};
+TEST_P(InfoMove, movesTheRowAndScrollsAtTheEdges) {
+    const InfoMoveCase& row = GetParam();
+    const InfoListPlace to = MoveInfoRow(row.from, row.count, row.direction);
+    EXPECT_EQ(to.first, row.to.first);
+    EXPECT_EQ(to.row, row.to.row);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, InfoMove, testing::ValuesIn(kInfoMoveCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(InfoScrollBar, keepsItsFullLengthUpToFifteenItemsAndShrinksAboveIt) {
+    for (const std::int32_t count : {9, 15}) {
+        const InfoScrollBar bar = InfoScrollBarFor(count, 0);
+        EXPECT_EQ(bar.endOffset.y, 0.0f) << count;
+        EXPECT_EQ(bar.topOffset.y, 0.0f) << count;
+    }
+    // Twenty items: range 5, thumb 638 / 5, travel 638 - 127.6.
+    const InfoScrollBar twenty = InfoScrollBarFor(20, 2);
+    EXPECT_FLOAT_EQ(twenty.endOffset.y, 510.4f);
+    EXPECT_FLOAT_EQ(twenty.topOffset.y, -510.4f / 5.0f * 2.0f);
+    // A long list's thumb keeps its least size.
+    EXPECT_FLOAT_EQ(InfoScrollBarFor(115, 0).endOffset.y, 638.0f - 63.8f);
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// Edits a game save file in place: its body is the game work as it stood, after the header block.
+
+#include "Game/Global/GameWork.h"
+#include "Game/Global/PcSaveSystem.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+namespace valkor::test {
+
+// Sets the current school and one unlock bit of the save; false when the file cannot be edited.
+inline bool SetSaveSchoolAndUnlock(const std::filesystem::path& file, std::int32_t school, std::int32_t bit) {
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    if (!io || bit < 0) {
+        return false;
+    }
+    io.seekp(static_cast<std::streamoff>(kSaveHeaderBlock + offsetof(GameWork, school)));
+    io.write(reinterpret_cast<const char*>(&school), sizeof(school));
+    const auto word = static_cast<std::streamoff>(kSaveHeaderBlock + offsetof(GameWork, unlock) +
+                                                  static_cast<std::size_t>(bit / 32) * 4);
+    std::uint32_t bits = 0;
+    io.seekg(word);
+    io.read(reinterpret_cast<char*>(&bits), sizeof(bits));
+    bits |= 1u << (bit % 32);
+    io.seekp(word);
+    io.write(reinterpret_cast<const char*>(&bits), sizeof(bits));
+    return static_cast<bool>(io);
+}
+
+} // namespace valkor::test
