@@ -127,6 +127,8 @@ std::uint32_t CTaskMenuQVX::Init() {
     m_sync = 1;
     m_step = 0;
     m_current = nullptr;
+    m_takeShadow = false;
+    m_shadowTaken = false;
     return Vyxlib::kTaskRun;
 }
 
@@ -183,6 +185,12 @@ std::uint32_t CTaskMenuQVX::Update() {
 std::uint32_t CTaskMenuQVX::Step() {
     switch (m_step) {
     case 0: {
+        // The shadow's targets are made in the sync walk first: the scenes' Init below then find them
+        // made and create none on this worker while the render worker draws.
+        if (!m_shadowTaken) {
+            m_takeShadow = true;
+            break;
+        }
         CCommonUiCtrl& ui = GetCommonUiCtrl();
         if (ui.IsSetUp() && ui.GetMessage()->IsActive()) {
             ui.GetMessage()->ResetAllAnim();
@@ -400,12 +408,12 @@ void CTaskMenuQVX::Sync() {
         m_pendingEnter = nullptr;
     }
     // The shadow's targets are made and freed here, where the render worker uses no texture slot.
-    if (m_started && m_drawEnable != 0 && m_shadowRender == nullptr) {
+    if (m_takeShadow) {
         m_shadowRender = GetSharedCascadeShadowRender();
-    } else if (m_drawEnable == 0 && m_shadowRender != nullptr) {
-        // Freed by the sync walk once drawing stopped; here only when the task is deleted before.
-    ReleaseSharedCascadeShadowRender(m_shadowRender);
-        m_shadowRender = nullptr;
+        m_takeShadow = false;
+        m_shadowTaken = true;
+    } else if (m_step >= 5) {
+        ReleaseSharedCascadeShadowRender(m_shadowRender);
     }
     if (m_step == 3 && m_drawEnable != 0 && m_current != nullptr) {
         m_current->MainSync();

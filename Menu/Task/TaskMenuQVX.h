@@ -144,6 +144,8 @@ private:
     std::uint8_t m_clearOnce = 0;
     float m_timer = 0.0f;
     bool m_started = false;
+    bool m_takeShadow = false;  // step 0 asks the sync walk for the shadow's targets
+    bool m_shadowTaken = false; // the sync walk has made them
 
     // Handed over in Sync.
     CMenuBase* m_pendingLeave = nullptr;

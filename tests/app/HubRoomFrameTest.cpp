@@ -91,7 +91,18 @@ TEST_F(HubRoomFrames, theRoomItsModelsAndFiveCharactersAreDrawnAndTheFlagMoves) 
         EXPECT_TRUE(m_beach.m_charas.Get(i).HasParts()) << i;
         Vector4 pos;
         m_beach.m_charas.Get(i).GetPos(&pos);
-        EXPECT_EQ(pos.y, 0.0f) << "character " << i << " stays where it was put";
+        EXPECT_EQ(pos.y, 0.0f) << "character " << i << " does not fall";
+    }
+    // Their menu motions stand positions 0..4 (entries 0, 5, 1, 2 and 6) apart, each where its entry's
+    // view looks, in front of the hut.
+    const float spotX[5] = {-6.0f, 4.0f, -4.0f, -2.0f, 6.0f};
+    for (std::int32_t i = 0; i < 5; ++i) {
+        CBeachChara& chara = m_beach.m_charas.Get(i);
+        const std::int32_t body = chara.GetBodyPart();
+        Matrix44 hips;
+        ASSERT_NE(chara.GetJointMatrix(&hips, body, chara.GetJointIndexByName(body, "koshi"), false), nullptr);
+        EXPECT_NEAR(hips.m[3][0], spotX[i], 0.3f) << "character " << i;
+        EXPECT_NEAR(hips.m[3][2], -5.0f, 0.3f) << "character " << i;
     }
     std::uint32_t width = 0;
     std::uint32_t height = 0;

@@ -69,11 +69,9 @@ public:
             if (!CLoadManager::IsLoadEnd()) {
                 return 0;
             }
+            // Each stands where its menu motion puts it, in front of the hut.
             for (std::int32_t p = 0; p < 5; ++p) {
-                if (CBeachChara* chara = m_charas.Create(0, p)) {
-                    // The sample motions do not move them apart: a row in front of the hut.
-                    chara->SetPos({-3.0f + 1.5f * static_cast<float>(p), 0.0f, -2.0f, 1.0f});
-                }
+                m_charas.Create(0, p);
             }
             if (m_models.GetCount() == 0) {
                 m_models.CreateForSchool(0);

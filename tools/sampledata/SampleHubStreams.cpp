@@ -106,15 +106,22 @@ const std::vector<WeaponName> kWeaponNames[4] = {
     {{"kouisitu", "_wp01"}, {"siryou", "_wp00"}},
 };
 
+// The room menu entry each menu word stands for (the destination its member is posed for).
+constexpr std::int32_t kMenuWordEntries[8] = {0, 5, 1, 2, 6, 4, 7, 3};
+
 // A looping pose of the hips over 60 frames: pose 0 sways, 1 nods, 2 turns. The member of menu word
-// `spot` stands at its own place along the hut's front, so the school's members do not stand in one.
+// `spot` stands in front of the hut where the view of the word's entry looks (SampleHubView's target),
+// so the school's members stand apart and in sight.
 Bytes MenuMotionBytes(std::uint32_t pose, std::size_t spot) {
     datakit::RuvMotionDesc motion;
     motion.frameCount = 60;
     motion.joints.push_back({"koshi", {}});
+    const HubView view = SampleHubView(kMenuWordEntries[spot < 8 ? spot : 0]);
+    const float x = spot < 8 && kMenuWordEntries[spot] == 7 ? view.target[0] + 2.0f : view.target[0];
+    motion.joints[0].curves[0].keys = {{0, x}};
     // The hips keep the sample character's height above "ido": a curve without keys would read 0.
-    motion.joints[0].curves[0].keys = {{0, -6.0f + 2.0f * static_cast<float>(spot)}};
     motion.joints[0].curves[1].keys = {{0, 1.0f}};
+    motion.joints[0].curves[2].keys = {{0, view.target[2]}};
     const std::size_t curve = pose == 0 ? 5 : pose == 1 ? 3 : 4;
     for (std::uint16_t f = 0; f <= 60; f += 5) {
         const float t = static_cast<float>(f) / 60.0f;
