@@ -26,15 +26,14 @@ template <class T> void AwaitChange(const std::atomic<T>& value, T seen) {
     }
 }
 
-constexpr std::uint64_t ClaimWord(std::uint32_t round, std::int32_t count, std::int32_t next) {
-    return static_cast<std::uint64_t>(round) << 32 | static_cast<std::uint64_t>(count) << 16 |
-           static_cast<std::uint64_t>(next);
+constexpr std::uint64_t ClaimWord(std::int32_t count) {
+    return static_cast<std::uint64_t>(count) << 32;
 }
 constexpr std::int32_t ClaimCount(std::uint64_t word) {
-    return static_cast<std::int32_t>(word >> 16 & 0xffff);
+    return static_cast<std::int32_t>(word >> 32);
 }
-constexpr std::int32_t ClaimNext(std::uint64_t word) {
-    return static_cast<std::int32_t>(word & 0xffff);
+constexpr std::uint32_t ClaimNext(std::uint64_t word) {
+    return static_cast<std::uint32_t>(word);
 }
 
 } // namespace
@@ -106,35 +105,28 @@ std::uint32_t CCastWorkers::Entry(void* owner) {
     }
 }
 
-bool CCastWorkers::TakeItems() {
-    bool ran = false;
-    std::uint64_t word = m_claim.load(std::memory_order_acquire);
+void CCastWorkers::TakeItems() {
+    std::int32_t ran = 0;
+    std::int32_t count = 0;
     for (;;) {
-        const std::int32_t count = ClaimCount(word);
-        const std::int32_t item = ClaimNext(word);
-        if (item >= count) {
-            return ran;
-        }
-        if (!m_claim.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel,
-                                           std::memory_order_acquire)) {
-            continue;
+        const std::uint64_t word = m_claim.fetch_add(1, std::memory_order_acq_rel);
+        count = ClaimCount(word);
+        const std::uint32_t item = ClaimNext(word);
+        if (item >= static_cast<std::uint32_t>(count)) {
+            break;
         }
         // The round cannot end before this item has, so its job and argument stay as they are.
-        m_job(m_argument, item);
-        ran = true;
-        if (m_done.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
-            m_done.notify_one();
-        }
-        word = m_claim.load(std::memory_order_acquire);
+        m_job(m_argument, static_cast<std::int32_t>(item));
+        ++ran;
+    }
+    // One count a worker and round: the round is done when the counts add up to its items.
+    if (ran > 0 && m_done.fetch_add(ran, std::memory_order_acq_rel) + ran == count) {
+        m_done.notify_one();
     }
 }
 
 void CCastWorkers::Run(Job job, void* argument, std::int32_t count) {
     if (count <= 0) {
-        return;
-    }
-    if (count > kItemMax) {
-        platform::os::DebugPrint("CCastWorkers::Run %d items Over\n", static_cast<int>(count));
         return;
     }
     if (GetRunningCount() == 0) {
@@ -146,8 +138,7 @@ void CCastWorkers::Run(Job job, void* argument, std::int32_t count) {
     m_job = job;
     m_argument = argument;
     m_done.store(0, std::memory_order_relaxed);
-    const std::uint32_t round = static_cast<std::uint32_t>(m_claim.load(std::memory_order_relaxed) >> 32) + 1;
-    m_claim.store(ClaimWord(round, count, 0), std::memory_order_release);
+    m_claim.store(ClaimWord(count), std::memory_order_release);
     m_wake.fetch_add(1, std::memory_order_release);
     m_wake.notify_all();
     for (std::int32_t done = m_done.load(std::memory_order_acquire); done < count;

@@ -13,8 +13,6 @@
 class CCastWorkers {
 public:
     static constexpr int kWorkerCount = 8;
-    // Largest item count of one round.
-    static constexpr std::int32_t kItemMax = 0xffff;
     using Job = void (*)(void* argument, std::int32_t item);
 
     CCastWorkers() = default;
@@ -33,7 +31,7 @@ public:
 
     // One round: job(argument, item) once for every item 0..count-1, each on one running worker, and
     // the call returns when all have ended. With no worker running, the calling thread runs them in
-    // order, never skipped. Counts above kItemMax are refused (log). One caller at a time.
+    // order, never skipped. One caller at a time.
     void Run(Job job, void* argument, std::int32_t count);
 
 private:
@@ -42,17 +40,20 @@ private:
     };
 
     static std::uint32_t Entry(void* owner);
-    // Takes and runs items of the current round until none is left; true when it ran one.
-    bool TakeItems();
+    // Takes and runs items of the current round until none is left.
+    void TakeItems();
 
-    // The round and its next item: round number << 32 | count << 16 | next item. A worker owns an
-    // item only through a successful exchange, so one that slept through a round takes nothing of
-    // it, and the job and argument it then reads are those of the round it took from.
+    // The current round: its item count << 32 | the next item to take, which every look of a worker
+    // advances. A worker owns the item its increment returned when that lies below the count; the
+    // caller stores a new round only when every item of the last has ended, so a worker that slept
+    // through a round takes nothing of it, and the job and argument it reads are those of the round
+    // it took from.
     alignas(64) std::atomic<std::uint64_t> m_claim{0};
     std::atomic<std::uint32_t> m_wake{0}; // grows with every round and at Exit; the workers sleep on it
     std::atomic<bool> m_quit{false};
     Job m_job = nullptr;        // written by the caller between rounds
     void* m_argument = nullptr; // likewise
-    alignas(64) std::atomic<std::int32_t> m_done{0}; // items of this round that have ended
+    alignas(64) std::atomic<std::int32_t> m_done{0}; // items of this round that have ended, added once
+                                                     // a worker and round
     Worker m_workers[kWorkerCount];
 };

@@ -1,7 +1,6 @@
 // The cast workers' rounds: every item of a round runs once, on a worker, while rounds of two jobs
-// over different arguments follow each other at once; a round too large for the claim is refused.
+// over different arguments follow each other at once.
 #include "Game/Obj/ActCast/CastWorkers.h"
-#include "platform/os/DebugLog.h"
 #include "tests/support/NamedRows.h"
 
 #include <gtest/gtest.h>
@@ -73,22 +72,5 @@ TEST_P(CastWorkersRounds, runEveryItemOnceOnTheWorkers) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, CastWorkersRounds, testing::ValuesIn(kRoundCases),
                          [](const auto& row) { return std::string(row.param.name); });
-
-TEST(CastWorkers, aRoundPastTheClaimsRangeIsRefusedAndRunsNothing) {
-    CCastWorkers workers;
-    workers.Init();
-    Tally tally(CCastWorkers::kItemMax + 1);
-    std::vector<std::string> lines;
-    {
-        platform::os::ScopedDebugSink sink([&](std::string_view line) { lines.emplace_back(line); });
-        workers.Run(&Count, &tally, CCastWorkers::kItemMax + 1);
-    }
-    workers.Run(&Count, &tally, CCastWorkers::kItemMax);
-    workers.Exit();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "CCastWorkers::Run 65536 items Over\n");
-    EXPECT_EQ(tally.runs[0].load(), 1);
-    EXPECT_EQ(tally.runs[CCastWorkers::kItemMax].load(), 0);
-}
 
 } // namespace
