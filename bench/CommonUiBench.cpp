@@ -2,69 +2,34 @@
 // update, sync and draw submission (middle and front), with every widget idle, with the doors shut, a
 // message and the button guide open, and with a select panel over them. The steady loops must not
 // allocate (counted below).
-#include "Engine/File/ResManager.h"
-#include "Engine/Memory/MemoryCtrl.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/Framework.h"
-#include "Source_Dx11/System/MemoryTrack.h"
 #include "Ui/CommonUiCtrl.h"
 #include "bench/AllocCounter.h"
+#include "bench/SampleUiEngine.h"
 #include "platform/gpu/Context.h"
-#include "platform/window/SdlSystem.h"
 #include "tools/sampledata/SampleCommonUi.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr FileId kFiles[] = {9227, 9250, 9255, 9258, 14352, 14369};
-
 class Fixture {
 public:
-    Fixture() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Vyxlib::InitMemoryTrack();
-        MemoryCtrl::Init();
-        SetScreenModeValue(kScreenWindowed);
-        SetResolutionIndex(4);
-        m_ok = m_sdl.Ok() && Vyxlib::InitSystem() && CResManager::MakeBuffer(64ull << 20);
-        for (const FileId id : kFiles) {
-            const std::vector<std::uint8_t> bytes = *sampledata::SampleCommonUiBlock(id);
-            void* cache =
-                m_ok ? CResManager::AllocWorkBuffer(id, static_cast<std::uint32_t>(bytes.size()), -1, 0, 0)
-                     : nullptr;
-            if (cache == nullptr) {
-                m_ok = false;
-                continue;
-            }
-            std::memcpy(cache, bytes.data(), bytes.size());
-            CResManager::LoadEnd(id);
-            CResManager::RegisterData(id);
-        }
-        m_ok = m_ok && m_ui.SetUp();
+    Fixture() : m_engine({9227, 9250, 9255, 9258, 14352, 14369}, {&sampledata::SampleCommonUiBlock}) {
+        m_ok = m_engine.Ok() && m_ui.SetUp();
     }
-    ~Fixture() {
-        m_ui.Exit();
-        for (const FileId id : kFiles) {
-            CResManager::FreeData(id);
-        }
-        CResManager::Exit();
-        Vyxlib::ExitSystem();
-        MemoryCtrl::Exit();
-        Vyxlib::ExitMemoryTrack();
-    }
+    ~Fixture() { m_ui.Exit(); }
 
     bool Ok() const { return m_ok; }
     CCommonUiCtrl& Ui() { return m_ui; }
 
 private:
-    platform::window::SdlSystem m_sdl;
+    bench::SampleUiEngine m_engine;
     CCommonUiCtrl m_ui;
     bool m_ok = false;
 };

@@ -1,84 +1,47 @@
 // The school select on its sample layout, built through the resource layer, four schools on the
 // carousel with the dim overlay: one waiting frame's update, sync and draw submission, and the three
 // apart. The steady loop must not allocate (counted below). No fonts are loaded: the texts are not drawn.
-#include "Engine/File/ResManager.h"
-#include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Menu/Ui/SchoolSelUi.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/Framework.h"
-#include "Source_Dx11/System/MemoryTrack.h"
 #include "bench/AllocCounter.h"
+#include "bench/SampleUiEngine.h"
 #include "platform/gpu/Context.h"
-#include "platform/window/SdlSystem.h"
 #include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleSchoolUi.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <vector>
 
 namespace {
 
-constexpr FileId kFiles[] = {9227, 9255, CSchoolSelUiQVX::kLayoutFile};
-
 class Fixture {
 public:
-    Fixture() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Vyxlib::InitMemoryTrack();
-        MemoryCtrl::Init();
-        SetScreenModeValue(kScreenWindowed);
-        SetResolutionIndex(4);
-        m_ok = m_sdl.Ok() && Vyxlib::InitSystem() && CResManager::MakeBuffer(64ull << 20);
-        for (const FileId id : kFiles) {
-            std::optional<std::vector<std::uint8_t>> bytes = sampledata::SampleCommonUiBlock(id);
-            if (!bytes.has_value()) {
-                bytes = sampledata::SampleSchoolUiBlock(id);
-            }
-            void* cache =
-                m_ok && bytes.has_value()
-                    ? CResManager::AllocWorkBuffer(id, static_cast<std::uint32_t>(bytes->size()), -1, 0, 0)
-                    : nullptr;
-            if (cache == nullptr) {
-                m_ok = false;
-                continue;
-            }
-            std::memcpy(cache, bytes->data(), bytes->size());
-            CResManager::LoadEnd(id);
-            CResManager::RegisterData(id);
-        }
+    Fixture()
+        : m_engine({9227, 9255, CSchoolSelUiQVX::kLayoutFile},
+                   {&sampledata::SampleCommonUiBlock, &sampledata::SampleSchoolUiBlock}) {
         CGameCom::InitGameWork();
         CGameCom::SetUnlock(CSchoolSelUiQVX::kSchool2Bit, true);
         CGameCom::SetUnlock(CSchoolSelUiQVX::kSchool3Bit, true);
         m_select.Init();
-        m_ok = m_ok && m_select.SetUp();
+        m_ok = m_engine.Ok() && m_select.SetUp();
         if (m_ok) {
             m_select.SetDimOverlay(true);
             m_select.Open();
         }
     }
-    ~Fixture() {
-        m_select.Exit();
-        for (const FileId id : kFiles) {
-            CResManager::FreeData(id);
-        }
-        CResManager::Exit();
-        Vyxlib::ExitSystem();
-        MemoryCtrl::Exit();
-        Vyxlib::ExitMemoryTrack();
-    }
+    ~Fixture() { m_select.Exit(); }
 
     bool Ok() const { return m_ok; }
     CSchoolSelUiQVX& Select() { return m_select; }
 
 private:
-    platform::window::SdlSystem m_sdl;
+    bench::SampleUiEngine m_engine;
     CSchoolSelUiQVX m_select;
     bool m_ok = false;
 };
