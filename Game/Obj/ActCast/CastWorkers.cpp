@@ -5,8 +5,10 @@
 
 namespace {
 
-// Rounds of one frame follow each other within microseconds: a short spin saves a sleep and a wake.
-constexpr int kSpinRounds = 256;
+// Rounds of one frame follow each other within microseconds: a spin of about a couple of hundred
+// microseconds saves a sleep and a wake per round. A wake costs tens of microseconds, most on an idle
+// machine, whose cores sleep deeply: with a spin of 256 an empty frame of 21 rounds took 0.45-0.86 ms.
+constexpr int kSpinRounds = 4096;
 
 inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
