@@ -5,6 +5,7 @@
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
+#include "tools/sampledata/SampleWidgetLayouts.h"
 
 #include <cstdio>
 #include <string>
@@ -258,17 +259,8 @@ void AddSampleHubMenuTexts(datakit::SystemTextFileWriter& file) {
 }
 
 bool WriteSampleHubMenu(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
-    for (const std::int32_t id : {kHubMenuLayoutFile, kHubEmblemFile}) {
-        char name[48];
-        std::snprintf(name, sizeof(name), "system/ui/%05d.bin", id);
-        const std::optional<Bytes> bytes = SampleHubMenuBlock(id);
-        if (!bytes.has_value() || !names.Add(id, {name, 0, 255, 0}) ||
-            !datakit::WriteFileBytes(gameData / name, *bytes)) {
-            std::fprintf(stderr, "sampledata: cannot write hub menu file %d\n", id);
-            return false;
-        }
-    }
-    return true;
+    return WriteSampleUiFiles(gameData, names, {kHubMenuLayoutFile, kHubEmblemFile}, &SampleHubMenuBlock,
+                              "hub menu file");
 }
 
 } // namespace sampledata

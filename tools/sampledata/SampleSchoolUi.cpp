@@ -3,6 +3,7 @@
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/UiLayoutWriter.h"
+#include "tools/sampledata/SampleWidgetLayouts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -232,17 +233,8 @@ std::vector<datakit::PointerAreaSpec> SchoolSelectHitAreas() {
 }
 
 bool WriteSampleSchoolUi(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
-    for (const std::int32_t id : {kLayoutFile, kDemoPack, kDemoLayoutFile}) {
-        char name[48];
-        std::snprintf(name, sizeof(name), "system/ui/%05d.bin", id);
-        const std::optional<Bytes> bytes = SampleSchoolUiBlock(id);
-        if (!bytes.has_value() || !names.Add(id, {name, 0, 255, 0}) ||
-            !datakit::WriteFileBytes(gameData / name, *bytes)) {
-            std::fprintf(stderr, "sampledata: cannot write school screen file %d\n", id);
-            return false;
-        }
-    }
-    return true;
+    return WriteSampleUiFiles(gameData, names, {kLayoutFile, kDemoPack, kDemoLayoutFile},
+                              &SampleSchoolUiBlock, "school screen file");
 }
 
 } // namespace sampledata

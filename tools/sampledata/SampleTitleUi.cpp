@@ -3,6 +3,7 @@
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/PointerHitAreaWriter.h"
+#include "tools/sampledata/SampleWidgetLayouts.h"
 
 #include "Menu/Ui/TitleMenuPlaces.h"
 
@@ -295,17 +296,8 @@ std::optional<Bytes> SampleTitleUiBlock(std::int32_t id) {
 }
 
 bool WriteSampleTitleUi(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
-    for (const std::int32_t id : {kNoticePack, kNoticeLayouts, kTitlePack, kTitleLayouts}) {
-        char name[48];
-        std::snprintf(name, sizeof(name), "system/ui/%05d.bin", id);
-        const std::optional<Bytes> bytes = SampleTitleUiBlock(id);
-        if (!bytes.has_value() || !names.Add(id, {name, 0, 255, 0}) ||
-            !datakit::WriteFileBytes(gameData / name, *bytes)) {
-            std::fprintf(stderr, "sampledata: cannot write layout file %d\n", id);
-            return false;
-        }
-    }
-    return true;
+    return WriteSampleUiFiles(gameData, names, {kNoticePack, kNoticeLayouts, kTitlePack, kTitleLayouts},
+                              &SampleTitleUiBlock, "layout file");
 }
 
 } // namespace sampledata

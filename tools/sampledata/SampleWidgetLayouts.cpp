@@ -1,5 +1,8 @@
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
+#include "tools/datakit/ByteWriter.h"
+
+#include <cstdio>
 #include <string>
 
 namespace sampledata {
@@ -290,6 +293,21 @@ void AddWidgetLayouts(std::vector<UiModelSpec>& pack9250, std::vector<UiModelSpe
         layouts14369[11] = Wallpaper(pack9258);
         layouts14369[16] = SaveList(pack9255);
     }
+}
+
+bool WriteSampleUiFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,
+                        std::initializer_list<std::int32_t> ids, SampleUiSource source, const char* what) {
+    for (const std::int32_t id : ids) {
+        char name[48];
+        std::snprintf(name, sizeof(name), "system/ui/%05d.bin", id);
+        const std::optional<std::vector<std::uint8_t>> bytes = source(id);
+        if (!bytes.has_value() || !names.Add(id, {name, 0, 255, 0}) ||
+            !datakit::WriteFileBytes(gameData / name, *bytes)) {
+            std::fprintf(stderr, "sampledata: cannot write %s %d\n", what, id);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace sampledata

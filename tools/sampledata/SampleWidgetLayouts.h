@@ -5,16 +5,26 @@
 // call and the developer lists (message list, big select panels, filter panel). Also the pieces every
 // sample UI file is made of.
 
+#include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/UiLayoutWriter.h"
 #include "tools/datakit/UiPackWriter.h"
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace sampledata {
+
+// Writes each of the files as system/ui/<id>.bin, made by `source`, and enters it in the name table;
+// false, with a line naming `what`, when the source makes no such file or it cannot be written.
+using SampleUiSource = std::optional<std::vector<std::uint8_t>> (*)(std::int32_t id);
+bool WriteSampleUiFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,
+                        std::initializer_list<std::int32_t> ids, SampleUiSource source, const char* what);
 
 // Grows in while opening and shrinks away while closing, over the standard tracks' frames.
 datakit::UiRootPose GrowPose(std::uint16_t frame);
