@@ -1,13 +1,9 @@
 // The fonts on the real program loop, headless on the sample data: the boot binds the three slots and
 // the shown settings editor prints its section list over the frame.
 #include "GameRender/RenderSettingsEditor.h"
-#include "Source_Dx11/Graphic/ContextDx11.h"
-#include "Source_Dx11/Graphic/DeviceDx11.h"
-#include "Source_Dx11/Graphic/RenderTarget.h"
 #include "app/AppMain.h"
-#include "platform/gpu/Context.h"
-#include "platform/gpu/Device.h"
 #include "platform/os/DebugLog.h"
+#include "tests/app/BackBufferReadBack.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
 
@@ -19,34 +15,23 @@
 
 namespace {
 
-namespace gpu = platform::gpu;
-
 // Pixels of the back buffer brighter than dark grey inside the rectangle (back-buffer pixels).
 int BrightPixels(int x0, int y0, int x1, int y1, int* width) {
-    DeviceDx11* device = GetDeviceObject();
-    gpu::Texture2D& texture = *GetBackBufferTarget()->m_Image.m_Texture;
-    gpu::Texture2DDesc desc = texture.Desc();
-    *width = static_cast<int>(desc.width);
-    desc.usage = gpu::Usage::kStaging;
-    desc.bindFlags = 0;
-    desc.cpuAccessFlags = gpu::kCpuAccessRead;
-    auto staging = device->m_Device->CreateTexture2D(desc);
-    gpu::DeviceContext& context = *device->m_ImmediateContext;
-    context.CopyResource(staging.get(), &texture);
-    gpu::MappedSubresource mapped;
-    if (!staging || !context.Map(staging.get(), 0, gpu::MapType::kRead, &mapped)) {
-        ADD_FAILURE() << "no read-back";
+    std::uint32_t w = 0;
+    std::uint32_t h = 0;
+    const std::vector<std::uint8_t> pixels = readback::ReadBackBuffer(&w, &h);
+    *width = static_cast<int>(w);
+    if (pixels.empty()) {
         return -1;
     }
     int bright = 0;
-    for (int y = y0; y < y1 && y < static_cast<int>(desc.height); ++y) {
-        const auto* row =
-            static_cast<const std::uint8_t*>(mapped.data) + static_cast<std::size_t>(y) * mapped.rowPitch;
-        for (int x = x0; x < x1 && x < static_cast<int>(desc.width); ++x) {
-            bright += row[x * 4] > 64 || row[x * 4 + 1] > 64 || row[x * 4 + 2] > 64 ? 1 : 0;
+    for (int y = y0; y < y1 && y < static_cast<int>(h); ++y) {
+        for (int x = x0; x < x1 && x < static_cast<int>(w); ++x) {
+            const std::uint8_t* p =
+                &pixels[(static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 4];
+            bright += p[0] > 64 || p[1] > 64 || p[2] > 64 ? 1 : 0;
         }
     }
-    context.Unmap(staging.get(), 0);
     return bright;
 }
 
