@@ -40,6 +40,7 @@ using Vyxlib::sTextureImage;
 constexpr std::uint32_t kPE00 = MakeShaderTag("PE00");
 constexpr std::uint32_t kPEUV = MakeShaderTag("PEUV");
 constexpr std::uint32_t kCP00 = MakeShaderTag("CP00");
+constexpr std::uint32_t kCP02 = MakeShaderTag("CP02");
 constexpr std::uint32_t kLNDP = MakeShaderTag("LNDP");
 
 // Members in the engine's start-up order (the depth copy comes much later, on its own).
@@ -470,16 +471,28 @@ void RenderFxaaOnly(void*, void*, CRenderDevice* device) {
 void FinishFrameTargets(CRenderDevice* device) {
     PostEffectState& s = State();
     CColorRenderTarget* src = &s.m_Buffer[static_cast<std::size_t>(s.m_Index)];
-    s.m_PreviousFrame.Begin(device);
-    RenderTexelCopy(kPE00, src, device);
-    Vyxlib::ApplyRenderTargets(device);
-
     CColorRenderTarget* back = GetDeviceObject() != nullptr ? GetBackBufferTarget() : nullptr;
+    const Vyxlib::Letterbox box = Vyxlib::ComputeLetterbox(GetScreenWidthF(), GetScreenHeightF());
+    const auto sizeOf = [](CColorRenderTarget* target) {
+        const gpu::Texture2D* texture = target != nullptr ? target->m_Image.m_Texture.get() : nullptr;
+        return texture != nullptr ? std::make_pair(texture->Desc().width, texture->Desc().height)
+                                  : std::make_pair(0u, 0u);
+    };
+    const bool sameSize = sizeOf(back) == sizeOf(src) && sizeOf(src).first != 0;
+    const bool unboxed = sameSize && box.m_ScaleY == 1.0f && box.m_OffsetY == 0.0f;
+    // Both closing copies read the same texels at their centres and write them opaque: one draw
+    // into the two targets gives the same bytes for half the rasteriser's work.
+    const bool together = unboxed && sizeOf(&s.m_PreviousFrame) == sizeOf(src);
+    if (!together) {
+        s.m_PreviousFrame.Begin(device);
+        RenderTexelCopy(kPE00, src, device);
+        Vyxlib::ApplyRenderTargets(device);
+    }
+
     Vyxlib::SetRenderTarget(0, back);
     Vyxlib::ApplyRenderTargets(device);
     Vyxlib::SetDepthTarget(nullptr, device);
 
-    const Vyxlib::Letterbox box = Vyxlib::ComputeLetterbox(GetScreenWidthF(), GetScreenHeightF());
     CShaderParamSet& params = GetDrawShaderParams();
     params.SetComponent(&ShaderGroupOutline::m_UVOffset, 0, 0.0f);
     params.SetComponent(&ShaderGroupOutline::m_UVOffset, 1, box.m_OffsetY);
@@ -489,13 +502,17 @@ void FinishFrameTargets(CRenderDevice* device) {
     // The bars take the border colour, opaque black; border stays until the frame-start reset.
     Vyxlib::SetSamplerAddressMode(0, 4, 4, 4);
     CommitShaderParams(*device);
-    const auto sizeOf = [](CColorRenderTarget* target) {
-        const gpu::Texture2D* texture = target != nullptr ? target->m_Image.m_Texture.get() : nullptr;
-        return texture != nullptr ? std::make_pair(texture->Desc().width, texture->Desc().height)
-                                  : std::make_pair(0u, 0u);
-    };
-    const bool sameSize = sizeOf(back) == sizeOf(src) && sizeOf(src).first != 0;
-    if (sameSize && box.m_ScaleY == 1.0f && box.m_OffsetY == 0.0f) {
+    if (together) {
+        Vyxlib::CRenderTarget* second = Vyxlib::RenderTargetSlots().m_Color[1].m_Target;
+        Vyxlib::SetRenderTargetCount(2);
+        Vyxlib::SetRenderTarget(1, &s.m_PreviousFrame);
+        Vyxlib::ApplyRenderTargets(device);
+        BeginFullScreenPass(kPE00, kCP02, device);
+        DrawTexelPass(src->GetTexture(), device);
+        Vyxlib::SetRenderTarget(1, second);
+        Vyxlib::SetRenderTargetCount(1);
+        Vyxlib::ApplyRenderTargets(device);
+    } else if (unboxed) {
         RenderTexelCopy(kPEUV, src, device);
     } else {
         RenderCopy(kPEUV, src, device);

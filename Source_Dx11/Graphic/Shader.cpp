@@ -267,6 +267,8 @@ constexpr EngineShader kEngineShaders[] = {
     // The ambient occlusion's passes: without them its draws would take whatever shader was bound.
     {"SSAO", 0, kPs},
     {"AOCP", 0, kPs},
+    // The frame's closing copies into the back buffer and the previous frame in one draw.
+    {"CP02", 0, kPs},
 };
 
 std::uint32_t TagOf(const char* text) {

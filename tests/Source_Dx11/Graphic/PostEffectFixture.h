@@ -69,9 +69,16 @@ protected:
         std::vector<std::string> draws;
         for (const platform::gpu::TraceEntry& entry : m_trace.Entries()) {
             if (entry.call == "OMSetRenderTargets") {
-                const std::string first = entry.args.substr(1, entry.args.find_first_of(",]") - 1);
-                auto found = names.find(first);
-                bound = found != names.end() ? found->second : first;
+                // "[#a, #b], depth": every colour target, joined by "+".
+                const std::string list = entry.args.substr(1, entry.args.find(']') - 1);
+                bound.clear();
+                for (std::size_t at = 0; at <= list.size();) {
+                    const std::size_t end = std::min(list.find(", ", at), list.size());
+                    const std::string id = list.substr(at, end - at);
+                    auto found = names.find(id);
+                    bound += (bound.empty() ? "" : "+") + (found != names.end() ? found->second : id);
+                    at = end + 2;
+                }
             } else if (entry.call.rfind("Draw", 0) == 0) {
                 draws.push_back(bound);
             }

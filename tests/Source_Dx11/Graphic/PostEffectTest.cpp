@@ -8,6 +8,7 @@
 #include "Source_Dx11/Graphic/ToneMap.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <ostream>
@@ -95,7 +96,8 @@ TEST_F(PostEffectFixture, theFinishCopiesFromTheBufferAFinalChainLeftCurrent) {
     ASSERT_EQ(GetPostEffectIndex(), 1);
     StartTrace();
     FinishFrameTargets(&m_device);
-    EXPECT_EQ(DrawTargets(), (Names{"previous frame", "back buffer"}));
+    // Same sizes, no bars: one draw writes both.
+    EXPECT_EQ(DrawTargets(), (Names{"back buffer+previous frame"}));
     const std::string source = "[#" + std::to_string(GetPostEffectBufferAt(1)->m_Image.m_View->Id()) + "]";
     const auto views = m_trace.Calls("PSSetShaderResources");
     ASSERT_FALSE(views.empty());
@@ -334,7 +336,13 @@ TEST_F(PostEffectFixture, aTallScreenGetsBlackBarsAboveAndBelow) {
     BeginPostEffectFrame(&m_device);
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     Context().ClearRenderTargetView(GetPostEffectBufferAt(0)->m_Views.m_View.get(), white);
+    StartTrace();
     FinishFrameTargets(&m_device);
+    // With bars the two copies differ: each has its own draw.
+    EXPECT_EQ(DrawTargets(), (Names{"previous frame", "back buffer"}));
+    const auto previous = ReadPixels(*GetPreviousFrameTarget()->m_Image.m_Texture);
+    EXPECT_TRUE(std::all_of(previous.begin(), previous.end(), [](std::uint8_t v) { return v == 255; }))
+        << "the previous frame holds the whole image, without bars";
     const auto pixels = ReadPixels(*GetBackBufferTarget()->m_Image.m_Texture);
     struct Row {
         std::uint32_t row;
@@ -362,7 +370,8 @@ TEST_F(PostEffectFixture, everyPassShaderIsRegisteredByItsTag) {
                            {"LNDP", false, true}, {"TONE", false, true}, {"BRT0", false, true},
                            {"GUSW", true, true},  {"GUSH", true, true},  {"GUCW", true, true},
                            {"GUCH", true, true},  {"DOF0", false, true}, {"DOF1", false, true},
-                           {"DOFH", false, true}, {"DOFN", false, true}, {"MHIL", false, true}};
+                           {"DOFH", false, true}, {"DOFN", false, true}, {"MHIL", false, true},
+                           {"CP02", false, true}};
     for (const Pass& pass : passes) {
         const char name[5] = {pass.tag[0], pass.tag[1], pass.tag[2], pass.tag[3], 0};
         EXPECT_EQ(FindVsShader(MakeShaderTag(name), 0) != nullptr, pass.vertex) << pass.tag;
