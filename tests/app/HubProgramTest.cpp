@@ -1,17 +1,21 @@
 // The hub on the program with the sample data, headless, through the real frame loop: the title's pad
 // script (new game into the first slot, school 2, its start demo) goes on inside the hub. The room
-// draws and moves; down plays the first move and the second view; the mission select is refused; the
-// save slots save into the second slot; the school select opens over the room and comes back; cancel
-// and yes go back to the title through the auto-save. A prepared school-0 slot whose first story is
-// cleared continues straight into school 0's hub with both room models.
+// draws and moves, the school's seal whole beside the menu; down plays the first move and the second
+// view; the mission select is refused; the save slots save into the second slot; the school select
+// opens over the room and comes back; cancel and yes go back to the title through the auto-save. A
+// prepared school-0 slot whose first story is cleared continues straight into school 0's hub with
+// both room models.
 #include "Game/Global/PcSaveSystem.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/SaveSlotEdit.h"
+#include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleHubRoom.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,6 +25,37 @@ namespace {
 
 // New game into the first slot, school 2 (right, right, A), as the title's roads test plays it.
 constexpr const char* kNewGameToSchool2 = "10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n";
+
+// The centre of the school seal's emblem (layout units: origin at the screen centre, y up).
+std::array<float, 2> SealCentre() {
+    std::vector<datakit::UiModelSpec> models;
+    sampledata::AddHubMenuModels(models);
+    for (const datakit::UiModelSpec& model : models) {
+        if (model.name == "hub_seal") {
+            return model.objects.at(0).centre;
+        }
+    }
+    ADD_FAILURE() << "no seal";
+    return {};
+}
+
+// Whether the read-back frame shows school 2's emblem colour at a layout point.
+bool ShowsSchool2Emblem(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
+                        std::array<float, 2> at) {
+    const auto x = static_cast<std::size_t>((960.0f + at[0]) / 1920.0f * static_cast<float>(width));
+    const auto y = static_cast<std::size_t>((540.0f - at[1]) / 1080.0f * static_cast<float>(height));
+    const std::size_t i = (y * width + x) * 4;
+    if (x >= width || y >= height || i + 2 >= pixels.size()) {
+        return false;
+    }
+    const std::uint8_t emblem[3] = {80, 200, 90};
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(pixels[i + static_cast<std::size_t>(c)] - emblem[c]) > 12) {
+            return false;
+        }
+    }
+    return true;
+}
 
 class HubProgram : public testing::Test {
 protected:
@@ -71,13 +106,13 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
               "13 1580 A\n";   // yes
     std::vector<std::uint8_t> first;
     std::vector<std::uint8_t> later;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
     int roomAt = -1;
     Run(script, "TControl: scene 13 ", "TControl: scene 10 ", [&](int step) {
         if (roomAt < 0 && Logged("CMenuBeachQVX: school 2 room with")) {
             roomAt = step;
         }
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
         // Before the first cursor move, a quarter of the flag's swing apart.
         if (roomAt >= 0 && step == roomAt + 120) {
             first = readback::ReadBackBuffer(&width, &height);
@@ -99,6 +134,11 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
     ASSERT_FALSE(later.empty());
     EXPECT_GT(readback::LitPixels(first), first.size() / 4 / 4) << "a quarter of the screen shows the room";
     EXPECT_GT(readback::ChangedPixels(first, later), 200u);
+    // The seal's disc shows whole over the room and under the menus.
+    const std::array<float, 2> seal = SealCentre();
+    for (const float dy : {50.0f, 0.0f, -50.0f}) {
+        EXPECT_TRUE(ShowsSchool2Emblem(first, width, height, {seal[0], seal[1] + dy})) << "seal row " << dy;
+    }
     EXPECT_TRUE(std::filesystem::exists(Slot("savedata001.dat")));
     ASSERT_TRUE(std::filesystem::exists(Slot("savedata002.dat")));
     EXPECT_EQ(std::filesystem::file_size(Slot("savedata002.dat")), kGameSaveFileSize);

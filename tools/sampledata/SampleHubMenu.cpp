@@ -174,7 +174,8 @@ void AddHubMenuModels(std::vector<UiModelSpec>& pack) {
         item.joints = {{"text", {0.0f, kSaveItemY[k], 0.0f}}};
         pack.push_back(item);
     }
-    pack.push_back(PictureModel("hub_seal", "emblem", {840.0f, 400.0f}));
+    // Left of the face picture: the menus are drawn after the room's seal and would cover it.
+    pack.push_back(PictureModel("hub_seal", "emblem", {650.0f, 400.0f}));
 }
 
 std::vector<UiLayoutSpec> HubMenuLayouts() {
