@@ -4,6 +4,7 @@
 #include "Game/Task/Control.h"
 #include "GameRender/AppActionEffect.h"
 #include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/Io/MouseWork.h"
@@ -36,6 +37,8 @@ void PreFrame() {
     if (wasActive && g_pControl != nullptr) {
         Vyxlib::CTask::SyncTree(g_pControl);
     }
+    // Textures released on the update worker leave the cache before the render worker binds again.
+    Vyxlib::SyncPsTextures();
     SyncShaderParams();
     GlobalLight::Sync();
     // The render worker's frame reads the settings as they stand now.

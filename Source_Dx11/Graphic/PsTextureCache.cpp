@@ -5,9 +5,13 @@
 #include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/Graphic/TextureDx11.h"
+#include "Source_Dx11/System/Mutex.h"
 #include "platform/gpu/Context.h"
+#include "platform/gpu/Device.h"
 
 #include <algorithm>
+#include <atomic>
+#include <vector>
 
 namespace Vyxlib {
 namespace {
@@ -48,9 +52,23 @@ struct PsTextureSlots {
         }
     }
     std::array<PsTextureEntry, kPsTextureSlotCount> m_Entries{};
+    // Records released off the drawing thread, waiting for the sync walk. The list keeps its capacity,
+    // so the walk that empties it allocates nothing.
+    CMutex m_PendingLock;
+    std::vector<const sTextureImage*> m_Pending;
+    std::atomic<bool> m_AnyPending{false};
 };
 // No exit step: targets released at exit still clear their records from it.
 constinit CStaticSlot<PsTextureSlots> psTextureSlots("pixel-shader texture-slot cache", true);
+
+void EmptyEntriesOf(const sTextureImage* image) {
+    for (PsTextureEntry& entry : PsTextureCache()) {
+        if (entry.m_Image == image) {
+            entry.m_Image = nullptr;
+            entry.m_Dirty = 1;
+        }
+    }
+}
 
 } // namespace
 
@@ -77,12 +95,27 @@ void SetPsTexture(std::uint32_t slot, sTextureImage* image) {
 }
 
 void ForgetPsTexture(const sTextureImage* image) {
-    for (PsTextureEntry& entry : PsTextureCache()) {
-        if (entry.m_Image == image) {
-            entry.m_Image = nullptr;
-            entry.m_Dirty = 1;
-        }
+    if (gpu::HoldsDrawingContext()) {
+        EmptyEntriesOf(image);
+        return;
     }
+    PsTextureSlots& slots = psTextureSlots.Get();
+    const CMutexGuard guard(slots.m_PendingLock);
+    slots.m_Pending.push_back(image);
+    slots.m_AnyPending.store(true);
+}
+
+void SyncPsTextures() {
+    PsTextureSlots& slots = psTextureSlots.Get();
+    if (!slots.m_AnyPending.load()) {
+        return;
+    }
+    const CMutexGuard guard(slots.m_PendingLock);
+    for (const sTextureImage* image : slots.m_Pending) {
+        EmptyEntriesOf(image);
+    }
+    slots.m_Pending.clear();
+    slots.m_AnyPending.store(false);
 }
 
 void CommitPsTextures(const CRenderDevice* device) {

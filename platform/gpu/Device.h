@@ -33,6 +33,10 @@ struct DeviceInfo {
     std::uint32_t maxTextureSize = 0; // largest width or height of a texture
 };
 
+// True on the thread the live device's own context is current on (never on one that borrows a worker
+// context for a creation call).
+bool HoldsDrawingContext();
+
 class Device {
 public:
     // Null when the window has no usable OpenGL 4.5 core context (reason on the debug log).

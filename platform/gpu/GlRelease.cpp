@@ -1,5 +1,7 @@
 #include "platform/gpu/GlRelease.h"
 
+#include "platform/gpu/Device.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -49,6 +51,11 @@ void SetDrawingContext(void* context) {
     g_drawingContext.store(context);
 }
 
+bool HoldsDrawingContext() {
+    void* current = SDL_GL_GetCurrentContext();
+    return current != nullptr && current == g_drawingContext.load();
+}
+
 void ReleaseGlObject(GlObject kind, std::uint32_t name) {
     if (name == 0) {
         return;
@@ -64,8 +71,7 @@ void ReleaseGlObject(GlObject kind, std::uint32_t name) {
 }
 
 void ReleasePendingGlObjects() {
-    void* current = SDL_GL_GetCurrentContext();
-    if (!g_anyPending.load() || current == nullptr || current != g_drawingContext.load()) {
+    if (!g_anyPending.load() || !HoldsDrawingContext()) {
         return;
     }
     std::vector<std::pair<GlObject, std::uint32_t>> pending;

@@ -11,9 +11,11 @@
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 
+#include <atomic>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace Vyxlib {
 namespace {
@@ -180,6 +182,41 @@ TEST_F(Textures, anEntryHoldingNoRecordCommitsANullView) {
     ASSERT_EQ(binds.size(), 1u);
     EXPECT_EQ(binds[0].args, "5, [null]");
     EXPECT_TRUE(Calls("VSSetShaderResources").empty());
+}
+
+TEST_F(Textures, aTargetRemadeOnAnotherThreadIsBoundAnewAfterTheSyncWalk) {
+    CColorRenderTargetVr target;
+    target.SetSize(4, 4, 0);
+    ASSERT_EQ(target.Create(), 0);
+    CTextureImage other;
+    const std::vector<std::uint8_t> dds = Row(2, 0);
+    ASSERT_TRUE(other.Load(dds.data(), dds.size()));
+    SetPsTexture(6, target.GetTexture());
+    CommitPsTextures(&m_device);
+    // A screen's set-up on the update worker makes the target anew (same record, new view) while
+    // this thread, which holds the drawing context, goes on binding through the cache.
+    std::atomic<bool> done{false};
+    bool remade = false;
+    std::thread update([&] {
+        target.Release();
+        target.SetSize(4, 4, 0);
+        remade = target.Create() == 0;
+        done = true;
+    });
+    do {
+        other.Bind(0, 7, &m_device);
+        ClearPsTextures(7, 1, &m_device);
+    } while (!done.load());
+    update.join();
+    ASSERT_TRUE(remade);
+    m_trace.Clear();
+    SyncPsTextures();
+    SetPsTexture(6, target.GetTexture());
+    CommitPsTextures(&m_device);
+    const auto binds = Calls("PSSetShaderResources");
+    ASSERT_EQ(binds.size(), 1u) << "the remade target is bound, not taken for the one it replaced";
+    EXPECT_EQ(binds[0].args, "6, [#" + std::to_string(target.GetTexture()->m_View->Id()) + "]");
+    ClearPsTextures(6, 1, &m_device);
 }
 
 struct ClearRow {

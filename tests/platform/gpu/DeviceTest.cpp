@@ -220,12 +220,16 @@ TEST_F(DeviceTest, fullScreenStateFollowsTheRequest) {
 
 TEST_F(DeviceTest, contextMovesToAWorkerThreadAndBack) {
     auto target = MakeTarget();
+    EXPECT_TRUE(HoldsDrawingContext());
     ASSERT_TRUE(Dev().MakeCurrent(false));
+    EXPECT_FALSE(HoldsDrawingContext());
     bool drawn = false;
+    bool currentThere = false;
     std::thread worker([&] {
         if (!Dev().MakeCurrent()) {
             return;
         }
+        currentThere = HoldsDrawingContext();
         const float green[4] = {0, 1, 0, 1};
         Context().ClearRenderTargetView(target.view.get(), green);
         Context().Flush();
@@ -233,7 +237,10 @@ TEST_F(DeviceTest, contextMovesToAWorkerThreadAndBack) {
     });
     worker.join();
     ASSERT_TRUE(drawn);
+    EXPECT_TRUE(currentThere);
+    EXPECT_FALSE(HoldsDrawingContext());
     ASSERT_TRUE(Dev().MakeCurrent());
+    EXPECT_TRUE(HoldsDrawingContext());
     EXPECT_TRUE(PixelNear(Pixel(ReadBack(*target.texture), 1, 1), {0, 255, 0, 255}));
 }
 
