@@ -6,6 +6,7 @@
 #include "Engine/File/BinBlock.h"
 #include "Engine/File/CharaResourceSet.h"
 #include "Source_Dx11/System/Random.h"
+#include "platform/os/DebugLog.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,9 +15,13 @@
 
 namespace {
 
+using platform::os::DebugPrint;
+
 constexpr std::int32_t kGrowthRecords = 49;
 constexpr std::int32_t kGrowthFirstRecord = 132;
 constexpr std::int32_t kGrowthRecordSize = 28;
+// The character's face picture (texture pack 627) heads its section, before the level rows.
+constexpr std::uint32_t kGrowthFacePicture = 0;
 
 // Costume indices that exist twice: the owner's version, then everybody else's at index + 1.
 struct CostumePair {
@@ -739,22 +744,41 @@ bool FindNearestPoint(float positionOut[4], float rotationOut[4], const float po
     return best >= 0 && GetPoint(positionOut, rotationOut, n, best);
 }
 
-const std::uint8_t* GetLevelRecord(std::int32_t c, std::int32_t n) {
+namespace {
+
+// Character c's section of the growth table and its size; null without one.
+const std::uint8_t* GrowthSection(std::int32_t c, std::uint32_t* size) {
     const StaticTables& tables = GetStaticTables();
-    if (tables.growth == nullptr || c < 0 || c >= kPlayableCount || n < 0 || n >= kGrowthRecords) {
+    if (tables.growth == nullptr || c < 0 || c >= kPlayableCount) {
         return nullptr;
     }
     auto* block = const_cast<std::uint8_t*>(tables.growth);
     if (Vyxlib::GetBinBlockIndex(block, c) < 0) {
         return nullptr;
     }
-    const std::uint32_t size = Vyxlib::GetBinBlockSize(block, c);
+    *size = Vyxlib::GetBinBlockSize(block, c);
+    return static_cast<const std::uint8_t*>(Vyxlib::GetBinBlock(block, c));
+}
+
+} // namespace
+
+const std::uint8_t* GetLevelRecord(std::int32_t c, std::int32_t n) {
+    std::uint32_t size = 0;
+    const std::uint8_t* section = n >= 0 && n < kGrowthRecords ? GrowthSection(c, &size) : nullptr;
     const std::uint64_t end = kGrowthFirstRecord + static_cast<std::uint64_t>(n + 1) * kGrowthRecordSize;
-    if (end > size) {
-        return nullptr;
+    return section == nullptr || end > size ? nullptr : section + kGrowthFirstRecord + n * kGrowthRecordSize;
+}
+
+std::int32_t GetFacePictureIndex(std::int32_t c) {
+    std::uint32_t size = 0;
+    const std::uint8_t* section = GrowthSection(c, &size);
+    if (section == nullptr || size < kGrowthFacePicture + 4) {
+        DebugPrint("CGameCom::GetFacePictureIndex: character %d has no face in its level table\n", c);
+        return -1;
     }
-    const auto* section = static_cast<const std::uint8_t*>(Vyxlib::GetBinBlock(block, c));
-    return section == nullptr ? nullptr : section + kGrowthFirstRecord + n * kGrowthRecordSize;
+    std::int32_t picture = 0;
+    std::memcpy(&picture, section + kGrowthFacePicture, sizeof(picture));
+    return picture;
 }
 
 std::int32_t GetLevelFromExp(std::int32_t c, std::uint32_t experience) {

@@ -274,6 +274,8 @@ bool FindNearestPoint(float positionOut[4], float rotationOut[4], const float po
 // Growth record n (0..48) of character c, null outside the table.
 const std::uint8_t* GetLevelRecord(std::int32_t c, std::int32_t n);
 std::int32_t GetLevelFromExp(std::int32_t c, std::uint32_t experience);
+// The picture index of character c's face in texture pack 627, from its level table; -1 without one.
+std::int32_t GetFacePictureIndex(std::int32_t c);
 bool IsExCutinObj(std::int32_t object);
 
 // The game-data services of the character-set layer (dress and party).

@@ -1,11 +1,14 @@
 #include "Menu/Ui/RoomMenuUi.h"
 
+#include "Engine/File/ResManager.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "platform/os/DebugLog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -128,6 +131,17 @@ void FormatMenuMoney(char* out, std::size_t size, std::uint32_t money, const cha
                   static_cast<std::int32_t>(std::min(money, kMenuMoneyMax)));
 }
 
+std::int32_t RoomMenuFacePicture(std::int32_t chara, std::int32_t pictureCount) {
+    const std::int32_t picture = CGameCom::GetFacePictureIndex(chara);
+    if (picture < 0 || picture >= pictureCount) {
+        platform::os::DebugPrint("CRoomMenuUiQVX: character %d's face picture %d is not among the %d of "
+                                 "texture pack %d: no face shown\n",
+                                 chara, picture, pictureCount, kFacePictures);
+        return -1;
+    }
+    return picture;
+}
+
 BeachRing RotateBeachRing(BeachRing ring, std::int32_t direction) {
     const std::int32_t step = direction == 1 ? -1 : direction == 2 ? 1 : 0;
     const auto wrap = [](std::int32_t v) { return ((v % 7) + 7) % 7; };
@@ -228,7 +242,24 @@ void CRoomMenuUiQVX::SetChara(std::int32_t chara) {
 
 void CRoomMenuUiQVX::SetFace(std::int32_t chara) {
     const std::int32_t c = kFacePart + 1;
-    SetPartPicture(c, FindPictureSlot(c, "face"), kFacePictures, chara);
+    const Vyxlib::CTexture* pack =
+        CResManager::IsBuilt(kFacePictures) ? CResManager::GetTexture(kFacePictures, 0) : nullptr;
+    const std::int32_t picture = RoomMenuFacePicture(chara, pack != nullptr ? pack->GetImageCount() : 0);
+    const bool wasMissing = m_faceMissing;
+    // A picture past the pack would bind nothing and show whatever the slot held last.
+    m_faceMissing = picture < 0;
+    if (m_faceMissing) {
+        SetPartVisible(c, false);
+        return;
+    }
+    SetPartPicture(c, FindPictureSlot(c, "face"), kFacePictures, picture);
+    if (wasMissing) {
+        SetPartVisible(c, true);
+    }
+}
+
+bool CRoomMenuUiQVX::IsPartHidden(std::int32_t layoutIndex) {
+    return layoutIndex == kFacePart && m_faceMissing;
 }
 
 void CRoomMenuUiQVX::SetSchool(std::int32_t school) {

@@ -32,6 +32,10 @@ void FormatMenuNumber(char* out, std::size_t size, std::int32_t value, const cha
 // The money with its unit before it, at most 99,999,999.
 void FormatMenuMoney(char* out, std::size_t size, std::uint32_t money, const char* unit);
 
+// The face picture of a character in texture pack 627 of `pictureCount` pictures: the index its level
+// table names, -1 (logged) when that is not a picture of the pack.
+std::int32_t RoomMenuFacePicture(std::int32_t chara, std::int32_t pictureCount);
+
 // Who stands where on the icon ring after a turn (0 none, 1 back, 2 forward); both wrap within 0..6.
 struct BeachRing {
     std::int32_t ringIndex = 4;
@@ -56,11 +60,13 @@ public:
     void ApplyPartJointTransform(std::int32_t castPart) override;
     void UpdateLayout() override;
     void DrawText() override;
+    bool IsPartHidden(std::int32_t layoutIndex) override;
 
     void SelectItem(std::int32_t item);
     void DeselectItem(std::int32_t item);
     // The character's status from the game work and its level table, and its face picture.
     void SetChara(std::int32_t chara);
+    // The face picture its level table names; without one the face part is not drawn.
     void SetFace(std::int32_t chara);
     void SetSchool(std::int32_t school);
 
@@ -87,6 +93,7 @@ private:
     std::int32_t m_nextNeed = 0;
     float m_gauge = 0.0f;
     std::uint8_t m_closing = 0;
+    bool m_faceMissing = false;
     Shown m_drawShown; // draw side
 };
 

@@ -1,10 +1,10 @@
 // The hub on the program with the sample data, headless, through the real frame loop: the title's pad
 // script (new game into the first slot, school 2, its start demo) goes on inside the hub. The room
-// draws and moves, the school's seal whole beside the menu; down plays the first move and the second
-// view; the mission select is refused; the save slots save into the second slot; the school select
-// opens over the room and comes back; cancel and yes go back to the title through the auto-save. A
-// prepared school-0 slot whose first story is cleared continues straight into school 0's hub with
-// both room models.
+// draws and moves, the school's seal whole beside the menu and the current character's face beside the
+// seal; down plays the first move and the second view; the mission select is refused; the save slots
+// save into the second slot; the school select opens over the room and comes back; cancel and yes go
+// back to the title through the auto-save. A prepared school-0 slot whose first story is cleared
+// continues straight into school 0's hub with both room models.
 #include "Game/Global/PcSaveSystem.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/support/ProgramRun.h"
@@ -26,31 +26,30 @@ namespace {
 // New game into the first slot, school 2 (right, right, A), as the title's roads test plays it.
 constexpr const char* kNewGameToSchool2 = "10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n";
 
-// The centre of the school seal's emblem (layout units: origin at the screen centre, y up).
-std::array<float, 2> SealCentre() {
+// The centre of a picture model's quad (layout units: origin at the screen centre, y up).
+std::array<float, 2> ModelCentre(const char* name) {
     std::vector<datakit::UiModelSpec> models;
     sampledata::AddHubMenuModels(models);
     for (const datakit::UiModelSpec& model : models) {
-        if (model.name == "hub_seal") {
+        if (model.name == name) {
             return model.objects.at(0).centre;
         }
     }
-    ADD_FAILURE() << "no seal";
+    ADD_FAILURE() << "no model " << name;
     return {};
 }
 
-// Whether the read-back frame shows school 2's emblem colour at a layout point.
-bool ShowsSchool2Emblem(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
-                        std::array<float, 2> at) {
+// Whether the read-back frame shows a colour at a layout point.
+bool ShowsColour(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
+                 std::array<float, 2> at, std::array<std::uint8_t, 3> colour) {
     const auto x = static_cast<std::size_t>((960.0f + at[0]) / 1920.0f * static_cast<float>(width));
     const auto y = static_cast<std::size_t>((540.0f - at[1]) / 1080.0f * static_cast<float>(height));
     const std::size_t i = (y * width + x) * 4;
     if (x >= width || y >= height || i + 2 >= pixels.size()) {
         return false;
     }
-    const std::uint8_t emblem[3] = {80, 200, 90};
-    for (int c = 0; c < 3; ++c) {
-        if (std::abs(pixels[i + static_cast<std::size_t>(c)] - emblem[c]) > 12) {
+    for (std::size_t c = 0; c < 3; ++c) {
+        if (std::abs(pixels[i + c] - colour[c]) > 12) {
             return false;
         }
     }
@@ -135,9 +134,17 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
     EXPECT_GT(readback::LitPixels(first), first.size() / 4 / 4) << "a quarter of the screen shows the room";
     EXPECT_GT(readback::ChangedPixels(first, later), 200u);
     // The seal's disc shows whole over the room and under the menus.
-    const std::array<float, 2> seal = SealCentre();
+    const std::array<float, 2> seal = ModelCentre("hub_seal");
     for (const float dy : {50.0f, 0.0f, -50.0f}) {
-        EXPECT_TRUE(ShowsSchool2Emblem(first, width, height, {seal[0], seal[1] + dy})) << "seal row " << dy;
+        EXPECT_TRUE(ShowsColour(first, width, height, {seal[0], seal[1] + dy}, {80, 200, 90}))
+            << "seal row " << dy;
+    }
+    // The current character's face: the skin in the middle, its own colour at both sides.
+    const std::array<float, 2> face = ModelCentre("hub_menu_face");
+    EXPECT_TRUE(ShowsColour(first, width, height, face, {235, 195, 160})) << "face middle";
+    const std::array<std::uint8_t, 3> own = sampledata::SampleFaceColour(sampledata::SampleFacePicture(10));
+    for (const float dx : {-70.0f, 70.0f}) {
+        EXPECT_TRUE(ShowsColour(first, width, height, {face[0] + dx, face[1]}, own)) << "face side " << dx;
     }
     EXPECT_TRUE(std::filesystem::exists(Slot("savedata001.dat")));
     ASSERT_TRUE(std::filesystem::exists(Slot("savedata002.dat")));

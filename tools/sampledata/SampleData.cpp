@@ -179,7 +179,7 @@ Bytes PlaceholderImage(std::uint8_t fill) {
 // The common UI textures are texture packs; every other file is a raw block with a small CSV table until
 // its reader's writer lands.
 bool IsTextureFile(std::int32_t id) {
-    return id == 626 || id == 627 || id == 628 || id == 634;
+    return id == 626 || id == 628 || id == 634;
 }
 
 // The action scenes' colour-grading tables: table 0 leaves the image as it is, the others tint it
@@ -261,6 +261,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     }
     if (const auto hair = SampleHairTable(id); hair.has_value()) {
         return datakit::RawBlock(*hair);
+    }
+    if (id == kHubFaceFile) {
+        return SampleFacePack();
     }
     if (IsTextureFile(id)) {
         return datakit::PackBlock(

@@ -1,4 +1,5 @@
 #include "tools/sampledata/SampleGameTables.h"
+#include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleSound.h"
 
 #include "tools/datakit/ActionDataWriter.h"
@@ -87,12 +88,14 @@ Bytes Catalogue() {
     return datakit::BuildCatalogue(records);
 }
 
-// 70 sections of 132 bytes and 49 growth records whose thresholds rise with the square of the level.
+// 70 sections: the face picture in a 132-byte head, then 49 growth records whose thresholds rise with the
+// square of the level.
 Bytes Growth() {
     datakit::BinBlockWriter block;
     for (std::int32_t c = 0; c < kPlayableCount; ++c) {
         datakit::ByteWriter section;
-        section.Zeros(132);
+        section.I32(SampleFacePicture(c));
+        section.Zeros(128);
         for (std::uint32_t n = 0; n < 49; ++n) {
             section.Zeros(24);
             section.U32(n * n * 1000u);

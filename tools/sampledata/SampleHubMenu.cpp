@@ -5,6 +5,7 @@
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
+#include "tools/sampledata/SampleHubRoom.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
 #include <cstdio>
@@ -148,7 +149,65 @@ datakit::PointerAreaSpec AreaAround(std::array<float, 2> centre, std::array<floa
                                 size[0], size[1]);
 }
 
+// Character 0, then the beach members that are playable characters (ids below 70), in the order of their
+// faces.
+constexpr std::size_t kFaceCount = 11;
+constexpr std::array<std::int32_t, kFaceCount> FaceCharas() {
+    std::array<std::int32_t, kFaceCount> charas{};
+    std::size_t face = 1;
+    for (const std::int32_t member : kSampleMembers) {
+        if (member < 70) {
+            charas[face++] = member;
+        }
+    }
+    return charas;
+}
+constexpr std::array<std::int32_t, kFaceCount> kFaceCharas = FaceCharas();
+
 } // namespace
+
+std::int32_t SampleFacePicture(std::int32_t chara) {
+    for (std::size_t face = 0; face < kFaceCount; ++face) {
+        if (kFaceCharas[face] == chara) {
+            return static_cast<std::int32_t>(face);
+        }
+    }
+    return 0;
+}
+
+std::array<std::uint8_t, 3> SampleFaceColour(std::int32_t face) {
+    // Far-apart hues, bright enough to stand out from the room and the menu panels.
+    constexpr std::uint8_t kColours[kFaceCount][3] = {
+        {200, 60, 160}, {60, 170, 230}, {240, 140, 40}, {120, 90, 220},  {40, 200, 170}, {230, 80, 80},
+        {170, 220, 50}, {250, 210, 60}, {90, 140, 250}, {240, 110, 190}, {100, 230, 120}};
+    const std::uint8_t* colour = kColours[static_cast<std::size_t>(face) % kFaceCount];
+    return {colour[0], colour[1], colour[2]};
+}
+
+Bytes SampleFacePack() {
+    constexpr std::uint32_t kSize = 32;
+    constexpr std::uint8_t kSkin[3] = {235, 195, 160};
+    std::vector<std::string> names;
+    std::vector<Bytes> images;
+    for (std::size_t face = 0; face < kFaceCount; ++face) {
+        const std::array<std::uint8_t, 3> colour = SampleFaceColour(static_cast<std::int32_t>(face));
+        std::vector<std::uint8_t> texels(kSize * kSize * 4, 255);
+        for (std::uint32_t y = 0; y < kSize; ++y) {
+            for (std::uint32_t x = 0; x < kSize; ++x) {
+                const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
+                const bool skin = dx * dx + dy * dy < 11.0f * 11.0f;
+                const bool eye = y >= 11 && y <= 13 && ((x >= 10 && x <= 12) || (x >= 19 && x <= 21));
+                std::uint8_t* t = &texels[(y * kSize + x) * 4];
+                for (std::size_t c = 0; c < 3; ++c) {
+                    t[c] = eye ? 20 : skin ? kSkin[c] : colour[c];
+                }
+            }
+        }
+        names.push_back("face" + std::to_string(kFaceCharas[face]));
+        images.push_back(datakit::DdsFileBytes(datakit::RgbaDds(kSize, kSize, std::move(texels))));
+    }
+    return datakit::PackBlock(Vyxlib::kBinTexturePack, {{names, datakit::TexturePack(images)}});
+}
 
 void AddHubMenuModels(std::vector<UiModelSpec>& pack) {
     pack.push_back(

@@ -1,7 +1,8 @@
 #pragma once
 // The hub menus' sample files: the room layouts of layout file 14353 (0 the room menu, 1 the background,
 // 3 the money, 4 the save/load menu, 5 the school seal; 2 a plain panel) whose models join pack 9255,
-// the school emblems of texture pack 633, the menus' texts and their pointer areas.
+// the school emblems of texture pack 633, the characters' faces of texture pack 627, the menus' texts and
+// their pointer areas.
 
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/PointerHitAreaWriter.h"
@@ -19,6 +20,15 @@ namespace sampledata {
 
 inline constexpr std::int32_t kHubMenuLayoutFile = 14353;
 inline constexpr std::int32_t kHubEmblemFile = 633;
+inline constexpr std::int32_t kHubFaceFile = 627;
+
+// The face picture (in 627) that character c's level table names: character 0 and each beach member have
+// their own; everybody else wears character 0's models and so its face.
+std::int32_t SampleFacePicture(std::int32_t chara);
+// The colour around face picture `face`'s skin disc, one for each face.
+std::array<std::uint8_t, 3> SampleFaceColour(std::int32_t face);
+// Texture pack 627: one face a picture, a skin disc with two eyes on the face's own colour.
+std::vector<std::uint8_t> SampleFacePack();
 
 // The models of the hub's layouts, added to pack 9255.
 void AddHubMenuModels(std::vector<datakit::UiModelSpec>& pack9255);

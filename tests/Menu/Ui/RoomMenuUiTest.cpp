@@ -1,12 +1,68 @@
-// The room menu's rules: the experience gauge, numbers with their units by language, the money cap, and
-// the icon ring's turns.
+// The room menu's rules: the face picture its level table names, the experience gauge, numbers with their
+// units by language, the money cap, and the icon ring's turns.
 #include "Menu/Ui/RoomMenuUi.h"
+
+#include "Game/Global/GameCom.h"
+#include "platform/os/DebugLog.h"
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/ByteWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
+
+// Level tables of characters 0..3: character c's face is picture c + 2, except character 3's, which
+// names picture -1; character 4 has none.
+class RoomMenuFaceTable : public testing::Test {
+protected:
+    void SetUp() override {
+        datakit::BinBlockWriter block;
+        for (std::int32_t c = 0; c < 4; ++c) {
+            datakit::ByteWriter section;
+            section.I32(c == 3 ? -1 : c + 2);
+            section.Zeros(128 + 49 * 28);
+            block.AddSection(c, section.Take());
+        }
+        m_growth = block.Build();
+        CGameCom::BindStaticTable(14408, m_growth.data(), m_growth.size());
+    }
+    void TearDown() override { CGameCom::ResetStaticTables(); }
+
+    std::vector<std::uint8_t> m_growth;
+};
+
+struct FaceCase {
+    const char* name;
+    std::int32_t chara, pictureCount, expected;
+};
+const FaceCase kFaceCases[] = {
+    // Character 2's face is picture 4, not picture 2.
+    {"theTableNamesThePicture", 2, 11, 4},
+    {"theLastPictureOfThePack", 2, 5, 4},
+    {"onePastThePackIsNone", 2, 4, -1},
+    {"noPackIsNone", 0, 0, -1},
+    {"aNegativePictureIsNone", 3, 11, -1},
+    {"noTableIsNone", 4, 11, -1},
+    {"noCharacterIsNone", -1, 11, -1},
+    {"pastThePlayableCharactersIsNone", 70, 11, -1},
+};
+class RoomMenuFace : public RoomMenuFaceTable, public testing::WithParamInterface<FaceCase> {};
+TEST_P(RoomMenuFace, isThePictureTheLevelTableNamesInsideThePack) {
+    const FaceCase& row = GetParam();
+    std::string log;
+    {
+        platform::os::ScopedDebugSink sink([&](std::string_view line) { log += line; });
+        EXPECT_EQ(RoomMenuFacePicture(row.chara, row.pictureCount), row.expected);
+    }
+    // Only a face that is not shown is told, with the character it belongs to.
+    const std::string told = "CRoomMenuUiQVX: character " + std::to_string(row.chara) + "'s face picture";
+    EXPECT_EQ(log.find(told) != std::string::npos, row.expected < 0) << log;
+}
+INSTANTIATE_TEST_SUITE_P(Rows, RoomMenuFace, testing::ValuesIn(kFaceCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct GaugeCase {
     const char* name;
