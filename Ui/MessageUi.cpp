@@ -278,9 +278,9 @@ void CMessageUi::Draw() {
     }
     Vyxlib::CImmediateRenderDevice device;
     for (std::int32_t k = 0; k < m_partCount && k <= 3; ++k) {
-        const std::int32_t anchor = GetTextAnchor(k);
+        const std::int32_t anchor = GetDrawTextAnchor(k);
         const char* text = GetDrawText(k);
-        if (anchor == -1 || text == nullptr) {
+        if (text == nullptr) {
             continue;
         }
         const UiPartInfo* part = GetPartInfo(k);

@@ -109,7 +109,7 @@ void CUiBase::ClearUiFields() {
     m_modelPack = -1;
     m_layoutPlusOne = 0;
     m_state = m_drawState = kUiHidden;
-    m_textAnchor = nullptr;
+    m_textAnchor = m_drawTextAnchor = nullptr;
     m_text = m_drawText = nullptr;
     m_jointJoint = nullptr;
     m_jointScale = m_jointTranslation = m_jointRotation = nullptr;
@@ -274,6 +274,7 @@ bool CUiBase::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource
         m_text = b.Take<char*>(static_cast<std::size_t>(n));
         m_drawText = b.Take<char*>(static_cast<std::size_t>(n));
         m_textAnchor = b.Take<std::int32_t>(static_cast<std::size_t>(n));
+        m_drawTextAnchor = b.Take<std::int32_t>(static_cast<std::size_t>(n));
         m_jointScale = b.Take<Vector4>(static_cast<std::size_t>(n));
         m_jointTranslation = b.Take<Vector4>(static_cast<std::size_t>(n));
         m_jointRotation = b.Take<Vector4>(static_cast<std::size_t>(n));
@@ -366,7 +367,7 @@ bool CUiBase::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource
 
     for (std::int32_t k = 0; k < n; ++k) {
         const UiPartRecord part = lay.Part(k);
-        m_textAnchor[k] = -1;
+        m_textAnchor[k] = m_drawTextAnchor[k] = -1;
         m_text[k] = m_drawText[k] = nullptr;
         if (part.anchors[0][0] != 0 || part.anchors[1][0] != 0 || part.anchors[2][0] != 0) {
             m_text[k] = block.Take<char>(kUiTextBytes);
@@ -893,7 +894,7 @@ void CUiBase::DrawText() {
     Vyxlib::CImmediateRenderDevice device;
     for (std::int32_t k = 0; k < m_partCount; ++k) {
         // The draw side prints the copy UpdateLayout made: the update worker may be rewriting the text.
-        if (m_textAnchor[k] == -1 || m_drawText[k] == nullptr) {
+        if (GetDrawText(k) == nullptr) {
             continue;
         }
         param.m_fX = m_parts[k].anchorX;
@@ -1203,6 +1204,7 @@ void CUiBase::UpdateLayout() {
         if (m_drawText[k] != nullptr && m_text[k] != nullptr) {
             std::memcpy(m_drawText[k], m_text[k], kUiTextBytes);
         }
+        m_drawTextAnchor[k] = m_textAnchor[k];
     }
     m_drawState = m_state;
 }
@@ -1212,7 +1214,11 @@ const char* CUiBase::GetPartText(std::int32_t k) const {
 }
 
 const char* CUiBase::GetDrawText(std::int32_t k) const {
-    return m_drawText != nullptr && k >= 0 && k < m_partCount ? m_drawText[k] : nullptr;
+    return GetDrawTextAnchor(k) != -1 ? m_drawText[k] : nullptr;
+}
+
+std::int32_t CUiBase::GetDrawTextAnchor(std::int32_t k) const {
+    return m_drawTextAnchor != nullptr && k >= 0 && k < m_partCount ? m_drawTextAnchor[k] : -1;
 }
 
 std::int32_t CUiBase::GetTextAnchor(std::int32_t k) const {

@@ -207,10 +207,13 @@ public:
     std::int32_t GetLayoutIndex() const { return m_layoutPlusOne - 1; }
     std::int32_t GetLowestId() const { return m_lowestId; }
     std::int32_t GetHighestId() const { return m_highestId; }
-    // The update-side text of a part (null without a buffer) and the copy the draw side prints.
+    // The update-side text of a part (null without a buffer) and its anchor (-1 without a text).
     const char* GetPartText(std::int32_t layoutIndex) const;
-    const char* GetDrawText(std::int32_t layoutIndex) const;
     std::int32_t GetTextAnchor(std::int32_t layoutIndex) const;
+    // What the draw side prints, as the last sync handed it over: the text (null when the part had
+    // none) and its anchor. The update worker may be rewriting both sides' update copies meanwhile.
+    const char* GetDrawText(std::int32_t layoutIndex) const;
+    std::int32_t GetDrawTextAnchor(std::int32_t layoutIndex) const;
     Vyxlib::CCamera& GetUiCamera() { return m_camera; }
     void SetUiSounds(bool enabled, SoundId cursor, SoundId decide, SoundId cancel);
     std::int32_t GetHitAreaFirst() const { return m_hitFirst; }
@@ -249,8 +252,9 @@ protected:
     std::int32_t m_state = kUiHidden;
     std::int32_t m_drawState = kUiHidden; // copied from m_state at each sync
     std::int32_t* m_textAnchor = nullptr;
-    char** m_text = nullptr;     // update side; a buffer only for parts that name an anchor
-    char** m_drawText = nullptr; // draw side, copied at each sync
+    std::int32_t* m_drawTextAnchor = nullptr; // draw side, copied at each sync
+    char** m_text = nullptr;                  // update side; a buffer only for parts that name an anchor
+    char** m_drawText = nullptr;              // draw side, copied at each sync
     std::int32_t* m_jointJoint = nullptr;
     Vector4* m_jointScale = nullptr;
     Vector4* m_jointTranslation = nullptr;

@@ -105,7 +105,7 @@ void CHowToPanel::DrawText() {
     const float color[4] = {1.0f, 1.0f, 1.0f, m_drawAlpha};
     for (std::int32_t k = 0; k < m_partCount; ++k) {
         const char* text = GetDrawText(k);
-        if (text == nullptr || m_textAnchor == nullptr || m_textAnchor[k] == -1) {
+        if (text == nullptr) {
             continue;
         }
         // Only the first line of a part's text is printed.

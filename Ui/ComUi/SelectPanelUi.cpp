@@ -346,7 +346,7 @@ void CComListTextUi::DrawText() {
     for (std::int32_t k = 0; k < 12 && k < m_partCount; ++k) {
         const char* text = GetDrawText(k);
         const std::size_t s = static_cast<std::size_t>(k);
-        if (text == nullptr || GetTextAnchor(k) == -1 || !m_draw.shown[s] || k == kScrollPart) {
+        if (text == nullptr || !m_draw.shown[s] || k == kScrollPart) {
             continue;
         }
         const UiPartInfo* part = GetPartInfo(k);
@@ -486,7 +486,7 @@ void CBigSelectPanelUi::DrawText() {
     }
     for (std::int32_t k = 0; k < m_partCount; ++k) {
         const char* text = GetDrawText(k);
-        if (text == nullptr || GetTextAnchor(k) == -1) {
+        if (text == nullptr) {
             continue;
         }
         // Choice i prints on part i + 1; a disabled choice at half brightness.

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -31,10 +32,11 @@ protected:
         m_ui.Exit();
         UiFixture::TearDown();
     }
-    void BuildParts(std::vector<datakit::UiPartSpec> parts) {
+    void BuildParts(std::vector<datakit::UiPartSpec> parts) { BuildPartsFor(m_ui, std::move(parts)); }
+    void BuildPartsFor(CUiBase& element, std::vector<datakit::UiPartSpec> parts) {
         BuildUi({QuadModel("a"), QuadModel("b"), QuadModel("c")}, {ScreenLayout(std::move(parts))});
-        m_ui.Init();
-        ASSERT_TRUE(m_ui.SetUp(0, kPack, kLayouts, false));
+        element.Init();
+        ASSERT_TRUE(element.SetUp(0, kPack, kLayouts, false));
     }
     // Updates until the element waits (at most 60 frames).
     void OpenToWait() {
@@ -187,6 +189,97 @@ TEST_F(UiBaseTest, theDrawSidePrintsTheTextOfTheLastSyncWhileTheUpdateRewritesIt
     EXPECT_EQ(m_ui.GetTextAnchor(1), -1);
     m_ui.UpdateLayout();
     EXPECT_STREQ(m_ui.GetDrawText(0), "second");
+}
+
+// Records what the base draw prints ("part:text;"), at the point it sets the part's print block.
+class CPrintRecordingUi : public CUiBase {
+public:
+    void SetTextDrawParam(Vyxlib::CFontParam&, std::int32_t k) override {
+        printed += std::to_string(k) + ":" + GetDrawText(k) + ";";
+    }
+    std::string printed;
+};
+
+// The frame loop runs the next frame's update while the render worker draws what the last sync handed
+// over; the sync walk then takes the update's texts for the frame after.
+class UiDrawTextTest : public UiBaseTest {
+protected:
+    void SetUp() override {
+        UiBaseTest::SetUp();
+        datakit::UiPartSpec anchored = TrackedPart("a", 0);
+        anchored.anchors[0] = "text";
+        BuildPartsFor(m_printer, {anchored, TrackedPart("b", 1)});
+    }
+    void TearDown() override {
+        m_printer.Exit();
+        UiBaseTest::TearDown();
+    }
+    std::string Draw() {
+        m_printer.printed.clear();
+        m_printer.DrawText();
+        return m_printer.printed;
+    }
+
+    CPrintRecordingUi m_printer;
+};
+
+struct DrawTextCase {
+    const char* name;
+    const char* synced;       // the part's text at the sync, null for none
+    void (*update)(CUiBase&); // the next frame's update, beside the draw
+    const char* drawn;        // what that draw prints
+    const char* drawnAfterNextSync;
+};
+
+const DrawTextCase kDrawTexts[] = {
+    {"aRewrittenTextShowsTheSyncedOneUntilTheNextSync", "old", [](CUiBase& ui) { ui.SetText(0, 0, "new"); },
+     "0:old;", "0:new;"},
+    {"aTextClearedAfterTheSyncIsStillShownThisFrame", "shown", [](CUiBase& ui) { ui.ClearText(0); },
+     "0:shown;", ""},
+    {"aTextSetAfterTheSyncWaitsForTheNextOne", nullptr, [](CUiBase& ui) { ui.SetText(0, 0, "new"); }, "",
+     "0:new;"},
+    {"aPartWithoutABufferNeverPrints", nullptr, [](CUiBase& ui) { ui.SetText(1, 0, "ignored"); }, "", ""},
+};
+
+class UiDrawTexts : public UiDrawTextTest, public testing::WithParamInterface<DrawTextCase> {};
+
+TEST_P(UiDrawTexts, theDrawPrintsWhatTheLastSyncHandedOver) {
+    const DrawTextCase& row = GetParam();
+    if (row.synced != nullptr) {
+        m_printer.SetText(0, 0, row.synced);
+    }
+    m_printer.UpdateLayout();
+    row.update(m_printer);
+    EXPECT_EQ(Draw(), row.drawn);
+    m_printer.UpdateLayout();
+    EXPECT_EQ(Draw(), row.drawnAfterNextSync);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UiDrawTexts, testing::ValuesIn(kDrawTexts),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The update rewrites, clears and sets the text on this thread while a second thread draws; each frame
+// prints exactly the text of its sync.
+TEST_F(UiDrawTextTest, theDrawOnAnotherThreadPrintsEachFramesSyncedTextWhileTheUpdateRewritesIt) {
+    constexpr int kFrames = 60;
+    std::string expected, drawn;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const std::string synced = "frame " + std::to_string(frame);
+        if (frame % 3 == 2) {
+            m_printer.ClearText(0);
+        } else {
+            m_printer.SetText(0, 0, synced.c_str());
+            expected += "0:" + synced + ";";
+        }
+        m_printer.UpdateLayout();
+        std::thread render([&] { drawn += Draw(); });
+        for (int k = 0; k < 20; ++k) {
+            m_printer.SetText(0, 0, k % 2 == 0 ? "rewritten" : "rewritten again");
+            m_printer.ClearText(0);
+        }
+        render.join();
+    }
+    EXPECT_EQ(drawn, expected);
 }
 
 TEST_F(UiBaseTest, aTextAnchorIsProjectedIntoLayoutSpace) {
