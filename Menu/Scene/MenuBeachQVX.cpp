@@ -160,6 +160,7 @@ std::int32_t CMenuBeachQVX::Init() {
     m_money.Init();
     m_registry->Init();
     m_createPending = false;
+    m_resetPending = false;
     m_mode = kModeLoad;
     m_cursor = m_prevCursor = 0;
     m_streams.fill(nullptr);
@@ -193,6 +194,7 @@ void CMenuBeachQVX::Enter() {
         m_registry->Update(BootScreen::FrameFactor(), RoomCamera());
     }
     m_createPending = false;
+    m_resetPending = false;
     m_overlay = 1;
     m_show3D = 1;
     m_school = GetGameWork().school;
@@ -293,6 +295,11 @@ void CMenuBeachQVX::UpdateRoom() {
 }
 
 void CMenuBeachQVX::HostMainSync() {
+    if (m_resetPending) {
+        // The frame's registration is dropped before the hand-over, which then hands over no casts.
+        m_resetPending = false;
+        m_registry->ResetRegist();
+    }
     m_registry->SetDrawCamera(RoomCamera());
     m_registry->MainSync();
     m_registry->ResetRegist();
@@ -548,7 +555,9 @@ std::int32_t CMenuBeachQVX::Update() {
     case kModeTitleFade:
         UpdateRoom();
         if (BootScreen::IsOpaqueDone()) {
-            m_registry->ResetRegist();
+            // The render worker is walking the registry's previous lists now: the reset waits for the
+            // sync walk.
+            m_resetPending = true;
             m_overlay = 0;
             m_show3D = 0;
             CloseCommonWidget(kComUiHelpText);

@@ -4,8 +4,9 @@
 // decided destination asks the hub to switch, cancel asks to go back to the title (after a fade and an
 // auto-save). It is also the host whose 3-D passes the scenes opened over the room draw.
 //
-// Threads: Update on the update worker; MainSync in the sync walk hands the layouts over; Draw2D and the
-// passes on the render worker read only what MainSync handed over.
+// Threads: Update on the update worker; MainSync in the sync walk hands the layouts and the registry's
+// lists over (the registry is reset only there); Draw2D and the passes on the render worker read only
+// what MainSync handed over.
 
 #include "Menu/Obj/BeachChara.h"
 #include "Menu/Obj/BeachModel.h"
@@ -150,7 +151,8 @@ private:
     std::unique_ptr<CActCastThreadCtrl> m_registry = std::make_unique<CActCastThreadCtrl>();
     std::vector<std::int32_t> m_memberFiles; // the members' files requested and held
     bool m_membersRequested = false;
-    bool m_createPending = false;            // the casts are built in the next sync walk
+    bool m_createPending = false; // the casts are built in the next sync walk
+    bool m_resetPending = false;  // the registry is reset in the next sync walk
     std::array<CUiBase*, 10> m_layouts3D{};
     std::int32_t m_mode = kModeLoad;
     std::int32_t m_cursor = 0;

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -298,6 +300,61 @@ TEST_F(BeachScene, aFailedAutoSaveIsToldBeforeTheTitle) {
     // No save folder in this test: the auto-save fails, and the player is told before leaving.
     EXPECT_NE(debug.find("CMenuBeachQVX: the auto-save failed"), std::string::npos) << debug;
     EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeAutoSaveFailed);
+}
+
+// What the draw passes read of the registry: the previous lists and the shadow focus's hand-over copy.
+struct DrawnSide {
+    std::vector<CActCast*> casts;
+    bool hasFocus = false;
+    Vector4 focusCentre;
+
+    bool operator==(const DrawnSide& other) const {
+        const Vector4& a = focusCentre;
+        const Vector4& b = other.focusCentre;
+        return casts == other.casts && hasFocus == other.hasFocus && a.x == b.x && a.y == b.y && a.z == b.z &&
+               a.w == b.w;
+    }
+};
+DrawnSide ReadDrawnSide(const CActCastThreadCtrl& registry, const CActCast* focus) {
+    DrawnSide side;
+    for (std::int32_t i = 0; i < registry.GetPrevCount(); ++i) {
+        side.casts.push_back(registry.GetPrevUpdateCast(i));
+    }
+    if (const auto* view = registry.FindHandOverView(focus)) {
+        side.hasFocus = true;
+        side.focusCentre = view->centre;
+    }
+    return side;
+}
+
+// Back to the title as the frame loop runs it: each update beside a reader standing in for the render
+// worker, then the sync walk. Only the sync walk changes what the passes read, and the one after the
+// fade hands over no casts.
+TEST_F(BeachScene, theTitleFadeChangesTheDrawnCastsOnlyInTheSyncWalk) {
+    RunToMain();
+    m_beach.m_answerYes = true;
+    ASSERT_EQ(Step(Vyxlib::kPadCircle), 0);
+    const CActCastThreadCtrl& registry = m_beach.GetRegistry();
+    const CActCast* focus = &m_beach.GetBeachCharas().Get(0);
+    ASSERT_GT(registry.GetPrevCount(), 0);
+    ASSERT_NE(registry.FindHandOverView(focus), nullptr);
+    int frames = 0;
+    for (; frames < 200 && m_beach.GetMode() != CMenuBeachQVX::kModeAutoSave; ++frames) {
+        const DrawnSide before = ReadDrawnSide(registry, focus);
+        DrawnSide during;
+        std::thread render([&] { during = ReadDrawnSide(registry, focus); });
+        const std::int32_t asked = m_beach.Update();
+        render.join();
+        ASSERT_EQ(asked, 0);
+        EXPECT_TRUE(during == before) << "frame " << frames;
+        EXPECT_TRUE(ReadDrawnSide(registry, focus) == before) << "frame " << frames;
+        m_beach.MainSync();
+        ScreenFade::Update(1.0f);
+    }
+    ASSERT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeAutoSave);
+    EXPECT_GE(frames, 30); // the fade
+    EXPECT_EQ(registry.GetPrevCount(), 0);
+    EXPECT_EQ(registry.FindHandOverView(focus), nullptr);
 }
 
 TEST_F(BeachScene, cancelWithoutAnAnswerComesBackToTheMenu) {
