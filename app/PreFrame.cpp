@@ -6,6 +6,7 @@
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/System/StatsCallback.h"
@@ -43,6 +44,7 @@ void PreFrame() {
     GlobalLight::Sync();
     // The render worker's frame reads the settings as they stand now.
     Vyxlib::SyncRenderSettings();
+    Vyxlib::SyncSamplerQuality();
     SyncAppActionEffect();
     if (wasActive && !IsActive() && g_soundHooks.pauseAll != nullptr) {
         g_soundHooks.pauseAll();

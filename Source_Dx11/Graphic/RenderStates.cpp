@@ -56,7 +56,8 @@ constexpr gpu::Filter kFilters[3][4] = {
      gpu::Filter::kAnisotropic},
 };
 
-// Module-level, without a lock: written and applied by the render worker only.
+// Module-level, without a lock: written and applied by the render worker only (the sampler quality
+// reaches it in the sync walk).
 struct States {
     std::uint32_t m_BlendOverride = 0;
     std::uint32_t m_BlendMode = 0;
@@ -77,6 +78,13 @@ struct States {
     std::uint32_t m_SamplerQuality = 1;
 };
 States states;
+
+// The game's sampler quality: written on the update side, handed to the records in the sync walk.
+struct SamplerQuality {
+    std::uint32_t m_DefaultAnisotropy = 0;
+    std::uint32_t m_Quality = 1;
+};
+SamplerQuality gameQuality;
 
 // What this cache last bound on a context; the context holds those objects, so their addresses stay
 // theirs while they are bound.
@@ -159,6 +167,7 @@ bool InitRenderStates(gpu::Device& device) {
         ok = ok && blendStates[mode] != nullptr;
     }
     states = States{};
+    gameQuality = SamplerQuality{};
     for (std::uint32_t slot = 0; slot < kSamplerSlotCount; ++slot) {
         states.m_Samplers[slot].m_Slot = slot;
     }
@@ -341,6 +350,13 @@ void ForgetBoundRenderStates() {
     bound = Bound{};
 }
 
+void SyncSamplerQuality() {
+    for (SamplerRecord& record : states.m_Samplers) {
+        record.m_DefaultAnisotropy = gameQuality.m_DefaultAnisotropy;
+    }
+    states.m_SamplerQuality = gameQuality.m_Quality;
+}
+
 } // namespace Vyxlib
 
 void SetAlphaRef(float value) {
@@ -439,19 +455,15 @@ const Vyxlib::SamplerRecord* GetSamplerRecord(std::uint32_t slot) {
 }
 
 void SetAnisotropicQuality() {
-    SetDefaultAnisotropy(4);
-    states.m_SamplerQuality = 3;
+    gameQuality = {4, 3};
 }
 
 void SetNormalQuality() {
-    SetDefaultAnisotropy(0);
-    states.m_SamplerQuality = 1;
+    gameQuality = {0, 1};
 }
 
 void SetDefaultAnisotropy(std::uint32_t index) {
-    for (SamplerRecord& record : states.m_Samplers) {
-        record.m_DefaultAnisotropy = index;
-    }
+    gameQuality.m_DefaultAnisotropy = index;
 }
 
 bool IsAnisotropicQuality() {

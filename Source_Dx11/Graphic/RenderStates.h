@@ -3,7 +3,8 @@
 // sets, and the applies that turn them into state objects on a render device's context. The ten
 // blend states are made once; the others are made per apply (the device hands back the same object
 // for the same description). An apply that would bind the object already bound on that context makes
-// no device call. Render worker only (and the main thread while no frame is drawn).
+// no device call. Render worker only (and the main thread while no frame is drawn), but for the
+// sampler quality setters, which the game calls and the sync walk hands over.
 
 #include <cstdint>
 
@@ -83,6 +84,9 @@ void SetSamplerState(const SamplerRecord& record, platform::gpu::DeviceContext& 
 void ResetRenderStates();
 // For code that binds states on a context directly, bypassing the cache.
 void ForgetBoundRenderStates();
+// Sync walk (main thread, workers idle): the sampler quality the game last set becomes the records'
+// default anisotropy and the quality the draw reads.
+void SyncSamplerQuality();
 
 } // namespace Vyxlib
 
@@ -113,9 +117,12 @@ void SetSamplerFilterMode(std::uint32_t slot, std::uint32_t mode);
 void SetSamplerAnisotropy(std::uint32_t slot, std::uint32_t index);
 const Vyxlib::SamplerRecord* GetSamplerRecord(std::uint32_t slot);
 // Every default anisotropy 4 and quality 3; every default 0 and quality 1; every default `index`.
+// Game side (update worker): they take effect at the next sync walk, so a frame being drawn keeps its
+// quality.
 void SetAnisotropicQuality();
 void SetNormalQuality();
 void SetDefaultAnisotropy(std::uint32_t index);
+// The draw's quality, as of the last sync walk.
 bool IsAnisotropicQuality();
 std::uint32_t GetSamplerQuality();
 // Slot 0's anisotropy back to its default.

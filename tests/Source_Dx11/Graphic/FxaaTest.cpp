@@ -189,6 +189,7 @@ TEST_F(Fxaa, putsTheSamplerOfSlotZeroBackAndLeavesDepthWritesAndTheStencilAlone)
     Vyxlib::SetDepthWrite(true);
     SetStencilEnable(true);
     SetDefaultAnisotropy(1);
+    Vyxlib::SyncSamplerQuality();
     SetSamplerFilterMode(0, 2);
     Vyxlib::SetSamplerAddressMode(0, 4, 4, 4);
     Vyxlib::sTextureImage& source = MakeSource(1, 1, {0, 0, 0, 1});

@@ -114,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RenderStatesBlendMode,
 TEST_F(RenderStates, perFrameResetRestoresTheFrameDefaultsAndRebindsOnce) {
     Vyxlib::ApplyRenderState(*device);
     SetAnisotropicQuality();
+    Vyxlib::SyncSamplerQuality();
     Vyxlib::SetBlendEnable(true);
     Vyxlib::SetBlendMode(4);
     SetAlphaRef(0.5f);
@@ -150,6 +151,43 @@ TEST_F(RenderStates, perFrameResetRestoresTheFrameDefaultsAndRebindsOnce) {
     Vyxlib::ApplyRenderState(*device);
     EXPECT_EQ(Count("OMSetBlendState"), 2u);
     EXPECT_EQ(Count("RSSetState"), 2u);
+}
+
+// The game sets the quality on the update worker while the render worker draws: the draw keeps the
+// quality it was handed until the next sync walk.
+TEST_F(RenderStates, theGamesSamplerQualityReachesTheDrawAtTheSyncWalk) {
+    struct Step {
+        void (*set)();
+        std::uint32_t anisotropy;
+        std::uint32_t quality;
+    };
+    const Step steps[] = {
+        {SetAnisotropicQuality, 4, 3},
+        {[] { SetDefaultAnisotropy(2); }, 2, 3},
+        {SetNormalQuality, 0, 1},
+    };
+    std::uint32_t drawnAnisotropy = 0;
+    std::uint32_t drawnQuality = 1;
+    for (const Step& step : steps) {
+        step.set();
+        Vyxlib::ResetRenderStates();
+        SetSamplerAnisotropy(0, 1);
+        RestoreSamplerAnisotropy();
+        EXPECT_EQ(GetSamplerRecord(0)->m_Anisotropy, drawnAnisotropy) << "before the sync walk";
+        EXPECT_EQ(GetSamplerRecord(9)->m_Anisotropy, drawnAnisotropy) << "before the sync walk";
+        EXPECT_EQ(GetSamplerQuality(), drawnQuality) << "before the sync walk";
+
+        Vyxlib::SyncSamplerQuality();
+        Vyxlib::ResetRenderStates();
+        drawnAnisotropy = step.anisotropy;
+        drawnQuality = step.quality;
+        for (std::uint32_t slot = 0; slot < Vyxlib::kSamplerSlotCount; ++slot) {
+            EXPECT_EQ(GetSamplerRecord(slot)->m_Anisotropy, drawnAnisotropy) << "slot " << slot;
+            EXPECT_EQ(GetSamplerRecord(slot)->m_DefaultAnisotropy, drawnAnisotropy) << "slot " << slot;
+        }
+        EXPECT_EQ(GetSamplerQuality(), drawnQuality);
+        EXPECT_EQ(IsAnisotropicQuality(), drawnQuality == 3);
+    }
 }
 
 TEST_F(RenderStates, samplersBindToBothStagesOncePerDescription) {
