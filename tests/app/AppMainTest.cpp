@@ -17,6 +17,7 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/SingleInstance.h"
 #include "platform/window/WindowMessage.h"
+#include "tests/app/SceneZeroProgram.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/datakit/SoundWriter.h"
 #include "tools/sampledata/SampleData.h"
@@ -46,17 +47,9 @@ public:
     static inline int s_draws = 0;
 };
 
-class Application : public testing::Test {
+class Application : public SceneZeroProgram<CountingScene> {
 protected:
-    Application()
-        : m_previous(ReplaceSceneTaskFactory(0, []() -> Vyxlib::CTask* { return new CountingScene; })) {}
-    ~Application() override { ReplaceSceneTaskFactory(0, m_previous); }
-
-    valkor::test::ScopedDataHome m_home;
-    // The single-instance lock lives there: tests that start the program must not meet each other.
-    valkor::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Path().c_str()};
     valkor::test::ScopedEnv m_lang{"LANG", "ja_JP.UTF-8"};
-    SceneTaskFactory m_previous;
 };
 
 TEST_F(Application, startsRunsFramesOnBothWorkersAndShutsDownInOrder) {

@@ -4,6 +4,7 @@
 #include "app/AppMain.h"
 #include "bench/AllocCounter.h"
 #include "platform/kit/FileSystem.h"
+#include "tests/app/SceneZeroProgram.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,7 @@ public:
     std::uint32_t Update() override { return Vyxlib::kTaskRun; }
 };
 
-class SteadyFrames : public testing::Test {
-protected:
-    SteadyFrames()
-        : m_previous(ReplaceSceneTaskFactory(0, []() -> Vyxlib::CTask* { return new QuietScene; })) {}
-    ~SteadyFrames() override { ReplaceSceneTaskFactory(0, m_previous); }
-
-    valkor::test::ScopedDataHome m_home;
-    valkor::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Path().c_str()};
-    SceneTaskFactory m_previous;
-};
+class SteadyFrames : public SceneZeroProgram<QuietScene> {};
 
 // The whole walk: sync walk, both workers, the frame's clears and finish, present, reap, service
 // callbacks. The first frames link shader programs and fill the state caches.

@@ -5,7 +5,7 @@
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "app/AppMain.h"
-#include "tests/support/ScopedEnvironment.h"
+#include "tests/app/SceneZeroProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -59,16 +59,7 @@ private:
     int m_drawUpdate = 0; // draw side, taken in the sync walk
 };
 
-class SamplerQualityFrames : public testing::Test {
-protected:
-    SamplerQualityFrames()
-        : m_previous(ReplaceSceneTaskFactory(0, []() -> Vyxlib::CTask* { return new FilteringScene; })) {}
-    ~SamplerQualityFrames() override { ReplaceSceneTaskFactory(0, m_previous); }
-
-    valkor::test::ScopedDataHome m_home;
-    valkor::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Path().c_str()};
-    SceneTaskFactory m_previous;
-};
+class SamplerQualityFrames : public SceneZeroProgram<FilteringScene> {};
 
 TEST_F(SamplerQualityFrames, aDrawFiltersWithTheQualityOfTheUpdateItWasHanded) {
     ASSERT_EQ(AppInit(), 0);

@@ -10,7 +10,7 @@
 #include "app/AppMain.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Trace.h"
-#include "tests/support/ScopedEnvironment.h"
+#include "tests/app/SceneZeroProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -83,16 +83,7 @@ private:
     bool m_drawDrawn = false; // draw side, taken in the sync walk
 };
 
-class TextureCacheFrames : public testing::Test {
-protected:
-    TextureCacheFrames()
-        : m_previous(ReplaceSceneTaskFactory(0, []() -> Vyxlib::CTask* { return new RemadeTargetScene; })) {}
-    ~TextureCacheFrames() override { ReplaceSceneTaskFactory(0, m_previous); }
-
-    valkor::test::ScopedDataHome m_home;
-    valkor::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Path().c_str()};
-    SceneTaskFactory m_previous;
-};
+class TextureCacheFrames : public SceneZeroProgram<RemadeTargetScene> {};
 
 TEST_F(TextureCacheFrames, aTargetMadeAnewOnTheUpdateWorkerIsBoundByTheNextDraws) {
     ASSERT_EQ(AppInit(), 0);
