@@ -1,6 +1,5 @@
 #include "GameRender/GamePostEffect.h"
 
-#include "Game/Obj/GlobalLight.h"
 #include "GameRender/AppActionEffect.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
@@ -12,6 +11,8 @@
 #include <iterator>
 
 namespace {
+
+SceneLightSink s_LightSink = nullptr;
 
 // Entry 0 stays empty; the entry at the count is the current controller.
 CGamePostEffect* s_Instances[kGamePostEffectInstanceCapacity + 1] = {};
@@ -336,8 +337,10 @@ void CGamePostEffect::ApplyBlock() {
         SetLensFlareColor(i, rgba);
         SetLensFlareTextureId(i, flare.m_TextureId);
     }
-    GlobalLight::SetRotation(static_cast<float>(b.m_LightYaw) * 0.017453292f,
-                             static_cast<float>(b.m_LightPitch) * 0.017453292f);
+    if (s_LightSink != nullptr) {
+        s_LightSink(static_cast<float>(b.m_LightYaw) * 0.017453292f,
+                    static_cast<float>(b.m_LightPitch) * 0.017453292f);
+    }
     if ((m_Flags & kGamePostEffectFlagRimLight) != 0) {
         ApplyRimLight();
     }
@@ -378,4 +381,8 @@ void CGamePostEffect::SetGradingTable(bool on, std::int32_t table) {
     m_GradingTable = table;
     // The update side's choice; the render worker sees it from the next sync walk.
     GetAppActionEffect().GetColorGrading().SetTable(on ? table : -1);
+}
+
+void SetSceneLightSink(SceneLightSink sink) {
+    s_LightSink = sink;
 }

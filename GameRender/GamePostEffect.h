@@ -97,3 +97,8 @@ private:
 
     bool m_Registered = false;
 };
+
+// Where an applied set's light yaw and pitch (radians) go: the game's global light, registered by the
+// top controller. Without one the sets leave the light alone.
+using SceneLightSink = void (*)(float yaw, float pitch);
+void SetSceneLightSink(SceneLightSink sink);

@@ -2,8 +2,6 @@
 
 #include "Source_Dx11/Graphic/Shader.h"
 
-std::uint32_t CasterShaderTag = MakeShaderTag("SHD0");
-
 void SetCasterShaderVsm() {
     CasterShaderTag = MakeShaderTag("VSM0");
 }

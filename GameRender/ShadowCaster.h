@@ -3,11 +3,11 @@
 // by CasterShaderTag, the renderer closes the pass.
 
 #include "GameRender/ShadowRender.h"
+#include "Source_Dx11/Graphic/Gex2/CasterShaderTag.h"
 
 #include <cstdint>
 
-// "SHD0" outside caster passes, "VSM0" for opaque casters, "VSA0" for alpha-tested ones.
-extern std::uint32_t CasterShaderTag;
+// The caster tag: "VSM0" for opaque casters, "VSA0" for alpha-tested ones.
 void SetCasterShaderVsm();
 void SetCasterShaderVsa();
 

@@ -6,6 +6,7 @@
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "Ui/PointerWork.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
@@ -68,6 +69,33 @@ const CommonUiLayout& CommonUiSaveLayout() {
 
 CCommonUiCtrl& GetCommonUiCtrl() {
     return g_commonUi;
+}
+
+namespace {
+
+class CommonUiService final : public ICommonUi {
+public:
+    bool SetUp() override { return g_commonUi.SetUp(); }
+    void Exit() override { g_commonUi.Exit(); }
+    void Start() override { InitMousePointer(); }
+    void Update(float frameFactor) override {
+        g_commonUi.Update(frameFactor);
+        UpdateMousePointer();
+    }
+    void Sync() override {
+        g_commonUi.UpdateLayout();
+        SetMouseCursor();
+    }
+    void DrawMiddle() override { g_commonUi.DrawMiddle(); }
+    void DrawFront() override { g_commonUi.DrawFront(); }
+};
+
+CommonUiService g_commonUiService;
+
+} // namespace
+
+ICommonUi& GetCommonUiService() {
+    return g_commonUiService;
 }
 
 CCommonUiCtrl::~CCommonUiCtrl() {

@@ -4,6 +4,7 @@
 // in one heap block made at boot; scenes call the requests and poll the queries, the common task drives
 // update (update worker), sync (main thread) and the middle and front draws (render worker).
 
+#include "Game/Task/SceneServices.h"
 #include "Ui/ComUi/ButtonUi.h"
 #include "Ui/ComUi/HowToPanel.h"
 #include "Ui/ComUi/SaveUi.h"
@@ -272,6 +273,9 @@ private:
 };
 
 CCommonUiCtrl& GetCommonUiCtrl();
+// The common UI and the mouse pointer as the top controller, the loader and the common task drive them;
+// the program registers it (SetCommonUi).
+ICommonUi& GetCommonUiService();
 
 // The "Now Loading" text indicator kept beside the controller: armed by a start, its counter runs from 0
 // to 60 and round again, one step a frame; the dots follow it.

@@ -6,9 +6,9 @@
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Io/Cursor.h"
 #include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/Io/Pad.h"
-#include "app/Cursor.h"
 #include "platform/os/DebugLog.h"
 #include "platform/window/Cursor.h"
 

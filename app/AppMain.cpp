@@ -11,12 +11,13 @@
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Io/Cursor.h"
 #include "Source_Dx11/Io/Input.h"
+#include "Source_Dx11/System/FrameTimer.h"
 #include "Source_Dx11/System/Random.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "Source_Dx11/System/Task.h"
-#include "app/Cursor.h"
-#include "app/FrameTimer.h"
+#include "app/Composition.h"
 #include "app/FrameWorker.h"
 #include "app/PadScript.h"
 #include "app/PreFrame.h"
@@ -149,6 +150,7 @@ int AppInit() {
     StartPadScript();
     Vyxlib::InitInput();
     ConnectCursor();
+    ComposeProgram();
     g_pControl = new TControl;
     SetSoundPauseHooks({[] { CriLib::CSound::PauseAll(); }, [] { CriLib::CSound::ResumeAll(); }});
     Vyxlib::SeedRand(Vyxlib::GetRandomTimeSeed());

@@ -14,54 +14,23 @@
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/Io/Input.h"
+#include "Source_Dx11/System/FrameTimer.h"
 #include "Source_Dx11/System/Thread.h"
 #include "app/AppMain.h"
-#include "app/FrameTimer.h"
 #include "app/PadScript.h"
 #include "app/PreFrame.h"
 #include "platform/gpu/Device.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
 CFrameWorker g_updateWorker;
 CFrameWorker g_renderWorker;
 
-// Game clock in 1/65536 nominal frame of scaled time.
-constexpr double kClockUnitsPerFrame = 65536.0;
-
-struct GameTime {
-    GameTimeState state;
-    std::uint64_t clockUnits = 0;
-    float gameClock = 0.0f;
-};
-
-GameTime g_time;
-Vyxlib::FrameTime g_drawTime;
-
 // The developer's render-settings editor: the update side's state and the draw side's copy.
 RenderSettingsEditorState g_editorState;
 RenderSettingsEditorState g_editorDrawState;
 constexpr float kEditorX = 100.0f;
 constexpr float kEditorY = 100.0f;
-
-std::uint64_t ClockStep(float scaledFactor) {
-    return static_cast<std::uint64_t>(
-        std::llround(static_cast<double>(std::max(scaledFactor, 0.0f)) * kClockUnitsPerFrame));
-}
-
-float ClockSeconds(std::uint64_t units) {
-    return static_cast<float>(static_cast<double>(units) / kClockUnitsPerFrame *
-                              static_cast<double>(kGameClockFrameSeconds));
-}
-
-// The values this frame's update step computes from the frame factor and the game speed.
-Vyxlib::FrameTime NextFrameTime(float frameFactor) {
-    const float scaled = frameFactor * g_time.state.gameSpeed;
-    return {frameFactor, scaled, ClockSeconds(g_time.clockUnits + ClockStep(scaled))};
-}
 
 // The GL context is current on one thread at a time: the render worker holds it for its frame step,
 // the main thread takes it back for present and for work between frames.
@@ -143,7 +112,7 @@ void SyncFrame() {
     PreFrame();
     SyncRenderSettingsEditor(g_editorState, g_editorDrawState);
     // The frame factor is final for this frame: take the draw side's copy of what the update will compute.
-    g_drawTime = NextFrameTime(Vyxlib::GetFrameFactor());
+    Vyxlib::TakeDrawFrameTime(Vyxlib::GetFrameFactor());
     if (g_renderWorker.IsRunning()) {
         MoveContext(false);
     }
@@ -154,14 +123,10 @@ void SyncFrame() {
 }
 
 std::uint32_t UpdateFrameProc(void*) {
-    const Vyxlib::FrameTime time = NextFrameTime(Vyxlib::GetFrameFactor());
-    g_time.state.frameFactorCopy = time.frameFactorCopy;
-    g_time.state.scaledFactor = time.scaledFactor;
-    g_time.clockUnits += ClockStep(time.scaledFactor);
-    g_time.gameClock = time.gameClock;
+    const float gameClock = Vyxlib::StepGameTime(Vyxlib::GetFrameFactor());
     // The shader clock takes the value derived from the 64-bit count (marking the Color group dirty);
     // the sync phase hands the update side's constants to the draw side.
-    GetUpdateShaderParams().SetComponent(&ShaderGroupColor::m_SasParameter, 0, g_time.gameClock);
+    GetUpdateShaderParams().SetComponent(&ShaderGroupColor::m_SasParameter, 0, gameClock);
     // Before the game reads the pad: while shown, the editor takes the frame's input.
     UpdateRenderSettingsEditor(g_editorState);
     // The sound kit's server tick and the playback records, while the sound wrapper is up.
@@ -204,31 +169,3 @@ std::uint32_t RenderFrameProc(void*) {
     MoveContext(false);
     return 0;
 }
-
-namespace Vyxlib {
-
-const GameTimeState& GetGameTime() {
-    return g_time.state;
-}
-FrameTime GetDrawFrameTime() {
-    return g_drawTime;
-}
-void SetGameSpeed(float speed) {
-    g_time.state.gameSpeed = speed;
-}
-float GetGameClock() {
-    return g_time.gameClock;
-}
-
-void SetGameClock(double seconds) {
-    g_time.clockUnits = static_cast<std::uint64_t>(std::llround(
-        std::max(seconds, 0.0) / static_cast<double>(kGameClockFrameSeconds) * kClockUnitsPerFrame));
-    g_time.gameClock = ClockSeconds(g_time.clockUnits);
-}
-
-void ResetGameTime() {
-    g_time = GameTime{};
-    g_drawTime = FrameTime{};
-}
-
-} // namespace Vyxlib

@@ -38,24 +38,3 @@ void StopFrameWorkers();
 void SyncFrame();
 std::uint32_t UpdateFrameProc(void* argument);
 std::uint32_t RenderFrameProc(void* argument);
-
-namespace Vyxlib {
-
-// This frame's time values. The update side is written by the update worker at the start of its
-// step; draw-side code reads the copy that the sync phase takes of the same values.
-struct FrameTime {
-    float frameFactorCopy = 1.0f;
-    float scaledFactor = 1.0f;
-    float gameClock = 0.0f; // seconds
-};
-
-const GameTimeState& GetGameTime();
-FrameTime GetDrawFrameTime();
-void SetGameSpeed(float speed);
-// Game clock in seconds. It is counted in 64 bits and the f32 is derived, so it keeps advancing
-// however long the program runs.
-float GetGameClock();
-void SetGameClock(double seconds);
-void ResetGameTime();
-
-} // namespace Vyxlib

@@ -8,11 +8,11 @@
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
+#include "Source_Dx11/Io/Cursor.h"
 #include "Source_Dx11/Io/MouseWork.h"
+#include "Source_Dx11/System/GameClock.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "app/AppMain.h"
-#include "app/Cursor.h"
-#include "app/FrameWorker.h"
 
 namespace {
 

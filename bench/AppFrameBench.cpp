@@ -5,9 +5,10 @@
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/System/FrameTimer.h"
 #include "Source_Dx11/System/Task.h"
 #include "app/AppMain.h"
-#include "app/FrameTimer.h"
+#include "app/Composition.h"
 #include "app/FrameWorker.h"
 #include "platform/os/Clock.h"
 #include "platform/service/GameService.h"
@@ -45,6 +46,7 @@ public:
         m_started = !engine || (m_sdl.Ok() && Vyxlib::InitSystem());
         m_engine = engine && m_started;
         SetVsync(false);
+        ComposeProgram();
         g_pControl = new TControl;
         for (int i = 0; i < tasks; ++i) {
             auto* task =

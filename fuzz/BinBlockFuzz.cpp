@@ -1,8 +1,8 @@
 // Any bytes as a block file: checked, swapped and built by every kind's walker with objects that read
 // their whole entry, then released.
-#include "Engine/File/BinBlock.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // Any bytes as a system-text file, as the language file and as the common file: the set-up and then
 // every lookup (texts, numbers in words, button tags, voice subtitles) stay inside the bytes.
+#include "Engine/File/SystemTextFiles.h"
 #include "Source_Dx11/Io/SystemText.h"
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 // The file-name table: file id -> name, type code, group and parameter, and the path of a file for the
 // current interface language.
 
-#include <cstdint>
+#include "Source_Dx11/Io/FileId.h"
 
-using FileId = std::int32_t;
+#include <cstdint>
 
 class CFileNameInfo {
 public:

@@ -1,11 +1,12 @@
 #include "Engine/File/ResManager.h"
 
-#include "Engine/File/BinBlock.h"
 #include "Engine/File/CsvManager.h"
+#include "Engine/File/ResBuilders.h"
 #include "Engine/File/UnCompress.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Source_Dx11/Graphic/Gex2/Wox.h"
 #include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/System/Mutex.h"
 #include "platform/os/DebugLog.h"
 
@@ -637,6 +638,8 @@ bool CResManager::MakeBuffer(std::uint64_t cacheSize) {
         return false;
     }
     g_res.records = static_cast<sResWrk*>(table);
+    // The engine's kinds; the game registers its own (and tests theirs) after this.
+    Vyxlib::RegisterEngineBuilders();
     for (std::int32_t id = 0; id < kRecordCount; ++id) {
         ClearRecord(*new (&g_res.records[id]) sResWrk, -1);
     }

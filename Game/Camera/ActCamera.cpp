@@ -2,9 +2,9 @@
 
 #include "Game/Obj/Cast/Cast.h"
 #include "Game/Scene/FieldCtrl.h"
+#include "Source_Dx11/System/GameClock.h"
 #include "Source_Dx11/System/Matrix44.h"
 #include "Source_Dx11/System/Random.h"
-#include "app/FrameWorker.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 
 #include "Game/Global/ActionCtrl.h"
 
-#include "Engine/File/BinBlock.h"
 #include "Engine/File/CharaResourceSet.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/System/Random.h"
 #include "platform/os/DebugLog.h"
 

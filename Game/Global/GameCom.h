@@ -306,6 +306,14 @@ std::uint32_t GetMouseAssign(std::int32_t k);
 std::int32_t FindMouseButtonOf(std::uint32_t logical);
 // Update worker, right after the input update (also while inactive): which device the player uses.
 void UpdateInputMode();
+// The key-configuration page's two lookups the input-mode switch asks (the pressed pad key's code and
+// the mouse button released this frame, -1 for none); the program registers the option screen's.
+// Unset, both read as none.
+struct InputModeProbes {
+    std::int32_t (*pressedPadKey)() = nullptr;
+    std::int32_t (*pressedMouseButton)() = nullptr;
+};
+void SetInputModeProbes(const InputModeProbes& probes);
 // After a system load and from the option screen: display mode and size, filtering, frame rate.
 void ApplyScreenSettings();
 // The renderer's quality level of graphics value A (0 -> 1, 1 -> 2, 2 -> 0).

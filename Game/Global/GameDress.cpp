@@ -3,9 +3,9 @@
 
 #include "Game/Global/AnimInfo.h"
 
-#include "Engine/File/BinBlock.h"
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/ResManager.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>

@@ -4,10 +4,9 @@
 #include "Game/Global/Progress.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Sound/SoundGameWork.h"
-#include "Menu/Ui/OptionKeyconItem.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
-#include "app/FrameTimer.h"
+#include "Source_Dx11/System/FrameTimer.h"
 
 #include "Source_Dx11/Io/GamePad.h"
 #include "Source_Dx11/Io/Input.h"
@@ -76,6 +75,16 @@ float CachedDefault(std::int32_t category) {
 
 constexpr std::uint32_t kControlTypeShift = 10;
 constexpr std::uint32_t kControlTypeMask = 7u << kControlTypeShift;
+
+CGameCom::InputModeProbes g_probes;
+
+std::int32_t PressedPadKey() {
+    return g_probes.pressedPadKey != nullptr ? g_probes.pressedPadKey() : -1;
+}
+
+std::int32_t PressedMouseButton() {
+    return g_probes.pressedMouseButton != nullptr ? g_probes.pressedMouseButton() : -1;
+}
 
 } // namespace
 
@@ -236,6 +245,10 @@ std::int32_t FindMouseButtonOf(std::uint32_t logical) {
     return -1;
 }
 
+void SetInputModeProbes(const InputModeProbes& probes) {
+    g_probes = probes;
+}
+
 void UpdateInputMode() {
     const auto keyboardKeyDown = [] {
         for (const KeyGlyphRow& row : GetKeyGlyphTable()) {
@@ -247,11 +260,11 @@ void UpdateInputMode() {
     };
     const bool mouseMoved = HasCursorMoved() || GetMouseMoveDirection() != kDragNone || IsMouseMovingX();
     if (GetKeyboardWord() != 0 || GetMouseWord() != 0 || mouseMoved || GetMouseWheel() != kWheelNone ||
-        keyboardKeyDown() || GetPressedMouseButton() >= 0) {
+        keyboardKeyDown() || PressedMouseButton() >= 0) {
         SetInputDeviceMode(kInputKeyboardMouse);
         return;
     }
-    if (GetInputDeviceMode() == kInputKeyboardMouse && GetPadWord() == 0 && FindPressedPadKey() < 0) {
+    if (GetInputDeviceMode() == kInputKeyboardMouse && GetPadWord() == 0 && PressedPadKey() < 0) {
         return;
     }
     SetInputDeviceMode(HasXInputPad() ? kInputXInputPad : kInputOtherPad);

@@ -3,7 +3,7 @@
 #include "Engine/File/CharaResourceSet.h"
 #include "Engine/File/FileNameInfo.h"
 #include "Game/Global/IniFile.h"
-#include "Game/Task/TaskCommon.h"
+#include "Game/Global/PlayTime.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>

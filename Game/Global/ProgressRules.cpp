@@ -1,10 +1,10 @@
 // Per-mission records, backups, skills, collection rewards, the character rule tables, the navigation
 // voice choice, the level-up unlock test and the developer's open-all operation.
-#include "Engine/File/BinBlock.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>

@@ -3,7 +3,6 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
-#include "Game/Task/LoadStaticData.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "platform/os/DebugLog.h"
 
@@ -11,6 +10,12 @@
 #include <span>
 
 namespace {
+
+struct AchievementGate {
+    std::uint8_t ready = 0;
+    std::int32_t polls = 0;
+};
+AchievementGate g_gate;
 
 constexpr std::int32_t kCommonTable[] = {36, 37, 38, 39, 40, 35};
 constexpr std::int32_t kResultTable[] = {16, 17, 18, 19, 20, 29, 30};
@@ -168,4 +173,39 @@ void CheckTrophyResultB() {
 
 void CheckTrophyStage() {
     RunTable(kStageTable);
+}
+
+void SetupAchievement() {
+    g_gate = {};
+    stw::achieve::setup();
+}
+
+bool stw::achieve::isReady() {
+    if (isLoaded()) {
+        g_gate.ready = 1;
+        return true;
+    }
+    ++g_gate.polls;
+    return g_gate.polls > kAchievementPollLimit;
+}
+
+bool UnlockAchievement(std::int32_t id) {
+    if (id < 0 || id >= stw::kAchievementCount) {
+        return false;
+    }
+    if (g_gate.ready != 0) {
+        stw::achieve::unlock(id);
+    }
+    return true;
+}
+
+bool IsAchievementReady() {
+    return g_gate.ready != 0;
+}
+
+bool IsAchievementUnlocked(std::int32_t id) {
+    if (g_gate.ready == 0 || id < 0 || id >= stw::kAchievementCount || stw::achieve::entry(id) == nullptr) {
+        return false;
+    }
+    return stw::achieve::isUnlocked(id) != 0;
 }

@@ -19,3 +19,15 @@ void CheckTrophyCommon();
 void CheckTrophyResult();
 void CheckTrophyResultB();
 void CheckTrophyStage();
+
+// The achievement gate the start-up loader waits on (set up by its step 2).
+inline constexpr std::int32_t kAchievementPollLimit = 600;
+void SetupAchievement();
+bool UnlockAchievement(std::int32_t id);
+bool IsAchievementReady();
+bool IsAchievementUnlocked(std::int32_t id);
+
+namespace stw::achieve {
+// True once the statistics arrived; also true, without them, after kAchievementPollLimit polls.
+bool isReady();
+} // namespace stw::achieve

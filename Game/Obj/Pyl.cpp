@@ -1,7 +1,7 @@
 #include "Game/Obj/Pyl.h"
 
-#include "Engine/File/BinBlock.h"
 #include "Engine/File/ResManager.h"
+#include "Source_Dx11/Io/BinBlock.h"
 
 #include <algorithm>
 #include <cmath>

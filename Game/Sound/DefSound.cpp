@@ -1,16 +1,16 @@
 #include "Game/Sound/DefSound.h"
 
-#include "Engine/File/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Sound/SoundGameWork.h"
 #include "Game/Sound/SoundLock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/Io/File.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "Source_Dx11/System/GameClock.h"
 #include "Source_Dx11/System/Random.h"
-#include "app/FrameWorker.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>

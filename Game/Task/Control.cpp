@@ -6,29 +6,24 @@
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
+#include "Engine/File/SystemTextFiles.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
-#include "Game/Global/GameWork.h"
 #include "Game/Global/GameSave.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/Trophy.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/GlobalLight.h"
+#include "Game/Obj/Pyl.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/LoadStaticData.h"
+#include "Game/Task/SceneServices.h"
 #include "Game/Task/TaskCommon.h"
 #include "GameRender/AppActionEffect.h"
-#include "Menu/Task/TaskCopyRight.h"
-#include "Menu/Task/TaskEnding.h"
-#include "Menu/Task/TaskFirstCheck.h"
-#include "Menu/Task/TaskLogo.h"
-#include "Menu/Task/TaskMenuQVX.h"
-#include "Menu/Task/TaskMovieScenes.h"
-#include "Menu/Task/TaskTitle.h"
-#include "Movie/TaskMovie.h"
+#include "GameRender/GamePostEffect.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "platform/os/DebugLog.h"
-#include "Ui/CommonUiCtrl.h"
 
 #include <algorithm>
 
@@ -45,49 +40,17 @@ struct SceneSwitch {
 
 SceneSwitch g_scenes;
 
-// The scene tasks by SCENE_ID, with the class name each switch logs. Each subsystem enters its scene
-// tasks here as they are built; an id without an entry creates nothing (scene 8 never has one).
-struct SceneEntry {
-    const char* name;
-    SceneTaskFactory factory;
-};
+// The scene tasks by SCENE_ID; the program hands its table over (app/SceneTable.cpp).
+SceneEntry g_sceneFactories[kSceneCount] = {};
+// Tests' and tools' stand-ins, in front of the table.
+SceneTaskFactory g_replaced[kSceneCount] = {};
 
-template <typename T> Vyxlib::CTask* Make() {
-    return new T;
+SceneTaskFactory FactoryOf(SCENE_ID scene) {
+    return g_replaced[scene] != nullptr ? g_replaced[scene] : g_sceneFactories[scene].factory;
 }
 
-SceneEntry g_sceneFactories[kSceneCount] = {
-    {"TLoadStaticData", Make<TLoadStaticData>},
-    {"TReLoadStaticData", Make<TReLoadStaticData>},
-    {"CTaskCopyRight", Make<CTaskCopyRight>},
-    {"CTaskFirstCheck", Make<CTaskFirstCheck>},
-    {"CTaskClientLogo", Make<CTaskClientLogo>},
-    {"CTaskBrandLogo", Make<CTaskBrandLogo>},
-    {"CTaskVyxLogo", Make<CTaskVyxLogo>},
-    {"CTaskCriLogo", Make<CTaskCriLogo>},
-    {nullptr, nullptr},
-    {"CTaskOpMovie", Make<CTaskOpMovie>},
-    {"CTaskTitleQVX", Make<CTaskTitleQVX>},
-    {nullptr, nullptr},
-    {nullptr, nullptr},
-    {"CTaskMenuQVX", Make<CTaskMenuQVX>},
-    {nullptr, nullptr},
-    {nullptr, nullptr},
-    {nullptr, nullptr},
-    {"CTaskEnding", Make<CTaskEnding>},
-    {"CTaskArcadeEnding", Make<CTaskArcadeEnding>},
-    {"CTaskAutoSave", Make<CTaskAutoSave>},
-    {"CTaskStartDemo", Make<CTaskStartDemo>},
-    {"CTaskPromotionVideo", Make<CTaskPromotionVideo>},
-    {nullptr, nullptr},
-    {"CTaskMovie",
-     []() -> Vyxlib::CTask* {
-         const MovieRequest& movie = g_scenes.movie;
-         return new CTaskMovie(movie.fileId, movie.setting1, movie.setting2, movie.setting3, movie.setting4,
-                               movie.setting5);
-     }},
-    {"CTaskZemraLogo", Make<CTaskZemraLogo>},
-};
+ICommonUi* g_commonUi = nullptr;
+MovieLibrary g_movieLibrary;
 
 } // namespace
 
@@ -104,12 +67,14 @@ TControl::TControl() {
     CGameCom::InitSystemWork();
     SetTrophyEnable(true);
     GlobalLight::Reset();
+    SetSceneLightSink(GlobalLight::SetRotation);
     CLoadManager::Init();
     ScreenFade::Init();
     ResetFocusLevel();
     ForcusResolve::Initialize();
     CDefSound::Init();
     CResManager::MakeBuffer();
+    RegisterPylBuilder();
     CMissionCtrl::Init();
     RegisterActCastPoolKind();
 }
@@ -119,10 +84,10 @@ TControl::~TControl() {
     CLoadManager::Exit();
     CGameSaveCtrl::Exit();
     CMissionCtrl::Exit();
-    GetCommonUiCtrl().Exit(); // before the resource blocks its layouts use go
+    ExitCommonUi(); // before the resource blocks its layouts use go
     AppMaterial::Cleanup();
     ExitAppPostEffect();
-    CMovie::ExitLibrary();
+    ExitMovieLibrary();
     Vyxlib::ReleaseSystemText();
     CDefSound::Exit();
     CResManager::Exit();
@@ -149,14 +114,13 @@ std::uint32_t TControl::Update() {
         AddChild(this, new CTaskCommon, kPriorityCommon);
         AddChild(this, new CTaskCommonBack, kPriorityCommonBack);
     }
-    const SceneEntry* entry = g_scenes.next >= 0 && g_scenes.next < kSceneCount &&
-                                      g_sceneFactories[g_scenes.next].factory != nullptr
-                                  ? &g_sceneFactories[g_scenes.next]
-                                  : nullptr;
-    CTask* scene = entry != nullptr ? entry->factory() : nullptr;
+    const bool known = g_scenes.next >= 0 && g_scenes.next < kSceneCount;
+    const SceneTaskFactory factory = known ? FactoryOf(g_scenes.next) : nullptr;
+    CTask* scene = factory != nullptr ? factory() : nullptr;
     if (scene != nullptr) {
+        const char* name = g_sceneFactories[g_scenes.next].name;
         platform::os::DebugPrint("TControl: scene %d %s\n", g_scenes.next,
-                                 entry->name != nullptr ? entry->name : "stand-in");
+                                 name != nullptr ? name : "stand-in");
         AddChild(this, scene, kPriorityScene);
     } else {
         platform::os::DebugPrint("TControl: scene %d no task\n", g_scenes.next);
@@ -211,12 +175,49 @@ const MovieRequest& GetMovieRequest() {
     return g_scenes.movie;
 }
 
+void SetCommonUi(ICommonUi* ui) {
+    g_commonUi = ui;
+}
+
+ICommonUi* GetCommonUi() {
+    return g_commonUi;
+}
+
+bool SetUpCommonUi() {
+    return g_commonUi != nullptr && g_commonUi->SetUp();
+}
+
+void ExitCommonUi() {
+    if (g_commonUi != nullptr) {
+        g_commonUi->Exit();
+    }
+}
+
+void SetMovieLibrary(const MovieLibrary& library) {
+    g_movieLibrary = library;
+}
+
+void InitMovieLibrary() {
+    if (g_movieLibrary.init != nullptr) {
+        g_movieLibrary.init();
+    }
+}
+
+void ExitMovieLibrary() {
+    if (g_movieLibrary.exit != nullptr) {
+        g_movieLibrary.exit();
+    }
+}
+
+void SetSceneTable(std::span<const SceneEntry, kSceneCount> table) {
+    std::copy(table.begin(), table.end(), g_sceneFactories);
+}
+
 SceneTaskFactory ReplaceSceneTaskFactory(SCENE_ID scene, SceneTaskFactory factory) {
     if (scene < 0 || scene >= kSceneCount) {
         return nullptr;
     }
-    SceneEntry& entry = g_sceneFactories[scene];
-    const SceneTaskFactory previous = entry.factory;
-    entry.factory = factory;
+    const SceneTaskFactory previous = FactoryOf(scene);
+    g_replaced[scene] = factory;
     return previous;
 }

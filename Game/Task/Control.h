@@ -58,6 +58,14 @@ const MovieRequest& GetMovieRequest();
 
 // Constructs the task of one scene with new; null when the scene has no task (yet).
 using SceneTaskFactory = Vyxlib::CTask* (*)();
-// Replaces the constructor of a scene's task and returns the previous one (for tests and tools);
-// ids outside 0..24 are ignored.
+// One scene of the program's scene table: the class name each switch logs and its task's constructor.
+struct SceneEntry {
+    const char* name;
+    SceneTaskFactory factory;
+};
+// The program's scene table by SCENE_ID, handed over by the composition root before the controller
+// runs; copied. An id without an entry creates nothing.
+void SetSceneTable(std::span<const SceneEntry, kSceneCount> table);
+// Puts a stand-in in front of a scene's task and returns the constructor the scene had (for tests and
+// tools); null takes the stand-in away, so the table's task is made again. Ids outside 0..24 are ignored.
 SceneTaskFactory ReplaceSceneTaskFactory(SCENE_ID scene, SceneTaskFactory factory);

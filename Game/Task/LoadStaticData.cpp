@@ -2,19 +2,20 @@
 
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
+#include "Engine/File/SystemTextFiles.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
 #include "Game/Global/MissionCtrl.h"
+#include "Game/Global/Trophy.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
+#include "Game/Task/SceneServices.h"
 #include "GameRender/AppActionEffect.h"
-#include "Movie/Movie.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Io/File.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/StatsCallback.h"
-#include "Ui/CommonUiCtrl.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugLog.h"
 
@@ -52,13 +53,8 @@ constexpr std::int32_t kKorean = 2;
 
 std::atomic<int> g_bootExitCode{0};
 
-struct AchievementGate {
-    std::uint8_t ready = 0;
-    std::int32_t polls = 0;
-};
-AchievementGate g_gate;
-
-// A plain file read whole into a block from the tail of GAME_CPU (long-lived blocks stay off the low end).
+// A plain file read whole into a block from the tail of GAME_CPU (long-lived blocks stay off the low
+// end).
 class TailFile {
 public:
     explicit TailFile(const char* path) {
@@ -270,7 +266,7 @@ std::uint32_t TLoadStaticData::First() {
         CGameSaveCtrl::MakeData();
         CMissionCtrl::BindMissionData();
         CMissionCtrl::SetMission(0);
-        (void)GetCommonUiCtrl().SetUp(); // logs a refusal; the widgets then stay hidden
+        (void)SetUpCommonUi(); // logs a refusal; the widgets then stay hidden
         ++m_step;
         return 0;
     case 8:
@@ -313,7 +309,7 @@ std::uint32_t TLoadStaticData::First() {
         }
         CDefSound::RegisterBank();
         CDefSound::SetupCategoryVolumes();
-        CMovie::InitLibrary();
+        InitMovieLibrary();
         DebugPrint("TLoadStaticData: step 13 sound configuration loaded, %d banks registered, movie library "
                    "started\n",
                    CDefSound::GetRegisteredBankCount());
@@ -359,7 +355,7 @@ std::uint32_t TReLoadStaticData::First() {
             return 0;
         }
         SetupAfterBatch("TReLoadStaticData: step 4 language files loaded", kLanguageFiles);
-        (void)GetCommonUiCtrl().SetUp();
+        (void)SetUpCommonUi();
         m_step = 5;
         return 0;
     case 5:
@@ -387,7 +383,7 @@ void TReLoadStaticData::Sync() {
         return;
     }
     // The widgets draw from the language packs: they go first, while the render worker waits.
-    GetCommonUiCtrl().Exit();
+    ExitCommonUi();
     for (const ResidentFile& file : {kLanguageFiles[2], kLanguageFiles[0], kLanguageFiles[1]}) {
         CResManager::FreeData(file.id);
     }
@@ -397,39 +393,4 @@ void TReLoadStaticData::Sync() {
     DebugPrint("TReLoadStaticData: language files freed\n");
     m_sync = 0;
     m_step = 1;
-}
-
-void SetupAchievement() {
-    g_gate = {};
-    stw::achieve::setup();
-}
-
-bool stw::achieve::isReady() {
-    if (isLoaded()) {
-        g_gate.ready = 1;
-        return true;
-    }
-    ++g_gate.polls;
-    return g_gate.polls > kAchievementPollLimit;
-}
-
-bool UnlockAchievement(std::int32_t id) {
-    if (id < 0 || id >= stw::kAchievementCount) {
-        return false;
-    }
-    if (g_gate.ready != 0) {
-        stw::achieve::unlock(id);
-    }
-    return true;
-}
-
-bool IsAchievementReady() {
-    return g_gate.ready != 0;
-}
-
-bool IsAchievementUnlocked(std::int32_t id) {
-    if (g_gate.ready == 0 || id < 0 || id >= stw::kAchievementCount || stw::achieve::entry(id) == nullptr) {
-        return false;
-    }
-    return stw::achieve::isUnlocked(id) != 0;
 }

@@ -62,15 +62,3 @@ FontBinding GetFontBinding(std::int32_t language, std::int32_t font);
 // thread reads it after each frame and ends the program with it.
 int GetBootExitCode();
 void ResetBootExitCode();
-
-// Achievement gate.
-inline constexpr std::int32_t kAchievementPollLimit = 600;
-void SetupAchievement();
-bool UnlockAchievement(std::int32_t id);
-bool IsAchievementReady();
-bool IsAchievementUnlocked(std::int32_t id);
-
-namespace stw::achieve {
-// True once the statistics arrived; also true, without them, after kAchievementPollLimit polls.
-bool isReady();
-} // namespace stw::achieve

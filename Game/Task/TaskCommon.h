@@ -5,6 +5,7 @@
 // CTaskCommonBack (drawn first) the background layouts and the radial-blur decay.
 
 #include "Engine/Effect/ForcusResolve.h"
+#include "Game/Global/PlayTime.h"
 #include "Source_Dx11/System/Task.h"
 
 #include <cstdint>
@@ -25,16 +26,6 @@ public:
     void Sync() override;
     void Draw() override;
 };
-
-// Total play time. It is counted in 64 bits (an f32 running sum stops growing after about 78 hours
-// at 60 frames a second); the f32 values the game work stores are derived from the count.
-inline constexpr float kPlayFramesCap = 215999936.0f;
-float GetTotalPlayFrames();
-float GetPlaySeconds();
-// Takes the stored value back (a loaded save).
-void SetTotalPlayFrames(float frames);
-// One frame's step: adds the frame factor, up to the cap.
-void AdvancePlayTime(float frameFactor);
 
 // The update side of the focus blur record; the screens write it.
 FocusLevel& GetFocusLevel();

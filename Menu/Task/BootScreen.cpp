@@ -7,9 +7,9 @@
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/System/GameClock.h"
 #include "Ui/CommonUiCtrl.h"
 #include "Ui/FusumaUi.h"
-#include "app/FrameWorker.h"
 
 namespace BootScreen {
 

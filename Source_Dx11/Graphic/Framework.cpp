@@ -5,9 +5,6 @@
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
-#include "Game/Obj/Pyl.h"
-#include "Source_Dx11/Graphic/Gex2/Kaz.h"
-#include "Source_Dx11/Graphic/Gex2/ModelBuilders.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
@@ -434,10 +431,6 @@ bool InitSystem() {
     InitPostEffects();
     CThread::ResetCursor();
     ResetPsTextures();
-    RegisterTextureBuilder();
-    RegisterModelBuilders();
-    RegisterPylBuilder();
-    RegisterKazBuilder();
     C2D::Init();
     InitRender3D();
     InitFigureRender();

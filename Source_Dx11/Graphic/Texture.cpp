@@ -1,7 +1,5 @@
 #include "Source_Dx11/Graphic/Texture.h"
 
-#include "Engine/File/BinBlock.h"
-#include "Engine/File/ResManager.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
@@ -49,27 +47,7 @@ void BindRecord(sTextureImage* image, std::uint32_t slot, const CRenderDevice* d
     }
 }
 
-std::uint64_t RoundUp(std::uint64_t value, std::uint64_t alignment) {
-    return (value + alignment - 1) / alignment * alignment;
-}
-
 } // namespace
-
-void RegisterTextureBuilder() {
-    CResBuilder builder;
-    builder.m_objectSize = sizeof(CTexture);
-    builder.m_init = [](void* object) { new (object) CTexture(); };
-    builder.m_calcSize = [](const void* data, std::uint32_t size, std::uint64_t* cpu, std::uint64_t* gpu) {
-        *cpu = RoundUp(CTexture::GetImageArraySize(data, size), 16);
-        *gpu = RoundUp(CTexture::GetPackCopySize(data, size), 256);
-    };
-    builder.m_construct = [](void* object, void* data, std::uint32_t size, void* cpu, void* gpu) {
-        static_cast<CTexture*>(object)->Construct(data, size, cpu, gpu);
-    };
-    builder.m_destruct = [](void* object) { static_cast<CTexture*>(object)->~CTexture(); };
-    CResManager::RegisterBuilder(kBinTexturePack, builder);
-    CResManager::RegisterBuilder(kBinTextureSet, builder);
-}
 
 bool IsTexturePackValid(const void* pack, std::uint64_t size) {
     if (pack == nullptr || size < 12) {
@@ -113,7 +91,8 @@ CTexture::~CTexture() {
     CTexture::Destruct();
 }
 
-bool CTexture::Construct(const void* pack, std::uint64_t size, void* imageArray, void* packCopy) {
+bool CTexture::Construct(const void* pack, std::uint64_t size, void* imageArray, void* packCopy,
+                         std::int32_t file) {
     Destruct();
     gpu::Device* device = EngineDevice();
     if (!IsTexturePackValid(pack, size)) {
@@ -153,7 +132,7 @@ bool CTexture::Construct(const void* pack, std::uint64_t size, void* imageArray,
         const std::uint32_t end =
             i + 1 < count ? ReadU32(pack, 16 + 4 * static_cast<std::uint64_t>(i)) : dataSize;
         char source[48];
-        if (const FileId file = CResManager::GetBuildingFile(); file >= 0) {
+        if (file >= 0) {
             std::snprintf(source, sizeof(source), "file %d image %d", file, i);
         } else {
             std::snprintf(source, sizeof(source), "image %d", i);

@@ -28,9 +28,6 @@ static_assert(offsetof(TexturePackFormat, m_Count) == 4);
 static_assert(offsetof(TexturePackFormat, m_DataSize) == 8);
 static_assert(offsetof(TexturePackFormat, m_Offsets) == 12);
 
-// Makes the resource layer build Vyxlib::CTexture objects from texture-pack and texture-set blocks.
-void RegisterTextureBuilder();
-
 // True when the header, every offset and every image lie inside `size` bytes, ascending. A failure
 // writes one debug-log line naming the bad field.
 bool IsTexturePackValid(const void* pack, std::uint64_t size);
@@ -64,8 +61,9 @@ public:
     // Builds one image per DDS file of the pack. `imageArray` (GetImageArraySize bytes, 16-aligned) and
     // `packCopy` (GetPackCopySize bytes) are taken from tracked memory when null. False, with a log
     // line, for an inconsistent pack or a refused allocation; images that fail to load keep a null view.
-    bool Construct(const void* pack, std::uint64_t size, void* imageArray = nullptr,
-                   void* packCopy = nullptr);
+    // `file` (the id of the file being built, -1 for none) names the images in the log lines.
+    bool Construct(const void* pack, std::uint64_t size, void* imageArray = nullptr, void* packCopy = nullptr,
+                   std::int32_t file = -1);
     // Releases every image and the owned blocks; the object can be built again.
     void Destruct();
     // Commits the dirty texture slots to the vertex stage, then the pixel stage.

@@ -1,12 +1,12 @@
 #include "Source_Dx11/Io/Input.h"
 
 #include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Io/Cursor.h"
 #include "Source_Dx11/Io/GamePad.h"
 #include "Source_Dx11/Io/InputDevices.h"
 #include "Source_Dx11/Io/InputKeyboard.h"
 #include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/Io/PadWork.h"
-#include "app/Cursor.h"
 #include "platform/window/WindowMessage.h"
 
 #include <atomic>

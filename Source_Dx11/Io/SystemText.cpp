@@ -1,10 +1,7 @@
 #include "Source_Dx11/Io/SystemText.h"
 
-#include "Engine/File/BinBlock.h"
-#include "Engine/File/FileNameInfo.h"
-#include "Engine/File/LoadManager.h"
-#include "Engine/File/ResManager.h"
 #include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/Io/TextConvert.h"
 #include "Source_Dx11/Io/VoiceCueName.h"
 #include "platform/os/DebugLog.h"
@@ -371,27 +368,8 @@ FileId LanguageTextFile(std::int32_t language) {
     return kSystemTextFileBase + kLanguageFileOffsets[static_cast<std::size_t>(language)];
 }
 
-void RequestSystemText() {
-    const std::int32_t language = CFileNameInfo::GetLanguage();
-    const FileId file = LanguageTextFile(language);
-    if (file < 0) {
-        platform::os::DebugPrint("RequestSystemText: language %d has no text file\n", language);
-    } else {
-        CLoadManager::RequestLoad(file, kSystemTextCategory);
-    }
-    CLoadManager::RequestLoad(kCommonTextFile, kSystemTextCategory);
+void SetSystemTextLanguage(std::int32_t language) {
     g_systemText.language = language;
-}
-
-bool SetupSystemText() {
-    const auto fileBytes = [](FileId id) {
-        std::uint64_t size = 0;
-        const void* data = id < 0 ? nullptr : CResManager::GetData(id, &size);
-        return data == nullptr ? std::span<const std::uint8_t>()
-                               : std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(data), size);
-    };
-    return SetupSystemTextData(g_systemText.language, fileBytes(LanguageTextFile(g_systemText.language)),
-                               fileBytes(kCommonTextFile));
 }
 
 bool SetupSystemTextData(std::int32_t language, std::span<const std::uint8_t> languageFile,
@@ -407,14 +385,9 @@ bool SetupSystemTextData(std::int32_t language, std::span<const std::uint8_t> la
     return languageRead && commonRead;
 }
 
-void ReleaseSystemText() {
+void ClearSystemText() {
     // The window must not ask with a text that is about to go.
     SetQuitConfirmText(nullptr);
-    const FileId file = LanguageTextFile(g_systemText.language);
-    if (file >= 0) {
-        CResManager::FreeData(file);
-    }
-    CResManager::FreeData(kCommonTextFile);
     g_systemText = SystemText{};
 }
 

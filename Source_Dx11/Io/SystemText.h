@@ -4,7 +4,7 @@
 // device, and the lookups every screen uses. Set up once in the static-data loading task; read-only
 // afterwards (from the update and the render worker) until released.
 
-#include "Engine/File/FileNameInfo.h"
+#include "Source_Dx11/Io/FileId.h"
 
 #include <array>
 #include <cstddef>
@@ -81,16 +81,14 @@ int ActionToEntry(int action);
 // -1 for a language without a text file.
 FileId LanguageTextFile(std::int32_t language);
 
-// Requests the current language's file and the common file (load category 1) and remembers the language.
-void RequestSystemText();
-// Once both are built: the tables from the two files, then the glyphs. False when a file is missing or
-// malformed (a debug-log line says which; its tables then read as absent).
-bool SetupSystemText();
-// The same from the files' bytes, which must stay valid until the release.
+// The language whose files were requested (the resource layer's loading, Engine/File/SystemTextFiles.h).
+void SetSystemTextLanguage(std::int32_t language);
+// The tables from the two files' bytes, which must stay valid until the release, then the glyphs. False
+// when a file is missing or malformed (a debug-log line says which; its tables then read as absent).
 bool SetupSystemTextData(std::int32_t language, std::span<const std::uint8_t> languageFile,
                          std::span<const std::uint8_t> commonFile);
-// Frees both files and clears everything.
-void ReleaseSystemText();
+// Clears every table and glyph (the window's close question first); the files stay as they are.
+void ClearSystemText();
 
 // Entry n of table k; table 2's number 99 reads entry 2621. A table or number outside the file gives ""
 // and a debug-log line.

@@ -23,3 +23,30 @@ inline void AdvanceGameClock(GameTimeState& time, float frameFactor, float& game
     time.scaledFactor = frameFactor * time.gameSpeed;
     gameClockSeconds += time.scaledFactor * kGameClockFrameSeconds;
 }
+
+namespace Vyxlib {
+
+// This frame's time values. The update side is written by the update worker at the start of its
+// step; draw-side code reads the copy that the sync phase takes of the same values.
+struct FrameTime {
+    float frameFactorCopy = 1.0f;
+    float scaledFactor = 1.0f;
+    float gameClock = 0.0f; // seconds
+};
+
+const GameTimeState& GetGameTime();
+FrameTime GetDrawFrameTime();
+void SetGameSpeed(float speed);
+// Game clock in seconds. It is counted in 64 bits and the f32 is derived, so it keeps advancing
+// however long the program runs.
+float GetGameClock();
+void SetGameClock(double seconds);
+void ResetGameTime();
+
+// The frame workers' two steps: the sync phase takes the draw side's copy of what this frame's update
+// will compute from the (final) frame factor; the update worker then advances the clock by it.
+void TakeDrawFrameTime(float frameFactor);
+// Returns the clock in seconds after the step.
+float StepGameTime(float frameFactor);
+
+} // namespace Vyxlib

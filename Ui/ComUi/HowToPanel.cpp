@@ -3,7 +3,7 @@
 #include "Game/Global/GameCom.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Io/SystemText.h"
-#include "app/FrameWorker.h"
+#include "Source_Dx11/System/GameClock.h"
 
 #include <cmath>
 #include <cstring>

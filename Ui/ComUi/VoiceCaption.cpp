@@ -9,7 +9,7 @@
 #include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/Io/SystemText.h"
-#include "app/FrameWorker.h"
+#include "Source_Dx11/System/GameClock.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,9 +2,9 @@
 // image, an inverting one inverts it, the scene's choice reaches the render worker in the sync walk, and
 // tables the pack lacks or cannot hold are refused with the image left ungraded.
 #include "GameRender/ColorGrading.h"
-#include "Engine/File/BinBlock.h"
 #include "GameRender/GamePostEffect.h"
 #include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "app/PreFrame.h"
 #include "platform/os/DebugLog.h"
 #include "tests/GameRender/GamePostFixture.h"

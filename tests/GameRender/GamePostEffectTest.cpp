@@ -326,6 +326,7 @@ TEST_F(GamePostEffectTest, reachesTheDrawSideInThePreFrameSync) {
 
 TEST_F(GamePostEffectTest, theSetsLightAnglesTurnTheGlobalLightAfterThePreFrameSync) {
     GlobalLight::Reset();
+    SetSceneLightSink(GlobalLight::SetRotation);
     m_Effect->m_FixedMode = 1;
     m_Effect->ApplyParamSet(53);
     m_Effect->Update();
@@ -341,6 +342,7 @@ TEST_F(GamePostEffectTest, theSetsLightAnglesTurnTheGlobalLightAfterThePreFrameS
     EXPECT_FLOAT_EQ(drawn.x, expected.x);
     EXPECT_FLOAT_EQ(drawn.z, expected.z);
     GlobalLight::Reset();
+    SetSceneLightSink(nullptr);
 }
 
 TEST_F(GamePostEffectTest, keepsSomebodyElsesRimLightUntilHandedBack) {

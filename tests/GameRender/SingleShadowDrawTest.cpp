@@ -1,12 +1,12 @@
 // The single-map shadow renderer and the blob shadows on the engine's device, read back from small
 // targets.
-#include "Engine/File/BinBlock.h"
 #include "GameRender/BlobShadowList.h"
 #include "GameRender/ShadowCaster.h"
 #include "GameRender/VariantShadowRender.h"
 #include "GameRender/ViewBounds.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "platform/os/DebugLog.h"
 #include "tests/GameRender/ShadowDrawFixture.h"
 #include "tests/Source_Dx11/Graphic/ResourceBlocks.h"

@@ -9,6 +9,7 @@
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "Source_Dx11/System/MemoryTrack.h"
+#include "app/SceneTable.h"
 #include "platform/kit/Movie.h"
 #include "platform/os/Clock.h"
 #include "tests/support/NamedRows.h"
@@ -235,8 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, StoryExitRows, testing::ValuesIn(kExitCases),
 
 TEST_F(MovieTask, theSceneSwitchBuildsSceneTwentyThreeFromTheMovieRequest) {
     RequestMovieScene(static_cast<std::uint32_t>(kLogo));
-    const SceneTaskFactory factory = ReplaceSceneTaskFactory(23, nullptr);
-    ReplaceSceneTaskFactory(23, factory);
+    const SceneTaskFactory factory = GetSceneTable()[23].factory;
     ASSERT_NE(factory, nullptr);
     auto* task = dynamic_cast<CTaskMovie*>(factory());
     ASSERT_NE(task, nullptr);

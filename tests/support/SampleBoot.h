@@ -8,6 +8,7 @@
 #include "Game/Task/Control.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Source_Dx11/System/StatsCallback.h"
+#include "app/Composition.h"
 #include "platform/service/GameService.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
@@ -30,6 +31,7 @@ inline void RunOnBootedSampleData(const std::vector<FileId>& files, const std::f
     platform::service::Schema schema{stw::kAppId, {}};
     ASSERT_TRUE(platform::service::Init(schema));
     {
+        ComposeProgram();
         auto control = std::make_unique<TControl>();
         const auto frame = [&control] {
             Vyxlib::CTask::SyncTree(control.get());

@@ -1,6 +1,6 @@
 #include "tools/datakit/UiPackWriter.h"
 
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/Gex2Writer.h"

@@ -1,7 +1,7 @@
 #include "tools/sampledata/SampleBootScreens.h"
 #include "tools/sampledata/SampleTitleUi.h"
 
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/DdsWriter.h"

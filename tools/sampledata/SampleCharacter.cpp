@@ -3,7 +3,7 @@
 // table, and the character's own and the common motion files.
 #include "tools/sampledata/SampleCharacter.h"
 
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"

@@ -7,7 +7,7 @@
 
 #include "Ui/ButtonGlyphs.h"
 
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/TexturePackWriter.h"

@@ -4,7 +4,7 @@
 #include "tools/sampledata/SampleHubRoom.h"
 #include "tools/sampledata/SampleCharacter.h"
 
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"

@@ -1,8 +1,8 @@
 // GEX2 drawing and joints: the per-draw set-up, the walk over an object's bindings, the choice of the
 // material by tag and vertex-format variant, the model's texture table and the joint matrices.
-#include "GameRender/ShadowCaster.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
+#include "Source_Dx11/Graphic/Gex2/CasterShaderTag.h"
 #include "Source_Dx11/Graphic/Gex2/Gex2.h"
 #include "Source_Dx11/Graphic/MaterialRegistry.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
@@ -20,6 +20,8 @@
 #include "platform/gpu/Shaders.h"
 
 #include <algorithm>
+
+std::uint32_t CasterShaderTag = MakeShaderTag("SHD0");
 
 namespace Vyxlib {
 namespace {

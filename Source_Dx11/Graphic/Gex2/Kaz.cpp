@@ -1,7 +1,5 @@
 #include "Source_Dx11/Graphic/Gex2/Kaz.h"
 
-#include "Engine/File/BinBlock.h"
-#include "Engine/File/ResManager.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 
 #include <algorithm>
@@ -186,22 +184,6 @@ void CKazInstance::GetUp(Vector4* out) const {
     const float length = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]);
     *out = length > 0.0f ? Vector4{row[0] / length, row[1] / length, row[2] / length, 0.0f}
                          : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
-}
-
-void RegisterKazBuilder() {
-    CResBuilder builder;
-    builder.m_objectSize = sizeof(CKaz);
-    builder.m_init = [](void* object) { new (object) CKaz(); };
-    builder.m_calcSize = [](const void* data, std::uint32_t size, std::uint64_t* cpu, std::uint64_t*) {
-        *cpu = (CKaz::CalcDataSize(data, size) + 15) / 16 * 16;
-    };
-    builder.m_construct = [](void* object, void* data, std::uint32_t size, void* cpu, void*) {
-        if (cpu != nullptr) {
-            static_cast<CKaz*>(object)->SetData(data, size, cpu);
-        }
-    };
-    builder.m_destruct = [](void* object) { static_cast<CKaz*>(object)->~CKaz(); };
-    CResManager::RegisterBuilder(kBinKaz, builder);
 }
 
 } // namespace Vyxlib

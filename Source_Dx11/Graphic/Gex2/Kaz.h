@@ -68,7 +68,4 @@ private:
     const CKaz* m_Kaz = nullptr;
 };
 
-// Makes the resource layer build camera motions (block kind 4) through CKaz.
-void RegisterKazBuilder();
-
 } // namespace Vyxlib

@@ -115,6 +115,7 @@ TEST_F(ResManagerTest, rawBlockKeepsTheDataOfItsFirstEntry) {
 }
 
 TEST_F(ResManagerTest, kindWithoutABuilderOrAboveEightIsBuiltEmpty) {
+    CResManager::UnregisterBuilder(3);
     ASSERT_TRUE(ReadAndBuild(11, datakit::TypedBlock(3, {"run"}, {Pattern(16, 1)}), 7));
     EXPECT_EQ(CResManager::GetRuvNum(11), 0);
     ASSERT_TRUE(ReadAndBuild(12, datakit::TypedBlock(9, {"x"}, {Pattern(16, 1)}), 7));

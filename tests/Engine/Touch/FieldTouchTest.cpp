@@ -1,16 +1,17 @@
 #include "Engine/Touch/FieldTouch.h"
 
-#include "Engine/File/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "Source_Dx11/System/Thread.h"
 #include "app/AppMain.h"
+#include "app/Composition.h"
 #include "app/FrameWorker.h"
 #include "platform/service/GameService.h"
 #include "tests/Engine/Touch/TouchTestMesh.h"
@@ -253,6 +254,7 @@ protected:
         std::filesystem::current_path(m_home.Path());
         ResetBootExitCode();
         Vyxlib::InitMemoryTrack();
+        ComposeProgram();
         m_control = std::make_unique<TControl>();
         g_pControl = m_control.get();
         StartFrameWorkers();

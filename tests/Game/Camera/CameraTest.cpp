@@ -3,7 +3,7 @@
 // the camera control.
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/Cast/Cast.h"
-#include "app/FrameWorker.h"
+#include "Source_Dx11/System/GameClock.h"
 #include "tests/Game/Camera/CameraMotion.h"
 
 #include <cmath>

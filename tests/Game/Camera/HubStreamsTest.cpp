@@ -4,7 +4,7 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Camera/CameraCtrl.h"
-#include "app/FrameWorker.h"
+#include "Source_Dx11/System/GameClock.h"
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/sampledata/SampleHubStreams.h"

@@ -22,6 +22,14 @@ using platform::input::XInputState;
 
 class InputMode : public Vyxlib::test::InputFixture {
 protected:
+    void SetUp() override {
+        InputFixture::SetUp();
+        CGameCom::SetInputModeProbes({FindPressedPadKey, GetPressedMouseButton});
+    }
+    void TearDown() override {
+        CGameCom::SetInputModeProbes({});
+        InputFixture::TearDown();
+    }
     int Step() {
         Frame();
         CGameCom::UpdateInputMode();

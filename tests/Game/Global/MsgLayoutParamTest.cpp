@@ -1,6 +1,7 @@
 // The message layout's defaults and its answer labels from the system texts loaded at construction.
 #include "Game/Global/MsgLayoutParam.h"
 
+#include "Engine/File/SystemTextFiles.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "tools/datakit/SystemTextWriter.h"
 

@@ -2,12 +2,14 @@
 
 #include "Engine/File/ResManager.h"
 #include "Game/Global/GameCom.h"
+#include "Game/Global/Trophy.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/StatsCallback.h"
+#include "app/Composition.h"
 #include "platform/os/DebugLog.h"
 #include "platform/service/GameService.h"
 #include "tests/support/NamedRows.h"
@@ -117,6 +119,7 @@ protected:
         std::filesystem::current_path(m_home.Path());
         ResetBootExitCode();
         Vyxlib::InitMemoryTrack();
+        ComposeProgram(); // the boot goes on to the program's notice scene
         m_control = std::make_unique<TControl>();
     }
     ~StaticDataBoot() override {

@@ -8,6 +8,7 @@
 #include "Menu/Task/TaskLogo.h"
 #include "Menu/Task/TaskMovieScenes.h"
 #include "Source_Dx11/Io/PadWork.h"
+#include "app/SceneTable.h"
 #include "tests/Menu/Task/BootSceneFixture.h"
 #include "tests/support/NamedRows.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -312,8 +313,7 @@ const SceneClassCase kSceneClassCases[] = {
 class SceneTable : public testing::TestWithParam<SceneClassCase> {};
 
 TEST_P(SceneTable, createsTheScenesTask) {
-    const SceneTaskFactory factory = ReplaceSceneTaskFactory(GetParam().scene, nullptr);
-    ReplaceSceneTaskFactory(GetParam().scene, factory);
+    const SceneTaskFactory factory = GetSceneTable()[static_cast<std::size_t>(GetParam().scene)].factory;
     ASSERT_NE(factory, nullptr);
     std::unique_ptr<Vyxlib::CTask> task(factory());
     EXPECT_TRUE(GetParam().is(task.get()));

@@ -1,7 +1,6 @@
 // Immediate 2-D drawing on the engine's device into 64 x 36 targets.
 #include "Source_Dx11/Graphic/2D.h"
 
-#include "Engine/File/BinBlock.h"
 #include "Engine/File/ResManager.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
@@ -9,6 +8,7 @@
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "platform/gpu/Trace.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"

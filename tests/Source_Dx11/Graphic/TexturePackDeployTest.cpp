@@ -1,10 +1,10 @@
 // A texture pack read from a data folder and built by the resource layer's deploy thread, which has
 // no GL context of its own, then drawn on the main thread.
-#include "Engine/File/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/Graphic/TextureDx11.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/datakit/BinBlockWriter.h"

@@ -1,7 +1,7 @@
 // A texture pack inside a data block, built by the resource layer on the engine's device.
-#include "Engine/File/BinBlock.h"
 #include "Engine/File/ResManager.h"
 #include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tests/Source_Dx11/Graphic/ResourceBlocks.h"
 #include "tools/datakit/BinBlockWriter.h"

@@ -74,7 +74,7 @@ void SystemTextTest::SetUp() {
 }
 
 void SystemTextTest::TearDown() {
-    Vyxlib::ReleaseSystemText();
+    Vyxlib::ClearSystemText();
     Vyxlib::SetInputDeviceMode(Vyxlib::kInputXInputPad);
     Vyxlib::SetButtonAssignments(nullptr, nullptr);
 }

@@ -320,7 +320,7 @@ TEST_F(SystemTextTest, buttonIconTextFollowsTheSavedConfigurationOfTheDevice) {
 }
 
 TEST_F(SystemTextTest, releaseClearsEverything) {
-    ReleaseSystemText();
+    ClearSystemText();
     EXPECT_EQ(GetSystemTextWork().closeText, nullptr);
     EXPECT_EQ(GetSystemTextWork().language, -1);
     EXPECT_STREQ(GetSystemText(0, 0), "");

@@ -2,7 +2,6 @@
 // body's neck joint; hair on the face) playing "walk": it draws in the colour, character and shadow
 // passes and moves; and its hair part reads the resident hair tables.
 #include "AppMaterial/AppMaterial.h"
-#include "Engine/File/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Obj/Cast/Cast.h"
@@ -17,6 +16,7 @@
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/System/Task.h"
 #include "app/AppMain.h"
 #include "app/FrameWorker.h"

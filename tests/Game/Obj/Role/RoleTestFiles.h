@@ -3,11 +3,11 @@
 // loads files by id through the resource layer and holds a cast and its buffer.
 
 #include "AppMaterial/AppMaterial.h"
-#include "Engine/File/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Cast/Cast.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Game/Obj/Cast/CastTestData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"

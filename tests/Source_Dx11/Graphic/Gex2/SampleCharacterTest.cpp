@@ -120,6 +120,7 @@ TEST_F(SampleCharacter, itsFilesBuildThroughTheModelMotionAndTableReaders) {
     auto folder = std::make_unique<restest::DataFolder>();
     auto resources = std::make_unique<restest::ResourceEnvironment>();
     ASSERT_TRUE(resources->Ready());
+    RegisterPylBuilder(); // the game's kind, as the top controller registers it
     for (const sampledata::SampleFileBytes& file : sampledata::SampleCharacterFiles()) {
         folder->AddFile(file.id, "f" + std::to_string(file.id) + ".bin", file.bytes);
     }

@@ -1,10 +1,12 @@
-#include "Source_Dx11/Graphic/Gex2/ModelBuilders.h"
+#include "Engine/File/ResBuilders.h"
 
-#include "Engine/File/BinBlock.h"
 #include "Engine/File/ResManager.h"
 #include "Source_Dx11/Graphic/Gex2/Gex2.h"
+#include "Source_Dx11/Graphic/Gex2/Kaz.h"
 #include "Source_Dx11/Graphic/Gex2/Ruv.h"
 #include "Source_Dx11/Graphic/Gex2/Wox.h"
+#include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/Io/BinBlock.h"
 
 #include <new>
 
@@ -65,11 +67,46 @@ CResBuilder WoxBuilder() {
     return builder;
 }
 
+CResBuilder TextureBuilder() {
+    CResBuilder builder;
+    builder.m_objectSize = sizeof(CTexture);
+    builder.m_init = [](void* object) { new (object) CTexture(); };
+    builder.m_calcSize = [](const void* data, std::uint32_t size, std::uint64_t* cpu, std::uint64_t* gpu) {
+        *cpu = Round(CTexture::GetImageArraySize(data, size), 16);
+        *gpu = Round(CTexture::GetPackCopySize(data, size), 256);
+    };
+    builder.m_construct = [](void* object, void* data, std::uint32_t size, void* cpu, void* gpu) {
+        static_cast<CTexture*>(object)->Construct(data, size, cpu, gpu, CResManager::GetBuildingFile());
+    };
+    builder.m_destruct = [](void* object) { static_cast<CTexture*>(object)->~CTexture(); };
+    return builder;
+}
+
+CResBuilder KazBuilder() {
+    CResBuilder builder;
+    builder.m_objectSize = sizeof(CKaz);
+    builder.m_init = [](void* object) { new (object) CKaz(); };
+    builder.m_calcSize = [](const void* data, std::uint32_t size, std::uint64_t* cpu, std::uint64_t*) {
+        *cpu = Round(CKaz::CalcDataSize(data, size), 16);
+    };
+    builder.m_construct = [](void* object, void* data, std::uint32_t size, void* cpu, void*) {
+        if (cpu != nullptr) {
+            static_cast<CKaz*>(object)->SetData(data, size, cpu);
+        }
+    };
+    builder.m_destruct = [](void* object) { static_cast<CKaz*>(object)->~CKaz(); };
+    return builder;
+}
+
 } // namespace
 
-void RegisterModelBuilders() {
+void RegisterEngineBuilders() {
+    const CResBuilder texture = TextureBuilder();
+    CResManager::RegisterBuilder(kBinTexturePack, texture);
+    CResManager::RegisterBuilder(kBinTextureSet, texture);
     CResManager::RegisterBuilder(kBinGex2, Gex2Builder());
     CResManager::RegisterBuilder(kBinRuv, RuvBuilder());
+    CResManager::RegisterBuilder(kBinKaz, KazBuilder());
     CResManager::RegisterBuilder(kBinWox, WoxBuilder());
 }
 

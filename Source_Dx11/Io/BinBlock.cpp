@@ -1,4 +1,4 @@
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 
 #include "platform/os/DebugLog.h"
 

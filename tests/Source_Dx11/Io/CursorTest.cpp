@@ -1,4 +1,4 @@
-#include "app/Cursor.h"
+#include "Source_Dx11/Io/Cursor.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

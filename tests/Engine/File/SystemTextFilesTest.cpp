@@ -1,3 +1,4 @@
+#include "Engine/File/SystemTextFiles.h"
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/ResManager.h"
 #include "Source_Dx11/Io/SystemText.h"

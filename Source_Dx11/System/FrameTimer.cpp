@@ -1,4 +1,4 @@
-#include "app/FrameTimer.h"
+#include "Source_Dx11/System/FrameTimer.h"
 
 #include "platform/os/Clock.h"
 

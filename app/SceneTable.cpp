@@ -1,0 +1,58 @@
+#include "app/SceneTable.h"
+
+#include "Game/Task/LoadStaticData.h"
+#include "Menu/Task/TaskCopyRight.h"
+#include "Menu/Task/TaskEnding.h"
+#include "Menu/Task/TaskFirstCheck.h"
+#include "Menu/Task/TaskLogo.h"
+#include "Menu/Task/TaskMenuQVX.h"
+#include "Menu/Task/TaskMovieScenes.h"
+#include "Menu/Task/TaskTitle.h"
+#include "Movie/TaskMovie.h"
+
+namespace {
+
+template <typename T> Vyxlib::CTask* Make() {
+    return new T;
+}
+
+// The scene tasks by SCENE_ID, with the class name each switch logs. Each subsystem enters its scene
+// tasks here as they are built; an id without an entry creates nothing (scene 8 never has one).
+const SceneEntry kSceneTable[kSceneCount] = {
+    {"TLoadStaticData", Make<TLoadStaticData>},
+    {"TReLoadStaticData", Make<TReLoadStaticData>},
+    {"CTaskCopyRight", Make<CTaskCopyRight>},
+    {"CTaskFirstCheck", Make<CTaskFirstCheck>},
+    {"CTaskClientLogo", Make<CTaskClientLogo>},
+    {"CTaskBrandLogo", Make<CTaskBrandLogo>},
+    {"CTaskVyxLogo", Make<CTaskVyxLogo>},
+    {"CTaskCriLogo", Make<CTaskCriLogo>},
+    {nullptr, nullptr},
+    {"CTaskOpMovie", Make<CTaskOpMovie>},
+    {"CTaskTitleQVX", Make<CTaskTitleQVX>},
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    {"CTaskMenuQVX", Make<CTaskMenuQVX>},
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    {"CTaskEnding", Make<CTaskEnding>},
+    {"CTaskArcadeEnding", Make<CTaskArcadeEnding>},
+    {"CTaskAutoSave", Make<CTaskAutoSave>},
+    {"CTaskStartDemo", Make<CTaskStartDemo>},
+    {"CTaskPromotionVideo", Make<CTaskPromotionVideo>},
+    {nullptr, nullptr},
+    {"CTaskMovie",
+     []() -> Vyxlib::CTask* {
+         const MovieRequest& movie = GetMovieRequest();
+         return new CTaskMovie(movie.fileId, movie.setting1, movie.setting2, movie.setting3, movie.setting4,
+                               movie.setting5);
+     }},
+    {"CTaskZemraLogo", Make<CTaskZemraLogo>},
+};
+
+} // namespace
+
+std::span<const SceneEntry, kSceneCount> GetSceneTable() {
+    return std::span<const SceneEntry, kSceneCount>(kSceneTable);
+}

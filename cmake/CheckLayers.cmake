@@ -1,0 +1,51 @@
+# cmake -DROOT=<source dir> [-DSTAMP=<file>] -P CheckLayers.cmake
+# Fails when a file of a layer's folder includes a folder of a higher layer. The layers, lowest first;
+# folders on one line share a layer. Keep this list and the libraries of the top-level CMakeLists.txt
+# in step (docs/Layers.md says what each holds).
+set(layers
+    "platform"
+    "Source_Dx11"
+    "Engine|fx|AppMaterial"
+    "GameRender"
+    "Game"
+    "Ui"
+    "Movie"
+    "Adv"
+    "Menu"
+    "app")
+
+set(rank 0)
+set(folders "")
+foreach(layer IN LISTS layers)
+    string(REPLACE "|" ";" members "${layer}")
+    foreach(folder IN LISTS members)
+        set(rank_${folder} ${rank})
+        list(APPEND folders ${folder})
+    endforeach()
+    math(EXPR rank "${rank} + 1")
+endforeach()
+
+set(faults "")
+foreach(folder IN LISTS folders)
+    file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${ROOT}"
+         "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.hpp" "${ROOT}/${folder}/*.cpp" "${ROOT}/${folder}/*.inc")
+    foreach(file IN LISTS files)
+        file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^/\"]+/")
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^/\"]+)/.*" "\\1" target "${line}")
+            if(DEFINED rank_${target} AND rank_${target} GREATER rank_${folder})
+                string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+                list(APPEND faults "${file} includes ${header} (${folder} is below ${target})")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(faults)
+    list(LENGTH faults count)
+    list(JOIN faults "\n  " text)
+    message(FATAL_ERROR "${count} include(s) run up the layers:\n  ${text}")
+endif()
+if(STAMP)
+    file(TOUCH "${STAMP}")
+endif()
