@@ -2,7 +2,6 @@
 
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
-#include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
@@ -216,11 +215,6 @@ void RebuildRenderTargets(Vyxlib::CRenderDevice* renderDevice) {
     if (back.Create() != 0) {
         platform::os::DebugPrint("RebuildRenderTargets: no back-buffer target\n");
     }
-    // The post effects' screen-sized and half-size targets follow the new size once they exist.
-    if (IsPostEffectsCreated()) {
-        ResizePostEffects(window.m_Width, window.m_Height);
-    }
-
     Vyxlib::ClearRenderTargetSlots();
     Vyxlib::SetRenderTarget(0, &back);
     slots.m_DepthTarget = &MainDepthTarget();

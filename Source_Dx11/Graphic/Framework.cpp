@@ -327,6 +327,10 @@ void ApplyDisplayChangeAndQuitRequest() {
     if (object.m_DisplayChangePending != 0) {
         Vyxlib::CImmediateRenderDevice immediate;
         object.Resize(&immediate);
+        // The post effects' screen-sized and half-size targets follow the new size once they exist.
+        if (IsPostEffectsCreated()) {
+            ResizePostEffects(object.m_Width, object.m_Height);
+        }
         object.m_DisplayChangePending = 0;
     }
     if (object.m_QuitRequest != 0) {

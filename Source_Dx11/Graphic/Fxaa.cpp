@@ -1,6 +1,6 @@
 #include "Source_Dx11/Graphic/Fxaa.h"
 
-#include "Source_Dx11/Graphic/PostEffect.h"
+#include "Source_Dx11/Graphic/FullScreenPass.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"

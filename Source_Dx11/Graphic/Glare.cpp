@@ -2,7 +2,7 @@
 
 #include "Source_Dx11/Graphic/2D.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
-#include "Source_Dx11/Graphic/PostEffect.h"
+#include "Source_Dx11/Graphic/FullScreenPass.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
@@ -302,11 +302,6 @@ void DrawGlareComposite(CScaleBufferBloom* glare, sTextureImage* src, std::int32
     pass.Draw(device);
     // The pass record empties three slots; the levels took seven.
     Vyxlib::ClearPsTextures(0, 7, device);
-}
-
-void DrawGlareStep(Vyxlib::CColorRenderTarget* dst, sTextureImage* src, std::int32_t entry,
-                   CRenderDevice* device) {
-    Vyxlib::GetGlare().Draw(dst, src, GetGlareMaskTarget(), entry, device);
 }
 
 Vyxlib::CStaticSlotBase& GlareStatic() {

@@ -126,6 +126,3 @@ void DrawGlareBlur(Vyxlib::CScaleBufferBloom* glare, void* ignored, std::int32_t
 // Into the bound target.
 void DrawGlareComposite(Vyxlib::CScaleBufferBloom* glare, Vyxlib::sTextureImage* src, std::int32_t entry,
                         Vyxlib::CRenderDevice* device);
-// The chain's glare step: extraction and blur into the glare object's own targets, the composite into dst.
-void DrawGlareStep(Vyxlib::CColorRenderTarget* dst, Vyxlib::sTextureImage* src, std::int32_t entry,
-                   Vyxlib::CRenderDevice* device);

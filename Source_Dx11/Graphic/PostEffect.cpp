@@ -5,6 +5,7 @@
 #include "Source_Dx11/Graphic/ColorCorrect.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DepthOfField.h"
+#include "Source_Dx11/Graphic/FullScreenPass.h"
 #include "Source_Dx11/Graphic/Fxaa.h"
 #include "Source_Dx11/Graphic/Glare.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
@@ -61,8 +62,6 @@ struct PostEffectState {
     std::uint8_t m_Active = 0;
     std::uint8_t m_Created = 0;
 
-    std::shared_ptr<gpu::Buffer> m_QuadVertices;
-    std::shared_ptr<gpu::Buffer> m_QuadIndices;
     std::shared_ptr<gpu::Buffer> m_LinearDepthConstants;
 
     Vyxlib::IAppendPostEffect* m_Appended = nullptr;
@@ -147,7 +146,8 @@ void DisplayFilterWhenOn(CRenderDevice* device) {
 void GlareWhenOn(sTextureImage*& src, std::int32_t entry, CRenderDevice* device) {
     if (Vyxlib::GetDrawRenderSettings().m_Switch.m_GlareEnable != 0) {
         RunPass(src, false, device, [device, entry](CColorRenderTarget& dst, sTextureImage* source) {
-            DrawGlareStep(&dst, source, entry, device);
+            // Extraction and blur into the glare object's own targets, the composite into dst.
+            Vyxlib::GetGlare().Draw(&dst, source, GetGlareMaskTarget(), entry, device);
         });
     }
 }
@@ -178,66 +178,6 @@ Letterbox ComputeLetterbox(float width, float height) {
 
 } // namespace Vyxlib
 
-void BeginFullScreenPass(std::uint32_t vertexTag, std::uint32_t pixelTag, CRenderDevice* device) {
-    Vyxlib::SetBlendEnable(false);
-    Vyxlib::SetDepthEnable(false);
-    Vyxlib::SetDepthWrite(false);
-    SetStencilEnable(false);
-    Vyxlib::SetCullMode(0);
-    Vyxlib::ApplyRenderState(*device);
-    SetVsShader(vertexTag, 0, *device);
-    SetPsShader(pixelTag, 0, *device);
-}
-
-// The quad over whatever texture slot 0 holds, which is emptied afterwards.
-static void DrawBoundFullScreen(CRenderDevice* device, bool texelAligned = false) {
-    if (texelAligned) {
-        ApplyTwinSampler(0, 0, *device);
-    } else {
-        ApplySampler(0, *device);
-    }
-    device->GetContext()->IASetPrimitiveTopology(gpu::PrimitiveTopology::kTriangleStrip);
-    DrawScreenQuad(device);
-    Vyxlib::ClearPsTextures(0, 1, device);
-}
-
-void DrawFullScreenPass(sTextureImage* source, CRenderDevice* device) {
-    Vyxlib::SetPsTexture(0, source);
-    Vyxlib::CommitPsTextures(device);
-    DrawBoundFullScreen(device);
-}
-
-void DrawTexelPass(sTextureImage* source, CRenderDevice* device) {
-    Vyxlib::SetPsTexture(0, source);
-    Vyxlib::CommitPsTextures(device);
-    DrawBoundFullScreen(device, true);
-}
-
-void DrawScreenQuad(CRenderDevice* device) {
-    PostEffectState& s = State();
-    gpu::DeviceContext* context = device->GetContext();
-    gpu::Buffer* vertices = s.m_QuadVertices.get();
-    const std::uint32_t stride = 12;
-    const std::uint32_t offset = 0;
-    context->IASetVertexBuffers(0, 1, &vertices, &stride, &offset);
-    context->IASetIndexBuffer(s.m_QuadIndices.get(), gpu::Format::kR16Uint, 0);
-    context->DrawIndexed(4, 0, 0);
-}
-
-void RenderCopy(std::uint32_t vertexTag, CRenderTarget* source, CRenderDevice* device) {
-    BeginFullScreenPass(vertexTag, kCP00, device);
-    DrawFullScreenPass(source != nullptr ? source->GetTexture() : nullptr, device);
-}
-
-void RenderCopyTexture(void*, Vyxlib::CTextureBase* texture, CRenderDevice* device) {
-    BeginFullScreenPass(kPE00, kCP00, device);
-    SetDepthFunc(7);
-    if (texture != nullptr) {
-        texture->Bind(0, 0, device);
-    }
-    DrawBoundFullScreen(device);
-}
-
 void InitPostEffects() {
     PostEffectState& s = State();
     s.m_Index = 0;
@@ -245,19 +185,7 @@ void InitPostEffects() {
     if (device == nullptr) {
         return;
     }
-    const float positions[12] = {-1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, -1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f};
-    gpu::BufferDesc vertexDesc{sizeof(positions), gpu::Usage::kDefault, gpu::kBindVertexBuffer, 0};
-    const gpu::SubresourceData vertexData{positions, 0};
-    s.m_QuadVertices = device->CreateBuffer(vertexDesc, &vertexData);
-    if (!s.m_QuadVertices) {
-        return;
-    }
-    const std::uint16_t indices[4] = {0, 1, 2, 3};
-    gpu::BufferDesc indexDesc{sizeof(indices), gpu::Usage::kDefault, gpu::kBindIndexBuffer, 0};
-    const gpu::SubresourceData indexData{indices, 0};
-    s.m_QuadIndices = device->CreateBuffer(indexDesc, &indexData);
-    if (!s.m_QuadIndices) {
-        s.m_QuadVertices.reset();
+    if (!CreateScreenQuad()) {
         return;
     }
     const std::int32_t w = GetScreenWidth();
@@ -297,8 +225,7 @@ void ExitPostEffects() {
     ReleaseAmbientOcclusion();
     ReleaseVelocityBlur();
     s.m_LinearDepthConstants.reset();
-    s.m_QuadVertices.reset();
-    s.m_QuadIndices.reset();
+    ReleaseScreenQuad();
     s.m_Created = 0;
     s.m_Active = 0;
     s.m_Appended = nullptr;

@@ -56,21 +56,6 @@ void RenderPostEffectsDofOnly(Vyxlib::CRenderDevice* device);
 void RenderFxaaOnly(void* ignored, void* ignored2, Vyxlib::CRenderDevice* device);
 void FinishFrameTargets(Vyxlib::CRenderDevice* device);
 
-// The source target's texture over the whole bound target, with the vertex shader of the tag.
-void RenderCopy(std::uint32_t vertexTag, Vyxlib::CRenderTarget* source, Vyxlib::CRenderDevice* device);
-// The same plain copy from image 0 of any texture; the depth compare becomes always.
-void RenderCopyTexture(void* ignored, Vyxlib::CTextureBase* texture, Vyxlib::CRenderDevice* device);
-// Binds the static quad; callers set the triangle-strip topology first.
-void DrawScreenQuad(Vyxlib::CRenderDevice* device);
-// The full-screen pass state: no blending, depth or stencil, no culling, and the two shaders.
-void BeginFullScreenPass(std::uint32_t vertexTag, std::uint32_t pixelTag, Vyxlib::CRenderDevice* device);
-// The source at pixel-shader slot 0 (nothing bound for null) with sampler record 0, the strip and the
-// quad; then slot 0 is emptied.
-void DrawFullScreenPass(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device);
-// The same onto a target of the source's own size: every sample falls on a texel centre, where the
-// point twin of record 0 returns what the linear record does, with one fetch instead of four.
-void DrawTexelPass(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device);
-
 void SetPostEffectNearFar(const Vyxlib::CCamera& camera);
 // The texture wrapper of the current buffer, the chain's source.
 Vyxlib::CTextureUser* GetPostEffectTexture();

@@ -1,6 +1,6 @@
 #include "Source_Dx11/Graphic/Resolve.h"
 
-#include "Source_Dx11/Graphic/PostEffect.h"
+#include "Source_Dx11/Graphic/FullScreenPass.h"
 #include "Source_Dx11/Graphic/Texture.h"
 
 namespace Vyxlib {

@@ -21,6 +21,7 @@
 #include "GameRender/ShadowRender.h"
 #include "GameRender/VelocityBlurRender.h"
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/FullScreenPass.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"

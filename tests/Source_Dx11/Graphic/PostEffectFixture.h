@@ -3,6 +3,7 @@
 // device around the immediate context, and a call trace that names the post-effect targets.
 
 #include "Source_Dx11/Graphic/DepthOfField.h"
+#include "Source_Dx11/Graphic/FullScreenPass.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
