@@ -61,6 +61,7 @@ struct ActionParamTable {
     std::unique_ptr<sActionParam[]> records;
     std::uint32_t first[kActionKindCount] = {};
     std::uint32_t count[kActionKindCount] = {};
+    sActionParamTable view;
 };
 ActionParamTable g_params;
 
@@ -338,6 +339,10 @@ bool BindActionParamTable(const void* data, std::uint64_t size) {
             at += kActionParamSize;
         }
     }
+    for (int c = 0; c < kActionKindCount; ++c) {
+        table.view.count[c] = table.count[c];
+        table.view.list[c] = table.count[c] > 0 ? &table.records[table.first[c]] : nullptr;
+    }
     g_params = std::move(table);
     return true;
 }
@@ -346,12 +351,12 @@ void ClearActionParamTable() {
     g_params = ActionParamTable{};
 }
 
+const sActionParamTable* GetCommonActionParamTable() {
+    return &g_params.view;
+}
+
 const sActionParam* GetActionParam(std::int32_t kind, std::int32_t number) {
-    if (kind < 0 || kind >= kActionKindCount || number < 0 || g_params.records == nullptr ||
-        static_cast<std::uint32_t>(number) >= g_params.count[kind]) {
-        return nullptr;
-    }
-    return &g_params.records[g_params.first[kind] + static_cast<std::uint32_t>(number)];
+    return g_params.view.Find(kind, number);
 }
 
 std::uint32_t GetActionParamCount(std::int32_t kind) {

@@ -203,6 +203,20 @@ void DecodeLevelRow(const std::uint8_t* bytes, bool player, sLevelRow* out);
 inline constexpr std::int32_t kActionParamFile = 10597;
 bool BindActionParamTable(const void* data, std::uint64_t size);
 void ClearActionParamTable();
+// A per-category view of action-parameter records (a category without records has a null list).
+struct sActionParamTable {
+    const sActionParam* list[kActionKindCount] = {};
+    std::uint32_t count[kActionKindCount] = {};
+    const sActionParam* Find(std::int32_t kind, std::int32_t number) const {
+        if (kind < 0 || kind >= kActionKindCount || number < 0 || list[kind] == nullptr ||
+            static_cast<std::uint32_t>(number) >= count[kind]) {
+            return nullptr;
+        }
+        return &list[kind][number];
+    }
+};
+// The bound resident table (every list null while unbound).
+const sActionParamTable* GetCommonActionParamTable();
 // Record `number` of category `kind`; null outside the table.
 const sActionParam* GetActionParam(std::int32_t kind, std::int32_t number);
 std::uint32_t GetActionParamCount(std::int32_t kind);
