@@ -202,7 +202,7 @@ Vector4* CActCharacter::GetUserVector(Vector4* out) const {
 
 Vector4* CActCharacter::GetFrameMove(Vector4* out) const {
     // The move channel is already this update's displacement (the move-velocity step scales it).
-    const Vector4 rest = Add3(Add3(m_vVel[1], m_vVel[2]), m_vVel[3]);
+    const Vector4 rest = Add3(Add3(m_vVel[0], m_vVel[1]), Add3(m_vVel[2], m_vVel[3]));
     *out = Add3(m_newVelocity, Scale3(rest, m_fFrameTime));
     return out;
 }
@@ -686,20 +686,20 @@ Vector4 CActCharacter::GetMoveVelocity() const {
 
 Vector4 CActCharacter::GetActionMoveVector(float walk, float run, float, float dash, float, bool* frameScaled) const {
     *frameScaled = false;
-    // The command direction in character space: forward along +z at the action's speed.
-    float speed = 0.0f;
-    if (m_actKind == kActMove) {
-        speed = m_actNo == 0 ? walk : run;
-    } else if (m_actKind == kActJump || m_actKind == kActAirStep) {
-        speed = (m_cmdMask & kCmdMove) != 0 ? walk : 0.0f;
-    } else if (m_actKind == kActStep) {
-        speed = dash;
+    // Forward in character space at the action's speed; the brain's direction of the last frame (this
+    // frame's commands come after the move step) gives its share.
+    const float length = std::min(std::sqrt(m_cmdDirPrev.x * m_cmdDirPrev.x + m_cmdDirPrev.z * m_cmdDirPrev.z), 1.0f);
+    switch (m_actKind) {
+    case kActMove:
+        return {0.0f, 0.0f, (m_actNo == 0 ? walk : run) * length, 0.0f};
+    case kActJump:
+    case kActAirStep:
+        return {0.0f, 0.0f, walk * length, 0.0f};
+    case kActStep:
+        return {0.0f, 0.0f, dash, 0.0f};
+    default:
+        return {};
     }
-    const float length = std::sqrt(m_cmdDir.x * m_cmdDir.x + m_cmdDir.z * m_cmdDir.z);
-    if (m_actKind == kActStep) {
-        return {0.0f, 0.0f, speed, 0.0f};
-    }
-    return {0.0f, 0.0f, speed * std::min(length, 1.0f), 0.0f};
 }
 
 // Commands.

@@ -22,30 +22,6 @@ class CBrainBase;
 class CAIData;
 class CActCharacter;
 
-// Action categories.
-enum eActionKind : std::int32_t {
-    kActStand = 0,
-    kActMove = 1,
-    kActAction2 = 2,
-    kActWall = 3,
-    kActAttack = 4,
-    kActKind5 = 5,
-    kActJump = 6,
-    kActStep = 7,
-    kActAirStep = 8,
-    kActKind9 = 9,
-    kActHishou = 10,
-    kActKind11 = 11,
-    kActRecover = 12,
-    kActDamage = 13,
-    kActDead = 14,
-    kActScript = 15,
-    kActGuard = 16,
-    kActKind17 = 17,
-    kActTaunt = 18,
-    kActAirGuard = 19,
-    kActKachidoki = 20,
-};
 
 // Bits of m_cmdMask.
 enum CommandFlag : std::uint32_t {

@@ -75,6 +75,9 @@ void CActCharacter::SetAction(std::int32_t kind, std::int32_t number) {
         ++m_actKindCount;
         m_actKindTime = m_actTime = 0.0f;
     }
+    if (IsPadBrain()) {
+        DebugPrint("CActCharacter: %d (%d, %d) -> (%d, %d)\n", m_charaId, m_actKind, m_actNo, kind, number);
+    }
     ++m_actCount;
     m_actKind = kind;
     m_actNo = number;

@@ -412,7 +412,7 @@ TEST_F(Steps, aTurnTakesTheShorterWayAndNoMoreThanItsRate) {
 TEST_F(Steps, smoothingBlendsByTheRateShareAndSquaresForWholeFrames) {
     // Walking forward from rest: the speed-up rate is 0.7.
     chara.SetAction(kActMove, 0);
-    chara.CommandMove({0.0f, 0.0f, 1.0f, 0.0f});
+    chara.m_cmdDirPrev = {0.0f, 0.0f, 1.0f, 0.0f};
     const float walk = 0.05f;
     const struct {
         float dt;
