@@ -19,6 +19,7 @@
 #include "app/AppMain.h"
 #include "app/FrameWorker.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
+#include "tests/support/StageFrames.h"
 #include "tools/sampledata/SampleCharaAction.h"
 #include "tools/sampledata/SampleStage.h"
 
@@ -210,32 +211,9 @@ private:
     std::unique_ptr<CActCastThreadCtrl> m_registry = std::make_unique<CActCastThreadCtrl>();
 };
 
-class CharaStageFrames : public testing::TestWithParam<int> {
+class CharaStageFrames : public StageFrames<testing::TestWithParam<int>> {
 protected:
-    CharaStageFrames() {
-        Vyxlib::InitMemoryTrack();
-        MemoryCtrl::SetSizeShift(6);
-        m_control = std::make_unique<TControl>();
-        g_pControl = m_control.get();
-        m_loader = ReplaceSceneTaskFactory(0, nullptr);
-        m_stage = static_cast<CharaStage*>(CTask::AddChild(m_control.get(), new CharaStage(GetParam()), 5));
-        StartFrameWorkers();
-    }
-    ~CharaStageFrames() override {
-        StopFrameWorkers();
-        g_pControl = nullptr;
-        ReplaceSceneTaskFactory(0, m_loader);
-        m_control.reset();
-        MemoryCtrl::SetSizeShift(0);
-        Vyxlib::ExitMemoryTrack();
-    }
-    void Frame() {
-        SyncFrame();
-        CTask::ReapTree(m_control->m_child);
-    }
-
-    std::unique_ptr<TControl> m_control;
-    SceneTaskFactory m_loader = nullptr;
+    CharaStageFrames() : m_stage(Start(new CharaStage(GetParam()))) {}
     CharaStage* m_stage;
 };
 
