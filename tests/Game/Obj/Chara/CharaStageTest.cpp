@@ -18,7 +18,7 @@
 #include "Source_Dx11/System/Task.h"
 #include "app/AppMain.h"
 #include "app/FrameWorker.h"
-#include "tests/Game/Obj/Chara/CharaTestData.h"
+#include "tests/Game/Obj/Chara/SampleFighters.h"
 #include "tests/support/StageFrames.h"
 #include "tools/sampledata/SampleCharaAction.h"
 #include "tools/sampledata/SampleStage.h"
@@ -89,30 +89,6 @@ public:
     bool attacked = false;
 };
 
-class StageChara : public CActCharacter {
-public:
-    StageChara() { ResetData(); }
-    ~StageChara() override { Exit(); }
-};
-
-struct CharaData {
-    charatest::MotionSet common{sampledata::SampleCommonMotionSet()};
-    charatest::MotionSet own0{sampledata::SampleOwnMotionSet(0)};
-    charatest::MotionSet own70{sampledata::SampleOwnMotionSet(70)};
-    charatest::ActionTable actions{sampledata::SampleFighterActions()};
-    std::array<std::vector<sActionParam>, kActionKindCount> params = sampledata::SampleActionParams();
-    sActionParamTable view = charatest::ViewOf(params);
-    sCharaParamSub sub[2];
-    sLevelRow row[2];
-    CharaData() {
-        for (int k = 0; k < 2; ++k) {
-            const auto bytes = datakit::BuildCharaParamRecord(sampledata::SampleFighterParams(k == 0, 1.0f));
-            DecodeCharaParamSub(bytes.data() + 4, &sub[k]);
-            DecodeLevelRow(bytes.data() + 132, k == 0, &row[k]);
-        }
-    }
-};
-
 class CharaStage : public CTask {
 public:
     explicit CharaStage(int count)
@@ -143,27 +119,11 @@ public:
         m_registry->Init();
         ok = m_data.common.ok && m_data.own0.ok && m_data.own70.ok && m_data.actions.ok;
         for (std::size_t i = 0; i < m_charas.size(); ++i) {
-            StageChara& c = m_charas[i];
-            const bool player = i % 2 == 0;
-            c.CreateCast(CastCreate{}, nullptr, 0);
-            c.m_iObjType = player ? OBJ_TYPE_PLAYER : OBJ_TYPE_CHARA2;
-            c.SetTeam(player ? 0 : 1);
-            c.SetHeightValue(1.6f);
-            c.SetTouchData(&m_field.GetData(0), &m_field.GetData(1), nullptr);
             // Rows two metres apart on the open floor left of the ramp.
             const auto row = static_cast<float>(i / 10);
             const auto column = static_cast<float>(i % 10);
-            c.SetPos(P(-14.0f + column * 0.9f, 0.0f, -12.0f + row * 2.4f));
-            c.SetCharaId(player ? 0 : 70);
-            c.SetActionTables(GetCommonActionTable(), &m_data.view);
-            c.SetBrainPtr(&m_brains[i]);
-            c.SetActionData(player ? m_data.own0.info.get() : m_data.own70.info.get(), m_data.common.info.get(),
-                            &m_data.actions.table, nullptr);
-            c.SetCharaParam(&m_data.sub[player ? 0 : 1], &m_data.row[player ? 0 : 1]);
-            c.SetMaxVitality(300.0f);
-            c.SetActive(1);
-            c.Activate();
-            c.SetAction(kActStand, 0);
+            charatest::PlaceFighter(m_charas[i], m_data, m_field, i % 2 == 0,
+                                    P(-14.0f + column * 0.9f, 0.0f, -12.0f + row * 2.4f), &m_brains[i]);
         }
         return Vyxlib::kTaskRun;
     }
@@ -173,12 +133,12 @@ public:
             return Vyxlib::kTaskRun;
         }
         const float step = Vyxlib::GetGameTime().frameFactorCopy;
-        for (StageChara& c : m_charas) {
+        for (charatest::StageChara& c : m_charas) {
             m_registry->RegistCast(&c);
         }
         m_registry->Update(step, &m_camera);
         m_registry->HitAsideMove();
-        for (StageChara& c : m_charas) {
+        for (charatest::StageChara& c : m_charas) {
             c.FlushOutbox();
         }
         ++m_updates;
@@ -193,14 +153,14 @@ public:
 
     // The brains outlive their characters, whose exit lets go of them.
     std::vector<ScriptBrain> m_brains;
-    std::vector<StageChara> m_charas;
+    std::vector<charatest::StageChara> m_charas;
     std::atomic<int> m_updates{0};
     std::atomic<int> m_syncs{0};
     bool m_ready = false;
     bool ok = false;
 
 private:
-    CharaData m_data;
+    charatest::SampleFighters m_data;
     std::vector<std::uint8_t> m_floor, m_wall;
     CFieldTouch m_field;
     CFieldCtrl m_fieldCtrl;
@@ -247,7 +207,7 @@ TEST_P(CharaStageFrames, fightersStandWalkJumpGuardStepAndAttackOnTheSampleStage
     for (std::size_t i = 0; i < s.m_charas.size(); ++i) {
         SCOPED_TRACE(i);
         const ScriptBrain& brain = s.m_brains[i];
-        const StageChara& c = s.m_charas[i];
+        const charatest::StageChara& c = s.m_charas[i];
         EXPECT_TRUE(brain.jumped && brain.stepped && brain.stepAttack && brain.attacked) << Describe(brain.seen);
         EXPECT_TRUE(Passes(brain.seen, {{0, 0}, {1, 0}, {0, 0}, {6, 0}, {6, 1}, {6, 2}, {6, 4}, {0, 0}, {16, 0},
                                         {0, 0}, {7, 0}, {0, 0}, {4, 0}, {0, 0}}))
