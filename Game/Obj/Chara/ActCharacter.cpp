@@ -234,7 +234,7 @@ void CActCharacter::ClearVelocityAll() {
 std::uint32_t CActCharacter::GetFlags() const {
     std::uint32_t flags = CActCast::GetFlags();
     if (IsAction(kActAttack, 10)) {
-        flags |= 2u;
+        flags |= 4u;
     }
     return flags;
 }

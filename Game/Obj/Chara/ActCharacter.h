@@ -546,6 +546,7 @@ protected:
     void LaunchVertical(const Vector4& direction, float speed);
     void UpdateCling(std::uint32_t bits, const Vector4& wallNormal);
     void StartBodyFrames(const CastAnimPlay& play);
+    bool IsVelocityStopReached() const;
     const sAnimVarRecord* FindMotionAction(std::int32_t motion) const;
     float FallVelocityY() const { return m_vVel[1].y + m_vVel[3].y; }
 

@@ -17,6 +17,7 @@ using platform::os::DebugPrint;
 namespace {
 
 constexpr float kTiny = 0.000001f;
+constexpr float kNever = 16777216.0f;
 // The training switch that stops the enemies' actions.
 constexpr int kTrainingEnemyStop = 1;
 
@@ -1258,6 +1259,9 @@ void CActCharacter::UpdateMoveVelocity() {
     if ((m_attrFlags & (1u << 4)) != 0 && m_pAttrParam[4] != nullptr) {
         target = Scale3(target, m_pAttrParam[4][0]);
     }
+    if (IsVelocityStopReached()) {
+        ClearVelocityAll();
+    }
     float upBlend = 0.0f;
     float downBlend = 0.0f;
     if (dt < 0.9f) {
@@ -1284,6 +1288,32 @@ void CActCharacter::UpdateMoveVelocity() {
     }
     m_newVelocity = v;
     m_smoothVelocity = v;
+}
+
+bool CActCharacter::IsVelocityStopReached() const {
+    // A window stops the velocities where it starts and one frame past its end; a negative frame never.
+    const auto reached = [this](float start, float end) {
+        const float first = start < 0.0f ? kNever : start;
+        const float last = end < 0.0f ? kNever : end + 1.0f;
+        return ReachedFrame(first) || ReachedFrame(last);
+    };
+    if (m_pMotionAction != nullptr) {
+        for (std::uint32_t i = 0; i < CountMotionList(*m_pMotionAction, kMotListVelStop); ++i) {
+            sMotionVelStop w;
+            if (ReadMotionVelStop(*m_pMotionAction, i, &w) && IsStyleCondition(w.cond) && reached(w.start, w.end)) {
+                return true;
+            }
+        }
+    }
+    if (m_pAttack != nullptr) {
+        for (std::uint32_t i = 0; i < CountAttackList(*m_pAttack, kAtkListVelStop); ++i) {
+            sAtkVelStop w;
+            if (ReadVelStop(*m_pAttack, i, &w) && IsCondition(w.cond) && reached(w.start, w.end)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void CActCharacter::UpdateTransform() {

@@ -429,6 +429,27 @@ TEST_F(Steps, smoothingBlendsByTheRateShareAndSquaresForWholeFrames) {
     }
 }
 
+TEST_F(Steps, anAttacksVelocityStopWindowStopsAtItsStartAndPastItsEnd) {
+    datakit::ActionTableFile spec = ActionTableSpec();
+    sAtkVelStop stop;
+    stop.start = 4.0f;
+    stop.end = 8.0f;
+    spec.attacks[0].velStops = {stop};
+    ActionTable table(spec);
+    ASSERT_TRUE(table.ok);
+    chara.SetActionData(nullptr, motions.info.get(), &table.table, nullptr);
+    chara.StartAttack(0, 0, 0);
+    for (const auto& [prev, now, stops] : {std::tuple{2.0f, 3.0f, false}, std::tuple{3.0f, 4.5f, true},
+                                           std::tuple{5.0f, 8.5f, false}, std::tuple{8.5f, 9.5f, true},
+                                           std::tuple{9.5f, 11.0f, false}}) {
+        chara.m_motFramePrev = prev;
+        chara.m_motFrame = now;
+        chara.Velocity(2) = {0.5f, 0.0f, 0.0f, 0.0f};
+        chara.UpdateMoveVelocity();
+        EXPECT_EQ(chara.Velocity(2).x == 0.0f, stops) << prev;
+    }
+}
+
 TEST_F(Steps, aBodyMotionAtSpeedZeroHoldsOnItsHoldFrame) {
     chara.StartAttack(0, 0, 0);
     chara.holdFrame = 20.0f;
