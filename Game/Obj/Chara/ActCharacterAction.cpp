@@ -1517,7 +1517,13 @@ void CActCharacter::UpdateCling(std::uint32_t bits, const Vector4& wallNormal) {
         }
         return;
     }
-    if (m_actKind == kActWall && (bits & kMoveCeiling) != 0 && (bits & kMoveHighNearer) == 0) {
+    if (m_actKind != kActWall) {
+        return;
+    }
+    // A clinging character that slides further than its reach in one update (the parameter set's
+    // word at byte 10) lets go, as it does at a wall's upper edge.
+    const float reach = (m_pCharaParam != nullptr ? m_pCharaParam->word[5] : 0) * 0.01f * m_fFrameTime * 0.1f;
+    if (((bits & kMoveCeiling) != 0 && (bits & kMoveHighNearer) == 0) || Length3(Sub3(m_vPos, m_vMoveStart)) > reach) {
         SetAction(kActJump, 9);
     }
 }

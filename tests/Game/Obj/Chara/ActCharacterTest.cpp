@@ -51,11 +51,13 @@ public:
         if (floorAttribute != nullptr) {
             *floorAttribute = 3;
         }
+        m_vMoveStart = m_vPos;
         SetPos(target);
         return touchBits;
     }
     void Release() override { ++releases; }
     void SetFrameTime(float dt) { m_fFrameTime = dt; }
+    void SetNextPos(const Vector4& p) { m_vNextPos = p; }
     void SetFrameCount(std::int32_t n) { m_iFrameCount = n; }
     void SetMoveState(std::int32_t state) { m_iGroundState = state; }
     void SetObjTypeRaw(std::int32_t type) { m_iObjType = type; }
@@ -623,6 +625,25 @@ TEST_F(States, onlyThePlayerClingsToAWall) {
     const Vector4& n = chara.GetGroundNormal();
     EXPECT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
     EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1.0f, 1e-5f);
+}
+
+TEST_F(States, aClingEndsOnASlideBeyondItsReach) {
+    sCharaParamSub sub;
+    sub.word[5] = 20; // 0.02 per update at a frame step of 1
+    chara.SetCharaParam(&sub, nullptr);
+    chara.SetObjTypeRaw(OBJ_TYPE_PLAYER);
+    chara.SetFrameTime(1.0f);
+    chara.SetMoveState(kGroundSecond);
+    Enter(kActWall, 0);
+    chara.touchBits = kMoveWall;
+    chara.touchNormal = {0.0f, 0.0f, -1.0f, 0.0f};
+    chara.SetPos({0.0f, 2.0f, 0.0f, 1.0f});
+    chara.SetNextPos({0.0f, 2.0f, 0.015f, 1.0f});
+    chara.UpdateMove();
+    EXPECT_TRUE(chara.IsAction(kActWall, 0));
+    chara.SetNextPos({0.0f, 2.0f, 0.055f, 1.0f});
+    chara.UpdateMove();
+    EXPECT_TRUE(chara.IsAction(kActJump, 9));
 }
 
 class Motions : public testing::Test {
