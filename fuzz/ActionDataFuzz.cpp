@@ -1,6 +1,8 @@
-// Any bytes as an animation-info, action-table or AI rule file (the first byte picks which): a file the
-// builders accept is walked whole inside its bytes, and a refused one writes nothing.
+// Any bytes as an animation-info, action-table, AI rule or action-parameter file (the first byte picks
+// which): a file the builders accept is walked whole inside its bytes, every typed record is read out of
+// it, and a refused one writes nothing.
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/ActionData.h"
 #include "Game/Global/AnimInfo.h"
 #include "Game/Obj/Brain/AIData.h"
 #include "Source_Dx11/System/MemoryTrack.h"
@@ -29,13 +31,73 @@ void CheckInside(const CountedArray& array, std::uint32_t element, const std::ui
     }
 }
 
+// Reads every typed record of the bound data; the readers check each index against its list.
+void ReadTyped(const CAnimInfo& info) {
+    sMotionRecord record;
+    for (std::int32_t slot = -1; slot <= kMotionSlotCount; ++slot) {
+        (void)ReadMotionRecord(info, slot, false, &record);
+        (void)ReadMotionRecord(info, slot, true, &record);
+        if (const sAnimVarRecord* action = GetMotionAction(info, slot)) {
+            sMotionVelStop stop;
+            sMotionHide hide;
+            for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListVelStop); ++i) {
+                (void)ReadMotionVelStop(*action, i, &stop);
+            }
+            for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListHide); ++i) {
+                (void)ReadMotionHide(*action, i, &hide);
+            }
+        }
+    }
+}
+
+void ReadTyped(const sActionTable& table) {
+    sComboCell cell;
+    for (std::int32_t kind = 0; kind <= kActionCategoryCount; ++kind) {
+        const std::uint32_t rows = kind < kActionCategoryCount ? table.categoryCount[kind] : 1;
+        for (std::uint32_t row = 0; row <= rows && row < 64; ++row) {
+            for (std::int32_t column = 0; column <= kComboColumns; ++column) {
+                (void)ReadComboCell(table, kind, static_cast<std::int32_t>(row), column, &cell);
+            }
+        }
+    }
+    for (std::int32_t v = -1; v <= kActionValueCount; ++v) {
+        (void)GetActValue(&table, v);
+    }
+    for (std::uint32_t a = 0; a <= table.attackCount && a < 256; ++a) {
+        const sAttackData* attack = GetAttackRecord(&table, static_cast<std::int32_t>(a));
+        if (attack == nullptr) {
+            continue;
+        }
+        sAtkMotionVariant variant;
+        sAtkTiming timing;
+        sAtkAttrWindow attr;
+        sAtkVelStop stop;
+        sAtkCommandKey key;
+        float frame = 0.0f;
+        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListMotion) && i < 256; ++i) {
+            (void)ReadMotionVariant(*attack, i, &variant);
+        }
+        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListTiming) && i < 256; ++i) {
+            (void)ReadTiming(*attack, i, &timing);
+        }
+        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListAttr) && i < 256; ++i) {
+            (void)ReadAttrWindow(*attack, i, &attr);
+        }
+        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListVelStop) && i < 256; ++i) {
+            (void)ReadVelStop(*attack, i, &stop);
+        }
+        (void)ReadCommandKey(*attack, &key);
+        (void)ReadLastHitFrame(*attack, &frame);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     if (size == 0) {
         return 0;
     }
-    const std::uint8_t selector = bytes[0] % 3;
+    const std::uint8_t selector = bytes[0] % 4;
     // A copy of its own size, so reading one byte past the end is seen.
     const std::vector<std::uint8_t> file(bytes + 1, bytes + size);
     const std::uint8_t* data = file.data();
@@ -50,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                     CheckInside(array, 1, data, length);
                 }
             }
+            ReadTyped(*info);
         }
     } else if (selector == 1) {
         std::vector<std::uint8_t> block(CalcActionTableSize(data, length) + 16);
@@ -60,7 +123,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                     CheckInside(array, 1, data, length);
                 }
             }
+            ReadTyped(table);
         }
+    } else if (selector == 3) {
+        if (BindActionParamTable(data, length)) {
+            for (std::int32_t kind = -1; kind <= kActionKindCount; ++kind) {
+                for (std::uint32_t n = 0; n <= GetActionParamCount(kind) && n < 4096; ++n) {
+                    if (const sActionParam* p = GetActionParam(kind, static_cast<std::int32_t>(n))) {
+                        volatile float sink = p->windowEnd[kActionKindCount - 1];
+                        (void)sink;
+                    }
+                }
+            }
+        }
+        ClearActionParamTable();
     } else {
         std::vector<sAIRule> rules(CAIData::GetRuleBufferSize(data, length) / sizeof(sAIRule) + 1);
         auto ai = std::make_unique<CAIData>();

@@ -1,5 +1,6 @@
 // fuzz_seeds <folder>: writes a small corpus of valid files for each fuzz target into
 // <folder>/<target>/, made by the data kit's writers, so that a run starts from real structure.
+#include "tools/datakit/ActionDataWriter.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/ComboDataWriter.h"
@@ -14,6 +15,7 @@
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,60 @@ bool Write(const std::filesystem::path& folder, const std::string& name, const B
     std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+// The action-data fuzzer's first byte picks the reader: 0 animation info, 1 action table, 3 parameters.
+Bytes Selected(std::uint8_t selector, const Bytes& file) {
+    Bytes out{selector};
+    out.insert(out.end(), file.begin(), file.end());
+    return out;
+}
+
+Bytes ActionTableSeed() {
+    datakit::ActionTableFile file;
+    std::array<sComboCell, kComboColumns> row{};
+    row[0].kind = 1;
+    row[0].attackIndex = 0;
+    row[1].kind = 3;
+    row[1].attackIndex = 1;
+    row[1].special = 14;
+    file.comboRows[0] = {row, row};
+    file.values[kActValueQuickStep] = 1;
+    datakit::ActionTableFile::AttackContent attack;
+    sAtkMotionVariant variant;
+    variant.motion = 250;
+    attack.variants = {variant};
+    attack.timings = {sAtkTiming{}};
+    sAtkAttrWindow attr;
+    attr.bit = 11;
+    attack.attrs = {attr};
+    attack.velStops = {sAtkVelStop{}};
+    attack.command = sAtkCommandKey{2, 17};
+    attack.hitFrames = {4.0f};
+    file.attacks = {attack, {}};
+    return datakit::BuildActionTableFile(file);
+}
+
+Bytes AnimInfoSeed() {
+    datakit::AnimInfoFile file;
+    file.motionSlots = {0, 2};
+    sMotionRecord record;
+    record.part[0].motion[0] = 'm';
+    record.loopEnd = 30.0f;
+    file.motions = {record, record};
+    file.secondSlots = {442};
+    file.seconds = {record};
+    file.varSlots = {2};
+    file.varCounts = {{}};
+    file.varContent = {{{{0, 1.0f, 3.0f}}, {{0, -1.0f, 9.0f, 0}}}};
+    return datakit::BuildAnimInfoFile(file);
+}
+
+Bytes ActionParamSeed() {
+    std::array<std::vector<sActionParam>, kActionKindCount> records;
+    records[0] = {sActionParam{}, sActionParam{}};
+    records[6] = {sActionParam{}};
+    return datakit::BuildActionParamTable(records);
 }
 
 Bytes Text(const std::string& text) {
@@ -103,6 +159,9 @@ int main(int argc, char** argv) {
               Write(root / "fuzz_service_store", "stats.txt",
                     Text("ach.ACH_0=1\nach.ACH_1=0\nint.kills=12\nfloat.time=3.5\n")) &&
               Write(root / "fuzz_font_binary", "font", FontBinary()) &&
+              Write(root / "fuzz_action_data", "anim-info", Selected(0, AnimInfoSeed())) &&
+              Write(root / "fuzz_action_data", "action-table", Selected(1, ActionTableSeed())) &&
+              Write(root / "fuzz_action_data", "action-params", Selected(3, ActionParamSeed())) &&
               Write(root / "fuzz_hair_table", "styles",
                     datakit::HairStyleTableBytes({{1, 0, 2}, {0, 1, 0}})) &&
               Write(root / "fuzz_hair_table", "highlights",

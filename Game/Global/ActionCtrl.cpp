@@ -1,4 +1,5 @@
 #include "Game/Global/ActionCtrl.h"
+#include "Game/Global/ActionData.h"
 
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
@@ -141,6 +142,13 @@ bool SetScript(std::int32_t index) {
     if (script.main != nullptr) {
         return true;
     }
+    // The characters' action-parameter table comes with the first character set bound.
+    if (GetCommonActionParamTable()->list[0] == nullptr) {
+        const FileData params = Built(kActionParamFile);
+        if (params.data != nullptr) {
+            (void)BindActionParamTable(params.data, params.size);
+        }
+    }
     const ScriptFiles ids = GetScriptFiles(index);
     const FileData anim = Built(ids.anim);
     const FileData action = Built(ids.action);
@@ -229,6 +237,7 @@ void ClearAll() {
     }
     std::memset(g_action.player, 0, sizeof(g_action.player));
     std::memset(g_action.common, 0, sizeof(g_action.common));
+    ClearActionParamTable();
 }
 
 const sActionScript* GetScript(std::int32_t index) {

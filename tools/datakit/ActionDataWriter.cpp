@@ -3,6 +3,7 @@
 #include "tools/datakit/ByteWriter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace datakit {
 
@@ -25,17 +26,161 @@ void Presence(ByteWriter& out, const std::vector<std::int32_t>& slots) {
     }
 }
 
-void Records(ByteWriter& out, std::size_t count, std::size_t size) {
-    for (std::size_t n = 0; n < count; ++n) {
-        out.U32(static_cast<std::uint32_t>(n));
-        out.Zeros(size - 4);
-    }
-}
-
 void Counted(ByteWriter& out, std::uint32_t count, std::uint32_t elementSize, std::uint8_t fill) {
     out.U32(count);
     for (std::uint64_t n = 0; n < std::uint64_t{count} * elementSize; ++n) {
         out.U8(fill);
+    }
+}
+
+void Cond(ByteWriter& out, const sCondCodes& cond) {
+    out.U32(cond.style);
+    out.U32(cond.flag1);
+    out.U32(cond.flag2);
+}
+
+void Name(ByteWriter& out, const char* name) {
+    const std::size_t size = strnlen(name, kMotionNameSize - 1);
+    out.Bytes(name, size);
+    out.Zeros(kMotionNameSize - size);
+}
+
+void MotionRecord(ByteWriter& out, const sMotionRecord& record, bool scripted) {
+    for (const sMotionPartName& part : record.part) {
+        Name(out, part.motion);
+        Name(out, part.visAnim);
+    }
+    if (scripted) {
+        out.Zeros(32);
+        out.F32(record.start);
+        out.F32(record.loopEnd);
+        out.Zeros(16);
+        out.F32(record.speed);
+        out.F32(record.blend);
+        out.Zeros(4);
+    } else {
+        out.F32(record.start);
+        out.F32(record.loopEnd);
+        out.F32(record.speed);
+        out.F32(record.blend);
+        out.Zeros(4);
+    }
+}
+
+void MotionRecords(ByteWriter& out, std::size_t count, const std::vector<sMotionRecord>& content,
+                   bool scripted) {
+    for (std::size_t n = 0; n < count; ++n) {
+        if (n < content.size()) {
+            MotionRecord(out, content[n], scripted);
+        } else {
+            out.U32(static_cast<std::uint32_t>(n));
+            out.Zeros((scripted ? 772 : 724) - 4);
+        }
+    }
+}
+
+void VarRecord(ByteWriter& out, const std::array<std::uint32_t, 20>& counts,
+               const AnimInfoFile::MotionActionContent* content) {
+    for (std::uint32_t j = 0; j < 20; ++j) {
+        if (content != nullptr && j == kMotListVelStop) {
+            out.U32(static_cast<std::uint32_t>(content->velStops.size()));
+            for (const sMotionVelStop& stop : content->velStops) {
+                out.U32(stop.cond);
+                out.U32(0);
+                out.F32(stop.start);
+                out.F32(stop.end);
+            }
+        } else if (content != nullptr && j == kMotListHide) {
+            out.U32(static_cast<std::uint32_t>(content->hides.size()));
+            for (const sMotionHide& hide : content->hides) {
+                out.U32(hide.cond);
+                out.F32(hide.start);
+                out.F32(hide.end);
+                out.U32(hide.kind);
+            }
+        } else {
+            Counted(out, counts[j], kVarElementSizes[j], static_cast<std::uint8_t>(j));
+        }
+    }
+}
+
+void AttackRecord(ByteWriter& out, const std::array<std::uint32_t, 13>& counts,
+                  const ActionTableFile::AttackContent& content, std::uint8_t fill) {
+    for (std::uint32_t j = 0; j < 13; ++j) {
+        switch (j) {
+        case kAtkListMotion:
+            out.U32(static_cast<std::uint32_t>(content.variants.size()));
+            for (const sAtkMotionVariant& v : content.variants) {
+                Cond(out, v.cond);
+                out.I32(v.motion);
+                out.U32(v.loop);
+                out.F32(v.speed);
+                out.F32(v.start);
+                out.F32(v.loopEnd);
+                out.F32(v.blend);
+                out.U32(v.spare);
+            }
+            break;
+        case kAtkListTiming:
+            out.U32(static_cast<std::uint32_t>(content.timings.size()));
+            for (const sAtkTiming& t : content.timings) {
+                Cond(out, t.cond);
+                out.F32(t.start);
+                out.F32(t.end);
+                out.F32(t.comboFrame);
+                out.F32(t.turnStart);
+                out.F32(t.turnEnd);
+                out.F32(t.turnRate);
+            }
+            break;
+        case kAtkListHit:
+            out.U32(static_cast<std::uint32_t>(content.hitFrames.size()));
+            for (const float frame : content.hitFrames) {
+                out.F32(frame);
+                out.Zeros(144);
+            }
+            break;
+        case kAtkListAttr:
+            out.U32(static_cast<std::uint32_t>(content.attrs.size()));
+            for (const sAtkAttrWindow& a : content.attrs) {
+                Cond(out, a.cond);
+                out.I32(a.bit);
+                out.F32(a.start);
+                out.F32(a.end);
+                for (const float value : a.param) {
+                    out.F32(value);
+                }
+            }
+            break;
+        case kAtkListCommand:
+            out.U32(content.command ? 1 : 0);
+            if (content.command) {
+                out.U32(content.command->kind);
+                out.U32(content.command->motion);
+            }
+            break;
+        case kAtkListVelStop:
+            out.U32(static_cast<std::uint32_t>(content.velStops.size()));
+            for (const sAtkVelStop& v : content.velStops) {
+                Cond(out, v.cond);
+                out.U32(v.spare);
+                out.F32(v.start);
+                out.F32(v.end);
+            }
+            break;
+        default:
+            Counted(out, counts[j], kAttackElementSizes[j], fill);
+            break;
+        }
+    }
+}
+
+void ParamSub(ByteWriter& out, const sCharaParamSub& sub) {
+    for (const std::int16_t word : sub.word) {
+        out.I16(word);
+    }
+    for (const float value : sub.factor) {
+        out.F32(value);
     }
 }
 
@@ -49,15 +194,13 @@ std::vector<std::uint8_t> BuildAnimInfoFile(const AnimInfoFile& file) {
     out.U32(static_cast<std::uint32_t>(file.secondSlots.size()));
     out.U32(static_cast<std::uint32_t>(file.varCounts.size()));
     Presence(out, file.motionSlots);
-    Records(out, file.motionSlots.size(), 724);
+    MotionRecords(out, file.motionSlots.size(), file.motions, false);
     Presence(out, file.secondSlots);
-    Records(out, file.secondSlots.size(), 772);
+    MotionRecords(out, file.secondSlots.size(), file.seconds, true);
     if (!file.varCounts.empty()) {
         Presence(out, file.varSlots);
         for (std::size_t k = 0; k < file.varCounts.size(); ++k) {
-            for (std::uint32_t j = 0; j < 20; ++j) {
-                Counted(out, file.varCounts[k][j], kVarElementSizes[j], static_cast<std::uint8_t>(j));
-            }
+            VarRecord(out, file.varCounts[k], k < file.varContent.size() ? &file.varContent[k] : nullptr);
             out.U32(static_cast<std::uint32_t>(1000 + k));
         }
     }
@@ -72,6 +215,20 @@ std::vector<std::uint8_t> BuildActionTableFile(const ActionTableFile& file) {
     ByteWriter out;
     out.U32(0);
     for (std::size_t c = 0; c < file.categoryCounts.size(); ++c) {
+        const auto& rows = file.comboRows[c];
+        if (!rows.empty()) {
+            out.U32(static_cast<std::uint32_t>(rows.size()));
+            for (const auto& row : rows) {
+                for (const sComboCell& cell : row) {
+                    out.U32(cell.kind);
+                    out.I32(cell.attackIndex);
+                    out.U32(cell.word2);
+                    out.U32(cell.special);
+                    out.U32(cell.word4);
+                }
+            }
+            continue;
+        }
         out.U32(file.categoryCounts[c]);
         for (std::uint32_t r = 0; r < file.categoryCounts[c]; ++r) {
             out.U32(static_cast<std::uint32_t>(c * 1000 + r));
@@ -81,10 +238,17 @@ std::vector<std::uint8_t> BuildActionTableFile(const ActionTableFile& file) {
     for (const std::uint32_t value : file.values) {
         out.U32(value);
     }
-    out.U32(static_cast<std::uint32_t>(file.attackCounts.size()));
-    for (std::size_t a = 0; a < file.attackCounts.size(); ++a) {
+    const std::size_t attacks = std::max(file.attackCounts.size(), file.attacks.size());
+    out.U32(static_cast<std::uint32_t>(attacks));
+    for (std::size_t a = 0; a < attacks; ++a) {
+        const std::array<std::uint32_t, 13> counts = a < file.attackCounts.size() ? file.attackCounts[a]
+                                                                                  : std::array<std::uint32_t, 13>{};
+        if (a < file.attacks.size()) {
+            AttackRecord(out, counts, file.attacks[a], static_cast<std::uint8_t>(a));
+            continue;
+        }
         for (std::uint32_t j = 0; j < 13; ++j) {
-            Counted(out, file.attackCounts[a][j], kAttackElementSizes[j], static_cast<std::uint8_t>(a));
+            Counted(out, counts[j], kAttackElementSizes[j], static_cast<std::uint8_t>(a));
         }
     }
     return out.Take();
@@ -127,6 +291,47 @@ std::vector<std::uint8_t> BuildCharaParamFile(std::uint32_t size, float head, st
     for (const std::uint64_t value : trailer) {
         out.U32(static_cast<std::uint32_t>(value));
         out.U32(static_cast<std::uint32_t>(value >> 32));
+    }
+    return out.Take();
+}
+
+std::vector<std::uint8_t> BuildCharaParamRecord(const CharaParamContent& content) {
+    ByteWriter out;
+    out.F32(content.head);
+    ParamSub(out, content.normal);
+    ParamSub(out, content.transformed);
+    const std::size_t rowSize = content.player ? 28 : 24;
+    for (std::size_t r = 0; r < 99; ++r) {
+        const sLevelRow row = r < content.rows.size() ? content.rows[r] : sLevelRow{};
+        for (const std::int16_t word : row.word) {
+            out.I16(word);
+        }
+        if (rowSize == 28) {
+            out.U32(row.playerWord);
+        }
+    }
+    out.Zeros((content.player ? 2904u : 2508u) - out.Size());
+    return out.Take();
+}
+
+std::vector<std::uint8_t> BuildActionParamTable(const std::array<std::vector<sActionParam>, 21>& records) {
+    ByteWriter out;
+    for (const auto& list : records) {
+        out.U32(static_cast<std::uint32_t>(list.size()));
+        for (const sActionParam& p : list) {
+            out.F32(p.gravity);
+            out.F32(p.turnRate);
+            out.U8(p.keepFacing);
+            out.Zeros(3);
+            out.F32(p.turnStart);
+            for (const float v : p.windowStart) {
+                out.F32(v);
+            }
+            out.F32(p.turnEnd);
+            for (const float v : p.windowEnd) {
+                out.F32(v);
+            }
+        }
     }
     return out.Take();
 }

@@ -2,8 +2,11 @@
 // Writes a character's action data: the animation-info file, the action-table file, the AI rule file
 // and the parameter files; and the resident character proportion (10546) and room music (10548) tables.
 
+#include "Game/Global/ActionData.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,15 @@ struct AnimInfoFile {
     // Per variable record the 20 array counts (elements are filled with the array number).
     std::vector<std::array<std::uint32_t, 20>> varCounts;
     std::uint32_t trailing = 0;
+    // Real content, by record index (records past these lists keep the filled form): the motion
+    // records, the category-15 records, and the velocity-stop and hide windows of variable records.
+    std::vector<sMotionRecord> motions;
+    std::vector<sMotionRecord> seconds;
+    struct MotionActionContent {
+        std::vector<sMotionVelStop> velStops;
+        std::vector<sMotionHide> hides;
+    };
+    std::vector<MotionActionContent> varContent;
 };
 std::vector<std::uint8_t> BuildAnimInfoFile(const AnimInfoFile& file);
 
@@ -26,6 +38,19 @@ struct ActionTableFile {
     std::array<std::uint32_t, 14> values{};
     // Per attack record the 13 array counts.
     std::vector<std::array<std::uint32_t, 13>> attackCounts;
+    // Real content: combo rows of each attack kind (a non-empty list sets that kind's count), and per
+    // attack record the lists the characters read (a record here writes these lists from its content
+    // and the others from attackCounts, when it has counts there).
+    std::array<std::vector<std::array<sComboCell, kComboColumns>>, 13> comboRows;
+    struct AttackContent {
+        std::vector<sAtkMotionVariant> variants;
+        std::vector<sAtkTiming> timings;
+        std::vector<sAtkAttrWindow> attrs;
+        std::vector<sAtkVelStop> velStops;
+        std::optional<sAtkCommandKey> command;
+        std::vector<float> hitFrames; // the first frame of each hit record
+    };
+    std::vector<AttackContent> attacks;
 };
 std::vector<std::uint8_t> BuildActionTableFile(const ActionTableFile& file);
 
@@ -42,6 +67,20 @@ std::vector<std::uint8_t> BuildAIFile(const std::vector<AIRuleRecord>& rules);
 // bytes after the head are `fill`, followed by `trailer` (the 24 bytes of character 89's common file).
 std::vector<std::uint8_t> BuildCharaParamFile(std::uint32_t size, float head, std::uint8_t fill,
                                               const std::vector<std::uint64_t>& trailer = {});
+
+// A parameter record with content: the head value, both parameter sets and the 99 level rows (rows past
+// the list are zero); 2,904 bytes for a player record, 2,508 otherwise.
+struct CharaParamContent {
+    bool player = true;
+    float head = 1.0f;
+    sCharaParamSub normal;
+    sCharaParamSub transformed;
+    std::vector<sLevelRow> rows;
+};
+std::vector<std::uint8_t> BuildCharaParamRecord(const CharaParamContent& content);
+
+// The resident action-parameter table: per category 0..20 its records.
+std::vector<std::uint8_t> BuildActionParamTable(const std::array<std::vector<sActionParam>, 21>& records);
 
 // 16 entries per character (70): offset and scale; joint names of entries 1..15.
 struct ProportionEntry {

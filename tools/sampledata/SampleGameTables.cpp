@@ -1,4 +1,5 @@
 #include "tools/sampledata/SampleGameTables.h"
+#include "tools/sampledata/SampleCharaAction.h"
 #include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleSound.h"
 
@@ -135,19 +136,6 @@ template <typename F> Bytes Words(std::uint32_t count, F value) {
     return datakit::BuildSmallTable(count, records.Take());
 }
 
-datakit::AnimInfoFile AnimInfoOf(std::int32_t motions) {
-    datakit::AnimInfoFile file;
-    for (std::int32_t slot = 0; slot < motions; ++slot) {
-        file.motionSlots.push_back(slot);
-        file.secondSlots.push_back(slot);
-    }
-    file.varSlots = {0, 1};
-    std::array<std::uint32_t, 20> counts{};
-    counts.fill(1);
-    file.varCounts = {counts, counts};
-    return file;
-}
-
 // Move lists: per character three styles; the level style's square steps open at levels 1..50.
 Bytes ComboData() {
     datakit::ComboStyle style{};
@@ -163,15 +151,6 @@ Bytes ComboData() {
         charas.push_back(datakit::ComboChara{{style, style, style}});
     }
     return datakit::BuildComboData(charas);
-}
-
-datakit::ActionTableFile ActionTable() {
-    datakit::ActionTableFile file;
-    file.categoryCounts.fill(2);
-    std::array<std::uint32_t, 13> counts{};
-    counts.fill(1);
-    file.attackCounts.assign(8, counts);
-    return file;
 }
 
 } // namespace
@@ -223,16 +202,17 @@ std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {
 std::vector<SampleActionFile> SampleActionFiles() {
     std::vector<SampleActionFile> files;
     // The common set (index 0), character 0 (index 2) and enemy kind 70 (index 72).
-    files.push_back({10599, datakit::BuildAnimInfoFile(AnimInfoOf(40))});
-    files.push_back({10600, datakit::BuildAnimInfoFile(AnimInfoOf(24))});
-    files.push_back({10670, datakit::BuildActionTableFile(ActionTable())});
+    files.push_back({10599, datakit::BuildAnimInfoFile(SampleCommonMotionSet())});
+    files.push_back({10600, datakit::BuildAnimInfoFile(SampleOwnMotionSet(0))});
+    files.push_back({10670, datakit::BuildActionTableFile(SampleFighterActions())});
     files.push_back({10740, datakit::BuildAIFile({{1, 100, 1, 10}, {1, 100, 2, 5}, {20, 100, 9, -1}})});
-    files.push_back({10811, datakit::BuildAnimInfoFile(AnimInfoOf(12))});
-    files.push_back({10836, datakit::BuildActionTableFile(ActionTable())});
+    files.push_back({10811, datakit::BuildAnimInfoFile(SampleOwnMotionSet(70))});
+    files.push_back({10836, datakit::BuildActionTableFile(SampleFighterActions())});
     files.push_back({10861, datakit::BuildAIFile({{1, 100, 1, 10}})});
-    files.push_back({13848, datakit::BuildCharaParamFile(2904, 1.0f, 0x10)});
-    files.push_back({13918, datakit::BuildCharaParamFile(2508, 1.0f, 0x20)});
-    files.push_back({13988, datakit::BuildCharaParamFile(2508, 0.8f, 0x30)});
+    files.push_back({13848, datakit::BuildCharaParamRecord(SampleFighterParams(true, 1.0f))});
+    files.push_back({13918, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.0f))});
+    files.push_back({13988, datakit::BuildCharaParamRecord(SampleFighterParams(false, 0.8f))});
+    files.push_back({kActionParamFile, datakit::BuildActionParamTable(SampleActionParams())});
     files.push_back({14007, datakit::BuildCharaParamFile(2508, 0.9f, 0x40, {1, 2, 3})});
     return files;
 }

@@ -18,6 +18,7 @@
 #include "Source_Dx11/System/Task.h"
 #include "app/AppMain.h"
 #include "app/FrameWorker.h"
+#include "tests/support/StageFrames.h"
 #include "tools/sampledata/SampleStage.h"
 
 #include <gtest/gtest.h>
@@ -202,32 +203,9 @@ private:
     std::unique_ptr<CActCastThreadCtrl> m_registry = std::make_unique<CActCastThreadCtrl>();
 };
 
-class CastStageFrames : public testing::Test {
+class CastStageFrames : public StageFrames<> {
 protected:
-    CastStageFrames() {
-        Vyxlib::InitMemoryTrack();
-        MemoryCtrl::SetSizeShift(6);
-        m_control = std::make_unique<TControl>();
-        g_pControl = m_control.get();
-        m_loader = ReplaceSceneTaskFactory(0, nullptr);
-        m_stage = static_cast<CastStage*>(CTask::AddChild(m_control.get(), new CastStage, 5));
-        StartFrameWorkers();
-    }
-    ~CastStageFrames() override {
-        StopFrameWorkers();
-        g_pControl = nullptr;
-        ReplaceSceneTaskFactory(0, m_loader);
-        m_control.reset();
-        MemoryCtrl::SetSizeShift(0);
-        Vyxlib::ExitMemoryTrack();
-    }
-    void Frame() {
-        SyncFrame();
-        CTask::ReapTree(m_control->m_child);
-    }
-
-    std::unique_ptr<TControl> m_control;
-    SceneTaskFactory m_loader = nullptr;
+    CastStageFrames() : m_stage(Start(new CastStage)) {}
     CastStage* m_stage;
 };
 

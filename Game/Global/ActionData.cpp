@@ -1,0 +1,364 @@
+#include "Game/Global/ActionData.h"
+
+#include "Game/Global/ActionCtrl.h"
+#include "platform/os/DebugLog.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+using platform::os::DebugPrint;
+
+constexpr std::uint32_t kComboCellSize = 20;
+constexpr std::uint32_t kAtkElementSize[kAttackArrayCount] = {40, 36, 88, 56, 148, 148, 228,
+                                                              32, 36, 64, 8,  24,  28};
+constexpr std::uint32_t kMotionVelStopSize = 16;
+constexpr std::uint32_t kMotionHideSize = 16;
+constexpr std::uint32_t kPartEntrySize = 64;
+
+std::uint32_t U32At(const std::uint8_t* p, std::size_t offset) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, p + offset, 4);
+    return v;
+}
+std::int32_t I32At(const std::uint8_t* p, std::size_t offset) {
+    return static_cast<std::int32_t>(U32At(p, offset));
+}
+float F32At(const std::uint8_t* p, std::size_t offset) {
+    float v = 0.0f;
+    std::memcpy(&v, p + offset, 4);
+    return v;
+}
+std::int16_t I16At(const std::uint8_t* p, std::size_t offset) {
+    std::int16_t v = 0;
+    std::memcpy(&v, p + offset, 2);
+    return v;
+}
+sCondCodes CondAt(const std::uint8_t* p) {
+    return {U32At(p, 0), U32At(p, 4), U32At(p, 8)};
+}
+
+// Element i of a list, null (with a log line) past its count.
+const std::uint8_t* Element(const CountedArray& list, std::uint32_t i, std::uint32_t size, const char* what) {
+    if (i >= list.count || list.data == nullptr) {
+        DebugPrint("%s: element %u outside a list of %u\n", what, i, list.count);
+        return nullptr;
+    }
+    return list.data + std::uint64_t{i} * size;
+}
+
+// A name field of the file: its characters up to the first zero, cut at the field's end.
+bool CopyName(char* out, const std::uint8_t* field) {
+    std::memcpy(out, field, kMotionNameSize);
+    const bool terminated = std::memchr(out, '\0', kMotionNameSize) != nullptr;
+    out[kMotionNameSize - 1] = '\0';
+    return terminated;
+}
+
+struct ActionParamTable {
+    std::unique_ptr<sActionParam[]> records;
+    std::uint32_t first[kActionKindCount] = {};
+    std::uint32_t count[kActionKindCount] = {};
+    sActionParamTable view;
+};
+ActionParamTable g_params;
+
+void DecodeActionParam(const std::uint8_t* p, sActionParam* out) {
+    out->gravity = F32At(p, 0);
+    out->turnRate = F32At(p, 4);
+    out->keepFacing = p[8];
+    out->turnStart = F32At(p, 12);
+    out->turnEnd = F32At(p, 100);
+    for (int c = 0; c < kActionKindCount; ++c) {
+        out->windowStart[c] = F32At(p, 16 + 4 * static_cast<std::size_t>(c));
+        out->windowEnd[c] = F32At(p, 104 + 4 * static_cast<std::size_t>(c));
+    }
+}
+
+} // namespace
+
+bool ReadComboCell(const sActionTable& table, std::int32_t kind, std::int32_t row, std::int32_t column,
+                   sComboCell* out) {
+    if (kind < 0 || kind >= kActionCategoryCount || row < 0 || column < 0 || column >= kComboColumns ||
+        static_cast<std::uint32_t>(row) >= table.categoryCount[kind] || table.category[kind] == nullptr) {
+        DebugPrint("ReadComboCell: cell (%d, %d, %d) outside the combo lists\n", kind, row, column);
+        return false;
+    }
+    const std::uint8_t* p = table.category[kind] + (std::uint64_t(row) * kComboColumns + std::uint64_t(column)) *
+                                                       kComboCellSize;
+    out->kind = U32At(p, 0);
+    out->attackIndex = I32At(p, 4);
+    out->word2 = U32At(p, 8);
+    out->special = U32At(p, 12);
+    out->word4 = U32At(p, 16);
+    return true;
+}
+
+std::int32_t GetActValue(const sActionTable* table, std::int32_t value) {
+    if (table == nullptr || value < 0 || value >= kActionValueCount) {
+        return -1;
+    }
+    return static_cast<std::int32_t>(table->values[value]);
+}
+
+const sAttackData* GetAttackRecord(const sActionTable* table, std::int32_t index) {
+    if (table == nullptr || index < 0) {
+        return nullptr;
+    }
+    if (static_cast<std::uint32_t>(index) >= table->attackCount || table->attacks == nullptr) {
+        DebugPrint("GetAttackRecord: attack %d outside the %u records\n", index, table->attackCount);
+        return nullptr;
+    }
+    return &table->attacks[index];
+}
+
+std::uint32_t CountAttackList(const sAttackData& attack, eAttackList list) {
+    return attack.array[list].count;
+}
+
+bool ReadMotionVariant(const sAttackData& attack, std::uint32_t i, sAtkMotionVariant* out) {
+    const std::uint8_t* p = Element(attack.array[kAtkListMotion], i, kAtkElementSize[kAtkListMotion],
+                                    "ReadMotionVariant");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = CondAt(p);
+    out->motion = I32At(p, 12);
+    out->loop = U32At(p, 16);
+    out->speed = F32At(p, 20);
+    out->start = F32At(p, 24);
+    out->loopEnd = F32At(p, 28);
+    out->blend = F32At(p, 32);
+    out->spare = U32At(p, 36);
+    return true;
+}
+
+bool ReadTiming(const sAttackData& attack, std::uint32_t i, sAtkTiming* out) {
+    const std::uint8_t* p = Element(attack.array[kAtkListTiming], i, kAtkElementSize[kAtkListTiming], "ReadTiming");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = CondAt(p);
+    out->start = F32At(p, 12);
+    out->end = F32At(p, 16);
+    out->comboFrame = F32At(p, 20);
+    out->turnStart = F32At(p, 24);
+    out->turnEnd = F32At(p, 28);
+    out->turnRate = F32At(p, 32);
+    return true;
+}
+
+bool ReadAttrWindow(const sAttackData& attack, std::uint32_t i, sAtkAttrWindow* out) {
+    const std::uint8_t* p = Element(attack.array[kAtkListAttr], i, kAtkElementSize[kAtkListAttr], "ReadAttrWindow");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = CondAt(p);
+    out->bit = I32At(p, 12);
+    out->start = F32At(p, 16);
+    out->end = F32At(p, 20);
+    std::memcpy(out->param, p + 24, kAttrParamSize);
+    return true;
+}
+
+bool ReadVelStop(const sAttackData& attack, std::uint32_t i, sAtkVelStop* out) {
+    const std::uint8_t* p = Element(attack.array[kAtkListVelStop], i, kAtkElementSize[kAtkListVelStop],
+                                    "ReadVelStop");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = CondAt(p);
+    out->spare = U32At(p, 12);
+    out->start = F32At(p, 16);
+    out->end = F32At(p, 20);
+    return true;
+}
+
+bool ReadCommandKey(const sAttackData& attack, sAtkCommandKey* out) {
+    const CountedArray& list = attack.array[kAtkListCommand];
+    if (list.count == 0 || list.data == nullptr) {
+        return false;
+    }
+    out->kind = U32At(list.data, 0);
+    out->motion = U32At(list.data, 4);
+    return true;
+}
+
+bool ReadLastHitFrame(const sAttackData& attack, float* out) {
+    const CountedArray& list = attack.array[kAtkListHit];
+    if (list.count == 0 || list.data == nullptr) {
+        return false;
+    }
+    *out = F32At(list.data + std::uint64_t{list.count - 1} * kAtkElementSize[kAtkListHit], 0);
+    return true;
+}
+
+bool HasMotionRecord(const CAnimInfo& set, std::int32_t slot, bool scripted) {
+    if (slot < 0 || slot >= kMotionSlotCount) {
+        return false;
+    }
+    const std::int32_t index = scripted ? set.m_secondMap[slot] : set.m_motionMap[slot];
+    const std::uint32_t count = scripted ? set.m_secondCount : set.m_motionCount;
+    const std::uint8_t* records = scripted ? set.m_second : set.m_motion;
+    return index >= 0 && static_cast<std::uint32_t>(index) < count && records != nullptr;
+}
+
+bool ReadMotionRecord(const CAnimInfo& set, std::int32_t slot, bool scripted, sMotionRecord* out) {
+    if (!HasMotionRecord(set, slot, scripted)) {
+        return false;
+    }
+    const std::uint64_t size = scripted ? kSecondRecordSize : kMotionRecordSize;
+    const std::int32_t index = scripted ? set.m_secondMap[slot] : set.m_motionMap[slot];
+    const std::uint8_t* p = (scripted ? set.m_second : set.m_motion) + size * static_cast<std::uint64_t>(index);
+    bool terminated = true;
+    for (int k = 0; k < kMotionPartCount; ++k) {
+        terminated &= CopyName(out->part[k].motion, p + k * kPartEntrySize);
+        terminated &= CopyName(out->part[k].visAnim, p + k * kPartEntrySize + kMotionNameSize);
+    }
+    if (!terminated) {
+        DebugPrint("ReadMotionRecord: motion slot %d has a name without its end; cut\n", slot);
+    }
+    out->start = F32At(p, scripted ? 736 : 704);
+    out->loopEnd = F32At(p, scripted ? 740 : 708);
+    out->speed = F32At(p, scripted ? 760 : 712);
+    out->blend = F32At(p, scripted ? 764 : 716);
+    return true;
+}
+
+const sAnimVarRecord* GetMotionAction(const CAnimInfo& set, std::int32_t slot) {
+    if (slot < 0 || slot >= kMotionSlotCount || set.m_var == nullptr) {
+        return nullptr;
+    }
+    const std::int32_t index = set.m_varMap[slot];
+    if (index < 0 || static_cast<std::uint32_t>(index) >= set.m_varCount) {
+        return nullptr;
+    }
+    return &set.m_var[index];
+}
+
+std::uint32_t CountMotionList(const sAnimVarRecord& record, eMotionActionList list) {
+    return record.array[list].count;
+}
+
+bool ReadMotionVelStop(const sAnimVarRecord& record, std::uint32_t i, sMotionVelStop* out) {
+    const std::uint8_t* p = Element(record.array[kMotListVelStop], i, kMotionVelStopSize, "ReadMotionVelStop");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = U32At(p, 0);
+    out->start = F32At(p, 8);
+    out->end = F32At(p, 12);
+    return true;
+}
+
+bool ReadMotionHide(const sAnimVarRecord& record, std::uint32_t i, sMotionHide* out) {
+    const std::uint8_t* p = Element(record.array[kMotListHide], i, kMotionHideSize, "ReadMotionHide");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = U32At(p, 0);
+    out->start = F32At(p, 4);
+    out->end = F32At(p, 8);
+    out->kind = U32At(p, 12);
+    return true;
+}
+
+void DecodeCharaParamSub(const std::uint8_t* bytes, sCharaParamSub* out) {
+    for (int n = 0; n < 10; ++n) {
+        out->word[n] = I16At(bytes, 2 * static_cast<std::size_t>(n));
+    }
+    for (int n = 0; n < 11; ++n) {
+        out->factor[n] = F32At(bytes, 20 + 4 * static_cast<std::size_t>(n));
+    }
+}
+
+void DecodeLevelRow(const std::uint8_t* bytes, bool player, sLevelRow* out) {
+    for (int n = 0; n < 12; ++n) {
+        out->word[n] = I16At(bytes, 2 * static_cast<std::size_t>(n));
+    }
+    out->playerWord = player ? U32At(bytes, 24) : 0;
+}
+
+bool ReadCharaParamSub(std::int32_t id, bool transformed, sCharaParamSub* out) {
+    const std::uint8_t* set = CActionCtrl::GetParamSet(id, transformed);
+    if (set == nullptr) {
+        return false;
+    }
+    DecodeCharaParamSub(set, out);
+    return true;
+}
+
+bool ReadLevelRow(std::int32_t id, std::int32_t level, sLevelRow* out) {
+    const std::uint8_t* row = CActionCtrl::GetParamRow(id, level);
+    if (row == nullptr) {
+        return false;
+    }
+    DecodeLevelRow(row, id >= 0 && id < 70, out);
+    return true;
+}
+
+bool BindActionParamTable(const void* data, std::uint64_t size) {
+    ClearActionParamTable();
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (bytes == nullptr) {
+        DebugPrint("BindActionParamTable: table %d is missing\n", kActionParamFile);
+        return false;
+    }
+    // Counted whole first: a bad count anywhere leaves nothing bound.
+    std::uint64_t at = 0;
+    std::uint64_t total = 0;
+    ActionParamTable table;
+    for (int c = 0; c < kActionKindCount; ++c) {
+        if (at > size || size - at < 4) {
+            DebugPrint("BindActionParamTable: table %d ends before category %d's count\n", kActionParamFile, c);
+            return false;
+        }
+        const std::uint32_t count = U32At(bytes, at);
+        at += 4;
+        if (count > (size - at) / kActionParamSize) {
+            DebugPrint("BindActionParamTable: category %d's %u records pass the end of table %d (%llu bytes)\n", c,
+                       count, kActionParamFile, static_cast<unsigned long long>(size));
+            return false;
+        }
+        table.first[c] = static_cast<std::uint32_t>(total);
+        table.count[c] = count;
+        total += count;
+        at += std::uint64_t{count} * kActionParamSize;
+    }
+    table.records.reset(new (std::nothrow) sActionParam[total > 0 ? total : 1]);
+    if (table.records == nullptr) {
+        return false;
+    }
+    at = 0;
+    for (int c = 0; c < kActionKindCount; ++c) {
+        at += 4;
+        for (std::uint32_t n = 0; n < table.count[c]; ++n) {
+            DecodeActionParam(bytes + at, &table.records[table.first[c] + n]);
+            at += kActionParamSize;
+        }
+    }
+    for (int c = 0; c < kActionKindCount; ++c) {
+        table.view.count[c] = table.count[c];
+        table.view.list[c] = table.count[c] > 0 ? &table.records[table.first[c]] : nullptr;
+    }
+    g_params = std::move(table);
+    return true;
+}
+
+void ClearActionParamTable() {
+    g_params = ActionParamTable{};
+}
+
+const sActionParamTable* GetCommonActionParamTable() {
+    return &g_params.view;
+}
+
+const sActionParam* GetActionParam(std::int32_t kind, std::int32_t number) {
+    return g_params.view.Find(kind, number);
+}
+
+std::uint32_t GetActionParamCount(std::int32_t kind) {
+    return kind < 0 || kind >= kActionKindCount ? 0 : g_params.count[kind];
+}

@@ -1,0 +1,247 @@
+#pragma once
+// The typed records of a fighting character's action data: combo cells, the attack sub-records the
+// character reads, motion records and the motion-action windows, the action-parameter records and the
+// parameter sets and level rows of the characters' parameter tables. The binder's lists stay as
+// counted spans over the loaded files; the readers below copy one element out of a span into its
+// struct after checking the index against the span, so no caller touches a byte offset.
+
+#include "Game/Global/AnimInfo.h"
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr int kActionKindCount = 21;
+inline constexpr int kComboColumns = 20;
+inline constexpr int kMotionPartCount = 11;
+inline constexpr int kMotionNameSize = 32;
+
+// Action categories.
+enum eActionKind : std::int32_t {
+    kActStand = 0,
+    kActMove = 1,
+    kActAction2 = 2,
+    kActWall = 3,
+    kActAttack = 4,
+    kActKind5 = 5,
+    kActJump = 6,
+    kActStep = 7,
+    kActAirStep = 8,
+    kActKind9 = 9,
+    kActHishou = 10,
+    kActKind11 = 11,
+    kActRecover = 12,
+    kActDamage = 13,
+    kActDead = 14,
+    kActScript = 15,
+    kActGuard = 16,
+    kActKind17 = 17,
+    kActTaunt = 18,
+    kActAirGuard = 19,
+    kActKachidoki = 20,
+};
+
+// Element lists of an attack record (CountedArray index in sAttackData).
+enum eAttackList : int {
+    kAtkListMotion = 0,
+    kAtkListTiming = 1,
+    kAtkListShape = 2,
+    kAtkListShotHit = 3,
+    kAtkListShotMove = 4,
+    kAtkListHit = 5,
+    kAtkListShot = 6,
+    kAtkListImpulse = 7,
+    kAtkListHold = 8,
+    kAtkListAttr = 9,
+    kAtkListCommand = 10,
+    kAtkListVelStop = 11,
+    kAtkListHeat = 12,
+};
+
+// Element lists of a motion-action record (CountedArray index in sAnimVarRecord).
+enum eMotionActionList : int {
+    kMotListVelStop = 7,
+    kMotListHide = 8,
+};
+
+// The 14 values of an action table.
+enum eActValue : int {
+    kActValueQuickStep = 0,
+    kActValueAirStep = 1,
+    kActValueScript38 = 3,
+    kActValueAirSpecial = 4,
+    kActValueQuickStepSkill = 5,
+    kActValueAirSpecialTransformed = 11,
+    kActValueQuickStepSkillTransformed = 12,
+    kActValueScript42 = 13,
+};
+
+struct sComboCell {
+    std::uint32_t kind = 0; // 0 empty; 3 the alternate number; 4 and 5 keep the number; 23 dodge attack
+    std::int32_t attackIndex = -1;
+    std::uint32_t word2 = 0;
+    std::uint32_t special = 0; // 13, 14, 15, 21, 22, 23
+    std::uint32_t word4 = 0;
+};
+
+// The condition codes every attack sub-record starts with.
+struct sCondCodes {
+    std::uint32_t style = 0;
+    std::uint32_t flag1 = 0;
+    std::uint32_t flag2 = 0;
+};
+
+struct sAtkMotionVariant {
+    sCondCodes cond;
+    std::int32_t motion = -1;
+    std::uint32_t loop = 0;
+    // Below -1.99: the motion record's value.
+    float speed = -2.0f;
+    float start = -2.0f;
+    float loopEnd = -2.0f;
+    float blend = -2.0f;
+    std::uint32_t spare = 0;
+};
+
+// Timing and cancel window.
+struct sAtkTiming {
+    sCondCodes cond;
+    float start = 0.0f;
+    float end = -1.0f;        // below 0: open to the end of the motion
+    float comboFrame = -1.0f; // below 0: the end of the motion
+    float turnStart = 0.0f;
+    float turnEnd = -1.0f; // below 0: the end of the motion
+    float turnRate = 0.0f; // degrees per frame, x 12 when read
+};
+
+inline constexpr int kAttrParamSize = 40;
+struct sAtkAttrWindow {
+    sCondCodes cond;
+    std::int32_t bit = 0; // 0..15
+    float start = 0.0f;   // below 0: the end of the motion
+    float end = 0.0f;     // below 0: the end of the motion
+    float param[kAttrParamSize / 4] = {};
+};
+
+struct sAtkVelStop {
+    sCondCodes cond;
+    std::uint32_t spare = 0;
+    float start = 0.0f;
+    float end = -1.0f; // below 0: never
+};
+
+struct sAtkCommandKey {
+    std::uint32_t kind = 0; // 1 transformed only; 2 the motion number + 150
+    std::uint32_t motion = 0;
+};
+
+struct sMotionPartName {
+    char motion[kMotionNameSize] = {};
+    char visAnim[kMotionNameSize] = {};
+};
+
+// A motion record and a scripted-action (category 15) record, reduced to what both give a motion start.
+struct sMotionRecord {
+    sMotionPartName part[kMotionPartCount];
+    float start = 0.0f;
+    float loopEnd = -1.0f;
+    float speed = 1.0f;
+    float blend = 0.0f;
+};
+
+// A motion-action record's velocity-stop and hide windows.
+struct sMotionVelStop {
+    std::uint32_t cond = 0;
+    float start = 0.0f;
+    float end = -1.0f; // below 0: never
+};
+struct sMotionHide {
+    std::uint32_t cond = 0;
+    float start = 0.0f; // below 0: 0
+    float end = -1.0f;  // below 0: the end of the motion
+    std::uint32_t kind = 0;
+};
+
+// One action's parameters: gravity and turning on the action time, and the enable window of each
+// target category.
+inline constexpr std::uint32_t kActionParamSize = 188;
+struct sActionParam {
+    float gravity = 0.011f;
+    float turnRate = 0.0f;
+    std::uint8_t keepFacing = 0;
+    float turnStart = 0.0f;
+    float turnEnd = -1.0f;
+    float windowStart[kActionKindCount] = {};
+    float windowEnd[kActionKindCount] = {};
+};
+
+// A character's parameter set (normal or transformed) of its parameter record.
+struct sCharaParamSub {
+    std::int16_t word[10] = {};
+    float factor[11] = {}; // factor[n] is float n + 5 of the set
+    std::uint16_t Flags() const { return static_cast<std::uint16_t>(word[2]); }
+    float Float(int n) const { return n >= 5 && n <= 15 ? factor[n - 5] : 0.0f; }
+};
+inline constexpr std::uint32_t kCharaParamSubSize = 64;
+
+// A level row (24 bytes in the common table, 28 with the player word).
+struct sLevelRow {
+    std::int16_t word[12] = {};
+    std::uint32_t playerWord = 0;
+};
+
+// Reads of the bound data; each answers false (with a log line naming `what` when given) for an index
+// outside its list, and leaves `out` alone then.
+bool ReadComboCell(const sActionTable& table, std::int32_t kind, std::int32_t row, std::int32_t column,
+                   sComboCell* out);
+// -1 for an index outside the 14 values or without a table.
+std::int32_t GetActValue(const sActionTable* table, std::int32_t value);
+// Null (with a log line) for an index outside the attack records.
+const sAttackData* GetAttackRecord(const sActionTable* table, std::int32_t index);
+std::uint32_t CountAttackList(const sAttackData& attack, eAttackList list);
+bool ReadMotionVariant(const sAttackData& attack, std::uint32_t i, sAtkMotionVariant* out);
+bool ReadTiming(const sAttackData& attack, std::uint32_t i, sAtkTiming* out);
+bool ReadAttrWindow(const sAttackData& attack, std::uint32_t i, sAtkAttrWindow* out);
+bool ReadVelStop(const sAttackData& attack, std::uint32_t i, sAtkVelStop* out);
+// False when the record has no command key.
+bool ReadCommandKey(const sAttackData& attack, sAtkCommandKey* out);
+// The first frame (f32 at byte 0 of its element) of the record's last hit record; false without.
+bool ReadLastHitFrame(const sAttackData& attack, float* out);
+
+// Motion records by motion slot; false when the set has none. Names are cut at their field's end.
+bool HasMotionRecord(const CAnimInfo& set, std::int32_t slot, bool scripted);
+bool ReadMotionRecord(const CAnimInfo& set, std::int32_t slot, bool scripted, sMotionRecord* out);
+const sAnimVarRecord* GetMotionAction(const CAnimInfo& set, std::int32_t slot);
+std::uint32_t CountMotionList(const sAnimVarRecord& record, eMotionActionList list);
+bool ReadMotionVelStop(const sAnimVarRecord& record, std::uint32_t i, sMotionVelStop* out);
+bool ReadMotionHide(const sAnimVarRecord& record, std::uint32_t i, sMotionHide* out);
+
+// Parameter sets and level rows of CActionCtrl's tables; false when the id or level has none.
+bool ReadCharaParamSub(std::int32_t id, bool transformed, sCharaParamSub* out);
+bool ReadLevelRow(std::int32_t id, std::int32_t level, sLevelRow* out);
+// The bytes of a parameter set or a level row as they lie in a parameter file.
+void DecodeCharaParamSub(const std::uint8_t* bytes, sCharaParamSub* out);
+void DecodeLevelRow(const std::uint8_t* bytes, bool player, sLevelRow* out);
+
+// The resident action-parameter table: per category 0..20 a u32 count and that many records of 188
+// bytes. Binding decodes it into the table's own block; a short or overlong file is refused (nothing
+// bound, a log line).
+inline constexpr std::int32_t kActionParamFile = 10597;
+bool BindActionParamTable(const void* data, std::uint64_t size);
+void ClearActionParamTable();
+// A per-category view of action-parameter records (a category without records has a null list).
+struct sActionParamTable {
+    const sActionParam* list[kActionKindCount] = {};
+    std::uint32_t count[kActionKindCount] = {};
+    const sActionParam* Find(std::int32_t kind, std::int32_t number) const {
+        if (kind < 0 || kind >= kActionKindCount || number < 0 || list[kind] == nullptr ||
+            static_cast<std::uint32_t>(number) >= count[kind]) {
+            return nullptr;
+        }
+        return &list[kind][number];
+    }
+};
+// The bound resident table (every list null while unbound).
+const sActionParamTable* GetCommonActionParamTable();
+// Record `number` of category `kind`; null outside the table.
+const sActionParam* GetActionParam(std::int32_t kind, std::int32_t number);
+std::uint32_t GetActionParamCount(std::int32_t kind);

@@ -1,0 +1,567 @@
+#pragma once
+// The fighting character shared by the player, the common enemies, the rides and the bosses: an action
+// cast with an action state machine (an action is a pair of category and number), commands from a
+// brain, attack records from the character's action data, timers, gauges and effect and sound handles,
+// and a fixed per-frame pipeline of step operations.
+//
+// Update and its pipeline run on the cast registry's update jobs, UpdateMove on its touch jobs (one
+// thread per character at a time); Sync on the main thread while the workers wait. What a job would
+// write into another object goes to the character's outbox, applied on the update worker after the
+// registry's round (FlushOutbox). The draw passes read only what Sync copied.
+//
+// Hooks that the combat, effect, player and enemy code fill are virtual and empty (or answer a
+// constant) here.
+
+#include "Game/Global/ActionData.h"
+#include "Game/Obj/ActCast/ActCast.h"
+#include "Game/Sound/CriSound.h"
+
+#include <cstdint>
+
+class CBrainBase;
+class CAIData;
+class CActCharacter;
+
+
+// Bits of m_cmdMask.
+enum CommandFlag : std::uint32_t {
+    kCmdMove = 0x1,
+    kCmdMoveStart = 0x2,
+    kCmdAction2 = 0x4,
+    kCmdFlag8 = 0x8,
+    kCmdJump = 0x10,
+    kCmdStep = 0x20,
+    kCmdHishou = 0x40,
+    kCmdHold0 = 0x80,
+    kCmdHold1 = 0x100,
+    kCmdAttack = 0x200,
+    kCmdFlag2000 = 0x2000,
+    kCmdGuard = 0x4000,
+    kCmdStruggle = 0x10000,
+    kCmdFlag20000 = 0x20000,
+    kCmdAppeal = 0x40000,
+    kCmdLean = 0x80000,
+    kCmdFlag100000 = 0x100000,
+};
+
+// One action's descriptor: its motion and two follow-ups (trigger 1 motion end, 2 on the ground, 3 on
+// the ground or falling faster than 0.03).
+struct sActionDesc {
+    std::uint32_t motion = 0;
+    std::uint32_t loop = 0;
+    std::uint32_t triggerA = 0;
+    std::uint32_t kindA = 0;
+    std::uint32_t numberA = 0;
+    std::uint32_t triggerB = 0;
+    std::uint32_t kindB = 0;
+    std::uint32_t numberB = 0;
+};
+
+// Per category, its descriptors by action number (null for a category without).
+struct sActionDescTable {
+    const sActionDesc* list[kActionKindCount] = {};
+    std::uint32_t count[kActionKindCount] = {};
+    const sActionDesc* Find(std::int32_t kind, std::int32_t number) const;
+};
+// While set (the in-mission story events), idle characters start no idle variations.
+void SetNoIdleVariation(bool on);
+bool IsNoIdleVariation();
+
+// The common table every character starts from (about 308 descriptors).
+const sActionDescTable* GetCommonActionTable();
+
+inline constexpr int kCharaSeCount = 16;
+inline constexpr int kCharaEffectCount = 32;
+inline constexpr int kCharaCmdAttackCount = 8;
+inline constexpr int kCharaAttrBits = 18;
+inline constexpr int kCharaStatusCount = 11;
+inline constexpr int kCharaOutboxSize = 8;
+
+// A command attack: an action whose motion is an attack record's command motion.
+struct CharaCmdAttack {
+    std::int32_t kind = 0;
+    std::int32_t number = 0;
+    std::uint8_t transformedOnly = 0;
+    const sAttackData* attack = nullptr;
+};
+
+// A request for another object, kept until the update worker applies it after the round.
+struct CharaOutboxEntry {
+    enum Kind : std::int32_t { kNone = 0, kSetHitPart = 1 };
+    Kind kind = kNone;
+    CActCast* target = nullptr;
+    std::int32_t value = 0;
+};
+
+// The character's own members, kept apart so that a reset is one assignment of their defaults.
+struct CActCharacterFields {
+    // Identity and set-up.
+    std::int32_t m_charaId = 0;
+    std::int32_t m_charaIdWork = 0;
+    std::int32_t m_voiceRecord = -1;
+    std::uint32_t m_voiceCounter = 0;
+    std::int32_t m_costumeId = -1;
+    std::int32_t m_colorId = 0;
+    std::uint32_t m_appearKind = 0;
+    std::uint8_t m_bDefaultAppear = 1;
+    const sActionTable* m_pActData = nullptr;
+    const CAnimInfo* m_pMotionSet = nullptr;
+    const CAnimInfo* m_pMotionSetCmn = nullptr;
+    const sActionDescTable* m_pActionTable = nullptr;
+    const sActionParamTable* m_pActionEnableTable = nullptr;
+    const sAnimVarRecord* m_pMotionAction = nullptr;
+    const CAIData* m_pAIData = nullptr;
+    const sCharaParamSub* m_pCharaParam = nullptr;
+    const sLevelRow* m_pLevelParam = nullptr;
+    std::int32_t m_level = 0;
+    std::int32_t m_motionResId = -1;
+    std::int32_t m_motionResIdCmn = -1;
+    std::int32_t m_visAnimResId = -1;
+    std::int32_t m_motionIndex = -1;
+
+    // Action state.
+    std::int32_t m_actKind = 0;
+    std::int32_t m_actNo = 0;
+    std::int32_t m_actKindCount = 0;
+    std::int32_t m_actCount = 0;
+    float m_actKindTime = 0.0f;
+    float m_actTime = 0.0f;
+    float m_activeTime = 0.0f;
+    float m_moveStateTime = 0.0f;
+    float m_downTime = 0.0f;
+    float m_noDamageTime = 0.0f;
+    std::uint8_t m_bActionStop = 0;
+    std::uint8_t m_actionStopArg = 0;
+    std::int32_t m_battleStyle = 0;
+    std::uint32_t m_stateBits = 0;
+    float m_statusTime[kCharaStatusCount] = {};
+    float m_statusDamage[6] = {};
+    std::uint32_t m_cmdMask = 0;
+    Vector4 m_cmdDir;
+    Vector4 m_cmdYaw;
+    Vector4 m_newVelocity;
+    Vector4 m_smoothVelocity;
+    Vector4 m_cmdDirPrev;
+    Vector4 m_storedDir;
+    float m_transformTime = 0.0f;
+    std::uint8_t m_bTransform = 0;
+    std::uint8_t m_bTransformReady = 0;
+    std::uint8_t m_bAppearFlag = 0;
+    std::int32_t m_idleLoopCount = 0;
+
+    // Body motion.
+    float m_motFrame = 0.0f;
+    float m_motFramePrev = 0.0f;
+    float m_motEndFrame = 0.0f;
+    float m_motStartFrame = 0.0f;
+    float m_motLoopFrame = 0.0f;
+    float m_motSpeed = 1.0f;
+    float m_bodyClock = 0.0f;
+    std::uint8_t m_bodyLoop = 0;
+
+    // Attack state.
+    const sAttackData* m_pAttack = nullptr;
+    std::int32_t m_atkStep = 0;
+    const std::uint8_t* m_pNextAttack = nullptr; // the combo list of m_atkStep
+    sComboCell m_chargeCell;
+    const sComboCell* m_pChargeInfo = nullptr;
+    std::int32_t m_atkHitCount = 0;
+    std::int32_t m_atkHitCount2 = 0;
+    std::int32_t m_atkWork = 0;
+    std::int32_t m_atkPhase = -1;
+    std::int32_t m_atkPhase2 = -1;
+    float m_holdTime[2] = {};
+    float m_holdTime2[2] = {-1.0f, -1.0f};
+    std::uint8_t m_bHoldCharge[2] = {};
+    float m_holdFrame = 90.0f;
+    CharaCmdAttack m_cmdAttack[kCharaCmdAttackCount];
+    std::int32_t m_cmdAttackNum = 0;
+    Vector4 m_snapPos;
+    std::uint8_t m_bSnap = 0;
+    std::uint8_t m_bHitConfirm = 0;
+    std::uint8_t m_bHitConfirmPrev = 0;
+    std::uint32_t m_attrFlags = 0;
+    std::uint32_t m_attrFlagsDraw = 0;
+    const float* m_pAttrParam[kCharaAttrBits] = {};
+    sAtkAttrWindow m_attrWindow[kCharaAttrBits];
+
+    // Vitality, gauges and counters.
+    float m_lifeRegenMax = 0.0f;
+    float m_heatGauge = 0.0f;
+    std::int32_t m_heatStock = 0;
+    std::int32_t m_heatStockMax = 0;
+    float m_guardGauge = 0.0f;
+    float m_guardGaugeMax = 0.0f;
+    float m_stunGauge = 0.0f;
+    float m_comboTime = 0.0f;
+    std::uint16_t m_comboCount = 0;
+    std::uint16_t m_comboBest = 0;
+    std::uint32_t m_styleStat1 = 0;
+    std::uint32_t m_styleStat2 = 0;
+    std::int32_t m_guardCount = 0;
+    std::int16_t m_damageCount = 0;
+    std::int32_t m_armorHitCount = 0;
+    std::int32_t m_score = 0;
+    std::int32_t m_score2 = 0;
+    std::int32_t m_levelExp = 0;
+    std::int32_t m_heat = 0;
+    float m_speedRate = 1.0f;
+    float m_attackRate = 1.0f;
+    float m_attackRate2 = 1.0f;
+    float m_attackRate3 = 1.0f;
+    float m_guardWaitTime = 0.0f;
+    float m_gaugeWaitTime = 0.0f;
+    float m_gaugeWaitTime2 = 0.0f;
+    float m_hitStopTime = 0.0f;
+    float m_hitStopRequest = 0.0f;
+    float m_guardBreakTime = 0.0f;
+    float m_dodgeWaitTime = 0.0f;
+    float m_warpTime = 0.0f;
+    std::int32_t m_airActCount = 0;
+    std::int32_t m_dodgeCount = 0;
+    std::int32_t m_hitReactId = -1;
+    std::uint8_t m_bDodgeLock = 0;
+    std::uint8_t m_bStepLock = 0;
+
+    // Targets and partners.
+    CBrainBase* m_pBrain = nullptr;
+    CActCharacter* m_pLockOnTarget = nullptr;
+    std::uint8_t m_bLockOnEnable = 1;
+    CActCast* m_pHishouTarget = nullptr;
+    std::int32_t m_hishouTargetSerial = 0;
+    std::int32_t m_hishouTargetPart = -1;
+    float m_hishouTime = -1.0f;
+    float m_hishouChargeTime = 0.0f;
+    std::int32_t m_hishouStock = 0;
+    std::uint8_t m_bHishouNotified = 0;
+    std::int32_t m_hishouChain = 0;
+    CActCharacter* m_pGuardBreaker = nullptr;
+    CActCast* m_pRide = nullptr;
+    std::int32_t m_headJoint = 0;
+    Vector4 m_lookAtPos;
+
+    // Movement results.
+    Vector4 m_groundNormal{0.0f, 1.0f, 0.0f, 0.0f};
+    std::int32_t m_groundAttr = -1;
+    std::uint8_t m_bWallTouch = 0;
+    std::int16_t m_bounceCount = 0;
+    std::uint8_t m_bBlowVelocity = 0;
+    Vector4 m_blowVelocity;
+    float m_blowGravity = 0.0f;
+    std::uint8_t m_bBlown = 0;
+    std::uint8_t m_bCounterReady = 0;
+    Vector4 m_clingPoint;
+
+    // Effects and sounds.
+    std::int32_t m_effectHandle[kCharaEffectCount] = {};
+    std::int32_t m_effectCount = 0;
+    std::int32_t m_drawEffect = -1;
+    std::int32_t m_drawEffectDraw = -1;
+    SoundHandle m_seHandle[kCharaSeCount] = {};
+    SoundHandle m_voiceHandle = -1;
+    SoundHandle m_stunSeHandle = -1;
+
+};
+
+class CActCharacter : public CActCast, public CActCharacterFields {
+public:
+    CActCharacter();
+    ~CActCharacter() override;
+    const char* GetClassName() const override { return "CActCharacter"; }
+
+    // Overrides of the cast and action cast, in slot order.
+    std::int32_t ResetData() override;
+    void Exit() override;
+    void Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) override;
+    void Sync() override;
+    void UpdateAnim(float dt) override;
+    void UpdateMove() override;
+    void DrawPrePass(std::int32_t pass, const Vyxlib::CCamera* camera) override;
+    void DrawShadow(const Vyxlib::CCamera* camera, std::int32_t pass) override;
+    void SetAnimFrame(std::int32_t part, float frame) override;
+    void SetAnimFrameAll(float frame) override;
+    bool IsMainThreadUpdate() const override { return m_pRide != nullptr; }
+    bool IsPartsAnimSkipped(std::int32_t part) const override;
+    Vector4* GetUserVector(Vector4* out) const override;
+    void Activate() override;
+    void UpdateLogic() override;
+    void ClearVelocityAll() override;
+    std::uint32_t GetFlags() const override;
+    bool IsFlag(std::uint32_t mask) const override;
+    void SetGroundState(std::int32_t state) override;
+    // The frame-begin, gravity and after-move steps of the cast's update.
+    void ApplyCameraEffect() override { BeginFrame(); }
+    void UpdateGround() override { UpdateGravity(); }
+    void UpdateSpecial() override;
+    void PlayAnim(std::int32_t part, const CastAnimPlay& play) override { PlayCharaAnim(part, play, false); }
+    Vector4* GetFrameMove(Vector4* out) const override;
+    void PlayCharaAnim(std::int32_t part, const CastAnimPlay& play, bool forced);
+
+    // Operations added by the character, in slot order.
+    virtual bool RequestCharaResource() { return false; }
+    virtual void Create(std::int32_t /*id*/, void* /*work*/, std::uint64_t /*size*/) {}
+    virtual void SetAction(std::int32_t kind, std::int32_t number);
+    virtual bool IsAction(std::int32_t kind, std::int32_t number) const;
+    virtual bool IsDamageDown() const;
+    virtual bool IsDamageStagger() const;
+    virtual void UpdateCombo() {}
+    virtual void PauseSounds();
+    virtual void ResumeSounds();
+    virtual void StopSounds();
+    virtual void StopEffects();
+    virtual void StartAttack(std::int32_t kind, std::int32_t row, std::int32_t column);
+    virtual void SetAttackData(std::int32_t index, std::int32_t number);
+    virtual void PlayAnimStop(std::int32_t part, const CastAnimPlay& play, std::uint8_t argument);
+    virtual void ClearActionStop() { m_bActionStop = 0; }
+    virtual void ClearInputVectors();
+    virtual void SetBrain(CBrainBase* /*brain*/) {}
+    virtual void ClearBrain() { m_pBrain = nullptr; }
+    virtual CBrainBase* GetActiveBrain() const;
+    virtual void SetActionData(const CAnimInfo* motionSet, const CAnimInfo* motionSetCmn,
+                               const sActionTable* actData, const CAIData* aiData);
+    virtual void StopSoundsSoft();
+    virtual bool IsWallAction() const { return m_actKind == kActWall; }
+    virtual bool GetDownOnIdle() const { return false; }
+    virtual void SetRide(CActCast* ride) { m_pRide = ride; }
+    virtual bool IsBrainActive() const;
+    virtual float GetGuardRecover() const { return 0.2f; }
+    virtual float GetMoveSpeedRate() const { return 1.0f; }
+    virtual float GetComboTimeRate() const { return 1.0f; }
+    virtual float GetLifeLimitFactor() const { return 1.0f; }
+    virtual float GetHeatGainRate() const { return 1.0f; }
+    virtual float GetTurnFactor() const { return 1.0f; }
+    virtual std::int32_t GetLevel() const { return m_level; }
+    virtual std::int32_t GetAttackPower() const;
+    virtual std::int32_t GetDefencePower() const;
+    virtual std::int32_t GetParam3() const;
+    virtual std::int32_t GetParam4() const;
+    virtual std::int32_t GetParamWord4() const;
+    virtual std::uint32_t GetParamFlags() const;
+    virtual float GetGuardRate() const;
+
+    // Getters and setters of one member each.
+    float GetActiveTime() const { return m_activeTime; }
+    std::int32_t GetActKind() const { return m_actKind; }
+    std::int32_t GetActNo() const { return m_actNo; }
+    float GetActKindTime() const { return m_actKindTime; }
+    float GetActTime() const { return m_actTime; }
+    std::int32_t GetActKindCount() const { return m_actKindCount; }
+    std::int32_t GetActCount() const { return m_actCount; }
+    virtual float GetCancelWindowSpan() const;
+    std::int32_t GetStyle() const { return m_battleStyle; }
+    std::int32_t GetAtkPhase() const { return m_atkPhase; }
+    const std::uint8_t* GetNextAttack() const { return m_pNextAttack; }
+    std::int32_t GetAtkStep() const { return m_atkStep; }
+    std::int32_t GetGuardCount() const { return m_guardCount; }
+    float GetHoldTime(std::int32_t i) const { return m_holdTime[i & 1]; }
+    void SetActKind(std::int32_t kind) { m_actKind = kind; }
+    void SetActNo(std::int32_t number) { m_actNo = number; }
+
+    virtual bool IsPadBrain() const;
+    virtual bool HasLockOnTarget() const { return m_pLockOnTarget != nullptr; }
+    CActCharacter* GetLockOnTarget() const { return m_pLockOnTarget; }
+    void SetLockOnTarget(CActCharacter* target) { m_pLockOnTarget = target; }
+    virtual bool IsInCancelWindow() const;
+    virtual bool IsInCancelWindowEnd() const;
+    void SetTransform(bool on) { m_bTransform = on ? 1 : 0; }
+    bool IsTransform() const { return m_bTransform != 0; }
+    void SetTransformReady(bool on) { m_bTransformReady = on ? 1 : 0; }
+    bool IsTransformReady() const { return m_bTransformReady != 0; }
+    virtual std::int32_t SetCharaId(std::int32_t id);
+    std::int32_t GetCharaId() const { return m_charaId; }
+    void SetCostumeId(std::int32_t id) { m_costumeId = id; }
+    std::int32_t GetCostumeId() const { return m_costumeId; }
+    void SetColorId(std::int32_t id) { m_colorId = id; }
+    std::int32_t GetColorId() const { return m_colorId; }
+    const Vector4& GetGroundNormal() const { return m_groundNormal; }
+    void SetGroundNormal(const Vector4& n) { m_groundNormal = n; }
+    virtual std::int32_t MapMotionIndex(std::int32_t motion) const;
+
+    virtual void SetBattleStyle(std::int32_t style);
+    virtual bool IsStyleCondition(std::uint32_t code) const;
+    virtual bool IsFlagCondition(std::uint32_t code) const;
+    virtual bool IsReactCondition(std::uint32_t code, bool damaged, bool air) const;
+    bool IsCondition(const sCondCodes& cond) const {
+        return IsStyleCondition(cond.style) && IsFlagCondition(cond.flag1) && IsFlagCondition(cond.flag2);
+    }
+    void SetRotation(const Vector4& rotation);
+    void SetBrainEnable(bool on);
+    void SetLookAtPos(const Vector4& p) { m_lookAtPos = p; }
+    std::int32_t GetActiveBrainKind() const;
+    virtual void AddRecordCount(std::int32_t /*kind*/) {}
+    virtual bool HasActionMotion(std::int32_t kind, std::int32_t number) const;
+    virtual bool IsZeroArg(std::int32_t v) const { return v == 0; }
+    bool GetWallTouch() const { return m_bWallTouch != 0; }
+    void SetHitStopTime(float t) { m_hitStopTime = t; }
+    std::int32_t GetBaseStyle() const;
+
+    // Commands (each answers whether it started something).
+    virtual void CommandMove(const Vector4& direction);
+    virtual bool CommandMoveStart();
+    virtual bool CommandAction2();
+    virtual bool CommandAction2B();
+    virtual bool CommandStep();
+    virtual bool CommandJump(bool released);
+    virtual bool CommandHold(std::int32_t input);
+    virtual bool CommandAttack(std::int32_t kind);
+    virtual bool CommandFlag8();
+    virtual bool CommandGuard();
+    virtual bool CommandHishou();
+    virtual bool CommandStruggle(float amount);
+    virtual void CommandFlag2000() { m_cmdMask |= kCmdFlag2000; }
+    virtual void CommandFlag20000() { m_cmdMask |= kCmdFlag20000; }
+    virtual void CommandFlag100000() { m_cmdMask |= kCmdFlag100000; }
+    virtual bool CommandAppeal();
+    virtual bool IsEnableAction(std::int32_t kind, std::int32_t number) const;
+    virtual bool CommandSummon();
+    virtual bool CommandTaunt(std::int32_t v);
+    virtual bool CommandKachidoki();
+
+    // The action pipeline.
+    virtual bool UpdateAction();
+    virtual void UpdateBrain();
+    virtual void BeginFrame();
+    virtual void UpdateGravity();
+    virtual void UpdateTimer();
+    virtual void UpdateLifeRegen();
+    virtual void UpdateMoveVelocity();
+    virtual void UpdateTransform();
+    virtual void UpdateEffect() {}
+    virtual void UpdateMoveMotion() {}
+    virtual void UpdateCameraWork() {}
+    virtual void UpdateRemoteShake() {}
+    virtual void UpdateScreenPulse() {}
+    virtual void UpdateTransformEvent() {}
+    virtual void UpdateHitParamEvent() {}
+    virtual void UpdateAttrFlags();
+    virtual void UpdateTurn();
+    virtual void UpdateLean() {}
+    virtual void UpdateAttack() {}
+    virtual void UpdateActionState();
+    virtual void HookActionBegin() {}
+    virtual void HookActionLate() {}
+    virtual bool HookActionResult() { return true; }
+    virtual void UpdateBadStatus() {}
+    virtual void UpdateKachidokiMode(float /*dt*/) {}
+    virtual void UpdateCounterWindow(float /*dt*/) {}
+    virtual void UpdateVanishEscape() {}
+
+    // The state machine and motion start.
+    virtual void LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std::int32_t newKind,
+                             std::int32_t newNumber);
+    virtual bool IsComboFinished() const;
+    bool GetNextAction(std::int32_t kind, std::int32_t number, std::int32_t* trigger, std::int32_t* nextKind,
+                       std::int32_t* nextNumber, bool first) const;
+    virtual void PlayActionMotion(std::int32_t kind, std::int32_t number, bool preferCommon);
+    virtual bool PlayAttackMotion(const sAttackData* attack);
+    virtual std::int32_t GetTransformMotion(std::int32_t motion) const;
+    virtual std::int32_t GetPartIndex(std::int32_t i) const { return i == 0 ? GetBodyPart() : -1; }
+    virtual void OnMotionChange(std::int32_t /*previous*/, std::int32_t /*next*/) {}
+    // The motion `name` in the bound motion file (own set first), null when neither has it.
+    const Vyxlib::CRuv* FindResourceName(const char* name, bool common) const;
+    void SetMotionResources(std::int32_t own, std::int32_t common, std::int32_t visAnim);
+
+    // Hooks filled by the combat and effect code.
+    virtual void Release() {}
+    virtual void CreateBlastHit() {}
+    virtual void ResetLean() {}
+    virtual void SetSlopeBlend() {}
+    virtual void PlayVoice(std::int32_t /*kind*/) {}
+    virtual void StartHisyo(std::int32_t /*kind*/) {}
+    virtual bool SearchComboAttack(std::int32_t kind, std::int32_t* row, std::int32_t* column) const;
+    virtual void SetComboAttack(std::int32_t /*entry*/) {}
+    virtual float GetFirstHoldFrame() const { return 90.0f; }
+    virtual float GetHoldFrame() const { return -1.0f; }
+    virtual bool IsKachidokiMode() const { return false; }
+    virtual bool StartKachidokiMode() { return false; }
+    virtual bool CanStartSecretArt(std::int32_t /*n*/) const { return true; }
+    virtual void ThrowShinobiDama(std::int32_t /*id*/) {}
+    virtual void DropItemAlong() {}
+    virtual void OnRevive() {}
+    virtual void OnTransformEvent(std::int32_t /*k*/) {}
+    virtual void AddVitalityHook(float v) { AddVitality(v); }
+    virtual bool TrySummonScapegoat(std::int32_t /*zako*/, std::int32_t /*number*/) { return false; }
+
+    // 6.127's walking helpers.
+    virtual Vector4 GetActionMoveVector(float walk, float run, float third4, float dash, float fourth,
+                                        bool* frameScaled) const;
+    virtual Vector4 GetMoveVelocity() const;
+    float GetMoveSpeed() const;
+
+    // Status.
+    bool IsState(std::int32_t status) const { return status >= 0 && status < 32 && (m_stateBits >> status & 1u) != 0; }
+    void SetStateBit(std::int32_t status, bool on, float time);
+    float GetLifeRate() const;
+    std::int32_t GetHitReactId() const { return m_hitReactId; }
+
+    // Whether a frame of a list is reached in this update (a frame equal to both the last and the
+    // current body frame counts, one equal to the current frame only counts in the next update).
+    bool ReachedFrame(float frame) const;
+
+    // The character's own random stream.
+    virtual std::uint32_t Rand();
+    static void SetStageSeed(std::uint32_t seed);
+
+    // Requests for other objects, applied by the update worker after the round.
+    void PostHitPart(CActCast* target, std::int32_t hitPart);
+    void FlushOutbox();
+    std::int32_t GetOutboxCount() const { return m_outboxCount; }
+
+    // The state the draw passes read (copied in Sync).
+    std::int32_t GetDrawEffect() const { return m_drawEffectDraw; }
+    std::uint32_t GetAttrFlagsDraw() const { return m_attrFlagsDraw; }
+
+    // Test and controller access.
+    void SetBrainPtr(CBrainBase* brain) { m_pBrain = brain; }
+    CBrainBase* GetBrain() const { return m_pBrain; }
+    void SetCharaParam(const sCharaParamSub* sub, const sLevelRow* row);
+    void SetActionTables(const sActionDescTable* actions, const sActionParamTable* params) {
+        m_pActionTable = actions;
+        m_pActionEnableTable = params;
+    }
+    const sAttackData* GetAttack() const { return m_pAttack; }
+    const sActionTable* GetActData() const { return m_pActData; }
+    std::uint32_t GetCmdMask() const { return m_cmdMask; }
+    std::uint32_t GetAttrFlags() const { return m_attrFlags; }
+    float GetMotFrame() const { return m_motFrame; }
+    float GetMotFramePrev() const { return m_motFramePrev; }
+    float GetMotEndFrame() const { return m_motEndFrame; }
+    std::int32_t GetMotionIndex() const { return m_motionIndex; }
+    const sAnimVarRecord* GetMotionAction() const { return m_pMotionAction; }
+    const Vector4& GetNewVelocity() const { return m_newVelocity; }
+    const Vector4& GetCmdYaw() const { return m_cmdYaw; }
+    float GetFrameStep() const { return m_fFrameTime; }
+
+protected:
+    // The action's follow-up whose trigger holds now; false when none.
+    bool FindFollowUp(std::int32_t* kind, std::int32_t* number) const;
+    bool IsTriggerReached(std::uint32_t trigger) const;
+    bool IsMotionEnded() const;
+    void SetNextAction(std::int32_t kind, std::int32_t number);
+    // The window test of the enabling rules' last stage.
+    bool IsEnableByWindows(std::int32_t kind, std::int32_t number) const;
+    bool OverlapsFrames(float start, float end) const;
+    void ApplyAttackBinding(std::int32_t kind, std::int32_t number);
+    void StartCategoryStep(std::int32_t kind, std::int32_t number);
+    void LaunchVertical(const Vector4& direction, float speed);
+    void UpdateCling(std::uint32_t bits, const Vector4& wallNormal);
+    void StartBodyFrames(const CastAnimPlay& play);
+    bool IsVelocityStopReached() const;
+    const sAnimVarRecord* FindMotionAction(std::int32_t motion) const;
+    float FallVelocityY() const { return m_vVel[1].y + m_vVel[3].y; }
+
+    // The body part's frame, or the kept one of a character without a body motion.
+    float BodyFrame() const;
+    bool HasBodyMotion() const;
+
+private:
+    void ResetCharaFields();
+    void PlayParts(const sMotionRecord* own, const sMotionRecord* common, bool preferCommon, const CastAnimPlay& body);
+
+    std::uint32_t m_randState = 1;
+    CharaOutboxEntry m_outbox[kCharaOutboxSize];
+    std::int32_t m_outboxCount = 0;
+    const sCharaParamSub* m_pCharaParamOwn = nullptr;
+    sCharaParamSub m_charaParam;
+    sLevelRow m_levelRow;
+};

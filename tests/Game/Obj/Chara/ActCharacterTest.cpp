@@ -1,0 +1,723 @@
+// The character's action changes, enabling rules, pipeline, state machine and motion start, on a
+// character without parts (its body frame is kept by the character) and data built in code.
+#include "Game/Obj/Chara/ActCharacter.h"
+
+#include "Game/Obj/ActCast/ActMove.h"
+#include "Game/Obj/Brain/BrainBase.h"
+#include "platform/os/DebugLog.h"
+#include "tests/Game/Obj/Chara/CharaTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace charatest;
+
+constexpr float kPiF = 3.14159265f;
+
+struct LogLines {
+    std::vector<std::string> lines;
+    platform::os::ScopedDebugSink sink{[this](std::string_view line) { lines.emplace_back(line); }};
+};
+
+class TestChara : public CActCharacter {
+public:
+    TestChara() { ResetData(); }
+    ~TestChara() override { Exit(); }
+
+    std::uint32_t Rand() override {
+        if (draws.empty()) {
+            return CActCharacter::Rand();
+        }
+        const std::uint32_t d = draws.front();
+        draws.pop_front();
+        return d;
+    }
+    float GetHoldFrame() const override { return holdFrame; }
+    bool TrySummonScapegoat(std::int32_t zako, std::int32_t number) override {
+        summons.push_back(zako * 100 + number);
+        return false;
+    }
+    std::uint32_t MoveCollision(Vector4& target, Vector4*, TouchHit* contact, std::uint8_t, std::uint32_t,
+                                std::int32_t* floorAttribute) override {
+        if (contact != nullptr) {
+            contact->normal = touchNormal;
+        }
+        if (floorAttribute != nullptr) {
+            *floorAttribute = 3;
+        }
+        m_vMoveStart = m_vPos;
+        SetPos(target);
+        return touchBits;
+    }
+    void Release() override { ++releases; }
+    void SetFrameTime(float dt) { m_fFrameTime = dt; }
+    void SetNextPos(const Vector4& p) { m_vNextPos = p; }
+    void SetFrameCount(std::int32_t n) { m_iFrameCount = n; }
+    void SetMoveState(std::int32_t state) { m_iGroundState = state; }
+    void SetObjTypeRaw(std::int32_t type) { m_iObjType = type; }
+    Vector4& Velocity(int channel) { return m_vVel[channel]; }
+
+    std::deque<std::uint32_t> draws;
+    float holdFrame = -1.0f;
+    std::vector<std::int32_t> summons;
+    std::uint32_t touchBits = 0;
+    Vector4 touchNormal{0.0f, 1.0f, 0.0f, 0.0f};
+    int releases = 0;
+};
+
+class Fixture : public testing::Test {
+protected:
+    Fixture() : motions(CommonMotions()), actions(ActionTableSpec()), params(OpenParams()), view(ViewOf(params)) {}
+    void SetUp() override {
+        ASSERT_TRUE(motions.ok);
+        ASSERT_TRUE(actions.ok);
+        Bind(chara);
+    }
+    void Bind(TestChara& c) {
+        c.SetActionTables(GetCommonActionTable(), &view);
+        c.SetActionData(nullptr, motions.info.get(), &actions.table, nullptr);
+        c.SetCharaId(0);
+        c.Activate();
+        c.SetAction(kActStand, 0);
+    }
+    void Enter(std::int32_t kind, std::int32_t number) {
+        chara.m_actKind = kind;
+        chara.m_actNo = number;
+    }
+
+    MotionSet motions;
+    ActionTable actions;
+    std::array<std::vector<sActionParam>, kActionKindCount> params;
+    sActionParamTable view;
+    TestChara chara;
+};
+
+using Enabling = Fixture;
+
+TEST_F(Enabling, aTargetWithoutAMotionIsRefusedWhateverTheWindows) {
+    EXPECT_TRUE(chara.IsEnableAction(kActMove, 0));
+    EXPECT_TRUE(chara.IsEnableAction(kActMove, 1));  // motion 4
+    EXPECT_FALSE(chara.IsEnableAction(kActMove, 2)); // motion 3 is in neither set
+    TestChara bare;
+    bare.SetActionTables(GetCommonActionTable(), &view);
+    EXPECT_FALSE(bare.IsEnableAction(kActStand, 0));
+}
+
+TEST_F(Enabling, theLastResortAttackNeedsMoreThanATenthOfTheVitality) {
+    chara.SetMaxVitality(100.0f);
+    chara.SetVitality(10.0f);
+    EXPECT_FALSE(chara.IsEnableAction(kActAttack, 12));
+    chara.SetVitality(10.5f);
+    EXPECT_TRUE(chara.IsEnableAction(kActAttack, 12));
+    // Frozen, it is the one action left.
+    chara.SetStateBit(3, true, 30.0f);
+    EXPECT_TRUE(chara.IsEnableAction(kActAttack, 12));
+    EXPECT_FALSE(chara.IsEnableAction(kActMove, 0));
+    EXPECT_FALSE(chara.IsEnableAction(kActJump, 0));
+}
+
+TEST_F(Enabling, theAirActionLimitRefusesThePadBrainOneActionBeforeTheAi) {
+    sCharaParamSub sub;
+    sub.word[7] = 2;
+    chara.SetCharaParam(&sub, nullptr);
+    chara.SetMoveState(kGroundAir);
+    chara.m_airActCount = 2;
+    chara.m_actTime = 10.0f;
+    CBrainBase pad(kBrainKindPad);
+    CBrainBase ai(2);
+    chara.SetBrainPtr(&pad);
+    EXPECT_FALSE(chara.IsEnableAction(kActJump, 5));
+    chara.SetBrainPtr(&ai);
+    EXPECT_TRUE(chara.IsEnableAction(kActJump, 5));
+    chara.SetBrainPtr(nullptr);
+}
+
+TEST_F(Enabling, aCancelWindowEndingBelowZeroStaysOpenToTheMotionsEnd) {
+    chara.StartAttack(0, 0, 0);
+    ASSERT_EQ(chara.GetActKind(), kActAttack);
+    params[kActAttack][static_cast<std::size_t>(chara.GetActNo())].windowEnd[kActAttack] = -1.0f;
+    chara.m_motFrame = 9.0f;
+    EXPECT_FALSE(chara.IsEnableAction(kActAttack, -1));
+    for (const float frame : {10.0f, 29.0f, 500.0f}) {
+        chara.m_motFrame = frame;
+        EXPECT_TRUE(chara.IsEnableAction(kActAttack, -1)) << frame;
+    }
+}
+
+TEST_F(Enabling, theSecondOfAGestureTripleOnlyFollowsItsFirst) {
+    // A table whose category 18 has a triple.
+    sActionDescTable table = *GetCommonActionTable();
+    const sActionDesc taunts[3] = {{0, 0, 1, 18, 1, 0, 0, 0}, {0, 0, 1, 18, 2, 0, 0, 0}, {0, 0, 1, 0, 0, 0, 0, 0}};
+    table.list[kActTaunt] = taunts;
+    table.count[kActTaunt] = 3;
+    chara.SetActionTables(&table, &view);
+    params[kActTaunt].resize(3, params[kActStand][0]);
+    view = ViewOf(params);
+    Enter(kActTaunt, 1);
+    EXPECT_TRUE(chara.IsEnableAction(kActTaunt, 2));
+    Enter(kActTaunt, 0);
+    EXPECT_FALSE(chara.IsEnableAction(kActTaunt, 2));
+    EXPECT_FALSE(chara.IsEnableAction(kActTaunt, 0));
+    Enter(kActStand, 0);
+    EXPECT_FALSE(chara.IsEnableAction(kActTaunt, 2));
+    EXPECT_TRUE(chara.IsEnableAction(kActTaunt, 0));
+}
+
+TEST_F(Enabling, withoutARecordOnlyTheEarlyAnswersEnable) {
+    params[kActKind5].clear();
+    view = ViewOf(params);
+    Enter(kActKind5, 0);
+    chara.m_actTime = 3.0f;
+    EXPECT_FALSE(chara.IsEnableAction(kActStand, 0));
+    EXPECT_FALSE(chara.IsEnableAction(kActJump, 0));
+    chara.m_actTime = 6.0f;
+    EXPECT_TRUE(chara.IsEnableAction(kActJump, 0));
+    EXPECT_TRUE(chara.IsEnableAction(kActStep, 0));
+    EXPECT_FALSE(chara.IsEnableAction(kActMove, 0));
+}
+
+TEST_F(Enabling, aWindowWhoseStartPassesItsEndNeverOpens) {
+    params[kActStand][0].windowStart[kActMove] = 10.0f;
+    params[kActStand][0].windowEnd[kActMove] = 5.0f;
+    for (const float t : {0.0f, 5.0f, 7.0f, 10.0f, 100.0f}) {
+        chara.m_actTime = t;
+        EXPECT_FALSE(chara.IsEnableAction(kActMove, 0)) << t;
+    }
+}
+
+using Actions = Fixture;
+
+TEST_F(Actions, soundsStopOnlyWhenBothPartsOfTheActionChange) {
+    Enter(kActAttack, 1);
+    chara.m_seHandle[0] = 40;
+    chara.SetAction(kActAttack, 2);
+    EXPECT_EQ(chara.m_seHandle[0], 40);
+    Enter(kActAttack, 1);
+    chara.SetAction(kActKind5, 2);
+    EXPECT_EQ(chara.m_seHandle[0], -1);
+}
+
+TEST_F(Actions, theSameActionReplaysWithoutCountingAndGuardHitsKeepTheGuardCount) {
+    const std::int32_t count = chara.GetActCount();
+    chara.m_actTime = 7.0f;
+    chara.SetAction(kActStand, 0);
+    EXPECT_EQ(chara.GetActCount(), count);
+    EXPECT_FLOAT_EQ(chara.GetActTime(), 7.0f);
+    chara.SetAction(kActMove, 0);
+    EXPECT_EQ(chara.GetActCount(), count + 1);
+    EXPECT_FLOAT_EQ(chara.GetActTime(), 0.0f);
+
+    chara.m_guardCount = 3;
+    chara.SetAction(kActGuard, 0);
+    chara.SetAction(kActGuard, 1);
+    EXPECT_EQ(chara.GetGuardCount(), 3);
+    chara.SetAction(kActStand, 0);
+    EXPECT_EQ(chara.GetGuardCount(), 0);
+}
+
+TEST_F(Actions, frozenSetActionDoesNothing) {
+    chara.SetStateBit(3, true, 10.0f);
+    chara.m_seHandle[0] = 40;
+    chara.SetAction(kActMove, 1);
+    EXPECT_TRUE(chara.IsAction(kActStand, 0));
+    EXPECT_EQ(chara.m_seHandle[0], 40);
+}
+
+TEST_F(Actions, numbersAndCategoriesOutsideTheTableAreRefusedWithALogLine) {
+    LogLines log;
+    chara.SetAction(kActStand, 25);
+    chara.SetAction(21, 0);
+    chara.SetAction(kActMove, 4);
+    EXPECT_TRUE(chara.IsAction(kActStand, 0));
+    EXPECT_EQ(log.lines.size(), 3u);
+    chara.StartAttack(0, 0, 20);
+    chara.StartAttack(0, 1, 0);
+    chara.StartAttack(13, 0, 0);
+    EXPECT_EQ(chara.GetAttack(), nullptr);
+    EXPECT_TRUE(chara.IsAction(kActStand, 0));
+    EXPECT_GE(log.lines.size(), 6u);
+}
+
+struct NumberRow {
+    const char* name;
+    std::int32_t kind;
+    std::uint32_t cellKind;
+    std::uint32_t special;
+    std::int32_t number;
+};
+
+class AttackNumbers : public Fixture, public testing::WithParamInterface<NumberRow> {};
+
+TEST_P(AttackNumbers, comeFromTheKindTheCellAndItsSpecialCode) {
+    const NumberRow& row = GetParam();
+    datakit::ActionTableFile spec = ActionTableSpec();
+    spec.comboRows[static_cast<std::size_t>(row.kind)][0][0] = Cell(row.cellKind, 0, row.special);
+    ActionTable table(spec);
+    ASSERT_TRUE(table.ok);
+    chara.SetActionData(nullptr, motions.info.get(), &table.table, nullptr);
+    Enter(kActAttack, 7);
+    chara.StartAttack(row.kind, 0, 0);
+    EXPECT_TRUE(chara.IsAction(kActAttack, row.number)) << chara.GetActNo();
+    EXPECT_NE(chara.GetAttack(), nullptr);
+}
+
+const NumberRow kNumberRows[] = {
+    {"kind0", 0, 1, 0, 0},       {"kind0Alternate", 0, 3, 0, 1}, {"kind4", 4, 1, 0, 2},
+    {"kind5Alternate", 5, 3, 0, 3}, {"kind6", 6, 1, 0, 4},       {"kind6Alternate", 6, 3, 0, 5},
+    {"kind7", 7, 3, 0, 0},       {"kind8", 8, 1, 0, 6},          {"kind9", 9, 1, 0, 7},
+    {"kind10", 10, 1, 0, 8},     {"kind12", 12, 1, 0, 0},        {"special13", 8, 1, 13, 11},
+    {"special14", 2, 1, 14, 10}, {"special14Alternate", 6, 3, 14, 10}, {"special15", 0, 1, 15, 9},
+    {"dodgeCell", 0, 23, 0, 13}, {"keepsTheNumber", 4, 4, 0, 7},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, AttackNumbers, testing::ValuesIn(kNumberRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Actions, airAttacksScaleTheVelocitiesByTheTimeAloft) {
+    const struct {
+        float time;
+        float scale;
+    } rows[] = {{0.0f, 0.2f}, {120.0f, 0.2f}, {310.0f, 0.6f}, {500.0f, 1.0f}, {900.0f, 1.0f}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.time);
+        chara.SetAction(kActStand, 0);
+        chara.Velocity(0) = {1.0f, 0.0f, 0.0f, 0.0f};
+        chara.Velocity(1) = {0.0f, -1.0f, 0.0f, 0.0f};
+        chara.m_moveStateTime = row.time;
+        chara.StartAttack(4, 0, 0);
+        ASSERT_TRUE(chara.IsAction(kActAttack, 2));
+        EXPECT_NEAR(chara.Velocity(0).x, row.scale, 1e-5f);
+        EXPECT_NEAR(chara.Velocity(1).y, -row.scale, 1e-5f);
+    }
+}
+
+TEST_F(Actions, theStepTakesItsAttackFromTheActionData) {
+    chara.SetAction(kActStep, 0);
+    EXPECT_EQ(chara.GetAttack(), GetAttackRecord(&actions.table, 1));
+    chara.SetAction(kActStand, 0);
+    EXPECT_EQ(chara.GetAttack(), nullptr);
+}
+
+TEST_F(Actions, aSummonTriesEachOfItsEntriesOnceAtMost) {
+    EXPECT_FALSE(chara.CommandSummon());
+    ASSERT_EQ(chara.summons.size(), 19u);
+    std::vector<std::int32_t> sorted = chara.summons;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::count(sorted.begin(), sorted.end(), 8230), 2);
+    EXPECT_EQ(std::unique(sorted.begin(), sorted.end()) - sorted.begin(), 18);
+}
+
+// Records the pipeline's steps.
+class SpyChara : public TestChara {
+public:
+    void HookActionBegin() override { calls.push_back("begin"); }
+    void UpdateTimer() override { calls.push_back("timer"); }
+    void UpdateLifeRegen() override { calls.push_back("regen"); }
+    void UpdateMoveVelocity() override { calls.push_back("velocity"); }
+    void UpdateTransform() override { calls.push_back("transform"); }
+    void UpdateEffect() override { calls.push_back("effect"); }
+    void UpdateMoveMotion() override { calls.push_back("moveMotion"); }
+    void UpdateCameraWork() override { calls.push_back("camera"); }
+    void UpdateRemoteShake() override { calls.push_back("shake"); }
+    void UpdateScreenPulse() override { calls.push_back("pulse"); }
+    void UpdateTransformEvent() override { calls.push_back("transformEvent"); }
+    void UpdateBrain() override { calls.push_back("brain"); }
+    void UpdateHitParamEvent() override { calls.push_back("hitParam"); }
+    void UpdateAttrFlags() override { calls.push_back("attr"); }
+    void UpdateTurn() override { calls.push_back("turn"); }
+    void UpdateLean() override { calls.push_back("lean"); }
+    void UpdateAttack() override { calls.push_back("attack"); }
+    void UpdateActionState() override { calls.push_back("state"); }
+    void HookActionLate() override { calls.push_back("late"); }
+    bool HookActionResult() override {
+        calls.push_back("result");
+        return false;
+    }
+    std::vector<std::string> calls;
+};
+
+TEST(Pipeline, runsItsTwentyStepsInOrderAndFrozenSkipsItsColumn) {
+    SpyChara spy;
+    EXPECT_FALSE(spy.UpdateAction());
+    const std::vector<std::string> all = {"begin",  "timer",  "regen",  "velocity", "transform",
+                                          "effect", "moveMotion", "camera", "shake", "pulse",
+                                          "transformEvent", "brain", "hitParam", "attr", "turn",
+                                          "lean",   "attack", "state",  "late",     "result"};
+    EXPECT_EQ(spy.calls, all);
+    spy.calls.clear();
+    spy.SetStateBit(3, true, 5.0f);
+    spy.UpdateAction();
+    const std::vector<std::string> frozen = {"begin", "timer",    "regen",    "moveMotion",
+                                             "effect", "brain", "hitParam", "result"};
+    EXPECT_EQ(spy.calls, frozen);
+}
+
+using Steps = Fixture;
+
+TEST_F(Steps, aFrameStepOfZeroKeepsTheFramesAndTheAction) {
+    chara.SetAction(kActMove, 0);
+    chara.Update(0, 1.0f, nullptr);
+    chara.Update(0, 1.0f, nullptr);
+    const float frame = chara.GetMotFrame();
+    const std::int32_t count = chara.GetActCount();
+    chara.Update(0, 0.0f, nullptr);
+    EXPECT_FLOAT_EQ(chara.GetMotFrame(), frame);
+    EXPECT_FLOAT_EQ(chara.GetMotFramePrev(), frame);
+    EXPECT_EQ(chara.GetActCount(), count);
+}
+
+TEST_F(Steps, aMarkEqualToBothFramesFiresAndOneEqualToTheCurrentFiresNextUpdate) {
+    chara.m_motFramePrev = chara.m_motFrame = 4.0f;
+    EXPECT_TRUE(chara.ReachedFrame(4.0f));
+    chara.m_motFramePrev = 3.0f;
+    EXPECT_FALSE(chara.ReachedFrame(4.0f));
+    EXPECT_TRUE(chara.ReachedFrame(3.0f));
+    chara.m_motFramePrev = 4.0f;
+    chara.m_motFrame = 5.0f;
+    EXPECT_TRUE(chara.ReachedFrame(4.0f));
+    chara.m_motFramePrev = 6.0f; // wrapped
+    EXPECT_FALSE(chara.ReachedFrame(5.5f));
+}
+
+TEST_F(Steps, theFallIsClampedAndAHangingAttackHasNoGravity) {
+    chara.SetFrameTime(1.0f);
+    chara.Velocity(1) = {0.0f, -0.27f, 0.0f, 0.0f};
+    chara.UpdateGravity();
+    EXPECT_FLOAT_EQ(chara.Velocity(1).y, -0.275f);
+    Enter(kActAttack, 10);
+    chara.Velocity(1) = {0.0f, -0.1f, 0.0f, 0.0f};
+    chara.UpdateGravity();
+    EXPECT_FLOAT_EQ(chara.Velocity(1).y, -0.1f);
+}
+
+TEST_F(Steps, aTurnTakesTheShorterWayAndNoMoreThanItsRate) {
+    params[kActStand][0].turnStart = 0.0f;
+    params[kActStand][0].turnEnd = 100.0f;
+    params[kActStand][0].turnRate = 1000.0f;
+    chara.SetFrameTime(1.0f);
+    chara.SetRotation({0.0f, 0.0f, 0.0f, 0.0f});
+    chara.m_cmdYaw.y = 1.5f * kPiF;
+    chara.UpdateTurn();
+    EXPECT_NEAR(chara.m_vRot.y, -0.5f * kPiF, 1e-4f);
+    params[kActStand][0].turnRate = 10.0f;
+    chara.SetRotation({0.0f, 0.0f, 0.0f, 0.0f});
+    chara.m_cmdYaw.y = 0.5f * kPiF;
+    chara.UpdateTurn();
+    EXPECT_NEAR(chara.m_vRot.y, 10.0f * kPiF / 180.0f, 1e-4f);
+}
+
+TEST_F(Steps, smoothingBlendsByTheRateShareAndSquaresForWholeFrames) {
+    // Walking forward from rest: the speed-up rate is 0.7.
+    chara.SetAction(kActMove, 0);
+    chara.m_cmdDirPrev = {0.0f, 0.0f, 1.0f, 0.0f};
+    const float walk = 0.05f;
+    const struct {
+        float dt;
+        std::int32_t frames;
+        float share;
+    } rows[] = {{0.8f, 0, 0.8f * 0.7f}, {1.0f, 1, 0.7f}, {3.0f, 3, 1.0f - 0.3f * 0.3f * 0.3f * 0.3f}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dt);
+        chara.m_smoothVelocity = {};
+        chara.SetFrameTime(row.dt);
+        chara.SetFrameCount(row.frames);
+        chara.UpdateMoveVelocity();
+        EXPECT_NEAR(chara.GetNewVelocity().z, walk * row.dt * row.share, 1e-6f);
+    }
+}
+
+TEST_F(Steps, anAttacksVelocityStopWindowStopsAtItsStartAndPastItsEnd) {
+    datakit::ActionTableFile spec = ActionTableSpec();
+    sAtkVelStop stop;
+    stop.start = 4.0f;
+    stop.end = 8.0f;
+    spec.attacks[0].velStops = {stop};
+    ActionTable table(spec);
+    ASSERT_TRUE(table.ok);
+    chara.SetActionData(nullptr, motions.info.get(), &table.table, nullptr);
+    chara.StartAttack(0, 0, 0);
+    for (const auto& [prev, now, stops] : {std::tuple{2.0f, 3.0f, false}, std::tuple{3.0f, 4.5f, true},
+                                           std::tuple{5.0f, 8.5f, false}, std::tuple{8.5f, 9.5f, true},
+                                           std::tuple{9.5f, 11.0f, false}}) {
+        chara.m_motFramePrev = prev;
+        chara.m_motFrame = now;
+        chara.Velocity(2) = {0.5f, 0.0f, 0.0f, 0.0f};
+        chara.UpdateMoveVelocity();
+        EXPECT_EQ(chara.Velocity(2).x == 0.0f, stops) << prev;
+    }
+}
+
+TEST_F(Steps, aBodyMotionAtSpeedZeroHoldsOnItsHoldFrame) {
+    chara.StartAttack(0, 0, 0);
+    chara.holdFrame = 20.0f;
+    chara.m_motSpeed = 0.0f;
+    chara.m_bodyClock = chara.m_motFrame = 3.0f;
+    chara.UpdateAnim(1.0f);
+    chara.UpdateLogic();
+    EXPECT_FLOAT_EQ(chara.GetMotFrame(), 3.0f);
+    EXPECT_TRUE(std::isfinite(chara.GetMotFrame()));
+}
+
+TEST_F(Steps, theDrawSideSeesTheMarkerStateAndAttributesOnlyAfterSync) {
+    chara.m_drawEffect = 0;
+    chara.m_attrFlags = 0x10000u;
+    EXPECT_EQ(chara.GetDrawEffect(), -1);
+    EXPECT_EQ(chara.GetAttrFlagsDraw(), 0u);
+    chara.Sync();
+    EXPECT_EQ(chara.GetDrawEffect(), 0);
+    EXPECT_EQ(chara.GetAttrFlagsDraw(), 0x10000u);
+}
+
+TEST_F(Steps, requestsForOtherCastsWaitInTheOutboxUntilFlushed) {
+    TestChara other;
+    other.SetCurHitPart(-1);
+    chara.PostHitPart(&other, 0);
+    EXPECT_EQ(other.GetCurHitPart(), -1);
+    EXPECT_EQ(chara.GetOutboxCount(), 1);
+    chara.FlushOutbox();
+    EXPECT_EQ(chara.GetOutboxCount(), 0);
+}
+
+TEST(CharaRandom, streamsDifferByCastAndRepeatPerSeed) {
+    TestChara a;
+    TestChara b;
+    CActCharacter::SetStageSeed(7);
+    a.Activate();
+    b.m_uCastId = 1;
+    b.Activate();
+    const std::uint32_t first = a.CActCharacter::Rand();
+    EXPECT_NE(first, b.CActCharacter::Rand());
+    a.Activate();
+    EXPECT_EQ(a.CActCharacter::Rand(), first);
+}
+
+using States = Fixture;
+
+struct IdleRow {
+    std::int32_t loops;
+    std::uint32_t draw;
+    bool variation;
+};
+
+TEST_F(States, anIdleStartsItsVariationByItsLoopCount) {
+    const IdleRow rows[] = {{9, 0, true}, {9, 1, false}, {10, 10, true}, {10, 11, false}, {19, 99, true}};
+    for (const IdleRow& row : rows) {
+        SCOPED_TRACE(row.loops);
+        chara.SetAction(kActStand, 0);
+        chara.m_idleLoopCount = row.loops - 1;
+        chara.m_motFrame = 39.5f;
+        chara.draws = {row.draw};
+        chara.UpdateActionState();
+        EXPECT_EQ(chara.IsAction(kActStand, 1), row.variation);
+    }
+    // From the variation the next loop point returns to the idle.
+    chara.m_motFrame = 29.5f;
+    chara.UpdateActionState();
+    EXPECT_TRUE(chara.IsAction(kActStand, 0));
+    SetNoIdleVariation(true);
+    chara.m_idleLoopCount = 30;
+    chara.m_motFrame = 39.5f;
+    chara.draws = {0};
+    chara.UpdateActionState();
+    EXPECT_TRUE(chara.IsAction(kActStand, 0));
+    SetNoIdleVariation(false);
+}
+
+TEST_F(States, leavingTheGroundFallsOnlyAfterFiveFramesAloft) {
+    for (const std::int32_t kind : {kActStand, kActMove, kActAction2}) {
+        SCOPED_TRACE(kind);
+        chara.SetMoveState(kGroundStand);
+        chara.SetAction(kind, 0);
+        chara.SetMoveState(kGroundAir);
+        chara.m_cmdMask = kCmdMoveStart | kCmdAction2;
+        chara.m_moveStateTime = 5.0f;
+        chara.UpdateActionState();
+        EXPECT_EQ(chara.GetActKind(), kind);
+        chara.m_moveStateTime = 5.5f;
+        chara.UpdateActionState();
+        EXPECT_TRUE(chara.IsAction(kActJump, 3));
+    }
+}
+
+TEST_F(States, anAttackEndsInAFallAloftAndInTheIdleOnTheGround) {
+    chara.StartAttack(1, 0, 0);
+    chara.m_motFrame = 30.0f;
+    chara.UpdateActionState();
+    EXPECT_TRUE(chara.IsAction(kActStand, 0));
+    chara.StartAttack(1, 0, 0);
+    chara.SetMoveState(kGroundAir);
+    chara.m_motFrame = 30.0f;
+    chara.UpdateActionState();
+    EXPECT_TRUE(chara.IsAction(kActJump, 3));
+}
+
+TEST_F(States, aReleasedGuardReturnsToTheIdleAndTheNextGuardWaits) {
+    chara.m_actTime = 10.0f;
+    ASSERT_TRUE(chara.CommandGuard());
+    chara.m_cmdMask = kCmdGuard;
+    chara.UpdateActionState();
+    EXPECT_TRUE(chara.IsAction(kActGuard, 0));
+    chara.m_cmdMask = 0;
+    chara.UpdateActionState();
+    EXPECT_TRUE(chara.IsAction(kActStand, 0));
+    EXPECT_FLOAT_EQ(chara.m_guardWaitTime, 30.0f);
+    chara.m_actTime = 10.0f;
+    EXPECT_FALSE(chara.CommandGuard());
+}
+
+TEST_F(States, theJumpChainRunsBackToTheIdle) {
+    chara.m_actTime = 10.0f;
+    ASSERT_TRUE(chara.CommandJump(false));
+    EXPECT_TRUE(chara.IsAction(kActJump, 0));
+    chara.m_motFrame = 10.0f;
+    chara.UpdateActionState();
+    EXPECT_TRUE(chara.IsAction(kActJump, 1));
+    EXPECT_GT(chara.Velocity(1).y, 0.0f);
+    chara.Velocity(1).y = -0.05f;
+    chara.UpdateActionState();
+    EXPECT_TRUE(chara.IsAction(kActJump, 2));
+    chara.m_motFrame = 10.0f;
+    chara.UpdateActionState();
+    EXPECT_TRUE(chara.IsAction(kActJump, 3));
+    chara.SetGroundState(kGroundStand);
+    EXPECT_TRUE(chara.IsAction(kActJump, 4));
+    chara.m_motFrame = 10.0f;
+    chara.UpdateActionState();
+    EXPECT_TRUE(chara.IsAction(kActStand, 0));
+}
+
+TEST_F(States, aBounceCountOfTwoBouncesTwiceThenLands) {
+    chara.SetAction(kActDamage, 0);
+    chara.SetMoveState(kGroundAir);
+    chara.m_bounceCount = 2;
+    chara.touchBits = kMoveStand;
+    int bounces = 0;
+    for (int n = 0; n < 3; ++n) {
+        chara.Velocity(1) = {0.0f, -0.2f, 0.0f, 0.0f};
+        chara.UpdateMove();
+        bounces += chara.IsMoveState(kGroundAir) ? 1 : 0;
+    }
+    EXPECT_EQ(bounces, 2);
+    EXPECT_TRUE(chara.IsMoveState(kGroundStand));
+}
+
+TEST_F(States, onlyThePlayerClingsToAWall) {
+    chara.touchBits = kMoveWall | kMoveLowBlocked;
+    chara.touchNormal = {0.0f, 0.0f, -1.0f, 0.0f};
+    chara.SetMoveState(kGroundAir);
+    chara.m_cmdMask = kCmdAction2;
+    chara.SetObjTypeRaw(OBJ_TYPE_CHARA2);
+    chara.UpdateMove();
+    EXPECT_NE(chara.GetActKind(), kActWall);
+    chara.SetObjTypeRaw(OBJ_TYPE_PLAYER);
+    chara.UpdateMove();
+    EXPECT_EQ(chara.GetActKind(), kActWall);
+    // A wall normal opposed to the one it clings on leaves a unit normal, never a zero one.
+    chara.touchNormal = {0.0f, 0.0f, 1.0f, 0.0f};
+    chara.m_groundNormal = {0.0f, 0.0f, -1.0f, 0.0f};
+    chara.SetFrameTime(2.5f);
+    chara.UpdateMove();
+    const Vector4& n = chara.GetGroundNormal();
+    EXPECT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
+    EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1.0f, 1e-5f);
+}
+
+TEST_F(States, aClingEndsOnASlideBeyondItsReach) {
+    sCharaParamSub sub;
+    sub.word[5] = 20; // 0.02 per update at a frame step of 1
+    chara.SetCharaParam(&sub, nullptr);
+    chara.SetObjTypeRaw(OBJ_TYPE_PLAYER);
+    chara.SetFrameTime(1.0f);
+    chara.SetMoveState(kGroundSecond);
+    Enter(kActWall, 0);
+    chara.touchBits = kMoveWall;
+    chara.touchNormal = {0.0f, 0.0f, -1.0f, 0.0f};
+    chara.SetPos({0.0f, 2.0f, 0.0f, 1.0f});
+    chara.SetNextPos({0.0f, 2.0f, 0.015f, 1.0f});
+    chara.UpdateMove();
+    EXPECT_TRUE(chara.IsAction(kActWall, 0));
+    chara.SetNextPos({0.0f, 2.0f, 0.055f, 1.0f});
+    chara.UpdateMove();
+    EXPECT_TRUE(chara.IsAction(kActJump, 9));
+}
+
+class Motions : public testing::Test {
+protected:
+    Motions() : plain(CommonMotions(false)), transformed(CommonMotions(true)), actions(ActionTableSpec()) {}
+    MotionSet plain;
+    MotionSet transformed;
+    ActionTable actions;
+    TestChara chara;
+};
+
+TEST_F(Motions, transformedMotionsOnlyWhereTheSetsHaveThem) {
+    chara.SetActionData(nullptr, plain.info.get(), &actions.table, nullptr);
+    EXPECT_EQ(chara.GetTransformMotion(10), 10);
+    EXPECT_EQ(chara.GetTransformMotion(392), 392);
+    chara.SetActionData(nullptr, transformed.info.get(), &actions.table, nullptr);
+    EXPECT_EQ(chara.GetTransformMotion(10), 85);
+    EXPECT_EQ(chara.GetTransformMotion(392), 424);
+    EXPECT_EQ(chara.GetTransformMotion(390), 390);
+    chara.SetTransform(true);
+    chara.PlayActionMotion(kActJump, 1, false);
+    EXPECT_EQ(chara.GetMotionIndex(), 85);
+    chara.SetTransform(false);
+    chara.PlayActionMotion(kActJump, 1, false);
+    EXPECT_EQ(chara.GetMotionIndex(), 10);
+}
+
+TEST_F(Motions, anAttackPlaysItsFirstVariantWhoseConditionsHold) {
+    chara.SetActionData(nullptr, plain.info.get(), &actions.table, nullptr);
+    ASSERT_TRUE(chara.PlayAttackMotion(GetAttackRecord(&actions.table, 0)));
+    EXPECT_EQ(chara.GetMotionIndex(), 250);
+    EXPECT_NE(chara.GetMotionAction(), nullptr);
+    chara.SetBattleStyle(0);
+    EXPECT_FALSE(chara.PlayAttackMotion(GetAttackRecord(&actions.table, 2)));
+    EXPECT_EQ(chara.GetMotionAction(), nullptr);
+    EXPECT_EQ(chara.GetMotionIndex(), 250);
+    chara.SetBattleStyle(1);
+    EXPECT_TRUE(chara.PlayAttackMotion(GetAttackRecord(&actions.table, 2)));
+    EXPECT_EQ(chara.GetMotionIndex(), 252);
+}
+
+TEST_F(Motions, aMotionActionHideWindowSetsItsAttributeBitWhileItsFramesPass) {
+    chara.SetActionData(nullptr, plain.info.get(), &actions.table, nullptr);
+    chara.StartAttack(0, 0, 0);
+    for (const auto& [prev, now, set] : {std::tuple{0.0f, 4.0f, false}, std::tuple{4.0f, 6.0f, true},
+                                         std::tuple{8.0f, 10.0f, true}, std::tuple{10.0f, 12.0f, false}}) {
+        chara.m_motFramePrev = prev;
+        chara.m_motFrame = now;
+        chara.UpdateAttrFlags();
+        EXPECT_EQ((chara.GetAttrFlags() & (1u << 16)) != 0, set) << prev;
+    }
+}
+
+TEST(CommonTable, holdsItsListsAndTheirFollowUps) {
+    const sActionDescTable* table = GetCommonActionTable();
+    std::uint32_t total = 0;
+    for (int c = 0; c < kActionKindCount; ++c) {
+        total += table->count[c];
+    }
+    EXPECT_EQ(total, 308u);
+    EXPECT_EQ(table->Find(kActAttack, 0), nullptr);
+    const sActionDesc* fall = table->Find(kActJump, 3);
+    ASSERT_NE(fall, nullptr);
+    EXPECT_EQ(fall->motion, 12u);
+    EXPECT_EQ(fall->loop, 1u);
+    EXPECT_EQ(fall->triggerA, 2u);
+    EXPECT_EQ(fall->numberA, 4u);
+    const sActionDesc* script = table->Find(kActScript, 26);
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->motion, 468u);
+    EXPECT_EQ(script->kindA, 15u);
+    EXPECT_EQ(script->numberA, 27u);
+    EXPECT_EQ(table->Find(kActScript, 160)->triggerA, 0u);
+    EXPECT_EQ(table->Find(kActDamage, 66)->motion, 229u);
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "tools/sampledata/SampleCharaAction.h"
+
+#include <cstring>
+#include <string>
+
+namespace sampledata {
+
+namespace {
+
+// The body part's motion of a record; the sample motion files hold "idle", "walk" and "wave".
+sMotionRecord Record(const char* motion, float start, float loopEnd, float speed = 1.0f, float blend = 4.0f) {
+    sMotionRecord record;
+    std::strncpy(record.part[0].motion, motion, kMotionNameSize - 1);
+    record.start = start;
+    record.loopEnd = loopEnd;
+    record.speed = speed;
+    record.blend = blend;
+    return record;
+}
+
+struct Slot {
+    std::int32_t slot;
+    sMotionRecord record;
+};
+
+void Add(datakit::AnimInfoFile& file, const std::vector<Slot>& slots) {
+    for (const Slot& s : slots) {
+        file.motionSlots.push_back(s.slot);
+        file.motions.push_back(s.record);
+    }
+}
+
+constexpr float kOpen = 1.0e6f;
+
+// Opens the windows from `from` into each of `targets` after `after` frames.
+void Open(sActionParam& p, std::initializer_list<std::int32_t> targets, float after = 0.0f) {
+    for (const std::int32_t t : targets) {
+        p.windowStart[t] = after;
+        p.windowEnd[t] = kOpen;
+    }
+}
+
+sActionParam Closed() {
+    sActionParam p;
+    for (int t = 0; t < kActionKindCount; ++t) {
+        p.windowStart[t] = 1.0f;
+        p.windowEnd[t] = 0.0f;
+    }
+    return p;
+}
+
+} // namespace
+
+datakit::AnimInfoFile SampleCommonMotionSet() {
+    datakit::AnimInfoFile file;
+    Add(file, {
+                  {0, Record("idle", 0.0f, 90.0f)},   // idle
+                  {1, Record("wave", 0.0f, 40.0f)},   // idle variation
+                  {2, Record("walk", 0.0f, 60.0f)},   // walk
+                  {4, Record("walk", 0.0f, 60.0f, 1.5f)}, // run
+                  {9, Record("wave", 0.0f, 6.0f)},    // jump start
+                  {10, Record("idle", 0.0f, 90.0f)},  // rising
+                  {11, Record("wave", 6.0f, 14.0f)},  // top
+                  {12, Record("idle", 0.0f, 90.0f)},  // falling
+                  {13, Record("wave", 14.0f, 22.0f)}, // landing
+                  {14, Record("wave", 0.0f, 8.0f)},   // air jump
+                  {15, Record("idle", 0.0f, 90.0f)},
+                  {16, Record("wave", 14.0f, 22.0f)},
+                  {20, Record("wave", 0.0f, 12.0f)},  // guard hit
+                  {21, Record("idle", 0.0f, 90.0f)},  // guard
+                  {22, Record("wave", 0.0f, 30.0f)},  // guard break
+                  {23, Record("wave", 0.0f, 20.0f)},  // just guard
+                  {158, Record("wave", 0.0f, 20.0f)}, // light reactions
+                  {162, Record("wave", 0.0f, 20.0f)},
+                  {173, Record("wave", 0.0f, 40.0f)}, // defeat
+                  {179, Record("wave", 0.0f, 10.0f)}, // blown away, down and up
+                  {180, Record("idle", 0.0f, 90.0f)},
+                  {181, Record("wave", 0.0f, 20.0f)},
+                  {182, Record("wave", 20.0f, 40.0f)},
+                  {230, Record("wave", 0.0f, 16.0f)}, // recoveries
+                  {231, Record("wave", 0.0f, 16.0f)},
+                  {391, Record("walk", 0.0f, 18.0f, 2.0f)}, // steps
+                  {392, Record("walk", 0.0f, 18.0f, 2.0f)},
+                  {kSampleAttackMotions[0], Record("wave", 0.0f, 30.0f)},
+                  {kSampleAttackMotions[1], Record("wave", 0.0f, 24.0f, 1.2f)},
+                  {kSampleAttackMotions[2], Record("wave", 0.0f, 36.0f, 0.8f)},
+              });
+    // The attacks' motion actions: the first hides the attached effects over its middle frames.
+    file.varSlots = {kSampleAttackMotions[0]};
+    file.varCounts = {{}};
+    datakit::AnimInfoFile::MotionActionContent content;
+    content.hides = {{0, 10.0f, 16.0f, 0}};
+    file.varContent = {content};
+    return file;
+}
+
+datakit::AnimInfoFile SampleOwnMotionSet(std::int32_t chara) {
+    // A character's own set: its idle is its own (kind 70 idles slower).
+    datakit::AnimInfoFile file;
+    Add(file, {{0, Record("idle", 0.0f, 90.0f, chara >= 70 ? 0.8f : 1.0f)}});
+    return file;
+}
+
+datakit::ActionTableFile SampleFighterActions() {
+    datakit::ActionTableFile file;
+    // Attack kind 0 is the three-hit chain, kind 1 a single heavy hit; the step attack is record 1.
+    std::array<sComboCell, kComboColumns> chain{};
+    for (std::int32_t c = 0; c < 3; ++c) {
+        chain[static_cast<std::size_t>(c)].kind = 1;
+        chain[static_cast<std::size_t>(c)].attackIndex = c;
+    }
+    std::array<sComboCell, kComboColumns> heavy{};
+    heavy[0].kind = 1;
+    heavy[0].attackIndex = 2;
+    file.comboRows[0] = {chain};
+    file.comboRows[1] = {heavy};
+    file.values.fill(0xFFFFFFFFu);
+    file.values[kActValueQuickStep] = 1;
+    for (std::int32_t a = 0; a < 3; ++a) {
+        datakit::ActionTableFile::AttackContent attack;
+        sAtkMotionVariant variant;
+        variant.motion = kSampleAttackMotions[a];
+        attack.variants = {variant};
+        sAtkTiming timing;
+        timing.start = 12.0f;
+        timing.end = -1.0f;
+        timing.comboFrame = 14.0f;
+        timing.turnStart = 0.0f;
+        timing.turnEnd = 6.0f;
+        timing.turnRate = 1.0f;
+        attack.timings = {timing};
+        sAtkVelStop stop;
+        stop.start = 8.0f;
+        stop.end = 12.0f;
+        attack.velStops = {stop};
+        attack.hitFrames = {8.0f};
+        file.attacks.push_back(attack);
+    }
+    return file;
+}
+
+datakit::CharaParamContent SampleFighterParams(bool player, float vitalityRate) {
+    datakit::CharaParamContent content;
+    content.player = player;
+    content.head = 1.0f;
+    sCharaParamSub& set = content.normal;
+    set.word[2] = 100;              // stun maximum
+    set.word[3] = kSampleWalkSpeed; // walk
+    set.word[4] = kSampleRunSpeed;  // run
+    set.word[5] = 16;               // step, and the cling reach
+    set.word[6] = 20;               // launch
+    set.word[7] = 1;                // air actions
+    set.factor[0] = 1.0f;           // gravity scale (float 5)
+    set.factor[1] = 1.0f;           // attack, defence and third factors
+    set.factor[2] = 1.0f;
+    set.factor[3] = 1.0f;
+    set.factor[4] = 2.5f;           // guard rate and fourth speed
+    set.factor[5] = vitalityRate;   // float 10
+    content.transformed = set;
+    for (std::int16_t level = 0; level < 99; ++level) {
+        sLevelRow row;
+        row.word[0] = static_cast<std::int16_t>(300 + 10 * level); // base vitality
+        row.word[1] = static_cast<std::int16_t>(10 + level);       // attack
+        row.word[2] = static_cast<std::int16_t>(10 + level);       // defence
+        row.word[3] = 10;
+        row.word[6] = 50; // struggle
+        row.word[9] = 10000;
+        content.rows.push_back(row);
+    }
+    return content;
+}
+
+std::array<std::vector<sActionParam>, kActionKindCount> SampleActionParams() {
+    std::array<std::vector<sActionParam>, kActionKindCount> lists;
+    sActionParam idle = Closed();
+    Open(idle, {kActStand, kActMove, kActAction2, kActAttack, kActJump, kActStep, kActRecover, kActGuard,
+                kActTaunt});
+    idle.turnRate = 12.0f;
+    idle.turnEnd = kOpen;
+    sActionParam move = idle;
+    sActionParam jump = Closed();
+    Open(jump, {kActAttack, kActAirStep, kActRecover, kActAirGuard});
+    Open(jump, {kActJump}, 8.0f);
+    jump.turnRate = 4.0f;
+    jump.turnEnd = kOpen;
+    sActionParam landing = idle;
+    sActionParam step = Closed();
+    Open(step, {kActStand, kActMove, kActAttack, kActJump, kActGuard}, 10.0f);
+    sActionParam guard = Closed();
+    Open(guard, {kActStand, kActAttack, kActJump, kActStep});
+    lists[kActStand].assign(25, idle);
+    lists[kActMove].assign(4, move);
+    lists[kActAction2].assign(6, idle);
+    lists[kActJump].assign(11, jump);
+    lists[kActJump][4] = landing;
+    lists[kActJump][7] = landing;
+    lists[kActStep].assign(1, step);
+    lists[kActAirStep].assign(1, jump);
+    lists[kActRecover].assign(2, step);
+    lists[kActDamage].assign(67, Closed());
+    lists[kActDead].assign(5, Closed());
+    lists[kActGuard].assign(4, guard);
+    lists[kActAirGuard].assign(4, guard);
+    lists[kActAttack].assign(16, Closed());
+    return lists;
+}
+
+} // namespace sampledata

@@ -1,0 +1,26 @@
+#pragma once
+// The action data of the sample fighters, character 0 and enemy kind 70: motion sets whose records name
+// the sample motions, action tables with three attacks, parameter records and the action-parameter
+// table whose windows let idle, move, jump, landing, step and guard lead into each other.
+
+#include "tools/datakit/ActionDataWriter.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace sampledata {
+
+// Attack motion slots of the sample attacks (their records play "wave").
+inline constexpr std::int32_t kSampleAttackMotions[3] = {250, 251, 252};
+// Speeds of the sample parameter sets (x 0.01 per frame): walk, run, step.
+inline constexpr std::int16_t kSampleWalkSpeed = 5;
+inline constexpr std::int16_t kSampleRunSpeed = 10;
+
+datakit::AnimInfoFile SampleCommonMotionSet();
+datakit::AnimInfoFile SampleOwnMotionSet(std::int32_t chara);
+datakit::ActionTableFile SampleFighterActions();
+datakit::CharaParamContent SampleFighterParams(bool player, float vitalityRate);
+std::array<std::vector<sActionParam>, kActionKindCount> SampleActionParams();
+
+} // namespace sampledata
