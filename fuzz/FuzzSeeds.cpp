@@ -10,6 +10,7 @@
 #include "tools/datakit/LzssWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
 #include "tools/datakit/PlacementWriter.h"
+#include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/PylWriter.h"
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
@@ -134,6 +135,16 @@ int main(int argc, char** argv) {
                         group.members[0] = {83, 2};
                         writer.AddGroup(0, 1, group);
                         writer.AddEmptyBlock(3, 0);
+                        return writer.Build();
+                    }()) &&
+              Write(root / "fuzz_placement", "stage",
+                    [] {
+                        datakit::StageFileWriter writer;
+                        writer.AddEvent({});
+                        datakit::PathPointDesc a;
+                        datakit::PathPointDesc b;
+                        b.pos = {4.0f, 0.0f, 3.0f};
+                        writer.SetPaths({{a, b}, {b, a, b}});
                         return writer.Build();
                     }()) &&
               Write(root / "fuzz_pyl", "blink", datakit::PylBytes({{0, 0, 0, 0}, {0, 1, 1, 0}})) &&
