@@ -6,6 +6,7 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
 #include "Game/Global/MissionCtrl.h"
+#include "Game/Obj/CObj/GimmickParameter.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "GameRender/AppActionEffect.h"
@@ -270,6 +271,7 @@ std::uint32_t TLoadStaticData::First() {
         CGameSaveCtrl::MakeData();
         CMissionCtrl::BindMissionData();
         CMissionCtrl::SetMission(0);
+        CGimmickParameter::Init(); // copies its tables and lets the file go
         (void)GetCommonUiCtrl().SetUp(); // logs a refusal; the widgets then stay hidden
         ++m_step;
         return 0;
