@@ -6,6 +6,7 @@
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/FontBinaryWriter.h"
+#include "tools/datakit/GimmickParamWriter.h"
 #include "tools/datakit/HairTableWriter.h"
 #include "tools/datakit/LzssWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
@@ -146,6 +147,17 @@ int main(int argc, char** argv) {
                         b.pos = {4.0f, 0.0f, 3.0f};
                         writer.SetPaths({{a, b}, {b, a, b}});
                         return writer.Build();
+                    }()) &&
+              Write(root / "fuzz_gimmick_param", "three",
+                    [] {
+                        datakit::GimmickRecordDesc crate;
+                        crate.breakSound = 8;
+                        datakit::GimmickRecordDesc drum;
+                        drum.kind = 4;
+                        drum.breakEffect = 2;
+                        return datakit::GimmickParamBlock(
+                            {std::vector<datakit::GimmickIdList>{{-1, {0}, {}}, {0, {0, 1}, {}}},
+                             std::vector<datakit::GimmickRecordDesc>{crate, drum, crate}, std::nullopt});
                     }()) &&
               Write(root / "fuzz_pyl", "blink", datakit::PylBytes({{0, 0, 0, 0}, {0, 1, 1, 0}})) &&
               Write(root / "fuzz_kaz", "camera",

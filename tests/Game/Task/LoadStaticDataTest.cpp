@@ -187,6 +187,7 @@ TEST_F(StaticDataBoot, bootsThroughEveryStepToTheNoticeScene) {
         // The gimmick parameters copy their tables out of their file and let it go.
         EXPECT_EQ(CResManager::IsBuilt(file.id), file.id != CGimmickParameter::kParamFile) << file.id;
     }
+    EXPECT_EQ(CGimmickParameter::GetRecordNum(), 3) << "the sample crate, delayed breakable and drum";
     EXPECT_EQ(GetBootExitCode(), 0);
     Frame();
     EXPECT_EQ(FindScene<TLoadStaticData>(), nullptr);
