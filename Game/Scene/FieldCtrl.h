@@ -13,6 +13,9 @@
 
 class CFieldTouch;
 
+// Holds the active field control's query lock for a scope; nothing when no control is active.
+class CFieldQueryGuard;
+
 class CFieldCtrl {
 public:
     static constexpr std::uint32_t kAllKinds = 0x7FFFFFFFu;
@@ -81,6 +84,11 @@ public:
                                            std::uint64_t* outSize);
     static const char* GetGroundKindName(std::int32_t kind);
 
+    // Any thread: a query made outside the control (a cast's own checker) shares the field lock for its
+    // whole length, so no switch or obstacle change lands in the middle of it.
+    void LockQueries() const { m_Mutex.LockShared(); }
+    void UnlockQueries() const { m_Mutex.UnlockShared(); }
+
 private:
     CField m_Field;
     CVirtualField m_VirtualField;
@@ -91,4 +99,23 @@ private:
     float m_ScaleTime = -1.0f;
     float m_ScaleElapsed = 0.0f;
     mutable Vyxlib::CSharedMutex m_Mutex;
+};
+
+class CFieldQueryGuard {
+public:
+    CFieldQueryGuard() : m_ctrl(CFieldCtrl::GetActive()) {
+        if (m_ctrl != nullptr) {
+            m_ctrl->LockQueries();
+        }
+    }
+    ~CFieldQueryGuard() {
+        if (m_ctrl != nullptr) {
+            m_ctrl->UnlockQueries();
+        }
+    }
+    CFieldQueryGuard(const CFieldQueryGuard&) = delete;
+    CFieldQueryGuard& operator=(const CFieldQueryGuard&) = delete;
+
+private:
+    const CFieldCtrl* m_ctrl;
 };
