@@ -65,6 +65,7 @@ void CFieldCtrl::Init() {
     m_Field.ResetData();
     m_VirtualField.ResetData();
     m_pCurrent = nullptr;
+    m_pDrawn = nullptr;
     m_IsVirtual = 0;
     m_ScaleTime = -1.0f;
     m_ScaleElapsed = 0.0f;
@@ -77,6 +78,19 @@ void CFieldCtrl::Init(CFieldTouch* touch) {
     m_pCurrent = &m_Field;
 }
 
+void CFieldCtrl::Sync() {
+    m_pDrawn = m_pCurrent;
+    if (m_pDrawn != nullptr) {
+        m_pDrawn->Sync();
+    }
+}
+
+void CFieldCtrl::Draw(const Vyxlib::CCamera* camera) {
+    if (m_pDrawn != nullptr) {
+        m_pDrawn->DrawPass0(camera, nullptr, nullptr);
+    }
+}
+
 void CFieldCtrl::Exit() {
     CFieldCtrl* expected = this;
     g_fieldCtrl.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
@@ -84,6 +98,7 @@ void CFieldCtrl::Exit() {
     m_VirtualField.Exit();
     m_Field.UseTouch(nullptr);
     m_pCurrent = nullptr;
+    m_pDrawn = nullptr;
     m_IsVirtual = 0;
 }
 

@@ -59,6 +59,11 @@ public:
     std::int32_t AddObstacle(const VirtualObstacle& obstacle);
     void RemoveObstacle(std::int32_t index);
 
+    // Main thread, in the sync walk: the draw side takes the field in use and what it draws.
+    void Sync();
+    // Render worker: the field the last sync handed over (the room's floor and boxes).
+    void Draw(const Vyxlib::CCamera* camera);
+
     bool IsVirtual() const { return m_IsVirtual != 0; }
     CField* GetCurrent() const { return m_pCurrent; }
     // The ordinary field's set-up; null while the room (or nothing) is current.
@@ -93,6 +98,7 @@ private:
     CField m_Field;
     CVirtualField m_VirtualField;
     CField* m_pCurrent = nullptr;
+    CField* m_pDrawn = nullptr; // draw side, set in the sync walk
     std::uint32_t m_IsVirtual = 0;
     Vector4 m_ScaleTarget{1.0f, 1.0f, 1.0f, 1.0f};
     Vector4 m_ScaleStart{1.0f, 1.0f, 1.0f, 1.0f};

@@ -2,8 +2,13 @@
 
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
+#include "Source_Dx11/Debug/Render3D.h"
+#include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/Shader.h"
 #include "platform/os/DebugLog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -14,6 +19,9 @@ using platform::os::DebugPrint;
 constexpr std::uint64_t kFileRecordSize = 48;
 constexpr std::int32_t kObstacleLoadCategory = 2;
 constexpr FileId kObstacleFile = 10549;
+// A draw call's vertices: a whole number of triangles within the immediate buffer.
+constexpr std::uint32_t kDrawChunk = Vyxlib::kRender3DMaxVertices / 6 * 6;
+static_assert(sizeof(CVirtualField::FloorVertex) == sizeof(Vyxlib::Render3DColorVertex));
 
 // Rows 608..629; only 616 reads its boxes from a file, the others stand empty.
 constexpr VirtualStageRow MakeRow(std::int32_t row) {
@@ -117,13 +125,64 @@ std::int32_t CVirtualField::ResetData() {
     m_touch.ClearTouch();
     m_obstacleCount = 0;
     BuildFloor();
+    BuildBoxes();
     return result;
 }
 
 void CVirtualField::Exit() {
     m_touch.ClearTouch();
     m_obstacleCount = 0;
+    BuildBoxes();
     CField::Exit();
+}
+
+void CVirtualField::BuildBoxes() {
+    m_boxVertices = 0;
+    for (std::int32_t i = 0; i < CVirtualFieldTouch::kBoxCount; ++i) {
+        const TouchBoxWords* box = m_touch.GetTouchObject(i);
+        if (box == nullptr || ((box->flags >> 8) & 0xFFu) == 0) {
+            continue;
+        }
+        TouchQuad faces[6];
+        CVirtualFieldTouch::BuildFaces(*box, faces);
+        for (const TouchQuad& face : faces) {
+            for (const int corner : {0, 1, 2, 0, 2, 3}) {
+                const Vector4& p = face.corners[corner];
+                m_boxes[static_cast<std::size_t>(m_boxVertices++)] = {{p.x, p.y, p.z},
+                                                                      {0.5f, 0.5f, 0.5f, 1.0f}};
+            }
+        }
+    }
+    m_boxesChanged = true;
+}
+
+void CVirtualField::Sync() {
+    CField::Sync();
+    if (m_boxesChanged) {
+        std::copy_n(m_boxes.begin(), m_boxVertices, m_drawBoxes.begin());
+        m_drawBoxVertices = m_boxVertices;
+        m_boxesChanged = false;
+    }
+}
+
+void CVirtualField::DrawPass0(const Vyxlib::CCamera* camera, const Vyxlib::CCamera*, const Vyxlib::CCamera*) {
+    if (camera == nullptr || !IsDrawable()) {
+        return;
+    }
+    const Vyxlib::CImmediateRenderDevice immediate;
+    Matrix44 viewProj;
+    camera->GetViewProjMatrix(&viewProj, true);
+    Vyxlib::SetRender3DViewProjMatrix(viewProj);
+    Vyxlib::SetRender3DWorldMatrix(kIdentityMatrix);
+    Vyxlib::ClearRender3DTextures();
+    const auto draw = [&immediate](const FloorVertex* vertices, std::uint32_t count) {
+        for (std::uint32_t at = 0; at < count; at += kDrawChunk) {
+            Vyxlib::Render3DColor(reinterpret_cast<const Vyxlib::Render3DColorVertex*>(vertices + at),
+                                  std::min(kDrawChunk, count - at), 3, MakeShaderTag("3d00"), &immediate);
+        }
+    };
+    draw(m_floor.data(), kFloorVertices);
+    draw(m_drawBoxes.data(), static_cast<std::uint32_t>(m_drawBoxVertices));
 }
 
 void CVirtualField::BuildFloor() {
@@ -211,11 +270,14 @@ std::int32_t CVirtualField::AddTouchObject(const VirtualObstacle& obstacle) {
     words.depth = obstacle.depth;
     words.radius = std::sqrt(obstacle.width * obstacle.width / 4.0f + obstacle.depth * obstacle.depth / 4.0f +
                              obstacle.height * obstacle.height);
-    return m_touch.AddTouchObject(words);
+    const std::int32_t index = m_touch.AddTouchObject(words);
+    BuildBoxes();
+    return index;
 }
 
 void CVirtualField::RemoveTouchObject(std::int32_t index) {
     m_touch.RemoveTouchObject(index);
+    BuildBoxes();
 }
 
 bool CVirtualField::CheckLine(const Vector4& start, const Vector4& end, TouchHit* hit) const {

@@ -67,6 +67,11 @@ public:
     bool HitWall(TouchLink*, const Vector4&, const Vector4&, TouchHit*, std::uint32_t, bool) const override {
         return false;
     }
+    // Main thread, in the sync walk: the draw side takes the boxes the update side built.
+    void Sync() override;
+    // Render worker: the floor and the boxes in world space with "3d00".
+    void DrawPass0(const Vyxlib::CCamera* camera, const Vyxlib::CCamera* camera2,
+                   const Vyxlib::CCamera* camera3) override;
     virtual std::int32_t AddTouchObject(const VirtualObstacle& obstacle);
     virtual void RemoveTouchObject(std::int32_t index);
 
@@ -77,10 +82,13 @@ public:
     CVirtualFieldTouch& GetTouchWork() { return m_touch; }
     const std::array<FloorVertex, kFloorVertices>& GetFloorVertices() const { return m_floor; }
     std::int32_t GetObstacleCount() const { return m_obstacleCount; }
+    // The boxes the draw side holds (after the last sync): 36 vertices each.
+    std::int32_t GetDrawnBoxVertices() const { return m_drawBoxVertices; }
     const float* GetPlayerStart() const { return m_start; }
 
 private:
     void BuildFloor();
+    void BuildBoxes();
 
     std::int32_t m_stageId = -1;
     std::array<FloorVertex, kFloorVertices> m_floor{};
@@ -88,4 +96,9 @@ private:
     std::int32_t m_obstacleCount = 0;
     float m_start[3] = {};
     CVirtualFieldTouch m_touch;
+    std::array<FloorVertex, kMaxObstacles * 36> m_boxes{};     // update side
+    std::int32_t m_boxVertices = 0;                            // update side
+    bool m_boxesChanged = false;                               // update side
+    std::array<FloorVertex, kMaxObstacles * 36> m_drawBoxes{}; // draw side, taken in the sync walk
+    std::int32_t m_drawBoxVertices = 0;                        // draw side
 };

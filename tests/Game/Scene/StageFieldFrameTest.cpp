@@ -12,6 +12,7 @@
 #include "Game/Placement/PlacementFile.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Task/Control.h"
+#include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Task.h"
 #include "app/AppMain.h"
@@ -203,8 +204,10 @@ public:
     void Sync() override {
         m_registry->MainSync();
         m_registry->ResetRegist();
+        m_field.Sync();
     }
-    void Draw() override {}
+    // Render worker: the field the sync handed over (no device here: the draw calls go nowhere).
+    void Draw() override { m_field.Draw(&m_camera); }
     ~FieldStage() override {
         m_registry->Exit();
         CPath::ClearCurrent(&m_path);
@@ -221,6 +224,7 @@ public:
     CFieldTouch m_touch;
     CFieldCtrl m_field;
     CPath m_path;
+    Vyxlib::CCamera m_camera;
     std::atomic<int> m_updates{0};
 };
 
@@ -276,6 +280,9 @@ TEST_P(StageFieldFrames, jobsQueryWhileAnotherJobChangesTheField) {
             on += c.gateHits.load();
             off += c.gateMisses.load();
         }
+    }
+    if (GetParam()) {
+        EXPECT_EQ(m_stage->m_field.GetVirtualCollision()->GetCount(), 1);
     }
     // The change alternates frame by frame: the askers saw both states.
     EXPECT_GT(on, 0);
