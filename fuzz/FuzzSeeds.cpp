@@ -7,9 +7,12 @@
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/FontBinaryWriter.h"
+#include "tools/datakit/GimmickParamWriter.h"
 #include "tools/datakit/HairTableWriter.h"
 #include "tools/datakit/LzssWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
+#include "tools/datakit/PlacementWriter.h"
+#include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/PylWriter.h"
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
@@ -181,6 +184,39 @@ int main(int argc, char** argv) {
                         return datakit::MissionBlock({{{info}, {{0, 1}}, {{5, 0, 0, 0}, {7, 1, 2, 0}}},
                                                       {{info, opened}, {}, {{6, 0, 0, 0}}},
                                                       {}});
+                    }()) &&
+              Write(root / "fuzz_placement", "enemies",
+                    [] {
+                        datakit::PlacementWriter writer;
+                        datakit::EnemyPlacement enemy;
+                        enemy.head.kind = 70;
+                        writer.AddEnemy(0, 0, enemy);
+                        datakit::GroupPlacement group;
+                        group.members[0] = {83, 2};
+                        writer.AddGroup(0, 1, group);
+                        writer.AddEmptyBlock(3, 0);
+                        return writer.Build();
+                    }()) &&
+              Write(root / "fuzz_placement", "stage",
+                    [] {
+                        datakit::StageFileWriter writer;
+                        writer.AddEvent({});
+                        datakit::PathPointDesc a;
+                        datakit::PathPointDesc b;
+                        b.pos = {4.0f, 0.0f, 3.0f};
+                        writer.SetPaths({{a, b}, {b, a, b}});
+                        return writer.Build();
+                    }()) &&
+              Write(root / "fuzz_gimmick_param", "three",
+                    [] {
+                        datakit::GimmickRecordDesc crate;
+                        crate.breakSound = 8;
+                        datakit::GimmickRecordDesc drum;
+                        drum.kind = 4;
+                        drum.breakEffect = 2;
+                        return datakit::GimmickParamBlock(
+                            {std::vector<datakit::GimmickIdList>{{-1, {0}, {}}, {0, {0, 1}, {}}},
+                             std::vector<datakit::GimmickRecordDesc>{crate, drum, crate}, std::nullopt});
                     }()) &&
               Write(root / "fuzz_pyl", "blink", datakit::PylBytes({{0, 0, 0, 0}, {0, 1, 1, 0}})) &&
               Write(root / "fuzz_kaz", "camera",

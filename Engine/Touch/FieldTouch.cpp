@@ -12,37 +12,68 @@ std::uint64_t Round16(std::uint64_t value) {
 } // namespace
 
 bool CFieldTouch::Setup(const void* block1, std::uint64_t size1, const void* block2, std::uint64_t size2) {
+    const FieldTouchBlock blocks[kFieldPartCount] = {{block1, size1}, {block2, size2}, {}, {}};
+    return Setup(blocks);
+}
+
+bool CFieldTouch::Setup(const FieldTouchBlock (&blocks)[kFieldPartCount]) {
     Release();
-    m_data[0].Clear();
-    m_data[1].Clear();
     m_checker.Init();
-    const bool bound[2] = {m_data[0].SetupData(block1, size1), m_data[1].SetupData(block2, size2)};
-    std::uint64_t sizes[2] = {};
-    m_data[0].GetSizes(nullptr, nullptr, &sizes[0]);
-    m_data[1].GetSizes(nullptr, nullptr, &sizes[1]);
-    CPolyTouch::SetCurrentData(m_data[1].GetPolygonCount() > m_data[0].GetPolygonCount() ? &m_data[1]
-                                                                                         : &m_data[0]);
+    bool bound[kFieldPartCount] = {};
+    std::uint64_t sizes[kFieldPartCount] = {};
+    std::uint64_t total = 0;
+    std::int32_t largest = 0;
+    for (std::int32_t p = 0; p < kFieldPartCount; ++p) {
+        m_data[p].Clear();
+        m_built[p] = false;
+        bound[p] = blocks[p].data != nullptr && m_data[p].SetupData(blocks[p].data, blocks[p].size);
+        m_data[p].GetSizes(nullptr, nullptr, &sizes[p]);
+        total += Round16(sizes[p]);
+        if (m_data[p].GetPolygonCount() > m_data[largest].GetPolygonCount()) {
+            largest = p;
+        }
+    }
+    CPolyTouch::SetCurrentData(&m_data[largest]);
     const std::uint64_t buffers = Round16(CPolyTouch::GetBufferSize());
-    const std::uint64_t first = Round16(sizes[0]);
-    auto* block = static_cast<std::uint8_t*>(
-        MemoryCtrl::AllocAlign(MemoryRegion::kGameCpu, 16, buffers + first + sizes[1]));
+    auto* block =
+        static_cast<std::uint8_t*>(MemoryCtrl::AllocAlign(MemoryRegion::kGameCpu, 16, buffers + total));
     if (block == nullptr) {
         platform::os::DebugPrint("CFieldTouch::Setup: no %llu-byte block for the touch data\n",
-                                 static_cast<unsigned long long>(buffers + first + sizes[1]));
-        m_data[0].Release();
-        m_data[1].Release();
+                                 static_cast<unsigned long long>(buffers + total));
+        for (CPolyTouch& part : m_data) {
+            part.Release();
+        }
+        CPolyTouch::SetCurrentData(nullptr);
         return false;
     }
     m_checker.SetOwnedBlock(0, block);
     CPolyTouch::SetBuffer(block);
-    if (bound[0] && m_data[0].BuildData(block + buffers, sizes[0])) {
-        m_checker.SetData1(&m_data[0]);
+    std::uint64_t at = buffers;
+    for (std::int32_t p = 0; p < kFieldPartCount; ++p) {
+        m_built[p] = bound[p] && m_data[p].BuildData(block + at, sizes[p]);
+        at += Round16(sizes[p]);
     }
-    if (bound[1] && m_data[1].BuildData(block + buffers + first, sizes[1])) {
-        m_checker.SetData2(&m_data[1]);
+    // Switch walls stand only once their switch turns them on.
+    m_data[kFieldSwitch].DisableAll();
+    if (m_built[kFieldFloor]) {
+        m_checker.SetData1(&m_data[kFieldFloor]);
+    }
+    if (m_built[kFieldWall]) {
+        m_checker.SetData2(&m_data[kFieldWall]);
+    }
+    if (m_built[kFieldSwitch]) {
+        m_checker.SetData3(&m_data[kFieldSwitch]);
     }
     m_ready = true;
     return true;
+}
+
+CPolyTouch* CFieldTouch::GetPart(std::int32_t part) {
+    return part >= 0 && part < kFieldPartCount && m_ready && m_built[part] ? &m_data[part] : nullptr;
+}
+
+const CPolyTouch* CFieldTouch::GetPart(std::int32_t part) const {
+    return part >= 0 && part < kFieldPartCount && m_ready && m_built[part] ? &m_data[part] : nullptr;
 }
 
 void CFieldTouch::Release() {
@@ -52,7 +83,9 @@ void CFieldTouch::Release() {
     CPolyTouch::ResetBuffers();
     CPolyTouch::SetCurrentData(nullptr);
     m_checker.Release();
-    m_data[0].Release();
-    m_data[1].Release();
+    for (std::int32_t p = 0; p < kFieldPartCount; ++p) {
+        m_data[p].Release();
+        m_built[p] = false;
+    }
     m_ready = false;
 }

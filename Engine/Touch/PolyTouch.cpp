@@ -4,6 +4,7 @@
 #include "Source_Dx11/System/StrCrc.h"
 #include "platform/os/DebugLog.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <condition_variable>
@@ -500,7 +501,7 @@ bool CPolyTouch::SetupData(const void* block, std::uint64_t size) {
     m_bind.leafWords = static_cast<std::uint32_t>(leaves);
     m_bind.polygons = static_cast<std::int32_t>(polygons);
     m_bind.triangles = static_cast<std::uint32_t>(triangles);
-    m_bind.derivedSize = 16 * (objects + triangles) + 56 * polygons + 4 * (3 * (objects + leaves) + 26);
+    m_bind.derivedSize = 16 * (objects + triangles) + 60 * polygons + 4 * (3 * (objects + leaves) + 26);
     return true;
 }
 
@@ -556,7 +557,8 @@ bool CPolyTouch::BuildData(void* memory, std::uint64_t size) {
     m_bind.objectsAt = 32;
     m_bind.recordTableAt = m_bind.objectsAt + 12 * objects;
     m_bind.polygonObjectAt = m_bind.recordTableAt + 8 * polygons;
-    m_bind.recordsAt = m_bind.polygonObjectAt + 4 * polygons;
+    m_bind.groundKindAt = m_bind.polygonObjectAt + 4 * polygons;
+    m_bind.recordsAt = m_bind.groundKindAt + 4 * polygons;
     m_bind.objectTrianglesAt = m_bind.recordsAt + 36 * polygons + 12ull * m_bind.leafWords;
     m_bind.trianglesAt = m_bind.objectTrianglesAt + 16 * objects;
     m_bind.linksAt = m_bind.trianglesAt + 16ull * m_bind.triangles;
@@ -566,6 +568,7 @@ bool CPolyTouch::BuildData(void* memory, std::uint64_t size) {
     auto* objectRecords = reinterpret_cast<ObjectRecord*>(d + m_bind.objectsAt);
     auto* recordTable = reinterpret_cast<RecordEntry*>(d + m_bind.recordTableAt);
     auto* polygonObject = reinterpret_cast<std::uint32_t*>(d + m_bind.polygonObjectAt);
+    auto* groundKinds = reinterpret_cast<std::int32_t*>(d + m_bind.groundKindAt);
     auto* objectTriangles = reinterpret_cast<ObjectTriangles*>(d + m_bind.objectTrianglesAt);
     auto* triangles = reinterpret_cast<Triangle*>(d + m_bind.trianglesAt);
     auto* links = reinterpret_cast<TouchLink*>(d + m_bind.linksAt);
@@ -584,6 +587,7 @@ bool CPolyTouch::BuildData(void* memory, std::uint64_t size) {
         const std::uint32_t count = ReadWord(ObjectWords(k, nullptr), m_bind.width, 0);
         for (std::uint32_t q = 0; q < count; ++q, ++polygon) {
             polygonObject[polygon] = static_cast<std::uint32_t>(k);
+            groundKinds[polygon] = -1;
             auto* record = reinterpret_cast<PolygonRecord*>(d + m_bind.recordsAt + recordAt);
             auto* normals = reinterpret_cast<float*>(record + 1);
             const auto p = static_cast<std::int32_t>(polygon);
@@ -746,6 +750,62 @@ void CPolyTouch::SetAttributeByName(std::int32_t attribute, const char* material
     }
 }
 
+void CPolyTouch::SetObjectEnable(std::int32_t object, bool enable) {
+    if (m_bind.derived == nullptr || object < 0 || object >= m_bind.objectCount) {
+        return;
+    }
+    reinterpret_cast<ObjectRecord*>(m_bind.derived + m_bind.objectsAt)[object].enable = enable ? 1 : 0;
+}
+
+bool CPolyTouch::IsObjectEnable(std::int32_t object) const {
+    if (m_bind.derived == nullptr || object < 0 || object >= m_bind.objectCount) {
+        return false;
+    }
+    return reinterpret_cast<const ObjectRecord*>(m_bind.derived + m_bind.objectsAt)[object].enable != 0;
+}
+
+void CPolyTouch::SetAllGroundKinds(std::int32_t kind) {
+    if (m_bind.derived == nullptr) {
+        return;
+    }
+    auto* kinds = reinterpret_cast<std::int32_t*>(m_bind.derived + m_bind.groundKindAt);
+    std::fill(kinds, kinds + m_bind.polygons, kind);
+}
+
+void CPolyTouch::SetGroundKindByHash(std::uint32_t hash, std::int32_t kind) {
+    if (m_bind.derived == nullptr) {
+        return;
+    }
+    std::uint32_t entry = 0;
+    while (entry < m_bind.materialCount &&
+           Vyxlib::ReadAs<std::uint32_t>(m_bind.materials + 8ull * entry) != hash) {
+        ++entry;
+    }
+    if (entry == m_bind.materialCount) {
+        return;
+    }
+    const auto* objects = reinterpret_cast<const ObjectRecord*>(m_bind.derived + m_bind.objectsAt);
+    auto* kinds = reinterpret_cast<std::int32_t*>(m_bind.derived + m_bind.groundKindAt);
+    for (std::int32_t k = 0; k < m_bind.objectCount; ++k) {
+        if (Vyxlib::ReadAs<std::uint32_t>(m_bind.objectTable + 8ull * static_cast<std::uint64_t>(k)) !=
+            entry) {
+            continue;
+        }
+        const std::uint32_t end = k + 1 < m_bind.objectCount ? objects[k + 1].firstPolygon
+                                                             : static_cast<std::uint32_t>(m_bind.polygons);
+        for (std::uint32_t p = objects[k].firstPolygon; p < end; ++p) {
+            kinds[p] = kind;
+        }
+    }
+}
+
+std::int32_t CPolyTouch::GetGroundKind(std::int32_t polygon) const {
+    if (m_bind.derived == nullptr || polygon < 0 || polygon >= m_bind.polygons) {
+        return -1;
+    }
+    return reinterpret_cast<const std::int32_t*>(m_bind.derived + m_bind.groundKindAt)[polygon];
+}
+
 void CPolyTouch::SetAllAttributes(std::int32_t attribute) {
     if (m_bind.derived == nullptr) {
         return;
@@ -832,6 +892,11 @@ bool CPolyTouch::Eligible(std::int32_t polygon, const float lo[3], const float h
     }
     if (object.attribute != -1 &&
         (object.attribute < 0 || object.attribute > 31 || ((mask >> object.attribute) & 1u) == 0)) {
+        return false;
+    }
+    const std::int32_t kind =
+        reinterpret_cast<const std::int32_t*>(m_bind.derived + m_bind.groundKindAt)[polygon];
+    if (kind >= 0 && (kind > 31 || ((mask >> kind) & 1u) == 0)) {
         return false;
     }
     const auto* table = reinterpret_cast<const RecordEntry*>(m_bind.derived + m_bind.recordTableAt);
@@ -1005,6 +1070,7 @@ void CPolyTouch::FillHit(TouchHit* hit, std::int32_t polygon, const float point[
                         : 0xFFFFFFFFu;
     hit->attribute =
         reinterpret_cast<const ObjectRecord*>(m_bind.derived + m_bind.objectsAt)[object].attribute;
+    hit->groundKind = GetGroundKind(polygon);
 }
 
 bool CPolyTouch::QuerySegment(TouchLink* links, TouchHit* hit, const Vector4& start, const Vector4& end,

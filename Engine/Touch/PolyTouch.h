@@ -9,16 +9,18 @@
 #include <cstddef>
 #include <cstdint>
 
-// What a query writes: the point, the plane normal (w 0), then the fraction, material id and attribute.
+// What a query writes: the point, the plane normal (w 0), then the fraction, material id, attribute and
+// the polygon's ground kind (-1: none given).
 struct TouchHit {
     Vector4 point;
     Vector4 normal;
     float t = 0.0f;
     std::uint32_t material = 0;
     std::int32_t attribute = -1;
-    std::uint32_t unused = 0;
+    std::int32_t groundKind = -1;
 };
 static_assert(sizeof(TouchHit) == 48 && offsetof(TouchHit, t) == 32 && offsetof(TouchHit, attribute) == 40);
+static_assert(offsetof(TouchHit, groundKind) == 44);
 
 // One candidate-list link per polygon, plus one end mark: next -1 while the polygon is not listed.
 struct TouchLink {
@@ -89,7 +91,7 @@ struct PolyTouchBinding {
     std::uint64_t derivedSize = 0;
     std::uint8_t* derived = nullptr; // null until built
     // Byte offsets of the derived data's tables (set by building).
-    std::uint64_t objectsAt = 0, recordTableAt = 0, polygonObjectAt = 0, recordsAt = 0;
+    std::uint64_t objectsAt = 0, recordTableAt = 0, polygonObjectAt = 0, groundKindAt = 0, recordsAt = 0;
     std::uint64_t objectTrianglesAt = 0, trianglesAt = 0, linksAt = 0;
 };
 
@@ -117,6 +119,15 @@ public:
     void DisableAll();
     void SetAttributeByName(std::int32_t attribute, const char* material);
     void SetAllAttributes(std::int32_t attribute);
+    // One object's polygons on or off (a switch node is an object); outside the objects: nothing.
+    void SetObjectEnable(std::int32_t object, bool enable);
+    bool IsObjectEnable(std::int32_t object) const;
+    // Ground kinds, one per polygon: -1 after building (every filter admits such a polygon). Filters
+    // admit a polygon of kind k only when bit k of their mask is set.
+    void SetAllGroundKinds(std::int32_t kind);
+    // The polygons whose material is the first entry with name hash `hash`; no such entry: nothing.
+    void SetGroundKindByHash(std::uint32_t hash, std::int32_t kind);
+    std::int32_t GetGroundKind(std::int32_t polygon) const;
 
     void GetBounds(Vector4* min, Vector4* max) const;
     // False for an object or triangle out of range.

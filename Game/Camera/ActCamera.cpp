@@ -484,7 +484,7 @@ bool CActCamera::CheckFieldHit(const Vector4& eye, const Vector4& target, Vector
     Vector4 moved = eye;
     bool hitAny = false;
     TouchHit hit;
-    if (field->CheckLineHit(target, Add(eye, Scale(dir, 0.1f)), &hit, mask, true)) {
+    if (field->CheckLineHit(target, Add(eye, Scale(dir, 0.1f)), &hit, mask, false)) {
         moved = Sub(hit.point, Scale(dir, 0.1f));
         hitAny = true;
     }
@@ -497,7 +497,7 @@ bool CActCamera::CheckFieldHit(const Vector4& eye, const Vector4& target, Vector
     for (const Vector4& probe : probes) {
         TouchHit sideHit;
         if (Dot3(probe, probe) > 0.0f &&
-            field->CheckLineHit(moved, Add(moved, Scale(probe, 0.1f)), &sideHit, mask, true)) {
+            field->CheckLineHit(moved, Add(moved, Scale(probe, 0.1f)), &sideHit, mask, false)) {
             moved = Sub(sideHit.point, Scale(probe, 0.1f));
             hit = sideHit;
             hitAny = true;

@@ -245,7 +245,7 @@ void CStreamCamera::Update(float dt) {
         const CFieldCtrl* field = CFieldCtrl::GetActive();
         TouchHit hit;
         if (field != nullptr && field->GetTouch() != nullptr &&
-            field->CheckLineHit(target, eye, &hit, 0x7FFFFFFFu, true)) {
+            field->CheckLineHit(target, eye, &hit, 0x7FFFFFFFu, false)) {
             Vector4 d{target.x - eye.x, target.y - eye.y, target.z - eye.z, 0.0f};
             const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
             if (length > 0.0f) {

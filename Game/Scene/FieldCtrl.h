@@ -1,29 +1,127 @@
 #pragma once
-// The stage's field control as the casts see it: the field's collision set-up (null: no field
-// collision) and a line query over both of its meshes. One control is active while a stage runs; the
-// action stage grows the rest of it.
+// The stage's field control: one of two fields in use (the ordinary stage field, or the virtual room
+// for the stage ids routed to it), its collision questions from any thread, the ground kinds of its
+// polygons and its scale animation. One control is active while a stage runs. The field lock is shared
+// by the queries and taken whole by switch, obstacle and scale changes.
 
 #include "Engine/Touch/PolyTouch.h"
+#include "Game/Obj/Field/Field.h"
+#include "Game/Obj/Field/VirtualField.h"
+#include "Source_Dx11/System/SharedMutex.h"
 
 #include <cstdint>
 
 class CFieldTouch;
 
+// Holds the active field control's query lock for a scope; nothing when no control is active.
+class CFieldQueryGuard;
+
 class CFieldCtrl {
 public:
-    // Becomes the active control; `touch` may be null.
+    static constexpr std::uint32_t kAllKinds = 0x7FFFFFFFu;
+    static constexpr std::int32_t kGroundKindCount = 13;
+
+    CFieldCtrl() = default;
+    virtual ~CFieldCtrl();
+    CFieldCtrl(const CFieldCtrl&) = delete;
+    CFieldCtrl& operator=(const CFieldCtrl&) = delete;
+
+    // Update worker, after Load: every floor polygon whose material is "g_" + a ground-kind name, and
+    // every wall polygon with "w_" + a name, gets that kind; others get 0.
+    virtual void SetGroundKinds();
+
+    // Becomes the active control with both fields reset and none current; no scale animation.
+    void Init();
+    // The same with the ordinary field current over a set-up the caller built (tools and tests).
     void Init(CFieldTouch* touch);
-    // Clears the active pointer when it is this control.
+    // Clears the active pointer when it is this control; both fields exit.
     void Exit();
+    void ResetFields();
     static CFieldCtrl* GetActive();
 
-    CFieldTouch* GetTouch() const { return m_pTouch; }
+    // Load steps on the update worker. Ids 513..562 and 608..629 use the virtual room (which keeps
+    // boxes only for the rows of 608..629); every other id the ordinary field with the play work's
+    // stage number.
+    void SetStage(std::int32_t stageId, std::int32_t stageNumber);
+    static bool IsVirtualStage(std::int32_t stageId);
+    bool AfterLoad();
+    std::uint32_t GetLoadSize();
+    // `buffer` holds GetLoadSize bytes; then the ground kinds are set.
+    bool Load(void* buffer, std::uint64_t size);
 
-    // hit->point is the hit. nearest: the nearer of both meshes' hits, else the first mesh that hits.
-    // Uses the meshes' own link work under their locks, so any thread may ask.
-    bool CheckLineHit(const Vector4& start, const Vector4& end, TouchHit* hit, std::uint32_t mask,
-                      bool nearest) const;
+    // Update worker, before the frame's jobs: the scale animation.
+    void Update(float frameTime);
+    void StartScale(const Vector4& target, float duration);
+    void ResetScale(float duration);
+    bool IsScaling() const { return m_ScaleTime >= 0.0f; }
+    // Update worker: switch walls and the room's boxes change under the whole lock.
+    void SetSwitch(std::int32_t id, bool on);
+    std::int32_t AddObstacle(const VirtualObstacle& obstacle);
+    void RemoveObstacle(std::int32_t index);
+
+    // Main thread, in the sync walk: the draw side takes the field in use and what it draws.
+    void Sync();
+    // Render worker: the field the last sync handed over (the room's floor and boxes).
+    void Draw(const Vyxlib::CCamera* camera);
+
+    bool IsVirtual() const { return m_IsVirtual != 0; }
+    CField* GetCurrent() const { return m_pCurrent; }
+    // The ordinary field's set-up; null while the room (or nothing) is current.
+    CFieldTouch* GetTouch() const;
+    CPolyTouch* GetCollision0() const; // floor
+    CPolyTouch* GetCollision1() const; // wall
+    CPolyTouch* GetCollision2() const; // switch walls
+    // The room's box work; null while the ordinary field is current.
+    CVirtualFieldTouch* GetVirtualCollision();
+
+    // Any thread. hit->point is the hit nearest to start; the wall wins a tie with the floor. `filter`
+    // admits ground kinds by bit; `withSwitch` adds the switch walls that are on.
+    bool CheckLineHit(const Vector4& start, const Vector4& end, TouchHit* hit, std::uint32_t filter,
+                      bool withSwitch) const;
+    bool HitFloorLine(const Vector4& start, const Vector4& end, TouchHit* hit) const;
+    bool HitWallLine(const Vector4& start, const Vector4& end, TouchHit* hit) const;
+    bool HitWaterLine(const Vector4& start, const Vector4& end, TouchHit* hit) const;
+    bool HitVolume(const Vector4& centre, float radius, TouchHit* hit, std::uint32_t filter) const;
+
+    // The data of the first touch-table entry of `touchKind` (0 wall, 1 floor, 2 switch, 3 water) in the
+    // stage number's built touch table; null when the file is not built or no entry has that kind.
+    static const void* LoadFieldTouchTable(std::int32_t stageNumber, std::int32_t touchKind,
+                                           std::uint64_t* outSize);
+    static const char* GetGroundKindName(std::int32_t kind);
+
+    // Any thread: a query made outside the control (a cast's own checker) shares the field lock for its
+    // whole length, so no switch or obstacle change lands in the middle of it.
+    void LockQueries() const { m_Mutex.LockShared(); }
+    void UnlockQueries() const { m_Mutex.UnlockShared(); }
 
 private:
-    CFieldTouch* m_pTouch = nullptr;
+    CField m_Field;
+    CVirtualField m_VirtualField;
+    CField* m_pCurrent = nullptr;
+    CField* m_pDrawn = nullptr; // draw side, set in the sync walk
+    std::uint32_t m_IsVirtual = 0;
+    Vector4 m_ScaleTarget{1.0f, 1.0f, 1.0f, 1.0f};
+    Vector4 m_ScaleStart{1.0f, 1.0f, 1.0f, 1.0f};
+    float m_ScaleTime = -1.0f;
+    float m_ScaleElapsed = 0.0f;
+    mutable Vyxlib::CSharedMutex m_Mutex;
+};
+
+class CFieldQueryGuard {
+public:
+    CFieldQueryGuard() : m_ctrl(CFieldCtrl::GetActive()) {
+        if (m_ctrl != nullptr) {
+            m_ctrl->LockQueries();
+        }
+    }
+    ~CFieldQueryGuard() {
+        if (m_ctrl != nullptr) {
+            m_ctrl->UnlockQueries();
+        }
+    }
+    CFieldQueryGuard(const CFieldQueryGuard&) = delete;
+    CFieldQueryGuard& operator=(const CFieldQueryGuard&) = delete;
+
+private:
+    const CFieldCtrl* m_ctrl;
 };

@@ -8,6 +8,7 @@
 #include "Game/Global/GameSave.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/Trophy.h"
+#include "Game/Obj/CObj/GimmickParameter.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/SceneServices.h"
@@ -266,6 +267,7 @@ std::uint32_t TLoadStaticData::First() {
         CGameSaveCtrl::MakeData();
         CMissionCtrl::BindMissionData();
         CMissionCtrl::SetMission(0);
+        CGimmickParameter::Init(); // copies its tables and lets the file go
         (void)SetUpCommonUi(); // logs a refusal; the widgets then stay hidden
         ++m_step;
         return 0;

@@ -265,6 +265,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     if (id == kHubFaceFile) {
         return SampleFacePack();
     }
+    if (id == kGimmickParamFile) {
+        return GimmickParamFile();
+    }
     if (IsTextureFile(id)) {
         return datakit::PackBlock(
             Vyxlib::kBinTexturePack,

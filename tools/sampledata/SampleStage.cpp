@@ -2,6 +2,10 @@
 
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/CollisionBlockWriter.h"
+#include "tools/datakit/GimmickParamWriter.h"
+#include "tools/datakit/ObstacleFileWriter.h"
+#include "tools/datakit/PlacementWriter.h"
+#include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/TouchTableWriter.h"
 
 #include <cstdio>
@@ -80,16 +84,131 @@ Bytes StageWallBlock() {
     return datakit::CollisionBlock(mesh, {true, kGridCell});
 }
 
+Bytes StageSwitchBlock() {
+    CollisionMesh mesh;
+    mesh.materials = {{"gate", 1}};
+    // Node 0: a gate 3 high across x = 0 from z -5 to 5, facing -x.
+    const std::uint32_t a = Add(mesh, 0.0f, 0.0f, -5.0f);
+    const std::uint32_t b = Add(mesh, 0.0f, 0.0f, 5.0f);
+    const std::uint32_t c = Add(mesh, 0.0f, 3.0f, 5.0f);
+    const std::uint32_t d = Add(mesh, 0.0f, 3.0f, -5.0f);
+    CollisionObject gate;
+    gate.polygons.push_back(Polygon({a, b, c, d}));
+    mesh.parts = {{{gate}}};
+    return datakit::CollisionBlock(mesh, {true, kGridCell});
+}
+
+Bytes StageWaterBlock() {
+    CollisionMesh mesh;
+    mesh.materials = {{"w_water", 1}};
+    // A strip at y -0.5 over x -20..-10, z -20..20, facing up.
+    const std::uint32_t a = Add(mesh, -20.0f, -0.5f, -20.0f);
+    const std::uint32_t b = Add(mesh, -20.0f, -0.5f, 20.0f);
+    const std::uint32_t c = Add(mesh, -10.0f, -0.5f, 20.0f);
+    const std::uint32_t d = Add(mesh, -10.0f, -0.5f, -20.0f);
+    CollisionObject strip;
+    strip.polygons.push_back(Polygon({a, b, c, d}));
+    mesh.parts = {{{strip}}};
+    return datakit::CollisionBlock(mesh, {true, kGridCell});
+}
+
 Bytes StageTouchFile() {
-    return datakit::TouchTableFile({{"touch_yuka", StageFloorBlock()}, {"touch_kabe", StageWallBlock()}});
+    return datakit::TouchTableFile({{"touch_yuka", StageFloorBlock()},
+                                    {"touch_kabe", StageWallBlock()},
+                                    {"touch_switch", StageSwitchBlock()},
+                                    {"touch_water", StageWaterBlock()}});
+}
+
+Bytes StageFile() {
+    datakit::StageFileWriter writer;
+    datakit::EventPlacement area;
+    area.eventType = 20;
+    area.width = 10.0f;
+    area.depth = 10.0f;
+    writer.AddEvent(area);
+    auto point = [](float x, float z) {
+        datakit::PathPointDesc p;
+        p.pos = {x, 0.0f, z};
+        return p;
+    };
+    writer.SetPaths({{point(-15, -15), point(15, -15), point(15, 15)}, {point(-15, 15), point(-15, -15)}});
+    return writer.BuildFile();
+}
+
+Bytes StagePlacementFile() {
+    datakit::PlacementWriter writer;
+    datakit::EnemyPlacement soldier;
+    soldier.head.kind = 70;
+    soldier.head.pos = {5.0f, 0.0f, 5.0f};
+    writer.AddEnemy(0, 0, soldier);
+    datakit::EnemyPlacement brute = soldier;
+    brute.head.kind = 83;
+    brute.head.pos = {-5.0f, 0.0f, 5.0f};
+    writer.AddEnemy(0, 0, brute);
+    datakit::GroupPlacement group;
+    group.head.pos = {0.0f, 0.0f, -10.0f};
+    group.areaSize = {4, 0};
+    group.members[0] = {70, 3};
+    writer.AddGroup(0, 0, group);
+    datakit::ObjectPlacement crate;
+    crate.object = 0;
+    crate.head.kind = 0;
+    crate.head.pos = {8.0f, 0.0f, -8.0f};
+    writer.AddObject(1, 0, crate);
+    datakit::EventPlacement goal;
+    goal.eventType = 20;
+    goal.width = 6.0f;
+    goal.depth = 6.0f;
+    writer.AddEvent(3, 0, goal);
+    return writer.BuildFile();
+}
+
+Bytes ObstacleFile() {
+    return datakit::RawBlock(
+        datakit::ObstacleFile({{{6.0f, 0.0f, 0.0f}, {}, 2.0f, 2.0f, 2.0f},
+                               {{-6.0f, 0.0f, 6.0f}, {0.0f, 0.785f, 0.0f}, 3.0f, 1.0f, 3.0f}}));
+}
+
+Bytes GimmickParamFile() {
+    datakit::GimmickRecordDesc crate;
+    crate.kind = 0;
+    crate.vitality = 10.0f;
+    crate.breakEffect = 1;
+    crate.breakSound = 8;
+    crate.hitSound = 1;
+    datakit::GimmickRecordDesc delayed = crate;
+    delayed.kind = 2;
+    delayed.breakSound = 14;
+    datakit::GimmickRecordDesc drum;
+    drum.kind = 4;
+    drum.vitality = 1.0f;
+    drum.blastRadius = 4.0f;
+    drum.attackDamage = 30.0f;
+    drum.breakEffect = 2;
+    drum.breakSound = 20;
+    return datakit::GimmickParamFile({std::vector<datakit::GimmickIdList>{{-1, {0}, {}}, {0, {0, 1, 2}, {}}},
+                                      std::vector<datakit::GimmickRecordDesc>{crate, delayed, drum},
+                                      std::nullopt});
 }
 
 bool WriteSampleStage(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
-    const char* name = "stage/st000_touch.bin";
-    names.Add(kStageTouchFile, {name, 0, 255, 0});
-    if (!datakit::WriteFileBytes(gameData / name, StageTouchFile())) {
-        std::fprintf(stderr, "sampledata: cannot write %s\n", (gameData / name).c_str());
-        return false;
+    struct File {
+        std::int32_t id;
+        const char* name;
+        Bytes bytes;
+    };
+    const File files[] = {
+        {kStageTouchFile, "stage/st000_touch.bin", StageTouchFile()},
+        {kStageFile, "stage/st000_stage.bin", StageFile()},
+        {kStagePlacementFile, "stage/placement000.bin", StagePlacementFile()},
+        {kObstacleFile, "stage/obstacle616.bin", ObstacleFile()},
+    };
+    for (const File& file : files) {
+        names.Add(file.id, {file.name, 0, 255, 0});
+        if (!datakit::WriteFileBytes(gameData / file.name, file.bytes)) {
+            std::fprintf(stderr, "sampledata: cannot write %s\n", (gameData / file.name).c_str());
+            return false;
+        }
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Stage 0's touch table (file 14015): a floor block and a wall block, gridded.
+// Stage 0's files: its touch table (a floor, walls, a switch gate and a water strip, gridded), its stage
+// file with two paths, its placement, the virtual room's obstacle file and the field objects' parameters.
 
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
@@ -10,14 +11,28 @@
 namespace sampledata {
 
 inline constexpr std::int32_t kStageTouchFile = 14015;
+inline constexpr std::int32_t kStageFile = 13722;
+inline constexpr std::int32_t kStagePlacementFile = 13397;
+inline constexpr std::int32_t kObstacleFile = 10549;
+inline constexpr std::int32_t kGimmickParamFile = 14089;
 
 // A 40 x 40 floor at y 0 in 16 quads over two parts, a 2 x 2 pit at (15, 15) cut as a hole, a ramp from
 // y 0 at x 10 up to y 2 at x 20 over z -5..5.
 datakit::Bytes StageFloorBlock();
 // Four walls 3 high at x, z = +-20, facing inward.
 datakit::Bytes StageWallBlock();
-// The touch table file: "touch_yuka" the floor, "touch_kabe" the walls.
+// A gate across x = 0 (switch node 0) and a water strip at y -0.5 over x -20..-10.
+datakit::Bytes StageSwitchBlock();
+datakit::Bytes StageWaterBlock();
+// The touch table file: "touch_yuka" the floor, "touch_kabe" the walls, "touch_switch", "touch_water".
 datakit::Bytes StageTouchFile();
+// Stage file C: an event area and two paths.
+datakit::Bytes StageFile();
+// Enemies of kinds 70 and 83 and a group of 70s in area 0, a crate, a goal area.
+datakit::Bytes StagePlacementFile();
+datakit::Bytes ObstacleFile();
+// A crate, a breakable that breaks late and a drum that blows up.
+datakit::Bytes GimmickParamFile();
 
 // Names and writes the file below `gameData`; false (and a message) on failure.
 bool WriteSampleStage(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);

@@ -503,6 +503,17 @@ void CActCast::UseObstacles(const CVirtualFieldTouch* field) {
     m_TouchChk.UseObstacles(field);
 }
 
+void CActCast::SetTouchDataAlt(const CVirtualFieldTouch* field) {
+    SetTouchData(nullptr, nullptr, nullptr);
+    UseVirtualField(field);
+}
+
+void CActCast::SetTouchDataCommon(const CVirtualFieldTouch* field) {
+    if (field != nullptr) {
+        UseObstacles(field);
+    }
+}
+
 void CActCast::AddVitality(float v) {
     m_fVitality = std::min(m_fVitality + v, m_fMaxVitality);
 }
@@ -660,7 +671,7 @@ Vector4* CActCast::GetDropGround(Vector4* out) const {
     }
     TouchHit hit;
     const Vector4 down{d.x, -10.0f * std::fabs(d.y - 1.0f), d.z, d.w};
-    if (field->CheckLineHit(d, down, &hit, 0x7FFFFFFFu, true)) {
+    if (field->CheckLineHit(d, down, &hit, 0x7FFFFFFFu, false)) {
         *out = {hit.point.x, hit.point.y, hit.point.z, 1.0f};
     }
     return out;

@@ -123,6 +123,10 @@ public:
     virtual void SetTouchData(const CPolyTouch* a, const CPolyTouch* b, const CPolyTouch* c);
     virtual void UseVirtualField(const CVirtualFieldTouch* field);
     virtual void UseObstacles(const CVirtualFieldTouch* field);
+    // The virtual room's work in place of the three field parts; null leaves the cast no field.
+    virtual void SetTouchDataAlt(const CVirtualFieldTouch* field);
+    // The room's boxes as the cast's second collision, beside the field it moves on.
+    virtual void SetTouchDataCommon(const CVirtualFieldTouch* field);
     virtual void SetVitality(float v) { m_fVitality = v; }
     // Capped at the maximum; no lower bound.
     virtual void AddVitality(float v);

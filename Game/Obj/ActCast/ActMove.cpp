@@ -2,6 +2,7 @@
 
 #include "Engine/Touch/ChkPolyTch.h"
 #include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Scene/FieldCtrl.h"
 
 #include <cmath>
 
@@ -258,7 +259,8 @@ std::uint32_t MoveVertical(CChkPolyTch& checker, const ActMoveBody& body, const 
     return bits;
 }
 
-// The nine shared buffers go back under the touch lock whatever way the move ends.
+// The nine shared buffers go back under the touch lock whatever way the move ends. The field's query lock
+// is held first, for the whole move: switch walls and the room's boxes change only between moves.
 class CTouchWork {
 public:
     explicit CTouchWork(CChkPolyTch& checker) : m_checker(checker), m_number(CPolyTouch::LockBufferWait()) {
@@ -272,6 +274,7 @@ public:
     CTouchWork& operator=(const CTouchWork&) = delete;
 
 private:
+    CFieldQueryGuard m_field;
     CChkPolyTch& m_checker;
     std::int32_t m_number;
 };

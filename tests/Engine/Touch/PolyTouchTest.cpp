@@ -46,10 +46,10 @@ TEST(PolyTouchSizes, matchTheHandCountAndBuildingRefusesOneByteLess) {
     std::int32_t polygons = 0;
     std::uint64_t size = 0;
     touch.GetSizes(&leaves, &polygons, &size);
-    // O 2, triangles 2 + 1 + 3, leaf words 4 + 3 + 3 + 5.
+    // O 2, triangles 2 + 1 + 3, leaf words 4 + 3 + 3 + 5; 60 bytes per polygon with its ground kind.
     EXPECT_EQ(leaves, 15u);
     EXPECT_EQ(polygons, 3);
-    EXPECT_EQ(size, 16u * (2 + 6) + 56u * 3 + 4u * (3 * (2 + 15) + 26));
+    EXPECT_EQ(size, 16u * (2 + 6) + 60u * 3 + 4u * (3 * (2 + 15) + 26));
     std::vector<std::uint32_t> memory(size / 4 + 1);
     EXPECT_FALSE(touch.BuildData(memory.data(), size - 1));
     EXPECT_FALSE(touch.IsBuilt());

@@ -1,4 +1,5 @@
 #include "Engine/Touch/PolyTouch.h"
+#include "Source_Dx11/System/StrCrc.h"
 
 #include "tests/Engine/Touch/TouchTestMesh.h"
 #include "tests/support/NamedRows.h"
@@ -206,5 +207,50 @@ TEST_P(Nudge, growsTheOffsetByTheBasesLastPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Nudge, testing::ValuesIn(kNudgeCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+
+namespace {
+
+// Ground kinds ride on the polygons: the hit carries them and the filter admits kind k only by bit k.
+TEST(GroundKindQuery, hitsCarryTheKindAndTheFilterReadsIt) {
+    BuiltMesh built(QueryMesh(), {true, 10.0f});
+    ASSERT_TRUE(built.Ok());
+    CPolyTouch& touch = built.Touch();
+    TouchHit hit;
+    ASSERT_TRUE(touch.QuerySegment(built.Links(), &hit, V(45, 1, 5), V(45, -1, 5), 0u));
+    EXPECT_EQ(hit.groundKind, -1) << "no kind given: every filter admits it";
+
+    touch.SetAllGroundKinds(0);
+    touch.SetGroundKindByHash(CalcStrCrc("masked"), 5);
+    touch.SetGroundKindByHash(CalcStrCrc("absent"), 9); // no material of that name: nothing
+    ASSERT_TRUE(touch.QuerySegment(built.Links(), &hit, V(45, 1, 5), V(45, -1, 5), kTouchDefaultMask));
+    EXPECT_EQ(hit.groundKind, 5);
+    EXPECT_FALSE(touch.QuerySegment(built.Links(), &hit, V(45, 1, 5), V(45, -1, 5), ~(1u << 5)));
+    ASSERT_TRUE(touch.QuerySegment(built.Links(), &hit, V(65, 1, 5), V(65, -1, 5), 1u));
+    EXPECT_EQ(hit.groundKind, 0);
+    EXPECT_FALSE(touch.QuerySegment(built.Links(), &hit, V(65, 1, 5), V(65, -1, 5), 0x7FFFFFFEu));
+    EXPECT_EQ(touch.GetGroundKind(touch.GetPolygonCount()), -1);
+    EXPECT_EQ(touch.GetGroundKind(-1), -1);
+}
+
+// One object switched off leaves its neighbours of the same part standing.
+TEST(GroundKindQuery, anObjectSwitchedOffFindsNothing) {
+    BuiltMesh built(QueryMesh(), {true, 10.0f});
+    ASSERT_TRUE(built.Ok());
+    CPolyTouch& touch = built.Touch();
+    // Part 1 holds objects 1 (y 0) and 2 (y 2).
+    touch.SetObjectEnable(2, false);
+    TouchHit hit;
+    ASSERT_TRUE(touch.QuerySegment(built.Links(), &hit, V(25, 5, 5), V(25, -1, 5), kTouchDefaultMask));
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-5f);
+    EXPECT_FALSE(touch.IsObjectEnable(2));
+    EXPECT_TRUE(touch.IsObjectEnable(1));
+    touch.SetObjectEnable(touch.GetObjectCount(), false); // past the objects: nothing
+    touch.SetObjectEnable(-1, false);
+    touch.SetObjectEnable(2, true);
+    ASSERT_TRUE(touch.QuerySegment(built.Links(), &hit, V(25, 5, 5), V(25, -1, 5), kTouchDefaultMask));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-5f);
+}
 
 } // namespace

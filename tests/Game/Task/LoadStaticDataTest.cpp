@@ -3,6 +3,7 @@
 #include "Engine/File/ResManager.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/Trophy.h"
+#include "Game/Obj/CObj/GimmickParameter.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
@@ -186,8 +187,10 @@ TEST_F(StaticDataBoot, bootsThroughEveryStepToTheNoticeScene) {
     EXPECT_TRUE(Logged("step 2 achievements ready"));
     EXPECT_TRUE(Logged("(54 of 54 built, 0 refused), system texts set up")) << Log();
     for (const ResidentFile& file : GetResidentFiles()) {
-        EXPECT_TRUE(CResManager::IsBuilt(file.id)) << file.id;
+        // The gimmick parameters copy their tables out of their file and let it go.
+        EXPECT_EQ(CResManager::IsBuilt(file.id), file.id != CGimmickParameter::kParamFile) << file.id;
     }
+    EXPECT_EQ(CGimmickParameter::GetRecordNum(), 3) << "the sample crate, delayed breakable and drum";
     EXPECT_EQ(GetBootExitCode(), 0);
     Frame();
     EXPECT_EQ(FindScene<TLoadStaticData>(), nullptr);

@@ -28,14 +28,15 @@ public:
 
     bool Ready() const { return m_ready; }
 
-    void BuildFile(const std::vector<std::uint8_t>& bytes) const {
-        void* cache =
-            CResManager::AllocWorkBuffer(m_file, static_cast<std::uint32_t>(bytes.size()), -1, 0, 0);
+    void BuildFile(const std::vector<std::uint8_t>& bytes) const { BuildFile(m_file, bytes); }
+    // Another file beside the first; the caller frees it (CResManager::FreeData) before this goes.
+    static void BuildFile(FileId file, const std::vector<std::uint8_t>& bytes) {
+        void* cache = CResManager::AllocWorkBuffer(file, static_cast<std::uint32_t>(bytes.size()), -1, 0, 0);
         ASSERT_NE(cache, nullptr);
         std::memcpy(cache, bytes.data(), bytes.size());
-        CResManager::LoadEnd(m_file);
-        CResManager::RegisterData(m_file);
-        ASSERT_TRUE(CResManager::IsBuilt(m_file));
+        CResManager::LoadEnd(file);
+        CResManager::RegisterData(file);
+        ASSERT_TRUE(CResManager::IsBuilt(file));
     }
 
 private:
