@@ -16,6 +16,7 @@
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/LoadStaticData.h"
+#include "Game/Task/TaskActionScene.h"
 #include "Game/Task/TaskCommon.h"
 #include "GameRender/AppActionEffect.h"
 #include "Menu/Task/TaskCopyRight.h"
@@ -68,8 +69,8 @@ SceneEntry g_sceneFactories[kSceneCount] = {
     {nullptr, nullptr},
     {"CTaskOpMovie", Make<CTaskOpMovie>},
     {"CTaskTitleQVX", Make<CTaskTitleQVX>},
-    {nullptr, nullptr},
-    {nullptr, nullptr},
+    {"CTaskPrologue", Make<CTaskPrologue>},
+    {"TActionScene", Make<TActionScene>},
     {"CTaskMenuQVX", Make<CTaskMenuQVX>},
     {nullptr, nullptr},
     {nullptr, nullptr},
@@ -79,7 +80,7 @@ SceneEntry g_sceneFactories[kSceneCount] = {
     {"CTaskAutoSave", Make<CTaskAutoSave>},
     {"CTaskStartDemo", Make<CTaskStartDemo>},
     {"CTaskPromotionVideo", Make<CTaskPromotionVideo>},
-    {nullptr, nullptr},
+    {"CTaskTraining", Make<CTaskTraining>},
     {"CTaskMovie",
      []() -> Vyxlib::CTask* {
          const MovieRequest& movie = g_scenes.movie;
