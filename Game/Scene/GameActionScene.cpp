@@ -398,6 +398,7 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
         // The action UI is ready at once until it lands: two steps in one call.
         m_LoadStep = 12;
         DebugPrint("CGameActionScene::Load step 10\n");
+        DebugPrint("CGameActionScene::Load step 11\n");
         return false;
     case 11:
     case 12:
@@ -409,6 +410,7 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
         if (m_files->IsLoadEnd()) {
             m_LoadStep = 16;
             DebugPrint("CGameActionScene::Load step 14\n");
+            DebugPrint("CGameActionScene::Load step 15\n");
             return false;
         }
         break;
@@ -559,6 +561,9 @@ void CGameActionScene::FreeLoad() {
         m_files->FreeData(m_PlacementFileId);
     }
     m_files->FreeData(kBarrierModels);
+    // The effect lists, which the effect loader frees once it lands.
+    m_files->FreeData(kEffectList);
+    m_files->FreeData(kEffectList2);
     for (const FileId id : kFreedFixedFiles) {
         m_files->FreeData(id);
     }

@@ -1,0 +1,410 @@
+// The action scene on scripted file services: the order and pairing of its load steps, what it frees,
+// how play starts, its phase changes and the mission's end; the hosts' next-scene rule and states.
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameCom.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Global/MissionCtrl.h"
+#include "Game/Global/Progress.h"
+#include "Game/Scene/GameActionScene.h"
+#include "Game/Scene/StageFiles.h"
+#include "Game/Task/Control.h"
+#include "Game/Task/TaskActionScene.h"
+#include "app/FrameWorker.h"
+#include "platform/os/DebugLog.h"
+#include "tools/datakit/MissionBlockWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ScriptedFiles : public IStageFiles {
+public:
+    void RequestLoad(FileId id, std::int32_t category) override {
+        requests.push_back(id);
+        categories.push_back(category);
+    }
+    bool IsLoadEnd() override {
+        ++polls;
+        return !busy;
+    }
+    void FreeData(FileId id) override { freed.push_back(id); }
+    const std::uint8_t* GetData(FileId, std::uint64_t* size) override {
+        *size = 0;
+        return nullptr;
+    }
+    bool Freed(FileId id) const { return std::find(freed.begin(), freed.end(), id) != freed.end(); }
+
+    std::vector<FileId> requests;
+    std::vector<std::int32_t> categories;
+    std::vector<FileId> freed;
+    bool busy = false;
+    int polls = 0;
+};
+
+// A bound story block with one mission whose story list is `story`.
+void BindMission(const std::vector<MissionStoryRecord>& story, std::uint16_t flagged = 0) {
+    static std::vector<std::uint8_t> bytes;
+    MissionInfo info = datakit::BlankMissionInfo();
+    info.clearKind = 2;
+    info.switch46 = flagged;
+    bytes = datakit::MissionBlock({datakit::MissionData{{info}, {{0, 0}}, story}});
+    ASSERT_TRUE(CMissionCtrl::BindBlock(0, bytes.data(), bytes.size()));
+    CMissionCtrl::SetMission(0);
+}
+
+class ActionScene : public testing::Test {
+protected:
+    ActionScene() {
+        MemoryCtrl::Init();
+        GetPlayWork() = PlayWork{};
+        CMissionCtrl::Init();
+        BindMission({{5, 0, 0, 0}, {1, 0, 1, 0}});
+        m_scene->SetStageFiles(&m_files);
+        m_scene->Init();
+    }
+    ~ActionScene() override {
+        m_scene->Exit();
+        m_scene.reset();
+        CMissionCtrl::Exit();
+        MemoryCtrl::Exit();
+    }
+    // Loads with idle files; the calls it took.
+    int LoadAll() {
+        int calls = 0;
+        while (!m_scene->Load(&m_host) && calls < 100) {
+            ++calls;
+        }
+        return calls + 1;
+    }
+    // Frames of the scene's update until it returns false, at most `cap`.
+    int RunUntilEnd(int cap) {
+        for (int frame = 0; frame < cap; ++frame) {
+            if (!m_scene->Update(&m_host)) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+
+    ScriptedFiles m_files;
+    Vyxlib::CTask m_host;
+    std::unique_ptr<CGameActionScene> m_scene = std::make_unique<CGameActionScene>();
+};
+
+TEST_F(ActionScene, loadRequestsItsFilesInStepOrderAtPriority7) {
+    GetPlayWork().stageId = 131;
+    LoadAll();
+    const std::vector<FileId> expected = {13547, 9347, 10424, 9226, 14204, 14206, 14339, 9234,
+                                          14356, 628,  14365, 9257, 629,   14090, 15051};
+    EXPECT_EQ(m_files.requests, expected);
+    for (const std::int32_t category : m_files.categories) {
+        EXPECT_EQ(category, kLoadPriority);
+    }
+    EXPECT_EQ(m_scene->GetPlacementFileId(), 13547);
+}
+
+TEST_F(ActionScene, loadLogsEachStepOnce) {
+    std::string log;
+    const platform::os::ScopedDebugSink sink([&](std::string_view line) { log.append(line); });
+    LoadAll();
+    std::size_t at = 0;
+    for (int step = 0; step < kLoadStepDone; ++step) {
+        const std::string line = "CGameActionScene::Load step " + std::to_string(step) + "\n";
+        const std::size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << log;
+        EXPECT_EQ(log.find(line, found + 1), std::string::npos) << line;
+        at = found;
+    }
+}
+
+TEST_F(ActionScene, loadWaitsAtEachWaitWhileTheFilesAreBusy) {
+    m_files.busy = true;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(m_scene->Load(&m_host));
+    }
+    EXPECT_EQ(m_scene->GetLoadStep(), 1) << "step 1 waits for the placement file";
+    m_files.busy = false;
+    EXPECT_FALSE(m_scene->Load(&m_host));
+    EXPECT_EQ(m_scene->GetLoadStep(), 2);
+}
+
+struct PairCase {
+    const char* name;
+    std::int32_t from;
+    bool busy;
+    std::int32_t to;
+};
+
+// Steps 6 and 7 finish in one call, and 10 and 14 take two steps, when nothing is pending.
+const PairCase kPairCases[] = {
+    {"step6And7InOneCall", 6, false, 8},   {"step6WaitsAtStep7", 6, true, 7},
+    {"step10TakesTwo", 10, false, 12},     {"step14TakesTwo", 14, false, 16},
+    {"step14WaitsAtStep15", 14, true, 15},
+};
+
+class ActionScenePairs : public ActionScene, public testing::WithParamInterface<PairCase> {};
+TEST_P(ActionScenePairs, advanceByTheirRow) {
+    const PairCase& row = GetParam();
+    while (m_scene->GetLoadStep() < row.from) {
+        m_scene->Load(&m_host);
+    }
+    ASSERT_EQ(m_scene->GetLoadStep(), row.from);
+    m_files.busy = row.busy;
+    m_scene->Load(&m_host);
+    EXPECT_EQ(m_scene->GetLoadStep(), row.to);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, ActionScenePairs, testing::ValuesIn(kPairCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ActionScene, loadingEndsInTheIntroAndRaisesTheHostsSyncFlag) {
+    LoadAll();
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_STAGE_INTRO);
+    EXPECT_EQ(m_host.m_sync, 1u);
+}
+
+TEST_F(ActionScene, aRetryStartsInPhase1) {
+    GetPlayWork().entryMode = 1;
+    LoadAll();
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_START);
+}
+
+TEST_F(ActionScene, loadAfterItsEndStartsPlayAgain) {
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    EXPECT_TRUE(m_scene->Load(&m_host));
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_STAGE_INTRO);
+}
+
+TEST_F(ActionScene, freeLoadGivesBackTheLoadsFilesAndNoCutinSetItDidNotAsk) {
+    GetPlayWork().stageNumber = 40;
+    LoadAll();
+    m_scene->FreeLoad();
+    for (const FileId id : m_files.requests) {
+        EXPECT_TRUE(m_files.Freed(id)) << id;
+    }
+    EXPECT_TRUE(m_files.Freed(StageFileA(40)));
+    EXPECT_TRUE(m_files.Freed(StageFileB(40)));
+    EXPECT_TRUE(m_files.Freed(StageFileC(40)));
+    for (std::int32_t set = 0; set < 100; ++set) {
+        EXPECT_FALSE(m_files.Freed(CutinSetFileId(set))) << set;
+    }
+}
+
+TEST_F(ActionScene, setPhaseTakesTheTableEntryAndClearsTheCounters) {
+    LoadAll();
+    for (std::int32_t n = 0; n < PLAY_PHASE_COUNT; ++n) {
+        const std::int32_t before = m_scene->GetPhase();
+        m_scene->SetPhase(n);
+        EXPECT_EQ(m_scene->GetPhase(), n);
+        EXPECT_EQ(m_scene->GetPrevPhase(), before);
+        EXPECT_EQ(m_scene->GetPhaseStep(), 0u);
+        EXPECT_EQ(m_scene->GetPhaseTimer(), 0.0f);
+    }
+}
+
+TEST_F(ActionScene, updateBeforeAnyPhaseGoesOn) {
+    EXPECT_TRUE(m_scene->Update(&m_host));
+    EXPECT_EQ(m_scene->GetPhase(), -1);
+}
+
+TEST_F(ActionScene, aStageWithoutEnemiesClearsAfter60FramesOfPlay) {
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    int frames = 0;
+    while (m_scene->GetPhase() == PLAY_PHASE_UPDATE && frames < 200) {
+        m_scene->Update(&m_host);
+        ++frames;
+    }
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_MISSION_CLEAR);
+    EXPECT_GE(frames, 60);
+    EXPECT_LE(frames, 62);
+}
+
+// A clear without a player to pose still reaches the result as cleared: the flow moves on and the
+// cleared flag is raised before the scene ends.
+TEST_F(ActionScene, aClearedMissionEndsClearedAndMovesItsFlowOn) {
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_MISSION_CLEAR);
+    m_scene->Update(&m_host);
+    EXPECT_FLOAT_EQ(Vyxlib::GetGameTime().gameSpeed, 0.1f) << "the clear's slow motion";
+    EXPECT_NE(GetPlayWork().flagBits & kPlayFlagResultDecided, 0u);
+    // 240 raw frames, then 30 more before normal speed.
+    for (int i = 0; i < 240; ++i) {
+        m_scene->Update(&m_host);
+    }
+    EXPECT_EQ(m_scene->GetPhaseStep(), 3u);
+    for (int i = 0; i < 30; ++i) {
+        m_scene->Update(&m_host);
+    }
+    EXPECT_FLOAT_EQ(Vyxlib::GetGameTime().gameSpeed, 1.0f);
+    EXPECT_GE(RunUntilEnd(10), 0);
+    EXPECT_EQ(GetPlayWork().missionCleared, 1);
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 1);
+    EXPECT_EQ(DecideActionExitScene(m_scene->GetSceneFlags()), 15) << "story kind 1 follows";
+}
+
+TEST_F(ActionScene, exitRestoresTheGameSpeedOfAnUnfinishedClear) {
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_MISSION_CLEAR);
+    m_scene->Update(&m_host);
+    m_scene->Exit();
+    EXPECT_FLOAT_EQ(Vyxlib::GetGameTime().gameSpeed, 1.0f);
+    m_scene->Init();
+}
+
+TEST_F(ActionScene, aFailureWithoutAFailureWipeEndsAtOnce) {
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_MISSION_FAILED);
+    EXPECT_EQ(RunUntilEnd(10), 1);
+    EXPECT_NE(m_scene->GetSceneFlags() & kSceneFailureStarted, 0u);
+    EXPECT_EQ(DecideActionExitScene(m_scene->GetSceneFlags()), 16);
+}
+
+TEST_F(ActionScene, aFailureWaitsForItsWipeToCover) {
+    static bool covering = false;
+    static int opened = 0;
+    ActionStageUiHooks hooks;
+    hooks.openFailure = [] { ++opened; };
+    hooks.isWipeCovering = [] { return covering; };
+    SetActionStageUiHooks(hooks);
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_MISSION_FAILED);
+    EXPECT_EQ(RunUntilEnd(20), -1);
+    EXPECT_EQ(opened, 1);
+    covering = true;
+    EXPECT_EQ(RunUntilEnd(2), 0);
+    SetActionStageUiHooks({});
+}
+
+struct EventCheckCase {
+    const char* name;
+    std::vector<MissionStoryRecord> story;
+    std::int32_t phase;
+};
+
+const EventCheckCase kEventCheckCases[] = {
+    {"lastEntryBackToPlay", {{5, 0, 0, 0}}, PLAY_PHASE_UPDATE},
+    {"kind2ReloadsEffects", {{5, 0, 0, 0}, {2, 0, 0, 0}}, PLAY_PHASE_RELOAD_EFFECT},
+    {"kind6GroupAppears", {{5, 0, 0, 0}, {6, 0, 0, 0}}, PLAY_PHASE_GROUP_APPEAR},
+    {"otherKindBackToPlay", {{5, 0, 0, 0}, {5, 0, 0, 0}}, PLAY_PHASE_UPDATE},
+};
+
+class ActionSceneEventCheck : public ActionScene, public testing::WithParamInterface<EventCheckCase> {};
+TEST_P(ActionSceneEventCheck, goesByTheNextFlowEntry) {
+    BindMission(GetParam().story);
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_EVENT_CHECK);
+    // Watch the change itself: the productions hand play on the frame after.
+    std::string log;
+    const platform::os::ScopedDebugSink sink([&](std::string_view line) { log.append(line); });
+    m_scene->Update(&m_host);
+    EXPECT_NE(log.find("SetPhase " + std::to_string(GetParam().phase) + " "), std::string::npos) << log;
+}
+INSTANTIATE_TEST_SUITE_P(Rows, ActionSceneEventCheck, testing::ValuesIn(kEventCheckCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The hosts' next-scene rule.
+struct ExitCase {
+    const char* name;
+    std::uint32_t flags;
+    std::uint8_t cleared;
+    std::vector<MissionStoryRecord> story;
+    std::int32_t index;
+    std::uint8_t replay;
+    std::int32_t category;
+    std::uint16_t flaggedInfo;
+    std::int32_t scene;
+};
+
+const ExitCase kExitCases[] = {
+    {"retireGoesToTheMenu", kSceneRetire, 1, {{1, 0, 0, 0}}, 0, 0, 0, 0, 13},
+    {"notWonGoesToTheResult", 0, 0, {{1, 0, 0, 0}}, 0, 0, 0, 0, 16},
+    {"kind0ToStory", 0, 1, {{0, 0, 0, 0}}, 0, 0, 0, 0, 15},
+    {"kind4ToStory", 0, 1, {{4, 0, 0, 0}}, 0, 0, 0, 0, 15},
+    {"kind5ToResult", 0, 1, {{5, 0, 0, 0}}, 0, 0, 0, 0, 16},
+    {"kind6ToResult", 0, 1, {{6, 0, 0, 0}}, 0, 0, 0, 0, 16},
+    {"kind8ToResult", 0, 1, {{8, 0, 0, 0}}, 0, 0, 0, 0, 16},
+    {"negativeKindToResult", 0, 1, {{-1, 0, 0, 0}}, 0, 0, 0, 0, 16},
+    {"indexOutOfRangeToResult", 0, 1, {{1, 0, 0, 0}}, 5, 0, 0, 0, 16},
+    {"replayWithoutFlaggedInfoToResult", 0, 1, {{5, 0, 0, 0}}, 0, 1, 0, 0, 16},
+    {"replayToTheEnding", 0, 1, {{5, 0, 0, 0}}, 0, 1, 0, 1, 17},
+    {"replayOfCategory3ToThePromotion", 0, 1, {{5, 0, 0, 0}}, 0, 1, 3, 1, 21},
+};
+
+class ActionExitRule : public testing::TestWithParam<ExitCase> {};
+TEST_P(ActionExitRule, picksTheRowsScene) {
+    const ExitCase& row = GetParam();
+    GetPlayWork() = PlayWork{};
+    CGameCom::InitGameWork();
+    BindMission(row.story, row.flaggedInfo);
+    sMsnWrk.category = row.category;
+    CMissionCtrl::SetCurrentStoryIndex(row.index);
+    sMsnWrk.currentStory = row.index;
+    GetPlayWork().missionCleared = row.cleared;
+    GetPlayWork().continueStory = row.replay;
+    if (row.replay != 0) {
+        CGameCom::SetMissionClearBit(row.category, 0, 0);
+    }
+    EXPECT_EQ(DecideActionExitScene(row.flags), row.scene);
+    CGameCom::SetMissionClearBit(row.category, 0, 0, false);
+    CMissionCtrl::Exit();
+}
+INSTANTIATE_TEST_SUITE_P(Rows, ActionExitRule, testing::ValuesIn(kExitCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ActionExitRuleMovie, kind7RequestsTheStoryMovieOfItsParameter) {
+    GetPlayWork() = PlayWork{};
+    BindMission({{7, 0, 3, 0}});
+    GetPlayWork().missionCleared = 1;
+    EXPECT_EQ(DecideActionExitScene(0), 23);
+    EXPECT_EQ(GetMovieRequest().fileId, 14389u);
+    CMissionCtrl::Exit();
+}
+
+TEST(ActionExitRuleRetire, raisesTheRetireFlag) {
+    GetPlayWork() = PlayWork{};
+    EXPECT_EQ(DecideActionExitScene(kSceneRetire), 13);
+    EXPECT_EQ(GetPlayWork().retire, 1);
+}
+
+struct TrainingCase {
+    const char* name;
+    std::int32_t request;
+    std::int32_t stage;
+};
+
+const TrainingCase kTrainingCases[] = {{"inRangeIsTaken", 12, 12},
+                                       {"lastInRange", 39, 39},
+                                       {"fortyFallsBack", 40, 7},
+                                       {"minusOneFallsBack", -1, 7}};
+
+class TrainingStage : public testing::TestWithParam<TrainingCase> {};
+TEST_P(TrainingStage, comesFromTheRequestOrTheCurrentStage) {
+    GetPlayWork() = PlayWork{};
+    GetPlayWork().stageNumber = 7;
+    GetPlayWork().trainingStageRequest = GetParam().request;
+    const auto task = std::make_unique<CTaskTraining>();
+    EXPECT_EQ(task->GetTrainingStage(), GetParam().stage);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, TrainingStage, testing::ValuesIn(kTrainingCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Prologue, countsToTwoMessagesAndKeepsRunning) {
+    CTaskPrologue task;
+    EXPECT_EQ(task.Init(), Vyxlib::kTaskRun);
+    EXPECT_EQ(task.OnMessage(0), Vyxlib::kTaskRun);
+    EXPECT_EQ(task.GetMessageCount(), 1);
+    EXPECT_EQ(task.OnMessage(0), Vyxlib::kTaskRun);
+    EXPECT_EQ(task.OnMessage(0), Vyxlib::kTaskRun);
+    EXPECT_EQ(task.GetMessageCount(), 2);
+    for (int i = 0; i < 10000; ++i) {
+        ASSERT_EQ(task.Update(), Vyxlib::kTaskRun);
+    }
+}
+
+} // namespace
