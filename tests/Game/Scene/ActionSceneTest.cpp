@@ -408,3 +408,130 @@ TEST(Prologue, countsToTwoMessagesAndKeepsRunning) {
 }
 
 } // namespace
+
+namespace {
+
+// A story-event player that counts the scene's hand-over steps.
+class CountingEventPlayer : public IMissionEventPlayer {
+public:
+    void Init() override {}
+    void Exit() override {}
+    void PreloadFiles() override {}
+    void SetData() override {}
+    bool CheckTrigger(std::int32_t* index) override {
+        *index = 0;
+        return false;
+    }
+    void Update(float) override {}
+    bool IsActive() const override { return true; }
+    void Sync() override { ++syncs; }
+    void Draw() override {}
+    int syncs = 0;
+};
+
+CountingEventPlayer g_countingPlayer;
+
+class ActionHost : public testing::Test {
+protected:
+    ActionHost() {
+        MemoryCtrl::Init();
+        GetPlayWork() = PlayWork{};
+        CMissionCtrl::Init();
+        BindMission({{5, 0, 0, 0}, {6, 0, 1, 0}});
+        g_countingPlayer.syncs = 0;
+        SetStoryModeHooks({nullptr, [] () -> IMissionEventPlayer* { return &g_countingPlayer; }});
+        m_host->Scene().SetStageFiles(&m_files);
+        m_host->Init();
+    }
+    ~ActionHost() override {
+        SetStoryModeHooks({});
+        if (m_host->GetHostState() != kActionHostStart && !m_finished) {
+            m_host->Finish();
+        }
+        m_host.reset();
+        CMissionCtrl::Exit();
+        MemoryCtrl::Exit();
+    }
+    // Updates until the host reaches `state`; the frames it took, -1 at the cap.
+    int RunTo(ActionHostState state, int cap = 100) {
+        for (int frame = 0; frame < cap; ++frame) {
+            if (m_host->GetHostState() == state) {
+                return frame;
+            }
+            if (m_host->Update() == Vyxlib::kTaskEnd) {
+                m_finished = true;
+                return frame;
+            }
+        }
+        return -1;
+    }
+
+    ScriptedFiles m_files;
+    std::unique_ptr<TActionScene> m_host = std::make_unique<TActionScene>();
+    bool m_finished = false;
+};
+
+TEST_F(ActionHost, theStageWordIsMinusOneWhileLoadingThenTheStageNumber) {
+    GetPlayWork().stageNumber = 12;
+    m_host->Update();
+    EXPECT_EQ(m_host->GetHostState(), kActionHostLoad);
+    EXPECT_EQ(m_host->GetStageWord(), -1);
+    ASSERT_GE(RunTo(kActionHostPlay), 0);
+    EXPECT_EQ(m_host->GetStageWord(), 12);
+}
+
+TEST_F(ActionHost, aStageNumberOutOfRangeGivesStageWord0) {
+    GetPlayWork().stageNumber = 88;
+    ASSERT_GE(RunTo(kActionHostPlay), 0);
+    EXPECT_EQ(m_host->GetStageWord(), 0);
+}
+
+// The sync walk runs after Finish in the frame the host ends: it must not reach the exited scene.
+TEST_F(ActionHost, finishClearsTheSyncFlagAndSyncReachesTheSceneOnlyWhileItLoadsOrPlays) {
+    m_host->Sync();
+    EXPECT_EQ(g_countingPlayer.syncs, 0) << "not before the load";
+    ASSERT_GE(RunTo(kActionHostPlay), 0);
+    EXPECT_EQ(m_host->m_sync, 1u);
+    m_host->Sync();
+    EXPECT_EQ(g_countingPlayer.syncs, 1);
+    m_host->Scene().SetPhase(PLAY_PHASE_MISSION_FAILED);
+    ASSERT_GE(RunTo(kActionHostFinish), 0);
+    m_host->Sync();
+    EXPECT_EQ(g_countingPlayer.syncs, 1) << "not once the scene has ended";
+    ASSERT_GE(RunTo(kActionHostStart), 0);
+    EXPECT_TRUE(m_finished);
+    EXPECT_EQ(m_host->m_sync, 0u);
+    EXPECT_EQ(m_host->GetStageWord(), -1);
+    EXPECT_EQ(GetPlayWork().sceneEnded, 1);
+    EXPECT_EQ(GetNextScene(), 16);
+}
+
+TEST_F(ActionHost, aStoryInterludeWithoutStoryModeReturnsAtOnce) {
+    ASSERT_GE(RunTo(kActionHostPlay), 0);
+    m_host->Scene().SetPhase(PLAY_PHASE_UPDATE);
+    m_host->Scene().SetSceneFlag(kSceneStoryDue);
+    m_host->Update();
+    EXPECT_EQ(m_host->GetHostState(), kActionHostStory);
+    EXPECT_EQ(m_host->Update(), Vyxlib::kTaskRun);
+    EXPECT_EQ(m_host->GetHostState(), kActionHostPlay);
+    EXPECT_NE(m_host->Scene().GetSceneFlags() & kSceneStoryDone, 0u);
+}
+
+TEST_F(ActionHost, aStoryTaskRunsAsAChildAndItsMessageResumesPlay) {
+    static Vyxlib::CTask* made = nullptr;
+    SetStoryModeHooks({[] () -> Vyxlib::CTask* { return made = new Vyxlib::CTask; }, nullptr});
+    ASSERT_GE(RunTo(kActionHostPlay), 0);
+    m_host->Scene().SetPhase(PLAY_PHASE_UPDATE);
+    m_host->Scene().SetSceneFlag(kSceneStoryDue);
+    m_host->Update();
+    EXPECT_EQ(m_host->Update(), Vyxlib::kTaskChildrenOnly);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(m_host->m_child, made);
+    EXPECT_EQ(m_host->OnMessage(0), Vyxlib::kTaskRun);
+    EXPECT_EQ(m_host->GetHostState(), kActionHostPlay);
+    EXPECT_NE(m_host->Scene().GetSceneFlags() & kSceneStoryDone, 0u);
+    Vyxlib::CTask::DeleteTree(made);
+    m_host->m_child = nullptr;
+}
+
+} // namespace
