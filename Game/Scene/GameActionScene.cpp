@@ -35,7 +35,6 @@ constexpr FileId kFreedFixedFiles[] = {392,   387,  10306, 16424, 16425, 16426, 
                                        14341, 9226, 14204, 14206, 10424, 14339, 628,  14365, 9257,  629};
 constexpr std::int32_t kFirstBanks[] = {0, 2};
 constexpr std::int32_t kLaterBanks[] = {7, 6, 4, 5, 8};
-constexpr std::int32_t kPlayableCount = 70;
 constexpr float kClearSlowSpeed = 0.1f;
 constexpr float kClearHoldRaw = 240.0f;
 constexpr float kFailureWaitCap = 1200.0f;
@@ -150,6 +149,7 @@ void CGameActionScene::Init() {
     m_PlacementFileId = -1;
     m_TriggerIndex = 0;
     m_Loaded = {};
+    m_CutinSets = {};
     m_Draw = {};
     PlayWork& play = GetPlayWork();
     play.missionCleared = 0;
@@ -499,8 +499,11 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
 }
 
 void CGameActionScene::CreateCasts() {
-    // Each controller's pool counts, added pool by pool: none until the controllers land.
-    std::int32_t counts[kCastPoolCount] = {};
+    // Each controller's pool counts: none until the controllers land.
+    const std::int32_t player[kCastPoolCount] = {};
+    const std::int32_t enemy[kCastPoolCount] = {};
+    std::int32_t counts[kCastPoolCount];
+    MergeCastPoolCounts(player, enemy, counts);
     if (!m_Work.castManager.Create(counts)) {
         DebugPrint("CGameActionScene::CreateCasts: the pools were refused; the controllers get none\n");
     }
@@ -525,26 +528,82 @@ bool CGameActionScene::WaitPlayerSetup(Vyxlib::CTask*) {
 }
 
 bool CGameActionScene::RequestCutinSets() {
-    std::int32_t sets[kCutinSetCap];
-    std::int32_t count = 0;
-    const auto add = [&](std::int32_t set) {
-        if (std::find(sets, sets + count, set) != sets + count) {
-            return;
-        }
-        if (count >= kCutinSetCap) {
-            DebugPrint("CGameActionScene::RequestCutinSets: set %d past %d dropped\n", set, kCutinSetCap);
-            return;
-        }
-        sets[count++] = set;
-    };
-    // Event records, dresses and placement characters feed the list once their owners land.
-    (void)add;
+    // Event records, dresses and placement characters feed the list as their owners land.
     m_Loaded.cutinSetCount = 0;
-    for (std::int32_t i = 0; i < count; ++i) {
-        RequestFile(CutinSetFileId(sets[i]));
-        m_Loaded.cutinSets[m_Loaded.cutinSetCount++] = sets[i];
+    for (std::int32_t i = 0; i < m_CutinSets.GetCount(); ++i) {
+        const std::int32_t set = m_CutinSets.Get(i);
+        RequestFile(CutinSetFileId(set));
+        m_Loaded.cutinSets[m_Loaded.cutinSetCount++] = set;
     }
     return true;
+}
+
+void CCutinSetList::Refuse(const char* what, std::int32_t value) {
+    if (!m_refused) {
+        m_refused = true;
+        DebugPrint("CGameActionScene::RequestCutinSets: %s %d past its cap refused\n", what, value);
+    }
+}
+
+void CCutinSetList::Add(std::int32_t set) {
+    if (std::find(m_sets, m_sets + m_count, set) != m_sets + m_count) {
+        return;
+    }
+    if (m_count >= kCutinSetCap) {
+        Refuse("set", set);
+        return;
+    }
+    m_sets[m_count++] = set;
+}
+
+void CCutinSetList::AddEventRecord(std::int32_t setField) {
+    if (m_eventRecords >= kCutinEventRecordCap) {
+        Refuse("event record of set", setField);
+        return;
+    }
+    ++m_eventRecords;
+    Add(std::max(setField - 1, 0));
+}
+
+void CCutinSetList::AddDress(std::int32_t dressId) {
+    switch (dressId % 290) {
+    case 97:
+        Add(12);
+        break;
+    case 101:
+        Add(14);
+        break;
+    case 102:
+        Add(13);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CCutinSetList::AddPlacementChara(std::int32_t chara) {
+    if (chara < 0 || chara >= kPlayableCount ||
+        std::find(m_charas, m_charas + m_charaCount, chara) != m_charas + m_charaCount) {
+        return false;
+    }
+    if (m_charaCount >= kCutinCharaCap) {
+        Refuse("character", chara);
+        return false;
+    }
+    m_charas[m_charaCount++] = chara;
+    return true;
+}
+
+void MergeCastPoolCounts(const std::int32_t player[kCastPoolCount], const std::int32_t enemy[kCastPoolCount],
+                         std::int32_t out[kCastPoolCount]) {
+    for (std::int32_t k = 0; k < kCastPoolCount; ++k) {
+        out[k] = player[k] + enemy[k];
+        if (out[k] != 0 && GetCastPoolKind(static_cast<CAST_POOL>(k)) == nullptr) {
+            DebugPrint("CGameActionScene::CreateCasts: pool kind %d has no class; its %d casts dropped\n", k,
+                       out[k]);
+            out[k] = 0;
+        }
+    }
 }
 
 void CGameActionScene::FreeLoad() {

@@ -83,6 +83,37 @@ struct SceneLoadRecord {
     std::int32_t partyFiles[2]{-1, -1};
 };
 
+// The cut-in sets a load asks for, distinct, first occurrence kept, at most kCutinSetCap; each source
+// kept within its own cap. A refusal logs once per list.
+class CCutinSetList {
+public:
+    void Add(std::int32_t set);
+    // A kind-24 event record's set field (field - 1, 0 when negative); past 32 records, refused.
+    void AddEventRecord(std::int32_t setField);
+    // A dress id's set (97: 12, 101: 14, 102: 13, after modulo 290); others give none.
+    void AddDress(std::int32_t dressId);
+    // A placement character below 70, once each; past 16 characters, refused. True when taken.
+    bool AddPlacementChara(std::int32_t chara);
+
+    std::int32_t GetCount() const { return m_count; }
+    std::int32_t Get(std::int32_t i) const { return m_sets[i]; }
+
+private:
+    void Refuse(const char* what, std::int32_t value);
+
+    std::int32_t m_sets[kCutinSetCap]{};
+    std::int32_t m_count = 0;
+    std::int32_t m_eventRecords = 0;
+    std::int32_t m_charas[kCutinCharaCap]{};
+    std::int32_t m_charaCount = 0;
+    bool m_refused = false;
+};
+
+// The pool counts of both controllers added pool by pool; a kind without a registered class is dropped
+// with one log line (one refused kind would refuse every pool).
+void MergeCastPoolCounts(const std::int32_t player[kCastPoolCount], const std::int32_t enemy[kCastPoolCount],
+                         std::int32_t out[kCastPoolCount]);
+
 class CGameActionScene : public IMissionStage {
 public:
     using PhaseFunc = bool (CGameActionScene::*)(Vyxlib::CTask* host);
@@ -146,6 +177,8 @@ public:
 
     void SetPhase(std::int32_t phase);
     bool RequestCutinSets();
+    // The list RequestCutinSets requests; the neighbours' event records, dresses and placement feed it.
+    CCutinSetList& CutinSets() { return m_CutinSets; }
 
     // Tests script the file services; the default is the load manager and the resource records.
     void SetStageFiles(IStageFiles* files) { m_files = files != nullptr ? files : &GetDefaultStageFiles(); }
@@ -227,6 +260,7 @@ protected:
     std::uint8_t m_SlowMotion = 0;
     void* m_ExtraBlocks[3] = {};
     SceneLoadRecord m_Loaded;
+    CCutinSetList m_CutinSets;
     float m_LastStep = 1.0f;
 
     // The draw side, taken in Sync: the update worker never writes these.

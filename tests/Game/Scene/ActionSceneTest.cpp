@@ -439,7 +439,7 @@ protected:
         CMissionCtrl::Init();
         BindMission({{5, 0, 0, 0}, {6, 0, 1, 0}});
         g_countingPlayer.syncs = 0;
-        SetStoryModeHooks({nullptr, [] () -> IMissionEventPlayer* { return &g_countingPlayer; }});
+        SetStoryModeHooks({nullptr, []() -> IMissionEventPlayer* { return &g_countingPlayer; }});
         m_host->Scene().SetStageFiles(&m_files);
         m_host->Init();
     }
@@ -519,7 +519,7 @@ TEST_F(ActionHost, aStoryInterludeWithoutStoryModeReturnsAtOnce) {
 
 TEST_F(ActionHost, aStoryTaskRunsAsAChildAndItsMessageResumesPlay) {
     static Vyxlib::CTask* made = nullptr;
-    SetStoryModeHooks({[] () -> Vyxlib::CTask* { return made = new Vyxlib::CTask; }, nullptr});
+    SetStoryModeHooks({[]() -> Vyxlib::CTask* { return made = new Vyxlib::CTask; }, nullptr});
     ASSERT_GE(RunTo(kActionHostPlay), 0);
     m_host->Scene().SetPhase(PLAY_PHASE_UPDATE);
     m_host->Scene().SetSceneFlag(kSceneStoryDue);
@@ -532,6 +532,141 @@ TEST_F(ActionHost, aStoryTaskRunsAsAChildAndItsMessageResumesPlay) {
     EXPECT_NE(m_host->Scene().GetSceneFlags() & kSceneStoryDone, 0u);
     Vyxlib::CTask::DeleteTree(made);
     m_host->m_child = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+struct LogLines {
+    int Count(const std::string& part) const {
+        int n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+            ++n;
+        }
+        return n;
+    }
+    std::string text;
+};
+
+TEST(CutinSetList, keepsDistinctSetsInOrderUpToItsCapAndLogsOnce) {
+    LogLines log;
+    const platform::os::ScopedDebugSink sink([&](std::string_view line) { log.text.append(line); });
+    CCutinSetList list;
+    list.Add(5);
+    list.Add(3);
+    list.Add(5);
+    for (std::int32_t set = 100; set < 200; ++set) {
+        list.Add(set);
+    }
+    ASSERT_EQ(list.GetCount(), kCutinSetCap);
+    EXPECT_EQ(list.Get(0), 5);
+    EXPECT_EQ(list.Get(1), 3);
+    EXPECT_EQ(list.Get(kCutinSetCap - 1), 100 + kCutinSetCap - 3);
+    EXPECT_EQ(log.Count("past its cap refused"), 1);
+}
+
+TEST(CutinSetList, takesAtMost32EventRecordsAnd16Characters) {
+    CCutinSetList list;
+    for (std::int32_t i = 0; i < 40; ++i) {
+        list.AddEventRecord(i + 1);
+    }
+    EXPECT_EQ(list.GetCount(), kCutinEventRecordCap);
+    EXPECT_EQ(list.Get(0), 0) << "field 1 names set 0";
+    CCutinSetList charas;
+    int taken = 0;
+    for (std::int32_t c = 0; c < 40; ++c) {
+        taken += charas.AddPlacementChara(c) ? 1 : 0;
+    }
+    EXPECT_EQ(taken, kCutinCharaCap);
+    EXPECT_FALSE(charas.AddPlacementChara(70)) << "not a playable character";
+}
+
+TEST(CutinSetList, dressesGiveTheirSets) {
+    CCutinSetList list;
+    list.AddDress(97);
+    list.AddDress(101 + 290);
+    list.AddDress(102);
+    list.AddDress(5);
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.Get(0), 12);
+    EXPECT_EQ(list.Get(1), 14);
+    EXPECT_EQ(list.Get(2), 13);
+}
+
+TEST_F(ActionScene, requestedCutinSetsAreFreedExactly) {
+    m_scene->CutinSets().Add(22);
+    m_scene->CutinSets().Add(60);
+    LoadAll();
+    m_scene->FreeLoad();
+    EXPECT_TRUE(m_files.Freed(10417));
+    EXPECT_TRUE(m_files.Freed(15647)) << "set 60 lives past the first run";
+    EXPECT_FALSE(m_files.Freed(15610));
+}
+
+TEST(CastPoolCounts, dropAKindWithoutAClassWithOneLine) {
+    LogLines log;
+    const platform::os::ScopedDebugSink sink([&](std::string_view line) { log.text.append(line); });
+    const CastPoolKind* saved = SetCastPoolKind(kCastPoolRide, nullptr);
+    static const CastPoolKind kind{16, [](void*) {}, [](void*) {},
+                                   [](void*) -> CActCast* { return nullptr; }};
+    const CastPoolKind* savedCast = SetCastPoolKind(kCastPoolCast, &kind);
+    std::int32_t player[kCastPoolCount] = {};
+    std::int32_t enemy[kCastPoolCount] = {};
+    player[kCastPoolCast] = 2;
+    enemy[kCastPoolCast] = 3;
+    enemy[kCastPoolRide] = 4;
+    std::int32_t out[kCastPoolCount];
+    MergeCastPoolCounts(player, enemy, out);
+    EXPECT_EQ(out[kCastPoolCast], 5);
+    EXPECT_EQ(out[kCastPoolRide], 0);
+    EXPECT_EQ(log.Count("has no class"), 1);
+    SetCastPoolKind(kCastPoolRide, saved);
+    SetCastPoolKind(kCastPoolCast, savedCast);
+}
+
+// A heap too small for the 4 MiB effect heap: the failure names the block and its size, the load ends.
+TEST(ActionSceneSmallHeap, aRefusedEffectHeapIsLoggedAndTheLoadGoesOn) {
+    MemoryCtrl::SetSizeShift(12);
+    MemoryCtrl::Init();
+    GetPlayWork() = PlayWork{};
+    LogLines log;
+    {
+        const platform::os::ScopedDebugSink sink([&](std::string_view line) { log.text.append(line); });
+        ScriptedFiles files;
+        Vyxlib::CTask host;
+        const auto scene = std::make_unique<CGameActionScene>();
+        scene->SetStageFiles(&files);
+        scene->Init();
+        int calls = 0;
+        while (!scene->Load(&host) && calls < 100) {
+            ++calls;
+        }
+        EXPECT_LT(calls, 100);
+        scene->Exit();
+    }
+    MemoryCtrl::Exit();
+    MemoryCtrl::SetSizeShift(0);
+    EXPECT_EQ(log.Count("effect heap: the heap cannot give 4194304 bytes"), 1) << log.text;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActionScene, aStageBeingRebuiltDrawsNothingWhileUpdateAndSyncGoOn) {
+    LoadAll();
+    m_scene->Sync();
+    m_scene->Draw();
+    EXPECT_EQ(m_scene->GetDrawnFrames(), 1u);
+    m_scene->SetSceneFlag(kSceneRebuilding);
+    EXPECT_TRUE(m_scene->Update(&m_host));
+    m_scene->Sync();
+    m_scene->Draw();
+    EXPECT_EQ(m_scene->GetDrawnFrames(), 1u);
+    m_scene->ClearSceneFlag(kSceneRebuilding);
+    m_scene->Draw();
+    EXPECT_EQ(m_scene->GetDrawnFrames(), 2u);
 }
 
 } // namespace
