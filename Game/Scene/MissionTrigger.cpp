@@ -88,19 +88,15 @@ std::int32_t ReadTriggerCharas(const std::uint8_t* file, std::uint64_t size, std
         return 0;
     }
     if (!Vyxlib::IsBinBlockValid(file, size)) {
-        DebugPrint("16423: not a block container\n");
+        DebugPrint("16423: not a block container of %llu bytes\n", static_cast<unsigned long long>(size));
         return 0;
     }
+    // Every section and entry lies inside the file once the container is valid.
     void* mutableFile = const_cast<std::uint8_t*>(file);
-    const auto* block = static_cast<const std::uint8_t*>(Vyxlib::GetBinBlock(mutableFile, 0));
-    if (block == nullptr) {
+    if (Vyxlib::GetBinSectionCount(mutableFile, 0) < 1) {
+        DebugPrint("16423: no trigger block\n");
         return 0;
     }
-    const std::uint64_t offset = Vyxlib::GetBinBlockOffset(file, 0);
-    const std::uint64_t blockSize = Vyxlib::GetBinBlockSize(file, 0);
-    if (offset > size || blockSize > size - offset) {
-        DebugPrint("16423: block 0 passes the file\n");
-        return 0;
-    }
-    return ReadTriggerBlock(block, blockSize, index, out);
+    const auto* block = static_cast<const std::uint8_t*>(Vyxlib::GetBinSectionEntry(mutableFile, 0, 0));
+    return ReadTriggerBlock(block, Vyxlib::GetBinSectionEntrySize(mutableFile, 0, 0), index, out);
 }
