@@ -19,6 +19,8 @@ struct ActionStageUiHooks {
     bool (*isLoadingActive)() = nullptr; // unset: not active
     void (*openFailure)() = nullptr;
     bool (*isWipeCovering)() = nullptr; // unset: covering (nothing to wait for)
+    // The loading failure in the message window.
+    void (*showLoadFailure)() = nullptr;
 };
 void SetActionStageUiHooks(const ActionStageUiHooks& hooks);
 const ActionStageUiHooks& GetActionStageUiHooks();

@@ -16,6 +16,8 @@
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -150,6 +152,9 @@ void CGameActionScene::Init() {
     m_TriggerIndex = 0;
     m_Loaded = {};
     m_CutinSets = {};
+    m_LoadFailed = 0;
+    m_FieldEffectTable = nullptr;
+    m_FieldEffectCount = 0;
     m_Draw = {};
     PlayWork& play = GetPlayWork();
     play.missionCleared = 0;
@@ -451,6 +456,15 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
 }
 
 bool CGameActionScene::RequestCharaSets(Vyxlib::CTask*) {
+    // A stage never plays without its player.
+    const std::int32_t leader = GetPlayWork().party[0];
+    if (leader < 0 || leader >= kTriggerCharaLimit) {
+        if (m_LoadFailed == 0) {
+            DebugPrint("CGameActionScene::Load: party member 0 (%d) has no character data\n", leader);
+        }
+        m_LoadFailed = 1;
+        return false;
+    }
     // Mission-event characters of a found trigger; the character-set layer registers them once it lands.
     if ((GetSceneFlags() & kSceneTriggerFound) != 0) {
         std::uint64_t size = 0;
@@ -491,6 +505,13 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     SetupFieldEffectTable(true);
     // 9.
     CMissionCtrl::BindStage(this);
+    // 13: the stage's shader parameters (stage numbers below 50 have their own block).
+    const std::int32_t stageNumber = GetPlayWork().stageNumber;
+    std::uint8_t shaderParam[CShaderParamBinBank::kBlockBytes] = {};
+    if (m_ShaderBank != nullptr) {
+        m_ShaderBank->GetShaderParam(stageNumber < 50 ? stageNumber * 2 : -1, shaderParam);
+    }
+    m_EnvSoundMode = EnvSoundModeOf(shaderParam);
     // 11.
     SetupCameraTarget();
     // 16.
@@ -519,8 +540,38 @@ void CGameActionScene::SetupCameraTarget() {
     post.m_Camera = m_Work.cameraCtrl.GetCamera();
 }
 
+std::uint32_t EnvSoundModeOf(const std::uint8_t* shaderParam) {
+    float value = 0.0f;
+    std::memcpy(&value, shaderParam + 252, sizeof(value));
+    if (std::isnan(value) || value < 0.0f) {
+        return 0;
+    }
+    return value >= 3.0f ? 3u : static_cast<std::uint32_t>(value);
+}
+
+std::uint32_t FieldEffectCountOf(const std::uint8_t* file, std::uint64_t size) {
+    if (file == nullptr) {
+        return 0;
+    }
+    std::uint32_t count = 0;
+    if (size < 4) {
+        DebugPrint("14207: %llu bytes hold no count\n", static_cast<unsigned long long>(size));
+        return 0;
+    }
+    std::memcpy(&count, file, 4);
+    if (count > (size - 4) / kFieldEffectRecordSize) {
+        DebugPrint("14207: %u records pass its %llu bytes; no table\n", count,
+                   static_cast<unsigned long long>(size));
+        return 0;
+    }
+    return count;
+}
+
 void CGameActionScene::SetupFieldEffectTable(bool) {
-    // The resident field-effect table binds once the field effects land.
+    std::uint64_t size = 0;
+    const std::uint8_t* file = m_files->GetData(kFieldEffectTable, &size);
+    m_FieldEffectCount = FieldEffectCountOf(file, size);
+    m_FieldEffectTable = m_FieldEffectCount > 0 ? file + 4 : nullptr;
 }
 
 bool CGameActionScene::WaitPlayerSetup(Vyxlib::CTask*) {

@@ -6,6 +6,7 @@
 // host task (TActionScene) and is the stage the mission rules ask about.
 
 #include "Engine/Effect/EffectCtrl.h"
+#include "Engine/File/ShaderParamBinBank.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/HitStopCtrl.h"
 #include "Game/Global/MissionCtrl.h"
@@ -114,6 +115,15 @@ private:
 void MergeCastPoolCounts(const std::int32_t player[kCastPoolCount], const std::int32_t enemy[kCastPoolCount],
                          std::int32_t out[kCastPoolCount]);
 
+// The environment sound's mode from a stage's 396-byte shader-parameter block: its f32 at byte 252,
+// truncated, NaN as 0, clamped to 0..3.
+std::uint32_t EnvSoundModeOf(const std::uint8_t* shaderParam);
+
+// The field-effect table file's records (a u32 count, then 4-byte records): the count, 0 with one log
+// line when it passes the file.
+std::uint32_t FieldEffectCountOf(const std::uint8_t* file, std::uint64_t size);
+inline constexpr std::uint32_t kFieldEffectRecordSize = 4;
+
 class CGameActionScene : public IMissionStage {
 public:
     using PhaseFunc = bool (CGameActionScene::*)(Vyxlib::CTask* host);
@@ -179,8 +189,14 @@ public:
     bool RequestCutinSets();
     // The list RequestCutinSets requests; the neighbours' event records, dresses and placement feed it.
     CCutinSetList& CutinSets() { return m_CutinSets; }
+    std::uint32_t GetEnvSoundMode() const { return m_EnvSoundMode; }
+    std::uint32_t GetFieldEffectCount() const { return m_FieldEffectCount; }
+    // The load ended without a player: party member 0 has no character data.
+    bool IsLoadFailed() const { return m_LoadFailed != 0; }
 
     // Tests script the file services; the default is the load manager and the resource records.
+    // Borrows the shader-parameter bank the stage reads its environment sound's mode from (null: none).
+    void SetShaderBank(const CShaderParamBinBank* bank) { m_ShaderBank = bank; }
     void SetStageFiles(IStageFiles* files) { m_files = files != nullptr ? files : &GetDefaultStageFiles(); }
 
     std::int32_t GetPhase() const { return m_Phase; }
@@ -239,6 +255,7 @@ protected:
     CGameSceneWork m_Work;
     IStageFiles* m_files = &GetDefaultStageFiles();
     IMissionEventPlayer* m_eventPlayer = nullptr;
+    const CShaderParamBinBank* m_ShaderBank = nullptr;
 
     std::int32_t m_Phase = -1;
     std::int32_t m_PrevPhase = -1;
@@ -261,6 +278,10 @@ protected:
     void* m_ExtraBlocks[3] = {};
     SceneLoadRecord m_Loaded;
     CCutinSetList m_CutinSets;
+    const std::uint8_t* m_FieldEffectTable = nullptr;
+    std::uint32_t m_FieldEffectCount = 0;
+    std::uint32_t m_EnvSoundMode = 0;
+    std::uint8_t m_LoadFailed = 0;
     float m_LastStep = 1.0f;
 
     // The draw side, taken in Sync: the update worker never writes these.

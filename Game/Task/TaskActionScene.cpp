@@ -73,7 +73,7 @@ void TActionScene::Finish() {
     PlayWork& play = GetPlayWork();
     play.sceneEnded = 1;
     m_stageWord = -1;
-    SetNextScene(DecideActionExitScene(m_scene.GetSceneFlags()));
+    SetNextScene(m_loadFailed != 0 ? 13 : DecideActionExitScene(m_scene.GetSceneFlags()));
 }
 
 bool TActionScene::Play() {
@@ -92,6 +92,14 @@ std::uint32_t TActionScene::Update() {
         break;
     case kActionHostLoad: {
         if (!m_scene.Load(this)) {
+            if (m_scene.IsLoadFailed()) {
+                // Back to the menu with the loading failure shown; the stage never plays.
+                m_loadFailed = 1;
+                if (ui.showLoadFailure != nullptr) {
+                    ui.showLoadFailure();
+                }
+                m_hostState.store(kActionHostFinish);
+            }
             break;
         }
         const std::int32_t stage = GetPlayWork().stageNumber;

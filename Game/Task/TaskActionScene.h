@@ -51,6 +51,7 @@ protected:
     // Written by the update worker, read by Draw.
     std::atomic<std::int32_t> m_hostState{kActionHostStart};
     std::int32_t m_stageWord = -1;
+    std::uint8_t m_loadFailed = 0;
 };
 
 class CTaskTraining : public TActionScene {

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -498,7 +500,7 @@ TEST_F(ActionHost, finishClearsTheSyncFlagAndSyncReachesTheSceneOnlyWhileItLoads
     ASSERT_GE(RunTo(kActionHostFinish), 0);
     m_host->Sync();
     EXPECT_EQ(g_countingPlayer.syncs, 1) << "not once the scene has ended";
-    ASSERT_GE(RunTo(kActionHostStart), 0);
+    ASSERT_GE(RunTo(static_cast<ActionHostState>(-1)), 0);
     EXPECT_TRUE(m_finished);
     EXPECT_EQ(m_host->m_sync, 0u);
     EXPECT_EQ(m_host->GetStageWord(), -1);
@@ -667,6 +669,59 @@ TEST_F(ActionScene, aStageBeingRebuiltDrawsNothingWhileUpdateAndSyncGoOn) {
     m_scene->ClearSceneFlag(kSceneRebuilding);
     m_scene->Draw();
     EXPECT_EQ(m_scene->GetDrawnFrames(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+struct ModeCase {
+    const char* name;
+    float value;
+    std::uint32_t mode;
+};
+
+const ModeCase kModeCases[] = {
+    {"zero", 0.0f, 0},         {"truncates", 2.9f, 2},  {"three", 3.0f, 3},
+    {"clampsHigh", 250.0f, 3}, {"clampsLow", -4.0f, 0}, {"nanIsZero", std::nanf(""), 0},
+};
+
+class EnvSoundMode : public testing::TestWithParam<ModeCase> {};
+TEST_P(EnvSoundMode, comesFromByte252) {
+    std::uint8_t block[CShaderParamBinBank::kBlockBytes] = {};
+    std::memcpy(block + 252, &GetParam().value, 4);
+    EXPECT_EQ(EnvSoundModeOf(block), GetParam().mode);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, EnvSoundMode, testing::ValuesIn(kModeCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(FieldEffectTable, aCountPastTheFileGivesNoTable) {
+    std::vector<std::uint8_t> file(4 + 3 * kFieldEffectRecordSize, 0);
+    std::uint32_t count = 3;
+    std::memcpy(file.data(), &count, 4);
+    EXPECT_EQ(FieldEffectCountOf(file.data(), file.size()), 3u);
+    count = 4;
+    std::memcpy(file.data(), &count, 4);
+    LogLines log;
+    const platform::os::ScopedDebugSink sink([&](std::string_view line) { log.text.append(line); });
+    EXPECT_EQ(FieldEffectCountOf(file.data(), file.size()), 0u);
+    EXPECT_EQ(FieldEffectCountOf(file.data(), 3), 0u);
+    EXPECT_EQ(log.Count("14207"), 2);
+    EXPECT_EQ(FieldEffectCountOf(nullptr, 0), 0u);
+}
+
+TEST_F(ActionHost, aLeaderWithoutCharacterDataEndsTheLoadForTheMenu) {
+    static int shown = 0;
+    ActionStageUiHooks hooks;
+    hooks.showLoadFailure = [] { ++shown; };
+    SetActionStageUiHooks(hooks);
+    GetPlayWork().party[0] = -1;
+    ASSERT_GE(RunTo(static_cast<ActionHostState>(-1), 200), 0);
+    EXPECT_TRUE(m_finished);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(GetNextScene(), 13);
+    EXPECT_EQ(m_host->Scene().GetPhase(), -1) << "the stage never plays";
+    SetActionStageUiHooks({});
 }
 
 } // namespace
