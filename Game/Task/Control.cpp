@@ -90,6 +90,16 @@ SceneEntry g_sceneFactories[kSceneCount] = {
     {"CTaskZemraLogo", Make<CTaskZemraLogo>},
 };
 
+// The action stage reaches the common UI's loading screens through its hooks.
+void RegisterActionStageUi() {
+    ActionStageUiHooks hooks;
+    hooks.startLoading = [] { GetCommonUiCtrl().StartLoading(); };
+    hooks.endLoading = [] { GetCommonUiCtrl().EndLoading(); };
+    hooks.openWipe2 = [] { GetCommonUiCtrl().OpenWipe2(); };
+    hooks.isFusumaReady = [] { return GetCommonUiCtrl().IsFusumaReady(); };
+    SetActionStageUiHooks(hooks);
+}
+
 } // namespace
 
 // Game services start here in their fixed order, and stop in the destructor, as their subsystems are built.
@@ -113,6 +123,7 @@ TControl::TControl() {
     CResManager::MakeBuffer();
     CMissionCtrl::Init();
     RegisterActCastPoolKind();
+    RegisterActionStageUi();
 }
 
 TControl::~TControl() {
