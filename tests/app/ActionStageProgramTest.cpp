@@ -7,11 +7,10 @@
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/TaskActionScene.h"
-#include "Menu/Task/TaskMenuQVX.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
+#include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SceneZeroProgram.h"
-#include "tools/datakit/MissionBlockWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -22,42 +21,6 @@
 namespace {
 
 constexpr int kFrameCap = 3000;
-
-// The story block the stand-in binds: mission 0 clears once no enemy is left, within `seconds`.
-std::vector<std::uint8_t>& StoryBlock(float seconds) {
-    static std::vector<std::uint8_t> bytes;
-    MissionInfo info = datakit::BlankMissionInfo();
-    info.stage = 0;
-    info.clearKind = 2;
-    info.failKind = 0;
-    info.timeLimit = seconds;
-    info.chara[0] = 0;
-    info.rule = 0;
-    const datakit::MissionData mission{{info}, {{0, 0}}, {{5, 0, 0, 0}, {6, 0, 1, 0}}};
-    bytes = datakit::MissionBlock({mission});
-    return bytes;
-}
-
-// What the mission select does before the hub leaves: the mission, its stage and party in the play
-// work, then the hub's exit rule.
-template <std::uint32_t kExit> class MissionSelectStandIn : public Vyxlib::CTask {
-public:
-    std::uint32_t Init() override {
-        const std::vector<std::uint8_t>& block = StoryBlock(180.0f);
-        CMissionCtrl::BindBlock(0, block.data(), block.size());
-        CMissionCtrl::SetMission(0);
-        PlayWork& play = GetPlayWork();
-        play.stageId = 0;
-        play.stageNumber = 0;
-        play.party[0] = 0;
-        play.missionCleared = 0;
-        return Vyxlib::kTaskRun;
-    }
-    std::uint32_t Update() override {
-        SetNextScene(DecideMenuExitScene(kExit, -1));
-        return Vyxlib::kTaskEnd;
-    }
-};
 
 class LogCapture {
 public:
@@ -105,7 +68,7 @@ void ExpectInOrder(LogCapture& log, std::initializer_list<const char*> lines) {
     }
 }
 
-class MissionProgram : public SceneZeroProgram<MissionSelectStandIn<MENU_EXIT_MISSION>> {};
+class MissionProgram : public SceneZeroProgram<actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>> {};
 
 TEST_F(MissionProgram, aStageWithoutEnemiesClearsAndLeavesForTheResult) {
     LogCapture log;
@@ -120,7 +83,7 @@ TEST_F(MissionProgram, aStageWithoutEnemiesClearsAndLeavesForTheResult) {
     AppExit();
 }
 
-class TrainingProgram : public SceneZeroProgram<MissionSelectStandIn<MENU_EXIT_TRAINING>> {};
+class TrainingProgram : public SceneZeroProgram<actiontest::MissionSelectStandIn<MENU_EXIT_TRAINING>> {};
 
 TEST_F(TrainingProgram, theTrainingExitPlaysScene22) {
     LogCapture log;
