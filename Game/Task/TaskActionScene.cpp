@@ -17,9 +17,9 @@ bool ContinueStoryAsked() {
     return (GetGameWork().optionFlags & kOptionContinueStory) != 0 || GetPlayWork().continueStory != 0;
 }
 
-// A mission of the story list (category 0) with a story record of its own.
+// The story missions are the first category's.
 bool IsStoryMission() {
-    return sMsnWrk.category == 0 && sMsnWrk.storyCount > 0 && CMissionCtrl::GetCurrentStoryKind() <= 4;
+    return sMsnWrk.category == 0;
 }
 
 } // namespace
@@ -85,7 +85,12 @@ std::uint32_t TActionScene::Update() {
     switch (m_hostState.load()) {
     case kActionHostStart:
         Start();
-        if (ui.startLoading != nullptr) {
+        // A story mission loads behind the second wipe, the others behind the doors.
+        if (IsStoryMission()) {
+            if (ui.openWipe2 != nullptr) {
+                ui.openWipe2();
+            }
+        } else if (ui.startLoading != nullptr) {
             ui.startLoading();
         }
         m_hostState.store(kActionHostLoad);
@@ -105,7 +110,8 @@ std::uint32_t TActionScene::Update() {
         const std::int32_t stage = GetPlayWork().stageNumber;
         m_stageWord = stage >= 0 && stage < kStageNumberCount ? stage : 0;
         m_scene.Work().postEffect.Update();
-        if (ui.endLoading != nullptr) {
+        const bool doorsReady = ui.isFusumaReady == nullptr || ui.isFusumaReady();
+        if (ui.endLoading != nullptr && (!IsStoryMission() || doorsReady)) {
             ui.endLoading();
         }
         m_hostState.store(kActionHostPlay);

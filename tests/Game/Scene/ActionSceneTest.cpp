@@ -333,8 +333,9 @@ const ExitCase kExitCases[] = {
     {"kind8ToResult", 0, 1, {{8, 0, 0, 0}}, 0, 0, 0, 0, 16},
     {"negativeKindToResult", 0, 1, {{-1, 0, 0, 0}}, 0, 0, 0, 0, 16},
     {"indexOutOfRangeToResult", 0, 1, {{1, 0, 0, 0}}, 5, 0, 0, 0, 16},
-    {"replayWithoutFlaggedInfoToResult", 0, 1, {{5, 0, 0, 0}}, 0, 1, 0, 0, 16},
-    {"replayToTheEnding", 0, 1, {{5, 0, 0, 0}}, 0, 1, 0, 1, 17},
+    {"replayWithoutFlaggedInfoToResult", 0, 1, {{5, 0, 0, 0}}, 0, 1, 1, 0, 16},
+    {"replayToTheEnding", 0, 1, {{5, 0, 0, 0}}, 0, 1, 1, 1, 17},
+    {"replayOfAStoryMissionFollowsItsFlow", 0, 1, {{1, 0, 0, 0}}, 0, 1, 0, 1, 15},
     {"replayOfCategory3ToThePromotion", 0, 1, {{5, 0, 0, 0}}, 0, 1, 3, 1, 21},
 };
 
@@ -722,6 +723,89 @@ TEST_F(ActionHost, aLeaderWithoutCharacterDataEndsTheLoadForTheMenu) {
     EXPECT_EQ(GetNextScene(), 13);
     EXPECT_EQ(m_host->Scene().GetPhase(), -1) << "the stage never plays";
     SetActionStageUiHooks({});
+}
+
+} // namespace
+
+namespace {
+
+// A stage whose player is up: the mission rules can fail it by time.
+class PlayerStage : public CGameActionScene {
+public:
+    bool HasPlayer() const override { return true; }
+    float GetPlayerVitality() const override { return vitality; }
+    bool CanContinue() const override { return true; }
+    bool CanTakeOver() const override { return takeOver; }
+    float vitality = 1.0f;
+    bool takeOver = true;
+};
+
+class ActionSceneFailure : public testing::Test {
+protected:
+    ActionSceneFailure() {
+        MemoryCtrl::Init();
+        GetPlayWork() = PlayWork{};
+        CMissionCtrl::Init();
+        static std::vector<std::uint8_t> bytes;
+        MissionInfo info = datakit::BlankMissionInfo();
+        info.clearKind = 1; // never cleared
+        info.failKind = 0;
+        info.timeLimit = 2.0f;
+        bytes = datakit::MissionBlock({datakit::MissionData{{info}, {{0, 0}}, {{5, 0, 0, 0}, {6, 0, 1, 0}}}});
+        CMissionCtrl::BindBlock(0, bytes.data(), bytes.size());
+        CMissionCtrl::SetMission(0);
+        m_scene->SetStageFiles(&m_files);
+        m_scene->Init();
+        while (!m_scene->Load(&m_host)) {
+        }
+        m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    }
+    ~ActionSceneFailure() override {
+        m_scene->Exit();
+        m_scene.reset();
+        CMissionCtrl::Exit();
+        MemoryCtrl::Exit();
+    }
+    int FramesInPlay(int cap) {
+        int frames = 0;
+        while (m_scene->GetPhase() == PLAY_PHASE_UPDATE && frames < cap) {
+            m_scene->Update(&m_host);
+            ++frames;
+        }
+        return frames;
+    }
+
+    ScriptedFiles m_files;
+    Vyxlib::CTask m_host;
+    std::unique_ptr<PlayerStage> m_scene = std::make_unique<PlayerStage>();
+};
+
+TEST_F(ActionSceneFailure, aTimeLimitEndsInTheFailurePhaseAndTheResult) {
+    const float limit = CMissionCtrl::GetTimeLimit();
+    ASSERT_GT(limit, 0.0f);
+    const int frames = FramesInPlay(100000);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_MISSION_FAILED);
+    EXPECT_NEAR(static_cast<float>(frames), limit, 2.0f);
+    EXPECT_NE(GetPlayWork().flagBits & kPlayFlagResultDecided, 0u);
+    int ended = -1;
+    for (int frame = 0; frame < 10 && ended < 0; ++frame) {
+        ended = m_scene->Update(&m_host) ? -1 : frame;
+    }
+    EXPECT_GE(ended, 0);
+    EXPECT_EQ(DecideActionExitScene(m_scene->GetSceneFlags()), 16);
+}
+
+TEST_F(ActionSceneFailure, aDefeatedPlayerWithAPartnerEndsInTheFailurePhase) {
+    m_scene->vitality = 0.0f;
+    FramesInPlay(5);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_MISSION_FAILED);
+}
+
+TEST_F(ActionSceneFailure, aPlayerDownWithoutAPartnerKeepsPlaying) {
+    m_scene->vitality = 0.0f;
+    m_scene->takeOver = false;
+    FramesInPlay(5);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE) << "result 5 only sets the HUD";
 }
 
 } // namespace
