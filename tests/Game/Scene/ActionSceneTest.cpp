@@ -809,3 +809,19 @@ TEST_F(ActionSceneFailure, aPlayerDownWithoutAPartnerKeepsPlaying) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ActionScene, theStageRunsAtTheScaledFactorTimesTheHitStopScale) {
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    m_scene->Update(&m_host);
+    EXPECT_FLOAT_EQ(m_scene->GetLastFrameStep(), Vyxlib::GetGameTime().scaledFactor);
+    m_scene->Work().hitStopCtrl.Start(10.0f, 0.25f);
+    m_scene->Update(&m_host);
+    EXPECT_FLOAT_EQ(m_scene->GetLastFrameStep(),
+                    Vyxlib::GetGameTime().scaledFactor * m_scene->Work().hitStopCtrl.GetTimeScale());
+    EXPECT_LT(m_scene->GetLastFrameStep(), 1.0f);
+}
+
+} // namespace
