@@ -136,9 +136,6 @@ void BM_MissionFrames(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         news += span.News();
         ++frames;
-        if (frames >= 40) {
-            break;
-        }
     }
     const auto n = static_cast<double>(frames > 0 ? frames : 1);
     state.counters["framesTo12"] = sceneAt.load();
