@@ -10,6 +10,7 @@
 #include "tools/datakit/LzssWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
 #include "tools/datakit/MissionTriggerWriter.h"
+#include "tools/datakit/PlacementWriter.h"
 #include "tools/datakit/PylWriter.h"
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
@@ -125,6 +126,18 @@ int main(int argc, char** argv) {
                         return datakit::MissionBlock({{{info}, {{0, 1}}, {{5, 0, 0, 0}, {7, 1, 2, 0}}},
                                                       {{info, opened}, {}, {{6, 0, 0, 0}}},
                                                       {}});
+                    }()) &&
+              Write(root / "fuzz_placement", "enemies",
+                    [] {
+                        datakit::PlacementWriter writer;
+                        datakit::EnemyPlacement enemy;
+                        enemy.head.kind = 70;
+                        writer.AddEnemy(0, 0, enemy);
+                        datakit::GroupPlacement group;
+                        group.members[0] = {83, 2};
+                        writer.AddGroup(0, 1, group);
+                        writer.AddEmptyBlock(3, 0);
+                        return writer.Build();
                     }()) &&
               Write(root / "fuzz_pyl", "blink", datakit::PylBytes({{0, 0, 0, 0}, {0, 1, 1, 0}})) &&
               Write(root / "fuzz_kaz", "camera",
