@@ -129,6 +129,8 @@ void CGameActionScene::Init() {
     // 5: the cast registry; the cameras search its lists.
     w.castThreadCtrl.Init();
     w.cameraCtrl.SetCastRegistry(&w.castThreadCtrl);
+    // 6: an empty placement until load step 1 binds the stage's.
+    w.placement.Init();
     // 9: the post effect starts cleared, on no camera.
     w.postEffect.ResetPreset();
     // 10: story mode's event player, when story mode registered one.
@@ -172,6 +174,7 @@ void CGameActionScene::Exit() {
     }
     // 3.
     FreeLoad();
+    w.placement.Release();
     // 4-6.
     w.hitStopCtrl.Exit();
     w.effectCtrl.Exit();
@@ -342,7 +345,8 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
         if (!(next = m_files->IsLoadEnd())) {
             break;
         }
-        // The placement data binds here once it lands; until then the stage is empty.
+        // A stage without a placement file plays an empty placement.
+        m_Work.placement.Load(m_PlacementFileId);
         m_TriggerIndex = 0;
         ClearSceneFlag(kSceneTriggerFound);
         if (m_eventPlayer != nullptr && m_eventPlayer->CheckTrigger(&m_TriggerIndex)) {

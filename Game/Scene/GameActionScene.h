@@ -12,6 +12,7 @@
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionStageSeams.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "GameRender/GamePostEffect.h"
@@ -73,6 +74,7 @@ struct CGameSceneWork {
     CEffectCtrl effectCtrl;
     CHitStopCtrl hitStopCtrl;
     CActCastThreadCtrl castThreadCtrl;
+    CPlacementData placement;
     CGamePostEffect postEffect;
 };
 

@@ -97,6 +97,11 @@ void RegisterActionStageUi() {
     hooks.endLoading = [] { GetCommonUiCtrl().EndLoading(); };
     hooks.openWipe2 = [] { GetCommonUiCtrl().OpenWipe2(); };
     hooks.isFusumaReady = [] { return GetCommonUiCtrl().IsFusumaReady(); };
+    hooks.isLoadingActive = [] {
+        const CCommonUiCtrl& ui = GetCommonUiCtrl();
+        const CComUiBase* loading = ui.IsSetUp() ? ui.GetWidget(kComUiLoading) : nullptr;
+        return loading != nullptr && loading->IsActive();
+    };
     SetActionStageUiHooks(hooks);
 }
 

@@ -126,6 +126,14 @@ std::uint32_t TActionScene::Update() {
             break;
         }
         m_hostState.store(kActionHostFinish);
+        // The doors shut over the stage unless a replay skips the loading screen or the menu follows.
+        if (!(ContinueStoryAsked() && CMissionCtrl::HasFlaggedInfo() &&
+              CMissionCtrl::IsMissionClear(GetPlayWork().mission))) {
+            const bool loadingUp = ui.isLoadingActive != nullptr && ui.isLoadingActive();
+            if (!loadingUp && (m_scene.GetSceneFlags() & kSceneRetire) == 0 && ui.startLoading != nullptr) {
+                ui.startLoading();
+            }
+        }
         CheckTrophyStage();
         break;
     case kActionHostStory: {
