@@ -809,9 +809,49 @@ bool CGameActionScene::SceneUpdate(Vyxlib::CTask*) {
         return true;
     }
     // 2: retire needs the pause menu's quit.
+    // 4-5.
     UpdateObjects();
     UpdateMissionState();
+    // 6: the first signal that holds changes the phase.
+    if (m_Phase == PLAY_PHASE_UPDATE) {
+        const std::int32_t next = ChoosePlayBranch(ReadPlaySignals());
+        if (next >= 0) {
+            ChangePhase(next);
+        }
+    }
     return true;
+}
+
+CGameActionScene::PlaySignals CGameActionScene::ReadPlaySignals() const {
+    PlaySignals signals;
+    // Without a talk manager no countdown holds the production back.
+    signals.charaProduction = GetPlayWork().charaProductionRequest != 0;
+    signals.popup = IsMissionPopupActive();
+    return signals;
+}
+
+std::int32_t CGameActionScene::ChoosePlayBranch(const PlaySignals& signals) {
+    const struct {
+        bool on;
+        std::int32_t phase;
+    } branches[] = {
+        {signals.charaProduction, PLAY_PHASE_CHARA_PRODUCTION},
+        {signals.popup, PLAY_PHASE_POPUP},
+        {signals.goal, PLAY_PHASE_EVENT_CHECK},
+        {signals.type23, PLAY_PHASE_SWAP_AREA},
+        {signals.type21, PLAY_PHASE_RELOAD_EFFECT},
+        {signals.playerEvent, PLAY_PHASE_PLAYER_EVENT},
+        {signals.cutinQueued, PLAY_PHASE_CUTIN},
+        {signals.cutinAfterChangeBg, PLAY_PHASE_CUTIN_AFTER_CHANGE_BG},
+        {signals.changeBgAfterCutin, PLAY_PHASE_CHANGE_BG_AFTER_CUTIN},
+        {signals.type33Story, PLAY_PHASE_EVENT_START},
+    };
+    for (const auto& branch : branches) {
+        if (branch.on) {
+            return branch.phase;
+        }
+    }
+    return -1;
 }
 
 void CGameActionScene::UpdateMissionState() {

@@ -187,6 +187,26 @@ public:
     virtual bool CheckMissionEventTrigger();
     virtual void SetTrainingMode(bool on);
 
+    // What the hub of play (phase 5) branches on, in its order of priority: the character production,
+    // the common pop-up, the event controller's goal, type-23 and type-21 events, the player's
+    // transformation, the cut-in queue's three kinds of request and a story event of type 33.
+    struct PlaySignals {
+        bool charaProduction = false;
+        bool popup = false;
+        bool goal = false;
+        bool type23 = false;
+        bool type21 = false;
+        bool playerEvent = false;
+        bool cutinQueued = false;
+        bool cutinAfterChangeBg = false;
+        bool changeBgAfterCutin = false;
+        bool type33Story = false;
+    };
+    // The neighbours' state as the hub reads it; the event controller, player and cut-ins add theirs.
+    virtual PlaySignals ReadPlaySignals() const;
+    // The phase of the first signal that holds, -1 for none.
+    static std::int32_t ChoosePlayBranch(const PlaySignals& signals);
+
     void SetPhase(std::int32_t phase);
     bool RequestCutinSets();
     // The list RequestCutinSets requests; the neighbours' event records, dresses and placement feed it.

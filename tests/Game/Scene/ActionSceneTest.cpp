@@ -825,3 +825,55 @@ TEST_F(ActionScene, theStageRunsAtTheScaledFactorTimesTheHitStopScale) {
 }
 
 } // namespace
+
+namespace {
+
+using Signals = CGameActionScene::PlaySignals;
+
+struct BranchCase {
+    const char* name;
+    bool Signals::*first;
+    bool Signals::*second; // also on, of lower priority (null: none)
+    std::int32_t phase;
+};
+
+const BranchCase kBranchCases[] = {
+    {"charaProductionFirst", &Signals::charaProduction, &Signals::popup, PLAY_PHASE_CHARA_PRODUCTION},
+    {"popupBeforeGoal", &Signals::popup, &Signals::goal, PLAY_PHASE_POPUP},
+    {"goalBeforeType23", &Signals::goal, &Signals::type23, PLAY_PHASE_EVENT_CHECK},
+    {"type23BeforeType21", &Signals::type23, &Signals::type21, PLAY_PHASE_SWAP_AREA},
+    {"type21BeforePlayer", &Signals::type21, &Signals::playerEvent, PLAY_PHASE_RELOAD_EFFECT},
+    {"playerBeforeCutin", &Signals::playerEvent, &Signals::cutinQueued, PLAY_PHASE_PLAYER_EVENT},
+    {"cutinBefore58", &Signals::cutinQueued, &Signals::cutinAfterChangeBg, PLAY_PHASE_CUTIN},
+    {"mark58Before59", &Signals::cutinAfterChangeBg, &Signals::changeBgAfterCutin,
+     PLAY_PHASE_CUTIN_AFTER_CHANGE_BG},
+    {"mark59BeforeType33", &Signals::changeBgAfterCutin, &Signals::type33Story,
+     PLAY_PHASE_CHANGE_BG_AFTER_CUTIN},
+    {"type33Last", &Signals::type33Story, nullptr, PLAY_PHASE_EVENT_START},
+};
+
+class PlayBranch : public testing::TestWithParam<BranchCase> {};
+TEST_P(PlayBranch, theFirstSignalByPriorityWins) {
+    Signals signals;
+    signals.*GetParam().first = true;
+    if (GetParam().second != nullptr) {
+        signals.*GetParam().second = true;
+    }
+    EXPECT_EQ(CGameActionScene::ChoosePlayBranch(signals), GetParam().phase);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, PlayBranch, testing::ValuesIn(kBranchCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PlayBranchNone, noSignalStaysInPlay) {
+    EXPECT_EQ(CGameActionScene::ChoosePlayBranch({}), -1);
+}
+
+TEST_F(ActionScene, theCharacterProductionRequestLeavesPlay) {
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    GetPlayWork().charaProductionRequest = 1;
+    m_scene->Update(&m_host);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_CHARA_PRODUCTION);
+}
+
+} // namespace
