@@ -18,6 +18,8 @@ struct ActionStageUiHooks {
     bool (*isFusumaReady)() = nullptr;   // unset: ready
     bool (*isLoadingActive)() = nullptr; // unset: not active
     void (*openFailure)() = nullptr;
+    // The wipe of the clear production.
+    void (*openWipe)() = nullptr;
     bool (*isWipeCovering)() = nullptr; // unset: covering (nothing to wait for)
     // The loading failure in the message window.
     void (*showLoadFailure)() = nullptr;

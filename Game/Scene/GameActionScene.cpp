@@ -40,6 +40,9 @@ constexpr std::int32_t kLaterBanks[] = {7, 6, 4, 5, 8};
 constexpr float kClearSlowSpeed = 0.1f;
 constexpr float kClearHoldRaw = 240.0f;
 constexpr float kFailureWaitCap = 1200.0f;
+constexpr std::uint32_t kClearSound = 215;
+constexpr std::uint32_t kConfirmSound = 0x10006;
+constexpr std::int32_t kFadeWhite = 1;
 
 const char* const kPhaseNames[PLAY_PHASE_COUNT] = {
     "SceneStageIntro",
@@ -891,15 +894,38 @@ void CGameActionScene::FinishMission() {
     GetPlayWork().missionCleared = 1;
 }
 
+bool CGameActionScene::IsStoryMission() {
+    return sMsnWrk.category == 0;
+}
+
+bool CGameActionScene::IsNormalClear() {
+    return !IsStoryMission() && !CMissionCtrl::IsSpecialRuleMission();
+}
+
+void CGameActionScene::EndSlowMotion() {
+    m_SlowMotion = 0;
+    Vyxlib::SetGameSpeed(1.0f);
+}
+
 bool CGameActionScene::SceneMissionClear(Vyxlib::CTask*) {
     PlayWork& play = GetPlayWork();
+    const bool normal = IsNormalClear();
     switch (m_PhaseStep) {
     case 0:
         // Slow motion for the clear.
         m_SlowMotion = 1;
         Vyxlib::SetGameSpeed(kClearSlowSpeed);
-        play.flagBits |= kPlayFlagResultDecided;
         m_PhaseTimer = 0.0f;
+        if (normal) {
+            if (CMissionCtrl::HasSpecialTarget()) {
+                CriLib::CSound::PlayDefault(static_cast<SoundId>(kClearSound), 1.0f, 0);
+                m_PhaseTimer = IsCutinRunning() ? 210.0f : 120.0f;
+                EndSlowMotion();
+            }
+        } else {
+            ScreenFade::RaiseFade(0, 120.0f, 1.0f, kFadeWhite, true);
+        }
+        play.flagBits |= kPlayFlagResultDecided;
         m_PhaseStep = 1;
         break;
     case 1:
@@ -907,22 +933,54 @@ bool CGameActionScene::SceneMissionClear(Vyxlib::CTask*) {
         m_PhaseTimer += RawFactor();
         if (m_PhaseTimer >= kClearHoldRaw) {
             m_PhaseTimer = 0.0f;
-            m_PhaseStep = 3;
+            if (!normal) {
+                m_PhaseStep = 4;
+            } else {
+                m_PhaseStep = CMissionCtrl::HasSpecialTarget() ? 2 : 3;
+            }
         }
         break;
+    case 2:
+        if (!IsCutinRunning()) {
+            m_PhaseTimer = 0.0f;
+            m_PhaseStep = 3;
+        }
+        UpdateObjects();
+        return true;
     case 3:
-        m_PhaseTimer += RawFactor();
+        // Once the voices and the mission call are over, 30 more frames.
+        if (!CDefSound::IsPlayVoice()) {
+            m_PhaseTimer += RawFactor();
+        }
         if (m_PhaseTimer >= 30.0f) {
-            m_SlowMotion = 0;
-            Vyxlib::SetGameSpeed(1.0f);
+            EndSlowMotion();
             m_PhaseTimer = 0.0f;
             m_PhaseStep = 4;
         }
         break;
-    case 4:
+    case 4: {
+        if (IsCutinRunning()) {
+            UpdateObjects();
+            return true;
+        }
         m_PhaseTimer += ScaledFactor();
-        m_PhaseStep = 7;
-        break;
+        const ActionStageUiHooks& ui = GetActionStageUiHooks();
+        if (!normal) {
+            if (m_PhaseTimer >= 120.0f) {
+                CDefSound::StopSoundExcept({});
+                m_PhaseStep = 10;
+            }
+        } else {
+            // No talk of the end: the wipe opens and the stage goes quiet.
+            if (ui.openWipe != nullptr) {
+                ui.openWipe();
+            }
+            CDefSound::StopSoundExcept({});
+            m_PhaseStep = 7;
+        }
+        UpdateObjects();
+        return true;
+    }
     case 7:
         // The win pose needs a player; without one the mission still ends as cleared.
         FinishMission();
@@ -930,7 +988,7 @@ bool CGameActionScene::SceneMissionClear(Vyxlib::CTask*) {
         return false;
     case 9:
         if (PressedConfirm()) {
-            CriLib::CSound::PlayDefault(static_cast<SoundId>(0x10006), 1.0f, 0);
+            CriLib::CSound::PlayDefault(static_cast<SoundId>(kConfirmSound), 1.0f, 0);
             ScreenFade::RaiseFade(0, 30.0f, 1.0f, 0, true);
             m_PhaseStep = 10;
         }

@@ -207,6 +207,11 @@ public:
     // The phase of the first signal that holds, -1 for none.
     static std::int32_t ChoosePlayBranch(const PlaySignals& signals);
 
+    // A mission of the story list, and a clear with the normal production (neither story nor special
+    // rules).
+    static bool IsStoryMission();
+    static bool IsNormalClear();
+
     void SetPhase(std::int32_t phase);
     bool RequestCutinSets();
     // The list RequestCutinSets requests; the neighbours' event records, dresses and placement feed it.
@@ -266,6 +271,7 @@ protected:
     // The phase change of SetPhase, written out in the phase operations.
     void ChangePhase(std::int32_t phase);
     void FinishMission();
+    void EndSlowMotion();
     // A production that hands play on at once: the phase change and the frame's update.
     bool HandOver(std::int32_t phase);
     void RequestFile(FileId id);

@@ -17,9 +17,8 @@ bool ContinueStoryAsked() {
     return (GetGameWork().optionFlags & kOptionContinueStory) != 0 || GetPlayWork().continueStory != 0;
 }
 
-// The story missions are the first category's.
 bool IsStoryMission() {
-    return sMsnWrk.category == 0;
+    return CGameActionScene::IsStoryMission();
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -68,7 +70,18 @@ void ExpectInOrder(LogCapture& log, std::initializer_list<const char*> lines) {
     }
 }
 
-class MissionProgram : public SceneZeroProgram<actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>> {};
+// The smallest screen: the software rasteriser draws the stage's post effects four times faster.
+template <class StandIn> class SmallScreenProgram : public SceneZeroProgram<StandIn> {
+protected:
+    SmallScreenProgram() {
+        const std::filesystem::path folder = this->m_home.Path() / "Valkor Quilax Vorne OvDarel";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "config.ini") << "[version_param]\nversion_number=100\n[screen_param]\n"
+                                                "screen_type=0\nscreen_size=0\n";
+    }
+};
+
+class MissionProgram : public SmallScreenProgram<actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>> {};
 
 TEST_F(MissionProgram, aStageWithoutEnemiesClearsAndLeavesForTheResult) {
     LogCapture log;
@@ -83,7 +96,7 @@ TEST_F(MissionProgram, aStageWithoutEnemiesClearsAndLeavesForTheResult) {
     AppExit();
 }
 
-class TrainingProgram : public SceneZeroProgram<actiontest::MissionSelectStandIn<MENU_EXIT_TRAINING>> {};
+class TrainingProgram : public SmallScreenProgram<actiontest::MissionSelectStandIn<MENU_EXIT_TRAINING>> {};
 
 TEST_F(TrainingProgram, theTrainingExitPlaysScene22) {
     LogCapture log;

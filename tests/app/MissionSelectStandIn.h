@@ -1,6 +1,7 @@
 #pragma once
-// A stand-in for the mission select in scene 0: it binds a story block whose mission 0 clears once no
-// enemy is left, fills the play work as the select would and takes the hub's exit rule.
+// A stand-in for the mission select in scene 0: it binds a block whose mission 0 clears once no enemy
+// is left and plays it outside the story list, fills the play work as the select would and takes the hub's
+// exit rule.
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Task/Control.h"
@@ -34,6 +35,8 @@ public:
         const std::vector<std::uint8_t>& block = StoryBlock(180.0f);
         CMissionCtrl::BindBlock(0, block.data(), block.size());
         CMissionCtrl::SetMission(0);
+        // Played as a mission of the select's other lists: the clear's normal production.
+        sMsnWrk.category = 1;
         PlayWork& play = GetPlayWork();
         play.stageId = 0;
         play.stageNumber = 0;

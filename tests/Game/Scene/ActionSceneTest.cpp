@@ -1,5 +1,6 @@
 // The action scene on scripted file services: the order and pairing of its load steps, what it frees,
 // how play starts, its phase changes and the mission's end; the hosts' next-scene rule and states.
+#include "Engine/Effect/ScreenFade.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
@@ -228,14 +229,15 @@ TEST_F(ActionScene, aStageWithoutEnemiesClearsAfter60FramesOfPlay) {
 }
 
 // A clear without a player to pose still reaches the result as cleared: the flow moves on and the
-// cleared flag is raised before the scene ends.
-TEST_F(ActionScene, aClearedMissionEndsClearedAndMovesItsFlowOn) {
+// cleared flag is raised before the scene ends. A mission outside the story list takes the normal
+// production: 240 raw frames of slow motion, 30 more before normal speed, then the wipe.
+TEST_F(ActionScene, aNormalClearEndsClearedAndMovesItsFlowOn) {
+    sMsnWrk.category = 1;
     LoadAll();
     m_scene->SetPhase(PLAY_PHASE_MISSION_CLEAR);
     m_scene->Update(&m_host);
     EXPECT_FLOAT_EQ(Vyxlib::GetGameTime().gameSpeed, 0.1f) << "the clear's slow motion";
     EXPECT_NE(GetPlayWork().flagBits & kPlayFlagResultDecided, 0u);
-    // 240 raw frames, then 30 more before normal speed.
     for (int i = 0; i < 240; ++i) {
         m_scene->Update(&m_host);
     }
@@ -248,6 +250,30 @@ TEST_F(ActionScene, aClearedMissionEndsClearedAndMovesItsFlowOn) {
     EXPECT_EQ(GetPlayWork().missionCleared, 1);
     EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 1);
     EXPECT_EQ(DecideActionExitScene(m_scene->GetSceneFlags()), 15) << "story kind 1 follows";
+}
+
+// A story mission's clear: 240 raw frames, 120 frames of the stage's time, then the end once its fade
+// to white is done.
+TEST_F(ActionScene, aStoryClearEndsWhenItsFadeIsDone) {
+    ScreenFade::Init();
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_MISSION_CLEAR);
+    m_scene->Update(&m_host);
+    for (int i = 0; i < 240; ++i) {
+        m_scene->Update(&m_host);
+    }
+    EXPECT_EQ(m_scene->GetPhaseStep(), 4u);
+    for (int i = 0; i < 120; ++i) {
+        m_scene->Update(&m_host);
+    }
+    EXPECT_EQ(m_scene->GetPhaseStep(), 10u);
+    EXPECT_EQ(RunUntilEnd(5), -1) << "the fade is not done while nothing steps it";
+    for (int i = 0; i < 130; ++i) {
+        ScreenFade::Update(1.0f);
+    }
+    EXPECT_GE(RunUntilEnd(5), 0);
+    EXPECT_EQ(GetPlayWork().missionCleared, 1);
+    ScreenFade::Exit();
 }
 
 TEST_F(ActionScene, exitRestoresTheGameSpeedOfAnUnfinishedClear) {
