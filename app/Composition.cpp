@@ -1,16 +1,38 @@
 #include "app/Composition.h"
 
 #include "Game/Global/GameCom.h"
+#include "Game/Scene/ActionStageSeams.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/SceneServices.h"
 #include "Menu/Ui/OptionKeyconItem.h"
 #include "Movie/Movie.h"
 #include "Ui/CommonUiCtrl.h"
+#include "Ui/ComUiBase.h"
 #include "app/SceneTable.h"
+
+namespace {
+
+// The action stage reaches the common UI's loading screens through its hooks.
+void RegisterActionStageUi() {
+    ActionStageUiHooks hooks;
+    hooks.startLoading = [] { GetCommonUiCtrl().StartLoading(); };
+    hooks.endLoading = [] { GetCommonUiCtrl().EndLoading(); };
+    hooks.openWipe2 = [] { GetCommonUiCtrl().OpenWipe2(); };
+    hooks.isFusumaReady = [] { return GetCommonUiCtrl().IsFusumaReady(); };
+    hooks.isLoadingActive = [] {
+        const CCommonUiCtrl& ui = GetCommonUiCtrl();
+        const CComUiBase* loading = ui.IsSetUp() ? ui.GetWidget(kComUiLoading) : nullptr;
+        return loading != nullptr && loading->IsActive();
+    };
+    SetActionStageUiHooks(hooks);
+}
+
+} // namespace
 
 void ComposeProgram() {
     SetSceneTable(GetSceneTable());
     SetCommonUi(&GetCommonUiService());
     SetMovieLibrary({CMovie::InitLibrary, CMovie::ExitLibrary});
+    RegisterActionStageUi();
     CGameCom::SetInputModeProbes({FindPressedPadKey, GetPressedMouseButton});
 }

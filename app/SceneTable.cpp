@@ -1,6 +1,7 @@
 #include "app/SceneTable.h"
 
 #include "Game/Task/LoadStaticData.h"
+#include "Game/Task/TaskActionScene.h"
 #include "Menu/Task/TaskCopyRight.h"
 #include "Menu/Task/TaskEnding.h"
 #include "Menu/Task/TaskFirstCheck.h"
@@ -30,8 +31,8 @@ const SceneEntry kSceneTable[kSceneCount] = {
     {nullptr, nullptr},
     {"CTaskOpMovie", Make<CTaskOpMovie>},
     {"CTaskTitleQVX", Make<CTaskTitleQVX>},
-    {nullptr, nullptr},
-    {nullptr, nullptr},
+    {"CTaskPrologue", Make<CTaskPrologue>},
+    {"TActionScene", Make<TActionScene>},
     {"CTaskMenuQVX", Make<CTaskMenuQVX>},
     {nullptr, nullptr},
     {nullptr, nullptr},
@@ -41,7 +42,7 @@ const SceneEntry kSceneTable[kSceneCount] = {
     {"CTaskAutoSave", Make<CTaskAutoSave>},
     {"CTaskStartDemo", Make<CTaskStartDemo>},
     {"CTaskPromotionVideo", Make<CTaskPromotionVideo>},
-    {nullptr, nullptr},
+    {"CTaskTraining", Make<CTaskTraining>},
     {"CTaskMovie",
      []() -> Vyxlib::CTask* {
          const MovieRequest& movie = GetMovieRequest();

@@ -11,6 +11,7 @@
 #include "tools/datakit/HairTableWriter.h"
 #include "tools/datakit/LzssWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
+#include "tools/datakit/MissionTriggerWriter.h"
 #include "tools/datakit/PlacementWriter.h"
 #include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/PylWriter.h"
@@ -169,6 +170,8 @@ int main(int argc, char** argv) {
                     datakit::HairStyleTableBytes({{1, 0, 2}, {0, 1, 0}})) &&
               Write(root / "fuzz_hair_table", "highlights",
                     datakit::HairHighlightTableBytes({2, 2, 6, {{1, 2, 3, 4, 5, 6}, {}, {}, {255, 9}}})) &&
+              Write(root / "fuzz_mission_trigger", "three",
+                    datakit::MissionEventFile({{{0, {3, -1, 95}}}, {}, {{4, {1, 2, 3}}, {0, {7, 8, -1}}}})) &&
               Write(root / "fuzz_mission_block", "three",
                     [] {
                         MissionInfo info = datakit::BlankMissionInfo();

@@ -248,6 +248,26 @@ struct PlayWork {
     std::int32_t storySchool = -1;
     // Set by a mission start asked to skip the story; the hub clears it.
     std::uint8_t skipStory = 0;
+    // The action stage: the stage id (placement and field) and stage number (model pack, stage files,
+    // presets) the mission plays on.
+    std::int32_t stageId = 0;
+    std::int32_t stageNumber = 0;
+    std::int32_t entryMode = 0; // 1: entered as a retry
+    std::uint32_t flagBits = 0; // 0x200: the mission's result is decided
+    std::int32_t party[3]{0, -1, -1};
+    std::int32_t playMode = 0; // 3: a finished special run goes to the promotion video
+    std::int32_t musicRequest = -1;
+    std::int32_t musicNumber = 0;
+    std::int32_t trainingStageRequest = -1;
+    std::uint8_t missionAlreadyCleared = 0;
+    std::uint8_t missionCleared = 0; // raised where the clear production ends
+    std::uint8_t retire = 0;
+    std::uint8_t sceneEnded = 0;
+    std::uint8_t continueStory = 0;
+    std::uint8_t pauseRequest = 0;
+    std::uint8_t charaProductionRequest = 0;
+    std::uint8_t slowMotion = 0;
+    std::uint8_t trainingActive = 0;
 };
 
 struct ProfileEntry {

@@ -19,6 +19,7 @@
 #include "tools/datakit/ColorGradingPackWriter.h"
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/MissionTriggerWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/sampledata/SampleBootScreens.h"
@@ -70,6 +71,7 @@ constexpr SampleFile kFiles[] = {
     {14199, false},
     {14201, false},
     {14202, false},
+    {16423, false},
     {10546, false},
     {10547, false},
     {10548, false},
@@ -200,6 +202,7 @@ Bytes GradingPackBlock() {
 
 constexpr std::int32_t kGradingPackFile = 14211;
 constexpr std::int32_t kBlobShadowFile = 623;
+constexpr std::int32_t kSampleMissionEventFile = 16423;
 
 // The blob shadows' image "shadow": white, its alpha falling from the centre to nothing at the edge.
 Bytes BlobShadowPack() {
@@ -252,6 +255,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     }
     if (auto ui = SampleCommonUiBlock(id); ui.has_value()) {
         return *ui;
+    }
+    if (id == kSampleMissionEventFile) {
+        return datakit::MissionEventFile({}); // no mission of the samples has a story trigger
     }
     if (const auto missions = SampleMissionBlock(id); missions.has_value()) {
         return datakit::RawBlock(*missions);

@@ -1,0 +1,1085 @@
+#include "Game/Scene/GameActionScene.h"
+
+#include "Engine/Effect/ScreenFade.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Placement/PlacementFileId.h"
+#include "Game/Scene/MissionTrigger.h"
+#include "Game/Scene/StageFiles.h"
+#include "Game/Sound/CriSound.h"
+#include "Game/Sound/DefSound.h"
+#include "Source_Dx11/Graphic/PostEffect.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Io/Pad.h"
+#include "app/FrameWorker.h"
+#include "platform/os/DebugLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using platform::os::DebugPrint;
+
+// Fixed files of the load steps, by their readers.
+constexpr FileId kBarrierModels = 9347;
+constexpr FileId kIntroTexts = 10424;
+constexpr FileId kCutinData = 9226;
+constexpr FileId kMissionEventFile = 16423;
+constexpr FileId kFieldEffectTable = 14207;
+constexpr FileId kEffectList = 14090;
+constexpr FileId kEffectList2 = 15051;
+constexpr FileId kHudFiles[] = {14204, 14206, 14339, 9234, 14356, 628, 14365, 9257};
+constexpr FileId kHudLastFile = 629;
+constexpr FileId kFreedFixedFiles[] = {392,   387,  10306, 16424, 16425, 16426, 9246, 14356, 14340, 609, 9234,
+                                       14341, 9226, 14204, 14206, 10424, 14339, 628,  14365, 9257,  629};
+constexpr std::int32_t kFirstBanks[] = {0, 2};
+constexpr std::int32_t kLaterBanks[] = {7, 6, 4, 5, 8};
+constexpr float kClearSlowSpeed = 0.1f;
+constexpr float kClearHoldRaw = 240.0f;
+constexpr float kFailureWaitCap = 1200.0f;
+constexpr std::uint32_t kClearSound = 215;
+constexpr std::uint32_t kConfirmSound = 0x10006;
+constexpr std::int32_t kFadeWhite = 1;
+
+const char* const kPhaseNames[PLAY_PHASE_COUNT] = {
+    "SceneStageIntro",
+    "SceneStart",
+    "SceneRestart",
+    "SceneEventStart",
+    "SceneHudOn",
+    "SceneUpdate",
+    "ScenePlayerEvent",
+    "SceneMissionClear",
+    "SceneMissionFailed",
+    "SceneEventCheck",
+    "SceneGroupAppear",
+    "SceneReloadEffect",
+    "SceneSwapArea",
+    "SceneCharaProduction",
+    "SceneEnemyAppear",
+    "SceneCutin",
+    "SceneWaitChara",
+    "SceneCutinAfterChangeBg",
+    "SceneChangeBgAfterCutin",
+    "ScenePopup",
+};
+
+float RawFactor() {
+    return Vyxlib::GetGameTime().frameFactorCopy;
+}
+
+float ScaledFactor() {
+    return Vyxlib::GetGameTime().scaledFactor;
+}
+
+// A plain story mission of type 0 or 1. The mission record's type field is not read yet: every mission
+// takes the road with the mission title.
+bool IsPlainStoryMission() {
+    return false;
+}
+
+bool PressedConfirm() {
+    const Vyxlib::CPad pad(0);
+    return (pad.m_pressed & Vyxlib::kPadCross) != 0;
+}
+
+} // namespace
+
+const CGameActionScene::PhaseFunc CGameActionScene::kPhaseTable[PLAY_PHASE_COUNT] = {
+    &CGameActionScene::SceneStageIntro,
+    &CGameActionScene::SceneStart,
+    &CGameActionScene::SceneRestart,
+    &CGameActionScene::SceneEventStart,
+    &CGameActionScene::SceneHudOn,
+    &CGameActionScene::SceneUpdate,
+    &CGameActionScene::ScenePlayerEvent,
+    &CGameActionScene::SceneMissionClear,
+    &CGameActionScene::SceneMissionFailed,
+    &CGameActionScene::SceneEventCheck,
+    &CGameActionScene::SceneGroupAppear,
+    &CGameActionScene::SceneReloadEffect,
+    &CGameActionScene::SceneSwapArea,
+    &CGameActionScene::SceneCharaProduction,
+    &CGameActionScene::SceneEnemyAppear,
+    &CGameActionScene::SceneCutin,
+    &CGameActionScene::SceneWaitChara,
+    &CGameActionScene::SceneCutinAfterChangeBg,
+    &CGameActionScene::SceneChangeBgAfterCutin,
+    &CGameActionScene::ScenePopup,
+};
+
+CGameActionScene::CGameActionScene() = default;
+
+CGameActionScene::~CGameActionScene() {
+    FreeExtraBlocks();
+    if (sMsnWrk.stage == this) {
+        CMissionCtrl::BindStage(nullptr);
+    }
+}
+
+void CGameActionScene::Init() {
+    CGameSceneWork& w = m_Work;
+    // 1-2: the cast manager, field and cameras, then the effect controller.
+    w.castManager.Init();
+    w.fieldCtrl.Init(nullptr);
+    w.cameraCtrl.Init();
+    w.effectCtrl.Init();
+    // 4: hit stop, published.
+    w.hitStopCtrl.Init();
+    // 5: the cast registry; the cameras search its lists.
+    w.castThreadCtrl.Init();
+    w.cameraCtrl.SetCastRegistry(&w.castThreadCtrl);
+    // 6: an empty placement until load step 1 binds the stage's.
+    w.placement.Init();
+    // 9: the post effect starts cleared, on no camera.
+    w.postEffect.ResetPreset();
+    // 10: story mode's event player, when story mode registered one.
+    const StoryModeHooks& story = GetStoryModeHooks();
+    m_eventPlayer = story.missionEventPlayer != nullptr ? story.missionEventPlayer() : nullptr;
+    if (m_eventPlayer != nullptr) {
+        m_eventPlayer->Init();
+    }
+    // 12-13.
+    m_BgmHandle = -1;
+    m_BgmSoundId = -1;
+    m_SceneFlags.store(0, std::memory_order_relaxed);
+    m_ClearTargets = 0;
+    m_Phase = -1;
+    m_PrevPhase = -1;
+    m_PhaseFunc = nullptr;
+    m_PhaseTimer = 0.0f;
+    m_PhaseStep = 0;
+    m_LoadStep = 0;
+    m_PlacementFileId = -1;
+    m_TriggerIndex = 0;
+    m_Loaded = {};
+    m_CutinSets = {};
+    m_LoadFailed = 0;
+    m_FieldEffectTable = nullptr;
+    m_FieldEffectCount = 0;
+    m_Draw = {};
+    PlayWork& play = GetPlayWork();
+    play.missionCleared = 0;
+    play.flagBits &= ~kPlayFlagResultDecided;
+    CDefSound::StopVoice();
+    CMissionCtrl::BindStage(this);
+}
+
+void CGameActionScene::Exit() {
+    CGameSceneWork& w = m_Work;
+    // 1: slow motion never outlives the scene.
+    if (m_SlowMotion != 0) {
+        m_SlowMotion = 0;
+        Vyxlib::SetGameSpeed(1.0f);
+    }
+    // 3.
+    FreeLoad();
+    w.placement.Release();
+    // 4-6.
+    w.hitStopCtrl.Exit();
+    w.effectCtrl.Exit();
+    w.castThreadCtrl.Exit();
+    w.cameraCtrl.Exit();
+    w.fieldCtrl.Exit();
+    // 7.
+    w.postEffect.Exit();
+    if (m_eventPlayer != nullptr) {
+        m_eventPlayer->Exit();
+        m_eventPlayer = nullptr;
+    }
+    // 8: the scene's engine-heap blocks.
+    FreeExtraBlocks();
+    m_BgmHandle = -1;
+    // 11.
+    w.castManager.Exit();
+    if (sMsnWrk.stage == this) {
+        CMissionCtrl::BindStage(nullptr);
+    }
+}
+
+bool CGameActionScene::Update(Vyxlib::CTask* host) {
+    bool result = true;
+    if (m_PhaseFunc != nullptr) {
+        result = (this->*m_PhaseFunc)(host);
+    }
+    if ((GetSceneFlags() & kSceneCharaSetLoading) != 0 && m_files->IsLoadEnd()) {
+        ClearSceneFlag(kSceneCharaSetLoading);
+    }
+    CCameraCtrl& cameras = m_Work.cameraCtrl;
+    if (cameras.GetCamera() != m_Work.postEffect.m_Camera) {
+        m_Work.postEffect.m_Camera = cameras.GetCamera();
+    }
+    m_Work.postEffect.Update();
+    return result;
+}
+
+void CGameActionScene::UpdateObjects() {
+    CGameSceneWork& w = m_Work;
+    // The stage's frame time; a late cut-in step runs at the raw factor instead.
+    float dt = ScaledFactor() * w.hitStopCtrl.GetTimeScale();
+    if (IsCutinRunning()) {
+        dt = std::max(RawFactor(), 1.0f);
+    }
+    m_LastStep = dt;
+    // 2: characters (the controllers register them with the registry).
+    Vyxlib::CCamera* camera = w.cameraCtrl.GetCamera();
+    UpdateCharacters(camera);
+    // 3.
+    w.hitStopCtrl.Update(ScaledFactor());
+    if (m_eventPlayer != nullptr) {
+        m_eventPlayer->Update(dt);
+    }
+    // 4.
+    UpdateExtra();
+    // 6: the registry's update and hit step.
+    w.castThreadCtrl.Update(dt, camera);
+    w.castThreadCtrl.HitAsideMove();
+    // 8.
+    w.cameraCtrl.Update(dt);
+}
+
+void CGameActionScene::UpdateCharacters(Vyxlib::CCamera*) {
+    // The player and enemy controllers post-update and update here once they exist.
+}
+
+void CGameActionScene::Sync() {
+    CGameSceneWork& w = m_Work;
+    // 1: story mode's per-frame step.
+    if (m_eventPlayer != nullptr && m_eventPlayer->IsActive()) {
+        m_eventPlayer->Sync();
+    }
+    // 3: the registry draws with the camera of this update.
+    Vyxlib::CCamera* camera = w.cameraCtrl.GetCamera();
+    w.castThreadCtrl.SetDrawCamera(camera);
+    // 4.
+    w.castThreadCtrl.MainSync();
+    w.castThreadCtrl.ResetRegist();
+    // 6: the camera switch and its flip.
+    w.cameraCtrl.ApplyRequest();
+    // The draw side of what Draw reads; the update worker writes the update side while the render
+    // worker draws.
+    m_Draw.paused = IsPauseOpen() ? 1 : 0;
+    m_Draw.cutinRunning = IsCutinRunning() ? 1 : 0;
+    m_Draw.noShadow = m_NoShadow;
+    m_Draw.eventPlayerActive = m_eventPlayer != nullptr && m_eventPlayer->IsActive() ? 1 : 0;
+    m_Draw.camera = w.cameraCtrl.GetCamera();
+    if (m_ClearTargets != 0) {
+        m_Draw.clearTargets = 1;
+        m_ClearTargets = 0;
+    }
+}
+
+void CGameActionScene::Draw() {
+    // 1: a stage being rebuilt draws nothing, not even its shadow.
+    if ((GetSceneFlags() & kSceneRebuilding) != 0) {
+        return;
+    }
+    Vyxlib::CImmediateRenderDevice device;
+    const bool gpu = device.GetContext() != nullptr && IsPostEffectsCreated();
+    // 2.
+    if (m_Draw.clearTargets != 0) {
+        m_Draw.clearTargets = 0;
+        if (gpu) {
+            ClearRenderTargets(0.0f, 0.0f, 0.0f, &device);
+        }
+    }
+    CCastRegistryDraw<CActCast>& passes = m_Work.castThreadCtrl.Draw();
+    if (gpu) {
+        // 3.
+        DrawCastPass();
+        // 4.
+        BeginPostEffectFrame(&device);
+        BindSceneTargets(&device);
+        passes.DrawPrePass();
+        // 5.
+        passes.DrawPass0();
+        passes.DrawPass1();
+        passes.DrawPass2();
+        passes.DrawExtra();
+        passes.DrawVelocity();
+        passes.DrawWater();
+        // 8: the post effects with the camera's clip.
+        if (m_Draw.camera != nullptr) {
+            SetPostEffectNearFar(*m_Draw.camera);
+        }
+        RenderPostEffects(nullptr, false, &device);
+        // 12.
+        passes.DrawOverlay();
+    }
+    // 13.
+    if (m_Draw.eventPlayerActive != 0 && m_eventPlayer != nullptr) {
+        m_eventPlayer->Draw();
+    }
+    m_DrawnFrames.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CGameActionScene::DrawCastPass() {
+    if ((GetSceneFlags() & kSceneRebuilding) != 0) {
+        return;
+    }
+    const bool full = m_Draw.noShadow == 0 && m_Draw.cutinRunning == 0;
+    m_Work.castThreadCtrl.Draw().DrawShadowMap(nullptr, nullptr, full);
+}
+
+void CGameActionScene::RequestFile(FileId id) {
+    if (id >= 0) {
+        m_files->RequestLoad(id, kLoadPriority);
+    }
+}
+
+bool CGameActionScene::Load(Vyxlib::CTask* host) {
+    if (m_LoadStep < 0 || m_LoadStep >= kLoadStepDone) {
+        StartPlay(host);
+        return true;
+    }
+    const PlayWork& play = GetPlayWork();
+    const std::int32_t step = m_LoadStep;
+    bool next = true;
+    switch (step) {
+    case 0:
+        m_PlacementFileId = PlacementFileId(play.stageId);
+        RequestFile(m_PlacementFileId);
+        RequestFile(kBarrierModels);
+        break;
+    case 1:
+        if (!(next = m_files->IsLoadEnd())) {
+            break;
+        }
+        // A stage without a placement file plays an empty placement.
+        m_Work.placement.Load(m_PlacementFileId);
+        m_TriggerIndex = 0;
+        ClearSceneFlag(kSceneTriggerFound);
+        if (m_eventPlayer != nullptr && m_eventPlayer->CheckTrigger(&m_TriggerIndex)) {
+            SetSceneFlag(kSceneTriggerFound);
+        }
+        break;
+    case 2:
+        // The stage resource table gives no route graph yet.
+        break;
+    case 3:
+        next = m_files->IsLoadEnd();
+        break;
+    case 4:
+        RequestFile(kIntroTexts);
+        if (m_eventPlayer != nullptr) {
+            m_eventPlayer->PreloadFiles();
+        }
+        break;
+    case 5:
+        next = m_files->IsLoadEnd();
+        break;
+    case 6:
+        RequestFile(kCutinData);
+        // Step 7's test runs at once: both can finish in one call.
+        m_LoadStep = 7;
+        DebugPrint("CGameActionScene::Load step 6\n");
+        if (!m_files->IsLoadEnd()) {
+            return false;
+        }
+        m_LoadStep = 8;
+        DebugPrint("CGameActionScene::Load step 7\n");
+        return false;
+    case 7:
+        next = m_files->IsLoadEnd();
+        break;
+    case 8: {
+        for (const std::int32_t bank : kFirstBanks) {
+            CDefSound::RequestBank(bank, false);
+        }
+        if (play.party[0] >= 0) {
+            CDefSound::SetVoiceChara(play.party[0], true, false);
+        }
+        for (const std::int32_t bank : kLaterBanks) {
+            CDefSound::RequestBank(bank, false);
+        }
+        for (const FileId id : kHudFiles) {
+            RequestFile(id);
+        }
+        RequestFile(kHudLastFile);
+        break;
+    }
+    case 9:
+        if ((next = m_files->IsLoadEnd())) {
+            CDefSound::RegisterBank();
+        }
+        break;
+    case 10:
+        // The action UI is ready at once until it lands: two steps in one call.
+        m_LoadStep = 12;
+        DebugPrint("CGameActionScene::Load step 10\n");
+        DebugPrint("CGameActionScene::Load step 11\n");
+        return false;
+    case 11:
+    case 12:
+    case 13:
+        break;
+    case 14:
+        RequestFile(kEffectList);
+        RequestFile(kEffectList2);
+        if (m_files->IsLoadEnd()) {
+            m_LoadStep = 16;
+            DebugPrint("CGameActionScene::Load step 14\n");
+            DebugPrint("CGameActionScene::Load step 15\n");
+            return false;
+        }
+        break;
+    case 15:
+        next = m_files->IsLoadEnd();
+        break;
+    case 16:
+        next = RequestCharaSets(host);
+        break;
+    case 17:
+        next = m_files->IsLoadEnd();
+        break;
+    case 18:
+        AfterLoad(host);
+        break;
+    case 19:
+        next = WaitPlayerSetup(host);
+        break;
+    case 20:
+        m_LoadStep = RequestCutinSets() ? 21 : kLoadStepDone;
+        DebugPrint("CGameActionScene::Load step 20\n");
+        return false;
+    case 21:
+        next = m_files->IsLoadEnd();
+        if (next) {
+            m_LoadStep = kLoadStepDone;
+            DebugPrint("CGameActionScene::Load step 21\n");
+        }
+        return false;
+    default:
+        break;
+    }
+    if (next) {
+        DebugPrint("CGameActionScene::Load step %d\n", step);
+        ++m_LoadStep;
+    }
+    return false;
+}
+
+bool CGameActionScene::RequestCharaSets(Vyxlib::CTask*) {
+    // A stage never plays without its player.
+    const std::int32_t leader = GetPlayWork().party[0];
+    if (leader < 0 || leader >= kTriggerCharaLimit) {
+        if (m_LoadFailed == 0) {
+            DebugPrint("CGameActionScene::Load: party member 0 (%d) has no character data\n", leader);
+        }
+        m_LoadFailed = 1;
+        return false;
+    }
+    // Mission-event characters of a found trigger; the character-set layer registers them once it lands.
+    if ((GetSceneFlags() & kSceneTriggerFound) != 0) {
+        std::uint64_t size = 0;
+        const std::uint8_t* file = m_files->GetData(kMissionEventFile, &size);
+        std::int32_t charas[kTriggerCharaCount];
+        ReadTriggerCharas(file, size, m_TriggerIndex, charas);
+    }
+    return true;
+}
+
+void* CGameActionScene::AllocExtraBlock(std::int32_t slot, std::uint64_t size, const char* name) {
+    void* block = MemoryCtrl::AllocAlign(MemoryRegion::kGameCpu, 16, size);
+    if (block == nullptr) {
+        // The stage runs without that part.
+        DebugPrint("CGameActionScene::AfterLoad %s: the heap cannot give %llu bytes\n", name,
+                   static_cast<unsigned long long>(size));
+    }
+    m_ExtraBlocks[slot] = block;
+    return block;
+}
+
+void CGameActionScene::FreeExtraBlocks() {
+    for (void*& block : m_ExtraBlocks) {
+        if (block != nullptr) {
+            MemoryCtrl::Free(MemoryRegion::kGameCpu, block);
+            block = nullptr;
+        }
+    }
+}
+
+void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
+    // 1.
+    CreateCasts();
+    // 3: the effect heap.
+    AllocExtraBlock(0, kEffectHeapSize, "effect heap");
+    // 8.
+    CreatePlayer();
+    SetupFieldEffectTable(true);
+    // 9.
+    CMissionCtrl::BindStage(this);
+    // 13: the stage's shader parameters (stage numbers below 50 have their own block).
+    const std::int32_t stageNumber = GetPlayWork().stageNumber;
+    std::uint8_t shaderParam[CShaderParamBinBank::kBlockBytes] = {};
+    if (m_ShaderBank != nullptr) {
+        m_ShaderBank->GetShaderParam(stageNumber < 50 ? stageNumber * 2 : -1, shaderParam);
+    }
+    m_EnvSoundMode = EnvSoundModeOf(shaderParam);
+    // 11.
+    SetupCameraTarget();
+    // 16.
+    CDefSound::ResetCategoryVolume();
+    CDefSound::SetBusPreset(GetPlayWork().stageNumber);
+}
+
+void CGameActionScene::CreateCasts() {
+    // Each controller's pool counts: none until the controllers land.
+    const std::int32_t player[kCastPoolCount] = {};
+    const std::int32_t enemy[kCastPoolCount] = {};
+    std::int32_t counts[kCastPoolCount];
+    MergeCastPoolCounts(player, enemy, counts);
+    if (!m_Work.castManager.Create(counts)) {
+        DebugPrint("CGameActionScene::CreateCasts: the pools were refused; the controllers get none\n");
+    }
+}
+
+void CGameActionScene::CreatePlayer() {
+    // The player controller's Appear takes the party's records once it lands.
+}
+
+void CGameActionScene::SetupCameraTarget() {
+    CGamePostEffect& post = m_Work.postEffect;
+    post.SetPreset(GetPlayWork().stageNumber);
+    post.m_Camera = m_Work.cameraCtrl.GetCamera();
+}
+
+std::uint32_t EnvSoundModeOf(const std::uint8_t* shaderParam) {
+    float value = 0.0f;
+    std::memcpy(&value, shaderParam + 252, sizeof(value));
+    if (std::isnan(value) || value < 0.0f) {
+        return 0;
+    }
+    return value >= 3.0f ? 3u : static_cast<std::uint32_t>(value);
+}
+
+std::uint32_t FieldEffectCountOf(const std::uint8_t* file, std::uint64_t size) {
+    if (file == nullptr) {
+        return 0;
+    }
+    std::uint32_t count = 0;
+    if (size < 4) {
+        DebugPrint("14207: %llu bytes hold no count\n", static_cast<unsigned long long>(size));
+        return 0;
+    }
+    std::memcpy(&count, file, 4);
+    if (count > (size - 4) / kFieldEffectRecordSize) {
+        DebugPrint("14207: %u records pass its %llu bytes; no table\n", count,
+                   static_cast<unsigned long long>(size));
+        return 0;
+    }
+    return count;
+}
+
+void CGameActionScene::SetupFieldEffectTable(bool) {
+    std::uint64_t size = 0;
+    const std::uint8_t* file = m_files->GetData(kFieldEffectTable, &size);
+    m_FieldEffectCount = FieldEffectCountOf(file, size);
+    m_FieldEffectTable = m_FieldEffectCount > 0 ? file + 4 : nullptr;
+}
+
+bool CGameActionScene::WaitPlayerSetup(Vyxlib::CTask*) {
+    return true;
+}
+
+bool CGameActionScene::RequestCutinSets() {
+    // Event records, dresses and placement characters feed the list as their owners land.
+    m_Loaded.cutinSetCount = 0;
+    for (std::int32_t i = 0; i < m_CutinSets.GetCount(); ++i) {
+        const std::int32_t set = m_CutinSets.Get(i);
+        RequestFile(CutinSetFileId(set));
+        m_Loaded.cutinSets[m_Loaded.cutinSetCount++] = set;
+    }
+    return true;
+}
+
+void CCutinSetList::Refuse(const char* what, std::int32_t value) {
+    if (!m_refused) {
+        m_refused = true;
+        DebugPrint("CGameActionScene::RequestCutinSets: %s %d past its cap refused\n", what, value);
+    }
+}
+
+void CCutinSetList::Add(std::int32_t set) {
+    if (std::find(m_sets, m_sets + m_count, set) != m_sets + m_count) {
+        return;
+    }
+    if (m_count >= kCutinSetCap) {
+        Refuse("set", set);
+        return;
+    }
+    m_sets[m_count++] = set;
+}
+
+void CCutinSetList::AddEventRecord(std::int32_t setField) {
+    if (m_eventRecords >= kCutinEventRecordCap) {
+        Refuse("event record of set", setField);
+        return;
+    }
+    ++m_eventRecords;
+    Add(std::max(setField - 1, 0));
+}
+
+void CCutinSetList::AddDress(std::int32_t dressId) {
+    switch (dressId % 290) {
+    case 97:
+        Add(12);
+        break;
+    case 101:
+        Add(14);
+        break;
+    case 102:
+        Add(13);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CCutinSetList::AddPlacementChara(std::int32_t chara) {
+    if (chara < 0 || chara >= kPlayableCount ||
+        std::find(m_charas, m_charas + m_charaCount, chara) != m_charas + m_charaCount) {
+        return false;
+    }
+    if (m_charaCount >= kCutinCharaCap) {
+        Refuse("character", chara);
+        return false;
+    }
+    m_charas[m_charaCount++] = chara;
+    return true;
+}
+
+void MergeCastPoolCounts(const std::int32_t player[kCastPoolCount], const std::int32_t enemy[kCastPoolCount],
+                         std::int32_t out[kCastPoolCount]) {
+    for (std::int32_t k = 0; k < kCastPoolCount; ++k) {
+        out[k] = player[k] + enemy[k];
+        if (out[k] != 0 && GetCastPoolKind(static_cast<CAST_POOL>(k)) == nullptr) {
+            DebugPrint("CGameActionScene::CreateCasts: pool kind %d has no class; its %d casts dropped\n", k,
+                       out[k]);
+            out[k] = 0;
+        }
+    }
+}
+
+void CGameActionScene::FreeLoad() {
+    const std::int32_t stageNumber = GetPlayWork().stageNumber;
+    m_files->FreeData(StageFileA(stageNumber));
+    m_files->FreeData(StageFileB(stageNumber));
+    m_files->FreeData(StageFileC(stageNumber));
+    // Exactly the cut-in sets this load requested.
+    for (std::int32_t i = 0; i < m_Loaded.cutinSetCount; ++i) {
+        m_files->FreeData(CutinSetFileId(m_Loaded.cutinSets[i]));
+    }
+    m_Loaded.cutinSetCount = 0;
+    if (m_PlacementFileId >= 0) {
+        m_files->FreeData(m_PlacementFileId);
+    }
+    m_files->FreeData(kBarrierModels);
+    // The effect lists, which the effect loader frees once it lands.
+    m_files->FreeData(kEffectList);
+    m_files->FreeData(kEffectList2);
+    for (const FileId id : kFreedFixedFiles) {
+        m_files->FreeData(id);
+    }
+    for (const std::int32_t bank : kFirstBanks) {
+        if (CDefSound::IsBankRegistered(bank)) {
+            CDefSound::ReleaseBank(bank);
+        }
+    }
+    for (const std::int32_t bank : {7, 6, 8}) {
+        if (CDefSound::IsBankRegistered(bank)) {
+            CDefSound::ReleaseBank(bank);
+        }
+    }
+}
+
+void CGameActionScene::StartPlay(Vyxlib::CTask* host) {
+    StartSound();
+    m_Work.castThreadCtrl.ResetRegist();
+    const PlayWork& play = GetPlayWork();
+    m_PrevPhase = m_Phase;
+    if (IsPlainStoryMission() && play.entryMode != 1 && play.playMode == 0) {
+        m_PrevPhase = PLAY_PHASE_UPDATE;
+    }
+    const bool retry = play.entryMode == 1 || IsPlainStoryMission();
+    const std::int32_t first = retry ? PLAY_PHASE_START : PLAY_PHASE_STAGE_INTRO;
+    const std::int32_t previous = m_PrevPhase;
+    SetPhase(first);
+    m_PrevPhase = previous;
+    // From now on the host's sync walk reaches the scene.
+    if (host != nullptr) {
+        host->m_sync = 1;
+    }
+}
+
+void CGameActionScene::StartSound() {
+    // The stage music starts here once the sound layer chooses it.
+}
+
+void CGameActionScene::RequestDefaultCamera() {
+    m_Work.cameraCtrl.RequestDefaultCamera(false);
+}
+
+bool CGameActionScene::CheckMissionEventTrigger() {
+    return false;
+}
+
+void CGameActionScene::SetTrainingMode(bool on) {
+    m_TrainingMode = on ? 1 : 0;
+}
+
+void CGameActionScene::SetPhase(std::int32_t phase) {
+    ChangePhase(phase);
+}
+
+void CGameActionScene::ChangePhase(std::int32_t phase) {
+    if (phase < 0 || phase >= PLAY_PHASE_COUNT) {
+        return;
+    }
+    m_PrevPhase = m_Phase;
+    m_Phase = phase;
+    m_PhaseFunc = kPhaseTable[phase];
+    m_PhaseTimer = 0.0f;
+    m_PhaseStep = 0;
+    DebugPrint("CGameActionScene::SetPhase %d %s\n", phase, kPhaseNames[phase]);
+}
+
+bool CGameActionScene::SceneStageIntro(Vyxlib::CTask*) {
+    // The stage intro's production comes with the cut-ins; until then play starts at once.
+    ChangePhase(PLAY_PHASE_START);
+    UpdateObjects();
+    return true;
+}
+
+bool CGameActionScene::SceneStart(Vyxlib::CTask*) {
+    const PlayWork& play = GetPlayWork();
+    switch (m_PhaseStep) {
+    case 0:
+        if (play.entryMode == 1) {
+            ChangePhase(PLAY_PHASE_EVENT_START);
+            break;
+        }
+        // Nobody to start a cut-in: the fade-in from the intro and the default camera.
+        if (m_PrevPhase == PLAY_PHASE_STAGE_INTRO) {
+            ScreenFade::LowerFade(0, 30.0f, 0.0f, 0, false);
+        }
+        RequestDefaultCamera();
+        m_PhaseStep = 7;
+        break;
+    case 7:
+        ChangePhase(PLAY_PHASE_EVENT_START);
+        break;
+    default:
+        m_PhaseStep = 7;
+        break;
+    }
+    UpdateObjects();
+    return true;
+}
+
+bool CGameActionScene::SceneRestart(Vyxlib::CTask*) {
+    ChangePhase(CMissionCtrl::GetCurrentStoryKind() == 6 ? PLAY_PHASE_GROUP_APPEAR : PLAY_PHASE_UPDATE);
+    UpdateObjects();
+    return true;
+}
+
+bool CGameActionScene::SceneEventStart(Vyxlib::CTask*) {
+    if (IsPlainStoryMission()) {
+        RequestDefaultCamera();
+        ChangePhase(PLAY_PHASE_UPDATE);
+    } else if (m_PhaseStep == 0) {
+        m_PhaseStep = 1;
+    } else {
+        // The HUD's mission title is idle until the HUD lands.
+        ChangePhase(PLAY_PHASE_HUD_ON);
+    }
+    UpdateObjects();
+    return true;
+}
+
+bool CGameActionScene::SceneHudOn(Vyxlib::CTask*) {
+    UpdateObjects();
+    ChangePhase(PLAY_PHASE_UPDATE);
+    return true;
+}
+
+bool CGameActionScene::SceneUpdate(Vyxlib::CTask*) {
+    // 1: the pause menu never opens until the HUD lands.
+    if (IsPauseOpen()) {
+        return true;
+    }
+    // 2: retire needs the pause menu's quit.
+    // 4-5.
+    UpdateObjects();
+    UpdateMissionState();
+    // 6: the first signal that holds changes the phase.
+    if (m_Phase == PLAY_PHASE_UPDATE) {
+        const std::int32_t next = ChoosePlayBranch(ReadPlaySignals());
+        if (next >= 0) {
+            ChangePhase(next);
+        }
+    }
+    return true;
+}
+
+CGameActionScene::PlaySignals CGameActionScene::ReadPlaySignals() const {
+    PlaySignals signals;
+    // Without a talk manager no countdown holds the production back.
+    signals.charaProduction = GetPlayWork().charaProductionRequest != 0;
+    signals.popup = IsMissionPopupActive();
+    return signals;
+}
+
+std::int32_t CGameActionScene::ChoosePlayBranch(const PlaySignals& signals) {
+    const struct {
+        bool on;
+        std::int32_t phase;
+    } branches[] = {
+        {signals.charaProduction, PLAY_PHASE_CHARA_PRODUCTION},
+        {signals.popup, PLAY_PHASE_POPUP},
+        {signals.goal, PLAY_PHASE_EVENT_CHECK},
+        {signals.type23, PLAY_PHASE_SWAP_AREA},
+        {signals.type21, PLAY_PHASE_RELOAD_EFFECT},
+        {signals.playerEvent, PLAY_PHASE_PLAYER_EVENT},
+        {signals.cutinQueued, PLAY_PHASE_CUTIN},
+        {signals.cutinAfterChangeBg, PLAY_PHASE_CUTIN_AFTER_CHANGE_BG},
+        {signals.changeBgAfterCutin, PLAY_PHASE_CHANGE_BG_AFTER_CUTIN},
+        {signals.type33Story, PLAY_PHASE_EVENT_START},
+    };
+    for (const auto& branch : branches) {
+        if (branch.on) {
+            return branch.phase;
+        }
+    }
+    return -1;
+}
+
+void CGameActionScene::UpdateMissionState() {
+    const std::int32_t result = CMissionCtrl::UpdateMission(ScaledFactor());
+    switch (result) {
+    case kMissionCleared:
+        ChangePhase(PLAY_PHASE_MISSION_CLEAR);
+        break;
+    case kMissionFailed:
+    case kMissionPlayerDown:
+    case 4:
+        ChangePhase(PLAY_PHASE_MISSION_FAILED);
+        GetPlayWork().flagBits |= kPlayFlagResultDecided;
+        break;
+    default:
+        break;
+    }
+}
+
+bool CGameActionScene::ScenePlayerEvent(Vyxlib::CTask*) {
+    return HandOver(PLAY_PHASE_UPDATE);
+}
+
+bool CGameActionScene::SceneWaitChara(Vyxlib::CTask*) {
+    return HandOver(PLAY_PHASE_START);
+}
+
+bool CGameActionScene::HandOver(std::int32_t phase) {
+    ChangePhase(phase);
+    UpdateObjects();
+    return true;
+}
+
+void CGameActionScene::FinishMission() {
+    // Step 10's bookkeeping: the flow moves on and the clear is recorded where the production ends.
+    CMissionCtrl::SetCurrentStoryIndex(CMissionCtrl::GetCurrentStoryIndex() + 1);
+    GetPlayWork().missionCleared = 1;
+}
+
+bool CGameActionScene::IsStoryMission() {
+    return sMsnWrk.category == 0;
+}
+
+bool CGameActionScene::IsNormalClear() {
+    return !IsStoryMission() && !CMissionCtrl::IsSpecialRuleMission();
+}
+
+void CGameActionScene::EndSlowMotion() {
+    m_SlowMotion = 0;
+    Vyxlib::SetGameSpeed(1.0f);
+}
+
+bool CGameActionScene::SceneMissionClear(Vyxlib::CTask*) {
+    PlayWork& play = GetPlayWork();
+    const bool normal = IsNormalClear();
+    switch (m_PhaseStep) {
+    case 0:
+        // Slow motion for the clear.
+        m_SlowMotion = 1;
+        Vyxlib::SetGameSpeed(kClearSlowSpeed);
+        m_PhaseTimer = 0.0f;
+        if (normal) {
+            if (CMissionCtrl::HasSpecialTarget()) {
+                CriLib::CSound::PlayDefault(static_cast<SoundId>(kClearSound), 1.0f, 0);
+                m_PhaseTimer = IsCutinRunning() ? 210.0f : 120.0f;
+                EndSlowMotion();
+            }
+        } else {
+            ScreenFade::RaiseFade(0, 120.0f, 1.0f, kFadeWhite, true);
+        }
+        play.flagBits |= kPlayFlagResultDecided;
+        m_PhaseStep = 1;
+        break;
+    case 1:
+        // Raw time: the wait ignores the slow motion.
+        m_PhaseTimer += RawFactor();
+        if (m_PhaseTimer >= kClearHoldRaw) {
+            m_PhaseTimer = 0.0f;
+            if (!normal) {
+                m_PhaseStep = 4;
+            } else {
+                m_PhaseStep = CMissionCtrl::HasSpecialTarget() ? 2 : 3;
+            }
+        }
+        break;
+    case 2:
+        if (!IsCutinRunning()) {
+            m_PhaseTimer = 0.0f;
+            m_PhaseStep = 3;
+        }
+        UpdateObjects();
+        return true;
+    case 3:
+        // Once the voices and the mission call are over, 30 more frames.
+        if (!CDefSound::IsPlayVoice()) {
+            m_PhaseTimer += RawFactor();
+        }
+        if (m_PhaseTimer >= 30.0f) {
+            EndSlowMotion();
+            m_PhaseTimer = 0.0f;
+            m_PhaseStep = 4;
+        }
+        break;
+    case 4: {
+        if (IsCutinRunning()) {
+            UpdateObjects();
+            return true;
+        }
+        m_PhaseTimer += ScaledFactor();
+        const ActionStageUiHooks& ui = GetActionStageUiHooks();
+        if (!normal) {
+            if (m_PhaseTimer >= 120.0f) {
+                CDefSound::StopSoundExcept({});
+                m_PhaseStep = 10;
+            }
+        } else {
+            // No talk of the end: the wipe opens and the stage goes quiet.
+            if (ui.openWipe != nullptr) {
+                ui.openWipe();
+            }
+            CDefSound::StopSoundExcept({});
+            m_PhaseStep = 7;
+        }
+        UpdateObjects();
+        return true;
+    }
+    case 7:
+        // The win pose needs a player; without one the mission still ends as cleared.
+        FinishMission();
+        UpdateObjects();
+        return false;
+    case 9:
+        if (PressedConfirm()) {
+            CriLib::CSound::PlayDefault(static_cast<SoundId>(kConfirmSound), 1.0f, 0);
+            ScreenFade::RaiseFade(0, 30.0f, 1.0f, 0, true);
+            m_PhaseStep = 10;
+        }
+        break;
+    case 10:
+        if ((ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaisingDone) != 0) {
+            FinishMission();
+            UpdateObjects();
+            return false;
+        }
+        break;
+    default:
+        m_PhaseStep = 7;
+        break;
+    }
+    UpdateObjects();
+    return true;
+}
+
+bool CGameActionScene::SceneMissionFailed(Vyxlib::CTask*) {
+    UpdateObjects();
+    if ((GetSceneFlags() & kSceneFailureStarted) == 0) {
+        m_PhaseTimer = 0.0f;
+        m_PhaseStep = 0;
+        SetSceneFlag(kSceneFailureStarted);
+    }
+    const ActionStageUiHooks& ui = GetActionStageUiHooks();
+    if (m_PhaseStep == 0) {
+        m_PhaseTimer += ScaledFactor();
+        const bool voice = CDefSound::IsPlayVoice();
+        if (voice && m_PhaseTimer < kFailureWaitCap) {
+            return true;
+        }
+        if (ui.openFailure != nullptr) {
+            ui.openFailure();
+        }
+        m_PhaseStep = 1;
+        return true;
+    }
+    // Without a wipe there is nothing to wait for.
+    return !(ui.isWipeCovering == nullptr || ui.isWipeCovering());
+}
+
+bool CGameActionScene::SceneEventCheck(Vyxlib::CTask*) {
+    if (CMissionCtrl::IsLastStoryStep()) {
+        ChangePhase(PLAY_PHASE_UPDATE);
+    } else {
+        CMissionCtrl::SetCurrentStoryIndex(CMissionCtrl::GetCurrentStoryIndex() + 1);
+        const std::int32_t kind = CMissionCtrl::GetCurrentStoryKind();
+        ChangePhase(kind == 2 ? PLAY_PHASE_RELOAD_EFFECT
+                              : (kind == 6 ? PLAY_PHASE_GROUP_APPEAR : PLAY_PHASE_UPDATE));
+    }
+    UpdateObjects();
+    return true;
+}
+
+// The productions come with their owners; until then each hands play back to the hub.
+bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask*) {
+    return HandOver(PLAY_PHASE_UPDATE);
+}
+
+bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask*) {
+    return HandOver(PLAY_PHASE_UPDATE);
+}
+
+bool CGameActionScene::SceneSwapArea(Vyxlib::CTask*) {
+    return HandOver(PLAY_PHASE_UPDATE);
+}
+
+bool CGameActionScene::SceneCharaProduction(Vyxlib::CTask*) {
+    return HandOver(PLAY_PHASE_UPDATE);
+}
+
+bool CGameActionScene::SceneEnemyAppear(Vyxlib::CTask*) {
+    // No phase leads here; it runs no update of its own.
+    ChangePhase(PLAY_PHASE_START);
+    return true;
+}
+
+bool CGameActionScene::SceneCutin(Vyxlib::CTask*) {
+    return HandOver(PLAY_PHASE_UPDATE);
+}
+
+bool CGameActionScene::SceneCutinAfterChangeBg(Vyxlib::CTask*) {
+    return HandOver(PLAY_PHASE_UPDATE);
+}
+
+bool CGameActionScene::SceneChangeBgAfterCutin(Vyxlib::CTask*) {
+    return HandOver(PLAY_PHASE_UPDATE);
+}
+
+bool CGameActionScene::ScenePopup(Vyxlib::CTask*) {
+    return HandOver(PLAY_PHASE_UPDATE);
+}

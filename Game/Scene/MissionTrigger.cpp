@@ -1,0 +1,102 @@
+#include "Game/Scene/MissionTrigger.h"
+
+#include "Engine/File/BinBlock.h"
+#include "platform/os/DebugLog.h"
+
+#include <cstring>
+
+namespace {
+
+using platform::os::DebugPrint;
+
+std::uint32_t ReadU32(const std::uint8_t* at) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, at, 4);
+    return value;
+}
+
+std::int16_t ReadI16(const std::uint8_t* at) {
+    std::int16_t value = 0;
+    std::memcpy(&value, at, 2);
+    return value;
+}
+
+// A table of `count` u32 after a u32 count at `offset` fits the block.
+bool TableFits(std::uint64_t size, std::uint64_t offset, std::uint32_t* count, const std::uint8_t* block) {
+    if (offset > size || size - offset < 4) {
+        return false;
+    }
+    *count = ReadU32(block + offset);
+    return *count <= (size - offset - 4) / 4;
+}
+
+} // namespace
+
+std::int32_t ReadTriggerBlock(const std::uint8_t* block, std::uint64_t size, std::int32_t index,
+                              std::int32_t out[kTriggerCharaCount]) {
+    if (block == nullptr) {
+        return 0;
+    }
+    std::uint32_t triggers = 0;
+    if (!TableFits(size, 0, &triggers, block)) {
+        DebugPrint("16423: the trigger table's count passes the block's %llu bytes\n",
+                   static_cast<unsigned long long>(size));
+        return 0;
+    }
+    if (index < 0 || static_cast<std::uint32_t>(index) >= triggers) {
+        DebugPrint("16423: trigger %d outside the table's %u\n", index, triggers);
+        return 0;
+    }
+    const std::uint32_t listOffset = ReadU32(block + 4 + static_cast<std::uint64_t>(index) * 4);
+    if (listOffset == 0) {
+        return 0;
+    }
+    std::uint32_t records = 0;
+    if (!TableFits(size, listOffset, &records, block)) {
+        DebugPrint("16423: trigger %d's list at 0x%x passes the block\n", index, listOffset);
+        return 0;
+    }
+    for (std::uint32_t r = 0; r < records; ++r) {
+        const std::uint32_t at = ReadU32(block + listOffset + 4 + static_cast<std::uint64_t>(r) * 4);
+        if (at > size || size - at < kTriggerRecordSize) {
+            DebugPrint("16423: trigger %d record %u at 0x%x passes the block\n", index, r, at);
+            return 0;
+        }
+        if (ReadI16(block + at) != 0) {
+            continue;
+        }
+        std::int32_t count = 0;
+        for (std::int32_t c = 0; c < kTriggerCharaCount; ++c) {
+            const std::int32_t id = ReadI16(block + at + 10 + c * 2);
+            if (id == -1) {
+                continue;
+            }
+            if (id < 0 || id >= kTriggerCharaLimit) {
+                DebugPrint("16423: trigger %d record %u names character %d\n", index, r, id);
+                continue;
+            }
+            out[count++] = id;
+        }
+        return count;
+    }
+    return 0;
+}
+
+std::int32_t ReadTriggerCharas(const std::uint8_t* file, std::uint64_t size, std::int32_t index,
+                               std::int32_t out[kTriggerCharaCount]) {
+    if (file == nullptr) {
+        return 0;
+    }
+    if (!Vyxlib::IsBinBlockValid(file, size)) {
+        DebugPrint("16423: not a block container of %llu bytes\n", static_cast<unsigned long long>(size));
+        return 0;
+    }
+    // Every section and entry lies inside the file once the container is valid.
+    void* mutableFile = const_cast<std::uint8_t*>(file);
+    if (Vyxlib::GetBinSectionCount(mutableFile, 0) < 1) {
+        DebugPrint("16423: no trigger block\n");
+        return 0;
+    }
+    const auto* block = static_cast<const std::uint8_t*>(Vyxlib::GetBinSectionEntry(mutableFile, 0, 0));
+    return ReadTriggerBlock(block, Vyxlib::GetBinSectionEntrySize(mutableFile, 0, 0), index, out);
+}

@@ -1,0 +1,151 @@
+// The action scene's frame. (a) UpdateObjects and Sync with 0 and 100 plain action casts registered as
+// the controllers will register their characters, against the update worker's 4 ms target; (b) the
+// program through the real frame loop from the hub's mission exit: the frames from scene 12 to play
+// (phase 5), then steady play frames (update, sync walk and the scene's draw on the render worker).
+// Each reports heap allocations per frame.
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Obj/ActCast/ActCast.h"
+#include "Game/Scene/GameActionScene.h"
+#include "Game/Task/Control.h"
+#include "Source_Dx11/System/MemoryTrack.h"
+#include "app/AppMain.h"
+#include "bench/AllocCounter.h"
+#include "platform/os/DebugLog.h"
+#include "tests/app/MissionSelectStandIn.h"
+#include "tests/support/ScopedEnvironment.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kFrameBudgetMs = 16.7;
+
+class IdleFiles : public IStageFiles {
+public:
+    void RequestLoad(FileId, std::int32_t) override {}
+    bool IsLoadEnd() override { return true; }
+    void FreeData(FileId) override {}
+    const std::uint8_t* GetData(FileId, std::uint64_t* size) override {
+        *size = 0;
+        return nullptr;
+    }
+};
+
+class PlainCast : public CActCast {};
+
+void BM_UpdateObjects(benchmark::State& state) {
+    Vyxlib::InitMemoryTrack();
+    MemoryCtrl::SetSizeShift(6);
+    MemoryCtrl::Init();
+    IdleFiles files;
+    Vyxlib::CTask host;
+    auto scene = std::make_unique<CGameActionScene>();
+    scene->SetStageFiles(&files);
+    scene->Init();
+    while (!scene->Load(&host)) {
+    }
+    std::vector<std::unique_ptr<PlainCast>> casts;
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        auto c = std::make_unique<PlainCast>();
+        c->ResetData();
+        c->SetPos({static_cast<float>(i % 10), 0.0f, static_cast<float>(i / 10), 1.0f});
+        c->Activate();
+        casts.push_back(std::move(c));
+    }
+    CActCastThreadCtrl& registry = scene->Work().castThreadCtrl;
+    double updateSeconds = 0.0;
+    double syncSeconds = 0.0;
+    const auto frame = [&] {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (const auto& c : casts) {
+            registry.RegistCast(c.get());
+        }
+        scene->UpdateObjects();
+        const auto t1 = std::chrono::steady_clock::now();
+        scene->Sync();
+        const auto t2 = std::chrono::steady_clock::now();
+        updateSeconds += std::chrono::duration<double>(t1 - t0).count();
+        syncSeconds += std::chrono::duration<double>(t2 - t1).count();
+    };
+    for (int warm = 0; warm < 5; ++warm) {
+        frame();
+    }
+    updateSeconds = syncSeconds = 0.0;
+    const bench::CAllocationSpan span;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    const auto n = static_cast<double>(frames);
+    state.counters["news/frame"] = static_cast<double>(span.News()) / n;
+    state.counters["updateUs"] = updateSeconds * 1e6 / n;
+    state.counters["syncUs"] = syncSeconds * 1e6 / n;
+    state.counters["updateOfBudget"] = updateSeconds * 1000.0 / n / kFrameBudgetMs;
+    scene->Exit();
+    for (const auto& c : casts) {
+        c->Exit();
+    }
+    scene.reset();
+    MemoryCtrl::Exit();
+    MemoryCtrl::SetSizeShift(0);
+}
+BENCHMARK(BM_UpdateObjects)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The program from the hub's mission exit to steady play, headless.
+void BM_MissionFrames(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const valkor::test::ScopedDataHome home;
+    const valkor::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Path().c_str()};
+    const SceneTaskFactory previous = ReplaceSceneTaskFactory(
+        0, []() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>; });
+    std::atomic<int> sceneAt{0};
+    std::atomic<int> playAt{0};
+    std::atomic<int> frame{0};
+    const platform::os::ScopedDebugSink sink([&](std::string_view line) {
+        if (line.find("TControl: scene 12") != std::string_view::npos) {
+            sceneAt = frame.load();
+        }
+        if (line.find("SetPhase 5 ") != std::string_view::npos && playAt.load() == 0) {
+            playAt = frame.load();
+        }
+    });
+    if (AppInit() != 0) {
+        state.SkipWithError("the program did not start");
+        ReplaceSceneTaskFactory(0, previous);
+        return;
+    }
+    while (playAt.load() == 0 && frame.load() < 600) {
+        RunFrame(false);
+        ++frame;
+    }
+    // Steady play: the stage's mission clears after 60 frames, so each measured span stays inside them.
+    double seconds = 0.0;
+    std::uint64_t news = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const bench::CAllocationSpan span;
+        const auto t0 = std::chrono::steady_clock::now();
+        RunFrame(false);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        news += span.News();
+        ++frames;
+    }
+    const auto n = static_cast<double>(frames > 0 ? frames : 1);
+    state.counters["framesTo12"] = sceneAt.load();
+    state.counters["frames12ToPlay"] = playAt.load() - sceneAt.load();
+    state.counters["frameMs"] = seconds * 1000.0 / n;
+    state.counters["frameOfBudget"] = seconds * 1000.0 / n / kFrameBudgetMs;
+    state.counters["news/frame"] = static_cast<double>(news) / n;
+    AppExit();
+    ReplaceSceneTaskFactory(0, previous);
+}
+BENCHMARK(BM_MissionFrames)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

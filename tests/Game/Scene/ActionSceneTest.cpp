@@ -1,0 +1,905 @@
+// The action scene on scripted file services: the order and pairing of its load steps, what it frees,
+// how play starts, its phase changes and the mission's end; the hosts' next-scene rule and states.
+#include "Engine/Effect/ScreenFade.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameCom.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Global/MissionCtrl.h"
+#include "Game/Global/Progress.h"
+#include "Game/Scene/GameActionScene.h"
+#include "Game/Scene/StageFiles.h"
+#include "Game/Task/Control.h"
+#include "Game/Task/TaskActionScene.h"
+#include "app/FrameWorker.h"
+#include "platform/os/DebugLog.h"
+#include "tools/datakit/MissionBlockWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ScriptedFiles : public IStageFiles {
+public:
+    void RequestLoad(FileId id, std::int32_t category) override {
+        requests.push_back(id);
+        categories.push_back(category);
+    }
+    bool IsLoadEnd() override {
+        ++polls;
+        return !busy;
+    }
+    void FreeData(FileId id) override { freed.push_back(id); }
+    const std::uint8_t* GetData(FileId, std::uint64_t* size) override {
+        *size = 0;
+        return nullptr;
+    }
+    bool Freed(FileId id) const { return std::find(freed.begin(), freed.end(), id) != freed.end(); }
+
+    std::vector<FileId> requests;
+    std::vector<std::int32_t> categories;
+    std::vector<FileId> freed;
+    bool busy = false;
+    int polls = 0;
+};
+
+// A bound story block with one mission whose story list is `story`.
+void BindMission(const std::vector<MissionStoryRecord>& story, std::uint16_t flagged = 0) {
+    static std::vector<std::uint8_t> bytes;
+    MissionInfo info = datakit::BlankMissionInfo();
+    info.clearKind = 2;
+    info.switch46 = flagged;
+    bytes = datakit::MissionBlock({datakit::MissionData{{info}, {{0, 0}}, story}});
+    ASSERT_TRUE(CMissionCtrl::BindBlock(0, bytes.data(), bytes.size()));
+    CMissionCtrl::SetMission(0);
+}
+
+class ActionScene : public testing::Test {
+protected:
+    ActionScene() {
+        MemoryCtrl::Init();
+        GetPlayWork() = PlayWork{};
+        CMissionCtrl::Init();
+        BindMission({{5, 0, 0, 0}, {1, 0, 1, 0}});
+        m_scene->SetStageFiles(&m_files);
+        m_scene->Init();
+    }
+    ~ActionScene() override {
+        m_scene->Exit();
+        m_scene.reset();
+        CMissionCtrl::Exit();
+        MemoryCtrl::Exit();
+    }
+    // Loads with idle files; the calls it took.
+    int LoadAll() {
+        int calls = 0;
+        while (!m_scene->Load(&m_host) && calls < 100) {
+            ++calls;
+        }
+        return calls + 1;
+    }
+    // Frames of the scene's update until it returns false, at most `cap`.
+    int RunUntilEnd(int cap) {
+        for (int frame = 0; frame < cap; ++frame) {
+            if (!m_scene->Update(&m_host)) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+
+    ScriptedFiles m_files;
+    Vyxlib::CTask m_host;
+    std::unique_ptr<CGameActionScene> m_scene = std::make_unique<CGameActionScene>();
+};
+
+TEST_F(ActionScene, loadRequestsItsFilesInStepOrderAtPriority7) {
+    GetPlayWork().stageId = 131;
+    LoadAll();
+    const std::vector<FileId> expected = {13547, 9347, 10424, 9226, 14204, 14206, 14339, 9234,
+                                          14356, 628,  14365, 9257, 629,   14090, 15051};
+    EXPECT_EQ(m_files.requests, expected);
+    for (const std::int32_t category : m_files.categories) {
+        EXPECT_EQ(category, kLoadPriority);
+    }
+    EXPECT_EQ(m_scene->GetPlacementFileId(), 13547);
+}
+
+TEST_F(ActionScene, loadLogsEachStepOnce) {
+    std::string log;
+    const platform::os::ScopedDebugSink sink([&](std::string_view line) { log.append(line); });
+    LoadAll();
+    std::size_t at = 0;
+    for (int step = 0; step < kLoadStepDone; ++step) {
+        const std::string line = "CGameActionScene::Load step " + std::to_string(step) + "\n";
+        const std::size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << log;
+        EXPECT_EQ(log.find(line, found + 1), std::string::npos) << line;
+        at = found;
+    }
+}
+
+TEST_F(ActionScene, loadWaitsAtEachWaitWhileTheFilesAreBusy) {
+    m_files.busy = true;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(m_scene->Load(&m_host));
+    }
+    EXPECT_EQ(m_scene->GetLoadStep(), 1) << "step 1 waits for the placement file";
+    m_files.busy = false;
+    EXPECT_FALSE(m_scene->Load(&m_host));
+    EXPECT_EQ(m_scene->GetLoadStep(), 2);
+}
+
+struct PairCase {
+    const char* name;
+    std::int32_t from;
+    bool busy;
+    std::int32_t to;
+};
+
+// Steps 6 and 7 finish in one call, and 10 and 14 take two steps, when nothing is pending.
+const PairCase kPairCases[] = {
+    {"step6And7InOneCall", 6, false, 8},   {"step6WaitsAtStep7", 6, true, 7},
+    {"step10TakesTwo", 10, false, 12},     {"step14TakesTwo", 14, false, 16},
+    {"step14WaitsAtStep15", 14, true, 15},
+};
+
+class ActionScenePairs : public ActionScene, public testing::WithParamInterface<PairCase> {};
+TEST_P(ActionScenePairs, advanceByTheirRow) {
+    const PairCase& row = GetParam();
+    while (m_scene->GetLoadStep() < row.from) {
+        m_scene->Load(&m_host);
+    }
+    ASSERT_EQ(m_scene->GetLoadStep(), row.from);
+    m_files.busy = row.busy;
+    m_scene->Load(&m_host);
+    EXPECT_EQ(m_scene->GetLoadStep(), row.to);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, ActionScenePairs, testing::ValuesIn(kPairCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ActionScene, loadingEndsInTheIntroAndRaisesTheHostsSyncFlag) {
+    LoadAll();
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_STAGE_INTRO);
+    EXPECT_EQ(m_host.m_sync, 1u);
+}
+
+TEST_F(ActionScene, aRetryStartsInPhase1) {
+    GetPlayWork().entryMode = 1;
+    LoadAll();
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_START);
+}
+
+TEST_F(ActionScene, loadAfterItsEndStartsPlayAgain) {
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    EXPECT_TRUE(m_scene->Load(&m_host));
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_STAGE_INTRO);
+}
+
+TEST_F(ActionScene, freeLoadGivesBackTheLoadsFilesAndNoCutinSetItDidNotAsk) {
+    GetPlayWork().stageNumber = 40;
+    LoadAll();
+    m_scene->FreeLoad();
+    for (const FileId id : m_files.requests) {
+        EXPECT_TRUE(m_files.Freed(id)) << id;
+    }
+    EXPECT_TRUE(m_files.Freed(StageFileA(40)));
+    EXPECT_TRUE(m_files.Freed(StageFileB(40)));
+    EXPECT_TRUE(m_files.Freed(StageFileC(40)));
+    for (std::int32_t set = 0; set < 100; ++set) {
+        EXPECT_FALSE(m_files.Freed(CutinSetFileId(set))) << set;
+    }
+}
+
+TEST_F(ActionScene, setPhaseTakesTheTableEntryAndClearsTheCounters) {
+    LoadAll();
+    for (std::int32_t n = 0; n < PLAY_PHASE_COUNT; ++n) {
+        const std::int32_t before = m_scene->GetPhase();
+        m_scene->SetPhase(n);
+        EXPECT_EQ(m_scene->GetPhase(), n);
+        EXPECT_EQ(m_scene->GetPrevPhase(), before);
+        EXPECT_EQ(m_scene->GetPhaseStep(), 0u);
+        EXPECT_EQ(m_scene->GetPhaseTimer(), 0.0f);
+    }
+}
+
+TEST_F(ActionScene, updateBeforeAnyPhaseGoesOn) {
+    EXPECT_TRUE(m_scene->Update(&m_host));
+    EXPECT_EQ(m_scene->GetPhase(), -1);
+}
+
+TEST_F(ActionScene, aStageWithoutEnemiesClearsAfter60FramesOfPlay) {
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    int frames = 0;
+    while (m_scene->GetPhase() == PLAY_PHASE_UPDATE && frames < 200) {
+        m_scene->Update(&m_host);
+        ++frames;
+    }
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_MISSION_CLEAR);
+    EXPECT_GE(frames, 60);
+    EXPECT_LE(frames, 62);
+}
+
+// A clear without a player to pose still reaches the result as cleared: the flow moves on and the
+// cleared flag is raised before the scene ends. A mission outside the story list takes the normal
+// production: 240 raw frames of slow motion, 30 more before normal speed, then the wipe.
+TEST_F(ActionScene, aNormalClearEndsClearedAndMovesItsFlowOn) {
+    sMsnWrk.category = 1;
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_MISSION_CLEAR);
+    m_scene->Update(&m_host);
+    EXPECT_FLOAT_EQ(Vyxlib::GetGameTime().gameSpeed, 0.1f) << "the clear's slow motion";
+    EXPECT_NE(GetPlayWork().flagBits & kPlayFlagResultDecided, 0u);
+    for (int i = 0; i < 240; ++i) {
+        m_scene->Update(&m_host);
+    }
+    EXPECT_EQ(m_scene->GetPhaseStep(), 3u);
+    for (int i = 0; i < 30; ++i) {
+        m_scene->Update(&m_host);
+    }
+    EXPECT_FLOAT_EQ(Vyxlib::GetGameTime().gameSpeed, 1.0f);
+    EXPECT_GE(RunUntilEnd(10), 0);
+    EXPECT_EQ(GetPlayWork().missionCleared, 1);
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 1);
+    EXPECT_EQ(DecideActionExitScene(m_scene->GetSceneFlags()), 15) << "story kind 1 follows";
+}
+
+// A story mission's clear: 240 raw frames, 120 frames of the stage's time, then the end once its fade
+// to white is done.
+TEST_F(ActionScene, aStoryClearEndsWhenItsFadeIsDone) {
+    ScreenFade::Init();
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_MISSION_CLEAR);
+    m_scene->Update(&m_host);
+    for (int i = 0; i < 240; ++i) {
+        m_scene->Update(&m_host);
+    }
+    EXPECT_EQ(m_scene->GetPhaseStep(), 4u);
+    for (int i = 0; i < 120; ++i) {
+        m_scene->Update(&m_host);
+    }
+    EXPECT_EQ(m_scene->GetPhaseStep(), 10u);
+    EXPECT_EQ(RunUntilEnd(5), -1) << "the fade is not done while nothing steps it";
+    for (int i = 0; i < 130; ++i) {
+        ScreenFade::Update(1.0f);
+    }
+    EXPECT_GE(RunUntilEnd(5), 0);
+    EXPECT_EQ(GetPlayWork().missionCleared, 1);
+    ScreenFade::Exit();
+}
+
+TEST_F(ActionScene, exitRestoresTheGameSpeedOfAnUnfinishedClear) {
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_MISSION_CLEAR);
+    m_scene->Update(&m_host);
+    m_scene->Exit();
+    EXPECT_FLOAT_EQ(Vyxlib::GetGameTime().gameSpeed, 1.0f);
+    m_scene->Init();
+}
+
+TEST_F(ActionScene, aFailureWithoutAFailureWipeEndsAtOnce) {
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_MISSION_FAILED);
+    EXPECT_EQ(RunUntilEnd(10), 1);
+    EXPECT_NE(m_scene->GetSceneFlags() & kSceneFailureStarted, 0u);
+    EXPECT_EQ(DecideActionExitScene(m_scene->GetSceneFlags()), 16);
+}
+
+TEST_F(ActionScene, aFailureWaitsForItsWipeToCover) {
+    static bool covering = false;
+    static int opened = 0;
+    ActionStageUiHooks hooks;
+    hooks.openFailure = [] { ++opened; };
+    hooks.isWipeCovering = [] { return covering; };
+    SetActionStageUiHooks(hooks);
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_MISSION_FAILED);
+    EXPECT_EQ(RunUntilEnd(20), -1);
+    EXPECT_EQ(opened, 1);
+    covering = true;
+    EXPECT_EQ(RunUntilEnd(2), 0);
+    SetActionStageUiHooks({});
+}
+
+struct EventCheckCase {
+    const char* name;
+    std::vector<MissionStoryRecord> story;
+    std::int32_t phase;
+};
+
+const EventCheckCase kEventCheckCases[] = {
+    {"lastEntryBackToPlay", {{5, 0, 0, 0}}, PLAY_PHASE_UPDATE},
+    {"kind2ReloadsEffects", {{5, 0, 0, 0}, {2, 0, 0, 0}}, PLAY_PHASE_RELOAD_EFFECT},
+    {"kind6GroupAppears", {{5, 0, 0, 0}, {6, 0, 0, 0}}, PLAY_PHASE_GROUP_APPEAR},
+    {"otherKindBackToPlay", {{5, 0, 0, 0}, {5, 0, 0, 0}}, PLAY_PHASE_UPDATE},
+};
+
+class ActionSceneEventCheck : public ActionScene, public testing::WithParamInterface<EventCheckCase> {};
+TEST_P(ActionSceneEventCheck, goesByTheNextFlowEntry) {
+    BindMission(GetParam().story);
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_EVENT_CHECK);
+    // Watch the change itself: the productions hand play on the frame after.
+    std::string log;
+    const platform::os::ScopedDebugSink sink([&](std::string_view line) { log.append(line); });
+    m_scene->Update(&m_host);
+    EXPECT_NE(log.find("SetPhase " + std::to_string(GetParam().phase) + " "), std::string::npos) << log;
+}
+INSTANTIATE_TEST_SUITE_P(Rows, ActionSceneEventCheck, testing::ValuesIn(kEventCheckCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The hosts' next-scene rule.
+struct ExitCase {
+    const char* name;
+    std::uint32_t flags;
+    std::uint8_t cleared;
+    std::vector<MissionStoryRecord> story;
+    std::int32_t index;
+    std::uint8_t replay;
+    std::int32_t category;
+    std::uint16_t flaggedInfo;
+    std::int32_t scene;
+};
+
+const ExitCase kExitCases[] = {
+    {"retireGoesToTheMenu", kSceneRetire, 1, {{1, 0, 0, 0}}, 0, 0, 0, 0, 13},
+    {"notWonGoesToTheResult", 0, 0, {{1, 0, 0, 0}}, 0, 0, 0, 0, 16},
+    {"kind0ToStory", 0, 1, {{0, 0, 0, 0}}, 0, 0, 0, 0, 15},
+    {"kind4ToStory", 0, 1, {{4, 0, 0, 0}}, 0, 0, 0, 0, 15},
+    {"kind5ToResult", 0, 1, {{5, 0, 0, 0}}, 0, 0, 0, 0, 16},
+    {"kind6ToResult", 0, 1, {{6, 0, 0, 0}}, 0, 0, 0, 0, 16},
+    {"kind8ToResult", 0, 1, {{8, 0, 0, 0}}, 0, 0, 0, 0, 16},
+    {"negativeKindToResult", 0, 1, {{-1, 0, 0, 0}}, 0, 0, 0, 0, 16},
+    {"indexOutOfRangeToResult", 0, 1, {{1, 0, 0, 0}}, 5, 0, 0, 0, 16},
+    {"replayWithoutFlaggedInfoToResult", 0, 1, {{5, 0, 0, 0}}, 0, 1, 1, 0, 16},
+    {"replayToTheEnding", 0, 1, {{5, 0, 0, 0}}, 0, 1, 1, 1, 17},
+    {"replayOfAStoryMissionFollowsItsFlow", 0, 1, {{1, 0, 0, 0}}, 0, 1, 0, 1, 15},
+    {"replayOfCategory3ToThePromotion", 0, 1, {{5, 0, 0, 0}}, 0, 1, 3, 1, 21},
+};
+
+class ActionExitRule : public testing::TestWithParam<ExitCase> {};
+TEST_P(ActionExitRule, picksTheRowsScene) {
+    const ExitCase& row = GetParam();
+    GetPlayWork() = PlayWork{};
+    CGameCom::InitGameWork();
+    BindMission(row.story, row.flaggedInfo);
+    sMsnWrk.category = row.category;
+    CMissionCtrl::SetCurrentStoryIndex(row.index);
+    sMsnWrk.currentStory = row.index;
+    GetPlayWork().missionCleared = row.cleared;
+    GetPlayWork().continueStory = row.replay;
+    if (row.replay != 0) {
+        CGameCom::SetMissionClearBit(row.category, 0, 0);
+    }
+    EXPECT_EQ(DecideActionExitScene(row.flags), row.scene);
+    CGameCom::SetMissionClearBit(row.category, 0, 0, false);
+    CMissionCtrl::Exit();
+}
+INSTANTIATE_TEST_SUITE_P(Rows, ActionExitRule, testing::ValuesIn(kExitCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ActionExitRuleMovie, kind7RequestsTheStoryMovieOfItsParameter) {
+    GetPlayWork() = PlayWork{};
+    BindMission({{7, 0, 3, 0}});
+    GetPlayWork().missionCleared = 1;
+    EXPECT_EQ(DecideActionExitScene(0), 23);
+    EXPECT_EQ(GetMovieRequest().fileId, 14389u);
+    CMissionCtrl::Exit();
+}
+
+TEST(ActionExitRuleRetire, raisesTheRetireFlag) {
+    GetPlayWork() = PlayWork{};
+    EXPECT_EQ(DecideActionExitScene(kSceneRetire), 13);
+    EXPECT_EQ(GetPlayWork().retire, 1);
+}
+
+struct TrainingCase {
+    const char* name;
+    std::int32_t request;
+    std::int32_t stage;
+};
+
+const TrainingCase kTrainingCases[] = {{"inRangeIsTaken", 12, 12},
+                                       {"lastInRange", 39, 39},
+                                       {"fortyFallsBack", 40, 7},
+                                       {"minusOneFallsBack", -1, 7}};
+
+class TrainingStage : public testing::TestWithParam<TrainingCase> {};
+TEST_P(TrainingStage, comesFromTheRequestOrTheCurrentStage) {
+    GetPlayWork() = PlayWork{};
+    GetPlayWork().stageNumber = 7;
+    GetPlayWork().trainingStageRequest = GetParam().request;
+    const auto task = std::make_unique<CTaskTraining>();
+    EXPECT_EQ(task->GetTrainingStage(), GetParam().stage);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, TrainingStage, testing::ValuesIn(kTrainingCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Prologue, countsToTwoMessagesAndKeepsRunning) {
+    CTaskPrologue task;
+    EXPECT_EQ(task.Init(), Vyxlib::kTaskRun);
+    EXPECT_EQ(task.OnMessage(0), Vyxlib::kTaskRun);
+    EXPECT_EQ(task.GetMessageCount(), 1);
+    EXPECT_EQ(task.OnMessage(0), Vyxlib::kTaskRun);
+    EXPECT_EQ(task.OnMessage(0), Vyxlib::kTaskRun);
+    EXPECT_EQ(task.GetMessageCount(), 2);
+    for (int i = 0; i < 10000; ++i) {
+        ASSERT_EQ(task.Update(), Vyxlib::kTaskRun);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A story-event player that counts the scene's hand-over steps.
+class CountingEventPlayer : public IMissionEventPlayer {
+public:
+    void Init() override {}
+    void Exit() override {}
+    void PreloadFiles() override {}
+    void SetData() override {}
+    bool CheckTrigger(std::int32_t* index) override {
+        *index = 0;
+        return false;
+    }
+    void Update(float) override {}
+    bool IsActive() const override { return true; }
+    void Sync() override { ++syncs; }
+    void Draw() override {}
+    int syncs = 0;
+};
+
+CountingEventPlayer g_countingPlayer;
+
+class ActionHost : public testing::Test {
+protected:
+    ActionHost() {
+        MemoryCtrl::Init();
+        GetPlayWork() = PlayWork{};
+        CMissionCtrl::Init();
+        BindMission({{5, 0, 0, 0}, {6, 0, 1, 0}});
+        g_countingPlayer.syncs = 0;
+        SetStoryModeHooks({nullptr, []() -> IMissionEventPlayer* { return &g_countingPlayer; }});
+        m_host->Scene().SetStageFiles(&m_files);
+        m_host->Init();
+    }
+    ~ActionHost() override {
+        SetStoryModeHooks({});
+        if (m_host->GetHostState() != kActionHostStart && !m_finished) {
+            m_host->Finish();
+        }
+        m_host.reset();
+        CMissionCtrl::Exit();
+        MemoryCtrl::Exit();
+    }
+    // Updates until the host reaches `state`; the frames it took, -1 at the cap.
+    int RunTo(ActionHostState state, int cap = 100) {
+        for (int frame = 0; frame < cap; ++frame) {
+            if (m_host->GetHostState() == state) {
+                return frame;
+            }
+            if (m_host->Update() == Vyxlib::kTaskEnd) {
+                m_finished = true;
+                return frame;
+            }
+        }
+        return -1;
+    }
+
+    ScriptedFiles m_files;
+    std::unique_ptr<TActionScene> m_host = std::make_unique<TActionScene>();
+    bool m_finished = false;
+};
+
+TEST_F(ActionHost, theStageWordIsMinusOneWhileLoadingThenTheStageNumber) {
+    GetPlayWork().stageNumber = 12;
+    m_host->Update();
+    EXPECT_EQ(m_host->GetHostState(), kActionHostLoad);
+    EXPECT_EQ(m_host->GetStageWord(), -1);
+    ASSERT_GE(RunTo(kActionHostPlay), 0);
+    EXPECT_EQ(m_host->GetStageWord(), 12);
+}
+
+TEST_F(ActionHost, aStageNumberOutOfRangeGivesStageWord0) {
+    GetPlayWork().stageNumber = 88;
+    ASSERT_GE(RunTo(kActionHostPlay), 0);
+    EXPECT_EQ(m_host->GetStageWord(), 0);
+}
+
+// The sync walk runs after Finish in the frame the host ends: it must not reach the exited scene.
+TEST_F(ActionHost, finishClearsTheSyncFlagAndSyncReachesTheSceneOnlyWhileItLoadsOrPlays) {
+    m_host->Sync();
+    EXPECT_EQ(g_countingPlayer.syncs, 0) << "not before the load";
+    ASSERT_GE(RunTo(kActionHostPlay), 0);
+    EXPECT_EQ(m_host->m_sync, 1u);
+    m_host->Sync();
+    EXPECT_EQ(g_countingPlayer.syncs, 1);
+    m_host->Scene().SetPhase(PLAY_PHASE_MISSION_FAILED);
+    ASSERT_GE(RunTo(kActionHostFinish), 0);
+    m_host->Sync();
+    EXPECT_EQ(g_countingPlayer.syncs, 1) << "not once the scene has ended";
+    ASSERT_GE(RunTo(static_cast<ActionHostState>(-1)), 0);
+    EXPECT_TRUE(m_finished);
+    EXPECT_EQ(m_host->m_sync, 0u);
+    EXPECT_EQ(m_host->GetStageWord(), -1);
+    EXPECT_EQ(GetPlayWork().sceneEnded, 1);
+    EXPECT_EQ(GetNextScene(), 16);
+}
+
+TEST_F(ActionHost, aStoryInterludeWithoutStoryModeReturnsAtOnce) {
+    ASSERT_GE(RunTo(kActionHostPlay), 0);
+    m_host->Scene().SetPhase(PLAY_PHASE_UPDATE);
+    m_host->Scene().SetSceneFlag(kSceneStoryDue);
+    m_host->Update();
+    EXPECT_EQ(m_host->GetHostState(), kActionHostStory);
+    EXPECT_EQ(m_host->Update(), Vyxlib::kTaskRun);
+    EXPECT_EQ(m_host->GetHostState(), kActionHostPlay);
+    EXPECT_NE(m_host->Scene().GetSceneFlags() & kSceneStoryDone, 0u);
+}
+
+TEST_F(ActionHost, aStoryTaskRunsAsAChildAndItsMessageResumesPlay) {
+    static Vyxlib::CTask* made = nullptr;
+    SetStoryModeHooks({[]() -> Vyxlib::CTask* { return made = new Vyxlib::CTask; }, nullptr});
+    ASSERT_GE(RunTo(kActionHostPlay), 0);
+    m_host->Scene().SetPhase(PLAY_PHASE_UPDATE);
+    m_host->Scene().SetSceneFlag(kSceneStoryDue);
+    m_host->Update();
+    EXPECT_EQ(m_host->Update(), Vyxlib::kTaskChildrenOnly);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(m_host->m_child, made);
+    EXPECT_EQ(m_host->OnMessage(0), Vyxlib::kTaskRun);
+    EXPECT_EQ(m_host->GetHostState(), kActionHostPlay);
+    EXPECT_NE(m_host->Scene().GetSceneFlags() & kSceneStoryDone, 0u);
+    Vyxlib::CTask::DeleteTree(made);
+    m_host->m_child = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+struct LogLines {
+    int Count(const std::string& part) const {
+        int n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+            ++n;
+        }
+        return n;
+    }
+    std::string text;
+};
+
+TEST(CutinSetList, keepsDistinctSetsInOrderUpToItsCapAndLogsOnce) {
+    LogLines log;
+    const platform::os::ScopedDebugSink sink([&](std::string_view line) { log.text.append(line); });
+    CCutinSetList list;
+    list.Add(5);
+    list.Add(3);
+    list.Add(5);
+    for (std::int32_t set = 100; set < 200; ++set) {
+        list.Add(set);
+    }
+    ASSERT_EQ(list.GetCount(), kCutinSetCap);
+    EXPECT_EQ(list.Get(0), 5);
+    EXPECT_EQ(list.Get(1), 3);
+    EXPECT_EQ(list.Get(kCutinSetCap - 1), 100 + kCutinSetCap - 3);
+    EXPECT_EQ(log.Count("past its cap refused"), 1);
+}
+
+TEST(CutinSetList, takesAtMost32EventRecordsAnd16Characters) {
+    CCutinSetList list;
+    for (std::int32_t i = 0; i < 40; ++i) {
+        list.AddEventRecord(i + 1);
+    }
+    EXPECT_EQ(list.GetCount(), kCutinEventRecordCap);
+    EXPECT_EQ(list.Get(0), 0) << "field 1 names set 0";
+    CCutinSetList charas;
+    int taken = 0;
+    for (std::int32_t c = 0; c < 40; ++c) {
+        taken += charas.AddPlacementChara(c) ? 1 : 0;
+    }
+    EXPECT_EQ(taken, kCutinCharaCap);
+    EXPECT_FALSE(charas.AddPlacementChara(70)) << "not a playable character";
+}
+
+TEST(CutinSetList, dressesGiveTheirSets) {
+    CCutinSetList list;
+    list.AddDress(97);
+    list.AddDress(101 + 290);
+    list.AddDress(102);
+    list.AddDress(5);
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.Get(0), 12);
+    EXPECT_EQ(list.Get(1), 14);
+    EXPECT_EQ(list.Get(2), 13);
+}
+
+TEST_F(ActionScene, requestedCutinSetsAreFreedExactly) {
+    m_scene->CutinSets().Add(22);
+    m_scene->CutinSets().Add(60);
+    LoadAll();
+    m_scene->FreeLoad();
+    EXPECT_TRUE(m_files.Freed(10417));
+    EXPECT_TRUE(m_files.Freed(15647)) << "set 60 lives past the first run";
+    EXPECT_FALSE(m_files.Freed(15610));
+}
+
+TEST(CastPoolCounts, dropAKindWithoutAClassWithOneLine) {
+    LogLines log;
+    const platform::os::ScopedDebugSink sink([&](std::string_view line) { log.text.append(line); });
+    const CastPoolKind* saved = SetCastPoolKind(kCastPoolRide, nullptr);
+    static const CastPoolKind kind{16, [](void*) {}, [](void*) {},
+                                   [](void*) -> CActCast* { return nullptr; }};
+    const CastPoolKind* savedCast = SetCastPoolKind(kCastPoolCast, &kind);
+    std::int32_t player[kCastPoolCount] = {};
+    std::int32_t enemy[kCastPoolCount] = {};
+    player[kCastPoolCast] = 2;
+    enemy[kCastPoolCast] = 3;
+    enemy[kCastPoolRide] = 4;
+    std::int32_t out[kCastPoolCount];
+    MergeCastPoolCounts(player, enemy, out);
+    EXPECT_EQ(out[kCastPoolCast], 5);
+    EXPECT_EQ(out[kCastPoolRide], 0);
+    EXPECT_EQ(log.Count("has no class"), 1);
+    SetCastPoolKind(kCastPoolRide, saved);
+    SetCastPoolKind(kCastPoolCast, savedCast);
+}
+
+// A heap too small for the 4 MiB effect heap: the failure names the block and its size, the load ends.
+TEST(ActionSceneSmallHeap, aRefusedEffectHeapIsLoggedAndTheLoadGoesOn) {
+    MemoryCtrl::SetSizeShift(12);
+    MemoryCtrl::Init();
+    GetPlayWork() = PlayWork{};
+    LogLines log;
+    {
+        const platform::os::ScopedDebugSink sink([&](std::string_view line) { log.text.append(line); });
+        ScriptedFiles files;
+        Vyxlib::CTask host;
+        const auto scene = std::make_unique<CGameActionScene>();
+        scene->SetStageFiles(&files);
+        scene->Init();
+        int calls = 0;
+        while (!scene->Load(&host) && calls < 100) {
+            ++calls;
+        }
+        EXPECT_LT(calls, 100);
+        scene->Exit();
+    }
+    MemoryCtrl::Exit();
+    MemoryCtrl::SetSizeShift(0);
+    EXPECT_EQ(log.Count("effect heap: the heap cannot give 4194304 bytes"), 1) << log.text;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActionScene, aStageBeingRebuiltDrawsNothingWhileUpdateAndSyncGoOn) {
+    LoadAll();
+    m_scene->Sync();
+    m_scene->Draw();
+    EXPECT_EQ(m_scene->GetDrawnFrames(), 1u);
+    m_scene->SetSceneFlag(kSceneRebuilding);
+    EXPECT_TRUE(m_scene->Update(&m_host));
+    m_scene->Sync();
+    m_scene->Draw();
+    EXPECT_EQ(m_scene->GetDrawnFrames(), 1u);
+    m_scene->ClearSceneFlag(kSceneRebuilding);
+    m_scene->Draw();
+    EXPECT_EQ(m_scene->GetDrawnFrames(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+struct ModeCase {
+    const char* name;
+    float value;
+    std::uint32_t mode;
+};
+
+const ModeCase kModeCases[] = {
+    {"zero", 0.0f, 0},         {"truncates", 2.9f, 2},  {"three", 3.0f, 3},
+    {"clampsHigh", 250.0f, 3}, {"clampsLow", -4.0f, 0}, {"nanIsZero", std::nanf(""), 0},
+};
+
+class EnvSoundMode : public testing::TestWithParam<ModeCase> {};
+TEST_P(EnvSoundMode, comesFromByte252) {
+    std::uint8_t block[CShaderParamBinBank::kBlockBytes] = {};
+    std::memcpy(block + 252, &GetParam().value, 4);
+    EXPECT_EQ(EnvSoundModeOf(block), GetParam().mode);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, EnvSoundMode, testing::ValuesIn(kModeCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(FieldEffectTable, aCountPastTheFileGivesNoTable) {
+    std::vector<std::uint8_t> file(4 + 3 * kFieldEffectRecordSize, 0);
+    std::uint32_t count = 3;
+    std::memcpy(file.data(), &count, 4);
+    EXPECT_EQ(FieldEffectCountOf(file.data(), file.size()), 3u);
+    count = 4;
+    std::memcpy(file.data(), &count, 4);
+    LogLines log;
+    const platform::os::ScopedDebugSink sink([&](std::string_view line) { log.text.append(line); });
+    EXPECT_EQ(FieldEffectCountOf(file.data(), file.size()), 0u);
+    EXPECT_EQ(FieldEffectCountOf(file.data(), 3), 0u);
+    EXPECT_EQ(log.Count("14207"), 2);
+    EXPECT_EQ(FieldEffectCountOf(nullptr, 0), 0u);
+}
+
+TEST_F(ActionHost, aLeaderWithoutCharacterDataEndsTheLoadForTheMenu) {
+    static int shown = 0;
+    ActionStageUiHooks hooks;
+    hooks.showLoadFailure = [] { ++shown; };
+    SetActionStageUiHooks(hooks);
+    GetPlayWork().party[0] = -1;
+    ASSERT_GE(RunTo(static_cast<ActionHostState>(-1), 200), 0);
+    EXPECT_TRUE(m_finished);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(GetNextScene(), 13);
+    EXPECT_EQ(m_host->Scene().GetPhase(), -1) << "the stage never plays";
+    SetActionStageUiHooks({});
+}
+
+} // namespace
+
+namespace {
+
+// A stage whose player is up: the mission rules can fail it by time.
+class PlayerStage : public CGameActionScene {
+public:
+    bool HasPlayer() const override { return true; }
+    float GetPlayerVitality() const override { return vitality; }
+    bool CanContinue() const override { return true; }
+    bool CanTakeOver() const override { return takeOver; }
+    float vitality = 1.0f;
+    bool takeOver = true;
+};
+
+class ActionSceneFailure : public testing::Test {
+protected:
+    ActionSceneFailure() {
+        MemoryCtrl::Init();
+        GetPlayWork() = PlayWork{};
+        CMissionCtrl::Init();
+        static std::vector<std::uint8_t> bytes;
+        MissionInfo info = datakit::BlankMissionInfo();
+        info.clearKind = 1; // never cleared
+        info.failKind = 0;
+        info.timeLimit = 2.0f;
+        bytes = datakit::MissionBlock({datakit::MissionData{{info}, {{0, 0}}, {{5, 0, 0, 0}, {6, 0, 1, 0}}}});
+        CMissionCtrl::BindBlock(0, bytes.data(), bytes.size());
+        CMissionCtrl::SetMission(0);
+        m_scene->SetStageFiles(&m_files);
+        m_scene->Init();
+        while (!m_scene->Load(&m_host)) {
+        }
+        m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    }
+    ~ActionSceneFailure() override {
+        m_scene->Exit();
+        m_scene.reset();
+        CMissionCtrl::Exit();
+        MemoryCtrl::Exit();
+    }
+    int FramesInPlay(int cap) {
+        int frames = 0;
+        while (m_scene->GetPhase() == PLAY_PHASE_UPDATE && frames < cap) {
+            m_scene->Update(&m_host);
+            ++frames;
+        }
+        return frames;
+    }
+
+    ScriptedFiles m_files;
+    Vyxlib::CTask m_host;
+    std::unique_ptr<PlayerStage> m_scene = std::make_unique<PlayerStage>();
+};
+
+TEST_F(ActionSceneFailure, aTimeLimitEndsInTheFailurePhaseAndTheResult) {
+    const float limit = CMissionCtrl::GetTimeLimit();
+    ASSERT_GT(limit, 0.0f);
+    const int frames = FramesInPlay(100000);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_MISSION_FAILED);
+    EXPECT_NEAR(static_cast<float>(frames), limit, 2.0f);
+    EXPECT_NE(GetPlayWork().flagBits & kPlayFlagResultDecided, 0u);
+    int ended = -1;
+    for (int frame = 0; frame < 10 && ended < 0; ++frame) {
+        ended = m_scene->Update(&m_host) ? -1 : frame;
+    }
+    EXPECT_GE(ended, 0);
+    EXPECT_EQ(DecideActionExitScene(m_scene->GetSceneFlags()), 16);
+}
+
+TEST_F(ActionSceneFailure, aDefeatedPlayerWithAPartnerEndsInTheFailurePhase) {
+    m_scene->vitality = 0.0f;
+    FramesInPlay(5);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_MISSION_FAILED);
+}
+
+TEST_F(ActionSceneFailure, aPlayerDownWithoutAPartnerKeepsPlaying) {
+    m_scene->vitality = 0.0f;
+    m_scene->takeOver = false;
+    FramesInPlay(5);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE) << "result 5 only sets the HUD";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActionScene, theStageRunsAtTheScaledFactorTimesTheHitStopScale) {
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    m_scene->Update(&m_host);
+    EXPECT_FLOAT_EQ(m_scene->GetLastFrameStep(), Vyxlib::GetGameTime().scaledFactor);
+    m_scene->Work().hitStopCtrl.Start(10.0f, 0.25f);
+    m_scene->Update(&m_host);
+    EXPECT_FLOAT_EQ(m_scene->GetLastFrameStep(),
+                    Vyxlib::GetGameTime().scaledFactor * m_scene->Work().hitStopCtrl.GetTimeScale());
+    EXPECT_LT(m_scene->GetLastFrameStep(), 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+using Signals = CGameActionScene::PlaySignals;
+
+struct BranchCase {
+    const char* name;
+    bool Signals::*first;
+    bool Signals::*second; // also on, of lower priority (null: none)
+    std::int32_t phase;
+};
+
+const BranchCase kBranchCases[] = {
+    {"charaProductionFirst", &Signals::charaProduction, &Signals::popup, PLAY_PHASE_CHARA_PRODUCTION},
+    {"popupBeforeGoal", &Signals::popup, &Signals::goal, PLAY_PHASE_POPUP},
+    {"goalBeforeType23", &Signals::goal, &Signals::type23, PLAY_PHASE_EVENT_CHECK},
+    {"type23BeforeType21", &Signals::type23, &Signals::type21, PLAY_PHASE_SWAP_AREA},
+    {"type21BeforePlayer", &Signals::type21, &Signals::playerEvent, PLAY_PHASE_RELOAD_EFFECT},
+    {"playerBeforeCutin", &Signals::playerEvent, &Signals::cutinQueued, PLAY_PHASE_PLAYER_EVENT},
+    {"cutinBefore58", &Signals::cutinQueued, &Signals::cutinAfterChangeBg, PLAY_PHASE_CUTIN},
+    {"mark58Before59", &Signals::cutinAfterChangeBg, &Signals::changeBgAfterCutin,
+     PLAY_PHASE_CUTIN_AFTER_CHANGE_BG},
+    {"mark59BeforeType33", &Signals::changeBgAfterCutin, &Signals::type33Story,
+     PLAY_PHASE_CHANGE_BG_AFTER_CUTIN},
+    {"type33Last", &Signals::type33Story, nullptr, PLAY_PHASE_EVENT_START},
+};
+
+class PlayBranch : public testing::TestWithParam<BranchCase> {};
+TEST_P(PlayBranch, theFirstSignalByPriorityWins) {
+    Signals signals;
+    signals.*GetParam().first = true;
+    if (GetParam().second != nullptr) {
+        signals.*GetParam().second = true;
+    }
+    EXPECT_EQ(CGameActionScene::ChoosePlayBranch(signals), GetParam().phase);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, PlayBranch, testing::ValuesIn(kBranchCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PlayBranchNone, noSignalStaysInPlay) {
+    EXPECT_EQ(CGameActionScene::ChoosePlayBranch({}), -1);
+}
+
+TEST_F(ActionScene, theCharacterProductionRequestLeavesPlay) {
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    GetPlayWork().charaProductionRequest = 1;
+    m_scene->Update(&m_host);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_CHARA_PRODUCTION);
+}
+
+} // namespace

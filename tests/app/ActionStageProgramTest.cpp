@@ -1,0 +1,110 @@
+// A mission on the program, headless, through the real frame loop (update worker, sync walk, render
+// worker): a stand-in for the mission select in scene 0 fills the play work as the select would and
+// takes the hub's mission exit; scene 12 loads its stage step by step, plays its phases and, with no
+// enemy on the stage, clears after 60 frames of play and leaves for the result scene. The hub's
+// training exit plays scene 22 the same way.
+#include "Game/Global/GameWork.h"
+#include "Game/Global/MissionCtrl.h"
+#include "Game/Task/Control.h"
+#include "Game/Task/TaskActionScene.h"
+#include "app/AppMain.h"
+#include "platform/os/DebugLog.h"
+#include "tests/app/MissionSelectStandIn.h"
+#include "tests/app/SceneZeroProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFrameCap = 3000;
+
+class LogCapture {
+public:
+    LogCapture()
+        : m_sink([this](std::string_view line) {
+              const std::lock_guard<std::mutex> guard(m_lock);
+              m_text.append(line);
+          }) {}
+    bool Has(const std::string& line, std::size_t* at = nullptr, std::size_t from = 0) {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        const std::size_t found = m_text.find(line, from);
+        if (at != nullptr) {
+            *at = found;
+        }
+        return found != std::string::npos;
+    }
+    std::string Text() {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        return m_text;
+    }
+
+private:
+    std::mutex m_lock;
+    std::string m_text;
+    platform::os::ScopedDebugSink m_sink;
+};
+
+// Runs frames until `line` is logged; the frames it took, or -1 at the cap.
+int RunUntil(LogCapture& log, const std::string& line) {
+    for (int frame = 0; frame < kFrameCap; ++frame) {
+        RunFrame(false);
+        if (log.Has(line)) {
+            return frame;
+        }
+    }
+    return -1;
+}
+
+void ExpectInOrder(LogCapture& log, std::initializer_list<const char*> lines) {
+    std::size_t at = 0;
+    for (const char* line : lines) {
+        std::size_t found = 0;
+        ASSERT_TRUE(log.Has(line, &found, at)) << "missing in order: " << line << "\n" << log.Text();
+        at = found;
+    }
+}
+
+// The smallest screen: the software rasteriser draws the stage's post effects four times faster.
+template <class StandIn> class SmallScreenProgram : public SceneZeroProgram<StandIn> {
+protected:
+    SmallScreenProgram() {
+        const std::filesystem::path folder = this->m_home.Path() / "Valkor Quilax Vorne OvDarel";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "config.ini") << "[version_param]\nversion_number=100\n[screen_param]\n"
+                                                "screen_type=0\nscreen_size=0\n";
+    }
+};
+
+class MissionProgram : public SmallScreenProgram<actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>> {};
+
+TEST_F(MissionProgram, aStageWithoutEnemiesClearsAndLeavesForTheResult) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    ExpectInOrder(log, {"TControl: scene 12 TActionScene", "CGameActionScene::Load step 0",
+                        "CGameActionScene::Load step 21", "CGameActionScene::SetPhase 0",
+                        "CGameActionScene::SetPhase 1", "CGameActionScene::SetPhase 3",
+                        "CGameActionScene::SetPhase 4", "CGameActionScene::SetPhase 5",
+                        "CGameActionScene::SetPhase 7", "TControl: scene 16"});
+    EXPECT_EQ(GetPlayWork().missionCleared, 1);
+    AppExit();
+}
+
+class TrainingProgram : public SmallScreenProgram<actiontest::MissionSelectStandIn<MENU_EXIT_TRAINING>> {};
+
+TEST_F(TrainingProgram, theTrainingExitPlaysScene22) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    EXPECT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
+    ExpectInOrder(log, {"TControl: scene 22 CTaskTraining", "CGameActionScene::Load step 21",
+                        "CGameActionScene::SetPhase 5"});
+    AppExit();
+}
+
+} // namespace
