@@ -62,6 +62,12 @@ void Plain(float out[16], const Matrix44& m) { std::memcpy(out, &m, sizeof(Matri
 
 } // namespace
 
+bool RegisterProgram(std::uint32_t tag, std::uint32_t mask, platform::gpu::Device& device) {
+    const bool vertex = RegisterStage(tag, mask, false, device);
+    const bool pixel = RegisterStage(tag, mask, true, device);
+    return vertex && pixel;
+}
+
 std::atomic<std::uint32_t> fxShaderVariant{0};
 
 const fxShaderEntry& GetShaderEntry(std::int32_t index) {
@@ -110,12 +116,10 @@ bool fxShaderDx11::Init(platform::gpu::Device* device) {
             if (e.tag == 0 || e.mask == 0) {
                 continue;
             }
-            ok = RegisterStage(e.tag, e.mask, false, *device) && ok;
-            ok = RegisterStage(e.tag, e.mask, true, *device) && ok;
+            ok = RegisterProgram(e.tag, e.mask, *device) && ok;
             if (e.mask == 0x249) {
                 // Skinned effect models take the rigid programs.
-                ok = RegisterStage(e.tag, kMaskSkinnedModel, false, *device) && ok;
-                ok = RegisterStage(e.tag, kMaskSkinnedModel, true, *device) && ok;
+                ok = RegisterProgram(e.tag, kMaskSkinnedModel, *device) && ok;
             }
         }
         for (int b = 0; b < 4; ++b) {

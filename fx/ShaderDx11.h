@@ -200,6 +200,10 @@ private:
 fxShaderDx11& GetShaderSet();
 fxShaderAccessor& GetShaderAccessor();
 
+// Both stages of one program from the embedded sources; false, with a log line naming tag and mask,
+// when a source is missing or the device refuses it.
+[[nodiscard]] bool RegisterProgram(std::uint32_t tag, std::uint32_t mask, platform::gpu::Device& device);
+
 // The start-up and shut-down of the shader set (variant 0 first) and its empty frame hook.
 [[nodiscard]] bool InitShader(platform::gpu::Device* device);
 void ExitShader();
