@@ -20,6 +20,7 @@
 #include "app/FrameWorker.h"
 #include "app/PadScript.h"
 #include "app/PreFrame.h"
+#include "fx/Library.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/os/DebugLog.h"
 #include "platform/service/GameService.h"
@@ -150,6 +151,7 @@ int AppInit() {
     Vyxlib::InitInput();
     ConnectCursor();
     g_pControl = new TControl;
+    Fx::InitLibrary();
     SetSoundPauseHooks({[] { CriLib::CSound::PauseAll(); }, [] { CriLib::CSound::ResumeAll(); }});
     Vyxlib::SeedRand(Vyxlib::GetRandomTimeSeed());
     StartFrameWorkers();
@@ -164,6 +166,7 @@ void AppExit() {
     Vyxlib::CTask::Remove(g_pControl);
     delete g_pControl;
     g_pControl = nullptr;
+    Fx::ExitLibrary();
     ReleaseCursors();
     DisconnectCursor();
     Vyxlib::ExitInput();
