@@ -141,7 +141,7 @@ void fxEmitterBase::CalcFrameUV(const fxNodeDef& look, const fxCoreBase& p, floa
         std::copy(&s[0][0], &s[0][0] + 8, &c[0][0]);
     } else if (look.frameMode >= 2 && look.frameMode <= 4) {
         // A frame count below 1 counts as 1.
-        const float frames = look.cellU >= 1.0f ? std::floor(look.cellU) : 1.0f;
+        const float frames = look.cellU >= 1.0f ? look.cellU : 1.0f;
         const float left = static_cast<float>(p.frame) / frames;
         const float right = left + 1.0f / frames;
         const float s[4][2] = {{left, 0.0f}, {left, 1.0f}, {right, 0.0f}, {right, 1.0f}};

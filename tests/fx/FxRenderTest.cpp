@@ -7,6 +7,7 @@
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "fx/EmitterBase.h"
+#include "fx/Model.h"
 #include "fx/RenderDx11.h"
 #include "fx/ShaderDx11.h"
 #include "platform/gpu/Trace.h"
@@ -14,6 +15,7 @@
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tests/fx/FxTestData.h"
 #include "tools/datakit/DdsWriter.h"
+#include "tools/datakit/Gex2Writer.h"
 #include "tools/datakit/TexturePackWriter.h"
 
 #include <cmath>
@@ -280,5 +282,139 @@ TEST_P(FxPixelTest, drawsWhereTheKindPutsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, FxPixelTest, testing::ValuesIn(kPixelCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A model of five objects in front of the camera; object k draws k + 1 triangles.
+std::vector<std::uint8_t> FiveObjectModel() {
+    datakit::Gex2ModelDesc model;
+    model.attributes = 0x2 | 0x4 | 0x10 | 0x80;
+    for (const auto& p : {std::array<float, 3>{-1, -1, 0}, {0, 1, 0}, {1, -1, 0}}) {
+        datakit::Gex2VertexDesc v;
+        v.position = p;
+        v.normal = {0, 0, -1};
+        model.vertices.push_back(v);
+    }
+    model.materials = {{"3d00", 0, 0, {}}};
+    for (std::uint16_t k = 0; k < 5; ++k) {
+        datakit::Gex2MeshDesc mesh;
+        for (int t = 0; t <= k; ++t) {
+            mesh.indices.insert(mesh.indices.end(), {0, 1, 2});
+        }
+        model.meshes.push_back(mesh);
+        datakit::Gex2ObjectDesc object;
+        object.name = "shard" + std::to_string(k);
+        object.flags = 0;
+        object.bindings = {{2, 0}, {3, k}};
+        model.objects.push_back(object);
+    }
+    return datakit::Gex2Bytes(model);
+}
+
+TEST_F(FxRender, aModelDrawsItsObjectModuloTheObjectCountRigidThroughTheEffectProgram) {
+    const auto bytes = FiveObjectModel();
+    Fx::fxModel model;
+    model.Init();
+    EXPECT_FALSE(model.IsReady());
+    ASSERT_TRUE(model.SetUp(bytes.data(), bytes.size()));
+    ASSERT_TRUE(model.IsReady());
+    model.SetCullFlag(true);
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(model.Model().GetObject(i)->m_Flags & 1u, 1u) << i;
+    }
+    model.SetCullFlag(false);
+    EXPECT_EQ(model.Model().GetObject(3)->m_Flags & 1u, 0u);
+    Fx::fxShaderAccessor& acc = Fx::SelectShader(Fx::kShaderFtct);
+    model.SetAccessor(&acc);
+    Trace();
+    model.BeginDraw(m_device);
+    model.SetWorldMatrix(kIdentityMatrix);
+    model.SetColorScale({1, 1, 1, 1});
+    model.DrawMesh(7, m_device);
+    model.EndDraw(m_device);
+    const auto draws = m_trace.Calls("DrawIndexed");
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].args, "9, 0, 0"); // object 2: three triangles
+    const auto shaders = m_trace.Calls("VSSetShader");
+    ASSERT_FALSE(shaders.empty());
+    EXPECT_EQ(shaders.back().args, "#" + std::to_string(FindVsShader(MakeShaderTag("ftct"), 0x249)->GetShader()->Id()));
+}
+
+TEST_F(FxRender, aModelTheReaderRefusesIsNeverReady) {
+    std::vector<std::uint8_t> bytes = FiveObjectModel();
+    bytes.resize(24);
+    Fx::fxModel model;
+    model.Init();
+    EXPECT_FALSE(model.SetUp(bytes.data(), bytes.size()));
+    EXPECT_FALSE(model.IsReady());
+}
+
+TEST_F(FxRender, theModelKindDrawsAModelAtEachParticle) {
+    const auto bytes = FiveObjectModel();
+    Fx::fxModel model;
+    model.Init();
+    ASSERT_TRUE(model.SetUp(bytes.data(), bytes.size()));
+    datakit::FxLookDesc look;
+    look.kind = 4;
+    look.texture = 0; // model 0, and its colour texture
+    look.corner = -1; // every object
+    look.blend = 5;
+    fxtest::EmitterRig rig(fxtest::OneEmitterWriter({.particleCount = 1}, {}, look).Build());
+    UseWhite(rig);
+    Fx::fxModelBase* models[] = {&model};
+    rig.set.models = models;
+    rig.set.modelCount = 1;
+    rig.Emit();
+    rig.Emitter().DrawChain(nullptr, 0);
+    EXPECT_EQ(model.DrawnObjects(), 5u);
+    const auto pixels = Pixels();
+    EXPECT_GT(pixels[(32 * kSize + 32) * 4], 200);
+    EXPECT_LT(pixels[(2 * kSize + 2) * 4], 30);
+}
+
+// A checker of 8-pixel cells, red and black, as the scene colour the distortion samples.
+std::vector<std::uint8_t> CheckerPack() {
+    std::vector<std::uint8_t> texels(kSize * kSize * 4, 255);
+    for (std::uint32_t y = 0; y < kSize; ++y) {
+        for (std::uint32_t x = 0; x < kSize; ++x) {
+            const bool red = ((x / 8) + (y / 8)) % 2 == 0;
+            std::uint8_t* t = &texels[(y * kSize + x) * 4];
+            t[0] = red ? 255 : 0;
+            t[1] = 0;
+            t[2] = 0;
+        }
+    }
+    return datakit::TexturePack({datakit::DdsFileBytes(datakit::RgbaDds(kSize, kSize, std::move(texels)))});
+}
+
+TEST_F(FxRender, theDistortionBillboardShiftsTheScreenImage) {
+    Vyxlib::CTexture checker;
+    const auto checkerPack = CheckerPack();
+    ASSERT_TRUE(checker.Construct(checkerPack.data(), checkerPack.size()));
+    // A normal map bending to +x: (1, 0.5) -> (1, 0) x strength.
+    Vyxlib::CTexture normal;
+    const auto normalPack =
+        datakit::TexturePack({datakit::DdsFileBytes(datakit::RgbaDds(1, 1, {255, 128, 255, 255}))});
+    ASSERT_TRUE(normal.Construct(normalPack.data(), normalPack.size()));
+    Fx::SetScreenMap(&checker);
+    const auto red = [&](float strength) {
+        datakit::FxLookDesc look;
+        look.kind = 12;
+        look.blend = 5;
+        look.size = {2.0f, 2.0f, 0.0f};
+        look.outerRadius = datakit::FxCurveDesc::Constant(strength);
+        fxtest::EmitterRig rig(fxtest::OneEmitterWriter({.particleCount = 1}, {}, look).Build());
+        m_textures = {&normal};
+        rig.set.textures = m_textures.data();
+        rig.set.textureCount = 1;
+        rig.Emit();
+        rig.Emitter().DrawChain(nullptr, 0);
+        return static_cast<int>(Pixels()[(36 * kSize + 36) * 4]);
+    };
+    const int still = red(0.0f);
+    const int shifted = red(8.0f / 64.0f); // one cell of the checker
+    Fx::SetScreenMap(nullptr);
+    checker.Destruct();
+    normal.Destruct();
+    EXPECT_GT(std::abs(still - shifted), 200) << still << " then " << shifted;
+}
 
 } // namespace

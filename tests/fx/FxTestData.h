@@ -53,6 +53,7 @@ inline datakit::EffectDataWriter OneEmitterWriter(datakit::FxEmitterDesc emitter
 #include "fx/EmitterBase.h"
 #include "fx/RenderDx11.h"
 #include "fx/ShaderDx11.h"
+#include "tests/fx/QuietRender.h"
 
 #include <cstring>
 #include <string>
@@ -114,7 +115,7 @@ struct EmitterRig {
 };
 
 // Every draw the kinds hand the renderer, with its streams copied out.
-class CRecordingRender : public Fx::fxRenderBase {
+class CRecordingRender : public CQuietRender {
 public:
     struct DrawCall {
         std::uint32_t tag = 0;
@@ -137,17 +138,6 @@ public:
         }
     };
 
-    CRecordingRender() { Fx::SetRenderInstance(this); }
-    ~CRecordingRender() override { Fx::SetRenderInstance(nullptr); }
-
-    bool Init(platform::gpu::Device*) override { return true; }
-    void Exit() override {}
-    void SetShader(const Fx::fxShaderAccessorDx11&, std::uint32_t) override {}
-    void ApplyState() override {}
-    void BindTextures() override {}
-    void ApplyAll() override {}
-    void Flush() override {}
-    void AddVertices(const Fx::fxStreams&, std::uint32_t) override {}
     void SetTexture(Vyxlib::CTextureBase* texture, std::uint32_t, std::int32_t slot) override {
         if (slot >= 0 && slot < 4) {
             slots[slot] = texture;

@@ -1,5 +1,6 @@
 // The vertex streams each particle kind hands the renderer for one particle.
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "fx/EmitterBase.h"
 #include "fx/ShaderDx11.h"
@@ -242,5 +243,36 @@ TEST_F(KindStream, settingAnEqualMatrixLeavesTheConstantsClean) {
     shaders.Apply(Vyxlib::CImmediateRenderDevice());
     EXPECT_EQ(shaders.UploadCount(), uploads); // nothing dirty: nothing uploaded
 }
+
+} // namespace
+
+namespace {
+
+struct BlendCase {
+    const char* name;
+    std::uint8_t selector, variant;
+    bool enabled;
+    std::uint32_t mode;
+};
+
+const BlendCase kBlendCases[] = {
+    {"zeroVariantZero", 0, 0, true, 5},   {"zeroVariantOne", 0, 1, true, 0},  {"oneVariantZero", 1, 0, true, 6},
+    {"oneVariantOne", 1, 1, true, 1},     {"twoVariantZero", 2, 0, true, 7},  {"twoVariantOne", 2, 3, true, 2},
+    {"three", 3, 0, true, 4},             {"four", 4, 1, true, 3},            {"fiveIsOff", 5, 0, false, 3},
+};
+
+class BlendSelectorTest : public testing::TestWithParam<BlendCase> {};
+
+TEST_P(BlendSelectorTest, picksTheEngineBlendState) {
+    const BlendCase& row = GetParam();
+    Vyxlib::SetBlendMode(3);
+    Vyxlib::SetBlendEnable(!row.enabled);
+    Fx::ApplyBlendSelector(row.selector, row.variant);
+    EXPECT_EQ(Vyxlib::GetBlendEnable(), row.enabled);
+    EXPECT_EQ(Vyxlib::GetBlendMode(), row.mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BlendSelectorTest, testing::ValuesIn(kBlendCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
