@@ -21,6 +21,7 @@
 #include "app/FrameWorker.h"
 #include "app/PadScript.h"
 #include "app/PreFrame.h"
+#include "fx/Library.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/os/DebugLog.h"
 #include "platform/service/GameService.h"
@@ -152,6 +153,7 @@ int AppInit() {
     ConnectCursor();
     ComposeProgram();
     g_pControl = new TControl;
+    Fx::InitLibrary();
     SetSoundPauseHooks({[] { CriLib::CSound::PauseAll(); }, [] { CriLib::CSound::ResumeAll(); }});
     Vyxlib::SeedRand(Vyxlib::GetRandomTimeSeed());
     StartFrameWorkers();
@@ -166,6 +168,7 @@ void AppExit() {
     Vyxlib::CTask::Remove(g_pControl);
     delete g_pControl;
     g_pControl = nullptr;
+    Fx::ExitLibrary();
     ReleaseCursors();
     DisconnectCursor();
     Vyxlib::ExitInput();

@@ -9,6 +9,7 @@
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "fx/Library.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
@@ -143,6 +144,7 @@ std::uint32_t UpdateFrameProc(void*) {
 
 std::uint32_t RenderFrameProc(void*) {
     MoveContext(true);
+    Fx::FrameLibrary();
     // Without a device (the engine not started) only the draw walk runs.
     Vyxlib::CDeferredRenderDevice device;
     const bool composing = device.GetContext() != nullptr && IsPostEffectsCreated();

@@ -1,9 +1,16 @@
-# cmake -DOUTPUT=file.cpp -DSOURCES="a|b" -DINCLUDES="c|d" -P EmbedShaders.cmake
+# cmake -DOUTPUT=file.cpp -DSOURCES="a|b" -DINCLUDES="c|d" [-DTABLE=kName -DHEADER=path.h] -P EmbedShaders.cmake
 # Writes the table of embedded shader sources. A file is named TAG_VARIANT.vs.glsl or TAG_VARIANT.ps.glsl;
 # a line #include "NAME.glsl.inc" is replaced by that file of the same folder (passes that differ only
 # in a #define share their body that way). The include files themselves are embedded as well, resolved
 # the same way, for shaders put together at run time.
 cmake_policy(SET CMP0057 NEW) # if(IN_LIST)
+# A second folder of shaders names its own table (kNameShaders, kNameShaderCount, kNameIncludes).
+if(NOT DEFINED TABLE)
+    set(TABLE "kEmbedded")
+endif()
+if(NOT DEFINED HEADER)
+    set(HEADER "Source_Dx11/Graphic/Shader/EmbeddedShaders.h")
+endif()
 string(REPLACE "|" ";" SOURCES "${SOURCES}")
 string(REPLACE "|" ";" INCLUDES "${INCLUDES}")
 
@@ -58,11 +65,11 @@ foreach(source IN LISTS INCLUDES)
     string(APPEND include_entries "    {\"${name}\", R\"glsl(${text})glsl\"},\n")
 endforeach()
 
-set(content "// Generated from Source_Dx11/Graphic/Shader/*.glsl by cmake/EmbedShaders.cmake.\n")
-string(APPEND content "#include \"Source_Dx11/Graphic/Shader/EmbeddedShaders.h\"\n\n")
-string(APPEND content "const EmbeddedShader kEmbeddedShaders[] = {\n${entries}    {\"\", 0u, false, \"\"},\n};\n")
-string(APPEND content "const std::size_t kEmbeddedShaderCount = ${count};\n")
-string(APPEND content "const EmbeddedInclude kEmbeddedIncludes[] = {\n${include_entries}    {\"\", \"\"},\n};\n")
+set(content "// Generated from the shader folder's *.glsl by cmake/EmbedShaders.cmake.\n")
+string(APPEND content "#include \"${HEADER}\"\n\n")
+string(APPEND content "const EmbeddedShader ${TABLE}Shaders[] = {\n${entries}    {\"\", 0u, false, \"\"},\n};\n")
+string(APPEND content "const std::size_t ${TABLE}ShaderCount = ${count};\n")
+string(APPEND content "const EmbeddedInclude ${TABLE}Includes[] = {\n${include_entries}    {\"\", \"\"},\n};\n")
 if(EXISTS "${OUTPUT}")
     file(READ "${OUTPUT}" previous)
 endif()

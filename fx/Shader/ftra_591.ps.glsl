@@ -1,0 +1,2 @@
+#version 450
+#include "ftra.ps.glsl.inc"

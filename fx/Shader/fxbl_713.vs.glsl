@@ -1,0 +1,5 @@
+#version 450
+#define HAS_NORMAL
+#define HAS_OFFSET
+#define HAS_UV0
+#include "FxVs.glsl.inc"

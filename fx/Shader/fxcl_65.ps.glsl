@@ -1,0 +1,3 @@
+#version 450
+#include "FxPs.glsl.inc"
+vec4 Shade() { return vertexColour; }

@@ -1,0 +1,26 @@
+#pragma once
+// The sample effect data: one "fx00" block with the effects the game asks for by name, every particle
+// kind among them, and the small generated textures their looks index. The effect files that carry
+// them are put together by the effect loader's sample data.
+
+#include <cstdint>
+#include <vector>
+
+namespace sampledata {
+
+// Texture indices of the sample effect textures.
+inline constexpr std::int16_t kFxTexGlow = 0;
+inline constexpr std::int16_t kFxTexStreak = 1;
+inline constexpr std::int16_t kFxTexBand = 2;
+inline constexpr std::int16_t kFxTexNormal = 3;
+inline constexpr std::int32_t kSampleEffectTextures = 4;
+
+// "com_hit_slash_small", "com_hit_blow_large", "com_doron00", "com_trail00" (the weapon trail),
+// "com_explosion01", "com_mosaic", "menu_get00" and "menu_fire_tips00".
+std::vector<std::uint8_t> SampleEffectData();
+// The effect names of SampleEffectData, in its record order.
+const std::vector<const char*>& SampleEffectNames();
+// One texture pack per image (glow, streak, band, normal map), 32 x 32 RGBA each, in index order.
+std::vector<std::vector<std::uint8_t>> SampleEffectTexturePacks();
+
+} // namespace sampledata
