@@ -1588,12 +1588,12 @@ void CParticlePhysics::CollideParticle(PhysParticle& p, PhysCollSet* const* sets
                     ++p.m_iHitNum;
                 }
             } else {
+                // Only kind-2 particles are held relative to the cast; the others meet the ends as placed.
                 if (moved) {
-                    CollideCapsule(p, c.m_vRelPrevA, c.m_vRelPrevB, c.m_vMoveDirB, 0.0f, r, 1.0f, c.m_uIndex,
+                    CollideCapsule(p, c.m_vPrevA, c.m_vPrevB, c.m_vMoveDirB, 0.0f, r, 1.0f, c.m_uIndex,
                                    nullptr, nullptr);
                 }
-                CollideCapsule(p, c.m_vRelA, c.m_vRelB, c.m_vMoveDirB, 0.0f, r, 1.0f, c.m_uIndex, nullptr,
-                               nullptr);
+                CollideCapsule(p, c.m_vA, c.m_vB, c.m_vMoveDirB, 0.0f, r, 1.0f, c.m_uIndex, nullptr, nullptr);
             }
         }
         for (std::int32_t i = 0; i < set->m_iSphereNum; ++i) {
@@ -1608,7 +1608,7 @@ void CParticlePhysics::CollideParticle(PhysParticle& p, PhysCollSet* const* sets
                     ++p.m_iHitNum;
                 }
             } else {
-                const Vector4 d = WithW(Sub(p.m_vPos, sp.m_vRelCentre), 0.0f);
+                const Vector4 d = WithW(Sub(p.m_vPos, sp.m_vCentre), 0.0f);
                 const float q = Dot3(d, d);
                 if (q > kPhysicsEpsilon && q < r * r) {
                     const float len = std::sqrt(q);

@@ -1,5 +1,8 @@
 #include "Game/Physics/StaticPhysicsData.h"
 
+#include "Game/Global/GameWork.h"
+#include "Game/Physics/ParticlePhysics.h"
+
 #include "Engine/File/LoadManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Source_Dx11/System/MemoryTrack.h"
@@ -145,6 +148,45 @@ INSTANTIATE_TEST_SUITE_P(Rows, DamagedListTest,
                                          ListDamage{"nextOffsetGoesBack", 16, -8, 3, 1, 0},
                                          ListDamage{"defaultOutsideTheList", 0, 7, 3, 0, 0}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(StaticPhysicsDataTest, eachChainSlotTakesItsFilesFromTheDress) {
+    LoadGood();
+    struct Row {
+        const char* name;
+        std::int32_t slot;
+        std::int32_t costume0, costume1, hair, item;
+        std::int32_t shake, collision; // -1: no chain
+    };
+    const Row rows[] = {
+        {"costume5", 0, 5, 0, -1, -1, 10889, 12134},
+        {"costume295", 0, 295, 0, -1, -1, 10889, 12134},
+        {"costume40Form1", 1, 0, 40, -1, -1, 10890, 12135},
+        {"bust5", 5, 5, 0, -1, -1, 11049, 12294},
+        {"bust45Form1", 6, 0, 45, -1, -1, 11089, 12345},
+        {"hair3", 2, 0, 0, 3, -1, 10897, 12142},
+        {"noHair", 2, 0, 0, -1, -1, -1, -1},
+        {"hair150", 2, 0, 0, 150, -1, -1, -1},
+        {"item1234", 7, 0, 0, -1, 1234, 11768, 13024},
+        {"item4005", 7, 0, 0, -1, 4005, 16320, 16220},
+        {"item4500", 7, 0, 0, -1, 4500, -1, -1},
+        {"noItem", 7, 0, 0, -1, -1, -1, -1},
+    };
+    for (const Row& row : rows) {
+        CharaDressData dress{};
+        dress.costume[0] = row.costume0;
+        dress.costume[1] = row.costume1;
+        dress.hairstyle[0] = row.hair;
+        dress.hairstyle[1] = dress.hairstyle[2] = -1;
+        for (AccessorySlot& slot : dress.slot) {
+            slot.item = row.item;
+        }
+        const PhysChainSource source = GetChainSource(row.slot, dress);
+        EXPECT_EQ(source.m_iShkFileID, row.shake) << row.name;
+        if (row.shake >= 0) {
+            EXPECT_EQ(source.m_iCollFileID, row.collision) << row.name;
+        }
+    }
+}
 
 TEST_F(StaticPhysicsDataTest, theLendBufferIsMadeOnceAndReturnsNeverGoBelowZero) {
     LoadGood();

@@ -1,0 +1,306 @@
+// A character's physics on a real cast and role: the chain built from the static data, stepped under a
+// swinging body, published at the buffer swap and put onto the model's draw matrices.
+#include "Game/Physics/ParticlePhysics.h"
+
+#include "Game/Obj/Role/RolePlayable.h"
+#include "Game/Physics/PhysicsForce.h"
+#include "Game/Physics/StaticPhysicsData.h"
+#include "Source_Dx11/System/StrCrc.h"
+#include "platform/os/DebugLog.h"
+#include "tests/Engine/File/ResourceTestData.h"
+#include "tests/Game/Obj/Cast/CastTestData.h"
+#include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/PhysicsDataWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace {
+
+constexpr int kStrandRoot = 6;
+constexpr float kCapsuleRadius = 0.2f;
+
+std::uint32_t Hash(const char* name) {
+    return StrCrc(name).Value();
+}
+
+// A body with a hanging four-joint strand that starts inside a thigh capsule.
+datakit::Gex2ModelDesc BodyModel() {
+    datakit::Gex2ModelDesc model = casttest::ChainModel(1, {"SKN0"});
+    model.joints = {{"root", {0.0f, 0.0f, 0.0f}, -1},    {"hips", {0.0f, 1.0f, 0.0f}, 0},
+                    {"thorax", {0.0f, 0.4f, 0.0f}, 1},   {"bust_R00", {-0.1f, 0.0f, 0.1f}, 2},
+                    {"bust_L00", {0.1f, 0.0f, 0.1f}, 2}, {"hips_AS01", {0.0f, 0.0f, 0.0f}, 1},
+                    {"skirt0", {0.0f, 0.0f, 0.15f}, 1},  {"skirt1", {0.0f, -0.15f, 0.0f}, 6},
+                    {"skirt2", {0.0f, -0.15f, 0.0f}, 7}, {"skirt3", {0.0f, -0.15f, 0.0f}, 8},
+                    {"thigh", {0.0f, -0.05f, 0.0f}, 1},  {"knee", {0.0f, -0.4f, 0.0f}, 10}};
+    return model;
+}
+
+datakit::ShakeSpec Strand() {
+    datakit::ShakeSpec s;
+    for (datakit::ShakeParamSetSpec& set : s.types[0].sets) {
+        set.mass = 1.0f;
+        set.gravity = 1.0f;
+        set.damping = 0.9f;
+        set.follow = 0.1f;
+        set.links[0] = {0, 0.8f, -1.0f, 1.0f, 0.0f};
+    }
+    s.strands = {{{Hash("skirt0"), 1, 0, 0, 0, 0},
+                  {Hash("skirt1"), 0, 0, 0, 0, 0},
+                  {Hash("skirt2"), 0, 0, 0, 0, 0},
+                  {Hash("skirt3"), 0, 0, 0, 0, 0}}};
+    s.links = {{0, 0, 0, 1, 0, 0, 0}, {0, 1, 0, 2, 0, 0, 0}, {0, 2, 0, 3, 0, 0, 0}};
+    return s;
+}
+
+class LogCapture {
+public:
+    std::string Text() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_text;
+    }
+
+private:
+    std::mutex m_lock;
+    std::string m_text;
+    platform::os::ScopedDebugSink m_sink{[this](std::string_view line) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_text += line;
+    }};
+};
+
+class ParticlePhysicsTest : public EngineStart {
+protected:
+    void SetUp() override {
+        EngineStart::SetUp();
+        Start(kScreenWindowed, 0);
+        m_Resources = std::make_unique<restest::ResourceEnvironment>();
+        ASSERT_TRUE(m_Resources->Ready());
+        m_Folder = std::make_unique<restest::DataFolder>();
+        ClearPhysicsForce();
+    }
+    void TearDown() override {
+        m_Physics.Release();
+        m_Cast.Exit();
+        CStaticPhysicsData::Exit();
+        ClearPhysicsForce();
+        m_Folder.reset();
+        m_Resources.reset();
+        m_Model.reset();
+        EngineStart::TearDown();
+    }
+
+    void Build(const std::vector<datakit::PhysCollisionSpec>& collision, std::uint8_t actionMode = 1) {
+        m_Folder->AddFile(CStaticPhysicsData::kListFile, "phys/list.bin",
+                          datakit::RawBlock(datakit::WritePhysicsCategoryList(0, {{0, {{0, 0}}}})));
+        m_Folder->AddFile(CStaticPhysicsData::kParamFile, "phys/param.bin",
+                          datakit::RawBlock(datakit::WriteCostumeParamFile(0, 1, 0, {{}})));
+        m_Folder->AddFile(10889, "phys/shk0.bin", datakit::RawBlock(datakit::WriteShakeData(Strand())));
+        m_Folder->AddFile(12134, "phys/col0.bin",
+                          datakit::RawBlock(datakit::WritePhysicsCollision(collision)));
+        ASSERT_TRUE(m_Folder->InstallTable());
+        CStaticPhysicsData::Clear();
+        CStaticPhysicsData::RequestList();
+        ASSERT_TRUE(restest::WaitLoadEnd());
+        ASSERT_TRUE(CStaticPhysicsData::WaitListLoad());
+        CStaticPhysicsData::RequestData();
+        ASSERT_TRUE(restest::WaitLoadEnd());
+
+        m_Model = std::make_unique<casttest::Model>(BodyModel());
+        ASSERT_TRUE(casttest::MakeCast(m_Cast, kPhysCastParts, 0, casttest::PartOf(&m_Model->model)));
+        m_Cast.Update(0, 1.0f, nullptr);
+        m_Role.Reset();
+        m_Role.SetCast(&m_Cast);
+        m_Physics.SetOwner(&m_Cast, &m_Role);
+        CharaDressData dress{};
+        dress.hairstyle[0] = dress.hairstyle[1] = dress.hairstyle[2] = -1;
+        for (AccessorySlot& slot : dress.slot) {
+            slot.item = -1;
+        }
+        dress.costume[1] = 45;
+        m_Physics.Create(0, actionMode, &dress);
+        ASSERT_TRUE(m_Physics.IsActive());
+    }
+    static datakit::PhysCollisionSpec Thigh() {
+        return {0, 0, Hash("thigh"), Hash("knee"), kCapsuleRadius * 100.0f, {}, {}, 0};
+    }
+
+    // One frame as the owner runs it: its cast update steps the physics, the sync walk flips and applies.
+    void Frame(float x) {
+        m_Cast.SetPos({x, 0.0f, 0.0f, 1.0f});
+        m_Cast.Update(0, 1.0f, nullptr);
+        UpdatePhysicsForce(1.0f);
+        m_Physics.UpdateSpringPoints(1.0f, 1.0f);
+        m_Physics.UpdateCollision();
+        m_Physics.Simulate(1.0f, 1.0f, 0, 0, 0, 0);
+        m_Cast.Sync();
+        m_Physics.SwapBuffer();
+        m_Physics.ApplyToModel(0);
+    }
+    const PhysParticle& Particle(int i) const { return m_Physics.GetChain(0).m_pParticle[i]; }
+    float Speed(int i) const {
+        const PhysParticle& p = Particle(i);
+        return std::hypot(p.m_vPos.x - p.m_vPrevPos.x, p.m_vPos.y - p.m_vPrevPos.y,
+                          p.m_vPos.z - p.m_vPrevPos.z);
+    }
+    // The particle's distance from the thigh capsule's axis (the capsule stands at the cast's x).
+    float AxisDistance(int i, float castX) const {
+        const PhysParticle& p = Particle(i);
+        return std::hypot(p.m_vPos.x - castX, p.m_vPos.z);
+    }
+
+    std::unique_ptr<restest::ResourceEnvironment> m_Resources;
+    std::unique_ptr<restest::DataFolder> m_Folder;
+    std::unique_ptr<casttest::Model> m_Model;
+    CCast m_Cast;
+    CRolePlayable m_Role;
+    CParticlePhysics m_Physics;
+};
+
+TEST_F(ParticlePhysicsTest, createBuildsTheCostumeChainFromTheStaticData) {
+    Build({Thigh()});
+    const PhysChain& chain = m_Physics.GetChain(0);
+    ASSERT_EQ(chain.m_bValid, 1);
+    EXPECT_EQ(chain.m_iParticleUsed, 4);
+    EXPECT_EQ(chain.m_iLinkUsed, 3);
+    EXPECT_EQ(m_Physics.GetDataFileId(0).m_iShkFileID, 10889);
+    EXPECT_EQ(m_Physics.GetCollSet(0).m_iCapsuleNum, 1);
+    EXPECT_EQ(m_Physics.GetGroupChain(0, 0), &chain);
+    // Form 1's costume 45 has no files here: its slot stays empty.
+    EXPECT_EQ(m_Physics.GetChain(1).m_bValid, 0);
+    EXPECT_EQ(Particle(0).m_iParent, -1);
+    EXPECT_EQ(Particle(0).m_fWeight, 0.0f);
+    EXPECT_EQ(Particle(3).m_iParent, 2);
+    EXPECT_NEAR(Particle(3).m_vPos.y, 1.0f - 0.45f, 1e-5f);
+    EXPECT_NEAR(Particle(3).m_vPos.z, 0.15f, 1e-5f);
+}
+
+TEST_F(ParticlePhysicsTest, aStrandUnderASwingingBodySwingsStaysOutOfTheCapsuleAndSettles) {
+    Build({Thigh()});
+    float lag = 0.0f;
+    float nearest = 1.0f;
+    for (int f = 0; f < 60; ++f) {
+        const float x = 0.4f * std::sin(static_cast<float>(f) * 0.2f);
+        Frame(x);
+        lag = std::max(lag, std::fabs(Particle(3).m_vPos.x - x));
+        for (int i = 1; i < 4; ++i) {
+            nearest = std::min(nearest, AxisDistance(i, x));
+        }
+    }
+    EXPECT_GT(lag, 0.02f);
+    // The closing link pass after the collision pass may draw a particle back by a little.
+    EXPECT_GE(nearest, kCapsuleRadius - 0.01f);
+    const float stopAt = 0.4f * std::sin(59.0f * 0.2f);
+    for (int f = 0; f < 120; ++f) {
+        Frame(stopAt);
+    }
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_LT(Speed(i), 1e-3f) << i;
+        EXPECT_GE(AxisDistance(i, stopAt), kCapsuleRadius - 1e-3f) << i;
+    }
+}
+
+TEST_F(ParticlePhysicsTest, aStreamBendsTheStrandAlongItsDirection) {
+    Build({});
+    for (int f = 0; f < 60; ++f) {
+        Frame(0.0f);
+    }
+    const float still = Particle(3).m_vPos.x;
+    PhysicsForceParam stream;
+    stream.m_kind = kForceStream;
+    stream.m_start = {-5.0f, 0.5f, 0.0f, 1.0f};
+    stream.m_end = {5.0f, 0.5f, 0.0f, 1.0f};
+    stream.m_radius = 3.0f;
+    stream.m_strength = 40.0f;
+    stream.m_nearScale = stream.m_farScale = 1.0f;
+    AddPhysicsForce(stream);
+    for (int f = 0; f < 60; ++f) {
+        Frame(0.0f);
+    }
+    EXPECT_GT(Particle(3).m_vPos.x, still + 0.01f);
+}
+
+TEST_F(ParticlePhysicsTest, theStepWritesTheOtherHalfAndTheSyncPutsThePublishedOneOnTheModel) {
+    Build({});
+    for (int f = 0; f < 5; ++f) {
+        Frame(0.1f * static_cast<float>(f));
+    }
+    const std::uint16_t drawn = m_Physics.GetBufferIndex();
+    const Matrix44 published = Particle(3).m_amOut[drawn];
+    m_Cast.SetPos({1.0f, 0.0f, 0.0f, 1.0f});
+    m_Cast.Update(0, 1.0f, nullptr);
+    m_Physics.UpdateCollision();
+    m_Physics.Simulate(1.0f, 1.0f, 0, 0, 0, 0);
+    EXPECT_EQ(std::memcmp(&Particle(3).m_amOut[drawn], &published, sizeof(Matrix44)), 0);
+    EXPECT_NE(std::memcmp(&Particle(3).m_amOut[drawn ^ 1], &published, sizeof(Matrix44)), 0);
+    m_Cast.Sync();
+    m_Physics.SwapBuffer();
+    m_Physics.ApplyToModel(0);
+    const Matrix44& out = Particle(3).m_amOut[m_Physics.GetBufferIndex()];
+    const Matrix44& drawnJoint = m_Cast.GetPartsInstance(0)->GetDrawMatrices()[kStrandRoot + 3];
+    Matrix44 expected;
+    MatrixMultiply(&expected, m_Model->model.GetInverseBinds()[kStrandRoot + 3], out);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(drawnJoint.m[r][c], expected.m[r][c], 1e-5f) << r << c;
+        }
+    }
+}
+
+TEST_F(ParticlePhysicsTest, settlingEveryFrameReplaysTheOwnersLastStepWithoutCompounding) {
+    Build({});
+    m_Physics.Simulate(1.0f, 1.5f, 1, 0, 0, 0);
+    for (int f = 0; f < 5; ++f) {
+        m_Physics.Update(false);
+        EXPECT_EQ(m_Physics.GetSimParamB(), 3.0f) << f;
+    }
+    EXPECT_EQ(m_Physics.GetStepCount(), 1);
+    EXPECT_EQ(m_Physics.GetSimFlags(), 1u);
+}
+
+TEST_F(ParticlePhysicsTest, aResetRequestCountsDownByTheFrameStepAndStopsAtZero) {
+    Build({});
+    m_Physics.Update(true);
+    ASSERT_EQ(m_Physics.GetResetRequest(), 1);
+    m_Physics.Simulate(2.0f, 2.0f, 0, 0, 0, 0);
+    EXPECT_EQ(m_Physics.GetResetRequest(), 0);
+}
+
+TEST_F(ParticlePhysicsTest, aPrimitiveOnABoneTheModelLacksIsSkippedWithOneLine) {
+    LogCapture log;
+    datakit::PhysCollisionSpec missing = Thigh();
+    missing.boneHashB = Hash("no_such_bone");
+    Build({missing, missing});
+    for (int f = 0; f < 3; ++f) {
+        Frame(0.0f);
+    }
+    EXPECT_EQ(m_Physics.GetCollSet(0).m_pCapsule[0].m_fRadiusEff, 0.0f);
+    const std::string text = log.Text();
+    const std::size_t first = text.find("lacks bone");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("lacks bone", first + 1), std::string::npos) << text;
+}
+
+TEST_F(ParticlePhysicsTest, aFormOutsideZeroAndOneLeavesTheBustAndCostumeToTheMotion) {
+    Build({Thigh()});
+    for (int f = 0; f < 3; ++f) {
+        Frame(0.0f);
+    }
+    const Vector4 before = Particle(3).m_vPos;
+    m_Role.SetForm(2);
+    m_Role.Update();
+    for (int f = 0; f < 3; ++f) {
+        Frame(0.3f * static_cast<float>(f));
+    }
+    EXPECT_EQ(Particle(3).m_vPos.x, before.x);
+    m_Physics.AddBustImpulse(0, {1.0f, 0.0f, 0.0f, 0.0f}, 1.0f);
+    EXPECT_EQ(m_Physics.GetBust(0, 0).m_vImpulse.x, 0.0f);
+}
+
+} // namespace
