@@ -6,9 +6,9 @@
 #include "Game/Physics/PhysicsForce.h"
 #include "Game/Physics/StaticPhysicsData.h"
 #include "Source_Dx11/System/StrCrc.h"
-#include "platform/os/DebugLog.h"
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Game/Obj/Cast/CastTestData.h"
+#include "tests/Game/Physics/LogCapture.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/PhysicsDataWriter.h"
@@ -59,21 +59,7 @@ datakit::ShakeSpec Strand() {
     return s;
 }
 
-class LogCapture {
-public:
-    std::string Text() {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_text;
-    }
-
-private:
-    std::mutex m_lock;
-    std::string m_text;
-    platform::os::ScopedDebugSink m_sink{[this](std::string_view line) {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_text += line;
-    }};
-};
+using phystest::LogCapture;
 
 class ParticlePhysicsTest : public EngineStart {
 protected:

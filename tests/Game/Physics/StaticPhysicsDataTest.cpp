@@ -6,8 +6,8 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Source_Dx11/System/MemoryTrack.h"
-#include "platform/os/DebugLog.h"
 #include "tests/Engine/File/ResourceTestData.h"
+#include "tests/Game/Physics/LogCapture.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/PhysicsDataWriter.h"
 
@@ -19,22 +19,7 @@
 
 namespace {
 
-// The loader threads log too.
-class LogCapture {
-public:
-    std::string Text() {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_text;
-    }
-
-private:
-    std::mutex m_lock;
-    std::string m_text;
-    platform::os::ScopedDebugSink m_sink{[this](std::string_view line) {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_text += line;
-    }};
-};
+using phystest::LogCapture;
 
 // Record k (over all three tables) carries k in its first float.
 std::vector<datakit::CostumeParamRecord> NumberedRecords(int count) {
