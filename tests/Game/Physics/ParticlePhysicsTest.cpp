@@ -9,6 +9,7 @@
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Game/Obj/Cast/CastTestData.h"
 #include "tests/Game/Physics/LogCapture.h"
+#include "tests/Game/Physics/StrandData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/PhysicsDataWriter.h"
@@ -26,9 +27,8 @@ namespace {
 constexpr int kStrandRoot = 6;
 constexpr float kCapsuleRadius = 0.2f;
 
-std::uint32_t Hash(const char* name) {
-    return StrCrc(name).Value();
-}
+using phystest::Hash;
+using phystest::Strand;
 
 // A body with a hanging four-joint strand that starts inside a thigh capsule.
 datakit::Gex2ModelDesc BodyModel() {
@@ -40,23 +40,6 @@ datakit::Gex2ModelDesc BodyModel() {
                     {"skirt2", {0.0f, -0.15f, 0.0f}, 7}, {"skirt3", {0.0f, -0.15f, 0.0f}, 8},
                     {"thigh", {0.0f, -0.05f, 0.0f}, 1},  {"knee", {0.0f, -0.4f, 0.0f}, 10}};
     return model;
-}
-
-datakit::ShakeSpec Strand() {
-    datakit::ShakeSpec s;
-    for (datakit::ShakeParamSetSpec& set : s.types[0].sets) {
-        set.mass = 1.0f;
-        set.gravity = 1.0f;
-        set.damping = 0.9f;
-        set.follow = 0.1f;
-        set.links[0] = {0, 0.8f, -1.0f, 1.0f, 0.0f};
-    }
-    s.strands = {{{Hash("skirt0"), 1, 0, 0, 0, 0},
-                  {Hash("skirt1"), 0, 0, 0, 0, 0},
-                  {Hash("skirt2"), 0, 0, 0, 0, 0},
-                  {Hash("skirt3"), 0, 0, 0, 0, 0}}};
-    s.links = {{0, 0, 0, 1, 0, 0, 0}, {0, 1, 0, 2, 0, 0, 0}, {0, 2, 0, 3, 0, 0, 0}};
-    return s;
 }
 
 using phystest::LogCapture;
@@ -104,11 +87,7 @@ protected:
         m_Role.Reset();
         m_Role.SetCast(&m_Cast);
         m_Physics.SetOwner(&m_Cast, &m_Role);
-        CharaDressData dress{};
-        dress.hairstyle[0] = dress.hairstyle[1] = dress.hairstyle[2] = -1;
-        for (AccessorySlot& slot : dress.slot) {
-            slot.item = -1;
-        }
+        CharaDressData dress = phystest::BareDress();
         dress.costume[1] = 45;
         m_Physics.Create(0, actionMode, &dress);
         ASSERT_TRUE(m_Physics.IsActive());
