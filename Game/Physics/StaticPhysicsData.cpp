@@ -92,8 +92,17 @@ bool CStaticPhysicsData::WaitListLoad() {
     if (!CLoadManager::IsLoadEnd()) {
         return false;
     }
-    std::uint64_t size = 0;
-    const std::uint8_t* list = Resident(kListFile, &size);
+    std::uint64_t listSize = 0;
+    std::uint64_t paramSize = 0;
+    const std::uint8_t* list = Resident(kListFile, &listSize);
+    const std::uint8_t* param = Resident(kParamFile, &paramSize);
+    BindLists(list, listSize, param, paramSize);
+    DebugPrint("CategoryList Loaded\n");
+    return true;
+}
+
+void CStaticPhysicsData::BindLists(const std::uint8_t* list, std::uint64_t size, const std::uint8_t* param,
+                                   std::uint64_t paramSize) {
     s_pListFile = list;
     std::int32_t count = 0;
     if (list == nullptr || size < 8) {
@@ -163,8 +172,8 @@ bool CStaticPhysicsData::WaitListLoad() {
         s_iDefaultCategory = 0;
     }
 
-    const std::uint8_t* param = Resident(kParamFile, &size);
     s_pParamFile = param;
+    size = paramSize;
     if (param == nullptr || size < 8) {
         DebugPrint("CStaticPhysicsData: file %d missing or short: no costume records\n", kParamFile);
     } else {
@@ -191,8 +200,6 @@ bool CStaticPhysicsData::WaitListLoad() {
             s_iDefaultParam = -1;
         }
     }
-    DebugPrint("CategoryList Loaded\n");
-    return true;
 }
 
 void CStaticPhysicsData::RequestData() {
@@ -280,11 +287,18 @@ void CStaticPhysicsData::DeleteBuffer() {
     s_bBufferSet = 0;
 }
 
-void CStaticPhysicsData::Exit() {
+void CStaticPhysicsData::FreeCategories() {
     for (std::int32_t k = 0; k < s_iCategoryNum; ++k) {
         MemoryCtrl::Free(MemoryRegion::kPhysicsMem, s_pCategory[k].m_pMember);
     }
     MemoryCtrl::Free(MemoryRegion::kPhysicsMem, s_pCategory);
+    s_pCategory = nullptr;
+    s_iCategoryNum = 0;
+}
+
+void CStaticPhysicsData::Exit() {
+    const std::int32_t categories = s_iCategoryNum;
+    FreeCategories();
     if (s_pBuffer != nullptr) {
         MemoryCtrl::Free(MemoryRegion::kGameCpu, s_pBuffer);
         s_pBuffer = nullptr;
@@ -294,7 +308,7 @@ void CStaticPhysicsData::Exit() {
         s_iLendCount = 0;
     }
     if (s_pListFile != nullptr) {
-        for (std::int32_t k = 0; k < s_iCategoryNum; ++k) {
+        for (std::int32_t k = 0; k < categories; ++k) {
             CResManager::FreeData(kShakeFileBase + k);
             CResManager::FreeData(kCollFileBase + k);
         }

@@ -28,6 +28,12 @@ public:
     static void RequestList();
     // False while the loader is busy; then builds the category table and binds the parameter tables.
     static bool WaitListLoad();
+    // Builds the category table from a category list image and binds the parameter tables of a
+    // parameter file image (either may be null); every count and offset is checked against its size.
+    static void BindLists(const std::uint8_t* list, std::uint64_t listSize, const std::uint8_t* param,
+                          std::uint64_t paramSize);
+    // The category table's blocks, without releasing any file.
+    static void FreeCategories();
     static void RequestData();
     static bool IsDataLoaded();
 
