@@ -1840,3 +1840,181 @@ void CParticlePhysics::AddBustImpulse(std::int32_t side, const Vector4& v, float
 void CParticlePhysics::AddHipsImpulse(const Vector4& v, float scale) {
     m_HipsJoint.m_vImpulse = Scale(v, scale * 0.00625f);
 }
+
+std::int32_t CParticlePhysics::TouchSlot() const {
+    if (Form() == 0) {
+        return m_aChain[5].m_bReplacesCostume != 0 ? 5 : 0;
+    }
+    return m_aChain[6].m_bReplacesCostume != 0 ? 6 : 1;
+}
+
+std::int32_t CParticlePhysics::FindYieldingLink(const PhysChain& chain, std::uint32_t bone,
+                                                bool incoming) const {
+    const std::int32_t n = std::min(chain.m_iParticleNum, chain.m_iParticleUsed);
+    for (std::int32_t i = 0; i < chain.m_iLinkUsed; ++i) {
+        const PhysLink& link = chain.m_pLink[i];
+        if (link.m_bYielding == 0 || link.m_pParam == nullptr || link.m_pParam->m_iKind > 1 ||
+            static_cast<std::int32_t>(link.m_uA) >= n || static_cast<std::int32_t>(link.m_uB) >= n) {
+            continue;
+        }
+        const std::uint32_t a = chain.m_pParticle[link.m_uA].m_uBoneHash;
+        const std::uint32_t b = chain.m_pParticle[link.m_uB].m_uBoneHash;
+        if (incoming ? (b == bone && a != bone) : a == bone) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::int32_t CParticlePhysics::TouchAt(Vector4* position, const Vector4& drag, float strength,
+                                       std::int32_t particle) {
+    if (m_pChara == nullptr || position == nullptr) {
+        return -1;
+    }
+    const std::int32_t slot = TouchSlot();
+    const PhysChain& chain = m_aChain[slot];
+    const std::int32_t n =
+        chain.m_pParticle != nullptr ? std::min(chain.m_iParticleNum, chain.m_iParticleUsed) : 0;
+    Vector4 castPos{};
+    if (m_bWorldPos == 0 && m_pCast != nullptr) {
+        m_pCast->GetPos(&castPos);
+    }
+    if (particle < 0) {
+        const Vector4 q = Sub(*position, castPos);
+        float best = 0.0f;
+        for (std::int32_t i = 0; i < n; ++i) {
+            const Vector4 d = Sub(chain.m_pParticle[i].m_vPos, q);
+            const float dist = Dot3(d, d);
+            if (particle < 0 || dist < best) {
+                particle = i;
+                best = dist;
+            }
+        }
+    }
+    ApplyTouch(slot, particle, drag, strength, 1);
+    if (particle >= 0 && particle < n) {
+        *position = WithW(Add(chain.m_pParticle[particle].m_vPos, WithW(castPos, 0.0f)), 1.0f);
+    }
+    return particle;
+}
+
+void CParticlePhysics::ApplyTouch(std::int32_t slot, std::int32_t particle, const Vector4& drag,
+                                  float strength, std::uint8_t firstLevel) {
+    if (slot < 0 || slot >= kPhysChainSlots || particle < 0) {
+        return;
+    }
+    PhysChain& chain = m_aChain[slot];
+    const std::int32_t n =
+        chain.m_pParticle != nullptr ? std::min(chain.m_iParticleNum, chain.m_iParticleUsed) : 0;
+    if (particle >= n) {
+        return;
+    }
+    const std::uint32_t bone = chain.m_pParticle[particle].m_uBoneHash;
+    std::int32_t first = particle;
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (chain.m_pParticle[i].m_uBoneHash == bone) {
+            first = i;
+            break;
+        }
+    }
+    Vector4 rot{};
+    if (m_pCast != nullptr) {
+        m_pCast->GetRot(&rot);
+    }
+    const float c = std::cos(rot.y);
+    const float sn = std::sin(rot.y);
+    const auto impulse = [&](const PhysParticle& p, float scale) {
+        const Vector4& r = p.m_vRadialN;
+        const Vector4 turned{r.z * sn + r.x * c, r.y, -sn * r.x + r.z * c, 0.0f};
+        return WithW(Add(Scale(turned, strength * scale), Scale(drag, strength * scale)), 0.0f);
+    };
+    const auto level = static_cast<std::int8_t>(firstLevel + 1);
+    const auto ancestors = [&](std::int32_t from, bool weighted, float scale) {
+        std::int32_t chainOf[10];
+        std::int32_t count = 0;
+        for (std::int32_t a = chain.m_pParticle[from].m_iParent; a >= 0 && a < n && count < 10;
+             a = chain.m_pParticle[a].m_iParent) {
+            chainOf[count++] = a;
+        }
+        for (std::int32_t t = 0; t < count; ++t) {
+            PhysParticle& p = chain.m_pParticle[chainOf[t]];
+            const float w = weighted ? static_cast<float>(count - t) / static_cast<float>(count) : 1.0f;
+            p.m_vImpulse = impulse(p, w * scale);
+            p.m_bImpulse = level;
+        }
+    };
+    PhysParticle& touched = chain.m_pParticle[first];
+    touched.m_bImpulse = level;
+    touched.m_vImpulse = impulse(touched, 0.0035f);
+    ancestors(first, true, 0.0035f);
+
+    const std::int32_t in = FindYieldingLink(chain, bone, true);
+    const std::int32_t out = FindYieldingLink(chain, bone, false);
+    for (const std::int32_t l : {in, out}) {
+        if (l < 0) {
+            continue;
+        }
+        const std::int32_t far =
+            static_cast<std::int32_t>(l == in ? chain.m_pLink[l].m_uA : chain.m_pLink[l].m_uB);
+        if (firstLevel != 0) {
+            ApplyTouch(slot, far, drag, strength * 0.425f, 0);
+        } else if (chain.m_pParticle[far].m_bImpulse == 0) {
+            chain.m_pParticle[far].m_vImpulse = impulse(chain.m_pParticle[far], 0.0025f);
+        }
+    }
+    if (in >= 0 && out < 0) {
+        const std::uint32_t start = chain.m_pParticle[chain.m_pLink[in].m_uA].m_uBoneHash;
+        const std::int32_t next = FindYieldingLink(chain, start, true);
+        if (next >= 0) {
+            PhysParticle& p = chain.m_pParticle[chain.m_pLink[next].m_uA];
+            p.m_bImpulse = level;
+            p.m_vImpulse = impulse(p, 0.0025f);
+            ancestors(static_cast<std::int32_t>(chain.m_pLink[next].m_uA), false, 0.0025f);
+        }
+    } else if (out >= 0 && in < 0) {
+        const std::uint32_t end = chain.m_pParticle[chain.m_pLink[out].m_uB].m_uBoneHash;
+        const std::int32_t next = FindYieldingLink(chain, end, false);
+        if (next >= 0) {
+            PhysParticle& p = chain.m_pParticle[chain.m_pLink[next].m_uB];
+            p.m_vImpulse = impulse(p, 0.0025f);
+        }
+    }
+}
+
+void CParticlePhysics::ReleaseTouch(std::int32_t particle, std::uint8_t /*firstLevel*/) {
+    const auto clear = [](PhysParticle& p) {
+        p.m_vImpulse = {};
+        p.m_bImpulse = 0;
+    };
+    if (particle < 0) {
+        for (PhysChain& chain : m_aChain) {
+            const std::int32_t n =
+                chain.m_pParticle != nullptr ? std::min(chain.m_iParticleNum, chain.m_iParticleUsed) : 0;
+            for (std::int32_t i = 0; i < n; ++i) {
+                clear(chain.m_pParticle[i]);
+            }
+        }
+        return;
+    }
+    PhysChain& chain = m_aChain[TouchSlot()];
+    const std::int32_t n =
+        chain.m_pParticle != nullptr ? std::min(chain.m_iParticleNum, chain.m_iParticleUsed) : 0;
+    if (particle >= n) {
+        return;
+    }
+    clear(chain.m_pParticle[particle]);
+    std::int32_t count = 0;
+    for (std::int32_t a = chain.m_pParticle[particle].m_iParent; a >= 0 && a < n && count < 10;
+         a = chain.m_pParticle[a].m_iParent, ++count) {
+        clear(chain.m_pParticle[a]);
+    }
+    const std::uint32_t bone = chain.m_pParticle[particle].m_uBoneHash;
+    const std::int32_t in = FindYieldingLink(chain, bone, true);
+    const std::int32_t out = FindYieldingLink(chain, bone, false);
+    if (in >= 0) {
+        clear(chain.m_pParticle[chain.m_pLink[in].m_uA]);
+    }
+    if (out >= 0) {
+        clear(chain.m_pParticle[chain.m_pLink[out].m_uB]);
+    }
+}

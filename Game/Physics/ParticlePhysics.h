@@ -87,6 +87,15 @@ public:
     void ApplyToModel(std::uint8_t altHair);
     void ResetJointMatrices();
 
+    // Dressing room: a poke at `position` (world; written back with the touched particle's position)
+    // dragged along `drag`. The touched particle's index, -1 without a role.
+    std::int32_t TouchAt(Vector4* position, const Vector4& drag, float strength, std::int32_t particle);
+    // Impulses on the particle's first bone twin, its ancestors (at most 10) and the strands beside it.
+    void ApplyTouch(std::int32_t slot, std::int32_t particle, const Vector4& drag, float strength,
+                    std::uint8_t firstLevel);
+    // Clears what a touch of that particle gave (every particle of every chain for -1).
+    void ReleaseTouch(std::int32_t particle, std::uint8_t firstLevel);
+
     void AddBustImpulse(std::int32_t side, const Vector4& v, float scale);
     void AddHipsImpulse(const Vector4& v, float scale);
 
@@ -135,6 +144,10 @@ private:
     float BustRadiusScale() const;
     bool HasBust() const;
     void LogMissingBone(std::uint32_t hash) const;
+    std::int32_t TouchSlot() const;
+    // The first yielding distance or length link of the chain whose end bone is `end` and start bone is
+    // not `end` (incoming), or whose start bone is `start` (outgoing); -1 when none.
+    std::int32_t FindYieldingLink(const PhysChain& chain, std::uint32_t bone, bool incoming) const;
 
     PhysDataFileId m_aDataFileId[kPhysChainSlots];
     Matrix44 m_mtxCastRot;

@@ -65,12 +65,13 @@ protected:
         EngineStart::TearDown();
     }
 
-    void Build(const std::vector<datakit::PhysCollisionSpec>& collision, std::uint8_t actionMode = 1) {
+    void Build(const std::vector<datakit::PhysCollisionSpec>& collision, std::uint8_t actionMode = 1,
+               const datakit::Gex2ModelDesc& body = BodyModel(), const datakit::ShakeSpec& shake = Strand()) {
         m_Folder->AddFile(CStaticPhysicsData::kListFile, "phys/list.bin",
                           datakit::RawBlock(datakit::WritePhysicsCategoryList(0, {{0, {{0, 0}}}})));
         m_Folder->AddFile(CStaticPhysicsData::kParamFile, "phys/param.bin",
                           datakit::RawBlock(datakit::WriteCostumeParamFile(0, 1, 0, {{}})));
-        m_Folder->AddFile(10889, "phys/shk0.bin", datakit::RawBlock(datakit::WriteShakeData(Strand())));
+        m_Folder->AddFile(10889, "phys/shk0.bin", datakit::RawBlock(datakit::WriteShakeData(shake)));
         m_Folder->AddFile(12134, "phys/col0.bin",
                           datakit::RawBlock(datakit::WritePhysicsCollision(collision)));
         ASSERT_TRUE(m_Folder->InstallTable());
@@ -81,7 +82,7 @@ protected:
         CStaticPhysicsData::RequestData();
         ASSERT_TRUE(restest::WaitLoadEnd());
 
-        m_Model = std::make_unique<casttest::Model>(BodyModel());
+        m_Model = std::make_unique<casttest::Model>(body);
         ASSERT_TRUE(casttest::MakeCast(m_Cast, kPhysCastParts, 0, casttest::PartOf(&m_Model->model)));
         m_Cast.Update(0, 1.0f, nullptr);
         m_Role.Reset();
@@ -266,6 +267,47 @@ TEST_F(ParticlePhysicsTest, aFormOutsideZeroAndOneLeavesTheBustAndCostumeToTheMo
     EXPECT_EQ(Particle(3).m_vPos.x, before.x);
     m_Physics.AddBustImpulse(0, {1.0f, 0.0f, 0.0f, 0.0f}, 1.0f);
     EXPECT_EQ(m_Physics.GetBust(0, 0).m_vImpulse.x, 0.0f);
+}
+
+TEST_F(ParticlePhysicsTest, aTouchTakesTheNearestParticleTheLowerOfATieAndHandsBackItsPosition) {
+    CParticlePhysics unowned;
+    Vector4 at{0.0f, 1.0f, 0.15f, 1.0f};
+    EXPECT_EQ(unowned.TouchAt(&at, {}, 1.0f, -1), -1);
+    Build({});
+    at = {0.0f, 0.925f, 0.15f, 1.0f}; // halfway between the first two
+    EXPECT_EQ(m_Physics.TouchAt(&at, {0.0f, 0.0f, 0.0f, 0.0f}, 1.0f, -1), 0);
+    EXPECT_NEAR(at.y, 1.0f, 1e-5f);
+    EXPECT_EQ(Particle(0).m_bImpulse, 2);
+    at = {0.0f, 0.6f, 0.15f, 1.0f};
+    EXPECT_EQ(m_Physics.TouchAt(&at, {}, 1.0f, -1), 3);
+    m_Physics.ReleaseTouch(-1, 1);
+    EXPECT_EQ(Particle(3).m_bImpulse, 0);
+    EXPECT_EQ(Particle(3).m_vImpulse.z, 0.0f);
+}
+
+TEST_F(ParticlePhysicsTest, aTouchPassesFadingImpulsesToTheNearestTenAncestors) {
+    datakit::Gex2ModelDesc body = BodyModel();
+    datakit::ShakeSpec shake = Strand();
+    shake.strands[0].clear();
+    shake.links.clear();
+    std::int32_t parent = 1;
+    for (int j = 0; j < 13; ++j) {
+        const std::string name = "tail" + std::to_string(j);
+        body.joints.push_back({name, {0.0f, j == 0 ? 0.0f : -0.05f, j == 0 ? 0.15f : 0.0f}, parent});
+        parent = static_cast<std::int32_t>(body.joints.size()) - 1;
+        shake.strands[0].push_back(
+            {Hash(name.c_str()), static_cast<std::uint8_t>(j == 0 ? 1 : 0), 0, 0, 0, 0});
+    }
+    Build({}, 1, body, shake);
+    ASSERT_EQ(m_Physics.GetChain(0).m_iParticleUsed, 13);
+    Vector4 at{};
+    EXPECT_EQ(m_Physics.TouchAt(&at, {}, 1.0f, 12), 12);
+    EXPECT_NEAR(Particle(12).m_vImpulse.z, 0.0035f, 1e-7f);
+    EXPECT_NEAR(Particle(11).m_vImpulse.z, 0.0035f, 1e-7f);
+    EXPECT_NEAR(Particle(2).m_vImpulse.z, 0.00035f, 1e-7f);
+    EXPECT_EQ(Particle(2).m_bImpulse, 2);
+    EXPECT_EQ(Particle(1).m_bImpulse, 0);
+    EXPECT_EQ(Particle(1).m_vImpulse.z, 0.0f);
 }
 
 } // namespace
