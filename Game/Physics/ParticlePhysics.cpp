@@ -281,11 +281,156 @@ void CParticlePhysics::Release() {
     m_pCast = nullptr;
     m_pChara = nullptr;
     FreeParticleAndCollisionMemory();
+    FreeAnimInfoMemory();
+    FreeMotionMaskMemory();
+    ResetMembers();
+}
+
+void CParticlePhysics::FreeMotionMaskMemory() {
     for (std::uint8_t*& mask : m_pJointMask) {
         FreeArray(mask);
     }
     m_iJointMaskNum = 0;
-    ResetMembers();
+}
+
+void CParticlePhysics::FreeAnimInfoMemory() {
+    if (m_pAnimBlock == nullptr) {
+        if (m_pAnimInfo[0] != nullptr) {
+            m_pAnimInfo[0] = nullptr;
+            CStaticPhysicsData::Return();
+        }
+    } else {
+        MemoryCtrl::Free(MemoryRegion::kPhysicsMem, m_pAnimBlock);
+        m_pAnimBlock = nullptr;
+        m_pAnimInfo[0] = m_pAnimInfo[1] = nullptr;
+    }
+    m_bAnimInfoReady = 0;
+    m_pCurAnim[0] = m_pCurAnim[1] = nullptr;
+}
+
+bool CParticlePhysics::Setup(const std::int32_t* motionIndices, std::int32_t count, std::uint8_t variant) {
+    if (m_bAnimInfoReady != 0) {
+        return true;
+    }
+    m_bGroupAnimMode = variant;
+    m_pAnimInfo[1] = nullptr;
+    m_iAnimInfoNum[1] = 0;
+    m_pAnimInfo[0] = CStaticPhysicsData::Lend(motionIndices, count, variant, &m_iAnimInfoNum[0], this);
+    m_pAnimBlock = nullptr;
+    m_bAnimInfoReady = 1;
+    m_pCurAnim[0] = m_pCurAnim[1] = nullptr;
+    for (PhysChain& chain : m_aChain) {
+        const std::int32_t n = chain.m_pParticle != nullptr ? std::min(chain.m_iParticleNum, chain.m_iParticleUsed) : 0;
+        for (std::int32_t i = 0; i < n; ++i) {
+            chain.m_pParticle[i].m_iAnimTrack = -1;
+        }
+    }
+    return true;
+}
+
+void CParticlePhysics::SetOverrideAnim(std::int32_t layer, const Vyxlib::CRuv* motion) {
+    if (layer == 0 || layer == 1) {
+        m_OverrideAnim[layer] = {1, layer, motion};
+    }
+}
+
+void CParticlePhysics::ClearCurAnim(std::int32_t layer) {
+    if (layer == 0 || layer == 1) {
+        m_pCurAnim[layer] = nullptr;
+    }
+}
+
+std::int32_t CParticlePhysics::FindAnimTrack(bool body, const PhysAnimInfo* entry, std::uint32_t hash) const {
+    if (hash == 0 || m_pAnimInfo[body ? 0 : 1] == nullptr || entry == nullptr || entry->m_pTrack == nullptr) {
+        return -1;
+    }
+    for (std::int32_t t = 0; t < entry->m_iTrackNum; ++t) {
+        if (entry->m_pTrack[t].m_uBoneHash == hash) {
+            return t;
+        }
+    }
+    return -1;
+}
+
+void CParticlePhysics::BindAnimTracks() {
+    if (m_OverrideAnim[0].m_iState < 0) {
+        return;
+    }
+    m_bGroupAnimated[0] = m_bGroupAnimated[1] = 0;
+    if (m_pAnimInfo[0] == nullptr || m_OverrideAnim[0].m_iState != 0) {
+        m_pCurAnim[0] = nullptr;
+        m_iBustTrack[0] = m_iBustTrack[1] = -1;
+    } else {
+        const PhysAnimInfo* entry = nullptr;
+        for (std::int32_t e = 0; e < m_iAnimInfoNum[0] && entry == nullptr; ++e) {
+            const PhysAnimInfo& info = m_pAnimInfo[0][e];
+            if (info.m_pMotion != nullptr && info.m_pMotion == m_OverrideAnim[0].m_pMotion) {
+                entry = &info;
+            }
+        }
+        m_pCurAnim[0] = entry;
+        if (entry != nullptr) {
+            const std::int32_t form = Form() == 1 ? 1 : 0;
+            for (std::int32_t f = 0; f < 2; ++f) {
+                for (const std::int32_t g : {0, 2}) {
+                    PhysChain* chain = m_apGroupChain[f][g];
+                    if (chain == nullptr || chain->m_pParticle == nullptr) {
+                        continue;
+                    }
+                    const std::int32_t n = std::min(chain->m_iParticleNum, chain->m_iParticleUsed);
+                    bool animated = false;
+                    for (std::int32_t i = 0; i < n; ++i) {
+                        PhysParticle& p = chain->m_pParticle[i];
+                        const std::int32_t track = FindAnimTrack(true, entry, p.m_uBoneHash);
+                        animated = animated || track >= 0;
+                        p.m_iAnimTrack = m_bGroupAnimMode != 0 ? -1 : track;
+                    }
+                    if (m_bGroupAnimMode != 0 && f == form && animated) {
+                        m_bGroupAnimated[g == 0 ? 0 : 1] = 1;
+                    }
+                }
+            }
+            if (m_pChara != nullptr) {
+                for (std::int32_t side = 0; side < 2; ++side) {
+                    const std::uint32_t hash = m_aBust[form][side].m_uJointHashB;
+                    const std::int32_t channel = entry->m_pMotion->FindJoint(hash);
+                    m_iBustTrack[side] = channel >= 0 && entry->m_pMotion->GetMaxKeyCount(channel) > 0
+                                             ? FindAnimTrack(true, entry, hash)
+                                             : -1;
+                }
+            }
+        }
+    }
+    // Hair motions come with the hair table, which only the action characters build.
+    if (!(m_OverrideAnim[1].m_bOn != 0 && m_pAnimInfo[1] != nullptr && m_OverrideAnim[1].m_iState == 1)) {
+        m_pCurAnim[1] = nullptr;
+    }
+}
+
+bool CParticlePhysics::IsLastFrameAction() const {
+    // The hold after the last frame belongs to the action characters' category-15 actions, which the
+    // character reports through its role owner; without one nothing holds past the track.
+    return false;
+}
+
+bool CParticlePhysics::MotionHolds(const PhysAnimTrack& track, float frame, bool lastFrameAction) const {
+    if (track.m_iKeyMax == 0) {
+        return false;
+    }
+    const auto f = static_cast<std::int32_t>(frame);
+    if (track.m_iLastFrame == 0 || f < track.m_iFirstFrame || f > track.m_iLastFrame) {
+        return track.m_iLastFrame != 0 && lastFrameAction && f >= track.m_iLastFrame;
+    }
+    const auto inside = [f](const std::int16_t* const* spans, std::int32_t n) {
+        for (std::int32_t i = 0; i < n; ++i) {
+            if (spans[0] != nullptr && f >= spans[0][i] && f <= spans[1][i]) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Where both key sets hold still the physics takes over.
+    return !(inside(track.m_pKey0, track.m_iKeyNum[0]) && inside(track.m_pKey1, track.m_iKeyNum[1]));
 }
 
 std::int32_t CParticlePhysics::Form() const {
@@ -897,6 +1042,32 @@ void CParticlePhysics::UpdateSpringPoints(float time, float time2) {
             pair[side].m_vOrigin = Translation(frame);
             pair[side].m_mtxJoint = frame;
         }
+        // Where the current motion animates a bust bone, the motion drives that side next frame.
+        const PhysAnimInfo* entry = m_pCurAnim[0];
+        for (std::int32_t side = 0; side < 2 && entry != nullptr && entry->m_pTrack != nullptr; ++side) {
+            const std::int32_t t = m_iBustTrack[side];
+            if (t < 0 || t >= entry->m_iTrackNum || entry->m_pTrack[t].m_iKeyMax == 0) {
+                continue;
+            }
+            const PhysAnimTrack& track = entry->m_pTrack[t];
+            const std::int32_t body = m_pChara->GetBodyPart();
+            const float f = m_pCast->GetAnimFrame(body);
+            const auto frameIndex = static_cast<std::int32_t>(f);
+            const bool inRange =
+                track.m_iLastFrame != 0 && frameIndex >= track.m_iFirstFrame && frameIndex <= track.m_iLastFrame;
+            const bool holds = MotionHolds(track, f, IsLastFrameAction());
+            if (!inRange && !holds) {
+                continue;
+            }
+            std::uint8_t& next = side == 0 ? m_bBustRightOnNext : m_bBustLeftOnNext;
+            next = holds ? 0 : 1;
+            const std::int32_t joint = m_pCast->GetJointIndex(body, kBustBone[side]);
+            if (joint >= 0) {
+                Matrix44 bone;
+                m_pCast->GetJointMatrix(&bone, body, joint, false);
+                pair[side].m_vPoint = Translation(bone);
+            }
+        }
         if (!HasBust()) {
             m_bBustLeftOn = m_bBustRightOn = m_bBustLeftOnNext = m_bBustRightOnNext = 0;
         }
@@ -1193,6 +1364,7 @@ void CParticlePhysics::SimulateStep(float a, float b, std::uint8_t keep, std::ui
         GetCostumeFlags(&flagA, &flagB);
     }
     if (m_OverrideAnim[0].m_bOn != 0 || m_OverrideAnim[1].m_bOn != 0) {
+        BindAnimTracks();
         m_OverrideAnim[0] = m_OverrideAnim[1] = PhysOverrideAnim{};
     }
     const std::int32_t form = Form();
@@ -1287,7 +1459,7 @@ void CParticlePhysics::SimulateStep(float a, float b, std::uint8_t keep, std::ui
             const std::int32_t n = std::min(chain->m_iParticleNum, chain->m_iParticleUsed);
             if (b > 1e-6f || (m_bFrameReady != 1 && a > 1e-6f)) {
                 m_bFrameReady = 0;
-                if (!PrepareParticles(*chain, n, g)) {
+                if (!PrepareParticles(*chain, n, g, flagA, flagB)) {
                     break; // a NaN reset the whole character
                 }
                 IntegrateChain(*chain, n, b, scale);
@@ -1359,7 +1531,8 @@ void CParticlePhysics::UpdateAnchors(PhysChain& chain) {
     }
 }
 
-bool CParticlePhysics::PrepareParticles(PhysChain& chain, std::int32_t n, std::int32_t /*group*/) {
+bool CParticlePhysics::PrepareParticles(PhysChain& chain, std::int32_t n, std::int32_t group, std::uint8_t flagA,
+                                        std::uint8_t flagB) {
     for (std::int32_t i = 0; i < n; ++i) {
         PhysParticle& p = chain.m_pParticle[i];
         if (p.m_pParam == nullptr) {
@@ -1375,8 +1548,38 @@ bool CParticlePhysics::PrepareParticles(PhysChain& chain, std::int32_t n, std::i
             }
             continue;
         }
-        // Motion masks come with the motion anim info; without a bound track no particle is masked.
         p.m_bMasked = 0;
+        const bool bodyGroup = group == 0 || group == 2;
+        bool masked = false;
+        if (bodyGroup && m_bGroupAnimMode != 0) {
+            masked = m_bGroupAnimated[group == 0 ? 0 : 1] != 0;
+        } else {
+            const PhysAnimInfo* table =
+                bodyGroup ? (m_bActionMode != 0 ? m_pCurAnim[0] : nullptr) : (group == 1 ? m_pCurAnim[1] : nullptr);
+            if (table != nullptr && p.m_iAnimTrack >= 0 && p.m_iAnimTrack < table->m_iTrackNum) {
+                const bool kinematic = p.m_pEx != nullptr && p.m_pEx->m_bKinematic != 0;
+                const std::uint16_t write = m_uMtxBuf ^ 1;
+                if (bodyGroup && m_pJointMask[write] != nullptr && p.m_iJointA >= 0 && p.m_iJointA < m_iJointMaskNum &&
+                    ((flagA != 0 && !kinematic) || (flagB != 0 && kinematic))) {
+                    m_pJointMask[write][p.m_iJointA] = 1;
+                }
+                const PhysAnimTrack& track = table->m_pTrack[p.m_iAnimTrack];
+                const float frame = m_pCast->GetAnimFrame(m_pCast->GetBodyPart());
+                const auto f = static_cast<std::int32_t>(frame);
+                const bool inRange = track.m_iLastFrame != 0 && f >= track.m_iFirstFrame && f <= track.m_iLastFrame;
+                masked = MotionHolds(track, frame, IsLastFrameAction());
+                if (masked && bodyGroup) {
+                    // The costume exceptions keep some particles on the physics while the motion holds.
+                    masked = inRange ? !(flagA != 0 && !kinematic) : !(flagA != 0 && (!kinematic || flagB != 0));
+                }
+            }
+        }
+        if (masked) {
+            p.m_bMasked = 1;
+            p.m_vPrevPos = p.m_vPos;
+            p.m_vPos = Translation(p.m_mJointA);
+            continue;
+        }
         if (HasNan(p.m_vPos)) {
             ResetToPose();
             return false;

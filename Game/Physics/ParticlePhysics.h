@@ -23,7 +23,7 @@ inline constexpr std::int32_t kPhysBoneHashMax = 256;
 struct PhysOverrideAnim {
     std::uint8_t m_bOn = 0;
     std::int32_t m_iState = -1;
-    const void* m_pMotion = nullptr;
+    const Vyxlib::CRuv* m_pMotion = nullptr;
 };
 
 struct PhysDataFileId {
@@ -96,6 +96,21 @@ public:
     // Clears what a touch of that particle gave (every particle of every chain for -1).
     void ReleaseTouch(std::int32_t particle, std::uint8_t firstLevel);
 
+    // Story and dressing room, at set-up: borrows the shared anim-info table (variant 1 marks whole
+    // groups instead of binding particles). Always true.
+    bool Setup(const std::int32_t* motionIndices, std::int32_t count, std::uint8_t variant);
+    void FreeAnimInfoMemory();
+    void FreeMotionMaskMemory();
+    // The owner's current motion of layer 0 (body) or 1 (hair); bound at the start of the next step.
+    void SetOverrideAnim(std::int32_t layer, const Vyxlib::CRuv* motion);
+    void ClearCurAnim(std::int32_t layer);
+    void BindAnimTracks();
+    // The index of the track of `hash` in entry `entry` of the body (or hair) table, -1 for none.
+    std::int32_t FindAnimTrack(bool body, const PhysAnimInfo* entry, std::uint32_t hash) const;
+    const PhysAnimInfo* GetCurAnim(std::int32_t layer) const { return m_pCurAnim[layer]; }
+    std::int32_t GetBustTrack(std::int32_t side) const { return m_iBustTrack[side]; }
+    std::uint8_t GetBustOnNext(std::int32_t side) const { return side == 0 ? m_bBustRightOnNext : m_bBustLeftOnNext; }
+
     void AddBustImpulse(std::int32_t side, const Vector4& v, float scale);
     void AddHipsImpulse(const Vector4& v, float scale);
 
@@ -131,7 +146,8 @@ private:
     std::int32_t Form() const;
     std::int32_t SlotOf(const PhysChain* chain) const;
     void UpdateAnchors(PhysChain& chain);
-    bool PrepareParticles(PhysChain& chain, std::int32_t n, std::int32_t group);
+    bool PrepareParticles(PhysChain& chain, std::int32_t n, std::int32_t group, std::uint8_t flagA,
+                          std::uint8_t flagB);
     void IntegrateChain(PhysChain& chain, std::int32_t n, float b, float scale);
     void RelaxChain(PhysChain& chain, PhysCollSet* const* sets, std::int32_t n, float scale);
     void CollideParticle(PhysParticle& p, PhysCollSet* const* sets, float scale);
@@ -139,6 +155,9 @@ private:
     void SyncWorldSpace();
     void GetCostumeFlags(std::uint8_t* flagA, std::uint8_t* flagB) const;
     bool BodyFrame(std::uint32_t hash, Matrix44* out) const;
+    // Whether frame f of the track belongs to the motion (the motion, not the physics, drives it).
+    bool MotionHolds(const PhysAnimTrack& track, float frame, bool lastFrameAction) const;
+    bool IsLastFrameAction() const;
     void SetupBust(std::int32_t slot, std::uint8_t actionMode, const CharaDressData& dress);
     void SetupHips();
     float BustRadiusScale() const;
@@ -159,8 +178,8 @@ private:
     PhysCollSet* m_apGroupColl[2][kPhysChainGroups] = {};
     std::uint16_t m_uCategory[2] = {};
     std::int32_t m_iPartsId[2] = {};
-    const void* m_pAnimInfo[2] = {};
-    const void* m_pCurAnim[2] = {};
+    PhysAnimInfo* m_pAnimInfo[2] = {};
+    const PhysAnimInfo* m_pCurAnim[2] = {};
     std::int32_t m_iAnimInfoNum[2] = {};
     PhysOverrideAnim m_OverrideAnim[2];
     CRolePlayable* m_pChara = nullptr;
@@ -187,6 +206,7 @@ private:
     std::uint8_t m_bActionMode = 0;
     std::uint8_t m_bGroupAnimMode = 0;
     void* m_pAnimBlock = nullptr;
+    std::uint8_t m_bAnimInfoReady = 0;
     std::uint8_t m_bGroupAnimated[2] = {};
     std::uint16_t m_uResetReq = 0;
     std::uint32_t m_uSimFlags = 0;

@@ -9,6 +9,29 @@
 
 struct CastParts;
 
+namespace Vyxlib {
+class CRuv;
+}
+
+// One motion channel's track: where its frames belong to the motion rather than the physics. Key set 0
+// holds the rotation's held spans, key set 1 the translation's.
+struct PhysAnimTrack {
+    std::uint32_t m_uBoneHash = 0;
+    std::int16_t m_iKeyMax = 0;
+    std::int16_t m_iFirstFrame = 0;
+    std::int16_t m_iLastFrame = 0;
+    std::int16_t m_iKeyNum[2] = {};
+    std::int16_t* m_pKey0[2] = {};
+    std::int16_t* m_pKey1[2] = {};
+};
+
+// One motion of a motion list and its tracks.
+struct PhysAnimInfo {
+    const Vyxlib::CRuv* m_pMotion = nullptr;
+    std::int32_t m_iTrackNum = 0;
+    PhysAnimTrack* m_pTrack = nullptr;
+};
+
 struct PhysParticleParam {
     std::int32_t m_iKind = 0; // 0 spring, 1 and 2 solver-integrated; 2 also collides as a segment
     std::int32_t m_iPartKind = 0;

@@ -3,6 +3,8 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Physics/PhysicsRecords.h"
+#include "Source_Dx11/Graphic/Gex2/Ruv.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
@@ -19,7 +21,7 @@ const std::uint8_t* CStaticPhysicsData::s_pParamTable[3] = {};
 std::int32_t CStaticPhysicsData::s_iParamNum[3] = {};
 std::int32_t CStaticPhysicsData::s_iDefaultParam = -1;
 std::uint8_t* CStaticPhysicsData::s_pBuffer = nullptr;
-void* CStaticPhysicsData::s_pLendTable = nullptr;
+PhysAnimInfo* CStaticPhysicsData::s_pLendTable = nullptr;
 std::int32_t CStaticPhysicsData::s_iLendNum = 0;
 std::int32_t CStaticPhysicsData::s_iLendCount = 0;
 std::uint8_t CStaticPhysicsData::s_bBufferSet = 0;
@@ -266,6 +268,136 @@ void CStaticPhysicsData::SetBuffer() {
     s_iLendCount = 0;
     s_bLendBuilt = 0;
     s_bBufferSet = 1;
+}
+
+namespace {
+
+std::uint64_t Round16(std::uint64_t bytes) {
+    return (bytes + 15) & ~std::uint64_t{15};
+}
+
+// Bytes of one motion's track slots and key arrays.
+std::uint64_t TrackBytes(const Vyxlib::CRuv& motion, std::uint8_t variant) {
+    const std::int32_t channels = motion.GetJointCount();
+    std::uint64_t bytes = Round16(sizeof(PhysAnimTrack) * static_cast<std::uint64_t>(channels));
+    if (variant != 0) {
+        return bytes;
+    }
+    for (std::int32_t ch = 0; ch < channels; ++ch) {
+        if (motion.GetMaxKeyCount(ch) == 0) {
+            continue;
+        }
+        std::int32_t rotations = 0;
+        std::int32_t translations = 0;
+        motion.CountHeldKeys(ch, &rotations, &translations);
+        bytes += 2 * Round16(2 * static_cast<std::uint64_t>(translations)) +
+                 2 * Round16(2 * static_cast<std::uint64_t>(rotations));
+    }
+    return bytes;
+}
+
+} // namespace
+
+PhysAnimInfo* CStaticPhysicsData::Lend(const std::int32_t* motionIndices, std::int32_t count, std::uint8_t variant,
+                                       std::int32_t* outCount, CParticlePhysics* /*physics*/) {
+    if (outCount != nullptr) {
+        *outCount = 0;
+    }
+    if (s_bLendBuilt != 0) {
+        if (outCount != nullptr) {
+            *outCount = s_iLendNum;
+        }
+        ++s_iLendCount;
+        return s_pLendTable;
+    }
+    if (s_pBuffer == nullptr) {
+        DebugPrint("Error!! CStaticPhysicsData::Lend Please Call SetBuffer\n");
+        return nullptr;
+    }
+    if (count < 0 || (count > 0 && motionIndices == nullptr)) {
+        count = 0;
+    }
+    const FileId archive = variant == 0 ? kStoryMotionArchive : kDressMotionArchive;
+    const bool resident = (CResManager::GetFlags(archive) & kResBuilt) != 0;
+    const std::int32_t motions = resident ? CResManager::GetRuvNum(archive) : 0;
+    const auto motionOf = [&](std::int32_t i) -> const Vyxlib::CRuv* {
+        const std::int32_t index = motionIndices[i];
+        return index >= 0 && index < motions ? CResManager::GetRuv(archive, index) : nullptr;
+    };
+    // Sized before anything is carved: a table past the buffer's end is refused whole.
+    std::uint64_t need = Round16(sizeof(PhysAnimInfo) * static_cast<std::uint64_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (const Vyxlib::CRuv* motion = motionOf(i); motion != nullptr) {
+            need += TrackBytes(*motion, variant);
+        }
+    }
+    if (need > kBufferSize) {
+        DebugPrint("SizeOver!! CStaticPhysicsData::Lend (%llu of %llu bytes)\n", static_cast<unsigned long long>(need),
+                   static_cast<unsigned long long>(kBufferSize));
+        return nullptr;
+    }
+    s_pLendTable = reinterpret_cast<PhysAnimInfo*>(s_pBuffer);
+    s_iLendNum = count;
+    std::uint8_t* at = s_pBuffer + Round16(sizeof(PhysAnimInfo) * static_cast<std::uint64_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        PhysAnimInfo& entry = s_pLendTable[i];
+        entry = PhysAnimInfo{};
+        const Vyxlib::CRuv* motion = motionOf(i);
+        if (motion == nullptr) {
+            continue;
+        }
+        entry.m_pMotion = motion;
+        const std::int32_t channels = motion->GetJointCount();
+        entry.m_iTrackNum = channels;
+        entry.m_pTrack = reinterpret_cast<PhysAnimTrack*>(at);
+        for (std::int32_t t = 0; t < channels; ++t) {
+            entry.m_pTrack[t] = PhysAnimTrack{};
+        }
+        at += Round16(sizeof(PhysAnimTrack) * static_cast<std::uint64_t>(channels));
+        std::int32_t stored = 0;
+        for (std::int32_t ch = 0; ch < channels; ++ch) {
+            const std::int32_t keys = motion->GetMaxKeyCount(ch);
+            if (keys == 0) {
+                continue;
+            }
+            PhysAnimTrack& track = entry.m_pTrack[stored++];
+            track.m_uBoneHash = motion->GetJointIds()[ch];
+            track.m_iKeyMax = static_cast<std::int16_t>(keys);
+            std::int32_t first = 0;
+            std::int32_t last = 0;
+            motion->GetKeyFrameRange(ch, &first, &last, true);
+            if (variant != 0) {
+                last = std::max(last, motion->GetFrameCount());
+            }
+            track.m_iFirstFrame = static_cast<std::int16_t>(first);
+            track.m_iLastFrame = static_cast<std::int16_t>(last);
+            std::int32_t rotations = 0;
+            std::int32_t translations = 0;
+            if (variant == 0) {
+                motion->CountHeldKeys(ch, &rotations, &translations);
+            }
+            track.m_iKeyNum[0] = static_cast<std::int16_t>(rotations);
+            track.m_iKeyNum[1] = static_cast<std::int16_t>(translations);
+            if (rotations == 0 && translations == 0) {
+                continue;
+            }
+            for (std::int16_t** arrays : {track.m_pKey1, track.m_pKey0}) {
+                const std::int32_t n = arrays == track.m_pKey1 ? translations : rotations;
+                for (int half = 0; half < 2; ++half) {
+                    arrays[half] = reinterpret_cast<std::int16_t*>(at);
+                    at += Round16(2 * static_cast<std::uint64_t>(n));
+                }
+            }
+            motion->CopyHeldSpans(ch, true, track.m_pKey1[0], track.m_pKey1[1], translations);
+            motion->CopyHeldSpans(ch, false, track.m_pKey0[0], track.m_pKey0[1], rotations);
+        }
+    }
+    if (outCount != nullptr) {
+        *outCount = count;
+    }
+    s_bLendBuilt = 1;
+    ++s_iLendCount;
+    return s_pLendTable;
 }
 
 std::int32_t CStaticPhysicsData::Return() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CParticlePhysics;
+struct PhysAnimInfo;
 
 struct PhysCategory {
     std::int32_t m_iValue = 0;
@@ -46,7 +47,15 @@ public:
     static void GetDefaultCostumeParam(void* out);
     static std::int32_t GetCostumeIndex(std::int32_t costumeId);
 
+    static constexpr std::int32_t kStoryMotionArchive = 10305;
+    static constexpr std::int32_t kDressMotionArchive = 10309;
+
     static void SetBuffer();
+    // The shared anim-info table, built in the lend buffer from the first borrower's motion list (motion
+    // indices of archive 10305 for variant 0, 10309 for variant 1); later borrowers get the same table.
+    // Null and a count of 0 (logged) without a buffer or when the table would not fit it.
+    static PhysAnimInfo* Lend(const std::int32_t* motionIndices, std::int32_t count, std::uint8_t variant,
+                              std::int32_t* outCount, CParticlePhysics* physics);
     static std::int32_t Return();
     static void DeleteBuffer();
     static bool IsBufferSet() { return s_bBufferSet != 0; }
@@ -63,7 +72,7 @@ private:
     static std::int32_t s_iParamNum[3];
     static std::int32_t s_iDefaultParam;
     static std::uint8_t* s_pBuffer;
-    static void* s_pLendTable;
+    static PhysAnimInfo* s_pLendTable;
     static std::int32_t s_iLendNum;
     static std::int32_t s_iLendCount;
     static std::uint8_t s_bBufferSet;

@@ -2,6 +2,9 @@
 // swinging body, published at the buffer swap and put onto the model's draw matrices.
 #include "Game/Physics/ParticlePhysics.h"
 
+#include "Engine/File/BinBlock.h"
+#include "Engine/File/LoadManager.h"
+#include "Engine/File/ResManager.h"
 #include "Game/Obj/Role/RolePlayable.h"
 #include "Game/Physics/PhysicsForce.h"
 #include "Game/Physics/StaticPhysicsData.h"
@@ -74,7 +77,21 @@ protected:
         m_Folder->AddFile(10889, "phys/shk0.bin", datakit::RawBlock(datakit::WriteShakeData(shake)));
         m_Folder->AddFile(12134, "phys/col0.bin",
                           datakit::RawBlock(datakit::WritePhysicsCollision(collision)));
+        // Costume 0's bust chain (no strands: its spring points) and the motions the story lends.
+        m_Folder->AddFile(11044, "phys/bust0.bin", datakit::RawBlock(datakit::WriteShakeData({})));
+        m_Folder->AddFile(12289, "phys/bustcol0.bin", datakit::RawBlock(datakit::WritePhysicsCollision({})));
+        for (const std::int32_t archive :
+             {CStaticPhysicsData::kStoryMotionArchive, CStaticPhysicsData::kDressMotionArchive}) {
+            m_Folder->AddFile(archive, "phys/motions" + std::to_string(archive),
+                              datakit::TypedBlock(Vyxlib::kBinRuv, {"hold"},
+                                                  {datakit::RuvBytes(phystest::HoldingMotion(
+                                                      {"root", "skirt1", "bust_R00"}))}));
+        }
         ASSERT_TRUE(m_Folder->InstallTable());
+        for (const std::int32_t id : {11044, 12289, CStaticPhysicsData::kStoryMotionArchive,
+                                      CStaticPhysicsData::kDressMotionArchive}) {
+            CLoadManager::RequestLoad(id, 0);
+        }
         CStaticPhysicsData::Clear();
         CStaticPhysicsData::RequestList();
         ASSERT_TRUE(restest::WaitLoadEnd());
@@ -308,6 +325,87 @@ TEST_F(ParticlePhysicsTest, aTouchPassesFadingImpulsesToTheNearestTenAncestors) 
     EXPECT_EQ(Particle(2).m_bImpulse, 2);
     EXPECT_EQ(Particle(1).m_bImpulse, 0);
     EXPECT_EQ(Particle(1).m_vImpulse.z, 0.0f);
+}
+
+TEST_F(ParticlePhysicsTest, lendBuildsOneSharedTableOfTheMotionsHeldSpans) {
+    Build({});
+    const std::int32_t list[2] = {0, 5};
+    std::int32_t count = -1;
+    {
+        LogCapture capture;
+        EXPECT_EQ(CStaticPhysicsData::Lend(list, 2, 0, &count, nullptr), nullptr);
+        EXPECT_EQ(count, 0);
+        EXPECT_NE(capture.Text().find("Please Call SetBuffer"), std::string::npos);
+    }
+    CStaticPhysicsData::SetBuffer();
+    const PhysAnimInfo* table = CStaticPhysicsData::Lend(list, 2, 0, &count, nullptr);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(count, 2);
+    ASSERT_NE(table[0].m_pMotion, nullptr);
+    EXPECT_EQ(table[1].m_pMotion, nullptr); // index 5 lies outside the archive
+    EXPECT_EQ(table[1].m_iTrackNum, 0);
+    ASSERT_EQ(table[0].m_iTrackNum, 3);
+    const PhysAnimTrack& track = table[0].m_pTrack[1];
+    EXPECT_EQ(track.m_uBoneHash, phystest::Hash("skirt1"));
+    EXPECT_EQ(track.m_iFirstFrame, 10);
+    EXPECT_EQ(track.m_iLastFrame, 40);
+    ASSERT_EQ(track.m_iKeyNum[0], 1);
+    ASSERT_EQ(track.m_iKeyNum[1], 1);
+    EXPECT_EQ(track.m_pKey1[0][0], 15);
+    EXPECT_EQ(track.m_pKey1[1][0], 20);
+    EXPECT_EQ(track.m_pKey0[0][0], 15);
+    // Another borrower gets the same table whatever it asks for.
+    const std::int32_t other[1] = {0};
+    std::int32_t second = -1;
+    EXPECT_EQ(CStaticPhysicsData::Lend(other, 1, 1, &second, nullptr), table);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(CStaticPhysicsData::GetLendCount(), 2);
+    EXPECT_EQ(CStaticPhysicsData::Return(), 1);
+    // A new buffer builds anew; the dressing room's variant keeps no spans and runs to the motion's end.
+    CStaticPhysicsData::DeleteBuffer();
+    CStaticPhysicsData::SetBuffer();
+    table = CStaticPhysicsData::Lend(other, 1, 1, &second, nullptr);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(table[0].m_pTrack[1].m_iLastFrame, 60);
+    EXPECT_EQ(table[0].m_pTrack[1].m_iKeyNum[1], 0);
+    CStaticPhysicsData::DeleteBuffer();
+}
+
+TEST_F(ParticlePhysicsTest, theCurrentMotionDrivesTheBustAndTheStrandWhereItDoesNotHoldStill) {
+    Build({});
+    CStaticPhysicsData::SetBuffer();
+    const std::int32_t list[1] = {0};
+    ASSERT_TRUE(m_Physics.Setup(list, 1, 0));
+    const Vyxlib::CRuv* motion = CResManager::GetRuv(CStaticPhysicsData::kStoryMotionArchive, 0);
+    ASSERT_NE(motion, nullptr);
+    CastAnimPlay play;
+    play.pMotion = motion;
+    m_Cast.PlayAnim(0, play);
+    m_Physics.SetOverrideAnim(0, motion);
+    m_Physics.Simulate(1.0f, 1.0f, 0, 0, 0, 0);
+    ASSERT_NE(m_Physics.GetCurAnim(0), nullptr);
+    EXPECT_EQ(m_Physics.GetBustTrack(0), 2);
+    EXPECT_EQ(m_Physics.GetBustTrack(1), -1); // the motion has no left bust channel
+    EXPECT_EQ(Particle(1).m_iAnimTrack, 1);
+    EXPECT_EQ(Particle(2).m_iAnimTrack, -1);
+    struct Row {
+        float frame;
+        std::uint8_t spring; // the right side's next flag: 0 while the motion drives it
+        std::uint8_t masked;
+    };
+    for (const Row row : {Row{12.0f, 0, 1}, Row{17.0f, 1, 0}, Row{41.0f, 1, 0}}) {
+        m_Cast.SetAnimFrame(0, row.frame);
+        m_Physics.UpdateSpringPoints(1.0f, 1.0f);
+        m_Physics.UpdateCollision();
+        m_Physics.Simulate(1.0f, 1.0f, 0, 0, 0, 0);
+        EXPECT_EQ(m_Physics.GetBustOnNext(0), row.spring) << row.frame;
+        EXPECT_EQ(m_Physics.GetBustOnNext(1), 1) << row.frame;
+        EXPECT_EQ(Particle(1).m_bMasked, row.masked) << row.frame;
+    }
+    m_Physics.FreeAnimInfoMemory();
+    EXPECT_EQ(CStaticPhysicsData::GetLendCount(), 0);
+    CStaticPhysicsData::DeleteBuffer();
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Physics/ParticlePhysics.h"
 
+#include "Engine/File/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Physics/PhysicsRecords.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Game/Physics/LogCapture.h"
+#include "tests/Game/Physics/StrandData.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/PhysicsDataWriter.h"
 

@@ -5,6 +5,10 @@
 #include "Game/Global/GameWork.h"
 #include "Source_Dx11/System/StrCrc.h"
 #include "tools/datakit/PhysicsDataWriter.h"
+#include "tools/datakit/RuvWriter.h"
+
+#include <initializer_list>
+#include <string>
 
 namespace phystest {
 
@@ -27,6 +31,21 @@ inline datakit::ShakeSpec Strand() {
                   {Hash("skirt3"), 0, 0, 0, 0, 0}}};
     s.links = {{0, 0, 0, 1, 0, 0, 0}, {0, 1, 0, 2, 0, 0, 0}, {0, 2, 0, 3, 0, 0, 0}};
     return s;
+}
+
+// A 60-frame motion whose named joints are keyed on frames 10 to 40, holding still from 15 to 20 in
+// both their translation and their rotation.
+inline datakit::RuvMotionDesc HoldingMotion(std::initializer_list<const char*> joints) {
+    datakit::RuvMotionDesc motion;
+    motion.frameCount = 60;
+    for (const char* name : joints) {
+        datakit::RuvJointDesc joint;
+        joint.name = name;
+        joint.curves[0].keys = {{10, 0.0f}, {15, 0.02f}, {20, 0.02f}, {40, 0.0f}};
+        joint.curves[3].keys = {{10, 0.0f}, {15, 0.1f}, {20, 0.1f}, {40, 0.0f}};
+        motion.joints.push_back(joint);
+    }
+    return motion;
 }
 
 // Costume 0 in both forms, no hair, no accessory.
