@@ -1,21 +1,231 @@
 #pragma once
-// The soft-body physics of a character (its hair and cloth chains), as the playable role sees it: a
-// switch of model set or form re-seats the chains on the new model. The chains' simulation belongs to
-// the character physics; these operations are where it plugs in.
+// The soft-body physics of one character: up to 17 chains of particles (costume, hair, bust, the ten
+// accessory slots) with the collision primitives their parts carry, two pairs of bust spring points and a
+// hips spring point. The owner's cast update steps it and writes only the write halves of its double
+// buffers; SwapBuffer (main thread, sync walk) publishes them; ApplyToModel puts the published half
+// onto the model.
+
+#include "Game/Physics/PhysicsRecords.h"
+
+#include <cstdint>
+
+class CCast;
+class CRolePlayable;
+struct CharaDressData;
+struct ShakeBlock;
+struct CollisionBlock;
+
+inline constexpr std::int32_t kPhysChainSlots = 17;
+inline constexpr std::int32_t kPhysChainGroups = 13;
+inline constexpr std::int32_t kPhysCastParts = 44;
+inline constexpr std::int32_t kPhysBoneHashMax = 256;
+
+struct PhysOverrideAnim {
+    std::uint8_t m_bOn = 0;
+    std::int32_t m_iState = -1;
+    const Vyxlib::CRuv* m_pMotion = nullptr;
+};
+
+struct PhysDataFileId {
+    std::int32_t m_iShkFileID = -1;
+    std::int32_t m_iCollFileID = -1;
+};
+
+// The files and role parts of one chain slot for a dress (a slot without files has shake file -1).
+struct PhysChainSource {
+    std::int32_t m_iShkFileID = -1;
+    std::int32_t m_iCollFileID = -1;
+};
+PhysChainSource GetChainSource(std::int32_t slot, const CharaDressData& dress);
+
+// Body block of the step: frames taken from the cast each step.
+struct alignas(16) PhysBody {
+    Matrix44 m_mtxWorld;
+    Matrix44 m_amPart[kPhysCastParts];
+    Matrix44 m_mtxHips;
+    Vector4 m_vCastPos;
+    Vector4 m_vCastCentre;
+    Vector4 m_vWind;
+    Vector4 m_vForce0;
+    Vector4 m_vForce2;
+    std::uint64_t m_uContact = 0;
+    std::int32_t m_iContact = -1;
+    std::uint8_t m_bWindFlag = 0;
+    std::uint8_t m_bHipsSeen = 0;
+};
 
 class CParticlePhysics {
 public:
-    virtual ~CParticlePhysics() = default;
+    CParticlePhysics();
+    virtual ~CParticlePhysics();
+    CParticlePhysics(const CParticlePhysics&) = delete;
+    CParticlePhysics& operator=(const CParticlePhysics&) = delete;
 
-    virtual bool IsActive() const { return m_bActive; }
-    void SetActive(bool on) { m_bActive = on; }
-    // One frame's start: the chains' roots from the model's joints.
-    virtual void BeginFrame() {}
-    // One pass of the hip chains.
-    virtual void SimulateHips() {}
-    // One frame's step; paused keeps the chains where they are.
-    virtual void Update(bool /*paused*/) {}
+    void Clear();
+    void SetOwner(CCast* cast, CRolePlayable* role);
+    void SetWorldPos(std::uint8_t on);
+    void SetWorldRot(std::uint8_t on);
+    // Owner's set-up, no cast update of the character running: builds the chains from the static data.
+    void Create(std::int32_t charaId, std::uint8_t actionMode, const CharaDressData* dress);
+    void Release();
+
+    // Cast update (update worker or a cast job): reset request only, or reset and settle twice with the
+    // owner's last regular step values.
+    void Update(bool requestOnly);
+    void Simulate(float time, float time2, std::uint8_t flagA, std::uint8_t flagB, std::uint8_t flagC,
+                  std::uint8_t noCount);
+    void SimulateStep(float a, float b, std::uint8_t keep, std::uint8_t teleportCheck, std::uint8_t altHair);
+    void UpdateSpringPoints(float time, float time2);
+    void UpdateCollision();
+    void ResetToPose();
+
+    // Main thread, sync walk, both workers waiting: the write halves become the published ones.
+    void SwapBuffer();
+    // Reads only the published halves: the sync walk (action characters, after the cast's flip) or the
+    // first draw pass (story and dressing room).
+    void Draw(std::int32_t a, std::int32_t b);
+    void ApplyToModel(std::uint8_t altHair);
+    void ResetJointMatrices();
+
+    // Dressing room: a poke at `position` (world; written back with the touched particle's position)
+    // dragged along `drag`. The touched particle's index, -1 without a role.
+    std::int32_t TouchAt(Vector4* position, const Vector4& drag, float strength, std::int32_t particle);
+    // Impulses on the particle's first bone twin, its ancestors (at most 10) and the strands beside it.
+    void ApplyTouch(std::int32_t slot, std::int32_t particle, const Vector4& drag, float strength,
+                    std::uint8_t firstLevel);
+    // Clears what a touch of that particle gave (every particle of every chain for -1).
+    void ReleaseTouch(std::int32_t particle, std::uint8_t firstLevel);
+
+    // Story and dressing room, at set-up: borrows the shared anim-info table (variant 1 marks whole
+    // groups instead of binding particles). Always true.
+    bool Setup(const std::int32_t* motionIndices, std::int32_t count, std::uint8_t variant);
+    void FreeAnimInfoMemory();
+    void FreeMotionMaskMemory();
+    // The owner's current motion of layer 0 (body) or 1 (hair); bound at the start of the next step.
+    void SetOverrideAnim(std::int32_t layer, const Vyxlib::CRuv* motion);
+    void ClearCurAnim(std::int32_t layer);
+    void BindAnimTracks();
+    // The index of the track of `hash` in entry `entry` of the body (or hair) table, -1 for none.
+    std::int32_t FindAnimTrack(bool body, const PhysAnimInfo* entry, std::uint32_t hash) const;
+    const PhysAnimInfo* GetCurAnim(std::int32_t layer) const { return m_pCurAnim[layer]; }
+    std::int32_t GetBustTrack(std::int32_t side) const { return m_iBustTrack[side]; }
+    std::uint8_t GetBustOnNext(std::int32_t side) const { return side == 0 ? m_bBustRightOnNext : m_bBustLeftOnNext; }
+
+    void AddBustImpulse(std::int32_t side, const Vector4& v, float scale);
+    void AddHipsImpulse(const Vector4& v, float scale);
+
+    bool IsActive() const { return m_bActive != 0; }
+    void SetFreeze(std::uint8_t on) { m_bFreeze = on; }
+    void SetBustOff(std::uint8_t on) { m_bBustOff = on; }
+    float GetSimParamA() const { return m_fSimParamA; }
+    float GetSimParamB() const { return m_fSimParamB; }
+    std::uint32_t GetSimFlags() const { return m_uSimFlags; }
+    std::uint16_t GetStepCount() const { return m_uStepCount; }
+    std::uint16_t GetResetRequest() const { return m_uResetReq; }
+    std::uint16_t GetBufferIndex() const { return m_uMtxBuf; }
+    const PhysChain& GetChain(std::int32_t slot) const { return m_aChain[slot]; }
+    const PhysCollSet& GetCollSet(std::int32_t slot) const { return m_aCollSet[slot]; }
+    const PhysChain* GetGroupChain(std::int32_t form, std::int32_t group) const {
+        return m_apGroupChain[form][group];
+    }
+    const PhysDataFileId& GetDataFileId(std::int32_t slot) const { return m_aDataFileId[slot]; }
+    const PhysSpringPoint& GetBust(std::int32_t form, std::int32_t side) const { return m_aBust[form][side]; }
+    const PhysSpringPoint& GetHips() const { return m_HipsJoint; }
+    std::uint16_t GetCategory(std::int32_t form) const { return m_uCategory[form]; }
+
+    void CreateCollision(std::int32_t slot, const CollisionBlock& block);
+    void CreateBinary(std::int32_t slot, const ShakeBlock& block, std::uint8_t actionMode,
+                      const CharaDressData& dress);
+    void BindCollisionJoints();
+    // Part index of a stored part kind in a chain slot: kinds of 34 and above are part indices.
+    std::int32_t MapPart(std::int32_t slot, std::int32_t partKind) const;
 
 private:
-    bool m_bActive = false;
+    void FreeParticleAndCollisionMemory();
+    void ResetMembers();
+    std::int32_t Form() const;
+    std::int32_t SlotOf(const PhysChain* chain) const;
+    void UpdateAnchors(PhysChain& chain);
+    bool PrepareParticles(PhysChain& chain, std::int32_t n, std::int32_t group, std::uint8_t flagA,
+                          std::uint8_t flagB);
+    void IntegrateChain(PhysChain& chain, std::int32_t n, float b, float scale);
+    void RelaxChain(PhysChain& chain, PhysCollSet* const* sets, std::int32_t n, float scale);
+    void CollideParticle(PhysParticle& p, PhysCollSet* const* sets, float scale);
+    void UpdatePose(PhysChain* const* groups);
+    void SyncWorldSpace();
+    void GetCostumeFlags(std::uint8_t* flagA, std::uint8_t* flagB) const;
+    bool BodyFrame(std::uint32_t hash, Matrix44* out) const;
+    // Whether frame f of the track belongs to the motion (the motion, not the physics, drives it).
+    bool MotionHolds(const PhysAnimTrack& track, float frame, bool lastFrameAction) const;
+    bool IsLastFrameAction() const;
+    void SetupBust(std::int32_t slot, std::uint8_t actionMode, const CharaDressData& dress);
+    void SetupHips();
+    float BustRadiusScale() const;
+    bool HasBust() const;
+    void LogMissingBone(std::uint32_t hash) const;
+    std::int32_t TouchSlot() const;
+    // The first yielding distance or length link of the chain whose end bone is `end` and start bone is
+    // not `end` (incoming), or whose start bone is `start` (outgoing); -1 when none.
+    std::int32_t FindYieldingLink(const PhysChain& chain, std::uint32_t bone, bool incoming) const;
+
+    PhysDataFileId m_aDataFileId[kPhysChainSlots];
+    Matrix44 m_mtxCastRot;
+    Matrix44 m_mtxCastRotInv;
+    std::int32_t m_eCharaID = 0;
+    PhysChain m_aChain[kPhysChainSlots];
+    PhysCollSet m_aCollSet[kPhysChainSlots];
+    PhysChain* m_apGroupChain[2][kPhysChainGroups] = {};
+    PhysCollSet* m_apGroupColl[2][kPhysChainGroups] = {};
+    std::uint16_t m_uCategory[2] = {};
+    std::int32_t m_iPartsId[2] = {};
+    PhysAnimInfo* m_pAnimInfo[2] = {};
+    const PhysAnimInfo* m_pCurAnim[2] = {};
+    std::int32_t m_iAnimInfoNum[2] = {};
+    PhysOverrideAnim m_OverrideAnim[2];
+    CRolePlayable* m_pChara = nullptr;
+    CCast* m_pCast = nullptr;
+    PhysSpringPoint m_aBust[2][2];
+    PhysSpringPoint m_aBustParam[2];
+    PhysSpringPoint m_HipsJoint;
+    std::int32_t m_iBustTrack[2] = {-1, -1};
+    std::uint8_t m_bBustLeftOn = 1;
+    std::uint8_t m_bBustRightOn = 1;
+    std::uint8_t m_bBustLeftOnNext = 1;
+    std::uint8_t m_bBustRightOnNext = 1;
+    Vector4 m_vLastWind;
+    std::uint8_t m_bBustOff = 0;
+    std::uint8_t m_bFreeze = 0;
+    std::uint16_t m_uMtxBuf = 0;
+    std::uint8_t m_bWorldPos = 1;
+    std::uint8_t m_bWorldRot = 1;
+    std::uint8_t m_bUpdatePartMatrix = 1;
+    std::uint8_t m_bFrameReady = 0;
+    PhysBody m_Body;
+    std::uint8_t m_bWorldSpace = 1;
+    std::uint8_t m_bActive = 0;
+    std::uint8_t m_bActionMode = 0;
+    std::uint8_t m_bGroupAnimMode = 0;
+    void* m_pAnimBlock = nullptr;
+    std::uint8_t m_bAnimInfoReady = 0;
+    std::uint8_t m_bGroupAnimated[2] = {};
+    std::uint16_t m_uResetReq = 0;
+    std::uint32_t m_uSimFlags = 0;
+    float m_fSimParamA = 0.0f;
+    float m_fSimParamB = 0.0f;
+    // The owner's last regular step, which Update replays (its own replays never change it).
+    float m_fOwnerParamA = 0.0f;
+    float m_fOwnerParamB = 0.0f;
+    std::uint32_t m_uOwnerFlags = 0;
+    std::uint8_t m_bMaskActive = 0;
+    std::uint8_t* m_pJointMask[2] = {};
+    std::int32_t m_iJointMaskNum = 0;
+    std::int32_t m_iLastForm = -1;
+    std::int32_t m_iLastHair = 0;
+    std::uint8_t m_bLastFlag = 0;
+    std::uint8_t m_bRefresh[2] = {1, 1};
+    std::uint16_t m_uStepCount = 0;
+    std::uint32_t m_auBoneHash[kPhysBoneHashMax] = {};
+    std::int32_t m_aiBoneJoint[kPhysBoneHashMax] = {};
+    std::int32_t m_iBoneHashNum = 0;
+    mutable std::uint8_t m_bMissingBoneLogged = 0;
 };

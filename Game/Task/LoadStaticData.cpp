@@ -9,6 +9,7 @@
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/Trophy.h"
 #include "Game/Obj/CObj/GimmickParameter.h"
+#include "Game/Physics/StaticPhysicsData.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/SceneServices.h"
@@ -41,8 +42,7 @@ constexpr std::array<ResidentFile, 54> kResidentFiles = {{
 // The language-dependent common UI files, reloaded after a language change.
 constexpr std::array<ResidentFile, 3> kLanguageFiles = {{{9255, 1}, {9258, 1}, {14061, 1}}};
 
-// The physics category lists and the sound configuration and start-up banks; their subsystems read them.
-constexpr std::array<FileId, 2> kPhysicsListFiles = {10886, 10888};
+// The sound configuration's start-up banks.
 constexpr std::array<std::int32_t, 6> kStartBanks = {4, 8, 5, 6, 1, 117};
 
 constexpr const char* kFontFolders[] = {
@@ -272,25 +272,26 @@ std::uint32_t TLoadStaticData::First() {
         ++m_step;
         return 0;
     case 8:
-        for (const FileId id : kPhysicsListFiles) {
-            CLoadManager::RequestLoad(id, 0);
-        }
+        CStaticPhysicsData::Clear();
+        CStaticPhysicsData::RequestList();
         DebugPrint("TLoadStaticData: step 8 physics lists requested\n");
         ++m_step;
         [[fallthrough]];
     case 9:
-        if (!CLoadManager::IsLoadEnd()) {
+        if (!CStaticPhysicsData::WaitListLoad()) {
             return 0;
         }
-        DebugPrint("TLoadStaticData: step 9 physics lists loaded\n");
+        DebugPrint("TLoadStaticData: step 9 physics lists loaded (%d categories)\n",
+                   CStaticPhysicsData::GetCategoryNum());
         ++m_step;
         return 0;
     case 10:
+        CStaticPhysicsData::RequestData();
         DebugPrint("TLoadStaticData: step 10 physics data requested\n");
         ++m_step;
         [[fallthrough]];
     case 11:
-        if (!CLoadManager::IsLoadEnd()) {
+        if (!CStaticPhysicsData::IsDataLoaded()) {
             return 0;
         }
         DebugPrint("TLoadStaticData: step 11 physics data loaded\n");

@@ -2,7 +2,9 @@
 
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/File/ResManager.h"
 #include "Game/Global/IniFile.h"
+#include "Game/Physics/StaticPhysicsData.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
@@ -260,6 +262,17 @@ TEST_F(SampleDataBoot, theStaticStepBindsTheSampleMissionsAndStartsMissionZero) 
     ASSERT_TRUE(RunUntilLogged("CMissionCtrl::SetMission: mission 0")) << m_log;
     EXPECT_TRUE(Logged("CMissionCtrl::BindMissionData: 5 of 5 blocks, 86 story missions")) << m_log;
     EXPECT_TRUE(Logged("CMissionCtrl::SetMission: mission 0, 1 records, time limit 10800 frames")) << m_log;
+}
+
+TEST_F(SampleDataBoot, thePhysicsStepsLoadTheSampleCategoriesAndTheirChains) {
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_TRUE(RunUntilLogged("TLoadStaticData: step 11 physics data loaded")) << m_log;
+    EXPECT_TRUE(Logged("TLoadStaticData: step 9 physics lists loaded (5 categories)")) << m_log;
+    EXPECT_FALSE(Logged("CStaticPhysicsData: file")) << m_log;
+    EXPECT_EQ(CStaticPhysicsData::GetCategory(0), 0);
+    for (const FileId id : {10889, 10893, 12134, 12138}) {
+        EXPECT_TRUE(CResManager::IsBuilt(id)) << id;
+    }
 }
 
 TEST_F(SampleDataBoot, fileSystemErrorsReachTheLog) {

@@ -30,13 +30,28 @@ struct JointRow {
     float x, y, z;
 };
 // The skeleton of the sample bodies, rooted at "ido" (the root-motion joint).
+// clang-format off
 constexpr JointRow kSkeleton[] = {
     {"ido", -1, 0.0f, 0.0f, 0.0f},     {"koshi", 0, 0.0f, 1.0f, 0.0f},  {"mune", 1, 0.0f, 0.3f, 0.0f},
     {"kubi", 2, 0.0f, 0.3f, 0.0f},     {"atama", 3, 0.0f, 0.15f, 0.0f}, {"kata_l", 2, 0.2f, 0.25f, 0.0f},
     {"ude_l", 5, 0.25f, 0.0f, 0.0f},   {"te_l", 6, 0.25f, 0.0f, 0.0f},  {"kata_r", 2, -0.2f, 0.25f, 0.0f},
     {"ude_r", 8, -0.25f, 0.0f, 0.0f},  {"te_r", 9, -0.25f, 0.0f, 0.0f}, {"momo_l", 1, 0.1f, -0.1f, 0.0f},
     {"momo_r", 1, -0.1f, -0.1f, 0.0f},
+    // The physics joints: the body frames, the bust and hips spring points, the knees under the thigh
+    // capsules and six four-joint skirt strands round "hips" (joints 21 to 44).
+    {"hips", 1, 0.0f, 0.0f, 0.0f}, {"thorax", 2, 0.0f, 0.0f, 0.0f}, {"hips_AS01", 13, 0.0f, 0.0f, 0.0f},
+    {"bust_R00", 14, -0.1f, 0.1f, 0.12f}, {"bust_L00", 14, 0.1f, 0.1f, 0.12f}, {"uback", 14, 0.0f, 0.15f, -0.1f},
+    {"hiza_l", 11, 0.0f, -0.45f, 0.0f}, {"hiza_r", 12, 0.0f, -0.45f, 0.0f}, {"skirt0_0", 13, 0.0f, 0.0f, 0.24f},
+    {"skirt0_1", 21, 0.0f, -0.12f, 0.0f}, {"skirt0_2", 22, 0.0f, -0.12f, 0.0f}, {"skirt0_3", 23, 0.0f, -0.12f, 0.0f},
+    {"skirt1_0", 13, 0.208f, 0.0f, 0.12f}, {"skirt1_1", 25, 0.0f, -0.12f, 0.0f}, {"skirt1_2", 26, 0.0f, -0.12f, 0.0f},
+    {"skirt1_3", 27, 0.0f, -0.12f, 0.0f}, {"skirt2_0", 13, 0.208f, 0.0f, -0.12f}, {"skirt2_1", 29, 0.0f, -0.12f, 0.0f},
+    {"skirt2_2", 30, 0.0f, -0.12f, 0.0f}, {"skirt2_3", 31, 0.0f, -0.12f, 0.0f}, {"skirt3_0", 13, 0.0f, 0.0f, -0.24f},
+    {"skirt3_1", 33, 0.0f, -0.12f, 0.0f}, {"skirt3_2", 34, 0.0f, -0.12f, 0.0f}, {"skirt3_3", 35, 0.0f, -0.12f, 0.0f},
+    {"skirt4_0", 13, -0.208f, 0.0f, -0.12f}, {"skirt4_1", 37, 0.0f, -0.12f, 0.0f}, {"skirt4_2", 38, 0.0f, -0.12f, 0.0f},
+    {"skirt4_3", 39, 0.0f, -0.12f, 0.0f}, {"skirt5_0", 13, -0.208f, 0.0f, 0.12f}, {"skirt5_1", 41, 0.0f, -0.12f, 0.0f},
+    {"skirt5_2", 42, 0.0f, -0.12f, 0.0f}, {"skirt5_3", 43, 0.0f, -0.12f, 0.0f},
 };
+// clang-format on
 
 std::vector<datakit::Gex2JointDesc> Skeleton(std::size_t count) {
     std::vector<datakit::Gex2JointDesc> joints;

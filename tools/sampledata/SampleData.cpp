@@ -10,6 +10,7 @@
 #include "tools/sampledata/SampleHubStreams.h"
 #include "tools/sampledata/SampleLensFlare.h"
 #include "tools/sampledata/SampleMissions.h"
+#include "tools/sampledata/SamplePhysics.h"
 #include "tools/sampledata/SampleRoleTable.h"
 #include "tools/sampledata/SampleSound.h"
 
@@ -106,9 +107,19 @@ constexpr SampleFile kFiles[] = {
     {14411, false},
     {14573, false},
     {14574, false},
-    // physics category lists
+    // physics category lists and the costume categories' chains
     {10886, false},
     {10888, false},
+    {10889, false},
+    {10890, false},
+    {10891, false},
+    {10892, false},
+    {10893, false},
+    {12134, false},
+    {12135, false},
+    {12136, false},
+    {12137, false},
+    {12138, false},
     // sound configuration and the start-up banks 4, 8, 5, 6, 1, 117
     {10425, false},
     {10430, false},
@@ -264,6 +275,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     }
     if (const auto table = SampleGameTable(id); table.has_value()) {
         return datakit::RawBlock(*table);
+    }
+    if (const auto physics = SamplePhysicsFile(id); physics.has_value()) {
+        return datakit::RawBlock(*physics);
     }
     if (const auto hair = SampleHairTable(id); hair.has_value()) {
         return datakit::RawBlock(*hair);

@@ -963,9 +963,12 @@ void CRolePlayable::ApplyMode() {
     m_pCast->UpdateAnim(1.0f);
     // The chains settle on the new model before the next frame.
     if (m_pPhysics != nullptr && m_pPhysics->IsActive()) {
-        m_pPhysics->BeginFrame();
-        m_pPhysics->SimulateHips();
-        m_pPhysics->SimulateHips();
+        m_pPhysics->ResetToPose();
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::uint32_t flags = m_pPhysics->GetSimFlags();
+            m_pPhysics->SimulateStep(m_pPhysics->GetSimParamA(), m_pPhysics->GetSimParamB(), flags & 1,
+                                     (flags >> 1) & 1, (flags >> 2) & 1);
+        }
     }
 }
 

@@ -108,6 +108,8 @@ public:
     std::int32_t GetForm() const { return m_iForm; }
     std::int32_t GetCharaId() const { return m_iCharaId; }
     std::int32_t GetBreakState() const { return m_iBreakState; }
+    // The hair part the physics builds its hair chain for (the dress's first hair style).
+    std::int32_t GetHairValue() const { return m_Dress.hairstyle[0]; }
     float GetAccessoryEffect() const { return m_fAccessoryEffect; }
     const CharaResID& GetResID() const { return m_ResId; }
 

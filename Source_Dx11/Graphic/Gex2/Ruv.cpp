@@ -577,6 +577,26 @@ std::int32_t CRuv::CountHeldKeys(std::int32_t joint, std::int32_t* rotations,
     return counts[0];
 }
 
+std::int32_t CRuv::CopyHeldSpans(std::int32_t joint, bool translation, std::int16_t* starts, std::int16_t* ends,
+                                 std::int32_t max) const {
+    const RuvCurve* curves = GetJointCurves(joint);
+    if (curves == nullptr) {
+        return 0;
+    }
+    const std::uint32_t keySize = KeySize(Read<std::uint16_t>(m_Data, 8));
+    std::int32_t count = 0;
+    for (int c = translation ? 0 : 3; c < (translation ? 3 : 6); ++c) {
+        ForHeldPairs(curves[c], keySize, [&](std::uint16_t a, std::uint16_t b) {
+            if (count < max && starts != nullptr && ends != nullptr) {
+                starts[count] = static_cast<std::int16_t>(a);
+                ends[count] = static_cast<std::int16_t>(b);
+            }
+            ++count;
+        });
+    }
+    return count;
+}
+
 void CRuv::FindHeldSpan(std::int32_t joint, std::int32_t* start, std::int32_t* end, bool translation) const {
     const RuvCurve* curves = GetJointCurves(joint);
     if (curves == nullptr || start == nullptr || end == nullptr) {

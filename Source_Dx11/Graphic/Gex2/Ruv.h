@@ -111,6 +111,10 @@ public:
                                        std::int32_t* translations) const;
     virtual void FindHeldSpan(std::int32_t joint, std::int32_t* start, std::int32_t* end,
                               bool translation) const;
+    // The held spans (adjacent keys of equal value) of the joint's translation or rotation curves, in
+    // curve order: start and end frames, at most `max` of them written; returns how many there are.
+    std::int32_t CopyHeldSpans(std::int32_t joint, bool translation, std::int16_t* starts, std::int16_t* ends,
+                               std::int32_t max) const;
 
     std::int32_t GetFrameCount() const;
     std::int32_t GetJointCount() const;

@@ -53,14 +53,6 @@ public:
     std::int32_t number = 0;
 };
 
-class PhysicsLog : public CParticlePhysics {
-public:
-    void BeginFrame() override { calls += "begin "; }
-    void SimulateHips() override { calls += "hips "; }
-    void Update(bool paused) override { calls += paused ? "paused " : "update "; }
-    std::string calls;
-};
-
 class RoleMaterials : public roletest::RoleFiles {
 protected:
     void AddFiles() override {
@@ -208,7 +200,8 @@ public:
 
 TEST_F(RoleMaterials, aFormSwitchCarriesTheRootMotionAndReseatsThePhysics) {
     Build(0);
-    PhysicsLog physics;
+    CParticlePhysics physics;
+    physics.SetOwner(&m_Cast, &m_Role);
     m_Role.SetPhysics(&physics);
     CastParts* oldBody = m_Cast.GetPartsRecord(kBody);
     CastParts* newBody = m_Cast.GetPartsRecord(kBody + 1);
@@ -227,16 +220,21 @@ TEST_F(RoleMaterials, aFormSwitchCarriesTheRootMotionAndReseatsThePhysics) {
     EXPECT_EQ(pos.z, 3.0f);
     EXPECT_EQ(heading.y, 0.5f);
     EXPECT_EQ(delta.x, 0.1f);
-    EXPECT_EQ(physics.calls, "");
+    EXPECT_EQ(physics.GetSimParamB(), 0.0f);
 
-    physics.SetActive(true);
+    // Created physics settles on the new form from its owner's last step, and on a new mode from the
+    // step values it keeps.
+    const CharaDressData dress = PlainDress();
+    physics.Create(0, 1, &dress);
+    physics.Simulate(1.0f, 1.5f, 0, 1, 0, 0);
     m_Role.SetForm(0);
     m_Role.Update();
-    EXPECT_EQ(physics.calls, "update ");
-    physics.calls.clear();
+    EXPECT_EQ(physics.GetSimParamB(), 3.0f);
     m_Role.SetMode(0);
     m_Role.Update();
-    EXPECT_EQ(physics.calls, "begin hips hips ");
+    EXPECT_EQ(physics.GetSimParamB(), 3.0f);
+    EXPECT_EQ(physics.GetSimFlags(), 2u);
+    physics.Release();
 }
 
 // Left to the role (special 0), characters 11, 13, 17 and 21 carry their special weapon when their

@@ -1,0 +1,411 @@
+// A character's physics on a real cast and role: the chain built from the static data, stepped under a
+// swinging body, published at the buffer swap and put onto the model's draw matrices.
+#include "Game/Physics/ParticlePhysics.h"
+
+#include "Engine/File/BinBlock.h"
+#include "Engine/File/LoadManager.h"
+#include "Engine/File/ResManager.h"
+#include "Game/Obj/Role/RolePlayable.h"
+#include "Game/Physics/PhysicsForce.h"
+#include "Game/Physics/StaticPhysicsData.h"
+#include "Source_Dx11/System/StrCrc.h"
+#include "tests/Engine/File/ResourceTestData.h"
+#include "tests/Game/Obj/Cast/CastTestData.h"
+#include "tests/Game/Physics/LogCapture.h"
+#include "tests/Game/Physics/StrandData.h"
+#include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/PhysicsDataWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace {
+
+constexpr int kStrandRoot = 6;
+constexpr float kCapsuleRadius = 0.2f;
+
+using phystest::Hash;
+using phystest::Strand;
+
+// A body with a hanging four-joint strand that starts inside a thigh capsule.
+datakit::Gex2ModelDesc BodyModel() {
+    datakit::Gex2ModelDesc model = casttest::ChainModel(1, {"SKN0"});
+    model.joints = {{"root", {0.0f, 0.0f, 0.0f}, -1},    {"hips", {0.0f, 1.0f, 0.0f}, 0},
+                    {"thorax", {0.0f, 0.4f, 0.0f}, 1},   {"bust_R00", {-0.1f, 0.0f, 0.1f}, 2},
+                    {"bust_L00", {0.1f, 0.0f, 0.1f}, 2}, {"hips_AS01", {0.0f, 0.0f, 0.0f}, 1},
+                    {"skirt0", {0.0f, 0.0f, 0.15f}, 1},  {"skirt1", {0.0f, -0.15f, 0.0f}, 6},
+                    {"skirt2", {0.0f, -0.15f, 0.0f}, 7}, {"skirt3", {0.0f, -0.15f, 0.0f}, 8},
+                    {"thigh", {0.0f, -0.05f, 0.0f}, 1},  {"knee", {0.0f, -0.4f, 0.0f}, 10}};
+    return model;
+}
+
+using phystest::LogCapture;
+
+class ParticlePhysicsTest : public EngineStart {
+protected:
+    void SetUp() override {
+        EngineStart::SetUp();
+        Start(kScreenWindowed, 0);
+        m_Resources = std::make_unique<restest::ResourceEnvironment>();
+        ASSERT_TRUE(m_Resources->Ready());
+        m_Folder = std::make_unique<restest::DataFolder>();
+        ClearPhysicsForce();
+    }
+    void TearDown() override {
+        m_Physics.Release();
+        m_Cast.Exit();
+        CStaticPhysicsData::Exit();
+        ClearPhysicsForce();
+        m_Folder.reset();
+        m_Resources.reset();
+        m_Model.reset();
+        EngineStart::TearDown();
+    }
+
+    void Build(const std::vector<datakit::PhysCollisionSpec>& collision, std::uint8_t actionMode = 1,
+               const datakit::Gex2ModelDesc& body = BodyModel(), const datakit::ShakeSpec& shake = Strand()) {
+        m_Folder->AddFile(CStaticPhysicsData::kListFile, "phys/list.bin",
+                          datakit::RawBlock(datakit::WritePhysicsCategoryList(0, {{0, {{0, 0}}}})));
+        m_Folder->AddFile(CStaticPhysicsData::kParamFile, "phys/param.bin",
+                          datakit::RawBlock(datakit::WriteCostumeParamFile(0, 1, 0, {{}})));
+        m_Folder->AddFile(10889, "phys/shk0.bin", datakit::RawBlock(datakit::WriteShakeData(shake)));
+        m_Folder->AddFile(12134, "phys/col0.bin",
+                          datakit::RawBlock(datakit::WritePhysicsCollision(collision)));
+        // Costume 0's bust chain (no strands: its spring points) and the motions the story lends.
+        m_Folder->AddFile(11044, "phys/bust0.bin", datakit::RawBlock(datakit::WriteShakeData({})));
+        m_Folder->AddFile(12289, "phys/bustcol0.bin", datakit::RawBlock(datakit::WritePhysicsCollision({})));
+        for (const std::int32_t archive :
+             {CStaticPhysicsData::kStoryMotionArchive, CStaticPhysicsData::kDressMotionArchive}) {
+            m_Folder->AddFile(archive, "phys/motions" + std::to_string(archive),
+                              datakit::TypedBlock(Vyxlib::kBinRuv, {"hold"},
+                                                  {datakit::RuvBytes(phystest::HoldingMotion(
+                                                      {"root", "skirt1", "bust_R00"}))}));
+        }
+        ASSERT_TRUE(m_Folder->InstallTable());
+        for (const std::int32_t id : {11044, 12289, CStaticPhysicsData::kStoryMotionArchive,
+                                      CStaticPhysicsData::kDressMotionArchive}) {
+            CLoadManager::RequestLoad(id, 0);
+        }
+        CStaticPhysicsData::Clear();
+        CStaticPhysicsData::RequestList();
+        ASSERT_TRUE(restest::WaitLoadEnd());
+        ASSERT_TRUE(CStaticPhysicsData::WaitListLoad());
+        CStaticPhysicsData::RequestData();
+        ASSERT_TRUE(restest::WaitLoadEnd());
+
+        m_Model = std::make_unique<casttest::Model>(body);
+        ASSERT_TRUE(casttest::MakeCast(m_Cast, kPhysCastParts, 0, casttest::PartOf(&m_Model->model)));
+        m_Cast.Update(0, 1.0f, nullptr);
+        m_Role.Reset();
+        m_Role.SetCast(&m_Cast);
+        m_Physics.SetOwner(&m_Cast, &m_Role);
+        CharaDressData dress = phystest::BareDress();
+        dress.costume[1] = 45;
+        m_Physics.Create(0, actionMode, &dress);
+        ASSERT_TRUE(m_Physics.IsActive());
+    }
+    static datakit::PhysCollisionSpec Thigh() {
+        return {0, 0, Hash("thigh"), Hash("knee"), kCapsuleRadius * 100.0f, {}, {}, 0};
+    }
+
+    // One frame as the owner runs it: its cast update steps the physics, the sync walk flips and applies.
+    void Frame(float x) {
+        m_Cast.SetPos({x, 0.0f, 0.0f, 1.0f});
+        m_Cast.Update(0, 1.0f, nullptr);
+        UpdatePhysicsForce(1.0f);
+        m_Physics.UpdateSpringPoints(1.0f, 1.0f);
+        m_Physics.UpdateCollision();
+        m_Physics.Simulate(1.0f, 1.0f, 0, 0, 0, 0);
+        m_Cast.Sync();
+        m_Physics.SwapBuffer();
+        m_Physics.ApplyToModel(0);
+    }
+    const PhysParticle& Particle(int i) const { return m_Physics.GetChain(0).m_pParticle[i]; }
+    float Speed(int i) const {
+        const PhysParticle& p = Particle(i);
+        return std::hypot(p.m_vPos.x - p.m_vPrevPos.x, p.m_vPos.y - p.m_vPrevPos.y,
+                          p.m_vPos.z - p.m_vPrevPos.z);
+    }
+    // The particle's distance from the thigh capsule's axis (the capsule stands at the cast's x).
+    float AxisDistance(int i, float castX) const {
+        const PhysParticle& p = Particle(i);
+        return std::hypot(p.m_vPos.x - castX, p.m_vPos.z);
+    }
+
+    std::unique_ptr<restest::ResourceEnvironment> m_Resources;
+    std::unique_ptr<restest::DataFolder> m_Folder;
+    std::unique_ptr<casttest::Model> m_Model;
+    CCast m_Cast;
+    CRolePlayable m_Role;
+    CParticlePhysics m_Physics;
+};
+
+TEST_F(ParticlePhysicsTest, createBuildsTheCostumeChainFromTheStaticData) {
+    Build({Thigh()});
+    const PhysChain& chain = m_Physics.GetChain(0);
+    ASSERT_EQ(chain.m_bValid, 1);
+    EXPECT_EQ(chain.m_iParticleUsed, 4);
+    EXPECT_EQ(chain.m_iLinkUsed, 3);
+    EXPECT_EQ(m_Physics.GetDataFileId(0).m_iShkFileID, 10889);
+    EXPECT_EQ(m_Physics.GetCollSet(0).m_iCapsuleNum, 1);
+    EXPECT_EQ(m_Physics.GetGroupChain(0, 0), &chain);
+    // Form 1's costume 45 has no files here: its slot stays empty.
+    EXPECT_EQ(m_Physics.GetChain(1).m_bValid, 0);
+    EXPECT_EQ(Particle(0).m_iParent, -1);
+    EXPECT_EQ(Particle(0).m_fWeight, 0.0f);
+    EXPECT_EQ(Particle(3).m_iParent, 2);
+    EXPECT_NEAR(Particle(3).m_vPos.y, 1.0f - 0.45f, 1e-5f);
+    EXPECT_NEAR(Particle(3).m_vPos.z, 0.15f, 1e-5f);
+}
+
+TEST_F(ParticlePhysicsTest, aStrandUnderASwingingBodySwingsStaysOutOfTheCapsuleAndSettles) {
+    Build({Thigh()});
+    float lag = 0.0f;
+    float nearest = 1.0f;
+    for (int f = 0; f < 60; ++f) {
+        const float x = 0.4f * std::sin(static_cast<float>(f) * 0.2f);
+        Frame(x);
+        lag = std::max(lag, std::fabs(Particle(3).m_vPos.x - x));
+        for (int i = 1; i < 4; ++i) {
+            nearest = std::min(nearest, AxisDistance(i, x));
+        }
+    }
+    EXPECT_GT(lag, 0.02f);
+    // The closing link pass after the collision pass may draw a particle back by a little.
+    EXPECT_GE(nearest, kCapsuleRadius - 0.01f);
+    const float stopAt = 0.4f * std::sin(59.0f * 0.2f);
+    for (int f = 0; f < 120; ++f) {
+        Frame(stopAt);
+    }
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_LT(Speed(i), 1e-3f) << i;
+        EXPECT_GE(AxisDistance(i, stopAt), kCapsuleRadius - 1e-3f) << i;
+    }
+}
+
+TEST_F(ParticlePhysicsTest, aStreamBendsTheStrandAlongItsDirection) {
+    Build({});
+    for (int f = 0; f < 60; ++f) {
+        Frame(0.0f);
+    }
+    const float still = Particle(3).m_vPos.x;
+    PhysicsForceParam stream;
+    stream.m_kind = kForceStream;
+    stream.m_start = {-5.0f, 0.5f, 0.0f, 1.0f};
+    stream.m_end = {5.0f, 0.5f, 0.0f, 1.0f};
+    stream.m_radius = 3.0f;
+    stream.m_strength = 40.0f;
+    stream.m_nearScale = stream.m_farScale = 1.0f;
+    AddPhysicsForce(stream);
+    for (int f = 0; f < 60; ++f) {
+        Frame(0.0f);
+    }
+    EXPECT_GT(Particle(3).m_vPos.x, still + 0.01f);
+}
+
+TEST_F(ParticlePhysicsTest, theStepWritesTheOtherHalfAndTheSyncPutsThePublishedOneOnTheModel) {
+    Build({});
+    for (int f = 0; f < 5; ++f) {
+        Frame(0.1f * static_cast<float>(f));
+    }
+    const std::uint16_t drawn = m_Physics.GetBufferIndex();
+    const Matrix44 published = Particle(3).m_amOut[drawn];
+    m_Cast.SetPos({1.0f, 0.0f, 0.0f, 1.0f});
+    m_Cast.Update(0, 1.0f, nullptr);
+    m_Physics.UpdateCollision();
+    m_Physics.Simulate(1.0f, 1.0f, 0, 0, 0, 0);
+    EXPECT_EQ(std::memcmp(&Particle(3).m_amOut[drawn], &published, sizeof(Matrix44)), 0);
+    EXPECT_NE(std::memcmp(&Particle(3).m_amOut[drawn ^ 1], &published, sizeof(Matrix44)), 0);
+    m_Cast.Sync();
+    m_Physics.SwapBuffer();
+    m_Physics.ApplyToModel(0);
+    const Matrix44& out = Particle(3).m_amOut[m_Physics.GetBufferIndex()];
+    const Matrix44& drawnJoint = m_Cast.GetPartsInstance(0)->GetDrawMatrices()[kStrandRoot + 3];
+    Matrix44 expected;
+    MatrixMultiply(&expected, m_Model->model.GetInverseBinds()[kStrandRoot + 3], out);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(drawnJoint.m[r][c], expected.m[r][c], 1e-5f) << r << c;
+        }
+    }
+}
+
+TEST_F(ParticlePhysicsTest, settlingEveryFrameReplaysTheOwnersLastStepWithoutCompounding) {
+    Build({});
+    m_Physics.Simulate(1.0f, 1.5f, 1, 0, 0, 0);
+    for (int f = 0; f < 5; ++f) {
+        m_Physics.Update(false);
+        EXPECT_EQ(m_Physics.GetSimParamB(), 3.0f) << f;
+    }
+    EXPECT_EQ(m_Physics.GetStepCount(), 1);
+    EXPECT_EQ(m_Physics.GetSimFlags(), 1u);
+}
+
+TEST_F(ParticlePhysicsTest, aResetRequestCountsDownByTheFrameStepAndStopsAtZero) {
+    Build({});
+    m_Physics.Update(true);
+    ASSERT_EQ(m_Physics.GetResetRequest(), 1);
+    m_Physics.Simulate(2.0f, 2.0f, 0, 0, 0, 0);
+    EXPECT_EQ(m_Physics.GetResetRequest(), 0);
+}
+
+TEST_F(ParticlePhysicsTest, aPrimitiveOnABoneTheModelLacksIsSkippedWithOneLine) {
+    LogCapture log;
+    datakit::PhysCollisionSpec missing = Thigh();
+    missing.boneHashB = Hash("no_such_bone");
+    Build({missing, missing});
+    for (int f = 0; f < 3; ++f) {
+        Frame(0.0f);
+    }
+    EXPECT_EQ(m_Physics.GetCollSet(0).m_pCapsule[0].m_fRadiusEff, 0.0f);
+    const std::string text = log.Text();
+    const std::size_t first = text.find("lacks bone");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("lacks bone", first + 1), std::string::npos) << text;
+}
+
+TEST_F(ParticlePhysicsTest, aFormOutsideZeroAndOneLeavesTheBustAndCostumeToTheMotion) {
+    Build({Thigh()});
+    for (int f = 0; f < 3; ++f) {
+        Frame(0.0f);
+    }
+    const Vector4 before = Particle(3).m_vPos;
+    m_Role.SetForm(2);
+    m_Role.Update();
+    for (int f = 0; f < 3; ++f) {
+        Frame(0.3f * static_cast<float>(f));
+    }
+    EXPECT_EQ(Particle(3).m_vPos.x, before.x);
+    m_Physics.AddBustImpulse(0, {1.0f, 0.0f, 0.0f, 0.0f}, 1.0f);
+    EXPECT_EQ(m_Physics.GetBust(0, 0).m_vImpulse.x, 0.0f);
+}
+
+TEST_F(ParticlePhysicsTest, aTouchTakesTheNearestParticleTheLowerOfATieAndHandsBackItsPosition) {
+    CParticlePhysics unowned;
+    Vector4 at{0.0f, 1.0f, 0.15f, 1.0f};
+    EXPECT_EQ(unowned.TouchAt(&at, {}, 1.0f, -1), -1);
+    Build({});
+    at = {0.0f, 0.925f, 0.15f, 1.0f}; // halfway between the first two
+    EXPECT_EQ(m_Physics.TouchAt(&at, {0.0f, 0.0f, 0.0f, 0.0f}, 1.0f, -1), 0);
+    EXPECT_NEAR(at.y, 1.0f, 1e-5f);
+    EXPECT_EQ(Particle(0).m_bImpulse, 2);
+    at = {0.0f, 0.6f, 0.15f, 1.0f};
+    EXPECT_EQ(m_Physics.TouchAt(&at, {}, 1.0f, -1), 3);
+    m_Physics.ReleaseTouch(-1, 1);
+    EXPECT_EQ(Particle(3).m_bImpulse, 0);
+    EXPECT_EQ(Particle(3).m_vImpulse.z, 0.0f);
+}
+
+TEST_F(ParticlePhysicsTest, aTouchPassesFadingImpulsesToTheNearestTenAncestors) {
+    datakit::Gex2ModelDesc body = BodyModel();
+    datakit::ShakeSpec shake = Strand();
+    shake.strands[0].clear();
+    shake.links.clear();
+    std::int32_t parent = 1;
+    for (int j = 0; j < 13; ++j) {
+        const std::string name = "tail" + std::to_string(j);
+        body.joints.push_back({name, {0.0f, j == 0 ? 0.0f : -0.05f, j == 0 ? 0.15f : 0.0f}, parent});
+        parent = static_cast<std::int32_t>(body.joints.size()) - 1;
+        shake.strands[0].push_back(
+            {Hash(name.c_str()), static_cast<std::uint8_t>(j == 0 ? 1 : 0), 0, 0, 0, 0});
+    }
+    Build({}, 1, body, shake);
+    ASSERT_EQ(m_Physics.GetChain(0).m_iParticleUsed, 13);
+    Vector4 at{};
+    EXPECT_EQ(m_Physics.TouchAt(&at, {}, 1.0f, 12), 12);
+    EXPECT_NEAR(Particle(12).m_vImpulse.z, 0.0035f, 1e-7f);
+    EXPECT_NEAR(Particle(11).m_vImpulse.z, 0.0035f, 1e-7f);
+    EXPECT_NEAR(Particle(2).m_vImpulse.z, 0.00035f, 1e-7f);
+    EXPECT_EQ(Particle(2).m_bImpulse, 2);
+    EXPECT_EQ(Particle(1).m_bImpulse, 0);
+    EXPECT_EQ(Particle(1).m_vImpulse.z, 0.0f);
+}
+
+TEST_F(ParticlePhysicsTest, lendBuildsOneSharedTableOfTheMotionsHeldSpans) {
+    Build({});
+    const std::int32_t list[2] = {0, 5};
+    std::int32_t count = -1;
+    {
+        LogCapture capture;
+        EXPECT_EQ(CStaticPhysicsData::Lend(list, 2, 0, &count, nullptr), nullptr);
+        EXPECT_EQ(count, 0);
+        EXPECT_NE(capture.Text().find("Please Call SetBuffer"), std::string::npos);
+    }
+    CStaticPhysicsData::SetBuffer();
+    const PhysAnimInfo* table = CStaticPhysicsData::Lend(list, 2, 0, &count, nullptr);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(count, 2);
+    ASSERT_NE(table[0].m_pMotion, nullptr);
+    EXPECT_EQ(table[1].m_pMotion, nullptr); // index 5 lies outside the archive
+    EXPECT_EQ(table[1].m_iTrackNum, 0);
+    ASSERT_EQ(table[0].m_iTrackNum, 3);
+    const PhysAnimTrack& track = table[0].m_pTrack[1];
+    EXPECT_EQ(track.m_uBoneHash, phystest::Hash("skirt1"));
+    EXPECT_EQ(track.m_iFirstFrame, 10);
+    EXPECT_EQ(track.m_iLastFrame, 40);
+    ASSERT_EQ(track.m_iKeyNum[0], 1);
+    ASSERT_EQ(track.m_iKeyNum[1], 1);
+    EXPECT_EQ(track.m_pKey1[0][0], 15);
+    EXPECT_EQ(track.m_pKey1[1][0], 20);
+    EXPECT_EQ(track.m_pKey0[0][0], 15);
+    // Another borrower gets the same table whatever it asks for.
+    const std::int32_t other[1] = {0};
+    std::int32_t second = -1;
+    EXPECT_EQ(CStaticPhysicsData::Lend(other, 1, 1, &second, nullptr), table);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(CStaticPhysicsData::GetLendCount(), 2);
+    EXPECT_EQ(CStaticPhysicsData::Return(), 1);
+    // A new buffer builds anew; the dressing room's variant keeps no spans and runs to the motion's end.
+    CStaticPhysicsData::DeleteBuffer();
+    CStaticPhysicsData::SetBuffer();
+    table = CStaticPhysicsData::Lend(other, 1, 1, &second, nullptr);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(table[0].m_pTrack[1].m_iLastFrame, 60);
+    EXPECT_EQ(table[0].m_pTrack[1].m_iKeyNum[1], 0);
+    CStaticPhysicsData::DeleteBuffer();
+}
+
+TEST_F(ParticlePhysicsTest, theCurrentMotionDrivesTheBustAndTheStrandWhereItDoesNotHoldStill) {
+    Build({});
+    CStaticPhysicsData::SetBuffer();
+    const std::int32_t list[1] = {0};
+    ASSERT_TRUE(m_Physics.Setup(list, 1, 0));
+    const Vyxlib::CRuv* motion = CResManager::GetRuv(CStaticPhysicsData::kStoryMotionArchive, 0);
+    ASSERT_NE(motion, nullptr);
+    CastAnimPlay play;
+    play.pMotion = motion;
+    m_Cast.PlayAnim(0, play);
+    m_Physics.SetOverrideAnim(0, motion);
+    m_Physics.Simulate(1.0f, 1.0f, 0, 0, 0, 0);
+    ASSERT_NE(m_Physics.GetCurAnim(0), nullptr);
+    EXPECT_EQ(m_Physics.GetBustTrack(0), 2);
+    EXPECT_EQ(m_Physics.GetBustTrack(1), -1); // the motion has no left bust channel
+    EXPECT_EQ(Particle(1).m_iAnimTrack, 1);
+    EXPECT_EQ(Particle(2).m_iAnimTrack, -1);
+    struct Row {
+        float frame;
+        std::uint8_t spring; // the right side's next flag: 0 while the motion drives it
+        std::uint8_t masked;
+    };
+    for (const Row row : {Row{12.0f, 0, 1}, Row{17.0f, 1, 0}, Row{41.0f, 1, 0}}) {
+        m_Cast.SetAnimFrame(0, row.frame);
+        m_Physics.UpdateSpringPoints(1.0f, 1.0f);
+        m_Physics.UpdateCollision();
+        m_Physics.Simulate(1.0f, 1.0f, 0, 0, 0, 0);
+        EXPECT_EQ(m_Physics.GetBustOnNext(0), row.spring) << row.frame;
+        EXPECT_EQ(m_Physics.GetBustOnNext(1), 1) << row.frame;
+        EXPECT_EQ(Particle(1).m_bMasked, row.masked) << row.frame;
+    }
+    m_Physics.FreeAnimInfoMemory();
+    EXPECT_EQ(CStaticPhysicsData::GetLendCount(), 0);
+    CStaticPhysicsData::DeleteBuffer();
+}
+
+} // namespace

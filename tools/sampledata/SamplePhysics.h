@@ -1,0 +1,17 @@
+#pragma once
+// Character 0's physics in the sample data: five costume categories (costume 0 in category 0), bust
+// records for every costume, and category 0's chains: six four-joint skirt strands round "hips" that
+// keep their spacing, with the two thigh capsules.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace sampledata {
+
+inline constexpr std::int32_t kSamplePhysicsCategories = 5;
+
+// The resident block of a physics file the start-up loader reads, or nothing for another id.
+std::optional<std::vector<std::uint8_t>> SamplePhysicsFile(std::int32_t id);
+
+} // namespace sampledata
