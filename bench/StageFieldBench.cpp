@@ -1,7 +1,7 @@
 // Stage data hot paths: the field control's line query on the sample stage (floor, wall, miss) from one
 // and eight threads, the ground-kind pass, binding a placement file, the nearest path point over 16 paths
 // of 64 points and the route-graph node search over 256 nodes. Queries allocate nothing (counted below).
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Engine/Touch/FieldTouch.h"
 #include "Game/Obj/Brain/RouteGraphQuery.h"

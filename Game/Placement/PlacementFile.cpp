@@ -1,6 +1,6 @@
 #include "Game/Placement/PlacementFile.h"
 
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "platform/os/DebugLog.h"
 
 namespace {

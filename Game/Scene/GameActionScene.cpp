@@ -12,7 +12,7 @@
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Io/Pad.h"
-#include "app/FrameWorker.h"
+#include "Source_Dx11/System/GameClock.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Game/Obj/CObj/GimmickParameter.h"
 
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Source_Dx11/System/StrCrc.h"

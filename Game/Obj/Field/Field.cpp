@@ -1,6 +1,6 @@
 #include "Game/Obj/Field/Field.h"
 
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "Engine/File/CsvManager.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"

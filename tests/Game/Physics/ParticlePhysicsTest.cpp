@@ -2,7 +2,7 @@
 // swinging body, published at the buffer swap and put onto the model's draw matrices.
 #include "Game/Physics/ParticlePhysics.h"
 
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Obj/Role/RolePlayable.h"

@@ -3,7 +3,7 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Physics/ParticlePhysics.h"
 
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Physics/PhysicsRecords.h"

@@ -10,7 +10,7 @@
 #include "Game/Scene/StageFiles.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/TaskActionScene.h"
-#include "app/FrameWorker.h"
+#include "Source_Dx11/System/GameClock.h"
 #include "platform/os/DebugLog.h"
 #include "tools/datakit/MissionBlockWriter.h"
 

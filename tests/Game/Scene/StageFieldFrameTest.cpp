@@ -3,7 +3,7 @@
 // while one job turns the switch gate on and off (as a breakable would); in the virtual room one job moves
 // a box while the others test their own checkers against it. Every answer must be one the field could
 // give at some moment: a query never sees a change half made.
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Engine/Touch/ChkPolyTch.h"
 #include "Engine/Touch/FieldTouch.h"
