@@ -99,8 +99,8 @@ template <bool kSphere> void BM_Query(benchmark::State& state) {
     TouchLink* work = CPolyTouch::GetBuffer(number);
     std::size_t i = static_cast<std::size_t>(state.thread_index()) * 512;
     std::int64_t hits = 0;
-    // Every thread's allocations count: with eight threads the figure bounds each thread's own.
-    const bench::CAllocationSpan span;
+    // This thread's own allocations, so each loop counts only what its queries make.
+    const std::uint64_t allocationsBefore = bench::ThreadNewCount();
     for (auto _ : state) {
         const Vector4& p = terrain.points[i++ % terrain.points.size()];
         TouchHit hit;
@@ -116,7 +116,7 @@ template <bool kSphere> void BM_Query(benchmark::State& state) {
         }
         hits += found ? 1 : 0;
     }
-    const std::uint64_t allocations = span.News();
+    const std::uint64_t allocations = bench::ThreadNewCount() - allocationsBefore;
     CPolyTouch::UnlockBuffer(number);
     state.SetItemsProcessed(state.iterations());
     state.counters["hit_ratio"] = benchmark::Counter(
