@@ -8,9 +8,11 @@
 namespace {
 
 std::atomic<std::uint64_t> g_news{0};
+thread_local std::uint64_t t_news = 0;
 
 void* Allocate(std::size_t size, std::size_t alignment) {
     g_news.fetch_add(1, std::memory_order_relaxed);
+    ++t_news;
     if (size == 0) {
         size = 1;
     }
@@ -37,6 +39,10 @@ namespace bench {
 
 std::uint64_t NewCount() {
     return g_news.load(std::memory_order_relaxed);
+}
+
+std::uint64_t ThreadNewCount() {
+    return t_news;
 }
 
 } // namespace bench

@@ -9,6 +9,8 @@ namespace bench {
 
 // Allocations through operator new (every form) since the program started.
 std::uint64_t NewCount();
+// The same made by the calling thread alone.
+std::uint64_t ThreadNewCount();
 
 // What one span of frames allocated: construct before the span, read after it.
 class CAllocationSpan {

@@ -11,6 +11,7 @@
 #include "Source_Dx11/System/HeapOrgAllocator.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Mutex.h"
+#include "bench/AllocCounter.h"
 #include "platform/input/ScriptedSource.h"
 #include "platform/kit/FileSystem.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -28,27 +29,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-namespace {
-std::atomic<std::uint64_t> g_news{0};
-} // namespace
-
-// Every operator new of the process is counted, so a step's allocations show as a counter. The pair
-// below is malloc and free on both sides; gcc cannot see that through the replacement.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
 
 namespace {
 
@@ -135,13 +115,13 @@ std::unique_ptr<GameWork> FullImage() {
 void BM_AfterLoadGameData(benchmark::State& state) {
     Shared();
     const std::unique_ptr<GameWork> image = FullImage();
-    const std::uint64_t before = g_news.load();
+    const std::uint64_t before = bench::NewCount();
     for (auto _ : state) {
         CGameCom::AfterLoadGameData(image.get());
         benchmark::DoNotOptimize(GetGameWork().version);
     }
     state.counters["news_per_load"] =
-        static_cast<double>(g_news.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::NewCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AfterLoadGameData)->Unit(benchmark::kMillisecond);
 
@@ -173,21 +153,21 @@ void BM_UpdateInputMode(benchmark::State& state) {
     const platform::input::ScopedSource scoped(source);
     Vyxlib::InitInput();
     Vyxlib::UpdateInput();
-    const std::uint64_t before = g_news.load();
+    const std::uint64_t before = bench::NewCount();
     for (auto _ : state) {
         CGameCom::UpdateInputMode();
     }
-    state.counters["news"] = static_cast<double>(g_news.load() - before);
+    state.counters["news"] = static_cast<double>(bench::NewCount() - before);
     Vyxlib::ExitInput();
 }
 BENCHMARK(BM_UpdateInputMode);
 
 void BM_AddPlayTime(benchmark::State& state) {
-    const std::uint64_t before = g_news.load();
+    const std::uint64_t before = bench::NewCount();
     for (auto _ : state) {
         CGameCom::AddPlayTime(1.0f);
     }
-    state.counters["news"] = static_cast<double>(g_news.load() - before);
+    state.counters["news"] = static_cast<double>(bench::NewCount() - before);
 }
 BENCHMARK(BM_AddPlayTime);
 

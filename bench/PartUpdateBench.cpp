@@ -12,6 +12,7 @@
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
+#include "bench/AllocCounter.h"
 #include "bench/GpuFinish.h"
 #include "platform/gpu/Context.h"
 #include "platform/window/SdlSystem.h"
@@ -26,8 +27,6 @@
 #include <vector>
 
 namespace {
-
-std::uint64_t g_allocations = 0;
 
 constexpr int kJoints = 64;
 
@@ -140,7 +139,7 @@ void PartUpdate(benchmark::State& state) {
         Vyxlib::CGex2 model;
         model.Construct(bytes.data(), bytes.size());
         Part part(model);
-        g_allocations = 0;
+        const bench::CAllocationSpan allocations;
         // Argument 1: a motion frame per update (whole frames); 2: half a frame (every other pose
         // between two frames, as a 30-frame motion on a 60-frame loop).
         const float step = 1.0f / static_cast<float>(state.range(0));
@@ -150,7 +149,7 @@ void PartUpdate(benchmark::State& state) {
             part.instance.FlipMatrices();
             benchmark::DoNotOptimize(part.instance.GetDrawMatrices());
         }
-        state.counters["allocations"] = static_cast<double>(g_allocations);
+        state.counters["allocations"] = static_cast<double>(allocations.News());
     }
     Vyxlib::ExitSystem();
 }
@@ -173,14 +172,14 @@ void DrawObjectsCpu(benchmark::State& state) {
         part.instance.BeginDraw(device);
         part.instance.DrawObjects(device);
         part.instance.EndDraw(device);
-        g_allocations = 0;
+        const bench::CAllocationSpan allocations;
         for (auto _ : state) {
             part.instance.BeginDraw(device);
             part.instance.DrawObjects(device);
             part.instance.EndDraw(device);
         }
         GetDeviceObject()->m_ImmediateContext->Flush();
-        state.counters["allocations"] = static_cast<double>(g_allocations);
+        state.counters["allocations"] = static_cast<double>(allocations.News());
     }
     AppMaterial::Cleanup();
     Vyxlib::ExitSystem();
@@ -240,20 +239,3 @@ BENCHMARK(HundredCharactersGpu)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawObjectsCpu)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-// The replaced operators pair malloc with free; gcc cannot see that through the inlined allocators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}

@@ -2,6 +2,7 @@
 // queries per second on it from one and from eight threads, each with its own shared buffer. The queries
 // read the mesh only, so they should scale with the threads; they allocate nothing (counted below).
 #include "Engine/Touch/PolyTouch.h"
+#include "bench/AllocCounter.h"
 #include "tools/datakit/CollisionBlockWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -14,9 +15,6 @@
 #include <vector>
 
 namespace {
-
-// Per thread, so one thread's loop counts only its own allocations.
-thread_local std::uint64_t g_allocations = 0;
 
 constexpr int kSide = 100; // 100 x 100 cells, two triangles each
 constexpr float kCell = 1.0f;
@@ -101,7 +99,8 @@ template <bool kSphere> void BM_Query(benchmark::State& state) {
     TouchLink* work = CPolyTouch::GetBuffer(number);
     std::size_t i = static_cast<std::size_t>(state.thread_index()) * 512;
     std::int64_t hits = 0;
-    const std::uint64_t allocationsBefore = g_allocations;
+    // This thread's own allocations, so each loop counts only what its queries make.
+    const std::uint64_t allocationsBefore = bench::ThreadNewCount();
     for (auto _ : state) {
         const Vector4& p = terrain.points[i++ % terrain.points.size()];
         TouchHit hit;
@@ -117,7 +116,7 @@ template <bool kSphere> void BM_Query(benchmark::State& state) {
         }
         hits += found ? 1 : 0;
     }
-    const std::uint64_t allocations = g_allocations - allocationsBefore;
+    const std::uint64_t allocations = bench::ThreadNewCount() - allocationsBefore;
     CPolyTouch::UnlockBuffer(number);
     state.SetItemsProcessed(state.iterations());
     state.counters["hit_ratio"] = benchmark::Counter(
@@ -133,21 +132,3 @@ BENCHMARK_TEMPLATE(BM_Query, false)->Name("BM_Segment")->Threads(1)->Threads(8)-
 BENCHMARK_TEMPLATE(BM_Query, true)->Name("BM_Sphere")->Threads(1)->Threads(8)->UseRealTime();
 
 } // namespace
-
-// The replaced operators pair malloc with free; gcc cannot see that through the inlined allocators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Counts every heap allocation, per thread.
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}

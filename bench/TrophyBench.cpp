@@ -6,6 +6,7 @@
 #include "Game/Task/LoadStaticData.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/StatsCallback.h"
+#include "bench/AllocCounter.h"
 #include "platform/service/GameService.h"
 
 #include <benchmark/benchmark.h>
@@ -16,27 +17,6 @@
 #include <new>
 #include <random>
 #include <string>
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-} // namespace
-
-// The replaced operators pair malloc with free; gcc cannot see that through the inlined allocators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -62,11 +42,11 @@ void BM_CheckTrophyCommon(benchmark::State& state) {
         CGameCom::SetUnlock(kTrophyUnlockBase + id, true);
     }
     CheckTrophyCommon();
-    const std::uint64_t before = g_allocations.load();
+    const std::uint64_t before = bench::NewCount();
     for (auto _ : state) {
         CheckTrophyCommon();
     }
-    state.counters["allocations"] = static_cast<double>(g_allocations.load() - before);
+    state.counters["allocations"] = static_cast<double>(bench::NewCount() - before);
     SetTrophyEnable(false);
     stw::achieve::release();
     stw::shutdown();

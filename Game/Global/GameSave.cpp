@@ -51,6 +51,7 @@ struct Job {
     std::uint8_t header[kSaveHeaderData] = {};
     std::atomic<bool> done{false};
     std::int32_t result = 0;
+    bool joined = false; // its thread already waited for (WaitJobEnd); the slot is free
 };
 
 RequestWork g_work;
@@ -147,6 +148,7 @@ bool StartJob(JobKind kind) {
     g_job.slot = g_work.slot;
     g_job.done.store(false, std::memory_order_relaxed);
     g_job.result = -1;
+    g_job.joined = false;
     g_job.handle = CThread::Create(JobEntry, nullptr);
     if (g_job.handle < 0) {
         DebugPrint("CGameSaveCtrl: the save job did not start\n");
@@ -163,14 +165,18 @@ std::int32_t PollJob() {
     if (!g_job.done.load(std::memory_order_acquire)) {
         return 0;
     }
-    CThread::Wait(g_job.handle, 0, nullptr);
+    if (!g_job.joined) {
+        CThread::Wait(g_job.handle, 0, nullptr);
+    }
     g_job.handle = -1;
     return g_job.result;
 }
 
 void WaitJob() {
     if (g_job.handle >= 0) {
-        CThread::Wait(g_job.handle, 0, nullptr);
+        if (!g_job.joined) {
+            CThread::Wait(g_job.handle, 0, nullptr);
+        }
         g_job.handle = -1;
     }
 }
@@ -581,6 +587,14 @@ std::int32_t CGameSaveCtrl::GetState() {
 
 bool CGameSaveCtrl::IsJobRunning() {
     return g_job.handle >= 0;
+}
+
+bool CGameSaveCtrl::WaitJobEnd(std::uint32_t timeoutMs) {
+    if (g_job.handle < 0 || g_job.joined) {
+        return true;
+    }
+    g_job.joined = CThread::Wait(g_job.handle, timeoutMs, nullptr) == 1;
+    return g_job.joined;
 }
 
 void CGameSaveCtrl::SetSelectedSlot(std::int32_t slot) {

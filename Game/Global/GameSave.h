@@ -77,6 +77,9 @@ public:
     static std::int32_t GetMode();
     static std::int32_t GetState();
     static bool IsJobRunning();
+    // Waits up to `timeoutMs` (at least 1) for the running job's thread to end; true when none runs any
+    // more. The next UpdateRequest takes its result.
+    static bool WaitJobEnd(std::uint32_t timeoutMs);
 
     // The slot the save-slot widget chose (0..9; others are ignored).
     static void SetSelectedSlot(std::int32_t slot);

@@ -22,7 +22,6 @@
 #include <random>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -110,7 +109,7 @@ protected:
                 break;
             }
             if (CGameSaveCtrl::IsJobRunning()) {
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                CGameSaveCtrl::WaitJobEnd(1000);
             }
         }
         return results;

@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace boottest {
@@ -188,8 +187,9 @@ protected:
             CGameSaveCtrl::RequestSystemSave();
             std::int32_t result = 0;
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while ((result = CGameSaveCtrl::UpdateRequest()) == 0 && std::chrono::steady_clock::now() < until) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while ((result = CGameSaveCtrl::UpdateRequest()) == 0 &&
+                   std::chrono::steady_clock::now() < until) {
+                CGameSaveCtrl::WaitJobEnd(1000);
             }
             ASSERT_EQ(result, 1);
             ASSERT_TRUE(std::filesystem::exists(folder / "sysdata000.dat"));
