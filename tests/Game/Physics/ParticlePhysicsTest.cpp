@@ -402,6 +402,13 @@ TEST_F(ParticlePhysicsTest, theCurrentMotionDrivesTheBustAndTheStrandWhereItDoes
         EXPECT_EQ(m_Physics.GetBustOnNext(0), row.spring) << row.frame;
         EXPECT_EQ(m_Physics.GetBustOnNext(1), 1) << row.frame;
         EXPECT_EQ(Particle(1).m_bMasked, row.masked) << row.frame;
+        // The flag the draw side reads goes out with the pose: the published half keeps the last one.
+        const std::uint16_t published = m_Physics.GetBufferIndex();
+        EXPECT_EQ(Particle(1).m_bMaskedOut[published ^ 1], row.masked) << row.frame;
+        const std::uint8_t before = Particle(1).m_bMaskedOut[published];
+        m_Physics.SwapBuffer();
+        EXPECT_EQ(Particle(1).m_bMaskedOut[m_Physics.GetBufferIndex()], row.masked) << row.frame;
+        EXPECT_EQ(Particle(1).m_bMaskedOut[m_Physics.GetBufferIndex() ^ 1], before) << row.frame;
     }
     m_Physics.FreeAnimInfoMemory();
     EXPECT_EQ(CStaticPhysicsData::GetLendCount(), 0);
