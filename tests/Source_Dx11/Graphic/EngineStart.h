@@ -5,6 +5,7 @@
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
 #include "platform/window/SdlSystem.h"
@@ -31,10 +32,12 @@ protected:
         ResetWindowObject();
     }
 
+    // The engine's tests check the full tier's pixels whatever the machine's driver calls for.
     static void Start(std::int32_t mode, std::int32_t size) {
         SetScreenModeValue(mode);
         SetResolutionIndex(size);
         ASSERT_TRUE(Vyxlib::InitSystem());
+        Vyxlib::SetRenderTier(Vyxlib::RenderTier::kFull);
     }
 
     // Runs the message loop until the queue is empty; true when the quit message came.
