@@ -24,7 +24,9 @@ constexpr std::array<RasteriserName, 4> kSoftwareRasterisers = {{
 }};
 
 // What the software tier draws differently, logged once when it is chosen.
-constexpr std::array<std::string_view, 0> kSoftwareTierChanges = {};
+constexpr std::array<std::string_view, 1> kSoftwareTierChanges = {{
+    "shadow receivers sample the cascade map through the linear twin of its anisotropic record",
+}};
 
 // Main thread writes it at device creation, before the workers start; relaxed is enough.
 std::atomic<RenderTier> g_tier{RenderTier::kFull};

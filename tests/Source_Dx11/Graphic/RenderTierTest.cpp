@@ -83,7 +83,7 @@ protected:
     }
 };
 
-TEST_F(TierAtStart, theDeviceDecidesTheTierOnceAndLogsIt) {
+TEST_F(TierAtStart, theDeviceDecidesTheTierOnceAndLogsItAndItsChanges) {
     ScopedTierVariable unset(nullptr);
     const std::string lines = StartAndReadTierLines();
     const std::string renderer = GetDeviceObject()->m_Device->Info().renderer;
@@ -95,6 +95,7 @@ TEST_F(TierAtStart, theDeviceDecidesTheTierOnceAndLogsIt) {
     }
     EXPECT_EQ(Vyxlib::GetRenderTier(), RenderTier::kSoftware);
     EXPECT_EQ(lines.rfind("render tier: software (" + std::string(rasteriser) + ")\n", 0), 0u) << lines;
+    EXPECT_NE(lines.find("render tier: software: shadow receivers"), std::string::npos) << lines;
     // The tier goes with the device.
     Vyxlib::ExitSystem();
     EXPECT_EQ(Vyxlib::GetRenderTier(), RenderTier::kFull);
