@@ -24,8 +24,9 @@ constexpr std::array<RasteriserName, 4> kSoftwareRasterisers = {{
 }};
 
 // What the software tier draws differently, logged once when it is chosen.
-constexpr std::array<std::string_view, 1> kSoftwareTierChanges = {{
+constexpr std::array<std::string_view, 2> kSoftwareTierChanges = {{
     "shadow receivers sample the cascade map through the linear twin of its anisotropic record",
+    "the cascade blur takes its taps through the point twin of its linear records",
 }};
 
 // Main thread writes it at device creation, before the workers start; relaxed is enough.
