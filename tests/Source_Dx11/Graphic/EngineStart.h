@@ -11,6 +11,7 @@
 #include "platform/window/SdlSystem.h"
 #include "platform/window/WindowMessage.h"
 #include "tests/Source_Dx11/Graphic/WindowObjectReset.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -32,12 +33,13 @@ protected:
         ResetWindowObject();
     }
 
-    // The engine's tests check the full tier's pixels whatever the machine's driver calls for.
+    // The engine's tests check the full tier's pixels whatever the machine's driver calls for; the
+    // tier is forced before the start, which sizes some targets by it.
     static void Start(std::int32_t mode, std::int32_t size) {
         SetScreenModeValue(mode);
         SetResolutionIndex(size);
+        const valkor::test::ScopedEnv fullTier("VALKOR_RENDER_TIER", "full");
         ASSERT_TRUE(Vyxlib::InitSystem());
-        Vyxlib::SetRenderTier(Vyxlib::RenderTier::kFull);
     }
 
     // Runs the message loop until the queue is empty; true when the quit message came.
