@@ -319,7 +319,7 @@ Workspace& GetWorkspace() {
 }
 
 void WholeFrame(benchmark::State& state) {
-    const auto which = static_cast<Case>(state.range(0));
+    const auto which = static_cast<Case>(state.range(1));
     // Without the notice's task the boot stops in scene 2 and every case measures a steady frame, not
     // the notice and logos loading their files as the program walks on.
     const SceneTaskFactory notice = ReplaceSceneTaskFactory(2, nullptr);
@@ -331,9 +331,9 @@ void WholeFrame(benchmark::State& state) {
         ReplaceSceneTaskFactory(2, notice); // the title comes after the real notice and logos
     }
     CBenchTitle::s_menuOpen = false;
-    const bool software = state.range(2) != 0;
+    const bool software = state.range(0) != 0;
     setenv("VALKOR_RENDER_TIER", software ? "software" : "full", 1);
-    if (!GetWorkspace().Enter(static_cast<int>(state.range(1))) || AppInit() != 0) {
+    if (!GetWorkspace().Enter(static_cast<int>(state.range(2))) || AppInit() != 0) {
         state.SkipWithError("no sample data, window or device");
         ReplaceSceneTaskFactory(kHubScene, g_hubFactory);
         ReplaceSceneTaskFactory(2, notice);
@@ -386,7 +386,7 @@ void WholeFrame(benchmark::State& state) {
         state.counters["budget"] = median / kBudgetMs;
         state.counters["news"] = static_cast<double>(news) / frames;
         state.counters["width"] = GetScreenWidthF();
-        CaseResult& result = g_results[{which, static_cast<int>(state.range(1)), software ? 1 : 0}];
+        CaseResult& result = g_results[{which, static_cast<int>(state.range(2)), software ? 1 : 0}];
         result = {median, wall[wall.size() * 95 / 100], ours / frames, mesa / frames,
                   static_cast<double>(news) / frames, ReadBackBuffer()};
     }
@@ -399,10 +399,11 @@ void WholeFrame(benchmark::State& state) {
     ReplaceSceneTaskFactory(10, title);
 }
 
-// Resolution index 4 is 1280 x 720, 7 is 1920 x 1080; tier 0 full, 1 software, one after the other.
+// Tier 0 full, 1 software; resolution index 4 is 1280 x 720, 7 is 1920 x 1080. The first argument
+// changes fastest, so the two tiers of a case run one after the other.
 BENCHMARK(WholeFrame)
-    ->ArgNames({"case", "size", "tier"})
-    ->ArgsProduct({{kBoot, kLit, kShadowed, kActionChain, kTitle, kHub}, {4, 7}, {0, 1}})
+    ->ArgNames({"tier", "case", "size"})
+    ->ArgsProduct({{0, 1}, {kBoot, kLit, kShadowed, kActionChain, kTitle, kHub}, {4, 7}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
