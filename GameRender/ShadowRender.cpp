@@ -4,6 +4,7 @@
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "platform/gpu/Context.h"
@@ -51,9 +52,10 @@ void CShadowRender::UnbindShadowTextures() {
 
 void CShadowRender::BindCascadeMapTextures() {
     Vyxlib::CImmediateRenderDevice device;
-    // Anisotropic, clamped, 16 x.
+    // Anisotropic, clamped, 16 x. The software tier takes the record's linear twin: Mesa's rasteriser
+    // spends about nine tenths of a shadowed frame on the anisotropic probes.
     SetSamplerMipMode(kShadowMapSlot, 2);
-    SetSamplerFilterMode(kShadowMapSlot, 3);
+    SetSamplerFilterMode(kShadowMapSlot, Vyxlib::IsSoftwareTier() ? 1 : 3);
     Vyxlib::SetSamplerAddressMode(kShadowMapSlot, 2, 2, 2);
     SetSamplerAnisotropy(kShadowMapSlot, 4);
     m_Map->BindMap(kShadowMapSlot, &device);

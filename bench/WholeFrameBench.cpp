@@ -7,7 +7,9 @@
 // (notice, logos); school 2's hub (room, room models, beach characters and the beach top menu) once its
 // files are in and its menu runs. Per case: wall milliseconds per frame (median, 95th percentile), CPU
 // milliseconds per frame of our threads and of the rasteriser's, the ratio of the median to the 16.7 ms
-// budget, and heap allocations per frame through operator new. Then the boot to the title's menu, five runs.
+// budget, and heap allocations per frame through operator new. Every case runs in the full tier and then
+// in the software tier (VALKOR_RENDER_TIER); a table after them sets the two side by side, with the
+// pixels of the last frame that differ between the tiers. Then the boot to the title's menu, five runs.
 #include "Engine/File/LoadManager.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Task/Control.h"
@@ -22,8 +24,10 @@
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Graphic/RenderTarget.h"
 #include "app/AppMain.h"
 #include "bench/AllocCounter.h"
+#include "platform/gpu/Context.h"
 #include "platform/os/Clock.h"
 #include "tests/GameRender/ShadowScene.h"
 #include "tools/sampledata/SampleData.h"
@@ -32,10 +36,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <tuple>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -53,6 +59,8 @@ constexpr int kWarmFrames = 30;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
 enum Case : int { kBoot, kLit, kShadowed, kActionChain, kTitle, kHub };
+constexpr const char* kCaseNames[] = {"(a) boot", "lit, no shadows", "(b) shadowed", "(c) action chain",
+                                      "(d) title, menu open", "(d) hub, school 2"};
 
 constexpr SCENE_ID kHubScene = 13;
 // The hub's frames are measured once its room, characters and menu have loaded and settled.
@@ -138,6 +146,45 @@ std::pair<double, double> CpuSpent(const ThreadTimes& before, const ThreadTimes&
     }
     return {ours, mesa};
 }
+
+// The back buffer's RGBA rows, top first.
+std::vector<std::uint8_t> ReadBackBuffer() {
+    gpu::Texture2D& texture = *GetBackBufferTarget()->m_Image.m_Texture;
+    gpu::Texture2DDesc desc = texture.Desc();
+    desc.usage = gpu::Usage::kStaging;
+    desc.bindFlags = 0;
+    desc.cpuAccessFlags = gpu::kCpuAccessRead;
+    DeviceDx11* device = GetDeviceObject();
+    const std::shared_ptr<gpu::Texture2D> staging = device->m_Device->CreateTexture2D(desc);
+    gpu::DeviceContext& context = *device->m_ImmediateContext;
+    std::vector<std::uint8_t> pixels;
+    gpu::MappedSubresource mapped;
+    if (!staging) {
+        return pixels;
+    }
+    context.CopyResource(staging.get(), &texture);
+    if (!context.Map(staging.get(), 0, gpu::MapType::kRead, &mapped)) {
+        return pixels;
+    }
+    for (std::uint32_t y = 0; y < desc.height; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(mapped.data) + std::size_t{y} * mapped.rowPitch;
+        pixels.insert(pixels.end(), row, row + std::size_t{4} * desc.width);
+    }
+    context.Unmap(staging.get(), 0);
+    return pixels;
+}
+
+// One case's figures in one tier, and its last frame.
+struct CaseResult {
+    double m_Median = 0.0;
+    double m_P95 = 0.0;
+    double m_Ours = 0.0;
+    double m_Mesa = 0.0;
+    double m_News = 0.0;
+    std::vector<std::uint8_t> m_LastFrame;
+};
+// By (case, resolution index, tier).
+std::map<std::tuple<int, int, int>, CaseResult> g_results;
 
 // A folder with the sample data, the user's data folder and the lock, made once; the settings file
 // there picks the resolution.
@@ -272,7 +319,7 @@ Workspace& GetWorkspace() {
 }
 
 void WholeFrame(benchmark::State& state) {
-    const auto which = static_cast<Case>(state.range(0));
+    const auto which = static_cast<Case>(state.range(1));
     // Without the notice's task the boot stops in scene 2 and every case measures a steady frame, not
     // the notice and logos loading their files as the program walks on.
     const SceneTaskFactory notice = ReplaceSceneTaskFactory(2, nullptr);
@@ -284,7 +331,9 @@ void WholeFrame(benchmark::State& state) {
         ReplaceSceneTaskFactory(2, notice); // the title comes after the real notice and logos
     }
     CBenchTitle::s_menuOpen = false;
-    if (!GetWorkspace().Enter(static_cast<int>(state.range(1))) || AppInit() != 0) {
+    const bool software = state.range(0) != 0;
+    setenv("VALKOR_RENDER_TIER", software ? "software" : "full", 1);
+    if (!GetWorkspace().Enter(static_cast<int>(state.range(2))) || AppInit() != 0) {
         state.SkipWithError("no sample data, window or device");
         ReplaceSceneTaskFactory(kHubScene, g_hubFactory);
         ReplaceSceneTaskFactory(2, notice);
@@ -337,6 +386,9 @@ void WholeFrame(benchmark::State& state) {
         state.counters["budget"] = median / kBudgetMs;
         state.counters["news"] = static_cast<double>(news) / frames;
         state.counters["width"] = GetScreenWidthF();
+        CaseResult& result = g_results[{which, static_cast<int>(state.range(2)), software ? 1 : 0}];
+        result = {median, wall[wall.size() * 95 / 100], ours / frames, mesa / frames,
+                  static_cast<double>(news) / frames, ReadBackBuffer()};
     }
     if (scene != nullptr) {
         scene->m_state = Vyxlib::kTaskEnd;
@@ -347,16 +399,57 @@ void WholeFrame(benchmark::State& state) {
     ReplaceSceneTaskFactory(10, title);
 }
 
-// Resolution index 4 is 1280 x 720, 7 is 1920 x 1080.
+// Tier 0 full, 1 software; resolution index 4 is 1280 x 720, 7 is 1920 x 1080. The first argument
+// changes fastest, so the two tiers of a case run one after the other.
 BENCHMARK(WholeFrame)
-    ->ArgNames({"case", "size"})
-    ->ArgsProduct({{kBoot, kLit, kShadowed, kActionChain, kTitle, kHub}, {4, 7}})
+    ->ArgNames({"tier", "case", "size"})
+    ->ArgsProduct({{0, 1}, {kBoot, kLit, kShadowed, kActionChain, kTitle, kHub}, {4, 7}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// From AppInit to the first frame on which the title's menu takes input, five runs at 1280 x 720:
-// wall seconds (median, fastest, slowest).
+// The two tiers side by side: median (p95) ms, ratio to 16.7 ms, CPU ms of ours / Mesa's, allocations,
+// and the last frames' pixels that differ (count, share, largest channel difference). The title and
+// the hub animate by wall time, so their frames differ between runs in either tier.
+void TierTable(benchmark::State& state) {
+    for (auto _ : state) {
+        std::printf("\n| case | size | full: median (p95), ratio, ours / Mesa | software: median (p95), ratio, "
+                    "ours / Mesa | news/frame full, software | pixels differing (share, largest) |\n"
+                    "|---|---|---|---|---|---|\n");
+        for (const auto& [key, full] : g_results) {
+            const auto [which, size, tier] = key;
+            const auto other = g_results.find({which, size, 1});
+            if (tier != 0 || other == g_results.end()) {
+                continue;
+            }
+            const CaseResult& soft = other->second;
+            std::size_t differing = 0;
+            int largest = 0;
+            const std::size_t n = std::min(full.m_LastFrame.size(), soft.m_LastFrame.size());
+            for (std::size_t i = 0; i + 3 < n; i += 4) {
+                int most = 0;
+                for (std::size_t c = 0; c < 3; ++c) {
+                    most = std::max(most, std::abs(full.m_LastFrame[i + c] - soft.m_LastFrame[i + c]));
+                }
+                differing += most != 0 ? 1 : 0;
+                largest = std::max(largest, most);
+            }
+            std::printf("| %s | %s | %.2f (%.2f), %.2f, %.2f / %.1f | %.2f (%.2f), %.2f, %.2f / %.1f | %.0f, %.0f "
+                        "| %zu (%.2f %%, %d) |\n",
+                        kCaseNames[which], size == 4 ? "1280x720" : "1920x1080", full.m_Median, full.m_P95,
+                        full.m_Median / kBudgetMs, full.m_Ours, full.m_Mesa, soft.m_Median, soft.m_P95,
+                        soft.m_Median / kBudgetMs, soft.m_Ours, soft.m_Mesa, full.m_News, soft.m_News, differing,
+                        n != 0 ? 100.0 * static_cast<double>(differing) / static_cast<double>(n / 4) : 0.0,
+                        largest);
+        }
+        std::fflush(stdout);
+    }
+}
+BENCHMARK(TierTable)->Iterations(1);
+
+// From AppInit to the first frame on which the title's menu takes input, five runs at 1280 x 720 in the
+// machine's tier: wall seconds (median, fastest, slowest).
 void BootToTitleMenu(benchmark::State& state) {
+    unsetenv("VALKOR_RENDER_TIER"); // the tier this machine calls for
     const SceneTaskFactory title =
         ReplaceSceneTaskFactory(10, []() -> Vyxlib::CTask* { return new CBenchTitle; });
     for (auto _ : state) {

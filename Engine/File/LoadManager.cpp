@@ -11,6 +11,7 @@
 #include "Source_Dx11/System/Thread.h"
 
 #include <atomic>
+#include <bitset>
 #include <cstring>
 
 namespace {
@@ -43,6 +44,9 @@ struct LoadState {
     void* currentBlock = nullptr;
     std::uint32_t currentSize = 0;
     bool allocFailureLogged = false;
+    // Files whose failed bind was logged since Init: a screen may ask again for a missing file every
+    // frame. Load thread only (Init clears it before the thread starts).
+    std::bitset<CFileNameInfo::kRecordCount> notOpenLogged;
     char path[128] = {};
     CriFileName key;
     // Engine thread slots, -1 while not running.
@@ -100,6 +104,23 @@ void FinishRead() {
     g_load.key = {};
 }
 
+// Once per file: an id the file-name table does not name has the folder alone for its path, so the
+// line names the id as well.
+void LogNotOpen(FileId id) {
+    const auto index = static_cast<std::size_t>(id);
+    if (id >= 0 && index < g_load.notOpenLogged.size()) {
+        if (g_load.notOpenLogged.test(index)) {
+            return;
+        }
+        g_load.notOpenLogged.set(index);
+    }
+    if (CFileNameInfo::GetFileName(id)[0] == '\0') {
+        DebugPrint("%s is Not Open: file %d has no name in the file-name table\n", g_load.path, id);
+        return;
+    }
+    DebugPrint("%s is Not Open\n", g_load.path);
+}
+
 // One call per load step: 0 in progress, 1 done, -1 failed.
 std::int32_t ReadFile(const LoadSlot& slot) {
     const FileId id = slot.m_id;
@@ -118,7 +139,7 @@ std::int32_t ReadFile(const LoadSlot& slot) {
             return 0;
         }
         if (bound < 0) {
-            DebugPrint("%s is Not Open\n", g_load.path);
+            LogNotOpen(id);
             CriLib::CFileSystem::Release(g_load.key, 0);
             return -1;
         }
@@ -314,6 +335,7 @@ bool CLoadManager::Init() {
     if (g_load.initialized) {
         return true;
     }
+    g_load.notOpenLogged.reset();
     if (!CriLib::CFileSystem::IsInitialized()) {
         const std::int32_t libraryWork = CriLib::CFileSystem::CalcWorkSize(kFsConfig);
         const std::size_t workSize = static_cast<std::size_t>(libraryWork) +

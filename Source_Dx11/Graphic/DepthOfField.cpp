@@ -8,6 +8,7 @@
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderStatics.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/gpu/Device.h"
@@ -106,8 +107,11 @@ void InitDepthOfField() {
 
 void SetDepthOfFieldSize(std::int32_t width, std::int32_t height) {
     DepthOfField& dof = GetDepthOfField();
-    const auto w = static_cast<std::uint32_t>(std::max(width, 1));
-    const auto h = static_cast<std::uint32_t>(std::max(height, 1));
+    // The software tier blurs at half the size asked for: a quarter of the blur's fetches, which the
+    // mixing pass filters up from a coarser image.
+    const std::int32_t divisor = Vyxlib::IsSoftwareTier() ? 2 : 1;
+    const auto w = static_cast<std::uint32_t>(std::max(width / divisor, 1));
+    const auto h = static_cast<std::uint32_t>(std::max(height / divisor, 1));
     dof.m_Blur.SetSize(w, h);
     dof.m_Target.SetSize(w, h, 0);
 }

@@ -6,6 +6,7 @@
 #include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
@@ -31,11 +32,7 @@ Vyxlib::CDepthRenderTarget& MainDepthTarget() {
 
 // Mesa's software rasterisers stand where a software Direct3D driver would.
 std::uint32_t DriverTypeOf(const gpu::DeviceInfo& info) {
-    const std::string& renderer = info.renderer;
-    const bool software = renderer.find("llvmpipe") != std::string::npos ||
-                          renderer.find("softpipe") != std::string::npos ||
-                          renderer.find("Software") != std::string::npos;
-    return software ? kDriverTypeWarp : kDriverTypeHardware;
+    return Vyxlib::SoftwareRasteriserOf(info.renderer).empty() ? kDriverTypeHardware : kDriverTypeWarp;
 }
 
 // The main thread draws outside the frame (resizes, present) and takes the context back first; the
@@ -104,6 +101,7 @@ int CreateDeviceAndSwapChain(DeviceDx11* device, platform::window::Window* windo
                              device->m_Device->Info().renderer.c_str(),
                              device->m_DriverType == kDriverTypeWarp ? "software" : "hardware", width,
                              height);
+    Vyxlib::DecideRenderTier(device->m_Device->Info().renderer);
     return 0;
 }
 
@@ -123,6 +121,8 @@ void ReleaseDevice(DeviceDx11* device) {
     device->m_SwapChain.reset();
     device->m_ImmediateContext = nullptr;
     device->m_Device.reset();
+    // The next device decides again; until then draws keep the full picture.
+    Vyxlib::SetRenderTier(Vyxlib::RenderTier::kFull);
 }
 
 void SetVsync(bool on) {

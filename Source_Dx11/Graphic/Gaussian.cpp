@@ -6,6 +6,7 @@
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
@@ -236,10 +237,13 @@ CColorRenderTarget* CGaussianCascade::DrawPair(CColorRenderTarget* dst, sTexture
     UpdateWeights();
     SetBlendEnable(false);
     ApplyRenderState(*device);
-    // Left so for the rest of the frame; the render worker's frame start puts them back.
+    // Left so for the rest of the frame; the render worker's frame start puts them back. The software
+    // tier takes the point twin, a quarter of Mesa's texel fetches: the taps step by screen texels, so
+    // on the larger map they read the nearest map texel instead of a blend of two.
+    const std::uint32_t filter = IsSoftwareTier() ? 0 : 1;
     for (std::uint32_t slot : {0u, 1u}) {
         SetSamplerMipMode(slot, 2);
-        SetSamplerFilterMode(slot, 1);
+        SetSamplerFilterMode(slot, filter);
         SetSamplerAddressMode(slot, 2, 2, 2);
     }
     m_Target.BeginPair(&m_Target2, device);

@@ -56,17 +56,24 @@ void WaitFrame() {
     const std::uint64_t start = g_timer.frameStart;
     std::uint64_t elapsed = 0;
     float rateCandidate = static_cast<float>(g_timer.measuredRate);
+    // Sleep until shortly before the deadline and spin only the last stretch: a sleep can wake late by
+    // the scheduler's latency, and polling the whole period keeps a core busy on an idle screen.
+    constexpr float kSpinMicroseconds = 1000.0f;
     for (;;) {
         const std::uint64_t now = GetMicroseconds();
         elapsed = now - start;
         g_timer.frameStart = now;
+        const auto elapsedF = static_cast<float>(elapsed);
         if (elapsed != 0) {
-            const auto elapsedF = static_cast<float>(elapsed);
             rateCandidate = 1000000.0f / elapsedF;
             g_timer.frameFactor = elapsedF / kSixtiethMicroseconds;
             if ((static_cast<float>(g_timer.carry) + elapsedF) / period >= 1.0f) {
                 break;
             }
+        }
+        const float left = period - static_cast<float>(g_timer.carry) - elapsedF;
+        if (left > 2.0f * kSpinMicroseconds) {
+            platform::os::SleepMicroseconds(static_cast<std::uint64_t>(left - kSpinMicroseconds));
         }
     }
     // An overrun of more than a period has been paid for by this short frame; it is not carried twice.

@@ -1,6 +1,7 @@
 #pragma once
-// The frame timer: holds the main loop to the target rate by spinning on the monotonic clock, and
-// measures each frame against 1/60 s to give the frame factor by which game steps are scaled.
+// The frame timer: holds the main loop to the target rate by sleeping, then spinning the last stretch,
+// on the monotonic clock, and measures each frame against 1/60 s to give the frame factor by which game
+// steps are scaled.
 // Main thread only.
 
 #include <cstdint>

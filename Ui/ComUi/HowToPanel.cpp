@@ -89,11 +89,13 @@ void CHowToPanel::UpdateLayout() {
             m_textY = m_parts[k].anchorY;
         }
     }
-    CComUiBase::UpdateLayout();
+    // The cycle steps before the base copies the texts, so a next line is drawn from this sync on,
+    // with the alpha it starts at.
     if (m_lines.Count() >= 2 && m_state == kUiWaiting &&
         m_cycle.Step(Vyxlib::GetGameTime().frameFactorCopy, m_lines.Count())) {
         CUiBase::SetText(0, 0, m_lines.Line(m_cycle.index));
     }
+    CComUiBase::UpdateLayout();
     m_drawAlpha = m_cycle.alpha;
     m_drawScale = m_scale;
 }

@@ -12,6 +12,7 @@ struct Sources {
     std::mutex lock;
     MonotonicSource monotonic;
     LocalTimeSource local;
+    SleepSource sleep;
 };
 
 Sources& Installed() {
@@ -72,10 +73,32 @@ void SleepMilliseconds(std::uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-ScopedClock::ScopedClock(MonotonicSource monotonic, LocalTimeSource local) {
+void SleepMicroseconds(std::uint64_t microseconds) {
+    SleepSource scripted;
+    {
+        std::lock_guard guard(Installed().lock);
+        if (Installed().monotonic) {
+            scripted = Installed().sleep;
+            if (!scripted) {
+                return;
+            }
+        }
+    }
+    if (scripted) {
+        scripted(microseconds);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}
+
+ScopedClock::ScopedClock(MonotonicSource monotonic, LocalTimeSource local, SleepSource sleep) {
     std::lock_guard guard(Installed().lock);
     m_previousMonotonic = Installed().monotonic;
     m_previousLocal = Installed().local;
+    m_previousSleep = Installed().sleep;
+    if (sleep) {
+        Installed().sleep = std::move(sleep);
+    }
     if (monotonic) {
         Installed().monotonic = std::move(monotonic);
     }
@@ -88,6 +111,7 @@ ScopedClock::~ScopedClock() {
     std::lock_guard guard(Installed().lock);
     Installed().monotonic = std::move(m_previousMonotonic);
     Installed().local = std::move(m_previousLocal);
+    Installed().sleep = std::move(m_previousSleep);
 }
 
 } // namespace platform::os

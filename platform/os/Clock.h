@@ -19,6 +19,7 @@ struct LocalDateTime {
 
 using MonotonicSource = std::function<std::uint64_t()>;
 using LocalTimeSource = std::function<LocalDateTime()>;
+using SleepSource = std::function<void(std::uint64_t microseconds)>;
 
 // Nanoseconds since an arbitrary fixed point; never goes backwards.
 std::uint64_t MonotonicNanoseconds();
@@ -27,10 +28,14 @@ LocalDateTime LocalTime();
 // Sleeps the calling thread; a no-op when a test clock is installed, so tests never wait for real time.
 void SleepMilliseconds(std::uint32_t milliseconds);
 
+// Sleeps the calling thread at the clock's resolution; with a test clock installed it calls the test's
+// sleep instead (nothing when none is given), so a scripted clock can move by the time slept.
+void SleepMicroseconds(std::uint64_t microseconds);
+
 // Installs replacements for the life of the guard (an empty function keeps the current source).
 class ScopedClock {
 public:
-    ScopedClock(MonotonicSource monotonic, LocalTimeSource local = {});
+    ScopedClock(MonotonicSource monotonic, LocalTimeSource local = {}, SleepSource sleep = {});
     ~ScopedClock();
     ScopedClock(const ScopedClock&) = delete;
     ScopedClock& operator=(const ScopedClock&) = delete;
@@ -38,6 +43,7 @@ public:
 private:
     MonotonicSource m_previousMonotonic;
     LocalTimeSource m_previousLocal;
+    SleepSource m_previousSleep;
 };
 
 } // namespace platform::os

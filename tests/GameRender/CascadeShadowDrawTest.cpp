@@ -6,6 +6,7 @@
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "platform/gpu/Trace.h"
 #include "tests/GameRender/ShadowDrawFixture.h"
 #include "tests/support/NamedRows.h"
@@ -99,12 +100,16 @@ protected:
         ShadowDraw::TearDown();
     }
 
-    // The ground plane with the shadow map bound, into the 64 x 36 target.
-    std::vector<std::uint8_t> DrawReceivers() {
+    // The ground plane with the shadow map bound, into the 64 x 36 target; through the given sampler
+    // instead of slot 15's record when one is given.
+    std::vector<std::uint8_t> DrawReceivers(gpu::SamplerState* sampler = nullptr) {
         Vyxlib::CImmediateRenderDevice device;
         m_Target.Begin(&device);
         m_Renderer->BindShadowMap();
         ApplySampler(15, device);
+        if (sampler != nullptr) {
+            device.GetContext()->PSSetSamplers(15, 1, &sampler);
+        }
         GetDrawShaderParams().SetExShadowSwitch(0, true);
         GetDrawShaderParams().SetExShadowSwitch(1, true); // the cascade map alone, without slot 14's term
         SetCameraConstants(m_Camera);
@@ -218,6 +223,55 @@ TEST_F(CascadeScene, aFrameWithoutCastersStillFitsTheLightCamerasToTheView) {
             EXPECT_LE(std::fabs(p.y), 1.0001f) << "cascade " << i;
         }
     }
+}
+
+// The receivers sample the map at level 0, clamped: in the full tier 16 x anisotropically, in the
+// software tier linearly, which moves only pixels along the shadows' edges.
+TEST_F(CascadeScene, theFullTierReceiversFilterAnisotropicallyAndTheSoftwareTierLinearly) {
+    // Low over a field of boxes, so the far shadows are minified along one axis; a larger target, so
+    // that a pixel's footprint on the map is not wide in both axes.
+    SetLookAtCamera(m_Camera, {0.0f, 2.5f, 24.0f, 1.0f}, {0.0f, 0.0f, -10.0f, 1.0f}, 0.5f, 200.0f,
+                    64.0f / 36.0f);
+    m_Target.Release();
+    m_Target.SetSize(256, 144, 0);
+    ASSERT_EQ(m_Target.Create(), 0);
+    std::vector<BoxCaster> boxes;
+    for (int i = 0; i < 25; ++i) {
+        boxes.emplace_back(m_Box.get(), Vector4{static_cast<float>(i % 5) * 6.0f - 12.0f, 1.0f,
+                                                static_cast<float>(i / 5) * 6.0f - 18.0f, 1.0f},
+                           Vector4{1.5f, 2.0f, 1.5f, 0.0f});
+    }
+    std::vector<CShadowCaster*> casts;
+    for (BoxCaster& box : boxes) {
+        casts.push_back(&box);
+    }
+    CastShadows(*m_Renderer, m_Camera, {0.5f, -1.0f, 0.3f, 0.0f}, casts);
+    const std::vector<std::uint8_t> full = DrawReceivers();
+    Vyxlib::SetRenderTier(Vyxlib::RenderTier::kSoftware);
+    const std::vector<std::uint8_t> software = DrawReceivers();
+    Vyxlib::SetRenderTier(Vyxlib::RenderTier::kFull);
+
+    gpu::SamplerDesc desc;
+    desc.addressU = desc.addressV = desc.addressW = gpu::TextureAddressMode::kClamp;
+    desc.borderColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    desc.minLod = desc.maxLod = 0.0f;
+    desc.filter = gpu::Filter::kAnisotropic;
+    desc.maxAnisotropy = 16;
+    gpu::Device& device = *GetDeviceObject()->m_Device;
+    const std::shared_ptr<gpu::SamplerState> anisotropic = device.CreateSamplerState(desc);
+    desc.filter = gpu::Filter::kMinMagMipLinear;
+    desc.maxAnisotropy = 1;
+    const std::shared_ptr<gpu::SamplerState> linear = device.CreateSamplerState(desc);
+    ASSERT_TRUE(anisotropic && linear);
+    EXPECT_EQ(full, DrawReceivers(anisotropic.get()));
+    EXPECT_EQ(software, DrawReceivers(linear.get()));
+
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < full.size(); i += 4) {
+        differing += full[i] != software[i] ? 1 : 0;
+    }
+    EXPECT_GT(differing, 0u);
+    EXPECT_LT(differing, full.size() / 4 / 10) << "of " << full.size() / 4;
 }
 
 TEST_F(CascadeScene, theCasterTagIsShd0AgainAfterThePass) {

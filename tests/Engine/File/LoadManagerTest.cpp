@@ -166,6 +166,22 @@ TEST_F(LoadManagerTest, missingFileLogsNotOpenAndStaysUnread) {
     EXPECT_EQ(CResManager::GetFlags(120) & (kResRead | kResBuilt), 0u);
 }
 
+// A screen may ask for a missing file every frame: each file's line is written once, and an id the
+// table does not name (whose path is the folder alone) is named by its number.
+TEST_F(LoadManagerTest, aMissingFilesLineIsWrittenOnceAndNamesAnUnnamedFileByItsId) {
+    LogCapture log;
+    m_folder.AddMissing(120, "gone.bin", kPlain);
+    ASSERT_TRUE(m_folder.InstallTable());
+    for (int frame = 0; frame < 3; ++frame) {
+        CLoadManager::RequestLoad(120, -1);
+        CLoadManager::RequestLoad(125, -1);
+        ASSERT_TRUE(WaitLoadEnd());
+    }
+    EXPECT_EQ(log.Count("GameData/gone.bin is Not Open\n"), 1);
+    EXPECT_EQ(log.Count("GameData/ is Not Open: file 125 has no name in the file-name table\n"), 1);
+    EXPECT_EQ(log.Count("is Not Open"), 2);
+}
+
 TEST_F(LoadManagerTest, loadedFilesAreListedWithTheirRelativePaths) {
     m_folder.AddFile(130, "list/a.bin", Pattern(32, 1), kPlain);
     m_folder.AddFile(131, "list/b.bin", Pattern(32, 2), kPlain);

@@ -3,6 +3,7 @@
 #include "Source_Dx11/Graphic/DepthOfField.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
 
@@ -324,6 +325,54 @@ TEST_F(DepthOfFieldTest, theBlendStepBlursByTheAmount) {
     BeginPostEffectFrame(&m_device);
     RenderDofBlend(nullptr, nullptr, 0.75f, &m_device);
     EXPECT_FLOAT_EQ(GetDepthOfField().GetBlend(), 0.25f);
+}
+
+// The software tier blurs at a quarter of the screen; the edge of the out-of-focus frame above comes
+// out a little softer, and the full tier keeps the half-size blur.
+TEST_F(DepthOfFieldTest, theSoftwareTierBlursAtAQuarterOfTheScreen) {
+    std::vector<float> rgba;
+    for (std::int32_t y = 0; y < 360; ++y) {
+        for (std::int32_t x = 0; x < 640; ++x) {
+            const float v = x < 320 ? 0.0f : 1.0f;
+            rgba.insert(rgba.end(), {v, v, v, 1.0f});
+        }
+    }
+    Vyxlib::CTextureUser texture(&MakeSource(640, 360, rgba));
+    AllSwitchesOff();
+    SetDofEnable(true);
+    Vyxlib::SyncRenderSettings();
+    const std::size_t row = std::size_t{180} * 640 * 4;
+    std::vector<std::uint8_t> rows[2];
+    for (const Vyxlib::RenderTier tier : {Vyxlib::RenderTier::kSoftware, Vyxlib::RenderTier::kFull}) {
+        Vyxlib::SetRenderTier(tier);
+        ResizePostEffects(640, 360);
+        const std::uint32_t blurWidth = tier == Vyxlib::RenderTier::kFull ? 320u : 160u;
+        EXPECT_EQ(GetDepthOfField().m_Target.m_Image.m_Width, blurWidth);
+        EXPECT_EQ(GetDepthOfField().m_Blur.m_Target.m_Image.m_Height, blurWidth * 9 / 16);
+        Vyxlib::ResetRenderStates();
+        BeginPostEffectFrame(&m_device);
+        GetPostEffectBufferAt(0)->Begin(&m_device);
+        RenderCopyTexture(nullptr, &texture, &m_device);
+        Vyxlib::ApplyRenderTargets(&m_device);
+        Context().ClearDepthStencilView(GetPostDepthTarget()->m_Views.m_View.get(), gpu::kClearDepth, 1.0f, 0);
+        RenderPostEffects(nullptr, false, &m_device);
+        const auto pixels = ReadPixels(*GetPostEffectBufferAt(0)->m_Image.m_Texture);
+        rows[tier == Vyxlib::RenderTier::kFull ? 0 : 1].assign(pixels.begin() + static_cast<std::ptrdiff_t>(row),
+                                                               pixels.begin() + static_cast<std::ptrdiff_t>(row + 640 * 4));
+        FinishFrameTargets(&m_device);
+    }
+    int differing = 0;
+    int largest = 0;
+    for (std::size_t i = 0; i < rows[0].size(); i += 4) {
+        const int d = std::abs(rows[0][i] - rows[1][i]);
+        differing += d != 0 ? 1 : 0;
+        largest = std::max(largest, d);
+    }
+    EXPECT_GT(differing, 0);
+    EXPECT_LT(differing, 64) << "only near the edge";
+    EXPECT_LT(largest, 64);
+    EXPECT_NEAR(rows[1][0], 0, 1) << "far from the edge";
+    EXPECT_NEAR(rows[1][639 * 4], 255, 1) << "far from the edge";
 }
 
 TEST_F(DepthOfFieldTest, aResizeGivesTheBlurHalfTheNewScreen) {

@@ -5,11 +5,13 @@
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
 #include "platform/window/SdlSystem.h"
 #include "platform/window/WindowMessage.h"
 #include "tests/Source_Dx11/Graphic/WindowObjectReset.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -31,9 +33,12 @@ protected:
         ResetWindowObject();
     }
 
+    // The engine's tests check the full tier's pixels whatever the machine's driver calls for; the
+    // tier is forced before the start, which sizes some targets by it.
     static void Start(std::int32_t mode, std::int32_t size) {
         SetScreenModeValue(mode);
         SetResolutionIndex(size);
+        const valkor::test::ScopedEnv fullTier("VALKOR_RENDER_TIER", "full");
         ASSERT_TRUE(Vyxlib::InitSystem());
     }
 

@@ -1,8 +1,10 @@
 // The Gaussian family: weights at sigma 5, the sixteen-tap passes on one-texel-thin targets, the
 // sigma-0 no-op, and the cascade blur that keeps each atlas cell to itself.
 #include "Source_Dx11/Graphic/Gaussian.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
 
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -200,6 +202,65 @@ TEST_F(Gaussian, theCascadeBlurSpreadsASingleTexelAlongBothAxes) {
     for (const auto& [x, y] : {std::pair{8, 8}, {9, 8}, {8, 9}, {11, 8}, {8, 7}}) {
         EXPECT_NEAR(red(x, y), 0.0f, 1e-6f) << x << ", " << y;
     }
+}
+
+// Where every tap falls on a texel centre (the screen as wide as the atlas) the linear record the full
+// tier binds returns the texel itself, and the software tier's point twin gives the same moments bit
+// for bit, on values as far apart as a moment map's.
+TEST_F(Gaussian, onTexelCentresTheSoftwareTiersPointTapsGiveTheFullTiersCascadeBlur) {
+    constexpr std::uint32_t kSide = 64;
+    ASSERT_NO_FATAL_FAILURE(MakeCascade(kSide));
+    std::vector<float> texels;
+    std::uint32_t seed = 12345;
+    for (std::uint32_t i = 0; i < kSide * kSide; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const float depth = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        const float e = std::exp(20.0f * std::pow(depth, 10.0f));
+        texels.insert(texels.end(), {e, e * e, depth, 1.0f});
+    }
+    Vyxlib::sTextureImage& source = MakeSource(kSide, kSide, texels);
+    Vyxlib::CColorRenderTarget& dst = MakeFloatTarget(m_targets[0], kSide, kSide);
+    Vyxlib::CColorRenderTarget& dst2 = MakeFloatTarget(m_targets[1], kSide, kSide);
+    std::vector<float> out[2][2];
+    for (const Vyxlib::RenderTier tier : {Vyxlib::RenderTier::kFull, Vyxlib::RenderTier::kSoftware}) {
+        Vyxlib::SetRenderTier(tier);
+        m_cascade.DrawPair(&dst, &source, &dst2, &source, &m_device);
+        const int t = tier == Vyxlib::RenderTier::kFull ? 0 : 1;
+        out[t][0] = ReadFloats(*dst.m_Image.m_Texture);
+        out[t][1] = ReadFloats(*dst2.m_Image.m_Texture);
+    }
+    Vyxlib::SetRenderTier(Vyxlib::RenderTier::kFull);
+    EXPECT_EQ(out[0][0], out[1][0]);
+    EXPECT_EQ(out[0][1], out[1][1]);
+}
+
+// The game's screen is narrower than its 1536-texel map, so the taps fall between texel centres and
+// the full tier filters them linearly. With the screen one and a half times the atlas's width the taps
+// lie 2/3, 2 and 10/3 texels out: on columns alternating 0 and 1, an even column's linear taps read 2/3,
+// 0 and 2/3 where the point twin reads 1, 0 and 1, so the full tier's blur is two thirds of the
+// software tier's there.
+TEST_F(Gaussian, betweenTexelCentresTheFullTierFiltersTheCascadeBlurLinearly) {
+    ASSERT_NO_FATAL_FAILURE(MakeCascade(32));
+    UseScreen(48, 48);
+    std::vector<float> texels;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const float v = static_cast<float>(x % 2);
+            texels.insert(texels.end(), {v, v, v, 1.0f});
+        }
+    }
+    Vyxlib::sTextureImage& source = MakeSource(32, 32, texels);
+    Vyxlib::CColorRenderTarget& dst = MakeFloatTarget(m_targets[0], 32, 32);
+    Vyxlib::CColorRenderTarget& dst2 = MakeFloatTarget(m_targets[1], 32, 32);
+    float even[2] = {};
+    for (const Vyxlib::RenderTier tier : {Vyxlib::RenderTier::kFull, Vyxlib::RenderTier::kSoftware}) {
+        Vyxlib::SetRenderTier(tier);
+        m_cascade.DrawPair(&dst, &source, &dst2, &source, &m_device);
+        even[tier == Vyxlib::RenderTier::kFull ? 0 : 1] = ReadFloats(*dst.m_Image.m_Texture)[(8 * 32 + 8) * 4];
+    }
+    Vyxlib::SetRenderTier(Vyxlib::RenderTier::kFull);
+    EXPECT_GT(even[1], 0.1f);
+    EXPECT_NEAR(even[0], even[1] * 2.0f / 3.0f, 1e-3f);
 }
 
 } // namespace

@@ -12,15 +12,20 @@ namespace {
 
 using valkor::test::PrintTo;
 
-// A clock that moves only when read (one microsecond per read, like a spinning loop) or when the
-// test spends "work" time.
+// A clock that moves only when read (one microsecond per read, like a spinning loop), when the test
+// spends "work" time, or, when it takes sleeps, by each sleep's length plus a late wake.
 class ScriptedClock {
 public:
-    ScriptedClock() : m_guard([this] { return Read(); }) {}
+    explicit ScriptedClock(bool takesSleeps = false, std::uint64_t lateWakeMicros = 0)
+        : m_lateWake(lateWakeMicros * 1000u),
+          m_guard([this] { return Read(); }, {},
+                  takesSleeps ? platform::os::SleepSource([this](std::uint64_t micros) { Sleep(micros); })
+                              : platform::os::SleepSource{}) {}
     // The next read returns the last one plus this.
     void SpendSinceLastRead(std::uint64_t micros) { m_now = m_lastRead + micros * 1000u; }
     std::uint64_t LastReadMicros() const { return m_lastRead / 1000u; }
     int m_reads = 0;
+    std::vector<std::uint64_t> m_sleeps;
 
 private:
     std::uint64_t Read() {
@@ -29,8 +34,13 @@ private:
         m_now += 1000u;
         return m_lastRead;
     }
+    void Sleep(std::uint64_t micros) {
+        m_sleeps.push_back(micros);
+        m_now += micros * 1000u + m_lateWake;
+    }
     std::uint64_t m_now = 5'000'000'000u;
     std::uint64_t m_lastRead = 0;
+    std::uint64_t m_lateWake;
     platform::os::ScopedClock m_guard;
 };
 
@@ -48,22 +58,26 @@ class FramePacing : public testing::TestWithParam<PacingRow> {};
 
 TEST_P(FramePacing, holdsThePeriodAndMeasuresTheFrame) {
     const PacingRow& row = GetParam();
-    ScriptedClock clock;
-    ResetFrameRate();
-    SetTargetFrameRate(row.targetRate);
-    UpdateFrameTime();
-    std::uint64_t frameLength = 0;
-    for (const std::uint64_t work : row.workMicros) {
-        const std::uint64_t start = clock.LastReadMicros();
-        clock.SpendSinceLastRead(work);
-        WaitFrame();
-        frameLength = clock.LastReadMicros() - start;
+    // Whether the wait sleeps or only spins, the frames end at the same reads.
+    for (const bool takesSleeps : {false, true}) {
+        SCOPED_TRACE(takesSleeps ? "sleeping" : "spinning");
+        ScriptedClock clock(takesSleeps);
+        ResetFrameRate();
+        SetTargetFrameRate(row.targetRate);
         UpdateFrameTime();
+        std::uint64_t frameLength = 0;
+        for (const std::uint64_t work : row.workMicros) {
+            const std::uint64_t start = clock.LastReadMicros();
+            clock.SpendSinceLastRead(work);
+            WaitFrame();
+            frameLength = clock.LastReadMicros() - start;
+            UpdateFrameTime();
+        }
+        EXPECT_EQ(frameLength, row.lastFrameMicros);
+        EXPECT_NEAR(GetFrameFactor(), row.factor, 1e-4);
+        EXPECT_EQ(GetMeasuredFrameRate(), row.measuredRate);
+        EXPECT_EQ(GetFrameCarry(), row.carry);
     }
-    EXPECT_EQ(frameLength, row.lastFrameMicros);
-    EXPECT_NEAR(GetFrameFactor(), row.factor, 1e-4);
-    EXPECT_EQ(GetMeasuredFrameRate(), row.measuredRate);
-    EXPECT_EQ(GetFrameCarry(), row.carry);
 }
 
 const PacingRow kPacingRows[] = {
@@ -85,6 +99,34 @@ const PacingRow kPacingRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, FramePacing, testing::ValuesIn(kPacingRows),
                          [](const testing::TestParamInfo<PacingRow>& row) { return row.param.name; });
+
+// A short frame sleeps until a millisecond before its end and polls the clock only through that
+// millisecond, instead of through the whole rest of the period.
+TEST(FrameTimer, theWaitSleepsAndSpinsOnlyTheLastMillisecond) {
+    ScriptedClock clock(true);
+    ResetFrameRate();
+    UpdateFrameTime();
+    clock.SpendSinceLastRead(4'000);
+    const int readsBefore = clock.m_reads;
+    WaitFrame();
+    ASSERT_EQ(clock.m_sleeps.size(), 1u);
+    EXPECT_EQ(clock.m_sleeps[0], 16'666u - 4'000u - 1'000u);
+    EXPECT_LE(clock.m_reads - readsBefore, 1'002);
+    EXPECT_GE(clock.m_reads - readsBefore, 990);
+}
+
+// A sleep that wakes past the deadline ends the frame at the first read after it.
+TEST(FrameTimer, aLateWakeEndsTheFrameAtOnceAndCarriesTheOverrun) {
+    ScriptedClock clock(true, 3'000);
+    ResetFrameRate();
+    UpdateFrameTime();
+    const std::uint64_t start = clock.LastReadMicros();
+    clock.SpendSinceLastRead(4'000);
+    WaitFrame();
+    EXPECT_EQ(clock.m_sleeps.size(), 1u);
+    EXPECT_EQ(clock.LastReadMicros() - start, 18'667u);
+    EXPECT_EQ(GetFrameCarry(), 18'667 - 16'666);
+}
 
 TEST(FrameTimer, waitFrameWithoutANewFrameStampReturnsAtOnce) {
     ScriptedClock clock;

@@ -261,6 +261,33 @@ TEST_F(WidgetLayouts, anEnglishGuideLineSitsSixtyFourFurtherRightThanAJapaneseOn
     EXPECT_FLOAT_EQ(x[0] - x[1], 64.0f);
 }
 
+// The sync that moves the cycle on hands the next line over with the alpha it fades in from, so no
+// frame shows the old line at the new line's alpha.
+TEST_F(WidgetLayouts, theGuideBarsNextLineIsDrawnFromTheSyncThatMovesOnToIt) {
+    BuildUi({QuadModel("bar")}, {ScreenLayout({AnchoredPart("bar", -1)})});
+    CHowToPanel bar;
+    bar.Init();
+    ASSERT_TRUE(bar.SetUp(0, kPack, kLayouts, false));
+    bar.ResetLines(nullptr, true);
+    bar.SetText(0, 0, "one\ntwo", false);
+    for (int k = 0; k < 200 && !bar.IsWait(); ++k) {
+        bar.Update(1.0f);
+    }
+    ASSERT_TRUE(bar.IsWait());
+    int syncs = 0;
+    while (bar.GetCycle().index == 0 && syncs < 1000) {
+        bar.UpdateLayout();
+        ++syncs;
+        if (bar.GetCycle().index == 0) {
+            ASSERT_STREQ(bar.GetDrawText(0), "one\ntwo") << "sync " << syncs;
+        }
+    }
+    ASSERT_EQ(bar.GetCycle().index, 1);
+    EXPECT_STREQ(bar.GetDrawText(0), "two");
+    EXPECT_EQ(bar.GetCycle().alpha, 0.0f);
+    bar.Exit();
+}
+
 } // namespace
 
 namespace {
