@@ -116,7 +116,7 @@ Bytes AdvMessageDataBytes(const std::vector<std::vector<AdvMessageSpec>>& groups
 
 std::string AdvLabel(std::int32_t group, std::int32_t number) {
     char text[32];
-    std::snprintf(text, sizeof(text), "ms%02dmsg%05d", group % 100, number % 100000);
+    std::snprintf(text, sizeof(text), "ms%02dtext%05d", group % 100, number % 100000);
     return text;
 }
 
