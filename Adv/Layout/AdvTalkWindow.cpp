@@ -54,6 +54,8 @@ bool CAdvTalkWindow::SetUp(std::int32_t layout, FileId modelPack, FileId layoutR
     m_textLayout = 1;
     m_autoJoint = GetObjectIndex(2, "j_icon_auto");
     m_buttonObject = GetObjectIndex(2, "j_advwdn_button");
+    // The script reads the pad for the window: its own selection input stays off.
+    SetEnableInput(false);
     return true;
 }
 
@@ -344,7 +346,7 @@ void CAdvTalkWindow::UpdateLayout() {
 std::int32_t CAdvTalkWindow::GetDrawTermCount() const {
     std::int32_t n = 0;
     for (std::int32_t i = 0; i < m_draw.termCount; ++i) {
-        n += m_draw.terms[i].end >= 1 && m_draw.terms[i].end < m_draw.shownBytes + 1 ? 1 : 0;
+        n += m_draw.terms[i].end >= 1 && m_draw.terms[i].end < m_draw.shownBytes ? 1 : 0;
     }
     return n;
 }
@@ -386,7 +388,7 @@ void CAdvTalkWindow::DrawText() {
     // Terms are printed over the text once the byte after them is revealed.
     for (std::int32_t i = 0; i < m_draw.termCount; ++i) {
         const TermPos& t = m_draw.terms[i];
-        if (t.end < 1 || t.end >= m_draw.shownBytes + 1) {
+        if (t.end < 1 || t.end >= m_draw.shownBytes) {
             continue;
         }
         char prefix[kUiTextBytes];

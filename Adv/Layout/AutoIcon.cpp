@@ -3,7 +3,9 @@
 #include "Adv/Layout/AdvLayout.h"
 
 bool CAutoIcon::SetUpIcon(std::int32_t layout) {
-    return CUiBase::SetUp(layout, kAdvLayoutTextures, kAdvLayoutFile, true);
+    const bool ok = CUiBase::SetUp(layout, kAdvLayoutTextures, kAdvLayoutFile, true);
+    SetEnableInput(false);
+    return ok;
 }
 
 void CAutoIcon::Start() {
@@ -18,7 +20,9 @@ void CAutoIcon::Draw() {
 
 bool CNovelIcon::SetUpIcon() {
     m_kind = -1;
-    return CUiBase::SetUp(3, kAdvLayoutTextures, kAdvLayoutFile, true);
+    const bool ok = CUiBase::SetUp(3, kAdvLayoutTextures, kAdvLayoutFile, true);
+    SetEnableInput(false);
+    return ok;
 }
 
 Vector4 CNovelIcon::ScreenToLayout(float x, float y) {

@@ -30,6 +30,8 @@ std::int32_t CharBytes(std::uint8_t lead) {
 
 constexpr float kCharInterval[3] = {3.0f, 2.0f, 1.0f};
 constexpr float kLineFade[3] = {90.0f, 45.0f, 20.0f};
+// Fades step by fractions of their length: the float sum lands a hair short of the end.
+constexpr float kFadeEpsilon = 1e-4f;
 
 } // namespace
 
@@ -340,7 +342,7 @@ void CNovelText::Update(float frameFactor, const Input& input, std::uint64_t* fl
         break;
     case 1:
         m_backAlpha += frameFactor / 180.0f;
-        if (m_backAlpha >= 0.5f) {
+        if (m_backAlpha >= 0.5f - kFadeEpsilon) {
             m_backAlpha = 0.5f;
             m_state = 2;
         }
@@ -418,7 +420,7 @@ void CNovelText::Update(float frameFactor, const Input& input, std::uint64_t* fl
             d *= 0.4f;
         }
         m_alpha += frameFactor / d;
-        if (m_alpha >= 1.0f) {
+        if (m_alpha >= 1.0f - kFadeEpsilon) {
             m_alpha = 1.0f;
             m_state = 2;
         }
@@ -438,7 +440,7 @@ void CNovelText::Update(float frameFactor, const Input& input, std::uint64_t* fl
         break;
     case 11:
         m_alpha -= frameFactor / 60.0f;
-        if (m_alpha <= 0.0f) {
+        if (m_alpha <= kFadeEpsilon) {
             m_alpha = 0.0f;
             *flags |= CAdvLayout::kPageFadedOut;
             m_state = 14;
@@ -447,7 +449,7 @@ void CNovelText::Update(float frameFactor, const Input& input, std::uint64_t* fl
     case 12:
         *flags |= CAdvLayout::kFadingOut;
         m_alpha -= frameFactor / 60.0f;
-        if (m_alpha <= 0.0f) {
+        if (m_alpha <= kFadeEpsilon) {
             m_alpha = 0.0f;
             m_timer = 0.0f;
             m_state = 13;

@@ -236,6 +236,9 @@ AdvCompiled AdvCompileScript(const std::string& text, std::int32_t group) {
             std::getline(words, rest);
             const std::size_t start = rest.find_first_not_of(' ');
             rest = start == std::string::npos ? std::string() : rest.substr(start);
+            for (std::size_t at; (at = rest.find("\\n")) != std::string::npos;) {
+                rest.replace(at, 2, "\n");
+            }
             const std::int32_t number = static_cast<std::int32_t>(out.messages.size());
             out.messages.push_back({number, rest, key});
             part.commands.push_back({33, {speaker, stringIndex(part, AdvLabel(group, number))}});
