@@ -243,7 +243,7 @@ void CAdvTalkWindow::StepState(float frameFactor) {
                 prompt.part = m_textLayout;
                 prompt.joint = m_buttonObject;
                 prompt.type = 1;
-                GetCommonUiCtrl().OpenPushButton(prompt);
+                m_prompt = GetCommonUiCtrl().OpenPushButton(prompt);
             }
         }
         if (m_talkState == kRevealing && IsAdvance(false, frameFactor)) {
@@ -299,7 +299,12 @@ void CAdvTalkWindow::StepState(float frameFactor) {
         m_talkState = kPromptClosing;
         break;
     case kPromptClosing:
+        // A prompt whose decide could not start (no selectable part) would wait for ever: it closes.
+        if (m_prompt != nullptr && m_prompt->IsActive() && m_prompt->GetState() == kUiWaiting) {
+            GetCommonUiCtrl().ClosePushButton();
+        }
         if (!GetCommonUiCtrl().IsPushButtonActive()) {
+            m_prompt = nullptr;
             m_talkState = kFinished;
         }
         break;
@@ -310,7 +315,11 @@ void CAdvTalkWindow::StepState(float frameFactor) {
 
 void CAdvTalkWindow::UpdateAnim(float frameFactor) {
     if (m_state == kUiWaiting && m_nameOnly == 0) {
+        const std::uint16_t before = m_talkState;
         StepState(frameFactor);
+        if (m_talkState != before) {
+            platform::os::DebugPrint("CAdvTalkWindow: state %d -> %d\n", before, m_talkState);
+        }
     }
     CUiBase::UpdateAnim(frameFactor);
     UpdatePrompts();

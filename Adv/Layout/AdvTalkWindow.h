@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class CAutoIcon;
+class CPushButtonUi;
 
 class CAdvTalkWindow : public CUiBase {
 public:
@@ -106,6 +107,7 @@ private:
     std::uint8_t m_shown = 0;
     std::uint8_t m_inputLock = 0;
     CAutoIcon* m_autoIcon = nullptr;
+    CPushButtonUi* m_prompt = nullptr;
 
     // Draw side, copied in UpdateLayout.
     struct DrawCopy {

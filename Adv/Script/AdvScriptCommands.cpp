@@ -570,6 +570,7 @@ std::int32_t CAdvScriptCtrl::TalkMessage(CommandSlot& slot) {
         }
         m_messageText = m.text;
         const SoundId id = bank >= 0 ? FindCueIn(bank, m.key) : -1;
+        platform::os::DebugPrint("CAdvScriptCtrl: message %s, voice %d\n", label, id);
         slot.state = 1;
         if (id >= 0) {
             m_voiceId = id;

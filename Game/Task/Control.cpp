@@ -1,5 +1,6 @@
 #include "Game/Task/Control.h"
 
+#include "Adv/TaskAdventure.h"
 #include "AppMaterial/AppMaterial.h"
 #include "Engine/Effect/ForcusResolve.h"
 #include "Engine/Effect/ScreenFade.h"
@@ -72,7 +73,7 @@ SceneEntry g_sceneFactories[kSceneCount] = {
     {nullptr, nullptr},
     {"CTaskMenuQVX", Make<CTaskMenuQVX>},
     {nullptr, nullptr},
-    {nullptr, nullptr},
+    {"CTaskAdventure", Make<CTaskAdventure>},
     {nullptr, nullptr},
     {"CTaskEnding", Make<CTaskEnding>},
     {"CTaskArcadeEnding", Make<CTaskArcadeEnding>},
