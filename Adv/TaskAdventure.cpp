@@ -11,14 +11,10 @@
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
-#include "Source_Dx11/Graphic/2D.h"
-#include "Source_Dx11/Graphic/RenderDevice.h"
-#include "Source_Dx11/Graphic/Shader.h"
 #include "app/FrameWorker.h"
 #include "platform/os/DebugLog.h"
 #include "Ui/CommonUiCtrl.h"
 
-#include <array>
 
 namespace {
 
@@ -469,13 +465,7 @@ void CTaskAdventure::Draw() {
         return;
     }
     // The scene: a dark backdrop until the story scene's casts draw over it.
-    const Vyxlib::CImmediateRenderDevice device;
-    std::array<Vyxlib::C2DVertexColor, 4> quad{};
-    const float corners[4][2] = {{-1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}};
-    for (std::size_t i = 0; i < 4; ++i) {
-        quad[i] = {corners[i][0], corners[i][1], 0.0f, 0.08f, 0.10f, 0.16f, 1.0f};
-    }
-    Vyxlib::C2D::RenderQuad(1, quad.data(), &device, MakeShaderTag("2d00"));
+    DrawScreenQuad(0.08f, 0.10f, 0.16f, 1.0f);
     m_layout.DrawIllust();
     m_shadow.DrawStory();
     if ((m_layout.GetDrawFlags() & CAdvLayout::kNovelActive) != 0) {

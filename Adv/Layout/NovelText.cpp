@@ -35,6 +35,17 @@ constexpr float kFadeEpsilon = 1e-4f;
 
 } // namespace
 
+void DrawScreenQuad(float r, float g, float b, float a) {
+    // Just short of the far depth: the UI parts drawn after it stand in front of it.
+    const Vyxlib::CImmediateRenderDevice device;
+    std::array<Vyxlib::C2DVertexColor, 4> quad{};
+    const float corners[4][2] = {{-1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        quad[i] = {corners[i][0], corners[i][1], 0.999f, r, g, b, a};
+    }
+    Vyxlib::C2D::RenderQuad(1, quad.data(), &device, MakeShaderTag("2d00"));
+}
+
 void CNovelText::SetUp(Host* host, CEffectCtrl* effect, CAdvScriptCtrl* script) {
     *this = CNovelText{};
     m_host = host;
@@ -558,11 +569,5 @@ void CNovelText::DrawBack() {
         (m_draw.mode == 1 || ((f & CAdvLayout::kTextHidden) != 0 && (f & CAdvLayout::kLogShown) == 0))) {
         return;
     }
-    const Vyxlib::CImmediateRenderDevice device;
-    std::array<Vyxlib::C2DVertexColor, 4> quad{};
-    const float corners[4][2] = {{-1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}};
-    for (std::size_t i = 0; i < 4; ++i) {
-        quad[i] = {corners[i][0], corners[i][1], 0.0f, 0.0f, 0.0f, 0.0f, m_draw.backAlpha};
-    }
-    Vyxlib::C2D::RenderQuad(1, quad.data(), &device, MakeShaderTag("2d00"));
+    DrawScreenQuad(0.0f, 0.0f, 0.0f, m_draw.backAlpha);
 }

@@ -12,6 +12,9 @@
 class CEffectCtrl;
 class CAdvScriptCtrl;
 
+// Render worker: a full-screen quad of one colour.
+void DrawScreenQuad(float r, float g, float b, float a);
+
 class CNovelText {
 public:
     static constexpr std::int32_t kShownBytes = 1152;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,11 +38,19 @@ protected:
             ReplaceSceneTaskFactory(2, m_notice);
         }
     }
-    void Run(const std::string& script, const char* untilLine) {
+    // With `shot`, the back buffer is read back 30 frames after that line first shows.
+    void Run(const std::string& script, const char* untilLine, const char* shot = nullptr) {
         ASSERT_TRUE(m_program.Ok());
+        int shotAt = -1;
         m_program.Run(
             script,
-            [&](int) {
+            [&](int step) {
+                if (shot != nullptr && shotAt < 0 && m_program.Logged(shot)) {
+                    shotAt = step + 30;
+                }
+                if (step == shotAt) {
+                    m_frame = readback::ReadBackBuffer(&m_width, &m_height);
+                }
                 const std::size_t after = m_program.Find("TControl: scene 15 CTaskAdventure\n");
                 return after != std::string::npos && m_program.Find(untilLine, after) != std::string::npos;
             },
@@ -56,8 +65,18 @@ protected:
         }
     }
 
+    // The read-back pixel at a layout point (origin at the screen centre, y up).
+    const std::uint8_t* At(float x, float y) const {
+        const auto px = static_cast<std::size_t>((960.0f + x) / 1920.0f * static_cast<float>(m_width));
+        const auto py = static_cast<std::size_t>((540.0f - y) / 1080.0f * static_cast<float>(m_height));
+        return m_frame.data() + (py * m_width + px) * 4;
+    }
+
     valkor::test::ProgramRun m_program;
     SceneTaskFactory m_notice = nullptr;
+    std::vector<std::uint8_t> m_frame;
+    std::uint32_t m_width = 0;
+    std::uint32_t m_height = 0;
 };
 
 // A presses every 20 frames of the story scene from frame `from` on, `count` of them.
@@ -74,7 +93,11 @@ TEST_F(StoryProgram, schoolZeroReadsItsTalkAndLeavesForTheMission) {
     std::string script = kNewGameToSchool0;
     script += Presses("A", 200, 12);
     script += "15 470 Y\n";
-    Run(script, "TControl: scene 12 ");
+    Run(script, "TControl: scene 12 ", "CAdvScriptCtrl: message ms00text00000");
+    ASSERT_FALSE(m_frame.empty());
+    // The talk window's box stands at the bottom over the dark backdrop.
+    EXPECT_GT(At(0.0f, -450.0f)[2], 90) << "the window's blue";
+    EXPECT_LT(At(0.0f, 300.0f)[2], 60) << "the backdrop above it";
     ExpectInOrder({"TControl: scene 20 CTaskStartDemo\n", "TControl: scene 15 CTaskAdventure\n",
                    "CTaskAdventure: mode 2 -> 3\n", "CTaskAdventure: mode 4 -> 5\n", "CTaskAdventure: mode 6 -> 7\n",
                    "CTaskAdventure: mode 8 -> 9\n", "CTaskAdventure: mode 9 -> 11\n", "TControl: scene 12 "});

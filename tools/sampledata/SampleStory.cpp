@@ -70,7 +70,7 @@ Bytes LookupFile() {
 // Everything a 2-D story part is drawn with sits in one pack.
 std::vector<UiModelSpec> LayoutModels() {
     std::vector<UiModelSpec> models;
-    UiModelSpec window = UiPanelModel("adv_window", {0.0f, -390.0f}, {1640.0f, 250.0f}, {0.05f, 0.07f, 0.16f, 0.9f},
+    UiModelSpec window = UiPanelModel("adv_window", {0.0f, -390.0f}, {1640.0f, 250.0f}, {0.10f, 0.16f, 0.45f, 1.0f},
                                       GrowPose);
     window.joints = {{"text", {-780.0f, -300.0f, 0.0f}}};
     models.push_back(window);
