@@ -71,7 +71,7 @@ std::int32_t CAdvScriptCtrl::CmdCameraPos(CommandSlot& slot) {
 std::int32_t CAdvScriptCtrl::CmdCameraRot(CommandSlot& slot) {
     float end[3];
     for (int i = 0; i < 3; ++i) {
-        end[i] = WrapAngle(static_cast<float>(slot.command->Int(i)) * 0.017453292f);
+        end[i] = WrapAngleOnce(static_cast<float>(slot.command->Int(i)) * 0.017453292f);
     }
     if (m_camera == nullptr) {
         return Done(slot);
@@ -102,7 +102,7 @@ std::int32_t CAdvScriptCtrl::CmdBase(CommandSlot& slot) {
     if (m_camera != nullptr) {
         m_camera->ClearDirectMode();
     }
-    const float end[4] = {pos.x, pos.y, pos.z, WrapDegrees(rot.y * 57.29578f)};
+    const float end[4] = {pos.x, pos.y, pos.z, WrapDegreesOnce(rot.y * 57.29578f)};
     if (m_target != nullptr) {
         if (m_ease.frames == 0) {
             m_target->SetTransform(end[0], end[1], end[2], end[3]);
@@ -182,7 +182,7 @@ void CAdvScriptCtrl::ApplyTracks(const bool running[kTrackCount]) {
         float a[3];
         for (int i = 0; i < 3; ++i) {
             a[i] = r >= 1.0f ? m_ends.rotEnd[i]
-                             : WrapAngle(m_ends.rotStart[i] + WrapAngle(m_ends.rotEnd[i] - m_ends.rotStart[i]) * r);
+                             : WrapAngleOnce(m_ends.rotStart[i] + WrapAngleOnce(m_ends.rotEnd[i] - m_ends.rotStart[i]) * r);
         }
         m_camera->SetRotation(Vector4{a[0], a[1], a[2], 0.0f});
     }
@@ -219,11 +219,11 @@ void CAdvScriptCtrl::ApplyTracks(const bool running[kTrackCount]) {
         if (r >= 1.0f) {
             m_target->SetTransform(m_ends.baseEnd[0], m_ends.baseEnd[1], m_ends.baseEnd[2], m_ends.baseEnd[3]);
         } else {
-            const float d = WrapDegrees(m_ends.baseEnd[3] - m_ends.baseStart[3]);
+            const float d = WrapDegreesOnce(m_ends.baseEnd[3] - m_ends.baseStart[3]);
             m_target->SetTransform(Lerp(m_ends.baseStart[0], m_ends.baseEnd[0], r),
                                    Lerp(m_ends.baseStart[1], m_ends.baseEnd[1], r),
                                    Lerp(m_ends.baseStart[2], m_ends.baseEnd[2], r),
-                                   WrapDegrees(m_ends.baseStart[3] + d * r));
+                                   WrapDegreesOnce(m_ends.baseStart[3] + d * r));
         }
     }
     if (m_camera != nullptr && running[kTrackOffset]) {

@@ -43,7 +43,7 @@ float EaseRatio(float t, float a, float d) {
     return v / area;
 }
 
-float WrapAngle(float c) {
+float WrapAngleOnce(float c) {
     if (c <= -kHalfTurn) {
         return c + kTurn;
     }
@@ -54,10 +54,10 @@ float WrapAngle(float c) {
 }
 
 Vector4 WrapAngles(const Vector4& angles) {
-    return Vector4{WrapAngle(angles.x), WrapAngle(angles.y), WrapAngle(angles.z), WrapAngle(angles.w)};
+    return Vector4{WrapAngleOnce(angles.x), WrapAngleOnce(angles.y), WrapAngleOnce(angles.z), WrapAngleOnce(angles.w)};
 }
 
-float WrapDegrees(float degrees) {
+float WrapDegreesOnce(float degrees) {
     if (degrees <= -180.0f) {
         return degrees + 360.0f;
     }

@@ -47,9 +47,9 @@ struct TrackEnds {
 float EaseRatio(float t, float a, float d);
 // One step into one turn for each component: <= -pi gains a turn, > pi loses one.
 Vector4 WrapAngles(const Vector4& angles);
-float WrapAngle(float radians);
+float WrapAngleOnce(float radians);
 // The same in degrees (-180..180).
-float WrapDegrees(float degrees);
+float WrapDegreesOnce(float degrees);
 
 // The pivot of an orbiting eye move: the nearest points of the start and end lines of sight in the
 // horizontal plane; `s` and `t` their parameters along each direction (false when the lines are
