@@ -1,5 +1,6 @@
 #include "app/Composition.h"
 
+#include "Adv/TaskAdventure.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Scene/ActionStageSeams.h"
 #include "Game/Task/Control.h"
@@ -27,6 +28,14 @@ void RegisterActionStageUi() {
     SetActionStageUiHooks(hooks);
 }
 
+// A mission's story interlude is a story task under the stage's host; it tells the host when it ends.
+// Story mode has no in-mission event player yet, so no trigger is ever found.
+void RegisterStoryMode() {
+    StoryModeHooks hooks;
+    hooks.createStoryTask = []() -> Vyxlib::CTask* { return new CTaskAdventure; };
+    SetStoryModeHooks(hooks);
+}
+
 } // namespace
 
 void ComposeProgram() {
@@ -34,5 +43,6 @@ void ComposeProgram() {
     SetCommonUi(&GetCommonUiService());
     SetMovieLibrary({CMovie::InitLibrary, CMovie::ExitLibrary});
     RegisterActionStageUi();
+    RegisterStoryMode();
     CGameCom::SetInputModeProbes({FindPressedPadKey, GetPressedMouseButton});
 }

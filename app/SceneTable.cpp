@@ -1,5 +1,6 @@
 #include "app/SceneTable.h"
 
+#include "Adv/TaskAdventure.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskActionScene.h"
 #include "Menu/Task/TaskCopyRight.h"
@@ -35,7 +36,7 @@ const SceneEntry kSceneTable[kSceneCount] = {
     {"TActionScene", Make<TActionScene>},
     {"CTaskMenuQVX", Make<CTaskMenuQVX>},
     {nullptr, nullptr},
-    {nullptr, nullptr},
+    {"CTaskAdventure", Make<CTaskAdventure>},
     {nullptr, nullptr},
     {"CTaskEnding", Make<CTaskEnding>},
     {"CTaskArcadeEnding", Make<CTaskArcadeEnding>},

@@ -1,6 +1,7 @@
 // fuzz_seeds <folder>: writes a small corpus of valid files for each fuzz target into
 // <folder>/<target>/, made by the data kit's writers, so that a run starts from real structure.
 #include "tools/datakit/ActionDataWriter.h"
+#include "tools/datakit/AdvScriptWriter.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/ComboDataWriter.h"
@@ -250,6 +251,19 @@ int main(int argc, char** argv) {
                   bytes.insert(bytes.end(), text.begin(), text.end());
                   return bytes;
               }());
+    const datakit::AdvCompiled story = datakit::AdvCompileScript(
+        "part 0 0 0 0\nscreen 16 2\nwait 1\nsay 3 v_001 Hello.\nease 10 0.25 0.25\ncamera_rot 0 170 0\n"
+        "wait_tracks 1\nswap_list 1 -1 -1 -1 -1\nswap -1 -1 -1 -1 -1\n",
+        0);
+    datakit::AdvStageSpec stage;
+    stage.points = {{1.0f, 0.0f, 2.0f, 7}};
+    stage.bases = {{0.0f, 0.0f, 0.0f, 90.0f}};
+    stage.effects = {{"fx", "bone", true, false}};
+    ok = ok && Write(root / "fuzz_adv_script", "talk", story.script) &&
+         Write(root / "fuzz_adv_data", "messages", datakit::AdvMessageDataBytes({story.messages})) &&
+         Write(root / "fuzz_adv_data", "stage", datakit::AdvStageDataBytes(stage)) &&
+         Write(root / "fuzz_novel_text", "page",
+               Text("<f_ac>One<w_3>[\xE2\x96\xBD]<b_bgm>Two<v_cue>\nthree<t_bgm>[\xE2\x97\x87]"));
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: cannot write below %s\n", root.c_str());
         return 1;

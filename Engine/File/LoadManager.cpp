@@ -53,6 +53,7 @@ struct LoadState {
     int loadThread = -1;
     int deployThread = -1;
     std::atomic<std::uint8_t> deployEnabled{1};
+    std::atomic<std::uint8_t> residentSwitch{0};
     // The file-system library's work block, from Init to Exit (it lives in a memory region that
     // MemoryCtrl::Exit frees, so the library ends with the load manager).
     void* fsWork = nullptr;
@@ -524,6 +525,14 @@ void CLoadManager::SetDeployEnable(std::uint8_t enable) {
 
 std::uint8_t CLoadManager::IsDeployEnable() {
     return g_load.deployEnabled.load();
+}
+
+void CLoadManager::SetResidentSwitch(std::uint8_t on) {
+    g_load.residentSwitch.store(on);
+}
+
+std::uint8_t CLoadManager::GetResidentSwitch() {
+    return g_load.residentSwitch.load();
 }
 
 void CLoadManager::LockRequests() {

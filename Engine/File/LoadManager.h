@@ -20,6 +20,10 @@ public:
     static bool IsBusy();
     static void SetDeployEnable(std::uint8_t enable);
     static std::uint8_t IsDeployEnable();
+    // The resident switch the story and the menu task write beside the deploy switch; a story's
+    // character loader waits on a busy loader only while deploy is on or this is off.
+    static void SetResidentSwitch(std::uint8_t on);
+    static std::uint8_t GetResidentSwitch();
 
     // The request lock, for callers that queue several requests as one (the character resource sets).
     static void LockRequests();

@@ -28,6 +28,7 @@
 #include "tools/sampledata/SampleMovies.h"
 #include "tools/sampledata/SampleSchoolUi.h"
 #include "tools/sampledata/SampleStage.h"
+#include "tools/sampledata/SampleStory.h"
 
 #include <algorithm>
 #include <array>
@@ -164,6 +165,7 @@ Bytes LanguageTexts(std::size_t language) {
     file.Table(0).Set(kNoLabelText, WordsOf(language).no);
     AddSampleBootTexts(file);
     AddSampleHubMenuTexts(file);
+    AddSampleStoryTexts(file);
     return file.Build();
 }
 
@@ -264,6 +266,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     if (id == kSampleLensFlareFile) {
         return SampleLensFlareBlock();
     }
+    if (auto story = SampleStoryBlock(id); story.has_value()) {
+        return *story;
+    }
     if (auto ui = SampleCommonUiBlock(id); ui.has_value()) {
         return *ui;
     }
@@ -356,6 +361,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleActionFiles(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleStory(gameData, names)) {
         return false;
     }
     if (!WriteSampleHubMenu(gameData, names)) {

@@ -40,6 +40,11 @@ std::optional<std::vector<std::uint8_t>> SampleMissionBlock(std::int32_t id) {
     }
     std::vector<datakit::MissionData> missions(kStoryMissions);
     missions[0] = Battle(0, 180.0f, -1, 0);
+    // School 0 opens with its story part, then plays, with a story interlude inside the mission.
+    missions[0].story = {{0, 0, 0, 0}, {5, 0, 0, 0}, {2, 0, 1, 0}, {6, 0, 1, 0}};
+    // School 1's first mission is its story alone.
+    missions[41] = Battle(1, 0.0f, -1, -1);
+    missions[41].story = {{0, 41, 41, 0}};
     missions[1] = Battle(1, 0.0f, 0, 1);
     missions[40] = Battle(2, 300.0f, 1, 70);
     missions[81] = Battle(3, 300.0f, 40, 140);

@@ -282,4 +282,39 @@ bool WriteSampleSound(const std::filesystem::path& gameData, datakit::FileNameTa
     return true;
 }
 
+bool WriteSampleCueBank(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,
+                        std::int32_t bank, const std::vector<SampleBankCue>& cues) {
+    std::vector<CueSpec> specs;
+    std::vector<WaveSpec> waves;
+    for (const SampleBankCue& cue : cues) {
+        std::vector<float> samples;
+        std::uint32_t category = kCategoryEffects;
+        bool loop = false;
+        if (cue.kind == SampleBankCue::kSpoken) {
+            samples = Speak(cue.spoken);
+            if (samples.empty()) {
+                samples = Tone(320.0, 0.6, 0.3, 2.0);
+            }
+            category = kCategoryVoices;
+        } else if (cue.kind == SampleBankCue::kMelody) {
+            samples = Melody();
+            category = kCategoryMusic;
+            loop = true;
+        } else {
+            samples = Tone(660.0, 0.25, 0.3, 8.0);
+        }
+        const auto id = static_cast<std::uint32_t>(specs.size());
+        specs.push_back({cue.name, id, loop ? -1 : static_cast<std::int32_t>(Duration(samples)), 0, category, false,
+                         static_cast<std::uint32_t>(waves.size())});
+        waves.push_back(datakit::Pcm16Wave(samples, 1, kRate));
+    }
+    const std::int32_t id = kBankBase + bank;
+    names.Add(id, {FileName(id), 0, 255, 0});
+    if (!datakit::WriteFileBytes(gameData / FileName(id), datakit::RawBlock(datakit::CueSheetBytes(specs, waves)))) {
+        std::fprintf(stderr, "sampledata: cannot write bank %d\n", bank);
+        return false;
+    }
+    return true;
+}
+
 } // namespace sampledata

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace sampledata {
 
@@ -18,5 +20,16 @@ bool IsSampleSoundFile(std::int32_t id);
 datakit::Bytes SampleSoundBlock(std::int32_t id);
 // Writes the voice banks' sheets and every wave bank, and names the extra files in `names`.
 bool WriteSampleSound(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
+
+// A bank of its own cues for a scene's sample data: each cue spoken by espeak-ng (a tone without it), the
+// looped melody, or a short tone; written as the bank's file and named in `names`.
+struct SampleBankCue {
+    enum Kind { kSpoken, kMelody, kTone };
+    std::string name;
+    Kind kind = kTone;
+    std::string spoken;
+};
+bool WriteSampleCueBank(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,
+                        std::int32_t bank, const std::vector<SampleBankCue>& cues);
 
 } // namespace sampledata

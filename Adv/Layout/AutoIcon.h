@@ -1,0 +1,45 @@
+#pragma once
+// The small icons of the story layout: the auto-mode icons of the talk window and the novel page, the
+// novel page-wait icon, and the message log's scroll bar.
+
+#include "Ui/UiBase.h"
+
+#include <cstdint>
+
+class CAutoIcon : public CUiBase {
+public:
+    virtual bool SetUpIcon(std::int32_t layout);
+    virtual void Start();
+    void Draw() override;
+};
+
+class CNovelAutoIcon : public CAutoIcon {};
+
+class CNovelIcon : public CUiBase {
+public:
+    bool SetUpIcon();
+    // Kind 0 more text follows, 1 end of page; x and y in the 1920 x 1080 screen.
+    void Start(std::int32_t kind, float x, float y);
+    void Hide() { m_kind = -1; }
+    void SetDraw(bool draw) { m_drawOn = draw ? 1 : 0; }
+    void UpdateAnim(float frameFactor) override;
+    void Draw() override;
+    std::int32_t GetKind() const { return m_kind; }
+    // The layout-space position of a screen point.
+    static Vector4 ScreenToLayout(float x, float y);
+
+private:
+    std::int32_t m_kind = -1;
+    std::uint8_t m_drawOn = 0;
+};
+
+class CNovelScrollBar : public CUiBase {
+public:
+    bool SetUpBar();
+    void Start() { StartLoop(); }
+    void SetRange(std::int32_t total, std::int32_t first, std::int32_t visible);
+    void Draw() override;
+
+private:
+    std::int32_t m_knobObject = -1;
+};

@@ -1,0 +1,104 @@
+// The story's update-side frame costs on the CPU: the interpreter running a group of 128 commands, a
+// talk message revealing in the talk window, a novel page revealing and handed to the draw side; each
+// with its heap allocations per steady frame (expected 0). The draws come with the story scene's casts.
+#include "Adv/Layout/AdvTalkWindow.h"
+#include "Adv/Layout/NovelText.h"
+#include "Adv/Obj/AdvCamera.h"
+#include "Adv/Obj/AdvTarget.h"
+#include "Adv/Script/AdvScriptCtrl.h"
+#include "bench/AllocCounter.h"
+#include "tools/datakit/AdvScriptWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void BM_ScriptGroupOf128Commands(benchmark::State& state) {
+    datakit::AdvPartSpec part;
+    part.key = {0, 0, 0, 0, 0};
+    for (int i = 0; i < 127; ++i) {
+        part.commands.push_back({kAdvCameraFov, {40 + i % 20}});
+    }
+    part.commands.push_back({kAdvWait, {1000000}});
+    const datakit::Bytes script = datakit::AdvScriptBytes({part});
+    CAdvCamera camera;
+    CAdvTarget target;
+    CAdvScriptCtrl ctrl;
+    AdvScriptSetup setup;
+    setup.script = script.data();
+    setup.scriptSize = script.size();
+    setup.camera = &camera;
+    setup.target = &target;
+    ctrl.Setup(setup);
+    ctrl.SelectPartBy(0, 0, 0);
+    ctrl.Start();
+    ctrl.Update();
+    bench::CAllocationSpan span;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ctrl.Update());
+        ++frames;
+    }
+    state.counters["news/frame"] = static_cast<double>(span.News()) / static_cast<double>(frames);
+}
+BENCHMARK(BM_ScriptGroupOf128Commands);
+
+struct Host : CNovelText::Host {
+    void ShowPageIcon(std::int32_t, float, float) override {}
+    void HidePageIcon() override {}
+    void ShowAutoIcon(bool) override {}
+    float TextWidth(const char*) override { return 100.0f; }
+    float LineHeight() override { return 40.0f; }
+};
+
+void BM_NovelPageRevealAndHandOver(benchmark::State& state) {
+    std::string page;
+    for (int i = 0; i < 8; ++i) {
+        page += "<f_al>The rain had not stopped for three days.<w_2> The gate stood open.\n";
+    }
+    Host host;
+    CNovelText novel;
+    std::uint64_t flags = 0;
+    bench::CAllocationSpan span;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (novel.GetState() == 14 || frames == 0) {
+            state.PauseTiming();
+            novel.SetUp(&host, nullptr, nullptr);
+            flags = 0x1000u;
+            novel.Start(page.c_str(), nullptr, &flags);
+            state.ResumeTiming();
+        }
+        novel.Update(1.0f, {}, &flags);
+        novel.Publish(flags);
+        ++frames;
+    }
+    state.counters["news/frame"] = static_cast<double>(span.News()) / static_cast<double>(frames);
+}
+BENCHMARK(BM_NovelPageRevealAndHandOver);
+
+void BM_TalkWindowReveal(benchmark::State& state) {
+    CAdvTalkWindow window;
+    window.Init();
+    window.SetEnableInput(false);
+    const std::string text = "Who are you? I have not seen you here before, and I know every face in this dojo.";
+    bench::CAllocationSpan span;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (window.GetTalkState() != CAdvTalkWindow::kRevealing || frames == 0) {
+            window.SetText(text.c_str(), "Ren", true, -1, nullptr);
+            window.Update(1.0f);
+        }
+        window.Update(1.0f);
+        window.UpdateLayout();
+        ++frames;
+    }
+    state.counters["news/frame"] = static_cast<double>(span.News()) / static_cast<double>(frames);
+    window.Exit();
+}
+BENCHMARK(BM_TalkWindowReveal);
+
+} // namespace

@@ -1,0 +1,127 @@
+// The story chapters on the program with the sample data, headless, through the real frame loop
+// (update worker, sync walk, render worker): a new game in school 0 goes through its start demo into
+// the story task, reads its talk with A, auto mode and a glossary term, and leaves for the mission;
+// skipped with START it fades to cover and leaves the same way; school 1 reads its novel pages and
+// leaves through the auto-save for the hub.
+#include "Game/Global/MissionCtrl.h"
+#include "tests/app/BackBufferReadBack.h"
+#include "tests/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// New game into the first slot; in the school select left picks school 0, A takes it.
+constexpr const char* kNewGameToSchool0 = "10 420 A\n10 470 A\n10 560 LEFT\n10 660 A\n";
+
+// In place of the notice: the mission of a school is set and the story scene asked for at once.
+template <std::int32_t Mission> class CStoryShortcut : public Vyxlib::CTask {
+public:
+    std::uint32_t Init() override {
+        CMissionCtrl::SetMission(Mission);
+        SetNextScene(15);
+        return Vyxlib::kTaskEnd;
+    }
+};
+
+class StoryProgram : public testing::Test {
+protected:
+    // The next run goes from the static data straight into the story of `Mission`.
+    template <std::int32_t Mission> void Shortcut() {
+        m_notice = ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return new CStoryShortcut<Mission>; });
+    }
+    ~StoryProgram() override {
+        if (m_notice != nullptr) {
+            ReplaceSceneTaskFactory(2, m_notice);
+        }
+    }
+    // With `shot`, the back buffer is read back 30 frames after that line first shows.
+    void Run(const std::string& script, const char* untilLine, const char* shot = nullptr) {
+        ASSERT_TRUE(m_program.Ok());
+        int shotAt = -1;
+        m_program.Run(
+            script,
+            [&](int step) {
+                if (shot != nullptr && shotAt < 0 && m_program.Logged(shot)) {
+                    shotAt = step + 30;
+                }
+                if (step == shotAt) {
+                    m_frame = readback::ReadBackBuffer(&m_width, &m_height);
+                }
+                const std::size_t after = m_program.Find("TControl: scene 15 CTaskAdventure\n");
+                return after != std::string::npos && m_program.Find(untilLine, after) != std::string::npos;
+            },
+            false);
+    }
+    void ExpectInOrder(std::initializer_list<const char*> lines) {
+        std::size_t at = 0;
+        for (const char* line : lines) {
+            const std::size_t found = m_program.Find(line, at);
+            ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << m_program.Timeline();
+            at = found;
+        }
+    }
+
+    // The read-back pixel at a layout point (origin at the screen centre, y up).
+    const std::uint8_t* At(float x, float y) const {
+        const auto px = static_cast<std::size_t>((960.0f + x) / 1920.0f * static_cast<float>(m_width));
+        const auto py = static_cast<std::size_t>((540.0f - y) / 1080.0f * static_cast<float>(m_height));
+        return m_frame.data() + (py * m_width + px) * 4;
+    }
+
+    valkor::test::ProgramRun m_program;
+    SceneTaskFactory m_notice = nullptr;
+    std::vector<std::uint8_t> m_frame;
+    std::uint32_t m_width = 0;
+    std::uint32_t m_height = 0;
+};
+
+// A presses every 20 frames of the story scene from frame `from` on, `count` of them.
+std::string Presses(const char* button, int from, int count, int every = 20) {
+    std::string s;
+    for (int i = 0; i < count; ++i) {
+        s += "15 " + std::to_string(from + i * every) + " " + button + "\n";
+    }
+    return s;
+}
+
+TEST_F(StoryProgram, schoolZeroReadsItsTalkAndLeavesForTheMission) {
+    // Y turns auto mode on after the second message; the last messages advance by themselves.
+    std::string script = kNewGameToSchool0;
+    script += Presses("A", 200, 12);
+    script += "15 470 Y\n";
+    Run(script, "TControl: scene 12 ", "CAdvScriptCtrl: message ms00text00000");
+    ASSERT_FALSE(m_frame.empty());
+    // The talk window's box stands at the bottom over the dark backdrop.
+    EXPECT_GT(At(0.0f, -450.0f)[2], 90) << "the window's blue";
+    EXPECT_LT(At(0.0f, 300.0f)[2], 60) << "the backdrop above it";
+    ExpectInOrder({"TControl: scene 20 CTaskStartDemo\n", "TControl: scene 15 CTaskAdventure\n",
+                   "CTaskAdventure: mode 2 -> 3\n", "CTaskAdventure: mode 4 -> 5\n", "CTaskAdventure: mode 6 -> 7\n",
+                   "CTaskAdventure: mode 8 -> 9\n", "CTaskAdventure: mode 9 -> 11\n", "TControl: scene 12 "});
+    EXPECT_FALSE(m_program.Logged("NotFound LabelName")) << m_program.Timeline();
+    EXPECT_FALSE(m_program.Logged("KeyName NotFound")) << "every message has its voice";
+    EXPECT_FALSE(m_program.Logged("CScriptDataBank::SetData")) << "the sample script binds whole";
+}
+
+TEST_F(StoryProgram, schoolZeroSkippedWithStartFadesToCoverAndLeaves) {
+    Shortcut<0>();
+    std::string script = "15 260 START\n";
+    Run(script, "TControl: scene 12 ");
+    ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CTaskAdventure: mode 6 -> 9\n",
+                   "CTaskAdventure: mode 9 -> 11\n", "TControl: scene 12 "});
+}
+
+TEST_F(StoryProgram, schoolOneReadsItsNovelPagesAndLeavesThroughTheAutoSave) {
+    Shortcut<41>();
+    std::string script;
+    script += Presses("A", 200, 40, 25);
+    Run(script, "TControl: scene 19 ");
+    ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CTaskAdventure: mode 4 -> 5\n",
+                   "CTaskAdventure: mode 6 -> 7\n", "CTaskAdventure: mode 9 -> 11\n", "TControl: scene 19 "});
+    EXPECT_FALSE(m_program.Logged("NotFound LabelName")) << m_program.Timeline();
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+#include "tools/sampledata/SampleStory.h"
+
+#include "tools/datakit/AdvScriptWriter.h"
+#include "tools/datakit/ByteWriter.h"
+#include "tools/datakit/UiLayoutWriter.h"
+#include "tools/datakit/UiPackWriter.h"
+#include "tools/sampledata/SampleSound.h"
+#include "tools/sampledata/SampleWidgetLayouts.h"
+
+#include <cstdio>
+#include <regex>
+#include <string>
+
+namespace sampledata {
+namespace {
+
+using datakit::Bytes;
+using datakit::UiLayoutSpec;
+using datakit::UiModelSpec;
+using datakit::UiPartSpec;
+
+constexpr std::int32_t kMessageFile = 14061;
+constexpr std::int32_t kStageFile = 14081;
+constexpr std::int32_t kTableFile = 14082;
+constexpr std::int32_t kLookupFile = 14083;
+constexpr std::int32_t kBankFiles[4] = {14071, 14072, 14073, 14074};
+constexpr std::int32_t kLayoutFile = 9246;
+constexpr std::int32_t kLayoutPack = 14356;
+// Story files whose readers come with the story scene: plain placeholders until then.
+constexpr std::int32_t kPlaceholders[] = {14340, 14341, 609, 9234, 9348, 9349, 9350, 10306, 9177};
+
+datakit::AdvCompiled Compiled(std::int32_t school) {
+    const datakit::AdvCompiled out =
+        datakit::AdvCompileScript(school == 0 ? kSampleStorySchool0 : kSampleStorySchool1, 0);
+    if (!out.error.empty()) {
+        std::fprintf(stderr, "sampledata: story of school %d: %s\n", school, out.error.c_str());
+    }
+    return out;
+}
+
+Bytes MessageFile() {
+    std::vector<Bytes> sections;
+    for (std::int32_t school = 0; school < 2; ++school) {
+        sections.push_back(datakit::AdvMessageDataBytes({Compiled(school).messages}));
+    }
+    sections.push_back(datakit::AdvMessageDataBytes({}));
+    sections.push_back(datakit::AdvMessageDataBytes({}));
+    return datakit::AdvDirectoryBytes(sections);
+}
+
+Bytes StageFile() {
+    datakit::AdvStageSpec stage;
+    stage.points = {{-1.0f, 0.0f, 0.0f, 0}, {1.0f, 0.0f, 0.0f, 1}};
+    stage.cameras = {{0, 0, 0, 60}};
+    stage.bases = {{0.0f, 0.0f, 0.0f, 0.0f}};
+    stage.effects = {{"rain_drops", "", true, false}};
+    return datakit::AdvStageDataBytes(stage);
+}
+
+Bytes LookupFile() {
+    // Block X: three empty tables; block Y: no rows.
+    datakit::Bytes x(12, 0);
+    x[0] = 12;
+    x[4] = 12;
+    x[8] = 12;
+    datakit::Bytes y(8, 0);
+    return datakit::AdvDirectoryBytes({x, y});
+}
+
+// Everything a 2-D story part is drawn with sits in one pack.
+std::vector<UiModelSpec> LayoutModels() {
+    std::vector<UiModelSpec> models;
+    UiModelSpec window = UiPanelModel("adv_window", {0.0f, -390.0f}, {1640.0f, 250.0f}, {0.10f, 0.16f, 0.45f, 1.0f},
+                                      GrowPose);
+    window.joints = {{"text", {-780.0f, -300.0f, 0.0f}}};
+    models.push_back(window);
+    UiModelSpec plate = UiPanelModel("adv_name", {-640.0f, -235.0f}, {360.0f, 60.0f}, {0.55f, 0.25f, 0.12f, 1.0f},
+                                     GrowPose);
+    plate.joints = {{"text", {-800.0f, -218.0f, 0.0f}}};
+    // The auto icon's place and the prompt's: clear quads the window finds by name.
+    plate.objects.push_back({"j_icon_auto", {700.0f, -235.0f}, {2.0f, 2.0f}, {0.0f, 0.0f, 0.0f, 0.0f}});
+    plate.objects.push_back({"j_advwdn_button", {760.0f, -480.0f}, {2.0f, 2.0f}, {0.0f, 0.0f, 0.0f, 0.0f}});
+    models.push_back(plate);
+    models.push_back(UiPanelModel("adv_auto", {820.0f, 480.0f}, {140.0f, 48.0f}, {0.9f, 0.75f, 0.2f, 1.0f}));
+    models.push_back(UiPanelModel("adv_novel_auto", {820.0f, 480.0f}, {140.0f, 48.0f}, {0.9f, 0.75f, 0.2f, 1.0f}));
+    models.push_back(UiPanelModel("adv_wait_base", {0.0f, 0.0f}, {4.0f, 4.0f}, {0.0f, 0.0f, 0.0f, 0.0f}));
+    models.push_back(UiPanelModel("adv_wait_more", {0.0f, 0.0f}, {28.0f, 28.0f}, {1.0f, 1.0f, 1.0f, 1.0f}));
+    models.push_back(UiPanelModel("adv_wait_end", {0.0f, 0.0f}, {28.0f, 28.0f}, {1.0f, 0.8f, 0.3f, 1.0f}));
+    models.push_back(UiPanelModel("adv_bar", {900.0f, 0.0f}, {20.0f, 720.0f}, {0.3f, 0.3f, 0.35f, 1.0f}));
+    UiModelSpec knob = UiPanelModel("adv_bar_knob", {900.0f, 0.0f}, {20.0f, 120.0f}, {0.8f, 0.8f, 0.9f, 1.0f});
+    knob.objects[0].name = "j_scbr_g00";
+    models.push_back(knob);
+    return models;
+}
+
+std::vector<UiLayoutSpec> Layouts() {
+    auto part = [](const char* name, const char* anchor) { return datakit::UiStandardPart(name, -1, anchor); };
+    return {
+        datakit::UiScreenLayout({part("adv_auto", nullptr)}),
+        datakit::UiScreenLayout({part("adv_novel_auto", nullptr)}),
+        datakit::UiScreenLayout({part("adv_window", "text"), part("adv_name", "text")}),
+        datakit::UiScreenLayout({part("adv_wait_base", nullptr), part("adv_wait_more", nullptr), part("adv_wait_end", nullptr)}),
+        datakit::UiScreenLayout({part("adv_bar", nullptr), part("adv_bar_knob", nullptr)}),
+    };
+}
+
+// The voice cues the scripts name: each message's key, and the novel pages' voice tags.
+std::vector<SampleBankCue> VoiceCues() {
+    std::vector<SampleBankCue> cues;
+    for (std::int32_t school = 0; school < 2; ++school) {
+        for (const datakit::AdvMessageSpec& m : Compiled(school).messages) {
+            // The spoken line is the text without its tags and markers.
+            const std::string plain =
+                std::regex_replace(std::regex_replace(m.text, std::regex("<[^>]*>|\\[[^\\]]*\\]"), " "),
+                                   std::regex("[\"'\\n]"), " ");
+            cues.push_back({m.key, SampleBankCue::kSpoken, plain});
+        }
+    }
+    return cues;
+}
+
+bool Write(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names, std::int32_t id,
+           const Bytes& bytes) {
+    char name[48];
+    std::snprintf(name, sizeof(name), "adv/%05d.bin", id);
+    names.Add(id, {name, 0, 255, 0});
+    if (!datakit::WriteFileBytes(gameData / name, bytes)) {
+        std::fprintf(stderr, "sampledata: cannot write story file %d\n", id);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Bytes> SampleStoryBlock(std::int32_t id) {
+    switch (id) {
+    case kMessageFile:
+        return datakit::RawBlock(MessageFile());
+    case kStageFile:
+        return datakit::RawBlock(StageFile());
+    case kTableFile:
+        return datakit::RawBlock(datakit::AdvTableDataBytes({}));
+    case kLookupFile:
+        return datakit::RawBlock(LookupFile());
+    default:
+        return std::nullopt;
+    }
+}
+
+void AddSampleStoryTexts(datakit::SystemTextFileWriter& file) {
+    // Speakers s are named by entry s + 4 of table 2, an override o by entry o + 110.
+    file.Table(2).Set(4, "Aoi");
+    file.Table(2).Set(9, "Ren");
+    file.Table(2).Set(113, "Senior student");
+    file.Table(2).Set(1655, "Narrator");
+    // Glossary term 1.
+    file.Table(4).Set(51, "dojo");
+}
+
+bool WriteSampleStory(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
+    const Bytes banks[4] = {datakit::AdvDirectoryBytes({Compiled(0).script}),
+                            datakit::AdvDirectoryBytes({Compiled(1).script}), datakit::AdvDirectoryBytes({}),
+                            datakit::AdvDirectoryBytes({})};
+    for (std::int32_t i = 0; i < 4; ++i) {
+        if (!Write(gameData, names, kBankFiles[i], datakit::RawBlock(banks[i]))) {
+            return false;
+        }
+    }
+    if (!Write(gameData, names, kLayoutFile, datakit::RawBlock(datakit::UiLayoutData(Layouts()))) ||
+        !Write(gameData, names, kLayoutPack, datakit::UiModelPack(LayoutModels()))) {
+        return false;
+    }
+    for (std::int32_t id : kPlaceholders) {
+        if (!Write(gameData, names, id, datakit::RawBlock(datakit::ToBytes("story")))) {
+            return false;
+        }
+    }
+    return WriteSampleCueBank(gameData, names, 78,
+                              {{"bgmstory", SampleBankCue::kMelody, ""},
+                               {"bgmrain", SampleBankCue::kMelody, ""},
+                               {"bgmnight", SampleBankCue::kMelody, ""}}) &&
+           WriteSampleCueBank(gameData, names, 79, {{"se_gate", SampleBankCue::kTone, ""}}) &&
+           WriteSampleCueBank(gameData, names, 2, {{"se_gate", SampleBankCue::kTone, ""}}) &&
+           WriteSampleCueBank(gameData, names, 80, VoiceCues());
+}
+
+} // namespace sampledata

@@ -1,0 +1,19 @@
+# School 0's first chapter (mission 0): a talk between two speakers, a name override, a glossary
+# term, music and fades. Speaker 0 is the player's character, speaker 5 the senior student.
+part 0 0 0 0
+screen 1 0
+background 411 0
+music bgmstory_01 0
+screen 2 30
+glossary 1
+say 0 s00_001 Morning. The first day at the dojo starts now.
+speaker_name 5 3
+say 5 s00_002 Who are you? I have not seen you here before.
+sound se_gate__01 0 0
+say 0 s00_003 I am new. They told me to find the master.
+speaker_name 5 0
+wait 10
+say 5 s00_004 Then follow me, and try to keep up.
+screen 1 30
+wait 15
+music bgmstory_01 1
