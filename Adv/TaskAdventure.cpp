@@ -2,7 +2,7 @@
 
 #include "Adv/Script/CharaResourceTable.h"
 #include "Engine/Effect/ScreenFade.h"
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Global/GameWork.h"
@@ -11,7 +11,7 @@
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
-#include "app/FrameWorker.h"
+#include "Source_Dx11/System/GameClock.h"
 #include "platform/os/DebugLog.h"
 #include "Ui/CommonUiCtrl.h"
 

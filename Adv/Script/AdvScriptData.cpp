@@ -3,7 +3,7 @@
 // the files is checked against their bytes; counts without a field come from the tables' bounds.
 #include "Adv/Obj/AdvCamera.h"
 #include "Adv/Script/AdvScriptCtrl.h"
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>

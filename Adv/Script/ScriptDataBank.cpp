@@ -1,6 +1,6 @@
 #include "Adv/Script/ScriptDataBank.h"
 
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "platform/os/DebugLog.h"
 
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "Adv/Obj/AdvTarget.h"
 #include "Adv/Script/AdvScriptCtrl.h"
 #include "Adv/Script/CharaResourceTable.h"
-#include "Engine/File/BinBlock.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "tools/datakit/AdvScriptWriter.h"
 
