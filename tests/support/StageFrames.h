@@ -1,16 +1,26 @@
 #pragma once
 // A fixture for real-loop tests: a stage task of the test's own under the top controller, the frame
 // workers started, and one frame at a time driven from the main thread (the sync walk, then the reap).
+#include "Engine/Effect/EffectCtrl.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Engine/Touch/FieldTouch.h"
+#include "Game/Camera/CameraCtrl.h"
+#include "Game/Global/HitStopCtrl.h"
+#include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "Game/Scene/FieldCtrl.h"
+#include "Source_Dx11/Graphic/Camera.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Task.h"
 #include "app/AppMain.h"
 #include "app/FrameWorker.h"
+#include "tools/sampledata/SampleStage.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 template <class Base = testing::Test>
 class StageFrames : public Base {
@@ -43,4 +53,43 @@ protected:
 
     std::unique_ptr<TControl> m_control;
     SceneTaskFactory m_loader = nullptr;
+};
+
+// What a stage task of these tests stands on: the sample stage's floor and walls as the field, a camera
+// looking at the origin from behind, hit stop, effects and the cast registry. Init and Exit run on the
+// update worker, in the stage task's own Init and destructor.
+struct SampleStageServices {
+    // False when the sample field does not set up.
+    bool Init() {
+        floor = sampledata::StageFloorBlock();
+        wall = sampledata::StageWallBlock();
+        const bool ready = field.Setup(floor.data(), floor.size(), wall.data(), wall.size());
+        fieldCtrl.Init(&field);
+        camera.Init();
+        camera.SetEye(Vector4{0.0f, 6.0f, -16.0f, 1.0f});
+        camera.SetTarget(Vector4{0.0f, 0.0f, 0.0f, 1.0f});
+        cameraCtrl.Init();
+        cameraCtrl.m_pCamera = &camera;
+        hitStop.Init();
+        effects.Init();
+        registry->Init();
+        return ready;
+    }
+    void Exit() {
+        registry->Exit();
+        effects.Exit();
+        hitStop.Exit();
+        cameraCtrl.Exit();
+        fieldCtrl.Exit();
+        field.Release();
+    }
+
+    std::vector<std::uint8_t> floor, wall;
+    CFieldTouch field;
+    CFieldCtrl fieldCtrl;
+    Vyxlib::CCamera camera;
+    CCameraCtrl cameraCtrl;
+    CHitStopCtrl hitStop;
+    CEffectCtrl effects;
+    std::unique_ptr<CActCastThreadCtrl> registry = std::make_unique<CActCastThreadCtrl>();
 };

@@ -82,27 +82,11 @@ public:
     // Made on the main thread, which runs the sync walk; Init and Update run on the update worker.
     CastStage() : m_mainThread(std::this_thread::get_id()) { m_sync = 1; }
     ~CastStage() override {
-        m_registry->Exit();
-        m_effects.Exit();
-        m_hitStop.Exit();
-        m_cameraCtrl.Exit();
-        m_fieldCtrl.Exit();
-        m_field.Release();
+        m_stage.Exit();
     }
 
     std::uint32_t Init() override {
-        m_floor = sampledata::StageFloorBlock();
-        m_wall = sampledata::StageWallBlock();
-        m_ready = m_field.Setup(m_floor.data(), m_floor.size(), m_wall.data(), m_wall.size());
-        m_fieldCtrl.Init(&m_field);
-        m_camera.Init();
-        m_camera.SetEye(P(0, 6, -16));
-        m_camera.SetTarget(P(0, 0, 0));
-        m_cameraCtrl.Init();
-        m_cameraCtrl.m_pCamera = &m_camera;
-        m_hitStop.Init();
-        m_effects.Init();
-        m_registry->Init();
+        m_ready = m_stage.Init();
         struct Placement {
             Vector4 at, walk, stopAt;
             std::int32_t type, team;
@@ -129,7 +113,7 @@ public:
             c.m_iObjType = place.type;
             c.SetTeam(place.team);
             c.SetHeightValue(1.6f);
-            c.SetTouchData(&m_field.GetData(0), &m_field.GetData(1), nullptr);
+            c.SetTouchData(&m_stage.field.GetData(0), &m_stage.field.GetData(1), nullptr);
             c.SetPos(place.at);
             c.walk = place.walk;
             c.walking = place.walk.x != 0.0f;
@@ -137,7 +121,7 @@ public:
             c.SetActive(1);
             c.Activate();
         }
-        m_cameraCtrl.m_pTarget = &m_casts[0];
+        m_stage.cameraCtrl.m_pTarget = &m_casts[0];
         AtkHitParam attack;
         attack.m_pOwner = &m_casts[0];
         attack.m_team = 0;
@@ -161,16 +145,16 @@ public:
         if (!m_ready) {
             return Vyxlib::kTaskRun;
         }
-        m_hitStop.Update(Vyxlib::GetGameTime().frameFactorCopy);
-        const float step = Vyxlib::GetGameTime().frameFactorCopy * m_hitStop.GetTimeScale();
-        m_scaleSeen = std::min(m_scaleSeen, m_hitStop.GetTimeScale());
+        m_stage.hitStop.Update(Vyxlib::GetGameTime().frameFactorCopy);
+        const float step = Vyxlib::GetGameTime().frameFactorCopy * m_stage.hitStop.GetTimeScale();
+        m_scaleSeen = std::min(m_scaleSeen, m_stage.hitStop.GetTimeScale());
         for (CActCast* c : m_all) {
             if (c->IsActive()) {
-                m_registry->RegistCast(c);
+                m_stage.registry->RegistCast(c);
             }
         }
-        m_registry->Update(step, &m_camera);
-        m_registry->HitAsideMove();
+        m_stage.registry->Update(step, &m_stage.camera);
+        m_stage.registry->HitAsideMove();
         if (m_attack.IsActive() && m_attack.GetLife() <= 0.0f) {
             m_attack.SetActive(0);
         }
@@ -180,8 +164,8 @@ public:
 
     // Main thread, while both workers wait.
     void Sync() override {
-        m_registry->MainSync();
-        m_registry->ResetRegist();
+        m_stage.registry->MainSync();
+        m_stage.registry->ResetRegist();
     }
 
     std::array<WalkerCast, kCasts> m_casts;
@@ -191,16 +175,9 @@ public:
     bool m_ready = false;
 
 private:
-    std::vector<std::uint8_t> m_floor, m_wall;
-    CFieldTouch m_field;
-    CFieldCtrl m_fieldCtrl;
-    Vyxlib::CCamera m_camera;
-    CCameraCtrl m_cameraCtrl;
-    CHitStopCtrl m_hitStop;
-    CEffectCtrl m_effects;
+    SampleStageServices m_stage;
     std::thread::id m_mainThread;
     std::vector<CActCast*> m_all;
-    std::unique_ptr<CActCastThreadCtrl> m_registry = std::make_unique<CActCastThreadCtrl>();
 };
 
 class CastStageFrames : public StageFrames<> {

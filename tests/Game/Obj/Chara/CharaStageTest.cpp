@@ -96,33 +96,17 @@ public:
         m_sync = 1;
     }
     ~CharaStage() override {
-        m_registry->Exit();
-        m_effects.Exit();
-        m_hitStop.Exit();
-        m_cameraCtrl.Exit();
-        m_fieldCtrl.Exit();
-        m_field.Release();
+        m_stage.Exit();
     }
 
     std::uint32_t Init() override {
-        m_floor = sampledata::StageFloorBlock();
-        m_wall = sampledata::StageWallBlock();
-        m_ready = m_field.Setup(m_floor.data(), m_floor.size(), m_wall.data(), m_wall.size());
-        m_fieldCtrl.Init(&m_field);
-        m_camera.Init();
-        m_camera.SetEye(P(0, 6, -16));
-        m_camera.SetTarget(P(0, 0, 0));
-        m_cameraCtrl.Init();
-        m_cameraCtrl.m_pCamera = &m_camera;
-        m_hitStop.Init();
-        m_effects.Init();
-        m_registry->Init();
+        m_ready = m_stage.Init();
         ok = m_data.common.ok && m_data.own0.ok && m_data.own70.ok && m_data.actions.ok;
         for (std::size_t i = 0; i < m_charas.size(); ++i) {
             // Rows two metres apart on the open floor left of the ramp.
             const auto row = static_cast<float>(i / 10);
             const auto column = static_cast<float>(i % 10);
-            charatest::PlaceFighter(m_charas[i], m_data, m_field, i % 2 == 0,
+            charatest::PlaceFighter(m_charas[i], m_data, m_stage.field, i % 2 == 0,
                                     P(-14.0f + column * 0.9f, 0.0f, -12.0f + row * 2.4f), &m_brains[i]);
         }
         return Vyxlib::kTaskRun;
@@ -134,10 +118,10 @@ public:
         }
         const float step = Vyxlib::GetGameTime().frameFactorCopy;
         for (charatest::StageChara& c : m_charas) {
-            m_registry->RegistCast(&c);
+            m_stage.registry->RegistCast(&c);
         }
-        m_registry->Update(step, &m_camera);
-        m_registry->HitAsideMove();
+        m_stage.registry->Update(step, &m_stage.camera);
+        m_stage.registry->HitAsideMove();
         for (charatest::StageChara& c : m_charas) {
             c.FlushOutbox();
         }
@@ -146,8 +130,8 @@ public:
     }
 
     void Sync() override {
-        m_registry->MainSync();
-        m_registry->ResetRegist();
+        m_stage.registry->MainSync();
+        m_stage.registry->ResetRegist();
         ++m_syncs;
     }
 
@@ -161,14 +145,7 @@ public:
 
 private:
     charatest::SampleFighters m_data;
-    std::vector<std::uint8_t> m_floor, m_wall;
-    CFieldTouch m_field;
-    CFieldCtrl m_fieldCtrl;
-    Vyxlib::CCamera m_camera;
-    CCameraCtrl m_cameraCtrl;
-    CHitStopCtrl m_hitStop;
-    CEffectCtrl m_effects;
-    std::unique_ptr<CActCastThreadCtrl> m_registry = std::make_unique<CActCastThreadCtrl>();
+    SampleStageServices m_stage;
 };
 
 class CharaStageFrames : public StageFrames<testing::TestWithParam<int>> {
