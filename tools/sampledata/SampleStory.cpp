@@ -176,13 +176,15 @@ bool WriteSampleStory(const std::filesystem::path& gameData, datakit::FileNameTa
             return false;
         }
     }
-    return WriteSampleCueBank(gameData, names, 78,
-                              {{"bgmstory", SampleBankCue::kMelody, ""},
-                               {"bgmrain", SampleBankCue::kMelody, ""},
-                               {"bgmnight", SampleBankCue::kMelody, ""}}) &&
-           WriteSampleCueBank(gameData, names, 79, {{"se_gate", SampleBankCue::kTone, ""}}) &&
-           WriteSampleCueBank(gameData, names, 2, {{"se_gate", SampleBankCue::kTone, ""}}) &&
-           WriteSampleCueBank(gameData, names, 80, VoiceCues());
+    // Built a cue at a time: GCC 12 at -O3 warns falsely on lists of braced cue temporaries.
+    std::vector<SampleBankCue> music;
+    for (const char* cue : {"bgmstory", "bgmrain", "bgmnight"}) {
+        music.emplace_back(SampleBankCue{cue, SampleBankCue::kMelody, {}});
+    }
+    std::vector<SampleBankCue> gate;
+    gate.emplace_back(SampleBankCue{"se_gate", SampleBankCue::kTone, {}});
+    return WriteSampleCueBank(gameData, names, 78, music) && WriteSampleCueBank(gameData, names, 79, gate) &&
+           WriteSampleCueBank(gameData, names, 2, gate) && WriteSampleCueBank(gameData, names, 80, VoiceCues());
 }
 
 } // namespace sampledata
