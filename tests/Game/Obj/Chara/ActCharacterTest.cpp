@@ -73,7 +73,7 @@ public:
 
 class Fixture : public testing::Test {
 protected:
-    Fixture() : motions(CommonMotions()), actions(ActionTableSpec()), params(OpenParams()), view(ViewOf(params)) {}
+    Fixture() : motions(CommonMotions()), actions(CommonActionTableFile()), params(OpenParams()), view(ViewOf(params)) {}
     void SetUp() override {
         ASSERT_TRUE(motions.ok);
         ASSERT_TRUE(actions.ok);
@@ -256,9 +256,9 @@ class AttackNumbers : public Fixture, public testing::WithParamInterface<NumberR
 
 TEST_P(AttackNumbers, comeFromTheKindTheCellAndItsSpecialCode) {
     const NumberRow& row = GetParam();
-    datakit::ActionTableFile spec = ActionTableSpec();
-    spec.comboRows[static_cast<std::size_t>(row.kind)][0][0] = Cell(row.cellKind, 0, row.special);
-    ActionTable table(spec);
+    datakit::ActionTableFile tableFile = CommonActionTableFile();
+    tableFile.comboRows[static_cast<std::size_t>(row.kind)][0][0] = Cell(row.cellKind, 0, row.special);
+    ActionTable table(tableFile);
     ASSERT_TRUE(table.ok);
     chara.SetActionData(nullptr, motions.info.get(), &table.table, nullptr);
     Enter(kActAttack, 7);
@@ -432,12 +432,12 @@ TEST_F(Steps, smoothingBlendsByTheRateShareAndSquaresForWholeFrames) {
 }
 
 TEST_F(Steps, anAttacksVelocityStopWindowStopsAtItsStartAndPastItsEnd) {
-    datakit::ActionTableFile spec = ActionTableSpec();
+    datakit::ActionTableFile tableFile = CommonActionTableFile();
     sAtkVelStop stop;
     stop.start = 4.0f;
     stop.end = 8.0f;
-    spec.attacks[0].velStops = {stop};
-    ActionTable table(spec);
+    tableFile.attacks[0].velStops = {stop};
+    ActionTable table(tableFile);
     ASSERT_TRUE(table.ok);
     chara.SetActionData(nullptr, motions.info.get(), &table.table, nullptr);
     chara.StartAttack(0, 0, 0);
@@ -648,7 +648,7 @@ TEST_F(States, aClingEndsOnASlideBeyondItsReach) {
 
 class Motions : public testing::Test {
 protected:
-    Motions() : plain(CommonMotions(false)), transformed(CommonMotions(true)), actions(ActionTableSpec()) {}
+    Motions() : plain(CommonMotions(false)), transformed(CommonMotions(true)), actions(CommonActionTableFile()) {}
     MotionSet plain;
     MotionSet transformed;
     ActionTable actions;

@@ -30,7 +30,7 @@ struct MotionSet {
     std::vector<sAnimVarRecord> records;
     std::unique_ptr<CAnimInfo> info = std::make_unique<CAnimInfo>();
 
-    explicit MotionSet(const datakit::AnimInfoFile& spec) : file(datakit::BuildAnimInfoFile(spec)) {
+    explicit MotionSet(const datakit::AnimInfoFile& written) : file(datakit::BuildAnimInfoFile(written)) {
         records.resize(CAnimInfo::CalcRecordSize(file.data(), file.size()) / sizeof(sAnimVarRecord) + 1);
         ok = CAnimInfo::CreateAnimInfo(file.data(), file.size(), info.get(), records.data());
     }
@@ -101,7 +101,7 @@ inline sAtkMotionVariant Variant(std::int32_t motion, std::uint32_t style = 0) {
 
 // Attack records: 0 plays motion 250 with a cancel window from 10 to the end, 1 plays 251, 2 plays
 // 252 only in style 1 or 2. Every attack kind's first row holds cell kind 1 of attack 0.
-inline datakit::ActionTableFile ActionTableSpec() {
+inline datakit::ActionTableFile CommonActionTableFile() {
     datakit::ActionTableFile file;
     for (auto& rows : file.comboRows) {
         std::array<sComboCell, kComboColumns> row{};
@@ -130,7 +130,7 @@ struct ActionTable {
     Bytes file;
     std::vector<std::uint8_t> block;
     sActionTable table;
-    explicit ActionTable(const datakit::ActionTableFile& spec) : file(datakit::BuildActionTableFile(spec)) {
+    explicit ActionTable(const datakit::ActionTableFile& written) : file(datakit::BuildActionTableFile(written)) {
         block.resize(CalcActionTableSize(file.data(), file.size()) + 16);
         ok = CreateActionTable(file.data(), file.size(), &table, block.data());
     }
