@@ -73,7 +73,8 @@ struct BoundTable {
     Bytes file;
     std::vector<std::uint8_t> block;
     sActionTable table;
-    explicit BoundTable(const datakit::ActionTableFile& written) : file(datakit::BuildActionTableFile(written)) {
+    explicit BoundTable(const datakit::ActionTableFile& written)
+        : file(datakit::BuildActionTableFile(written)) {
         block.resize(CalcActionTableSize(file.data(), file.size()) + 16);
         EXPECT_TRUE(CreateActionTable(file.data(), file.size(), &table, block.data()));
     }

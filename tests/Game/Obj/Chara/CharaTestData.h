@@ -30,7 +30,8 @@ struct MotionSet {
     std::vector<sAnimVarRecord> records;
     std::unique_ptr<CAnimInfo> info = std::make_unique<CAnimInfo>();
 
-    explicit MotionSet(const datakit::AnimInfoFile& written) : file(datakit::BuildAnimInfoFile(written)) {
+    explicit MotionSet(const datakit::AnimInfoFile& written)
+        : file(datakit::BuildAnimInfoFile(written)) {
         records.resize(CAnimInfo::CalcRecordSize(file.data(), file.size()) / sizeof(sAnimVarRecord) + 1);
         ok = CAnimInfo::CreateAnimInfo(file.data(), file.size(), info.get(), records.data());
     }
@@ -130,7 +131,8 @@ struct ActionTable {
     Bytes file;
     std::vector<std::uint8_t> block;
     sActionTable table;
-    explicit ActionTable(const datakit::ActionTableFile& written) : file(datakit::BuildActionTableFile(written)) {
+    explicit ActionTable(const datakit::ActionTableFile& written)
+        : file(datakit::BuildActionTableFile(written)) {
         block.resize(CalcActionTableSize(file.data(), file.size()) + 16);
         ok = CreateActionTable(file.data(), file.size(), &table, block.data());
     }
