@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -228,6 +228,7 @@ TEST_F(StageMove, fortyMovesAtOnceShareTheNineBuffersAndAllMove) {
         ASSERT_GE(number, 0);
     }
     std::vector<std::thread> jobs;
+    std::latch started(kMovers);
     for (int i = 0; i < kMovers; ++i) {
         checkers[static_cast<std::size_t>(i)].SetData1(&m_field.GetData(0));
         checkers[static_cast<std::size_t>(i)].SetData2(&m_field.GetData(1));
@@ -239,10 +240,12 @@ TEST_F(StageMove, fortyMovesAtOnceShareTheNineBuffersAndAllMove) {
             body.checker = &checkers[n];
             Vector4 vertical = V(0, -0.011f, 0);
             const Vector4 target = P(body.position.x, -0.011f, body.position.z + 0.1f);
+            started.count_down();
             bits[n] = MoveCollision(body, target, &vertical, nullptr, kMoveMask, nullptr, &points[n]);
         });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Every mover is on its way to the buffers before they come free.
+    started.wait();
     for (const auto number : held) {
         CPolyTouch::UnlockBuffer(number);
     }
