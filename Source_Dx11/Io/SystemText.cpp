@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <unordered_set>
 
 namespace Vyxlib {
 namespace {
@@ -106,6 +108,26 @@ constexpr std::array<int, kButtonActionCount> kActionToEntry = {15, 14, 12, 13, 
                                                                 -1, 20, 21, 18, 10, 11, 9,  8,  19, -1};
 
 SystemText g_systemText;
+
+// Ids already reported missing: a widget asks for its texts every frame, the log needs each once.
+struct MissingTexts {
+    std::mutex lock;
+    std::unordered_set<std::int64_t> reported;
+};
+MissingTexts g_missingTexts;
+
+bool FirstMiss(int table, int n) {
+    const std::int64_t key = (static_cast<std::int64_t>(table) << 32) | static_cast<std::uint32_t>(n);
+    std::lock_guard<std::mutex> hold(g_missingTexts.lock);
+    return g_missingTexts.reported.insert(key).second;
+}
+
+// New texts may hold what the old ones lacked.
+void ForgetMissingTexts() {
+    std::lock_guard<std::mutex> hold(g_missingTexts.lock);
+    g_missingTexts.reported.clear();
+}
+
 std::atomic<int> g_inputDeviceMode{kInputXInputPad};
 std::atomic<const std::uint32_t*> g_assignedKeys{nullptr};
 std::atomic<const std::uint32_t*> g_assignedPadInputs{nullptr};
@@ -376,6 +398,7 @@ bool SetupSystemTextData(std::int32_t language, std::span<const std::uint8_t> la
                          std::span<const std::uint8_t> commonFile) {
     SetQuitConfirmText(nullptr);
     g_systemText = SystemText{};
+    ForgetMissingTexts();
     g_systemText.language = language;
     const bool languageRead = ReadTables("language", languageFile, g_systemText.tables);
     const bool commonRead = ReadTables("common", commonFile, g_systemText.voiceTables);
@@ -389,12 +412,15 @@ void ClearSystemText() {
     // The window must not ask with a text that is about to go.
     SetQuitConfirmText(nullptr);
     g_systemText = SystemText{};
+    ForgetMissingTexts();
 }
 
 const char* GetSystemText(int table, int n) {
     const char* text = LanguageText(table, n);
     if (text == nullptr) {
-        platform::os::DebugPrint("GetSystemText: no text %d in table %d\n", n, table);
+        if (FirstMiss(table, n)) {
+            platform::os::DebugPrint("GetSystemText: no text %d in table %d\n", n, table);
+        }
         return "";
     }
     return text;

@@ -77,8 +77,16 @@ void AddSampleBootTexts(datakit::SystemTextFileWriter& file) {
     system.Set(1060, "Up and down pick a topic; B goes back.");
     system.Set(1113, "Choose the school whose story you follow.");
     system.Set(1202, "Quit");
+    system.Set(1205, "Play time");
+    system.Set(1206, "Progress");
+    system.Set(1207, " %");
+    system.Set(1209, "Delete this save data?");
     system.Set(1210, "Working with the save data; please do not switch off.");
     system.Set(1211, "The save data could not be read or written.");
+    system.Set(1228, "Choose where to save");
+    system.Set(1229, "Choose the save data to load");
+    system.Set(1230, "No data");
+    system.Set(1231, "Slot %d");
     datakit::SystemTextTableWriter& menu = file.Table(1);
     menu.Set(191, "A word before you start");
     menu.Set(192, "Rest your eyes now and then while you play.");

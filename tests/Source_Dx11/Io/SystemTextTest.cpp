@@ -55,6 +55,21 @@ const BadNumber kBadNumbers[] = {
 INSTANTIATE_TEST_SUITE_P(SystemText, SystemTextBadNumber, testing::ValuesIn(kBadNumbers),
                          [](const testing::TestParamInfo<BadNumber>& param) { return param.param.name; });
 
+TEST_F(SystemTextTest, aMissingTextIsLoggedOncePerIdUntilTheTextsAreReleased) {
+    // A widget asks for its texts every frame.
+    for (int frame = 0; frame < 3; ++frame) {
+        GetSystemText(0, 1204);
+        GetSystemText(0, 1203);
+    }
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("no text 1204 in table 0"), std::string::npos);
+    EXPECT_EQ(log.find("no text 1204"), log.rfind("no text 1204")) << log;
+    EXPECT_EQ(log.find("no text 1203"), log.rfind("no text 1203")) << log;
+    ClearSystemText();
+    GetSystemText(0, 1204);
+    EXPECT_NE(TakeLog().find("no text 1204"), std::string::npos) << "a new set of texts reports again";
+}
+
 // A table whose entry 1 points past the table, whose entry 2 points into the entries.
 datakit::Bytes DamagedTable() {
     datakit::ByteWriter out;
