@@ -51,6 +51,26 @@ WindowSize DesktopSize() {
     return metrics.desktop.width != 0 && metrics.desktop.height != 0 ? metrics.desktop : metrics.fullScreen;
 }
 
+// A window larger than the desktop cannot be seen whole: the largest size that fits is used, the chosen
+// size stays in the file for a larger display.
+WindowSize FittingWindowSize(int screenSize) {
+    const WindowSize desktop = g_settings.metrics.desktop;
+    const auto fits = [&](const WindowSize& size) {
+        return desktop.width == 0 || desktop.height == 0 ||
+               (size.width <= desktop.width && size.height <= desktop.height);
+    };
+    int k = screenSize;
+    while (k > 0 && !fits(kWindowSizes[k])) {
+        --k;
+    }
+    if (k != screenSize) {
+        platform::os::DebugPrint("IniFile: a %ux%u window does not fit the %ux%u desktop; %ux%u is used\n",
+                                 kWindowSizes[screenSize].width, kWindowSizes[screenSize].height, desktop.width,
+                                 desktop.height, kWindowSizes[k].width, kWindowSizes[k].height);
+    }
+    return kWindowSizes[k];
+}
+
 void ApplyWindowSize() {
     switch (g_settings.current.screenType) {
     case 1:
@@ -60,7 +80,7 @@ void ApplyWindowSize() {
         g_settings.window = DesktopSize();
         break;
     default:
-        g_settings.window = kWindowSizes[g_settings.current.screenSize];
+        g_settings.window = FittingWindowSize(g_settings.current.screenSize);
         break;
     }
 }

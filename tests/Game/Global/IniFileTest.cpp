@@ -111,6 +111,34 @@ TEST_F(SettingsFile, theWindowSizeFollowsTheScreenType) {
     EXPECT_EQ(IniFile::GetLanguage(), IniFile::GetDetectedLanguage());
 }
 
+struct FitRow {
+    const char* name;
+    IniFile::WindowSize desktop;
+    int screenSize;
+    std::uint32_t width;
+};
+
+class SettingsFileFit : public SettingsFile, public testing::WithParamInterface<FitRow> {};
+
+TEST_P(SettingsFileFit, aWindowLargerThanTheDesktopTakesTheLargestSizeThatFits) {
+    IniFile::SetScreenMetrics({{1280, 720}, GetParam().desktop});
+    WriteFile("[screen_param]\nscreen_size=" + std::to_string(GetParam().screenSize) + "\n");
+    IniFile::Read();
+    EXPECT_EQ(IniFile::GetWindowWidth(), GetParam().width);
+    EXPECT_EQ(IniFile::GetScreenSize(), GetParam().screenSize) << "the file keeps the choice";
+}
+
+const FitRow kFitRows[] = {
+    {"theLargestOnASmallDesktop", {1280, 720}, 9, 1280},
+    {"aSizeThatFitsStays", {1280, 720}, 4, 1280},
+    {"aNarrowDesktopLimitsTheWidth", {1000, 2000}, 6, 960},
+    {"aDesktopSmallerThanEverySizeTakesTheSmallest", {320, 200}, 3, 640},
+    {"anUnknownDesktopLimitsNothing", {0, 0}, 9, 3840},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, SettingsFileFit, testing::ValuesIn(kFitRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(SettingsFile, anUnchangedSaveDoesNotTouchTheFileAndAChangedOneRewritesIt) {
     IniFile::Read();
     WriteFile("[marker]\nx=1\n");
