@@ -32,6 +32,7 @@
 #include "platform/window/SingleInstance.h"
 #include "platform/window/WindowMessage.h"
 
+#include <filesystem>
 #include <memory>
 
 TControl* g_pControl = nullptr;
@@ -51,6 +52,31 @@ Platform g_platform;
 
 void ShowStartMessage(const char* text) {
     win::ShowMessageBox(nullptr, text, kWindowTitle, win::MessageBoxButtons::kOk);
+}
+
+// A language whose folder the game data lacks would show blank texts: English stands in (false when
+// English is missing too). Without game data at all the boot says so itself.
+bool MarkMissingLanguages(std::int32_t language) {
+    std::uint32_t missing = 0;
+    if (std::filesystem::is_directory("GameData")) {
+        for (std::int32_t k = 0; const char* folder = CFileNameInfo::GetLanguageFolder(k); ++k) {
+            if (!std::filesystem::is_directory(std::filesystem::path("GameData/Localize") / folder)) {
+                missing |= 1u << k;
+            }
+        }
+    }
+    const bool chosenMissing = language >= 0 && language < 32 && (missing >> language & 1u) != 0;
+    if (chosenMissing && (missing & 1u) != 0) {
+        platform::os::DebugPrint("AppInit: neither language %d nor English has a folder in GameData/Localize\n",
+                                 language);
+        return false;
+    }
+    if (chosenMissing) {
+        platform::os::DebugPrint("AppInit: language %d has no folder GameData/Localize/%s; English is used\n",
+                                 language, CFileNameInfo::GetLanguageFolder(language));
+    }
+    CFileNameInfo::SetMissingLanguages(missing);
+    return true;
 }
 
 void ClipToWindow(const CursorRect* rect) {
@@ -139,6 +165,13 @@ int AppInit() {
     IniFile::SetupPath();
     IniFile::Read();
     // Every path built from here on, the boot's fonts first, is in the settings' language.
+    if (!MarkMissingLanguages(IniFile::GetLanguage())) {
+        ShowStartMessage("The game data has no texts: GameData/Localize/EN is missing.");
+        stw::shutdown();
+        g_platform.instanceLock.reset();
+        g_platform.sdl.reset();
+        return 1;
+    }
     CFileNameInfo::SetLanguage(IniFile::GetLanguage());
     SetScreenModeValue(IniFile::GetScreenType());
     SetResolutionIndex(IniFile::GetScreenSize());
@@ -176,6 +209,7 @@ void AppExit() {
     Vyxlib::ExitSystem();
     stw::achieve::release();
     stw::shutdown();
+    CFileNameInfo::SetMissingLanguages(0);
     g_platform.instanceLock.reset();
     g_platform.sdl.reset();
 }
@@ -205,6 +239,9 @@ void RunFrame(bool paced) {
     platform::service::RunCallbacks();
     // A boot that cannot go on ends the program with its code.
     if (const int code = GetBootExitCode(); code != 0) {
+        if (const char* why = GetBootFailureText(); why[0] != '\0') {
+            ShowStartMessage(why);
+        }
         ResetBootExitCode();
         win::PostQuitMessage(code);
     }

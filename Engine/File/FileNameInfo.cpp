@@ -5,6 +5,7 @@
 #include "platform/os/DebugLog.h"
 
 #include <atomic>
+#include <iterator>
 #include <cstring>
 
 namespace {
@@ -17,8 +18,7 @@ struct TableState {
 
 TableState g_table;
 std::atomic<std::int32_t> g_language{0};
-
-constexpr const char* kLanguageFolders[] = {"EN/", "FR/", "KO/", "CH/", "CH2/"};
+std::atomic<std::uint32_t> g_missingLanguages{0};
 
 std::uint32_t ReadU32(const std::uint8_t* bytes) {
     return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -78,17 +78,17 @@ char* BuildPath(FileId id, const char* prefix, char* buffer, std::uint32_t size)
         return buffer;
     }
     name += 8;
-    const std::int32_t language = CFileNameInfo::GetLanguage();
-    const bool hasFolder = language >= 0 && language <= 4;
+    const char* folder = CFileNameInfo::GetLanguageFolder(CFileNameInfo::GetLanguage());
     // Shared files live in Localize/Common/ for every language, including one without a folder of its own.
     if (StartsWith(name, "Common")) {
         path.Append("Localize/Common/");
         path.Append(name + 6);
         return buffer;
     }
-    if (hasFolder) {
+    if (folder != nullptr) {
         path.Append("Localize/");
-        path.Append(kLanguageFolders[language]);
+        path.Append(folder);
+        path.Append("/");
     }
     path.Append(name);
     return buffer;
@@ -177,9 +177,23 @@ void CFileNameInfo::PrintLoadedFiles() {
 }
 
 void CFileNameInfo::SetLanguage(std::int32_t language) {
+    const std::uint32_t missing = g_missingLanguages.load(std::memory_order_relaxed);
+    if (language > 0 && language < 32 && (missing >> language & 1u) != 0) {
+        language = 0;
+    }
     g_language.store(language, std::memory_order_relaxed);
+}
+
+void CFileNameInfo::SetMissingLanguages(std::uint32_t mask) {
+    g_missingLanguages.store(mask & ~1u, std::memory_order_relaxed);
 }
 
 std::int32_t CFileNameInfo::GetLanguage() {
     return g_language.load(std::memory_order_relaxed);
+}
+
+const char* CFileNameInfo::GetLanguageFolder(std::int32_t language) {
+    static constexpr const char* kFolders[] = {"EN", "FR", "KO", "CH", "CH2"};
+    return language >= 0 && language < static_cast<std::int32_t>(std::size(kFolders)) ? kFolders[language]
+                                                                                      : nullptr;
 }

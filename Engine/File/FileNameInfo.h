@@ -29,6 +29,10 @@ public:
     static void PrintLoadedFiles();
 
     // The interface language (0 English .. 4 second Chinese set; other values have no folder).
+    // A language marked missing (its folder is not in the game data) reads English instead.
     static void SetLanguage(std::int32_t language);
+    static void SetMissingLanguages(std::uint32_t mask);
     static std::int32_t GetLanguage();
+    // The language's folder below GameData/Localize/ ("EN"), null for a language without one.
+    static const char* GetLanguageFolder(std::int32_t language);
 };

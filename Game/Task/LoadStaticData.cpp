@@ -53,6 +53,8 @@ constexpr const char* kFontFolders[] = {
 constexpr std::int32_t kKorean = 2;
 
 std::atomic<int> g_bootExitCode{0};
+// Written before the exit code is set, read after it is seen.
+char g_bootFailureText[160] = {};
 
 // A plain file read whole into a block from the tail of GAME_CPU (long-lived blocks stay off the low
 // end).
@@ -181,10 +183,12 @@ bool ReadFileNameTable() {
 
 void StopBoot() {
     DebugPrint("TLoadStaticData: cannot read %s; the boot stops\n", kFileNameTablePath);
-    // Said on standard error too: a player without the debug log still learns why the game ended.
-    std::fprintf(stderr,
-                 "valkor: cannot read %s in the working directory; the game data is missing or damaged\n",
-                 kFileNameTablePath);
+    // Said on standard error and in a message box too: a player without the debug log still learns why the
+    // game ended.
+    std::snprintf(g_bootFailureText, sizeof(g_bootFailureText),
+                  "cannot read %s in the working directory; the game data is missing or damaged",
+                  kFileNameTablePath);
+    std::fprintf(stderr, "valkor: %s\n", g_bootFailureText);
     g_bootExitCode.store(1);
 }
 
@@ -211,8 +215,13 @@ int GetBootExitCode() {
     return g_bootExitCode.load();
 }
 
+const char* GetBootFailureText() {
+    return g_bootExitCode.load() != 0 ? g_bootFailureText : "";
+}
+
 void ResetBootExitCode() {
     g_bootExitCode.store(0);
+    g_bootFailureText[0] = '\0';
 }
 
 TLoadStaticData::TLoadStaticData() : m_startNanoseconds(platform::os::MonotonicNanoseconds()) {}

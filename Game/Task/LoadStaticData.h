@@ -61,4 +61,6 @@ FontBinding GetFontBinding(std::int32_t language, std::int32_t font);
 // 0 while the boot goes on; 1 once it stopped because the file-name table could not be read. The main
 // thread reads it after each frame and ends the program with it.
 int GetBootExitCode();
+// Why the boot stopped, in words for the player; empty while it goes on.
+const char* GetBootFailureText();
 void ResetBootExitCode();

@@ -30,6 +30,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -256,6 +257,52 @@ TEST_F(SampleDataBoot, theSettingsLanguageChoosesTheFoldersFromTheBootsFirstFile
     CFileNameInfo::GetFilePath(9255, path, sizeof(path)); // a localised resident file
     EXPECT_NE(std::string(path).find("/FR/"), std::string::npos) << path;
 }
+
+struct MissingLanguageRow {
+    const char* name;
+    const char* settings;
+    std::vector<const char*> removedFolders;
+    int startResult;
+    int language;        // when started
+    const char* logged;  // "" when nothing is said
+    const char* message; // the message box, when the start fails
+};
+
+class SampleDataLanguage : public SampleDataBoot, public testing::WithParamInterface<MissingLanguageRow> {};
+
+TEST_P(SampleDataLanguage, aMissingLanguageFolderFallsBackToEnglishAndWithoutEnglishSaysSo) {
+    WriteSettings(GetParam().settings);
+    for (const char* folder : GetParam().removedFolders) {
+        std::filesystem::remove_all(std::filesystem::path("GameData/Localize") / folder);
+    }
+    platform::window::ScopedMessageBoxAnswer answer(platform::window::MessageBoxAnswer::kOk);
+    ASSERT_EQ(AppInit(), GetParam().startResult) << m_log;
+    if (GetParam().startResult == 0) {
+        EXPECT_EQ(CFileNameInfo::GetLanguage(), GetParam().language);
+        EXPECT_TRUE(answer.Shown().empty());
+    } else {
+        ASSERT_EQ(answer.Shown().size(), 1u);
+        EXPECT_EQ(answer.Shown()[0].text, GetParam().message);
+        EXPECT_EQ(g_pControl, nullptr);
+    }
+    if (GetParam().logged[0] != '\0') {
+        EXPECT_TRUE(Logged(GetParam().logged)) << m_log;
+    } else {
+        EXPECT_FALSE(Logged("AppInit: ")) << m_log;
+    }
+}
+
+const MissingLanguageRow kMissingLanguageRows[] = {
+    {"aPresentFolderIsKept", "[language_param]\nlanguage_type=1\n", {}, 0, 1, "", ""},
+    {"aMissingFolderReadsEnglish", "[language_param]\nlanguage_type=1\n", {"FR"}, 0, 0,
+     "AppInit: language 1 has no folder GameData/Localize/FR; English is used", ""},
+    {"theLanguageWithoutAFolderNeedsNone", "[language_param]\nlanguage_type=5\n", {"EN"}, 0, 5, "", ""},
+    {"noEnglishEither", "[language_param]\nlanguage_type=2\n", {"KO", "EN"}, 1, 0,
+     "AppInit: neither language 2 nor English has a folder", "The game data has no texts: GameData/Localize/EN is missing."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, SampleDataLanguage, testing::ValuesIn(kMissingLanguageRows),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SampleDataBoot, theStaticStepBindsTheSampleMissionsAndStartsMissionZero) {
     ASSERT_EQ(AppInit(), 0);

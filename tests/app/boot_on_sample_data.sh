@@ -55,7 +55,8 @@ wait "$pid"
 status=$?
 pid=
 if [ "$status" -ne 1 ] || ! grep -q '^valkor: cannot read GameData/Fnames/filename.bin' "$log" ||
-    ! grep -q 'TLoadStaticData: cannot read GameData/Fnames/filename.bin; the boot stops' "$log"; then
+    ! grep -q 'TLoadStaticData: cannot read GameData/Fnames/filename.bin; the boot stops' "$log" ||
+    ! grep -q 'MessageBox \[OK\] .*: "cannot read GameData/Fnames/filename.bin in the working directory' "$log"; then
     echo "without the file-name table: exit code $status"; cat "$log"; exit 1
 fi
-echo "without the file-name table: message and exit code 1"
+echo "without the file-name table: message, message box and exit code 1"
