@@ -18,7 +18,21 @@ cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -D
 cmake --build "$root/build/release" --parallel "$jobs" --target valkor sampledata
 
 sample="$root/build/sample"
-"$root/build/release/tools/sampledata/sampledata" "$sample"
+generator="$root/build/release/tools/sampledata/sampledata"
+# The data is all in the generator: it is written again only when the generator changed.
+stamp="$sample/.generator-sha256"
+checksum=$(sha256sum "$generator" | cut -d' ' -f1)
+if [ -d "$sample/GameData" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$checksum" ]; then
+    echo "run.sh: sample data up to date"
+else
+    rm -f "$stamp"
+    started=$(date +%s%N)
+    "$generator" "$sample"
+    echo "$checksum" >"$stamp"
+    count=$(find "$sample/GameData" -type f | wc -l)
+    elapsed=$((($(date +%s%N) - started) / 1000000))
+    echo "run.sh: wrote $count sample files in $((elapsed / 1000)).$(printf '%03d' $((elapsed % 1000))) s"
+fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "run.sh: no display; running headless (offscreen video, debug log on standard error)" >&2
