@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 
 namespace platform::window {
 namespace {
@@ -13,6 +14,29 @@ namespace {
 bool Set(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && value[0] != '\0';
+}
+
+// ALSA's own error handler; SDL links the library, so it is looked up rather than linked again.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
+                                  ...);
+
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card ALSA writes its search for one on standard error. The player needs none of it
+// (the null sink is said on the debug log); with the debug log on, ALSA speaks as it likes.
+void SilenceAlsaUnlessLogging() {
+    if (os::DebugEnabled()) {
+        return;
+    }
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (alsa == nullptr) {
+        return;
+    }
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto* set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")); set != nullptr) {
+        set(&QuietAlsa);
+    }
+    dlclose(alsa);
 }
 
 } // namespace
@@ -43,6 +67,7 @@ SdlSystem::SdlSystem() {
                              "without a visible window\n");
     }
     // No sound device is not an error: the audio layer falls back to its null sink.
+    SilenceAlsaUnlessLogging();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         m_audio = true;
     } else {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The two start-up messages: a game service that cannot start ends the program with "Failed to start
-# game." and exit code 1; a second start while the first runs ends with "Already running." and 1.
+# The start-up messages: a game service that cannot start ends the program with "Failed to start game."
+# and exit code 1; a second start while the first runs ends with "Already running." and 1; without game
+# data and without the debug log, standard error holds the one line that says so.
 set -u
 program=$1
 suppressions=$2
@@ -40,3 +41,12 @@ if [ "$status" -ne 1 ] || ! grep -q 'Already running\.' "$work/second.log"; then
     echo "second start: exit code $status"; cat "$work/second.log"; exit 1
 fi
 echo "second start: \"Already running.\", exit code 1"
+
+( exec env SDL_VIDEODRIVER=offscreen XDG_DATA_HOME="$work/data" \
+    XDG_RUNTIME_DIR="$work/runtime" ASAN_OPTIONS=detect_leaks=0 "$program" 2>"$work/quiet.log" )
+status=$?
+if [ "$status" -ne 1 ] || [ "$(wc -l <"$work/quiet.log")" -ne 1 ] ||
+    ! grep -q '^valkor: cannot read GameData/Fnames/filename.bin' "$work/quiet.log"; then
+    echo "without game data: exit code $status, standard error:"; cat "$work/quiet.log"; exit 1
+fi
+echo "without game data: one line on standard error, exit code 1"
