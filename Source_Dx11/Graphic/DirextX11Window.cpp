@@ -117,6 +117,9 @@ void CDirextX11Window::Release() {
         m_Device = nullptr;
     }
     m_Window.reset();
+    // A close in progress belongs to the window that went: the next window starts open.
+    m_Closing = 0;
+    m_QuitRequest = 0;
 }
 
 void CDirextX11Window::PositionWindow() {

@@ -101,7 +101,9 @@ void OnClose(win::Window* window) {
         window->Destroy();
         return;
     }
+    // Before the texts are loaded there is no question to ask: a close then quits at once.
     if (quitConfirmText == nullptr) {
+        RequestQuit();
         return;
     }
     if (win::ShowMessageBox(window, quitConfirmText, kWindowTitle, win::MessageBoxButtons::kOkCancel) ==

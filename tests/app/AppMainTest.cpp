@@ -167,11 +167,11 @@ protected:
     win::ScopedMessageBoxAnswer m_answer{win::MessageBoxAnswer::kCancel};
 };
 
-TEST_F(CloseConfirmation, withoutAConfirmationTextClosingDoesNothing) {
+TEST_F(CloseConfirmation, withoutAConfirmationTextClosingEndsTheLoopWithoutAsking) {
     Close();
-    EXPECT_GT(Run(20), 20);
+    EXPECT_LE(Run(20), 20);
     EXPECT_TRUE(m_answer.Shown().empty());
-    EXPECT_NE(GetWindowHandle(), nullptr);
+    AppExit();
 }
 
 TEST_F(CloseConfirmation, withATextClosingAsksAndCancelKeepsRunning) {

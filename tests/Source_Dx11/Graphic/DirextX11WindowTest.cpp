@@ -179,14 +179,16 @@ protected:
     void Close() { win::PostWindowMessage({GetWindowObject().m_Window.get(), win::kMessageClose, 0, 0}); }
 };
 
-TEST_F(ClosePath, withoutAConfirmationTextClosingDoesNothing) {
+TEST_F(ClosePath, withoutAConfirmationTextClosingQuitsWithoutAsking) {
     Start(kScreenWindowed, 0);
-    win::ScopedMessageBoxAnswer script(win::MessageBoxAnswer::kOk);
+    win::ScopedMessageBoxAnswer script(win::MessageBoxAnswer::kCancel);
     Close();
     EXPECT_FALSE(Pump());
     EXPECT_TRUE(script.Shown().empty());
-    EXPECT_FALSE(IsQuitRequested());
-    EXPECT_FALSE(GetWindowObject().m_Window->Destroyed());
+    EXPECT_TRUE(IsQuitRequested()) << "the first seconds of the boot have no texts, and the window must still close";
+    ApplyDisplayChangeAndQuitRequest();
+    EXPECT_TRUE(Pump());
+    EXPECT_TRUE(GetWindowObject().m_Window->Destroyed());
 }
 
 TEST_F(ClosePath, cancelLeavesEverythingAsItWas) {
