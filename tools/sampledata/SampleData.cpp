@@ -174,6 +174,7 @@ Bytes CommonTexts() {
     for (int speaker = 0; speaker < datakit::kCommonTextTableCount; ++speaker) {
         file.Table(speaker).Set(0, "speaker " + std::to_string(speaker));
     }
+    AddSampleVoiceCaptions(file);
     return file.Build();
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/SoundWriter.h"
+#include "tools/datakit/SystemTextWriter.h"
 
 #include <array>
 #include <cmath>
@@ -146,6 +147,21 @@ const char* VoiceLine(std::int32_t voice) {
         return "Still waiting, fighter ";
     }
 }
+
+} // namespace
+
+void AddSampleVoiceCaptions(datakit::SystemTextFileWriter& common) {
+    for (std::int32_t chara = 0; chara < kVoiceCharas; ++chara) {
+        for (const std::int32_t voice : kSystemVoices) {
+            // A system voice's caption sits at its place in the system list; 94 and 95 have none.
+            if (voice <= 3 || voice == 97) {
+                common.Table(chara).Set(voice, VoiceLine(voice) + std::to_string(chara));
+            }
+        }
+    }
+}
+
+namespace {
 
 std::vector<float> Voice(std::int32_t chara, std::int32_t voice) {
     const std::string text = VoiceLine(voice) + std::to_string(chara);

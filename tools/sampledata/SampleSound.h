@@ -10,10 +10,17 @@
 #include <string>
 #include <vector>
 
+namespace datakit {
+class SystemTextFileWriter;
+}
+
 namespace sampledata {
 
 // Bank 4's one cue: the menu rooms' music until their scenes bring their own.
 inline constexpr const char* kSampleRoomMusicCue = "bank004_000";
+
+// Every sample voice's caption: the line it speaks, in its speaker's table of the common texts.
+void AddSampleVoiceCaptions(datakit::SystemTextFileWriter& common);
 
 // The resident and start-up files whose blocks the sound data gives.
 bool IsSampleSoundFile(std::int32_t id);

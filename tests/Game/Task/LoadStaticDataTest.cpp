@@ -242,6 +242,9 @@ TEST_F(StaticDataBoot, registersTheSixStartBanksAndTheVoiceTablesForTheSoundLaye
     EXPECT_EQ(CDefSound::GetCurrentVoiceBank(), 87);
     EXPECT_EQ(CriLib::CSound::GetHandleSoundId(CDefSound::GetCurrentVoiceHandle()),
               CriLib::CSound::GetSoundId("pl03_sys_05000"));
+    // Its caption is the line it speaks.
+    EXPECT_STREQ(Vyxlib::ParseVoiceCueName("pl03_sys_05000"), "Still waiting, fighter 3");
+    EXPECT_STREQ(Vyxlib::ParseVoiceCueName("pl09_sys_00000"), "Hello, I am fighter 9");
     const SoundHandle melody = CriLib::CSound::PlayDefault(0x50015, 1.0f, 2);
     CriLib::CSound::UpdateFrame();
     EXPECT_TRUE(CriLib::CSound::IsHandlePlaying(CDefSound::GetCurrentVoiceHandle())) << m_log;
