@@ -24,6 +24,7 @@
 #include "fx/Library.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/os/DebugLog.h"
+#include "platform/os/DurableFile.h"
 #include "platform/service/GameService.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/Display.h"
@@ -163,6 +164,10 @@ int AppInit() {
     }
     IniFile::SetScreenMetrics(metrics);
     IniFile::SetupPath();
+    // A save or settings write killed halfway leaves its temporary beside the files.
+    if (!IniFile::GetFolderPath().empty()) {
+        platform::os::RemoveStaleTemporaries(IniFile::GetFolderPath());
+    }
     IniFile::Read();
     // Every path built from here on, the boot's fonts first, is in the settings' language.
     if (!MarkMissingLanguages(IniFile::GetLanguage())) {

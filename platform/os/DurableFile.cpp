@@ -2,12 +2,15 @@
 
 #include "platform/os/DebugLog.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace platform::os {
@@ -89,6 +92,31 @@ bool ReplaceFileDurably(const std::filesystem::path& path, const void* data, std
                    std::strerror(errno));
     }
     return true;
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    constexpr std::string_view kMark = ".tmp";
+    constexpr std::size_t kSuffix = 6; // mkostemp's six characters
+    std::error_code error;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file(error) || name.size() <= kMark.size() + kSuffix ||
+            name.compare(name.size() - kSuffix - kMark.size(), kMark.size(), kMark) != 0 ||
+            !std::all_of(name.end() - kSuffix, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {
+            continue;
+        }
+        const auto written = entry.last_write_time(error);
+        if (error || written >= now) {
+            continue;
+        }
+        if (std::filesystem::remove(entry.path(), error)) {
+            DebugPrint("RemoveStaleTemporaries: removed %s, left by an interrupted save\n", entry.path().c_str());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 ScopedReplaceFault::ScopedReplaceFault(ReplaceFault fault) : m_previous(g_fault.exchange(fault)) {}

@@ -12,6 +12,10 @@ namespace platform::os {
 // temporary file is removed.
 bool ReplaceFileDurably(const std::filesystem::path& path, const void* data, std::uint64_t size);
 
+// Removes the temporary files a killed replace left in `folder` (our own naming only, made before this
+// call); the number removed.
+int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
 // Where a test makes the next replaces fail.
 enum class ReplaceFault : std::int32_t {
     kNone,

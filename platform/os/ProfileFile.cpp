@@ -1,11 +1,13 @@
 #include "platform/os/ProfileFile.h"
 
 #include "platform/os/DebugLog.h"
+#include "platform/os/DurableFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace platform::os {
@@ -50,16 +52,22 @@ std::vector<Section> Load(const std::filesystem::path& file) {
     return sections;
 }
 
+// Through a durable replace, and only when the text changed: a kill at any moment leaves the old file or
+// the new one, never an empty one.
 bool Save(const std::filesystem::path& file, const std::vector<Section>& sections) {
-    std::ofstream out(file, std::ios::trunc);
+    std::string text;
     for (const Section& section : sections) {
-        out << '[' << section.name << "]\n";
+        text += '[' + section.name + "]\n";
         for (const auto& [key, value] : section.entries) {
-            out << key << '=' << value << '\n';
+            text += key + '=' + value + '\n';
         }
     }
-    out.flush();
-    if (!out) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string current((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.is_open() && current == text) {
+        return true;
+    }
+    if (!ReplaceFileDurably(file, text.data(), text.size())) {
         DebugPrint("WriteProfile: cannot write %s\n", file.c_str());
         return false;
     }

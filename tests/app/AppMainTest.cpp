@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -76,6 +77,17 @@ TEST_F(Application, startsRunsFramesOnBothWorkersAndShutsDownInOrder) {
     EXPECT_FALSE(GetUpdateWorker().IsRunning());
     EXPECT_FALSE(platform::service::IsRunning());
     EXPECT_FALSE(stw::isInitialized());
+}
+
+TEST_F(Application, theStartRemovesWhatAKilledSaveLeftBesideTheSaves) {
+    const std::filesystem::path folder = m_home.Path() / "Valkor Quilax Vorne OvDarel";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "system.dat.tmpAb12Cd") << "half a save";
+    std::filesystem::last_write_time(folder / "system.dat.tmpAb12Cd",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+    ASSERT_EQ(AppInit(), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "system.dat.tmpAb12Cd"));
+    AppExit();
 }
 
 TEST_F(Application, aSecondRunInOneProcessStartsWithNoSceneUntilItsFirstSwitch) {

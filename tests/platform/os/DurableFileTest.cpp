@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +39,26 @@ TEST_F(DurableFile, replacesTheWholeFileAndLeavesNoTemporary) {
     ASSERT_TRUE(ReplaceFileDurably(File(), second.data(), second.size()));
     EXPECT_EQ(ReadText(File()), second);
     EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(DurableFile, theTemporariesOfKilledReplacesAreRemovedAndNothingElse) {
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto make = [&](const char* name) {
+        std::ofstream(m_home.Path() / name) << "x";
+        std::filesystem::last_write_time(m_home.Path() / name, old);
+    };
+    make("slot.dat.tmpAb12Cd");
+    make("config.ini.tmp0zZ9yY");
+    make("slot.dat");
+    make("notes.tmp");
+    make("slot.dat.tmpAb");       // not six characters
+    make("slot.dat.tmp-_12Cd");   // not the characters mkostemp uses
+    std::filesystem::create_directory(m_home.Path() / "dir.tmpabcdef");
+    EXPECT_EQ(RemoveStaleTemporaries(m_home.Path()), 2);
+    EXPECT_FALSE(std::filesystem::exists(m_home.Path() / "slot.dat.tmpAb12Cd"));
+    EXPECT_FALSE(std::filesystem::exists(m_home.Path() / "config.ini.tmp0zZ9yY"));
+    EXPECT_EQ(EntryCount(), 5u);
+    EXPECT_EQ(RemoveStaleTemporaries(m_home.Path() / "none"), 0);
 }
 
 TEST_F(DurableFile, aMissingFolderFails) {

@@ -1,5 +1,6 @@
 #include "platform/os/ProfileFile.h"
 
+#include "platform/os/DurableFile.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,27 @@ TEST_F(ProfileFile, writesAddAndReplaceKeysAndSections) {
     EXPECT_EQ(Text(), "[one]\na=3\n[two]\nb=2\n");
     EXPECT_TRUE(WriteProfileSection(m_file, "one", {{"x", "y"}, {"z", "w"}}));
     EXPECT_EQ(Text(), "[one]\nx=y\nz=w\n[two]\nb=2\n");
+}
+
+TEST_F(ProfileFile, aWriteThatFailsHalfwayLeavesTheOldFileWhole) {
+    ASSERT_TRUE(WriteProfileString(m_file, "screen_param", "screen_size", "7"));
+    {
+        ScopedReplaceFault full(ReplaceFault::kShortWrite);
+        EXPECT_FALSE(WriteProfileString(m_file, "screen_param", "screen_size", "3"));
+    }
+    EXPECT_EQ(Text(), "[screen_param]\nscreen_size=7\n");
+}
+
+TEST_F(ProfileFile, anUnchangedValueDoesNotRewriteTheFile) {
+    ASSERT_TRUE(WriteProfileString(m_file, "s", "k", "1"));
+    const auto written = std::filesystem::last_write_time(m_file);
+    {
+        // Any write would fail now: an unchanged text must not try.
+        ScopedReplaceFault refused(ReplaceFault::kRename);
+        EXPECT_TRUE(WriteProfileString(m_file, "s", "k", "1"));
+        EXPECT_TRUE(WriteProfileSection(m_file, "s", {{"k", "1"}}));
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(m_file), written);
 }
 
 TEST_F(ProfileFile, anUnwritablePathFails) {
