@@ -419,6 +419,10 @@ bool CPolyTouch::Validate(const std::uint8_t* block, std::uint64_t size) {
     if (columns > 0x7FFFFFFF || rows > 0x7FFFFFFF) {
         return refuse("grid too large", gridAt + 12);
     }
+    // An empty side makes every other count of cells agree with zero cells; a query would walk them all.
+    if (columns == 0 || rows == 0) {
+        return refuse("grid without columns or rows", gridAt + 12);
+    }
     const std::uint64_t indexAtGrid = gridAt + 20;
     b.gridIndex = block + indexAtGrid;
     const std::uint64_t cells = Vyxlib::ReadAs<std::uint32_t>(b.gridIndex);
@@ -955,6 +959,10 @@ std::int32_t CPolyTouch::Collect(TouchLink* links, const float lo[3], const floa
     std::uint32_t steps = 0;
     for (std::int32_t row = r0; row <= r1; ++row) {
         for (std::int32_t column = c0; column <= c1; ++column) {
+            // Cells count as steps too: a wide query over empty cells ends as surely as one over full ones.
+            if (++steps > kGridStepLimit) {
+                return head;
+            }
             const auto cellIndex =
                 static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(m_bind.gridColumns) +
                 static_cast<std::uint64_t>(column);

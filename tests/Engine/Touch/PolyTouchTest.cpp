@@ -232,6 +232,13 @@ const BrokenCase kBrokenCases[] = {
     {"gridCellSizeNegative", [](auto& b, const auto& l) { Put32(b, l.grid + 8, 0xBF800000u); }},
     {"gridCellsDifferFromColumnsAndRows", [](auto& b, const auto& l) { Put32(b, l.grid + 12, 7); }},
     {"gridPastTheBlock", [](auto& b, const auto& l) { b.resize(l.grid + 12); }},
+    // Zero cells agree with any number of rows: a query once walked all 855 million of them.
+    {"gridWithoutColumns",
+     [](auto& b, const auto& l) {
+         Put32(b, l.grid + 12, 0);
+         Put32(b, l.grid + 16, 855638016u);
+         Put32(b, l.grid + 20, 0);
+     }},
     {"gridPairsPastTheBlock", [](auto& b, const auto& l) { b.resize(l.gridPairs + 4); }},
     {"pairNamesAPolygonBeyondItsObject", [](auto& b, const auto& l) { Put32(b, l.gridPairs + 4, 1); }},
     {"pairNamesAnObjectBeyondTheTable", [](auto& b, const auto& l) { Put32(b, l.gridPairs, 2); }},
