@@ -58,7 +58,7 @@ CField::~CField() {
 }
 
 std::int32_t CField::ResetData() {
-    const std::int32_t result = CCast::ResetData();
+    const std::int32_t result = CActCast::ResetData();
     m_ModelFileId = m_TouchFileId = m_StageFileId = -1;
     m_StageNumber = -1;
     m_LoadPending = 0;
