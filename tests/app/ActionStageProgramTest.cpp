@@ -112,7 +112,8 @@ protected:
 };
 
 // Stage 0's field is loaded with the stage and drawn through the registry: lit geometry fills the frame
-// where the stage drew black, and its flag's looping motion changes the picture from frame to frame.
+// where the stage drew black, and its flag's looping motion changes the picture from frame to frame; the
+// stage then clears and leaves for the result with nothing of the field drawn after it went.
 TEST_F(SampleMissionProgram, theStageDrawsItsField) {
     LogCapture log;
     ASSERT_EQ(AppInit(), 0);
@@ -130,6 +131,8 @@ TEST_F(SampleMissionProgram, theStageDrawsItsField) {
     const std::vector<std::uint8_t> second = readback::ReadBackBuffer(&width, &height);
     EXPECT_GT(readback::ChangedPixels(first, second), 20u) << "the flag waves";
     EXPECT_FALSE(log.Has("CField: model pack")) << log.Text();
+    // The stage clears and leaves with its field drawn to the last frame.
+    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     AppExit();
 }
 
