@@ -1,6 +1,7 @@
 #include "Game/Scene/FieldCtrl.h"
 
 #include "Engine/Touch/FieldTouch.h"
+#include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Global/Progress.h"
 #include "Source_Dx11/System/StrCrc.h"
 
@@ -168,7 +169,13 @@ const char* CFieldCtrl::GetGroundKindName(std::int32_t kind) {
 }
 
 void CFieldCtrl::Update(float frameTime) {
-    if (m_pCurrent == nullptr || m_ScaleTime < 0.0f) {
+    if (m_pCurrent == nullptr) {
+        return;
+    }
+    if (m_pCastRegistry != nullptr) {
+        m_pCastRegistry->RegistCastNoSearch(m_pCurrent);
+    }
+    if (m_ScaleTime < 0.0f) {
         return;
     }
     Vyxlib::CExclusiveGuard guard(m_Mutex);

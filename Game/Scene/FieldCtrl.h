@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class CActCastThreadCtrl;
 class CFieldTouch;
 
 // Holds the active field control's query lock for a scope; nothing when no control is active.
@@ -49,7 +50,10 @@ public:
     // `buffer` holds GetLoadSize bytes; then the ground kinds are set.
     bool Load(void* buffer, std::uint64_t size);
 
-    // Update worker, before the frame's jobs: the scale animation.
+    // The registry the field in use joins each frame (update, sync and draw passes); null: none.
+    void SetCastRegistry(CActCastThreadCtrl* registry) { m_pCastRegistry = registry; }
+    // Update worker, before the frame's jobs: the field in use joins the registry's frame, then the
+    // scale animation.
     void Update(float frameTime);
     void StartScale(const Vector4& target, float duration);
     void ResetScale(float duration);
@@ -99,6 +103,7 @@ private:
     CVirtualField m_VirtualField;
     CField* m_pCurrent = nullptr;
     CField* m_pDrawn = nullptr; // draw side, set in the sync walk
+    CActCastThreadCtrl* m_pCastRegistry = nullptr;
     std::uint32_t m_IsVirtual = 0;
     Vector4 m_ScaleTarget{1.0f, 1.0f, 1.0f, 1.0f};
     Vector4 m_ScaleStart{1.0f, 1.0f, 1.0f, 1.0f};

@@ -125,6 +125,7 @@ void CGameActionScene::Init() {
     // 1-2: the cast manager, field and cameras, then the effect controller.
     w.castManager.Init();
     w.fieldCtrl.Init(nullptr);
+    w.fieldCtrl.SetCastRegistry(&w.castThreadCtrl);
     w.cameraCtrl.Init();
     w.effectCtrl.Init();
     // 4: hit stop, published.
@@ -228,6 +229,7 @@ void CGameActionScene::UpdateObjects() {
     Vyxlib::CCamera* camera = w.cameraCtrl.GetCamera();
     UpdateCharacters(camera);
     // 3.
+    w.fieldCtrl.Update(1.0f);
     w.hitStopCtrl.Update(ScaledFactor());
     if (m_eventPlayer != nullptr) {
         m_eventPlayer->Update(dt);
@@ -373,17 +375,18 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
         break;
     case 6:
         RequestFile(kCutinData);
+        m_Work.fieldCtrl.SetStage(play.stageId, play.stageNumber);
         // Step 7's test runs at once: both can finish in one call.
         m_LoadStep = 7;
         DebugPrint("CGameActionScene::Load step 6\n");
-        if (!m_files->IsLoadEnd()) {
+        if (!(m_files->IsLoadEnd() && m_Work.fieldCtrl.AfterLoad())) {
             return false;
         }
         m_LoadStep = 8;
         DebugPrint("CGameActionScene::Load step 7\n");
         return false;
     case 7:
-        next = m_files->IsLoadEnd();
+        next = m_files->IsLoadEnd() && m_Work.fieldCtrl.AfterLoad();
         break;
     case 8: {
         for (const std::int32_t bank : kFirstBanks) {
@@ -505,6 +508,10 @@ void CGameActionScene::FreeExtraBlocks() {
 void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     // 1.
     CreateCasts();
+    // 2: the field's model and collision.
+    const std::uint32_t fieldSize = m_Work.fieldCtrl.GetLoadSize();
+    void* fieldBlock = fieldSize > 0 ? AllocExtraBlock(1, fieldSize, "field") : nullptr;
+    m_Work.fieldCtrl.Load(fieldBlock, fieldBlock != nullptr ? fieldSize : 0);
     // 3: the effect heap.
     AllocExtraBlock(0, kEffectHeapSize, "effect heap");
     // 8.

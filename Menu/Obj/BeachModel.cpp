@@ -1,6 +1,7 @@
 #include "Menu/Obj/BeachModel.h"
 
 #include "Engine/File/ResManager.h"
+#include "Game/Obj/Cast/CastModelPack.h"
 #include "Source_Dx11/Graphic/Gex2/Gex2.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "platform/os/DebugLog.h"
@@ -8,10 +9,7 @@
 #include <cstring>
 
 std::int32_t RoomPartPass(const char* name) {
-    if (std::strstr(name, "_o") != nullptr) {
-        return 1;
-    }
-    return std::strstr(name, "_a") != nullptr ? 2 : 0;
+    return ModelPackPartPass(name);
 }
 
 bool CreateRoomCast(CCast& cast, std::int32_t file, float blend) {
@@ -32,39 +30,18 @@ bool CreateRoomCast(CCast& cast, std::int32_t file, float blend) {
         return false;
     }
     cast.SetPos({0.0f, 0.0f, 0.0f, 1.0f});
-    const std::int32_t textures = CResManager::GetTextureNum(file);
     for (std::int32_t i = 0; i < models; ++i) {
         char name[64] = {};
         if (!CResManager::GetGex2Name(name, sizeof(name), file, i)) {
             name[0] = '\0';
         }
-        stCreateParts part;
-        part.pModel = CResManager::GetGex2(file, i);
-        part.pTexture = i < textures ? CResManager::GetTexture(file, i) : nullptr;
-        part.bVisible = 1;
-        part.bUseObjMask = 1;
-        part.iDrawPass = RoomPartPass(name);
-        // Alpha-pass parts cast no shadow.
-        part.bShadow = part.iDrawPass == 2 ? 0 : 1;
-        part.sResFile = static_cast<std::int16_t>(file);
-        part.sResIndex = static_cast<std::int16_t>(i);
+        const stCreateParts part = ModelPackPart(file, i, name);
         if (!cast.CreateParts(i, part, nullptr)) {
             platform::os::DebugPrint("CreateRoomCast: file %d model %d (%s) skipped\n",
                                      static_cast<int>(file), i, name);
             continue;
         }
-        const std::int32_t motion = name[0] != '\0' ? CResManager::GetRuvIndex(file, name) : -1;
-        const Vyxlib::CRuv* ruv = motion >= 0 ? CResManager::GetRuv(file, motion) : nullptr;
-        if (ruv != nullptr) {
-            CastAnimPlay play;
-            play.pMotion = ruv;
-            play.bLoop = 1;
-            play.fStart = 0.0f;
-            play.fEnd = -1.0f;
-            play.fSpeed = 1.0f;
-            play.fInterpolate = blend;
-            cast.PlayAnim(i, play);
-        }
+        LoopModelPackMotion(cast, i, file, name, blend);
     }
     cast.SetActive(1);
     cast.SetVisible(true);

@@ -9,7 +9,9 @@
 #include "Game/Task/TaskActionScene.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
+#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/MissionSelectStandIn.h"
+#include "tests/app/SampleProgram.h"
 #include "tests/app/SceneZeroProgram.h"
 
 #include <gtest/gtest.h>
@@ -71,14 +73,16 @@ void ExpectInOrder(LogCapture& log, std::initializer_list<const char*> lines) {
 }
 
 // The smallest screen: the software rasteriser draws the stage's post effects four times faster.
+void WriteSmallScreenConfig(const std::filesystem::path& home) {
+    const std::filesystem::path folder = home / "Valkor Quilax Vorne OvDarel";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "config.ini") << "[version_param]\nversion_number=100\n[screen_param]\n"
+                                            "screen_type=0\nscreen_size=0\n";
+}
+
 template <class StandIn> class SmallScreenProgram : public SceneZeroProgram<StandIn> {
 protected:
-    SmallScreenProgram() {
-        const std::filesystem::path folder = this->m_home.Path() / "Valkor Quilax Vorne OvDarel";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "config.ini") << "[version_param]\nversion_number=100\n[screen_param]\n"
-                                                "screen_type=0\nscreen_size=0\n";
-    }
+    SmallScreenProgram() { WriteSmallScreenConfig(this->m_home.Path()); }
 };
 
 class MissionProgram : public SmallScreenProgram<actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>> {};
@@ -93,6 +97,42 @@ TEST_F(MissionProgram, aStageWithoutEnemiesClearsAndLeavesForTheResult) {
                         "CGameActionScene::SetPhase 4", "CGameActionScene::SetPhase 5",
                         "CGameActionScene::SetPhase 7", "TControl: scene 16"});
     EXPECT_EQ(GetPlayWork().missionCleared, 1);
+    AppExit();
+}
+
+// The same road on the sample data, after the boot's static data: the stand-in takes the notice's place.
+class SampleMissionProgram : public SampleProgram {
+protected:
+    SampleMissionProgram()
+        : SampleProgram([]() -> Vyxlib::CTask* {
+              return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>;
+          }) {
+        WriteSmallScreenConfig(m_home.Path());
+    }
+};
+
+// Stage 0's field is loaded with the stage and drawn through the registry: lit geometry fills the frame
+// where the stage drew black, and its flag's looping motion changes the picture from frame to frame; the
+// stage then clears and leaves for the result with nothing of the field drawn after it went.
+TEST_F(SampleMissionProgram, theStageDrawsItsField) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
+    for (int frame = 0; frame < 4; ++frame) {
+        RunFrame(false);
+    }
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint8_t> first = readback::ReadBackBuffer(&width, &height);
+    EXPECT_GT(readback::LitPixels(first), first.size() / 4 / 3) << "a third of the frame shows the field";
+    for (int frame = 0; frame < 15; ++frame) {
+        RunFrame(false);
+    }
+    const std::vector<std::uint8_t> second = readback::ReadBackBuffer(&width, &height);
+    EXPECT_GT(readback::ChangedPixels(first, second), 20u) << "the flag waves";
+    EXPECT_FALSE(log.Has("CField: model pack")) << log.Text();
+    // The stage clears and leaves with its field drawn to the last frame.
+    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     AppExit();
 }
 

@@ -4,16 +4,11 @@
 #include "tools/sampledata/SampleHubRoom.h"
 #include "tools/sampledata/SampleCharacter.h"
 
-#include "Source_Dx11/Io/BinBlock.h"
 #include "tools/datakit/ByteWriter.h"
-#include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
-#include "tools/datakit/Gex2Writer.h"
-#include "tools/datakit/RuvWriter.h"
-#include "tools/datakit/TexturePackWriter.h"
+#include "tools/datakit/ModelPackWriter.h"
 
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,9 +17,6 @@ namespace sampledata {
 namespace {
 
 using datakit::Bytes;
-
-// Position, skin, normal, colour, uv0: the layout the character shader draws.
-constexpr std::uint16_t kRoomAttributes = 0x2 | 0x400 | 0x4 | 0x8 | 0x80 | 0x10;
 
 struct Rgb {
     std::uint8_t r, g, b;
@@ -40,116 +32,18 @@ struct RoomPart {
     std::array<float, 3> pivot;
 };
 
-datakit::Gex2VertexDesc Vertex(float x, float y, float z, std::uint8_t joint, const std::array<float, 3>& n) {
-    datakit::Gex2VertexDesc v;
-    v.position = {x, y, z};
-    v.weights = {255, 0, 0, 0};
-    v.joints = {joint, 0, 0, 0};
-    v.normal = n;
-    v.uv[0] = {0.5f, 0.5f};
-    return v;
-}
-
-// A box with its own vertices on each face, so that each face keeps its normal.
-void AddBox(datakit::Gex2ModelDesc& model, datakit::Gex2MeshDesc& mesh, const std::array<float, 3>& lo,
-            const std::array<float, 3>& hi, std::uint8_t joint) {
-    struct Face {
-        std::array<float, 3> normal;
-        std::array<std::array<int, 3>, 4> corners; // 0 low, 1 high per axis
-    };
-    static constexpr Face kFaces[] = {
-        {{0, 0, -1}, {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}}},
-        {{0, 0, 1}, {{{1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}}},
-        {{-1, 0, 0}, {{{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}}}},
-        {{1, 0, 0}, {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}}},
-        {{0, 1, 0}, {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}}},
-        {{0, -1, 0}, {{{0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}}}},
-    };
-    for (const Face& face : kFaces) {
-        const auto base = static_cast<std::uint32_t>(model.vertices.size());
-        for (const auto& c : face.corners) {
-            model.vertices.push_back(Vertex(c[0] != 0 ? hi[0] : lo[0], c[1] != 0 ? hi[1] : lo[1],
-                                            c[2] != 0 ? hi[2] : lo[2], joint, face.normal));
-        }
-        for (const std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
-            mesh.indices.push_back(base + i);
-        }
-    }
-}
-
-datakit::Gex2ModelDesc PartModel(const RoomPart& part, std::uint16_t frames) {
-    datakit::Gex2ModelDesc model;
-    model.attributes = kRoomAttributes;
-    model.frameCount = frames;
-    model.joints.push_back({"root", {0.0f, 0.0f, 0.0f}, -1, 0});
-    if (part.moves) {
-        model.joints.push_back({std::string(part.name) + "_jt", part.pivot, 0, 0});
-    }
-    datakit::Gex2MeshDesc mesh;
-    AddBox(model, mesh, part.low, part.high, part.moves ? 1 : 0);
-    model.meshes = {mesh};
-    model.textureRefs = {{0, 0}};
-    model.materials = {{"CSB0", 0, 1, {}}};
-    datakit::Gex2ObjectDesc object;
-    object.name = part.name;
-    object.bindings = {{2, 0}, {3, 0}};
-    model.objects = {object};
-    return model;
-}
-
-Bytes SolidPack(Rgb colour) {
-    constexpr std::uint32_t kSize = 4;
-    std::vector<std::uint8_t> texels;
-    for (std::uint32_t i = 0; i < kSize * kSize; ++i) {
-        texels.insert(texels.end(), {colour.r, colour.g, colour.b, 255});
-    }
-    return datakit::TexturePack({datakit::DdsFileBytes(datakit::RgbaDds(kSize, kSize, std::move(texels)))});
-}
-
-datakit::RuvJointDesc Joint(const std::string& name) {
-    datakit::RuvJointDesc joint;
-    joint.name = name;
-    return joint;
-}
-
-// The moving joint turns about Y by `swing` radians either way over `frames` (a full sine period), and
-// rises by `lift` at the half.
-datakit::RuvMotionDesc SwingMotion(const std::string& joint, std::uint16_t frames, float swing, float lift) {
-    datakit::RuvMotionDesc motion;
-    motion.keyFormat = datakit::kRuvKeys8;
-    motion.frameCount = frames;
-    motion.joints = {Joint("root"), Joint(joint)};
-    for (std::uint16_t f = 0; f < frames; ++f) {
-        const float t = static_cast<float>(f) / static_cast<float>(frames - 1);
-        motion.joints[1].curves[4].keys.push_back({f, swing * std::sin(t * 6.2831855f)});
-        motion.joints[1].curves[1].keys.push_back({f, lift * std::sin(t * 3.1415927f)});
-    }
-    return motion;
-}
-
-// Models, their packs under their names, and the motions of the moving parts under the part's name.
 Bytes PartsFile(const std::vector<RoomPart>& parts, std::uint16_t frames, float swing, float lift) {
-    std::vector<std::string> names;
-    std::vector<Bytes> models;
-    std::vector<datakit::PackEntry> packs;
-    std::vector<std::string> motionNames;
-    std::vector<Bytes> motions;
+    std::vector<datakit::ModelPackPart> pack;
     for (const RoomPart& part : parts) {
-        names.emplace_back(part.name);
-        models.push_back(datakit::Gex2Bytes(PartModel(part, frames)));
-        packs.push_back({{part.name}, SolidPack(part.colour)});
-        if (part.moves) {
-            motionNames.emplace_back(part.name);
-            motions.push_back(
-                datakit::RuvBytes(SwingMotion(std::string(part.name) + "_jt", frames, swing, lift)));
-        }
+        datakit::ModelPackPart out;
+        out.name = part.name;
+        datakit::AddBoxQuads(out.quads, part.low, part.high);
+        out.colour = {part.colour.r, part.colour.g, part.colour.b};
+        out.moves = part.moves;
+        out.pivot = part.pivot;
+        pack.push_back(std::move(out));
     }
-    std::vector<Bytes> blocks = {datakit::TypedBlock(Vyxlib::kBinGex2, names, models),
-                                 datakit::PackBlock(Vyxlib::kBinTexturePack, packs)};
-    if (!motions.empty()) {
-        blocks.push_back(datakit::TypedBlock(Vyxlib::kBinRuv, motionNames, motions));
-    }
-    return datakit::ContainerBlock(blocks);
+    return datakit::ModelPackFile(pack, {frames, swing, lift});
 }
 
 // The ground and hut of each school.

@@ -1,4 +1,5 @@
 #include "tools/sampledata/SampleStage.h"
+#include "tools/sampledata/SampleStageModel.h"
 
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/CollisionBlockWriter.h"
@@ -198,6 +199,7 @@ bool WriteSampleStage(const std::filesystem::path& gameData, datakit::FileNameTa
         Bytes bytes;
     };
     const File files[] = {
+        {kStageModelFile, "stage/st000_model.bin", StageModelFile()},
         {kStageTouchFile, "stage/st000_touch.bin", StageTouchFile()},
         {kStageFile, "stage/st000_stage.bin", StageFile()},
         {kStagePlacementFile, "stage/placement000.bin", StagePlacementFile()},

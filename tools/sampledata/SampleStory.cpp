@@ -27,7 +27,7 @@ constexpr std::int32_t kBankFiles[4] = {14071, 14072, 14073, 14074};
 constexpr std::int32_t kLayoutFile = 9246;
 constexpr std::int32_t kLayoutPack = 14356;
 // Story files whose readers come with the story scene: plain placeholders until then.
-constexpr std::int32_t kPlaceholders[] = {14340, 14341, 609, 9234, 9348, 9349, 9350, 10306, 9177};
+constexpr std::int32_t kPlaceholders[] = {14340, 14341, 609, 9234, 9348, 9349, 9350, 10306};
 
 datakit::AdvCompiled Compiled(std::int32_t school) {
     const datakit::AdvCompiled out =
