@@ -290,6 +290,7 @@ struct CActCharacterFields {
     std::int32_t m_kachidokiEffect = -1;
     SoundHandle m_kachidokiSe = -1;
     float m_kachidokiDrain = 0.0f;
+    std::uint8_t m_bDropFallY = 0;
 };
 
 class CActCharacter : public CActCast, public CActCharacterFields {
@@ -500,7 +501,8 @@ public:
     void AcceptHit(CAtkHitObj* hit, CActCast* target, bool targetWasAlive) override;
     void AddVitality(float v) override;
     bool IsHitImmune(const CAtkHitObj* hit) const override;
-    float GetDefence() override { return GetDefenceRate(); }
+    // The defence rate the cast divides damage by (1.0 for a rate of 0 from the data).
+    float GetDefence() override;
     void OnStatusHit(std::int32_t status, float amount) override { AddBadStatusDamage(status, amount); }
     // Defeat clean-up: effects, sounds, the held object, then the cast leaves.
     virtual void Release();
@@ -680,6 +682,18 @@ public:
     float GetFrameStep() const { return m_fFrameTime; }
 
 protected:
+    // A one-shot cue at the cast's position; -1 when the cue is unknown.
+    SoundHandle PlayCueAtPos(const char* cue);
+    // The reaction number (category 13) of a hit from `hitPos`, -1 for an unknown kind; `turned` when
+    // the kind turned the character first.
+    std::int32_t ChooseDamageReaction(const AtkHitParam& a, const Vector4& hitPos, bool* turned);
+    void FaceToward(const Vector4& point, float minDistance2);
+    float ClampLoss(float loss, bool nonLethal) const;
+    // The clean-up of the hit that brought the vitality to 0.
+    void OnDowned(CActCharacter* attacker);
+    // An effect on joint `joint` (of the joint-name table) of the body, or at the centre for -1, through
+    // the effect controller; 0 when queued, -1 without a controller or with a full queue.
+    std::int32_t RequestCharaEffect(const char* name, std::int32_t joint, float scale, bool loop);
     // The action's follow-up whose trigger holds now; false when none.
     bool FindFollowUp(std::int32_t* kind, std::int32_t* number) const;
     bool IsTriggerReached(std::uint32_t trigger) const;
