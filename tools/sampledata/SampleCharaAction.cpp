@@ -1,5 +1,7 @@
 #include "tools/sampledata/SampleCharaAction.h"
 
+#include "tools/sampledata/SampleCombat.h"
+
 #include <cstring>
 #include <string>
 
@@ -133,9 +135,9 @@ datakit::ActionTableFile SampleFighterActions() {
         stop.start = 8.0f;
         stop.end = 12.0f;
         attack.velStops = {stop};
-        attack.hitFrames = {8.0f};
         file.attacks.push_back(attack);
     }
+    AddSampleCombat(file, true);
     return file;
 }
 
