@@ -27,7 +27,8 @@
 
 namespace {
 
-using Action = std::pair<std::int32_t, std::int32_t>;
+using charatest::Action;
+using charatest::Describe;
 
 Vector4 P(float x, float y, float z) {
     return {x, y, z, 1.0f};
@@ -163,14 +164,6 @@ protected:
 
 bool Saw(const std::vector<Action>& seen, Action a) {
     return std::find(seen.begin(), seen.end(), a) != seen.end();
-}
-
-std::string Describe(const std::vector<Action>& seen) {
-    std::string text;
-    for (const Action& a : seen) {
-        text += "(" + std::to_string(a.first) + "," + std::to_string(a.second) + ") ";
-    }
-    return text;
 }
 
 TEST_F(CombatFrames, theComboHitsThreeTimesBreaksAGuardAndDefeatsOnTheSampleStage) {
