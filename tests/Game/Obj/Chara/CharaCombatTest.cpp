@@ -7,12 +7,15 @@
 #include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "GameRender/GamePostEffect.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
 #include "tools/sampledata/SampleCharaAction.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -27,6 +30,10 @@ public:
     ~CombatChara() override { Exit(); }
 
     void PlayVoice(std::int32_t kind) override { voices.push_back(kind); }
+    SoundHandle PlayCueAtPos(const char* cue) override {
+        cues.emplace_back(cue);
+        return -1;
+    }
     void SetFrameTime(float dt) { m_fFrameTime = dt; }
     void SetMoveState(std::int32_t state) { m_iGroundState = state; }
     void SetObjTypeRaw(std::int32_t type) { m_iObjType = type; }
@@ -40,6 +47,7 @@ public:
     }
 
     std::vector<std::int32_t> voices;
+    std::vector<std::string> cues;
 };
 
 sLevelRow Row(std::int16_t vitality, std::int16_t attack, std::int16_t defence) {
@@ -918,6 +926,110 @@ TEST_F(ComboSearch, aPlainDamageFindsNothing) {
     attacker.SetAction(kActDamage, 0);
     attacker.m_pAttack = nullptr;
     EXPECT_FALSE(attacker.SearchComboAttack(0, nullptr));
+}
+
+} // namespace
+
+namespace {
+
+using Kachidoki = Combat;
+
+TEST_F(Kachidoki, heatFillsToItsMaximumWithOneCueForThePad) {
+    CBrainBase pad(kBrainKindPad);
+    target.SetBrainPtr(&pad);
+    target.SetHeat(9990);
+    target.AddHeat(20);
+    EXPECT_EQ(target.GetHeat(), 10000);
+    target.AddHeat(20);
+    EXPECT_EQ(std::count(target.cues.begin(), target.cues.end(), "act_heat_gauge_max"), 1);
+    target.SetBrainPtr(nullptr);
+}
+
+TEST_F(Kachidoki, theModeDrainsItsHeatAndEnds) {
+    target.SetHeat(10000);
+    ASSERT_TRUE(target.StartKachidokiMode());
+    EXPECT_TRUE(target.IsKachidokiMode());
+    EXPECT_FLOAT_EQ(target.GetKachidokiRate(), 1.2f);
+    target.AddHeat(500); // no gain while the mode runs
+    EXPECT_EQ(target.GetHeat(), 10000);
+    int frames = 0;
+    while (target.IsKachidokiMode() && frames < 5000) {
+        target.UpdateKachidokiMode(1.0f);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 1000);
+    EXPECT_EQ(target.GetHeat(), 0);
+    EXPECT_FLOAT_EQ(target.GetKachidokiRate(), 1.0f);
+}
+
+TEST_F(Kachidoki, aForcedModeNeverDrainsAndStylesThreeAndFourNeverStart) {
+    target.SetHeat(10000);
+    target.SetKachidokiForced(true);
+    for (int i = 0; i < 2000; ++i) {
+        target.UpdateKachidokiMode(1.0f);
+    }
+    EXPECT_TRUE(target.IsKachidokiMode());
+    EXPECT_EQ(target.GetHeat(), 10000);
+    target.SetKachidokiForced(false);
+    EXPECT_FALSE(target.IsKachidokiMode());
+
+    for (std::int32_t style : {3, 4}) {
+        Bind(target, 70);
+        target.m_battleStyle = style;
+        EXPECT_FALSE(target.StartKachidokiMode());
+        // A mode left running from another style still ends whole.
+        target.m_bKachidoki = 1;
+        target.EndKachidokiMode();
+        EXPECT_FALSE(target.IsKachidokiMode());
+    }
+}
+
+TEST_F(Kachidoki, thePadsLoopEffectIsNamedByTheSchoolEmblem) {
+    CBrainBase pad(kBrainKindPad);
+    struct Case {
+        std::int32_t id;
+        const char* name;
+    };
+    for (const Case c : {Case{21, "com_2d_katidoki00_lp_05"}, Case{12, "com_2d_katidoki00_lp_02"},
+                         Case{33, "com_2d_katidoki00_lp_07"}, Case{70, "com_2d_katidoki00_lp_00"}}) {
+        SCOPED_TRACE(c.id);
+        effects.Init();
+        Bind(target, c.id);
+        target.SetBrainPtr(&pad);
+        ASSERT_TRUE(target.StartKachidokiMode());
+        ASSERT_EQ(effects.GetQueueCount(), 1);
+        EffectRequest r;
+        ASSERT_TRUE(effects.GetQueued(0, &r));
+        EXPECT_STREQ(r.name, c.name);
+        target.EndKachidokiMode();
+        ASSERT_TRUE(effects.GetQueued(1, &r));
+        EXPECT_STREQ(r.name, "com_2d_katidoki00_out");
+        target.SetBrainPtr(nullptr);
+    }
+}
+
+TEST_F(Kachidoki, thePassZeroColourComesFromTheSyncCopy) {
+    sCharaParamSub sub = Sub();
+    sub.factor[6] = 0.9f; // the four floats at byte 44
+    sub.factor[7] = 0.2f;
+    sub.factor[8] = 0.1f;
+    sub.factor[9] = 1.0f;
+    const sLevelRow row = Row(100, 100, 100);
+    target.SetCharaParam(&sub, &row);
+    CGamePostEffect post;
+    CShaderParamSet& drawn = GetDrawShaderParams();
+    const Vector4 scene{0.3f, 0.3f, 0.3f, 0.5f};
+    drawn.Set(&ShaderGroupColor::m_RimParam, scene);
+    ASSERT_TRUE(target.StartKachidokiMode());
+    target.ApplyKachidokiColor(); // not synced yet: the scene's colour stays
+    EXPECT_FLOAT_EQ(drawn.Get(&ShaderGroupColor::m_RimParam).x, 0.3f);
+    target.Sync();
+    target.ApplyKachidokiColor();
+    EXPECT_FLOAT_EQ(drawn.Get(&ShaderGroupColor::m_RimParam).x, 0.9f);
+    EXPECT_FLOAT_EQ(drawn.Get(&ShaderGroupColor::m_RimParam).w, 1.0f);
+    target.RestoreSceneColor();
+    EXPECT_FLOAT_EQ(drawn.Get(&ShaderGroupColor::m_RimParam).x, 0.3f);
+    post.Exit();
 }
 
 } // namespace
