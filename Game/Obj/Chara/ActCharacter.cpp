@@ -134,6 +134,7 @@ void CActCharacter::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera*
         m_motFrame = BodyFrame();
     }
     UpdateVanishEscape();
+    PublishHishouState();
     UpdateCombo();
 }
 

@@ -304,6 +304,10 @@ struct CActCharacterFields {
     float m_kachidokiColorDraw[4] = {};
     std::uint8_t m_bSceneRimSaved = 0;
     Vector4 m_sceneRimSaved;
+    // What the flying list reads, published by the character itself under the list's lock.
+    std::uint8_t m_pubAlive = 0;
+    std::uint8_t m_pubFlying = 0;
+    CActCast* m_pubHishouTarget = nullptr;
 };
 
 class CActCharacter : public CActCast, public CActCharacterFields {
@@ -543,6 +547,10 @@ public:
     virtual void OnHitConfirm() {}
     virtual void OnCounter() {}
     virtual bool OnJoinHishou(CActCharacter* /*leader*/) { return false; }
+    // One of the game work's unlock bits of the flying special (none is kept yet: locked).
+    virtual bool IsHishouUnlocked() const { return false; }
+    // Copies what the flying list reads of this character (its own update, under the list's lock).
+    void PublishHishouState();
     // The character whose hit defeated this one (also the kachidoki defeat hooks).
     virtual void OnDefeat(CActCharacter* /*winner*/) {}
     virtual void DropItemAlong() {}

@@ -442,6 +442,7 @@ void CActCharacter::Release() {
     m_holdJoint = m_holdJoint2 = -1;
     PlayAppearSound();
     SetActive(0);
+    PublishHishouState();
 }
 
 void CActCharacter::PlayVanishEffect() {
@@ -482,10 +483,6 @@ void CActCharacter::VanishEscape() {
 }
 
 void CActCharacter::UpdateVanishEscape() {}
-
-bool CActCharacter::CommandHishouReady() {
-    return false;
-}
 
 bool CActCharacter::IsHishouJoinable() const {
     return false;

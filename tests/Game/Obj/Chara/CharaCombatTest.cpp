@@ -2,6 +2,7 @@
 // status effects, on a character without parts and data built in code.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/ActionCtrl.h"
+#include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Obj/AtkHitSink.h"
@@ -1030,6 +1031,45 @@ TEST_F(Kachidoki, thePassZeroColourComesFromTheSyncCopy) {
     target.RestoreSceneColor();
     EXPECT_FLOAT_EQ(drawn.Get(&ShaderGroupColor::m_RimParam).x, 0.3f);
     post.Exit();
+}
+
+} // namespace
+
+namespace {
+
+using FlyingList = Combat;
+
+TEST_F(FlyingList, holdsTenValidCharactersAndDropsInvalidOnes) {
+    CActCastManager manager;
+    manager.Init();
+    std::array<CombatChara, 11> flyers;
+    for (CombatChara& c : flyers) {
+        c.SetActive(1);
+        c.SetVitality(10.0f);
+        c.m_hishouTime = 30.0f;
+        c.m_pHishouTarget = &target;
+        c.PublishHishouState();
+    }
+    target.SetActive(1);
+    target.PublishHishouState();
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_TRUE(CActCastManager::AddHishouChara(&flyers[i]));
+    }
+    EXPECT_FALSE(CActCastManager::AddHishouChara(&flyers[0])); // listed already
+    EXPECT_FALSE(CActCastManager::AddHishouChara(&flyers[10]));
+    EXPECT_EQ(CActCastManager::CountHishouChara(), 10);
+    // One whose special ran out leaves room for the eleventh.
+    flyers[3].m_hishouTime = -1.0f;
+    flyers[3].PublishHishouState();
+    EXPECT_EQ(CActCastManager::CountHishouChara(), 9);
+    EXPECT_TRUE(CActCastManager::AddHishouChara(&flyers[10]));
+    EXPECT_TRUE(CActCastManager::RemoveHishouChara(&flyers[10]));
+    EXPECT_FALSE(CActCastManager::RemoveHishouChara(&flyers[10]));
+    // A defeated target makes every entry invalid.
+    target.SetVitality(0.0f);
+    target.PublishHishouState();
+    EXPECT_EQ(CActCastManager::CountHishouChara(), 0);
+    manager.Exit();
 }
 
 } // namespace
