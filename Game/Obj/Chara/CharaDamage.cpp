@@ -284,8 +284,8 @@ void CActCharacter::Damage(CActCast* other) {
             if (!knocked) {
                 m_bDropFallY = 1;
             }
-            AddHeatGauge(a.m_damage * 0.0002f * GetHeatGainRate(), true);
         }
+        AddHeatGauge(a.m_damage * 0.0002f * GetHeatGainRate(), true);
         ++m_damageCount;
         m_noDamageTime = 0.0f;
         AddHeat(static_cast<std::int32_t>(a.m_heatGain[1]));

@@ -237,6 +237,7 @@ TEST_F(DamageReaction, aGuardGaugeScratchesUnlessStunned) {
     EXPECT_EQ(target.GetActKind(), kActStand);
     EXPECT_FLOAT_EQ(target.GetGuardGauge(), 35.0f);
     EXPECT_FLOAT_EQ(target.GetVitality(), 90.0f);
+    EXPECT_FLOAT_EQ(target.GetHeatGauge(), 10.0f * 0.0002f); // a scratch still heats
 
     Bind(target, 70);
     target.m_guardGauge = 40.0f;
