@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <deque>
 #include <string>
@@ -70,14 +69,17 @@ private:
     Plan m_plan;
 };
 
+// The first three pairs follow the three plans; any further pairs run the combo.
+Plan PlanOf(int pair) {
+    return pair < 3 ? static_cast<Plan>(pair) : Plan::kCombo;
+}
+
 class CombatStage : public Vyxlib::CTask {
 public:
-    static constexpr int kPairs = 3;
-
-    CombatStage() {
+    explicit CombatStage(int pairs) : m_charas(static_cast<std::size_t>(2 * pairs)), m_pairs(pairs) {
         m_sync = 1;
-        for (int p = 0; p < kPairs; ++p) {
-            const auto plan = static_cast<Plan>(p);
+        for (int p = 0; p < pairs; ++p) {
+            const Plan plan = PlanOf(p);
             m_brains.emplace_back(true, plan);
             m_brains.emplace_back(false, plan);
         }
@@ -91,23 +93,24 @@ public:
         m_ready = m_stage.Init();
         ok = m_data.common.ok && m_data.own0.ok && m_data.own70.ok && m_data.actions.ok;
         SetAtkHitSink(&m_pool);
-        for (int p = 0; p < kPairs; ++p) {
-            // Facing each other along z, a pair every three metres on the open floor.
-            const float x = -14.0f + 3.0f * static_cast<float>(p);
+        for (int p = 0; p < m_pairs; ++p) {
+            // Facing each other along z, ten pairs a row three metres apart, rows 4.8 metres apart.
+            const float x = -14.0f + 3.0f * static_cast<float>(p % 10);
+            const float z = -12.0f + 4.8f * static_cast<float>(p / 10);
             charatest::StageChara& a = m_charas[static_cast<std::size_t>(2 * p)];
             charatest::StageChara& t = m_charas[static_cast<std::size_t>(2 * p + 1)];
-            charatest::PlaceFighter(a, m_data, m_stage.field, true, P(x, 0.0f, -12.0f),
+            charatest::PlaceFighter(a, m_data, m_stage.field, true, P(x, 0.0f, z),
                                     &m_brains[static_cast<std::size_t>(2 * p)]);
-            charatest::PlaceFighter(t, m_data, m_stage.field, false, P(x, 0.0f, -11.1f),
+            charatest::PlaceFighter(t, m_data, m_stage.field, false, P(x, 0.0f, z + 0.9f),
                                     &m_brains[static_cast<std::size_t>(2 * p + 1)]);
             t.SetRotation({0.0f, kPi, 0.0f, 0.0f});
             for (charatest::StageChara* c : {&a, &t}) {
                 c->SetHitSphere(0.5f);
                 c->m_drawEffect = 1;
             }
-            if (static_cast<Plan>(p) == Plan::kGuard) {
+            if (PlanOf(p) == Plan::kGuard) {
                 t.m_stunGauge = 0.5f;
-            } else if (static_cast<Plan>(p) == Plan::kDefeat) {
+            } else if (PlanOf(p) == Plan::kDefeat) {
                 t.SetVitality(5.0f);
             }
         }
@@ -144,7 +147,7 @@ public:
     }
 
     std::deque<FightBrain> m_brains; // a brain stays where it was made
-    std::array<charatest::StageChara, 2 * kPairs> m_charas;
+    std::vector<charatest::StageChara> m_charas;
     charatest::TestHitPool m_pool;
     std::atomic<int> m_updates{0};
     float m_scaleSeen = 1.0f;
@@ -152,13 +155,15 @@ public:
     bool ok = false;
 
 private:
+    int m_pairs;
     charatest::SampleFighters m_data;
     SampleStageServices m_stage;
 };
 
-class CombatFrames : public StageFrames<> {
+// The three plans alone, and among 50 fighting pairs (100 characters).
+class CombatFrames : public StageFrames<testing::TestWithParam<int>> {
 protected:
-    CombatFrames() : m_stage(Start(new CombatStage)) {}
+    CombatFrames() : m_stage(Start(new CombatStage(GetParam()))) {}
     CombatStage* m_stage;
 };
 
@@ -166,7 +171,7 @@ bool Saw(const std::vector<Action>& seen, Action a) {
     return std::find(seen.begin(), seen.end(), a) != seen.end();
 }
 
-TEST_F(CombatFrames, theComboHitsThreeTimesBreaksAGuardAndDefeatsOnTheSampleStage) {
+TEST_P(CombatFrames, theComboHitsThreeTimesBreaksAGuardAndDefeatsOnTheSampleStage) {
     for (int i = 0; i < 420; ++i) {
         Frame();
     }
@@ -204,6 +209,15 @@ TEST_F(CombatFrames, theComboHitsThreeTimesBreaksAGuardAndDefeatsOnTheSampleStag
     EXPECT_LE(s.m_charas[5].GetVitality(), 0.0f);
     EXPECT_EQ(s.m_charas[5].GetActKind(), kActDead);
     EXPECT_FALSE(s.m_charas[5].IsActive());
+
+    // Every further pair ran the whole combo.
+    for (std::size_t p = 3; p < s.m_charas.size() / 2; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(s.m_brains[2 * p].comboBest, 3) << Describe(s.m_brains[2 * p].seen);
+        EXPECT_NEAR(s.m_charas[2 * p + 1].GetVitality(), 300.0f - 36.0f, 1e-3f);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pairs, CombatFrames, testing::Values(3, 50));
 
 } // namespace
