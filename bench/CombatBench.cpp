@@ -1,17 +1,27 @@
 // The fighting characters' combat steps on sample data, on one thread: (a) Damage with the attacker's
 // AcceptHit for one pair, by outcome (reaction, guard hit, guard break, defeat); (b) SearchComboAttack
 // fresh, in a running combo that backs up once, and over a worst case of 13 link rows x 20 columns;
-// (c) CreateAttackHit into a recycling stand-in hit control. Heap allocations per call are counters.
+// (c) CreateAttackHit into a recycling stand-in hit control; (d) 100 characters fighting in 50 pairs on
+// the sample stage with up to 128 live hits: one registry round (updates, pair step with the hits'
+// Damage and AcceptHit, moves, sync) per frame. Heap allocations per call or frame are counters.
 #include "AllocCounter.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Engine/Touch/FieldTouch.h"
+#include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/AtkHitSink.h"
+#include "Game/Obj/Brain/BrainBase.h"
+#include "Source_Dx11/System/MemoryTrack.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
 #include "tests/Game/Obj/Chara/SampleFighters.h"
+#include "tests/Game/Obj/Chara/TestHitPool.h"
+#include "tools/sampledata/SampleStage.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -158,5 +168,100 @@ void BM_CreateAttackHit(benchmark::State& state) {
     state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(news) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_CreateAttackHit);
+
+// Presses attack 0 every third frame, the combo running again and again.
+class PressBrain : public CBrainBase {
+public:
+    PressBrain() : CBrainBase(2) {}
+    void Think(CActCharacter& chara, float) override {
+        if (m_update++ % 3 == 0) {
+            chara.CommandAttack(0);
+        }
+    }
+
+private:
+    int m_update = 0;
+};
+
+struct FightStage {
+    static constexpr int kPairs = 50;
+    SampleFighters data;
+    std::vector<std::uint8_t> floor = sampledata::StageFloorBlock();
+    std::vector<std::uint8_t> wall = sampledata::StageWallBlock();
+    CFieldTouch field;
+    std::vector<std::unique_ptr<PressBrain>> brains;
+    std::vector<StageChara> charas = std::vector<StageChara>(2 * kPairs);
+    TestHitPool pool;
+    std::unique_ptr<CActCastThreadCtrl> registry = std::make_unique<CActCastThreadCtrl>();
+    bool ready = false;
+
+    FightStage() {
+        Vyxlib::InitMemoryTrack();
+        MemoryCtrl::Init();
+        ready = field.Setup(floor.data(), floor.size(), wall.data(), wall.size());
+        SetAtkHitSink(&pool);
+        for (int p = 0; p < kPairs; ++p) {
+            brains.push_back(std::make_unique<PressBrain>());
+            const float x = -14.0f + 3.0f * static_cast<float>(p % 10);
+            const float z = -12.0f + 4.8f * static_cast<float>(p / 10);
+            StageChara& a = charas[static_cast<std::size_t>(2 * p)];
+            StageChara& t = charas[static_cast<std::size_t>(2 * p + 1)];
+            PlaceFighter(a, data, field, true, {x, 0.0f, z, 1.0f}, brains.back().get());
+            PlaceFighter(t, data, field, false, {x, 0.0f, z + 0.9f, 1.0f}, nullptr);
+            t.SetRotation({0.0f, kPi, 0.0f, 0.0f});
+            for (StageChara* c : {&a, &t}) {
+                c->SetHitSphere(0.5f);
+                c->m_drawEffect = 1;
+                c->SetMaxVitality(1.0e9f);
+                c->SetVitality(1.0e9f);
+            }
+        }
+        registry->Init();
+    }
+    ~FightStage() {
+        registry->Exit();
+        SetAtkHitSink(nullptr);
+        charas.clear();
+        field.Release();
+        MemoryCtrl::Exit();
+        Vyxlib::ExitMemoryTrack();
+    }
+    void Frame() {
+        for (StageChara& c : charas) {
+            registry->RegistCast(&c);
+        }
+        pool.Regist(*registry);
+        registry->Update(1.0f, nullptr);
+        registry->HitAsideMove();
+        pool.EndSpent();
+        for (StageChara& c : charas) {
+            c.FlushOutbox();
+        }
+        registry->MainSync();
+        registry->ResetRegist();
+    }
+};
+
+void BM_HundredFighting(benchmark::State& state) {
+    FightStage stage;
+    if (!stage.ready) {
+        state.SkipWithError("the sample stage did not set up");
+        return;
+    }
+    for (int i = 0; i < 200; ++i) {
+        stage.Frame();
+    }
+    const bench::CAllocationSpan span;
+    std::int64_t live = 0;
+    for (auto _ : state) {
+        stage.Frame();
+        live += stage.pool.CountLive();
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["news/frame"] = benchmark::Counter(static_cast<double>(span.News()) / frames);
+    state.counters["live hits"] = benchmark::Counter(static_cast<double>(live) / frames);
+    state.counters["hits made"] = benchmark::Counter(static_cast<double>(stage.pool.created.load()));
+}
+BENCHMARK(BM_HundredFighting)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
