@@ -556,10 +556,6 @@ bool CActCharacter::JoinHishou() {
     return false;
 }
 
-bool CActCharacter::IsCarriedByHishou() const {
-    return m_bBlown != 0 && m_actKind == kActDamage && m_pGuardBreaker != nullptr &&
-           m_pGuardBreaker->m_hishouTime > 0.0f;
-}
 
 std::int32_t CActCharacter::GetHishouStockMax() const {
     switch (m_battleStyle) {

@@ -118,3 +118,16 @@ bool CActCharacter::CommandHishouReady() {
     RequestCharaEffect("com_hishou_st00", -1, 1.5f, false);
     return true;
 }
+
+bool CActCharacter::IsCarriedByHishou() const {
+    if (m_bBlown == 0 || m_actKind != kActDamage || m_pGuardBreaker == nullptr) {
+        return false;
+    }
+    // The breaker's own state as it published it, not its live fields.
+    CastSubList* list = CActCastManager::GetSubList();
+    if (list == nullptr) {
+        return m_pGuardBreaker->m_pubFlying != 0;
+    }
+    Vyxlib::CMutexGuard guard(list->lock);
+    return m_pGuardBreaker->m_pubFlying != 0;
+}

@@ -1074,3 +1074,63 @@ TEST_F(FlyingList, holdsTenValidCharactersAndDropsInvalidOnes) {
 }
 
 } // namespace
+
+namespace {
+
+using Slopes = Combat;
+
+TEST_F(Slopes, theSlopeBlendByTheGroundUnderTheFacing) {
+    struct Case {
+        const char* what;
+        Vector4 normal;
+        float yaw;
+        std::int32_t result;
+        std::array<std::int32_t, 3> weights;
+    };
+    const float s = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"flat", {0, 1, 0, 0}, 0.0f, 0, {100, 0, 0}},
+        {"ground standing upright, its normal along the facing", {0, 0, 1, 0}, 0.0f, 1, {100, 0, 0}},
+        {"the same ground behind", {0, 0, -1, 0}, 0.0f, 0, {0, 0, 0}},
+        {"a 45 degree slope across", {s, s, 0, 0}, 0.0f, 0, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bind(target, 70);
+        target.SetGroundNormal(c.normal);
+        target.m_vRot.y = c.yaw;
+        EXPECT_EQ(target.SetSlopeBlend(), c.result);
+        if (c.result == 0 && c.normal.y == 1.0f) {
+            EXPECT_EQ(std::vector<std::int32_t>(target.m_slopeWeight, target.m_slopeWeight + 3),
+                      std::vector<std::int32_t>(c.weights.begin(), c.weights.end()));
+        }
+    }
+}
+
+TEST_F(Slopes, aBufferedDodgeAttackStartsAfterSixFramesWithoutTheComboFrame) {
+    using Row = std::array<sComboCell, kComboColumns>;
+    Row r0{};
+    r0[0] = Cell(2, 0);
+    r0[0].word4 = 1;
+    Row r1{};
+    r1[0] = Cell(23, 1);
+    datakit::ActionTableFile file = CommonActionTableFile();
+    for (auto& rows : file.comboRows) {
+        rows.clear();
+    }
+    file.comboRows[0] = {r0, r1};
+    const ActionTable table(file);
+    ASSERT_TRUE(table.ok);
+    attacker.SetActionData(nullptr, motions.info.get(), &table.table, nullptr);
+    attacker.StartAttack(0, 0, 0);
+    ASSERT_NE(attacker.GetAttack(), nullptr);
+    attacker.m_atkPhase = 23;
+    attacker.m_motFrame = 1.0f; // far before the combo frame 12
+    attacker.m_actTime = 5.0f;
+    EXPECT_FALSE(attacker.UpdateComboInput());
+    attacker.m_actTime = 6.0f;
+    EXPECT_TRUE(attacker.UpdateComboInput());
+    EXPECT_EQ(attacker.GetAttack(), GetAttackRecord(&table.table, 1));
+}
+
+} // namespace
