@@ -46,6 +46,18 @@ void ReadTyped(const CAnimInfo& info) {
             for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListHide); ++i) {
                 (void)ReadMotionHide(*action, i, &hide);
             }
+            sMotionShake shake;
+            sMotionRemoteShake remote;
+            sMotionTransformEvent transform;
+            for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListShake) && i < 256; ++i) {
+                (void)ReadMotionShake(*action, i, &shake);
+            }
+            for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListRemoteShake) && i < 256; ++i) {
+                (void)ReadMotionRemoteShake(*action, i, &remote);
+            }
+            for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListTransform) && i < 256; ++i) {
+                (void)ReadMotionTransformEvent(*action, i, &transform);
+            }
         }
     }
 }

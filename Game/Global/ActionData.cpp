@@ -377,6 +377,43 @@ bool ReadMotionHide(const sAnimVarRecord& record, std::uint32_t i, sMotionHide* 
     return true;
 }
 
+bool ReadMotionShake(const sAnimVarRecord& record, std::uint32_t i, sMotionShake* out) {
+    const std::uint8_t* p = Element(record.array[kMotListShake], i, 16, "ReadMotionShake");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = U32At(p, 0);
+    out->frame = F32At(p, 4);
+    out->strength = I32At(p, 8);
+    out->padOnly = I32At(p, 12);
+    return true;
+}
+
+bool ReadMotionRemoteShake(const sAnimVarRecord& record, std::uint32_t i, sMotionRemoteShake* out) {
+    const std::uint8_t* p = Element(record.array[kMotListRemoteShake], i, 24, "ReadMotionRemoteShake");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = U32At(p, 0);
+    out->frame = F32At(p, 4);
+    out->time = F32At(p, 8);
+    out->strength = I32At(p, 12);
+    out->range = I32At(p, 16);
+    out->hitPart = I32At(p, 20);
+    return true;
+}
+
+bool ReadMotionTransformEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionTransformEvent* out) {
+    const std::uint8_t* p = Element(record.array[kMotListTransform], i, 12, "ReadMotionTransformEvent");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = U32At(p, 0);
+    out->frame = F32At(p, 4);
+    out->kind = I32At(p, 8);
+    return true;
+}
+
 void DecodeCharaParamSub(const std::uint8_t* bytes, sCharaParamSub* out) {
     for (int n = 0; n < 10; ++n) {
         out->word[n] = I16At(bytes, 2 * static_cast<std::size_t>(n));

@@ -61,6 +61,9 @@ enum eAttackList : int {
 enum eMotionActionList : int {
     kMotListVelStop = 7,
     kMotListHide = 8,
+    kMotListShake = 10,
+    kMotListTransform = 18,
+    kMotListRemoteShake = 19,
 };
 
 // The 14 values of an action table.
@@ -237,6 +240,31 @@ struct sMotionHide {
     std::uint32_t kind = 0;
 };
 
+// A camera shake of the pad's character at a motion frame.
+struct sMotionShake {
+    std::uint32_t cond = 0;
+    float frame = -1.0f; // below 0: never
+    std::int32_t strength = 0; // x 0.1
+    std::int32_t padOnly = 0;
+};
+
+// A shake another character's motion gives the player's camera, weaker with the distance.
+struct sMotionRemoteShake {
+    std::uint32_t cond = 0;
+    float frame = -1.0f; // below 0: never
+    float time = 0.0f;
+    std::int32_t strength = 0; // x 0.01
+    std::int32_t range = 0;    // x 0.01 metres
+    std::int32_t hitPart = -1;
+};
+
+// Starts (kind not 0) or ends (0) the transformation at a motion frame.
+struct sMotionTransformEvent {
+    std::uint32_t cond = 0;
+    float frame = 0.0f;
+    std::int32_t kind = 0;
+};
+
 // One action's parameters: gravity and turning on the action time, and the enable window of each
 // target category.
 inline constexpr std::uint32_t kActionParamSize = 188;
@@ -296,6 +324,9 @@ const sAnimVarRecord* GetMotionAction(const CAnimInfo& set, std::int32_t slot);
 std::uint32_t CountMotionList(const sAnimVarRecord& record, eMotionActionList list);
 bool ReadMotionVelStop(const sAnimVarRecord& record, std::uint32_t i, sMotionVelStop* out);
 bool ReadMotionHide(const sAnimVarRecord& record, std::uint32_t i, sMotionHide* out);
+bool ReadMotionShake(const sAnimVarRecord& record, std::uint32_t i, sMotionShake* out);
+bool ReadMotionRemoteShake(const sAnimVarRecord& record, std::uint32_t i, sMotionRemoteShake* out);
+bool ReadMotionTransformEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionTransformEvent* out);
 
 // Parameter sets and level rows of CActionCtrl's tables; false when the id or level has none.
 bool ReadCharaParamSub(std::int32_t id, bool transformed, sCharaParamSub* out);

@@ -98,6 +98,31 @@ void VarRecord(ByteWriter& out, const std::array<std::uint32_t, 20>& counts,
                 out.F32(hide.end);
                 out.U32(hide.kind);
             }
+        } else if (content != nullptr && j == kMotListShake) {
+            out.U32(static_cast<std::uint32_t>(content->shakes.size()));
+            for (const sMotionShake& e : content->shakes) {
+                out.U32(e.cond);
+                out.F32(e.frame);
+                out.I32(e.strength);
+                out.I32(e.padOnly);
+            }
+        } else if (content != nullptr && j == kMotListRemoteShake) {
+            out.U32(static_cast<std::uint32_t>(content->remoteShakes.size()));
+            for (const sMotionRemoteShake& e : content->remoteShakes) {
+                out.U32(e.cond);
+                out.F32(e.frame);
+                out.F32(e.time);
+                out.I32(e.strength);
+                out.I32(e.range);
+                out.I32(e.hitPart);
+            }
+        } else if (content != nullptr && j == kMotListTransform) {
+            out.U32(static_cast<std::uint32_t>(content->transforms.size()));
+            for (const sMotionTransformEvent& e : content->transforms) {
+                out.U32(e.cond);
+                out.F32(e.frame);
+                out.I32(e.kind);
+            }
         } else {
             Counted(out, counts[j], kVarElementSizes[j], static_cast<std::uint8_t>(j));
         }

@@ -28,6 +28,9 @@ struct AnimInfoFile {
     struct MotionActionContent {
         std::vector<sMotionVelStop> velStops;
         std::vector<sMotionHide> hides;
+        std::vector<sMotionShake> shakes;
+        std::vector<sMotionRemoteShake> remoteShakes;
+        std::vector<sMotionTransformEvent> transforms;
     };
     std::vector<MotionActionContent> varContent;
 };

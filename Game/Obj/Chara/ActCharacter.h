@@ -106,10 +106,16 @@ struct ComboRequest {
 
 // A request for another object, kept until the update worker applies it after the round.
 struct CharaOutboxEntry {
-    enum Kind : std::int32_t { kNone = 0, kSetHitPart = 1 };
+    // Camera shakes: strength and time; the remote one weakens with the distance from `at` to the
+    // followed cast over `range`.
+    enum Kind : std::int32_t { kNone = 0, kSetHitPart = 1, kCameraShake = 2, kRemoteShake = 3 };
     Kind kind = kNone;
     CActCast* target = nullptr;
     std::int32_t value = 0;
+    float strength = 0.0f;
+    float time = 0.0f;
+    float range = 0.0f;
+    Vector4 at;
 };
 
 // The character's own members, kept apart so that a reset is one assignment of their defaults.
@@ -478,10 +484,10 @@ public:
     virtual void UpdateTransform();
     virtual void UpdateEffect() {}
     virtual void UpdateMoveMotion() {}
-    virtual void UpdateCameraWork() {}
-    virtual void UpdateRemoteShake() {}
+    virtual void UpdateCameraWork();
+    virtual void UpdateRemoteShake();
     virtual void UpdateScreenPulse() {}
-    virtual void UpdateTransformEvent() {}
+    virtual void UpdateTransformEvent();
     virtual void UpdateHitParamEvent();
     virtual void UpdateAttrFlags();
     virtual void UpdateTurn();
@@ -684,6 +690,9 @@ public:
 
     // Requests for other objects, applied by the update worker after the round.
     void PostHitPart(CActCast* target, std::int32_t hitPart);
+    void PostCameraShake(const CharaOutboxEntry& entry);
+    // The update worker, after the round: the camera takes the shake.
+    static void FlushCameraShake(const CharaOutboxEntry& entry);
     void FlushOutbox();
     std::int32_t GetOutboxCount() const { return m_outboxCount; }
 

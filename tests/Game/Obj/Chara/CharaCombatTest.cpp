@@ -1,6 +1,7 @@
 // The character's side of a hit (acceptance, guard, reaction, vitality), its levels and gauges and its
 // status effects, on a character without parts and data built in code.
 #include "Engine/Effect/EffectCtrl.h"
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/ActionCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
@@ -1131,6 +1132,81 @@ TEST_F(Slopes, aBufferedDodgeAttackStartsAfterSixFramesWithoutTheComboFrame) {
     attacker.m_actTime = 6.0f;
     EXPECT_TRUE(attacker.UpdateComboInput());
     EXPECT_EQ(attacker.GetAttack(), GetAttackRecord(&table.table, 1));
+}
+
+} // namespace
+
+namespace {
+
+using MotionEvents = Combat;
+
+// A motion set whose motion 0 has a motion action with the given remote shakes and transform events.
+MotionSet EventMotions(const std::vector<sMotionRemoteShake>& shakes,
+                       const std::vector<sMotionTransformEvent>& transforms) {
+    datakit::AnimInfoFile file = CommonMotions();
+    file.varSlots = {0};
+    file.varCounts = {{}};
+    datakit::AnimInfoFile::MotionActionContent content;
+    content.remoteShakes = shakes;
+    content.transforms = transforms;
+    file.varContent = {content};
+    return MotionSet(file);
+}
+
+TEST_F(MotionEvents, aRemoteShakeFadesWithTheFollowedCastsDistanceAndARangeOfZeroDoesNothing) {
+    sMotionRemoteShake near;
+    near.frame = 5.0f;
+    near.time = 20.0f;
+    near.strength = 80; // 0.8
+    near.range = 400;   // 4 metres
+    sMotionRemoteShake none = near;
+    none.range = 0;
+    const MotionSet set = EventMotions({near, none}, {});
+    ASSERT_TRUE(set.ok);
+    const sAnimVarRecord* action = GetMotionAction(*set.info, 0);
+    ASSERT_NE(action, nullptr);
+    CCameraCtrl camera;
+    camera.Init();
+    camera.m_pTarget = &attacker;
+    struct Case {
+        float distance;
+        float strength;
+    };
+    for (const Case c : {Case{0.0f, 0.8f}, Case{2.0f, 0.4f}, Case{4.0f, 0.0f}, Case{9.0f, 0.0f}}) {
+        SCOPED_TRACE(c.distance);
+        camera.m_Shake2 = {};
+        target.SetPos({0.0f, 0.0f, 0.0f, 1.0f});
+        attacker.SetPos({c.distance, 0.0f, 0.0f, 1.0f});
+        target.m_pMotionAction = action;
+        target.m_motFramePrev = 4.0f;
+        target.m_motFrame = 6.0f;
+        target.UpdateRemoteShake();
+        EXPECT_EQ(target.GetOutboxCount(), 1); // the range-0 one posts nothing
+        target.FlushOutbox();
+        EXPECT_NEAR(camera.m_Shake2.strength, c.strength, 1e-4f);
+        EXPECT_FLOAT_EQ(camera.m_Shake2.total, 20.0f);
+    }
+    camera.Exit();
+}
+
+TEST_F(MotionEvents, transformEventsStartAndEndTheTransformationOfTheTransformingCharacters) {
+    sMotionTransformEvent start;
+    start.frame = 5.0f;
+    start.kind = 1;
+    const MotionSet set = EventMotions({}, {start});
+    const sAnimVarRecord* action = GetMotionAction(*set.info, 0);
+    ASSERT_NE(action, nullptr);
+    for (std::int32_t id : {0, 70}) {
+        SCOPED_TRACE(id);
+        CombatChara c;
+        Bind(c, id);
+        c.m_pMotionAction = action;
+        c.m_motFramePrev = 5.0f;
+        c.m_motFrame = 6.0f;
+        c.UpdateTransformEvent();
+        EXPECT_EQ(c.IsTransform(), id == 0);
+        EXPECT_FLOAT_EQ(c.m_transformTime, id == 0 ? 1200.0f : 0.0f);
+    }
 }
 
 } // namespace
