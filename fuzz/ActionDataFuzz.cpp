@@ -122,6 +122,14 @@ void ReadTyped(const sActionTable& table) {
         for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListShot) && i < 256; ++i) {
             (void)ReadAtkShot(*attack, i, &shot);
         }
+        sAtkShotHit shotHit;
+        sAtkShotMove shotMove;
+        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListShotHit) && i < 256; ++i) {
+            (void)ReadAtkShotHit(*attack, i, &shotHit);
+        }
+        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListShotMove) && i < 256; ++i) {
+            (void)ReadAtkShotMove(*attack, i, &shotMove);
+        }
         (void)ReadCommandKey(*attack, &key);
         (void)ReadLastHitFrame(*attack, &frame);
     }

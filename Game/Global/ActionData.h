@@ -193,12 +193,56 @@ struct sAtkPush {
     float damping = 0.0f;
 };
 
-// A shot the attack fires at a motion frame (the fields its firing test reads).
+// A shot the attack fires at a motion frame; a record whose flag condition is 17 follows the one
+// before it in its volley.
 struct sAtkShot {
     sCondCodes cond;
     float frame = 0.0f;
+    std::uint32_t life = 0;
+    std::uint32_t word20 = 0;
+    std::int32_t launchPart = 0;
+    char launchJoint[16] = {};
+    float launchOffset[3] = {}; // hundredths
+    std::int32_t jointTurned = 0;
+    float direction[3] = {}; // hundredths; its length is the speed
+    std::uint32_t word72 = 0;
+    std::uint32_t word76 = 0;
+    std::int32_t damage = 0;
+    std::int32_t flag84 = 0;
+    std::int32_t flag88 = 0;
+    std::int32_t flag92 = 0;
+    std::uint32_t word96 = 0;
+    std::int32_t flag100 = 0;
+    float vector104[3] = {}; // hundredths
+    std::uint32_t word116 = 0;
+    std::uint32_t word120 = 0;
+    std::uint32_t words124[8] = {};
+    std::uint32_t word156 = 0;
+    std::int32_t flag160 = 0;
+    std::uint32_t word168 = 0;
+    float sizes[3] = {};
+    std::int32_t angle184 = 0;
     std::int32_t hitFirst = -1;
     std::int32_t hitLast = -1;
+    std::int32_t impactFirst = -1;
+    std::int32_t impactLast = -1;
+    std::uint32_t word208 = 0;
+    float angles[3] = {}; // degrees
+    float angle224 = 0.0f;
+};
+
+struct sAtkShotHit {
+    sCondCodes cond;
+    std::int32_t scale = 100; // x 0.01
+    std::int32_t flagC = 0;
+    std::int32_t flagA = 0;
+    std::int32_t flagB = 0;
+};
+
+// A shot's impact: the words its block takes (see the shot code for their places).
+struct sAtkShotMove {
+    sCondCodes cond;
+    std::uint8_t bytes[148] = {}; // the record as stored
 };
 
 // At a motion frame, the three heat gains every later hit carries.
@@ -312,6 +356,8 @@ bool ReadAtkHold(const sAttackData& attack, std::uint32_t i, sAtkHold* out);
 bool ReadAtkPush(const sAttackData& attack, std::uint32_t i, sAtkPush* out);
 bool ReadAtkHeatEvent(const sAttackData& attack, std::uint32_t i, sAtkHeatEvent* out);
 bool ReadAtkShot(const sAttackData& attack, std::uint32_t i, sAtkShot* out);
+bool ReadAtkShotHit(const sAttackData& attack, std::uint32_t i, sAtkShotHit* out);
+bool ReadAtkShotMove(const sAttackData& attack, std::uint32_t i, sAtkShotMove* out);
 // False when the record has no command key.
 bool ReadCommandKey(const sAttackData& attack, sAtkCommandKey* out);
 // The first frame of the record's last hit record; false without.

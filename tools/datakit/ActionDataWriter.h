@@ -58,6 +58,8 @@ struct ActionTableFile {
         std::vector<sAtkPush> pushes;
         std::vector<sAtkHeatEvent> heatEvents;
         std::vector<sAtkShot> shots;
+        std::vector<sAtkShotHit> shotHits;
+        std::vector<sAtkShotMove> shotMoves;
     };
     std::vector<AttackContent> attacks;
 };

@@ -21,6 +21,8 @@
 
 class CBrainBase;
 class CAIData;
+struct BulletParam;
+struct BulletImpactParam;
 class CActCharacter;
 
 
@@ -657,8 +659,15 @@ public:
     virtual std::int32_t GetHeatMax() const;
     virtual std::int32_t GetKachidokiThreshold() const;
 
-    // Attack shots.
+    // Attack shots: one record's shot, or a volley with up to ten follow-up records.
     virtual void ShootAttack(std::int32_t record, float rate);
+    // Fills the blocks of one shot record; false when it yields no shot. `impact` is filled (and
+    // `built` set) when the record has impact data.
+    bool BuildShotParam(std::int32_t record, BulletParam* shot, BulletImpactParam* impact, float rate,
+                        bool* built) const;
+    virtual void GetShotLaunch(const sAtkShot& shot, Vector4* pos, Vector4* dir) const;
+    virtual void ShootBullet(const BulletParam& shot, const BulletImpactParam* impact);
+    virtual void ShootBulletMulti(const BulletParam* shots, const BulletImpactParam* impact, std::int32_t count);
 
     // Hooks filled by the character-effects code.
     virtual bool CanStartSecretArt(std::int32_t /*n*/) const { return true; }

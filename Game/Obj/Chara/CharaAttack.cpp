@@ -49,7 +49,20 @@ float TimeOf(std::int32_t code, float damage) {
     return code >= 0 && code <= 6 ? kTimes[code] : 0.0f;
 }
 
-std::int32_t ReactClassOf(std::int32_t kind, std::int32_t number) {
+Vector4 TurnByYaw(float x, float y, float z, float yaw) {
+    const float c = std::cos(yaw);
+    const float s = std::sin(yaw);
+    return {x * c + z * s, y, -x * s + z * c, 0.0f};
+}
+
+// Triangular numbers in integers.
+std::int64_t Tri(std::int64_t k) {
+    return k * (k + 1) / 2;
+}
+
+} // namespace
+
+std::int32_t AttackReactClass(std::int32_t kind, std::int32_t number, bool throws) {
     if (kind == kActScript) {
         switch (number) {
         case 8:
@@ -61,7 +74,7 @@ std::int32_t ReactClassOf(std::int32_t kind, std::int32_t number) {
         case 38:
         case 40:
         case 42:
-            return 20;
+            return throws ? 20 : 0;
         default:
             return 0;
         }
@@ -85,19 +98,6 @@ std::int32_t ReactClassOf(std::int32_t kind, std::int32_t number) {
         return 0;
     }
 }
-
-Vector4 TurnByYaw(float x, float y, float z, float yaw) {
-    const float c = std::cos(yaw);
-    const float s = std::sin(yaw);
-    return {x * c + z * s, y, -x * s + z * c, 0.0f};
-}
-
-// Triangular numbers in integers.
-std::int64_t Tri(std::int64_t k) {
-    return k * (k + 1) / 2;
-}
-
-} // namespace
 
 bool CActCharacter::ReachedLoopFrame(float frame) const {
     const float prev = m_motFramePrev;
@@ -368,7 +368,7 @@ void CActCharacter::CreateAttackHit(std::int32_t record, float life, float rate)
             a.m_attr[index] = m_pAttrParam[8][1] * 100.0f + m_pAttrParam[8][2];
         }
     }
-    a.m_reactClass = ReactClassOf(m_actKind, m_actNo);
+    a.m_reactClass = AttackReactClass(m_actKind, m_actNo, true);
     if (a.m_reactClass == 20) {
         a.m_reaction = -1;
         a.m_guardDamage = a.m_stunDamage = 0.0f;

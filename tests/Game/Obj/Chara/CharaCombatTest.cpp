@@ -7,6 +7,7 @@
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Obj/AtkHitSink.h"
+#include "Game/Obj/BulletSink.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "GameRender/GamePostEffect.h"
@@ -1207,6 +1208,135 @@ TEST_F(MotionEvents, transformEventsStartAndEndTheTransformationOfTheTransformin
         EXPECT_EQ(c.IsTransform(), id == 0);
         EXPECT_FLOAT_EQ(c.m_transformTime, id == 0 ? 1200.0f : 0.0f);
     }
+}
+
+} // namespace
+
+namespace {
+
+class RecordingBullets : public IBulletSink {
+public:
+    std::int32_t CountLive() override { return live; }
+    void Shoot(const BulletParam& shot, CActCast*, const BulletImpactParam* impact) override {
+        volleys.push_back({shot});
+        impacts.push_back(impact != nullptr);
+    }
+    void ShootAt(const BulletParam* shots, std::int32_t count, CActCast*, const BulletImpactParam* impact) override {
+        volleys.emplace_back(shots, shots + count);
+        impacts.push_back(impact != nullptr);
+    }
+    std::vector<std::vector<BulletParam>> volleys;
+    std::vector<bool> impacts;
+    std::int32_t live = 0;
+};
+
+class Shots : public Combat {
+protected:
+    void SetUp() override {
+        Combat::SetUp();
+        SetBulletSink(&bullets);
+    }
+    void TearDown() override {
+        SetBulletSink(nullptr);
+        Combat::TearDown();
+    }
+    // Attack 0 fires `first`, followed by `followUps` follow-up records, at frame 6.
+    void Use(const sAtkShot& first, int followUps, bool impact) {
+        datakit::ActionTableFile file = CommonActionTableFile();
+        auto& attack = file.attacks[0];
+        attack.shots = {first};
+        if (impact) {
+            attack.shots[0].impactFirst = attack.shots[0].impactLast = 0;
+        }
+        sAtkShot follow = first;
+        follow.cond.flag1 = 17;
+        follow.launchOffset[0] = 50.0f;
+        for (int i = 0; i < followUps; ++i) {
+            attack.shots.push_back(follow);
+        }
+        attack.shotHits = {sAtkShotHit{}};
+        if (impact) {
+            sAtkShotMove move;
+            attack.shotMoves = {move};
+        }
+        table = std::make_unique<ActionTable>(file);
+        ASSERT_TRUE(table->ok);
+        attacker.SetActionData(nullptr, motions.info.get(), &table->table, nullptr);
+        attacker.m_pAttack = GetAttackRecord(&table->table, 0);
+        attacker.m_motFramePrev = 5.0f;
+        attacker.m_motFrame = 7.0f;
+    }
+    static sAtkShot Shot() {
+        sAtkShot shot;
+        shot.frame = 6.0f;
+        shot.damage = 20;
+        shot.direction[2] = 30.0f;
+        shot.launchOffset[1] = 100.0f;
+        shot.hitFirst = 0;
+        shot.hitLast = 0;
+        return shot;
+    }
+    RecordingBullets bullets;
+    std::unique_ptr<ActionTable> table;
+};
+
+TEST_F(Shots, followUpsMakeAVolleyOfAtMostElevenBlocks) {
+    struct Case {
+        int followUps;
+        std::size_t blocks;
+    };
+    for (const Case c : {Case{0, 1}, Case{3, 4}, Case{12, 11}}) {
+        SCOPED_TRACE(c.followUps);
+        bullets.volleys.clear();
+        Use(Shot(), c.followUps, false);
+        attacker.UpdateAttackPost();
+        ASSERT_EQ(bullets.volleys.size(), 1u);
+        EXPECT_EQ(bullets.volleys[0].size(), c.blocks);
+        if (c.blocks > 1) {
+            // A follow-up's launch is an offset from the first shot.
+            EXPECT_FLOAT_EQ(bullets.volleys[0][1].m_pos.x, 0.5f);
+        }
+    }
+}
+
+TEST_F(Shots, theBlockFollowsTheRecordAndTheCharactersFacing) {
+    attacker.SetPos({1.0f, 0.0f, 2.0f, 1.0f});
+    attacker.m_vRot.y = kPi * 0.5f; // facing +x
+    Use(Shot(), 0, true);
+    attacker.ShootAttack(0, 1.5f);
+    ASSERT_EQ(bullets.volleys.size(), 1u);
+    const BulletParam& b = bullets.volleys[0][0];
+    EXPECT_NEAR(b.m_pos.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(b.m_pos.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(b.m_dir.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(b.m_speed, 0.3f, 1e-5f);
+    EXPECT_FLOAT_EQ(b.m_damage, 30.0f);
+    EXPECT_EQ(b.m_bLastShot, 1);
+    EXPECT_EQ(b.m_bHasImpact, 1);
+    EXPECT_TRUE(bullets.impacts[0]);
+}
+
+TEST_F(Shots, aZeroDirectionHasNoSpeedAndNoHitDataOrAFullPoolShootsNothing) {
+    sAtkShot still = Shot();
+    still.direction[2] = 0.0f;
+    Use(still, 0, false);
+    attacker.ShootAttack(0, 1.0f);
+    ASSERT_EQ(bullets.volleys.size(), 1u);
+    EXPECT_FLOAT_EQ(bullets.volleys[0][0].m_speed, 0.0f);
+    EXPECT_FLOAT_EQ(bullets.volleys[0][0].m_dir.z, 0.0f);
+
+    sAtkShot blind = Shot();
+    blind.hitFirst = 3; // past the hit data
+    blind.hitLast = 4;
+    Use(blind, 0, false);
+    attacker.ShootAttack(0, 1.0f);
+    attacker.ShootAttack(5, 1.0f); // past the records
+    EXPECT_EQ(bullets.volleys.size(), 1u);
+
+    Use(Shot(), 0, false);
+    bullets.live = 270;
+    attacker.ShootAttack(0, 1.0f);
+    EXPECT_EQ(bullets.volleys.size(), 1u);
 }
 
 } // namespace
