@@ -316,6 +316,8 @@ struct CActCharacterFields {
     std::uint8_t m_pubAlive = 0;
     std::uint8_t m_pubFlying = 0;
     CActCast* m_pubHishouTarget = nullptr;
+    Vector4 m_pubPos;
+    std::int32_t m_pubTeam = 0;
 };
 
 class CActCharacter : public CActCast, public CActCharacterFields {
@@ -559,6 +561,9 @@ public:
     virtual bool IsHishouUnlocked() const { return false; }
     // Copies what the flying list reads of this character (its own update, under the list's lock).
     void PublishHishouState();
+    // The nearest valid flying-list entry of this team within 35 units (taken off the list with
+    // `remove`), null when none.
+    CActCharacter* FindJoinableLeader(bool remove) const;
     // The character whose hit defeated this one (also the kachidoki defeat hooks).
     virtual void OnDefeat(CActCharacter* /*winner*/) {}
     virtual void DropItemAlong() {}

@@ -546,14 +546,14 @@ void CActCharacter::VanishEscape() {
     SetAction(kActRecover, 1);
 }
 
-void CActCharacter::UpdateVanishEscape() {}
-
-bool CActCharacter::IsHishouJoinable() const {
-    return false;
-}
-
-bool CActCharacter::JoinHishou() {
-    return false;
+void CActCharacter::UpdateVanishEscape() {
+    if (m_warpTime <= 0.0f) {
+        return;
+    }
+    m_warpTime -= m_fFrameTime;
+    if (m_warpTime <= 0.0f) {
+        VanishEscape();
+    }
 }
 
 

@@ -33,6 +33,10 @@ public:
     ~CombatChara() override { Exit(); }
 
     void PlayVoice(std::int32_t kind) override { voices.push_back(kind); }
+    bool OnJoinHishou(CActCharacter* leader) override {
+        joined = leader;
+        return true;
+    }
     SoundHandle PlayCueAtPos(const char* cue) override {
         cues.emplace_back(cue);
         return -1;
@@ -51,6 +55,7 @@ public:
 
     std::vector<std::int32_t> voices;
     std::vector<std::string> cues;
+    CActCharacter* joined = nullptr;
 };
 
 sLevelRow Row(std::int16_t vitality, std::int16_t attack, std::int16_t defence) {
@@ -313,6 +318,17 @@ TEST_F(DamageReaction, thePlayersLossesRegenerateByHalf) {
         EXPECT_FLOAT_EQ(target.m_lifeRegenMax, isPad ? 90.0f : 80.0f);
         target.SetBrainPtr(nullptr);
     }
+}
+
+TEST_F(DamageReaction, aWarpTakesNoDamageAndEndsInTheSmokeEscape) {
+    target.m_warpTime = 2.0f;
+    target.AddVitality(-30.0f);
+    EXPECT_FLOAT_EQ(target.GetVitality(), 100.0f);
+    target.UpdateVanishEscape();
+    EXPECT_EQ(target.GetActKind(), kActStand);
+    target.UpdateVanishEscape();
+    EXPECT_TRUE(target.IsAction(kActRecover, 1));
+    EXPECT_FLOAT_EQ(target.m_warpTime, -1.0f);
 }
 
 TEST_F(DamageReaction, immunityByActionAttributeAndDraw) {
@@ -1068,6 +1084,17 @@ TEST_F(FlyingList, holdsTenValidCharactersAndDropsInvalidOnes) {
     EXPECT_TRUE(CActCastManager::AddHishouChara(&flyers[10]));
     EXPECT_TRUE(CActCastManager::RemoveHishouChara(&flyers[10]));
     EXPECT_FALSE(CActCastManager::RemoveHishouChara(&flyers[10]));
+    // A teammate within 35 units joins the nearest entry of its team, which leaves the list.
+    CombatChara mate;
+    mate.SetTeam(flyers[0].GetTeam());
+    mate.SetPos({30.0f, 0.0f, 0.0f, 1.0f});
+    flyers[5].SetPos({10.0f, 0.0f, 0.0f, 1.0f});
+    flyers[5].PublishHishouState();
+    EXPECT_TRUE(mate.JoinHishou());
+    EXPECT_EQ(mate.joined, &flyers[5]);
+    EXPECT_FALSE(CActCastManager::RemoveHishouChara(&flyers[5]));
+    mate.SetPos({80.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_FALSE(mate.JoinHishou()); // none within reach
     // A defeated target makes every entry invalid.
     target.SetVitality(0.0f);
     target.PublishHishouState();
