@@ -3,6 +3,7 @@
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/ActionCtrl.h"
+#include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/AtkHitObj.h"
@@ -14,6 +15,7 @@
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
+#include "tools/datakit/MissionBlockWriter.h"
 #include "tools/sampledata/SampleCharaAction.h"
 
 #include <gtest/gtest.h>
@@ -1364,6 +1366,35 @@ TEST_F(Shots, aZeroDirectionHasNoSpeedAndNoHitDataOrAFullPoolShootsNothing) {
     bullets.live = 270;
     attacker.ShootAttack(0, 1.0f);
     EXPECT_EQ(bullets.volleys.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+using HeatRules = Combat;
+
+TEST_F(HeatRules, aStoryMissionOfRule0Or1GivesNoHeatAndNoKachidoki) {
+    CMissionCtrl::Init();
+    for (std::uint16_t rule : {0, 1, 2}) {
+        SCOPED_TRACE(rule);
+        MissionInfo info = datakit::BlankMissionInfo();
+        info.rule = rule;
+        const std::vector<std::uint8_t> block = datakit::MissionBlock({{{info}, {}, {}}});
+        ASSERT_TRUE(CMissionCtrl::BindBlock(0, block.data(), block.size()));
+        CMissionCtrl::SetMission(0);
+        Bind(target, 70);
+        target.AddHeat(500);
+        target.AddHeatGauge(0.5f, false);
+        target.SetHeat(10000);
+        const bool allowed = rule >= 2;
+        EXPECT_EQ(target.GetHeatGauge() > 0.0f, allowed);
+        if (!allowed) {
+            EXPECT_FALSE(target.CommandKachidoki());
+            EXPECT_FALSE(target.IsKachidokiMode());
+        }
+    }
+    CMissionCtrl::Exit();
 }
 
 } // namespace
