@@ -4,6 +4,7 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/ActionCtrl.h"
 #include "Game/Global/MissionCtrl.h"
+#include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/AtkHitObj.h"
@@ -427,6 +428,24 @@ TEST_F(Levels, theComboCountWrapsPast32768AndTheBonusGrowsEvery15) {
     const std::int32_t score = target.GetScore();
     target.AddScore(-5);
     EXPECT_EQ(target.GetScore(), score);
+}
+
+TEST_F(Levels, thePadsComboRaisesItsAttackOnceTheComboSkillIsUnlocked) {
+    CBrainBase pad(kBrainKindPad);
+    attacker.SetBrainPtr(&pad);
+    CGameCom::SetActiveCharaRanks({[] { return 5; }, [] { return 5; }});
+    struct Case {
+        std::uint16_t combo;
+        float rate;
+    };
+    for (const Case c : {Case{14, 1.0f}, Case{15, 1.1f}, Case{30, 1.2f}, Case{59, 1.3f}, Case{75, 1.5f},
+                         Case{200, 1.5f}}) {
+        attacker.m_comboCount = c.combo;
+        EXPECT_FLOAT_EQ(attacker.GetAttackRate(), c.rate) << c.combo;
+    }
+    CGameCom::SetActiveCharaRanks({});
+    attacker.SetBrainPtr(nullptr);
+    EXPECT_FLOAT_EQ(attacker.GetAttackRate(), 1.0f); // not the pad's
 }
 
 TEST_F(Levels, theGuardGaugeLosesNothingWhileItsTimerRuns) {
