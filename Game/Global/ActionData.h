@@ -61,6 +61,9 @@ enum eAttackList : int {
 enum eMotionActionList : int {
     kMotListVelStop = 7,
     kMotListHide = 8,
+    kMotListShake = 10,
+    kMotListTransform = 18,
+    kMotListRemoteShake = 19,
 };
 
 // The 14 values of an action table.
@@ -129,6 +132,126 @@ struct sAtkVelStop {
     float end = -1.0f; // below 0: never
 };
 
+// A hit record: `count` hits `interval` frames apart from `first`, each through shape `shape`.
+struct sAtkHit {
+    sCondCodes cond;
+    std::int32_t first = 0;
+    std::int32_t last = 0; // 0 or less: the end of the body motion
+    std::int32_t count = 0;
+    std::int32_t interval = 0;
+    std::int32_t damage = 0;
+    std::int32_t guardCrush = 0;
+    std::int32_t stun = 0;
+    std::uint32_t reaction = 0;
+    std::int32_t ownerDir = 0;
+    float knockBack[3] = {}; // hundredths
+    float decay = 0.0f;
+    std::uint32_t bounce = 0;
+    char se[32] = {};
+    std::uint32_t effect = 0;
+    std::int32_t timeA = 0;
+    std::int32_t timeB = 0;
+    float shake = 0.0f;
+    float hitStop = 0.0f;
+    std::int32_t blow = 0;
+    float blowVelocity[3] = {}; // hundredths
+    float blowGravity = 0.0f;
+    std::int32_t shape = 0;
+    std::int32_t shapeLimit = 0;
+};
+
+// The volume of a hit and where it sits on the body (attach -1 centre, 0 a body joint, 1..8 a part).
+struct sAtkShape {
+    std::int32_t kind = -1; // 0/5 sphere, 1/6 cylinder, 2/7 capsule
+    std::int32_t attachA = -1;
+    std::int32_t jointA = 0;
+    float pointA[3] = {}; // hundredths
+    float sizeA = 0.0f;   // hundredths
+    float sizeB = 0.0f;   // hundredths
+    std::int32_t angle = 0;
+    std::int32_t attachB = -1;
+    std::int32_t jointB = 0;
+    float pointB[3] = {}; // hundredths
+};
+
+// A window in which holding a button holds or stretches the body motion.
+struct sAtkHold {
+    sCondCodes cond;
+    float start = 0.0f;
+    float end = 0.0f; // negative: the current body frame
+    float length = 0.0f;
+    std::uint32_t input = 0;
+    std::uint32_t release = 0;
+    std::int32_t value = 0;
+};
+
+// A push of the character at a motion frame, in its own space.
+struct sAtkPush {
+    sCondCodes cond;
+    float frame = 0.0f;
+    float push[3] = {}; // x 0.005
+    float damping = 0.0f;
+};
+
+// A shot the attack fires at a motion frame; a record whose flag condition is 17 follows the one
+// before it in its volley.
+struct sAtkShot {
+    sCondCodes cond;
+    float frame = 0.0f;
+    std::uint32_t life = 0;
+    std::uint32_t word20 = 0;
+    std::int32_t launchPart = 0;
+    char launchJoint[16] = {};
+    float launchOffset[3] = {}; // hundredths
+    std::int32_t jointTurned = 0;
+    float direction[3] = {}; // hundredths; its length is the speed
+    std::uint32_t word72 = 0;
+    std::uint32_t word76 = 0;
+    std::int32_t damage = 0;
+    std::int32_t flag84 = 0;
+    std::int32_t flag88 = 0;
+    std::int32_t flag92 = 0;
+    std::uint32_t word96 = 0;
+    std::int32_t flag100 = 0;
+    float vector104[3] = {}; // hundredths
+    std::uint32_t word116 = 0;
+    std::uint32_t word120 = 0;
+    std::uint32_t words124[8] = {};
+    std::uint32_t word156 = 0;
+    std::int32_t flag160 = 0;
+    std::uint32_t word168 = 0;
+    float sizes[3] = {};
+    std::int32_t angle184 = 0;
+    std::int32_t hitFirst = -1;
+    std::int32_t hitLast = -1;
+    std::int32_t impactFirst = -1;
+    std::int32_t impactLast = -1;
+    std::uint32_t word208 = 0;
+    float angles[3] = {}; // degrees
+    float angle224 = 0.0f;
+};
+
+struct sAtkShotHit {
+    sCondCodes cond;
+    std::int32_t scale = 100; // x 0.01
+    std::int32_t flagC = 0;
+    std::int32_t flagA = 0;
+    std::int32_t flagB = 0;
+};
+
+// A shot's impact: the words its block takes (see the shot code for their places).
+struct sAtkShotMove {
+    sCondCodes cond;
+    std::uint8_t bytes[148] = {}; // the record as stored
+};
+
+// At a motion frame, the three heat gains every later hit carries.
+struct sAtkHeatEvent {
+    sCondCodes cond;
+    float frame = 0.0f;
+    std::uint32_t gain[3] = {};
+};
+
 struct sAtkCommandKey {
     std::uint32_t kind = 0; // 1 transformed only; 2 the motion number + 150
     std::uint32_t motion = 0;
@@ -159,6 +282,31 @@ struct sMotionHide {
     float start = 0.0f; // below 0: 0
     float end = -1.0f;  // below 0: the end of the motion
     std::uint32_t kind = 0;
+};
+
+// A camera shake of the pad's character at a motion frame.
+struct sMotionShake {
+    std::uint32_t cond = 0;
+    float frame = -1.0f; // below 0: never
+    std::int32_t strength = 0; // x 0.1
+    std::int32_t padOnly = 0;
+};
+
+// A shake another character's motion gives the player's camera, weaker with the distance.
+struct sMotionRemoteShake {
+    std::uint32_t cond = 0;
+    float frame = -1.0f; // below 0: never
+    float time = 0.0f;
+    std::int32_t strength = 0; // x 0.01
+    std::int32_t range = 0;    // x 0.01 metres
+    std::int32_t hitPart = -1;
+};
+
+// Starts (kind not 0) or ends (0) the transformation at a motion frame.
+struct sMotionTransformEvent {
+    std::uint32_t cond = 0;
+    float frame = 0.0f;
+    std::int32_t kind = 0;
 };
 
 // One action's parameters: gravity and turning on the action time, and the enable window of each
@@ -202,9 +350,17 @@ bool ReadMotionVariant(const sAttackData& attack, std::uint32_t i, sAtkMotionVar
 bool ReadTiming(const sAttackData& attack, std::uint32_t i, sAtkTiming* out);
 bool ReadAttrWindow(const sAttackData& attack, std::uint32_t i, sAtkAttrWindow* out);
 bool ReadVelStop(const sAttackData& attack, std::uint32_t i, sAtkVelStop* out);
+bool ReadAtkHit(const sAttackData& attack, std::uint32_t i, sAtkHit* out);
+bool ReadAtkShape(const sAttackData& attack, std::uint32_t i, sAtkShape* out);
+bool ReadAtkHold(const sAttackData& attack, std::uint32_t i, sAtkHold* out);
+bool ReadAtkPush(const sAttackData& attack, std::uint32_t i, sAtkPush* out);
+bool ReadAtkHeatEvent(const sAttackData& attack, std::uint32_t i, sAtkHeatEvent* out);
+bool ReadAtkShot(const sAttackData& attack, std::uint32_t i, sAtkShot* out);
+bool ReadAtkShotHit(const sAttackData& attack, std::uint32_t i, sAtkShotHit* out);
+bool ReadAtkShotMove(const sAttackData& attack, std::uint32_t i, sAtkShotMove* out);
 // False when the record has no command key.
 bool ReadCommandKey(const sAttackData& attack, sAtkCommandKey* out);
-// The first frame (f32 at byte 0 of its element) of the record's last hit record; false without.
+// The first frame of the record's last hit record; false without.
 bool ReadLastHitFrame(const sAttackData& attack, float* out);
 
 // Motion records by motion slot; false when the set has none. Names are cut at their field's end.
@@ -214,6 +370,9 @@ const sAnimVarRecord* GetMotionAction(const CAnimInfo& set, std::int32_t slot);
 std::uint32_t CountMotionList(const sAnimVarRecord& record, eMotionActionList list);
 bool ReadMotionVelStop(const sAnimVarRecord& record, std::uint32_t i, sMotionVelStop* out);
 bool ReadMotionHide(const sAnimVarRecord& record, std::uint32_t i, sMotionHide* out);
+bool ReadMotionShake(const sAnimVarRecord& record, std::uint32_t i, sMotionShake* out);
+bool ReadMotionRemoteShake(const sAnimVarRecord& record, std::uint32_t i, sMotionRemoteShake* out);
+bool ReadMotionTransformEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionTransformEvent* out);
 
 // Parameter sets and level rows of CActionCtrl's tables; false when the id or level has none.
 bool ReadCharaParamSub(std::int32_t id, bool transformed, sCharaParamSub* out);

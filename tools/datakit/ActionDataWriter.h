@@ -28,6 +28,9 @@ struct AnimInfoFile {
     struct MotionActionContent {
         std::vector<sMotionVelStop> velStops;
         std::vector<sMotionHide> hides;
+        std::vector<sMotionShake> shakes;
+        std::vector<sMotionRemoteShake> remoteShakes;
+        std::vector<sMotionTransformEvent> transforms;
     };
     std::vector<MotionActionContent> varContent;
 };
@@ -48,7 +51,15 @@ struct ActionTableFile {
         std::vector<sAtkAttrWindow> attrs;
         std::vector<sAtkVelStop> velStops;
         std::optional<sAtkCommandKey> command;
-        std::vector<float> hitFrames; // the first frame of each hit record
+        std::vector<float> hitFrames; // hit records with only their first frame (when `hits` is empty)
+        std::vector<sAtkHit> hits;
+        std::vector<sAtkShape> shapes;
+        std::vector<sAtkHold> holds;
+        std::vector<sAtkPush> pushes;
+        std::vector<sAtkHeatEvent> heatEvents;
+        std::vector<sAtkShot> shots;
+        std::vector<sAtkShotHit> shotHits;
+        std::vector<sAtkShotMove> shotMoves;
     };
     std::vector<AttackContent> attacks;
 };

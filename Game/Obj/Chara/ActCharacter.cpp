@@ -5,6 +5,7 @@
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/Chara/CharaCombat.h"
 #include "Game/Sound/DefSound.h"
 #include "platform/os/DebugLog.h"
 
@@ -133,6 +134,7 @@ void CActCharacter::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera*
         m_motFrame = BodyFrame();
     }
     UpdateVanishEscape();
+    PublishHishouState();
     UpdateCombo();
 }
 
@@ -210,6 +212,7 @@ Vector4* CActCharacter::GetFrameMove(Vector4* out) const {
 void CActCharacter::Sync() {
     m_attrFlagsDraw = m_attrFlags;
     m_drawEffectDraw = m_drawEffect;
+    SyncKachidokiColor();
     if (m_fFrameTime > 0.0f) {
         CActCast::Sync();
     }
@@ -642,7 +645,19 @@ void CActCharacter::PostHitPart(CActCast* target, std::int32_t hitPart) {
         DebugPrint("CActCharacter::PostHitPart: the outbox of %d is full\n", m_charaId);
         return;
     }
-    m_outbox[m_outboxCount++] = {CharaOutboxEntry::kSetHitPart, target, hitPart};
+    CharaOutboxEntry& entry = m_outbox[m_outboxCount++];
+    entry = {};
+    entry.kind = CharaOutboxEntry::kSetHitPart;
+    entry.target = target;
+    entry.value = hitPart;
+}
+
+void CActCharacter::PostCameraShake(const CharaOutboxEntry& entry) {
+    if (m_outboxCount >= kCharaOutboxSize) {
+        DebugPrint("CActCharacter::PostCameraShake: the outbox of %d is full\n", m_charaId);
+        return;
+    }
+    m_outbox[m_outboxCount++] = entry;
 }
 
 void CActCharacter::FlushOutbox() {
@@ -650,6 +665,8 @@ void CActCharacter::FlushOutbox() {
         const CharaOutboxEntry& entry = m_outbox[i];
         if (entry.kind == CharaOutboxEntry::kSetHitPart && entry.target != nullptr) {
             entry.target->SetCurHitPart(entry.value);
+        } else if (entry.kind == CharaOutboxEntry::kCameraShake || entry.kind == CharaOutboxEntry::kRemoteShake) {
+            FlushCameraShake(entry);
         }
         m_outbox[i] = {};
     }
@@ -746,9 +763,7 @@ bool CActCharacter::CommandAction2B() {
 
 bool CActCharacter::CommandStep() {
     m_cmdMask |= kCmdStep;
-    std::int32_t row = 0;
-    std::int32_t column = 0;
-    if (SearchComboAttack(23, &row, &column)) {
+    if (SearchComboAttack(23, nullptr)) {
         return CommandAttack(23);
     }
     if (IsMoveState(kGroundAir)) {
@@ -847,33 +862,13 @@ bool CActCharacter::CommandAttack(std::int32_t kind) {
         }
         return inWindow;
     }
-    std::int32_t row = 0;
-    std::int32_t column = 0;
-    if (SearchComboAttack(kind, &row, &column)) {
-        StartAttack(kind, row, column);
+    ComboRequest request;
+    if (SearchComboAttack(kind, &request)) {
+        StartAttack(request.situation, request.row, request.column);
         return true;
     }
     if (IsMoveState(kGroundSecond)) {
         SetAction(kActJump, 9);
-    }
-    return false;
-}
-
-bool CActCharacter::SearchComboAttack(std::int32_t kind, std::int32_t* row, std::int32_t* column) const {
-    // The first non-empty cell of the kind's first row; the combo search proper grows it.
-    if (m_pActData == nullptr || kind < 0 || kind >= kActionCategoryCount) {
-        return false;
-    }
-    for (std::int32_t c = 0; c < kComboColumns; ++c) {
-        sComboCell cell;
-        if (m_pActData->categoryCount[kind] == 0 || !ReadComboCell(*m_pActData, kind, 0, c, &cell)) {
-            return false;
-        }
-        if (cell.kind != 0) {
-            *row = 0;
-            *column = c;
-            return true;
-        }
     }
     return false;
 }
@@ -966,7 +961,7 @@ bool CActCharacter::CommandTaunt(std::int32_t v) {
 
 bool CActCharacter::CommandKachidoki() {
     const std::int32_t threshold = m_pLevelParam != nullptr ? m_pLevelParam->word[9] : 10000;
-    if (m_heat < threshold || !IsEnableAction(kActKachidoki, 0) || !StartKachidokiMode()) {
+    if (m_heat < threshold || !IsEnableAction(kActKachidoki, 0) || !IsHeatMission() || !StartKachidokiMode()) {
         return false;
     }
     SetAction(kActKachidoki, 0);

@@ -41,7 +41,8 @@ Vector4 P(float x, float y, float z) {
     return {x, y, z, 1.0f};
 }
 
-using Action = std::pair<std::int32_t, std::int32_t>;
+using charatest::Action;
+using charatest::Describe;
 
 // Issues one script of commands by update count and keeps the actions its character passes through.
 class ScriptBrain : public CBrainBase {
@@ -67,7 +68,7 @@ public:
             stepAttack = chara.GetAttack() != nullptr;
         }
         if (f == 340) {
-            attacked = chara.CommandAttack(1);
+            attacked = chara.CommandAttack(0);
         }
         if (f >= 60 && f < 90) {
             walkSpeed = std::max(walkSpeed, chara.GetMoveSpeed());
@@ -165,14 +166,6 @@ bool Passes(const std::vector<Action>& seen, const std::vector<Action>& wanted) 
     return true;
 }
 
-std::string Describe(const std::vector<Action>& seen) {
-    std::string text;
-    for (const Action& a : seen) {
-        text += "(" + std::to_string(a.first) + "," + std::to_string(a.second) + ") ";
-    }
-    return text;
-}
-
 TEST_P(CharaStageFrames, fightersStandWalkJumpGuardStepAndAttackOnTheSampleStage) {
     for (int i = 0; i < 460; ++i) {
         Frame();
@@ -189,7 +182,7 @@ TEST_P(CharaStageFrames, fightersStandWalkJumpGuardStepAndAttackOnTheSampleStage
         EXPECT_TRUE(Passes(brain.seen, {{0, 0}, {1, 0}, {0, 0}, {6, 0}, {6, 1}, {6, 2}, {6, 4}, {0, 0}, {16, 0},
                                         {0, 0}, {7, 0}, {0, 0}, {4, 0}, {0, 0}}))
             << Describe(brain.seen);
-        EXPECT_TRUE(c.IsAction(kActStand, 0)) << Describe(brain.seen);
+        EXPECT_TRUE(c.IsAction(kActStand, -1)) << Describe(brain.seen); // idle or an idle variation
         EXPECT_TRUE(c.IsMoveState(kGroundStand));
         // Walking at its walk speed (x 0.01 per frame) to the right.
         EXPECT_NEAR(brain.walkSpeed, sampledata::kSampleWalkSpeed * 0.01f, 0.005f);
