@@ -1,0 +1,251 @@
+// The attack, action and scripted states, and the surround of a crowd of one kind.
+
+#include "Game/Obj/Brain/BrainAI.h"
+
+#include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Obj/Chara/ActCharacter.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace actvec;
+
+namespace {
+
+constexpr float kBrainPi = 3.14159265358979f;
+
+// The charge number of an attack parameter, -1 for none.
+std::int32_t ChargeOfParam(std::int32_t p) {
+    if (p == 1) {
+        return 0;
+    }
+    if (p == 2) {
+        return 1;
+    }
+    if (p >= 3 && p <= 12) {
+        return p + 5;
+    }
+    if (p >= 13 && p <= 16) {
+        return p + 6;
+    }
+    if (p >= 17 && p <= 28) {
+        return p + 7;
+    }
+    return -1;
+}
+
+bool HasCombo(const CActCharacter& self, std::int32_t kind) {
+    std::int32_t row = 0;
+    std::int32_t column = 0;
+    return self.SearchComboAttack(kind, &row, &column);
+}
+
+} // namespace
+
+void CBrainAI::StartAttack(std::int32_t side, const sAILevel* level) {
+    if (m_pSelf == nullptr || level == nullptr) {
+        return;
+    }
+    CActCharacter& self = *m_pSelf;
+    const bool busy = self.IsAction(6, -1) || self.IsAction(12, -1) || self.IsAction(4, -1) || self.IsAction(10, -1);
+    const bool transformed = (m_CharaId == 80 || m_CharaId == 75 || m_CharaId == 84) && self.IsTransform();
+    if (!busy && !transformed && (m_Situation & ((1u << 7) | (1u << 8))) != 0) {
+        StartMove(AI_STATE_MOVE_SHORT);
+        return;
+    }
+    m_pLevelRec = level;
+    m_State = AI_STATE_ATTACK;
+    m_AttackSide = static_cast<std::uint32_t>(side);
+    std::int32_t kind = -1;
+    if (side == 0) {
+        kind = ChooseFreeAttack(false);
+    } else {
+        kind = ChargeOfParam(side);
+    }
+    if (kind >= 0) {
+        self.CommandAttack(kind);
+    }
+    m_bCombo = static_cast<std::int32_t>(Draw() % 100u) < level->m_ComboRate ? 1 : 0;
+    const std::int32_t c = m_DistClass >= 0 && m_DistClass < 5 ? m_DistClass : 4;
+    m_bHold = static_cast<std::int32_t>(Draw() % 100u) < level->m_GroupCRate[c] ? 1 : 0;
+}
+
+std::int32_t CBrainAI::ChooseFreeAttack(bool chain) {
+    const CActCharacter& self = *m_pSelf;
+    const sAILevel* level = m_pLevelRec;
+    const std::int32_t groupRate[3] = {level->m_GroupARate, level->m_GroupBRate,
+                                       level->m_GroupCRate[m_DistClass >= 0 && m_DistClass < 5 ? m_DistClass : 4]};
+    std::int32_t candidates[3];
+    std::int32_t count = 0;
+    for (std::int32_t g = 0; g < 3; ++g) {
+        if (static_cast<std::int32_t>(Draw() % 100u) < groupRate[g]) {
+            const std::int32_t first = 12 + 2 * g;
+            if (HasCombo(self, first) || HasCombo(self, first + 1)) {
+                candidates[count++] = first;
+            }
+        }
+    }
+    if (count > 0) {
+        const std::int32_t first = candidates[Draw() % static_cast<std::uint32_t>(count)];
+        const bool a = HasCombo(self, first);
+        const bool b = HasCombo(self, first + 1);
+        if (a && b) {
+            return (Draw() % 2u) == 0 ? first + 1 : first;
+        }
+        return a ? first : first + 1;
+    }
+    const bool k0 = HasCombo(self, 0);
+    const bool k1 = HasCombo(self, 1);
+    if (k0 && k1) {
+        const bool air = self.IsMoveState(1);
+        const std::int32_t rate = chain ? (air ? level->m_AltAtkRateChainAir : level->m_AltAtkRateChain)
+                                        : (air ? level->m_AltAtkRateAir : level->m_AltAtkRate);
+        return static_cast<std::int32_t>(Draw() % 100u) <= rate ? 1 : 0;
+    }
+    return k0 ? 0 : (k1 ? 1 : -1);
+}
+
+bool CBrainAI::UpdateAttack() {
+    CActCharacter& self = *m_pSelf;
+    const BrainCastView* view = TargetView();
+    if (view != nullptr && view->chara != nullptr) {
+        self.SetLockOnTarget(view->smoke != 0 ? nullptr : view->chara);
+    }
+    self.CommandMove(m_MoveVec);
+    const bool attacking = self.IsAction(4, -1);
+    const std::int32_t pending = self.GetAtkPhase();
+    if (!attacking && pending < 0) {
+        return true;
+    }
+    if (self.GetAttack() != nullptr && !attacking && self.IsInCancelWindow() && pending >= 0) {
+        self.SetAction(0, 0);
+        self.CommandAttack(pending);
+    }
+    if (self.GetAttack() == nullptr) {
+        return true;
+    }
+    if (self.GetAtkPhase() < 0 && m_bCombo != 0 && m_pLevelRec != nullptr && self.IsInCancelWindow()) {
+        const std::int32_t kind = ChooseFreeAttack(true);
+        if (kind >= 0) {
+            self.CommandAttack(kind);
+        }
+        if (self.GetAtkPhase() < 0) {
+            m_bCombo = 0;
+        } else {
+            const bool missed = self.m_bHitConfirm == 0 && self.m_atkHitCount2 != 0;
+            const std::int32_t rate = missed ? m_pLevelRec->m_ComboRateMissed : m_pLevelRec->m_ComboRate;
+            m_bCombo = static_cast<std::int32_t>(Draw() % 100u) < rate ? 1 : 0;
+        }
+        const std::int32_t c = m_DistClass >= 0 && m_DistClass < 5 ? m_DistClass : 4;
+        m_bHold = static_cast<std::int32_t>(Draw() % 100u) < m_pLevelRec->m_GroupCRate[c] ? 1 : 0;
+    }
+    if (m_bHold != 0 && self.m_bHoldCharge[0] == 0 && self.m_bHoldCharge[1] == 0) {
+        self.CommandHold(0);
+        self.CommandHold(1);
+    }
+    return false;
+}
+
+void CBrainAI::StartSurround() {
+    if (m_State == AI_STATE_SURROUND || m_pSelf == nullptr) {
+        return;
+    }
+    const std::int32_t word4 = m_pSelf->GetParamWord4();
+    if (m_CharaId == 82 && m_pSelf->IsTransform() && word4 > 0 && m_pTarget != nullptr) {
+        const float step = (m_Dist[1] * 0.5f * kBrainPi) / static_cast<float>(word4);
+        const Vector4 from = Sub3(SelfPos(), m_TargetPos);
+        float a = std::atan2(from.x, from.z);
+        if (a < 0.0f) {
+            a += 2.0f * kBrainPi;
+        }
+        m_StateTime = a / (2.0f * kBrainPi) * step + step * 0.5f + 1.0f;
+    }
+    if (m_pCtrl != nullptr && m_pCtrl->GetKindNum(m_CharaId) > 5) {
+        m_State = AI_STATE_SURROUND;
+        m_StartPos2 = SelfPos();
+        m_pSelf->CommandAction2B();
+    }
+}
+
+bool CBrainAI::UpdateSurround() {
+    if (m_CharaId < 0 || m_pCtrl == nullptr) {
+        return false;
+    }
+    CActCharacter& self = *m_pSelf;
+    const std::int32_t i = m_pCtrl->GetKindIndex(m_CharaId, m_pSelf);
+    std::int32_t n = m_pCtrl->GetKindNum(m_CharaId);
+    if (n <= 5) {
+        return true;
+    }
+    if (self.IsAction(13, -1) || i >= 70 || i < 0 || m_pTarget == nullptr) {
+        self.m_speedRate = 1.0f;
+        return true;
+    }
+    if (!self.IsAction(2, -1)) {
+        self.CommandAction2B();
+        return false;
+    }
+    // A zero pace word would divide the ring step by zero: the surround ends instead.
+    const std::int32_t word4 = self.GetParamWord4();
+    if (word4 <= 0) {
+        return true;
+    }
+    const float shared = m_pCtrl->GetRingPhase(m_CharaId);
+    if (i == 0) {
+        if (std::fabs(shared - m_StateTime) > 10.0f) {
+            m_StateTime = shared;
+        }
+        m_pCtrl->SetRingPhase(m_CharaId, m_StateTime);
+    } else if (std::fabs(shared - static_cast<float>(m_StateStep)) > 0.01f) {
+        m_StateTime = shared;
+        m_StateStep = static_cast<std::uint32_t>(shared);
+    }
+    std::int32_t ring = 20;
+    float radius = m_Dist[1];
+    if (i >= 20) {
+        n -= 20;
+        ring = 50;
+        radius = m_Dist[2];
+    }
+    n = std::min(n, ring);
+    const float place = 2.0f * kBrainPi / static_cast<float>(n) * static_cast<float>(i);
+    const float step = (radius * kBrainPi) / (static_cast<float>(word4) * 0.75f * 0.01f);
+    const float phase = (m_StateTime - std::trunc(m_StateTime / step) * step) * 2.0f * kBrainPi / step + place;
+    const Vector4 goal{m_TargetPos.x - std::sin(phase) * radius, m_TargetPos.y, m_TargetPos.z - std::cos(phase) * radius,
+                       1.0f};
+    self.CommandMove(Unit3(Sub3(goal, SelfPos())));
+    self.CommandAction2B();
+    return false;
+}
+
+bool CBrainAI::UpdatePath() {
+    m_DecideTimer = 0.0f;
+    // No path manager hands the brain its points yet: the walk has no next point and ends.
+    return true;
+}
+
+bool CBrainAI::UpdateAmbush() {
+    m_DecideTimer = 0.0f;
+    CActCharacter& self = *m_pSelf;
+    bool near = false;
+    if (const BrainCastView* t = TargetCharaView(); t != nullptr) {
+        near = Length3(Sub3(t->pos, SelfPos())) < m_Dist[1];
+    }
+    if (self.GetVitality() < self.GetMaxVitality() || near) {
+        m_DecideTimer = 100000.0f;
+        return true;
+    }
+    return false;
+}
+
+bool CBrainAI::UpdateRecover() {
+    CActCharacter& self = *m_pSelf;
+    if (self.IsAction(16, 2)) {
+        return false;
+    }
+    if (self.IsAction(0, -1) || self.IsAction(6, -1)) {
+        return true;
+    }
+    self.SetAction(0, 0);
+    return true;
+}
