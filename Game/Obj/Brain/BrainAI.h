@@ -420,10 +420,10 @@ public:
     std::uint32_t GetCtrlKind() const { return m_CtrlKind; }
     bool IsRoute() const { return m_bRoute != 0; }
     float GetClassRate() const { return m_ClassRate; }
-    // The next 32-bit draw of the brain's own stream.
-    std::uint32_t Draw();
 
 protected:
+    // The next 32-bit draw of the brain's own stream.
+    virtual std::uint32_t Draw();
     const BrainCastView* TargetView() const;
     const BrainCastView* TargetCharaView() const;
     const sAILevel* LevelRecord() const;

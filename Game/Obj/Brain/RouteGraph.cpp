@@ -2,7 +2,9 @@
 
 #include "platform/os/DebugLog.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -84,8 +86,31 @@ bool CRouteGraph::SetData(const void* block, std::uint64_t size, const char* nam
     if (polysAt + static_cast<std::uint64_t>(n) * sizeof(RoutePoly) > size) {
         return Refuse(name, "polygon table outside the block", polysAt);
     }
-    const auto edgeCount = static_cast<std::uint32_t>((size - edgesAt) / sizeof(std::uint16_t));
-    const auto lengthCount = static_cast<std::uint32_t>((size - lengthsAt) / sizeof(float));
+    // A list ends where the next table of the block begins.
+    const std::uint32_t starts[] = {nodesAt, edgesAt, lengthsAt, tablesAt, polysAt, indicesAt, vertsAt};
+    auto listEnd = [&](std::uint32_t at) {
+        std::uint64_t end = size;
+        for (std::uint32_t other : starts) {
+            if (other > at && other < end) {
+                end = other;
+            }
+        }
+        return end;
+    };
+    const auto edgeCount = static_cast<std::uint32_t>((listEnd(edgesAt) - edgesAt) / sizeof(std::uint16_t));
+    const auto lengthCount = static_cast<std::uint32_t>((listEnd(lengthsAt) - lengthsAt) / sizeof(float));
+    // A node's neighbours run up to the next node's first neighbour (or the list's end).
+    std::vector<std::int32_t> firsts;
+    firsts.reserve(n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        firsts.push_back(ReadAt<RouteNode>(b, nodesAt + static_cast<std::uint64_t>(i) * sizeof(RouteNode)).firstEdge);
+    }
+    std::sort(firsts.begin(), firsts.end());
+    auto neighbourCount = [&](std::int32_t first) -> std::int64_t {
+        const auto next = std::upper_bound(firsts.begin(), firsts.end(), first);
+        const std::int64_t end = next == firsts.end() ? static_cast<std::int64_t>(edgeCount) : *next;
+        return end - first;
+    };
     const auto indexCount = static_cast<std::uint32_t>((size - indicesAt) / sizeof(std::uint16_t));
     const auto vertCount = static_cast<std::uint32_t>((size - vertsAt) / kRouteVertSize);
     for (std::int32_t i = 0; i < n; ++i) {
@@ -99,6 +124,7 @@ bool CRouteGraph::SetData(const void* block, std::uint64_t size, const char* nam
                 return Refuse(name, "polygon vertex past the vertex table at node", static_cast<std::uint64_t>(i));
             }
         }
+        const std::int64_t listed = neighbourCount(node.firstEdge);
         for (std::int32_t kind = 0; kind < kinds; ++kind) {
             for (std::int32_t to = 0; to < n; ++to) {
                 const std::uint32_t code = CodeAt(b + tablesAt, stride, n, i, to, kind);
@@ -107,7 +133,8 @@ bool CRouteGraph::SetData(const void* block, std::uint64_t size, const char* nam
                 }
                 const std::int64_t edge = static_cast<std::int64_t>(node.firstEdge) + code;
                 const std::int64_t length = static_cast<std::int64_t>(node.firstLength) + code;
-                if (node.firstEdge < 0 || node.firstLength < 0 || edge >= edgeCount || length >= lengthCount ||
+                if (node.firstEdge < 0 || node.firstLength < 0 || code >= listed || edge >= edgeCount ||
+                    length >= lengthCount ||
                     ReadAt<std::uint16_t>(b, edgesAt + static_cast<std::uint64_t>(edge) * 2) >= n) {
                     return Refuse(name, "next hop that is no listed neighbour at node", static_cast<std::uint64_t>(i));
                 }

@@ -1,0 +1,438 @@
+#include "tests/Game/Obj/Brain/BrainFixture.h"
+
+#include <cmath>
+
+using namespace braintest;
+
+namespace {
+
+// --- the rule data ---
+
+TEST_F(BrainFixture, AFileWithoutRulesTakesTheFallbackAtEveryDecision) {
+    Bind(DefaultAIContent());
+    Look();
+    EXPECT_EQ(brain.SelectRule(), -1);
+    brain.DecideRule();
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+    EXPECT_EQ(brain.GetLastRule(), -1);
+}
+
+TEST_F(BrainFixture, LevelIndex99ReadsTheLastRecord) {
+    datakit::AIFileContent c = DefaultAIContent();
+    for (std::int32_t& i : c.levels[99].m_Interval) {
+        i = 77;
+    }
+    sAIRule r = datakit::MakeAIRule(7, 10);
+    r.m_LevelMin = 100;
+    r.m_LevelMax = 100;
+    c.rules = {r};
+    Bind(c, 70, 99);
+    Look();
+    EXPECT_FLOAT_EQ(brain.GetDecideInterval(), 77.0f);
+    EXPECT_EQ(brain.SelectRule(), 0) << "a rule of level 100 applies at level index 99";
+}
+
+TEST_F(BrainFixture, StockZeroNeverStartsAndMinusOneTwiceIsUnlimited) {
+    datakit::AIFileContent c = DefaultAIContent();
+    sAIRule none = datakit::MakeAIRule(7, 10);
+    none.m_Stock = 0;
+    none.m_StockKey = 0;
+    sAIRule once = datakit::MakeAIRule(7, 10);
+    once.m_Stock = 1;
+    once.m_StockKey = 0;
+    c.rules = {none, once, datakit::MakeAIRule(7, 10)};
+    Bind(c);
+    EXPECT_FALSE(brain.HasStock(0));
+    EXPECT_TRUE(brain.HasStock(1));
+    brain.StartRule(1, false);
+    EXPECT_FALSE(brain.HasStock(1));
+    for (int i = 0; i < 3; ++i) {
+        brain.StartRule(2, false);
+    }
+    EXPECT_TRUE(brain.HasStock(2));
+    brain.Reset();
+    EXPECT_FALSE(brain.HasStock(1)) << "after a reset every limited rule is out of stock";
+    EXPECT_TRUE(brain.HasStock(2));
+}
+
+TEST_F(BrainFixture, MoreRulesThanTheStockHoldsAreRefused) {
+    datakit::AIFileContent c = DefaultAIContent();
+    c.rules.assign(kBrainRuleStockMax + 1, datakit::MakeAIRule(7, -1));
+    Bind(c);
+    Look();
+    EXPECT_EQ(brain.SelectRule(), -1);
+    EXPECT_FALSE(brain.HasStock(0));
+}
+
+// --- the think loop ---
+
+TEST_F(BrainFixture, ADeadCharacterOrATinyStepLeavesTheBrainUntouched) {
+    datakit::AIFileContent c = DefaultAIContent();
+    c.rules = {datakit::MakeAIRule(7, 10)};
+    Bind(c);
+    self->SetVitality(0.0f);
+    brain.Think(1.0f);
+    EXPECT_FLOAT_EQ(brain.GetDecideTimer(), 0.0f);
+    EXPECT_EQ(brain.GetTarget(), nullptr);
+    self->SetVitality(100.0f);
+    brain.Think(0.000001f);
+    EXPECT_FLOAT_EQ(brain.GetDecideTimer(), 0.0f);
+    EXPECT_EQ(brain.GetTarget(), nullptr);
+    brain.Think(1.0f);
+    EXPECT_EQ(brain.GetTarget(), target.get());
+}
+
+TEST_F(BrainFixture, WithControlOffTheBrainOnlyRunsItsStateInCutInPhases8To10) {
+    datakit::AIFileContent c = DefaultAIContent();
+    c.rules = {datakit::MakeAIRule(7, 10)};
+    Bind(c);
+    brain.SetTarget(target.get());
+    ctrl.control = false;
+    const struct {
+        std::int32_t phase;
+        bool runs;
+    } cases[] = {{-1, false}, {7, false}, {8, true}, {10, true}, {11, false}};
+    for (const auto& k : cases) {
+        self->moveCount = 0;
+        ctrl.cutIn = k.phase;
+        brain.Think(1.0f);
+        EXPECT_EQ(self->moveCount > 0, k.runs) << "phase " << k.phase;
+        EXPECT_FLOAT_EQ(brain.GetDecideTimer(), 0.0f) << "no decision in phase " << k.phase;
+    }
+}
+
+TEST_F(BrainFixture, DistanceClassesTakeTheFirstStrictThresholdAndSetThePace) {
+    Bind(DefaultAIContent()); // thresholds 1, 2, 3, 4 m
+    const struct {
+        float z;
+        std::int32_t cls;
+        float rate;
+    } cases[] = {{0.5f, 0, 1.0f}, {1.0f, 1, 1.0f}, {2.5f, 2, 1.25f}, {3.5f, 3, 1.8f}, {50.0f, 4, 2.1f}};
+    const float radius = target->GetHitRadius(0); // the distance is to the target's surface
+    for (const auto& k : cases) {
+        target->SetPos({0.0f, 0.0f, k.z + radius, 1.0f});
+        Capture();
+        Look();
+        EXPECT_EQ(brain.GetDistClass(), k.cls) << "at " << k.z;
+        EXPECT_FLOAT_EQ(brain.GetClassRate(), k.rate) << "at " << k.z;
+    }
+    // Beyond the far bound no class bit is set and the class stays.
+    target->SetPos({0.0f, 0.0f, 3000.0f, 1.0f});
+    Capture();
+    Look();
+    EXPECT_EQ(brain.GetDistClass(), 4);
+    EXPECT_EQ(brain.GetSituation() & (0x1Fu << 2), 0u);
+}
+
+// --- the rule engine ---
+
+TEST_F(BrainFixture, AWeightOfMinusOneWinsOverEarlierWeightedRules) {
+    datakit::AIFileContent c = DefaultAIContent();
+    c.rules = {datakit::MakeAIRule(7, 50), datakit::MakeAIRule(7, -1), datakit::MakeAIRule(7, -1)};
+    Bind(c);
+    Look();
+    EXPECT_EQ(brain.SelectRule(), 1);
+}
+
+TEST_F(BrainFixture, WeightsSplitTheDrawsAndCommonEnemyAttacksWeighMore) {
+    const struct {
+        std::int32_t firstKind;
+        std::uint32_t draw;
+        std::int32_t chosen;
+    } cases[] = {
+        {7, 0, 0}, {7, 29, 0}, {7, 30, 1}, {7, 99, 1},
+        // An attack of weight 30 first: r - 30 - 45 stays negative for draws up to 74.
+        {9, 74, 0}, {9, 75, 1},
+    };
+    for (const auto& k : cases) {
+        datakit::AIFileContent c = DefaultAIContent();
+        c.rules = {datakit::MakeAIRule(k.firstKind, 30), datakit::MakeAIRule(7, 70)};
+        Bind(c);
+        Look();
+        brain.scripted = true;
+        brain.draws = {k.draw};
+        EXPECT_EQ(brain.SelectRule(), k.chosen) << "kind " << k.firstKind << " draw " << k.draw;
+    }
+}
+
+TEST_F(BrainFixture, WeightsBelowMinusOneNeverEnterTheDraw) {
+    datakit::AIFileContent c = DefaultAIContent();
+    c.rules = {datakit::MakeAIRule(7, -5), datakit::MakeAIRule(7, 3)};
+    Bind(c);
+    Look();
+    brain.scripted = true;
+    brain.draws = {2};
+    EXPECT_EQ(brain.SelectRule(), 1);
+    c.rules = {datakit::MakeAIRule(7, -5)};
+    Bind(c);
+    Look();
+    EXPECT_EQ(brain.SelectRule(), -1) << "a sum of 0 picks nothing";
+}
+
+TEST_F(BrainFixture, ANoRepeatRuleIsNotChosenTwiceInARow) {
+    datakit::AIFileContent c = DefaultAIContent();
+    sAIRule r = datakit::MakeAIRule(7, -1);
+    r.m_bNoRepeat = 1;
+    c.rules = {r, datakit::MakeAIRule(7, -1)};
+    Bind(c);
+    Look();
+    EXPECT_EQ(brain.SelectRule(), 0);
+    brain.StartRule(0, false);
+    EXPECT_EQ(brain.SelectRule(), 1);
+    brain.StartRule(1, false);
+    EXPECT_EQ(brain.SelectRule(), 0);
+}
+
+TEST_F(BrainFixture, AGroupLimitOfZeroKeepsEnemyBrainsFromAttacking) {
+    datakit::AIFileContent c = DefaultAIContent();
+    for (sAILevel& level : c.levels) {
+        level.m_GroupLimit = 0;
+    }
+    c.rules = {datakit::MakeAIRule(9, -1), datakit::MakeAIRule(12, -1), datakit::MakeAIRule(7, 5)};
+    Bind(c);
+    Look();
+    EXPECT_EQ(brain.SelectRule(), 2);
+}
+
+TEST_F(BrainFixture, AChainToATransformationWaitsForTheGround) {
+    datakit::AIFileContent c = DefaultAIContent();
+    sAIRule first = datakit::MakeAIRule(7, -1);
+    first.m_bChain = 1;
+    c.rules = {first, datakit::MakeAIRule(16, 10)};
+    Bind(c);
+    Look();
+    brain.StartRule(0, false);
+    self->SetGroundState(1);
+    brain.DecideRule();
+    EXPECT_EQ(brain.GetCurRule(), 0) << "waits in the air";
+    self->SetGroundState(0);
+    brain.DecideRule();
+    EXPECT_EQ(brain.GetCurRule(), 1);
+}
+
+TEST_F(BrainFixture, FrozenCharactersOnlyPassSituationCode9) {
+    Bind(DefaultAIContent());
+    Look();
+    EXPECT_TRUE(brain.CheckSituation(0));
+    EXPECT_FALSE(brain.CheckSituation(9));
+    self->SetStateBit(3, true, 100.0f);
+    for (std::int32_t code = 0; code < kBrainSituationCodeCount + 2; ++code) {
+        EXPECT_EQ(brain.CheckSituation(code), code == 9) << "code " << code;
+    }
+}
+
+TEST_F(BrainFixture, ConditionCodesFollowTheirFamilies) {
+    Bind(DefaultAIContent());
+    Look();
+    self->SetVitality(55.0f);
+    // Vitality 55 %: at least 10..50 hold, 60.. fail; below 90..60 hold, 50.. fail.
+    const bool atLeast[12] = {true, true, true, true, true, true, false, false, false, false, false, false};
+    const bool below[11] = {true, true, true, true, true, false, false, false, false, false, false};
+    for (std::int32_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(brain.CheckCondition(3 + i), atLeast[i]) << "code " << 3 + i;
+        EXPECT_EQ(brain.CheckCondition(101 + i), atLeast[i]) << "code " << 101 + i;
+    }
+    for (std::int32_t i = 0; i < 11; ++i) {
+        EXPECT_EQ(brain.CheckCondition(15 + i), below[i]) << "code " << 15 + i;
+        EXPECT_EQ(brain.CheckCondition(113 + i), below[i]) << "code " << 113 + i;
+    }
+    EXPECT_TRUE(brain.CheckCondition(0));
+    EXPECT_TRUE(brain.CheckCondition(1)) << "the target stands at the same height";
+    EXPECT_FALSE(brain.CheckCondition(2));
+    EXPECT_TRUE(brain.CheckCondition(41)) << "no heat stock";
+    EXPECT_FALSE(brain.CheckCondition(42));
+    EXPECT_TRUE(brain.CheckCondition(55)) << "not transformed";
+    EXPECT_TRUE(brain.CheckCondition(185)) << "no area id";
+    EXPECT_FALSE(brain.CheckCondition(190));
+    EXPECT_FALSE(brain.CheckCondition(-1));
+    // The target's action: category 4 makes code 30 hold.
+    target->SetActKind(4);
+    Capture();
+    EXPECT_TRUE(brain.CheckCondition(30));
+    EXPECT_FALSE(brain.CheckCondition(34));
+}
+
+TEST_F(BrainFixture, AGroupRequestNamingARulePastTheFileStartsNothing) {
+    datakit::AIFileContent c = DefaultAIContent();
+    c.rules = {datakit::MakeAIRule(7, 10)};
+    Bind(c);
+    brain.SetTarget(target.get());
+    ctrl.requestRule = 5;
+    brain.Think(1.0f);
+    EXPECT_NE(brain.GetLastRule(), 5);
+    ctrl.requestRule = 0;
+    brain.Think(1.0f);
+    EXPECT_EQ(brain.GetLastRule(), 0);
+}
+
+TEST_F(BrainFixture, FormationActNumbersHaveNoRuleRecord) {
+    datakit::AIFileContent c = DefaultAIContent();
+    c.rules = {datakit::MakeAIRule(7, 10)};
+    Bind(c);
+    Look();
+    brain.StartRule(1002, false);
+    EXPECT_EQ(brain.GetCurRuleData(), nullptr);
+    self->SetActKind(1);
+    EXPECT_FALSE(brain.CanDecide()) << "no decision while a formation act runs";
+}
+
+TEST_F(BrainFixture, TheWakeUpRuleFitsTheDownCount) {
+    datakit::AIFileContent c = DefaultAIContent();
+    sAIRule wake = datakit::MakeAIRule(34, 10);
+    wake.m_Param[0] = 2;
+    wake.m_Param[1] = 4;
+    c.rules = {datakit::MakeAIRule(7, 10), wake};
+    Bind(c);
+    Look();
+    brain.scripted = true;
+    EXPECT_EQ(brain.FindWakeUpRule(1), -1) << "below the low count";
+    brain.draws = {99};
+    EXPECT_EQ(brain.FindWakeUpRule(2), -1) << "33 % at the low count";
+    brain.draws = {33};
+    EXPECT_EQ(brain.FindWakeUpRule(2), 1);
+    brain.draws = {99};
+    EXPECT_EQ(brain.FindWakeUpRule(4), 1) << "certain from the high count";
+    brain.StartWakeUpRule(1);
+    EXPECT_EQ(brain.GetState(), AI_STATE_RECOVER);
+}
+
+// --- targets and helpers ---
+
+TEST_F(BrainFixture, NoCandidateChoosesNoTarget) {
+    Bind(DefaultAIContent());
+    target->SetTeam(1);
+    Capture();
+    brain.SelectTarget();
+    EXPECT_EQ(brain.GetTarget(), nullptr);
+    target->SetTeam(0);
+    Capture();
+    brain.SelectTarget();
+    EXPECT_EQ(brain.GetTarget(), target.get());
+}
+
+TEST(BrainHelpers, FormationPlacesAndDirectionAngles) {
+    const Vector4 origin{0.0f, 0.0f, 0.0f, 1.0f};
+    const float line[4] = {0.85f, -0.85f, 1.45f, -1.45f};
+    for (std::int32_t n = 0; n < 4; ++n) {
+        EXPECT_NEAR(CBrainAI::GetFormationPosLine(n, origin, 0.0f).x, line[n], 1e-5f) << "place " << n;
+    }
+    const Vector4 a0 = CBrainAI::GetFormationPosA(0, origin, 0.0f);
+    EXPECT_NEAR(a0.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(a0.z, 4.8f, 1e-5f);
+    const float row1[3] = {-0.6f, 0.0f, 0.6f};
+    for (std::int32_t n = 1; n <= 3; ++n) {
+        const Vector4 p = CBrainAI::GetFormationPosA(n, origin, 0.0f);
+        EXPECT_NEAR(p.x, row1[n - 1], 1e-5f);
+        EXPECT_NEAR(p.z, 4.0f, 1e-5f);
+    }
+    const struct {
+        Vector4 v;
+        float angle;
+    } dirs[] = {{{1, 0, 0, 0}, 90.0f}, {{0, 0, 1, 0}, 0.0f}, {{0, 0, -1, 0}, 180.0f}, {{-1, 0, 0, 0}, -90.0f}};
+    for (const auto& d : dirs) {
+        EXPECT_FLOAT_EQ(CBrainAI::GetDirAngle(d.v), d.angle);
+    }
+}
+
+// --- moves and attacks ---
+
+TEST_F(BrainFixture, MoveState2AimsAtOneMetreAndFullRingsMoveTheBandOut) {
+    Bind(DefaultAIContent());
+    Look();
+    brain.StartMove(AI_STATE_MOVE_CLOSE);
+    EXPECT_FLOAT_EQ(brain.GetGoalDist(), 1.0f);
+    ctrl.close = false;
+    ctrl.middle = false;
+    brain.StartMove(AI_STATE_MOVE_NEAR);
+    EXPECT_EQ(brain.GetState(), AI_STATE_MOVE_NEAR);
+    EXPECT_GE(brain.GetGoalDist(), 2.0f); // the band of state 5: d1 .. d2
+    EXPECT_LE(brain.GetGoalDist(), 3.0f);
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_MOVE_MIDDLE);
+}
+
+TEST_F(BrainFixture, AttackParametersGiveTheirCharges) {
+    datakit::AIFileContent c = DefaultAIContent();
+    Bind(c);
+    Look();
+    const struct {
+        std::int32_t param;
+        std::int32_t charge;
+    } cases[] = {{1, 0}, {2, 1}, {11, 16}, {12, 17}, {13, 19}, {28, 35}, {29, -1}};
+    for (const auto& k : cases) {
+        self->attacks.clear();
+        brain.StartAttack(k.param, brain.LevelRecord());
+        if (k.charge < 0) {
+            EXPECT_TRUE(self->attacks.empty()) << "param " << k.param;
+        } else {
+            ASSERT_EQ(self->attacks.size(), 1u) << "param " << k.param;
+            EXPECT_EQ(self->attacks[0], k.charge) << "param " << k.param;
+        }
+        EXPECT_EQ(brain.GetState(), AI_STATE_ATTACK);
+    }
+}
+
+TEST_F(BrainFixture, TheFreeAttackTakesTheSecondKindByTheLevelChance) {
+    datakit::AIFileContent c = DefaultAIContent();
+    for (sAILevel& level : c.levels) {
+        level.m_AltAtkRate = 40;
+    }
+    Bind(c);
+    Look();
+    self->combos = {0, 1};
+    brain.scripted = true;
+    // Three group rolls (all chances 0), then the kind-1 roll: at most 40 takes kind 1.
+    const struct {
+        std::uint32_t draw;
+        std::int32_t kind;
+    } cases[] = {{40, 1}, {41, 0}};
+    for (const auto& k : cases) {
+        self->attacks.clear();
+        brain.draws = {0, 0, 0, k.draw};
+        brain.StartAttack(0, brain.LevelRecord());
+        ASSERT_EQ(self->attacks.size(), 1u);
+        EXPECT_EQ(self->attacks[0], k.kind) << "draw " << k.draw;
+    }
+}
+
+TEST_F(BrainFixture, ASurroundWithoutAPaceWordEndsInsteadOfDividingByZero) {
+    Bind(DefaultAIContent());
+    Look();
+    ctrl.kindNum = 10;
+    brain.StartSurround();
+    ASSERT_EQ(brain.GetState(), AI_STATE_SURROUND);
+    self->SetActKind(2);
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+}
+
+TEST_F(BrainFixture, AnEnemyClosesInAndAttacksByItsRules) {
+    datakit::AIFileContent c = DefaultAIContent();
+    sAIRule approach = datakit::MakeAIRule(1, 10); // state 4: into class 1
+    approach.m_DistEnable[0] = 0;
+    approach.m_DistEnable[1] = 0;
+    sAIRule attack = datakit::MakeAIRule(9, 10);
+    attack.m_Param[0] = 1;
+    attack.m_DistEnable[2] = attack.m_DistEnable[3] = attack.m_DistEnable[4] = 0;
+    c.rules = {approach, attack};
+    Bind(c);
+    target->SetPos({0.0f, 0.0f, 6.0f, 1.0f});
+    Capture();
+    bool moved = false;
+    for (int frame = 0; frame < 20 && !moved; ++frame) {
+        brain.Think(1.0f);
+        moved = brain.GetState() >= AI_STATE_MOVE_CLOSE && brain.GetState() <= AI_STATE_MOVE_BAND_B;
+    }
+    ASSERT_TRUE(moved);
+    EXPECT_GT(self->moveCount, 0);
+    // The target comes near: the next decision attacks.
+    target->SetPos({0.0f, 0.0f, 0.5f, 1.0f});
+    Capture();
+    for (int frame = 0; frame < 30 && self->attacks.empty(); ++frame) {
+        brain.Think(1.0f);
+    }
+    ASSERT_FALSE(self->attacks.empty());
+    EXPECT_EQ(self->attacks[0], 0);
+}
+
+} // namespace
