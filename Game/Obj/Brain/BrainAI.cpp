@@ -126,6 +126,7 @@ void CBrainAI::SetZako(CActCharacter* chara) {
     m_pZako = chara;
     m_pPlayable = nullptr;
     m_CharaId = chara != nullptr ? chara->GetCharaId() : -1;
+    m_HomePos = SelfPos();
 }
 
 void CBrainAI::SetPlayable(CActCharacter* chara) {
@@ -133,12 +134,14 @@ void CBrainAI::SetPlayable(CActCharacter* chara) {
     m_pPlayable = chara;
     m_pZako = nullptr;
     m_CharaId = chara != nullptr ? chara->GetCharaId() : -1;
+    m_HomePos = SelfPos();
 }
 
 void CBrainAI::SetBoss(CActCharacter* chara) {
     m_pChara = m_pSelf = chara;
     m_pPlayable = m_pZako = nullptr;
     m_CharaId = chara != nullptr ? chara->GetCharaId() : -1;
+    m_HomePos = SelfPos();
 }
 
 void CBrainAI::SetAIData(const CAIData* ai, std::int32_t level, const sActionTable* /*actions*/) {
@@ -500,6 +503,14 @@ void CBrainAI::ThinkState() {
     case AI_STATE_CHARGE_CHOICE: over = !self.IsAction(4, -1); break;
     case AI_STATE_SEQUENCE: over = !self.IsAction(18, -1); break;
     case AI_STATE_MARKER: break;
+    case AI_STATE_CHARGE_SEQUENCE: over = UpdateChargeSequence(); break;
+    case AI_STATE_GUARD:
+    case AI_STATE_DODGE:
+    case AI_STATE_JUMP_DIR:
+    case AI_STATE_AIR_ACTION:
+    case AI_STATE_AIR_ACTION_B:
+    case AI_STATE_SEQUENCE_NEXT:
+    case AI_STATE_RETURN_HOME: over = UpdateActionState(); break;
     default:
         if (m_State >= AI_STATE_MOVE_CLOSE && m_State <= AI_STATE_MOVE_BAND_B) {
             over = UpdateMove();

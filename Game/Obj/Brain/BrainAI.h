@@ -394,6 +394,14 @@ public:
     // The attack kind of a free choice by the level record's chances, -1 for none.
     std::int32_t ChooseFreeAttack(bool chain);
     bool UpdateAttack();
+    bool StartChargeSequence(std::int32_t table, std::int32_t low, std::int32_t high);
+    bool ChargeFromSet(std::uint32_t set);
+    bool UpdateChargeSequence();
+    // The single-action states: guard, dodge, directed jump, air actions, the taunt's next level and
+    // the walk home.
+    bool UpdateActionState();
+    void StartJumpDir(std::int32_t param);
+    void StartSequenceNext();
     bool UpdatePath();
     bool UpdateAmbush();
     bool UpdateRecover();
@@ -409,6 +417,7 @@ public:
     float GetDist(std::int32_t i) const { return m_Dist[i & 7]; }
     float GetDistFar() const { return m_DistFar; }
     float GetDecideTimer() const { return m_DecideTimer; }
+    float GetRuleTime() const { return m_RuleTime; }
     float GetStateTime() const { return m_StateTime; }
     std::uint32_t GetMoveMode() const { return m_MoveMode; }
     std::uint16_t GetRuleStock(std::int32_t rule) const;

@@ -249,3 +249,162 @@ bool CBrainAI::UpdateRecover() {
     self.SetAction(0, 0);
     return true;
 }
+
+namespace {
+
+// The charge sets a charge sequence draws from, bit b standing for charge 19 + b.
+constexpr std::uint8_t kChargeSets[15] = {0x2, 0x8, 0x1, 0x4, 0x3, 0xA, 0x6, 0xC, 0x9, 0x5, 0xE, 0xB, 0x7, 0xD, 0xF};
+
+} // namespace
+
+bool CBrainAI::StartChargeSequence(std::int32_t table, std::int32_t low, std::int32_t high) {
+    if (m_State == AI_STATE_CHARGE_SEQUENCE || m_pSelf == nullptr) {
+        return false;
+    }
+    // A table index past the table or a range that runs backwards comes from a bad rule: nothing starts.
+    if (table < 0 || table >= 15 || high < low) {
+        return false;
+    }
+    m_MoveMode = static_cast<std::uint32_t>(table);
+    m_StateCount = high == low ? static_cast<std::uint32_t>(high)
+                               : static_cast<std::uint32_t>(low) + Draw() % static_cast<std::uint32_t>(high - low);
+    if (!ChargeFromSet(kChargeSets[table])) {
+        return false;
+    }
+    m_State = AI_STATE_CHARGE_SEQUENCE;
+    if (m_StateCount > 0) {
+        --m_StateCount;
+    }
+    return true;
+}
+
+bool CBrainAI::ChargeFromSet(std::uint32_t set) {
+    std::int32_t bits[18];
+    std::int32_t count = 0;
+    for (std::int32_t b = 0; b < 18; ++b) {
+        if ((set >> b & 1u) != 0) {
+            bits[count++] = b;
+        }
+    }
+    if (count == 0) {
+        return false;
+    }
+    const std::int32_t pick = bits[Draw() % static_cast<std::uint32_t>(count)];
+    if (m_pSelf->GetAttack() != nullptr) {
+        m_pSelf->SetAction(0, 0);
+    }
+    m_pSelf->CommandAttack(19 + pick);
+    return true;
+}
+
+bool CBrainAI::UpdateChargeSequence() {
+    CActCharacter& self = *m_pSelf;
+    if (!self.IsAction(4, -1)) {
+        return true;
+    }
+    if (!self.IsInCancelWindow()) {
+        return false;
+    }
+    if (m_StateCount > 0 && m_MoveMode < 15) {
+        ChargeFromSet(kChargeSets[m_MoveMode]);
+        --m_StateCount;
+    } else if (m_pCurRule != nullptr && m_pCurRule->m_bChain != 0) {
+        m_DecideTimer = 0.0f;
+        if (self.GetAttack() != nullptr) {
+            self.SetAction(0, 0);
+        }
+        DecideNow();
+    }
+    return false;
+}
+
+bool CBrainAI::UpdateActionState() {
+    CActCharacter& self = *m_pSelf;
+    switch (m_State) {
+    case AI_STATE_GUARD:
+        if (self.IsAction(13, -1)) {
+            return true;
+        }
+        self.CommandGuard();
+        return false;
+    case AI_STATE_DODGE:
+        if (!self.IsAction(7, -1) && !self.IsAction(8, -1) && !self.IsAction(4, 13)) {
+            return true;
+        }
+        return (m_pCurRule == nullptr || m_pCurRule->m_bChain == 0) && (self.GetAttrFlags() >> 3 & 1u) != 0;
+    case AI_STATE_JUMP_DIR:
+        if (!self.IsAction(6, -1) || m_pTarget == nullptr) {
+            return true;
+        }
+        if (m_TargetDist >= 4.0f) {
+            self.CommandMove(m_StrollDir);
+        }
+        return false;
+    case AI_STATE_AIR_ACTION:
+        if (!self.IsAction(12, -1) || (m_pCurRule != nullptr && m_pCurRule->m_bChain != 0)) {
+            return true;
+        }
+        self.CommandMove(m_MoveVec);
+        return false;
+    case AI_STATE_AIR_ACTION_B:
+        if (self.IsAction(12, -1) && self.GetActTime() < 10.0f) {
+            return false;
+        }
+        m_DecideTimer = m_DecideInterval;
+        return true;
+    case AI_STATE_SEQUENCE_NEXT:
+        if (!self.IsAction(18, -1)) {
+            return true;
+        }
+        // The taunt's closing numbers (2, 5, 8, 11, 14) keep the state; the others leave it to the
+        // category test above.
+        return false;
+    case AI_STATE_RETURN_HOME: {
+        const Vector4 to = Sub3(m_HomePos, SelfPos());
+        if (LengthSq3(to) <= 0.25f) {
+            m_RuleTime = 0.0f;
+            m_StateTime = 0.0f;
+            m_bRoute = 0;
+            m_BlockTime = 0.0f;
+            return true;
+        }
+        self.CommandMove(Unit3(to));
+        self.CommandMoveStart();
+        return false;
+    }
+    default: return true;
+    }
+}
+
+void CBrainAI::StartJumpDir(std::int32_t param) {
+    Vector4 rot;
+    m_pSelf->GetRot(&rot);
+    float a = rot.y;
+    switch (param) {
+    case 1: a += 0.5f * kBrainPi; break;
+    case 2: a += kBrainPi; break;
+    case 3: a += 1.5f * kBrainPi; break;
+    case 14: a = static_cast<float>(Draw() % 360u) * kBrainPi / 180.0f; break;
+    default: break;
+    }
+    m_StrollDir = param == 17 ? Vector4{} : Vector4{std::sin(a), 0.0f, std::cos(a), 0.0f};
+    m_pSelf->CommandJump(false);
+    m_State = AI_STATE_JUMP_DIR;
+}
+
+void CBrainAI::StartSequenceNext() {
+    // The taunt in progress names the level that follows it.
+    std::int32_t level = -1;
+    switch (m_pSelf->GetActNo()) {
+    case 1: level = 0; break;
+    case 4: level = 1; break;
+    case 7: level = 2; break;
+    case 10: level = 3; break;
+    case 13: level = 4; break;
+    default: break;
+    }
+    if (level >= 0) {
+        m_pSelf->CommandTaunt(level);
+    }
+    m_State = AI_STATE_SEQUENCE_NEXT;
+}

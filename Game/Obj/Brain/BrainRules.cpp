@@ -752,13 +752,24 @@ void CBrainAI::StartRule(std::int32_t index, bool group) {
             break;
         case 13:
             if (m_pCtrl == nullptr || m_pCtrl->CanStartAction(6)) {
-                self.CommandJump(false);
-                m_State = AI_STATE_JUMP_DIR;
+                StartJumpDir(p0);
             }
             break;
         case 14: ruleTime(); m_State = AI_STATE_GUARD; break;
         case 15: self.CommandJump(false); m_State = AI_STATE_AIR_ACTION; break;
         case 20: StartSurround(); break;
+        case 26: StartChargeSequence(p0, rule->m_Param[1], rule->m_Param[2]); break;
+        case 35:
+            self.CommandAppeal();
+            m_State = AI_STATE_POSE;
+            m_RuleTime = 1.5f * m_DecideInterval;
+            break;
+        case 43:
+            if (!self.IsAction(18, -1)) {
+                self.CommandTaunt(p0);
+            }
+            m_State = AI_STATE_SEQUENCE;
+            break;
         case 36: {
             m_State = AI_STATE_CHARGE_CHOICE;
             std::int32_t attack = 0;
@@ -778,7 +789,7 @@ void CBrainAI::StartRule(std::int32_t index, bool group) {
             m_BlockTime = 0.0f;
             m_State = AI_STATE_RETURN_HOME;
             break;
-        case 44: m_State = AI_STATE_SEQUENCE_NEXT; break;
+        case 44: StartSequenceNext(); break;
         case 45: m_AreaId = p0; break;
         case 46: m_AreaId = -1; break;
         default: break; // kinds above 50 and those no handler runs yet start nothing

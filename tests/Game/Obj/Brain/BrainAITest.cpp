@@ -406,6 +406,49 @@ TEST_F(BrainFixture, ASurroundWithoutAPaceWordEndsInsteadOfDividingByZero) {
     EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
 }
 
+TEST_F(BrainFixture, SingleActionRulesStartTheirStates) {
+    datakit::AIFileContent c = DefaultAIContent();
+    sAIRule pose = datakit::MakeAIRule(35, 10);
+    sAIRule next = datakit::MakeAIRule(44, 10);
+    const struct {
+        std::int32_t table, low, high;
+        bool starts;
+    } charges[] = {{0, 1, 3, true}, {14, 2, 2, true}, {15, 1, 3, false}, {-1, 1, 3, false}, {3, 4, 2, false}};
+    for (const auto& k : charges) {
+        sAIRule r = datakit::MakeAIRule(26, 10);
+        r.m_Param[0] = k.table;
+        r.m_Param[1] = k.low;
+        r.m_Param[2] = k.high;
+        c.rules.push_back(r);
+    }
+    c.rules.push_back(pose);
+    c.rules.push_back(next);
+    Bind(c);
+    Look();
+    for (std::size_t i = 0; i < std::size(charges); ++i) {
+        brain.EndState();
+        self->attacks.clear();
+        brain.StartRule(static_cast<std::int32_t>(i), false);
+        EXPECT_EQ(brain.GetState() == AI_STATE_CHARGE_SEQUENCE, charges[i].starts) << "charge rule " << i;
+        if (charges[i].starts) {
+            ASSERT_EQ(self->attacks.size(), 1u);
+            EXPECT_GE(self->attacks[0], 19);
+            EXPECT_LE(self->attacks[0], 22);
+        } else {
+            EXPECT_TRUE(self->attacks.empty());
+        }
+    }
+    brain.StartRule(5, false);
+    EXPECT_EQ(brain.GetState(), AI_STATE_POSE);
+    EXPECT_FLOAT_EQ(brain.GetRuleTime(), 1.5f * brain.GetDecideInterval());
+    self->SetActKind(18);
+    self->SetActNo(7);
+    brain.StartRule(6, false);
+    EXPECT_EQ(brain.GetState(), AI_STATE_SEQUENCE_NEXT);
+    ASSERT_EQ(self->taunts.size(), 1u);
+    EXPECT_EQ(self->taunts[0], 2);
+}
+
 TEST_F(BrainFixture, AnEnemyClosesInAndAttacksByItsRules) {
     datakit::AIFileContent c = DefaultAIContent();
     sAIRule approach = datakit::MakeAIRule(1, 10); // state 4: into class 1

@@ -52,7 +52,13 @@ public:
         *row = *column = 0;
         return combos.count(kind) != 0;
     }
+    bool CommandTaunt(std::int32_t level) override {
+        taunts.push_back(level);
+        return true;
+    }
+    bool CommandAppeal() override { return true; }
     void SetFrameStep(float step) { m_fFrameTime = step; }
+    std::vector<std::int32_t> taunts;
 
     std::vector<std::int32_t> attacks;
     std::vector<Vector4> moves;
