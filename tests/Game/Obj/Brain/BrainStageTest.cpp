@@ -11,9 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <cmath>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,17 +48,45 @@ public:
     bool attacked = false;
 };
 
-// Stands and never fights back.
+// Stands and never fights back, or (scripted) walks a square and attacks every 90 updates.
 class StandBrain : public CBrainBase {
 public:
     StandBrain() : CBrainBase(2) {}
+    void Think(CActCharacter& chara, float /*frameTime*/) override {
+        if (!scripted) {
+            return;
+        }
+        const int f = m_updates++;
+        const int side = (f / 120) % 4;
+        const float dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        if (f % 90 == 45) {
+            chara.CommandAttack(0);
+        } else if (f % 120 < 80) {
+            chara.CommandMoveStart();
+            chara.CommandMove({dirs[side][0], 0.0f, dirs[side][1], 0.0f});
+        }
+    }
+    bool scripted = false;
+
+private:
+    int m_updates = 0;
 };
+
+// FNV-1a over the bytes of a value.
+template <class T> void Mix(std::uint64_t& h, const T& v) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&v);
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        h = (h ^ p[i]) * 1099511628211ull;
+    }
+}
 
 class BrainStage : public CTask {
 public:
-    explicit BrainStage(int enemies)
-        : m_brains(static_cast<std::size_t>(enemies)), m_charas(static_cast<std::size_t>(enemies) + 1) {
+    explicit BrainStage(int enemies, bool skirmish = false)
+        : m_brains(static_cast<std::size_t>(enemies)), m_charas(static_cast<std::size_t>(enemies) + 1),
+          m_skirmish(skirmish) {
         m_sync = 1;
+        m_stand.scripted = skirmish;
     }
     ~BrainStage() override { m_stage.Exit(); }
 
@@ -64,7 +99,8 @@ public:
         charatest::PlaceFighter(m_charas[0], m_data, m_stage.field, true, {-8.0f, 0.0f, -8.0f, 1.0f}, &m_stand);
         for (std::size_t i = 0; i < m_brains.size(); ++i) {
             const float a = static_cast<float>(i) * 0.9f;
-            const Vector4 at{-8.0f + 3.8f * std::sin(a), 0.0f, -8.0f + 3.8f * std::cos(a), 1.0f};
+            const float r = m_skirmish ? 3.0f + static_cast<float>(i % 3) : 3.8f;
+            const Vector4 at{-8.0f + r * std::sin(a), 0.0f, -8.0f + r * std::cos(a), 1.0f};
             WatchedBrain& brain = m_brains[i];
             brain.Init();
             brain.SetCtrl(&m_ctrl, kBrainCtrlEnemy);
@@ -73,6 +109,10 @@ public:
             charatest::PlaceFighter(m_charas[i + 1], m_data, m_stage.field, false, at, &brain);
             brain.SetZako(&m_charas[i + 1]);
             brain.SetAIData(&m_ai, 49);
+        }
+        if (m_skirmish) {
+            m_charas[0].SetMaxVitality(100000.0f);
+            m_charas[0].SetVitality(100000.0f);
         }
         return Vyxlib::kTaskRun;
     }
@@ -87,6 +127,21 @@ public:
             m_scene.Add(CBrainScene::Capture(&c));
         }
         m_stage.UpdateCasts(m_charas);
+        // Each one's position, action, vitality, state, rule and target, after the round.
+        std::uint64_t h = 14695981039346656037ull;
+        for (std::size_t i = 0; i < m_brains.size(); ++i) {
+            const charatest::StageChara& c = m_charas[i + 1];
+            Mix(h, c.m_vPos.x);
+            Mix(h, c.m_vPos.z);
+            Mix(h, c.GetActKind());
+            Mix(h, c.GetActNo());
+            Mix(h, c.GetVitality());
+            Mix(h, m_brains[i].GetState());
+            Mix(h, m_brains[i].GetCurRule());
+            Mix(h, m_brains[i].GetTarget() != nullptr);
+        }
+        Mix(h, m_charas[0].GetVitality());
+        m_hashes.push_back(h);
         ++m_updates;
         return Vyxlib::kTaskRun;
     }
@@ -98,10 +153,12 @@ public:
     std::vector<WatchedBrain> m_brains;
     std::vector<charatest::StageChara> m_charas;
     std::atomic<int> m_updates{0};
+    std::vector<std::uint64_t> m_hashes; // one per update
     bool m_ready = false;
     bool ok = false;
 
 private:
+    bool m_skirmish = false;
     charatest::SampleFighters m_data;
     SampleStageServices m_stage;
     IBrainCtrl m_ctrl;
@@ -137,6 +194,129 @@ TEST_F(BrainStageFrames, sampleEnemiesCloseInOnTheirTargetAndAttackIt) {
         attackers += (brain.states & (1ull << AI_STATE_ATTACK)) != 0 && brain.attacked ? 1 : 0;
     }
     EXPECT_GT(attackers, 0);
+}
+
+// One skirmish run: character 0 walking and attacking, 10 enemies of kind 70 at level 50, fixed seeds.
+class SkirmishRun : public StageFrames<testing::Test> {
+public:
+    SkirmishRun() : m_stage(Start(new BrainStage(10, true))) {}
+    void TestBody() override {}
+    std::vector<std::uint64_t> Run(int frames, std::uint64_t* statesSeen, float* playerLoss) {
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+        }
+        StopFrameWorkers();
+        *statesSeen = 0;
+        for (const WatchedBrain& b : m_stage->m_brains) {
+            *statesSeen |= b.states;
+        }
+        *playerLoss = 100000.0f - m_stage->m_charas[0].GetVitality();
+        return m_stage->m_hashes;
+    }
+    BrainStage* m_stage;
+};
+
+// A skirmish run in a child process, so each run starts from the same cast ids (the characters'
+// random streams follow them): its per-update hashes, then the states seen and the player's loss.
+struct SkirmishResult {
+    std::vector<std::uint64_t> hashes;
+    std::uint64_t states = 0;
+    float loss = 0.0f;
+    bool ok = false;
+};
+
+SkirmishResult RunSkirmishApart(int frames) {
+    SkirmishResult result;
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return result;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        std::vector<std::uint64_t> out;
+        {
+            auto skirmish = std::make_unique<SkirmishRun>();
+            std::uint64_t states = 0;
+            float loss = 0.0f;
+            out = skirmish->Run(frames, &states, &loss);
+            out.push_back(states);
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &loss, sizeof(bits));
+            out.push_back(bits);
+        }
+        const std::uint64_t count = out.size();
+        bool written = write(fds[1], &count, sizeof(count)) == static_cast<ssize_t>(sizeof(count));
+        const auto* p = reinterpret_cast<const char*>(out.data());
+        std::size_t left = out.size() * sizeof(std::uint64_t);
+        while (written && left > 0) {
+            const ssize_t n = write(fds[1], p, left);
+            written = n > 0;
+            p += n > 0 ? n : 0;
+            left -= n > 0 ? static_cast<std::size_t>(n) : 0;
+        }
+        close(fds[1]);
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    if (child < 0) {
+        close(fds[0]);
+        return result;
+    }
+    std::uint64_t count = 0;
+    std::vector<std::uint64_t> in;
+    if (read(fds[0], &count, sizeof(count)) == static_cast<ssize_t>(sizeof(count)) && count >= 2 && count < (1u << 24)) {
+        in.resize(count);
+        auto* p = reinterpret_cast<char*>(in.data());
+        std::size_t left = count * sizeof(std::uint64_t);
+        while (left > 0) {
+            const ssize_t n = read(fds[0], p, left);
+            if (n <= 0) {
+                break;
+            }
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        result.ok = left == 0;
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.ok = result.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (result.ok) {
+        const auto bits = static_cast<std::uint32_t>(in.back());
+        std::memcpy(&result.loss, &bits, sizeof(bits));
+        result.states = in[in.size() - 2];
+        in.resize(in.size() - 2);
+        result.hashes = std::move(in);
+    }
+    return result;
+}
+
+TEST(BrainSkirmish, threeRunsOfTheSameSkirmishMatchFrameForFrame) {
+    constexpr int kFrames = 3600;
+    std::vector<std::uint64_t> first;
+    for (int run = 0; run < 3; ++run) {
+        const SkirmishResult r = RunSkirmishApart(kFrames);
+        ASSERT_TRUE(r.ok) << "run " << run;
+        ASSERT_GT(r.hashes.size(), static_cast<std::size_t>(kFrames) - 10);
+        std::printf("skirmish run %d: %zu updates, states seen %#llx, player lost %.1f, hash at 600s:", run,
+                    r.hashes.size(), static_cast<unsigned long long>(r.states), static_cast<double>(r.loss));
+        for (std::size_t i = 599; i < r.hashes.size(); i += 600) {
+            std::printf(" %016llx", static_cast<unsigned long long>(r.hashes[i]));
+        }
+        std::printf("\n");
+        EXPECT_NE(r.states & (1ull << AI_STATE_ATTACK), 0u);
+        EXPECT_NE(r.states & (1ull << AI_STATE_MOVE_SHORT), 0u);
+        if (run == 0) {
+            first = r.hashes;
+            continue;
+        }
+        const std::size_t n = std::min(first.size(), r.hashes.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            ASSERT_EQ(first[i], r.hashes[i]) << "run " << run << " parts at update " << i;
+        }
+    }
 }
 
 } // namespace
