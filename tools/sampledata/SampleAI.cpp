@@ -61,4 +61,55 @@ std::vector<std::uint8_t> SampleAIFile(std::int32_t charaId) {
     return datakit::BuildAIFile(SampleAIContent(charaId));
 }
 
+std::vector<std::uint8_t> SampleStageRouteBlock() {
+    constexpr int kCells = 20;
+    constexpr int kPit = 17; // the cell [14, 16] on both axes
+    const auto cellOf = [](int x, int z) { return z * kCells + x; };
+    std::vector<int> index(kCells * kCells, -1);
+    int count = 0;
+    for (int z = 0; z < kCells; ++z) {
+        for (int x = 0; x < kCells; ++x) {
+            if (!(x == kPit && z == kPit)) {
+                index[static_cast<std::size_t>(cellOf(x, z))] = count++;
+            }
+        }
+    }
+    // The ramp rises from y 0 at x 10 to y 2 at x 20 over z -5..5.
+    const auto height = [](float x, float z) {
+        return (x >= 10.0f && z >= -5.0f && z <= 5.0f) ? (x - 10.0f) * 0.2f : 0.0f;
+    };
+    datakit::RouteBlockContent c;
+    for (int z = 0; z < kCells; ++z) {
+        for (int x = 0; x < kCells; ++x) {
+            if (index[static_cast<std::size_t>(cellOf(x, z))] < 0) {
+                continue;
+            }
+            datakit::RouteNodeContent node;
+            const float cx = -19.0f + 2.0f * static_cast<float>(x);
+            const float cz = -19.0f + 2.0f * static_cast<float>(z);
+            node.pos[0] = cx;
+            node.pos[1] = height(cx, cz);
+            node.pos[2] = cz;
+            node.freeArea = 0.25f;
+            const int around[4][2] = {{x - 1, z}, {x + 1, z}, {x, z - 1}, {x, z + 1}};
+            for (const auto& a : around) {
+                if (a[0] >= 0 && a[0] < kCells && a[1] >= 0 && a[1] < kCells) {
+                    const int n = index[static_cast<std::size_t>(cellOf(a[0], a[1]))];
+                    if (n >= 0) {
+                        node.neighbours.push_back(static_cast<std::uint16_t>(n));
+                    }
+                }
+            }
+            const float x0 = cx - 1.0f;
+            const float x1 = cx + 1.0f;
+            const float z0 = cz - 1.0f;
+            const float z1 = cz + 1.0f;
+            node.polygon = {{x0, height(x0, z0), z0}, {x0, height(x0, z1), z1}, {x1, height(x1, z1), z1},
+                            {x1, height(x1, z0), z0}};
+            c.nodes.push_back(node);
+        }
+    }
+    return datakit::BuildRouteBlock(c);
+}
+
 } // namespace sampledata

@@ -5,6 +5,7 @@
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Brain/RouteGraph.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Scene/FieldCtrl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,11 @@ namespace {
 // Route nodes the follower may pass in one think before it gives up (drop nodes under route kind 2
 // would otherwise find themselves again for ever).
 constexpr std::int32_t kRouteChoiceMax = 8;
+
+// The way test runs at chest height, and looks for ground at most this far below the way.
+constexpr float kPathProbeHeight = 0.5f;
+constexpr float kPathProbeDrop = 1.5f;
+constexpr std::int32_t kPathProbeCount = 8;
 
 float HorizontalLength(const Vector4& v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
@@ -70,7 +76,8 @@ void CBrainAI::StartStroll(std::int32_t direction) {
     } else if (level != nullptr) {
         const float lo = static_cast<float>(level->m_WaitMin);
         const float hi = static_cast<float>(level->m_WaitMax);
-        const float v = lo + static_cast<float>(Draw() % 1000u) * 0.001f * (hi - lo);
+        // This draw is the character's own stream's, as the C library's was.
+        const float v = lo + static_cast<float>(m_pSelf->Rand() % 1000u) * 0.001f * (hi - lo);
         m_RuleTime = std::max(v, m_RuleTime);
         m_WaitTime = m_RuleTime;
     }
@@ -194,6 +201,16 @@ bool CBrainAI::UpdateMove() {
     const Vector4 pos = SelfPos();
     const float step = self.GetFrameStep();
     if (m_bRoute != 0) {
+        // The way straight to the goal is clear again (or, backing away, the way ahead): walk straight.
+        // The floor probes see the holes the field's own line test passes over.
+        Vector4 forward;
+        self.GetRot(&forward);
+        const Vector4 ahead{std::sin(forward.y), 0.0f, std::cos(forward.y), 0.0f};
+        if (IsPathClear(pos, m_TargetPos) || (m_MoveMode == 2 && IsPathClear(pos, AddScaled(pos, ahead, 10.0f)))) {
+            m_RouteStep = 4;
+        } else if (m_pRouteGraph != nullptr) {
+            m_RouteGoal = m_pRouteGraph->FindNode(0, m_TargetPos);
+        }
         Vector4 d;
         const bool over = FollowRoute(&d);
         m_ToGoal = Sub3(m_TargetPos, pos);
@@ -289,8 +306,29 @@ bool CBrainAI::UpdateMove() {
     return false;
 }
 
-bool CBrainAI::IsPathClear(const Vector4& /*from*/, const Vector4& /*to*/) const {
-    // No field collision reaches the brain yet: the way counts as clear, as with no field loaded.
+bool CBrainAI::IsPathClear(const Vector4& from, const Vector4& to) const {
+    const CFieldCtrl* field = CFieldCtrl::GetActive();
+    if (field == nullptr || field->GetCurrent() == nullptr) {
+        return true;
+    }
+    TouchHit hit;
+    const Vector4 raisedFrom{from.x, from.y + kPathProbeHeight, from.z, 1.0f};
+    const Vector4 raisedTo{to.x, to.y + kPathProbeHeight, to.z, 1.0f};
+    if (field->HitWallLine(raisedFrom, raisedTo, &hit)) {
+        return false;
+    }
+    // Floor edges: the ground must stay under the way, probed every metre over its first stretch.
+    const Vector4 way = Sub3(to, from);
+    const float length = HorizontalLength(way);
+    const std::int32_t probes = std::min(static_cast<std::int32_t>(length), kPathProbeCount);
+    for (std::int32_t i = 1; i <= probes; ++i) {
+        const Vector4 p = AddScaled(from, way, static_cast<float>(i) / length);
+        const Vector4 top{p.x, p.y + 1.0f, p.z, 1.0f};
+        const Vector4 bottom{p.x, p.y - kPathProbeDrop, p.z, 1.0f};
+        if (!field->HitFloorLine(top, bottom, &hit)) {
+            return false;
+        }
+    }
     return true;
 }
 

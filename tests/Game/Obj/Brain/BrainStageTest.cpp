@@ -3,6 +3,7 @@
 // characters (and so their brains) on its workers; enemies of kind 70 close in on character 0 and
 // attack it by the sample rule file.
 #include "Game/Obj/Brain/BrainAI.h"
+#include "Game/Obj/Brain/RouteGraph.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Source_Dx11/System/Task.h"
 #include "tests/Game/Obj/Chara/SampleFighters.h"
@@ -38,6 +39,8 @@ public:
             nearest = std::min(nearest, GetTargetDist());
         }
         attacked = attacked || chara.IsAction(kActAttack, -1);
+        routed = routed || IsRoute();
+        lowest = std::min(lowest, chara.m_vPos.y);
         kinds |= 1u << (chara.GetActKind() & 31);
         mask |= chara.GetCmdMask();
     }
@@ -45,7 +48,9 @@ public:
     std::uint32_t mask = 0;
     std::uint64_t states = 0;
     float nearest = 1e9f;
+    float lowest = 0.0f;
     bool attacked = false;
+    bool routed = false;
 };
 
 // Stands and never fights back, or (scripted) walks a square and attacks every 90 updates.
@@ -80,13 +85,17 @@ template <class T> void Mix(std::uint64_t& h, const T& v) {
     }
 }
 
+// Enemies on a ring round a standing target; the skirmish's walking, attacking target; or one enemy
+// with the pit between it and its target and the stage's route graph bound.
+enum class Layout { kRing, kSkirmish, kPit };
+
 class BrainStage : public CTask {
 public:
-    explicit BrainStage(int enemies, bool skirmish = false)
+    explicit BrainStage(int enemies, Layout layout = Layout::kRing)
         : m_brains(static_cast<std::size_t>(enemies)), m_charas(static_cast<std::size_t>(enemies) + 1),
-          m_skirmish(skirmish) {
+          m_skirmish(layout == Layout::kSkirmish), m_pit(layout == Layout::kPit) {
         m_sync = 1;
-        m_stand.scripted = skirmish;
+        m_stand.scripted = m_skirmish;
     }
     ~BrainStage() override { m_stage.Exit(); }
 
@@ -96,15 +105,20 @@ public:
         m_aiFile = sampledata::SampleAIFile(70);
         m_rules.resize(m_aiFile.size() / sizeof(sAIRule) + 1);
         ok = ok && CAIData::CreateAIData(m_aiFile.data(), m_aiFile.size(), &m_ai, m_rules.data());
-        charatest::PlaceFighter(m_charas[0], m_data, m_stage.field, true, {-8.0f, 0.0f, -8.0f, 1.0f}, &m_stand);
+        const Vector4 home = m_pit ? Vector4{16.4f, 0.0f, 15.0f, 1.0f} : Vector4{-8.0f, 0.0f, -8.0f, 1.0f};
+        charatest::PlaceFighter(m_charas[0], m_data, m_stage.field, true, home, &m_stand);
+        m_routeBlock = sampledata::SampleStageRouteBlock();
+        ok = ok && m_route.SetData(m_routeBlock.data(), m_routeBlock.size(), "sample stage route graph");
         for (std::size_t i = 0; i < m_brains.size(); ++i) {
             const float a = static_cast<float>(i) * 0.9f;
             const float r = m_skirmish ? 3.0f + static_cast<float>(i % 3) : 3.8f;
-            const Vector4 at{-8.0f + r * std::sin(a), 0.0f, -8.0f + r * std::cos(a), 1.0f};
+            const Vector4 at = m_pit ? Vector4{12.0f, 0.0f, 15.0f, 1.0f}
+                                     : Vector4{home.x + r * std::sin(a), 0.0f, home.z + r * std::cos(a), 1.0f};
             WatchedBrain& brain = m_brains[i];
             brain.Init();
             brain.SetCtrl(&m_ctrl, kBrainCtrlEnemy);
             brain.SetScene(&m_scene);
+            brain.SetRouteGraph(m_pit ? &m_route : nullptr);
             brain.Seed(77u, static_cast<std::uint32_t>(i));
             charatest::PlaceFighter(m_charas[i + 1], m_data, m_stage.field, false, at, &brain);
             brain.SetZako(&m_charas[i + 1]);
@@ -159,6 +173,9 @@ public:
 
 private:
     bool m_skirmish = false;
+    bool m_pit = false;
+    std::vector<std::uint8_t> m_routeBlock;
+    CRouteGraph m_route;
     charatest::SampleFighters m_data;
     SampleStageServices m_stage;
     IBrainCtrl m_ctrl;
@@ -196,10 +213,30 @@ TEST_F(BrainStageFrames, sampleEnemiesCloseInOnTheirTargetAndAttackIt) {
     EXPECT_GT(attackers, 0);
 }
 
+class BrainPitFrames : public StageFrames<testing::Test> {
+protected:
+    BrainPitFrames() : m_stage(Start(new BrainStage(1, Layout::kPit))) {}
+    BrainStage* m_stage;
+};
+
+TEST_F(BrainPitFrames, anEnemyWalksRoundThePitOnTheRouteGraph) {
+    for (int i = 0; i < 900; ++i) {
+        Frame();
+    }
+    StopFrameWorkers();
+    BrainStage& s = *m_stage;
+    ASSERT_TRUE(s.ok);
+    const WatchedBrain& brain = s.m_brains[0];
+    const Vector4& at = s.m_charas[1].m_vPos;
+    EXPECT_TRUE(brain.routed) << "the pit blocks the straight way";
+    EXPECT_GT(brain.lowest, -0.5f) << "never fell into the pit";
+    EXPECT_LT(brain.nearest, 2.0f) << "ended at " << at.x << ", " << at.y << ", " << at.z;
+}
+
 // One skirmish run: character 0 walking and attacking, 10 enemies of kind 70 at level 50, fixed seeds.
 class SkirmishRun : public StageFrames<testing::Test> {
 public:
-    SkirmishRun() : m_stage(Start(new BrainStage(10, true))) {}
+    SkirmishRun() : m_stage(Start(new BrainStage(10, Layout::kSkirmish))) {}
     void TestBody() override {}
     std::vector<std::uint64_t> Run(int frames, std::uint64_t* statesSeen, float* playerLoss) {
         for (int i = 0; i < frames; ++i) {
