@@ -351,6 +351,90 @@ TEST_F(BrainFixture, MoveState2AimsAtOneMetreAndFullRingsMoveTheBandOut) {
     EXPECT_EQ(brain.GetState(), AI_STATE_MOVE_MIDDLE);
 }
 
+TEST_F(BrainFixture, OnlyCommonEnemiesStrollFromTheirWait) {
+    for (const std::int32_t id : {0, 70}) {
+        datakit::AIFileContent c = DefaultAIContent();
+        for (sAILevel& level : c.levels) {
+            level.m_WaitMin = 30;
+            level.m_WaitMax = 60;
+        }
+        Bind(c, id);
+        Look();
+        brain.EndState();
+        for (int i = 0; i < 120 && brain.GetState() == AI_STATE_WAIT; ++i) {
+            brain.ThinkState();
+        }
+        EXPECT_EQ(brain.GetState() == AI_STATE_STROLL, id >= 70) << "id " << id;
+    }
+}
+
+TEST_F(BrainFixture, AStuckWalkerJumpsAfter30AndEveryMoveGivesUpAfter600) {
+    datakit::AIFileContent c = DefaultAIContent();
+    for (sAILevel& level : c.levels) {
+        for (std::int32_t& i : level.m_Interval) {
+            i = 40; // the stuck time is the smaller of 30 and the interval
+        }
+    }
+    Bind(c);
+    target->SetPos({0.0f, 0.0f, 3.2f, 1.0f});
+    Capture();
+    Look();
+    brain.StartMove(AI_STATE_MOVE_SHORT);
+    ASSERT_EQ(brain.GetState(), AI_STATE_MOVE_SHORT);
+    self->SetActKind(1); // walking on the ground, going nowhere
+    int firstJump = -1;
+    for (int i = 0; i < 40 && firstJump < 0; ++i) {
+        brain.ThinkState();
+        if (self->jumps > 0) {
+            firstJump = i;
+        }
+    }
+    EXPECT_EQ(firstJump, 30);
+    // Running round the target, 6 m off: never stuck, never arriving; done at 600.
+    target->SetPos({0.0f, 0.0f, 6.0f, 1.0f});
+    Capture();
+    Look();
+    brain.StartMove(AI_STATE_MOVE_MIDDLE);
+    self->SetActKind(2); // the move start stood it; running again
+    brain.ThinkState();
+    int thinks = 1;
+    for (; thinks < 700 && brain.GetState() == AI_STATE_MOVE_MIDDLE; ++thinks) {
+        const float a = static_cast<float>(thinks) * 0.05f;
+        self->SetPos({6.0f * std::sin(a), 0.0f, 6.0f - 6.0f * std::cos(a), 1.0f});
+        brain.UpdateTargetInfo(1.0f);
+        brain.ThinkState();
+    }
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+    EXPECT_NEAR(thinks, 601, 2) << "state time " << brain.GetStateTime() << " mode " << brain.GetMoveMode();
+}
+
+TEST_F(BrainFixture, TheRouteFollowerGivesUpOnDropNodesThatKeepComingBack) {
+    // Node 0 under the enemy, node 1 a drop node above it, node 2 the goal; every route kind leads
+    // through node 1.
+    datakit::RouteBlockContent c;
+    for (int i = 0; i < 3; ++i) {
+        datakit::RouteNodeContent node;
+        node.pos[0] = 2.0f * static_cast<float>(i);
+        node.pos[1] = i == 1 ? 3.0f : 0.0f;
+        node.kind = i == 1 ? 'F' : 'N';
+        node.neighbours = i == 1 ? std::vector<std::uint16_t>{0, 2} : std::vector<std::uint16_t>{1};
+        const float x = node.pos[0];
+        node.polygon = {{x - 1, 0, -1}, {x - 1, 0, 1}, {x + 1, 0, 1}, {x + 1, 0, -1}};
+        c.nodes.push_back(node);
+    }
+    c.kinds = "012";
+    const auto block = datakit::BuildRouteBlock(c);
+    CRouteGraph graph;
+    ASSERT_TRUE(graph.SetData(block.data(), block.size(), "drops"));
+    Bind(DefaultAIContent());
+    brain.SetRouteGraph(&graph);
+    brain.WalkRoute(2);
+    Vector4 d;
+    EXPECT_TRUE(brain.FollowRoute(&d)) << "gives up within the think";
+    EXPECT_EQ(brain.GetRouteKind(), 2u);
+    EXPECT_EQ(brain.GetRouteStep(), 4u);
+}
+
 TEST_F(BrainFixture, AttackParametersGiveTheirCharges) {
     datakit::AIFileContent c = DefaultAIContent();
     Bind(c);

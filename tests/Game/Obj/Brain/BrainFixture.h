@@ -3,6 +3,7 @@
 // brain's draws can be scripted.
 
 #include "Game/Obj/Brain/BrainAI.h"
+#include "Game/Obj/Brain/RouteGraph.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "tools/datakit/AIFileWriter.h"
 
@@ -57,6 +58,7 @@ public:
         return true;
     }
     bool CommandAppeal() override { return true; }
+    bool HasActionMotion(std::int32_t /*kind*/, std::int32_t /*number*/) const override { return true; }
     void SetFrameStep(float step) { m_fFrameTime = step; }
     std::vector<std::int32_t> taunts;
 
@@ -74,6 +76,14 @@ public:
     std::deque<std::uint32_t> draws;
     bool scripted = false;
     using CBrainAI::LevelRecord;
+    // Starts route walking towards node `goal`.
+    void WalkRoute(std::int32_t goal) {
+        m_RouteGoal = goal;
+        m_RouteStep = 0;
+        m_bRoute = 1;
+    }
+    std::uint32_t GetRouteStep() const { return m_RouteStep; }
+    std::uint32_t GetRouteKind() const { return m_RouteKind; }
 
 protected:
     std::uint32_t Draw() override {
