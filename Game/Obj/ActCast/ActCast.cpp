@@ -378,17 +378,30 @@ void CActCast::Damage(CActCast* other) {
         return;
     }
     auto* hit = static_cast<CAtkHitObj*>(other);
-    const AtkHitParam& a = hit->GetParam();
     const bool wasAlive = m_fVitality > 0.0f;
-    if (!IsNewHit(hit)) {
+    if (!AcceptDamage(hit)) {
         return;
     }
-    RecordHit(hit);
+    const AtkHitParam& a = hit->GetParam();
     float dmg = a.m_damage / GetDefence();
     if (a.m_bNonLethal != 0) {
         // Leaves at least 1.0, and never heals a cast already under it nor revives a defeated one.
         dmg = std::max(0.0f, std::min(dmg, GetVitality() - 1.0f));
     }
+    ApplyDamage(hit, wasAlive, dmg);
+}
+
+bool CActCast::AcceptDamage(CAtkHitObj* hit) {
+    if (!IsNewHit(hit)) {
+        return false;
+    }
+    RecordHit(hit);
+    return true;
+}
+
+void CActCast::ApplyDamage(CAtkHitObj* hit, bool wasAlive, float dmg) {
+    CActCast* other = hit;
+    const AtkHitParam& a = hit->GetParam();
     if (m_bNoDamage == 0) {
         AddVitality(-dmg);
         OnDamaged(dmg);
@@ -405,7 +418,7 @@ void CActCast::Damage(CActCast* other) {
     if (wasAlive) {
         for (std::int32_t i = 0; i < 6; ++i) {
             if (a.m_attr[i] > 0.0f) {
-                OnStatusHit(i);
+                OnStatusHit(i, a.m_attr[i]);
             }
         }
     }
@@ -804,7 +817,7 @@ void CActCast::UpdateCell(const Vector4& p) {
 }
 
 bool CActCast::IsNewHit(const CAtkHitObj* hit) const {
-    return !IsGuardable(hit) && !m_HitRing.Contains(hit->GetCastId());
+    return !IsHitImmune(hit) && !m_HitRing.Contains(hit->GetCastId());
 }
 
 void CActCast::RecordHit(const CAtkHitObj* hit) {

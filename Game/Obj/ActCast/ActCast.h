@@ -136,7 +136,7 @@ public:
     virtual float GetDefence() { return 1.0f; }
     virtual void Hook108() {}
     virtual void Hook109() {}
-    virtual void OnStatusHit(std::int32_t) {}
+    virtual void OnStatusHit(std::int32_t /*status*/, float /*amount*/) {}
     virtual void Hook111() {}
     virtual bool Hook112() { return false; }
     virtual bool Hook113() { return false; }
@@ -192,7 +192,8 @@ public:
     virtual float GetVitalityPercent() const;
     virtual bool IsVitalityFull() const { return GetVitality() >= GetMaxVitality(); }
     virtual std::int32_t Hook162() { return -1; }
-    virtual bool IsGuardable(const CAtkHitObj*) const { return false; }
+    // Hits this cast ignores now (asked before the ring of recent attacks).
+    virtual bool IsHitImmune(const CAtkHitObj*) const { return false; }
     virtual bool IsUpdateEnable() const { return m_bUpdate != 0; }
     virtual bool IsDrawEnable() const { return m_bDraw != 0; }
     virtual bool IsGravity() const { return m_bGravity != 0; }
@@ -259,6 +260,11 @@ public:
     virtual bool Hook226() { return false; }
     virtual void Hook227() {}
 
+    // The two halves of Damage for a hit object: the acceptance (false when this cast ignores the hit
+    // or took it already; records it), then the loss `dmg`, knock-back, statuses, hit stop, effect, cue,
+    // camera shake and the owner's notice.
+    bool AcceptDamage(CAtkHitObj* hit);
+    void ApplyDamage(CAtkHitObj* hit, bool wasAlive, float dmg);
     // An effect at a hit part (-1 the selected one) when that point is well in the camera's view.
     bool PlayEffectInView(EffectId id, std::int32_t hitPart);
     // Tests the two casts' shapes on their move targets and takes back the pushed targets.

@@ -11,6 +11,7 @@
 
 #include "Game/Obj/Brain/AIData.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/Brain/ZakoBrain.h"
 #include "Source_Dx11/System/Vector4.h"
 
 #include <cstdint>
@@ -290,7 +291,7 @@ struct CBrainAIWork {
     std::uint32_t m_ExtValue = 0;
 };
 
-class CBrainAI : public CBrainBase, protected CBrainAIWork {
+class CBrainAI : public CBrainBase, public IZakoBrain, protected CBrainAIWork {
 public:
     CBrainAI();
     ~CBrainAI() override = default;
@@ -324,25 +325,33 @@ public:
     void Decide();
     void DecideNow() { DecideRule(); }
     void UpdateTimer();
-    void UpdateTargetInfo(float frameTime);
-    void UpdateSituation();
+    void UpdateTargetInfo(float frameTime) override;
+    void UpdateSituation() override;
     void ThinkState();
     bool IsAttackCancelable() const;
 
     // Operations the controllers and the common enemies call.
-    CActCast* GetTarget() const { return m_pTarget; }
+    CActCast* GetTarget() const override { return m_pTarget; }
     void SetTarget(CActCast* cast);
     std::int32_t GetDistClass() const { return m_DistClass; }
     // Target class 0 or 1 after a fresh look (frame time 1.0).
-    bool CheckNear();
+    bool CheckNear() override;
     void SetExtValue(std::uint32_t v) { m_ExtValue = v; }
-    void StartPath(std::int32_t id);
-    void SetPathWaitKind(std::int32_t kind);
-    void StartAmbush();
+    void StartPath(std::int32_t id) override;
+    void SetPathWaitKind(std::int32_t kind) override;
+    void StartAmbush() override;
     bool StartAppearAttack();
     // The first wake-up rule (kind 34) that fits `count` downs, -1 when none.
-    std::int32_t FindWakeUpRule(std::int32_t count);
-    void StartWakeUpRule(std::int32_t rule);
+    std::int32_t FindWakeUpRule(std::int32_t count) override;
+    void StartWakeUpRule(std::int32_t rule) override;
+    // The charge number the group states keep for their acts.
+    std::uint32_t GetCurRuleValue() const override { return m_ChargeNo; }
+
+    // The enemy controller's names for the same operations, in one place.
+    void AttachZako(CActCharacter* chara) { SetZako(chara); }
+    void AttachPlayable(CActCharacter* chara) { SetPlayable(chara); }
+    void AttachCharacter(CActCharacter* chara) { SetBoss(chara); }
+    bool SetupEntrance() { return StartAppearAttack(); }
     void StartFestivalAttack();
     // Joins the controller's group of this kind under `key`; the group number, -1 when none.
     std::int32_t JoinGroup(std::int32_t key);
@@ -407,7 +416,7 @@ public:
     bool UpdateRecover();
 
     // Reads for the controllers, tests and the per-frame hash.
-    std::uint32_t GetState() const { return m_State; }
+    std::uint32_t GetState() const override { return m_State; }
     std::uint32_t GetSituation() const { return m_Situation; }
     std::int32_t GetCurRule() const { return m_CurRule; }
     std::int32_t GetLastRule() const { return m_LastRule; }
@@ -426,7 +435,7 @@ public:
     std::int32_t GetLevel() const { return m_Level; }
     bool IsActive() const { return m_bActive != 0; }
     void SetActive(bool on) { m_bActive = on ? 1 : 0; }
-    std::uint32_t GetCtrlKind() const { return m_CtrlKind; }
+    std::uint32_t GetCtrlKind() const override { return m_CtrlKind; }
     bool IsRoute() const { return m_bRoute != 0; }
     float GetClassRate() const { return m_ClassRate; }
 

@@ -35,9 +35,7 @@ std::int32_t ChargeOfParam(std::int32_t p) {
 }
 
 bool HasCombo(const CActCharacter& self, std::int32_t kind) {
-    std::int32_t row = 0;
-    std::int32_t column = 0;
-    return self.SearchComboAttack(kind, &row, &column);
+    return self.SearchComboAttack(kind, nullptr);
 }
 
 } // namespace

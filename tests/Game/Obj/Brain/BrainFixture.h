@@ -49,8 +49,10 @@ public:
     bool IsEnableAction(std::int32_t kind, std::int32_t number) const override {
         return enabled.count({kind, number}) != 0;
     }
-    bool SearchComboAttack(std::int32_t kind, std::int32_t* row, std::int32_t* column) const override {
-        *row = *column = 0;
+    bool SearchComboAttack(std::int32_t kind, ComboRequest* request) const override {
+        if (request != nullptr) {
+            *request = {};
+        }
         return combos.count(kind) != 0;
     }
     bool CommandTaunt(std::int32_t level) override {
