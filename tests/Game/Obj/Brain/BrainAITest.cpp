@@ -533,6 +533,36 @@ TEST_F(BrainFixture, SingleActionRulesStartTheirStates) {
     EXPECT_EQ(self->taunts[0], 2);
 }
 
+TEST_F(BrainFixture, SurroundingEnemiesTakeTheirPlacesOnOneOrTwoRings) {
+    constexpr float kTwoPi = 6.2831853f;
+    const struct {
+        std::int32_t count, index;
+        float place, radius;
+    } cases[] = {
+        {6, 0, 0.0f, 2.0f}, {6, 1, kTwoPi / 6, 2.0f}, {6, 5, kTwoPi / 6 * 5, 2.0f},
+        {25, 3, kTwoPi / 20 * 3, 2.0f}, {25, 22, kTwoPi / 5 * 22, 3.0f},
+    };
+    for (const auto& k : cases) {
+        Bind(DefaultAIContent());
+        Look();
+        self->word4 = 100;
+        ctrl.kindNum = k.count;
+        ctrl.kindIndex = k.index;
+        brain.StartSurround();
+        ASSERT_EQ(brain.GetState(), AI_STATE_SURROUND);
+        self->SetActKind(2);
+        brain.ThinkState();
+        const Vector4 goal{-std::sin(k.place) * k.radius, 0.0f, 2.5f - std::cos(k.place) * k.radius, 0.0f};
+        const float len = std::sqrt(goal.x * goal.x + goal.z * goal.z);
+        ASSERT_FALSE(self->moves.empty());
+        EXPECT_NEAR(self->moves.back().x, goal.x / len, 1e-4f) << k.count << " enemies, index " << k.index;
+        EXPECT_NEAR(self->moves.back().z, goal.z / len, 1e-4f) << k.count << " enemies, index " << k.index;
+    }
+    ctrl.kindNum = 5;
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT) << "five or fewer end the surround";
+}
+
 TEST_F(BrainFixture, AnEnemyClosesInAndAttacksByItsRules) {
     datakit::AIFileContent c = DefaultAIContent();
     sAIRule approach = datakit::MakeAIRule(1, 10); // state 4: into class 1

@@ -61,6 +61,8 @@ public:
     }
     bool CommandAppeal() override { return true; }
     bool HasActionMotion(std::int32_t /*kind*/, std::int32_t /*number*/) const override { return true; }
+    std::int32_t GetParamWord4() const override { return word4; }
+    std::int32_t word4 = 0;
     void SetFrameStep(float step) { m_fFrameTime = step; }
     std::vector<std::int32_t> taunts;
 
