@@ -492,6 +492,7 @@ void CBrainAI::ThinkState() {
     case AI_STATE_WAIT: over = UpdateWait(); break;
     case AI_STATE_STROLL: over = UpdateStroll(); break;
     case AI_STATE_SURROUND: over = UpdateSurround(); break;
+    case AI_STATE_GROUP_GATHER: over = UpdateGroupGather(); break;
     case AI_STATE_ATTACK: over = UpdateAttack(); break;
     case AI_STATE_RECOVER: over = UpdateRecover(); break;
     case AI_STATE_PATH: over = UpdatePath(); break;

@@ -141,6 +141,10 @@ struct BrainGroupRequest {
     float time = 0.0f;
     float radius = 0.0f;
     std::int32_t value = 0; // 1..3, the entry's number + 1
+    std::uint32_t slotMask = 0; // formation places that may be filled
+    // What the controller counts of it.
+    std::int32_t members = 0;
+    std::int32_t arrived = 0;
 };
 
 // The owning controller's services as the brain asks them. The enemy and player controllers implement
@@ -191,6 +195,21 @@ public:
     // the kind's first enemy only.
     virtual float GetRingPhase(std::int32_t /*charaId*/) const { return 0.0f; }
     virtual void SetRingPhase(std::int32_t /*charaId*/, float /*phase*/) {}
+    // The active request of (`charaId`, `rule`), the one whose radius holds `pos` when it is given.
+    virtual bool GetGroupRequest(std::int32_t /*charaId*/, std::int32_t /*rule*/, const Vector4* /*pos*/,
+                                 BrainGroupRequest* /*out*/) const {
+        return false;
+    }
+    // Member and arrival counts of a request, through the controller's lock; false without it.
+    virtual bool JoinGroupRequest(std::int32_t /*charaId*/, std::int32_t /*rule*/) { return false; }
+    virtual bool ArriveGroupRequest(std::int32_t /*charaId*/, std::int32_t /*rule*/) { return false; }
+    virtual void LeaveGroupRequest(std::int32_t /*charaId*/, std::int32_t /*rule*/) {}
+    virtual void RemoveGroupRequest(std::int32_t /*charaId*/, std::int32_t /*rule*/) {}
+    // Enemies of `charaId` within `radius` of `pos` (only those whose brain is in `state`, -1 any).
+    virtual std::int32_t CountKindNear(std::int32_t /*charaId*/, const Vector4& /*pos*/, float /*radius*/,
+                                       std::int32_t /*state*/) const {
+        return 0;
+    }
     virtual std::int32_t CountFormationMembers(std::int32_t /*charaId*/, const Vector4& /*pos*/) const { return 0; }
 };
 
@@ -375,6 +394,8 @@ public:
     CActCast* FindTarget(std::uint8_t* lock);
     void SelectTarget();
     void UpdateSight(float frameTime);
+    bool IsWallNear(float length) const;
+    bool JumpToGoal();
     bool IsStyleA() const;
     bool IsStyleB() const;
     bool IsNearHome(float distance) const;
@@ -397,6 +418,10 @@ public:
     bool UpdateMove();
     bool IsPathClear(const Vector4& from, const Vector4& to) const;
     bool FollowRoute(Vector4* direction);
+    // The group gather round a transformed leader of kind 82 and the start of formation A.
+    void StartGroupGather(std::int32_t rule);
+    bool UpdateGroupGather();
+    void StartFormationA(std::int32_t rule);
     void StartSurround();
     bool UpdateSurround();
     void StartAttack(std::int32_t side, const sAILevel* level);

@@ -719,6 +719,7 @@ void CBrainAI::StartRule(std::int32_t index, bool group) {
     }
     const std::int32_t kind = rule->m_Kind;
     const std::int32_t p0 = rule->m_Param[0];
+    const bool leader = m_CharaId == 82 && self.IsTransform();
     const sAILevel* level = LevelRecord();
     auto ruleTime = [&] {
         m_RuleTime = std::max(m_DecideInterval, static_cast<float>(p0));
@@ -758,6 +759,16 @@ void CBrainAI::StartRule(std::int32_t index, bool group) {
         case 14: ruleTime(); m_State = AI_STATE_GUARD; break;
         case 15: self.CommandJump(false); m_State = AI_STATE_AIR_ACTION; break;
         case 20: StartSurround(); break;
+        case 21:
+            if (leader || group) {
+                StartGroupGather(index);
+            }
+            break;
+        case 22:
+            if (leader || group) {
+                StartFormationA(index);
+            }
+            break;
         case 26: StartChargeSequence(p0, rule->m_Param[1], rule->m_Param[2]); break;
         case 35:
             self.CommandAppeal();

@@ -563,6 +563,47 @@ TEST_F(BrainFixture, SurroundingEnemiesTakeTheirPlacesOnOneOrTwoRings) {
     EXPECT_EQ(brain.GetState(), AI_STATE_WAIT) << "five or fewer end the surround";
 }
 
+TEST_F(BrainFixture, AFormationALeaderWithNineOfItsKindChargesWithoutRegistering) {
+    Bind(DefaultAIContent(), 82);
+    self->SetTransform(true);
+    const struct {
+        std::int32_t near;
+        std::uint32_t state;
+        std::size_t registered;
+        bool charged;
+    } cases[] = {{9, AI_STATE_WAIT, 0, true}, {8, AI_STATE_WAIT, 0, false}, {12, AI_STATE_FORMATION_A, 1, false}};
+    for (const auto& k : cases) {
+        ctrl.added.clear();
+        self->attacks.clear();
+        ctrl.near = k.near;
+        brain.ForceState(AI_STATE_GROUP_GATHER);
+        brain.StartFormationA(3);
+        EXPECT_EQ(brain.GetState(), k.state) << k.near << " near";
+        EXPECT_EQ(ctrl.added.size(), k.registered) << k.near << " near";
+        EXPECT_EQ(!self->attacks.empty(), k.charged) << k.near << " near";
+    }
+}
+
+TEST_F(BrainFixture, AFormationMemberTakesItsPlaceOrArrivesAtOnceWithoutOne) {
+    Bind(DefaultAIContent(), 82);
+    ctrl.hasRequest = true;
+    ctrl.request.anchor = target.get();
+    ctrl.request.rule = 3;
+    ctrl.request.members = 2;
+    ctrl.request.slotMask = 0x3; // places 0 and 1 only
+    brain.ForceState(AI_STATE_GROUP_GATHER);
+    brain.StartFormationA(3);
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+    EXPECT_EQ(ctrl.joins, 1);
+    EXPECT_EQ(ctrl.arrivals, 1) << "a clear slot bit arrives at once";
+    ctrl.request.slotMask = 0x7;
+    brain.ForceState(AI_STATE_GROUP_GATHER);
+    brain.StartFormationA(3);
+    EXPECT_EQ(brain.GetState(), AI_STATE_FORMATION_A);
+    EXPECT_EQ(ctrl.joins, 2);
+    EXPECT_EQ(ctrl.arrivals, 1);
+}
+
 TEST_F(BrainFixture, AnEnemyClosesInAndAttacksByItsRules) {
     datakit::AIFileContent c = DefaultAIContent();
     sAIRule approach = datakit::MakeAIRule(1, 10); // state 4: into class 1

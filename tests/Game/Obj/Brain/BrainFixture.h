@@ -87,6 +87,7 @@ public:
         m_bRoute = 1;
     }
     std::uint32_t GetRouteStep() const { return m_RouteStep; }
+    void ForceState(std::uint32_t state) { m_State = state; }
     std::uint32_t GetRouteKind() const { return m_RouteKind; }
 
 protected:
@@ -121,6 +122,20 @@ public:
         return requestRule;
     }
     std::int32_t GetKindNum(std::int32_t) const override { return kindNum; }
+    bool GetGroupRequest(std::int32_t, std::int32_t rule, const Vector4*, BrainGroupRequest* out) const override {
+        if (!hasRequest || rule != request.rule) {
+            return false;
+        }
+        *out = request;
+        return true;
+    }
+    bool AddGroupRequest(const BrainGroupRequest& r) override {
+        added.push_back(r);
+        return true;
+    }
+    bool JoinGroupRequest(std::int32_t, std::int32_t) override { return ++joins, true; }
+    bool ArriveGroupRequest(std::int32_t, std::int32_t) override { return ++arrivals, true; }
+    std::int32_t CountKindNear(std::int32_t, const Vector4&, float, std::int32_t) const override { return near; }
     std::int32_t GetKindIndex(std::int32_t, const CActCharacter*) const override { return kindIndex; }
 
     bool running = true;
@@ -133,6 +148,12 @@ public:
     std::int32_t requestRule = -1;
     std::int32_t kindNum = 0;
     std::int32_t kindIndex = 0;
+    std::int32_t near = 0;
+    bool hasRequest = false;
+    BrainGroupRequest request;
+    std::vector<BrainGroupRequest> added;
+    std::int32_t joins = 0;
+    std::int32_t arrivals = 0;
 };
 
 // Every level: intervals 10, group limit 5, everything else 0.
