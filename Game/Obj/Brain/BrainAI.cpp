@@ -313,8 +313,9 @@ void CBrainAI::Update(float frameTime) {
     if (m_CharaId >= 70 && m_State != AI_STATE_GIMMICK && m_pCtrl != nullptr && m_pCtrl->HasGroupRequests()) {
         std::int32_t value = m_GroupValue;
         const std::int32_t rule = m_pCtrl->FindGroupRequestNear(m_CharaId, SelfPos(), &value);
-        // The request's rule index comes from another brain's data: checked against this one's.
-        if (rule >= 0 && rule < RuleCount()) {
+        // The request's rule index comes from another brain's data: checked against this one's (the
+        // formation acts have numbers of their own).
+        if ((rule >= 0 && rule < RuleCount()) || (rule >= kBrainFormationActFirst && rule < kBrainFormationActFirst + 4)) {
             StartRule(rule, true);
             m_StateStep = 0;
             groupStarted = true;
@@ -493,6 +494,8 @@ void CBrainAI::ThinkState() {
     case AI_STATE_STROLL: over = UpdateStroll(); break;
     case AI_STATE_SURROUND: over = UpdateSurround(); break;
     case AI_STATE_GROUP_GATHER: over = UpdateGroupGather(); break;
+    case AI_STATE_FORMATION_A: over = UpdateFormationA(); break;
+    case AI_STATE_FORMATION_A_ACT: over = UpdateFormationActA(); break;
     case AI_STATE_ATTACK: over = UpdateAttack(); break;
     case AI_STATE_RECOVER: over = UpdateRecover(); break;
     case AI_STATE_PATH: over = UpdatePath(); break;

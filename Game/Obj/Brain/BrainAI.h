@@ -283,6 +283,7 @@ struct CBrainAIWork {
     std::int32_t m_GroupValue = 0;
     std::uint32_t m_FormationMask = 0;
     std::uint32_t m_ChargeNo = 0;
+    float m_StepTime = 0.0f; // the formation place jump's countdown
 
     // Path walk.
     std::int32_t m_PathWaitKind = -1;
@@ -419,9 +420,14 @@ public:
     bool IsPathClear(const Vector4& from, const Vector4& to) const;
     bool FollowRoute(Vector4* direction);
     // The group gather round a transformed leader of kind 82 and the start of formation A.
+    void RegisterGroupRequest(std::int32_t rule, float radius, std::uint32_t slotMask);
     void StartGroupGather(std::int32_t rule);
     bool UpdateGroupGather();
     void StartFormationA(std::int32_t rule);
+    bool UpdateFormationA();
+    bool UpdateFormationWarp();
+    void StartFormationActA();
+    bool UpdateFormationActA();
     void StartSurround();
     bool UpdateSurround();
     void StartAttack(std::int32_t side, const sAILevel* level);

@@ -51,6 +51,18 @@ std::int32_t MembersFor(std::int32_t kind) {
 
 } // namespace
 
+void CBrainAI::RegisterGroupRequest(std::int32_t rule, float radius, std::uint32_t slotMask) {
+    BrainGroupRequest add;
+    add.anchor = m_pSelf;
+    add.charaId = m_CharaId;
+    add.rule = rule;
+    add.time = kGatherTime;
+    add.radius = radius;
+    add.value = 1; // the requests of the group states all live in entry 0
+    add.slotMask = slotMask;
+    m_pCtrl->AddGroupRequest(add);
+}
+
 void CBrainAI::StartGroupGather(std::int32_t rule) {
     if (m_State == AI_STATE_GROUP_GATHER || m_pSelf == nullptr || m_pCtrl == nullptr) {
         return;
@@ -66,14 +78,7 @@ void CBrainAI::StartGroupGather(std::int32_t rule) {
     BrainGroupRequest request;
     if (m_CharaId == kLeaderKind && self.IsTransform()) {
         if (IsWallNear(0.1f) && !m_pCtrl->GetGroupRequest(m_CharaId, rule, &pos, &request)) {
-            BrainGroupRequest add;
-            add.anchor = m_pSelf;
-            add.charaId = m_CharaId;
-            add.rule = rule;
-            add.time = kGatherTime;
-            add.radius = kGatherRadius;
-            add.value = 1;
-            m_pCtrl->AddGroupRequest(add);
+            RegisterGroupRequest(rule, kGatherRadius, 0);
             m_State = AI_STATE_GROUP_GATHER;
             m_GroupValue = 1;
         }
@@ -182,15 +187,7 @@ void CBrainAI::StartFormationA(std::int32_t rule) {
             return;
         }
         if (!m_pCtrl->GetGroupRequest(m_CharaId, rule, &pos, &request)) {
-            BrainGroupRequest add;
-            add.anchor = m_pSelf;
-            add.charaId = m_CharaId;
-            add.rule = rule;
-            add.time = kGatherTime;
-            add.radius = kGatherRadius;
-            add.value = 1;
-            add.slotMask = m_FormationMask;
-            m_pCtrl->AddGroupRequest(add);
+            RegisterGroupRequest(rule, kGatherRadius, m_FormationMask);
         }
         m_GroupValue = 1;
         m_State = AI_STATE_FORMATION_A;
@@ -226,6 +223,160 @@ void CBrainAI::StartFormationA(std::int32_t rule) {
     self.SetFlags(self.GetFlags() | 8u);
     m_pCtrl->JoinGroupRequest(m_CharaId, rule);
     m_StateCount = 0;
+}
+
+bool CBrainAI::UpdateFormationWarp() {
+    CActCharacter& self = *m_pSelf;
+    const float step = self.GetFrameStep();
+    switch (m_StateCount) {
+    case 0:
+        if (!self.IsMoveState(1)) {
+            self.SetAction(6, 1);
+            m_StateCount = 1;
+            m_StepTime = 5.0f;
+        }
+        return false;
+    case 1:
+        m_StepTime -= step;
+        if (m_StepTime <= 0.0f) {
+            // Out of sight for the jump to the place.
+            self.SetDrawEnable(false);
+            self.SetAction(6, 3);
+            m_StateCount = 2;
+            m_StepTime = 40.0f;
+        }
+        return false;
+    case 2: {
+        m_StepTime -= step;
+        if (m_StepTime > 0.0f) {
+            return false;
+        }
+        self.SetDrawEnable(true);
+        const Vector4 pos = SelfPos();
+        self.SetPos({m_TargetPos.x, pos.y, m_TargetPos.z, 1.0f});
+        self.SetAction(6, 7);
+        BrainGroupRequest request;
+        if (m_pCtrl->GetGroupRequest(m_CharaId, m_CurRule, nullptr, &request) && request.anchor != nullptr) {
+            Vector4 rot;
+            request.anchor->GetRot(&rot);
+            self.SetRotation(rot);
+        }
+        m_pCtrl->ArriveGroupRequest(m_CharaId, m_CurRule);
+        m_StateCount = 3;
+        return false;
+    }
+    default: return false;
+    }
+}
+
+bool CBrainAI::UpdateFormationA() {
+    CActCharacter& self = *m_pSelf;
+    if (m_pCtrl == nullptr) {
+        return true;
+    }
+    BrainGroupRequest request;
+    const bool exists = m_pCtrl->GetGroupRequest(m_CharaId, m_CurRule, nullptr, &request);
+    if (m_CharaId == kLeaderKind && self.IsTransform()) {
+        if (self.IsAction(13, -1)) {
+            return true;
+        }
+        const auto chargeAndEnd = [&] {
+            if (self.GetAttack() != nullptr) {
+                self.CommandAttack(static_cast<std::int32_t>(m_ChargeNo));
+            }
+            return true;
+        };
+        if (exists && request.members < 8) {
+            return request.time <= 960.0f ? chargeAndEnd() : false;
+        }
+        if (!exists || request.time <= 640.0f || request.members <= request.arrived) {
+            if (!exists || request.members >= 8) {
+                self.m_speedRate = 1.0f;
+                StartFormationActA();
+                return false;
+            }
+            return chargeAndEnd();
+        }
+        return false;
+    }
+    bool leaderGone = !exists || request.anchor == nullptr || request.anchor->GetVitality() <= 0.0f;
+    if (!leaderGone && request.anchor->GetObjType() >= 1 && request.anchor->GetObjType() <= 4) {
+        leaderGone = static_cast<const CActCharacter*>(request.anchor)->IsAction(13, -1);
+    }
+    if (self.IsAction(13, -1) || leaderGone) {
+        m_pCtrl->LeaveGroupRequest(m_CharaId, m_CurRule);
+        if (exists && request.members <= 1) {
+            m_pCtrl->RemoveGroupRequest(m_CharaId, m_CurRule);
+        }
+        return true;
+    }
+    if (m_StateCount < 3) {
+        UpdateFormationWarp();
+    }
+    return false;
+}
+
+void CBrainAI::StartFormationActA() {
+    if (m_State != AI_STATE_FORMATION_A && m_State != AI_STATE_GROUP_GATHER && m_State != AI_STATE_WAIT) {
+        return;
+    }
+    CActCharacter& self = *m_pSelf;
+    const Vector4 pos = SelfPos();
+    BrainGroupRequest request;
+    if (m_CharaId == kLeaderKind && self.IsTransform()) {
+        m_State = AI_STATE_FORMATION_A_ACT;
+        m_pCtrl->RemoveGroupRequest(m_CharaId, m_CurRule);
+        if (!m_pCtrl->GetGroupRequest(m_CharaId, kBrainFormationActFirst, &pos, &request)) {
+            RegisterGroupRequest(kBrainFormationActFirst, 3200.0f, 0);
+            m_GroupValue = 1;
+        }
+        return;
+    }
+    if (m_pCtrl->GetGroupRequest(m_CharaId, kBrainFormationActFirst, &pos, &request) && request.anchor != nullptr) {
+        m_State = AI_STATE_FORMATION_A_ACT;
+        m_pCtrl->JoinGroupRequest(m_CharaId, kBrainFormationActFirst);
+        Vector4 rot;
+        request.anchor->GetRot(&rot);
+        m_MoveVec = {std::sin(rot.y), 0.0f, std::cos(rot.y), 0.0f};
+        m_StartPos2 = pos;
+    }
+}
+
+bool CBrainAI::UpdateFormationActA() {
+    CActCharacter& self = *m_pSelf;
+    BrainGroupRequest request;
+    if (m_pCtrl == nullptr || !m_pCtrl->GetGroupRequest(m_CharaId, kBrainFormationActFirst, nullptr, &request)) {
+        return true;
+    }
+    const float t = request.time;
+    const Vector4 pos = SelfPos();
+    if (m_CharaId == kLeaderKind && self.IsTransform()) {
+        if (request.members < 2) {
+            m_pCtrl->RemoveGroupRequest(m_CharaId, kBrainFormationActFirst);
+            if (self.GetAttack() != nullptr) {
+                self.CommandAttack(static_cast<std::int32_t>(m_ChargeNo));
+            }
+            return true;
+        }
+        return false;
+    }
+    self.m_speedRate = 1.0f;
+    self.CommandMove(m_MoveVec);
+    self.CommandAction2();
+    if (request.anchor != nullptr) {
+        Vector4 leader;
+        request.anchor->GetPos(&leader);
+        m_ToGoal = Sub3(leader, pos);
+    }
+    const bool still = LengthSq3(Sub3(pos, m_StartPos2)) <= 0.0001f;
+    m_StartPos2 = pos;
+    const bool keep = t > 910.0f && !self.IsAction(13, -1) && (t > 990.0f || request.members > 7) &&
+                      !(t <= 940.0f && still);
+    if (!keep) {
+        m_pCtrl->LeaveGroupRequest(m_CharaId, kBrainFormationActFirst);
+        return true;
+    }
+    return false;
 }
 
 bool CBrainAI::IsWallNear(float length) const {

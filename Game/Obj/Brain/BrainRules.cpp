@@ -708,9 +708,11 @@ void CBrainAI::StartRule(std::int32_t index, bool group) {
     m_DecideMode = 0;
     m_GroupValue = group && m_pCtrl != nullptr ? m_pCtrl->GetGroupRequestValue(index) : 0;
     if (index >= kBrainFormationActFirst) {
-        // The formation acts have no record of their own; none is run by this brain yet.
+        // The formation acts have no record of their own. Only formation A's act is run by this brain.
+        if (index == kBrainFormationActFirst) {
+            StartFormationActA();
+        }
         SetCurRule(index);
-        EndState();
         return;
     }
     const sAIRule* rule = Rule(index);

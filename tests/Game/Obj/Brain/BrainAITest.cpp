@@ -604,6 +604,32 @@ TEST_F(BrainFixture, AFormationMemberTakesItsPlaceOrArrivesAtOnceWithoutOne) {
     EXPECT_EQ(ctrl.arrivals, 1);
 }
 
+TEST_F(BrainFixture, AFormationMemberJumpsOutOfSightIntoItsPlaceAndArrives) {
+    datakit::AIFileContent c = DefaultAIContent();
+    c.rules = {datakit::MakeAIRule(7, 10), datakit::MakeAIRule(22, 10)};
+    Bind(c, 82);
+    ctrl.hasRequest = true;
+    ctrl.request.anchor = target.get();
+    ctrl.request.rule = 1;
+    ctrl.request.members = 4;
+    ctrl.request.slotMask = 0x1F;
+    brain.ForceState(AI_STATE_GROUP_GATHER);
+    brain.StartRule(1, true);
+    ASSERT_EQ(brain.GetState(), AI_STATE_FORMATION_A);
+    bool hidden = false;
+    for (int i = 0; i < 60 && ctrl.arrivals == 0; ++i) {
+        brain.ThinkState();
+        hidden = hidden || !self->IsDrawEnable();
+    }
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(self->IsDrawEnable());
+    EXPECT_EQ(ctrl.arrivals, 1);
+    // Place 4 of the pyramid (row 2, column 0), in front of the leader at (0, 0, 2.5).
+    const Vector4 place = CBrainAI::GetFormationPosA(4, {0.0f, 0.0f, 2.5f, 1.0f}, 0.0f);
+    EXPECT_NEAR(self->m_vPos.x, place.x, 1e-4f);
+    EXPECT_NEAR(self->m_vPos.z, place.z, 1e-4f);
+}
+
 TEST_F(BrainFixture, AnEnemyClosesInAndAttacksByItsRules) {
     datakit::AIFileContent c = DefaultAIContent();
     sAIRule approach = datakit::MakeAIRule(1, 10); // state 4: into class 1
