@@ -494,8 +494,14 @@ void CBrainAI::ThinkState() {
     case AI_STATE_STROLL: over = UpdateStroll(); break;
     case AI_STATE_SURROUND: over = UpdateSurround(); break;
     case AI_STATE_GROUP_GATHER: over = UpdateGroupGather(); break;
-    case AI_STATE_FORMATION_A: over = UpdateFormationA(); break;
-    case AI_STATE_FORMATION_A_ACT: over = UpdateFormationActA(); break;
+    case AI_STATE_FORMATION_A:
+    case AI_STATE_FORMATION_B:
+    case AI_STATE_FORMATION_C:
+    case AI_STATE_FORMATION_D: over = UpdateFormation(); break;
+    case AI_STATE_FORMATION_A_ACT:
+    case AI_STATE_FORMATION_B_ACT:
+    case AI_STATE_FORMATION_C_ACT:
+    case AI_STATE_FORMATION_D_ACT: over = UpdateFormationAct(); break;
     case AI_STATE_ATTACK: over = UpdateAttack(); break;
     case AI_STATE_RECOVER: over = UpdateRecover(); break;
     case AI_STATE_PATH: over = UpdatePath(); break;

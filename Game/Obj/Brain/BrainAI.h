@@ -423,11 +423,14 @@ public:
     void RegisterGroupRequest(std::int32_t rule, float radius, std::uint32_t slotMask);
     void StartGroupGather(std::int32_t rule);
     bool UpdateGroupGather();
-    void StartFormationA(std::int32_t rule);
-    bool UpdateFormationA();
+    bool IsGroupLeader() const;
+    // Formations 0..3 are A (pyramid charge), B (marching block), C (spinning line), D (accelerating
+    // spin).
+    void StartFormation(std::int32_t which, std::int32_t rule);
+    bool UpdateFormation();
     bool UpdateFormationWarp();
-    void StartFormationActA();
-    bool UpdateFormationActA();
+    void StartFormationAct(std::int32_t which);
+    bool UpdateFormationAct();
     void StartSurround();
     bool UpdateSurround();
     void StartAttack(std::int32_t side, const sAILevel* level);

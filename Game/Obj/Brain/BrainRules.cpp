@@ -708,9 +708,9 @@ void CBrainAI::StartRule(std::int32_t index, bool group) {
     m_DecideMode = 0;
     m_GroupValue = group && m_pCtrl != nullptr ? m_pCtrl->GetGroupRequestValue(index) : 0;
     if (index >= kBrainFormationActFirst) {
-        // The formation acts have no record of their own. Only formation A's act is run by this brain.
-        if (index == kBrainFormationActFirst) {
-            StartFormationActA();
+        // The formation acts have no record of their own.
+        if (index < kBrainFormationActFirst + 4) {
+            StartFormationAct(index - kBrainFormationActFirst);
         }
         SetCurRule(index);
         return;
@@ -767,8 +767,11 @@ void CBrainAI::StartRule(std::int32_t index, bool group) {
             }
             break;
         case 22:
+        case 23:
+        case 24:
+        case 25:
             if (leader || group) {
-                StartFormationA(index);
+                StartFormation(kind - 22, index);
             }
             break;
         case 26: StartChargeSequence(p0, rule->m_Param[1], rule->m_Param[2]); break;

@@ -577,7 +577,7 @@ TEST_F(BrainFixture, AFormationALeaderWithNineOfItsKindChargesWithoutRegistering
         self->attacks.clear();
         ctrl.near = k.near;
         brain.ForceState(AI_STATE_GROUP_GATHER);
-        brain.StartFormationA(3);
+        brain.StartFormation(0, 3);
         EXPECT_EQ(brain.GetState(), k.state) << k.near << " near";
         EXPECT_EQ(ctrl.added.size(), k.registered) << k.near << " near";
         EXPECT_EQ(!self->attacks.empty(), k.charged) << k.near << " near";
@@ -592,13 +592,13 @@ TEST_F(BrainFixture, AFormationMemberTakesItsPlaceOrArrivesAtOnceWithoutOne) {
     ctrl.request.members = 2;
     ctrl.request.slotMask = 0x3; // places 0 and 1 only
     brain.ForceState(AI_STATE_GROUP_GATHER);
-    brain.StartFormationA(3);
+    brain.StartFormation(0, 3);
     EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
     EXPECT_EQ(ctrl.joins, 1);
     EXPECT_EQ(ctrl.arrivals, 1) << "a clear slot bit arrives at once";
     ctrl.request.slotMask = 0x7;
     brain.ForceState(AI_STATE_GROUP_GATHER);
-    brain.StartFormationA(3);
+    brain.StartFormation(0, 3);
     EXPECT_EQ(brain.GetState(), AI_STATE_FORMATION_A);
     EXPECT_EQ(ctrl.joins, 2);
     EXPECT_EQ(ctrl.arrivals, 1);
@@ -628,6 +628,37 @@ TEST_F(BrainFixture, AFormationMemberJumpsOutOfSightIntoItsPlaceAndArrives) {
     const Vector4 place = CBrainAI::GetFormationPosA(4, {0.0f, 0.0f, 2.5f, 1.0f}, 0.0f);
     EXPECT_NEAR(self->m_vPos.x, place.x, 1e-4f);
     EXPECT_NEAR(self->m_vPos.z, place.z, 1e-4f);
+}
+
+TEST_F(BrainFixture, LineFormationsTurnTheRightHandMembersAndEndWithoutAPaceWord) {
+    datakit::AIFileContent c = DefaultAIContent();
+    c.rules = {datakit::MakeAIRule(7, 10), datakit::MakeAIRule(24, 10)};
+    Bind(c, 82);
+    ctrl.hasRequest = true;
+    ctrl.request.anchor = target.get();
+    ctrl.request.rule = 1;
+    ctrl.request.members = 0; // place 0: x = +0.85, right of the leader
+    ctrl.request.slotMask = 0xFFF;
+    ctrl.request.time = 1000.0f;
+    brain.ForceState(AI_STATE_GROUP_GATHER);
+    brain.StartRule(1, true);
+    ASSERT_EQ(brain.GetState(), AI_STATE_FORMATION_C);
+    for (int i = 0; i < 60 && ctrl.arrivals == 0; ++i) {
+        brain.ThinkState();
+    }
+    ASSERT_EQ(ctrl.arrivals, 1);
+    Vector4 rot;
+    self->GetRot(&rot);
+    EXPECT_NEAR(rot.y, 3.14159265f, 1e-4f) << "faces away from the leader's facing";
+    // The act: the spin divides by the pace word; without one the member leaves.
+    ctrl.request.rule = 1002;
+    ctrl.request.time = 900.0f;
+    ctrl.request.members = 10;
+    brain.StartRule(1002, true);
+    ASSERT_EQ(brain.GetState(), AI_STATE_FORMATION_C_ACT);
+    self->word4 = 0;
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
 }
 
 TEST_F(BrainFixture, AnEnemyClosesInAndAttacksByItsRules) {
