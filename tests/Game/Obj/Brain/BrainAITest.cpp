@@ -605,16 +605,7 @@ TEST_F(BrainFixture, AFormationMemberTakesItsPlaceOrArrivesAtOnceWithoutOne) {
 }
 
 TEST_F(BrainFixture, AFormationMemberJumpsOutOfSightIntoItsPlaceAndArrives) {
-    datakit::AIFileContent c = DefaultAIContent();
-    c.rules = {datakit::MakeAIRule(7, 10), datakit::MakeAIRule(22, 10)};
-    Bind(c, 82);
-    ctrl.hasRequest = true;
-    ctrl.request.anchor = target.get();
-    ctrl.request.rule = 1;
-    ctrl.request.members = 4;
-    ctrl.request.slotMask = 0x1F;
-    brain.ForceState(AI_STATE_GROUP_GATHER);
-    brain.StartRule(1, true);
+    JoinFormation(22, 4, 0x1F);
     ASSERT_EQ(brain.GetState(), AI_STATE_FORMATION_A);
     bool hidden = false;
     for (int i = 0; i < 60 && ctrl.arrivals == 0; ++i) {
@@ -631,17 +622,7 @@ TEST_F(BrainFixture, AFormationMemberJumpsOutOfSightIntoItsPlaceAndArrives) {
 }
 
 TEST_F(BrainFixture, LineFormationsTurnTheRightHandMembersAndEndWithoutAPaceWord) {
-    datakit::AIFileContent c = DefaultAIContent();
-    c.rules = {datakit::MakeAIRule(7, 10), datakit::MakeAIRule(24, 10)};
-    Bind(c, 82);
-    ctrl.hasRequest = true;
-    ctrl.request.anchor = target.get();
-    ctrl.request.rule = 1;
-    ctrl.request.members = 0; // place 0: x = +0.85, right of the leader
-    ctrl.request.slotMask = 0xFFF;
-    ctrl.request.time = 1000.0f;
-    brain.ForceState(AI_STATE_GROUP_GATHER);
-    brain.StartRule(1, true);
+    JoinFormation(24, 0, 0xFFF); // place 0: x = +0.85, right of the leader
     ASSERT_EQ(brain.GetState(), AI_STATE_FORMATION_C);
     for (int i = 0; i < 60 && ctrl.arrivals == 0; ++i) {
         brain.ThinkState();

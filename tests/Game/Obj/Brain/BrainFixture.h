@@ -133,8 +133,14 @@ public:
         added.push_back(r);
         return true;
     }
-    bool JoinGroupRequest(std::int32_t, std::int32_t) override { return ++joins, true; }
-    bool ArriveGroupRequest(std::int32_t, std::int32_t) override { return ++arrivals, true; }
+    bool JoinGroupRequest(std::int32_t, std::int32_t) override {
+        ++joins;
+        return true;
+    }
+    bool ArriveGroupRequest(std::int32_t, std::int32_t) override {
+        ++arrivals;
+        return true;
+    }
     std::int32_t CountKindNear(std::int32_t, const Vector4&, float, std::int32_t) const override { return near; }
     std::int32_t GetKindIndex(std::int32_t, const CActCharacter*) const override { return kindIndex; }
 
@@ -194,6 +200,21 @@ protected:
         scene->Clear();
         scene->Add(CBrainScene::Capture(self.get()));
         scene->Add(CBrainScene::Capture(target.get()));
+    }
+    // A member of kind 82 in a gather takes up the leader's (the target's) request of formation rule 1
+    // (`kind` 22..25), which already has `members` and offers the places of `slots`.
+    void JoinFormation(std::int32_t kind, std::int32_t members, std::uint32_t slots) {
+        datakit::AIFileContent c = DefaultAIContent();
+        c.rules = {datakit::MakeAIRule(7, 10), datakit::MakeAIRule(kind, 10)};
+        Bind(c, 82);
+        ctrl.hasRequest = true;
+        ctrl.request.anchor = target.get();
+        ctrl.request.rule = 1;
+        ctrl.request.members = members;
+        ctrl.request.slotMask = slots;
+        ctrl.request.time = 1000.0f;
+        brain.ForceState(AI_STATE_GROUP_GATHER);
+        brain.StartRule(1, true);
     }
     // A fresh look at the target and the situation, as a decision takes them.
     void Look() {
