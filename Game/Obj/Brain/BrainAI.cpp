@@ -2,6 +2,7 @@
 
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Placement/Path.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
@@ -566,12 +567,22 @@ bool CBrainAI::CheckNear() {
 }
 
 void CBrainAI::StartPath(std::int32_t id) {
+    const CPath* path = CPath::GetCurrent();
+    if (m_pZako == nullptr) {
+        return;
+    }
+    m_PathWaitKind = -1;
+    if (path == nullptr || path->GetPointCount(id) <= 0) {
+        EndState();
+        return;
+    }
     m_PathId = id;
     m_PathPoint = 0;
-    m_PathLane = g_pathLane.fetch_add(1);
-    m_PathWaitKind = -1;
+    // The lanes of the enemies that take paths alternate 1, 2, 1, 2, ...
+    m_PathLane = g_pathLane.fetch_xor(3);
     m_State = AI_STATE_PATH;
     m_StateStep = 0;
+    m_pSelf->CommandMoveStart();
 }
 
 void CBrainAI::SetPathWaitKind(std::int32_t kind) {

@@ -461,6 +461,8 @@ public:
     float GetDistFar() const { return m_DistFar; }
     float GetDecideTimer() const { return m_DecideTimer; }
     float GetRuleTime() const { return m_RuleTime; }
+    std::int32_t GetPathPoint() const { return m_PathPoint; }
+    std::int32_t GetPathLane() const { return m_PathLane; }
     float GetStateTime() const { return m_StateTime; }
     std::uint32_t GetMoveMode() const { return m_MoveMode; }
     std::uint16_t GetRuleStock(std::int32_t rule) const;

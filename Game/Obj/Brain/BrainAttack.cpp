@@ -4,6 +4,7 @@
 
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Placement/Path.h"
 
 #include <algorithm>
 #include <cmath>
@@ -218,8 +219,40 @@ bool CBrainAI::UpdateSurround() {
 
 bool CBrainAI::UpdatePath() {
     m_DecideTimer = 0.0f;
-    // No path manager hands the brain its points yet: the walk has no next point and ends.
-    return true;
+    CActCharacter& self = *m_pSelf;
+    // No field-object control reaches the brain: the objects it would wait for count as settled.
+    m_PathWaitKind = -1;
+    const CPath* path = CPath::GetCurrent();
+    Vector4 point;
+    if (path == nullptr || !path->GetPointPos(m_PathId, m_PathPoint, &point)) {
+        self.SetAction(0, 0);
+        return true;
+    }
+    const Vector4 pos = SelfPos();
+    const float dx = point.x - pos.x;
+    const float dz = point.z - pos.z;
+    const float radiusSq = m_PathLane != 0 ? 4.0f : 0.25f;
+    if (dx * dx + dz * dz < radiusSq) {
+        // The first arrival moves onto the enemy's lane; the lanes interleave in threes after it.
+        m_PathPoint += m_PathLane != 0 ? m_PathLane : 3;
+        m_PathLane = 0;
+        if (!path->GetPointPos(m_PathId, m_PathPoint, &point)) {
+            self.SetAction(0, 0);
+            return true;
+        }
+        if (CPath::GetPointAttribute(m_PathId, m_PathPoint) > 0) {
+            self.CommandJump(false);
+        } else {
+            self.CommandAction2();
+        }
+    }
+    const Vector4 d = Unit3({point.x - pos.x, 0.0f, point.z - pos.z, 0.0f});
+    self.SetRotation({0.0f, GetDirAngle(d) * 0.017453293f, 0.0f, 0.0f});
+    self.CommandMove(d);
+    if (!self.IsAction(6, -1)) {
+        self.CommandAction2();
+    }
+    return false;
 }
 
 bool CBrainAI::UpdateAmbush() {

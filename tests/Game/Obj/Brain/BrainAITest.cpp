@@ -1,5 +1,8 @@
 #include "tests/Game/Obj/Brain/BrainFixture.h"
 
+#include "Game/Placement/Path.h"
+#include "tools/datakit/StageFileWriter.h"
+
 #include <cmath>
 
 using namespace braintest;
@@ -640,6 +643,46 @@ TEST_F(BrainFixture, LineFormationsTurnTheRightHandMembersAndEndWithoutAPaceWord
     self->word4 = 0;
     brain.ThinkState();
     EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+}
+
+TEST_F(BrainFixture, ThePathWalkArrivesWithinTwoMetresFirstThenHalfAMetre) {
+    std::vector<datakit::PathPointDesc> points;
+    for (const float x : {1.5f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f}) {
+        datakit::PathPointDesc p;
+        p.pos = {x, 0.0f, 0.0f};
+        points.push_back(p);
+    }
+    datakit::Bytes block = datakit::PathBlock({points});
+    CPath path;
+    ASSERT_TRUE(path.SetData(block.data(), block.size()));
+    CPath::SetCurrent(&path);
+    struct Unpublish {
+        CPath* path;
+        ~Unpublish() { CPath::ClearCurrent(path); }
+    } unpublish{&path};
+    Bind(DefaultAIContent());
+    brain.StartPath(0);
+    ASSERT_EQ(brain.GetState(), AI_STATE_PATH);
+    EXPECT_EQ(brain.GetPathLane(), 1);
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetPathPoint(), 1) << "1.5 m from the first point: arrived, onto lane 1";
+    const struct {
+        float x;
+        std::int32_t point;
+    } steps[] = {{4.4f, 1}, {4.6f, 4}, {8.0f, 7}};
+    for (const auto& k : steps) {
+        self->SetPos({k.x, 0.0f, 0.0f, 1.0f});
+        brain.ThinkState();
+        EXPECT_EQ(brain.GetPathPoint(), k.point) << "at " << k.x;
+    }
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT) << "no point 7: the walk ends";
+    ScriptedBrain second;
+    second.Init();
+    second.SetZako(self.get());
+    brain.StartPath(0);
+    second.StartPath(0);
+    EXPECT_EQ(brain.GetPathLane(), 1) << "Init starts the lanes over";
+    EXPECT_EQ(second.GetPathLane(), 2);
 }
 
 TEST_F(BrainFixture, AnEnemyClosesInAndAttacksByItsRules) {
