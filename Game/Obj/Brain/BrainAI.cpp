@@ -516,6 +516,7 @@ void CBrainAI::ThinkState() {
     case AI_STATE_MARKER: break;
     case AI_STATE_CHARGE_SEQUENCE: over = UpdateChargeSequence(); break;
     case AI_STATE_GUARD:
+    case AI_STATE_HISHOU:
     case AI_STATE_DODGE:
     case AI_STATE_JUMP_DIR:
     case AI_STATE_AIR_ACTION:

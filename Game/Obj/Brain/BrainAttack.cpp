@@ -377,6 +377,11 @@ bool CBrainAI::UpdateActionState() {
         }
         self.CommandMove(m_MoveVec);
         return false;
+    case AI_STATE_HISHOU:
+        if (m_pTarget != nullptr && m_DistClass < 2) {
+            return true;
+        }
+        return !self.IsAction(10, -1);
     case AI_STATE_AIR_ACTION_B:
         if (self.IsAction(12, -1) && self.GetActTime() < 10.0f) {
             return false;

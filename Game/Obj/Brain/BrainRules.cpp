@@ -760,6 +760,16 @@ void CBrainAI::StartRule(std::int32_t index, bool group) {
             break;
         case 14: ruleTime(); m_State = AI_STATE_GUARD; break;
         case 15: self.CommandJump(false); m_State = AI_STATE_AIR_ACTION; break;
+        case 19:
+            if (self.CommandHishou()) {
+                m_State = AI_STATE_HISHOU;
+            }
+            break;
+        case 32:
+            self.CommandHishou();
+            m_State = AI_STATE_HISHOU_NOWAIT;
+            m_StateParam = 150.0f;
+            break;
         case 20: StartSurround(); break;
         case 21:
             if (leader || group) {
