@@ -117,7 +117,10 @@ inline constexpr std::int32_t kBrainSceneMax = 768;
 // the registry's jobs start; read-only while they run.
 class CBrainScene {
 public:
-    void Clear() { m_count = 0; }
+    void Clear() {
+        m_count = 0;
+        m_bFullLogged = 0;
+    }
     // False when full (the cast is left out, logged once per frame).
     bool Add(const BrainCastView& view);
     // Copies what a brain reads of `cast` now.
