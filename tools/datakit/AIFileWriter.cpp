@@ -88,7 +88,9 @@ std::vector<std::uint8_t> BuildRouteBlock(const RouteBlockContent& c) {
     b[6] = c.polygons ? 0x2 : 0x0;
     const auto count = static_cast<std::uint16_t>(n);
     std::memcpy(b.data() + 8, &count, sizeof(count));
-    b.insert(b.end(), c.kinds.begin(), c.kinds.end());
+    for (const char k : c.kinds) {
+        b.push_back(static_cast<std::uint8_t>(k));
+    }
     b.push_back(0);
     Align(b);
     // Neighbours and lengths first, so the node records can name their first indices.
