@@ -1,9 +1,11 @@
 #include "tests/Game/Obj/Brain/BrainFixture.h"
 
 #include "Game/Placement/Path.h"
+#include "tools/sampledata/SampleAI.h"
 #include "tools/datakit/StageFileWriter.h"
 
 #include <cmath>
+#include <random>
 
 using namespace braintest;
 
@@ -65,6 +67,36 @@ TEST_F(BrainFixture, MoreRulesThanTheStockHoldsAreRefused) {
     Look();
     EXPECT_EQ(brain.SelectRule(), -1);
     EXPECT_FALSE(brain.HasStock(0));
+}
+
+TEST_F(BrainFixture, MangledRuleFieldsIndexNothingOutOfRange) {
+    // Every rule word of the sample files drawn anew, kinds, codes and parameters far out of range
+    // among them; 60 decisions each at changing distances.
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<std::int32_t> small(-3, 60);
+    std::uniform_int_distribution<std::int32_t> large(-3, 1200);
+    for (const std::int32_t id : {0, 70, 83}) {
+        for (int round = 0; round < 20; ++round) {
+            datakit::AIFileContent c = sampledata::SampleAIContent(id);
+            for (sAIRule& r : c.rules) {
+                auto* words = reinterpret_cast<std::int32_t*>(&r);
+                for (std::size_t w = 0; w < sizeof(sAIRule) / 4; ++w) {
+                    if (random() % 3 == 0) {
+                        words[w] = random() % 2 == 0 ? small(random) : large(random);
+                    }
+                }
+            }
+            Bind(c, id, static_cast<std::int32_t>(random() % 100));
+            for (int i = 0; i < 60; ++i) {
+                target->SetPos({0.0f, 0.0f, 0.5f + static_cast<float>(i % 12), 1.0f});
+                Capture();
+                brain.SetTarget(target.get());
+                brain.ThinkNow(1.0f);
+                brain.DecideNow();
+            }
+            EXPECT_LT(brain.GetState(), static_cast<std::uint32_t>(kBrainStateCount));
+        }
+    }
 }
 
 // --- the think loop ---
