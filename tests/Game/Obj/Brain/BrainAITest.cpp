@@ -2,6 +2,12 @@
 
 #include "Game/Placement/Path.h"
 #include "tools/sampledata/SampleAI.h"
+#include "tools/sampledata/SampleStage.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Engine/Touch/FieldTouch.h"
+#include "Source_Dx11/System/MemoryTrack.h"
+#include "Game/Obj/Brain/RouteGraph.h"
+#include "Game/Scene/FieldCtrl.h"
 #include "tools/datakit/StageFileWriter.h"
 
 #include <cmath>
@@ -441,6 +447,45 @@ TEST_F(BrainFixture, AStuckWalkerJumpsAfter30AndEveryMoveGivesUpAfter600) {
     }
     EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
     EXPECT_NEAR(thinks, 601, 2) << "state time " << brain.GetStateTime() << " mode " << brain.GetMoveMode();
+}
+
+TEST_F(BrainFixture, AWayBlockedForMoreThan18FramesTurnsToTheRouteGraph) {
+    // The sample stage's floor with its pit between the enemy and its target.
+    Vyxlib::InitMemoryTrack();
+    MemoryCtrl::Init();
+    const auto floor = sampledata::StageFloorBlock();
+    const auto wall = sampledata::StageWallBlock();
+    CFieldTouch touch;
+    ASSERT_TRUE(touch.Setup(floor.data(), floor.size(), wall.data(), wall.size()));
+    CFieldCtrl field;
+    field.Init(&touch);
+    const auto block = sampledata::SampleStageRouteBlock();
+    CRouteGraph graph;
+    ASSERT_TRUE(graph.SetData(block.data(), block.size(), "sample stage"));
+    datakit::AIFileContent c = DefaultAIContent();
+    for (sAILevel& level : c.levels) {
+        for (std::int32_t& i : level.m_Interval) {
+            i = 40; // the limit is the smaller of 18 and the interval
+        }
+    }
+    Bind(c);
+    self->SetPos({12.0f, 0.0f, 15.0f, 1.0f});
+    target->SetPos({15.8f, 0.0f, 15.0f, 1.0f});
+    Capture();
+    brain.SetRouteGraph(&graph);
+    Look();
+    brain.StartMove(AI_STATE_MOVE_SHORT);
+    self->SetActKind(1);
+    int thinks = 0;
+    while (thinks < 40 && !brain.IsRoute()) {
+        brain.ThinkState();
+        ++thinks;
+    }
+    EXPECT_EQ(thinks, 19);
+    field.Exit();
+    touch.Release();
+    MemoryCtrl::Exit();
+    Vyxlib::ExitMemoryTrack();
 }
 
 TEST_F(BrainFixture, TheRouteFollowerGivesUpOnDropNodesThatKeepComingBack) {
