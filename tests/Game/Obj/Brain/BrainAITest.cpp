@@ -293,6 +293,44 @@ TEST_F(BrainFixture, ConditionCodesFollowTheirFamilies) {
     EXPECT_FALSE(brain.CheckCondition(34));
 }
 
+TEST_F(BrainFixture, ConditionFamiliesReadTheCharactersAndTheSceneCopy) {
+    Bind(DefaultAIContent());
+    Look();
+    // A team mate of id 5 beside the enemy.
+    TestChara mate(5, 1, {1.0f, 0.0f, 0.0f, 1.0f});
+    self->m_damageCount = 5;
+    self->m_guardCount = 3;
+    self->m_heatStock = 2;
+    target->SetActKind(4);
+    target->SetActNo(7);
+    target->SetBattleStyle(3);
+    Capture();
+    scene->Add(CBrainScene::Capture(&mate));
+    self->SetPos({0.4f, 0.0f, 0.0f, 1.0f}); // 0.4 from home
+    const struct {
+        std::int32_t code;
+        bool holds;
+    } cases[] = {
+        {26, true},  {27, true},  {28, false},                // damage count 5
+        {30, true},  {34, false}, {35, false},                // the target attacks
+        {41, false}, {43, true},  {44, false},                // heat stock 2
+        {58, false}, {59, true},  {60, false}, {66, true}, {67, false}, // one mate
+        {73, true},  {72, false},                             // the mate is id 5
+        {124, false}, {125, true},                            // the target in (4, 7)
+        {129, true}, {130, false}, {131, true}, {132, false}, // nobody in kachidoki
+        {133, false}, {135, true},                            // the target's style 3
+        {137, false}, {138, true}, {145, false},              // guard count 3
+        {146, false},                                         // the target in sight
+        {150, true}, {156, false}, {151, true},               // 0.4 from home
+        {184, false}, {185, true},                            // no area
+        {188, false}, {189, true},                            // targetable
+        {162, false}, {186, false},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(brain.CheckCondition(k.code), k.holds) << "code " << k.code;
+    }
+}
+
 TEST_F(BrainFixture, AGroupRequestNamingARulePastTheFileStartsNothing) {
     datakit::AIFileContent c = DefaultAIContent();
     c.rules = {datakit::MakeAIRule(7, 10)};
