@@ -116,13 +116,22 @@ public:
         if (!m_ready) {
             return Vyxlib::kTaskRun;
         }
-        m_stage.UpdateCasts(m_charas);
+        const float step = Vyxlib::GetGameTime().frameFactorCopy;
+        for (charatest::StageChara& c : m_charas) {
+            m_stage.registry->RegistCast(&c);
+        }
+        m_stage.registry->Update(step, &m_stage.camera);
+        m_stage.registry->HitAsideMove();
+        for (charatest::StageChara& c : m_charas) {
+            c.FlushOutbox();
+        }
         ++m_updates;
         return Vyxlib::kTaskRun;
     }
 
     void Sync() override {
-        m_stage.SyncCasts();
+        m_stage.registry->MainSync();
+        m_stage.registry->ResetRegist();
         ++m_syncs;
     }
 
