@@ -10,6 +10,7 @@
 #include "Game/Scene/FieldCtrl.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Game/Task/Control.h"
+#include "Source_Dx11/System/GameClock.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Task.h"
 #include "app/AppMain.h"
@@ -82,6 +83,24 @@ struct SampleStageServices {
         cameraCtrl.Exit();
         fieldCtrl.Exit();
         field.Release();
+    }
+
+    // Update worker: one registry round over `casts` (registered, updated on the workers, moved), then
+    // each cast's outbox. Main thread, in the sync walk: the hand-over.
+    template <class Casts> void UpdateCasts(Casts& casts) {
+        const float step = Vyxlib::GetGameTime().frameFactorCopy;
+        for (auto& c : casts) {
+            registry->RegistCast(&c);
+        }
+        registry->Update(step, &camera);
+        registry->HitAsideMove();
+        for (auto& c : casts) {
+            c.FlushOutbox();
+        }
+    }
+    void SyncCasts() {
+        registry->MainSync();
+        registry->ResetRegist();
     }
 
     std::vector<std::uint8_t> floor, wall;

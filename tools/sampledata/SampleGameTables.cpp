@@ -1,4 +1,5 @@
 #include "tools/sampledata/SampleGameTables.h"
+#include "tools/sampledata/SampleAI.h"
 #include "tools/sampledata/SampleCharaAction.h"
 #include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleSound.h"
@@ -205,10 +206,11 @@ std::vector<SampleActionFile> SampleActionFiles() {
     files.push_back({10599, datakit::BuildAnimInfoFile(SampleCommonMotionSet())});
     files.push_back({10600, datakit::BuildAnimInfoFile(SampleOwnMotionSet(0))});
     files.push_back({10670, datakit::BuildActionTableFile(SampleFighterActions())});
-    files.push_back({10740, datakit::BuildAIFile({{1, 100, 1, 10}, {1, 100, 2, 5}, {20, 100, 9, -1}})});
+    files.push_back({10740, SampleAIFile(0)});
     files.push_back({10811, datakit::BuildAnimInfoFile(SampleOwnMotionSet(70))});
     files.push_back({10836, datakit::BuildActionTableFile(SampleFighterActions())});
-    files.push_back({10861, datakit::BuildAIFile({{1, 100, 1, 10}})});
+    files.push_back({10861, SampleAIFile(70)});
+    files.push_back({10874, SampleAIFile(83)});
     files.push_back({13848, datakit::BuildCharaParamRecord(SampleFighterParams(true, 1.0f))});
     files.push_back({13918, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.0f))});
     files.push_back({13988, datakit::BuildCharaParamRecord(SampleFighterParams(false, 0.8f))});

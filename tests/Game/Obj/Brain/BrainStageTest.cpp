@@ -1,0 +1,359 @@
+// Sample enemies under the AI on the sample stage through the real frame loop: a stage stand-in on the
+// update worker copies the casts for the brains before the registry's jobs, the registry updates the
+// characters (and so their brains) on its workers; enemies of kind 70 close in on character 0 and
+// attack it by the sample rule file.
+#include "Game/Obj/Brain/BrainAI.h"
+#include "Game/Obj/Brain/RouteGraph.h"
+#include "Game/Obj/Chara/ActCharacter.h"
+#include "Source_Dx11/System/Task.h"
+#include "tests/Game/Obj/Chara/SampleFighters.h"
+#include "tests/support/StageFrames.h"
+#include "tools/sampledata/SampleAI.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <cmath>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Vyxlib::CTask;
+
+// The brain under test, remembering the states it passed and the least distance to its target.
+class WatchedBrain : public CBrainAI {
+public:
+    void Think(CActCharacter& chara, float frameTime) override {
+        CBrainAI::Think(chara, frameTime);
+        if (GetState() < 64) {
+            states |= 1ull << GetState();
+        }
+        if (GetTarget() != nullptr) {
+            nearest = std::min(nearest, GetTargetDist());
+        }
+        attacked = attacked || chara.IsAction(kActAttack, -1);
+        routed = routed || IsRoute();
+        lowest = std::min(lowest, chara.m_vPos.y);
+        kinds |= 1u << (chara.GetActKind() & 31);
+        mask |= chara.GetCmdMask();
+    }
+    std::uint32_t kinds = 0;
+    std::uint32_t mask = 0;
+    std::uint64_t states = 0;
+    float nearest = 1e9f;
+    float lowest = 0.0f;
+    bool attacked = false;
+    bool routed = false;
+};
+
+// Stands and never fights back, or (scripted) walks a square and attacks every 90 updates.
+class StandBrain : public CBrainBase {
+public:
+    StandBrain() : CBrainBase(2) {}
+    void Think(CActCharacter& chara, float /*frameTime*/) override {
+        if (!scripted) {
+            return;
+        }
+        const int f = m_updates++;
+        const int side = (f / 120) % 4;
+        const float dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        if (f % 90 == 45) {
+            chara.CommandAttack(0);
+        } else if (f % 120 < 80) {
+            chara.CommandMoveStart();
+            chara.CommandMove({dirs[side][0], 0.0f, dirs[side][1], 0.0f});
+        }
+    }
+    bool scripted = false;
+
+private:
+    int m_updates = 0;
+};
+
+// FNV-1a over the bytes of a value.
+template <class T> void Mix(std::uint64_t& h, const T& v) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&v);
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        h = (h ^ p[i]) * 1099511628211ull;
+    }
+}
+
+// Enemies on a ring round a standing target; the skirmish's walking, attacking target; or one enemy
+// with the pit between it and its target and the stage's route graph bound.
+enum class Layout { kRing, kSkirmish, kPit };
+
+class BrainStage : public CTask {
+public:
+    explicit BrainStage(int enemies, Layout layout = Layout::kRing)
+        : m_brains(static_cast<std::size_t>(enemies)), m_charas(static_cast<std::size_t>(enemies) + 1),
+          m_skirmish(layout == Layout::kSkirmish), m_pit(layout == Layout::kPit) {
+        m_sync = 1;
+        m_stand.scripted = m_skirmish;
+    }
+    ~BrainStage() override { m_stage.Exit(); }
+
+    std::uint32_t Init() override {
+        m_ready = m_stage.Init();
+        ok = m_data.common.ok && m_data.own0.ok && m_data.own70.ok && m_data.actions.ok;
+        m_aiFile = sampledata::SampleAIFile(70);
+        m_rules.resize(m_aiFile.size() / sizeof(sAIRule) + 1);
+        ok = ok && CAIData::CreateAIData(m_aiFile.data(), m_aiFile.size(), &m_ai, m_rules.data());
+        const Vector4 home = m_pit ? Vector4{16.4f, 0.0f, 15.0f, 1.0f} : Vector4{-8.0f, 0.0f, -8.0f, 1.0f};
+        charatest::PlaceFighter(m_charas[0], m_data, m_stage.field, true, home, &m_stand);
+        m_routeBlock = sampledata::SampleStageRouteBlock();
+        ok = ok && m_route.SetData(m_routeBlock.data(), m_routeBlock.size(), "sample stage route graph");
+        for (std::size_t i = 0; i < m_brains.size(); ++i) {
+            const float a = static_cast<float>(i) * 0.9f;
+            const float r = m_skirmish ? 3.0f + static_cast<float>(i % 3) : 3.8f;
+            const Vector4 at = m_pit ? Vector4{12.0f, 0.0f, 15.0f, 1.0f}
+                                     : Vector4{home.x + r * std::sin(a), 0.0f, home.z + r * std::cos(a), 1.0f};
+            WatchedBrain& brain = m_brains[i];
+            brain.Init();
+            brain.SetCtrl(&m_ctrl, kBrainCtrlEnemy);
+            brain.SetScene(&m_scene);
+            brain.SetRouteGraph(m_pit ? &m_route : nullptr);
+            brain.Seed(77u, static_cast<std::uint32_t>(i));
+            charatest::PlaceFighter(m_charas[i + 1], m_data, m_stage.field, false, at, &brain);
+            brain.SetZako(&m_charas[i + 1]);
+            brain.SetAIData(&m_ai, 49);
+        }
+        if (m_skirmish) {
+            m_charas[0].SetMaxVitality(100000.0f);
+            m_charas[0].SetVitality(100000.0f);
+        }
+        return Vyxlib::kTaskRun;
+    }
+
+    std::uint32_t Update() override {
+        if (!m_ready) {
+            return Vyxlib::kTaskRun;
+        }
+        // The brains read one another only through this copy, taken before the jobs start.
+        m_scene.Clear();
+        for (charatest::StageChara& c : m_charas) {
+            m_scene.Add(CBrainScene::Capture(&c));
+        }
+        m_stage.UpdateCasts(m_charas);
+        // Each one's position, action, vitality, state, rule and target, after the round.
+        std::uint64_t h = 14695981039346656037ull;
+        for (std::size_t i = 0; i < m_brains.size(); ++i) {
+            const charatest::StageChara& c = m_charas[i + 1];
+            Mix(h, c.m_vPos.x);
+            Mix(h, c.m_vPos.z);
+            Mix(h, c.GetActKind());
+            Mix(h, c.GetActNo());
+            Mix(h, c.GetVitality());
+            Mix(h, m_brains[i].GetState());
+            Mix(h, m_brains[i].GetCurRule());
+            Mix(h, m_brains[i].GetTarget() != nullptr);
+        }
+        Mix(h, m_charas[0].GetVitality());
+        m_hashes.push_back(h);
+        ++m_updates;
+        return Vyxlib::kTaskRun;
+    }
+
+    void Sync() override { m_stage.SyncCasts(); }
+
+    // The brains outlive their characters, whose exit lets go of them.
+    StandBrain m_stand;
+    std::vector<WatchedBrain> m_brains;
+    std::vector<charatest::StageChara> m_charas;
+    std::atomic<int> m_updates{0};
+    std::vector<std::uint64_t> m_hashes; // one per update
+    bool m_ready = false;
+    bool ok = false;
+
+private:
+    bool m_skirmish = false;
+    bool m_pit = false;
+    std::vector<std::uint8_t> m_routeBlock;
+    CRouteGraph m_route;
+    charatest::SampleFighters m_data;
+    SampleStageServices m_stage;
+    IBrainCtrl m_ctrl;
+    CBrainScene m_scene;
+    std::vector<std::uint8_t> m_aiFile;
+    std::vector<sAIRule> m_rules;
+    CAIData m_ai;
+};
+
+class BrainStageFrames : public StageFrames<testing::Test> {
+protected:
+    BrainStageFrames() : m_stage(Start(new BrainStage(6))) {}
+    BrainStage* m_stage;
+};
+
+TEST_F(BrainStageFrames, sampleEnemiesCloseInOnTheirTargetAndAttackIt) {
+    for (int i = 0; i < 600; ++i) {
+        Frame();
+    }
+    StopFrameWorkers(); // the update worker is done with the brains before they are read here
+    BrainStage& s = *m_stage;
+    ASSERT_TRUE(s.ok);
+    ASSERT_GT(s.m_updates, 500);
+    int attackers = 0;
+    for (std::size_t i = 0; i < s.m_brains.size(); ++i) {
+        SCOPED_TRACE(i);
+        const WatchedBrain& brain = s.m_brains[i];
+        EXPECT_EQ(brain.GetTarget(), &s.m_charas[0]);
+        EXPECT_NE(brain.states & (1ull << AI_STATE_MOVE_SHORT), 0u) << "closed in";
+        EXPECT_LT(brain.nearest, 2.0f) << "at " << s.m_charas[i + 1].m_vPos.x << ", " << s.m_charas[i + 1].m_vPos.z
+                                       << " in action " << s.m_charas[i + 1].GetActKind() << " state " << brain.GetState()
+                                       << " states " << brain.states << " kinds " << brain.kinds << " mask " << brain.mask;
+        attackers += (brain.states & (1ull << AI_STATE_ATTACK)) != 0 && brain.attacked ? 1 : 0;
+    }
+    EXPECT_GT(attackers, 0);
+}
+
+class BrainPitFrames : public StageFrames<testing::Test> {
+protected:
+    BrainPitFrames() : m_stage(Start(new BrainStage(1, Layout::kPit))) {}
+    BrainStage* m_stage;
+};
+
+TEST_F(BrainPitFrames, anEnemyWalksRoundThePitOnTheRouteGraph) {
+    for (int i = 0; i < 900; ++i) {
+        Frame();
+    }
+    StopFrameWorkers();
+    BrainStage& s = *m_stage;
+    ASSERT_TRUE(s.ok);
+    const WatchedBrain& brain = s.m_brains[0];
+    const Vector4& at = s.m_charas[1].m_vPos;
+    EXPECT_TRUE(brain.routed) << "the pit blocks the straight way";
+    EXPECT_GT(brain.lowest, -0.5f) << "never fell into the pit";
+    EXPECT_LT(brain.nearest, 2.0f) << "ended at " << at.x << ", " << at.y << ", " << at.z;
+}
+
+// One skirmish run: character 0 walking and attacking, 10 enemies of kind 70 at level 50, fixed seeds.
+class SkirmishRun : public StageFrames<testing::Test> {
+public:
+    SkirmishRun() : m_stage(Start(new BrainStage(10, Layout::kSkirmish))) {}
+    void TestBody() override {}
+    std::vector<std::uint64_t> Run(int frames, std::uint64_t* statesSeen, float* playerLoss) {
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+        }
+        StopFrameWorkers();
+        *statesSeen = 0;
+        for (const WatchedBrain& b : m_stage->m_brains) {
+            *statesSeen |= b.states;
+        }
+        *playerLoss = 100000.0f - m_stage->m_charas[0].GetVitality();
+        return m_stage->m_hashes;
+    }
+    BrainStage* m_stage;
+};
+
+// A skirmish run in a child process, so each run starts from the same cast ids (the characters'
+// random streams follow them): its per-update hashes, then the states seen and the player's loss.
+struct SkirmishResult {
+    std::vector<std::uint64_t> hashes;
+    std::uint64_t states = 0;
+    float loss = 0.0f;
+    bool ok = false;
+};
+
+SkirmishResult RunSkirmishApart(int frames) {
+    SkirmishResult result;
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return result;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        std::vector<std::uint64_t> out;
+        {
+            auto skirmish = std::make_unique<SkirmishRun>();
+            std::uint64_t states = 0;
+            float loss = 0.0f;
+            out = skirmish->Run(frames, &states, &loss);
+            out.push_back(states);
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &loss, sizeof(bits));
+            out.push_back(bits);
+        }
+        const std::uint64_t count = out.size();
+        bool written = write(fds[1], &count, sizeof(count)) == static_cast<ssize_t>(sizeof(count));
+        const auto* p = reinterpret_cast<const char*>(out.data());
+        std::size_t left = out.size() * sizeof(std::uint64_t);
+        while (written && left > 0) {
+            const ssize_t n = write(fds[1], p, left);
+            written = n > 0;
+            p += n > 0 ? n : 0;
+            left -= n > 0 ? static_cast<std::size_t>(n) : 0;
+        }
+        close(fds[1]);
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    if (child < 0) {
+        close(fds[0]);
+        return result;
+    }
+    std::uint64_t count = 0;
+    std::vector<std::uint64_t> in;
+    if (read(fds[0], &count, sizeof(count)) == static_cast<ssize_t>(sizeof(count)) && count >= 2 && count < (1u << 24)) {
+        in.resize(count);
+        auto* p = reinterpret_cast<char*>(in.data());
+        std::size_t left = count * sizeof(std::uint64_t);
+        while (left > 0) {
+            const ssize_t n = read(fds[0], p, left);
+            if (n <= 0) {
+                break;
+            }
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        result.ok = left == 0;
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.ok = result.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (result.ok) {
+        const auto bits = static_cast<std::uint32_t>(in.back());
+        std::memcpy(&result.loss, &bits, sizeof(bits));
+        result.states = in[in.size() - 2];
+        in.resize(in.size() - 2);
+        result.hashes = std::move(in);
+    }
+    return result;
+}
+
+TEST(BrainSkirmish, threeRunsOfTheSameSkirmishMatchFrameForFrame) {
+    constexpr int kFrames = 3600;
+    std::vector<std::uint64_t> first;
+    for (int run = 0; run < 3; ++run) {
+        const SkirmishResult r = RunSkirmishApart(kFrames);
+        ASSERT_TRUE(r.ok) << "run " << run;
+        ASSERT_GT(r.hashes.size(), static_cast<std::size_t>(kFrames) - 10);
+        std::printf("skirmish run %d: %zu updates, states seen %#llx, player lost %.1f, hash at 600s:", run,
+                    r.hashes.size(), static_cast<unsigned long long>(r.states), static_cast<double>(r.loss));
+        for (std::size_t i = 599; i < r.hashes.size(); i += 600) {
+            std::printf(" %016llx", static_cast<unsigned long long>(r.hashes[i]));
+        }
+        std::printf("\n");
+        EXPECT_NE(r.states & (1ull << AI_STATE_ATTACK), 0u);
+        EXPECT_NE(r.states & (1ull << AI_STATE_MOVE_SHORT), 0u);
+        if (run == 0) {
+            first = r.hashes;
+            continue;
+        }
+        const std::size_t n = std::min(first.size(), r.hashes.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            ASSERT_EQ(first[i], r.hashes[i]) << "run " << run << " parts at update " << i;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// The sample AI rule files: character 0 and the common enemies of kinds 70 and 83 wait, close in,
+// surround and attack, with a chained follow-up attack.
+
+#include "tools/datakit/AIFileWriter.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace sampledata {
+
+datakit::AIFileContent SampleAIContent(std::int32_t charaId);
+std::vector<std::uint8_t> SampleAIFile(std::int32_t charaId);
+
+// The sample stage's route graph: 2 m cells tiling the 40 x 40 floor, each linked to its four
+// neighbours, the pit's cell at (15, 15) left out, so routes lead round the pit.
+std::vector<std::uint8_t> SampleStageRouteBlock();
+
+} // namespace sampledata
