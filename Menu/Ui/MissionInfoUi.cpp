@@ -199,7 +199,9 @@ void CMissionInfoUiQVX::SetCharacter(std::int32_t chara) {
 
 void CMissionInfoUiQVX::SetRankMedal(std::int8_t rank, std::int32_t, bool mark) {
     if (rank < 0) {
+        // No medal, no clear mark beside it either: a mark alone would read as a clear.
         SetPartVisible(kMedalPart + 1, false);
+        SetPartVisible(kClearMarkPart + 1, false);
         return;
     }
     SetPartVisible(kMedalPart + 1, true);
