@@ -102,10 +102,6 @@ bool IsTrainingId(std::int32_t id) {
     return id >= kTrainingBase && id < kTrainingBase + CMenuMissionQVX::kTrainingStages;
 }
 
-bool HasStyleSwitch(std::int32_t chara) {
-    return chara == 11 || chara == 13 || chara == 17 || chara == 21;
-}
-
 void AskQuestion(const char* text) {
     const CMsgLayoutParam param;
     GetCommonUiCtrl().RequestMessage(param, text);
@@ -819,9 +815,8 @@ void CMenuMissionQVX::MissionInput(std::uint32_t pressed, std::uint32_t moves) {
         }
         RequestUiSe(kUiSeCursor);
     } else if ((pressed & Vyxlib::kPadStart) != 0) {
-        if (HasStyleSwitch(m_work.chara)) {
-            std::uint8_t& style = GetGameWork().charaFlags[m_work.chara];
-            style = style != 0 ? 0 : 1;
+        if (CGameCom::HasCharaStyleByte(m_work.chara)) {
+            CGameCom::SetCharaStyleByte(m_work.chara, CGameCom::GetCharaStyleByte(m_work.chara) != 0 ? 0 : 1);
         }
         RequestUiSe(kUiSeCursor);
         RefreshHowTo();

@@ -5,6 +5,7 @@
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "Ui/PictureIndex.h"
 
 #include <cstdio>
 #include <cstring>
@@ -47,10 +48,6 @@ const char* Text(std::int32_t table, std::int32_t id) {
     return text != nullptr ? text : "";
 }
 
-bool HasAlternateName(std::int32_t chara) {
-    return chara == 11 || chara == 13 || chara == 17 || chara == 21;
-}
-
 } // namespace
 
 void CMissionInfoUiQVX::FormatTimeLimit(char* out, std::size_t size, float seconds, std::uint32_t language,
@@ -73,7 +70,7 @@ std::int32_t CMissionInfoUiQVX::ItemTrack(std::int32_t mark, std::int32_t inMiss
 }
 
 std::int32_t CMissionInfoUiQVX::NameText(std::int32_t chara, bool alternate) {
-    const std::int32_t entry = alternate && HasAlternateName(chara) ? chara + 123 : chara + 4;
+    const std::int32_t entry = alternate && CGameCom::HasCharaStyleByte(chara) ? chara + 123 : chara + 4;
     return entry == 99 ? 2621 : entry;
 }
 
@@ -160,6 +157,7 @@ void CMissionInfoUiQVX::SetCharacter(std::int32_t chara) {
     m_chara = chara;
     m_level = m_experience = m_vitality = m_attack = m_defence = m_levelEnd = 0;
     m_gauge = 0.0f;
+    SetPartPicture(kCharaPart + 1, 0, kPortraitFile, GetCharaIconTexIndex(chara));
     // A hostile save (a character past the table, a level past the rows) shows zeros and an empty gauge.
     if (chara < 0 || chara >= kPlayableCount) {
         return;
@@ -197,7 +195,7 @@ void CMissionInfoUiQVX::SetCharacter(std::int32_t chara) {
     }
 }
 
-void CMissionInfoUiQVX::SetRankMedal(std::int8_t rank, std::int32_t, bool mark) {
+void CMissionInfoUiQVX::SetRankMedal(std::int8_t rank, std::int32_t difficulty, bool mark) {
     if (rank < 0) {
         // No medal, no clear mark beside it either: a mark alone would read as a clear.
         SetPartVisible(kMedalPart + 1, false);
@@ -205,6 +203,7 @@ void CMissionInfoUiQVX::SetRankMedal(std::int8_t rank, std::int32_t, bool mark) 
         return;
     }
     SetPartVisible(kMedalPart + 1, true);
+    SetPartPicture(kMedalPart + 1, 0, kMedalFile, GetRankStampTexIndex(rank, difficulty));
     SetPartVisible(kClearMarkPart + 1, mark);
 }
 
@@ -284,7 +283,7 @@ void CMissionInfoUiQVX::BuildLines() {
         line->scale = 1.3f;
         line->x -= language >= 2 && language <= 4 ? 24.0f : 0.0f;
     }
-    const bool alternate = m_chara >= 0 && m_chara < kPlayableCount && GetGameWork().charaFlags[m_chara] != 0;
+    const bool alternate = CGameCom::GetCharaStyleByte(m_chara) != 0;
     AddLine(Text(2, NameText(m_chara, alternate)), textJoint(kCharaPart, 0), 0, 0);
     if (language == 0 || language == 1) {
         std::snprintf(buffer, sizeof(buffer), "%s%d", Text(1, 203), m_level + 1);

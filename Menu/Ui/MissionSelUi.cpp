@@ -3,6 +3,7 @@
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "Ui/PictureIndex.h"
 
 #include <cstdio>
 #include <cstring>
@@ -304,7 +305,12 @@ void CMissionImgUiQVX::HidePlate(std::int32_t slot) {
     }
 }
 
-void CMissionImgUiQVX::BindPlatePicture(std::int32_t) {}
+void CMissionImgUiQVX::BindPlatePicture(std::int32_t slot) {
+    // A picture past the pack, or the pack not loaded, binds no texture.
+    const PlateRecord& record = m_records[static_cast<std::size_t>(slot)];
+    SetPartPicture(kFirstPlatePart + slot + 1, kPlatePictureSlot, kPictureFile,
+                   record.imageShown != 0 ? GetMissionImageIndex(record.mission) : 0);
+}
 
 void CMissionImgUiQVX::UpdateLayout() {
     CUiBase::UpdateLayout();

@@ -61,6 +61,7 @@ public:
     static constexpr std::int32_t kFirstCopyPart = 10;
     static constexpr std::int32_t kMiddlePlate = 3;
     static constexpr FileId kPictureFile = 624;
+    static constexpr std::int32_t kPlatePictureSlot = 5;
 
     struct PlateRecord {
         const char* title = nullptr; // owned by the caller; null prints nothing

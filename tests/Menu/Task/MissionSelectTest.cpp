@@ -344,7 +344,13 @@ TEST_F(MissionSelect, startTogglesOnlyTheFourStyleCharacters) {
         Input(Vyxlib::kPadStart);
         const bool styled = chara == 11 || chara == 13 || chara == 17 || chara == 21;
         EXPECT_EQ(GetGameWork().charaFlags[chara], styled ? 1 : 0) << chara;
+        EXPECT_EQ(CGameCom::HasCharaStyleByte(chara), styled) << chara;
     }
+    // Only those four hold the byte: the others read 0 and take no write.
+    GetGameWork().charaFlags[15] = 1;
+    EXPECT_EQ(CGameCom::GetCharaStyleByte(15), 0);
+    CGameCom::SetCharaStyleByte(22, 1);
+    EXPECT_EQ(GetGameWork().charaFlags[22], 0);
 }
 
 TEST_F(MissionSelect, firstMissionsStoreDifficultyOneAndShowZeroNext) {
