@@ -259,6 +259,23 @@ std::optional<Bytes> SampleMissionSelectBlock(std::int32_t id) {
     }
 }
 
+std::vector<datakit::PointerAreaSpec> MissionSelectHitAreas() {
+    // Layout pixels have their origin at the top left, y down.
+    const auto about = [](float x, float y, float width, float height) {
+        return datakit::PointerRect(960.0f + x - width / 2.0f, 540.0f - y - height / 2.0f, width, height);
+    };
+    std::vector<datakit::PointerAreaSpec> areas = {about(kCarouselX, PlateY(3), 440.0f, 110.0f),
+                                                   about(kCarouselX, PlateY(2), 440.0f, 110.0f),
+                                                   about(kCarouselX, PlateY(4), 440.0f, 110.0f)};
+    for (std::int32_t r = 0; r < 7; ++r) {
+        areas.push_back(about(kChapterX, RowY(r), 460.0f, 66.0f));
+    }
+    areas.push_back(about(kInfoX - 300.0f, -460.0f, 80.0f, 40.0f));
+    areas.push_back(about(kInfoX + 300.0f, -460.0f, 80.0f, 40.0f));
+    areas.push_back(about(kInfoX - 40.0f, 240.0f, 200.0f, 40.0f));
+    return areas;
+}
+
 void AddSampleMissionSelectTexts(datakit::SystemTextFileWriter& file) {
     datakit::SystemTextTableWriter& system = file.Table(0);
     system.Set(11, "Start this mission?");

@@ -5,6 +5,7 @@
 // and panel texts.
 
 #include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/PointerHitAreaWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/UiPackWriter.h"
 
@@ -25,6 +26,9 @@ inline constexpr float kCarouselX = -190.0f;
 void AddMissionSelectModels(std::vector<datakit::UiModelSpec>& pack9255);
 // The block of 14354 or 624; none for any other id.
 std::optional<std::vector<std::uint8_t>> SampleMissionSelectBlock(std::int32_t id);
+// Screen 10's areas 357..369: the middle plate, the plates above and below, the seven chapter rows, the
+// previous and next character and the difficulty, in layout pixels.
+std::vector<datakit::PointerAreaSpec> MissionSelectHitAreas();
 void AddSampleMissionSelectTexts(datakit::SystemTextFileWriter& file);
 bool WriteSampleMissionSelect(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
 
