@@ -215,6 +215,7 @@ void CMissionInfoUiQVX::ShowItems() {
 
 void CMissionInfoUiQVX::SetClearText(const char* text) {
     m_clearText = text;
+    m_clearChanged = 1;
 }
 
 CMissionInfoUiQVX::DrawLine* CMissionInfoUiQVX::AddLine(const char* text, const Anchor& at, std::int32_t font,
@@ -312,9 +313,12 @@ void CMissionInfoUiQVX::UpdateLayout() {
         }
         m_anchorsReady = 1;
         BuildLines();
-        // Setting the same text again keeps the copy but restarts the scroll.
-        m_clearFont.SetTextIfChanged(m_clearText != nullptr ? m_clearText : "", true);
-        m_clearFont.SetWidth(kClearWidth);
+        // Setting the same text again keeps the copy but restarts the scroll; between settings it runs on.
+        if (m_clearChanged != 0) {
+            m_clearFont.SetTextIfChanged(m_clearText != nullptr ? m_clearText : "", true);
+            m_clearFont.SetWidth(kClearWidth);
+            m_clearChanged = 0;
+        }
         m_clearAt = m_anchors[kAtClearData];
         m_drawClear = m_clearText != nullptr ? 1 : 0;
     }

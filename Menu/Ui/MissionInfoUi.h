@@ -112,6 +112,7 @@ private:
     float m_timeLimit = 0.0f;
     std::uint8_t m_anchorsReady = 0;
     std::uint8_t m_selectable = 0;
+    std::uint8_t m_clearChanged = 0; // set since the last sync
     // Draw side.
     MenuFont m_clearFont;
     Anchor m_clearAt{};
