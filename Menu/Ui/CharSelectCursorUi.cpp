@@ -1,5 +1,6 @@
 #include "Menu/Ui/CharSelectCursorUi.h"
 
+#include "Menu/Ui/UiText.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
@@ -16,23 +17,6 @@ constexpr std::int32_t kTrackOut = 4;
 constexpr std::int32_t kHintWidth = 500;
 constexpr std::uint32_t kJapanese = 5;
 constexpr std::size_t kLevelEndOffset = 24;
-
-void Print(const char* text, const float at[2], std::int32_t font, const float colour[4], std::int32_t alignH) {
-    Vyxlib::SelectFont(font);
-    if (text[0] == 0 || Vyxlib::GetCurrentFont() == nullptr || colour[3] <= 0.0f) {
-        return;
-    }
-    Vyxlib::CFontParam param;
-    InitFontParam(&param);
-    param.m_fX = at[0];
-    param.m_fY = at[1];
-    param.m_fScaleX = param.m_fScaleY = 1.0f;
-    std::memcpy(param.m_Color, colour, sizeof(param.m_Color));
-    param.m_iAlignH = alignH;
-    param.m_iAlignV = 2;
-    Vyxlib::CImmediateRenderDevice device;
-    Vyxlib::FontPrintParam(text, &param, &device);
-}
 
 } // namespace
 
@@ -261,7 +245,13 @@ void CCharSelectCursorUiQVX::DrawText() {
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     const float grey[4] = {0.7f, 0.7f, 0.7f, 1.0f};
     const float green[4] = {0.0f, 1.0f, 0.58f, 1.0f};
-    Print(m_drawKey, m_keyAt, 1, m_drawCanLevelUp != 0 ? white : grey, 2);
+    UiTextStyle key;
+    key.slot = 1;
+    std::memcpy(key.colour, m_drawCanLevelUp != 0 ? white : grey, sizeof(key.colour));
+    UiAnchorPlace keyAt;
+    keyAt.x = m_keyAt[0];
+    keyAt.y = m_keyAt[1];
+    PrintAtAnchor(m_drawKey, keyAt, key);
     Vyxlib::CFontParam param;
     InitFontParam(&param);
     param.m_fX = m_hintAt[0];

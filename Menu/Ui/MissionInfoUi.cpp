@@ -226,10 +226,10 @@ CMissionInfoUiQVX::DrawLine* CMissionInfoUiQVX::AddLine(const char* text, const 
     DrawLine& line = m_drawLines[m_drawLineCount++];
     line = DrawLine{};
     std::snprintf(line.text, sizeof(line.text), "%s", text);
-    line.x = at.x;
-    line.y = at.y;
-    line.font = font;
-    line.alignH = alignH;
+    line.place.x = at.x;
+    line.place.y = at.y;
+    line.style.slot = font;
+    line.style.alignH = alignH;
     return &line;
 }
 
@@ -247,31 +247,31 @@ void CMissionInfoUiQVX::BuildLines() {
     const std::uint32_t language = CGameCom::GetLanguage();
     if (m_title != nullptr) {
         if (DrawLine* line = AddLine(m_title, textJoint(kMissionPart, 0), 2, 2)) {
-            line->alignV = 2;
+            line->style.alignV = 2;
         }
     }
     const std::int32_t labels[5][2] = {
         {kAtDifficulty, 370}, {kAtTimeLimit, 372}, {kAtClear, 371}, {kAtItems, 373}, {kAtRank, 374}};
     for (const auto& label : labels) {
         if (DrawLine* line = AddLine(Text(1, label[1]), anchor(label[0]), 0, 0)) {
-            std::memcpy(line->colour, kLabelColour, sizeof(kLabelColour));
+            std::memcpy(line->style.colour, kLabelColour, sizeof(kLabelColour));
         }
     }
     char buffer[128];
     if (m_selectable != 0) {
         Vyxlib::ReplaceButtonTag(Text(1, 375), buffer, sizeof(buffer), false);
         if (DrawLine* line = AddLine(buffer, anchor(kAtDifficultyButton), 0, 1)) {
-            line->scale = 0.75f;
+            line->style.scaleX = line->style.scaleY = 0.75f;
         }
     }
     if (m_subtitle != nullptr) {
         if (DrawLine* line = AddLine(m_subtitle, textJoint(kMissionPart, 1), 0, 0)) {
-            line->alignV = 0;
+            line->style.alignV = 0;
         }
     }
     const std::int32_t difficulty = m_difficulty >= 0 && m_difficulty <= 2 ? m_difficulty : 0;
     if (DrawLine* line = AddLine(Text(1, m_selectable != 0 ? 379 + difficulty : 378), anchor(kAtDifficultyData), 0, 2)) {
-        line->scale = m_selectable != 0 ? 1.25f : 1.0f;
+        line->style.scaleX = line->style.scaleY = m_selectable != 0 ? 1.25f : 1.0f;
     }
     FormatTimeLimit(buffer, 64, m_timeLimit, language, Text(1, 11), Text(1, 12), Text(1, 13));
     AddLine(buffer, anchor(kAtTimeLimitData), 0, 2);
@@ -281,8 +281,8 @@ void CMissionInfoUiQVX::BuildLines() {
     AddLine(Text(1, 364), anchor(kAtChange), 0, 1);
     Vyxlib::ReplaceButtonTag(Text(1, 365), buffer, sizeof(buffer), false);
     if (DrawLine* line = AddLine(buffer, anchor(kAtChangeButton), 0, 1)) {
-        line->scale = 1.3f;
-        line->x -= language >= 2 && language <= 4 ? 24.0f : 0.0f;
+        line->style.scaleX = line->style.scaleY = 1.3f;
+        line->place.x -= language >= 2 && language <= 4 ? 24.0f : 0.0f;
     }
     const bool alternate = CGameCom::GetCharaStyleByte(m_chara) != 0;
     AddLine(Text(2, NameText(m_chara, alternate)), textJoint(kCharaPart, 0), 0, 0);
@@ -332,22 +332,8 @@ void CMissionInfoUiQVX::DrawText() {
     if (m_drawShown == 0) {
         return;
     }
-    Vyxlib::CImmediateRenderDevice device;
     for (std::size_t k = 0; k < m_drawLineCount; ++k) {
-        const DrawLine& line = m_drawLines[k];
-        Vyxlib::SelectFont(line.font);
-        if (Vyxlib::GetCurrentFont() == nullptr || line.text[0] == 0) {
-            continue;
-        }
-        Vyxlib::CFontParam param;
-        InitFontParam(&param);
-        param.m_fX = line.x;
-        param.m_fY = line.y;
-        param.m_fScaleX = param.m_fScaleY = line.scale;
-        std::memcpy(param.m_Color, line.colour, sizeof(param.m_Color));
-        param.m_iAlignH = line.alignH;
-        param.m_iAlignV = line.alignV;
-        Vyxlib::FontPrintParam(line.text, &param, &device);
+        PrintAtAnchor(m_drawLines[k].text, m_drawLines[k].place, m_drawLines[k].style);
     }
     if (m_drawClear != 0) {
         Vyxlib::CFontParam param;

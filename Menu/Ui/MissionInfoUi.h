@@ -6,6 +6,7 @@
 // Threads: the setters and Update run on the update worker; UpdateLayout (main thread, sync walk) turns
 // what they wrote into the lines DrawText prints (render worker), which reads only those lines.
 
+#include "Menu/Ui/UiText.h"
 #include "Ui/MenuFont.h"
 #include "Ui/UiBase.h"
 
@@ -32,10 +33,8 @@ public:
     // One line as the draw side prints it.
     struct DrawLine {
         char text[128] = {};
-        float x = 0.0f, y = 0.0f, scale = 1.0f;
-        float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        std::int32_t font = 0;
-        std::int32_t alignH = 0, alignV = 2;
+        UiAnchorPlace place;
+        UiTextStyle style;
     };
     static constexpr std::size_t kMaxLines = 24;
 

@@ -1,7 +1,6 @@
 #include "Menu/Ui/MissionSelUi.h"
 
-#include "Source_Dx11/Graphic/Font/FontPrint.h"
-#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Menu/Ui/UiText.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Ui/PictureIndex.h"
 
@@ -15,44 +14,19 @@ constexpr std::int32_t kRowTexts[9] = {136, 137, 138, 139, 140, 134, 135, 133, 1
 constexpr float kRowBlue[4] = {0.65f, 0.83f, 1.0f, 1.0f};
 constexpr std::int32_t kTrackScrollUp = 3;
 constexpr std::int32_t kTrackScrollDown = 4;
-constexpr std::int32_t kTrackHighlightIn = 3;
-constexpr std::int32_t kTrackHighlightOut = 4;
 
-bool TrackEnded(CUiBase& ui, std::int32_t part, std::int32_t track) {
-    return ui.GetPartTrack(part) == track && !ui.IsAnimPlaying(part + 1);
-}
-
-// Highlights coming in settle on their loop, highlights going out on the plain loop.
-void SettleHighlights(CUiBase& ui, std::int32_t first, std::int32_t count) {
-    for (std::int32_t k = first; k < first + count; ++k) {
-        if (TrackEnded(ui, k, kTrackHighlightIn)) {
-            ui.PlayAnim(kUiTrackSelected, true, k, 1.0f);
-        } else if (TrackEnded(ui, k, kTrackHighlightOut)) {
-            ui.PlayAnim(kUiTrackWait, true, k, 1.0f);
-        }
-    }
-}
-
-void PrintAt(const char* text, float x, float y, std::int32_t font, const float colour[4], std::int32_t alignH,
+// A print at a point with font slot `slot`, scale 1.
+void PrintAt(const char* text, float x, float y, std::int32_t slot, const float colour[4], std::int32_t alignH,
              std::int32_t alignV) {
-    if (text == nullptr || text[0] == 0) {
-        return;
-    }
-    Vyxlib::SelectFont(font);
-    if (Vyxlib::GetCurrentFont() == nullptr || colour[3] <= 0.0f) {
-        return;
-    }
-    Vyxlib::CFontParam param;
-    InitFontParam(&param);
-    param.m_fX = x;
-    param.m_fY = y;
-    param.m_fScaleX = 1.0f;
-    param.m_fScaleY = 1.0f;
-    std::memcpy(param.m_Color, colour, sizeof(param.m_Color));
-    param.m_iAlignH = alignH;
-    param.m_iAlignV = alignV;
-    Vyxlib::CImmediateRenderDevice device;
-    Vyxlib::FontPrintParam(text, &param, &device);
+    UiTextStyle style;
+    style.slot = slot;
+    std::memcpy(style.colour, colour, sizeof(style.colour));
+    style.alignH = alignH;
+    style.alignV = alignV;
+    UiAnchorPlace place;
+    place.x = x;
+    place.y = y;
+    PrintAtAnchor(text, place, style);
 }
 
 } // namespace
@@ -139,7 +113,7 @@ void CChapterSelUiQVX::Update(float frameFactor) {
         }
         break;
     case kUiWaiting:
-        SettleHighlights(*this, 1, kRows);
+        SettleHighlightTracks(*this, 1, kRows);
         break;
     case kUiClosing:
         if (!IsAnimPlaying(-1)) {
@@ -214,7 +188,7 @@ void CMissionImgUiQVX::StartLoop() {
 void CMissionImgUiQVX::PlayLoops() {
     for (std::int32_t k = 1; k <= 16; ++k) {
         if (k == kFirstPlatePart + kMiddlePlate) {
-            PlayAnim(kTrackHighlightIn, false, k, 1.0f);
+            PlayAnim(kUiTrackHighlightIn, false, k, 1.0f);
         } else {
             PlayAnim(kUiTrackWait, true, k, 1.0f);
         }
@@ -263,7 +237,7 @@ void CMissionImgUiQVX::Update(float frameFactor) {
             m_scrolling = 0;
             PlayAnim(kUiTrackWait, true, kBodyPart, 1.0f);
         }
-        SettleHighlights(*this, kFirstPlatePart, kPlates);
+        SettleHighlightTracks(*this, kFirstPlatePart, kFirstPlatePart + kPlates - 1);
         break;
     case kUiClosing:
         if (!IsAnimPlaying(-1)) {
