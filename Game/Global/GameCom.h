@@ -127,6 +127,11 @@ bool IsUnlock(std::int32_t bit);
 void SetUnlock(std::int32_t bit, bool on);
 bool IsOptionUnlock(std::int32_t k);
 bool IsMysetUsed(std::int32_t k);
+// The per-character style byte (alternate form and name) of characters 11, 13, 17 and 21; the other ids
+// have none: they read 0 and take no write.
+bool HasCharaStyleByte(std::int32_t c);
+std::uint8_t GetCharaStyleByte(std::int32_t c);
+void SetCharaStyleByte(std::int32_t c, std::uint8_t value);
 
 std::uint32_t GetProfileRecord(std::int32_t kind, std::int32_t entry);
 void SetProfileWord(std::int32_t entry, std::int32_t word, std::uint32_t value);

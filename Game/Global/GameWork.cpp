@@ -338,6 +338,20 @@ void SetUnlock(std::int32_t bit, bool on) {
         PutBit(G().game.unlock, bit, on);
     }
 }
+bool HasCharaStyleByte(std::int32_t c) {
+    return c == 11 || c == 13 || c == 17 || c == 21;
+}
+
+std::uint8_t GetCharaStyleByte(std::int32_t c) {
+    return HasCharaStyleByte(c) ? G().game.charaFlags[c] : std::uint8_t{0};
+}
+
+void SetCharaStyleByte(std::int32_t c, std::uint8_t value) {
+    if (HasCharaStyleByte(c)) {
+        G().game.charaFlags[c] = value;
+    }
+}
+
 bool IsOptionUnlock(std::int32_t k) {
     return k >= 0 && k < 4 && IsUnlock(13836 + k);
 }

@@ -129,7 +129,7 @@ struct GameWork {
     std::uint8_t statistics[88];
     std::uint8_t reserve3[8];
     std::int32_t menuEntry;
-    std::uint8_t reserve4[36];
+    std::int8_t charaVariant[36]; // the portrait variant of characters 0..35
     std::uint8_t awardMarks[36];
     std::uint8_t reserve5[0xCEB28 - 0xCEA4C];
     float playSeconds;
@@ -166,6 +166,7 @@ static_assert(offsetof(GameWork, progress) == 0xCD004);
 static_assert(offsetof(GameWork, best0) == 0xCD194);
 static_assert(offsetof(GameWork, statistics) == 0xCE9A0);
 static_assert(offsetof(GameWork, menuEntry) == 0xCEA00);
+static_assert(offsetof(GameWork, charaVariant) == 0xCEA04);
 static_assert(offsetof(GameWork, awardMarks) == 0xCEA28);
 static_assert(offsetof(GameWork, playSeconds) == 0xCEB28);
 static_assert(offsetof(GameWork, levelBytes) == 0xCEB38);

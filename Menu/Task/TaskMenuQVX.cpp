@@ -107,6 +107,7 @@ void RoomShadowCaster::DrawShadow(Vyxlib::CShadowCamera* light, std::int32_t kin
 
 CTaskMenuQVX::CTaskMenuQVX() {
     m_scenes[MENU_SCENE_BEACH] = &m_beach;
+    m_scenes[MENU_SCENE_MISSION] = &m_mission;
     m_scenes[MENU_SCENE_SCHOOLSELECT] = &m_schoolSelect;
     m_scenes[MENU_SCENE_ROOMSAVE] = &m_roomSave;
     m_beach.SetHub(&m_cameraCtrl, &m_scenes);
@@ -139,6 +140,7 @@ void CTaskMenuQVX::SetupScenes() {
         }
     }
     m_schoolSelect.SetBeachScene(m_scenes[MENU_SCENE_BEACH]);
+    m_mission.SetBeachScene(m_scenes[MENU_SCENE_BEACH]);
     m_roomSave.SetBeachScene(m_scenes[MENU_SCENE_BEACH]);
     m_current = m_scenes[MENU_SCENE_BEACH];
     m_sceneIndex = MENU_SCENE_BEACH;

@@ -14,6 +14,7 @@
 #include "GameRender/ShadowRender.h"
 #include "Menu/Scene/MenuBase.h"
 #include "Menu/Scene/MenuBeachQVX.h"
+#include "Menu/Scene/MenuMissionQVX.h"
 #include "Menu/Scene/MenuRoomSave.h"
 #include "Menu/Scene/MenuSchoolSelect.h"
 #include "Menu/Ui/RoomMenuUi.h"
@@ -127,6 +128,7 @@ private:
     std::int32_t m_step = 0;
     std::int32_t m_sceneIndex = 0;
     CMenuBeachQVX m_beach;
+    CMenuMissionQVX m_mission;
     CMenuSchoolSelect m_schoolSelect;
     CMenuRoomSave m_roomSave;
     CRoomMenuBgUiQVX m_roomBg;

@@ -1,7 +1,7 @@
 // The hub on the program with the sample data, headless, through the real frame loop: the title's pad
 // script (new game into the first slot, school 2, its start demo) goes on inside the hub. The room
 // draws and moves, the school's seal whole beside the menu and the current character's face beside the
-// seal; down plays the first move and the second view; the mission select is refused; the save slots
+// seal; down plays the first move and the second view; the save slots
 // save into the second slot; the school select opens over the room and comes back; cancel and yes go
 // back to the title through the auto-save. A prepared school-0 slot whose first story is cleared
 // continues straight into school 0's hub with both room models.
@@ -90,7 +90,6 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
     std::string script = kNewGameToSchool2;
     script += "13 220 DOWN\n"  // entry 1: move stream 1, then view 9
               "13 300 UP\n"    // back to the mission select
-              "13 370 A\n"     // refused: no mission select in this hub
               "13 400 UP\n"    // quit (the move wraps through stream 7)
               "13 470 UP\n"    // options: no move between quit and options
               "13 490 UP\n"    // the save slots
@@ -123,7 +122,7 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
                    "CMenuBeachQVX: school 2 room with 5 of 5 characters and 0 room models\n",
                    "CMenuBeachQVX: camera slot 0 forward\n", "CMenuBeachQVX: camera slot 8 looped\n",
                    "CMenuBeachQVX: camera slot 1 forward\n", "CMenuBeachQVX: camera slot 9 looped\n",
-                   "CMenuBeachQVX: camera slot 1 reversed\n", "CMenuBeachQVX: entry 0 refused, no scene 1\n",
+                   "CMenuBeachQVX: camera slot 1 reversed\n",
                    "CMenuBeachQVX: camera slot 7 reversed\n", "CMenuBeachQVX: camera slot 6 reversed\n",
                    "CTaskMenuQVX: scene 0 -> 5\n", "savedata002.dat ] SaveComplete", "CTaskMenuQVX: scene 5 -> 0\n",
                    "CMenuBeachQVX: camera slot 5 reversed\n", "CTaskMenuQVX: scene 0 -> 7\n",

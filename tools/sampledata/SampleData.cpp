@@ -9,6 +9,7 @@
 #include "tools/sampledata/SampleHubRoom.h"
 #include "tools/sampledata/SampleHubStreams.h"
 #include "tools/sampledata/SampleLensFlare.h"
+#include "tools/sampledata/SampleMissionSelect.h"
 #include "tools/sampledata/SampleMissions.h"
 #include "tools/sampledata/SamplePhysics.h"
 #include "tools/sampledata/SampleRoleTable.h"
@@ -166,6 +167,7 @@ Bytes LanguageTexts(std::size_t language) {
     AddSampleBootTexts(file);
     AddSampleHubMenuTexts(file);
     AddSampleStoryTexts(file);
+    AddSampleMissionSelectTexts(file);
     return file.Build();
 }
 
@@ -368,6 +370,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleHubMenu(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleMissionSelect(gameData, names)) {
         return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";

@@ -3,6 +3,7 @@
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/PointerHitAreaWriter.h"
 #include "tools/sampledata/SampleHubMenu.h"
+#include "tools/sampledata/SampleMissionSelect.h"
 #include "tools/sampledata/SampleSchoolUi.h"
 #include "tools/sampledata/SampleTitleUi.h"
 
@@ -25,6 +26,7 @@ std::vector<std::uint8_t> SampleHitAreaBlock() {
     AddTitleMenuHitAreas(screens[9], 350);
     screens[kSchoolSelectPointerScreen] = SchoolSelectHitAreas();
     AddHubMenuAreas(screens);
+    screens[10] = MissionSelectHitAreas();
     return datakit::RawBlock(datakit::PointerHitAreaSection(screens));
 }
 

@@ -7,7 +7,9 @@ namespace {
 
 constexpr std::int32_t kStoryBlock = 14198;
 constexpr std::int32_t kLastBlock = 14202;
-constexpr std::int32_t kStoryMissions = 86;
+constexpr std::int32_t kStoryMissions = 131;
+constexpr std::int32_t kSchool2First = 111;
+constexpr std::int32_t kSchool3First = 121;
 
 // Defeat everything on the stage within `seconds`, opened by clearing `after` (none below 0).
 datakit::MissionData Battle(std::int16_t stage, float seconds, std::int16_t after, std::int16_t reward) {
@@ -48,7 +50,17 @@ std::optional<std::vector<std::uint8_t>> SampleMissionBlock(std::int32_t id) {
     missions[1] = Battle(1, 0.0f, 0, 1);
     missions[40] = Battle(2, 300.0f, 1, 70);
     missions[81] = Battle(3, 300.0f, 40, 140);
-    for (std::int16_t m = 82; m < kStoryMissions; ++m) {
+    // The extra schools' first missions, each played by the school's start character; 112 opens once
+    // 111 is cleared.
+    missions[kSchool2First] = Battle(0, 180.0f, -1, 2);
+    missions[kSchool2First].info[0].chara[0] = 10;
+    missions[kSchool2First].info[0].collection[0] = 5;
+    missions[kSchool2First].info[0].collection[1] = 6;
+    missions[kSchool2First + 1] = Battle(1, 240.0f, kSchool2First, -1);
+    missions[kSchool2First + 1].info[0].chara[0] = 10;
+    missions[kSchool3First] = Battle(0, 180.0f, -1, 3);
+    missions[kSchool3First].info[0].chara[0] = 15;
+    for (std::int16_t m = 82; m < 86; ++m) {
         missions[static_cast<std::size_t>(m)] = Battle(static_cast<std::int16_t>(m % 4), 0.0f, 81, -1);
     }
     return datakit::MissionBlock(missions);

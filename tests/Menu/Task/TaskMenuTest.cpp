@@ -127,7 +127,7 @@ TEST_F(MenuHub, EmptySlotsAndTargetsOutsideTheTableAreRefused) {
     RunToScene();
     m_log.clear();
     for (const std::int32_t target :
-         {std::int32_t{MENU_SCENE_MISSION}, std::int32_t{MENU_SCENE_SHOP}, -1, 8}) {
+         {std::int32_t{MENU_SCENE_DATAROOM}, std::int32_t{MENU_SCENE_SHOP}, -1, 8}) {
         m_beach.Ask(MENU_COMMAND_CHANGE, target);
         ASSERT_TRUE(Frame(m_task));
         EXPECT_EQ(m_task->GetCurrent(), &m_beach) << target;

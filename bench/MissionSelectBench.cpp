@@ -1,0 +1,113 @@
+// The mission select on its sample layouts, built through the resource layer: a chapter of ten
+// missions whose carousel scrolls down a plate whenever it stands still, with the panel refilled after
+// each move; one frame's list input, update, sync and draw submission, with the allocations counted;
+// and the book build on its own. No fonts are loaded: the texts are not drawn.
+#include "Game/Global/GameCom.h"
+#include "Game/Global/GameWork.h"
+#include "Menu/Scene/MenuMissionQVX.h"
+#include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/DeviceDx11.h"
+#include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Io/PadWork.h"
+#include "bench/AllocCounter.h"
+#include "bench/SampleUiEngine.h"
+#include "platform/gpu/Context.h"
+#include "tools/sampledata/SampleCommonUi.h"
+#include "tools/sampledata/SampleMissionSelect.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+class Fixture {
+public:
+    Fixture()
+        : m_engine({9227, 9255, CMenuMissionQVX::kLayoutFile, CMenuMissionQVX::kPictureFile},
+                   {&sampledata::SampleCommonUiBlock, &sampledata::SampleMissionSelectBlock}) {
+        CGameCom::InitGameWork();
+        // Book 0's first chapter, all eight missions open.
+        for (std::int32_t m = 1; m <= 8; ++m) {
+            CGameCom::SetUnlock(10612 + m, true);
+        }
+        GetGameWork().school = 0;
+        m_scene.Init();
+        m_scene.Enter();
+        m_ok = m_engine.Ok();
+        m_scene.GetChapterUi().SetUp(0, 9255, CMenuMissionQVX::kLayoutFile, false);
+        m_scene.GetPictureUi().SetUp(1, 9255, CMenuMissionQVX::kLayoutFile, false);
+        m_scene.GetInfoUi().SetUp(2, 9255, CMenuMissionQVX::kLayoutFile, false);
+        m_scene.BuildMissionBooks();
+        m_scene.SetupChapterList(0);
+        m_scene.GetChapterUi().SetChapters(0, nullptr);
+        m_scene.GetChapterUi().Open();
+        m_scene.SetupMissionList(0, 0, 0);
+        m_scene.SetupVisibleMissions(-1);
+        m_scene.SetMissionPictures(0);
+        m_scene.GetPictureUi().Open();
+        m_scene.GetInfoUi().Open();
+        m_scene.SetState(11);
+    }
+    ~Fixture() { m_scene.Leave(); }
+
+    bool Ok() const { return m_ok; }
+    CMenuMissionQVX& Scene() { return m_scene; }
+
+private:
+    bench::SampleUiEngine m_engine;
+    CMenuMissionQVX m_scene;
+    bool m_ok = false;
+};
+
+Fixture& Shared() {
+    static Fixture fixture;
+    return fixture;
+}
+
+// One hub frame of the select's own work: the list input (a move whenever the carousel stands), its
+// parts' update, the sync walk and the draw submission.
+void Frame(CMenuMissionQVX& scene) {
+    scene.MissionInput(0, Vyxlib::kPadDown);
+    scene.GetChapterUi().Update(1.0f);
+    scene.GetPictureUi().Update(1.0f);
+    scene.GetInfoUi().Update(1.0f);
+    scene.MainSync();
+    scene.Draw2D();
+}
+
+void MissionSelectScrolling(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    if (!fixture.Ok()) {
+        state.SkipWithError("no engine or no sample mission select");
+        return;
+    }
+    CMenuMissionQVX& scene = fixture.Scene();
+    for (int k = 0; k < 120; ++k) {
+        Frame(scene);
+    }
+    const bench::CAllocationSpan span;
+    for (auto _ : state) {
+        Frame(scene);
+    }
+    GetDeviceObject()->m_ImmediateContext->Flush();
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(span.News()) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+}
+BENCHMARK(MissionSelectScrolling)->Unit(benchmark::kMicrosecond);
+
+void MissionSelectBuildBooks(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    CMenuMissionQVX& scene = fixture.Scene();
+    const bench::CAllocationSpan span;
+    for (auto _ : state) {
+        scene.BuildMissionBooks();
+        benchmark::DoNotOptimize(scene.GetRewardTotal());
+    }
+    state.counters["allocations_per_call"] =
+        static_cast<double>(span.News()) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+}
+BENCHMARK(MissionSelectBuildBooks)->Unit(benchmark::kMicrosecond);
+
+} // namespace

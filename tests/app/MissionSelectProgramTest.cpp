@@ -1,0 +1,93 @@
+// The mission select on the program with the sample data, headless, through the real frame loop: a new
+// game of school 2 goes into its hub, Missions opens the select over the room, the two first-visit
+// tutorials are read, the school's chapter is chosen, then its first mission, and yes starts it: the hub
+// leaves for the action stage with the mission, its character and the difficulty in the play work.
+#include "Game/Global/GameWork.h"
+#include "tests/app/BackBufferReadBack.h"
+#include "tests/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// New game into the first slot, school 2 (right, right, A), as the title's roads test plays it.
+constexpr const char* kNewGameToSchool2 = "10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n";
+
+// A grab for a person to look at, when VALKOR_SHOT_DIR names a folder (binary PPM, rows as read back).
+void SaveShot(const char* name, const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t height) {
+    const char* dir = std::getenv("VALKOR_SHOT_DIR");
+    if (dir == nullptr || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
+        return;
+    }
+    const std::string path = std::string(dir) + "/" + name + ".ppm";
+    if (std::FILE* f = std::fopen(path.c_str(), "wb"); f != nullptr) {
+        std::fprintf(f, "P6 %u %u 255\n", width, height);
+        for (std::size_t p = 0; p < static_cast<std::size_t>(width) * height; ++p) {
+            std::fwrite(&rgba[p * 4], 1, 3, f);
+        }
+        std::fclose(f);
+    }
+}
+
+TEST(MissionSelectProgram, missionsLeadsFromTheHubThroughAChapterAndAMissionToTheStage) {
+    valkor::test::ProgramRun program;
+    ASSERT_TRUE(program.Ok());
+    // Once the hub's menu stands, A and START by turns: A takes Missions, the chapter, the mission
+    // and yes, START closes each tutorial. Presses that come while a part opens are not read.
+    std::string script = kNewGameToSchool2;
+    for (int frame = 240; frame <= 1400; frame += 30) {
+        script += "13 " + std::to_string(frame) + " A\n13 " + std::to_string(frame + 15) + " START\n";
+    }
+    std::vector<std::uint8_t> chapters;
+    std::vector<std::uint8_t> carousel;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int chaptersAt = -1;
+    int carouselAt = -1;
+    int hubAt = -1;
+    program.Run(script, [&](int step) {
+        if (hubAt < 0 && program.Logged("TControl: scene 13 ")) {
+            hubAt = step;
+        }
+        if (chaptersAt < 0 && program.Logged("CMenuMissionQVX: school 2")) {
+            chaptersAt = step;
+        }
+        if (carouselAt < 0 && program.Logged("CMenuMissionQVX: chapter 7")) {
+            carouselAt = step;
+        }
+        // The chapter list as it stood just before the chapter was chosen (the tutorials closed).
+        if (chaptersAt >= 0 && carouselAt < 0 && step % 10 == 0) {
+            chapters = readback::ReadBackBuffer(&width, &height);
+        }
+        if (carouselAt >= 0 && step == carouselAt + 20) {
+            carousel = readback::ReadBackBuffer(&width, &height);
+        }
+        const std::size_t hub = program.Find("TControl: scene 13 ");
+        // The script's presses end 1,400 frames into the hub: no need to wait past them.
+        return (hub != std::string::npos && program.Find("TControl: scene 12 ", hub) != std::string::npos) ||
+               (hubAt >= 0 && step > hubAt + 1600);
+    });
+    std::size_t at = 0;
+    for (const char* line : {"TControl: scene 13 CTaskMenuQVX\n", "CTaskMenuQVX: scene 0 -> 1\n",
+                             "CMenuMissionQVX: school 2, 2 chapters\n",
+                             "CMenuMissionQVX: chapter 7, 1 missions, cursor on mission 111\n",
+                             "CMenuMissionQVX: mission 111, character 10, difficulty 1\n", "TControl: scene 12 "}) {
+        const std::size_t found = program.Find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << program.Timeline();
+        at = found;
+    }
+    EXPECT_EQ(GetPlayWork().mission, 111);
+    ASSERT_FALSE(chapters.empty());
+    ASSERT_FALSE(carousel.empty());
+    SaveShot("mission_select_chapters", chapters, width, height);
+    SaveShot("mission_select_carousel", carousel, width, height);
+    EXPECT_GT(readback::ChangedPixels(chapters, carousel), 1000u) << "the carousel and the panel replace the list";
+    EXPECT_FALSE(program.Logged("CMenuBeachQVX: entry 0 refused"));
+}
+
+} // namespace

@@ -1,0 +1,338 @@
+#include "tools/sampledata/SampleMissionSelect.h"
+
+#include "Source_Dx11/Io/BinBlock.h"
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/DdsWriter.h"
+#include "tools/datakit/TexturePackWriter.h"
+#include "tools/datakit/UiLayoutWriter.h"
+#include "tools/sampledata/SampleWidgetLayouts.h"
+
+#include <string>
+
+namespace sampledata {
+namespace {
+
+using datakit::Bytes;
+using datakit::UiLayoutSpec;
+using datakit::UiModelSpec;
+using datakit::UiPartSpec;
+using datakit::UiRootPose;
+
+// Every part's motion: 0 open, 1 loop, 2 highlighted loop, 3 highlight in, 4 highlight out, 6 close.
+constexpr std::uint16_t kFrames = 50;
+constexpr float kChapterX = -700.0f, kChapterTop = 300.0f, kChapterStep = 86.0f;
+constexpr float kInfoX = 430.0f;
+
+UiRootPose PartPose(std::uint16_t f) {
+    UiRootPose pose;
+    const float grow = f < 10 ? static_cast<float>(f) / 10.0f : f >= 40 ? static_cast<float>(50 - f) / 10.0f : 1.0f;
+    pose.scale = {1.0f, grow};
+    // Highlighted: a little to the right.
+    if (f >= 20 && f < 30) {
+        pose.translation[0] = 30.0f;
+    } else if (f >= 30 && f < 35) {
+        pose.translation[0] = 30.0f * static_cast<float>(f - 30) / 5.0f;
+    } else if (f >= 35 && f < 40) {
+        pose.translation[0] = 30.0f * static_cast<float>(40 - f) / 5.0f;
+    }
+    return pose;
+}
+
+UiPartSpec Part(const std::string& name, std::initializer_list<const char*> anchors = {}) {
+    UiPartSpec part;
+    part.name = name;
+    std::size_t a = 0;
+    for (const char* anchor : anchors) {
+        part.anchors[a++] = anchor;
+    }
+    part.tracks[0] = {0, 10};
+    part.tracks[1] = {10, 20};
+    part.tracks[2] = {20, 30};
+    part.tracks[3] = {30, 35};
+    part.tracks[4] = {35, 40};
+    part.tracks[6] = {40, 50};
+    part.kind = 3;
+    return part;
+}
+
+UiModelSpec Panel(const std::string& name, std::array<float, 2> centre, std::array<float, 2> size,
+                  std::array<float, 4> colour, std::vector<datakit::UiJointSpec> joints) {
+    UiModelSpec model;
+    model.name = name;
+    model.objects = {{"panel", centre, size, colour}};
+    model.joints = std::move(joints);
+    model.frames = kFrames;
+    model.pose = PartPose;
+    return model;
+}
+
+UiLayoutSpec ScreenLayout(std::vector<UiPartSpec> parts) {
+    UiLayoutSpec layout;
+    layout.rect = {-960.0f, 960.0f, 540.0f, -540.0f};
+    layout.parts = std::move(parts);
+    return layout;
+}
+
+float RowY(std::int32_t r) {
+    return kChapterTop - kChapterStep * static_cast<float>(r + 1);
+}
+
+float PlateY(std::int32_t slot) {
+    return kPlateStep * static_cast<float>(3 - slot);
+}
+
+std::string Name(const char* base, std::int32_t k) {
+    return std::string(base) + std::to_string(k);
+}
+
+// The carousel body carries the scrolling copies a plate's step: track 3 down (the previous mission
+// comes to the middle), track 4 up.
+constexpr std::uint16_t kBodyFrames = 43;
+UiRootPose BodyPose(std::uint16_t f) {
+    UiRootPose pose;
+    if (f >= 1 && f <= 21) {
+        pose.translation[1] = -kPlateStep * static_cast<float>(f - 1) / 20.0f;
+    } else if (f >= 22 && f <= 42) {
+        pose.translation[1] = kPlateStep * static_cast<float>(f - 22) / 20.0f;
+    }
+    return pose;
+}
+
+UiLayoutSpec ChapterLayout() {
+    std::vector<UiPartSpec> parts = {Part("msel_heading", {"text"})};
+    for (std::int32_t r = 0; r < 7; ++r) {
+        parts.push_back(Part(Name("msel_row", r), {"text"}));
+    }
+    return ScreenLayout(parts);
+}
+
+UiLayoutSpec CarouselLayout() {
+    std::vector<UiPartSpec> parts = {Part("msel_wheel_back"), Part("msel_wheel_frame")};
+    UiPartSpec body;
+    body.name = "msel_wheel_body";
+    body.tracks[0] = {0, 1};
+    body.tracks[1] = {0, 1};
+    body.tracks[3] = {1, 21};
+    body.tracks[4] = {22, 42};
+    body.tracks[6] = {0, 1};
+    body.kind = 3;
+    parts.push_back(body);
+    for (std::int32_t s = 0; s < 7; ++s) {
+        parts.push_back(Part(Name("msel_plate", s), {"text_title", "text_number"}));
+    }
+    for (std::int32_t s = 0; s < 7; ++s) {
+        UiPartSpec copy = Part(Name("msel_plate", s), {"text_title", "text_number"});
+        copy.parent = 2;
+        copy.attachJoint = "j_wheel";
+        parts.push_back(copy);
+    }
+    return ScreenLayout(parts);
+}
+
+UiLayoutSpec InfoLayout() {
+    std::vector<UiPartSpec> parts = {Part("msel_info_mission", {"text_title", "text_sub"}),
+                                     Part("msel_info_chara", {"text_name"})};
+    for (std::int32_t i = 0; i < 5; ++i) {
+        UiPartSpec mark = Part(Name("msel_item", i));
+        // Track 0 no item, 1 in the mission, 2 found.
+        mark.tracks[0] = {0, 1};
+        mark.tracks[1] = {1, 2};
+        mark.tracks[2] = {2, 3};
+        mark.tracks[6] = {-1, -1};
+        parts.push_back(mark);
+    }
+    parts.push_back(Part("msel_medal"));
+    parts.push_back(Part("msel_clear"));
+    return ScreenLayout(parts);
+}
+
+UiRootPose ItemPose(std::uint16_t f) {
+    UiRootPose pose;
+    const float s = f == 0 ? 0.35f : f == 1 ? 0.7f : 1.0f;
+    pose.scale = {s, s};
+    return pose;
+}
+
+Bytes PicturePack() {
+    constexpr std::uint32_t kSize = 8;
+    std::vector<std::string> names;
+    std::vector<Bytes> images;
+    for (std::int32_t k = 0; k < kMissionPictureCount; ++k) {
+        std::vector<std::uint8_t> texels(kSize * kSize * 4, 255);
+        for (std::size_t t = 0; t < kSize * kSize; ++t) {
+            texels[t * 4 + 0] = static_cast<std::uint8_t>(60 + (k * 37) % 180);
+            texels[t * 4 + 1] = static_cast<std::uint8_t>(60 + (k * 71) % 180);
+            texels[t * 4 + 2] = static_cast<std::uint8_t>(60 + (k * 13) % 180);
+        }
+        names.push_back(Name("mission", k));
+        images.push_back(datakit::DdsFileBytes(datakit::RgbaDds(kSize, kSize, std::move(texels))));
+    }
+    return datakit::PackBlock(Vyxlib::kBinTexturePack, {{names, datakit::TexturePack(images)}});
+}
+
+} // namespace
+
+void AddMissionSelectModels(std::vector<UiModelSpec>& pack9255) {
+    const std::array<float, 4> heading = {0.18f, 0.22f, 0.36f, 0.92f};
+    const std::array<float, 4> row = {0.10f, 0.16f, 0.30f, 0.88f};
+    pack9255.push_back(Panel("msel_heading", {kChapterX, kChapterTop}, {460.0f, 70.0f}, heading,
+                             {{"text", {kChapterX - 230.0f, kChapterTop, 0.0f}}}));
+    for (std::int32_t r = 0; r < 7; ++r) {
+        pack9255.push_back(Panel(Name("msel_row", r), {kChapterX, RowY(r)}, {460.0f, 66.0f}, row,
+                                 {{"text", {kChapterX - 210.0f, RowY(r), 0.0f}}}));
+    }
+    // The carousel: a backdrop, a frame round the middle plate, the moving body and the plates.
+    pack9255.push_back(Panel("msel_wheel_back", {kCarouselX, 0.0f}, {500.0f, 940.0f}, {0.05f, 0.07f, 0.12f, 0.8f}, {}));
+    pack9255.push_back(Panel("msel_wheel_frame", {kCarouselX, 0.0f}, {470.0f, 126.0f}, {0.95f, 0.80f, 0.30f, 1.0f}, {}));
+    UiModelSpec body;
+    body.name = "msel_wheel_body";
+    body.joints = {{"j_wheel", {0.0f, 0.0f, 0.0f}}};
+    body.frames = kBodyFrames;
+    body.pose = BodyPose;
+    pack9255.push_back(body);
+    for (std::int32_t s = 0; s < 7; ++s) {
+        const float y = PlateY(s);
+        UiModelSpec plate = Panel(Name("msel_plate", s), {kCarouselX, y}, {440.0f, 110.0f},
+                                  s == 3 ? std::array<float, 4>{0.22f, 0.30f, 0.52f, 1.0f}
+                                         : std::array<float, 4>{0.14f, 0.18f, 0.30f, 1.0f},
+                                  {{"text_title", {kCarouselX + 40.0f, y - 10.0f, 0.0f}},
+                                   {"text_number", {kCarouselX - 160.0f, y + 30.0f, 0.0f}}});
+        plate.objects.push_back({"picture", {kCarouselX - 160.0f, y - 12.0f}, {90.0f, 60.0f}, {1, 1, 1, 1}});
+        plate.objects.push_back({"newIcon", {kCarouselX + 190.0f, y + 34.0f}, {40.0f, 24.0f}, {1.0f, 0.3f, 0.2f, 1.0f}});
+        pack9255.push_back(plate);
+    }
+    // The information panel: the mission above, the character below.
+    const float mx = kInfoX, my = 180.0f, cy = -260.0f;
+    std::vector<datakit::UiJointSpec> missionJoints = {{"text_title", {mx, my + 170.0f, 0.0f}},
+                                                       {"text_sub", {mx - 320.0f, my + 120.0f, 0.0f}}};
+    const char* missionNames[9] = {"j_font_diffculty",      "j_font_diffculty_button", "j_font_timelimit",
+                                   "j_font_clear",          "j_font_items",            "j_font_rank",
+                                   "j_font_diffculty_data", "j_font_timelimit_data",   "j_font_clear_data"};
+    const float missionAt[9][2] = {{-320, 60},  {320, 60},  {-320, 10}, {-320, -40}, {-320, -110},
+                                   {120, -110}, {-40, 60},  {-40, 10},  {40, -40}};
+    for (std::size_t k = 0; k < 9; ++k) {
+        missionJoints.push_back({missionNames[k], {mx + missionAt[k][0], my + missionAt[k][1], 0.0f}});
+    }
+    pack9255.push_back(Panel("msel_info_mission", {mx, my}, {700.0f, 400.0f}, {0.08f, 0.10f, 0.18f, 0.92f},
+                             missionJoints));
+    std::vector<datakit::UiJointSpec> charaJoints = {{"text_name", {mx - 130.0f, cy + 110.0f, 0.0f}}};
+    const char* charaNames[13] = {"j_font_char",     "j_font_LV",      "j_font_EXP",    "j_font_HP",
+                                  "j_font_ATK",      "j_font_DFP",     "j_font_changeINFO_button",
+                                  "j_font_changeINFO", "j_font_LVdata", "j_font_EXPdata", "j_font_HPdata",
+                                  "j_font_ATKdata",  "j_font_DFPdata"};
+    const float charaAt[13][2] = {{-130, 140}, {-130, 70}, {-130, 30}, {-130, -10}, {-130, -50}, {-130, -90},
+                                  {320, -140}, {150, -140}, {320, 70}, {320, 30},  {320, -10}, {320, -50},
+                                  {320, -90}};
+    for (std::size_t k = 0; k < 13; ++k) {
+        charaJoints.push_back({charaNames[k], {mx + charaAt[k][0], cy + charaAt[k][1], 0.0f}});
+    }
+    const float barLeft = mx - 130.0f, barY = cy + 10.0f;
+    charaJoints.push_back({"j_EXP_top", {barLeft, barY, 0.0f}});
+    charaJoints.push_back({"j_EXP_end", {barLeft + 450.0f, barY, 0.0f}});
+    charaJoints.push_back({"j_getEXP_top", {barLeft, barY, 0.0f}});
+    charaJoints.push_back({"j_getEXP_end", {barLeft + 450.0f, barY, 0.0f}});
+    UiModelSpec chara = Panel("msel_info_chara", {mx, cy}, {700.0f, 330.0f}, {0.08f, 0.12f, 0.14f, 0.92f},
+                              charaJoints);
+    chara.objects.push_back({"portrait", {mx - 250.0f, cy + 40.0f}, {160.0f, 160.0f}, {1, 1, 1, 1}});
+    // The bar hangs on j_EXP_top (joint 15 after the root) and grows from its left end.
+    chara.objects.push_back({"exp_bar", {barLeft + 225.0f, barY}, {450.0f, 10.0f}, {0.4f, 0.9f, 0.5f, 1.0f}, 15});
+    pack9255.push_back(chara);
+    for (std::int32_t i = 0; i < 5; ++i) {
+        UiModelSpec mark = Panel(Name("msel_item", i), {mx - 200.0f + 60.0f * static_cast<float>(i), my - 110.0f},
+                                 {44.0f, 44.0f}, {0.95f, 0.75f, 0.25f, 1.0f}, {});
+        mark.frames = 3;
+        mark.pose = ItemPose;
+        pack9255.push_back(mark);
+    }
+    pack9255.push_back(Panel("msel_medal", {mx + 230.0f, my - 110.0f}, {70.0f, 70.0f}, {0.8f, 0.8f, 0.9f, 1.0f}, {}));
+    pack9255.push_back(Panel("msel_clear", {mx + 300.0f, my - 110.0f}, {50.0f, 50.0f}, {0.3f, 0.9f, 0.4f, 1.0f}, {}));
+}
+
+std::optional<Bytes> SampleMissionSelectBlock(std::int32_t id) {
+    switch (id) {
+    case kMissionSelectLayoutFile:
+        return datakit::RawBlock(datakit::UiLayoutData({ChapterLayout(), CarouselLayout(), InfoLayout()}));
+    case kMissionPictureFile:
+        return PicturePack();
+    default:
+        return std::nullopt;
+    }
+}
+
+std::vector<datakit::PointerAreaSpec> MissionSelectHitAreas() {
+    // Layout pixels have their origin at the top left, y down.
+    const auto about = [](float x, float y, float width, float height) {
+        return datakit::PointerRect(960.0f + x - width / 2.0f, 540.0f - y - height / 2.0f, width, height);
+    };
+    std::vector<datakit::PointerAreaSpec> areas = {about(kCarouselX, PlateY(3), 440.0f, 110.0f),
+                                                   about(kCarouselX, PlateY(2), 440.0f, 110.0f),
+                                                   about(kCarouselX, PlateY(4), 440.0f, 110.0f)};
+    for (std::int32_t r = 0; r < 7; ++r) {
+        areas.push_back(about(kChapterX, RowY(r), 460.0f, 66.0f));
+    }
+    areas.push_back(about(kInfoX - 300.0f, -460.0f, 80.0f, 40.0f));
+    areas.push_back(about(kInfoX + 300.0f, -460.0f, 80.0f, 40.0f));
+    areas.push_back(about(kInfoX - 40.0f, 240.0f, 200.0f, 40.0f));
+    return areas;
+}
+
+void AddSampleMissionSelectTexts(datakit::SystemTextFileWriter& file) {
+    datakit::SystemTextTableWriter& system = file.Table(0);
+    system.Set(11, "Start this mission?");
+    system.Set(60, "This mission is played by its own fighter. Start it?");
+    system.Set(1091, "Up/Down: chapter   A: choose   B: back");
+    system.Set(1092, "Up/Down: mission   LB/RB: fighter   X: difficulty   A: start   B: back");
+    system.Set(1136, "Up/Down: stage   LB/RB: fighter   A: start   B: back");
+    for (std::int32_t k = 0; k < 4; ++k) {
+        system.Set(1122 + k, "Up/Down: mission   LB/RB: fighter   START: style   A: start   B: back");
+        system.Set(1137 + k, "Up/Down: stage   LB/RB: fighter   START: style   A: start   B: back");
+    }
+    datakit::SystemTextTableWriter& menu = file.Table(1);
+    menu.Set(11, "min");
+    menu.Set(12, "s");
+    menu.Set(13, "No limit");
+    menu.Set(208, "Skip the story you have already seen?");
+    menu.Set(364, "Fighter");
+    menu.Set(365, "LB / RB");
+    const char* labels[5] = {"Difficulty", "Clear", "Time limit", "Items", "Rank"};
+    for (std::int32_t k = 0; k < 5; ++k) {
+        menu.Set(370 + k, labels[k]);
+    }
+    menu.Set(375, "X: change");
+    menu.Set(378, "Fixed");
+    menu.Set(379, "Easy");
+    menu.Set(380, "Normal");
+    menu.Set(381, "Hard");
+    menu.Set(414, "");
+    datakit::SystemTextTableWriter& missions = file.Table(4);
+    missions.Set(133, "Special missions");
+    missions.Set(134, "Extra missions");
+    missions.Set(135, "Training");
+    for (std::int32_t c = 0; c < 5; ++c) {
+        missions.Set(136 + c, "Chapter " + std::to_string(c + 1));
+    }
+    missions.Set(145, "? ? ?");
+    datakit::SystemTextTableWriter& lines = file.Table(5);
+    for (std::int32_t i = 0; i < 10; ++i) {
+        missions.Set(111 + i, "Cinder trial " + std::to_string(i + 1));
+        missions.Set(121 + i, "Duskmoor trial " + std::to_string(i + 1));
+        lines.Set(111 + i, "The hall's own ground");
+        lines.Set(121 + i, "The institute's yard");
+        lines.Set(242 + i, "Bring down every opponent before the time runs out.");
+        lines.Set(252 + i, "Bring down every opponent before the time runs out.");
+    }
+    for (std::int32_t i = 0; i < 8; ++i) {
+        missions.Set(1 + i, "Ashford trial " + std::to_string(i + 1));
+        lines.Set(1 + i, "The academy's courtyard");
+        lines.Set(132 + i, "Bring down every opponent before the time runs out.");
+        lines.Set(262 + i, "Clear the mission before it to open this one.");
+    }
+    file.Table(2).Set(1810, "Free training");
+}
+
+bool WriteSampleMissionSelect(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
+    return WriteSampleUiFiles(gameData, names, {kMissionSelectLayoutFile, kMissionPictureFile},
+                              &SampleMissionSelectBlock, "mission select file");
+}
+
+} // namespace sampledata
