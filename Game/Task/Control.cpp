@@ -16,6 +16,7 @@
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Obj/Pyl.h"
+#include "Game/Obj/Zako/ActZako.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/SceneServices.h"
@@ -77,6 +78,7 @@ TControl::TControl() {
     RegisterPylBuilder();
     CMissionCtrl::Init();
     RegisterActCastPoolKind();
+    RegisterZakoPoolKind();
 }
 
 TControl::~TControl() {
