@@ -217,7 +217,6 @@ std::int32_t CActZako::ResetData() {
     m_savedMoveSpeed = 0.0f;
     m_isMarked = 0;
     m_pLinkObject = nullptr;
-    m_bZakoKachidoki = 0;
     return 0;
 }
 
@@ -248,6 +247,15 @@ bool CActZako::IsDrawable() const {
     return CActCharacter::IsDrawable() && (m_zakoFlags & kZakoInert) == 0;
 }
 
+void CActZako::Activate() {
+    CActCharacter::Activate();
+    SetKachidokiForced(m_role.GetCostumeVariant() != 0);
+}
+
+bool CActZako::IsHitImmune(const CAtkHitObj* hit) const {
+    return (m_zakoFlags & kZakoIgnoreHits) != 0 || CActCharacter::IsHitImmune(hit);
+}
+
 void CActZako::Damage(CActCast* other) {
     CActCharacter::Damage(other);
     if (!CharaProduction::IsActive()) {
@@ -272,6 +280,7 @@ void CActZako::AddVitality(float v) {
 void CActZako::Release() {
     LeaveAttackerEntry();
     CActCharacter::Release();
+    SetKachidokiForced(false);
 }
 
 void CActZako::UpdateGravity() {
@@ -394,7 +403,7 @@ void CActZako::LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std::in
 }
 
 bool CActZako::StartKachidokiMode() {
-    if (m_bZakoKachidoki != 0 || m_pLevelParam == nullptr) {
+    if (m_bKachidoki != 0 || m_pLevelParam == nullptr) {
         return false;
     }
     if (IsPadBrain()) {
@@ -405,9 +414,9 @@ bool CActZako::StartKachidokiMode() {
         request.loop = 1;
         request.position[0] = 960.0f;
         request.position[1] = 540.0f;
-        m_drawEffect = CreateEffect(request);
+        m_kachidokiEffect = CreateEffect(request);
     }
-    m_bZakoKachidoki = 1;
+    m_bKachidoki = 1;
     return true;
 }
 

@@ -65,7 +65,9 @@ public:
     // Shown: drawing enabled and not inert.
     bool IsShown() const { return IsDrawEnable() && (m_zakoFlags & kZakoInert) == 0; }
     std::int32_t GetBodyPart() const override { return m_role.GetBodyPart(); }
+    void Activate() override;
     void Damage(CActCast* other) override;
+    bool IsHitImmune(const CAtkHitObj* hit) const override;
     void AddVitality(float v) override;
     void Release() override;
     void UpdateGravity() override;
@@ -102,7 +104,6 @@ public:
     std::uint32_t GetPendingWalkLevel() const { return m_pendingWalkLevel; }
     bool IsMarked() const { return m_isMarked != 0; }
     CBrainBase* GetLinkObject() const { return m_pLinkObject; }
-    bool IsZakoKachidoki() const { return m_bZakoKachidoki != 0; }
 
 protected:
     IZakoBrain* GetZakoBrain() const;
@@ -117,7 +118,6 @@ protected:
     float m_savedMoveSpeed = 0.0f;
     std::uint8_t m_isMarked = 0;
     CBrainBase* m_pLinkObject = nullptr;
-    std::uint8_t m_bZakoKachidoki = 0;
 };
 
 // Registers the common enemy's class with the cast pools (kind kCastPoolZako).

@@ -408,6 +408,31 @@ TEST_F(ZakoFixture, theSlowSpeedIsKeptAndRestoredAndTheMarkLastsOneUpdate) {
     EXPECT_FALSE(zako.IsMarked());
 }
 
+TEST_F(ZakoFixture, aPadDrivenZakoBodyShowsItsKachidokiVariantOnce) {
+    TestZako body;
+    Bind(body, 26);
+    CBrainBase pad(kBrainKindPad);
+    body.SetBrainPtr(&pad);
+    EXPECT_FALSE(body.StartKachidokiMode()); // no level row yet
+    const sLevelRow row{};
+    body.SetCharaParam(nullptr, &row);
+    EXPECT_TRUE(body.StartKachidokiMode());
+    EXPECT_FALSE(body.StartKachidokiMode());
+    EXPECT_EQ(QueuedEffects(), std::vector<std::string>{"com_2d_katidoki00_lp_03"});
+    body.ClearBrain();
+}
+
+TEST_F(ZakoFixture, aCostumeVariantForcesTheKachidokiLookAndTheIgnoreFlagEveryHit) {
+    zako.SetCostumeVariant(1);
+    zako.Activate();
+    EXPECT_TRUE(zako.IsKachidokiForced());
+    zako.Release();
+    EXPECT_FALSE(zako.IsKachidokiForced());
+    EXPECT_FALSE(zako.IsHitImmune(nullptr));
+    zako.SetZakoFlags(kZakoIgnoreHits);
+    EXPECT_TRUE(zako.IsHitImmune(nullptr));
+}
+
 struct KachidokiCase {
     std::int32_t id;
     std::int32_t variant;
