@@ -90,6 +90,14 @@ void VarRecord(ByteWriter& out, const std::array<std::uint32_t, 20>& counts,
                 out.F32(stop.start);
                 out.F32(stop.end);
             }
+        } else if (content != nullptr && j == kMotListEvent) {
+            out.U32(static_cast<std::uint32_t>(content->events.size()));
+            for (const sMotionEvent& event : content->events) {
+                out.U32(event.cond);
+                out.I32(event.type);
+                out.F32(event.frame);
+                out.I32(event.value);
+            }
         } else if (content != nullptr && j == kMotListHide) {
             out.U32(static_cast<std::uint32_t>(content->hides.size()));
             for (const sMotionHide& hide : content->hides) {

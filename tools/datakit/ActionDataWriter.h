@@ -28,6 +28,7 @@ struct AnimInfoFile {
     struct MotionActionContent {
         std::vector<sMotionVelStop> velStops;
         std::vector<sMotionHide> hides;
+        std::vector<sMotionEvent> events;
     };
     std::vector<MotionActionContent> varContent;
 };

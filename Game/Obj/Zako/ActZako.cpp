@@ -102,10 +102,7 @@ IZakoBrain* CActZako::GetZakoBrain() const {
 
 // Own operations.
 
-void CActZako::BreakCostume() {
-    if (m_role.GetCostumeState() != 0 || KeepsCostumeOnVitality(m_charaId)) {
-        return;
-    }
+void CActZako::TearCostume(float scale) {
     m_role.RequestCostumeState(1);
     EffectRequest request;
     std::snprintf(request.name, sizeof request.name, "%s", kClothFragEffect);
@@ -114,8 +111,33 @@ void CActZako::BreakCostume() {
     request.part = GetBodyPart();
     request.follow = 2;
     request.keepOwner = 1;
-    request.scale[0] = request.scale[1] = request.scale[2] = 5.0f;
+    request.scale[0] = request.scale[1] = request.scale[2] = scale;
     CreateEffect(request);
+}
+
+void CActZako::BreakCostume() {
+    if (m_role.GetCostumeState() != 0 || m_role.GetRequestedCostumeState() == 1 ||
+        KeepsCostumeOnVitality(m_charaId)) {
+        return;
+    }
+    TearCostume(5.0f);
+}
+
+void CActZako::UpdateMotionEvent() {
+    if (m_pMotionAction == nullptr) {
+        return;
+    }
+    const std::uint32_t count = CountMotionList(*m_pMotionAction, kMotListEvent);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        sMotionEvent event;
+        // The current state moves in the sync walk: one tear per life, whatever this update crosses.
+        if (m_role.GetCostumeState() != 0 || m_role.GetRequestedCostumeState() == 1) {
+            return;
+        }
+        if (ReadMotionEvent(*m_pMotionAction, i, &event) && event.type == 2 && ReachedFrame(event.frame)) {
+            TearCostume(1.0f);
+        }
+    }
 }
 
 void CActZako::StartIdleAction(std::int32_t style) {

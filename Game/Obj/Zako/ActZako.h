@@ -85,7 +85,8 @@ public:
     // Queues the effect (cloth fragments textured by kind and costume); -1 when nothing starts.
     virtual EffectHandle CreateEffect(EffectRequest& request);
     virtual std::int32_t GetCostumeState() const { return m_role.GetCostumeState(); }
-    virtual void UpdateMotionEvent() {}
+    // Once per update: a type-2 event of the body motion crossed this update tears the costume.
+    virtual void UpdateMotionEvent();
 
     // The role's questions about the kind-83 transformation.
     bool IsTransformed() const override { return IsTransform(); }
@@ -107,6 +108,8 @@ public:
 
 protected:
     IZakoBrain* GetZakoBrain() const;
+    // The costume asks to tear, with the cloth fragments at the body part.
+    void TearCostume(float scale);
     void CountDown();
     void LeaveAttackerEntry();
 

@@ -18,6 +18,7 @@
 #include "Source_Dx11/System/Task.h"
 #include "app/AppMain.h"
 #include "app/FrameWorker.h"
+#include "tests/Game/Obj/Chara/ActionTrail.h"
 #include "tests/Game/Obj/Chara/SampleFighters.h"
 #include "tests/support/StageFrames.h"
 #include "tools/sampledata/SampleCharaAction.h"
@@ -41,7 +42,7 @@ Vector4 P(float x, float y, float z) {
     return {x, y, z, 1.0f};
 }
 
-using Action = std::pair<std::int32_t, std::int32_t>;
+using charatest::Action;
 
 // Issues one script of commands by update count and keeps the actions its character passes through.
 class ScriptBrain : public CBrainBase {
@@ -154,24 +155,8 @@ protected:
     CharaStage* m_stage;
 };
 
-bool Passes(const std::vector<Action>& seen, const std::vector<Action>& wanted) {
-    auto at = seen.begin();
-    for (const Action& a : wanted) {
-        at = std::find(at, seen.end(), a);
-        if (at == seen.end()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string Describe(const std::vector<Action>& seen) {
-    std::string text;
-    for (const Action& a : seen) {
-        text += "(" + std::to_string(a.first) + "," + std::to_string(a.second) + ") ";
-    }
-    return text;
-}
+using charatest::Describe;
+using charatest::Passes;
 
 TEST_P(CharaStageFrames, fightersStandWalkJumpGuardStepAndAttackOnTheSampleStage) {
     for (int i = 0; i < 460; ++i) {

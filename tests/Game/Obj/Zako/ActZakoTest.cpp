@@ -79,6 +79,13 @@ datakit::AnimInfoFile ZakoMotions() {
         file.motionSlots.push_back(static_cast<std::int32_t>(kEntranceMotion + n));
         file.motions.push_back(Motion(("m" + std::to_string(kEntranceMotion + n)).c_str(), 20.0f));
     }
+    // The idle variation (0, 1) tears the costume at frame 5; its event of type 1 at 3 does not. Records
+    // go in slot order.
+    file.varSlots.insert(file.varSlots.begin(), 1);
+    file.varCounts.insert(file.varCounts.begin(), std::array<std::uint32_t, 20>{});
+    datakit::AnimInfoFile::MotionActionContent tearing;
+    tearing.events = {{0, 1, 3.0f, 0}, {0, 2, 5.0f, 0}, {0, 2, 6.0f, 0}};
+    file.varContent.insert(file.varContent.begin(), tearing);
     return file;
 }
 
@@ -236,6 +243,28 @@ TEST_F(ZakoFixture, fallingUnderAQuarterTearsTheCostumeOnceWithItsFragments) {
     EXPECT_EQ(zako.GetCostumeState(), 1);
     zako.AddVitality(-5.0f);
     EXPECT_EQ(QueuedEffects(), std::vector<std::string>{kClothFragEffect});
+}
+
+TEST_F(ZakoFixture, aType2MotionEventTearsEvenTheKindsThatKeepTheirCostume) {
+    for (std::int32_t id : {70, 71}) {
+        effects.Exit();
+        effects.Init();
+        TestZako z;
+        Bind(z, id);
+        z.SetAction(kActStand, 1);
+        ASSERT_NE(z.GetMotionAction(), nullptr);
+        std::vector<float> tornAt;
+        for (int f = 0; f < 8; ++f) {
+            z.Update(0, 1.0f, nullptr);
+            if (z.GetRole().GetRequestedCostumeState() == 1 && tornAt.empty()) {
+                tornAt.push_back(z.GetMotFrame());
+            }
+        }
+        ASSERT_EQ(tornAt.size(), 1u) << id;
+        EXPECT_GE(tornAt[0], 5.0f) << id;
+        EXPECT_LT(tornAt[0], 7.0f) << id;
+        EXPECT_EQ(QueuedEffects(), std::vector<std::string>{kClothFragEffect}) << id; // once, not at 6 too
+    }
 }
 
 TEST_F(ZakoFixture, kindsThatKeepTheirCostumeAndTheProductionDoNotTear) {
