@@ -12,6 +12,7 @@
 #include "Source_Dx11/System/StrCrc.h"
 #include "platform/os/DebugLog.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -175,7 +176,30 @@ void CActZako::ForwardLinkC() {
 }
 
 float CActZako::GetActiveHitRadius() const {
-    // The hit records are not decoded from the action data yet: no hit fires.
+    if (m_pAttack == nullptr) {
+        return 0.0f;
+    }
+    const std::uint32_t records = CountAttackList(*m_pAttack, kAtkListHit);
+    for (std::uint32_t r = 0; r < records; ++r) {
+        sAtkHit hit;
+        if (!ReadAtkHit(*m_pAttack, r, &hit) || hit.count <= 0 || !IsCondition(hit.cond) ||
+            static_cast<float>(hit.first) > m_motFrame) {
+            continue;
+        }
+        for (std::int32_t k = 0; k < hit.count; ++k) {
+            if (!ReachedFrame(static_cast<float>(hit.first + k * hit.interval))) {
+                continue;
+            }
+            // The shape index is clamped, not refused: a record past its shapes takes the last one.
+            const auto shapes = static_cast<std::int32_t>(CountAttackList(*m_pAttack, kAtkListShape));
+            const std::int32_t index = std::min({std::max(hit.shape, 0), std::max(hit.shapeLimit, 0), shapes - 1});
+            sAtkShape shape;
+            if (index < 0 || !ReadAtkShape(*m_pAttack, static_cast<std::uint32_t>(index), &shape)) {
+                return 0.0f;
+            }
+            return shape.sizeA * 0.01f;
+        }
+    }
     return 0.0f;
 }
 

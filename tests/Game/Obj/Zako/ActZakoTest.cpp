@@ -457,10 +457,62 @@ TEST_F(ZakoFixture, aCostumeVariantForcesTheKachidokiLookAndTheIgnoreFlagEveryHi
     EXPECT_TRUE(zako.IsKachidokiForced());
     zako.Release();
     EXPECT_FALSE(zako.IsKachidokiForced());
-    EXPECT_FALSE(zako.IsHitImmune(nullptr));
+    const CAtkHitObj hit;
+    EXPECT_FALSE(zako.IsHitImmune(&hit));
     zako.SetZakoFlags(kZakoIgnoreHits);
-    EXPECT_TRUE(zako.IsHitImmune(nullptr));
+    EXPECT_TRUE(zako.IsHitImmune(&hit));
 }
+
+// Hit records of an attack: frames 10, 15, 20 on shape 1; frame 25 asking shape 7 under a limit of 0.
+datakit::ActionTableFile HitRadiusActions() {
+    datakit::ActionTableFile file = CommonActionTableFile();
+    datakit::ActionTableFile::AttackContent attack;
+    attack.variants = {Variant(250)};
+    sAtkHit triple;
+    triple.first = 10;
+    triple.count = 3;
+    triple.interval = 5;
+    triple.shape = 1;
+    triple.shapeLimit = 1;
+    sAtkHit late;
+    late.first = 25;
+    late.count = 1;
+    late.shape = 7;
+    late.shapeLimit = 0;
+    attack.hits = {triple, late};
+    sAtkShape small;
+    small.kind = 0;
+    small.sizeA = 30.0f;
+    sAtkShape wide = small;
+    wide.sizeA = 80.0f;
+    attack.shapes = {small, wide};
+    file.attacks.push_back(attack);
+    return file;
+}
+
+struct RadiusCase {
+    const char* name;
+    float prev, cur;
+    float radius;
+};
+const RadiusCase kRadiusCases[] = {
+    {"firstHit", 10.0f, 11.0f, 0.8f},    {"beforeIt", 9.0f, 10.0f, 0.0f},  {"stillOnIt", 10.0f, 10.0f, 0.8f},
+    {"between", 11.0f, 14.0f, 0.0f},     {"second", 14.0f, 16.0f, 0.8f},   {"third", 20.0f, 21.0f, 0.8f},
+    {"clampedToTheLimit", 24.5f, 25.5f, 0.3f}, {"afterAll", 26.0f, 30.0f, 0.0f},
+};
+class ZakoHitRadius : public ZakoFixture, public testing::WithParamInterface<RadiusCase> {};
+TEST_P(ZakoHitRadius, isTheFiringHitsShapeRadius) {
+    ActionTable hits(HitRadiusActions());
+    ASSERT_TRUE(hits.ok);
+    EXPECT_FLOAT_EQ(zako.GetActiveHitRadius(), 0.0f); // no attack
+    zako.m_pAttack = &hits.table.attacks[hits.table.attackCount - 1];
+    zako.m_motFramePrev = GetParam().prev;
+    zako.m_motFrame = GetParam().cur;
+    EXPECT_FLOAT_EQ(zako.GetActiveHitRadius(), GetParam().radius);
+    zako.m_pAttack = nullptr;
+}
+INSTANTIATE_TEST_SUITE_P(Frames, ZakoHitRadius, testing::ValuesIn(kRadiusCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct KachidokiCase {
     std::int32_t id;

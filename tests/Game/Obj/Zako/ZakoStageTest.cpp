@@ -174,8 +174,13 @@ TEST_P(ZakoStageFrames, enemiesStrikeBackOnTheirThirdGuardHitAndTearTheirCostume
         EXPECT_EQ(brain.asked, (std::vector<std::int32_t>{1, 2, 3})) << Describe(z.seen);
         EXPECT_GT(brain.wokeAt, 100);
         EXPECT_TRUE(brain.attacked) << Describe(z.seen);
-        EXPECT_TRUE(Passes(z.seen, {{16, 0}, {16, 1}, {16, 0}, {16, 1}, {16, 0}, {16, 1}, {16, 2}, {4, 0}, {0, 0}}))
+        EXPECT_TRUE(Passes(z.seen, {{16, 0}, {16, 1}, {16, 0}, {16, 1}, {16, 0}, {16, 1}, {16, 2}}))
             << Describe(z.seen);
+        // The counter-attack follows the wake-up and ends standing.
+        const auto woke = std::find(z.seen.begin(), z.seen.end(), Action{kActGuard, 2});
+        EXPECT_TRUE(std::any_of(woke, z.seen.end(), [](const Action& a) { return a.first == kActAttack; }))
+            << Describe(z.seen);
+        EXPECT_EQ(z.seen.back(), Action(kActStand, 0)) << Describe(z.seen);
         EXPECT_EQ(z.GetDownCount(), 0u);
         // Kind 83 tore under a quarter of its vitality before it attacked; kind 70 on its attack.
         EXPECT_EQ(brain.costumeAtAttack, z.GetCharaId() == 83 ? 1 : 0);
