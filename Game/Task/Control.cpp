@@ -17,6 +17,7 @@
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Obj/Pyl.h"
 #include "Game/Obj/Zako/ActZako.h"
+#include "Game/Obj/Zako/TentacleZako.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/SceneServices.h"
@@ -79,6 +80,7 @@ TControl::TControl() {
     CMissionCtrl::Init();
     RegisterActCastPoolKind();
     RegisterZakoPoolKind();
+    RegisterTentacleZakoPoolKind();
 }
 
 TControl::~TControl() {
