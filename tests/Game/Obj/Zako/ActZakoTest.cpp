@@ -5,6 +5,7 @@
 
 #include "Game/Global/ActionCtrl.h"
 #include "Game/Obj/AtkHitObj.h"
+#include "tests/Game/Obj/Zako/ZakoTestHits.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Brain/ZakoBrain.h"
 #include "Game/Obj/Zako/ZakoAttackerTable.h"
@@ -331,12 +332,7 @@ TEST_F(ZakoFixture, inTheProductionAStruckZakoKeepsOneAndIsListedOnce) {
     zako.SetVitality(5.0f);
     CAtkHitObj hits[3];
     for (CAtkHitObj& hit : hits) {
-        AtkHitParam param;
-        param.m_pOwner = &attacker;
-        param.m_damage = 50.0f;
-        param.m_shape.kind = HIT_SHAPE_SPHERE;
-        param.m_shape.d[0] = 1.0f;
-        hit.Start(param);
+        zakotest::StartStrike(hit, &attacker, 50.0f);
         zako.Damage(&hit);
     }
     EXPECT_FLOAT_EQ(zako.GetVitality(), 1.0f);

@@ -3,6 +3,7 @@
 #include "Game/Obj/Zako/TentacleZako.h"
 
 #include "Game/Obj/AtkHitObj.h"
+#include "tests/Game/Obj/Zako/ZakoTestHits.h"
 
 #include <gtest/gtest.h>
 
@@ -68,12 +69,7 @@ TEST(Tentacle, aStrikeToZeroEndsInItsDefeatAndLaterStrikesDoNothing) {
     tentacle.SetVitality(5.0f);
     CAtkHitObj hits[2];
     for (CAtkHitObj& hit : hits) {
-        AtkHitParam param;
-        param.m_pOwner = &attacker;
-        param.m_damage = 50.0f;
-        param.m_shape.kind = HIT_SHAPE_SPHERE;
-        param.m_shape.d[0] = 1.0f;
-        hit.Start(param);
+        zakotest::StartStrike(hit, &attacker, 50.0f);
     }
     tentacle.Damage(&hits[0]);
     EXPECT_LE(tentacle.GetVitality(), 0.0f);
