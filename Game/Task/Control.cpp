@@ -17,6 +17,7 @@
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Obj/Pyl.h"
 #include "Game/Obj/Zako/ActZako.h"
+#include "Game/Obj/Zako/GrpZako.h"
 #include "Game/Obj/Zako/TentacleZako.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/LoadStaticData.h"
@@ -81,6 +82,7 @@ TControl::TControl() {
     RegisterActCastPoolKind();
     RegisterZakoPoolKind();
     RegisterTentacleZakoPoolKind();
+    RegisterGrpZakoPoolKind();
 }
 
 TControl::~TControl() {

@@ -16,6 +16,10 @@ public:
     // Which controller owns the brain (2 the enemy controller, 3 the player controller).
     virtual std::uint32_t GetCtrlKind() const = 0;
     virtual CActCast* GetTarget() const = 0;
+    // The think state (the group enemies' tornado runs in 13, 15, 17 and 19) and the current rule's
+    // value.
+    virtual std::uint32_t GetState() const = 0;
+    virtual std::uint32_t GetCurRuleValue() const = 0;
     // The first wake-up rule that fits `count` successive downs, -1 when none.
     virtual std::int32_t FindWakeUpRule(std::int32_t count) = 0;
     // The rule becomes the current one, its timer 0 and the think state the wake-up attack.

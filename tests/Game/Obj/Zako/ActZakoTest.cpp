@@ -5,6 +5,7 @@
 
 #include "Game/Global/ActionCtrl.h"
 #include "Game/Obj/AtkHitObj.h"
+#include "tests/Game/Obj/Zako/FakeZakoBrain.h"
 #include "tests/Game/Obj/Zako/ZakoTestHits.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Brain/ZakoBrain.h"
@@ -29,31 +30,7 @@ public:
     int blasts = 0;
 };
 
-// A brain that answers the wake-up search from a table of down counts and records what it is asked.
-class FakeZakoBrain : public CBrainBase, public IZakoBrain {
-public:
-    std::uint32_t GetCtrlKind() const override { return ctrlKind; }
-    CActCast* GetTarget() const override { return target; }
-    std::int32_t FindWakeUpRule(std::int32_t count) override {
-        asked.push_back(count);
-        return count >= wakeAt ? wakeRule : -1;
-    }
-    void StartWakeUpRule(std::int32_t rule) override { started.push_back(rule); }
-    bool CheckNear() override { return false; }
-    void UpdateTargetInfo(float) override {}
-    void UpdateSituation() override {}
-    void StartPath(std::int32_t id) override { calls.push_back("path " + std::to_string(id)); }
-    void SetPathWaitKind(std::int32_t kind) override { calls.push_back("wait " + std::to_string(kind)); }
-    void StartAmbush() override { calls.emplace_back("ambush"); }
-
-    std::uint32_t ctrlKind = 2;
-    CActCast* target = nullptr;
-    std::int32_t wakeAt = 3;
-    std::int32_t wakeRule = 7;
-    std::vector<std::int32_t> asked;
-    std::vector<std::int32_t> started;
-    std::vector<std::string> calls;
-};
+using zakotest::FakeZakoBrain;
 
 class FakeAttackerTable : public IZakoAttackerTable {
 public:

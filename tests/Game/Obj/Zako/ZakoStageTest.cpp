@@ -69,6 +69,8 @@ public:
 
     std::uint32_t GetCtrlKind() const override { return 2; }
     CActCast* GetTarget() const override { return nullptr; }
+    std::uint32_t GetState() const override { return 0; }
+    std::uint32_t GetCurRuleValue() const override { return 0; }
     std::int32_t FindWakeUpRule(std::int32_t count) override {
         asked.push_back(count);
         return count >= 3 ? 0 : -1;
