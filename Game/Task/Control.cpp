@@ -17,6 +17,7 @@
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Obj/Pyl.h"
 #include "Game/Obj/Zako/ActZako.h"
+#include "Game/Obj/Zako/FlyZako.h"
 #include "Game/Obj/Zako/GrpZako.h"
 #include "Game/Obj/Zako/TentacleZako.h"
 #include "Game/Sound/DefSound.h"
@@ -83,6 +84,7 @@ TControl::TControl() {
     RegisterZakoPoolKind();
     RegisterTentacleZakoPoolKind();
     RegisterGrpZakoPoolKind();
+    RegisterFlyZakoPoolKind();
 }
 
 TControl::~TControl() {
