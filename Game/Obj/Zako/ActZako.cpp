@@ -3,11 +3,11 @@
 #include "Engine/File/ResManager.h"
 #include "Game/Global/ActionCtrl.h"
 #include "Game/Global/GameWork.h"
-#include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Brain/ZakoBrain.h"
 #include "Game/Obj/Zako/ZakoAttackerTable.h"
+#include "Game/Obj/Zako/ZakoPoolKind.h"
 #include "Source_Dx11/System/Mutex.h"
 #include "Source_Dx11/System/StrCrc.h"
 #include "platform/os/DebugLog.h"
@@ -16,7 +16,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -40,9 +39,6 @@ bool IsCharaType(std::int32_t type) {
     return (type >= OBJ_TYPE_PLAYER && type <= OBJ_TYPE_CHARA4) || type == OBJ_TYPE_COUNTED;
 }
 
-const CastPoolKind kZakoPoolKind{sizeof(CActZako), [](void* place) { new (place) CActZako; },
-                                 [](void* object) { static_cast<CActZako*>(object)->~CActZako(); },
-                                 [](void* object) -> CActCast* { return static_cast<CActZako*>(object); }};
 
 } // namespace
 
@@ -63,7 +59,7 @@ IZakoAttackerTable* GetZakoAttackerTable() {
 }
 
 void RegisterZakoPoolKind() {
-    SetCastPoolKind(kCastPoolZako, &kZakoPoolKind);
+    RegisterZakoClassPool<CActZako>(kCastPoolZako);
 }
 
 std::int32_t ZakoKachidokiVariant(std::int32_t id) {

@@ -1,24 +1,20 @@
 #include "Game/Obj/Zako/FlyZako.h"
 
-#include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
+#include "Game/Obj/Zako/ZakoPoolKind.h"
 
 #include <cmath>
-#include <new>
 
 namespace {
 
 constexpr float kRiseVelocity = 0.03f;
 constexpr float kProbeLength = 100.0f;
 
-const CastPoolKind kFlyPoolKind{sizeof(CActFlyZako), [](void* place) { new (place) CActFlyZako; },
-                                [](void* object) { static_cast<CActFlyZako*>(object)->~CActFlyZako(); },
-                                [](void* object) -> CActCast* { return static_cast<CActFlyZako*>(object); }};
 
 } // namespace
 
 void RegisterFlyZakoPoolKind() {
-    SetCastPoolKind(kCastPoolFlyZako, &kFlyPoolKind);
+    RegisterZakoClassPool<CActFlyZako>(kCastPoolFlyZako);
 }
 
 float FlyHoverRise(float height, bool groundFound, float horizontal, float vertical) {

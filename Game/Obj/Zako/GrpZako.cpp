@@ -1,13 +1,12 @@
 #include "Game/Obj/Zako/GrpZako.h"
 
-#include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/Brain/ZakoBrain.h"
+#include "Game/Obj/Zako/ZakoPoolKind.h"
 #include "Source_Dx11/System/StrCrc.h"
 
 #include <atomic>
 #include <cstdio>
-#include <new>
 
 namespace {
 
@@ -25,14 +24,11 @@ bool IsTornadoState(std::uint32_t s) {
     return s >= 11 && s <= 19;
 }
 
-const CastPoolKind kGrpPoolKind{sizeof(CActGrpZako), [](void* place) { new (place) CActGrpZako; },
-                                [](void* object) { static_cast<CActGrpZako*>(object)->~CActGrpZako(); },
-                                [](void* object) -> CActCast* { return static_cast<CActGrpZako*>(object); }};
 
 } // namespace
 
 void RegisterGrpZakoPoolKind() {
-    SetCastPoolKind(kCastPoolGrpZako, &kGrpPoolKind);
+    RegisterZakoClassPool<CActGrpZako>(kCastPoolGrpZako);
 }
 
 bool CActGrpZako::IsTornadoBroken() {

@@ -1,21 +1,11 @@
 #include "Game/Obj/Zako/TentacleZako.h"
 
-#include "Game/Obj/ActCast/ActCastManager.h"
+#include "Game/Obj/Zako/ZakoPoolKind.h"
 
 #include <algorithm>
-#include <new>
-
-namespace {
-
-const CastPoolKind kTentaclePoolKind{
-    sizeof(CActTentacleZako), [](void* place) { new (place) CActTentacleZako; },
-    [](void* object) { static_cast<CActTentacleZako*>(object)->~CActTentacleZako(); },
-    [](void* object) -> CActCast* { return static_cast<CActTentacleZako*>(object); }};
-
-} // namespace
 
 void RegisterTentacleZakoPoolKind() {
-    SetCastPoolKind(kCastPoolTentacleZako, &kTentaclePoolKind);
+    RegisterZakoClassPool<CActTentacleZako>(kCastPoolTentacleZako);
 }
 
 void CTentacleLossInbox::Post(float loss) {
