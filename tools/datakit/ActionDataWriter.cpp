@@ -411,6 +411,19 @@ std::vector<std::uint8_t> BuildCharaParamFile(std::uint32_t size, float head, st
     return out.Take();
 }
 
+std::vector<std::uint8_t> BuildRideParamBlock(const RideParamContent& content) {
+    ByteWriter out;
+    out.I16(content.hoverSeconds);
+    out.I16(content.rideSeconds);
+    for (const std::int16_t frames : content.coolDown) {
+        out.I16(frames);
+    }
+    out.I16(content.extra);
+    out.F32(content.hoverThrust);
+    out.F32(content.riseSpeedMax);
+    return out.Take();
+}
+
 std::vector<std::uint8_t> BuildCharaParamRecord(const CharaParamContent& content) {
     ByteWriter out;
     out.F32(content.head);
