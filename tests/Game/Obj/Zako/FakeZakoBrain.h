@@ -10,6 +10,24 @@
 
 namespace zakotest {
 
+// A zako brain of the enemy controller that answers nothing and is asked for nothing; scripts derive.
+class QuietZakoBrain : public CBrainBase, public IZakoBrain {
+public:
+    QuietZakoBrain() : CBrainBase(2) {}
+    std::uint32_t GetCtrlKind() const override { return 2; }
+    CActCast* GetTarget() const override { return nullptr; }
+    std::uint32_t GetState() const override { return 0; }
+    std::uint32_t GetCurRuleValue() const override { return 0; }
+    std::int32_t FindWakeUpRule(std::int32_t) override { return -1; }
+    void StartWakeUpRule(std::int32_t) override {}
+    bool CheckNear() override { return false; }
+    void UpdateTargetInfo(float) override {}
+    void UpdateSituation() override {}
+    void StartPath(std::int32_t) override {}
+    void SetPathWaitKind(std::int32_t) override {}
+    void StartAmbush() override {}
+};
+
 // A brain that answers the wake-up search from a table of down counts and records what it is asked.
 class FakeZakoBrain : public CBrainBase, public IZakoBrain {
 public:

@@ -9,6 +9,7 @@
 #include "Game/Obj/Zako/ActZako.h"
 #include "tests/Game/Obj/Chara/ActionTrail.h"
 #include "tests/Game/Obj/Chara/SampleFighters.h"
+#include "tests/Game/Obj/Zako/FakeZakoBrain.h"
 #include "tests/support/StageFrames.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,8 @@ public:
 
 constexpr int kGuardHits[] = {40, 70, 100};
 
-class WakeScriptBrain : public CBrainBase, public IZakoBrain {
+class WakeScriptBrain : public zakotest::QuietZakoBrain {
 public:
-    WakeScriptBrain() : CBrainBase(2) {}
     void Think(CActCharacter& chara, float) override {
         auto& zako = static_cast<CActZako&>(chara);
         const int f = m_updates++;
@@ -67,21 +67,11 @@ public:
         costume = zako.GetCostumeState();
     }
 
-    std::uint32_t GetCtrlKind() const override { return 2; }
-    CActCast* GetTarget() const override { return nullptr; }
-    std::uint32_t GetState() const override { return 0; }
-    std::uint32_t GetCurRuleValue() const override { return 0; }
     std::int32_t FindWakeUpRule(std::int32_t count) override {
         asked.push_back(count);
         return count >= 3 ? 0 : -1;
     }
     void StartWakeUpRule(std::int32_t) override { wokeAt = m_updates; }
-    bool CheckNear() override { return false; }
-    void UpdateTargetInfo(float) override {}
-    void UpdateSituation() override {}
-    void StartPath(std::int32_t) override {}
-    void SetPathWaitKind(std::int32_t) override {}
-    void StartAmbush() override {}
 
     int m_updates = 0;
     int wokeAt = -1;
