@@ -17,6 +17,7 @@
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Obj/Pyl.h"
 #include "Game/Obj/Zako/ActZako.h"
+#include "Game/Obj/Zako/FestivalZako.h"
 #include "Game/Obj/Zako/FlyZako.h"
 #include "Game/Obj/Zako/GrpZako.h"
 #include "Game/Obj/Zako/TentacleZako.h"
@@ -85,6 +86,7 @@ TControl::TControl() {
     RegisterTentacleZakoPoolKind();
     RegisterGrpZakoPoolKind();
     RegisterFlyZakoPoolKind();
+    RegisterFestivalZakoPoolKind();
 }
 
 TControl::~TControl() {
