@@ -4,8 +4,8 @@
 #include "Game/Obj/Zako/GrpZako.h"
 
 #include "Game/Obj/AtkHitSink.h"
-#include "Source_Dx11/System/Mutex.h"
 #include "tests/Game/Obj/Zako/FakeZakoBrain.h"
+#include "tests/Game/Obj/Zako/PoolSink.h"
 #include "tests/Game/Obj/Zako/ZakoTestHits.h"
 
 #include <gtest/gtest.h>
@@ -20,25 +20,7 @@ namespace {
 
 using zakotest::FakeZakoBrain;
 
-class PoolSink : public IAtkHitSink {
-public:
-    std::int32_t Create(const AtkHitParam& param) override {
-        Vyxlib::CMutexGuard guard(lock);
-        if (used >= static_cast<std::int32_t>(std::size(hits))) {
-            return -1;
-        }
-        hits[used].Start(param);
-        made.push_back(param);
-        return used++;
-    }
-    CAtkHitObj* Get(std::int32_t index) override {
-        return index >= 0 && index < used ? &hits[index] : nullptr;
-    }
-    Vyxlib::CMutex lock;
-    CAtkHitObj hits[16];
-    std::vector<AtkHitParam> made;
-    std::int32_t used = 0;
-};
+using zakotest::PoolSink;
 
 class TestGrp : public CActGrpZako {
 public:

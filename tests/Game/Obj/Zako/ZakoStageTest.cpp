@@ -6,16 +6,25 @@
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Brain/ZakoBrain.h"
+#include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/Zako/ActZako.h"
+#include "Game/Obj/Zako/FestivalZako.h"
+#include "Game/Obj/Zako/FlyZako.h"
+#include "Game/Obj/Zako/GrpZako.h"
+#include "Game/Obj/Zako/TentacleZako.h"
+#include "Game/Obj/Zako/ZakoDanceSpots.h"
 #include "tests/Game/Obj/Chara/ActionTrail.h"
 #include "tests/Game/Obj/Chara/SampleFighters.h"
 #include "tests/Game/Obj/Zako/FakeZakoBrain.h"
+#include "tests/Game/Obj/Zako/PoolSink.h"
+#include "tests/Game/Obj/Zako/ZakoTestHits.h"
 #include "tests/support/StageFrames.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -183,5 +192,225 @@ TEST_P(ZakoStageFrames, enemiesStrikeBackOnTheirThirdGuardHitAndTearTheirCostume
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ZakoStageFrames, testing::Values(2, 40));
+
+} // namespace
+
+namespace {
+
+// One of each class on the stage: zako 70, the flying enemy rising into its hover, a transformed group
+// enemy carrying its tornado while its brain is in state 19, a tentacle whose losses its body takes, and three
+// festival dancers at one spot until an attack-hit disturbs it.
+class ClassScriptBrain : public zakotest::QuietZakoBrain {
+public:
+    void Think(CActCharacter& chara, float) override {
+        const int f = m_updates++;
+        m_state = f >= 60 && f < 200 ? 19u : 0u;
+        auto& zako = static_cast<CActZako&>(chara);
+        if (f == 20) {
+            if (auto* fly = dynamic_cast<CActFlyZako*>(&zako)) {
+                highJump = fly->StartHighJump();
+            }
+        }
+        if (f == 50 && zako.GetCharaId() == 94) {
+            zako.AddVitality(-20.0f);
+        }
+        if (auto* fly = dynamic_cast<CActFlyZako*>(&zako); fly != nullptr && fly->IsHovering()) {
+            hovered = true;
+            if (f > 200) {
+                lowest = std::min(lowest, zako.m_vPos.y);
+                highest = std::max(highest, zako.m_vPos.y);
+            }
+        }
+    }
+    std::uint32_t GetState() const override { return m_state; }
+
+    int m_updates = 0;
+    std::uint32_t m_state = 0;
+    bool highJump = false;
+    bool hovered = false;
+    float lowest = 1.0e6f;
+    float highest = -1.0e6f;
+};
+
+// The tentacle's body takes the posted losses in its own update.
+class StageBody : public CActCast, public ITentacleBody {
+public:
+    void PostTentacleLoss(float loss) override { inbox.Post(loss); }
+    void Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) override {
+        CActCast::Update(flags, dt, camera);
+        AddVitality(-inbox.Take());
+    }
+    CTentacleLossInbox inbox;
+};
+
+// One spot of a ring; the leader's record is latched in the sync walk.
+class StageSpots : public IZakoDanceSpots {
+public:
+    std::int32_t GetTemplateKind() const override { return 0; }
+    Vector4 GetTemplatePosition() const override { return {}; }
+    ZakoDanceGrant Reserve(const Vector4&) override {
+        ZakoDanceGrant g;
+        g.index = 0;
+        g.centre = {6.0f, 0.0f, -4.0f, 1.0f};
+        const float a = static_cast<float>(m_next) * 2.1f;
+        g.position = {6.0f + 2.0f * std::sin(a), 0.0f, -4.0f + 2.0f * std::cos(a), 1.0f};
+        g.slot = m_next++;
+        g.kind = kDanceSpotDances;
+        return g;
+    }
+    bool Read(std::int32_t index, ZakoDanceSpot* out) const override {
+        *out = m_last;
+        return index == 0;
+    }
+    void WriteLeader(std::int32_t, float frame, std::int32_t kind, std::int32_t number) override {
+        m_now.leaderFrame = frame;
+        m_now.leaderKind = kind;
+        m_now.leaderNumber = number;
+    }
+    void Interrupt(std::int32_t) override { m_interrupted.store(true); }
+    void Release(std::int32_t) override { m_releases.fetch_add(1); }
+    // Main thread, in the sync walk.
+    void Latch() {
+        m_now.interrupted = m_interrupted.load() ? 1 : 0;
+        m_now.active = m_releases.load() == 0 ? 1 : 0;
+        m_last = m_now;
+    }
+    std::atomic<int> m_releases{0};
+
+private:
+    std::int32_t m_next = 0;
+    ZakoDanceSpot m_now{1, 0, 0.0f, 0, 0, 2.0f, 0};
+    ZakoDanceSpot m_last = m_now;
+    std::atomic<bool> m_interrupted{false};
+};
+
+class ClassStage : public CTask {
+public:
+    ClassStage() { m_sync = 1; }
+    ~ClassStage() override {
+        SetAtkHitSink(nullptr);
+        SetZakoDanceSpots(nullptr);
+        m_stage.Exit();
+    }
+    std::uint32_t Init() override {
+        m_ready = m_stage.Init();
+        ok = m_data.common.ok && m_data.own70.ok && m_data.actions.ok;
+        SetAtkHitSink(&sink);
+        SetZakoDanceSpots(&spots);
+        const struct {
+            CActZako* z;
+            std::int32_t id;
+            Vector4 at;
+        } places[] = {{&zako, 70, {-12.0f, 0.0f, -12.0f, 1.0f}}, {&fly, 77, {-8.0f, 0.0f, -12.0f, 1.0f}},
+                      {&group, 82, {-12.0f, 0.0f, -6.0f, 1.0f}}, {&tentacle, 94, {-4.0f, 0.0f, -12.0f, 1.0f}},
+                      {&dancers[0], 85, {6.0f, 0.0f, -2.0f, 1.0f}}, {&dancers[1], 85, {6.0f, 0.0f, -2.0f, 1.0f}},
+                      {&dancers[2], 85, {6.0f, 0.0f, -2.0f, 1.0f}}};
+        for (std::size_t i = 0; i < std::size(places); ++i) {
+            CActZako& z = *places[i].z;
+            m_all.push_back(&z);
+            charatest::PlaceFighter(z, m_data, m_stage.field, false, places[i].at, nullptr);
+            z.SetCharaId(places[i].id);
+            z.Create(places[i].id, nullptr, 0);
+            z.SetBrain(&brains[i]);
+            z.StartIdleAction(places[i].id == 85 ? 5 : 0);
+        }
+        group.SetTransformReady(true); // transformed, its tornado starts with state 19 at once
+        group.SetTransform(true);
+        body.SetMaxVitality(500.0f);
+        body.SetVitality(500.0f);
+        body.SetActive(1);
+        tentacle.SetBody(&body);
+        return Vyxlib::kTaskRun;
+    }
+    std::uint32_t Update() override {
+        if (!m_ready) {
+            return Vyxlib::kTaskRun;
+        }
+        const float step = Vyxlib::GetGameTime().frameFactorCopy;
+        for (CActZako* z : m_all) {
+            m_stage.registry->RegistCast(z);
+        }
+        m_stage.registry->RegistCast(&body);
+        m_stage.registry->Update(step, &m_stage.camera);
+        m_stage.registry->HitAsideMove();
+        for (CActZako* z : m_all) {
+            z->FlushOutbox();
+        }
+        if (++m_updates == 400) {
+            // What the pair step does when an attack-hit meets a dancer.
+            zakotest::StartStrike(strike, &zako, 1.0f);
+            dancers[1].Damage(&strike);
+        }
+        if (m_updates == 150) {
+            tornadoAt150 = group.GetTornadoHit() >= 0;
+        }
+        if (m_updates == 300) {
+            dancingAt300 = dancers[0].IsDancing() && dancers[1].IsDancing() && dancers[2].IsDancing();
+        }
+        return Vyxlib::kTaskRun;
+    }
+    void Sync() override {
+        m_stage.registry->MainSync();
+        m_stage.registry->ResetRegist();
+        spots.Latch();
+    }
+
+    ClassScriptBrain brains[7];
+    zakotest::PoolSink sink;
+    StageSpots spots;
+    StageBody body;
+    StageZako zako;
+    CActFlyZako fly;
+    CActGrpZako group;
+    CActTentacleZako tentacle;
+    CActFestivalZako dancers[3];
+    CAtkHitObj strike;
+    std::atomic<int> m_updates{0};
+    bool tornadoAt150 = false;
+    bool dancingAt300 = false;
+    bool m_ready = false;
+    bool ok = false;
+
+private:
+    std::vector<CActZako*> m_all;
+    charatest::SampleFighters m_data;
+    SampleStageServices m_stage;
+};
+
+class ClassStageFrames : public StageFrames<> {
+protected:
+    ClassStageFrames() : m_stage(Start(new ClassStage)) {}
+    ClassStage* m_stage;
+};
+
+TEST_F(ClassStageFrames, eachEnemyClassTakesItsRoadOnTheSampleStage) {
+    for (int i = 0; i < 600; ++i) {
+        Frame();
+    }
+    StopFrameWorkers();
+    ClassStage& s = *m_stage;
+    ASSERT_TRUE(s.ok);
+    ASSERT_GT(s.m_updates, 500);
+    // The group enemy carried its tornado in state 19 and let it go after.
+    EXPECT_TRUE(s.tornadoAt150);
+    EXPECT_GE(s.sink.made.size(), 1u);
+    EXPECT_EQ(s.group.GetTornadoHit(), -1);
+    // The tentacle's 20 came off its body, in the body's own update.
+    EXPECT_FLOAT_EQ(s.body.GetVitality(), 480.0f);
+    // The dancers danced until the strike and all stopped after it.
+    EXPECT_TRUE(s.dancingAt300);
+    for (const CActFestivalZako& d : s.dancers) {
+        EXPECT_FALSE(d.IsDancing());
+    }
+    EXPECT_GE(s.spots.m_releases.load(), 1);
+    // The flyer jumped high into its hover and held the band over the floor.
+    const ClassScriptBrain& flyBrain = s.brains[1];
+    EXPECT_TRUE(flyBrain.highJump);
+    EXPECT_TRUE(flyBrain.hovered);
+    if (flyBrain.hovered) {
+        EXPECT_GE(flyBrain.lowest, 2.5f);
+        EXPECT_LE(flyBrain.highest, 5.5f);
+    }
+}
 
 } // namespace
