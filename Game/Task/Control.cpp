@@ -21,6 +21,7 @@
 #include "Game/Obj/Zako/FlyZako.h"
 #include "Game/Obj/Zako/GrpZako.h"
 #include "Game/Obj/Zako/TentacleZako.h"
+#include "Game/Obj/Zako/ZKSaru.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/SceneServices.h"
@@ -87,6 +88,7 @@ TControl::TControl() {
     RegisterGrpZakoPoolKind();
     RegisterFlyZakoPoolKind();
     RegisterFestivalZakoPoolKind();
+    RegisterZKSaruPoolKind();
 }
 
 TControl::~TControl() {
