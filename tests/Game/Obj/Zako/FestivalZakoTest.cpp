@@ -4,7 +4,7 @@
 #include "Game/Obj/Zako/FestivalZako.h"
 
 #include "Game/Obj/Zako/ZakoDanceSpots.h"
-#include "tests/Game/Obj/Chara/CharaTestData.h"
+#include "tests/Game/Obj/Zako/ZakoTestData.h"
 #include "tests/Game/Obj/Zako/ZakoTestHits.h"
 
 #include <gtest/gtest.h>
@@ -71,23 +71,16 @@ public:
 
 class DanceFixture : public testing::Test {
 protected:
-    DanceFixture() : motions(CommonMotions()), actions(CommonActionTableFile()), params(OpenParams()), view(ViewOf(params)) {}
     void SetUp() override {
-        ASSERT_TRUE(motions.ok);
+        ASSERT_TRUE(data.Ok());
         SetZakoDanceSpots(&spots);
     }
     void TearDown() override { SetZakoDanceSpots(nullptr); }
     void Bind(TestDancer& d) {
-        d.SetActionTables(GetCommonActionTable(), &view);
-        d.SetActionData(nullptr, motions.info.get(), &actions.table, nullptr);
-        d.SetCharaId(85);
+        data.Bind(d, 85);
         d.SetTeam(1);
-        d.Activate();
     }
-    MotionSet motions;
-    ActionTable actions;
-    std::array<std::vector<sActionParam>, kActionKindCount> params;
-    sActionParamTable view;
+    zakotest::ZakoData data;
     FakeSpots spots;
 };
 

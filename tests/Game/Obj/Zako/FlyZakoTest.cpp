@@ -2,7 +2,7 @@
 // refuses, and the ends of the form.
 #include "Game/Obj/Zako/FlyZako.h"
 
-#include "tests/Game/Obj/Chara/CharaTestData.h"
+#include "tests/Game/Obj/Zako/ZakoTestData.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +28,9 @@ public:
 
 class FlyFixture : public testing::Test {
 protected:
-    FlyFixture() : motions(CommonMotions()), actions(CommonActionTableFile()), params(OpenParams()), view(ViewOf(params)) {}
     void SetUp() override {
-        ASSERT_TRUE(motions.ok);
-        fly.SetActionTables(GetCommonActionTable(), &view);
-        fly.SetActionData(nullptr, motions.info.get(), &actions.table, nullptr);
-        fly.SetCharaId(77);
-        fly.Activate();
+        ASSERT_TRUE(data.Ok());
+        data.Bind(fly, 77);
         fly.SetAction(kActStand, 0);
     }
     // Hovering with speeds of 0.05 across and 0.5 up.
@@ -46,10 +42,7 @@ protected:
         fly.SetCharaParam(&sub, nullptr);
         fly.SetAction(kActStand, 0);
     }
-    MotionSet motions;
-    ActionTable actions;
-    std::array<std::vector<sActionParam>, kActionKindCount> params;
-    sActionParamTable view;
+    zakotest::ZakoData data;
     TestFly fly;
 };
 

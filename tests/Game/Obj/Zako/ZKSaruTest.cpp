@@ -3,7 +3,7 @@
 #include "Game/Obj/Zako/ZKSaru.h"
 
 #include "Game/Obj/Zako/ZakoCrowd.h"
-#include "tests/Game/Obj/Chara/CharaTestData.h"
+#include "tests/Game/Obj/Zako/ZakoTestData.h"
 
 #include <gtest/gtest.h>
 
@@ -44,21 +44,14 @@ public:
 
 class SaruFixture : public testing::Test {
 protected:
-    SaruFixture() : motions(CommonMotions()), actions(CommonActionTableFile()), params(OpenParams()), view(ViewOf(params)) {}
     void SetUp() override {
-        ASSERT_TRUE(motions.ok);
-        saru.SetActionTables(GetCommonActionTable(), &view);
-        saru.SetActionData(nullptr, motions.info.get(), &actions.table, nullptr);
-        saru.SetCharaId(72);
+        ASSERT_TRUE(data.Ok());
+        data.Bind(saru, 72);
         saru.SetHeightValue(1.6f);
-        saru.Activate();
         saru.SetFlags(4 | 1);
     }
     void TearDown() override { SetZakoCrowd(nullptr); }
-    MotionSet motions;
-    ActionTable actions;
-    std::array<std::vector<sActionParam>, kActionKindCount> params;
-    sActionParamTable view;
+    zakotest::ZakoData data;
     TestSaru saru;
 };
 
@@ -91,8 +84,7 @@ TEST_F(SaruFixture, aSecondMonkeyTakesAFreeRingAndStaysDownWhenAllAreTaken) {
     EXPECT_TRUE(saru.IsAction(kActStand, 0));
     crowd.open = true;
     TestSaru second;
-    second.SetActionTables(GetCommonActionTable(), &view);
-    second.SetCharaId(72);
+    data.Bind(second, 72);
     second.SetHeightValue(1.6f);
     second.StartIdleAction(3);
     ASSERT_TRUE(second.IsHanging());
