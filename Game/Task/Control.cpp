@@ -20,6 +20,7 @@
 #include "Game/Obj/Zako/FestivalZako.h"
 #include "Game/Obj/Zako/FlyZako.h"
 #include "Game/Obj/Zako/GrpZako.h"
+#include "Game/Obj/Zako/Ride.h"
 #include "Game/Obj/Zako/TentacleZako.h"
 #include "Game/Obj/Zako/ZKSaru.h"
 #include "Game/Sound/DefSound.h"
@@ -89,6 +90,7 @@ TControl::TControl() {
     RegisterFlyZakoPoolKind();
     RegisterFestivalZakoPoolKind();
     RegisterZKSaruPoolKind();
+    RegisterRidePoolKind();
 }
 
 TControl::~TControl() {
