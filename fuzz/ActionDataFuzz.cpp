@@ -46,6 +46,10 @@ void ReadTyped(const CAnimInfo& info) {
             for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListHide); ++i) {
                 (void)ReadMotionHide(*action, i, &hide);
             }
+            sMotionEvent event;
+            for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListEvent); ++i) {
+                (void)ReadMotionEvent(*action, i, &event);
+            }
         }
     }
 }
