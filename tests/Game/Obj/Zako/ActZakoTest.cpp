@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,39 @@ TEST_F(ZakoFixture, anInertZakoIsNotShownAndStartsNoEffectUnlessStatus16) {
     other.m_stateBits |= 1u << 16; // a status bit beyond the timed ones
     other.BreakCostume();
     EXPECT_EQ(QueuedEffects().size(), 1u);
+}
+
+TEST_F(ZakoFixture, kind83sTransformationEndsInItsDamageReactionAtFullVitality) {
+    TestZako z83;
+    Bind(z83, 83);
+    z83.SetVitality(10.0f);
+    z83.StartTransform();
+    EXPECT_TRUE(z83.IsTransformed());
+    z83.FinishTransform();
+    EXPECT_TRUE(z83.IsAction(kActDamage, 0));
+    EXPECT_FLOAT_EQ(z83.GetVitality(), z83.GetMaxVitality());
+}
+
+TEST_F(ZakoFixture, anEffectOnTheBackLayerComesForwardInMostScriptedActions) {
+    const struct {
+        std::int32_t number;
+        std::uint32_t layer;
+    } rows[] = {{0, 1}, {8, 0}, {10, 0}, {37, 0}, {40, 1}};
+    for (const auto& row : rows) {
+        effects.Exit();
+        effects.Init();
+        zako.SetActKind(kActScript);
+        zako.SetActNo(row.number);
+        EffectRequest request;
+        std::snprintf(request.name, sizeof request.name, "com_hit00");
+        ASSERT_EQ(zako.CreateEffect(request), 0);
+        EffectRequest queued;
+        ASSERT_TRUE(effects.GetQueued(0, &queued));
+        EXPECT_EQ(queued.layerMask, row.layer) << row.number;
+    }
+    effects.Exit();
+    EXPECT_EQ(zako.CreateEffect(*std::make_unique<EffectRequest>()), -1); // no effect controller
+    effects.Init();
 }
 
 struct TextureCase {
