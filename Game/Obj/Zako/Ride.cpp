@@ -240,8 +240,27 @@ bool CActRide::CommandAttack(std::int32_t kind) {
     return CActZako::CommandAttack(kind);
 }
 
+void CActRide::UpdateLookYaw() {
+    const CActCharacter* target = GetLockOnTarget();
+    if (m_pRider == nullptr || target == nullptr) {
+        return;
+    }
+    const std::int32_t type = target->GetObjType();
+    if (!((type >= OBJ_TYPE_PLAYER && type <= OBJ_TYPE_CHARA4) || type == OBJ_TYPE_COUNTED)) {
+        return;
+    }
+    Vector4 centre;
+    target->GetCenterPos(&centre);
+    const float dx = centre.x - m_vPos.x;
+    const float dz = centre.z - m_vPos.z;
+    if (dx * dx + dz * dz > 1e-12f) {
+        m_lookYaw = std::atan2(dx, dz);
+    }
+}
+
 void CActRide::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) {
     m_isWeaponFired = 0;
+    UpdateLookYaw();
     CActZako::Update(flags, dt, camera);
 }
 

@@ -68,6 +68,10 @@ public:
     std::int32_t GetDamageLevel() const { return m_damageLevel; }
     std::int32_t GetRideWarnings() const { return m_rideWarnings; }
     void SetLookYaw(float yaw) { m_lookYaw = yaw; }
+    float GetLookYaw() const { return m_lookYaw; }
+    // While ridden: the upper body's aim follows a lock-on target that is a character; a target of any
+    // other object type leaves the last aim.
+    void UpdateLookYaw();
     // Activate takes the bound block; a test or a mode with its own block sets it after.
     void SetRideParam(const CActionCtrl::RideParam& param) { m_rideParam = param; }
 

@@ -130,6 +130,24 @@ TEST_F(RideFixture, theFirstRequestToGetOffBlowsTheRideUpAndTheSecondDismounts) 
     EXPECT_TRUE(ride.IsHitImmune(&team12));
 }
 
+TEST_F(RideFixture, theAimFollowsACharacterTargetAndKeepsItsLastForAnyOtherObject) {
+    ride.Mount(&rider);
+    ride.Sync();
+    TestRider target;
+    target.SetObjType(OBJ_TYPE_CHARA2);
+    target.SetPos({3.0f, 0.0f, 0.0f, 1.0f});
+    ride.SetLockOnTarget(&target);
+    ride.UpdateLookYaw();
+    EXPECT_NEAR(ride.GetLookYaw(), kPiF * 0.5f, 1e-5f);
+    target.SetObjType(OBJ_TYPE_ITEM);
+    target.SetPos({0.0f, 0.0f, -3.0f, 1.0f});
+    ride.UpdateLookYaw();
+    EXPECT_NEAR(ride.GetLookYaw(), kPiF * 0.5f, 1e-5f);
+    ride.SetLockOnTarget(nullptr);
+    ride.Dismount();
+    ride.Sync();
+}
+
 struct SmokeCase {
     float percent;
     std::int32_t level;
