@@ -340,15 +340,16 @@ void CActZako::Create(std::int32_t id, void* work, std::uint64_t size) {
 }
 
 void CActZako::SetAction(std::int32_t kind, std::int32_t number) {
+    const std::int32_t changes = m_actCount;
     if (m_charaId == 83 && IsTransform() && kind == kActDamage) {
         SetActionPlain(kind, number);
     } else {
         CActCharacter::SetAction(kind, number);
     }
-    CountDown();
+    CountDown(m_actCount != changes);
 }
 
-void CActZako::CountDown() {
+void CActZako::CountDown(bool entered) {
     const bool downCategory = m_actKind == kActGuard || m_actKind == kActAirGuard;
     if (!downCategory) {
         m_downCount = 0;
@@ -358,7 +359,9 @@ void CActZako::CountDown() {
         m_downCount = 0;
         return;
     }
-    if (m_actNo != 1) {
+    // Only an entry counts: a refused or repeated change (frozen, or no (16, 2) in the table) neither
+    // counts nor asks again.
+    if (m_actNo != 1 || !entered) {
         return;
     }
     ++m_downCount;

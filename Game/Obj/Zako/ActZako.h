@@ -110,7 +110,7 @@ protected:
     IZakoBrain* GetZakoBrain() const;
     // The costume asks to tear, with the cloth fragments at the body part.
     void TearCostume(float scale);
-    void CountDown();
+    void CountDown(bool entered);
     void LeaveAttackerEntry();
 
     CRoleZako m_role;

@@ -188,6 +188,20 @@ TEST_F(ZakoFixture, theDownCountEndsOutsideTheDownCategoriesAndWithoutAnEnemyBra
     EXPECT_EQ(zako.GetDownCount(), 0u);
 }
 
+TEST_F(ZakoFixture, aWakeUpThatCannotGetUpNeitherCountsAgainNorAsksAgain) {
+    brain.wakeAt = 1;
+    zako.SetBrain(&brain);
+    descs.count[kActGuard] = 2; // no (16, 2) to get up into
+    zako.SetAction(kActGuard, 1);
+    EXPECT_EQ(brain.asked, std::vector<std::int32_t>{1});
+    EXPECT_TRUE(zako.IsAction(kActGuard, 1));
+    // Frozen, a repeated change is no entry either.
+    zako.SetStateBit(3, true, 30.0f);
+    zako.SetAction(kActGuard, 1);
+    EXPECT_EQ(brain.asked.size(), 1u);
+    EXPECT_EQ(zako.GetDownCount(), 1u);
+}
+
 // Kind 83 transformed.
 
 TEST_F(ZakoFixture, theTransformedKind83TakesDamageActionsWithoutTheFullChange) {
