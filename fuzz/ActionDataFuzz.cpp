@@ -49,11 +49,15 @@ void ReadTyped(const CAnimInfo& info) {
             sMotionShake shake;
             sMotionRemoteShake remote;
             sMotionTransformEvent transform;
+            sMotionEvent event;
             for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListShake) && i < 256; ++i) {
                 (void)ReadMotionShake(*action, i, &shake);
             }
             for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListRemoteShake) && i < 256; ++i) {
                 (void)ReadMotionRemoteShake(*action, i, &remote);
+            }
+            for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListEvent) && i < 256; ++i) {
+                (void)ReadMotionEvent(*action, i, &event);
             }
             for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListTransform) && i < 256; ++i) {
                 (void)ReadMotionTransformEvent(*action, i, &transform);

@@ -81,6 +81,28 @@ Bytes ActionTableSeed() {
     return datakit::BuildActionTableFile(file);
 }
 
+// The ride's weapon records 2..6 and its self-destruction 11, each with a hit on a clamped shape.
+Bytes RideActionTableSeed() {
+    datakit::ActionTableFile file;
+    file.values[kActValueQuickStep] = 1;
+    file.attacks.resize(12);
+    for (std::size_t a : {2u, 3u, 4u, 5u, 6u, 11u}) {
+        datakit::ActionTableFile::AttackContent& attack = file.attacks[a];
+        sAtkMotionVariant variant;
+        variant.motion = 250;
+        attack.variants = {variant};
+        sAtkHit hit;
+        hit.first = 6;
+        hit.count = 3;
+        hit.interval = 4;
+        hit.shape = 5;
+        hit.shapeLimit = 9;
+        attack.hits = {hit};
+        attack.shapes = {sAtkShape{}};
+    }
+    return datakit::BuildActionTableFile(file);
+}
+
 Bytes AnimInfoSeed() {
     datakit::AnimInfoFile file;
     file.motionSlots = {0, 2};
@@ -92,7 +114,7 @@ Bytes AnimInfoSeed() {
     file.seconds = {record};
     file.varSlots = {2};
     file.varCounts = {{}};
-    file.varContent = {{{{0, 1.0f, 3.0f}}, {{0, -1.0f, 9.0f, 0}}}};
+    file.varContent = {{{{0, 1.0f, 3.0f}}, {{0, -1.0f, 9.0f, 0}}, {{0, 2, 18.0f, 0}}}};
     return datakit::BuildAnimInfoFile(file);
 }
 
@@ -178,6 +200,7 @@ int main(int argc, char** argv) {
               Write(root / "fuzz_action_data", "anim-info", Selected(0, AnimInfoSeed())) &&
               Write(root / "fuzz_action_data", "action-table", Selected(1, ActionTableSeed())) &&
               Write(root / "fuzz_action_data", "action-params", Selected(3, ActionParamSeed())) &&
+              Write(root / "fuzz_action_data", "ride-action-table", Selected(1, RideActionTableSeed())) &&
               Write(root / "fuzz_hair_table", "styles",
                     datakit::HairStyleTableBytes({{1, 0, 2}, {0, 1, 0}})) &&
               Write(root / "fuzz_hair_table", "highlights",

@@ -5,6 +5,7 @@
 #include "Engine/Memory/MemoryCtrl.h"
 #include "platform/os/DebugLog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -34,6 +35,7 @@ struct ActionState {
     std::uint8_t player[70][kPlayerParamSize]{};
     std::uint8_t common[102][kCommonParamSize]{};
     std::uint64_t trailer[3]{};
+    CActionCtrl::RideParam ride;
 };
 ActionState g_action;
 
@@ -196,18 +198,44 @@ void FreeScript(std::int32_t index) {
     }
 }
 
+// The ride's block after the record: zeros (no ride) when the file ends first.
+static void ReadRideBlock(const FileData& file, FileId id) {
+    g_action.ride = {};
+    std::memset(g_action.trailer, 0, sizeof g_action.trailer);
+    if (file.size < kCommonParamSize + kRideParamSize) {
+        DebugPrint("CActionCtrl::SetCmnDate: parameter file %u of %llu bytes has no ride parameters\n", id,
+                   static_cast<unsigned long long>(file.size));
+        return;
+    }
+    const auto* block = static_cast<const std::uint8_t*>(file.data) + kCommonParamSize;
+    std::memcpy(g_action.trailer, block, sizeof g_action.trailer);
+    const auto word = [block](std::size_t n) {
+        std::int16_t v = 0;
+        std::memcpy(&v, block + 2 * n, 2);
+        return std::max<std::int32_t>(v, 0);
+    };
+    RideParam& ride = g_action.ride;
+    ride.hoverSeconds = word(0);
+    ride.rideSeconds = word(1);
+    for (std::size_t n = 0; n < 5; ++n) {
+        ride.coolDown[n] = word(2 + n);
+    }
+    std::int16_t extra = 0;
+    std::memcpy(&extra, block + 14, 2);
+    ride.extra = extra;
+    std::memcpy(&ride.hoverThrust, block + 16, 4);
+    std::memcpy(&ride.riseSpeedMax, block + 20, 4);
+}
+
 void SetCmnDate(std::int32_t k) {
     if (k < 0 || k >= 102) {
         return;
     }
     const FileData common = Built(static_cast<std::int32_t>(kCommonParamBase) + k);
-    const std::uint64_t commonNeed =
-        kCommonParamSize + (k == kParamTrailerChara ? sizeof(g_action.trailer) : 0);
-    if (common.data != nullptr && common.size >= commonNeed) {
+    if (common.data != nullptr && common.size >= kCommonParamSize) {
         std::memcpy(g_action.common[k], common.data, kCommonParamSize);
         if (k == kParamTrailerChara) {
-            std::memcpy(g_action.trailer, static_cast<const std::uint8_t*>(common.data) + kCommonParamSize,
-                        sizeof(g_action.trailer));
+            ReadRideBlock(common, kCommonParamBase + static_cast<FileId>(k));
             return;
         }
     } else if (common.data != nullptr) {
@@ -290,6 +318,10 @@ float GetParamHead(std::int32_t id) {
         std::memcpy(&value, record, sizeof(value));
     }
     return value;
+}
+
+const RideParam& GetRideParam() {
+    return g_action.ride;
 }
 
 std::uint64_t GetParamTrailer(std::int32_t n) {

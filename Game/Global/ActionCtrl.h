@@ -58,6 +58,21 @@ bool BindParamRecord(std::int32_t id, const std::uint8_t* data, std::uint64_t si
 // The three values after the record of character 89's common file.
 std::uint64_t GetParamTrailer(std::int32_t n);
 
+// The ride's parameters: the 24-byte block after character 89's common record (i16 hover and ride
+// seconds, five i16 weapon cool-downs in frames, one further i16, f32 hover thrust, f32 highest rising
+// speed). Negative seconds and cool-downs count as 0; a file without the block leaves every value 0
+// (a ride of 0 seconds cannot be ridden).
+inline constexpr std::uint32_t kRideParamSize = 24;
+struct RideParam {
+    std::int32_t hoverSeconds = 0;
+    std::int32_t rideSeconds = 0;
+    std::int32_t coolDown[5] = {};
+    std::int32_t extra = 0;
+    float hoverThrust = 0.0f;
+    float riseSpeedMax = 0.0f;
+};
+const RideParam& GetRideParam();
+
 } // namespace CActionCtrl
 
 // A character production: a scripted pause of the battle in which enemies freeze and defeated enemies

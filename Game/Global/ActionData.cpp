@@ -16,6 +16,7 @@ constexpr std::uint32_t kAtkElementSize[kAttackArrayCount] = {40, 36, 88, 56, 14
                                                               32, 36, 64, 8,  24,  28};
 constexpr std::uint32_t kMotionVelStopSize = 16;
 constexpr std::uint32_t kMotionHideSize = 16;
+constexpr std::uint32_t kMotionEventSize = 16;
 constexpr std::uint32_t kPartEntrySize = 64;
 
 std::uint32_t U32At(const std::uint8_t* p, std::size_t offset) {
@@ -471,6 +472,18 @@ bool ReadMotionTransformEvent(const sAnimVarRecord& record, std::uint32_t i, sMo
     out->cond = U32At(p, 0);
     out->frame = F32At(p, 4);
     out->kind = I32At(p, 8);
+    return true;
+}
+
+bool ReadMotionEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionEvent* out) {
+    const std::uint8_t* p = Element(record.array[kMotListEvent], i, kMotionEventSize, "ReadMotionEvent");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = U32At(p, 0);
+    out->type = I32At(p, 4);
+    out->frame = F32At(p, 8);
+    out->value = I32At(p, 12);
     return true;
 }
 

@@ -59,6 +59,7 @@ enum eAttackList : int {
 
 // Element lists of a motion-action record (CountedArray index in sAnimVarRecord).
 enum eMotionActionList : int {
+    kMotListEvent = 0,
     kMotListVelStop = 7,
     kMotListHide = 8,
     kMotListShake = 10,
@@ -283,6 +284,13 @@ struct sMotionHide {
     float end = -1.0f;  // below 0: the end of the motion
     std::uint32_t kind = 0;
 };
+// A numbered event of a motion-action record at a frame (type 2: the common enemy's costume tears).
+struct sMotionEvent {
+    std::uint32_t cond = 0;
+    std::int32_t type = 0;
+    float frame = 0.0f;
+    std::int32_t value = 0;
+};
 
 // A camera shake of the pad's character at a motion frame.
 struct sMotionShake {
@@ -373,6 +381,7 @@ bool ReadMotionHide(const sAnimVarRecord& record, std::uint32_t i, sMotionHide* 
 bool ReadMotionShake(const sAnimVarRecord& record, std::uint32_t i, sMotionShake* out);
 bool ReadMotionRemoteShake(const sAnimVarRecord& record, std::uint32_t i, sMotionRemoteShake* out);
 bool ReadMotionTransformEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionTransformEvent* out);
+bool ReadMotionEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionEvent* out);
 
 // Parameter sets and level rows of CActionCtrl's tables; false when the id or level has none.
 bool ReadCharaParamSub(std::int32_t id, bool transformed, sCharaParamSub* out);

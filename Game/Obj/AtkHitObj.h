@@ -61,6 +61,8 @@ public:
     // The pair step stores the target's hit part it touched.
     void SetTouchedHitPart(std::int32_t part) { m_iTouchedHitPart = part; }
     float GetLife() const { return m_fLife; }
+    // The owner ends a lasting hit (its next update finds it dead).
+    void EndLife() { m_fLife = -1.0f; }
 
 private:
     AtkHitParam m_Param;

@@ -16,6 +16,13 @@
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Obj/Pyl.h"
+#include "Game/Obj/Zako/ActZako.h"
+#include "Game/Obj/Zako/FestivalZako.h"
+#include "Game/Obj/Zako/FlyZako.h"
+#include "Game/Obj/Zako/GrpZako.h"
+#include "Game/Obj/Zako/Ride.h"
+#include "Game/Obj/Zako/TentacleZako.h"
+#include "Game/Obj/Zako/ZKSaru.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/SceneServices.h"
@@ -77,6 +84,13 @@ TControl::TControl() {
     RegisterPylBuilder();
     CMissionCtrl::Init();
     RegisterActCastPoolKind();
+    RegisterZakoPoolKind();
+    RegisterTentacleZakoPoolKind();
+    RegisterGrpZakoPoolKind();
+    RegisterFlyZakoPoolKind();
+    RegisterFestivalZakoPoolKind();
+    RegisterZKSaruPoolKind();
+    RegisterRidePoolKind();
 }
 
 TControl::~TControl() {

@@ -90,6 +90,14 @@ void VarRecord(ByteWriter& out, const std::array<std::uint32_t, 20>& counts,
                 out.F32(stop.start);
                 out.F32(stop.end);
             }
+        } else if (content != nullptr && j == kMotListEvent) {
+            out.U32(static_cast<std::uint32_t>(content->events.size()));
+            for (const sMotionEvent& event : content->events) {
+                out.U32(event.cond);
+                out.I32(event.type);
+                out.F32(event.frame);
+                out.I32(event.value);
+            }
         } else if (content != nullptr && j == kMotListHide) {
             out.U32(static_cast<std::uint32_t>(content->hides.size()));
             for (const sMotionHide& hide : content->hides) {
@@ -487,6 +495,19 @@ std::vector<std::uint8_t> BuildCharaParamFile(std::uint32_t size, float head, st
         out.U32(static_cast<std::uint32_t>(value));
         out.U32(static_cast<std::uint32_t>(value >> 32));
     }
+    return out.Take();
+}
+
+std::vector<std::uint8_t> BuildRideParamBlock(const RideParamContent& content) {
+    ByteWriter out;
+    out.I16(content.hoverSeconds);
+    out.I16(content.rideSeconds);
+    for (const std::int16_t frames : content.coolDown) {
+        out.I16(frames);
+    }
+    out.I16(content.extra);
+    out.F32(content.hoverThrust);
+    out.F32(content.riseSpeedMax);
     return out.Take();
 }
 

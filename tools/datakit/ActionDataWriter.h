@@ -31,6 +31,7 @@ struct AnimInfoFile {
         std::vector<sMotionShake> shakes;
         std::vector<sMotionRemoteShake> remoteShakes;
         std::vector<sMotionTransformEvent> transforms;
+        std::vector<sMotionEvent> events;
     };
     std::vector<MotionActionContent> varContent;
 };
@@ -78,6 +79,16 @@ std::vector<std::uint8_t> BuildAIFile(const std::vector<AIRuleRecord>& rules);
 // bytes after the head are `fill`, followed by `trailer` (the 24 bytes of character 89's common file).
 std::vector<std::uint8_t> BuildCharaParamFile(std::uint32_t size, float head, std::uint8_t fill,
                                               const std::vector<std::uint64_t>& trailer = {});
+// The ride's block that follows character 89's common record (24 bytes).
+struct RideParamContent {
+    std::int16_t hoverSeconds = 0;
+    std::int16_t rideSeconds = 0;
+    std::array<std::int16_t, 5> coolDown{};
+    std::int16_t extra = 0;
+    float hoverThrust = 0.0f;
+    float riseSpeedMax = 0.0f;
+};
+std::vector<std::uint8_t> BuildRideParamBlock(const RideParamContent& content);
 
 // A parameter record with content: the head value, both parameter sets and the 99 level rows (rows past
 // the list are zero); 2,904 bytes for a player record, 2,508 otherwise.

@@ -32,6 +32,11 @@ void Add(datakit::AnimInfoFile& file, const std::vector<Slot>& slots) {
     }
 }
 
+// The heavy attack's swing; the common enemies' own copy tears their costume halfway through it.
+sMotionRecord HeavyAttackRecord() {
+    return Record("wave", 0.0f, 36.0f, 0.8f);
+}
+
 constexpr float kOpen = 1.0e6f;
 
 // Opens the windows from `from` into each of `targets` after `after` frames.
@@ -91,7 +96,7 @@ datakit::AnimInfoFile SampleCommonMotionSet() {
                   {392, Record("walk", 0.0f, 18.0f, 2.0f)},
                   {kSampleAttackMotions[0], Record("wave", 0.0f, 30.0f)},
                   {kSampleAttackMotions[1], Record("wave", 0.0f, 24.0f, 1.2f)},
-                  {kSampleAttackMotions[2], Record("wave", 0.0f, 36.0f, 0.8f)},
+                  {kSampleAttackMotions[2], HeavyAttackRecord()},
               });
     // The attacks' motion actions: the first hides the attached effects over its middle frames.
     file.varSlots = {kSampleAttackMotions[0]};
@@ -106,6 +111,15 @@ datakit::AnimInfoFile SampleOwnMotionSet(std::int32_t chara) {
     // A character's own set: its idle is its own (kind 70 idles slower).
     datakit::AnimInfoFile file;
     Add(file, {{0, Record("idle", 0.0f, 90.0f, chara >= 70 ? 0.8f : 1.0f)}});
+    if (chara >= 70) {
+        // A motion event of type 2 at frame 18 tears the costume (the only tear kinds 70 and 76 have).
+        Add(file, {{kSampleAttackMotions[2], HeavyAttackRecord()}});
+        file.varSlots = {kSampleAttackMotions[2]};
+        file.varCounts = {{}};
+        datakit::AnimInfoFile::MotionActionContent content;
+        content.events = {{0, 2, 18.0f, 0}};
+        file.varContent = {content};
+    }
     return file;
 }
 

@@ -215,7 +215,19 @@ std::vector<SampleActionFile> SampleActionFiles() {
     files.push_back({13918, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.0f))});
     files.push_back({13988, datakit::BuildCharaParamRecord(SampleFighterParams(false, 0.8f))});
     files.push_back({kActionParamFile, datakit::BuildActionParamTable(SampleActionParams())});
-    files.push_back({14007, datakit::BuildCharaParamFile(2508, 0.9f, 0x40, {1, 2, 3})});
+    {
+        // Kind 89's record with the ride's parameters after it.
+        std::vector<std::uint8_t> file = datakit::BuildCharaParamFile(2508, 0.9f, 0x40);
+        datakit::RideParamContent ride;
+        ride.hoverSeconds = 10;
+        ride.rideSeconds = 60;
+        ride.coolDown = {30, 45, 60, 90, 120};
+        ride.hoverThrust = 0.02f;
+        ride.riseSpeedMax = 0.1f;
+        const std::vector<std::uint8_t> block = datakit::BuildRideParamBlock(ride);
+        file.insert(file.end(), block.begin(), block.end());
+        files.push_back({14007, file});
+    }
     return files;
 }
 

@@ -281,6 +281,12 @@ private:
 
 } // namespace
 
+bool ProbeLine(CChkPolyTch& checker, const Vector4& start, const Vector4& end, TouchHit* hit) {
+    CTouchWork work(checker);
+    std::int32_t kind = 0;
+    return checker.CheckLine(start, end, hit, 0xFFFFFFFFu, true, &kind);
+}
+
 std::uint32_t MoveCollision(const ActMoveBody& body, const Vector4& target, Vector4* vertical,
                             TouchHit* contact, std::uint32_t mask, std::int32_t* floorAttribute,
                             Vector4* point) {

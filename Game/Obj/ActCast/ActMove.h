@@ -49,6 +49,9 @@ std::uint32_t MoveCollision(const ActMoveBody& body, const Vector4& target, Vect
                             TouchHit* contact, std::uint32_t mask, std::int32_t* floorAttribute,
                             Vector4* point);
 
+// A line test of the cast's checker on a shared touch buffer, waiting for one to be free (any job).
+bool ProbeLine(CChkPolyTch& checker, const Vector4& start, const Vector4& end, TouchHit* hit);
+
 // Gravity on the fall channel: 0.011 per frame squared, falling at most 0.22 per frame.
 inline constexpr float kGravity = 0.011f;
 inline constexpr float kFallSpeedMax = -0.22f;

@@ -762,6 +762,10 @@ protected:
     bool IsTriggerReached(std::uint32_t trigger) const;
     bool IsMotionEnded() const;
     void SetNextAction(std::int32_t kind, std::int32_t number);
+    // SetAction's shared steps: the range test (logged as `who`), and the counts and times of a new
+    // action (false when it is the current one).
+    bool IsActionInTable(std::int32_t kind, std::int32_t number, const char* who) const;
+    bool EnterAction(std::int32_t kind, std::int32_t number);
     // The window test of the enabling rules' last stage.
     bool IsEnableByWindows(std::int32_t kind, std::int32_t number) const;
     bool OverlapsFrames(float start, float end) const;

@@ -50,12 +50,7 @@ void CActCharacter::SetAction(std::int32_t kind, std::int32_t number) {
     if (kind != m_actKind && number != m_actNo) {
         StopSounds();
     }
-    const bool listed = m_pActionTable != nullptr && kind >= 0 && kind < kActionKindCount &&
-                        m_pActionTable->list[kind] != nullptr;
-    if (kind < 0 || kind >= kActionKindCount || number < -1 ||
-        (listed && static_cast<std::uint32_t>(std::max(number, 0)) >= m_pActionTable->count[kind])) {
-        DebugPrint("CActCharacter::SetAction: (%d, %d) of %d is outside the action table\n", kind, number,
-                   m_charaId);
+    if (!IsActionInTable(kind, number, "CActCharacter::SetAction")) {
         return;
     }
     LeaveAction(m_actKind, m_actNo, kind, number);
@@ -70,8 +65,26 @@ void CActCharacter::SetAction(std::int32_t kind, std::int32_t number) {
         m_guardCount = 0;
     }
     StartCategoryStep(kind, number);
-    if (kind == m_actKind && number == m_actNo) {
+    if (!EnterAction(kind, number)) {
         return;
+    }
+    ApplyAttackBinding(kind, number);
+}
+
+bool CActCharacter::IsActionInTable(std::int32_t kind, std::int32_t number, const char* who) const {
+    const bool listed = m_pActionTable != nullptr && kind >= 0 && kind < kActionKindCount &&
+                        m_pActionTable->list[kind] != nullptr;
+    if (kind < 0 || kind >= kActionKindCount || number < -1 ||
+        (listed && static_cast<std::uint32_t>(std::max(number, 0)) >= m_pActionTable->count[kind])) {
+        DebugPrint("%s: (%d, %d) of %d is outside the action table\n", who, kind, number, m_charaId);
+        return false;
+    }
+    return true;
+}
+
+bool CActCharacter::EnterAction(std::int32_t kind, std::int32_t number) {
+    if (kind == m_actKind && number == m_actNo) {
+        return false;
     }
     if (kind == m_actKind) {
         m_actTime = 0.0f;
@@ -89,7 +102,7 @@ void CActCharacter::SetAction(std::int32_t kind, std::int32_t number) {
     if (kind != kActDamage) {
         m_bBlown = 0;
     }
-    ApplyAttackBinding(kind, number);
+    return true;
 }
 
 void CActCharacter::LaunchVertical(const Vector4& direction, float speed) {

@@ -32,6 +32,8 @@ std::int32_t CRoleZako::Reset() {
     m_iPendingBody = 0;
     m_iVariant = m_iPendingVariant = -1;
     m_iTransforms = 0;
+    m_iCostumeState = m_iCostumeRequest = -1;
+    m_uAltTexture = 0;
     return 0;
 }
 
@@ -99,6 +101,7 @@ std::int64_t CRoleZako::CalcBufferSize(std::int32_t kind) {
 
 bool CRoleZako::Create(std::int32_t kind, void* buffer, std::int64_t size) {
     m_iKind = kind;
+    m_iCostumeState = m_iCostumeRequest = 0;
     if (m_pCast == nullptr || buffer == nullptr) {
         platform::os::DebugPrint("CRoleZako::Create no cast or buffer for %d\n", static_cast<int>(kind));
         return false;
@@ -158,10 +161,25 @@ void CRoleZako::ApplyBodyIndex() {
 
 void CRoleZako::Update() {
     if (m_pCast == nullptr || !m_pCast->HasParts()) {
+        StepCostumeState(); // a cast without parts still keeps its costume state
         return;
     }
     ApplyBodyIndex();
     ApplyCostume();
+    StepCostumeState();
+}
+
+void CRoleZako::StepCostumeState() {
+    if (m_iCostumeState == m_iCostumeRequest) {
+        return;
+    }
+    m_iCostumeState = m_iCostumeRequest;
+    if (m_pCast == nullptr || !m_pCast->HasParts()) {
+        return;
+    }
+    UpdatePartsVisible();
+    SetupTypeParts();
+    SetupMaterials();
 }
 
 void CRoleZako::UpdatePartsVisible() {
@@ -282,7 +300,8 @@ void CRoleZako::SetupTypeParts() {
     if (!IsPartBuilt(body)) {
         return;
     }
-    const bool alternate = m_iVariant != 0;
+    // A torn costume shows the same meshes as the alternative variant.
+    const bool alternate = (m_iVariant != -1 && m_iVariant != 0) || m_iCostumeState == 1;
     switch (m_iKind) {
     case 70:
     case 76:

@@ -56,6 +56,17 @@ public:
     }
     std::int32_t GetTransformCount() const { return m_iTransforms; }
 
+    // The costume: -1 after a reset, 0 intact, 1 torn. The costume step (in Update) makes the
+    // current state follow the requested one.
+    std::int32_t GetCostumeState() const { return m_iCostumeState; }
+    std::int32_t GetRequestedCostumeState() const { return m_iCostumeRequest; }
+    void RequestCostumeState(std::int32_t state) { m_iCostumeRequest = state; }
+    // The variant the owner asked for (0 while none was set).
+    std::int32_t GetCostumeVariant() const { return m_iPendingVariant < 0 ? 0 : m_iPendingVariant; }
+    void SetAltTexture(bool on) { m_uAltTexture = on ? 1u : 0u; }
+    bool IsAltTexture() const { return m_uAltTexture != 0; }
+    void StepCostumeState();
+
 private:
     bool PlanPart(std::int32_t kind, std::int32_t part, stCreateParts* create) const;
     void ShowMesh(std::int32_t part, std::int32_t mesh, bool visible);
@@ -67,5 +78,8 @@ private:
     std::int32_t m_iPendingBody = 0;
     std::int32_t m_iPendingVariant = -1;
     std::int32_t m_iTransforms = 0;
+    std::int32_t m_iCostumeState = -1;
+    std::int32_t m_iCostumeRequest = -1;
+    std::uint32_t m_uAltTexture = 0;
     IZakoRoleOwner* m_pOwner = nullptr;
 };

@@ -286,6 +286,47 @@ TEST_F(ActionBinder, aPlayersCommonRecordStartsWithThePlayersHeadAndNormalSet) {
     EXPECT_EQ(CActionCtrl::GetParamTrailer(2), 0x300000000ull);
 }
 
+TEST_F(ActionBinder, theRideParametersFollowKind89sRecordAndCountNegativesAsZero) {
+    datakit::RideParamContent ride;
+    ride.hoverSeconds = 12;
+    ride.rideSeconds = -5;
+    ride.coolDown = {30, -1, 60, 90, 120};
+    ride.extra = -2;
+    ride.hoverThrust = 0.25f;
+    ride.riseSpeedMax = 0.5f;
+    Bytes file = datakit::BuildCharaParamFile(2508, 5.0f, 0x33);
+    const Bytes block = datakit::BuildRideParamBlock(ride);
+    ASSERT_EQ(block.size(), CActionCtrl::kRideParamSize);
+    file.insert(file.end(), block.begin(), block.end());
+    Load({{13918 + 89, file}});
+    CActionCtrl::SetCmnDate(89);
+    const CActionCtrl::RideParam& read = CActionCtrl::GetRideParam();
+    EXPECT_EQ(read.hoverSeconds, 12);
+    EXPECT_EQ(read.rideSeconds, 0);
+    EXPECT_EQ(read.coolDown[0], 30);
+    EXPECT_EQ(read.coolDown[1], 0);
+    EXPECT_EQ(read.coolDown[4], 120);
+    EXPECT_EQ(read.extra, -2);
+    EXPECT_FLOAT_EQ(read.hoverThrust, 0.25f);
+    EXPECT_FLOAT_EQ(read.riseSpeedMax, 0.5f);
+}
+
+TEST_F(ActionBinder, aShortRideBlockLeavesTheRideUnridableAndKeepsTheRecord) {
+    Bytes file = datakit::BuildCharaParamFile(2508, 5.0f, 0x33);
+    file.resize(file.size() + 10, 0x7F); // cut inside the block
+    Load({{13918 + 89, file}});
+    std::vector<std::string> lines;
+    {
+        platform::os::ScopedDebugSink sink{[&lines](std::string_view line) { lines.emplace_back(line); }};
+        CActionCtrl::SetCmnDate(89);
+    }
+    EXPECT_FLOAT_EQ(CActionCtrl::GetParamHead(89), 5.0f);
+    EXPECT_EQ(CActionCtrl::GetRideParam().rideSeconds, 0);
+    EXPECT_EQ(CActionCtrl::GetRideParam().coolDown[0], 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("14007"), std::string::npos) << lines[0];
+}
+
 TEST_F(ActionBinder, aBadAiFileOrAnIndexPastTheOwnRangesLeavesTheEntryUnbound) {
     Bytes ai = datakit::BuildAIFile({{1, 100, 3, 1}});
     ai.resize(ai.size() - 8);

@@ -18,6 +18,7 @@
 #include "Source_Dx11/System/Task.h"
 #include "app/AppMain.h"
 #include "app/FrameWorker.h"
+#include "tests/Game/Obj/Chara/ActionTrail.h"
 #include "tests/Game/Obj/Chara/SampleFighters.h"
 #include "tests/support/StageFrames.h"
 #include "tools/sampledata/SampleCharaAction.h"
@@ -42,7 +43,6 @@ Vector4 P(float x, float y, float z) {
 }
 
 using charatest::Action;
-using charatest::Describe;
 
 // Issues one script of commands by update count and keeps the actions its character passes through.
 class ScriptBrain : public CBrainBase {
@@ -155,16 +155,8 @@ protected:
     CharaStage* m_stage;
 };
 
-bool Passes(const std::vector<Action>& seen, const std::vector<Action>& wanted) {
-    auto at = seen.begin();
-    for (const Action& a : wanted) {
-        at = std::find(at, seen.end(), a);
-        if (at == seen.end()) {
-            return false;
-        }
-    }
-    return true;
-}
+using charatest::Describe;
+using charatest::Passes;
 
 TEST_P(CharaStageFrames, fightersStandWalkJumpGuardStepAndAttackOnTheSampleStage) {
     for (int i = 0; i < 460; ++i) {

@@ -1,0 +1,110 @@
+#pragma once
+// The ride (kind 89): a hovering war machine that fights as an enemy or waits for a rider. Mounted, it
+// takes its rider's brain and team and fires the weapon of its ride kind with a cool-down; it smokes
+// when damaged and destroys itself when abandoned or out of ride time.
+//
+// Threads: Mount, Dismount and the self-destruction's rider pose come from other characters' updates or
+// the ride's own job; they are kept as requests and carried out in the ride's Sync (main thread, while
+// the workers wait), the only time the ride may write its rider. A rider runs in the registry's
+// main-thread list after its ride.
+
+#include "Game/Global/ActionCtrl.h"
+#include "Game/Obj/Zako/ActZako.h"
+#include "Source_Dx11/System/Mutex.h"
+
+#include <cstdint>
+
+inline constexpr std::int32_t kRideHostile = 0;
+inline constexpr std::int32_t kRideWaiting = 1;
+inline constexpr std::int32_t kRideMounted = 2;
+inline constexpr std::int32_t kRideKeyTeam = 12;      // the only team whose hits reach a waiting ride
+inline constexpr std::int32_t kRideBlastTeam = 10;    // the self-destruction's team
+inline constexpr std::int32_t kRideWeaponAttack = 36; // CommandAttack kinds
+inline constexpr std::int32_t kRideSelfDestruct = 37;
+
+// The damage smoke's level (0..3) at `percent` of the maximum vitality: 1, 2, 3 below 75, 50, 25.
+std::int32_t RideSmokeLevel(float vitality, float maxVitality);
+
+class CActRide : public CActZako {
+public:
+    CActRide();
+    const char* GetClassName() const override { return "CActRide"; }
+
+    // Own operations, in slot order.
+    virtual void RequestGetOff();
+    virtual void ResetWaitingPose();
+    // Any job: the rider gets on (or off) in the ride's next Sync.
+    virtual void Mount(CActCharacter* rider);
+    virtual void Dismount();
+    virtual bool IsRidden() const { return m_isRidden != 0; }
+    virtual bool IsWeaponFired() const { return m_isWeaponFired != 0; }
+    virtual bool IsDestroyed() const { return m_isDestroyed != 0; }
+
+    void StartIdleAction(std::int32_t style) override;
+    void SetCostumeVariant(std::int32_t variant) override;
+
+    std::int32_t ResetData() override;
+    void Activate() override;
+    void Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) override;
+    void Sync() override;
+    bool IsHitImmune(const CAtkHitObj* hit) const override;
+    bool IsEnemy(const CActCast* other) const override;
+    void SetBrain(CBrainBase* brain) override;
+    float GetTurnFactor() const override;
+    bool CommandAttack(std::int32_t kind) override;
+    void UpdateTimer() override;
+    void UpdateEffect() override;
+
+    bool IsWaiting() const { return m_rideState == kRideWaiting; }
+    bool IsRideMode2() const { return m_rideState == kRideMounted; }
+    bool CanBeTargetedBy(const CActCast* other) const;
+
+    std::int32_t GetRideState() const { return m_rideState; }
+    std::int32_t GetRideKind() const { return m_rideKind; }
+    CActCharacter* GetRider() const { return m_pRider; }
+    CActCharacter* GetLastRider() const { return m_pLastRider; }
+    float GetRideTime() const { return m_rideTime; }
+    float GetWeaponCooldown() const { return m_weaponCooldown; }
+    std::int32_t GetDamageLevel() const { return m_damageLevel; }
+    std::int32_t GetRideWarnings() const { return m_rideWarnings; }
+    void SetLookYaw(float yaw) { m_lookYaw = yaw; }
+    float GetLookYaw() const { return m_lookYaw; }
+    // While ridden: the upper body's aim follows a lock-on target that is a character; a target of any
+    // other object type leaves the last aim.
+    void UpdateLookYaw();
+    // Activate takes the bound block; a test or a mode with its own block sets it after.
+    void SetRideParam(const CActionCtrl::RideParam& param) { m_rideParam = param; }
+
+private:
+    enum class Request : std::uint8_t { kNone, kMount, kDismount };
+    void ApplyMount(CActCharacter* rider);
+    void ApplyDismount();
+    void SelfDestruct();
+    void StopSmoke();
+
+    std::int32_t m_rideState = kRideHostile;
+    std::int32_t m_rideKind = 0;
+    float m_rideTime = 0.0f;
+    float m_weaponCooldown = 0.0f;
+    float m_lookYaw = 0.0f;
+    std::int32_t m_moveState = 0;
+    CActCharacter* m_pRider = nullptr;
+    CActCharacter* m_pLastRider = nullptr;
+    std::uint32_t m_riderFlags = 0;
+    std::uint8_t m_isRidden = 0;
+    std::uint8_t m_isWeaponFired = 0;
+    std::uint8_t m_isDestroyed = 0;
+    std::int32_t m_damageEffect = -1;
+    std::int32_t m_damageLevel = 0;
+    std::int32_t m_savedTeam = 0;
+    std::int32_t m_rideWarnings = 0;
+    CActionCtrl::RideParam m_rideParam;
+
+    // Requests for the sync walk: written from any job under the lock, taken in Sync.
+    Vyxlib::CMutex m_requestLock;
+    Request m_request = Request::kNone;             // under m_requestLock
+    CActCharacter* m_pRequestRider = nullptr;       // under m_requestLock
+    std::uint8_t m_bRiderBlastPose = 0;             // under m_requestLock
+};
+
+void RegisterRidePoolKind();

@@ -1,0 +1,204 @@
+// The ride: who may hit and target it, mounting and dismounting in the sync walk, the weapon's
+// cool-down, the self-destruction on the first request to get off, the damage smoke, the ride-time
+// warning and the turn factor.
+#include "Game/Obj/Zako/Ride.h"
+
+#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/Brain/BrainBase.h"
+#include "tests/Game/Obj/Zako/ZakoTestData.h"
+#include "tests/Game/Obj/Zako/ZakoTestHits.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr float kPiF = 3.14159265f;
+
+class TestRide : public CActRide {
+public:
+    TestRide() { ResetData(); }
+    ~TestRide() override { Exit(); }
+    void SetFrameTime(float t) { m_fFrameTime = t; }
+};
+
+class TestRider : public CActCharacter {
+public:
+    TestRider() { ResetData(); }
+    ~TestRider() override { Exit(); }
+};
+
+class RideFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data.Ok());
+        data.Bind(ride, 89);
+        ride.SetTeam(1);
+        ride.StartIdleAction(5);
+        data.Bind(rider, 0);
+        rider.SetTeam(0);
+        rider.SetBrainPtr(&riderBrain);
+        rider.SetFlags(0x11);
+    }
+    void StartOfTeam(CAtkHitObj& hit, std::int32_t team) {
+        zakotest::StartStrike(hit, &other, 1.0f);
+        AtkHitParam p = hit.GetParam();
+        p.m_team = static_cast<std::uint32_t>(team);
+        hit.Start(p);
+    }
+    zakotest::ZakoData data;
+    CBrainBase riderBrain{2};
+    CActCast other;
+    TestRider rider;
+    TestRide ride;
+};
+
+TEST_F(RideFixture, aWaitingRideTakesOnlyHitsOfTeam12AndIsNobodysEnemy) {
+    ASSERT_TRUE(ride.IsWaiting());
+    CAtkHitObj team0;
+    CAtkHitObj team12;
+    StartOfTeam(team0, 0);
+    StartOfTeam(team12, 12);
+    EXPECT_TRUE(ride.IsHitImmune(&team0));
+    EXPECT_FALSE(ride.IsHitImmune(&team12));
+    EXPECT_FALSE(ride.IsEnemy(&rider));
+    EXPECT_FALSE(ride.CanBeTargetedBy(&rider));
+}
+
+TEST_F(RideFixture, mountingInTheSyncWalkTakesTheRidersBrainAndTeamAndDismountingGivesThemBack) {
+    ride.Mount(&rider);
+    EXPECT_EQ(ride.GetRider(), nullptr); // not from the caller's job
+    ride.Sync();
+    ASSERT_EQ(ride.GetRider(), &rider);
+    EXPECT_TRUE(ride.IsRideMode2());
+    EXPECT_EQ(ride.GetBrain(), &riderBrain);
+    EXPECT_EQ(rider.GetBrain(), nullptr);
+    EXPECT_EQ(ride.GetTeam(), 0);
+    EXPECT_TRUE(rider.IsFlag(2));
+    EXPECT_TRUE(rider.IsMainThreadUpdate()); // the rider runs after its ride
+    // Mounted it is a target of the other side, no free enemy.
+    CActCast enemy;
+    enemy.SetTeam(1);
+    EXPECT_FALSE(ride.IsEnemy(&enemy));
+    EXPECT_TRUE(ride.CanBeTargetedBy(&enemy));
+    ride.Dismount();
+    ride.Sync();
+    EXPECT_EQ(ride.GetRider(), nullptr);
+    EXPECT_EQ(ride.GetLastRider(), &rider);
+    EXPECT_EQ(rider.GetBrain(), &riderBrain);
+    EXPECT_EQ(ride.GetBrain(), nullptr);
+    EXPECT_EQ(ride.GetTeam(), 1);
+    EXPECT_EQ(rider.GetFlags() & 0x13u, 0x11u);
+    EXPECT_FALSE(rider.IsMainThreadUpdate());
+    EXPECT_TRUE(rider.IsAction(kActJump, 10));
+}
+
+TEST_F(RideFixture, theWeaponFiresOncePerCooldown) {
+    CActionCtrl::RideParam param;
+    param.coolDown[2] = 40;
+    ride.SetRideParam(param);
+    ride.SetCostumeVariant(2);
+    ASSERT_EQ(ride.GetRideKind(), 2);
+    EXPECT_TRUE(ride.CommandAttack(kRideWeaponAttack));
+    EXPECT_TRUE(ride.IsWeaponFired());
+    EXPECT_FLOAT_EQ(ride.GetWeaponCooldown(), 40.0f);
+    EXPECT_FALSE(ride.CommandAttack(kRideWeaponAttack));
+    ride.SetFrameTime(39.0f);
+    ride.UpdateTimer();
+    EXPECT_FALSE(ride.CommandAttack(kRideWeaponAttack));
+    ride.SetFrameTime(1.0f);
+    ride.UpdateTimer();
+    EXPECT_TRUE(ride.CommandAttack(kRideWeaponAttack));
+}
+
+TEST_F(RideFixture, theFirstRequestToGetOffBlowsTheRideUpAndTheSecondDismounts) {
+    ride.Mount(&rider);
+    ride.Sync();
+    ride.RequestGetOff();
+    EXPECT_TRUE(ride.IsDestroyed());
+    EXPECT_EQ(ride.GetTeam(), kRideBlastTeam);
+    ride.Sync();
+    EXPECT_TRUE(rider.IsAction(kActStand, 24));
+    EXPECT_EQ(ride.GetRider(), &rider);
+    ride.RequestGetOff();
+    ride.Sync();
+    EXPECT_EQ(ride.GetRider(), nullptr);
+    // A destroyed ride takes no hits at all.
+    CAtkHitObj team12;
+    StartOfTeam(team12, 12);
+    EXPECT_TRUE(ride.IsHitImmune(&team12));
+}
+
+TEST_F(RideFixture, theAimFollowsACharacterTargetAndKeepsItsLastForAnyOtherObject) {
+    ride.Mount(&rider);
+    ride.Sync();
+    TestRider target;
+    target.SetObjType(OBJ_TYPE_CHARA2);
+    target.SetPos({3.0f, 0.0f, 0.0f, 1.0f});
+    ride.SetLockOnTarget(&target);
+    ride.UpdateLookYaw();
+    EXPECT_NEAR(ride.GetLookYaw(), kPiF * 0.5f, 1e-5f);
+    target.SetObjType(OBJ_TYPE_ITEM);
+    target.SetPos({0.0f, 0.0f, -3.0f, 1.0f});
+    ride.UpdateLookYaw();
+    EXPECT_NEAR(ride.GetLookYaw(), kPiF * 0.5f, 1e-5f);
+    ride.SetLockOnTarget(nullptr);
+    ride.Dismount();
+    ride.Sync();
+}
+
+struct SmokeCase {
+    float percent;
+    std::int32_t level;
+};
+TEST(RideSmoke, thickensBelow75_50And25PercentAndStopsAt3) {
+    const SmokeCase cases[] = {{100.0f, 0}, {75.5f, 0}, {74.0f, 1}, {49.0f, 2}, {24.0f, 3}, {0.0f, 3}, {-80.0f, 3}};
+    for (const SmokeCase& c : cases) {
+        EXPECT_EQ(RideSmokeLevel(c.percent, 100.0f), c.level) << c.percent;
+    }
+}
+
+TEST_F(RideFixture, theSmokeNeverStepsDownAndTheRideTimeWarnsOnceAt300) {
+    ride.SetMaxVitality(100.0f);
+    ride.SetVitality(40.0f);
+    ride.UpdateEffect();
+    EXPECT_EQ(ride.GetDamageLevel(), 2);
+    ride.SetVitality(90.0f);
+    ride.UpdateEffect();
+    EXPECT_EQ(ride.GetDamageLevel(), 2);
+    CActionCtrl::RideParam param;
+    param.rideSeconds = 10; // 600 frames
+    ride.SetRideParam(param);
+    ride.Mount(&rider);
+    ride.Sync();
+    ASSERT_FLOAT_EQ(ride.GetRideTime(), 600.0f);
+    ride.SetFrameTime(299.0f);
+    ride.UpdateTimer();
+    EXPECT_EQ(ride.GetRideWarnings(), 0);
+    ride.SetFrameTime(2.0f);
+    ride.UpdateTimer();
+    ride.UpdateTimer();
+    EXPECT_EQ(ride.GetRideWarnings(), 1);
+    ride.SetFrameTime(ride.GetRideTime() + 1.0f);
+    ride.UpdateTimer();
+    EXPECT_TRUE(ride.IsDestroyed()); // out of ride time
+}
+
+TEST_F(RideFixture, theTurnFactorGrowsWithTheAimsAngleAndStandsStillUnder45) {
+    ride.Mount(&rider);
+    ride.Sync();
+    ride.SetActKind(kActMove);
+    ride.SetRot({0.0f, 0.0f, 0.0f, 0.0f});
+    ride.SetLookYaw(0.0f);
+    EXPECT_NEAR(ride.GetTurnFactor(), 0.0225f, 1e-6f);
+    ride.SetLookYaw(45.0f * kPiF / 180.0f);
+    EXPECT_NEAR(ride.GetTurnFactor(), 0.25f, 1e-5f);
+    ride.SetActKind(kActStand);
+    ride.SetLookYaw(30.0f * kPiF / 180.0f);
+    EXPECT_FLOAT_EQ(ride.GetTurnFactor(), 0.0f);
+    ride.Dismount();
+    ride.Sync();
+}
+
+} // namespace
