@@ -3,6 +3,7 @@
 // takes the hub's mission exit; scene 12 loads its stage step by step, plays its phases and, with no
 // enemy on the stage, clears after 60 frames of play and leaves for the result scene. The hub's
 // training exit plays scene 22 the same way.
+#include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Task/Control.h"
@@ -11,6 +12,7 @@
 #include "platform/os/DebugLog.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SceneZeroProgram.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,35 @@ TEST_F(MissionProgram, aStageWithoutEnemiesClearsAndLeavesForTheResult) {
                         "CGameActionScene::SetPhase 4", "CGameActionScene::SetPhase 5",
                         "CGameActionScene::SetPhase 7", "TControl: scene 16"});
     EXPECT_EQ(GetPlayWork().missionCleared, 1);
+    AppExit();
+}
+
+// The result after the cleared stage, with a decide press every 40 frames of scene 16: every screen
+// passes, the game saves and the hub follows.
+class ResultProgram : public MissionProgram {
+protected:
+    ResultProgram() {
+        std::ofstream script(m_home.Path() / "pad.txt");
+        for (int frame = 40; frame < 4000; frame += 40) {
+            script << "16 " << frame << " A\n";
+        }
+    }
+    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
+};
+
+TEST_F(ResultProgram, booksTheClearSavesAndGoesToTheHub) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    EXPECT_GE(RunUntil(log, "TControl: scene 13"), 0) << log.Text();
+    ExpectInOrder(log, {"TControl: scene 16 CTaskResult", "CResultUiQVX: booked mission 0 character 0: cleared",
+                        "CResultUiQVX: rank", "CBonusUiQVX: total money 300", "CTaskResult: money now 300",
+                        "CTaskResult: auto-save", "CTaskResult: saved", "CTaskResult: answer 2",
+                        "CTaskResult: next scene 13", "TControl: scene 13"});
+    // No fight record: the damage bonus alone, a tenth of it as money.
+    EXPECT_EQ(GetGameWork().money, 300u);
+    EXPECT_EQ(GetGameWork().chara[0].experience, 3000u);
+    EXPECT_TRUE(CGameCom::IsUnlock(10743));
     AppExit();
 }
 

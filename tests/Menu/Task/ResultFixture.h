@@ -1,8 +1,8 @@
 #pragma once
 // A finished mission for the result: a mission block of missions 0..9 whose mission 5 gives clear
 // experience 500 and money 1000 with a par time of 120 s, two reward items, reward condition rows of
-// kinds 0..5 (reward ids 0..5, character unlock bits 0..5), mission 6 as its next; level tables where
-// level n needs 1000 x (n + 1) experience.
+// kinds 0..5 (reward ids 0..5, character unlock bits 0..5), mission 6 as its next; level tables
+// (LevelTableBlock).
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
@@ -54,7 +54,12 @@ protected:
                 info.push_back(row);
             }
         }
-        missions[kResultMission].flow = {{0, 5}, {0, 6}};
+        // Mission 5 starts with a story scene before its battle; mission 6 as well; mission 7 has no
+        // next mission; mission 8's next lies outside the block.
+        missions[kResultMission].story = {{0, 0, 0, 0}, {5, 0, 0, 0}};
+        missions[6].story = {{0, 0, 0, 0}, {5, 0, 0, 0}};
+        missions[6].flow = {{0, 5}};
+        missions[8].info[0].nextMission = 50;
         m_block = datakit::MissionBlock(missions);
         ASSERT_TRUE(CMissionCtrl::BindBlock(0, m_block.data(), m_block.size()));
         CMissionCtrl::SetMission(kResultMission);
