@@ -13,6 +13,7 @@
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/datakit/UiLayoutWriter.h"
 #include "tools/datakit/UiPackWriter.h"
+#include "tools/sampledata/SampleResult.h"
 
 #include <cmath>
 #include <string>
@@ -142,6 +143,7 @@ SampleUiFiles MakeUiFiles() {
     AddTitleInformationModels(ui.pack9255);
     AddSchoolSelectModels(ui.pack9255);
     AddHubMenuModels(ui.pack9255);
+    AddResultModels(ui.pack9255);
     return ui;
 }
 

@@ -6,6 +6,7 @@
 #include "tools/sampledata/SampleHair.h"
 #include "tools/sampledata/SampleHitAreas.h"
 #include "tools/sampledata/SampleHubMenu.h"
+#include "tools/sampledata/SampleResult.h"
 #include "tools/sampledata/SampleHubRoom.h"
 #include "tools/sampledata/SampleHubStreams.h"
 #include "tools/sampledata/SampleLensFlare.h"
@@ -367,6 +368,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleHubMenu(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleResult(gameData, names)) {
         return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";
