@@ -754,6 +754,7 @@ void CUnlockListUiQVX::Open() {
     m_page = 0;
     m_lastPage = m_lineCount > 0 ? (m_lineCount - 1) / kPageLines : 0;
     PlayResultSe(0x10007);
+    DebugPrint("CUnlockListUiQVX: page of %d lines under \"%s\"\n", m_lineCount, m_heading.data());
     PointerWork& pointer = GetPointerWork();
     if (pointer.currentScreen != kPointerScreen) {
         m_previousScreen = pointer.currentScreen;
