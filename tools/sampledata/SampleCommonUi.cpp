@@ -13,7 +13,6 @@
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/datakit/UiLayoutWriter.h"
 #include "tools/datakit/UiPackWriter.h"
-#include "tools/sampledata/SampleResult.h"
 
 #include <cmath>
 #include <string>
@@ -143,7 +142,6 @@ SampleUiFiles MakeUiFiles() {
     AddTitleInformationModels(ui.pack9255);
     AddSchoolSelectModels(ui.pack9255);
     AddHubMenuModels(ui.pack9255);
-    AddResultModels(ui.pack9255);
     return ui;
 }
 

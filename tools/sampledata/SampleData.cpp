@@ -270,6 +270,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     if (auto story = SampleStoryBlock(id); story.has_value()) {
         return *story;
     }
+    if (auto pack = SampleResultPack(id); pack.has_value()) {
+        return *pack;
+    }
     if (auto ui = SampleCommonUiBlock(id); ui.has_value()) {
         return *ui;
     }

@@ -2,6 +2,7 @@
 
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/UiLayoutWriter.h"
+#include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
 #include <cstdio>
@@ -34,13 +35,8 @@ const char* const kBonusJoints[] = {"j_font_clearBonus",      "j_font_killBonus"
                                     "j_font_damageBonusDATA", "j_font_timeBonusDATA", "j_font_rankBonusDATA"};
 
 UiModelSpec Panel(const std::string& name, std::array<float, 2> centre, std::array<float, 2> size,
-                  std::array<float, 4> colour, std::int32_t slots = 1) {
-    UiModelSpec model = UiPanelModel(name, centre, size, colour, GrowPose);
-    model.textureSlots.clear();
-    for (std::int32_t k = 0; k < slots; ++k) {
-        model.textureSlots.push_back("tex" + std::to_string(k));
-    }
-    return model;
+                  std::array<float, 4> colour) {
+    return UiPanelModel(name, centre, size, colour, GrowPose);
 }
 
 UiPartSpec Part(const std::string& name, std::array<const char*, 3> anchors = {nullptr, nullptr, nullptr}) {
@@ -86,14 +82,9 @@ std::vector<UiModelSpec> Models() {
         chara.joints.push_back({joint, {400.0f, -250.0f, 0.0f}});
     }
     models.push_back(chara);
-    for (int k = 0; k < 5; ++k) {
-        models.push_back(Panel("res_item" + std::to_string(k),
-                               {-760.0f + 150.0f * static_cast<float>(k), 150.0f}, {120.0f, 120.0f}, kSlot));
-    }
+    models.push_back(Panel("res_item", {-600.0f, 150.0f}, {600.0f, 120.0f}, kSlot));
     models.push_back(Panel("res_stamp", {560.0f, -300.0f}, {240.0f, 240.0f}, {0.8f, 0.15f, 0.15f, 0.9f}));
-    models.push_back(Panel("res_mark", {720.0f, -240.0f}, {60.0f, 60.0f}, kLight));
     models.push_back(Panel("res_light", {0.0f, 0.0f}, {40.0f, 40.0f}, kLight));
-    models.push_back(Panel("res_record", {0.0f, 0.0f}, {10.0f, 10.0f}, {0.0f, 0.0f, 0.0f, 0.0f}));
 
     UiModelSpec back = Panel("res_win_back", {0.0f, 0.0f}, {1920.0f, 1080.0f}, {0.0f, 0.0f, 0.0f, 0.45f});
     models.push_back(back);
@@ -103,7 +94,7 @@ std::vector<UiModelSpec> Models() {
                     {"j_font_getInfo", {0.0f, 80.0f, 0.0f}},
                     {"t_desc", {0.0f, -20.0f, 0.0f}}};
     models.push_back(medal);
-    UiModelSpec bonus = Panel("res_bonus", {0.0f, 0.0f}, {900.0f, 520.0f}, kPanel, 4);
+    UiModelSpec bonus = Panel("res_bonus", {0.0f, 0.0f}, {900.0f, 520.0f}, kPanel);
     bonus.joints = {{"t_title", {0.0f, 180.0f, 0.0f}}, {"t_total", {0.0f, -183.0f, 0.0f}}};
     AddColumn(bonus, kBonusJoints, 12, -300.0f, 120.0f, 20.0f);
     models.push_back(bonus);
@@ -115,20 +106,17 @@ std::vector<UiModelSpec> Models() {
         list.joints.push_back({name, {-540.0f, 240.0f - 56.0f * static_cast<float>(k), 0.0f}});
     }
     models.push_back(list);
-    UiModelSpec gauge = Panel("res_gauge", {0.0f, 200.0f}, {1300.0f, 300.0f}, kPanel, 9);
+    UiModelSpec gauge = Panel("res_gauge", {0.0f, 200.0f}, {1300.0f, 300.0f}, kPanel);
     gauge.objects.push_back({"gauge", {0.0f, 200.0f}, {1200.0f, 40.0f}, {0.3f, 0.8f, 0.6f, 1.0f}});
     gauge.objects.push_back({"gauge_eff", {0.0f, 200.0f}, {1200.0f, 40.0f}, {0.6f, 1.0f, 0.8f, 0.5f}});
     gauge.joints = {{"t_title", {0.0f, 320.0f, 0.0f}},
                     {"t_caption", {-600.0f, 120.0f, 0.0f}},
                     {"j_gauge_00", {-600.0f, 200.0f, 0.0f}}};
     models.push_back(gauge);
-    for (int k = 0; k < 5; ++k) {
-        const float y = -40.0f - 90.0f * static_cast<float>(k);
-        UiModelSpec icon = Panel("res_icon" + std::to_string(k), {-560.0f, y}, {80.0f, 80.0f}, kSlot, 3);
-        icon.objects.push_back({"icon", {-560.0f, y}, {60.0f, 60.0f}, {1.0f, 1.0f, 1.0f, 1.0f}});
-        icon.joints = {{"t_name", {-480.0f, y, 0.0f}}, {"t_desc", {-250.0f, y, 0.0f}}};
-        models.push_back(icon);
-    }
+    UiModelSpec icon = Panel("res_icon", {-560.0f, -220.0f}, {80.0f, 440.0f}, kSlot);
+    icon.objects.push_back({"icon", {-560.0f, -220.0f}, {60.0f, 420.0f}, {1.0f, 1.0f, 1.0f, 1.0f}});
+    icon.joints = {{"t_name", {-480.0f, -40.0f, 0.0f}}, {"t_desc", {-250.0f, -40.0f, 0.0f}}};
+    models.push_back(icon);
     return models;
 }
 
@@ -136,12 +124,11 @@ std::vector<UiLayoutSpec> ResultLayouts() {
     std::vector<UiPartSpec> parts = {Part("res_main", {"t_title", "t_name", "t_sub"}),
                                      Part("res_chara", {"t_chara"})};
     for (int k = 0; k < 5; ++k) {
-        parts.push_back(Part("res_item" + std::to_string(k)));
+        parts.push_back(Part("res_item"));
     }
     parts.push_back(Part("res_stamp"));
-    parts.push_back(Part("res_mark"));
-    for (int k = 9; k <= 21; ++k) {
-        parts.push_back(Part(k >= 14 && k <= 19 ? "res_record" : "res_light"));
+    for (int k = 8; k <= 21; ++k) {
+        parts.push_back(Part("res_light"));
     }
     return {Screen(parts)};
 }
@@ -154,7 +141,7 @@ std::vector<UiLayoutSpec> WindowLayouts() {
     layouts.push_back(Screen({Part("res_win_back"), Part("res_unlock", {"t_head"})}));
     std::vector<UiPartSpec> gauge = {Part("res_win_back"), Part("res_gauge", {"t_title", "t_caption"})};
     for (int k = 0; k < 5; ++k) {
-        gauge.push_back(Part("res_icon" + std::to_string(k), {"t_name", "t_desc"}));
+        gauge.push_back(Part("res_icon", {"t_name", "t_desc"}));
     }
     layouts.push_back(Screen(gauge));
     return layouts;
@@ -162,10 +149,15 @@ std::vector<UiLayoutSpec> WindowLayouts() {
 
 } // namespace
 
-void AddResultModels(std::vector<UiModelSpec>& pack9255) {
-    for (UiModelSpec& model : Models()) {
-        pack9255.push_back(std::move(model));
+std::optional<std::vector<std::uint8_t>> SampleResultPack(std::int32_t id) {
+    if (id != kResultModelPackFile) {
+        return std::nullopt;
     }
+    std::vector<UiModelSpec> pack = SampleUiFileSpecs().pack9255;
+    for (UiModelSpec& model : Models()) {
+        pack.push_back(std::move(model));
+    }
+    return datakit::UiModelPack(pack);
 }
 
 std::optional<std::vector<std::uint8_t>> SampleResultBlock(std::int32_t id) {

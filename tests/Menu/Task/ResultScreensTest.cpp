@@ -17,9 +17,8 @@ class ResultScreens : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        for (const FileId id : {9227, 9255}) {
-            Build(id, *sampledata::SampleCommonUiBlock(id));
-        }
+        Build(9227, *sampledata::SampleCommonUiBlock(9227));
+        Build(kResultModelPack, *sampledata::SampleResultPack(kResultModelPack));
         for (const FileId id : {kResultLayouts, kResultWindowLayouts}) {
             Build(id, *sampledata::SampleResultBlock(id));
         }
