@@ -5,11 +5,14 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
+#include "Source_Dx11/Io/PadWork.h"
 #include "tests/Ui/UiFixture.h"
 #include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleResult.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -23,6 +26,7 @@ protected:
             Build(id, *sampledata::SampleResultBlock(id));
         }
         CGameCom::InitGameWork();
+        Vyxlib::ResetPadWork();
     }
     // The gauge of character 0 opened on its points before (the status backup) and now.
     void OpenGauge(std::int32_t mode, std::uint32_t before, std::uint32_t now) {
@@ -108,5 +112,67 @@ TEST_F(ResultScreens, aLowerTargetEndsTheFillAtOnce) {
     EXPECT_TRUE(m_gauge.IsFillFinished());
     EXPECT_NEAR(m_gauge.GetPosition(), GetGaugeFill(2000), 1e-5f);
 }
+
+// Frames of `screen` with `pressed` held on the frame after `frames` frames.
+void Frames(CUiBase& screen, int frames, std::uint32_t pressed = 0) {
+    for (int k = 0; k < frames; ++k) {
+        screen.Update(1.0f);
+    }
+    Vyxlib::SetPadPressed(pressed);
+    screen.Update(1.0f);
+    Vyxlib::SetPadPressed(0);
+}
+
+TEST_F(ResultScreens, theMedalWindowIgnoresDecideWhileOpening) {
+    CMedalUiQVX medal;
+    medal.Init();
+    ASSERT_TRUE(medal.SetUp(0, kResultModelPack, kResultWindowLayouts, false));
+    medal.SetMedal(2);
+    medal.Open();
+    Frames(medal, 1, Vyxlib::kPadCross);
+    EXPECT_TRUE(medal.IsState(kUiOpening));
+    Frames(medal, 30, Vyxlib::kPadCross);
+    EXPECT_TRUE(medal.IsState(kUiClosing));
+    Frames(medal, 30);
+    EXPECT_FALSE(medal.IsActive());
+    medal.Exit();
+}
+
+struct PagingCase {
+    const char* name;
+    std::int32_t lines;
+    std::uint32_t press;
+    std::int32_t page;
+    bool closing;
+};
+const PagingCase kPagingCases[] = {
+    {"tenLinesCloseOnDecide", 10, Vyxlib::kPadCross, 0, true},
+    {"elevenLinesTurnToPageTwo", 11, Vyxlib::kPadCross, 1, false},
+    {"twentyLinesTurnRight", 20, Vyxlib::kPadRight, 1, false},
+    {"leftOnTheFirstPageStays", 20, Vyxlib::kPadLeft, 0, false},
+};
+class ResultUnlockPaging : public ResultScreens, public testing::WithParamInterface<PagingCase> {};
+TEST_P(ResultUnlockPaging, followsThePad) {
+    const PagingCase& row = GetParam();
+    CUnlockListUiQVX list;
+    list.Init();
+    ASSERT_TRUE(list.SetUp(2, kResultModelPack, kResultWindowLayouts, false));
+    for (std::int32_t k = 0; k < row.lines; ++k) {
+        ASSERT_TRUE(list.AddLine("line"));
+    }
+    list.Open();
+    Frames(list, 30, row.press);
+    EXPECT_EQ(list.GetPage(), row.page);
+    EXPECT_EQ(list.IsState(kUiClosing), row.closing);
+    if (!row.closing) {
+        // Decide on the last page closes.
+        Frames(list, 0, Vyxlib::kPadCross);
+        Frames(list, 0, Vyxlib::kPadCross);
+        EXPECT_TRUE(list.IsState(kUiClosing));
+    }
+    list.Exit();
+}
+INSTANTIATE_TEST_SUITE_P(Rows, ResultUnlockPaging, testing::ValuesIn(kPagingCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
