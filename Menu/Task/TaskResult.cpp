@@ -435,7 +435,13 @@ std::uint32_t CTaskResult::Update() {
     case kStepEffectLoad:
     case kStepEffectWait:
         ui.CloseWipeAll();
-        ScreenFade::GetFadeChannels() = {};
+        // The stage's cover fades away: channel 1 over 10 frames, channel 0 by a tenth a frame.
+        if ((ScreenFade::GetFadeChannels().flags[1] & ScreenFade::kFadeRaisingDone) != 0) {
+            ScreenFade::SetFadeOut(10.0f, 0.0f, 0);
+        }
+        if ((ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaisingDone) != 0) {
+            ScreenFade::LowerFade(0, 10.0f, 0.0f, 0, true);
+        }
         m_sync = 1;
         m_step = kStepOpen;
         [[fallthrough]];
