@@ -9,6 +9,7 @@
 #include "Menu/Task/TaskLogo.h"
 #include "Menu/Task/TaskMenuQVX.h"
 #include "Menu/Task/TaskMovieScenes.h"
+#include "Menu/Task/TaskResult.h"
 #include "Menu/Task/TaskTitle.h"
 #include "Movie/TaskMovie.h"
 
@@ -37,7 +38,7 @@ const SceneEntry kSceneTable[kSceneCount] = {
     {"CTaskMenuQVX", Make<CTaskMenuQVX>},
     {nullptr, nullptr},
     {"CTaskAdventure", Make<CTaskAdventure>},
-    {nullptr, nullptr},
+    {"CTaskResult", Make<CTaskResult>},
     {"CTaskEnding", Make<CTaskEnding>},
     {"CTaskArcadeEnding", Make<CTaskArcadeEnding>},
     {"CTaskAutoSave", Make<CTaskAutoSave>},

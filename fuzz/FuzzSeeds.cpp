@@ -207,6 +207,30 @@ int main(int argc, char** argv) {
                     datakit::HairHighlightTableBytes({2, 2, 6, {{1, 2, 3, 4, 5, 6}, {}, {}, {255, 9}}})) &&
               Write(root / "fuzz_mission_trigger", "three",
                     datakit::MissionEventFile({{{0, {3, -1, 95}}}, {}, {{4, {1, 2, 3}}, {0, {7, 8, -1}}}})) &&
+              Write(root / "fuzz_result_booking", "clear",
+                    [] {
+                        // Mission 0 cleared by character 0: 125 kills, 60 damage of 400 HP, 2000 experience.
+                        datakit::ByteWriter out;
+                        for (const std::uint8_t b : {0, 0, 0, 2, 1, 0, 1, 0}) { // mission, character, answer, flags
+                            out.U8(b);
+                        }
+                        out.U32(60 * 75);
+                        out.U32(0);
+                        for (const std::uint32_t word : {125u, 0u, 60u, 2000u, 0u, 0x43C80000u, 0u, 5200u, 0u, 0u}) {
+                            out.U32(word);
+                        }
+                        for (const std::uint32_t word : {0u, 0u, 0u, 900u, 0u}) {
+                            out.U32(word);
+                        }
+                        MissionInfo info = datakit::BlankMissionInfo();
+                        info.rewardKind = 4;
+                        info.rewardId = 5301;
+                        info.nextMission = 1;
+                        const Bytes block =
+                            datakit::MissionBlock({{{info}, {{0, 1}}, {{5, 0, 0, 0}}}, {{info}, {}, {{0, 0, 0, 0}}}});
+                        out.Bytes(block.data(), block.size());
+                        return out.Take();
+                    }()) &&
               Write(root / "fuzz_mission_block", "three",
                     [] {
                         MissionInfo info = datakit::BlankMissionInfo();

@@ -269,6 +269,15 @@ struct PlayWork {
     std::uint8_t charaProductionRequest = 0;
     std::uint8_t slowMotion = 0;
     std::uint8_t trainingActive = 0;
+    // The result: the current character's sen, yang and yin before it, its flag word (bit 3: a best
+    // rank), the money lines (clear, kill, combo, damage, time and rank bonus, total money), a clear
+    // that raises no cleared-missions counter, the mark earned during the mission and this result's.
+    std::uint32_t pointsBeforeResult[3]{};
+    std::uint32_t resultFlags = 0;
+    std::uint32_t bonus[7]{};
+    std::uint8_t countExempt = 0;
+    std::uint8_t markEarned = 0;
+    std::uint8_t resultMark = 0;
 };
 
 struct ProfileEntry {
@@ -281,6 +290,8 @@ struct ProfileWork {
     ProfileEntry entry[70]{};
     // Content found in this run; a clear gives what is set.
     std::uint8_t runFlag[50]{};
+    // Raised by the won battle; the result books a clear only with it.
+    std::uint8_t cleared = 0;
 };
 
 // The blocks live for the whole process. Written by the update worker (and the sync walk); readers on

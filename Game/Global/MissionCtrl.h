@@ -35,7 +35,7 @@ struct MissionInfo {
     std::int16_t chara[3];
     std::int16_t rewardKind;
     std::int16_t rewardId;
-    std::int16_t reserved42;
+    std::int16_t nextMission; // the mission a clear goes on to; below 2 none
     std::uint16_t switch44;
     std::uint16_t switch46;
     std::uint8_t reserved48[6];

@@ -164,6 +164,7 @@ void CGameActionScene::Init() {
     m_Draw = {};
     PlayWork& play = GetPlayWork();
     play.missionCleared = 0;
+    GetProfileWork().cleared = 0;
     play.flagBits &= ~kPlayFlagResultDecided;
     CDefSound::StopVoice();
     CMissionCtrl::BindStage(this);
@@ -899,6 +900,10 @@ void CGameActionScene::FinishMission() {
     // Step 10's bookkeeping: the flow moves on and the clear is recorded where the production ends.
     CMissionCtrl::SetCurrentStoryIndex(CMissionCtrl::GetCurrentStoryIndex() + 1);
     GetPlayWork().missionCleared = 1;
+    // The result books what the won battle leaves: the clear and its time in frames.
+    ProfileWork& profile = GetProfileWork();
+    profile.cleared = 1;
+    profile.totalA = static_cast<std::uint32_t>(std::max(0.0f, CMissionCtrl::GetElapsed()));
 }
 
 bool CGameActionScene::IsStoryMission() {

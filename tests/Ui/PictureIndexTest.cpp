@@ -5,8 +5,7 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
-#include "tools/datakit/BinBlockWriter.h"
-#include "tools/datakit/ByteWriter.h"
+#include "tests/Ui/LevelTableBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -86,27 +85,12 @@ TEST(RemainingMissionSeconds, isTheFramesLeftInSeconds) {
     sMsnWrk.elapsed = 0.0f;
 }
 
-// Level tables of characters 0 and 1: row n holds vitality 100 + n, attack 10 + n, defence 20 + n and
-// 1000 x (n + 1) experience for the next level.
+// Level tables of characters 0 and 1.
 class ProfileStatus : public testing::Test {
 protected:
     void SetUp() override {
         CGameCom::InitGameWork();
-        datakit::BinBlockWriter block;
-        for (std::int32_t c = 0; c < 2; ++c) {
-            datakit::ByteWriter section;
-            section.I32(0);
-            section.Zeros(128);
-            for (std::int32_t n = 0; n < 49; ++n) {
-                section.I16(static_cast<std::int16_t>(100 + n));
-                section.I16(static_cast<std::int16_t>(10 + n));
-                section.I16(static_cast<std::int16_t>(20 + n));
-                section.Zeros(18);
-                section.U32(static_cast<std::uint32_t>(1000 * (n + 1)));
-            }
-            block.AddSection(c, section.Take());
-        }
-        m_growth = block.Build();
+        m_growth = valkor::test::LevelTableBlock(2);
         CGameCom::BindStaticTable(14408, m_growth.data(), m_growth.size());
     }
     void TearDown() override { CGameCom::ResetStaticTables(); }

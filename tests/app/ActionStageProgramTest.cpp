@@ -3,19 +3,25 @@
 // takes the hub's mission exit; scene 12 loads its stage step by step, plays its phases and, with no
 // enemy on the stage, clears after 60 frames of play and leaves for the result scene. The hub's
 // training exit plays scene 22 the same way.
+#include "Game/Global/GameCom.h"
+#include "Game/Global/GameSave.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
+#include "Game/Global/PcSaveSystem.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/TaskActionScene.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
+#include "platform/os/DurableFile.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SceneZeroProgram.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -134,6 +140,85 @@ TEST_F(SampleMissionProgram, theStageDrawsItsField) {
     // The stage clears and leaves with its field drawn to the last frame.
     EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     AppExit();
+}
+
+// The mission select's stand-in with what the static loading and the stage would leave for the
+// result: the save set up, and character 0's record of the fight.
+class ResultStandIn : public actiontest::MissionSelectStandIn<MENU_EXIT_MISSION> {
+public:
+    std::uint32_t Init() override {
+        CGameSaveCtrl::MakeData();
+        ProfileEntry& entry = GetProfileWork().entry[0];
+        entry.word[0] = 125;                                  // kills
+        entry.word[2] = 60;                                   // damage taken
+        entry.word[3] = 2000;                                 // experience
+        entry.word[5] = std::bit_cast<std::uint32_t>(400.0f); // max HP
+        return MissionSelectStandIn::Init();
+    }
+};
+
+// The game work in the newest game save under `home`; false without one.
+bool ReadSavedGameWork(const std::filesystem::path& home, GameWork* out) {
+    for (const auto& file : std::filesystem::recursive_directory_iterator(home)) {
+        if (file.path().filename().string().rfind("savedata", 0) != 0) {
+            continue;
+        }
+        std::ifstream in(file.path(), std::ios::binary);
+        in.seekg(kSaveHeaderBlock);
+        return static_cast<bool>(in.read(reinterpret_cast<char*>(out), sizeof(GameWork)));
+    }
+    return false;
+}
+
+// The result after the cleared stage, with a decide press every 40 frames of scene 16: every screen
+// passes, the game saves and the hub follows.
+class ResultProgram : public SmallScreenProgram<ResultStandIn> {
+protected:
+    ResultProgram() {
+        std::ofstream script(m_home.Path() / "pad.txt");
+        for (int frame = 40; frame < 4000; frame += 40) {
+            script << "16 " << frame << " A\n";
+        }
+    }
+    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
+};
+
+TEST_F(ResultProgram, booksTheClearSavesAndGoesToTheHub) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    EXPECT_GE(RunUntil(log, "TControl: scene 13"), 0) << log.Text();
+    ExpectInOrder(log,
+                  {"TControl: scene 16 CTaskResult", "CResultUiQVX: booked mission 0 character 0: cleared",
+                   "CResultUiQVX: rank", "CBonusUiQVX: total money 200", "CTaskResult: money now 200",
+                   "CTaskResult: auto-save", "CTaskResult: saved", "CTaskResult: next scene 13",
+                   "TControl: scene 13"});
+    // Money: a tenth of the fight's experience; experience: the fight's with the kill and damage bonus.
+    EXPECT_EQ(GetGameWork().money, 200u);
+    EXPECT_EQ(GetGameWork().chara[0].experience, 8000u);
+    EXPECT_TRUE(CGameCom::IsUnlock(10743));
+    AppExit();
+    GameWork saved{};
+    ASSERT_TRUE(ReadSavedGameWork(m_home.Path(), &saved));
+    EXPECT_EQ(saved.money, 200u);
+    EXPECT_EQ(saved.chara[0].experience, 8000u);
+}
+
+TEST_F(ResultProgram, aSaveThatFailsIsToldAndLeavesNoFileBehind) {
+    LogCapture log;
+    const platform::os::ScopedReplaceFault fault(platform::os::ReplaceFault::kRename);
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    EXPECT_GE(RunUntil(log, "TControl: scene 13"), 0) << log.Text();
+    // Without a message window to answer, the question reads as "no": the result goes on.
+    ExpectInOrder(log, {"CTaskResult: auto-save", "CTaskResult: the auto-save failed",
+                        "CTaskResult: going on without the save", "TControl: scene 13"});
+    EXPECT_FALSE(log.Has("CTaskResult: saved"));
+    // The progress stays in the game work for the hub's next save.
+    EXPECT_EQ(GetGameWork().money, 200u);
+    AppExit();
+    GameWork saved{};
+    EXPECT_FALSE(ReadSavedGameWork(m_home.Path(), &saved));
 }
 
 class TrainingProgram : public SmallScreenProgram<actiontest::MissionSelectStandIn<MENU_EXIT_TRAINING>> {};

@@ -6,6 +6,7 @@
 #include "tools/sampledata/SampleHair.h"
 #include "tools/sampledata/SampleHitAreas.h"
 #include "tools/sampledata/SampleHubMenu.h"
+#include "tools/sampledata/SampleResult.h"
 #include "tools/sampledata/SampleHubRoom.h"
 #include "tools/sampledata/SampleHubStreams.h"
 #include "tools/sampledata/SampleLensFlare.h"
@@ -272,6 +273,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     if (auto story = SampleStoryBlock(id); story.has_value()) {
         return *story;
     }
+    if (auto pack = SampleResultPack(id); pack.has_value()) {
+        return *pack;
+    }
     if (auto ui = SampleCommonUiBlock(id); ui.has_value()) {
         return *ui;
     }
@@ -373,6 +377,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleMissionSelect(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleResult(gameData, names)) {
         return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";

@@ -7,6 +7,7 @@
 #include "Menu/Task/TaskEnding.h"
 #include "Menu/Task/TaskLogo.h"
 #include "Menu/Task/TaskMovieScenes.h"
+#include "Menu/Task/TaskResult.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "app/SceneTable.h"
 #include "tests/Menu/Task/BootSceneFixture.h"
@@ -303,6 +304,7 @@ const SceneClassCase kSceneClassCases[] = {
     {"vyxLogo", 6, Is<CTaskVyxLogo>},
     {"soundKitLogo", 7, Is<CTaskCriLogo>},
     {"opening", 9, Is<CTaskOpMovie>},
+    {"result", 16, Is<CTaskResult>},
     {"ending", 17, Is<CTaskEnding>},
     {"arcadeEnding", 18, Is<CTaskArcadeEnding>},
     {"autoSave", 19, Is<CTaskAutoSave>},

@@ -1,0 +1,119 @@
+// The result on the program with the sample data, headless, through the real frame loop (update
+// worker, sync walk, render worker): in place of the notice a cleared mission is left as the stage
+// leaves it and scene 16 asked for; A every 60 frames takes the result through its screens, the point
+// gauge with its medals, the money, an unlock page, the save and the question, to the hub. Frames of
+// each screen are read back; VALKOR_RESULT_SHOTS names a folder to write them to as PPM files.
+#include "Game/Global/GameCom.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Global/MissionCtrl.h"
+#include "Game/Global/Progress.h"
+#include "tests/app/BackBufferReadBack.h"
+#include "tests/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a won battle of mission 0 leaves for character 0: yang points from 900 to 5,200 and two items
+// found.
+class CClearedMissionShortcut : public Vyxlib::CTask {
+public:
+    std::uint32_t Init() override {
+        CMissionCtrl::SetMission(0);
+        GameWork& game = GetGameWork();
+        game.currentChara = 0;
+        game.chara[0].statisticB = 900;
+        CGameCom::BackupCharaStatus();
+        ProfileWork& profile = GetProfileWork();
+        profile.cleared = 1;
+        profile.totalA = 60 * 75;
+        ProfileEntry& entry = profile.entry[0];
+        entry.word[0] = 125;
+        entry.word[2] = 60;
+        entry.word[3] = 2000;
+        entry.word[5] = std::bit_cast<std::uint32_t>(400.0f);
+        entry.word[7] = 5200;
+        (void)CGameCom::SetRunReward(4);
+        (void)CGameCom::SetRunReward(5);
+        SetNextScene(16);
+        return Vyxlib::kTaskEnd;
+    }
+};
+
+struct Shot {
+    const char* name;
+    const char* after; // the log line; the frame is read 25 frames later
+    std::vector<std::uint8_t> pixels;
+};
+
+class ResultProgram : public testing::Test {
+protected:
+    ResultProgram() {
+        m_notice = ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return new CClearedMissionShortcut; });
+    }
+    ~ResultProgram() override { ReplaceSceneTaskFactory(2, m_notice); }
+
+    void Save(const Shot& shot) const {
+        const char* folder = std::getenv("VALKOR_RESULT_SHOTS");
+        if (folder == nullptr || shot.pixels.empty()) {
+            return;
+        }
+        std::ofstream out(std::string(folder) + "/" + shot.name + ".ppm", std::ios::binary);
+        out << "P6\n" << m_width << " " << m_height << "\n255\n";
+        for (std::size_t p = 0; p + 3 < shot.pixels.size(); p += 4) {
+            out.write(reinterpret_cast<const char*>(&shot.pixels[p]), 3);
+        }
+    }
+
+    valkor::test::ProgramRun m_program;
+    SceneTaskFactory m_notice = nullptr;
+    std::uint32_t m_width = 0, m_height = 0;
+};
+
+TEST_F(ResultProgram, showsEveryScreenSavesAndGoesToTheHub) {
+    ASSERT_TRUE(m_program.Ok());
+    std::string script;
+    for (int frame = 60; frame < 6000; frame += 60) {
+        script += "16 " + std::to_string(frame) + " A\n";
+    }
+    std::vector<Shot> shots = {{"result", "CResultUiQVX: rank ", {}},
+                               {"bonus", "CBonusUiQVX: total money", {}},
+                               {"gauge", "CTaskResult: yang points", {}},
+                               {"medal", "CTaskResult: skill medal", {}},
+                               {"unlock", "CUnlockListUiQVX: page", {}}};
+    std::vector<int> shotAt(shots.size(), -1);
+    m_program.Run(
+        script,
+        [&](int step) {
+            for (std::size_t k = 0; k < shots.size(); ++k) {
+                if (shotAt[k] < 0 && m_program.Logged(shots[k].after)) {
+                    shotAt[k] = step + 25;
+                }
+                if (step == shotAt[k]) {
+                    shots[k].pixels = readback::ReadBackBuffer(&m_width, &m_height);
+                }
+            }
+            return m_program.Logged("TControl: scene 13 ");
+        },
+        false);
+    const std::size_t at = m_program.Find("TControl: scene 16 CTaskResult");
+    ASSERT_NE(at, std::string::npos) << m_program.Timeline();
+    for (const char* line :
+         {"CResultUiQVX: booked mission 0 character 0: cleared", "CTaskResult: yang points 900 -> 5200",
+          "CTaskResult: skill medal 2", "CTaskResult: skill medal 3", "CTaskResult: money now",
+          "CTaskResult: saved", "CTaskResult: next scene", "TControl: scene 13 "}) {
+        EXPECT_NE(m_program.Find(line, at), std::string::npos) << line << "\n" << m_program.Timeline();
+    }
+    for (const Shot& shot : shots) {
+        EXPECT_FALSE(shot.pixels.empty()) << shot.name;
+        Save(shot);
+    }
+}
+
+} // namespace

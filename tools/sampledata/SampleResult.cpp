@@ -1,0 +1,179 @@
+#include "tools/sampledata/SampleResult.h"
+
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/UiLayoutWriter.h"
+#include "tools/sampledata/SampleCommonUi.h"
+#include "tools/sampledata/SampleWidgetLayouts.h"
+
+#include <cstdio>
+#include <string>
+
+namespace sampledata {
+namespace {
+
+using datakit::UiLayoutSpec;
+using datakit::UiModelSpec;
+using datakit::UiPartSpec;
+
+constexpr std::array<float, 4> kPanel{0.05f, 0.08f, 0.16f, 0.88f};
+constexpr std::array<float, 4> kSlot{0.25f, 0.3f, 0.45f, 1.0f};
+constexpr std::array<float, 4> kLight{0.95f, 0.8f, 0.3f, 0.9f};
+
+const char* const kResultJointsA[] = {"j_font_diffculty",  "j_font_timelimit",      "j_font_clear",
+                                      "j_font_items",      "j_font_rank",           "j_font_kill",
+                                      "j_font_combo",      "j_font_damage",         "j_font_time",
+                                      "j_font_getexp",     "j_font_diffculty_data", "j_font_timelimit_data",
+                                      "j_font_clear_data", "j_font_killDATA",       "j_font_comboDATA",
+                                      "j_font_damageDATA", "j_font_timeDATA",       "j_font_getexpDATA"};
+const char* const kResultJointsB[] = {"j_font_char",       "j_font_LV",      "j_font_EXP",
+                                      "j_font_HP",         "j_font_ATK",     "j_font_DFP",
+                                      "j_font_changeINFO", "j_font_LVdata",  "j_font_EXPdata",
+                                      "j_font_HPdata",     "j_font_ATKdata", "j_font_DFPdata"};
+const char* const kBonusJoints[] = {"j_font_clearBonus",      "j_font_killBonus",     "j_font_comboBonus",
+                                    "j_font_damageBonus",     "j_font_timeBonus",     "j_font_rankBonus",
+                                    "j_font_clearBonusDATA",  "j_font_killBonusDATA", "j_font_comboBonusDATA",
+                                    "j_font_damageBonusDATA", "j_font_timeBonusDATA", "j_font_rankBonusDATA"};
+
+UiModelSpec Panel(const std::string& name, std::array<float, 2> centre, std::array<float, 2> size,
+                  std::array<float, 4> colour) {
+    return UiPanelModel(name, centre, size, colour, GrowPose);
+}
+
+UiPartSpec Part(const std::string& name, std::array<const char*, 3> anchors = {nullptr, nullptr, nullptr}) {
+    UiPartSpec part = datakit::UiStandardPart(name, -1, anchors[0]);
+    for (std::size_t k = 1; k < 3; ++k) {
+        part.anchors[k] = anchors[k] != nullptr ? anchors[k] : "";
+    }
+    part.tracks[3] = {0, 10};
+    return part;
+}
+
+UiLayoutSpec Screen(std::vector<UiPartSpec> parts) {
+    UiLayoutSpec layout;
+    layout.rect = {-960.0f, 960.0f, 540.0f, -540.0f};
+    layout.parts = std::move(parts);
+    return layout;
+}
+
+// A column of named joints from (x, top) down, `step` apart.
+void AddColumn(UiModelSpec& model, const char* const* names, std::size_t count, float x, float top,
+               float step) {
+    for (std::size_t k = 0; k < count; ++k) {
+        model.joints.push_back({names[k], {x, top - step * static_cast<float>(k), 0.0f}});
+    }
+}
+
+std::vector<UiModelSpec> Models() {
+    std::vector<UiModelSpec> models;
+    UiModelSpec main = Panel("res_main", {-300.0f, 60.0f}, {1180.0f, 820.0f}, kPanel);
+    main.joints.push_back({"t_title", {-860.0f, 430.0f, 0.0f}});
+    main.joints.push_back({"t_name", {-300.0f, 370.0f, 0.0f}});
+    main.joints.push_back({"t_sub", {-840.0f, 320.0f, 0.0f}});
+    AddColumn(main, kResultJointsA, 5, -840.0f, 250.0f, 50.0f);
+    AddColumn(main, kResultJointsA + 5, 5, -840.0f, -60.0f, 50.0f);
+    AddColumn(main, kResultJointsA + 10, 3, -450.0f, 250.0f, 50.0f);
+    AddColumn(main, kResultJointsA + 13, 5, 200.0f, -60.0f, 50.0f);
+    models.push_back(main);
+    UiModelSpec chara = Panel("res_chara", {620.0f, 60.0f}, {560.0f, 820.0f}, kPanel);
+    chara.joints.push_back({"t_chara", {400.0f, 400.0f, 0.0f}});
+    AddColumn(chara, kResultJointsB, 7, 380.0f, 100.0f, 50.0f);
+    AddColumn(chara, kResultJointsB + 7, 5, 860.0f, 50.0f, 50.0f);
+    for (const char* joint : {"j_EXP_top", "j_EXP_end", "j_getEXP_top", "j_getEXP_end"}) {
+        chara.joints.push_back({joint, {400.0f, -250.0f, 0.0f}});
+    }
+    models.push_back(chara);
+    models.push_back(Panel("res_item", {-600.0f, 150.0f}, {600.0f, 120.0f}, kSlot));
+    models.push_back(Panel("res_stamp", {560.0f, -300.0f}, {240.0f, 240.0f}, {0.8f, 0.15f, 0.15f, 0.9f}));
+    models.push_back(Panel("res_light", {0.0f, 0.0f}, {40.0f, 40.0f}, kLight));
+
+    UiModelSpec back = Panel("res_win_back", {0.0f, 0.0f}, {1920.0f, 1080.0f}, {0.0f, 0.0f, 0.0f, 0.45f});
+    models.push_back(back);
+    UiModelSpec medal = Panel("res_medal", {0.0f, 0.0f}, {760.0f, 460.0f}, kPanel);
+    medal.joints = {{"t_name", {0.0f, 150.0f, 0.0f}},
+                    {"j_font_chrName", {0.0f, 150.0f, 0.0f}},
+                    {"j_font_getInfo", {0.0f, 80.0f, 0.0f}},
+                    {"t_desc", {0.0f, -20.0f, 0.0f}}};
+    models.push_back(medal);
+    UiModelSpec bonus = Panel("res_bonus", {0.0f, 0.0f}, {900.0f, 520.0f}, kPanel);
+    bonus.joints = {{"t_title", {0.0f, 180.0f, 0.0f}}, {"t_total", {0.0f, -183.0f, 0.0f}}};
+    AddColumn(bonus, kBonusJoints, 12, -300.0f, 120.0f, 20.0f);
+    models.push_back(bonus);
+    UiModelSpec list = Panel("res_unlock", {0.0f, 0.0f}, {1200.0f, 760.0f}, kPanel);
+    list.joints = {{"t_head", {0.0f, 320.0f, 0.0f}}};
+    for (int k = 0; k < 10; ++k) {
+        char name[24];
+        std::snprintf(name, sizeof(name), "j_font_itemNAME%02d", k);
+        list.joints.push_back({name, {-540.0f, 240.0f - 56.0f * static_cast<float>(k), 0.0f}});
+    }
+    models.push_back(list);
+    UiModelSpec gauge = Panel("res_gauge", {0.0f, 200.0f}, {1300.0f, 300.0f}, kPanel);
+    gauge.objects.push_back({"gauge", {0.0f, 200.0f}, {1200.0f, 40.0f}, {0.3f, 0.8f, 0.6f, 1.0f}});
+    gauge.objects.push_back({"gauge_eff", {0.0f, 200.0f}, {1200.0f, 40.0f}, {0.6f, 1.0f, 0.8f, 0.5f}});
+    gauge.joints = {{"t_title", {0.0f, 320.0f, 0.0f}},
+                    {"t_caption", {-600.0f, 120.0f, 0.0f}},
+                    {"j_gauge_00", {-600.0f, 200.0f, 0.0f}}};
+    models.push_back(gauge);
+    UiModelSpec icon = Panel("res_icon", {-560.0f, -220.0f}, {80.0f, 440.0f}, kSlot);
+    icon.objects.push_back({"icon", {-560.0f, -220.0f}, {60.0f, 420.0f}, {1.0f, 1.0f, 1.0f, 1.0f}});
+    icon.joints = {{"t_name", {-480.0f, -40.0f, 0.0f}}, {"t_desc", {-250.0f, -40.0f, 0.0f}}};
+    models.push_back(icon);
+    return models;
+}
+
+std::vector<UiLayoutSpec> ResultLayouts() {
+    std::vector<UiPartSpec> parts = {Part("res_main", {"t_title", "t_name", "t_sub"}),
+                                     Part("res_chara", {"t_chara"})};
+    for (int k = 0; k < 5; ++k) {
+        parts.push_back(Part("res_item"));
+    }
+    parts.push_back(Part("res_stamp"));
+    for (int k = 8; k <= 21; ++k) {
+        parts.push_back(Part("res_light"));
+    }
+    return {Screen(parts)};
+}
+
+std::vector<UiLayoutSpec> WindowLayouts() {
+    std::vector<UiLayoutSpec> layouts;
+    layouts.push_back(Screen({Part("res_win_back"), Part("res_medal", {"t_name", nullptr, "t_desc"})}));
+    layouts.push_back(Screen({Part("res_win_back"), Part("res_bonus", {"t_title", "t_total"}),
+                              Part("res_light"), Part("res_light"), Part("res_light")}));
+    layouts.push_back(Screen({Part("res_win_back"), Part("res_unlock", {"t_head"})}));
+    std::vector<UiPartSpec> gauge = {Part("res_win_back"), Part("res_gauge", {"t_title", "t_caption"})};
+    for (int k = 0; k < 5; ++k) {
+        gauge.push_back(Part("res_icon", {"t_name", "t_desc"}));
+    }
+    layouts.push_back(Screen(gauge));
+    return layouts;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> SampleResultPack(std::int32_t id) {
+    if (id != kResultModelPackFile) {
+        return std::nullopt;
+    }
+    std::vector<UiModelSpec> pack = SampleUiFileSpecs().pack9255;
+    for (UiModelSpec& model : Models()) {
+        pack.push_back(std::move(model));
+    }
+    return datakit::UiModelPack(pack);
+}
+
+std::optional<std::vector<std::uint8_t>> SampleResultBlock(std::int32_t id) {
+    switch (id) {
+    case kResultLayoutFile:
+        return datakit::RawBlock(datakit::UiLayoutData(ResultLayouts()));
+    case kResultWindowLayoutFile:
+        return datakit::RawBlock(datakit::UiLayoutData(WindowLayouts()));
+    default:
+        return std::nullopt;
+    }
+}
+
+bool WriteSampleResult(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
+    return WriteSampleUiFiles(gameData, names, {kResultLayoutFile, kResultWindowLayoutFile},
+                              &SampleResultBlock, "result file");
+}
+
+} // namespace sampledata

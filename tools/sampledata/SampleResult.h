@@ -1,0 +1,27 @@
+#pragma once
+// The result screens' sample files: the result screen (layout file 14367) and the reward windows and
+// point gauge (layout file 14368, layouts 0 medal, 1 bonus, 2 unlock list, 3 gauge), whose models join
+// pack 9255 with every text joint the screens look up.
+
+#include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/UiPackWriter.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace sampledata {
+
+inline constexpr std::int32_t kResultLayoutFile = 14367;
+inline constexpr std::int32_t kResultWindowLayoutFile = 14368;
+inline constexpr std::int32_t kResultModelPackFile = 9255;
+
+// Pack 9255 as the program's data holds it: the common UI pack with the result's models. The common
+// UI block alone stays without them: the UI tests' halved resource regions have no room for more.
+std::optional<std::vector<std::uint8_t>> SampleResultPack(std::int32_t id);
+// The block of 14367 or 14368; none for any other id.
+std::optional<std::vector<std::uint8_t>> SampleResultBlock(std::int32_t id);
+bool WriteSampleResult(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
+
+} // namespace sampledata
