@@ -15,6 +15,7 @@
 #include "platform/gpu/Context.h"
 #include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleMissionSelect.h"
+#include "tools/sampledata/SampleResult.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,8 @@ class Fixture {
 public:
     Fixture()
         : m_engine({9227, 9255, CMenuMissionQVX::kLayoutFile, CMenuMissionQVX::kPictureFile},
-                   {&sampledata::SampleCommonUiBlock, &sampledata::SampleMissionSelectBlock}) {
+                   {&sampledata::SampleResultPack, &sampledata::SampleCommonUiBlock,
+                    &sampledata::SampleMissionSelectBlock}) {
         CGameCom::InitGameWork();
         // Book 0's first chapter, all eight missions open.
         for (std::int32_t m = 1; m <= 8; ++m) {

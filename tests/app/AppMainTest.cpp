@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SampleDataLanguage, testing::ValuesIn(kMissingLan
 TEST_F(SampleDataBoot, theStaticStepBindsTheSampleMissionsAndStartsMissionZero) {
     ASSERT_EQ(AppInit(), 0);
     ASSERT_TRUE(RunUntilLogged("CMissionCtrl::SetMission: mission 0")) << m_log;
-    EXPECT_TRUE(Logged("CMissionCtrl::BindMissionData: 5 of 5 blocks, 86 story missions")) << m_log;
+    EXPECT_TRUE(Logged("CMissionCtrl::BindMissionData: 5 of 5 blocks, 131 story missions")) << m_log;
     EXPECT_TRUE(Logged("CMissionCtrl::SetMission: mission 0, 1 records, time limit 10800 frames")) << m_log;
 }
 

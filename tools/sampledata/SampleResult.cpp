@@ -3,6 +3,7 @@
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/UiLayoutWriter.h"
 #include "tools/sampledata/SampleCommonUi.h"
+#include "tools/sampledata/SampleMissionSelect.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
 #include <cstdio>
@@ -154,6 +155,7 @@ std::optional<std::vector<std::uint8_t>> SampleResultPack(std::int32_t id) {
         return std::nullopt;
     }
     std::vector<UiModelSpec> pack = SampleUiFileSpecs().pack9255;
+    AddMissionSelectModels(pack);
     for (UiModelSpec& model : Models()) {
         pack.push_back(std::move(model));
     }

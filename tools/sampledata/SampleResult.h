@@ -17,8 +17,9 @@ inline constexpr std::int32_t kResultLayoutFile = 14367;
 inline constexpr std::int32_t kResultWindowLayoutFile = 14368;
 inline constexpr std::int32_t kResultModelPackFile = 9255;
 
-// Pack 9255 as the program's data holds it: the common UI pack with the result's models. The common
-// UI block alone stays without them: the UI tests' halved resource regions have no room for more.
+// Pack 9255 as the program's data holds it: the common UI pack with the mission select's and the
+// result's models. The common UI block alone stays without them: the UI tests' halved resource regions
+// have no room for more.
 std::optional<std::vector<std::uint8_t>> SampleResultPack(std::int32_t id);
 // The block of 14367 or 14368; none for any other id.
 std::optional<std::vector<std::uint8_t>> SampleResultBlock(std::int32_t id);

@@ -64,8 +64,8 @@ datakit::ActionTableFile TypedTable() {
     attack.velStops = {stop};
     attack.command = sAtkCommandKey{2, 17};
     attack.hitFrames = {4.0f, 12.0f};
+    attack.shapes = {sAtkShape{}, sAtkShape{}};
     file.attacks = {attack, {}};
-    file.attackCounts = {std::array<std::uint32_t, 13>{0, 0, 2}};
     return file;
 }
 
@@ -117,7 +117,6 @@ TEST(ActionRecords, combosValuesAndAttackListsComeBackAsWritten) {
     float lastHit = 0.0f;
     ASSERT_TRUE(ReadLastHitFrame(*attack, &lastHit));
     EXPECT_FLOAT_EQ(lastHit, 12.0f);
-    // Lists the content does not name keep their counts.
     EXPECT_EQ(CountAttackList(*attack, kAtkListShape), 2u);
 
     const sAttackData* empty = GetAttackRecord(&table, 1);
