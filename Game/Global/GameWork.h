@@ -268,6 +268,11 @@ struct PlayWork {
     std::uint8_t charaProductionRequest = 0;
     std::uint8_t slowMotion = 0;
     std::uint8_t trainingActive = 0;
+    // The time-slow mode: the local player runs at the player factor, slowed characters at the other.
+    std::uint8_t timeSlow = 0;
+    float timeSlowOthers = 0.2f;
+    float timeSlowPlayer = 1.5f;
+    std::uint8_t finalBattle = 0;
 };
 
 struct ProfileEntry {

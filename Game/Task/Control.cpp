@@ -15,6 +15,7 @@
 #include "Game/Global/Trophy.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/GlobalLight.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Pyl.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/LoadStaticData.h"
@@ -77,6 +78,7 @@ TControl::TControl() {
     RegisterPylBuilder();
     CMissionCtrl::Init();
     RegisterActCastPoolKind();
+    RegisterPlayablePoolKind();
 }
 
 TControl::~TControl() {
