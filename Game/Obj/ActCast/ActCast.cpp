@@ -405,7 +405,7 @@ void CActCast::Damage(CActCast* other) {
     if (wasAlive) {
         for (std::int32_t i = 0; i < 6; ++i) {
             if (a.m_attr[i] > 0.0f) {
-                OnStatusHit(i);
+                OnStatusHit(i, a.m_attr[i]);
             }
         }
     }
@@ -804,7 +804,7 @@ void CActCast::UpdateCell(const Vector4& p) {
 }
 
 bool CActCast::IsNewHit(const CAtkHitObj* hit) const {
-    return !IsGuardable(hit) && !m_HitRing.Contains(hit->GetCastId());
+    return !IsHitImmune(hit) && !m_HitRing.Contains(hit->GetCastId());
 }
 
 void CActCast::RecordHit(const CAtkHitObj* hit) {

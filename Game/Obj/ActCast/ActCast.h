@@ -136,7 +136,7 @@ public:
     virtual float GetDefence() { return 1.0f; }
     virtual void Hook108() {}
     virtual void Hook109() {}
-    virtual void OnStatusHit(std::int32_t) {}
+    virtual void OnStatusHit(std::int32_t /*status*/, float /*amount*/) {}
     virtual void Hook111() {}
     virtual bool Hook112() { return false; }
     virtual bool Hook113() { return false; }
@@ -192,7 +192,8 @@ public:
     virtual float GetVitalityPercent() const;
     virtual bool IsVitalityFull() const { return GetVitality() >= GetMaxVitality(); }
     virtual std::int32_t Hook162() { return -1; }
-    virtual bool IsGuardable(const CAtkHitObj*) const { return false; }
+    // Hits this cast ignores now (asked before the ring of recent attacks).
+    virtual bool IsHitImmune(const CAtkHitObj*) const { return false; }
     virtual bool IsUpdateEnable() const { return m_bUpdate != 0; }
     virtual bool IsDrawEnable() const { return m_bDraw != 0; }
     virtual bool IsGravity() const { return m_bGravity != 0; }

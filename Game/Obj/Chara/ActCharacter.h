@@ -14,6 +14,7 @@
 
 #include "Game/Global/ActionData.h"
 #include "Game/Obj/ActCast/ActCast.h"
+#include "Game/Obj/AtkHitObj.h"
 #include "Game/Sound/CriSound.h"
 
 #include <cstdint>
@@ -83,6 +84,17 @@ struct CharaCmdAttack {
     std::int32_t number = 0;
     std::uint8_t transformedOnly = 0;
     const sAttackData* attack = nullptr;
+};
+
+inline constexpr int kCharaLiveHitCount = 32;
+
+// One of the character's live attack hits: the hit control's object index and serial, and the hit
+// record it came from (so the follow step keeps it on the body).
+struct CharaLiveHit {
+    std::int32_t object = -1;
+    std::int32_t serial = 0;
+    std::int32_t record = -1;
+    std::int32_t hitNumber = 0;
 };
 
 // A request for another object, kept until the update worker applies it after the round.
@@ -260,7 +272,24 @@ struct CActCharacterFields {
     SoundHandle m_seHandle[kCharaSeCount] = {};
     SoundHandle m_voiceHandle = -1;
     SoundHandle m_stunSeHandle = -1;
+    std::int32_t m_statusEffect[6] = {-1, -1, -1, -1, -1, -1};
+    std::int32_t m_statusScreenEffect[6] = {-1, -1, -1, -1, -1, -1};
 
+    // Combat.
+    CActCast* m_pHoldObject = nullptr;
+    std::int32_t m_holdJoint = -1;
+    std::int32_t m_holdJoint2 = -1;
+    float m_hitStopAdd = 0.0f;
+    std::uint32_t m_heatGain[3] = {};
+    std::uint32_t m_comboKinds = 0;
+    CharaLiveHit m_atkHit[kCharaLiveHitCount];
+    std::int32_t m_atkHitLive = 0;
+    std::uint8_t m_bKachidoki = 0;
+    std::uint8_t m_bKachidokiForced = 0;
+    std::uint8_t m_bKachidokiMaxSe = 0;
+    std::int32_t m_kachidokiEffect = -1;
+    SoundHandle m_kachidokiSe = -1;
+    float m_kachidokiDrain = 0.0f;
 };
 
 class CActCharacter : public CActCast, public CActCharacterFields {
@@ -304,7 +333,7 @@ public:
     virtual bool IsAction(std::int32_t kind, std::int32_t number) const;
     virtual bool IsDamageDown() const;
     virtual bool IsDamageStagger() const;
-    virtual void UpdateCombo() {}
+    virtual void UpdateCombo();
     virtual void PauseSounds();
     virtual void ResumeSounds();
     virtual void StopSounds();
@@ -363,7 +392,8 @@ public:
     void SetLockOnTarget(CActCharacter* target) { m_pLockOnTarget = target; }
     virtual bool IsInCancelWindow() const;
     virtual bool IsInCancelWindowEnd() const;
-    void SetTransform(bool on) { m_bTransform = on ? 1 : 0; }
+    // Also switches the parameter sub-table and restarts the guard endurance.
+    virtual void SetTransform(bool on);
     bool IsTransform() const { return m_bTransform != 0; }
     void SetTransformReady(bool on) { m_bTransformReady = on ? 1 : 0; }
     bool IsTransformReady() const { return m_bTransformReady != 0; }
@@ -436,15 +466,15 @@ public:
     virtual void UpdateAttrFlags();
     virtual void UpdateTurn();
     virtual void UpdateLean() {}
-    virtual void UpdateAttack() {}
+    virtual void UpdateAttack();
     virtual void UpdateActionState();
     virtual void HookActionBegin() {}
     virtual void HookActionLate() {}
     virtual bool HookActionResult() { return true; }
-    virtual void UpdateBadStatus() {}
-    virtual void UpdateKachidokiMode(float /*dt*/) {}
+    virtual void UpdateBadStatus();
+    virtual void UpdateKachidokiMode(float dt);
     virtual void UpdateCounterWindow(float /*dt*/) {}
-    virtual void UpdateVanishEscape() {}
+    virtual void UpdateVanishEscape();
 
     // The state machine and motion start.
     virtual void LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std::int32_t newKind,
@@ -461,22 +491,139 @@ public:
     const Vyxlib::CRuv* FindResourceName(const char* name, bool common) const;
     void SetMotionResources(std::int32_t own, std::int32_t common, std::int32_t visAnim);
 
-    // Hooks filled by the combat and effect code.
-    virtual void Release() {}
-    virtual void CreateBlastHit() {}
+    // Hooks filled by the effect code.
     virtual void ResetLean() {}
-    virtual void SetSlopeBlend() {}
     virtual void PlayVoice(std::int32_t /*kind*/) {}
     virtual void StartHisyo(std::int32_t /*kind*/) {}
+    // Hits and damage. Damage and AcceptHit run in the registry's pair step, one pair at a time.
+    void Damage(CActCast* other) override;
+    void AcceptHit(CAtkHitObj* hit, CActCast* target, bool targetWasAlive) override;
+    void AddVitality(float v) override;
+    bool IsHitImmune(const CAtkHitObj* hit) const override;
+    float GetDefence() override { return GetDefenceRate(); }
+    void OnStatusHit(std::int32_t status, float amount) override { AddBadStatusDamage(status, amount); }
+    // Defeat clean-up: effects, sounds, the held object, then the cast leaves.
+    virtual void Release();
+    virtual void PlayVanishEffect();
+    virtual void PlayAppearSound();
+    virtual void SetHoldObject(CActCast* object) { m_pHoldObject = object; }
+    virtual void SetHoldJoint(std::int32_t joint) { m_holdJoint = joint; }
+    virtual void SetHoldJoint2(std::int32_t joint) { m_holdJoint2 = joint; }
+    CActCast* GetHoldObject() const { return m_pHoldObject; }
+    std::int32_t GetHoldJoint2() const { return m_holdJoint2; }
+    virtual std::int32_t GetDamageCount() const { return m_damageCount; }
+    // The nearest live character of another team within `radius` (at its hit parts when it has them);
+    // `part` gets the part (-1 without parts). A cosine limit above -1 keeps only points ahead.
+    CActCharacter* FindNearestTarget(float radius, float cosLimit, std::int32_t* part, bool enabledOnly) const;
+    virtual void VanishEscape();
+    virtual bool CommandHishouReady();
+    virtual bool IsHishouJoinable() const;
+    virtual bool JoinHishou();
+    virtual bool IsCarriedByHishou() const;
+    virtual std::int32_t GetHishouStockMax() const;
+    // Hooks the player and enemy classes fill: armour, hit confirmation, counter, flying-special join.
+    virtual bool IsArmored() const { return false; }
+    virtual void OnHitConfirm() {}
+    virtual void OnCounter() {}
+    virtual bool OnJoinHishou(CActCharacter* /*leader*/) { return false; }
+    // The character whose hit defeated this one (also the kachidoki defeat hooks).
+    virtual void OnDefeat(CActCharacter* /*winner*/) {}
+    virtual void DropItemAlong() {}
+
+    // Parameters, levels, gauges and combo.
+    void SetLevelParam(std::int32_t level, bool full);
+    void SetLevelParamNoBrain(std::int32_t level);
+    virtual float GetAttackRate() const;
+    virtual float GetDefenceRate() const;
+    virtual float GetSpecialSpeedRate() const;
+    virtual void SetSpeedRate(float rate) { m_speedRate = rate; }
+    virtual void AddHeatGauge(float amount, bool voice);
+    virtual void AddHeatStock(std::int32_t count, bool voice);
+    virtual void SetHeatGauge(float v) { m_heatGauge = v; }
+    virtual void SetHeatStock(std::int32_t v) { m_heatStock = v; }
+    virtual float GetHeatGauge() const { return m_heatGauge; }
+    virtual std::int32_t GetHeatStock() const { return m_heatStock; }
+    std::int32_t GetHeatStockMax() const { return m_heatStockMax; }
+    virtual float GetHeatTotal() const { return GetHeatGauge() + static_cast<float>(GetHeatStock()); }
+    void AddGuardGauge(float amount);
+    float GetGuardGauge() const { return m_guardGauge; }
+    float GetGuardGaugeMax() const { return m_guardGaugeMax; }
+    float GetStunGauge() const { return m_stunGauge; }
+    void AddComboCount();
+    std::int32_t GetComboCount() const { return m_comboCount; }
+    std::int32_t GetComboBest() const { return m_comboBest; }
+    float GetComboTime() const { return m_comboTime; }
+    virtual void AddScore(std::int32_t v);
+    virtual void AddScore2(std::int32_t v);
+    virtual std::int32_t GetScore() const { return m_score; }
+    virtual std::int32_t GetScore2() const { return m_score2; }
+    virtual std::int32_t GetLevelExp() const { return m_levelExp; }
+    const sLevelRow* GetLevelRow() const { return m_pLevelParam; }
+    const sCharaParamSub* GetCharaParam() const { return m_pCharaParam; }
+
+    // Status effects (0 burn, 1 poison, 2 shock, 3 freeze, 4 seal, 5 stun, 6/7 boosts, 8 invisible,
+    // 9 smoke cover, 10 network).
+    virtual void SetBadStatus(std::int32_t status);
+    virtual void AddBadStatusDamage(std::int32_t status, float amount);
+    virtual void ClearBadStatus(std::int32_t status);
+    void ClearAllBadStatus();
+    virtual bool IsInvisible() const { return IsState(8); }
+    virtual bool HasAnyBadStatus() const;
+    virtual void SetHitReactId(std::int32_t reaction, bool force);
+    virtual void ClearHitReactId() { m_hitReactId = -1; }
+    float GetStatusTime(std::int32_t status) const;
+    float GetStatusDamage(std::int32_t status) const;
+    virtual void ResetVelocity();
+
+    // Combo and attack search: the cell (row, column) of the next attack of command kind `kind`.
     virtual bool SearchComboAttack(std::int32_t kind, std::int32_t* row, std::int32_t* column) const;
-    virtual void SetComboAttack(std::int32_t /*entry*/) {}
-    virtual float GetFirstHoldFrame() const { return 90.0f; }
-    virtual float GetHoldFrame() const { return -1.0f; }
-    virtual bool IsKachidokiMode() const { return false; }
-    virtual bool StartKachidokiMode() { return false; }
+    virtual void SetComboAttack(std::int32_t slot);
+    void ScanComboKinds();
+    bool HasComboKind(std::int32_t kind) const { return kind >= 0 && kind < 32 && (m_comboKinds >> kind & 1u) != 0; }
+
+    // The attack step: hits due this frame, the live hits kept on the body, the shots and events.
+    virtual void UpdateAttackPhase();
+    virtual void UpdateAttackHitShape();
+    virtual void UpdateAttackPost();
+
+    // Attack hits.
+    virtual void CreateAttackHit(std::int32_t record, float life, float rate);
+    virtual void CreateBlastHit();
+    virtual void CreateSpecialHit(bool last, std::int32_t index);
+    // The hit control's object index, -1 when there is no hit control or it is full.
+    virtual std::int32_t RegistAttackHit(AtkHitParam& param);
+    // 1 when the ground is too steep for the slope blend, else 0.
+    virtual std::int32_t SetSlopeBlend();
+    virtual float GetFirstHoldFrame() const;
+    bool IsInHoldWindow(bool* started) const;
+    virtual float GetHoldFrame() const;
+    float GetHoldValue(std::int32_t input) const;
+    std::int32_t GetLiveHitCount() const { return m_atkHitLive; }
+
+    // Kachidoki mode and heat.
+    virtual bool StartKachidokiMode();
+    virtual bool IsKachidokiMode() const { return m_bKachidoki != 0 || IsKachidokiForced() != 0; }
+    virtual float GetKachidokiRate() const;
+    virtual void ApplyKachidokiColor();
+    virtual void RestoreSceneColor();
+    virtual void EndKachidokiMode();
+    virtual void SetKachidokiForced(bool on) { m_bKachidokiForced = on ? 1 : 0; }
+    virtual std::uint8_t IsKachidokiForced() const { return m_bKachidokiForced; }
+    // The player class keeps the mode past its drain (the keep-kachidoki hook).
+    virtual bool KeepKachidokiMode() const { return false; }
+    virtual void AddHeat(std::int32_t delta);
+    virtual void SetHeat(std::int32_t value);
+    virtual std::int32_t GetHeat() const { return m_heat; }
+    virtual float GetHeatRate() const;
+    virtual std::int32_t GetHeatMax() const;
+    virtual std::int32_t GetKachidokiThreshold() const;
+
+    // Attack shots.
+    virtual void ShootAttack(std::int32_t record, float rate);
+
+    // Hooks filled by the character-effects code.
     virtual bool CanStartSecretArt(std::int32_t /*n*/) const { return true; }
     virtual void ThrowShinobiDama(std::int32_t /*id*/) {}
-    virtual void DropItemAlong() {}
     virtual void OnRevive() {}
     virtual void OnTransformEvent(std::int32_t /*k*/) {}
     virtual void AddVitalityHook(float v) { AddVitality(v); }

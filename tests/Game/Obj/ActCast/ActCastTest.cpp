@@ -39,7 +39,7 @@ public:
     void UpdateVisAnim(float) override {}
     void UpdateLogic() override { ++logicSteps; }
     bool IsCountedAttack(std::int32_t) const override { return counted; }
-    void OnStatusHit(std::int32_t index) override { statusHits |= 1u << index; }
+    void OnStatusHit(std::int32_t index, float) override { statusHits |= 1u << index; }
     void OnTrainingStep(std::int32_t, bool) override { ++trainingSteps; }
 
     int animSteps = 0;
