@@ -273,6 +273,7 @@ struct PlayWork {
     float timeSlowOthers = 0.2f;
     float timeSlowPlayer = 1.5f;
     std::uint8_t finalBattle = 0;
+    std::uint8_t reducedEnemy = 0;
 };
 
 struct ProfileEntry {

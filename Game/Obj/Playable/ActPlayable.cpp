@@ -4,6 +4,8 @@
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/Playable/PlayerCutinField.h"
+#include "Game/Sound/DefSound.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,7 +14,8 @@
 
 namespace {
 
-std::atomic<LocalPlayerSource> g_localPlayerSource{nullptr};
+std::atomic<PlayerSource> g_playerSource{nullptr};
+std::atomic<IPlayerCutinField*> g_cutinField{nullptr};
 
 const CastPoolKind kPlayablePoolKind{
     sizeof(CActPlayable), [](void* place) { new (place) CActPlayable; },
@@ -25,13 +28,25 @@ std::uint32_t SaturatingAdd(std::uint32_t a, std::uint32_t b) {
 
 } // namespace
 
-void SetLocalPlayerSource(LocalPlayerSource source) {
-    g_localPlayerSource.store(source, std::memory_order_release);
+void SetPlayerSource(PlayerSource source) {
+    g_playerSource.store(source, std::memory_order_release);
+}
+
+CActPlayable* GetPlayerCharacter(std::int32_t index) {
+    const PlayerSource source = g_playerSource.load(std::memory_order_acquire);
+    return source != nullptr ? source(index) : nullptr;
 }
 
 CActPlayable* GetLocalPlayer() {
-    const LocalPlayerSource source = g_localPlayerSource.load(std::memory_order_acquire);
-    return source != nullptr ? source() : nullptr;
+    return GetPlayerCharacter(0);
+}
+
+void SetPlayerCutinField(IPlayerCutinField* field) {
+    g_cutinField.store(field, std::memory_order_release);
+}
+
+IPlayerCutinField* GetPlayerCutinField() {
+    return g_cutinField.load(std::memory_order_acquire);
 }
 
 void RegisterPlayablePoolKind() {
@@ -171,4 +186,23 @@ std::int32_t CActPlayable::GetCutinVoiceChara() const {
 bool CActPlayable::TryRideOn() {
     // The enemy control answers the ride search; until it exists there is nothing to mount.
     return false;
+}
+
+void CActPlayable::StartCutin(std::int32_t kind, bool flag) {
+    IPlayerCutinField* field = GetPlayerCutinField();
+    if (field == nullptr || field->IsCutinCast(this, kind)) {
+        return;
+    }
+    if (m_voiceHandle >= 0) {
+        CDefSound::StopSound(m_voiceHandle);
+    }
+    m_voiceHandle = -1;
+    m_voiceRecord = -1;
+    SetAction(kActStand, 0);
+    const bool stopStage = kind == 7 || kind == 17 || kind == 29 || kind == 30 || kind == 31;
+    field->StartCutin(kind, this, GetLocalPlayer(), nullptr, 0, false, flag, stopStage);
+    m_HeadActKind = -1;
+    if (m_Physics.IsActive()) {
+        m_Physics.Update(true);
+    }
 }

@@ -16,6 +16,7 @@
 
 class CActPlayable;
 struct CastPoolKind;
+class IPlayerCutinField;
 
 inline constexpr std::int32_t kPlayCountSize = 108;
 
@@ -170,6 +171,12 @@ public:
     std::int32_t GetPartIndex(std::int32_t entry) const override;
     void Activate() override;
     void AddVitality(float value) override;
+    void Damage(CActCast* other) override;
+    void AcceptHit(CAtkHitObj* hit, CActCast* target, bool targetWasAlive) override;
+    // The defeat clean-up; Release(true) also takes the character out of play.
+    void Release() override { Release(false); }
+    void Release(bool leave);
+    float GetDefenceRate() const override;
 
     void Create(std::int32_t id, void* work, std::uint64_t size) override;
     void SetAction(std::int32_t kind, std::int32_t number) override;
@@ -207,16 +214,30 @@ public:
     virtual void UpdateHeadActByCostume(float /*dt*/) {}
     virtual void UpdateBustJoint() {}
     virtual void TryPairFinish() {}
-    virtual void StartCutin(std::int32_t /*kind*/) {}
+    // A cut-in of this character: its voice stops, it stands, the field starts the kind; dropped
+    // without a field or while the character already plays that kind.
+    virtual void StartCutin(std::int32_t kind, bool flag);
     virtual void RefreshCostumeMeshes() { m_PartsRefreshReq = 0; }
     virtual void StartAttachEffects(std::int32_t /*trigger*/) {}
+
+    // Costume durability: a break request of a heavy hit, the wear of an accepted hit, the ratio left
+    // (1.0 without a full durability).
+    void CheckCosBreak();
+    void ReduceCostumeHp(const CAtkHitObj& hit);
+    float GetCostumeHpRate() const;
+    // The worn costume word (the dress's first with the costume set selector 0, else its second) and
+    // whether that costume may break partly (levels 1 to 3).
+    std::int32_t GetWornCostume() const;
+    bool CanPartiallyBreak() const;
+    // Clears state flags 1 to 4 and starts the 4-unit phase of flag 0.
+    void ResetParts();
 
     // The selected special attack (4, 12), called by the pad brain, the AI and two scene phases.
     void StartSelectedAttack(bool pay);
     void AddVitalityChecked(float value);
     std::int32_t GetCutinVoiceChara() const;
     bool IsAltCostumeRule() const;
-    std::int32_t GetCosBreakStage() const { return m_Role.GetBreakState(); }
+    virtual std::int32_t GetCosBreakStage() const { return m_Role.GetBreakState(); }
     std::int32_t GetPartIndexByKind(std::int32_t kind) const;
     // The default attack of a special action: the normal or transformed record index, -1 for none.
     std::int32_t GetDefaultAttack(std::int32_t normalValue, std::int32_t transformedValue) const;
@@ -234,6 +255,10 @@ public:
 
 protected:
     float SlowedFrameTime(float dt) const;
+    bool IsNoKillHit(const CActCharacter* attacker) const;
+    bool InGroupCutin(const IPlayerCutinField& field) const;
+    void OnPlayerDefeated(const CAtkHitObj& hit, const CActCharacter* attacker, bool breakable, bool heavy,
+                          bool attackerSpecial);
     void ClearOwnFields();
 
     CRolePlayable m_Role;
@@ -245,9 +270,12 @@ protected:
 float PlayerHeelLift(std::int32_t charaId, std::int32_t costume, std::int32_t stage, std::int32_t kind,
                      std::int32_t number);
 
-// The local user's player character, or null. The player control sets the source when it exists.
-using LocalPlayerSource = CActPlayable* (*)();
-void SetLocalPlayerSource(LocalPlayerSource source);
+// The player control's player characters by index (0 the local user's, 1 the partner), null for none.
+// The player control sets the source when it exists.
+using PlayerSource = CActPlayable* (*)(std::int32_t index);
+void SetPlayerSource(PlayerSource source);
+CActPlayable* GetPlayerCharacter(std::int32_t index);
+// The local user's player character, or null.
 CActPlayable* GetLocalPlayer();
 
 // Registers the player characters' pool kind (the composition root calls it; repeated calls do nothing).

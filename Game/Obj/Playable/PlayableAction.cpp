@@ -2,6 +2,7 @@
 // commands and action conditions differ from the character's. All run on the character's update job.
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Obj/Playable/PlayerCutinField.h"
 
 namespace {
 
@@ -38,8 +39,12 @@ bool CActPlayable::IsEnableAction(std::int32_t kind, std::int32_t number) const 
     if (m_actKind != kActGuard || GetVitality() <= 0.0f || m_battleStyle == 3 || m_battleStyle == 4) {
         return false;
     }
-    // The last condition asks the stage's cut-in field to be idle; there is none on the stage yet.
-    return false;
+    // Which of the game data's unlocks enable it is not settled yet; the reduced-enemy play does.
+    if (GetPlayWork().reducedEnemy == 0) {
+        return false;
+    }
+    const IPlayerCutinField* field = GetPlayerCutinField();
+    return field != nullptr && field->IsIdle();
 }
 
 void CActPlayable::SetAction(std::int32_t kind, std::int32_t number) {
@@ -95,10 +100,10 @@ void CActPlayable::StartSelectedAttack(bool pay) {
             AddVitalityChecked(-(GetLifeLimitFactor() * GetMaxVitality() * 0.1f));
         }
         PlayVoice(27);
-        ClearVelocityAll();
+        ResetVelocity();
         m_smoothVelocity = {};
         for (std::int32_t status = 0; status <= 3; ++status) {
-            SetStateBit(status, false, 0.0f);
+            ClearBadStatus(status);
         }
     } else if (GetDefaultAttack(kActValueSelected, kActValueSelectedTransformed) == -1) {
         return;
@@ -112,7 +117,7 @@ bool CActPlayable::StartRankAttack() {
         return false;
     }
     SetAttackData(index, 14);
-    ClearVelocityAll();
+    ResetVelocity();
     m_smoothVelocity = {};
     m_atkPhase = m_atkPhase2 = -1;
     return true;
@@ -124,7 +129,7 @@ bool CActPlayable::StartKachidokiAttack() {
         return false;
     }
     SetAttackData(index, 15);
-    ClearVelocityAll();
+    ResetVelocity();
     m_smoothVelocity = {};
     m_atkPhase = m_atkPhase2 = -1;
     return true;

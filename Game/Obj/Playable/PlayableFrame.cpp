@@ -5,6 +5,7 @@
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Obj/Playable/PlayerCutinField.h"
 #include "Source_Dx11/System/GameClock.h"
 
 #include <algorithm>
@@ -246,7 +247,10 @@ void CActPlayable::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* 
             m_CutinDelayTime = 0.0f;
             // The game speed is everyone's: the sync walk sets it back.
             m_GameSpeedResetReq = 1;
-            StartCutin(7);
+            if (IPlayerCutinField* field = GetPlayerCutinField(); field != nullptr) {
+                field->ClearReservation();
+                StartCutin(7, false);
+            }
         }
     }
     UpdateBustJoint();

@@ -23,7 +23,7 @@ class TestPlayer : public CActPlayable {
 public:
     TestPlayer() { ResetData(); }
     ~TestPlayer() override { Exit(); }
-    void StartCutin(std::int32_t kind) override { cutins.push_back(kind); }
+    void StartCutin(std::int32_t kind, bool) override { cutins.push_back(kind); }
     void SetHeadAct(std::int32_t kind) override { headActs.push_back(kind); }
     std::vector<std::int32_t> cutins;
     std::vector<std::int32_t> headActs;
@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(actions.ok);
         Bind(player);
     }
-    void TearDown() override { SetLocalPlayerSource(nullptr); }
+    void TearDown() override { SetPlayerSource(nullptr); }
     void Bind(TestPlayer& p) { BindPlayer(p, motions, actions, view); }
 
     PlayWorkGuard playWork;
@@ -100,7 +100,7 @@ TEST_F(PlayerClass, theLocalPlayerComesFromThePlayerControlOrIsNone) {
     EXPECT_EQ(GetLocalPlayer(), nullptr);
     static TestPlayer* s_player = nullptr;
     s_player = &player;
-    SetLocalPlayerSource([]() -> CActPlayable* { return s_player; });
+    SetPlayerSource([](std::int32_t i) -> CActPlayable* { return i == 0 ? s_player : nullptr; });
     EXPECT_EQ(GetLocalPlayer(), &player);
 }
 
@@ -184,7 +184,7 @@ TEST_F(PlayerFrame, underTimeSlowTheLocalPlayerRunsFastAndSlowedPartnersSlow) {
     slowed.SetSlowed();
     static TestPlayer* s_local = nullptr;
     s_local = &player;
-    SetLocalPlayerSource([]() -> CActPlayable* { return s_local; });
+    SetPlayerSource([](std::int32_t i) -> CActPlayable* { return i == 0 ? s_local : nullptr; });
     GetPlayWork().timeSlow = 1;
     player.Update(0, 1.0f, nullptr);
     partner.Update(0, 1.0f, nullptr);
@@ -200,6 +200,7 @@ TEST_F(PlayerFrame, underTimeSlowTheLocalPlayerRunsFastAndSlowedPartnersSlow) {
 }
 
 TEST_F(PlayerFrame, theTransformationCutInStartsWhenItsDelayRunsOutAndTheSyncResetsTheSpeed) {
+    FakeCutinField field;
     Vyxlib::SetGameSpeed(0.25f);
     player.SetCutinDelayTime(60.0f);
     for (int f = 0; f < 59; ++f) {
@@ -208,6 +209,7 @@ TEST_F(PlayerFrame, theTransformationCutInStartsWhenItsDelayRunsOutAndTheSyncRes
     EXPECT_TRUE(player.cutins.empty());
     player.Update(0, 1.0f, nullptr);
     EXPECT_EQ(player.cutins, std::vector<std::int32_t>{7});
+    EXPECT_EQ(field.reservationsCleared, 1);
     EXPECT_EQ(Vyxlib::GetGameTime().gameSpeed, 0.25f) << "the update job leaves the shared speed alone";
     player.Sync();
     EXPECT_EQ(Vyxlib::GetGameTime().gameSpeed, 1.0f);

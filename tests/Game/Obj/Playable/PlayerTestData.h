@@ -3,7 +3,10 @@
 // the character tests' data.
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Obj/Playable/PlayerCutinField.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
+
+#include <vector>
 
 namespace playertest {
 
@@ -34,5 +37,39 @@ inline datakit::ActionTableFile PlayerActionFile(bool specials = true) {
     }
     return file;
 }
+
+// A cut-in field that records what it is asked and plays nothing; set while it lives.
+class FakeCutinField : public IPlayerCutinField {
+public:
+    struct Start {
+        std::int32_t kind;
+        CActPlayable* caster;
+        std::int32_t partnerCount;
+        const CActCast* firstPartner;
+    };
+    FakeCutinField() { SetPlayerCutinField(this); }
+    ~FakeCutinField() override { SetPlayerCutinField(nullptr); }
+    bool IsIdle() const override { return idle; }
+    bool IsPlaying(std::int32_t kind) const override { return playing == kind; }
+    bool IsCutinCast(const CActCast* cast, std::int32_t kind) const override {
+        return cast == castIn && kind == castKind;
+    }
+    void ClearReservation() override { ++reservationsCleared; }
+    void StartCutin(std::int32_t kind, CActPlayable* caster, CActPlayable*, CActCast* const* partners,
+                    std::int32_t partnerCount, bool, bool, bool) override {
+        starts.push_back({kind, caster, partnerCount, partnerCount > 0 ? partners[0] : nullptr});
+    }
+    void RequestCutin(std::int32_t kind, CActPlayable*) override { requests.push_back(kind); }
+    void RemoveCast(const CActCast* cast) override { removed.push_back(cast); }
+
+    bool idle = true;
+    std::int32_t playing = -1;
+    const CActCast* castIn = nullptr;
+    std::int32_t castKind = -1;
+    int reservationsCleared = 0;
+    std::vector<Start> starts;
+    std::vector<std::int32_t> requests;
+    std::vector<const CActCast*> removed;
+};
 
 } // namespace playertest
