@@ -124,7 +124,7 @@ public:
     virtual void SetFace(std::int32_t /*index*/) {}
     virtual void SetFaceVis(std::int32_t /*index*/) {}
     virtual void ResetCharge() {}
-    virtual void RequestTenshin() {}
+    virtual void RequestTenshin();
     virtual bool TryRideOn();
     virtual void BindPhysics();
     virtual bool IsReactionSuppressed(const CAtkHitObj* /*hit*/) const { return false; }
@@ -219,6 +219,26 @@ public:
     virtual void StartCutin(std::int32_t kind, bool flag);
     virtual void RefreshCostumeMeshes() { m_PartsRefreshReq = 0; }
     virtual void StartAttachEffects(std::int32_t /*trigger*/) {}
+    virtual void StopAttachEffects(std::int32_t /*trigger*/) {}
+    virtual void StartEventAction(std::int32_t /*number*/) {}
+
+    // Control modes: 0 the first costume record and style 0, 1 the second and style 1 or 2, 2 the
+    // costume broken to level 3 and style 3 or 4 (the upper style once its statistic reaches 40000).
+    std::int32_t GetControlMode() const;
+    void SetControlMode(std::int32_t mode);
+    // The short entry into mode 2 of the scene phases and the AI.
+    void EnterRankedMode();
+    bool SetCosBreak(std::int32_t level);
+    void UpdateStyleByForm();
+    void AddStyleGauge(std::int32_t n);
+    void AddScore(std::int32_t n) override;
+    // The heat stock left after paying secret art k (k + 1 stocks); -1 stocks while sealed.
+    std::int32_t GetHeatStockLeft(std::int32_t k) const;
+    bool CanStartSecretArt(std::int32_t k) const override;
+    std::int32_t GetEndPoseKind() const;
+    bool IsAction27() const { return m_actNo == 27; }
+    void StartHisyo(std::int32_t kind) override;
+    void StopKachidokiMode();
 
     // Costume durability: a break request of a heavy hit, the wear of an accepted hit, the ratio left
     // (1.0 without a full durability).

@@ -167,7 +167,7 @@ bool CActPlayable::CommandAttack(std::int32_t kind) {
 
 void CActPlayable::CommandFlag20000() {
     m_cmdMask |= kCmdFlag20000;
-    m_Role.SetModeFlag(true);
+    m_Role.SetMode2(true);
     m_Role.SetupCostumeParts(true);
 }
 

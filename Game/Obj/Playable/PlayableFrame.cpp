@@ -77,7 +77,7 @@ void CActPlayable::Activate() {
     const float band = static_cast<float>(m_level % 15) / 15.0f;
     m_CostumeHpMax = GetMaxVitality() * (1.5f - band);
     m_CostumeHp = m_CostumeHpMax;
-    m_Role.SetCosBreakLevel(0);
+    SetCosBreak(0);
     m_Role.SetCostumeSet(-1);
     m_Role.SetEventView(false);
     if (IsAltCostumeRule()) {
@@ -239,6 +239,7 @@ float CActPlayable::SlowedFrameTime(float dt) const {
 void CActPlayable::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) {
     const float step = SlowedFrameTime(dt);
     CActCharacter::Update(flags, step, camera);
+    UpdateStyleByForm();
     UpdateStateTime(step);
     TryPairFinish();
     if (m_CutinDelayTime > 0.0f) {

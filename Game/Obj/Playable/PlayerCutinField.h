@@ -15,6 +15,7 @@ public:
     virtual bool IsIdle() const = 0;
     virtual bool IsPlaying(std::int32_t kind) const = 0;
     virtual bool IsCutinCast(const CActCast* cast, std::int32_t kind) const = 0;
+    virtual void Reserve() = 0;
     virtual void ClearReservation() = 0;
     // Kind, caster, the local player, the partner casts, two flags and whether the stage stops.
     virtual void StartCutin(std::int32_t kind, CActPlayable* caster, CActPlayable* player, CActCast* const* partners,

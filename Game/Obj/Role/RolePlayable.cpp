@@ -74,7 +74,7 @@ std::int32_t CRolePlayable::Reset() {
     m_pPhysics = nullptr;
     m_fWetRate = 0.0f;
     m_iCostumeSet = -1;
-    m_bEventView = m_bPlayerFlag = m_bModeFlag = 0;
+    m_bEventView = m_bPlayerFlag = m_bMode2 = 0;
     m_iHoldValue = 0;
     return 0;
 }

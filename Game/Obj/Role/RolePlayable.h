@@ -124,7 +124,7 @@ public:
     static constexpr std::int32_t kRolePlayablePartsNum = kRolePlayableParts;
 
     // What the player character keeps on its role beside the dress: the wetness (1.0 wet), the costume
-    // set selector (-1 the dress's own), the event-view flag, the player flag, the mode flag and the
+    // set selector (-1 the dress's own), the event-view flag, the player flag, the mode-2 flag and the
     // hold value (1 charge shown, 2 let go).
     void SetWetRate(float rate) { m_fWetRate = rate; }
     float GetWetRate() const { return m_fWetRate; }
@@ -134,8 +134,8 @@ public:
     bool IsEventView() const { return m_bEventView != 0; }
     void SetPlayerFlag(bool on) { m_bPlayerFlag = on ? 1 : 0; }
     bool IsPlayerFlag() const { return m_bPlayerFlag != 0; }
-    void SetModeFlag(bool on) { m_bModeFlag = on ? 1 : 0; }
-    bool IsModeFlag() const { return m_bModeFlag != 0; }
+    void SetMode2(bool on) { m_bMode2 = on ? 1 : 0; }
+    bool IsMode2() const { return m_bMode2 != 0; }
     void SetHoldValue(std::int32_t value) { m_iHoldValue = value; }
     std::int32_t GetHoldValue() const { return m_iHoldValue; }
 
@@ -208,7 +208,7 @@ protected:
     std::int32_t m_iCostumeSet = -1;
     std::uint8_t m_bEventView = 0;
     std::uint8_t m_bPlayerFlag = 0;
-    std::uint8_t m_bModeFlag = 0;
+    std::uint8_t m_bMode2 = 0;
     std::int32_t m_iHoldValue = 0;
 };
 

@@ -224,7 +224,7 @@ TEST_F(PlayerActions, aTransformedCharacterOutOfTimeAttacksNoMore) {
     EXPECT_TRUE(player.CommandAttack(1));
     player.CommandFlag20000();
     EXPECT_NE(player.GetCmdMask() & kCmdFlag20000, 0u);
-    EXPECT_TRUE(player.GetRole().IsModeFlag());
+    EXPECT_TRUE(player.GetRole().IsMode2());
 }
 
 } // namespace

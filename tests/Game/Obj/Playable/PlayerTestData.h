@@ -54,6 +54,7 @@ public:
     bool IsCutinCast(const CActCast* cast, std::int32_t kind) const override {
         return cast == castIn && kind == castKind;
     }
+    void Reserve() override { ++reservations; }
     void ClearReservation() override { ++reservationsCleared; }
     void StartCutin(std::int32_t kind, CActPlayable* caster, CActPlayable*, CActCast* const* partners,
                     std::int32_t partnerCount, bool, bool, bool) override {
@@ -66,6 +67,7 @@ public:
     std::int32_t playing = -1;
     const CActCast* castIn = nullptr;
     std::int32_t castKind = -1;
+    int reservations = 0;
     int reservationsCleared = 0;
     std::vector<Start> starts;
     std::vector<std::int32_t> requests;
