@@ -177,6 +177,14 @@ public:
     void Release() override { Release(false); }
     void Release(bool leave);
     float GetDefenceRate() const override;
+    bool IsHitImmune(const CAtkHitObj* hit) const override;
+    bool IsBrainActive() const override;
+    float GetHeatGainRate() const override;
+    bool IsZeroArg(std::int32_t entry) const override;
+    void UpdateTimer() override;
+    void UpdateAttack() override;
+    void LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std::int32_t newKind,
+                     std::int32_t newNumber) override;
 
     void Create(std::int32_t id, void* work, std::uint64_t size) override;
     void SetAction(std::int32_t kind, std::int32_t number) override;
@@ -209,6 +217,8 @@ public:
     virtual bool StartRankAttack();
     virtual bool StartKachidokiAttack();
     virtual bool IsEventCamera() const { return false; }
+    bool IsEventCameraTarget() const { return false; }
+    virtual void EndEventAction() {}
     virtual void UpdateEventAction() {}
     virtual void RestoreEventCamera() {}
     virtual void UpdateHeadActByCostume(float /*dt*/) {}
@@ -276,6 +286,8 @@ public:
 protected:
     float SlowedFrameTime(float dt) const;
     bool IsNoKillHit(const CActCharacter* attacker) const;
+    // The looped charge attacks (15, 8..10) ignore the hits up to their loop step.
+    bool IsLoopImmune(const CAtkHitObj* hit) const;
     bool InGroupCutin(const IPlayerCutinField& field) const;
     void OnPlayerDefeated(const CAtkHitObj& hit, const CActCharacter* attacker, bool breakable, bool heavy,
                           bool attackerSpecial);
