@@ -262,6 +262,25 @@ const std::uint8_t* GetParamRow(std::int32_t id, std::int32_t level) {
     return id >= 70 && id < 102 ? g_action.common[id] + kRowsOffset + level * kCommonRowSize : nullptr;
 }
 
+bool BindParamRecord(std::int32_t id, const std::uint8_t* data, std::uint64_t size) {
+    if (data == nullptr || id < 0 || id >= 102) {
+        return false;
+    }
+    if (id < 70) {
+        if (size < kPlayerParamSize) {
+            return false;
+        }
+        std::memcpy(g_action.player[id], data, kPlayerParamSize);
+        std::memcpy(g_action.common[id], data, kHeadAndNormalSet);
+        return true;
+    }
+    if (size < kCommonParamSize) {
+        return false;
+    }
+    std::memcpy(g_action.common[id], data, kCommonParamSize);
+    return true;
+}
+
 float GetParamHead(std::int32_t id) {
     const std::uint8_t* record = id >= 0 && id < 70     ? g_action.player[id]
                                  : id < 102 && id >= 70 ? g_action.common[id]

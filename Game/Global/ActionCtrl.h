@@ -52,6 +52,9 @@ const std::uint8_t* GetParamSet(std::int32_t id, bool transformed);
 // Level row 0..98 of an id; null for any other row.
 const std::uint8_t* GetParamRow(std::int32_t id, std::int32_t level);
 float GetParamHead(std::int32_t id);
+// Binds the bytes of a parameter record (the layout of its file) for id 0..101; false, and nothing
+// bound, for a short record or an id outside.
+bool BindParamRecord(std::int32_t id, const std::uint8_t* data, std::uint64_t size);
 // The three values after the record of character 89's common file.
 std::uint64_t GetParamTrailer(std::int32_t n);
 

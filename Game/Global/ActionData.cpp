@@ -188,10 +188,122 @@ bool ReadCommandKey(const sAttackData& attack, sAtkCommandKey* out) {
 
 bool ReadLastHitFrame(const sAttackData& attack, float* out) {
     const CountedArray& list = attack.array[kAtkListHit];
-    if (list.count == 0 || list.data == nullptr) {
+    sAtkHit hit;
+    if (list.count == 0 || list.data == nullptr || !ReadAtkHit(attack, list.count - 1, &hit)) {
         return false;
     }
-    *out = F32At(list.data + std::uint64_t{list.count - 1} * kAtkElementSize[kAtkListHit], 0);
+    *out = static_cast<float>(hit.first);
+    return true;
+}
+
+bool ReadAtkHit(const sAttackData& attack, std::uint32_t i, sAtkHit* out) {
+    const std::uint8_t* p = Element(attack.array[kAtkListHit], i, kAtkElementSize[kAtkListHit], "ReadAtkHit");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = CondAt(p);
+    out->first = I32At(p, 12);
+    out->last = I32At(p, 16);
+    out->count = I32At(p, 20);
+    out->interval = I32At(p, 24);
+    out->damage = I32At(p, 28);
+    out->guardCrush = I32At(p, 32);
+    out->stun = I32At(p, 36);
+    out->reaction = U32At(p, 40);
+    out->ownerDir = I32At(p, 44);
+    for (int k = 0; k < 3; ++k) {
+        out->knockBack[k] = F32At(p, 48 + 4 * static_cast<std::size_t>(k));
+        out->blowVelocity[k] = F32At(p, 124 + 4 * static_cast<std::size_t>(k));
+    }
+    out->decay = F32At(p, 60);
+    out->bounce = U32At(p, 64);
+    std::memcpy(out->se, p + 68, sizeof(out->se));
+    out->effect = U32At(p, 100);
+    out->timeA = I32At(p, 104);
+    out->timeB = I32At(p, 108);
+    out->shake = F32At(p, 112);
+    out->hitStop = F32At(p, 116);
+    out->blow = I32At(p, 120);
+    out->blowGravity = F32At(p, 136);
+    out->shape = I32At(p, 140);
+    out->shapeLimit = I32At(p, 144);
+    return true;
+}
+
+bool ReadAtkShape(const sAttackData& attack, std::uint32_t i, sAtkShape* out) {
+    const std::uint8_t* p =
+        Element(attack.array[kAtkListShape], i, kAtkElementSize[kAtkListShape], "ReadAtkShape");
+    if (p == nullptr) {
+        return false;
+    }
+    out->kind = I32At(p, 12);
+    out->attachA = I32At(p, 16);
+    out->jointA = I32At(p, 20);
+    out->attachB = I32At(p, 60);
+    out->jointB = I32At(p, 64);
+    for (int k = 0; k < 3; ++k) {
+        out->pointA[k] = F32At(p, 32 + 4 * static_cast<std::size_t>(k));
+        out->pointB[k] = F32At(p, 76 + 4 * static_cast<std::size_t>(k));
+    }
+    out->sizeA = F32At(p, 44);
+    out->sizeB = F32At(p, 48);
+    out->angle = I32At(p, 52);
+    return true;
+}
+
+bool ReadAtkHold(const sAttackData& attack, std::uint32_t i, sAtkHold* out) {
+    const std::uint8_t* p = Element(attack.array[kAtkListHold], i, kAtkElementSize[kAtkListHold], "ReadAtkHold");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = CondAt(p);
+    out->start = F32At(p, 12);
+    out->end = F32At(p, 16);
+    out->length = F32At(p, 20);
+    out->input = U32At(p, 24);
+    out->release = U32At(p, 28);
+    out->value = I32At(p, 32);
+    return true;
+}
+
+bool ReadAtkPush(const sAttackData& attack, std::uint32_t i, sAtkPush* out) {
+    const std::uint8_t* p =
+        Element(attack.array[kAtkListImpulse], i, kAtkElementSize[kAtkListImpulse], "ReadAtkPush");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = CondAt(p);
+    out->frame = F32At(p, 12);
+    for (int k = 0; k < 3; ++k) {
+        out->push[k] = F32At(p, 16 + 4 * static_cast<std::size_t>(k));
+    }
+    out->damping = F32At(p, 28);
+    return true;
+}
+
+bool ReadAtkShot(const sAttackData& attack, std::uint32_t i, sAtkShot* out) {
+    const std::uint8_t* p = Element(attack.array[kAtkListShot], i, kAtkElementSize[kAtkListShot], "ReadAtkShot");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = CondAt(p);
+    out->frame = static_cast<float>(I32At(p, 12));
+    out->hitFirst = I32At(p, 192);
+    out->hitLast = I32At(p, 196);
+    return true;
+}
+
+bool ReadAtkHeatEvent(const sAttackData& attack, std::uint32_t i, sAtkHeatEvent* out) {
+    const std::uint8_t* p =
+        Element(attack.array[kAtkListHeat], i, kAtkElementSize[kAtkListHeat], "ReadAtkHeatEvent");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = CondAt(p);
+    out->frame = F32At(p, 12);
+    for (int k = 0; k < 3; ++k) {
+        out->gain[k] = U32At(p, 16 + 4 * static_cast<std::size_t>(k));
+    }
     return true;
 }
 

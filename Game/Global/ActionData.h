@@ -135,6 +135,82 @@ struct sAtkVelStop {
     float end = -1.0f; // below 0: never
 };
 
+// A hit record: `count` hits `interval` frames apart from `first`, each through shape `shape`.
+struct sAtkHit {
+    sCondCodes cond;
+    std::int32_t first = 0;
+    std::int32_t last = 0; // 0 or less: the end of the body motion
+    std::int32_t count = 0;
+    std::int32_t interval = 0;
+    std::int32_t damage = 0;
+    std::int32_t guardCrush = 0;
+    std::int32_t stun = 0;
+    std::uint32_t reaction = 0;
+    std::int32_t ownerDir = 0;
+    float knockBack[3] = {}; // hundredths
+    float decay = 0.0f;
+    std::uint32_t bounce = 0;
+    char se[32] = {};
+    std::uint32_t effect = 0;
+    std::int32_t timeA = 0;
+    std::int32_t timeB = 0;
+    float shake = 0.0f;
+    float hitStop = 0.0f;
+    std::int32_t blow = 0;
+    float blowVelocity[3] = {}; // hundredths
+    float blowGravity = 0.0f;
+    std::int32_t shape = 0;
+    std::int32_t shapeLimit = 0;
+};
+
+// The volume of a hit and where it sits on the body (attach -1 centre, 0 a body joint, 1..8 a part).
+struct sAtkShape {
+    std::int32_t kind = -1; // 0/5 sphere, 1/6 cylinder, 2/7 capsule
+    std::int32_t attachA = -1;
+    std::int32_t jointA = 0;
+    float pointA[3] = {}; // hundredths
+    float sizeA = 0.0f;   // hundredths
+    float sizeB = 0.0f;   // hundredths
+    std::int32_t angle = 0;
+    std::int32_t attachB = -1;
+    std::int32_t jointB = 0;
+    float pointB[3] = {}; // hundredths
+};
+
+// A window in which holding a button holds or stretches the body motion.
+struct sAtkHold {
+    sCondCodes cond;
+    float start = 0.0f;
+    float end = 0.0f; // negative: the current body frame
+    float length = 0.0f;
+    std::uint32_t input = 0;
+    std::uint32_t release = 0;
+    std::int32_t value = 0;
+};
+
+// A push of the character at a motion frame, in its own space.
+struct sAtkPush {
+    sCondCodes cond;
+    float frame = 0.0f;
+    float push[3] = {}; // x 0.005
+    float damping = 0.0f;
+};
+
+// A shot the attack fires at a motion frame (the fields its firing test reads).
+struct sAtkShot {
+    sCondCodes cond;
+    float frame = 0.0f;
+    std::int32_t hitFirst = -1;
+    std::int32_t hitLast = -1;
+};
+
+// At a motion frame, the three heat gains every later hit carries.
+struct sAtkHeatEvent {
+    sCondCodes cond;
+    float frame = 0.0f;
+    std::uint32_t gain[3] = {};
+};
+
 struct sAtkCommandKey {
     std::uint32_t kind = 0; // 1 transformed only; 2 the motion number + 150
     std::uint32_t motion = 0;
@@ -208,9 +284,15 @@ bool ReadMotionVariant(const sAttackData& attack, std::uint32_t i, sAtkMotionVar
 bool ReadTiming(const sAttackData& attack, std::uint32_t i, sAtkTiming* out);
 bool ReadAttrWindow(const sAttackData& attack, std::uint32_t i, sAtkAttrWindow* out);
 bool ReadVelStop(const sAttackData& attack, std::uint32_t i, sAtkVelStop* out);
+bool ReadAtkHit(const sAttackData& attack, std::uint32_t i, sAtkHit* out);
+bool ReadAtkShape(const sAttackData& attack, std::uint32_t i, sAtkShape* out);
+bool ReadAtkHold(const sAttackData& attack, std::uint32_t i, sAtkHold* out);
+bool ReadAtkPush(const sAttackData& attack, std::uint32_t i, sAtkPush* out);
+bool ReadAtkHeatEvent(const sAttackData& attack, std::uint32_t i, sAtkHeatEvent* out);
+bool ReadAtkShot(const sAttackData& attack, std::uint32_t i, sAtkShot* out);
 // False when the record has no command key.
 bool ReadCommandKey(const sAttackData& attack, sAtkCommandKey* out);
-// The first frame (f32 at byte 0 of its element) of the record's last hit record; false without.
+// The first frame of the record's last hit record; false without.
 bool ReadLastHitFrame(const sAttackData& attack, float* out);
 
 // Motion records by motion slot; false when the set has none. Names are cut at their field's end.

@@ -104,6 +104,54 @@ void VarRecord(ByteWriter& out, const std::array<std::uint32_t, 20>& counts,
     }
 }
 
+void AtkHit(ByteWriter& out, const sAtkHit& h) {
+    Cond(out, h.cond);
+    for (const std::int32_t v : {h.first, h.last, h.count, h.interval, h.damage, h.guardCrush, h.stun}) {
+        out.I32(v);
+    }
+    out.U32(h.reaction);
+    out.I32(h.ownerDir);
+    for (const float v : h.knockBack) {
+        out.F32(v);
+    }
+    out.F32(h.decay);
+    out.U32(h.bounce);
+    out.Bytes(h.se, sizeof(h.se));
+    out.U32(h.effect);
+    out.I32(h.timeA);
+    out.I32(h.timeB);
+    out.F32(h.shake);
+    out.F32(h.hitStop);
+    out.I32(h.blow);
+    for (const float v : h.blowVelocity) {
+        out.F32(v);
+    }
+    out.F32(h.blowGravity);
+    out.I32(h.shape);
+    out.I32(h.shapeLimit);
+}
+
+void AtkShape(ByteWriter& out, const sAtkShape& s) {
+    out.Zeros(12);
+    out.I32(s.kind);
+    out.I32(s.attachA);
+    out.I32(s.jointA);
+    out.Zeros(8);
+    for (const float v : s.pointA) {
+        out.F32(v);
+    }
+    out.F32(s.sizeA);
+    out.F32(s.sizeB);
+    out.I32(s.angle);
+    out.Zeros(4);
+    out.I32(s.attachB);
+    out.I32(s.jointB);
+    out.Zeros(8);
+    for (const float v : s.pointB) {
+        out.F32(v);
+    }
+}
+
 void AttackRecord(ByteWriter& out, const std::array<std::uint32_t, 13>& counts,
                   const ActionTableFile::AttackContent& content, std::uint8_t fill) {
     for (std::uint32_t j = 0; j < 13; ++j) {
@@ -134,10 +182,70 @@ void AttackRecord(ByteWriter& out, const std::array<std::uint32_t, 13>& counts,
             }
             break;
         case kAtkListHit:
-            out.U32(static_cast<std::uint32_t>(content.hitFrames.size()));
-            for (const float frame : content.hitFrames) {
-                out.F32(frame);
-                out.Zeros(144);
+            if (content.hits.empty()) {
+                out.U32(static_cast<std::uint32_t>(content.hitFrames.size()));
+                for (const float frame : content.hitFrames) {
+                    out.Zeros(12);
+                    out.I32(static_cast<std::int32_t>(frame));
+                    out.Zeros(132);
+                }
+                break;
+            }
+            out.U32(static_cast<std::uint32_t>(content.hits.size()));
+            for (const sAtkHit& h : content.hits) {
+                AtkHit(out, h);
+            }
+            break;
+        case kAtkListShape:
+            out.U32(static_cast<std::uint32_t>(content.shapes.size()));
+            for (const sAtkShape& shape : content.shapes) {
+                AtkShape(out, shape);
+            }
+            break;
+        case kAtkListHold:
+            out.U32(static_cast<std::uint32_t>(content.holds.size()));
+            for (const sAtkHold& h : content.holds) {
+                Cond(out, h.cond);
+                out.F32(h.start);
+                out.F32(h.end);
+                out.F32(h.length);
+                out.U32(h.input);
+                out.U32(h.release);
+                out.I32(h.value);
+            }
+            break;
+        case kAtkListImpulse:
+            out.U32(static_cast<std::uint32_t>(content.pushes.size()));
+            for (const sAtkPush& push : content.pushes) {
+                Cond(out, push.cond);
+                out.F32(push.frame);
+                for (const float v : push.push) {
+                    out.F32(v);
+                }
+                out.F32(push.damping);
+            }
+            break;
+        case kAtkListShot:
+            out.U32(static_cast<std::uint32_t>(content.shots.size()));
+            for (const sAtkShot& shot : content.shots) {
+                Cond(out, shot.cond);
+                out.I32(static_cast<std::int32_t>(shot.frame));
+                out.Zeros(192 - 16);
+                out.I32(shot.hitFirst);
+                out.I32(shot.hitLast);
+                out.I32(-1);
+                out.I32(-1);
+                out.Zeros(228 - 208);
+            }
+            break;
+        case kAtkListHeat:
+            out.U32(static_cast<std::uint32_t>(content.heatEvents.size()));
+            for (const sAtkHeatEvent& e : content.heatEvents) {
+                Cond(out, e.cond);
+                out.F32(e.frame);
+                for (const std::uint32_t g : e.gain) {
+                    out.U32(g);
+                }
             }
             break;
         case kAtkListAttr:

@@ -48,7 +48,13 @@ struct ActionTableFile {
         std::vector<sAtkAttrWindow> attrs;
         std::vector<sAtkVelStop> velStops;
         std::optional<sAtkCommandKey> command;
-        std::vector<float> hitFrames; // the first frame of each hit record
+        std::vector<float> hitFrames; // hit records with only their first frame (when `hits` is empty)
+        std::vector<sAtkHit> hits;
+        std::vector<sAtkShape> shapes;
+        std::vector<sAtkHold> holds;
+        std::vector<sAtkPush> pushes;
+        std::vector<sAtkHeatEvent> heatEvents;
+        std::vector<sAtkShot> shots;
     };
     std::vector<AttackContent> attacks;
 };

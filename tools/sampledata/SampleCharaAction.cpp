@@ -1,5 +1,7 @@
 #include "tools/sampledata/SampleCharaAction.h"
 
+#include "tools/sampledata/SampleCombat.h"
+
 #include <cstring>
 #include <string>
 
@@ -133,9 +135,9 @@ datakit::ActionTableFile SampleFighterActions() {
         stop.start = 8.0f;
         stop.end = 12.0f;
         attack.velStops = {stop};
-        attack.hitFrames = {8.0f};
         file.attacks.push_back(attack);
     }
+    AddSampleCombat(file, true);
     return file;
 }
 
@@ -162,9 +164,15 @@ datakit::CharaParamContent SampleFighterParams(bool player, float vitalityRate) 
         row.word[0] = static_cast<std::int16_t>(300 + 10 * level); // base vitality
         row.word[1] = static_cast<std::int16_t>(10 + level);       // attack
         row.word[2] = static_cast<std::int16_t>(10 + level);       // defence
-        row.word[3] = 10;
-        row.word[6] = 50; // struggle
-        row.word[9] = 10000;
+        row.word[3] = static_cast<std::int16_t>(30 + level);        // guard gauge
+        row.word[4] = player ? 3 : 1;                               // heat stocks
+        row.word[5] = 60;                                           // stun threshold
+        row.word[6] = 50;                                           // stun frames and struggle
+        row.word[7] = 120;                                          // kachidoki attack rate
+        row.word[8] = 10000;                                        // heat maximum
+        row.word[9] = 10000;                                        // kachidoki threshold
+        row.word[10] = 10;                                          // heat drain
+        row.playerWord = static_cast<std::uint32_t>(100 * level);   // experience
         content.rows.push_back(row);
     }
     return content;

@@ -378,17 +378,30 @@ void CActCast::Damage(CActCast* other) {
         return;
     }
     auto* hit = static_cast<CAtkHitObj*>(other);
-    const AtkHitParam& a = hit->GetParam();
     const bool wasAlive = m_fVitality > 0.0f;
-    if (!IsNewHit(hit)) {
+    if (!AcceptDamage(hit)) {
         return;
     }
-    RecordHit(hit);
+    const AtkHitParam& a = hit->GetParam();
     float dmg = a.m_damage / GetDefence();
     if (a.m_bNonLethal != 0) {
         // Leaves at least 1.0, and never heals a cast already under it nor revives a defeated one.
         dmg = std::max(0.0f, std::min(dmg, GetVitality() - 1.0f));
     }
+    ApplyDamage(hit, wasAlive, dmg);
+}
+
+bool CActCast::AcceptDamage(CAtkHitObj* hit) {
+    if (!IsNewHit(hit)) {
+        return false;
+    }
+    RecordHit(hit);
+    return true;
+}
+
+void CActCast::ApplyDamage(CAtkHitObj* hit, bool wasAlive, float dmg) {
+    CActCast* other = hit;
+    const AtkHitParam& a = hit->GetParam();
     if (m_bNoDamage == 0) {
         AddVitality(-dmg);
         OnDamaged(dmg);

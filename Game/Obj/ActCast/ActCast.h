@@ -260,6 +260,11 @@ public:
     virtual bool Hook226() { return false; }
     virtual void Hook227() {}
 
+    // The two halves of Damage for a hit object: the acceptance (false when this cast ignores the hit
+    // or took it already; records it), then the loss `dmg`, knock-back, statuses, hit stop, effect, cue,
+    // camera shake and the owner's notice.
+    bool AcceptDamage(CAtkHitObj* hit);
+    void ApplyDamage(CAtkHitObj* hit, bool wasAlive, float dmg);
     // An effect at a hit part (-1 the selected one) when that point is well in the camera's view.
     bool PlayEffectInView(EffectId id, std::int32_t hitPart);
     // Tests the two casts' shapes on their move targets and takes back the pushed targets.

@@ -746,9 +746,7 @@ bool CActCharacter::CommandAction2B() {
 
 bool CActCharacter::CommandStep() {
     m_cmdMask |= kCmdStep;
-    std::int32_t row = 0;
-    std::int32_t column = 0;
-    if (SearchComboAttack(23, &row, &column)) {
+    if (SearchComboAttack(23, nullptr)) {
         return CommandAttack(23);
     }
     if (IsMoveState(kGroundAir)) {
@@ -847,33 +845,13 @@ bool CActCharacter::CommandAttack(std::int32_t kind) {
         }
         return inWindow;
     }
-    std::int32_t row = 0;
-    std::int32_t column = 0;
-    if (SearchComboAttack(kind, &row, &column)) {
-        StartAttack(kind, row, column);
+    ComboRequest request;
+    if (SearchComboAttack(kind, &request)) {
+        StartAttack(request.situation, request.row, request.column);
         return true;
     }
     if (IsMoveState(kGroundSecond)) {
         SetAction(kActJump, 9);
-    }
-    return false;
-}
-
-bool CActCharacter::SearchComboAttack(std::int32_t kind, std::int32_t* row, std::int32_t* column) const {
-    // The first non-empty cell of the kind's first row; the combo search proper grows it.
-    if (m_pActData == nullptr || kind < 0 || kind >= kActionCategoryCount) {
-        return false;
-    }
-    for (std::int32_t c = 0; c < kComboColumns; ++c) {
-        sComboCell cell;
-        if (m_pActData->categoryCount[kind] == 0 || !ReadComboCell(*m_pActData, kind, 0, c, &cell)) {
-            return false;
-        }
-        if (cell.kind != 0) {
-            *row = 0;
-            *column = c;
-            return true;
-        }
     }
     return false;
 }

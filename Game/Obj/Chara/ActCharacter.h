@@ -91,10 +91,17 @@ inline constexpr int kCharaLiveHitCount = 32;
 // One of the character's live attack hits: the hit control's object index and serial, and the hit
 // record it came from (so the follow step keeps it on the body).
 struct CharaLiveHit {
-    std::int32_t object = -1;
-    std::int32_t serial = 0;
+    CAtkHitObj* hit = nullptr;
+    std::uint32_t serial = 0;
     std::int32_t record = -1;
-    std::int32_t hitNumber = 0;
+    sAtkShape shape;
+};
+
+// A cell of the combo lists: situation (list), row and column.
+struct ComboRequest {
+    std::int32_t situation = 0;
+    std::int32_t row = 0;
+    std::int32_t column = 0;
 };
 
 // A request for another object, kept until the update worker applies it after the round.
@@ -290,6 +297,8 @@ struct CActCharacterFields {
     std::int32_t m_kachidokiEffect = -1;
     SoundHandle m_kachidokiSe = -1;
     float m_kachidokiDrain = 0.0f;
+    std::uint8_t m_bDropFallY = 0;
+    std::int32_t m_slopeWeight[3] = {100, 0, 0}; // main, blend 0, blend 1 of the body motion
 };
 
 class CActCharacter : public CActCast, public CActCharacterFields {
@@ -462,7 +471,7 @@ public:
     virtual void UpdateRemoteShake() {}
     virtual void UpdateScreenPulse() {}
     virtual void UpdateTransformEvent() {}
-    virtual void UpdateHitParamEvent() {}
+    virtual void UpdateHitParamEvent();
     virtual void UpdateAttrFlags();
     virtual void UpdateTurn();
     virtual void UpdateLean() {}
@@ -500,7 +509,8 @@ public:
     void AcceptHit(CAtkHitObj* hit, CActCast* target, bool targetWasAlive) override;
     void AddVitality(float v) override;
     bool IsHitImmune(const CAtkHitObj* hit) const override;
-    float GetDefence() override { return GetDefenceRate(); }
+    // The defence rate the cast divides damage by (1.0 for a rate of 0 from the data).
+    float GetDefence() override;
     void OnStatusHit(std::int32_t status, float amount) override { AddBadStatusDamage(status, amount); }
     // Defeat clean-up: effects, sounds, the held object, then the cast leaves.
     virtual void Release();
@@ -575,13 +585,20 @@ public:
     float GetStatusDamage(std::int32_t status) const;
     virtual void ResetVelocity();
 
-    // Combo and attack search: the cell (row, column) of the next attack of command kind `kind`.
-    virtual bool SearchComboAttack(std::int32_t kind, std::int32_t* row, std::int32_t* column) const;
+    // Combo and attack search: the cell that answers command kind `kind` now; `request` (may be null)
+    // is written either way.
+    virtual bool SearchComboAttack(std::int32_t kind, ComboRequest* request) const;
+    // The combo situation of the present state (and of the ground alone).
+    std::int32_t GetComboSituation() const;
+    std::int32_t GetGroundComboSituation() const;
     virtual void SetComboAttack(std::int32_t slot);
     void ScanComboKinds();
     bool HasComboKind(std::int32_t kind) const { return kind >= 0 && kind < 32 && (m_comboKinds >> kind & 1u) != 0; }
 
-    // The attack step: hits due this frame, the live hits kept on the body, the shots and events.
+    // The attack step: buffered combo input, pushes, hits due this frame, the live hits kept on the
+    // body, the shots.
+    virtual bool UpdateComboInput();
+    virtual void UpdateAttackImpulse();
     virtual void UpdateAttackPhase();
     virtual void UpdateAttackHitShape();
     virtual void UpdateAttackPost();
@@ -680,6 +697,25 @@ public:
     float GetFrameStep() const { return m_fFrameTime; }
 
 protected:
+    // A one-shot cue at the cast's position; -1 when the cue is unknown.
+    SoundHandle PlayCueAtPos(const char* cue);
+    // The reaction number (category 13) of a hit from `hitPos`, -1 for an unknown kind; `turned` when
+    // the kind turned the character first.
+    std::int32_t ChooseDamageReaction(const AtkHitParam& a, const Vector4& hitPos, bool* turned);
+    void FaceToward(const Vector4& point, float minDistance2);
+    bool PassesRequirement(std::int32_t situation, std::uint32_t requirement) const;
+    // Whether a frame event of an attack fires in this update (following the motion across a loop).
+    bool ReachedLoopFrame(float frame) const;
+    void TrackHit(CAtkHitObj* hit, std::int32_t record, const sAtkShape& shape);
+    void PlaceHit(CharaLiveHit& live);
+    // Hold input 0 or 1 of a hold window's input field.
+    std::int32_t HoldInputOf(std::uint32_t input) const;
+    float ClampLoss(float loss, bool nonLethal) const;
+    // The clean-up of the hit that brought the vitality to 0.
+    void OnDowned(CActCharacter* attacker);
+    // An effect on joint `joint` (of the joint-name table) of the body, or at the centre for -1, through
+    // the effect controller; 0 when queued, -1 without a controller or with a full queue.
+    std::int32_t RequestCharaEffect(const char* name, std::int32_t joint, float scale, bool loop);
     // The action's follow-up whose trigger holds now; false when none.
     bool FindFollowUp(std::int32_t* kind, std::int32_t* number) const;
     bool IsTriggerReached(std::uint32_t trigger) const;

@@ -882,10 +882,8 @@ bool CActCharacter::IsComboFinished() const {
     if (m_pAttack == nullptr) {
         return false;
     }
-    std::int32_t row = 0;
-    std::int32_t column = 0;
     for (const std::int32_t kind : {0, 1, 6, 7}) {
-        if (SearchComboAttack(kind, &row, &column)) {
+        if (SearchComboAttack(kind, nullptr)) {
             return false;
         }
     }

@@ -20,24 +20,11 @@ using namespace charatest;
 
 constexpr float kPiF = 3.14159265f;
 
-struct LogLines {
-    std::vector<std::string> lines;
-    platform::os::ScopedDebugSink sink{[this](std::string_view line) { lines.emplace_back(line); }};
-};
-
-class TestChara : public CActCharacter {
+class TestChara : public ScriptedDraws<CActCharacter> {
 public:
     TestChara() { ResetData(); }
     ~TestChara() override { Exit(); }
 
-    std::uint32_t Rand() override {
-        if (draws.empty()) {
-            return CActCharacter::Rand();
-        }
-        const std::uint32_t d = draws.front();
-        draws.pop_front();
-        return d;
-    }
     float GetHoldFrame() const override { return holdFrame; }
     bool TrySummonScapegoat(std::int32_t zako, std::int32_t number) override {
         summons.push_back(zako * 100 + number);
@@ -63,7 +50,6 @@ public:
     void SetObjTypeRaw(std::int32_t type) { m_iObjType = type; }
     Vector4& Velocity(int channel) { return m_vVel[channel]; }
 
-    std::deque<std::uint32_t> draws;
     float holdFrame = -1.0f;
     std::vector<std::int32_t> summons;
     std::uint32_t touchBits = 0;

@@ -67,7 +67,7 @@ public:
             stepAttack = chara.GetAttack() != nullptr;
         }
         if (f == 340) {
-            attacked = chara.CommandAttack(1);
+            attacked = chara.CommandAttack(0);
         }
         if (f >= 60 && f < 90) {
             walkSpeed = std::max(walkSpeed, chara.GetMoveSpeed());
@@ -189,7 +189,7 @@ TEST_P(CharaStageFrames, fightersStandWalkJumpGuardStepAndAttackOnTheSampleStage
         EXPECT_TRUE(Passes(brain.seen, {{0, 0}, {1, 0}, {0, 0}, {6, 0}, {6, 1}, {6, 2}, {6, 4}, {0, 0}, {16, 0},
                                         {0, 0}, {7, 0}, {0, 0}, {4, 0}, {0, 0}}))
             << Describe(brain.seen);
-        EXPECT_TRUE(c.IsAction(kActStand, 0)) << Describe(brain.seen);
+        EXPECT_TRUE(c.IsAction(kActStand, -1)) << Describe(brain.seen); // idle or an idle variation
         EXPECT_TRUE(c.IsMoveState(kGroundStand));
         // Walking at its walk speed (x 0.01 per frame) to the right.
         EXPECT_NEAR(brain.walkSpeed, sampledata::kSampleWalkSpeed * 0.01f, 0.005f);

@@ -5,16 +5,39 @@
 
 #include "Game/Global/ActionData.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "platform/os/DebugLog.h"
 #include "tools/datakit/ActionDataWriter.h"
 
 #include <array>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace charatest {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The debug log's lines while it lives.
+struct LogLines {
+    std::vector<std::string> lines;
+    platform::os::ScopedDebugSink sink{[this](std::string_view line) { lines.emplace_back(line); }};
+};
+
+// Draws taken from a script first, then from the character's own stream.
+template <class Chara> class ScriptedDraws : public Chara {
+public:
+    std::uint32_t Rand() override {
+        if (draws.empty()) {
+            return Chara::Rand();
+        }
+        const std::uint32_t d = draws.front();
+        draws.pop_front();
+        return d;
+    }
+    std::deque<std::uint32_t> draws;
+};
 
 inline sMotionRecord Motion(const char* name, float loopEnd, float speed = 1.0f) {
     sMotionRecord record;
