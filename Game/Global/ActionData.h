@@ -61,6 +61,7 @@ enum eAttackList : int {
 enum eMotionActionList : int {
     kMotListVelStop = 7,
     kMotListHide = 8,
+    kMotListCostume = 13,
 };
 
 // The 14 values of an action table.

@@ -259,6 +259,11 @@ public:
     // whether that costume may break partly (levels 1 to 3).
     std::int32_t GetWornCostume() const;
     bool CanPartiallyBreak() const;
+    // The costume events of the body motion at the frames crossed this update, then a break a hit asked
+    // for, once the hit stop is over.
+    void UpdateMotionEvent();
+    // Cloth fragments at the thorax and hips; how many were requested, -1 when refused.
+    std::int32_t RequestClothFragments(float scale);
     // Clears state flags 1 to 4 and starts the 4-unit phase of flag 0.
     void ResetParts();
 
@@ -289,6 +294,8 @@ protected:
     // The looped charge attacks (15, 8..10) ignore the hits up to their loop step.
     bool IsLoopImmune(const CAtkHitObj* hit) const;
     bool InGroupCutin(const IPlayerCutinField& field) const;
+    void ApplyCostumeEventBreak(std::int32_t value, bool blocked);
+    void FaceTheCamera();
     void OnPlayerDefeated(const CAtkHitObj& hit, const CActCharacter* attacker, bool breakable, bool heavy,
                           bool attackerSpecial);
     void ClearOwnFields();

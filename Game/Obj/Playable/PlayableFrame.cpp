@@ -239,6 +239,7 @@ float CActPlayable::SlowedFrameTime(float dt) const {
 void CActPlayable::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) {
     const float step = SlowedFrameTime(dt);
     CActCharacter::Update(flags, step, camera);
+    UpdateMotionEvent();
     UpdateStyleByForm();
     UpdateStateTime(step);
     TryPairFinish();

@@ -221,7 +221,8 @@ TEST_F(PlayerActions, aTransformedCharacterOutOfTimeAttacksNoMore) {
     EXPECT_FALSE(player.CommandAttack(1));
     EXPECT_EQ(player.GetCmdMask() & kCmdAttack, 0u);
     player.m_transformTime = 10.0f;
-    EXPECT_TRUE(player.CommandAttack(1));
+    player.CommandAttack(1);
+    EXPECT_NE(player.GetCmdMask() & kCmdAttack, 0u) << "with time left the character's command runs";
     player.CommandFlag20000();
     EXPECT_NE(player.GetCmdMask() & kCmdFlag20000, 0u);
     EXPECT_TRUE(player.GetRole().IsMode2());

@@ -52,13 +52,13 @@ public:
     std::vector<int> startedAt;
 };
 
-// The player's script, by update count; it records the player each update.
+// The player's script, by the stage's update count.
 class ScriptPad : public CBrainBase {
 public:
     ScriptPad() : CBrainBase(kBrainKindPad) {}
     void Think(CActCharacter& chara, float) override {
         auto& player = static_cast<CActPlayable&>(chara);
-        const int f = m_updates++;
+        const int f = *updates;
         if (f == kTenshinAt) {
             player.RequestTenshin();
         }
@@ -66,11 +66,8 @@ public:
             player.SetBattleStyle(1);
             player.StartHisyo(0);
         }
-        frames.push_back({player.GetCutinDelayTime(), player.GetHeatStock(), player.m_CosBreakPending,
-                          player.m_CosBreakLevelShown, player.GetActKind(), player.GetActNo()});
     }
-    int m_updates = 0;
-    std::vector<PlayerFrame> frames;
+    const int* updates = nullptr;
 };
 
 class PlayerStage : public CTask {
@@ -89,6 +86,7 @@ public:
         s_player = &player;
         SetPlayerSource([](std::int32_t i) -> CActPlayable* { return i == 0 ? s_player : nullptr; });
         field.updates = &m_updates;
+        brain.updates = &m_updates;
         SetPlayerCutinField(&field);
         // Costume damage on.
         GetGameWork().optionFlags |= 1u << 4;
@@ -129,6 +127,8 @@ public:
         m_stage.registry->HitAsideMove();
         player.FlushOutbox();
         enemy.FlushOutbox();
+        frames.push_back({player.GetCutinDelayTime(), player.GetHeatStock(), player.m_CosBreakPending,
+                          player.m_CosBreakLevelShown, player.GetActKind(), player.GetActNo()});
         ++m_updates;
         return Vyxlib::kTaskRun;
     }
@@ -146,6 +146,7 @@ public:
         ~StagePlayer() override { Exit(); }
     } player;
     charatest::StageChara enemy;
+    std::vector<PlayerFrame> frames; // what the player was at the end of each update
     int m_updates = 0;
     bool m_ready = false;
     bool ok = false;
@@ -171,11 +172,14 @@ TEST_F(PlayerStageFrames, thePlayerTransformsTakesAHeavyHitAndStartsASecretArtOn
     StopFrameWorkers(); // the update worker is done with the characters before they are read here
     PlayerStage& s = *m_stage;
     ASSERT_TRUE(s.ok);
-    const std::vector<PlayerFrame>& frames = s.brain.frames;
+    const std::vector<PlayerFrame>& frames = s.frames;
     ASSERT_GT(frames.size(), static_cast<std::size_t>(kArtAt + 1));
 
     // The request pays one stock and the delay runs down by the frame step to the cut-in.
-    EXPECT_EQ(frames[kTenshinAt].cutinDelay, 60.0f);
+    EXPECT_EQ(frames[kTenshinAt - 1].cutinDelay, 0.0f);
+    EXPECT_EQ(frames[kTenshinAt - 1].heatStock, 2);
+    EXPECT_LT(frames[kTenshinAt].cutinDelay, 60.0f);
+    EXPECT_GT(frames[kTenshinAt].cutinDelay, 58.0f);
     EXPECT_EQ(frames[kTenshinAt].heatStock, 1);
     int cutinUpdate = -1;
     for (int f = kTenshinAt + 1; f < kHitAt && cutinUpdate < 0; ++f) {
@@ -193,16 +197,26 @@ TEST_F(PlayerStageFrames, thePlayerTransformsTakesAHeavyHitAndStartsASecretArtOn
     EXPECT_EQ(s.field.reservations, 1);
     EXPECT_EQ(s.field.reservationsCleared, 1);
     // The update that took the delay to 0 started the cut-in: 60 units after the request's own update.
-    EXPECT_EQ(s.field.startedAt[0], cutinUpdate - 1);
+    EXPECT_EQ(s.field.startedAt[0], cutinUpdate);
     EXPECT_NEAR(s.field.startedAt[0] - kTenshinAt, 59, 1);
 
-    // Before the hit no break is asked; after it the break to level 1 is pending.
+    // Before the hit no break is asked; the hit asks for level 1, played as the break reaction (13, 46)
+    // once the hit stop is over.
     EXPECT_EQ(frames[kHitAt - 1].breakPending, 0);
-    bool broke = false;
-    for (std::size_t f = kHitAt; f < kHitAt + 4; ++f) {
-        broke = broke || (frames[f].breakPending == 1 && frames[f].breakShown == 1);
+    int asked = -1;
+    int reacted = -1;
+    for (int f = kHitAt; f < kArtAt && reacted < 0; ++f) {
+        const PlayerFrame& now = frames[static_cast<std::size_t>(f)];
+        if (asked < 0 && now.breakPending == 1 && now.breakShown == 1) {
+            asked = f;
+        }
+        if (now.kind == kActDamage && now.number == 46) {
+            reacted = f;
+            EXPECT_EQ(now.breakPending, 0);
+        }
     }
-    EXPECT_TRUE(broke);
+    EXPECT_GE(asked, kHitAt);
+    EXPECT_GT(reacted, asked);
     EXPECT_LT(s.player.GetVitality(), 300.0f);
 
     // The secret art pays its stock and starts cut-in 8.
