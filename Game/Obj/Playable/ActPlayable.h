@@ -227,7 +227,8 @@ public:
     // A cut-in of this character: its voice stops, it stands, the field starts the kind; dropped
     // without a field or while the character already plays that kind.
     virtual void StartCutin(std::int32_t kind, bool flag);
-    virtual void RefreshCostumeMeshes() { m_PartsRefreshReq = 0; }
+    // The mesh visibility of the costume pieces again, from the accessory mesh table.
+    virtual void RefreshCostumeMeshes();
     virtual void StartAttachEffects(std::int32_t /*trigger*/) {}
     virtual void StopAttachEffects(std::int32_t /*trigger*/) {}
     virtual void StartEventAction(std::int32_t /*number*/) {}

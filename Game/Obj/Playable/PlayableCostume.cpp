@@ -3,6 +3,7 @@
 // (13, 46) facing the camera, with cloth fragments.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Global/AccessoryMeshTable.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActVec.h"
@@ -154,4 +155,36 @@ void CActPlayable::FaceTheCamera() {
         return;
     }
     SetRotation({0.0f, std::atan2(d.x, d.z), 0.0f, 0.0f});
+}
+
+void CActPlayable::RefreshCostumeMeshes() {
+    // The costume pieces of both part sets: every built piece shows, with its listed meshes only when
+    // the table gives it a list (indices outside the model are skipped by the cast).
+    const std::int32_t chara = m_Role.GetCharaId();
+    for (const std::int32_t first : {9, 26}) {
+        for (std::int32_t k = 0; k < kAccessoryMeshPieces; ++k) {
+            const std::int32_t part = first + k;
+            if (!m_Role.IsPartBuilt(part)) {
+                continue;
+            }
+            SetPartsVisible(part, true);
+            const CastParts* record = GetPartsRecord(part);
+            const std::int32_t meshes =
+                record != nullptr && record->model != nullptr ? static_cast<std::int32_t>(record->model->GetObjectCount()) : 0;
+            std::array<std::int16_t, 8> list{};
+            const bool custom = GetAccessoryMeshList(chara, k, &list);
+            for (std::int32_t m = 0; m < meshes; ++m) {
+                SetMeshVisible(part, m, !custom);
+            }
+            if (custom) {
+                for (const std::int16_t m : list) {
+                    if (m >= 0) {
+                        SetMeshVisible(part, m, true);
+                    }
+                }
+            }
+        }
+    }
+    m_Role.SetupCostumeParts(true);
+    m_PartsRefreshReq = 0;
 }

@@ -1,7 +1,9 @@
 // The costume events of the body motion and the break a hit asked for, on motion data built in code.
+#include "Game/Global/AccessoryMeshTable.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
+#include "tools/datakit/AccessoryMeshWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,37 @@ TEST_F(PlayerCostume, aPendingBreakPlaysItsReactionOnceTheHitStopIsOver) {
     q.UpdateMotionEvent();
     EXPECT_EQ(q.m_CosBreakPending, 0);
     EXPECT_TRUE(q.IsAction(kActStand, 0));
+}
+
+TEST(AccessoryMeshes, listedPiecesShowTheirMeshesAndAShortTableShowsEveryMesh) {
+    const datakit::Bytes table = datakit::BuildAccessoryMeshTable(
+        {{0, 0, {0, 2, -1, -1, -1, -1, -1, -1}}, {69, 7, {5, -3, 40, -1, -1, -1, -1, -1}}});
+    ASSERT_EQ(table.size(), 11200u);
+    BindAccessoryMeshTable(table.data(), table.size());
+    std::array<std::int16_t, 8> list{};
+    ASSERT_TRUE(GetAccessoryMeshList(0, 0, &list));
+    EXPECT_EQ(list[0], 0);
+    EXPECT_EQ(list[1], 2);
+    EXPECT_EQ(list[2], -1);
+    ASSERT_TRUE(GetAccessoryMeshList(69, 7, &list));
+    EXPECT_EQ(list[1], -3) << "negative entries are kept for the caller to skip";
+    EXPECT_FALSE(GetAccessoryMeshList(0, 1, &list));
+    EXPECT_FALSE(GetAccessoryMeshList(70, 0, &list));
+    EXPECT_FALSE(GetAccessoryMeshList(-1, 0, &list));
+    EXPECT_FALSE(GetAccessoryMeshList(0, 8, &list));
+    // Cut short after the first piece: the rest shows every mesh.
+    BindAccessoryMeshTable(table.data(), 30);
+    EXPECT_TRUE(GetAccessoryMeshList(0, 0, &list));
+    EXPECT_FALSE(GetAccessoryMeshList(69, 7, &list));
+    BindAccessoryMeshTable(nullptr, 0);
+    EXPECT_FALSE(GetAccessoryMeshList(0, 0, &list));
+}
+
+TEST(AccessoryMeshes, aPlayerWithoutPartsRefreshesNothingButItsRequest) {
+    CostumePlayer p;
+    p.RequestPartsRefresh();
+    p.RefreshCostumeMeshes();
+    EXPECT_EQ(p.m_PartsRefreshReq, 0);
 }
 
 } // namespace
