@@ -141,7 +141,7 @@ public:
     virtual void ClearStateFlag(std::int32_t bit);
     virtual bool IsStateFlag(std::int32_t bit) const;
     virtual void StopInochiEffect() {}
-    virtual void CreateBlowHit() {}
+    virtual void CreateBlowHit();
     virtual void SetSlowed() { SetStateFlag(kPlayerStateSlowed); }
     virtual void ClearSlowed() { ClearStateFlag(kPlayerStateSlowed); }
     virtual void DrainVitality(float amount);

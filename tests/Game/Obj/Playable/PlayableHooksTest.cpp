@@ -2,6 +2,7 @@
 // actions, and the hold-charge display value of the attack and action-change steps.
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
@@ -182,6 +183,33 @@ TEST_F(PlayerHooks, leavingTheRankAttackEndsTheKachidokiMode) {
     EXPECT_TRUE(p.IsKachidokiMode());
     p.LeaveAction(kActAttack, 14, kActStand, 0);
     EXPECT_FALSE(p.IsKachidokiMode());
+}
+
+TEST_F(PlayerHooks, theBlowHitIsOneWideAreaHitAroundTheCharacter) {
+    struct Sink : IAtkHitSink {
+        std::int32_t Create(const AtkHitParam& param) override {
+            made.push_back(param);
+            return 0;
+        }
+        CAtkHitObj* Get(std::int32_t) override { return nullptr; }
+        std::vector<AtkHitParam> made;
+    } sink;
+    SetAtkHitSink(&sink);
+    HookPlayer p;
+    BindPlayer(p, motions, actions, view);
+    p.SetTeam(0);
+    p.CreateBlowHit();
+    SetAtkHitSink(nullptr);
+    ASSERT_EQ(sink.made.size(), 1u);
+    const AtkHitParam& a = sink.made[0];
+    EXPECT_EQ(a.m_pOwner, &p);
+    EXPECT_EQ(a.m_reactClass, 19);
+    EXPECT_EQ(a.m_reaction, 12);
+    EXPECT_EQ(a.m_shape.kind, HIT_SHAPE_SPHERE);
+    EXPECT_EQ(a.m_shape.d[0], 100.0f);
+    EXPECT_EQ(a.m_damage, 1.0f);
+    EXPECT_EQ(a.m_life, 6.0f);
+    EXPECT_EQ(a.m_guardDamage, 99999.0f);
 }
 
 } // namespace
