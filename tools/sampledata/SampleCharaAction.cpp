@@ -1,6 +1,7 @@
 #include "tools/sampledata/SampleCharaAction.h"
 
 #include "tools/sampledata/SampleCombat.h"
+#include "tools/sampledata/SamplePlayer.h"
 
 #include <cstring>
 #include <string>
@@ -100,6 +101,9 @@ datakit::AnimInfoFile SampleOwnMotionSet(std::int32_t chara) {
     // A character's own set: its idle is its own (kind 70 idles slower).
     datakit::AnimInfoFile file;
     Add(file, {{0, Record("idle", 0.0f, 90.0f, chara >= 70 ? 0.8f : 1.0f)}});
+    if (chara == 0) {
+        AddSamplePlayerMotions(file);
+    }
     return file;
 }
 
