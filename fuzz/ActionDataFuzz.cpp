@@ -86,6 +86,30 @@ void ReadTyped(const sActionTable& table) {
         for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListVelStop) && i < 256; ++i) {
             (void)ReadVelStop(*attack, i, &stop);
         }
+        sAtkHit hit;
+        sAtkShape shape;
+        sAtkHold hold;
+        sAtkPush push;
+        sAtkHeatEvent heat;
+        sAtkShot shot;
+        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListHit) && i < 256; ++i) {
+            (void)ReadAtkHit(*attack, i, &hit);
+        }
+        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListShape) && i < 256; ++i) {
+            (void)ReadAtkShape(*attack, i, &shape);
+        }
+        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListHold) && i < 256; ++i) {
+            (void)ReadAtkHold(*attack, i, &hold);
+        }
+        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListImpulse) && i < 256; ++i) {
+            (void)ReadAtkPush(*attack, i, &push);
+        }
+        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListHeat) && i < 256; ++i) {
+            (void)ReadAtkHeatEvent(*attack, i, &heat);
+        }
+        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListShot) && i < 256; ++i) {
+            (void)ReadAtkShot(*attack, i, &shot);
+        }
         (void)ReadCommandKey(*attack, &key);
         (void)ReadLastHitFrame(*attack, &frame);
     }

@@ -65,7 +65,16 @@ Bytes ActionTableSeed() {
     attack.attrs = {attr};
     attack.velStops = {sAtkVelStop{}};
     attack.command = sAtkCommandKey{2, 17};
-    attack.hitFrames = {4.0f};
+    sAtkHit hit;
+    hit.first = 4;
+    hit.count = 2;
+    hit.interval = 3;
+    attack.hits = {hit};
+    attack.shapes = {sAtkShape{}};
+    attack.holds = {sAtkHold{}};
+    attack.pushes = {sAtkPush{}};
+    attack.heatEvents = {sAtkHeatEvent{}};
+    attack.shots = {sAtkShot{}};
     file.attacks = {attack, {}};
     return datakit::BuildActionTableFile(file);
 }

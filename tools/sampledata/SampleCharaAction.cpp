@@ -80,6 +80,12 @@ datakit::AnimInfoFile SampleCommonMotionSet() {
                   {180, Record("idle", 0.0f, 90.0f)},
                   {181, Record("wave", 0.0f, 20.0f)},
                   {182, Record("wave", 20.0f, 40.0f)},
+                  {178, Record("wave", 20.0f, 40.0f)}, // getting up
+                  {191, Record("wave", 0.0f, 8.0f)},  // launched: rising, falling, bounce, down, up
+                  {192, Record("idle", 0.0f, 90.0f)},
+                  {193, Record("wave", 0.0f, 10.0f)},
+                  {194, Record("idle", 0.0f, 90.0f)},
+                  {195, Record("wave", 0.0f, 20.0f)},
                   {230, Record("wave", 0.0f, 16.0f)}, // recoveries
                   {231, Record("wave", 0.0f, 16.0f)},
                   {391, Record("walk", 0.0f, 18.0f, 2.0f)}, // steps
@@ -171,7 +177,7 @@ datakit::CharaParamContent SampleFighterParams(bool player, float vitalityRate) 
         row.word[3] = static_cast<std::int16_t>(30 + level);        // guard gauge
         row.word[4] = player ? 3 : 1;                               // heat stocks
         row.word[5] = 60;                                           // stun threshold
-        row.word[6] = 50;                                           // stun frames and struggle
+        row.word[6] = 200;                                          // stun frames and struggle
         row.word[7] = 120;                                          // kachidoki attack rate
         row.word[8] = 10000;                                        // heat maximum
         row.word[9] = 10000;                                        // kachidoki threshold

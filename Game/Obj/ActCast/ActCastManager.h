@@ -67,6 +67,8 @@ struct CastSubList {
     Vyxlib::CMutex lock;
 };
 
+class CActCharacter;
+
 class CActCastManager {
 public:
     CActCastManager() = default;
@@ -143,6 +145,12 @@ public:
     static CActCastManager* GetInstance();
     // The instance's shared work, null when no manager exists.
     static CastSubList* GetSubList();
+    // The characters that launched the flying special (list A of the shared work; the bodies are the
+    // character code's). Add refuses a full list and a character already listed; invalid entries are
+    // dropped first.
+    static bool AddHishouChara(CActCharacter* chara);
+    static bool RemoveHishouChara(CActCharacter* chara);
+    static std::int32_t CountHishouChara();
 
 private:
     void ClearPools();

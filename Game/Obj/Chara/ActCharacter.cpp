@@ -5,6 +5,7 @@
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/Chara/CharaCombat.h"
 #include "Game/Sound/DefSound.h"
 #include "platform/os/DebugLog.h"
 
@@ -133,6 +134,7 @@ void CActCharacter::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera*
         m_motFrame = BodyFrame();
     }
     UpdateVanishEscape();
+    PublishHishouState();
     UpdateCombo();
 }
 
@@ -210,6 +212,7 @@ Vector4* CActCharacter::GetFrameMove(Vector4* out) const {
 void CActCharacter::Sync() {
     m_attrFlagsDraw = m_attrFlags;
     m_drawEffectDraw = m_drawEffect;
+    SyncKachidokiColor();
     if (m_fFrameTime > 0.0f) {
         CActCast::Sync();
     }
@@ -944,7 +947,7 @@ bool CActCharacter::CommandTaunt(std::int32_t v) {
 
 bool CActCharacter::CommandKachidoki() {
     const std::int32_t threshold = m_pLevelParam != nullptr ? m_pLevelParam->word[9] : 10000;
-    if (m_heat < threshold || !IsEnableAction(kActKachidoki, 0) || !StartKachidokiMode()) {
+    if (m_heat < threshold || !IsEnableAction(kActKachidoki, 0) || !IsHeatMission() || !StartKachidokiMode()) {
         return false;
     }
     SetAction(kActKachidoki, 0);

@@ -299,6 +299,15 @@ struct CActCharacterFields {
     float m_kachidokiDrain = 0.0f;
     std::uint8_t m_bDropFallY = 0;
     std::int32_t m_slopeWeight[3] = {100, 0, 0}; // main, blend 0, blend 1 of the body motion
+    // Draw side (written in Sync and by the render worker's passes).
+    std::uint8_t m_bKachidokiColorDraw = 0;
+    float m_kachidokiColorDraw[4] = {};
+    std::uint8_t m_bSceneRimSaved = 0;
+    Vector4 m_sceneRimSaved;
+    // What the flying list reads, published by the character itself under the list's lock.
+    std::uint8_t m_pubAlive = 0;
+    std::uint8_t m_pubFlying = 0;
+    CActCast* m_pubHishouTarget = nullptr;
 };
 
 class CActCharacter : public CActCast, public CActCharacterFields {
@@ -316,6 +325,8 @@ public:
     void UpdateMove() override;
     void DrawPrePass(std::int32_t pass, const Vyxlib::CCamera* camera) override;
     void DrawShadow(const Vyxlib::CCamera* camera, std::int32_t pass) override;
+    // Pass 0 draws in the kachidoki colour while the mode runs.
+    void DrawPass0(const Vyxlib::CCamera* a, const Vyxlib::CCamera* b, const Vyxlib::CCamera* light) override;
     void SetAnimFrame(std::int32_t part, float frame) override;
     void SetAnimFrameAll(float frame) override;
     bool IsMainThreadUpdate() const override { return m_pRide != nullptr; }
@@ -536,6 +547,10 @@ public:
     virtual void OnHitConfirm() {}
     virtual void OnCounter() {}
     virtual bool OnJoinHishou(CActCharacter* /*leader*/) { return false; }
+    // One of the game work's unlock bits of the flying special (none is kept yet: locked).
+    virtual bool IsHishouUnlocked() const { return false; }
+    // Copies what the flying list reads of this character (its own update, under the list's lock).
+    void PublishHishouState();
     // The character whose hit defeated this one (also the kachidoki defeat hooks).
     virtual void OnDefeat(CActCharacter* /*winner*/) {}
     virtual void DropItemAlong() {}
@@ -624,7 +639,8 @@ public:
     virtual void ApplyKachidokiColor();
     virtual void RestoreSceneColor();
     virtual void EndKachidokiMode();
-    virtual void SetKachidokiForced(bool on) { m_bKachidokiForced = on ? 1 : 0; }
+    // While forced the mode neither drains nor ends by itself.
+    virtual void SetKachidokiForced(bool on);
     virtual std::uint8_t IsKachidokiForced() const { return m_bKachidokiForced; }
     // The player class keeps the mode past its drain (the keep-kachidoki hook).
     virtual bool KeepKachidokiMode() const { return false; }
@@ -698,7 +714,9 @@ public:
 
 protected:
     // A one-shot cue at the cast's position; -1 when the cue is unknown.
-    SoundHandle PlayCueAtPos(const char* cue);
+    virtual SoundHandle PlayCueAtPos(const char* cue);
+    // Copies what the kachidoki colour of the draw passes reads (the sync walk).
+    void SyncKachidokiColor();
     // The reaction number (category 13) of a hit from `hitPos`, -1 for an unknown kind; `turned` when
     // the kind turned the character first.
     std::int32_t ChooseDamageReaction(const AtkHitParam& a, const Vector4& hitPos, bool* turned);

@@ -1,6 +1,8 @@
 // The character's action changes, enabling rules, state machine, motion start and pipeline steps.
 #include "Game/Obj/Chara/ActCharacter.h"
 
+#include "Game/Obj/ActCast/ActCastManager.h"
+
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
@@ -60,6 +62,7 @@ void CActCharacter::SetAction(std::int32_t kind, std::int32_t number) {
     PlayActionMotion(kind, number, false);
     if (m_hishouTime >= 0.0f) {
         m_hishouTime = -1.0f;
+        CActCastManager::RemoveHishouChara(this);
     }
     m_holdFrame = 90.0f;
     m_atkPhase = m_atkPhase2 = -1;

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers the character's combat files share.
 
+#include <cstddef>
 #include <cstdint>
 
 // Whether the current mission lets hits fill the heat gauge and stocks.
@@ -9,6 +10,9 @@ bool IsHeatMission();
 // The 21 joints status effects and hits attach to ("root" .. "neck"); null outside.
 const char* GetCombatJointName(std::int32_t joint);
 inline constexpr std::int32_t kCombatJointCount = 21;
+
+// The kachidoki loop effect's name for a character ("com_2d_katidoki00_lp_" and its emblem).
+void KachidokiLoopEffectName(std::int32_t charaId, bool player, char* out, std::size_t size);
 
 // Ids whose bodies take no reactions or statuses.
 inline bool IsSpecialBodyId(std::int32_t id) {

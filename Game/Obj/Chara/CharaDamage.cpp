@@ -7,6 +7,7 @@
 
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/Progress.h"
+#include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Chara/CharaCombat.h"
@@ -14,6 +15,7 @@
 #include "Engine/Effect/EffectCtrl.h"
 #include "platform/os/DebugLog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -282,8 +284,8 @@ void CActCharacter::Damage(CActCast* other) {
             if (!knocked) {
                 m_bDropFallY = 1;
             }
-            AddHeatGauge(a.m_damage * 0.0002f * GetHeatGainRate(), true);
         }
+        AddHeatGauge(a.m_damage * 0.0002f * GetHeatGainRate(), true);
         ++m_damageCount;
         m_noDamageTime = 0.0f;
         AddHeat(static_cast<std::int32_t>(a.m_heatGain[1]));
@@ -383,6 +385,18 @@ void CActCharacter::AcceptHit(CAtkHitObj* hit, CActCast* target, bool targetWasA
             m_hishouTargetSerial = static_cast<std::int32_t>(target->GetCastId());
             m_hishouTargetPart = hit->GetTouchedHitPart();
         }
+        const CActCast* chosen = m_pHishouTarget;
+        const bool alive = chosen->IsActive() && chosen->GetVitality() > 0.0f;
+        const bool partOff = alive && chosen->UseHitParts() && chosen->CountHitParts() > 0 &&
+                             !chosen->IsHitPartValid(m_hishouTargetPart);
+        if (partOff || (!IsMoveState(kGroundStand) && !alive)) {
+            std::int32_t part = -1;
+            if (CActCharacter* nearest = FindNearestTarget(20.0f, -2.0f, &part, true)) {
+                m_pHishouTarget = nearest;
+                m_hishouTargetSerial = static_cast<std::int32_t>(nearest->GetCastId());
+                m_hishouTargetPart = part;
+            }
+        }
     }
 }
 
@@ -442,6 +456,7 @@ void CActCharacter::Release() {
     m_holdJoint = m_holdJoint2 = -1;
     PlayAppearSound();
     SetActive(0);
+    PublishHishouState();
 }
 
 void CActCharacter::PlayVanishEffect() {
@@ -468,11 +483,61 @@ void CActCharacter::PlayAppearSound() {
     CriLib::CSound::Play3D(83, &position, &still, 0, 1.0f, 1, 0, 0, 0);
 }
 
-CActCharacter* CActCharacter::FindNearestTarget(float, float, std::int32_t* part, bool) const {
+CActCharacter* CActCharacter::FindNearestTarget(float radius, float cosLimit, std::int32_t* part,
+                                                bool enabledOnly) const {
+    // Runs in the pair step (one thread), where the other characters' positions hold still.
     if (part != nullptr) {
         *part = -1;
     }
-    return nullptr;
+    const CActCastManager* manager = CActCastManager::GetInstance();
+    if (manager == nullptr) {
+        return nullptr;
+    }
+    Vector4 centre;
+    GetCenterPos(&centre);
+    const float fx = std::sin(m_vRot.y);
+    const float fz = std::cos(m_vRot.y);
+    const auto ahead = [&](const Vector4& p) {
+        if (cosLimit <= -1.0f) {
+            return true;
+        }
+        const float dx = p.x - centre.x;
+        const float dz = p.z - centre.z;
+        const float length = std::sqrt(dx * dx + dz * dz);
+        return length <= 0.0f || (dx * fx + dz * fz) / length >= cosLimit;
+    };
+    CActCharacter* best = nullptr;
+    float bestDistance = radius * radius;
+    CActCast* const* casts = manager->GetCharaCasts();
+    for (std::uint32_t i = 0; casts != nullptr && i < manager->GetCharaCount(); ++i) {
+        auto* c = AsChara(casts[i]);
+        if (c == nullptr || c == this || !c->IsActive() || c->GetVitality() <= 0.0f || !IsCharaType(c->GetObjType()) ||
+            !IsOtherTeam(c)) {
+            continue;
+        }
+        const std::int32_t parts = c->UseHitParts() ? c->CountHitParts() : 0;
+        for (std::int32_t k = parts > 0 ? 0 : -1; k < std::max(parts, 0); ++k) {
+            if (k >= 0 && enabledOnly && !c->IsHitPartValid(k)) {
+                continue;
+            }
+            Vector4 p;
+            if (k >= 0) {
+                c->GetHitPartPos(&p, k);
+            } else {
+                c->GetPos(&p);
+            }
+            const Vector4 d = Sub3(p, m_vPos);
+            const float distance = Dot3(d, d);
+            if (distance <= bestDistance && ahead(p)) {
+                bestDistance = distance;
+                best = c;
+                if (part != nullptr) {
+                    *part = k;
+                }
+            }
+        }
+    }
+    return best;
 }
 
 void CActCharacter::VanishEscape() {
@@ -482,10 +547,6 @@ void CActCharacter::VanishEscape() {
 }
 
 void CActCharacter::UpdateVanishEscape() {}
-
-bool CActCharacter::CommandHishouReady() {
-    return false;
-}
 
 bool CActCharacter::IsHishouJoinable() const {
     return false;

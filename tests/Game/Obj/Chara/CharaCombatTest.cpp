@@ -2,16 +2,21 @@
 // status effects, on a character without parts and data built in code.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/ActionCtrl.h"
+#include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "GameRender/GamePostEffect.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
 #include "tools/sampledata/SampleCharaAction.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -26,6 +31,10 @@ public:
     ~CombatChara() override { Exit(); }
 
     void PlayVoice(std::int32_t kind) override { voices.push_back(kind); }
+    SoundHandle PlayCueAtPos(const char* cue) override {
+        cues.emplace_back(cue);
+        return -1;
+    }
     void SetFrameTime(float dt) { m_fFrameTime = dt; }
     void SetMoveState(std::int32_t state) { m_iGroundState = state; }
     void SetObjTypeRaw(std::int32_t type) { m_iObjType = type; }
@@ -39,6 +48,7 @@ public:
     }
 
     std::vector<std::int32_t> voices;
+    std::vector<std::string> cues;
 };
 
 sLevelRow Row(std::int16_t vitality, std::int16_t attack, std::int16_t defence) {
@@ -227,6 +237,7 @@ TEST_F(DamageReaction, aGuardGaugeScratchesUnlessStunned) {
     EXPECT_EQ(target.GetActKind(), kActStand);
     EXPECT_FLOAT_EQ(target.GetGuardGauge(), 35.0f);
     EXPECT_FLOAT_EQ(target.GetVitality(), 90.0f);
+    EXPECT_FLOAT_EQ(target.GetHeatGauge(), 10.0f * 0.0002f); // a scratch still heats
 
     Bind(target, 70);
     target.m_guardGauge = 40.0f;
@@ -553,6 +564,513 @@ TEST_F(Statuses, aDefeatClearsEveryStatusAndSpecialBodiesNeverGetOne) {
     Bind(special, 41);
     special.SetBadStatus(0);
     EXPECT_FALSE(special.IsState(0));
+}
+
+} // namespace
+
+namespace {
+
+// Keeps the blocks the character hands over; a pool of objects that are never registered.
+class RecordingSink : public IAtkHitSink {
+public:
+    std::int32_t Create(const AtkHitParam& param) override {
+        if (static_cast<std::size_t>(count) >= objects.size()) {
+            return -1;
+        }
+        params.push_back(param);
+        objects[static_cast<std::size_t>(count)].Start(param);
+        return count++;
+    }
+    CAtkHitObj* Get(std::int32_t index) override {
+        return index >= 0 && index < count ? &objects[static_cast<std::size_t>(index)] : nullptr;
+    }
+    std::vector<AtkHitParam> params;
+    std::array<CAtkHitObj, 40> objects;
+    std::int32_t count = 0;
+};
+
+sAtkShape Sphere(float hundredths) {
+    sAtkShape shape;
+    shape.kind = 0;
+    shape.sizeA = hundredths;
+    return shape;
+}
+
+sAtkHit Hits(std::int32_t first, std::int32_t last, std::int32_t count, std::int32_t interval) {
+    sAtkHit hit;
+    hit.first = first;
+    hit.last = last;
+    hit.count = count;
+    hit.interval = interval;
+    hit.damage = 100;
+    hit.decay = 0.9f;
+    return hit;
+}
+
+// An action table whose attack 0 carries `hits` through one sphere, a hold window and a push.
+datakit::ActionTableFile AttackFile(const std::vector<sAtkHit>& hits) {
+    datakit::ActionTableFile file = CommonActionTableFile();
+    auto& attack = file.attacks[0];
+    attack.hits = hits;
+    attack.shapes = {Sphere(50.0f)};
+    sAtkHold hold;
+    hold.start = 10.0f;
+    hold.end = 46.0f;
+    hold.length = 3.0f;
+    attack.holds = {hold};
+    sAtkPush push;
+    push.frame = 5.0f;
+    push.push[2] = 100.0f;
+    push.damping = 2.0f;
+    attack.pushes = {push};
+    return file;
+}
+
+class Attacks : public Combat {
+protected:
+    void SetUp() override {
+        Combat::SetUp();
+        SetAtkHitSink(&sink);
+    }
+    void TearDown() override {
+        SetAtkHitSink(nullptr);
+        Combat::TearDown();
+    }
+    // Makes attack 0 of `table` current and moves the body frames from `from` to `to`.
+    void Play(const ActionTable& table, float from, float to) {
+        attacker.SetActionData(nullptr, motions.info.get(), &table.table, nullptr);
+        attacker.m_pAttack = GetAttackRecord(&table.table, 0);
+        attacker.m_motFramePrev = from;
+        attacker.m_motFrame = to;
+        attacker.m_motEndFrame = 40.0f;
+        attacker.m_motSpeed = 1.0f;
+    }
+    RecordingSink sink;
+};
+
+TEST_F(Attacks, aRecordsHitsComeOnTheirFramesWithTheirLives) {
+    const ActionTable table(AttackFile({Hits(10, 29, 3, 5)}));
+    ASSERT_TRUE(table.ok);
+    struct Step {
+        float from;
+        float to;
+        std::vector<float> lives;
+    };
+    const Step steps[] = {
+        {9.0f, 10.0f, {}},                 // a frame equal to the current one only counts next time
+        {10.0f, 11.0f, {(30.0f - 10.0f) / 3.0f + 10.0f - 11.0f}},
+        {11.0f, 14.0f, {}},
+        {14.0f, 21.0f, {(20.0f / 3.0f) + 15.0f - 21.0f, (20.0f / 3.0f) + 20.0f - 21.0f}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.to);
+        sink.params.clear();
+        Play(table, step.from, step.to);
+        attacker.UpdateAttackPhase();
+        std::vector<float> lives;
+        for (const AtkHitParam& a : sink.params) {
+            lives.push_back(a.m_life);
+        }
+        ASSERT_EQ(lives.size(), step.lives.size());
+        for (std::size_t i = 0; i < lives.size(); ++i) {
+            EXPECT_NEAR(lives[i], std::max(step.lives[i], 1.0f), 1e-4f);
+        }
+    }
+    EXPECT_EQ(attacker.GetLiveHitCount(), 3);
+}
+
+TEST_F(Attacks, theHitBlockFollowsItsCodes) {
+    struct Case {
+        const char* what;
+        float shake;
+        std::int32_t timeA;
+        float rate;
+        float wantShake;
+        float wantTime;
+    };
+    const Case cases[] = {
+        {"shake 65536 at 300", 65536.0f, 1, 3.0f, 15.0f, 48.0f},
+        {"shake 65536 at 90", 65536.0f, 1, 0.9f, 6.0f, 30.0f},
+        {"time code 1 at 30", 0.0f, 1, 0.3f, 0.0f, 10.0f},
+        {"shake 65540, time code 5", 65540.0f, 5, 1.0f, 6.0f, 24.0f},
+        {"a plain shake", 2.5f, 9, 1.0f, 2.5f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sAtkHit hit = Hits(0, 0, 1, 1);
+        hit.shake = c.shake;
+        hit.timeA = c.timeA;
+        hit.knockBack[2] = 40.0f;
+        const ActionTable table(AttackFile({hit}));
+        Play(table, 0.0f, 1.0f);
+        sink.params.clear();
+        attacker.CreateAttackHit(0, 10.0f, c.rate);
+        ASSERT_EQ(sink.params.size(), 1u);
+        const AtkHitParam& a = sink.params[0];
+        EXPECT_FLOAT_EQ(a.m_damage, 100.0f * c.rate);
+        EXPECT_FLOAT_EQ(a.m_shake, c.wantShake);
+        EXPECT_FLOAT_EQ(a.m_timeA, c.wantTime);
+        EXPECT_FLOAT_EQ(a.m_knockBack.z, 0.2f);
+        EXPECT_EQ(a.m_shape.kind, HIT_SHAPE_SPHERE);
+        EXPECT_FLOAT_EQ(a.m_shape.d[0], 0.5f);
+        EXPECT_EQ(a.m_bLastHit, 1);
+    }
+}
+
+TEST_F(Attacks, aScriptedThrowHitsAsClass20WithoutGuardOrStunDamage) {
+    const ActionTable table(AttackFile({Hits(0, 0, 1, 1)}));
+    Play(table, 0.0f, 1.0f);
+    attacker.m_actKind = kActScript;
+    attacker.m_actNo = 40;
+    attacker.CreateAttackHit(0, 10.0f, 1.0f);
+    ASSERT_EQ(sink.params.size(), 1u);
+    EXPECT_EQ(sink.params[0].m_reactClass, 20);
+    EXPECT_EQ(sink.params[0].m_reaction, -1);
+    EXPECT_FLOAT_EQ(sink.params[0].m_guardDamage, 0.0f);
+    EXPECT_FLOAT_EQ(sink.params[0].m_stunDamage, 0.0f);
+}
+
+TEST_F(Attacks, aMissingShapeOrAFullTableMakesNoHit) {
+    sAtkHit pastShapes = Hits(0, 0, 1, 1);
+    pastShapes.shape = 1; // the shape count
+    pastShapes.shapeLimit = 5;
+    const ActionTable table(AttackFile({pastShapes, Hits(0, 0, 1, 1)}));
+    Play(table, 0.0f, 1.0f);
+    attacker.CreateAttackHit(0, 10.0f, 1.0f);
+    EXPECT_TRUE(sink.params.empty());
+    for (int i = 0; i < 33; ++i) {
+        attacker.CreateAttackHit(1, 10.0f, 1.0f);
+    }
+    EXPECT_EQ(sink.params.size(), 32u);
+    EXPECT_EQ(attacker.GetLiveHitCount(), 32);
+    // An ended hit leaves the table in the follow step.
+    sink.objects[0].SetActive(0);
+    attacker.UpdateAttackHitShape();
+    EXPECT_EQ(attacker.GetLiveHitCount(), 31);
+}
+
+TEST_F(Attacks, liveHitsFollowTheBody) {
+    const ActionTable table(AttackFile({Hits(0, 0, 1, 1)}));
+    Play(table, 0.0f, 1.0f);
+    attacker.SetPos({2.0f, 0.0f, 3.0f, 1.0f});
+    attacker.CreateAttackHit(0, 10.0f, 1.0f);
+    Vector4 at;
+    sink.objects[0].GetPos(&at);
+    Vector4 centre;
+    attacker.GetCenterPos(&centre);
+    EXPECT_FLOAT_EQ(at.x, centre.x);
+    EXPECT_FLOAT_EQ(at.z, centre.z);
+    attacker.SetPos({4.0f, 0.0f, 3.0f, 1.0f});
+    attacker.UpdateAttackHitShape();
+    sink.objects[0].GetPos(&at);
+    EXPECT_FLOAT_EQ(at.x, 4.0f);
+}
+
+TEST_F(Attacks, aPushFiresOncePerLoopAlsoAcrossTheWrap) {
+    const ActionTable table(AttackFile({}));
+    attacker.m_motStartFrame = 0.0f;
+    struct Step {
+        float from;
+        float to;
+        bool fires;
+    };
+    for (const Step s : {Step{3.0f, 6.0f, true}, Step{6.0f, 30.0f, false}, Step{36.0f, 6.0f, true},
+                         Step{36.0f, 2.0f, false}}) {
+        SCOPED_TRACE(s.to);
+        Play(table, s.from, s.to);
+        attacker.SetPushVelocity({}, 0.0f);
+        attacker.UpdateAttackImpulse();
+        EXPECT_EQ(attacker.GetVelocity(2).z > 0.0f, s.fires);
+        if (s.fires) {
+            EXPECT_FLOAT_EQ(attacker.GetVelocity(2).z, 0.5f);
+        }
+    }
+}
+
+TEST_F(Attacks, theHoldCurveStretchesTheMotionAndAShortHoldGoesToTheEnd) {
+    const ActionTable table(AttackFile({}));
+    Play(table, 10.0f, 11.0f);
+    attacker.m_chargeCell = Cell(2, 0);
+    attacker.m_pChargeInfo = &attacker.m_chargeCell;
+    attacker.m_holdTime[0] = 1.5f;
+    EXPECT_FLOAT_EQ(attacker.GetHoldFrame(), 10.0f + (46.0f - 10.0f) * 5.0f / 36.0f);
+    attacker.m_holdTime[0] = 4.0f;
+    EXPECT_FLOAT_EQ(attacker.GetHoldFrame(), 46.0f);
+    attacker.m_bHoldCharge[0] = 1;
+    EXPECT_FLOAT_EQ(attacker.GetHoldFrame(), 46.0f);
+    attacker.m_bHoldCharge[0] = 0;
+    EXPECT_FLOAT_EQ(attacker.GetFirstHoldFrame(), 3.0f);
+
+    datakit::ActionTableFile shortHold = AttackFile({});
+    shortHold.attacks[0].holds[0].length = 0.5f;
+    const ActionTable shortTable(shortHold);
+    Play(shortTable, 10.0f, 11.0f);
+    attacker.m_pChargeInfo = &attacker.m_chargeCell;
+    attacker.m_holdTime[0] = 0.4f;
+    EXPECT_FLOAT_EQ(attacker.GetHoldFrame(), 46.0f);
+}
+
+// The combo search over lists built in code.
+class ComboSearch : public Combat {
+protected:
+    using Row = std::array<sComboCell, kComboColumns>;
+    static sComboCell C(std::uint32_t kind, std::uint32_t mask = 0, std::uint32_t requirement = 0) {
+        sComboCell cell = Cell(kind, 0);
+        cell.word4 = mask;
+        cell.word2 = requirement;
+        return cell;
+    }
+    void Use(const std::vector<Row>& ground, const std::vector<Row>& style1 = {}) {
+        datakit::ActionTableFile file = CommonActionTableFile();
+        for (auto& rows : file.comboRows) {
+            rows.clear();
+        }
+        file.comboRows[0] = ground;
+        file.comboRows[1] = style1;
+        table = std::make_unique<ActionTable>(file);
+        ASSERT_TRUE(table->ok);
+        attacker.SetActionData(nullptr, motions.info.get(), &table->table, nullptr);
+    }
+    // Makes the cell (0, row, column) the running combo's current one.
+    void Running(std::int32_t row, const sComboCell& cell) {
+        attacker.m_pAttack = GetAttackRecord(&table->table, 0);
+        attacker.m_atkStep = 0;
+        attacker.m_pNextAttack = table->table.category[0];
+        attacker.m_atkHitCount = static_cast<std::int32_t>(table->table.categoryCount[0]);
+        attacker.m_atkHitCount2 = row;
+        attacker.m_chargeCell = cell;
+        attacker.m_pChargeInfo = &attacker.m_chargeCell;
+        attacker.m_actKind = kActAttack;
+    }
+    std::unique_ptr<ActionTable> table;
+};
+
+TEST_F(ComboSearch, freshSearchesTakeTheWantedKindsInColumnOrder) {
+    Row row{};
+    row[1] = C(18);
+    row[3] = C(9);
+    row[4] = C(17);
+    row[6] = C(2);
+    Use({row});
+    struct Case {
+        std::int32_t command;
+        bool found;
+        std::int32_t column;
+    };
+    for (const Case c : {Case{11, true, 3}, Case{0, true, 4}, Case{1, true, 4}, Case{20, false, 0}}) {
+        SCOPED_TRACE(c.command);
+        ComboRequest request{9, 9, 9};
+        EXPECT_EQ(attacker.SearchComboAttack(c.command, &request), c.found);
+        EXPECT_EQ(request.situation, 0);
+        EXPECT_EQ(request.row, 0);
+        EXPECT_EQ(request.column, c.column);
+    }
+}
+
+TEST_F(ComboSearch, aRunningComboFollowsLinksAndBacksUpOnceWithTheCurrentMask) {
+    Row r0{};
+    r0[0] = C(2);
+    Row r1{};
+    r1[0] = C(2, 5); // the current cell: columns 0 and 2 of row 2
+    Row r2{};
+    r2[0] = C(1, 1); // a link into row 3, column 0
+    r2[1] = C(2);    // not in the mask
+    r2[2] = C(2);
+    Row r3{};
+    r3[0] = C(3); // answers command 1 only
+    Use({r0, r1, r2, r3});
+    Running(1, r1[0]);
+    ComboRequest request;
+    ASSERT_TRUE(attacker.SearchComboAttack(0, &request));
+    EXPECT_EQ(request.row, 2);
+    EXPECT_EQ(request.column, 2);
+    ASSERT_TRUE(attacker.SearchComboAttack(1, &request));
+    EXPECT_EQ(request.row, 3);
+    EXPECT_EQ(request.column, 0);
+    // A running combo searches its own list whatever the kind.
+    EXPECT_FALSE(attacker.SearchComboAttack(3, &request));
+    EXPECT_EQ(request.situation, 0);
+}
+
+TEST_F(ComboSearch, aZeroMaskEndsTheBranchAndTheListChangeBackToRowZeroHappensOnce) {
+    Row r0{};
+    r0[0] = C(1, 1u << 20); // back to row 0 of the present list: itself
+    Row r1{};
+    r1[0] = C(2, 0);
+    Use({r0, r1});
+    Running(0, r1[0]);
+    EXPECT_FALSE(attacker.SearchComboAttack(0, nullptr));
+    Running(1, C(2, 1u << 20));
+    EXPECT_FALSE(attacker.SearchComboAttack(0, nullptr)); // row 0 links to itself: bounded
+}
+
+TEST_F(ComboSearch, requirementsByLevelAndByStyleRank) {
+    Row row{};
+    row[0] = C(2, 0, 6);
+    Use({row}, {row});
+    attacker.m_level = 4;
+    EXPECT_FALSE(attacker.SearchComboAttack(0, nullptr));
+    attacker.m_level = 5;
+    EXPECT_TRUE(attacker.SearchComboAttack(0, nullptr));
+    // In situation 1 the requirement is a rank 0..5: 6 never passes.
+    attacker.m_battleStyle = 1;
+    attacker.m_styleStat1 = 40000;
+    ComboRequest request;
+    if (attacker.GetComboSituation() == 1) {
+        EXPECT_FALSE(attacker.SearchComboAttack(0, &request));
+    }
+}
+
+TEST_F(ComboSearch, aPlainDamageFindsNothing) {
+    Row row{};
+    row[0] = C(2);
+    Use({row});
+    attacker.SetAction(kActDamage, 0);
+    attacker.m_pAttack = nullptr;
+    EXPECT_FALSE(attacker.SearchComboAttack(0, nullptr));
+}
+
+} // namespace
+
+namespace {
+
+using Kachidoki = Combat;
+
+TEST_F(Kachidoki, heatFillsToItsMaximumWithOneCueForThePad) {
+    CBrainBase pad(kBrainKindPad);
+    target.SetBrainPtr(&pad);
+    target.SetHeat(9990);
+    target.AddHeat(20);
+    EXPECT_EQ(target.GetHeat(), 10000);
+    target.AddHeat(20);
+    EXPECT_EQ(std::count(target.cues.begin(), target.cues.end(), "act_heat_gauge_max"), 1);
+    target.SetBrainPtr(nullptr);
+}
+
+TEST_F(Kachidoki, theModeDrainsItsHeatAndEnds) {
+    target.SetHeat(10000);
+    ASSERT_TRUE(target.StartKachidokiMode());
+    EXPECT_TRUE(target.IsKachidokiMode());
+    EXPECT_FLOAT_EQ(target.GetKachidokiRate(), 1.2f);
+    target.AddHeat(500); // no gain while the mode runs
+    EXPECT_EQ(target.GetHeat(), 10000);
+    int frames = 0;
+    while (target.IsKachidokiMode() && frames < 5000) {
+        target.UpdateKachidokiMode(1.0f);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 1000);
+    EXPECT_EQ(target.GetHeat(), 0);
+    EXPECT_FLOAT_EQ(target.GetKachidokiRate(), 1.0f);
+}
+
+TEST_F(Kachidoki, aForcedModeNeverDrainsAndStylesThreeAndFourNeverStart) {
+    target.SetHeat(10000);
+    target.SetKachidokiForced(true);
+    for (int i = 0; i < 2000; ++i) {
+        target.UpdateKachidokiMode(1.0f);
+    }
+    EXPECT_TRUE(target.IsKachidokiMode());
+    EXPECT_EQ(target.GetHeat(), 10000);
+    target.SetKachidokiForced(false);
+    EXPECT_FALSE(target.IsKachidokiMode());
+
+    for (std::int32_t style : {3, 4}) {
+        Bind(target, 70);
+        target.m_battleStyle = style;
+        EXPECT_FALSE(target.StartKachidokiMode());
+        // A mode left running from another style still ends whole.
+        target.m_bKachidoki = 1;
+        target.EndKachidokiMode();
+        EXPECT_FALSE(target.IsKachidokiMode());
+    }
+}
+
+TEST_F(Kachidoki, thePadsLoopEffectIsNamedByTheSchoolEmblem) {
+    CBrainBase pad(kBrainKindPad);
+    struct Case {
+        std::int32_t id;
+        const char* name;
+    };
+    for (const Case c : {Case{21, "com_2d_katidoki00_lp_05"}, Case{12, "com_2d_katidoki00_lp_02"},
+                         Case{33, "com_2d_katidoki00_lp_07"}, Case{70, "com_2d_katidoki00_lp_00"}}) {
+        SCOPED_TRACE(c.id);
+        effects.Init();
+        Bind(target, c.id);
+        target.SetBrainPtr(&pad);
+        ASSERT_TRUE(target.StartKachidokiMode());
+        ASSERT_EQ(effects.GetQueueCount(), 1);
+        EffectRequest r;
+        ASSERT_TRUE(effects.GetQueued(0, &r));
+        EXPECT_STREQ(r.name, c.name);
+        target.EndKachidokiMode();
+        ASSERT_TRUE(effects.GetQueued(1, &r));
+        EXPECT_STREQ(r.name, "com_2d_katidoki00_out");
+        target.SetBrainPtr(nullptr);
+    }
+}
+
+TEST_F(Kachidoki, thePassZeroColourComesFromTheSyncCopy) {
+    sCharaParamSub sub = Sub();
+    sub.factor[6] = 0.9f; // the four floats at byte 44
+    sub.factor[7] = 0.2f;
+    sub.factor[8] = 0.1f;
+    sub.factor[9] = 1.0f;
+    const sLevelRow row = Row(100, 100, 100);
+    target.SetCharaParam(&sub, &row);
+    CGamePostEffect post;
+    CShaderParamSet& drawn = GetDrawShaderParams();
+    const Vector4 scene{0.3f, 0.3f, 0.3f, 0.5f};
+    drawn.Set(&ShaderGroupColor::m_RimParam, scene);
+    ASSERT_TRUE(target.StartKachidokiMode());
+    target.ApplyKachidokiColor(); // not synced yet: the scene's colour stays
+    EXPECT_FLOAT_EQ(drawn.Get(&ShaderGroupColor::m_RimParam).x, 0.3f);
+    target.Sync();
+    target.ApplyKachidokiColor();
+    EXPECT_FLOAT_EQ(drawn.Get(&ShaderGroupColor::m_RimParam).x, 0.9f);
+    EXPECT_FLOAT_EQ(drawn.Get(&ShaderGroupColor::m_RimParam).w, 1.0f);
+    target.RestoreSceneColor();
+    EXPECT_FLOAT_EQ(drawn.Get(&ShaderGroupColor::m_RimParam).x, 0.3f);
+    post.Exit();
+}
+
+} // namespace
+
+namespace {
+
+using FlyingList = Combat;
+
+TEST_F(FlyingList, holdsTenValidCharactersAndDropsInvalidOnes) {
+    CActCastManager manager;
+    manager.Init();
+    std::array<CombatChara, 11> flyers;
+    for (CombatChara& c : flyers) {
+        c.SetActive(1);
+        c.SetVitality(10.0f);
+        c.m_hishouTime = 30.0f;
+        c.m_pHishouTarget = &target;
+        c.PublishHishouState();
+    }
+    target.SetActive(1);
+    target.PublishHishouState();
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_TRUE(CActCastManager::AddHishouChara(&flyers[i]));
+    }
+    EXPECT_FALSE(CActCastManager::AddHishouChara(&flyers[0])); // listed already
+    EXPECT_FALSE(CActCastManager::AddHishouChara(&flyers[10]));
+    EXPECT_EQ(CActCastManager::CountHishouChara(), 10);
+    // One whose special ran out leaves room for the eleventh.
+    flyers[3].m_hishouTime = -1.0f;
+    flyers[3].PublishHishouState();
+    EXPECT_EQ(CActCastManager::CountHishouChara(), 9);
+    EXPECT_TRUE(CActCastManager::AddHishouChara(&flyers[10]));
+    EXPECT_TRUE(CActCastManager::RemoveHishouChara(&flyers[10]));
+    EXPECT_FALSE(CActCastManager::RemoveHishouChara(&flyers[10]));
+    // A defeated target makes every entry invalid.
+    target.SetVitality(0.0f);
+    target.PublishHishouState();
+    EXPECT_EQ(CActCastManager::CountHishouChara(), 0);
+    manager.Exit();
 }
 
 } // namespace

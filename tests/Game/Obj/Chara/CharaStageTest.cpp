@@ -41,7 +41,8 @@ Vector4 P(float x, float y, float z) {
     return {x, y, z, 1.0f};
 }
 
-using Action = std::pair<std::int32_t, std::int32_t>;
+using charatest::Action;
+using charatest::Describe;
 
 // Issues one script of commands by update count and keeps the actions its character passes through.
 class ScriptBrain : public CBrainBase {
@@ -163,14 +164,6 @@ bool Passes(const std::vector<Action>& seen, const std::vector<Action>& wanted) 
         }
     }
     return true;
-}
-
-std::string Describe(const std::vector<Action>& seen) {
-    std::string text;
-    for (const Action& a : seen) {
-        text += "(" + std::to_string(a.first) + "," + std::to_string(a.second) + ") ";
-    }
-    return text;
 }
 
 TEST_P(CharaStageFrames, fightersStandWalkJumpGuardStepAndAttackOnTheSampleStage) {

@@ -5,6 +5,10 @@
 #include "tests/Game/Obj/Chara/CharaTestData.h"
 #include "tools/sampledata/SampleCharaAction.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace charatest {
 
 class StageChara : public CActCharacter {
@@ -52,6 +56,16 @@ void PlaceFighter(Chara& c, const SampleFighters& data, Field& field, bool playe
     c.SetActive(1);
     c.Activate();
     c.SetAction(kActStand, 0);
+}
+
+// The actions a fighter passed through, and their text for a failure message.
+using Action = std::pair<std::int32_t, std::int32_t>;
+inline std::string Describe(const std::vector<Action>& seen) {
+    std::string text;
+    for (const Action& a : seen) {
+        text += "(" + std::to_string(a.first) + "," + std::to_string(a.second) + ") ";
+    }
+    return text;
 }
 
 } // namespace charatest
