@@ -223,7 +223,8 @@ public:
     virtual void RestoreEventCamera() {}
     virtual void UpdateHeadActByCostume(float /*dt*/) {}
     virtual void UpdateBustJoint() {}
-    virtual void TryPairFinish() {}
+    // The pair finisher on a listed partner lying defeated in its pair action.
+    virtual void TryPairFinish();
     // A cut-in of this character: its voice stops, it stands, the field starts the kind; dropped
     // without a field or while the character already plays that kind.
     virtual void StartCutin(std::int32_t kind, bool flag);

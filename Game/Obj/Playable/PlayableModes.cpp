@@ -6,8 +6,10 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/Progress.h"
+#include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Playable/PlayerCutinField.h"
+#include "Game/Scene/FieldCtrl.h"
 #include "Game/Sound/DefSound.h"
 #include "platform/os/DebugLog.h"
 
@@ -238,5 +240,37 @@ void CActPlayable::StopKachidokiMode() {
     if (m_kachidokiSe >= 0) {
         CDefSound::StopSound(m_kachidokiSe);
         m_kachidokiSe = -1;
+    }
+}
+
+void CActPlayable::TryPairFinish() {
+    if (m_actKind == kActScript) {
+        return;
+    }
+    CActCastThreadCtrl* registry = CActCastThreadCtrl::GetInstance();
+    IPlayerCutinField* field = GetPlayerCutinField();
+    if (registry == nullptr || CFieldCtrl::GetActive() == nullptr || field == nullptr || field->IsCutinCast(this, 40)) {
+        return;
+    }
+    const std::int32_t slot = registry->SearchNonObjTeam(GetTeam());
+    if (slot < 0) {
+        return;
+    }
+    // The first opponent of this character's pair record, defeated in the record's partner action.
+    for (std::uint32_t i = 0; i < registry->GetSearchNum(slot); ++i) {
+        CActCast* cast = registry->GetSearchCast(slot, i);
+        const std::int32_t type = cast != nullptr ? cast->GetObjType() : OBJ_TYPE_NONE;
+        if (!((type >= OBJ_TYPE_PLAYER && type <= OBJ_TYPE_CHARA4) || type == OBJ_TYPE_COUNTED)) {
+            continue;
+        }
+        auto* other = static_cast<CActCharacter*>(cast);
+        const std::int32_t* pair = CGameCom::GetCharaPairInfo(m_charaId, other->GetCharaId());
+        if (pair == nullptr || !other->IsAction(pair[4], pair[5]) || other->GetVitality() > 0.0f) {
+            continue;
+        }
+        SetPos(other->m_vPos);
+        CActCast* partners[] = {other};
+        field->StartCutin(40, this, GetLocalPlayer(), partners, 1, false, true, true);
+        return;
     }
 }

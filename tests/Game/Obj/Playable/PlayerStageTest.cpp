@@ -2,7 +2,8 @@
 // enemy: a stage stand-in on the update worker registers them with the cast registry, which updates
 // them on its workers and runs the pair step; the sync walk syncs them. A scripted pad brain asks for
 // the transformation, whose cut-in follows 60 frame units later; an enemy's heavy hit asks for a
-// costume break; a secret art starts and pays its stock. The road is checked frame by frame.
+// costume break; a secret art starts and pays its stock; the enemy, turned into the player's pair
+// partner lying defeated, gets the pair finisher. The road is checked frame by frame.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -28,6 +30,7 @@ using Vyxlib::CTask;
 constexpr int kTenshinAt = 20;
 constexpr int kHitAt = 120;
 constexpr int kArtAt = 200;
+constexpr int kPairAt = 210;
 
 // One frame of what the player looked like at the end of its update.
 struct PlayerFrame {
@@ -37,6 +40,8 @@ struct PlayerFrame {
     std::int32_t breakShown;
     std::int32_t kind;
     std::int32_t number;
+    float x; // the player's and the enemy's positions (x)
+    float enemyX;
 };
 
 // The cut-in field of the stand-in stage: it plays nothing and keeps which cut-in started at which
@@ -118,6 +123,15 @@ public:
             param.m_shape.d[0] = 1.0f;
             m_hit.Start(param);
         }
+        if (m_updates == kPairAt) {
+            // The enemy becomes the pair partner of character 0 (character 95), lying defeated in its
+            // pair action; its own action machine is held there.
+            enemy.SetCharaId(95);
+            enemy.m_actKind = 18;
+            enemy.m_actNo = 1;
+            enemy.SetVitality(0.0f);
+            enemy.m_bActionStop = 1;
+        }
         m_stage.registry->RegistCast(&player);
         m_stage.registry->RegistCast(&enemy);
         if (m_hit.IsActive() && m_hit.GetLife() > 0.0f) {
@@ -128,7 +142,8 @@ public:
         player.FlushOutbox();
         enemy.FlushOutbox();
         frames.push_back({player.GetCutinDelayTime(), player.GetHeatStock(), player.m_CosBreakPending,
-                          player.m_CosBreakLevelShown, player.GetActKind(), player.GetActNo()});
+                          player.m_CosBreakLevelShown, player.GetActKind(), player.GetActNo(), player.m_vPos.x,
+                          enemy.m_vPos.x});
         ++m_updates;
         return Vyxlib::kTaskRun;
     }
@@ -165,7 +180,7 @@ protected:
     PlayerStage* m_stage;
 };
 
-TEST_F(PlayerStageFrames, thePlayerTransformsTakesAHeavyHitAndStartsASecretArtOnTheSampleStage) {
+TEST_F(PlayerStageFrames, thePlayerTransformsTakesAHeavyHitStartsASecretArtAndFinishesItsPairOnTheSampleStage) {
     for (int i = 0; i < 240; ++i) {
         Frame();
     }
@@ -221,9 +236,23 @@ TEST_F(PlayerStageFrames, thePlayerTransformsTakesAHeavyHitAndStartsASecretArtOn
 
     // The secret art pays its stock and starts cut-in 8.
     EXPECT_EQ(frames[kArtAt].heatStock, 0);
-    ASSERT_EQ(s.field.starts.size(), 2u);
+    ASSERT_GE(s.field.starts.size(), 2u);
     EXPECT_EQ(s.field.starts[1].kind, 8);
     EXPECT_EQ(s.field.startedAt[1], kArtAt);
+
+    // The defeated partner in its pair action is found from the registry's search of the frame before:
+    // the pair finisher starts on it, the player standing where it lies.
+    ASSERT_GE(s.field.starts.size(), 3u);
+    EXPECT_EQ(s.field.starts[2].kind, 40);
+    EXPECT_EQ(s.field.starts[2].firstPartner, &s.enemy);
+    EXPECT_GE(s.field.startedAt[2], kPairAt);
+    EXPECT_LE(s.field.startedAt[2], kPairAt + 1);
+    const PlayerFrame& paired = frames[static_cast<std::size_t>(s.field.startedAt[2])];
+    // Set onto the partner, then both pushed apart evenly by the registry's pair step.
+    const float before = frames[kPairAt - 1].enemyX;
+    EXPECT_GT(std::abs(frames[kPairAt - 1].x - before), 1.0f);
+    EXPECT_LT(std::abs(paired.x - paired.enemyX), 1.0f);
+    EXPECT_NEAR((paired.x + paired.enemyX) * 0.5f, before, 0.05f);
 }
 
 } // namespace
