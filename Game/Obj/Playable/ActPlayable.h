@@ -108,6 +108,11 @@ struct CActPlayableFields {
     std::uint8_t m_HiddenDraw = 0;
     // The game speed goes back to 1.0 in the next sync walk.
     std::uint8_t m_GameSpeedResetReq = 0;
+    // The running event number (-1 none), whether it gave up its camera, and the partner whose defeat
+    // cut-in the next sync walk starts.
+    std::int32_t m_EventNo = -1;
+    std::uint8_t m_EventCamReleased = 0;
+    CActPlayable* m_pPartnerCutinReq = nullptr;
 };
 
 class CActPlayable : public CActCharacter, public IPlayableRoleOwner, public CActPlayableFields {
@@ -216,10 +221,18 @@ public:
     // Answers false here; the transformation, combat and event code fill them.
     virtual bool StartRankAttack();
     virtual bool StartKachidokiAttack();
-    virtual bool IsEventCamera() const { return false; }
-    bool IsEventCameraTarget() const { return false; }
-    virtual void EndEventAction() {}
-    virtual void UpdateEventAction() {}
+    // Event actions (category 15): the start of event n, its step each update in category 15, its end
+    // (also when category 15 is left) and the cancel that ends it and stands the character.
+    virtual void StartEventAction(std::int32_t n);
+    virtual void UpdateEventAction();
+    virtual void EndEventAction();
+    void CancelEventAction();
+    // In category 15 under the camera control's stream camera; and this character its target.
+    virtual bool IsEventCamera() const;
+    bool IsEventCameraTarget() const;
+    // Whether event n shows the role's event parts: for the pad player's own events only.
+    bool IsPadOnlyCutin(std::int32_t n) const;
+    std::int32_t GetEventNo() const { return m_EventNo; }
     virtual void RestoreEventCamera() {}
     virtual void UpdateHeadActByCostume(float /*dt*/) {}
     virtual void UpdateBustJoint() {}
@@ -232,7 +245,6 @@ public:
     virtual void RefreshCostumeMeshes();
     virtual void StartAttachEffects(std::int32_t /*trigger*/) {}
     virtual void StopAttachEffects(std::int32_t /*trigger*/) {}
-    virtual void StartEventAction(std::int32_t /*number*/) {}
 
     // Control modes: 0 the first costume record and style 0, 1 the second and style 1 or 2, 2 the
     // costume broken to level 3 and style 3 or 4 (the upper style once its statistic reaches 40000).

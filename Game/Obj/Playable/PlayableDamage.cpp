@@ -296,6 +296,10 @@ void CActPlayable::Release(bool leave) {
     if (m_bFinalBattle != 0 && play.finalBattle != 0) {
         return;
     }
+    // A player leaving play inside an event ends it first, so no brain is left stopped by it.
+    if (leave && m_EventNo >= 0) {
+        EndEventAction();
+    }
     SetVitality(0.0f);
     if (m_Physics.IsActive()) {
         m_Physics.Update(true);
@@ -303,7 +307,6 @@ void CActPlayable::Release(bool leave) {
     // -1 is no effect: every live handle is let go, none is left at 0.
     m_kachidokiEffect = -1;
     std::fill(std::begin(m_statusEffect), std::end(m_statusEffect), -1);
-    // A player leaving play inside an event must not leave every brain stopped.
     if (m_EventCameraTaken != 0) {
         RestoreEventCamera();
         m_EventCameraTaken = 0;

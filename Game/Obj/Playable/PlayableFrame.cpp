@@ -100,7 +100,10 @@ bool CActPlayable::IsAltCostumeRule() const {
 }
 
 void CActPlayable::Exit() {
-    // A player leaving play inside an event must not leave every brain stopped.
+    // A player leaving play inside an event ends it first, so no brain is left stopped by it.
+    if (m_EventNo >= 0) {
+        EndEventAction();
+    }
     if (m_EventCameraTaken != 0) {
         RestoreEventCamera();
     }
@@ -300,6 +303,10 @@ void CActPlayable::Sync() {
         m_Physics.ApplyToModel(0);
     }
     m_HisyoActiveDraw = m_HisyoActive;
+    if (m_pPartnerCutinReq != nullptr) {
+        m_pPartnerCutinReq->StartCutin(17, true);
+        m_pPartnerCutinReq = nullptr;
+    }
     if (m_GameSpeedResetReq != 0) {
         Vyxlib::SetGameSpeed(1.0f);
         m_GameSpeedResetReq = 0;

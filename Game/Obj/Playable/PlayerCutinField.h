@@ -14,6 +14,7 @@ public:
     // Not reserved, not playing and no kind queued.
     virtual bool IsIdle() const = 0;
     virtual bool IsPlaying(std::int32_t kind) const = 0;
+    // Whether the cast takes part in a running cut-in of the kind (-1: of any kind).
     virtual bool IsCutinCast(const CActCast* cast, std::int32_t kind) const = 0;
     virtual void Reserve() = 0;
     virtual void ClearReservation() = 0;
