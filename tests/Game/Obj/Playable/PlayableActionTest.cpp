@@ -14,10 +14,8 @@ namespace {
 using namespace charatest;
 using namespace playertest;
 
-class ActionPlayer : public CActPlayable {
+class ActionPlayer : public LentPlayer {
 public:
-    ActionPlayer() { ResetData(); }
-    ~ActionPlayer() override { Exit(); }
     void SetHeadAct(std::int32_t kind) override { headActs.push_back(kind); }
     void PlayVoice(std::int32_t kind) override { voices.push_back(kind); }
     void Enter(std::int32_t kind, std::int32_t number) {

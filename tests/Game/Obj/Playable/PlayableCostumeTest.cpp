@@ -27,11 +27,7 @@ datakit::AnimInfoFile MotionsWithEvents(const std::vector<CostumeEvent>& events)
     return file;
 }
 
-class CostumePlayer : public CActPlayable {
-public:
-    CostumePlayer() { ResetData(); }
-    ~CostumePlayer() override { Exit(); }
-};
+using CostumePlayer = LentPlayer;
 
 class PlayerCostume : public testing::Test {
 protected:

@@ -17,10 +17,8 @@ namespace {
 using namespace charatest;
 using namespace playertest;
 
-class DamagePlayer : public CActPlayable {
+class DamagePlayer : public LentPlayer {
 public:
-    DamagePlayer() { ResetData(); }
-    ~DamagePlayer() override { Exit(); }
     std::int32_t GetCosBreakLevel() const override { return level; }
     std::int32_t GetCosBreakStage() const override { return level; }
     bool HasHisyoMotion(std::int32_t number) const override { return number == 17 && defeatMotion; }

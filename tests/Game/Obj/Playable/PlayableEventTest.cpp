@@ -12,11 +12,7 @@ namespace {
 using namespace charatest;
 using namespace playertest;
 
-class EventPlayer : public CActPlayable {
-public:
-    EventPlayer() { ResetData(); }
-    ~EventPlayer() override { Exit(); }
-};
+using EventPlayer = LentPlayer;
 
 // The common motions with the event motions (15, 0), (15, 7) and (15, 38).
 datakit::AnimInfoFile EventMotions() {

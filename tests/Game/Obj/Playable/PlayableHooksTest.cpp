@@ -17,11 +17,7 @@ namespace {
 using namespace charatest;
 using namespace playertest;
 
-class HookPlayer : public CActPlayable {
-public:
-    HookPlayer() { ResetData(); }
-    ~HookPlayer() override { Exit(); }
-};
+using HookPlayer = LentPlayer;
 
 class PlayerHooks : public testing::Test {
 protected:

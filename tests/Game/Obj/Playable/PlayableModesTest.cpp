@@ -15,10 +15,8 @@ namespace {
 using namespace charatest;
 using namespace playertest;
 
-class ModePlayer : public CActPlayable {
+class ModePlayer : public LentPlayer {
 public:
-    ModePlayer() { ResetData(); }
-    ~ModePlayer() override { Exit(); }
     std::int32_t GetLevelExp() const override { return (m_level + 1) * 100; }
     void StartCutin(std::int32_t kind, bool flag) override {
         cutins.push_back(kind);

@@ -19,10 +19,8 @@ namespace {
 using namespace charatest;
 using namespace playertest;
 
-class TestPlayer : public CActPlayable {
+class TestPlayer : public LentPlayer {
 public:
-    TestPlayer() { ResetData(); }
-    ~TestPlayer() override { Exit(); }
     void StartCutin(std::int32_t kind, bool) override { cutins.push_back(kind); }
     void SetHeadAct(std::int32_t kind) override { headActs.push_back(kind); }
     std::vector<std::int32_t> cutins;

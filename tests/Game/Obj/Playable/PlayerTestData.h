@@ -10,6 +10,13 @@
 
 namespace playertest {
 
+// A player character as the player control has it between its reset and its exit.
+class LentPlayer : public CActPlayable {
+public:
+    LentPlayer() { ResetData(); }
+    ~LentPlayer() override { Exit(); }
+};
+
 // The play work's switches go back to what they were.
 struct PlayWorkGuard {
     PlayWork saved = GetPlayWork();
