@@ -11,6 +11,7 @@
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "tests/Game/Obj/Chara/SampleFighters.h"
+#include "tests/Game/Obj/Playable/PlayerTestData.h"
 #include "tools/sampledata/SampleStage.h"
 
 #include <benchmark/benchmark.h>
@@ -51,11 +52,7 @@ private:
     int m_update;
 };
 
-class BenchPlayer : public CActPlayable {
-public:
-    BenchPlayer() { ResetData(); }
-    ~BenchPlayer() override { Exit(); }
-};
+using BenchPlayer = playertest::LentPlayer;
 
 struct Stage {
     charatest::SampleFighters data;

@@ -156,10 +156,7 @@ public:
     static inline CActPlayable* s_player = nullptr;
     ScriptPad brain;
     StageCutinField field;
-    class StagePlayer : public CActPlayable {
-    public:
-        ~StagePlayer() override { Exit(); }
-    } player;
+    playertest::LentPlayer player;
     charatest::StageChara enemy;
     std::vector<PlayerFrame> frames; // what the player was at the end of each update
     int m_updates = 0;
