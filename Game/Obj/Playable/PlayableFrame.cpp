@@ -6,6 +6,7 @@
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Playable/PlayerCutinField.h"
+#include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
 #include "Source_Dx11/System/GameClock.h"
 
 #include <algorithm>
@@ -240,6 +241,10 @@ float CActPlayable::SlowedFrameTime(float dt) const {
 }
 
 void CActPlayable::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) {
+    // The lying body's joint bends last only for the update that sets them.
+    if (CPhyGex2Instance* body = GetPartsInstance(GetBodyPart()); body != nullptr) {
+        body->ClearJointAdjust();
+    }
     const float step = SlowedFrameTime(dt);
     CActCharacter::Update(flags, step, camera);
     UpdateMotionEvent();
