@@ -46,6 +46,18 @@ void ReadTyped(const CAnimInfo& info) {
             for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListHide); ++i) {
                 (void)ReadMotionHide(*action, i, &hide);
             }
+            sMotionShake shake;
+            sMotionRemoteShake remote;
+            sMotionTransformEvent transform;
+            for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListShake) && i < 256; ++i) {
+                (void)ReadMotionShake(*action, i, &shake);
+            }
+            for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListRemoteShake) && i < 256; ++i) {
+                (void)ReadMotionRemoteShake(*action, i, &remote);
+            }
+            for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListTransform) && i < 256; ++i) {
+                (void)ReadMotionTransformEvent(*action, i, &transform);
+            }
         }
     }
 }
@@ -109,6 +121,14 @@ void ReadTyped(const sActionTable& table) {
         }
         for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListShot) && i < 256; ++i) {
             (void)ReadAtkShot(*attack, i, &shot);
+        }
+        sAtkShotHit shotHit;
+        sAtkShotMove shotMove;
+        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListShotHit) && i < 256; ++i) {
+            (void)ReadAtkShotHit(*attack, i, &shotHit);
+        }
+        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListShotMove) && i < 256; ++i) {
+            (void)ReadAtkShotMove(*attack, i, &shotMove);
         }
         (void)ReadCommandKey(*attack, &key);
         (void)ReadLastHitFrame(*attack, &frame);

@@ -75,6 +75,8 @@ Bytes ActionTableSeed() {
     attack.pushes = {sAtkPush{}};
     attack.heatEvents = {sAtkHeatEvent{}};
     attack.shots = {sAtkShot{}};
+    attack.shotHits = {sAtkShotHit{}};
+    attack.shotMoves = {sAtkShotMove{}};
     file.attacks = {attack, {}};
     return datakit::BuildActionTableFile(file);
 }

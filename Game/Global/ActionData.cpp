@@ -288,8 +288,68 @@ bool ReadAtkShot(const sAttackData& attack, std::uint32_t i, sAtkShot* out) {
     }
     out->cond = CondAt(p);
     out->frame = static_cast<float>(I32At(p, 12));
+    out->life = U32At(p, 16);
+    out->word20 = U32At(p, 20);
+    out->launchPart = I32At(p, 24);
+    std::memcpy(out->launchJoint, p + 28, sizeof(out->launchJoint));
+    out->launchJoint[sizeof(out->launchJoint) - 1] = '\0';
+    out->jointTurned = I32At(p, 56);
+    out->word72 = U32At(p, 72);
+    out->word76 = U32At(p, 76);
+    out->damage = I32At(p, 80);
+    out->flag84 = I32At(p, 84);
+    out->flag88 = I32At(p, 88);
+    out->flag92 = I32At(p, 92);
+    out->word96 = U32At(p, 96);
+    out->flag100 = I32At(p, 100);
+    out->word116 = U32At(p, 116);
+    out->word120 = U32At(p, 120);
+    for (int k = 0; k < 8; ++k) {
+        out->words124[k] = U32At(p, 124 + 4 * static_cast<std::size_t>(k));
+    }
+    out->word156 = U32At(p, 156);
+    out->flag160 = I32At(p, 160);
+    out->word168 = U32At(p, 168);
+    for (int k = 0; k < 3; ++k) {
+        const auto o = 4 * static_cast<std::size_t>(k);
+        out->launchOffset[k] = F32At(p, 44 + o);
+        out->direction[k] = F32At(p, 60 + o);
+        out->vector104[k] = F32At(p, 104 + o);
+        out->sizes[k] = F32At(p, 172 + o);
+        out->angles[k] = F32At(p, 212 + o);
+    }
+    out->angle184 = I32At(p, 184);
     out->hitFirst = I32At(p, 192);
     out->hitLast = I32At(p, 196);
+    out->impactFirst = I32At(p, 200);
+    out->impactLast = I32At(p, 204);
+    out->word208 = U32At(p, 208);
+    out->angle224 = F32At(p, 224);
+    return true;
+}
+
+bool ReadAtkShotHit(const sAttackData& attack, std::uint32_t i, sAtkShotHit* out) {
+    const std::uint8_t* p =
+        Element(attack.array[kAtkListShotHit], i, kAtkElementSize[kAtkListShotHit], "ReadAtkShotHit");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = CondAt(p);
+    out->scale = I32At(p, 16);
+    out->flagC = I32At(p, 20);
+    out->flagA = I32At(p, 24);
+    out->flagB = I32At(p, 28);
+    return true;
+}
+
+bool ReadAtkShotMove(const sAttackData& attack, std::uint32_t i, sAtkShotMove* out) {
+    const std::uint8_t* p =
+        Element(attack.array[kAtkListShotMove], i, kAtkElementSize[kAtkListShotMove], "ReadAtkShotMove");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = CondAt(p);
+    std::memcpy(out->bytes, p, sizeof(out->bytes));
     return true;
 }
 
@@ -374,6 +434,43 @@ bool ReadMotionHide(const sAnimVarRecord& record, std::uint32_t i, sMotionHide* 
     out->start = F32At(p, 4);
     out->end = F32At(p, 8);
     out->kind = U32At(p, 12);
+    return true;
+}
+
+bool ReadMotionShake(const sAnimVarRecord& record, std::uint32_t i, sMotionShake* out) {
+    const std::uint8_t* p = Element(record.array[kMotListShake], i, 16, "ReadMotionShake");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = U32At(p, 0);
+    out->frame = F32At(p, 4);
+    out->strength = I32At(p, 8);
+    out->padOnly = I32At(p, 12);
+    return true;
+}
+
+bool ReadMotionRemoteShake(const sAnimVarRecord& record, std::uint32_t i, sMotionRemoteShake* out) {
+    const std::uint8_t* p = Element(record.array[kMotListRemoteShake], i, 24, "ReadMotionRemoteShake");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = U32At(p, 0);
+    out->frame = F32At(p, 4);
+    out->time = F32At(p, 8);
+    out->strength = I32At(p, 12);
+    out->range = I32At(p, 16);
+    out->hitPart = I32At(p, 20);
+    return true;
+}
+
+bool ReadMotionTransformEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionTransformEvent* out) {
+    const std::uint8_t* p = Element(record.array[kMotListTransform], i, 12, "ReadMotionTransformEvent");
+    if (p == nullptr) {
+        return false;
+    }
+    out->cond = U32At(p, 0);
+    out->frame = F32At(p, 4);
+    out->kind = I32At(p, 8);
     return true;
 }
 

@@ -61,7 +61,10 @@ enum eAttackList : int {
 enum eMotionActionList : int {
     kMotListVelStop = 7,
     kMotListHide = 8,
+    kMotListShake = 10,
     kMotListCostume = 13,
+    kMotListTransform = 18,
+    kMotListRemoteShake = 19,
 };
 
 // The 14 values of an action table.
@@ -197,12 +200,56 @@ struct sAtkPush {
     float damping = 0.0f;
 };
 
-// A shot the attack fires at a motion frame (the fields its firing test reads).
+// A shot the attack fires at a motion frame; a record whose flag condition is 17 follows the one
+// before it in its volley.
 struct sAtkShot {
     sCondCodes cond;
     float frame = 0.0f;
+    std::uint32_t life = 0;
+    std::uint32_t word20 = 0;
+    std::int32_t launchPart = 0;
+    char launchJoint[16] = {};
+    float launchOffset[3] = {}; // hundredths
+    std::int32_t jointTurned = 0;
+    float direction[3] = {}; // hundredths; its length is the speed
+    std::uint32_t word72 = 0;
+    std::uint32_t word76 = 0;
+    std::int32_t damage = 0;
+    std::int32_t flag84 = 0;
+    std::int32_t flag88 = 0;
+    std::int32_t flag92 = 0;
+    std::uint32_t word96 = 0;
+    std::int32_t flag100 = 0;
+    float vector104[3] = {}; // hundredths
+    std::uint32_t word116 = 0;
+    std::uint32_t word120 = 0;
+    std::uint32_t words124[8] = {};
+    std::uint32_t word156 = 0;
+    std::int32_t flag160 = 0;
+    std::uint32_t word168 = 0;
+    float sizes[3] = {};
+    std::int32_t angle184 = 0;
     std::int32_t hitFirst = -1;
     std::int32_t hitLast = -1;
+    std::int32_t impactFirst = -1;
+    std::int32_t impactLast = -1;
+    std::uint32_t word208 = 0;
+    float angles[3] = {}; // degrees
+    float angle224 = 0.0f;
+};
+
+struct sAtkShotHit {
+    sCondCodes cond;
+    std::int32_t scale = 100; // x 0.01
+    std::int32_t flagC = 0;
+    std::int32_t flagA = 0;
+    std::int32_t flagB = 0;
+};
+
+// A shot's impact: the words its block takes (see the shot code for their places).
+struct sAtkShotMove {
+    sCondCodes cond;
+    std::uint8_t bytes[148] = {}; // the record as stored
 };
 
 // At a motion frame, the three heat gains every later hit carries.
@@ -242,6 +289,31 @@ struct sMotionHide {
     float start = 0.0f; // below 0: 0
     float end = -1.0f;  // below 0: the end of the motion
     std::uint32_t kind = 0;
+};
+
+// A camera shake of the pad's character at a motion frame.
+struct sMotionShake {
+    std::uint32_t cond = 0;
+    float frame = -1.0f; // below 0: never
+    std::int32_t strength = 0; // x 0.1
+    std::int32_t padOnly = 0;
+};
+
+// A shake another character's motion gives the player's camera, weaker with the distance.
+struct sMotionRemoteShake {
+    std::uint32_t cond = 0;
+    float frame = -1.0f; // below 0: never
+    float time = 0.0f;
+    std::int32_t strength = 0; // x 0.01
+    std::int32_t range = 0;    // x 0.01 metres
+    std::int32_t hitPart = -1;
+};
+
+// Starts (kind not 0) or ends (0) the transformation at a motion frame.
+struct sMotionTransformEvent {
+    std::uint32_t cond = 0;
+    float frame = 0.0f;
+    std::int32_t kind = 0;
 };
 
 // One action's parameters: gravity and turning on the action time, and the enable window of each
@@ -291,6 +363,8 @@ bool ReadAtkHold(const sAttackData& attack, std::uint32_t i, sAtkHold* out);
 bool ReadAtkPush(const sAttackData& attack, std::uint32_t i, sAtkPush* out);
 bool ReadAtkHeatEvent(const sAttackData& attack, std::uint32_t i, sAtkHeatEvent* out);
 bool ReadAtkShot(const sAttackData& attack, std::uint32_t i, sAtkShot* out);
+bool ReadAtkShotHit(const sAttackData& attack, std::uint32_t i, sAtkShotHit* out);
+bool ReadAtkShotMove(const sAttackData& attack, std::uint32_t i, sAtkShotMove* out);
 // False when the record has no command key.
 bool ReadCommandKey(const sAttackData& attack, sAtkCommandKey* out);
 // The first frame of the record's last hit record; false without.
@@ -303,6 +377,9 @@ const sAnimVarRecord* GetMotionAction(const CAnimInfo& set, std::int32_t slot);
 std::uint32_t CountMotionList(const sAnimVarRecord& record, eMotionActionList list);
 bool ReadMotionVelStop(const sAnimVarRecord& record, std::uint32_t i, sMotionVelStop* out);
 bool ReadMotionHide(const sAnimVarRecord& record, std::uint32_t i, sMotionHide* out);
+bool ReadMotionShake(const sAnimVarRecord& record, std::uint32_t i, sMotionShake* out);
+bool ReadMotionRemoteShake(const sAnimVarRecord& record, std::uint32_t i, sMotionRemoteShake* out);
+bool ReadMotionTransformEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionTransformEvent* out);
 
 // Parameter sets and level rows of CActionCtrl's tables; false when the id or level has none.
 bool ReadCharaParamSub(std::int32_t id, bool transformed, sCharaParamSub* out);

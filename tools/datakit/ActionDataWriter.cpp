@@ -106,6 +106,31 @@ void VarRecord(ByteWriter& out, const std::array<std::uint32_t, 20>& counts,
                 out.F32(hide.end);
                 out.U32(hide.kind);
             }
+        } else if (content != nullptr && j == kMotListShake) {
+            out.U32(static_cast<std::uint32_t>(content->shakes.size()));
+            for (const sMotionShake& e : content->shakes) {
+                out.U32(e.cond);
+                out.F32(e.frame);
+                out.I32(e.strength);
+                out.I32(e.padOnly);
+            }
+        } else if (content != nullptr && j == kMotListRemoteShake) {
+            out.U32(static_cast<std::uint32_t>(content->remoteShakes.size()));
+            for (const sMotionRemoteShake& e : content->remoteShakes) {
+                out.U32(e.cond);
+                out.F32(e.frame);
+                out.F32(e.time);
+                out.I32(e.strength);
+                out.I32(e.range);
+                out.I32(e.hitPart);
+            }
+        } else if (content != nullptr && j == kMotListTransform) {
+            out.U32(static_cast<std::uint32_t>(content->transforms.size()));
+            for (const sMotionTransformEvent& e : content->transforms) {
+                out.U32(e.cond);
+                out.F32(e.frame);
+                out.I32(e.kind);
+            }
         } else {
             Counted(out, counts[j], kVarElementSizes[j], static_cast<std::uint8_t>(j));
         }
@@ -137,6 +162,56 @@ void AtkHit(ByteWriter& out, const sAtkHit& h) {
     out.F32(h.blowGravity);
     out.I32(h.shape);
     out.I32(h.shapeLimit);
+}
+
+void AtkShot(ByteWriter& out, const sAtkShot& s) {
+    Cond(out, s.cond);
+    out.I32(static_cast<std::int32_t>(s.frame));
+    out.U32(s.life);
+    out.U32(s.word20);
+    out.I32(s.launchPart);
+    out.Bytes(s.launchJoint, sizeof(s.launchJoint));
+    for (const float v : s.launchOffset) {
+        out.F32(v);
+    }
+    out.I32(s.jointTurned);
+    for (const float v : s.direction) {
+        out.F32(v);
+    }
+    out.U32(s.word72);
+    out.U32(s.word76);
+    out.I32(s.damage);
+    out.I32(s.flag84);
+    out.I32(s.flag88);
+    out.I32(s.flag92);
+    out.U32(s.word96);
+    out.I32(s.flag100);
+    for (const float v : s.vector104) {
+        out.F32(v);
+    }
+    out.U32(s.word116);
+    out.U32(s.word120);
+    for (const std::uint32_t w : s.words124) {
+        out.U32(w);
+    }
+    out.U32(s.word156);
+    out.I32(s.flag160);
+    out.Zeros(4);
+    out.U32(s.word168);
+    for (const float v : s.sizes) {
+        out.F32(v);
+    }
+    out.I32(s.angle184);
+    out.Zeros(4);
+    out.I32(s.hitFirst);
+    out.I32(s.hitLast);
+    out.I32(s.impactFirst);
+    out.I32(s.impactLast);
+    out.U32(s.word208);
+    for (const float v : s.angles) {
+        out.F32(v);
+    }
+    out.F32(s.angle224);
 }
 
 void AtkShape(ByteWriter& out, const sAtkShape& s) {
@@ -236,14 +311,26 @@ void AttackRecord(ByteWriter& out, const std::array<std::uint32_t, 13>& counts,
         case kAtkListShot:
             out.U32(static_cast<std::uint32_t>(content.shots.size()));
             for (const sAtkShot& shot : content.shots) {
-                Cond(out, shot.cond);
-                out.I32(static_cast<std::int32_t>(shot.frame));
-                out.Zeros(192 - 16);
-                out.I32(shot.hitFirst);
-                out.I32(shot.hitLast);
-                out.I32(-1);
-                out.I32(-1);
-                out.Zeros(228 - 208);
+                AtkShot(out, shot);
+            }
+            break;
+        case kAtkListShotHit:
+            out.U32(static_cast<std::uint32_t>(content.shotHits.size()));
+            for (const sAtkShotHit& h : content.shotHits) {
+                Cond(out, h.cond);
+                out.Zeros(4);
+                out.I32(h.scale);
+                out.I32(h.flagC);
+                out.I32(h.flagA);
+                out.I32(h.flagB);
+                out.Zeros(56 - 32);
+            }
+            break;
+        case kAtkListShotMove:
+            out.U32(static_cast<std::uint32_t>(content.shotMoves.size()));
+            for (const sAtkShotMove& m : content.shotMoves) {
+                Cond(out, m.cond);
+                out.Bytes(m.bytes + 12, sizeof(m.bytes) - 12);
             }
             break;
         case kAtkListHeat:

@@ -28,6 +28,9 @@ struct AnimInfoFile {
     struct MotionActionContent {
         std::vector<sMotionVelStop> velStops;
         std::vector<sMotionHide> hides;
+        std::vector<sMotionShake> shakes;
+        std::vector<sMotionRemoteShake> remoteShakes;
+        std::vector<sMotionTransformEvent> transforms;
         // Costume events: kind 0 costume record, 1 break, 2 full break, at a frame, with a value.
         struct CostumeEvent {
             std::int32_t kind = 0;
@@ -62,6 +65,8 @@ struct ActionTableFile {
         std::vector<sAtkPush> pushes;
         std::vector<sAtkHeatEvent> heatEvents;
         std::vector<sAtkShot> shots;
+        std::vector<sAtkShotHit> shotHits;
+        std::vector<sAtkShotMove> shotMoves;
     };
     std::vector<AttackContent> attacks;
 };

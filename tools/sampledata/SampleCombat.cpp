@@ -97,7 +97,16 @@ void AddSampleCombat(datakit::ActionTableFile& file, bool player) {
                                                                        : file.attacks[0];
     air.hits = {Hit(6, 8, 0)};
     air.holds.clear();
-    air.shots = {{{}, 6.0f, 0, 0}};
+    sAtkShot shot;
+    shot.frame = 6.0f;
+    shot.life = 40;
+    shot.launchOffset[1] = 100.0f;
+    shot.direction[2] = 30.0f; // 0.3 a frame ahead
+    shot.damage = 6;
+    shot.hitFirst = 0;
+    shot.hitLast = 0;
+    air.shots = {shot};
+    air.shotHits = {sAtkShotHit{}};
     file.attacks.push_back(air);
     Row airLink{};
     airLink[0] = Cell(1, -1, 1u);

@@ -645,7 +645,19 @@ void CActCharacter::PostHitPart(CActCast* target, std::int32_t hitPart) {
         DebugPrint("CActCharacter::PostHitPart: the outbox of %d is full\n", m_charaId);
         return;
     }
-    m_outbox[m_outboxCount++] = {CharaOutboxEntry::kSetHitPart, target, hitPart};
+    CharaOutboxEntry& entry = m_outbox[m_outboxCount++];
+    entry = {};
+    entry.kind = CharaOutboxEntry::kSetHitPart;
+    entry.target = target;
+    entry.value = hitPart;
+}
+
+void CActCharacter::PostCameraShake(const CharaOutboxEntry& entry) {
+    if (m_outboxCount >= kCharaOutboxSize) {
+        DebugPrint("CActCharacter::PostCameraShake: the outbox of %d is full\n", m_charaId);
+        return;
+    }
+    m_outbox[m_outboxCount++] = entry;
 }
 
 void CActCharacter::FlushOutbox() {
@@ -653,6 +665,8 @@ void CActCharacter::FlushOutbox() {
         const CharaOutboxEntry& entry = m_outbox[i];
         if (entry.kind == CharaOutboxEntry::kSetHitPart && entry.target != nullptr) {
             entry.target->SetCurHitPart(entry.value);
+        } else if (entry.kind == CharaOutboxEntry::kCameraShake || entry.kind == CharaOutboxEntry::kRemoteShake) {
+            FlushCameraShake(entry);
         }
         m_outbox[i] = {};
     }

@@ -21,6 +21,8 @@
 
 class CBrainBase;
 class CAIData;
+struct BulletParam;
+struct BulletImpactParam;
 class CActCharacter;
 
 
@@ -106,10 +108,16 @@ struct ComboRequest {
 
 // A request for another object, kept until the update worker applies it after the round.
 struct CharaOutboxEntry {
-    enum Kind : std::int32_t { kNone = 0, kSetHitPart = 1 };
+    // Camera shakes: strength and time; the remote one weakens with the distance from `at` to the
+    // followed cast over `range`.
+    enum Kind : std::int32_t { kNone = 0, kSetHitPart = 1, kCameraShake = 2, kRemoteShake = 3 };
     Kind kind = kNone;
     CActCast* target = nullptr;
     std::int32_t value = 0;
+    float strength = 0.0f;
+    float time = 0.0f;
+    float range = 0.0f;
+    Vector4 at;
 };
 
 // The character's own members, kept apart so that a reset is one assignment of their defaults.
@@ -308,6 +316,8 @@ struct CActCharacterFields {
     std::uint8_t m_pubAlive = 0;
     std::uint8_t m_pubFlying = 0;
     CActCast* m_pubHishouTarget = nullptr;
+    Vector4 m_pubPos;
+    std::int32_t m_pubTeam = 0;
 };
 
 class CActCharacter : public CActCast, public CActCharacterFields {
@@ -478,10 +488,10 @@ public:
     virtual void UpdateTransform();
     virtual void UpdateEffect() {}
     virtual void UpdateMoveMotion() {}
-    virtual void UpdateCameraWork() {}
-    virtual void UpdateRemoteShake() {}
+    virtual void UpdateCameraWork();
+    virtual void UpdateRemoteShake();
     virtual void UpdateScreenPulse() {}
-    virtual void UpdateTransformEvent() {}
+    virtual void UpdateTransformEvent();
     virtual void UpdateHitParamEvent();
     virtual void UpdateAttrFlags();
     virtual void UpdateTurn();
@@ -551,6 +561,9 @@ public:
     virtual bool IsHishouUnlocked() const { return false; }
     // Copies what the flying list reads of this character (its own update, under the list's lock).
     void PublishHishouState();
+    // The nearest valid flying-list entry of this team within 35 units (taken off the list with
+    // `remove`), null when none.
+    CActCharacter* FindJoinableLeader(bool remove) const;
     // The character whose hit defeated this one (also the kachidoki defeat hooks).
     virtual void OnDefeat(CActCharacter* /*winner*/) {}
     virtual void DropItemAlong() {}
@@ -651,8 +664,15 @@ public:
     virtual std::int32_t GetHeatMax() const;
     virtual std::int32_t GetKachidokiThreshold() const;
 
-    // Attack shots.
+    // Attack shots: one record's shot, or a volley with up to ten follow-up records.
     virtual void ShootAttack(std::int32_t record, float rate);
+    // Fills the blocks of one shot record; false when it yields no shot. `impact` is filled (and
+    // `built` set) when the record has impact data.
+    bool BuildShotParam(std::int32_t record, BulletParam* shot, BulletImpactParam* impact, float rate,
+                        bool* built) const;
+    virtual void GetShotLaunch(const sAtkShot& shot, Vector4* pos, Vector4* dir) const;
+    virtual void ShootBullet(const BulletParam& shot, const BulletImpactParam* impact);
+    virtual void ShootBulletMulti(const BulletParam* shots, const BulletImpactParam* impact, std::int32_t count);
 
     // Hooks filled by the character-effects code.
     virtual bool CanStartSecretArt(std::int32_t /*n*/) const { return true; }
@@ -684,6 +704,9 @@ public:
 
     // Requests for other objects, applied by the update worker after the round.
     void PostHitPart(CActCast* target, std::int32_t hitPart);
+    void PostCameraShake(const CharaOutboxEntry& entry);
+    // The update worker, after the round: the camera takes the shake.
+    static void FlushCameraShake(const CharaOutboxEntry& entry);
     void FlushOutbox();
     std::int32_t GetOutboxCount() const { return m_outboxCount; }
 

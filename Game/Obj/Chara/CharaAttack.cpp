@@ -5,6 +5,7 @@
 #include "Game/Obj/Chara/ActCharacter.h"
 
 #include "Engine/Effect/EffectCtrl.h"
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
@@ -48,7 +49,20 @@ float TimeOf(std::int32_t code, float damage) {
     return code >= 0 && code <= 6 ? kTimes[code] : 0.0f;
 }
 
-std::int32_t ReactClassOf(std::int32_t kind, std::int32_t number) {
+Vector4 TurnByYaw(float x, float y, float z, float yaw) {
+    const float c = std::cos(yaw);
+    const float s = std::sin(yaw);
+    return {x * c + z * s, y, -x * s + z * c, 0.0f};
+}
+
+// Triangular numbers in integers.
+std::int64_t Tri(std::int64_t k) {
+    return k * (k + 1) / 2;
+}
+
+} // namespace
+
+std::int32_t AttackReactClass(std::int32_t kind, std::int32_t number, bool throws) {
     if (kind == kActScript) {
         switch (number) {
         case 8:
@@ -60,7 +74,7 @@ std::int32_t ReactClassOf(std::int32_t kind, std::int32_t number) {
         case 38:
         case 40:
         case 42:
-            return 20;
+            return throws ? 20 : 0;
         default:
             return 0;
         }
@@ -84,19 +98,6 @@ std::int32_t ReactClassOf(std::int32_t kind, std::int32_t number) {
         return 0;
     }
 }
-
-Vector4 TurnByYaw(float x, float y, float z, float yaw) {
-    const float c = std::cos(yaw);
-    const float s = std::sin(yaw);
-    return {x * c + z * s, y, -x * s + z * c, 0.0f};
-}
-
-// Triangular numbers in integers.
-std::int64_t Tri(std::int64_t k) {
-    return k * (k + 1) / 2;
-}
-
-} // namespace
 
 bool CActCharacter::ReachedLoopFrame(float frame) const {
     const float prev = m_motFramePrev;
@@ -367,7 +368,7 @@ void CActCharacter::CreateAttackHit(std::int32_t record, float life, float rate)
             a.m_attr[index] = m_pAttrParam[8][1] * 100.0f + m_pAttrParam[8][2];
         }
     }
-    a.m_reactClass = ReactClassOf(m_actKind, m_actNo);
+    a.m_reactClass = AttackReactClass(m_actKind, m_actNo, true);
     if (a.m_reactClass == 20) {
         a.m_reaction = -1;
         a.m_guardDamage = a.m_stunDamage = 0.0f;
@@ -657,4 +658,95 @@ float CActCharacter::GetHoldValue(std::int32_t input) const {
         }
     }
     return 0.0f;
+}
+
+void CActCharacter::UpdateCameraWork() {
+    // The camera-work windows belong to the camera control's blends; the shake events are here.
+    if (!IsPadBrain() || m_pMotionAction == nullptr) {
+        return;
+    }
+    const std::uint32_t count = CountMotionList(*m_pMotionAction, kMotListShake);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        sMotionShake e;
+        if (ReadMotionShake(*m_pMotionAction, i, &e) && e.frame >= 0.0f && IsStyleCondition(e.cond) &&
+            ReachedFrame(e.frame)) {
+            CharaOutboxEntry shake;
+            shake.kind = CharaOutboxEntry::kCameraShake;
+            shake.strength = static_cast<float>(e.strength) * 0.1f;
+            shake.time = 30.0f;
+            PostCameraShake(shake);
+        }
+    }
+}
+
+void CActCharacter::UpdateRemoteShake() {
+    if (IsPadBrain() || m_pMotionAction == nullptr) {
+        return;
+    }
+    const std::uint32_t count = CountMotionList(*m_pMotionAction, kMotListRemoteShake);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        sMotionRemoteShake e;
+        if (!ReadMotionRemoteShake(*m_pMotionAction, i, &e) || e.frame < 0.0f || !IsStyleCondition(e.cond) ||
+            !ReachedFrame(e.frame)) {
+            continue;
+        }
+        if (e.range <= 0) {
+            // A range of 0 would divide the distance by it: no shake.
+            continue;
+        }
+        CharaOutboxEntry shake;
+        shake.kind = CharaOutboxEntry::kRemoteShake;
+        shake.strength = static_cast<float>(e.strength) * 0.01f;
+        shake.time = e.time;
+        shake.range = static_cast<float>(e.range) * 0.01f;
+        if (UseHitParts() && e.hitPart >= 0 && e.hitPart < CountHitParts()) {
+            GetHitPartPos(&shake.at, e.hitPart);
+        } else {
+            GetCenterPos(&shake.at);
+        }
+        PostCameraShake(shake);
+    }
+}
+
+void CActCharacter::FlushCameraShake(const CharaOutboxEntry& entry) {
+    CCameraCtrl* camera = CCameraCtrl::GetActive();
+    if (camera == nullptr) {
+        return;
+    }
+    if (entry.kind == CharaOutboxEntry::kCameraShake) {
+        camera->RequestShake(entry.strength, entry.time);
+        return;
+    }
+    // The player's camera follows the local player: the shake fades with its distance.
+    if (camera->m_pTarget == nullptr || !(entry.range > 0.0f)) {
+        return;
+    }
+    Vector4 centre;
+    camera->m_pTarget->GetCenterPos(&centre);
+    const Vector4 d = Sub3(centre, entry.at);
+    const float r = std::clamp(std::sqrt(Dot3(d, d)) / entry.range, 0.0f, 1.0f);
+    camera->RequestShake2(entry.strength * (1.0f - r), entry.time);
+}
+
+void CActCharacter::UpdateTransformEvent() {
+    if ((m_charaId != 0 && m_charaId != 5 && m_charaId != 10 && m_charaId != 15) || m_pMotionAction == nullptr) {
+        return;
+    }
+    const std::uint32_t count = CountMotionList(*m_pMotionAction, kMotListTransform);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        sMotionTransformEvent e;
+        if (!ReadMotionTransformEvent(*m_pMotionAction, i, &e) || !IsStyleCondition(e.cond) ||
+            e.frame < m_motFramePrev || e.frame > m_motFrame) {
+            continue;
+        }
+        if (e.kind == 0) {
+            if (IsTransform()) {
+                SetTransform(false);
+                m_transformTime = 0.0f;
+            }
+        } else if (!IsTransform()) {
+            SetTransform(true);
+            m_transformTime = 1200.0f;
+        }
+    }
 }

@@ -14,6 +14,10 @@ inline constexpr std::int32_t kCombatJointCount = 21;
 // The kachidoki loop effect's name for a character ("com_2d_katidoki00_lp_" and its emblem).
 void KachidokiLoopEffectName(std::int32_t charaId, bool player, char* out, std::size_t size);
 
+// The reaction class a hit or shot carries by the attacker's action; `throws` gives the scripted
+// throws (15, 38/40/42) their class 20.
+std::int32_t AttackReactClass(std::int32_t kind, std::int32_t number, bool throws);
+
 // Ids whose bodies take no reactions or statuses.
 inline bool IsSpecialBodyId(std::int32_t id) {
     return id == 41 || (id >= 94 && id <= 96);

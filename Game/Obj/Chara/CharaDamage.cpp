@@ -546,20 +546,16 @@ void CActCharacter::VanishEscape() {
     SetAction(kActRecover, 1);
 }
 
-void CActCharacter::UpdateVanishEscape() {}
-
-bool CActCharacter::IsHishouJoinable() const {
-    return false;
+void CActCharacter::UpdateVanishEscape() {
+    if (m_warpTime <= 0.0f) {
+        return;
+    }
+    m_warpTime -= m_fFrameTime;
+    if (m_warpTime <= 0.0f) {
+        VanishEscape();
+    }
 }
 
-bool CActCharacter::JoinHishou() {
-    return false;
-}
-
-bool CActCharacter::IsCarriedByHishou() const {
-    return m_bBlown != 0 && m_actKind == kActDamage && m_pGuardBreaker != nullptr &&
-           m_pGuardBreaker->m_hishouTime > 0.0f;
-}
 
 std::int32_t CActCharacter::GetHishouStockMax() const {
     switch (m_battleStyle) {

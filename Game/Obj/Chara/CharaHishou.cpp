@@ -36,12 +36,16 @@ void CActCharacter::PublishHishouState() {
         m_pubAlive = alive;
         m_pubFlying = flying;
         m_pubHishouTarget = m_pHishouTarget;
+        m_pubPos = m_vPos;
+        m_pubTeam = GetTeam();
         return;
     }
     Vyxlib::CMutexGuard guard(list->lock);
     m_pubAlive = alive;
     m_pubFlying = flying;
     m_pubHishouTarget = m_pHishouTarget;
+    m_pubPos = m_vPos;
+    m_pubTeam = GetTeam();
 }
 
 bool CActCastManager::AddHishouChara(CActCharacter* chara) {
@@ -116,5 +120,66 @@ bool CActCharacter::CommandHishouReady() {
     }
     PlayCueAtPos("act_tame2");
     RequestCharaEffect("com_hishou_st00", -1, 1.5f, false);
+    return true;
+}
+
+bool CActCharacter::IsCarriedByHishou() const {
+    if (m_bBlown == 0 || m_actKind != kActDamage || m_pGuardBreaker == nullptr) {
+        return false;
+    }
+    // The breaker's own state as it published it, not its live fields.
+    CastSubList* list = CActCastManager::GetSubList();
+    if (list == nullptr) {
+        return m_pGuardBreaker->m_pubFlying != 0;
+    }
+    Vyxlib::CMutexGuard guard(list->lock);
+    return m_pGuardBreaker->m_pubFlying != 0;
+}
+
+CActCharacter* CActCharacter::FindJoinableLeader(bool remove) const {
+    CastSubList* list = CActCastManager::GetSubList();
+    if (list == nullptr) {
+        return nullptr;
+    }
+    Vyxlib::CMutexGuard guard(list->lock);
+    CActCharacter* best = nullptr;
+    CActCast** bestSlot = nullptr;
+    float bestDistance = 1225.0f; // 35 units
+    for (CActCast*& entry : list->listA) {
+        auto* leader = static_cast<CActCharacter*>(entry);
+        if (leader == nullptr || leader == this || !IsValidEntry(leader) || leader->m_pubTeam != GetTeam()) {
+            continue;
+        }
+        const float dx = leader->m_pubPos.x - m_vPos.x;
+        const float dy = leader->m_pubPos.y - m_vPos.y;
+        const float dz = leader->m_pubPos.z - m_vPos.z;
+        const float distance = dx * dx + dy * dy + dz * dz;
+        if (distance <= bestDistance) {
+            bestDistance = distance;
+            best = leader;
+            bestSlot = &entry;
+        }
+    }
+    if (remove && bestSlot != nullptr) {
+        *bestSlot = nullptr;
+        --list->countA;
+    }
+    return best;
+}
+
+bool CActCharacter::IsHishouJoinable() const {
+    if (!HasActionMotion(kActScript, 34) || m_hishouTime > 0.0f ||
+        !(m_actKind == kActGuard || IsEnableAction(kActAttack, 0))) {
+        return false;
+    }
+    return FindJoinableLeader(false) != nullptr;
+}
+
+bool CActCharacter::JoinHishou() {
+    CActCharacter* leader = FindJoinableLeader(true);
+    if (leader == nullptr || !OnJoinHishou(leader)) {
+        return false;
+    }
+    AddRecordCount(11);
     return true;
 }

@@ -1,17 +1,22 @@
 // The character's side of a hit (acceptance, guard, reaction, vitality), its levels and gauges and its
 // status effects, on a character without parts and data built in code.
 #include "Engine/Effect/EffectCtrl.h"
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/ActionCtrl.h"
+#include "Game/Global/MissionCtrl.h"
+#include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Obj/AtkHitSink.h"
+#include "Game/Obj/BulletSink.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "GameRender/GamePostEffect.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
+#include "tools/datakit/MissionBlockWriter.h"
 #include "tools/sampledata/SampleCharaAction.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +36,10 @@ public:
     ~CombatChara() override { Exit(); }
 
     void PlayVoice(std::int32_t kind) override { voices.push_back(kind); }
+    bool OnJoinHishou(CActCharacter* leader) override {
+        joined = leader;
+        return true;
+    }
     SoundHandle PlayCueAtPos(const char* cue) override {
         cues.emplace_back(cue);
         return -1;
@@ -49,6 +58,7 @@ public:
 
     std::vector<std::int32_t> voices;
     std::vector<std::string> cues;
+    CActCharacter* joined = nullptr;
 };
 
 sLevelRow Row(std::int16_t vitality, std::int16_t attack, std::int16_t defence) {
@@ -313,6 +323,17 @@ TEST_F(DamageReaction, thePlayersLossesRegenerateByHalf) {
     }
 }
 
+TEST_F(DamageReaction, aWarpTakesNoDamageAndEndsInTheSmokeEscape) {
+    target.m_warpTime = 2.0f;
+    target.AddVitality(-30.0f);
+    EXPECT_FLOAT_EQ(target.GetVitality(), 100.0f);
+    target.UpdateVanishEscape();
+    EXPECT_EQ(target.GetActKind(), kActStand);
+    target.UpdateVanishEscape();
+    EXPECT_TRUE(target.IsAction(kActRecover, 1));
+    EXPECT_FLOAT_EQ(target.m_warpTime, -1.0f);
+}
+
 TEST_F(DamageReaction, immunityByActionAttributeAndDraw) {
     CAtkHitObj hit;
     AtkHitParam a = Hit(10.0f);
@@ -407,6 +428,24 @@ TEST_F(Levels, theComboCountWrapsPast32768AndTheBonusGrowsEvery15) {
     const std::int32_t score = target.GetScore();
     target.AddScore(-5);
     EXPECT_EQ(target.GetScore(), score);
+}
+
+TEST_F(Levels, thePadsComboRaisesItsAttackOnceTheComboSkillIsUnlocked) {
+    CBrainBase pad(kBrainKindPad);
+    attacker.SetBrainPtr(&pad);
+    CGameCom::SetActiveCharaRanks({[] { return 5; }, [] { return 5; }});
+    struct Case {
+        std::uint16_t combo;
+        float rate;
+    };
+    for (const Case c : {Case{14, 1.0f}, Case{15, 1.1f}, Case{30, 1.2f}, Case{59, 1.3f}, Case{75, 1.5f},
+                         Case{200, 1.5f}}) {
+        attacker.m_comboCount = c.combo;
+        EXPECT_FLOAT_EQ(attacker.GetAttackRate(), c.rate) << c.combo;
+    }
+    CGameCom::SetActiveCharaRanks({});
+    attacker.SetBrainPtr(nullptr);
+    EXPECT_FLOAT_EQ(attacker.GetAttackRate(), 1.0f); // not the pad's
 }
 
 TEST_F(Levels, theGuardGaugeLosesNothingWhileItsTimerRuns) {
@@ -1066,11 +1105,315 @@ TEST_F(FlyingList, holdsTenValidCharactersAndDropsInvalidOnes) {
     EXPECT_TRUE(CActCastManager::AddHishouChara(&flyers[10]));
     EXPECT_TRUE(CActCastManager::RemoveHishouChara(&flyers[10]));
     EXPECT_FALSE(CActCastManager::RemoveHishouChara(&flyers[10]));
+    // A teammate within 35 units joins the nearest entry of its team, which leaves the list.
+    CombatChara mate;
+    mate.SetTeam(flyers[0].GetTeam());
+    mate.SetPos({30.0f, 0.0f, 0.0f, 1.0f});
+    flyers[5].SetPos({10.0f, 0.0f, 0.0f, 1.0f});
+    flyers[5].PublishHishouState();
+    EXPECT_TRUE(mate.JoinHishou());
+    EXPECT_EQ(mate.joined, &flyers[5]);
+    EXPECT_FALSE(CActCastManager::RemoveHishouChara(&flyers[5]));
+    mate.SetPos({80.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_FALSE(mate.JoinHishou()); // none within reach
     // A defeated target makes every entry invalid.
     target.SetVitality(0.0f);
     target.PublishHishouState();
     EXPECT_EQ(CActCastManager::CountHishouChara(), 0);
     manager.Exit();
+}
+
+} // namespace
+
+namespace {
+
+using Slopes = Combat;
+
+TEST_F(Slopes, theSlopeBlendByTheGroundUnderTheFacing) {
+    struct Case {
+        const char* what;
+        Vector4 normal;
+        float yaw;
+        std::int32_t result;
+        std::array<std::int32_t, 3> weights;
+    };
+    const float s = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"flat", {0, 1, 0, 0}, 0.0f, 0, {100, 0, 0}},
+        {"ground standing upright, its normal along the facing", {0, 0, 1, 0}, 0.0f, 1, {100, 0, 0}},
+        {"the same ground behind", {0, 0, -1, 0}, 0.0f, 0, {0, 0, 0}},
+        {"a 45 degree slope across", {s, s, 0, 0}, 0.0f, 0, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bind(target, 70);
+        target.SetGroundNormal(c.normal);
+        target.m_vRot.y = c.yaw;
+        EXPECT_EQ(target.SetSlopeBlend(), c.result);
+        if (c.result == 0 && c.normal.y == 1.0f) {
+            EXPECT_EQ(std::vector<std::int32_t>(target.m_slopeWeight, target.m_slopeWeight + 3),
+                      std::vector<std::int32_t>(c.weights.begin(), c.weights.end()));
+        }
+    }
+}
+
+TEST_F(Slopes, aBufferedDodgeAttackStartsAfterSixFramesWithoutTheComboFrame) {
+    using Row = std::array<sComboCell, kComboColumns>;
+    Row r0{};
+    r0[0] = Cell(2, 0);
+    r0[0].word4 = 1;
+    Row r1{};
+    r1[0] = Cell(23, 1);
+    datakit::ActionTableFile file = CommonActionTableFile();
+    for (auto& rows : file.comboRows) {
+        rows.clear();
+    }
+    file.comboRows[0] = {r0, r1};
+    const ActionTable table(file);
+    ASSERT_TRUE(table.ok);
+    attacker.SetActionData(nullptr, motions.info.get(), &table.table, nullptr);
+    attacker.StartAttack(0, 0, 0);
+    ASSERT_NE(attacker.GetAttack(), nullptr);
+    attacker.m_atkPhase = 23;
+    attacker.m_motFrame = 1.0f; // far before the combo frame 12
+    attacker.m_actTime = 5.0f;
+    EXPECT_FALSE(attacker.UpdateComboInput());
+    attacker.m_actTime = 6.0f;
+    EXPECT_TRUE(attacker.UpdateComboInput());
+    EXPECT_EQ(attacker.GetAttack(), GetAttackRecord(&table.table, 1));
+}
+
+} // namespace
+
+namespace {
+
+using MotionEvents = Combat;
+
+// A motion set whose motion 0 has a motion action with the given remote shakes and transform events.
+MotionSet EventMotions(const std::vector<sMotionRemoteShake>& shakes,
+                       const std::vector<sMotionTransformEvent>& transforms) {
+    datakit::AnimInfoFile file = CommonMotions();
+    file.varSlots = {0};
+    file.varCounts = {{}};
+    datakit::AnimInfoFile::MotionActionContent content;
+    content.remoteShakes = shakes;
+    content.transforms = transforms;
+    file.varContent = {content};
+    return MotionSet(file);
+}
+
+TEST_F(MotionEvents, aRemoteShakeFadesWithTheFollowedCastsDistanceAndARangeOfZeroDoesNothing) {
+    sMotionRemoteShake near;
+    near.frame = 5.0f;
+    near.time = 20.0f;
+    near.strength = 80; // 0.8
+    near.range = 400;   // 4 metres
+    sMotionRemoteShake none = near;
+    none.range = 0;
+    const MotionSet set = EventMotions({near, none}, {});
+    ASSERT_TRUE(set.ok);
+    const sAnimVarRecord* action = GetMotionAction(*set.info, 0);
+    ASSERT_NE(action, nullptr);
+    CCameraCtrl camera;
+    camera.Init();
+    camera.m_pTarget = &attacker;
+    struct Case {
+        float distance;
+        float strength;
+    };
+    for (const Case c : {Case{0.0f, 0.8f}, Case{2.0f, 0.4f}, Case{4.0f, 0.0f}, Case{9.0f, 0.0f}}) {
+        SCOPED_TRACE(c.distance);
+        camera.m_Shake2 = {};
+        target.SetPos({0.0f, 0.0f, 0.0f, 1.0f});
+        attacker.SetPos({c.distance, 0.0f, 0.0f, 1.0f});
+        target.m_pMotionAction = action;
+        target.m_motFramePrev = 4.0f;
+        target.m_motFrame = 6.0f;
+        target.UpdateRemoteShake();
+        EXPECT_EQ(target.GetOutboxCount(), 1); // the range-0 one posts nothing
+        target.FlushOutbox();
+        EXPECT_NEAR(camera.m_Shake2.strength, c.strength, 1e-4f);
+        EXPECT_FLOAT_EQ(camera.m_Shake2.total, 20.0f);
+    }
+    camera.Exit();
+}
+
+TEST_F(MotionEvents, transformEventsStartAndEndTheTransformationOfTheTransformingCharacters) {
+    sMotionTransformEvent start;
+    start.frame = 5.0f;
+    start.kind = 1;
+    const MotionSet set = EventMotions({}, {start});
+    const sAnimVarRecord* action = GetMotionAction(*set.info, 0);
+    ASSERT_NE(action, nullptr);
+    for (std::int32_t id : {0, 70}) {
+        SCOPED_TRACE(id);
+        CombatChara c;
+        Bind(c, id);
+        c.m_pMotionAction = action;
+        c.m_motFramePrev = 5.0f;
+        c.m_motFrame = 6.0f;
+        c.UpdateTransformEvent();
+        EXPECT_EQ(c.IsTransform(), id == 0);
+        EXPECT_FLOAT_EQ(c.m_transformTime, id == 0 ? 1200.0f : 0.0f);
+    }
+}
+
+} // namespace
+
+namespace {
+
+class RecordingBullets : public IBulletSink {
+public:
+    std::int32_t CountLive() override { return live; }
+    void Shoot(const BulletParam& shot, CActCast*, const BulletImpactParam* impact) override {
+        volleys.push_back({shot});
+        impacts.push_back(impact != nullptr);
+    }
+    void ShootAt(const BulletParam* shots, std::int32_t count, CActCast*, const BulletImpactParam* impact) override {
+        volleys.emplace_back(shots, shots + count);
+        impacts.push_back(impact != nullptr);
+    }
+    std::vector<std::vector<BulletParam>> volleys;
+    std::vector<bool> impacts;
+    std::int32_t live = 0;
+};
+
+class Shots : public Combat {
+protected:
+    void SetUp() override {
+        Combat::SetUp();
+        SetBulletSink(&bullets);
+    }
+    void TearDown() override {
+        SetBulletSink(nullptr);
+        Combat::TearDown();
+    }
+    // Attack 0 fires `first`, followed by `followUps` follow-up records, at frame 6.
+    void Use(const sAtkShot& first, int followUps, bool impact) {
+        datakit::ActionTableFile file = CommonActionTableFile();
+        auto& attack = file.attacks[0];
+        attack.shots = {first};
+        if (impact) {
+            attack.shots[0].impactFirst = attack.shots[0].impactLast = 0;
+        }
+        sAtkShot follow = first;
+        follow.cond.flag1 = 17;
+        follow.launchOffset[0] = 50.0f;
+        for (int i = 0; i < followUps; ++i) {
+            attack.shots.push_back(follow);
+        }
+        attack.shotHits = {sAtkShotHit{}};
+        if (impact) {
+            sAtkShotMove move;
+            attack.shotMoves = {move};
+        }
+        table = std::make_unique<ActionTable>(file);
+        ASSERT_TRUE(table->ok);
+        attacker.SetActionData(nullptr, motions.info.get(), &table->table, nullptr);
+        attacker.m_pAttack = GetAttackRecord(&table->table, 0);
+        attacker.m_motFramePrev = 5.0f;
+        attacker.m_motFrame = 7.0f;
+    }
+    static sAtkShot Shot() {
+        sAtkShot shot;
+        shot.frame = 6.0f;
+        shot.damage = 20;
+        shot.direction[2] = 30.0f;
+        shot.launchOffset[1] = 100.0f;
+        shot.hitFirst = 0;
+        shot.hitLast = 0;
+        return shot;
+    }
+    RecordingBullets bullets;
+    std::unique_ptr<ActionTable> table;
+};
+
+TEST_F(Shots, followUpsMakeAVolleyOfAtMostElevenBlocks) {
+    struct Case {
+        int followUps;
+        std::size_t blocks;
+    };
+    for (const Case c : {Case{0, 1}, Case{3, 4}, Case{12, 11}}) {
+        SCOPED_TRACE(c.followUps);
+        bullets.volleys.clear();
+        Use(Shot(), c.followUps, false);
+        attacker.UpdateAttackPost();
+        ASSERT_EQ(bullets.volleys.size(), 1u);
+        EXPECT_EQ(bullets.volleys[0].size(), c.blocks);
+        if (c.blocks > 1) {
+            // A follow-up's launch is an offset from the first shot.
+            EXPECT_FLOAT_EQ(bullets.volleys[0][1].m_pos.x, 0.5f);
+        }
+    }
+}
+
+TEST_F(Shots, theBlockFollowsTheRecordAndTheCharactersFacing) {
+    attacker.SetPos({1.0f, 0.0f, 2.0f, 1.0f});
+    attacker.m_vRot.y = kPi * 0.5f; // facing +x
+    Use(Shot(), 0, true);
+    attacker.ShootAttack(0, 1.5f);
+    ASSERT_EQ(bullets.volleys.size(), 1u);
+    const BulletParam& b = bullets.volleys[0][0];
+    EXPECT_NEAR(b.m_pos.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(b.m_pos.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(b.m_dir.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(b.m_speed, 0.3f, 1e-5f);
+    EXPECT_FLOAT_EQ(b.m_damage, 30.0f);
+    EXPECT_EQ(b.m_bLastShot, 1);
+    EXPECT_EQ(b.m_bHasImpact, 1);
+    EXPECT_TRUE(bullets.impacts[0]);
+}
+
+TEST_F(Shots, aZeroDirectionHasNoSpeedAndNoHitDataOrAFullPoolShootsNothing) {
+    sAtkShot still = Shot();
+    still.direction[2] = 0.0f;
+    Use(still, 0, false);
+    attacker.ShootAttack(0, 1.0f);
+    ASSERT_EQ(bullets.volleys.size(), 1u);
+    EXPECT_FLOAT_EQ(bullets.volleys[0][0].m_speed, 0.0f);
+    EXPECT_FLOAT_EQ(bullets.volleys[0][0].m_dir.z, 0.0f);
+
+    sAtkShot blind = Shot();
+    blind.hitFirst = 3; // past the hit data
+    blind.hitLast = 4;
+    Use(blind, 0, false);
+    attacker.ShootAttack(0, 1.0f);
+    attacker.ShootAttack(5, 1.0f); // past the records
+    EXPECT_EQ(bullets.volleys.size(), 1u);
+
+    Use(Shot(), 0, false);
+    bullets.live = 270;
+    attacker.ShootAttack(0, 1.0f);
+    EXPECT_EQ(bullets.volleys.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+using HeatRules = Combat;
+
+TEST_F(HeatRules, aStoryMissionOfRule0Or1GivesNoHeatAndNoKachidoki) {
+    CMissionCtrl::Init();
+    for (std::uint16_t rule : {0, 1, 2}) {
+        SCOPED_TRACE(rule);
+        MissionInfo info = datakit::BlankMissionInfo();
+        info.rule = rule;
+        const std::vector<std::uint8_t> block = datakit::MissionBlock({{{info}, {}, {}}});
+        ASSERT_TRUE(CMissionCtrl::BindBlock(0, block.data(), block.size()));
+        CMissionCtrl::SetMission(0);
+        Bind(target, 70);
+        target.AddHeat(500);
+        target.AddHeatGauge(0.5f, false);
+        target.SetHeat(10000);
+        const bool allowed = rule >= 2;
+        EXPECT_EQ(target.GetHeatGauge() > 0.0f, allowed);
+        if (!allowed) {
+            EXPECT_FALSE(target.CommandKachidoki());
+            EXPECT_FALSE(target.IsKachidokiMode());
+        }
+    }
+    CMissionCtrl::Exit();
 }
 
 } // namespace
