@@ -129,6 +129,27 @@ TEST_F(PlayerClass, theCostumeDurabilityFallsWithTheLevelInsideEachBandOfFifteen
     }
 }
 
+TEST_F(PlayerClass, theAlternateCostumeRuleAndTheCutInVoices) {
+    struct Row {
+        std::int32_t chara;
+        std::int32_t gameMode;
+        bool alt;
+    };
+    // Outside a bound mission only the listed characters take their second costume record.
+    const Row rows[] = {{38, 1, true}, {41, 0, true}, {47, 0, true}, {0, 0, false}, {0, 1, false}, {37, 0, false}};
+    for (const Row& row : rows) {
+        GetPlayWork().gameMode = row.gameMode;
+        player.SetCharaId(row.chara);
+        EXPECT_EQ(player.IsAltCostumeRule(), row.alt) << row.chara;
+        player.Activate();
+        EXPECT_EQ(player.GetRole().GetCostumeSet(), row.alt ? 1 : -1) << row.chara;
+    }
+    player.SetCharaId(11);
+    EXPECT_EQ(player.GetCutinVoiceChara(), 11) << "without its alternate form";
+    player.SetAltFormVoice(true);
+    EXPECT_EQ(player.GetCutinVoiceChara(), 46);
+}
+
 TEST_F(PlayerClass, aRideTakenAwayIsKeptForThirtyUnits) {
     CActCast ride;
     player.SetRide(nullptr);
