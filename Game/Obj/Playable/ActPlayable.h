@@ -263,6 +263,7 @@ public:
     bool IsAction27() const { return m_actNo == 27; }
     void StartHisyo(std::int32_t kind) override;
     void StopKachidokiMode();
+    bool KeepKachidokiMode() const override;
 
     // Costume durability: a break request of a heavy hit, the wear of an accepted hit, the ratio left
     // (1.0 without a full durability).

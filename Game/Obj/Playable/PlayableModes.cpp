@@ -274,3 +274,9 @@ void CActPlayable::TryPairFinish() {
         return;
     }
 }
+
+bool CActPlayable::KeepKachidokiMode() const {
+    // The drained mode ends through the finishing attack (4, 15), which the character's own update
+    // starts here on itself.
+    return const_cast<CActPlayable*>(this)->StartKachidokiAttack();
+}

@@ -107,6 +107,22 @@ TEST_F(PlayerModes, theRankedEntryEndsARunningKachidokiModeFirst) {
     EXPECT_NE(GetPlayWork().flagBits & 0x20000000u, 0u);
 }
 
+TEST_F(PlayerModes, aDrainedKachidokiModeEndsThroughItsFinishingAttack) {
+    datakit::ActionTableFile file = PlayerActionFile();
+    file.values[kActValueKachidoki] = 0;
+    const ActionTable withFinisher(file);
+    ASSERT_TRUE(withFinisher.ok);
+    for (const bool finisher : {true, false}) {
+        ModePlayer p;
+        BindPlayer(p, motions, finisher ? withFinisher : actions, view);
+        p.m_bKachidoki = 1;
+        p.SetHeat(0);
+        p.UpdateKachidokiMode(1.0f);
+        EXPECT_EQ(p.IsAction(kActAttack, 15), finisher) << finisher;
+        EXPECT_EQ(p.IsKachidokiMode(), finisher) << "without a finisher the mode ends at once";
+    }
+}
+
 TEST_F(PlayerModes, styleStatisticsRiseOnlyInTheirStylesAndStopAtFortyThousand) {
     player.SetBattleStyle(0);
     player.AddStyleGauge(500);
