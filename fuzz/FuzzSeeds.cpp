@@ -114,7 +114,27 @@ Bytes AnimInfoSeed() {
     file.seconds = {record};
     file.varSlots = {2};
     file.varCounts = {{}};
-    file.varContent = {{{{0, 1.0f, 3.0f}}, {{0, -1.0f, 9.0f, 0}}, {{0, 2, 18.0f, 0}}}};
+    datakit::AnimInfoFile::MotionActionContent content;
+    content.velStops = {{0, 1.0f, 3.0f}};
+    content.hides = {{0, -1.0f, 9.0f, 0}};
+    content.events = {{0, 2, 18.0f, 0}};
+    file.varContent = {content};
+    return datakit::BuildAnimInfoFile(file);
+}
+
+// The same with the costume events of every kind, one unknown among them.
+Bytes AnimInfoCostumeSeed() {
+    datakit::AnimInfoFile file;
+    file.motionSlots = {0};
+    sMotionRecord record;
+    record.part[0].motion[0] = 'm';
+    record.loopEnd = 30.0f;
+    file.motions = {record};
+    file.varSlots = {0};
+    file.varCounts = {{}};
+    datakit::AnimInfoFile::MotionActionContent content;
+    content.costumeEvents = {{0, 2.0f, 1}, {1, 10.0f, 0}, {2, 20.0f, 4}, {7, 25.0f, -1}};
+    file.varContent = {content};
     return datakit::BuildAnimInfoFile(file);
 }
 
@@ -198,6 +218,7 @@ int main(int argc, char** argv) {
                     Text("ach.ACH_0=1\nach.ACH_1=0\nint.kills=12\nfloat.time=3.5\n")) &&
               Write(root / "fuzz_font_binary", "font", FontBinary()) &&
               Write(root / "fuzz_action_data", "anim-info", Selected(0, AnimInfoSeed())) &&
+              Write(root / "fuzz_action_data", "anim-info-costume", Selected(0, AnimInfoCostumeSeed())) &&
               Write(root / "fuzz_action_data", "action-table", Selected(1, ActionTableSeed())) &&
               Write(root / "fuzz_action_data", "action-params", Selected(3, ActionParamSeed())) &&
               Write(root / "fuzz_action_data", "ride-action-table", Selected(1, RideActionTableSeed())) &&

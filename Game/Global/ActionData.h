@@ -63,6 +63,7 @@ enum eMotionActionList : int {
     kMotListVelStop = 7,
     kMotListHide = 8,
     kMotListShake = 10,
+    kMotListCostume = 13,
     kMotListTransform = 18,
     kMotListRemoteShake = 19,
 };
@@ -71,9 +72,15 @@ enum eMotionActionList : int {
 enum eActValue : int {
     kActValueQuickStep = 0,
     kActValueAirStep = 1,
+    kActValueSelected = 2,
     kActValueScript38 = 3,
     kActValueAirSpecial = 4,
     kActValueQuickStepSkill = 5,
+    kActValueRank = 6,
+    kActValueKachidoki = 7,
+    kActValueRankTransformed = 8,
+    kActValueKachidokiTransformed = 9,
+    kActValueSelectedTransformed = 10,
     kActValueAirSpecialTransformed = 11,
     kActValueQuickStepSkillTransformed = 12,
     kActValueScript42 = 13,

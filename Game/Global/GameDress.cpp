@@ -1,6 +1,7 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameTables.h"
 
+#include "Game/Global/AccessoryMeshTable.h"
 #include "Game/Global/AnimInfo.h"
 
 #include "Engine/File/FileNameInfo.h"
@@ -455,6 +456,8 @@ void SetupStaticData() {
     BindRoleTable(data, size);
     data = CResManager::GetData(10548, &size);
     BindRoomMusicTable(data, size);
+    data = CResManager::GetData(kAccessoryMeshFile, &size);
+    BindAccessoryMeshTable(data, size);
     SetupStaticDefaults();
     float offset[4];
     float scale[4];

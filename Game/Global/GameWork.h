@@ -278,6 +278,12 @@ struct PlayWork {
     std::uint8_t countExempt = 0;
     std::uint8_t markEarned = 0;
     std::uint8_t resultMark = 0;
+    // The time-slow mode: the local player runs at the player factor, slowed characters at the other.
+    std::uint8_t timeSlow = 0;
+    float timeSlowOthers = 0.2f;
+    float timeSlowPlayer = 1.5f;
+    std::uint8_t finalBattle = 0;
+    std::uint8_t reducedEnemy = 0;
 };
 
 struct ProfileEntry {

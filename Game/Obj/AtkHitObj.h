@@ -58,6 +58,8 @@ public:
     const AtkHitParam& GetParam() const { return m_Param; }
     CActCast* GetOwner() const { return m_Param.m_pOwner; }
     std::int32_t GetTouchedHitPart() const { return m_iTouchedHitPart; }
+    // The target's damage reaction may make one hit non-lethal for itself (the serial pair step).
+    void SetNonLethal(bool on) { m_Param.m_bNonLethal = on ? 1 : 0; }
     // The pair step stores the target's hit part it touched.
     void SetTouchedHitPart(std::int32_t part) { m_iTouchedHitPart = part; }
     float GetLife() const { return m_fLife; }

@@ -15,6 +15,7 @@
 #include "Game/Global/Trophy.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/GlobalLight.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Pyl.h"
 #include "Game/Obj/Zako/ActZako.h"
 #include "Game/Obj/Zako/FestivalZako.h"
@@ -91,6 +92,7 @@ TControl::TControl() {
     RegisterFestivalZakoPoolKind();
     RegisterZKSaruPoolKind();
     RegisterRidePoolKind();
+    RegisterPlayablePoolKind();
 }
 
 TControl::~TControl() {

@@ -264,7 +264,7 @@ TEST_F(SampleDataBoot, theSettingsLanguageChoosesTheFoldersFromTheBootsFirstFile
     ASSERT_TRUE(RunUntilLogged("TLoadStaticData: step 7")) << m_log;
     EXPECT_TRUE(Logged("TLoadStaticData: step 0 fonts of language 1 from GameData/Localize/FR/system/font"))
         << m_log;
-    EXPECT_TRUE(Logged("(54 of 54 built, 0 refused)")) << m_log;
+    EXPECT_TRUE(Logged("(55 of 55 built, 0 refused)")) << m_log;
     char path[128] = {};
     CFileNameInfo::GetFilePath(9255, path, sizeof(path)); // a localised resident file
     EXPECT_NE(std::string(path).find("/FR/"), std::string::npos) << path;

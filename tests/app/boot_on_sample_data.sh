@@ -33,7 +33,7 @@ for step in 0 1 2 3 4 6 7 8 9 10 11 12 13 14; do
         echo "step $step is not in the log:"; cat "$log"; exit 1
     fi
 done
-grep -q '(54 of 54 built, 0 refused)' "$log" || { echo "resident files missing:"; cat "$log"; exit 1; }
+grep -q '(55 of 55 built, 0 refused)' "$log" || { echo "resident files missing:"; cat "$log"; exit 1; }
 # Sound through SDL's dummy driver: the device opens and the six start banks register.
 grep -q 'AudioOutput: device open' "$log" || { echo "no audio device:"; cat "$log"; exit 1; }
 grep -q 'sound configuration loaded, 6 banks registered' "$log" || { echo "sound banks missing:"; cat "$log"; exit 1; }

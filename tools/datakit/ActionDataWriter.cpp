@@ -98,6 +98,14 @@ void VarRecord(ByteWriter& out, const std::array<std::uint32_t, 20>& counts,
                 out.F32(event.frame);
                 out.I32(event.value);
             }
+        } else if (content != nullptr && j == kMotListCostume) {
+            out.U32(static_cast<std::uint32_t>(content->costumeEvents.size()));
+            for (const auto& event : content->costumeEvents) {
+                out.U32(0);
+                out.I32(event.kind);
+                out.F32(event.frame);
+                out.I32(event.value);
+            }
         } else if (content != nullptr && j == kMotListHide) {
             out.U32(static_cast<std::uint32_t>(content->hides.size()));
             for (const sMotionHide& hide : content->hides) {

@@ -32,6 +32,13 @@ struct AnimInfoFile {
         std::vector<sMotionRemoteShake> remoteShakes;
         std::vector<sMotionTransformEvent> transforms;
         std::vector<sMotionEvent> events;
+        // Costume events: kind 0 costume record, 1 break, 2 full break, at a frame, with a value.
+        struct CostumeEvent {
+            std::int32_t kind = 0;
+            float frame = 0.0f;
+            std::int32_t value = 0;
+        };
+        std::vector<CostumeEvent> costumeEvents;
     };
     std::vector<MotionActionContent> varContent;
 };

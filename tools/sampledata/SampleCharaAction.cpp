@@ -1,6 +1,7 @@
 #include "tools/sampledata/SampleCharaAction.h"
 
 #include "tools/sampledata/SampleCombat.h"
+#include "tools/sampledata/SamplePlayer.h"
 
 #include <cstring>
 #include <string>
@@ -119,6 +120,9 @@ datakit::AnimInfoFile SampleOwnMotionSet(std::int32_t chara) {
         datakit::AnimInfoFile::MotionActionContent content;
         content.events = {{0, 2, 18.0f, 0}};
         file.varContent = {content};
+    }
+    if (chara == 0) {
+        AddSamplePlayerMotions(file);
     }
     return file;
 }

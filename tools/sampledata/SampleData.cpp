@@ -3,6 +3,7 @@
 #include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleEnemies.h"
 #include "tools/sampledata/SampleGameTables.h"
+#include "tools/sampledata/SamplePlayer.h"
 #include "tools/sampledata/SampleHair.h"
 #include "tools/sampledata/SampleHitAreas.h"
 #include "tools/sampledata/SampleHubMenu.h"
@@ -86,6 +87,7 @@ constexpr SampleFile kFiles[] = {
     {14208, false},
     {14209, false},
     {14385, false},
+    {14386, false},
     {14210, false},
     {14211, false},
     {14061, true},
@@ -287,6 +289,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     }
     if (const auto table = SampleGameTable(id); table.has_value()) {
         return datakit::RawBlock(*table);
+    }
+    if (const auto player = SamplePlayerTable(id); player.has_value()) {
+        return datakit::RawBlock(*player);
     }
     if (const auto physics = SamplePhysicsFile(id); physics.has_value()) {
         return datakit::RawBlock(*physics);

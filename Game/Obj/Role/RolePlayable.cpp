@@ -72,6 +72,10 @@ std::int32_t CRolePlayable::Reset() {
     m_bForceForm1 = m_bNoSwimsuitBlend = 0;
     m_pOwner = nullptr;
     m_pPhysics = nullptr;
+    m_fWetRate = 0.0f;
+    m_iCostumeSet = -1;
+    m_bEventView = m_bPlayerFlag = m_bMode2 = 0;
+    m_iHoldValue = 0;
     return 0;
 }
 

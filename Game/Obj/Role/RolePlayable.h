@@ -123,6 +123,22 @@ public:
 
     static constexpr std::int32_t kRolePlayablePartsNum = kRolePlayableParts;
 
+    // What the player character keeps on its role beside the dress: the wetness (1.0 wet), the costume
+    // set selector (-1 the dress's own), the event-view flag, the player flag, the mode-2 flag and the
+    // hold value (1 charge shown, 2 let go).
+    void SetWetRate(float rate) { m_fWetRate = rate; }
+    float GetWetRate() const { return m_fWetRate; }
+    void SetCostumeSet(std::int32_t set) { m_iCostumeSet = set; }
+    std::int32_t GetCostumeSet() const { return m_iCostumeSet; }
+    void SetEventView(bool on) { m_bEventView = on ? 1 : 0; }
+    bool IsEventView() const { return m_bEventView != 0; }
+    void SetPlayerFlag(bool on) { m_bPlayerFlag = on ? 1 : 0; }
+    bool IsPlayerFlag() const { return m_bPlayerFlag != 0; }
+    void SetMode2(bool on) { m_bMode2 = on ? 1 : 0; }
+    bool IsMode2() const { return m_bMode2 != 0; }
+    void SetHoldValue(std::int32_t value) { m_iHoldValue = value; }
+    std::int32_t GetHoldValue() const { return m_iHoldValue; }
+
 protected:
     // What one part is built from: its file, model index and create block; ok false for no part.
     struct PartPlan {
@@ -188,6 +204,12 @@ protected:
     std::uint8_t m_bNoSwimsuitBlend = 0;
     IPlayableRoleOwner* m_pOwner = nullptr;
     CParticlePhysics* m_pPhysics = nullptr;
+    float m_fWetRate = 0.0f;
+    std::int32_t m_iCostumeSet = -1;
+    std::uint8_t m_bEventView = 0;
+    std::uint8_t m_bPlayerFlag = 0;
+    std::uint8_t m_bMode2 = 0;
+    std::int32_t m_iHoldValue = 0;
 };
 
 // The beach menu's role: the visibility pass takes the event variants.

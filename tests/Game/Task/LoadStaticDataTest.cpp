@@ -185,7 +185,7 @@ TEST_F(StaticDataBoot, bootsThroughEveryStepToTheNoticeScene) {
         EXPECT_TRUE(Logged("TLoadStaticData: step " + std::to_string(step) + " ")) << step;
     }
     EXPECT_TRUE(Logged("step 2 achievements ready"));
-    EXPECT_TRUE(Logged("(54 of 54 built, 0 refused), system texts set up")) << Log();
+    EXPECT_TRUE(Logged("(55 of 55 built, 0 refused), system texts set up")) << Log();
     for (const ResidentFile& file : GetResidentFiles()) {
         // The gimmick parameters copy their tables out of their file and let it go.
         EXPECT_EQ(CResManager::IsBuilt(file.id), file.id != CGimmickParameter::kParamFile) << file.id;
@@ -201,7 +201,7 @@ TEST_F(StaticDataBoot, aResidentFileWhoseBlockIsRefusedIsCountedApart) {
     StartService();
     ASSERT_TRUE(RunTo(2)) << Log();
     EXPECT_TRUE(Logged("file 14060 is not a valid block")) << Log();
-    EXPECT_TRUE(Logged("(53 of 54 built, 1 refused)")) << Log();
+    EXPECT_TRUE(Logged("(54 of 55 built, 1 refused)")) << Log();
     EXPECT_TRUE(CResManager::IsRefused(14060));
     EXPECT_FALSE(CResManager::IsRefused(9227));
 }
@@ -222,7 +222,7 @@ TEST_F(StaticDataBoot, endingTheControllerInTheResidentBatchAndStartingAgainIsCl
     }
     ClearLog();
     ASSERT_TRUE(RunTo(2)) << Log();
-    EXPECT_TRUE(Logged("(54 of 54 built, 0 refused)")) << Log();
+    EXPECT_TRUE(Logged("(55 of 55 built, 0 refused)")) << Log();
 }
 
 TEST_F(StaticDataBoot, registersTheSixStartBanksAndTheVoiceTablesForTheSoundLayer) {

@@ -1,0 +1,155 @@
+// The player's answers to the character's small queries and its versions of the timer, attack and
+// action-change steps: hit immunity, brain activity, heat gain, the hold-charge display value.
+#include "Game/Global/GameWork.h"
+#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/Playable/ActPlayable.h"
+#include "Source_Dx11/System/StrCrc.h"
+
+namespace {
+
+// Brain kinds whose characters are never hit (the scripted ones).
+bool IsUntouchableBrain(const CBrainBase* brain) {
+    return brain != nullptr && (brain->GetKind() == 3 || brain->GetKind() == 4);
+}
+
+constexpr std::int32_t kHoldShown = 1;
+constexpr std::int32_t kHoldReleased = 2;
+
+} // namespace
+
+bool CActPlayable::IsLoopImmune(const CAtkHitObj* hit) const {
+    if (m_actKind != kActScript) {
+        return false;
+    }
+    if (m_actNo >= 8 && m_actNo <= 10) {
+        // A looped charge attack shrugs off the hits up to its own loop step.
+        const std::int32_t reactClass = hit != nullptr ? hit->GetParam().m_reactClass : 0;
+        const std::int32_t step = reactClass >= 5 && reactClass <= 7 ? reactClass - 5 : -1;
+        return step <= m_actNo - 8;
+    }
+    return IsEventCamera() && IsEventCameraTarget();
+}
+
+bool CActPlayable::IsHitImmune(const CAtkHitObj* hit) const {
+    const std::int32_t reactClass = hit != nullptr ? hit->GetParam().m_reactClass : 0;
+    if (m_CutinDelayTime > 0.0f) {
+        return true;
+    }
+    if (GetVitality() <= 0.0f && (m_actKind == kActDead || (reactClass >= 5 && reactClass <= 7))) {
+        return true;
+    }
+    if ((IsAction(kActScript, 35) || IsAction(kActScript, 36)) && reactClass == 16) {
+        return false;
+    }
+    if (reactClass == 18) {
+        return false;
+    }
+    if (IsLoopImmune(hit) || IsAction(kActGuard, 2) || IsAction(19, 2) ||
+        (IsPadBrain() && GetPlayWork().timeSlow != 0) || IsStateFlag(kPlayerStateTimed) ||
+        IsUntouchableBrain(m_pBrain)) {
+        return true;
+    }
+    return CActCharacter::IsHitImmune(hit);
+}
+
+bool CActPlayable::IsBrainActive() const {
+    if (m_CosBreakPending != 0) {
+        return false;
+    }
+    if (m_pBrain == nullptr) {
+        return false;
+    }
+    if (GetVitality() > 0.0f && m_actKind != kActDead) {
+        return true;
+    }
+    return m_pBrain->GetKind() == 3 && IsStateFlag(kPlayerStateNoDown);
+}
+
+float CActPlayable::GetHeatGainRate() const {
+    const bool special = m_actKind == kActScript || IsAction(kActAttack, 12) || IsAction(kActAttack, 14) ||
+                         IsAction(kActAttack, 15) || IsTransform();
+    return special ? 0.0f : 1.0f;
+}
+
+bool CActPlayable::IsZeroArg(std::int32_t entry) const {
+    const std::int32_t id = m_Role.GetCharaId();
+    switch (entry) {
+    case 0:
+        return true;
+    case 3:
+        return id == 9 || id == 27;
+    case 4:
+        return id == 27;
+    case 9:
+        return id == 20;
+    default:
+        return false;
+    }
+}
+
+void CActPlayable::UpdateTimer() {
+    if (!IsEventCamera()) {
+        CActCharacter::UpdateTimer();
+        m_CosBreakReactTime -= m_fFrameTime;
+        return;
+    }
+    // Under the event camera only the action clocks run and the guard and charge waits fall.
+    m_actKindTime += m_fFrameTime;
+    m_actTime += m_fFrameTime;
+    m_guardBreakTime -= m_fFrameTime;
+    m_hishouChargeTime -= m_fFrameTime;
+}
+
+void CActPlayable::UpdateAttack() {
+    CActCharacter::UpdateAttack();
+    const bool charging = m_bHoldCharge[0] != 0 || m_bHoldCharge[1] != 0;
+    if (m_AttackFlagOn == 0 && charging) {
+        m_AttackFlagOn = 1;
+        m_Role.SetHoldValue(kHoldShown);
+    } else if (m_AttackFlagOn != 0 && !charging) {
+        m_AttackFlagOn = 0;
+        m_Role.SetHoldValue(kHoldReleased);
+    }
+}
+
+void CActPlayable::LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std::int32_t newKind,
+                               std::int32_t newNumber) {
+    CActCharacter::LeaveAction(oldKind, oldNumber, newKind, newNumber);
+    if (oldKind == kActAttack && (oldNumber == 14 || oldNumber == 15)) {
+        EndKachidokiMode();
+    }
+    if (oldKind == kActScript && newKind != kActScript) {
+        EndEventAction();
+    }
+    if (m_AttackFlagOn != 0 && (m_holdTime[0] < 0.1f || m_holdTime[1] < 0.1f)) {
+        m_AttackFlagOn = 0;
+        m_Role.SetHoldValue(kHoldReleased);
+    }
+}
+
+void CActPlayable::CreateBlowHit() {
+    // One area hit around the character that blows everything near away.
+    AtkHitParam a;
+    a.m_pOwner = this;
+    a.m_team = static_cast<std::uint32_t>(GetTeam());
+    GetCenterPos(&a.m_pos);
+    a.m_rot = m_vRot;
+    a.m_life = 6.0f;
+    a.m_damage = 1.0f;
+    a.m_baseDamage = 1.0f;
+    a.m_guardDamage = a.m_stunDamage = 99999.0f;
+    a.m_hitKind = 1;
+    a.m_reaction = 12;
+    a.m_bOwnerDir = 1;
+    a.m_knockBack = {0.0f, 0.0f, 0.01f, 0.0f};
+    a.m_decay = 0.95f;
+    a.m_shake = 30.0f;
+    a.m_effectId = CalcStrCrc("com_hit_blow_large");
+    a.m_timeA = a.m_timeB = 24.0f;
+    a.m_blowGravity = 0.98f;
+    a.m_shape.kind = HIT_SHAPE_SPHERE;
+    a.m_shape.d[0] = 100.0f;
+    a.m_reactClass = 19;
+    RegistAttackHit(a);
+}

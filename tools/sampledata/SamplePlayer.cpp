@@ -1,0 +1,50 @@
+#include "tools/sampledata/SamplePlayer.h"
+
+#include "tools/datakit/AccessoryMeshWriter.h"
+
+#include <cstring>
+#include <utility>
+
+namespace sampledata {
+
+namespace {
+
+sMotionRecord Wave(float loopEnd) {
+    sMotionRecord record;
+    std::strncpy(record.part[0].motion, "wave", kMotionNameSize - 1);
+    record.loopEnd = loopEnd;
+    record.blend = 4.0f;
+    return record;
+}
+
+// Event action n plays the scripted motion 442 + n; the break reaction (13, 46) motion 217.
+constexpr std::int32_t kBreakReactionMotion = 217;
+constexpr std::int32_t EventMotion(std::int32_t n) {
+    return 442 + n;
+}
+
+} // namespace
+
+void AddSamplePlayerMotions(datakit::AnimInfoFile& file) {
+    file.motionSlots.push_back(kBreakReactionMotion);
+    file.motions.push_back(Wave(40.0f));
+    for (const auto& [n, length] : {std::pair{7, 120.0f}, std::pair{8, 60.0f}, std::pair{17, 60.0f}}) {
+        file.secondSlots.push_back(EventMotion(n));
+        file.seconds.push_back(Wave(length));
+    }
+    file.varSlots.push_back(EventMotion(8));
+    file.varCounts.push_back({});
+    datakit::AnimInfoFile::MotionActionContent content;
+    content.costumeEvents = {{1, 30.0f, 0}};
+    file.varContent.push_back(content);
+}
+
+std::optional<std::vector<std::uint8_t>> SamplePlayerTable(std::int32_t id) {
+    if (id != 14386) {
+        return std::nullopt;
+    }
+    // Character 0's first costume piece shows only its meshes 0 and 2; every other piece shows all.
+    return datakit::BuildAccessoryMeshTable({{0, 0, {0, 2, -1, -1, -1, -1, -1, -1}}});
+}
+
+} // namespace sampledata

@@ -1,0 +1,20 @@
+#pragma once
+// The sample data of the player characters: character 0's event and break-reaction motions and the
+// resident accessory mesh table (file 14386).
+
+#include "tools/datakit/ActionDataWriter.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace sampledata {
+
+// Character 0's own motions of the break reaction (13, 46), the transformation (15, 7), the first
+// secret art (15, 8), whose frame 30 asks for a costume break, and the defeat (15, 17).
+void AddSamplePlayerMotions(datakit::AnimInfoFile& file);
+
+// The raw content of a player file the samples hold, or none.
+std::optional<std::vector<std::uint8_t>> SamplePlayerTable(std::int32_t id);
+
+} // namespace sampledata
