@@ -2,6 +2,7 @@
 // The sample fighters' data (character 0 and enemy kind 70 of the sample data), bound in code for the
 // stage tests and the benchmark, and a character with nothing but the character's own behaviour.
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "tests/Game/Obj/Chara/ActionTrail.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
 #include "tools/sampledata/SampleCharaAction.h"
 
@@ -56,16 +57,6 @@ void PlaceFighter(Chara& c, const SampleFighters& data, Field& field, bool playe
     c.SetActive(1);
     c.Activate();
     c.SetAction(kActStand, 0);
-}
-
-// The actions a fighter passed through, and their text for a failure message.
-using Action = std::pair<std::int32_t, std::int32_t>;
-inline std::string Describe(const std::vector<Action>& seen) {
-    std::string text;
-    for (const Action& a : seen) {
-        text += "(" + std::to_string(a.first) + "," + std::to_string(a.second) + ") ";
-    }
-    return text;
 }
 
 } // namespace charatest
