@@ -115,6 +115,7 @@ CGameActionScene::CGameActionScene() = default;
 
 CGameActionScene::~CGameActionScene() {
     FreeExtraBlocks();
+    DestroyActionHud(m_Hud);
     if (sMsnWrk.stage == this) {
         CMissionCtrl::BindStage(nullptr);
     }
@@ -124,6 +125,9 @@ void CGameActionScene::Init() {
     CGameSceneWork& w = m_Work;
     // 1-2: the cast manager, field and cameras, then the effect controller.
     w.castManager.Init();
+    m_Hud->Init();
+    m_Hud->BindStage(&w.castThreadCtrl);
+    PublishActionHud(m_Hud);
     w.fieldCtrl.Init(nullptr);
     w.cameraCtrl.Init();
     w.effectCtrl.Init();
@@ -178,6 +182,9 @@ void CGameActionScene::Exit() {
     // 3.
     FreeLoad();
     w.placement.Release();
+    // 5.
+    m_Hud->Release();
+    PublishActionHud(nullptr);
     // 4-6.
     w.hitStopCtrl.Exit();
     w.effectCtrl.Exit();
@@ -237,7 +244,10 @@ void CGameActionScene::UpdateObjects() {
     // 6: the registry's update and hit step.
     w.castThreadCtrl.Update(dt, camera);
     w.castThreadCtrl.HitAsideMove();
+    // 7: the in-battle UI's children at the raw factor.
+    m_Hud->UpdateActionUi(RawFactor());
     // 8.
+    m_Hud->Update(1.0f);
     w.cameraCtrl.Update(dt);
 }
 
@@ -259,6 +269,8 @@ void CGameActionScene::Sync() {
     w.castThreadCtrl.ResetRegist();
     // 6: the camera switch and its flip.
     w.cameraCtrl.ApplyRequest();
+    // 7: the in-battle UI's and the HUD's layouts.
+    m_Hud->UpdateLayout();
     // The draw side of what Draw reads; the update worker writes the update side while the render
     // worker draws.
     m_Draw.paused = IsPauseOpen() ? 1 : 0;
@@ -307,7 +319,9 @@ void CGameActionScene::Draw() {
         }
         RenderPostEffects(nullptr, false, &device);
         // 12.
+        m_Hud->Draw();
         passes.DrawOverlay();
+        m_Hud->DrawActionUi();
     }
     // 13.
     if (m_Draw.eventPlayerActive != 0 && m_eventPlayer != nullptr) {
@@ -407,14 +421,24 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
         }
         break;
     case 10:
-        // The action UI is ready at once until it lands: two steps in one call.
-        m_LoadStep = 12;
-        DebugPrint("CGameActionScene::Load step 10\n");
-        DebugPrint("CGameActionScene::Load step 11\n");
-        return false;
+        m_Hud->RequestActionUiLoad(*m_files, &m_Work.placement);
+        if (m_Hud->CreateActionUiAfterLoad(*m_files)) {
+            // Ready at once: two steps in one call.
+            m_LoadStep = 12;
+            DebugPrint("CGameActionScene::Load step 10\n");
+            DebugPrint("CGameActionScene::Load step 11\n");
+            return false;
+        }
+        break;
     case 11:
+        next = m_Hud->CreateActionUiAfterLoad(*m_files);
+        break;
     case 12:
+        m_Hud->SetBossPictureList(&m_Work.placement);
+        m_Hud->RequestLoad(*m_files);
+        break;
     case 13:
+        next = m_Hud->CreateAfterLoad(*m_files);
         break;
     case 14:
         RequestFile(kEffectList);
@@ -744,6 +768,9 @@ void CGameActionScene::ChangePhase(std::int32_t phase) {
     m_PhaseFunc = kPhaseTable[phase];
     m_PhaseTimer = 0.0f;
     m_PhaseStep = 0;
+    if (phase == PLAY_PHASE_MISSION_CLEAR || phase == PLAY_PHASE_MISSION_FAILED) {
+        m_Hud->SetVisiblePreset(7);
+    }
     DebugPrint("CGameActionScene::SetPhase %d %s\n", phase, kPhaseNames[phase]);
 }
 
@@ -807,14 +834,30 @@ bool CGameActionScene::SceneHudOn(Vyxlib::CTask*) {
 }
 
 bool CGameActionScene::SceneUpdate(Vyxlib::CTask*) {
-    // 1: the pause menu never opens until the HUD lands.
+    IActionHud& hud = *m_Hud;
+    // 1: while paused only the HUD moves; the stage runs once more while the snapshot outlives the menu.
+    if (IsPauseOpen()) {
+        hud.UpdateActionUi(RawFactor());
+        hud.Update(1.0f);
+        if (hud.IsPartVisible(kHudPauseMenu) && !hud.IsPauseMenuOpen() && hud.IsPauseOverlayShown()) {
+            UpdateObjects();
+        }
+        return true;
+    }
+    // 2: a retire has cleared the stay flag behind black.
+    const bool stay = hud.IsTalkAllowed() || IsPlainStoryMission();
+    if (!stay) {
+        SetSceneFlag(kSceneRetire);
+    }
+    // 4.
+    UpdateObjects();
     if (IsPauseOpen()) {
         return true;
     }
-    // 2: retire needs the pause menu's quit.
-    // 4-5.
-    UpdateObjects();
-    UpdateMissionState();
+    // 5.
+    if (!hud.IsMissionTitleActive() && hud.GetMissionCallCount() < 1) {
+        UpdateMissionState();
+    }
     // 6: the first signal that holds changes the phase.
     if (m_Phase == PLAY_PHASE_UPDATE) {
         const std::int32_t next = ChoosePlayBranch(ReadPlaySignals());
@@ -822,7 +865,8 @@ bool CGameActionScene::SceneUpdate(Vyxlib::CTask*) {
             ChangePhase(next);
         }
     }
-    return true;
+    // 8: false ends the scene after a retire.
+    return stay;
 }
 
 CGameActionScene::PlaySignals CGameActionScene::ReadPlaySignals() const {

@@ -1,0 +1,196 @@
+#include "Ui/Hud/ActionUI.h"
+
+#include "Game/Global/GameWork.h"
+#include "Ui/Hud/PlacementCharas.h"
+#include "platform/os/DebugLog.h"
+
+#include <algorithm>
+
+actionui::CActionUI* g_pActionUI = nullptr;
+
+namespace actionui {
+namespace {
+
+constexpr std::int32_t kLoadCategory = 7;
+
+bool HasOwnPictures(std::int32_t chara) {
+    return chara >= 0 && chara < 70 && !(chara >= 35 && chara <= 69) && chara != 95 && chara != 96;
+}
+
+} // namespace
+
+void CActionUIChild::Draw() {
+    if (m_drawState == kUiHidden) {
+        return;
+    }
+    DrawModel();
+    DrawText();
+}
+
+template <typename F> void CActionUI::ForEachChild(F&& f) {
+    for (CActionUIChild* child : m_children) {
+        if (child == nullptr) {
+            break;
+        }
+        f(*child);
+    }
+}
+
+CActionUI::CActionUI() {
+    AddChild(&m_enemyGauge);
+    AddChild(&m_message);
+    std::fill(std::begin(m_pictures), std::end(m_pictures), -1);
+    g_pActionUI = this;
+}
+
+CActionUI::~CActionUI() {
+    if (g_pActionUI == this) {
+        g_pActionUI = nullptr;
+    }
+}
+
+std::int32_t CActionUI::AddChild(CActionUIChild* child) {
+    for (CActionUIChild*& entry : m_children) {
+        if (entry == child) {
+            return 0;
+        }
+        if (entry == nullptr) {
+            entry = child;
+            return 1;
+        }
+    }
+    return -1;
+}
+
+void CActionUI::Init() {
+    std::fill(std::begin(m_pictures), std::end(m_pictures), -1);
+    m_placement = nullptr;
+    ForEachChild([](CActionUIChild& child) { child.Init(); });
+}
+
+std::int32_t CActionUI::BuildCharaList(std::int32_t* list) const {
+    std::int32_t count = 0;
+    std::int32_t dropped = 0;
+    const auto add = [&](std::int32_t chara) {
+        if (count < kPictureListSize) {
+            list[count++] = chara;
+        } else {
+            ++dropped;
+        }
+    };
+    std::fill(list, list + kPictureListSize, -1);
+    const PlayWork& play = GetPlayWork();
+    if (HasOwnPictures(play.party[0])) {
+        add(play.party[0]);
+    }
+    // The stage plays its first area until the area swaps land.
+    ForEachPlacementChara(m_placement, 0, [&](std::int32_t chara) {
+        if (chara >= 0 && chara < 35 && std::find(list, list + count, chara) == list + count) {
+            add(chara);
+        }
+    });
+    for (const std::int32_t partner : {play.party[1], play.party[2]}) {
+        if (partner != -1) {
+            add(partner);
+        }
+    }
+    if (dropped > 0) {
+        platform::os::DebugPrint(
+            "CActionUI::BuildCharaList: %d characters past the %d pictures go unpictured\n", dropped,
+            kPictureListSize);
+    }
+    return count;
+}
+
+void CActionUI::RequestLoad(IStageFiles& files) {
+    BuildCharaList(m_pictures);
+    files.RequestLoad(kActionUiLayoutFile, kLoadCategory);
+    files.RequestLoad(kActionUiModelPack, kLoadCategory);
+    for (const std::int32_t chara : m_pictures) {
+        if (chara < 0) {
+            break;
+        }
+        files.RequestLoad(kCharaMessagePicture + chara, kLoadCategory);
+    }
+    ForEachChild([](CActionUIChild& child) { child.RequestLoad(); });
+}
+
+bool CActionUI::CreateAfterLoad(IStageFiles& files) {
+    if (!files.IsLoadEnd()) {
+        return false;
+    }
+    ForEachChild([](CActionUIChild& child) { (void)child.SetUpLayout(); });
+    return true;
+}
+
+void CActionUI::Update(float f) {
+    ForEachChild([f](CActionUIChild& child) { child.Update(f); });
+}
+
+void CActionUI::UpdateLayout() {
+    std::uint64_t enabled = 0;
+    for (std::int32_t n = 0; n < kChildCount; ++n) {
+        CActionUIChild* child = m_children[n];
+        if (child == nullptr) {
+            break;
+        }
+        child->UpdateLayout();
+        if (child->IsEnable()) {
+            enabled |= std::uint64_t{1} << n;
+        }
+    }
+    m_drawEnabled = m_enabled;
+    m_drawChildEnabled = enabled;
+}
+
+void CActionUI::Draw() {
+    if (m_drawEnabled != 0) {
+        ForEachChild([](CActionUIChild& child) { child.Draw(); });
+        return;
+    }
+    for (std::int32_t n = 0; n < kChildCount; ++n) {
+        if (m_children[n] != nullptr && (m_drawChildEnabled & (std::uint64_t{1} << n)) != 0) {
+            m_children[n]->Draw();
+        }
+    }
+}
+
+void CActionUI::Enable() {
+    m_enabled = 1;
+    ForEachChild([](CActionUIChild& child) { child.SetEnable(true); });
+    m_enemyGauge.SetEnable(false);
+}
+
+void CActionUI::ResetChildren() {
+    Enable();
+    m_enabled = 0;
+}
+
+void CActionUI::SetEnable(bool enable, bool all) {
+    m_enabled = enable ? 1 : 0;
+    if (all) {
+        ForEachChild([enable](CActionUIChild& child) { child.SetEnable(enable); });
+    }
+}
+
+void CActionUI::Disable() {
+    m_enabled = 0;
+    ForEachChild([](CActionUIChild& child) { child.ResetAllAnim(); });
+}
+
+void CActionUI::Release(IStageFiles& files) {
+    m_enabled = 0;
+    ForEachChild([](CActionUIChild& child) { child.ResetAllAnim(); });
+    ForEachChild([](CActionUIChild& child) { child.Exit(); });
+    for (std::int32_t& chara : m_pictures) {
+        if (chara < 0) {
+            break;
+        }
+        files.FreeData(kCharaMessagePicture + chara);
+    }
+    std::fill(std::begin(m_pictures), std::end(m_pictures), -1);
+    files.FreeData(kActionUiModelPack);
+    files.FreeData(kActionUiLayoutFile);
+}
+
+} // namespace actionui

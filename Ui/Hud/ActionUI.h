@@ -1,0 +1,100 @@
+#pragma once
+// The in-battle UI manager: the screen elements that belong to characters in the scene (the enemy
+// gauge and the character message window) as a list of children it walks, and the characters whose
+// message pictures are loaded for the current area. One lives in the action stage; while it does,
+// g_pActionUI points to it.
+//
+// Threads: update worker, except UpdateLayout (sync walk) and Draw (render worker).
+
+#include "Game/Scene/ActionStageSeams.h"
+#include "Ui/UiBase.h"
+
+#include <cstdint>
+
+class CPlacementData;
+
+namespace actionui {
+
+inline constexpr FileId kActionUiModelPack = 9247;
+inline constexpr FileId kActionUiLayoutFile = 14357;
+inline constexpr FileId kCharaMessagePicture = 14216; // + character id
+inline constexpr std::int32_t kChildCount = 44;
+inline constexpr std::int32_t kPictureListSize = 10;
+
+class CActionUIChild : public CUiBase {
+public:
+    CActionUIChild() { m_state = kUiHidden; }
+    virtual void RequestLoad() {}
+    virtual bool SetUpLayout() = 0;
+    virtual bool IsEnable() const { return m_enable != 0; }
+    // The base clears the flag whatever it is given.
+    virtual void SetEnable(bool) { m_enable = 0; }
+    virtual void RequestReload() {}
+    virtual void CreateAfterReload() {}
+    // Unlike the base it draws the first frame after opening too.
+    void Draw() override;
+
+protected:
+    std::uint8_t m_enable = 0;
+};
+
+class CEnemyHpBar : public CActionUIChild {
+public:
+    bool SetUpLayout() override { return SetUp(1, kActionUiModelPack, kActionUiLayoutFile, false); }
+};
+
+class CCharaMessage : public CActionUIChild {
+public:
+    bool SetUpLayout() override { return SetUp(3, kActionUiModelPack, kActionUiLayoutFile, false); }
+    void SetEnable(bool enable) override { m_enable = enable ? 1 : 0; }
+};
+
+class CActionUI {
+public:
+    CActionUI();
+    ~CActionUI();
+    CActionUI(const CActionUI&) = delete;
+    CActionUI& operator=(const CActionUI&) = delete;
+
+    // 1 appended, 0 already listed, -1 full.
+    std::int32_t AddChild(CActionUIChild* child);
+    void Init();
+    void SetPlacement(const CPlacementData* placement) { m_placement = placement; }
+    void RequestLoad(IStageFiles& files);
+    bool CreateAfterLoad(IStageFiles& files);
+    void Update(float frameFactor);
+    void UpdateLayout();
+    void Draw();
+    void Enable();
+    void ResetChildren();
+    void SetEnable(bool enable, bool all);
+    void Disable();
+    void Release(IStageFiles& files);
+    // The characters whose message pictures the current area needs; the count.
+    std::int32_t BuildCharaList(std::int32_t* list) const;
+
+    CActionUIChild* GetChild(std::int32_t n) const {
+        return n >= 0 && n < kChildCount ? m_children[n] : nullptr;
+    }
+    bool IsEnabled() const { return m_enabled != 0; }
+    std::int32_t GetPicture(std::int32_t n) const { return m_pictures[n]; }
+    CEnemyHpBar& EnemyGauge() { return m_enemyGauge; }
+    CCharaMessage& Message() { return m_message; }
+
+private:
+    template <typename F> void ForEachChild(F&& f);
+
+    CEnemyHpBar m_enemyGauge;
+    CCharaMessage m_message;
+    CActionUIChild* m_children[kChildCount] = {};
+    std::uint8_t m_enabled = 0;
+    // Draw side, taken in UpdateLayout: the manager's flag and each child's.
+    std::uint8_t m_drawEnabled = 0;
+    std::uint64_t m_drawChildEnabled = 0;
+    std::int32_t m_pictures[kPictureListSize] = {};
+    const CPlacementData* m_placement = nullptr;
+};
+
+} // namespace actionui
+
+extern actionui::CActionUI* g_pActionUI;

@@ -1,0 +1,541 @@
+#include "Ui/Hud/HudParts.h"
+
+#include "Game/Global/GameWork.h"
+#include "Game/Global/MissionCtrl.h"
+#include "Game/Global/Progress.h"
+#include "Game/Obj/ActCast/ActCast.h"
+#include "Source_Dx11/Io/SystemText.h"
+#include "Ui/Hud/HudSound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr std::int32_t kTrackWarning = 2;
+
+void CopyText(char* to, std::size_t size, const char* from) {
+    std::snprintf(to, size, "%s", from != nullptr ? from : "");
+}
+
+} // namespace
+
+// --- timer ---
+
+HudClock HudClockOf(float timeLimitFrames, float elapsedFrames) {
+    HudClock clock;
+    const float r = (timeLimitFrames - elapsedFrames) / 60.0f;
+    if (r > 0.0f) {
+        const auto whole = static_cast<std::int64_t>(r);
+        clock.seconds = static_cast<std::int32_t>(whole % 60);
+        clock.minutes = static_cast<std::int32_t>((whole / 60) % 100);
+    }
+    // By the time itself: at 100:00 the minutes read 0 but a minute is far from over.
+    clock.warn = r < 60.0f;
+    return clock;
+}
+
+void CActionTimerQVX::ResetAllAnim() {
+    CUiBase::ResetAllAnim();
+    m_shown = 0;
+    if (GetPlayWork().gameMode != 1 && sMsnWrk.timeLimit >= 0.0f) {
+        m_shown = 1;
+        StartLoop();
+    }
+}
+
+void CActionTimerQVX::Update(float f) {
+    if (m_shown == 0 || !IsActive()) {
+        return;
+    }
+    m_clock = HudClockOf(sMsnWrk.timeLimit, sMsnWrk.elapsed);
+    const std::int32_t digits[4] = {m_clock.minutes / 10, m_clock.minutes % 10, m_clock.seconds / 10,
+                                    m_clock.seconds % 10};
+    for (std::int32_t k = 0; k < 4; ++k) {
+        SetPartPicture(1, 4 + k, kHudNumberPack, kHudDigitPicture + digits[k]);
+    }
+    if (m_clock.warn && GetPartTrack(0) != kTrackWarning) {
+        PlayAnim(kTrackWarning, true, -1, 1.0f);
+    }
+    CUiBase::Update(f);
+}
+
+void CActionTimerQVX::UpdateLayout() {
+    if (m_shown != 0 && IsActive()) {
+        CUiBase::UpdateLayout();
+    }
+}
+
+// --- item display ---
+
+std::int32_t CActionItemQVX::IconOf(std::int32_t item) {
+    static constexpr std::int32_t kIcons[kItemKinds] = {28, 29, 30, 31, 24, 25, 26, 27, 27};
+    return item >= 0 && item < kItemKinds ? kIcons[item] : -1;
+}
+
+void CActionItemQVX::ClearOwn() {
+    m_timer = 0.0f;
+    m_count = 0;
+    m_shownItem = -1;
+    std::fill(std::begin(m_queue), std::end(m_queue), 0);
+}
+
+void CActionItemQVX::Init() {
+    CUiBase::Init();
+    ClearOwn();
+}
+
+void CActionItemQVX::Exit() {
+    CUiBase::Exit();
+    ClearOwn();
+}
+
+void CActionItemQVX::ResetAllAnim() {
+    ClearOwn();
+}
+
+bool CActionItemQVX::PushItem(std::int32_t item) {
+    // An id without an icon or texts would show an empty panel.
+    if (IconOf(item) < 0 || m_count >= kQueueSize) {
+        return false;
+    }
+    m_queue[m_count++] = item;
+    return true;
+}
+
+void CActionItemQVX::ShowItem(std::int32_t item) {
+    const std::int32_t icon = IconOf(item);
+    if (icon < 0) {
+        return;
+    }
+    m_timer = 0.0f;
+    m_shownItem = item;
+    SetText(1, 0, Vyxlib::GetSystemText(0, 969 + item));
+    SetText(2, 0, Vyxlib::GetSystemText(2, 3084 + item));
+    SetPartPicture(1, 0, kHudNumberPack, icon);
+}
+
+void CActionItemQVX::Update(float f) {
+    switch (m_state) {
+    case kUiHidden:
+        if (m_count > 0) {
+            ShowItem(m_queue[0]);
+            Open();
+            std::copy(m_queue + 1, m_queue + m_count, m_queue);
+            --m_count;
+        }
+        break;
+    case kUiOpening:
+        UpdateAnim(f);
+        if (!IsAnimPlaying(-1)) {
+            StartLoop();
+        }
+        break;
+    case kUiWaiting:
+        m_timer += f;
+        if (m_timer >= 60.0f) {
+            Close();
+        }
+        UpdateAnim(f);
+        break;
+    case kUiClosing:
+        if (!IsAnimPlaying(-1)) {
+            m_state = kUiHidden;
+        }
+        UpdateAnim(f);
+        break;
+    default:
+        break;
+    }
+}
+
+void CActionItemQVX::UpdateLayout() {
+    if (IsActive()) {
+        CUiBase::UpdateLayout();
+    } else {
+        m_drawState = m_state;
+    }
+}
+
+void CActionItemQVX::SetTextDrawParam(Vyxlib::CFontParam& param, std::int32_t layoutIndex) {
+    const bool name = layoutIndex == 1;
+    const float colour[4] = {1.0f, name ? 0.86f : 1.0f, name ? 0.33f : 1.0f, 1.0f};
+    std::copy(colour, colour + 4, param.m_Color);
+    param.m_fScaleX = param.m_fScaleY = name ? 0.6f : 0.5f;
+    param.m_iAlignH = 0;
+    param.m_iAlignV = 2;
+}
+
+// --- level-up display ---
+
+bool CActionLevelUpQVX::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource,
+                              bool drawSideTexts) {
+    const bool ready = CUiBase::SetUp(layout, modelPack, layoutResource, drawSideTexts);
+    static const char* const kSlots[4] = {"tex_num6", "tex_num7", "tex_num8", "tex_num9"};
+    for (std::int32_t k = 0; k < 4; ++k) {
+        m_slots[k] = std::max(0, FindPictureSlot(1, kSlots[k]));
+    }
+    return ready;
+}
+
+void CActionLevelUpQVX::SetNumbers(std::int32_t a, std::int32_t b) {
+    const std::int32_t tensA = (a / 10) % 10;
+    const std::int32_t tensB = (b / 10) % 10;
+    // tex_num6, tex_num7, tex_num8, tex_num9: tens of a, tens of b, ones of a, ones of b.
+    const std::int32_t digits[4] = {tensA, tensB, a % 10, b % 10};
+    for (std::int32_t k = 0; k < 4; ++k) {
+        m_pictures[k] = kHudDigitPicture + digits[k];
+        SetPartPicture(1, m_slots[k], kHudNumberPack, m_pictures[k]);
+    }
+    SetObjectVisibleByName(1, "num_10_0", tensA == 0 ? 1 : 0);
+    SetObjectVisibleByName(1, "num_10_1", tensB == 0 ? 1 : 0);
+    Open();
+}
+
+void CActionLevelUpQVX::Update(float f) {
+    if (!IsActive()) {
+        return;
+    }
+    if (m_state == kUiOpening && !IsAnimPlaying(-1)) {
+        m_state = kUiHidden;
+    }
+    UpdateAnim(f);
+}
+
+void CActionInochiQVX::Update(float f) {
+    if (!IsActive()) {
+        return;
+    }
+    if (m_state == kUiOpening && !IsAnimPlaying(-1)) {
+        m_state = kUiHidden;
+    }
+    UpdateAnim(f);
+}
+
+void CActionInochiPadQVX::Draw() {
+    if (m_drawState == kUiWaiting) {
+        CUiBase::Draw();
+    }
+}
+
+void CActionNemeLogoQVX::Update(float f) {
+    if (m_state != kUiOpening) {
+        return;
+    }
+    UpdateAnim(f);
+    if (!IsAnimPlaying(-1)) {
+        ResetAllAnim();
+    }
+}
+
+// --- compass ---
+
+void CActionCompassQVX::Init() {
+    CUiBase::Init();
+    m_guide = nullptr;
+}
+
+bool CActionCompassQVX::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource,
+                              bool drawSideTexts) {
+    const bool ready = CUiBase::SetUp(layout, modelPack, layoutResource, drawSideTexts);
+    PlayAnim(kUiTrackWait, true, 0, 1.0f);
+    return ready;
+}
+
+void CActionCompassQVX::Update(float f) {
+    // Without a guide there is nothing to point at.
+    m_state = m_guide != nullptr ? kUiWaiting : kUiHidden;
+    if (IsActive()) {
+        UpdateAnim(f);
+    }
+}
+
+// --- talk window ---
+
+std::int32_t CActionTalkWindowQVX::FrameKindOf(std::int32_t chara) {
+    if (chara >= 5 && chara <= 9) {
+        return 1;
+    }
+    if ((chara >= 10 && chara <= 14) || chara == 21 || chara == 47 || chara == 48) {
+        return 2;
+    }
+    return 0;
+}
+
+void CActionTalkWindowQVX::ClearOwn() {
+    m_timer = -1.0f;
+    m_name = nullptr;
+    m_message = nullptr;
+    m_fade = 0;
+    m_alpha = 0.0f;
+    m_buffer[0] = 0;
+    m_pending[0] = 0;
+}
+
+void CActionTalkWindowQVX::Init() {
+    CUiBase::Init();
+    ClearOwn();
+}
+
+void CActionTalkWindowQVX::Exit() {
+    CUiBase::Exit();
+    ClearOwn();
+}
+
+bool CActionTalkWindowQVX::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource,
+                                 bool drawSideTexts) {
+    ClearOwn();
+    return CUiBase::SetUp(layout, modelPack, layoutResource, drawSideTexts);
+}
+
+void CActionTalkWindowQVX::ResetAllAnim() {
+    ClearOwn();
+    SetPartVisible(1, false);
+}
+
+void CActionTalkWindowQVX::Begin(std::int32_t frameKind) {
+    m_timer = -1.0f;
+    m_alpha = 1.0f;
+    m_fade = 0;
+    m_framePicture = 20 + frameKind;
+    SetPartPicture(1, 0, kHudNumberPack, m_framePicture);
+    SetPartVisible(1, true);
+}
+
+void CActionTalkWindowQVX::WriteTexts() {
+    SetText(1, 0, m_name);
+    SetText(2, 0, m_message);
+}
+
+void CActionTalkWindowQVX::Show(std::int32_t nameId, std::int32_t frameKind, const char* message) {
+    Begin(frameKind);
+    m_message = message;
+    if (nameId < 0) {
+        m_name = nullptr;
+    } else {
+        m_name = nameId == 95 ? Vyxlib::GetSystemText(2, 2621) : Vyxlib::GetSystemText(2, nameId + 4);
+    }
+    WriteTexts();
+    Open();
+}
+
+void CActionTalkWindowQVX::SetSpeaker(std::int32_t chara, const char* message) {
+    Show(chara, FrameKindOf(chara), message);
+}
+
+void CActionTalkWindowQVX::ShowSystemTalk(std::int32_t chara, std::int32_t line) {
+    if (line < 0 || line > 10) {
+        return;
+    }
+    Begin(FrameKindOf(chara));
+    m_name = Vyxlib::GetSystemText(3, 373 + line);
+    CopyText(m_buffer, sizeof m_buffer, Vyxlib::GetSystemText(3, 394 + line));
+    m_message = m_buffer;
+    WriteTexts();
+    Open();
+}
+
+void CActionTalkWindowQVX::PushText(const char* text) {
+    if (m_state != kUiWaiting) {
+        return;
+    }
+    m_fade = 1;
+    CopyText(m_pending, sizeof m_pending, text);
+}
+
+void CActionTalkWindowQVX::Update(float f) {
+    if (!IsActive()) {
+        return;
+    }
+    switch (m_state) {
+    case kUiOpening:
+        if (!IsAnimPlaying(-1)) {
+            StartLoop();
+        }
+        break;
+    case kUiWaiting: {
+        if (m_timer >= 0.0f) {
+            m_timer -= f;
+            if (m_timer < 0.0f) {
+                Close();
+                m_timer = -1.0f;
+            }
+        }
+        const float d = f * 0.1f;
+        if (m_fade == 1) {
+            m_alpha -= d;
+            if (m_alpha <= 0.0f) {
+                m_alpha = 0.0f;
+                m_fade = 2;
+            }
+        } else if (m_fade == 2) {
+            std::memcpy(m_buffer, m_pending, sizeof m_buffer);
+            m_message = m_buffer;
+            WriteTexts();
+            m_fade = 3;
+        } else if (m_fade == 3) {
+            m_alpha += d;
+            if (m_alpha >= 1.0f) {
+                m_alpha = 1.0f;
+                m_fade = 0;
+            }
+        }
+        break;
+    }
+    case kUiClosing:
+        if (!IsAnimPlaying(-1)) {
+            m_state = kUiHidden;
+            SetPartVisible(1, false);
+        }
+        break;
+    default:
+        break;
+    }
+    UpdateAnim(f);
+}
+
+void CActionTalkWindowQVX::UpdateLayout() {
+    if (IsActive()) {
+        CUiBase::UpdateLayout();
+        m_drawAlpha = m_alpha; // the print reads this copy
+    } else {
+        m_drawState = m_state;
+    }
+}
+
+void CActionTalkWindowQVX::SetTextDrawParam(Vyxlib::CFontParam& param, std::int32_t layoutIndex) {
+    param.m_Color[0] = param.m_Color[1] = param.m_Color[2] = 1.0f;
+    param.m_Color[3] = m_drawAlpha;
+    param.m_fScaleX = param.m_fScaleY = 0.5f;
+    param.m_iAlignH = 0;
+    param.m_iAlignV = layoutIndex == 1 ? 2 : 0;
+}
+
+// --- mission title ---
+
+void CActionMittionTitleQVX::Update(float f) {
+    if (IsActive()) {
+        UpdateAnim(f);
+    }
+}
+
+void CActionMittionTitleQVX::SetTitleText(std::int32_t n, const char* text) {
+    if (n >= 0 && n < kTextCount) {
+        CopyText(m_texts[n], kTextBytes, text);
+    }
+}
+
+const char* CActionMittionTitleQVX::GetTitleText(std::int32_t n) const {
+    return n >= 0 && n < kTextCount ? m_texts[n] : "";
+}
+
+// --- mission call-out ---
+
+std::int32_t MissionCallForChara(std::int32_t chara) {
+    const std::int32_t school = CGameCom::GetCharaSchool(chara);
+    if (school < 0) {
+        return 3;
+    }
+    return 4 + (school >= 4 ? 0 : school);
+}
+
+namespace {
+
+struct CallSound {
+    SoundId sound;
+    std::int32_t player;
+    std::int32_t voice;
+};
+// Call-outs 1..10.
+constexpr CallSound kCallSounds[10] = {
+    {0x10000, 0, 99}, {0x50011, 1, 100}, {0x10020, 0, 98}, {-1, 0, 101}, {-1, 0, 102},
+    {-1, 0, 103},     {-1, 0, 104},      {-1, 0, 106},     {-1, 0, 107}, {534, 0, -1},
+};
+
+} // namespace
+
+void CActionMissionCallQVX::Init() {
+    m_requested = -1;
+    m_current = -1;
+    CUiBase::Init();
+}
+
+void CActionMissionCallQVX::Request(std::int32_t callout) {
+    if (callout < 1 || callout > 10) {
+        return;
+    }
+    for (std::int32_t c = 1; c <= 10; ++c) {
+        SetPartVisible(c, false);
+    }
+    m_requested = callout;
+    SetPartVisible(callout, true);
+}
+
+void CActionMissionCallQVX::Update(float f) {
+    if (m_requested < 0 && m_current < 0) {
+        return;
+    }
+    if (m_requested >= 1) {
+        Open();
+        const CallSound& call = kCallSounds[m_requested - 1];
+        if (call.sound >= 0) {
+            PlayHudSound(call.sound, call.player);
+        }
+        if (call.voice >= 0) {
+            PlayHudVoice(GetPlayWork().party[0], call.voice);
+        }
+        m_current = m_requested;
+        m_requested = -1;
+    }
+    if (m_state == kUiOpening && !IsAnimPlaying(m_current)) {
+        m_state = kUiHidden;
+        m_current = -1;
+    }
+    UpdateAnim(f);
+}
+
+// --- player gauge ---
+
+float PlayerGaugeLength(float maxVitality) {
+    return std::max(std::min(maxVitality, 1500.0f) * 0.426f, 213.0f);
+}
+
+std::int32_t LockOnLevelOf(float ratio) {
+    if (ratio >= 1.0f) {
+        return 0;
+    }
+    if (ratio >= 0.5f) {
+        return 1;
+    }
+    return ratio >= 0.3f ? 2 : 3;
+}
+
+void CPlayerHpLayoutQVX::ResetAllAnim() {
+    StartLoop();
+    // The victory parts, the stock markers, the combo panel and the lock-on marker start hidden.
+    for (const std::int32_t c : {1, 8, 9, 10, 11, 12, 13, 15, 16}) {
+        SetPartVisible(c, false);
+    }
+    m_low = 0;
+    m_vitalityRatio = 0.0f;
+}
+
+void CPlayerHpLayoutQVX::Update(float f) {
+    if (!IsActive()) {
+        return;
+    }
+    if (m_player != nullptr) {
+        const float maxVitality = m_player->GetMaxVitality();
+        m_vitalityRatio =
+            maxVitality > 0.0f ? std::clamp(m_player->GetVitality() / maxVitality, 0.0f, 1.0f) : 0.0f;
+        m_gaugeLength = PlayerGaugeLength(maxVitality);
+        const bool low = m_vitalityRatio < 0.2f;
+        if (low != (m_low != 0)) {
+            m_low = low ? 1 : 0;
+            PlayAnim(low ? 2 : 1, true, 5, 1.0f);
+        }
+    }
+    CUiBase::Update(f);
+}

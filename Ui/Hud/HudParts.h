@@ -1,0 +1,220 @@
+#pragma once
+// The battle HUD's screen parts: each a layout of the HUD files whose layout index is its part id. Part
+// numbers are cast parts (visibility, objects, picture slots); animations take the layout index.
+// Update worker except UpdateLayout (sync walk) and the draws (render worker, on what UpdateLayout
+// copied).
+
+#include "Game/Scene/ActionHud.h"
+#include "Ui/UiBase.h"
+
+#include <cstdint>
+
+class CActCast;
+
+inline constexpr FileId kHudModelPack = 9249;
+inline constexpr FileId kHudLayoutFile = 14358;
+inline constexpr FileId kPauseModelPack = 9255; // the common UI's, resident while it lives
+inline constexpr FileId kHudNumberPack = 626;
+inline constexpr FileId kHudBoss95Pictures = 638;
+inline constexpr FileId kHudBossPictureA = 415;      // + character id
+inline constexpr FileId kHudBossPictureB = 466;      // + character id
+inline constexpr std::int32_t kHudDigitPicture = 10; // picture of digit d: 10 + d
+
+// The remaining time as the timer shows it.
+struct HudClock {
+    std::int32_t minutes = 0; // modulo 100
+    std::int32_t seconds = 0;
+    bool warn = false; // less than a whole minute left
+};
+HudClock HudClockOf(float timeLimitFrames, float elapsedFrames);
+
+// Part 3: mm:ss of the remaining mission time.
+class CActionTimerQVX : public CUiBase {
+public:
+    using CUiBase::Update;
+    void ResetAllAnim() override;
+    void Update(float frameFactor) override;
+    void UpdateLayout() override;
+    bool IsShown() const { return m_shown != 0; }
+    const HudClock& GetClock() const { return m_clock; }
+
+private:
+    std::uint8_t m_shown = 0;
+    HudClock m_clock;
+};
+
+// Part 4: picked-up items one after another, 60 frame units each.
+class CActionItemQVX : public CUiBase {
+public:
+    using CUiBase::Update;
+    static constexpr std::int32_t kQueueSize = 10;
+    static constexpr std::int32_t kItemKinds = 9;
+    static std::int32_t IconOf(std::int32_t item);
+
+    void Init() override;
+    void Exit() override;
+    void Update(float frameFactor) override;
+    void UpdateLayout() override;
+    void ResetAllAnim() override;
+    void SetTextDrawParam(Vyxlib::CFontParam& param, std::int32_t layoutIndex) override;
+
+    // False when the queue is full or the id is no item.
+    bool PushItem(std::int32_t item);
+    void ShowItem(std::int32_t item);
+    std::int32_t GetQueueCount() const { return m_count; }
+    std::int32_t GetShownItem() const { return m_shownItem; }
+
+private:
+    void ClearOwn();
+
+    float m_timer = 0.0f;
+    std::int32_t m_queue[kQueueSize] = {};
+    std::int32_t m_count = 0;
+    std::int32_t m_shownItem = -1;
+};
+
+// Part 7: two two-digit numbers shown once.
+class CActionLevelUpQVX : public CUiBase {
+public:
+    using CUiBase::Update;
+    bool SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) override;
+    void Update(float frameFactor) override;
+    void SetNumbers(std::int32_t a, std::int32_t b);
+    // The pictures last written to "tex_num6".."tex_num9".
+    const std::int32_t* GetDigitPictures() const { return m_pictures; }
+
+private:
+    std::int32_t m_slots[4] = {};
+    std::int32_t m_pictures[4] = {-1, -1, -1, -1};
+};
+
+// Parts 11 and 12 and the name logo (5): animations shown once.
+class CActionInochiQVX : public CUiBase {
+public:
+    using CUiBase::Update;
+    void Update(float frameFactor) override;
+};
+
+class CActionInochiPadQVX : public CUiBase {
+public:
+    void Draw() override;
+};
+
+class CActionNemeLogoQVX : public CUiBase {
+public:
+    using CUiBase::Update;
+    void Update(float frameFactor) override;
+    void Close() override { ResetAllAnim(); }
+};
+
+// Part 8: a pointer that turns toward the guide's destination.
+class CActionCompassQVX : public CUiBase {
+public:
+    using CUiBase::Update;
+    void Init() override;
+    bool SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) override;
+    void Update(float frameFactor) override;
+    void SetTarget(const CActCast* guide) { m_guide = guide; }
+
+private:
+    const CActCast* m_guide = nullptr;
+};
+
+// Part 2: the talk subtitles. Frame kind by speaker: 5-9 kind 1, 10-14, 21, 47, 48 kind 2, else 0.
+class CActionTalkWindowQVX : public CUiBase {
+public:
+    using CUiBase::Update;
+    static constexpr std::int32_t kTextBytes = 512;
+    static std::int32_t FrameKindOf(std::int32_t chara);
+
+    void Init() override;
+    void Exit() override;
+    bool SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) override;
+    void Update(float frameFactor) override;
+    void UpdateLayout() override;
+    void ResetAllAnim() override;
+    void SetTextDrawParam(Vyxlib::CFontParam& param, std::int32_t layoutIndex) override;
+
+    void Show(std::int32_t nameId, std::int32_t frameKind, const char* message);
+    void SetSpeaker(std::int32_t chara, const char* message);
+    void ShowSystemTalk(std::int32_t chara, std::int32_t line);
+    // While waiting: the next line, cut to 511 characters, cross-faded in; dropped otherwise.
+    void PushText(const char* text);
+    std::int32_t GetFramePicture() const { return m_framePicture; }
+    const char* GetMessage() const { return m_message; }
+    float GetTextAlpha() const { return m_alpha; }
+    std::int32_t GetFadeState() const { return m_fade; }
+
+private:
+    void ClearOwn();
+    void Begin(std::int32_t frameKind);
+    void WriteTexts();
+
+    float m_timer = -1.0f;
+    const char* m_name = nullptr;
+    const char* m_message = nullptr;
+    std::int32_t m_fade = 0;
+    float m_alpha = 0.0f;
+    float m_drawAlpha = 0.0f;
+    char m_buffer[kTextBytes] = {};
+    char m_pending[kTextBytes] = {};
+    std::int32_t m_framePicture = -1;
+};
+
+// Part 6: the mission briefing; stays open until the stage closes it.
+class CActionMittionTitleQVX : public CUiBase {
+public:
+    using CUiBase::Update;
+    static constexpr std::int32_t kTextCount = 9;
+    static constexpr std::int32_t kTextBytes = 64;
+    void Update(float frameFactor) override;
+    void Close() override { m_state = kUiHidden; }
+    void SetTitleText(std::int32_t n, const char* text);
+    const char* GetTitleText(std::int32_t n) const;
+
+private:
+    char m_texts[kTextCount][kTextBytes] = {};
+};
+
+// Part 9: one of ten call-outs, its sound and voice, shown once.
+class CActionMissionCallQVX : public CUiBase {
+public:
+    using CUiBase::Update;
+    void Init() override;
+    void Update(float frameFactor) override;
+    void Request(std::int32_t callout);
+    std::int32_t GetRequested() const { return m_requested; }
+    std::int32_t GetCurrent() const { return m_current; }
+
+private:
+    std::int32_t m_requested = -1;
+    std::int32_t m_current = -1;
+};
+// The call-out of ShowMissionCall(chara, false): 4 + school, schools 4 and up counting as 0; 3 for a
+// character without a school.
+std::int32_t MissionCallForChara(std::int32_t chara);
+
+// Part 0: the player's gauges. The length of the full bar in layout units.
+float PlayerGaugeLength(float maxVitality);
+// The lock-on marker's colour level by the target's vitality ratio (0 full .. 3 nearly down).
+std::int32_t LockOnLevelOf(float ratio);
+
+class CPlayerHpLayoutQVX : public CUiBase {
+public:
+    using CUiBase::Update;
+    void Update(float frameFactor) override;
+    void ResetAllAnim() override;
+    void SetPlayer(const CActCast* player) { m_player = player; }
+    float GetGaugeLength() const { return m_gaugeLength; }
+    float GetVitalityRatio() const { return m_vitalityRatio; }
+    bool IsLow() const { return m_low != 0; }
+
+private:
+    const CActCast* m_player = nullptr;
+    float m_gaugeLength = 213.0f;
+    float m_vitalityRatio = 0.0f;
+    std::uint8_t m_low = 0;
+};
+
+// Part 1: the boss gauge.
+class CBossHpLayoutQVX : public CUiBase {};
