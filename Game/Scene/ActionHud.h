@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class CActCast;
 class CActCastThreadCtrl;
 class CPlacementData;
 
@@ -90,6 +91,9 @@ public:
     virtual void SetTalkText(const char* /*text*/) {}
     virtual void CloseTalkWindow() {}
     virtual void SetLockOnSuppressed(bool /*suppressed*/) {}
+    // The enemy controller's fighting boss (null: none), its character, level and phase.
+    virtual void SetBossView(const CActCast* /*boss*/, std::int32_t /*chara*/, std::int32_t /*level*/,
+                             std::int32_t /*phase*/) {}
 };
 
 // The HUD the stage makes for itself: the registered factory's, else the null HUD (never freed).

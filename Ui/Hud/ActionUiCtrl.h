@@ -79,6 +79,8 @@ public:
     bool IsPauseOverlayShown() const { return m_pause.IsOverlayShown(); }
     // The stage's view for the pause menu and the player gauge, each frame before Update.
     void SetStageView(const PauseStageView& view);
+    void SetBossView(const HudBossView& view) { m_bossGauge.SetBoss(view); }
+    CBossHpLayoutQVX& BossGauge() { return m_bossGauge; }
 
     CUiBase* GetPart(std::int32_t id) const { return id >= 0 && id < kHudPartCount ? m_table[id] : nullptr; }
     CPlayerHpLayoutQVX& PlayerGauge() { return m_playerGauge; }

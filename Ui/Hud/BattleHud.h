@@ -55,6 +55,10 @@ public:
     }
     void SetTalkText(const char* text) override { m_ctrl.SetTalkText(text); }
     void CloseTalkWindow() override { m_ctrl.CloseTalkWindow(); }
+    void SetBossView(const CActCast* boss, std::int32_t chara, std::int32_t level,
+                     std::int32_t phase) override {
+        m_ctrl.SetBossView({boss, chara, level, phase});
+    }
 
     CActionUiCtrl& Ctrl() { return m_ctrl; }
     actionui::CActionUI& ActionUi() { return m_actionUi; }

@@ -1,11 +1,13 @@
 #include "Ui/Hud/HudParts.h"
 
+#include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Ui/Hud/HudSound.h"
+#include "platform/os/DebugLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,14 @@
 namespace {
 
 constexpr std::int32_t kTrackWarning = 2;
+
+// The opening state of a part that loops once its open animation has ended.
+void StepOpening(CUiBase& ui, float f) {
+    ui.UpdateAnim(f);
+    if (!ui.IsAnimPlaying(-1)) {
+        ui.StartLoop();
+    }
+}
 
 void CopyText(char* to, std::size_t size, const char* from) {
     std::snprintf(to, size, "%s", from != nullptr ? from : "");
@@ -128,10 +138,7 @@ void CActionItemQVX::Update(float f) {
         }
         break;
     case kUiOpening:
-        UpdateAnim(f);
-        if (!IsAnimPlaying(-1)) {
-            StartLoop();
-        }
+        StepOpening(*this, f);
         break;
     case kUiWaiting:
         m_timer += f;
@@ -538,4 +545,211 @@ void CPlayerHpLayoutQVX::Update(float f) {
         }
     }
     CUiBase::Update(f);
+}
+
+// --- boss gauge ---
+
+BossSegments BossSegmentsOf(const std::uint32_t record[7]) {
+    BossSegments segments;
+    const auto count = static_cast<std::int32_t>(record[2]);
+    if (count < 1 || count > 4) {
+        platform::os::DebugPrint("CBossHpLayoutQVX: boss %d has %d segments; one bar\n",
+                                 static_cast<std::int32_t>(record[0]), count);
+        return segments;
+    }
+    segments.segmented = true;
+    segments.count = count;
+    std::int32_t running = 100;
+    bool clamped = false;
+    for (std::int32_t i = count - 1; i >= 0; --i) {
+        std::int32_t size = static_cast<std::int32_t>(record[3 + i]);
+        if (size < 0 || size > running) {
+            clamped = true;
+            size = std::clamp(size, 0, running);
+        }
+        segments.upper[i] = running;
+        running -= size;
+        segments.lower[i] = running;
+    }
+    if (clamped) {
+        platform::os::DebugPrint("CBossHpLayoutQVX: boss %d's segment sizes pass 0..100; clamped\n",
+                                 static_cast<std::int32_t>(record[0]));
+    }
+    return segments;
+}
+
+float BossSegmentFill(float ratio, std::int32_t upper, std::int32_t lower) {
+    const float hi = static_cast<float>(upper) / 100.0f;
+    const float lo = static_cast<float>(lower) / 100.0f;
+    if (ratio >= hi) {
+        return 1.0f;
+    }
+    if (ratio <= lo || hi <= lo) {
+        return 0.0f;
+    }
+    return (ratio - lo) / (hi - lo);
+}
+
+namespace {
+
+// The boss gauge's own school table: it differs from the progress one (21 here, 35 there; 20 and 27).
+std::int32_t SchoolOf(std::int32_t c) {
+    if ((c >= 0 && c <= 4) || c == 25 || c == 28) {
+        return 0;
+    }
+    if ((c >= 5 && c <= 9) || (c >= 38 && c <= 41)) {
+        return 1;
+    }
+    if ((c >= 10 && c <= 14) || c == 21 || c == 47 || c == 48) {
+        return 2;
+    }
+    if ((c >= 15 && c <= 19) || c == 26) {
+        return 3;
+    }
+    if (c == 20 || (c >= 22 && c <= 24) || c == 27) {
+        return 4;
+    }
+    if (c == 29) {
+        return 5;
+    }
+    if (c >= 30 && c <= 32) {
+        return 6;
+    }
+    return c == 33 || c == 34 ? 7 : -1;
+}
+
+} // namespace
+
+BossEmblem BossEmblemOf(std::int32_t chara, bool eventFlag) {
+    BossEmblem emblem;
+    emblem.school = SchoolOf(chara);
+    switch (emblem.school) {
+    case 1:
+    case 3:
+        emblem.emblem = 40;
+        emblem.effect = 33;
+        break;
+    case 2:
+        emblem.emblem = chara == 21 && eventFlag ? 44 : 41;
+        emblem.effect = 34;
+        emblem.emblemShown = !(chara == 21 && eventFlag);
+        break;
+    case 7:
+        emblem.emblem = chara == 33 ? 43 : 42;
+        emblem.effect = 32;
+        emblem.emblemShown = false;
+        break;
+    default:
+        break;
+    }
+    return emblem;
+}
+
+void CBossHpLayoutQVX::SetSchoolEmblem(std::int32_t chara, bool eventFlag) {
+    m_emblem = BossEmblemOf(chara, eventFlag);
+    SetPartPicture(1, 0, kHudNumberPack, m_emblem.emblem);
+    SetPartPicture(1, 2, kHudNumberPack, m_emblem.effect);
+    SetPartPicture(1, 1, kHudNumberPack, 36);
+    if (!m_emblem.emblemShown) {
+        SetObjectVisibleByName(1, "school_emblem", 1);
+        SetObjectVisibleByName(1, "school_emblem_eff1", 1);
+    }
+    Open();
+}
+
+float CBossHpLayoutQVX::Ratio() const {
+    const float maxVitality = m_boss != nullptr ? m_boss->GetMaxVitality() : 0.0f;
+    return maxVitality > 0.0f ? std::clamp(m_boss->GetVitality() / maxVitality, 0.0f, 1.0f) : 0.0f;
+}
+
+bool CBossHpLayoutQVX::FindBoss() {
+    const CActCast* boss = m_view.boss;
+    if (boss == nullptr || boss->GetVitality() <= 0.0f) {
+        m_boss = nullptr;
+        return false;
+    }
+    if (boss != m_boss || m_view.chara != m_bossChara) {
+        m_boss = boss;
+        m_bossChara = m_view.chara;
+        std::uint32_t record[7] = {};
+        m_segments = CGameCom::FindStaticPairEntry(m_view.chara, m_view.level, record)
+                         ? BossSegmentsOf(record)
+                         : BossSegments{};
+    }
+    return true;
+}
+
+void CBossHpLayoutQVX::SegmentTracks() {
+    if (m_boss == nullptr || !m_segments.segmented || m_segments.count <= 0) {
+        return;
+    }
+    const float r = Ratio();
+    const bool byPhase = m_bossChara == 95 || m_bossChara == 96;
+    for (std::int32_t i = 0; i < m_segments.count && i < 4 && i < m_partCount; ++i) {
+        const bool lit = byPhase ? m_view.phase >= 3 - i
+                                 : r > static_cast<float>(m_segments.lower[i]) / 100.0f &&
+                                       r <= static_cast<float>(m_segments.upper[i]) / 100.0f;
+        const std::int32_t track = GetPartTrack(i);
+        if (lit && track != kTrackLit) {
+            PlayAnim(kTrackLit, true, i, 1.0f);
+        } else if (!lit && track != kTrackSpent) {
+            PlayAnim(kTrackSpent, true, i, 1.0f);
+        }
+    }
+}
+
+void CBossHpLayoutQVX::StartLoop() {
+    CUiBase::StartLoop();
+    SegmentTracks();
+}
+
+void CBossHpLayoutQVX::Update(float f) {
+    switch (m_state) {
+    case kUiHidden:
+        if (FindBoss()) {
+            const std::int32_t c = m_bossChara;
+            const FileId portrait =
+                c == 95 ? kHudBoss95Pictures : (c >= 0 && c < 70 ? kHudBossPictureA + c : -1);
+            SetPartPicture(6, 0, portrait, c == 95 ? 0 : 1);
+            Open();
+        }
+        break;
+    case kUiOpening:
+        StepOpening(*this, f);
+        break;
+    case kUiWaiting:
+        if (!FindBoss()) {
+            Close();
+        } else {
+            SegmentTracks();
+        }
+        UpdateAnim(f);
+        break;
+    case kUiClosing:
+        if (!IsAnimPlaying(-1)) {
+            m_state = kUiHidden;
+            m_boss = nullptr;
+            m_bossChara = -1;
+        }
+        UpdateAnim(f);
+        break;
+    default:
+        break;
+    }
+}
+
+void CBossHpLayoutQVX::UpdateAnim(float f) {
+    const float r = Ratio();
+    for (std::int32_t k = 0; k < 4; ++k) {
+        if (!m_segments.segmented) {
+            m_values[k] = k == 0 ? r : 0.0f;
+        } else {
+            m_values[k] =
+                k < m_segments.count ? BossSegmentFill(r, m_segments.upper[k], m_segments.lower[k]) : 0.0f;
+        }
+        const Vector4 scale{m_values[k], 1.0f, 1.0f, 1.0f};
+        const Vector4 none{0.0f, 0.0f, 0.0f, 0.0f};
+        SetPartJointTransform(k + 1, "hp_gauge_tr", &scale, &none);
+    }
+    CUiBase::UpdateAnim(f);
 }

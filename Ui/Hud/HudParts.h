@@ -216,5 +216,59 @@ private:
     std::uint8_t m_low = 0;
 };
 
-// Part 1: the boss gauge.
-class CBossHpLayoutQVX : public CUiBase {};
+// Part 1: the boss gauge, split into up to four segments that empty one after another.
+struct BossSegments {
+    bool segmented = false;
+    std::int32_t count = 0;
+    std::int32_t upper[4] = {}; // percent of the maximum vitality
+    std::int32_t lower[4] = {};
+};
+// From a boss-gauge record (character, key, count, four sizes): a count outside 1..4 gives one bar;
+// negative sizes count 0 and the bounds stop at 0, so they stay ordered within 0..100. Logged once each.
+BossSegments BossSegmentsOf(const std::uint32_t record[7]);
+// How full a segment is at vitality ratio `ratio`.
+float BossSegmentFill(float ratio, std::int32_t upper, std::int32_t lower);
+
+struct BossEmblem {
+    std::int32_t school = -1;
+    std::int32_t emblem = 39;
+    std::int32_t effect = 32;
+    bool emblemShown = true;
+};
+BossEmblem BossEmblemOf(std::int32_t chara, bool eventFlag);
+
+// The boss the gauge shows, as the enemy controller gives it.
+struct HudBossView {
+    const CActCast* boss = nullptr;
+    std::int32_t chara = -1;
+    std::int32_t level = 0;
+    std::int32_t phase = 0; // the bosses 95 and 96 light their segments by phase
+};
+
+class CBossHpLayoutQVX : public CUiBase {
+public:
+    using CUiBase::Update;
+    static constexpr std::int32_t kTrackLit = 1;
+    static constexpr std::int32_t kTrackSpent = 8;
+
+    void Update(float frameFactor) override;
+    void UpdateAnim(float frameFactor) override;
+    void StartLoop() override;
+    void SetBoss(const HudBossView& view) { m_view = view; }
+    void SetSchoolEmblem(std::int32_t chara, bool eventFlag);
+    float GetSegmentValue(std::int32_t k) const { return m_values[k]; }
+    const BossSegments& GetSegments() const { return m_segments; }
+    const BossEmblem& GetEmblem() const { return m_emblem; }
+
+private:
+    bool FindBoss();
+    void SegmentTracks();
+    float Ratio() const;
+
+    HudBossView m_view;
+    const CActCast* m_boss = nullptr;
+    std::int32_t m_bossChara = -1;
+    BossSegments m_segments;
+    float m_values[4] = {};
+    BossEmblem m_emblem;
+};

@@ -220,8 +220,21 @@ HudFiles MakeHudFiles() {
     HudFiles files;
     std::vector<UiModelSpec>& pack = files.pack;
     files.layouts.push_back(PlayerGauge(pack));
-    // 1: the boss gauge at the top right.
-    files.layouts.push_back(Row(1, 4, {620.0f, 470.0f}, {520.0f, 16.0f}, kRed, pack));
+    // 1: the boss gauge at the top right: four segment bars, then the plate with the emblem slots.
+    {
+        UiLayoutSpec boss = Row(1, 6, {620.0f, 470.0f}, {520.0f, 16.0f}, kRed, pack);
+        for (std::size_t k = pack.size() - 6; k < pack.size() - 2; ++k) {
+            const float y = pack[k].objects[0].centre[1];
+            pack[k].joints = {{"hp_gauge_tr", {880.0f, y + 8.0f, 0.0f}},
+                              {"hp_gauge_br", {880.0f, y - 8.0f, 0.0f}}};
+        }
+        UiModelSpec& plate = pack[pack.size() - 6];
+        plate.textureSlots = {"tex", "school_year", "school_emblem_eff1", "tex3", "tex4", "name"};
+        plate.objects.push_back({"school_emblem", {330.0f, 470.0f}, {40.0f, 40.0f}});
+        plate.objects.push_back({"school_emblem_eff1", {330.0f, 470.0f}, {48.0f, 48.0f}});
+        plate.objects.push_back({"school_year", {380.0f, 470.0f}, {30.0f, 30.0f}});
+        files.layouts.push_back(boss);
+    }
     // 2: the talk window at the bottom: the frame, the name and the message.
     files.layouts.push_back(Row(2, 3, {0.0f, -330.0f}, {1100.0f, 60.0f}, kPanel, pack, {1, 2}));
     {

@@ -2,10 +2,12 @@
 // frames, the call-out by school and the player gauge's lengths and lock-on colours.
 #include "Ui/Hud/ActionUiCtrl.h"
 
+#include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "tests/Ui/Hud/HudFixture.h"
+#include "tools/datakit/GameTableWriter.h"
 
 namespace {
 
@@ -79,6 +81,16 @@ protected:
     void Frame() {
         m_ctrl.Update(1.0f);
         m_ctrl.UpdateLayout();
+    }
+
+    // A boss of character 12 at 70 % of 1000, and frames until its gauge waits.
+    void ShowBoss(CActCast& boss) {
+        boss.SetMaxVitality(1000.0f);
+        boss.SetVitality(700.0f);
+        m_ctrl.SetBossView({&boss, 12, 0, 0});
+        for (int k = 0; k < 30 && m_ctrl.BossGauge().GetState() != kUiWaiting; ++k) {
+            Frame();
+        }
     }
 
     CActionUiCtrl m_ctrl;
@@ -162,6 +174,105 @@ TEST_F(HudPartsTest, thePlayerGaugeFollowsThePlayersVitality) {
     Frame();
     EXPECT_TRUE(m_ctrl.PlayerGauge().IsLow());
     EXPECT_EQ(m_ctrl.PlayerGauge().GetPartTrack(5), 2);
+}
+
+TEST(BossSegments, sizesLayTheSegmentsFromTheTopAndBadRecordsStayOrdered) {
+    const struct {
+        std::uint32_t record[7];
+        bool segmented;
+        std::vector<std::pair<std::int32_t, std::int32_t>> bounds; // upper, lower of segment 0, 1, ...
+    } rows[] = {
+        {{12, 0, 3, 40, 30, 30, 0}, true, {{40, 0}, {70, 40}, {100, 70}}},
+        {{12, 0, 2, 50, 50, 0, 0}, true, {{50, 0}, {100, 50}}},
+        {{12, 0, 0, 50, 50, 0, 0}, false, {}},
+        {{12, 0, 5, 20, 20, 20, 20}, false, {}},
+        {{12, 0, 2, 0xFFFFFFF6u, 50, 0, 0}, true, {{50, 50}, {100, 50}}}, // -10 counts 0
+        {{12, 0, 2, 90, 90, 0, 0}, true, {{10, 0}, {100, 10}}},           // past 100: the bounds stop at 0
+    };
+    for (const auto& row : rows) {
+        const BossSegments segments = BossSegmentsOf(row.record);
+        EXPECT_EQ(segments.segmented, row.segmented) << "count " << row.record[2];
+        for (std::size_t i = 0; i < row.bounds.size(); ++i) {
+            EXPECT_EQ(segments.upper[i], row.bounds[i].first) << "segment " << i;
+            EXPECT_EQ(segments.lower[i], row.bounds[i].second) << "segment " << i;
+            EXPECT_LE(segments.lower[i], segments.upper[i]);
+            EXPECT_GE(segments.lower[i], 0);
+        }
+    }
+    EXPECT_FLOAT_EQ(BossSegmentFill(0.7f, 100, 50), 0.4f);
+    EXPECT_FLOAT_EQ(BossSegmentFill(0.7f, 50, 0), 1.0f);
+    EXPECT_FLOAT_EQ(BossSegmentFill(0.3f, 100, 50), 0.0f);
+}
+
+TEST(BossEmblems, theSchoolGivesTheEmblemAndItsEffect) {
+    const struct {
+        std::int32_t chara;
+        bool event;
+        std::int32_t emblem, effect;
+        bool shown;
+    } rows[] = {
+        {35, false, 39, 32, true},  {0, false, 39, 32, true},   {5, false, 40, 33, true},
+        {16, false, 40, 33, true},  {10, false, 41, 34, true},  {21, true, 44, 34, false},
+        {33, false, 43, 32, false}, {34, false, 42, 32, false},
+    };
+    for (const auto& row : rows) {
+        const BossEmblem emblem = BossEmblemOf(row.chara, row.event);
+        EXPECT_EQ(emblem.emblem, row.emblem) << row.chara;
+        EXPECT_EQ(emblem.effect, row.effect) << row.chara;
+        EXPECT_EQ(emblem.emblemShown, row.shown) << row.chara;
+    }
+}
+
+TEST_F(HudPartsTest, theBossGaugeOpensForABossAndClosesWhenItIsDown) {
+    CActCast boss;
+    ShowBoss(boss);
+    ASSERT_EQ(m_ctrl.BossGauge().GetState(), kUiWaiting);
+    EXPECT_FALSE(m_ctrl.BossGauge().GetSegments().segmented) << "no table record: one bar";
+    EXPECT_FLOAT_EQ(m_ctrl.BossGauge().GetSegmentValue(0), 0.7f);
+    EXPECT_FLOAT_EQ(m_ctrl.BossGauge().GetSegmentValue(1), 0.0f);
+    boss.SetVitality(0.0f);
+    Frame();
+    EXPECT_EQ(m_ctrl.BossGauge().GetState(), kUiClosing);
+    for (int k = 0; k < 30 && m_ctrl.BossGauge().IsActive(); ++k) {
+        Frame();
+    }
+    EXPECT_FALSE(m_ctrl.BossGauge().IsActive());
+}
+
+TEST_F(HudPartsTest, aSegmentedBossLightsTheSegmentThatHoldsItsVitality) {
+    std::vector<std::uint8_t> records;
+    for (const std::uint32_t word : {12u, 0u, 2u, 50u, 50u, 0u, 0u, 95u, 0u, 4u, 25u, 25u, 25u, 25u}) {
+        for (int b = 0; b < 4; ++b) {
+            records.push_back(static_cast<std::uint8_t>(word >> (8 * b)));
+        }
+    }
+    const std::vector<std::uint8_t> table = datakit::BuildSmallTable(2, records);
+    CGameCom::BindStaticTable(14573, table.data(), table.size());
+    CActCast boss;
+    ShowBoss(boss);
+    CBossHpLayoutQVX& gauge = m_ctrl.BossGauge();
+    ASSERT_TRUE(gauge.GetSegments().segmented);
+    Frame();
+    EXPECT_FLOAT_EQ(gauge.GetSegmentValue(1), 0.4f);
+    EXPECT_FLOAT_EQ(gauge.GetSegmentValue(0), 1.0f);
+    EXPECT_EQ(gauge.GetPartTrack(1), CBossHpLayoutQVX::kTrackLit);
+    EXPECT_EQ(gauge.GetPartTrack(0), CBossHpLayoutQVX::kTrackSpent);
+    boss.SetVitality(400.0f);
+    Frame();
+    EXPECT_EQ(gauge.GetPartTrack(1), CBossHpLayoutQVX::kTrackSpent);
+    EXPECT_EQ(gauge.GetPartTrack(0), CBossHpLayoutQVX::kTrackLit);
+
+    // The boss 95 lights its segments by phase.
+    m_ctrl.SetBossView({&boss, 95, 0, 1});
+    Frame();
+    ASSERT_EQ(gauge.GetSegments().count, 4);
+    for (const auto& [segment, track] : {std::pair{0, CBossHpLayoutQVX::kTrackSpent},
+                                         {1, CBossHpLayoutQVX::kTrackSpent},
+                                         {2, CBossHpLayoutQVX::kTrackLit},
+                                         {3, CBossHpLayoutQVX::kTrackLit}}) {
+        EXPECT_EQ(gauge.GetPartTrack(segment), track) << "segment " << segment;
+    }
+    CGameCom::ResetStaticTables();
 }
 
 } // namespace

@@ -125,6 +125,8 @@ public:
             m_stage.registry->RegistCast(cast);
         }
         m_stage.registry->Update(step, &m_stage.camera);
+        m_boss.SetVitality(std::max(1.0f, m_boss.GetVitality() - step * 2.0f));
+        m_hud->SetBossView(&m_boss, 12, 0, 0);
         m_hud->UpdateActionUi(Vyxlib::GetGameTime().frameFactorCopy);
         m_hud->Update(1.0f);
         // The stage leaves once a retire has cleared the stay flag.
