@@ -8,6 +8,7 @@
 // (main thread, in the sync walk) and Draw (render worker, reading only what UpdateLayout handed over).
 
 #include "Game/Scene/ActionStageSeams.h"
+#include "Source_Dx11/System/Vector4.h"
 
 #include <cstdint>
 
@@ -91,6 +92,9 @@ public:
     virtual void SetTalkText(const char* /*text*/) {}
     virtual void CloseTalkWindow() {}
     virtual void SetLockOnSuppressed(bool /*suppressed*/) {}
+    // Sync walk, from a fighting character's sync: its vitality gauge (kind 1; 2 a playable's own) above
+    // the point `at` of its joint.
+    virtual void ShowCharaGauge(const CActCast& /*cast*/, std::int32_t /*kind*/, const Vector4& /*at*/) {}
     // The enemy controller's fighting boss (null: none), its character, level and phase.
     virtual void SetBossView(const CActCast* /*boss*/, std::int32_t /*chara*/, std::int32_t /*level*/,
                              std::int32_t /*phase*/) {}

@@ -1,6 +1,8 @@
 #include "Ui/Hud/ActionUI.h"
 
 #include "Game/Global/GameWork.h"
+#include "Game/Obj/ActCast/ActCast.h"
+#include "Source_Dx11/Graphic/Camera.h"
 #include "Ui/Hud/PlacementCharas.h"
 #include "platform/os/DebugLog.h"
 
@@ -18,6 +20,22 @@ bool HasOwnPictures(std::int32_t chara) {
 }
 
 } // namespace
+
+bool CEnemyHpBar::Queue(const CharaGaugeDraw& gauge) {
+    if (m_count >= kCharaGaugeCap) {
+        ++m_overflow;
+        return false;
+    }
+    m_list[m_count++] = gauge;
+    return true;
+}
+
+void CEnemyHpBar::UpdateLayout() {
+    CUiBase::UpdateLayout();
+    std::copy(m_list, m_list + m_count, m_draw);
+    m_drawCount = m_count;
+    m_count = 0;
+}
 
 void CActionUIChild::Draw() {
     if (m_drawState == kUiHidden) {
@@ -153,6 +171,40 @@ void CActionUI::Draw() {
             m_children[n]->Draw();
         }
     }
+}
+
+bool CActionUI::ShowCharaGauge(const CActCast& cast, std::int32_t kind, const Vector4& at,
+                               const Vyxlib::CCamera& camera, std::int32_t localTeam, bool scriptedCamera) {
+    if (m_enabled == 0 || scriptedCamera || kind < 1 || kind > 2) {
+        return false;
+    }
+    Vector4 eye;
+    camera.GetEye(&eye, false);
+    Vector4 position;
+    cast.GetPos(&position);
+    const float dx = eye.x - position.x, dy = eye.y - position.y, dz = eye.z - position.z;
+    if (dx * dx + dy * dy + dz * dz > kCharaGaugeReach * kCharaGaugeReach) {
+        return false;
+    }
+    // Facing the camera: its inverse view's rotation, scaled to the scene, above the joint.
+    CharaGaugeDraw gauge;
+    Matrix44 facing;
+    camera.GetInvViewMatrix(&facing, false);
+    for (std::int32_t r = 0; r < 3; ++r) {
+        for (std::int32_t c = 0; c < 3; ++c) {
+            facing.m[r][c] *= 0.0035f;
+        }
+    }
+    facing.m[3][0] = at.x;
+    facing.m[3][1] = at.y + 0.625f;
+    facing.m[3][2] = at.z;
+    gauge.world = facing;
+    gauge.kind = kind;
+    const float maxVitality = cast.GetMaxVitality();
+    gauge.ratio = maxVitality > 0.0f ? std::clamp(cast.GetVitality() / maxVitality, 0.0f, 1.0f) : 0.0f;
+    const std::uint8_t* frame = cast.GetTeam() == localTeam ? kAllyFrame : kFoeFrame;
+    std::copy(frame, frame + 3, gauge.frame);
+    return m_enemyGauge.Queue(gauge);
 }
 
 void CActionUI::Enable() {

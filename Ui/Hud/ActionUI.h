@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class CActCast;
 class CPlacementData;
 
 namespace actionui {
@@ -38,9 +39,38 @@ protected:
     std::uint8_t m_enable = 0;
 };
 
+// One gauge over a character: where it stands (a camera-facing matrix), how full it is, its frame's
+// colour and which part of the gauge layout shows it.
+struct CharaGaugeDraw {
+    Matrix44 world;
+    float ratio = 0.0f;
+    std::uint8_t frame[3] = {};
+    std::int32_t kind = 1;
+};
+inline constexpr std::int32_t kCharaGaugeCap = 256;
+inline constexpr float kCharaGaugeReach = 10.5f;
+inline constexpr std::uint8_t kAllyFrame[3] = {0, 205, 255};
+inline constexpr std::uint8_t kFoeFrame[3] = {255, 45, 66};
+
+// The gauges that characters ask for are gathered in the sync walk (their own sync) into a bounded list
+// that the layout step hands to the render worker; the draw side never reads a character.
 class CEnemyHpBar : public CActionUIChild {
 public:
     bool SetUpLayout() override { return SetUp(1, kActionUiModelPack, kActionUiLayoutFile, false); }
+    void UpdateLayout() override;
+    // False (and counted) once the frame's list is full.
+    bool Queue(const CharaGaugeDraw& gauge);
+    std::int32_t GetQueued() const { return m_count; }
+    std::int32_t GetDrawCount() const { return m_drawCount; }
+    const CharaGaugeDraw& GetDrawEntry(std::int32_t n) const { return m_draw[n]; }
+    std::uint32_t GetOverflow() const { return m_overflow; }
+
+private:
+    CharaGaugeDraw m_list[kCharaGaugeCap];
+    CharaGaugeDraw m_draw[kCharaGaugeCap];
+    std::int32_t m_count = 0;
+    std::int32_t m_drawCount = 0;
+    std::uint32_t m_overflow = 0;
 };
 
 class CCharaMessage : public CActionUIChild {
@@ -70,6 +100,11 @@ public:
     void SetEnable(bool enable, bool all);
     void Disable();
     void Release(IStageFiles& files);
+    // Sync walk, from a character's sync: its gauge (kind 1 any fighter, 2 a playable's own) above the
+    // point `at` (its joint), seen from `camera` and coloured against the local player's team (-1: none).
+    // Nothing while the manager is off, the camera scripted or the character out of reach.
+    bool ShowCharaGauge(const CActCast& cast, std::int32_t kind, const Vector4& at,
+                        const Vyxlib::CCamera& camera, std::int32_t localTeam, bool scriptedCamera);
     // The characters whose message pictures the current area needs; the count.
     std::int32_t BuildCharaList(std::int32_t* list) const;
 

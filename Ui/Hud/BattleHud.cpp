@@ -59,6 +59,18 @@ void CBattleHud::UpdateLayout() {
     Refresh();
 }
 
+void CBattleHud::ShowCharaGauge(const CActCast& cast, std::int32_t kind, const Vector4& at) {
+    std::uint32_t cameraKind = CAMERA_KIND_BACK;
+    const CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    const Vyxlib::CCamera* camera = cameras != nullptr ? cameras->GetCamera(&cameraKind) : nullptr;
+    if (camera == nullptr) {
+        return;
+    }
+    const CActCast* player = m_registry != nullptr ? m_registry->GetLocalPlayer() : nullptr;
+    (void)m_actionUi.ShowCharaGauge(cast, kind, at, *camera, player != nullptr ? player->GetTeam() : -1,
+                                    cameraKind == CAMERA_KIND_STREAM);
+}
+
 void CBattleHud::Refresh() {
     CPauseMenuUI& pause = m_ctrl.PauseMenu();
     m_pauseOpen = pause.IsActive();

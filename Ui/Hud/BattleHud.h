@@ -55,6 +55,7 @@ public:
     }
     void SetTalkText(const char* text) override { m_ctrl.SetTalkText(text); }
     void CloseTalkWindow() override { m_ctrl.CloseTalkWindow(); }
+    void ShowCharaGauge(const CActCast& cast, std::int32_t kind, const Vector4& at) override;
     void SetBossView(const CActCast* boss, std::int32_t chara, std::int32_t level,
                      std::int32_t phase) override {
         m_ctrl.SetBossView({boss, chara, level, phase});

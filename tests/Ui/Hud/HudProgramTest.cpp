@@ -40,12 +40,13 @@ struct Seen {
     static inline std::atomic<bool> resumed{false};
     static inline std::atomic<bool> retired{false};
     static inline std::atomic<int> draws{0};
+    static inline std::atomic<int> gauges{0};
     static void Reset() {
         frames = 0;
         loadedAt = -1;
         pausedFrames = pauseOpenings = maxCursor = 0;
         clockStood = resumed = retired = false;
-        draws = 0;
+        draws = gauges = 0;
     }
 };
 
@@ -76,7 +77,7 @@ public:
         make(m_player, OBJ_TYPE_PLAYER, 0.0f, 0.0f, 700.0f);
         for (int i = 0; i < kEnemies; ++i) {
             make(m_enemies[static_cast<std::size_t>(i)], OBJ_TYPE_CHARA2,
-                 -10.0f + 0.2f * static_cast<float>(i), 5.0f, 400.0f + 5.0f * static_cast<float>(i));
+                 -10.0f + 0.2f * static_cast<float>(i), -10.0f, 400.0f + 5.0f * static_cast<float>(i));
         }
         make(m_boss, OBJ_TYPE_CHARA3, 0.0f, 10.0f, 900.0f);
         m_stage.cameraCtrl.m_pTarget = &m_player;
@@ -142,7 +143,14 @@ public:
     void Sync() override {
         m_stage.registry->MainSync();
         m_stage.registry->ResetRegist();
+        // The fighters' own sync asks for their gauges, the HUD's layout step hands them over.
+        for (CActCast* cast : m_all) {
+            Vector4 at;
+            cast->GetPos(&at);
+            m_hud->ShowCharaGauge(*cast, 1, at);
+        }
         m_hud->UpdateLayout();
+        Seen::gauges = std::max(Seen::gauges.load(), m_hud->ActionUi().EnemyGauge().GetDrawCount());
     }
 
     void Draw() override {
@@ -207,6 +215,7 @@ TEST_F(HudProgram, pausesPagesResumesAndRetiresThroughTheRealLoop) {
     const std::lock_guard<std::mutex> guard(lock);
     EXPECT_GE(Seen::loadedAt, 0) << log;
     EXPECT_GT(Seen::draws, 100);
+    EXPECT_GT(Seen::gauges, 0) << "fighters near the camera have gauges";
     EXPECT_EQ(Seen::pauseOpenings, 2) << log;
     EXPECT_TRUE(Seen::clockStood) << "the game stood still while paused";
     EXPECT_GE(Seen::maxCursor, 2) << "the cursor moved down the menu";
