@@ -2,6 +2,7 @@
 // controller and the in-battle UI), its sync (100 enemy gauges asked for, then the layout step) and its
 // draw submission, with every part live: the gauges over a player and a boss, the timer, the talk
 // window, the item display and the level-up call. The steady loops must not allocate (counted below).
+#include "Engine/File/ResManager.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
@@ -26,6 +27,19 @@
 namespace {
 
 constexpr int kEnemies = 100;
+
+// The files are resident from the start; nothing loads and the engine keeps them.
+class CResidentFiles : public IStageFiles {
+public:
+    void RequestLoad(FileId, std::int32_t) override {}
+    bool IsLoadEnd() override { return true; }
+    void FreeData(FileId) override {}
+    const std::uint8_t* GetData(FileId id, std::uint64_t* size) override {
+        *size = 0;
+        return CResManager::IsBuilt(id) ? static_cast<const std::uint8_t*>(CResManager::GetData(id, size))
+                                        : nullptr;
+    }
+};
 
 class Fixture {
 public:
@@ -52,10 +66,9 @@ public:
         m_hud.Init();
         m_hud.BindStage(m_registry.get());
         m_hud.SetBossPictureList(nullptr);
-        m_hud.RequestActionUiLoad(GetDefaultStageFiles(), nullptr);
-        m_hud.RequestLoad(GetDefaultStageFiles());
-        m_ok = m_hud.CreateActionUiAfterLoad(GetDefaultStageFiles()) &&
-               m_hud.CreateAfterLoad(GetDefaultStageFiles());
+        m_hud.RequestActionUiLoad(m_files, nullptr);
+        m_hud.RequestLoad(m_files);
+        m_ok = m_hud.CreateActionUiAfterLoad(m_files) && m_hud.CreateAfterLoad(m_files);
         m_hud.EnableActionUi();
     }
     ~Fixture() {
@@ -108,6 +121,7 @@ private:
     }
 
     bench::SampleUiEngine m_engine;
+    CResidentFiles m_files;
     Vyxlib::CCamera m_camera;
     CCameraCtrl m_cameras;
     std::unique_ptr<CActCastThreadCtrl> m_registry = std::make_unique<CActCastThreadCtrl>();
