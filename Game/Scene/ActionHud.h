@@ -92,6 +92,11 @@ public:
     virtual void SetTalkText(const char* /*text*/) {}
     virtual void CloseTalkWindow() {}
     virtual void SetLockOnSuppressed(bool /*suppressed*/) {}
+    // A battle tutorial of kind 0..10 for the area events (false: refused); its talk in the pop-up phase;
+    // its end in the play phase.
+    virtual bool RequestBattleTutorial(std::int32_t /*kind*/) { return false; }
+    virtual void ShowBattleTutorialTalk() {}
+    virtual void EndBattleTutorial() {}
     // Sync walk, from a fighting character's sync: its vitality gauge (kind 1; 2 a playable's own) above
     // the point `at` of its joint.
     virtual void ShowCharaGauge(const CActCast& /*cast*/, std::int32_t /*kind*/, const Vector4& /*at*/) {}

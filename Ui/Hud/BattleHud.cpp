@@ -1,6 +1,7 @@
 #include "Ui/Hud/BattleHud.h"
 
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 
 void CBattleHud::Init() {
@@ -69,6 +70,12 @@ void CBattleHud::ShowCharaGauge(const CActCast& cast, std::int32_t kind, const V
     const CActCast* player = m_registry != nullptr ? m_registry->GetLocalPlayer() : nullptr;
     (void)m_actionUi.ShowCharaGauge(cast, kind, at, *camera, player != nullptr ? player->GetTeam() : -1,
                                     cameraKind == CAMERA_KIND_STREAM);
+}
+
+void CBattleHud::ShowBattleTutorialTalk() {
+    const CActCast* player = m_registry != nullptr ? m_registry->GetLocalPlayer() : nullptr;
+    // The character id comes with the player's character; until then the party's leader speaks.
+    ::ShowBattleTutorialTalk(m_tutorial, &m_ctrl, player != nullptr ? GetPlayWork().party[0] : -1);
 }
 
 void CBattleHud::Refresh() {

@@ -5,6 +5,7 @@
 #include "Game/Scene/ActionHud.h"
 #include "Ui/Hud/ActionUI.h"
 #include "Ui/Hud/ActionUiCtrl.h"
+#include "Ui/Hud/TutorialRequest.h"
 
 class CBattleHud : public IActionHud {
 public:
@@ -55,6 +56,11 @@ public:
     }
     void SetTalkText(const char* text) override { m_ctrl.SetTalkText(text); }
     void CloseTalkWindow() override { m_ctrl.CloseTalkWindow(); }
+    bool RequestBattleTutorial(std::int32_t kind) override {
+        return ::RequestBattleTutorial(m_tutorial, kind, &m_ctrl);
+    }
+    void ShowBattleTutorialTalk() override;
+    void EndBattleTutorial() override { ::EndBattleTutorial(m_tutorial, &m_ctrl); }
     void ShowCharaGauge(const CActCast& cast, std::int32_t kind, const Vector4& at) override;
     void SetBossView(const CActCast* boss, std::int32_t chara, std::int32_t level,
                      std::int32_t phase) override {
@@ -71,6 +77,7 @@ private:
     actionui::CActionUI m_actionUi;
     CActCastThreadCtrl* m_registry = nullptr;
     IStageFiles* m_files = nullptr;
+    TutorialRequest m_tutorial;
     // The pause menu's and the title's state as the stage asks for it (update worker).
     bool m_pauseOpen = false;
     bool m_talkAllowed = true;

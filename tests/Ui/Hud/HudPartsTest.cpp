@@ -6,6 +6,7 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/ActCast/ActCast.h"
+#include "Ui/Hud/TutorialRequest.h"
 #include "tests/Ui/Hud/HudFixture.h"
 #include "tools/datakit/GameTableWriter.h"
 
@@ -273,6 +274,33 @@ TEST_F(HudPartsTest, aSegmentedBossLightsTheSegmentThatHoldsItsVitality) {
         EXPECT_EQ(gauge.GetPartTrack(segment), track) << "segment " << segment;
     }
     CGameCom::ResetStaticTables();
+}
+
+TEST_F(HudPartsTest, aBattleTutorialIsHeldOneAtATimeAndNeverDuringACallOut) {
+    TutorialRequest request;
+    EXPECT_FALSE(RequestBattleTutorial(request, 11, &m_ctrl));
+    EXPECT_FALSE(RequestBattleTutorial(request, -1, &m_ctrl));
+    EXPECT_EQ(request.kind, -1) << "a refused kind changes nothing";
+    m_ctrl.ShowMissionCall3();
+    EXPECT_FALSE(RequestBattleTutorial(request, 4, &m_ctrl)) << "not during a call-out";
+    for (int k = 0; k < 120 && m_ctrl.IsMissionCallActive(); ++k) {
+        Frame();
+    }
+    ASSERT_TRUE(RequestBattleTutorial(request, 4, &m_ctrl));
+    EXPECT_EQ(request.pending, 1);
+    EXPECT_FALSE(RequestBattleTutorial(request, 5, &m_ctrl)) << "one at a time";
+    ShowBattleTutorialTalk(request, &m_ctrl, 7);
+    EXPECT_EQ(m_ctrl.TalkWindow().GetFramePicture(), 21);
+    EXPECT_TRUE(m_ctrl.TalkWindow().IsActive());
+    EndBattleTutorial(request, &m_ctrl);
+    EXPECT_EQ(request.kind, -1);
+    EXPECT_EQ(m_ctrl.MissionCall().GetRequested(), 10);
+    EXPECT_EQ(m_ctrl.TalkWindow().GetState(), kUiClosing);
+
+    TutorialRequest none;
+    m_ctrl.TalkWindow().SetSpeaker(3, "still talking");
+    EndBattleTutorial(none, &m_ctrl);
+    EXPECT_EQ(m_ctrl.TalkWindow().GetState(), kUiOpening) << "ending nothing leaves the talk alone";
 }
 
 } // namespace
