@@ -1,7 +1,6 @@
 #include "tools/sampledata/SampleCommonUi.h"
 
 #include "tools/sampledata/SampleHubMenu.h"
-#include "tools/sampledata/SampleHud.h"
 #include "tools/sampledata/SampleSchoolUi.h"
 #include "tools/sampledata/SampleTitleUi.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
@@ -143,7 +142,6 @@ SampleUiFiles MakeUiFiles() {
     AddTitleInformationModels(ui.pack9255);
     AddSchoolSelectModels(ui.pack9255);
     AddHubMenuModels(ui.pack9255);
-    AddPauseMenuModels(ui.pack9255);
     return ui;
 }
 

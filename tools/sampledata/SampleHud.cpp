@@ -116,29 +116,29 @@ UiLayoutSpec Row(std::int32_t layout, std::int32_t count, std::array<float, 2> c
     return Collect(std::move(drafts), pack);
 }
 
-std::vector<UiModelSpec> PauseModels() {
-    std::vector<UiModelSpec> models;
-    for (std::int32_t p = 0; p < kPauseParts; ++p) {
-        const std::string name = "pause_" + std::to_string(p);
-        if (p == 0) {
-            models.push_back(UiPanelModel(name, {0.0f, 0.0f}, {1920.0f, 1080.0f}, {0.0f, 0.0f, 0.0f, 0.35f}));
-        } else if (p == 1) {
-            models.push_back(UiPanelModel(name, {0.0f, 380.0f}, {700.0f, 90.0f}, kGold, GrowPose));
-        } else if (p >= 2 && p <= 8) {
-            const float y = 220.0f - 100.0f * static_cast<float>(p - 2);
-            models.push_back(UiPanelModel(name, {-300.0f, y}, {600.0f, 80.0f}, kLight, GrowPose));
-        } else {
-            const float x = 420.0f, y = 260.0f - 30.0f * static_cast<float>(p - 9);
-            models.push_back(UiPanelModel(name, {x, y}, {420.0f, 24.0f}, kPanel, GrowPose));
-        }
+// The pause menu stands on models the resident pack already holds (the hub menu's frame, band and
+// list), so that pack stays as the common UI has it: the frame, the title band, the seven entries, the
+// mission information; its inner parts and the training pages on the hub's plain panels.
+std::string PauseModelName(std::int32_t part) {
+    if (part == 0) {
+        return "hub_menu_frame";
     }
-    return models;
+    if (part == 1) {
+        return "hub_bg_band";
+    }
+    if (part <= 8) {
+        return "hub_menu_item" + std::to_string(part - 2);
+    }
+    if (part == 9) {
+        return "hub_money";
+    }
+    return part <= 17 ? "hub_select_bg" : "hub_save_frame";
 }
 
 UiLayoutSpec PauseLayout() {
     std::vector<UiPartSpec> parts;
-    for (const UiModelSpec& model : PauseModels()) {
-        UiPartSpec part = datakit::UiStandardPart(model.name, -1, "text");
+    for (std::int32_t p = 0; p < kPauseParts; ++p) {
+        UiPartSpec part = datakit::UiStandardPart(PauseModelName(p), -1, "text");
         part.tracks[3] = {20, 30};
         part.tracks[4] = {10, 20};
         part.tracks[7] = {10, 20};
@@ -277,12 +277,6 @@ const HudFiles& Files() {
 }
 
 } // namespace
-
-void AddPauseMenuModels(std::vector<UiModelSpec>& pack9255) {
-    for (UiModelSpec& model : PauseModels()) {
-        pack9255.push_back(std::move(model));
-    }
-}
 
 std::optional<Bytes> SampleHudBlock(std::int32_t id) {
     switch (id) {
