@@ -56,6 +56,9 @@ public:
     }
     void SetTalkText(const char* text) override { m_ctrl.SetTalkText(text); }
     void CloseTalkWindow() override { m_ctrl.CloseTalkWindow(); }
+    void SetPlayerState(std::int32_t combo, std::uint32_t statuses) override {
+        m_ctrl.PlayerGauge().SetPlayerState(combo, statuses);
+    }
     bool RequestBattleTutorial(std::int32_t kind) override {
         return ::RequestBattleTutorial(m_tutorial, kind, &m_ctrl);
     }

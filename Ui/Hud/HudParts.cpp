@@ -519,6 +519,113 @@ std::int32_t LockOnLevelOf(float ratio) {
     return ratio >= 0.3f ? 2 : 3;
 }
 
+StatusIcons StatusIconsOf(std::uint32_t statuses) {
+    static constexpr std::int32_t kStatusNumbers[8] = {0, 1, 2, 3, 5, 6, 7, 8};
+    StatusIcons icons;
+    float offset = 0.0f;
+    for (std::int32_t k = 0; k < 8; ++k) {
+        icons.shown[k] = (statuses & (1u << kStatusNumbers[k])) != 0;
+        if (!icons.shown[k]) {
+            offset -= 35.0f;
+        }
+        icons.offset[k] = offset;
+    }
+    return icons;
+}
+
+void ComboDigits(std::int32_t value, std::int32_t digits[4]) {
+    const std::int32_t shown = std::clamp(value, 0, 9999);
+    std::int32_t rest = shown;
+    for (std::int32_t k = 0; k < 4; ++k) {
+        const bool blank = k > 0 && rest == 0;
+        digits[k] = blank ? -1 : rest % 10;
+        rest /= 10;
+    }
+}
+
+bool CPlayerHpLayoutQVX::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource,
+                               bool drawSideTexts) {
+    const bool ready = CUiBase::SetUp(layout, modelPack, layoutResource, drawSideTexts);
+    static const char* const kStatusJoints[8] = {"j_fire",  "j_poison", "j_electric", "j_ice",
+                                                 "j_faint", "j_atk",    "j_def",      "j_invisible"};
+    static const char* const kStatusObjects[8] = {"fire",  "poison", "elect", "ice",
+                                                  "faint", "atk",    "def",   "invisi"};
+    for (std::int32_t k = 0; k < 8; ++k) {
+        m_statusJoints[k] =
+            IsCastPartReady(kStatusPart) ? GetJointIndexByName(kStatusPart, kStatusJoints[k]) : -1;
+        m_statusObjects[k] = GetObjectIndex(kStatusPart, kStatusObjects[k]);
+    }
+    for (std::int32_t k = 0; k < 4; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "combo_num_0%d", static_cast<int>(k));
+        m_digitObjects[k] = GetObjectIndex(kComboPart, name);
+        std::snprintf(name, sizeof name, "combo_num_0%d_eff", static_cast<int>(k));
+        m_digitObjects[4 + k] = GetObjectIndex(kComboPart, name);
+    }
+    return ready;
+}
+
+void CPlayerHpLayoutQVX::OnPartJointApplied(std::int32_t c) {
+    if (c != kStatusPart) {
+        return;
+    }
+    const StatusIcons icons = StatusIconsOf(m_player != nullptr ? m_statuses : 0);
+    for (std::int32_t k = 0; k < 8; ++k) {
+        SetObjectVisible(c, m_statusObjects[k], icons.shown[k] ? 0 : 1);
+        if (icons.shown[k] && m_statusJoints[k] >= 0) {
+            Matrix44 at = kIdentityMatrix;
+            at.m[3][0] = icons.offset[k];
+            SetJointMatrix(c, m_statusJoints[k], at);
+        }
+    }
+}
+
+void CPlayerHpLayoutQVX::ComboStep(std::int32_t count) {
+    const bool newHundred = count / 100 != m_shownCombo / 100;
+    m_shownCombo = count;
+    const std::int32_t value = std::min(count, 9999);
+    if (count < 2) {
+        return;
+    }
+    if (!IsPartVisible(kComboPart)) {
+        PlayAnim(kUiTrackOpen, false, kComboPart - 1, 1.0f);
+        SetPartVisible(kComboPart, true);
+    } else if (value == 9999 || !newHundred) {
+        PlayAnim(kUiTrackDecide, false, kComboPart - 1, 1.0f);
+    } else if (GetPartTrack(kComboPart - 1) != kUiTrackDecide) {
+        PlayAnim(3, false, kComboPart - 1, 1.0f);
+    }
+    if (newHundred && value >= 100 && value < 1100) {
+        PlayHudVoice(GetPlayWork().party[0], 32 + value / 100);
+    }
+    ComboDigits(value, m_digits);
+    for (std::int32_t k = 0; k < 4; ++k) {
+        const bool blank = m_digits[k] < 0;
+        SetObjectVisible(kComboPart, m_digitObjects[k], blank ? 1 : 0);
+        SetObjectVisible(kComboPart, m_digitObjects[4 + k], blank ? 1 : 0);
+        if (!blank) {
+            SetPartPicture(kComboPart, 1 + k, kHudNumberPack, m_digits[k]);
+        }
+    }
+}
+
+void CPlayerHpLayoutQVX::ComboTimer() {
+    if (!IsPartVisible(kComboPart)) {
+        return;
+    }
+    const std::int32_t track = GetPartTrack(kComboPart - 1);
+    const bool ended = !IsAnimPlaying(kComboPart);
+    if ((track == 3 || track == kUiTrackDecide) && ended) {
+        PlayAnim(kUiTrackWait, true, kComboPart - 1, 1.0f);
+    } else if (track == kUiTrackClose) {
+        if (ended) {
+            SetPartVisible(kComboPart, false);
+        }
+    } else if (m_shownCombo == 0) {
+        PlayAnim(kUiTrackClose, false, kComboPart - 1, 1.0f);
+    }
+}
+
 void CPlayerHpLayoutQVX::ResetAllAnim() {
     StartLoop();
     // The victory parts, the stock markers, the combo panel and the lock-on marker start hidden.
@@ -527,6 +634,7 @@ void CPlayerHpLayoutQVX::ResetAllAnim() {
     }
     m_low = 0;
     m_vitalityRatio = 0.0f;
+    m_shownCombo = 0;
 }
 
 void CPlayerHpLayoutQVX::Update(float f) {
@@ -543,7 +651,11 @@ void CPlayerHpLayoutQVX::Update(float f) {
             m_low = low ? 1 : 0;
             PlayAnim(low ? 2 : 1, true, 5, 1.0f);
         }
+        if (m_combo != m_shownCombo) {
+            ComboStep(m_combo);
+        }
     }
+    ComboTimer();
     CUiBase::Update(f);
 }
 

@@ -199,21 +199,54 @@ float PlayerGaugeLength(float maxVitality);
 // The lock-on marker's colour level by the target's vitality ratio (0 full .. 3 nearly down).
 std::int32_t LockOnLevelOf(float ratio);
 
+// The status icons in display order (status numbers 0, 1, 2, 3, 5, 6, 7, 8): an icon the character does
+// not have is hidden and moves the ones after it 35 units left. Bit n of `statuses` is status n.
+struct StatusIcons {
+    bool shown[8] = {};
+    float offset[8] = {};
+};
+StatusIcons StatusIconsOf(std::uint32_t statuses);
+
+// The combo counter's digits, ones first: -1 a blank position.
+void ComboDigits(std::int32_t value, std::int32_t digits[4]);
+
 class CPlayerHpLayoutQVX : public CUiBase {
 public:
     using CUiBase::Update;
+    static constexpr std::int32_t kComboPart = 15;
+    static constexpr std::int32_t kStatusPart = 14;
+
+    bool SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) override;
     void Update(float frameFactor) override;
     void ResetAllAnim() override;
+    void OnPartJointApplied(std::int32_t castPart) override;
     void SetPlayer(const CActCast* player) { m_player = player; }
+    // The player's combo count and status bits, as the character gives them each frame.
+    void SetPlayerState(std::int32_t combo, std::uint32_t statuses) {
+        m_combo = combo;
+        m_statuses = statuses;
+    }
     float GetGaugeLength() const { return m_gaugeLength; }
     float GetVitalityRatio() const { return m_vitalityRatio; }
     bool IsLow() const { return m_low != 0; }
+    std::int32_t GetShownCombo() const { return m_shownCombo; }
+    const std::int32_t* GetComboDigits() const { return m_digits; }
 
 private:
+    void ComboStep(std::int32_t count);
+    void ComboTimer();
+
     const CActCast* m_player = nullptr;
     float m_gaugeLength = 213.0f;
     float m_vitalityRatio = 0.0f;
     std::uint8_t m_low = 0;
+    std::int32_t m_combo = 0;
+    std::uint32_t m_statuses = 0;
+    std::int32_t m_shownCombo = 0;
+    std::int32_t m_digits[4] = {-1, -1, -1, -1};
+    std::int32_t m_digitObjects[8] = {-1, -1, -1, -1, -1, -1, -1, -1}; // each position, then its effect
+    std::int32_t m_statusJoints[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    std::int32_t m_statusObjects[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 // Part 1: the boss gauge, split into up to four segments that empty one after another.

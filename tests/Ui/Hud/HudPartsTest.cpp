@@ -303,4 +303,60 @@ TEST_F(HudPartsTest, aBattleTutorialIsHeldOneAtATimeAndNeverDuringACallOut) {
     EXPECT_EQ(m_ctrl.TalkWindow().GetState(), kUiOpening) << "ending nothing leaves the talk alone";
 }
 
+TEST(PlayerGaugeTables, statusIconsCloseUpAndComboDigitsLeaveLeadingBlanks) {
+    // Only ice (status 3) and def (status 7).
+    const StatusIcons icons = StatusIconsOf((1u << 3) | (1u << 7));
+    EXPECT_TRUE(icons.shown[3]);
+    EXPECT_TRUE(icons.shown[6]);
+    EXPECT_FLOAT_EQ(icons.offset[3], -105.0f);
+    EXPECT_FLOAT_EQ(icons.offset[6], -175.0f);
+    EXPECT_FALSE(icons.shown[0]);
+    EXPECT_FALSE(icons.shown[4]) << "status 4 has no icon; faint is 5";
+    const struct {
+        std::int32_t value;
+        std::int32_t digits[4];
+    } rows[] = {{2, {2, -1, -1, -1}},
+                {100, {0, 0, 1, -1}},
+                {1234, {4, 3, 2, 1}},
+                {12345, {9, 9, 9, 9}},
+                {0, {0, -1, -1, -1}}};
+    for (const auto& row : rows) {
+        std::int32_t digits[4];
+        ComboDigits(row.value, digits);
+        EXPECT_TRUE(std::equal(digits, digits + 4, row.digits)) << row.value;
+    }
+}
+
+TEST_F(HudPartsTest, theComboPanelOpensAtTwoMarksHundredsAndClosesAtZero) {
+    CActCast player;
+    player.SetMaxVitality(1000.0f);
+    m_ctrl.SetStageView({&player, false, 0.0f});
+    CPlayerHpLayoutQVX& gauge = m_ctrl.PlayerGauge();
+    constexpr std::int32_t kPanel = CPlayerHpLayoutQVX::kComboPart;
+    gauge.SetPlayerState(1, 0);
+    Frame();
+    EXPECT_FALSE(gauge.IsPartVisible(kPanel)) << "a combo of one shows nothing";
+    gauge.SetPlayerState(2, 0);
+    Frame();
+    EXPECT_TRUE(gauge.IsPartVisible(kPanel));
+    EXPECT_EQ(gauge.GetPartTrack(kPanel - 1), kUiTrackOpen);
+    EXPECT_EQ(gauge.GetComboDigits()[0], 2);
+    m_sounds.Clear();
+    gauge.SetPlayerState(100, 0);
+    Frame();
+    EXPECT_EQ(gauge.GetPartTrack(kPanel - 1), 3) << "a new hundred";
+    EXPECT_TRUE(m_sounds.HasVoice(33));
+    gauge.SetPlayerState(10000, 0);
+    Frame();
+    EXPECT_EQ(gauge.GetPartTrack(kPanel - 1), kUiTrackDecide) << "the bump";
+    EXPECT_EQ(gauge.GetComboDigits()[3], 9);
+    gauge.SetPlayerState(0, 0);
+    Frame();
+    EXPECT_EQ(gauge.GetPartTrack(kPanel - 1), kUiTrackClose);
+    for (int k = 0; k < 60 && gauge.IsPartVisible(kPanel); ++k) {
+        Frame();
+    }
+    EXPECT_FALSE(gauge.IsPartVisible(kPanel)) << "hidden once the close has played";
+}
+
 } // namespace
