@@ -12,6 +12,7 @@
 #include "Ui/Hud/BattleHud.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
+#include "tests/app/FrameCapture.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/StageFrames.h"
 #include "tools/sampledata/SampleData.h"
@@ -20,6 +21,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -157,7 +159,17 @@ public:
         m_hud->Draw();
         m_hud->DrawActionUi();
         ++Seen::draws;
+        // Two pictures for a person to look at: in play, and paused over the snapshot.
+        const int frame = Seen::frames;
+        for (std::size_t k = 0; k < m_shots.size(); ++k) {
+            if (frame >= kShotFrames[k] && m_shots[k].pixels.empty()) {
+                m_shots[k].ReadPrevious();
+            }
+        }
     }
+
+    static constexpr int kShotFrames[2] = {90, 150};
+    static inline std::array<FrameCapture, 2> m_shots;
 
 private:
     SampleStageServices m_stage;
@@ -223,6 +235,18 @@ TEST_F(HudProgram, pausesPagesResumesAndRetiresThroughTheRealLoop) {
     EXPECT_TRUE(Seen::retired) << log;
     EXPECT_NE(log.find("TControl: scene 13"), std::string::npos);
     EXPECT_EQ(log.find("CUiBase::SetUp: layout file"), std::string::npos) << "every HUD layout set up";
+    // VALKOR_HUD_SHOTS names a folder for the two pictures (PPM), to be looked at.
+    if (const char* folder = std::getenv("VALKOR_HUD_SHOTS"); folder != nullptr) {
+        for (std::size_t k = 0; k < HudStandIn::m_shots.size(); ++k) {
+            const FrameCapture& shot = HudStandIn::m_shots[k];
+            std::ofstream out(std::filesystem::path(folder) / ("hud" + std::to_string(k) + ".ppm"),
+                              std::ios::binary);
+            out << "P6\n" << shot.width << " " << shot.height << "\n255\n";
+            for (std::size_t p = 0; p + 3 < shot.pixels.size(); p += 4) {
+                out.write(reinterpret_cast<const char*>(&shot.pixels[p]), 3);
+            }
+        }
+    }
 }
 
 } // namespace
