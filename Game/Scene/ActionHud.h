@@ -92,6 +92,8 @@ public:
     virtual void SetTalkText(const char* /*text*/) {}
     virtual void CloseTalkWindow() {}
     virtual void SetLockOnSuppressed(bool /*suppressed*/) {}
+    // The player's lock-on target (null: none) and its character.
+    virtual void SetLockOn(const CActCast* /*target*/, std::int32_t /*chara*/) {}
     // The player character's combo count and status bits (bit n: status n), each frame.
     virtual void SetPlayerState(std::int32_t /*combo*/, std::uint32_t /*statuses*/) {}
     // A battle tutorial of kind 0..10 for the area events (false: refused); its talk in the pop-up phase;

@@ -49,6 +49,7 @@ void CBattleHud::Update(float frameFactor) {
     const CCameraCtrl* cameras = CCameraCtrl::GetActive();
     const bool camera = cameras != nullptr && cameras->GetCamera(&kind) != nullptr;
     view.cameraBlocks = !camera || kind == CAMERA_KIND_STREAM;
+    m_ctrl.PlayerGauge().SetCameraScripted(camera && kind == CAMERA_KIND_STREAM);
     m_ctrl.SetStageView(view);
     m_ctrl.Update(frameFactor);
     Refresh();

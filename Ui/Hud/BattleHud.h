@@ -56,6 +56,12 @@ public:
     }
     void SetTalkText(const char* text) override { m_ctrl.SetTalkText(text); }
     void CloseTalkWindow() override { m_ctrl.CloseTalkWindow(); }
+    void SetLockOnSuppressed(bool suppressed) override {
+        m_ctrl.PlayerGauge().SetLockOnSuppressed(suppressed);
+    }
+    void SetLockOn(const CActCast* target, std::int32_t chara) override {
+        m_ctrl.PlayerGauge().SetLockOn(target, chara);
+    }
     void SetPlayerState(std::int32_t combo, std::uint32_t statuses) override {
         m_ctrl.PlayerGauge().SetPlayerState(combo, statuses);
     }

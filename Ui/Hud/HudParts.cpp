@@ -1,10 +1,12 @@
 #include "Ui/Hud/HudParts.h"
 
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActCast.h"
+#include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Ui/Hud/HudSound.h"
 #include "platform/os/DebugLog.h"
@@ -626,6 +628,88 @@ void CPlayerHpLayoutQVX::ComboTimer() {
     }
 }
 
+namespace {
+
+constexpr std::int32_t kLockPart = 16;
+constexpr SoundId kLockOnSound = 0x174;
+constexpr SoundId kLockOffSound = 0x175;
+constexpr float kLockColours[4][4] = {
+    {0.0f, 0.7f, 1.0f, 1.0f}, {0.0f, 1.0f, 0.2f, 1.0f}, {1.0f, 0.6f, 0.0f, 1.0f}, {1.0f, 0.1f, 0.0f, 1.0f}};
+
+} // namespace
+
+void CPlayerHpLayoutQVX::LockOnStep() {
+    if (m_cameraScripted != 0) {
+        m_lockLevel = -1;
+        SetPartVisible(kLockPart, false);
+        return;
+    }
+    const std::int32_t track = GetPartTrack(kLockPart - 1);
+    if (track == kUiTrackOpen && !IsAnimPlaying(kLockPart)) {
+        PlayAnim(kUiTrackWait, true, kLockPart - 1, 1.0f);
+    } else if (track == kUiTrackClose && !IsAnimPlaying(kLockPart)) {
+        SetPartVisible(kLockPart, false);
+    }
+    // Bosses lock on silently, and so does a player without vitality.
+    const bool boss = m_lockChara == 95 || m_lockChara == 96;
+    const bool sounds = !boss && m_player != nullptr && m_player->GetVitality() > 0.0f;
+    const CActCast* target = m_lockTarget;
+    if (target == nullptr) {
+        if (m_lockLevel != -1) {
+            m_lockLevel = -1;
+            if (sounds) {
+                PlayHudSound(kLockOffSound, 0);
+            }
+        }
+        SetPartVisible(kLockPart, false);
+        return;
+    }
+    // The marker stands where the target is on the screen (layout units about the centre).
+    const CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    const Vyxlib::CCamera* camera = cameras != nullptr ? cameras->GetCamera() : nullptr;
+    if (camera != nullptr) {
+        Matrix44 viewProj;
+        camera->GetViewProjMatrix(&viewProj, false);
+        Vector4 at;
+        target->GetPos(&at);
+        float clip[4];
+        for (std::int32_t c = 0; c < 4; ++c) {
+            clip[c] = at.x * viewProj.m[0][c] + at.y * viewProj.m[1][c] + at.z * viewProj.m[2][c] +
+                      viewProj.m[3][c];
+        }
+        if (clip[3] > 0.0f) {
+            SetPartJointTransformIdx(
+                kLockPart, 0, Vector4{1.0f, 1.0f, 1.0f, 0.0f},
+                Vector4{clip[0] / clip[3] * 960.0f, clip[1] / clip[3] * 540.0f, 0.0f, 0.0f});
+        }
+    }
+    const float maxVitality = target->GetMaxVitality();
+    const std::int32_t level = LockOnLevelOf(maxVitality > 0.0f ? target->GetVitality() / maxVitality : 0.0f);
+    if (level != m_lockLevel) {
+        if (m_lockLevel == -1) {
+            SetPartVisible(kLockPart, true);
+            if (sounds) {
+                PlayHudSound(kLockOnSound, 0);
+            }
+            PlayAnim(kUiTrackOpen, false, kLockPart - 1, 1.0f);
+        }
+        SetObjectColorScaleF(kLockPart - 1, "lockon_color", kLockColours[level]);
+        m_lockLevel = level;
+    }
+    if (m_suppressed != 0) {
+        SetPartVisible(kLockPart, false);
+    }
+}
+
+void CPlayerHpLayoutQVX::UpdateLayout() {
+    if (!IsActive()) {
+        m_drawState = m_state;
+        return;
+    }
+    LockOnStep();
+    CUiBase::UpdateLayout();
+}
+
 void CPlayerHpLayoutQVX::ResetAllAnim() {
     StartLoop();
     // The victory parts, the stock markers, the combo panel and the lock-on marker start hidden.
@@ -635,6 +719,7 @@ void CPlayerHpLayoutQVX::ResetAllAnim() {
     m_low = 0;
     m_vitalityRatio = 0.0f;
     m_shownCombo = 0;
+    m_lockLevel = -1;
 }
 
 void CPlayerHpLayoutQVX::Update(float f) {

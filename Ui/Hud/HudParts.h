@@ -226,6 +226,16 @@ public:
         m_combo = combo;
         m_statuses = statuses;
     }
+    // The player's lock-on target (null: none) and its character; the character's own suppression.
+    void SetLockOn(const CActCast* target, std::int32_t chara) {
+        m_lockTarget = target;
+        m_lockChara = chara;
+    }
+    void SetLockOnSuppressed(bool suppressed) { m_suppressed = suppressed ? 1 : 0; }
+    void SetCameraScripted(bool scripted) { m_cameraScripted = scripted ? 1 : 0; }
+    // Sync walk: the lock-on marker follows its target (the draw side only draws what this leaves).
+    void UpdateLayout() override;
+    std::int32_t GetLockOnLevel() const { return m_lockLevel; }
     float GetGaugeLength() const { return m_gaugeLength; }
     float GetVitalityRatio() const { return m_vitalityRatio; }
     bool IsLow() const { return m_low != 0; }
@@ -235,6 +245,7 @@ public:
 private:
     void ComboStep(std::int32_t count);
     void ComboTimer();
+    void LockOnStep();
 
     const CActCast* m_player = nullptr;
     float m_gaugeLength = 213.0f;
@@ -247,6 +258,11 @@ private:
     std::int32_t m_digitObjects[8] = {-1, -1, -1, -1, -1, -1, -1, -1}; // each position, then its effect
     std::int32_t m_statusJoints[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     std::int32_t m_statusObjects[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    const CActCast* m_lockTarget = nullptr;
+    std::int32_t m_lockChara = -1;
+    std::int32_t m_lockLevel = -1;
+    std::uint8_t m_suppressed = 0;
+    std::uint8_t m_cameraScripted = 0;
 };
 
 // Part 1: the boss gauge, split into up to four segments that empty one after another.

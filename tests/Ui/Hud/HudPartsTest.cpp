@@ -359,4 +359,36 @@ TEST_F(HudPartsTest, theComboPanelOpensAtTwoMarksHundredsAndClosesAtZero) {
     EXPECT_FALSE(gauge.IsPartVisible(kPanel)) << "hidden once the close has played";
 }
 
+TEST_F(HudPartsTest, theLockOnMarkerTakesItsTargetsColourInTheLayoutStep) {
+    CActCast player, target;
+    player.SetMaxVitality(1000.0f);
+    player.SetVitality(500.0f);
+    target.SetMaxVitality(100.0f);
+    target.SetVitality(50.0f);
+    m_ctrl.SetStageView({&player, false, 0.0f});
+    CPlayerHpLayoutQVX& gauge = m_ctrl.PlayerGauge();
+    gauge.SetLockOn(&target, 12);
+    m_sounds.Clear();
+    Frame();
+    EXPECT_EQ(gauge.GetLockOnLevel(), 1) << "half vitality is green";
+    EXPECT_TRUE(gauge.IsPartVisible(16));
+    EXPECT_EQ(m_sounds.Count(0x174), 1);
+    const std::int32_t colour = gauge.GetObjectIndex(16, "lockon_color");
+    ASSERT_GE(colour, 0);
+    ASSERT_NE(gauge.GetObjectColor(15, colour), nullptr);
+    EXPECT_FLOAT_EQ(gauge.GetObjectColor(15, colour)->y, 1.0f);
+    EXPECT_FLOAT_EQ(gauge.GetObjectColor(15, colour)->z, 0.2f);
+    Frame();
+    EXPECT_EQ(m_sounds.Count(0x174), 1) << "once per lock";
+    gauge.SetLockOnSuppressed(true);
+    Frame();
+    EXPECT_FALSE(gauge.IsPartVisible(16));
+    gauge.SetLockOnSuppressed(false);
+    gauge.SetLockOn(nullptr, -1);
+    Frame();
+    EXPECT_EQ(gauge.GetLockOnLevel(), -1);
+    EXPECT_EQ(m_sounds.Count(0x175), 1);
+    EXPECT_FALSE(gauge.IsPartVisible(16));
+}
+
 } // namespace
