@@ -815,12 +815,12 @@ bool CGameActionScene::SceneRestart(Vyxlib::CTask*) {
 
 bool CGameActionScene::SceneEventStart(Vyxlib::CTask*) {
     if (IsPlainStoryMission()) {
+        m_Hud->EnableActionUi();
         RequestDefaultCamera();
         ChangePhase(PLAY_PHASE_UPDATE);
     } else if (m_PhaseStep == 0) {
         m_PhaseStep = 1;
-    } else {
-        // The HUD's mission title is idle until the HUD lands.
+    } else if (!m_Hud->IsMissionTitleActive() && m_Hud->GetMissionCallCount() < 1) {
         ChangePhase(PLAY_PHASE_HUD_ON);
     }
     UpdateObjects();
@@ -829,6 +829,8 @@ bool CGameActionScene::SceneEventStart(Vyxlib::CTask*) {
 
 bool CGameActionScene::SceneHudOn(Vyxlib::CTask*) {
     UpdateObjects();
+    m_Hud->EnableActionUi();
+    m_Hud->SetVisiblePreset(0);
     ChangePhase(PLAY_PHASE_UPDATE);
     return true;
 }
@@ -903,6 +905,7 @@ std::int32_t CGameActionScene::ChoosePlayBranch(const PlaySignals& signals) {
 
 void CGameActionScene::UpdateMissionState() {
     const std::int32_t result = CMissionCtrl::UpdateMission(ScaledFactor());
+    const std::int32_t phase = m_Phase;
     switch (result) {
     case kMissionCleared:
         ChangePhase(PLAY_PHASE_MISSION_CLEAR);
@@ -910,11 +913,16 @@ void CGameActionScene::UpdateMissionState() {
     case kMissionFailed:
     case kMissionPlayerDown:
     case 4:
+        m_Hud->ShowMissionCall2();
         ChangePhase(PLAY_PHASE_MISSION_FAILED);
         GetPlayWork().flagBits |= kPlayFlagResultDecided;
         break;
     default:
         break;
+    }
+    // 5: a phase change takes the characters' gauges away.
+    if (m_Phase != phase && !IsPlainStoryMission()) {
+        m_Hud->ResetActionUiChildren();
     }
 }
 
@@ -978,14 +986,20 @@ bool CGameActionScene::SceneMissionClear(Vyxlib::CTask*) {
         if (m_PhaseTimer >= kClearHoldRaw) {
             m_PhaseTimer = 0.0f;
             if (!normal) {
+                m_Hud->SetVisiblePreset(7);
                 m_PhaseStep = 4;
+            } else if (CMissionCtrl::HasSpecialTarget()) {
+                m_PhaseStep = 2;
             } else {
-                m_PhaseStep = CMissionCtrl::HasSpecialTarget() ? 2 : 3;
+                m_Hud->ShowMissionCallStart(true);
+                m_PhaseStep = 3;
             }
         }
         break;
     case 2:
         if (!IsCutinRunning()) {
+            m_Hud->ShowMissionCallStart(!CMissionCtrl::HasSpecialTarget());
+            m_Hud->SetVisiblePreset(7);
             m_PhaseTimer = 0.0f;
             m_PhaseStep = 3;
         }
@@ -993,7 +1007,7 @@ bool CGameActionScene::SceneMissionClear(Vyxlib::CTask*) {
         return true;
     case 3:
         // Once the voices and the mission call are over, 30 more frames.
-        if (!CDefSound::IsPlayVoice()) {
+        if (!CDefSound::IsPlayVoice() && m_Hud->GetMissionCallCount() < 1) {
             m_PhaseTimer += RawFactor();
         }
         if (m_PhaseTimer >= 30.0f) {
@@ -1007,6 +1021,7 @@ bool CGameActionScene::SceneMissionClear(Vyxlib::CTask*) {
             UpdateObjects();
             return true;
         }
+        m_Hud->SetVisiblePreset(7);
         m_PhaseTimer += ScaledFactor();
         const ActionStageUiHooks& ui = GetActionStageUiHooks();
         if (!normal) {
@@ -1054,6 +1069,7 @@ bool CGameActionScene::SceneMissionClear(Vyxlib::CTask*) {
 
 bool CGameActionScene::SceneMissionFailed(Vyxlib::CTask*) {
     UpdateObjects();
+    m_Hud->SetVisiblePreset(7);
     if ((GetSceneFlags() & kSceneFailureStarted) == 0) {
         m_PhaseTimer = 0.0f;
         m_PhaseStep = 0;
@@ -1062,8 +1078,9 @@ bool CGameActionScene::SceneMissionFailed(Vyxlib::CTask*) {
     const ActionStageUiHooks& ui = GetActionStageUiHooks();
     if (m_PhaseStep == 0) {
         m_PhaseTimer += ScaledFactor();
-        const bool voice = CDefSound::IsPlayVoice();
-        if (voice && m_PhaseTimer < kFailureWaitCap) {
+        const bool busy = CDefSound::IsPlayVoice() || m_Hud->IsMissionTitleActive() ||
+                          m_Hud->GetMissionCallCount() >= 1;
+        if (busy && m_PhaseTimer < kFailureWaitCap) {
             return true;
         }
         if (ui.openFailure != nullptr) {
