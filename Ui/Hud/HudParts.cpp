@@ -34,6 +34,35 @@ void CopyText(char* to, std::size_t size, const char* from) {
 
 } // namespace
 
+// --- picture hand-over ---
+
+void CHudPart::QueuePicture(std::int32_t castPart, std::int32_t slot, FileId file, std::int32_t picture) {
+    for (std::int32_t k = 0; k < m_queued; ++k) {
+        Picture& queued = m_pictures[k];
+        if (queued.castPart == castPart && queued.slot == slot) {
+            queued.file = file;
+            queued.picture = picture;
+            return;
+        }
+    }
+    if (m_queued < kQueued) {
+        m_pictures[m_queued++] = {castPart, slot, picture, file};
+    }
+}
+
+void CHudPart::ApplyPictures() {
+    for (std::int32_t k = 0; k < m_queued; ++k) {
+        const Picture& queued = m_pictures[k];
+        SetPartPicture(queued.castPart, queued.slot, queued.file, queued.picture);
+    }
+    m_queued = 0;
+}
+
+void CHudPart::UpdateLayout() {
+    ApplyPictures();
+    CUiBase::UpdateLayout();
+}
+
 // --- timer ---
 
 HudClock HudClockOf(float timeLimitFrames, float elapsedFrames) {
@@ -66,7 +95,7 @@ void CActionTimerQVX::Update(float f) {
     const std::int32_t digits[4] = {m_clock.minutes / 10, m_clock.minutes % 10, m_clock.seconds / 10,
                                     m_clock.seconds % 10};
     for (std::int32_t k = 0; k < 4; ++k) {
-        SetPartPicture(1, 4 + k, kHudNumberPack, kHudDigitPicture + digits[k]);
+        QueuePicture(1, 4 + k, kHudNumberPack, kHudDigitPicture + digits[k]);
     }
     if (m_clock.warn && GetPartTrack(0) != kTrackWarning) {
         PlayAnim(kTrackWarning, true, -1, 1.0f);
@@ -75,6 +104,7 @@ void CActionTimerQVX::Update(float f) {
 }
 
 void CActionTimerQVX::UpdateLayout() {
+    ApplyPictures();
     if (m_shown != 0 && IsActive()) {
         CUiBase::UpdateLayout();
     }
@@ -126,7 +156,7 @@ void CActionItemQVX::ShowItem(std::int32_t item) {
     m_shownItem = item;
     SetText(1, 0, Vyxlib::GetSystemText(0, 969 + item));
     SetText(2, 0, Vyxlib::GetSystemText(2, 3084 + item));
-    SetPartPicture(1, 0, kHudNumberPack, icon);
+    QueuePicture(1, 0, kHudNumberPack, icon);
 }
 
 void CActionItemQVX::Update(float f) {
@@ -161,6 +191,7 @@ void CActionItemQVX::Update(float f) {
 }
 
 void CActionItemQVX::UpdateLayout() {
+    ApplyPictures();
     if (IsActive()) {
         CUiBase::UpdateLayout();
     } else {
@@ -196,7 +227,7 @@ void CActionLevelUpQVX::SetNumbers(std::int32_t a, std::int32_t b) {
     const std::int32_t digits[4] = {tensA, tensB, a % 10, b % 10};
     for (std::int32_t k = 0; k < 4; ++k) {
         m_pictures[k] = kHudDigitPicture + digits[k];
-        SetPartPicture(1, m_slots[k], kHudNumberPack, m_pictures[k]);
+        QueuePicture(1, m_slots[k], kHudNumberPack, m_pictures[k]);
     }
     SetObjectVisibleByName(1, "num_10_0", tensA == 0 ? 1 : 0);
     SetObjectVisibleByName(1, "num_10_1", tensB == 0 ? 1 : 0);
@@ -309,7 +340,7 @@ void CActionTalkWindowQVX::Begin(std::int32_t frameKind) {
     m_alpha = 1.0f;
     m_fade = 0;
     m_framePicture = 20 + frameKind;
-    SetPartPicture(1, 0, kHudNumberPack, m_framePicture);
+    QueuePicture(1, 0, kHudNumberPack, m_framePicture);
     SetPartVisible(1, true);
 }
 
@@ -406,6 +437,7 @@ void CActionTalkWindowQVX::Update(float f) {
 }
 
 void CActionTalkWindowQVX::UpdateLayout() {
+    ApplyPictures();
     if (IsActive()) {
         CUiBase::UpdateLayout();
         m_drawAlpha = m_alpha; // the print reads this copy
@@ -606,7 +638,7 @@ void CPlayerHpLayoutQVX::ComboStep(std::int32_t count) {
         SetObjectVisible(kComboPart, m_digitObjects[k], blank ? 1 : 0);
         SetObjectVisible(kComboPart, m_digitObjects[4 + k], blank ? 1 : 0);
         if (!blank) {
-            SetPartPicture(kComboPart, 1 + k, kHudNumberPack, m_digits[k]);
+            QueuePicture(kComboPart, 1 + k, kHudNumberPack, m_digits[k]);
         }
     }
 }
@@ -702,6 +734,7 @@ void CPlayerHpLayoutQVX::LockOnStep() {
 }
 
 void CPlayerHpLayoutQVX::UpdateLayout() {
+    ApplyPictures();
     if (!IsActive()) {
         m_drawState = m_state;
         return;
@@ -844,9 +877,9 @@ BossEmblem BossEmblemOf(std::int32_t chara, bool eventFlag) {
 
 void CBossHpLayoutQVX::SetSchoolEmblem(std::int32_t chara, bool eventFlag) {
     m_emblem = BossEmblemOf(chara, eventFlag);
-    SetPartPicture(1, 0, kHudNumberPack, m_emblem.emblem);
-    SetPartPicture(1, 2, kHudNumberPack, m_emblem.effect);
-    SetPartPicture(1, 1, kHudNumberPack, 36);
+    QueuePicture(1, 0, kHudNumberPack, m_emblem.emblem);
+    QueuePicture(1, 2, kHudNumberPack, m_emblem.effect);
+    QueuePicture(1, 1, kHudNumberPack, 36);
     if (!m_emblem.emblemShown) {
         SetObjectVisibleByName(1, "school_emblem", 1);
         SetObjectVisibleByName(1, "school_emblem_eff1", 1);
@@ -907,7 +940,7 @@ void CBossHpLayoutQVX::Update(float f) {
             const std::int32_t c = m_bossChara;
             const FileId portrait =
                 c == 95 ? kHudBoss95Pictures : (c >= 0 && c < 70 ? kHudBossPictureA + c : -1);
-            SetPartPicture(6, 0, portrait, c == 95 ? 0 : 1);
+            QueuePicture(6, 0, portrait, c == 95 ? 0 : 1);
             Open();
         }
         break;

@@ -20,6 +20,27 @@ inline constexpr FileId kHudBossPictureA = 415;      // + character id
 inline constexpr FileId kHudBossPictureB = 466;      // + character id
 inline constexpr std::int32_t kHudDigitPicture = 10; // picture of digit d: 10 + d
 
+// A HUD part whose picture changes wait for the layout step: the draw side reads the picture slots, so
+// the update side only queues them.
+class CHudPart : public CUiBase {
+public:
+    void UpdateLayout() override;
+    void QueuePicture(std::int32_t castPart, std::int32_t slot, FileId file, std::int32_t picture);
+
+protected:
+    // Main thread, in the sync walk.
+    void ApplyPictures();
+
+private:
+    struct Picture {
+        std::int32_t castPart, slot, picture;
+        FileId file;
+    };
+    static constexpr std::int32_t kQueued = 16;
+    Picture m_pictures[kQueued] = {};
+    std::int32_t m_queued = 0;
+};
+
 // The remaining time as the timer shows it.
 struct HudClock {
     std::int32_t minutes = 0; // modulo 100
@@ -29,7 +50,7 @@ struct HudClock {
 HudClock HudClockOf(float timeLimitFrames, float elapsedFrames);
 
 // Part 3: mm:ss of the remaining mission time.
-class CActionTimerQVX : public CUiBase {
+class CActionTimerQVX : public CHudPart {
 public:
     using CUiBase::Update;
     void ResetAllAnim() override;
@@ -44,7 +65,7 @@ private:
 };
 
 // Part 4: picked-up items one after another, 60 frame units each.
-class CActionItemQVX : public CUiBase {
+class CActionItemQVX : public CHudPart {
 public:
     using CUiBase::Update;
     static constexpr std::int32_t kQueueSize = 10;
@@ -74,7 +95,7 @@ private:
 };
 
 // Part 7: two two-digit numbers shown once.
-class CActionLevelUpQVX : public CUiBase {
+class CActionLevelUpQVX : public CHudPart {
 public:
     using CUiBase::Update;
     bool SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) override;
@@ -89,18 +110,18 @@ private:
 };
 
 // Parts 11 and 12 and the name logo (5): animations shown once.
-class CActionInochiQVX : public CUiBase {
+class CActionInochiQVX : public CHudPart {
 public:
     using CUiBase::Update;
     void Update(float frameFactor) override;
 };
 
-class CActionInochiPadQVX : public CUiBase {
+class CActionInochiPadQVX : public CHudPart {
 public:
     void Draw() override;
 };
 
-class CActionNemeLogoQVX : public CUiBase {
+class CActionNemeLogoQVX : public CHudPart {
 public:
     using CUiBase::Update;
     void Update(float frameFactor) override;
@@ -108,7 +129,7 @@ public:
 };
 
 // Part 8: a pointer that turns toward the guide's destination.
-class CActionCompassQVX : public CUiBase {
+class CActionCompassQVX : public CHudPart {
 public:
     using CUiBase::Update;
     void Init() override;
@@ -121,7 +142,7 @@ private:
 };
 
 // Part 2: the talk subtitles. Frame kind by speaker: 5-9 kind 1, 10-14, 21, 47, 48 kind 2, else 0.
-class CActionTalkWindowQVX : public CUiBase {
+class CActionTalkWindowQVX : public CHudPart {
 public:
     using CUiBase::Update;
     static constexpr std::int32_t kTextBytes = 512;
@@ -162,7 +183,7 @@ private:
 };
 
 // Part 6: the mission briefing; stays open until the stage closes it.
-class CActionMittionTitleQVX : public CUiBase {
+class CActionMittionTitleQVX : public CHudPart {
 public:
     using CUiBase::Update;
     static constexpr std::int32_t kTextCount = 9;
@@ -177,7 +198,7 @@ private:
 };
 
 // Part 9: one of ten call-outs, its sound and voice, shown once.
-class CActionMissionCallQVX : public CUiBase {
+class CActionMissionCallQVX : public CHudPart {
 public:
     using CUiBase::Update;
     void Init() override;
@@ -210,7 +231,7 @@ StatusIcons StatusIconsOf(std::uint32_t statuses);
 // The combo counter's digits, ones first: -1 a blank position.
 void ComboDigits(std::int32_t value, std::int32_t digits[4]);
 
-class CPlayerHpLayoutQVX : public CUiBase {
+class CPlayerHpLayoutQVX : public CHudPart {
 public:
     using CUiBase::Update;
     static constexpr std::int32_t kComboPart = 15;
@@ -294,7 +315,7 @@ struct HudBossView {
     std::int32_t phase = 0; // the bosses 95 and 96 light their segments by phase
 };
 
-class CBossHpLayoutQVX : public CUiBase {
+class CBossHpLayoutQVX : public CHudPart {
 public:
     using CUiBase::Update;
     static constexpr std::int32_t kTrackLit = 1;
