@@ -79,6 +79,10 @@ public:
     // The retire has ended behind black: the stage leaves.
     virtual bool IsRetired() const { return false; }
 
+    // The message window's narration (the final battle's).
+    virtual void ShowInfoText(const char* /*text*/) {}
+    virtual bool IsInfoTextShown() const { return false; }
+
     // Title and call-outs.
     virtual bool IsMissionTitleActive() const { return false; }
     virtual std::int32_t GetMissionCallCount() const { return 0; }

@@ -3,10 +3,13 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Io/SystemText.h"
+#include "Ui/Hud/HudParts.h"
 #include "Ui/Hud/PlacementCharas.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
+#include <cstdio>
 
 actionui::CActionUI* g_pActionUI = nullptr;
 
@@ -35,6 +38,71 @@ void CEnemyHpBar::UpdateLayout() {
     std::copy(m_list, m_list + m_count, m_draw);
     m_drawCount = m_count;
     m_count = 0;
+}
+
+void CCharaMessage::Show(const char* text, std::int32_t picture, IStageFiles& files) {
+    for (std::int32_t c = 1; c <= m_partCount; ++c) {
+        SetPartVisible(c, false);
+        SetObjectVisibleByName(c, "name_b", 0);
+        SetObjectVisibleByName(c, "name_f", 0);
+    }
+    ClearText(0);
+    ClearText(1);
+    std::uint64_t size = 0;
+    const bool resident = picture >= 0 && files.GetData(kCharaMessagePicture + picture, &size) != nullptr;
+    if (picture < 0) {
+        SetObjectVisibleByName(2, "name_b", 1);
+        SetObjectVisibleByName(2, "name_f", 1);
+        m_shownPart = 2;
+    } else if (resident) {
+        SetPartPicture(1, 0, kCharaMessagePicture + picture, 0);
+        m_shownPart = 1;
+        SetText(0, 0, Vyxlib::GetSystemText(2, picture == 99 ? 2621 : picture + 4));
+    } else {
+        m_shownPart = 2;
+        SetText(1, 0, Vyxlib::GetSystemText(2, picture == 99 ? 2621 : picture + 4));
+    }
+    Open();
+    SetText(1, 0, text);
+    m_fade = HudTextFade::kIdle;
+    m_alpha = 1.0f;
+    m_pending[0] = 0;
+    m_timer = -1.0f;
+    SetPartVisible(m_shownPart, true);
+}
+
+void CCharaMessage::PushText(const char* text) {
+    if (m_state != kUiWaiting) {
+        return;
+    }
+    std::snprintf(m_pending, sizeof m_pending, "%s", text != nullptr ? text : "");
+    m_fade = HudTextFade::kOut;
+}
+
+void CCharaMessage::Update(float f) {
+    if (m_state == kUiHidden) {
+        return;
+    }
+    HudTextFade fade{m_fade, m_alpha};
+    if (StepTextWindow(*this, m_timer, fade, f) == TextWindowStep::kSwap) {
+        SetText(1, 0, m_pending);
+    }
+    m_fade = fade.state;
+    m_alpha = fade.alpha;
+    UpdateAnim(f);
+}
+
+void CCharaMessage::UpdateLayout() {
+    CUiBase::UpdateLayout();
+    m_drawAlpha = m_alpha;
+}
+
+void CCharaMessage::SetTextDrawParam(Vyxlib::CFontParam& param, std::int32_t layoutIndex) {
+    const bool message = layoutIndex == 1;
+    param.m_Color[0] = param.m_Color[1] = param.m_Color[2] = 1.0f;
+    param.m_Color[3] = message ? m_drawAlpha : 1.0f;
+    param.m_iAlignH = message ? 2 : 0;
+    param.m_iAlignV = 2;
 }
 
 void CActionUIChild::Draw() {

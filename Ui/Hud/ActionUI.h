@@ -73,10 +73,36 @@ private:
     std::uint32_t m_overflow = 0;
 };
 
+// The message window: a speaker's picture and name over a text that cross-fades to the next one.
 class CCharaMessage : public CActionUIChild {
 public:
+    using CUiBase::Update;
+    static constexpr std::int32_t kTextBytes = 256;
+    static constexpr std::int32_t kInfoPicture = 27;
+
     bool SetUpLayout() override { return SetUp(3, kActionUiModelPack, kActionUiLayoutFile, false); }
     void SetEnable(bool enable) override { m_enable = enable ? 1 : 0; }
+    void Update(float frameFactor) override;
+    void ResetAllAnim() override { m_shownPart = 0; }
+    void SetTextDrawParam(Vyxlib::CFontParam& param, std::int32_t layoutIndex) override;
+    void UpdateLayout() override;
+
+    // Opens on `text` with the speaker's picture (14216 + id, -1 none); no time limit.
+    void Show(const char* text, std::int32_t picture, IStageFiles& files);
+    // While waiting: the next text, cut to 255 characters, cross-faded in; dropped otherwise.
+    void PushText(const char* text);
+    // Opening or waiting.
+    bool IsShown() const { return m_state == kUiOpening || m_state == kUiWaiting; }
+    std::int32_t GetShownPart() const { return m_shownPart; }
+    const char* GetMessage() const { return GetPartText(1); }
+
+private:
+    std::int32_t m_fade = 0;
+    float m_alpha = 1.0f;
+    float m_drawAlpha = 1.0f;
+    char m_pending[kTextBytes] = {};
+    std::int32_t m_shownPart = 0;
+    float m_timer = -1.0f;
 };
 
 class CActionUI {
@@ -105,6 +131,11 @@ public:
     // Nothing while the manager is off, the camera scripted or the character out of reach.
     bool ShowCharaGauge(const CActCast& cast, std::int32_t kind, const Vector4& at,
                         const Vyxlib::CCamera& camera, std::int32_t localTeam, bool scriptedCamera);
+    // The message window's narration (speaker 27).
+    void ShowInfoText(const char* text, IStageFiles& files) {
+        m_message.Show(text, CCharaMessage::kInfoPicture, files);
+    }
+    bool IsInfoTextShown() const { return m_message.IsShown(); }
     // The characters whose message pictures the current area needs; the count.
     std::int32_t BuildCharaList(std::int32_t* list) const;
 

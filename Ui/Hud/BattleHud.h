@@ -42,6 +42,10 @@ public:
     bool IsTalkAllowed() const override { return m_talkAllowed; }
     bool IsRetired() const override { return m_retired; }
 
+    void ShowInfoText(const char* text) override {
+        m_actionUi.ShowInfoText(text, m_files != nullptr ? *m_files : GetDefaultStageFiles());
+    }
+    bool IsInfoTextShown() const override { return m_actionUi.IsInfoTextShown(); }
     bool IsMissionTitleActive() const override { return m_titleActive; }
     std::int32_t GetMissionCallCount() const override { return m_callActive ? 1 : 0; }
     void ShowMissionCall(std::int32_t chara, bool special) override {

@@ -34,6 +34,60 @@ void CopyText(char* to, std::size_t size, const char* from) {
 
 } // namespace
 
+// --- text fade ---
+
+bool HudTextFade::Step(float f) {
+    const float d = f * 0.1f;
+    switch (state) {
+    case kOut:
+        alpha -= d;
+        if (alpha <= 0.0f) {
+            alpha = 0.0f;
+            state = kSwap;
+        }
+        return false;
+    case kSwap:
+        state = kIn;
+        return true;
+    case kIn:
+        alpha += d;
+        if (alpha >= 1.0f) {
+            alpha = 1.0f;
+            state = kIdle;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+TextWindowStep StepTextWindow(CUiBase& window, float& timer, HudTextFade& fade, float f) {
+    switch (window.GetState()) {
+    case kUiOpening:
+        if (!window.IsAnimPlaying(-1)) {
+            window.StartLoop();
+        }
+        return TextWindowStep::kNothing;
+    case kUiWaiting:
+        if (timer >= 0.0f) {
+            timer -= f;
+            if (timer < 0.0f) {
+                window.Close();
+                timer = -1.0f;
+            }
+        }
+        return fade.Step(f) ? TextWindowStep::kSwap : TextWindowStep::kNothing;
+    case kUiClosing:
+        if (!window.IsAnimPlaying(-1)) {
+            window.SetState(kUiHidden);
+            return TextWindowStep::kClosed;
+        }
+        return TextWindowStep::kNothing;
+    default:
+        return TextWindowStep::kNothing;
+    }
+}
+
 // --- picture hand-over ---
 
 void CHudPart::QueuePicture(std::int32_t castPart, std::int32_t slot, FileId file, std::int32_t picture) {
@@ -389,50 +443,21 @@ void CActionTalkWindowQVX::Update(float f) {
     if (!IsActive()) {
         return;
     }
-    switch (m_state) {
-    case kUiOpening:
-        if (!IsAnimPlaying(-1)) {
-            StartLoop();
-        }
+    HudTextFade fade{m_fade, m_alpha};
+    switch (StepTextWindow(*this, m_timer, fade, f)) {
+    case TextWindowStep::kSwap:
+        std::memcpy(m_buffer, m_pending, sizeof m_buffer);
+        m_message = m_buffer;
+        WriteTexts();
         break;
-    case kUiWaiting: {
-        if (m_timer >= 0.0f) {
-            m_timer -= f;
-            if (m_timer < 0.0f) {
-                Close();
-                m_timer = -1.0f;
-            }
-        }
-        const float d = f * 0.1f;
-        if (m_fade == 1) {
-            m_alpha -= d;
-            if (m_alpha <= 0.0f) {
-                m_alpha = 0.0f;
-                m_fade = 2;
-            }
-        } else if (m_fade == 2) {
-            std::memcpy(m_buffer, m_pending, sizeof m_buffer);
-            m_message = m_buffer;
-            WriteTexts();
-            m_fade = 3;
-        } else if (m_fade == 3) {
-            m_alpha += d;
-            if (m_alpha >= 1.0f) {
-                m_alpha = 1.0f;
-                m_fade = 0;
-            }
-        }
-        break;
-    }
-    case kUiClosing:
-        if (!IsAnimPlaying(-1)) {
-            m_state = kUiHidden;
-            SetPartVisible(1, false);
-        }
+    case TextWindowStep::kClosed:
+        SetPartVisible(1, false);
         break;
     default:
         break;
     }
+    m_fade = fade.state;
+    m_alpha = fade.alpha;
     UpdateAnim(f);
 }
 

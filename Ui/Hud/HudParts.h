@@ -41,6 +41,20 @@ private:
     std::int32_t m_queued = 0;
 };
 
+// A text's cross-fade: out over about 10 frame units, the swap, in over about 10 more.
+struct HudTextFade {
+    static constexpr std::int32_t kIdle = 0, kOut = 1, kSwap = 2, kIn = 3;
+    std::int32_t state = kIdle;
+    float alpha = 1.0f;
+    // One step; true on the frame the pending text is to take the old one's place.
+    bool Step(float frameFactor);
+};
+
+// One update of a text window: opening, waiting (closing itself once a set timer runs out, the text
+// cross-fading) and closing. The window's own fields go in and out.
+enum class TextWindowStep { kNothing, kSwap, kClosed };
+TextWindowStep StepTextWindow(CUiBase& window, float& timer, HudTextFade& fade, float frameFactor);
+
 // The remaining time as the timer shows it.
 struct HudClock {
     std::int32_t minutes = 0; // modulo 100

@@ -266,7 +266,7 @@ HudFiles MakeHudFiles() {
 
     for (std::int32_t layout = 0; layout < 4; ++layout) {
         files.actionLayouts.push_back(
-            Row(20 + layout, 2, {0.0f, 0.0f}, {120.0f, 12.0f}, kRed, files.actionPack));
+            Row(20 + layout, 2, {0.0f, 0.0f}, {120.0f, 12.0f}, kRed, files.actionPack, {0, 1}));
     }
     return files;
 }

@@ -130,4 +130,30 @@ TEST_F(ActionUITest, theGaugeListHoldsTwoHundredFiftySixAndCountsTheRest) {
     EXPECT_EQ(m_ui.EnemyGauge().GetOverflow(), 5u);
 }
 
+TEST_F(ActionUITest, theMessageWindowOpensOnItsTextAndCrossFadesToTheNext) {
+    actionui::CCharaMessage& window = m_ui.Message();
+    m_ui.ShowInfoText("The gate falls at dawn.", m_files);
+    EXPECT_TRUE(m_ui.IsInfoTextShown());
+    EXPECT_EQ(window.GetShownPart(), 2) << "no resident picture: the plain part";
+    ASSERT_NE(window.GetMessage(), nullptr);
+    EXPECT_STREQ(window.GetMessage(), "The gate falls at dawn.");
+    for (int k = 0; k < 60 && window.GetState() != kUiWaiting; ++k) {
+        window.Update(1.0f);
+    }
+    ASSERT_EQ(window.GetState(), kUiWaiting);
+    const std::string longer(300, 'b');
+    window.PushText(longer.c_str());
+    EXPECT_STREQ(window.GetMessage(), "The gate falls at dawn.") << "the old text fades out first";
+    for (int k = 0; k < 30; ++k) {
+        window.Update(1.0f);
+    }
+    EXPECT_EQ(std::string(window.GetMessage()).size(), 255u);
+    window.Close();
+    EXPECT_FALSE(m_ui.IsInfoTextShown()) << "closing is not shown";
+
+    m_files.resident = {14216 + 27};
+    m_ui.ShowInfoText("again", m_files);
+    EXPECT_EQ(window.GetShownPart(), 1) << "with its picture";
+}
+
 } // namespace
