@@ -7,6 +7,8 @@
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/Font/FontPrint.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Ui/Hud/HudSound.h"
 #include "platform/os/DebugLog.h"
@@ -481,9 +483,97 @@ void CActionTalkWindowQVX::SetTextDrawParam(Vyxlib::CFontParam& param, std::int3
 
 // --- mission title ---
 
+namespace {
+
+constexpr const char* kTitleJoints[CActionMittionTitleQVX::kTextCount] = {
+    "j_ninmu_text_title",  "j_ninmu_text_time_headline",
+    "j_ninmu_text_time",   "j_ninmu_text_target_headline",
+    "j_ninmu_text_target", "j_text_place",
+    "j_button_help",       "j_button_help1",
+    "j_button_help2"};
+// Font, scale and alignment of each text.
+constexpr struct {
+    std::int32_t font;
+    float scale;
+    std::int32_t alignH, alignV;
+} kTitleStyles[CActionMittionTitleQVX::kTextCount] = {{1, 1.3f, 2, 1}, {1, 1.0f, 1, 2}, {1, 1.0f, 0, 2},
+                                                      {1, 1.0f, 1, 2}, {1, 1.0f, 0, 2}, {1, 1.0f, 1, 2},
+                                                      {0, 1.0f, 1, 2}, {0, 1.0f, 1, 2}, {0, 1.3f, 1, 2}};
+
+} // namespace
+
+bool CActionMittionTitleQVX::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource,
+                                   bool drawSideTexts) {
+    const bool ready = CUiBase::SetUp(layout, modelPack, layoutResource, drawSideTexts);
+    for (std::int32_t k = 0; k < kTextCount; ++k) {
+        m_joints[k] = IsCastPartReady(1) ? GetJointIndexByName(1, kTitleJoints[k]) : -1;
+        m_texts[k][0] = 0;
+        m_drawTexts[k][0] = 0;
+    }
+    return ready;
+}
+
 void CActionMittionTitleQVX::Update(float f) {
-    if (IsActive()) {
-        UpdateAnim(f);
+    if (!IsActive()) {
+        return;
+    }
+    UpdateAnim(f);
+    m_fade = 1.0f;
+    const UiPartInfo* part = GetPartInfo(0);
+    const CastParts* rec = IsCastPartReady(1) ? GetPartsRecord(1) : nullptr;
+    if (m_state == kUiOpening && part != nullptr && rec != nullptr && rec->motion != nullptr) {
+        const UiTrack open = part->tracks[kUiTrackOpen];
+        const float length = static_cast<float>(open.end - open.start);
+        m_fade =
+            length > 0.0f
+                ? std::clamp((rec->motion->GetFrame() - static_cast<float>(open.start)) / length, 0.0f, 1.0f)
+                : 1.0f;
+    }
+}
+
+void CActionMittionTitleQVX::UpdateLayout() {
+    ApplyPictures();
+    if (!IsActive()) {
+        m_drawState = m_state;
+        return;
+    }
+    for (std::int32_t k = 0; k < kTextCount; ++k) {
+        if (m_joints[k] < 0) {
+            m_x[k] = m_y[k] = -100.0f; // no joint: off screen
+        } else {
+            Matrix44 m;
+            GetJointMatrix(&m, 1, m_joints[k], false);
+            Vector4 p;
+            (void)ProjectToScreen(&p, m);
+            m_x[k] = p.x;
+            m_y[k] = p.y;
+        }
+        std::memcpy(m_drawTexts[k], m_texts[k], kTextBytes);
+    }
+    m_drawFade = m_fade;
+    CUiBase::UpdateLayout();
+}
+
+void CActionMittionTitleQVX::DrawText() {
+    if (m_drawState == kUiHidden || m_drawFade <= 0.0f) {
+        return;
+    }
+    Vyxlib::CImmediateRenderDevice device;
+    for (std::int32_t k = 0; k < kTextCount; ++k) {
+        if (m_drawTexts[k][0] == 0 || !Vyxlib::IsFontSlotDrawReady(kTitleStyles[k].font)) {
+            continue;
+        }
+        Vyxlib::SelectFont(kTitleStyles[k].font);
+        Vyxlib::CFontParam param;
+        InitFontParam(&param);
+        param.m_fX = m_x[k];
+        param.m_fY = m_y[k];
+        param.m_Color[0] = param.m_Color[1] = param.m_Color[2] = 1.0f;
+        param.m_Color[3] = m_drawFade;
+        param.m_fScaleX = param.m_fScaleY = kTitleStyles[k].scale;
+        param.m_iAlignH = kTitleStyles[k].alignH;
+        param.m_iAlignV = kTitleStyles[k].alignV;
+        Vyxlib::FontPrintParam(m_drawTexts[k], &param, &device);
     }
 }
 

@@ -202,13 +202,26 @@ public:
     using CUiBase::Update;
     static constexpr std::int32_t kTextCount = 9;
     static constexpr std::int32_t kTextBytes = 64;
+    bool SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) override;
     void Update(float frameFactor) override;
+    // Sync walk: the anchors projected and the texts copied for the draw side.
+    void UpdateLayout() override;
+    void DrawText() override;
     void Close() override { m_state = kUiHidden; }
+    // Cut to 63 characters.
     void SetTitleText(std::int32_t n, const char* text);
     const char* GetTitleText(std::int32_t n) const;
+    // The texts' alpha: the open animation's progress while opening, else 1.
+    float GetFade() const { return m_fade; }
 
 private:
+    std::int32_t m_joints[kTextCount] = {};
+    float m_x[kTextCount] = {};
+    float m_y[kTextCount] = {};
     char m_texts[kTextCount][kTextBytes] = {};
+    char m_drawTexts[kTextCount][kTextBytes] = {};
+    float m_fade = 1.0f;
+    float m_drawFade = 1.0f;
 };
 
 // Part 9: one of ten call-outs, its sound and voice, shown once.

@@ -391,4 +391,21 @@ TEST_F(HudPartsTest, theLockOnMarkerTakesItsTargetsColourInTheLayoutStep) {
     EXPECT_FALSE(gauge.IsPartVisible(16));
 }
 
+TEST_F(HudPartsTest, theMissionTitleFadesItsTextsInAndStaysOpenUntilClosed) {
+    CActionMittionTitleQVX& title = m_ctrl.MissionTitle();
+    const std::string longer(100, 't');
+    title.SetTitleText(0, longer.c_str());
+    EXPECT_EQ(std::string(title.GetTitleText(0)).size(), 63u);
+    title.Open();
+    Frame();
+    EXPECT_LT(title.GetFade(), 1.0f) << "fading in with the open animation";
+    for (int k = 0; k < 60; ++k) {
+        Frame();
+    }
+    EXPECT_EQ(title.GetState(), kUiOpening) << "it stays open";
+    EXPECT_FLOAT_EQ(title.GetFade(), 1.0f);
+    title.Close();
+    EXPECT_FALSE(title.IsActive()) << "closed at once";
+}
+
 } // namespace
