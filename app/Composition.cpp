@@ -2,6 +2,7 @@
 
 #include "Adv/TaskAdventure.h"
 #include "Game/Global/GameCom.h"
+#include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/SceneServices.h"
@@ -9,6 +10,7 @@
 #include "Movie/Movie.h"
 #include "Ui/CommonUiCtrl.h"
 #include "Ui/ComUiBase.h"
+#include "Ui/Hud/BattleHud.h"
 #include "app/SceneTable.h"
 
 namespace {
@@ -43,6 +45,7 @@ void ComposeProgram() {
     SetCommonUi(&GetCommonUiService());
     SetMovieLibrary({CMovie::InitLibrary, CMovie::ExitLibrary});
     RegisterActionStageUi();
+    SetActionHudHooks(BattleHudHooks());
     RegisterStoryMode();
     CGameCom::SetInputModeProbes({FindPressedPadKey, GetPressedMouseButton});
 }

@@ -1,9 +1,11 @@
 // Any bytes as one of the static game tables (the first byte picks which), then every reader of the
-// tables asked with ids in and out of range, and the bytes as move-list data: nothing reads outside them.
+// tables asked with ids in and out of range (the boss gauge's segments among them), and the bytes as
+// move-list data: nothing reads outside them.
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/Progress.h"
 #include "Source_Dx11/System/MemoryTrack.h"
+#include "Ui/Hud/HudParts.h"
 
 #include <cstdint>
 #include <vector>
@@ -37,6 +39,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         CGameCom::GetLevelFromExp(c, 0xFFFFFFFF);
     }
     CGameCom::GetLingerieTexResID(289, 5, 1);
+    // The boss gauge's segments from any pair record: bounds stay ordered within 0..100.
+    for (std::int32_t c = -1; c <= 100; ++c) {
+        std::uint32_t record[7] = {};
+        if (!CGameCom::FindStaticPairEntry(c, 0, record)) {
+            continue;
+        }
+        const BossSegments segments = BossSegmentsOf(record);
+        for (std::int32_t k = 0; k < segments.count; ++k) {
+            if (segments.lower[k] < 0 || segments.lower[k] > segments.upper[k] || segments.upper[k] > 100) {
+                __builtin_trap();
+            }
+        }
+    }
     // The same bytes as the move-list data the level-up test reads.
     for (std::int32_t c = -1; c <= 70; c += 7) {
         CGameCom::IsLevelUpUnlock(table.data(), table.size(), c, c % 5, 49);

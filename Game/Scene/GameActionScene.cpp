@@ -115,6 +115,7 @@ CGameActionScene::CGameActionScene() = default;
 
 CGameActionScene::~CGameActionScene() {
     FreeExtraBlocks();
+    DestroyActionHud(m_Hud);
     if (sMsnWrk.stage == this) {
         CMissionCtrl::BindStage(nullptr);
     }
@@ -124,6 +125,9 @@ void CGameActionScene::Init() {
     CGameSceneWork& w = m_Work;
     // 1-2: the cast manager, field and cameras, then the effect controller.
     w.castManager.Init();
+    m_Hud->Init();
+    m_Hud->BindStage(&w.castThreadCtrl);
+    PublishActionHud(m_Hud);
     w.fieldCtrl.Init(nullptr);
     w.fieldCtrl.SetCastRegistry(&w.castThreadCtrl);
     w.cameraCtrl.Init();
@@ -180,6 +184,9 @@ void CGameActionScene::Exit() {
     // 3.
     FreeLoad();
     w.placement.Release();
+    // 5.
+    m_Hud->Release();
+    PublishActionHud(nullptr);
     // 4-6.
     w.hitStopCtrl.Exit();
     w.effectCtrl.Exit();
@@ -240,7 +247,10 @@ void CGameActionScene::UpdateObjects() {
     // 6: the registry's update and hit step.
     w.castThreadCtrl.Update(dt, camera);
     w.castThreadCtrl.HitAsideMove();
+    // 7: the in-battle UI's children at the raw factor.
+    m_Hud->UpdateActionUi(RawFactor());
     // 8.
+    m_Hud->Update(1.0f);
     w.cameraCtrl.Update(dt);
 }
 
@@ -262,6 +272,8 @@ void CGameActionScene::Sync() {
     w.castThreadCtrl.ResetRegist();
     // 6: the camera switch and its flip.
     w.cameraCtrl.ApplyRequest();
+    // 7: the in-battle UI's and the HUD's layouts.
+    m_Hud->UpdateLayout();
     // The draw side of what Draw reads; the update worker writes the update side while the render
     // worker draws.
     m_Draw.paused = IsPauseOpen() ? 1 : 0;
@@ -310,7 +322,9 @@ void CGameActionScene::Draw() {
         }
         RenderPostEffects(nullptr, false, &device);
         // 12.
+        m_Hud->Draw();
         passes.DrawOverlay();
+        m_Hud->DrawActionUi();
     }
     // 13.
     if (m_Draw.eventPlayerActive != 0 && m_eventPlayer != nullptr) {
@@ -411,14 +425,24 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
         }
         break;
     case 10:
-        // The action UI is ready at once until it lands: two steps in one call.
-        m_LoadStep = 12;
-        DebugPrint("CGameActionScene::Load step 10\n");
-        DebugPrint("CGameActionScene::Load step 11\n");
-        return false;
+        m_Hud->RequestActionUiLoad(*m_files, &m_Work.placement);
+        if (m_Hud->CreateActionUiAfterLoad(*m_files)) {
+            // Ready at once: two steps in one call.
+            m_LoadStep = 12;
+            DebugPrint("CGameActionScene::Load step 10\n");
+            DebugPrint("CGameActionScene::Load step 11\n");
+            return false;
+        }
+        break;
     case 11:
+        next = m_Hud->CreateActionUiAfterLoad(*m_files);
+        break;
     case 12:
+        m_Hud->SetBossPictureList(&m_Work.placement);
+        m_Hud->RequestLoad(*m_files);
+        break;
     case 13:
+        next = m_Hud->CreateAfterLoad(*m_files);
         break;
     case 14:
         RequestFile(kEffectList);
@@ -752,6 +776,9 @@ void CGameActionScene::ChangePhase(std::int32_t phase) {
     m_PhaseFunc = kPhaseTable[phase];
     m_PhaseTimer = 0.0f;
     m_PhaseStep = 0;
+    if (phase == PLAY_PHASE_MISSION_CLEAR || phase == PLAY_PHASE_MISSION_FAILED) {
+        m_Hud->SetVisiblePreset(7);
+    }
     DebugPrint("CGameActionScene::SetPhase %d %s\n", phase, kPhaseNames[phase]);
 }
 
@@ -796,12 +823,12 @@ bool CGameActionScene::SceneRestart(Vyxlib::CTask*) {
 
 bool CGameActionScene::SceneEventStart(Vyxlib::CTask*) {
     if (IsPlainStoryMission()) {
+        m_Hud->EnableActionUi();
         RequestDefaultCamera();
         ChangePhase(PLAY_PHASE_UPDATE);
     } else if (m_PhaseStep == 0) {
         m_PhaseStep = 1;
-    } else {
-        // The HUD's mission title is idle until the HUD lands.
+    } else if (!m_Hud->IsMissionTitleActive() && m_Hud->GetMissionCallCount() < 1) {
         ChangePhase(PLAY_PHASE_HUD_ON);
     }
     UpdateObjects();
@@ -810,19 +837,37 @@ bool CGameActionScene::SceneEventStart(Vyxlib::CTask*) {
 
 bool CGameActionScene::SceneHudOn(Vyxlib::CTask*) {
     UpdateObjects();
+    m_Hud->EnableActionUi();
+    m_Hud->SetVisiblePreset(0);
     ChangePhase(PLAY_PHASE_UPDATE);
     return true;
 }
 
 bool CGameActionScene::SceneUpdate(Vyxlib::CTask*) {
-    // 1: the pause menu never opens until the HUD lands.
+    IActionHud& hud = *m_Hud;
+    // 1: while paused only the HUD moves; the stage runs once more while the snapshot outlives the menu.
+    if (IsPauseOpen()) {
+        hud.UpdateActionUi(RawFactor());
+        hud.Update(1.0f);
+        if (hud.IsPartVisible(kHudPauseMenu) && !hud.IsPauseMenuOpen() && hud.IsPauseOverlayShown()) {
+            UpdateObjects();
+        }
+        return true;
+    }
+    // 2: a retire has cleared the stay flag behind black.
+    const bool stay = hud.IsTalkAllowed() || IsPlainStoryMission();
+    if (!stay) {
+        SetSceneFlag(kSceneRetire);
+    }
+    // 4.
+    UpdateObjects();
     if (IsPauseOpen()) {
         return true;
     }
-    // 2: retire needs the pause menu's quit.
-    // 4-5.
-    UpdateObjects();
-    UpdateMissionState();
+    // 5.
+    if (!hud.IsMissionTitleActive() && hud.GetMissionCallCount() < 1) {
+        UpdateMissionState();
+    }
     // 6: the first signal that holds changes the phase.
     if (m_Phase == PLAY_PHASE_UPDATE) {
         const std::int32_t next = ChoosePlayBranch(ReadPlaySignals());
@@ -830,7 +875,8 @@ bool CGameActionScene::SceneUpdate(Vyxlib::CTask*) {
             ChangePhase(next);
         }
     }
-    return true;
+    // 8: false ends the scene after a retire.
+    return stay;
 }
 
 CGameActionScene::PlaySignals CGameActionScene::ReadPlaySignals() const {
@@ -867,6 +913,7 @@ std::int32_t CGameActionScene::ChoosePlayBranch(const PlaySignals& signals) {
 
 void CGameActionScene::UpdateMissionState() {
     const std::int32_t result = CMissionCtrl::UpdateMission(ScaledFactor());
+    const std::int32_t phase = m_Phase;
     switch (result) {
     case kMissionCleared:
         ChangePhase(PLAY_PHASE_MISSION_CLEAR);
@@ -874,11 +921,16 @@ void CGameActionScene::UpdateMissionState() {
     case kMissionFailed:
     case kMissionPlayerDown:
     case 4:
+        m_Hud->ShowMissionCall2();
         ChangePhase(PLAY_PHASE_MISSION_FAILED);
         GetPlayWork().flagBits |= kPlayFlagResultDecided;
         break;
     default:
         break;
+    }
+    // 5: a phase change takes the characters' gauges away.
+    if (m_Phase != phase && !IsPlainStoryMission()) {
+        m_Hud->ResetActionUiChildren();
     }
 }
 
@@ -946,14 +998,20 @@ bool CGameActionScene::SceneMissionClear(Vyxlib::CTask*) {
         if (m_PhaseTimer >= kClearHoldRaw) {
             m_PhaseTimer = 0.0f;
             if (!normal) {
+                m_Hud->SetVisiblePreset(7);
                 m_PhaseStep = 4;
+            } else if (CMissionCtrl::HasSpecialTarget()) {
+                m_PhaseStep = 2;
             } else {
-                m_PhaseStep = CMissionCtrl::HasSpecialTarget() ? 2 : 3;
+                m_Hud->ShowMissionCallStart(true);
+                m_PhaseStep = 3;
             }
         }
         break;
     case 2:
         if (!IsCutinRunning()) {
+            m_Hud->ShowMissionCallStart(!CMissionCtrl::HasSpecialTarget());
+            m_Hud->SetVisiblePreset(7);
             m_PhaseTimer = 0.0f;
             m_PhaseStep = 3;
         }
@@ -961,7 +1019,7 @@ bool CGameActionScene::SceneMissionClear(Vyxlib::CTask*) {
         return true;
     case 3:
         // Once the voices and the mission call are over, 30 more frames.
-        if (!CDefSound::IsPlayVoice()) {
+        if (!CDefSound::IsPlayVoice() && m_Hud->GetMissionCallCount() < 1) {
             m_PhaseTimer += RawFactor();
         }
         if (m_PhaseTimer >= 30.0f) {
@@ -975,6 +1033,7 @@ bool CGameActionScene::SceneMissionClear(Vyxlib::CTask*) {
             UpdateObjects();
             return true;
         }
+        m_Hud->SetVisiblePreset(7);
         m_PhaseTimer += ScaledFactor();
         const ActionStageUiHooks& ui = GetActionStageUiHooks();
         if (!normal) {
@@ -1022,6 +1081,7 @@ bool CGameActionScene::SceneMissionClear(Vyxlib::CTask*) {
 
 bool CGameActionScene::SceneMissionFailed(Vyxlib::CTask*) {
     UpdateObjects();
+    m_Hud->SetVisiblePreset(7);
     if ((GetSceneFlags() & kSceneFailureStarted) == 0) {
         m_PhaseTimer = 0.0f;
         m_PhaseStep = 0;
@@ -1030,8 +1090,9 @@ bool CGameActionScene::SceneMissionFailed(Vyxlib::CTask*) {
     const ActionStageUiHooks& ui = GetActionStageUiHooks();
     if (m_PhaseStep == 0) {
         m_PhaseTimer += ScaledFactor();
-        const bool voice = CDefSound::IsPlayVoice();
-        if (voice && m_PhaseTimer < kFailureWaitCap) {
+        const bool busy = CDefSound::IsPlayVoice() || m_Hud->IsMissionTitleActive() ||
+                          m_Hud->GetMissionCallCount() >= 1;
+        if (busy && m_PhaseTimer < kFailureWaitCap) {
             return true;
         }
         if (ui.openFailure != nullptr) {

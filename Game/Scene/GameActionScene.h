@@ -13,6 +13,7 @@
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Placement/PlacementData.h"
+#include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "GameRender/GamePostEffect.h"
@@ -239,6 +240,8 @@ public:
     bool IsTrainingMode() const { return m_TrainingMode != 0; }
     const SceneLoadRecord& GetLoadRecord() const { return m_Loaded; }
     CGameSceneWork& Work() { return m_Work; }
+    // The battle HUD the scene made for itself (the null HUD when the UI registered none).
+    IActionHud& Hud() { return *m_Hud; }
     // The frames the render worker drew, for the tests that watch the draw side.
     std::uint32_t GetDrawnFrames() const { return m_DrawnFrames.load(std::memory_order_relaxed); }
     // A frame time the stage ran with last (dt of UpdateObjects).
@@ -277,10 +280,12 @@ protected:
     void RequestFile(FileId id);
     void* AllocExtraBlock(std::int32_t slot, std::uint64_t size, const char* name);
     void FreeExtraBlocks();
-    bool IsPauseOpen() const { return false; }
+    // The pause menu is open or its snapshot still shows.
+    bool IsPauseOpen() const { return m_Hud->IsPauseMenuActive(); }
     bool IsCutinRunning() const { return false; }
 
     CGameSceneWork m_Work;
+    IActionHud* m_Hud = CreateActionHud();
     IStageFiles* m_files = &GetDefaultStageFiles();
     IMissionEventPlayer* m_eventPlayer = nullptr;
     const CShaderParamBinBank* m_ShaderBank = nullptr;

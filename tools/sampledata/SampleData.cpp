@@ -10,6 +10,7 @@
 #include "tools/sampledata/SampleResult.h"
 #include "tools/sampledata/SampleHubRoom.h"
 #include "tools/sampledata/SampleHubStreams.h"
+#include "tools/sampledata/SampleHud.h"
 #include "tools/sampledata/SampleLensFlare.h"
 #include "tools/sampledata/SampleMissionSelect.h"
 #include "tools/sampledata/SampleMissions.h"
@@ -305,6 +306,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     if (id == kGimmickParamFile) {
         return GimmickParamFile();
     }
+    if (auto hud = SampleHudBlock(id); hud.has_value()) {
+        return *hud;
+    }
     if (IsTextureFile(id)) {
         return datakit::PackBlock(
             Vyxlib::kBinTexturePack,
@@ -385,6 +389,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleResult(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleHud(gameData, names)) {
         return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";

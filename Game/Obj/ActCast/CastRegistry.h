@@ -246,6 +246,7 @@ public:
     // Update side: the character the local player controls (the shadow pass's focus when it is given
     // none, the first of the velocity pass); it reaches the draw side at the hand-over.
     void SetLocalPlayer(Cast* cast) { m_localPlayer = cast; }
+    Cast* GetLocalPlayer() const { return m_localPlayer; }
     Cast* GetPrevLocalPlayer() const { return m_prevLocalPlayer; }
 
     // Searches over the previous frame's casts registered with search; a slot index, or -1 when all

@@ -1,0 +1,128 @@
+#pragma once
+// The battle HUD as the action stage and the game code inside it use it: the HUD controller's parts and
+// pause menu and the in-battle UI manager's children live in the UI layer, which registers a factory
+// here. Without one the stage runs on the null HUD: ready at once, every part idle, the pause menu never
+// open, talk always allowed.
+//
+// Threads: the load and frame steps and every request run on the update worker, except UpdateLayout
+// (main thread, in the sync walk) and Draw (render worker, reading only what UpdateLayout handed over).
+
+#include "Game/Scene/ActionStageSeams.h"
+#include "Source_Dx11/System/Vector4.h"
+
+#include <cstdint>
+
+class CActCast;
+class CActCastThreadCtrl;
+class CPlacementData;
+
+// ActionUiPartId: the index of a HUD part, its bit in the visibility mask and its layout index.
+enum ActionUiPartId : std::int32_t {
+    kHudPlayerGauge = 0,
+    kHudBossGauge = 1,
+    kHudTalkWindow = 2,
+    kHudTimer = 3,
+    kHudItem = 4,
+    kHudNameLogo = 5,
+    kHudMissionTitle = 6,
+    kHudLevelUp = 7,
+    kHudCompass = 8,
+    kHudMissionCall = 9,
+    kHudPauseMenu = 10,
+    kHudLifePad = 11,
+    kHudLife = 12,
+    kHudPartCount = 13,
+};
+
+class IActionHud {
+public:
+    virtual ~IActionHud() = default;
+
+    // Stage life: Init with the stage, Release at its exit.
+    virtual void Init() {}
+    virtual void Release() {}
+    // The stage's cast registry, whose local player the gauges and the pause menu read.
+    virtual void BindStage(CActCastThreadCtrl* /*registry*/) {}
+
+    // Load steps: the boss pictures from the placement, the HUD's files, then polled until set up.
+    virtual void SetBossPictureList(const CPlacementData* /*placement*/) {}
+    virtual void RequestLoad(IStageFiles& /*files*/) {}
+    virtual bool CreateAfterLoad(IStageFiles& /*files*/) { return true; }
+    // The in-battle UI manager's load (enemy gauges, message window).
+    virtual void RequestActionUiLoad(IStageFiles& /*files*/, const CPlacementData* /*placement*/) {}
+    virtual bool CreateActionUiAfterLoad(IStageFiles& /*files*/) { return true; }
+
+    // Frame steps.
+    virtual void Update(float /*frameFactor*/) {}
+    virtual void UpdateActionUi(float /*frameFactor*/) {}
+    virtual void UpdateLayout() {}
+    virtual void Draw() {}
+    virtual void DrawActionUi() {}
+
+    // Visibility, from the phases.
+    virtual void SetVisiblePreset(std::int32_t /*preset*/) {}
+    virtual void SaveVisible() {}
+    virtual void RestoreVisible() {}
+    virtual void ShowPart(std::int32_t /*id*/) {}
+    virtual void HidePart(std::int32_t /*id*/) {}
+    virtual bool IsPartVisible(std::int32_t /*id*/) const { return false; }
+    // The in-battle UI's children: all on (Enable), or only the message window (ResetChildren).
+    virtual void EnableActionUi() {}
+    virtual void ResetActionUiChildren() {}
+
+    // Pause: active while the menu is open or its snapshot still shows; talkAllowed falls when the player
+    // retires.
+    virtual bool IsPauseMenuActive() const { return false; }
+    virtual bool IsPauseMenuOpen() const { return false; }
+    virtual bool IsPauseOverlayShown() const { return false; }
+    virtual bool IsTalkAllowed() const { return true; }
+    // The retire has ended behind black: the stage leaves.
+    virtual bool IsRetired() const { return false; }
+
+    // The message window's narration (the final battle's).
+    virtual void ShowInfoText(const char* /*text*/) {}
+    virtual bool IsInfoTextShown() const { return false; }
+
+    // Title and call-outs.
+    virtual bool IsMissionTitleActive() const { return false; }
+    virtual std::int32_t GetMissionCallCount() const { return 0; }
+    virtual void ShowMissionCall(std::int32_t /*chara*/, bool /*special*/) {}
+    virtual void ShowMissionCall2() {}
+    virtual void ShowMissionCallStart(bool /*first*/) {}
+
+    // Requests of the characters, the talk manager and the area events.
+    virtual bool PushItem(std::int32_t /*item*/) { return false; }
+    virtual void SetLevelUpNumbers(std::int32_t /*before*/, std::int32_t /*after*/) {}
+    virtual void SetTalkText(const char* /*text*/) {}
+    virtual void CloseTalkWindow() {}
+    virtual void SetLockOnSuppressed(bool /*suppressed*/) {}
+    // The player's lock-on target (null: none) and its character.
+    virtual void SetLockOn(const CActCast* /*target*/, std::int32_t /*chara*/) {}
+    // The player character's combo count and status bits (bit n: status n), each frame.
+    virtual void SetPlayerState(std::int32_t /*combo*/, std::uint32_t /*statuses*/) {}
+    // A battle tutorial of kind 0..10 for the area events (false: refused); its talk in the pop-up phase;
+    // its end in the play phase.
+    virtual bool RequestBattleTutorial(std::int32_t /*kind*/) { return false; }
+    virtual void ShowBattleTutorialTalk() {}
+    virtual void EndBattleTutorial() {}
+    // Sync walk, from a fighting character's sync: its vitality gauge (kind 1; 2 a playable's own) above
+    // the point `at` of its joint.
+    virtual void ShowCharaGauge(const CActCast& /*cast*/, std::int32_t /*kind*/, const Vector4& /*at*/) {}
+    // The enemy controller's fighting boss (null: none), its character, level and phase.
+    virtual void SetBossView(const CActCast* /*boss*/, std::int32_t /*chara*/, std::int32_t /*level*/,
+                             std::int32_t /*phase*/) {}
+};
+
+// The HUD the stage makes for itself: the registered factory's, else the null HUD (never freed).
+struct ActionHudHooks {
+    IActionHud* (*create)() = nullptr;
+    void (*destroy)(IActionHud* hud) = nullptr;
+};
+void SetActionHudHooks(const ActionHudHooks& hooks);
+IActionHud* CreateActionHud();
+void DestroyActionHud(IActionHud* hud);
+
+// The HUD of the running stage, published while it lives; the null HUD outside a stage.
+void PublishActionHud(IActionHud* hud);
+IActionHud& GetActionHud();
+bool HasActionHud();

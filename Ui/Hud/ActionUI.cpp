@@ -1,0 +1,316 @@
+#include "Ui/Hud/ActionUI.h"
+
+#include "Game/Global/GameWork.h"
+#include "Game/Obj/ActCast/ActCast.h"
+#include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Io/SystemText.h"
+#include "Ui/Hud/HudParts.h"
+#include "Ui/Hud/PlacementCharas.h"
+#include "platform/os/DebugLog.h"
+
+#include <algorithm>
+#include <cstdio>
+
+actionui::CActionUI* g_pActionUI = nullptr;
+
+namespace actionui {
+namespace {
+
+constexpr std::int32_t kLoadCategory = 7;
+
+bool HasOwnPictures(std::int32_t chara) {
+    return chara >= 0 && chara < 70 && !(chara >= 35 && chara <= 69) && chara != 95 && chara != 96;
+}
+
+} // namespace
+
+bool CEnemyHpBar::Queue(const CharaGaugeDraw& gauge) {
+    if (m_count >= kCharaGaugeCap) {
+        ++m_overflow;
+        return false;
+    }
+    m_list[m_count++] = gauge;
+    return true;
+}
+
+void CEnemyHpBar::UpdateLayout() {
+    CUiBase::UpdateLayout();
+    std::copy(m_list, m_list + m_count, m_draw);
+    m_drawCount = m_count;
+    m_count = 0;
+}
+
+void CCharaMessage::Show(const char* text, std::int32_t picture, IStageFiles& files) {
+    for (std::int32_t c = 1; c <= m_partCount; ++c) {
+        SetPartVisible(c, false);
+        SetObjectVisibleByName(c, "name_b", 0);
+        SetObjectVisibleByName(c, "name_f", 0);
+    }
+    ClearText(0);
+    ClearText(1);
+    std::uint64_t size = 0;
+    const bool resident = picture >= 0 && files.GetData(kCharaMessagePicture + picture, &size) != nullptr;
+    if (picture < 0) {
+        SetObjectVisibleByName(2, "name_b", 1);
+        SetObjectVisibleByName(2, "name_f", 1);
+        m_shownPart = 2;
+    } else if (resident) {
+        SetPartPicture(1, 0, kCharaMessagePicture + picture, 0);
+        m_shownPart = 1;
+        SetText(0, 0, Vyxlib::GetSystemText(2, picture == 99 ? 2621 : picture + 4));
+    } else {
+        m_shownPart = 2;
+        SetText(1, 0, Vyxlib::GetSystemText(2, picture == 99 ? 2621 : picture + 4));
+    }
+    Open();
+    SetText(1, 0, text);
+    m_fade = HudTextFade::kIdle;
+    m_alpha = 1.0f;
+    m_pending[0] = 0;
+    m_timer = -1.0f;
+    SetPartVisible(m_shownPart, true);
+}
+
+void CCharaMessage::PushText(const char* text) {
+    if (m_state != kUiWaiting) {
+        return;
+    }
+    std::snprintf(m_pending, sizeof m_pending, "%s", text != nullptr ? text : "");
+    m_fade = HudTextFade::kOut;
+}
+
+void CCharaMessage::Update(float f) {
+    if (m_state == kUiHidden) {
+        return;
+    }
+    HudTextFade fade{m_fade, m_alpha};
+    if (StepTextWindow(*this, m_timer, fade, f) == TextWindowStep::kSwap) {
+        SetText(1, 0, m_pending);
+    }
+    m_fade = fade.state;
+    m_alpha = fade.alpha;
+    UpdateAnim(f);
+}
+
+void CCharaMessage::UpdateLayout() {
+    CUiBase::UpdateLayout();
+    m_drawAlpha = m_alpha;
+}
+
+void CCharaMessage::SetTextDrawParam(Vyxlib::CFontParam& param, std::int32_t layoutIndex) {
+    const bool message = layoutIndex == 1;
+    param.m_Color[0] = param.m_Color[1] = param.m_Color[2] = 1.0f;
+    param.m_Color[3] = message ? m_drawAlpha : 1.0f;
+    param.m_iAlignH = message ? 2 : 0;
+    param.m_iAlignV = 2;
+}
+
+void CActionUIChild::Draw() {
+    if (m_drawState == kUiHidden) {
+        return;
+    }
+    DrawModel();
+    DrawText();
+}
+
+template <typename F> void CActionUI::ForEachChild(F&& f) {
+    for (CActionUIChild* child : m_children) {
+        if (child == nullptr) {
+            break;
+        }
+        f(*child);
+    }
+}
+
+CActionUI::CActionUI() {
+    AddChild(&m_enemyGauge);
+    AddChild(&m_message);
+    std::fill(std::begin(m_pictures), std::end(m_pictures), -1);
+    g_pActionUI = this;
+}
+
+CActionUI::~CActionUI() {
+    if (g_pActionUI == this) {
+        g_pActionUI = nullptr;
+    }
+}
+
+std::int32_t CActionUI::AddChild(CActionUIChild* child) {
+    for (CActionUIChild*& entry : m_children) {
+        if (entry == child) {
+            return 0;
+        }
+        if (entry == nullptr) {
+            entry = child;
+            return 1;
+        }
+    }
+    return -1;
+}
+
+void CActionUI::Init() {
+    std::fill(std::begin(m_pictures), std::end(m_pictures), -1);
+    m_placement = nullptr;
+    ForEachChild([](CActionUIChild& child) { child.Init(); });
+}
+
+std::int32_t CActionUI::BuildCharaList(std::int32_t* list) const {
+    std::int32_t count = 0;
+    std::int32_t dropped = 0;
+    const auto add = [&](std::int32_t chara) {
+        if (count < kPictureListSize) {
+            list[count++] = chara;
+        } else {
+            ++dropped;
+        }
+    };
+    std::fill(list, list + kPictureListSize, -1);
+    const PlayWork& play = GetPlayWork();
+    if (HasOwnPictures(play.party[0])) {
+        add(play.party[0]);
+    }
+    // The stage plays its first area until the area swaps land.
+    ForEachPlacementChara(m_placement, 0, [&](std::int32_t chara) {
+        if (chara >= 0 && chara < 35 && std::find(list, list + count, chara) == list + count) {
+            add(chara);
+        }
+    });
+    for (const std::int32_t partner : {play.party[1], play.party[2]}) {
+        if (partner != -1) {
+            add(partner);
+        }
+    }
+    if (dropped > 0) {
+        platform::os::DebugPrint(
+            "CActionUI::BuildCharaList: %d characters past the %d pictures go unpictured\n", dropped,
+            kPictureListSize);
+    }
+    return count;
+}
+
+void CActionUI::RequestLoad(IStageFiles& files) {
+    BuildCharaList(m_pictures);
+    files.RequestLoad(kActionUiLayoutFile, kLoadCategory);
+    files.RequestLoad(kActionUiModelPack, kLoadCategory);
+    for (const std::int32_t chara : m_pictures) {
+        if (chara < 0) {
+            break;
+        }
+        files.RequestLoad(kCharaMessagePicture + chara, kLoadCategory);
+    }
+    ForEachChild([](CActionUIChild& child) { child.RequestLoad(); });
+}
+
+bool CActionUI::CreateAfterLoad(IStageFiles& files) {
+    if (!files.IsLoadEnd()) {
+        return false;
+    }
+    ForEachChild([](CActionUIChild& child) { (void)child.SetUpLayout(); });
+    return true;
+}
+
+void CActionUI::Update(float f) {
+    ForEachChild([f](CActionUIChild& child) { child.Update(f); });
+}
+
+void CActionUI::UpdateLayout() {
+    std::uint64_t enabled = 0;
+    for (std::int32_t n = 0; n < kChildCount; ++n) {
+        CActionUIChild* child = m_children[n];
+        if (child == nullptr) {
+            break;
+        }
+        child->UpdateLayout();
+        if (child->IsEnable()) {
+            enabled |= std::uint64_t{1} << n;
+        }
+    }
+    m_drawEnabled = m_enabled;
+    m_drawChildEnabled = enabled;
+}
+
+void CActionUI::Draw() {
+    if (m_drawEnabled != 0) {
+        ForEachChild([](CActionUIChild& child) { child.Draw(); });
+        return;
+    }
+    for (std::int32_t n = 0; n < kChildCount; ++n) {
+        if (m_children[n] != nullptr && (m_drawChildEnabled & (std::uint64_t{1} << n)) != 0) {
+            m_children[n]->Draw();
+        }
+    }
+}
+
+bool CActionUI::ShowCharaGauge(const CActCast& cast, std::int32_t kind, const Vector4& at,
+                               const Vyxlib::CCamera& camera, std::int32_t localTeam, bool scriptedCamera) {
+    if (m_enabled == 0 || scriptedCamera || kind < 1 || kind > 2) {
+        return false;
+    }
+    Vector4 eye;
+    camera.GetEye(&eye, false);
+    Vector4 position;
+    cast.GetPos(&position);
+    const float dx = eye.x - position.x, dy = eye.y - position.y, dz = eye.z - position.z;
+    if (dx * dx + dy * dy + dz * dz > kCharaGaugeReach * kCharaGaugeReach) {
+        return false;
+    }
+    // Facing the camera: its inverse view's rotation, scaled to the scene, above the joint.
+    CharaGaugeDraw gauge;
+    Matrix44 facing;
+    camera.GetInvViewMatrix(&facing, false);
+    for (std::int32_t r = 0; r < 3; ++r) {
+        for (std::int32_t c = 0; c < 3; ++c) {
+            facing.m[r][c] *= 0.0035f;
+        }
+    }
+    facing.m[3][0] = at.x;
+    facing.m[3][1] = at.y + 0.625f;
+    facing.m[3][2] = at.z;
+    gauge.world = facing;
+    gauge.kind = kind;
+    const float maxVitality = cast.GetMaxVitality();
+    gauge.ratio = maxVitality > 0.0f ? std::clamp(cast.GetVitality() / maxVitality, 0.0f, 1.0f) : 0.0f;
+    const std::uint8_t* frame = cast.GetTeam() == localTeam ? kAllyFrame : kFoeFrame;
+    std::copy(frame, frame + 3, gauge.frame);
+    return m_enemyGauge.Queue(gauge);
+}
+
+void CActionUI::Enable() {
+    m_enabled = 1;
+    ForEachChild([](CActionUIChild& child) { child.SetEnable(true); });
+    m_enemyGauge.SetEnable(false);
+}
+
+void CActionUI::ResetChildren() {
+    Enable();
+    m_enabled = 0;
+}
+
+void CActionUI::SetEnable(bool enable, bool all) {
+    m_enabled = enable ? 1 : 0;
+    if (all) {
+        ForEachChild([enable](CActionUIChild& child) { child.SetEnable(enable); });
+    }
+}
+
+void CActionUI::Disable() {
+    m_enabled = 0;
+    ForEachChild([](CActionUIChild& child) { child.ResetAllAnim(); });
+}
+
+void CActionUI::Release(IStageFiles& files) {
+    m_enabled = 0;
+    ForEachChild([](CActionUIChild& child) { child.ResetAllAnim(); });
+    ForEachChild([](CActionUIChild& child) { child.Exit(); });
+    for (std::int32_t& chara : m_pictures) {
+        if (chara < 0) {
+            break;
+        }
+        files.FreeData(kCharaMessagePicture + chara);
+    }
+    std::fill(std::begin(m_pictures), std::end(m_pictures), -1);
+    files.FreeData(kActionUiModelPack);
+    files.FreeData(kActionUiLayoutFile);
+}
+
+} // namespace actionui

@@ -1,0 +1,96 @@
+#include "Ui/Hud/BattleHud.h"
+
+#include "Game/Camera/CameraCtrl.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Obj/ActCast/ActCastRegistry.h"
+
+void CBattleHud::Init() {
+    m_actionUi.Init();
+    m_ctrl.Init();
+    m_files = nullptr;
+    Refresh();
+}
+
+void CBattleHud::Release() {
+    IStageFiles& files = m_files != nullptr ? *m_files : GetDefaultStageFiles();
+    m_actionUi.Release(files);
+    m_ctrl.Release(files);
+    m_files = nullptr;
+    m_registry = nullptr;
+}
+
+void CBattleHud::RequestLoad(IStageFiles& files) {
+    m_files = &files;
+    m_ctrl.RequestLoad(files);
+}
+
+bool CBattleHud::CreateAfterLoad(IStageFiles& files) {
+    if (!m_ctrl.CreateAfterLoad(files)) {
+        return false;
+    }
+    m_ctrl.ResetAllParts();
+    return true;
+}
+
+void CBattleHud::RequestActionUiLoad(IStageFiles& files, const CPlacementData* placement) {
+    m_files = &files;
+    m_actionUi.SetPlacement(placement);
+    m_actionUi.RequestLoad(files);
+}
+
+bool CBattleHud::CreateActionUiAfterLoad(IStageFiles& files) {
+    return m_actionUi.CreateAfterLoad(files);
+}
+
+void CBattleHud::Update(float frameFactor) {
+    PauseStageView view;
+    view.player = m_registry != nullptr ? m_registry->GetLocalPlayer() : nullptr;
+    std::uint32_t kind = CAMERA_KIND_BACK;
+    const CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    const bool camera = cameras != nullptr && cameras->GetCamera(&kind) != nullptr;
+    view.cameraBlocks = !camera || kind == CAMERA_KIND_STREAM;
+    m_ctrl.PlayerGauge().SetCameraScripted(camera && kind == CAMERA_KIND_STREAM);
+    m_ctrl.SetStageView(view);
+    m_ctrl.Update(frameFactor);
+    Refresh();
+}
+
+void CBattleHud::UpdateLayout() {
+    m_actionUi.UpdateLayout();
+    m_ctrl.UpdateLayout();
+    Refresh();
+}
+
+void CBattleHud::ShowCharaGauge(const CActCast& cast, std::int32_t kind, const Vector4& at) {
+    std::uint32_t cameraKind = CAMERA_KIND_BACK;
+    const CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    const Vyxlib::CCamera* camera = cameras != nullptr ? cameras->GetCamera(&cameraKind) : nullptr;
+    if (camera == nullptr) {
+        return;
+    }
+    const CActCast* player = m_registry != nullptr ? m_registry->GetLocalPlayer() : nullptr;
+    (void)m_actionUi.ShowCharaGauge(cast, kind, at, *camera, player != nullptr ? player->GetTeam() : -1,
+                                    cameraKind == CAMERA_KIND_STREAM);
+}
+
+void CBattleHud::ShowBattleTutorialTalk() {
+    const CActCast* player = m_registry != nullptr ? m_registry->GetLocalPlayer() : nullptr;
+    // The character id comes with the player's character; until then the party's leader speaks.
+    ::ShowBattleTutorialTalk(m_tutorial, &m_ctrl, player != nullptr ? GetPlayWork().party[0] : -1);
+}
+
+void CBattleHud::Refresh() {
+    CPauseMenuUI& pause = m_ctrl.PauseMenu();
+    m_pauseOpen = pause.IsActive();
+    m_talkAllowed = pause.IsTalkAllowed();
+    m_retired = pause.GetStep() == kPauseStepRetired;
+    m_titleActive = m_ctrl.MissionTitle().IsActive();
+    m_callActive = m_ctrl.IsMissionCallActive();
+}
+
+ActionHudHooks BattleHudHooks() {
+    ActionHudHooks hooks;
+    hooks.create = []() -> IActionHud* { return new CBattleHud; };
+    hooks.destroy = [](IActionHud* hud) { delete hud; };
+    return hooks;
+}

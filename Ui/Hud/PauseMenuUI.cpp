@@ -1,0 +1,535 @@
+#include "Ui/Hud/PauseMenuUI.h"
+
+#include "Engine/Effect/ScreenFade.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Global/MissionCtrl.h"
+#include "Game/Global/MsgLayoutParam.h"
+#include "Game/Sound/DefSound.h"
+#include "Source_Dx11/Graphic/2D.h"
+#include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "Source_Dx11/Graphic/Resolve.h"
+#include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Graphic/Shader.h"
+#include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/Io/Pad.h"
+#include "Source_Dx11/Io/SystemText.h"
+#include "Source_Dx11/System/GameClock.h"
+#include "Ui/CommonUiCtrl.h"
+#include "Ui/Hud/ActionUiCtrl.h"
+#include "Ui/Hud/HudSound.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int32_t kInputStart = 0;
+constexpr std::int32_t kInputDecide = 1;
+constexpr std::int32_t kInputBack = 2;
+constexpr std::int32_t kInputNone = -1;
+constexpr std::int32_t kVoiceResume = 10;
+constexpr std::int32_t kVoiceRetire = 13;
+constexpr std::int32_t kMissionHowTo = 1106;
+constexpr std::int32_t kTrainingHowTo = 1107;
+
+IPausePages* g_pages = nullptr;
+PauseMenuServices g_services;
+
+void Ask(std::int32_t table, std::int32_t entry) {
+    if (g_services.ask != nullptr) {
+        g_services.ask(table, entry);
+        return;
+    }
+    CMsgLayoutParam param;
+    param.m_fDim = 0.75f;
+    GetCommonUiCtrl().RequestMessage(param, Vyxlib::GetSystemText(table, entry));
+}
+
+std::int32_t Answer() {
+    return g_services.answer != nullptr ? g_services.answer() : GetCommonUiCtrl().GetMessageResult();
+}
+
+void OpenHowTo(std::int32_t entry) {
+    if (g_services.openHowTo != nullptr) {
+        g_services.openHowTo(entry);
+    } else if (GetCommonUiCtrl().IsSetUp()) {
+        GetCommonUiCtrl().OpenHowTo(Vyxlib::GetSystemText(0, entry));
+    }
+}
+
+void CloseHowTo() {
+    if (g_services.closeHowTo != nullptr) {
+        g_services.closeHowTo();
+    }
+}
+
+std::int32_t SystemVoiceChara() {
+    return GetGameWork().sysVoiceChara;
+}
+
+bool IsTraining() {
+    return GetPlayWork().gameMode == 1;
+}
+
+} // namespace
+
+void SetPausePages(IPausePages* pages) {
+    g_pages = pages;
+}
+
+IPausePages* GetPausePages() {
+    return g_pages;
+}
+
+void SetPauseMenuServices(const PauseMenuServices& services) {
+    g_services = services;
+}
+
+CPauseMenuUI::CPauseMenuUI() = default;
+CPauseMenuUI::~CPauseMenuUI() = default;
+
+void CPauseMenuUI::ResetWork() {
+    m_openLatch = 1;
+    m_retireText = 0;
+    m_step = 0;
+    std::fill(std::begin(m_waitParts), std::end(m_waitParts), 0);
+    std::fill(std::begin(m_itemEnabled), std::end(m_itemEnabled), 0);
+    std::fill(std::begin(m_partShown), std::end(m_partShown), 1);
+    m_cursor = 0;
+    m_overlayShown = 0;
+    m_dimming = 0;
+    m_talkAllowed = 1;
+    m_spawnLeft = 0;
+    m_killAll = 0;
+    m_skipText = 1;
+    m_busy = 0;
+    m_quitItem = -1;
+    m_captured.store(false, std::memory_order_release);
+    m_draw = {};
+}
+
+void CPauseMenuUI::Init() {
+    CUiBase::Init();
+    ResetWork();
+}
+
+void CPauseMenuUI::Exit() {
+    CUiBase::Exit();
+    ResetWork();
+}
+
+bool CPauseMenuUI::IsEntryEnabled(std::int32_t entry) const {
+    return entry >= 0 && entry < kPauseEntryCount && m_itemEnabled[entry] != 0;
+}
+
+std::int32_t CPauseMenuUI::GetEnabledCount() const {
+    return static_cast<std::int32_t>(std::count(std::begin(m_itemEnabled), std::end(m_itemEnabled), 1));
+}
+
+std::int32_t CPauseMenuUI::ReadMenuInput() {
+    if (m_view.player == nullptr) {
+        return kInputNone;
+    }
+    const Vyxlib::CPad pad(0);
+    if (m_step == 0) {
+        const bool allowed = m_busy == 0 && !IsMissionPopupActive() && m_view.specialTimer <= 0.0f;
+        return allowed && (pad.m_pressed & Vyxlib::kPadStart) != 0 ? kInputStart : kInputNone;
+    }
+    if (m_step != 2) {
+        return kInputNone;
+    }
+    // Taken out of the HUD's walks, or a tutorial over it: the menu backs out by itself.
+    if (m_busy != 0 || (pad.m_pressed & Vyxlib::kPadCircle) != 0 || IsMissionPopupActive()) {
+        return kInputBack;
+    }
+    if ((pad.m_pressed & Vyxlib::kPadCross) != 0) {
+        return kInputDecide;
+    }
+    if ((pad.m_repeat & Vyxlib::kPadUp) != 0) {
+        MoveCursor(-1);
+    } else if ((pad.m_repeat & Vyxlib::kPadDown) != 0) {
+        MoveCursor(1);
+    }
+    return kInputNone;
+}
+
+void CPauseMenuUI::MoveCursor(std::int32_t direction) {
+    std::int32_t next = m_cursor;
+    for (std::int32_t tries = 0; tries < kPauseEntryCount; ++tries) {
+        next = (next + direction + kPauseEntryCount) % kPauseEntryCount;
+        if (m_itemEnabled[next] != 0) {
+            break;
+        }
+    }
+    if (next == m_cursor) {
+        return;
+    }
+    PlayAnim(3, false, next + 2, 1.0f);
+    PlayAnim(4, false, m_cursor + 2, 1.0f);
+    m_cursor = next;
+    PlayHudSound(kUiSeCursor, 0);
+}
+
+bool CPauseMenuUI::WaitPartsLooping() {
+    for (std::int32_t c = 1; c < kPausePartCount && c <= m_partCount; ++c) {
+        if (m_waitParts[c] != 0 && !IsPartAnimLoop(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CPauseMenuUI::Ask(std::int32_t table, std::int32_t entry) {
+    ::Ask(table, entry);
+}
+
+void CPauseMenuUI::Resume() {
+    PlayHudVoice(SystemVoiceChara(), kVoiceResume);
+    m_step = 3;
+}
+
+bool CPauseMenuUI::StepMenu() {
+    const std::int32_t input = ReadMenuInput();
+    switch (m_step) {
+    case 0:
+        if (IsActive()) {
+            return true;
+        }
+        if (m_openLatch != 0 && input == kInputStart) {
+            if (!m_view.cameraBlocks && m_spawnLeft <= 0) {
+                m_state = kUiOpening; // the next layout step builds the menu
+            }
+        } else if (m_killAll == 0) {
+            m_openLatch = 1;
+        }
+        return false;
+    case 1:
+        if (WaitPartsLooping()) {
+            m_state = kUiWaiting;
+            m_step = 2;
+        }
+        break;
+    case 2:
+        if (input == kInputBack) {
+            PlayHudSound(kUiSeCancel, 0);
+            Resume();
+        } else if (input == kInputDecide) {
+            if (m_cursor == m_quitItem) {
+                PlayHudSound(kUiSeDecide, 0);
+                Ask(0, 1203);
+                m_step = 21;
+                break;
+            }
+            switch (m_cursor) {
+            case kResume:
+                PlayHudSound(kUiSeDecide, 0);
+                Resume();
+                break;
+            case kStatus:
+            case kOptions: {
+                IPausePages* pages = g_pages;
+                const bool opened =
+                    pages != nullptr && (m_cursor == kStatus ? pages->OpenStatus() : pages->OpenOptions());
+                if (opened) {
+                    PlayHudSound(kUiSeDecide, 0);
+                    m_step = m_cursor == kStatus ? 4 : 7;
+                } else {
+                    PlayHudSound(kUiSeError, 0);
+                }
+                break;
+            }
+            case kRetire:
+                PlayHudSound(kUiSeDecide, 0);
+                Ask(1, m_retireText != 0 ? 439 : 436);
+                m_step = 17;
+                break;
+            default:
+                // The training pages are not there yet.
+                PlayHudSound(kUiSeError, 0);
+                break;
+            }
+        }
+        break;
+    case 3:
+        CloseMenu();
+        m_step = 0;
+        break;
+    case 4:
+    case 7:
+        if (WaitPartsLooping()) {
+            m_step += 1;
+        }
+        break;
+    case 5:
+    case 8: {
+        const IPausePages* pages = g_pages;
+        const bool open = pages != nullptr && (m_step == 5 ? pages->IsStatusOpen() : pages->IsOptionsOpen());
+        if (!open) {
+            BackToMenu();
+            m_step += 1;
+        }
+        break;
+    }
+    case 6:
+    case 9:
+        if (WaitPartsLooping()) {
+            m_step = 2;
+        }
+        break;
+    case 17:
+        switch (Answer()) {
+        case 0:
+            PlayHudVoice(SystemVoiceChara(), kVoiceRetire);
+            m_step = 18;
+            break;
+        case 1:
+            m_step = 2;
+            break;
+        default:
+            break;
+        }
+        break;
+    case 18:
+        if (!CDefSound::IsPlayVoice()) {
+            ScreenFade::RaiseFade(0, 10.0f, 1.0f, 0, true);
+            m_step = 19;
+        }
+        break;
+    case 19:
+        if ((ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaisingDone) != 0) {
+            CloseQuiet();
+            m_step = kPauseStepRetired;
+        }
+        break;
+    case 21:
+        switch (Answer()) {
+        case 0:
+            if (g_services.quit != nullptr) {
+                g_services.quit();
+            } else {
+                RequestQuit();
+            }
+            m_step = 2;
+            break;
+        case 1:
+            m_step = 2;
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CPauseMenuUI::Update(float f) {
+    const bool running = StepMenu();
+    if (running && IsActive()) {
+        Vyxlib::SetGameSpeed(0.0f);
+        for (std::int32_t k = 0; k < m_partCount; ++k) {
+            if (IsAnimPlaying(k + 1)) {
+                continue;
+            }
+            switch (GetPartTrack(k)) {
+            case 0:
+            case 4:
+            case 13:
+                PlayAnim(1, true, k, 1.0f);
+                break;
+            case 3:
+            case 5:
+                PlayAnim(2, true, k, 1.0f);
+                break;
+            case 7:
+                PlayAnim(8, true, k, 1.0f);
+                break;
+            default:
+                break;
+            }
+        }
+        if (m_state == kUiClosing && !IsAnimPlaying(-1)) {
+            Vyxlib::SetGameSpeed(1.0f);
+            m_state = kUiHidden;
+        }
+        UpdateAnim(f);
+    }
+    m_bgLevel = std::clamp(m_bgLevel + f * 0.02f * (m_dimming != 0 ? -1.0f : 2.0f), 0.4f, 1.0f);
+}
+
+void CPauseMenuUI::OnOpen() {
+    const bool training = IsTraining();
+    std::fill(std::begin(m_itemEnabled), std::end(m_itemEnabled), 0);
+    std::fill(std::begin(m_partShown), std::end(m_partShown), 1);
+    if (training) {
+        std::fill(std::begin(m_itemEnabled), std::end(m_itemEnabled), 1);
+        std::fill(m_partShown + 10, m_partShown + kPausePartCount, 0);
+        m_quitItem = kQuitTraining;
+        m_retireText = 1;
+        OpenHowTo(kTrainingHowTo);
+    } else {
+        std::fill(m_itemEnabled, m_itemEnabled + 5, 1);
+        m_partShown[8] = m_partShown[9] = 0;
+        std::fill(m_partShown + 19, m_partShown + kPausePartCount, 0);
+        m_quitItem = kQuitOrEnemies;
+        m_retireText = 0;
+        OpenHowTo(kMissionHowTo);
+        // No mission record gives a rank or a document yet.
+        m_partShown[17] = m_partShown[18] = 0;
+    }
+    m_openLatch = 0;
+    m_firstFrame = 1;
+    m_cursor = std::clamp(m_cursor, 0, kPauseEntryCount - 1);
+    if (m_itemEnabled[m_cursor] == 0) {
+        m_cursor = 0;
+    }
+    for (std::int32_t c = 1; c < kPausePartCount && c <= m_partCount; ++c) {
+        SetPartVisible(c, m_partShown[c] != 0);
+        if (m_partShown[c] != 0) {
+            PlayAnim(0, false, c - 1, 1.0f);
+        }
+    }
+    PlayAnim(3, false, m_cursor + 2, 1.0f);
+    for (std::int32_t k = 10; k <= 14; ++k) {
+        PlayAnim(2, true, k, 1.0f);
+    }
+    std::fill(std::begin(m_waitParts), std::end(m_waitParts), 0);
+    if (m_partShown[2] != 0 && m_partCount >= 2) {
+        m_waitParts[2] = 1;
+    }
+    m_bgLevel = 1.0f;
+    m_overlayHold = 4.0f;
+    m_dimming = 1;
+    m_talkAllowed = 1;
+    for (const std::int32_t sheet : {0, 2, 3}) {
+        CriLib::CSound::PauseLoopByAcb(sheet);
+    }
+    for (std::int32_t sheet = 9; sheet <= 77; ++sheet) {
+        CriLib::CSound::PauseLoopByAcb(sheet);
+    }
+    PlayHudSound(kUiSeWindowOpen, 0);
+    PlayHudSound(kUiSeWindowOpen, 0);
+}
+
+void CPauseMenuUI::CloseCommon() {
+    m_state = kUiClosing;
+    for (std::int32_t c = 1; c < kPausePartCount && c <= m_partCount; ++c) {
+        if (m_partShown[c] != 0) {
+            PlayAnim(6, false, c - 1, 1.0f);
+        }
+    }
+    CloseHowTo();
+    m_dimming = 1;
+}
+
+void CPauseMenuUI::CloseMenu() {
+    CloseCommon();
+    PlayHudSound(kUiSeWindowClose, 0);
+    CDefSound::ResumeAllSound();
+    PlayHudSound(kUiSeWindowClose, 0);
+}
+
+void CPauseMenuUI::CloseQuiet() {
+    CloseCommon();
+    CDefSound::ResumeAllSound();
+    m_talkAllowed = 0;
+}
+
+void CPauseMenuUI::BackToMenu() {
+    PlayAnim(0, false, 1, 1.0f);
+    std::fill(std::begin(m_waitParts), std::end(m_waitParts), 0);
+    if (m_partCount >= 2) {
+        m_waitParts[2] = 1;
+    }
+    OpenHowTo(kMissionHowTo);
+}
+
+void CPauseMenuUI::EnsureSnapshot() {
+    if (m_snapshot != nullptr) {
+        return;
+    }
+    m_snapshot = std::make_unique<Vyxlib::CResolve>();
+    Vyxlib::CColorRenderTarget& target = m_snapshot->m_Target;
+    target.Init();
+    target.SetSize(static_cast<std::uint32_t>(std::max(1, GetScreenWidth() / 4)),
+                   static_cast<std::uint32_t>(std::max(1, GetScreenHeight() / 4)), 0);
+    if (target.m_Views.m_Device != nullptr) {
+        target.Create();
+    }
+}
+
+void CPauseMenuUI::UpdateLayout() {
+    // The snapshot's hand-over: the first capture after opening saves the HUD's mask and shows only
+    // the menu; after closing the snapshot outlives the menu by its hold, then the mask comes back.
+    if (m_overlayShown == 0 && m_state != kUiHidden && m_captured.load(std::memory_order_acquire)) {
+        m_overlayShown = 1;
+        if (m_owner != nullptr) {
+            m_owner->SaveVisible();
+            m_owner->SetVisiblePreset(6);
+        }
+    } else if (m_overlayShown != 0 && m_state == kUiHidden) {
+        m_overlayHold -= Vyxlib::GetGameTime().frameFactorCopy;
+        if (m_overlayHold < 0.0f) {
+            m_overlayShown = 0;
+            m_captured.store(false, std::memory_order_release);
+            if (m_owner != nullptr) {
+                m_owner->RestoreVisible();
+            }
+        }
+    }
+    if (!IsActive()) {
+        m_busy = 0;
+        m_drawState = m_state;
+    } else {
+        EnsureSnapshot();
+        CUiBase::UpdateLayout();
+        if (m_state == kUiOpening && m_step == 0) {
+            OnOpen();
+            m_step = 1;
+        }
+    }
+    m_draw.capture = m_state != kUiHidden && m_overlayShown == 0 ? 1 : 0;
+    m_draw.overlay = m_overlayShown;
+    m_draw.bgLevel = m_bgLevel;
+    m_draw.skipText = m_skipText;
+    m_skipText = 0;
+}
+
+void CPauseMenuUI::Draw() {
+    Vyxlib::CImmediateRenderDevice device;
+    Vyxlib::CColorRenderTarget* target = m_snapshot != nullptr ? &m_snapshot->m_Target : nullptr;
+    const bool gpu =
+        target != nullptr && target->GetTexture()->m_Texture != nullptr && device.GetContext() != nullptr;
+    if (m_draw.capture != 0) {
+        if (!m_captured.load(std::memory_order_acquire)) {
+            Vyxlib::CRenderTarget* screen = Vyxlib::RenderTargetSlots().m_Color[0].m_Target;
+            if (gpu && screen != nullptr && screen->GetTexture() != nullptr) {
+                m_snapshot->Resolve(screen, &device);
+            }
+            // Raised even without a target: the menu still shows, over the unsnapped frame.
+            m_captured.store(true, std::memory_order_release);
+        }
+    } else if (m_draw.overlay != 0 && gpu) {
+        const float bg = m_draw.bgLevel;
+        Vyxlib::CTextureUser texture(target->GetTexture());
+        const Vyxlib::C2DVertex quad[4] = {{-1.0f, 1.0f, 0.0f, bg, bg, bg, 1.0f, 0.0f, 0.0f},
+                                           {-1.0f, -1.0f, 0.0f, bg, bg, bg, 1.0f, 0.0f, 1.0f},
+                                           {1.0f, 1.0f, 0.0f, bg, bg, bg, 1.0f, 1.0f, 0.0f},
+                                           {1.0f, -1.0f, 0.0f, bg, bg, bg, 1.0f, 1.0f, 1.0f}};
+        Vyxlib::SetBlendEnable(false);
+        Vyxlib::SetDepthEnable(false);
+        Vyxlib::C2D::SetTexture(&texture, 0, 0);
+        Vyxlib::C2D::Render(quad, 4, 4, MakeShaderTag("2d00"), &device);
+        Vyxlib::C2D::ClearTextures();
+    }
+    CUiBase::Draw();
+}
+
+void CPauseMenuUI::DrawText() {
+    if (m_draw.skipText == 0) {
+        CUiBase::DrawText();
+    }
+}

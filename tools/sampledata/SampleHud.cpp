@@ -1,0 +1,303 @@
+#include "tools/sampledata/SampleHud.h"
+
+#include "Source_Dx11/Io/BinBlock.h"
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/DdsWriter.h"
+#include "tools/datakit/TexturePackWriter.h"
+#include "tools/datakit/UiLayoutWriter.h"
+#include "tools/sampledata/SampleWidgetLayouts.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace sampledata {
+namespace {
+
+using datakit::Bytes;
+using datakit::UiLayoutSpec;
+using datakit::UiModelSpec;
+using datakit::UiPartSpec;
+
+constexpr std::int32_t kHudPack = 9249;
+constexpr std::int32_t kHudLayouts = 14358;
+constexpr std::int32_t kActionUiPack = 9247;
+constexpr std::int32_t kActionUiLayouts = 14357;
+constexpr std::int32_t kNumberPack = 626;
+constexpr std::int32_t kNumberPictures = 45;
+constexpr std::int32_t kPauseParts = 34;
+
+using Colour = std::array<float, 4>;
+
+// One part of a HUD layout: its model (a quad at `centre`) and the part on the standard tracks, with
+// the cursor tracks 3 (on) and 4 (off) and the menu's loop tracks 7 and 8 as well.
+struct PartDraft {
+    UiModelSpec model;
+    UiPartSpec part;
+};
+
+PartDraft Part(const std::string& name, std::array<float, 2> centre, std::array<float, 2> size, Colour colour,
+               const char* anchor = nullptr) {
+    PartDraft draft;
+    draft.model = UiPanelModel(name, centre, size, colour, GrowPose);
+    draft.part = datakit::UiStandardPart(name, -1, anchor);
+    draft.part.tracks[3] = {20, 30};
+    draft.part.tracks[4] = {10, 20};
+    draft.part.tracks[7] = {10, 20};
+    draft.part.tracks[8] = {10, 20};
+    return draft;
+}
+
+UiLayoutSpec Collect(std::vector<PartDraft> drafts, std::vector<UiModelSpec>& pack) {
+    std::vector<UiPartSpec> parts;
+    for (PartDraft& draft : drafts) {
+        pack.push_back(std::move(draft.model));
+        parts.push_back(std::move(draft.part));
+    }
+    return datakit::UiScreenLayout(std::move(parts));
+}
+
+std::string Name(std::int32_t layout, std::int32_t part) {
+    return "hud" + std::to_string(layout) + "_" + std::to_string(part);
+}
+
+constexpr Colour kGaugeBack{0.1f, 0.1f, 0.12f, 0.85f};
+constexpr Colour kGreen{0.2f, 0.85f, 0.3f, 1.0f};
+constexpr Colour kRed{0.85f, 0.2f, 0.15f, 1.0f};
+constexpr Colour kGold{0.95f, 0.8f, 0.3f, 1.0f};
+constexpr Colour kPanel{0.08f, 0.1f, 0.2f, 0.9f};
+constexpr Colour kLight{0.6f, 0.7f, 0.9f, 1.0f};
+
+// Layout 0: the player's gauges at the top left; parts 1-16 as the gauge names them.
+UiLayoutSpec PlayerGauge(std::vector<UiModelSpec>& pack) {
+    std::vector<PartDraft> drafts;
+    for (std::int32_t p = 0; p < 16; ++p) {
+        const float y = 460.0f - 18.0f * static_cast<float>(p % 4);
+        const Colour colour = p == 2 ? kGreen : (p == 3 ? kRed : (p == 4 ? kGold : kGaugeBack));
+        drafts.push_back(Part(Name(0, p), {-700.0f, y}, {420.0f, 14.0f}, colour));
+    }
+    UiModelSpec& base = drafts[1].model;
+    base.joints = {{"j_hp_gauge_base_end", {-490.0f, 460.0f, 0.0f}}};
+    drafts[2].model.joints = {{"j_hp_gauge_green_end", {-490.0f, 442.0f, 0.0f}}};
+    drafts[3].model.joints = {{"j_hp_gauge_start", {-910.0f, 424.0f, 0.0f}},
+                              {"j_hp_gauge_damage_end", {-490.0f, 424.0f, 0.0f}}};
+    drafts[4].model.joints = {{"j_hiden_gauge_end", {-490.0f, 406.0f, 0.0f}}};
+    static const char* const kStatus[8] = {"fire", "poison", "elect", "ice", "faint", "atk", "def", "invisi"};
+    static const char* const kStatusJoints[8] = {"j_fire",  "j_poison", "j_electric", "j_ice",
+                                                 "j_faint", "j_atk",    "j_def",      "j_invisible"};
+    UiModelSpec& status = drafts[13].model;
+    for (std::int32_t s = 0; s < 8; ++s) {
+        const float x = -900.0f + 35.0f * static_cast<float>(s);
+        status.objects.push_back({kStatus[s], {x, 380.0f}, {30.0f, 30.0f}});
+        status.joints.push_back({kStatusJoints[s], {x, 380.0f, 0.0f}});
+    }
+    UiModelSpec& combo = drafts[14].model;
+    combo.joints.push_back({"j_combo_gauge_move", {-700.0f, 300.0f, 0.0f}});
+    combo.textureSlots = {"tex", "combo_num_00", "combo_num_01", "combo_num_02", "combo_num_03"};
+    for (std::int32_t d = 0; d < 4; ++d) {
+        const float x = -640.0f - 40.0f * static_cast<float>(d);
+        combo.objects.push_back({"combo_num_0" + std::to_string(d), {x, 330.0f}, {36.0f, 48.0f}});
+        combo.objects.push_back({"combo_num_0" + std::to_string(d) + "_eff", {x, 330.0f}, {36.0f, 48.0f}});
+    }
+    drafts[15].model.objects.push_back({"lockon_color", {0.0f, 0.0f}, {60.0f, 60.0f}});
+    return Collect(std::move(drafts), pack);
+}
+
+// A layout of `count` parts in a row about `centre`, texts on the parts in `texts`.
+UiLayoutSpec Row(std::int32_t layout, std::int32_t count, std::array<float, 2> centre,
+                 std::array<float, 2> size, Colour colour, std::vector<UiModelSpec>& pack,
+                 std::vector<std::int32_t> texts = {}) {
+    std::vector<PartDraft> drafts;
+    for (std::int32_t p = 0; p < count; ++p) {
+        const bool text = std::find(texts.begin(), texts.end(), p) != texts.end();
+        const std::array<float, 2> at{centre[0], centre[1] - (size[1] + 8.0f) * static_cast<float>(p)};
+        drafts.push_back(Part(Name(layout, p), at, size, colour, text ? "text" : nullptr));
+    }
+    return Collect(std::move(drafts), pack);
+}
+
+// The pause menu stands on models the resident pack already holds (the hub menu's frame, band and
+// list), so that pack stays as the common UI has it: the frame, the title band, the seven entries, the
+// mission information; its inner parts and the training pages on the hub's plain panels.
+std::string PauseModelName(std::int32_t part) {
+    if (part == 0) {
+        return "hub_menu_frame";
+    }
+    if (part == 1) {
+        return "hub_bg_band";
+    }
+    if (part <= 8) {
+        return "hub_menu_item" + std::to_string(part - 2);
+    }
+    if (part == 9) {
+        return "hub_money";
+    }
+    return part <= 17 ? "hub_select_bg" : "hub_save_frame";
+}
+
+UiLayoutSpec PauseLayout() {
+    std::vector<UiPartSpec> parts;
+    for (std::int32_t p = 0; p < kPauseParts; ++p) {
+        UiPartSpec part = datakit::UiStandardPart(PauseModelName(p), -1, "text");
+        part.tracks[3] = {20, 30};
+        part.tracks[4] = {10, 20};
+        part.tracks[7] = {10, 20};
+        part.tracks[8] = {10, 20};
+        parts.push_back(part);
+    }
+    return datakit::UiScreenLayout(std::move(parts));
+}
+
+// A seven-segment digit, white on clear, 16 x 24.
+Bytes DigitImage(std::int32_t digit) {
+    constexpr std::uint32_t kW = 16, kH = 24;
+    // Segments a-g of each digit.
+    static constexpr std::uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66,
+                                                   0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    const std::uint8_t on = kSegments[digit];
+    std::vector<std::uint8_t> texels(kW * kH * 4, 0);
+    const auto fill = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) {
+        for (std::uint32_t y = y0; y < y1; ++y) {
+            for (std::uint32_t x = x0; x < x1; ++x) {
+                std::uint8_t* t = &texels[(y * kW + x) * 4];
+                t[0] = t[1] = t[2] = t[3] = 255;
+            }
+        }
+    };
+    if (on & 0x01)
+        fill(3, 1, 13, 3); // a
+    if (on & 0x02)
+        fill(12, 2, 14, 12); // b
+    if (on & 0x04)
+        fill(12, 12, 14, 22); // c
+    if (on & 0x08)
+        fill(3, 21, 13, 23); // d
+    if (on & 0x10)
+        fill(2, 12, 4, 22); // e
+    if (on & 0x20)
+        fill(2, 2, 4, 12); // f
+    if (on & 0x40)
+        fill(3, 11, 13, 13); // g
+    return datakit::DdsFileBytes(datakit::RgbaDds(kW, kH, std::move(texels)));
+}
+
+Bytes SolidImage(std::array<std::uint8_t, 4> rgba) {
+    std::vector<std::uint8_t> texels(8 * 8 * 4);
+    for (std::size_t k = 0; k < texels.size(); ++k) {
+        texels[k] = rgba[k % 4];
+    }
+    return datakit::DdsFileBytes(datakit::RgbaDds(8, 8, std::move(texels)));
+}
+
+// Pictures 0-9 and 10-19 the digits, 20-22 the talk frames, 24-31 the item icons, 32-44 the schools'
+// emblems; the rest plain.
+Bytes NumberPack() {
+    std::vector<std::string> names;
+    std::vector<Bytes> images;
+    for (std::int32_t k = 0; k < kNumberPictures; ++k) {
+        names.push_back("num" + std::to_string(k));
+        if (k < 20) {
+            images.push_back(DigitImage(k % 10));
+        } else if (k <= 22) {
+            images.push_back(SolidImage({40, 50, static_cast<std::uint8_t>(90 + 40 * (k - 20)), 230}));
+        } else if (k >= 24 && k <= 31) {
+            images.push_back(SolidImage({static_cast<std::uint8_t>(120 + 16 * (k - 24)), 200, 80, 255}));
+        } else {
+            images.push_back(SolidImage({static_cast<std::uint8_t>(10 * k), 90, 160, 255}));
+        }
+    }
+    return datakit::PackBlock(Vyxlib::kBinTexturePack, {{names, datakit::TexturePack(images)}});
+}
+
+struct HudFiles {
+    std::vector<UiModelSpec> pack;
+    std::vector<UiLayoutSpec> layouts;
+    std::vector<UiModelSpec> actionPack;
+    std::vector<UiLayoutSpec> actionLayouts;
+};
+
+HudFiles MakeHudFiles() {
+    HudFiles files;
+    std::vector<UiModelSpec>& pack = files.pack;
+    files.layouts.push_back(PlayerGauge(pack));
+    // 1: the boss gauge at the top right: four segment bars, then the plate with the emblem slots.
+    {
+        UiLayoutSpec boss = Row(1, 6, {620.0f, 470.0f}, {520.0f, 16.0f}, kRed, pack);
+        for (std::size_t k = pack.size() - 6; k < pack.size() - 2; ++k) {
+            const float y = pack[k].objects[0].centre[1];
+            pack[k].joints = {{"hp_gauge_tr", {880.0f, y + 8.0f, 0.0f}},
+                              {"hp_gauge_br", {880.0f, y - 8.0f, 0.0f}}};
+        }
+        UiModelSpec& plate = pack[pack.size() - 6];
+        plate.textureSlots = {"tex", "school_year", "school_emblem_eff1", "tex3", "tex4", "name"};
+        plate.objects.push_back({"school_emblem", {330.0f, 470.0f}, {40.0f, 40.0f}});
+        plate.objects.push_back({"school_emblem_eff1", {330.0f, 470.0f}, {48.0f, 48.0f}});
+        plate.objects.push_back({"school_year", {380.0f, 470.0f}, {30.0f, 30.0f}});
+        files.layouts.push_back(boss);
+    }
+    // 2: the talk window at the bottom: the frame, the name and the message.
+    files.layouts.push_back(Row(2, 3, {0.0f, -330.0f}, {1100.0f, 60.0f}, kPanel, pack, {1, 2}));
+    {
+        // 3: the timer at the top centre with its four digit slots.
+        UiLayoutSpec timer = Row(3, 1, {0.0f, 480.0f}, {220.0f, 60.0f}, kPanel, pack);
+        pack.back().textureSlots = {"tex", "tex1", "tex2", "tex3", "tex_m1", "tex_m2", "tex_s1", "tex_s2"};
+        files.layouts.push_back(timer);
+    }
+    // 4: the item display: the icon, the name and the description.
+    files.layouts.push_back(Row(4, 3, {700.0f, 120.0f}, {400.0f, 40.0f}, kPanel, pack, {1, 2}));
+    files.layouts.push_back(Row(5, 1, {0.0f, 200.0f}, {600.0f, 120.0f}, kGold, pack));
+    files.layouts.push_back(Row(6, 1, {0.0f, 0.0f}, {1000.0f, 500.0f}, kPanel, pack));
+    {
+        UiLayoutSpec levelUp = Row(7, 1, {0.0f, 260.0f}, {300.0f, 80.0f}, kGold, pack);
+        pack.back().textureSlots = {"tex", "tex_num6", "tex_num7", "tex_num8", "tex_num9"};
+        pack.back().objects.push_back({"num_10_0", {-60.0f, 260.0f}, {30.0f, 40.0f}});
+        pack.back().objects.push_back({"num_10_1", {60.0f, 260.0f}, {30.0f, 40.0f}});
+        files.layouts.push_back(levelUp);
+    }
+    {
+        UiLayoutSpec compass = Row(8, 1, {820.0f, -400.0f}, {120.0f, 120.0f}, kLight, pack);
+        pack.back().joints.push_back({"j_kunai", {820.0f, -400.0f, 0.0f}});
+        files.layouts.push_back(compass);
+    }
+    files.layouts.push_back(Row(9, 10, {0.0f, 100.0f}, {800.0f, 100.0f}, kGold, pack));
+    files.layouts.push_back(PauseLayout());
+    files.layouts.push_back(Row(11, 1, {0.0f, -200.0f}, {500.0f, 80.0f}, kPanel, pack));
+    files.layouts.push_back(Row(12, 1, {0.0f, -200.0f}, {500.0f, 80.0f}, kPanel, pack));
+
+    for (std::int32_t layout = 0; layout < 4; ++layout) {
+        files.actionLayouts.push_back(
+            Row(20 + layout, 2, {0.0f, 0.0f}, {120.0f, 12.0f}, kRed, files.actionPack, {0, 1}));
+    }
+    return files;
+}
+
+const HudFiles& Files() {
+    static const HudFiles files = MakeHudFiles();
+    return files;
+}
+
+} // namespace
+
+std::optional<Bytes> SampleHudBlock(std::int32_t id) {
+    switch (id) {
+    case kHudPack:
+        return datakit::UiModelPack(Files().pack);
+    case kHudLayouts:
+        return datakit::RawBlock(datakit::UiLayoutData(Files().layouts));
+    case kActionUiPack:
+        return datakit::UiModelPack(Files().actionPack);
+    case kActionUiLayouts:
+        return datakit::RawBlock(datakit::UiLayoutData(Files().actionLayouts));
+    case kNumberPack:
+        return NumberPack();
+    default:
+        return std::nullopt;
+    }
+}
+
+bool WriteSampleHud(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
+    return WriteSampleUiFiles(gameData, names, {kHudPack, kHudLayouts, kActionUiPack, kActionUiLayouts},
+                              &SampleHudBlock, "battle HUD file");
+}
+
+} // namespace sampledata
