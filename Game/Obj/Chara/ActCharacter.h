@@ -634,6 +634,9 @@ public:
     // Attack hits.
     virtual void CreateAttackHit(std::int32_t record, float life, float rate);
     virtual void CreateBlastHit();
+    // An area hit of the given radius around the character that blows the near ones away; the callers
+    // set its damage and reaction.
+    AtkHitParam BlowHitAround(float radius);
     virtual void CreateSpecialHit(bool last, std::int32_t index);
     // The hit control's object index, -1 when there is no hit control or it is full.
     virtual std::int32_t RegistAttackHit(AtkHitParam& param);

@@ -432,26 +432,31 @@ std::int32_t CActCharacter::RegistAttackHit(AtkHitParam& param) {
     return sink != nullptr ? sink->Create(param) : -1;
 }
 
-void CActCharacter::CreateBlastHit() {
+AtkHitParam CActCharacter::BlowHitAround(float radius) {
     AtkHitParam a;
     a.m_pOwner = this;
     a.m_team = static_cast<std::uint32_t>(GetTeam());
     GetCenterPos(&a.m_pos);
     a.m_rot = m_vRot;
     a.m_life = 6.0f;
-    a.m_damage = 0.0f;
-    a.m_baseDamage = 0.0f;
     a.m_guardDamage = a.m_stunDamage = 99999.0f;
     a.m_hitKind = 1;
     a.m_bOwnerDir = 1;
-    a.m_decay = 0.9f;
     a.m_shake = 30.0f;
-    a.m_attr[5] = 9999.0f;
     a.m_effectId = CalcStrCrc("com_hit_blow_large");
     a.m_timeA = a.m_timeB = 24.0f;
     a.m_blowGravity = 0.98f;
     a.m_shape.kind = HIT_SHAPE_SPHERE;
-    a.m_shape.d[0] = 3.0f;
+    a.m_shape.d[0] = radius;
+    return a;
+}
+
+void CActCharacter::CreateBlastHit() {
+    AtkHitParam a = BlowHitAround(3.0f);
+    a.m_damage = 0.0f;
+    a.m_baseDamage = 0.0f;
+    a.m_decay = 0.9f;
+    a.m_attr[5] = 9999.0f;
     a.m_bNonLethal = 1;
     a.m_reactClass = 14;
     if (IsPadBrain() && CGameCom::IsSkillUnlocked(1)) {

@@ -130,26 +130,12 @@ void CActPlayable::LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std
 
 void CActPlayable::CreateBlowHit() {
     // One area hit around the character that blows everything near away.
-    AtkHitParam a;
-    a.m_pOwner = this;
-    a.m_team = static_cast<std::uint32_t>(GetTeam());
-    GetCenterPos(&a.m_pos);
-    a.m_rot = m_vRot;
-    a.m_life = 6.0f;
+    AtkHitParam a = BlowHitAround(100.0f);
     a.m_damage = 1.0f;
     a.m_baseDamage = 1.0f;
-    a.m_guardDamage = a.m_stunDamage = 99999.0f;
-    a.m_hitKind = 1;
     a.m_reaction = 12;
-    a.m_bOwnerDir = 1;
     a.m_knockBack = {0.0f, 0.0f, 0.01f, 0.0f};
     a.m_decay = 0.95f;
-    a.m_shake = 30.0f;
-    a.m_effectId = CalcStrCrc("com_hit_blow_large");
-    a.m_timeA = a.m_timeB = 24.0f;
-    a.m_blowGravity = 0.98f;
-    a.m_shape.kind = HIT_SHAPE_SPHERE;
-    a.m_shape.d[0] = 100.0f;
     a.m_reactClass = 19;
     RegistAttackHit(a);
 }
