@@ -1,7 +1,7 @@
 #include "Game/Obj/AtkHitObj.h"
 
 void CAtkHitObj::Update(std::uint32_t, float dt, const Vyxlib::CCamera*) {
-    m_fLife -= dt;
+    m_fLife.fetch_sub(dt, std::memory_order_relaxed);
 }
 
 void CAtkHitObj::Start(const AtkHitParam& param) {
@@ -10,7 +10,7 @@ void CAtkHitObj::Start(const AtkHitParam& param) {
     CreateCast(CastCreate{}, nullptr, 0);
     m_Param = param;
     m_iTouchedHitPart = -1;
-    m_fLife = param.m_life;
+    m_fLife.store(param.m_life, std::memory_order_relaxed);
     m_iObjType = OBJ_TYPE_ATKHIT;
     SetFlags(kFlags);
     SetTeam(static_cast<std::int32_t>(param.m_team));

@@ -5,6 +5,7 @@
 
 #include "Game/Obj/ActCast/ActCast.h"
 
+#include <atomic>
 #include <cstdint>
 
 // The attack's parameters, filled by whoever attacks.
@@ -62,12 +63,13 @@ public:
     void SetNonLethal(bool on) { m_Param.m_bNonLethal = on ? 1 : 0; }
     // The pair step stores the target's hit part it touched.
     void SetTouchedHitPart(std::int32_t part) { m_iTouchedHitPart = part; }
-    float GetLife() const { return m_fLife; }
+    // The owner reads the life from its own job while the hit's job runs it down.
+    float GetLife() const { return m_fLife.load(std::memory_order_relaxed); }
     // The owner ends a lasting hit (its next update finds it dead).
-    void EndLife() { m_fLife = -1.0f; }
+    void EndLife() { m_fLife.store(-1.0f, std::memory_order_relaxed); }
 
 private:
     AtkHitParam m_Param;
     std::int32_t m_iTouchedHitPart = -1;
-    float m_fLife = 0.0f;
+    std::atomic<float> m_fLife{0.0f};
 };
