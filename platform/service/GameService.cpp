@@ -1,6 +1,7 @@
 #include "platform/service/GameService.h"
 
 #include "platform/os/DebugLog.h"
+#include "platform/os/DurableFile.h"
 #include "platform/os/Locale.h"
 #include "platform/os/UserFolder.h"
 
@@ -10,6 +11,8 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <system_error>
 
 namespace platform::service {
@@ -82,28 +85,20 @@ void LoadStore(Service& s) {
     }
 }
 
+// Through a durable replace: a kill or a full disk at any moment leaves the old store or the new one.
 bool SaveStore(const Service& s) {
-    const std::filesystem::path temporary = s.storeFile.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (const auto& [name, unlocked] : s.achieved) {
-            out << "ach." << name << '=' << (unlocked ? 1 : 0) << '\n';
-        }
-        for (const auto& [name, value] : s.intStats) {
-            out << "int." << name << '=' << value << '\n';
-        }
-        for (const auto& [name, value] : s.floatStats) {
-            out << "float." << name << '=' << static_cast<double>(value) << '\n';
-        }
-        out.flush();
-        if (!out) {
-            return false;
-        }
+    std::ostringstream out;
+    for (const auto& [name, unlocked] : s.achieved) {
+        out << "ach." << name << '=' << (unlocked ? 1 : 0) << '\n';
     }
-    // Replace in one step so that a crash never leaves half a store.
-    std::error_code error;
-    std::filesystem::rename(temporary, s.storeFile, error);
-    return !error;
+    for (const auto& [name, value] : s.intStats) {
+        out << "int." << name << '=' << value << '\n';
+    }
+    for (const auto& [name, value] : s.floatStats) {
+        out << "float." << name << '=' << static_cast<double>(value) << '\n';
+    }
+    const std::string text = out.str();
+    return os::ReplaceFileDurably(s.storeFile, text.data(), text.size());
 }
 
 void ApplySchema(Service& s, const Schema& schema) {

@@ -1,5 +1,6 @@
 #include "platform/service/GameService.h"
 
+#include "platform/os/DurableFile.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,24 @@ TEST_F(GameService, storedUnlocksAndStatsSurviveARestart) {
     Shutdown();
     ASSERT_TRUE(Init(TwoAchievements()));
     EXPECT_TRUE(GetAchievement("SECOND", &achieved));
+    EXPECT_FALSE(achieved);
+}
+
+TEST_F(GameService, aStoreThatFailsHalfwayKeepsTheStoredOneWhole) {
+    ASSERT_TRUE(Init(TwoAchievements()));
+    EXPECT_TRUE(SetAchievement("SECOND"));
+    EXPECT_TRUE(StoreStats());
+    EXPECT_TRUE(SetAchievement("FIRST"));
+    {
+        os::ScopedReplaceFault full(os::ReplaceFault::kShortWrite);
+        EXPECT_FALSE(StoreStats());
+    }
+    Shutdown();
+    ASSERT_TRUE(Init(TwoAchievements()));
+    bool achieved = false;
+    EXPECT_TRUE(GetAchievement("SECOND", &achieved));
+    EXPECT_TRUE(achieved) << "the earlier store is whole";
+    EXPECT_TRUE(GetAchievement("FIRST", &achieved));
     EXPECT_FALSE(achieved);
 }
 
