@@ -238,6 +238,11 @@ bool GetDdsLayout(const void* data, std::uint64_t size, DdsLayout* layout, const
     if (out.m_Format == gpu::Format::kUnknown) {
         return Fail(source, "the pixel format is not recognised");
     }
+    // The masks name a 32-bit format; a 24-bit file (what common image tools write) would be read with
+    // its texels shifted.
+    if ((ReadU32(bytes, 80) & kDdsRgbFlag) != 0 && ReadU32(bytes, 88) != 32) {
+        return Fail(source, "an uncompressed image that is not 32 bits a pixel");
+    }
     // Only block-compressed and 32-bit texels are pitched; other texel sizes would be misread.
     if (BlockBytes(out.m_Format) == 0 && gpu::FormatElementBytes(out.m_Format) != 4) {
         return Fail(source, "the format has neither 4 x 4 blocks nor 32-bit texels");

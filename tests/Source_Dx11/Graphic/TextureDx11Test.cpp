@@ -236,6 +236,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"HugeHeight", DdsFileBytes(With(kRgba4x4, [](DdsFile& f) { f.height = 0x80000000u; })),
                 "width or height"},
         BadFile{"Luminance", DdsFileBytes(MaskFile(0x20000, 0xFF, 0, 0, 0)), "not recognised"},
+        BadFile{"TwentyFourBitTexels",
+                DdsFileBytes(With(MaskFile(0x40, 0xFF0000, 0xFF00, 0xFF, 0),
+                                  [](DdsFile& f) {
+                                      f.width = f.height = 4;
+                                      f.bitCount = 24;
+                                      f.pixels.assign(64, 0xFF);
+                                  })),
+                "not 32 bits a pixel"},
         BadFile{"SixteenBitTexels", DdsFileBytes(datakit::Dx10Dds(4, 4, 54, std::vector<std::uint8_t>(32))),
                 "neither 4 x 4 blocks nor 32-bit texels"},
         BadFile{"NonSquareCube",
