@@ -4,10 +4,10 @@
 // batches, MainSync, ResetRegist) against its 16.7 ms budget, with heap allocations per frame;
 // (b) UpdateAction of one character held in each basic action; (c) IsEnableAction per call.
 #include "AllocCounter.h"
+#include "CycleBrain.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Engine/Touch/FieldTouch.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
-#include "Game/Obj/Brain/BrainBase.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "tests/Game/Obj/Chara/SampleFighters.h"
 #include "tools/sampledata/SampleStage.h"
@@ -21,33 +21,7 @@ namespace {
 
 constexpr int kFighters = 100;
 
-// Every 150 updates: stands, walks 40, jumps, guards 20, steps and attacks.
-class CycleBrain : public CBrainBase {
-public:
-    explicit CycleBrain(int offset) : CBrainBase(2), m_update(offset) {}
-    void Think(CActCharacter& chara, float) override {
-        const int f = m_update++ % 150;
-        if (f >= 10 && f < 50) {
-            chara.CommandMoveStart();
-            chara.CommandMove({(f / 10) % 2 == 0 ? 1.0f : -1.0f, 0.0f, 0.0f, 0.0f});
-        }
-        if (f == 55) {
-            chara.CommandJump(false);
-        }
-        if (f >= 95 && f < 115) {
-            chara.CommandGuard();
-        }
-        if (f == 118) {
-            chara.CommandStep();
-        }
-        if (f == 130) {
-            chara.CommandAttack(0);
-        }
-    }
-
-private:
-    int m_update;
-};
+using bench::CycleBrain;
 
 struct Stage {
     charatest::SampleFighters data;

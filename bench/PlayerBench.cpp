@@ -4,10 +4,10 @@
 // sync walk run them, against the 16.7 ms budget; (b) the whole registry round of the 104 fighters, with
 // heap allocations per steady frame.
 #include "AllocCounter.h"
+#include "CycleBrain.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Engine/Touch/FieldTouch.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
-#include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "tests/Game/Obj/Chara/SampleFighters.h"
@@ -24,33 +24,7 @@ namespace {
 constexpr int kEnemies = 100;
 constexpr int kPlayers = 4;
 
-// Every 150 updates: stands, walks 40, jumps, guards 20, steps and attacks.
-class CycleBrain : public CBrainBase {
-public:
-    CycleBrain(int offset, std::int32_t kind) : CBrainBase(kind), m_update(offset) {}
-    void Think(CActCharacter& chara, float) override {
-        const int f = m_update++ % 150;
-        if (f >= 10 && f < 50) {
-            chara.CommandMoveStart();
-            chara.CommandMove({(f / 10) % 2 == 0 ? 1.0f : -1.0f, 0.0f, 0.0f, 0.0f});
-        }
-        if (f == 55) {
-            chara.CommandJump(false);
-        }
-        if (f >= 95 && f < 115) {
-            chara.CommandGuard();
-        }
-        if (f == 118) {
-            chara.CommandStep();
-        }
-        if (f == 130) {
-            chara.CommandAttack(0);
-        }
-    }
-
-private:
-    int m_update;
-};
+using bench::CycleBrain;
 
 using BenchPlayer = playertest::LentPlayer;
 
