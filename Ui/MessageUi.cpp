@@ -268,8 +268,7 @@ void CMessageUi::Draw() {
     if (m_drawState == kUiHidden) {
         return;
     }
-    if (m_drawState == kUiOpening && m_firstFrame != 0) {
-        m_firstFrame = 0;
+    if (m_drawState == kUiOpening && m_drawFirstFrame != 0) {
         return;
     }
     DrawModel();

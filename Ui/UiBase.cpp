@@ -427,9 +427,8 @@ void CUiBase::Draw() {
     if (m_drawState == kUiHidden) {
         return;
     }
-    if (m_drawState == kUiOpening && m_firstFrame != 0) {
-        m_firstFrame = 0; // the first frame after Open is not drawn
-        return;
+    if (m_drawState == kUiOpening && m_drawFirstFrame != 0) {
+        return; // the first frame after Open is not drawn
     }
     DrawModel();
     DrawText();
@@ -1207,6 +1206,8 @@ void CUiBase::UpdateLayout() {
         m_drawTextAnchor[k] = m_textAnchor[k];
     }
     m_drawState = m_state;
+    m_drawFirstFrame = m_firstFrame;
+    m_firstFrame = 0;
 }
 
 const char* CUiBase::GetPartText(std::int32_t k) const {

@@ -263,7 +263,8 @@ protected:
     std::int16_t m_colorCount = 0;
     std::uint32_t m_uvCount = 0;
     std::uint8_t m_enableInput = 0;
-    std::uint8_t m_firstFrame = 0;
+    std::uint8_t m_firstFrame = 0;     // update side: set by Open, taken by the next sync
+    std::uint8_t m_drawFirstFrame = 0; // draw side: the frame that sync handed over is not drawn
     std::uint8_t m_enableCancel = 0;
     std::uint8_t m_enableUiSe = 0;
     SoundId m_seCursor = -1;

@@ -168,6 +168,9 @@ TEST_F(UiBaseTest, theFirstFrameAfterOpenIsNotDrawn) {
     m_ui.UpdateLayout();
     m_ui.Draw();
     EXPECT_EQ(m_ui.texts, 0);
+    // The render worker only reads what the sync handed over: a second draw of that frame skips too.
+    m_ui.Draw();
+    EXPECT_EQ(m_ui.texts, 0);
     m_ui.Update(1.0f);
     m_ui.UpdateLayout();
     m_ui.Draw();
