@@ -4,14 +4,11 @@
 // transformation state) and asks for a restart; page 1 chooses an enemy kind, its strength and a count
 // and summons them at the player. Update worker only.
 
+#include "Game/Scene/TrainingSwitch.h"
 #include "Source_Dx11/System/Vector4.h"
 
 #include <cstdint>
 
-// The training switches the menu's options set (Game/Scene/TrainingSwitch).
-inline constexpr int kTrainingEnemyStopped = 0;
-inline constexpr int kTrainingEnemyHeal = 1;
-inline constexpr int kTrainingVictoryCry = 2;
 
 // What the summons ask of the stage: the summonable kinds and the enemy controller's appearance.
 class ITrainingSummons {

@@ -6,6 +6,10 @@
 #include <cstdint>
 
 inline constexpr int kTrainingSwitchCount = 4;
+// What the switches mean, for the menu that sets them and the characters that read them.
+inline constexpr int kTrainingEnemyStopped = 0;
+inline constexpr int kTrainingEnemyHeal = 1;
+inline constexpr int kTrainingVictoryCry = 2;
 
 namespace training {
 

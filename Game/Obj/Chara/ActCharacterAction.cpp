@@ -20,8 +20,6 @@ namespace {
 
 constexpr float kTiny = 0.000001f;
 constexpr float kNever = 16777216.0f;
-// The training switch that stops the enemies' actions.
-constexpr int kTrainingEnemyStop = 1;
 
 bool IsSpecialBody(std::int32_t id) {
     return id == 41 || (id >= 94 && id <= 96);
@@ -1090,7 +1088,7 @@ void CActCharacter::UpdateBrain() {
     if (!IsBrainActive()) {
         return;
     }
-    if (training::IsSwitch(kTrainingEnemyStop) && !IsPadBrain()) {
+    if (training::IsSwitch(kTrainingEnemyStopped) && !IsPadBrain()) {
         return;
     }
     m_pBrain->Think(*this, m_fFrameTime);

@@ -4,6 +4,7 @@
 
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Scene/TrainingSwitch.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
 
@@ -122,6 +123,30 @@ TEST_F(Enabling, theAirActionLimitRefusesThePadBrainOneActionBeforeTheAi) {
     chara.SetBrainPtr(&ai);
     EXPECT_TRUE(chara.IsEnableAction(kActJump, 5));
     chara.SetBrainPtr(nullptr);
+}
+
+// The training menu's "enemy actions stopped" stops every brain but the player's pad.
+TEST_F(Enabling, theTrainingStopLeavesOnlyThePadBrainThinking) {
+    struct CountingBrain : CBrainBase {
+        using CBrainBase::CBrainBase;
+        void Think(CActCharacter&, float) override { ++thoughts; }
+        int thoughts = 0;
+    };
+    CountingBrain pad(kBrainKindPad);
+    CountingBrain ai(2);
+    chara.SetMaxVitality(100.0f);
+    chara.SetVitality(100.0f);
+    training::SetSwitch(kTrainingEnemyStopped, true);
+    for (CountingBrain* brain : {&pad, &ai}) {
+        chara.SetBrainPtr(brain);
+        chara.UpdateBrain();
+    }
+    training::ClearSwitches();
+    chara.SetBrainPtr(&ai);
+    chara.UpdateBrain();
+    chara.SetBrainPtr(nullptr);
+    EXPECT_EQ(pad.thoughts, 1);
+    EXPECT_EQ(ai.thoughts, 1) << "only once the switch is off";
 }
 
 TEST_F(Enabling, aCancelWindowEndingBelowZeroStaysOpenToTheMotionsEnd) {
