@@ -26,6 +26,7 @@
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "app/AppMain.h"
+#include "app/SceneTable.h"
 #include "bench/AllocCounter.h"
 #include "platform/gpu/Context.h"
 #include "platform/os/Clock.h"
@@ -70,7 +71,9 @@ constexpr int kHubSettleFrames = 120;
 SceneTaskFactory g_hubFactory = nullptr;
 CTaskMenuQVX* g_hub = nullptr;
 Vyxlib::CTask* MakeWatchedHub() {
-    Vyxlib::CTask* task = g_hubFactory();
+    // The table is handed to the controller only at start, so the replaced entry may read null here.
+    const SceneTaskFactory hub = g_hubFactory != nullptr ? g_hubFactory : GetSceneTable()[kHubScene].factory;
+    Vyxlib::CTask* task = hub();
     g_hub = dynamic_cast<CTaskMenuQVX*>(task);
     return task;
 }
@@ -322,7 +325,7 @@ void WholeFrame(benchmark::State& state) {
     const auto which = static_cast<Case>(state.range(1));
     // Without the notice's task the boot stops in scene 2 and every case measures a steady frame, not
     // the notice and logos loading their files as the program walks on.
-    const SceneTaskFactory notice = ReplaceSceneTaskFactory(2, nullptr);
+    const SceneTaskFactory notice = ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return nullptr; });
     g_hub = nullptr;
     g_hubFactory = ReplaceSceneTaskFactory(kHubScene, MakeWatchedHub);
     const SceneTaskFactory title =
