@@ -4,6 +4,7 @@
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 
 #include <algorithm>
@@ -147,7 +148,7 @@ CCascadeVariantShadowRender::CCascadeVariantShadowRender() {
         m_LightCameras[i].SetNearFar(1.0f, 1000.0f);
         m_ViewCameras[i].Init();
     }
-    m_ShadowMap.Create(1536, 1536);
+    m_ShadowMap.Create(CascadeMapSize(), CascadeMapSize());
     // Set-up runs on the update side: the render worker sees these after the next sync walk.
     Vyxlib::ShadowValues& shadow = Vyxlib::GetRenderSettings().m_Shadow;
     shadow.m_Bias = {0.000102f, 0.000022f, 0.000302f, 0.000002f};
@@ -371,6 +372,10 @@ void CCascadeVariantShadowRender::BindShadowMap() {
 
 void CCascadeVariantShadowRender::DrawDebugMap() {
     DrawMapQuads(1344.0f, 344.0f, 512.0f, 512.0f, 1);
+}
+
+std::uint32_t CascadeMapSize() {
+    return Vyxlib::IsSoftwareTier() ? 768 : 1536;
 }
 
 CCascadeVariantShadowRender* GetSharedCascadeShadowRender() {

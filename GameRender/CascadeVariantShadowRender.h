@@ -13,6 +13,9 @@
 
 inline constexpr std::int32_t kShadowCascadeCount = 4;
 
+// The side of the cascade map, in texels: the software tier draws and blurs a quarter of the texels.
+std::uint32_t CascadeMapSize();
+
 // One cascade's receivers in light view space.
 struct CascadeVolume {
     Matrix44 m_LightView = kIdentityMatrix;

@@ -119,6 +119,23 @@ protected:
         m_Target.End(&device);
         return ReadPixels(*m_Target.m_Image.m_Texture);
     }
+    // A side x side field of boxes 6 apart from (x0, z0).
+    std::vector<BoxCaster> BoxGrid(int side, float x0, float z0) {
+        std::vector<BoxCaster> boxes;
+        for (int i = 0; i < side * side; ++i) {
+            boxes.emplace_back(m_Box.get(), Vector4{static_cast<float>(i % side) * 6.0f + x0, 1.0f,
+                                                    static_cast<float>(i / side) * 6.0f + z0, 1.0f},
+                               Vector4{1.5f, 2.0f, 1.5f, 0.0f});
+        }
+        return boxes;
+    }
+    static std::vector<CShadowCaster*> CastsOf(std::vector<BoxCaster>& boxes) {
+        std::vector<CShadowCaster*> casts;
+        for (BoxCaster& box : boxes) {
+            casts.push_back(&box);
+        }
+        return casts;
+    }
     int Grey(const std::vector<std::uint8_t>& pixels, const Vector4& world) {
         Vector4 screen;
         m_Camera.WorldToScreen(&screen, world);
@@ -235,16 +252,8 @@ TEST_F(CascadeScene, theFullTierReceiversFilterAnisotropicallyAndTheSoftwareTier
     m_Target.Release();
     m_Target.SetSize(256, 144, 0);
     ASSERT_EQ(m_Target.Create(), 0);
-    std::vector<BoxCaster> boxes;
-    for (int i = 0; i < 25; ++i) {
-        boxes.emplace_back(m_Box.get(), Vector4{static_cast<float>(i % 5) * 6.0f - 12.0f, 1.0f,
-                                                static_cast<float>(i / 5) * 6.0f - 18.0f, 1.0f},
-                           Vector4{1.5f, 2.0f, 1.5f, 0.0f});
-    }
-    std::vector<CShadowCaster*> casts;
-    for (BoxCaster& box : boxes) {
-        casts.push_back(&box);
-    }
+    std::vector<BoxCaster> boxes = BoxGrid(5, -12.0f, -18.0f);
+    std::vector<CShadowCaster*> casts = CastsOf(boxes);
     CastShadows(*m_Renderer, m_Camera, {0.5f, -1.0f, 0.3f, 0.0f}, casts);
     const std::vector<std::uint8_t> full = DrawReceivers();
     Vyxlib::SetRenderTier(Vyxlib::RenderTier::kSoftware);
@@ -272,6 +281,35 @@ TEST_F(CascadeScene, theFullTierReceiversFilterAnisotropicallyAndTheSoftwareTier
     }
     EXPECT_GT(differing, 0u);
     EXPECT_LT(differing, full.size() / 4 / 10) << "of " << full.size() / 4;
+}
+
+// The software tier casts and blurs into a map of half the side: a quarter of Mesa's caster and blur
+// fragments. The full tier keeps its 1536-texel map; the shadows of either land on the same pixels but
+// for their edges.
+TEST_F(CascadeScene, theSoftwareTierShadowsFromAMapOfHalfTheSide) {
+    EXPECT_EQ(m_Renderer->m_ShadowMap.m_Map.m_Width, 1536u);
+    std::vector<BoxCaster> boxes = BoxGrid(3, -6.0f, -6.0f);
+    std::vector<CShadowCaster*> casts = CastsOf(boxes);
+    CastShadows(*m_Renderer, m_Camera, kLight, casts);
+    const std::vector<std::uint8_t> full = DrawReceivers();
+
+    ReleaseSharedCascadeShadowRender(m_Renderer);
+    Vyxlib::SetRenderTier(Vyxlib::RenderTier::kSoftware);
+    m_Renderer = GetSharedCascadeShadowRender();
+    EXPECT_EQ(m_Renderer->m_ShadowMap.m_Map.m_Width, 768u);
+    EXPECT_EQ(m_Renderer->m_ShadowMap.m_Map.m_Height, 768u);
+    CastShadows(*m_Renderer, m_Camera, kLight, casts);
+    const std::vector<std::uint8_t> software = DrawReceivers();
+    Vyxlib::SetRenderTier(Vyxlib::RenderTier::kFull);
+
+    std::size_t shadowed = 0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < full.size(); i += 4) {
+        shadowed += full[i] < 200 ? 1 : 0;
+        differing += (full[i] < 200) != (software[i] < 200) ? 1 : 0;
+    }
+    EXPECT_GT(shadowed, 20u);
+    EXPECT_LT(differing, shadowed / 5) << "of " << shadowed << " shadowed pixels";
 }
 
 TEST_F(CascadeScene, theCasterTagIsShd0AgainAfterThePass) {
