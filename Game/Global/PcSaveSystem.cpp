@@ -1,6 +1,7 @@
 #include "Game/Global/PcSaveSystem.h"
 
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Source_Dx11/System/StrCrc.h"
 #include "Source_Dx11/Io/FileIO.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugLog.h"
@@ -24,6 +25,13 @@ Block AllocBlock(std::uint64_t size) {
 
 bool IsSaveBodySize(std::uint32_t size) {
     return size == kGameSaveBody || size == kSystemSaveBody;
+}
+
+// The one judgement of a header, for the slot list and the load alike: it names a save's body size,
+// the kind's when one is asked for (0: any), and the file holds exactly that body.
+bool HeaderNamesFile(const SaveInfo& info, std::int64_t fileSize, std::uint32_t kindBody) {
+    return IsSaveBodySize(info.bodySize) && (kindBody == 0 || info.bodySize == kindBody) &&
+           fileSize == static_cast<std::int64_t>(kSaveHeaderBlock) + info.bodySize;
 }
 
 // Closes the file slot on every path out.
@@ -71,6 +79,7 @@ std::int32_t CPcSaveSystem::Save(SaveRequest& request) {
     }
     SaveInfo info;
     MakeSaveInfo(info, request);
+    info.bodyCrc = CalcCrc(request.body, static_cast<std::uint32_t>(request.bodySize));
     std::memcpy(block.get() + kSaveInfoOffset, &info, sizeof(info));
     std::memcpy(block.get() + kSaveHeaderBlock, request.body, static_cast<std::size_t>(request.bodySize));
     if (CFileIO::Replace(request.path, block.get(), size) != 0) {
@@ -117,13 +126,12 @@ std::int32_t CPcSaveSystem::Load(SaveReadRequest& request) {
     }
     SaveInfo info;
     std::memcpy(&info, header.get() + kSaveInfoOffset, sizeof(info));
-    // A header read trusts only a header whose body size is one of a save's and matches the file.
-    if (headerOnly &&
-        (!IsSaveBodySize(info.bodySize) ||
-         static_cast<std::uint64_t>(fileSize) != kSaveHeaderBlock + std::uint64_t{info.bodySize})) {
-        return refuse(kSaveHeaderBlock + std::uint64_t{info.bodySize});
-    }
     const std::uint32_t expected = static_cast<std::uint32_t>(request.bodySize);
+    if (!HeaderNamesFile(info, fileSize, headerOnly ? 0 : expected)) {
+        DebugPrint("CPcSaveSystem::Load: the header of %s names a body of %u bytes, the file holds %d\n",
+                   request.path, info.bodySize, fileSize - static_cast<std::int32_t>(kSaveHeaderBlock));
+        return -1;
+    }
     if (!headerOnly) {
         // Read aside first: a read that fails halfway leaves the caller's body as it was.
         Block body = AllocBlock(expected);
@@ -133,6 +141,10 @@ std::int32_t CPcSaveSystem::Load(SaveReadRequest& request) {
         std::memset(body.get(), 0, expected);
         if (CFileIO::ReadEx(file.slot, body.get(), expected) != 0) {
             DebugPrint("CPcSaveSystem::Load: cannot read the body of %s\n", request.path);
+            return -1;
+        }
+        if (info.bodyCrc != 0 && CalcCrc(body.get(), expected) != info.bodyCrc) {
+            DebugPrint("CPcSaveSystem::Load: the body of %s does not match its check\n", request.path);
             return -1;
         }
         std::memcpy(request.body, body.get(), expected);

@@ -3,6 +3,7 @@
 // game save, the system work for the system save). Files are written by a durable replace and read
 // only when their size is exactly that of a save this layer writes.
 
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr std::uint32_t kSaveHeaderBlock = 32768;
@@ -29,11 +30,12 @@ struct SaveInfo {
     std::uint32_t hour;
     std::uint32_t minute;
     std::uint32_t second;
-    std::uint32_t zero1;
+    std::uint32_t bodyCrc; // CalcCrc of the body; 0 in files written before it was kept
     std::uint32_t callerWord;
 };
 #pragma pack(pop)
 static_assert(sizeof(SaveInfo) == 40);
+static_assert(offsetof(SaveInfo, bodyCrc) == 32);
 static_assert(kSaveInfoOffset + sizeof(SaveInfo) == kSaveHeaderData);
 
 struct SaveRequest {
@@ -60,9 +62,10 @@ public:
     // 0, or -1 when the block cannot be allocated or any step of the replace fails (the old file
     // then stays whole).
     static std::int32_t Save(SaveRequest& request);
-    // 0, or -1 (with a debug-log line) for a missing file, a file whose size is not the header block
-    // plus the body size, or a short read. A header-only read needs a file of a size its own
-    // SaveInfo names. On -1 the body is left as it was.
+    // 0, or -1 (with a debug-log line) for a missing file, a header that does not name the file (its
+    // body size is not a save's, not the file's, or for a whole read not the kind's), a body whose
+    // check does not match, or a short read. The slot list and the load judge a header alike. On -1
+    // the body is left as it was.
     static std::int32_t Load(SaveReadRequest& request);
     static std::int32_t Delete(const char* path);
     // Header-only reads of each path into successive kSaveHeaderData-byte entries; each result is

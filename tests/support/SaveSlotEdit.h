@@ -3,11 +3,13 @@
 
 #include "Game/Global/GameWork.h"
 #include "Game/Global/PcSaveSystem.h"
+#include "Source_Dx11/System/StrCrc.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace valkor::test {
 
@@ -27,6 +29,13 @@ inline bool SetSaveSchoolAndUnlock(const std::filesystem::path& file, std::int32
     bits |= 1u << (bit % 32);
     io.seekp(word);
     io.write(reinterpret_cast<const char*>(&bits), sizeof(bits));
+    // The header's check follows the edited body, as a save would write it.
+    std::vector<std::uint8_t> body(kGameSaveBody);
+    io.seekg(static_cast<std::streamoff>(kSaveHeaderBlock));
+    io.read(reinterpret_cast<char*>(body.data()), static_cast<std::streamsize>(body.size()));
+    const std::uint32_t crc = CalcCrc(body.data(), kGameSaveBody);
+    io.seekp(static_cast<std::streamoff>(kSaveInfoOffset + offsetof(SaveInfo, bodyCrc)));
+    io.write(reinterpret_cast<const char*>(&crc), sizeof(crc));
     return static_cast<bool>(io);
 }
 

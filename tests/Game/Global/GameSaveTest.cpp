@@ -350,6 +350,65 @@ TEST_F(GameSave, theSlotListShowsOnlyWholeSaves) {
     }
 }
 
+struct DamageRow {
+    const char* name;
+    std::size_t offset; // into the file
+    std::uint8_t flip;  // the bits of that byte flipped
+    bool listed;        // the slot list shows it (it reads headers only)
+    bool loads;
+};
+
+class GameSaveDamage : public GameSave, public testing::WithParamInterface<DamageRow> {};
+
+// The slot list and the load judge a header alike: one the list refuses does not load either. A body
+// whose check fails is refused with the work unchanged.
+TEST_P(GameSaveDamage, isJudgedAlikeByTheSlotListAndTheLoad) {
+    const DamageRow& row = GetParam();
+    SaveSystem();
+    CGameCom::SetMoney(900);
+    SaveSlot(0);
+    Bytes file = ReadBytes(GameFile(0));
+    ASSERT_EQ(file.size(), kGameSaveFileSize);
+    file[row.offset] ^= row.flip;
+    WriteBytes(GameFile(0), file);
+    CGameCom::SetMoney(55);
+
+    SaveSlotSummary list[kGameSaveSlots];
+    ASSERT_TRUE(CGameSaveCtrl::LoadSaveList(list));
+    CGameSaveCtrl::SetSelectedSlot(0);
+    CGameSaveCtrl::RequestGameLoad();
+    const std::int32_t loaded = Final(Run());
+    EXPECT_EQ(list[0].valid, row.listed);
+    EXPECT_EQ(loaded == 1, row.loads);
+    EXPECT_EQ(CGameCom::GetMoney(), row.loads ? 900u : 55u);
+}
+
+constexpr std::size_t kBodyCrc = kSaveInfoOffset + offsetof(SaveInfo, bodyCrc);
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, GameSaveDamage,
+    testing::Values(DamageRow{"bodySizeByte", kSaveInfoOffset + 2, 0x01, false, false},
+                    DamageRow{"moneyByte", kSaveHeaderBlock + offsetof(GameWork, money), 0x42, true, false},
+                    DamageRow{"lastBodyByte", kGameSaveFileSize - 1, 0x5A, true, false},
+                    DamageRow{"checkByte", kBodyCrc, 0xFF, true, false},
+                    DamageRow{"summaryByte", kSaveSummaryOffset + 3, 0x33, true, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Written before the body's check was kept: the check is 0 and the save loads.
+TEST_F(GameSave, aSaveWithoutItsBodyCheckStillLoads) {
+    SaveSystem();
+    CGameCom::SetMoney(900);
+    SaveSlot(0);
+    Bytes file = ReadBytes(GameFile(0));
+    std::memset(file.data() + kBodyCrc, 0, sizeof(std::uint32_t));
+    WriteBytes(GameFile(0), file);
+    CGameCom::SetMoney(55);
+    CGameSaveCtrl::SetSelectedSlot(0);
+    CGameSaveCtrl::RequestGameLoad();
+    EXPECT_EQ(Run(), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(CGameCom::GetMoney(), 900u);
+}
+
 // The last request was slot 0's save; deleting slot 5 takes slot 5's file and leaves slot 0's.
 TEST_F(GameSave, aDeleteTakesTheSlotItNamesNotTheLastRequestsSlot) {
     SaveSlot(5);
