@@ -292,10 +292,13 @@ std::uint32_t CTaskTitleQVX::Update() {
         break;
     case 12:
         if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
+            const std::int32_t next = GetGameWork().school >= 0 ? 20 : 16;
             if (result == 1) {
-                m_step = GetGameWork().school >= 0 ? 20 : 16;
+                m_step = next;
             } else {
-                ShowFailure("the system save after the load", 7);
+                // The game is loaded: a full or read-only disk is told once and the game goes on (its
+                // saves are refused with their own message), rather than never letting the player in.
+                ShowFailure("the system save after the load", next);
             }
         }
         break;

@@ -7,6 +7,7 @@
 #include "Game/Global/IniFile.h"
 #include "Menu/Task/TaskTitle.h"
 #include "platform/os/DebugLog.h"
+#include "platform/os/DurableFile.h"
 #include "tests/Menu/Task/BootSceneFixture.h"
 #include "tests/support/NamedRows.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -172,7 +173,8 @@ const LoadFailureCase kLoadFailureCases[] = {
     {"onTheSlotItself", true},
 };
 
-class TitleLoadFailure : public TitleTask, public testing::WithParamInterface<LoadFailureCase> {
+// A save folder of the test's own, and its saves written through the save control.
+class TitleSaves : public TitleTask {
 protected:
     void SetUp() override {
         TitleTask::SetUp();
@@ -180,27 +182,57 @@ protected:
         CGameSaveCtrl::MakeData();
         CGameSaveCtrl::Clear();
         CGameSaveCtrl::SetSelectedSlot(0);
-        const std::filesystem::path folder = IniFile::GetFolderPath();
-        std::ofstream(folder / "savedata001.dat", std::ios::binary) << "not a save";
-        if (GetParam().systemSave) {
-            CGameCom::InitGameWork();
-            CGameSaveCtrl::RequestSystemSave();
-            std::int32_t result = 0;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while ((result = CGameSaveCtrl::UpdateRequest()) == 0 &&
-                   std::chrono::steady_clock::now() < until) {
-                CGameSaveCtrl::WaitJobEnd(1000);
-            }
-            ASSERT_EQ(result, 1);
-            ASSERT_TRUE(std::filesystem::exists(folder / "sysdata000.dat"));
-        }
     }
     void TearDown() override {
         CGameSaveCtrl::Exit();
         TitleTask::TearDown();
     }
+    static std::filesystem::path Folder() { return IniFile::GetFolderPath(); }
+    // The request's result once it ends (bounded by time: a job's disk work outlasts any poll count).
+    static std::int32_t Await() {
+        std::int32_t result = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((result = CGameSaveCtrl::UpdateRequest()) == 0 && std::chrono::steady_clock::now() < until) {
+            CGameSaveCtrl::WaitJobEnd(1000);
+        }
+        return result;
+    }
+    // Frames until the step is reached, waiting on the save job between them (bounded by time).
+    bool RunToStepWithSaves(CTaskTitleQVX* task, std::int32_t step) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (task->GetStep() != step && std::chrono::steady_clock::now() < until) {
+            if (!Frame(task)) {
+                return false;
+            }
+            if (CGameSaveCtrl::IsJobRunning()) {
+                CGameSaveCtrl::WaitJobEnd(1000);
+            }
+        }
+        return task->GetStep() == step;
+    }
+    // Decides the menu's first entry once its input is on.
+    void DecideFirstEntry(CTaskTitleQVX* task) {
+        for (int k = 0; k < 100 && !task->GetMenu().IsInputOn(); ++k) {
+            ASSERT_TRUE(Frame(task));
+        }
+        ASSERT_TRUE(Frame(task, Vyxlib::kPadCross));
+    }
 
     valkor::test::ScopedDataHome m_home;
+};
+
+class TitleLoadFailure : public TitleSaves, public testing::WithParamInterface<LoadFailureCase> {
+protected:
+    void SetUp() override {
+        TitleSaves::SetUp();
+        std::ofstream(Folder() / "savedata001.dat", std::ios::binary) << "not a save";
+        if (GetParam().systemSave) {
+            CGameCom::InitGameWork();
+            CGameSaveCtrl::RequestSystemSave();
+            ASSERT_EQ(Await(), 1);
+            ASSERT_TRUE(std::filesystem::exists(Folder() / "sysdata000.dat"));
+        }
+    }
 };
 
 // The failure is told, and the menu comes back without continue: the slot it offered cannot be loaded.
@@ -212,11 +244,7 @@ TEST_P(TitleLoadFailure, isToldAndTheMenuReturnsWithoutContinue) {
     ASSERT_TRUE(task->IsSaveFound());
     ASSERT_EQ(task->GetMenu().GetCount(), 3);
     ASSERT_EQ(task->GetMenu().GetEntry(0), kTitleContinue);
-    // The menu's input comes on once its opening has ended.
-    for (int k = 0; k < 100 && !task->GetMenu().IsInputOn(); ++k) {
-        ASSERT_TRUE(Frame(task));
-    }
-    ASSERT_TRUE(Frame(task, Vyxlib::kPadCross));
+    ASSERT_NO_FATAL_FAILURE(DecideFirstEntry(task));
     EXPECT_TRUE(RunToStep(task, 11, 5)); // the first entry's value: continue
     ASSERT_TRUE(RunToStep(task, 6));
     EXPECT_EQ(task->GetFailuresShown(), 1);
@@ -227,6 +255,29 @@ TEST_P(TitleLoadFailure, isToldAndTheMenuReturnsWithoutContinue) {
 }
 INSTANTIATE_TEST_SUITE_P(Rows, TitleLoadFailure, testing::ValuesIn(kLoadFailureCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Continue on a disk that takes no more writes: the game loads, the system save after it fails, and the
+// failure is told once on the way into the game.
+TEST_F(TitleSaves, aSystemSaveThatFailsAfterAGoodLoadIsToldAndTheGameGoesOn) {
+    CGameCom::InitGameWork();
+    GetGameWork().school = 2;
+    CGameSaveCtrl::RequestAutoSave();
+    ASSERT_EQ(Await(), 1);
+    CGameSaveCtrl::RequestSystemSave();
+    ASSERT_EQ(Await(), 1);
+    // From here no file can be replaced.
+    const platform::os::ScopedReplaceFault full(platform::os::ReplaceFault::kShortWrite);
+    std::string log;
+    const platform::os::ScopedDebugSink sink([&log](std::string_view line) { log += line; });
+    auto* task = Add(new CTaskTitleQVX);
+    ASSERT_TRUE(RunToStep(task, 6));
+    ASSERT_EQ(task->GetMenu().GetEntry(0), kTitleContinue);
+    ASSERT_NO_FATAL_FAILURE(DecideFirstEntry(task));
+    EXPECT_TRUE(RunToStepWithSaves(task, 21));
+    EXPECT_EQ(task->GetFailuresShown(), 1);
+    EXPECT_NE(log.find("CTaskTitleQVX: the system save after the load failed"), std::string::npos) << log;
+    EXPECT_EQ(GetGameWork().school, 2) << "the loaded game";
+}
 
 TEST_F(TitleTask, quitEndsTheTask) {
     auto* task = Add(new CTaskTitleQVX);
