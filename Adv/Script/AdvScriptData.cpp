@@ -124,6 +124,11 @@ void CAdvScriptCtrl::BindStage(const void* data, std::uint64_t size) {
                                      i, static_cast<unsigned long long>(offsets[i]),
                                      static_cast<unsigned long long>(size));
             offsets[i] = size;
+        } else if ((reinterpret_cast<std::uintptr_t>(bytes) + offsets[i]) % 4 != 0) {
+            // Its records are read in place, as floats and 16-bit words.
+            platform::os::DebugPrint("CAdvScriptCtrl::Setup: stage table %d at %llu is off a word boundary: none\n",
+                                     i, static_cast<unsigned long long>(offsets[i]));
+            offsets[i] = size;
         }
     }
     // A table runs to the nearest table after it, or to the block's end.

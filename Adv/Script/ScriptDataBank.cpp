@@ -42,8 +42,13 @@ bool Refuse(bool log, const char* what, std::uint64_t value, std::uint64_t limit
     return false;
 }
 
-// Walks one list of records sized by their first word; false when a record passes the part's end or
-// names a type outside its table.
+// The records are read in place as words: a record off a 4-byte boundary cannot be.
+bool IsWordAligned(const std::uint8_t* at) {
+    return reinterpret_cast<std::uintptr_t>(at) % 4 == 0;
+}
+
+// Walks one list of records sized by their first word; false when a record passes the part's end, lies
+// off a word boundary or names a type outside its table.
 template <typename SizeOf>
 bool WalkList(const std::uint8_t* part, std::uint64_t size, std::uint32_t offset, std::uint32_t count,
               SizeOf sizeOf, const char* what, bool log, const std::uint8_t** out) {
@@ -55,6 +60,9 @@ bool WalkList(const std::uint8_t* part, std::uint64_t size, std::uint32_t offset
     for (std::uint32_t i = 0; i < count; ++i) {
         if (at + 4 > size) {
             return Refuse(log, what, at + 4, size);
+        }
+        if (!IsWordAligned(part + at)) {
+            return Refuse(log, what, at, size);
         }
         const std::uint32_t recordSize = sizeOf(static_cast<std::int32_t>(Word(part, at)));
         if (recordSize == 0) {
@@ -75,6 +83,9 @@ bool CheckPart(const std::uint8_t* part, std::uint64_t size, PartCounts* counts,
                const std::uint8_t** keys, const std::uint8_t** markers, const std::uint8_t** commands) {
     if (part == nullptr || size < sizeof(sAdvPart)) {
         return Refuse(log, "part header", sizeof(sAdvPart), size);
+    }
+    if (!IsWordAligned(part)) {
+        return Refuse(log, "part header's place", reinterpret_cast<std::uintptr_t>(part) % 4, 0);
     }
     sAdvPart h{};
     std::memcpy(&h, part, sizeof(h));

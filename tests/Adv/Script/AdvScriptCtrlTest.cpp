@@ -108,6 +108,7 @@ struct Rig {
     CAdvTarget target;
     CAdvScriptCtrl script;
     datakit::Bytes scriptBytes, messages, stage;
+    AdvScriptSetup setup;
 
     explicit Rig(std::vector<AdvCommandSpec> commands, std::vector<std::string> strings = {},
                  std::int32_t mode = 0) {
@@ -122,7 +123,6 @@ struct Rig {
         s.cameras = {{5, 0, 0, 30}};
         s.bases = {{10, 0, 20, 90}};
         stage = datakit::AdvStageDataBytes(s);
-        AdvScriptSetup setup;
         setup.script = scriptBytes.data();
         setup.scriptSize = scriptBytes.size();
         setup.messageData = messages.data();
@@ -345,6 +345,21 @@ TEST_F(AdvScript, stagePointsTurnAboutTheCurrentBaseAndIndicesAreBounded) {
     AdvCameraStream stream;
     EXPECT_FALSE(rig.script.GetCameraSetup(&stream, 1));
     EXPECT_EQ(rig.script.GetEffectRecord(0), nullptr);
+}
+
+// The stage's records are read in place: a block off a word boundary keeps none of its tables.
+TEST_F(AdvScript, aStageBlockOffAWordBoundaryHoldsNoTables) {
+    Rig rig(std::vector<AdvCommandSpec>{});
+    Vector4 p;
+    ASSERT_EQ(rig.script.GetPointPos(&p, 0, true), 7);
+    std::vector<std::uint32_t> words(rig.stage.size() / 4 + 2);
+    auto* shifted = reinterpret_cast<std::uint8_t*>(words.data()) + 1;
+    std::memcpy(shifted, rig.stage.data(), rig.stage.size());
+    rig.setup.stageData = shifted;
+    rig.script.Setup(rig.setup);
+    EXPECT_EQ(rig.script.GetPointPos(&p, 0, true), -1);
+    Vector4 rot;
+    EXPECT_FALSE(rig.script.GetBasePoint(&p, &rot, 0));
 }
 
 TEST(AdvTracks, easing) {

@@ -131,6 +131,8 @@ TEST(ScriptDataBank, aPartThatDoesNotHoldTogetherIsDroppedAndTheOthersStay) {
         {"key count past the part", 1, false, 0x40000000u},
         {"marker count past the part", 2, false, 5000},
         {"string table past the part", 4, false, 0x7FFFFFFFu},
+        {"key list off a word boundary", 5, false, 2},
+        {"command list off a word boundary", 7, false, 6},
         {"opcode outside the table", 0, true, 43},
         {"negative opcode", 0, true, 0xFFFFFFFFu},
     };
