@@ -9,6 +9,7 @@ VALKOR_PACKAGES=(
     espeak-ng # sample voice lines spoken when the sample data is made
     libtheora-dev # the movie kit: Theora video in Ogg (decoder in the program, encoder in tools)
     xvfb # a display for the visible-window test
+    clang libclang-rt-14-dev # the fuzz targets (libFuzzer), built and run briefly by test.sh
 )
 
 valkor_root() {

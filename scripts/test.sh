@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debug configuration with AddressSanitizer and UBSan in build/test and runs every test.
+# Builds the Debug configuration with AddressSanitizer and UBSan in build/test and runs every test,
+# then the fuzz targets' short runs (scripts/fuzz.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 root=$(valkor_root)
@@ -9,5 +10,6 @@ jobs=$(nproc 2>/dev/null || echo 4)
 cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALKOR_SANITIZE=ON
 cmake --build "$root/build/test" --parallel "$jobs"
 
-cd "$root/build/test"
-exec ctest --output-on-failure --parallel "$jobs" --timeout 600
+(cd "$root/build/test" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+# The readers' fuzz targets build with clang and run briefly on their seeds, so they cannot rot.
+exec "$root/scripts/fuzz.sh"

@@ -647,11 +647,12 @@ void CRolePlayable::SetupCostumeParts(bool eventTags) {
             if (!IsPartBuilt(part)) {
                 continue;
             }
+            const bool hair = isHair; // clang before 16 cannot capture a structured binding
             SetMeshesByName(*m_pCast, part, first, [&](std::int32_t, const char* name) {
                 bool show = true;
                 if (HasTag(name, "ORIG")) {
                     show = ownCostume;
-                } else if (HasTag(name, "DIFF") && isHair) {
+                } else if (HasTag(name, "DIFF") && hair) {
                     show = !ownCostume;
                 }
                 if (HasTag(name, "NNJ")) {
