@@ -2,7 +2,7 @@
 // and role counts at once, beside its Update on another thread, over many rounds: every table ends as
 // consistent as it began. Run it under the thread sanitizer to see the locks hold.
 #include "Game/Obj/ActCast/CastWorkers.h"
-#include "tests/Game/Obj/Enemy/EnemyFixture.h"
+#include "tests/Game/Obj/Enemy/EnemyWorld.h"
 
 #include <gtest/gtest.h>
 
