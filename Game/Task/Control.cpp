@@ -15,6 +15,7 @@
 #include "Game/Global/Trophy.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/GlobalLight.h"
+#include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Pyl.h"
 #include "Game/Obj/Zako/ActZako.h"
@@ -93,6 +94,7 @@ TControl::TControl() {
     RegisterZKSaruPoolKind();
     RegisterRidePoolKind();
     RegisterPlayablePoolKind();
+    RegisterCharaPoolServices();
 }
 
 TControl::~TControl() {

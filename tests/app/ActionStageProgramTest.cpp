@@ -8,6 +8,7 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/PcSaveSystem.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/TaskActionScene.h"
 #include "app/AppMain.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +141,33 @@ TEST_F(SampleMissionProgram, theStageDrawsItsField) {
     EXPECT_FALSE(log.Has("CField: model pack")) << log.Text();
     // The stage clears and leaves with its field drawn to the last frame.
     EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    AppExit();
+}
+
+// Stage 0 places a kind-70 and a kind-83 enemy in its first area: they appear when play starts, are
+// built in the sync walk from the enemy controller's pools and work blocks, registered with the cast
+// registry each update and shown by the show choice; the stage then leaves for the result as before.
+// (The stage does not load their character sets yet, so they stand without models and a life.)
+TEST_F(SampleMissionProgram, thePlacedEnemiesAppearAndAreShown) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
+    EnemySyncCounts most;
+    for (int frame = 0; frame < 30; ++frame) {
+        RunFrame(false);
+        if (const CEnemyCtrl* enemies = CEnemyCtrl::GetInstance(); enemies != nullptr) {
+            const EnemySyncCounts now = enemies->GetSyncCounts();
+            most.setUp = std::max(most.setUp, now.setUp);
+            most.live = std::max(most.live, now.live);
+            most.shown = std::max(most.shown, now.shown);
+        }
+    }
+    EXPECT_EQ(most.setUp, 2) << log.Text();
+    EXPECT_EQ(most.live, 2);
+    EXPECT_EQ(most.shown, 2) << "both stand in front of the stage camera";
+    EXPECT_FALSE(log.Has("CEnemyCtrl::")) << log.Text();
+    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    EXPECT_EQ(CEnemyCtrl::GetInstance(), nullptr);
     AppExit();
 }
 

@@ -26,9 +26,11 @@
 template <class Base = testing::Test>
 class StageFrames : public Base {
 protected:
-    StageFrames() {
+    // The memory regions shrunk by `sizeShift` (the default keeps the tests' footprint small; 0 gives
+    // a stage the full game heap).
+    explicit StageFrames(unsigned sizeShift = 6) {
         Vyxlib::InitMemoryTrack();
-        MemoryCtrl::SetSizeShift(6);
+        MemoryCtrl::SetSizeShift(sizeShift);
         m_control = std::make_unique<TControl>();
         g_pControl = m_control.get();
         m_loader = ReplaceSceneTaskFactory(0, nullptr);

@@ -69,6 +69,25 @@ struct CastSubList {
 
 class CActCharacter;
 
+// What the manager's searches and broadcasts ask of a character, which the character classes answer;
+// an entry left null answers false or does nothing.
+struct CastPoolCharaServices {
+    // A playable that has gone down and waits to be revived (its character state 3).
+    bool (*isDownAndWaiting)(CActCast* cast) = nullptr;
+    // A gimmick enemy neither flag of which is set and whose use word is 0.
+    bool (*isGimicFree)(CActCast* cast) = nullptr;
+    // A character in its exempt state keeps its sounds through "stop all".
+    bool (*isSoundExempt)(CActCast* cast) = nullptr;
+    void (*pauseSounds)(CActCast* cast) = nullptr;
+    void (*resumeSounds)(CActCast* cast) = nullptr;
+    void (*stopSounds)(CActCast* cast) = nullptr;
+    void (*stopEffects)(CActCast* cast) = nullptr;
+    // The CActPlayable part of a network playable of pool 10.
+    CActPlayable* (*netPlayablePart)(void* object) = nullptr;
+};
+// The table the character classes bind (null clears it); returns the table it replaces.
+const CastPoolCharaServices* SetCastPoolCharaServices(const CastPoolCharaServices* services);
+
 class CActCastManager {
 public:
     CActCastManager() = default;
@@ -128,6 +147,21 @@ public:
     CActCast* GetCharaById(std::uint32_t id) const;
     // The gimmick enemy whose CActCast part is `cast`, or null.
     CActGimicZako* SearchGimicZako(const CActCast* cast) const;
+    // A player character's cast: the playable (then the network playable) of the same cast id; null
+    // for another object type or when none matches.
+    CActPlayable* SearchPlayable(const CActCast* cast) const;
+    // The first active playable that is down and waiting, within `radius` of `cast`; null when none.
+    CActPlayable* SearchPlayableInRange(const CActCast* cast, float radius) const;
+    // The nearest free gimmick enemy of `cast`'s team (of equal distances the lower index); null.
+    CActGimicZako* SearchNearGimicZako(const CActCast* cast) const;
+    // Playable i, or with net play the network playable i's player part; null past the pool.
+    CActPlayable* GetPlayable(std::int32_t i) const;
+    // Every active character's sounds: paused, resumed, stopped with its effects unless exempt, or
+    // stopped (paused when exempt).
+    void PauseCharaSoundAll() const;
+    void ResumeCharaSoundAll() const;
+    void StopCharaSoundAll() const;
+    void StopOrPauseCharaSoundAll() const;
     std::int32_t GetPlayableNum() const { return m_lent[kCastPoolPlayable]; }
     // Object i of the pool, or null past it.
     void* GetPoolObject(CAST_POOL kind, std::int32_t i) const;

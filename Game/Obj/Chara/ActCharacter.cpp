@@ -1,5 +1,7 @@
 #include "Game/Obj/Chara/ActCharacter.h"
 
+#include "Game/Obj/ActCast/ActCastManager.h"
+
 #include "Engine/File/ResManager.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActMove.h"
@@ -968,4 +970,17 @@ bool CActCharacter::CommandKachidoki() {
     ClearVelocityAll();
     m_smoothVelocity = {};
     return true;
+}
+
+void RegisterCharaPoolServices() {
+    // The manager's character list holds the characters' own cast parts.
+    static const CastPoolCharaServices services = [] {
+        CastPoolCharaServices s;
+        s.pauseSounds = [](CActCast* cast) { static_cast<CActCharacter*>(cast)->PauseSounds(); };
+        s.resumeSounds = [](CActCast* cast) { static_cast<CActCharacter*>(cast)->ResumeSounds(); };
+        s.stopSounds = [](CActCast* cast) { static_cast<CActCharacter*>(cast)->StopSounds(); };
+        s.stopEffects = [](CActCast* cast) { static_cast<CActCharacter*>(cast)->StopEffects(); };
+        return s;
+    }();
+    SetCastPoolCharaServices(&services);
 }

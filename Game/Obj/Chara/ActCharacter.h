@@ -796,3 +796,7 @@ private:
     sCharaParamSub m_charaParam;
     sLevelRow m_levelRow;
 };
+
+// Binds the cast pools' character services (the sound broadcasts) to the character's operations; the
+// composition root calls it with the pool kinds.
+void RegisterCharaPoolServices();
