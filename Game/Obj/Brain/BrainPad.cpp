@@ -31,7 +31,7 @@ constexpr std::uint32_t kStruggleButtons =
     kB | kX | kA | kY | kPadUp | kPadRight | kPadLeft | kPadDown | kLB | kLT | kRB | kRT;
 constexpr float kStrugglePerEdge = 0.25f;
 
-PadCharaServices g_services;
+BrainCharaServices g_services;
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
@@ -48,7 +48,9 @@ std::int32_t HoldItemOf(const CActCharacter& chara) {
 
 } // namespace
 
-void SetPadCharaServices(const PadCharaServices& services) { g_services = services; }
+void SetBrainCharaServices(const BrainCharaServices& services) { g_services = services; }
+
+const BrainCharaServices& GetBrainCharaServices() { return g_services; }
 
 std::int32_t CharaRankOfScore(std::int32_t score) {
     constexpr std::int32_t kThresholds[] = {1000, 5000, 10000, 20000, 40000};

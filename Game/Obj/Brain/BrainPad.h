@@ -41,10 +41,10 @@ enum PadBrainState : std::int32_t {
     kPadStateScapegoat = 8, // Y ends the scapegoat wait
 };
 
-// What the brain asks of the character and player layers that they do not offer themselves yet (held
-// items, arts, enemy actions, the dash lean, the special attack, the scapegoat wait). Unbound: no item
-// is held and each command is refused.
-struct PadCharaServices {
+// What the player's brains ask of the character and player layers that they do not offer themselves
+// yet (held items, arts, enemy actions, the dash lean, the special attack, the scapegoat wait, the life
+// cost of a call). Unbound: no item is held and each command is refused.
+struct BrainCharaServices {
     std::int32_t (*holdItem)(const CActCharacter& chara) = nullptr;
     bool (*useHoldItem)(CActCharacter& chara) = nullptr;
     bool (*commandArt)(CActPlayable& player, std::int32_t art) = nullptr;
@@ -52,8 +52,10 @@ struct PadCharaServices {
     bool (*specialAttack)(CActCharacter& chara) = nullptr;
     void (*dashTurn)(CActCharacter& chara, float turn, float stickAngle) = nullptr;
     void (*endScapegoatWait)(CActCharacter& chara) = nullptr;
+    void (*payLifeCost)(CActPlayable& player, float amount) = nullptr;
 };
-void SetPadCharaServices(const PadCharaServices& services);
+const BrainCharaServices& GetBrainCharaServices();
+void SetBrainCharaServices(const BrainCharaServices& services);
 
 // The character's rank (0..4) from its score: 1000, 5000, 10000, 20000, 40000.
 std::int32_t CharaRankOfScore(std::int32_t score);

@@ -97,7 +97,7 @@ protected:
         player.SetBrainPtr(&brain);
         g_heldItem = -1;
         g_serviceLog.clear();
-        PadCharaServices services;
+        BrainCharaServices services;
         services.holdItem = [](const CActCharacter&) { return g_heldItem; };
         services.useHoldItem = [](CActCharacter&) {
             g_serviceLog.push_back("item");
@@ -107,11 +107,11 @@ protected:
             g_serviceLog.push_back("art" + std::to_string(art));
             return true;
         };
-        SetPadCharaServices(services);
+        SetBrainCharaServices(services);
     }
     void TearDown() override {
         player.SetBrainPtr(nullptr);
-        SetPadCharaServices({});
+        SetBrainCharaServices({});
         ResetPadWork();
     }
 
