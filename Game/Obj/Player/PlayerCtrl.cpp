@@ -28,7 +28,36 @@ CActPlayable* PlayerOfSlot(std::int32_t index) {
     return ctrl != nullptr ? ctrl->GetPlayable(index) : nullptr;
 }
 
+bool IsPlayerBodyId(std::int32_t id) { return id >= 0 && id < 70; }
+
 } // namespace
+
+std::int32_t ListPartyFiles(const std::int32_t party[kPlayerSlotNum], std::int32_t out[kPartyFileMax]) {
+    std::int32_t n = 0;
+    out[n++] = CActionCtrl::GetScriptFiles(0).anim;
+    out[n++] = kActionParamFile;
+    for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
+        if (!IsPlayerBodyId(party[i])) {
+            continue;
+        }
+        const CActionCtrl::ScriptFiles files = CActionCtrl::GetScriptFiles(party[i] + 2);
+        out[n++] = files.anim;
+        out[n++] = files.action;
+        out[n++] = files.ai;
+        out[n++] = kPlayerParamFileBase + party[i];
+        out[n++] = kCommonParamFileBase + party[i];
+    }
+    return n;
+}
+
+void ReleasePartyScripts(const std::int32_t party[kPlayerSlotNum]) {
+    for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
+        if (IsPlayerBodyId(party[i])) {
+            CActionCtrl::FreeScript(party[i] + 2);
+        }
+    }
+    CActionCtrl::FreeScript(0);
+}
 
 CPlayerCtrl::~CPlayerCtrl() {
     if (g_instance.load() == this) {
@@ -208,7 +237,8 @@ bool CPlayerCtrl::BuildBody(CActCharacter* chara, const EnemyAppearRecord& recor
     const std::int32_t id = record.CharaId;
     // The character's action data, when its files are loaded.
     const sActionScript* script = CActionCtrl::SetScript(id + 2) ? CActionCtrl::GetScript(id + 2) : nullptr;
-    const sActionScript* common = CActionCtrl::GetScript(0);
+    const sActionScript* common = CActionCtrl::SetScriptSpecial(0) ? CActionCtrl::GetScript(0) : nullptr;
+    CActionCtrl::SetCmnDate(id);
     chara->SetCharaId(id);
     if (m_Work[slot] != nullptr) {
         MemoryCtrl::Free(MemoryRegion::kGameCpu, m_Work[slot]);
@@ -227,6 +257,7 @@ bool CPlayerCtrl::BuildBody(CActCharacter* chara, const EnemyAppearRecord& recor
     chara->SetTeam(0);
     chara->SetBrain(brain);
     chara->SetLevelParam(record.Level, false);
+    chara->SetVitality(chara->GetMaxVitality());
     Vector4 pos = record.Pos;
     pos.w = 1.0f;
     chara->SetPos(pos);
@@ -247,6 +278,8 @@ void CPlayerCtrl::Create(const EnemyAppearRecord& record, std::int32_t slot) {
     }
     AttachBrain(slot, player, true);
     TouchField(player, true);
+    DebugPrint("CPlayerCtrl::Appear: character %d in slot %d, %d parts\n", record.CharaId, slot,
+               player->GetPartsNum());
 }
 
 void CPlayerCtrl::CreateZK(const EnemyAppearRecord& record, std::int32_t slot) {
