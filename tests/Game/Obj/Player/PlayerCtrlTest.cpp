@@ -114,6 +114,28 @@ TEST_F(PlayerCtrlPools, aCommonEnemyBodyTakesItsSlotAndAnIdOutsideMakesNone) {
     EXPECT_EQ(ctrl.GetActor(1)->GetCharaId(), 0) << "slot 1 untouched";
 }
 
+TEST_F(PlayerCtrlPools, aBodyWithItsPhysicsBuiltKeepsItsPlaceUnlessTheLeaderIsToldNotTo) {
+    AppearParty();
+    ASSERT_TRUE(ctrl.GetPlayable(0)->GetPhysics()->IsActive());
+    struct Row {
+        bool keepPos;
+        float leaderX; // the second record's, or the place the body had
+        float partnerX;
+    };
+    for (const Row row : {Row{true, 1.0f, 7.0f}, Row{false, 6.0f, 7.0f}}) {
+        ctrl.GetPlayable(0)->SetPos(Vector4{6.0f, 0.0f, 2.0f, 1.0f});
+        ctrl.GetPlayable(1)->SetPos(Vector4{7.0f, 0.0f, 2.0f, 1.0f});
+        const EnemyAppearRecord a = Record(0, 1.0f);
+        const EnemyAppearRecord b = Record(1, 2.0f);
+        ctrl.Appear(&a, &b, nullptr, row.keepPos);
+        Vector4 at;
+        ctrl.GetPlayable(0)->GetPos(&at);
+        EXPECT_FLOAT_EQ(at.x, row.leaderX) << row.keepPos;
+        ctrl.GetPlayable(1)->GetPos(&at);
+        EXPECT_FLOAT_EQ(at.x, row.partnerX) << row.keepPos << ": the partner always keeps its place";
+    }
+}
+
 TEST_F(PlayerCtrlPools, theSetUpTakesElevenStepsABuiltBodyAndAnswersTrueAfterTheThirdSlot) {
     struct Row {
         bool parts[3];
