@@ -2,8 +2,8 @@
 // worker): a stand-in for the mission select in scene 0 fills the play work as the select would and
 // takes the hub's mission exit; scene 12 loads its stage step by step, plays its phases and, with no
 // enemy on the stage, clears after 60 frames of play and leaves for the result scene. The hub's
-// training exit plays scene 22 the same way. On the sample data the scripted pad walks the party's
-// leader through the player controller.
+// training exit plays scene 22 the same way. On the sample data the scripted pad walks, jumps and
+// attacks with the party's leader through the player controller.
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,46 @@ TEST_F(WalkProgram, theStickWalksThePlayerAwayFromTheCamera) {
     const float moved = std::sqrt(dx * dx + dz * dz);
     EXPECT_GT(moved, 0.5f) << "from (" << start.x << ", " << start.z << ") to (" << end.x << ", " << end.z << ")";
     EXPECT_GT((dx * vx + dz * vz) / (moved * std::sqrt(vx * vx + vz * vz)), 0.9f) << "along the view";
+    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    AppExit();
+}
+
+// The scripted pad's buttons on stage 0, in cycles of 40 frames while the stick is held: B held for 12
+// frames (past the jump's 8, a dash), two X presses 8 frames apart (a combo) and a B tap (a jump).
+class PadActionsProgram : public SampleMissionProgram {
+protected:
+    PadActionsProgram() {
+        std::ofstream script(m_home.Path() / "pad.txt");
+        script << "12 0 LS 0 -1*3000\n";
+        for (int cycle = 0; cycle < 3000; cycle += 40) {
+            script << "12 " << cycle << " B*12\n12 " << cycle + 20 << " X\n12 " << cycle + 28 << " X\n12 "
+                   << cycle + 34 << " B*3\n";
+        }
+    }
+    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
+};
+
+TEST_F(PadActionsProgram, theButtonsJumpAttackAndAskForTheDash) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
+    const CActPlayable* player = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    ASSERT_NE(player, nullptr);
+    std::set<std::int32_t> kinds;
+    bool dashed = false;
+    for (int frame = 0; frame < 60 && !log.Has("TControl: scene 16"); ++frame) {
+        RunFrame(false);
+        kinds.insert(player->GetActKind());
+        dashed = dashed || (player->GetCmdMask() & kCmdAction2) != 0;
+    }
+    std::string seen;
+    for (const std::int32_t kind : kinds) {
+        seen += std::to_string(kind) + " ";
+    }
+    EXPECT_TRUE(kinds.count(kActAttack) != 0) << seen;
+    EXPECT_TRUE(kinds.count(kActJump) != 0) << seen;
+    // The sample character has no dash action: the command is given and refused.
+    EXPECT_TRUE(dashed);
     EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     AppExit();
 }
