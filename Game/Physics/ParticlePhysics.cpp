@@ -202,6 +202,7 @@ void CParticlePhysics::ResetMembers() {
     m_bBustOff = 0;
     m_bFreeze = 0;
     m_Body = PhysBody{};
+    m_iInStageStep = 0;
     m_bActive = 0;
     m_bActionMode = 0;
     m_bGroupAnimMode = 0;
@@ -275,7 +276,15 @@ void CParticlePhysics::FreeParticleAndCollisionMemory() {
     }
 }
 
+bool CParticlePhysics::CreateInStage(const void*, bool) {
+    if (m_iInStageStep < kInStageSteps) {
+        ++m_iInStageStep;
+    }
+    return IsBuiltInStage();
+}
+
 void CParticlePhysics::Release() {
+    m_iInStageStep = 0;
     m_bWorldPos = m_bWorldRot = m_bUpdatePartMatrix = 1;
     m_bFrameReady = 0;
     m_pCast = nullptr;

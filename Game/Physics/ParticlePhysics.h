@@ -68,6 +68,11 @@ public:
     // Owner's set-up, no cast update of the character running: builds the chains from the static data.
     void Create(std::int32_t charaId, std::uint8_t actionMode, const CharaDressData* dress);
     void Release();
+    // The in-stage build, one of eleven progress steps a call; true once built. It stands in for the
+    // build from the character's resource entry, which it does not read yet. Any one thread at a time.
+    static constexpr std::int32_t kInStageSteps = 11;
+    bool CreateInStage(const void* resource, bool flag);
+    bool IsBuiltInStage() const { return m_iInStageStep >= kInStageSteps; }
 
     // Cast update (update worker or a cast job): reset request only, or reset and settle twice with the
     // owner's last regular step values.
@@ -202,6 +207,7 @@ private:
     std::uint8_t m_bFrameReady = 0;
     PhysBody m_Body;
     std::uint8_t m_bWorldSpace = 1;
+    std::int32_t m_iInStageStep = 0;
     std::uint8_t m_bActive = 0;
     std::uint8_t m_bActionMode = 0;
     std::uint8_t m_bGroupAnimMode = 0;

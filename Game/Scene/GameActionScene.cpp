@@ -18,6 +18,7 @@
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/System/GameClock.h"
+#include "Game/Obj/Enemy/EnemyPlacement.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
@@ -144,8 +145,12 @@ void CGameActionScene::Init() {
     w.cameraCtrl.SetCastRegistry(&w.castThreadCtrl);
     // 6: an empty placement until load step 1 binds the stage's.
     w.placement.Init();
-    // 7: the player side.
+    // 7: the player side and the enemy controller, published.
     w.playerCtrl.Init();
+    w.enemyCtrl.Init();
+    EnemyStageLinks enemyLinks;
+    enemyLinks.cameraCtrl = &w.cameraCtrl;
+    w.enemyCtrl.SetStageLinks(enemyLinks);
     // 9: the post effect starts cleared, on no camera.
     w.postEffect.ResetPreset();
     // 10: story mode's event player, when story mode registered one.
@@ -209,9 +214,9 @@ void CGameActionScene::Exit() {
     // 8: the scene's engine-heap blocks.
     FreeExtraBlocks();
     m_BgmHandle = -1;
-    // 10: the player side gives its bodies back before the pools go.
+    // 11: the enemies and the player side leave their pools before the pools go.
+    w.enemyCtrl.Exit();
     w.playerCtrl.Exit();
-    // 11.
     w.castManager.Exit();
     if (sMsnWrk.stage == this) {
         CMissionCtrl::BindStage(nullptr);
@@ -264,10 +269,10 @@ void CGameActionScene::UpdateObjects() {
 }
 
 void CGameActionScene::UpdateCharacters(Vyxlib::CCamera* camera) {
-    // The player and enemy controllers post-update and update here once they exist.
-    CGameSceneWork& w = m_Work;
-    w.playerCtrl.PostUpdate(camera);
-    w.playerCtrl.Update(&w.castThreadCtrl);
+    m_Work.playerCtrl.PostUpdate(camera);
+    m_Work.playerCtrl.Update(&m_Work.castThreadCtrl);
+    m_Work.enemyCtrl.PostUpdate(camera);
+    m_Work.enemyCtrl.Update(ScaledFactor());
 }
 
 void CGameActionScene::Sync() {
@@ -276,10 +281,13 @@ void CGameActionScene::Sync() {
     if (m_eventPlayer != nullptr && m_eventPlayer->IsActive()) {
         m_eventPlayer->Sync();
     }
+    // 2: the enemies that appeared in this update are built.
+    w.enemyCtrl.AppearSetup();
     // 3: the registry draws with the camera of this update.
     Vyxlib::CCamera* camera = w.cameraCtrl.GetCamera();
     w.castThreadCtrl.SetDrawCamera(camera);
     // 4.
+    w.enemyCtrl.PostUpdate(camera);
     w.castThreadCtrl.MainSync();
     w.castThreadCtrl.ResetRegist();
     // 6: the camera switch and its flip.
@@ -580,7 +588,8 @@ void CGameActionScene::CreateCasts() {
     // Each controller's pool counts.
     std::int32_t player[kCastPoolCount];
     m_Work.playerCtrl.GetCastPoolRequest(player);
-    const std::int32_t enemy[kCastPoolCount] = {};
+    std::int32_t enemy[kCastPoolCount];
+    m_Work.enemyCtrl.GetCastPoolRequest(enemy);
     std::int32_t counts[kCastPoolCount];
     MergeCastPoolCounts(player, enemy, counts);
     if (!m_Work.castManager.Create(counts)) {
@@ -595,6 +604,8 @@ void CGameActionScene::CreateCasts() {
     m_Work.castManager.LendCastAll(pools, player);
     m_Work.playerCtrl.SetCastPool(pools);
     m_Work.playerCtrl.AddNum();
+    void* lent[kCastPoolCount];
+    m_Work.enemyCtrl.SetCastPool(m_Work.castManager.LendCastAll(lent, enemy));
 }
 
 void CGameActionScene::CreatePlayer() {
@@ -777,6 +788,10 @@ void CGameActionScene::FreeLoad() {
 void CGameActionScene::StartPlay(Vyxlib::CTask* host) {
     StartSound();
     m_Work.castThreadCtrl.ResetRegist();
+    // The area's placed enemies, until the area events place them as the player comes.
+    if (m_Work.enemyCtrl.GetNum() == 0) {
+        AppearPlacedEnemies(m_Work.enemyCtrl, m_Work.placement, 0);
+    }
     const PlayWork& play = GetPlayWork();
     m_PrevPhase = m_Phase;
     if (IsPlainStoryMission() && play.entryMode != 1 && play.playMode == 0) {

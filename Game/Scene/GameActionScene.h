@@ -12,6 +12,7 @@
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionHud.h"
@@ -79,6 +80,7 @@ struct CGameSceneWork {
     CPlacementData placement;
     CGamePostEffect postEffect;
     CPlayerCtrl playerCtrl;
+    CEnemyCtrl enemyCtrl;
 };
 
 // What a frame's loads, sounds and requests a scene made: the cut-in sets and files of its load, so

@@ -10,6 +10,7 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/PcSaveSystem.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Task/Control.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <filesystem>
@@ -231,6 +233,33 @@ TEST_F(PadActionsProgram, theButtonsJumpAttackAndAskForTheDash) {
     // The sample character has no dash action: the command is given and refused.
     EXPECT_TRUE(dashed);
     EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    AppExit();
+}
+
+// Stage 0 places a kind-70 and a kind-83 enemy in its first area: they appear when play starts, are
+// built in the sync walk from the enemy controller's pools and work blocks, registered with the cast
+// registry each update and shown by the show choice; the stage then leaves for the result as before.
+// (The stage does not load their character sets yet, so they stand without models and a life.)
+TEST_F(SampleMissionProgram, thePlacedEnemiesAppearAndAreShown) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
+    EnemySyncCounts most;
+    for (int frame = 0; frame < 30; ++frame) {
+        RunFrame(false);
+        if (const CEnemyCtrl* enemies = CEnemyCtrl::GetInstance(); enemies != nullptr) {
+            const EnemySyncCounts now = enemies->GetSyncCounts();
+            most.setUp = std::max(most.setUp, now.setUp);
+            most.live = std::max(most.live, now.live);
+            most.shown = std::max(most.shown, now.shown);
+        }
+    }
+    EXPECT_EQ(most.setUp, 2) << log.Text();
+    EXPECT_EQ(most.live, 2);
+    EXPECT_EQ(most.shown, 2) << "both stand in front of the stage camera";
+    EXPECT_FALSE(log.Has("CEnemyCtrl::")) << log.Text();
+    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    EXPECT_EQ(CEnemyCtrl::GetInstance(), nullptr);
     AppExit();
 }
 

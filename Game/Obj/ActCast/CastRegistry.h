@@ -304,6 +304,8 @@ public:
         return m_mainThread[index] != 0 ? -1 : index % CCastWorkers::kWorkerCount;
     }
     const CCastWorkers& GetWorkers() const { return m_workers; }
+    // The workers' background lane takes long items beside the rounds.
+    CCastWorkers& Workers() { return m_workers; }
 
     // Render worker: which casts of the previous lists take part in the shadow map around a focus
     // centre (the focus's cell level and the eye for small shapes). Reads only the hand-over copy.

@@ -102,6 +102,9 @@ std::uint32_t CCastWorkers::Entry(void* owner) {
             return 0;
         }
         self.TakeItems();
+        if (self.TakeBackground()) {
+            continue;
+        }
         AwaitChange(self.m_wake, seen);
         seen = self.m_wake.load(std::memory_order_acquire);
     }
@@ -139,6 +142,7 @@ void CCastWorkers::Run(Job job, void* argument, std::int32_t count) {
     }
     m_job = job;
     m_argument = argument;
+    m_roundOpen.store(true, std::memory_order_release);
     m_done.store(0, std::memory_order_relaxed);
     m_claim.store(ClaimWord(count), std::memory_order_release);
     m_wake.fetch_add(1, std::memory_order_release);
@@ -147,4 +151,74 @@ void CCastWorkers::Run(Job job, void* argument, std::int32_t count) {
          done = m_done.load(std::memory_order_acquire)) {
         AwaitChange(m_done, done);
     }
+    m_roundOpen.store(false, std::memory_order_release);
+    // A worker that looked at the lane while the round was open went to sleep: wake one for it.
+    if (m_backgroundQueued.load(std::memory_order_acquire) > 0) {
+        m_wake.fetch_add(1, std::memory_order_release);
+        m_wake.notify_all();
+    }
+}
+
+bool CCastWorkers::TakeBackground() {
+    if (m_roundOpen.load(std::memory_order_acquire) || m_backgroundQueued.load(std::memory_order_acquire) <= 0) {
+        return false;
+    }
+    // One worker always stays free for the rounds.
+    std::int32_t running = m_backgroundRunning.load(std::memory_order_acquire);
+    do {
+        if (running >= kWorkerCount - 1) {
+            return false;
+        }
+    } while (!m_backgroundRunning.compare_exchange_weak(running, running + 1, std::memory_order_acq_rel));
+    bool ran = false;
+    for (Background& slot : m_background) {
+        std::int32_t queued = kBackgroundQueued;
+        if (slot.state.compare_exchange_strong(queued, kBackgroundRunning, std::memory_order_acq_rel)) {
+            m_backgroundQueued.fetch_sub(1, std::memory_order_acq_rel);
+            slot.job(slot.argument, slot.item);
+            slot.state.store(kBackgroundDone, std::memory_order_release);
+            slot.state.notify_all();
+            ran = true;
+            break;
+        }
+    }
+    m_backgroundRunning.fetch_sub(1, std::memory_order_acq_rel);
+    return ran;
+}
+
+int CCastWorkers::QueueBackground(Job job, void* argument, std::int32_t item) {
+    if (GetRunningCount() == 0) {
+        return -1;
+    }
+    for (int ticket = 0; ticket < kBackgroundSlots; ++ticket) {
+        Background& slot = m_background[ticket];
+        std::int32_t free = kBackgroundFree;
+        if (!slot.state.compare_exchange_strong(free, kBackgroundFilling, std::memory_order_acq_rel)) {
+            continue;
+        }
+        slot.job = job;
+        slot.argument = argument;
+        slot.item = item;
+        m_backgroundQueued.fetch_add(1, std::memory_order_acq_rel);
+        slot.state.store(kBackgroundQueued, std::memory_order_release);
+        m_wake.fetch_add(1, std::memory_order_release);
+        m_wake.notify_all();
+        return ticket;
+    }
+    return -1;
+}
+
+std::int32_t CCastWorkers::GetBackgroundState(int ticket) const {
+    if (ticket < 0 || ticket >= kBackgroundSlots) {
+        return kBackgroundFree;
+    }
+    return m_background[ticket].state.load(std::memory_order_acquire);
+}
+
+bool CCastWorkers::ReleaseBackground(int ticket) {
+    if (ticket < 0 || ticket >= kBackgroundSlots) {
+        return false;
+    }
+    std::int32_t done = kBackgroundDone;
+    return m_background[ticket].state.compare_exchange_strong(done, kBackgroundFree, std::memory_order_acq_rel);
 }

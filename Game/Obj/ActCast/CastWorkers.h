@@ -34,6 +34,20 @@ public:
     // order, never skipped. One caller at a time.
     void Run(Job job, void* argument, std::int32_t count);
 
+    // The background lane: long items (a body's physics build) that an idle worker takes between
+    // rounds, never while a round is open, and never on every worker at once, so a round never waits
+    // for a worker inside one. No item may be queued or running at Exit.
+    static constexpr int kBackgroundSlots = 32;
+    enum BackgroundState : std::int32_t { kBackgroundFree = 0, kBackgroundQueued = 1, kBackgroundRunning = 2,
+                                          kBackgroundDone = 3, kBackgroundFilling = 4 };
+    // Any thread: job(argument, item) queued; its ticket, or -1 when the lane is full or no worker runs
+    // (the caller then runs the item itself).
+    int QueueBackground(Job job, void* argument, std::int32_t item);
+    // Any thread: a ticket's state; a ticket outside the lane reads as free.
+    std::int32_t GetBackgroundState(int ticket) const;
+    // Frees a done ticket; false (and nothing freed) while it is queued or running.
+    bool ReleaseBackground(int ticket);
+
 private:
     struct Worker {
         int slot = -1; // engine thread slot; caller only
@@ -42,6 +56,15 @@ private:
     static std::uint32_t Entry(void* owner);
     // Takes and runs items of the current round until none is left.
     void TakeItems();
+    // Runs one queued background item when no round is open; false when it ran none.
+    bool TakeBackground();
+
+    struct Background {
+        std::atomic<std::int32_t> state{kBackgroundFree};
+        Job job = nullptr;          // written while filling, read by the worker that took it
+        void* argument = nullptr;   // likewise
+        std::int32_t item = 0;      // likewise
+    };
 
     // The current round: its item count << 32 | the next item to take, which every look of a worker
     // advances. A worker owns the item its increment returned when that lies below the count; the
@@ -56,4 +79,8 @@ private:
     alignas(64) std::atomic<std::int32_t> m_done{0}; // items of this round that have ended, added once
                                                      // a worker and round
     Worker m_workers[kWorkerCount];
+    std::atomic<bool> m_roundOpen{false};
+    std::atomic<std::int32_t> m_backgroundQueued{0};
+    std::atomic<std::int32_t> m_backgroundRunning{0};
+    Background m_background[kBackgroundSlots];
 };

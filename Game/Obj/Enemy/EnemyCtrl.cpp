@@ -7,6 +7,8 @@
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Zako/ActZako.h"
 #include "Game/Obj/Zako/Ride.h"
+#include "Engine/File/ResManager.h"
+#include "Game/Global/ActionCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Placement/PlacementData.h"
@@ -163,6 +165,9 @@ void CEnemyCtrl::Init() {
     m_bSetupEnable = 1;
     m_bUpdateEnable = 1;
     m_TargetResetCount = 0;
+    for (std::atomic<std::int32_t>& count : m_syncCounts) {
+        count.store(0, std::memory_order_relaxed);
+    }
 }
 
 void CEnemyCtrl::ClearTables() {
@@ -474,11 +479,54 @@ bool CEnemyCtrl::CreateChara(std::int32_t i) {
     }
     state.Record.SubKind = subKind;
     chara->Create(id, slot.pWork, slot.WorkSize);
+    SetResourceIds(id, chara);
     // The character's own Create refuses a work larger than its area and leaves the cast unbuilt.
     return chara->IsActive();
 }
 
+EnemySyncCounts CEnemyCtrl::GetSyncCounts() const {
+    EnemySyncCounts counts;
+    counts.setUp = m_syncCounts[0].load(std::memory_order_relaxed);
+    counts.live = m_syncCounts[1].load(std::memory_order_relaxed);
+    counts.shown = m_syncCounts[2].load(std::memory_order_relaxed);
+    counts.thinking = m_syncCounts[3].load(std::memory_order_relaxed);
+    return counts;
+}
+
+void CEnemyCtrl::SetResourceIds(std::int32_t id, CActCharacter* chara) {
+    // The character's own and the common animation sets, its action table, AI rules and parameters,
+    // as far as its set has loaded them.
+    const std::int32_t index = id + 2;
+    for (const std::int32_t script : {0, index}) {
+        if (CResManager::IsBuilt(CActionCtrl::GetScriptFiles(script).anim)) {
+            (void)CActionCtrl::SetScript(script);
+        }
+    }
+    CActionCtrl::SetCmnDate(id);
+    const sActionScript* own = CActionCtrl::GetScript(index);
+    const sActionScript* common = CActionCtrl::GetScript(0);
+    if (own == nullptr || own->main == nullptr) {
+        return;
+    }
+    chara->SetActionData(own->animInfo, common != nullptr ? common->animInfo : nullptr, own->actionTable,
+                         own->aiData);
+}
+
 void CEnemyCtrl::AppearSetup() {
+    // The last frame's enemies as the workers left them (both wait now).
+    std::int32_t live = 0;
+    std::int32_t shown = 0;
+    std::int32_t thinking = 0;
+    for (const EnemySlot& slot : m_Slots) {
+        if (IsActiveChara(slot.pChara) && slot.bSetupDone != 0) {
+            ++live;
+            shown += slot.bShow != 0 ? 1 : 0;
+            thinking += slot.Brain.GetStateTime() > 0.0f ? 1 : 0;
+        }
+    }
+    m_syncCounts[1].store(live, std::memory_order_relaxed);
+    m_syncCounts[2].store(shown, std::memory_order_relaxed);
+    m_syncCounts[3].store(thinking, std::memory_order_relaxed);
     for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
         EnemySlot& slot = m_Slots[i];
         EnemyStateRecord& state = m_States[i];
@@ -506,6 +554,7 @@ void CEnemyCtrl::AppearSetup() {
         }
         ++m_Num;
         state.bPending = 0;
+        m_syncCounts[0].fetch_add(1, std::memory_order_relaxed);
     }
     if (m_TargetResetCount >= 1) {
         for (EnemySlot& slot : m_Slots) {

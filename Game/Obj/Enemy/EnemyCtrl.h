@@ -28,6 +28,7 @@ class CActPlayable;
 class CActZako;
 class CActRide;
 class CCameraCtrl;
+class CCastWorkers;
 class CPlacementData;
 namespace Vyxlib {
 class CCamera;
@@ -176,6 +177,8 @@ struct EnemyStageLinks {
     // The gimmick controller's summoned enemies (32 slot pointers), null when none exists.
     EnemySlot** summoned = nullptr;
     std::int32_t summonedCount = 0;
+    // The workers whose background lane builds the bodies' physics; null: the cast registry's.
+    CCastWorkers* workers = nullptr;
     // The five casts of a running cut-in (null entries when none runs).
     CActCast* const* cutinCasts = nullptr;
     // The event controller's areas the routes are read from: count, and area i's position and values.
@@ -197,7 +200,16 @@ struct EnemyPhysicsJob {
     std::int32_t fileA = -1;
     std::int32_t fileB = -1;
     CActPlayable* playable = nullptr;
-    std::atomic<std::int32_t> state{0}; // 0 idle, 1 queued, 2 running, 3 done
+    std::int32_t ticket = -1;  // the lane's ticket, -1 when it ran on the caller
+    std::uint8_t built = 0;    // written by the item, read once it is done
+};
+
+// What the sync walk saw of the enemies: written there, read by anyone.
+struct EnemySyncCounts {
+    std::int32_t setUp = 0;    // characters AppearSetup built since Init
+    std::int32_t live = 0;     // active and set up
+    std::int32_t shown = 0;    // of those, shown by the last PostUpdate
+    std::int32_t thinking = 0; // of those, whose brain has run a state
 };
 
 class CEnemyCtrl : public CActCastCtrlBase, public IBrainCtrl {
@@ -227,6 +239,8 @@ public:
     EnemySlot* Appear(const EnemyAppearRecord& record, std::int32_t team, bool bSeparate);
     // Main thread, in the sync walk: builds every pending enemy.
     void AppearSetup();
+    // Any thread: the counts the last AppearSetup took.
+    EnemySyncCounts GetSyncCounts() const;
     // Update worker.
     void Update(float dt);
     // Update worker before Update, and again in the sync walk: which enemies are shown.
@@ -317,9 +331,16 @@ public:
                                        std::int32_t* point) const;
     std::int32_t GetNextRoutePoint(std::int32_t route, std::int32_t point) const;
 
-    // Physics of the player-bodied enemies, built on the cast workers' background lane.
+    // Physics of the player-bodied enemies, built on the cast workers' background lane: true when
+    // there is no player-body pool, false once started (a second call starts nothing).
     bool CreateAnimInfo();
+    // Returns at once while any build runs; then switches the bodies on (unless the enemies are held)
+    // and empties the live list. Never waits for a worker.
     void WaitAnimInfo(bool bStartAction);
+    bool IsAnimInfoRunning() const { return m_JobNum > 0; }
+    // Every started build has ended.
+    bool IsAnimInfoBuilt() const;
+    std::int32_t GetLivePlayableNum() const { return m_LivePlayableNum; }
 
     // IBrainCtrl: the brains' names for the queries above.
     std::int32_t CountAttackers(std::int32_t charaId, const CActCast* target) const override;
@@ -350,6 +371,8 @@ protected:
     // Virtual so that tests can count the builds; the real one builds the character's class parts.
     virtual bool CreateChara(std::int32_t slot);
     void SetupFromRecord(std::int32_t slot);
+    // Binds the character's action data and parameters for its id.
+    virtual void SetResourceIds(std::int32_t id, CActCharacter* chara);
     void ApplyShow(EnemySlot& slot);
     void PlaySmoke(const CActCharacter* chara);
     // What Disappear(false) does to an enemy, from the controller's side.
@@ -384,6 +407,7 @@ protected:
     std::int32_t m_LivePlayableNum = 0;
     CActCharacter* m_pBoss = nullptr;
 
+    static void PhysicsJob(void* argument, std::int32_t item);
     EnemyPhysicsJob m_Jobs[kEnemyPlayableNum];
     std::int32_t m_JobNum = 0;
     EnemyTargetEntry m_Targets[kEnemyTargetEntries];
@@ -402,6 +426,7 @@ protected:
     const CRouteGraph* m_pRouteGraph = nullptr;
     std::uint32_t m_StageSeed = 0;
     mutable Vyxlib::CMutex m_mutex;
+    std::atomic<std::int32_t> m_syncCounts[4] = {};
 };
 
 // The published controller (null outside a scene's Init .. Exit).

@@ -1,8 +1,104 @@
-// The physics of the player-bodied enemies, built as items of the cast workers' background lane.
+// The physics of the player-bodied enemies, built as items of the cast workers' background lane: the
+// builds run beside the frames, the bodies stay off meanwhile, and WaitAnimInfo switches them on only
+// once every item has ended. Nothing here ever waits for a worker.
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 
-bool CEnemyCtrl::CreateAnimInfo() {
-    return m_PoolCount[kCastPoolPlayable] == 0;
+#include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "Game/Obj/Playable/ActPlayable.h"
+#include "platform/os/DebugLog.h"
+
+using platform::os::DebugPrint;
+
+void CEnemyCtrl::PhysicsJob(void* argument, std::int32_t item) {
+    EnemyPhysicsJob& job = static_cast<CEnemyCtrl*>(argument)->m_Jobs[item];
+    CParticlePhysics* physics = job.playable->GetPhysics();
+    bool built = false;
+    for (std::int32_t step = 0; physics != nullptr && step < CParticlePhysics::kInStageSteps && !built; ++step) {
+        built = physics->CreateInStage(nullptr, false);
+    }
+    if (!built) {
+        DebugPrint("CEnemyCtrl: the physics of body %d was not built; it plays without\n",
+                   job.playable->GetCharaId());
+    }
+    job.built = built ? 1 : 0;
 }
 
-void CEnemyCtrl::WaitAnimInfo(bool) {}
+namespace {
+CCastWorkers* LaneOf(const EnemyStageLinks& links) {
+    if (links.workers != nullptr) {
+        return links.workers;
+    }
+    CActCastThreadCtrl* registry = CActCastThreadCtrl::GetInstance();
+    return registry != nullptr ? &registry->Workers() : nullptr;
+}
+} // namespace
+
+bool CEnemyCtrl::IsAnimInfoBuilt() const {
+    const CCastWorkers* lane = LaneOf(m_links);
+    for (std::int32_t k = 0; k < m_JobNum; ++k) {
+        const std::int32_t ticket = m_Jobs[k].ticket;
+        if (ticket >= 0 && (lane == nullptr || lane->GetBackgroundState(ticket) != CCastWorkers::kBackgroundDone)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CEnemyCtrl::CreateAnimInfo() {
+    if (m_PoolCount[kCastPoolPlayable] == 0) {
+        return true;
+    }
+    if (m_JobNum > 0) {
+        return false;
+    }
+    CCastWorkers* lane = LaneOf(m_links);
+    for (std::int32_t k = 0; k < m_LivePlayableNum; ++k) {
+        EnemyPhysicsJob& job = m_Jobs[k];
+        job.playable = m_LivePlayables[k];
+        job.fileA = job.playable->GetCharaId() + 10065;
+        job.fileB = 10064;
+        job.built = 0;
+        job.ticket = lane != nullptr ? lane->QueueBackground(&PhysicsJob, this, k) : -1;
+        // A job the lane cannot take is built here at once.
+        if (job.ticket < 0) {
+            PhysicsJob(this, k);
+        }
+    }
+    m_JobNum = m_LivePlayableNum;
+    return false;
+}
+
+void CEnemyCtrl::WaitAnimInfo(bool bStartAction) {
+    if (!IsAnimInfoBuilt()) {
+        return;
+    }
+    CCastWorkers* lane = LaneOf(m_links);
+    for (std::int32_t k = 0; k < m_JobNum; ++k) {
+        if (m_Jobs[k].ticket >= 0) {
+            (void)lane->ReleaseBackground(m_Jobs[k].ticket);
+        }
+        m_Jobs[k] = EnemyPhysicsJob{};
+    }
+    m_JobNum = 0;
+    const bool hold = m_links.enemyHold != nullptr && *m_links.enemyHold != 0;
+    auto release = [&](CActCharacter* chara) {
+        if (hold) {
+            chara->SetUpdateEnable(false);
+            chara->SetActive(0);
+            return;
+        }
+        chara->SetUpdateEnable(true);
+        // The entrance cut-in (0, or 45 for a special body that offers it) is the cut-in field's to
+        // play once it can be asked; bStartAction and the appear mode choose it.
+        (void)bStartAction;
+    };
+    for (std::int32_t k = 0; k < m_LivePlayableNum; ++k) {
+        release(m_LivePlayables[k]);
+        m_LivePlayables[k] = nullptr;
+    }
+    m_LivePlayableNum = 0;
+    if (m_pBoss != nullptr) {
+        release(m_pBoss);
+        m_pBoss = nullptr;
+    }
+}

@@ -1,0 +1,299 @@
+// The enemy controller's answers to the AI: attack weights and permissions, room and crowd, role
+// choice, groups, cooperative slots, formations and routes.
+#include "Source_Dx11/System/Random.h"
+#include "tests/Game/Obj/Enemy/EnemyFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using enemytest::EnemyWorld;
+using enemytest::Record;
+
+class EnemyQueriesTest : public enemytest::EnemySuite {
+protected:
+    // n enemies of `id` at `at`, set up; the first slot.
+    void PlaceMany(std::int32_t n, std::int32_t id, const Vector4& at) {
+        for (std::int32_t k = 0; k < n; ++k) {
+            ASSERT_NE(enemies->Appear(Record(id, at.x, at.y, at.z), 1, false), nullptr);
+        }
+        enemies->AppearSetup();
+        s_world->Vitalize();
+    }
+};
+
+TEST_F(EnemyQueriesTest, attackWeightIsWholeAloneAndNoneWithSixSameKindAttackers) {
+    PlaceMany(1, 70, Vector4{});
+    CActCharacter* asking = enemies->GetActor(0);
+    asking->SetObjType(OBJ_TYPE_CHARA2);
+    CActZako target;
+    target.ResetData();
+    EXPECT_FLOAT_EQ(enemies->GetAttackWeight(asking, 70, &target), 1.0f);
+    PlaceMany(6, 70, Vector4{});
+    for (std::int32_t i = 1; i < 7; ++i) {
+        CActCharacter* other = enemies->GetActor(i);
+        other->SetObjType(OBJ_TYPE_CHARA2);
+        other->SetActKind(4);
+        enemies->Slot(i).Brain.SetTarget(&target);
+    }
+    EXPECT_FLOAT_EQ(enemies->GetAttackWeight(asking, 70, &target), 0.0f);
+    EXPECT_FLOAT_EQ(enemies->GetAttackWeight(asking, 71, &target), 1.0f / 3.6f) << "six of 0.6, none of its kind";
+}
+
+TEST_F(EnemyQueriesTest, theCloseRingAdmitsUpTo7) {
+    CActZako target;
+    target.ResetData();
+    PlaceMany(8, 70, Vector4{});
+    for (std::int32_t i = 0; i < 7; ++i) {
+        enemies->Slot(i).Brain.SetTarget(&target);
+    }
+    enemies->Update(1.0f);
+    bool a = false;
+    bool b = false;
+    bool c = false;
+    EXPECT_FALSE(enemies->GetAttackPermission(&target, &a, &b, &c));
+    EXPECT_TRUE(a && b && c);
+    enemies->Slot(7).Brain.SetTarget(&target);
+    enemies->Update(1.0f);
+    enemies->GetAttackPermission(&target, &a, &b, &c);
+    EXPECT_FALSE(a);
+    EXPECT_TRUE(b && c);
+    enemies->GetAttackPermission(nullptr, &a, &b, &c);
+    EXPECT_TRUE(a && b && c);
+}
+
+TEST_F(EnemyQueriesTest, roomEndsWith35EnemiesWithin8) {
+    PlaceMany(34, 70, Vector4{7.9f, 0.0f, 0.0f, 1.0f});
+    PlaceMany(5, 70, Vector4{8.5f, 0.0f, 0.0f, 1.0f});
+    PlaceMany(1, 71, Vector4{});
+    CActCharacter* asking = enemies->GetActor(39);
+    EXPECT_FALSE(enemies->HasRoom(asking)) << "34 and itself";
+    enemies->GetActor(0)->SetActive(0);
+    EXPECT_TRUE(enemies->HasRoom(asking));
+}
+
+TEST_F(EnemyQueriesTest, theCrowdFactorRisesAt40And60) {
+    PlaceMany(39, 70, Vector4{});
+    EXPECT_FLOAT_EQ(enemies->GetCrowdFactor(), 4.0f);
+    PlaceMany(1, 70, Vector4{});
+    EXPECT_FLOAT_EQ(enemies->GetCrowdFactor(), 5.0f);
+    PlaceMany(20, 70, Vector4{});
+    EXPECT_FLOAT_EQ(enemies->GetCrowdFactor(), 6.0f);
+}
+
+TEST_F(EnemyQueriesTest, kindsAreCountedAndIndexedInSlotOrder) {
+    PlaceMany(2, 70, Vector4{});
+    PlaceMany(1, 71, Vector4{3.0f, 0.0f, 0.0f, 1.0f});
+    PlaceMany(1, 70, Vector4{10.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(enemies->CountKind(70), 3);
+    EXPECT_EQ(enemies->GetKindIndexOf(enemies->GetActor(3), 70), 2);
+    EXPECT_EQ(enemies->GetKindIndexOf(nullptr, 70), -1);
+    EXPECT_EQ(enemies->FindKind(71), 2);
+    EXPECT_EQ(enemies->FindKind(72), -1);
+    EXPECT_EQ(enemies->CountKindInRange(Vector4{}, 70, -1, 5.0f), 2);
+    EXPECT_EQ(enemies->SearchInRangeY(Vector4{}, 70, -1, 20.0f, 1.0f, true), 3);
+    EXPECT_EQ(enemies->GetSearchResult()[2], enemies->GetActor(3));
+    EXPECT_EQ(enemies->SearchNearestKind(70, enemies->GetActor(0), 50.0f), enemies->GetActor(1));
+    EXPECT_EQ(enemies->SearchNearestKind(71, enemies->GetActor(0), 2.0f), nullptr);
+    EXPECT_EQ(enemies->IsSlotNear(3, Vector4{}), 1);
+    EXPECT_EQ(enemies->IsSlotNear(50, Vector4{}), -1);
+}
+
+TEST_F(EnemyQueriesTest, tiedRolesAreChosenAboutEquallyAndTheLeastCountedWins) {
+    Vyxlib::SeedRand(12345);
+    std::int32_t chosen[4] = {};
+    for (std::int32_t n = 0; n < 3000; ++n) {
+        ++chosen[enemies->ChooseRole(72)];
+    }
+    for (std::int32_t role = 1; role <= 3; ++role) {
+        EXPECT_NEAR(chosen[role], 1000, 100) << role;
+    }
+    enemies->AddRoleCount(72, 2);
+    enemies->AddRoleCount(72, 3);
+    EXPECT_EQ(enemies->ChooseRole(72), 1);
+    std::int32_t r1 = 0;
+    std::int32_t r2 = 0;
+    std::int32_t r3 = 0;
+    enemies->GetRoleCounts(72, &r2, &r3, &r1);
+    EXPECT_EQ(r1, 0);
+    EXPECT_EQ(r2, 1);
+    EXPECT_EQ(r3, 1);
+    enemies->AddRoleCount(72, 4); // no such role
+    enemies->AddRoleCount(40, 1); // no such kind
+    enemies->GetRoleCounts(72, &r2, &r3, &r1);
+    EXPECT_EQ(r1 + r2 + r3, 2);
+}
+
+TEST_F(EnemyQueriesTest, aSixteenthGroupGetsIndex15AndNoEntry) {
+    for (std::uint64_t key = 1; key <= 15; ++key) {
+        EXPECT_EQ(enemies->JoinGroup(75, std::uint64_t{key}), static_cast<std::int32_t>(key - 1));
+    }
+    EXPECT_EQ(enemies->JoinGroup(75, std::uint64_t{16}), 15);
+    EXPECT_EQ(enemies->GetGroupCount(75, 16u), 0);
+    EXPECT_EQ(enemies->JoinGroup(75, std::uint64_t{3}), 2);
+    EXPECT_EQ(enemies->GetGroupCount(75, 3u), 2);
+    enemies->LeaveGroup(75, 2);
+    enemies->LeaveGroup(75, 2);
+    EXPECT_EQ(enemies->GetGroupCount(75, 3u), 0);
+    EXPECT_EQ(enemies->JoinGroup(75, std::uint64_t{16}), 2) << "the cleared group is free again";
+    EXPECT_EQ(enemies->JoinGroup(75, std::uint64_t{0}), -1);
+    EXPECT_EQ(enemies->JoinGroup(60, std::uint64_t{1}), -1);
+    enemies->LeaveGroup(75, 15); // ignored
+}
+
+TEST_F(EnemyQueriesTest, cooperativeSlotsTakeOnlyNumbers1To3) {
+    PlaceMany(1, 70, Vector4{});
+    EnemyCoopRecord record;
+    record.owner = enemies->GetActor(0);
+    record.keyA = 5;
+    record.keyB = 9;
+    record.timer = 10.0f;
+    record.radius = 4.0f;
+    for (const std::uint32_t bad : {0u, 4u, 0xFFFFFFFFu}) {
+        record.slot = bad;
+        EXPECT_FALSE(enemies->CoopRegister(record)) << bad;
+    }
+    record.slot = 2;
+    EXPECT_TRUE(enemies->CoopRegister(record));
+    EXPECT_FALSE(enemies->CoopRegister(record)) << "the entry has its owner";
+    EXPECT_EQ(enemies->CoopInUse(), 1);
+    EXPECT_EQ(enemies->CoopFind(5, Vector4{1.0f, 0.0f, 0.0f, 1.0f}, 0), 9);
+    EXPECT_EQ(enemies->CoopFind(5, Vector4{9.0f, 0.0f, 0.0f, 1.0f}, 0), -1) << "outside the radius";
+    EXPECT_EQ(enemies->CoopFind(5, Vector4{}, 1), -1) << "entry 1 alone";
+    EXPECT_EQ(enemies->CoopGetSlot(9), 2u);
+    EXPECT_TRUE(enemies->CoopJoin(5, 9));
+    EXPECT_TRUE(enemies->CoopJoin(5, 9));
+    EXPECT_EQ(enemies->CoopGetJoined(5, 9), 2);
+    EXPECT_TRUE(enemies->CoopMarkDone(5, 9));
+    EXPECT_FALSE(enemies->CoopIsDone(5, 9));
+    EXPECT_TRUE(enemies->CoopLeave(5, 9));
+    EXPECT_TRUE(enemies->CoopIsDone(5, 9));
+    EXPECT_EQ(enemies->CoopFindOwner(5, 9, Vector4{}), enemies->GetActor(0));
+    // The timers run down in Update.
+    enemies->Update(6.0f);
+    enemies->Update(6.0f);
+    EXPECT_EQ(enemies->CoopGetJoined(5, 9), -1);
+    EXPECT_EQ(enemies->CoopInUse(), 0);
+    EXPECT_FALSE(enemies->CoopRemove(5, 9));
+}
+
+PlacementRecord GroupRecord(std::uint8_t places, std::int16_t radius, std::uint16_t areaType = 0) {
+    PlacementRecord record{};
+    record.head.kind = kPlacementGroupKind;
+    record.head.pos[0] = 10.0f;
+    record.head.pos[2] = -4.0f;
+    record.group.AreaSize[0] = radius;
+    record.group.AreaType = areaType;
+    record.group.Member[0] = {70, places};
+    return record;
+}
+
+TEST_F(EnemyQueriesTest, formationPlacesLieOnTheRingWithinItsJitter) {
+    Vyxlib::SeedRand(7);
+    const PlacementRecord record = GroupRecord(4, 6);
+    std::int32_t formation = -1;
+    for (std::int32_t k = 0; k < 4; ++k) {
+        Vector4 point{0.0f, 2.5f, 0.0f, 1.0f};
+        std::int32_t place = -1;
+        float offset = 0.0f;
+        const std::int32_t f = enemies->FormationJoin(record, &point, &place, &offset);
+        if (k == 0) {
+            formation = f;
+        }
+        EXPECT_EQ(f, formation);
+        EXPECT_EQ(place, k);
+        EXPECT_GE(offset, -0.35f);
+        EXPECT_LE(offset, 0.35f);
+        const float radius = std::hypot(point.x - 10.0f, point.z + 4.0f);
+        EXPECT_NEAR(radius, 6.0f + offset, 1e-4f);
+        EXPECT_FLOAT_EQ(point.y, 2.5f) << "the caller's own height";
+    }
+    Vector4 point;
+    std::int32_t place = -1;
+    float offset = 0.0f;
+    EXPECT_FALSE(enemies->FormationNext(formation, &point, &place, &offset)) << "all four places given";
+    const std::int32_t other = enemies->FormationJoin(GroupRecord(2, 3, 1), &point, &place, &offset);
+    EXPECT_NE(other, formation);
+    EXPECT_LE(std::hypot(point.x - 10.0f, point.z + 4.0f), 1.5f + 0.35f + 1e-4f) << "a rectangle's half size";
+    enemies->FormationMarkRelease(formation);
+    EXPECT_TRUE(enemies->FormationLeaveIfReleased(formation));
+    enemies->FormationSet(other, 1.5f, 3, 4);
+    float value = 0.0f;
+    std::uint16_t a = 0;
+    std::uint16_t b = 0;
+    EXPECT_TRUE(enemies->FormationGet(other, &value, &a, &b));
+    EXPECT_FLOAT_EQ(value, 1.5f);
+    EXPECT_EQ(a + b, 7);
+}
+
+TEST_F(EnemyQueriesTest, aFormationOfNoPlacesHasOne) {
+    Vector4 point;
+    std::int32_t place = -1;
+    float offset = 0.0f;
+    const std::int32_t f = enemies->FormationJoin(GroupRecord(0, 5), &point, &place, &offset);
+    ASSERT_GE(f, 0);
+    EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.z));
+    EXPECT_FALSE(enemies->FormationNext(f, &point, &place, &offset));
+}
+
+TEST_F(EnemyQueriesTest, allThreeFormationsTakenAnswersNone) {
+    Vector4 point;
+    std::int32_t place = -1;
+    float offset = 0.0f;
+    for (std::int16_t k = 0; k < 3; ++k) {
+        PlacementRecord record = GroupRecord(2, 4);
+        record.head.pos[0] = static_cast<float>(k);
+        ASSERT_GE(enemies->FormationJoin(record, &point, &place, &offset), 0);
+    }
+    EXPECT_EQ(enemies->FormationJoin(GroupRecord(2, 4), &point, &place, &offset), -1);
+    PlacementRecord first = GroupRecord(2, 4);
+    first.head.pos[0] = 0.0f;
+    EXPECT_EQ(enemies->FormationJoin(first, &point, &place, &offset), 0) << "an equal record joins its own";
+}
+
+// Areas as the event controller would list them: index, position, type and the three values.
+struct RouteArea {
+    Vector4 pos;
+    std::int32_t type;
+    std::int16_t values[3];
+};
+std::vector<RouteArea> g_routeAreas;
+
+TEST_F(EnemyQueriesTest, routesSkipNumbersOutsideTheirTable) {
+    g_routeAreas = {
+        {{0.0f, 0.0f, 0.0f, 1.0f}, 13, {1, 0, 7}},  {{5.0f, 0.0f, 0.0f, 1.0f}, 13, {1, 1, 7}},
+        {{9.0f, 0.0f, 0.0f, 1.0f}, 13, {32, 0, 7}}, {{9.0f, 0.0f, 0.0f, 1.0f}, 13, {2, 64, 7}},
+        {{9.0f, 0.0f, 0.0f, 1.0f}, 13, {-1, 0, 7}}, {{9.0f, 0.0f, 0.0f, 1.0f}, 12, {1, 2, 7}},
+    };
+    EnemyStageLinks links;
+    links.routeAreaCount = [] { return static_cast<std::int32_t>(g_routeAreas.size()); };
+    links.routeArea = [](std::int32_t i, Vector4* pos, std::int32_t* type, std::int16_t values[3]) {
+        if (i < 0 || i >= static_cast<std::int32_t>(g_routeAreas.size())) {
+            return false;
+        }
+        *pos = g_routeAreas[static_cast<std::size_t>(i)].pos;
+        *type = g_routeAreas[static_cast<std::size_t>(i)].type;
+        std::copy(std::begin(g_routeAreas[static_cast<std::size_t>(i)].values),
+                  std::end(g_routeAreas[static_cast<std::size_t>(i)].values), values);
+        return true;
+    };
+    enemies->SetStageLinks(links);
+    enemies->SetupRoutes(100);
+    std::int32_t route = -1;
+    std::int32_t point = -1;
+    EXPECT_EQ(enemies->FindNearestRoutePoint(7, Vector4{}, &route, &point), -1) << "not a route mission";
+    enemies->SetupRoutes(563);
+    EXPECT_EQ(enemies->FindNearestRoutePoint(7, Vector4{4.0f, 0.0f, 0.0f, 1.0f}, &route, &point), 1);
+    EXPECT_EQ(route, 1);
+    EXPECT_EQ(point, 1);
+    EXPECT_EQ(enemies->GetNextRoutePoint(1, 0), 1);
+    EXPECT_EQ(enemies->GetNextRoutePoint(1, 1), -1);
+    EXPECT_EQ(enemies->GetNextRoutePoint(2, 0), -1) << "the point past 63 was left out";
+    EXPECT_EQ(enemies->GetNextRoutePoint(40, 0), -1);
+    enemies->SetStageLinks(EnemyStageLinks{});
+}
+
+} // namespace
