@@ -1,5 +1,6 @@
 // The pad brain over scripted pad frames: what each frame's buttons and sticks make the character do.
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/Brain/BrainPad.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Source_Dx11/Graphic/Camera.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <set>
 #include <string>
@@ -414,6 +416,89 @@ TEST_F(PadBrain, aPathWalkWithoutAPathSetEndsAtOnce) {
     Frame(0);
     EXPECT_EQ(brain.GetState(), kPadStateFull);
     EXPECT_EQ(brain.GetPreviousState(), kPadStateAutoMove);
+}
+
+// Lock-on through the camera control's real searches over the registry's list: three enemies in a line
+// across the view of a camera looking down +z.
+class PadLockOn : public PadBrain {
+protected:
+    void SetUp() override {
+        PadBrain::SetUp();
+        SetCameraTargetServices({[](const CActCast& cast) { return cast.GetVitality() > 0.0f; }, nullptr});
+        registry->Init();
+        cameras.Init();
+        view.Init();
+        view.SetEye({0, 0.5f, -10, 1});
+        view.SetTarget({0, 0.5f, 0, 1});
+        view.SetViewMode(Vyxlib::kViewModeLookAt);
+        view.CalcView();
+        view.CalcProjection();
+        view.Flip();
+        view.SetEye({0, 0.5f, -10, 1});
+        view.SetTarget({0, 0.5f, 0, 1});
+        cameras.m_pCamera = &view;
+        player.CreateCast(CastCreate{}, nullptr, 0);
+        player.SetObjType(OBJ_TYPE_PLAYER);
+        player.SetTeam(0);
+        player.SetPos({0, 0, -8, 1});
+        player.SetActive(1);
+        cameras.SetTarget(static_cast<const CActCast*>(&player));
+        cameras.SetCastRegistry(registry.get());
+        const float xs[3] = {-3.0f, 0.0f, 3.0f};
+        for (int i = 0; i < 3; ++i) {
+            PadPlayer& e = enemies[i];
+            e.CreateCast(CastCreate{}, nullptr, 0);
+            e.SetObjType(OBJ_TYPE_CHARA2);
+            e.SetTeam(1);
+            e.SetMaxVitality(50.0f);
+            e.SetVitality(50.0f);
+            e.SetPos({xs[i], 0, 0, 1});
+            e.SetActive(1);
+            registry->RegistCast(&e);
+        }
+        registry->RegistCast(&player);
+        registry->ResetRegist();
+    }
+    void TearDown() override {
+        cameras.Exit();
+        registry->Exit();
+        SetCameraTargetServices({});
+        PadBrain::TearDown();
+    }
+    // The target a d-pad press switches to from the middle enemy.
+    CActCharacter* SwitchFromMiddle(std::uint32_t dpad) {
+        player.SetLockOnTarget(&enemies[1]);
+        Frame(0);
+        Frame(dpad);
+        return player.GetLockOnTarget();
+    }
+
+    std::unique_ptr<CActCastThreadCtrl> registry = std::make_unique<CActCastThreadCtrl>();
+    CCameraCtrl cameras;
+    CActCamera view;
+    PadPlayer enemies[3];
+};
+
+TEST_F(PadLockOn, theFirstTriggerReleaseLocksOnAndTheSecondLetsGo) {
+    Frame(kPadButtonRT);
+    Frame(0);
+    CActCharacter* target = player.GetLockOnTarget();
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(player.Did("lockon"));
+    EXPECT_TRUE(target == &enemies[0] || target == &enemies[1] || target == &enemies[2]);
+    Frame(kPadButtonRT);
+    Frame(0);
+    EXPECT_EQ(player.GetLockOnTarget(), nullptr);
+}
+
+TEST_F(PadLockOn, bothDpadSidesSwitchToTheRight) {
+    CActCharacter* right = SwitchFromMiddle(kPadRight);
+    CActCharacter* left = SwitchFromMiddle(kPadLeft);
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(left, nullptr);
+    EXPECT_NE(right, left);
+    EXPECT_NE(right, &enemies[1]);
+    EXPECT_EQ(SwitchFromMiddle(kPadRight | kPadLeft), right);
 }
 
 TEST(PadRank, theRankFollowsTheScoreThresholds) {
