@@ -1,5 +1,6 @@
 // The partner brain that plays out a switched-out character's exit, and the assault brain that brings
 // the third character in for one attack.
+#include "Engine/Effect/EffectCtrl.h"
 #include "Game/Obj/Brain/BrainAssault.h"
 #include "Game/Obj/Brain/BrainPad.h"
 #include "Game/Obj/Brain/FriendAI.h"
@@ -97,7 +98,10 @@ TEST_F(PartnerBrain, theExitAndBusyModesLeaveOnceTheirActionEnds) {
         {kFriendBusy, kActAttack, 7, true, kFriendHidden},
         {kFriendBusy, kActScript, 9, true, kFriendHidden},
     };
+    CEffectCtrl effects;
+    effects.Init();
     for (const Row& row : rows) {
+        const std::int32_t queued = effects.GetQueueCount();
         partner.SetUpdateEnable(true);
         partner.ground = row.ground;
         brain.SetMode(row.mode);
@@ -108,7 +112,15 @@ TEST_F(PartnerBrain, theExitAndBusyModesLeaveOnceTheirActionEnds) {
         brain.Think(partner, 1.0f);
         EXPECT_FALSE(partner.IsUpdateEnable()) << row.mode;
         EXPECT_EQ(brain.GetMode(), row.after) << row.mode;
+        EXPECT_EQ(effects.GetQueueCount() - queued, row.ground ? 1 : 0) << row.mode << ": smoke on the ground only";
+        if (row.ground) {
+            EffectRequest smoke;
+            ASSERT_TRUE(effects.GetQueued(effects.GetQueueCount() - 1, &smoke));
+            EXPECT_STREQ(smoke.name, "com_doron00");
+            EXPECT_FLOAT_EQ(smoke.scale[0], 1.1f);
+        }
     }
+    effects.Exit();
 }
 
 TEST_F(PartnerBrain, aTinyFrameTimeRunsNoStep) {
