@@ -364,13 +364,14 @@ bool CPlayerCtrl::UpdateSetupStep() {
         m_SetupSlot = m_SetupStep = 0;
         return true;
     }
-    const CActPlayable* body = GetPlayable(m_SetupSlot);
+    CActPlayable* body = GetPlayable(m_SetupSlot);
     if (body != nullptr && body->HasParts()) {
         if (m_SetupStep == kPlayerSetupSteps) {
             ++m_SetupSlot;
             m_SetupStep = 0;
         } else {
             // One step of the body's physics build in the stage a frame.
+            body->GetPhysics()->CreateInStage(nullptr, false);
             ++m_SetupStep;
         }
         return false;

@@ -152,6 +152,10 @@ TEST_F(PlayerCtrlPools, theSetUpTakesElevenStepsABuiltBodyAndAnswersTrueAfterThe
             ++falses;
         }
         EXPECT_EQ(falses, row.falses);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(ctrl.GetPlayable(i)->GetPhysics()->IsBuiltInStage(), row.parts[i]) << i;
+            ctrl.GetPlayable(i)->GetPhysics()->Release();
+        }
     }
     for (int i = 0; i < 3; ++i) {
         ctrl.GetPlayable(i)->m_iPartsNum = 0;
