@@ -1,8 +1,13 @@
 #include "Game/Scene/GameActionScene.h"
 
+#include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
+
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Placement/PlacementFileId.h"
 #include "Game/Scene/MissionTrigger.h"
 #include "Game/Scene/StageFiles.h"
@@ -140,7 +145,8 @@ void CGameActionScene::Init() {
     w.cameraCtrl.SetCastRegistry(&w.castThreadCtrl);
     // 6: an empty placement until load step 1 binds the stage's.
     w.placement.Init();
-    // 7: the enemy controller, published.
+    // 7: the player side and the enemy controller, published.
+    w.playerCtrl.Init();
     w.enemyCtrl.Init();
     EnemyStageLinks enemyLinks;
     enemyLinks.cameraCtrl = &w.cameraCtrl;
@@ -208,8 +214,9 @@ void CGameActionScene::Exit() {
     // 8: the scene's engine-heap blocks.
     FreeExtraBlocks();
     m_BgmHandle = -1;
-    // 11: the enemies leave their pools before the pools go.
+    // 11: the enemies and the player side leave their pools before the pools go.
     w.enemyCtrl.Exit();
+    w.playerCtrl.Exit();
     w.castManager.Exit();
     if (sMsnWrk.stage == this) {
         CMissionCtrl::BindStage(nullptr);
@@ -262,6 +269,8 @@ void CGameActionScene::UpdateObjects() {
 }
 
 void CGameActionScene::UpdateCharacters(Vyxlib::CCamera* camera) {
+    m_Work.playerCtrl.PostUpdate(camera);
+    m_Work.playerCtrl.Update(&m_Work.castThreadCtrl);
     m_Work.enemyCtrl.PostUpdate(camera);
     m_Work.enemyCtrl.Update(ScaledFactor());
 }
@@ -511,6 +520,12 @@ bool CGameActionScene::RequestCharaSets(Vyxlib::CTask*) {
         m_LoadFailed = 1;
         return false;
     }
+    // The party's action data and parameters, bound when the player is created.
+    std::int32_t files[kPartyFileMax];
+    const std::int32_t fileCount = ListPartyFiles(GetPlayWork().party, files);
+    for (std::int32_t i = 0; i < fileCount; ++i) {
+        RequestFile(files[i]);
+    }
     // Mission-event characters of a found trigger; the character-set layer registers them once it lands.
     if ((GetSceneFlags() & kSceneTriggerFound) != 0) {
         std::uint64_t size = 0;
@@ -571,20 +586,41 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
 
 void CGameActionScene::CreateCasts() {
     // Each controller's pool counts.
-    const std::int32_t player[kCastPoolCount] = {};
+    std::int32_t player[kCastPoolCount];
+    m_Work.playerCtrl.GetCastPoolRequest(player);
     std::int32_t enemy[kCastPoolCount];
     m_Work.enemyCtrl.GetCastPoolRequest(enemy);
     std::int32_t counts[kCastPoolCount];
     MergeCastPoolCounts(player, enemy, counts);
     if (!m_Work.castManager.Create(counts)) {
         DebugPrint("CGameActionScene::CreateCasts: the pools were refused; the controllers get none\n");
+        return;
     }
+    // The player's pools, as far as their kinds have classes.
+    for (std::int32_t k = 0; k < kCastPoolCount; ++k) {
+        player[k] = std::min(player[k], counts[k]);
+    }
+    void* pools[kCastPoolCount];
+    m_Work.castManager.LendCastAll(pools, player);
+    m_Work.playerCtrl.SetCastPool(pools);
+    m_Work.playerCtrl.AddNum();
     void* lent[kCastPoolCount];
     m_Work.enemyCtrl.SetCastPool(m_Work.castManager.LendCastAll(lent, enemy));
 }
 
 void CGameActionScene::CreatePlayer() {
-    // The player controller's Appear takes the party's records once it lands.
+    // The party's start records; the start point is the stage's origin until start points land.
+    const PlayWork& play = GetPlayWork();
+    EnemyAppearRecord records[kPlayerSlotNum];
+    for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
+        records[i].CharaId = play.party[i];
+        records[i].Pos = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+    }
+    CPlayerCtrl& players = m_Work.playerCtrl;
+    players.Appear(&records[0], &records[1], &records[2], false);
+    if (CActCharacter* player = players.GetActor(0)) {
+        m_Work.cameraCtrl.SetTarget(static_cast<const CActCast*>(player));
+    }
 }
 
 void CGameActionScene::SetupCameraTarget() {
@@ -628,7 +664,7 @@ void CGameActionScene::SetupFieldEffectTable(bool) {
 }
 
 bool CGameActionScene::WaitPlayerSetup(Vyxlib::CTask*) {
-    return true;
+    return m_Work.playerCtrl.UpdateSetupStep();
 }
 
 bool CGameActionScene::RequestCutinSets() {
@@ -724,6 +760,13 @@ void CGameActionScene::FreeLoad() {
         m_files->FreeData(m_PlacementFileId);
     }
     m_files->FreeData(kBarrierModels);
+    // The party's action data lets go of its files first.
+    ReleasePartyScripts(GetPlayWork().party);
+    std::int32_t partyFiles[kPartyFileMax];
+    const std::int32_t partyFileCount = ListPartyFiles(GetPlayWork().party, partyFiles);
+    for (std::int32_t i = 0; i < partyFileCount; ++i) {
+        m_files->FreeData(partyFiles[i]);
+    }
     // The effect lists, which the effect loader frees once it lands.
     m_files->FreeData(kEffectList);
     m_files->FreeData(kEffectList2);

@@ -13,6 +13,7 @@
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
+#include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
@@ -78,6 +79,7 @@ struct CGameSceneWork {
     CActCastThreadCtrl castThreadCtrl;
     CPlacementData placement;
     CGamePostEffect postEffect;
+    CPlayerCtrl playerCtrl;
     CEnemyCtrl enemyCtrl;
 };
 
