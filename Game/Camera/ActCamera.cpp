@@ -1,4 +1,5 @@
 #include "Game/Camera/ActCamera.h"
+#include "Game/Camera/CameraMath.h"
 
 #include "Game/Obj/Cast/Cast.h"
 #include "Game/Scene/FieldCtrl.h"
@@ -9,88 +10,17 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace cameramath;
+
 namespace {
 
-constexpr float kDegToRad = kPi / 180.0f;
-constexpr float kRadToDeg = 180.0f / kPi;
 constexpr std::int32_t kObjTypeTall = 11;
-
-bool HasNaN(const Vector4& v) {
-    return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z) || std::isnan(v.w);
-}
-
-Vector4 Add(const Vector4& a, const Vector4& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
-}
-
-Vector4 Sub(const Vector4& a, const Vector4& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
-}
-
-Vector4 Scale(const Vector4& v, float s) {
-    return {v.x * s, v.y * s, v.z * s, v.w * s};
-}
-
-float Dot3(const Vector4& a, const Vector4& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vector4 Normalize3(const Vector4& v) {
-    const float length = std::sqrt(Dot3(v, v));
-    return length > 0.0f ? Vector4{v.x / length, v.y / length, v.z / length, 0.0f} : Vector4{};
-}
-
-Vector4 Cross3(const Vector4& a, const Vector4& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
-}
-
-float Lerp(float a, float b, float t) {
-    return a + (b - a) * t;
-}
-
-Vector4 Lerp(const Vector4& a, const Vector4& b, float t) {
-    return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t), Lerp(a.w, b.w, t)};
-}
-
-// Row-vector convention: a direction takes the rotation rows only.
-Vector4 RotateDirection(const Matrix44& m, const Vector4& v) {
-    return {v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0],
-            v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1],
-            v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2], 0.0f};
-}
-
-// Degrees in 0..360.
-float Degrees360(float radians) {
-    float d = std::fmod(radians * kRadToDeg, 360.0f);
-    return d < 0.0f ? d + 360.0f : d;
-}
-
-float WrapDegrees180(float d) {
-    while (d > 180.0f) {
-        d -= 360.0f;
-    }
-    while (d < -180.0f) {
-        d += 360.0f;
-    }
-    return d;
-}
 
 Vector4 CastPosition(const CCast& cast) {
     Vector4 p;
     cast.GetPos(&p);
     p.w = 0.0f;
     return p;
-}
-
-Vector4 HorizontalUnit(const Vector4& from, const Vector4& to) {
-    Vector4 d{to.x - from.x, 0.0f, to.z - from.z, 0.0f};
-    const float sq = d.x * d.x + d.z * d.z;
-    if (sq > 1e-5f) {
-        const float length = std::sqrt(sq);
-        d.x /= length;
-        d.z /= length;
-    }
-    return d;
 }
 
 // One random direction component in -1..1.

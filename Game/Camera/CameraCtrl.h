@@ -6,6 +6,7 @@
 // worker; ApplyRequest and Flip in the sync walk while both workers wait.
 
 #include "Game/Camera/ActCamera.h"
+#include "Game/Camera/CameraTargetServices.h"
 #include "Game/Camera/StreamCamera.h"
 #include "Source_Dx11/System/Matrix44.h"
 #include "Source_Dx11/System/Vector4.h"
@@ -29,14 +30,6 @@ enum CAMERA_KIND : std::uint32_t {
     CAMERA_KIND_QUICKDEMO = 4,
     CAMERA_KIND_HORIZONTAL = 5,
 };
-
-// What the target searches ask of a character; the character layer binds them. Unset, no cast accepts
-// lock-on and no cast has a character id (-1).
-struct CameraTargetServices {
-    bool (*acceptsLockOn)(const CActCast& cast) = nullptr;
-    std::int32_t (*charaId)(const CActCast& cast) = nullptr;
-};
-void SetCameraTargetServices(const CameraTargetServices& services);
 
 // The boss whose lock-on reaches any distance.
 inline constexpr std::int32_t kCameraUnlimitedChara = 95;
