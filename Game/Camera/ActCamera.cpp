@@ -1,5 +1,6 @@
 #include "Game/Camera/ActCamera.h"
 #include "Game/Camera/CameraMath.h"
+#include "Game/Camera/CameraTargetServices.h"
 
 #include "Game/Obj/Cast/Cast.h"
 #include "Game/Scene/FieldCtrl.h"
@@ -17,10 +18,7 @@ namespace {
 constexpr std::int32_t kObjTypeTall = 11;
 
 Vector4 CastPosition(const CCast& cast) {
-    Vector4 p;
-    cast.GetPos(&p);
-    p.w = 0.0f;
-    return p;
+    return CameraCastPos(cast);
 }
 
 // One random direction component in -1..1.
@@ -206,8 +204,12 @@ void CActCamera::CalcIdealPos(const Vector4& angles, Vector4* eyeOut, Vector4* t
         return;
     }
     const CCast& cast = *m_pTarget;
-    // Casts stand upright: the up vector's y is 1.
-    const Vector4 look{m_vLookAtOffset.x, m_vLookAtOffset.y, m_vLookAtOffset.z, 0.0f};
+    // The look-at height follows the cast's up vector (a cast lying down looks lower).
+    Vector4 castRotation;
+    cast.GetRot(&castRotation);
+    Matrix44 castFrame;
+    EulerToMatrix(&castFrame, castRotation);
+    const Vector4 look{m_vLookAtOffset.x, m_vLookAtOffset.y * Axis(castFrame, 1).y, m_vLookAtOffset.z, 0.0f};
     Vector4 e{m_vEyeOffset[0], m_vEyeOffset[1], m_vEyeOffset[2] - m_fParam, 0.0f};
     Vector4 t{m_vTargetOffset[0], m_vTargetOffset[1], m_vTargetOffset[2], 0.0f};
     if (cast.GetObjType() == kObjTypeTall) {
@@ -321,12 +323,7 @@ void CActCamera::CalcUp(Vector4* upOut, const Vector4& baseUp, const Vector4& up
         const float threshold = kPi / 16.0f;
         if (std::fabs(r) > threshold) {
             const float bank = std::clamp(r > 0.0f ? r - threshold : r + threshold, -kPi / 6.0f, kPi / 6.0f);
-            // Rodrigues about the horizontal forward axis.
-            const Vector4 axis{std::sin(yaw), 0.0f, std::cos(yaw), 0.0f};
-            const float c = std::cos(bank), s = std::sin(bank);
-            const Vector4 cross = Cross3(axis, baseUp);
-            up = Add(Add(Scale(baseUp, c), Scale(cross, s)), Scale(axis, Dot3(axis, baseUp) * (1.0f - c)));
-            up.w = 0.0f;
+            up = BankUp(baseUp, yaw, bank);
         }
     }
     *upOut = Add(upState, Scale(Sub(up, upState), std::min(ff * 0.05f, 1.0f)));
@@ -556,7 +553,7 @@ bool CActCamera::IsNearTarget() const {
     }
     Vector4 eye;
     GetEye(&eye, false);
-    const Vector4 d = Sub(CastPosition(*m_pTarget), Vector4{eye.x, eye.y, eye.z, 0.0f});
+    const Vector4 d = Sub(CameraLockOnPos(*m_pTarget), Vector4{eye.x, eye.y, eye.z, 0.0f});
     return Dot3(d, d) <= GetNearDistance() * GetNearDistance();
 }
 

@@ -4,7 +4,6 @@
 #include "Game/Camera/CameraMath.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Obj/ActCast/ActCast.h"
-#include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Source_Dx11/Io/Pad.h"
 
@@ -20,21 +19,13 @@ constexpr float kPadTimer = 70.0f;
 constexpr float kPadTimerHalf = 35.0f;
 constexpr float kAutoTurnTime = 10.0f;
 constexpr float kActionTurnTime = 20.0f;
-constexpr float kCrowdRangeSq = 225.0f;
-constexpr std::int32_t kPlayableCharaLimit = 70;
 
 Vector4 PosOf(const CCast& cast) {
-    Vector4 p;
-    cast.GetPos(&p);
-    p.w = 0.0f;
-    return p;
+    return CameraCastPos(cast);
 }
 
 Vector4 PrevPosOf(const CCast& cast) {
-    Vector4 p;
-    cast.GetPrevPos(&p);
-    p.w = 0.0f;
-    return p;
+    return CameraCastPrevPos(cast);
 }
 
 float YawOf(const CCast& cast) {
@@ -239,31 +230,7 @@ float CBackCamera::GetDistance() {
     }
     const CCameraCtrl* control = CCameraCtrl::GetActive();
     const CActCast* chara = control != nullptr && control->m_pTargetAct != nullptr ? control->m_pTargetAct : own;
-    CActCastThreadCtrl* registry = control != nullptr ? control->m_pCastRegistry : nullptr;
-
-    float a = 1.0f;
-    if (registry != nullptr && chara != nullptr) {
-        const Vector4 at = PosOf(*m_pTarget);
-        float n = 0.0f;
-        bool first = true;
-        const std::int32_t slot = registry->SearchNonObjTeam(chara->GetTeam());
-        const std::uint32_t count = registry->GetSearchNum(slot);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const CActCast* cast = registry->GetSearchCast(slot, i);
-            if (cast == nullptr || !IsCameraCharaType(cast->GetObjType()) || cast->GetVitality() <= 0.0f) {
-                continue;
-            }
-            if (first) {
-                n += 30.0f;
-                first = false;
-            }
-            const Vector4 d = Sub(PosOf(*cast), at);
-            if (Dot3(d, d) < kCrowdRangeSq) {
-                n += CameraCharaId(cast) < kPlayableCharaLimit ? 20.0f : 2.0f;
-            }
-        }
-        a = n > 100.0f ? 1.3f : 1.0f - n / 100.0f + n / 100.0f * 1.3f;
-    }
+    const float a = control != nullptr ? control->CrowdFactor(*m_pTarget) : 1.0f;
 
     const CameraActionState ownAction = CameraAction(own);
     const CameraActionState action = CameraAction(chara);
@@ -280,9 +247,7 @@ float CBackCamera::GetDistance() {
     } else if (ff <= 1e-6f) {
         c = 0.5f;
     } else {
-        const CCast& mover = chara != nullptr ? static_cast<const CCast&>(*chara) : *m_pTarget;
-        const float moved = Distance3(PosOf(mover), PrevPosOf(mover));
-        c = 0.5f * std::min(moved / ff, 1.0f);
+        c = 0.5f * std::min(CCameraCtrl::FrameMove(chara != nullptr ? *chara : *m_pTarget) / ff, 1.0f);
     }
     Vector4 scale;
     m_pTarget->GetScale(&scale);

@@ -32,6 +32,20 @@ CameraActionState CameraAction(const CActCast* cast) {
                                                                  : CameraActionState{};
 }
 
+Vector4 CameraCastPos(const CCast& cast) {
+    Vector4 p;
+    cast.GetPos(&p);
+    p.w = 0.0f;
+    return p;
+}
+
+Vector4 CameraCastPrevPos(const CCast& cast) {
+    Vector4 p;
+    cast.GetPrevPos(&p);
+    p.w = 0.0f;
+    return p;
+}
+
 Vector4 CameraLockOnPos(const CCast& cast) {
     Vector4 p;
     if (const CActCast* act = CameraActCast(&cast)) {

@@ -9,6 +9,7 @@
 
 class CActCast;
 class CCast;
+class CEnemyCtrl;
 
 // A character's current action as the cameras read it.
 struct CameraActionState {
@@ -29,6 +30,8 @@ struct CameraTargetServices {
     bool (*isTransformed)(const CActCast& cast) = nullptr;
     // The lock-on camera distance of its parameter row in hundredths; false without a row.
     bool (*lockOnDistance)(const CActCast& cast, std::int32_t* hundredths) = nullptr;
+    // Fewer than 35 active enemies within 8 units of the character.
+    bool (*hasRoom)(const CEnemyCtrl& enemies, const CActCast& chara) = nullptr;
 };
 void SetCameraTargetServices(const CameraTargetServices& services);
 const CameraTargetServices& GetCameraTargetServices();
@@ -38,6 +41,9 @@ const CActCast* CameraActCast(const CCast* cast);
 bool IsCameraCharaType(std::int32_t objType);
 std::int32_t CameraCharaId(const CActCast* cast);
 CameraActionState CameraAction(const CActCast* cast);
+// The cast's position and its position of the previous frame (w 0).
+Vector4 CameraCastPos(const CCast& cast);
+Vector4 CameraCastPrevPos(const CCast& cast);
 // The cast's lock-on position: that of its current hit part, or its centre without hit parts; a plain
 // cast's position.
 Vector4 CameraLockOnPos(const CCast& cast);
