@@ -14,7 +14,8 @@ using namespace cameramath;
 
 namespace {
 
-constexpr float kLightBase[12] = {0.0f, 1.5f, 0.0f, 0.0f, 7.0f, 0.6606071f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+constexpr float kLightBase[12] = {0.0f, 1.5f, 0.0f, 0.0f, 7.0f, 0.6606071f,
+                                  1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kPadTimer = 70.0f;
 constexpr float kPadTimerHalf = 35.0f;
 constexpr float kAutoTurnTime = 10.0f;
@@ -182,7 +183,8 @@ void CBackCamera::StartAutoTurn(bool yaw, bool pitch, const Vector4* angles) {
     m_bAutoTurn[1] = yaw ? 1 : 0;
     m_vAutoTurnTarget = {};
     if (yaw) {
-        m_vAutoTurnTarget.y = angles != nullptr ? angles->y : (m_pTarget != nullptr ? YawOf(*m_pTarget) : 0.0f);
+        m_vAutoTurnTarget.y =
+            angles != nullptr ? angles->y : (m_pTarget != nullptr ? YawOf(*m_pTarget) : 0.0f);
     }
     m_fAutoTurnTime = kAutoTurnTime;
     const Vector4 current = Current().m_Rotation;
@@ -229,7 +231,8 @@ float CBackCamera::GetDistance() {
         return 1.0f;
     }
     const CCameraCtrl* control = CCameraCtrl::GetActive();
-    const CActCast* chara = control != nullptr && control->m_pTargetAct != nullptr ? control->m_pTargetAct : own;
+    const CActCast* chara =
+        control != nullptr && control->m_pTargetAct != nullptr ? control->m_pTargetAct : own;
     const float a = control != nullptr ? control->CrowdFactor(*m_pTarget) : 1.0f;
 
     const CameraActionState ownAction = CameraAction(own);
@@ -341,8 +344,8 @@ void CBackCamera::CalcUp(Vector4* upOut, const Vector4& baseUp, const Vector4& u
     *upOut = Add(upState, Scale(Sub(baseUp, upState), 0.1f));
 }
 
-bool CBackCamera::CheckFieldHit(const Vector4& eye, const Vector4& target, Vector4* eyeOut, Vector4* targetOut,
-                                std::uint32_t mask) {
+bool CBackCamera::CheckFieldHit(const Vector4& eye, const Vector4& target, Vector4* eyeOut,
+                                Vector4* targetOut, std::uint32_t mask) {
     if (m_bNoFieldTest != 0) {
         return false;
     }

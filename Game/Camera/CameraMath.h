@@ -114,7 +114,8 @@ inline float YawTowards(const Vector4& from, const Vector4& to) {
 inline Vector4 BankUp(const Vector4& up, float yaw, float bank) {
     const Vector4 axis{std::sin(yaw), 0.0f, std::cos(yaw), 0.0f};
     const float c = std::cos(bank), s = std::sin(bank);
-    Vector4 out = Add(Add(Scale(up, c), Scale(Cross3(axis, up), s)), Scale(axis, Dot3(axis, up) * (1.0f - c)));
+    Vector4 out =
+        Add(Add(Scale(up, c), Scale(Cross3(axis, up), s)), Scale(axis, Dot3(axis, up) * (1.0f - c)));
     out.w = 0.0f;
     return out;
 }

@@ -39,8 +39,8 @@ void CHorizontalCamera::SetSideOffset(const Vector4& offset) {
 
 void CHorizontalCamera::SetWidth(float width) {
     if (!std::isfinite(width) || width <= 0.0f) {
-        DebugPrint("CHorizontalCamera: the partner's width %g frames nothing; kept %g\n", static_cast<double>(width),
-                   static_cast<double>(m_fWidth));
+        DebugPrint("CHorizontalCamera: the partner's width %g frames nothing; kept %g\n",
+                   static_cast<double>(width), static_cast<double>(m_fWidth));
         return;
     }
     m_fWidth = width;

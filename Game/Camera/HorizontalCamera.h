@@ -12,7 +12,8 @@ public:
     void Exit() override;
     // Nothing: the camera is placed by its own pipeline from the current view.
     void Reset() override {}
-    void CalcCamera(bool apply, Vector4* eyeOut, Vector4* targetOut, Vector4* upOut, Vector4* anglesOut) override;
+    void CalcCamera(bool apply, Vector4* eyeOut, Vector4* targetOut, Vector4* upOut,
+                    Vector4* anglesOut) override;
 
     void SetPartner(const CCast* cast) { m_pPartner = cast; }
     const CCast* GetPartner() const { return m_pPartner; }

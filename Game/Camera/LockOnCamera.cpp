@@ -86,8 +86,9 @@ void CLockOnCamera::SetLockTarget(const CCast* cast) {
                 if (hundredths > 0) {
                     m_fLockDistance = static_cast<float>(hundredths) * 0.01f;
                 } else {
-                    DebugPrint("CLockOnCamera: character %d's lock-on distance %d is no distance; 3.0 taken\n",
-                               CameraCharaId(chara), hundredths);
+                    DebugPrint(
+                        "CLockOnCamera: character %d's lock-on distance %d is no distance; 3.0 taken\n",
+                        CameraCharaId(chara), hundredths);
                 }
             }
             if (CameraCharaId(chara) == kCameraUnlimitedChara) {
@@ -115,7 +116,8 @@ Vector4* CLockOnCamera::GetLockPos(Vector4* out) const {
 }
 
 bool CLockOnCamera::IsClose() const {
-    return m_pTarget != nullptr && m_pLockTarget != nullptr && Distance3(PosOf(*m_pTarget), LockPoint()) < kCloseIn;
+    return m_pTarget != nullptr && m_pLockTarget != nullptr &&
+           Distance3(PosOf(*m_pTarget), LockPoint()) < kCloseIn;
 }
 
 bool CLockOnCamera::IsTargetValid() const {
@@ -196,8 +198,8 @@ void CLockOnCamera::CalcCamera(bool apply, Vector4* eyeOut, Vector4* targetOut, 
         if (m_bFieldHit != 0) {
             d *= 2.0f;
         }
-        const bool close = m_fLockTime >= kCloseAfter &&
-                           ((m_iMode == kModeFar && d < kCloseIn) || (m_iMode == kModeClose && d <= kCloseOut));
+        const bool close = m_fLockTime >= kCloseAfter && ((m_iMode == kModeFar && d < kCloseIn) ||
+                                                          (m_iMode == kModeClose && d <= kCloseOut));
         m_iMode = close ? kModeClose : kModeFar;
     }
     CActCamera::CalcCamera(apply, eyeOut, targetOut, upOut, anglesOut);
@@ -248,8 +250,8 @@ void CLockOnCamera::CalcIdealPos(const Vector4& angles, Vector4* eyeOut, Vector4
     const CActCast* chara = CameraActCast(m_pTarget);
     if (m_fZoomTime <= 1e-6f && lockChara != nullptr && IsCameraCharaType(lockChara->GetObjType()) &&
         CameraAction(lockChara).category == 4 && control != nullptr && control->m_pEnemyCtrl != nullptr) {
-        const bool room =
-            chara != nullptr && services.hasRoom != nullptr && services.hasRoom(*control->m_pEnemyCtrl, *chara);
+        const bool room = chara != nullptr && services.hasRoom != nullptr &&
+                          services.hasRoom(*control->m_pEnemyCtrl, *chara);
         const float k = 1.0f + 0.03f * (room ? 1.0f : 0.0f);
         ex *= k;
         ey *= k;
@@ -277,7 +279,8 @@ void CLockOnCamera::CalcIdealPos(const Vector4& angles, Vector4* eyeOut, Vector4
         const float h = std::min(std::fabs(pos.y - lock.y) * 0.5f, m_fLockDistance);
         back = -0.5f * d - m_fLockDistance - h;
     }
-    Vector4 eye = Add(Add(Add(target, Scale(Axis(r, 0), ex)), Scale(Axis(r, 1), ey)), Scale(Axis(r, 2), back));
+    Vector4 eye =
+        Add(Add(Add(target, Scale(Axis(r, 0), ex)), Scale(Axis(r, 1), ey)), Scale(Axis(r, 2), back));
     if (m_iMode != kModeBoss) {
         eye.y -= height * 0.5f;
     }
@@ -345,8 +348,8 @@ void CLockOnCamera::CalcUp(Vector4* upOut, const Vector4& baseUp, const Vector4&
     *upOut = Add(upState, Scale(Sub(up, upState), std::min(ff * 0.05f, 1.0f)));
 }
 
-bool CLockOnCamera::CheckFieldHit(const Vector4& eye, const Vector4& target, Vector4* eyeOut, Vector4* targetOut,
-                                  std::uint32_t mask) {
+bool CLockOnCamera::CheckFieldHit(const Vector4& eye, const Vector4& target, Vector4* eyeOut,
+                                  Vector4* targetOut, std::uint32_t mask) {
     if (m_pTarget == nullptr || m_pLockTarget == nullptr) {
         return false;
     }

@@ -19,7 +19,8 @@ public:
     void Exit() override;
     void Update(float dt) override;
     float GetDistance() override;
-    void CalcCamera(bool apply, Vector4* eyeOut, Vector4* targetOut, Vector4* upOut, Vector4* anglesOut) override;
+    void CalcCamera(bool apply, Vector4* eyeOut, Vector4* targetOut, Vector4* upOut,
+                    Vector4* anglesOut) override;
     void CalcIdealPos(const Vector4& angles, Vector4* eyeOut, Vector4* targetOut, float distance) override;
     void CalcFollowRate(float* eyeH, float* eyeV, float* targetH, float* targetV, const Vector4& eyeState,
                         const Vector4& targetState) override;

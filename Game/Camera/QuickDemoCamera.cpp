@@ -51,11 +51,12 @@ bool CQuickDemoCamera::StartStream(const QuickDemoParam& param) {
     m_Motion.Reset();
     const std::int32_t channels = param.kaz != nullptr ? param.kaz->GetJointCount() : 0;
     if (channels > 0) {
-        m_pWork = Vyxlib::MemoryAllocAlign(32, Vyxlib::CKazInstance::CalcBufferSize(channels), __FILE__, __func__,
-                                           __LINE__);
+        m_pWork = Vyxlib::MemoryAllocAlign(32, Vyxlib::CKazInstance::CalcBufferSize(channels), __FILE__,
+                                           __func__, __LINE__);
     }
     if (m_pWork == nullptr) {
-        DebugPrint("CQuickDemoCamera: a quick demo of %d channels has no work buffer; not started\n", channels);
+        DebugPrint("CQuickDemoCamera: a quick demo of %d channels has no work buffer; not started\n",
+                   channels);
         return false;
     }
     m_Motion.Construct(channels, m_pWork);

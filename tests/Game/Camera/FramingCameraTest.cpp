@@ -123,7 +123,8 @@ TEST_F(LockOnMode, TheBossPointFollowsWeightedInXAndZAndFullyInY) {
 TEST_F(LockOnMode, TheStickTurnsTheYawOnlyInCloseModeAndThePitchWithinAFewDegrees) {
     camera.SetLockTarget(&target);
     Vyxlib::SetPadStickFloats(0, 0, 1.0f, 1.0f);
-    for (const std::int32_t mode : {CLockOnCamera::kModeFar, CLockOnCamera::kModeBoss, CLockOnCamera::kModeClose}) {
+    for (const std::int32_t mode :
+         {CLockOnCamera::kModeFar, CLockOnCamera::kModeBoss, CLockOnCamera::kModeClose}) {
         camera.SetRotation({0, 1.0f, 0, 0});
         camera.m_iMode = mode;
         for (int f = 0; f < 100; ++f) {
@@ -185,7 +186,8 @@ TEST_F(HorizontalFraming, TheEyeSitsBesideTheMiddleScaledByTheDistanceAnywhereOn
         Vector4 eye, look;
         Frame(row.a, row.b, &eye, &look);
         // Both framed at their lock-on points, half their height up.
-        const Vector4 mid{(row.a.x + row.b.x) / 2, (row.a.y + row.b.y) / 2 + 0.5f, (row.a.z + row.b.z) / 2, 0};
+        const Vector4 mid{(row.a.x + row.b.x) / 2, (row.a.y + row.b.y) / 2 + 0.5f, (row.a.z + row.b.z) / 2,
+                          0};
         EXPECT_NEAR(look.x, mid.x, 1e-4f) << row.name;
         EXPECT_NEAR(look.z, mid.z, 1e-4f) << row.name;
         EXPECT_NEAR(eye.x, mid.x - 8.0f * row.scale, 1e-4f) << row.name;
@@ -346,9 +348,9 @@ TEST(MotionPadSnapshots, ReadNothingOnThisPlatform) {
     const Vyxlib::CAccelerationPad acceleration(0);
     const Vyxlib::CVelocityPad velocity(0);
     const Vyxlib::COrientationPad orientation(0);
-    for (const Vyxlib::CMotionPad* pad :
-         {static_cast<const Vyxlib::CMotionPad*>(&acceleration), static_cast<const Vyxlib::CMotionPad*>(&velocity),
-          static_cast<const Vyxlib::CMotionPad*>(&orientation)}) {
+    for (const Vyxlib::CMotionPad* pad : {static_cast<const Vyxlib::CMotionPad*>(&acceleration),
+                                          static_cast<const Vyxlib::CMotionPad*>(&velocity),
+                                          static_cast<const Vyxlib::CMotionPad*>(&orientation)}) {
         float x = 1, y = 1, z = 1;
         pad->GetXYZ(&x, &y, &z);
         EXPECT_EQ(x, 0.0f);
