@@ -56,7 +56,7 @@ public:
     void SetTarget(std::nullptr_t) { SetTarget(static_cast<const CCast*>(nullptr)); }
     // Borrows the stage's cast registry, whose searches of the frame give the lock-on candidates.
     void SetCastRegistry(CActCastThreadCtrl* registry) { m_pCastRegistry = registry; }
-    // The scene's enemy controller, which the lock-on camera asks for room around the character.
+    // The scene's enemy controller (the cameras reach it through its global).
     void SetEnemyCtrl(CEnemyCtrl* enemies) { m_pEnemyCtrl = enemies; }
     // Nothing while a stream was requested (the scene drives the camera itself); else the switching
     // rules of the followed character's lock-on state and the horizontal partner, then the current

@@ -4,6 +4,7 @@
 #include "Game/Camera/CameraMath.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActCast.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "platform/os/DebugLog.h"
@@ -244,14 +245,14 @@ void CLockOnCamera::CalcIdealPos(const Vector4& angles, Vector4* eyeOut, Vector4
     const float s = distance - 1.0f + m_fZoom;
     float ex = m_vEyeOffset[0] * s;
     float ey = m_vEyeOffset[1] * s;
-    const CCameraCtrl* control = CCameraCtrl::GetActive();
     const CameraTargetServices& services = GetCameraTargetServices();
     const CActCast* lockChara = CameraActCast(m_pLockTarget);
     const CActCast* chara = CameraActCast(m_pTarget);
+    const CEnemyCtrl* enemies = GetEnemyCtrl();
     if (m_fZoomTime <= 1e-6f && lockChara != nullptr && IsCameraCharaType(lockChara->GetObjType()) &&
-        CameraAction(lockChara).category == 4 && control != nullptr && control->m_pEnemyCtrl != nullptr) {
-        const bool room = chara != nullptr && services.hasRoom != nullptr &&
-                          services.hasRoom(*control->m_pEnemyCtrl, *chara);
+        CameraAction(lockChara).category == 4 && enemies != nullptr) {
+        const bool room =
+            chara != nullptr && services.hasRoom != nullptr && services.hasRoom(*enemies, *chara);
         const float k = 1.0f + 0.03f * (room ? 1.0f : 0.0f);
         ex *= k;
         ey *= k;

@@ -2,6 +2,7 @@
 
 #include "Game/Camera/CameraTargetServices.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 
 namespace {
 
@@ -44,6 +45,11 @@ CameraActionState Action(const CActCast& cast) {
     return {chara->GetActKind(), chara->GetActNo(), chara->GetActTime(), chara->m_motEndFrame};
 }
 
+bool HasRoom(const CEnemyCtrl& enemies, const CActCast& cast) {
+    const CActCharacter* chara = Chara(cast);
+    return chara != nullptr && enemies.HasRoom(chara);
+}
+
 bool IsTransformed(const CActCast& cast) {
     const CActCharacter* chara = Chara(cast);
     return chara != nullptr && chara->IsTransform();
@@ -60,5 +66,6 @@ void BindCharaCameraServices() {
     services.clearLockOnTarget = &ClearLockOnTarget;
     services.action = &Action;
     services.isTransformed = &IsTransformed;
+    services.hasRoom = &HasRoom;
     SetCameraTargetServices(services);
 }

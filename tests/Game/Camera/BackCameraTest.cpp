@@ -254,3 +254,38 @@ TEST_F(BackCameraField, TheEyeStaysInsideTheWallsWhileTheCharacterBacksIntoOne) 
 }
 
 } // namespace
+
+namespace {
+
+using BackCameraBase = BackCameraFixture;
+
+TEST_F(BackCameraBase, IsNearTargetMeasuresToTheCurrentHitPart) {
+    stage.player.StandAt({0, 0, 0, 1});
+    stage.player.SetHitSphere(0.5f);
+    stage.player.SetUseHitParts(true);
+    ActHitPart* parts = stage.player.GetHitParts();
+    parts[2] = {1, 1, 0, 0, -1, 0.0f, -1, 0.5f, {0, 1.5f, 10, 1}};
+    camera.SetEye({0, 1.5f, 7.5f, 0});
+    EXPECT_FALSE(camera.IsNearTarget());
+    stage.player.SetCurHitPart(2);
+    EXPECT_TRUE(camera.IsNearTarget());
+    camera.SetEye({0, 1.5f, 6.7f, 0});
+    EXPECT_FALSE(camera.IsNearTarget());
+}
+
+TEST_F(BackCameraBase, TheLookAtHeightFollowsTheCastsUpVector) {
+    struct Row {
+        const char* name;
+        float roll;
+        float height; // of the ideal look-at point above the cast
+    };
+    const Row rows[] = {{"upright", 0.0f, 1.0f}, {"lyingOnItsSide", kPi / 2.0f, 0.0f}};
+    for (const Row& row : rows) {
+        stage.player.SetRot({0, 0, row.roll, 0});
+        Vector4 eye, look;
+        camera.CalcIdealPos({0, 0, 0, 0}, &eye, &look, 1.0f);
+        EXPECT_NEAR(look.y, row.height, 1e-5f) << row.name;
+    }
+}
+
+} // namespace
