@@ -277,9 +277,12 @@ TEST_F(QuickDemo, TheJitterShakesAlternateFramesAndFadesToNothing) {
             EXPECT_LE(moved[f], 0.05f + 1e-6f) << f;
         }
     }
-    // With time steps the jitter runs out.
+    // With time steps it fades with the time left and runs out.
     for (int f = 0; f < 10; ++f) {
         camera.Update(1.0f);
+        Vector4 eye;
+        camera.GetEye(&eye, false);
+        EXPECT_LE(std::fabs(eye.y - 0.5f), 0.05f * camera.m_fJitterTime / 8.0f + 1e-6f) << f;
     }
     EXPECT_EQ(camera.m_bJitter, 0);
     EXPECT_EQ(camera.m_fJitterTime, 0.0f);
