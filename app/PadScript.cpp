@@ -4,6 +4,7 @@
 #include "platform/input/ScriptedSource.h"
 #include "platform/os/DebugLog.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -38,30 +39,29 @@ bool ReadNumber(std::string_view text, std::int32_t& value) {
     return ec == std::errc() && ptr == end && value >= 0;
 }
 
-bool ReadButtons(std::string_view text, std::uint16_t& buttons) {
-    buttons = 0;
-    while (!text.empty()) {
-        const std::size_t plus = text.find('+');
-        const std::string_view name = text.substr(0, plus);
-        bool known = false;
-        for (const ButtonName& button : kButtons) {
-            if (button.name == name) {
-                buttons |= button.bit;
-                known = true;
-            }
-        }
-        if (!known) {
-            return false;
-        }
-        if (plus == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(plus + 1);
-        if (text.empty()) {
-            return false;
-        }
+bool ReadStickValue(std::string_view text, float& value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && value >= -1.0f && value <= 1.0f;
+}
+
+// "<word>[*<frames>]": the word and its frame count (1 without one).
+bool SplitHold(std::string_view text, std::string_view& word, std::int32_t& frames) {
+    const std::size_t star = text.find('*');
+    word = text.substr(0, star);
+    frames = 1;
+    return star == std::string_view::npos || (ReadNumber(text.substr(star + 1), frames) && frames > 0);
+}
+
+// The XInput thumb value that reads back as `value` (-1..1).
+std::int16_t ThumbOf(float value) {
+    if (value > 0.0f) {
+        return static_cast<std::int16_t>(std::min(32767.0f, 1000.0f + value * 31767.0f));
     }
-    return buttons != 0;
+    if (value < 0.0f) {
+        return static_cast<std::int16_t>(std::max(-32768.0f, -1000.0f + value * 31768.0f));
+    }
+    return 0;
 }
 
 struct PadScriptState {
@@ -74,6 +74,70 @@ PadScriptState g_padScript;
 
 } // namespace
 
+bool CPadScript::ParseLine(const std::string& line) {
+    std::istringstream words(line);
+    std::string sceneWord;
+    std::string frameWord;
+    std::string inputWord;
+    words >> sceneWord;
+    Line base{};
+    base.run = 1;
+    base.frames = 1;
+    const std::size_t hash = sceneWord.find('#');
+    if (!(words >> frameWord) || !(words >> inputWord) ||
+        !ReadNumber(std::string_view(sceneWord).substr(0, hash), base.scene) ||
+        static_cast<std::size_t>(base.scene) >= kMaxScene ||
+        (hash != std::string::npos &&
+         !(ReadNumber(std::string_view(sceneWord).substr(hash + 1), base.run) && base.run > 0)) ||
+        !ReadNumber(frameWord, base.frame)) {
+        return false;
+    }
+    std::string extra;
+    if (inputWord == "LS" || inputWord == "RS") {
+        std::string xWord;
+        std::string yWord;
+        std::string_view yValue;
+        Line stick = base;
+        stick.stick = inputWord == "LS" ? Stick::kLeft : Stick::kRight;
+        if (!(words >> xWord) || !(words >> yWord) || (words >> extra) || !SplitHold(yWord, yValue, stick.frames) ||
+            !ReadStickValue(xWord, stick.x) || !ReadStickValue(yValue, stick.y)) {
+            return false;
+        }
+        m_lines.push_back(stick);
+        return true;
+    }
+    if (words >> extra) {
+        return false;
+    }
+    std::string_view text = inputWord;
+    while (true) {
+        const std::size_t plus = text.find('+');
+        std::string_view name;
+        Line press = base;
+        if (!SplitHold(text.substr(0, plus), name, press.frames)) {
+            return false;
+        }
+        if (name == "LT" || name == "RT") {
+            (name == "LT" ? press.leftTrigger : press.rightTrigger) = 255;
+        } else {
+            const auto button = std::find_if(std::begin(kButtons), std::end(kButtons),
+                                             [name](const ButtonName& b) { return b.name == name; });
+            if (button == std::end(kButtons)) {
+                return false;
+            }
+            press.buttons = button->bit;
+        }
+        m_lines.push_back(press);
+        if (plus == std::string_view::npos) {
+            return true;
+        }
+        text.remove_prefix(plus + 1);
+        if (text.empty()) {
+            return false;
+        }
+    }
+}
+
 std::optional<CPadScript> CPadScript::Parse(std::string_view text, std::string* error) {
     CPadScript script;
     std::istringstream lines{std::string(text)};
@@ -82,35 +146,22 @@ std::optional<CPadScript> CPadScript::Parse(std::string_view text, std::string* 
     while (std::getline(lines, line)) {
         ++number;
         std::istringstream words(line);
-        std::string sceneWord;
-        std::string frameWord;
-        std::string buttonWord;
-        std::string extra;
-        if (!(words >> sceneWord) || sceneWord[0] == '#') {
+        std::string first;
+        if (!(words >> first) || first[0] == '#') {
             continue;
         }
-        Line parsed{};
-        parsed.run = 1;
-        const std::size_t hash = sceneWord.find('#');
-        const bool ok =
-            (words >> frameWord) && (words >> buttonWord) && !(words >> extra) &&
-            ReadNumber(std::string_view(sceneWord).substr(0, hash), parsed.scene) &&
-            static_cast<std::size_t>(parsed.scene) < kMaxScene &&
-            (hash == std::string::npos ||
-             (ReadNumber(std::string_view(sceneWord).substr(hash + 1), parsed.run) && parsed.run > 0)) &&
-            ReadNumber(frameWord, parsed.frame) && ReadButtons(buttonWord, parsed.buttons);
-        if (!ok) {
+        if (!script.ParseLine(line)) {
             if (error != nullptr) {
                 *error = "line " + std::to_string(number) + ": " + line;
             }
             return std::nullopt;
         }
-        script.m_lines.push_back(parsed);
+        ++script.m_lineCount;
     }
     return script;
 }
 
-std::uint16_t CPadScript::Step(std::int32_t scene) {
+platform::input::XInputState CPadScript::Step(std::int32_t scene) {
     if (scene != m_scene) {
         m_scene = scene;
         m_frames = 0;
@@ -120,17 +171,28 @@ std::uint16_t CPadScript::Step(std::int32_t scene) {
     } else {
         ++m_frames;
     }
+    platform::input::XInputState state;
     if (scene < 0 || static_cast<std::size_t>(scene) >= kMaxScene) {
-        return 0;
+        return state;
     }
-    std::uint16_t buttons = 0;
     for (const Line& line : m_lines) {
-        if (line.scene == scene && line.run == m_runs[static_cast<std::size_t>(scene)] &&
-            line.frame == m_frames) {
-            buttons |= line.buttons;
+        if (line.scene != scene || line.run != m_runs[static_cast<std::size_t>(scene)] || m_frames < line.frame ||
+            m_frames - line.frame >= line.frames) {
+            continue;
+        }
+        state.buttons |= line.buttons;
+        state.leftTrigger = std::max(state.leftTrigger, line.leftTrigger);
+        state.rightTrigger = std::max(state.rightTrigger, line.rightTrigger);
+        // XInput's y is up positive; the script's is the game's (down positive).
+        if (line.stick == Stick::kLeft) {
+            state.thumbLX = ThumbOf(line.x);
+            state.thumbLY = ThumbOf(-line.y);
+        } else if (line.stick == Stick::kRight) {
+            state.thumbRX = ThumbOf(line.x);
+            state.thumbRY = ThumbOf(-line.y);
         }
     }
-    return buttons;
+    return state;
 }
 
 void StartPadScript() {
@@ -168,7 +230,5 @@ void StepPadScript() {
     if (!g_padScript.script.has_value()) {
         return;
     }
-    platform::input::XInputState state;
-    state.buttons = g_padScript.script->Step(GetCurrentScene());
-    g_padScript.source->SetXInput(0, state);
+    g_padScript.source->SetXInput(0, g_padScript.script->Step(GetCurrentScene()));
 }

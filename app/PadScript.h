@@ -1,9 +1,14 @@
 #pragma once
 // Scripted runs for developers: VALKOR_PAD_SCRIPT names a file of lines
-//   <scene>[#<n>] <frame> <BUTTON>[+<BUTTON>...]
-// each pressing pad 0's buttons for one frame once the n-th run (default the first) of that scene has
-// run that many frames. Buttons: A B X Y START BACK UP DOWN LEFT RIGHT LB RB. Blank lines and lines
-// starting with '#' are skipped. The script's pad replaces the SDL input source; unset, nothing changes.
+//   <scene>[#<n>] <frame> <BUTTON>[*<frames>][+<BUTTON>[*<frames>]...]
+//   <scene>[#<n>] <frame> LS|RS <x> <y>[*<frames>]
+// each holding pad 0's buttons (one frame, or that many) or a stick once the n-th run (default the
+// first) of that scene has run that many frames. Buttons: A B X Y START BACK UP DOWN LEFT RIGHT LB RB
+// LT RT. Stick values are -1..1 as the game reads them (y down positive: LS 0 -1 pushes up). Blank
+// lines and lines starting with '#' are skipped. The script's pad replaces the SDL input source; unset,
+// nothing changes.
+
+#include "platform/input/Source.h"
 
 #include <array>
 #include <cstdint>
@@ -17,22 +22,32 @@ public:
     // Null and the first bad line in `error` when the text does not read as a script.
     static std::optional<CPadScript> Parse(std::string_view text, std::string* error);
 
-    // Once a frame after the update walk, with the scene the controller runs: the pad buttons
-    // (XInput bits) to hold for this frame's input read.
-    std::uint16_t Step(std::int32_t scene);
+    // Once a frame after the update walk, with the scene the controller runs: the pad state to hold for
+    // this frame's input read.
+    platform::input::XInputState Step(std::int32_t scene);
 
-    std::size_t LineCount() const { return m_lines.size(); }
+    std::size_t LineCount() const { return m_lineCount; }
 
 private:
+    enum class Stick : std::uint8_t { kNone, kLeft, kRight };
     struct Line {
         std::int32_t scene;
         std::int32_t run;
         std::int32_t frame;
+        std::int32_t frames; // how long it holds
         std::uint16_t buttons;
+        std::uint8_t leftTrigger;
+        std::uint8_t rightTrigger;
+        Stick stick;
+        float x;
+        float y;
     };
+    // Appends the line's entries (one a button); false for a bad line.
+    bool ParseLine(const std::string& line);
     static constexpr std::size_t kMaxScene = 64;
 
     std::vector<Line> m_lines;
+    std::size_t m_lineCount = 0;
     std::int32_t m_scene = -1;
     std::int32_t m_frames = 0;
     std::array<std::int32_t, kMaxScene> m_runs{};

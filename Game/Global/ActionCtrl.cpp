@@ -20,8 +20,8 @@ constexpr std::uint32_t kCommonRowSize = 24;
 constexpr std::uint32_t kRowsOffset = 132;
 constexpr std::uint32_t kSetSize = 64;
 constexpr std::uint32_t kHeadAndNormalSet = 68;
-constexpr FileId kCommonParamBase = 13918;
-constexpr FileId kPlayerParamBase = 13848;
+constexpr FileId kCommonParamBase = kCommonParamFileBase;
+constexpr FileId kPlayerParamBase = kPlayerParamFileBase;
 
 // The main block of a bound set.
 struct ActionMain {

@@ -13,6 +13,9 @@ inline constexpr int kPlayerParamSize = 2904;
 inline constexpr int kCommonParamSize = 2508;
 inline constexpr int kParamLevelCount = 99;
 inline constexpr std::int32_t kParamTrailerChara = 89;
+// Parameter record files: + character id.
+inline constexpr std::int32_t kPlayerParamFileBase = 13848;
+inline constexpr std::int32_t kCommonParamFileBase = 13918;
 
 // One character's bound set; all null while unbound. `main` (holding animInfo, actionTable and aiData)
 // marks the set bound; animRecords, actionData and aiRules are blocks of their own.

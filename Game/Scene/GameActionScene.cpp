@@ -1,8 +1,13 @@
 #include "Game/Scene/GameActionScene.h"
 
+#include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
+
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Placement/PlacementFileId.h"
 #include "Game/Scene/MissionTrigger.h"
 #include "Game/Scene/StageFiles.h"
@@ -139,6 +144,8 @@ void CGameActionScene::Init() {
     w.cameraCtrl.SetCastRegistry(&w.castThreadCtrl);
     // 6: an empty placement until load step 1 binds the stage's.
     w.placement.Init();
+    // 7: the player side.
+    w.playerCtrl.Init();
     // 9: the post effect starts cleared, on no camera.
     w.postEffect.ResetPreset();
     // 10: story mode's event player, when story mode registered one.
@@ -202,6 +209,8 @@ void CGameActionScene::Exit() {
     // 8: the scene's engine-heap blocks.
     FreeExtraBlocks();
     m_BgmHandle = -1;
+    // 10: the player side gives its bodies back before the pools go.
+    w.playerCtrl.Exit();
     // 11.
     w.castManager.Exit();
     if (sMsnWrk.stage == this) {
@@ -254,8 +263,11 @@ void CGameActionScene::UpdateObjects() {
     w.cameraCtrl.Update(dt);
 }
 
-void CGameActionScene::UpdateCharacters(Vyxlib::CCamera*) {
+void CGameActionScene::UpdateCharacters(Vyxlib::CCamera* camera) {
     // The player and enemy controllers post-update and update here once they exist.
+    CGameSceneWork& w = m_Work;
+    w.playerCtrl.PostUpdate(camera);
+    w.playerCtrl.Update(&w.castThreadCtrl);
 }
 
 void CGameActionScene::Sync() {
@@ -501,6 +513,12 @@ bool CGameActionScene::RequestCharaSets(Vyxlib::CTask*) {
         m_LoadFailed = 1;
         return false;
     }
+    // The party's action data and parameters, bound when the player is created.
+    std::int32_t files[kPartyFileMax];
+    const std::int32_t fileCount = ListPartyFiles(GetPlayWork().party, files);
+    for (std::int32_t i = 0; i < fileCount; ++i) {
+        RequestFile(files[i]);
+    }
     // Mission-event characters of a found trigger; the character-set layer registers them once it lands.
     if ((GetSceneFlags() & kSceneTriggerFound) != 0) {
         std::uint64_t size = 0;
@@ -560,18 +578,39 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
 }
 
 void CGameActionScene::CreateCasts() {
-    // Each controller's pool counts: none until the controllers land.
-    const std::int32_t player[kCastPoolCount] = {};
+    // Each controller's pool counts.
+    std::int32_t player[kCastPoolCount];
+    m_Work.playerCtrl.GetCastPoolRequest(player);
     const std::int32_t enemy[kCastPoolCount] = {};
     std::int32_t counts[kCastPoolCount];
     MergeCastPoolCounts(player, enemy, counts);
     if (!m_Work.castManager.Create(counts)) {
         DebugPrint("CGameActionScene::CreateCasts: the pools were refused; the controllers get none\n");
+        return;
     }
+    // The player's pools, as far as their kinds have classes.
+    for (std::int32_t k = 0; k < kCastPoolCount; ++k) {
+        player[k] = std::min(player[k], counts[k]);
+    }
+    void* pools[kCastPoolCount];
+    m_Work.castManager.LendCastAll(pools, player);
+    m_Work.playerCtrl.SetCastPool(pools);
+    m_Work.playerCtrl.AddNum();
 }
 
 void CGameActionScene::CreatePlayer() {
-    // The player controller's Appear takes the party's records once it lands.
+    // The party's start records; the start point is the stage's origin until start points land.
+    const PlayWork& play = GetPlayWork();
+    EnemyAppearRecord records[kPlayerSlotNum];
+    for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
+        records[i].CharaId = play.party[i];
+        records[i].Pos = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+    }
+    CPlayerCtrl& players = m_Work.playerCtrl;
+    players.Appear(&records[0], &records[1], &records[2], false);
+    if (CActCharacter* player = players.GetActor(0)) {
+        m_Work.cameraCtrl.SetTarget(static_cast<const CActCast*>(player));
+    }
 }
 
 void CGameActionScene::SetupCameraTarget() {
@@ -617,7 +656,7 @@ void CGameActionScene::SetupFieldEffectTable(bool) {
 }
 
 bool CGameActionScene::WaitPlayerSetup(Vyxlib::CTask*) {
-    return true;
+    return m_Work.playerCtrl.UpdateSetupStep();
 }
 
 bool CGameActionScene::RequestCutinSets() {
@@ -713,6 +752,13 @@ void CGameActionScene::FreeLoad() {
         m_files->FreeData(m_PlacementFileId);
     }
     m_files->FreeData(kBarrierModels);
+    // The party's action data lets go of its files first.
+    ReleasePartyScripts(GetPlayWork().party);
+    std::int32_t partyFiles[kPartyFileMax];
+    const std::int32_t partyFileCount = ListPartyFiles(GetPlayWork().party, partyFiles);
+    for (std::int32_t i = 0; i < partyFileCount; ++i) {
+        m_files->FreeData(partyFiles[i]);
+    }
     // The effect lists, which the effect loader frees once it lands.
     m_files->FreeData(kEffectList);
     m_files->FreeData(kEffectList2);

@@ -12,6 +12,7 @@
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
@@ -77,6 +78,7 @@ struct CGameSceneWork {
     CActCastThreadCtrl castThreadCtrl;
     CPlacementData placement;
     CGamePostEffect postEffect;
+    CPlayerCtrl playerCtrl;
 };
 
 // What a frame's loads, sounds and requests a scene made: the cut-in sets and files of its load, so

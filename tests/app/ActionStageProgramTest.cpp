@@ -2,14 +2,19 @@
 // worker): a stand-in for the mission select in scene 0 fills the play work as the select would and
 // takes the hub's mission exit; scene 12 loads its stage step by step, plays its phases and, with no
 // enemy on the stage, clears after 60 frames of play and leaves for the result scene. The hub's
-// training exit plays scene 22 the same way.
+// training exit plays scene 22 the same way. On the sample data the scripted pad walks the party's
+// leader through the player controller.
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/PcSaveSystem.h"
+#include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/TaskActionScene.h"
+#include "Source_Dx11/Graphic/Camera.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
 #include "platform/os/DurableFile.h"
@@ -22,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -138,6 +144,51 @@ TEST_F(SampleMissionProgram, theStageDrawsItsField) {
     EXPECT_GT(readback::ChangedPixels(first, second), 20u) << "the flag waves";
     EXPECT_FALSE(log.Has("CField: model pack")) << log.Text();
     // The stage clears and leaves with its field drawn to the last frame.
+    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    AppExit();
+}
+
+// The scripted pad on stage 0: the stick held up walks character 0 away from the camera, through the
+// player controller's pad brain, while the stage plays.
+class WalkProgram : public SampleMissionProgram {
+protected:
+    WalkProgram() {
+        std::ofstream(m_home.Path() / "pad.txt") << "12 0 LS 0 -1*3000\n";
+    }
+    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
+};
+
+TEST_F(WalkProgram, theStickWalksThePlayerAwayFromTheCamera) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
+    EXPECT_TRUE(log.Has("CPlayerCtrl::Appear: character 0 in slot 0")) << log.Text();
+    // Between frames both workers wait: the stage's state reads safely here.
+    const CPlayerCtrl* players = CPlayerCtrl::GetInstance();
+    ASSERT_NE(players, nullptr);
+    const CActPlayable* player = players->GetPlayable(0);
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->IsPadBrain());
+    Vector4 start;
+    player->GetPos(&start);
+    for (int frame = 0; frame < 30; ++frame) {
+        RunFrame(false);
+    }
+    Vector4 end;
+    player->GetPos(&end);
+    const Vyxlib::CCamera* camera = CCameraCtrl::GetActive()->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    Vector4 eye;
+    Vector4 target;
+    camera->GetEye(&eye, false);
+    camera->GetTarget(&target, false);
+    const float vx = target.x - eye.x;
+    const float vz = target.z - eye.z;
+    const float dx = end.x - start.x;
+    const float dz = end.z - start.z;
+    const float moved = std::sqrt(dx * dx + dz * dz);
+    EXPECT_GT(moved, 0.5f) << "from (" << start.x << ", " << start.z << ") to (" << end.x << ", " << end.z << ")";
+    EXPECT_GT((dx * vx + dz * vz) / (moved * std::sqrt(vx * vx + vz * vz)), 0.9f) << "along the view";
     EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     AppExit();
 }

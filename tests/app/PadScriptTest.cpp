@@ -24,7 +24,15 @@ const ParseCase kParseCases[] = {
     {"oneLine", "10 5 A\n", true, 1},
     {"runAndCombinedButtons", "13#2 0 LEFT+RIGHT+START\n", true, 1},
     {"commentsAndBlankLines", "# boot\n\n  \n2 1 B\n# end", true, 1},
-    {"everyButtonName", "1 0 A+B+X+Y+START+BACK+UP+DOWN+LEFT+RIGHT+LB+RB", true, 1},
+    {"everyButtonName", "1 0 A+B+X+Y+START+BACK+UP+DOWN+LEFT+RIGHT+LB+RB+LT+RT", true, 1},
+    {"holds", "12 40 B*12+X\n", true, 1},
+    {"sticks", "12 40 LS 0.5 -1*30\n12 41 RS -1 0\n", true, 2},
+    {"holdOfZeroFrames", "12 40 B*0\n", false, 0},
+    {"holdWithoutFrames", "12 40 B*\n", false, 0},
+    {"stickPastOne", "12 40 LS 1.5 0\n", false, 0},
+    {"stickMissingY", "12 40 LS 0.5\n", false, 0},
+    {"stickExtraWord", "12 40 LS 0 0 1\n", false, 0},
+    {"stickNotANumber", "12 40 RS up 0\n", false, 0},
     {"emptyScript", "", true, 0},
     {"unknownButton", "10 5 Z\n", false, 0},
     {"lowerCaseButton", "10 5 a\n", false, 0},
@@ -58,7 +66,7 @@ std::vector<std::pair<int, std::uint16_t>> Presses(const char* text,
     auto script = CPadScript::Parse(text, nullptr);
     std::vector<std::pair<int, std::uint16_t>> presses;
     for (std::size_t frame = 0; frame < scenes.size(); ++frame) {
-        if (const std::uint16_t buttons = script->Step(scenes[frame]); buttons != 0) {
+        if (const std::uint16_t buttons = script->Step(scenes[frame]).buttons; buttons != 0) {
             presses.emplace_back(static_cast<int>(frame), buttons);
         }
     }
@@ -85,6 +93,33 @@ TEST(PadScriptStep, linesOfOneFrameCombine) {
     const std::vector<std::pair<int, std::uint16_t>> expected = {
         {1, static_cast<std::uint16_t>(input::kXInputDpadLeft | input::kXInputRightShoulder)}};
     EXPECT_EQ(presses, expected);
+}
+
+TEST(PadScriptStep, aHoldKeepsItsButtonDownForItsFrames) {
+    const auto presses = Presses("4 1 B*3+X\n", {4, 4, 4, 4, 4, 4});
+    const std::vector<std::pair<int, std::uint16_t>> expected = {
+        {1, static_cast<std::uint16_t>(input::kXInputB | input::kXInputX)},
+        {2, input::kXInputB},
+        {3, input::kXInputB}};
+    EXPECT_EQ(presses, expected);
+}
+
+TEST(PadScriptStep, sticksAndTriggersHoldTheirValues) {
+    auto script = CPadScript::Parse("4 1 LS 0 -1*2\n4 2 RS 0.5 0\n4 2 LT\n4 1 RT*2\n", nullptr);
+    ASSERT_TRUE(script.has_value());
+    struct Expected {
+        std::int16_t lx, ly, rx;
+        std::uint8_t lt, rt;
+    };
+    const Expected frames[] = {{0, 0, 0, 0, 0}, {0, 32767, 0, 0, 255}, {0, 32767, 16883, 255, 255}, {0, 0, 0, 0, 0}};
+    for (std::size_t frame = 0; frame < std::size(frames); ++frame) {
+        const input::XInputState state = script->Step(4);
+        EXPECT_EQ(state.thumbLX, frames[frame].lx) << frame;
+        EXPECT_EQ(state.thumbLY, frames[frame].ly) << frame << ": up is XInput's positive y";
+        EXPECT_EQ(state.thumbRX, frames[frame].rx) << frame;
+        EXPECT_EQ(state.leftTrigger, frames[frame].lt) << frame;
+        EXPECT_EQ(state.rightTrigger, frames[frame].rt) << frame;
+    }
 }
 
 TEST(PadScriptStep, aSceneOutsideTheScriptsRangePressesNothing) {

@@ -102,8 +102,11 @@ protected:
 TEST_F(ActionScene, loadRequestsItsFilesInStepOrderAtPriority7) {
     GetPlayWork().stageId = 131;
     LoadAll();
-    const std::vector<FileId> expected = {13547, 9347, 10424, 9226, 14204, 14206, 14339, 9234,
-                                          14356, 628,  14365, 9257, 629,   14090, 15051};
+    // Then the party's action data at the character sets (the common set and parameter table, then
+    // character 0's motion set, action table, AI rules and two parameter records).
+    const std::vector<FileId> expected = {13547, 9347, 10424, 9226,  14204, 14206, 14339, 9234,
+                                          14356, 628,  14365, 9257,  629,   14090, 15051, 10599,
+                                          10597, 10600, 10670, 10740, 13848, 13918};
     EXPECT_EQ(m_files.requests, expected);
     for (const std::int32_t category : m_files.categories) {
         EXPECT_EQ(category, kLoadPriority);

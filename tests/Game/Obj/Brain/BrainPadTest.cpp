@@ -1,0 +1,427 @@
+// The pad brain over scripted pad frames: what each frame's buttons and sticks make the character do.
+#include "Game/Camera/CameraCtrl.h"
+#include "Game/Obj/Brain/BrainPad.h"
+#include "Game/Obj/Playable/ActPlayable.h"
+#include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Io/PadWork.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Vyxlib;
+
+
+// A player body that records the commands it is given and takes none of them into its action machine.
+class PadPlayer : public CActPlayable {
+public:
+    PadPlayer() { ResetData(); }
+    ~PadPlayer() override { Exit(); }
+
+    void CommandMove(const Vector4& d) override {
+        moves.push_back(d);
+        Log("move");
+    }
+    bool CommandMoveStart() override { return Log("movestart"); }
+    bool CommandAction2() override { return Log("dash"); }
+    bool CommandStep() override { return Log("step"); }
+    bool CommandJump(bool) override { return Log("jump"); }
+    bool CommandHold(std::int32_t input) override { return Log("hold" + std::to_string(input)); }
+    bool CommandAttack(std::int32_t kind) override {
+        Log("atk" + std::to_string(kind));
+        return attackTaken;
+    }
+    bool CommandFlag8() override {
+        Log("lockon");
+        return false;
+    }
+    bool CommandHishou() override {
+        Log("entry");
+        return entryTaken;
+    }
+    bool CommandGuard() override { return Log("special"); }
+    bool CommandKachidoki() override {
+        Log("gauge");
+        return false;
+    }
+    bool CommandAppeal() override { return Log("appeal"); }
+    bool CommandStruggle(float amount) override {
+        struggles.push_back(amount);
+        return Log("struggle");
+    }
+    void RequestTenshin() override { Log("transform"); }
+    bool SearchComboAttack(std::int32_t kind, ComboRequest*) const override { return combos.count(kind) != 0; }
+    float GetCancelWindowSpan() const override { return window; }
+    bool IsMoveState(std::int32_t state) const override { return state == (ground ? 0 : 1); }
+    std::int32_t GetScore() const override { return score; }
+
+    bool Log(const std::string& what) {
+        log.push_back(what);
+        return true;
+    }
+    bool Did(const std::string& what) const {
+        for (const std::string& entry : log) {
+            if (entry == what) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<std::string> log;
+    std::vector<Vector4> moves;
+    std::vector<float> struggles;
+    std::set<std::int32_t> combos;
+    float window = -1.0f;
+    bool ground = true;
+    bool attackTaken = true;
+    bool entryTaken = false;
+    std::int32_t score = 0;
+};
+
+std::int32_t g_heldItem = -1;
+std::vector<std::string> g_serviceLog;
+
+class PadBrain : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetPadWork();
+        brain.Init();
+        brain.AttachPlayable(&player);
+        player.SetBrainPtr(&brain);
+        g_heldItem = -1;
+        g_serviceLog.clear();
+        BrainCharaServices services;
+        services.holdItem = [](const CActCharacter&) { return g_heldItem; };
+        services.useHoldItem = [](CActCharacter&) {
+            g_serviceLog.push_back("item");
+            return true;
+        };
+        services.commandArt = [](CActPlayable&, std::int32_t art) {
+            g_serviceLog.push_back("art" + std::to_string(art));
+            return true;
+        };
+        SetBrainCharaServices(services);
+    }
+    void TearDown() override {
+        player.SetBrainPtr(nullptr);
+        SetBrainCharaServices({});
+        ResetPadWork();
+    }
+
+    // One update with `held` down (pressed: what was not down at the last frame).
+    void Frame(std::uint32_t held, float step = 1.0f) {
+        SetPadPressed(held & ~m_lastHeld);
+        SetPadHeld(held);
+        m_lastHeld = held;
+        player.log.clear();
+        brain.Think(player, step);
+    }
+    void Frames(std::uint32_t held, int count) {
+        for (int i = 0; i < count; ++i) {
+            Frame(held);
+        }
+    }
+
+    PadPlayer player;
+    CBrainPad brain;
+    std::uint32_t m_lastHeld = 0;
+};
+
+TEST_F(PadBrain, theStickMovesOnlyPastItsDeadZoneAndTurnsRelativeToTheCamera) {
+    struct Row {
+        float x, y;
+        bool moves;
+        float heading; // relative to the camera's view direction
+    };
+    constexpr float kPi = std::numbers::pi_v<float>;
+    const Row rows[] = {
+        {0.29f, 0.29f, false, 0.0f},
+        {0.3f, 0.0f, true, std::atan2(-0.3f, -0.0f)},
+        {0.0f, -1.0f, true, 0.0f}, // up (the input layer's y is negative up): away from the camera
+        {0.0f, 1.0f, true, kPi},
+    };
+    CCameraCtrl cameras;
+    cameras.Init();
+    cameras.GetCamera()->SetEye(Vector4{0.0f, 2.0f, 0.0f, 1.0f});
+    cameras.GetCamera()->SetTarget(Vector4{10.0f, 2.0f, 0.0f, 1.0f}); // looking along +x
+    cameras.GetCamera()->Flip();
+    const float cameraYaw = std::atan2(10.0f, 0.0f);
+    for (const Row& row : rows) {
+        player.moves.clear();
+        SetPadStickFloats(row.x, row.y, 0.0f, 0.0f);
+        Frame(0);
+        ASSERT_EQ(!player.moves.empty(), row.moves) << row.x << "," << row.y;
+        if (row.moves) {
+            EXPECT_TRUE(player.Did("movestart"));
+            const float heading = cameraYaw + row.heading;
+            EXPECT_NEAR(player.moves[0].x, std::sin(heading), 1e-5f) << row.x << "," << row.y;
+            EXPECT_NEAR(player.moves[0].z, std::cos(heading), 1e-5f) << row.x << "," << row.y;
+            EXPECT_NEAR(brain.GetCameraYaw(), cameraYaw, 1e-5f);
+        }
+    }
+    cameras.Exit();
+}
+
+TEST_F(PadBrain, aCommonEnemyBodyDashesWithTheStick) {
+    brain.AttachZako(&player);
+    EXPECT_EQ(brain.GetState(), kPadStateZako);
+    SetPadStickFloats(0.0f, -1.0f, 0.0f, 0.0f);
+    Frame(0);
+    EXPECT_TRUE(player.Did("dash"));
+    EXPECT_FALSE(player.Did("movestart"));
+    EXPECT_TRUE(player.Did("move"));
+}
+
+TEST_F(PadBrain, pressesWithinTheGapCountUpAndTryTheComboKindAtTheThreshold) {
+    player.window = 25.0f; // threshold 2
+    player.combos = {12};
+    struct Press {
+        int gap; // updates before the press
+        std::int32_t count;
+        const char* attack;
+    };
+    const Press presses[] = {{0, 1, "atk0"}, {20, 2, "atk12"}, {20, 3, "atk12"}, {30, 1, "atk0"}};
+    for (const Press& press : presses) {
+        Frames(0, press.gap >= 2 ? press.gap - 2 : 0);
+        Frame(kPadButtonX);
+        EXPECT_EQ(brain.GetCountX(), press.count) << press.gap;
+        EXPECT_TRUE(player.Did(press.attack)) << press.gap;
+        Frame(0);
+    }
+}
+
+TEST_F(PadBrain, theComboThresholdFollowsTheCancelWindow) {
+    struct Row {
+        float window;
+        std::int32_t pressesToCombo;
+    };
+    for (const Row row : {Row{25.0f, 2}, Row{0.0f, 3}, Row{-1.0f, 3}, Row{39.0f, 3}}) {
+        CBrainPad pad;
+        pad.AttachPlayable(&player);
+        player.window = row.window;
+        player.combos = {12};
+        std::int32_t comboAt = 0;
+        for (std::int32_t press = 1; press <= 4 && comboAt == 0; ++press) {
+            SetPadPressed(kPadButtonX);
+            SetPadHeld(kPadButtonX);
+            player.log.clear();
+            pad.Think(player, 1.0f);
+            if (player.Did("atk12")) {
+                comboAt = press;
+            }
+            SetPadPressed(0);
+            SetPadHeld(0);
+            pad.Think(player, 1.0f);
+        }
+        EXPECT_EQ(comboAt, row.pressesToCombo) << row.window;
+    }
+}
+
+TEST_F(PadBrain, anActionChangeResetsLongRunsToOneAndShortOnesToZero) {
+    struct Row {
+        int presses;
+        std::int32_t after;
+    };
+    for (const Row row : {Row{2, 1}, Row{3, 1}, Row{1, 0}}) {
+        brain.Init();
+        brain.AttachPlayable(&player);
+        for (int i = 0; i < row.presses; ++i) {
+            Frame(kPadButtonY);
+            Frame(0);
+        }
+        ++player.m_actCount;
+        Frame(0);
+        EXPECT_EQ(brain.GetCountY(), row.after) << row.presses;
+    }
+}
+
+TEST_F(PadBrain, bJumpsOnAQuickReleaseAndDashesWhenHeldLong) {
+    struct Row {
+        bool ground;
+        int heldUpdates;
+        bool dash;
+        bool jumpOnRelease;
+    };
+    for (const Row row : {Row{true, 6, false, true}, Row{true, 10, true, false}}) {
+        brain.Init();
+        brain.AttachPlayable(&player);
+        player.ground = row.ground;
+        Frame(kPadButtonB);
+        EXPECT_TRUE(brain.IsJumpPending());
+        EXPECT_FALSE(player.Did("jump")) << "the decision waits";
+        bool dashed = false;
+        for (int i = 1; i < row.heldUpdates; ++i) {
+            Frame(kPadButtonB);
+            dashed = dashed || player.Did("dash");
+        }
+        EXPECT_EQ(dashed, row.dash) << row.heldUpdates;
+        Frame(0);
+        EXPECT_EQ(player.Did("jump"), row.jumpOnRelease) << row.heldUpdates;
+        EXPECT_FALSE(brain.IsJumpPending());
+    }
+}
+
+TEST_F(PadBrain, bInTheAirJumpsAtOnceAndHeldDashes) {
+    player.ground = false;
+    Frame(kPadButtonB);
+    EXPECT_TRUE(player.Did("jump"));
+    EXPECT_FALSE(brain.IsJumpPending());
+    Frame(kPadButtonB);
+    EXPECT_TRUE(player.Did("dash"));
+}
+
+TEST_F(PadBrain, aTakenEntryCommandStopsTheJump) {
+    player.entryTaken = true;
+    Frame(kPadButtonB);
+    EXPECT_TRUE(player.Did("entry"));
+    EXPECT_FALSE(brain.IsJumpPending());
+}
+
+TEST_F(PadBrain, lbWithAButtonAtARankGivesAnArtAndAtRankZeroTransforms) {
+    player.score = 1000; // rank 1
+    Frame(kPadButtonLB);
+    Frame(kPadButtonLB | kPadButtonX);
+    EXPECT_EQ(g_serviceLog, std::vector<std::string>{"art0"});
+    EXPECT_TRUE(player.Did("atk0")) << "the X attack goes out in the same update";
+    EXPECT_FALSE(player.Did("transform"));
+    Frame(0);
+    player.score = 999;
+    Frame(kPadButtonLB);
+    EXPECT_TRUE(player.Did("transform"));
+}
+
+TEST_F(PadBrain, yUsesANinjaItemInsteadOfItsAttack) {
+    struct Row {
+        std::int32_t item;
+        bool used;
+    };
+    for (const Row row : {Row{12, true}, Row{8, false}, Row{19, false}, Row{-1, false}}) {
+        g_heldItem = row.item;
+        g_serviceLog.clear();
+        Frame(kPadButtonY);
+        EXPECT_EQ(!g_serviceLog.empty(), row.used) << row.item;
+        EXPECT_EQ(player.Did("atk1"), !row.used) << row.item;
+        Frame(0);
+    }
+}
+
+TEST_F(PadBrain, theRightTriggerReleaseClearsTheLockOnWithoutAFollowTarget) {
+    PadPlayer enemy;
+    player.SetLockOnTarget(&enemy);
+    CCameraCtrl cameras;
+    cameras.Init();
+    Frame(kPadButtonRT);
+    EXPECT_EQ(player.GetLockOnTarget(), &enemy) << "only the release counts";
+    Frame(0);
+    EXPECT_EQ(player.GetLockOnTarget(), nullptr);
+    EXPECT_FALSE(player.Did("lockon"));
+    Frame(kPadButtonRT);
+    Frame(0);
+    EXPECT_EQ(player.GetLockOnTarget(), nullptr) << "without a follow target nothing is searched";
+    cameras.Exit();
+}
+
+TEST_F(PadBrain, theStepAndTheAppealAndTheHoldsGoOutOnTheirButtons) {
+    Frame(kPadButtonA | kPadUp);
+    EXPECT_TRUE(player.Did("step"));
+    EXPECT_TRUE(player.Did("appeal"));
+    // The X hold counts once an action changed with X down, until X is let go.
+    Frame(kPadButtonX);
+    ++player.m_actCount;
+    Frame(kPadButtonX);
+    EXPECT_TRUE(player.Did("hold0"));
+    EXPECT_TRUE(player.Did("atk14"));
+    Frame(0);
+    Frame(kPadButtonX);
+    Frame(kPadButtonX);
+    EXPECT_FALSE(player.Did("hold0")) << "released since the last action change";
+}
+
+TEST_F(PadBrain, aBoundCharacterStrugglesAndReturnsToItsState) {
+    brain.AttachZako(&player);
+    player.SetStateBit(5, true, 100.0f);
+    Frame(0);
+    EXPECT_EQ(brain.GetState(), kPadStateStruggle);
+    EXPECT_TRUE(player.struggles.empty()) << "the first update only notes the sticks";
+    struct Row {
+        std::uint32_t held;
+        float amount;
+    };
+    // A press, a hold, two presses, both releases: 0.25 an edge, nothing for holding.
+    const Row rows[] = {{kPadButtonB, 0.25f}, {kPadButtonB, 0.0f}, {kPadButtonB | kPadButtonX | kPadButtonA, 0.5f}, {0, 0.75f}};
+    for (const Row& row : rows) {
+        player.struggles.clear();
+        Frame(row.held);
+        ASSERT_EQ(player.struggles.size(), 1u);
+        EXPECT_FLOAT_EQ(player.struggles[0], row.amount) << row.held;
+    }
+    player.struggles.clear();
+    SetPadStickFloats(0.5f, 0.0f, 0.0f, 2.0f);
+    Frame(0);
+    EXPECT_FLOAT_EQ(player.struggles[0], 1.5f) << "stick moves, each clamped to 1";
+    player.SetStateBit(5, false, 0.0f);
+    Frame(0);
+    EXPECT_EQ(brain.GetState(), kPadStateZako);
+}
+
+TEST_F(PadBrain, nothingRunsWithoutACharacterOrTimeOrWhileDisabled) {
+    struct Row {
+        bool link;
+        float step;
+        bool enabled;
+    };
+    for (const Row row : {Row{false, 1.0f, true}, Row{true, 0.000001f, true}, Row{true, 1.0f, false}}) {
+        CBrainPad pad;
+        if (row.link) {
+            pad.AttachPlayable(&player);
+        }
+        pad.SetEnable(row.enabled);
+        SetPadPressed(kPadButtonX);
+        SetPadHeld(kPadButtonX);
+        player.log.clear();
+        pad.Think(player, row.step);
+        EXPECT_TRUE(player.log.empty()) << row.link << row.step << row.enabled;
+    }
+}
+
+TEST_F(PadBrain, theAttachOperationsSetTheStateThatSuitsTheBody) {
+    brain.SetState(kPadStateEvent);
+    brain.AttachZakoPassive(&player);
+    EXPECT_EQ(brain.GetState(), kPadStatePassive);
+    Frame(kPadButtonX);
+    EXPECT_TRUE(player.log.empty()) << "a passive body is not driven";
+    brain.AttachCharacter(&player);
+    EXPECT_EQ(brain.GetState(), kPadStateFull);
+    brain.SetCharacter(&player);
+    Frame(0);
+    Frame(kPadButtonX);
+    EXPECT_TRUE(player.log.empty()) << "a link alone commands nothing";
+    EXPECT_EQ(brain.GetCharacter(), &player);
+    EXPECT_TRUE(CBrainPad::IsLockOnTargetType(11));
+    EXPECT_FALSE(CBrainPad::IsLockOnTargetType(5));
+}
+
+TEST_F(PadBrain, aPathWalkWithoutAPathSetEndsAtOnce) {
+    brain.StartPath(PathFollowState{0, 0});
+    EXPECT_EQ(brain.GetState(), kPadStateAutoMove);
+    Frame(0);
+    EXPECT_EQ(brain.GetState(), kPadStateFull);
+    EXPECT_EQ(brain.GetPreviousState(), kPadStateAutoMove);
+}
+
+TEST(PadRank, theRankFollowsTheScoreThresholds) {
+    const std::pair<std::int32_t, std::int32_t> rows[] = {{0, 0},    {999, 0},    {1000, 1},   {5000, 2},
+                                                          {10000, 3}, {20000, 4}, {40000, 4}, {1000000, 4}};
+    for (const auto& [score, rank] : rows) {
+        EXPECT_EQ(CharaRankOfScore(score), rank) << score;
+    }
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// The player controller over real cast pools: the pools it asks for and keeps, the bodies built from
+// start records, the physics set-up steps, the drain and the two-call partner change.
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Obj/ActCast/ActCastManager.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
+#include "Game/Obj/Player/PlayerCtrl.h"
+#include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Obj/Zako/ActZako.h"
+#include "Source_Dx11/System/MemoryTrack.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PlayerCtrlPools : public testing::Test {
+protected:
+    void SetUp() override {
+        Vyxlib::InitMemoryTrack();
+        MemoryCtrl::SetSizeShift(6);
+        MemoryCtrl::Init();
+        RegisterPlayablePoolKind();
+        RegisterZakoPoolKind();
+        ctrl.Init();
+        manager.Init();
+        std::int32_t counts[kCastPoolCount];
+        ctrl.GetCastPoolRequest(counts);
+        counts[kCastPoolZudize] = 0; // no boss class in this build
+        ASSERT_TRUE(manager.Create(counts));
+        void* pools[kCastPoolCount];
+        manager.LendCastAll(pools, counts);
+        ctrl.SetCastPool(pools);
+        ctrl.AddNum();
+    }
+    void TearDown() override {
+        ctrl.Exit();
+        manager.Exit();
+        MemoryCtrl::Exit();
+        MemoryCtrl::SetSizeShift(0);
+        Vyxlib::ExitMemoryTrack();
+    }
+    static EnemyAppearRecord Record(std::int32_t id, float x) {
+        EnemyAppearRecord r;
+        r.CharaId = id;
+        r.Pos = Vector4{x, 0.0f, 2.0f, 1.0f};
+        return r;
+    }
+    // The three player characters stand and live.
+    void AppearParty() {
+        const EnemyAppearRecord a = Record(0, 1.0f);
+        const EnemyAppearRecord b = Record(1, 2.0f);
+        const EnemyAppearRecord c = Record(2, 3.0f);
+        ctrl.Appear(&a, &b, &c, false);
+        for (int i = 0; i < 3; ++i) {
+            ctrl.GetPlayable(i)->SetMaxVitality(100.0f);
+            ctrl.GetPlayable(i)->SetVitality(100.0f);
+        }
+    }
+
+    CActCastManager manager;
+    CPlayerCtrl ctrl;
+};
+
+TEST(PlayerCtrlRequest, asksForThreeOfEachBodyKindAndNothingElse) {
+    CPlayerCtrl ctrl;
+    std::int32_t counts[kCastPoolCount];
+    ctrl.GetCastPoolRequest(counts);
+    for (std::int32_t k = 0; k < kCastPoolCount; ++k) {
+        const bool body = k == kCastPoolPlayable || k == kCastPoolZako || k == kCastPoolZudize;
+        EXPECT_EQ(counts[k], body ? 3 : 0) << k;
+    }
+    EXPECT_EQ(ctrl.GetMaxNum(), 3);
+    EXPECT_EQ(ctrl.GetActor(0), nullptr) << "no pool lent";
+}
+
+TEST_F(PlayerCtrlPools, isPublishedAndKeepsThePlayerPoolInOrder) {
+    EXPECT_EQ(CPlayerCtrl::GetInstance(), &ctrl);
+    EXPECT_EQ(ctrl.GetNum(), 1);
+    for (std::int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(ctrl.GetPlayable(i), manager.GetPoolObject(kCastPoolPlayable, i)) << i;
+        EXPECT_EQ(ctrl.GetActor(i), ctrl.GetPlayable(i)) << i;
+    }
+    EXPECT_EQ(ctrl.GetActor(3), nullptr);
+    EXPECT_EQ(ctrl.GetActor(-1), nullptr);
+}
+
+TEST_F(PlayerCtrlPools, appearBuildsThePartyWithItsBrainsAndHidesTheOtherTwo) {
+    AppearParty();
+    CActPlayable* p = ctrl.GetPlayable(0);
+    EXPECT_EQ(p->GetBrain(), &ctrl.GetPadBrain());
+    EXPECT_TRUE(p->IsPadBrain());
+    EXPECT_EQ(ctrl.GetPadBrain().GetCharacter(), p);
+    EXPECT_EQ(ctrl.GetPlayable(1)->GetBrain(), &ctrl.GetFriendAI());
+    EXPECT_EQ(ctrl.GetPlayable(2)->GetBrain(), &ctrl.GetAssaultBrain());
+    EXPECT_EQ(ctrl.GetAssaultBrain().GetCommanded(), ctrl.GetPlayable(2));
+    EXPECT_EQ(GetLocalPlayer(), p);
+    Vector4 at;
+    p->GetPos(&at);
+    EXPECT_FLOAT_EQ(at.x, 1.0f);
+    EXPECT_EQ(p->GetCharaId(), 0);
+    EXPECT_TRUE(p->IsUpdateEnable());
+    EXPECT_FALSE(ctrl.GetPlayable(1)->IsUpdateEnable());
+    EXPECT_FALSE(ctrl.GetPlayable(2)->IsUpdateEnable());
+}
+
+TEST_F(PlayerCtrlPools, aCommonEnemyBodyTakesItsSlotAndAnIdOutsideMakesNone) {
+    const EnemyAppearRecord zako = Record(70, 0.0f);
+    const EnemyAppearRecord none = Record(97, 0.0f);
+    ctrl.Appear(&zako, &none, nullptr, false);
+    EXPECT_TRUE(ctrl.IsZakoBody(0));
+    EXPECT_EQ(ctrl.GetPlayable(0), nullptr);
+    ASSERT_NE(ctrl.GetActor(0), nullptr);
+    EXPECT_EQ(ctrl.GetActor(0), manager.GetPoolObject(kCastPoolZako, 0));
+    EXPECT_EQ(ctrl.GetPadBrain().GetState(), kPadStateZako);
+    EXPECT_EQ(ctrl.GetActor(1)->GetCharaId(), 0) << "slot 1 untouched";
+}
+
+TEST_F(PlayerCtrlPools, theSetUpTakesElevenStepsABuiltBodyAndAnswersTrueAfterTheThirdSlot) {
+    struct Row {
+        bool parts[3];
+        int falses; // calls answering false before the first true
+    };
+    const Row rows[] = {{{false, false, false}, 3}, {{true, false, false}, 14}, {{true, true, true}, 36}};
+    AppearParty();
+    for (const Row& row : rows) {
+        for (int i = 0; i < 3; ++i) {
+            ctrl.GetPlayable(i)->m_iPartsNum = row.parts[i] ? 1 : 0;
+        }
+        int falses = 0;
+        while (!ctrl.UpdateSetupStep() && falses < 100) {
+            ++falses;
+        }
+        EXPECT_EQ(falses, row.falses);
+    }
+    for (int i = 0; i < 3; ++i) {
+        ctrl.GetPlayable(i)->m_iPartsNum = 0;
+    }
+}
+
+TEST_F(PlayerCtrlPools, theDrainTakesThirtyPercentOverThreeHundredFramesAndNothingNearTheFloor) {
+    AppearParty();
+    CActPlayable* p = ctrl.GetPlayable(0);
+    p->SetVitality(3.0f);
+    ctrl.RequestVitalityDrain();
+    EXPECT_FLOAT_EQ(ctrl.GetDrainTarget(), 0.0f) << "at 3 % of the maximum";
+    p->SetVitality(100.0f);
+    ctrl.RequestVitalityDrain();
+    EXPECT_FLOAT_EQ(ctrl.GetDrainTarget(), 70.0f);
+    EXPECT_FLOAT_EQ(ctrl.GetDrainRate(), 0.1f);
+    int frames = 0;
+    while (ctrl.GetDrainTarget() > 0.0f && frames < 400) {
+        ctrl.Update(nullptr);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 300, 1);
+    EXPECT_FLOAT_EQ(p->GetVitality(), 70.0f);
+}
+
+TEST_F(PlayerCtrlPools, aChangeAtVitalityZeroDownsTheOutgoingCharacterAndTheSecondCallSwapsThem) {
+    AppearParty();
+    CActPlayable* a = ctrl.GetPlayable(0);
+    CActPlayable* b = ctrl.GetPlayable(1);
+    a->SetVitality(0.0f);
+    ctrl.ChangePadMode();
+    EXPECT_TRUE(ctrl.IsChangePhase());
+    EXPECT_EQ(ctrl.GetFriendAI().GetMode(), kFriendDown);
+    EXPECT_TRUE(a->IsAction(kActDead, 0));
+    EXPECT_EQ(a->GetBrain(), &ctrl.GetFriendAI());
+    EXPECT_EQ(b->GetBrain(), &ctrl.GetPadBrain());
+    EXPECT_FALSE(ctrl.GetPadBrain().IsEnable()) << "the pad waits for the second half";
+    EXPECT_TRUE(b->IsUpdateEnable());
+    EXPECT_EQ(ctrl.GetPlayable(0), a) << "the slots swap in the second half";
+    ctrl.ChangePadMode();
+    EXPECT_FALSE(ctrl.IsChangePhase());
+    EXPECT_TRUE(ctrl.GetPadBrain().IsEnable());
+    EXPECT_EQ(ctrl.GetPlayable(0), b);
+    EXPECT_EQ(ctrl.GetPlayable(1), a);
+    EXPECT_EQ(GetLocalPlayer(), b);
+}
+
+TEST_F(PlayerCtrlPools, aLivingPlayerLeavesThroughTheExitMode) {
+    AppearParty();
+    ctrl.ChangePadMode();
+    EXPECT_EQ(ctrl.GetFriendAI().GetMode(), kFriendExit);
+}
+
+} // namespace
