@@ -615,7 +615,7 @@ void CGameActionScene::CreatePlayer() {
 
 void CGameActionScene::SetupCameraTarget() {
     // Party member 0, the character the local player controls, is followed by every follow camera.
-    m_Work.cameraCtrl.SetTarget(m_Work.castThreadCtrl.GetLocalPlayer());
+    m_Work.cameraCtrl.SetTarget(static_cast<const CActCast*>(m_Work.playerCtrl.GetActor(0)));
     CGamePostEffect& post = m_Work.postEffect;
     post.SetPreset(GetPlayWork().stageNumber);
     post.m_Camera = m_Work.cameraCtrl.GetCamera();

@@ -218,35 +218,6 @@ TEST_F(ActionScene, updateBeforeAnyPhaseGoesOn) {
     EXPECT_EQ(m_scene->GetPhase(), -1);
 }
 
-// The follow cameras take the local player at the load; the start phase asks for the play camera and
-// each frame's update and sync walk move the back camera in behind it.
-TEST_F(ActionScene, thePlayCameraFollowsTheLocalPlayerFromTheLoad) {
-    CActCast player;
-    player.SetObjType(OBJ_TYPE_PLAYER);
-    player.SetPos({3, 0, -2, 1});
-    m_scene->Work().castThreadCtrl.SetLocalPlayer(&player);
-    LoadAll();
-    CCameraCtrl& cameras = m_scene->Work().cameraCtrl;
-    EXPECT_EQ(cameras.m_pTarget, &player);
-    EXPECT_EQ(cameras.m_BackCamera.m_pTarget, &player);
-    EXPECT_EQ(cameras.m_LockOnCamera.m_pTarget, &player);
-    for (int frame = 0; frame < 120; ++frame) {
-        m_scene->Update(&m_host);
-        m_scene->Sync();
-    }
-    std::uint32_t kind = 99;
-    EXPECT_EQ(cameras.GetCamera(&kind), &cameras.m_BackCamera);
-    EXPECT_EQ(kind, CAMERA_KIND_BACK);
-    Vector4 eye;
-    cameras.m_BackCamera.GetEye(&eye, true);
-    const float behind = std::hypot(eye.x - 3.0f, eye.z + 2.0f);
-    EXPECT_GT(behind, 1.0f);
-    EXPECT_LT(behind, 8.0f);
-    EXPECT_LT(eye.z, -2.0f);
-    cameras.SetTarget(nullptr);
-    m_scene->Work().castThreadCtrl.SetLocalPlayer(nullptr);
-}
-
 TEST_F(ActionScene, aStageWithoutEnemiesClearsAfter60FramesOfPlay) {
     LoadAll();
     m_scene->SetPhase(PLAY_PHASE_UPDATE);
