@@ -117,8 +117,9 @@ TEST_F(MissionProgram, aStageWithoutEnemiesClearsAndLeavesForTheResult) {
 class SampleMissionProgram : public SampleProgram {
 protected:
     SampleMissionProgram()
-        : SampleProgram(
-              []() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>; }) {
+        : SampleProgram([]() -> Vyxlib::CTask* {
+              return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>;
+          }) {
         WriteSmallScreenConfig(m_home.Path());
     }
 };
@@ -152,7 +153,9 @@ TEST_F(SampleMissionProgram, theStageDrawsItsField) {
 // player controller's pad brain, while the stage plays.
 class WalkProgram : public SampleMissionProgram {
 protected:
-    WalkProgram() { std::ofstream(m_home.Path() / "pad.txt") << "12 0 LS 0 -1*3000\n"; }
+    WalkProgram() {
+        std::ofstream(m_home.Path() / "pad.txt") << "12 0 LS 0 -1*3000\n";
+    }
     valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
 };
 
@@ -185,8 +188,7 @@ TEST_F(WalkProgram, theStickWalksThePlayerAwayFromTheCamera) {
     const float dx = end.x - start.x;
     const float dz = end.z - start.z;
     const float moved = std::sqrt(dx * dx + dz * dz);
-    EXPECT_GT(moved, 0.5f) << "from (" << start.x << ", " << start.z << ") to (" << end.x << ", " << end.z
-                           << ")";
+    EXPECT_GT(moved, 0.5f) << "from (" << start.x << ", " << start.z << ") to (" << end.x << ", " << end.z << ")";
     EXPECT_GT((dx * vx + dz * vz) / (moved * std::sqrt(vx * vx + vz * vz)), 0.9f) << "along the view";
     EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     AppExit();
