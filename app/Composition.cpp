@@ -2,6 +2,7 @@
 
 #include "Adv/TaskAdventure.h"
 #include "Game/Global/GameCom.h"
+#include "Game/Obj/Chara/CharaCameraServices.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
 #include "Game/Task/Control.h"
@@ -48,4 +49,5 @@ void ComposeProgram() {
     SetActionHudHooks(BattleHudHooks());
     RegisterStoryMode();
     CGameCom::SetInputModeProbes({FindPressedPadKey, GetPressedMouseButton});
+    BindCharaCameraServices();
 }

@@ -1,4 +1,6 @@
 #include "Game/Camera/ActCamera.h"
+#include "Game/Camera/CameraMath.h"
+#include "Game/Camera/CameraTargetServices.h"
 
 #include "Game/Obj/Cast/Cast.h"
 #include "Game/Scene/FieldCtrl.h"
@@ -9,88 +11,14 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace cameramath;
+
 namespace {
 
-constexpr float kDegToRad = kPi / 180.0f;
-constexpr float kRadToDeg = 180.0f / kPi;
 constexpr std::int32_t kObjTypeTall = 11;
 
-bool HasNaN(const Vector4& v) {
-    return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z) || std::isnan(v.w);
-}
-
-Vector4 Add(const Vector4& a, const Vector4& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
-}
-
-Vector4 Sub(const Vector4& a, const Vector4& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
-}
-
-Vector4 Scale(const Vector4& v, float s) {
-    return {v.x * s, v.y * s, v.z * s, v.w * s};
-}
-
-float Dot3(const Vector4& a, const Vector4& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vector4 Normalize3(const Vector4& v) {
-    const float length = std::sqrt(Dot3(v, v));
-    return length > 0.0f ? Vector4{v.x / length, v.y / length, v.z / length, 0.0f} : Vector4{};
-}
-
-Vector4 Cross3(const Vector4& a, const Vector4& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
-}
-
-float Lerp(float a, float b, float t) {
-    return a + (b - a) * t;
-}
-
-Vector4 Lerp(const Vector4& a, const Vector4& b, float t) {
-    return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t), Lerp(a.w, b.w, t)};
-}
-
-// Row-vector convention: a direction takes the rotation rows only.
-Vector4 RotateDirection(const Matrix44& m, const Vector4& v) {
-    return {v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0],
-            v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1],
-            v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2], 0.0f};
-}
-
-// Degrees in 0..360.
-float Degrees360(float radians) {
-    float d = std::fmod(radians * kRadToDeg, 360.0f);
-    return d < 0.0f ? d + 360.0f : d;
-}
-
-float WrapDegrees180(float d) {
-    while (d > 180.0f) {
-        d -= 360.0f;
-    }
-    while (d < -180.0f) {
-        d += 360.0f;
-    }
-    return d;
-}
-
 Vector4 CastPosition(const CCast& cast) {
-    Vector4 p;
-    cast.GetPos(&p);
-    p.w = 0.0f;
-    return p;
-}
-
-Vector4 HorizontalUnit(const Vector4& from, const Vector4& to) {
-    Vector4 d{to.x - from.x, 0.0f, to.z - from.z, 0.0f};
-    const float sq = d.x * d.x + d.z * d.z;
-    if (sq > 1e-5f) {
-        const float length = std::sqrt(sq);
-        d.x /= length;
-        d.z /= length;
-    }
-    return d;
+    return CameraCastPos(cast);
 }
 
 // One random direction component in -1..1.
@@ -276,8 +204,12 @@ void CActCamera::CalcIdealPos(const Vector4& angles, Vector4* eyeOut, Vector4* t
         return;
     }
     const CCast& cast = *m_pTarget;
-    // Casts stand upright: the up vector's y is 1.
-    const Vector4 look{m_vLookAtOffset.x, m_vLookAtOffset.y, m_vLookAtOffset.z, 0.0f};
+    // The look-at height follows the cast's up vector (a cast lying down looks lower).
+    Vector4 castRotation;
+    cast.GetRot(&castRotation);
+    Matrix44 castFrame;
+    EulerToMatrix(&castFrame, castRotation);
+    const Vector4 look{m_vLookAtOffset.x, m_vLookAtOffset.y * Axis(castFrame, 1).y, m_vLookAtOffset.z, 0.0f};
     Vector4 e{m_vEyeOffset[0], m_vEyeOffset[1], m_vEyeOffset[2] - m_fParam, 0.0f};
     Vector4 t{m_vTargetOffset[0], m_vTargetOffset[1], m_vTargetOffset[2], 0.0f};
     if (cast.GetObjType() == kObjTypeTall) {
@@ -391,12 +323,7 @@ void CActCamera::CalcUp(Vector4* upOut, const Vector4& baseUp, const Vector4& up
         const float threshold = kPi / 16.0f;
         if (std::fabs(r) > threshold) {
             const float bank = std::clamp(r > 0.0f ? r - threshold : r + threshold, -kPi / 6.0f, kPi / 6.0f);
-            // Rodrigues about the horizontal forward axis.
-            const Vector4 axis{std::sin(yaw), 0.0f, std::cos(yaw), 0.0f};
-            const float c = std::cos(bank), s = std::sin(bank);
-            const Vector4 cross = Cross3(axis, baseUp);
-            up = Add(Add(Scale(baseUp, c), Scale(cross, s)), Scale(axis, Dot3(axis, baseUp) * (1.0f - c)));
-            up.w = 0.0f;
+            up = BankUp(baseUp, yaw, bank);
         }
     }
     *upOut = Add(upState, Scale(Sub(up, upState), std::min(ff * 0.05f, 1.0f)));
@@ -626,7 +553,7 @@ bool CActCamera::IsNearTarget() const {
     }
     Vector4 eye;
     GetEye(&eye, false);
-    const Vector4 d = Sub(CastPosition(*m_pTarget), Vector4{eye.x, eye.y, eye.z, 0.0f});
+    const Vector4 d = Sub(CameraLockOnPos(*m_pTarget), Vector4{eye.x, eye.y, eye.z, 0.0f});
     return Dot3(d, d) <= GetNearDistance() * GetNearDistance();
 }
 

@@ -6,16 +6,23 @@
 // worker; ApplyRequest and Flip in the sync walk while both workers wait.
 
 #include "Game/Camera/ActCamera.h"
+#include "Game/Camera/BackCamera.h"
+#include "Game/Camera/CameraTargetServices.h"
+#include "Game/Camera/HorizontalCamera.h"
+#include "Game/Camera/LockOnCamera.h"
+#include "Game/Camera/QuickDemoCamera.h"
 #include "Game/Camera/StreamCamera.h"
 #include "Source_Dx11/System/Matrix44.h"
 #include "Source_Dx11/System/Vector4.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 class CActCast;
 class CActCastThreadCtrl;
 class CCast;
+class CEnemyCtrl;
 namespace Vyxlib {
 class CCamera;
 class CKaz;
@@ -30,33 +37,29 @@ enum CAMERA_KIND : std::uint32_t {
     CAMERA_KIND_HORIZONTAL = 5,
 };
 
-// What the target searches ask of a character; the character layer binds them. Unset, no cast accepts
-// lock-on and no cast has a character id (-1).
-struct CameraTargetServices {
-    bool (*acceptsLockOn)(const CActCast& cast) = nullptr;
-    std::int32_t (*charaId)(const CActCast& cast) = nullptr;
-};
-void SetCameraTargetServices(const CameraTargetServices& services);
-
 // The boss whose lock-on reaches any distance.
 inline constexpr std::int32_t kCameraUnlimitedChara = 95;
 
 class CCameraCtrl {
 public:
-    // Becomes the active control, header fields cleared, the embedded cameras initialised; the stream
-    // camera is current until a follow camera exists.
+    // Becomes the active control, header fields cleared, the five cameras initialised; the back camera
+    // is current.
     void Init();
-    // Clears the active pointer when it is this control.
+    // Exits the five cameras; clears the active pointer when it is this control.
     void Exit();
     static CCameraCtrl* GetActive();
 
+    // The back, lock-on and horizontal cameras follow `cast`.
     void SetTarget(const CCast* cast);
     // A followed action cast also gives the searches its team and centre.
     void SetTarget(const CActCast* cast);
     void SetTarget(std::nullptr_t) { SetTarget(static_cast<const CCast*>(nullptr)); }
     // Borrows the stage's cast registry, whose searches of the frame give the lock-on candidates.
     void SetCastRegistry(CActCastThreadCtrl* registry) { m_pCastRegistry = registry; }
-    // Nothing while a stream was requested (the scene drives the camera itself); else the current
+    // The scene's enemy controller (the cameras reach it through its global).
+    void SetEnemyCtrl(CEnemyCtrl* enemies) { m_pEnemyCtrl = enemies; }
+    // Nothing while a stream was requested (the scene drives the camera itself); else the switching
+    // rules of the followed character's lock-on state and the horizontal partner, then the current
     // camera's Update. Returns false.
     bool Update(float dt);
     // Sync walk: performs a pending switch, then flips the current camera.
@@ -66,7 +69,11 @@ public:
     void RequestStream(const Vyxlib::CKaz* kaz, bool syncMotion, bool trackCast);
     void RequestStreamNoTarget(const Vyxlib::CKaz* kaz, bool loop, bool reverse);
     void RequestStreamSimple(const Vyxlib::CKaz* kaz);
+    // Not started (and the control stays on its camera) when the demo's motion cannot be played.
+    void RequestQuickDemo(const QuickDemoParam& param);
     void RequestCamera(std::uint32_t kind, bool keepView);
+    // Horizontal mode: the horizontal camera has a partner.
+    bool IsHorizontalMode() const { return m_HorizontalCamera.GetPartner() != nullptr; }
     bool IsStreamCamera() const { return m_eRequest == CAMERA_KIND_STREAM; }
     bool IsStreamEnd() const { return m_eRequest != CAMERA_KIND_STREAM || m_StreamCamera.m_iPlaying == 0; }
     Vyxlib::CCamera* GetCamera(std::uint32_t* kind = nullptr) const;
@@ -92,6 +99,12 @@ public:
     // Rotation that turns +z towards `to` from `from`; identity for points that (nearly) meet.
     static Matrix44* LookMatrix(Matrix44* out, const Vector4& from, const Vector4& to);
 
+    // The crowd term of the follow distance around `around`: 1 alone, up to 1.3 among the live
+    // characters not of the followed character's team (playable ones within 15 units weigh most).
+    float CrowdFactor(const CCast& around) const;
+    // How far a cast moved since the previous frame.
+    static float FrameMove(const CCast& cast);
+
     std::uint32_t m_iState = 0;               // 1: a stream was requested and the scene drives it
     CActCamera* m_pRequestCamera = nullptr;   // the camera of the last switch; forwarding acts on it
     std::uint32_t m_eKind = CAMERA_KIND_BACK; // kind of the current camera
@@ -111,10 +124,20 @@ public:
     CStreamCamera m_StreamCamera;
     const CActCast* m_pTargetAct = nullptr; // m_pTarget when it is an action cast
     CActCastThreadCtrl* m_pCastRegistry = nullptr;
+    CEnemyCtrl* m_pEnemyCtrl = nullptr;
+    CBackCamera m_BackCamera;
+    CLockOnCamera m_LockOnCamera;
+    CQuickDemoCamera m_QuickDemoCamera;
+    CHorizontalCamera m_HorizontalCamera;
 
 private:
     // charaOnly >= 0: only characters of that id, flag off.
     CActCast* Search(bool flag, std::int32_t charaOnly, std::int32_t* part);
     CActCamera* CameraOf(std::uint32_t kind);
     void RequestShakeOn(CameraShake& record, bool busy, float strength, float time);
+    // The followed character's lock-on target while it is in lock-on mode, else null.
+    const CActCast* LockOnTargetOf() const;
+
+    // Shakes, impacts, blends and zoom are asked for from the characters' update jobs at once.
+    mutable std::mutex m_RequestLock;
 };

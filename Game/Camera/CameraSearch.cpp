@@ -8,22 +8,21 @@
 
 namespace {
 
-CameraTargetServices g_targetServices;
-
 constexpr float kReach = 25.0f;
 constexpr float kReachTall = 50.0f;
 constexpr std::int32_t kSelectMax = 128;
 
 bool IsCharaType(std::int32_t type) {
-    return (type >= OBJ_TYPE_PLAYER && type <= OBJ_TYPE_CHARA4) || type == OBJ_TYPE_COUNTED;
+    return IsCameraCharaType(type);
 }
 
 bool AcceptsLockOn(const CActCast& cast) {
-    return g_targetServices.acceptsLockOn != nullptr && g_targetServices.acceptsLockOn(cast);
+    const CameraTargetServices& services = GetCameraTargetServices();
+    return services.acceptsLockOn != nullptr && services.acceptsLockOn(cast);
 }
 
 std::int32_t CharaIdOf(const CActCast* cast) {
-    return cast != nullptr && g_targetServices.charaId != nullptr ? g_targetServices.charaId(*cast) : -1;
+    return CameraCharaId(cast);
 }
 
 bool HasNaN(const Vector4& v) {
@@ -73,10 +72,6 @@ Vector4 Flat(const Vector4& v) {
 }
 
 } // namespace
-
-void SetCameraTargetServices(const CameraTargetServices& services) {
-    g_targetServices = services;
-}
 
 CActCast* CCameraCtrl::SearchTarget(bool flag, std::int32_t* part) {
     return Search(flag, -1, part);

@@ -108,6 +108,31 @@ Vector4 TurnEyeBySensorLook(const StreamSensorLook& look, const Vector4& eye, co
     return {target.x + turned.x, target.y + turned.y, target.z + turned.z, 0.0f};
 }
 
+bool CStreamCamera::CheckFieldLine(const Vector4& from, const Vector4& to, Vector4* out) {
+    const CFieldCtrl* field = CFieldCtrl::GetActive();
+    TouchHit hit;
+    if (field == nullptr || !field->HitWallLine(from, to, &hit)) {
+        return false;
+    }
+    if (out != nullptr) {
+        const Vector4 back = Unit({from.x - to.x, from.y - to.y, from.z - to.z, 0.0f});
+        *out = {hit.point.x + back.x * 0.2f, hit.point.y + back.y * 0.2f, hit.point.z + back.z * 0.2f, 0.0f};
+    }
+    return true;
+}
+
+void ApplyMotionLens(CActCamera& camera, const Vyxlib::CKazInstance& motion) {
+    // A motion written without an aspect keeps the camera's.
+    const float aspect = motion.GetCameraValue0();
+    if (aspect > 0.0f) {
+        camera.SetAspect(aspect);
+    }
+    const float fov = motion.GetFov();
+    if (fov > 0.0f) {
+        camera.SetFov(fov);
+    }
+}
+
 void CStreamCamera::SetSensorLook() {
     m_SensorLook = {};
     m_SensorLook.on = 1;
@@ -259,15 +284,7 @@ void CStreamCamera::Update(float dt) {
     SetEye(eye);
     SetUp(up);
     SetTarget(target);
-    // The motion's camera value 0 is its aspect; a motion written without one keeps the camera's.
-    const float aspect = m_Motion.GetCameraValue0();
-    if (aspect > 0.0f) {
-        SetAspect(aspect);
-    }
-    const float fov = m_Motion.GetFov();
-    if (fov > 0.0f) {
-        SetFov(fov);
-    }
+    ApplyMotionLens(*this, m_Motion);
     SetNearFar(0.1f, 10000.0f);
     CalcView();
     CalcProjection();

@@ -32,6 +32,9 @@ void StepSensorLook(StreamSensorLook& look, float dt, float sampleX, float sampl
 Vector4 TurnEyeBySensorLook(const StreamSensorLook& look, const Vector4& eye, const Vector4& target,
                             const Vector4& up);
 
+// The motion's aspect (camera value 0) and field of view of its current frame, each when it has one.
+void ApplyMotionLens(CActCamera& camera, const Vyxlib::CKazInstance& motion);
+
 class CStreamCamera : public CActCamera {
 public:
     CStreamCamera() = default;
@@ -51,6 +54,9 @@ public:
     void SetSensorLook();
     void ClearSensorLook() { m_SensorLook = {}; }
     bool IsPlaying() const { return m_iPlaying == 1; }
+    // The field's wall line test of from -> to; on a hit `out` (when given) gets the hit point 0.2 back
+    // towards `from`.
+    static bool CheckFieldLine(const Vector4& from, const Vector4& to, Vector4* out);
 
     std::int32_t m_iPlaying = 0;
     Vyxlib::CKazInstance m_Motion;

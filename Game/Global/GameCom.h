@@ -26,6 +26,11 @@ constexpr std::uint32_t ResetOptionFlags(std::uint32_t flags) {
     return (flags & ~kClear) | kSet;
 }
 
+// The camera's option bits (off after the reset above).
+inline constexpr std::uint32_t kOptionCameraInvertY = 1u << 0;
+inline constexpr std::uint32_t kOptionCameraInvertX = 1u << 1;
+inline constexpr std::uint32_t kOptionCameraStickReset = 1u << 2;
+
 // What this layer asks of the sound layer. Unset hooks do nothing (and a default volume reads 1.0):
 // the sound layer binds them when it starts.
 struct GameSoundHooks {

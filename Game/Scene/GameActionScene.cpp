@@ -292,6 +292,7 @@ void CGameActionScene::Sync() {
     w.castThreadCtrl.ResetRegist();
     // 6: the camera switch and its flip.
     w.cameraCtrl.ApplyRequest();
+    w.cameraCtrl.Flip();
     // 7: the in-battle UI's and the HUD's layouts.
     m_Hud->UpdateLayout();
     // The draw side of what Draw reads; the update worker writes the update side while the render
@@ -624,6 +625,8 @@ void CGameActionScene::CreatePlayer() {
 }
 
 void CGameActionScene::SetupCameraTarget() {
+    // Party member 0, the character the local player controls, is followed by every follow camera.
+    m_Work.cameraCtrl.SetTarget(static_cast<const CActCast*>(m_Work.playerCtrl.GetActor(0)));
     CGamePostEffect& post = m_Work.postEffect;
     post.SetPreset(GetPlayWork().stageNumber);
     post.m_Camera = m_Work.cameraCtrl.GetCamera();

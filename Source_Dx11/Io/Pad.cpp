@@ -71,10 +71,27 @@ std::uint32_t CTouchPad::GetValue(int point) const {
 
 CMotionPad::CMotionPad(const std::array<float, 3>& values) : m_x(values[0]), m_y(values[1]), m_z(values[2]) {}
 
-void CMotionPad::Get(float& x, float& y, float& z) const {
-    x = m_x;
-    y = m_y;
-    z = m_z;
+void CMotionPad::GetXYZ(float* x, float* y, float* z) const {
+    if (x != nullptr) {
+        *x = m_x;
+    }
+    if (y != nullptr) {
+        *y = m_y;
+    }
+    if (z != nullptr) {
+        *z = m_z;
+    }
+}
+
+Vector4* GetOrientation(Vector4* out, int pad) {
+    const std::array<float, 3>& o = GetPadWork(pad).orientation;
+    *out = {o[0], o[1], o[2], 1.0f};
+    return out;
+}
+
+Vector4* ClearVector(Vector4* out) {
+    *out = {};
+    return out;
 }
 
 CAccelerationPad::CAccelerationPad(int pad) : CMotionPad(GetPadWork(pad).acceleration) {}

@@ -2,6 +2,7 @@
 // Snapshots of the pad state: game code builds one on the stack each frame and reads it.
 
 #include "Source_Dx11/Io/PadWork.h"
+#include "Source_Dx11/System/Vector4.h"
 
 namespace Vyxlib {
 
@@ -84,7 +85,7 @@ public:
 class CMotionPad {
 public:
     virtual ~CMotionPad() = default;
-    virtual void Get(float& x, float& y, float& z) const;
+    virtual void GetXYZ(float* x, float* y, float* z) const;
     virtual float GetX() const { return m_x; }
     virtual float GetY() const { return m_y; }
     virtual float GetZ() const { return m_z; }
@@ -111,6 +112,10 @@ class COrientationPad : public CMotionPad {
 public:
     explicit COrientationPad(int pad = 0);
 };
+
+// The pad work's orientation as (x, y, z, 1).
+Vector4* GetOrientation(Vector4* out, int pad = 0);
+Vector4* ClearVector(Vector4* out);
 
 class CInputPad {
 public:

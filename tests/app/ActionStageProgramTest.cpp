@@ -13,6 +13,7 @@
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
+#include "Game/Scene/FieldCtrl.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/TaskActionScene.h"
 #include "Source_Dx11/Graphic/Camera.h"
@@ -350,6 +351,61 @@ TEST_F(TrainingProgram, theTrainingExitPlaysScene22) {
     EXPECT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
     ExpectInOrder(log, {"TControl: scene 22 CTaskTraining", "CGameActionScene::Load step 21",
                         "CGameActionScene::SetPhase 5"});
+    AppExit();
+}
+
+// The play camera on stage 0: the scripted pad walks the leader while the right stick turns the back
+// camera; every frame of play the drawn eye stays behind the player within the follow distances, with
+// nothing of the stage's field between them, until the stage clears.
+class PlayCameraProgram : public SampleMissionProgram {
+protected:
+    PlayCameraProgram() {
+        std::ofstream(m_home.Path() / "pad.txt") << "12 0 LS 0 -1*3000\n12 0 RS 0.6 0*3000\n";
+    }
+    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
+};
+
+TEST_F(PlayCameraProgram, theBackCameraFollowsThePlayerAndTurnsWithTheStick) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
+    const CPlayerCtrl* players = CPlayerCtrl::GetInstance();
+    ASSERT_NE(players, nullptr);
+    const CActPlayable* player = players->GetPlayable(0);
+    ASSERT_NE(player, nullptr);
+    CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    ASSERT_NE(cameras, nullptr);
+    EXPECT_EQ(cameras->m_pTarget, player);
+    Vector4 firstAngles;
+    cameras->m_BackCamera.GetDirection(&firstAngles, false);
+    int frames = 0;
+    for (; frames < 50 && !log.Has("CGameActionScene::SetPhase 7"); ++frames) {
+        RunFrame(false);
+        SCOPED_TRACE(frames);
+        std::uint32_t kind = 99;
+        const Vyxlib::CCamera* camera = cameras->GetCamera(&kind);
+        ASSERT_EQ(kind, CAMERA_KIND_BACK);
+        Vector4 eye, at;
+        camera->GetEye(&eye, true);
+        player->GetCenterPos(&at);
+        ASSERT_TRUE(std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z));
+        const float flat = std::hypot(eye.x - at.x, eye.z - at.z);
+        if (frames >= 20) {
+            // Past the first frames, in which it comes in from where the stage began.
+            EXPECT_GT(flat, 1.0f);
+            EXPECT_LT(flat, 9.0f);
+        }
+        TouchHit hit;
+        const CFieldCtrl* field = CFieldCtrl::GetActive();
+        ASSERT_NE(field, nullptr);
+        EXPECT_FALSE(field->CheckLineHit(at, eye, &hit, 0x7FFFFFFFu, false)) << "the eye behind a wall";
+    }
+    EXPECT_GE(frames, 30);
+    // The stick held right turned the camera right all along (0.2 past its dead zone).
+    Vector4 angles;
+    cameras->m_BackCamera.GetDirection(&angles, false);
+    EXPECT_LT(std::remainder(angles.y - firstAngles.y, 2.0f * kPi), -0.2f);
+    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     AppExit();
 }
 

@@ -254,7 +254,9 @@ TEST(RequestZoom, OnlyThePlayCameraZooms) {
         control.m_pCamera = control.m_pRequestCamera = &camera;
         control.m_eRequest = row.request;
         control.RequestZoom(1.5f, 60.0f, 20.0f);
-        EXPECT_FLOAT_EQ(camera.m_fZoom, row.zoom) << row.name;
+        // The back camera zooms, whichever camera is current.
+        EXPECT_FLOAT_EQ(control.m_BackCamera.m_fZoom, row.zoom) << row.name;
+        EXPECT_FLOAT_EQ(camera.m_fZoom, 1.0f) << row.name;
         control.Exit();
     }
 }
