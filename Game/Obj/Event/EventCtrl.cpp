@@ -334,6 +334,11 @@ void CEventCtrl::SetupStageEventsFrom(const void* data, std::uint64_t size) {
 }
 
 void CEventCtrl::SwapArea(std::int32_t stageIndex, std::int32_t stageNumber, CField* field) {
+    // The swap frees barrier pieces: only while nothing draws them.
+    if (!m_pStage->IsStageHidden()) {
+        DebugPrint("CEventCtrl::SwapArea: the stage is still drawn; area %d not taken\n", stageIndex);
+        return;
+    }
     SetupStageEvents(stageNumber);
     m_pField = field;
     m_StageIndex = stageIndex;

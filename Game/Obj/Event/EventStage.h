@@ -69,6 +69,9 @@ public:
     virtual std::int32_t GetCurrentTip() const { return kNoTipControl; }
     virtual bool ShowTip(std::int32_t /*tip*/) { return false; }
 
+    // The stage is not drawn now (its rebuild), so pieces the render worker drew may be freed.
+    virtual bool IsStageHidden() const { return true; }
+
     // Effects: a started effect's handle (-1 none, or when 192 live); stop at once, or let it end.
     virtual std::int32_t StartEffect(const char* /*name*/, const Vector4& /*pos*/) { return -1; }
     virtual void StopEffect(std::int32_t /*handle*/) {}

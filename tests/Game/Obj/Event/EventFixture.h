@@ -86,12 +86,8 @@ struct FakeStage : IEventStage {
 
 inline datakit::EventPlacement Event(std::int16_t type, std::int16_t release, float x = 0.0f, float z = 0.0f,
                                      float size = 10.0f) {
-    datakit::EventPlacement e;
-    e.eventType = type;
-    e.eventRelease = release;
-    e.head.pos = {x, 0.0f, z};
-    e.width = size;
-    e.depth = size;
+    datakit::EventPlacement e = datakit::SquareEvent(type, release, x, z, size);
+    e.key = 0;
     return e;
 }
 
