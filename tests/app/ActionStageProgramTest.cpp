@@ -9,6 +9,7 @@
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/PcSaveSystem.h"
 #include "Game/Task/Control.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Task/TaskActionScene.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
@@ -18,6 +19,7 @@
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SceneZeroProgram.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tools/sampledata/SampleAreas.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +141,31 @@ TEST_F(SampleMissionProgram, theStageDrawsItsField) {
     EXPECT_FALSE(log.Has("CField: model pack")) << log.Text();
     // The stage clears and leaves with its field drawn to the last frame.
     EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    AppExit();
+}
+
+CActPlayable* s_walker = nullptr;
+
+// A local player the test stands in the fight of area 0 (nothing else moves it): the area events close
+// the walls, the empty group finishes, and with no enemy alive the walls fall a second later.
+TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundThePlayerAndFall) {
+    LogCapture log;
+    CActPlayable walker;
+    walker.SetPos(Vector4{0.0f, 0.0f, sampledata::kAreaFightZ, 1.0f});
+    s_walker = &walker;
+    SetPlayerSource([](std::int32_t i) -> CActPlayable* { return i == 0 ? s_walker : nullptr; });
+    struct SourceReset {
+        ~SourceReset() {
+            SetPlayerSource(nullptr);
+            s_walker = nullptr;
+        }
+    } reset;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CEventCtrl: walls up 1"), 0) << log.Text();
+    EXPECT_TRUE(log.Has("CEventCtrl: group 1")) << log.Text();
+    const int fell = RunUntil(log, "CEventCtrl: walls down 1");
+    EXPECT_GE(fell, 58) << "a second after the rise: no enemy is alive" << log.Text();
+    ExpectInOrder(log, {"CEventCtrl: walls up 1", "CEventCtrl: group 1", "CEventCtrl: walls down 1"});
     AppExit();
 }
 

@@ -95,7 +95,8 @@ datakit::Bytes BarrierPackFile() {
     // One glowing panel 14 wide and 15 high per kind (0 normal, 1 permanent), centred on its foot.
     std::vector<datakit::ModelPackPart> parts;
     const char* names[2] = {"barrier00", "barrier01"};
-    const std::array<std::uint8_t, 3> colours[2] = {{{90, 200, 255}}, {{255, 160, 60}}};
+    // Magenta shows nowhere else on the sample stage.
+    const std::array<std::uint8_t, 3> colours[2] = {{{230, 40, 220}}, {{255, 160, 60}}};
     for (int kind = 0; kind < 2; ++kind) {
         datakit::ModelPackPart panel;
         panel.name = names[kind];

@@ -117,6 +117,9 @@ bool CBarrierCast::Create(std::int32_t kind, float length) {
     m_Alpha = kind == 1 ? 1.0f : 0.0f;
     SetScale(Vector4{length / kBarrierPieceWidth, 1.0f, 1.0f, 1.0f});
     SetObjType(OBJ_TYPE_NONE);
+    // A wall stands where it is put: it takes part in the frame but never falls.
+    SetActive(1);
+    SetGravity(false);
     const bool hasModel = CResManager::IsBuilt(kBarrierModelPack) && kind >= 0 &&
                           kind < CResManager::GetGex2Num(kBarrierModelPack);
     if (!hasModel) {
@@ -238,11 +241,16 @@ bool CEventCtrl::CreateBarrier(std::int32_t number, std::int32_t count, float wi
     std::memset(b.pBlock, 0, bytes);
     auto* at = static_cast<std::uint8_t*>(b.pBlock);
     b.pPiece = reinterpret_cast<CBarrierCast**>(at);
+    bool shown = true;
     for (std::int32_t i = 0; i < count; ++i) {
         auto* piece = new (at + table + Round16(sizeof(CBarrierCast)) * static_cast<std::uint64_t>(i)) CBarrierCast();
         b.pPiece[i] = piece;
         piece->ResetData();
-        piece->Create(kind, width);
+        shown = piece->Create(kind, width) && shown;
+    }
+    if (!shown) {
+        DebugPrint("CEventCtrl: wall %d: model pack %d has no model %d; its pieces show nothing\n", number,
+                   kBarrierModelPack, kind);
     }
     b.PieceNum = count;
     return true;
