@@ -6,6 +6,7 @@
 #include "Game/Placement/PlacementFileId.h"
 #include "Game/Scene/MissionTrigger.h"
 #include "Game/Scene/StageFiles.h"
+#include "Game/Scene/StartPositions.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
@@ -864,6 +865,7 @@ bool CGameActionScene::SceneEventStart(Vyxlib::CTask*) {
 }
 
 bool CGameActionScene::SceneHudOn(Vyxlib::CTask*) {
+    SetupStageForces(m_Work.eventCtrl);
     UpdateObjects();
     m_Work.eventCtrl.SetupFieldSwitches();
     m_Hud->EnableActionUi();
