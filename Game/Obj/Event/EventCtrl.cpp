@@ -929,6 +929,35 @@ std::int32_t CEventCtrl::ListStageAreas(std::int32_t type, StageAreaInfo* out, s
     return n;
 }
 
+bool CEventCtrl::FindNearestPoint(StageAreaInfo* out, const Vector4& pos, std::int32_t key,
+                                  StageAreaInfo* second) const {
+    *out = StageAreaInfo{};
+    if (second != nullptr) {
+        *second = StageAreaInfo{};
+    }
+    bool any = false;
+    float best = 0.0f;
+    for (std::int32_t i = 0; i < m_StageAreaNum; ++i) {
+        const CEventArea& a = m_pStageArea[i];
+        if (a.GetType() != 16 || (key != -1 && a.GetGeneric(0) != key)) {
+            continue;
+        }
+        const Vector4& p = a.GetPos();
+        const float d = (p.x - pos.x) * (p.x - pos.x) + (p.y - pos.y) * (p.y - pos.y) + (p.z - pos.z) * (p.z - pos.z);
+        if (!any || d < best) {
+            if (any && key != -1 && second != nullptr) {
+                *second = *out;
+            }
+            FillStageArea(out, a, i);
+            best = d;
+        } else if (key != -1 && second != nullptr) {
+            FillStageArea(second, a, i);
+        }
+        any = true;
+    }
+    return any;
+}
+
 bool CEventCtrl::FindStageMarker(std::int32_t key, Vector4* pos, Vector4* rot) const {
     for (std::int32_t i = 0; i < m_StageAreaNum; ++i) {
         const CEventArea& a = m_pStageArea[i];

@@ -171,6 +171,10 @@ public:
     std::int32_t GetStageAreaCount() const { return m_StageAreaNum; }
     std::int32_t CountStageAreas(std::int32_t type) const;
     bool GetStageArea(StageAreaInfo* out, std::int32_t type, std::int32_t nth) const;
+    // The stage-wide sound point (type 16) nearest `pos` among all (key -1) or those whose generic value 0
+    // is `key`; with a key, `second` takes the best each nearer point replaced and every later point that
+    // was not nearer. Both start cleared (index -1); false when no point qualifies.
+    bool FindNearestPoint(StageAreaInfo* out, const Vector4& pos, std::int32_t key, StageAreaInfo* second) const;
     // The stage-wide areas of `type` in record order, at most `cap`; the count.
     std::int32_t ListStageAreas(std::int32_t type, StageAreaInfo* out, std::int32_t cap) const;
     const CEventArea* GetStageAreaAt(std::int32_t i) const;

@@ -365,3 +365,99 @@ TEST_F(Queries, theAreaArraysTakeTheLargestBlock) {
 }
 
 } // namespace
+
+namespace {
+
+using eventtest::Event;
+using eventtest::EventFixture;
+
+using Swap = EventFixture;
+
+TEST_F(Swap, takesTheNextAreaOnlyWhileTheStageIsNotDrawn) {
+    m_writer.AddEvent(3, 0, Event(28, 0));
+    m_writer.AddEvent(3, 1, Event(31, 0));
+    m_writer.AddEvent(3, 1, Event(62, 0));
+    datakit::EventPlacement wall = Event(30, 0);
+    wall.groupId = 0;
+    wall.head.scale = {1.0f, 15.0f, 1.0f};
+    m_stageFile.AddEvent(wall);
+    SetUp();
+    ASSERT_EQ(m_ctrl.GetBarrier(0).PieceNum, 1);
+    m_stage.hidden = false;
+    m_ctrl.SwapArea(1, 0, nullptr);
+    EXPECT_EQ(m_ctrl.GetStageIndex(), 0) << "refused while drawn";
+    EXPECT_EQ(m_ctrl.GetBarrier(0).PieceNum, 1);
+    EXPECT_TRUE(Logged("still drawn"));
+    m_stage.hidden = true;
+    m_ctrl.SwapArea(1, 0, nullptr);
+    EXPECT_EQ(m_ctrl.GetStageIndex(), 1);
+    EXPECT_EQ(m_ctrl.GetActiveNum(), 2);
+    EXPECT_EQ(m_ctrl.GetBarrier(0).PieceNum, 0) << "no stage file 0 is built: the walls went with the swap";
+    Frames(1);
+    EXPECT_NE(m_ctrl.GetFlags() & kEvType62, 0u);
+}
+
+TEST_F(Queries, theNearestSoundPointAndTheOneItReplaced) {
+    for (const float x : {10.0f, 4.0f, 20.0f, 2.0f}) {
+        datakit::EventPlacement p = Event(16, 0, x, 0.0f);
+        p.values = {static_cast<std::int16_t>(x < 5.0f ? 7 : 8), 0, 0};
+        m_stageFile.AddEvent(p);
+    }
+    SetUp();
+    StageAreaInfo best;
+    StageAreaInfo second;
+    ASSERT_TRUE(m_ctrl.FindNearestPoint(&best, Vector4{0, 0, 0, 1}, -1, &second));
+    EXPECT_EQ(best.pos.x, 2.0f);
+    EXPECT_EQ(best.found, 1);
+    EXPECT_EQ(second.index, -1) << "without a key the second stays clear";
+    ASSERT_TRUE(m_ctrl.FindNearestPoint(&best, Vector4{0, 0, 0, 1}, 8, &second));
+    EXPECT_EQ(best.pos.x, 10.0f);
+    EXPECT_EQ(second.pos.x, 20.0f) << "a later point that was not nearer";
+    ASSERT_TRUE(m_ctrl.FindNearestPoint(&best, Vector4{0, 0, 0, 1}, 7, &second));
+    EXPECT_EQ(best.pos.x, 2.0f);
+    EXPECT_EQ(second.pos.x, 4.0f) << "the point the nearer one replaced";
+    EXPECT_FALSE(m_ctrl.FindNearestPoint(&best, Vector4{0, 0, 0, 1}, 9, &second));
+}
+
+TEST_F(Frame, aStageEffectTriggerStartsBlossomsForThreeSeconds) {
+    datakit::EventPlacement trigger = Event(32, 0);
+    trigger.key = 4;
+    m_stageFile.AddEvent(trigger);
+    SetUp(false);
+    Frames(1);
+    EXPECT_EQ(m_stage.objectsStarted, 0) << "no gimmick control";
+    m_stage.gimmicks = true;
+    Frames(1);
+    EXPECT_EQ(m_stage.objectsStarted, 0) << "the player is not idle";
+    m_stage.idle = true;
+    Frames(1);
+    EXPECT_EQ(m_stage.effects, std::vector<std::string>{"bg_sakura"});
+    EXPECT_EQ(m_ctrl.GetEffectHandle(0), 1);
+    m_stage.idle = false;
+    Frames(179);
+    EXPECT_EQ(m_stage.stopped, std::vector<std::int32_t>{1});
+    EXPECT_EQ(m_ctrl.GetEffectHandle(0), -1);
+}
+
+TEST_F(Frame, aRelayPublishesItsTargetOnceTheEnemiesAreGone) {
+    datakit::EventPlacement relay = Event(29, 0);
+    relay.groupId = 3;
+    relay.eventCount = 1;
+    m_writer.AddEvent(3, 0, relay);
+    datakit::EventPlacement target = Event(5, 0, 40.0f, 0.0f);
+    target.groupId = 3;
+    m_writer.AddEvent(3, 0, target);
+    SetUp();
+    m_stage.alive = 2;
+    Frames(2);
+    Vector4 at;
+    EXPECT_FALSE(m_ctrl.GetRelayPos(&at));
+    m_stage.alive = 0;
+    m_stage.player.x = 100.0f;
+    Frames(3);
+    ASSERT_TRUE(m_ctrl.GetRelayPos(&at));
+    EXPECT_EQ(at.x, 40.0f);
+    EXPECT_EQ(m_ctrl.GetArea(0)->GetEventCount(), 0);
+}
+
+} // namespace

@@ -34,6 +34,12 @@ struct FakeStage : IEventStage {
     std::vector<std::string> cues;
     std::vector<std::int16_t> switchPairs;
     bool camera = false;
+    bool hidden = true;
+    bool idle = false;
+    bool gimmicks = false;
+    std::vector<std::string> effects;
+    std::vector<std::int32_t> stopped;
+    std::int32_t objectsStarted = 0;
     Vector4 cameraTarget;
     float cameraTime = 0.0f;
     std::int32_t heat = 0;
@@ -75,6 +81,21 @@ struct FakeStage : IEventStage {
         shownTips.push_back(t);
         return true;
     }
+    bool IsStageHidden() const override { return hidden; }
+    bool IsPlayerIdleOnGround() const override { return idle; }
+    bool HasGimmicks() const override { return gimmicks; }
+    bool StartFieldObjectMotion(std::int32_t, std::int32_t, Vector4* pos) override {
+        ++objectsStarted;
+        if (pos != nullptr) {
+            *pos = Vector4{1.0f, 2.0f, 3.0f, 1.0f};
+        }
+        return true;
+    }
+    std::int32_t StartEffect(const char* name, const Vector4&) override {
+        effects.emplace_back(name);
+        return static_cast<std::int32_t>(effects.size());
+    }
+    void StopEffect(std::int32_t handle) override { stopped.push_back(handle); }
     std::vector<std::int32_t> Kinds() const {
         std::vector<std::int32_t> out;
         for (const EnemyAppearRecord& r : appeared) {
