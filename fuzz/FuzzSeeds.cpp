@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -289,6 +290,41 @@ int main(int argc, char** argv) {
                         b.pos = {4.0f, 0.0f, 3.0f};
                         writer.SetPaths({{a, b}, {b, a, b}});
                         return writer.Build();
+                    }()) &&
+              Write(root / "fuzz_event_area", "area",
+                    [] {
+                        datakit::PlacementWriter placement;
+                        datakit::GroupPlacement group;
+                        group.groupId = 1;
+                        group.members[0] = {70, 3};
+                        group.members[1] = {83, 2};
+                        placement.AddGroup(0, 0, group);
+                        datakit::EnemyPlacement boss;
+                        boss.head.kind = 95;
+                        boss.groupId = 1;
+                        placement.AddEnemy(0, 0, boss);
+                        datakit::EventPlacement fight = datakit::SquareEvent(18, -1, 0.0f, 0.0f, 8.0f);
+                        fight.groupId = 1;
+                        placement.AddEvent(3, 0, fight);
+                        datakit::EventPlacement walls = datakit::SquareEvent(19, 1, 0.0f, 0.0f, 8.0f);
+                        walls.barrierId = {0, 1, -1, -1};
+                        placement.AddEvent(3, 0, walls);
+                        datakit::EventPlacement trigger = datakit::SquareEvent(22, 3, 0.0f, 10.0f, 4.0f);
+                        trigger.values = {0, 1, 0};
+                        placement.AddEvent(3, 0, trigger);
+                        datakit::StageFileWriter stage;
+                        datakit::EventPlacement wall = datakit::SquareEvent(30, 0, 0.0f, 5.0f, 30.0f);
+                        wall.groupId = 0;
+                        wall.head.scale = {1.0f, 20.0f, 1.0f};
+                        stage.AddEvent(wall);
+                        const datakit::Bytes a = placement.Build();
+                        const datakit::Bytes b = stage.Build();
+                        datakit::Bytes out(4);
+                        const std::uint32_t n = static_cast<std::uint32_t>(a.size());
+                        std::memcpy(out.data(), &n, 4);
+                        out.insert(out.end(), a.begin(), a.end());
+                        out.insert(out.end(), b.begin(), b.end());
+                        return out;
                     }()) &&
               Write(root / "fuzz_gimmick_param", "three",
                     [] {

@@ -14,10 +14,12 @@
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
+#include "Game/Obj/Event/EventCtrl.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
 #include "Game/Scene/FieldCtrl.h"
+#include "Game/Scene/StageEventLinks.h"
 #include "GameRender/GamePostEffect.h"
 
 #include <atomic>
@@ -81,6 +83,7 @@ struct CGameSceneWork {
     CGamePostEffect postEffect;
     CPlayerCtrl playerCtrl;
     CEnemyCtrl enemyCtrl;
+    CEventCtrl eventCtrl;
 };
 
 // What a frame's loads, sounds and requests a scene made: the cut-in sets and files of its load, so
@@ -290,6 +293,7 @@ protected:
 
     CGameSceneWork m_Work;
     IActionHud* m_Hud = CreateActionHud();
+    CStageEventLinks m_EventLinks;
     IStageFiles* m_files = &GetDefaultStageFiles();
     IMissionEventPlayer* m_eventPlayer = nullptr;
     const CShaderParamBinBank* m_ShaderBank = nullptr;

@@ -15,6 +15,7 @@
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Task/Control.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Task/TaskActionScene.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "app/AppMain.h"
@@ -25,6 +26,7 @@
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SceneZeroProgram.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tools/sampledata/SampleAreas.h"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +263,25 @@ TEST_F(SampleMissionProgram, thePlacedEnemiesAppearAndAreShown) {
     EXPECT_FALSE(log.Has("CEnemyCtrl::")) << log.Text();
     EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     EXPECT_EQ(CEnemyCtrl::GetInstance(), nullptr);
+CActPlayable* s_walker = nullptr;
+
+// A local player the test stands in the fight of area 0 (nothing else moves it): the area events close
+// the walls, the empty group finishes, and with no enemy alive the walls fall a second later.
+TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundThePlayerAndFall) {
+    CActPlayable walker;
+    walker.SetPos(Vector4{0.0f, 0.0f, sampledata::kAreaFightZ, 1.0f});
+    s_walker = &walker;
+    SetPlayerSource([](std::int32_t i) -> CActPlayable* { return i == 0 ? s_walker : nullptr; });
+    struct SourceReset {
+        ~SourceReset() {
+            SetPlayerSource(nullptr);
+            s_walker = nullptr;
+    } reset;
+    ASSERT_GE(RunUntil(log, "CEventCtrl: walls up 1"), 0) << log.Text();
+    EXPECT_TRUE(log.Has("CEventCtrl: group 1")) << log.Text();
+    const int fell = RunUntil(log, "CEventCtrl: walls down 1");
+    EXPECT_GE(fell, 58) << "a second after the rise: no enemy is alive" << log.Text();
+    ExpectInOrder(log, {"CEventCtrl: walls up 1", "CEventCtrl: group 1", "CEventCtrl: walls down 1"});
     AppExit();
 }
 

@@ -8,6 +8,7 @@
 #include "tools/datakit/PlacementWriter.h"
 #include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/TouchTableWriter.h"
+#include "tools/sampledata/SampleAreas.h"
 
 #include <cstdio>
 
@@ -127,6 +128,7 @@ Bytes StageFile() {
     area.width = 10.0f;
     area.depth = 10.0f;
     writer.AddEvent(area);
+    AddSampleStageAreas(writer);
     auto point = [](float x, float z) {
         datakit::PathPointDesc p;
         p.pos = {x, 0.0f, z};
@@ -161,6 +163,7 @@ Bytes StagePlacementFile() {
     goal.width = 6.0f;
     goal.depth = 6.0f;
     writer.AddEvent(3, 0, goal);
+    AddSampleAreaRecords(writer);
     return writer.BuildFile();
 }
 
