@@ -132,6 +132,8 @@ void CGameActionScene::Init() {
     w.fieldCtrl.SetCastRegistry(&w.castThreadCtrl);
     w.cameraCtrl.Init();
     w.effectCtrl.Init();
+    // 3: the attack-hit pool, published.
+    w.atkHitCtrl.Init(&w.castThreadCtrl);
     // 4: hit stop, published.
     w.hitStopCtrl.Init();
     // 5: the cast registry; the cameras search its lists.
@@ -191,6 +193,7 @@ void CGameActionScene::Exit() {
     w.hitStopCtrl.Exit();
     w.effectCtrl.Exit();
     w.castThreadCtrl.Exit();
+    w.atkHitCtrl.Exit();
     w.cameraCtrl.Exit();
     w.fieldCtrl.Exit();
     // 7.
@@ -242,6 +245,7 @@ void CGameActionScene::UpdateObjects() {
     if (m_eventPlayer != nullptr) {
         m_eventPlayer->Update(dt);
     }
+    w.atkHitCtrl.Update();
     // 4.
     UpdateExtra();
     // 6: the registry's update and hit step.

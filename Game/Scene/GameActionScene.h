@@ -12,6 +12,7 @@
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "Game/Obj/Attack/AtkHitCtrl.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
@@ -72,6 +73,7 @@ struct CGameSceneWork {
     CActCastManager castManager;
     CCameraCtrl cameraCtrl;
     CFieldCtrl fieldCtrl;
+    CAtkHitCtrl atkHitCtrl;
     CEffectCtrl effectCtrl;
     CHitStopCtrl hitStopCtrl;
     CActCastThreadCtrl castThreadCtrl;
