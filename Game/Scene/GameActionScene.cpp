@@ -139,6 +139,7 @@ void CGameActionScene::Init() {
     // 5: the cast registry; the cameras search its lists.
     w.castThreadCtrl.Init();
     w.cameraCtrl.SetCastRegistry(&w.castThreadCtrl);
+    w.bulletCtrl.Init(&w.castThreadCtrl);
     // 6: an empty placement until load step 1 binds the stage's.
     w.placement.Init();
     // 9: the post effect starts cleared, on no camera.
@@ -190,6 +191,7 @@ void CGameActionScene::Exit() {
     m_Hud->Release();
     PublishActionHud(nullptr);
     // 4-6.
+    w.bulletCtrl.Exit();
     w.hitStopCtrl.Exit();
     w.effectCtrl.Exit();
     w.castThreadCtrl.Exit();
@@ -242,6 +244,7 @@ void CGameActionScene::UpdateObjects() {
     // 3.
     w.fieldCtrl.Update(1.0f);
     w.hitStopCtrl.Update(ScaledFactor());
+    w.bulletCtrl.Update();
     if (m_eventPlayer != nullptr) {
         m_eventPlayer->Update(dt);
     }

@@ -13,6 +13,7 @@
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/Attack/AtkHitCtrl.h"
+#include "Game/Obj/Attack/BulletCtrl.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
@@ -75,6 +76,7 @@ struct CGameSceneWork {
     CFieldCtrl fieldCtrl;
     CAtkHitCtrl atkHitCtrl;
     CEffectCtrl effectCtrl;
+    CBulletCtrl bulletCtrl;
     CHitStopCtrl hitStopCtrl;
     CActCastThreadCtrl castThreadCtrl;
     CPlacementData placement;
