@@ -208,6 +208,8 @@ void CBullet::Start(const BulletShotParam& shot, CActCast* caster, const BulletB
     SetPos(shot.m_pos);
     m_vPrevPos = m_vPos;
     SetHitSphere(shot.m_radius);
+    // The sphere sits on the flight point, where the travelling hit is.
+    SetHeightValue(0.0f);
     SetTeam(m_iCasterTeam);
     m_iObjType = OBJ_TYPE_BULLET;
     SetFlags(kFlags);
@@ -395,7 +397,9 @@ void CBullet::UpdateMove() {
         return;
     }
     m_vPrevPos = m_vPos;
-    if (m_state == 0 && m_bDead == 0) {
+    // A bullet that died in this round's hit step still makes its move: its hit follows it to where
+    // it touched and meets the target in the next frame.
+    if (m_state == 0) {
         Vector4 target = m_vNextPos;
         Vector4 vertical{};
         TouchHit contact;
@@ -408,6 +412,10 @@ void CBullet::UpdateMove() {
 std::uint32_t CBullet::MoveCollision(Vector4& target, Vector4* vertical, TouchHit* contact, std::uint8_t unused,
                                      std::uint32_t mask, std::int32_t* floorAttribute) {
     if (m_state == 1 || m_bLive == 0) {
+        return kMoveNone;
+    }
+    if (m_bDead != 0) {
+        SetPos(target);
         return kMoveNone;
     }
     TouchHit local;

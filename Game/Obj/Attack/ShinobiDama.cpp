@@ -80,6 +80,7 @@ void CShinobiDama::Start(const BulletShotParam& shot, CActCast* caster, const Bu
     SetPos(pos);
     m_vPrevPos = m_vPos;
     SetHitSphere(shot.m_radius);
+    SetHeightValue(0.0f);
     SetTeam(m_iCasterTeam);
     m_iObjType = OBJ_TYPE_BULLET;
     SetFlags(kFlags);
