@@ -49,6 +49,7 @@ void CAtkHitCtrl::Update() {
     if (n < 1) {
         return;
     }
+    std::int32_t ended = 0;
     for (CAtkHitObj& obj : m_Objs) {
         if (n <= 0) {
             break;
@@ -58,13 +59,15 @@ void CAtkHitCtrl::Update() {
         }
         if (obj.GetLife() < 0.0f && obj.GetParam().m_life >= 0.0f) {
             obj.Exit();
+            ++ended;
         } else if (m_pRegistry != nullptr) {
             m_pRegistry->RegistCast(&obj);
         }
         --n;
     }
-    // Objects ended in an earlier update still counted: the count falls by the whole shortfall.
-    m_LiveCount -= n;
+    // The count leaves nothing behind: what ended here and any shortfall both come off at once, so
+    // after each update it is the number of active objects.
+    m_LiveCount -= n + ended;
 }
 
 std::int32_t CAtkHitCtrl::CreateLocked(const AtkHitParam& param) {

@@ -87,7 +87,7 @@ TEST_F(AtkHitPool, theFullPoolRefusesAndChangesNothing) {
     }
 }
 
-// Life L at frame factor 1 lives through L + 1 updates; the count follows one update later.
+// Life L at frame factor 1 lives through L + 1 updates.
 TEST_F(AtkHitPool, lifetimesEndAtTheNextUpdateAfterFallingBelowZero) {
     struct Case {
         float life;
@@ -104,9 +104,7 @@ TEST_F(AtkHitPool, lifetimesEndAtTheNextUpdateAfterFallingBelowZero) {
             }
         }
         EXPECT_EQ(alive, c.updatesAlive) << c.life;
-        EXPECT_EQ(m_pool.GetLiveCount(), 1) << "ended in this update, still counted";
-        m_pool.Update();
-        EXPECT_EQ(m_pool.GetLiveCount(), 0) << c.life;
+        EXPECT_EQ(m_pool.GetLiveCount(), 0) << "the update that ends it counts it out";
     }
 }
 
@@ -209,7 +207,6 @@ TEST_F(AtkHitPool, creatorsOnEightThreadsNeverShareAnObject) {
             }
         }
         RunDown(m_pool, 1.0f);
-        m_pool.Update();
         m_pool.Update();
         ASSERT_EQ(m_pool.GetLiveCount(), CountActive(m_pool)) << frame;
     }
