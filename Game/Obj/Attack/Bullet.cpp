@@ -310,16 +310,16 @@ bool CBullet::SearchTarget() {
     if (reach <= 0.0f) {
         return false;
     }
-    const std::int32_t slot = registry->SearchNonObjTeam(m_iCasterTeam);
     const Vector4 dir = Unit3(m_vVelocity);
     float best = -1.0e30f;
     CActCast* found = nullptr;
-    for (std::uint32_t i = 0; i < registry->GetSearchNum(slot); ++i) {
-        CActCast* cast = registry->GetSearchCast(slot, i);
-        // The previous frame's copy: the candidates move on their own jobs meanwhile.
-        const auto* view = registry->FindHandOverView(cast);
-        if (view == nullptr || view->active == 0 || view->drawable == 0 || view->objType < OBJ_TYPE_PLAYER ||
-            view->objType > OBJ_TYPE_CHARA4) {
+    // The previous frame's registered casts with their hand-over copies: the candidates move on their
+    // own jobs meanwhile.
+    for (std::int32_t i = 0; i < registry->GetPrevCount(); ++i) {
+        CActCast* cast = registry->GetPrevSearchCast(i);
+        const auto* view = &registry->GetHandOverView(i);
+        if (cast == nullptr || view->team == m_iCasterTeam || view->active == 0 || view->drawable == 0 ||
+            view->objType < OBJ_TYPE_PLAYER || view->objType > OBJ_TYPE_CHARA4) {
             continue;
         }
         const Vector4 to = Sub3(view->pos, m_vPos);
