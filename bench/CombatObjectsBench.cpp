@@ -3,12 +3,7 @@
 // homing) and 30 bombs, the pool's update and the round; (c) Create from eight threads at once. Each
 // reports microseconds a frame against the 16.7 ms budget and heap allocations per steady frame.
 #include "AllocCounter.h"
-#include "Engine/Effect/EffectCtrl.h"
-#include "Engine/Memory/MemoryCtrl.h"
-#include "Game/Obj/ActCast/ActCastRegistry.h"
-#include "Game/Obj/Attack/BulletCtrl.h"
-#include "Game/Scene/FieldCtrl.h"
-#include "Source_Dx11/System/MemoryTrack.h"
+#include "tests/support/AttackPools.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,17 +16,9 @@ namespace {
 
 constexpr double kBudgetUs = 16667.0;
 
-// What the pools stand on: memory, the field and effect controllers, the registry and both pools.
-struct Stage {
+// The pools and a hundred still action casts for them to meet.
+struct Stage : AttackPools {
     Stage() {
-        Vyxlib::InitMemoryTrack();
-        MemoryCtrl::SetSizeShift(6);
-        MemoryCtrl::Init();
-        field.Init(nullptr);
-        effects.Init();
-        registry.Init();
-        hits.Init(&registry);
-        bullets.Init(&registry);
         for (std::size_t i = 0; i < targets.size(); ++i) {
             CActCast& t = targets[i];
             t.ResetData();
@@ -43,16 +30,6 @@ struct Stage {
             t.SetPos({static_cast<float>(i % 10) * 2.0f - 9.0f, 0.0f, static_cast<float>(i / 10) * 2.0f, 1.0f});
         }
     }
-    ~Stage() {
-        bullets.Exit();
-        hits.Exit();
-        registry.Exit();
-        effects.Exit();
-        field.Exit();
-        MemoryCtrl::Exit();
-        MemoryCtrl::SetSizeShift(0);
-        Vyxlib::ExitMemoryTrack();
-    }
     // One frame in the scene's order; the hits' and bullets' updates timed apart from the round.
     void Frame(double* poolsUs) {
         const auto start = std::chrono::steady_clock::now();
@@ -62,17 +39,9 @@ struct Stage {
         for (CActCast& t : targets) {
             registry.RegistCast(&t);
         }
-        registry.Update(1.0f, nullptr);
-        registry.HitAsideMove();
-        registry.MainSync();
-        registry.ResetRegist();
+        Round();
     }
 
-    CFieldCtrl field;
-    CEffectCtrl effects;
-    CActCastThreadCtrl registry;
-    CAtkHitCtrl hits;
-    CBulletCtrl bullets;
     CActCast caster;
     std::array<CActCast, 100> targets;
 };

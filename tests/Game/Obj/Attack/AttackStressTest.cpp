@@ -2,14 +2,8 @@
 // volleys with sub-shots and throw bombs while the bullets already in flight fire their own sub-shots
 // and explode on the same jobs. No object is handed out twice in a frame, the pools' counts match
 // their active objects after each update, and no sub-shot record outlives its bullet.
-#include "Game/Obj/ActCast/ActCastRegistry.h"
-#include "Game/Obj/Attack/BulletCtrl.h"
-
-#include "Engine/Effect/EffectCtrl.h"
-#include "Engine/Memory/MemoryCtrl.h"
-#include "Game/Scene/FieldCtrl.h"
-#include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Random.h"
+#include "tests/support/AttackPools.h"
 
 #include <gtest/gtest.h>
 
@@ -102,77 +96,52 @@ std::int32_t CountActiveBombs(CBulletCtrl& pool) {
 }
 
 TEST(AttackStress, eightJobsOfCreatorsKeepThePoolsWhole) {
-    Vyxlib::InitMemoryTrack();
-    MemoryCtrl::SetSizeShift(6);
-    MemoryCtrl::Init();
     Vyxlib::SeedRand(5);
-    {
-        CFieldCtrl field;
-        field.Init(nullptr);
-        CEffectCtrl effects;
-        effects.Init();
-        CActCastThreadCtrl registry;
-        registry.Init();
-        CAtkHitCtrl hits;
-        hits.Init(&registry);
-        CBulletCtrl pool;
-        pool.Init(&registry);
-        ShinobiDamaHooks hooks;
-        hooks.heldItem = [](CActCast* caster) { return static_cast<const Creator*>(caster)->id % 2 == 0 ? 9 : 21; };
-        SetShinobiDamaHooks(hooks);
-        Creator creators[kCreators];
-        for (int c = 0; c < kCreators; ++c) {
-            creators[c].ResetData();
-            creators[c].CreateCast(CastCreate{}, nullptr, 0);
-            creators[c].id = c;
-            creators[c].SetTeam(0);
-            creators[c].SetPos({static_cast<float>(c) * 4.0f - 14.0f, 1.0f, 0.0f, 1.0f});
-            creators[c].SetFlags(kActFlagGhost);
-        }
-        for (int frame = 0; frame < kFrames; ++frame) {
-            // The scene's order: bullets, attack hits, then the registry's round.
-            pool.Update();
-            ASSERT_EQ(pool.GetBulletCount(), CountActiveBullets(pool)) << frame;
-            ASSERT_EQ(pool.GetBombCount(), CountActiveBombs(pool)) << frame;
-            hits.Update();
-            ASSERT_EQ(hits.GetLiveCount(), CountActiveHits(hits)) << frame;
-            for (Creator& c : creators) {
-                registry.RegistCast(&c);
-            }
-            registry.Update(1.0f, nullptr);
-            std::set<std::int32_t> seen;
-            for (const Creator& c : creators) {
-                for (std::int32_t i : c.taken) {
-                    ASSERT_TRUE(seen.insert(i).second) << "hit " << i << " given twice in frame " << frame;
-                }
-            }
-            registry.HitAsideMove();
-            registry.MainSync();
-            registry.ResetRegist();
-        }
-        // Everything lands or dies; the records all come back.
-        pool.KillAll();
-        for (int frame = 0; frame < 40; ++frame) {
-            pool.Update();
-            hits.Update();
-            registry.Update(1.0f, nullptr);
-            registry.HitAsideMove();
-            registry.MainSync();
-            registry.ResetRegist();
-            pool.KillAll();
-        }
-        EXPECT_EQ(CountActiveBullets(pool), 0);
-        EXPECT_EQ(pool.CountUsedSubShots(), 0);
-        SetShinobiDamaHooks(ShinobiDamaHooks{});
-        pool.Exit();
-        hits.Exit();
-        registry.Exit();
-        effects.Exit();
-        field.Exit();
+    AttackPools stage;
+    CAtkHitCtrl& hits = stage.hits;
+    CBulletCtrl& pool = stage.bullets;
+    ShinobiDamaHooks hooks;
+    hooks.heldItem = [](CActCast* caster) { return static_cast<const Creator*>(caster)->id % 2 == 0 ? 9 : 21; };
+    SetShinobiDamaHooks(hooks);
+    Creator creators[kCreators];
+    for (int c = 0; c < kCreators; ++c) {
+        creators[c].ResetData();
+        creators[c].CreateCast(CastCreate{}, nullptr, 0);
+        creators[c].id = c;
+        creators[c].SetTeam(0);
+        creators[c].SetPos({static_cast<float>(c) * 4.0f - 14.0f, 1.0f, 0.0f, 1.0f});
+        creators[c].SetFlags(kActFlagGhost);
     }
-    MemoryCtrl::Exit();
-    MemoryCtrl::SetSizeShift(0);
-    Vyxlib::ExitMemoryTrack();
+    for (int frame = 0; frame < kFrames; ++frame) {
+        pool.Update();
+        ASSERT_EQ(pool.GetBulletCount(), CountActiveBullets(pool)) << frame;
+        ASSERT_EQ(pool.GetBombCount(), CountActiveBombs(pool)) << frame;
+        hits.Update();
+        ASSERT_EQ(hits.GetLiveCount(), CountActiveHits(hits)) << frame;
+        for (Creator& c : creators) {
+            stage.registry.RegistCast(&c);
+        }
+        stage.registry.Update(1.0f, nullptr);
+        std::set<std::int32_t> seen;
+        for (const Creator& c : creators) {
+            for (std::int32_t i : c.taken) {
+                ASSERT_TRUE(seen.insert(i).second) << "hit " << i << " given twice in frame " << frame;
+            }
+        }
+        stage.registry.HitAsideMove();
+        stage.registry.MainSync();
+        stage.registry.ResetRegist();
+    }
+    // Everything lands or dies; the records all come back.
+    for (int frame = 0; frame < 40; ++frame) {
+        pool.KillAll();
+        pool.Update();
+        hits.Update();
+        stage.Round();
+    }
+    EXPECT_EQ(CountActiveBullets(pool), 0);
+    EXPECT_EQ(pool.CountUsedSubShots(), 0);
+    SetShinobiDamaHooks(ShinobiDamaHooks{});
 }
 
 } // namespace
