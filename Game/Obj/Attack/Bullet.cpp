@@ -4,6 +4,7 @@
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Attack/BulletCtrl.h"
+#include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Sound/CriSound.h"
 #include "Source_Dx11/System/Random.h"
@@ -530,7 +531,14 @@ void CBullet::Explode(const TouchHit* contact) {
     } else {
         SetRot({});
     }
-    const BulletBlastParam& b = m_Blast;
+    BulletBlastParam& b = m_Blast;
+    // Character 18's missed plain shot of attribute 7 bursts with the shot's own force.
+    const auto* chara = dynamic_cast<const CActCharacter*>(m_pCaster);
+    if (m_bMissed != 0 && m_iKind == 0 && b.m_damage == 0.0f && m_uAttribute == 7 && chara != nullptr &&
+        chara->GetCharaId() == 18) {
+        b.m_damage = m_fDamage;
+        b.m_stagger = m_fStagger;
+    }
     AtkHitParam a = HitFrom(b, m_pCaster, m_iCasterTeam, m_vPos, m_vRot);
     a.m_life = b.m_life;
     a.m_bLastHit = b.m_flag;

@@ -224,7 +224,12 @@ void CShinobiDama::ScatterCaltrops() {
     shot.m_hitCount = 0;
     BulletBlastParam blast;
     blast.m_life = 600.0f;
-    const std::int32_t level = g_hooks.level != nullptr ? g_hooks.level(m_pCaster) : 0;
+    std::int32_t level = 0;
+    if (g_hooks.level != nullptr) {
+        level = g_hooks.level(m_pCaster);
+    } else if (const auto* chara = dynamic_cast<const CActCharacter*>(m_pCaster)) {
+        level = chara->GetLevel();
+    }
     blast.m_damage = blast.m_stagger = static_cast<float>(level * 2 + 50) / 100.0f * 10.0f;
     blast.m_hitCount = 40;
     blast.m_reaction = 2;

@@ -26,7 +26,7 @@ EffectId GetShinobiEffect(std::int32_t kind);
 EffectId GetShinobiExplosion(std::int32_t kind);
 
 // What the bomb asks of its thrower and of the stage, filled by the layers that own them; an empty
-// entry does nothing (held item: none, level: 0).
+// entry does nothing (held item: none; level: the character's own, 0 for another cast).
 struct ShinobiDamaHooks {
     std::int32_t (*heldItem)(CActCast* caster) = nullptr;
     std::int32_t (*level)(CActCast* caster) = nullptr;
