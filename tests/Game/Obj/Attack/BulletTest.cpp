@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <set>
 #include <thread>
@@ -198,6 +199,82 @@ TEST_F(Bullets, aTravellingHitFollowsAndOutlivesItsBulletByOneFrameAtMost) {
     EXPECT_NE(m_hits.Resolve(handle), nullptr) << "in one more frame's hit tests";
     Frame();
     EXPECT_EQ(m_hits.Resolve(handle), nullptr);
+}
+
+// The bullet's hit ended early and its object went to another attacker: the bullet's end leaves the
+// newcomer's hit alone.
+TEST_F(Bullets, aBulletNeverCutsAHitThatWentToAnotherAttacker) {
+    BulletShotParam s = Shot(P(0, 1, 0), {0, 0, 1, 0}, 0.1f);
+    m_pool.Shoot(s, &m_caster, nullptr);
+    CBullet* b = First();
+    const AtkHitHandle own = b->GetHit();
+    ASSERT_TRUE(own.IsValid());
+    m_hits.Remove(own.index);
+    m_hits.Update();
+    AtkHitParam other;
+    InitAtkHitParam(&other);
+    other.m_life = 50.0f;
+    other.m_shape.kind = HIT_SHAPE_SPHERE;
+    other.m_shape.d[0] = 1.0f;
+    ASSERT_EQ(m_hits.Create(other), own.index);
+    b->SetDead();
+    b->UpdateMove();
+    b->Sync();
+    EXPECT_FALSE(b->IsActive());
+    EXPECT_FLOAT_EQ(m_hits.GetLifeTime(own.index), 50.0f);
+    EXPECT_FLOAT_EQ(m_hits.GetObj(own.index)->m_vPos.z, 0.0f) << "not moved to the bullet";
+}
+
+// The characters' blocks through the seam: the shot flies with its record's fields and its impact
+// words become the blast; a volley's follow-ups become the first shot's sub-shots.
+TEST_F(Bullets, theCharactersShotBlocksFlyThroughTheSeam) {
+    ASSERT_EQ(GetBulletSink(), &m_pool);
+    BulletParam shot;
+    shot.m_pos = P(0, 1, 0);
+    shot.m_dir = {0, 0, 1, 0};
+    shot.m_speed = 0.4f;
+    shot.m_life = 20;
+    shot.m_damage = 12.0f;
+    shot.m_baseDamage = 6.0f;
+    shot.m_bShotA = 1; // ends on the field
+    shot.m_bShotB = 1; // ends on a cast
+    shot.m_bHasImpact = 1;
+    shot.m_reactClass = 13;
+    BulletImpactParam impact;
+    const auto word = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    impact.m_word[2] = word(4.0f);   // lifetime
+    impact.m_word[3] = word(30.0f);  // damage
+    impact.m_word[5] = 2;            // hit count
+    impact.m_word[8] = 3;            // reaction
+    impact.m_word[18] = 1;           // status index
+    impact.m_word[19] = word(65536.0f);
+    impact.m_word[4] = word(90.0f);  // stagger: the code gives 6 frames
+    impact.m_word[20] = word(1.5f);  // radius
+    impact.m_flag[0] = 1;
+    GetBulletSink()->Shoot(shot, &m_caster, &impact);
+    CBullet* b = First();
+    ASSERT_NE(b, nullptr);
+    EXPECT_FLOAT_EQ(b->GetSpeed(), 0.4f);
+    EXPECT_FLOAT_EQ(b->GetLifeLeft(), 20.0f);
+    EXPECT_EQ(b->GetKind(), 0);
+    const BulletBlastParam& blast = b->GetBlast();
+    EXPECT_FLOAT_EQ(blast.m_life, 4.0f);
+    EXPECT_FLOAT_EQ(blast.m_damage, 30.0f);
+    EXPECT_EQ(blast.m_hitCount, 2);
+    EXPECT_EQ(blast.m_reaction, 3);
+    EXPECT_EQ(blast.m_statusIndex, 1);
+    EXPECT_FLOAT_EQ(blast.m_hitStop, 6.0f);
+    EXPECT_FLOAT_EQ(blast.m_radius, 1.5f);
+    EXPECT_EQ(blast.m_bFullArmour, 1);
+    const CAtkHitObj* hit = m_hits.Resolve(b->GetHit());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_FLOAT_EQ(hit->GetParam().m_damage, 12.0f);
+    EXPECT_FLOAT_EQ(hit->GetParam().m_baseDamage, 6.0f);
+    EXPECT_EQ(hit->GetParam().m_reactClass, 13);
+    BulletParam volley[3] = {shot, shot, shot};
+    GetBulletSink()->ShootAt(volley, 3, &m_caster, nullptr);
+    EXPECT_EQ(m_pool.GetBulletCount(), 2) << "one bullet, its two follow-ups wait as sub-shots";
+    EXPECT_EQ(m_pool.CountUsedSubShots(), 2);
 }
 
 TEST_F(Bullets, aBounceBulletReflectsOffAWallAndFliesOn) {
