@@ -139,11 +139,14 @@ void CGameActionScene::Init() {
     w.fieldCtrl.SetCastRegistry(&w.castThreadCtrl);
     w.cameraCtrl.Init();
     w.effectCtrl.Init();
+    // 3: the attack-hit pool, published.
+    w.atkHitCtrl.Init(&w.castThreadCtrl);
     // 4: hit stop, published.
     w.hitStopCtrl.Init();
     // 5: the cast registry; the cameras search its lists.
     w.castThreadCtrl.Init();
     w.cameraCtrl.SetCastRegistry(&w.castThreadCtrl);
+    w.bulletCtrl.Init(&w.castThreadCtrl);
     // 6: an empty placement until load step 1 binds the stage's.
     w.placement.Init();
     // 7: the player side and the enemy controller, published.
@@ -206,9 +209,11 @@ void CGameActionScene::Exit() {
     m_Hud->Release();
     PublishActionHud(nullptr);
     // 4-6.
+    w.bulletCtrl.Exit();
     w.hitStopCtrl.Exit();
     w.effectCtrl.Exit();
     w.castThreadCtrl.Exit();
+    w.atkHitCtrl.Exit();
     w.cameraCtrl.Exit();
     w.fieldCtrl.Exit();
     // 7.
@@ -259,10 +264,12 @@ void CGameActionScene::UpdateObjects() {
     // 3.
     w.fieldCtrl.Update(1.0f);
     w.hitStopCtrl.Update(ScaledFactor());
+    w.bulletCtrl.Update();
     w.eventCtrl.Update();
     if (m_eventPlayer != nullptr) {
         m_eventPlayer->Update(dt);
     }
+    w.atkHitCtrl.Update();
     // 4.
     UpdateExtra();
     // 6: the registry's update and hit step.
@@ -276,9 +283,9 @@ void CGameActionScene::UpdateObjects() {
 }
 
 void CGameActionScene::UpdateCharacters(Vyxlib::CCamera* camera) {
+    m_Work.enemyCtrl.PostUpdate(camera);
     m_Work.playerCtrl.PostUpdate(camera);
     m_Work.playerCtrl.Update(&m_Work.castThreadCtrl);
-    m_Work.enemyCtrl.PostUpdate(camera);
     m_Work.enemyCtrl.Update(ScaledFactor());
 }
 

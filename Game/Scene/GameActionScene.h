@@ -15,6 +15,8 @@
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Obj/Event/EventCtrl.h"
+#include "Game/Obj/Attack/AtkHitCtrl.h"
+#include "Game/Obj/Attack/BulletCtrl.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
@@ -76,7 +78,9 @@ struct CGameSceneWork {
     CActCastManager castManager;
     CCameraCtrl cameraCtrl;
     CFieldCtrl fieldCtrl;
+    CAtkHitCtrl atkHitCtrl;
     CEffectCtrl effectCtrl;
+    CBulletCtrl bulletCtrl;
     CHitStopCtrl hitStopCtrl;
     CActCastThreadCtrl castThreadCtrl;
     CPlacementData placement;
