@@ -131,12 +131,16 @@ void CGameActionScene::Init() {
     w.fieldCtrl.Init(nullptr);
     w.fieldCtrl.SetCastRegistry(&w.castThreadCtrl);
     w.cameraCtrl.Init();
+    w.itemCtrl.Init();
     w.effectCtrl.Init();
     // 4: hit stop, published.
     w.hitStopCtrl.Init();
     // 5: the cast registry; the cameras search its lists.
     w.castThreadCtrl.Init();
     w.cameraCtrl.SetCastRegistry(&w.castThreadCtrl);
+    w.gimmickCtrl.SetStageFiles(m_files);
+    w.gimmickCtrl.Reset();
+    w.gimmickCtrl.Objects().SetBattleStage(true);
     // 6: an empty placement until load step 1 binds the stage's.
     w.placement.Init();
     // 9: the post effect starts cleared, on no camera.
@@ -190,9 +194,11 @@ void CGameActionScene::Exit() {
     // 4-6.
     w.hitStopCtrl.Exit();
     w.effectCtrl.Exit();
+    w.gimmickCtrl.Exit();
     w.castThreadCtrl.Exit();
     w.cameraCtrl.Exit();
     w.fieldCtrl.Exit();
+    w.itemCtrl.Exit();
     // 7.
     w.postEffect.Exit();
     if (m_eventPlayer != nullptr) {
@@ -239,6 +245,8 @@ void CGameActionScene::UpdateObjects() {
     // 3.
     w.fieldCtrl.Update(1.0f);
     w.hitStopCtrl.Update(ScaledFactor());
+    w.itemCtrl.Update();
+    w.gimmickCtrl.Update();
     if (m_eventPlayer != nullptr) {
         m_eventPlayer->Update(dt);
     }
@@ -264,6 +272,8 @@ void CGameActionScene::Sync() {
     if (m_eventPlayer != nullptr && m_eventPlayer->IsActive()) {
         m_eventPlayer->Sync();
     }
+    // 2: the gimmicks' hand-over (the statue's explosion, the objects that come back).
+    w.gimmickCtrl.Sync();
     // 3: the registry draws with the camera of this update.
     Vyxlib::CCamera* camera = w.cameraCtrl.GetCamera();
     w.castThreadCtrl.SetDrawCamera(camera);
@@ -391,17 +401,18 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
     case 6:
         RequestFile(kCutinData);
         m_Work.fieldCtrl.SetStage(play.stageId, play.stageNumber);
+        m_Work.gimmickCtrl.SetStage(-1);
         // Step 7's test runs at once: both can finish in one call.
         m_LoadStep = 7;
         DebugPrint("CGameActionScene::Load step 6\n");
-        if (!(m_files->IsLoadEnd() && m_Work.fieldCtrl.AfterLoad())) {
+        if (!(m_files->IsLoadEnd() && m_Work.fieldCtrl.AfterLoad() && m_Work.gimmickCtrl.LoadObjectTable(-1))) {
             return false;
         }
         m_LoadStep = 8;
         DebugPrint("CGameActionScene::Load step 7\n");
         return false;
     case 7:
-        next = m_files->IsLoadEnd() && m_Work.fieldCtrl.AfterLoad();
+        next = m_files->IsLoadEnd() && m_Work.fieldCtrl.AfterLoad() && m_Work.gimmickCtrl.LoadObjectTable(-1);
         break;
     case 8: {
         for (const std::int32_t bank : kFirstBanks) {
@@ -539,6 +550,8 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     m_Work.fieldCtrl.Load(fieldBlock, fieldBlock != nullptr ? fieldSize : 0);
     // 3: the effect heap.
     AllocExtraBlock(0, kEffectHeapSize, "effect heap");
+    // 7.
+    m_Work.gimmickCtrl.SetupPlacementObjects(m_Work.placement, true);
     // 8.
     CreatePlayer();
     SetupFieldEffectTable(true);
@@ -553,6 +566,8 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     m_EnvSoundMode = EnvSoundModeOf(shaderParam);
     // 11.
     SetupCameraTarget();
+    // 14.
+    m_Work.itemCtrl.SetupPlacementItems(m_Work.placement);
     // 16.
     CDefSound::ResetCategoryVolume();
     CDefSound::SetBusPreset(GetPlayWork().stageNumber);

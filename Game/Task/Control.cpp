@@ -14,6 +14,7 @@
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/Trophy.h"
 #include "Game/Obj/ActCast/ActCast.h"
+#include "Game/Obj/CObj/PhysicsObject.h"
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Pyl.h"
@@ -93,6 +94,7 @@ TControl::TControl() {
     RegisterZKSaruPoolKind();
     RegisterRidePoolKind();
     RegisterPlayablePoolKind();
+    RegisterPhysicsBehaviors();
 }
 
 TControl::~TControl() {
