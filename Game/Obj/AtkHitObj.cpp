@@ -1,5 +1,9 @@
 #include "Game/Obj/AtkHitObj.h"
 
+void InitAtkHitParam(AtkHitParam* param) {
+    *param = AtkHitParam{};
+}
+
 void CAtkHitObj::Update(std::uint32_t, float dt, const Vyxlib::CCamera*) {
     m_fLife.fetch_sub(dt, std::memory_order_relaxed);
 }

@@ -26,7 +26,8 @@ struct AtkHitParam {
     std::uint8_t m_bLastHit = 0;
     Vector4 m_knockBack;   // x sideways, y up, z away, in the attack's frame
     float m_decay = 0.98f; // knock-back damping
-    float m_shake = 0.0f;  // camera-shake strength in percent
+    float m_ownerShake = 0.0f;  // camera shake in percent when the owner is the followed player
+    float m_targetShake = 0.0f; // the same when the target is
     float m_hitStop = 0.0f;
     float m_attr[6] = {}; // status values
     EffectId m_effectId = 0;
@@ -42,7 +43,11 @@ struct AtkHitParam {
     std::int32_t m_reactClass = 0;
     float m_guardWindow = 0.0f;
     std::uint32_t m_heatGain[3] = {}; // owner on hit, target on hit, target on a guarded hit
+    float m_guardBreak = 0.0f;        // breaks a guard of at most this level
 };
+
+// The defaults every creator starts from; owner, team, hit effect and shape values are the caller's.
+void InitAtkHitParam(AtkHitParam* param);
 
 class CAtkHitObj : public CActCast {
 public:
@@ -52,6 +57,9 @@ public:
     const char* GetClassName() const override { return "CAtkHitObj"; }
     // Only the lifetime runs down.
     void Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) override;
+    // Nothing: whoever carries the hit (a bullet, a bomb) places it from its own move, which may run
+    // on another job in the same round.
+    void UpdateMove() override {}
 
     // Starts the object from the block: a new serial, type 9, the owner's team, shape and place.
     void Start(const AtkHitParam& param);
@@ -67,6 +75,13 @@ public:
     float GetLife() const { return m_fLife.load(std::memory_order_relaxed); }
     // The owner ends a lasting hit (its next update finds it dead).
     void EndLife() { m_fLife.store(-1.0f, std::memory_order_relaxed); }
+    void SetLife(float life) { m_fLife.store(life, std::memory_order_relaxed); }
+    // Cuts the remaining life to at most `life` (the carrier ended; its hit lingers no longer).
+    void CutLife(float life) {
+        float cur = m_fLife.load(std::memory_order_relaxed);
+        while (cur > life && !m_fLife.compare_exchange_weak(cur, life, std::memory_order_relaxed)) {
+        }
+    }
 
 private:
     AtkHitParam m_Param;

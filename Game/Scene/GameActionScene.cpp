@@ -133,6 +133,8 @@ void CGameActionScene::Init() {
     w.cameraCtrl.Init();
     w.itemCtrl.Init();
     w.effectCtrl.Init();
+    // 3: the attack-hit pool, published.
+    w.atkHitCtrl.Init(&w.castThreadCtrl);
     // 4: hit stop, published.
     w.hitStopCtrl.Init();
     // 5: the cast registry; the cameras search its lists.
@@ -141,6 +143,7 @@ void CGameActionScene::Init() {
     w.gimmickCtrl.SetStageFiles(m_files);
     w.gimmickCtrl.Reset();
     w.gimmickCtrl.Objects().SetBattleStage(true);
+    w.bulletCtrl.Init(&w.castThreadCtrl);
     // 6: an empty placement until load step 1 binds the stage's.
     w.placement.Init();
     // 9: the post effect starts cleared, on no camera.
@@ -192,10 +195,12 @@ void CGameActionScene::Exit() {
     m_Hud->Release();
     PublishActionHud(nullptr);
     // 4-6.
+    w.bulletCtrl.Exit();
     w.hitStopCtrl.Exit();
     w.effectCtrl.Exit();
     w.gimmickCtrl.Exit();
     w.castThreadCtrl.Exit();
+    w.atkHitCtrl.Exit();
     w.cameraCtrl.Exit();
     w.fieldCtrl.Exit();
     w.itemCtrl.Exit();
@@ -247,9 +252,11 @@ void CGameActionScene::UpdateObjects() {
     w.hitStopCtrl.Update(ScaledFactor());
     w.itemCtrl.Update();
     w.gimmickCtrl.Update();
+    w.bulletCtrl.Update();
     if (m_eventPlayer != nullptr) {
         m_eventPlayer->Update(dt);
     }
+    w.atkHitCtrl.Update();
     // 4.
     UpdateExtra();
     // 6: the registry's update and hit step.

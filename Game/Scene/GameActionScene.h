@@ -12,6 +12,8 @@
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "Game/Obj/Attack/AtkHitCtrl.h"
+#include "Game/Obj/Attack/BulletCtrl.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Placement/PlacementData.h"
@@ -74,9 +76,11 @@ struct CGameSceneWork {
     CActCastManager castManager;
     CCameraCtrl cameraCtrl;
     CFieldCtrl fieldCtrl;
+    CAtkHitCtrl atkHitCtrl;
     CItemCtrl itemCtrl;
     CGimmickCtrl gimmickCtrl;
     CEffectCtrl effectCtrl;
+    CBulletCtrl bulletCtrl;
     CHitStopCtrl hitStopCtrl;
     CActCastThreadCtrl castThreadCtrl;
     CPlacementData placement;

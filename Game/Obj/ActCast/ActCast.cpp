@@ -453,10 +453,10 @@ void CActCast::ApplyDamage(CAtkHitObj* hit, bool wasAlive, float dmg) {
     }
     if (CCameraCtrl* camera = CCameraCtrl::GetActive()) {
         if (owner != nullptr && owner->m_iObjType == OBJ_TYPE_PLAYER && camera->m_pTarget == owner) {
-            camera->RequestShake(a.m_shake * 0.01f, 16.0f);
+            camera->RequestShake(a.m_ownerShake * 0.01f, 16.0f);
         }
         if (m_iObjType == OBJ_TYPE_PLAYER && camera->m_pTarget == this) {
-            camera->RequestShake(a.m_shake * 0.01f, 16.0f);
+            camera->RequestShake(a.m_targetShake * 0.01f, 16.0f);
         }
     }
     if (owner != nullptr) {

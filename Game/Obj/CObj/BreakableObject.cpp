@@ -321,7 +321,7 @@ void CBreakableObject::Damage(CActCast* other) {
         CCameraCtrl* cameras = CCameraCtrl::GetActive();
         if (a.m_pOwner != nullptr && a.m_pOwner->GetObjType() == OBJ_TYPE_PLAYER && cameras != nullptr &&
             cameras->m_pTarget == a.m_pOwner) {
-            cameras->RequestShake(a.m_shake * 0.01f, 16.0f);
+            cameras->RequestShake(a.m_ownerShake * 0.01f, 16.0f);
         }
         m_attacker = a.m_pOwner;
         Vector4 at;

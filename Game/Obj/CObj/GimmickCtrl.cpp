@@ -6,6 +6,7 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Obj/Attack/ShinobiDama.h"
 #include "Game/Obj/CObj/ObjectAttack.h"
 #include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
@@ -42,6 +43,33 @@ std::int16_t ReadI16(const PlacementRecord& record, std::size_t offset) {
 
 void SetGimmickHooks(const GimmickHooks& hooks) {
     g_gimmickHooks = hooks;
+}
+
+void RegisterObjectBombHooks() {
+    ShinobiDamaHooks hooks = GetShinobiDamaHooks();
+    hooks.dropItems = [](const Vector4& pos) {
+        if (CItemCtrl* items = CItemCtrl::GetInstance()) {
+            items->AppearAtPos(pos);
+        }
+    };
+    hooks.summonRide = [](const Vector4& pos, const Vector4& rot, std::int32_t variant) {
+        if (CGimmickCtrl* gimmick = CGimmickCtrl::GetInstance()) {
+            gimmick->SummonRide(pos, rot, variant);
+        }
+    };
+    SetShinobiDamaHooks(hooks);
+}
+
+void CGimmickCtrl::SummonRide(const Vector4& position, const Vector4& direction, std::int32_t variant) {
+    static constexpr std::int32_t kRideKind = 89;
+    CActCast* ride = g_gimmickHooks.appearRide != nullptr
+                         ? g_gimmickHooks.appearRide(kRideKind, position, direction, variant)
+                         : nullptr;
+    if (ride != nullptr) {
+        ride->SetTeam(10);
+    }
+    static const EffectId kSmoke = CalcStrCrc("com_doron00");
+    RequestObjectEffect(kSmoke, position, Vector4{}, Vector4{1.0f, 1.0f, 1.0f, 0.0f});
 }
 
 CGimmickCtrl::CGimmickCtrl() {
@@ -291,7 +319,8 @@ void CGimmickCtrl::ExplodeAt(CBreakableObject& object) {
     a.m_knockBack = {0.0f, 0.4f, 1.0f, 0.0f};
     a.m_decay = 0.9f;
     a.m_hitStop = 10.0f;
-    a.m_shake = 16.0f;
+    a.m_ownerShake = 16.0f;
+    a.m_targetShake = 16.0f;
     a.m_shape.d[0] = 5.0f;
     a.m_hitKind = 12;
     CreateObjectAttack(a);

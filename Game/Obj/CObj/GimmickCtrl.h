@@ -21,10 +21,15 @@ struct GimmickHooks {
     CActCast* (*appearScapegoat)(std::int32_t kind, const Vector4& position, const Vector4& direction,
                                  std::int32_t team) = nullptr;
     void (*removeScapegoat)(CActCast* enemy) = nullptr;
+    // An enemy of `kind` with the given variant and appear mode 5; its cast or null.
+    CActCast* (*appearRide)(std::int32_t kind, const Vector4& position, const Vector4& direction,
+                            std::int32_t variant) = nullptr;
     // True while a cut-in shows and keeps the field objects still.
     bool (*isCutinHolding)() = nullptr;
 };
 void SetGimmickHooks(const GimmickHooks& hooks);
+// Gives the ninja bombs the item drop and the ride (start-up, keeping their other hooks).
+void RegisterObjectBombHooks();
 
 class CGimmickCtrl {
 public:
@@ -134,6 +139,8 @@ public:
     void FreezePhysics();
     void ThawPhysics();
     void SetPropsActive(bool on);
+    // An enemy of kind 89 at the place, on team 10, with the smoke effect (a ninja bomb's ride).
+    void SummonRide(const Vector4& position, const Vector4& direction, std::int32_t variant);
     // Strategies run only when given; the stage flow gives none.
     void SetStrategy(std::int32_t index, Impl* strategy);
 

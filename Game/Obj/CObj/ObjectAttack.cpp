@@ -6,6 +6,7 @@
 
 AtkHitParam ObjectAttackParam(CActCast* owner, std::int32_t team, const Vector4& pos, const Vector4& rot) {
     AtkHitParam a;
+    InitAtkHitParam(&a);
     a.m_pOwner = owner;
     a.m_team = static_cast<std::uint32_t>(team);
     a.m_pos = pos;

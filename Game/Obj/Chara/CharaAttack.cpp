@@ -324,7 +324,7 @@ void CActCharacter::CreateAttackHit(std::int32_t record, float life, float rate)
     a.m_bLastHit = record == static_cast<std::int32_t>(CountAttackList(*m_pAttack, kAtkListHit)) - 1 ? 1 : 0;
     a.m_knockBack = {h.knockBack[0] * 0.005f, h.knockBack[1] * 0.005f, h.knockBack[2] * 0.005f, 0.0f};
     a.m_decay = h.decay;
-    a.m_shake = ShakeOf(h.shake, d);
+    a.m_ownerShake = a.m_targetShake = ShakeOf(h.shake, d);
     a.m_hitStop = h.hitStop;
     a.m_effectId = h.effect;
     std::memcpy(a.m_seName, h.se, sizeof(a.m_seName));
@@ -442,7 +442,7 @@ AtkHitParam CActCharacter::BlowHitAround(float radius) {
     a.m_guardDamage = a.m_stunDamage = 99999.0f;
     a.m_hitKind = 1;
     a.m_bOwnerDir = 1;
-    a.m_shake = 30.0f;
+    a.m_ownerShake = a.m_targetShake = 30.0f;
     a.m_effectId = CalcStrCrc("com_hit_blow_large");
     a.m_timeA = a.m_timeB = 24.0f;
     a.m_blowGravity = 0.98f;

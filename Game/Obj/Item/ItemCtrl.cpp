@@ -10,6 +10,7 @@
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Obj/Attack/ShinobiDama.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/CObj/ObjectAttack.h"
 #include "Game/Obj/Chara/ActCharacter.h"
@@ -18,6 +19,7 @@
 #include "Game/Sound/CriSound.h"
 #include "Source_Dx11/Graphic/Gex2/Gex2.h"
 #include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/System/StrCrc.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
@@ -32,18 +34,14 @@ namespace {
 std::atomic<CItemCtrl*> g_itemCtrl{nullptr};
 ItemCharaHooks g_charaHooks;
 
-constexpr const char* kNinjaEffects[10] = {
-    "com_bomb_fire", "com_bomb_poison", "com_bomb_thunder", "com_bomb_freez",   "com_bomb_seal",
-    "com_bomb_lurk", "com_bomb_change", "com_bomb_fox",     "com_bomb_therapy", "com_bomb_robo"};
-
 bool IsCharaType(const CActCast* cast) {
     const std::int32_t type = cast->GetObjType();
     return (type >= OBJ_TYPE_PLAYER && type <= OBJ_TYPE_CHARA4) || type == OBJ_TYPE_COUNTED;
 }
 
-void FillEffect(EffectRequest& request, const char* name, const Vector4& at, float scale) {
+void FillEffect(EffectRequest& request, EffectId id, const Vector4& at, float scale) {
     InitEffectParam(&request, 0);
-    std::snprintf(request.name, sizeof(request.name), "%s", name);
+    request.id = id;
     request.position[0] = at.x;
     request.position[1] = at.y;
     request.position[2] = at.z;
@@ -217,7 +215,7 @@ std::int32_t CItemCtrl::Appear(const ItemAppearRecord& source, std::int32_t, std
         record.effectHandle = -1;
         if (CEffectCtrl* effects = CEffectCtrl::GetActive()) {
             EffectRequest request;
-            FillEffect(request, kNinjaEffects[record.kind - kItemNinjaFirst], record.position, 1.0f);
+            FillEffect(request, GetShinobiEffect(record.kind), record.position, 1.0f);
             request.kind = 1;
             request.owner = &item;
             request.follow = 1;
@@ -499,7 +497,8 @@ void CItemCtrl::StateGetItem(CItem& item) {
             Vector4 centre;
             picker->GetCenterPos(&centre);
             EffectRequest request;
-            FillEffect(request, "com_item00", centre, 0.8f);
+            static const EffectId kTaken = CalcStrCrc("com_item00");
+            FillEffect(request, kTaken, centre, 0.8f);
             effects->RequestEffect(request);
         }
         if (IsCharaType(picker)) {

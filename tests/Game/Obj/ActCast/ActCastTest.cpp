@@ -411,7 +411,7 @@ TEST_F(ActHit, theFollowedPlayersHitPowerBecomesTheCameraImpact) {
 TEST_F(ActHit, theFollowedPlayersHitShakesTheCamera) {
     CAtkHitObj& hit = Attack(5.0f);
     AtkHitParam param = hit.GetParam();
-    param.m_shake = 30.0f;
+    param.m_ownerShake = 30.0f;
     hit.Start(param);
     m_enemies[0].Damage(&hit);
     EXPECT_FLOAT_EQ(m_control.m_Shake.strength, 0.3f);

@@ -747,7 +747,8 @@ TEST_F(Attacks, theHitBlockFollowsItsCodes) {
         ASSERT_EQ(sink.params.size(), 1u);
         const AtkHitParam& a = sink.params[0];
         EXPECT_FLOAT_EQ(a.m_damage, 100.0f * c.rate);
-        EXPECT_FLOAT_EQ(a.m_shake, c.wantShake);
+        EXPECT_FLOAT_EQ(a.m_ownerShake, c.wantShake);
+        EXPECT_FLOAT_EQ(a.m_targetShake, c.wantShake);
         EXPECT_FLOAT_EQ(a.m_timeA, c.wantTime);
         EXPECT_FLOAT_EQ(a.m_knockBack.z, 0.2f);
         EXPECT_EQ(a.m_shape.kind, HIT_SHAPE_SPHERE);

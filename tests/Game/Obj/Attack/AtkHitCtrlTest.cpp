@@ -1,0 +1,218 @@
+// The attack-hit pool: the free search, the live count against the objects Update finds, the
+// lifetimes that Remove and time end, handles that outlive their object, and creators on many threads.
+#include "Game/Obj/Attack/AtkHitCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+AtkHitParam Block(float life) {
+    AtkHitParam a;
+    InitAtkHitParam(&a);
+    a.m_team = 0;
+    a.m_life = life;
+    a.m_damage = 10.0f;
+    a.m_shape.kind = HIT_SHAPE_SPHERE;
+    a.m_shape.d[0] = 1.0f;
+    return a;
+}
+
+// One frame of the hit objects as the registry would run them.
+void RunDown(CAtkHitCtrl& pool, float dt) {
+    for (std::int32_t i = 0; i < CAtkHitCtrl::kObjNum; ++i) {
+        if (pool.GetObj(i)->IsActive()) {
+            pool.GetObj(i)->Update(0, dt, nullptr);
+        }
+    }
+}
+
+std::int32_t CountActive(CAtkHitCtrl& pool) {
+    std::int32_t n = 0;
+    for (std::int32_t i = 0; i < CAtkHitCtrl::kObjNum; ++i) {
+        n += pool.GetObj(i)->IsActive() ? 1 : 0;
+    }
+    return n;
+}
+
+class AtkHitPool : public testing::Test {
+protected:
+    AtkHitPool() { m_pool.Init(nullptr); }
+    ~AtkHitPool() override { m_pool.Exit(); }
+    CAtkHitCtrl m_pool;
+};
+
+TEST_F(AtkHitPool, isPublishedWhileItRuns) {
+    EXPECT_EQ(CAtkHitCtrl::GetActive(), &m_pool);
+    EXPECT_EQ(GetAtkHitSink(), &m_pool);
+    m_pool.Exit();
+    EXPECT_EQ(CAtkHitCtrl::GetActive(), nullptr);
+    EXPECT_EQ(GetAtkHitSink(), nullptr);
+    m_pool.Init(nullptr);
+}
+
+TEST_F(AtkHitPool, startsTheBlockAsAnAttackObject) {
+    AtkHitParam a = Block(5.0f);
+    a.m_team = 3;
+    a.m_pos = {1.0f, 2.0f, 3.0f, 1.0f};
+    const std::int32_t i = m_pool.Create(a);
+    ASSERT_EQ(i, 0);
+    const CAtkHitObj& obj = *m_pool.GetObj(i);
+    EXPECT_TRUE(obj.IsActive());
+    EXPECT_EQ(obj.m_iObjType, OBJ_TYPE_ATKHIT);
+    EXPECT_EQ(obj.GetTeam(), 3);
+    EXPECT_EQ(obj.GetFlags(), 26u);
+    EXPECT_FLOAT_EQ(obj.m_vPos.y, 2.0f);
+    EXPECT_FLOAT_EQ(obj.GetLife(), 5.0f);
+    EXPECT_EQ(obj.GetTouchedHitPart(), -1);
+    EXPECT_EQ(m_pool.GetLiveCount(), 1);
+}
+
+TEST_F(AtkHitPool, theFullPoolRefusesAndChangesNothing) {
+    std::vector<std::uint32_t> serials;
+    for (std::int32_t i = 0; i < CAtkHitCtrl::kObjNum; ++i) {
+        ASSERT_EQ(m_pool.Create(Block(5.0f)), i);
+        serials.push_back(m_pool.GetObj(i)->GetCastId());
+    }
+    EXPECT_EQ(m_pool.Create(Block(5.0f)), -1);
+    EXPECT_FALSE(m_pool.CreateHandle(Block(5.0f)).IsValid());
+    EXPECT_EQ(m_pool.GetLiveCount(), CAtkHitCtrl::kObjNum);
+    for (std::int32_t i = 0; i < CAtkHitCtrl::kObjNum; ++i) {
+        EXPECT_EQ(m_pool.GetObj(i)->GetCastId(), serials[static_cast<std::size_t>(i)]);
+        EXPECT_FLOAT_EQ(m_pool.GetLifeTime(i), 5.0f);
+    }
+}
+
+// Life L at frame factor 1 lives through L + 1 updates; the count follows one update later.
+TEST_F(AtkHitPool, lifetimesEndAtTheNextUpdateAfterFallingBelowZero) {
+    struct Case {
+        float life;
+        int updatesAlive;
+    } const cases[] = {{0.0f, 1}, {1.0f, 2}, {5.0f, 6}};
+    for (const Case& c : cases) {
+        const std::int32_t i = m_pool.Create(Block(c.life));
+        int alive = 0;
+        for (int frame = 0; frame < 20 && m_pool.GetObj(i)->IsActive(); ++frame) {
+            m_pool.Update();
+            if (m_pool.GetObj(i)->IsActive()) {
+                ++alive;
+                RunDown(m_pool, 1.0f);
+            }
+        }
+        EXPECT_EQ(alive, c.updatesAlive) << c.life;
+        EXPECT_EQ(m_pool.GetLiveCount(), 1) << "ended in this update, still counted";
+        m_pool.Update();
+        EXPECT_EQ(m_pool.GetLiveCount(), 0) << c.life;
+    }
+}
+
+TEST_F(AtkHitPool, removeEndsMortalObjectsOnly) {
+    const std::int32_t mortal = m_pool.Create(Block(5.0f));
+    const std::int32_t immortal = m_pool.Create(Block(-1.0f));
+    m_pool.Remove(mortal);
+    m_pool.Remove(immortal);
+    m_pool.Remove(-1);
+    m_pool.Remove(CAtkHitCtrl::kObjNum);
+    m_pool.Remove(100); // never started
+    EXPECT_TRUE(m_pool.GetObj(mortal)->IsActive()) << "Remove only marks";
+    m_pool.Update();
+    EXPECT_FALSE(m_pool.GetObj(mortal)->IsActive());
+    EXPECT_TRUE(m_pool.GetObj(immortal)->IsActive());
+    EXPECT_FALSE(m_pool.GetObj(100)->IsActive());
+    for (int frame = 0; frame < 10; ++frame) {
+        RunDown(m_pool, 1.0f);
+        m_pool.Update();
+    }
+    EXPECT_TRUE(m_pool.GetObj(immortal)->IsActive()) << "neither time nor Remove ends it";
+    EXPECT_EQ(m_pool.GetLiveCount(), 1);
+}
+
+// A lasting attack keeps a handle; once its object ended and went to another attacker, the handle
+// neither reaches nor ends the newcomer.
+TEST_F(AtkHitPool, aStaleHandleLeavesTheNextAttackerAlone) {
+    const AtkHitHandle first = m_pool.CreateHandle(Block(999999.0f));
+    ASSERT_TRUE(first.IsValid());
+    EXPECT_EQ(m_pool.Resolve(first), m_pool.GetObj(first.index));
+    m_pool.Remove(first);
+    m_pool.Update();
+    const AtkHitHandle second = m_pool.CreateHandle(Block(999999.0f));
+    ASSERT_EQ(second.index, first.index);
+    EXPECT_NE(second.serial, first.serial);
+    EXPECT_EQ(m_pool.Resolve(first), nullptr);
+    m_pool.Remove(first);
+    m_pool.Update();
+    EXPECT_TRUE(m_pool.GetObj(second.index)->IsActive());
+    EXPECT_EQ(m_pool.Resolve(second), m_pool.GetObj(second.index));
+}
+
+TEST_F(AtkHitPool, restartGivesANewSerialWithoutCounting) {
+    const std::int32_t i = m_pool.Create(Block(5.0f));
+    CAtkHitObj* obj = m_pool.GetObj(i);
+    const std::uint32_t before = obj->GetCastId();
+    AtkHitParam again = Block(9.0f);
+    m_pool.Restart(obj, again);
+    EXPECT_NE(obj->GetCastId(), before);
+    EXPECT_FLOAT_EQ(obj->GetLife(), 9.0f);
+    EXPECT_EQ(m_pool.GetLiveCount(), 1);
+}
+
+// What a target makes of the pool's objects: one hit per object, a new object hits again, and a
+// lethal guard leaves 1.
+TEST_F(AtkHitPool, aTargetTakesEachObjectOnce) {
+    CActCast target;
+    target.SetTeam(1);
+    target.SetMaxVitality(50.0f);
+    target.SetVitality(50.0f);
+    CAtkHitObj* hit = m_pool.GetObj(m_pool.Create(Block(5.0f)));
+    target.Damage(hit);
+    target.Damage(hit);
+    EXPECT_FLOAT_EQ(target.GetVitality(), 40.0f);
+    CAtkHitObj* next = m_pool.GetObj(m_pool.Create(Block(5.0f)));
+    target.Damage(next);
+    EXPECT_FLOAT_EQ(target.GetVitality(), 30.0f);
+    AtkHitParam lethal = Block(5.0f);
+    lethal.m_damage = 100.0f;
+    lethal.m_bNonLethal = 1;
+    target.Damage(m_pool.GetObj(m_pool.Create(lethal)));
+    EXPECT_FLOAT_EQ(target.GetVitality(), 1.0f);
+}
+
+// Eight creators at once, many frames: no object is given twice in a frame and the count matches
+// the active objects after each Update.
+TEST_F(AtkHitPool, creatorsOnEightThreadsNeverShareAnObject) {
+    constexpr int kThreads = 8;
+    constexpr int kFrames = 200;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        std::vector<std::int32_t> got[kThreads];
+        std::vector<std::thread> jobs;
+        for (int t = 0; t < kThreads; ++t) {
+            jobs.emplace_back([&, t] {
+                for (int k = 0; k < 16; ++k) {
+                    const std::int32_t i = m_pool.Create(Block(static_cast<float>((t + k + frame) % 3)));
+                    if (i >= 0) {
+                        got[t].push_back(i);
+                    }
+                }
+            });
+        }
+        for (std::thread& job : jobs) {
+            job.join();
+        }
+        std::set<std::int32_t> seen;
+        for (const auto& list : got) {
+            for (std::int32_t i : list) {
+                EXPECT_TRUE(seen.insert(i).second) << "object " << i << " given twice in frame " << frame;
+            }
+        }
+        RunDown(m_pool, 1.0f);
+        m_pool.Update();
+        m_pool.Update();
+        ASSERT_EQ(m_pool.GetLiveCount(), CountActive(m_pool)) << frame;
+    }
+}
+
+} // namespace

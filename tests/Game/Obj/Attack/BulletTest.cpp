@@ -1,0 +1,457 @@
+// Bullets and ninja bombs on the sample stage's floor and walls, driven a frame at a time as the
+// registry would (update, move, sync) with the pools' own updates around it.
+#include "Game/Obj/Attack/BulletCtrl.h"
+
+#include "Engine/Effect/EffectCtrl.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Engine/Touch/FieldTouch.h"
+#include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "Game/Scene/FieldCtrl.h"
+#include "Source_Dx11/System/MemoryTrack.h"
+#include "Source_Dx11/System/Random.h"
+#include "tools/sampledata/SampleStage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+Vector4 P(float x, float y, float z) {
+    return {x, y, z, 1.0f};
+}
+
+BulletShotParam Shot(const Vector4& pos, const Vector4& dir, float speed) {
+    BulletShotParam s;
+    InitBulletParam(&s);
+    s.m_pos = pos;
+    s.m_dir = dir;
+    s.m_speed = speed;
+    s.m_damage = 10.0f;
+    s.m_stagger = 10.0f;
+    return s;
+}
+
+// A target that keeps what reached it.
+class Target : public CActCast {
+public:
+    Target() {
+        CreateCast(CastCreate{}, nullptr, 0);
+        m_iObjType = OBJ_TYPE_CHARA2;
+        SetTeam(1);
+    }
+    std::vector<AtkHitParam> taken;
+    void Damage(CActCast* other) override {
+        if (other != nullptr && other->m_iObjType == OBJ_TYPE_ATKHIT) {
+            taken.push_back(static_cast<CAtkHitObj*>(other)->GetParam());
+        }
+        CActCast::Damage(other);
+    }
+};
+
+class Bullets : public testing::Test {
+protected:
+    Bullets() {
+        Vyxlib::InitMemoryTrack();
+        MemoryCtrl::SetSizeShift(6);
+        MemoryCtrl::Init();
+        Vyxlib::SeedRand(11);
+        m_floor = sampledata::StageFloorBlock();
+        m_wall = sampledata::StageWallBlock();
+        m_ready = m_touch.Setup(m_floor.data(), m_floor.size(), m_wall.data(), m_wall.size());
+        m_field.Init(&m_touch);
+        m_effects.Init();
+        m_hits.Init(nullptr);
+        m_pool.Init(nullptr);
+        m_caster.m_iObjType = OBJ_TYPE_PLAYER;
+        m_caster.SetTeam(0);
+    }
+    ~Bullets() override {
+        m_pool.Exit();
+        m_hits.Exit();
+        m_effects.Exit();
+        m_field.Exit();
+        m_touch.Release();
+        MemoryCtrl::Exit();
+        MemoryCtrl::SetSizeShift(0);
+        Vyxlib::ExitMemoryTrack();
+    }
+    template <class F> void ForLive(F f) {
+        for (std::int32_t i = 0; i < CBulletCtrl::kBulletNum; ++i) {
+            if (m_pool.GetBullet(i)->IsActive()) {
+                f(*m_pool.GetBullet(i));
+            }
+        }
+        for (std::int32_t i = 0; i < CBulletCtrl::kBombNum; ++i) {
+            if (m_pool.GetBomb(i)->IsActive()) {
+                f(*m_pool.GetBomb(i));
+            }
+        }
+    }
+    // One frame in the scene's order: the pools, then each cast's update and move, the hits' countdown,
+    // then the sync walk.
+    void Frame(float dt = 1.0f) {
+        m_pool.Update();
+        m_hits.Update();
+        std::vector<CActCast*> live;
+        ForLive([&](CBullet& b) { live.push_back(&b); });
+        for (std::int32_t i = 0; i < CAtkHitCtrl::kObjNum; ++i) {
+            if (m_hits.GetObj(i)->IsActive()) {
+                live.push_back(m_hits.GetObj(i));
+            }
+        }
+        for (CActCast* c : live) {
+            c->Update(0, dt, nullptr);
+        }
+        for (CActCast* c : live) {
+            c->UpdateMove();
+        }
+        for (CActCast* c : live) {
+            c->Sync();
+        }
+    }
+    CBullet* First() {
+        for (std::int32_t i = 0; i < CBulletCtrl::kBulletNum; ++i) {
+            if (m_pool.GetBullet(i)->IsActive()) {
+                return m_pool.GetBullet(i);
+            }
+        }
+        return nullptr;
+    }
+
+    std::vector<std::uint8_t> m_floor;
+    std::vector<std::uint8_t> m_wall;
+    CFieldTouch m_touch;
+    CFieldCtrl m_field;
+    CEffectCtrl m_effects;
+    CAtkHitCtrl m_hits;
+    CBulletCtrl m_pool;
+    CActCast m_caster;
+    bool m_ready = false;
+};
+
+TEST(BulletHitStop, codesResolveToFrames) {
+    struct Case {
+        float code, stagger, frames;
+    } const cases[] = {{65536.0f, 300.0f, 15.0f}, {65536.0f, 60.0f, 4.0f},  {65536.0f, 600.0f, 15.0f},
+                       {65537.0f, 0.0f, 1.0f},    {65539.0f, 0.0f, 4.0f},   {65541.0f, 0.0f, 14.0f},
+                       {0.0f, 100.0f, 0.0f},      {7.5f, 100.0f, 7.5f}};
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(ResolveHitStopCode(c.code, c.stagger), c.frames) << c.code << " " << c.stagger;
+    }
+}
+
+TEST_F(Bullets, aCallFiresOnlyIntoFreeBulletsAndCountsThem) {
+    ASSERT_TRUE(m_ready);
+    BulletShotParam s = Shot(P(0, 1, 0), {0, 0, 1, 0}, 0.1f);
+    s.m_count = CBulletCtrl::kBulletNum - 3;
+    s.m_hitCount = 0;
+    m_pool.Shoot(s, &m_caster, nullptr);
+    ASSERT_EQ(m_pool.GetBulletCount(), CBulletCtrl::kBulletNum - 3);
+    s.m_count = 10;
+    m_pool.Shoot(s, &m_caster, nullptr);
+    EXPECT_EQ(m_pool.GetBulletCount(), CBulletCtrl::kBulletNum);
+    m_pool.Update();
+    EXPECT_EQ(m_pool.GetBulletCount(), CBulletCtrl::kBulletNum);
+}
+
+TEST_F(Bullets, aBigVolleySlowsEachLaterBullet) {
+    BulletShotParam s = Shot(P(0, 1, 0), {0, 0, 1, 0}, 1.0f);
+    s.m_count = 8;
+    m_pool.Shoot(s, &m_caster, nullptr);
+    EXPECT_LT(s.m_speed, 1.0f) << "the caller's block changes";
+    float last = 1.0f;
+    for (std::int32_t i = 0; i < 8; ++i) {
+        const float speed = m_pool.GetBullet(i)->GetSpeed();
+        EXPECT_LT(speed, last) << i;
+        last = speed;
+    }
+    BulletShotParam few = Shot(P(0, 1, 0), {0, 0, 1, 0}, 1.0f);
+    few.m_count = 7;
+    m_pool.Shoot(few, &m_caster, nullptr);
+    EXPECT_FLOAT_EQ(few.m_speed, 1.0f);
+}
+
+TEST_F(Bullets, aTravellingHitFollowsAndOutlivesItsBulletByOneFrameAtMost) {
+    BulletShotParam s = Shot(P(0, 1, 0), {0, 0, 1, 0}, 0.5f);
+    m_pool.Shoot(s, &m_caster, nullptr);
+    CBullet* b = First();
+    ASSERT_NE(b, nullptr);
+    CAtkHitObj* hit = m_hits.Resolve(b->GetHit());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->GetParam().m_shape.kind, HIT_SHAPE_CAPSULE);
+    EXPECT_FLOAT_EQ(hit->GetParam().m_life, 30.0f);
+    for (int f = 0; f < 4; ++f) {
+        Frame();
+    }
+    EXPECT_NEAR(hit->m_vPos.z, b->m_vPos.z, 1e-5f);
+    EXPECT_NEAR(b->m_vPos.z, 2.0f, 1e-4f);
+    const AtkHitHandle handle = b->GetHit();
+    b->SetDead();
+    Frame();
+    EXPECT_FALSE(b->IsActive());
+    EXPECT_LE(m_hits.GetObj(handle.index)->GetLife(), 0.0f);
+    Frame();
+    EXPECT_NE(m_hits.Resolve(handle), nullptr) << "in one more frame's hit tests";
+    Frame();
+    EXPECT_EQ(m_hits.Resolve(handle), nullptr);
+}
+
+TEST_F(Bullets, aBounceBulletReflectsOffAWallAndFliesOn) {
+    BulletShotParam s = Shot(P(17, 1, 0), {1, 0, 0, 0}, 0.5f);
+    s.m_bEndsOnField = 0;
+    s.m_life = 40.0f;
+    m_pool.Shoot(s, &m_caster, nullptr);
+    CBullet* b = First();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetKind(), 2);
+    for (int f = 0; f < 20; ++f) {
+        Frame();
+    }
+    EXPECT_TRUE(b->IsActive());
+    EXPECT_LT(b->GetVelocityVec().x, 0.0f) << "reflected";
+    EXPECT_LT(b->m_vPos.x, 20.0f);
+}
+
+TEST_F(Bullets, explosionsHappenWhereTheBulletEnds) {
+    BulletBlastParam blast;
+    blast.m_radius = 2.0f;
+    blast.m_damage = 30.0f;
+    blast.m_life = 5.0f;
+    blast.m_bAlignToSurface = 1;
+    // Into the wall at x = 20: the blast turns to the wall's normal.
+    BulletShotParam s = Shot(P(17, 1, 0), {1, 0, 0, 0}, 0.5f);
+    s.m_bExplodes = 1;
+    m_pool.Shoot(s, &m_caster, &blast);
+    CBullet* wall = First();
+    // Its life ends in the air: the blast is where it is.
+    BulletShotParam air = Shot(P(0, 2, 0), {0, 0, 1, 0}, 0.1f);
+    air.m_bExplodes = 1;
+    air.m_life = 3.0f;
+    m_pool.Shoot(air, &m_caster, &blast);
+    CBullet* mid = m_pool.GetBullet(1);
+    for (int f = 0; f < 12 && !(wall->IsExploded() && mid->IsExploded()); ++f) {
+        Frame();
+    }
+    ASSERT_TRUE(wall->IsExploded());
+    ASSERT_TRUE(mid->IsExploded());
+    EXPECT_NEAR(std::abs(wall->m_vRot.y), kPi * 0.5f, 0.01f) << "turned to the wall";
+    EXPECT_FLOAT_EQ(mid->m_vRot.y, 0.0f);
+    EXPECT_NEAR(mid->m_vPos.z, 0.2f, 1e-4f) << "the life ends before the frame's move";
+    EXPECT_TRUE(mid->IsMissed());
+    CAtkHitObj* hit = m_hits.Resolve(mid->GetHit());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->GetParam().m_shape.kind, HIT_SHAPE_SPHERE);
+    EXPECT_FLOAT_EQ(hit->GetParam().m_shape.d[0], 2.0f);
+    EXPECT_FLOAT_EQ(hit->GetParam().m_damage, 30.0f);
+}
+
+TEST_F(Bullets, subShotsFireAsTheBulletEndsAndTheirRecordsComeBack) {
+    BulletSubShot records[3];
+    for (int i = 0; i < 3; ++i) {
+        records[i].shot = Shot(P(0, 0, 0), {static_cast<float>(i - 1), 0, 1, 0}, 0.2f);
+        records[i].shot.m_life = 2.0f;
+    }
+    BulletShotParam s = Shot(P(0, 1, 0), {0, 0, 1, 0}, 0.2f);
+    s.m_life = 2.0f;
+    m_pool.ShootAt(s, &m_caster, nullptr, records, 3);
+    EXPECT_EQ(m_pool.CountUsedSubShots(), 3);
+    Frame();
+    Frame();
+    EXPECT_FALSE(m_pool.GetBullet(0)->IsActive());
+    EXPECT_EQ(m_pool.CountUsedSubShots(), 0) << "given back as the bullet went inactive";
+    EXPECT_EQ(m_pool.GetBulletCount(), 4);
+    m_pool.Update();
+    EXPECT_EQ(m_pool.GetBulletCount(), 3);
+}
+
+TEST_F(Bullets, contactWithAFoeEndsTheBulletButNotWithAFriend) {
+    Target foe;
+    CActCast friendCast;
+    friendCast.m_iObjType = OBJ_TYPE_CHARA2;
+    friendCast.SetTeam(0);
+    BulletShotParam s = Shot(P(0, 1, 0), {0, 0, 1, 0}, 0.2f);
+    m_pool.Shoot(s, &m_caster, nullptr);
+    CBullet* b = First();
+    b->Damage(&friendCast);
+    EXPECT_FALSE(b->IsDead());
+    b->Damage(&foe);
+    EXPECT_TRUE(b->IsDead());
+}
+
+// Homing picks from the registry's previous frame; of two candidates with one score the later wins,
+// and with none in reach the bullet flies straight.
+TEST_F(Bullets, homingTakesTheLaterOfEqualScores) {
+    CActCastThreadCtrl registry;
+    registry.Init();
+    Target a;
+    Target b;
+    a.SetPos(P(-1, 1, 5));
+    b.SetPos(P(1, 1, 5));
+    registry.RegistCast(&a);
+    registry.RegistCast(&b);
+    registry.Update(0.0f, nullptr);
+    registry.HitAsideMove();
+    registry.MainSync();
+    registry.ResetRegist();
+    BulletShotParam s = Shot(P(0, 1, 0), {0, 0, 1, 0}, 0.5f);
+    s.m_homingCone = 1.0f;
+    s.m_hitCount = 0;
+    m_pool.Shoot(s, &m_caster, nullptr);
+    CBullet* bullet = First();
+    bullet->Update(0, 1.0f, nullptr);
+    EXPECT_EQ(bullet->GetTarget(), &b);
+    BulletShotParam away = Shot(P(0, 1, 0), {0, 0, -1, 0}, 0.5f);
+    away.m_homingCone = 1.0f;
+    away.m_hitCount = 0;
+    m_pool.Shoot(away, &m_caster, nullptr);
+    CBullet* straight = m_pool.GetBullet(1);
+    straight->Update(0, 1.0f, nullptr);
+    EXPECT_EQ(straight->GetTarget(), nullptr);
+    EXPECT_FLOAT_EQ(straight->GetVelocityVec().z, -0.5f);
+    m_pool.KillAll();
+    Frame();
+    registry.Exit();
+}
+
+} // namespace
+
+namespace {
+
+std::int32_t g_heldItem = 9;
+std::int32_t g_level = 0;
+int g_dropped = 0;
+
+class Bombs : public Bullets {
+protected:
+    Bombs() {
+        ShinobiDamaHooks hooks;
+        hooks.heldItem = [](CActCast*) { return g_heldItem; };
+        hooks.level = [](CActCast*) { return g_level; };
+        hooks.dropItems = [](const Vector4&) { ++g_dropped; };
+        SetShinobiDamaHooks(hooks);
+        g_dropped = 0;
+        m_caster.CreateCast(CastCreate{}, nullptr, 0);
+        m_caster.SetPos(P(0, 0, 0));
+        m_caster.SetMaxVitality(100.0f);
+        m_caster.SetVitality(50.0f);
+    }
+    ~Bombs() override { SetShinobiDamaHooks(ShinobiDamaHooks{}); }
+    CShinobiDama* Throw(std::int32_t kind) {
+        g_heldItem = kind;
+        BulletShotParam s;
+        InitThrowBulletParam(&s);
+        m_pool.ThrowShinobiDama(s, &m_caster);
+        for (std::int32_t i = 0; i < CBulletCtrl::kBombNum; ++i) {
+            if (m_pool.GetBomb(i)->IsActive() && m_pool.GetBomb(i)->GetItemKind() == kind) {
+                return m_pool.GetBomb(i);
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(Bombs, aFireBombThatTouchesAFoeExplodesAtOnceAndIsGoneThatFrame) {
+    CShinobiDama* bomb = Throw(9);
+    ASSERT_NE(bomb, nullptr);
+    Target foe;
+    bomb->Damage(&foe);
+    bomb->Sync();
+    EXPECT_FALSE(bomb->IsActive());
+    const CAtkHitObj* blast = nullptr;
+    for (std::int32_t i = 0; i < CAtkHitCtrl::kObjNum; ++i) {
+        if (m_hits.GetObj(i)->IsActive()) {
+            blast = m_hits.GetObj(i);
+        }
+    }
+    ASSERT_NE(blast, nullptr) << "the explosion's hit lives on";
+    const AtkHitParam& a = blast->GetParam();
+    EXPECT_EQ(a.m_shape.kind, HIT_SHAPE_SPHERE);
+    EXPECT_FLOAT_EQ(a.m_shape.d[0], 5.0f);
+    EXPECT_FLOAT_EQ(a.m_damage, 128.0f);
+    EXPECT_FLOAT_EQ(a.m_attr[0], 100.0f);
+    EXPECT_FLOAT_EQ(a.m_guardDamage, 99999.0f);
+    EXPECT_EQ(a.m_reaction, 2);
+    EXPECT_STREQ(a.m_seName, "");
+}
+
+TEST_F(Bombs, eachBombKindCarriesItsReactionAndStatus) {
+    struct Case {
+        std::int32_t kind, reaction, status;
+        const char* sound;
+    } const cases[] = {{9, 2, 0, "act_sinobidama_fire"},
+                       {10, -1, 1, "act_sinobidama_palsy"},
+                       {11, 2, 2, "act_sinobidama_ice"},
+                       {12, 2, 3, "act_sinobidama_poison"},
+                       {13, 2, 4, ""}};
+    for (const Case& c : cases) {
+        CShinobiDama* bomb = Throw(c.kind);
+        ASSERT_NE(bomb, nullptr) << c.kind;
+        EXPECT_EQ(bomb->GetBlast().m_reaction, c.reaction) << c.kind;
+        EXPECT_EQ(bomb->GetBlast().m_statusIndex, c.status) << c.kind;
+        EXPECT_STREQ(bomb->GetBlast().m_seName, c.sound) << c.kind;
+        EXPECT_GT(bomb->GetVelocityVec().y, 0.0f) << "thrown in an arc";
+        bomb->SetDead();
+        bomb->Sync();
+    }
+}
+
+TEST_F(Bombs, aThrownBombFallsAndExplodesOnTheFloor) {
+    m_caster.SetPos(P(0, 1, 0));
+    CShinobiDama* bomb = Throw(9);
+    ASSERT_NE(bomb, nullptr);
+    int frames = 0;
+    while (bomb->IsActive() && frames < 200) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_FALSE(bomb->IsActive());
+    EXPECT_LT(frames, 200);
+    EXPECT_GT(m_hits.GetLiveCount(), 0);
+}
+
+TEST_F(Bombs, therapyHealsAtTheThrow) {
+    CShinobiDama* bomb = Throw(17);
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_FLOAT_EQ(m_caster.GetVitality(), 70.0f);
+    EXPECT_EQ(g_dropped, 1);
+    EXPECT_LT(bomb->GetVelocityVec().y, 0.0f) << "it drops";
+}
+
+TEST_F(Bombs, caltropsScatterFiveBulletsThatHurtByLevel) {
+    g_level = 10;
+    m_caster.SetPos(P(0, 1, 0));
+    CShinobiDama* bomb = Throw(21);
+    ASSERT_NE(bomb, nullptr);
+    bomb->ScatterCaltrops();
+    EXPECT_EQ(m_pool.GetBulletCount(), 5);
+    for (std::int32_t i = 0; i < 5; ++i) {
+        EXPECT_FLOAT_EQ(m_pool.GetBullet(i)->GetBlast().m_damage, 7.0f) << i;
+        EXPECT_FALSE(m_pool.GetBullet(i)->GetHit().IsValid()) << "no travelling hit";
+    }
+    g_level = 0;
+}
+
+TEST_F(Bombs, theThirtyFirstThrowAndAHeldNonNinjaItemDoNothing) {
+    for (std::int32_t i = 0; i < CBulletCtrl::kBombNum; ++i) {
+        ASSERT_NE(Throw(9), nullptr) << i;
+    }
+    EXPECT_EQ(m_pool.GetBombCount(), CBulletCtrl::kBombNum);
+    g_heldItem = 9;
+    BulletShotParam s;
+    InitThrowBulletParam(&s);
+    m_pool.ThrowShinobiDama(s, &m_caster);
+    EXPECT_EQ(m_pool.GetBombCount(), CBulletCtrl::kBombNum);
+    m_pool.Exit();
+    m_pool.Init(nullptr);
+    for (std::int32_t kind : {-1, 0, 8, 19, 20, 22}) {
+        g_heldItem = kind;
+        m_pool.ThrowShinobiDama(s, &m_caster);
+        EXPECT_EQ(m_pool.GetBombCount(), 0) << kind;
+    }
+}
+
+} // namespace
