@@ -953,6 +953,7 @@ void CGameActionScene::UpdateMissionState() {
     // 5: a phase change takes the characters' gauges away.
     if (m_Phase != phase && !IsPlainStoryMission()) {
         m_Hud->ResetActionUiChildren();
+        m_Work.itemCtrl.VanishAll();
     }
 }
 

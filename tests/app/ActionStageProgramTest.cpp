@@ -8,6 +8,8 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/PcSaveSystem.h"
+#include "Game/Obj/CObj/GimmickCtrl.h"
+#include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/TaskActionScene.h"
 #include "app/AppMain.h"
@@ -18,6 +20,7 @@
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SceneZeroProgram.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tools/sampledata/SampleObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,30 @@ protected:
         WriteSmallScreenConfig(m_home.Path());
     }
 };
+
+// The running program places the sample stage's objects and items after its load: the crate and the
+// five sample objects stand in the gimmicks' pool with their models, the three placed items in the
+// item pool.
+TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
+    RunFrame(false);
+    // Between frames both workers wait, as in the sync walk.
+    CGimmickCtrl* gimmick = CGimmickCtrl::GetInstance();
+    ASSERT_NE(gimmick, nullptr);
+    EXPECT_EQ(gimmick->Objects().GetActiveCount(), 1 + sampledata::kSampleObjectPlacements);
+    EXPECT_EQ(gimmick->Objects().CountActive(sampledata::kSampleBarrel), 1);
+    const CBreakableObject* barrel = gimmick->Objects().GetObject(1);
+    ASSERT_NE(barrel, nullptr);
+    ASSERT_NE(barrel->GetPartsRecord(0), nullptr);
+    EXPECT_NE(barrel->GetPartsRecord(0)->model, nullptr) << "the barrel has its model";
+    CItemCtrl* items = CItemCtrl::GetInstance();
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->GetLiveCount(), sampledata::kSampleItemPlacements);
+    EXPECT_FALSE(log.Has("no match field")) << log.Text();
+    EXPECT_FALSE(log.Has("holds no model")) << log.Text();
+}
 
 // Stage 0's field is loaded with the stage and drawn through the registry: lit geometry fills the frame
 // where the stage drew black, and its flag's looping motion changes the picture from frame to frame; the

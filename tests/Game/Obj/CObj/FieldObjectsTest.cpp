@@ -242,7 +242,7 @@ TEST_F(FieldObjects, withoutBreakStagesNoStageEverPasses) {
     EXPECT_TRUE(object.IsObjActive());
 }
 
-TEST_F(FieldObjects, anUnbreakableObjectKeepsItsVitalityAndADrumSoundsOncePer15Frames) {
+TEST_F(FieldObjects, anUnbreakableObjectKeepsItsVitalityUnderAnyHit) {
     CBreakableObject& sign = Place(kSign);
     EXPECT_FALSE(sign.IsBreakable());
     Hit(sign, 500.0f);

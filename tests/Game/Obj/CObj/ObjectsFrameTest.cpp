@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -224,6 +225,112 @@ TEST_F(ObjectsFrames, aBarrelBreaksUnderHitsAndThePlayerTakesTheItemItDropped) {
     EXPECT_GE(stage->m_attacker.created.load(), 5);
     // 40 + 25 % of 100.
     EXPECT_FLOAT_EQ(stage->vitality.load(), 65.0f) << "after " << frame << " frames";
+    stage->finish = true;
+    Frame();
+    Frame();
+}
+
+// Forty casts on the registry's eight jobs each ask for an item every frame while the pool empties every
+// 50 frames: no item is lent twice in a frame and the live count equals the active
+// items after every Update.
+class Dropper : public CActCast {
+public:
+    void UpdateLogic() override {
+        if (CItemCtrl* items = CItemCtrl::GetInstance()) {
+            ItemAppearRecord record;
+            record.position = {static_cast<float>(id), 1.0f, 0.0f, 1.0f};
+            record.kind = id % 2 == 0 ? 5 : kItemScapegoatBall;
+            record.mode = 4;
+            const std::int32_t index = items->Appear(record, 0, -1, 1);
+            if (index >= 0) {
+                lent[index].fetch_add(1);
+            }
+        }
+    }
+    int id = 0;
+    static inline std::atomic<int> lent[CItemCtrl::kItemCount];
+};
+
+class DropStage : public Vyxlib::CTask {
+public:
+    DropStage() { m_sync = 1; }
+    ~DropStage() override { m_stage.Exit(); }
+    std::uint32_t Init() override {
+        m_ready = m_stage.Init();
+        m_items.Init();
+        m_gimmick.Reset();
+        for (int i = 0; i < 40; ++i) {
+            Dropper& d = m_droppers[static_cast<std::size_t>(i)];
+            d.CreateCast(CastCreate{}, nullptr, 0);
+            d.id = i;
+            d.SetObjType(OBJ_TYPE_CHARA2);
+            d.SetActive(1);
+        }
+        return Vyxlib::kTaskRun;
+    }
+    std::uint32_t Update() override {
+        if (!m_ready || m_exited) {
+            return Vyxlib::kTaskRun;
+        }
+        if (finish.load()) {
+            m_gimmick.Exit();
+            m_items.Exit();
+            m_exited = true;
+            return Vyxlib::kTaskRun;
+        }
+        for (auto& counter : Dropper::lent) {
+            counter.store(0);
+        }
+        m_items.Update();
+        int active = 0;
+        for (std::int32_t i = 0; i < CItemCtrl::kItemCount; ++i) {
+            active += m_items.GetItem(i).IsActive() ? 1 : 0;
+        }
+        countMismatch += active != m_items.GetLiveCount() ? 1 : 0;
+        // Every 50 frames the pool empties: the items end on the jobs while the casts ask again.
+        if (updates.load() % 50 == 49) {
+            m_items.VanishAll();
+        }
+        for (Dropper& d : m_droppers) {
+            m_stage.registry->RegistCast(&d);
+        }
+        m_stage.registry->Update(Vyxlib::GetGameTime().frameFactorCopy, &m_stage.camera);
+        m_stage.registry->HitAsideMove();
+        for (const auto& counter : Dropper::lent) {
+            lentTwice += counter.load() > 1 ? 1 : 0;
+        }
+        ++updates;
+        return Vyxlib::kTaskRun;
+    }
+    void Sync() override {
+        if (m_exited) {
+            return;
+        }
+        m_gimmick.Sync();
+        m_stage.registry->MainSync();
+        m_stage.registry->ResetRegist();
+    }
+
+    SampleStageServices m_stage;
+    CItemCtrl m_items;
+    CGimmickCtrl m_gimmick;
+    std::array<Dropper, 40> m_droppers;
+    bool m_ready = false;
+    bool m_exited = false;
+    std::atomic<bool> finish{false};
+    std::atomic<int> lentTwice{0};
+    std::atomic<int> countMismatch{0};
+    std::atomic<int> updates{0};
+};
+
+TEST_F(ObjectsFrames, itemsAskedFromEveryJobFor500FramesAreLentOnceAndCounted) {
+    DropStage* stage = Start(new DropStage);
+    for (int frame = 0; frame < 500; ++frame) {
+        Frame();
+    }
+    EXPECT_GE(stage->updates.load(), 400);
+    EXPECT_EQ(stage->lentTwice.load(), 0);
+    EXPECT_EQ(stage->countMismatch.load(), 0);
     stage->finish = true;
     Frame();
     Frame();
