@@ -142,6 +142,11 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     EXPECT_EQ(items->GetLiveCount(), sampledata::kSampleItemPlacements);
     EXPECT_FALSE(log.Has("no match field")) << log.Text();
     EXPECT_FALSE(log.Has("holds no model")) << log.Text();
+    // The stage clears and leaves; its objects and items go with it.
+    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    EXPECT_EQ(CGimmickCtrl::GetInstance(), nullptr);
+    EXPECT_EQ(CItemCtrl::GetInstance(), nullptr);
+    AppExit();
 }
 
 // Stage 0's field is loaded with the stage and drawn through the registry: lit geometry fills the frame

@@ -292,6 +292,18 @@ TEST_F(FieldObjects, aLaunchedObjectStrikesACastOnceIn16Frames) {
     EXPECT_TRUE(barrel.MayStrike(target));
 }
 
+TEST_F(FieldObjects, aStepLongerThan20UnitsIsCutTo20) {
+    auto& barrel = static_cast<CPhysicsObject&>(Place(kPhysBarrel));
+    barrel.SetObjVelocity(Vector4{30.0f, 0.0f, 0.0f, 1.0f});
+    Vector4 move;
+    barrel.GetFrameMove(&move);
+    EXPECT_NEAR(Length3(move), 20.0f, 1e-3f);
+    EXPECT_NEAR(barrel.GetObjVelocity().x, 20.0f, 1e-3f);
+    barrel.SetObjVelocity(Vector4{10.0f, 0.0f, 0.0f, 1.0f});
+    barrel.GetFrameMove(&move);
+    EXPECT_NEAR(Length3(move), 10.0f, 1e-3f) << "a step within the limit is kept";
+}
+
 TEST_F(FieldObjects, aRollingContactTurnsTheOrientation) {
     auto& barrel = static_cast<CPhysicsObject&>(Place(kPhysBarrel));
     barrel.Update(0, 1.0f, nullptr);
