@@ -142,6 +142,34 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     EXPECT_EQ(items->GetLiveCount(), sampledata::kSampleItemPlacements);
     EXPECT_FALSE(log.Has("no match field")) << log.Text();
     EXPECT_FALSE(log.Has("holds no model")) << log.Text();
+    // Whole, cracked, gone: hits between frames (both workers wait) pass the barrel's break stages, and
+    // the mesh of the stage is the one its draw shows.
+    CBreakableObject* hitBarrel = gimmick->Objects().GetObject(1);
+    auto frames = [] {
+        for (int frame = 0; frame < 3; ++frame) {
+            RunFrame(false);
+        }
+    };
+    const CastParts* parts = hitBarrel->GetPartsRecord(0);
+    ASSERT_NE(parts->objMask, nullptr);
+    EXPECT_EQ(parts->objMask[0], 0) << "whole";
+    frames();
+    AtkHitParam blow;
+    InitAtkHitParam(&blow);
+    blow.m_damage = 11.0f;
+    CAtkHitObj hit;
+    hit.Start(blow);
+    hitBarrel->Damage(&hit);
+    EXPECT_EQ(hitBarrel->GetBreakStage(), 1);
+    EXPECT_EQ(parts->objMask[0], 1);
+    EXPECT_EQ(parts->objMask[1], 0) << "cracked";
+    frames();
+    blow.m_damage = 30.0f;
+    hit.Start(blow);
+    hitBarrel->Damage(&hit);
+    EXPECT_FALSE(hitBarrel->IsObjActive()) << "gone";
+    frames();
+    EXPECT_EQ(items->GetLiveCount(), sampledata::kSampleItemPlacements + 1) << "the barrel dropped its item";
     // The stage clears and leaves; its objects and items go with it.
     EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     EXPECT_EQ(CGimmickCtrl::GetInstance(), nullptr);

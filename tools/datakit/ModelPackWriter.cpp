@@ -118,8 +118,7 @@ void AddBoxQuads(std::vector<ModelQuad>& quads, const Point3& lo, const Point3& 
         quad.normal = face.normal;
         for (std::size_t i = 0; i < 4; ++i) {
             const auto& c = face.corners[i];
-            quad.corners[i] = {c[0] != 0 ? hi[0] : lo[0], c[1] != 0 ? hi[1] : lo[1],
-                               c[2] != 0 ? hi[2] : lo[2]};
+            quad.corners[i] = {c[0] != 0 ? hi[0] : lo[0], c[1] != 0 ? hi[1] : lo[1], c[2] != 0 ? hi[2] : lo[2]};
         }
         quads.push_back(quad);
     }
