@@ -284,6 +284,8 @@ struct PlayWork {
     float timeSlowPlayer = 1.5f;
     std::uint8_t finalBattle = 0;
     std::uint8_t reducedEnemy = 0;
+    // OnlineMode: marks online play; nothing in the present flows sets it.
+    std::uint8_t onlineMode = 0;
 };
 
 struct ProfileEntry {

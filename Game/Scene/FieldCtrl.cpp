@@ -231,6 +231,14 @@ void CFieldCtrl::RemoveObstacle(std::int32_t index) {
     m_VirtualField.RemoveTouchObject(index);
 }
 
+void CFieldCtrl::MoveObstacle(std::int32_t index, const Vector4& position) {
+    if (m_IsVirtual == 0) {
+        return;
+    }
+    Vyxlib::CExclusiveGuard guard(m_Mutex);
+    m_VirtualField.MoveTouchObject(index, position);
+}
+
 CFieldTouch* CFieldCtrl::GetTouch() const {
     return m_pCurrent == &m_Field ? m_Field.GetTouch() : nullptr;
 }

@@ -62,6 +62,8 @@ public:
     void SetSwitch(std::int32_t id, bool on);
     std::int32_t AddObstacle(const VirtualObstacle& obstacle);
     void RemoveObstacle(std::int32_t index);
+    // Any thread (a moving field object's job): the box follows its owner under the whole lock.
+    void MoveObstacle(std::int32_t index, const Vector4& position);
 
     // Main thread, in the sync walk: the draw side takes the field in use and what it draws.
     void Sync();

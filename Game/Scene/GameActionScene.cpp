@@ -138,6 +138,7 @@ void CGameActionScene::Init() {
     w.fieldCtrl.Init(nullptr);
     w.fieldCtrl.SetCastRegistry(&w.castThreadCtrl);
     w.cameraCtrl.Init();
+    w.itemCtrl.Init();
     w.effectCtrl.Init();
     // 3: the attack-hit pool, published.
     w.atkHitCtrl.Init(&w.castThreadCtrl);
@@ -146,6 +147,9 @@ void CGameActionScene::Init() {
     // 5: the cast registry; the cameras search its lists.
     w.castThreadCtrl.Init();
     w.cameraCtrl.SetCastRegistry(&w.castThreadCtrl);
+    w.gimmickCtrl.SetStageFiles(m_files);
+    w.gimmickCtrl.Reset();
+    w.gimmickCtrl.Objects().SetBattleStage(true);
     w.bulletCtrl.Init(&w.castThreadCtrl);
     // 6: an empty placement until load step 1 binds the stage's.
     w.placement.Init();
@@ -212,10 +216,12 @@ void CGameActionScene::Exit() {
     w.bulletCtrl.Exit();
     w.hitStopCtrl.Exit();
     w.effectCtrl.Exit();
+    w.gimmickCtrl.Exit();
     w.castThreadCtrl.Exit();
     w.atkHitCtrl.Exit();
     w.cameraCtrl.Exit();
     w.fieldCtrl.Exit();
+    w.itemCtrl.Exit();
     // 7.
     w.postEffect.Exit();
     if (m_eventPlayer != nullptr) {
@@ -264,6 +270,8 @@ void CGameActionScene::UpdateObjects() {
     // 3.
     w.fieldCtrl.Update(1.0f);
     w.hitStopCtrl.Update(ScaledFactor());
+    w.itemCtrl.Update();
+    w.gimmickCtrl.Update();
     w.bulletCtrl.Update();
     w.eventCtrl.Update();
     if (m_eventPlayer != nullptr) {
@@ -297,6 +305,8 @@ void CGameActionScene::Sync() {
     }
     // 2: the enemies that appeared in this update are built.
     w.enemyCtrl.AppearSetup();
+    // 2: the gimmicks' hand-over (the statue's explosion, the objects that come back).
+    w.gimmickCtrl.Sync();
     // 3: the registry draws with the camera of this update.
     Vyxlib::CCamera* camera = w.cameraCtrl.GetCamera();
     w.castThreadCtrl.SetDrawCamera(camera);
@@ -426,17 +436,18 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
     case 6:
         RequestFile(kCutinData);
         m_Work.fieldCtrl.SetStage(play.stageId, play.stageNumber);
+        m_Work.gimmickCtrl.SetStage(-1);
         // Step 7's test runs at once: both can finish in one call.
         m_LoadStep = 7;
         DebugPrint("CGameActionScene::Load step 6\n");
-        if (!(m_files->IsLoadEnd() && m_Work.fieldCtrl.AfterLoad())) {
+        if (!(m_files->IsLoadEnd() && m_Work.fieldCtrl.AfterLoad() && m_Work.gimmickCtrl.LoadObjectTable(-1))) {
             return false;
         }
         m_LoadStep = 8;
         DebugPrint("CGameActionScene::Load step 7\n");
         return false;
     case 7:
-        next = m_files->IsLoadEnd() && m_Work.fieldCtrl.AfterLoad();
+        next = m_files->IsLoadEnd() && m_Work.fieldCtrl.AfterLoad() && m_Work.gimmickCtrl.LoadObjectTable(-1);
         break;
     case 8: {
         for (const std::int32_t bank : kFirstBanks) {
@@ -595,6 +606,8 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
             m_Work.eventCtrl.RemoveGoalMarkers();
         }
     }
+    // 7.
+    m_Work.gimmickCtrl.SetupPlacementObjects(m_Work.placement, true);
     // 8.
     CreatePlayer();
     SetupFieldEffectTable(true);
@@ -609,6 +622,8 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     m_EnvSoundMode = EnvSoundModeOf(shaderParam);
     // 11.
     SetupCameraTarget();
+    // 14.
+    m_Work.itemCtrl.SetupPlacementItems(m_Work.placement);
     // 16.
     CDefSound::ResetCategoryVolume();
     CDefSound::SetBusPreset(GetPlayWork().stageNumber);
@@ -1033,6 +1048,7 @@ void CGameActionScene::UpdateMissionState() {
     // 5: a phase change takes the characters' gauges away.
     if (m_Phase != phase && !IsPlainStoryMission()) {
         m_Hud->ResetActionUiChildren();
+        m_Work.itemCtrl.VanishAll();
     }
 }
 

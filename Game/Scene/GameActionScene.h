@@ -17,6 +17,8 @@
 #include "Game/Obj/Event/EventCtrl.h"
 #include "Game/Obj/Attack/AtkHitCtrl.h"
 #include "Game/Obj/Attack/BulletCtrl.h"
+#include "Game/Obj/CObj/GimmickCtrl.h"
+#include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
@@ -79,6 +81,8 @@ struct CGameSceneWork {
     CCameraCtrl cameraCtrl;
     CFieldCtrl fieldCtrl;
     CAtkHitCtrl atkHitCtrl;
+    CItemCtrl itemCtrl;
+    CGimmickCtrl gimmickCtrl;
     CEffectCtrl effectCtrl;
     CBulletCtrl bulletCtrl;
     CHitStopCtrl hitStopCtrl;
@@ -236,7 +240,10 @@ public:
     // Tests script the file services; the default is the load manager and the resource records.
     // Borrows the shader-parameter bank the stage reads its environment sound's mode from (null: none).
     void SetShaderBank(const CShaderParamBinBank* bank) { m_ShaderBank = bank; }
-    void SetStageFiles(IStageFiles* files) { m_files = files != nullptr ? files : &GetDefaultStageFiles(); }
+    void SetStageFiles(IStageFiles* files) {
+        m_files = files != nullptr ? files : &GetDefaultStageFiles();
+        m_Work.gimmickCtrl.SetStageFiles(m_files);
+    }
 
     std::int32_t GetPhase() const { return m_Phase; }
     std::int32_t GetPrevPhase() const { return m_PrevPhase; }

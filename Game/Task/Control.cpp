@@ -14,6 +14,8 @@
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/Trophy.h"
 #include "Game/Obj/ActCast/ActCast.h"
+#include "Game/Obj/CObj/GimmickCtrl.h"
+#include "Game/Obj/CObj/PhysicsObject.h"
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
@@ -95,6 +97,8 @@ TControl::TControl() {
     RegisterRidePoolKind();
     RegisterPlayablePoolKind();
     RegisterCharaPoolServices();
+    RegisterPhysicsBehaviors();
+    RegisterObjectBombHooks();
 }
 
 TControl::~TControl() {

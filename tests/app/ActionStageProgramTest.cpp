@@ -14,6 +14,8 @@
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Scene/FieldCtrl.h"
+#include "Game/Obj/CObj/GimmickCtrl.h"
+#include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Task/Control.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Task/TaskActionScene.h"
@@ -27,6 +29,7 @@
 #include "tests/app/SceneZeroProgram.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleAreas.h"
+#include "tools/sampledata/SampleObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,63 @@ protected:
         WriteSmallScreenConfig(m_home.Path());
     }
 };
+
+// The running program places the sample stage's objects and items after its load: the crate and the
+// five sample objects stand in the gimmicks' pool with their models, the three placed items in the
+// item pool.
+TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
+    RunFrame(false);
+    // Between frames both workers wait, as in the sync walk.
+    CGimmickCtrl* gimmick = CGimmickCtrl::GetInstance();
+    ASSERT_NE(gimmick, nullptr);
+    EXPECT_EQ(gimmick->Objects().GetActiveCount(), 1 + sampledata::kSampleObjectPlacements);
+    EXPECT_EQ(gimmick->Objects().CountActive(sampledata::kSampleBarrel), 1);
+    const CBreakableObject* barrel = gimmick->Objects().GetObject(1);
+    ASSERT_NE(barrel, nullptr);
+    ASSERT_NE(barrel->GetPartsRecord(0), nullptr);
+    EXPECT_NE(barrel->GetPartsRecord(0)->model, nullptr) << "the barrel has its model";
+    CItemCtrl* items = CItemCtrl::GetInstance();
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->GetLiveCount(), sampledata::kSampleItemPlacements);
+    EXPECT_FALSE(log.Has("no match field")) << log.Text();
+    EXPECT_FALSE(log.Has("holds no model")) << log.Text();
+    // Whole, cracked, gone: hits between frames (both workers wait) pass the barrel's break stages, and
+    // the mesh of the stage is the one its draw shows.
+    CBreakableObject* hitBarrel = gimmick->Objects().GetObject(1);
+    auto frames = [] {
+        for (int frame = 0; frame < 3; ++frame) {
+            RunFrame(false);
+        }
+    };
+    const CastParts* parts = hitBarrel->GetPartsRecord(0);
+    ASSERT_NE(parts->objMask, nullptr);
+    EXPECT_EQ(parts->objMask[0], 0) << "whole";
+    frames();
+    AtkHitParam blow;
+    InitAtkHitParam(&blow);
+    blow.m_damage = 11.0f;
+    CAtkHitObj hit;
+    hit.Start(blow);
+    hitBarrel->Damage(&hit);
+    EXPECT_EQ(hitBarrel->GetBreakStage(), 1);
+    EXPECT_EQ(parts->objMask[0], 1);
+    EXPECT_EQ(parts->objMask[1], 0) << "cracked";
+    frames();
+    blow.m_damage = 30.0f;
+    hit.Start(blow);
+    hitBarrel->Damage(&hit);
+    EXPECT_FALSE(hitBarrel->IsObjActive()) << "gone";
+    frames();
+    EXPECT_EQ(items->GetLiveCount(), sampledata::kSampleItemPlacements + 1) << "the barrel dropped its item";
+    // The stage clears and leaves; its objects and items go with it.
+    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    EXPECT_EQ(CGimmickCtrl::GetInstance(), nullptr);
+    EXPECT_EQ(CItemCtrl::GetInstance(), nullptr);
+    AppExit();
+}
 
 // Stage 0's field is loaded with the stage and drawn through the registry: lit geometry fills the frame
 // where the stage drew black, and its flag's looping motion changes the picture from frame to frame; the

@@ -32,24 +32,30 @@ Gex2ModelDesc PartModel(const ModelPackPart& part, std::uint16_t frames) {
     if (part.moves) {
         model.joints.push_back({part.name + "_jt", part.pivot, 0, 0});
     }
-    Gex2MeshDesc mesh;
     const std::uint8_t joint = part.moves ? 1 : 0;
-    for (const ModelQuad& quad : part.quads) {
-        const auto base = static_cast<std::uint32_t>(model.vertices.size());
-        for (const Point3& corner : quad.corners) {
-            model.vertices.push_back(Vertex(corner, joint, quad.normal));
-        }
-        for (const std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
-            mesh.indices.push_back(base + i);
-        }
+    std::vector<const std::vector<ModelQuad>*> sets = {&part.quads};
+    for (const std::vector<ModelQuad>& more : part.moreObjects) {
+        sets.push_back(&more);
     }
-    model.meshes = {mesh};
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+        Gex2MeshDesc mesh;
+        for (const ModelQuad& quad : *sets[k]) {
+            const auto base = static_cast<std::uint32_t>(model.vertices.size());
+            for (const Point3& corner : quad.corners) {
+                model.vertices.push_back(Vertex(corner, joint, quad.normal));
+            }
+            for (const std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
+                mesh.indices.push_back(base + i);
+            }
+        }
+        model.meshes.push_back(mesh);
+        Gex2ObjectDesc object;
+        object.name = k == 0 ? part.name : part.name + "_" + std::to_string(k);
+        object.bindings = {{2, 0}, {3, static_cast<std::uint16_t>(k)}};
+        model.objects.push_back(object);
+    }
     model.textureRefs = {{0, 0}};
     model.materials = {{"CSB0", 0, 1, {}}};
-    Gex2ObjectDesc object;
-    object.name = part.name;
-    object.bindings = {{2, 0}, {3, 0}};
-    model.objects = {object};
     return model;
 }
 

@@ -25,6 +25,8 @@ struct ModelPackPart {
     std::array<std::uint8_t, 3> colour{255, 255, 255};
     bool moves = false; // skinned to a joint at `pivot` that the part's motion turns
     Point3 pivot{};
+    // Further meshes of the model, one object each after the first (a field object's break stages).
+    std::vector<std::vector<ModelQuad>> moreObjects;
 };
 
 // The quad's normal from its winding; a triangle repeats its last corner.

@@ -14,6 +14,7 @@
 #include "tools/sampledata/SampleLensFlare.h"
 #include "tools/sampledata/SampleMissionSelect.h"
 #include "tools/sampledata/SampleMissions.h"
+#include "tools/sampledata/SampleObjects.h"
 #include "tools/sampledata/SamplePhysics.h"
 #include "tools/sampledata/SampleRoleTable.h"
 #include "tools/sampledata/SampleSound.h"
@@ -307,6 +308,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     if (id == kGimmickParamFile) {
         return GimmickParamFile();
     }
+    if (auto objects = SampleObjectBlock(id); objects.has_value()) {
+        return *objects;
+    }
     if (auto hud = SampleHudBlock(id); hud.has_value()) {
         return *hud;
     }
@@ -396,6 +400,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleHud(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleObjects(gameData, names)) {
         return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";

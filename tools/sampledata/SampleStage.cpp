@@ -6,6 +6,7 @@
 #include "tools/datakit/GimmickParamWriter.h"
 #include "tools/datakit/ObstacleFileWriter.h"
 #include "tools/datakit/PlacementWriter.h"
+#include "tools/sampledata/SampleObjects.h"
 #include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/TouchTableWriter.h"
 #include "tools/sampledata/SampleAreas.h"
@@ -158,6 +159,7 @@ Bytes StagePlacementFile() {
     crate.head.kind = 0;
     crate.head.pos = {8.0f, 0.0f, -8.0f};
     writer.AddObject(1, 0, crate);
+    AddSampleObjectPlacements(writer);
     datakit::EventPlacement goal;
     goal.eventType = 20;
     goal.width = 6.0f;
@@ -190,9 +192,11 @@ Bytes GimmickParamFile() {
     drum.attackDamage = 30.0f;
     drum.breakEffect = 2;
     drum.breakSound = 20;
-    return datakit::GimmickParamFile({std::vector<datakit::GimmickIdList>{{-1, {0}, {}}, {0, {0, 1, 2}, {}}},
-                                      std::vector<datakit::GimmickRecordDesc>{crate, delayed, drum},
-                                      std::nullopt});
+    std::vector<datakit::GimmickRecordDesc> records{crate, delayed, drum};
+    std::vector<std::int16_t> common{0};
+    AddSampleObjectRecords(records, common);
+    return datakit::GimmickParamFile(
+        {std::vector<datakit::GimmickIdList>{{-1, common, {}}, {0, {0, 1, 2}, {}}}, records, std::nullopt});
 }
 
 bool WriteSampleStage(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {

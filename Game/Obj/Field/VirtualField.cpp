@@ -280,6 +280,18 @@ void CVirtualField::RemoveTouchObject(std::int32_t index) {
     BuildBoxes();
 }
 
+void CVirtualField::MoveTouchObject(std::int32_t index, const Vector4& position) {
+    TouchBoxWords* words = m_touch.GetTouchObject(index);
+    if (words == nullptr) {
+        return;
+    }
+    words->position[0] = position.x;
+    words->position[1] = position.y;
+    words->position[2] = position.z;
+    m_touch.UpdateTouchObject(index);
+    BuildBoxes();
+}
+
 bool CVirtualField::CheckLine(const Vector4& start, const Vector4& end, TouchHit* hit) const {
     return m_touch.CheckVector(hit, start, end);
 }

@@ -74,6 +74,7 @@ public:
                    const Vyxlib::CCamera* camera3) override;
     virtual std::int32_t AddTouchObject(const VirtualObstacle& obstacle);
     virtual void RemoveTouchObject(std::int32_t index);
+    void MoveTouchObject(std::int32_t index, const Vector4& position);
 
     // The row of a stage id (id - 608), null outside the table.
     static const VirtualStageRow* GetRow(std::int32_t stageId);

@@ -104,12 +104,13 @@ TEST_F(ActionScene, loadRequestsItsFilesInStepOrderAtPriority7) {
     LoadAll();
     // Then the party's action data at the character sets (the common set and parameter table, then
     // character 0's motion set, action table, AI rules and two parameter records).
-    const std::vector<FileId> expected = {13547, 9347, 10424, 9226,  14204, 14206, 14339, 9234,
-                                          14356, 628,  14365, 9257,  629,   14090, 15051, 10599,
-                                          10597, 10600, 10670, 10740, 13848, 13918};
+    const std::vector<FileId> expected = {13547, 9347, 10424, 9226,  9301,  14204, 14206, 14339,
+                                          9234,  14356, 628,  14365, 9257,  629,   14090, 15051,
+                                          10599, 10597, 10600, 10670, 10740, 13848, 13918};
     EXPECT_EQ(m_files.requests, expected);
-    for (const std::int32_t category : m_files.categories) {
-        EXPECT_EQ(category, kLoadPriority);
+    for (std::size_t i = 0; i < m_files.categories.size(); ++i) {
+        // The common object file is kept in the objects' own category.
+        EXPECT_EQ(m_files.categories[i], m_files.requests[i] == 9301 ? 6 : kLoadPriority) << m_files.requests[i];
     }
     EXPECT_EQ(m_scene->GetPlacementFileId(), 13547);
 }
@@ -191,7 +192,8 @@ TEST_F(ActionScene, freeLoadGivesBackTheLoadsFilesAndNoCutinSetItDidNotAsk) {
     LoadAll();
     m_scene->FreeLoad();
     for (const FileId id : m_files.requests) {
-        EXPECT_TRUE(m_files.Freed(id)) << id;
+        // The object files stay until the gimmicks' Exit.
+        EXPECT_TRUE(m_files.Freed(id) || id == 9301) << id;
     }
     EXPECT_TRUE(m_files.Freed(StageFileA(40)));
     EXPECT_TRUE(m_files.Freed(StageFileB(40)));

@@ -1,6 +1,7 @@
 // Stage 0 of the sample data as the stage's loaders read it: the touch table's four parts with the gate
 // and the water, the stage file's paths, the placement's enemies and group, the room's obstacles.
 
+#include "tools/sampledata/SampleObjects.h"
 #include "tools/sampledata/SampleStage.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Placement/Path.h"
@@ -72,7 +73,8 @@ TEST_F(SampleStage, placementAndPathsBind) {
     EXPECT_EQ(kinds[2], 72) << "area 0's fight adds its scout";
     EXPECT_EQ(kinds[3], -1);
     EXPECT_EQ(placement.GetRecordNum(0, 0), 6);
-    EXPECT_EQ(placement.GetRecordNum(1, 0), 1);
+    EXPECT_EQ(placement.GetRecordNum(1, 0), 1 + sampledata::kSampleObjectPlacements);
+    EXPECT_EQ(placement.GetRecordNum(2, 0), sampledata::kSampleItemPlacements);
     EXPECT_EQ(placement.GetRecordNum(3, 0), 9);
     placement.Release();
 }

@@ -15,6 +15,7 @@
 #include "platform/service/GameService.h"
 #include "tests/support/NamedRows.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tools/sampledata/SampleObjects.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleFonts.h"
 #include "tools/sampledata/SampleSound.h"
@@ -190,7 +191,8 @@ TEST_F(StaticDataBoot, bootsThroughEveryStepToTheNoticeScene) {
         // The gimmick parameters copy their tables out of their file and let it go.
         EXPECT_EQ(CResManager::IsBuilt(file.id), file.id != CGimmickParameter::kParamFile) << file.id;
     }
-    EXPECT_EQ(CGimmickParameter::GetRecordNum(), 3) << "the sample crate, delayed breakable and drum";
+    EXPECT_EQ(CGimmickParameter::GetRecordNum(), sampledata::kSampleStatue + 1)
+        << "the sample crate, delayed breakable and drum, and the objects up to the statue";
     EXPECT_EQ(GetBootExitCode(), 0);
     Frame();
     EXPECT_EQ(FindScene<TLoadStaticData>(), nullptr);

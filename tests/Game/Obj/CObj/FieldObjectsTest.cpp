@@ -1,0 +1,478 @@
+// Field objects on parameter tables the data kit writes, without models or a field: the controller's
+// slots, lift and files, break stages and the delayed break, physics objects set off, rolling and
+// striking, and the gimmick controller's object tables, placement, scapegoats and statue.
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Obj/AtkHitSink.h"
+#include "Game/Obj/CObj/GimmickCtrl.h"
+#include "Game/Obj/Item/ItemCtrl.h"
+#include "Game/Placement/PlacementData.h"
+#include "Game/Scene/ActionStageSeams.h"
+#include "platform/os/DebugLog.h"
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/GimmickParamWriter.h"
+#include "tools/datakit/PlacementWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace actvec;
+using datakit::GimmickRecordDesc;
+
+enum : std::int16_t {
+    kBarrel = 0,
+    kSign = 1,
+    kPhysBarrel = 2,
+    kBomb = 3,
+    kBox = 4,
+    kStatue = 70,
+    kCrate = 5,
+    kDelayed = 6,
+    kFixed = 7,
+    kNoStages = 8,
+    kDrum = 9
+};
+
+GimmickRecordDesc Rec(std::int32_t kind, float vitality, std::int32_t stages = 0) {
+    GimmickRecordDesc r;
+    r.kind = kind;
+    r.vitality = vitality;
+    r.breakStages = stages;
+    r.size = {1.0f, 1.0f, 1.0f};
+    return r;
+}
+
+// Hits the tests create land here: their objects are kept for the test to look at.
+class RecordingSink : public IAtkHitSink {
+public:
+    std::int32_t Create(const AtkHitParam& param) override {
+        params.push_back(param);
+        return static_cast<std::int32_t>(params.size()) - 1;
+    }
+    CAtkHitObj* Get(std::int32_t) override { return nullptr; }
+    std::vector<AtkHitParam> params;
+};
+
+class ScriptedFiles : public IStageFiles {
+public:
+    void RequestLoad(FileId id, std::int32_t) override { requests.push_back(id); }
+    bool IsLoadEnd() override { return true; }
+    void FreeData(FileId id) override { freed.push_back(id); }
+    const std::uint8_t* GetData(FileId id, std::uint64_t* size) override {
+        auto it = files.find(id);
+        *size = it != files.end() ? it->second.size() : 0;
+        return it != files.end() ? it->second.data() : nullptr;
+    }
+    std::map<FileId, datakit::Bytes> files;
+    std::vector<FileId> requests;
+    std::vector<FileId> freed;
+};
+
+class FieldObjects : public testing::Test {
+protected:
+    FieldObjects() {
+        MemoryCtrl::Init();
+        GetPlayWork() = PlayWork{};
+        CGimmickParameter::Reset();
+        RegisterPhysicsBehaviors();
+        std::vector<GimmickRecordDesc> records(71, Rec(0, 10.0f));
+        records[kBarrel] = Rec(0, 30.0f, 3);
+        records[kSign] = Rec(1, -1.0f);
+        records[kPhysBarrel] = Rec(5, 20.0f);
+        records[kPhysBarrel].launchPush = 2;
+        records[kPhysBarrel].launchRise = 1;
+        records[kPhysBarrel].bounceClass = 1;
+        records[kBomb] = Rec(4, 10.0f);
+        records[kBomb].blastRadius = 5.0f;
+        records[kBomb].attackDamage = 128.0f;
+        records[kBox] = Rec(6, 5.0f);
+        records[kDelayed] = Rec(2, 10.0f, 1);
+        records[kFixed] = Rec(3, 10.0f);
+        records[kNoStages] = Rec(0, 30.0f, 0);
+        records[kDrum] = Rec(0, -1.0f);
+        records[kStatue] = Rec(0, 50.0f);
+        m_param = datakit::GimmickParamBlock(
+            {std::vector<datakit::GimmickIdList>{{-1, {0, 1, 2}, std::nullopt}}, records, std::nullopt});
+        EXPECT_TRUE(CGimmickParameter::Init(m_param.data(), m_param.size()));
+        SetAtkHitSink(&m_hits);
+        m_gimmick->SetStageFiles(&m_files);
+        m_gimmick->Reset();
+        m_gimmick->AllocateAndAsignMemory();
+    }
+    ~FieldObjects() override {
+        m_gimmick->Exit();
+        m_gimmick.reset();
+        SetAtkHitSink(nullptr);
+        SetGimmickHooks({});
+        CGimmickParameter::RegisterBehaviorFactory(nullptr);
+        CGimmickParameter::Reset();
+        MemoryCtrl::Exit();
+    }
+    static FieldObjAppearRecord At(std::int16_t id, float y = 0.0f) {
+        FieldObjAppearRecord r{};
+        r.position[1] = y;
+        r.position[3] = 1.0f;
+        r.objectId = id;
+        r.team = -1;
+        r.itemKind = -1;
+        r.enemyKind = -1;
+        r.variant = -1;
+        r.vitality = -1.0f;
+        return r;
+    }
+    CBreakableObject& Place(std::int16_t id, float y = 0.0f) {
+        const std::int32_t slot = m_gimmick->AppearObj(At(id, y));
+        EXPECT_GE(slot, 0);
+        return *m_gimmick->Objects().GetObject(slot);
+    }
+    // One attack hit of `damage` from `owner` (a new serial each time).
+    void Hit(CBreakableObject& object, float damage, CActCast* owner = nullptr) {
+        AtkHitParam a;
+        a.m_damage = damage;
+        a.m_pOwner = owner;
+        m_hit.Start(a);
+        object.Damage(&m_hit);
+    }
+    bool Logged(const std::string& part) const {
+        for (const std::string& line : m_log) {
+            if (line.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    datakit::Bytes m_param;
+    RecordingSink m_hits;
+    ScriptedFiles m_files;
+    CAtkHitObj m_hit;
+    std::unique_ptr<CGimmickCtrl> m_gimmick = std::make_unique<CGimmickCtrl>();
+    std::vector<std::string> m_log;
+    platform::os::ScopedDebugSink m_sink{[this](std::string_view line) { m_log.emplace_back(line); }};
+};
+
+TEST_F(FieldObjects, aFullBreakableRangeRefusesWhilePhysicsObjectsStillAppear) {
+    CFieldObjCtrl& objects = m_gimmick->Objects();
+    for (int i = 0; i < CFieldObjCtrl::kBreakableCount; ++i) {
+        ASSERT_EQ(objects.Appear(At(kBarrel), false), i);
+    }
+    EXPECT_EQ(objects.Appear(At(kBarrel), false), CFieldObjCtrl::kBreakableCount);
+    EXPECT_EQ(objects.GetActiveCount(), CFieldObjCtrl::kBreakableCount);
+    EXPECT_EQ(m_gimmick->AppearObj(At(kBarrel)), -1);
+    EXPECT_EQ(m_gimmick->AppearObj(At(kPhysBarrel)), CFieldObjCtrl::kBreakableCount);
+    EXPECT_EQ(objects.CountActive(kBarrel), CFieldObjCtrl::kBreakableCount);
+    objects.Vanish(5);
+    EXPECT_EQ(objects.CountActive(kPhysBarrel), 0);
+    objects.Vanish(-1);
+    EXPECT_EQ(objects.CountActive(kBarrel), 0);
+    objects.Update();
+    EXPECT_EQ(objects.GetActiveCount(), 0);
+}
+
+TEST_F(FieldObjects, namesFilesAndTablesFollowTheirRules) {
+    EXPECT_EQ(CFieldObjCtrl::TransparencyOf("barrel_a"), 2);
+    EXPECT_EQ(CFieldObjCtrl::TransparencyOf("signO"), 1);
+    EXPECT_EQ(CFieldObjCtrl::TransparencyOf("boxB"), 0);
+    EXPECT_EQ(CFieldObjCtrl::ObjectFileOf(0), 9301);
+    EXPECT_EQ(CFieldObjCtrl::ObjectFileOf(40), 9341);
+    EXPECT_EQ(CFieldObjCtrl::ObjectFileOf(41), 14634);
+    EXPECT_EQ(CFieldObjCtrl::ObjectFileOf(84), 9342);
+    EXPECT_EQ(CGimmickCtrl::ObjectTableFileOf(31), 14714);
+    EXPECT_EQ(CGimmickCtrl::ObjectTableFileOf(46), 14729);
+    EXPECT_EQ(CGimmickCtrl::ObjectTableFileOf(61), 14795);
+    EXPECT_EQ(CGimmickCtrl::ObjectTableFileOf(91), 13769);
+    GetPlayWork().stageNumber = 12;
+    m_gimmick->SetStage(-1);
+    EXPECT_EQ(m_gimmick->GetStageList(), 13);
+    EXPECT_EQ(m_files.requests.front(), 9301);
+    // An id in neither list gets no model.
+    m_gimmick->AppearObj(At(kDrum));
+    EXPECT_TRUE(Logged("Object id 9 is no match field."));
+}
+
+TEST_F(FieldObjects, onABattleStageObjectsAreLiftedExceptFixedOnes) {
+    m_gimmick->Objects().SetBattleStage(true);
+    Vector4 p;
+    Place(kBarrel, 5.0f).GetPos(&p);
+    EXPECT_FLOAT_EQ(p.y, 5.2f);
+    CBreakableObject& fixed = Place(kFixed, 5.0f);
+    fixed.GetPos(&p);
+    EXPECT_FLOAT_EQ(p.y, 5.0f);
+    Vector4 target{1.0f, 5.0f, 0.0f, 1.0f};
+    EXPECT_EQ(fixed.MoveCollision(target, nullptr, nullptr, 0, 0, nullptr), 1u);
+    fixed.GetPos(&p);
+    EXPECT_FLOAT_EQ(p.x, 0.0f);
+    m_gimmick->Objects().SetBattleStage(false);
+    Place(kBarrel, 5.0f).GetPos(&p);
+    EXPECT_FLOAT_EQ(p.y, 5.0f);
+}
+
+TEST_F(FieldObjects, thirtyVitalityInThreeStagesPassesOneAt19AndBreaksAt0) {
+    CItemCtrl items;
+    items.Init();
+    FieldObjAppearRecord record = At(kBarrel);
+    record.itemKind = 0;
+    CBreakableObject& barrel = *m_gimmick->Objects().GetObject(m_gimmick->AppearObj(record));
+    Hit(barrel, 5.0f);
+    Hit(barrel, 5.0f);
+    EXPECT_EQ(barrel.GetBreakStage(), 0) << "25 and 20 pass no stage";
+    Hit(barrel, 1.0f);
+    EXPECT_EQ(barrel.GetBreakStage(), 1) << "19 passes stage 1";
+    EXPECT_FLOAT_EQ(barrel.GetTimeSinceHit(), 0.0f);
+    Hit(barrel, 19.0f);
+    EXPECT_FALSE(barrel.IsObjActive());
+    EXPECT_EQ(barrel.GetObjectId(), -1);
+    EXPECT_EQ(items.GetLiveCount(), 1) << "the barrel dropped its item";
+    EXPECT_EQ(items.GetItem(0).GetMode(), 1);
+    items.Exit();
+}
+
+TEST_F(FieldObjects, withoutBreakStagesNoStageEverPasses) {
+    CBreakableObject& object = Place(kNoStages);
+    Hit(object, 29.0f);
+    EXPECT_EQ(object.GetBreakStage(), 0);
+    EXPECT_TRUE(object.IsObjActive());
+}
+
+TEST_F(FieldObjects, anUnbreakableObjectKeepsItsVitalityUnderAnyHit) {
+    CBreakableObject& sign = Place(kSign);
+    EXPECT_FALSE(sign.IsBreakable());
+    Hit(sign, 500.0f);
+    EXPECT_FLOAT_EQ(sign.GetVitality(), 100000.0f);
+    EXPECT_TRUE(sign.IsObjActive());
+}
+
+TEST_F(FieldObjects, aDelayedObjectWaits180FramesAtVitalityOneThenBreaks) {
+    CBreakableObject& object = Place(kDelayed);
+    Hit(object, 10.0f);
+    EXPECT_TRUE(object.IsObjActive());
+    EXPECT_FLOAT_EQ(object.GetVitality(), 1.0f);
+    EXPECT_FALSE(object.IsBreakable());
+    Hit(object, 50.0f);
+    EXPECT_FLOAT_EQ(object.GetVitality(), 1.0f) << "further damage is ignored";
+    for (int frame = 0; frame < 180; ++frame) {
+        object.Update(0, 1.0f, nullptr);
+    }
+    EXPECT_TRUE(object.IsObjActive());
+    object.Update(0, 1.0f, nullptr);
+    EXPECT_FALSE(object.IsObjActive());
+}
+
+TEST_F(FieldObjects, aPhysicsObjectIsSetOffByTheHitThatBringsItsDamageToTheThreshold) {
+    auto& barrel = static_cast<CPhysicsObject&>(Place(kPhysBarrel));
+    ASSERT_NE(barrel.GetBehavior(), nullptr);
+    Hit(barrel, 15.0f);
+    EXPECT_FLOAT_EQ(Length3(barrel.GetObjVelocity()), 0.0f);
+    Hit(barrel, 5.0f);
+    EXPECT_GT(Length3(barrel.GetObjVelocity()), 0.0f);
+    EXPECT_FLOAT_EQ(barrel.GetVitality(), 99999.0f - 21.0f);
+    EXPECT_FLOAT_EQ(barrel.GetVerticalSpeed(), 0.27f);
+}
+
+TEST_F(FieldObjects, aLaunchedObjectStrikesACastOnceIn16Frames) {
+    auto& barrel = static_cast<CPhysicsObject&>(Place(kPhysBarrel));
+    CActCast target;
+    EXPECT_TRUE(barrel.MayStrike(target));
+    barrel.RecordStrike(target);
+    for (int frame = 0; frame < 15; ++frame) {
+        Vector4 move;
+        barrel.GetFrameMove(&move);
+        EXPECT_FALSE(barrel.MayStrike(target)) << frame;
+    }
+    Vector4 move;
+    barrel.GetFrameMove(&move);
+    EXPECT_TRUE(barrel.MayStrike(target));
+}
+
+TEST_F(FieldObjects, aStepLongerThan20UnitsIsCutTo20) {
+    auto& barrel = static_cast<CPhysicsObject&>(Place(kPhysBarrel));
+    barrel.SetObjVelocity(Vector4{30.0f, 0.0f, 0.0f, 1.0f});
+    Vector4 move;
+    barrel.GetFrameMove(&move);
+    EXPECT_NEAR(Length3(move), 20.0f, 1e-3f);
+    EXPECT_NEAR(barrel.GetObjVelocity().x, 20.0f, 1e-3f);
+    barrel.SetObjVelocity(Vector4{10.0f, 0.0f, 0.0f, 1.0f});
+    barrel.GetFrameMove(&move);
+    EXPECT_NEAR(Length3(move), 10.0f, 1e-3f) << "a step within the limit is kept";
+}
+
+TEST_F(FieldObjects, aRollingContactTurnsTheOrientation) {
+    auto& barrel = static_cast<CPhysicsObject&>(Place(kPhysBarrel));
+    barrel.Update(0, 1.0f, nullptr);
+    barrel.SetPos(Vector4{0.5f, 0.0f, 0.0f, 1.0f});
+    barrel.CollisionResponse(1, Vector4{0.0f, 1.0f, 0.0f, 0.0f});
+    Vector4 move;
+    barrel.GetFrameMove(&move);
+    EXPECT_LT(barrel.GetOrientation().w, 0.999f) << "the pairwise product would keep identity";
+}
+
+TEST_F(FieldObjects, aBlastObjectGoesOffOnlyPastItsThresholdAndHitsEveryTeam) {
+    auto& bomb = static_cast<CPhysicsObject&>(Place(kBomb));
+    Hit(bomb, 9.0f);
+    bomb.GetBehavior()->OnUpdate(bomb);
+    EXPECT_TRUE(m_hits.params.empty());
+    Hit(bomb, 1.0f);
+    bomb.GetBehavior()->OnUpdate(bomb);
+    ASSERT_EQ(m_hits.params.size(), 1u);
+    EXPECT_EQ(static_cast<std::int32_t>(m_hits.params[0].m_team), -1);
+    EXPECT_FLOAT_EQ(m_hits.params[0].m_life, 6.0f);
+    EXPECT_FLOAT_EQ(m_hits.params[0].m_shape.d[0], 5.0f);
+    EXPECT_FALSE(bomb.IsObjActive());
+}
+
+TEST_F(FieldObjects, aRestingVanishObjectFadesOutInAboutTenFrames) {
+    auto& box = static_cast<CPhysicsObject&>(Place(kBox));
+    Hit(box, 6.0f);
+    box.SetObjVelocity(Vector4{0.0f, 0.0f, 0.0f, 1.0f});
+    int frames = 0;
+    while (box.IsObjActive() && frames < 30) {
+        box.Update(0, 1.0f, nullptr);
+        box.GetBehavior()->OnUpdate(box);
+        ++frames;
+    }
+    EXPECT_FALSE(box.IsObjActive());
+    EXPECT_LE(frames, 11);
+}
+
+TEST_F(FieldObjects, aPhysicsIdWithoutAPhysicsRecordStandsInert) {
+    CFieldObjCtrl& objects = m_gimmick->Objects();
+    const std::int32_t slot = objects.Appear(At(kBarrel), true);
+    auto& inert = static_cast<CPhysicsObject&>(*objects.GetObject(slot));
+    EXPECT_EQ(inert.GetBehavior(), nullptr);
+    EXPECT_TRUE(Logged("has no physics record"));
+    Hit(inert, 50.0f);
+    Vector4 move;
+    inert.GetFrameMove(&move);
+    EXPECT_FLOAT_EQ(Length3(move), 0.0f);
+}
+
+TEST_F(FieldObjects, theStatueBrokenDuringUpdateExplodesInTheNextSyncOnce) {
+    CBreakableObject& statue = Place(kStatue);
+    m_gimmick->CheckScapegoatBall(-10000.0f);
+    EXPECT_FALSE(statue.IsObjActive());
+    m_gimmick->Sync();
+    m_gimmick->Sync();
+    EXPECT_EQ(m_gimmick->GetExplosions(), 1);
+    ASSERT_EQ(m_hits.params.size(), 1u);
+    EXPECT_FLOAT_EQ(m_hits.params[0].m_damage, 80.0f);
+    EXPECT_FLOAT_EQ(m_hits.params[0].m_shape.d[0], 5.0f);
+    EXPECT_FALSE(m_gimmick->IsScapegoatBallPresent());
+}
+
+std::vector<CActCast*> g_scapegoats;
+std::vector<CActCast*> g_removed;
+
+TEST_F(FieldObjects, aSummonOfThreeWhileTwoLiveRemovesTheTwoAndFillsThree) {
+    static CActCast casts[5];
+    g_scapegoats.clear();
+    g_removed.clear();
+    GimmickHooks hooks;
+    hooks.isEnemyModelLoaded = [](std::int32_t) { return true; };
+    hooks.appearScapegoat = [](std::int32_t, const Vector4&, const Vector4&, std::int32_t) -> CActCast* {
+        CActCast* c = &casts[g_scapegoats.size()];
+        g_scapegoats.push_back(c);
+        return c;
+    };
+    hooks.removeScapegoat = [](CActCast* c) { g_removed.push_back(c); };
+    SetGimmickHooks(hooks);
+    CActCast caster;
+    ASSERT_TRUE(m_gimmick->NotifySummonScapegoat(2, 80, &caster));
+    ASSERT_TRUE(m_gimmick->NotifySummonScapegoat(3, 80, &caster));
+    EXPECT_EQ(g_removed.size(), 2u);
+    EXPECT_EQ(m_gimmick->CountScapegoats(), 3);
+    EXPECT_EQ(m_gimmick->GetScapegoat(0), &casts[2]);
+    EXPECT_TRUE(Logged("Multiple appeared scapegoat"));
+    hooks.isEnemyModelLoaded = [](std::int32_t) { return false; };
+    SetGimmickHooks(hooks);
+    EXPECT_FALSE(m_gimmick->NotifySummonScapegoat(1, 80, &caster));
+}
+
+// A stage file whose section 0's second entry is a block holding the object placement block.
+datakit::Bytes ObjectTableFile(const std::vector<datakit::Bytes>& records) {
+    datakit::Bytes block = datakit::PlacementBlockHead(static_cast<std::int32_t>(records.size()));
+    for (const datakit::Bytes& record : records) {
+        block.insert(block.end(), record.begin(), record.end());
+    }
+    datakit::BinListWriter innerList;
+    innerList.Add(block);
+    datakit::BinBlockWriter inner;
+    inner.AddSection(0, innerList.Build());
+    datakit::BinListWriter outerList;
+    outerList.AddEmpty();
+    outerList.Add(inner.Build());
+    datakit::BinBlockWriter outer;
+    outer.AddSection(0, outerList.Build());
+    return outer.Build();
+}
+
+datakit::Bytes ObjectRecord(std::int16_t id, std::int16_t item, std::int16_t variant) {
+    PlacementRecord record{};
+    std::memcpy(record.bytes + 48, &id, 2);
+    std::memcpy(record.bytes + 50, &item, 2);
+    std::memcpy(record.bytes + 54, &variant, 2);
+    return datakit::Bytes(record.bytes, record.bytes + sizeof(record.bytes));
+}
+
+TEST_F(FieldObjects, placementAndTheObjectTablePlaceTheirObjectsAndRefuseBadRecords) {
+    m_gimmick->SetStage(30);
+    m_files.files[CGimmickCtrl::ObjectTableFileOf(31)] =
+        ObjectTableFile({ObjectRecord(kBarrel, -1, 0), ObjectRecord(kBox, 255, 0)});
+    ASSERT_TRUE(m_gimmick->LoadObjectTable(-1));
+    ASSERT_TRUE(m_gimmick->GetObjectTable().IsBound());
+    EXPECT_EQ(m_gimmick->GetObjectTable().GetRecordNum(), 2);
+
+    datakit::PlacementWriter placement;
+    placement.AddRecord(1, 0, ObjectRecord(kSign, -1, 0));
+    placement.AddRecord(1, 0, ObjectRecord(300, -1, 0));      // past the records
+    placement.AddRecord(1, 0, ObjectRecord(kBarrel, 22, 0));  // no such item kind
+    placement.AddRecord(1, 0, ObjectRecord(kBarrel, 7, 200)); // no such piece
+    placement.AddRecord(1, 0, ObjectRecord(7, -1, 1));        // id 7 of a later variant
+    datakit::Bytes image = placement.Build();
+    CPlacementData data;
+    data.Bind(1, image.data(), image.size());
+    m_gimmick->SetupPlacementObjects(data, true);
+    CFieldObjCtrl& objects = m_gimmick->Objects();
+    EXPECT_EQ(objects.CountActive(kSign), 1);
+    EXPECT_EQ(objects.CountActive(kBarrel), 1);
+    EXPECT_EQ(objects.CountActive(kBox), 1);
+    EXPECT_EQ(objects.CountActive(7), 0);
+    EXPECT_EQ(objects.GetActiveCount(), 3);
+    EXPECT_TRUE(Logged("past the"));
+    EXPECT_TRUE(Logged("refused"));
+    data.Release();
+}
+
+TEST_F(FieldObjects, aDamagedObjectTableFileBindsNothing) {
+    m_gimmick->SetStage(30);
+    datakit::Bytes junk(64, 0xEE);
+    m_files.files[CGimmickCtrl::ObjectTableFileOf(31)] = junk;
+    EXPECT_TRUE(m_gimmick->LoadObjectTable(-1));
+    EXPECT_FALSE(m_gimmick->GetObjectTable().IsBound());
+    EXPECT_TRUE(Logged("not a sectioned block"));
+}
+
+TEST_F(FieldObjects, replacedObjectsComeBackAfter3600Frames) {
+    const std::int32_t slot = m_gimmick->AppearObj(At(kBarrel));
+    CGimmickCtrl::ReplaceObjects& replace = m_gimmick->GetReplaceStrategy();
+    ASSERT_TRUE(replace.Add(At(kBarrel), slot));
+    m_gimmick->SetStrategy(1, &replace);
+    m_gimmick->Objects().GetObject(slot)->Deactivate();
+    replace.Update();
+    EXPECT_FLOAT_EQ(replace.GetTimer(0), 0.001f);
+    for (int i = 0; i < 3600; ++i) {
+        replace.Update();
+    }
+    replace.Sync();
+    EXPECT_FLOAT_EQ(replace.GetTimer(0), -1.0f);
+    EXPECT_TRUE(m_gimmick->Objects().IsActive(replace.GetSlot(0)));
+}
+
+} // namespace
