@@ -75,12 +75,6 @@ float ScaledFactor() {
     return Vyxlib::GetGameTime().scaledFactor;
 }
 
-// A plain story mission of type 0 or 1. The mission record's type field is not read yet: every mission
-// takes the road with the mission title.
-bool IsPlainStoryMission() {
-    return false;
-}
-
 bool PressedConfirm() {
     const Vyxlib::CPad pad(0);
     return (pad.m_pressed & Vyxlib::kPadCross) != 0;
@@ -763,6 +757,11 @@ void CGameActionScene::SetTrainingMode(bool on) {
     m_TrainingMode = on ? 1 : 0;
 }
 
+// The mission record's type field is not read yet: every mission takes the road with the mission title.
+bool IsPlainStoryMission() {
+    return false;
+}
+
 void CGameActionScene::SetPhase(std::int32_t phase) {
     ChangePhase(phase);
 }
@@ -780,13 +779,6 @@ void CGameActionScene::ChangePhase(std::int32_t phase) {
         m_Hud->SetVisiblePreset(7);
     }
     DebugPrint("CGameActionScene::SetPhase %d %s\n", phase, kPhaseNames[phase]);
-}
-
-bool CGameActionScene::SceneStageIntro(Vyxlib::CTask*) {
-    // The stage intro's production comes with the cut-ins; until then play starts at once.
-    ChangePhase(PLAY_PHASE_START);
-    UpdateObjects();
-    return true;
 }
 
 bool CGameActionScene::SceneStart(Vyxlib::CTask*) {

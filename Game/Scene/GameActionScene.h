@@ -16,6 +16,7 @@
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
 #include "Game/Scene/FieldCtrl.h"
+#include "Game/Scene/StageIntro.h"
 #include "GameRender/GamePostEffect.h"
 
 #include <atomic>
@@ -113,6 +114,9 @@ private:
     bool m_refused = false;
 };
 
+// A plain story mission of type 0 or 1.
+bool IsPlainStoryMission();
+
 // The pool counts of both controllers added pool by pool; a kind without a registered class is dropped
 // with one log line (one refused kind would refuse every pool).
 void MergeCastPoolCounts(const std::int32_t player[kCastPoolCount], const std::int32_t enemy[kCastPoolCount],
@@ -180,6 +184,9 @@ public:
     virtual void SetupFieldEffectTable(bool immediate);
     virtual bool WaitPlayerSetup(Vyxlib::CTask* host);
     virtual void UpdateObjects();
+    // The stage intro's frame: cameras, field, hit stop, the registry's move and the HUD; no character
+    // logic.
+    void UpdateIntroObjects();
     virtual void UpdateCharacters(Vyxlib::CCamera* camera);
     virtual void UpdateExtra() {}
     virtual bool RequestCharaSets(Vyxlib::CTask* host);
@@ -246,6 +253,8 @@ public:
     std::uint32_t GetDrawnFrames() const { return m_DrawnFrames.load(std::memory_order_relaxed); }
     // A frame time the stage ran with last (dt of UpdateObjects).
     float GetLastFrameStep() const { return m_LastStep; }
+    bool IsShortIntro() const { return m_Intro.shortIntro != 0; }
+    bool GetSoundProduction() const { return m_SoundProduction != 0; }
 
     // IMissionStage: nobody appears until the controllers land, so no group, enemy or player exists.
     std::int32_t GetGroupCount() const override { return 0; }
@@ -316,6 +325,9 @@ protected:
     std::uint32_t m_EnvSoundMode = 0;
     std::uint8_t m_LoadFailed = 0;
     float m_LastStep = 1.0f;
+    StageIntroWork m_Intro;
+    // The stage's music starts with the production of phase 1 (set by a played-out intro).
+    std::uint8_t m_SoundProduction = 0;
 
     // The draw side, taken in Sync: the update worker never writes these.
     struct DrawState {
