@@ -3,6 +3,7 @@
 // takes the hub's mission exit; scene 12 loads its stage step by step, plays its phases and, with no
 // enemy on the stage, clears after 60 frames of play and leaves for the result scene. The hub's
 // training exit plays scene 22 the same way.
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
 #include "Game/Global/GameWork.h"
@@ -139,6 +140,46 @@ TEST_F(SampleMissionProgram, theStageDrawsItsField) {
     EXPECT_FALSE(log.Has("CField: model pack")) << log.Text();
     // The stage clears and leaves with its field drawn to the last frame.
     EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    AppExit();
+}
+
+// The stage opens with its flight over the field: the stream camera is current and the picture moves
+// from frame to frame; a confirm every 10 frames is ignored up to the flight's frame 60, then the next
+// one fades to play, well before the 240-frame flight would have ended.
+class SampleIntroProgram : public SampleMissionProgram {
+protected:
+    SampleIntroProgram() {
+        std::ofstream script(m_home.Path() / "intro.txt");
+        for (int frame = 1; frame < 1000; frame += 10) {
+            script << "12 " << frame << " A\n";
+        }
+    }
+    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "intro.txt").c_str()};
+};
+
+TEST_F(SampleIntroProgram, theFlightShowsTheStageAndALateConfirmFadesToPlay) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 0"), 0) << log.Text();
+    for (int frame = 0; frame < 8; ++frame) {
+        RunFrame(false);
+    }
+    const CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    ASSERT_NE(cameras, nullptr);
+    EXPECT_EQ(cameras->m_eKind, CAMERA_KIND_STREAM);
+    EXPECT_TRUE(cameras->m_StreamCamera.IsPlaying());
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint8_t> first = readback::ReadBackBuffer(&width, &height);
+    EXPECT_GT(readback::LitPixels(first), first.size() / 4 / 4) << "the flight shows the field";
+    for (int frame = 0; frame < 6; ++frame) {
+        RunFrame(false);
+    }
+    const std::vector<std::uint8_t> second = readback::ReadBackBuffer(&width, &height);
+    EXPECT_GT(readback::ChangedPixels(first, second), first.size() / 4 / 20) << "the camera flies";
+    const int frames = RunUntil(log, "CGameActionScene::SetPhase 1") + 14;
+    EXPECT_GE(frames, 60 + 58) << log.Text();
+    EXPECT_LT(frames, 200) << log.Text();
     AppExit();
 }
 
