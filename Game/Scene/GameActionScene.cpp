@@ -133,6 +133,8 @@ void CGameActionScene::Init() {
     w.cameraCtrl.SetCastRegistry(&w.castThreadCtrl);
     // 6: an empty placement until load step 1 binds the stage's.
     w.placement.Init();
+    w.cutinField.Init();
+    w.cutinField.SetCastManager(&w.castManager);
     // 9: the post effect starts cleared, on no camera.
     w.postEffect.ResetPreset();
     // 10: story mode's event player, when story mode registered one.
@@ -196,6 +198,7 @@ void CGameActionScene::Exit() {
     // 8: the scene's engine-heap blocks.
     FreeExtraBlocks();
     m_BgmHandle = -1;
+    w.cutinField.Exit();
     // 11.
     w.castManager.Exit();
     if (sMsnWrk.stage == this) {
@@ -245,6 +248,7 @@ void CGameActionScene::UpdateObjects() {
     m_Hud->UpdateActionUi(RawFactor());
     // 8.
     m_Hud->Update(1.0f);
+    w.cutinField.Update();
     w.cameraCtrl.Update(dt);
 }
 
@@ -264,6 +268,8 @@ void CGameActionScene::Sync() {
     // 4.
     w.castThreadCtrl.MainSync();
     w.castThreadCtrl.ResetRegist();
+    // 5: the cut-in's draw side.
+    w.cutinField.Draw();
     // 6: the camera switch and its flip.
     w.cameraCtrl.ApplyRequest();
     // 7: the in-battle UI's and the HUD's layouts.
@@ -876,6 +882,7 @@ CGameActionScene::PlaySignals CGameActionScene::ReadPlaySignals() const {
     // Without a talk manager no countdown holds the production back.
     signals.charaProduction = GetPlayWork().charaProductionRequest != 0;
     signals.popup = IsMissionPopupActive();
+    signals.cutinQueued = m_Work.cutinField.HasCutinRequest();
     return signals;
 }
 
@@ -1131,10 +1138,6 @@ bool CGameActionScene::SceneEnemyAppear(Vyxlib::CTask*) {
     // No phase leads here; it runs no update of its own.
     ChangePhase(PLAY_PHASE_START);
     return true;
-}
-
-bool CGameActionScene::SceneCutin(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
 }
 
 bool CGameActionScene::SceneCutinAfterChangeBg(Vyxlib::CTask*) {

@@ -8,6 +8,7 @@
 #include "Engine/Effect/EffectCtrl.h"
 #include "Engine/File/ShaderParamBinBank.h"
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Cutin/CutinField.h"
 #include "Game/Global/HitStopCtrl.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
@@ -78,6 +79,7 @@ struct CGameSceneWork {
     CActCastThreadCtrl castThreadCtrl;
     CPlacementData placement;
     CGamePostEffect postEffect;
+    CutinField cutinField;
 };
 
 // What a frame's loads, sounds and requests a scene made: the cut-in sets and files of its load, so
@@ -291,7 +293,7 @@ protected:
     void FreeExtraBlocks();
     // The pause menu is open or its snapshot still shows.
     bool IsPauseOpen() const { return m_Hud->IsPauseMenuActive(); }
-    bool IsCutinRunning() const { return false; }
+    bool IsCutinRunning() const { return m_Work.cutinField.IsCutin(); }
 
     CGameSceneWork m_Work;
     IActionHud* m_Hud = CreateActionHud();

@@ -259,13 +259,7 @@ bool CGameActionScene::SceneStageIntro(Vyxlib::CTask*) {
     case 1: {
         const IntroInput input = ReadIntroInput();
         const CStreamCamera& stream = cameras.m_StreamCamera;
-        Vector4 eye;
-        Vector4 target;
-        stream.GetEye(&eye, false);
-        stream.GetTarget(&target, false);
-        const float d = std::sqrt((eye.x - target.x) * (eye.x - target.x) + (eye.y - target.y) * (eye.y - target.y) +
-                                  (eye.z - target.z) * (eye.z - target.z));
-        const IntroDof dof = IntroDofForDistance(d);
+        const IntroDof dof = IntroDofForDistance(EyeTargetDistance(stream));
         ::SetDofDistances(dof.focusNear, dof.focusFar, dof.blurNear, dof.blurFar);
         const bool skipped =
             stream.m_Motion.GetFrame() > kIntroSkipFrame && (input.pressed & Vyxlib::kPadCross) != 0;
@@ -319,5 +313,6 @@ void CGameActionScene::UpdateIntroObjects() {
     // 5.
     m_Hud->UpdateActionUi(RawFactor());
     m_Hud->Update(1.0f);
+    w.cutinField.Update();
     UpdatePhysicsForce(dt);
 }
