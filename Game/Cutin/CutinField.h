@@ -17,9 +17,14 @@
 
 class CActCast;
 class CActCastManager;
+class CCast;
+class CPyl;
 namespace Vyxlib {
 class CCamera;
-}
+class CGex2;
+class CKaz;
+class CRuv;
+} // namespace Vyxlib
 
 // The distance from a camera's eye to its target (the focus of the cut-ins and the intro).
 float EyeTargetDistance(const Vyxlib::CCamera& camera);
@@ -157,6 +162,25 @@ public:
     static bool IsGenericId(std::int32_t id) { return id >= kCutinNamedIds; }
     // Fills the three cue slots of an entry of id by the cut-in rules.
     static void FillCues(CutinEntry& entry, std::int32_t id, const CutinCueContext& context);
+
+    // The cut-in casts (Game/Cutin/CutinCast.cpp): globals of their own, no field needed. Init and
+    // Release on the stage's init and exit, Create once the cut-in files are loaded. SetupCostumeBreak
+    // (from the performer's update) starts cast i beside a character with its costume damage; Update on
+    // the update worker, Sync in the sync walk (the draw side's copy), Draw on the render worker.
+    static void InitCasts();
+    static void ReleaseCasts();
+    static void CreateCutinCasts();
+    static void SetupCostumeBreak(std::int32_t index, CActCast* chara, std::int32_t damage);
+    static void UpdateCutinCast();
+    static void SyncCutinCast();
+    static void DrawCutinCast(const Vyxlib::CCamera* camera);
+    static const Vyxlib::CRuv* GetCutinCharaMotion(std::int32_t index);
+    static const Vyxlib::CKaz* GetCutinSubMotion(std::int32_t index);
+    // The started cast (-1 none), whether casts were created, and the draw side's shown cast.
+    static std::int32_t GetCutinCastIndex();
+    static bool AreCutinCastsCreated();
+    static std::int32_t GetDrawnCutinCast();
+    static const CCast* GetCutinCast(std::int32_t index);
 
     // IPlayerCutinField.
     bool IsIdle() const override;

@@ -135,6 +135,7 @@ void CGameActionScene::Init() {
     w.placement.Init();
     w.cutinField.Init();
     w.cutinField.SetCastManager(&w.castManager);
+    CutinField::InitCasts();
     // 9: the post effect starts cleared, on no camera.
     w.postEffect.ResetPreset();
     // 10: story mode's event player, when story mode registered one.
@@ -199,6 +200,7 @@ void CGameActionScene::Exit() {
     FreeExtraBlocks();
     m_BgmHandle = -1;
     w.cutinField.Exit();
+    CutinField::ReleaseCasts();
     // 11.
     w.castManager.Exit();
     if (sMsnWrk.stage == this) {
@@ -241,6 +243,8 @@ void CGameActionScene::UpdateObjects() {
     }
     // 4.
     UpdateExtra();
+    // 5: the cut-in casts follow their performers.
+    CutinField::UpdateCutinCast();
     // 6: the registry's update and hit step.
     w.castThreadCtrl.Update(dt, camera);
     w.castThreadCtrl.HitAsideMove();
@@ -270,6 +274,7 @@ void CGameActionScene::Sync() {
     w.castThreadCtrl.ResetRegist();
     // 5: the cut-in's draw side.
     w.cutinField.Draw();
+    CutinField::SyncCutinCast();
     // 6: the camera switch and its flip.
     w.cameraCtrl.ApplyRequest();
     // 7: the in-battle UI's and the HUD's layouts.
@@ -313,6 +318,7 @@ void CGameActionScene::Draw() {
         passes.DrawPass0();
         passes.DrawPass1();
         passes.DrawPass2();
+        CutinField::DrawCutinCast(m_Draw.camera);
         passes.DrawExtra();
         passes.DrawVelocity();
         passes.DrawWater();
@@ -471,12 +477,16 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
         break;
     case 20:
         m_LoadStep = RequestCutinSets() ? 21 : kLoadStepDone;
+        if (m_LoadStep == kLoadStepDone) {
+            CutinField::CreateCutinCasts();
+        }
         DebugPrint("CGameActionScene::Load step 20\n");
         return false;
     case 21:
         next = m_files->IsLoadEnd();
         if (next) {
             m_LoadStep = kLoadStepDone;
+            CutinField::CreateCutinCasts();
             DebugPrint("CGameActionScene::Load step 21\n");
         }
         return false;
