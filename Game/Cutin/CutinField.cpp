@@ -134,6 +134,7 @@ void CutinField::Init() {
     m_step = -1;
     m_skipTimer = m_emblemTimer = 0.0f;
     m_drawId = -1;
+    m_changeBgStage = -1;
     g_cutinField = this;
     SetPlayerCutinField(this);
 }

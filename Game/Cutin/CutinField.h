@@ -127,6 +127,9 @@ public:
     bool PopCutinAfterChangeBg();
     bool PopChangeBgAfterCutin();
     void RequestEnd(const CActCast* cast, std::int32_t id);
+    // The stage number a background change around a cut-in moves the field to (-1: none).
+    void SetChangeBgStage(std::int32_t stageNumber) { m_changeBgStage = stageNumber; }
+    std::int32_t GetChangeBgStage() const { return m_changeBgStage; }
 
     // Update worker, after the cast registry's update.
     void Update();
@@ -244,6 +247,7 @@ private:
     float m_skipTimer = 0.0f;
     float m_emblemTimer = 0.0f;
     float m_savedDof[4] = {};
+    std::int32_t m_changeBgStage = -1;
     // The draw side (sync walk).
     std::int32_t m_drawId = -1;
 };

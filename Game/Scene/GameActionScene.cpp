@@ -893,6 +893,8 @@ CGameActionScene::PlaySignals CGameActionScene::ReadPlaySignals() const {
     signals.charaProduction = GetPlayWork().charaProductionRequest != 0;
     signals.popup = IsMissionPopupActive();
     signals.cutinQueued = m_Work.cutinField.HasCutinRequest();
+    signals.cutinAfterChangeBg = m_Work.cutinField.HasCutinAfterChangeBg();
+    signals.changeBgAfterCutin = m_Work.cutinField.HasChangeBgAfterCutin();
     return signals;
 }
 
@@ -1148,14 +1150,6 @@ bool CGameActionScene::SceneEnemyAppear(Vyxlib::CTask*) {
     // No phase leads here; it runs no update of its own.
     ChangePhase(PLAY_PHASE_START);
     return true;
-}
-
-bool CGameActionScene::SceneCutinAfterChangeBg(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}
-
-bool CGameActionScene::SceneChangeBgAfterCutin(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
 }
 
 bool CGameActionScene::ScenePopup(Vyxlib::CTask*) {

@@ -223,6 +223,10 @@ public:
     static bool IsNormalClear();
 
     void SetPhase(std::int32_t phase);
+    // The background change of a cut-in run on the caller's step counter (from 0): the field first,
+    // then the queued cut-in, or the cut-in first; true once finished.
+    bool FuncCutinAfterChangeBg(Vyxlib::CTask* host, std::uint32_t* step);
+    bool FuncChangeBgAfterCutin(Vyxlib::CTask* host, std::uint32_t* step);
     bool RequestCutinSets();
     // The list RequestCutinSets requests; the neighbours' event records, dresses and placement feed it.
     CCutinSetList& CutinSets() { return m_CutinSets; }
@@ -282,6 +286,8 @@ public:
     static const PhaseFunc kPhaseTable[PLAY_PHASE_COUNT];
 
 protected:
+    // The field change's steps on a counter; true once finished.
+    bool StepFieldChange(Vyxlib::CTask* host, std::uint32_t& step, bool fieldFirst);
     // The phase change of SetPhase, written out in the phase operations.
     void ChangePhase(std::int32_t phase);
     void FinishMission();
@@ -328,6 +334,7 @@ protected:
     std::uint8_t m_LoadFailed = 0;
     float m_LastStep = 1.0f;
     StageIntroWork m_Intro;
+    std::int32_t m_NewStageNumber = -1;
     // The stage's music starts with the production of phase 1 (set by a played-out intro).
     std::uint8_t m_SoundProduction = 0;
 

@@ -12,7 +12,7 @@
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "platform/os/DebugLog.h"
 #include "tests/support/IdleStageFiles.h"
-#include "tools/datakit/MissionBlockWriter.h"
+#include "tests/support/PlainMission.h"
 
 #include <gtest/gtest.h>
 
@@ -289,12 +289,7 @@ TEST(CutinInScene, theStageStepsItsFieldAndAQueuedRequestPassesThroughPhase15) {
     ScreenFade::Init();
     GetPlayWork() = PlayWork{};
     CMissionCtrl::Init();
-    MissionInfo info = datakit::BlankMissionInfo();
-    info.clearKind = 2;
-    const std::vector<std::uint8_t> block =
-        datakit::MissionBlock({datakit::MissionData{{info}, {{0, 0}}, {{5, 0, 0, 0}}}});
-    ASSERT_TRUE(CMissionCtrl::BindBlock(0, block.data(), block.size()));
-    CMissionCtrl::SetMission(0);
+    const std::vector<std::uint8_t> block = BindPlainMission();
     IdleStageFiles files;
     Vyxlib::CTask host;
     {

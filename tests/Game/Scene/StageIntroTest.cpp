@@ -13,7 +13,7 @@
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "tests/support/IdleStageFiles.h"
-#include "tools/datakit/MissionBlockWriter.h"
+#include "tests/support/PlainMission.h"
 #include "tools/datakit/RuvWriter.h"
 
 #include <gtest/gtest.h>
@@ -173,12 +173,7 @@ protected:
         Vyxlib::ResetPadWork();
         GetPlayWork() = PlayWork{};
         CMissionCtrl::Init();
-        MissionInfo info = datakit::BlankMissionInfo();
-        info.clearKind = 2;
-        info.timeLimit = 185.0f;
-        m_block = datakit::MissionBlock({datakit::MissionData{{info}, {{0, 0}}, {{5, 0, 0, 0}}}});
-        EXPECT_TRUE(CMissionCtrl::BindBlock(0, m_block.data(), m_block.size()));
-        CMissionCtrl::SetMission(0);
+        m_block = BindPlainMission(185.0f);
         ActionHudHooks hooks;
         hooks.create = []() -> IActionHud* { return g_hud = new TitleHud; };
         hooks.destroy = [](IActionHud* hud) { delete hud; };
