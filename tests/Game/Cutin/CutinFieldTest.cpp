@@ -4,12 +4,14 @@
 // cast and the request lists, and requests from many jobs at once.
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Cutin/CutinField.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Scene/GameActionScene.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
 #include "platform/os/DebugLog.h"
 #include "tests/support/IdleStageFiles.h"
 #include "tests/support/PlainMission.h"
@@ -100,6 +102,30 @@ TEST_F(CutinFieldTest, aCasterKnockedOutOfItsCutinEndsItNextUpdateAndTheWorldCom
     m_field.Update();
     EXPECT_FALSE(m_field.IsCutin());
     EXPECT_TRUE(m_field.CanStartCutin());
+}
+
+// While the camera control plays the stream camera the focus follows its distance d, 0, 0, d x 100 + 5,
+// d x 100 + 150; without it the values saved at the start come back.
+TEST_F(CutinFieldTest, theFocusFollowsTheStreamCameraWhileTheCutinPlays) {
+    CCameraCtrl cameras;
+    cameras.Init();
+    cameras.m_StreamCamera.SetEye(Vector4{0.0f, 0.0f, 2.0f, 1.0f});
+    cameras.m_StreamCamera.SetTarget(Vector4{0.0f, 0.0f, 0.0f, 1.0f});
+    SetDofDistances(3.0f, 4.0f, 5.0f, 6.0f);
+    Performer caster(true);
+    Start(7, &caster);
+    RunToPlay();
+    cameras.RequestCamera(CAMERA_KIND_STREAM, false);
+    m_field.Update();
+    EXPECT_FLOAT_EQ(GetDofFocusNear(), 0.0f);
+    EXPECT_FLOAT_EQ(GetDofFocusFar(), 0.0f);
+    EXPECT_FLOAT_EQ(GetDofBlurNear(), 205.0f);
+    EXPECT_FLOAT_EQ(GetDofBlurFar(), 350.0f);
+    cameras.RequestDefaultCamera(false);
+    m_field.Update();
+    EXPECT_FLOAT_EQ(GetDofFocusNear(), 3.0f);
+    EXPECT_FLOAT_EQ(GetDofBlurFar(), 6.0f);
+    cameras.Exit();
 }
 
 TEST_F(CutinFieldTest, aTeamCutinBetweenComputerCharactersPlaysBesideTheMainOne) {
