@@ -797,32 +797,6 @@ void CGameActionScene::ChangePhase(std::int32_t phase) {
     DebugPrint("CGameActionScene::SetPhase %d %s\n", phase, kPhaseNames[phase]);
 }
 
-bool CGameActionScene::SceneStart(Vyxlib::CTask*) {
-    const PlayWork& play = GetPlayWork();
-    switch (m_PhaseStep) {
-    case 0:
-        if (play.entryMode == 1) {
-            ChangePhase(PLAY_PHASE_EVENT_START);
-            break;
-        }
-        // Nobody to start a cut-in: the fade-in from the intro and the default camera.
-        if (m_PrevPhase == PLAY_PHASE_STAGE_INTRO) {
-            ScreenFade::LowerFade(0, 30.0f, 0.0f, 0, false);
-        }
-        RequestDefaultCamera();
-        m_PhaseStep = 7;
-        break;
-    case 7:
-        ChangePhase(PLAY_PHASE_EVENT_START);
-        break;
-    default:
-        m_PhaseStep = 7;
-        break;
-    }
-    UpdateObjects();
-    return true;
-}
-
 bool CGameActionScene::SceneRestart(Vyxlib::CTask*) {
     ChangePhase(CMissionCtrl::GetCurrentStoryKind() == 6 ? PLAY_PHASE_GROUP_APPEAR : PLAY_PHASE_UPDATE);
     UpdateObjects();

@@ -1,6 +1,83 @@
 // The play phases that hand the control to a production and come back to play.
+#include "Engine/Effect/ScreenFade.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/GameActionScene.h"
+
+namespace {
+
+constexpr std::int32_t kOpeningCutin = 0;
+constexpr std::int32_t kTransformedOpeningCutin = 44;
+constexpr float kOpeningFadeFrames = 30.0f;
+
+void FadeIn() {
+    ScreenFade::LowerFade(0, kOpeningFadeFrames, 0.0f, 0, false);
+}
+
+} // namespace
+
+// Phase 1: the player's opening cut-in (44 for a transformed start, else 0) and the fade-in from the
+// intro, then the mission's start.
+bool CGameActionScene::SceneStart(Vyxlib::CTask*) {
+    const PlayWork& play = GetPlayWork();
+    CutinField& cutins = m_Work.cutinField;
+    CActPlayable* player = GetLocalPlayer();
+    const bool fromIntro = m_PrevPhase == PLAY_PHASE_STAGE_INTRO;
+    // The transformed start comes with the player's special flag; no player reports one yet.
+    const bool transformedStart = false;
+    switch (m_PhaseStep) {
+    case 0:
+        if (play.entryMode == 1) {
+            ChangePhase(PLAY_PHASE_EVENT_START);
+            break;
+        }
+        if (player != nullptr && player->IsActive() && cutins.CanStartCutin()) {
+            player->StartCutin(transformedStart ? kTransformedOpeningCutin : kOpeningCutin, false);
+            m_PhaseStep = transformedStart ? 5 : 1;
+            break;
+        }
+        if (fromIntro) {
+            FadeIn();
+        }
+        RequestDefaultCamera();
+        m_PhaseStep = 7;
+        break;
+    case 1:
+    case 5:
+        // A cut-in that ended without its action (the character has none) lets the start go on too.
+        if (player == nullptr || player->IsAction(kCutinActionKind, -1) || !IsCutinRunning()) {
+            if (m_PhaseStep == 1 && fromIntro) {
+                FadeIn();
+            }
+            m_PhaseStep = m_PhaseStep == 1 ? 2 : 6;
+        }
+        break;
+    case 2:
+        if (!IsCutinRunning()) {
+            m_PhaseStep = transformedStart ? 3 : 7;
+        }
+        break;
+    case 3:
+        if (player != nullptr && cutins.CanStartCutin()) {
+            player->StartCutin(kTransformedOpeningCutin, false);
+        }
+        m_PhaseStep = 6;
+        break;
+    case 6:
+        if (!IsCutinRunning()) {
+            m_PhaseStep = 7;
+        }
+        break;
+    case 7:
+        ChangePhase(PLAY_PHASE_EVENT_START);
+        break;
+    default:
+        m_PhaseStep = 7;
+        break;
+    }
+    UpdateObjects();
+    return true;
+}
 
 // Phase 15: the queued cut-in request is played, then play goes on.
 bool CGameActionScene::SceneCutin(Vyxlib::CTask*) {

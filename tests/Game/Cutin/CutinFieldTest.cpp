@@ -11,6 +11,7 @@
 #include "Game/Scene/GameActionScene.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "platform/os/DebugLog.h"
 #include "tests/support/IdleStageFiles.h"
@@ -346,6 +347,67 @@ TEST(CutinInScene, theStageStepsItsFieldAndAQueuedRequestPassesThroughPhase15) {
         scene->Exit();
     }
     EXPECT_EQ(CutinField::GetActive(), nullptr);
+    CMissionCtrl::Exit();
+    ScreenFade::Exit();
+    MemoryCtrl::Exit();
+}
+
+} // namespace
+
+namespace {
+
+// The local player, whose actions the test sets.
+class OpeningPlayer : public CActPlayable {
+public:
+    OpeningPlayer() {
+        ResetData();
+        SetActive(1);
+    }
+    ~OpeningPlayer() override { Exit(); }
+    void SetAction(std::int32_t kind, std::int32_t number) override {
+        m_actKind = kind;
+        m_actNo = number;
+    }
+};
+OpeningPlayer* g_opening = nullptr;
+
+// Play opens with the player's cut-in 0, logged at its start and end, and goes on once it has ended.
+TEST(CutinInScene, playOpensWithThePlayersCutin0) {
+    MemoryCtrl::Init();
+    ScreenFade::Init();
+    GetPlayWork() = PlayWork{};
+    CMissionCtrl::Init();
+    const std::vector<std::uint8_t> block = BindPlainMission();
+    std::string log;
+    {
+        const platform::os::ScopedDebugSink sink([&log](std::string_view line) { log.append(line); });
+        IdleStageFiles files;
+        Vyxlib::CTask host;
+        OpeningPlayer player;
+        g_opening = &player;
+        SetPlayerSource([](std::int32_t i) -> CActPlayable* { return i == 0 ? g_opening : nullptr; });
+        auto scene = std::make_unique<CGameActionScene>();
+        scene->SetStageFiles(&files);
+        scene->Init();
+        scene->SetPhase(PLAY_PHASE_STAGE_INTRO);
+        scene->SetPhase(PLAY_PHASE_START);
+        for (int frame = 0; frame < 6; ++frame) {
+            scene->Update(&host);
+        }
+        EXPECT_EQ(scene->Work().cutinField.GetRunningId(), 0);
+        EXPECT_TRUE(player.IsAction(kCutinActionKind, 0));
+        EXPECT_EQ(scene->GetPhase(), PLAY_PHASE_START);
+        player.SetAction(kActStand, 0);
+        for (int frame = 0; frame < 3; ++frame) {
+            scene->Update(&host);
+        }
+        EXPECT_EQ(scene->GetPhase(), PLAY_PHASE_EVENT_START);
+        scene->Exit();
+        SetPlayerSource(nullptr);
+        g_opening = nullptr;
+    }
+    EXPECT_NE(log.find("CutinField: start 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("CutinField: end 0"), std::string::npos) << log;
     CMissionCtrl::Exit();
     ScreenFade::Exit();
     MemoryCtrl::Exit();
