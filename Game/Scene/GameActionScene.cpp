@@ -923,10 +923,6 @@ bool CGameActionScene::ScenePlayerEvent(Vyxlib::CTask*) {
     return HandOver(PLAY_PHASE_UPDATE);
 }
 
-bool CGameActionScene::SceneWaitChara(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_START);
-}
-
 bool CGameActionScene::HandOver(std::int32_t phase) {
     ChangePhase(phase);
     UpdateObjects();

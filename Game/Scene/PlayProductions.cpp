@@ -1,14 +1,28 @@
 // The play phases that hand the control to a production and come back to play.
 #include "Engine/Effect/ScreenFade.h"
+#include "Game/Global/ActionData.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/GameActionScene.h"
+#include "Source_Dx11/System/GameClock.h"
 
 namespace {
 
 constexpr std::int32_t kOpeningCutin = 0;
 constexpr std::int32_t kTransformedOpeningCutin = 44;
 constexpr float kOpeningFadeFrames = 30.0f;
+// The transformation opening's script actions, the player's state bits and its bound.
+constexpr std::int32_t kTransformStartAction = 26;
+constexpr std::int32_t kTransformReadyAction = 27;
+constexpr std::int32_t kTransformAction = 28;
+constexpr std::int32_t kTransformedState = 17;
+constexpr std::int32_t kTransformGiveUpState = 20;
+constexpr float kTransformWaitFrames = 600.0f;
+constexpr float kTransformFadeFrames = 10.0f;
+
+bool FadeRaised() {
+    return (ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaisingDone) != 0;
+}
 
 void FadeIn() {
     ScreenFade::LowerFade(0, kOpeningFadeFrames, 0.0f, 0, false);
@@ -73,6 +87,71 @@ bool CGameActionScene::SceneStart(Vyxlib::CTask*) {
         break;
     default:
         m_PhaseStep = 7;
+        break;
+    }
+    UpdateObjects();
+    return true;
+}
+
+// Phase 16: the transformation opening of a stage (both shoulders in the intro). The wait for the
+// player's transformation is bounded from its first step: a player that never gets ready still starts.
+bool CGameActionScene::SceneWaitChara(Vyxlib::CTask*) {
+    CActPlayable* player = GetLocalPlayer();
+    if (player == nullptr) {
+        ChangePhase(PLAY_PHASE_START);
+        UpdateObjects();
+        return true;
+    }
+    const auto giveUp = [this] {
+        ScreenFade::RaiseFade(0, kTransformFadeFrames, 1.0f, 0, false);
+        m_NoShadow = 0;
+        m_PhaseStep = 5;
+    };
+    switch (m_PhaseStep) {
+    case 0:
+        ScreenFade::RaiseFade(0, kTransformFadeFrames, 1.0f, 0, false);
+        m_NoShadow = 1;
+        m_PhaseStep = 1;
+        break;
+    case 1:
+        if (FadeRaised()) {
+            player->SetAction(kActScript, kTransformStartAction);
+            ScreenFade::LowerFade(0, kTransformFadeFrames, 0.0f, 0, false);
+            m_PhaseTimer2 = 0.0f;
+            m_PhaseStep = 2;
+        }
+        break;
+    case 2:
+        m_PhaseTimer2 += Vyxlib::GetGameTime().scaledFactor;
+        if (player->IsAction(kActScript, kTransformReadyAction)) {
+            m_PhaseStep = 3;
+        } else if (m_PhaseTimer2 >= kTransformWaitFrames) {
+            giveUp();
+        }
+        break;
+    case 3:
+        m_PhaseTimer2 += Vyxlib::GetGameTime().scaledFactor;
+        if (player->IsState(kTransformedState)) {
+            player->SetAction(kActScript, kTransformAction);
+            m_PhaseStep = 4;
+        } else if (m_PhaseTimer2 >= kTransformWaitFrames || player->IsState(kTransformGiveUpState)) {
+            giveUp();
+        }
+        break;
+    case 4:
+        if (!IsCutinRunning()) {
+            player->EnterRankedMode();
+            giveUp();
+        }
+        break;
+    case 5:
+        if (FadeRaised()) {
+            ScreenFade::LowerFade(0, kTransformFadeFrames, 0.0f, 0, false);
+            SetPhase(PLAY_PHASE_START);
+        }
+        break;
+    default:
+        m_PhaseStep = 0;
         break;
     }
     UpdateObjects();

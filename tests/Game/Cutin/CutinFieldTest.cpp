@@ -414,3 +414,74 @@ TEST(CutinInScene, playOpensWithThePlayersCutin0) {
 }
 
 } // namespace
+
+namespace {
+
+class TransformingPlayer : public OpeningPlayer {
+public:
+    void SetTransformed() { m_stateBits |= 1u << 17; }
+};
+TransformingPlayer* g_transforming = nullptr;
+
+class TransformOpening : public testing::Test {
+protected:
+    TransformOpening() {
+        MemoryCtrl::Init();
+        ScreenFade::Init();
+        GetPlayWork() = PlayWork{};
+        CMissionCtrl::Init();
+        m_block = BindPlainMission();
+        g_transforming = &m_player;
+        SetPlayerSource([](std::int32_t i) -> CActPlayable* { return i == 0 ? g_transforming : nullptr; });
+        m_scene->SetStageFiles(&m_files);
+        m_scene->Init();
+        m_scene->SetPhase(PLAY_PHASE_WAIT_CHARA);
+    }
+    ~TransformOpening() override {
+        m_scene->Exit();
+        m_scene.reset();
+        SetPlayerSource(nullptr);
+        g_transforming = nullptr;
+        CMissionCtrl::Exit();
+        ScreenFade::Exit();
+        MemoryCtrl::Exit();
+    }
+    // Frames (with the common task's fade step) until the phase is `phase`; -1 past the cap.
+    template <class Each> int FramesTo(std::int32_t phase, int cap, Each each) {
+        for (int frame = 0; frame < cap; ++frame) {
+            each();
+            m_scene->Update(&m_host);
+            ScreenFade::Update(1.0f);
+            if (m_scene->GetPhase() == phase) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+    std::vector<std::uint8_t> m_block;
+    IdleStageFiles m_files;
+    Vyxlib::CTask m_host;
+    TransformingPlayer m_player;
+    std::unique_ptr<CGameActionScene> m_scene = std::make_unique<CGameActionScene>();
+};
+
+TEST_F(TransformOpening, aPlayerThatNeverGetsReadyStartsAfter600Frames) {
+    const int frames = FramesTo(PLAY_PHASE_START, 800, [] {});
+    EXPECT_GE(frames, 600);
+    EXPECT_LE(frames, 640);
+    EXPECT_TRUE(m_player.IsAction(kActScript, 26));
+}
+
+TEST_F(TransformOpening, aReadyPlayerTransformsAndStarts) {
+    const int frames = FramesTo(PLAY_PHASE_START, 800, [this] {
+        if (m_player.IsAction(kActScript, 26)) {
+            m_player.SetAction(kActScript, 27);
+            m_player.SetTransformed();
+        }
+    });
+    EXPECT_GE(frames, 0);
+    EXPECT_LT(frames, 100);
+    EXPECT_TRUE(m_player.IsAction(kActScript, 28));
+}
+
+} // namespace
