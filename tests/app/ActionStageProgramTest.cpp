@@ -108,6 +108,7 @@ TEST_F(MissionProgram, aStageWithoutEnemiesClearsAndLeavesForTheResult) {
 }
 
 // The same road on the sample data, after the boot's static data: the stand-in takes the notice's place.
+// A confirm every 10 frames of the stage cuts its intro flight short once it may.
 class SampleMissionProgram : public SampleProgram {
 protected:
     SampleMissionProgram()
@@ -115,7 +116,12 @@ protected:
               return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>;
           }) {
         WriteSmallScreenConfig(m_home.Path());
+        std::ofstream script(m_home.Path() / "intro.txt");
+        for (int frame = 1; frame < 1000; frame += 10) {
+            script << "12 " << frame << " A\n";
+        }
     }
+    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "intro.txt").c_str()};
 };
 
 // Stage 0's field is loaded with the stage and drawn through the registry: lit geometry fills the frame
@@ -144,18 +150,9 @@ TEST_F(SampleMissionProgram, theStageDrawsItsField) {
 }
 
 // The stage opens with its flight over the field: the stream camera is current and the picture moves
-// from frame to frame; a confirm every 10 frames is ignored up to the flight's frame 60, then the next
-// one fades to play, well before the 240-frame flight would have ended.
-class SampleIntroProgram : public SampleMissionProgram {
-protected:
-    SampleIntroProgram() {
-        std::ofstream script(m_home.Path() / "intro.txt");
-        for (int frame = 1; frame < 1000; frame += 10) {
-            script << "12 " << frame << " A\n";
-        }
-    }
-    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "intro.txt").c_str()};
-};
+// from frame to frame; the confirms are ignored up to the flight's frame 60, then the next one fades to
+// play, well before the 240-frame flight would have ended.
+using SampleIntroProgram = SampleMissionProgram;
 
 TEST_F(SampleIntroProgram, theFlightShowsTheStageAndALateConfirmFadesToPlay) {
     LogCapture log;
