@@ -919,10 +919,6 @@ void CGameActionScene::UpdateMissionState() {
     }
 }
 
-bool CGameActionScene::ScenePlayerEvent(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}
-
 bool CGameActionScene::HandOver(std::int32_t phase) {
     ChangePhase(phase);
     UpdateObjects();

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 
+class CActPlayable;
 namespace Vyxlib {
 class CTask;
 }
@@ -286,6 +287,8 @@ public:
     static const PhaseFunc kPhaseTable[PLAY_PHASE_COUNT];
 
 protected:
+    // The player's transformation of phases 6 and 16 on the phase step (step 5: done, fading out).
+    void StepTransformation(CActPlayable& player);
     // The field change's steps on a counter; true once finished.
     bool StepFieldChange(Vyxlib::CTask* host, std::uint32_t& step, bool fieldFirst);
     // The phase change of SetPhase, written out in the phase operations.

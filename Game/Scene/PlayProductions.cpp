@@ -93,15 +93,10 @@ bool CGameActionScene::SceneStart(Vyxlib::CTask*) {
     return true;
 }
 
-// Phase 16: the transformation opening of a stage (both shoulders in the intro). The wait for the
-// player's transformation is bounded from its first step: a player that never gets ready still starts.
-bool CGameActionScene::SceneWaitChara(Vyxlib::CTask*) {
-    CActPlayable* player = GetLocalPlayer();
-    if (player == nullptr) {
-        ChangePhase(PLAY_PHASE_START);
-        UpdateObjects();
-        return true;
-    }
+// The player's transformation shared by phases 6 and 16: fade out, the start action, the wait for it to
+// be ready and then for the transformation, the ranked mode; the wait is bounded from its first step, so
+// a player that never gets ready still goes on. Step 5 is the end (faded out) for the caller.
+void CGameActionScene::StepTransformation(CActPlayable& player) {
     const auto giveUp = [this] {
         ScreenFade::RaiseFade(0, kTransformFadeFrames, 1.0f, 0, false);
         m_NoShadow = 0;
@@ -110,12 +105,11 @@ bool CGameActionScene::SceneWaitChara(Vyxlib::CTask*) {
     switch (m_PhaseStep) {
     case 0:
         ScreenFade::RaiseFade(0, kTransformFadeFrames, 1.0f, 0, false);
-        m_NoShadow = 1;
         m_PhaseStep = 1;
         break;
     case 1:
         if (FadeRaised()) {
-            player->SetAction(kActScript, kTransformStartAction);
+            player.SetAction(kActScript, kTransformStartAction);
             ScreenFade::LowerFade(0, kTransformFadeFrames, 0.0f, 0, false);
             m_PhaseTimer2 = 0.0f;
             m_PhaseStep = 2;
@@ -123,7 +117,7 @@ bool CGameActionScene::SceneWaitChara(Vyxlib::CTask*) {
         break;
     case 2:
         m_PhaseTimer2 += Vyxlib::GetGameTime().scaledFactor;
-        if (player->IsAction(kActScript, kTransformReadyAction)) {
+        if (player.IsAction(kActScript, kTransformReadyAction)) {
             m_PhaseStep = 3;
         } else if (m_PhaseTimer2 >= kTransformWaitFrames) {
             giveUp();
@@ -131,28 +125,53 @@ bool CGameActionScene::SceneWaitChara(Vyxlib::CTask*) {
         break;
     case 3:
         m_PhaseTimer2 += Vyxlib::GetGameTime().scaledFactor;
-        if (player->IsState(kTransformedState)) {
-            player->SetAction(kActScript, kTransformAction);
+        if (player.IsState(kTransformedState)) {
+            player.SetAction(kActScript, kTransformAction);
             m_PhaseStep = 4;
-        } else if (m_PhaseTimer2 >= kTransformWaitFrames || player->IsState(kTransformGiveUpState)) {
+        } else if (m_PhaseTimer2 >= kTransformWaitFrames || player.IsState(kTransformGiveUpState)) {
             giveUp();
         }
         break;
     case 4:
         if (!IsCutinRunning()) {
-            player->EnterRankedMode();
+            player.EnterRankedMode();
             giveUp();
         }
         break;
-    case 5:
-        if (FadeRaised()) {
-            ScreenFade::LowerFade(0, kTransformFadeFrames, 0.0f, 0, false);
-            SetPhase(PLAY_PHASE_START);
-        }
-        break;
     default:
-        m_PhaseStep = 0;
         break;
+    }
+}
+
+// Phase 6: the player's transformation in play.
+bool CGameActionScene::ScenePlayerEvent(Vyxlib::CTask*) {
+    CActPlayable* player = GetLocalPlayer();
+    if (player == nullptr) {
+        return HandOver(PLAY_PHASE_UPDATE);
+    }
+    StepTransformation(*player);
+    if (m_PhaseStep == 5 && FadeRaised()) {
+        ScreenFade::LowerFade(0, kTransformFadeFrames, 0.0f, 0, false);
+        ChangePhase(PLAY_PHASE_UPDATE);
+    }
+    UpdateObjects();
+    return true;
+}
+
+// Phase 16: the transformation opening of a stage (both shoulders in the intro), without shadows until
+// the transformation is done.
+bool CGameActionScene::SceneWaitChara(Vyxlib::CTask*) {
+    CActPlayable* player = GetLocalPlayer();
+    if (player == nullptr) {
+        return HandOver(PLAY_PHASE_START);
+    }
+    if (m_PhaseStep == 0) {
+        m_NoShadow = 1;
+    }
+    StepTransformation(*player);
+    if (m_PhaseStep == 5 && FadeRaised()) {
+        ScreenFade::LowerFade(0, kTransformFadeFrames, 0.0f, 0, false);
+        SetPhase(PLAY_PHASE_START);
     }
     UpdateObjects();
     return true;

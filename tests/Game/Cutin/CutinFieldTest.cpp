@@ -472,6 +472,13 @@ TEST_F(TransformOpening, aPlayerThatNeverGetsReadyStartsAfter600Frames) {
     EXPECT_TRUE(m_player.IsAction(kActScript, 26));
 }
 
+TEST_F(TransformOpening, theTransformationInPlayIsBoundedAsWell) {
+    m_scene->SetPhase(PLAY_PHASE_PLAYER_EVENT);
+    const int frames = FramesTo(PLAY_PHASE_UPDATE, 800, [] {});
+    EXPECT_GE(frames, 600);
+    EXPECT_LE(frames, 640);
+}
+
 TEST_F(TransformOpening, aReadyPlayerTransformsAndStarts) {
     const int frames = FramesTo(PLAY_PHASE_START, 800, [this] {
         if (m_player.IsAction(kActScript, 26)) {
