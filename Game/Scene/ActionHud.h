@@ -85,6 +85,10 @@ public:
 
     // Title and call-outs.
     virtual bool IsMissionTitleActive() const { return false; }
+    // The title card of the stage intro: its text slots (cut to 63 characters), open and close.
+    virtual void SetMissionTitleText(std::int32_t /*slot*/, const char* /*text*/) {}
+    virtual void OpenMissionTitle() {}
+    virtual void CloseMissionTitle() {}
     virtual std::int32_t GetMissionCallCount() const { return 0; }
     virtual void ShowMissionCall(std::int32_t /*chara*/, bool /*special*/) {}
     virtual void ShowMissionCall2() {}

@@ -25,6 +25,12 @@ public:
         }
         return static_cast<const std::uint8_t*>(CResManager::GetData(id, size));
     }
+    std::int32_t GetKazCount(FileId id) override {
+        return id >= 0 && CResManager::IsBuilt(id) ? CResManager::GetKazNum(id) : 0;
+    }
+    const Vyxlib::CKaz* GetKaz(FileId id, std::int32_t n) override {
+        return n >= 0 && n < GetKazCount(id) ? CResManager::GetKaz(id, n) : nullptr;
+    }
 };
 
 } // namespace

@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+namespace Vyxlib {
+class CKaz;
+}
+
 // The common UI as the host and the closing phases use it. An unset hook does nothing; the tests answer
 // as a screen without that widget would.
 struct ActionStageUiHooks {
@@ -63,5 +67,8 @@ public:
     virtual void FreeData(FileId id) = 0;
     // The built file's bytes, null when it is not loaded.
     virtual const std::uint8_t* GetData(FileId id, std::uint64_t* size) = 0;
+    // The built file's camera motions (none when it is not loaded).
+    virtual std::int32_t GetKazCount(FileId /*id*/) { return 0; }
+    virtual const Vyxlib::CKaz* GetKaz(FileId /*id*/, std::int32_t /*n*/) { return nullptr; }
 };
 IStageFiles& GetDefaultStageFiles();

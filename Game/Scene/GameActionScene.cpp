@@ -82,12 +82,6 @@ float ScaledFactor() {
     return Vyxlib::GetGameTime().scaledFactor;
 }
 
-// A plain story mission of type 0 or 1. The mission record's type field is not read yet: every mission
-// takes the road with the mission title.
-bool IsPlainStoryMission() {
-    return false;
-}
-
 bool PressedConfirm() {
     const Vyxlib::CPad pad(0);
     return (pad.m_pressed & Vyxlib::kPadCross) != 0;
@@ -163,6 +157,9 @@ void CGameActionScene::Init() {
     m_EventLinks.Bind(&w.fieldCtrl, m_Hud, &m_SceneFlags);
     w.eventCtrl.SetStage(&m_EventLinks);
     w.eventCtrl.SetCastRegistry(&w.castThreadCtrl);
+    w.cutinField.Init();
+    w.cutinField.SetCastManager(&w.castManager);
+    CutinField::InitCasts();
     // 9: the post effect starts cleared, on no camera.
     w.postEffect.ResetPreset();
     // 10: story mode's event player, when story mode registered one.
@@ -231,6 +228,8 @@ void CGameActionScene::Exit() {
     // 8: the scene's engine-heap blocks.
     FreeExtraBlocks();
     m_BgmHandle = -1;
+    w.cutinField.Exit();
+    CutinField::ReleaseCasts();
     // 11: the enemies and the player side leave their pools before the pools go.
     w.enemyCtrl.Exit();
     w.playerCtrl.Exit();
@@ -280,6 +279,8 @@ void CGameActionScene::UpdateObjects() {
     w.atkHitCtrl.Update();
     // 4.
     UpdateExtra();
+    // 5: the cut-in casts follow their performers.
+    CutinField::UpdateCutinCast();
     // 6: the registry's update and hit step.
     w.castThreadCtrl.Update(dt, camera);
     w.castThreadCtrl.HitAsideMove();
@@ -287,6 +288,7 @@ void CGameActionScene::UpdateObjects() {
     m_Hud->UpdateActionUi(RawFactor());
     // 8.
     m_Hud->Update(1.0f);
+    w.cutinField.Update();
     w.cameraCtrl.Update(dt);
 }
 
@@ -314,6 +316,9 @@ void CGameActionScene::Sync() {
     w.enemyCtrl.PostUpdate(camera);
     w.castThreadCtrl.MainSync();
     w.castThreadCtrl.ResetRegist();
+    // 5: the cut-in's draw side.
+    w.cutinField.Draw();
+    CutinField::SyncCutinCast();
     // 6: the camera switch and its flip.
     w.cameraCtrl.ApplyRequest();
     w.cameraCtrl.Flip();
@@ -358,6 +363,7 @@ void CGameActionScene::Draw() {
         passes.DrawPass0();
         passes.DrawPass1();
         passes.DrawPass2();
+        CutinField::DrawCutinCast(m_Draw.camera);
         passes.DrawExtra();
         passes.DrawVelocity();
         passes.DrawWater();
@@ -517,12 +523,16 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
         break;
     case 20:
         m_LoadStep = RequestCutinSets() ? 21 : kLoadStepDone;
+        if (m_LoadStep == kLoadStepDone) {
+            CutinField::CreateCutinCasts();
+        }
         DebugPrint("CGameActionScene::Load step 20\n");
         return false;
     case 21:
         next = m_files->IsLoadEnd();
         if (next) {
             m_LoadStep = kLoadStepDone;
+            CutinField::CreateCutinCasts();
             DebugPrint("CGameActionScene::Load step 21\n");
         }
         return false;
@@ -876,6 +886,11 @@ void CGameActionScene::SetTrainingMode(bool on) {
     }
 }
 
+// The mission record's type field is not read yet: every mission takes the road with the mission title.
+bool IsPlainStoryMission() {
+    return false;
+}
+
 void CGameActionScene::SetPhase(std::int32_t phase) {
     ChangePhase(phase);
 }
@@ -893,39 +908,6 @@ void CGameActionScene::ChangePhase(std::int32_t phase) {
         m_Hud->SetVisiblePreset(7);
     }
     DebugPrint("CGameActionScene::SetPhase %d %s\n", phase, kPhaseNames[phase]);
-}
-
-bool CGameActionScene::SceneStageIntro(Vyxlib::CTask*) {
-    // The stage intro's production comes with the cut-ins; until then play starts at once.
-    ChangePhase(PLAY_PHASE_START);
-    UpdateObjects();
-    return true;
-}
-
-bool CGameActionScene::SceneStart(Vyxlib::CTask*) {
-    const PlayWork& play = GetPlayWork();
-    switch (m_PhaseStep) {
-    case 0:
-        if (play.entryMode == 1) {
-            ChangePhase(PLAY_PHASE_EVENT_START);
-            break;
-        }
-        // Nobody to start a cut-in: the fade-in from the intro and the default camera.
-        if (m_PrevPhase == PLAY_PHASE_STAGE_INTRO) {
-            ScreenFade::LowerFade(0, 30.0f, 0.0f, 0, false);
-        }
-        RequestDefaultCamera();
-        m_PhaseStep = 7;
-        break;
-    case 7:
-        ChangePhase(PLAY_PHASE_EVENT_START);
-        break;
-    default:
-        m_PhaseStep = 7;
-        break;
-    }
-    UpdateObjects();
-    return true;
 }
 
 bool CGameActionScene::SceneRestart(Vyxlib::CTask*) {
@@ -1001,6 +983,9 @@ CGameActionScene::PlaySignals CGameActionScene::ReadPlaySignals() const {
     // Without a talk manager no countdown holds the production back.
     signals.charaProduction = GetPlayWork().charaProductionRequest != 0;
     signals.popup = IsMissionPopupActive();
+    signals.cutinQueued = m_Work.cutinField.HasCutinRequest();
+    signals.cutinAfterChangeBg = m_Work.cutinField.HasCutinAfterChangeBg();
+    signals.changeBgAfterCutin = m_Work.cutinField.HasChangeBgAfterCutin();
     return signals;
 }
 
@@ -1050,14 +1035,6 @@ void CGameActionScene::UpdateMissionState() {
         m_Hud->ResetActionUiChildren();
         m_Work.itemCtrl.VanishAll();
     }
-}
-
-bool CGameActionScene::ScenePlayerEvent(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}
-
-bool CGameActionScene::SceneWaitChara(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_START);
 }
 
 bool CGameActionScene::HandOver(std::int32_t phase) {
@@ -1257,18 +1234,6 @@ bool CGameActionScene::SceneEnemyAppear(Vyxlib::CTask*) {
     // No phase leads here; it runs no update of its own.
     ChangePhase(PLAY_PHASE_START);
     return true;
-}
-
-bool CGameActionScene::SceneCutin(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}
-
-bool CGameActionScene::SceneCutinAfterChangeBg(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}
-
-bool CGameActionScene::SceneChangeBgAfterCutin(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
 }
 
 bool CGameActionScene::ScenePopup(Vyxlib::CTask*) {

@@ -8,6 +8,7 @@
 #include "Engine/Effect/EffectCtrl.h"
 #include "Engine/File/ShaderParamBinBank.h"
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Cutin/CutinField.h"
 #include "Game/Global/HitStopCtrl.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
@@ -24,11 +25,13 @@
 #include "Game/Scene/ActionStageSeams.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Scene/StageEventLinks.h"
+#include "Game/Scene/StageIntro.h"
 #include "GameRender/GamePostEffect.h"
 
 #include <atomic>
 #include <cstdint>
 
+class CActPlayable;
 namespace Vyxlib {
 class CTask;
 }
@@ -92,6 +95,7 @@ struct CGameSceneWork {
     CPlayerCtrl playerCtrl;
     CEnemyCtrl enemyCtrl;
     CEventCtrl eventCtrl;
+    CutinField cutinField;
 };
 
 // What a frame's loads, sounds and requests a scene made: the cut-in sets and files of its load, so
@@ -127,6 +131,9 @@ private:
     std::int32_t m_charaCount = 0;
     bool m_refused = false;
 };
+
+// A plain story mission of type 0 or 1.
+bool IsPlainStoryMission();
 
 // The pool counts of both controllers added pool by pool; a kind without a registered class is dropped
 // with one log line (one refused kind would refuse every pool).
@@ -195,6 +202,9 @@ public:
     virtual void SetupFieldEffectTable(bool immediate);
     virtual bool WaitPlayerSetup(Vyxlib::CTask* host);
     virtual void UpdateObjects();
+    // The stage intro's frame: cameras, field, hit stop, the registry's move and the HUD; no character
+    // logic.
+    void UpdateIntroObjects();
     virtual void UpdateCharacters(Vyxlib::CCamera* camera);
     virtual void UpdateExtra() {}
     virtual bool RequestCharaSets(Vyxlib::CTask* host);
@@ -229,6 +239,10 @@ public:
     static bool IsNormalClear();
 
     void SetPhase(std::int32_t phase);
+    // The background change of a cut-in run on the caller's step counter (from 0): the field first,
+    // then the queued cut-in, or the cut-in first; true once finished.
+    bool FuncCutinAfterChangeBg(Vyxlib::CTask* host, std::uint32_t* step);
+    bool FuncChangeBgAfterCutin(Vyxlib::CTask* host, std::uint32_t* step);
     bool RequestCutinSets();
     // The list RequestCutinSets requests; the neighbours' event records, dresses and placement feed it.
     CCutinSetList& CutinSets() { return m_CutinSets; }
@@ -264,6 +278,8 @@ public:
     std::uint32_t GetDrawnFrames() const { return m_DrawnFrames.load(std::memory_order_relaxed); }
     // A frame time the stage ran with last (dt of UpdateObjects).
     float GetLastFrameStep() const { return m_LastStep; }
+    bool IsShortIntro() const { return m_Intro.shortIntro != 0; }
+    bool GetSoundProduction() const { return m_SoundProduction != 0; }
 
     // IMissionStage: nobody appears until the controllers land, so no group, enemy or player exists.
     std::int32_t GetGroupCount() const override { return 0; }
@@ -289,6 +305,10 @@ public:
     static const PhaseFunc kPhaseTable[PLAY_PHASE_COUNT];
 
 protected:
+    // The player's transformation of phases 6 and 16 on the phase step (step 5: done, fading out).
+    void StepTransformation(CActPlayable& player);
+    // The field change's steps on a counter; true once finished.
+    bool StepFieldChange(Vyxlib::CTask* host, std::uint32_t& step, bool fieldFirst);
     // The phase change of SetPhase, written out in the phase operations.
     void ChangePhase(std::int32_t phase);
     void FinishMission();
@@ -300,7 +320,7 @@ protected:
     void FreeExtraBlocks();
     // The pause menu is open or its snapshot still shows.
     bool IsPauseOpen() const { return m_Hud->IsPauseMenuActive(); }
-    bool IsCutinRunning() const { return false; }
+    bool IsCutinRunning() const { return m_Work.cutinField.IsCutin(); }
 
     CGameSceneWork m_Work;
     IActionHud* m_Hud = CreateActionHud();
@@ -335,6 +355,10 @@ protected:
     std::uint32_t m_EnvSoundMode = 0;
     std::uint8_t m_LoadFailed = 0;
     float m_LastStep = 1.0f;
+    StageIntroWork m_Intro;
+    std::int32_t m_NewStageNumber = -1;
+    // The stage's music starts with the production of phase 1 (set by a played-out intro).
+    std::uint8_t m_SoundProduction = 0;
 
     // The draw side, taken in Sync: the update worker never writes these.
     struct DrawState {

@@ -1,5 +1,7 @@
 #include "Game/Scene/StageFiles.h"
 
+#include "Game/Cutin/CutinCast.h"
+
 namespace {
 
 // Stage numbers whose stage file sits in the second run of the first two ranges.
@@ -43,10 +45,7 @@ FileId StageFileC(std::int32_t n) {
 }
 
 FileId CutinSetFileId(std::int32_t set) {
-    if (set < 0) {
-        return -1;
-    }
-    return set < kCutinSetFirstRun ? set + 10395 : set + 15587;
+    return GetCutinCastFileId(set);
 }
 
 FileId SoundBankFileId(std::int32_t bank) {

@@ -10,8 +10,7 @@
 FileId StageFileA(std::int32_t stageNumber);
 FileId StageFileB(std::int32_t stageNumber);
 FileId StageFileC(std::int32_t stageNumber);
+// The file of cut-in set n: the cut-in casts' table (GetCutinCastFileId).
 FileId CutinSetFileId(std::int32_t set);
 FileId SoundBankFileId(std::int32_t bank);
 
-// The cut-in sets below this number live in the first run of files.
-inline constexpr std::int32_t kCutinSetFirstRun = 23;

@@ -2,6 +2,7 @@
 
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Scene/StageIntro.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Io/SystemText.h"
@@ -56,13 +57,7 @@ void CMissionInfoUiQVX::FormatTimeLimit(char* out, std::size_t size, float secon
         std::snprintf(out, size, "%s", none);
         return;
     }
-    const auto m = static_cast<std::int32_t>(seconds * 0.016666668f);
-    const auto s = static_cast<std::int32_t>(seconds - 60.0f * static_cast<float>(m));
-    if (language == 0 || language == 1) {
-        std::snprintf(out, size, "%d %s %02d", m, minutes, s);
-    } else {
-        std::snprintf(out, size, "%d %s %02d %s", m, minutes, s, secondsWord);
-    }
+    FormatMinutesSeconds(out, size, seconds, language, minutes, secondsWord);
 }
 
 std::int32_t CMissionInfoUiQVX::ItemTrack(std::int32_t mark, std::int32_t inMission, std::int32_t found) {

@@ -47,6 +47,11 @@ public:
     }
     bool IsInfoTextShown() const override { return m_actionUi.IsInfoTextShown(); }
     bool IsMissionTitleActive() const override { return m_titleActive; }
+    void SetMissionTitleText(std::int32_t slot, const char* text) override {
+        m_ctrl.MissionTitle().SetTitleText(slot, text);
+    }
+    void OpenMissionTitle() override { m_ctrl.MissionTitle().Open(); }
+    void CloseMissionTitle() override { m_ctrl.MissionTitle().Close(); }
     std::int32_t GetMissionCallCount() const override { return m_callActive ? 1 : 0; }
     void ShowMissionCall(std::int32_t chara, bool special) override {
         m_ctrl.ShowMissionCall(chara, special);

@@ -122,6 +122,7 @@ TEST_F(MissionProgram, aStageWithoutEnemiesClearsAndLeavesForTheResult) {
 }
 
 // The same road on the sample data, after the boot's static data: the stand-in takes the notice's place.
+// A confirm every 10 frames of the stage cuts its intro flight short once it may.
 class SampleMissionProgram : public SampleProgram {
 protected:
     SampleMissionProgram()
@@ -129,7 +130,12 @@ protected:
               return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>;
           }) {
         WriteSmallScreenConfig(m_home.Path());
+        std::ofstream script(m_home.Path() / "intro.txt");
+        for (int frame = 1; frame < 1000; frame += 10) {
+            script << "12 " << frame << " A\n";
+        }
     }
+    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "intro.txt").c_str()};
 };
 
 // The running program places the sample stage's objects and items after its load: the crate and the
@@ -342,6 +348,28 @@ TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundThePlayerAndFall) {
     const int fell = RunUntil(log, "CEventCtrl: walls down 1");
     EXPECT_GE(fell, 58) << "a second after the rise: no enemy is alive" << log.Text();
     ExpectInOrder(log, {"CEventCtrl: walls up 1", "CEventCtrl: group 1", "CEventCtrl: walls down 1"});
+// The stage opens with its flight over the field: the stream camera is current and the picture moves
+// from frame to frame; the confirms are ignored up to the flight's frame 60, then the next one fades to
+// play, well before the 240-frame flight would have ended.
+using SampleIntroProgram = SampleMissionProgram;
+
+TEST_F(SampleIntroProgram, theFlightShowsTheStageAndALateConfirmFadesToPlay) {
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 0"), 0) << log.Text();
+    for (int frame = 0; frame < 8; ++frame) {
+    const CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    ASSERT_NE(cameras, nullptr);
+    EXPECT_EQ(cameras->m_eKind, CAMERA_KIND_STREAM);
+    EXPECT_TRUE(cameras->m_StreamCamera.IsPlaying());
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint8_t> first = readback::ReadBackBuffer(&width, &height);
+    EXPECT_GT(readback::LitPixels(first), first.size() / 4 / 4) << "the flight shows the field";
+    for (int frame = 0; frame < 6; ++frame) {
+    const std::vector<std::uint8_t> second = readback::ReadBackBuffer(&width, &height);
+    EXPECT_GT(readback::ChangedPixels(first, second), first.size() / 4 / 20) << "the camera flies";
+    const int frames = RunUntil(log, "CGameActionScene::SetPhase 1") + 14;
+    EXPECT_GE(frames, 60 + 58) << log.Text();
+    EXPECT_LT(frames, 200) << log.Text();
     AppExit();
 }
 

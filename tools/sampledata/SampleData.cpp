@@ -1,6 +1,7 @@
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleCharacter.h"
 #include "tools/sampledata/SampleCommonUi.h"
+#include "tools/sampledata/SampleCutin.h"
 #include "tools/sampledata/SampleEnemies.h"
 #include "tools/sampledata/SampleGameTables.h"
 #include "tools/sampledata/SamplePlayer.h"
@@ -174,6 +175,7 @@ Bytes LanguageTexts(std::size_t language) {
     AddSampleHubMenuTexts(file);
     AddSampleStoryTexts(file);
     AddSampleMissionSelectTexts(file);
+    AddSampleIntroTexts(file);
     return file.Build();
 }
 
@@ -403,6 +405,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleObjects(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleCutin(gameData, names)) {
         return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";

@@ -634,7 +634,7 @@ TEST_F(ActionScene, requestedCutinSetsAreFreedExactly) {
     LoadAll();
     m_scene->FreeLoad();
     EXPECT_TRUE(m_files.Freed(10417));
-    EXPECT_TRUE(m_files.Freed(15647)) << "set 60 lives past the first run";
+    EXPECT_TRUE(m_files.Freed(15555)) << "set 60 opens the third run of the cut-in casts' files";
     EXPECT_FALSE(m_files.Freed(15610));
 }
 

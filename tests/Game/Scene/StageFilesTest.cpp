@@ -74,7 +74,11 @@ TEST(StageFiles, cutinSetsChangeRunsAfterSet22) {
     EXPECT_EQ(CutinSetFileId(0), 10395);
     EXPECT_EQ(CutinSetFileId(22), 10417);
     EXPECT_EQ(CutinSetFileId(23), 15610);
-    EXPECT_EQ(CutinSetFileId(60), 15647);
+    // The third run of the cut-in casts' table: casts 60..114 read 15555..15609.
+    EXPECT_EQ(CutinSetFileId(59), 15646);
+    EXPECT_EQ(CutinSetFileId(60), 15555);
+    EXPECT_EQ(CutinSetFileId(114), 15609);
+    EXPECT_EQ(CutinSetFileId(115), -1);
 }
 
 TEST(StageFiles, soundBanksFollowTheBankBase) {

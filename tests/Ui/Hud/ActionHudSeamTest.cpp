@@ -6,6 +6,7 @@
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/GameActionScene.h"
 #include "Source_Dx11/System/Task.h"
+#include "tests/support/IdleStageFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -45,16 +46,7 @@ public:
 
 RecordingHud* g_made = nullptr;
 
-class IdleFiles : public IStageFiles {
-public:
-    void RequestLoad(FileId, std::int32_t) override {}
-    bool IsLoadEnd() override { return true; }
-    void FreeData(FileId) override {}
-    const std::uint8_t* GetData(FileId, std::uint64_t* size) override {
-        *size = 0;
-        return nullptr;
-    }
-};
+using IdleFiles = IdleStageFiles;
 
 class ActionHudSeam : public testing::Test {
 protected:

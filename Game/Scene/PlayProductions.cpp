@@ -1,0 +1,206 @@
+// The play phases that hand the control to a production and come back to play.
+#include "Engine/Effect/ScreenFade.h"
+#include "Game/Global/ActionData.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Scene/GameActionScene.h"
+#include "Source_Dx11/System/GameClock.h"
+
+namespace {
+
+constexpr std::int32_t kOpeningCutin = 0;
+constexpr std::int32_t kTransformedOpeningCutin = 44;
+constexpr float kOpeningFadeFrames = 30.0f;
+// The transformation opening's script actions, the player's state bits and its bound.
+constexpr std::int32_t kTransformStartAction = 26;
+constexpr std::int32_t kTransformReadyAction = 27;
+constexpr std::int32_t kTransformAction = 28;
+constexpr std::int32_t kTransformedState = 17;
+constexpr std::int32_t kTransformGiveUpState = 20;
+constexpr float kTransformWaitFrames = 600.0f;
+constexpr float kTransformFadeFrames = 10.0f;
+
+bool FadeRaised() {
+    return (ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaisingDone) != 0;
+}
+
+void FadeIn() {
+    ScreenFade::LowerFade(0, kOpeningFadeFrames, 0.0f, 0, false);
+}
+
+} // namespace
+
+// Phase 1: the player's opening cut-in (44 for a transformed start, else 0) and the fade-in from the
+// intro, then the mission's start.
+bool CGameActionScene::SceneStart(Vyxlib::CTask*) {
+    const PlayWork& play = GetPlayWork();
+    CutinField& cutins = m_Work.cutinField;
+    CActPlayable* player = GetLocalPlayer();
+    const bool fromIntro = m_PrevPhase == PLAY_PHASE_STAGE_INTRO;
+    // The transformed start comes with the player's special flag; no player reports one yet.
+    const bool transformedStart = false;
+    switch (m_PhaseStep) {
+    case 0:
+        if (play.entryMode == 1) {
+            ChangePhase(PLAY_PHASE_EVENT_START);
+            break;
+        }
+        if (player != nullptr && player->IsActive() && cutins.CanStartCutin()) {
+            player->StartCutin(transformedStart ? kTransformedOpeningCutin : kOpeningCutin, false);
+            m_PhaseStep = transformedStart ? 5 : 1;
+            break;
+        }
+        if (fromIntro) {
+            FadeIn();
+        }
+        RequestDefaultCamera();
+        m_PhaseStep = 7;
+        break;
+    case 1:
+    case 5:
+        // A cut-in that ended without its action (the character has none) lets the start go on too.
+        if (player == nullptr || player->IsAction(kCutinActionKind, -1) || !IsCutinRunning()) {
+            if (m_PhaseStep == 1 && fromIntro) {
+                FadeIn();
+            }
+            m_PhaseStep = m_PhaseStep == 1 ? 2 : 6;
+        }
+        break;
+    case 2:
+        if (!IsCutinRunning()) {
+            m_PhaseStep = transformedStart ? 3 : 7;
+        }
+        break;
+    case 3:
+        if (player != nullptr && cutins.CanStartCutin()) {
+            player->StartCutin(kTransformedOpeningCutin, false);
+        }
+        m_PhaseStep = 6;
+        break;
+    case 6:
+        if (!IsCutinRunning()) {
+            m_PhaseStep = 7;
+        }
+        break;
+    case 7:
+        ChangePhase(PLAY_PHASE_EVENT_START);
+        break;
+    default:
+        m_PhaseStep = 7;
+        break;
+    }
+    UpdateObjects();
+    return true;
+}
+
+// The player's transformation shared by phases 6 and 16: fade out, the start action, the wait for it to
+// be ready and then for the transformation, the ranked mode; the wait is bounded from its first step, so
+// a player that never gets ready still goes on. Step 5 is the end (faded out) for the caller.
+void CGameActionScene::StepTransformation(CActPlayable& player) {
+    const auto giveUp = [this] {
+        ScreenFade::RaiseFade(0, kTransformFadeFrames, 1.0f, 0, false);
+        m_NoShadow = 0;
+        m_PhaseStep = 5;
+    };
+    switch (m_PhaseStep) {
+    case 0:
+        ScreenFade::RaiseFade(0, kTransformFadeFrames, 1.0f, 0, false);
+        m_PhaseStep = 1;
+        break;
+    case 1:
+        if (FadeRaised()) {
+            player.SetAction(kActScript, kTransformStartAction);
+            ScreenFade::LowerFade(0, kTransformFadeFrames, 0.0f, 0, false);
+            m_PhaseTimer2 = 0.0f;
+            m_PhaseStep = 2;
+        }
+        break;
+    case 2:
+        m_PhaseTimer2 += Vyxlib::GetGameTime().scaledFactor;
+        if (player.IsAction(kActScript, kTransformReadyAction)) {
+            m_PhaseStep = 3;
+        } else if (m_PhaseTimer2 >= kTransformWaitFrames) {
+            giveUp();
+        }
+        break;
+    case 3:
+        m_PhaseTimer2 += Vyxlib::GetGameTime().scaledFactor;
+        if (player.IsState(kTransformedState)) {
+            player.SetAction(kActScript, kTransformAction);
+            m_PhaseStep = 4;
+        } else if (m_PhaseTimer2 >= kTransformWaitFrames || player.IsState(kTransformGiveUpState)) {
+            giveUp();
+        }
+        break;
+    case 4:
+        if (!IsCutinRunning()) {
+            player.EnterRankedMode();
+            giveUp();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Phase 6: the player's transformation in play.
+bool CGameActionScene::ScenePlayerEvent(Vyxlib::CTask*) {
+    CActPlayable* player = GetLocalPlayer();
+    if (player == nullptr) {
+        return HandOver(PLAY_PHASE_UPDATE);
+    }
+    StepTransformation(*player);
+    if (m_PhaseStep == 5 && FadeRaised()) {
+        ScreenFade::LowerFade(0, kTransformFadeFrames, 0.0f, 0, false);
+        ChangePhase(PLAY_PHASE_UPDATE);
+    }
+    UpdateObjects();
+    return true;
+}
+
+// Phase 16: the transformation opening of a stage (both shoulders in the intro), without shadows until
+// the transformation is done.
+bool CGameActionScene::SceneWaitChara(Vyxlib::CTask*) {
+    CActPlayable* player = GetLocalPlayer();
+    if (player == nullptr) {
+        return HandOver(PLAY_PHASE_START);
+    }
+    if (m_PhaseStep == 0) {
+        m_NoShadow = 1;
+    }
+    StepTransformation(*player);
+    if (m_PhaseStep == 5 && FadeRaised()) {
+        ScreenFade::LowerFade(0, kTransformFadeFrames, 0.0f, 0, false);
+        SetPhase(PLAY_PHASE_START);
+    }
+    UpdateObjects();
+    return true;
+}
+
+// Phase 15: the queued cut-in request is played, then play goes on.
+bool CGameActionScene::SceneCutin(Vyxlib::CTask*) {
+    CutinField& cutins = m_Work.cutinField;
+    switch (m_PhaseStep) {
+    case 0:
+        if (CActPlayable* player = GetLocalPlayer()) {
+            player->SetLockOnTarget(nullptr);
+        }
+        // The back camera's move to the caster comes with the follow cameras: the request plays at once.
+        m_PhaseStep = 2;
+        break;
+    case 2:
+        (void)cutins.PopCutinRequest();
+        m_PhaseStep = 3;
+        break;
+    case 3:
+        if (!cutins.IsCutin()) {
+            ChangePhase(PLAY_PHASE_UPDATE);
+        }
+        break;
+    default:
+        m_PhaseStep = 3;
+        break;
+    }
+    UpdateObjects();
+    return true;
+}

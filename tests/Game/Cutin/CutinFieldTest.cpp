@@ -1,0 +1,494 @@
+// The cut-in field: the queue and its eleventh request, team cut-ins between computer characters as sub
+// entries beside the main one, id 37 taking over the sub entry of its performer, a caster knocked out of
+// its cut-in ending it with the world unfrozen, the cue names, the id tables, the purge of a departing
+// cast and the request lists, and requests from many jobs at once.
+#include "Engine/Effect/ScreenFade.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Camera/CameraCtrl.h"
+#include "Game/Cutin/CutinField.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Global/MissionCtrl.h"
+#include "Game/Scene/GameActionScene.h"
+#include "Game/Obj/ActCast/ActCast.h"
+#include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Playable/ActPlayable.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
+#include "platform/os/DebugLog.h"
+#include "tests/support/IdleStageFiles.h"
+#include "tests/support/PlainMission.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A character whose brain kind and cut-in action the test sets.
+class Performer : public CActCharacter {
+public:
+    explicit Performer(bool pad = false) : m_pad(pad) {
+        ResetData();
+        SetActive(1);
+        m_iObjType = OBJ_TYPE_CHARA2;
+    }
+    ~Performer() override { Exit(); }
+    bool IsPadBrain() const override { return m_pad; }
+    void SetAction(std::int32_t kind, std::int32_t number) override {
+        m_actKind = kind;
+        m_actNo = number;
+        ++actions;
+    }
+    void KnockOut() { m_actKind = 6; }
+    bool m_pad;
+    int actions = 0;
+};
+
+class CutinFieldTest : public testing::Test {
+protected:
+    CutinFieldTest() {
+        ScreenFade::Init();
+        m_field.Init();
+    }
+    ~CutinFieldTest() override {
+        m_field.Exit();
+        ScreenFade::Exit();
+    }
+    void Start(std::int32_t id, CActCast* caster, CActCast* target = nullptr) {
+        CActCast* targets[1] = {target};
+        m_field.StartCutin(id, caster, nullptr, target != nullptr ? 1 : 0, targets, false, false, false, 0);
+    }
+    // Updates until the running cut-in's caster plays its action (step 4).
+    void RunToPlay() {
+        for (int frame = 0; frame < 6 && m_field.GetStep() != 4; ++frame) {
+            m_field.Update();
+        }
+    }
+    CutinField m_field;
+    std::string m_log;
+};
+
+TEST_F(CutinFieldTest, theEleventhQueuedCutinIsDropped) {
+    std::vector<std::unique_ptr<Performer>> casters;
+    for (int n = 0; n < 11; ++n) {
+        casters.push_back(std::make_unique<Performer>(true));
+        Start(0, casters.back().get());
+    }
+    EXPECT_EQ(m_field.GetQueuedCount(), kCutinQueueCount);
+    EXPECT_FALSE(m_field.IsCaster(casters[10].get()));
+    EXPECT_TRUE(m_field.IsCaster(casters[9].get()));
+}
+
+TEST_F(CutinFieldTest, aCasterKnockedOutOfItsCutinEndsItNextUpdateAndTheWorldComesBack) {
+    Performer caster(true);
+    Performer next(true);
+    platform::os::ScopedDebugSink sink([this](std::string_view line) { m_log.append(line); });
+    Start(7, &caster);
+    Start(0, &next);
+    RunToPlay();
+    ASSERT_EQ(m_field.GetRunningId(), 7);
+    EXPECT_TRUE(caster.IsAction(kCutinActionKind, 7));
+    m_field.Update();
+    EXPECT_EQ(m_field.GetRunningId(), 7) << "still in its cut-in";
+    caster.KnockOut();
+    m_field.Update();
+    EXPECT_EQ(m_field.GetRunningId(), 0) << "the next one takes over in the same frame";
+    EXPECT_NE(m_log.find("CutinField: start 7"), std::string::npos);
+    EXPECT_NE(m_log.find("CutinField: end 7"), std::string::npos);
+    RunToPlay();
+    next.KnockOut();
+    m_field.Update();
+    EXPECT_FALSE(m_field.IsCutin());
+    EXPECT_TRUE(m_field.CanStartCutin());
+}
+
+// While the camera control plays the stream camera the focus follows its distance d, 0, 0, d x 100 + 5,
+// d x 100 + 150; without it the values saved at the start come back.
+TEST_F(CutinFieldTest, theFocusFollowsTheStreamCameraWhileTheCutinPlays) {
+    CCameraCtrl cameras;
+    cameras.Init();
+    cameras.m_StreamCamera.SetEye(Vector4{0.0f, 0.0f, 2.0f, 1.0f});
+    cameras.m_StreamCamera.SetTarget(Vector4{0.0f, 0.0f, 0.0f, 1.0f});
+    SetDofDistances(3.0f, 4.0f, 5.0f, 6.0f);
+    Performer caster(true);
+    Start(7, &caster);
+    RunToPlay();
+    cameras.RequestCamera(CAMERA_KIND_STREAM, false);
+    m_field.Update();
+    EXPECT_FLOAT_EQ(GetDofFocusNear(), 0.0f);
+    EXPECT_FLOAT_EQ(GetDofFocusFar(), 0.0f);
+    EXPECT_FLOAT_EQ(GetDofBlurNear(), 205.0f);
+    EXPECT_FLOAT_EQ(GetDofBlurFar(), 350.0f);
+    cameras.RequestDefaultCamera(false);
+    m_field.Update();
+    EXPECT_FLOAT_EQ(GetDofFocusNear(), 3.0f);
+    EXPECT_FLOAT_EQ(GetDofBlurFar(), 6.0f);
+    cameras.Exit();
+}
+
+TEST_F(CutinFieldTest, aTeamCutinBetweenComputerCharactersPlaysBesideTheMainOne) {
+    Performer player(true);
+    Performer a;
+    Performer b;
+    Start(0, &player);
+    RunToPlay();
+    Start(33, &a, &b);
+    EXPECT_EQ(m_field.GetQueuedCount(), 1) << "the main queue keeps only the running one";
+    EXPECT_EQ(m_field.GetSubState(0), kCutinSubStart);
+    m_field.Update();
+    EXPECT_EQ(m_field.GetSubState(0), kCutinSubPlaying);
+    EXPECT_TRUE(a.IsAction(kCutinActionKind, 33));
+    EXPECT_EQ(m_field.GetRunningId(), 0);
+}
+
+TEST_F(CutinFieldTest, id37ReplacesTheSubEntryHoldingItsPerformer) {
+    Performer c[6];
+    Start(33, &c[0], &c[1]);
+    Start(34, &c[2], &c[3]);
+    Start(35, &c[4], &c[5]);
+    m_field.Update();
+    Start(37, &c[5]);
+    EXPECT_EQ(m_field.GetSubEntry(2).id, 37);
+    EXPECT_EQ(m_field.GetSubState(2), kCutinSubStart);
+    EXPECT_EQ(m_field.GetSubEntry(0).id, 33);
+    EXPECT_EQ(m_field.GetSubEntry(1).id, 34);
+}
+
+TEST_F(CutinFieldTest, aSubEntryWhoseCasterLeavesItsCutinEnds) {
+    Performer c[10];
+    for (int n = 0; n < 5; ++n) {
+        Start(33, &c[2 * n], &c[2 * n + 1]);
+    }
+    m_field.Update();
+    for (int n = 0; n < 5; ++n) {
+        c[2 * n].KnockOut();
+    }
+    m_field.Update();
+    Performer d;
+    Start(36, &d);
+    EXPECT_EQ(m_field.GetSubEntry(0).id, 36) << "the five freed slots take new team cut-ins";
+}
+
+TEST_F(CutinFieldTest, cueNamesOfTheSpecialStartTransformationAndVictory) {
+    CutinEntry entry;
+    CutinCueContext c;
+    c.chara = 7;
+    for (std::uint32_t r = 0; r < 3; ++r) {
+        c.random = r;
+        CutinField::FillCues(entry, 0, c);
+        EXPECT_STREQ(entry.cueNames[0], "pl07_st_se");
+        EXPECT_EQ(std::string(entry.cueNames[1]), "pl07_st_vo_" + std::to_string(r + 1));
+    }
+    c.eventVoices = true;
+    c.random = 5;
+    CutinField::FillCues(entry, 0, c);
+    EXPECT_STREQ(entry.cueNames[1], "pl07_st_vo_6");
+    c = {};
+    c.chara = 11;
+    c.alternateForm = true;
+    CutinField::FillCues(entry, 7, c);
+    EXPECT_STREQ(entry.cueNames[0], "pl11b_tensin_se");
+    EXPECT_EQ(entry.byId[2], 1);
+    EXPECT_EQ(entry.cueIds[2], 0x50040);
+    c.viewer = true;
+    CutinField::FillCues(entry, 7, c);
+    EXPECT_EQ(entry.cueIds[2], -1);
+    c = {};
+    c.chara = 3;
+    c.winKind = 3;
+    CutinField::FillCues(entry, 18, c);
+    EXPECT_STREQ(entry.cueNames[0], "pl03_win_se");
+    EXPECT_STREQ(entry.cueNames[1], "pl03_win_vo_i");
+    c.chara = 95;
+    CutinField::FillCues(entry, 0, c);
+    EXPECT_STREQ(entry.cueNames[0], "bs00_ct_start");
+}
+
+TEST(CutinIds, categoriesAndFreezeKinds) {
+    const struct {
+        std::int32_t id;
+        CUTIN_CATEGORY category;
+        CUTIN_FREEZE freeze;
+    } rows[] = {{0, CUTIN_CATEGORY_IN_PLACE, CUTIN_FREEZE_ALL},    {7, CUTIN_CATEGORY_STAGE, CUTIN_FREEZE_ALL},
+                {9, CUTIN_CATEGORY_IN_PLACE, CUTIN_FREEZE_NONE},   {17, CUTIN_CATEGORY_STAGE_POINT, CUTIN_FREEZE_ALL},
+                {27, CUTIN_CATEGORY_STAGE, CUTIN_FREEZE_ALL},      {34, CUTIN_CATEGORY_TEAM, CUTIN_FREEZE_WITH_PAD},
+                {37, CUTIN_CATEGORY_TEAM, CUTIN_FREEZE_NONE},      {40, CUTIN_CATEGORY_TEAM, CUTIN_FREEZE_WITH_PAD},
+                {45, CUTIN_CATEGORY_IN_PLACE, CUTIN_FREEZE_NONE},  {46, CUTIN_CATEGORY_IN_PLACE, CUTIN_FREEZE_ALL},
+                {160, CUTIN_CATEGORY_IN_PLACE, CUTIN_FREEZE_ALL}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(CutinField::GetCategory(row.id), row.category) << row.id;
+        EXPECT_EQ(CutinField::GetFreezeKind(row.id), row.freeze) << row.id;
+    }
+}
+
+TEST_F(CutinFieldTest, canStartCutinByTheWaitingEntry) {
+    Performer p(true);
+    EXPECT_TRUE(m_field.CanStartCutin());
+    const struct {
+        std::int32_t id;
+        bool expected;
+    } rows[] = {{0, true}, {7, false}, {45, true}, {46, false}};
+    for (const auto& row : rows) {
+        m_field.Init();
+        Start(row.id, &p);
+        EXPECT_EQ(m_field.CanStartCutin(), row.expected) << row.id;
+    }
+}
+
+TEST_F(CutinFieldTest, aDepartingCastLeavesEveryEntryAndList) {
+    Performer caster(true);
+    Performer leaving(true);
+    Performer other(true);
+    Start(0, &caster);
+    RunToPlay();
+    Start(7, &leaving);
+    Start(18, &other, &leaving);
+    EXPECT_TRUE(m_field.RequestCutin(3, &leaving));
+    EXPECT_TRUE(m_field.RequestCutinAfterChangeBg(3, &leaving));
+    EXPECT_TRUE(m_field.RequestChangeBgAfterCutin(4, &leaving));
+    EXPECT_TRUE(m_field.RequestCutin(5, &other));
+    m_field.RemoveCast(&leaving);
+    EXPECT_FALSE(m_field.IsCaster(&leaving));
+    EXPECT_EQ(m_field.GetQueueEntry(1).id, 18);
+    EXPECT_EQ(m_field.GetQueueEntry(1).targets[0], nullptr) << "no longer a target";
+    EXPECT_EQ(m_field.PeekCutinRequest().cast, &other);
+    EXPECT_FALSE(m_field.HasCutinAfterChangeBg());
+    EXPECT_FALSE(m_field.HasChangeBgAfterCutin());
+    EXPECT_EQ(m_field.GetRunningId(), 0) << "the running caster is spared";
+}
+
+TEST_F(CutinFieldTest, requestListsRefuseANullCastDuplicatesAndIdsPast160) {
+    Performer p(true);
+    EXPECT_FALSE(m_field.RequestCutin(0, static_cast<CActCast*>(nullptr)));
+    EXPECT_FALSE(m_field.HasCutinRequest());
+    EXPECT_TRUE(m_field.RequestCutin(0, &p));
+    EXPECT_FALSE(m_field.RequestCutin(0, &p));
+    EXPECT_FALSE(m_field.RequestCutinAfterChangeBg(161, &p));
+    EXPECT_TRUE(m_field.RequestChangeBgAfterCutin(160, &p));
+    EXPECT_EQ(m_field.PeekChangeBgAfterCutin().mark, kCutinMarkChangeBgAfter);
+    std::vector<std::unique_ptr<Performer>> many;
+    for (int n = 0; n < 10; ++n) {
+        many.push_back(std::make_unique<Performer>());
+        m_field.RequestCutin(1, many.back().get());
+    }
+    EXPECT_FALSE(m_field.RequestCutin(2, &p)) << "full";
+}
+
+// Characters start cut-ins from their updates on eight cast jobs at once.
+TEST_F(CutinFieldTest, startsAndQueriesFromEightJobsKeepTheQueueWhole) {
+    std::vector<std::unique_ptr<Performer>> casters;
+    for (int n = 0; n < 8 * 4; ++n) {
+        casters.push_back(std::make_unique<Performer>(true));
+    }
+    std::vector<std::thread> jobs;
+    for (int j = 0; j < 8; ++j) {
+        jobs.emplace_back([this, j, &casters] {
+            for (int k = 0; k < 4; ++k) {
+                Performer* caster = casters[static_cast<std::size_t>(j * 4 + k)].get();
+                Start(0, caster);
+                (void)m_field.IsCutinCast(caster, 0);
+                (void)m_field.RequestCutin(1, caster);
+            }
+        });
+    }
+    for (std::thread& job : jobs) {
+        job.join();
+    }
+    EXPECT_EQ(m_field.GetQueuedCount(), kCutinQueueCount);
+    int queued = 0;
+    for (const auto& caster : casters) {
+        queued += m_field.IsCaster(caster.get()) ? 1 : 0;
+    }
+    EXPECT_EQ(queued, kCutinQueueCount);
+}
+
+} // namespace
+
+namespace {
+
+// The scene's field: published while the stage lives, stepped by the stage's update, and a queued
+// request takes play into phase 15 and back.
+TEST(CutinInScene, theStageStepsItsFieldAndAQueuedRequestPassesThroughPhase15) {
+    MemoryCtrl::Init();
+    ScreenFade::Init();
+    GetPlayWork() = PlayWork{};
+    CMissionCtrl::Init();
+    const std::vector<std::uint8_t> block = BindPlainMission();
+    IdleStageFiles files;
+    Vyxlib::CTask host;
+    {
+        auto scene = std::make_unique<CGameActionScene>();
+        scene->SetStageFiles(&files);
+        scene->Init();
+        CutinField& field = scene->Work().cutinField;
+        EXPECT_EQ(CutinField::GetActive(), &field);
+        EXPECT_EQ(GetPlayerCutinField(), &field);
+        scene->SetPhase(PLAY_PHASE_UPDATE);
+        Performer caster(true);
+        field.StartCutin(7, &caster, nullptr, 0, nullptr, false, false, false, 0);
+        for (int frame = 0; frame < 5; ++frame) {
+            scene->Update(&host);
+        }
+        EXPECT_TRUE(caster.IsAction(kCutinActionKind, 7));
+        caster.KnockOut();
+        scene->Update(&host);
+        EXPECT_FALSE(field.IsCutin());
+        EXPECT_TRUE(field.RequestCutin(1, &caster));
+        scene->Update(&host);
+        EXPECT_EQ(scene->GetPhase(), PLAY_PHASE_CUTIN);
+        scene->Update(&host);
+        scene->Update(&host);
+        scene->Update(&host);
+        EXPECT_EQ(scene->GetPhase(), PLAY_PHASE_UPDATE);
+        EXPECT_FALSE(field.HasCutinRequest());
+        scene->Exit();
+    }
+    EXPECT_EQ(CutinField::GetActive(), nullptr);
+    CMissionCtrl::Exit();
+    ScreenFade::Exit();
+    MemoryCtrl::Exit();
+}
+
+} // namespace
+
+namespace {
+
+// The local player, whose actions the test sets.
+class OpeningPlayer : public CActPlayable {
+public:
+    OpeningPlayer() {
+        ResetData();
+        SetActive(1);
+    }
+    ~OpeningPlayer() override { Exit(); }
+    void SetAction(std::int32_t kind, std::int32_t number) override {
+        m_actKind = kind;
+        m_actNo = number;
+    }
+};
+OpeningPlayer* g_opening = nullptr;
+
+// Play opens with the player's cut-in 0, logged at its start and end, and goes on once it has ended.
+TEST(CutinInScene, playOpensWithThePlayersCutin0) {
+    MemoryCtrl::Init();
+    ScreenFade::Init();
+    GetPlayWork() = PlayWork{};
+    CMissionCtrl::Init();
+    const std::vector<std::uint8_t> block = BindPlainMission();
+    std::string log;
+    {
+        const platform::os::ScopedDebugSink sink([&log](std::string_view line) { log.append(line); });
+        IdleStageFiles files;
+        Vyxlib::CTask host;
+        OpeningPlayer player;
+        g_opening = &player;
+        SetPlayerSource([](std::int32_t i) -> CActPlayable* { return i == 0 ? g_opening : nullptr; });
+        auto scene = std::make_unique<CGameActionScene>();
+        scene->SetStageFiles(&files);
+        scene->Init();
+        scene->SetPhase(PLAY_PHASE_STAGE_INTRO);
+        scene->SetPhase(PLAY_PHASE_START);
+        for (int frame = 0; frame < 6; ++frame) {
+            scene->Update(&host);
+        }
+        EXPECT_EQ(scene->Work().cutinField.GetRunningId(), 0);
+        EXPECT_TRUE(player.IsAction(kCutinActionKind, 0));
+        EXPECT_EQ(scene->GetPhase(), PLAY_PHASE_START);
+        player.SetAction(kActStand, 0);
+        for (int frame = 0; frame < 3; ++frame) {
+            scene->Update(&host);
+        }
+        EXPECT_EQ(scene->GetPhase(), PLAY_PHASE_EVENT_START);
+        scene->Exit();
+        SetPlayerSource(nullptr);
+        g_opening = nullptr;
+    }
+    EXPECT_NE(log.find("CutinField: start 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("CutinField: end 0"), std::string::npos) << log;
+    CMissionCtrl::Exit();
+    ScreenFade::Exit();
+    MemoryCtrl::Exit();
+}
+
+} // namespace
+
+namespace {
+
+class TransformingPlayer : public OpeningPlayer {
+public:
+    void SetTransformed() { m_stateBits |= 1u << 17; }
+};
+TransformingPlayer* g_transforming = nullptr;
+
+class TransformOpening : public testing::Test {
+protected:
+    TransformOpening() {
+        MemoryCtrl::Init();
+        ScreenFade::Init();
+        GetPlayWork() = PlayWork{};
+        CMissionCtrl::Init();
+        m_block = BindPlainMission();
+        g_transforming = &m_player;
+        SetPlayerSource([](std::int32_t i) -> CActPlayable* { return i == 0 ? g_transforming : nullptr; });
+        m_scene->SetStageFiles(&m_files);
+        m_scene->Init();
+        m_scene->SetPhase(PLAY_PHASE_WAIT_CHARA);
+    }
+    ~TransformOpening() override {
+        m_scene->Exit();
+        m_scene.reset();
+        SetPlayerSource(nullptr);
+        g_transforming = nullptr;
+        CMissionCtrl::Exit();
+        ScreenFade::Exit();
+        MemoryCtrl::Exit();
+    }
+    // Frames (with the common task's fade step) until the phase is `phase`; -1 past the cap.
+    template <class Each> int FramesTo(std::int32_t phase, int cap, Each each) {
+        for (int frame = 0; frame < cap; ++frame) {
+            each();
+            m_scene->Update(&m_host);
+            ScreenFade::Update(1.0f);
+            if (m_scene->GetPhase() == phase) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+    std::vector<std::uint8_t> m_block;
+    IdleStageFiles m_files;
+    Vyxlib::CTask m_host;
+    TransformingPlayer m_player;
+    std::unique_ptr<CGameActionScene> m_scene = std::make_unique<CGameActionScene>();
+};
+
+TEST_F(TransformOpening, aPlayerThatNeverGetsReadyStartsAfter600Frames) {
+    const int frames = FramesTo(PLAY_PHASE_START, 800, [] {});
+    EXPECT_GE(frames, 600);
+    EXPECT_LE(frames, 640);
+    EXPECT_TRUE(m_player.IsAction(kActScript, 26));
+}
+
+TEST_F(TransformOpening, theTransformationInPlayIsBoundedAsWell) {
+    m_scene->SetPhase(PLAY_PHASE_PLAYER_EVENT);
+    const int frames = FramesTo(PLAY_PHASE_UPDATE, 800, [] {});
+    EXPECT_GE(frames, 600);
+    EXPECT_LE(frames, 640);
+}
+
+TEST_F(TransformOpening, aReadyPlayerTransformsAndStarts) {
+    const int frames = FramesTo(PLAY_PHASE_START, 800, [this] {
+        if (m_player.IsAction(kActScript, 26)) {
+            m_player.SetAction(kActScript, 27);
+            m_player.SetTransformed();
+        }
+    });
+    EXPECT_GE(frames, 0);
+    EXPECT_LT(frames, 100);
+    EXPECT_TRUE(m_player.IsAction(kActScript, 28));
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// The background change around a cut-in: behind the second wipe the field moves to the new stage
+// number with no stage update from the covered frame to the new field's set-up (nothing registered,
+// nothing drawn, no sync hand-over), the old stage files freed except for stage ids from 131; the same
+// stage number skips the rebuild; both orders of cut-in and change, as phases and on a caller's counter.
+#include "Engine/Effect/ScreenFade.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Global/MissionCtrl.h"
+#include "Game/Scene/GameActionScene.h"
+#include "Game/Scene/StageFiles.h"
+#include "Source_Dx11/System/Task.h"
+#include "tests/support/IdleStageFiles.h"
+#include "tests/support/PlainMission.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class ChangeFiles : public IdleStageFiles {
+public:
+    bool IsLoadEnd() override { return busyPolls <= 0 || --busyPolls < 0; }
+    void FreeData(FileId id) override { freed.push_back(id); }
+    bool Freed(FileId id) const { return std::find(freed.begin(), freed.end(), id) != freed.end(); }
+    int busyPolls = 0;
+    std::vector<FileId> freed;
+};
+
+// Counts the stage's updates (the characters' step of each UpdateObjects).
+class CountingScene : public CGameActionScene {
+public:
+    void UpdateCharacters(Vyxlib::CCamera*) override { ++updates; }
+    int updates = 0;
+};
+
+int g_wipes = 0;
+bool g_covering = false;
+
+class StageChange : public testing::Test {
+protected:
+    StageChange() {
+        MemoryCtrl::Init();
+        ScreenFade::Init();
+        GetPlayWork() = PlayWork{};
+        CMissionCtrl::Init();
+        m_block = BindPlainMission();
+        g_wipes = 0;
+        g_covering = false;
+        ActionStageUiHooks hooks;
+        hooks.openWipe2 = [] { ++g_wipes; };
+        hooks.isWipeCovering = [] { return g_covering; };
+        SetActionStageUiHooks(hooks);
+        m_scene->SetStageFiles(&m_files);
+        m_scene->Init();
+        m_host.m_sync = 1;
+    }
+    ~StageChange() override {
+        m_scene->Exit();
+        m_scene.reset();
+        SetActionStageUiHooks({});
+        CMissionCtrl::Exit();
+        ScreenFade::Exit();
+        MemoryCtrl::Exit();
+    }
+    // Frames until the phase is back in play; -1 past the cap.
+    int RunToPlay(int cap) {
+        for (int frame = 0; frame < cap; ++frame) {
+            m_scene->Update(&m_host);
+            if (m_scene->GetPhase() == PLAY_PHASE_UPDATE) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+
+    std::vector<std::uint8_t> m_block;
+    ChangeFiles m_files;
+    Vyxlib::CTask m_host;
+    std::unique_ptr<CountingScene> m_scene = std::make_unique<CountingScene>();
+};
+
+TEST_F(StageChange, behindTheWipeTheFieldMovesWithNoUpdateUntilItsSetUp) {
+    CutinField& cutins = m_scene->Work().cutinField;
+    cutins.SetChangeBgStage(2);
+    m_scene->SetPhase(PLAY_PHASE_CUTIN_AFTER_CHANGE_BG);
+    m_scene->Update(&m_host); // start
+    m_scene->Update(&m_host); // wipe
+    EXPECT_EQ(g_wipes, 1);
+    m_scene->Update(&m_host); // waits for the wipe, updating
+    const int before = m_scene->updates;
+    EXPECT_EQ(before, 3);
+    g_covering = true;
+    m_files.busyPolls = 20;
+    m_scene->Update(&m_host); // covered: sync off
+    EXPECT_EQ(m_host.m_sync, 0);
+    for (int frame = 0; frame < 22; ++frame) {
+        m_scene->Update(&m_host);
+        EXPECT_NE(m_scene->GetSceneFlags() & kSceneRebuilding, 0u) << frame;
+        EXPECT_EQ(m_scene->updates, before) << frame;
+    }
+    EXPECT_GE(RunToPlay(10), 0);
+    EXPECT_EQ(m_host.m_sync, 1);
+    EXPECT_EQ(m_scene->GetSceneFlags() & kSceneRebuilding, 0u);
+    EXPECT_EQ(GetPlayWork().stageNumber, 2);
+    EXPECT_TRUE(m_files.Freed(StageFileA(0)));
+    EXPECT_TRUE(m_files.Freed(StageFileC(0)));
+}
+
+TEST_F(StageChange, theSameStageNumberSkipsTheRebuild) {
+    m_scene->Work().cutinField.SetChangeBgStage(0);
+    g_covering = true;
+    m_scene->SetPhase(PLAY_PHASE_CUTIN_AFTER_CHANGE_BG);
+    EXPECT_GE(RunToPlay(20), 0);
+    EXPECT_EQ(GetPlayWork().stageNumber, 0);
+    EXPECT_TRUE(m_files.freed.empty());
+}
+
+TEST_F(StageChange, stageIdsFrom131KeepTheirFiles) {
+    GetPlayWork().stageId = 131;
+    m_scene->Work().cutinField.SetChangeBgStage(3);
+    g_covering = true;
+    m_scene->SetPhase(PLAY_PHASE_CHANGE_BG_AFTER_CUTIN);
+    EXPECT_GE(RunToPlay(30), 0);
+    EXPECT_EQ(GetPlayWork().stageNumber, 3);
+    EXPECT_TRUE(m_files.freed.empty());
+}
+
+TEST_F(StageChange, aQueuedChangeAfterTheCutinPlaysTheCutinFirstOnTheCallersCounter) {
+    CActCast cast;
+    CutinField& cutins = m_scene->Work().cutinField;
+    ASSERT_TRUE(cutins.RequestChangeBgAfterCutin(50, &cast));
+    cutins.SetChangeBgStage(1);
+    g_covering = true;
+    std::uint32_t step = 0;
+    EXPECT_FALSE(m_scene->FuncChangeBgAfterCutin(&m_host, &step));
+    EXPECT_FALSE(m_scene->FuncChangeBgAfterCutin(&m_host, &step));
+    EXPECT_FALSE(cutins.HasChangeBgAfterCutin()) << "the cut-in went first";
+    EXPECT_EQ(g_wipes, 0);
+    bool done = false;
+    for (int frame = 0; frame < 20 && !done; ++frame) {
+        done = m_scene->FuncChangeBgAfterCutin(&m_host, &step);
+    }
+    EXPECT_TRUE(done);
+    EXPECT_EQ(g_wipes, 1);
+    EXPECT_EQ(GetPlayWork().stageNumber, 1);
+}
+
+TEST_F(StageChange, aQueuedCutinAfterTheChangeLeavesPlayForPhase17) {
+    CActCast cast;
+    ASSERT_TRUE(m_scene->Work().cutinField.RequestCutinAfterChangeBg(50, &cast));
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    m_scene->Update(&m_host);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_CUTIN_AFTER_CHANGE_BG);
+    g_covering = true;
+    EXPECT_GE(RunToPlay(20), 0);
+    EXPECT_FALSE(m_scene->Work().cutinField.HasCutinAfterChangeBg());
+}
+
+} // namespace

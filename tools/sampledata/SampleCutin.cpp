@@ -1,0 +1,75 @@
+#include "tools/sampledata/SampleCutin.h"
+
+#include "Source_Dx11/Io/BinBlock.h"
+#include "tools/datakit/ByteWriter.h"
+#include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/RuvWriter.h"
+#include "tools/datakit/SystemTextWriter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace sampledata {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// The flight's eye at progress t: a quarter and a half turn round the stage's centre, coming down and in
+// to the view from behind the start point.
+void FlightEye(float t, float eye[3]) {
+    const float s = t * t * (3.0f - 2.0f * t);
+    const float angle = kPi * (0.75f + 0.75f * s);
+    const float radius = 24.0f - 8.0f * s;
+    eye[0] = radius * std::cos(angle);
+    eye[1] = 14.0f - 8.0f * s;
+    eye[2] = radius * std::sin(angle);
+}
+
+datakit::Bytes IntroFlightBytes() {
+    datakit::RuvMotionDesc desc;
+    desc.frameCount = kSampleIntroFrames;
+    desc.camera = datakit::KazCameraDesc{};
+    desc.camera->values[0] = 16.0f / 9.0f;
+    desc.joints.push_back({"camera", {}});
+    desc.joints.push_back({"target", {}});
+    for (std::uint16_t f = 0; f <= kSampleIntroFrames; f += 4) {
+        const float t = static_cast<float>(f) / static_cast<float>(kSampleIntroFrames);
+        float eye[3];
+        FlightEye(t, eye);
+        for (std::size_t i = 0; i < 3; ++i) {
+            desc.joints[0].curves[i].keys.push_back({f, eye[i]});
+        }
+        desc.joints[1].curves[1].keys.push_back({f, 1.5f * (1.0f - t)});
+    }
+    return datakit::RuvBytes(desc);
+}
+
+} // namespace
+
+datakit::Bytes SampleIntroBlock() {
+    return datakit::TypedBlock(Vyxlib::kBinKaz, {"st_intro_common"}, {IntroFlightBytes()});
+}
+
+void AddSampleIntroTexts(datakit::SystemTextFileWriter& file) {
+    file.Table(4).Set(0, "Courtyard drill");
+    file.Table(5).Set(131, "Bring down every opponent before the time runs out.");
+    file.Table(0).Set(1270, "<A>: start");
+    file.Table(0).Set(1271, "The fight starts at once.");
+    file.Table(0).Set(1272, "Mission briefing");
+    file.Table(0).Set(1273, "<A>: skip the flight");
+    file.Table(0).Set(1274, "<LB> + <RB>: transform");
+}
+
+bool WriteSampleCutin(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
+    const std::string name = "stage/st_intro_common.bin";
+    if (!names.Add(kSampleIntroFile, {name, 0, 255, 0}) ||
+        !datakit::WriteFileBytes(gameData / name, SampleIntroBlock())) {
+        std::fprintf(stderr, "sampledata: cannot write %s\n", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace sampledata
