@@ -57,7 +57,17 @@ std::uint16_t AmbienceField() {
     return value;
 }
 
+EnvSoundSource g_source;
+
 } // namespace
+
+void SetEnvSoundSource(const EnvSoundSource& source) {
+    g_source = source;
+}
+
+const EnvSoundSource& GetEnvSoundSource() {
+    return g_source;
+}
 
 std::int32_t CEnvSoundCtrl::GetFreeEntry() const {
     for (std::int32_t i = 0; i < kEntryCount; ++i) {

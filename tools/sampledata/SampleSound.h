@@ -22,6 +22,10 @@ inline constexpr const char* kSampleRoomMusicCue = "bank004_000";
 // Every sample voice's caption: the line it speaks, in its speaker's table of the common texts.
 void AddSampleVoiceCaptions(datakit::SystemTextFileWriter& common);
 
+// Sub-sections 6 to 8 of the message file 14061: the talk subtitles (the story's messages come first;
+// short lists are padded with empty sub-sections).
+void AppendSampleTalkSubtitles(std::vector<datakit::Bytes>& sections);
+
 // The resident and start-up files whose blocks the sound data gives.
 bool IsSampleSoundFile(std::int32_t id);
 datakit::Bytes SampleSoundBlock(std::int32_t id);
