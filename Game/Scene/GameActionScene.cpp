@@ -139,6 +139,10 @@ void CGameActionScene::Init() {
     w.cameraCtrl.SetCastRegistry(&w.castThreadCtrl);
     // 6: an empty placement until load step 1 binds the stage's.
     w.placement.Init();
+    w.eventCtrl.Init();
+    m_EventLinks.Bind(&w.fieldCtrl, m_Hud, &m_SceneFlags);
+    w.eventCtrl.SetStage(&m_EventLinks);
+    w.eventCtrl.SetCastRegistry(&w.castThreadCtrl);
     // 9: the post effect starts cleared, on no camera.
     w.postEffect.ResetPreset();
     // 10: story mode's event player, when story mode registered one.
@@ -183,8 +187,9 @@ void CGameActionScene::Exit() {
         Vyxlib::SetGameSpeed(1.0f);
     }
     ExitStageSound();
-    // 3.
+    // 3: the host stopped drawing the scene a frame before it exits, so the barrier pieces may go.
     FreeLoad();
+    w.eventCtrl.Exit();
     w.placement.Release();
     // 5.
     m_Hud->Release();
@@ -243,6 +248,7 @@ void CGameActionScene::UpdateObjects() {
     // 3.
     w.fieldCtrl.Update(1.0f);
     w.hitStopCtrl.Update(ScaledFactor());
+    w.eventCtrl.Update();
     w.talk.Update();
     if (m_eventPlayer != nullptr) {
         m_eventPlayer->Update(dt);
@@ -549,6 +555,21 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     m_Work.fieldCtrl.Load(fieldBlock, fieldBlock != nullptr ? fieldSize : 0);
     // 3: the effect heap.
     AllocExtraBlock(0, kEffectHeapSize, "effect heap");
+    // 6: the area events of the stage's first area.
+    if (GetPlayWork().stageId < 603) {
+        EventSetUp events;
+        events.placement = &m_Work.placement;
+        events.stage = &m_EventLinks;
+        events.field = m_Work.fieldCtrl.GetCurrent();
+        // The mission flow keeps no stage index yet: a mission starts in its first area.
+        events.stageIndex = 0;
+        events.stageNumber = GetPlayWork().stageNumber;
+        m_Work.eventCtrl.SetUp(events);
+        m_Work.eventCtrl.ClearFlags(kEvMainPlay);
+        if ((GetSceneFlags() & kSceneTriggerFound) != 0) {
+            m_Work.eventCtrl.RemoveGoalMarkers();
+        }
+    }
     // 8.
     CreatePlayer();
     SetupFieldEffectTable(true);
@@ -768,6 +789,11 @@ bool CGameActionScene::CheckMissionEventTrigger() {
 
 void CGameActionScene::SetTrainingMode(bool on) {
     m_TrainingMode = on ? 1 : 0;
+    if (on) {
+        m_Work.eventCtrl.SetFlags(kEvAppearBlocked);
+    } else {
+        m_Work.eventCtrl.ClearFlags(kEvAppearBlocked);
+    }
 }
 
 void CGameActionScene::SetPhase(std::int32_t phase) {
@@ -829,7 +855,9 @@ bool CGameActionScene::SceneRestart(Vyxlib::CTask*) {
 }
 
 bool CGameActionScene::SceneEventStart(Vyxlib::CTask*) {
+    m_Work.eventCtrl.SetMainPlay();
     if (IsPlainStoryMission()) {
+        m_Work.eventCtrl.SetupFieldSwitches();
         m_Hud->EnableActionUi();
         RequestDefaultCamera();
         ChangePhase(PLAY_PHASE_UPDATE);
@@ -844,6 +872,7 @@ bool CGameActionScene::SceneEventStart(Vyxlib::CTask*) {
 
 bool CGameActionScene::SceneHudOn(Vyxlib::CTask*) {
     UpdateObjects();
+    m_Work.eventCtrl.SetupFieldSwitches();
     m_Hud->EnableActionUi();
     m_Hud->SetVisiblePreset(0);
     if (GetPlayWork().entryMode != 1) {

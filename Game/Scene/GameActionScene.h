@@ -12,10 +12,12 @@
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "Game/Obj/Event/EventCtrl.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
 #include "Game/Scene/FieldCtrl.h"
+#include "Game/Scene/StageEventLinks.h"
 #include "Game/Sound/ActTalkManager.h"
 #include "Game/Sound/EnvSoundCtrl.h"
 #include "GameRender/GamePostEffect.h"
@@ -81,6 +83,7 @@ struct CGameSceneWork {
     CGamePostEffect postEffect;
     CEnvSoundCtrl envSound;
     CActTalkManager talk;
+    CEventCtrl eventCtrl;
 };
 
 // What a frame's loads, sounds and requests a scene made: the cut-in sets and files of its load, so
@@ -295,6 +298,7 @@ protected:
 
     CGameSceneWork m_Work;
     IActionHud* m_Hud = CreateActionHud();
+    CStageEventLinks m_EventLinks;
     IStageFiles* m_files = &GetDefaultStageFiles();
     IMissionEventPlayer* m_eventPlayer = nullptr;
     const CShaderParamBinBank* m_ShaderBank = nullptr;

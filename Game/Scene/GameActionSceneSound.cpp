@@ -14,6 +14,7 @@ using CriLib::CSound;
 constexpr std::int32_t kBossLoopMusic = 39;
 constexpr std::int32_t kHalfLoopMusic = 41;
 constexpr std::int32_t kMusicPlayer = 2;
+constexpr std::int32_t kEnvSoundAreaKind = 16;
 
 } // namespace
 
@@ -57,10 +58,19 @@ void CGameActionScene::ExitStageSound() {
 }
 
 void CGameActionScene::SetupEnvSound() {
+    // The stage's kind-16 points: the sound number, positional and chain flags are their 9th to 11th
+    // fields.
+    StageAreaInfo areas[CEnvSoundCtrl::kPointCap];
+    const std::int32_t count =
+        m_Work.eventCtrl.ListStageAreas(kEnvSoundAreaKind, areas, CEnvSoundCtrl::kPointCap);
     EnvSoundPoint points[CEnvSoundCtrl::kPointCap];
-    const EnvSoundSource& source = GetEnvSoundSource();
-    const std::int32_t count = source.points != nullptr ? source.points(points, CEnvSoundCtrl::kPointCap) : 0;
-    m_Work.envSound.Setup(points, count);
+    std::int32_t n = 0;
+    for (std::int32_t i = 0; i < count && i < CEnvSoundCtrl::kPointCap; ++i) {
+        const StageAreaInfo& area = areas[i];
+        points[n++] = {static_cast<std::uint16_t>(area.fields[8]), static_cast<std::uint16_t>(area.fields[9]),
+                       static_cast<std::uint16_t>(area.fields[10]), area.pos};
+    }
+    m_Work.envSound.Setup(points, n);
 }
 
 void CGameActionScene::UpdateFrameSound() {

@@ -57,17 +57,7 @@ std::uint16_t AmbienceField() {
     return value;
 }
 
-EnvSoundSource g_source;
-
 } // namespace
-
-void SetEnvSoundSource(const EnvSoundSource& source) {
-    g_source = source;
-}
-
-const EnvSoundSource& GetEnvSoundSource() {
-    return g_source;
-}
 
 std::int32_t CEnvSoundCtrl::GetFreeEntry() const {
     for (std::int32_t i = 0; i < kEntryCount; ++i) {
@@ -196,6 +186,9 @@ void CEnvSoundCtrl::Setup(const EnvSoundPoint* points, std::int32_t count) {
             m_entries[slot] = {handle, 1, 0, 0};
         }
     }
+    const std::int32_t used = static_cast<std::int32_t>(std::count_if(
+        std::begin(m_entries), std::end(m_entries), [](const Entry& e) { return e.handle >= 0; }));
+    DebugPrint("CEnvSoundCtrl::Setup: %d sounds from %d points\n", used, m_pointCount);
 }
 
 void CEnvSoundCtrl::Update() {

@@ -18,14 +18,6 @@ struct EnvSoundPoint {
     Vector4 position{};
 };
 
-// Where the stage's kind-16 points come from: the area events register it; unset, a stage has none.
-struct EnvSoundSource {
-    // Fills at most `cap` points in record order; the count.
-    std::int32_t (*points)(EnvSoundPoint* out, std::int32_t cap) = nullptr;
-};
-void SetEnvSoundSource(const EnvSoundSource& source);
-const EnvSoundSource& GetEnvSoundSource();
-
 class CEnvSoundCtrl {
 public:
     static constexpr std::int32_t kEntryCount = 4;

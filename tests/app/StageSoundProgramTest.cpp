@@ -1,6 +1,6 @@
 // The stage's sound on the program with the sample data, through the real frame loop: scene 12's
-// start picks character 0's stage music, the battle-start talk ducks the music to 0.7 while its lines
-// play and restores it after. The music is heard in the kit's output, picked out by its own pitch
+// start picks character 0's stage music and sets up the environment sound from the stage's points, the
+// battle-start talk ducks the music to 0.7 while its lines play and restores it after. The music is heard in the kit's output, picked out by its own pitch
 // under the voices.
 #include "Game/Sound/ActTalkManager.h"
 #include "app/AppMain.h"
@@ -108,6 +108,9 @@ TEST_F(StageSoundProgram, theStageMusicIsDuckedToSevenTenthsWhileTheTalkPlaysAnd
         }
     }
     AppExit();
+    // The stage's kind-16 points: a two-point chain and a plain point play beside the default
+    // ambience; the area events' point of sound 0 has no cue in bank 2 and plays nothing.
+    EXPECT_TRUE(Logged("CEnvSoundCtrl::Setup: 3 sounds from 4 points")) << m_log;
     ASSERT_GT(full, 0.0f);
     EXPECT_NEAR(lowest / full, 0.7f, 1e-3f) << "the music category is ducked to 0.7 of the option level";
     EXPECT_TRUE(restored) << m_log;

@@ -188,6 +188,17 @@ Bytes PlacementWriter::Build() const {
     return file.Build();
 }
 
+EventPlacement SquareEvent(std::int16_t type, std::int16_t release, float x, float z, float size) {
+    EventPlacement e;
+    e.eventType = type;
+    e.eventRelease = release;
+    e.head.pos = {x, 0.0f, z};
+    e.width = size;
+    e.depth = size;
+    e.key = -1;
+    return e;
+}
+
 Bytes PlacementWriter::BuildFile() const {
     return RawBlock(Build());
 }

@@ -66,6 +66,9 @@ struct EventPlacement {
     float depth = 0.0f;
 };
 
+// An event of `type` over a `size` x `size` square on the ground at (x, 0, z), no key.
+EventPlacement SquareEvent(std::int16_t type, std::int16_t release, float x, float z, float size);
+
 struct ItemPlacement {
     PlacementHead head;
     std::int16_t item = 0;

@@ -32,6 +32,7 @@
 #include "tools/sampledata/SampleMovies.h"
 #include "tools/sampledata/SampleSchoolUi.h"
 #include "tools/sampledata/SampleStage.h"
+#include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleStory.h"
 
 #include <algorithm>
@@ -353,6 +354,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleStage(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleAreas(gameData, names)) {
         return false;
     }
     if (!WriteSampleSound(gameData, names)) {

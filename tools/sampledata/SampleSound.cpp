@@ -1,7 +1,9 @@
 #include "tools/sampledata/SampleSound.h"
 
 #include "tools/datakit/ByteWriter.h"
+#include "tools/datakit/PlacementWriter.h"
 #include "tools/datakit/SoundWriter.h"
+#include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/TalkFileWriter.h"
 
@@ -400,6 +402,18 @@ Bytes TalkBlock(std::int32_t id) {
 }
 
 } // namespace
+
+void AddSampleSoundPoints(datakit::StageFileWriter& writer) {
+    // Ambience 1 follows a two-point chain along the stage's near side; ambience 3 plays plainly.
+    for (const float x : {-10.0f, 10.0f}) {
+        datakit::EventPlacement point = datakit::SquareEvent(16, 0, x, -12.0f, 2.0f);
+        point.values = {1, 1, 1};
+        writer.AddEvent(point);
+    }
+    datakit::EventPlacement plain = datakit::SquareEvent(16, 0, 0.0f, 0.0f, 2.0f);
+    plain.values = {3, 0, 0};
+    writer.AddEvent(plain);
+}
 
 void AppendSampleTalkSubtitles(std::vector<Bytes>& sections) {
     std::vector<datakit::TalkSubtitleSpec> subtitles;

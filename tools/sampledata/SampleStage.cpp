@@ -8,6 +8,8 @@
 #include "tools/datakit/PlacementWriter.h"
 #include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/TouchTableWriter.h"
+#include "tools/sampledata/SampleAreas.h"
+#include "tools/sampledata/SampleSound.h"
 
 #include <cstdio>
 
@@ -127,6 +129,8 @@ Bytes StageFile() {
     area.width = 10.0f;
     area.depth = 10.0f;
     writer.AddEvent(area);
+    AddSampleStageAreas(writer);
+    AddSampleSoundPoints(writer);
     auto point = [](float x, float z) {
         datakit::PathPointDesc p;
         p.pos = {x, 0.0f, z};
@@ -161,6 +165,7 @@ Bytes StagePlacementFile() {
     goal.width = 6.0f;
     goal.depth = 6.0f;
     writer.AddEvent(3, 0, goal);
+    AddSampleAreaRecords(writer);
     return writer.BuildFile();
 }
 

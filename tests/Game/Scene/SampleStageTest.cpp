@@ -69,10 +69,11 @@ TEST_F(SampleStage, placementAndPathsBind) {
     placement.CollectKinds(kinds, 0);
     EXPECT_EQ(kinds[0], 70);
     EXPECT_EQ(kinds[1], 83);
-    EXPECT_EQ(kinds[2], -1);
-    EXPECT_EQ(placement.GetRecordNum(0, 0), 3);
+    EXPECT_EQ(kinds[2], 72) << "area 0's fight adds its scout";
+    EXPECT_EQ(kinds[3], -1);
+    EXPECT_EQ(placement.GetRecordNum(0, 0), 6);
     EXPECT_EQ(placement.GetRecordNum(1, 0), 1);
-    EXPECT_EQ(placement.GetRecordNum(3, 0), 1);
+    EXPECT_EQ(placement.GetRecordNum(3, 0), 9);
     placement.Release();
 }
 

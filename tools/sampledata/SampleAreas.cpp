@@ -1,0 +1,119 @@
+#include "tools/sampledata/SampleAreas.h"
+
+#include "tools/datakit/ByteWriter.h"
+#include "tools/datakit/ModelPackWriter.h"
+
+#include <cstdio>
+
+namespace sampledata {
+namespace {
+
+datakit::EventPlacement Area(std::int16_t type, std::int16_t release, float x, float z, float size) {
+    return datakit::SquareEvent(type, release, x, z, size);
+}
+
+datakit::EventPlacement Wall(std::int16_t number, float x, float z, float yaw, float width, float height) {
+    datakit::EventPlacement e = Area(30, 0, x, z, width);
+    e.groupId = number;
+    e.head.rot = {0.0f, yaw, 0.0f};
+    e.head.scale = {1.0f, height, 1.0f};
+    e.depth = 1.0f;
+    return e;
+}
+
+} // namespace
+
+void AddSampleAreaRecords(datakit::PlacementWriter& writer) {
+    // The fight: three soldiers and two brutes scattered over a circle, and one scout of its own.
+    datakit::GroupPlacement group;
+    group.head.pos = {0.0f, 0.0f, kAreaFightZ + 2.0f};
+    group.groupId = kAreaFightGroup;
+    group.areaSize = {3, 0};
+    group.members[0] = {70, 3};
+    group.members[1] = {83, 2};
+    writer.AddGroup(0, 0, group);
+    datakit::EnemyPlacement scout;
+    scout.head.kind = 72;
+    scout.head.pos = {3.0f, 0.0f, kAreaFightZ + 3.0f};
+    scout.groupId = kAreaFightGroup;
+    writer.AddEnemy(0, 0, scout);
+    // A second group that only a trigger brings in.
+    datakit::EnemyPlacement reserve;
+    reserve.head.kind = 70;
+    reserve.head.pos = {-3.0f, 0.0f, kAreaFightZ + 3.0f};
+    reserve.groupId = 2;
+    writer.AddEnemy(0, 0, reserve);
+
+    datakit::EventPlacement fight = Area(18, -1, 0.0f, kAreaFightZ, kAreaFightSize);
+    fight.groupId = kAreaFightGroup;
+    writer.AddEvent(3, 0, fight);
+    datakit::EventPlacement walls = Area(19, 1, 0.0f, kAreaFightZ, kAreaFightSize);
+    walls.groupId = kAreaFightGroup;
+    walls.barrierId = {0, 1, -1, -1};
+    writer.AddEvent(3, 0, walls);
+    datakit::EventPlacement music = Area(60, 0, 0.0f, kAreaFightZ, kAreaFightSize);
+    music.values = {3, 0, 0};
+    writer.AddEvent(3, 0, music);
+    writer.AddEvent(3, 0, Area(35, 0, 0.0f, 4.0f, 4.0f));
+    // The camera turns towards the fight (the group event, slot 1 of the area's list) as the player
+    // leaves the start.
+    datakit::EventPlacement camera = Area(34, 0, 0.0f, 6.0f, 4.0f);
+    camera.values = {1, 30, 0};
+    writer.AddEvent(3, 0, camera);
+    datakit::EventPlacement trigger = Area(22, 3, -8.0f, kAreaFightZ, 4.0f);
+    trigger.groupId = 2;
+    trigger.values = {0, 1, 0};
+    writer.AddEvent(3, 0, trigger);
+    // A wind source blowing towards its target across the area.
+    datakit::EventPlacement source = Area(11, 0, -15.0f, 0.0f, 2.0f);
+    source.groupId = 5;
+    source.head.scale = {4.0f, 2.0f, 3.0f};
+    writer.AddEvent(3, 0, source);
+    datakit::EventPlacement target = Area(12, 0, 15.0f, 0.0f, 2.0f);
+    target.groupId = 5;
+    writer.AddEvent(3, 0, target);
+}
+
+void AddSampleStageAreas(datakit::StageFileWriter& writer) {
+    datakit::EventPlacement start = Area(2, 0, 0.0f, -6.0f, 2.0f);
+    writer.AddEvent(start);
+    // Wall 0 closes the fight's far side; wall 1 stands tall across its left.
+    writer.AddEvent(Wall(0, 0.0f, kAreaFightZ + 5.0f, 0.0f, 30.0f, 20.0f));
+    writer.AddEvent(Wall(1, -6.0f, kAreaFightZ, 1.5707964f, 14.0f, 45.0f));
+    datakit::EventPlacement sound = Area(16, 0, 10.0f, -10.0f, 2.0f);
+    sound.values = {0, 0, 0};
+    writer.AddEvent(sound);
+    datakit::EventPlacement trigger = Area(32, 0, 8.0f, -8.0f, 4.0f);
+    trigger.key = 0;
+    writer.AddEvent(trigger);
+    datakit::EventPlacement zone = Area(45, 0, 0.0f, kAreaFightZ, 16.0f);
+    zone.values = {0, 0, 1};
+    writer.AddEvent(zone);
+}
+
+datakit::Bytes BarrierPackFile() {
+    // One glowing panel 14 wide and 15 high per kind (0 normal, 1 permanent), centred on its foot.
+    std::vector<datakit::ModelPackPart> parts;
+    const char* names[2] = {"barrier00", "barrier01"};
+    const std::array<std::uint8_t, 3> colours[2] = {{{90, 200, 255}}, {{255, 160, 60}}};
+    for (int kind = 0; kind < 2; ++kind) {
+        datakit::ModelPackPart panel;
+        panel.name = names[kind];
+        panel.colour = colours[kind];
+        datakit::AddBoxQuads(panel.quads, {-7.0f, 0.0f, -0.2f}, {7.0f, 15.0f, 0.2f});
+        parts.push_back(panel);
+    }
+    return datakit::ModelPackFile(parts, {60, 0.0f, 0.0f});
+}
+
+bool WriteSampleAreas(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
+    const char* name = "common/barrier.bin";
+    names.Add(kBarrierPackFile, {name, 0, 255, 0});
+    if (!datakit::WriteFileBytes(gameData / name, BarrierPackFile())) {
+        std::fprintf(stderr, "sampledata: cannot write %s\n", (gameData / name).c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace sampledata

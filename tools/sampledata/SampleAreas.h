@@ -1,0 +1,30 @@
+#pragma once
+// Stage 0's area events: area 0's enemy group, the barrier event that closes the fight, music, a tip, a
+// camera event and a trigger group; the stage file's walls, start marker, sound point, effect trigger and
+// zone; and the common barrier model pack with one panel per kind.
+
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/PlacementWriter.h"
+#include "tools/datakit/StageFileWriter.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace sampledata {
+
+inline constexpr std::int32_t kBarrierPackFile = 9347;
+// Area 0's fight: the group and barrier events span this square around (0, kAreaFightZ).
+inline constexpr float kAreaFightZ = 12.0f;
+inline constexpr float kAreaFightSize = 8.0f;
+inline constexpr std::int16_t kAreaFightGroup = 1;
+
+// Area 0's records of the placement file (enemy records in category 0, events in category 3).
+void AddSampleAreaRecords(datakit::PlacementWriter& writer);
+// The stage file's stage-wide areas.
+void AddSampleStageAreas(datakit::StageFileWriter& writer);
+datakit::Bytes BarrierPackFile();
+
+bool WriteSampleAreas(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
+
+} // namespace sampledata
