@@ -18,9 +18,12 @@
 #include "tools/datakit/PylWriter.h"
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
+#include "tools/datakit/TalkFileWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 
 #include <array>
+#include <cstring>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,6 +46,26 @@ bool Write(const std::filesystem::path& folder, const std::string& name, const B
 Bytes Selected(std::uint8_t selector, const Bytes& file) {
     Bytes out{selector};
     out.insert(out.end(), file.begin(), file.end());
+    return out;
+}
+
+// The talk fuzzer's input: the subtitle file's length, the subtitle file, then the talk-set file.
+Bytes TalkFilesSeed() {
+    const Bytes table = datakit::TalkSubtitleTableBytes(
+        {{"tk00_00000001", "One\nTwo\nThree", "talk_a"}, {"tk01_00000002", "Quiet", ""}});
+    std::vector<std::optional<Bytes>> subs(9);
+    subs[6] = table;
+    const Bytes subtitles = datakit::RawBlock(datakit::TalkFileBytes(subs));
+    datakit::TalkSetSpec set;
+    set[0][0] = {{"tk00_00000001", 0}, {"tk01_00000002", 3}};
+    set[0][2] = {{"tk01_00000002", 40}};
+    const Bytes sets = datakit::RawBlock(datakit::TalkFileBytes(
+        {std::nullopt, std::nullopt, datakit::TalkKeyBytes({0}), datakit::TalkSetBytes(set)}));
+    Bytes out(4);
+    const auto length = static_cast<std::uint32_t>(subtitles.size());
+    std::memcpy(out.data(), &length, 4);
+    out.insert(out.end(), subtitles.begin(), subtitles.end());
+    out.insert(out.end(), sets.begin(), sets.end());
     return out;
 }
 
@@ -379,6 +402,7 @@ int main(int argc, char** argv) {
          Write(root / "fuzz_adv_data", "stage", datakit::AdvStageDataBytes(stage)) &&
          Write(root / "fuzz_novel_text", "page",
                Text("<f_ac>One<w_3>[\xE2\x96\xBD]<b_bgm>Two<v_cue>\nthree<t_bgm>[\xE2\x97\x87]"));
+    ok = ok && Write(root / "fuzz_talk_file", "chara-talk", TalkFilesSeed());
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: cannot write below %s\n", root.c_str());
         return 1;

@@ -187,6 +187,9 @@ struct MissionWork {
     std::int32_t newUnlock[kNewUnlockCapacity]{};
     std::int32_t newUnlockCount = 0;
     float timeLimitOverride = 0.0f;
+    // The mission's music override: the stage music when no music-number row matches.
+    std::uint8_t musicOverride = 0;
+    std::int32_t musicOverrideId = -1;
 };
 
 extern MissionWork sMsnWrk;

@@ -99,6 +99,11 @@ public:
     virtual void SetLevelUpNumbers(std::int32_t /*before*/, std::int32_t /*after*/) {}
     virtual void SetTalkText(const char* /*text*/) {}
     virtual void CloseTalkWindow() {}
+    // The talk window: opens on a speaker's first subtitle piece; active until it has closed; closing
+    // while its part 0 plays the close track.
+    virtual void SetTalkSpeaker(std::int32_t /*chara*/, const char* /*text*/) {}
+    virtual bool IsTalkWindowActive() { return false; }
+    virtual bool IsTalkWindowClosing() { return false; }
     virtual void SetLockOnSuppressed(bool /*suppressed*/) {}
     // The player's lock-on target (null: none) and its character.
     virtual void SetLockOn(const CActCast* /*target*/, std::int32_t /*chara*/) {}

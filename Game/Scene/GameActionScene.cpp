@@ -192,6 +192,7 @@ void CGameActionScene::Init() {
     GetProfileWork().cleared = 0;
     play.flagBits &= ~kPlayFlagResultDecided;
     CDefSound::StopVoice();
+    InitStageSound();
     CMissionCtrl::BindStage(this);
 }
 
@@ -202,6 +203,7 @@ void CGameActionScene::Exit() {
         m_SlowMotion = 0;
         Vyxlib::SetGameSpeed(1.0f);
     }
+    ExitStageSound();
     // 3: the host stopped drawing the scene a frame before it exits, so the barrier pieces may go.
     FreeLoad();
     w.eventCtrl.Exit();
@@ -263,6 +265,8 @@ void CGameActionScene::UpdateObjects() {
         dt = std::max(RawFactor(), 1.0f);
     }
     m_LastStep = dt;
+    // 1: the sound tables, the listener and the boss loop.
+    UpdateFrameSound();
     // 2: characters (the controllers register them with the registry).
     Vyxlib::CCamera* camera = w.cameraCtrl.GetCamera();
     UpdateCharacters(camera);
@@ -273,10 +277,12 @@ void CGameActionScene::UpdateObjects() {
     w.gimmickCtrl.Update();
     w.bulletCtrl.Update();
     w.eventCtrl.Update();
+    w.talk.Update();
     if (m_eventPlayer != nullptr) {
         m_eventPlayer->Update(dt);
     }
     w.atkHitCtrl.Update();
+    w.envSound.Update();
     // 4.
     UpdateExtra();
     // 5: the cut-in casts follow their performers.
@@ -465,6 +471,9 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
         for (const std::int32_t bank : kLaterBanks) {
             CDefSound::RequestBank(bank, false);
         }
+        if (const std::int32_t talkBank = m_Work.talk.GetBank(); talkBank != 117 && talkBank < 132) {
+            CDefSound::RequestBank(talkBank, false);
+        }
         for (const FileId id : kHudFiles) {
             RequestFile(id);
         }
@@ -478,6 +487,7 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
         break;
     case 10:
         m_Hud->RequestActionUiLoad(*m_files, &m_Work.placement);
+        m_Work.talk.RequestResource();
         if (m_Hud->CreateActionUiAfterLoad(*m_files)) {
             // Ready at once: two steps in one call.
             m_LoadStep = 12;
@@ -859,14 +869,11 @@ void CGameActionScene::StartPlay(Vyxlib::CTask* host) {
     const std::int32_t previous = m_PrevPhase;
     SetPhase(first);
     m_PrevPhase = previous;
+    SetupEnvSound();
     // From now on the host's sync walk reaches the scene.
     if (host != nullptr) {
         host->m_sync = 1;
     }
-}
-
-void CGameActionScene::StartSound() {
-    // The stage music starts here once the sound layer chooses it.
 }
 
 void CGameActionScene::RequestDefaultCamera() {
@@ -938,6 +945,10 @@ bool CGameActionScene::SceneHudOn(Vyxlib::CTask*) {
     m_Work.eventCtrl.SetupFieldSwitches();
     m_Hud->EnableActionUi();
     m_Hud->SetVisiblePreset(0);
+    if (GetPlayWork().entryMode != 1) {
+        m_Work.talk.Activate(0);
+        m_Work.talk.SetHalted(false);
+    }
     ChangePhase(PLAY_PHASE_UPDATE);
     return true;
 }
@@ -947,6 +958,7 @@ bool CGameActionScene::SceneUpdate(Vyxlib::CTask*) {
     // 1: while paused only the HUD moves; the stage runs once more while the snapshot outlives the menu.
     if (IsPauseOpen()) {
         hud.UpdateActionUi(RawFactor());
+        m_Work.talk.Update();
         hud.Update(1.0f);
         if (hud.IsPartVisible(kHudPauseMenu) && !hud.IsPauseMenuOpen() && hud.IsPauseOverlayShown()) {
             UpdateObjects();
@@ -1130,14 +1142,23 @@ bool CGameActionScene::SceneMissionClear(Vyxlib::CTask*) {
         }
         m_Hud->SetVisiblePreset(7);
         m_PhaseTimer += ScaledFactor();
-        const ActionStageUiHooks& ui = GetActionStageUiHooks();
         if (!normal) {
             if (m_PhaseTimer >= 120.0f) {
                 CDefSound::StopSoundExcept({});
                 m_PhaseStep = 10;
             }
-        } else {
-            // No talk of the end: the wipe opens and the stage goes quiet.
+            UpdateObjects();
+            return true;
+        }
+        // The victory talk, when there is one, plays before the wipe.
+        m_Work.talk.Activate(2);
+        m_PhaseStep = 5;
+        [[fallthrough]];
+    }
+    case 5: {
+        // No talk of the end (or it has ended): the wipe opens and the stage goes quiet.
+        if (!m_Work.talk.IsTalking()) {
+            const ActionStageUiHooks& ui = GetActionStageUiHooks();
             if (ui.openWipe != nullptr) {
                 ui.openWipe();
             }

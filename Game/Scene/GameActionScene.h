@@ -26,6 +26,8 @@
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Scene/StageEventLinks.h"
 #include "Game/Scene/StageIntro.h"
+#include "Game/Sound/ActTalkManager.h"
+#include "Game/Sound/EnvSoundCtrl.h"
 #include "GameRender/GamePostEffect.h"
 
 #include <atomic>
@@ -94,6 +96,8 @@ struct CGameSceneWork {
     CGamePostEffect postEffect;
     CPlayerCtrl playerCtrl;
     CEnemyCtrl enemyCtrl;
+    CEnvSoundCtrl envSound;
+    CActTalkManager talk;
     CEventCtrl eventCtrl;
     CutinField cutinField;
 };
@@ -316,6 +320,11 @@ protected:
     // A production that hands play on at once: the phase change and the frame's update.
     bool HandOver(std::int32_t phase);
     void RequestFile(FileId id);
+    // The scene's sound (its own file): talk by play mode, environment points, the frame's sound steps.
+    void InitStageSound();
+    void ExitStageSound();
+    void SetupEnvSound();
+    void UpdateFrameSound();
     void* AllocExtraBlock(std::int32_t slot, std::uint64_t size, const char* name);
     void FreeExtraBlocks();
     // The pause menu is open or its snapshot still shows.
@@ -341,6 +350,7 @@ protected:
     std::atomic<std::uint32_t> m_SceneFlags{0};
     std::int32_t m_BgmHandle = -1;
     std::int32_t m_BgmSoundId = -1;
+    std::uint8_t m_BgmStarted = 0;
     std::int32_t m_TriggerIndex = 0;
     std::uint8_t m_ClearTargets = 0;
     std::uint8_t m_NoShadow = 0;

@@ -65,6 +65,11 @@ public:
     }
     void SetTalkText(const char* text) override { m_ctrl.SetTalkText(text); }
     void CloseTalkWindow() override { m_ctrl.CloseTalkWindow(); }
+    void SetTalkSpeaker(std::int32_t chara, const char* text) override {
+        m_ctrl.TalkWindow().SetSpeaker(chara, text);
+    }
+    bool IsTalkWindowActive() override { return m_ctrl.TalkWindow().IsActive(); }
+    bool IsTalkWindowClosing() override { return m_ctrl.TalkWindow().GetPartTrack(0) == kUiTrackClose; }
     void SetLockOnSuppressed(bool suppressed) override {
         m_ctrl.PlayerGauge().SetLockOnSuppressed(suppressed);
     }

@@ -1,8 +1,11 @@
 #include "tools/sampledata/SampleSound.h"
 
 #include "tools/datakit/ByteWriter.h"
+#include "tools/datakit/PlacementWriter.h"
 #include "tools/datakit/SoundWriter.h"
+#include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
+#include "tools/datakit/TalkFileWriter.h"
 
 #include <array>
 #include <cmath>
@@ -12,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -81,6 +85,17 @@ std::vector<float> Melody() {
         Mix(melody, note, n * frames);
     }
     return melody;
+}
+
+// Two seconds of a steady tone, a whole number of cycles so the loop's seam is smooth: each stage music
+// cue has its own pitch, which a test can pick out under the voices.
+std::vector<float> StageLoop(double hz) {
+    const auto frames = static_cast<std::uint32_t>(2 * kRate);
+    std::vector<float> loop(frames);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        loop[i] = static_cast<float>(0.2 * std::sin(2.0 * kPi * hz * static_cast<double>(i) / kRate));
+    }
+    return loop;
 }
 
 float Duration(const std::vector<float>& samples, std::uint32_t channels = 1) {
@@ -187,6 +202,61 @@ struct Bank {
     Bytes waveBankBytes;
 };
 
+// The stage music of the sample stage: stage 0's, character 0's theme and its three music sets, the
+// special mode's, and the boss loop with its final layer.
+struct StageLoopCue {
+    std::int32_t id;
+    double hz;
+};
+constexpr StageLoopCue kStageLoops[] = {
+    {0x6003D, 3000.0}, {0x5002C, 2500.0}, {0x5001A, 4000.0}, {0x70000, 3500.0},
+    {0x6004D, 2750.0}, {0x50018, 2250.0}, {0x5003E, 1750.0}, {0x5003F, 1500.0},
+};
+
+void AddStageLoops(std::int32_t bank, std::vector<CueSpec>& cues, std::vector<WaveSpec>& streamed) {
+    for (const StageLoopCue& loop : kStageLoops) {
+        if ((loop.id >> 16) != bank) {
+            continue;
+        }
+        char name[32];
+        std::snprintf(name, sizeof(name), "bgm_stage_%05x", static_cast<unsigned>(loop.id));
+        cues.push_back({name, static_cast<std::uint32_t>(loop.id & 0xFFFF), -1, 0, kCategoryMusic, true,
+                        static_cast<std::uint32_t>(streamed.size())});
+        streamed.push_back(datakit::VorbisWave(StageLoop(loop.hz), 1, kRate, 0.4f));
+    }
+}
+
+// Character 0's talk: two lines at battle start, one at a phase, one at victory.
+struct SampleTalkLine {
+    const char* line;
+    const char* text;
+    const char* cue;
+    std::int32_t type;
+};
+constexpr SampleTalkLine kTalkLines[] = {
+    {"tk00_00000001", "The dojo is quiet tonight.", "tk_pl00_00001", 0},
+    {"tk00_00000002", "Too quiet.\nStay close to me.", "tk_pl00_00002", 0},
+    {"tk00_00000003", "They are getting stronger!", "tk_pl00_00003", 1},
+    {"tk00_00000004", "We did it.\nThe dojo is safe.", "tk_pl00_00004", 2},
+};
+
+void AddTalkVoices(std::vector<CueSpec>& cues, std::vector<WaveSpec>& waves) {
+    for (const SampleTalkLine& line : kTalkLines) {
+        std::string spoken = line.text;
+        for (char& c : spoken) {
+            c = c == '\n' ? ' ' : c;
+        }
+        std::vector<float> samples = Speak(spoken);
+        if (samples.empty()) {
+            samples = Tone(360.0, 0.8, 0.3, 2.0);
+        }
+        cues.push_back({line.cue, static_cast<std::uint32_t>(cues.size()),
+                        static_cast<std::int32_t>(Duration(samples)), 0, kCategoryVoices, false,
+                        static_cast<std::uint32_t>(waves.size())});
+        waves.push_back(datakit::Pcm16Wave(samples, 1, kRate));
+    }
+}
+
 Bank MakeBank(std::int32_t bank) {
     Bank out;
     std::vector<CueSpec> cues;
@@ -202,10 +272,57 @@ Bank MakeBank(std::int32_t bank) {
             waves.push_back(datakit::Pcm16Wave(samples, 1, kRate));
         }
     } else if (bank == 5) {
-        // Cue 21: the looped melody, streamed from the bank's Vorbis wave.
+        // Cue 21: the looped melody, streamed from the bank's Vorbis wave; then the stage loops.
         cues.push_back({"bgm_vorne_021", 21, -1, 0, kCategoryMusic, true, 0});
+        std::vector<WaveSpec> streamed = {datakit::VorbisWave(Melody(), 1, kRate, 0.4f)};
+        AddStageLoops(bank, cues, streamed);
         out.waveBank = "bgm_vorne.awb";
-        out.waveBankBytes = datakit::WaveBankBytes({datakit::VorbisWave(Melody(), 1, kRate, 0.4f)});
+        out.waveBankBytes = datakit::WaveBankBytes(streamed);
+    } else if (bank == 6 || bank == 7) {
+        // A quiet pad at cue 0, then the stage loops streamed from the bank's wave bank.
+        char name[32];
+        std::snprintf(name, sizeof(name), "bank%03d_000", bank);
+        cues.push_back({name, 0, -1, 0, kCategoryMusic, false, 0});
+        waves.push_back(datakit::Pcm16Wave(Tone(220.0 + bank, 1.0, 0.1, 0.0), 1, kRate));
+        std::vector<WaveSpec> streamed;
+        AddStageLoops(bank, cues, streamed);
+        out.waveBank = bank == 6 ? "bgm_ev.awb" : "bgm_sv.awb";
+        out.waveBankBytes = datakit::WaveBankBytes(streamed);
+    } else if (bank == 0) {
+        // The common hit and guard sounds.
+        const char* names[] = {"se_com_hit_00", "se_com_hit_01", "se_com_guard_00"};
+        for (std::uint32_t id = 0; id < 3; ++id) {
+            const std::vector<float> samples = Tone(id < 2 ? 180.0 + 60.0 * id : 900.0, 0.15, 0.4, 20.0);
+            cues.push_back({names[id], id, static_cast<std::int32_t>(Duration(samples)), 20, kCategoryEffects,
+                            false, static_cast<std::uint32_t>(waves.size())});
+            waves.push_back(datakit::Pcm16Wave(samples, 1, kRate));
+        }
+    } else if (bank == 2) {
+        // The story's gate at cue 0; the ambience loops at cues 103 to 105 (sound numbers 1 to 3).
+        cues.push_back({"se_gate", 0, 250, 0, kCategoryEffects, false, 0});
+        waves.push_back(datakit::Pcm16Wave(Tone(660.0, 0.25, 0.3, 8.0), 1, kRate));
+        for (std::uint32_t id = 103; id <= 105; ++id) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "amb_%03u", id);
+            cues.push_back(
+                {name, id, -1, 0, kCategoryEffects, false, static_cast<std::uint32_t>(waves.size())});
+            waves.push_back(datakit::Pcm16Wave(Tone(90.0 + 15.0 * (id - 103), 1.0, 0.05, 0.0), 1, kRate));
+        }
+    } else if (bank == 9) {
+        // Character 0's action sounds: seNo 0 to 26 ("pl00_act_c_00000" on).
+        for (std::uint32_t id = 0; id <= 26; ++id) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "pl00_act_c_%05u", id);
+            const std::vector<float> samples = Tone(500.0 + 20.0 * id, 0.12, 0.3, 15.0);
+            cues.push_back({name, id, static_cast<std::int32_t>(Duration(samples)), 10, kCategoryEffects,
+                            false, static_cast<std::uint32_t>(waves.size())});
+            waves.push_back(datakit::Pcm16Wave(samples, 1, kRate));
+        }
+    } else if (bank == 117) {
+        // The narration pad at cue 0, then the talk lines.
+        cues.push_back({"bank117_000", 0, -1, 0, kCategoryVoices, false, 0});
+        waves.push_back(datakit::Pcm16Wave(Tone(337.0, 1.0, 0.1, 0.0), 1, kRate));
+        AddTalkVoices(cues, waves);
     } else if (bank >= kFirstVoiceBank && bank < kFirstVoiceBank + kVoiceCharas) {
         const std::int32_t chara = bank - kFirstVoiceBank;
         std::vector<WaveSpec> streamed;
@@ -221,10 +338,10 @@ Bank MakeBank(std::int32_t bank) {
         out.waveBank = name;
         out.waveBankBytes = datakit::WaveBankBytes(streamed);
     } else {
-        // Banks 4, 6, 8 and 117: one quiet looped pad each until their scenes bring music.
+        // Banks 4 and 8: one quiet looped pad each until their scenes bring music.
         char name[32];
         std::snprintf(name, sizeof(name), "bank%03d_000", bank);
-        cues.push_back({name, 0, -1, 0, bank == 117 ? kCategoryVoices : kCategoryMusic, false, 0});
+        cues.push_back({name, 0, -1, 0, kCategoryMusic, false, 0});
         waves.push_back(datakit::Pcm16Wave(Tone(220.0 + bank, 1.0, 0.1, 0.0), 1, kRate));
     }
     out.sheet = datakit::CueSheetBytes(cues, waves);
@@ -258,10 +375,60 @@ std::string FileName(std::int32_t id) {
     return name;
 }
 
+constexpr std::int32_t kTalkSetFile = 14084;
+constexpr std::int32_t kModeTalkFiles[] = {15712, 15713};
+constexpr std::int32_t kSpeakerPicture = 14216;
+
+datakit::TalkSetSpec CharaTalkSet() {
+    datakit::TalkSetSpec set;
+    for (const SampleTalkLine& line : kTalkLines) {
+        set[0][static_cast<std::size_t>(line.type)].push_back({line.line, 0});
+    }
+    return set;
+}
+
+bool IsTalkFile(std::int32_t id) {
+    return id == kTalkSetFile || id == kModeTalkFiles[0] || id == kModeTalkFiles[1];
+}
+
+Bytes TalkBlock(std::int32_t id) {
+    const Bytes set = datakit::TalkSetBytes(CharaTalkSet());
+    if (id == kTalkSetFile) {
+        // Key 0: character 0's set in sub-section 3.
+        return datakit::RawBlock(
+            datakit::TalkFileBytes({std::nullopt, std::nullopt, datakit::TalkKeyBytes({0}), set}));
+    }
+    return datakit::RawBlock(datakit::TalkFileBytes({std::nullopt, std::nullopt, set}));
+}
+
 } // namespace
 
+void AddSampleSoundPoints(datakit::StageFileWriter& writer) {
+    // Ambience 1 follows a two-point chain along the stage's near side; ambience 3 plays plainly.
+    for (const float x : {-10.0f, 10.0f}) {
+        datakit::EventPlacement point = datakit::SquareEvent(16, 0, x, -12.0f, 2.0f);
+        point.values = {1, 1, 1};
+        writer.AddEvent(point);
+    }
+    datakit::EventPlacement plain = datakit::SquareEvent(16, 0, 0.0f, 0.0f, 2.0f);
+    plain.values = {3, 0, 0};
+    writer.AddEvent(plain);
+}
+
+void AppendSampleTalkSubtitles(std::vector<Bytes>& sections) {
+    std::vector<datakit::TalkSubtitleSpec> subtitles;
+    for (const SampleTalkLine& line : kTalkLines) {
+        subtitles.push_back({line.line, line.text, line.cue});
+    }
+    const Bytes table = datakit::TalkSubtitleTableBytes(subtitles);
+    sections.resize(std::max<std::size_t>(sections.size(), 6));
+    for (std::size_t k = 0; k < 3; ++k) {
+        sections.push_back(table);
+    }
+}
+
 bool IsSampleSoundFile(std::int32_t id) {
-    return id == kConfigFile || id == kVoiceTableFile || IsStartBank(id - kBankBase);
+    return id == kConfigFile || id == kVoiceTableFile || IsStartBank(id - kBankBase) || IsTalkFile(id);
 }
 
 Bytes SampleSoundBlock(std::int32_t id) {
@@ -271,11 +438,17 @@ Bytes SampleSoundBlock(std::int32_t id) {
     if (id == kVoiceTableFile) {
         return datakit::RawBlock(VoiceTables());
     }
+    if (IsTalkFile(id)) {
+        return TalkBlock(id);
+    }
     return datakit::RawBlock(MakeBank(id - kBankBase).sheet);
 }
 
 bool WriteSampleSound(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
     std::vector<std::int32_t> banks(kStartBanks.begin(), kStartBanks.end());
+    for (const std::int32_t stageBank : {0, 2, 7, 9}) {
+        banks.push_back(stageBank);
+    }
     for (std::int32_t chara = 0; chara < kVoiceCharas; ++chara) {
         banks.push_back(kFirstVoiceBank + chara);
     }
@@ -295,7 +468,10 @@ bool WriteSampleSound(const std::filesystem::path& gameData, datakit::FileNameTa
             return false;
         }
     }
-    return true;
+    // Speaker 0's talk picture (the talk window does not draw it yet).
+    names.Add(kSpeakerPicture, {FileName(kSpeakerPicture), 0, 255, 0});
+    return datakit::WriteFileBytes(gameData / FileName(kSpeakerPicture),
+                                   datakit::RawBlock(datakit::ToBytes("pl00")));
 }
 
 bool WriteSampleCueBank(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,
@@ -320,13 +496,14 @@ bool WriteSampleCueBank(const std::filesystem::path& gameData, datakit::FileName
             samples = Tone(660.0, 0.25, 0.3, 8.0);
         }
         const auto id = static_cast<std::uint32_t>(specs.size());
-        specs.push_back({cue.name, id, loop ? -1 : static_cast<std::int32_t>(Duration(samples)), 0, category, false,
-                         static_cast<std::uint32_t>(waves.size())});
+        specs.push_back({cue.name, id, loop ? -1 : static_cast<std::int32_t>(Duration(samples)), 0, category,
+                         false, static_cast<std::uint32_t>(waves.size())});
         waves.push_back(datakit::Pcm16Wave(samples, 1, kRate));
     }
     const std::int32_t id = kBankBase + bank;
     names.Add(id, {FileName(id), 0, 255, 0});
-    if (!datakit::WriteFileBytes(gameData / FileName(id), datakit::RawBlock(datakit::CueSheetBytes(specs, waves)))) {
+    if (!datakit::WriteFileBytes(gameData / FileName(id),
+                                 datakit::RawBlock(datakit::CueSheetBytes(specs, waves)))) {
         std::fprintf(stderr, "sampledata: cannot write bank %d\n", bank);
         return false;
     }

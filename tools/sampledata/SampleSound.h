@@ -11,8 +11,9 @@
 #include <vector>
 
 namespace datakit {
+class StageFileWriter;
 class SystemTextFileWriter;
-}
+} // namespace datakit
 
 namespace sampledata {
 
@@ -21,6 +22,13 @@ inline constexpr const char* kSampleRoomMusicCue = "bank004_000";
 
 // Every sample voice's caption: the line it speaks, in its speaker's table of the common texts.
 void AddSampleVoiceCaptions(datakit::SystemTextFileWriter& common);
+
+// The stage file's environment-sound points (kind 16): a two-point chain and a plain point.
+void AddSampleSoundPoints(datakit::StageFileWriter& writer);
+
+// Sub-sections 6 to 8 of the message file 14061: the talk subtitles (the story's messages come first;
+// short lists are padded with empty sub-sections).
+void AppendSampleTalkSubtitles(std::vector<datakit::Bytes>& sections);
 
 // The resident and start-up files whose blocks the sound data gives.
 bool IsSampleSoundFile(std::int32_t id);

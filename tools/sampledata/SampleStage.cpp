@@ -10,6 +10,7 @@
 #include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/TouchTableWriter.h"
 #include "tools/sampledata/SampleAreas.h"
+#include "tools/sampledata/SampleSound.h"
 
 #include <cstdio>
 
@@ -130,6 +131,7 @@ Bytes StageFile() {
     area.depth = 10.0f;
     writer.AddEvent(area);
     AddSampleStageAreas(writer);
+    AddSampleSoundPoints(writer);
     auto point = [](float x, float z) {
         datakit::PathPointDesc p;
         p.pos = {x, 0.0f, z};

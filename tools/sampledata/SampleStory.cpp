@@ -45,6 +45,7 @@ Bytes MessageFile() {
     }
     sections.push_back(datakit::AdvMessageDataBytes({}));
     sections.push_back(datakit::AdvMessageDataBytes({}));
+    AppendSampleTalkSubtitles(sections);
     return datakit::AdvDirectoryBytes(sections);
 }
 
@@ -184,7 +185,7 @@ bool WriteSampleStory(const std::filesystem::path& gameData, datakit::FileNameTa
     std::vector<SampleBankCue> gate;
     gate.emplace_back(SampleBankCue{"se_gate", SampleBankCue::kTone, {}});
     return WriteSampleCueBank(gameData, names, 78, music) && WriteSampleCueBank(gameData, names, 79, gate) &&
-           WriteSampleCueBank(gameData, names, 2, gate) && WriteSampleCueBank(gameData, names, 80, VoiceCues());
+           WriteSampleCueBank(gameData, names, 80, VoiceCues());
 }
 
 } // namespace sampledata

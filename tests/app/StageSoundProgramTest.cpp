@@ -1,0 +1,135 @@
+// The stage's sound on the program with the sample data, through the real frame loop: scene 12's
+// start picks character 0's stage music and sets up the environment sound from the stage's points, the
+// battle-start talk ducks the music to 0.7 while its lines play and restores it after. The music is heard in the kit's output, picked out by its own pitch
+// under the voices.
+#include "Game/Sound/ActTalkManager.h"
+#include "app/AppMain.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/kit/Sound.h"
+#include "platform/os/DebugLog.h"
+#include "tests/app/MissionSelectStandIn.h"
+#include "tests/app/SampleProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFrameCap = 3000;
+constexpr double kStageMusicHz = 4000.0; // the sample's 0x5001A
+constexpr std::int32_t kPullFrames = 800;
+
+// The stereo capture's strength at one frequency (Goertzel over the left channel).
+double ToneMagnitude(std::span<const float> samples, double hz) {
+    const std::size_t frames = samples.size() / 2;
+    if (frames == 0) {
+        return 0.0;
+    }
+    const double w = 2.0 * 3.14159265358979323846 * hz / platform::audio::kSampleRate;
+    const double c = 2.0 * std::cos(w);
+    double s1 = 0.0;
+    double s2 = 0.0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double s0 = static_cast<double>(samples[i * 2]) + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return std::sqrt(s1 * s1 + s2 * s2 - c * s1 * s2) / static_cast<double>(frames);
+}
+
+class StageSoundProgram : public SampleProgram {
+protected:
+    StageSoundProgram()
+        : SampleProgram(
+              []() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>; }) {
+        const std::filesystem::path folder = m_home.Path() / "Valkor Quilax Vorne OvDarel";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "config.ini") << "[version_param]\nversion_number=100\n[screen_param]\n"
+                                                "screen_type=0\nscreen_size=0\n";
+    }
+
+    bool Logged(const std::string& line) {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        return m_log.find(line) != std::string::npos;
+    }
+
+    // One frame of the program, then a frame's worth of its sound.
+    double Frame() {
+        RunFrame(false);
+        m_capture.Clear();
+        m_capture.Pull(kPullFrames);
+        return ToneMagnitude(m_capture.Samples(), kStageMusicHz);
+    }
+
+    platform::audio::ScopedCapture m_capture{kPullFrames};
+    std::mutex m_lock;
+    std::string m_log;
+    platform::os::ScopedDebugSink m_sink{[this](std::string_view line) {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_log.append(line);
+    }};
+};
+
+TEST_F(StageSoundProgram, theStageMusicIsDuckedToSevenTenthsWhileTheTalkPlaysAndComesBack) {
+    ASSERT_EQ(AppInit(), 0);
+    int frame = 0;
+    while (!Logged("CGameActionScene::StartSound music 0x5001a") && frame++ < kFrameCap) {
+        Frame();
+    }
+    ASSERT_LT(frame, kFrameCap) << m_log;
+    // The music alone before the talk (its stream needs a few frames to start).
+    std::vector<double> before;
+    while (!CActTalkManager::IsTalkActive() && frame++ < kFrameCap) {
+        const double m = Frame();
+        if (m > 0.0) {
+            before.push_back(m);
+        }
+    }
+    ASSERT_LT(frame, kFrameCap) << m_log;
+    // Ducked: the frames the music category holds its lowest level; then back to the full level.
+    const float full = platform::kit::SoundCategoryGetVolume(0);
+    std::vector<std::pair<float, double>> talk;
+    float lowest = full;
+    bool restored = false;
+    while (frame++ < kFrameCap) {
+        const double m = Frame();
+        const float volume = platform::kit::SoundCategoryGetVolume(0);
+        lowest = std::min(lowest, volume);
+        talk.emplace_back(volume, m);
+        if (lowest < full * 0.9f && volume > full - 1e-4f && !CActTalkManager::IsTalkActive()) {
+            restored = true;
+            break;
+        }
+    }
+    AppExit();
+    // The stage's kind-16 points: a two-point chain and a plain point play beside the default
+    // ambience; the area events' point of sound 0 has no cue in bank 2 and plays nothing.
+    EXPECT_TRUE(Logged("CEnvSoundCtrl::Setup: 3 sounds from 4 points")) << m_log;
+    ASSERT_GT(full, 0.0f);
+    EXPECT_NEAR(lowest / full, 0.7f, 1e-3f) << "the music category is ducked to 0.7 of the option level";
+    EXPECT_TRUE(restored) << m_log;
+    std::vector<double> ducked;
+    for (const auto& [volume, m] : talk) {
+        if (std::fabs(volume - lowest) < 1e-4f) {
+            ducked.push_back(m);
+        }
+    }
+    ASSERT_GE(before.size(), 5u);
+    ASSERT_GE(ducked.size(), 20u);
+    // The median of each window, so a frame where a voice or a start crosses the tone does not count.
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double heard = median(before);
+    EXPECT_GT(heard, 0.01) << "the stage music is heard";
+    EXPECT_NEAR(median(ducked) / heard, 0.7, 0.07) << "the music is heard ducked";
+}
+
+} // namespace
