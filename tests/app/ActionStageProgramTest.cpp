@@ -329,11 +329,15 @@ TEST_F(SampleMissionProgram, thePlacedEnemiesAppearAndAreShown) {
     EXPECT_FALSE(log.Has("CEnemyCtrl::")) << log.Text();
     EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     EXPECT_EQ(CEnemyCtrl::GetInstance(), nullptr);
+    AppExit();
+}
+
 CActPlayable* s_walker = nullptr;
 
 // A local player the test stands in the fight of area 0 (nothing else moves it): the area events close
 // the walls, the empty group finishes, and with no enemy alive the walls fall a second later.
 TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundThePlayerAndFall) {
+    LogCapture log;
     CActPlayable walker;
     walker.SetPos(Vector4{0.0f, 0.0f, sampledata::kAreaFightZ, 1.0f});
     s_walker = &walker;
@@ -342,20 +346,29 @@ TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundThePlayerAndFall) {
         ~SourceReset() {
             SetPlayerSource(nullptr);
             s_walker = nullptr;
+        }
     } reset;
+    ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CEventCtrl: walls up 1"), 0) << log.Text();
     EXPECT_TRUE(log.Has("CEventCtrl: group 1")) << log.Text();
     const int fell = RunUntil(log, "CEventCtrl: walls down 1");
     EXPECT_GE(fell, 58) << "a second after the rise: no enemy is alive" << log.Text();
     ExpectInOrder(log, {"CEventCtrl: walls up 1", "CEventCtrl: group 1", "CEventCtrl: walls down 1"});
+    AppExit();
+}
+
 // The stage opens with its flight over the field: the stream camera is current and the picture moves
 // from frame to frame; the confirms are ignored up to the flight's frame 60, then the next one fades to
 // play, well before the 240-frame flight would have ended.
 using SampleIntroProgram = SampleMissionProgram;
 
 TEST_F(SampleIntroProgram, theFlightShowsTheStageAndALateConfirmFadesToPlay) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 0"), 0) << log.Text();
     for (int frame = 0; frame < 8; ++frame) {
+        RunFrame(false);
+    }
     const CCameraCtrl* cameras = CCameraCtrl::GetActive();
     ASSERT_NE(cameras, nullptr);
     EXPECT_EQ(cameras->m_eKind, CAMERA_KIND_STREAM);
@@ -365,6 +378,8 @@ TEST_F(SampleIntroProgram, theFlightShowsTheStageAndALateConfirmFadesToPlay) {
     const std::vector<std::uint8_t> first = readback::ReadBackBuffer(&width, &height);
     EXPECT_GT(readback::LitPixels(first), first.size() / 4 / 4) << "the flight shows the field";
     for (int frame = 0; frame < 6; ++frame) {
+        RunFrame(false);
+    }
     const std::vector<std::uint8_t> second = readback::ReadBackBuffer(&width, &height);
     EXPECT_GT(readback::ChangedPixels(first, second), first.size() / 4 / 20) << "the camera flies";
     const int frames = RunUntil(log, "CGameActionScene::SetPhase 1") + 14;
