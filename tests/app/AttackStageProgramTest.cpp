@@ -207,6 +207,11 @@ TEST_F(AttackProgram, attackersOnTheRegistrysJobsHitShootAndThrowThroughTheStage
     EXPECT_GT(attackers.maxBombs, 0);
     EXPECT_GT(attackers.maxRecords, 0);
     EXPECT_GT(attackers.maxHits, 0);
+    // The stage took its pools down with it.
+    EXPECT_EQ(CAtkHitCtrl::GetActive(), nullptr);
+    EXPECT_EQ(CBulletCtrl::GetActive(), nullptr);
+    EXPECT_EQ(GetAtkHitSink(), nullptr);
+    EXPECT_EQ(GetBulletSink(), nullptr);
     AppExit();
     g_attackers = nullptr;
 }
