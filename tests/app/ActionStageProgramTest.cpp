@@ -334,12 +334,31 @@ TEST_F(SampleMissionProgram, thePlacedEnemiesAppearAndAreShown) {
 
 CActPlayable* s_walker = nullptr;
 
-// A local player the test stands in the fight of area 0 (nothing else moves it): the area events close
-// the walls, the empty group finishes, and with no enemy alive the walls fall a second later.
-TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundThePlayerAndFall) {
+// Frames until `line` is logged while the walker heads for the fight, a third of a unit a frame (the
+// workers are idle between frames); the frames it took, or -1 at the cap.
+int WalkUntil(LogCapture& log, CActPlayable& walker, const std::string& line) {
+    for (int frame = 0; frame < kFrameCap; ++frame) {
+        Vector4 at;
+        walker.GetPos(&at);
+        if (at.z < sampledata::kAreaFightZ) {
+            at.z += 1.0f / 3.0f;
+            walker.SetPos(at);
+        }
+        RunFrame(false);
+        if (log.Has(line)) {
+            return frame;
+        }
+    }
+    return -1;
+}
+
+// A local player the test walks from the start marker into the fight of area 0 from the scene's first
+// frame (nothing else moves it): once play starts the area events close the walls and start the group
+// around it, and with no enemy alive the walls fall a second later.
+TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundTheWalkingPlayerAndFall) {
     LogCapture log;
     CActPlayable walker;
-    walker.SetPos(Vector4{0.0f, 0.0f, sampledata::kAreaFightZ, 1.0f});
+    walker.SetPos(Vector4{0.0f, 0.0f, -6.0f, 1.0f});
     s_walker = &walker;
     SetPlayerSource([](std::int32_t i) -> CActPlayable* { return i == 0 ? s_walker : nullptr; });
     struct SourceReset {
@@ -349,11 +368,16 @@ TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundThePlayerAndFall) {
         }
     } reset;
     ASSERT_EQ(AppInit(), 0);
-    ASSERT_GE(RunUntil(log, "CEventCtrl: walls up 1"), 0) << log.Text();
+    ASSERT_GE(RunUntil(log, "TControl: scene 12"), 0) << log.Text();
+    ASSERT_GE(WalkUntil(log, walker, "CEventCtrl: walls up 1"), 0) << log.Text();
+    Vector4 at;
+    walker.GetPos(&at);
+    EXPECT_GE(at.z, sampledata::kAreaFightZ - sampledata::kAreaFightSize / 2.0f - 0.4f) << "only once inside";
     EXPECT_TRUE(log.Has("CEventCtrl: group 1")) << log.Text();
-    const int fell = RunUntil(log, "CEventCtrl: walls down 1");
+    const int fell = WalkUntil(log, walker, "CEventCtrl: walls down 1");
     EXPECT_GE(fell, 58) << "a second after the rise: no enemy is alive" << log.Text();
-    ExpectInOrder(log, {"CEventCtrl: walls up 1", "CEventCtrl: group 1", "CEventCtrl: walls down 1"});
+    ExpectInOrder(log, {"CGameActionScene::SetPhase 3", "CEventCtrl: walls up 1", "CEventCtrl: group 1",
+                        "CEventCtrl: walls down 1"});
     AppExit();
 }
 
