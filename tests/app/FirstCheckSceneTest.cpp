@@ -5,6 +5,7 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Global/IniFile.h"
 #include "Game/Task/Control.h"
+#include "tests/support/SaveSlotEdit.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
 
@@ -85,6 +86,7 @@ TEST_F(FirstCheckScene, theFirstBootCreatesTheSystemSaveAndTheSecondLoadsIt) {
 
     // A value only the file holds shows that the second boot applied it and wrote nothing.
     created[32768 + 0x20 + 100] = 42;
+    valkor::test::SealSaveBody(created);
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(created.data(), static_cast<std::streamsize>(created.size()));

@@ -7,11 +7,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 namespace valkor::test {
+
+// A save file's bytes whose body was edited: the header's check follows the body, as a save writes it.
+template <class Byte> void SealSaveBody(std::vector<Byte>& file) {
+    if (file.size() <= kSaveHeaderBlock) {
+        return;
+    }
+    const std::uint32_t crc =
+        CalcCrc(file.data() + kSaveHeaderBlock, static_cast<std::uint32_t>(file.size() - kSaveHeaderBlock));
+    std::memcpy(file.data() + kSaveInfoOffset + offsetof(SaveInfo, bodyCrc), &crc, sizeof(crc));
+}
 
 // Sets the current school and one unlock bit of the save; false when the file cannot be edited.
 inline bool SetSaveSchoolAndUnlock(const std::filesystem::path& file, std::int32_t school, std::int32_t bit) {
