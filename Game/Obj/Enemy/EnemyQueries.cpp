@@ -477,6 +477,11 @@ std::int32_t CEnemyCtrl::JoinGroup(std::int32_t id, std::uint64_t key) {
     return kEnemyGroupsPerKind;
 }
 
+std::int32_t CEnemyCtrl::Join(std::int32_t charaId, const CActCast* target) {
+    const std::int32_t group = JoinGroup(charaId, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target)));
+    return group >= kEnemyGroupsPerKind ? -1 : group;
+}
+
 void CEnemyCtrl::LeaveGroup(std::int32_t id, std::int32_t index) {
     if (!IsZakoKind(id) || index < 0 || index >= kEnemyGroupsPerKind) {
         return;

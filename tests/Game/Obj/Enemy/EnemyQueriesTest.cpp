@@ -144,6 +144,24 @@ TEST_F(EnemyQueriesTest, aSixteenthGroupGetsIndex15AndNoEntry) {
     enemies->LeaveGroup(75, 15); // ignored
 }
 
+TEST_F(EnemyQueriesTest, theCommonEnemiesAttackerTableAndCrowdAreTheControllers) {
+    ASSERT_EQ(GetZakoAttackerTable(), enemies);
+    ASSERT_EQ(GetZakoCrowd(), enemies);
+    CActZako targets[16];
+    for (std::int32_t k = 0; k < 15; ++k) {
+        EXPECT_EQ(GetZakoAttackerTable()->Join(80, &targets[k]), k);
+    }
+    EXPECT_EQ(GetZakoAttackerTable()->Join(80, &targets[15]), -1) << "every entry serves another target";
+    EXPECT_EQ(GetZakoAttackerTable()->Join(80, &targets[4]), 4);
+    EXPECT_EQ(GetZakoAttackerTable()->Join(80, nullptr), -1);
+    GetZakoAttackerTable()->Leave(80, 4);
+    GetZakoAttackerTable()->Leave(80, 4);
+    EXPECT_EQ(GetZakoAttackerTable()->Join(80, &targets[15]), 4);
+    PlaceMany(3, 76, Vector4{});
+    PlaceMany(1, 76, Vector4{20.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(GetZakoCrowd()->CountKindNear(76, Vector4{}, 5.0f), 3);
+}
+
 TEST_F(EnemyQueriesTest, cooperativeSlotsTakeOnlyNumbers1To3) {
     PlaceMany(1, 70, Vector4{});
     EnemyCoopRecord record;
