@@ -299,6 +299,9 @@ public:
     std::int32_t ChooseRole(std::int32_t id);
     void Retarget(const CActCast* from, CActCast* to);
     std::int32_t CountInGroup(std::int32_t value) const;
+    // The nearest waiting ride nobody rides within 5.5 of `chara`; null when none.
+    CActRide* FindRideNear(const CActCharacter* chara) const;
+    bool IsRideNear(const CActCharacter* chara) const { return FindRideNear(chara) != nullptr; }
 
     // Groups of the common kinds.
     std::int32_t JoinGroup(std::int32_t id, std::uint64_t key);

@@ -4,6 +4,7 @@
 
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Obj/Zako/Ride.h"
 #include "platform/os/DebugLog.h"
 #include "Source_Dx11/System/Random.h"
 
@@ -454,6 +455,28 @@ std::int32_t CEnemyCtrl::CountInGroup(std::int32_t value) const {
         }
     }
     return count;
+}
+
+CActRide* CEnemyCtrl::FindRideNear(const CActCharacter* chara) const {
+    if (chara == nullptr) {
+        return nullptr;
+    }
+    const Vector4 foot = PosOf(chara);
+    CActRide* best = nullptr;
+    float bestDist = 5.5f * 5.5f;
+    for (const EnemySlot& slot : m_Slots) {
+        CActRide* ride = slot.pRide;
+        if (ride == nullptr || !IsActiveChara(slot.pChara) || !ride->IsWaiting() || ride->IsRidden() ||
+            ride->IsDestroyed()) {
+            continue;
+        }
+        const float d = Dist2(PosOf(slot.pChara), foot);
+        if (d <= bestDist && (best == nullptr || d < bestDist)) {
+            best = ride;
+            bestDist = d;
+        }
+    }
+    return best;
 }
 
 std::int32_t CEnemyCtrl::JoinGroup(std::int32_t id, std::uint64_t key) {
