@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -16,8 +17,33 @@ namespace {
 using enemytest::EnemyWorld;
 using enemytest::Record;
 
+// Resident bytes of the process (the second field of /proc/self/statm, in pages).
+double ResidentMiB() {
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    unsigned long long size = 0;
+    unsigned long long resident = 0;
+    if (file != nullptr) {
+        if (std::fscanf(file, "%llu %llu", &size, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(file);
+    }
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+double g_residentBefore = 0.0;
+double g_residentAfterInit = 0.0;
+
 EnemyWorld& World() {
-    static EnemyWorld world;
+    static EnemyWorld world = [] {
+        g_residentBefore = ResidentMiB();
+        return EnemyWorld{};
+    }();
+    static const bool measured = [] {
+        g_residentAfterInit = ResidentMiB();
+        return true;
+    }();
+    (void)measured;
     return world;
 }
 
@@ -55,6 +81,9 @@ void BM_EnemyPostUpdateAndUpdate(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations.News()) / static_cast<double>(state.iterations());
     state.counters["shown"] = world.enemies->CountShown();
+    // The work blocks are reserved whole; only the pools and the touched pages are resident.
+    state.counters["init_resident_MiB"] = g_residentAfterInit - g_residentBefore;
+    state.counters["with_200_resident_MiB"] = ResidentMiB() - g_residentBefore;
 }
 BENCHMARK(BM_EnemyPostUpdateAndUpdate)->Unit(benchmark::kMicrosecond);
 

@@ -285,7 +285,8 @@ public:
     bool IsShortIntro() const { return m_Intro.shortIntro != 0; }
     bool GetSoundProduction() const { return m_SoundProduction != 0; }
 
-    // IMissionStage: nobody appears until the controllers land, so no group, enemy or player exists.
+    // IMissionStage: the living enemies are the enemy controller's; no group or player exists until
+    // their controllers land.
     std::int32_t GetGroupCount() const override { return 0; }
     std::int32_t GetEntryCount(std::int32_t) const override { return 0; }
     std::uint8_t GetEntryKind(std::int32_t, std::int32_t) const override { return 0; }
@@ -293,7 +294,7 @@ public:
     bool IsRecordDone(std::int32_t, std::int32_t) const override { return false; }
     void DisarmTransientEntries() override {}
     bool IsGoalReached() const override { return false; }
-    std::int32_t GetAliveEnemyNum() const override { return 0; }
+    std::int32_t GetAliveEnemyNum() const override { return m_Work.enemyCtrl.GetAliveEnemyNum(); }
     bool HasEventGroup(std::int32_t) const override { return false; }
     std::int32_t GetControllerCount() const override { return 0; }
     std::int32_t GetDefeatCount(std::int32_t) const override { return 0; }

@@ -107,6 +107,12 @@ CEnemyCtrl::~CEnemyCtrl() {
     if (s_instance == this) {
         s_instance = nullptr;
     }
+    if (GetZakoAttackerTable() == this) {
+        SetZakoAttackerTable(nullptr);
+    }
+    if (GetZakoCrowd() == this) {
+        SetZakoCrowd(nullptr);
+    }
     for (void*& block : m_WorkBlocks) {
         if (block != nullptr) {
             MemoryCtrl::Free(MemoryRegion::kGameCpu, block);
@@ -152,6 +158,8 @@ void CEnemyCtrl::Init() {
     m_JobNum = 0;
     ClearTables();
     s_instance = this;
+    SetZakoAttackerTable(this);
+    SetZakoCrowd(this);
     // The blocks are reserved whole and only committed where a character's work is touched.
     for (std::int32_t b = 0; b < 3; ++b) {
         if (m_WorkBlocks[b] == nullptr) {
@@ -198,6 +206,12 @@ void CEnemyCtrl::ClearTables() {
 void CEnemyCtrl::Exit() {
     if (s_instance == this) {
         s_instance = nullptr;
+    }
+    if (GetZakoAttackerTable() == this) {
+        SetZakoAttackerTable(nullptr);
+    }
+    if (GetZakoCrowd() == this) {
+        SetZakoCrowd(nullptr);
     }
     for (EnemySlot& slot : m_Slots) {
         slot.pChara = nullptr;

@@ -15,6 +15,8 @@
 
 #include "Game/Obj/Brain/BrainAI.h"
 #include "Game/Obj/CastCtrlBase.h"
+#include "Game/Obj/Zako/ZakoAttackerTable.h"
+#include "Game/Obj/Zako/ZakoCrowd.h"
 #include "Game/Placement/PlacementRecord.h"
 #include "Source_Dx11/System/Mutex.h"
 #include "Source_Dx11/System/Vector4.h"
@@ -212,7 +214,7 @@ struct EnemySyncCounts {
     std::int32_t thinking = 0; // of those, whose brain has run a state
 };
 
-class CEnemyCtrl : public CActCastCtrlBase, public IBrainCtrl {
+class CEnemyCtrl : public CActCastCtrlBase, public IBrainCtrl, public IZakoAttackerTable, public IZakoCrowd {
 public:
     CEnemyCtrl();
     ~CEnemyCtrl() override;
@@ -297,6 +299,9 @@ public:
     std::int32_t ChooseRole(std::int32_t id);
     void Retarget(const CActCast* from, CActCast* to);
     std::int32_t CountInGroup(std::int32_t value) const;
+    // The nearest waiting ride nobody rides within 5.5 of `chara`; null when none.
+    CActRide* FindRideNear(const CActCharacter* chara) const;
+    bool IsRideNear(const CActCharacter* chara) const { return FindRideNear(chara) != nullptr; }
 
     // Groups of the common kinds.
     std::int32_t JoinGroup(std::int32_t id, std::uint64_t key);
@@ -357,6 +362,14 @@ public:
     }
     std::int32_t CountKindNear(std::int32_t charaId, const Vector4& pos, float radius,
                                std::int32_t state) const override;
+
+    // The common enemies' attacker table is the kind's groups held under their target; published with
+    // the controller.
+    std::int32_t Join(std::int32_t charaId, const CActCast* target) override;
+    void Leave(std::int32_t charaId, std::int32_t entry) override { LeaveGroup(charaId, entry); }
+    std::int32_t CountKindNear(std::int32_t charaId, const Vector4& at, float radius) const override {
+        return CountKindInRange(at, charaId, -1, radius);
+    }
 
     // Reads for the scene and tests.
     const EnemySlot& GetSlot(std::int32_t i) const { return m_Slots[i]; }

@@ -42,7 +42,8 @@ std::int32_t AppearPlacedEnemies(CEnemyCtrl& enemies, CPlacementData& placement,
     for (std::int32_t r = 0; r < records; ++r) {
         PlacementRecord placed;
         EnemyAppearRecord record;
-        if (!cast->GetData(&placed, r) || cast->IsDone(r) != 0 ||
+        // Records of a group are the area events' to place.
+        if (!cast->GetData(&placed, r) || cast->IsDone(r) != 0 || placed.enemy.GroupID >= 0 ||
             !FillPlacedEnemyRecord(placed, &placement, r, &record)) {
             continue;
         }

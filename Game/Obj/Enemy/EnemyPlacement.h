@@ -12,5 +12,6 @@ union PlacementRecord;
 // The appear record of placed enemy record `index` (kinds 0..96); false for any other record.
 bool FillPlacedEnemyRecord(const PlacementRecord& placed, CPlacementData* placement, std::int32_t index,
                            EnemyAppearRecord* out);
-// Every enemy record of category 0, block `block` not yet done: the count that appeared.
+// Every enemy record of category 0, block `block` that is not done and belongs to no group (the
+// groups are the area events'): the count that appeared.
 std::int32_t AppearPlacedEnemies(CEnemyCtrl& enemies, CPlacementData& placement, std::int32_t block);

@@ -4,6 +4,7 @@
 
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Obj/Zako/Ride.h"
 #include "platform/os/DebugLog.h"
 #include "Source_Dx11/System/Random.h"
 
@@ -456,6 +457,28 @@ std::int32_t CEnemyCtrl::CountInGroup(std::int32_t value) const {
     return count;
 }
 
+CActRide* CEnemyCtrl::FindRideNear(const CActCharacter* chara) const {
+    if (chara == nullptr) {
+        return nullptr;
+    }
+    const Vector4 foot = PosOf(chara);
+    CActRide* best = nullptr;
+    float bestDist = 5.5f * 5.5f;
+    for (const EnemySlot& slot : m_Slots) {
+        CActRide* ride = slot.pRide;
+        if (ride == nullptr || !IsActiveChara(slot.pChara) || !ride->IsWaiting() || ride->IsRidden() ||
+            ride->IsDestroyed()) {
+            continue;
+        }
+        const float d = Dist2(PosOf(slot.pChara), foot);
+        if (d <= bestDist && (best == nullptr || d < bestDist)) {
+            best = ride;
+            bestDist = d;
+        }
+    }
+    return best;
+}
+
 std::int32_t CEnemyCtrl::JoinGroup(std::int32_t id, std::uint64_t key) {
     if (!IsZakoKind(id) || key == 0) {
         return -1;
@@ -475,6 +498,11 @@ std::int32_t CEnemyCtrl::JoinGroup(std::int32_t id, std::uint64_t key) {
         }
     }
     return kEnemyGroupsPerKind;
+}
+
+std::int32_t CEnemyCtrl::Join(std::int32_t charaId, const CActCast* target) {
+    const std::int32_t group = JoinGroup(charaId, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target)));
+    return group >= kEnemyGroupsPerKind ? -1 : group;
 }
 
 void CEnemyCtrl::LeaveGroup(std::int32_t id, std::int32_t index) {

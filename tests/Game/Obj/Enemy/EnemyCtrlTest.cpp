@@ -2,6 +2,7 @@
 // frame's tables, the show choice and the living counts.
 #include "Engine/Touch/FieldTouch.h"
 #include "Game/Obj/ActCast/CastWorkers.h"
+#include "Game/Obj/Enemy/EnemyPlacement.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Source_Dx11/Graphic/Camera.h"
@@ -435,6 +436,49 @@ TEST_F(EnemyCtrlTest, withoutARunningWorkerTheBodiesAreBuiltAtOnce) {
     enemies->WaitAnimInfo(false);
     EXPECT_FALSE(enemies->GetActor(0)->IsActive()) << "held enemies stay out";
     enemies->SetStageLinks(EnemyStageLinks{});
+}
+
+} // namespace
+
+namespace {
+
+// Only the ungrouped enemy records that are not done appear; their record carries the placement's
+// values.
+TEST_F(EnemyCtrlTest, theAreasPlacedEnemiesAppearWithoutTheirGroups) {
+    datakit::PlacementWriter writer;
+    datakit::EnemyPlacement alone;
+    alone.head.kind = 72;
+    alone.head.pos = {1.0f, 2.0f, 3.0f};
+    alone.subKind = 3;
+    alone.level = 7;
+    alone.appearPat = 1;
+    alone.optionA = 5;
+    writer.AddEnemy(0, 0, alone);
+    datakit::EnemyPlacement grouped = alone;
+    grouped.groupId = 1;
+    writer.AddEnemy(0, 0, grouped);
+    datakit::EnemyPlacement done = alone;
+    done.done = 1;
+    writer.AddEnemy(0, 0, done);
+    datakit::GroupPlacement group;
+    group.members[0] = {70, 3};
+    writer.AddGroup(0, 0, group);
+    std::vector<std::uint8_t> file = writer.Build();
+    CPlacementData placement;
+    placement.Bind(1, file.data(), file.size());
+    EXPECT_EQ(AppearPlacedEnemies(*enemies, placement, 0), 1);
+    const EnemyAppearRecord& record = enemies->GetState(0).Record;
+    EXPECT_EQ(record.CharaId, 72);
+    EXPECT_FLOAT_EQ(record.Pos.z, 3.0f);
+    EXPECT_EQ(record.SubKind, 2);
+    EXPECT_EQ(record.Level, 7);
+    EXPECT_EQ(record.AppearMode, 1);
+    EXPECT_EQ(record.OptionA, 5);
+    EXPECT_EQ(record.PlacementIndex, 0);
+    EXPECT_EQ(record.pPlacement, &placement);
+    EXPECT_EQ(enemies->GetAppearPlacement().head.kind, 72u);
+    EXPECT_EQ(AppearPlacedEnemies(*enemies, placement, 5), 0) << "an empty block";
+    placement.Init();
 }
 
 } // namespace

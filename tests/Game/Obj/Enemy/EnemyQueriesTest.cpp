@@ -144,6 +144,44 @@ TEST_F(EnemyQueriesTest, aSixteenthGroupGetsIndex15AndNoEntry) {
     enemies->LeaveGroup(75, 15); // ignored
 }
 
+TEST_F(EnemyQueriesTest, theCommonEnemiesAttackerTableAndCrowdAreTheControllers) {
+    ASSERT_EQ(GetZakoAttackerTable(), enemies);
+    ASSERT_EQ(GetZakoCrowd(), enemies);
+    CActZako targets[16];
+    for (std::int32_t k = 0; k < 15; ++k) {
+        EXPECT_EQ(GetZakoAttackerTable()->Join(80, &targets[k]), k);
+    }
+    EXPECT_EQ(GetZakoAttackerTable()->Join(80, &targets[15]), -1) << "every entry serves another target";
+    EXPECT_EQ(GetZakoAttackerTable()->Join(80, &targets[4]), 4);
+    EXPECT_EQ(GetZakoAttackerTable()->Join(80, nullptr), -1);
+    GetZakoAttackerTable()->Leave(80, 4);
+    GetZakoAttackerTable()->Leave(80, 4);
+    EXPECT_EQ(GetZakoAttackerTable()->Join(80, &targets[15]), 4);
+    PlaceMany(3, 76, Vector4{});
+    PlaceMany(1, 76, Vector4{20.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(GetZakoCrowd()->CountKindNear(76, Vector4{}, 5.0f), 3);
+}
+
+TEST_F(EnemyQueriesTest, theNearestWaitingRideWithin5AndAHalfIsFound) {
+    PlaceMany(1, 89, Vector4{5.0f, 0.0f, 0.0f, 1.0f});
+    PlaceMany(1, 89, Vector4{3.0f, 0.0f, 0.0f, 1.0f});
+    PlaceMany(1, 89, Vector4{0.0f, 0.0f, 9.0f, 1.0f});
+    PlaceMany(1, 70, Vector4{});
+    const CActCharacter* walker = enemies->GetActor(3);
+    const EnemySlot& near = enemies->GetSlot(1);
+    ASSERT_NE(near.pRide, nullptr);
+    EXPECT_EQ(enemies->FindRideNear(walker), nullptr) << "a hostile ride takes no rider";
+    for (std::int32_t i = 0; i < 3; ++i) {
+        enemies->GetSlot(i).pRide->StartIdleAction(5); // parked, waiting for a rider
+    }
+    EXPECT_EQ(enemies->FindRideNear(walker), near.pRide);
+    enemies->GetActor(1)->SetActive(0);
+    EXPECT_EQ(enemies->FindRideNear(walker), enemies->GetSlot(0).pRide);
+    enemies->GetActor(0)->SetActive(0);
+    EXPECT_FALSE(enemies->IsRideNear(walker)) << "the third stands 9 away";
+    EXPECT_EQ(enemies->FindRideNear(nullptr), nullptr);
+}
+
 TEST_F(EnemyQueriesTest, cooperativeSlotsTakeOnlyNumbers1To3) {
     PlaceMany(1, 70, Vector4{});
     EnemyCoopRecord record;
