@@ -149,6 +149,10 @@ std::int32_t CFieldObjCtrl::Appear(const FieldObjAppearRecord& source, bool phys
         }
     }
     std::uint8_t* work = m_work[slot];
+    // A slot used before still holds its last appearance's part objects.
+    if (object.HasParts()) {
+        object.Exit();
+    }
     CastCreate create;
     create.iPartsNum = 1;
     if (work != nullptr && object.CreateCast(create, work, static_cast<std::int64_t>(m_castBytes)) &&

@@ -210,6 +210,10 @@ std::int32_t CItemCtrl::Appear(const ItemAppearRecord& source, std::int32_t, std
         return -1;
     }
     CItem& item = m_items[index];
+    // An item used before still holds its last appearance's part objects.
+    if (item.HasParts()) {
+        item.Exit();
+    }
     if (record.kind >= kItemNinjaFirst && record.kind <= kItemNinjaLast) {
         // The effect controller keeps no live effects to hand back: the effect rides on the item.
         record.effectHandle = -1;

@@ -6,6 +6,7 @@
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
+#include "Game/Obj/Field/VirtualField.h"
 #include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionStageSeams.h"
@@ -473,6 +474,25 @@ TEST_F(FieldObjects, replacedObjectsComeBackAfter3600Frames) {
     replace.Sync();
     EXPECT_FLOAT_EQ(replace.GetTimer(0), -1.0f);
     EXPECT_TRUE(m_gimmick->Objects().IsActive(replace.GetSlot(0)));
+}
+
+// A moving object's box goes with it (the field control moves it under its whole lock).
+TEST(ObjectBoxes, aMovedObjectsBoxFollowsItInTheRoom) {
+    CVirtualField room;
+    room.ResetData();
+    VirtualObstacle box{};
+    box.height = 2.0f;
+    box.width = 2.0f;
+    box.depth = 2.0f;
+    const std::int32_t index = room.AddTouchObject(box);
+    ASSERT_GE(index, 0);
+    TouchHit hit;
+    auto p = [](float x, float z) { return Vector4{x, 0.5f, z, 1.0f}; };
+    EXPECT_TRUE(room.CheckLine(p(-5.0f, 0.0f), p(5.0f, 0.0f), &hit));
+    room.MoveTouchObject(index, Vector4{10.0f, 0.0f, 10.0f, 1.0f});
+    EXPECT_FALSE(room.CheckLine(p(-5.0f, 0.0f), p(5.0f, 0.0f), &hit)) << "the box left";
+    EXPECT_TRUE(room.CheckLine(p(5.0f, 10.0f), p(15.0f, 10.0f), &hit)) << "the box is at its new place";
+    room.Exit();
 }
 
 } // namespace
