@@ -3,7 +3,8 @@
 // sync walk, and forwards shakes, impacts and blends to the current camera. One control is active at a
 // time (published by Init) for the casts, effects and menus to reach the current camera. The action
 // casts' own impact state (m_fImpact..) lives here too. Requests, Update and shakes run on the update
-// worker; ApplyRequest and Flip in the sync walk while both workers wait.
+// side (the requests from several characters' jobs at once, under one lock); ApplyRequest and Flip in
+// the sync walk while both workers wait.
 
 #include "Game/Camera/ActCamera.h"
 #include "Game/Camera/BackCamera.h"
