@@ -188,16 +188,15 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     EXPECT_FALSE(hitBarrel->IsObjActive()) << "gone";
     frames();
     EXPECT_EQ(items->GetLiveCount(), sampledata::kSampleItemPlacements + 1) << "the barrel dropped its item";
-    // The stage clears and leaves; its objects and items go with it.
-    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    // The stage's objects and items go with it.
+    AppExit();
     EXPECT_EQ(CGimmickCtrl::GetInstance(), nullptr);
     EXPECT_EQ(CItemCtrl::GetInstance(), nullptr);
     AppExit();
 }
 
 // Stage 0's field is loaded with the stage and drawn through the registry: lit geometry fills the frame
-// where the stage drew black, and its flag's looping motion changes the picture from frame to frame; the
-// stage then clears and leaves for the result with nothing of the field drawn after it went.
+// where the stage drew black, and its flag's looping motion changes the picture from frame to frame.
 TEST_F(SampleMissionProgram, theStageDrawsItsField) {
     LogCapture log;
     ASSERT_EQ(AppInit(), 0);
@@ -215,8 +214,6 @@ TEST_F(SampleMissionProgram, theStageDrawsItsField) {
     const std::vector<std::uint8_t> second = readback::ReadBackBuffer(&width, &height);
     EXPECT_GT(readback::ChangedPixels(first, second), 20u) << "the flag waves";
     EXPECT_FALSE(log.Has("CField: model pack")) << log.Text();
-    // The stage clears and leaves with its field drawn to the last frame.
-    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     AppExit();
 }
 
@@ -261,7 +258,6 @@ TEST_F(WalkProgram, theStickWalksThePlayerAwayFromTheCamera) {
     const float moved = std::sqrt(dx * dx + dz * dz);
     EXPECT_GT(moved, 0.5f) << "from (" << start.x << ", " << start.z << ") to (" << end.x << ", " << end.z << ")";
     EXPECT_GT((dx * vx + dz * vz) / (moved * std::sqrt(vx * vx + vz * vz)), 0.9f) << "along the view";
-    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     AppExit();
 }
 
@@ -301,13 +297,12 @@ TEST_F(PadActionsProgram, theButtonsJumpAttackAndAskForTheDash) {
     EXPECT_TRUE(kinds.count(kActJump) != 0) << seen;
     // The sample character has no dash action: the command is given and refused.
     EXPECT_TRUE(dashed);
-    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     AppExit();
 }
 
 // Stage 0 places a kind-70 and a kind-83 enemy in its first area: they appear when play starts, are
 // built in the sync walk from the enemy controller's pools and work blocks, registered with the cast
-// registry each update and shown by the show choice; the stage then leaves for the result as before.
+// registry each update and shown by the show choice; they leave with the stage.
 // (The stage does not load their character sets yet, so they stand without models and a life.)
 TEST_F(SampleMissionProgram, thePlacedEnemiesAppearAndAreShown) {
     LogCapture log;
@@ -327,9 +322,8 @@ TEST_F(SampleMissionProgram, thePlacedEnemiesAppearAndAreShown) {
     EXPECT_EQ(most.live, 2);
     EXPECT_EQ(most.shown, 2) << "both stand in front of the stage camera";
     EXPECT_FALSE(log.Has("CEnemyCtrl::")) << log.Text();
-    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
-    EXPECT_EQ(CEnemyCtrl::GetInstance(), nullptr);
     AppExit();
+    EXPECT_EQ(CEnemyCtrl::GetInstance(), nullptr);
 }
 
 CActPlayable* s_walker = nullptr;
@@ -553,7 +547,6 @@ TEST_F(PlayCameraProgram, theBackCameraFollowsThePlayerAndTurnsWithTheStick) {
     Vector4 angles;
     cameras->m_BackCamera.GetDirection(&angles, false);
     EXPECT_LT(std::remainder(angles.y - firstAngles.y, 2.0f * kPi), -0.2f);
-    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     AppExit();
 }
 

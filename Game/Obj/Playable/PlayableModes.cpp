@@ -263,7 +263,11 @@ void CActPlayable::TryPairFinish() {
         if (!((type >= OBJ_TYPE_PLAYER && type <= OBJ_TYPE_CHARA4) || type == OBJ_TYPE_COUNTED)) {
             continue;
         }
-        auto* other = static_cast<CActCharacter*>(cast);
+        // A cast of a character's type need not be a character (a stand or a prop of that team).
+        auto* other = dynamic_cast<CActCharacter*>(cast);
+        if (other == nullptr) {
+            continue;
+        }
         const std::int32_t* pair = CGameCom::GetCharaPairInfo(m_charaId, other->GetCharaId());
         if (pair == nullptr || !other->IsAction(pair[4], pair[5]) || other->GetVitality() > 0.0f) {
             continue;
