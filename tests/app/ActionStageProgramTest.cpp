@@ -11,6 +11,7 @@
 #include "Game/Global/PcSaveSystem.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/TaskActionScene.h"
+#include "Ui/Hud/BattleHud.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
 #include "platform/os/DurableFile.h"
@@ -165,6 +166,12 @@ TEST_F(SampleIntroProgram, theFlightShowsTheStageAndALateConfirmFadesToPlay) {
     ASSERT_NE(cameras, nullptr);
     EXPECT_EQ(cameras->m_eKind, CAMERA_KIND_STREAM);
     EXPECT_TRUE(cameras->m_StreamCamera.IsPlaying());
+    // The title card: the mission's name and its time limit of 180 s.
+    ASSERT_TRUE(HasActionHud());
+    CActionMittionTitleQVX& title = static_cast<CBattleHud&>(GetActionHud()).Ctrl().MissionTitle();
+    EXPECT_TRUE(title.IsActive());
+    EXPECT_STREQ(title.GetTitleText(0), "Courtyard drill");
+    EXPECT_STREQ(title.GetTitleText(2), "3 min 00");
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     const std::vector<std::uint8_t> first = readback::ReadBackBuffer(&width, &height);
