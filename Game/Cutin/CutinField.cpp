@@ -725,21 +725,8 @@ void CutinField::BuildWork(const Matrix44& world, std::int32_t mode) {
             DebugPrint("CutinField::BuildWork: %d lacks model 0 or 1; no background\n", file);
             return;
         }
-        const std::int32_t parts = std::min(models, 4);
-        CastCreate create;
-        create.iPartsNum = parts;
-        if (!m_workCast.CreateCast(create, nullptr, 0)) {
+        if (!CreateCastOfFile(m_workCast, file, std::min(models, 4), true)) {
             return;
-        }
-        const std::int32_t textures = CResManager::GetTextureNum(file);
-        for (std::int32_t j = 0; j < parts; ++j) {
-            stCreateParts part;
-            part.pModel = CResManager::GetGex2(file, j);
-            part.pTexture = j < textures ? CResManager::GetTexture(file, j) : nullptr;
-            part.sResFile = static_cast<std::int16_t>(file);
-            part.sResIndex = static_cast<std::int16_t>(j);
-            part.bUseJointScale = 1;
-            (void)m_workCast.CreateParts(j, part, nullptr);
         }
     }
     const std::int32_t count = m_workCast.GetPartsNum();
