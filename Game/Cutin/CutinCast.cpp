@@ -173,6 +173,30 @@ std::int32_t DrawClassOf(FileId file, std::int32_t part) {
     return std::strstr(name, "obj_a") != nullptr ? 2 : 0;
 }
 
+} // namespace
+
+bool CreateCastOfFile(CCast& cast, FileId file, std::int32_t parts, bool jointScale) {
+    CastCreate create;
+    create.iPartsNum = parts;
+    if (!cast.CreateCast(create, nullptr, 0)) {
+        return false;
+    }
+    const std::int32_t textures = CResManager::GetTextureNum(file);
+    for (std::int32_t j = 0; j < parts; ++j) {
+        stCreateParts part;
+        part.pModel = CResManager::GetGex2(file, j);
+        part.pTexture = j < textures ? CResManager::GetTexture(file, j) : nullptr;
+        part.sResFile = static_cast<std::int16_t>(file);
+        part.sResIndex = static_cast<std::int16_t>(j);
+        part.bUseJointScale = jointScale ? 1 : 0;
+        part.iDrawPass = DrawClassOf(file, j);
+        (void)cast.CreateParts(j, part, nullptr);
+    }
+    return true;
+}
+
+namespace {
+
 void SwapCostumeTexture(CCast& cast, FileId file, CostumeTexture texture, std::int32_t stage) {
     ResNameHit from{};
     ResNameHit to{};
@@ -224,23 +248,9 @@ void CutinField::CreateCutinCasts() {
         if (CResManager::GetPylNum(file) >= 1) {
             entry.visAnim = CResManager::GetPyl(file, 0);
         }
-        CastCreate create;
-        create.iPartsNum = models;
-        if (!entry.cast.CreateCast(create, nullptr, 0)) {
+        if (!CreateCastOfFile(entry.cast, file, models, i == 12 || i == 13)) {
             DebugPrint("CutinField::CreateCutinCasts: cast %d of %d gets no parts\n", i, file);
             entry.model = nullptr;
-            continue;
-        }
-        const std::int32_t textures = CResManager::GetTextureNum(file);
-        for (std::int32_t j = 0; j < models; ++j) {
-            stCreateParts part;
-            part.pModel = CResManager::GetGex2(file, j);
-            part.pTexture = j < textures ? CResManager::GetTexture(file, j) : nullptr;
-            part.sResFile = static_cast<std::int16_t>(file);
-            part.sResIndex = static_cast<std::int16_t>(j);
-            part.bUseJointScale = i == 12 || i == 13 ? 1 : 0;
-            part.iDrawPass = DrawClassOf(file, j);
-            (void)entry.cast.CreateParts(j, part, nullptr);
         }
     }
     w.status |= kCastsCreated;

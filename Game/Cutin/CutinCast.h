@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class CCast;
+
 inline constexpr std::int32_t kCutinCastCount = 115;
 inline constexpr std::int32_t kCutinCastFirstRun = 23;
 inline constexpr std::int32_t kCutinCastSecondRun = 60;
@@ -34,3 +36,7 @@ struct CutinTint {
 };
 // The background's two colours for a character (zero past the table).
 CutinTint GetCutinTint(std::int32_t chara);
+
+// A cast of `parts` parts, part j of model j and texture set j of the built file (its draw pass by the
+// part's name); false when the cast gets no part block.
+bool CreateCastOfFile(CCast& cast, FileId file, std::int32_t parts, bool jointScale);

@@ -1,12 +1,16 @@
 #include "Game/Cutin/CutinField.h"
 
 #include "Engine/Effect/ScreenFade.h"
+#include "Engine/File/ResManager.h"
+#include "Game/Cutin/CutinCast.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/Gex2/Gex2.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
+#include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/System/GameClock.h"
 #include "Source_Dx11/System/Random.h"
@@ -135,6 +139,7 @@ void CutinField::Init() {
     m_skipTimer = m_emblemTimer = 0.0f;
     m_drawId = -1;
     m_changeBgStage = -1;
+    ResetWork();
     g_cutinField = this;
     SetPlayerCutinField(this);
 }
@@ -147,6 +152,7 @@ void CutinField::Exit() {
     }
     m_runningId = -1;
     m_step = -1;
+    ReleaseWork();
     if (g_cutinField == this) {
         g_cutinField = nullptr;
     }
@@ -560,6 +566,13 @@ bool CutinField::Step() {
         ++m_step;
         return false;
     case 3:
+        // Stage cut-ins, and team cut-ins with the player among them, play before the background.
+        if (m_category == CUTIN_CATEGORY_STAGE || (m_category == CUTIN_CATEGORY_TEAM && m_padParticipant != 0)) {
+            BuildWork(kIdentityMatrix, m_category == CUTIN_CATEGORY_TEAM ? 1 : 0);
+            if (const CActCharacter* chara = AsChara(m_caster)) {
+                SetWorkColour(chara->GetCharaId());
+            }
+        }
         // The caster's cut-in action plays the scene.
         if (CActCharacter* chara = AsChara(m_caster)) {
             chara->SetAction(kCutinActionKind, m_runningId);
@@ -630,6 +643,7 @@ bool CutinField::Step() {
 }
 
 void CutinField::EndCutin() {
+    HideWork();
     if (m_category == CUTIN_CATEGORY_STAGE || m_category == CUTIN_CATEGORY_TEAM) {
         ScreenFade::LowerFade(0, kCutinFadeFrames, 0.0f, 0, false);
     }
@@ -687,11 +701,82 @@ void CutinField::Update() {
         SetupCutin();
     }
     StepSubs();
+    if (m_workState == kWorkShown) {
+        m_workCast.Update(0, 0.0f, nullptr);
+    }
 }
 
 void CutinField::Draw() {
     const Lock lock(m_lock);
     m_drawId = m_running != 0 ? m_runningId : -1;
+    const bool shown = m_running != 0 && m_workState == kWorkShown && m_workCast.HasParts();
+    if (shown) {
+        m_workCast.Sync();
+    }
+    m_drawWork = shown ? 1 : 0;
+}
+
+void CutinField::BuildWork(const Matrix44& world, std::int32_t mode) {
+    m_workState = kWorkShown;
+    if (!m_workCast.HasParts()) {
+        const FileId file = kBackgroundFile;
+        const std::int32_t models = CResManager::IsBuilt(file) ? CResManager::GetGex2Num(file) : 0;
+        if (models < 2) {
+            DebugPrint("CutinField::BuildWork: %d lacks model 0 or 1; no background\n", file);
+            return;
+        }
+        if (!CreateCastOfFile(m_workCast, file, std::min(models, 4), true)) {
+            return;
+        }
+    }
+    const std::int32_t count = m_workCast.GetPartsNum();
+    for (std::int32_t j = 0; j < count; ++j) {
+        const bool shown = mode == 1 ? j < 2 : j >= 2;
+        m_workCast.SetPartsVisible(j, shown);
+        if (shown) {
+            m_workCast.SetPartsMatrix(j, world, true);
+        }
+    }
+    m_workCast.SetWorldMatrix(world);
+}
+
+void CutinField::SetWorkColour(std::int32_t chara) {
+    if (!m_workCast.HasParts() || chara < 0 || chara >= kCutinTintCharas) {
+        return;
+    }
+    const CutinTint tint = GetCutinTint(chara);
+    const auto colour = [](const std::uint8_t* c) {
+        return Vector4{static_cast<float>(c[0]) / 255.0f, static_cast<float>(c[1]) / 255.0f,
+                       static_cast<float>(c[2]) / 255.0f, 1.0f};
+    };
+    if (m_workCast.GetPartsNum() > 3) {
+        m_workCast.SetPartsJointScale(2, 0, colour(tint.a));
+        m_workCast.SetPartsJointScale(3, 0, colour(tint.b));
+    }
+}
+
+void CutinField::DrawWork(const Vyxlib::CCamera* camera) {
+    if (m_drawWork != 0) {
+        m_workCast.DrawPass0(camera, nullptr, nullptr);
+        m_workCast.DrawPass2(camera, nullptr, nullptr);
+    }
+}
+
+void CutinField::HideWork() {
+    if (m_workState == kWorkShown) {
+        m_workState = kWorkHidden;
+    }
+}
+
+void CutinField::ReleaseWork() {
+    m_workCast.Exit();
+    ResetWork();
+}
+
+void CutinField::ResetWork() {
+    m_workState = 0;
+    m_drawWork = 0;
+    m_workCast.ResetData();
 }
 
 bool CutinField::IsCutin() const {

@@ -9,15 +9,17 @@
 // the queue, the entries and the request lists are guarded by one lock that every query and Update take.
 // Update runs on the update worker; Draw in the sync walk hands the draw side its copy.
 
+#include "Engine/File/FileNameInfo.h"
+#include "Game/Obj/Cast/Cast.h"
 #include "Game/Obj/Playable/PlayerCutinField.h"
 #include "Game/Sound/CriSound.h"
+#include "Source_Dx11/System/Matrix44.h"
 
 #include <cstdint>
 #include <mutex>
 
 class CActCast;
 class CActCastManager;
-class CCast;
 class CPyl;
 namespace Vyxlib {
 class CCamera;
@@ -185,6 +187,21 @@ public:
     static std::int32_t GetDrawnCutinCast();
     static const CCast* GetCutinCast(std::int32_t index);
 
+    // The cut-in background (four parts of file 9226) behind stage and team cut-ins: built or shown
+    // again with mode 1 (team: parts 0 and 1) or 0 (stage: parts 2 and 3), tinted per character.
+    static constexpr FileId kBackgroundFile = 9226;
+    static constexpr std::int32_t kWorkShown = 3;
+    static constexpr std::int32_t kWorkHidden = 2;
+    void BuildWork(const Matrix44& world, std::int32_t mode);
+    void SetWorkColour(std::int32_t chara);
+    // Render worker: the background as the sync walk handed it over.
+    void DrawWork(const Vyxlib::CCamera* camera);
+    void HideWork();
+    void ReleaseWork();
+    void ResetWork();
+    std::int32_t GetWorkState() const { return m_workState; }
+    const CCast& GetWorkCast() const { return m_workCast; }
+
     // IPlayerCutinField.
     bool IsIdle() const override;
     bool IsPlaying(std::int32_t kind) const override;
@@ -248,6 +265,9 @@ private:
     float m_emblemTimer = 0.0f;
     float m_savedDof[4] = {};
     std::int32_t m_changeBgStage = -1;
+    CCast m_workCast;
+    std::int32_t m_workState = 0;
+    std::uint8_t m_drawWork = 0;
     // The draw side (sync walk).
     std::int32_t m_drawId = -1;
 };

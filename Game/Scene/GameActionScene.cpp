@@ -370,6 +370,7 @@ void CGameActionScene::Draw() {
         passes.DrawPass1();
         passes.DrawPass2();
         CutinField::DrawCutinCast(m_Draw.camera);
+        m_Work.cutinField.DrawWork(m_Draw.camera);
         passes.DrawExtra();
         passes.DrawVelocity();
         passes.DrawWater();

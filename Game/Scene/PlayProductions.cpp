@@ -37,8 +37,7 @@ bool CGameActionScene::SceneStart(Vyxlib::CTask*) {
     CutinField& cutins = m_Work.cutinField;
     CActPlayable* player = GetLocalPlayer();
     const bool fromIntro = m_PrevPhase == PLAY_PHASE_STAGE_INTRO;
-    // The transformed start comes with the player's special flag; no player reports one yet.
-    const bool transformedStart = false;
+    const bool transformedStart = IsLocalPlayerTransformedStart();
     switch (m_PhaseStep) {
     case 0:
         if (play.entryMode == 1) {

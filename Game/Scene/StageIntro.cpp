@@ -64,11 +64,6 @@ enum TitleSlot : std::int32_t {
 constexpr std::uint32_t kShoulders = Vyxlib::kPadR1 | Vyxlib::kPadL1;
 constexpr float kMaxLimitSeconds = 99.0f * 3600.0f;
 
-// The player's transformed start comes with the player's special flag; no player reports one yet.
-bool IsLocalPlayerTransformedStart() {
-    return false;
-}
-
 float ScaledFactor() {
     return Vyxlib::GetGameTime().scaledFactor;
 }
@@ -89,6 +84,11 @@ void SetButtonLine(IActionHud& hud, std::int32_t slot, int text) {
 }
 
 } // namespace
+
+bool IsLocalPlayerTransformedStart() {
+    // The player's special flag is not reported yet: no stage starts transformed.
+    return false;
+}
 
 bool IsShortIntro(const ShortIntroInputs& in) {
     bool shortIntro = in.placementKind;

@@ -24,6 +24,8 @@ struct ShortIntroInputs {
     bool clearedBit = false; // one of the mission's three cleared bits
 };
 bool IsShortIntro(const ShortIntroInputs& in);
+// The local player starts the stage transformed (its special flag).
+bool IsLocalPlayerTransformedStart();
 // Any record of any block of the placement with kind 39 or 47.
 bool HasShortIntroPlacement(const CPlacementData& placement);
 // Whether any of mission m's three cleared bits (one per difficulty) is set.

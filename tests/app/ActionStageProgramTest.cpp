@@ -20,6 +20,7 @@
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Task/TaskActionScene.h"
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Ui/Hud/BattleHud.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
 #include "platform/os/DurableFile.h"
@@ -391,6 +392,12 @@ TEST_F(SampleIntroProgram, theFlightShowsTheStageAndALateConfirmFadesToPlay) {
     ASSERT_NE(cameras, nullptr);
     EXPECT_EQ(cameras->m_eKind, CAMERA_KIND_STREAM);
     EXPECT_TRUE(cameras->m_StreamCamera.IsPlaying());
+    // The title card: the mission's name and its time limit of 180 s.
+    ASSERT_TRUE(HasActionHud());
+    CActionMittionTitleQVX& title = static_cast<CBattleHud&>(GetActionHud()).Ctrl().MissionTitle();
+    EXPECT_TRUE(title.IsActive());
+    EXPECT_STREQ(title.GetTitleText(0), "Courtyard drill");
+    EXPECT_STREQ(title.GetTitleText(2), "3 min 00");
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     const std::vector<std::uint8_t> first = readback::ReadBackBuffer(&width, &height);

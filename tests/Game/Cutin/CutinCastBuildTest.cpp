@@ -11,6 +11,7 @@
 #include "Game/Obj/Cast/Cast.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Source_Dx11/Io/BinBlock.h"
+#include "Source_Dx11/System/Matrix44.h"
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -56,6 +57,16 @@ datakit::Bytes MotionOnly() {
     return datakit::ContainerBlock({datakit::TypedBlock(Vyxlib::kBinRuv, {"ct_chara"}, {datakit::RuvBytes(motion)})});
 }
 
+// Four flat panels: the background's team pair and stage pair.
+datakit::Bytes BackgroundPack() {
+    std::vector<datakit::ModelPackPart> parts(4);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        parts[k].name = "ct_bg0" + std::to_string(k);
+        datakit::AddBoxQuads(parts[k].quads, {-5.0f, -5.0f, 5.0f}, {5.0f, 5.0f, 5.1f});
+    }
+    return datakit::ModelPackFile(parts, {});
+}
+
 class CutinCastBuild : public EngineStart {
 protected:
     void SetUp() override {
@@ -68,10 +79,12 @@ protected:
             m_folder->AddFile(GetCutinCastFileId(i), "ct" + std::to_string(i) + ".bin", CostumePack());
         }
         m_folder->AddFile(GetCutinCastFileId(1), "ct1.bin", MotionOnly());
+        m_folder->AddFile(CutinField::kBackgroundFile, "ctbg.bin", BackgroundPack());
         ASSERT_TRUE(m_folder->InstallTable());
         for (const std::int32_t i : {1, 10, 12, 70}) {
             CLoadManager::RequestLoad(GetCutinCastFileId(i), 6);
         }
+        CLoadManager::RequestLoad(CutinField::kBackgroundFile, 6);
         ASSERT_TRUE(restest::WaitLoadEnd());
         CutinField::InitCasts();
         CutinField::CreateCutinCasts();
@@ -81,6 +94,7 @@ protected:
         for (const std::int32_t i : {1, 10, 12, 70}) {
             CResManager::FreeData(GetCutinCastFileId(i));
         }
+        CResManager::FreeData(CutinField::kBackgroundFile);
         m_resources.reset();
         m_folder.reset();
         EngineStart::TearDown();
@@ -138,6 +152,34 @@ TEST_F(CutinCastBuild, aLaterStartWithoutDamageIsIntactAgain) {
         }
         EXPECT_EQ(swapped, start.swapped) << start.damage;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A team background shows parts 0 and 1; the next stage cut-in shows 2 and 3 on the same cast.
+TEST_F(CutinCastBuild, theBackgroundShowsItsPairByModeWithoutARebuild) {
+    CutinField field;
+    field.Init();
+    field.BuildWork(kIdentityMatrix, 1);
+    ASSERT_EQ(field.GetWorkState(), CutinField::kWorkShown);
+    const CCast& cast = field.GetWorkCast();
+    ASSERT_EQ(cast.GetPartsNum(), 4);
+    const CastParts* first = cast.GetPartsRecord(0);
+    EXPECT_TRUE(cast.IsPartsVisible(0));
+    EXPECT_TRUE(cast.IsPartsVisible(1));
+    EXPECT_FALSE(cast.IsPartsVisible(2));
+    field.SetWorkColour(0);
+    field.HideWork();
+    EXPECT_EQ(field.GetWorkState(), CutinField::kWorkHidden);
+    field.BuildWork(kIdentityMatrix, 0);
+    EXPECT_EQ(cast.GetPartsRecord(0), first) << "not rebuilt";
+    EXPECT_FALSE(cast.IsPartsVisible(0));
+    EXPECT_TRUE(cast.IsPartsVisible(2));
+    EXPECT_TRUE(cast.IsPartsVisible(3));
+    field.Exit();
+    EXPECT_EQ(field.GetWorkState(), 0);
 }
 
 } // namespace

@@ -91,6 +91,9 @@ TEST_F(CutinFieldTest, aCasterKnockedOutOfItsCutinEndsItNextUpdateAndTheWorldCom
     RunToPlay();
     ASSERT_EQ(m_field.GetRunningId(), 7);
     EXPECT_TRUE(caster.IsAction(kCutinActionKind, 7));
+    // Without the background file the stage cut-in shows no background, and goes on.
+    EXPECT_EQ(m_field.GetWorkState(), CutinField::kWorkShown);
+    EXPECT_FALSE(m_field.GetWorkCast().HasParts());
     m_field.Update();
     EXPECT_EQ(m_field.GetRunningId(), 7) << "still in its cut-in";
     caster.KnockOut();
