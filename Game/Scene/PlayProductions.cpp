@@ -44,8 +44,11 @@ bool CGameActionScene::SceneStart(Vyxlib::CTask*) {
             ChangePhase(PLAY_PHASE_EVENT_START);
             break;
         }
-        if (player != nullptr && player->IsActive() && cutins.CanStartCutin()) {
-            player->StartCutin(transformedStart ? kTransformedOpeningCutin : kOpeningCutin, false);
+        // A character without the opening's motion would stand in its cut-in action for ever.
+        if (const std::int32_t opening = transformedStart ? kTransformedOpeningCutin : kOpeningCutin;
+            player != nullptr && player->IsActive() && cutins.CanStartCutin() &&
+            player->HasActionMotion(kCutinActionKind, opening)) {
+            player->StartCutin(opening, false);
             m_PhaseStep = transformedStart ? 5 : 1;
             break;
         }

@@ -120,12 +120,14 @@ TEST_F(CutinFieldTest, theFocusFollowsTheStreamCameraWhileTheCutinPlays) {
     Start(7, &caster);
     RunToPlay();
     cameras.RequestCamera(CAMERA_KIND_STREAM, false);
+    cameras.ApplyRequest(); // as the sync walk does
     m_field.Update();
     EXPECT_FLOAT_EQ(GetDofFocusNear(), 0.0f);
     EXPECT_FLOAT_EQ(GetDofFocusFar(), 0.0f);
     EXPECT_FLOAT_EQ(GetDofBlurNear(), 205.0f);
     EXPECT_FLOAT_EQ(GetDofBlurFar(), 350.0f);
     cameras.RequestDefaultCamera(false);
+    cameras.ApplyRequest();
     m_field.Update();
     EXPECT_FLOAT_EQ(GetDofFocusNear(), 3.0f);
     EXPECT_FLOAT_EQ(GetDofBlurFar(), 6.0f);
@@ -371,6 +373,7 @@ public:
         m_actKind = kind;
         m_actNo = number;
     }
+    bool HasActionMotion(std::int32_t, std::int32_t) const override { return true; }
 };
 OpeningPlayer* g_opening = nullptr;
 
@@ -388,10 +391,11 @@ TEST(CutinInScene, playOpensWithThePlayersCutin0) {
         Vyxlib::CTask host;
         OpeningPlayer player;
         g_opening = &player;
-        SetPlayerSource([](std::int32_t i) -> CActPlayable* { return i == 0 ? g_opening : nullptr; });
         auto scene = std::make_unique<CGameActionScene>();
         scene->SetStageFiles(&files);
         scene->Init();
+        // After the scene's player controller took the player source in its Init.
+        SetPlayerSource([](std::int32_t i) -> CActPlayable* { return i == 0 ? g_opening : nullptr; });
         scene->SetPhase(PLAY_PHASE_STAGE_INTRO);
         scene->SetPhase(PLAY_PHASE_START);
         for (int frame = 0; frame < 6; ++frame) {
@@ -435,9 +439,10 @@ protected:
         CMissionCtrl::Init();
         m_block = BindPlainMission();
         g_transforming = &m_player;
-        SetPlayerSource([](std::int32_t i) -> CActPlayable* { return i == 0 ? g_transforming : nullptr; });
         m_scene->SetStageFiles(&m_files);
         m_scene->Init();
+        // After the scene's player controller took the player source in its Init.
+        SetPlayerSource([](std::int32_t i) -> CActPlayable* { return i == 0 ? g_transforming : nullptr; });
         m_scene->SetPhase(PLAY_PHASE_WAIT_CHARA);
     }
     ~TransformOpening() override {
