@@ -47,10 +47,12 @@ bool CutBarrier(float width, float height, BarrierCut* cut) {
     while (n / cols > 14) {
         ++cols;
     }
-    const std::int32_t rows = std::max(1, static_cast<std::int32_t>(height / kBarrierPieceHeight));
-    if (static_cast<std::int64_t>(cols) * rows > kBarrierPieceCap) {
+    // Bounded before the conversion: a height of any size would overflow the row count.
+    const double tall = static_cast<double>(height) / static_cast<double>(kBarrierPieceHeight);
+    if (static_cast<double>(cols) * std::max(1.0, std::floor(tall)) > static_cast<double>(kBarrierPieceCap)) {
         return false;
     }
+    const std::int32_t rows = std::max(1, static_cast<std::int32_t>(tall));
     cut->cols = cols;
     cut->rows = rows;
     cut->pieceWidth = width / static_cast<float>(cols);

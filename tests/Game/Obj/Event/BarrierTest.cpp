@@ -81,6 +81,7 @@ TEST(BarrierCut, keepsWithinTheCap) {
     EXPECT_LE(cut.cols * cut.rows, kBarrierPieceCap);
     EXPECT_FALSE(CutBarrier(14.0f * 8.0f, 15.0f * 9.0f, &cut));
     EXPECT_FALSE(CutBarrier(std::numeric_limits<float>::infinity(), 15.0f, &cut));
+    EXPECT_FALSE(CutBarrier(14.0f, 2.7e20f, &cut)) << "a height past any row count";
 }
 
 class Rise : public EventFixture {
