@@ -43,7 +43,11 @@ Vector4 Turn(const Matrix44& r, const Vector4& v) {
 }
 
 std::int32_t CellOf(float v) {
-    return (v > 0.0f ? 1 : 0) - static_cast<std::int32_t>(v / -CActCast::kCellSize);
+    // Positions come from data too: a far or broken one takes the last cell, never an overflow.
+    constexpr float kLastCell = 268435456.0f; // apart by less than the int range, as the near test subtracts
+    const float cells = v / -CActCast::kCellSize;
+    const float bounded = std::isnan(cells) ? 0.0f : std::clamp(cells, -kLastCell, kLastCell);
+    return (v > 0.0f ? 1 : 0) - static_cast<std::int32_t>(bounded);
 }
 
 // Hit strength an attack's knock-back adds to its attacker's count.

@@ -116,6 +116,11 @@ TEST(ActCast, cellsAreThreeUnitsWide) {
     EXPECT_TRUE(cast.IsNearCell(*other.GetCell()));
     other.UpdateCell(P(-10.0f, 0.0f, 0.0f));
     EXPECT_FALSE(cast.IsNearCell(*other.GetCell()));
+    // A far or broken position (from a data file) takes the last cell.
+    other.UpdateCell(P(-2.9e12f, 0.0f, std::nanf("")));
+    EXPECT_EQ(other.GetCell()->x, -268435456);
+    EXPECT_EQ(other.GetCell()->z, 0);
+    EXPECT_FALSE(cast.IsNearCell(*other.GetCell()));
 }
 
 TEST(ActCast, vitalityRatios) {
