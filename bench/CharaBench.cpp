@@ -3,14 +3,9 @@
 // registry's eight workers: (a) one registry round per frame (registration, updates, pair step, move
 // batches, MainSync, ResetRegist) against its 16.7 ms budget, with heap allocations per frame;
 // (b) UpdateAction of one character held in each basic action; (c) IsEnableAction per call.
-#include "AllocCounter.h"
 #include "CycleBrain.h"
-#include "Engine/Memory/MemoryCtrl.h"
-#include "Engine/Touch/FieldTouch.h"
-#include "Game/Obj/ActCast/ActCastRegistry.h"
-#include "Source_Dx11/System/MemoryTrack.h"
+#include "FighterStage.h"
 #include "tests/Game/Obj/Chara/SampleFighters.h"
-#include "tools/sampledata/SampleStage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,20 +18,11 @@ constexpr int kFighters = 100;
 
 using bench::CycleBrain;
 
-struct Stage {
-    charatest::SampleFighters data;
-    std::vector<std::uint8_t> floor = sampledata::StageFloorBlock();
-    std::vector<std::uint8_t> wall = sampledata::StageWallBlock();
-    CFieldTouch field;
+struct Stage : bench::FighterStage {
     std::vector<std::unique_ptr<CycleBrain>> brains;
-    bool ready = false;
     std::vector<charatest::StageChara> charas = std::vector<charatest::StageChara>(kFighters);
-    std::unique_ptr<CActCastThreadCtrl> registry = std::make_unique<CActCastThreadCtrl>();
 
     Stage() {
-        Vyxlib::InitMemoryTrack();
-        MemoryCtrl::Init();
-        ready = field.Setup(floor.data(), floor.size(), wall.data(), wall.size());
         for (int i = 0; i < kFighters; ++i) {
             brains.push_back(std::make_unique<CycleBrain>(i * 7));
         }
@@ -51,22 +37,8 @@ struct Stage {
     ~Stage() {
         registry->Exit();
         charas.clear();
-        field.Release();
-        MemoryCtrl::Exit();
-        Vyxlib::ExitMemoryTrack();
     }
-    void Frame() {
-        for (charatest::StageChara& c : charas) {
-            registry->RegistCast(&c);
-        }
-        registry->Update(1.0f, nullptr);
-        registry->HitAsideMove();
-        for (charatest::StageChara& c : charas) {
-            c.FlushOutbox();
-        }
-        registry->MainSync();
-        registry->ResetRegist();
-    }
+    void Frame() { Round(charas); }
 };
 
 void BM_HundredFightersRound(benchmark::State& state) {
@@ -75,15 +47,8 @@ void BM_HundredFightersRound(benchmark::State& state) {
         state.SkipWithError("the sample stage did not set up");
         return;
     }
-    for (int i = 0; i < 300; ++i) {
-        stage.Frame(); // every fighter through its cycle twice before the span
-    }
-    const bench::CAllocationSpan span;
-    for (auto _ : state) {
-        stage.Frame();
-    }
-    state.counters["news/frame"] =
-        benchmark::Counter(static_cast<double>(span.News()) / static_cast<double>(state.iterations()));
+    // Every fighter through its cycle twice before the span.
+    bench::MeasureSteadyFrames(state, 300, [&] { stage.Frame(); });
 }
 BENCHMARK(BM_HundredFightersRound)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -5,14 +5,10 @@
 // heap allocations per steady frame.
 #include "AllocCounter.h"
 #include "CycleBrain.h"
-#include "Engine/Memory/MemoryCtrl.h"
-#include "Engine/Touch/FieldTouch.h"
-#include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "FighterStage.h"
 #include "Game/Obj/Playable/ActPlayable.h"
-#include "Source_Dx11/System/MemoryTrack.h"
 #include "tests/Game/Obj/Chara/SampleFighters.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
-#include "tools/sampledata/SampleStage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,21 +24,12 @@ using bench::CycleBrain;
 
 using BenchPlayer = playertest::LentPlayer;
 
-struct Stage {
-    charatest::SampleFighters data;
-    std::vector<std::uint8_t> floor = sampledata::StageFloorBlock();
-    std::vector<std::uint8_t> wall = sampledata::StageWallBlock();
-    CFieldTouch field;
+struct Stage : bench::FighterStage {
     std::vector<std::unique_ptr<CycleBrain>> brains;
-    bool ready = false;
     std::vector<charatest::StageChara> enemies = std::vector<charatest::StageChara>(kEnemies);
     std::vector<BenchPlayer> players = std::vector<BenchPlayer>(kPlayers);
-    std::unique_ptr<CActCastThreadCtrl> registry = std::make_unique<CActCastThreadCtrl>();
 
     Stage() {
-        Vyxlib::InitMemoryTrack();
-        MemoryCtrl::Init();
-        ready = field.Setup(floor.data(), floor.size(), wall.data(), wall.size());
         for (int i = 0; i < kEnemies + kPlayers; ++i) {
             brains.push_back(std::make_unique<CycleBrain>(i * 7, i < kPlayers ? kBrainKindPad : 2));
         }
@@ -66,28 +53,8 @@ struct Stage {
         registry->Exit();
         players.clear();
         enemies.clear();
-        field.Release();
-        MemoryCtrl::Exit();
-        Vyxlib::ExitMemoryTrack();
     }
-    void Frame() {
-        for (BenchPlayer& p : players) {
-            registry->RegistCast(&p);
-        }
-        for (charatest::StageChara& c : enemies) {
-            registry->RegistCast(&c);
-        }
-        registry->Update(1.0f, nullptr);
-        registry->HitAsideMove();
-        for (BenchPlayer& p : players) {
-            p.FlushOutbox();
-        }
-        for (charatest::StageChara& c : enemies) {
-            c.FlushOutbox();
-        }
-        registry->MainSync();
-        registry->ResetRegist();
-    }
+    void Frame() { Round(players, enemies); }
 };
 
 // One player's Update (its cast job) and Sync (the sync walk), the others running their rounds.
@@ -117,15 +84,8 @@ void BM_FourPlayersBesideHundredEnemiesRound(benchmark::State& state) {
         state.SkipWithError("the sample stage did not set up");
         return;
     }
-    for (int i = 0; i < 300; ++i) {
-        stage.Frame(); // every fighter through its cycle twice before the span
-    }
-    const bench::CAllocationSpan span;
-    for (auto _ : state) {
-        stage.Frame();
-    }
-    state.counters["news/frame"] =
-        benchmark::Counter(static_cast<double>(span.News()) / static_cast<double>(state.iterations()));
+    // Every fighter through its cycle twice before the span.
+    bench::MeasureSteadyFrames(state, 300, [&] { stage.Frame(); });
 }
 BENCHMARK(BM_FourPlayersBesideHundredEnemiesRound)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
