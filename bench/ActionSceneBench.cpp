@@ -12,6 +12,7 @@
 #include "bench/AllocCounter.h"
 #include "platform/os/DebugLog.h"
 #include "tests/app/MissionSelectStandIn.h"
+#include "tests/support/IdleStageFiles.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <benchmark/benchmark.h>
@@ -26,24 +27,13 @@ namespace {
 
 constexpr double kFrameBudgetMs = 16.7;
 
-class IdleFiles : public IStageFiles {
-public:
-    void RequestLoad(FileId, std::int32_t) override {}
-    bool IsLoadEnd() override { return true; }
-    void FreeData(FileId) override {}
-    const std::uint8_t* GetData(FileId, std::uint64_t* size) override {
-        *size = 0;
-        return nullptr;
-    }
-};
-
 class PlainCast : public CActCast {};
 
 void BM_UpdateObjects(benchmark::State& state) {
     Vyxlib::InitMemoryTrack();
     MemoryCtrl::SetSizeShift(6);
     MemoryCtrl::Init();
-    IdleFiles files;
+    IdleStageFiles files;
     Vyxlib::CTask host;
     auto scene = std::make_unique<CGameActionScene>();
     scene->SetStageFiles(&files);
