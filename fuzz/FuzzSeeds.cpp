@@ -238,6 +238,9 @@ int main(int argc, char** argv) {
               Write(root / "fuzz_profile_file", "config.ini",
                     Text("[version_param]\nversion_number=100\n[screen_param]\nscreen_type=0\nscreen_size=4\n"
                          "[language_param]\nlanguage_type=1\n")) &&
+              Write(root / "fuzz_pad_script", "mission.txt",
+                    Text("# walk, fight, guard\n12 0 LS 0 -1*60\n12 60 X*3+A\n12 90 RS 0.5 0\n13 10 START\n"
+                         "12 120 LT*20\n")) &&
               Write(root / "fuzz_service_store", "stats.txt",
                     Text("ach.ACH_0=1\nach.ACH_1=0\nint.kills=12\nfloat.time=3.5\n")) &&
               Write(root / "fuzz_font_binary", "font", FontBinary()) &&
