@@ -106,6 +106,7 @@ void CTaskAdventure::InitScene() {
     m_effect.Init();
     m_shadow.Init();
     m_target.ResetData();
+    m_target.Create();
     m_models.Init();
     m_postEffect.m_OverlayOwner = &m_layout;
 }
@@ -476,6 +477,8 @@ void CTaskAdventure::Draw() {
 
 void CTaskAdventure::Free() {
     m_shadow.ClearList();
+    // The fields' parts point into the background files freed below.
+    m_field.Exit();
     CAdvLayout::ReleaseFiles();
     ReleaseBanks();
     for (std::int32_t file : kPropFiles) {
@@ -504,6 +507,7 @@ bool CTaskAdventure::Exit(bool reload) {
     m_camera.Exit();
     m_effect.Exit();
     m_shadow.Exit();
+    m_target.Exit();
     m_models.Exit();
     CLoadManager::SetDeployEnable(1);
     if (reload) {

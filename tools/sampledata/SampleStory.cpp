@@ -5,6 +5,7 @@
 #include "tools/datakit/UiLayoutWriter.h"
 #include "tools/datakit/UiPackWriter.h"
 #include "tools/sampledata/SampleSound.h"
+#include "tools/sampledata/SampleStoryScene.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
 #include <cstdio>
@@ -27,7 +28,7 @@ constexpr std::int32_t kBankFiles[4] = {14071, 14072, 14073, 14074};
 constexpr std::int32_t kLayoutFile = 9246;
 constexpr std::int32_t kLayoutPack = 14356;
 // Story files whose readers come with the story scene: plain placeholders until then.
-constexpr std::int32_t kPlaceholders[] = {14340, 14341, 609, 9234, 9348, 9349, 9350, 10306};
+constexpr std::int32_t kPlaceholders[] = {14340, 14341, 609, 9234, 9348, 9349, 9350};
 
 datakit::AdvCompiled Compiled(std::int32_t school) {
     const datakit::AdvCompiled out =
@@ -176,6 +177,9 @@ bool WriteSampleStory(const std::filesystem::path& gameData, datakit::FileNameTa
         if (!Write(gameData, names, id, datakit::RawBlock(datakit::ToBytes("story")))) {
             return false;
         }
+    }
+    if (!WriteSampleStoryScene(gameData, names)) {
+        return false;
     }
     // Built a cue at a time: GCC 12 at -O3 warns falsely on lists of braced cue temporaries.
     std::vector<SampleBankCue> music;
