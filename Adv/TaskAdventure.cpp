@@ -452,8 +452,10 @@ void CTaskAdventure::Sync() {
     m_lastSyncedMode = m_drawMode;
     m_drawMode = m_mode;
     if (!InsideDraw(m_mode)) {
+        m_shadow.ReleaseShadowRender();
         return;
     }
+    m_shadow.TakeShadowRender();
     m_camera.Flip();
     m_layout.Sync();
     m_shadow.SwapList();
@@ -465,7 +467,8 @@ void CTaskAdventure::Draw() {
     if (!InsideDraw(m_drawMode)) {
         return;
     }
-    // The scene: a dark backdrop until the story scene's casts draw over it.
+    m_shadow.RenderShadowMap();
+    // The scene: a dark backdrop behind the story scene's casts.
     DrawScreenQuad(0.08f, 0.10f, 0.16f, 1.0f);
     m_layout.DrawIllust();
     m_shadow.DrawStory();

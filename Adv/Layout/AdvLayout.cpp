@@ -1,5 +1,7 @@
 #include "Adv/Layout/AdvLayout.h"
 
+#include "Adv/Obj/AdvWipe.h"
+
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
@@ -26,8 +28,13 @@ bool CAdvLayout::Init() {
     m_talkWindow = new (std::nothrow) CAdvTalkWindow;
     m_novelIcon = new (std::nothrow) CNovelIcon;
     m_scrollBar = new (std::nothrow) CNovelScrollBar;
+    bool wipes = true;
+    for (CAdvWipe*& wipe : m_wipes) {
+        wipe = new (std::nothrow) CAdvWipe;
+        wipes = wipes && wipe != nullptr;
+    }
     if (m_autoIcon == nullptr || m_talkAutoIcon == nullptr || m_novelAutoIcon == nullptr ||
-        m_talkWindow == nullptr || m_novelIcon == nullptr || m_scrollBar == nullptr) {
+        m_talkWindow == nullptr || m_novelIcon == nullptr || m_scrollBar == nullptr || !wipes) {
         platform::os::DebugPrint("CAdvLayout::Init: no room for the story parts: the layout is inert\n");
         Exit();
         return false;
@@ -43,6 +50,10 @@ bool CAdvLayout::Init() {
     m_talkWindow->Init();
     m_novelIcon->Init();
     m_scrollBar->Init();
+    for (std::int32_t i = 0; i < kWipeCount; ++i) {
+        m_parts[kPartWipe0 + i] = m_wipes[i];
+        m_wipes[i]->Init();
+    }
     return true;
 }
 
@@ -52,6 +63,13 @@ void CAdvLayout::Exit() {
         if (part != nullptr) {
             part->Exit();
             delete part;
+        }
+    }
+    for (CAdvWipe*& wipe : m_wipes) {
+        if (wipe != nullptr) {
+            wipe->Exit();
+            delete wipe;
+            wipe = nullptr;
         }
     }
     m_autoIcon = m_talkAutoIcon = nullptr;
@@ -64,7 +82,7 @@ void CAdvLayout::Exit() {
     }
     m_flags = 0;
     m_drawFlags = 0;
-    m_wipeBits = m_effectBits = 0;
+    m_effectBits = 0;
     m_illust = -1;
 }
 
@@ -87,6 +105,10 @@ void CAdvLayout::SetUp(const AdvLayoutSetup& setup) {
     m_talkWindow->SetAutoIcon(m_talkAutoIcon);
     m_novelIcon->SetUpIcon();
     m_scrollBar->SetUpBar();
+    for (std::int32_t i = 0; i < kWipeCount; ++i) {
+        // Without its layout a wipe still runs its states: it covers at once and draws nothing.
+        m_wipes[i]->SetUpWipe(static_cast<std::uint32_t>(i));
+    }
 }
 
 void CAdvLayout::RequestFiles(bool resident) {
@@ -173,21 +195,42 @@ void CAdvLayout::DrawIllust() {}
 
 // --- wipes, effects, overlays ---
 
-void CAdvLayout::StartWipe(std::int32_t i, std::int32_t, std::int32_t, std::int32_t) {
-    if (i >= 0 && i < kWipeCount) {
-        m_wipeBits |= 1 << i;
+void CAdvLayout::StartWipe(std::int32_t i, std::int32_t a, std::int32_t b, std::int32_t c) {
+    if (i < 0 || i >= kWipeCount || m_wipes[i] == nullptr) {
+        return;
+    }
+    m_wipes[i]->Start(a, b, c);
+    SetPartActive(kPartWipe0 + i, true);
+}
+
+void CAdvLayout::PlayWipeOut() {
+    for (std::int32_t i = 0; i < 3; ++i) {
+        if (IsPartActive(kPartWipe0 + i) && m_wipes[i] != nullptr) {
+            m_wipes[i]->PlayOut();
+        }
     }
 }
 
-void CAdvLayout::PlayWipeOut() {}
-
 void CAdvLayout::CloseWipes() {
-    m_wipeBits = 0;
+    for (std::int32_t i = 0; i < kWipeCount; ++i) {
+        if (IsPartActive(kPartWipe0 + i) && m_wipes[i] != nullptr) {
+            m_wipes[i]->End();
+        }
+    }
 }
 
 bool CAdvLayout::IsWipeDone() const {
-    // Without wipe layouts a started wipe waits at once.
-    return true;
+    bool any = false;
+    for (std::int32_t i = 0; i < kWipeCount; ++i) {
+        if (!IsPartActive(kPartWipe0 + i) || m_wipes[i] == nullptr) {
+            continue;
+        }
+        any = true;
+        if (i < 4 ? m_wipes[i]->IsWait() : m_wipes[i]->IsCovering()) {
+            return true;
+        }
+    }
+    return !any;
 }
 
 void CAdvLayout::StartPart(std::int32_t i, std::int32_t) {
@@ -208,6 +251,11 @@ void CAdvLayout::StopEffects(bool) {
 
 void CAdvLayout::SetOverlayVisible(bool visible) {
     m_overlayVisible = visible ? 1 : 0;
+    for (CAdvWipe* wipe : m_wipes) {
+        if (wipe != nullptr) {
+            wipe->SetDraw(visible);
+        }
+    }
 }
 
 void CAdvLayout::StartAutoIcon(std::int32_t) {

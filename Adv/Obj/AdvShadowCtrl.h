@@ -5,13 +5,32 @@
 // the first field ahead of everything, then field objects, then the other casts pass by pass.
 
 #include "Game/Obj/ActCast/CastWorkers.h"
+#include "GameRender/ShadowRender.h"
+#include "Source_Dx11/System/Vector4.h"
 
 #include <cstdint>
 
 class CCast;
+class CCascadeVariantShadowRender;
 namespace Vyxlib {
 class CCamera;
-}
+class CShadowCamera;
+} // namespace Vyxlib
+
+// A registered cast as the shadow renderer sees it: its box taken in the sync walk.
+class AdvShadowCaster : public CShadowCaster {
+public:
+    void Take(CCast* cast);
+    bool GetBoundingBox(Vector4* min, Vector4* max) override;
+    void SetCascadeCount(std::uint32_t) override {}
+    void DrawShadow(Vyxlib::CShadowCamera* light, std::int32_t kind) override;
+
+private:
+    CCast* m_cast = nullptr;
+    Vector4 m_min{};
+    Vector4 m_max{};
+    bool m_hasBox = false;
+};
 
 class CAdvShadowCtrl {
 public:
@@ -41,9 +60,18 @@ public:
     // Main thread, in the sync walk: each registered cast's Sync, then the draw side takes the lists and
     // the update side starts empty.
     void SwapList();
+    // Main thread, in a sync walk: the shared shadow renderer is taken while the scene draws and given
+    // back once it draws no more (its targets are made and freed where no draw uses them).
+    void TakeShadowRender();
+    void ReleaseShadowRender();
+    // Render worker, first: with a shown field among the handed casts, the shadow map of every cast
+    // the renderer accepts; then the scene's targets are bound again with the map for the receivers.
+    void RenderShadowMap();
     // Render worker, over the draw-side list.
     void DrawStory();
-    void SetSceneCamera(const Vyxlib::CCamera* camera) { m_camera = camera; }
+    void SetSceneCamera(Vyxlib::CCamera* camera) { m_camera = camera; }
+    bool HasShadowRender() const { return m_shadowRender != nullptr; }
+    bool IsShadowMapDrawn() const { return m_light != nullptr; }
 
     std::int32_t GetCount() const { return m_count; }
     std::int32_t GetDrawCount() const { return m_drawCount; }
@@ -63,7 +91,12 @@ private:
     std::int32_t m_overlayCount = 0;
     void* m_drawOverlays[kOverlayCapacity] = {};
     std::int32_t m_drawOverlayCount = 0;
-    const Vyxlib::CCamera* m_camera = nullptr;
+    Vyxlib::CCamera* m_camera = nullptr;
+    AdvShadowCaster m_casters[kCastCapacity];
+    CCascadeVariantShadowRender* m_shadowRender = nullptr;
+    bool m_ownsShadowRender = false;
+    // The light camera of this frame's map; null when none was drawn.
+    const Vyxlib::CCamera* m_light = nullptr;
     float m_frameFactor = 1.0f;
     CCastWorkers m_workers;
 };

@@ -92,6 +92,9 @@ std::vector<UiModelSpec> LayoutModels() {
     UiModelSpec knob = UiPanelModel("adv_bar_knob", {900.0f, 0.0f}, {20.0f, 120.0f}, {0.8f, 0.8f, 0.9f, 1.0f});
     knob.objects[0].name = "j_scbr_g00";
     models.push_back(knob);
+    // The screen wipes: a dark sheet over the whole screen that grows in, holds and shrinks away.
+    models.push_back(UiPanelModel("adv_wipe", {0.0f, 0.0f}, {1920.0f, 1080.0f}, {0.02f, 0.02f, 0.06f, 1.0f},
+                                  GrowPose));
     return models;
 }
 
@@ -103,6 +106,11 @@ std::vector<UiLayoutSpec> Layouts() {
         datakit::UiScreenLayout({part("adv_window", "text"), part("adv_name", "text")}),
         datakit::UiScreenLayout({part("adv_wait_base", nullptr), part("adv_wait_more", nullptr), part("adv_wait_end", nullptr)}),
         datakit::UiScreenLayout({part("adv_bar", nullptr), part("adv_bar_knob", nullptr)}),
+        datakit::UiScreenLayout({part("adv_wipe", nullptr)}),
+        datakit::UiScreenLayout({part("adv_wipe", nullptr)}),
+        datakit::UiScreenLayout({part("adv_wipe", nullptr)}),
+        datakit::UiScreenLayout({part("adv_wipe", nullptr)}),
+        datakit::UiScreenLayout({part("adv_wipe", nullptr)}),
     };
 }
 
@@ -160,6 +168,11 @@ void AddSampleStoryTexts(datakit::SystemTextFileWriter& file) {
     file.Table(4).Set(51, "dojo");
 }
 
+std::vector<SampleFileBytes> SampleStoryLayoutFiles() {
+    return {{kLayoutFile, "", datakit::RawBlock(datakit::UiLayoutData(Layouts()))},
+            {kLayoutPack, "", datakit::UiModelPack(LayoutModels())}};
+}
+
 bool WriteSampleStory(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
     const Bytes banks[4] = {datakit::AdvDirectoryBytes({Compiled(0).script}),
                             datakit::AdvDirectoryBytes({Compiled(1).script}), datakit::AdvDirectoryBytes({}),
@@ -169,9 +182,10 @@ bool WriteSampleStory(const std::filesystem::path& gameData, datakit::FileNameTa
             return false;
         }
     }
-    if (!Write(gameData, names, kLayoutFile, datakit::RawBlock(datakit::UiLayoutData(Layouts()))) ||
-        !Write(gameData, names, kLayoutPack, datakit::UiModelPack(LayoutModels()))) {
-        return false;
+    for (const SampleFileBytes& file : SampleStoryLayoutFiles()) {
+        if (!Write(gameData, names, file.id, file.bytes)) {
+            return false;
+        }
     }
     for (std::int32_t id : kPlaceholders) {
         if (!Write(gameData, names, id, datakit::RawBlock(datakit::ToBytes("story")))) {

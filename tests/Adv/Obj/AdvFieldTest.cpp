@@ -3,30 +3,19 @@
 // origin, drawn through the controller's passes; a field whose file is not loaded has no parts.
 #include "Adv/Obj/AdvFieldCtrl.h"
 #include "Adv/Obj/AdvShadowCtrl.h"
-#include "AppMaterial/AppMaterial.h"
-#include "Engine/File/LoadManager.h"
-#include "Engine/File/ResManager.h"
+#include "GameRender/CascadeVariantShadowRender.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "platform/gpu/Trace.h"
-#include "tests/Engine/File/ResourceTestData.h"
-#include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/Adv/Obj/StorySceneFiles.h"
 #include "tools/sampledata/SampleStageModel.h"
-
-#include <memory>
 
 namespace {
 
-class AdvFieldTest : public EngineStart {
+class AdvFieldTest : public StorySceneFiles {
 protected:
     void SetUp() override {
-        EngineStart::SetUp();
-        Start(kScreenWindowed, 0);
-        AppMaterial::Setup();
-        m_folder = std::make_unique<restest::DataFolder>();
-        m_resources = std::make_unique<restest::ResourceEnvironment>();
-        ASSERT_TRUE(m_resources->Ready());
-        m_folder->AddFile(sampledata::kStageModelFile, "model.bin", sampledata::StageModelFile());
-        ASSERT_TRUE(m_folder->InstallTable());
+        StorySceneFiles::SetUp();
+        AddFiles({{sampledata::kStageModelFile, "", sampledata::StageModelFile()}});
         m_camera.Init();
         m_camera.SetEye({0.0f, 30.0f, 40.0f, 1.0f});
         m_camera.SetTarget({0.0f, 0.0f, 0.0f, 1.0f});
@@ -42,23 +31,14 @@ protected:
         GetDeviceObject()->m_ImmediateContext->SetTrace(nullptr);
         m_fields.Exit();
         m_shadow.Exit();
-        CResManager::FreeData(sampledata::kStageModelFile);
-        m_resources.reset();
-        m_folder.reset();
-        AppMaterial::Cleanup();
-        EngineStart::TearDown();
+        StorySceneFiles::TearDown();
     }
-    void LoadModel() {
-        CLoadManager::RequestLoad(sampledata::kStageModelFile, 6);
-        ASSERT_TRUE(restest::WaitLoadEnd());
-    }
+    void LoadModel() { LoadFiles(); }
     std::size_t Draws() {
         const std::size_t n = m_trace.Calls("DrawIndexed").size();
         m_trace.Clear();
         return n;
     }
-    std::unique_ptr<restest::DataFolder> m_folder;
-    std::unique_ptr<restest::ResourceEnvironment> m_resources;
     Vyxlib::CCamera m_camera;
     CAdvShadowCtrl m_shadow;
     CAdvFieldCtrl m_fields;
@@ -102,6 +82,43 @@ TEST_F(AdvFieldTest, aShownFieldRegistersDrawsItsPassesAndKeepsItsSkyAtTheOrigin
     m_fields.Regist();
     EXPECT_EQ(m_shadow.GetCount(), 0);
     EXPECT_EQ(m_fields.GetShownField(), -1);
+}
+
+// The shadow map needs a shown field to fall on; the casts the renderer accepts draw into it first.
+TEST_F(AdvFieldTest, aShownFieldGetsTheShadowMapAndNoFieldNone) {
+    LoadModel();
+    m_shadow.TakeShadowRender();
+    ASSERT_TRUE(m_shadow.HasShadowRender());
+    m_fields.CreateAfterLoad(0, 0, &m_camera);
+    m_fields.ShowField(0, true);
+    m_fields.Regist();
+    m_shadow.UpdateCasts(1.0f);
+    m_shadow.SwapList();
+    Draws();
+    m_shadow.RenderShadowMap();
+    EXPECT_TRUE(m_shadow.IsShadowMapDrawn());
+    EXPECT_GT(Draws(), 0u) << "the field's casting parts into the map";
+    m_shadow.DrawStory();
+    EXPECT_GE(Draws(), 9u);
+
+    m_fields.HideAll();
+    m_fields.Regist();
+    m_shadow.SwapList();
+    Draws();
+    m_shadow.RenderShadowMap();
+    EXPECT_FALSE(m_shadow.IsShadowMapDrawn());
+    EXPECT_EQ(Draws(), 0u);
+    m_shadow.ReleaseShadowRender();
+    EXPECT_FALSE(m_shadow.HasShadowRender());
+    EXPECT_EQ(PeekSharedCascadeShadowRender(), nullptr) << "the scene made it, the scene gave it back";
+}
+
+TEST_F(AdvFieldTest, aRendererTheSceneBorrowedStaysWithItsOwner) {
+    CCascadeVariantShadowRender* stage = GetSharedCascadeShadowRender();
+    m_shadow.TakeShadowRender();
+    m_shadow.ReleaseShadowRender();
+    EXPECT_EQ(PeekSharedCascadeShadowRender(), stage);
+    ReleaseSharedCascadeShadowRender(stage);
 }
 
 TEST_F(AdvFieldTest, aFieldWhoseFileIsNotLoadedHasNoPartsAndDrawsNothing) {

@@ -1,5 +1,6 @@
 # School 0's first chapter (mission 0): a talk between two speakers, a name override, a glossary
-# term, music, fades, a camera stream and an eased camera move. Speaker 0 is the player's character, speaker 5 the senior student.
+# term, music, fades, a camera stream, an eased camera move
+# and a wipe. Speaker 0 is the player's character, speaker 5 the senior student.
 part 0 0 0 0
 screen 1 0
 background 411 0
@@ -18,6 +19,9 @@ ease 40 0.3 0.3
 camera_pos 0.5 1.5 3.2
 camera_rot -6 10 0
 say 5 s00_004 Then follow me, and try to keep up.
+screen 9 0
+wait 40
+screen 15 0
 screen 1 30
 wait 15
 music bgmstory_01 1
