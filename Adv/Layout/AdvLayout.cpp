@@ -1,5 +1,6 @@
 #include "Adv/Layout/AdvLayout.h"
 
+#include "Adv/Obj/AdvEffect.h"
 #include "Adv/Obj/AdvWipe.h"
 
 #include "Engine/File/LoadManager.h"
@@ -7,8 +8,8 @@
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/Io/SystemText.h"
-#include "platform/os/DebugLog.h"
 #include "Ui/CommonUiCtrl.h"
+#include "platform/os/DebugLog.h"
 
 #include <cstring>
 #include <new>
@@ -33,6 +34,10 @@ bool CAdvLayout::Init() {
         wipe = new (std::nothrow) CAdvWipe;
         wipes = wipes && wipe != nullptr;
     }
+    for (CAdvEffect*& effect : m_effects) {
+        effect = new (std::nothrow) CAdvEffect;
+        wipes = wipes && effect != nullptr;
+    }
     if (m_autoIcon == nullptr || m_talkAutoIcon == nullptr || m_novelAutoIcon == nullptr ||
         m_talkWindow == nullptr || m_novelIcon == nullptr || m_scrollBar == nullptr || !wipes) {
         platform::os::DebugPrint("CAdvLayout::Init: no room for the story parts: the layout is inert\n");
@@ -54,6 +59,10 @@ bool CAdvLayout::Init() {
         m_parts[kPartWipe0 + i] = m_wipes[i];
         m_wipes[i]->Init();
     }
+    for (std::int32_t i = 0; i < kEffectCount; ++i) {
+        m_parts[kPartEffect0 + i] = m_effects[i];
+        m_effects[i]->Init();
+    }
     return true;
 }
 
@@ -72,6 +81,13 @@ void CAdvLayout::Exit() {
             wipe = nullptr;
         }
     }
+    for (CAdvEffect*& effect : m_effects) {
+        if (effect != nullptr) {
+            effect->Exit();
+            delete effect;
+            effect = nullptr;
+        }
+    }
     m_autoIcon = m_talkAutoIcon = nullptr;
     m_novelAutoIcon = nullptr;
     m_talkWindow = nullptr;
@@ -82,7 +98,6 @@ void CAdvLayout::Exit() {
     }
     m_flags = 0;
     m_drawFlags = 0;
-    m_effectBits = 0;
     m_illust = -1;
 }
 
@@ -100,7 +115,8 @@ void CAdvLayout::SetUp(const AdvLayoutSetup& setup) {
     m_novelAutoIcon->SetUpIcon(1);
     m_talkAutoIcon->SetUpIcon(0);
     if (!m_talkWindow->SetUp(2, kAdvLayoutTextures, kAdvLayoutFile, true)) {
-        platform::os::DebugPrint("CAdvLayout::SetUp: no talk window layout: messages show without a window\n");
+        platform::os::DebugPrint(
+            "CAdvLayout::SetUp: no talk window layout: messages show without a window\n");
     }
     m_talkWindow->SetAutoIcon(m_talkAutoIcon);
     m_novelIcon->SetUpIcon();
@@ -108,6 +124,9 @@ void CAdvLayout::SetUp(const AdvLayoutSetup& setup) {
     for (std::int32_t i = 0; i < kWipeCount; ++i) {
         // Without its layout a wipe still runs its states: it covers at once and draws nothing.
         m_wipes[i]->SetUpWipe(static_cast<std::uint32_t>(i));
+    }
+    for (std::int32_t i = 0; i < kEffectCount; ++i) {
+        m_effects[i]->SetUpEffect(static_cast<std::uint32_t>(i));
     }
 }
 
@@ -233,20 +252,31 @@ bool CAdvLayout::IsWipeDone() const {
     return !any;
 }
 
-void CAdvLayout::StartPart(std::int32_t i, std::int32_t) {
-    if (i >= 0 && i < kEffectCount) {
-        m_effectBits |= 1 << i;
+void CAdvLayout::StartPart(std::int32_t i, std::int32_t value) {
+    if (i < 0 || i >= kEffectCount || m_effects[i] == nullptr) {
+        return;
     }
+    m_effects[i]->Start(value);
+    SetPartActive(kPartEffect0 + i, true);
 }
 
 void CAdvLayout::StopEffect(std::int32_t i) {
-    if (i >= 0 && i < kEffectCount) {
-        m_effectBits &= ~(1 << i);
+    if (i >= 0 && i < kEffectCount && m_effects[i] != nullptr && IsPartActive(kPartEffect0 + i)) {
+        m_effects[i]->Stop();
     }
 }
 
-void CAdvLayout::StopEffects(bool) {
-    m_effectBits = 0;
+void CAdvLayout::StopEffects(bool immediately) {
+    for (std::int32_t i = 0; i < kEffectCount; ++i) {
+        if (m_effects[i] == nullptr || !IsPartActive(kPartEffect0 + i)) {
+            continue;
+        }
+        if (immediately) {
+            m_effects[i]->SetState(kUiHidden);
+        } else {
+            m_effects[i]->Close();
+        }
+    }
 }
 
 void CAdvLayout::SetOverlayVisible(bool visible) {
@@ -254,6 +284,11 @@ void CAdvLayout::SetOverlayVisible(bool visible) {
     for (CAdvWipe* wipe : m_wipes) {
         if (wipe != nullptr) {
             wipe->SetDraw(visible);
+        }
+    }
+    for (CAdvEffect* effect : m_effects) {
+        if (effect != nullptr) {
+            effect->SetDraw(visible);
         }
     }
 }
@@ -362,7 +397,8 @@ bool CAdvLayout::IsTalkEnd() const {
 }
 
 bool CAdvLayout::IsTalkShown(bool askWindow) const {
-    return IsPartActive(kPartTalkWindow) && (!askWindow || (m_talkWindow != nullptr && m_talkWindow->IsShown()));
+    return IsPartActive(kPartTalkWindow) &&
+           (!askWindow || (m_talkWindow != nullptr && m_talkWindow->IsShown()));
 }
 
 bool CAdvLayout::IsTalkWaiting() const {

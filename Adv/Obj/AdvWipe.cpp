@@ -2,18 +2,6 @@
 
 #include "Adv/Layout/AdvLayout.h"
 
-void CAdvWipe::Init() {
-    CUiBase::Init();
-    m_index = 0;
-    m_draw = m_covering = m_drawDraw = 0;
-}
-
-void CAdvWipe::Exit() {
-    CUiBase::Exit();
-    m_index = 0;
-    m_draw = m_covering = m_drawDraw = 0;
-}
-
 bool CAdvWipe::SetUpWipe(std::uint32_t index) {
     m_index = index;
     return CUiBase::SetUp(5 + static_cast<std::int32_t>(index), kAdvLayoutTextures, kAdvLayoutFile, false);
@@ -22,6 +10,7 @@ bool CAdvWipe::SetUpWipe(std::uint32_t index) {
 void CAdvWipe::Start(std::int32_t, std::int32_t, std::int32_t) {
     Open();
     m_draw = 1;
+    m_covering = 0;
     UpdateAnim(1.0f);
 }
 
@@ -47,13 +36,11 @@ void CAdvWipe::Update(float frameFactor) {
         return;
     }
     m_covering = 0;
-    switch (GetState()) {
-    case kUiOpening:
+    if (GetState() == kUiOpening) {
         if (!IsAnimPlaying(-1)) {
             StartLoop();
         }
-        break;
-    case kUiWaiting:
+    } else if (GetState() == kUiWaiting) {
         if (!IsAnimPlaying(-1) && !IsAnimPlaying(1)) {
             m_covering = 1;
             // Wipe 4's loop does not repeat by itself.
@@ -61,26 +48,8 @@ void CAdvWipe::Update(float frameFactor) {
                 StartLoop();
             }
         }
-        break;
-    case kUiClosing:
-        if (!IsAnimPlaying(-1)) {
-            SetState(kUiHidden);
-        }
-        break;
-    default:
-        SetState(kUiHidden);
-        break;
+    } else if (!StepCloseOrHide()) {
+        return;
     }
     UpdateAnim(frameFactor);
-}
-
-void CAdvWipe::UpdateLayout() {
-    CUiBase::UpdateLayout();
-    m_drawDraw = m_draw;
-}
-
-void CAdvWipe::Draw() {
-    if (m_drawDraw != 0) {
-        CUiBase::Draw();
-    }
 }

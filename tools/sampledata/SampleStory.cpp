@@ -27,8 +27,9 @@ constexpr std::int32_t kLookupFile = 14083;
 constexpr std::int32_t kBankFiles[4] = {14071, 14072, 14073, 14074};
 constexpr std::int32_t kLayoutFile = 9246;
 constexpr std::int32_t kLayoutPack = 14356;
+constexpr std::int32_t kEffectLayoutFile = 9234;
 // Story files whose readers come with the story scene: plain placeholders until then.
-constexpr std::int32_t kPlaceholders[] = {14340, 14341, 609, 9234, 9348, 9349, 9350};
+constexpr std::int32_t kPlaceholders[] = {14340, 14341, 609, 9348, 9349, 9350};
 
 datakit::AdvCompiled Compiled(std::int32_t school) {
     const datakit::AdvCompiled out =
@@ -95,6 +96,9 @@ std::vector<UiModelSpec> LayoutModels() {
     // The screen wipes: a dark sheet over the whole screen that grows in, holds and shrinks away.
     models.push_back(UiPanelModel("adv_wipe", {0.0f, 0.0f}, {1920.0f, 1080.0f}, {0.02f, 0.02f, 0.06f, 1.0f},
                                   GrowPose));
+    // The screen effects: a faint tint over the whole scene.
+    models.push_back(UiPanelModel("adv_fx", {0.0f, 0.0f}, {1920.0f, 1080.0f}, {0.9f, 0.85f, 0.7f, 0.25f},
+                                  GrowPose));
     return models;
 }
 
@@ -112,6 +116,15 @@ std::vector<UiLayoutSpec> Layouts() {
         datakit::UiScreenLayout({part("adv_wipe", nullptr)}),
         datakit::UiScreenLayout({part("adv_wipe", nullptr)}),
     };
+}
+
+// The effect layouts: 0 to 9 hold nothing of the scene's, effects 0 to 9 are layouts 10 to 19.
+std::vector<UiLayoutSpec> EffectLayouts() {
+    std::vector<UiLayoutSpec> layouts(10, datakit::UiScreenLayout({}));
+    for (int i = 0; i < 10; ++i) {
+        layouts.push_back(datakit::UiScreenLayout({datakit::UiStandardPart("adv_fx", -1, nullptr)}));
+    }
+    return layouts;
 }
 
 // The voice cues the scripts name: each message's key, and the novel pages' voice tags.
@@ -170,7 +183,8 @@ void AddSampleStoryTexts(datakit::SystemTextFileWriter& file) {
 
 std::vector<SampleFileBytes> SampleStoryLayoutFiles() {
     return {{kLayoutFile, "", datakit::RawBlock(datakit::UiLayoutData(Layouts()))},
-            {kLayoutPack, "", datakit::UiModelPack(LayoutModels())}};
+            {kLayoutPack, "", datakit::UiModelPack(LayoutModels())},
+            {kEffectLayoutFile, "", datakit::RawBlock(datakit::UiLayoutData(EffectLayouts()))}};
 }
 
 bool WriteSampleStory(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {

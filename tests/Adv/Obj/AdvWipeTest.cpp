@@ -1,8 +1,10 @@
-// The story wipes on the sample story layouts, through the story layout's wipe operations: a wipe
-// opens, waits while it covers and closes when the script lets it; wipe 4's loop plays once and reports
-// covering each time it ends; without a started wipe the layout's wipes are done at once.
+// The story wipes and screen effects on the sample story layouts, through the story layout's
+// operations: a wipe opens, waits while it covers and closes when the script lets it; wipe 4's loop
+// plays once and reports covering each time it ends; without a started wipe the layout's wipes are done
+// at once. Effect 7 vanishes on the frame it is stopped, the others close first.
 #include "Adv/Obj/AdvWipe.h"
 #include "Adv/Layout/AdvLayout.h"
+#include "Adv/Obj/AdvEffect.h"
 #include "tests/Adv/Obj/StorySceneFiles.h"
 #include "tools/sampledata/SampleStory.h"
 
@@ -71,6 +73,39 @@ TEST_F(AdvWipeTest, wipeFourReportsCoveringAtEachEndOfItsLoopAndStartsItAgain) {
     }
     ASSERT_EQ(covers, 2);
     EXPECT_GT(secondCover - firstCover, 1) << "one loop's length apart";
+}
+
+TEST_F(AdvWipeTest, effectSevenStopsOnTheFrameAndTheOthersCloseFirst) {
+    for (const std::int32_t i : {7, 3}) {
+        m_layout.StartPart(i, 0);
+        CAdvEffect& effect = *m_layout.GetEffect(i);
+        EXPECT_EQ(effect.GetState(), kUiOpening) << i;
+        for (int frame = 0; frame < 30; ++frame) {
+            m_layout.Update(1.0f);
+        }
+        EXPECT_EQ(effect.GetState(), kUiWaiting) << i << ": it loops once open";
+        m_layout.StopEffect(i);
+        if (i == 7) {
+            EXPECT_EQ(effect.GetState(), kUiHidden);
+        } else {
+            EXPECT_EQ(effect.GetState(), kUiClosing);
+            for (int frame = 0; frame < 60 && effect.GetState() != kUiHidden; ++frame) {
+                m_layout.Update(1.0f);
+            }
+            EXPECT_EQ(effect.GetState(), kUiHidden);
+        }
+        m_layout.Update(1.0f);
+        EXPECT_FALSE(m_layout.IsPartActive(CAdvLayout::kPartEffect0 + i)) << i;
+    }
+}
+
+TEST_F(AdvWipeTest, anEffectVariantPlaysItsTrackAtOnceAndAllStopTogether) {
+    m_layout.StartPart(1, 2);
+    m_layout.StartPart(2, 0);
+    EXPECT_EQ(m_layout.GetEffect(1)->GetState(), kUiWaiting);
+    m_layout.StopEffects(true);
+    EXPECT_EQ(m_layout.GetEffect(1)->GetState(), kUiHidden);
+    EXPECT_EQ(m_layout.GetEffect(2)->GetState(), kUiHidden);
 }
 
 } // namespace
