@@ -472,6 +472,7 @@ void CTaskAdventure::Draw() {
     DrawScreenQuad(0.08f, 0.10f, 0.16f, 1.0f);
     m_layout.DrawIllust();
     m_shadow.DrawStory();
+    m_shadow.DrawOverlays();
     if ((m_layout.GetDrawFlags() & CAdvLayout::kNovelActive) != 0) {
         m_layout.DrawNovelBack();
     }

@@ -1,6 +1,7 @@
 #include "Adv/Layout/AdvLayout.h"
 
 #include "Adv/Obj/AdvEffect.h"
+#include "Adv/Obj/AdvShadowCtrl.h"
 #include "Adv/Obj/AdvWipe.h"
 
 #include "Engine/File/LoadManager.h"
@@ -158,6 +159,17 @@ void CAdvLayout::Update(float frameFactor) {
         m_parts[i]->Update(frameFactor);
         if (m_parts[i]->GetState() == kUiHidden) {
             SetPartActive(i, false);
+        }
+    }
+    // Wipe 4 and effects 1 to 9 are drawn over the scene by its controller, not by the layout.
+    if (CAdvShadowCtrl* scene = CAdvShadowCtrl::GetCurrent(); scene != nullptr) {
+        for (std::int32_t i = 0; i < kEffectCount; ++i) {
+            if (i > 0 && IsPartActive(kPartEffect0 + i) && m_effects[i] != nullptr) {
+                scene->AddOverlay(m_effects[i]);
+            }
+        }
+        if (IsPartActive(kPartWipe0 + 4) && m_wipes[4] != nullptr) {
+            scene->AddOverlay(m_wipes[4]);
         }
     }
     if (m_talkAutoIcon != nullptr) {

@@ -1,5 +1,6 @@
 #include "Adv/Obj/AdvShadowCtrl.h"
 
+#include "Adv/Obj/AdvScreenPart.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/Cast/Cast.h"
 #include "GameRender/CascadeVariantShadowRender.h"
@@ -109,7 +110,7 @@ std::int32_t CAdvShadowCtrl::RegistCaster(CCast* cast) {
     return m_count++;
 }
 
-bool CAdvShadowCtrl::AddOverlay(void* overlay) {
+bool CAdvShadowCtrl::AddOverlay(CAdvScreenPart* overlay) {
     for (std::int32_t i = 0; i < m_overlayCount; ++i) {
         if (m_overlays[i] == overlay) {
             return true;
@@ -237,5 +238,11 @@ void CAdvShadowCtrl::DrawStory() {
         if (!drawn[i]) {
             m_drawCasts[i]->DrawWater(m_camera);
         }
+    }
+}
+
+void CAdvShadowCtrl::DrawOverlays() {
+    for (std::int32_t i = 0; i < m_drawOverlayCount; ++i) {
+        m_drawOverlays[i]->Draw();
     }
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class CAdvScreenPart;
 class CCast;
 class CCascadeVariantShadowRender;
 namespace Vyxlib {
@@ -51,8 +52,9 @@ public:
     // Update worker. The cast's place in the list (the same for a second call in a frame); -1 when the
     // list is full.
     std::int32_t RegistCaster(CCast* cast);
-    // An overlay is listed once; a full list takes no more this frame.
-    bool AddOverlay(void* overlay);
+    // A screen part drawn over the scene (wipe 4, effects 1 to 9): listed once; a full list takes no
+    // more this frame.
+    bool AddOverlay(CAdvScreenPart* overlay);
     // Every registered cast's Update, all at once on the workers; returns when all have ended.
     void UpdateCasts(float frameFactor);
     // Empties the update-side lists (the draw side keeps its copy).
@@ -69,6 +71,8 @@ public:
     void RenderShadowMap();
     // Render worker, over the draw-side list.
     void DrawStory();
+    // Render worker: the handed overlays, after the scene and before the story's 2-D layer.
+    void DrawOverlays();
     void SetSceneCamera(Vyxlib::CCamera* camera) { m_camera = camera; }
     bool HasShadowRender() const { return m_shadowRender != nullptr; }
     bool IsShadowMapDrawn() const { return m_light != nullptr; }
@@ -87,9 +91,9 @@ private:
     CCast* m_drawCasts[kCastCapacity] = {};
     std::int32_t m_count = 0;
     std::int32_t m_drawCount = 0;
-    void* m_overlays[kOverlayCapacity] = {};
+    CAdvScreenPart* m_overlays[kOverlayCapacity] = {};
     std::int32_t m_overlayCount = 0;
-    void* m_drawOverlays[kOverlayCapacity] = {};
+    CAdvScreenPart* m_drawOverlays[kOverlayCapacity] = {};
     std::int32_t m_drawOverlayCount = 0;
     Vyxlib::CCamera* m_camera = nullptr;
     AdvShadowCaster m_casters[kCastCapacity];

@@ -5,6 +5,7 @@
 #include "Adv/Obj/AdvWipe.h"
 #include "Adv/Layout/AdvLayout.h"
 #include "Adv/Obj/AdvEffect.h"
+#include "Adv/Obj/AdvShadowCtrl.h"
 #include "tests/Adv/Obj/StorySceneFiles.h"
 #include "tools/sampledata/SampleStory.h"
 
@@ -97,6 +98,22 @@ TEST_F(AdvWipeTest, effectSevenStopsOnTheFrameAndTheOthersCloseFirst) {
         m_layout.Update(1.0f);
         EXPECT_FALSE(m_layout.IsPartActive(CAdvLayout::kPartEffect0 + i)) << i;
     }
+}
+
+TEST_F(AdvWipeTest, wipeFourAndEffectsPastZeroAreHandedToTheSceneAsOverlays) {
+    CAdvShadowCtrl scene;
+    scene.Init();
+    m_layout.StartWipe(4);
+    m_layout.StartWipe(0);
+    m_layout.StartPart(0, 0);
+    m_layout.StartPart(3, 0);
+    m_layout.Update(1.0f);
+    m_layout.Update(1.0f);
+    EXPECT_EQ(scene.GetOverlayCount(), 2) << "wipe 4 and effect 3, once each";
+    scene.SwapList();
+    EXPECT_EQ(scene.GetDrawOverlayCount(), 2);
+    EXPECT_EQ(scene.GetOverlayCount(), 0);
+    scene.Exit();
 }
 
 TEST_F(AdvWipeTest, anEffectVariantPlaysItsTrackAtOnceAndAllStopTogether) {
