@@ -106,6 +106,7 @@ void CTaskAdventure::InitScene() {
     m_effect.Init();
     m_shadow.Init();
     m_target.ResetData();
+    m_target.Create();
     m_models.Init();
     m_postEffect.m_OverlayOwner = &m_layout;
 }
@@ -451,8 +452,10 @@ void CTaskAdventure::Sync() {
     m_lastSyncedMode = m_drawMode;
     m_drawMode = m_mode;
     if (!InsideDraw(m_mode)) {
+        m_shadow.ReleaseShadowRender();
         return;
     }
+    m_shadow.TakeShadowRender();
     m_camera.Flip();
     m_layout.Sync();
     m_shadow.SwapList();
@@ -464,10 +467,12 @@ void CTaskAdventure::Draw() {
     if (!InsideDraw(m_drawMode)) {
         return;
     }
-    // The scene: a dark backdrop until the story scene's casts draw over it.
+    m_shadow.RenderShadowMap();
+    // The scene: a dark backdrop behind the story scene's casts.
     DrawScreenQuad(0.08f, 0.10f, 0.16f, 1.0f);
     m_layout.DrawIllust();
     m_shadow.DrawStory();
+    m_shadow.DrawOverlays();
     if ((m_layout.GetDrawFlags() & CAdvLayout::kNovelActive) != 0) {
         m_layout.DrawNovelBack();
     }
@@ -476,6 +481,8 @@ void CTaskAdventure::Draw() {
 
 void CTaskAdventure::Free() {
     m_shadow.ClearList();
+    // The fields' parts point into the background files freed below.
+    m_field.Exit();
     CAdvLayout::ReleaseFiles();
     ReleaseBanks();
     for (std::int32_t file : kPropFiles) {
@@ -504,6 +511,7 @@ bool CTaskAdventure::Exit(bool reload) {
     m_camera.Exit();
     m_effect.Exit();
     m_shadow.Exit();
+    m_target.Exit();
     m_models.Exit();
     CLoadManager::SetDeployEnable(1);
     if (reload) {

@@ -1,11 +1,15 @@
 // The story's update-side frame costs on the CPU: the interpreter running a group of 128 commands, a
 // talk message revealing in the talk window, a novel page revealing and handed to the draw side; each
-// with its heap allocations per steady frame (expected 0). The draws come with the story scene's casts.
+// with its heap allocations per steady frame (expected 0); the scene's frame: the camera's eased orbit
+// with a shake, five casts registered and updated in one round on the controller's workers and handed
+// over as the sync walk does.
 #include "Adv/Layout/AdvTalkWindow.h"
 #include "Adv/Layout/NovelText.h"
 #include "Adv/Obj/AdvCamera.h"
+#include "Adv/Obj/AdvShadowCtrl.h"
 #include "Adv/Obj/AdvTarget.h"
 #include "Adv/Script/AdvScriptCtrl.h"
+#include "Source_Dx11/System/Random.h"
 #include "bench/AllocCounter.h"
 #include "tools/datakit/AdvScriptWriter.h"
 
@@ -84,7 +88,8 @@ void BM_TalkWindowReveal(benchmark::State& state) {
     CAdvTalkWindow window;
     window.Init();
     window.SetEnableInput(false);
-    const std::string text = "Who are you? I have not seen you here before, and I know every face in this dojo.";
+    const std::string text =
+        "Who are you? I have not seen you here before, and I know every face in this dojo.";
     bench::CAllocationSpan span;
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -100,5 +105,44 @@ void BM_TalkWindowReveal(benchmark::State& state) {
     window.Exit();
 }
 BENCHMARK(BM_TalkWindowReveal);
+
+void BM_StorySceneFrame(benchmark::State& state) {
+    Vyxlib::InitRandom();
+    CAdvCamera camera;
+    camera.Init();
+    camera.SetOrbit(Vector4{0.0f, 0.0f, 0.0f, 1.0f}, 0.0f);
+    CAdvShadowCtrl scene;
+    scene.Init();
+    scene.SetSceneCamera(&camera);
+    CAdvTarget casts[5];
+    for (CAdvTarget& cast : casts) {
+        cast.ResetData();
+        cast.Create();
+    }
+    bench::CAllocationSpan span;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (!camera.IsMoving()) {
+            camera.MoveTo(Vector4{frames % 2 == 0 ? 3.0f : -3.0f, 0.0f, 0.0f, 1.0f}, 40.0f, 1);
+            camera.Shake(20.0f);
+        }
+        camera.Update(1.0f);
+        for (CAdvTarget& cast : casts) {
+            scene.RegistCaster(&cast);
+        }
+        scene.UpdateCasts(1.0f);
+        camera.Flip();
+        scene.SwapList();
+        ++frames;
+    }
+    state.counters["news/frame"] = static_cast<double>(span.News()) / static_cast<double>(frames);
+    state.counters["workers"] = scene.GetWorkerCount();
+    for (CAdvTarget& cast : casts) {
+        cast.Exit();
+    }
+    scene.Exit();
+    camera.Exit();
+}
+BENCHMARK(BM_StorySceneFrame);
 
 } // namespace

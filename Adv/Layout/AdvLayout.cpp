@@ -1,12 +1,16 @@
 #include "Adv/Layout/AdvLayout.h"
 
+#include "Adv/Obj/AdvEffect.h"
+#include "Adv/Obj/AdvShadowCtrl.h"
+#include "Adv/Obj/AdvWipe.h"
+
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/Io/SystemText.h"
-#include "platform/os/DebugLog.h"
 #include "Ui/CommonUiCtrl.h"
+#include "platform/os/DebugLog.h"
 
 #include <cstring>
 #include <new>
@@ -26,8 +30,17 @@ bool CAdvLayout::Init() {
     m_talkWindow = new (std::nothrow) CAdvTalkWindow;
     m_novelIcon = new (std::nothrow) CNovelIcon;
     m_scrollBar = new (std::nothrow) CNovelScrollBar;
+    bool wipes = true;
+    for (CAdvWipe*& wipe : m_wipes) {
+        wipe = new (std::nothrow) CAdvWipe;
+        wipes = wipes && wipe != nullptr;
+    }
+    for (CAdvEffect*& effect : m_effects) {
+        effect = new (std::nothrow) CAdvEffect;
+        wipes = wipes && effect != nullptr;
+    }
     if (m_autoIcon == nullptr || m_talkAutoIcon == nullptr || m_novelAutoIcon == nullptr ||
-        m_talkWindow == nullptr || m_novelIcon == nullptr || m_scrollBar == nullptr) {
+        m_talkWindow == nullptr || m_novelIcon == nullptr || m_scrollBar == nullptr || !wipes) {
         platform::os::DebugPrint("CAdvLayout::Init: no room for the story parts: the layout is inert\n");
         Exit();
         return false;
@@ -43,6 +56,14 @@ bool CAdvLayout::Init() {
     m_talkWindow->Init();
     m_novelIcon->Init();
     m_scrollBar->Init();
+    for (std::int32_t i = 0; i < kWipeCount; ++i) {
+        m_parts[kPartWipe0 + i] = m_wipes[i];
+        m_wipes[i]->Init();
+    }
+    for (std::int32_t i = 0; i < kEffectCount; ++i) {
+        m_parts[kPartEffect0 + i] = m_effects[i];
+        m_effects[i]->Init();
+    }
     return true;
 }
 
@@ -52,6 +73,20 @@ void CAdvLayout::Exit() {
         if (part != nullptr) {
             part->Exit();
             delete part;
+        }
+    }
+    for (CAdvWipe*& wipe : m_wipes) {
+        if (wipe != nullptr) {
+            wipe->Exit();
+            delete wipe;
+            wipe = nullptr;
+        }
+    }
+    for (CAdvEffect*& effect : m_effects) {
+        if (effect != nullptr) {
+            effect->Exit();
+            delete effect;
+            effect = nullptr;
         }
     }
     m_autoIcon = m_talkAutoIcon = nullptr;
@@ -64,7 +99,6 @@ void CAdvLayout::Exit() {
     }
     m_flags = 0;
     m_drawFlags = 0;
-    m_wipeBits = m_effectBits = 0;
     m_illust = -1;
 }
 
@@ -82,11 +116,19 @@ void CAdvLayout::SetUp(const AdvLayoutSetup& setup) {
     m_novelAutoIcon->SetUpIcon(1);
     m_talkAutoIcon->SetUpIcon(0);
     if (!m_talkWindow->SetUp(2, kAdvLayoutTextures, kAdvLayoutFile, true)) {
-        platform::os::DebugPrint("CAdvLayout::SetUp: no talk window layout: messages show without a window\n");
+        platform::os::DebugPrint(
+            "CAdvLayout::SetUp: no talk window layout: messages show without a window\n");
     }
     m_talkWindow->SetAutoIcon(m_talkAutoIcon);
     m_novelIcon->SetUpIcon();
     m_scrollBar->SetUpBar();
+    for (std::int32_t i = 0; i < kWipeCount; ++i) {
+        // Without its layout a wipe still runs its states: it covers at once and draws nothing.
+        m_wipes[i]->SetUpWipe(static_cast<std::uint32_t>(i));
+    }
+    for (std::int32_t i = 0; i < kEffectCount; ++i) {
+        m_effects[i]->SetUpEffect(static_cast<std::uint32_t>(i));
+    }
 }
 
 void CAdvLayout::RequestFiles(bool resident) {
@@ -117,6 +159,17 @@ void CAdvLayout::Update(float frameFactor) {
         m_parts[i]->Update(frameFactor);
         if (m_parts[i]->GetState() == kUiHidden) {
             SetPartActive(i, false);
+        }
+    }
+    // Wipe 4 and effects 1 to 9 are drawn over the scene by its controller, not by the layout.
+    if (CAdvShadowCtrl* scene = CAdvShadowCtrl::GetCurrent(); scene != nullptr) {
+        for (std::int32_t i = 0; i < kEffectCount; ++i) {
+            if (i > 0 && IsPartActive(kPartEffect0 + i) && m_effects[i] != nullptr) {
+                scene->AddOverlay(m_effects[i]);
+            }
+        }
+        if (IsPartActive(kPartWipe0 + 4) && m_wipes[4] != nullptr) {
+            scene->AddOverlay(m_wipes[4]);
         }
     }
     if (m_talkAutoIcon != nullptr) {
@@ -173,41 +226,83 @@ void CAdvLayout::DrawIllust() {}
 
 // --- wipes, effects, overlays ---
 
-void CAdvLayout::StartWipe(std::int32_t i, std::int32_t, std::int32_t, std::int32_t) {
-    if (i >= 0 && i < kWipeCount) {
-        m_wipeBits |= 1 << i;
+void CAdvLayout::StartWipe(std::int32_t i, std::int32_t a, std::int32_t b, std::int32_t c) {
+    if (i < 0 || i >= kWipeCount || m_wipes[i] == nullptr) {
+        return;
+    }
+    m_wipes[i]->Start(a, b, c);
+    SetPartActive(kPartWipe0 + i, true);
+}
+
+void CAdvLayout::PlayWipeOut() {
+    for (std::int32_t i = 0; i < 3; ++i) {
+        if (IsPartActive(kPartWipe0 + i) && m_wipes[i] != nullptr) {
+            m_wipes[i]->PlayOut();
+        }
     }
 }
 
-void CAdvLayout::PlayWipeOut() {}
-
 void CAdvLayout::CloseWipes() {
-    m_wipeBits = 0;
+    for (std::int32_t i = 0; i < kWipeCount; ++i) {
+        if (IsPartActive(kPartWipe0 + i) && m_wipes[i] != nullptr) {
+            m_wipes[i]->End();
+        }
+    }
 }
 
 bool CAdvLayout::IsWipeDone() const {
-    // Without wipe layouts a started wipe waits at once.
-    return true;
+    bool any = false;
+    for (std::int32_t i = 0; i < kWipeCount; ++i) {
+        if (!IsPartActive(kPartWipe0 + i) || m_wipes[i] == nullptr) {
+            continue;
+        }
+        any = true;
+        if (i < 4 ? m_wipes[i]->IsWait() : m_wipes[i]->IsCovering()) {
+            return true;
+        }
+    }
+    return !any;
 }
 
-void CAdvLayout::StartPart(std::int32_t i, std::int32_t) {
-    if (i >= 0 && i < kEffectCount) {
-        m_effectBits |= 1 << i;
+void CAdvLayout::StartPart(std::int32_t i, std::int32_t value) {
+    if (i < 0 || i >= kEffectCount || m_effects[i] == nullptr) {
+        return;
     }
+    m_effects[i]->Start(value);
+    SetPartActive(kPartEffect0 + i, true);
 }
 
 void CAdvLayout::StopEffect(std::int32_t i) {
-    if (i >= 0 && i < kEffectCount) {
-        m_effectBits &= ~(1 << i);
+    if (i >= 0 && i < kEffectCount && m_effects[i] != nullptr && IsPartActive(kPartEffect0 + i)) {
+        m_effects[i]->Stop();
     }
 }
 
-void CAdvLayout::StopEffects(bool) {
-    m_effectBits = 0;
+void CAdvLayout::StopEffects(bool immediately) {
+    for (std::int32_t i = 0; i < kEffectCount; ++i) {
+        if (m_effects[i] == nullptr || !IsPartActive(kPartEffect0 + i)) {
+            continue;
+        }
+        if (immediately) {
+            m_effects[i]->SetState(kUiHidden);
+        } else {
+            m_effects[i]->Close();
+        }
+    }
 }
 
 void CAdvLayout::SetOverlayVisible(bool visible) {
     m_overlayVisible = visible ? 1 : 0;
+    for (CAdvWipe* wipe : m_wipes) {
+        if (wipe != nullptr) {
+            wipe->SetDraw(visible);
+        }
+    }
+    for (CAdvEffect* effect : m_effects) {
+        if (effect != nullptr) {
+            effect->SetDraw(visible);
+        }
+    }
 }
 
 void CAdvLayout::StartAutoIcon(std::int32_t) {
@@ -314,7 +409,8 @@ bool CAdvLayout::IsTalkEnd() const {
 }
 
 bool CAdvLayout::IsTalkShown(bool askWindow) const {
-    return IsPartActive(kPartTalkWindow) && (!askWindow || (m_talkWindow != nullptr && m_talkWindow->IsShown()));
+    return IsPartActive(kPartTalkWindow) &&
+           (!askWindow || (m_talkWindow != nullptr && m_talkWindow->IsShown()));
 }
 
 bool CAdvLayout::IsTalkWaiting() const {

@@ -86,11 +86,14 @@ public:
     static void RequestFiles(bool resident);
     static void ReleaseFiles();
 
-    // Wipes, effects and overlays (their looks come with the story scene).
+    // Wipes, effects and overlays.
     void StartWipe(std::int32_t i, std::int32_t a = 0, std::int32_t b = 0, std::int32_t c = 0);
     void PlayWipeOut();
     void CloseWipes();
+    // True when no wipe runs, or a running wipe 0 to 3 waits, or wipe 4 covers the screen.
     bool IsWipeDone() const;
+    CAdvWipe* GetWipe(std::int32_t i) const { return i >= 0 && i < kWipeCount ? m_wipes[i] : nullptr; }
+    CAdvEffect* GetEffect(std::int32_t i) const { return i >= 0 && i < kEffectCount ? m_effects[i] : nullptr; }
     void StartPart(std::int32_t i, std::int32_t value);
     void StopEffect(std::int32_t i);
     void StopEffects(bool immediately);
@@ -165,8 +168,8 @@ private:
     CNovelIcon* m_novelIcon = nullptr;
     CNovelScrollBar* m_scrollBar = nullptr;
     CUiBase* m_parts[kPartCount] = {};
-    std::int32_t m_wipeBits = 0;
-    std::int32_t m_effectBits = 0;
+    CAdvWipe* m_wipes[kWipeCount] = {};
+    CAdvEffect* m_effects[kEffectCount] = {};
     std::uint8_t m_overlayVisible = 1;
     std::int32_t m_illust = -1;
     std::int32_t m_nameOverride[106] = {};

@@ -1,46 +1,106 @@
 #pragma once
-// The story scene controller: the casts of the story scene register with it every frame; the story
-// task's sync hands the list (and the scene's overlays) to the draw side, which draws last frame's
-// list. No story cast is built yet, so the draw walks an empty list.
+// The story scene controller: the scene's casts (field, characters, props) register with the current
+// controller every frame; it updates them in one round on its cast workers, the story task's sync hands
+// the list (and the scene's overlays) to the draw side, and the render worker draws last frame's list:
+// the first field ahead of everything, then field objects, then the other casts pass by pass.
+
+#include "Game/Obj/ActCast/CastWorkers.h"
+#include "GameRender/ShadowRender.h"
+#include "Source_Dx11/System/Vector4.h"
 
 #include <cstdint>
 
+class CAdvScreenPart;
 class CCast;
-class CAdvCamera;
+class CCascadeVariantShadowRender;
+namespace Vyxlib {
+class CCamera;
+class CShadowCamera;
+} // namespace Vyxlib
+
+// A registered cast as the shadow renderer sees it: its box taken in the sync walk.
+class AdvShadowCaster : public CShadowCaster {
+public:
+    void Take(CCast* cast);
+    bool GetBoundingBox(Vector4* min, Vector4* max) override;
+    void SetCascadeCount(std::uint32_t) override {}
+    void DrawShadow(Vyxlib::CShadowCamera* light, std::int32_t kind) override;
+
+private:
+    CCast* m_cast = nullptr;
+    Vector4 m_min{};
+    Vector4 m_max{};
+    bool m_hasBox = false;
+};
 
 class CAdvShadowCtrl {
 public:
     static constexpr std::int32_t kCastCapacity = 32;
     static constexpr std::int32_t kOverlayCapacity = 32;
 
+    CAdvShadowCtrl() = default;
+    ~CAdvShadowCtrl();
+    CAdvShadowCtrl(const CAdvShadowCtrl&) = delete;
+    CAdvShadowCtrl& operator=(const CAdvShadowCtrl&) = delete;
+
+    // Becomes the current controller and starts its workers.
     void Init();
-    void Exit() { Init(); }
-    // Update worker.
-    bool Regist(CCast* cast);
-    // An overlay is listed once; a full list takes no more this frame.
-    bool AddOverlay(void* overlay);
+    // Joins the workers; no controller is current after it.
+    void Exit();
+    static CAdvShadowCtrl* GetCurrent();
+
+    // Update worker. The cast's place in the list (the same for a second call in a frame); -1 when the
+    // list is full.
+    std::int32_t RegistCaster(CCast* cast);
+    // A screen part drawn over the scene (wipe 4, effects 1 to 9): listed once; a full list takes no
+    // more this frame.
+    bool AddOverlay(CAdvScreenPart* overlay);
+    // Every registered cast's Update, all at once on the workers; returns when all have ended.
     void UpdateCasts(float frameFactor);
     // Empties the update-side lists (the draw side keeps its copy).
     void ClearList();
-    // Main thread, in the sync walk: the draw side takes the lists; the update side starts empty.
+    // Main thread, in the sync walk: each registered cast's Sync, then the draw side takes the lists and
+    // the update side starts empty.
     void SwapList();
-    // Render worker.
+    // Main thread, in a sync walk: the shared shadow renderer is taken while the scene draws and given
+    // back once it draws no more (its targets are made and freed where no draw uses them).
+    void TakeShadowRender();
+    void ReleaseShadowRender();
+    // Render worker, first: with a shown field among the handed casts, the shadow map of every cast
+    // the renderer accepts; then the scene's targets are bound again with the map for the receivers.
+    void RenderShadowMap();
+    // Render worker, over the draw-side list.
     void DrawStory();
-    void SetSceneCamera(CAdvCamera* camera) { m_camera = camera; }
+    // Render worker: the handed overlays, after the scene and before the story's 2-D layer.
+    void DrawOverlays();
+    void SetSceneCamera(Vyxlib::CCamera* camera) { m_camera = camera; }
+    bool HasShadowRender() const { return m_shadowRender != nullptr; }
+    bool IsShadowMapDrawn() const { return m_light != nullptr; }
 
     std::int32_t GetCount() const { return m_count; }
     std::int32_t GetDrawCount() const { return m_drawCount; }
+    CCast* GetDrawCast(std::int32_t i) const { return i >= 0 && i < m_drawCount ? m_drawCasts[i] : nullptr; }
     std::int32_t GetOverlayCount() const { return m_overlayCount; }
     std::int32_t GetDrawOverlayCount() const { return m_drawOverlayCount; }
+    int GetWorkerCount() const { return m_workers.GetRunningCount(); }
 
 private:
+    static void UpdateJob(void* self, std::int32_t item);
+
     CCast* m_casts[kCastCapacity] = {};
-    std::int32_t m_count = 0;
     CCast* m_drawCasts[kCastCapacity] = {};
+    std::int32_t m_count = 0;
     std::int32_t m_drawCount = 0;
-    void* m_overlays[kOverlayCapacity] = {};
+    CAdvScreenPart* m_overlays[kOverlayCapacity] = {};
     std::int32_t m_overlayCount = 0;
-    void* m_drawOverlays[kOverlayCapacity] = {};
+    CAdvScreenPart* m_drawOverlays[kOverlayCapacity] = {};
     std::int32_t m_drawOverlayCount = 0;
-    CAdvCamera* m_camera = nullptr;
+    Vyxlib::CCamera* m_camera = nullptr;
+    AdvShadowCaster m_casters[kCastCapacity];
+    CCascadeVariantShadowRender* m_shadowRender = nullptr;
+    bool m_ownsShadowRender = false;
+    // The light camera of this frame's map; null when none was drawn.
+    const Vyxlib::CCamera* m_light = nullptr;
+    float m_frameFactor = 1.0f;
+    CCastWorkers m_workers;
 };

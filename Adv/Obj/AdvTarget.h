@@ -1,18 +1,18 @@
 #pragma once
-// The story target: the scene's base transform that characters and the camera are placed against.
+// The story target: a cast without parts that carries the scene's base position and yaw. Camera
+// streams and camera-relative stage points are placed against its world matrix.
 
+#include "Game/Obj/Cast/Cast.h"
 #include "Source_Dx11/System/Vector4.h"
 
-class CAdvTarget {
+class CAdvTarget : public CCast {
 public:
-    virtual ~CAdvTarget() = default;
-    virtual void ResetData();
+    const char* GetClassName() const override { return "CAdvTarget"; }
+    virtual bool Create();
+    // Yaw in degrees; the world matrix is current when it returns.
     virtual void SetTransform(float x, float y, float z, float yawDegrees);
-    Vector4 GetPos() const { return m_pos; }
-    // Radians.
-    float GetYaw() const { return m_yaw; }
 
-private:
-    Vector4 m_pos{0.0f, 0.0f, 0.0f, 1.0f};
-    float m_yaw = 0.0f;
+    Vector4 GetPos() const;
+    // Radians, in -pi..pi.
+    float GetYaw() const;
 };

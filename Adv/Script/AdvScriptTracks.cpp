@@ -48,9 +48,9 @@ std::int32_t CAdvScriptCtrl::CmdCameraPos(CommandSlot& slot) {
         return Done(slot);
     }
     if (m_ease.frames == 0) {
-        m_camera->SetEye(Vector4{end[0], end[1], end[2], 1.0f});
+        m_camera->SetPosition(Vector4{end[0], end[1], end[2], 1.0f});
     } else {
-        const Vector4 eye = m_camera->GetEye();
+        const Vector4 eye = m_camera->CurrentEye();
         if (!m_tracks[kTrackEye].IsRunning()) {
             m_ends.eyeStart[0] = eye.x;
             m_ends.eyeStart[1] = eye.y;
@@ -79,7 +79,8 @@ std::int32_t CAdvScriptCtrl::CmdCameraRot(CommandSlot& slot) {
     if (m_ease.frames == 0) {
         m_camera->SetRotation(Vector4{end[0], end[1], end[2], 0.0f});
     } else {
-        const Vector4 rot = m_camera->GetRotation();
+        Vector4 rot;
+        m_camera->GetRotation(&rot, false);
         const float now[3] = {rot.x, rot.y, rot.z};
         for (int i = 0; i < 3; ++i) {
             m_ends.rotStart[i] = m_tracks[kTrackRotation].IsRunning() ? m_ends.rotEnd[i] : now[i];
@@ -127,7 +128,8 @@ std::int32_t CAdvScriptCtrl::CmdCameraOffset(CommandSlot& slot) {
     if (m_ease.frames == 0) {
         m_camera->SetAttachOffset(Vector4{end[0] * 0.01f, end[1] * 0.01f, 0.0f, 0.0f});
     } else {
-        const Vector4 now = m_camera->GetAttachOffset();
+        Vector4 now;
+        m_camera->GetAttachOffset(&now);
         const std::int32_t start[2] = {static_cast<std::int32_t>(now.x * 100.0f),
                                        static_cast<std::int32_t>(now.y * 100.0f)};
         for (int k = 0; k < 2; ++k) {
@@ -203,15 +205,15 @@ void CAdvScriptCtrl::ApplyTracks(const bool running[kTrackCount]) {
             for (int i = 0; i < 3; ++i) {
                 pivot[i] = Lerp(p0[i], p1[i], rr);
             }
-            const Vector4 dir = CAdvCamera::ViewDirection(m_camera->GetRotation());
+            const Vector4 dir = CAdvCamera::ViewDirection(m_camera->CurrentRotation());
             const float dist = s + (t - s) * rr;
-            m_camera->SetEye(Vector4{pivot[0] - dist * dir.x, pivot[1] - dist * dir.y, pivot[2] - dist * dir.z, 1.0f});
+            m_camera->SetPosition(Vector4{pivot[0] - dist * dir.x, pivot[1] - dist * dir.y, pivot[2] - dist * dir.z, 1.0f});
         } else {
             float e[3];
             for (int i = 0; i < 3; ++i) {
                 e[i] = r >= 1.0f ? m_ends.eyeEnd[i] : Lerp(m_ends.eyeStart[i], m_ends.eyeEnd[i], r);
             }
-            m_camera->SetEye(Vector4{e[0], e[1], e[2], 1.0f});
+            m_camera->SetPosition(Vector4{e[0], e[1], e[2], 1.0f});
         }
     }
     if (m_target != nullptr && running[kTrackBase]) {

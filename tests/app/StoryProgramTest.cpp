@@ -1,6 +1,7 @@
 // The story chapters on the program with the sample data, headless, through the real frame loop
 // (update worker, sync walk, render worker): a new game in school 0 goes through its start demo into
-// the story task, reads its talk with A, auto mode and a glossary term, and leaves for the mission;
+// the story task, reads its talk with A, auto mode and a glossary term on its field under a camera
+// stream, and leaves for the mission;
 // skipped with START it fades to cover and leaves the same way; school 1 reads its novel pages and
 // leaves through the auto-save for the hub.
 #include "Game/Global/MissionCtrl.h"
@@ -95,11 +96,14 @@ TEST_F(StoryProgram, schoolZeroReadsItsTalkAndLeavesForTheMission) {
     script += "15 470 Y\n";
     Run(script, "TControl: scene 12 ", "CAdvScriptCtrl: message ms00text00000");
     ASSERT_FALSE(m_frame.empty());
-    // The talk window's box stands at the bottom over the dark backdrop.
+    // The talk window's box stands at the bottom over the chapter's field: its floor below the middle,
+    // its sky above, seen through the camera stream.
     EXPECT_GT(At(0.0f, -450.0f)[2], 90) << "the window's blue";
-    EXPECT_LT(At(0.0f, 300.0f)[2], 60) << "the backdrop above it";
+    EXPECT_GT(At(0.0f, -100.0f)[0], At(0.0f, -100.0f)[2] + 10) << "the floor's warm grey";
+    EXPECT_GT(At(0.0f, 300.0f)[2], At(0.0f, 300.0f)[0] + 20) << "the sky's blue";
     ExpectInOrder({"TControl: scene 20 CTaskStartDemo\n", "TControl: scene 15 CTaskAdventure\n",
-                   "CTaskAdventure: mode 2 -> 3\n", "CTaskAdventure: mode 4 -> 5\n", "CTaskAdventure: mode 6 -> 7\n",
+                   "CTaskAdventure: mode 2 -> 3\n", "CTaskAdventure: mode 4 -> 5\n",
+                   "CAdvCamera: stream 0 plays frames 0 to 60\n", "CTaskAdventure: mode 6 -> 7\n",
                    "CTaskAdventure: mode 8 -> 9\n", "CTaskAdventure: mode 9 -> 11\n", "TControl: scene 12 "});
     EXPECT_FALSE(m_program.Logged("NotFound LabelName")) << m_program.Timeline();
     EXPECT_FALSE(m_program.Logged("KeyName NotFound")) << "every message has its voice";

@@ -5,6 +5,7 @@
 #include "tools/datakit/UiLayoutWriter.h"
 #include "tools/datakit/UiPackWriter.h"
 #include "tools/sampledata/SampleSound.h"
+#include "tools/sampledata/SampleStoryScene.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
 #include <cstdio>
@@ -26,8 +27,9 @@ constexpr std::int32_t kLookupFile = 14083;
 constexpr std::int32_t kBankFiles[4] = {14071, 14072, 14073, 14074};
 constexpr std::int32_t kLayoutFile = 9246;
 constexpr std::int32_t kLayoutPack = 14356;
+constexpr std::int32_t kEffectLayoutFile = 9234;
 // Story files whose readers come with the story scene: plain placeholders until then.
-constexpr std::int32_t kPlaceholders[] = {14340, 14341, 609, 9234, 9348, 9349, 9350, 10306};
+constexpr std::int32_t kPlaceholders[] = {14340, 14341, 609, 9348, 9349, 9350};
 
 datakit::AdvCompiled Compiled(std::int32_t school) {
     const datakit::AdvCompiled out =
@@ -91,6 +93,12 @@ std::vector<UiModelSpec> LayoutModels() {
     UiModelSpec knob = UiPanelModel("adv_bar_knob", {900.0f, 0.0f}, {20.0f, 120.0f}, {0.8f, 0.8f, 0.9f, 1.0f});
     knob.objects[0].name = "j_scbr_g00";
     models.push_back(knob);
+    // The screen wipes: a dark sheet over the whole screen that grows in, holds and shrinks away.
+    models.push_back(UiPanelModel("adv_wipe", {0.0f, 0.0f}, {1920.0f, 1080.0f}, {0.02f, 0.02f, 0.06f, 1.0f},
+                                  GrowPose));
+    // The screen effects: a faint tint over the whole scene.
+    models.push_back(UiPanelModel("adv_fx", {0.0f, 0.0f}, {1920.0f, 1080.0f}, {0.9f, 0.85f, 0.7f, 0.25f},
+                                  GrowPose));
     return models;
 }
 
@@ -102,7 +110,21 @@ std::vector<UiLayoutSpec> Layouts() {
         datakit::UiScreenLayout({part("adv_window", "text"), part("adv_name", "text")}),
         datakit::UiScreenLayout({part("adv_wait_base", nullptr), part("adv_wait_more", nullptr), part("adv_wait_end", nullptr)}),
         datakit::UiScreenLayout({part("adv_bar", nullptr), part("adv_bar_knob", nullptr)}),
+        datakit::UiScreenLayout({part("adv_wipe", nullptr)}),
+        datakit::UiScreenLayout({part("adv_wipe", nullptr)}),
+        datakit::UiScreenLayout({part("adv_wipe", nullptr)}),
+        datakit::UiScreenLayout({part("adv_wipe", nullptr)}),
+        datakit::UiScreenLayout({part("adv_wipe", nullptr)}),
     };
+}
+
+// The effect layouts: 0 to 9 hold nothing of the scene's, effects 0 to 9 are layouts 10 to 19.
+std::vector<UiLayoutSpec> EffectLayouts() {
+    std::vector<UiLayoutSpec> layouts(10, datakit::UiScreenLayout({}));
+    for (int i = 0; i < 10; ++i) {
+        layouts.push_back(datakit::UiScreenLayout({datakit::UiStandardPart("adv_fx", -1, nullptr)}));
+    }
+    return layouts;
 }
 
 // The voice cues the scripts name: each message's key, and the novel pages' voice tags.
@@ -159,6 +181,12 @@ void AddSampleStoryTexts(datakit::SystemTextFileWriter& file) {
     file.Table(4).Set(51, "dojo");
 }
 
+std::vector<SampleFileBytes> SampleStoryLayoutFiles() {
+    return {{kLayoutFile, "", datakit::RawBlock(datakit::UiLayoutData(Layouts()))},
+            {kLayoutPack, "", datakit::UiModelPack(LayoutModels())},
+            {kEffectLayoutFile, "", datakit::RawBlock(datakit::UiLayoutData(EffectLayouts()))}};
+}
+
 bool WriteSampleStory(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
     const Bytes banks[4] = {datakit::AdvDirectoryBytes({Compiled(0).script}),
                             datakit::AdvDirectoryBytes({Compiled(1).script}), datakit::AdvDirectoryBytes({}),
@@ -168,14 +196,18 @@ bool WriteSampleStory(const std::filesystem::path& gameData, datakit::FileNameTa
             return false;
         }
     }
-    if (!Write(gameData, names, kLayoutFile, datakit::RawBlock(datakit::UiLayoutData(Layouts()))) ||
-        !Write(gameData, names, kLayoutPack, datakit::UiModelPack(LayoutModels()))) {
-        return false;
+    for (const SampleFileBytes& file : SampleStoryLayoutFiles()) {
+        if (!Write(gameData, names, file.id, file.bytes)) {
+            return false;
+        }
     }
     for (std::int32_t id : kPlaceholders) {
         if (!Write(gameData, names, id, datakit::RawBlock(datakit::ToBytes("story")))) {
             return false;
         }
+    }
+    if (!WriteSampleStoryScene(gameData, names)) {
+        return false;
     }
     // Built a cue at a time: GCC 12 at -O3 warns falsely on lists of braced cue temporaries.
     std::vector<SampleBankCue> music;

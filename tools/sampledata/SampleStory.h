@@ -6,6 +6,7 @@
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
+#include "tools/sampledata/SampleCharacter.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +23,10 @@ extern const char* const kSampleStorySchool1;
 // other ids.
 std::optional<datakit::Bytes> SampleStoryBlock(std::int32_t id);
 void AddSampleStoryTexts(datakit::SystemTextFileWriter& file);
+// The story layouts (9246: auto icons, talk window, page-wait icon, scroll bar, wipes 0 to 4 as layouts
+// 5 to 9), their model pack (14356) and the effect layouts (9234: effects 0 to 9 as layouts 10 to 19);
+// the names are left to the writer.
+std::vector<SampleFileBytes> SampleStoryLayoutFiles();
 bool WriteSampleStory(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
 
 } // namespace sampledata

@@ -19,25 +19,6 @@ using platform::os::DebugPrint;
 constexpr std::int32_t kStageLoadCategory = 6;
 constexpr std::int32_t kTouchTableSection = 5;
 constexpr std::uint32_t kAllKinds = 0xFFFFFFFFu;
-// A part's name is tested for its classes over this many characters, and looked up for its motion over
-// twice as many.
-constexpr std::uint32_t kPartNameTest = 32;
-constexpr std::uint32_t kPartNameMotion = 64;
-
-std::uint64_t Round16(std::uint64_t bytes) {
-    return (bytes + 15u) & ~std::uint64_t{15u};
-}
-
-std::int32_t ModelCount(FileId file) {
-    return file >= 0 && CResManager::IsBuilt(file) ? std::max(0, CResManager::GetGex2Num(file)) : 0;
-}
-
-void PartName(char* name, std::uint32_t length, FileId file, std::int32_t i) {
-    if (!CResManager::GetGex2Name(name, length, file, i)) {
-        name[0] = '\0';
-    }
-}
-
 float Distance2(const Vector4& a, const Vector4& b) {
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
@@ -166,13 +147,7 @@ std::int32_t CField::ClassifyTransparency(const char* name) {
 }
 
 std::int32_t CField::FixedPartSlot(const char* name) {
-    if (std::strstr(name, "_s") == nullptr) {
-        return -1;
-    }
-    if (std::strstr(name, "_a") != nullptr) {
-        return 2;
-    }
-    return std::strstr(name, "_o") != nullptr ? 1 : 0;
+    return ModelPackFixedSlot(name);
 }
 
 bool CField::ReadTouchTable(FileId file, FieldTouchBlock (&first)[kFieldPartCount],
@@ -227,75 +202,22 @@ bool CField::AfterLoad() {
 }
 
 std::uint64_t CField::ModelLoadSize(FileId file, std::int32_t models) {
-    if (models <= 0) {
-        return 0;
-    }
-    CastCreate create;
-    create.iPartsNum = models;
-    std::uint64_t total = Round16(static_cast<std::uint64_t>(CCast::CalcCastBufferSize(create)));
-    for (std::int32_t i = 0; i < models; ++i) {
-        char name[kPartNameTest + 1];
-        PartName(name, sizeof(name), file, i);
-        const stCreateParts part = ModelPackPart(file, i, name);
-        if (part.pModel != nullptr) {
-            total += Round16(static_cast<std::uint64_t>(CCast::CalcPartsBufferSize(part)));
-        }
-    }
-    return total;
+    return ModelPackCastSize(file, models);
 }
 
 std::uint32_t CField::GetLoadSize() {
-    const std::uint64_t size = ModelLoadSize(m_ModelFileId, ModelCount(m_ModelFileId));
+    const std::uint64_t size = ModelLoadSize(m_ModelFileId, ModelPackModelCount(m_ModelFileId));
     return size <= UINT32_MAX ? static_cast<std::uint32_t>(size) : 0;
 }
 
 bool CField::CreateModel(void* buffer, std::uint64_t size) {
-    const FileId file = m_ModelFileId;
-    const std::int32_t models = ModelCount(file);
-    if (models == 0) {
-        if (file >= 0) {
-            DebugPrint("CField: model pack %d is not built or holds no model; the stage draws nothing\n", file);
-        }
-        return false;
-    }
-    const std::uint64_t need = ModelLoadSize(file, models);
-    if (buffer == nullptr || size < need) {
-        DebugPrint("CField: model pack %d needs %llu bytes, the load gave %llu\n", file,
-                   static_cast<unsigned long long>(need), static_cast<unsigned long long>(size));
-        return false;
-    }
     CastCreate create;
-    create.iPartsNum = models;
+    create.iPartsNum = ModelPackModelCount(m_ModelFileId);
     create.bShadow = 1;
-    auto* at = static_cast<std::uint8_t*>(buffer);
-    const std::uint64_t work = Round16(static_cast<std::uint64_t>(CalcCastBufferSize(create)));
-    if (!CreateCast(create, at, static_cast<std::int64_t>(work))) {
+    if (!BuildModelPackCast(*this, create, m_ModelFileId, buffer, size, m_FixedPart, "CField")) {
         return false;
     }
-    at += work;
     SetObjType(OBJ_TYPE_FIELD);
-    for (std::int32_t i = 0; i < models; ++i) {
-        char name[kPartNameTest + 1];
-        PartName(name, sizeof(name), file, i);
-        const stCreateParts part = ModelPackPart(file, i, name);
-        if (part.pModel == nullptr) {
-            DebugPrint("CField: model pack %d part %d has no model\n", file, i);
-            continue;
-        }
-        const bool created = CreateParts(i, part, at);
-        at += Round16(static_cast<std::uint64_t>(CalcPartsBufferSize(part)));
-        if (!created) {
-            DebugPrint("CField: model pack %d part %d (%s) skipped\n", file, i, name);
-            continue;
-        }
-        const std::int32_t slot = FixedPartSlot(name);
-        if (slot >= 0) {
-            m_FixedPart[slot] = i;
-        }
-        char motionName[kPartNameMotion + 1];
-        PartName(motionName, sizeof(motionName), file, i);
-        LoopModelPackMotion(*this, i, file, motionName, 5.0f);
-    }
     SetPos({0.0f, 0.0f, 0.0f, 1.0f});
     SetVisible(true);
     UpdateMatrix();

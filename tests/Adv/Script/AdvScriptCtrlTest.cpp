@@ -80,7 +80,7 @@ public:
     explicit FakeCamera(Log& log) : m_log(log) {}
     void Shake(float s) override { m_log.Add("shake " + std::to_string(static_cast<int>(s))); }
     void StopShake() override { m_log.Add("stop_shake"); }
-    void StartCamStream(CAdvTarget*, const AdvCameraStream& s) override {
+    void StartCamStream(CCast*, const AdvCameraStream& s) override {
         m_log.Add("stream " + std::to_string(s.motion));
     }
 
@@ -396,12 +396,12 @@ TEST_F(AdvScript, aCameraTurnFrom170To190DegreesPassesThrough180) {
         rig.script.Update();
     }
     // Halfway the yaw is at the half turn, not at 0.
-    const float yaw = rig.camera.GetRotation().y * 57.29578f;
+    const float yaw = rig.camera.CurrentRotation().y * 57.29578f;
     EXPECT_GT(std::fabs(yaw), 175.0f);
     for (int f = 0; f < 10; ++f) {
         rig.script.Update();
     }
-    EXPECT_NEAR(rig.camera.GetRotation().y * 57.29578f, -170.0f, 1e-3f);
+    EXPECT_NEAR(rig.camera.CurrentRotation().y * 57.29578f, -170.0f, 1e-3f);
 }
 
 TEST_F(AdvScript, aBaseTrackStartedAgainStartsFromItsPreviousEnd) {

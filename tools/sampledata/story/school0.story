@@ -1,8 +1,10 @@
 # School 0's first chapter (mission 0): a talk between two speakers, a name override, a glossary
-# term, music and fades. Speaker 0 is the player's character, speaker 5 the senior student.
+# term, music, fades, a camera stream, an eased camera move
+# and a wipe. Speaker 0 is the player's character, speaker 5 the senior student.
 part 0 0 0 0
 screen 1 0
 background 411 0
+camera_stream 0
 music bgmstory_01 0
 screen 2 30
 glossary 1
@@ -13,7 +15,13 @@ sound se_gate__01 0 0
 say 0 s00_003 I am new. They told me to find the master.
 speaker_name 5 0
 wait 10
+ease 40 0.3 0.3
+camera_pos 0.5 1.5 3.2
+camera_rot -6 10 0
 say 5 s00_004 Then follow me, and try to keep up.
+screen 9 0
+wait 40
+screen 15 0
 screen 1 30
 wait 15
 music bgmstory_01 1
