@@ -370,9 +370,12 @@ bool CPlayerCtrl::UpdateSetupStep() {
             ++m_SetupSlot;
             m_SetupStep = 0;
         } else {
-            // One step of the body's physics build in the stage a frame.
-            body->GetPhysics()->CreateInStage(nullptr, false);
-            ++m_SetupStep;
+            // The body's physics anim info, spread over frames: a step counts when its stage moved on.
+            const std::int32_t stage = body->GetPhysics()->GetAnimStage();
+            const std::uint8_t done = body->CreatePhysicsAnimInfo(body->GetCharaId() + 10065, 10064, 0);
+            if (done != 0 || body->GetPhysics()->GetAnimStage() != stage) {
+                ++m_SetupStep;
+            }
         }
         return false;
     }
