@@ -273,6 +273,8 @@ void CPlayerCtrl::Create(const EnemyAppearRecord& record, std::int32_t slot) {
     if (record.CharaId == -1 || player == nullptr) {
         return;
     }
+    // The physics takes its owner before the body's creation builds the chains on its parts.
+    player->BindPhysics();
     if (!BuildBody(player, record, slot, SlotBrain(slot))) {
         return;
     }
