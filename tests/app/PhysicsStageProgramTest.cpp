@@ -1,10 +1,10 @@
 // Character 0 of the sample data as an action character on the program, through the real frame loop:
 // its role builds the body from the sample files, its physics the skirt from the static data the boot
-// loaded and its anim info from the sample motions; the cast registry updates it on its jobs (the
-// physics step runs in the cast update), the sync walk flips the cast and puts the published chains
-// onto the draw matrices, and the render worker reads only those. The body sways from side to side and
-// is hit: the skirt leaves the motion pose (without physics it keeps it), and the hit sways the upper
-// back while the hit reaction lasts.
+// loaded (and the hair tail from hair 0's files) and its anim info from the sample motions; the cast
+// registry updates it on its jobs (the physics step runs in the cast update), the sync walk flips the
+// cast and puts the published chains onto the draw matrices, and the render worker reads only those.
+// The body sways from side to side and is hit: the skirt and the tail leave the motion pose (without
+// physics they keep it), and the hit sways the upper back while the hit reaction lasts.
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Obj/AtkHitObj.h"
@@ -22,6 +22,7 @@
 #include "tests/app/SampleProgram.h"
 #include "tests/support/StageFrames.h"
 #include "tools/sampledata/SampleCharacter.h"
+#include "tools/sampledata/SamplePhysics.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ constexpr std::uint64_t kWorkBytes = 768u * 1024u;
 struct Drawn {
     Matrix44 tip;
     Matrix44 back;
+    Matrix44 hair;
 };
 
 class FighterScene : public Vyxlib::CTask {
@@ -63,6 +65,9 @@ public:
         for (const sampledata::SampleFileBytes& file : sampledata::SampleCharacterFiles()) {
             CLoadManager::RequestLoad(file.id, 7);
         }
+        // Hair 0's chain files, which the boot does not load.
+        CLoadManager::RequestLoad(sampledata::kSampleHairShakeFile, 7);
+        CLoadManager::RequestLoad(sampledata::kSampleHairCollisionFile, 7);
         return Vyxlib::kTaskRun;
     }
 
@@ -117,6 +122,7 @@ public:
         m_stage.registry->MainSync();
         m_stage.registry->ResetRegist();
         m_drawBody = m_built ? player.GetPartsInstance(player.GetBodyPart()) : nullptr;
+        m_drawHair = m_built && hairPart >= 0 ? player.GetPartsInstance(hairPart) : nullptr;
         // How far the drawn upper back turned off the pose the motion alone gives it.
         const CastParts* parts = m_built ? player.GetPartsRecord(player.GetBodyPart()) : nullptr;
         if (m_drawBody != nullptr && m_drawBody->GetDrawMatrices() != nullptr && parts != nullptr &&
@@ -145,7 +151,8 @@ public:
             return;
         }
         const Matrix44* m = m_drawBody->GetDrawMatrices();
-        drawn[static_cast<std::size_t>(m_drawCount++)] = {m[tip], m[back]};
+        const Matrix44* h = m_drawHair != nullptr ? m_drawHair->GetDrawMatrices() : nullptr;
+        drawn[static_cast<std::size_t>(m_drawCount++)] = {m[tip], m[back], h != nullptr ? h[hairTip] : Matrix44{}};
     }
 
     static inline FighterScene* s_scene = nullptr;
@@ -154,9 +161,12 @@ public:
     std::array<float, kFrames> sway{}; // by sync walk after the body was built
     std::int32_t tip = -1;  // written before the first sync that hands the body over
     std::int32_t back = -1;
+    std::int32_t hairPart = -1;
+    std::int32_t hairTip = -1;
     bool hitReaction = false;
     std::uint8_t animInfo = 0;
     std::int32_t particles = 0;
+    std::int32_t hairParticles = 0;
 
 private:
     void Build() {
@@ -181,10 +191,19 @@ private:
         player.SetAction(kActStand, 0);
         animInfo = player.CreatePhysicsAnimInfo(sampledata::kSampleOwnMotionFile, sampledata::kSampleCommonMotionFile, 1);
         particles = player.GetPhysics()->GetChain(0).m_iParticleUsed;
+        hairParticles = player.GetPhysics()->GetChain(2).m_iParticleUsed;
         const CastParts* parts = player.GetPartsRecord(player.GetBodyPart());
         if (parts != nullptr && parts->model != nullptr) {
             tip = parts->model->FindJointByName("skirt0_3");
             back = parts->model->FindJointByName("uback");
+        }
+        for (std::int32_t part = 0; part < player.GetPartsNum() && hairPart < 0; ++part) {
+            const CastParts* p = player.GetPartsRecord(part);
+            const std::int32_t joint = p != nullptr && p->model != nullptr ? p->model->FindJointByName("hair_tail4") : -1;
+            if (joint >= 0) {
+                hairPart = part;
+                hairTip = joint;
+            }
         }
         enemy.ResetData();
         charatest::PlaceFighter(enemy, m_data, m_stage.field, false, {3.0f, 0.0f, 0.0f, 1.0f}, nullptr);
@@ -198,6 +217,7 @@ private:
     CAtkHitObj m_hit;
     std::unique_ptr<std::uint8_t, AlignedFree> m_work;
     const CPhyGex2Instance* m_drawBody = nullptr; // main thread writes, render worker reads
+    const CPhyGex2Instance* m_drawHair = nullptr;
     bool m_ready = false;
     bool m_built = false;
     int m_updates = 0;
@@ -220,6 +240,7 @@ protected:
         bool hitReaction = false;
         std::uint8_t animInfo = 0;
         std::int32_t particles = 0;
+        std::int32_t hairParticles = 0;
         std::int32_t tip = -1;
     };
     Run Play(bool physics) {
@@ -233,7 +254,8 @@ protected:
         if (FighterScene::s_scene != nullptr) {
             const FighterScene& scene = *FighterScene::s_scene;
             EXPECT_TRUE(Done()) << "the scene drew " << kFrames << " frames";
-            run = {scene.drawn, scene.sway, scene.hitReaction, scene.animInfo, scene.particles, scene.tip};
+            run = {scene.drawn, scene.sway, scene.hitReaction, scene.animInfo, scene.particles, scene.hairParticles,
+                   scene.tip};
         }
         AppExit();
         return run;
@@ -245,19 +267,25 @@ protected:
     static float Apart(const Matrix44& a, const Matrix44& b) { return FighterScene::Apart(a, b); }
 };
 
-TEST_F(FighterPhysicsProgram, theSkirtSwingsOnlyWithPhysicsAndAHitSwaysTheUpperBack) {
+TEST_F(FighterPhysicsProgram, theSkirtAndHairTailSwingOnlyWithPhysicsAndAHitSwaysTheUpperBack) {
     const Run off = Play(false);
     const Run on = Play(true);
     EXPECT_EQ(on.animInfo, 1);
     EXPECT_EQ(on.particles, 24) << "six four-joint skirt strands";
+    EXPECT_EQ(on.hairParticles, sampledata::kSampleHairTailJoints) << "hair 0's tail";
     EXPECT_EQ(off.particles, 0);
     ASSERT_GE(on.tip, 0);
     EXPECT_TRUE(on.hitReaction) << "the hit reached the player through the registry's pair step";
     float skirt = 0.0f;
+    float tail = 0.0f;
     for (int f = 0; f < kSwayFrames; ++f) {
-        skirt = std::max(skirt, Apart(on.drawn[static_cast<std::size_t>(f)].tip, off.drawn[static_cast<std::size_t>(f)].tip));
+        const Drawn& a = on.drawn[static_cast<std::size_t>(f)];
+        const Drawn& b = off.drawn[static_cast<std::size_t>(f)];
+        skirt = std::max(skirt, Apart(a.tip, b.tip));
+        tail = std::max(tail, Apart(a.hair, b.hair));
     }
     EXPECT_GT(skirt, 0.01f) << "the skirt's drawn joint leaves the motion pose";
+    EXPECT_GT(tail, 0.01f) << "so does the hair tail's";
     // By sync walk from the one that handed the body over (whose motion pose is not evaluated yet); the
     // hit lands in the update of its start, the sway shows from the next.
     float before = 0.0f;

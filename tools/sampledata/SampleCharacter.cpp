@@ -154,10 +154,18 @@ datakit::Gex2ModelDesc Face() {
     return model;
 }
 
+// The hair "pl00_hair": a cap over the head and a five-joint tail hanging from "atama" behind it (the
+// hair chain's bones).
 datakit::Gex2ModelDesc Hair() {
     datakit::Gex2ModelDesc model;
     model.attributes = kCharacterAttributes;
     model.joints = Skeleton(5);
+    for (std::int32_t k = 0; k < kSampleHairTailJoints; ++k) {
+        const bool first = k == 0;
+        model.joints.push_back({"hair_tail" + std::to_string(k),
+                                {0.0f, first ? 0.05f : -0.08f, first ? -0.14f : -0.02f},
+                                first ? 4 : static_cast<std::int32_t>(model.joints.size()) - 1, 0});
+    }
     datakit::Gex2MeshDesc hair;
     AddBox(model, hair, 1.9f, 2.05f, 0.13f, 4, 4, 0);
     model.meshes = {hair};
