@@ -167,6 +167,7 @@ public:
     std::uint8_t animInfo = 0;
     std::int32_t particles = 0;
     std::int32_t hairParticles = 0;
+    std::int32_t heldTracks = 0; // the most tracks of a body motion
 
 private:
     void Build() {
@@ -192,6 +193,9 @@ private:
         animInfo = player.CreatePhysicsAnimInfo(sampledata::kSampleOwnMotionFile, sampledata::kSampleCommonMotionFile, 1);
         particles = player.GetPhysics()->GetChain(0).m_iParticleUsed;
         hairParticles = player.GetPhysics()->GetChain(2).m_iParticleUsed;
+        for (std::int32_t e = 0; e < player.GetPhysics()->GetAnimInfoNum(0); ++e) {
+            heldTracks = std::max(heldTracks, player.GetPhysics()->GetAnimInfo(0)[e].m_iTrackNum);
+        }
         const CastParts* parts = player.GetPartsRecord(player.GetBodyPart());
         if (parts != nullptr && parts->model != nullptr) {
             tip = parts->model->FindJointByName("skirt0_3");
@@ -241,6 +245,7 @@ protected:
         std::uint8_t animInfo = 0;
         std::int32_t particles = 0;
         std::int32_t hairParticles = 0;
+        std::int32_t heldTracks = 0;
         std::int32_t tip = -1;
     };
     Run Play(bool physics) {
@@ -254,8 +259,8 @@ protected:
         if (FighterScene::s_scene != nullptr) {
             const FighterScene& scene = *FighterScene::s_scene;
             EXPECT_TRUE(Done()) << "the scene drew " << kFrames << " frames";
-            run = {scene.drawn, scene.sway, scene.hitReaction, scene.animInfo, scene.particles, scene.hairParticles,
-                   scene.tip};
+            run = {scene.drawn,         scene.sway,          scene.hitReaction, scene.animInfo,
+                   scene.particles,     scene.hairParticles, scene.heldTracks,  scene.tip};
         }
         AppExit();
         return run;
@@ -271,6 +276,7 @@ TEST_F(FighterPhysicsProgram, theSkirtAndHairTailSwingOnlyWithPhysicsAndAHitSway
     const Run off = Play(false);
     const Run on = Play(true);
     EXPECT_EQ(on.animInfo, 1);
+    EXPECT_EQ(on.heldTracks, 5) << "the wave holds the front skirt strand and the right bust";
     EXPECT_EQ(on.particles, 24) << "six four-joint skirt strands";
     EXPECT_EQ(on.hairParticles, sampledata::kSampleHairTailJoints) << "hair 0's tail";
     EXPECT_EQ(off.particles, 0);
