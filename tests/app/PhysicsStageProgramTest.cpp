@@ -15,6 +15,7 @@
 #include "Source_Dx11/Graphic/Gex2/Gex2.h"
 #include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
 #include "Source_Dx11/System/GameClock.h"
+#include "Source_Dx11/System/StrCrc.h"
 #include "Source_Dx11/System/Task.h"
 #include "app/AppMain.h"
 #include "tests/Game/Obj/Chara/SampleFighters.h"
@@ -65,9 +66,11 @@ public:
         for (const sampledata::SampleFileBytes& file : sampledata::SampleCharacterFiles()) {
             CLoadManager::RequestLoad(file.id, 7);
         }
-        // Hair 0's chain files, which the boot does not load.
-        CLoadManager::RequestLoad(sampledata::kSampleHairShakeFile, 7);
-        CLoadManager::RequestLoad(sampledata::kSampleHairCollisionFile, 7);
+        // Hair 0's and costume 0's bust chain files, which the boot does not load.
+        for (const FileId id : {sampledata::kSampleHairShakeFile, sampledata::kSampleHairCollisionFile,
+                                sampledata::kSampleBustShakeFile, sampledata::kSampleBustCollisionFile}) {
+            CLoadManager::RequestLoad(id, 7);
+        }
         return Vyxlib::kTaskRun;
     }
 
@@ -168,6 +171,7 @@ public:
     std::int32_t particles = 0;
     std::int32_t hairParticles = 0;
     std::int32_t heldTracks = 0; // the most tracks of a body motion
+    std::uint32_t bustBone = 0;
 
 private:
     void Build() {
@@ -193,6 +197,7 @@ private:
         animInfo = player.CreatePhysicsAnimInfo(sampledata::kSampleOwnMotionFile, sampledata::kSampleCommonMotionFile, 1);
         particles = player.GetPhysics()->GetChain(0).m_iParticleUsed;
         hairParticles = player.GetPhysics()->GetChain(2).m_iParticleUsed;
+        bustBone = player.GetPhysics()->GetBust(0, 0).m_uJointHashB;
         for (std::int32_t e = 0; e < player.GetPhysics()->GetAnimInfoNum(0); ++e) {
             heldTracks = std::max(heldTracks, player.GetPhysics()->GetAnimInfo(0)[e].m_iTrackNum);
         }
@@ -246,6 +251,7 @@ protected:
         std::int32_t particles = 0;
         std::int32_t hairParticles = 0;
         std::int32_t heldTracks = 0;
+        std::uint32_t bustBone = 0;
         std::int32_t tip = -1;
     };
     Run Play(bool physics) {
@@ -259,8 +265,8 @@ protected:
         if (FighterScene::s_scene != nullptr) {
             const FighterScene& scene = *FighterScene::s_scene;
             EXPECT_TRUE(Done()) << "the scene drew " << kFrames << " frames";
-            run = {scene.drawn,         scene.sway,          scene.hitReaction, scene.animInfo,
-                   scene.particles,     scene.hairParticles, scene.heldTracks,  scene.tip};
+            run = {scene.drawn,     scene.sway,          scene.hitReaction, scene.animInfo, scene.particles,
+                   scene.hairParticles, scene.heldTracks, scene.bustBone,    scene.tip};
         }
         AppExit();
         return run;
@@ -279,6 +285,7 @@ TEST_F(FighterPhysicsProgram, theSkirtAndHairTailSwingOnlyWithPhysicsAndAHitSway
     EXPECT_EQ(on.heldTracks, 5) << "the wave holds the front skirt strand and the right bust";
     EXPECT_EQ(on.particles, 24) << "six four-joint skirt strands";
     EXPECT_EQ(on.hairParticles, sampledata::kSampleHairTailJoints) << "hair 0's tail";
+    EXPECT_EQ(on.bustBone, StrCrc("bust_R00").Value()) << "costume 0's right bust point";
     EXPECT_EQ(off.particles, 0);
     ASSERT_GE(on.tip, 0);
     EXPECT_TRUE(on.hitReaction) << "the hit reached the player through the registry's pair step";

@@ -116,6 +116,13 @@ std::optional<std::vector<std::uint8_t>> SamplePhysicsFile(std::int32_t id) {
         // The head the tail falls round.
         return datakit::WritePhysicsCollision({{0, 1, Hash("atama"), 0, 14.0f, {}, {}, 0}});
     }
+    if (id == kSampleBustShakeFile) {
+        // Costume 0's bust chain: no strands, only its two spring points from the bust record.
+        return datakit::WriteShakeData({});
+    }
+    if (id == kSampleBustCollisionFile) {
+        return datakit::WritePhysicsCollision({});
+    }
     if (id > 10889 && id < 10889 + kSamplePhysicsCategories) {
         return datakit::WriteShakeData({});
     }
