@@ -4,7 +4,8 @@
 // registry updates it on its jobs (the physics step runs in the cast update), the sync walk flips the
 // cast and puts the published chains onto the draw matrices, and the render worker reads only those.
 // The body sways from side to side and is hit: the skirt and the tail leave the motion pose (without
-// physics they keep it), and the hit sways the upper back while the hit reaction lasts.
+// physics they keep it), a stream of the force pool bends the skirt along it, and the hit sways the
+// upper back while the hit reaction lasts.
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Obj/AtkHitObj.h"
@@ -88,6 +89,9 @@ public:
         }
         const float step = Vyxlib::GetGameTime().frameFactorCopy;
         const float x = m_updates < kSwayFrames ? 0.4f * std::sin(static_cast<float>(m_updates) * 0.25f) : 0.0f;
+        if (m_updates >= kFrames) {
+            return Vyxlib::kTaskRun;
+        }
         player.SetPos({x, 0.0f, 0.0f, 1.0f});
         if (m_updates == kHitAt) {
             // The enemy's hit lands on the player's right.
@@ -116,6 +120,9 @@ public:
         UpdatePhysicsForce(step);
         UpdatePhysicsAttach(step);
         hitReaction = hitReaction || player.IsAction(kActDamage, -1);
+        if (const PhysChain& skirt = player.GetPhysics()->GetChain(0); skirt.m_iParticleUsed > 3) {
+            skirtX[static_cast<std::size_t>(m_updates)] = skirt.m_pParticle[3].m_vPos.x - x;
+        }
         ++m_updates;
         return Vyxlib::kTaskRun;
     }
@@ -160,8 +167,10 @@ public:
 
     static inline FighterScene* s_scene = nullptr;
     static inline bool s_physics = true;
+    static inline bool s_wind = false;
     std::array<Drawn, kFrames> drawn{};
     std::array<float, kFrames> sway{}; // by sync walk after the body was built
+    std::array<float, kFrames> skirtX{}; // by update: the front strand's tip across the body
     std::int32_t tip = -1;  // written before the first sync that hands the body over
     std::int32_t back = -1;
     std::int32_t hairPart = -1;
@@ -214,6 +223,17 @@ private:
                 hairTip = joint;
             }
         }
+        if (s_wind) {
+            // A stream across the stage along +x, as the stage's wind sources add.
+            PhysicsForceParam stream;
+            stream.m_kind = kForceStream;
+            stream.m_start = {-5.0f, 0.5f, 0.0f, 1.0f};
+            stream.m_end = {5.0f, 0.5f, 0.0f, 1.0f};
+            stream.m_radius = 3.0f;
+            stream.m_strength = 40.0f;
+            stream.m_nearScale = stream.m_farScale = 1.0f;
+            AddPhysicsForce(stream);
+        }
         enemy.ResetData();
         charatest::PlaceFighter(enemy, m_data, m_stage.field, false, {3.0f, 0.0f, 0.0f, 1.0f}, nullptr);
     }
@@ -246,6 +266,7 @@ protected:
     struct Run {
         std::array<Drawn, kFrames> drawn{};
         std::array<float, kFrames> sway{};
+        std::array<float, kFrames> skirtX{};
         bool hitReaction = false;
         std::uint8_t animInfo = 0;
         std::int32_t particles = 0;
@@ -254,8 +275,9 @@ protected:
         std::uint32_t bustBone = 0;
         std::int32_t tip = -1;
     };
-    Run Play(bool physics) {
+    Run Play(bool physics, bool wind = false) {
         FighterScene::s_physics = physics;
+        FighterScene::s_wind = wind;
         Run run;
         EXPECT_EQ(AppInit(), 0);
         for (int frame = 0; frame < 3000 && (FighterScene::s_scene == nullptr || !Done()); ++frame) {
@@ -265,8 +287,8 @@ protected:
         if (FighterScene::s_scene != nullptr) {
             const FighterScene& scene = *FighterScene::s_scene;
             EXPECT_TRUE(Done()) << "the scene drew " << kFrames << " frames";
-            run = {scene.drawn,     scene.sway,          scene.hitReaction, scene.animInfo, scene.particles,
-                   scene.hairParticles, scene.heldTracks, scene.bustBone,    scene.tip};
+            run = {scene.drawn,      scene.sway,          scene.skirtX,     scene.hitReaction, scene.animInfo,
+                   scene.particles, scene.hairParticles, scene.heldTracks, scene.bustBone,    scene.tip};
         }
         AppExit();
         return run;
@@ -278,7 +300,7 @@ protected:
     static float Apart(const Matrix44& a, const Matrix44& b) { return FighterScene::Apart(a, b); }
 };
 
-TEST_F(FighterPhysicsProgram, theSkirtAndHairTailSwingOnlyWithPhysicsAndAHitSwaysTheUpperBack) {
+TEST_F(FighterPhysicsProgram, theSkirtAndHairTailSwingOnlyWithPhysicsTheWindBendsThemAndAHitSwaysTheUpperBack) {
     const Run off = Play(false);
     const Run on = Play(true);
     EXPECT_EQ(on.animInfo, 1);
@@ -309,6 +331,16 @@ TEST_F(FighterPhysicsProgram, theSkirtAndHairTailSwingOnlyWithPhysicsAndAHitSway
     }
     EXPECT_LT(before, 1e-4f) << "the upper back is the motion's until the hit";
     EXPECT_GT(after, 1e-3f) << "the hit sways the upper back";
+
+    // A stream along +x bends the skirt that way once the body stands (before the hit).
+    const Run windy = Play(true, true);
+    float calm = 0.0f;
+    float blown = 0.0f;
+    for (int f = kSwayFrames; f < kHitAt; ++f) {
+        calm += on.skirtX[static_cast<std::size_t>(f)];
+        blown += windy.skirtX[static_cast<std::size_t>(f)];
+    }
+    EXPECT_GT((blown - calm) / static_cast<float>(kHitAt - kSwayFrames), 0.01f) << calm << " " << blown;
 }
 
 } // namespace
