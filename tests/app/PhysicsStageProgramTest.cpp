@@ -21,6 +21,7 @@
 #include "app/AppMain.h"
 #include "tests/Game/Obj/Chara/SampleFighters.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
+#include "tests/Game/Physics/StrandData.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/support/StageFrames.h"
 #include "tools/sampledata/SampleCharacter.h"
@@ -225,14 +226,7 @@ private:
         }
         if (s_wind) {
             // A stream across the stage along +x, as the stage's wind sources add.
-            PhysicsForceParam stream;
-            stream.m_kind = kForceStream;
-            stream.m_start = {-5.0f, 0.5f, 0.0f, 1.0f};
-            stream.m_end = {5.0f, 0.5f, 0.0f, 1.0f};
-            stream.m_radius = 3.0f;
-            stream.m_strength = 40.0f;
-            stream.m_nearScale = stream.m_farScale = 1.0f;
-            AddPhysicsForce(stream);
+            AddPhysicsForce(phystest::Stream());
         }
         enemy.ResetData();
         charatest::PlaceFighter(enemy, m_data, m_stage.field, false, {3.0f, 0.0f, 0.0f, 1.0f}, nullptr);

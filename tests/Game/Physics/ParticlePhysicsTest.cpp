@@ -211,14 +211,7 @@ TEST_F(ParticlePhysicsTest, aStreamBendsTheStrandAlongItsDirection) {
         Frame(0.0f);
     }
     const float still = Particle(3).m_vPos.x;
-    PhysicsForceParam stream;
-    stream.m_kind = kForceStream;
-    stream.m_start = {-5.0f, 0.5f, 0.0f, 1.0f};
-    stream.m_end = {5.0f, 0.5f, 0.0f, 1.0f};
-    stream.m_radius = 3.0f;
-    stream.m_strength = 40.0f;
-    stream.m_nearScale = stream.m_farScale = 1.0f;
-    AddPhysicsForce(stream);
+    AddPhysicsForce(phystest::Stream());
     for (int f = 0; f < 60; ++f) {
         Frame(0.0f);
     }
