@@ -1,6 +1,8 @@
 // Character physics per frame: one character like the sample character 0 (29 particles in seven strands,
 // bust and hips points, three capsules) stepped as its cast update does; ten of them on the cast
-// workers (wall time); the sync walk's share (SwapBuffer and ApplyToModel). Budget: a frame is 16.7 ms.
+// workers (wall time); the sync walk's share (SwapBuffer and ApplyToModel); the anim info of a
+// character whose 603 actions each name a motion of its skirt bones, built at once and the largest call
+// of the spread build. Budget: a frame is 16.7 ms.
 // The steady loops must not allocate (counted below).
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Obj/ActCast/CastWorkers.h"
@@ -12,12 +14,22 @@
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/StrCrc.h"
+#include "Engine/File/LoadManager.h"
+#include "Engine/File/ResManager.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "bench/AllocCounter.h"
+#include "tests/Engine/File/ResourceTestData.h"
+#include "tests/Game/Physics/ActionNames.h"
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/RuvWriter.h"
 #include "platform/window/SdlSystem.h"
 #include "tests/Game/Obj/Cast/CastTestData.h"
 #include "tools/datakit/PhysicsDataWriter.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cmath>
 #include <cstdlib>
@@ -261,5 +273,74 @@ void BM_SyncOneCharacter(benchmark::State& state) {
     Allocations(state, span);
 }
 BENCHMARK(BM_SyncOneCharacter)->Unit(benchmark::kMicrosecond);
+
+// 60 motions of the skirt's 24 bones, keyed over frames 10 to 40 and held from 15 to 20.
+datakit::Bytes SkirtMotions(std::vector<std::string>* names) {
+    std::vector<datakit::Bytes> motions;
+    for (int m = 0; m < 60; ++m) {
+        datakit::RuvMotionDesc motion;
+        motion.frameCount = 60;
+        for (int s = 0; s < kSkirtStrands; ++s) {
+            for (int j = 0; j < 4; ++j) {
+                datakit::RuvJointDesc joint;
+                joint.name = "skirt" + std::to_string(s) + "_" + std::to_string(j);
+                joint.curves[0].keys = {{10, 0.0f}, {15, 0.02f}, {20, 0.02f}, {40, 0.0f}};
+                joint.curves[3].keys = {{10, 0.0f}, {15, 0.1f}, {20, 0.1f}, {40, 0.0f}};
+                motion.joints.push_back(joint);
+            }
+        }
+        names->push_back("m" + std::to_string(m));
+        motions.push_back(datakit::RuvBytes(motion));
+    }
+    return datakit::TypedBlock(Vyxlib::kBinRuv, *names, motions);
+}
+
+void BM_CreateAnimInfo(benchmark::State& state) {
+    Fixture& f = GetFixture();
+    if (!f.Ok()) {
+        state.SkipWithError("engine or physics set-up failed");
+        return;
+    }
+    restest::ResourceEnvironment resources;
+    restest::DataFolder folder;
+    std::vector<std::string> names;
+    folder.AddFile(10065, "own.bin", SkirtMotions(&names));
+    if (!resources.Ready() || !folder.InstallTable()) {
+        state.SkipWithError("resource set-up failed");
+        return;
+    }
+    CLoadManager::RequestLoad(10065, 0);
+    if (!restest::WaitLoadEnd()) {
+        state.SkipWithError("the motions did not load");
+        return;
+    }
+    std::vector<phystest::ActionNames> rows;
+    for (int a = 0; a < kMotionSlotCount; ++a) {
+        rows.push_back({a, names[static_cast<std::size_t>(a) % names.size()].c_str(), ""});
+    }
+    const phystest::NamedActions own(rows);
+    CParticlePhysics& physics = f.First().physics;
+    double largest = 0.0;
+    int calls = 0;
+    for (auto _ : state) {
+        physics.FreeAnimInfoMemory();
+        physics.CreateAnimInfo(10065, 10064, &own.table, nullptr, nullptr, 1);
+    }
+    // The spread build, call by call.
+    physics.FreeAnimInfoMemory();
+    std::uint8_t done = 0;
+    while (done == 0 && calls < 1000) {
+        const auto t0 = std::chrono::steady_clock::now();
+        done = physics.CreateAnimInfo(10065, 10064, &own.table, nullptr, nullptr, 0);
+        largest = std::max(largest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        ++calls;
+    }
+    state.counters["spread calls"] = calls;
+    state.counters["largest call us"] = largest;
+    state.counters["block bytes"] = physics.GetAnimBlockSize();
+    physics.FreeAnimInfoMemory();
+    CResManager::FreeData(10065);
+}
+BENCHMARK(BM_CreateAnimInfo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

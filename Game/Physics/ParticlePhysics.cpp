@@ -202,7 +202,6 @@ void CParticlePhysics::ResetMembers() {
     m_bBustOff = 0;
     m_bFreeze = 0;
     m_Body = PhysBody{};
-    m_iInStageStep = 0;
     m_bActive = 0;
     m_bActionMode = 0;
     m_bGroupAnimMode = 0;
@@ -276,15 +275,7 @@ void CParticlePhysics::FreeParticleAndCollisionMemory() {
     }
 }
 
-bool CParticlePhysics::CreateInStage(const void*, bool) {
-    if (m_iInStageStep < kInStageSteps) {
-        ++m_iInStageStep;
-    }
-    return IsBuiltInStage();
-}
-
 void CParticlePhysics::Release() {
-    m_iInStageStep = 0;
     m_bWorldPos = m_bWorldRot = m_bUpdatePartMatrix = 1;
     m_bFrameReady = 0;
     m_pCast = nullptr;
@@ -315,6 +306,11 @@ void CParticlePhysics::FreeAnimInfoMemory() {
     }
     m_bAnimInfoReady = 0;
     m_pCurAnim[0] = m_pCurAnim[1] = nullptr;
+    // A build left half way starts again from its sizing.
+    m_uAnimStage = 0;
+    m_uBuildStage = 0;
+    m_iBuildIndex = 0;
+    m_iBuildOffset = 0;
 }
 
 bool CParticlePhysics::Setup(const std::int32_t* motionIndices, std::int32_t count, std::uint8_t variant) {
@@ -327,13 +323,7 @@ bool CParticlePhysics::Setup(const std::int32_t* motionIndices, std::int32_t cou
     m_pAnimInfo[0] = CStaticPhysicsData::Lend(motionIndices, count, variant, &m_iAnimInfoNum[0], this);
     m_pAnimBlock = nullptr;
     m_bAnimInfoReady = 1;
-    m_pCurAnim[0] = m_pCurAnim[1] = nullptr;
-    for (PhysChain& chain : m_aChain) {
-        const std::int32_t n = chain.m_pParticle != nullptr ? std::min(chain.m_iParticleNum, chain.m_iParticleUsed) : 0;
-        for (std::int32_t i = 0; i < n; ++i) {
-            chain.m_pParticle[i].m_iAnimTrack = -1;
-        }
-    }
+    ClearAnimBindings();
     return true;
 }
 
@@ -361,6 +351,16 @@ std::int32_t CParticlePhysics::FindAnimTrack(bool body, const PhysAnimInfo* entr
     return -1;
 }
 
+const PhysAnimInfo* CParticlePhysics::FindAnimEntry(std::int32_t layer, const Vyxlib::CRuv* motion) const {
+    // Entries without a motion never match.
+    for (std::int32_t e = 0; motion != nullptr && e < m_iAnimInfoNum[layer]; ++e) {
+        if (m_pAnimInfo[layer][e].m_pMotion == motion) {
+            return &m_pAnimInfo[layer][e];
+        }
+    }
+    return nullptr;
+}
+
 void CParticlePhysics::BindAnimTracks() {
     if (m_OverrideAnim[0].m_iState < 0) {
         return;
@@ -370,13 +370,7 @@ void CParticlePhysics::BindAnimTracks() {
         m_pCurAnim[0] = nullptr;
         m_iBustTrack[0] = m_iBustTrack[1] = -1;
     } else {
-        const PhysAnimInfo* entry = nullptr;
-        for (std::int32_t e = 0; e < m_iAnimInfoNum[0] && entry == nullptr; ++e) {
-            const PhysAnimInfo& info = m_pAnimInfo[0][e];
-            if (info.m_pMotion != nullptr && info.m_pMotion == m_OverrideAnim[0].m_pMotion) {
-                entry = &info;
-            }
-        }
+        const PhysAnimInfo* entry = FindAnimEntry(0, m_OverrideAnim[0].m_pMotion);
         m_pCurAnim[0] = entry;
         if (entry != nullptr) {
             const std::int32_t form = Form() == 1 ? 1 : 0;
@@ -410,10 +404,38 @@ void CParticlePhysics::BindAnimTracks() {
             }
         }
     }
+    BindHairTracks();
+}
+
+void CParticlePhysics::BindHairTracks() {
     // Hair motions come with the hair table, which only the action characters build.
-    if (!(m_OverrideAnim[1].m_bOn != 0 && m_pAnimInfo[1] != nullptr && m_OverrideAnim[1].m_iState == 1)) {
-        m_pCurAnim[1] = nullptr;
+    if (m_OverrideAnim[1].m_bOn != 0 && m_pAnimInfo[1] != nullptr && m_OverrideAnim[1].m_iState == 1) {
+        const PhysAnimInfo* entry = FindAnimEntry(1, m_OverrideAnim[1].m_pMotion);
+        m_pCurAnim[1] = entry;
+        if (entry == nullptr) {
+            return;
+        }
+        for (const std::int32_t slot : {2, 4, 3}) {
+            PhysChain& chain = m_aChain[slot];
+            const std::int32_t n = chain.m_pParticle != nullptr ? std::min(chain.m_iParticleNum, chain.m_iParticleUsed) : 0;
+            for (std::int32_t i = 0; i < n; ++i) {
+                chain.m_pParticle[i].m_iAnimTrack = FindAnimTrack(false, entry, chain.m_pParticle[i].m_uBoneHash);
+            }
+        }
+        return;
     }
+    // Without a new hair motion the bound one lasts while the hair part still plays it.
+    if (m_OverrideAnim[1].m_bOn == 0 && m_pCast != nullptr && m_pChara != nullptr) {
+        const CastParts* hair = m_pCast->GetPartsRecord(MapPart(2, kRoleBra));
+        const CBlendRuvInstance* motion = hair != nullptr ? hair->motion : nullptr;
+        if (motion != nullptr) {
+            if (motion->GetMotion() == nullptr || (motion->GetFlags() & Vyxlib::CRuvInstance::kStopped) != 0) {
+                m_pCurAnim[1] = nullptr;
+            }
+            return;
+        }
+    }
+    m_pCurAnim[1] = nullptr;
 }
 
 bool CParticlePhysics::IsLastFrameAction() const {

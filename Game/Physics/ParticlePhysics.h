@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class CAnimInfo;
 class CCast;
 class CRolePlayable;
 struct CharaDressData;
@@ -19,6 +20,14 @@ inline constexpr std::int32_t kPhysChainSlots = 17;
 inline constexpr std::int32_t kPhysChainGroups = 13;
 inline constexpr std::int32_t kPhysCastParts = 44;
 inline constexpr std::int32_t kPhysBoneHashMax = 256;
+inline constexpr std::int32_t kPhysLayerMapMax = 32;
+
+// The last particle of every strand of a costume chain and the body joint it hangs from.
+struct PhysLayerMap {
+    std::int32_t m_aiJoint[kPhysLayerMapMax] = {};
+    std::int32_t m_aiParticle[kPhysLayerMapMax] = {};
+    std::int32_t m_iCount = 0;
+};
 
 struct PhysOverrideAnim {
     std::uint8_t m_bOn = 0;
@@ -68,11 +77,37 @@ public:
     // Owner's set-up, no cast update of the character running: builds the chains from the static data.
     void Create(std::int32_t charaId, std::uint8_t actionMode, const CharaDressData* dress);
     void Release();
-    // The in-stage build, one of eleven progress steps a call; true once built. It stands in for the
-    // build from the character's resource entry, which it does not read yet. Any one thread at a time.
-    static constexpr std::int32_t kInStageSteps = 11;
-    bool CreateInStage(const void* resource, bool flag);
-    bool IsBuiltInStage() const { return m_iInStageStep >= kInStageSteps; }
+    // The action character's own anim info: which bones each of its actions' body and hair motions
+    // animate, with their held key spans, in one block sized by CreateBegin. Spread, one stage a call
+    // (0 until done, then 1); all at once, done in the first call. Any one thread at a time.
+    std::uint8_t CreateAnimInfo(std::uint32_t ownArchive, std::uint32_t commonArchive, const CAnimInfo* own,
+                                const CAnimInfo* common, const void* unused, std::uint8_t allAtOnce);
+    bool CreateBegin(std::uint32_t ownArchive, std::uint32_t commonArchive, const CAnimInfo* own,
+                     const CAnimInfo* common, const void* unused, std::uint8_t allAtOnce);
+    // The same sizing over motion indices of the shared archive of the variant (0 story, 1 dress).
+    bool CreateBeginList(const std::int32_t* motionIndices, std::int32_t count, std::uint8_t variant);
+    bool IsAnimInfoReady() const { return m_bAnimInfoReady != 0; }
+    std::int32_t GetAnimInfoNum(std::int32_t layer) const { return m_iAnimInfoNum[layer]; }
+    const PhysAnimInfo* GetAnimInfo(std::int32_t layer) const { return m_pAnimInfo[layer]; }
+    std::int32_t GetAnimBlockSize() const { return m_iAnimBlockSize; }
+    std::int32_t GetAnimStage() const { return m_uAnimStage; }
+    void FreeAllMemory();
+
+    // The bone-hash list: the body (costume and bust) or hair chains' bones; ResolveHashList stores each
+    // listed bone's channel in the motion and returns how many have one.
+    void SetHashList(bool body);
+    void AddHash(std::uint32_t hash);
+    std::int32_t ResolveHashList(const Vyxlib::CRuv& motion);
+    std::int32_t GetHashNum() const { return m_iBoneHashNum; }
+    std::uint32_t GetHash(std::int32_t i) const { return m_auBoneHash[i]; }
+    std::int32_t GetHashIndex(std::int32_t i) const { return m_aiBoneJoint[i]; }
+
+    // Dressing room, after Create: the joint maps of both forms' costume chains.
+    void UpdateLayerMotion();
+    std::int32_t BuildLayerMap(const PhysChain& chain, PhysLayerMap* map, std::int32_t part) const;
+    // The particle mapped beside joint `key` in the current form's map, -1 when absent.
+    std::int32_t FindLayerValue(std::int32_t key) const;
+    const PhysLayerMap& GetLayerMap(std::int32_t form) const { return m_LayerMap[form]; }
 
     // Cast update (update worker or a cast job): reset request only, or reset and settle twice with the
     // owner's last regular step values.
@@ -117,6 +152,9 @@ public:
     std::uint8_t GetBustOnNext(std::int32_t side) const { return side == 0 ? m_bBustRightOnNext : m_bBustLeftOnNext; }
 
     void AddBustImpulse(std::int32_t side, const Vector4& v, float scale);
+    // The impulse of a bust side of the role's current form; zero (and no write) for any other form.
+    Vector4 GetBustImpulse(std::int32_t side) const;
+    void SetBustImpulse(std::int32_t side, const Vector4& v);
     void AddHipsImpulse(const Vector4& v, float scale);
 
     bool IsActive() const { return m_bActive != 0; }
@@ -147,6 +185,14 @@ public:
 
 private:
     void FreeParticleAndCollisionMemory();
+    // The motion of slot 0 (body) or 1 (hair) of an action: the own record's name in the own archive,
+    // else the common record's in the common archive; `named` tells whether either had a name.
+    const Vyxlib::CRuv* ActionMotion(std::int32_t action, std::int32_t slot, bool* named) const;
+    std::int32_t SizeMotionTracks(const Vyxlib::CRuv& motion, bool body);
+    bool RunAnimStage(std::int32_t stage, std::int32_t budget);
+    void ClearAnimBindings();
+    void BindHairTracks();
+    const PhysAnimInfo* FindAnimEntry(std::int32_t layer, const Vyxlib::CRuv* motion) const;
     void ResetMembers();
     std::int32_t Form() const;
     std::int32_t SlotOf(const PhysChain* chain) const;
@@ -207,7 +253,6 @@ private:
     std::uint8_t m_bFrameReady = 0;
     PhysBody m_Body;
     std::uint8_t m_bWorldSpace = 1;
-    std::int32_t m_iInStageStep = 0;
     std::uint8_t m_bActive = 0;
     std::uint8_t m_bActionMode = 0;
     std::uint8_t m_bGroupAnimMode = 0;
@@ -230,8 +275,19 @@ private:
     std::uint8_t m_bLastFlag = 0;
     std::uint8_t m_bRefresh[2] = {1, 1};
     std::uint16_t m_uStepCount = 0;
+    // The archives and tables of the build in progress.
+    std::uint32_t m_uBuildArchive[2] = {};
+    const CAnimInfo* m_pBuildTable[2] = {};
     std::uint32_t m_auBoneHash[kPhysBoneHashMax] = {};
     std::int32_t m_aiBoneJoint[kPhysBoneHashMax] = {};
     std::int32_t m_iBoneHashNum = 0;
+    PhysLayerMap m_LayerMap[2];
+    std::int16_t m_uAnimStage = 0;
+    std::uint16_t m_uBuildStage = 0;
+    std::int32_t m_iBuildIndex = 0;
+    std::int32_t m_iAnimBlockSize = 0;
+    // Where the stages of the spread build carve next, in bytes from the block's start.
+    std::int32_t m_iBuildOffset = 0;
+    std::int32_t m_iBuildEntry[2] = {};
     mutable std::uint8_t m_bMissingBoneLogged = 0;
 };

@@ -1,9 +1,12 @@
 #include "Game/Physics/PhysicsAttach.h"
 
 #include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
+#include "Source_Dx11/System/Matrix44.h"
 #include "Source_Dx11/System/Mutex.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -37,6 +40,28 @@ void DropQueued(std::int32_t q) {
 }
 
 } // namespace
+
+PhysicsAttachRequest MakeHitJolt(const Vector4& toHit, float yaw, float radius, std::int32_t joint,
+                                 std::uint32_t tilt, std::uint32_t spread) {
+    float angle = WrapAngle(std::atan2(toHit.x, toHit.z) - yaw);
+    if (angle <= -kPi) {
+        angle = kPi;
+    }
+    if (std::fabs(radius) <= 0.001f) {
+        radius = 1.0f;
+    }
+    const float distance = std::sqrt(toHit.x * toHit.x + toHit.y * toHit.y + toHit.z * toHit.z);
+    float side = std::min(distance, radius) / radius;
+    if (angle < 0.0f) {
+        side = -side;
+    }
+    PhysicsAttachRequest request;
+    request.m_joint = joint;
+    request.m_duration = 90.0f;
+    request.m_from.x = static_cast<float>(static_cast<std::int32_t>(tilt % 12580u) - 6290) * 0.0001f;
+    request.m_from.y = side * 2.042035f * (static_cast<float>(spread % 50u) * 0.01f + 0.5f);
+    return request;
+}
 
 std::int32_t AddPhysicsAttach(const PhysicsAttachRequest& request, const IPhysicsAttachOwner* owner) {
     CPhyGex2Instance* instance = owner != nullptr ? owner->GetBodyInstance() : nullptr;

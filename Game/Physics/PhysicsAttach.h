@@ -49,6 +49,13 @@ inline constexpr std::int32_t kPhysicsAttachCount = 64;
 inline constexpr std::int32_t kHitActionCategory = 13;
 inline constexpr std::int32_t kHitSwayNumberEnd = 8;
 
+// A hit's sway of a character's joint, back to rest over 90 frames: from a tilt of (tilt % 12580 - 6290)
+// x 0.0001 about x and, about y, up to 2.042035 x (0.5 + (spread % 50) x 0.01) on the side the hit came
+// from, scaled by how far from the centre (within `radius`) it landed. `toHit` is the hit's position
+// less the character's, `yaw` the character's facing.
+PhysicsAttachRequest MakeHitJolt(const Vector4& toHit, float yaw, float radius, std::int32_t joint,
+                                 std::uint32_t tilt, std::uint32_t spread);
+
 // Any thread. The entry the request will take: the owner's own entry first, else the first free one;
 // -1 when all belong to others, or for a joint the model lacks (-1) or an owner without a body model.
 std::int32_t AddPhysicsAttach(const PhysicsAttachRequest& request, const IPhysicsAttachOwner* owner);

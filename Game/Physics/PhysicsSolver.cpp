@@ -52,16 +52,71 @@ void ProjectOnAxes(const Matrix44& frame, const Vector4& v, Vector4* x, Vector4*
     }
 }
 
+Vector4 CalcVerletStep(const Vector4& position, const Vector4& previous, const Vector4& force, float dt,
+                       float damping, float weight) {
+    return WithW(Add(Scale(force, weight * dt * dt), Scale(Sub(position, previous), damping)), 0.0f);
+}
+
+void CollidePlane(PhysParticle& particle, const Vector4& point, const Vector4& normal, float minDistance,
+                  float factor) {
+    const float d = Dot4(Sub(particle.m_vPos, point), normal);
+    if (d < minDistance) {
+        particle.m_vPos = Add(particle.m_vPos, Scale(normal, (minDistance - d) * factor));
+    }
+}
+
+namespace {
+
+// Turns the child about the parent toward the bend `limit` (radians) by `blend` of the excess.
+void BendBack(const Vector4& grandparent, const Vector4& parent, PhysParticle& child, float limit, float blend) {
+    const Vector4 u = Sub(parent, grandparent);
+    const Vector4 v = Sub(child.m_vPos, parent);
+    const float lu = Length3(u);
+    const float lv = Length3(v);
+    if (lu < 1e-6f || lv < 1e-6f) {
+        return;
+    }
+    const float c = std::clamp(Dot3(u, v) / (lu * lv), -1.0f, 1.0f);
+    const float bend = std::acos(c);
+    Vector4 axis = Cross(u, v);
+    const float la = Length3(axis);
+    if (bend <= limit || la < 1e-6f) {
+        return;
+    }
+    axis = Scale(axis, 1.0f / la);
+    // Rodrigues' turn of v about the axis by -(bend - limit) x blend.
+    const float turn = -(bend - limit) * blend;
+    const float ct = std::cos(turn);
+    const float st = std::sin(turn);
+    const Vector4 turned =
+        Add(Add(Scale(v, ct), Scale(Cross(axis, v), st)), Scale(axis, Dot3(axis, v) * (1.0f - ct)));
+    child.m_vPos = WithW(Add(parent, turned), 1.0f);
+}
+
+} // namespace
+
+void SolveBendLimit(const float* params, const PhysParticle& grandparent, const PhysParticle& parent,
+                    PhysParticle& child) {
+    if (params == nullptr) {
+        return;
+    }
+    BendBack(grandparent.m_vPos, parent.m_vPos, child, params[3], params[5]);
+    if (std::fabs(params[4]) >= 0.001f) {
+        BendBack(grandparent.m_vPos, parent.m_vPos, child, params[4], params[5]);
+    }
+}
+
 void IntegrateParticle(Matrix44* scratch, PhysParticle& p, const Vector4& force, float dt, float damping,
                        bool skipAxisLocks) {
-    const Vector4 v = Sub(p.m_vPos, p.m_vPrevPos);
+    const Vector4 previous = p.m_vPrevPos;
+    const Vector4 v = Sub(p.m_vPos, previous);
     p.m_vPrevPos = p.m_vPos;
     // A held particle may not move against its touch.
     if (Held(p) && ((p.m_vImpulse.y > 0.0f && v.y < 0.0f) || (p.m_vImpulse.y < 0.0f && v.y > 0.0f))) {
         dt = 0.0f;
         damping = 0.0f;
     }
-    Vector4 d = Add(Scale(force, p.m_fWeight * dt * dt), Scale(v, damping));
+    Vector4 d = CalcVerletStep(p.m_vPos, previous, force, dt, damping, p.m_fWeight);
     const PhysParticleParam* param = p.m_pParam;
     const bool locked =
         param != nullptr && (param->m_bFreeX == 0 || param->m_bFreeY == 0 || param->m_bFreeZ == 0);

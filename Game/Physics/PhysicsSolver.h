@@ -26,3 +26,16 @@ bool CollideCapsule(PhysParticle& particle, const Vector4& a, const Vector4& b, 
                     const Matrix44* frame);
 // v's part along each axis of the frame (rows scaled by the longest, at least 1); each out may be null.
 void ProjectOnAxes(const Matrix44& frame, const Vector4& v, Vector4* x, Vector4* y, Vector4* z);
+
+// Offered beside the chain step, which does not call them.
+// weight x force x dt^2 + (position - previous) x damping, w 0.
+Vector4 CalcVerletStep(const Vector4& position, const Vector4& previous, const Vector4& force, float dt,
+                       float damping, float weight);
+// Keeps the particle at least `minDistance` on the normal's side of the plane, moving it by `factor` of
+// the shortfall.
+void CollidePlane(PhysParticle& particle, const Vector4& point, const Vector4& normal, float minDistance,
+                  float factor);
+// A bend at `parent` past the angle in params[3] (then, when at least 0.001, params[4]) turns the child
+// back toward it by the blend in params[5].
+void SolveBendLimit(const float* params, const PhysParticle& grandparent, const PhysParticle& parent,
+                    PhysParticle& child);

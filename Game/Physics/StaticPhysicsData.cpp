@@ -3,6 +3,7 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Physics/PhysicsAnimTrack.h"
 #include "Game/Physics/PhysicsRecords.h"
 #include "Source_Dx11/Graphic/Gex2/Ruv.h"
 #include "platform/os/DebugLog.h"
@@ -272,26 +273,14 @@ void CStaticPhysicsData::SetBuffer() {
 
 namespace {
 
-std::uint64_t Round16(std::uint64_t bytes) {
-    return (bytes + 15) & ~std::uint64_t{15};
-}
+using phys::Round16;
 
 // Bytes of one motion's track slots and key arrays.
 std::uint64_t TrackBytes(const Vyxlib::CRuv& motion, std::uint8_t variant) {
     const std::int32_t channels = motion.GetJointCount();
     std::uint64_t bytes = Round16(sizeof(PhysAnimTrack) * static_cast<std::uint64_t>(channels));
-    if (variant != 0) {
-        return bytes;
-    }
-    for (std::int32_t ch = 0; ch < channels; ++ch) {
-        if (motion.GetMaxKeyCount(ch) == 0) {
-            continue;
-        }
-        std::int32_t rotations = 0;
-        std::int32_t translations = 0;
-        motion.CountHeldKeys(ch, &rotations, &translations);
-        bytes += 2 * Round16(2 * static_cast<std::uint64_t>(translations)) +
-                 2 * Round16(2 * static_cast<std::uint64_t>(rotations));
+    for (std::int32_t ch = 0; ch < channels && variant == 0; ++ch) {
+        bytes += phys::HeldKeyBytes(motion, ch);
     }
     return bytes;
 }
@@ -361,35 +350,14 @@ PhysAnimInfo* CStaticPhysicsData::Lend(const std::int32_t* motionIndices, std::i
                 continue;
             }
             PhysAnimTrack& track = entry.m_pTrack[stored++];
-            track.m_uBoneHash = motion->GetJointIds()[ch];
-            track.m_iKeyMax = static_cast<std::int16_t>(keys);
-            std::int32_t first = 0;
-            std::int32_t last = 0;
-            motion->GetKeyFrameRange(ch, &first, &last, true);
+            phys::FillTrackRange(track, *motion, ch, true);
             if (variant != 0) {
-                last = std::max(last, motion->GetFrameCount());
-            }
-            track.m_iFirstFrame = static_cast<std::int16_t>(first);
-            track.m_iLastFrame = static_cast<std::int16_t>(last);
-            std::int32_t rotations = 0;
-            std::int32_t translations = 0;
-            if (variant == 0) {
-                motion->CountHeldKeys(ch, &rotations, &translations);
-            }
-            track.m_iKeyNum[0] = static_cast<std::int16_t>(rotations);
-            track.m_iKeyNum[1] = static_cast<std::int16_t>(translations);
-            if (rotations == 0 && translations == 0) {
+                track.m_iLastFrame = static_cast<std::int16_t>(
+                    std::max<std::int32_t>(track.m_iLastFrame, motion->GetFrameCount()));
                 continue;
             }
-            for (std::int16_t** arrays : {track.m_pKey1, track.m_pKey0}) {
-                const std::int32_t n = arrays == track.m_pKey1 ? translations : rotations;
-                for (int half = 0; half < 2; ++half) {
-                    arrays[half] = reinterpret_cast<std::int16_t*>(at);
-                    at += Round16(2 * static_cast<std::uint64_t>(n));
-                }
-            }
-            motion->CopyHeldSpans(ch, true, track.m_pKey1[0], track.m_pKey1[1], translations);
-            motion->CopyHeldSpans(ch, false, track.m_pKey0[0], track.m_pKey0[1], rotations);
+            phys::CountTrackKeys(track, *motion, ch);
+            phys::FillTrackKeys(track, *motion, ch, at);
         }
     }
     if (outCount != nullptr) {

@@ -20,6 +20,8 @@
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/System/GameClock.h"
 #include "Game/Obj/Enemy/EnemyPlacement.h"
+#include "Game/Physics/PhysicsAttach.h"
+#include "Game/Physics/PhysicsForce.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
@@ -160,6 +162,9 @@ void CGameActionScene::Init() {
     w.cutinField.Init();
     w.cutinField.SetCastManager(&w.castManager);
     CutinField::InitCasts();
+    // The world forces and the hit sways start empty with every stage.
+    ClearPhysicsForce();
+    InitPhysicsAttach();
     // 9: the post effect starts cleared, on no camera.
     w.postEffect.ResetPreset();
     // 10: story mode's event player, when story mode registered one.
@@ -232,6 +237,8 @@ void CGameActionScene::Exit() {
     m_BgmHandle = -1;
     w.cutinField.Exit();
     CutinField::ReleaseCasts();
+    ExitPhysicsAttach();
+    ResetPhysicsForceCount();
     // 11: the enemies and the player side leave their pools before the pools go.
     w.enemyCtrl.Exit();
     w.playerCtrl.Exit();
@@ -295,6 +302,8 @@ void CGameActionScene::UpdateObjects() {
     // 8.
     m_Hud->Update(1.0f);
     w.cutinField.Update();
+    UpdatePhysicsForce(dt);
+    UpdatePhysicsAttach(dt);
     w.cameraCtrl.Update(dt);
 }
 

@@ -154,10 +154,18 @@ datakit::Gex2ModelDesc Face() {
     return model;
 }
 
+// The hair "pl00_hair": a cap over the head and a five-joint tail hanging from "atama" behind it (the
+// hair chain's bones).
 datakit::Gex2ModelDesc Hair() {
     datakit::Gex2ModelDesc model;
     model.attributes = kCharacterAttributes;
     model.joints = Skeleton(5);
+    for (std::int32_t k = 0; k < kSampleHairTailJoints; ++k) {
+        const bool first = k == 0;
+        model.joints.push_back({"hair_tail" + std::to_string(k),
+                                {0.0f, first ? 0.05f : -0.08f, first ? -0.14f : -0.02f},
+                                first ? 4 : static_cast<std::int32_t>(model.joints.size()) - 1, 0});
+    }
     datakit::Gex2MeshDesc hair;
     AddBox(model, hair, 1.9f, 2.05f, 0.13f, 4, 4, 0);
     model.meshes = {hair};
@@ -239,13 +247,21 @@ datakit::RuvMotionDesc Idle() {
     return motion;
 }
 
-// "wave": the right arm rises linearly, holds, then drops at once.
+// "wave": the right arm rises linearly, holds, then drops at once. The front skirt strand and the
+// right bust are keyed from frame 10 to 40 and held still from 15 to 20: the motion, not the physics,
+// has them there.
 datakit::RuvMotionDesc Wave() {
     datakit::RuvMotionDesc motion;
     motion.keyFormat = datakit::kRuvKeys16;
     motion.frameCount = 40;
     motion.joints = {MotionJoint("ido"), MotionJoint("ude_r")};
     motion.joints[1].curves[5].keys = {{0, 0.0f, 2}, {10, 1.2f, 0}, {30, 1.2f, 2}, {31, 0.0f, 0}};
+    for (const char* name : {"skirt0_0", "skirt0_1", "skirt0_2", "skirt0_3", "bust_R00"}) {
+        datakit::RuvJointDesc held = MotionJoint(name);
+        held.curves[0].keys = {{10, 0.0f}, {15, 0.01f}, {20, 0.01f}, {40, 0.0f}};
+        held.curves[3].keys = {{10, 0.0f}, {15, 0.1f}, {20, 0.1f}, {40, 0.0f}};
+        motion.joints.push_back(held);
+    }
     return motion;
 }
 

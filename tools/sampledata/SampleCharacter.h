@@ -17,6 +17,7 @@ namespace sampledata {
 inline constexpr std::int32_t kSampleBodyFiles[2] = {2073, 1783}; // costume 0
 inline constexpr std::int32_t kSampleFaceFiles[2] = {992, 642};
 inline constexpr std::int32_t kSampleHairFiles[2] = {1633, 1483};
+inline constexpr std::int32_t kSampleHairTailJoints = 5; // "hair_tail0" to "hair_tail4" under "atama"
 inline constexpr std::int32_t kSampleOwnMotionFile = 10065;
 inline constexpr std::int32_t kSampleCommonMotionFile = 10064;
 // The face's blink (a visibility animation named as the face model): frames, and the first of the

@@ -129,6 +129,10 @@ constexpr SampleFile kFiles[] = {
     {12136, false},
     {12137, false},
     {12138, false},
+    {10894, false},
+    {12139, false},
+    {11044, false},
+    {12289, false},
     // sound configuration and the start-up banks 4, 8, 5, 6, 1, 117
     {10425, false},
     {10430, false},

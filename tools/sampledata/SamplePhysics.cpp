@@ -1,6 +1,7 @@
 #include "tools/sampledata/SamplePhysics.h"
 
 #include "Source_Dx11/System/StrCrc.h"
+#include "tools/sampledata/SampleCharacter.h"
 #include "tools/datakit/PhysicsDataWriter.h"
 
 #include <string>
@@ -59,6 +60,29 @@ datakit::ShakeSpec Skirt() {
     return s;
 }
 
+// Hair 0: the tail, integrated particles on the hair part that follow their bones by a fifth.
+datakit::ShakeSpec HairTail() {
+    datakit::ShakeSpec s;
+    s.types[0].kind = 1;
+    s.types[0].partKind = 2;
+    for (datakit::ShakeParamSetSpec& set : s.types[0].sets) {
+        set.mass = 1.0f;
+        set.gravity = 1.0f;
+        set.damping = 0.85f;
+        set.follow = 0.2f;
+        set.links[0] = {0, 0.9f, -1.0f, 1.0f, 0.0f};
+    }
+    std::vector<datakit::ShakeNodeSpec> strand;
+    for (int j = 0; j < kSampleHairTailJoints; ++j) {
+        strand.push_back({Hash("hair_tail" + std::to_string(j)), static_cast<std::uint8_t>(j == 0 ? 1 : 0), 0, 0, 0, 0});
+        if (j > 0) {
+            s.links.push_back({0, static_cast<std::int16_t>(j - 1), 0, static_cast<std::int16_t>(j), 0, 0, 0});
+        }
+    }
+    s.strands.push_back(strand);
+    return s;
+}
+
 std::vector<datakit::PhysCollisionSpec> Thighs() {
     return {{0, 0, Hash("momo_l"), Hash("hiza_l"), 9.0f, {}, {}, 0},
             {0, 0, Hash("momo_r"), Hash("hiza_r"), 9.0f, {}, {}, 0}};
@@ -84,6 +108,20 @@ std::optional<std::vector<std::uint8_t>> SamplePhysicsFile(std::int32_t id) {
     }
     if (id == 12134) {
         return datakit::WritePhysicsCollision(Thighs());
+    }
+    if (id == kSampleHairShakeFile) {
+        return datakit::WriteShakeData(HairTail());
+    }
+    if (id == kSampleHairCollisionFile) {
+        // The head the tail falls round.
+        return datakit::WritePhysicsCollision({{0, 1, Hash("atama"), 0, 14.0f, {}, {}, 0}});
+    }
+    if (id == kSampleBustShakeFile) {
+        // Costume 0's bust chain: no strands, only its two spring points from the bust record.
+        return datakit::WriteShakeData({});
+    }
+    if (id == kSampleBustCollisionFile) {
+        return datakit::WritePhysicsCollision({});
     }
     if (id > 10889 && id < 10889 + kSamplePhysicsCategories) {
         return datakit::WriteShakeData({});

@@ -1,7 +1,7 @@
 #pragma once
 // Character 0's physics in the sample data: five costume categories (costume 0 in category 0), bust
 // records for every costume, and category 0's chains: six four-joint skirt strands round "hips" that
-// keep their spacing, with the two thigh capsules.
+// keep their spacing, with the two thigh capsules; hair 0's tail; costume 0's bust.
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +10,12 @@
 namespace sampledata {
 
 inline constexpr std::int32_t kSamplePhysicsCategories = 5;
+// Hair 0's chain: a five-joint tail with the head's sphere.
+inline constexpr std::int32_t kSampleHairShakeFile = 10894;
+inline constexpr std::int32_t kSampleHairCollisionFile = 12139;
+// Costume 0's bust chain (its spring points).
+inline constexpr std::int32_t kSampleBustShakeFile = 11044;
+inline constexpr std::int32_t kSampleBustCollisionFile = 12289;
 
 // The resident block of a physics file the start-up loader reads, or nothing for another id.
 std::optional<std::vector<std::uint8_t>> SamplePhysicsFile(std::int32_t id);

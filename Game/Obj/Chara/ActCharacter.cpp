@@ -125,10 +125,13 @@ void CActCharacter::Exit() {
         m_pBrain->Release();
     }
     StopSounds();
+    // The sway pool outlives pooled characters: the entries leave with their owner.
+    ReleasePhysicsAttach(this);
     CActCast::Exit();
 }
 
 void CActCharacter::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) {
+    ApplyHitJolts();
     CActCast::Update(flags, dt, camera);
     if (m_fFrameTime <= kTiny || dt <= kTiny) {
         // A paused character: frame-crossing tests see no movement.

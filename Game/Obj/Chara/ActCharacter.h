@@ -15,6 +15,7 @@
 #include "Game/Global/ActionData.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/AtkHitObj.h"
+#include "Game/Physics/PhysicsAttach.h"
 #include "Game/Sound/CriSound.h"
 
 #include <cstdint>
@@ -320,7 +321,7 @@ struct CActCharacterFields {
     std::int32_t m_pubTeam = 0;
 };
 
-class CActCharacter : public CActCast, public CActCharacterFields {
+class CActCharacter : public CActCast, public CActCharacterFields, public IPhysicsAttachOwner {
 public:
     CActCharacter();
     ~CActCharacter() override;
@@ -360,7 +361,7 @@ public:
     virtual bool RequestCharaResource() { return false; }
     virtual void Create(std::int32_t /*id*/, void* /*work*/, std::uint64_t /*size*/) {}
     virtual void SetAction(std::int32_t kind, std::int32_t number);
-    virtual bool IsAction(std::int32_t kind, std::int32_t number) const;
+    bool IsAction(std::int32_t kind, std::int32_t number) const override;
     virtual bool IsDamageDown() const;
     virtual bool IsDamageStagger() const;
     virtual void UpdateCombo();
@@ -525,6 +526,13 @@ public:
     virtual void ResetLean() {}
     virtual void PlayVoice(std::int32_t /*kind*/) {}
     virtual void StartHisyo(std::int32_t /*kind*/) {}
+    // The hit sway of the upper back: a jolt from the side the hit came from, back to rest over 90
+    // frames while the hit reaction lasts. Cast jobs; the entry index, -1 when none was taken.
+    std::int32_t AddHitJolt(const Vector4& hitPos);
+    // The update's first step: this character's sways onto its body model before the matrices.
+    void ApplyHitJolts();
+    std::int32_t GetActionNumber() const override { return m_actNo; }
+    CPhyGex2Instance* GetBodyInstance() const override { return GetPartsInstance(GetBodyPart()); }
     // Hits and damage. Damage and AcceptHit run in the registry's pair step, one pair at a time.
     void Damage(CActCast* other) override;
     void AcceptHit(CAtkHitObj* hit, CActCast* target, bool targetWasAlive) override;

@@ -226,6 +226,7 @@ void CActCharacter::Damage(CActCast* other) {
         if (!(m_guardGauge > 0.0f) || IsState(5)) {
             m_gaugeWaitTime = 120.0f;
             m_hitStopTime = std::max(m_hitStopTime, a.m_hitStop);
+            AddHitJolt(hitPos);
             if (attacker != nullptr && (attacker->IsAction(kActAttack, 4) || attacker->IsAction(kActAttack, 5))) {
                 m_guardBreakTime = 40.0f;
                 m_pGuardBreaker = attacker;

@@ -11,11 +11,7 @@ using platform::os::DebugPrint;
 
 void CEnemyCtrl::PhysicsJob(void* argument, std::int32_t item) {
     EnemyPhysicsJob& job = static_cast<CEnemyCtrl*>(argument)->m_Jobs[item];
-    CParticlePhysics* physics = job.playable->GetPhysics();
-    bool built = false;
-    for (std::int32_t step = 0; physics != nullptr && step < CParticlePhysics::kInStageSteps && !built; ++step) {
-        built = physics->CreateInStage(nullptr, false);
-    }
+    const bool built = job.playable->CreatePhysicsAnimInfo(job.fileA, job.fileB, 1) != 0;
     if (!built) {
         DebugPrint("CEnemyCtrl: the physics of body %d was not built; it plays without\n",
                    job.playable->GetCharaId());

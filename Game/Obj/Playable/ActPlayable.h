@@ -138,6 +138,8 @@ public:
     virtual std::int32_t GetCosBreakLevel() const { return m_Role.GetBreakState(); }
     virtual bool HasHisyoMotion(std::int32_t number) const;
     virtual CParticlePhysics* GetPhysics() { return &m_Physics; }
+    // The physics' anim info from this character's action tables and the two motion archives.
+    std::uint8_t CreatePhysicsAnimInfo(std::int32_t ownArchive, std::int32_t commonArchive, std::uint8_t allAtOnce);
     virtual void UpdateSpecialAction() {}
     virtual void UpdateInochiEffect() {}
     virtual void UpdateMotionRangeEvent() {}

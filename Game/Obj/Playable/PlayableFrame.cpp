@@ -127,6 +127,12 @@ void CActPlayable::BindPhysics() {
     m_Physics.SetWorldRot(1);
 }
 
+std::uint8_t CActPlayable::CreatePhysicsAnimInfo(std::int32_t ownArchive, std::int32_t commonArchive,
+                                                 std::uint8_t allAtOnce) {
+    return m_Physics.CreateAnimInfo(static_cast<std::uint32_t>(ownArchive), static_cast<std::uint32_t>(commonArchive),
+                                    m_pMotionSet, m_pMotionSetCmn, nullptr, allAtOnce);
+}
+
 void CActPlayable::SetRide(CActCast* ride) {
     if (m_pRide != nullptr && ride == nullptr) {
         m_PrevRideHold = 1;

@@ -273,6 +273,8 @@ void CPlayerCtrl::Create(const EnemyAppearRecord& record, std::int32_t slot) {
     if (record.CharaId == -1 || player == nullptr) {
         return;
     }
+    // The physics takes its owner before the body's creation builds the chains on its parts.
+    player->BindPhysics();
     if (!BuildBody(player, record, slot, SlotBrain(slot))) {
         return;
     }
@@ -370,9 +372,12 @@ bool CPlayerCtrl::UpdateSetupStep() {
             ++m_SetupSlot;
             m_SetupStep = 0;
         } else {
-            // One step of the body's physics build in the stage a frame.
-            body->GetPhysics()->CreateInStage(nullptr, false);
-            ++m_SetupStep;
+            // The body's physics anim info, spread over frames: a step counts when its stage moved on.
+            const std::int32_t stage = body->GetPhysics()->GetAnimStage();
+            const std::uint8_t done = body->CreatePhysicsAnimInfo(body->GetCharaId() + 10065, 10064, 0);
+            if (done != 0 || body->GetPhysics()->GetAnimStage() != stage) {
+                ++m_SetupStep;
+            }
         }
         return false;
     }

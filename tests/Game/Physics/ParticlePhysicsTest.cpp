@@ -5,12 +5,14 @@
 #include "Source_Dx11/Io/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
+#include "Game/Global/AnimInfo.h"
 #include "Game/Obj/Role/RolePlayable.h"
 #include "Game/Physics/PhysicsForce.h"
 #include "Game/Physics/StaticPhysicsData.h"
 #include "Source_Dx11/System/StrCrc.h"
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Game/Obj/Cast/CastTestData.h"
+#include "tests/Game/Physics/ActionNames.h"
 #include "tests/Game/Physics/LogCapture.h"
 #include "tests/Game/Physics/StrandData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
@@ -24,10 +26,15 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kStrandRoot = 6;
+constexpr std::int32_t kOwnArchive = 10065;
+constexpr std::int32_t kCommonArchive = 10064;
+using phystest::ActionNames;
+using phystest::NamedActions;
 constexpr float kCapsuleRadius = 0.2f;
 
 using phystest::Hash;
@@ -87,9 +94,18 @@ protected:
                                                   {datakit::RuvBytes(phystest::HoldingMotion(
                                                       {"root", "skirt1", "bust_R00"}))}));
         }
+        // An action character's own motions and the common ones.
+        m_Folder->AddFile(kOwnArchive, "phys/own",
+                          datakit::TypedBlock(Vyxlib::kBinRuv, {"own_run"},
+                                              {datakit::RuvBytes(phystest::HoldingMotion(
+                                                  {"root", "skirt1", "bust_R00"}))}));
+        m_Folder->AddFile(kCommonArchive, "phys/common",
+                          datakit::TypedBlock(Vyxlib::kBinRuv, {"cmn_hit", "cmn_hair"},
+                                              {datakit::RuvBytes(phystest::HoldingMotion({"skirt2"})),
+                                               datakit::RuvBytes(phystest::HoldingMotion({"atama"}))}));
         ASSERT_TRUE(m_Folder->InstallTable());
         for (const std::int32_t id : {11044, 12289, CStaticPhysicsData::kStoryMotionArchive,
-                                      CStaticPhysicsData::kDressMotionArchive}) {
+                                      CStaticPhysicsData::kDressMotionArchive, kOwnArchive, kCommonArchive}) {
             CLoadManager::RequestLoad(id, 0);
         }
         CStaticPhysicsData::Clear();
@@ -195,14 +211,7 @@ TEST_F(ParticlePhysicsTest, aStreamBendsTheStrandAlongItsDirection) {
         Frame(0.0f);
     }
     const float still = Particle(3).m_vPos.x;
-    PhysicsForceParam stream;
-    stream.m_kind = kForceStream;
-    stream.m_start = {-5.0f, 0.5f, 0.0f, 1.0f};
-    stream.m_end = {5.0f, 0.5f, 0.0f, 1.0f};
-    stream.m_radius = 3.0f;
-    stream.m_strength = 40.0f;
-    stream.m_nearScale = stream.m_farScale = 1.0f;
-    AddPhysicsForce(stream);
+    AddPhysicsForce(phystest::Stream());
     for (int f = 0; f < 60; ++f) {
         Frame(0.0f);
     }
@@ -413,6 +422,146 @@ TEST_F(ParticlePhysicsTest, theCurrentMotionDrivesTheBustAndTheStrandWhereItDoes
     m_Physics.FreeAnimInfoMemory();
     EXPECT_EQ(CStaticPhysicsData::GetLendCount(), 0);
     CStaticPhysicsData::DeleteBuffer();
+}
+
+// Own names win over common ones, a name the archive lacks gives an entry without a motion, actions past
+// 441 read the second records, and only the chains' listed bones get tracks.
+TEST_F(ParticlePhysicsTest, theAnimInfoListsEveryNamedMotionAndTheTracksOfTheChainsBones) {
+    Build({});
+    const auto own = std::make_unique<NamedActions>(std::vector<ActionNames>{
+        {0, "own_run", ""}, {1, "", ""}, {2, "missing", ""}, {450, "own_run", ""}});
+    const auto common = std::make_unique<NamedActions>(std::vector<ActionNames>{
+        {1, "cmn_hit", ""}, {2, "cmn_hit", ""}, {450, "", "cmn_hair"}});
+    const Vyxlib::CRuv* run = CResManager::GetRuv(kOwnArchive, 0);
+    const Vyxlib::CRuv* hit = CResManager::GetRuv(kCommonArchive, 0);
+    const Vyxlib::CRuv* hair = CResManager::GetRuv(kCommonArchive, 1);
+    ASSERT_NE(run, nullptr);
+    LogCapture capture;
+    ASSERT_EQ(m_Physics.CreateAnimInfo(kOwnArchive, kCommonArchive, &own->table, &common->table, nullptr, 1), 1);
+    EXPECT_EQ(capture.Text().find("BufferSize"), std::string::npos) << capture.Text();
+    ASSERT_EQ(m_Physics.GetAnimInfoNum(0), 4);
+    ASSERT_EQ(m_Physics.GetAnimInfoNum(1), 1);
+    const PhysAnimInfo* body = m_Physics.GetAnimInfo(0);
+    EXPECT_EQ(body[0].m_pMotion, run);
+    EXPECT_EQ(body[1].m_pMotion, hit);
+    EXPECT_EQ(body[2].m_pMotion, nullptr);
+    EXPECT_EQ(body[2].m_iTrackNum, 0);
+    EXPECT_EQ(body[3].m_pMotion, run);
+    EXPECT_EQ(m_Physics.GetAnimInfo(1)[0].m_pMotion, hair);
+    // "root" is no chain's bone; the skirt and the bust are.
+    ASSERT_EQ(body[0].m_iTrackNum, 2);
+    EXPECT_EQ(m_Physics.FindAnimTrack(true, &body[0], Hash("skirt1")), 0);
+    EXPECT_EQ(m_Physics.FindAnimTrack(true, &body[0], Hash("bust_R00")), 1);
+    EXPECT_EQ(m_Physics.FindAnimTrack(true, &body[0], Hash("root")), -1);
+    const PhysAnimTrack& track = body[0].m_pTrack[0];
+    EXPECT_EQ(track.m_iFirstFrame, 10);
+    EXPECT_EQ(track.m_iLastFrame, 40);
+    ASSERT_EQ(track.m_iKeyNum[1], 1);
+    EXPECT_EQ(track.m_pKey1[0][0], 15);
+    EXPECT_EQ(track.m_pKey1[1][0], 20);
+    EXPECT_EQ(m_Physics.FindAnimTrack(true, &body[1], Hash("skirt2")), 0);
+    // The hair table's bones are the hair chains': this character has none.
+    EXPECT_EQ(m_Physics.GetAnimInfo(1)[0].m_iTrackNum, 0);
+
+    // A body and a hair motion given together are both bound by the next step.
+    CastAnimPlay play;
+    play.pMotion = run;
+    m_Cast.PlayAnim(0, play);
+    m_Physics.SetOverrideAnim(0, run);
+    m_Physics.SetOverrideAnim(1, hair);
+    m_Physics.Simulate(1.0f, 1.0f, 0, 0, 0, 0);
+    EXPECT_EQ(m_Physics.GetCurAnim(0), &body[0]);
+    EXPECT_EQ(m_Physics.GetCurAnim(1), &m_Physics.GetAnimInfo(1)[0]);
+    EXPECT_EQ(Particle(1).m_iAnimTrack, 0);
+    EXPECT_EQ(Particle(2).m_iAnimTrack, -1);
+    EXPECT_EQ(m_Physics.GetBustTrack(0), 1);
+    // A hair motion given alone after that is dropped.
+    m_Physics.SetOverrideAnim(1, run);
+    m_Physics.Simulate(1.0f, 1.0f, 0, 0, 0, 0);
+    EXPECT_EQ(m_Physics.GetCurAnim(1), &m_Physics.GetAnimInfo(1)[0]);
+    // Built once: a further call answers at once and unbinds nothing.
+    EXPECT_EQ(m_Physics.CreateAnimInfo(kOwnArchive, kCommonArchive, &own->table, &common->table, nullptr, 0), 1);
+    EXPECT_EQ(m_Physics.GetCurAnim(0), &body[0]);
+}
+
+// Spread over frames the build gives the same tables as at once, answering 0 until its last stage.
+TEST_F(ParticlePhysicsTest, theSpreadBuildMatchesTheBuildAtOnce) {
+    Build({});
+    // Named actions all through the table, so the action stages take several calls.
+    std::vector<ActionNames> rows;
+    for (std::int32_t a = 0; a < 603; a += 7) {
+        rows.push_back({a, a % 2 == 0 ? "own_run" : "missing", ""});
+    }
+    const auto own = std::make_unique<NamedActions>(rows);
+    const auto common = std::make_unique<NamedActions>(std::vector<ActionNames>{{5, "cmn_hit", "cmn_hair"}});
+    struct Shape {
+        std::int32_t entries[2];
+        std::int32_t tracks;
+        std::int32_t size;
+    };
+    const auto shape = [this] {
+        Shape s{{m_Physics.GetAnimInfoNum(0), m_Physics.GetAnimInfoNum(1)}, 0, m_Physics.GetAnimBlockSize()};
+        for (std::int32_t e = 0; e < s.entries[0]; ++e) {
+            s.tracks += m_Physics.GetAnimInfo(0)[e].m_iTrackNum;
+        }
+        return s;
+    };
+    ASSERT_EQ(m_Physics.CreateAnimInfo(kOwnArchive, kCommonArchive, &own->table, &common->table, nullptr, 1), 1);
+    const Shape whole = shape();
+    m_Physics.FreeAnimInfoMemory();
+    EXPECT_FALSE(m_Physics.IsAnimInfoReady());
+    // Half way, a release leaves nothing behind and the next build starts from its sizing.
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(m_Physics.CreateAnimInfo(kOwnArchive, kCommonArchive, &own->table, &common->table, nullptr, 0), 0);
+    }
+    m_Physics.FreeAnimInfoMemory();
+    EXPECT_EQ(m_Physics.GetAnimStage(), 0);
+    int calls = 1;
+    std::int32_t stages = 0;
+    std::int32_t stage = m_Physics.GetAnimStage();
+    while (m_Physics.CreateAnimInfo(kOwnArchive, kCommonArchive, &own->table, &common->table, nullptr, 0) == 0 &&
+           calls < 200) {
+        ++calls;
+        stages += m_Physics.GetAnimStage() != stage ? 1 : 0;
+        stage = m_Physics.GetAnimStage();
+    }
+    EXPECT_EQ(stages, 10) << "stages 1 to 10 after the sizing";
+    EXPECT_GT(calls, 11);
+    const Shape spread = shape();
+    EXPECT_EQ(spread.entries[0], whole.entries[0]);
+    EXPECT_EQ(spread.entries[1], whole.entries[1]);
+    EXPECT_EQ(spread.tracks, whole.tracks);
+    EXPECT_EQ(spread.size, whole.size);
+    EXPECT_EQ(whole.entries[0], static_cast<std::int32_t>(rows.size()) + 1);
+    EXPECT_EQ(whole.entries[1], 1);
+}
+
+TEST_F(ParticlePhysicsTest, theLayerMapListsEachStrandsLastParticleAndTheBustImpulseFollowsTheForm) {
+    Build({});
+    m_Physics.UpdateLayerMotion();
+    const std::int32_t tip = m_Cast.GetJointIndex(0, Hash("skirt3"));
+    ASSERT_GE(tip, 0);
+    // One strand, though the hash of "skirt1" (the parent of "skirt2") has its top bit set.
+    ASSERT_GT(Hash("skirt1"), 0x80000000u);
+    ASSERT_EQ(m_Physics.GetLayerMap(0).m_iCount, 1);
+    EXPECT_EQ(m_Physics.FindLayerValue(tip), 3);
+    EXPECT_EQ(m_Physics.FindLayerValue(tip - 1), -1);
+    const PhysLayerMap& map = m_Physics.GetLayerMap(0);
+    PhysLayerMap again;
+    EXPECT_EQ(m_Physics.BuildLayerMap(m_Physics.GetChain(0), &again, 0), 0);
+    EXPECT_EQ(again.m_aiJoint[0], map.m_aiJoint[0]);
+    EXPECT_EQ(again.m_aiJoint[1], -1);
+
+    m_Physics.SetBustImpulse(0, {0.5f, 0.0f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(m_Physics.GetBustImpulse(0).x, 0.5f);
+    EXPECT_FLOAT_EQ(m_Physics.GetBust(0, 0).m_vImpulse.x, 0.5f);
+    m_Physics.AddBustImpulse(1, {1.0f, 0.0f, 0.0f, 0.0f}, 1.0f);
+    EXPECT_FLOAT_EQ(m_Physics.GetBustImpulse(1).x, 0.0125f);
+    m_Role.SetForm(2);
+    m_Role.Update();
+    EXPECT_FLOAT_EQ(m_Physics.GetBustImpulse(0).x, 0.0f) << "no bust outside forms 0 and 1";
+    m_Physics.SetBustImpulse(0, {9.0f, 0.0f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(m_Physics.GetBust(0, 0).m_vImpulse.x, 0.5f);
 }
 
 } // namespace

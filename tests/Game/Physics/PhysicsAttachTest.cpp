@@ -140,3 +140,37 @@ TEST_F(PhysicsAttachTest, hitsFromJobsWhileOthersApplyLandAtTheNextUpdate) {
 }
 
 } // namespace
+
+namespace {
+
+// The sway of a hit by where it lands round a character facing +z (yaw 0) or +x (yaw pi/2), radius
+// 0.5: the side it came from gives the sign about y, the distance the size up to the radius.
+TEST(MakeHitJolt, theSideAndDistanceOfTheHitChooseTheSway) {
+    struct Row {
+        Vector4 toHit;
+        float yaw;
+        float radius;
+        float side; // expected y over its full size
+    };
+    const Row rows[] = {
+        {{0.5f, 0.0f, 0.0f, 0.0f}, 0.0f, 0.5f, 1.0f},        // on the left, at the radius
+        {{-0.25f, 0.0f, 0.0f, 0.0f}, 0.0f, 0.5f, -0.5f},     // on the right, half way
+        {{0.0f, 0.0f, -2.0f, 0.0f}, 0.0f, 0.5f, 1.0f},       // straight behind: pi, the full side
+        {{0.0f, 0.0f, 0.5f, 0.0f}, 1.5707964f, 0.5f, -1.0f}, // turned: ahead of it is now its right
+        {{0.3f, 0.0f, 0.0f, 0.0f}, 0.0f, 0.0f, 0.3f},        // no radius counts as 1
+    };
+    for (const Row& row : rows) {
+        const PhysicsAttachRequest r = MakeHitJolt(row.toHit, row.yaw, row.radius, 7, 6290, 50);
+        EXPECT_EQ(r.m_joint, 7);
+        EXPECT_FLOAT_EQ(r.m_duration, 90.0f);
+        EXPECT_FLOAT_EQ(r.m_from.x, 0.0f);
+        EXPECT_NEAR(r.m_from.y, row.side * 2.042035f * 0.5f, 1e-5f) << row.toHit.x << " " << row.toHit.z;
+        EXPECT_FLOAT_EQ(r.m_to.y, 0.0f);
+    }
+    // The random values: the tilt spans +-0.629, the spread 0.5 to 0.99 of the side angle.
+    EXPECT_NEAR(MakeHitJolt({1.0f, 0.0f, 0.0f, 0.0f}, 0.0f, 1.0f, 0, 0, 49).m_from.x, -0.629f, 1e-5f);
+    EXPECT_NEAR(MakeHitJolt({1.0f, 0.0f, 0.0f, 0.0f}, 0.0f, 1.0f, 0, 12579, 49).m_from.y, 2.042035f * 0.99f, 1e-5f);
+    EXPECT_NEAR(MakeHitJolt({1.0f, 0.0f, 0.0f, 0.0f}, 0.0f, 1.0f, 0, 12579, 49).m_from.x, 0.6289f, 1e-5f);
+}
+
+} // namespace

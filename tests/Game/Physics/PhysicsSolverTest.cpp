@@ -160,6 +160,49 @@ PhysSpringPoint Spring(float spring, float damping) {
     return s;
 }
 
+TEST(CalcVerletStep, addsTheWeightedForceOverDtSquaredToTheDampedVelocity) {
+    const Vector4 d = CalcVerletStep({1.0f, 2.0f, 0.0f, 1.0f}, {0.5f, 2.0f, 0.0f, 1.0f}, {0.0f, -4.0f, 0.0f, 0.0f},
+                                     0.5f, 0.9f, 2.0f);
+    EXPECT_FLOAT_EQ(d.x, 0.45f);
+    EXPECT_FLOAT_EQ(d.y, -2.0f);
+    EXPECT_FLOAT_EQ(d.w, 0.0f);
+}
+
+TEST(CollidePlane, aParticleShortOfTheDistanceMovesByTheFactorOfItsShortfall) {
+    struct Row {
+        float y;
+        float expected;
+    };
+    for (const Row row : {Row{0.05f, 0.075f}, Row{-1.0f, -0.45f}, Row{0.2f, 0.2f}}) {
+        PhysParticle p = At(0.0f, row.y, 0.0f);
+        CollidePlane(p, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, 0.1f, 0.5f);
+        EXPECT_FLOAT_EQ(p.m_vPos.y, row.expected) << row.y;
+    }
+}
+
+TEST(SolveBendLimit, aBendPastTheLimitTurnsTheChildBackByTheBlend) {
+    const PhysParticle grand = At(0.0f, 2.0f, 0.0f);
+    const PhysParticle parent = At(0.0f, 1.0f, 0.0f);
+    struct Row {
+        float second;   // params[4]
+        float expected; // bend after (degrees)
+    };
+    // A 90 degree bend, a limit of 30 degrees, blend 0.5: half way back to 60; a second limit of 30
+    // takes half of what is left.
+    for (const Row row : {Row{0.0f, 60.0f}, Row{0.5235988f, 45.0f}}) {
+        const float params[6] = {0.0f, 0.0f, 0.0f, 0.5235988f, row.second, 0.5f};
+        PhysParticle child = At(1.0f, 1.0f, 0.0f);
+        SolveBendLimit(params, grand, parent, child);
+        const float bend = std::atan2(child.m_vPos.x, 1.0f - child.m_vPos.y) * 57.29578f;
+        EXPECT_NEAR(bend, row.expected, 1e-3f) << row.second;
+        EXPECT_NEAR(std::hypot(child.m_vPos.x, child.m_vPos.y - 1.0f), 1.0f, 1e-5f) << "the length is kept";
+    }
+    const float params[6] = {0.0f, 0.0f, 0.0f, 1.6f, 0.0f, 0.5f};
+    PhysParticle straight = At(1.0f, 1.0f, 0.0f);
+    SolveBendLimit(params, grand, parent, straight);
+    EXPECT_FLOAT_EQ(straight.m_vPos.x, 1.0f) << "within the limit nothing moves";
+}
+
 TEST(StepSpringPoint, snapUsesASpringOf095InBothModes) {
     for (const std::uint8_t follow : {0, 1}) {
         PhysSpringPoint s = Spring(0.1f, 0.0f);

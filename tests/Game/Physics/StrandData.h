@@ -3,6 +3,7 @@
 // distance band, that follow their bones by a tenth.
 
 #include "Game/Global/GameWork.h"
+#include "Game/Physics/PhysicsForce.h"
 #include "Source_Dx11/System/StrCrc.h"
 #include "tools/datakit/PhysicsDataWriter.h"
 #include "tools/datakit/RuvWriter.h"
@@ -46,6 +47,18 @@ inline datakit::RuvMotionDesc HoldingMotion(std::initializer_list<const char*> j
         motion.joints.push_back(joint);
     }
     return motion;
+}
+
+// A stream along +x across the origin, 3 wide, strong enough to bend a strand within a second.
+inline PhysicsForceParam Stream() {
+    PhysicsForceParam stream;
+    stream.m_kind = kForceStream;
+    stream.m_start = {-5.0f, 0.5f, 0.0f, 1.0f};
+    stream.m_end = {5.0f, 0.5f, 0.0f, 1.0f};
+    stream.m_radius = 3.0f;
+    stream.m_strength = 40.0f;
+    stream.m_nearScale = stream.m_farScale = 1.0f;
+    return stream;
 }
 
 // Costume 0 in both forms, no hair, no accessory.

@@ -416,7 +416,7 @@ TEST_F(EnemyCtrlTest, bodiesAreBuiltOnTheLaneAndSwitchedOnOnceAllHaveEnded) {
     EXPECT_EQ(enemies->GetLivePlayableNum(), 0);
     EXPECT_FALSE(enemies->IsAnimInfoRunning());
     for (std::int32_t n = 0; n < kEnemyPlayableNum; ++n) {
-        EXPECT_TRUE(enemies->GetActorAddr(n)->pPlayable->GetPhysics()->IsBuiltInStage()) << n;
+        EXPECT_TRUE(enemies->GetActorAddr(n)->pPlayable->GetPhysics()->IsAnimInfoReady()) << n;
         EXPECT_TRUE(enemies->GetActor(n)->IsUpdateEnable()) << n;
     }
     workers.Exit();

@@ -141,7 +141,9 @@ TEST_F(PlayerCtrlPools, theSetUpTakesElevenStepsABuiltBodyAndAnswersTrueAfterThe
         bool parts[3];
         int falses; // calls answering false before the first true
     };
-    const Row rows[] = {{{false, false, false}, 3}, {{true, false, false}, 14}, {{true, true, true}, 36}};
+    // A built body: nine calls of sizing over the 603 actions (80 a call) before its first step, the
+    // eleven steps, and the call that moves on.
+    const Row rows[] = {{{false, false, false}, 3}, {{true, false, false}, 23}, {{true, true, true}, 63}};
     AppearParty();
     for (const Row& row : rows) {
         for (int i = 0; i < 3; ++i) {
@@ -153,7 +155,7 @@ TEST_F(PlayerCtrlPools, theSetUpTakesElevenStepsABuiltBodyAndAnswersTrueAfterThe
         }
         EXPECT_EQ(falses, row.falses);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(ctrl.GetPlayable(i)->GetPhysics()->IsBuiltInStage(), row.parts[i]) << i;
+            EXPECT_EQ(ctrl.GetPlayable(i)->GetPhysics()->IsAnimInfoReady(), row.parts[i]) << i;
             ctrl.GetPlayable(i)->GetPhysics()->Release();
         }
     }

@@ -86,6 +86,9 @@ void ExpectCharacterBuilt() {
         const CGex2* model = CResManager::GetGex2(hair, CResManager::GetGex2Index(hair, "pl00_hair"));
         ASSERT_NE(model, nullptr) << hair;
         EXPECT_EQ(model->GetMaterials()[0].m_ShaderTag, 0x30485248u); // "HRH0"
+        // The tail the hair chain swings hangs from the head.
+        ASSERT_EQ(model->GetJointCount(), 5u + sampledata::kSampleHairTailJoints) << hair;
+        EXPECT_EQ(model->GetJoints()[model->FindJointByName("hair_tail0")].m_Parent, model->FindJointByName("atama"));
     }
     for (const FileId motions : {kSampleOwnMotionFile, kSampleCommonMotionFile}) {
         ASSERT_EQ(CResManager::GetRuvNum(motions), 3) << motions;
