@@ -1,6 +1,7 @@
 #include "Menu/Ui/OptionValuePages.h"
 
 #include "Game/Global/GameCom.h"
+#include "Engine/File/ResManager.h"
 #include "Game/Sound/DefSound.h"
 #include "Source_Dx11/Io/SystemText.h"
 
@@ -128,7 +129,7 @@ OptionValuePage::Tables OptionSoundItemQvx::GetTables() const {
 
 bool OptionSoundItemQvx::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) {
     const bool ok = OptionValuePage::SetUp(layout, modelPack, layoutResource, drawSideTexts);
-    if (ok) {
+    if (ok && CResManager::GetData(630, nullptr) != nullptr) {
         // The rows show picture 26 of the common pack 630 (when it is loaded).
         for (std::int32_t c = 2; c <= 6; ++c) {
             SetPartPicture(c, 0, 630, 26);
