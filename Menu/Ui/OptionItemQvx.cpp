@@ -583,9 +583,12 @@ void OptionPanelQvx::DrawText() {
         CUiBase::DrawText();
         return;
     }
+    // The print states first: the device takes them as it is made.
+    const bool hints = Vyxlib::IsFontSlotDrawReady(2);
+    Vyxlib::SelectFont(hints ? 2 : 0);
     Vyxlib::CImmediateRenderDevice device;
     const auto print = [&](const char* text, const OptionTextPlace& place, float scale, float grey) {
-        if (text == nullptr || place.joint < 0) {
+        if (text == nullptr || place.joint < 0 || Vyxlib::GetCurrentFont() == nullptr) {
             return;
         }
         Vyxlib::CFontParam param;
@@ -598,26 +601,20 @@ void OptionPanelQvx::DrawText() {
         param.m_fY = place.y;
         Vyxlib::FontPrintParam(text, &param, &device);
     };
-    if (Vyxlib::IsFontSlotDrawReady(2)) {
-        Vyxlib::SelectFont(2);
-        if (Vyxlib::GetCurrentFont() != nullptr) {
-            if (m_drawMode == Vyxlib::kInputKeyboardMouse) {
-                const auto& glyphs = Vyxlib::GetSystemTextWork().deviceGlyphs[1];
-                print(glyphs[0].data(), m_drawPlaces[0], 1.0f, 1.0f);
-                print(glyphs[2].data(), m_drawPlaces[1], 1.0f, 1.0f);
-            } else {
-                print(Vyxlib::GetSystemText(2, 3111), m_drawPlaces[0], 1.0f, 1.0f);
-                print(Vyxlib::GetSystemText(2, 3113), m_drawPlaces[1], 1.0f, 1.0f);
-            }
+    if (hints) {
+        if (m_drawMode == Vyxlib::kInputKeyboardMouse) {
+            const auto& glyphs = Vyxlib::GetSystemTextWork().deviceGlyphs[1];
+            print(glyphs[0].data(), m_drawPlaces[0], 1.0f, 1.0f);
+            print(glyphs[2].data(), m_drawPlaces[1], 1.0f, 1.0f);
+        } else {
+            print(Vyxlib::GetSystemText(2, 3111), m_drawPlaces[0], 1.0f, 1.0f);
+            print(Vyxlib::GetSystemText(2, 3113), m_drawPlaces[1], 1.0f, 1.0f);
         }
+        Vyxlib::SelectFontQuiet(0);
     }
-    Vyxlib::SelectFont(0);
-    if (Vyxlib::GetCurrentFont() != nullptr) {
-        for (std::int32_t tab = 0; tab < kTabs; ++tab) {
-            if ((m_drawEnable >> tab & 1u) != 0) {
-                print(OptionText(kTabLabels[tab]), m_drawPlaces[2 + tab], 1.2f,
-                      tab == m_drawTab ? 1.0f : 128.0f / 255.0f);
-            }
+    for (std::int32_t tab = 0; tab < kTabs; ++tab) {
+        if ((m_drawEnable >> tab & 1u) != 0) {
+            print(OptionText(kTabLabels[tab]), m_drawPlaces[2 + tab], 1.2f, tab == m_drawTab ? 1.0f : 128.0f / 255.0f);
         }
     }
     CUiBase::DrawText();

@@ -208,6 +208,7 @@ public:
     void SetTab(std::int32_t tab) { m_tab = tab; }
     void SetPage(std::int32_t tab, OptionItemQvx* page) { m_pages[tab] = page; }
     OptionItemQvx* GetPage(std::int32_t tab) const { return tab >= 0 && tab < kTabs ? m_pages[tab] : nullptr; }
+    const OptionTextPlace& GetTextPlace(std::int32_t k) const { return m_places[k]; }
 
 private:
     std::int32_t m_tab = 1;

@@ -70,12 +70,12 @@ UiPartSpec Part(const std::string& name) {
     return part;
 }
 
-constexpr float kTabY = 440.0f;
-constexpr float kRowTop = 300.0f, kRowStep = 58.0f;
+constexpr float kTabY = 350.0f; // below the common help bar
+constexpr float kRowTop = 240.0f, kRowStep = 58.0f;
 constexpr float kLabelX = -520.0f, kValueX = 330.0f, kLeftX = 130.0f, kRightX = 530.0f;
-constexpr float kLineTop = 250.0f, kLineStep = 56.0f;
+constexpr float kLineTop = 200.0f, kLineStep = 56.0f;
 constexpr float kCellX[3] = {-60.0f, 250.0f, 540.0f};
-constexpr float kBarX = 720.0f, kBarTop = 260.0f, kBarLength = 638.0f;
+constexpr float kBarX = 720.0f, kBarTop = 220.0f, kBarLength = 638.0f;
 
 float TabX(int tab) {
     return -660.0f + 220.0f * static_cast<float>(tab);
@@ -94,7 +94,7 @@ constexpr std::array<float, 4> kTabColour = {0.45f, 0.2f, 0.3f, 0.95f};
 
 // A page frame; the key page's has the scroll bar objects and their joints.
 UiModelSpec PageFrame(const std::string& name) {
-    UiModelSpec frame = Quad(name, {0.0f, -40.0f}, {1560.0f, 780.0f}, kFrameColour,
+    UiModelSpec frame = Quad(name, {0.0f, -110.0f}, {1560.0f, 720.0f}, kFrameColour,
                              {{"j_scbar_top", {kBarX, kBarTop, 0.0f}},
                               {"j_scbar_end", {kBarX, kBarTop - kBarLength, 0.0f}}});
     frame.objects.push_back({"scBar_black", {kBarX, kBarTop - kBarLength / 2.0f}, {24.0f, kBarLength},
@@ -149,10 +149,10 @@ void AddOptionModels(std::vector<UiModelSpec>& pack) {
     AddValueModels(pack, "opt4", 4);
     AddValueModels(pack, "opt11", 11);
     pack.push_back(PageFrame("optkey_frame"));
-    pack.push_back(Quad("optkey_head", {250.0f, 310.0f}, {900.0f, 50.0f}, {0.0f, 0.0f, 0.0f, 0.9f},
-                        {{"j_pnl_black_text_00", {kCellX[0], 310.0f, 0.0f}},
-                         {"j_pnl_black_text_01", {kCellX[1], 310.0f, 0.0f}},
-                         {"j_pnl_black_text_02", {kCellX[2], 310.0f, 0.0f}}}));
+    pack.push_back(Quad("optkey_head", {250.0f, 255.0f}, {900.0f, 50.0f}, {0.0f, 0.0f, 0.0f, 0.9f},
+                        {{"j_pnl_black_text_00", {kCellX[0], 255.0f, 0.0f}},
+                         {"j_pnl_black_text_01", {kCellX[1], 255.0f, 0.0f}},
+                         {"j_pnl_black_text_02", {kCellX[2], 255.0f, 0.0f}}}));
     for (int line = 0; line < 10; ++line) {
         const float y = LineY(line);
         pack.push_back(Quad("optkey_line" + std::to_string(line), {-480.0f, y}, {460.0f, 48.0f}, kRowColour,
@@ -208,7 +208,7 @@ std::vector<datakit::PointerAreaSpec> OptionHitAreas() {
         areas.push_back(AreaAbout(-480.0f, LineY(line), 460.0f, 48.0f));
     }
     areas.push_back(AreaAbout(kBarX, kBarTop - kBarLength / 2.0f, 40.0f, kBarLength)); // 92
-    areas.push_back(AreaAbout(0.0f, -470.0f, 400.0f, 60.0f));                          // 93
+    areas.push_back(AreaAbout(0.0f, -500.0f, 400.0f, 60.0f));                          // 93
     return areas;
 }
 
@@ -387,16 +387,15 @@ void AddSampleOptionTexts(datakit::SystemTextFileWriter& file, std::size_t langu
     two.Set(3126, "Options"); // the window title of kind 3
 }
 
+std::optional<std::vector<std::uint8_t>> SampleOptionUiBlock(std::int32_t id) {
+    if (id != kOptionLayoutFile) {
+        return std::nullopt;
+    }
+    return datakit::RawBlock(datakit::UiLayoutData(OptionLayouts()));
+}
+
 bool WriteSampleOptionUi(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
-    return WriteSampleUiFiles(
-        gameData, names, {kOptionLayoutFile},
-        [](std::int32_t id) -> std::optional<std::vector<std::uint8_t>> {
-            if (id != kOptionLayoutFile) {
-                return std::nullopt;
-            }
-            return datakit::RawBlock(datakit::UiLayoutData(OptionLayouts()));
-        },
-        "option layout file");
+    return WriteSampleUiFiles(gameData, names, {kOptionLayoutFile}, &SampleOptionUiBlock, "option layout file");
 }
 
 } // namespace sampledata

@@ -27,6 +27,8 @@ std::vector<datakit::UiLayoutSpec> OptionLayouts();
 std::vector<datakit::PointerAreaSpec> OptionHitAreas();
 // language: 0 English, 1 French (the others take English).
 void AddSampleOptionTexts(datakit::SystemTextFileWriter& file, std::size_t language);
+// The block of 14370; none for any other id.
+std::optional<std::vector<std::uint8_t>> SampleOptionUiBlock(std::int32_t id);
 bool WriteSampleOptionUi(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
 
 } // namespace sampledata

@@ -20,8 +20,7 @@ protected:
         for (const FileId id : {9227, 9258}) {
             Build(id, *sampledata::SampleCommonUiBlock(id));
         }
-        Build(sampledata::kOptionLayoutFile,
-              datakit::RawBlock(datakit::UiLayoutData(sampledata::OptionLayouts())));
+        Build(sampledata::kOptionLayoutFile, *sampledata::SampleOptionUiBlock(sampledata::kOptionLayoutFile));
         m_screen.Init();
         m_screen.SetUp();
     }
@@ -68,6 +67,9 @@ TEST_F(OptionLayout, everyTextPartFindsItsJoint) {
         }
     }
     EXPECT_EQ(m_screen.GetPanel().GetPartCount(), 8);
+    for (std::int32_t k = 0; k < 9; ++k) {
+        EXPECT_GE(m_screen.GetPanel().GetTextPlace(k).joint, 0) << "panel text " << k;
+    }
 }
 
 TEST_F(OptionLayout, theScreenOpensAndTheRowsFollowTheCursor) {
@@ -87,6 +89,9 @@ TEST_F(OptionLayout, theScreenOpensAndTheRowsFollowTheCursor) {
     EXPECT_GT(label.x, 0.0f);
     EXPECT_LT(label.x, value.x);
     EXPECT_LT(value.x, 1920.0f);
+    const OptionTextPlace& tab = m_screen.GetPanel().GetTextPlace(3);
+    EXPECT_GT(tab.x, 0.0f) << "tab 1's label";
+    EXPECT_GT(tab.y, 0.0f);
 }
 
 TEST_F(OptionLayout, theKeyPageOpensWithItsScrollBarAndACloseHidesAll) {
