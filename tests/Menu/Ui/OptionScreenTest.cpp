@@ -6,6 +6,7 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/IniFile.h"
+#include "Source_Dx11/Io/GamePad.h"
 #include "Source_Dx11/Io/Input.h"
 #include "Source_Dx11/Io/InputKeyboard.h"
 #include "Source_Dx11/Io/PadWork.h"
@@ -390,6 +391,44 @@ TEST_F(OptionKeyCapture, aRemapDrivesTheGameplayInputAtOnce) {
     Frame();
     EXPECT_EQ(Vyxlib::GetKeyboardWord() & Vyxlib::kPadCross, 0u);
     Vyxlib::SetGameplayInputMode(false);
+}
+
+TEST_F(OptionKeyCapture, onThePadColumnBIsCapturedNotACancel) {
+    m_source.ConnectXInput(0);
+    Vyxlib::RequestPadRedetect();
+    Frame();
+    ASSERT_TRUE(Vyxlib::HasXInputPad());
+    OpenKeys(15); // pad A
+    m_screen.GetKeyPage().SetColumn(1);
+    Capture();
+    XInputState pad;
+    pad.buttons = kXInputB;
+    m_source.SetXInput(0, pad);
+    Step(Vyxlib::kPadCircle);
+    m_source.SetXInput(0, XInputState{});
+    ASSERT_EQ(g_q.asked, (std::vector<std::int32_t>{1232, 1233})) << "B is row 16's: a swap";
+    Answer(0);
+    EXPECT_EQ(GetGameWork().padAssign[0][15], 11u);
+    EXPECT_EQ(GetGameWork().padAssign[0][14], 12u);
+    EXPECT_FALSE(Sounded(kUiSeCancel));
+}
+
+TEST_F(OptionKeyCapture, aMouseButtonAlwaysAsksAndSwapsTheInputs) {
+    OpenKeys(13); // the left button's input 15
+    m_screen.GetKeyPage().SetColumn(2);
+    SetMouse(100, 100);
+    Frame();
+    Capture();
+    SetMouse(100, 100, 0, 0, 0x80);
+    Step();
+    SetMouse(100, 100);
+    for (int f = 0; f < 3 && g_q.asked.size() < 2; ++f) {
+        Step();
+    }
+    ASSERT_EQ(g_q.asked, (std::vector<std::int32_t>{1232, 1234}));
+    Answer(0);
+    EXPECT_EQ(GetGameWork().mouseAssign[0][1], 15u) << "the right button takes the row's input";
+    EXPECT_EQ(GetGameWork().mouseAssign[0][0], 12u) << "the left button the right one's";
 }
 
 } // namespace
