@@ -558,6 +558,7 @@ void OptionPanelQvx::UpdateLayout() {
     }
     m_drawTab = m_tab;
     m_drawEnable = m_tabEnable;
+    m_drawCounter = IsActive() ? m_openCounter : 0;
     m_drawMode = Vyxlib::GetInputDeviceMode();
 }
 
@@ -580,7 +581,7 @@ void OptionPanelQvx::DrawText() {
         return;
     }
     if (m_drawCounter < 3 || !Vyxlib::IsFontSlotDrawReady(0)) {
-        CUiBase::DrawText();
+            CUiBase::DrawText();
         return;
     }
     // The print states first: the device takes them as it is made.

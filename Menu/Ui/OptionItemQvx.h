@@ -101,6 +101,8 @@ public:
     float GetScrollEnd() const { return m_scrollEnd[1]; }
     std::int32_t GetOpenCounter() const { return m_openCounter; }
     const OptionTextPlace& GetTextPlace(std::int32_t k) const { return m_places[k]; }
+    // The draw side prints the texts (from the third sync after opening).
+    bool IsPrintingTexts() const { return m_drawCounter >= 3; }
 
 protected:
     // Row r + 1 is the row part; arrows of row r are leftFirst + r and rightFirst + r.
@@ -209,6 +211,7 @@ public:
     void SetPage(std::int32_t tab, OptionItemQvx* page) { m_pages[tab] = page; }
     OptionItemQvx* GetPage(std::int32_t tab) const { return tab >= 0 && tab < kTabs ? m_pages[tab] : nullptr; }
     const OptionTextPlace& GetTextPlace(std::int32_t k) const { return m_places[k]; }
+    bool IsPrintingTexts() const { return m_drawCounter >= 3; }
 
 private:
     std::int32_t m_tab = 1;

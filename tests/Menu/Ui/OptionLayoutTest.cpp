@@ -89,6 +89,8 @@ TEST_F(OptionLayout, theScreenOpensAndTheRowsFollowTheCursor) {
     EXPECT_GT(label.x, 0.0f);
     EXPECT_LT(label.x, value.x);
     EXPECT_LT(value.x, 1920.0f);
+    EXPECT_TRUE(m_screen.GetPanel().IsPrintingTexts());
+    EXPECT_TRUE(sound.IsPrintingTexts());
     const OptionTextPlace& tab = m_screen.GetPanel().GetTextPlace(3);
     EXPECT_GT(tab.x, 0.0f) << "tab 1's label";
     EXPECT_GT(tab.y, 0.0f);
