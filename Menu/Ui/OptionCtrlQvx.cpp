@@ -589,7 +589,7 @@ void OptionCtrlQvx::Keep(bool unlock) {
     // The system work takes the language now; the text layer, which the render worker reads, in the
     // next sync walk.
     const std::int32_t language = IniFile::GetLanguage();
-    GetSystemWork().language = static_cast<std::uint32_t>(language);
+    CGameCom::SetLanguage(static_cast<std::uint32_t>(language)); // the system work and the file names
     m_pendingLanguage = language;
     CGameCom::ApplyScreenSettings();
     Close();

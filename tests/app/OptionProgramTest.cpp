@@ -8,6 +8,7 @@
 #include "Source_Dx11/Graphic/Font/FontParam.h"
 #include "Source_Dx11/Io/InputKeyboard.h"
 #include "Source_Dx11/Io/PadWork.h"
+#include "Source_Dx11/Io/SystemText.h"
 #include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,7 @@ protected:
 TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
     ASSERT_TRUE(m_program.Ok());
     float musicAfterKeep = -1.0f;
+    std::string helpAfterReload;
     m_program.Run(
         OptionScript(),
         [&](int) {
@@ -69,7 +71,12 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
                 musicAfterKeep = GetGameWork().volume[0];
             }
             const std::size_t reload = m_program.Find("CMenuOption: language 1, reload");
-            return reload != std::string::npos && m_program.Find("TControl: scene 13 ", reload) != std::string::npos;
+            if (reload == std::string::npos || m_program.Find("TControl: scene 13 ", reload) == std::string::npos) {
+                return false;
+            }
+            const char* help = Vyxlib::GetSystemText(0, 1088);
+            helpAfterReload = help != nullptr ? help : "";
+            return true;
         },
         false);
     ASSERT_TRUE(m_program.Logged("CMenuOption: the option screen opened")) << m_program.Timeline();
@@ -77,6 +84,7 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
     EXPECT_FLOAT_EQ(musicAfterKeep, 0.5f);
     EXPECT_TRUE(m_program.Logged("CMenuOption: language 1, reload")) << m_program.Timeline();
     EXPECT_TRUE(m_program.Logged("TControl: scene 1 ")) << "the static-data reload";
+    EXPECT_EQ(helpAfterReload, "Changez les reglages du jeu.") << "the texts are French after the reload";
     EXPECT_FALSE(m_program.Logged("failed")) << m_program.Timeline();
     if (std::getenv("VALKOR_TEST_TIMELINE") != nullptr) {
         std::fprintf(stderr, "%s", m_program.Timeline().c_str());
