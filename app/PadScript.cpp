@@ -1,6 +1,7 @@
 #include "app/PadScript.h"
 
 #include "Game/Task/Control.h"
+#include "platform/input/Dik.h"
 #include "platform/input/ScriptedSource.h"
 #include "platform/os/DebugLog.h"
 
@@ -32,6 +33,41 @@ constexpr ButtonName kButtons[] = {
     {"LB", platform::input::kXInputLeftShoulder},
     {"RB", platform::input::kXInputRightShoulder},
 };
+
+// "KEY_<letter or digit>" or one of a few named keys: the DirectInput code, 0 for none.
+std::uint8_t KeyOf(std::string_view name) {
+    using namespace platform::input;
+    constexpr std::string_view kPrefix = "KEY_";
+    if (name.substr(0, kPrefix.size()) != kPrefix) {
+        return 0;
+    }
+    name.remove_prefix(kPrefix.size());
+    // The letter keys in keyboard order, as DirectInput numbers them row by row.
+    constexpr std::string_view kRows[3] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    constexpr std::uint8_t kRowStart[3] = {kDikQ, kDikA, kDikZ};
+    if (name.size() == 1) {
+        for (std::size_t r = 0; r < 3; ++r) {
+            if (const std::size_t at = kRows[r].find(name[0]); at != std::string_view::npos) {
+                return static_cast<std::uint8_t>(kRowStart[r] + at);
+            }
+        }
+        if (name[0] >= '1' && name[0] <= '9') {
+            return static_cast<std::uint8_t>(kDik1 + (name[0] - '1'));
+        }
+        if (name[0] == '0') {
+            return kDik0;
+        }
+    }
+    constexpr std::pair<std::string_view, std::uint8_t> kNamed[] = {
+        {"ESC", kDikEscape}, {"ENTER", kDikReturn}, {"SPACE", kDikSpace}, {"TAB", kDikTab},
+        {"UP", kDikUp},      {"DOWN", kDikDown},    {"LEFT", kDikLeft},   {"RIGHT", kDikRight}};
+    for (const auto& [key, code] : kNamed) {
+        if (key == name) {
+            return code;
+        }
+    }
+    return 0;
+}
 
 bool ReadNumber(std::string_view text, std::int32_t& value) {
     const char* end = text.data() + text.size();
@@ -119,6 +155,8 @@ bool CPadScript::ParseLine(const std::string& line) {
         }
         if (name == "LT" || name == "RT") {
             (name == "LT" ? press.leftTrigger : press.rightTrigger) = 255;
+        } else if (const std::uint8_t key = KeyOf(name); key != 0) {
+            press.key = key;
         } else {
             const auto button = std::find_if(std::begin(kButtons), std::end(kButtons),
                                              [name](const ButtonName& b) { return b.name == name; });
@@ -172,6 +210,7 @@ platform::input::XInputState CPadScript::Step(std::int32_t scene) {
         ++m_frames;
     }
     platform::input::XInputState state;
+    m_keys.fill(0);
     if (scene < 0 || static_cast<std::size_t>(scene) >= kMaxScene) {
         return state;
     }
@@ -181,6 +220,9 @@ platform::input::XInputState CPadScript::Step(std::int32_t scene) {
             continue;
         }
         state.buttons |= line.buttons;
+        if (line.key != 0) {
+            m_keys[line.key] = 1;
+        }
         state.leftTrigger = std::max(state.leftTrigger, line.leftTrigger);
         state.rightTrigger = std::max(state.rightTrigger, line.rightTrigger);
         // XInput's y is up positive; the script's is the game's (down positive).
@@ -231,4 +273,7 @@ void StepPadScript() {
         return;
     }
     g_padScript.source->SetXInput(0, g_padScript.script->Step(GetCurrentScene()));
+    for (std::size_t key = 1; key < 256; ++key) {
+        g_padScript.source->SetKeyDown(static_cast<std::uint8_t>(key), g_padScript.script->IsKeyHeld(key));
+    }
 }

@@ -4,7 +4,7 @@
 //   <scene>[#<n>] <frame> LS|RS <x> <y>[*<frames>]
 // each holding pad 0's buttons (one frame, or that many) or a stick once the n-th run (default the
 // first) of that scene has run that many frames. Buttons: A B X Y START BACK UP DOWN LEFT RIGHT LB RB
-// LT RT. Stick values are -1..1 as the game reads them (y down positive: LS 0 -1 pushes up). Blank
+// LT RT, and keyboard keys KEY_<letter or digit> and KEY_ESC ENTER SPACE TAB UP DOWN LEFT RIGHT. Stick values are -1..1 as the game reads them (y down positive: LS 0 -1 pushes up). Blank
 // lines and lines starting with '#' are skipped. The script's pad replaces the SDL input source; unset,
 // nothing changes.
 
@@ -27,6 +27,8 @@ public:
     platform::input::XInputState Step(std::int32_t scene);
 
     std::size_t LineCount() const { return m_lineCount; }
+    // Whether the last Step holds keyboard key `dik` down.
+    bool IsKeyHeld(std::size_t dik) const { return dik < m_keys.size() && m_keys[dik] != 0; }
 
 private:
     enum class Stick : std::uint8_t { kNone, kLeft, kRight };
@@ -36,6 +38,7 @@ private:
         std::int32_t frame;
         std::int32_t frames; // how long it holds
         std::uint16_t buttons;
+        std::uint8_t key; // DirectInput code of a keyboard key, 0 for none
         std::uint8_t leftTrigger;
         std::uint8_t rightTrigger;
         Stick stick;
@@ -51,6 +54,7 @@ private:
     std::int32_t m_scene = -1;
     std::int32_t m_frames = 0;
     std::array<std::int32_t, kMaxScene> m_runs{};
+    std::array<std::uint8_t, 256> m_keys{};
 };
 
 // The program's start and end: installs the script's pad when VALKOR_PAD_SCRIPT names a readable

@@ -1,7 +1,9 @@
 // Any bytes as the body of a game save (zero-filled to 1 MiB as a short file loads): after the load every
-// field used as an index lies inside its range, and a second save and load of the result does not fail.
+// field used as an index lies inside its range, the option screen's values load and store inside their
+// rows, and a second save and load of the result does not fail.
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
+#include "Menu/Ui/OptionCtrlQvx.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 
 #include <algorithm>
@@ -37,6 +39,28 @@ void CheckDress(const CharaDressData& dress) {
     }
 }
 
+// The highest value of each of the 76 option values (the lowest is 0 for all).
+std::int32_t OptionValueMax(int k) {
+    constexpr std::int32_t kFirst[25] = {100, 100, 100, 34, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 9, 5, 1, 2, 1, 1, 1, 1, 1, 2};
+    if (k < 25) {
+        return kFirst[k];
+    }
+    return k < OptionValues::kPads ? 0xED : k < OptionValues::kMouse ? 24 : 23;
+}
+
+void CheckOptionValues() {
+    for (int pass = 0; pass < 2; ++pass) {
+        OptionValues values;
+        OptionCtrlQvx::LoadValues(values);
+        for (int k = 0; k < OptionValues::kCount; ++k) {
+            if (values.v[static_cast<std::size_t>(k)] < 0 || values.v[static_cast<std::size_t>(k)] > OptionValueMax(k)) {
+                std::abort();
+            }
+        }
+        OptionCtrlQvx::StoreValues(values);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -53,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (game.player >= static_cast<std::uint32_t>(kPlayableCount) || game.sysVoiceChara < 0) {
         std::abort();
     }
+    CheckOptionValues();
     CGameCom::AfterLoadGameData(CGameCom::MakeSaveImage());
     return 0;
 }

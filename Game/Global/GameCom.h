@@ -168,6 +168,9 @@ void ApplyContentSet();
 void ApplyGraphicsPreset(std::int32_t index, bool copy);
 // The preset equal to the current values, or -1.
 std::int32_t FindGraphicsPreset();
+// Preset 0..2's six values in the option rows' order (quality, extra draw, filtering, post effect,
+// vertical sync, frame rate); false outside.
+bool GetGraphicsPresetValues(std::int32_t index, std::int32_t out[6]);
 // The save image of the live game work (which stays unchanged); the buffer of GetSaveImageBuffer.
 GameWork* MakeSaveImage();
 // save: working runs into the reserve block (working bits cleared); load: back (reserve bits stay).
@@ -298,6 +301,8 @@ void ApplySoundVolume();
 void ResetInputOptions();
 void BuildKeyboardMap();
 void BuildPadMap();
+// Sync walk: the button texts' copy of the assignments takes what the maps built since the last walk.
+void SyncButtonAssignments();
 void ApplyMouseAssign();
 void MirrorOptionBit16();
 void ResetSoundOptions();
@@ -314,6 +319,10 @@ std::int32_t FindAssignedButton(std::uint32_t code, std::int32_t device);
 void SetMouseAssign(std::int32_t k, std::uint32_t button);
 std::uint32_t GetMouseAssign(std::int32_t k);
 std::int32_t FindMouseButtonOf(std::uint32_t logical);
+// The primary-table slot (0..23) that holds a keyboard key or a pad code, -1 for none (the key capture
+// asks these: a key only the secondary table holds is taken without a swap).
+std::int32_t FindKeyboardSlot(std::uint32_t key);
+std::int32_t FindPadSlot(std::uint32_t code);
 // Update worker, right after the input update (also while inactive): which device the player uses.
 void UpdateInputMode();
 // The key-configuration page's two lookups the input-mode switch asks (the pressed pad key's code and

@@ -55,10 +55,14 @@ constexpr std::array<std::int32_t, 5> kCachedCategories = {0, 1, 46, 5, 47};
 struct OptionState {
     // Update worker: the start-up default volumes of kCachedCategories.
     std::array<float, 5> defaults{1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-    // The assignments by input-layer entry, handed to the button texts (they read them on any thread
-    // while the assignments change only on the update worker between frames).
+    // The assignments by input-layer entry: the update side the maps write, and the copy the button
+    // texts read on the render worker, taken in the sync walk (before the first walk, at once).
     std::array<std::uint32_t, kBindingEntryCount> keysByEntry{};
     std::array<std::uint32_t, kBindingEntryCount> padByEntry{};
+    std::array<std::uint32_t, kBindingEntryCount> drawKeys{};
+    std::array<std::uint32_t, kBindingEntryCount> drawPad{};
+    bool synced = false;
+    bool pending = false;
 };
 OptionState g_options;
 
@@ -84,6 +88,16 @@ std::int32_t PressedPadKey() {
 
 std::int32_t PressedMouseButton() {
     return g_probes.pressedMouseButton != nullptr ? g_probes.pressedMouseButton() : -1;
+}
+
+void PublishAssignments() {
+    if (g_options.synced) {
+        g_options.pending = true; // the render worker may be reading the draw copy now
+    } else {
+        g_options.drawKeys = g_options.keysByEntry;
+        g_options.drawPad = g_options.padByEntry;
+    }
+    SetButtonAssignments(g_options.drawKeys.data(), g_options.drawPad.data());
 }
 
 } // namespace
@@ -126,7 +140,7 @@ void BuildKeyboardMap() {
         g_options.keysByEntry[entry] = game.keyAssign[0][b];
     }
     SetKeyBindings(table);
-    SetButtonAssignments(g_options.keysByEntry.data(), g_options.padByEntry.data());
+    PublishAssignments();
 }
 
 void BuildPadMap() {
@@ -140,7 +154,16 @@ void BuildPadMap() {
         }
         g_options.padByEntry[static_cast<std::size_t>(entry)] = game.padAssign[0][b];
     }
-    SetButtonAssignments(g_options.keysByEntry.data(), g_options.padByEntry.data());
+    PublishAssignments();
+}
+
+void SyncButtonAssignments() {
+    g_options.synced = true;
+    if (g_options.pending) {
+        g_options.drawKeys = g_options.keysByEntry;
+        g_options.drawPad = g_options.padByEntry;
+        g_options.pending = false;
+    }
 }
 
 void ApplyMouseAssign() {
@@ -240,6 +263,30 @@ std::int32_t FindMouseButtonOf(std::uint32_t logical) {
     for (std::int32_t k = 0; k < 3; ++k) {
         if (GetGameWork().mouseAssign[0][k] == logical) {
             return k;
+        }
+    }
+    return -1;
+}
+
+std::int32_t FindKeyboardSlot(std::uint32_t key) {
+    if (key == 0) {
+        return -1;
+    }
+    for (std::int32_t b = 0; b < kLogicalButtons; ++b) {
+        if (GetGameWork().keyAssign[0][b] == key) {
+            return b;
+        }
+    }
+    return -1;
+}
+
+std::int32_t FindPadSlot(std::uint32_t code) {
+    if (code >= 24) {
+        return -1;
+    }
+    for (std::int32_t b = 0; b < kLogicalButtons; ++b) {
+        if (GetGameWork().padAssign[0][b] == code) {
+            return b;
         }
     }
     return -1;

@@ -523,6 +523,18 @@ std::int32_t FindGraphicsPreset() {
     return -1;
 }
 
+bool GetGraphicsPresetValues(std::int32_t index, std::int32_t out[6]) {
+    if (index < 0 || index > 2) {
+        return false;
+    }
+    const GraphicsPreset& preset = kGraphicsPresets[index];
+    const std::uint32_t values[6] = {preset.a, preset.b, preset.anisotropic, preset.c, preset.d, preset.frameRate};
+    for (int k = 0; k < 6; ++k) {
+        out[k] = static_cast<std::int32_t>(values[k]);
+    }
+    return true;
+}
+
 GameWork* MakeSaveImage() {
     GameWork& image = G().saveImage;
     image = G().game;

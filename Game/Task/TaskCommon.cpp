@@ -61,6 +61,7 @@ std::uint32_t CTaskCommon::Update() {
 }
 
 void CTaskCommon::Sync() {
+    CGameCom::SyncButtonAssignments();
     if (ICommonUi* ui = GetCommonUi()) {
         ui->Sync();
     }

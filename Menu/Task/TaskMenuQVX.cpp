@@ -110,6 +110,7 @@ CTaskMenuQVX::CTaskMenuQVX() {
     m_scenes[MENU_SCENE_MISSION] = &m_mission;
     m_scenes[MENU_SCENE_SCHOOLSELECT] = &m_schoolSelect;
     m_scenes[MENU_SCENE_ROOMSAVE] = &m_roomSave;
+    m_scenes[MENU_SCENE_OPTION] = &m_option;
     m_beach.SetHub(&m_cameraCtrl, &m_scenes);
     SetRoomModels(&m_beach.GetRoomModels());
 }
@@ -142,6 +143,7 @@ void CTaskMenuQVX::SetupScenes() {
     m_schoolSelect.SetBeachScene(m_scenes[MENU_SCENE_BEACH]);
     m_mission.SetBeachScene(m_scenes[MENU_SCENE_BEACH]);
     m_roomSave.SetBeachScene(m_scenes[MENU_SCENE_BEACH]);
+    m_option.SetBeachScene(m_scenes[MENU_SCENE_BEACH]);
     m_current = m_scenes[MENU_SCENE_BEACH];
     m_sceneIndex = MENU_SCENE_BEACH;
     m_timer = 0.0f;

@@ -15,6 +15,7 @@
 #include "Menu/Scene/MenuBase.h"
 #include "Menu/Scene/MenuBeachQVX.h"
 #include "Menu/Scene/MenuMissionQVX.h"
+#include "Menu/Scene/MenuOption.h"
 #include "Menu/Scene/MenuRoomSave.h"
 #include "Menu/Scene/MenuSchoolSelect.h"
 #include "Menu/Ui/RoomMenuUi.h"
@@ -131,6 +132,7 @@ private:
     CMenuMissionQVX m_mission;
     CMenuSchoolSelect m_schoolSelect;
     CMenuRoomSave m_roomSave;
+    CMenuOption m_option;
     CRoomMenuBgUiQVX m_roomBg;
     CRoomSchoolSealQVX m_schoolSeal;
     std::array<CMenuBase*, MENU_SCENE_COUNT> m_scenes{};

@@ -122,6 +122,23 @@ TEST(PadScriptStep, sticksAndTriggersHoldTheirValues) {
     }
 }
 
+TEST(PadScriptStep, keyboardKeysHoldTheirDirectInputCodes) {
+    auto script = CPadScript::Parse("4 1 KEY_J*2+A\n4 2 KEY_ENTER\n4 1 KEY_0\n", nullptr);
+    ASSERT_TRUE(script.has_value());
+    (void)script->Step(4);
+    EXPECT_FALSE(script->IsKeyHeld(0x24));
+    EXPECT_EQ(script->Step(4).buttons, input::kXInputA);
+    EXPECT_TRUE(script->IsKeyHeld(0x24)) << "J";
+    EXPECT_TRUE(script->IsKeyHeld(0x0B)) << "0";
+    (void)script->Step(4);
+    EXPECT_TRUE(script->IsKeyHeld(0x24));
+    EXPECT_TRUE(script->IsKeyHeld(0x1C)) << "Enter";
+    EXPECT_FALSE(script->IsKeyHeld(0x0B));
+    (void)script->Step(4);
+    EXPECT_FALSE(script->IsKeyHeld(0x24));
+    EXPECT_FALSE(CPadScript::Parse("4 1 KEY_F13\n", nullptr).has_value()) << "an unknown key refuses the script";
+}
+
 TEST(PadScriptStep, aSceneOutsideTheScriptsRangePressesNothing) {
     EXPECT_TRUE(Presses("4 0 A\n", {-1, 99, -1}).empty());
 }

@@ -1,6 +1,7 @@
 #include "tools/sampledata/SampleCommonUi.h"
 
 #include "tools/sampledata/SampleHubMenu.h"
+#include "tools/sampledata/SampleOptionUi.h"
 #include "tools/sampledata/SampleSchoolUi.h"
 #include "tools/sampledata/SampleTitleUi.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
@@ -142,6 +143,7 @@ SampleUiFiles MakeUiFiles() {
     AddTitleInformationModels(ui.pack9255);
     AddSchoolSelectModels(ui.pack9255);
     AddHubMenuModels(ui.pack9255);
+    AddOptionModels(ui.pack9258);
     return ui;
 }
 

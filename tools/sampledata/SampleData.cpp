@@ -1,6 +1,7 @@
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleCharacter.h"
 #include "tools/sampledata/SampleCommonUi.h"
+#include "tools/sampledata/SampleOptionUi.h"
 #include "tools/sampledata/SampleCutin.h"
 #include "tools/sampledata/SampleEnemies.h"
 #include "tools/sampledata/SampleGameTables.h"
@@ -180,6 +181,7 @@ Bytes LanguageTexts(std::size_t language) {
     AddSampleStoryTexts(file);
     AddSampleMissionSelectTexts(file);
     AddSampleIntroTexts(file);
+    AddSampleOptionTexts(file, language);
     return file.Build();
 }
 
@@ -400,6 +402,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleMissionSelect(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleOptionUi(gameData, names)) {
         return false;
     }
     if (!WriteSampleResult(gameData, names)) {

@@ -4,6 +4,7 @@
 #include "tools/datakit/PointerHitAreaWriter.h"
 #include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleMissionSelect.h"
+#include "tools/sampledata/SampleOptionUi.h"
 #include "tools/sampledata/SampleSchoolUi.h"
 #include "tools/sampledata/SampleTitleUi.h"
 
@@ -27,6 +28,7 @@ std::vector<std::uint8_t> SampleHitAreaBlock() {
     screens[kSchoolSelectPointerScreen] = SchoolSelectHitAreas();
     AddHubMenuAreas(screens);
     screens[10] = MissionSelectHitAreas();
+    screens[kOptionPointerScreen] = OptionHitAreas();
     return datakit::RawBlock(datakit::PointerHitAreaSection(screens));
 }
 

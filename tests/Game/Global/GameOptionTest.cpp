@@ -166,4 +166,44 @@ TEST(KeyAssignments, savedPadValuesOutsideThePadsInputsBindNothing) {
     CGameCom::ResetInputOptions();
 }
 
+TEST(KeyAssignments, slotLookupsSearchThePrimaryTableOnly) {
+    CGameCom::ResetInputOptions();
+    EXPECT_EQ(CGameCom::FindKeyboardSlot(platform::input::kDikW), 0);
+    EXPECT_EQ(CGameCom::FindKeyboardSlot(platform::input::kDikK), 15);
+    EXPECT_EQ(CGameCom::FindKeyboardSlot(0), -1) << "no key is no slot";
+    CGameCom::SetKeyAssign(2, platform::input::kDikG, 0, 1);
+    EXPECT_EQ(CGameCom::FindKeyboardSlot(platform::input::kDikG), -1) << "only the secondary table holds it";
+    EXPECT_EQ(CGameCom::FindAssignedButton(platform::input::kDikG, 0), 2);
+    EXPECT_EQ(CGameCom::FindPadSlot(12), 15);
+    EXPECT_EQ(CGameCom::FindPadSlot(24), -1) << "the empty code";
+    EXPECT_EQ(CGameCom::FindPadSlot(99), -1);
+    CGameCom::ResetInputOptions();
+}
+
+// The button texts read the assignments on the render worker: a remap reaches them in the sync walk,
+// not while the update rebuilds the maps.
+TEST(KeyAssignments, theButtonTextsSeeARemapOnlyAfterTheSyncWalk) {
+    Vyxlib::SetInputDeviceMode(Vyxlib::kInputKeyboardMouse);
+    CGameCom::ResetInputOptions();
+    CGameCom::SyncButtonAssignments();
+    int action = -1;
+    for (int a = 0; a < Vyxlib::kButtonActionCount && action < 0; ++a) {
+        if (Vyxlib::GetButtonIconText(a) != nullptr) {
+            action = a;
+        }
+    }
+    ASSERT_GE(action, 0) << "a default key with a glyph";
+    const char* before = Vyxlib::GetButtonIconText(action);
+    for (int b = 0; b < kLogicalButtons; ++b) {
+        GetGameWork().keyAssign[0][b] = 0;
+    }
+    CGameCom::BuildKeyboardMap();
+    EXPECT_EQ(Vyxlib::GetButtonIconText(action), before) << "the draw copy waits for the walk";
+    CGameCom::SyncButtonAssignments();
+    EXPECT_EQ(Vyxlib::GetButtonIconText(action), nullptr);
+    CGameCom::ResetInputOptions();
+    CGameCom::SyncButtonAssignments();
+    Vyxlib::SetInputDeviceMode(Vyxlib::kInputXInputPad);
+}
+
 } // namespace

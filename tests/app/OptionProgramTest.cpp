@@ -1,0 +1,123 @@
+// The option screen on the program with the sample data, headless, through the real frame loop: from
+// the hub's Options the music goes from 100 to 50, the language to French and the decide key from K to
+// J, kept; the scene saves both works and the hub comes back through the reload in French. Started again
+// on the same data folder, the program boots in French and continuing the slot brings the music at half
+// its default and J as the decide key.
+#include "Game/Global/GameWork.h"
+#include "Game/Global/IniFile.h"
+#include "Source_Dx11/Graphic/Font/FontParam.h"
+#include "Source_Dx11/Io/InputKeyboard.h"
+#include "Source_Dx11/Io/PadWork.h"
+#include "Source_Dx11/Io/SystemText.h"
+#include "tests/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kDikJ = 0x24;
+constexpr std::uint32_t kDikK = 0x25;
+
+// New game into the first slot, school 2, its start demo, as the hub's program test plays it.
+constexpr const char* kNewGameToSchool2 = "10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n";
+
+// In the hub (scene 13, from its first frame): after its opening move, up twice to Options (each move
+// waits for its stream), decide; then on the screen, one input every few frames.
+std::string OptionScript() {
+    std::string script = kNewGameToSchool2;
+    script += "13 200 UP\n13 270 UP\n13 360 A\n";
+    int frame = 440;
+    const auto at = [&](int gap, const char* input) {
+        frame += gap;
+        script += "13 " + std::to_string(frame) + " " + input + "\n";
+    };
+    for (int k = 0; k < 50; ++k) {
+        at(2, "LEFT"); // music 100 -> 50
+    }
+    for (int k = 0; k < 3; ++k) {
+        at(4, "RB"); // to graphics
+    }
+    at(4, "DOWN");
+    at(4, "DOWN");
+    at(4, "RIGHT"); // French
+    at(4, "RB");    // keys
+    for (int k = 0; k < 6; ++k) {
+        at(4, "UP"); // over the last row to the decide row, 15
+    }
+    at(4, "X");
+    at(30, "KEY_J"); // after the capture's wait and the prompt's opening
+    at(20, "A");
+    at(30, "A"); // yes: keep
+    return script;
+}
+
+class OptionProgram : public testing::Test {
+protected:
+    valkor::test::ProgramRun m_program;
+};
+
+TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
+    ASSERT_TRUE(m_program.Ok());
+    float musicAfterKeep = -1.0f;
+    std::string helpAfterReload;
+    m_program.Run(
+        OptionScript(),
+        [&](int) {
+            if (musicAfterKeep < 0.0f && m_program.Logged("CMenuOption: saved")) {
+                musicAfterKeep = GetGameWork().volume[0];
+            }
+            const std::size_t reload = m_program.Find("CMenuOption: language 1, reload");
+            if (reload == std::string::npos || m_program.Find("TControl: scene 13 ", reload) == std::string::npos) {
+                return false;
+            }
+            const char* help = Vyxlib::GetSystemText(0, 1088);
+            helpAfterReload = help != nullptr ? help : "";
+            return true;
+        },
+        false);
+    ASSERT_TRUE(m_program.Logged("CMenuOption: the option screen opened")) << m_program.Timeline();
+    ASSERT_TRUE(m_program.Logged("CMenuOption: saved")) << m_program.Timeline();
+    EXPECT_FLOAT_EQ(musicAfterKeep, 0.5f);
+    EXPECT_TRUE(m_program.Logged("CMenuOption: language 1, reload")) << m_program.Timeline();
+    EXPECT_TRUE(m_program.Logged("TControl: scene 1 ")) << "the static-data reload";
+    EXPECT_EQ(helpAfterReload, "Changez les reglages du jeu.") << "the texts are French after the reload";
+    EXPECT_FALSE(m_program.Logged("failed")) << m_program.Timeline();
+    if (std::getenv("VALKOR_TEST_TIMELINE") != nullptr) {
+        std::fprintf(stderr, "%s", m_program.Timeline().c_str());
+    }
+
+    // The same data folder again: the settings file brings French, the slot the music and the keys.
+    int language = -1;
+    m_program.Run(
+        "10 420 A\n10 470 A\n",
+        [&](int step) {
+            if (step == 1) {
+                language = IniFile::GetLanguage();
+            }
+            return m_program.Logged("TControl: scene 13 ");
+        },
+        false);
+    if (std::getenv("VALKOR_TEST_TIMELINE") != nullptr) {
+        std::fprintf(stderr, "%s", m_program.Timeline().c_str());
+    }
+    EXPECT_EQ(language, 1) << "boots in French";
+    EXPECT_EQ(Vyxlib::GetFontLanguage(), 1);
+    EXPECT_FLOAT_EQ(GetGameWork().volume[0], 0.5f);
+    EXPECT_EQ(GetGameWork().keyAssign[0][15], kDikJ) << "the decide slot";
+    EXPECT_TRUE(m_program.Logged("TControl: scene 13 ")) << m_program.Timeline();
+    // In a mission the saved keys drive the input: J is the decide key there, K is not.
+    const Vyxlib::KeyBindingTable table = Vyxlib::GetKeyBindings();
+    bool jDecides = false, kDecides = false;
+    for (const std::uint32_t key : table[Vyxlib::kBindCross]) {
+        jDecides = jDecides || key == kDikJ;
+        kDecides = kDecides || key == kDikK;
+    }
+    EXPECT_TRUE(jDecides);
+    EXPECT_FALSE(kDecides);
+}
+
+} // namespace
