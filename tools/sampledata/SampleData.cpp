@@ -2,6 +2,7 @@
 #include "tools/sampledata/SampleCharacter.h"
 #include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleCutin.h"
+#include "tools/sampledata/SampleEffectFiles.h"
 #include "tools/sampledata/SampleEnemies.h"
 #include "tools/sampledata/SampleGameTables.h"
 #include "tools/sampledata/SamplePlayer.h"
@@ -408,6 +409,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleCutin(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleEffectFiles(gameData, names)) {
         return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";
