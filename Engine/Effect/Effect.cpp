@@ -116,6 +116,7 @@ bool CEffect::Start(const EffectRequest& request, const fxTextureSwap* swaps, st
     m_layerMask = request.layerMask;
     m_updateRequest = 0;
     m_startPending = 1;
+    m_placed = 0;
     m_hasJointRotation = 0;
     m_firstFrame = 1;
     m_axisOn = 0;
@@ -252,6 +253,12 @@ void CEffect::Update(float frameStep) {
 }
 
 void CEffect::Sync(const Fx::fxStepContext& context) {
+    if (m_startPending != 0 && m_placed == 0) {
+        // Created after this frame's update (in the sync walk or between frames): place it now rather
+        // than start its node at the origin.
+        CalcMatrix();
+        m_matrixReady = 1;
+    }
     if (m_matrixReady != 0) {
         m_drawMatrix = m_world;
         m_matrixReady = 0;
@@ -514,6 +521,7 @@ void CEffect::CalcMatrix() {
     m_scaleMatrix.m[3][2] = w.m[3][2];
     m_scaleMatrix.m[3][3] = 1.0f;
     m_world = w;
+    m_placed = 1;
 }
 
 void CEffect::SetAxisRotation(const Vector4& axis0, const Vector4& axis1, const Vector4& axis2,

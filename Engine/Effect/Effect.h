@@ -119,6 +119,7 @@ private:
     std::uint8_t m_nodeEffect = 0;
     std::uint8_t m_updateRequest = 0;
     std::uint8_t m_startPending = 0;
+    std::uint8_t m_placed = 0; // CalcMatrix ran since Start
     std::uint8_t m_stopRequest = 0;
     std::uint8_t m_matrixReady = 0;
     std::uint32_t m_screenFlag = 0;

@@ -55,8 +55,9 @@ void CEffectCtrl::InitDrawState() {
     camera.Init();
     // Both sets alike: the draw side reads the one the flip hands it.
     for (int set = 0; set < 2; ++set) {
+        camera.SetViewMode(Vyxlib::kViewModeLookAt);
         camera.SetNearFar(0.1f, 3000.0f);
-        camera.SetProjMode(1);
+        camera.SetProjMode(Vyxlib::kProjModeOrtho);
         camera.SetRect4(0.0f, 1920.0f, 1080.0f, 0.0f);
         camera.SetEye({0.0f, 0.0f, 1500.0f, 1.0f});
         camera.SetTarget({0.0f, 0.0f, 0.0f, 1.0f});
@@ -242,7 +243,7 @@ void CEffectCtrl::DrawScreenPass() {
     if (m_screenCount <= 0 || m_drawShow == 0) {
         return;
     }
-    m_sceneCaptured = 0;
+    // The image of this frame's passes when they captured it; at most two copies a frame.
     BeginDraw();
     SetLibraryCamera(&m_draw->screenCamera);
     if (m_drawnThisFrame == 0) {

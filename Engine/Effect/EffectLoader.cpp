@@ -18,6 +18,21 @@ constexpr std::int32_t kModelKind = 1;
 
 } // namespace
 
+const EffectLoaderFiles& GetResourceEffectFiles() {
+    static const EffectLoaderFiles files = [] {
+        EffectLoaderFiles f;
+        f.requestLoad = [](void*, FileId id, std::int32_t category) { CLoadManager::RequestLoad(id, category); };
+        f.isLoadEnd = [](void*) { return CLoadManager::IsLoadEnd(); };
+        f.getData = [](void*, FileId id, std::uint64_t* size) -> void* {
+            CResManager::RegisterData(id);
+            return CResManager::IsBuilt(id) ? CResManager::GetData(id, size) : nullptr;
+        };
+        f.freeData = [](void*, FileId id) { CResManager::FreeData(id); };
+        return f;
+    }();
+    return files;
+}
+
 bool ReadEffectFile(void* block, std::uint64_t size, std::int32_t fileId, EffectFileView* out) {
     *out = EffectFileView{};
     if (block == nullptr || !Vyxlib::IsBinBlockValid(block, size)) {
@@ -93,7 +108,7 @@ void CEffectLoader::RequestLoad(FileId id) {
         }
     }
     if (m_state != State::kIdle) {
-        CLoadManager::RequestLoad(id, kCategory);
+        m_files.requestLoad(m_files.context, id, kCategory);
     }
 }
 
@@ -110,12 +125,12 @@ bool CEffectLoader::IsLoaded() {
     switch (m_state) {
     case State::kIdle:
         for (std::int32_t i = 0; i < m_requestedCount; ++i) {
-            CLoadManager::RequestLoad(m_requested[static_cast<std::size_t>(i)], kCategory);
+            m_files.requestLoad(m_files.context, m_requested[static_cast<std::size_t>(i)], kCategory);
         }
         m_state = State::kLoading;
         return false;
     case State::kLoading:
-        if (CLoadManager::IsLoadEnd()) {
+        if (m_files.isLoadEnd(m_files.context)) {
             m_state = State::kCreating;
         } else if (CLoadManager::IsDeployEnable() == 0 && CResManager::IsCacheFull()) {
             m_state = State::kCancelling;
@@ -142,10 +157,9 @@ void CEffectLoader::CreateAfterLoad() {
         if (IsCreated(id)) {
             continue;
         }
-        CResManager::RegisterData(id);
         std::uint64_t size = 0;
-        void* data = CResManager::GetData(id, &size);
-        if (!CResManager::IsBuilt(id) || data == nullptr) {
+        void* data = m_files.getData(m_files.context, id, &size);
+        if (data == nullptr) {
             // A cancelled or refused load: the scene runs without this file's effects.
             DebugPrint("CEffectLoader: file %d was not built, its effects are not registered\n", id);
             continue;
@@ -194,7 +208,7 @@ void CEffectLoader::Free() {
     for (std::int32_t i = 0; i < m_createdCount; ++i) {
         const FileId id = m_created[static_cast<std::size_t>(i)];
         DropDataSet(id);
-        CResManager::FreeData(id);
+        m_files.freeData(m_files.context, id);
         m_created[static_cast<std::size_t>(i)] = -1;
     }
     m_createdCount = 0;
@@ -206,7 +220,7 @@ void CEffectLoader::FreeFile(FileId id) {
             continue;
         }
         DropDataSet(id);
-        CResManager::FreeData(id);
+        m_files.freeData(m_files.context, id);
         for (std::int32_t k = i + 1; k < m_createdCount; ++k) {
             m_created[static_cast<std::size_t>(k - 1)] = m_created[static_cast<std::size_t>(k)];
         }

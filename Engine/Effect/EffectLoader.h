@@ -23,6 +23,18 @@ struct EffectFileView {
 // that are missing or out of range are left empty (each logged).
 bool ReadEffectFile(void* block, std::uint64_t size, std::int32_t fileId, EffectFileView* out);
 
+// Where the loader's files come from: the load manager and the resource records unless a scene
+// hands its own file services.
+struct EffectLoaderFiles {
+    void* context = nullptr;
+    void (*requestLoad)(void* context, FileId id, std::int32_t category) = nullptr;
+    bool (*isLoadEnd)(void* context) = nullptr;
+    // The built file's bytes after the resource layer finished it; null when it was not built.
+    void* (*getData)(void* context, FileId id, std::uint64_t* size) = nullptr;
+    void (*freeData)(void* context, FileId id) = nullptr;
+};
+const EffectLoaderFiles& GetResourceEffectFiles();
+
 class CEffectLoader {
 public:
     static constexpr std::int32_t kLoadNum = 32; // EFFECT_LOAD_NUM
@@ -36,6 +48,7 @@ public:
     void Reset();
     void SetController(CEffectCtrl* ctrl) { m_ctrl = ctrl; }
     void SetSwapFile(FileId id) { m_swapFile = id; }
+    void SetFiles(const EffectLoaderFiles& files) { m_files = files; }
     // The 33rd file is refused (logged).
     void RequestLoad(FileId id);
     void RequestLoad(const FileId* ids, std::int32_t count);
@@ -54,6 +67,7 @@ private:
     void CreateAfterLoad();
     void DropDataSet(FileId id);
 
+    EffectLoaderFiles m_files = GetResourceEffectFiles();
     std::array<FileId, kLoadNum> m_requested{};
     std::int32_t m_requestedCount = 0;
     State m_state = State::kIdle;

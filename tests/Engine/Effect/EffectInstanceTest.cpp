@@ -3,6 +3,7 @@
 #include "Engine/Effect/Effect.h"
 #include "Engine/Effect/EffectCtrl.h"
 #include "Engine/Effect/FxApp.h"
+#include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "fx/ShaderDx11.h"
@@ -80,6 +81,26 @@ TEST_F(EffectInstanceTest, aScreenEffectCountsYFromTheTopAndScalesBy100) {
     EXPECT_FLOAT_EQ(m.m[0][0], 100.0f);
     EXPECT_FLOAT_EQ(m.m[1][1], 100.0f);
     EXPECT_FLOAT_EQ(m.m[2][2], 100.0f);
+    // Through the controller's screen camera it lands 100 pixels from the left and from the top.
+    Matrix44 viewProjection;
+    m_rig.ctrl.GetScreenCamera().GetViewProjMatrix(&viewProjection, true);
+    Vector4 clip{};
+    TransformCoordW(&clip, viewProjection, Vector4{m.m[3][0], m.m[3][1], m.m[3][2], 1.0f});
+    EXPECT_NEAR((clip.x + 1.0f) * 0.5f * 1920.0f, 100.0f, 0.01f);
+    EXPECT_NEAR((1.0f - clip.y) * 0.5f * 1080.0f, 100.0f, 0.01f);
+    EXPECT_GT(clip.z, 0.0f);
+    EXPECT_LT(clip.z, 1.0f);
+}
+
+TEST_F(EffectInstanceTest, anEffectCreatedAfterTheUpdateStartsWhereItWasAskedFor) {
+    EffectRequest r = Request("fx_a");
+    r.position[0] = 7.0f;
+    const EffectHandle h = m_rig.ctrl.CreateEffect(r);
+    m_rig.ctrl.Sync(); // no update since the creation
+    EXPECT_FLOAT_EQ(Live(h).GetDrawMatrix().m[3][0], 7.0f);
+    const Fx::fxNodePlacement& p = Live(h).GetNode().placements.front();
+    ASSERT_NE(p.emitter, nullptr);
+    EXPECT_NEAR(p.emitter->Particle(0).position.x, 7.0f, 0.5f) << "its first particle spawns there";
 }
 
 TEST_F(EffectInstanceTest, aLockedAxisKeepsItsFirstFrameValueWhileTheOthersFollow) {

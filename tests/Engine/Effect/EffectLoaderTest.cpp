@@ -9,6 +9,7 @@
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/EffectFileWriter.h"
+#include "tests/support/LogText.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,7 @@ namespace {
 
 using fxgametest::Named;
 
-class LogText {
-public:
-    LogText()
-        : m_sink([this](std::string_view line) {
-              std::lock_guard guard(m_lock);
-              m_text += line;
-          }) {}
-    bool Has(const std::string& text) {
-        std::lock_guard guard(m_lock);
-        return m_text.find(text) != std::string::npos;
-    }
-
-private:
-    std::mutex m_lock;
-    std::string m_text;
-    platform::os::ScopedDebugSink m_sink;
-};
+using valkor::test::LogText;
 
 datakit::EffectFileDesc SampleDesc(std::vector<const char*> names, bool swaps) {
     datakit::EffectFileDesc desc;
