@@ -94,6 +94,34 @@ TEST_F(EffectCtrlTest, with191LiveAFrameOfThreeDifferentEffectsCreatesOnlyTheFir
     EXPECT_EQ(m_rig.ctrl.CreateEffect(loop), -1) << "the pool is full";
 }
 
+TEST_F(EffectCtrlTest, aRequestQueuedWhileTheUpdateRunsIsKeptForTheNextFrame) {
+    // The matrix jobs run after the drain: a request made meanwhile (as a cast job's would be) must
+    // neither be lost with the drained queue nor created twice.
+    EffectJobRunner runner;
+    runner.context = &m_rig.ctrl;
+    runner.run = [](void* context, void (*job)(void*, std::int32_t), void* argument, std::int32_t count) {
+        auto* ctrl = static_cast<CEffectCtrl*>(context);
+        EffectRequest late = Request("fx_b");
+        late.loop = 1;
+        ASSERT_TRUE(ctrl->RequestEffect(late));
+        for (std::int32_t i = 0; i < count; ++i) {
+            job(argument, i);
+        }
+    };
+    EffectRequest first = Request("fx_a");
+    first.loop = 1;
+    ASSERT_TRUE(m_rig.ctrl.RequestEffect(first));
+    m_rig.ctrl.SetJobRunner(runner);
+    m_rig.ctrl.Update(1.0f);
+    m_rig.ctrl.SetJobRunner(EffectJobRunner{});
+    EXPECT_EQ(m_rig.ctrl.GetLiveCount(), 1);
+    EXPECT_EQ(m_rig.ctrl.GetQueueCount(), 1) << "the late request waits";
+    m_rig.ctrl.Update(1.0f);
+    EXPECT_EQ(m_rig.ctrl.GetLiveCount(), 2);
+    EXPECT_TRUE(m_rig.ctrl.IsOwnerEffect(nullptr, "fx_b"));
+    EXPECT_EQ(m_rig.ctrl.GetQueueCount(), 0);
+}
+
 TEST_F(EffectCtrlTest, the33rdRequestOfAFrameIsRefused) {
     for (int i = 0; i < CEffectCtrl::kQueueLength; ++i) {
         ASSERT_TRUE(m_rig.ctrl.RequestEffect(Request("fx_a")));
