@@ -2,11 +2,13 @@
 
 #include "Adv/TaskAdventure.h"
 #include "Game/Global/GameCom.h"
+#include "Game/Obj/Cast/CastEffectHooks.h"
 #include "Game/Obj/Chara/CharaCameraServices.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/SceneServices.h"
+#include "GameRender/EffectPassHooks.h"
 #include "Menu/Ui/OptionKeyconItem.h"
 #include "Movie/Movie.h"
 #include "Ui/CommonUiCtrl.h"
@@ -67,4 +69,6 @@ void ComposeProgram() {
     RegisterStoryMode();
     CGameCom::SetInputModeProbes({FindPressedPadKey, GetPressedMouseButton});
     BindCharaCameraServices();
+    RegisterCastEffectHooks();
+    RegisterAppEffectPassHooks();
 }

@@ -201,13 +201,13 @@ void StartZoomAfterimage(float frames, float alpha, float maxZoom, std::int32_t 
     zoom.flags = (zoom.flags & ~ZoomAfterimage::kCaptured) | ZoomAfterimage::kActive;
 }
 
-void StepZoomAfterimage(ZoomAfterimage& zoom) {
-    // Steps per update, not by the frame factor (as the afterimage always has).
+void StepZoomAfterimage(ZoomAfterimage& zoom, float frameFactor) {
+    // By the frame factor like the other fades: at half speed the afterimage lasts twice the updates.
     if ((zoom.flags & ZoomAfterimage::kActive) == 0) {
         return;
     }
-    zoom.alpha = std::max(zoom.alpha - zoom.alphaStep, 0.0f);
-    zoom.zoom = std::min(zoom.zoom + zoom.zoomStep, zoom.maxZoom);
+    zoom.alpha = std::max(zoom.alpha - zoom.alphaStep * frameFactor, 0.0f);
+    zoom.zoom = std::min(zoom.zoom + zoom.zoomStep * frameFactor, zoom.maxZoom);
     if (zoom.zoom >= zoom.maxZoom && zoom.alpha <= 0.0f) {
         zoom.flags &= ~ZoomAfterimage::kActive;
     }

@@ -78,8 +78,8 @@ void Update(float frameFactor);
 void StepChannels(FadeChannels& fade, float frameFactor);
 
 void StartZoomAfterimage(float frames, float alpha, float maxZoom, std::int32_t copies);
-// Update worker, in the common task's update.
-void StepZoomAfterimage(ZoomAfterimage& zoom);
+// Update worker, in the common task's update: one step of `frameFactor` frames, as every fade steps.
+void StepZoomAfterimage(ZoomAfterimage& zoom, float frameFactor = 1.0f);
 
 // The pending form (active at the next sync step with alpha 1), only with frames above 1.
 void StartStillImage(float frames);

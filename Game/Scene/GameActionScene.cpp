@@ -1,4 +1,5 @@
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Obj/ActCast/CastWorkers.h"
 
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
@@ -16,6 +17,7 @@
 #include "Game/Sound/DefSound.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/System/GameClock.h"
@@ -136,6 +138,9 @@ void CGameActionScene::Init() {
     w.cameraCtrl.Init();
     w.itemCtrl.Init();
     w.effectCtrl.Init();
+    w.effectLoader.Reset();
+    w.effectLoader.SetController(&w.effectCtrl);
+    w.effectLoader.SetFiles(StageEffectFiles());
     // 3: the attack-hit pool, published.
     w.atkHitCtrl.Init(&w.castThreadCtrl);
     // 4: hit stop, published.
@@ -143,6 +148,13 @@ void CGameActionScene::Init() {
     // 5: the cast registry; the cameras search its lists.
     w.castThreadCtrl.Init();
     w.cameraCtrl.SetCastRegistry(&w.castThreadCtrl);
+    // The effects' matrices update as one round on the registry's workers.
+    EffectJobRunner effectJobs;
+    effectJobs.context = &w.castThreadCtrl.Workers();
+    effectJobs.run = [](void* workers, void (*job)(void*, std::int32_t), void* argument, std::int32_t count) {
+        static_cast<CCastWorkers*>(workers)->Run(job, argument, count);
+    };
+    w.effectCtrl.SetJobRunner(effectJobs);
     w.gimmickCtrl.SetStageFiles(m_files);
     w.gimmickCtrl.Reset();
     w.gimmickCtrl.Objects().SetBattleStage(true);
@@ -219,6 +231,8 @@ void CGameActionScene::Exit() {
     // 4-6.
     w.bulletCtrl.Exit();
     w.hitStopCtrl.Exit();
+    w.effectLoader.Free();
+    w.effectCtrl.SetJobRunner(EffectJobRunner{});
     w.effectCtrl.Exit();
     w.gimmickCtrl.Exit();
     w.castThreadCtrl.Exit();
@@ -305,6 +319,7 @@ void CGameActionScene::UpdateObjects() {
     UpdatePhysicsForce(dt);
     UpdatePhysicsAttach(dt);
     w.cameraCtrl.Update(dt);
+    w.effectCtrl.Update(dt);
 }
 
 void CGameActionScene::UpdateCharacters(Vyxlib::CCamera* camera) {
@@ -331,9 +346,13 @@ void CGameActionScene::Sync() {
     w.enemyCtrl.PostUpdate(camera);
     w.castThreadCtrl.MainSync();
     w.castThreadCtrl.ResetRegist();
-    // 5: the cut-in's draw side.
+    // 5: the cut-in's draw side; the effects step and hand over, sorted with this update's camera.
     w.cutinField.Draw();
     CutinField::SyncCutinCast();
+    if (!IsPauseOpen()) {
+        w.effectCtrl.Sync();
+        w.effectCtrl.SortDraw(camera, true);
+    }
     // 6: the camera switch and its flip.
     w.cameraCtrl.ApplyRequest();
     w.cameraCtrl.Flip();
@@ -376,6 +395,7 @@ void CGameActionScene::Draw() {
         passes.DrawPrePass();
         // 5.
         passes.DrawPass0();
+        m_Work.effectCtrl.DrawMosaic(m_Draw.camera);
         passes.DrawPass1();
         passes.DrawPass2();
         CutinField::DrawCutinCast(m_Draw.camera);
@@ -388,6 +408,21 @@ void CGameActionScene::Draw() {
             SetPostEffectNearFar(*m_Draw.camera);
         }
         RenderPostEffects(nullptr, false, &device);
+        // 9-11: the effects over the finished image, with the scene's depth; screen effects last.
+        Vyxlib::SetRenderTargetCount(1);
+        Vyxlib::SetRenderTarget(0, GetPostEffectBuffer());
+        Vyxlib::ApplyRenderTargets(&device);
+        Vyxlib::SetDepthTarget(GetPostDepthTarget(), &device);
+        CEffectCtrl& effects = m_Work.effectCtrl;
+        effects.DrawPass0(m_Draw.camera);
+        effects.DrawPass1(m_Draw.camera);
+        effects.DrawLayerPass(m_Draw.camera);
+        effects.DrawPass2(m_Draw.camera);
+        if (m_Draw.paused == 0) {
+            // Screen-position effects lie over the picture, not in the scene's depth.
+            Vyxlib::SetDepthTarget(nullptr, &device);
+            effects.DrawScreenPass();
+        }
         // 12.
         m_Hud->Draw();
         passes.DrawOverlay();
@@ -406,6 +441,21 @@ void CGameActionScene::DrawCastPass() {
     }
     const bool full = m_Draw.noShadow == 0 && m_Draw.cutinRunning == 0;
     m_Work.castThreadCtrl.Draw().DrawShadowMap(nullptr, nullptr, full);
+}
+
+EffectLoaderFiles CGameActionScene::StageEffectFiles() {
+    EffectLoaderFiles files;
+    files.context = this;
+    files.requestLoad = [](void* scene, FileId id, std::int32_t category) {
+        static_cast<CGameActionScene*>(scene)->m_files->RequestLoad(id, category);
+    };
+    files.isLoadEnd = [](void* scene) { return static_cast<CGameActionScene*>(scene)->m_files->IsLoadEnd(); };
+    files.getData = [](void* scene, FileId id, std::uint64_t* size) -> void* {
+        // The loader's readers only read; they take the block unqualified.
+        return const_cast<std::uint8_t*>(static_cast<CGameActionScene*>(scene)->m_files->GetData(id, size));
+    };
+    files.freeData = [](void* scene, FileId id) { static_cast<CGameActionScene*>(scene)->m_files->FreeData(id); };
+    return files;
 }
 
 void CGameActionScene::RequestFile(FileId id) {
@@ -517,9 +567,10 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
         next = m_Hud->CreateAfterLoad(*m_files);
         break;
     case 14:
-        RequestFile(kEffectList);
-        RequestFile(kEffectList2);
-        if (m_files->IsLoadEnd()) {
+        m_Work.effectLoader.RequestLoad(kEffectList);
+        m_Work.effectLoader.SetSwapFile(kEffectList);
+        m_Work.effectLoader.RequestLoad(kEffectList2);
+        if (m_Work.effectLoader.IsLoaded()) {
             m_LoadStep = 16;
             DebugPrint("CGameActionScene::Load step 14\n");
             DebugPrint("CGameActionScene::Load step 15\n");
@@ -527,7 +578,7 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
         }
         break;
     case 15:
-        next = m_files->IsLoadEnd();
+        next = m_Work.effectLoader.IsLoaded();
         break;
     case 16:
         next = RequestCharaSets(host);
@@ -620,7 +671,9 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     void* fieldBlock = fieldSize > 0 ? AllocExtraBlock(1, fieldSize, "field") : nullptr;
     m_Work.fieldCtrl.Load(fieldBlock, fieldBlock != nullptr ? fieldSize : 0);
     // 3: the effect heap.
-    AllocExtraBlock(0, kEffectHeapSize, "effect heap");
+    if (void* heap = AllocExtraBlock(0, kEffectHeapSize, "effect heap")) {
+        m_Work.effectCtrl.SetupBuffer(heap, static_cast<std::uint32_t>(kEffectHeapSize));
+    }
     // 6: the area events of the stage's first area.
     if (GetPlayWork().stageId < 603) {
         EventSetUp events;

@@ -6,6 +6,7 @@
 // host task (TActionScene) and is the stage the mission rules ask about.
 
 #include "Engine/Effect/EffectCtrl.h"
+#include "Engine/Effect/EffectLoader.h"
 #include "Engine/File/ShaderParamBinBank.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Cutin/CutinField.h"
@@ -89,6 +90,7 @@ struct CGameSceneWork {
     CItemCtrl itemCtrl;
     CGimmickCtrl gimmickCtrl;
     CEffectCtrl effectCtrl;
+    CEffectLoader effectLoader;
     CBulletCtrl bulletCtrl;
     CHitStopCtrl hitStopCtrl;
     CActCastThreadCtrl castThreadCtrl;
@@ -321,6 +323,8 @@ protected:
     // A production that hands play on at once: the phase change and the frame's update.
     bool HandOver(std::int32_t phase);
     void RequestFile(FileId id);
+    // The effect loader reads through the scene's file services.
+    EffectLoaderFiles StageEffectFiles();
     // The scene's sound (its own file): talk by play mode, environment points, the frame's sound steps.
     void InitStageSound();
     void ExitStageSound();

@@ -56,7 +56,7 @@ std::uint32_t CTaskCommon::Update() {
         ui->Update(Vyxlib::GetGameTime().frameFactorCopy);
     }
     ScreenFade::Update(Vyxlib::GetGameTime().frameFactorCopy);
-    ScreenFade::StepZoomAfterimage(ScreenFade::GetZoomAfterimage());
+    ScreenFade::StepZoomAfterimage(ScreenFade::GetZoomAfterimage(), Vyxlib::GetGameTime().frameFactorCopy);
     return Vyxlib::kTaskRun;
 }
 

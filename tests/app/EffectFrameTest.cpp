@@ -85,6 +85,9 @@ public:
                 m_texturesReady = m_texture[i].Construct(packs[i].data(), packs[i].size()) && m_texturesReady;
                 m_textures.push_back(&m_texture[i]);
             }
+            // The looks count texture numbers from 1, as the game's emitters read them.
+            Vyxlib::CTextureBase* first = m_textures.front();
+            m_textures.insert(m_textures.begin(), first);
             m_set.textures = m_textures.data();
             m_set.textureCount = static_cast<std::int32_t>(m_textures.size());
         }

@@ -22,7 +22,7 @@ TEST(SampleEffects, setUpWholeWithEveryNamedEffectAndEveryKind) {
         kinds.insert(holder.data.looks[i].kind);
         const std::int16_t texture = holder.data.looks[i].texture;
         if (holder.data.looks[i].kind != 4) {
-            EXPECT_LT(texture, sampledata::kSampleEffectTextures) << "look " << i;
+            EXPECT_LE(texture, sampledata::kSampleEffectTextures) << "look " << i; // numbers count from 1
         }
     }
     EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 16, 18, 19}));

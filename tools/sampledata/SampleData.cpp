@@ -3,6 +3,7 @@
 #include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleOptionUi.h"
 #include "tools/sampledata/SampleCutin.h"
+#include "tools/sampledata/SampleEffectFiles.h"
 #include "tools/sampledata/SampleEnemies.h"
 #include "tools/sampledata/SampleGameTables.h"
 #include "tools/sampledata/SamplePlayer.h"
@@ -417,6 +418,9 @@ bool WriteSampleData(const std::filesystem::path& root) {
         return false;
     }
     if (!WriteSampleCutin(gameData, names)) {
+        return false;
+    }
+    if (!WriteSampleEffectFiles(gameData, names)) {
         return false;
     }
     const std::filesystem::path tablePath = gameData / "Fnames" / "filename.bin";

@@ -208,7 +208,7 @@ const std::vector<const char*>& SampleEffectNames() {
     return names;
 }
 
-std::vector<std::vector<std::uint8_t>> SampleEffectTexturePacks() {
+std::vector<std::vector<std::uint8_t>> SampleEffectTextureImages() {
     std::vector<datakit::Bytes> images;
     images.push_back(Image([](float x, float y) {
         const float a = std::pow(std::max(0.0f, 1.0f - std::sqrt(x * x + y * y)), 1.5f);
@@ -223,8 +223,17 @@ std::vector<std::vector<std::uint8_t>> SampleEffectTexturePacks() {
     images.push_back(Image([](float x, float y) {
         return std::array<float, 4>{0.5f + 0.5f * std::sin(x * 6.0f), 0.5f + 0.5f * std::sin(y * 6.0f), 1, 1};
     }));
+    return images;
+}
+
+const std::vector<std::string>& SampleEffectTextureNames() {
+    static const std::vector<std::string> names = {"fx_glow", "fx_streak", "fx_band", "fx_normal"};
+    return names;
+}
+
+std::vector<std::vector<std::uint8_t>> SampleEffectTexturePacks() {
     std::vector<std::vector<std::uint8_t>> packs;
-    for (auto& image : images) {
+    for (auto& image : SampleEffectTextureImages()) {
         packs.push_back(datakit::TexturePack({image}));
     }
     return packs;

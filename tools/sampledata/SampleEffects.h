@@ -4,15 +4,17 @@
 // them are put together by the effect loader's sample data.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace sampledata {
 
-// Texture indices of the sample effect textures.
-inline constexpr std::int16_t kFxTexGlow = 0;
-inline constexpr std::int16_t kFxTexStreak = 1;
-inline constexpr std::int16_t kFxTexBand = 2;
-inline constexpr std::int16_t kFxTexNormal = 3;
+// Texture numbers of the sample effect textures as the game counts them: number n is image n - 1 of
+// the effect file's texture array (0 also takes the first).
+inline constexpr std::int16_t kFxTexGlow = 1;
+inline constexpr std::int16_t kFxTexStreak = 2;
+inline constexpr std::int16_t kFxTexBand = 3;
+inline constexpr std::int16_t kFxTexNormal = 4;
 inline constexpr std::int32_t kSampleEffectTextures = 4;
 
 // "com_hit_slash_small", "com_hit_blow_large", "com_doron00", "com_trail00" (the weapon trail),
@@ -20,7 +22,10 @@ inline constexpr std::int32_t kSampleEffectTextures = 4;
 std::vector<std::uint8_t> SampleEffectData();
 // The effect names of SampleEffectData, in its record order.
 const std::vector<const char*>& SampleEffectNames();
-// One texture pack per image (glow, streak, band, normal map), 32 x 32 RGBA each, in index order.
+// The images (DDS files: glow, streak, band, normal map), 32 x 32 RGBA each, in number order.
+std::vector<std::vector<std::uint8_t>> SampleEffectTextureImages();
+const std::vector<std::string>& SampleEffectTextureNames();
+// One texture pack per image, in number order.
 std::vector<std::vector<std::uint8_t>> SampleEffectTexturePacks();
 
 } // namespace sampledata

@@ -148,7 +148,9 @@ void CBullet::StartEffect(EffectId id, bool attached) {
         request.follow = 1;
         request.positionOnly = 1;
     }
-    effects->RequestEffect(request);
+    if (effects->GetLiveCount() < CEffectCtrl::kMaxEffects) {
+        m_hEffect = effects->CreateEffect(request);
+    }
 }
 
 void CBullet::TakeFlight(const BulletShotParam& shot) {
@@ -574,6 +576,9 @@ void CBullet::Sync() {
     m_fLife = 0.0f;
     m_vVelocity = {};
     SetHitSphere(0.0f);
+    if (CEffectCtrl* effects = CEffectCtrl::GetActive(); effects != nullptr && m_hEffect >= 0) {
+        effects->StopEffect(m_hEffect, false);
+    }
     m_hEffect = -1;
     if (CAtkHitCtrl* hits = CAtkHitCtrl::GetActive()) {
         if (CAtkHitObj* hit = hits->Resolve(m_Hit)) {

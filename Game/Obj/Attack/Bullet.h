@@ -132,6 +132,7 @@ public:
     bool CheckFallOut();
 
     bool IsDead() const { return m_bDead != 0; }
+    EffectHandle GetEffectHandle() const { return m_hEffect; }
     bool IsExploded() const { return m_state == 1; }
     bool IsMissed() const { return m_bMissed != 0; }
     float GetLifeLeft() const { return m_fLife; }

@@ -1,5 +1,6 @@
 #include "Game/Obj/Cast/Cast.h"
 
+#include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Source_Dx11/Graphic/Gex2/Gex2.h"
 #include "Source_Dx11/Graphic/Texture.h"
@@ -325,6 +326,10 @@ bool CCast::CreateParts(std::int32_t part, const stCreateParts& c, void* buffer)
 }
 
 void CCast::Exit() {
+    // Effects that follow this cast forget it before it leaves its pool.
+    if (CEffectCtrl* effects = CEffectCtrl::GetActive()) {
+        effects->DetachOwner(this);
+    }
     if (m_pParts != nullptr) {
         auto* objects = reinterpret_cast<CastPartObjects*>(m_pParts + m_iPartsNum);
         for (std::int32_t i = 0; i < m_iPartsNum; ++i) {

@@ -135,6 +135,15 @@ TEST_F(ScreenFadeRecords, aZoomAfterimageClampsItsCopiesAndEndsAtItsMaximumWitho
     EXPECT_EQ(zoom.flags & ScreenFade::ZoomAfterimage::kActive, 0u);
     ScreenFade::StartZoomAfterimage(4.0f, 0.8f, 1.2f, 0);
     EXPECT_EQ(zoom.copies, 1);
+    // At a frame factor of 0.5 each update is half a frame: eight updates for four frames.
+    for (int i = 0; i < 7; ++i) {
+        ScreenFade::StepZoomAfterimage(zoom, 0.5f);
+    }
+    EXPECT_NEAR(zoom.alpha, 0.1f, 1e-6f);
+    EXPECT_NE(zoom.flags & ScreenFade::ZoomAfterimage::kActive, 0u);
+    ScreenFade::StepZoomAfterimage(zoom, 0.5f);
+    ScreenFade::StepZoomAfterimage(zoom, 0.5f);
+    EXPECT_EQ(zoom.flags & ScreenFade::ZoomAfterimage::kActive, 0u);
 }
 
 TEST(AfterimageScales, multiplyByTheZoomWhichGrowsTwoTenthsOfAPercentPerCopy) {

@@ -109,8 +109,11 @@ TEST_F(ActionScene, loadRequestsItsFilesInStepOrderAtPriority7) {
                                           10599, 10597, 10600, 10670, 10740, 13848, 13918};
     EXPECT_EQ(m_files.requests, expected);
     for (std::size_t i = 0; i < m_files.categories.size(); ++i) {
-        // The common object file is kept in the objects' own category.
-        EXPECT_EQ(m_files.categories[i], m_files.requests[i] == 9301 ? 6 : kLoadPriority) << m_files.requests[i];
+        // The common object file is kept in the objects' own category, the effect lists in the effect
+        // loader's resident one.
+        const FileId id = m_files.requests[i];
+        const std::int32_t category = id == 9301 ? 6 : (id == 14090 || id == 15051) ? 3 : kLoadPriority;
+        EXPECT_EQ(m_files.categories[i], category) << id;
     }
     EXPECT_EQ(m_scene->GetPlacementFileId(), 13547);
 }
@@ -147,10 +150,11 @@ struct PairCase {
     std::int32_t to;
 };
 
-// Steps 6 and 7 finish in one call, and 10 and 14 take two steps, when nothing is pending.
+// Steps 6 and 7 finish in one call, and 10 takes two steps, when nothing is pending; 14 hands the effect
+// lists to the effect loader, which needs polls of its own at 15.
 const PairCase kPairCases[] = {
     {"step6And7InOneCall", 6, false, 8},   {"step6WaitsAtStep7", 6, true, 7},
-    {"step10TakesTwo", 10, false, 12},     {"step14TakesTwo", 14, false, 16},
+    {"step10TakesTwo", 10, false, 12},     {"step14GoesOnToPollTheEffectLoader", 14, false, 15},
     {"step14WaitsAtStep15", 14, true, 15},
 };
 

@@ -9,6 +9,7 @@
 #include "Game/Scene/FieldCtrl.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Random.h"
+#include "tools/datakit/EffectDataWriter.h"
 #include "tools/sampledata/SampleStage.h"
 
 #include <gtest/gtest.h>
@@ -529,6 +530,46 @@ TEST_F(Bombs, theThirtyFirstThrowAndAHeldNonNinjaItemDoNothing) {
         m_pool.ThrowShinobiDama(s, &m_caster);
         EXPECT_EQ(m_pool.GetBombCount(), 0) << kind;
     }
+}
+
+// The flight effect is created with the shot, follows the bullet and winds down when the bullet dies.
+TEST_F(Bullets, theFlightEffectIsCreatedWithTheShotAndStoppedWhenTheBulletDies) {
+    datakit::EffectDataWriter writer;
+    datakit::FxMotionDesc motion;
+    motion.lifeMin = motion.lifeMax = 1.0f;
+    writer.AddMotion(motion);
+    writer.AddLook({});
+    writer.AddEmitter({});
+    datakit::FxEffectDesc effect;
+    effect.id = datakit::EffectIdOf("bullet_flight");
+    effect.placements.push_back({});
+    writer.AddEffect(std::move(effect));
+    const std::vector<std::uint8_t> block = writer.Build();
+    m_effects.SetupBuffer(nullptr);
+    ASSERT_EQ(m_effects.CreateEffectData(block.data(), block.size(), 1, nullptr, 0, -1, EffectFileParts{}), 0);
+    BulletShotParam s = Shot(P(0, 1, 0), P(0, 0, 1), 0.1f);
+    s.m_effect = datakit::EffectIdOf("bullet_flight");
+    s.m_life = 3.0f;
+    m_pool.Shoot(s, &m_caster, nullptr);
+    CBullet* bullet = First();
+    ASSERT_NE(bullet, nullptr);
+    const EffectHandle h = bullet->GetEffectHandle();
+    ASSERT_GT(h, 0);
+    CEffect* flight = m_effects.GetEffect(h);
+    ASSERT_NE(flight, nullptr);
+    EXPECT_EQ(flight->GetOwner(), bullet);
+    m_effects.Sync();
+    for (int i = 0; i < 10 && bullet->GetEffectHandle() >= 0; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(bullet->GetEffectHandle(), -1) << "the dead bullet let its effect go";
+    // Its emitter would emit for ever: stopped, it ends once its last particle is gone.
+    int syncs = 0;
+    for (; syncs < 200 && m_effects.GetEffect(h) != nullptr; ++syncs) {
+        m_effects.Update(1.0f);
+        m_effects.Sync();
+    }
+    EXPECT_LT(syncs, 200);
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// The field effects' port over the current effect controller: looping effects by handle, moved through
+// their update request and shown or hidden through the controller. Update side.
+
+#include "Game/Obj/Field/FieldEffectCtrl.h"
+
+class CFieldEffectPort : public IFieldEffectPort {
+public:
+    std::int32_t GetLiveCount() const override;
+    std::int32_t Create(const char* name, const Vector4& pos, const Vector4& rot, const Vector4& scale) override;
+    bool GetPos(std::int32_t handle, Vector4* out) const override;
+    void SetTransform(std::int32_t handle, const Vector4& pos, const Vector4& rot) override;
+    bool IsVisible(std::int32_t handle) const override;
+    void SetVisible(std::int32_t handle, bool visible) override;
+    void End(std::int32_t handle) override;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The debug log of a test's scope as text, safe to append to from the workers.
+#include "platform/os/DebugLog.h"
+
+#include <mutex>
+#include <string>
+
+namespace valkor::test {
+
+class LogText {
+public:
+    LogText()
+        : m_sink([this](std::string_view line) {
+              std::lock_guard guard(m_lock);
+              m_text += line;
+          }) {}
+    bool Has(const std::string& text) {
+        std::lock_guard guard(m_lock);
+        return m_text.find(text) != std::string::npos;
+    }
+    std::string Text() {
+        std::lock_guard guard(m_lock);
+        return m_text;
+    }
+
+private:
+    std::mutex m_lock;
+    std::string m_text;
+    platform::os::ScopedDebugSink m_sink;
+};
+
+} // namespace valkor::test
