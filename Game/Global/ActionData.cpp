@@ -487,6 +487,52 @@ bool ReadMotionEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionEvent
     return true;
 }
 
+bool ReadMotionSound(const sAnimVarRecord& record, std::uint32_t i, sMotionSound* out) {
+    const std::uint8_t* p = Element(record.array[kMotListSound], i, 52, "ReadMotionSound");
+    if (p == nullptr) {
+        return false;
+    }
+    out->style = U32At(p, 0);
+    out->frame = F32At(p, 4);
+    std::memcpy(out->cue, p + 8, kMotionCueNameSize);
+    if (std::memchr(out->cue, '\0', kMotionCueNameSize) == nullptr) {
+        DebugPrint("ReadMotionSound: cue of sound event %u has no end; cut\n", i);
+    }
+    out->cue[kMotionCueNameSize - 1] = '\0';
+    out->flag = U32At(p, 40);
+    out->end = F32At(p, 44);
+    out->part = I32At(p, 48);
+    return true;
+}
+
+bool ReadMotionVoiceId(const sAnimVarRecord& record, std::uint32_t i, sMotionVoiceId* out) {
+    const std::uint8_t* p = Element(record.array[kMotListVoiceId], i, 48, "ReadMotionVoiceId");
+    if (p == nullptr) {
+        return false;
+    }
+    out->style = U32At(p, 0);
+    out->frame = F32At(p, 4);
+    out->flag = U32At(p, 8);
+    out->argument = U32At(p, 12);
+    for (int k = 0; k < kMotionVoiceIds; ++k) {
+        out->ids[k] = I32At(p, 16 + 4 * static_cast<std::size_t>(k));
+    }
+    return true;
+}
+
+bool ReadMotionVoiceKind(const sAnimVarRecord& record, std::uint32_t i, sMotionVoiceKind* out) {
+    const std::uint8_t* p = Element(record.array[kMotListVoiceKind], i, 20, "ReadMotionVoiceKind");
+    if (p == nullptr) {
+        return false;
+    }
+    out->style = U32At(p, 0);
+    out->frame = F32At(p, 4);
+    out->flag = U32At(p, 8);
+    out->argument = U32At(p, 12);
+    out->kind = I32At(p, 16);
+    return true;
+}
+
 void DecodeCharaParamSub(const std::uint8_t* bytes, sCharaParamSub* out) {
     for (int n = 0; n < 10; ++n) {
         out->word[n] = I16At(bytes, 2 * static_cast<std::size_t>(n));

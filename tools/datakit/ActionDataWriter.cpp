@@ -132,6 +132,36 @@ void VarRecord(ByteWriter& out, const std::array<std::uint32_t, 20>& counts,
                 out.I32(e.range);
                 out.I32(e.hitPart);
             }
+        } else if (content != nullptr && j == kMotListSound) {
+            out.U32(static_cast<std::uint32_t>(content->sounds.size()));
+            for (const sMotionSound& e : content->sounds) {
+                out.U32(e.style);
+                out.F32(e.frame);
+                out.Bytes(e.cue, sizeof(e.cue));
+                out.U32(e.flag);
+                out.F32(e.end);
+                out.I32(e.part);
+            }
+        } else if (content != nullptr && j == kMotListVoiceId) {
+            out.U32(static_cast<std::uint32_t>(content->voiceIds.size()));
+            for (const sMotionVoiceId& e : content->voiceIds) {
+                out.U32(e.style);
+                out.F32(e.frame);
+                out.U32(e.flag);
+                out.U32(e.argument);
+                for (const std::int32_t id : e.ids) {
+                    out.I32(id);
+                }
+            }
+        } else if (content != nullptr && j == kMotListVoiceKind) {
+            out.U32(static_cast<std::uint32_t>(content->voiceKinds.size()));
+            for (const sMotionVoiceKind& e : content->voiceKinds) {
+                out.U32(e.style);
+                out.F32(e.frame);
+                out.U32(e.flag);
+                out.U32(e.argument);
+                out.I32(e.kind);
+            }
         } else if (content != nullptr && j == kMotListTransform) {
             out.U32(static_cast<std::uint32_t>(content->transforms.size()));
             for (const sMotionTransformEvent& e : content->transforms) {

@@ -323,6 +323,7 @@ void CActCharacter::StopSounds() {
         }
         handle = -1;
     }
+    ForgetMotionSounds(false);
     if (m_voiceHandle >= 0) {
         CDefSound::StopSound(m_voiceHandle);
     }
@@ -336,6 +337,7 @@ void CActCharacter::StopSoundsSoft() {
         }
         handle = -1;
     }
+    ForgetMotionSounds(false);
     if (m_voiceHandle >= 0 && CDefSound::IsPlaySound(m_voiceHandle)) {
         CDefSound::StopSound(m_voiceHandle);
     }

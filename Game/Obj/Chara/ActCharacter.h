@@ -16,6 +16,7 @@
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Sound/CriSound.h"
+#include "Game/Sound/DefSound.h"
 
 #include <cstdint>
 
@@ -74,6 +75,7 @@ bool IsNoIdleVariation();
 const sActionDescTable* GetCommonActionTable();
 
 inline constexpr int kCharaSeCount = 16;
+inline constexpr int kCharaSeEventCount = 32;
 inline constexpr int kCharaEffectCount = 32;
 inline constexpr int kCharaCmdAttackCount = 8;
 inline constexpr int kCharaAttrBits = 18;
@@ -285,7 +287,17 @@ struct CActCharacterFields {
     std::int32_t m_drawEffect = -1;
     std::int32_t m_drawEffectDraw = -1;
     SoundHandle m_seHandle[kCharaSeCount] = {};
+    std::int32_t m_seCount = 0;
+    // Per sound event of the motion: the entry of m_seHandle its sound holds, -1 none.
+    std::int16_t m_seSlot[kCharaSeEventCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                 -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     SoundHandle m_voiceHandle = -1;
+    char m_voiceName[kMotionCueNameSize] = {};
+    // 0 the voice belongs to the running action, 1 its action was left, 2 it stops with its action.
+    std::int32_t m_voiceMode = 0;
+    SoundHandle m_voice3DHandle = -1;
+    std::uint8_t m_bSeMute = 0;
+    CharaSeState m_seRecord;
     SoundHandle m_stunSeHandle = -1;
     std::int32_t m_statusEffect[6] = {-1, -1, -1, -1, -1, -1};
     std::int32_t m_statusScreenEffect[6] = {-1, -1, -1, -1, -1, -1};
@@ -487,7 +499,7 @@ public:
     virtual void UpdateMoveVelocity();
     virtual void UpdateTransform();
     virtual void UpdateEffect() {}
-    virtual void UpdateMoveMotion() {}
+    virtual void UpdateMoveMotion();
     virtual void UpdateCameraWork();
     virtual void UpdateRemoteShake();
     virtual void UpdateScreenPulse() {}
@@ -523,7 +535,24 @@ public:
 
     // Hooks filled by the effect code.
     virtual void ResetLean() {}
-    virtual void PlayVoice(std::int32_t /*kind*/) {}
+    // A random variation of voice `kind` (by the fighting style); false when none plays.
+    virtual bool PlayVoice(std::int32_t kind, std::uint32_t argument = 0);
+    virtual bool PlayVoiceId(std::int32_t number, std::uint32_t argument = 0);
+    bool IsVoicePlaying() const;
+    // The camera's own character and the (15, 44/45) events are heard without position.
+    virtual bool IsSeNonPositional() const;
+    // A positional request of the sound layer; -1 when refused.
+    virtual std::int32_t PlaySeOnce(SoundId id, std::int32_t flag, const Vector4* position);
+    // A one-shot at `position` (null: none); -1 past 70 units from the camera.
+    virtual SoundHandle PlaySe(SoundId id, std::int32_t kind, const Vector4* position);
+    // The hit sound: at the touched hit part when the character has parts.
+    void PlaySe(SoundId id, const CAtkHitObj* hit) override;
+    // Footwear kind 1 varies the footsteps by the wooden-sandal cues.
+    virtual std::int32_t GetFootwearKind() const { return 0; }
+    void SetSeMute(bool on) { m_bSeMute = on ? 1 : 0; }
+    SoundHandle GetVoiceHandle() const { return m_voiceHandle; }
+    std::int32_t GetVoiceMode() const { return m_voiceMode; }
+    std::int32_t GetSeCount() const { return m_seCount; }
     virtual void StartHisyo(std::int32_t /*kind*/) {}
     // Hits and damage. Damage and AcceptHit run in the registry's pair step, one pair at a time.
     void Damage(CActCast* other) override;
@@ -784,6 +813,15 @@ protected:
     // The body part's frame, or the kept one of a character without a body motion.
     float BodyFrame() const;
     bool HasBodyMotion() const;
+
+    // The sounds the motion's events track: stopped (with `stop`) and forgotten.
+    void ForgetMotionSounds(bool stop);
+    // The SoundId an event's cue plays on the present ground, -1 for none.
+    SoundId MotionCueId(const char* cue) const;
+    void UpdateVoiceControl(const sMotionSound& e);
+    // The head joint's world position and the facing, where the character's voice sounds.
+    void VoiceSource(CriLib::SoundVector* at, CriLib::SoundVector* dir) const;
+    void UpdateVoiceEvents(const sAnimVarRecord& record);
 
 private:
     void ResetCharaFields();

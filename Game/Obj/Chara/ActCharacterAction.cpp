@@ -890,6 +890,14 @@ void CActCharacter::LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, st
     }
     std::fill(std::begin(m_effectHandle), std::end(m_effectHandle), -1);
     m_effectCount = 0;
+    // The action's own sounds end with it; its voice may be claimed by the next motion.
+    ForgetMotionSounds(true);
+    if (m_voiceHandle >= 0 && m_voiceMode == 2) {
+        CDefSound::StopSound(m_voiceHandle);
+        m_voiceHandle = -1;
+    } else if (m_voiceHandle >= 0 && m_voiceMode == 0) {
+        m_voiceMode = 1;
+    }
 }
 
 bool CActCharacter::IsComboFinished() const {
