@@ -2,6 +2,7 @@
 
 #include "Adv/TaskAdventure.h"
 #include "Game/Global/GameCom.h"
+#include "Game/Obj/Boss/ActBossZudize.h"
 #include "Game/Obj/Chara/CharaCameraServices.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
@@ -50,4 +51,5 @@ void ComposeProgram() {
     RegisterStoryMode();
     CGameCom::SetInputModeProbes({FindPressedPadKey, GetPressedMouseButton});
     BindCharaCameraServices();
+    SetStageSoundHooks({GetStageBossPhase});
 }

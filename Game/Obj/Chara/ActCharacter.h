@@ -530,7 +530,7 @@ public:
     virtual std::int32_t GetPartIndex(std::int32_t i) const { return i == 0 ? GetBodyPart() : -1; }
     virtual void OnMotionChange(std::int32_t /*previous*/, std::int32_t /*next*/) {}
     // The motion `name` in the bound motion file (own set first), null when neither has it.
-    const Vyxlib::CRuv* FindResourceName(const char* name, bool common) const;
+    virtual const Vyxlib::CRuv* FindResourceName(const char* name, bool common) const;
     void SetMotionResources(std::int32_t own, std::int32_t common, std::int32_t visAnim);
 
     // Hooks filled by the effect code.
