@@ -125,6 +125,7 @@ void CActCharacter::Exit() {
         m_pBrain->Release();
     }
     StopSounds();
+    m_lookAt.Init();
     CActCast::Exit();
 }
 

@@ -15,6 +15,7 @@
 #include "Game/Global/ActionData.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/Chara/BoneLookAt.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
 
@@ -268,6 +269,7 @@ struct CActCharacterFields {
     CActCast* m_pRide = nullptr;
     std::int32_t m_headJoint = 0;
     Vector4 m_lookAtPos;
+    CBoneLookAt m_lookAt;
 
     // Movement results.
     Vector4 m_groundNormal{0.0f, 1.0f, 0.0f, 0.0f};
@@ -539,6 +541,8 @@ public:
     virtual bool PlayVoice(std::int32_t kind, std::uint32_t argument = 0);
     virtual bool PlayVoiceId(std::int32_t number, std::uint32_t argument = 0);
     bool IsVoicePlaying() const;
+    // The release of the bone look-at: any adjustment it holds taken back, the record zeroed.
+    void ExitEyeLookAt();
     // The camera's own character and the (15, 44/45) events are heard without position.
     virtual bool IsSeNonPositional() const;
     // A positional request of the sound layer; -1 when refused.
