@@ -37,7 +37,12 @@ bool CBossData::Bind(const void* data, std::uint64_t size, std::int32_t fileId) 
         r.endKind = I32At(p, 0);
         r.endValue = I32At(p, 4);
         for (std::int32_t k = 0; k < kBossPhaseParts; ++k) {
-            r.hitParts[k] = I32At(p, 8 + 4 * static_cast<std::uint64_t>(k));
+            const std::int32_t part = I32At(p, 8 + 4 * static_cast<std::uint64_t>(k));
+            // A part outside the cast's 64 is none.
+            if (part < -1 || part >= kBossHitPartLimit) {
+                DebugPrint("CBossData::Bind: file %d phase %d names hit part %d; none\n", fileId, i, part);
+            }
+            r.hitParts[k] = part >= 0 && part < kBossHitPartLimit ? part : -1;
         }
         r.opening = p[28];
         r.blastsPerStagger = I32At(p, 32);

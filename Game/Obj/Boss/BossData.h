@@ -10,6 +10,7 @@ inline constexpr std::int32_t kBossDataFileBase = 14472;
 inline constexpr std::int32_t kBossPhaseCount = 20;
 inline constexpr std::int32_t kBossPhaseParts = 5;
 inline constexpr std::int32_t kSerpentRowCount = 10;
+inline constexpr std::int32_t kBossHitPartLimit = 64;
 inline constexpr std::uint64_t kBossDataHeaderSize = 8;
 inline constexpr std::uint64_t kBossPhaseTableOffset = 1836;
 inline constexpr std::uint64_t kBossPhaseRecordSize = 76;

@@ -65,6 +65,19 @@ TEST(BossDataFile, aShortFileBindsNothingAndShortRowsAreCut) {
     EXPECT_FALSE(data.Bind(nullptr, 0, 14567));
 }
 
+TEST(BossDataFile, hitPartsOutsideTheCastsAreNone) {
+    BossPhaseRecord phase{1, 50};
+    phase.hitParts[0] = 64;
+    phase.hitParts[1] = -7;
+    phase.hitParts[2] = 63;
+    const auto file = datakit::BuildBossData({phase}, {});
+    CBossData data;
+    ASSERT_TRUE(data.Bind(file.data(), file.size(), 14567));
+    EXPECT_EQ(data.Phase(0)->hitParts[0], -1);
+    EXPECT_EQ(data.Phase(0)->hitParts[1], -1);
+    EXPECT_EQ(data.Phase(0)->hitParts[2], 63);
+}
+
 // A tentacle service that makes stand-in characters and lets the test end them.
 class FakeMinions : public IBossMinions {
 public:
