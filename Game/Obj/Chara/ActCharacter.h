@@ -12,6 +12,7 @@
 // Hooks that the combat, effect, player and enemy code fill are virtual and empty (or answer a
 // constant) here.
 
+#include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/ActionData.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/AtkHitObj.h"
@@ -121,6 +122,12 @@ struct CharaOutboxEntry {
     float time = 0.0f;
     float range = 0.0f;
     Vector4 at;
+};
+
+// What a cut-in's transform override saved: the cut-in (-1 none) and the vector it replaced.
+struct CutinSaved {
+    std::int32_t cutin = -1;
+    Vector4 value;
 };
 
 // The character's own members, kept apart so that a reset is one assignment of their defaults.
@@ -300,6 +307,7 @@ struct CActCharacterFields {
     SoundHandle m_voice3DHandle = -1;
     std::uint8_t m_bSeMute = 0;
     CharaSeState m_seRecord;
+    CutinSaved m_cutinSaved[3]; // position, rotation, scale
     SoundHandle m_stunSeHandle = -1;
     std::int32_t m_statusEffect[6] = {-1, -1, -1, -1, -1, -1};
     std::int32_t m_statusScreenEffect[6] = {-1, -1, -1, -1, -1, -1};
@@ -541,6 +549,14 @@ public:
     virtual bool PlayVoice(std::int32_t kind, std::uint32_t argument = 0);
     virtual bool PlayVoiceId(std::int32_t number, std::uint32_t argument = 0);
     bool IsVoicePlaying() const;
+    // An effect through the effect controller; -1 for a hidden enemy (unless attribute bit 16 shows
+    // it), without a controller or with 192 live effects. Event actions draw on layer 1.
+    virtual EffectHandle CreateEffect(EffectRequest& request);
+    // `name` with its first "embxx" made the character's emblem ("emb02").
+    void MakeEmblemName(const char* name, char* out, std::size_t size) const;
+    // Cut-in 40 hides characters 0 and 5 (scale, and 5's position and rotation, zero) until restored.
+    void ApplyCutinTransform(std::int32_t cutin);
+    void RestoreCutinTransform();
     // The release of the bone look-at: any adjustment it holds taken back, the record zeroed.
     void ExitEyeLookAt();
     // The camera's own character and the (15, 44/45) events are heard without position.
