@@ -60,6 +60,8 @@ enum eAttackList : int {
 // Element lists of a motion-action record (CountedArray index in sAnimVarRecord).
 enum eMotionActionList : int {
     kMotListEvent = 0,
+    kMotListScreenEffect = 2,
+    kMotListAttachEffect = 3,
     kMotListSound = 4,
     kMotListVoiceId = 5,
     kMotListVoiceKind = 6,
@@ -339,6 +341,39 @@ struct sMotionSound {
     float end = -2.0f;
     std::int32_t part = -1;
 };
+// Effects of a motion: end code -2 once, 0 or more looping up to that frame, others looping to the
+// action's end; an attached effect's -3 sustains past its action (and a frame of -3 controls those).
+inline constexpr std::uint32_t kMotionEffectNameSize = 64;
+struct sMotionScreenEffect {
+    std::uint32_t style = 0;
+    float frame = 0.0f;
+    float end = -2.0f;
+    char name[kMotionEffectNameSize] = {};
+    float offset[3] = {};
+    float rotation[3] = {}; // degrees
+    float scale[3] = {1.0f, 1.0f, 1.0f};
+    std::uint32_t flag = 0;
+    float colour[3] = {1.0f, 1.0f, 1.0f};
+};
+struct sMotionAttachEffect {
+    std::uint32_t style = 0;
+    float frame = 0.0f;
+    float end = -2.0f;
+    char name[kMotionEffectNameSize] = {};
+    std::int32_t part = -1; // -1 unattached, 1..8 an attached part, others the body
+    char joint[16] = {};
+    std::int32_t followRotation = 0;
+    float offset[3] = {}; // hundredths
+    float rotation[3] = {};
+    float scale[3] = {1.0f, 1.0f, 1.0f};
+    std::uint32_t flag = 0;
+    std::int32_t groundSnap = 0;
+    float colour[3] = {1.0f, 1.0f, 1.0f};
+    std::int32_t request = 0;
+    std::int32_t notForPad = 0;
+    std::int32_t enemyValue = -1;
+};
+
 // A voice event by cue ids (-1 empty) or by voice kind, one of which is drawn by weight.
 inline constexpr int kMotionVoiceIds = 8;
 struct sMotionVoiceId {
@@ -424,6 +459,9 @@ bool ReadMotionEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionEvent
 // A cue name without its end is cut (with a line).
 bool ReadMotionSound(const sAnimVarRecord& record, std::uint32_t i, sMotionSound* out);
 bool ReadMotionVoiceId(const sAnimVarRecord& record, std::uint32_t i, sMotionVoiceId* out);
+// Names without their end are cut (with a line).
+bool ReadMotionScreenEffect(const sAnimVarRecord& record, std::uint32_t i, sMotionScreenEffect* out);
+bool ReadMotionAttachEffect(const sAnimVarRecord& record, std::uint32_t i, sMotionAttachEffect* out);
 bool ReadMotionVoiceKind(const sAnimVarRecord& record, std::uint32_t i, sMotionVoiceKind* out);
 
 // Parameter sets and level rows of CActionCtrl's tables; false when the id or level has none.

@@ -32,6 +32,8 @@ struct AnimInfoFile {
         std::vector<sMotionRemoteShake> remoteShakes;
         std::vector<sMotionTransformEvent> transforms;
         std::vector<sMotionEvent> events;
+        std::vector<sMotionScreenEffect> screenEffects;
+        std::vector<sMotionAttachEffect> attachEffects;
         std::vector<sMotionSound> sounds;
         std::vector<sMotionVoiceId> voiceIds;
         std::vector<sMotionVoiceKind> voiceKinds;

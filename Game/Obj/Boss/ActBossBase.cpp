@@ -155,6 +155,7 @@ void CActBossBase::UpdatePhase() {
         return;
     }
     SetupHitParts();
+    StopPhaseEffects(m_prevPhase);
     StartPhaseAction(m_phase);
     m_blastCount = 0;
     m_prevPhase = m_phase;
@@ -241,4 +242,27 @@ const Vyxlib::CRuv* CActBossBase::FindResourceName(const char* name, bool common
         }
     }
     return CActCharacter::FindResourceName(name, common);
+}
+
+void CActBossBase::EffectElementName(const char* name, char* out, std::size_t size) const {
+    std::snprintf(out, size, "%s", name);
+}
+
+bool CActBossBase::IsAttachElementAllowed(const sMotionAttachEffect& e) const {
+    if (std::strstr(e.name, "phase") == nullptr) {
+        return true;
+    }
+    char mark[16];
+    std::snprintf(mark, sizeof(mark), "phase%02d", std::clamp(m_phase, 0, kLastPhase));
+    return std::strstr(e.name, mark) != nullptr;
+}
+
+void CActBossBase::StopPhaseEffects(std::int32_t phase) {
+    char mark[16];
+    std::snprintf(mark, sizeof(mark), "phase%02d", std::clamp(phase, 0, kLastPhase));
+    for (SustainedEffect& entry : m_loopEffect2) {
+        if (entry.handle >= 0 && std::strstr(entry.name, mark) != nullptr) {
+            EndSustained(entry);
+        }
+    }
 }

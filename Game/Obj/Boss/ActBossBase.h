@@ -61,6 +61,11 @@ public:
     std::int32_t GetPublishedPhase() const { return m_publishedPhase.load(std::memory_order_acquire); }
 
 protected:
+    // Boss effects play under their own names; an attached effect named for a phase plays only in it.
+    void EffectElementName(const char* name, char* out, std::size_t size) const override;
+    bool IsAttachElementAllowed(const sMotionAttachEffect& e) const override;
+    // The sustained effects named for `phase` end.
+    void StopPhaseEffects(std::int32_t phase);
     // The phase opening's event as a cut-in; false when none starts (the stage starts no boss events
     // yet), so the phase's own motions take over at once.
     virtual bool StartPhaseCutin(std::int32_t /*id*/) { return false; }

@@ -20,6 +20,8 @@
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 class CBrainBase;
@@ -122,6 +124,21 @@ struct CharaOutboxEntry {
     float time = 0.0f;
     float range = 0.0f;
     Vector4 at;
+};
+
+inline constexpr int kCharaEffectElements = 64;
+inline constexpr int kCharaLoopEffects = 4;
+template <std::size_t N> constexpr std::array<std::int16_t, N> NoEffectSlots() {
+    std::array<std::int16_t, N> slots{};
+    slots.fill(-1);
+    return slots;
+}
+// An effect that may outlive its action (state 0 in use, 1 released by the action's end).
+struct SustainedEffect {
+    EffectHandle handle = -1;
+    std::int32_t element = -1;
+    std::int32_t state = 0;
+    char name[kMotionEffectNameSize] = {};
 };
 
 // What a cut-in's transform override saved: the cut-in (-1 none) and the vector it replaced.
@@ -293,6 +310,13 @@ struct CActCharacterFields {
     // Effects and sounds.
     std::int32_t m_effectHandle[kCharaEffectCount] = {};
     std::int32_t m_effectCount = 0;
+    // Per attached-effect element of the motion: its entry of m_effectHandle, -1 none.
+    std::array<std::int16_t, kCharaEffectElements> m_effectSlot = NoEffectSlots<kCharaEffectElements>();
+    EffectHandle m_loopEffect[kCharaLoopEffects] = {-1, -1, -1, -1};
+    std::int32_t m_loopEffectNum = 0;
+    std::array<std::int16_t, kCharaEffectElements> m_loopEffectSlot = NoEffectSlots<kCharaEffectElements>();
+    SustainedEffect m_loopEffect2[kCharaLoopEffects];
+    std::int32_t m_loopEffect2Num = 0;
     std::int32_t m_drawEffect = -1;
     std::int32_t m_drawEffectDraw = -1;
     SoundHandle m_seHandle[kCharaSeCount] = {};
@@ -508,7 +532,7 @@ public:
     virtual void UpdateLifeRegen();
     virtual void UpdateMoveVelocity();
     virtual void UpdateTransform();
-    virtual void UpdateEffect() {}
+    virtual void UpdateEffect();
     virtual void UpdateMoveMotion();
     virtual void UpdateCameraWork();
     virtual void UpdateRemoteShake();
@@ -552,6 +576,10 @@ public:
     // An effect through the effect controller; -1 for a hidden enemy (unless attribute bit 16 shows
     // it), without a controller or with 192 live effects. Event actions draw on layer 1.
     virtual EffectHandle CreateEffect(EffectRequest& request);
+    // True when `point` is at least 100 units from the body's hips (the position without them).
+    bool IsFarFromHips(const Vector4& point) const;
+    // The value the enemy controller keeps for the character (-1: none).
+    virtual std::int32_t GetEnemyValue() const { return -1; }
     // `name` with its first "embxx" made the character's emblem ("emb02").
     void MakeEmblemName(const char* name, char* out, std::size_t size) const;
     // Cut-in 40 hides characters 0 and 5 (scale, and 5's position and rotation, zero) until restored.
@@ -842,6 +870,18 @@ protected:
     // The head joint's world position and the facing, where the character's voice sounds.
     void VoiceSource(CriLib::SoundVector* at, CriLib::SoundVector* dir) const;
     void UpdateVoiceEvents(const sAnimVarRecord& record);
+    // The effects step's hooks: the name an element's effect plays under, whether an attached element
+    // may play now (the enemy value, the bosses' phase names).
+    virtual void EffectElementName(const char* name, char* out, std::size_t size) const {
+        MakeEmblemName(name, out, size);
+    }
+    virtual bool IsAttachElementAllowed(const sMotionAttachEffect& e) const;
+    // Every effect the motion's elements started, ended; sustained ones released (state 1).
+    void LeaveMotionEffects();
+    void UpdateScreenEffects(const sAnimVarRecord& record, bool wrapped);
+    void UpdateAttachEffects(const sAnimVarRecord& record, bool wrapped, const Vector4& eye);
+    void UpdateSustainedControl(const sMotionAttachEffect& e);
+    void EndSustained(SustainedEffect& entry);
 
 private:
     void ResetCharaFields();
