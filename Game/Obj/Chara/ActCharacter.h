@@ -317,6 +317,9 @@ struct CActCharacterFields {
     std::array<std::int16_t, kCharaEffectElements> m_loopEffectSlot = NoEffectSlots<kCharaEffectElements>();
     SustainedEffect m_loopEffect2[kCharaLoopEffects];
     std::int32_t m_loopEffect2Num = 0;
+    // The ripple under a character standing in water near the camera (-1 none), and where it stood.
+    EffectHandle m_rippleHandle = -1;
+    Vector4 m_ripplePrevPos;
     std::int32_t m_drawEffect = -1;
     std::int32_t m_drawEffectDraw = -1;
     SoundHandle m_seHandle[kCharaSeCount] = {};
@@ -881,6 +884,7 @@ protected:
     void UpdateScreenEffects(const sAnimVarRecord& record, bool wrapped);
     void UpdateAttachEffects(const sAnimVarRecord& record, bool wrapped, const Vector4& eye);
     void UpdateSustainedControl(const sMotionAttachEffect& e);
+    void UpdateRipple(const Vector4& eye);
     void EndSustained(SustainedEffect& entry);
 
 private:

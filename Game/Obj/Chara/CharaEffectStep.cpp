@@ -2,9 +2,13 @@
 // their frames, kept while they loop and ended at their end frames, on a wrap or with the action.
 // Runs in the character's own update on a cast job; the effect controller takes its own lock.
 #include "Engine/Effect/EffectCtrl.h"
+#include "Engine/Effect/Effect.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Scene/FieldCtrl.h"
+#include "Game/Sound/CriSound.h"
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/System/StrCrc.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +19,38 @@ namespace {
 constexpr float kDegToRad = 3.14159265f / 180.0f;
 constexpr float kHalfScreenWidth = 960.0f;
 constexpr float kHalfScreenHeight = 540.0f;
+constexpr std::int32_t kWaterGround = 5;
+
+// The dust effects that become splashes on water, with the splash's cue.
+struct WaterRow {
+    const char* effect;
+    const char* water;
+    const char* splash;
+};
+constexpr WaterRow kWaterRows[] = {
+    {"com_jumpsmoke", "com_water01", "act_spray2"},
+    {"com_smoke00", "com_water00", nullptr},
+    {"com_smoke01", "com_water01", "act_spray2"},
+    {"com_smoke_180", "com_water_180", "act_spray2"},
+    {"com_smoke_360", "com_water_360", "act_spray3"},
+    {"com_jet_smoke00", "com_jet_water00", "act_spray3"},
+    {"com_jet_smoke_180", "com_jet_water_180", "act_spray3"},
+    {"com_jet_smoke_360", "com_jet_water_360", "act_spray3"},
+    {"com_jet_smoke_dash_lp", "com_jet_water_dash_lp", "act_spray3"},
+    {"zako_19_hover_dash_smk", "zako_19_hover_dash_wtr", "act_spray3"},
+    {"com_dashsmoke00", "com_dashwater00", "act_spray3"},
+    {"com_dibasiri_smoke00", "com_dibasiri_water00", "act_spray3"},
+};
+
+const WaterRow* FindWaterRow(const char* name) {
+    const std::uint32_t id = CalcStrCrc(name);
+    for (const WaterRow& row : kWaterRows) {
+        if (CalcStrCrc(row.effect) == id) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
 
 void StopHandle(EffectHandle handle, bool immediate) {
     if (CEffectCtrl* effects = CEffectCtrl::GetActive(); effects != nullptr && handle >= 0) {
@@ -87,6 +123,7 @@ void CActCharacter::UpdateEffect() {
     const bool wrapped = m_motFrame < m_motFramePrev;
     UpdateScreenEffects(*record, wrapped);
     UpdateAttachEffects(*record, wrapped, eye);
+    UpdateRipple(eye);
     // Sustained effects released by the last action and not claimed by this motion end here.
     for (SustainedEffect& entry : m_loopEffect2) {
         if (entry.handle >= 0 && entry.state == 1) {
@@ -199,18 +236,47 @@ void CActCharacter::UpdateAttachEffects(const sAnimVarRecord& record, bool wrapp
             request.scale[k] = e.scale[k];
         }
         SetColour(request, e.colour);
+        // The point the effect is placed from: the joint, or the character without one.
+        Vector4 anchor = m_vPos;
+        if (e.part != -1 && joint >= 0) {
+            Matrix44 m;
+            GetJointMatrix(&m, part, joint, false);
+            anchor = {m.m[3][0], m.m[3][1], m.m[3][2], 1.0f};
+        }
+        float offsetY = e.offset[1] * 0.01f;
+        const CFieldCtrl* field = CFieldCtrl::GetActive();
+        const WaterRow* water = FindWaterRow(request.name);
+        TouchHit surface{};
+        if (water != nullptr && field != nullptr &&
+            field->HitWaterLine({anchor.x, m_vPos.y + m_fHeight, anchor.z, 1.0f},
+                                {anchor.x, m_vPos.y - 1.0f, anchor.z, 1.0f}, &surface)) {
+            offsetY = surface.point.y - anchor.y;
+            std::snprintf(request.name, sizeof(request.name), "%s", water->water);
+            request.id = 0;
+            if (water->splash != nullptr) {
+                PlaySeOnce(CriLib::CSound::GetSoundId(water->splash), 0, &m_vPos);
+            }
+        } else if (e.groundSnap != 0) {
+            const Vector4 at{anchor.x + e.offset[0] * 0.01f, anchor.y + offsetY, anchor.z + e.offset[2] * 0.01f, 1.0f};
+            TouchHit ground{};
+            if (field == nullptr ||
+                !field->HitFloorLine({at.x, at.y + 1.0f, at.z, 1.0f}, {at.x, at.y - 1.0f, at.z, 1.0f}, &ground)) {
+                continue;
+            }
+            offsetY = ground.point.y - anchor.y;
+        }
         if (e.part == -1) {
             request.position[0] = m_vPos.x + e.offset[0] * 0.01f;
-            request.position[1] = m_vPos.y + e.offset[1] * 0.01f;
+            request.position[1] = m_vPos.y + offsetY;
             request.position[2] = m_vPos.z + e.offset[2] * 0.01f;
         } else {
             request.owner = this;
             request.part = part;
             request.joint = std::max(0, joint);
             request.follow = e.followRotation != 0 ? 1 : 0;
-            for (int k = 0; k < 3; ++k) {
-                request.position[k] = e.offset[k] * 0.01f;
-            }
+            request.position[0] = e.offset[0] * 0.01f;
+            request.position[1] = offsetY;
+            request.position[2] = e.offset[2] * 0.01f;
         }
         request.loop = e.end == -2.0f ? 0 : 1;
         const EffectHandle handle = CreateEffect(request);
@@ -253,5 +319,36 @@ void CActCharacter::UpdateSustainedControl(const sMotionAttachEffect& e) {
         } else if (same) {
             EndSustained(entry);
         }
+    }
+}
+
+void CActCharacter::UpdateRipple(const Vector4& eye) {
+    const float mx = m_vPos.x - m_ripplePrevPos.x, my = m_vPos.y - m_ripplePrevPos.y, mz = m_vPos.z - m_ripplePrevPos.z;
+    const float cx = m_vPos.x - eye.x, cy = m_vPos.y - eye.y, cz = m_vPos.z - eye.z;
+    m_ripplePrevPos = m_vPos;
+    const CFieldCtrl* field = CFieldCtrl::GetActive();
+    TouchHit surface{};
+    const bool still = mx * mx + my * my + mz * mz < 0.0001f;
+    if (m_groundAttr == kWaterGround && m_actKind != kActScript && still && cx * cx + cy * cy + cz * cz < 64.0f &&
+        field != nullptr &&
+        field->HitWaterLine({m_vPos.x, m_vPos.y + m_fHeight, m_vPos.z, 1.0f}, {m_vPos.x, m_vPos.y - 1.0f, m_vPos.z, 1.0f},
+                            &surface)) {
+        if (m_rippleHandle < 0) {
+            EffectRequest request;
+            InitEffectParam(&request, 0);
+            std::snprintf(request.name, sizeof(request.name), "%s", "com_water_ntl");
+            request.loop = 1;
+            request.position[0] = surface.point.x;
+            request.position[1] = surface.point.y;
+            request.position[2] = surface.point.z;
+            m_rippleHandle = CreateEffect(request);
+        } else if (CEffect* ripple = CEffectCtrl::SearchEffect(m_rippleHandle)) {
+            ripple->SetPosition({surface.point.x, surface.point.y, surface.point.z, 1.0f});
+        }
+        return;
+    }
+    if (m_rippleHandle >= 0) {
+        StopHandle(m_rippleHandle, false);
+        m_rippleHandle = -1;
     }
 }

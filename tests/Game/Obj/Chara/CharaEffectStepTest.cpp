@@ -5,8 +5,13 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/Boss/ActBossZudize.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Engine/Touch/FieldTouch.h"
+#include "Source_Dx11/System/MemoryTrack.h"
+#include "Game/Scene/FieldCtrl.h"
 #include "tests/Engine/Effect/EffectTestData.h"
 #include "tools/datakit/BossDataWriter.h"
+#include "tools/sampledata/SampleStage.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +204,92 @@ TEST_F(EffectStep, aBossPlaysAPhasesEffectOnlyInThatPhaseAndEndsItWithThePhase) 
     for (const SustainedEffect& e : boss.m_loopEffect2) {
         EXPECT_EQ(std::strstr(e.name, "phase01"), nullptr);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The memory regions the field's heap block comes from.
+struct Regions {
+    Regions() {
+        Vyxlib::InitMemoryTrack();
+        MemoryCtrl::SetSizeShift(6);
+        MemoryCtrl::Init();
+    }
+    ~Regions() {
+        MemoryCtrl::Exit();
+        MemoryCtrl::SetSizeShift(0);
+        Vyxlib::ExitMemoryTrack();
+    }
+};
+
+// The sample stage's floor, walls, gate and water strip (y -0.5 over x -20..-10) as the field.
+struct WaterField {
+    Regions regions;
+    datakit::Bytes floor = sampledata::StageFloorBlock(), wall = sampledata::StageWallBlock(),
+                   gate = sampledata::StageSwitchBlock(), water = sampledata::StageWaterBlock();
+    CFieldTouch touch;
+    CFieldCtrl ctrl;
+    bool ready = false;
+    WaterField() {
+        const FieldTouchBlock blocks[kFieldPartCount] = {
+            {floor.data(), floor.size()}, {wall.data(), wall.size()}, {gate.data(), gate.size()},
+            {water.data(), water.size()}};
+        ready = touch.Setup(blocks);
+        ctrl.Init(&touch);
+    }
+    ~WaterField() {
+        ctrl.Exit();
+        touch.Release();
+    }
+};
+
+TEST_F(EffectStep, dustOnWaterBecomesASplashAtTheSurface) {
+    ASSERT_GE(rig.Register({fxgametest::Named("com_water01")}, 14091), 0);
+    WaterField field;
+    ASSERT_TRUE(field.ready);
+    // Only the splash is in the effect data: a live effect is the water variant.
+    for (const float x : {-15.0f, 5.0f}) {
+        StepChara c;
+        c.SetPos({x, 0.0f, 0.0f, 1.0f});
+        EffectLists lists;
+        lists.Attached(1.0f, -2.0f, "com_smoke01");
+        c.m_pMotionAction = lists.Bind();
+        camera.SetView({x, 1, -5, 1}, {x, 1, 0, 1}, {0, 1, 0, 0});
+        const std::int32_t before = rig.ctrl.GetLiveCount();
+        c.Step(0.0f, 2.0f);
+        EXPECT_EQ(rig.ctrl.GetLiveCount() - before, x < -10.0f ? 1 : 0) << x;
+    }
+}
+
+TEST_F(EffectStep, oneRippleFollowsAStillCharacterInWaterNearTheCamera) {
+    ASSERT_GE(rig.Register({fxgametest::Named("com_water_ntl")}, 14091), 0);
+    WaterField field;
+    ASSERT_TRUE(field.ready);
+    StepChara c;
+    EffectLists lists;
+    c.m_pMotionAction = lists.Bind();
+    c.m_groundAttr = 5;
+    c.SetPos({-15.0f, 0.0f, 0.0f, 1.0f});
+    camera.SetView({-15, 1, -5, 1}, {-15, 1, 0, 1}, {0, 1, 0, 0});
+    c.Step(0.0f, 1.0f);
+    EXPECT_EQ(c.m_rippleHandle, -1); // it has just come
+    c.Step(1.0f, 2.0f);
+    const EffectHandle ripple = c.m_rippleHandle;
+    ASSERT_GE(ripple, 0);
+    c.Step(2.0f, 3.0f);
+    EXPECT_EQ(c.m_rippleHandle, ripple);
+    EXPECT_EQ(rig.ctrl.GetLiveCount(), 1);
+    // A step away ends it; so does a camera farther than 8.
+    c.SetPos({-14.0f, 0.0f, 0.0f, 1.0f});
+    c.Step(3.0f, 4.0f);
+    EXPECT_EQ(c.m_rippleHandle, -1);
+    c.Step(4.0f, 5.0f);
+    EXPECT_GE(c.m_rippleHandle, 0);
+    camera.SetView({-15, 1, -9, 1}, {-15, 1, 0, 1}, {0, 1, 0, 0});
+    c.Step(5.0f, 6.0f);
+    EXPECT_EQ(c.m_rippleHandle, -1);
 }
 
 } // namespace
