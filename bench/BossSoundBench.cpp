@@ -1,7 +1,8 @@
 // Character motion sounds and boss phases: (a) UpdateMoveMotion of one character whose motion has 32
 // sound events (footsteps varied by the ground, tracked loops, one-shots) and voice events, its frame
 // sweeping a 60-frame loop, with heap allocations per call; (b) the serpent boss's UpdatePhase with a
-// phase change every 20 calls; (c) UpdatePhase with nothing to change.
+// phase change every 20 calls; (c) UpdatePhase with nothing to change; (d) UpdateEffect of one character
+// whose motion has 64 attached effects (loops with end frames, one-shots) over a 60-frame loop.
 #include "AllocCounter.h"
 #include "Game/Obj/Boss/ActBossZudize.h"
 #include "Game/Obj/Chara/ActCharacter.h"
@@ -9,6 +10,7 @@
 #include "Game/Sound/DefSound.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/os/Clock.h"
+#include "tests/Engine/Effect/EffectTestData.h"
 #include "tools/datakit/BossDataWriter.h"
 #include "tools/datakit/SoundWriter.h"
 
@@ -156,5 +158,42 @@ void BM_BossUpdatePhase(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BossUpdatePhase)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+
+void BM_UpdateEffect64Attached(benchmark::State& state) {
+    fxgametest::ControllerRig rig;
+    rig.Register({fxgametest::Named("fx_loop"), fxgametest::Named("fx_once")});
+    std::vector<std::uint8_t> attached(64 * 172);
+    for (int i = 0; i < 64; ++i) {
+        std::uint8_t* e = attached.data() + 172 * i;
+        const float frame = static_cast<float>(i % 30);
+        const float end = i % 2 == 0 ? frame + 20.0f : -2.0f;
+        const std::int32_t part = -1, enemy = -1;
+        std::memcpy(e + 4, &frame, 4);
+        std::memcpy(e + 8, &end, 4);
+        std::strncpy(reinterpret_cast<char*>(e + 12), i % 2 == 0 ? "fx_loop" : "fx_once", 63);
+        std::memcpy(e + 76, &part, 4);
+        std::memcpy(e + 168, &enemy, 4);
+    }
+    sAnimVarRecord record{};
+    record.array[kMotListAttachEffect] = {64, attached.data()};
+    BenchChara c;
+    c.m_pMotionAction = &record;
+    float frame = 0.0f;
+    std::uint64_t calls = 0;
+    const bench::CAllocationSpan span;
+    for (auto _ : state) {
+        const float next = frame + 1.0f >= 60.0f ? 0.0f : frame + 1.0f;
+        c.m_motFramePrev = frame;
+        c.m_motFrame = next;
+        c.UpdateEffect();
+        frame = next;
+        state.PauseTiming();
+        rig.Frame();
+        state.ResumeTiming();
+        ++calls;
+    }
+    state.counters["allocs/call"] = static_cast<double>(span.News()) / static_cast<double>(calls ? calls : 1);
+}
+BENCHMARK(BM_UpdateEffect64Attached)->Unit(benchmark::kNanosecond);
 
 } // namespace
