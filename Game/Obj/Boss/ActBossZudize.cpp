@@ -262,7 +262,7 @@ bool CActBossZudize::IsHitImmune(const CAtkHitObj* hit) const {
 }
 
 bool CActBossZudize::IsTargetable() const {
-    return m_bMinionGuard == 0 && GetVitality() > 0.0f && m_drawEffect != 0;
+    return m_bMinionGuard == 0 && CActBossBase::IsTargetable();
 }
 
 void RegisterBossPoolKind() {

@@ -47,7 +47,7 @@ public:
     void AddVitality(float v) override;
     bool IsHitImmune(const CAtkHitObj* hit) const override;
     // No target while its tentacles guard it or once it is down.
-    bool IsTargetable() const;
+    bool IsTargetable() const override;
     void OnAppear() override { SpawnPhaseMinions(); }
     void UpdatePhase() override;
     void PostTentacleLoss(float loss) override { m_losses.Post(loss); }

@@ -583,6 +583,8 @@ public:
     bool IsFarFromHips(const Vector4& point) const;
     // The value the enemy controller keeps for the character (-1: none).
     virtual std::int32_t GetEnemyValue() const { return -1; }
+    // A lock-on or AI target: alive and drawn.
+    virtual bool IsTargetable() const { return GetVitality() > 0.0f && m_drawEffect != 0; }
     // `name` with its first "embxx" made the character's emblem ("emb02").
     void MakeEmblemName(const char* name, char* out, std::size_t size) const;
     // Cut-in 40 hides characters 0 and 5 (scale, and 5's position and rotation, zero) until restored.

@@ -61,6 +61,19 @@ TEST(CharaEffect, eventActionsDrawTheirEffectsOnLayerOne) {
     EXPECT_EQ(r.layerMask, 4u);
 }
 
+TEST(CharaEffect, aTargetIsAliveAndDrawn) {
+    FxChara c;
+    c.SetMaxVitality(10.0f);
+    c.SetVitality(10.0f);
+    c.m_drawEffect = 1;
+    EXPECT_TRUE(c.IsTargetable());
+    c.m_drawEffect = 0;
+    EXPECT_FALSE(c.IsTargetable());
+    c.m_drawEffect = -1;
+    c.SetVitality(0.0f);
+    EXPECT_FALSE(c.IsTargetable());
+}
+
 TEST(CharaEffect, theFirstEmblemMarkTakesTheCharactersEmblem) {
     FxChara c;
     c.SetCharaId(12);
