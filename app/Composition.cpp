@@ -3,6 +3,7 @@
 #include "Adv/TaskAdventure.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Obj/Cast/CastEffectHooks.h"
+#include "Game/Obj/Boss/ActBossZudize.h"
 #include "Game/Obj/Chara/CharaCameraServices.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
@@ -71,4 +72,5 @@ void ComposeProgram() {
     BindCharaCameraServices();
     RegisterCastEffectHooks();
     RegisterAppEffectPassHooks();
+    SetStageSoundHooks({GetStageBossPhase});
 }

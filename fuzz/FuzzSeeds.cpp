@@ -18,6 +18,7 @@
 #include "tools/datakit/PylWriter.h"
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
+#include "tools/datakit/BossDataWriter.h"
 #include "tools/datakit/TalkFileWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 
@@ -406,6 +407,14 @@ int main(int argc, char** argv) {
          Write(root / "fuzz_novel_text", "page",
                Text("<f_ac>One<w_3>[\xE2\x96\xBD]<b_bgm>Two<v_cue>\nthree<t_bgm>[\xE2\x97\x87]"));
     ok = ok && Write(root / "fuzz_talk_file", "chara-talk", TalkFilesSeed());
+    {
+        BossPhaseRecord phases[3] = {{1, 60}, {4, 50}, {2, 100}};
+        phases[0].opening = phases[2].opening = 1;
+        phases[1].blastsPerStagger = 3;
+        const SerpentRow row{{1, 1, 2, 3, 100, 0, 200, 90}};
+        ok = ok && Write(root / "fuzz_chara_tables", "boss-data",
+                         datakit::BuildBossData({phases[0], phases[1], phases[2]}, {row, row}));
+    }
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: cannot write below %s\n", root.c_str());
         return 1;

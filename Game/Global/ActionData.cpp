@@ -487,6 +487,112 @@ bool ReadMotionEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionEvent
     return true;
 }
 
+bool ReadMotionSound(const sAnimVarRecord& record, std::uint32_t i, sMotionSound* out) {
+    const std::uint8_t* p = Element(record.array[kMotListSound], i, 52, "ReadMotionSound");
+    if (p == nullptr) {
+        return false;
+    }
+    out->style = U32At(p, 0);
+    out->frame = F32At(p, 4);
+    std::memcpy(out->cue, p + 8, kMotionCueNameSize);
+    if (std::memchr(out->cue, '\0', kMotionCueNameSize) == nullptr) {
+        DebugPrint("ReadMotionSound: cue of sound event %u has no end; cut\n", i);
+    }
+    out->cue[kMotionCueNameSize - 1] = '\0';
+    out->flag = U32At(p, 40);
+    out->end = F32At(p, 44);
+    out->part = I32At(p, 48);
+    return true;
+}
+
+namespace {
+
+// A name field of `size` bytes copied and cut at its end (with a line naming the reader).
+void CopyField(char* out, const std::uint8_t* field, std::size_t size, const char* what, std::uint32_t i) {
+    std::memcpy(out, field, size);
+    if (std::memchr(out, '\0', size) == nullptr) {
+        DebugPrint("%s: name of element %u has no end; cut\n", what, i);
+    }
+    out[size - 1] = '\0';
+}
+
+void F32s(float* out, const std::uint8_t* p, std::size_t offset, int n) {
+    for (int k = 0; k < n; ++k) {
+        out[k] = F32At(p, offset + 4 * static_cast<std::size_t>(k));
+    }
+}
+
+} // namespace
+
+bool ReadMotionScreenEffect(const sAnimVarRecord& record, std::uint32_t i, sMotionScreenEffect* out) {
+    const std::uint8_t* p = Element(record.array[kMotListScreenEffect], i, 128, "ReadMotionScreenEffect");
+    if (p == nullptr) {
+        return false;
+    }
+    out->style = U32At(p, 0);
+    out->frame = F32At(p, 4);
+    out->end = F32At(p, 8);
+    CopyField(out->name, p + 12, kMotionEffectNameSize, "ReadMotionScreenEffect", i);
+    F32s(out->offset, p, 76, 3);
+    F32s(out->rotation, p, 88, 3);
+    F32s(out->scale, p, 100, 3);
+    out->flag = U32At(p, 112);
+    F32s(out->colour, p, 116, 3);
+    return true;
+}
+
+bool ReadMotionAttachEffect(const sAnimVarRecord& record, std::uint32_t i, sMotionAttachEffect* out) {
+    const std::uint8_t* p = Element(record.array[kMotListAttachEffect], i, 172, "ReadMotionAttachEffect");
+    if (p == nullptr) {
+        return false;
+    }
+    out->style = U32At(p, 0);
+    out->frame = F32At(p, 4);
+    out->end = F32At(p, 8);
+    CopyField(out->name, p + 12, kMotionEffectNameSize, "ReadMotionAttachEffect", i);
+    out->part = I32At(p, 76);
+    CopyField(out->joint, p + 80, sizeof(out->joint), "ReadMotionAttachEffect", i);
+    out->followRotation = I32At(p, 96);
+    F32s(out->offset, p, 100, 3);
+    F32s(out->rotation, p, 112, 3);
+    F32s(out->scale, p, 124, 3);
+    out->flag = U32At(p, 140);
+    out->groundSnap = I32At(p, 144);
+    F32s(out->colour, p, 148, 3);
+    out->request = I32At(p, 160);
+    out->notForPad = I32At(p, 164);
+    out->enemyValue = I32At(p, 168);
+    return true;
+}
+
+bool ReadMotionVoiceId(const sAnimVarRecord& record, std::uint32_t i, sMotionVoiceId* out) {
+    const std::uint8_t* p = Element(record.array[kMotListVoiceId], i, 48, "ReadMotionVoiceId");
+    if (p == nullptr) {
+        return false;
+    }
+    out->style = U32At(p, 0);
+    out->frame = F32At(p, 4);
+    out->flag = U32At(p, 8);
+    out->argument = U32At(p, 12);
+    for (int k = 0; k < kMotionVoiceIds; ++k) {
+        out->ids[k] = I32At(p, 16 + 4 * static_cast<std::size_t>(k));
+    }
+    return true;
+}
+
+bool ReadMotionVoiceKind(const sAnimVarRecord& record, std::uint32_t i, sMotionVoiceKind* out) {
+    const std::uint8_t* p = Element(record.array[kMotListVoiceKind], i, 20, "ReadMotionVoiceKind");
+    if (p == nullptr) {
+        return false;
+    }
+    out->style = U32At(p, 0);
+    out->frame = F32At(p, 4);
+    out->flag = U32At(p, 8);
+    out->argument = U32At(p, 12);
+    out->kind = I32At(p, 16);
+    return true;
+}
+
 void DecodeCharaParamSub(const std::uint8_t* bytes, sCharaParamSub* out) {
     for (int n = 0; n < 10; ++n) {
         out->word[n] = I16At(bytes, 2 * static_cast<std::size_t>(n));

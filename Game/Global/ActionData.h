@@ -60,6 +60,11 @@ enum eAttackList : int {
 // Element lists of a motion-action record (CountedArray index in sAnimVarRecord).
 enum eMotionActionList : int {
     kMotListEvent = 0,
+    kMotListScreenEffect = 2,
+    kMotListAttachEffect = 3,
+    kMotListSound = 4,
+    kMotListVoiceId = 5,
+    kMotListVoiceKind = 6,
     kMotListVelStop = 7,
     kMotListHide = 8,
     kMotListShake = 10,
@@ -324,6 +329,68 @@ struct sMotionTransformEvent {
     std::int32_t kind = 0;
 };
 
+// A sound event of a motion: a cue at a frame (-3: controls the voice a motion outlives). End code -2
+// plays once, -3 plays the character's voice, 0 or more stops at that frame, other negatives at the
+// action's end. Part -1 sounds at the character, others at that hit part.
+inline constexpr std::uint32_t kMotionCueNameSize = 32;
+struct sMotionSound {
+    std::uint32_t style = 0;
+    float frame = 0.0f;
+    char cue[kMotionCueNameSize] = {};
+    std::uint32_t flag = 0;
+    float end = -2.0f;
+    std::int32_t part = -1;
+};
+// Effects of a motion: end code -2 once, 0 or more looping up to that frame, others looping to the
+// action's end; an attached effect's -3 sustains past its action (and a frame of -3 controls those).
+inline constexpr std::uint32_t kMotionEffectNameSize = 64;
+struct sMotionScreenEffect {
+    std::uint32_t style = 0;
+    float frame = 0.0f;
+    float end = -2.0f;
+    char name[kMotionEffectNameSize] = {};
+    float offset[3] = {};
+    float rotation[3] = {}; // degrees
+    float scale[3] = {1.0f, 1.0f, 1.0f};
+    std::uint32_t flag = 0;
+    float colour[3] = {1.0f, 1.0f, 1.0f};
+};
+struct sMotionAttachEffect {
+    std::uint32_t style = 0;
+    float frame = 0.0f;
+    float end = -2.0f;
+    char name[kMotionEffectNameSize] = {};
+    std::int32_t part = -1; // -1 unattached, 1..8 an attached part, others the body
+    char joint[16] = {};
+    std::int32_t followRotation = 0;
+    float offset[3] = {}; // hundredths
+    float rotation[3] = {};
+    float scale[3] = {1.0f, 1.0f, 1.0f};
+    std::uint32_t flag = 0;
+    std::int32_t groundSnap = 0;
+    float colour[3] = {1.0f, 1.0f, 1.0f};
+    std::int32_t request = 0;
+    std::int32_t notForPad = 0;
+    std::int32_t enemyValue = -1;
+};
+
+// A voice event by cue ids (-1 empty) or by voice kind, one of which is drawn by weight.
+inline constexpr int kMotionVoiceIds = 8;
+struct sMotionVoiceId {
+    std::uint32_t style = 0;
+    float frame = 0.0f;
+    std::uint32_t flag = 0;
+    std::uint32_t argument = 0;
+    std::int32_t ids[kMotionVoiceIds] = {-1, -1, -1, -1, -1, -1, -1, -1};
+};
+struct sMotionVoiceKind {
+    std::uint32_t style = 0;
+    float frame = 0.0f;
+    std::uint32_t flag = 0;
+    std::uint32_t argument = 0;
+    std::int32_t kind = 0;
+};
+
 // One action's parameters: gravity and turning on the action time, and the enable window of each
 // target category.
 inline constexpr std::uint32_t kActionParamSize = 188;
@@ -389,6 +456,13 @@ bool ReadMotionShake(const sAnimVarRecord& record, std::uint32_t i, sMotionShake
 bool ReadMotionRemoteShake(const sAnimVarRecord& record, std::uint32_t i, sMotionRemoteShake* out);
 bool ReadMotionTransformEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionTransformEvent* out);
 bool ReadMotionEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionEvent* out);
+// A cue name without its end is cut (with a line).
+bool ReadMotionSound(const sAnimVarRecord& record, std::uint32_t i, sMotionSound* out);
+bool ReadMotionVoiceId(const sAnimVarRecord& record, std::uint32_t i, sMotionVoiceId* out);
+// Names without their end are cut (with a line).
+bool ReadMotionScreenEffect(const sAnimVarRecord& record, std::uint32_t i, sMotionScreenEffect* out);
+bool ReadMotionAttachEffect(const sAnimVarRecord& record, std::uint32_t i, sMotionAttachEffect* out);
+bool ReadMotionVoiceKind(const sAnimVarRecord& record, std::uint32_t i, sMotionVoiceKind* out);
 
 // Parameter sets and level rows of CActionCtrl's tables; false when the id or level has none.
 bool ReadCharaParamSub(std::int32_t id, bool transformed, sCharaParamSub* out);

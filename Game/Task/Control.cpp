@@ -20,6 +20,7 @@
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Pyl.h"
+#include "Game/Obj/Boss/ActBossZudize.h"
 #include "Game/Obj/Zako/ActZako.h"
 #include "Game/Obj/Zako/FestivalZako.h"
 #include "Game/Obj/Zako/FlyZako.h"
@@ -90,6 +91,7 @@ TControl::TControl() {
     RegisterActCastPoolKind();
     RegisterZakoPoolKind();
     RegisterTentacleZakoPoolKind();
+    RegisterBossPoolKind();
     RegisterGrpZakoPoolKind();
     RegisterFlyZakoPoolKind();
     RegisterFestivalZakoPoolKind();

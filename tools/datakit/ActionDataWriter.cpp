@@ -79,6 +79,12 @@ void MotionRecords(ByteWriter& out, std::size_t count, const std::vector<sMotion
     }
 }
 
+void Floats(ByteWriter& out, const float (&v)[3]) {
+    for (const float f : v) {
+        out.F32(f);
+    }
+}
+
 void VarRecord(ByteWriter& out, const std::array<std::uint32_t, 20>& counts,
                const AnimInfoFile::MotionActionContent* content) {
     for (std::uint32_t j = 0; j < 20; ++j) {
@@ -131,6 +137,70 @@ void VarRecord(ByteWriter& out, const std::array<std::uint32_t, 20>& counts,
                 out.I32(e.strength);
                 out.I32(e.range);
                 out.I32(e.hitPart);
+            }
+        } else if (content != nullptr && j == kMotListScreenEffect) {
+            out.U32(static_cast<std::uint32_t>(content->screenEffects.size()));
+            for (const sMotionScreenEffect& e : content->screenEffects) {
+                out.U32(e.style);
+                out.F32(e.frame);
+                out.F32(e.end);
+                out.Bytes(e.name, sizeof(e.name));
+                Floats(out, e.offset);
+                Floats(out, e.rotation);
+                Floats(out, e.scale);
+                out.U32(e.flag);
+                Floats(out, e.colour);
+            }
+        } else if (content != nullptr && j == kMotListAttachEffect) {
+            out.U32(static_cast<std::uint32_t>(content->attachEffects.size()));
+            for (const sMotionAttachEffect& e : content->attachEffects) {
+                out.U32(e.style);
+                out.F32(e.frame);
+                out.F32(e.end);
+                out.Bytes(e.name, sizeof(e.name));
+                out.I32(e.part);
+                out.Bytes(e.joint, sizeof(e.joint));
+                out.I32(e.followRotation);
+                Floats(out, e.offset);
+                Floats(out, e.rotation);
+                Floats(out, e.scale);
+                out.Zeros(4);
+                out.U32(e.flag);
+                out.I32(e.groundSnap);
+                Floats(out, e.colour);
+                out.I32(e.request);
+                out.I32(e.notForPad);
+                out.I32(e.enemyValue);
+            }
+        } else if (content != nullptr && j == kMotListSound) {
+            out.U32(static_cast<std::uint32_t>(content->sounds.size()));
+            for (const sMotionSound& e : content->sounds) {
+                out.U32(e.style);
+                out.F32(e.frame);
+                out.Bytes(e.cue, sizeof(e.cue));
+                out.U32(e.flag);
+                out.F32(e.end);
+                out.I32(e.part);
+            }
+        } else if (content != nullptr && j == kMotListVoiceId) {
+            out.U32(static_cast<std::uint32_t>(content->voiceIds.size()));
+            for (const sMotionVoiceId& e : content->voiceIds) {
+                out.U32(e.style);
+                out.F32(e.frame);
+                out.U32(e.flag);
+                out.U32(e.argument);
+                for (const std::int32_t id : e.ids) {
+                    out.I32(id);
+                }
+            }
+        } else if (content != nullptr && j == kMotListVoiceKind) {
+            out.U32(static_cast<std::uint32_t>(content->voiceKinds.size()));
+            for (const sMotionVoiceKind& e : content->voiceKinds) {
+                out.U32(e.style);
+                out.F32(e.frame);
+                out.U32(e.flag);
+                out.U32(e.argument);
+                out.I32(e.kind);
             }
         } else if (content != nullptr && j == kMotListTransform) {
             out.U32(static_cast<std::uint32_t>(content->transforms.size()));

@@ -32,6 +32,11 @@ struct AnimInfoFile {
         std::vector<sMotionRemoteShake> remoteShakes;
         std::vector<sMotionTransformEvent> transforms;
         std::vector<sMotionEvent> events;
+        std::vector<sMotionScreenEffect> screenEffects;
+        std::vector<sMotionAttachEffect> attachEffects;
+        std::vector<sMotionSound> sounds;
+        std::vector<sMotionVoiceId> voiceIds;
+        std::vector<sMotionVoiceKind> voiceKinds;
         // Costume events: kind 0 costume record, 1 break, 2 full break, at a frame, with a value.
         struct CostumeEvent {
             std::int32_t kind = 0;

@@ -3,6 +3,7 @@
 #include "tools/sampledata/SampleCombat.h"
 #include "tools/sampledata/SamplePlayer.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -57,6 +58,15 @@ sActionParam Closed() {
     return p;
 }
 
+// A one-shot at the character's position.
+sMotionSound FootstepEvent(float frame, const char* cue) {
+    sMotionSound e;
+    e.frame = frame;
+    std::snprintf(e.cue, sizeof(e.cue), "%s", cue);
+    e.end = -2.0f;
+    return e;
+}
+
 } // namespace
 
 datakit::AnimInfoFile SampleCommonMotionSet() {
@@ -99,12 +109,20 @@ datakit::AnimInfoFile SampleCommonMotionSet() {
                   {kSampleAttackMotions[1], Record("wave", 0.0f, 24.0f, 1.2f)},
                   {kSampleAttackMotions[2], HeavyAttackRecord()},
               });
-    // The attacks' motion actions: the first hides the attached effects over its middle frames.
-    file.varSlots = {kSampleAttackMotions[0]};
-    file.varCounts = {{}};
+    // Motion actions, in slot order: the walk and the run step twice a loop, the landing and the steps
+    // once, each with the footstep of the ground; the first attack hides the attached effects over its
+    // middle frames.
+    file.varSlots = {2, 4, 13, kSampleAttackMotions[0], 391, 392};
+    file.varCounts = {{}, {}, {}, {}, {}, {}};
     datakit::AnimInfoFile::MotionActionContent content;
     content.hides = {{0, 10.0f, 16.0f, 0}};
-    file.varContent = {content};
+    datakit::AnimInfoFile::MotionActionContent walk;
+    walk.sounds = {FootstepEvent(15.0f, "idou_01"), FootstepEvent(45.0f, "idou_01")};
+    datakit::AnimInfoFile::MotionActionContent landing;
+    landing.sounds = {FootstepEvent(15.0f, "landing_01")};
+    datakit::AnimInfoFile::MotionActionContent step;
+    step.sounds = {FootstepEvent(4.0f, "step_1")};
+    file.varContent = {walk, walk, landing, content, step, step};
     return file;
 }
 

@@ -127,6 +127,7 @@ void CActCharacter::Exit() {
     StopSounds();
     // The sway pool outlives pooled characters: the entries leave with their owner.
     ReleasePhysicsAttach(this);
+    m_lookAt.Init();
     CActCast::Exit();
 }
 
@@ -326,6 +327,7 @@ void CActCharacter::StopSounds() {
         }
         handle = -1;
     }
+    ForgetMotionSounds(false);
     if (m_voiceHandle >= 0) {
         CDefSound::StopSound(m_voiceHandle);
     }
@@ -339,6 +341,7 @@ void CActCharacter::StopSoundsSoft() {
         }
         handle = -1;
     }
+    ForgetMotionSounds(false);
     if (m_voiceHandle >= 0 && CDefSound::IsPlaySound(m_voiceHandle)) {
         CDefSound::StopSound(m_voiceHandle);
     }

@@ -12,12 +12,17 @@
 // Hooks that the combat, effect, player and enemy code fill are virtual and empty (or answer a
 // constant) here.
 
+#include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/ActionData.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Physics/PhysicsAttach.h"
+#include "Game/Obj/Chara/BoneLookAt.h"
 #include "Game/Sound/CriSound.h"
+#include "Game/Sound/DefSound.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 class CBrainBase;
@@ -75,6 +80,7 @@ bool IsNoIdleVariation();
 const sActionDescTable* GetCommonActionTable();
 
 inline constexpr int kCharaSeCount = 16;
+inline constexpr int kCharaSeEventCount = 32;
 inline constexpr int kCharaEffectCount = 32;
 inline constexpr int kCharaCmdAttackCount = 8;
 inline constexpr int kCharaAttrBits = 18;
@@ -119,6 +125,27 @@ struct CharaOutboxEntry {
     float time = 0.0f;
     float range = 0.0f;
     Vector4 at;
+};
+
+inline constexpr int kCharaEffectElements = 64;
+inline constexpr int kCharaLoopEffects = 4;
+template <std::size_t N> constexpr std::array<std::int16_t, N> NoEffectSlots() {
+    std::array<std::int16_t, N> slots{};
+    slots.fill(-1);
+    return slots;
+}
+// An effect that may outlive its action (state 0 in use, 1 released by the action's end).
+struct SustainedEffect {
+    EffectHandle handle = -1;
+    std::int32_t element = -1;
+    std::int32_t state = 0;
+    char name[kMotionEffectNameSize] = {};
+};
+
+// What a cut-in's transform override saved: the cut-in (-1 none) and the vector it replaced.
+struct CutinSaved {
+    std::int32_t cutin = -1;
+    Vector4 value;
 };
 
 // The character's own members, kept apart so that a reset is one assignment of their defaults.
@@ -267,6 +294,7 @@ struct CActCharacterFields {
     CActCast* m_pRide = nullptr;
     std::int32_t m_headJoint = 0;
     Vector4 m_lookAtPos;
+    CBoneLookAt m_lookAt;
 
     // Movement results.
     Vector4 m_groundNormal{0.0f, 1.0f, 0.0f, 0.0f};
@@ -283,10 +311,31 @@ struct CActCharacterFields {
     // Effects and sounds.
     std::int32_t m_effectHandle[kCharaEffectCount] = {};
     std::int32_t m_effectCount = 0;
+    // Per attached-effect element of the motion: its entry of m_effectHandle, -1 none.
+    std::array<std::int16_t, kCharaEffectElements> m_effectSlot = NoEffectSlots<kCharaEffectElements>();
+    EffectHandle m_loopEffect[kCharaLoopEffects] = {-1, -1, -1, -1};
+    std::int32_t m_loopEffectNum = 0;
+    std::array<std::int16_t, kCharaEffectElements> m_loopEffectSlot = NoEffectSlots<kCharaEffectElements>();
+    SustainedEffect m_loopEffect2[kCharaLoopEffects];
+    std::int32_t m_loopEffect2Num = 0;
+    // The ripple under a character standing in water near the camera (-1 none), and where it stood.
+    EffectHandle m_rippleHandle = -1;
+    Vector4 m_ripplePrevPos;
     std::int32_t m_drawEffect = -1;
     std::int32_t m_drawEffectDraw = -1;
     SoundHandle m_seHandle[kCharaSeCount] = {};
+    std::int32_t m_seCount = 0;
+    // Per sound event of the motion: the entry of m_seHandle its sound holds, -1 none.
+    std::int16_t m_seSlot[kCharaSeEventCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                 -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     SoundHandle m_voiceHandle = -1;
+    char m_voiceName[kMotionCueNameSize] = {};
+    // 0 the voice belongs to the running action, 1 its action was left, 2 it stops with its action.
+    std::int32_t m_voiceMode = 0;
+    SoundHandle m_voice3DHandle = -1;
+    std::uint8_t m_bSeMute = 0;
+    CharaSeState m_seRecord;
+    CutinSaved m_cutinSaved[3]; // position, rotation, scale
     SoundHandle m_stunSeHandle = -1;
     std::int32_t m_statusEffect[6] = {-1, -1, -1, -1, -1, -1};
     std::int32_t m_statusScreenEffect[6] = {-1, -1, -1, -1, -1, -1};
@@ -487,8 +536,8 @@ public:
     virtual void UpdateLifeRegen();
     virtual void UpdateMoveVelocity();
     virtual void UpdateTransform();
-    virtual void UpdateEffect() {}
-    virtual void UpdateMoveMotion() {}
+    virtual void UpdateEffect();
+    virtual void UpdateMoveMotion();
     virtual void UpdateCameraWork();
     virtual void UpdateRemoteShake();
     virtual void UpdateScreenPulse() {}
@@ -519,12 +568,45 @@ public:
     virtual std::int32_t GetPartIndex(std::int32_t i) const { return i == 0 ? GetBodyPart() : -1; }
     virtual void OnMotionChange(std::int32_t /*previous*/, std::int32_t /*next*/) {}
     // The motion `name` in the bound motion file (own set first), null when neither has it.
-    const Vyxlib::CRuv* FindResourceName(const char* name, bool common) const;
+    virtual const Vyxlib::CRuv* FindResourceName(const char* name, bool common) const;
     void SetMotionResources(std::int32_t own, std::int32_t common, std::int32_t visAnim);
 
     // Hooks filled by the effect code.
     virtual void ResetLean() {}
-    virtual void PlayVoice(std::int32_t /*kind*/) {}
+    // A random variation of voice `kind` (by the fighting style); false when none plays.
+    virtual bool PlayVoice(std::int32_t kind, std::uint32_t argument = 0);
+    virtual bool PlayVoiceId(std::int32_t number, std::uint32_t argument = 0);
+    bool IsVoicePlaying() const;
+    // An effect through the effect controller; -1 for a hidden enemy (unless attribute bit 16 shows
+    // it), without a controller or with 192 live effects. Event actions draw on layer 1.
+    virtual EffectHandle CreateEffect(EffectRequest& request);
+    // True when `point` is at least 100 units from the body's hips (the position without them).
+    bool IsFarFromHips(const Vector4& point) const;
+    // The value the enemy controller keeps for the character (-1: none).
+    virtual std::int32_t GetEnemyValue() const { return -1; }
+    // A lock-on or AI target: alive and drawn.
+    virtual bool IsTargetable() const { return GetVitality() > 0.0f && m_drawEffect != 0; }
+    // `name` with its first "embxx" made the character's emblem ("emb02").
+    void MakeEmblemName(const char* name, char* out, std::size_t size) const;
+    // Cut-in 40 hides characters 0 and 5 (scale, and 5's position and rotation, zero) until restored.
+    void ApplyCutinTransform(std::int32_t cutin);
+    void RestoreCutinTransform();
+    // The release of the bone look-at: any adjustment it holds taken back, the record zeroed.
+    void ExitEyeLookAt();
+    // The camera's own character and the (15, 44/45) events are heard without position.
+    virtual bool IsSeNonPositional() const;
+    // A positional request of the sound layer; -1 when refused.
+    virtual std::int32_t PlaySeOnce(SoundId id, std::int32_t flag, const Vector4* position);
+    // A one-shot at `position` (null: none); -1 past 70 units from the camera.
+    virtual SoundHandle PlaySe(SoundId id, std::int32_t kind, const Vector4* position);
+    // The hit sound: at the touched hit part when the character has parts.
+    void PlaySe(SoundId id, const CAtkHitObj* hit) override;
+    // Footwear kind 1 varies the footsteps by the wooden-sandal cues.
+    virtual std::int32_t GetFootwearKind() const { return 0; }
+    void SetSeMute(bool on) { m_bSeMute = on ? 1 : 0; }
+    SoundHandle GetVoiceHandle() const { return m_voiceHandle; }
+    std::int32_t GetVoiceMode() const { return m_voiceMode; }
+    std::int32_t GetSeCount() const { return m_seCount; }
     virtual void StartHisyo(std::int32_t /*kind*/) {}
     // The hit sway of the upper back: a jolt from the side the hit came from, back to rest over 90
     // frames while the hit reaction lasts. Cast jobs; the entry index, -1 when none was taken.
@@ -792,6 +874,28 @@ protected:
     // The body part's frame, or the kept one of a character without a body motion.
     float BodyFrame() const;
     bool HasBodyMotion() const;
+
+    // The sounds the motion's events track: stopped (with `stop`) and forgotten.
+    void ForgetMotionSounds(bool stop);
+    // The SoundId an event's cue plays on the present ground, -1 for none.
+    SoundId MotionCueId(const char* cue) const;
+    void UpdateVoiceControl(const sMotionSound& e);
+    // The head joint's world position and the facing, where the character's voice sounds.
+    void VoiceSource(CriLib::SoundVector* at, CriLib::SoundVector* dir) const;
+    void UpdateVoiceEvents(const sAnimVarRecord& record);
+    // The effects step's hooks: the name an element's effect plays under, whether an attached element
+    // may play now (the enemy value, the bosses' phase names).
+    virtual void EffectElementName(const char* name, char* out, std::size_t size) const {
+        MakeEmblemName(name, out, size);
+    }
+    virtual bool IsAttachElementAllowed(const sMotionAttachEffect& e) const;
+    // Every effect the motion's elements started, ended; sustained ones released (state 1).
+    void LeaveMotionEffects();
+    void UpdateScreenEffects(const sAnimVarRecord& record, bool wrapped);
+    void UpdateAttachEffects(const sAnimVarRecord& record, bool wrapped, const Vector4& eye);
+    void UpdateSustainedControl(const sMotionAttachEffect& e);
+    void UpdateRipple(const Vector4& eye);
+    void EndSustained(SustainedEffect& entry);
 
 private:
     void ResetCharaFields();

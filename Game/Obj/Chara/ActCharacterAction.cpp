@@ -888,8 +888,15 @@ void CActCharacter::LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, st
         }
         m_bHitConfirm = 0;
     }
-    std::fill(std::begin(m_effectHandle), std::end(m_effectHandle), -1);
-    m_effectCount = 0;
+    LeaveMotionEffects();
+    // The action's own sounds end with it; its voice may be claimed by the next motion.
+    ForgetMotionSounds(true);
+    if (m_voiceHandle >= 0 && m_voiceMode == 2) {
+        CDefSound::StopSound(m_voiceHandle);
+        m_voiceHandle = -1;
+    } else if (m_voiceHandle >= 0 && m_voiceMode == 0) {
+        m_voiceMode = 1;
+    }
 }
 
 bool CActCharacter::IsComboFinished() const {

@@ -35,7 +35,10 @@ public:
     CombatChara() { ResetData(); }
     ~CombatChara() override { Exit(); }
 
-    void PlayVoice(std::int32_t kind) override { voices.push_back(kind); }
+    bool PlayVoice(std::int32_t kind, std::uint32_t) override {
+        voices.push_back(kind);
+        return true;
+    }
     bool OnJoinHishou(CActCharacter* leader) override {
         joined = leader;
         return true;

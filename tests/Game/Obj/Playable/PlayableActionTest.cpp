@@ -17,7 +17,10 @@ using namespace playertest;
 class ActionPlayer : public LentPlayer {
 public:
     void SetHeadAct(std::int32_t kind) override { headActs.push_back(kind); }
-    void PlayVoice(std::int32_t kind) override { voices.push_back(kind); }
+    bool PlayVoice(std::int32_t kind, std::uint32_t) override {
+        voices.push_back(kind);
+        return true;
+    }
     void Enter(std::int32_t kind, std::int32_t number) {
         m_actKind = kind;
         m_actNo = number;
