@@ -151,6 +151,9 @@ public:
     ReplaceObjects& GetReplaceStrategy() { return m_replace; }
     std::int32_t GetExplosions() const { return m_explosions; }
     std::int32_t GetTeamScore(std::int32_t team) const { return m_teamScores[team]; }
+    // The flag battle's value: a flag picked up raises its holder's points to at least this.
+    void SetFlagActive(std::uint8_t value) { m_flagActive = value; }
+    std::uint8_t GetFlagActive() const { return m_flagActive; }
 
 private:
     void ExplodeAt(CBreakableObject& object);
