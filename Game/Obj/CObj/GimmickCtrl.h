@@ -88,6 +88,10 @@ public:
         void Sync() override {}
         bool AddTower(CBreakableObject* tower);
         std::int32_t GetState(std::int32_t i) const { return m_towers[i].state; }
+        // Tower i (0..4), null when none was added there.
+        CBreakableObject* GetTower(std::int32_t i) const {
+            return i >= 0 && i < 5 ? m_towers[i].object : nullptr;
+        }
 
     private:
         struct Tower {
@@ -149,6 +153,7 @@ public:
     const CDataCast& GetObjectTable() const { return m_objectTable; }
     ThrowPants& GetThrowStrategy() { return m_throw; }
     ReplaceObjects& GetReplaceStrategy() { return m_replace; }
+    RebirthTower& GetTowerStrategy() { return m_tower; }
     std::int32_t GetExplosions() const { return m_explosions; }
     std::int32_t GetTeamScore(std::int32_t team) const { return m_teamScores[team]; }
     // The flag battle's value: a flag picked up raises its holder's points to at least this.
