@@ -240,6 +240,11 @@ void CBattleObserver::Reset() {
     g_observer.store(this, std::memory_order_release);
 }
 
+void CBattleObserver::Release() {
+    CBattleObserver* self = this;
+    g_observer.compare_exchange_strong(self, nullptr);
+}
+
 void CBattleObserver::Init() {
     for (BattleParticipant& e : m_entries) {
         e = BattleParticipant{};

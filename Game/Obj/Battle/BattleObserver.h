@@ -123,6 +123,8 @@ public:
     static CBattleObserver& Global();
 
     void Reset();
+    // Withdraws the published observer (the versus mode is over).
+    void Release();
     void Init();
     // Online only: entry i takes online character slot i and a referee of its own.
     void SetParticipant(std::int32_t i);

@@ -11,6 +11,7 @@
 #include "Source_Dx11/System/GameClock.h"
 #include "platform/os/DebugLog.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -32,7 +33,22 @@ bool ObserverEnded() {
 
 constexpr float kTinySum = 1.1754944e-38f;
 
+std::atomic<EnemyWaveCtrl*> g_waves{nullptr};
+
 } // namespace
+
+EnemyWaveCtrl::EnemyWaveCtrl() {
+    g_waves.store(this, std::memory_order_release);
+}
+
+EnemyWaveCtrl::~EnemyWaveCtrl() {
+    EnemyWaveCtrl* self = this;
+    g_waves.compare_exchange_strong(self, nullptr);
+}
+
+EnemyWaveCtrl* EnemyWaveCtrl::GetInstance() {
+    return g_waves.load(std::memory_order_acquire);
+}
 
 bool ReadWaveTable(const std::uint8_t* data, std::size_t size, EnemyWaveList* out) {
     *out = EnemyWaveList{};
@@ -172,6 +188,11 @@ void EnemyWaveCtrl::LoadBatch() {
         return;
     }
     if (--m_frames > 0) {
+        return;
+    }
+    // The sets go only once no body stands on them any more (a beaten enemy stays until it leaves).
+    if (m_enemies != nullptr && m_enemies->GetNthActive(0) != nullptr) {
+        m_frames = 1;
         return;
     }
     ReleaseOtherCharaSets();

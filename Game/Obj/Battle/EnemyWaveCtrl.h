@@ -46,6 +46,13 @@ public:
     static constexpr std::uint32_t kClearedSound = 298;
     static constexpr std::uint32_t kWaveSound = 299;
 
+    // The scene's controller is published while it lives.
+    EnemyWaveCtrl();
+    ~EnemyWaveCtrl();
+    EnemyWaveCtrl(const EnemyWaveCtrl&) = delete;
+    EnemyWaveCtrl& operator=(const EnemyWaveCtrl&) = delete;
+    static EnemyWaveCtrl* GetInstance();
+
     void Setup(std::int32_t stage, const CDataCast* spawnSource);
     void Start();
     void Stop();
@@ -77,6 +84,8 @@ public:
     std::int32_t GetCheckpoint() const { return m_checkpoint; }
     std::int32_t GetEnemiesInWave() const { return m_enemiesInWave; }
     State GetState() const { return m_state; }
+    // What runs the mode moves the controller on from its waits (after the cleared sound, say).
+    void SetState(State state) { m_state = state; }
     const Vector4& GetSpawnPosition() const { return m_spawnPos; }
     // The last sound the controller started (0 none), for what watches the run.
     std::uint32_t GetLastSound() const { return m_lastSound; }
