@@ -13,6 +13,7 @@
 #include "tools/datakit/LzssWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
 #include "tools/datakit/MissionTriggerWriter.h"
+#include "tools/datakit/NetRecordWriter.h"
 #include "tools/datakit/PlacementWriter.h"
 #include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/PylWriter.h"
@@ -20,6 +21,7 @@
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/TalkFileWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
+#include "tools/datakit/WaveTableWriter.h"
 
 #include <array>
 #include <cstring>
@@ -403,6 +405,11 @@ int main(int argc, char** argv) {
          Write(root / "fuzz_novel_text", "page",
                Text("<f_ac>One<w_3>[\xE2\x96\xBD]<b_bgm>Two<v_cue>\nthree<t_bgm>[\xE2\x97\x87]"));
     ok = ok && Write(root / "fuzz_talk_file", "chara-talk", TalkFilesSeed());
+    ok = ok &&
+         Write(root / "fuzz_net_record", "fields", datakit::NetRecordBytes({{1, 2, 3}, {}, Bytes(136, 7)})) &&
+         Write(root / "fuzz_net_record", "lists", datakit::NetListBlock({{5, 6}, {}, {7}})) &&
+         Write(root / "fuzz_dormant_tables", "waves",
+               datakit::WaveTableBytes({{{0, 2}, {13, 1}}, {}, {{5, 3}}}));
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: cannot write below %s\n", root.c_str());
         return 1;
