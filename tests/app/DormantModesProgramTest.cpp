@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -32,9 +33,14 @@ class VersusProgram : public SampleProgram {
 protected:
     // Scene 2's stand-in plays mission 0 on stage 0 that never clears, so the stage stays in play.
     VersusProgram()
-        : SampleProgram([]() -> Vyxlib::CTask* {
-              return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8>;
-          }) {}
+        : SampleProgram(
+              []() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8>; }) {
+        // A confirm every 10 frames of the stage cuts its intro flight short.
+        std::ofstream script(m_home.Path() / "intro.txt");
+        for (int frame = 1; frame < 1000; frame += 10) {
+            script << "12 " << frame << " A\n";
+        }
+    }
     ~VersusProgram() override { CBattleObserver::Global().Release(); }
 
     // Frames until `line` is logged; -1 at the cap.
@@ -53,6 +59,7 @@ protected:
         return m_log;
     }
 
+    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "intro.txt").c_str()};
     std::mutex m_lock;
     std::string m_log;
     platform::os::ScopedDebugSink m_sink{[this](std::string_view line) {
@@ -157,13 +164,17 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
     waves->Start();
 
     std::int32_t cleared = 0;
-    std::int32_t spawned = 0;
+    std::int32_t atSpawn = 0;
     bool atPoint = true;
     int frames = 0;
     for (; frames < kFrameCap && !observer.IsEnded(); ++frames) {
         RunFrame(false);
-        // The test defeats what stands (beaten, it leaves), then moves the mode on from its wait.
+        // The test defeats what stands (beaten, it leaves), then moves the mode on from its wait. The
+        // wave's enemies stand at the spawn point; the stage's own group stands elsewhere.
         while (EnemySlot* s = enemies->GetNthActive(0)) {
+            Vector4 at;
+            s->pChara->GetPos(&at);
+            atSpawn += std::fabs(at.x - 6.0f) < 0.5f && std::fabs(at.z - 8.0f) < 0.5f ? 1 : 0;
             s->pChara->SetVitality(0.0f);
             s->pChara->Vanish();
         }
@@ -171,7 +182,6 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
             ++cleared;
             waves->SetState(&EnemyWaveCtrl::NextWave);
         }
-        spawned = enemies->GetSyncCounts().setUp - placed;
         if (waves->GetState() == &EnemyWaveCtrl::Spawn) {
             const Vector4& at = waves->GetSpawnPosition();
             atPoint = atPoint && std::fabs(at.x - 6.0f) < 1e-4f && std::fabs(at.z - 8.0f) < 1e-4f;
@@ -182,7 +192,9 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
     EXPECT_FALSE(waves->IsActive());
     EXPECT_EQ(waves->GetWave(), 50);
     EXPECT_TRUE(atPoint);
-    EXPECT_EQ(spawned, expected) << "every wave's enemies appeared and were built in the sync walk";
+    EXPECT_EQ(atSpawn, expected)
+        << "every wave's enemies appeared at the spawn point and were built in the sync walk";
+    EXPECT_GE(enemies->GetSyncCounts().setUp - placed, expected);
     EXPECT_GE(cleared, 11);
     observer.Release();
     AppExit();

@@ -57,9 +57,6 @@ void CGetFlagReferee::OnDown(CActCharacter* attacker) {
                 m_observer->ClampPoints(*winner, static_cast<std::int64_t>(winner->points) + m_entry->points);
             }
         }
-        if (CGimmickCtrl* gimmicks = CGimmickCtrl::GetInstance()) {
-            gimmicks->GetFlag().ClearHolder(Character());
-        }
         Clamp(static_cast<std::int64_t>(m_entry->points) - 5000);
         Clamp(static_cast<std::int64_t>(m_entry->points) - 5000);
     }

@@ -190,12 +190,15 @@ void EnemyWaveCtrl::LoadBatch() {
     if (--m_frames > 0) {
         return;
     }
-    // The sets go only once no body stands on them any more (a beaten enemy stays until it leaves).
-    if (m_enemies != nullptr && m_enemies->GetNthActive(0) != nullptr) {
-        m_frames = 1;
-        return;
+    // The enemy controller keeps every body it built in its slot, parts and all: the sets are freed
+    // only while no slot holds one, else they stay loaded for the next batch.
+    bool held = false;
+    for (std::int32_t i = 0; m_enemies != nullptr && i < kEnemySlotNum && !held; ++i) {
+        held = m_enemies->GetSlot(i).pChara != nullptr;
     }
-    ReleaseOtherCharaSets();
+    if (!held) {
+        ReleaseOtherCharaSets();
+    }
     m_checkpoint = static_cast<std::uint8_t>((m_wave / 5 + 1) * 5);
     if (m_list != nullptr) {
         for (std::int32_t w = m_wave; w < m_checkpoint && w < EnemyWaveList::kWaveMax; ++w) {

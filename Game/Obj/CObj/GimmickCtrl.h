@@ -4,7 +4,6 @@
 // statue with its ball and explosion, and three optional strategies. Update runs on the update worker,
 // Sync on the main thread while both workers wait; one instance is published while it lives.
 
-#include "Game/Obj/CObj/BrassiereFlag.h"
 #include "Game/Obj/CObj/EasyCast.h"
 #include "Game/Obj/CObj/FieldObjCtrl.h"
 #include "Game/Placement/DataCast.h"
@@ -155,8 +154,6 @@ public:
     ThrowPants& GetThrowStrategy() { return m_throw; }
     ReplaceObjects& GetReplaceStrategy() { return m_replace; }
     RebirthTower& GetTowerStrategy() { return m_tower; }
-    // The flag battle's one flag (the battle rule gives it its holder).
-    CBrassiereFlag& GetFlag() { return m_flag; }
     std::int32_t GetExplosions() const { return m_explosions; }
     std::int32_t GetTeamScore(std::int32_t team) const { return m_teamScores[team]; }
     // The flag battle's value: a flag picked up raises its holder's points to at least this.
@@ -187,6 +184,5 @@ private:
     RebirthTower m_tower{this};
     std::int32_t m_teamScores[3] = {};
     std::int32_t m_explosions = 0;
-    CBrassiereFlag m_flag;
     IStageFiles* m_files = nullptr;
 };
