@@ -7,12 +7,14 @@
 #include "tools/datakit/ComboDataWriter.h"
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/FinalBattleTableWriter.h"
 #include "tools/datakit/FontBinaryWriter.h"
 #include "tools/datakit/GimmickParamWriter.h"
 #include "tools/datakit/HairTableWriter.h"
 #include "tools/datakit/LzssWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
 #include "tools/datakit/MissionTriggerWriter.h"
+#include "tools/datakit/NetRecordWriter.h"
 #include "tools/datakit/PlacementWriter.h"
 #include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/PylWriter.h"
@@ -21,6 +23,7 @@
 #include "tools/datakit/BossDataWriter.h"
 #include "tools/datakit/TalkFileWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
+#include "tools/datakit/WaveTableWriter.h"
 
 #include <array>
 #include <cstring>
@@ -51,6 +54,17 @@ Bytes Selected(std::uint8_t selector, const Bytes& file) {
 }
 
 // The talk fuzzer's input: the subtitle file's length, the subtitle file, then the talk-set file.
+Bytes FinalBattleSeed() {
+    datakit::FinalBattleTableSpec spec;
+    spec.state[0] = spec.state[1] = spec.state[2] = 1;
+    spec.count = 1;
+    datakit::FinalBattleStageSpec stage;
+    stage.party[0] = 0;
+    stage.opponents = {1, 2, -1, -1, -1};
+    spec.stages = {stage};
+    return datakit::FinalBattleTableFile(spec);
+}
+
 Bytes TalkFilesSeed() {
     const Bytes table = datakit::TalkSubtitleTableBytes(
         {{"tk00_00000001", "One\nTwo\nThree", "talk_a"}, {"tk01_00000002", "Quiet", ""}});
@@ -415,6 +429,12 @@ int main(int argc, char** argv) {
         ok = ok && Write(root / "fuzz_chara_tables", "boss-data",
                          datakit::BuildBossData({phases[0], phases[1], phases[2]}, {row, row}));
     }
+    ok = ok &&
+         Write(root / "fuzz_net_record", "fields", datakit::NetRecordBytes({{1, 2, 3}, {}, Bytes(136, 7)})) &&
+         Write(root / "fuzz_net_record", "lists", datakit::NetListBlock({{5, 6}, {}, {7}})) &&
+         Write(root / "fuzz_dormant_tables", "waves",
+               Selected(1, datakit::WaveTableBytes({{{0, 2}, {13, 1}}, {}, {{5, 3}}}))) &&
+         Write(root / "fuzz_dormant_tables", "final-battle", Selected(0, FinalBattleSeed()));
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: cannot write below %s\n", root.c_str());
         return 1;

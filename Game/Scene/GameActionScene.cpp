@@ -1,6 +1,8 @@
 #include "Game/Scene/GameActionScene.h"
 #include "Game/Obj/ActCast/CastWorkers.h"
 
+#include "Game/Obj/Battle/BattleObserver.h"
+
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 
@@ -296,6 +298,11 @@ void CGameActionScene::UpdateObjects() {
     w.hitStopCtrl.Update(ScaledFactor());
     w.itemCtrl.Update();
     w.gimmickCtrl.Update();
+    // Versus scoring and waves: only while a versus mode has set the observer up.
+    if (CBattleObserver* observer = CBattleObserver::GetInstance()) {
+        observer->Update();
+    }
+    w.waves.Update();
     w.bulletCtrl.Update();
     w.eventCtrl.Update();
     w.talk.Update();

@@ -19,6 +19,7 @@
 #include "Game/Obj/Event/EventCtrl.h"
 #include "Game/Obj/Attack/AtkHitCtrl.h"
 #include "Game/Obj/Attack/BulletCtrl.h"
+#include "Game/Obj/Battle/EnemyWaveCtrl.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Placement/PlacementData.h"
@@ -102,6 +103,7 @@ struct CGameSceneWork {
     CActTalkManager talk;
     CEventCtrl eventCtrl;
     CutinField cutinField;
+    EnemyWaveCtrl waves; // idle unless a versus wave mode sets it up
 };
 
 // What a frame's loads, sounds and requests a scene made: the cut-in sets and files of its load, so

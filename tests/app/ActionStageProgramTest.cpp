@@ -223,7 +223,7 @@ class SampleStoryMissionProgram : public SampleProgram {
 protected:
     SampleStoryMissionProgram()
         : SampleProgram([]() -> Vyxlib::CTask* {
-              return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 0>;
+              return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 2, 0>;
           }) {
         WriteSmallScreenConfig(m_home.Path());
     }

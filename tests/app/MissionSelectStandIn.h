@@ -13,11 +13,11 @@
 namespace actiontest {
 
 // The story block the stand-in binds: mission 0 clears once no enemy is left, within `seconds`.
-inline std::vector<std::uint8_t>& StoryBlock(float seconds) {
+inline std::vector<std::uint8_t>& StoryBlock(float seconds, std::uint16_t clearKind = 2) {
     static std::vector<std::uint8_t> bytes;
     MissionInfo info = datakit::BlankMissionInfo();
     info.stage = 0;
-    info.clearKind = 2;
+    info.clearKind = clearKind;
     info.failKind = 0;
     info.timeLimit = seconds;
     info.chara[0] = 0;
@@ -28,11 +28,14 @@ inline std::vector<std::uint8_t>& StoryBlock(float seconds) {
 }
 
 // What the mission select does before the hub leaves: the mission, its stage and party in the play
-// work, then the hub's exit rule. Category 0 plays it as a story mission, as the select's school lists do.
-template <std::uint32_t kExit, std::uint8_t kCategory = 1> class MissionSelectStandIn : public Vyxlib::CTask {
+// work, then the hub's exit rule.
+// `kClearKind` 8: the mission never clears (a stage that stays in play). `kCategory` 0 plays it as a story
+// mission, as the select's school lists do.
+template <std::uint32_t kExit, std::uint16_t kClearKind = 2, std::uint8_t kCategory = 1>
+class MissionSelectStandIn : public Vyxlib::CTask {
 public:
     std::uint32_t Init() override {
-        const std::vector<std::uint8_t>& block = StoryBlock(180.0f);
+        const std::vector<std::uint8_t>& block = StoryBlock(180.0f, kClearKind);
         CMissionCtrl::BindBlock(0, block.data(), block.size());
         CMissionCtrl::SetMission(0);
         // Category 1 plays it as a mission of the select's other lists: the clear's normal production.

@@ -88,6 +88,10 @@ public:
         void Sync() override {}
         bool AddTower(CBreakableObject* tower);
         std::int32_t GetState(std::int32_t i) const { return m_towers[i].state; }
+        // Tower i (0..4), null when none was added there.
+        CBreakableObject* GetTower(std::int32_t i) const {
+            return i >= 0 && i < 5 ? m_towers[i].object : nullptr;
+        }
 
     private:
         struct Tower {
@@ -149,8 +153,12 @@ public:
     const CDataCast& GetObjectTable() const { return m_objectTable; }
     ThrowPants& GetThrowStrategy() { return m_throw; }
     ReplaceObjects& GetReplaceStrategy() { return m_replace; }
+    RebirthTower& GetTowerStrategy() { return m_tower; }
     std::int32_t GetExplosions() const { return m_explosions; }
     std::int32_t GetTeamScore(std::int32_t team) const { return m_teamScores[team]; }
+    // The flag battle's value: a flag picked up raises its holder's points to at least this.
+    void SetFlagActive(std::uint8_t value) { m_flagActive = value; }
+    std::uint8_t GetFlagActive() const { return m_flagActive; }
 
 private:
     void ExplodeAt(CBreakableObject& object);

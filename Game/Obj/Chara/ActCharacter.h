@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class CBattleReferee;
 class CBrainBase;
 class CAIData;
 struct BulletParam;
@@ -258,6 +259,8 @@ struct CActCharacterFields {
     std::int32_t m_armorHitCount = 0;
     std::int32_t m_score = 0;
     std::int32_t m_score2 = 0;
+    CBattleReferee* m_pReferee = nullptr;
+    float m_versusFactor[3] = {1.0f, 1.0f, 1.0f};
     std::int32_t m_levelExp = 0;
     std::int32_t m_heat = 0;
     float m_speedRate = 1.0f;
@@ -685,6 +688,25 @@ public:
     virtual void AddScore2(std::int32_t v);
     virtual std::int32_t GetScore() const { return m_score; }
     virtual std::int32_t GetScore2() const { return m_score2; }
+    // 0 (no rank) below 1000 points, then one level per threshold reached, at most 4.
+    std::int32_t GetRank() const {
+        static constexpr std::int32_t kRankScores[] = {1000, 5000, 10000, 20000, 40000};
+        std::int32_t rank = 0;
+        for (const std::int32_t threshold : kRankScores) {
+            rank += m_score >= threshold ? 1 : 0;
+        }
+        return rank > 4 ? 4 : rank;
+    }
+    // Versus battles: the referee the observer gave (null: none) and three factors, the first of
+    // which scales the attack value.
+    CBattleReferee* GetReferee() const { return m_pReferee; }
+    void SetReferee(CBattleReferee* referee) { m_pReferee = referee; }
+    float GetVersusFactor(std::int32_t i) const { return i >= 0 && i < 3 ? m_versusFactor[i] : 1.0f; }
+    void SetVersusFactor(std::int32_t i, float value) {
+        if (i >= 0 && i < 3) {
+            m_versusFactor[i] = value;
+        }
+    }
     virtual std::int32_t GetLevelExp() const { return m_levelExp; }
     const sLevelRow* GetLevelRow() const { return m_pLevelParam; }
     const sCharaParamSub* GetCharaParam() const { return m_pCharaParam; }

@@ -7,6 +7,7 @@
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/ObjUtil.h"
 #include "Game/Scene/TrainingSwitch.h"
 #include "platform/os/DebugLog.h"
 
@@ -1119,16 +1120,7 @@ void CActCharacter::BeginFrame() {
 }
 
 bool CActCharacter::ReachedFrame(float frame) const {
-    const float prev = m_motFramePrev;
-    const float now = m_motFrame;
-    if (prev == now) {
-        return prev == frame;
-    }
-    if (prev > now) {
-        return false;
-    }
-    const float u = (frame - prev) / (now - prev);
-    return u >= 0.0f && u < 1.0f;
+    return IsInFrameRange(m_motFramePrev, m_motFrame, frame);
 }
 
 bool CActCharacter::OverlapsFrames(float start, float end) const {

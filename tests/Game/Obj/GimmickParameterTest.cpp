@@ -27,7 +27,11 @@ datakit::GimmickRecordDesc Kind(std::int32_t kind) {
 
 class GimmickParams : public testing::Test {
 protected:
-    GimmickParams() { CGimmickParameter::Reset(); }
+    GimmickParams() {
+        // An earlier suite may have booted the controller, which registers the shipped factory.
+        CGimmickParameter::RegisterBehaviorFactory(nullptr);
+        CGimmickParameter::Reset();
+    }
     ~GimmickParams() override {
         CGimmickParameter::RegisterBehaviorFactory(nullptr);
         CGimmickParameter::Reset();

@@ -4,6 +4,7 @@
 
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/ObjUtil.h"
 #include "Game/Scene/TrainingSwitch.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
@@ -102,6 +103,8 @@ TEST_F(Enabling, theLastResortAttackNeedsMoreThanATenthOfTheVitality) {
     EXPECT_FALSE(chara.IsEnableAction(kActAttack, 12));
     chara.SetVitality(10.5f);
     EXPECT_TRUE(chara.IsEnableAction(kActAttack, 12));
+    EXPECT_FLOAT_EQ(GetLifeRate(&chara), 0.105f);
+    EXPECT_EQ(GetLifeRate(nullptr), 0.0f);
     // Frozen, it is the one action left.
     chara.SetStateBit(3, true, 30.0f);
     EXPECT_TRUE(chara.IsEnableAction(kActAttack, 12));

@@ -1,0 +1,203 @@
+// The versus modes that no flow starts, started by hand on the sample stage through the real frame loop
+// (update worker, sync walk, render worker): the observer in its count-down mode with death-match
+// referees on the player and a placed enemy, and the wave mode's waves appearing at their spawn point
+// from a retry until the run ends after wave 50. The test stands in for the versus mode between frames, while
+// both workers wait.
+#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/Battle/BattleReferees.h"
+#include "Game/Obj/Battle/EnemyWaveCtrl.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
+#include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Placement/PlacementData.h"
+#include "Game/Task/Control.h"
+#include "app/AppMain.h"
+#include "platform/os/DebugLog.h"
+#include "tests/app/MissionSelectStandIn.h"
+#include "tests/app/SampleProgram.h"
+#include "tools/datakit/PlacementWriter.h"
+#include "tools/datakit/WaveTableWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFrameCap = 3000;
+
+class VersusProgram : public SampleProgram {
+protected:
+    // Scene 2's stand-in plays mission 0 on stage 0 that never clears, so the stage stays in play.
+    VersusProgram()
+        : SampleProgram(
+              []() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8>; }) {
+        // A confirm every 10 frames of the stage cuts its intro flight short.
+        std::ofstream script(m_home.Path() / "intro.txt");
+        for (int frame = 1; frame < 1000; frame += 10) {
+            script << "12 " << frame << " A\n";
+        }
+    }
+    ~VersusProgram() override { CBattleObserver::Global().Release(); }
+
+    // Frames until `line` is logged; -1 at the cap.
+    int RunUntilLogged(const std::string& line) {
+        for (int frame = 0; frame < kFrameCap; ++frame) {
+            RunFrame(false);
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (m_log.find(line) != std::string::npos) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+    std::string Log() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_log;
+    }
+
+    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "intro.txt").c_str()};
+    std::mutex m_lock;
+    std::string m_log;
+    platform::os::ScopedDebugSink m_sink{[this](std::string_view line) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_log.append(line);
+    }};
+};
+
+TEST_F(VersusProgram, aDownedOpponentLeavesTheLoneSurvivorToEndTheCountDownBattle) {
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntilLogged("CGameActionScene::SetPhase 5"), 0) << Log();
+    RunFrame(false);
+    CActPlayable* player = GetLocalPlayer();
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(enemies, nullptr);
+    EnemySlot* slot = enemies->GetNthActive(0);
+    ASSERT_NE(slot, nullptr) << "the sample stage's kind-70 enemy";
+    CActCharacter* enemy = slot->pChara;
+
+    CBattleObserver& observer = CBattleObserver::Global();
+    observer.Reset();
+    observer.SetMode(7);
+    observer.SetPointLimit(3);
+    observer.Init();
+    EXPECT_EQ(observer.GetEntry(0)->character, player) << "the local player takes entry 0";
+    CDeathMatchReferee own;
+    CDeathMatchReferee foe;
+    observer.Join(0, player, &own, 0);
+    observer.Join(1, enemy, &foe, 1);
+    EXPECT_EQ(observer.GetEntry(1)->points, 3) << "the count-down mode starts at the limit";
+    EXPECT_EQ(enemy->GetReferee(), &foe);
+    RunFrame(false);
+    EXPECT_EQ(observer.GetPointLimit(), 0u) << "the count-down mode keeps no limit";
+    EXPECT_FALSE(observer.IsEnded());
+
+    // The player's blow downs the enemy: a counted hit on its referee, its points gone.
+    AtkHitParam blow;
+    InitAtkHitParam(&blow);
+    blow.m_pOwner = player;
+    CAtkHitObj hit;
+    hit.Start(blow);
+    enemy->SetVitality(0.0f);
+    foe.OnDamaged(hit, true);
+    observer.ClampPoints(*observer.GetEntry(1), 0);
+    EXPECT_EQ(observer.GetEntry(0)->scoreA, 1);
+    EXPECT_EQ(observer.GetEntry(0)->hitsGiven, 1u);
+    EXPECT_EQ(observer.GetEntry(1)->downs, 1);
+    EXPECT_FALSE(observer.IsTeamAlive(1));
+    int frames = 0;
+    while (!observer.IsEnded() && frames < 400) {
+        RunFrame(false);
+        ++frames;
+    }
+    EXPECT_TRUE(observer.IsEnded());
+    EXPECT_GE(frames, 30) << "the survivor's timer runs 120 frames of the raw factor";
+    observer.Release();
+    hit.Exit();
+    AppExit();
+}
+
+TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAfterFifty) {
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntilLogged("CGameActionScene::SetPhase 5"), 0) << Log();
+    RunFrame(false);
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    EnemyWaveCtrl* waves = EnemyWaveCtrl::GetInstance();
+    ASSERT_NE(enemies, nullptr);
+    ASSERT_NE(waves, nullptr);
+    const std::int32_t placed = enemies->GetSyncCounts().setUp;
+
+    // A retry from wave 45 goes back to 39: six waves of kinds 70 and 83 from there, and a spawn block
+    // of one point.
+    std::vector<datakit::WaveSpec> specs(39);
+    std::int32_t expected = 0;
+    for (int w = 0; w < 6; ++w) {
+        specs.push_back({{0, static_cast<std::int8_t>(1 + w % 2)}, {13, 1}});
+        expected += 1 + w % 2 + 1;
+    }
+    const std::vector<std::uint8_t> table = datakit::WaveTableBytes(specs);
+    EnemyWaveList list;
+    ASSERT_TRUE(ReadWaveTable(table.data(), table.size(), &list));
+    datakit::PlacementWriter writer;
+    datakit::GroupPlacement point;
+    point.head.pos = {6.0f, 0.0f, 8.0f};
+    point.head.rot = {0.0f, 1.5f, 0.0f};
+    writer.AddGroup(0, 0, point);
+    std::vector<std::uint8_t> spawnFile = writer.Build();
+    CPlacementData spawn;
+    spawn.Bind(-1, spawnFile.data(), spawnFile.size());
+    ASSERT_NE(spawn.GetCast(0, 0), nullptr);
+
+    CBattleObserver& observer = CBattleObserver::Global();
+    observer.Reset();
+    observer.SetMode(5);
+    observer.Init();
+    waves->SetWave(45);
+    waves->Setup(0, spawn.GetCast(0, 0));
+    ASSERT_TRUE(waves->IsActive());
+    EXPECT_EQ(waves->GetWave(), 39);
+    waves->SetWaveList(&list);
+    waves->Start();
+
+    std::int32_t cleared = 0;
+    std::int32_t atSpawn = 0;
+    bool atPoint = true;
+    int frames = 0;
+    for (; frames < kFrameCap && !observer.IsEnded(); ++frames) {
+        RunFrame(false);
+        // The test defeats what stands (beaten, it leaves), then moves the mode on from its wait. The
+        // wave's enemies stand at the spawn point; the stage's own group stands elsewhere.
+        while (EnemySlot* s = enemies->GetNthActive(0)) {
+            Vector4 at;
+            s->pChara->GetPos(&at);
+            atSpawn += std::fabs(at.x - 6.0f) < 0.5f && std::fabs(at.z - 8.0f) < 0.5f ? 1 : 0;
+            s->pChara->SetVitality(0.0f);
+            s->pChara->Vanish();
+        }
+        if (waves->GetState() == &EnemyWaveCtrl::Wait) {
+            ++cleared;
+            waves->SetState(&EnemyWaveCtrl::NextWave);
+        }
+        if (waves->GetState() == &EnemyWaveCtrl::Spawn) {
+            const Vector4& at = waves->GetSpawnPosition();
+            atPoint = atPoint && std::fabs(at.x - 6.0f) < 1e-4f && std::fabs(at.z - 8.0f) < 1e-4f;
+        }
+    }
+    EXPECT_TRUE(observer.IsEnded()) << Log();
+    EXPECT_TRUE(waves->IsFinished());
+    EXPECT_FALSE(waves->IsActive());
+    EXPECT_EQ(waves->GetWave(), 50);
+    EXPECT_TRUE(atPoint);
+    EXPECT_EQ(atSpawn, expected)
+        << "every wave's enemies appeared at the spawn point and were built in the sync walk";
+    EXPECT_GE(enemies->GetSyncCounts().setUp - placed, expected);
+    EXPECT_GE(cleared, 11);
+    observer.Release();
+    AppExit();
+}
+
+} // namespace
