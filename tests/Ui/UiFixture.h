@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         EngineStart::SetUp();
         Start(kScreenWindowed, 0);
-        MemoryCtrl::SetSizeShift(1);
+        // The common UI's packs together need the whole resource region.
         MemoryCtrl::Init();
         ASSERT_TRUE(CResManager::MakeBuffer(8 << 20));
     }
@@ -31,7 +31,6 @@ protected:
         }
         CResManager::Exit();
         MemoryCtrl::Exit();
-        MemoryCtrl::SetSizeShift(0);
         EngineStart::TearDown();
     }
 
