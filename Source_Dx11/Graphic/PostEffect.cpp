@@ -13,6 +13,7 @@
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderStatics.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Resolve.h"
@@ -293,6 +294,15 @@ void BindSceneTargets(CRenderDevice* device) {
     Vyxlib::SetRenderTarget(2, &s.m_DofMask);
     Vyxlib::SetRenderTarget(3, &s.m_GlareMask);
     Vyxlib::SetRenderTargetCount(4);
+    Vyxlib::ApplyRenderTargets(device);
+}
+
+void BindSceneTargetsWithoutChain(CRenderDevice* device) {
+    if (!Vyxlib::IsSoftwareTier()) {
+        BindSceneTargets(device);
+        return;
+    }
+    Vyxlib::SetRenderTargetCount(1);
     Vyxlib::ApplyRenderTargets(device);
 }
 
