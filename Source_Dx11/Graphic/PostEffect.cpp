@@ -302,6 +302,11 @@ void BindSceneTargetsWithoutChain(CRenderDevice* device) {
         BindSceneTargets(device);
         return;
     }
+    // Emptied, not left to whatever a pass before bound there (a blur's target freed with its renderer):
+    // the frame's finish puts slot 1 back as it found it.
+    for (std::int32_t slot = 1; slot <= 3; ++slot) {
+        Vyxlib::SetRenderTarget(slot, nullptr);
+    }
     Vyxlib::SetRenderTargetCount(1);
     Vyxlib::ApplyRenderTargets(device);
 }

@@ -396,12 +396,15 @@ TEST_F(PostEffectFixture, aSceneWithoutAChainWritesTheSceneTargetsOnlyInTheFullT
             Context().ClearRenderTargetView(target->m_Views.m_View.get(), grey);
         }
         BeginPostEffectFrame(&m_device);
+        Vyxlib::SetRenderTarget(1, GetPostResultTarget());
         BindSceneTargetsWithoutChain(&m_device);
         const Vyxlib::RenderTargetSlotTable& slots = Vyxlib::RenderTargetSlots();
         ASSERT_EQ(slots.m_Count, full ? 4 : 1);
         EXPECT_EQ(slots.m_Color[0].m_Target, GetPostEffectBufferAt(0));
-        for (std::int32_t slot = 1; full && slot < 4; ++slot) {
-            EXPECT_EQ(slots.m_Color[static_cast<std::size_t>(slot)].m_Target, scene[slot - 1]) << slot;
+        // The software tier empties the other slots rather than keep what a pass before left there.
+        for (std::int32_t slot = 1; slot < 4; ++slot) {
+            EXPECT_EQ(slots.m_Color[static_cast<std::size_t>(slot)].m_Target, full ? scene[slot - 1] : nullptr)
+                << slot;
         }
         ClearRenderTargets(0.0f, 0.0f, 0.0f, &m_device);
         RenderCopyTexture(nullptr, &texture, &m_device);
