@@ -23,14 +23,16 @@
 
 namespace {
 
-// The program paces its frames at 15 a second here (frame-rate index 0), so the scripts wait a quarter
-// of the frames the same waits take at 60, but never less than 20 frames between two presses: the menus
-// count some of their steps in frames.
+// The program paces its frames at 15 a second here (frame-rate index 0), so every frame is at least four
+// sixtieths of game time: the scripts wait a third of the frames the same waits take at 60 (a quarter
+// leaves no room for the school select's close), never less than 20 frames between two presses. The
+// title's menu opens once its files and music have loaded, which takes longer on a loaded machine: its
+// first press comes 16 seconds of frames in.
 constexpr std::int32_t kFifteenPerSecond = 0;
 constexpr int kFrameLimit = 1500;
 
 // New game into the first slot, school 2 (right, right, A), as the title's roads test plays it.
-constexpr const char* kNewGameToSchool2 = "10 150 A\n10 200 A\n10 230 RIGHT\n10 260 RIGHT\n10 290 A\n";
+constexpr const char* kNewGameToSchool2 = "10 240 A\n10 290 A\n10 320 RIGHT\n10 350 RIGHT\n10 380 A\n";
 
 // The centre of a picture model's quad (layout units: origin at the screen centre, y up).
 std::array<float, 2> ModelCentre(const char* name) {
@@ -99,18 +101,18 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
     std::string script = kNewGameToSchool2;
     script += "13 70 DOWN\n"  // entry 1: move stream 1, then view 9
               "13 100 UP\n"   // back to the mission select
-              "13 130 UP\n"   // quit (the move wraps through stream 7)
+              "13 135 UP\n"   // quit (the move wraps through stream 7)
               "13 160 UP\n"   // options: no move between quit and options
               "13 180 UP\n"   // the save slots
-              "13 210 A\n"
-              "13 260 A\n"    // save
-              "13 290 A\n"    // the slot list stands on the first empty slot: the second
-              "13 320 B\n"    // back to the room, the cursor on the save slots
-              "13 350 UP\n"   // the school select
-              "13 380 A\n"
-              "13 423 B\n"    // cancelled: back to the room
-              "13 466 B\n"    // back to the title?
-              "13 496 A\n";   // yes
+              "13 205 A\n"
+              "13 275 A\n"    // save
+              "13 305 A\n"    // the slot list stands on the first empty slot: the second
+              "13 345 B\n"    // back to the room, the cursor on the save slots
+              "13 385 UP\n"   // the school select
+              "13 415 A\n"
+              "13 475 B\n"    // cancelled: back to the room
+              "13 535 B\n"    // back to the title?
+              "13 565 A\n";   // yes
     std::vector<std::uint8_t> first;
     std::vector<std::uint8_t> later;
     std::uint32_t width = 0;
@@ -165,7 +167,10 @@ TEST_F(HubProgram, aClearedSchoolZeroSlotContinuesIntoItsHub) {
     // The first slot, marked as a cleared school 0: continue takes it into school 0's hub without its
     // start demo.
     ASSERT_TRUE(valkor::test::SetSaveSchoolAndUnlock(Slot("savedata001.dat"), 0, 13445));
-    Run("10 150 A\n10 200 A\n", "TControl: scene 13 ", "CMenuBeachQVX: school 0 room with");
+    // A press every 50 frames: with a save on the slot list the title's menu is slower to take presses
+    // (a later press after the slot's load is not read).
+    Run("10 240 A\n10 290 A\n10 340 A\n10 390 A\n10 440 A\n10 490 A\n", "TControl: scene 13 ",
+        "CMenuBeachQVX: school 0 room with");
     ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "TControl: scene 13 CTaskMenuQVX\n",
                    "CMenuBeachQVX: school 0 room with 8 of 8 characters and 2 room models\n"});
     EXPECT_FALSE(Logged("TControl: scene 20 ")) << "no start demo for a cleared school";

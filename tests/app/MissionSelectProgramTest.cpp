@@ -18,8 +18,9 @@ namespace {
 // New game into the first slot, school 2 (right, right, A), as the title's roads test plays it, in
 // frames of 15 a second: the program is paced at that rate here (frame-rate index 0), a quarter of the
 // frames of the same waits at 60, but never less than 20 between two presses (the menus count some of
-// their steps in frames).
-constexpr const char* kNewGameToSchool2 = "10 150 A\n10 200 A\n10 230 RIGHT\n10 260 RIGHT\n10 290 A\n";
+// their steps in frames); the title's menu opens once its files and music have loaded, so its first
+// press comes 16 seconds of frames in.
+constexpr const char* kNewGameToSchool2 = "10 240 A\n10 290 A\n10 320 RIGHT\n10 350 RIGHT\n10 380 A\n";
 constexpr std::int32_t kFifteenPerSecond = 0;
 
 // A grab for a person to look at, when VALKOR_SHOT_DIR names a folder (binary PPM, rows as read back).
