@@ -375,7 +375,7 @@ void CCascadeVariantShadowRender::DrawDebugMap() {
 }
 
 std::uint32_t CascadeMapSize() {
-    return Vyxlib::IsSoftwareTier() ? 768 : 1536;
+    return Vyxlib::IsSoftwareTier() ? 512 : 1536;
 }
 
 CCascadeVariantShadowRender* GetSharedCascadeShadowRender() {

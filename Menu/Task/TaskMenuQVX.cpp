@@ -474,7 +474,7 @@ void CTaskMenuQVX::DrawRoom(CMenuBase& scene) {
     Vyxlib::CImmediateRenderDevice device;
     const bool gpu = device.GetContext() != nullptr && IsPostEffectsCreated();
     if (gpu) {
-        BindSceneTargets(&device);
+        BindSceneTargetsWithoutChain(&device);
         ClearRenderTargets(0.0f, 0.0f, 0.0f, &device);
     }
     Vyxlib::CCamera* camera = m_cameraCtrl.GetCamera();
@@ -490,7 +490,7 @@ void CTaskMenuQVX::DrawRoom(CMenuBase& scene) {
         }
         // Back to the frame's targets, the map bound for the receivers.
         BeginPostEffectFrame(&device);
-        BindSceneTargets(&device);
+        BindSceneTargetsWithoutChain(&device);
         m_shadowRender->BindShadowMap();
         light = m_shadowRender->GetShadowCamera(0);
     }

@@ -13,6 +13,7 @@
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderStatics.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Resolve.h"
@@ -293,6 +294,20 @@ void BindSceneTargets(CRenderDevice* device) {
     Vyxlib::SetRenderTarget(2, &s.m_DofMask);
     Vyxlib::SetRenderTarget(3, &s.m_GlareMask);
     Vyxlib::SetRenderTargetCount(4);
+    Vyxlib::ApplyRenderTargets(device);
+}
+
+void BindSceneTargetsWithoutChain(CRenderDevice* device) {
+    if (!Vyxlib::IsSoftwareTier()) {
+        BindSceneTargets(device);
+        return;
+    }
+    // Emptied, not left to whatever a pass before bound there (a blur's target freed with its renderer):
+    // the frame's finish puts slot 1 back as it found it.
+    for (std::int32_t slot = 1; slot <= 3; ++slot) {
+        Vyxlib::SetRenderTarget(slot, nullptr);
+    }
+    Vyxlib::SetRenderTargetCount(1);
     Vyxlib::ApplyRenderTargets(device);
 }
 

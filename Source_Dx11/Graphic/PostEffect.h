@@ -43,6 +43,10 @@ void ResizePostEffects(std::int32_t width, std::int32_t height);
 
 void BeginPostEffectFrame(Vyxlib::CRenderDevice* device);
 void BindSceneTargets(Vyxlib::CRenderDevice* device);
+// For a scene that runs no post chain (the hub's room): the four targets in the full tier; the
+// software tier keeps to the frame's colour target, since nothing reads the other three there and
+// Mesa would clear and write them for every fragment.
+void BindSceneTargetsWithoutChain(Vyxlib::CRenderDevice* device);
 // The chain; `final` leaves the result in the result target instead of buffer 0.
 void RenderPostEffects(void* ignored, bool final, Vyxlib::CRenderDevice* device);
 // The glare with settings entry 1 when its switch is on; with `final`, then FXAA and the non-final end.

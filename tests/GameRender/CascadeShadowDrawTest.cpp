@@ -283,10 +283,10 @@ TEST_F(CascadeScene, theFullTierReceiversFilterAnisotropicallyAndTheSoftwareTier
     EXPECT_LT(differing, full.size() / 4 / 10) << "of " << full.size() / 4;
 }
 
-// The software tier casts and blurs into a map of half the side: a quarter of Mesa's caster and blur
-// fragments. The full tier keeps its 1536-texel map; the shadows of either land on the same pixels but
-// for their edges.
-TEST_F(CascadeScene, theSoftwareTierShadowsFromAMapOfHalfTheSide) {
+// The software tier casts and blurs into a map of a third of the side: a ninth of Mesa's caster and
+// blur fragments. The full tier keeps its 1536-texel map; the shadows of either land on the same pixels
+// but for their edges.
+TEST_F(CascadeScene, theSoftwareTierShadowsFromAMapOfAThirdOfTheSide) {
     EXPECT_EQ(m_Renderer->m_ShadowMap.m_Map.m_Width, 1536u);
     std::vector<BoxCaster> boxes = BoxGrid(3, -6.0f, -6.0f);
     std::vector<CShadowCaster*> casts = CastsOf(boxes);
@@ -296,8 +296,8 @@ TEST_F(CascadeScene, theSoftwareTierShadowsFromAMapOfHalfTheSide) {
     ReleaseSharedCascadeShadowRender(m_Renderer);
     Vyxlib::SetRenderTier(Vyxlib::RenderTier::kSoftware);
     m_Renderer = GetSharedCascadeShadowRender();
-    EXPECT_EQ(m_Renderer->m_ShadowMap.m_Map.m_Width, 768u);
-    EXPECT_EQ(m_Renderer->m_ShadowMap.m_Map.m_Height, 768u);
+    EXPECT_EQ(m_Renderer->m_ShadowMap.m_Map.m_Width, 512u);
+    EXPECT_EQ(m_Renderer->m_ShadowMap.m_Map.m_Height, 512u);
     CastShadows(*m_Renderer, m_Camera, kLight, casts);
     const std::vector<std::uint8_t> software = DrawReceivers();
     Vyxlib::SetRenderTier(Vyxlib::RenderTier::kFull);

@@ -23,8 +23,16 @@
 
 namespace {
 
+// The program paces its frames at 15 a second here (frame-rate index 0), so every frame is at least four
+// sixtieths of game time: the scripts wait a third of the frames the same waits take at 60 (a quarter
+// leaves no room for the school select's close), never less than 20 frames between two presses. The
+// title's menu opens once its files and music have loaded, which takes longer on a loaded machine: its
+// first press comes 16 seconds of frames in.
+constexpr std::int32_t kFifteenPerSecond = 0;
+constexpr int kFrameLimit = 1500;
+
 // New game into the first slot, school 2 (right, right, A), as the title's roads test plays it.
-constexpr const char* kNewGameToSchool2 = "10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n";
+constexpr const char* kNewGameToSchool2 = "10 240 A\n10 290 A\n10 320 RIGHT\n10 350 RIGHT\n10 380 A\n";
 
 // The centre of a picture model's quad (layout units: origin at the screen centre, y up).
 std::array<float, 2> ModelCentre(const char* name) {
@@ -62,12 +70,15 @@ protected:
     void Run(const std::string& script, const char* afterLine, const char* untilLine,
              const std::function<void(int)>& eachFrame = {}) {
         ASSERT_TRUE(m_program.Ok());
+        m_program.SetFrameRateIndex(kFifteenPerSecond);
         m_program.Run(script, [&](int step) {
             if (eachFrame) {
                 eachFrame(step);
             }
             const std::size_t after = m_program.Find(afterLine);
-            return after != std::string::npos && m_program.Find(untilLine, after) != std::string::npos;
+            // Well past the scripts' last press: a road that went wrong ends with its timeline shown.
+            return step > kFrameLimit ||
+                   (after != std::string::npos && m_program.Find(untilLine, after) != std::string::npos);
         });
     }
     bool Logged(const char* line) { return m_program.Logged(line); }
@@ -88,20 +99,20 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
     // The hub's frames count from its switch. Its load and two-second opening move come first; each
     // cursor move then waits for its one-second stream (fewer frames when frames run long).
     std::string script = kNewGameToSchool2;
-    script += "13 220 DOWN\n"  // entry 1: move stream 1, then view 9
-              "13 300 UP\n"    // back to the mission select
-              "13 400 UP\n"    // quit (the move wraps through stream 7)
-              "13 470 UP\n"    // options: no move between quit and options
-              "13 490 UP\n"    // the save slots
-              "13 560 A\n"
-              "13 760 A\n"     // save
-              "13 840 A\n"     // the slot list stands on the first empty slot: the second
-              "13 960 B\n"     // back to the room, the cursor on the save slots
-              "13 1080 UP\n"   // the school select
-              "13 1160 A\n"
-              "13 1330 B\n"    // cancelled: back to the room
-              "13 1500 B\n"    // back to the title?
-              "13 1580 A\n";   // yes
+    script += "13 70 DOWN\n"  // entry 1: move stream 1, then view 9
+              "13 100 UP\n"   // back to the mission select
+              "13 135 UP\n"   // quit (the move wraps through stream 7)
+              "13 160 UP\n"   // options: no move between quit and options
+              "13 180 UP\n"   // the save slots
+              "13 205 A\n"
+              "13 275 A\n"    // save
+              "13 305 A\n"    // the slot list stands on the first empty slot: the second
+              "13 345 B\n"    // back to the room, the cursor on the save slots
+              "13 385 UP\n"   // the school select
+              "13 415 A\n"
+              "13 475 B\n"    // cancelled: back to the room
+              "13 535 B\n"    // back to the title?
+              "13 565 A\n";   // yes
     std::vector<std::uint8_t> first;
     std::vector<std::uint8_t> later;
     std::uint32_t width = 0;
@@ -111,10 +122,10 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
         if (roomAt < 0 && Logged("CMenuBeachQVX: school 2 room with")) {
             roomAt = step;
         }
-        // Before the first cursor move, a quarter of the flag's swing apart.
-        if (roomAt >= 0 && step == roomAt + 120) {
+        // Before the first cursor move, a quarter of the flag's swing apart at 15 frames a second.
+        if (roomAt >= 0 && step == roomAt + 25) {
             first = readback::ReadBackBuffer(&width, &height);
-        } else if (roomAt >= 0 && step == roomAt + 120 + sampledata::kSampleFlagFrames / 4) {
+        } else if (roomAt >= 0 && step == roomAt + 25 + sampledata::kSampleFlagFrames / 16) {
             later = readback::ReadBackBuffer(&width, &height);
         }
     });
@@ -156,7 +167,10 @@ TEST_F(HubProgram, aClearedSchoolZeroSlotContinuesIntoItsHub) {
     // The first slot, marked as a cleared school 0: continue takes it into school 0's hub without its
     // start demo.
     ASSERT_TRUE(valkor::test::SetSaveSchoolAndUnlock(Slot("savedata001.dat"), 0, 13445));
-    Run("10 420 A\n10 470 A\n", "TControl: scene 13 ", "CMenuBeachQVX: school 0 room with");
+    // A press every 50 frames: with a save on the slot list the title's menu is slower to take presses
+    // (a later press after the slot's load is not read).
+    Run("10 240 A\n10 290 A\n10 340 A\n10 390 A\n10 440 A\n10 490 A\n", "TControl: scene 13 ",
+        "CMenuBeachQVX: school 0 room with");
     ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "TControl: scene 13 CTaskMenuQVX\n",
                    "CMenuBeachQVX: school 0 room with 8 of 8 characters and 2 room models\n"});
     EXPECT_FALSE(Logged("TControl: scene 20 ")) << "no start demo for a cleared school";

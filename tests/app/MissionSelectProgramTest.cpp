@@ -15,8 +15,13 @@
 
 namespace {
 
-// New game into the first slot, school 2 (right, right, A), as the title's roads test plays it.
-constexpr const char* kNewGameToSchool2 = "10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n";
+// New game into the first slot, school 2 (right, right, A), as the title's roads test plays it, in
+// frames of 15 a second: the program is paced at that rate here (frame-rate index 0), a quarter of the
+// frames of the same waits at 60, but never less than 20 between two presses (the menus count some of
+// their steps in frames); the title's menu opens once its files and music have loaded, so its first
+// press comes 16 seconds of frames in.
+constexpr const char* kNewGameToSchool2 = "10 240 A\n10 290 A\n10 320 RIGHT\n10 350 RIGHT\n10 380 A\n";
+constexpr std::int32_t kFifteenPerSecond = 0;
 
 // A grab for a person to look at, when VALKOR_SHOT_DIR names a folder (binary PPM, rows as read back).
 void SaveShot(const char* name, const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t height) {
@@ -37,11 +42,12 @@ void SaveShot(const char* name, const std::vector<std::uint8_t>& rgba, std::uint
 TEST(MissionSelectProgram, missionsLeadsFromTheHubThroughAChapterAndAMissionToTheStage) {
     valkor::test::ProgramRun program;
     ASSERT_TRUE(program.Ok());
+    program.SetFrameRateIndex(kFifteenPerSecond);
     // Once the hub's menu stands, A and START by turns: A takes Missions, the chapter, the mission
     // and yes, START closes each tutorial. Presses that come while a part opens are not read.
     std::string script = kNewGameToSchool2;
-    for (int frame = 240; frame <= 1400; frame += 30) {
-        script += "13 " + std::to_string(frame) + " A\n13 " + std::to_string(frame + 15) + " START\n";
+    for (int frame = 60; frame <= 400; frame += 10) {
+        script += "13 " + std::to_string(frame) + " A\n13 " + std::to_string(frame + 5) + " START\n";
     }
     std::vector<std::uint8_t> chapters;
     std::vector<std::uint8_t> carousel;
@@ -61,16 +67,16 @@ TEST(MissionSelectProgram, missionsLeadsFromTheHubThroughAChapterAndAMissionToTh
             carouselAt = step;
         }
         // The chapter list as it stood just before the chapter was chosen (the tutorials closed).
-        if (chaptersAt >= 0 && carouselAt < 0 && step % 10 == 0) {
+        if (chaptersAt >= 0 && carouselAt < 0 && step % 2 == 0) {
             chapters = readback::ReadBackBuffer(&width, &height);
         }
-        if (carouselAt >= 0 && step == carouselAt + 20) {
+        if (carouselAt >= 0 && step == carouselAt + 5) {
             carousel = readback::ReadBackBuffer(&width, &height);
         }
         const std::size_t hub = program.Find("TControl: scene 13 ");
-        // The script's presses end 1,400 frames into the hub: no need to wait past them.
+        // The script's presses end 400 frames into the hub: no need to wait past them.
         return (hub != std::string::npos && program.Find("TControl: scene 12 ", hub) != std::string::npos) ||
-               (hubAt >= 0 && step > hubAt + 1600);
+               (hubAt >= 0 && step > hubAt + 450);
     });
     std::size_t at = 0;
     for (const char* line : {"TControl: scene 13 CTaskMenuQVX\n", "CTaskMenuQVX: scene 0 -> 1\n",

@@ -5,6 +5,7 @@
 
 #include "Game/Global/IniFile.h"
 #include "Game/Task/Control.h"
+#include "Source_Dx11/System/FrameTimer.h"
 #include "Source_Dx11/System/Task.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
@@ -35,6 +36,10 @@ public:
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     bool Ok() const { return m_ok; }
+    // The rate paced frames hold to, as an index of the frame-rate table (3: the program's 60 a second).
+    // At 15 a second every frame is at least four sixtieths of game time on any machine, so a script
+    // that counts its frames at that rate needs a quarter of the frames of one counted at 60.
+    void SetFrameRateIndex(std::int32_t index) { m_rateIndex = index; }
 
     // Runs the program with `script` until `done` (asked after every frame with its number) says so, the
     // program quits, or 20,000 frames have run; paced frames wait for the display rate. The frames run.
@@ -50,6 +55,7 @@ public:
         if (AppInit() != 0) {
             return 0;
         }
+        Vyxlib::SetFrameRate(m_rateIndex);
         int step = 0;
         for (; step < 20000; ++step) {
             m_step = step;
@@ -65,6 +71,7 @@ public:
             }
         }
         AppExit();
+        Vyxlib::ResetFrameRate();
         return step;
     }
 
@@ -95,6 +102,7 @@ private:
     std::filesystem::path m_previous;
     SceneTaskFactory m_logos = nullptr;
     bool m_ok = false;
+    std::int32_t m_rateIndex = 3;
     std::atomic<int> m_step{0};
     std::mutex m_lock;
     std::string m_log;

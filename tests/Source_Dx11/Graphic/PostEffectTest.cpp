@@ -3,6 +3,7 @@
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/Graphic/ToneMap.h"
@@ -377,6 +378,44 @@ TEST_F(PostEffectFixture, everyPassShaderIsRegisteredByItsTag) {
         EXPECT_EQ(FindVsShader(MakeShaderTag(name), 0) != nullptr, pass.vertex) << pass.tag;
         EXPECT_EQ(FindPsShader(MakeShaderTag(name), 0) != nullptr, pass.pixel) << pass.tag;
     }
+}
+
+// A scene without a post chain: the full tier clears and draws into all four scene targets as every
+// scene does; the software tier leaves the three that nothing reads alone, and the frame's colour
+// comes out the same in both.
+TEST_F(PostEffectFixture, aSceneWithoutAChainWritesTheSceneTargetsOnlyInTheFullTier) {
+    Vyxlib::sTextureImage& source = MakeSource(1, 1, {0.25f, 0.5f, 0.75f, 1.0f});
+    Vyxlib::CTextureUser texture(&source);
+    std::vector<std::uint8_t> colour[2];
+    for (const Vyxlib::RenderTier tier : {Vyxlib::RenderTier::kFull, Vyxlib::RenderTier::kSoftware}) {
+        const bool full = tier == Vyxlib::RenderTier::kFull;
+        Vyxlib::SetRenderTier(tier);
+        Vyxlib::CColorRenderTarget* scene[3] = {GetSceneFloatTarget(), GetDofMaskTarget(), GetGlareMaskTarget()};
+        for (Vyxlib::CColorRenderTarget* target : scene) {
+            const float grey[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+            Context().ClearRenderTargetView(target->m_Views.m_View.get(), grey);
+        }
+        BeginPostEffectFrame(&m_device);
+        Vyxlib::SetRenderTarget(1, GetPostResultTarget());
+        BindSceneTargetsWithoutChain(&m_device);
+        const Vyxlib::RenderTargetSlotTable& slots = Vyxlib::RenderTargetSlots();
+        ASSERT_EQ(slots.m_Count, full ? 4 : 1);
+        EXPECT_EQ(slots.m_Color[0].m_Target, GetPostEffectBufferAt(0));
+        // The software tier empties the other slots rather than keep what a pass before left there.
+        for (std::int32_t slot = 1; slot < 4; ++slot) {
+            EXPECT_EQ(slots.m_Color[static_cast<std::size_t>(slot)].m_Target, full ? scene[slot - 1] : nullptr)
+                << slot;
+        }
+        ClearRenderTargets(0.0f, 0.0f, 0.0f, &m_device);
+        RenderCopyTexture(nullptr, &texture, &m_device);
+        colour[full ? 0 : 1] = ReadPixels(*GetPostEffectBufferAt(0)->m_Image.m_Texture);
+        // The full tier's clear reached the mask; the software tier's left it grey.
+        EXPECT_EQ(ReadPixels(*GetDofMaskTarget()->m_Image.m_Texture)[0] == 0, full) << full;
+    }
+    Vyxlib::SetRenderTier(Vyxlib::RenderTier::kFull);
+    ASSERT_FALSE(colour[0].empty());
+    EXPECT_EQ(colour[0], colour[1]);
+    EXPECT_NEAR(colour[0][0], 64, 1);
 }
 
 // A copy writes opaque pixels whatever alpha the source holds.
