@@ -4,6 +4,7 @@
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 
 #include "Engine/Effect/ScreenFade.h"
+#include "Engine/File/CharaResourceSet.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Chara/ActCharacter.h"
@@ -32,6 +33,8 @@ using platform::os::DebugPrint;
 
 // Fixed files of the load steps, by their readers.
 constexpr FileId kBarrierModels = 9347;
+// Character sets from here on are not the party's.
+constexpr std::int32_t kFirstEnemySetId = 70;
 constexpr FileId kIntroTexts = 10424;
 constexpr FileId kCutinData = 9226;
 constexpr FileId kMissionEventFile = 16423;
@@ -236,6 +239,12 @@ void CGameActionScene::Exit() {
     w.enemyCtrl.Exit();
     w.playerCtrl.Exit();
     w.castManager.Exit();
+    // The enemy kinds' sets, once no enemy holds their models and motions.
+    for (std::int32_t id = kFirstEnemySetId; id < kCharaSetCount; ++id) {
+        if (IsCharaSetLoaded(id)) {
+            ReleaseCharaSet(id, true);
+        }
+    }
     if (sMsnWrk.stage == this) {
         CMissionCtrl::BindStage(nullptr);
     }
@@ -524,7 +533,7 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
         next = RequestCharaSets(host);
         break;
     case 17:
-        next = m_files->IsLoadEnd();
+        next = UpdateCharaSetLoad() && m_files->IsLoadEnd();
         break;
     case 18:
         AfterLoad(host);
@@ -573,6 +582,8 @@ bool CGameActionScene::RequestCharaSets(Vyxlib::CTask*) {
     for (std::int32_t i = 0; i < fileCount; ++i) {
         RequestFile(files[i]);
     }
+    // The sets of the enemy kinds the first area places; step 17 waits for them.
+    LoadCharaSetFiles(&m_Work.placement, 0, -1, CMissionCtrl::GetCurrentStoryKind() == 6);
     // Mission-event characters of a found trigger; the character-set layer registers them once it lands.
     if ((GetSceneFlags() & kSceneTriggerFound) != 0) {
         std::uint64_t size = 0;

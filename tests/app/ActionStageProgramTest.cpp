@@ -4,6 +4,7 @@
 // enemy on the stage, clears after 60 frames of play and leaves for the result scene. The hub's
 // training exit plays scene 22 the same way. On the sample data the scripted pad walks, jumps and
 // attacks with the party's leader through the player controller.
+#include "Engine/File/CharaResourceSet.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
@@ -277,8 +278,6 @@ protected:
 };
 
 TEST_F(PadActionsProgram, theButtonsJumpAttackAndAskForTheDash) {
-    GTEST_SKIP() << "the sample stage's enemies stand without a life until their character sets load, so "
-                    "the mission clears as play starts and the pad's buttons meet the clear production";
     LogCapture log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
@@ -286,7 +285,8 @@ TEST_F(PadActionsProgram, theButtonsJumpAttackAndAskForTheDash) {
     ASSERT_NE(player, nullptr);
     std::set<std::int32_t> kinds;
     bool dashed = false;
-    for (int frame = 0; frame < 60 && !log.Has("TControl: scene 16"); ++frame) {
+    // Three cycles: the loading's length decides where in a cycle play starts.
+    for (int frame = 0; frame < 120 && !log.Has("TControl: scene 16"); ++frame) {
         RunFrame(false);
         kinds.insert(player->GetActKind());
         dashed = dashed || (player->GetCmdMask() & kCmdAction2) != 0;
@@ -304,26 +304,52 @@ TEST_F(PadActionsProgram, theButtonsJumpAttackAndAskForTheDash) {
 
 // Stage 0 places a kind-70 and a kind-83 enemy in its first area: they appear when play starts, are
 // built in the sync walk from the enemy controller's pools and work blocks, registered with the cast
-// registry each update and shown by the show choice; they leave with the stage.
-// (The stage does not load their character sets yet, so they stand without models and a life.)
+// registry each update and shown by the show choice; they leave with the stage. Their character sets,
+// loaded with the stage, give them models, motions and a life, and the mission waits for their defeat.
 TEST_F(SampleMissionProgram, thePlacedEnemiesAppearAndAreShown) {
     LogCapture log;
     ASSERT_EQ(AppInit(), 0);
-    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
     EnemySyncCounts most;
-    for (int frame = 0; frame < 30; ++frame) {
+    for (int frame = 0; frame < 60; ++frame) {
         RunFrame(false);
         if (const CEnemyCtrl* enemies = CEnemyCtrl::GetInstance(); enemies != nullptr) {
             const EnemySyncCounts now = enemies->GetSyncCounts();
             most.setUp = std::max(most.setUp, now.setUp);
             most.live = std::max(most.live, now.live);
             most.shown = std::max(most.shown, now.shown);
+            most.thinking = std::max(most.thinking, now.thinking);
         }
     }
     EXPECT_EQ(most.setUp, 2) << log.Text();
     EXPECT_EQ(most.live, 2);
     EXPECT_EQ(most.shown, 2) << "both stand in front of the stage camera";
+    EXPECT_GE(most.thinking, 2) << "their brains think";
     EXPECT_FALSE(log.Has("CEnemyCtrl::")) << log.Text();
+    EXPECT_FALSE(log.Has("CGex2: no shader")) << log.Text();
+    EXPECT_TRUE(IsCharaSetLoaded(70));
+    EXPECT_TRUE(IsCharaSetLoaded(83));
+    // Between frames both workers wait: each stands with its model and a life, and the stage plays on.
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    ASSERT_NE(enemies, nullptr);
+    std::vector<CActCharacter*> placed;
+    for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
+        if (CActCharacter* chara = enemies->GetActor(i); chara != nullptr && chara->IsActive()) {
+            placed.push_back(chara);
+            const CastParts* body = chara->GetPartsRecord(chara->GetBodyPart());
+            EXPECT_TRUE(body != nullptr && body->model != nullptr) << "kind " << chara->GetCharaId();
+            EXPECT_GT(chara->GetVitality(), 0.0f) << "kind " << chara->GetCharaId();
+        }
+    }
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(enemies->GetAliveEnemyNum(), 2);
+    EXPECT_FALSE(log.Has("CGameActionScene::SetPhase 7")) << "no clear while they stand";
+    // Beaten, they leave the alive count.
+    for (CActCharacter* chara : placed) {
+        chara->SetVitality(0.0f);
+    }
+    RunFrame(false);
+    EXPECT_EQ(enemies->GetAliveEnemyNum(), 0);
     AppExit();
     EXPECT_EQ(CEnemyCtrl::GetInstance(), nullptr);
 }
