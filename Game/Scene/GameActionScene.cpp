@@ -12,6 +12,7 @@
 #include "Game/Placement/PlacementFileId.h"
 #include "Game/Scene/MissionTrigger.h"
 #include "Game/Scene/StageFiles.h"
+#include "Game/Scene/StageHash.h"
 #include "Game/Scene/StartPositions.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
@@ -349,6 +350,14 @@ void CGameActionScene::Sync() {
     if (m_ClearTargets != 0) {
         m_Draw.clearTargets = 1;
         m_ClearTargets = 0;
+    }
+    // The frame's characters as the workers left them, for comparing runs.
+    if (platform::os::DebugEnabled()) {
+        StageHash hash;
+        HashCharacters(w.playerCtrl, &hash);
+        HashCharacters(w.enemyCtrl, &hash);
+        DebugPrint("CGameActionScene: frame %u, %d characters, hash %08x\n", m_HashedFrames++, hash.characters,
+                   hash.value);
     }
 }
 

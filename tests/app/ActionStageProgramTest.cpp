@@ -574,4 +574,47 @@ TEST_F(PlayCameraProgram, theBackCameraFollowsThePlayerAndTurnsWithTheStick) {
     AppExit();
 }
 
+// The per-frame hash of the stage's characters: logged every frame of the stage, and the same over two
+// runs of one pad script (the walk into the placed enemies' reach).
+class StageHashProgram : public SampleMissionProgram {
+protected:
+    StageHashProgram() { std::ofstream(m_home.Path() / "pad.txt") << "12 0 LS 0 -1*3000\n12 0 X\n"; }
+    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
+
+    // The hashes of the first `frames` frames of play, each as its log line.
+    std::vector<std::string> Run(int frames) {
+        LogCapture log;
+        EXPECT_EQ(AppInit(), 0);
+        EXPECT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
+        std::size_t at = 0;
+        log.Has("CGameActionScene::SetPhase 1", &at);
+        for (int frame = 0; frame < frames; ++frame) {
+            RunFrame(false);
+        }
+        AppExit();
+        std::vector<std::string> hashes;
+        const std::string text = log.Text();
+        for (std::size_t found = text.find("CGameActionScene: frame ", at); found != std::string::npos;
+             found = text.find("CGameActionScene: frame ", found + 1)) {
+            const std::string line = text.substr(found, text.find('\n', found) - found);
+            hashes.push_back(line.substr(line.find(',')));
+        }
+        return hashes;
+    }
+};
+
+TEST_F(StageHashProgram, twoRunsOfOneScriptHashAlike) {
+    const std::vector<std::string> first = Run(90);
+    const std::vector<std::string> second = Run(90);
+    ASSERT_GE(first.size(), 90u);
+    EXPECT_NE(first.front(), first.back()) << "the walking player changes the hash";
+    EXPECT_NE(first[0].find(", 3 characters"), std::string::npos) << first[0] << " (the player and two enemies)";
+    std::size_t same = 0;
+    while (same < std::min(first.size(), second.size()) && first[same] == second[same]) {
+        ++same;
+    }
+    EXPECT_GE(same, 90u) << "first difference: " << (same < first.size() ? first[same] : "") << " / "
+                         << (same < second.size() ? second[same] : "");
+}
+
 } // namespace
