@@ -11,10 +11,16 @@
 #include "Movie/Movie.h"
 #include "Ui/CommonUiCtrl.h"
 #include "Ui/ComUiBase.h"
+#include "Ui/FusumaUi.h"
 #include "Ui/Hud/BattleHud.h"
 #include "app/SceneTable.h"
 
 namespace {
+
+CLoadingUi* LoadingIndicator() {
+    CCommonUiCtrl& ui = GetCommonUiCtrl();
+    return ui.IsSetUp() ? ui.GetLoading() : nullptr;
+}
 
 // The action stage reaches the common UI's loading screens through its hooks.
 void RegisterActionStageUi() {
@@ -22,6 +28,17 @@ void RegisterActionStageUi() {
     hooks.startLoading = [] { GetCommonUiCtrl().StartLoading(); };
     hooks.endLoading = [] { GetCommonUiCtrl().EndLoading(); };
     hooks.openWipe2 = [] { GetCommonUiCtrl().OpenWipe2(); };
+    hooks.closeWipe2 = [] { GetCommonUiCtrl().CloseWipe2(true); };
+    hooks.startLoadingIndicator = [] {
+        if (CLoadingUi* loading = LoadingIndicator()) {
+            loading->Start(0, false);
+        }
+    };
+    hooks.closeLoadingIndicator = [] {
+        if (CLoadingUi* loading = LoadingIndicator()) {
+            loading->Close();
+        }
+    };
     hooks.isFusumaReady = [] { return GetCommonUiCtrl().IsFusumaReady(); };
     hooks.isLoadingActive = [] {
         const CCommonUiCtrl& ui = GetCommonUiCtrl();

@@ -19,6 +19,10 @@ struct ActionStageUiHooks {
     void (*startLoading)() = nullptr;
     void (*endLoading)() = nullptr;
     void (*openWipe2)() = nullptr;
+    void (*closeWipe2)() = nullptr; // only when it is open
+    // The loading indicator alone, shown over the second wipe while a story mission loads.
+    void (*startLoadingIndicator)() = nullptr;
+    void (*closeLoadingIndicator)() = nullptr;
     bool (*isFusumaReady)() = nullptr;   // unset: ready
     bool (*isLoadingActive)() = nullptr; // unset: not active
     void (*openFailure)() = nullptr;

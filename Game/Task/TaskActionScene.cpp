@@ -89,6 +89,9 @@ std::uint32_t TActionScene::Update() {
             if (ui.openWipe2 != nullptr) {
                 ui.openWipe2();
             }
+            if (ui.startLoadingIndicator != nullptr) {
+                ui.startLoadingIndicator();
+            }
         } else if (ui.startLoading != nullptr) {
             ui.startLoading();
         }
@@ -109,6 +112,16 @@ std::uint32_t TActionScene::Update() {
         const std::int32_t stage = GetPlayWork().stageNumber;
         m_stageWord = stage >= 0 && stage < kStageNumberCount ? stage : 0;
         m_scene.Work().postEffect.Update();
+        // The second wipe covered a story mission's load: it opens on the stage, or the stage stays
+        // hidden behind it.
+        if (IsStoryMission()) {
+            if (ui.closeLoadingIndicator != nullptr) {
+                ui.closeLoadingIndicator();
+            }
+            if (ui.closeWipe2 != nullptr) {
+                ui.closeWipe2();
+            }
+        }
         const bool doorsReady = ui.isFusumaReady == nullptr || ui.isFusumaReady();
         if (ui.endLoading != nullptr && (!IsStoryMission() || doorsReady)) {
             ui.endLoading();

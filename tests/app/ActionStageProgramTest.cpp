@@ -218,6 +218,32 @@ TEST_F(SampleMissionProgram, theStageDrawsItsField) {
     AppExit();
 }
 
+// A story mission loads behind the common UI's second wipe: once loaded, the wipe opens on the stage
+// (the stage stayed black behind it before).
+class SampleStoryMissionProgram : public SampleProgram {
+protected:
+    SampleStoryMissionProgram()
+        : SampleProgram([]() -> Vyxlib::CTask* {
+              return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 0>;
+          }) {
+        WriteSmallScreenConfig(m_home.Path());
+    }
+};
+
+TEST_F(SampleStoryMissionProgram, theSecondWipeOpensOnTheLoadedStage) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
+    for (int frame = 0; frame < 30; ++frame) {
+        RunFrame(false);
+    }
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint8_t> frame = readback::ReadBackBuffer(&width, &height);
+    EXPECT_GT(readback::LitPixels(frame), frame.size() / 4 / 3) << "a third of the frame shows the field";
+    AppExit();
+}
+
 // The scripted pad on stage 0: the stick held up walks character 0 away from the camera, through the
 // player controller's pad brain, while the stage plays.
 class WalkProgram : public SampleMissionProgram {

@@ -28,15 +28,15 @@ inline std::vector<std::uint8_t>& StoryBlock(float seconds) {
 }
 
 // What the mission select does before the hub leaves: the mission, its stage and party in the play
-// work, then the hub's exit rule.
-template <std::uint32_t kExit> class MissionSelectStandIn : public Vyxlib::CTask {
+// work, then the hub's exit rule. Category 0 plays it as a story mission, as the select's school lists do.
+template <std::uint32_t kExit, std::uint8_t kCategory = 1> class MissionSelectStandIn : public Vyxlib::CTask {
 public:
     std::uint32_t Init() override {
         const std::vector<std::uint8_t>& block = StoryBlock(180.0f);
         CMissionCtrl::BindBlock(0, block.data(), block.size());
         CMissionCtrl::SetMission(0);
-        // Played as a mission of the select's other lists: the clear's normal production.
-        sMsnWrk.category = 1;
+        // Category 1 plays it as a mission of the select's other lists: the clear's normal production.
+        sMsnWrk.category = kCategory;
         PlayWork& play = GetPlayWork();
         play.stageId = 0;
         play.stageNumber = 0;

@@ -742,6 +742,51 @@ TEST(FieldEffectTable, aCountPastTheFileGivesNoTable) {
     EXPECT_EQ(FieldEffectCountOf(nullptr, 0), 0u);
 }
 
+// A story mission loads behind the second wipe with the loading indicator over it; both go once the
+// stage is loaded, or the stage plays hidden behind the wipe. The others load behind the doors.
+struct LoadCoverCase {
+    const char* name;
+    std::uint8_t category;
+    bool doorsReady;
+    int wipeOpens, wipeCloses, indicatorStarts, indicatorCloses, doorStarts, doorEnds;
+};
+
+class ActionHostLoadCover : public ActionHost, public testing::WithParamInterface<LoadCoverCase> {
+protected:
+    static inline LoadCoverCase s_seen{};
+    static inline bool s_doorsReady = true;
+};
+
+TEST_P(ActionHostLoadCover, theCoverOfTheLoadOpensOnTheStage) {
+    const LoadCoverCase& row = GetParam();
+    s_seen = {};
+    s_doorsReady = row.doorsReady;
+    ActionStageUiHooks hooks;
+    hooks.openWipe2 = [] { ++s_seen.wipeOpens; };
+    hooks.closeWipe2 = [] { ++s_seen.wipeCloses; };
+    hooks.startLoadingIndicator = [] { ++s_seen.indicatorStarts; };
+    hooks.closeLoadingIndicator = [] { ++s_seen.indicatorCloses; };
+    hooks.startLoading = [] { ++s_seen.doorStarts; };
+    hooks.endLoading = [] { ++s_seen.doorEnds; };
+    hooks.isFusumaReady = [] { return s_doorsReady; };
+    SetActionStageUiHooks(hooks);
+    sMsnWrk.category = row.category;
+    ASSERT_GE(RunTo(kActionHostPlay, 200), 0);
+    EXPECT_EQ(s_seen.wipeOpens, row.wipeOpens);
+    EXPECT_EQ(s_seen.wipeCloses, row.wipeCloses);
+    EXPECT_EQ(s_seen.indicatorStarts, row.indicatorStarts);
+    EXPECT_EQ(s_seen.indicatorCloses, row.indicatorCloses);
+    EXPECT_EQ(s_seen.doorStarts, row.doorStarts);
+    EXPECT_EQ(s_seen.doorEnds, row.doorEnds);
+    SetActionStageUiHooks({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, ActionHostLoadCover,
+                         testing::Values(LoadCoverCase{"story", 0, true, 1, 1, 1, 1, 0, 1},
+                                         LoadCoverCase{"storyDoorsMoving", 0, false, 1, 1, 1, 1, 0, 0},
+                                         LoadCoverCase{"other", 1, true, 0, 0, 0, 0, 1, 1}),
+                         [](const testing::TestParamInfo<LoadCoverCase>& row) { return std::string(row.param.name); });
+
 TEST_F(ActionHost, aLeaderWithoutCharacterDataEndsTheLoadForTheMenu) {
     static int shown = 0;
     ActionStageUiHooks hooks;
