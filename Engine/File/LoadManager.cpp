@@ -460,6 +460,10 @@ void CLoadManager::RequestLoad(FileId id, std::int32_t category) {
 }
 
 bool CLoadManager::IsLoadEnd() {
+    // Without the loader no request was taken: nothing is pending.
+    if (!g_load.initialized) {
+        return true;
+    }
     if (!g_load.loadIdle.Wait(10)) {
         return false;
     }

@@ -4,6 +4,7 @@
 #include "Game/Global/ActionCtrl.h"
 
 #include "Engine/File/CharaResourceSet.h"
+#include "Game/Placement/PlacementData.h"
 #include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/System/Random.h"
 #include "platform/os/DebugLog.h"
@@ -801,6 +802,7 @@ void FillCharaSetServices(CharaSetServices& services) {
     services.m_getDress = GetSetDress;
     services.m_getPartyChara = GetPartyChara;
     services.m_freeScript = CActionCtrl::FreeScript;
+    services.m_collectGroupIds = CollectPlacementGroupIds;
 }
 
 } // namespace CGameCom

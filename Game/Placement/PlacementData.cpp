@@ -137,3 +137,20 @@ std::int32_t CPlacementData::IsBlockAllDone(std::int32_t category, std::int32_t 
     const CDataCast* cast = GetCast(category, block);
     return cast == nullptr ? 0 : cast->IsAllDone();
 }
+
+std::int32_t CollectPlacementGroupIds(const void* placement, std::int32_t group, std::int32_t* out,
+                                      std::int32_t capacity) {
+    if (placement == nullptr || out == nullptr || group < 0 || group >= CPlacementData::kBlockCount) {
+        return 0;
+    }
+    std::int16_t list[CDataCast::kGroupListSize];
+    std::fill(std::begin(list), std::end(list), static_cast<std::int16_t>(-1));
+    static_cast<const CPlacementData*>(placement)->CollectBlockKinds(list, 0, group);
+    std::int32_t count = 0;
+    for (const std::int16_t kind : list) {
+        if (kind >= 0 && count < capacity) {
+            out[count++] = kind;
+        }
+    }
+    return count;
+}

@@ -55,3 +55,8 @@ private:
     std::int32_t m_blockCounts[kCategoryCount] = {};
     FileId m_fileId = -1;
 };
+
+// The character kinds of enemy block `group` of `placement` (a CPlacementData), at most `capacity`: the
+// character sets' roster service. 0 without data or outside 0..15.
+std::int32_t CollectPlacementGroupIds(const void* placement, std::int32_t group, std::int32_t* out,
+                                      std::int32_t capacity);

@@ -7,6 +7,7 @@
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 
 #include "Engine/Effect/ScreenFade.h"
+#include "Engine/File/CharaResourceSet.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Chara/ActCharacter.h"
@@ -14,6 +15,7 @@
 #include "Game/Placement/PlacementFileId.h"
 #include "Game/Scene/MissionTrigger.h"
 #include "Game/Scene/StageFiles.h"
+#include "Game/Scene/StageHash.h"
 #include "Game/Scene/StartPositions.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
@@ -38,6 +40,8 @@ using platform::os::DebugPrint;
 
 // Fixed files of the load steps, by their readers.
 constexpr FileId kBarrierModels = 9347;
+// Character sets from here on are not the party's.
+constexpr std::int32_t kFirstEnemySetId = 70;
 constexpr FileId kIntroTexts = 10424;
 constexpr FileId kCutinData = 9226;
 constexpr FileId kMissionEventFile = 16423;
@@ -259,6 +263,12 @@ void CGameActionScene::Exit() {
     w.enemyCtrl.Exit();
     w.playerCtrl.Exit();
     w.castManager.Exit();
+    // The enemy kinds' sets, once no enemy holds their models and motions.
+    for (std::int32_t id = kFirstEnemySetId; id < kCharaSetCount; ++id) {
+        if (IsCharaSetLoaded(id)) {
+            ReleaseCharaSet(id, true);
+        }
+    }
     if (sMsnWrk.stage == this) {
         CMissionCtrl::BindStage(nullptr);
     }
@@ -375,6 +385,14 @@ void CGameActionScene::Sync() {
     if (m_ClearTargets != 0) {
         m_Draw.clearTargets = 1;
         m_ClearTargets = 0;
+    }
+    // The frame's characters as the workers left them, for comparing runs.
+    if (platform::os::DebugEnabled()) {
+        StageHash hash;
+        HashCharacters(w.playerCtrl, &hash);
+        HashCharacters(w.enemyCtrl, &hash);
+        DebugPrint("CGameActionScene: frame %u, %d characters, hash %08x\n", m_HashedFrames++, hash.characters,
+                   hash.value);
     }
 }
 
@@ -591,7 +609,7 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
         next = RequestCharaSets(host);
         break;
     case 17:
-        next = m_files->IsLoadEnd();
+        next = UpdateCharaSetLoad() && m_files->IsLoadEnd();
         break;
     case 18:
         AfterLoad(host);
@@ -640,6 +658,8 @@ bool CGameActionScene::RequestCharaSets(Vyxlib::CTask*) {
     for (std::int32_t i = 0; i < fileCount; ++i) {
         RequestFile(files[i]);
     }
+    // The sets of the enemy kinds the first area places; step 17 waits for them.
+    LoadCharaSetFiles(&m_Work.placement, 0, -1, CMissionCtrl::GetCurrentStoryKind() == 6);
     // Mission-event characters of a found trigger; the character-set layer registers them once it lands.
     if ((GetSceneFlags() & kSceneTriggerFound) != 0) {
         std::uint64_t size = 0;

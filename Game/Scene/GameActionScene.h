@@ -388,4 +388,5 @@ protected:
     };
     DrawState m_Draw;
     std::atomic<std::uint32_t> m_DrawnFrames{0};
+    std::uint32_t m_HashedFrames = 0;
 };

@@ -77,21 +77,16 @@ protected:
 };
 
 TEST_F(StageSoundProgram, theStageMusicIsDuckedToSevenTenthsWhileTheTalkPlaysAndComesBack) {
-    GTEST_SKIP() << "the sample stage's enemies stand without a life until their character sets load, so "
-                    "play starts with the talk before the music has started and clears at once";
     ASSERT_EQ(AppInit(), 0);
     int frame = 0;
     while (!Logged("CGameActionScene::StartSound music 0x5001a") && frame++ < kFrameCap) {
         Frame();
     }
     ASSERT_LT(frame, kFrameCap) << m_log;
-    // The music alone before the talk (its stream needs a few frames to start).
-    std::vector<double> before;
+    // The talk may start with play, before the music's stream is heard: the level the music comes
+    // back to after the talk is the full one.
     while (!CActTalkManager::IsTalkActive() && frame++ < kFrameCap) {
-        const double m = Frame();
-        if (m > 0.0) {
-            before.push_back(m);
-        }
+        Frame();
     }
     ASSERT_LT(frame, kFrameCap) << m_log;
     // Ducked: the frames the music category holds its lowest level; then back to the full level.
@@ -109,6 +104,13 @@ TEST_F(StageSoundProgram, theStageMusicIsDuckedToSevenTenthsWhileTheTalkPlaysAnd
             break;
         }
     }
+    // The music alone after the talk.
+    std::vector<double> after;
+    for (int n = 0; n < 30 && frame++ < kFrameCap; ++n) {
+        if (const double m = Frame(); m > 0.0) {
+            after.push_back(m);
+        }
+    }
     AppExit();
     // The stage's kind-16 points: a two-point chain and a plain point play beside the default
     // ambience; the area events' point of sound 0 has no cue in bank 2 and plays nothing.
@@ -118,18 +120,19 @@ TEST_F(StageSoundProgram, theStageMusicIsDuckedToSevenTenthsWhileTheTalkPlaysAnd
     EXPECT_TRUE(restored) << m_log;
     std::vector<double> ducked;
     for (const auto& [volume, m] : talk) {
-        if (std::fabs(volume - lowest) < 1e-4f) {
+        // Frames before the stream is heard carry no tone.
+        if (std::fabs(volume - lowest) < 1e-4f && m > 0.0) {
             ducked.push_back(m);
         }
     }
-    ASSERT_GE(before.size(), 5u);
+    ASSERT_GE(after.size(), 5u);
     ASSERT_GE(ducked.size(), 20u);
     // The median of each window, so a frame where a voice or a start crosses the tone does not count.
     const auto median = [](std::vector<double> v) {
         std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
-    const double heard = median(before);
+    const double heard = median(after);
     EXPECT_GT(heard, 0.01) << "the stage music is heard";
     EXPECT_NEAR(median(ducked) / heard, 0.7, 0.07) << "the music is heard ducked";
 }

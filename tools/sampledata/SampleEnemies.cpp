@@ -18,10 +18,11 @@ using datakit::Bytes;
 // A model over "ido" and "koshi" of `meshes` flat panels side by side, each its own object.
 datakit::Gex2ModelDesc PanelModel(int meshes, float height) {
     datakit::Gex2ModelDesc model;
-    model.attributes = 0x2 | 0x400 | 0x4 | 0x10;
+    // The characters' vertex format (position, skin, normal, tangents, colour, uv0): their shader.
+    model.attributes = 0x2 | 0x400 | 0x4 | 0x8 | 0x80 | 0x10;
     model.joints = {{"ido", {0.0f, 0.0f, 0.0f}, -1, 0}, {"koshi", {0.0f, height * 0.5f, 0.0f}, 0, 0}};
     model.textureRefs = {{0, 0}};
-    model.materials = {{"SKN0", 0, 1, {}}};
+    model.materials = {{"CSB0", 0, 1, {}}};
     for (int m = 0; m < meshes; ++m) {
         const auto base = static_cast<std::uint32_t>(model.vertices.size());
         const float x0 = -0.5f + static_cast<float>(m) / static_cast<float>(meshes);
@@ -32,6 +33,7 @@ datakit::Gex2ModelDesc PanelModel(int meshes, float height) {
             const float y = (corner & 2) != 0 ? height : 0.0f;
             v.position = {x, y, 0.0f};
             v.normal = {0.0f, 0.0f, 1.0f};
+            v.binormal = {0.0f, 1.0f, 0.0f};
             v.weights = {255, 0, 0, 0};
             v.joints = {static_cast<std::uint8_t>(y > 0.0f ? 1 : 0), 0, 0, 0};
             v.uv[0] = {x + 0.5f, 1.0f - y / height};

@@ -108,11 +108,12 @@ Bytes Growth() {
 }
 
 // Per enemy kind and boss (ids 70..101): radius and height in centimetres.
+// Per kind from 70, the base scale and its random spread in percent (i32): sizes about one.
 Bytes EnemySizes() {
     datakit::ByteWriter records;
     for (std::int32_t id = 70; id <= 101; ++id) {
-        records.F32(40.0f + static_cast<float>(id % 5) * 10.0f);
-        records.F32(160.0f + static_cast<float>(id % 7) * 15.0f);
+        records.I32(95 + id % 3 * 5);
+        records.I32(4 + id % 5);
     }
     return datakit::BuildSmallTable(32, records.Take());
 }
@@ -202,7 +203,7 @@ std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {
 
 std::vector<SampleActionFile> SampleActionFiles() {
     std::vector<SampleActionFile> files;
-    // The common set (index 0), character 0 (index 2) and enemy kind 70 (index 72).
+    // The common set (index 0), character 0 (index 2) and enemy kinds 70 and 83 (indices 72 and 85).
     files.push_back({10599, datakit::BuildAnimInfoFile(SampleCommonMotionSet())});
     files.push_back({10600, datakit::BuildAnimInfoFile(SampleOwnMotionSet(0))});
     files.push_back({10670, datakit::BuildActionTableFile(SampleFighterActions())});
@@ -211,6 +212,10 @@ std::vector<SampleActionFile> SampleActionFiles() {
     files.push_back({10836, datakit::BuildActionTableFile(SampleFighterActions())});
     files.push_back({10861, SampleAIFile(70)});
     files.push_back({10874, SampleAIFile(83)});
+    // Kind 83 (index 85), the tougher one: its own motion set, the fighters' actions, a larger life.
+    files.push_back({10824, datakit::BuildAnimInfoFile(SampleOwnMotionSet(83))});
+    files.push_back({10849, datakit::BuildActionTableFile(SampleFighterActions())});
+    files.push_back({14001, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.5f))});
     files.push_back({13848, datakit::BuildCharaParamRecord(SampleFighterParams(true, 1.0f))});
     files.push_back({13918, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.0f))});
     files.push_back({13988, datakit::BuildCharaParamRecord(SampleFighterParams(false, 0.8f))});

@@ -18,8 +18,11 @@
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Shaders.h"
+#include "platform/os/DebugLog.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 
 std::uint32_t CasterShaderTag = MakeShaderTag("SHD0");
 
@@ -32,6 +35,27 @@ constexpr std::uint32_t kVariantTangent = 0x4679;
 constexpr std::uint32_t kSkinBits = 0x6;
 constexpr std::uint32_t kFlippedVariant = 0x4000;
 constexpr std::uint32_t kFirstWaterEntry = 4;
+
+// Once per tag and variant (the first 16 met), so a model drawn every frame logs its fault once.
+void LogMissingShader(std::uint32_t tag, std::uint32_t variant) {
+    static std::mutex lock;
+    static std::array<std::pair<std::uint32_t, std::uint32_t>, 16> logged{};
+    static std::size_t count = 0;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        const std::pair<std::uint32_t, std::uint32_t> key{tag, variant};
+        if (std::find(logged.begin(), logged.begin() + static_cast<std::ptrdiff_t>(count), key) !=
+                logged.begin() + static_cast<std::ptrdiff_t>(count) ||
+            count == logged.size()) {
+            return;
+        }
+        logged[count++] = key;
+    }
+    const char name[5] = {static_cast<char>(tag), static_cast<char>(tag >> 8), static_cast<char>(tag >> 16),
+                          static_cast<char>(tag >> 24), '\0'};
+    platform::os::DebugPrint("CGex2: no shader for tag %s variant 0x%x; its meshes are not drawn\n", name,
+                             variant);
+}
 
 bool IsTag(std::uint32_t tag, const char (&text)[5]) {
     return tag == MakeShaderTag(text);
@@ -529,7 +553,9 @@ const Gex2Material* CGex2::PickMaterial(const Gex2Binding& binding) const {
 void CGex2::ApplyMaterial(const Gex2Binding& binding, const CRenderDevice& device) {
     const Gex2Material* material = PickMaterial(binding);
     ApplyMaterialParamOverrides();
+    // A mesh without its shader is not drawn: it would draw with whatever program the last draw left.
     if (material == nullptr) {
+        m_MaterialSkipped = 1;
         return;
     }
 
@@ -554,6 +580,8 @@ void CGex2::ApplyMaterial(const Gex2Binding& binding, const CRenderDevice& devic
     const int index = FindMaterialIndex(drawn, variant);
     CGex2Shader* shader = GetMaterialByIndex(index);
     if (shader == nullptr) {
+        m_MaterialSkipped = 1;
+        LogMissingShader(drawn, variant);
         return;
     }
     if (m_FirstPass != 0 || m_Instancing != 0) {

@@ -117,6 +117,15 @@ TEST_F(LoadManagerTest, loadEndIsFalseBeforeAnyFileIsQueued) {
     EXPECT_FALSE(CLoadManager::IsLoadEnd());
 }
 
+// A stage's load steps wait on it in tests that never start the loader: a request then is dropped, so
+// nothing is pending (it answered "not yet" for ever).
+TEST_F(LoadManagerTest, withoutTheLoaderStartedNothingIsPending) {
+    CLoadManager::Exit();
+    CLoadManager::RequestLoad(100, -1);
+    EXPECT_TRUE(CLoadManager::IsLoadEnd());
+    ASSERT_TRUE(CLoadManager::Init());
+}
+
 TEST_F(LoadManagerTest, requestOfABuiltFileEndsAtOnceWithoutReadingIt) {
     m_folder.AddFile(110, "a.bin", Pattern(64, 1), kPlain);
     ASSERT_TRUE(m_folder.InstallTable());

@@ -187,6 +187,28 @@ TEST_F(Placement, categoryKindsMergeOverBlocks) {
     EXPECT_EQ(list[31], 31);
 }
 
+// The character sets' roster: the kinds of one enemy block (its enemies and its groups' members), as
+// many as the caller has room for; nothing for a block outside 0..15 or without data.
+TEST_F(Placement, aBlocksKindsAreTheRosterOfItsCharacterSets) {
+    datakit::PlacementWriter writer;
+    writer.AddEnemy(0, 0, Enemy(70));
+    writer.AddGroup(0, 0, Group({{83, 4}}));
+    writer.AddEnemy(0, 0, Enemy(70));
+    writer.AddEnemy(0, 3, Enemy(95));
+    Bind(writer);
+    std::int32_t ids[32] = {};
+    ASSERT_EQ(CollectPlacementGroupIds(&m_data, 0, ids, 32), 2);
+    EXPECT_EQ(ids[0], 70);
+    EXPECT_EQ(ids[1], 83);
+    EXPECT_EQ(CollectPlacementGroupIds(&m_data, 0, ids, 1), 1);
+    ASSERT_EQ(CollectPlacementGroupIds(&m_data, 3, ids, 32), 1);
+    EXPECT_EQ(ids[0], 95);
+    EXPECT_EQ(CollectPlacementGroupIds(&m_data, 1, ids, 32), 0);
+    EXPECT_EQ(CollectPlacementGroupIds(&m_data, 16, ids, 32), 0);
+    EXPECT_EQ(CollectPlacementGroupIds(&m_data, -1, ids, 32), 0);
+    EXPECT_EQ(CollectPlacementGroupIds(nullptr, 0, ids, 32), 0);
+}
+
 TEST_F(Placement, seventeenBlocksBindSixteen) {
     datakit::PlacementWriter writer;
     for (std::int32_t b = 0; b < 17; ++b) {

@@ -13,6 +13,7 @@
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "platform/gpu/Shaders.h"
 #include "platform/gpu/Trace.h"
+#include "platform/os/DebugLog.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tests/support/NamedRows.h"
 #include "tools/datakit/Gex2Writer.h"
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vyxlib {
@@ -182,12 +184,18 @@ TEST_P(Gex2DrawKeys, AppliesTheMaterialOfEachKey) {
 INSTANTIATE_TEST_SUITE_P(Rows, Gex2DrawKeys, testing::ValuesIn(kKeyCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(Gex2Draw, AMissingKeyLeavesTheMaterialUnappliedButDrawsTheMesh) {
-    auto model = Build(Model({"CSB0"}, 0));
+// Drawn, the mesh would take whatever program the last draw left bound (a whole stage frame went black
+// under a model whose tag had no shader): it is not drawn, and the tag is logged once.
+TEST_F(Gex2Draw, AMissingKeyLeavesTheMaterialUnappliedAndItsMeshUndrawn) {
+    std::string logged;
+    const platform::os::ScopedDebugSink sink([&logged](std::string_view line) { logged.append(line); });
+    auto model = Build(Model({"QQQ0"}, 0));
     model->BeginDraw(*m_Device);
     model->DrawObjects(*m_Device);
+    model->DrawObjects(*m_Device);
     EXPECT_TRUE(m_Log.empty());
-    EXPECT_EQ(DrawCalls("DrawIndexed"), 1u);
+    EXPECT_EQ(DrawCalls("DrawIndexed"), 0u);
+    EXPECT_EQ(logged, "CGex2: no shader for tag QQQ0 variant 0x249; its meshes are not drawn\n");
 }
 
 struct PaletteCase {
