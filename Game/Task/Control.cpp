@@ -3,6 +3,7 @@
 #include "AppMaterial/AppMaterial.h"
 #include "Engine/Effect/ForcusResolve.h"
 #include "Engine/Effect/ScreenFade.h"
+#include "Game/Global/ActionCtrl.h"
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
@@ -118,6 +119,8 @@ TControl::~TControl() {
     ScreenFade::Exit();
     ForcusResolve::Exit();
     CFileNameInfo::Exit();
+    // The bound action scripts live in the game's memory: a later start must bind them anew.
+    CActionCtrl::ClearAll();
     MemoryCtrl::Exit();
 }
 

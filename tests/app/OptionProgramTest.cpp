@@ -25,12 +25,13 @@ constexpr std::uint32_t kDikK = 0x25;
 // New game into the first slot, school 2, its start demo, as the hub's program test plays it.
 constexpr const char* kNewGameToSchool2 = "10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n";
 
-// In the hub (scene 13, from its first frame): after its opening move, up twice to Options (each move
-// waits for its stream), decide; then on the screen, one input every few frames.
+// In the hub (scene 13, from its first frame): after its load and opening move (a press before the move
+// ends is dropped), up twice to Options (each move waits for its stream), decide; then on the screen,
+// one input every few frames.
 std::string OptionScript() {
     std::string script = kNewGameToSchool2;
-    script += "13 200 UP\n13 270 UP\n13 360 A\n";
-    int frame = 440;
+    script += "13 300 UP\n13 400 UP\n13 500 A\n";
+    int frame = 700; // once the screen has opened
     const auto at = [&](int gap, const char* input) {
         frame += gap;
         script += "13 " + std::to_string(frame) + " " + input + "\n";

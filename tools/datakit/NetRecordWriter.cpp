@@ -6,8 +6,8 @@ namespace datakit {
 
 std::vector<std::uint8_t> NetRecordBytes(const std::vector<NetField>& fields) {
     ByteWriter w;
-    w.U8(0);
-    w.Zeros(3);
+    // The checksum byte and its padding, the sum written once the bytes are known.
+    w.Zeros(4);
     w.U8(static_cast<std::uint8_t>(fields.size()));
     w.Zeros(3);
     for (const NetField& f : fields) {
