@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] == 0) {
         // The loader hands the reader an aligned copy.
         std::vector<std::uint32_t> aligned((bodySize + 3) / 4);
-        std::memcpy(aligned.data(), body, bodySize);
+        if (bodySize > 0) {
+            std::memcpy(aligned.data(), body, bodySize);
+        }
         final_battle::FinalBattleTable table;
         if (final_battle::ReadFinalBattleTable(aligned.data(), bodySize, &table) &&
             (table.count < 0 || table.count > final_battle::kStageMax)) {

@@ -164,7 +164,9 @@ void CActBossZudize::SpawnPhaseMinions() {
         record.Pos = {static_cast<float>(row.word[4]) * 0.01f, static_cast<float>(row.word[5]) * 0.01f,
                       static_cast<float>(row.word[6]) * 0.01f, 1.0f};
         record.Dir = {0.0f, static_cast<float>(row.word[7]) * 3.14159265f / 180.0f, 0.0f, 1.0f};
-        record.Level = difficulty >= 0 && difficulty <= 2 ? row.word[1 + difficulty] - 1 : 0;
+        // The row's levels count from 1; a level below that (bad data) is the first.
+        const std::int32_t level = difficulty >= 0 && difficulty <= 2 ? row.word[1 + difficulty] : 1;
+        record.Level = level > 0 ? level - 1 : 0;
         record.AppearMode = 6;
         record.DropItem = -1;
         record.DropValue = -1;

@@ -83,7 +83,7 @@ public:
     // The character operations the zako fills that the character does not declare yet.
     virtual float GetTimeScale() const;
     // Queues the effect (cloth fragments textured by kind and costume); -1 when nothing starts.
-    virtual EffectHandle CreateEffect(EffectRequest& request);
+    EffectHandle CreateEffect(EffectRequest& request) override;
     virtual std::int32_t GetCostumeState() const { return m_role.GetCostumeState(); }
     // Once per update: a type-2 event of the body motion crossed this update tears the costume.
     virtual void UpdateMotionEvent();

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -338,6 +340,11 @@ TEST_F(Boss, theTentaclesLevelFollowsTheDifficulty) {
     boss->OnAppear();
     boss->Sync();
     EXPECT_EQ(minions.records[1].Level, 0);
+    // A level below 1 in the data (the fuzzer's INT32_MIN) is the first, without overflowing.
+    Make(95, {{0, 0}}, {Row(0, 0, std::numeric_limits<std::int32_t>::min())});
+    boss->OnAppear();
+    boss->Sync();
+    EXPECT_EQ(minions.records[2].Level, 0);
 }
 
 TEST_F(Boss, theGuardDropsOnceTheTentaclesOfAVitalityPhaseAreGone) {
