@@ -55,14 +55,14 @@ Bytes Selected(std::uint8_t selector, const Bytes& file) {
 
 // The talk fuzzer's input: the subtitle file's length, the subtitle file, then the talk-set file.
 Bytes FinalBattleSeed() {
-    datakit::FinalBattleTableSpec spec;
-    spec.state[0] = spec.state[1] = spec.state[2] = 1;
-    spec.count = 1;
+    datakit::FinalBattleTableSpec table;
+    table.state[0] = table.state[1] = table.state[2] = 1;
+    table.count = 1;
     datakit::FinalBattleStageSpec stage;
     stage.party[0] = 0;
     stage.opponents = {1, 2, -1, -1, -1};
-    spec.stages = {stage};
-    return datakit::FinalBattleTableFile(spec);
+    table.stages = {stage};
+    return datakit::FinalBattleTableFile(table);
 }
 
 Bytes TalkFilesSeed() {

@@ -22,9 +22,9 @@ struct FinalBattleTableSpec {
 };
 
 // The 171 table bytes.
-Bytes FinalBattleTableBytes(const FinalBattleTableSpec& spec);
+Bytes FinalBattleTableBytes(const FinalBattleTableSpec& table);
 // The whole file, the table at byte 20 of its section; `offset` is the word the header states (other
 // values for refusal tests).
-Bytes FinalBattleTableFile(const FinalBattleTableSpec& spec, std::uint32_t offset = 20);
+Bytes FinalBattleTableFile(const FinalBattleTableSpec& table, std::uint32_t offset = 20);
 
 } // namespace datakit

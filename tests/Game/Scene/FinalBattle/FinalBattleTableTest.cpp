@@ -15,20 +15,20 @@ namespace {
 using namespace final_battle;
 
 datakit::FinalBattleTableSpec TwoStages() {
-    datakit::FinalBattleTableSpec spec;
+    datakit::FinalBattleTableSpec table;
     for (const int id : {0, 1, 2, 3, 10}) {
-        spec.state[static_cast<std::size_t>(id)] = 1;
+        table.state[static_cast<std::size_t>(id)] = 1;
     }
-    spec.state[3] = 2;
-    spec.count = 2;
+    table.state[3] = 2;
+    table.count = 2;
     datakit::FinalBattleStageSpec first;
     first.party = {0, -1, -1, -1, -1};
     first.opponents = {1, 2, -1, -1, -1};
     datakit::FinalBattleStageSpec second;
     second.party = {0, 10, -1, -1, -1};
     second.opponents = {3, -1, -1, -1, -1};
-    spec.stages = {first, second};
-    return spec;
+    table.stages = {first, second};
+    return table;
 }
 
 class TableLog : public testing::Test {
@@ -82,12 +82,12 @@ TEST_F(TableLog, aTableThatIsNotWhereTheFileSaysIsRefused) {
 }
 
 TEST_F(TableLog, countsIdsAndFlagsOutOfRangeAreKeptInIt) {
-    datakit::FinalBattleTableSpec spec = TwoStages();
-    spec.count = 40;
-    spec.stages[0].opponents[2] = 70;
-    spec.stages[1].party[4] = -5;
-    spec.state.fill(1);
-    const std::vector<std::uint8_t> file = datakit::FinalBattleTableFile(spec);
+    datakit::FinalBattleTableSpec written = TwoStages();
+    written.count = 40;
+    written.stages[0].opponents[2] = 70;
+    written.stages[1].party[4] = -5;
+    written.state.fill(1);
+    const std::vector<std::uint8_t> file = datakit::FinalBattleTableFile(written);
     FinalBattleTable table;
     ASSERT_TRUE(ReadFinalBattleTable(file.data(), file.size(), &table));
     EXPECT_EQ(table.count, kStageMax);
@@ -101,8 +101,8 @@ TEST_F(TableLog, countsIdsAndFlagsOutOfRangeAreKeptInIt) {
     EXPECT_EQ(table.state[24], 1);
     EXPECT_EQ(table.state[25], 0);
     EXPECT_TRUE(Logged("the last 45 left out"));
-    spec.count = -3;
-    const std::vector<std::uint8_t> negative = datakit::FinalBattleTableFile(spec);
+    written.count = -3;
+    const std::vector<std::uint8_t> negative = datakit::FinalBattleTableFile(written);
     ASSERT_TRUE(ReadFinalBattleTable(negative.data(), negative.size(), &table));
     EXPECT_EQ(table.count, 0);
 }
