@@ -7,7 +7,9 @@ root=$(valkor_root)
 valkor_ensure_packages
 
 jobs=$(nproc 2>/dev/null || echo 4)
-cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALKOR_SANITIZE=ON
+# Line tables only: sanitizer reports keep their file and line, and the tree fits a CI machine's disk
+# (full debug information made it over 20 GB).
+cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALKOR_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
 cmake --build "$root/build/test" --parallel "$jobs"
 
 (cd "$root/build/test" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
