@@ -204,6 +204,9 @@ void CAdvLayout::Sync() {
         m_talkAutoIcon->UpdateLayout();
     }
     m_novel.Publish(m_flags);
+    if (IsFlag(kLogShown)) {
+        m_drawLog = m_log;
+    }
     m_drawFlags = m_flags;
 }
 
@@ -219,6 +222,7 @@ void CAdvLayout::Draw(bool withText) {
     }
     if (withText) {
         DrawNovel();
+        DrawLog();
     }
 }
 

@@ -2,8 +2,8 @@
 // (update worker, sync walk, render worker): a new game in school 0 goes through its start demo into
 // the story task, reads its talk with A, auto mode and a glossary term on its field under a camera
 // stream, and leaves for the mission;
-// skipped with START it fades to cover and leaves the same way; school 1 reads its novel pages and
-// leaves through the auto-save for the hub.
+// skipped with START it fades to cover and leaves the same way; its talk is read back in the message
+// log; school 1 reads its novel pages and leaves through the auto-save for the hub.
 #include "Game/Global/MissionCtrl.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/support/ProgramRun.h"
@@ -116,6 +116,29 @@ TEST_F(StoryProgram, schoolZeroSkippedWithStartFadesToCoverAndLeaves) {
     Run(script, "TControl: scene 12 ");
     ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CTaskAdventure: mode 6 -> 9\n",
                    "CTaskAdventure: mode 9 -> 11\n", "TControl: scene 12 "});
+}
+
+TEST_F(StoryProgram, schoolZeroReadsItsTalkBackInTheMessageLog) {
+    // Each message: up opens the log (while the window waits) and runs the cursor past the top, which
+    // pages back once four messages are read; down runs it past the bottom, which closes the log; A reads
+    // on. Up and down do nothing while the log is closed and the window does not wait.
+    Shortcut<0>();
+    std::string script;
+    for (int cycle = 0; cycle < 8; ++cycle) {
+        const int at = 240 + cycle * 100;
+        for (int k = 0; k < 4; ++k) {
+            script += "15 " + std::to_string(at + k * 8) + " UP\n";
+        }
+        for (int k = 0; k < 6; ++k) {
+            script += "15 " + std::to_string(at + 32 + k * 8) + " DOWN\n";
+        }
+        script += "15 " + std::to_string(at + 88) + " A\n";
+    }
+    Run(script, "TControl: scene 12 ");
+    ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CAdvLayout: log open, 1 of 1 messages from 0",
+                   "CAdvLayout: log closed\n", "CAdvLayout: log open, 3 of 4 messages from 1",
+                   "CAdvLayout: log page of 3 messages from 0", "CAdvLayout: log closed\n", "TControl: scene 12 "});
+    EXPECT_FALSE(m_program.Logged("NotFound LabelName")) << m_program.Timeline();
 }
 
 TEST_F(StoryProgram, schoolOneReadsItsNovelPagesAndLeavesThroughTheAutoSave) {
