@@ -211,6 +211,10 @@ void CAdvLayout::Sync() {
 }
 
 void CAdvLayout::Draw(bool withText) {
+    // The talk log's backdrop goes under the parts, so that its scroll bar stands over it.
+    if (withText && (m_drawFlags & kLogShown) != 0 && m_drawLog.novel == 0) {
+        m_novel.DrawBack();
+    }
     for (std::int32_t i = 0; i <= kPartEffect0; ++i) {
         if (i == 9 || m_parts[i] == nullptr || (m_drawFlags & PartBit(i)) == 0) {
             continue;

@@ -179,6 +179,7 @@ public:
     void StartScrollBar();
     void DrawLog();
     const AdvLogView& GetLog() const { return m_log; }
+    const AdvLogView& GetDrawLog() const { return m_drawLog; }
     std::int32_t GetLogVoice() const { return m_logVoice; }
     // The system text entry that names a speaker in the log (-1: no name).
     static std::int32_t LogNameEntry(std::int32_t speaker, std::int32_t override);

@@ -312,9 +312,6 @@ void CAdvLayout::DrawLog() {
         return;
     }
     const AdvLogView& log = m_drawLog;
-    if (log.novel == 0) {
-        m_novel.DrawBack();
-    }
     Vyxlib::SelectFont(0);
     Vyxlib::CFontUTF8* font = Vyxlib::GetCurrentFont();
     if (font == nullptr || !font->IsSetUp()) {

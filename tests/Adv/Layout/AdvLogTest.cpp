@@ -107,6 +107,17 @@ TEST_F(AdvLog, openingHidesTheTextDimsTheSceneAndClosingGivesAllBack) {
     EXPECT_FALSE(m_layout.IsPartActive(CAdvLayout::kPartScrollBar)) << "everything on one page";
 }
 
+TEST_F(AdvLog, theDrawSeesAPageOnlyAfterTheSyncWalk) {
+    m_layout.OpenLog(TalkPage(1));
+    m_layout.Sync();
+    LogPage next = TalkPage(1);
+    next.texts[0] = "Paged.";
+    m_layout.UpdateLogPage(next);
+    EXPECT_STREQ(m_layout.GetDrawLog().talk[0].text, "First.");
+    m_layout.Sync();
+    EXPECT_STREQ(m_layout.GetDrawLog().talk[0].text, "Paged.");
+}
+
 TEST_F(AdvLog, entriesAreCutToTheirBuffers) {
     const std::string longText(500, 'x');
     const std::string longVoice(200, 'v');
