@@ -182,6 +182,9 @@ public:
     bool OpenMessageLog(const CommandSlot& slot);
     std::int32_t StepMessageLog(const CommandSlot& slot, std::int32_t top, bool backwards);
     std::int32_t StepNovelMessage(const CommandSlot& slot, std::int32_t index, bool backwards, bool show);
+    // The page position a drag on the log's scroll bar asks for: `position` 0..1 along the bar over
+    // `count` messages, three to a page.
+    static std::int32_t LogDragPosition(float position, std::int32_t count);
     std::int32_t GetLogTop() const { return m_logTop; }
     std::int32_t GetLogCount() const { return m_logCount; }
     std::int32_t GetLogPos() const { return m_logPos; }

@@ -3,6 +3,24 @@
 #include "Adv/Layout/AdvLayout.h"
 #include "Adv/Script/AdvOpcodeTable.h"
 #include "Adv/Script/AdvScriptCtrl.h"
+#include "Ui/PointerWork.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::int32_t kLogBarArea = 476;
+
+} // namespace
+
+std::int32_t CAdvScriptCtrl::LogDragPosition(float position, std::int32_t count) {
+    const std::int32_t last = std::max(count - LogPage::kTalkEntries, 0);
+    if (!(position > 0.0f)) {
+        return 0;
+    }
+    return std::min(static_cast<std::int32_t>(std::min(position, 1.0f) * static_cast<float>(last)), last);
+}
 
 std::int32_t CAdvScriptCtrl::NextMessageIndex(std::int32_t from, bool backwards) const {
     const std::int32_t count = CommandCount();
@@ -150,6 +168,15 @@ void CAdvScriptCtrl::UpdateLog(CommandSlot& slot, bool novel) {
             return;
         }
     } else if (r != CAdvLayout::kLogClose) {
+        // A drag on the bar moves the talk log a message a frame towards the page it points at.
+        std::int32_t area = -1;
+        std::array<float, 2> inside{};
+        if (!novel && m_logCount >= 4 && HitTestPointerListPressed(area, kLogBarArea, 1, true, &inside)) {
+            const std::int32_t wanted = LogDragPosition(inside[1], m_logCount);
+            if (wanted != m_logPos) {
+                StepMessageLog(slot, m_logTop, wanted < m_logPos);
+            }
+        }
         return;
     }
     m_layout->CloseLog();

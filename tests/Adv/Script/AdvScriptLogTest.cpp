@@ -116,4 +116,17 @@ TEST_F(AdvScriptLog, theNovelFormPagesOneMessageAtATime) {
     EXPECT_EQ(m_script.StepNovelMessage(At(2), 1, true, false), 1) << "nothing before the first";
 }
 
+TEST(AdvScriptLogDrag, theBarPositionPicksAPageInsideTheHistory) {
+    struct Case {
+        float position;
+        std::int32_t count, page;
+    };
+    const Case cases[] = {{0.0f, 10, 0}, {0.5f, 10, 3}, {1.0f, 10, 7}, {1.3f, 10, 7},
+                          {-0.2f, 10, 0}, {0.9f, 4, 0}, {1.0f, 4, 1}, {0.5f, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.position) + " of " + std::to_string(c.count));
+        EXPECT_EQ(CAdvScriptCtrl::LogDragPosition(c.position, c.count), c.page);
+    }
+}
+
 } // namespace
