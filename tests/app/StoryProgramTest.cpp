@@ -125,16 +125,17 @@ TEST_F(StoryProgram, schoolZeroReadsItsTalkBackInTheMessageLog) {
     Shortcut<0>();
     std::string script;
     for (int cycle = 0; cycle < 8; ++cycle) {
-        const int at = 240 + cycle * 100;
-        for (int k = 0; k < 4; ++k) {
-            script += "15 " + std::to_string(at + k * 8) + " UP\n";
+        const int at = 240 + cycle * 110;
+        for (int k = 0; k < 12; ++k) {
+            script += "15 " + std::to_string(at + k * 8) + (k < 6 ? " UP\n" : " DOWN\n");
         }
-        for (int k = 0; k < 6; ++k) {
-            script += "15 " + std::to_string(at + 32 + k * 8) + " DOWN\n";
-        }
-        script += "15 " + std::to_string(at + 88) + " A\n";
+        script += "15 " + std::to_string(at + 100) + " A\n";
     }
-    Run(script, "TControl: scene 12 ");
+    Run(script, "TControl: scene 12 ", "CAdvLayout: log open, 3 of 4 messages from 1");
+    ASSERT_FALSE(m_frame.empty());
+    // Read back while the log is open: the scene dimmed under it, no talk window at the bottom.
+    EXPECT_LT(At(0.0f, -100.0f)[0], 85) << "the floor dimmed by half";
+    EXPECT_LT(At(0.0f, -450.0f)[2], 90) << "the window's blue is gone";
     ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CAdvLayout: log open, 1 of 1 messages from 0",
                    "CAdvLayout: log closed\n", "CAdvLayout: log open, 3 of 4 messages from 1",
                    "CAdvLayout: log page of 3 messages from 0", "CAdvLayout: log closed\n", "TControl: scene 12 "});
