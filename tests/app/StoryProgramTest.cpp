@@ -3,7 +3,8 @@
 // the story task, reads its talk with A, auto mode and a glossary term on its field under a camera
 // stream, and leaves for the mission;
 // skipped with START it fades to cover and leaves the same way; its talk is read back in the message
-// log; school 1 reads its novel pages and leaves through the auto-save for the hub.
+// log; school 1 reads its novel pages, one of them again in the log, and leaves through the auto-save
+// for the hub.
 #include "Game/Global/MissionCtrl.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/support/ProgramRun.h"
@@ -150,6 +151,21 @@ TEST_F(StoryProgram, schoolOneReadsItsNovelPagesAndLeavesThroughTheAutoSave) {
     ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CTaskAdventure: mode 4 -> 5\n",
                    "CTaskAdventure: mode 6 -> 7\n", "CTaskAdventure: mode 9 -> 11\n", "TControl: scene 19 "});
     EXPECT_FALSE(m_program.Logged("NotFound LabelName")) << m_program.Timeline();
+}
+
+TEST_F(StoryProgram, schoolOneReadsItsEarlierPageBackInTheMessageLog) {
+    // After each A, up opens the log on the page before (none before the first), down past its end
+    // closes it again.
+    Shortcut<41>();
+    std::string script;
+    for (int i = 0; i < 40; ++i) {
+        const int at = 200 + i * 25;
+        script += "15 " + std::to_string(at) + " A\n15 " + std::to_string(at + 8) + " UP\n15 " +
+                  std::to_string(at + 16) + " DOWN\n";
+    }
+    Run(script, "TControl: scene 19 ");
+    ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CAdvLayout: log open, 1 of 1 messages from 0, 1 entries",
+                   "CAdvLayout: log closed\n", "TControl: scene 19 "});
 }
 
 } // namespace
