@@ -3,6 +3,7 @@
 #include "Adv/Layout/AdvLayout.h"
 #include "Adv/Script/AdvOpcodeTable.h"
 #include "Adv/Script/AdvScriptCtrl.h"
+#include "Source_Dx11/Io/PadWork.h"
 #include "tools/datakit/AdvScriptWriter.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,44 @@ TEST_F(AdvScriptLog, theNovelFormPagesOneMessageAtATime) {
     EXPECT_EQ(m_script.StepNovelMessage(slot, m_script.GetNovelLogIndex(), false, true), 3)
         << "the message on screen is not in the log";
     EXPECT_EQ(m_script.StepNovelMessage(At(2), 1, true, false), 1) << "nothing before the first";
+}
+
+TEST(AdvScriptNovelLog, bHidesAWaitingPageAndShowsItAgainAndTheFirstPageHasNoLog) {
+    datakit::AdvPartSpec part;
+    part.key = {0, 0, 1, 0, 0};
+    part.commands = {{kAdvMessage, {0, 0}}, {kAdvMessage, {0, 1}}};
+    part.strings = {datakit::AdvLabel(0, 0), datakit::AdvLabel(0, 1)};
+    const datakit::Bytes script = datakit::AdvScriptBytes({part});
+    const datakit::Bytes messages = datakit::AdvMessageDataBytes({{{0, "Page one.", "v_0"}, {1, "Two.", "v_1"}}});
+    PageLayout layout;
+    CAdvScriptCtrl ctrl;
+    AdvScriptSetup setup;
+    setup.script = script.data();
+    setup.scriptSize = script.size();
+    setup.messageData = messages.data();
+    setup.messageSize = messages.size();
+    setup.layout = &layout;
+    ctrl.Setup(setup);
+    ASSERT_TRUE(ctrl.SelectPartBy(0, 0, 0));
+    ctrl.Start();
+    ctrl.Update();
+    for (int f = 0; f < 400 && !layout.IsNovelWaiting(); ++f) {
+        layout.Sync();
+    }
+    ASSERT_TRUE(layout.IsNovelWaiting());
+    const auto press = [&](std::uint32_t button) {
+        Vyxlib::SetPadPressed(button);
+        ctrl.Update();
+        Vyxlib::SetPadPressed(0);
+    };
+    press(Vyxlib::kPadUp);
+    EXPECT_EQ(ctrl.GetFlags() & CAdvScriptCtrl::kLogOpen, 0u) << "no page before the first";
+    EXPECT_TRUE(layout.pages.empty());
+    press(Vyxlib::kPadCircle);
+    EXPECT_TRUE(layout.IsFlag(CAdvLayout::kTextHidden));
+    press(Vyxlib::kPadCircle);
+    EXPECT_FALSE(layout.IsFlag(CAdvLayout::kTextHidden));
+    Vyxlib::ResetPadWork();
 }
 
 TEST(AdvScriptLogDrag, theBarPositionPicksAPageInsideTheHistory) {
