@@ -368,9 +368,7 @@ std::uint32_t CTaskAdventure::Update() {
             for (std::int32_t sheet : {4, 5, 6, 7, 8, 8, 0, 2, 78, 79}) {
                 CriLib::CSound::StopByAcb(sheet);
             }
-            for (std::int32_t bank = 80; bank <= 83; ++bank) {
-                CriLib::CSound::StopByAcb(bank);
-            }
+            CAdvLayout::StopStoryVoices();
             m_layout.ClearTalk();
             ScreenFade::RaiseFade(0, 60.0f, 1.0f, 0, true);
         }

@@ -2,13 +2,16 @@
 // talk message revealing in the talk window, a novel page revealing and handed to the draw side; each
 // with its heap allocations per steady frame (expected 0); the scene's frame: the camera's eased orbit
 // with a shake, five casts registered and updated in one round on the controller's workers and handed
-// over as the sync walk does.
+// over as the sync walk does; the message log open on a talk page, scrolled each frame and handed to
+// the draw side, and a novel history built into log lines.
+#include "Adv/Layout/AdvLayout.h"
 #include "Adv/Layout/AdvTalkWindow.h"
 #include "Adv/Layout/NovelText.h"
 #include "Adv/Obj/AdvCamera.h"
 #include "Adv/Obj/AdvShadowCtrl.h"
 #include "Adv/Obj/AdvTarget.h"
 #include "Adv/Script/AdvScriptCtrl.h"
+#include "Source_Dx11/Io/PadWork.h"
 #include "Source_Dx11/System/Random.h"
 #include "bench/AllocCounter.h"
 #include "tools/datakit/AdvScriptWriter.h"
@@ -144,5 +147,52 @@ void BM_StorySceneFrame(benchmark::State& state) {
     camera.Exit();
 }
 BENCHMARK(BM_StorySceneFrame);
+
+void BM_MessageLogScrollAndHandOver(benchmark::State& state) {
+    CAdvScriptCtrl script;
+    CAdvLayout layout;
+    AdvLayoutSetup setup;
+    setup.script = &script;
+    layout.SetUp(setup);
+    const std::string text(300, 'x');
+    LogPage page;
+    page.total = 3;
+    page.count = 3;
+    for (std::int32_t k = 0; k < 3; ++k) {
+        page.texts[k] = text.c_str();
+        page.voices[k] = "v_s00_001";
+        page.speakers[k] = static_cast<std::uint32_t>(k);
+    }
+    layout.OpenLog(page);
+    bench::CAllocationSpan span;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        Vyxlib::SetPadRepeat(frames % 8 < 4 ? Vyxlib::kPadUp : Vyxlib::kPadDown);
+        benchmark::DoNotOptimize(layout.UpdateLogInput());
+        layout.Sync();
+        ++frames;
+    }
+    Vyxlib::ResetPadWork();
+    state.counters["news/frame"] = static_cast<double>(span.News()) / static_cast<double>(frames);
+}
+BENCHMARK(BM_MessageLogScrollAndHandOver);
+
+void BM_NovelLogPageBuild(benchmark::State& state) {
+    CAdvLayout layout;
+    layout.StartNovel("x", nullptr);
+    std::string history;
+    for (int i = 0; i < 12; ++i) {
+        history += "<v_s01_0" + std::to_string(10 + i) + ">The rain had not stopped for three days.[\xE2\x96\xBD]\n";
+    }
+    LogPage page;
+    page.total = 1;
+    page.count = 1;
+    page.texts[0] = history.c_str();
+    layout.OpenLog(page);
+    for (auto _ : state) {
+        layout.UpdateLogPage(page);
+    }
+}
+BENCHMARK(BM_NovelLogPageBuild);
 
 } // namespace

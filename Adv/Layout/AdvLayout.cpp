@@ -204,10 +204,17 @@ void CAdvLayout::Sync() {
         m_talkAutoIcon->UpdateLayout();
     }
     m_novel.Publish(m_flags);
+    if (IsFlag(kLogShown)) {
+        m_drawLog = m_log;
+    }
     m_drawFlags = m_flags;
 }
 
 void CAdvLayout::Draw(bool withText) {
+    // The talk log's backdrop goes under the parts, so that its scroll bar stands over it.
+    if (withText && (m_drawFlags & kLogShown) != 0 && m_drawLog.novel == 0) {
+        m_novel.DrawBack();
+    }
     for (std::int32_t i = 0; i <= kPartEffect0; ++i) {
         if (i == 9 || m_parts[i] == nullptr || (m_drawFlags & PartBit(i)) == 0) {
             continue;
@@ -219,6 +226,7 @@ void CAdvLayout::Draw(bool withText) {
     }
     if (withText) {
         DrawNovel();
+        DrawLog();
     }
 }
 

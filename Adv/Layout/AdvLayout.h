@@ -28,6 +28,42 @@ struct AdvLayoutSetup {
     std::int32_t demo[2] = {-1, -1};
 };
 
+// One page of the message log as the script hands it over. Talk: up to three messages, newest last;
+// novel: texts[0] holds the history text with its tags and markers.
+struct LogPage {
+    static constexpr std::int32_t kTalkEntries = 3;
+    std::int32_t total = 0;
+    std::int16_t first = 0;
+    std::int16_t count = 0;
+    const char* texts[kTalkEntries] = {};
+    const char* voices[kTalkEntries] = {};
+    std::uint32_t speakers[kTalkEntries] = {};
+    std::uint32_t nameOverrides[kTalkEntries] = {};
+};
+
+// What the log shows: built on the update worker, copied for the render worker in Sync.
+struct AdvLogView {
+    static constexpr std::int32_t kLines = 24;
+    static constexpr std::int32_t kVoiceEntries = 16;
+    struct Talk {
+        char name[32];
+        char text[384];
+        char voice[128];
+    };
+    struct VoiceEntry {
+        std::int16_t first;
+        std::int16_t count;
+        char cue[64];
+    };
+    Talk talk[LogPage::kTalkEntries];
+    char lines[kLines][192];
+    VoiceEntry voices[kVoiceEntries];
+    std::int16_t entries;
+    std::int16_t cursor;
+    std::int32_t align;
+    std::uint8_t novel;
+};
+
 inline constexpr std::int32_t kAdvLayoutFile = 9246;
 inline constexpr std::int32_t kAdvLayoutTextures = 14356;
 inline constexpr std::int32_t kAdvEffectLayoutFile = 9234;
@@ -55,7 +91,11 @@ public:
         kNovelAuto = 0x2000,
         kLogVoicePreparing = 0x4000,
         kLogVoiceStarted = 0x8000,
+        kLogPastBottom = 0x10000,
+        kLogPastTop = 0x20000,
     };
+    // UpdateLogInput's answers.
+    enum : std::int32_t { kLogNothing = 0, kLogUp = 1, kLogDown = 2, kLogClose = 3 };
     // Part indices; part i is active while flag bit 18 + i is set.
     enum : std::int32_t {
         kPartAutoIcon = 0,
@@ -130,10 +170,23 @@ public:
     const CNovelText& GetNovel() const { return m_novel; }
     std::int32_t GetNovelVoiceHandle() const { return m_novel.GetVoiceHandle(); }
 
-    // The message log: it opens nothing yet.
-    bool OpenLog() { return false; }
-    void CloseLog() { m_flags &= ~static_cast<std::uint64_t>(kLogShown); }
-    std::int32_t UpdateLogInput() { return 3; }
+    // The message log over the dimmed scene (update worker; DrawLog on the render worker).
+    virtual void OpenLog(const LogPage& page);
+    virtual void UpdateLogPage(const LogPage& page);
+    // kLogNothing, kLogUp (scrolled past the top), kLogDown (past the bottom) or kLogClose.
+    std::int32_t UpdateLogInput();
+    void CloseLog();
+    void StartScrollBar();
+    void DrawLog();
+    const AdvLogView& GetLog() const { return m_log; }
+    const AdvLogView& GetDrawLog() const { return m_drawLog; }
+    std::int32_t GetLogVoice() const { return m_logVoice; }
+    // The system text entry that names a speaker in the log (-1: no name).
+    static std::int32_t LogNameEntry(std::int32_t speaker, std::int32_t override);
+    // The common shuriken widget shown while the text is hidden or the log is open.
+    static void SetSyuriken(bool open);
+    // Stops every playback of the story voice sheets 80 to 83.
+    static void StopStoryVoices();
 
     // Illustrations (their pictures come with the story scene).
     void StartIllust(std::int32_t kind, std::int32_t value, bool flat);
@@ -151,6 +204,9 @@ public:
 
 private:
     void SetPartActive(std::int32_t part, bool on);
+    void BuildTalkLog(const LogPage& page);
+    void BuildNovelLog(const LogPage& page);
+    void SetLogRange(const LogPage& page);
     void ShowPageIcon(std::int32_t kind, float x, float y) override;
     void HidePageIcon() override;
     void ShowAutoIcon(bool on) override;
@@ -176,4 +232,9 @@ private:
     char m_talkText[kTalkTextBytes] = {};
     TermList m_talkTerms;
     CNovelText m_novel;
+    AdvLogView m_log = {};
+    AdvLogView m_drawLog = {};
+    std::int32_t m_logVoice = -1;
+    std::int32_t m_logAlign = 0;
+    std::int32_t m_logMode = 0;
 };

@@ -1,5 +1,6 @@
 #include "Adv/Layout/AdvTalkWindow.h"
 
+#include "Adv/Layout/AdvLayout.h"
 #include "Adv/Layout/AutoIcon.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
@@ -288,9 +289,7 @@ void CAdvTalkWindow::StepState(float frameFactor) {
             }
             break;
         }
-        for (std::int32_t bank = 80; bank <= 83; ++bank) {
-            CriLib::CSound::StopByAcb(bank);
-        }
+        CAdvLayout::StopStoryVoices();
         if (!IsSkip() && m_auto == 0) {
             GetCommonUiCtrl().DecidePushButton();
         } else {

@@ -7,6 +7,7 @@
 #include "Source_Dx11/Graphic/2D.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "platform/os/DebugLog.h"
@@ -569,5 +570,15 @@ void CNovelText::DrawBack() {
         (m_draw.mode == 1 || ((f & CAdvLayout::kTextHidden) != 0 && (f & CAdvLayout::kLogShown) == 0))) {
         return;
     }
+    // The dim is blended over the story scene, whose depth would hide a quad at the far end.
+    const bool blend = Vyxlib::GetBlendEnable();
+    const std::uint32_t blendMode = Vyxlib::GetBlendMode();
+    const bool depth = Vyxlib::GetDepthEnable();
+    Vyxlib::SetBlendEnable(true);
+    Vyxlib::SetBlendMode(0);
+    Vyxlib::SetDepthEnable(false);
     DrawScreenQuad(0.0f, 0.0f, 0.0f, m_draw.backAlpha);
+    Vyxlib::SetBlendEnable(blend);
+    Vyxlib::SetBlendMode(blendMode);
+    Vyxlib::SetDepthEnable(depth);
 }

@@ -58,6 +58,7 @@ public:
     void Draw();
     void DrawBack();
 
+    void SetBackAlpha(float a) { m_backAlpha = a; }
     void SetAlign(std::int32_t a) { m_align = a; }
     void SetMode(std::int32_t m) { m_mode = m; }
     std::int32_t GetAlign() const { return m_align; }

@@ -49,6 +49,10 @@ SoundId FindCueIn(std::int32_t bank, const char* name) {
 
 } // namespace
 
+std::int32_t CAdvScriptCtrl::FindVoiceCue(std::int32_t bank, const char* name) {
+    return name != nullptr ? FindCueIn(bank, name) : -1;
+}
+
 void CAdvScriptCtrl::SplitMotion(std::int32_t value, std::int32_t* motion, std::int32_t* mode) {
     if (value >= 150 && value < 300) {
         *motion = value - 150;
@@ -615,6 +619,10 @@ std::int32_t CAdvScriptCtrl::TalkMessage(CommandSlot& slot) {
         slot.state = 1;
         return 0;
     }
+    if ((m_flags & kLogOpen) != 0) {
+        UpdateLog(slot, false);
+        return 0;
+    }
     const Vyxlib::CPad pad(0);
     CAdvTalkWindow* window = m_layout->GetTalkWindow();
     if ((pad.m_pressed & Vyxlib::kPadCircle) != 0 && window != nullptr) {
@@ -624,6 +632,10 @@ std::int32_t CAdvScriptCtrl::TalkMessage(CommandSlot& slot) {
         } else if (m_layout->IsTalkShown(false)) {
             window->SetShown(true);
         }
+    } else if ((pad.m_pressed & Vyxlib::kPadUp) != 0 && m_layout->IsTalkWaiting() && OpenMessageLog(slot)) {
+        m_flags |= kLogOpen;
+        m_layout->SetTalkVisible(false, false);
+        return 0;
     }
     if (!m_layout->IsTalkEnd()) {
         if ((pad.m_pressed & Vyxlib::kPadR1) != 0 && m_voiceId >= 0 && window != nullptr &&
@@ -655,6 +667,27 @@ std::int32_t CAdvScriptCtrl::NovelMessage(CommandSlot& slot) {
         m_layout->StartNovel(m.text, &m_terms);
         slot.state = 1;
         return 0;
+    }
+    if ((m_flags & kLogOpen) != 0) {
+        UpdateLog(slot, true);
+        return 0;
+    }
+    if (m_layout->GetNovel().GetMode() != 1 && m_layout->IsNovelWaiting()) {
+        const Vyxlib::CPad pad(0);
+        if ((pad.m_pressed & Vyxlib::kPadUp) != 0 && !m_layout->IsFlag(CAdvLayout::kTextHidden)) {
+            if (StepNovelMessage(slot, slot.index, true, false) == 0) {
+                m_flags |= kLogOpen;
+            }
+        } else if ((pad.m_pressed & Vyxlib::kPadCircle) != 0) {
+            // B hides the page and shows it again.
+            const bool hide = !m_layout->IsFlag(CAdvLayout::kTextHidden);
+            if (hide) {
+                m_layout->SetFlag(CAdvLayout::kTextHidden);
+            } else {
+                m_layout->ClearFlag(CAdvLayout::kTextHidden);
+            }
+            CAdvLayout::SetSyuriken(hide);
+        }
     }
     if (m_layout->IsFlag(CAdvLayout::kPageFinished)) {
         return Done(slot);

@@ -166,6 +166,11 @@ bool CAdvScriptCtrl::SelectPartBy(std::int32_t value, std::int32_t sub, std::int
     m_voiceId = -1;
     m_voiceHandle = -1;
     m_messageCount = 0;
+    m_novelLogIndex = -1;
+    m_logCount = 0;
+    m_logTop = -1;
+    m_logLast = -1;
+    m_logPos = 0;
     for (std::int32_t j = 0; j < m_bank0.GetCount(); ++j) {
         const ScriptPartEntry* e = m_bank0.GetEntry(j);
         if (e == nullptr || e->header->keyCount == 0) {

@@ -22,6 +22,7 @@ class CAdvChara;
 class CEffectCtrl;
 class CGamePostEffect;
 struct AdvCameraStream;
+struct LogPage;
 
 struct AdvScriptSetup {
     const void* script = nullptr;
@@ -173,6 +174,25 @@ public:
     std::int32_t GetVoiceId() const { return m_voiceId; }
     std::int32_t GetMusicHandle() const { return m_music; }
 
+    // The message log's pages. OpenMessageLog: the message of `slot` and up to two before it; false
+    // (nothing opens) when the part has no message up to it. StepMessageLog: the page a message before
+    // (backwards) or after the top one; 2 paged, 1 nothing before, 3 nothing after (the log closes).
+    // StepNovelMessage: the novel message before or after `index` as a one-entry page, opened (0) or
+    // shown in place (2, with `show`); 1 or 3 as above.
+    bool OpenMessageLog(const CommandSlot& slot);
+    std::int32_t StepMessageLog(const CommandSlot& slot, std::int32_t top, bool backwards);
+    std::int32_t StepNovelMessage(const CommandSlot& slot, std::int32_t index, bool backwards, bool show);
+    // The page position a drag on the log's scroll bar asks for: `position` 0..1 along the bar over
+    // `count` messages, three to a page.
+    static std::int32_t LogDragPosition(float position, std::int32_t count);
+    std::int32_t GetLogTop() const { return m_logTop; }
+    std::int32_t GetLogCount() const { return m_logCount; }
+    std::int32_t GetLogPos() const { return m_logPos; }
+    std::int32_t GetNovelLogIndex() const { return m_novelLogIndex; }
+
+    // The SoundId of a cue in a loaded voice sheet, -1 when the sheet or the cue is absent.
+    static std::int32_t FindVoiceCue(std::int32_t bank, const char* name);
+
     // Lighting preset index -> scene parameter set (-1 outside 0..78).
     static std::int32_t LightingSet(std::int32_t index);
     // Motion command value -> motion and mode.
@@ -202,6 +222,10 @@ private:
     std::int32_t TalkMessage(CommandSlot& slot);
     std::int32_t NovelMessage(CommandSlot& slot);
     void SetLighting(std::int32_t set);
+    // Entry k of a log page from the message command at `index`; false when its label is not found.
+    bool FillLogEntry(LogPage& page, std::int32_t k, std::int32_t index) const;
+    std::int32_t NextMessageIndex(std::int32_t from, bool backwards) const;
+    void UpdateLog(CommandSlot& slot, bool novel);
     std::int32_t ScreenAct(CommandSlot& slot, std::int32_t sub, std::int32_t value);
 
     std::int32_t CmdAppear(CommandSlot& slot);
@@ -282,6 +306,11 @@ private:
     std::int32_t m_pc = 0;
     std::int32_t m_scan = 0;
     std::int32_t m_messageCount = 0;
+    std::int32_t m_novelLogIndex = -1;
+    std::int32_t m_logCount = 0;
+    std::int32_t m_logTop = -1;
+    std::int32_t m_logLast = -1;
+    std::int32_t m_logPos = 0;
 
     AdvPartInfo m_info;
     TermList m_terms;

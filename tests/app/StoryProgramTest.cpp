@@ -2,8 +2,9 @@
 // (update worker, sync walk, render worker): a new game in school 0 goes through its start demo into
 // the story task, reads its talk with A, auto mode and a glossary term on its field under a camera
 // stream, and leaves for the mission;
-// skipped with START it fades to cover and leaves the same way; school 1 reads its novel pages and
-// leaves through the auto-save for the hub.
+// skipped with START it fades to cover and leaves the same way; its talk is read back in the message
+// log; school 1 reads its novel pages, one of them again in the log, and leaves through the auto-save
+// for the hub.
 #include "Game/Global/MissionCtrl.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/support/ProgramRun.h"
@@ -118,6 +119,30 @@ TEST_F(StoryProgram, schoolZeroSkippedWithStartFadesToCoverAndLeaves) {
                    "CTaskAdventure: mode 9 -> 11\n", "TControl: scene 12 "});
 }
 
+TEST_F(StoryProgram, schoolZeroReadsItsTalkBackInTheMessageLog) {
+    // Each message: up opens the log (while the window waits) and runs the cursor past the top, which
+    // pages back once four messages are read; down runs it past the bottom, which closes the log; A reads
+    // on. Up and down do nothing while the log is closed and the window does not wait.
+    Shortcut<0>();
+    std::string script;
+    for (int cycle = 0; cycle < 8; ++cycle) {
+        const int at = 240 + cycle * 110;
+        for (int k = 0; k < 12; ++k) {
+            script += "15 " + std::to_string(at + k * 8) + (k < 6 ? " UP\n" : " DOWN\n");
+        }
+        script += "15 " + std::to_string(at + 100) + " A\n";
+    }
+    Run(script, "TControl: scene 12 ", "CAdvLayout: log open, 3 of 4 messages from 1");
+    ASSERT_FALSE(m_frame.empty());
+    // Read back while the log is open: the scene dimmed under it, no talk window at the bottom.
+    EXPECT_LT(At(0.0f, -100.0f)[0], 85) << "the floor dimmed by half";
+    EXPECT_LT(At(0.0f, -450.0f)[2], 90) << "the window's blue is gone";
+    ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CAdvLayout: log open, 1 of 1 messages from 0",
+                   "CAdvLayout: log closed\n", "CAdvLayout: log open, 3 of 4 messages from 1",
+                   "CAdvLayout: log page of 3 messages from 0", "CAdvLayout: log closed\n", "TControl: scene 12 "});
+    EXPECT_FALSE(m_program.Logged("NotFound LabelName")) << m_program.Timeline();
+}
+
 TEST_F(StoryProgram, schoolOneReadsItsNovelPagesAndLeavesThroughTheAutoSave) {
     Shortcut<41>();
     std::string script;
@@ -126,6 +151,21 @@ TEST_F(StoryProgram, schoolOneReadsItsNovelPagesAndLeavesThroughTheAutoSave) {
     ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CTaskAdventure: mode 4 -> 5\n",
                    "CTaskAdventure: mode 6 -> 7\n", "CTaskAdventure: mode 9 -> 11\n", "TControl: scene 19 "});
     EXPECT_FALSE(m_program.Logged("NotFound LabelName")) << m_program.Timeline();
+}
+
+TEST_F(StoryProgram, schoolOneReadsItsEarlierPageBackInTheMessageLog) {
+    // After each A, up opens the log on the page before (none before the first), down past its end
+    // closes it again.
+    Shortcut<41>();
+    std::string script;
+    for (int i = 0; i < 40; ++i) {
+        const int at = 200 + i * 25;
+        script += "15 " + std::to_string(at) + " A\n15 " + std::to_string(at + 8) + " UP\n15 " +
+                  std::to_string(at + 16) + " DOWN\n";
+    }
+    Run(script, "TControl: scene 19 ");
+    ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CAdvLayout: log open, 1 of 1 messages from 0, 1 entries",
+                   "CAdvLayout: log closed\n", "TControl: scene 19 "});
 }
 
 } // namespace

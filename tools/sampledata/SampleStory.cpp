@@ -179,6 +179,8 @@ void AddSampleStoryTexts(datakit::SystemTextFileWriter& file) {
     file.Table(2).Set(1655, "Narrator");
     // Glossary term 1.
     file.Table(4).Set(51, "dojo");
+    // The message log's button guide.
+    file.Table(0).Set(1111, "<UD> Scroll  <A> Voice  <BB> Close");
 }
 
 std::vector<SampleFileBytes> SampleStoryLayoutFiles() {
