@@ -1,6 +1,7 @@
 // The action scene on scripted file services: the order and pairing of its load steps, what it frees,
 // how play starts, its phase changes and the mission's end; the hosts' next-scene rule and states.
 #include "Engine/Effect/ScreenFade.h"
+#include "Engine/File/CharaResourceSet.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
@@ -102,11 +103,9 @@ protected:
 TEST_F(ActionScene, loadRequestsItsFilesInStepOrderAtPriority7) {
     GetPlayWork().stageId = 131;
     LoadAll();
-    // Then the party's action data at the character sets (the common set and parameter table, then
-    // character 0's motion set, action table, AI rules and two parameter records).
-    const std::vector<FileId> expected = {13547, 9347, 10424, 9226,  9301,  14204, 14206, 14339,
-                                          9234,  14356, 628,  14365, 9257,  629,   14090, 15051,
-                                          10599, 10597, 10600, 10670, 10740, 13848, 13918};
+    // Then the action-parameter table beside the character sets (which load their own files).
+    const std::vector<FileId> expected = {13547, 9347,  10424, 9226, 9301,  14204, 14206, 14339, 9234,
+                                          14356, 628,   14365, 9257, 629,   14090, 15051, 10597};
     EXPECT_EQ(m_files.requests, expected);
     for (std::size_t i = 0; i < m_files.categories.size(); ++i) {
         // The common object file is kept in the objects' own category, the effect lists in the effect
@@ -116,6 +115,22 @@ TEST_F(ActionScene, loadRequestsItsFilesInStepOrderAtPriority7) {
         EXPECT_EQ(m_files.categories[i], category) << id;
     }
     EXPECT_EQ(m_scene->GetPlacementFileId(), 13547);
+}
+
+// Step 16 asks for the set of every party member and step 17 waits until they are loaded (at once
+// without a loader); the scene's exit gives them back.
+TEST_F(ActionScene, theLoadBringsThePartysSetsAndTheExitReleasesThem) {
+    GetPlayWork().party[0] = 0;
+    GetPlayWork().party[1] = 3;
+    GetPlayWork().party[2] = -1;
+    LoadAll();
+    EXPECT_TRUE(IsCharaSetLoaded(0));
+    EXPECT_TRUE(IsCharaSetLoaded(3));
+    EXPECT_FALSE(IsCharaSetLoaded(1));
+    m_scene->Exit();
+    EXPECT_FALSE(IsCharaSetLoaded(0));
+    EXPECT_FALSE(IsCharaSetLoaded(3));
+    m_scene->Init();
 }
 
 TEST_F(ActionScene, loadLogsEachStepOnce) {
