@@ -15,6 +15,7 @@
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SmallScreenConfig.h"
 #include "tests/support/LogText.h"
+#include "tools/sampledata/SampleCharacter.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,8 @@ public:
     static inline std::int32_t s_leader = 0;
 };
 
-// The sample mission played from the mission select's stand-in by the row's leader; a confirm every 10 frames of the stage cuts its intro flight short.
+// The sample mission played from the mission select's stand-in by character 0 or by school 2's start
+// character; a confirm every 10 frames of the stage cuts its intro flight short.
 class PartyStageProgram : public SampleProgram, public testing::WithParamInterface<std::int32_t> {
 protected:
     PartyStageProgram()
@@ -135,7 +137,7 @@ TEST_P(PartyStageProgram, theLeaderStandsWithItsModelFaceMotionsAndChains) {
     AppExit();
 }
 
-INSTANTIATE_TEST_SUITE_P(Leaders, PartyStageProgram, testing::Values(0),
+INSTANTIATE_TEST_SUITE_P(Leaders, PartyStageProgram, testing::Values(0, sampledata::kSampleStartChara),
                          [](const testing::TestParamInfo<std::int32_t>& row) {
                              return "character" + std::to_string(row.param);
                          });
