@@ -14,6 +14,7 @@
 #include "Source_Dx11/System/GameClock.h"
 #include "platform/os/DebugLog.h"
 #include "tools/datakit/MissionBlockWriter.h"
+#include "tools/datakit/MissionTriggerWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -805,6 +806,51 @@ INSTANTIATE_TEST_SUITE_P(Missions, ActionHostLoadCover,
                                          LoadCoverCase{"storyDoorsMoving", 0, false, 1, 1, 1, 1, 0, 0},
                                          LoadCoverCase{"other", 1, true, 0, 0, 0, 0, 1, 1}),
                          [](const testing::TestParamInfo<LoadCoverCase>& row) { return std::string(row.param.name); });
+
+// A story-event player whose trigger 0 is found, and the stage files that hold the trigger table.
+class FoundTriggerPlayer : public CountingEventPlayer {
+public:
+    bool CheckTrigger(std::int32_t* index) override {
+        *index = 0;
+        return true;
+    }
+};
+
+class TriggerFiles : public ScriptedFiles {
+public:
+    const std::uint8_t* GetData(FileId id, std::uint64_t* size) override {
+        *size = id == 16423 ? trigger.size() : 0;
+        return id == 16423 ? trigger.data() : nullptr;
+    }
+    std::vector<std::uint8_t> trigger;
+};
+
+// The characters the found trigger names load their sets beside the party's (95 brings 94).
+TEST(ActionSceneTrigger, theFoundTriggersCharactersLoadTheirSets) {
+    MemoryCtrl::Init();
+    GetPlayWork() = PlayWork{};
+    CMissionCtrl::Init();
+    BindMission({{5, 0, 0, 0}, {1, 0, 1, 0}});
+    static FoundTriggerPlayer s_player;
+    SetStoryModeHooks({nullptr, []() -> IMissionEventPlayer* { return &s_player; }});
+    TriggerFiles files;
+    files.trigger = datakit::MissionEventFile({{datakit::TriggerRecord{0, {5, 95, -1}}}});
+    auto scene = std::make_unique<CGameActionScene>();
+    scene->SetStageFiles(&files);
+    scene->Init();
+    Vyxlib::CTask host;
+    for (int call = 0; call < 200 && !scene->Load(&host); ++call) {
+    }
+    EXPECT_TRUE(IsCharaSetLoaded(0));
+    EXPECT_TRUE(IsCharaSetLoaded(5));
+    EXPECT_TRUE(IsCharaSetLoaded(95));
+    EXPECT_TRUE(IsCharaSetLoaded(94));
+    scene->Exit();
+    scene.reset();
+    SetStoryModeHooks({});
+    CMissionCtrl::Exit();
+    MemoryCtrl::Exit();
+}
 
 TEST_F(ActionHost, aLeaderWithoutCharacterDataEndsTheLoadForTheMenu) {
     static int shown = 0;
