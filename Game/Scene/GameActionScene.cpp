@@ -40,8 +40,8 @@ using platform::os::DebugPrint;
 
 // Fixed files of the load steps, by their readers.
 constexpr FileId kBarrierModels = 9347;
-// Character sets from here on are not the party's.
-constexpr std::int32_t kFirstEnemySetId = 70;
+// The set usage of a mission-event character (0 to 2 are the party's places).
+constexpr std::uint32_t kEventCharaSetUsage = 3;
 constexpr FileId kIntroTexts = 10424;
 constexpr FileId kCutinData = 9226;
 constexpr FileId kMissionEventFile = 16423;
@@ -183,6 +183,9 @@ void CGameActionScene::Init() {
     // The world forces and the hit sways start empty with every stage.
     ClearPhysicsForce();
     InitPhysicsAttach();
+    // The character sets start empty with every stage; their effect files go to the stage's loader.
+    CharaResourceSet::Reset();
+    CharaResourceSet::SetEffectLoader(&w.effectLoader);
     // 9: the post effect starts cleared, on no camera.
     w.postEffect.ResetPreset();
     // 10: story mode's event player, when story mode registered one.
@@ -263,12 +266,9 @@ void CGameActionScene::Exit() {
     w.enemyCtrl.Exit();
     w.playerCtrl.Exit();
     w.castManager.Exit();
-    // The enemy kinds' sets, once no enemy holds their models and motions.
-    for (std::int32_t id = kFirstEnemySetId; id < kCharaSetCount; ++id) {
-        if (IsCharaSetLoaded(id)) {
-            ReleaseCharaSet(id, true);
-        }
-    }
+    // Every set the load brought (the party's, the enemy kinds', the event characters'), once no body
+    // holds their models and motions.
+    CharaResourceSet::Exit();
     if (sMsnWrk.stage == this) {
         CMissionCtrl::BindStage(nullptr);
     }
@@ -652,20 +652,23 @@ bool CGameActionScene::RequestCharaSets(Vyxlib::CTask*) {
         m_LoadFailed = 1;
         return false;
     }
-    // The party's action data and parameters, bound when the player is created.
-    std::int32_t files[kPartyFileMax];
-    const std::int32_t fileCount = ListPartyFiles(GetPlayWork().party, files);
-    for (std::int32_t i = 0; i < fileCount; ++i) {
-        RequestFile(files[i]);
+    // The party's sets (model, faces, motions, action data, physics and costume files), each under its
+    // member's place; the table every member's action data binds comes beside them.
+    for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
+        RequestCharaSet(GetPlayWork().party[i], static_cast<std::uint32_t>(i));
     }
-    // The sets of the enemy kinds the first area places; step 17 waits for them.
+    RequestFile(kActionParamFile);
+    // The sets of the enemy kinds the first area places; step 17 waits for them all.
     LoadCharaSetFiles(&m_Work.placement, 0, -1, CMissionCtrl::GetCurrentStoryKind() == 6);
-    // Mission-event characters of a found trigger; the character-set layer registers them once it lands.
+    // The characters of a found mission-event trigger.
     if ((GetSceneFlags() & kSceneTriggerFound) != 0) {
         std::uint64_t size = 0;
         const std::uint8_t* file = m_files->GetData(kMissionEventFile, &size);
         std::int32_t charas[kTriggerCharaCount];
-        ReadTriggerCharas(file, size, m_TriggerIndex, charas);
+        const std::int32_t count = ReadTriggerCharas(file, size, m_TriggerIndex, charas);
+        for (std::int32_t i = 0; i < count; ++i) {
+            RequestCharaSet(charas[i], kEventCharaSetUsage);
+        }
     }
     return true;
 }
@@ -770,6 +773,10 @@ void CGameActionScene::CreatePlayer() {
     for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
         records[i].CharaId = play.party[i];
         records[i].Pos = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+        // The saved level, which the body's level set-up would otherwise put back to 0.
+        if (play.party[i] >= 0 && play.party[i] < kCharaRecordCount) {
+            records[i].Level = static_cast<std::int32_t>(GetGameWork().chara[play.party[i]].level);
+        }
     }
     CPlayerCtrl& players = m_Work.playerCtrl;
     players.Appear(&records[0], &records[1], &records[2], false);
@@ -917,13 +924,9 @@ void CGameActionScene::FreeLoad() {
         m_files->FreeData(m_PlacementFileId);
     }
     m_files->FreeData(kBarrierModels);
-    // The party's action data lets go of its files first.
+    // The party's action data lets go of its files first; the files go with the party's sets.
     ReleasePartyScripts(GetPlayWork().party);
-    std::int32_t partyFiles[kPartyFileMax];
-    const std::int32_t partyFileCount = ListPartyFiles(GetPlayWork().party, partyFiles);
-    for (std::int32_t i = 0; i < partyFileCount; ++i) {
-        m_files->FreeData(partyFiles[i]);
-    }
+    m_files->FreeData(kActionParamFile);
     // The effect lists, which the effect loader frees once it lands.
     m_files->FreeData(kEffectList);
     m_files->FreeData(kEffectList2);

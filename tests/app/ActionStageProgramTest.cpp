@@ -29,6 +29,7 @@
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SceneZeroProgram.h"
+#include "tests/app/SmallScreenConfig.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleObjects.h"
@@ -95,13 +96,7 @@ void ExpectInOrder(LogCapture& log, std::initializer_list<const char*> lines) {
     }
 }
 
-// The smallest screen: the software rasteriser draws the stage's post effects four times faster.
-void WriteSmallScreenConfig(const std::filesystem::path& home) {
-    const std::filesystem::path folder = home / "Valkor Quilax Vorne OvDarel";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "config.ini") << "[version_param]\nversion_number=100\n[screen_param]\n"
-                                            "screen_type=0\nscreen_size=0\n";
-}
+using actiontest::WriteSmallScreenConfig;
 
 template <class StandIn> class SmallScreenProgram : public SceneZeroProgram<StandIn> {
 protected:

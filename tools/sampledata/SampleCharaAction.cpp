@@ -139,7 +139,7 @@ datakit::AnimInfoFile SampleOwnMotionSet(std::int32_t chara) {
         content.events = {{0, 2, 18.0f, 0}};
         file.varContent = {content};
     }
-    if (chara == 0) {
+    if (chara < 70) {
         AddSamplePlayerMotions(file);
     }
     return file;

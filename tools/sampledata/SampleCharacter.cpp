@@ -319,8 +319,25 @@ std::vector<SampleFileBytes> SampleCharacterFilesAs(std::int32_t chara, std::int
     return files;
 }
 
+std::vector<SampleFileBytes> SampleFighterFilesAs(std::int32_t chara, std::int32_t hairstyle) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof(prefix), "pl%02d", chara);
+    const Bytes hair = ModelContainer(std::string(prefix) + "_hair", Hair(), 1, false);
+    std::vector<SampleFileBytes> files;
+    for (const auto& [id, bytes] : std::vector<std::pair<std::int32_t, Bytes>>{
+             {kSampleHairFiles[0] + hairstyle, hair},
+             {kSampleHairFiles[1] + hairstyle, hair},
+             {kSampleOwnMotionFile + chara, Motions()}}) {
+        char name[48];
+        std::snprintf(name, sizeof(name), "chara/%s/%05d.bin", prefix, id);
+        files.push_back({id, name, bytes});
+    }
+    return files;
+}
+
 bool WriteSampleCharacter(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
-    return WriteSampleFiles(gameData, names, SampleCharacterFiles());
+    return WriteSampleFiles(gameData, names, SampleCharacterFiles()) &&
+           WriteSampleFiles(gameData, names, SampleFighterFilesAs(kSampleStartChara, kSampleStartChara));
 }
 
 bool WriteSampleFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,

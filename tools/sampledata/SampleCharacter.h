@@ -20,6 +20,9 @@ inline constexpr std::int32_t kSampleHairFiles[2] = {1633, 1483};
 inline constexpr std::int32_t kSampleHairTailJoints = 5; // "hair_tail0" to "hair_tail4" under "atama"
 inline constexpr std::int32_t kSampleOwnMotionFile = 10065;
 inline constexpr std::int32_t kSampleCommonMotionFile = 10064;
+// School 2's start character, who leads the party of its school's sample missions: character 0's body,
+// face, hair and motions under its own file ids (its hairstyle and costume are its own numbers).
+inline constexpr std::int32_t kSampleStartChara = 10;
 // The face's blink (a visibility animation named as the face model): frames, and the first of the
 // four on which the eyes (mesh 1) are hidden.
 inline constexpr std::uint32_t kSampleBlinkFrames = 60;
@@ -37,7 +40,11 @@ std::vector<SampleFileBytes> SampleCharacterFiles();
 // Character 0's body and face of both sets under another character's file ids (the body under
 // `costume`'s files, the face named for the character).
 std::vector<SampleFileBytes> SampleCharacterFilesAs(std::int32_t chara, std::int32_t costume);
-// Writes them below `gameData` and names them in the table; false (with a message) on failure.
+// Character 0's hair models of both sets and its motion file under another character's file ids (the
+// hair under `hairstyle`'s model files); the body and face come from SampleCharacterFilesAs.
+std::vector<SampleFileBytes> SampleFighterFilesAs(std::int32_t chara, std::int32_t hairstyle);
+// Writes character 0's files and the start character's hair and motions below `gameData` and names them
+// in the table; false (with a message) on failure.
 bool WriteSampleCharacter(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
 // Writes files below `gameData` and names them in the table; false (with a message) on failure.
 bool WriteSampleFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,

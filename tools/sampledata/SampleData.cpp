@@ -135,6 +135,11 @@ constexpr SampleFile kFiles[] = {
     {12139, false},
     {11044, false},
     {12289, false},
+    // the start character's hair and bust chains (hairstyle and costume 10)
+    {10904, false},
+    {12149, false},
+    {11054, false},
+    {12299, false},
     // sound configuration and the start-up banks 4, 8, 5, 6, 1, 117
     {10425, false},
     {10430, false},

@@ -1,6 +1,7 @@
 #include "tools/sampledata/SampleGameTables.h"
 #include "tools/sampledata/SampleAI.h"
 #include "tools/sampledata/SampleCharaAction.h"
+#include "tools/sampledata/SampleCharacter.h"
 #include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleSound.h"
 
@@ -208,6 +209,12 @@ std::vector<SampleActionFile> SampleActionFiles() {
     files.push_back({10600, datakit::BuildAnimInfoFile(SampleOwnMotionSet(0))});
     files.push_back({10670, datakit::BuildActionTableFile(SampleFighterActions())});
     files.push_back({10740, SampleAIFile(0)});
+    // School 2's start character (index 12) fights as character 0 does.
+    files.push_back({10600 + kSampleStartChara, datakit::BuildAnimInfoFile(SampleOwnMotionSet(kSampleStartChara))});
+    files.push_back({10670 + kSampleStartChara, datakit::BuildActionTableFile(SampleFighterActions())});
+    files.push_back({10740 + kSampleStartChara, SampleAIFile(kSampleStartChara)});
+    files.push_back({13848 + kSampleStartChara, datakit::BuildCharaParamRecord(SampleFighterParams(true, 1.0f))});
+    files.push_back({13918 + kSampleStartChara, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.0f))});
     files.push_back({10811, datakit::BuildAnimInfoFile(SampleOwnMotionSet(70))});
     files.push_back({10836, datakit::BuildActionTableFile(SampleFighterActions())});
     files.push_back({10861, SampleAIFile(70)});

@@ -109,6 +109,11 @@ std::optional<std::vector<std::uint8_t>> SamplePhysicsFile(std::int32_t id) {
     if (id == 12134) {
         return datakit::WritePhysicsCollision(Thighs());
     }
+    // The start character's hairstyle and costume carry the same chains as character 0's.
+    if (id == kSampleHairShakeFile + kSampleStartChara || id == kSampleHairCollisionFile + kSampleStartChara ||
+        id == kSampleBustShakeFile + kSampleStartChara || id == kSampleBustCollisionFile + kSampleStartChara) {
+        return SamplePhysicsFile(id - kSampleStartChara);
+    }
     if (id == kSampleHairShakeFile) {
         return datakit::WriteShakeData(HairTail());
     }

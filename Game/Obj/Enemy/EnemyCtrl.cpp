@@ -517,6 +517,14 @@ void CEnemyCtrl::SetResourceIds(std::int32_t id, CActCharacter* chara) {
         }
     }
     CActionCtrl::SetCmnDate(id);
+    // The files its motions and visibility animations play from: its own, then the common motions.
+    if (id >= 0 && id < 70) {
+        chara->SetMotionResources(id + 10065, 10064, id + 10136);
+    } else if (id < 95) {
+        chara->SetMotionResources(id + 10208, 10064, -1);
+    } else {
+        chara->SetMotionResources(id + 10323, 10064, id + 10325);
+    }
     const sActionScript* own = CActionCtrl::GetScript(index);
     const sActionScript* common = CActionCtrl::GetScript(0);
     if (own == nullptr || own->main == nullptr) {

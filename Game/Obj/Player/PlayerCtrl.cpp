@@ -30,25 +30,18 @@ CActPlayable* PlayerOfSlot(std::int32_t index) {
 
 bool IsPlayerBodyId(std::int32_t id) { return id >= 0 && id < 70; }
 
-} // namespace
-
-std::int32_t ListPartyFiles(const std::int32_t party[kPlayerSlotNum], std::int32_t out[kPartyFileMax]) {
-    std::int32_t n = 0;
-    out[n++] = CActionCtrl::GetScriptFiles(0).anim;
-    out[n++] = kActionParamFile;
-    for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
-        if (!IsPlayerBodyId(party[i])) {
-            continue;
-        }
-        const CActionCtrl::ScriptFiles files = CActionCtrl::GetScriptFiles(party[i] + 2);
-        out[n++] = files.anim;
-        out[n++] = files.action;
-        out[n++] = files.ai;
-        out[n++] = kPlayerParamFileBase + party[i];
-        out[n++] = kCommonParamFileBase + party[i];
+// The motion and visibility-animation files a body plays from: its own set's, then the common one.
+void BindMotionResources(CActCharacter* chara, std::int32_t id) {
+    if (IsPlayerBodyId(id)) {
+        chara->SetMotionResources(id + 10065, 10064, id + 10136);
+    } else if (id >= 70 && id < 95) {
+        chara->SetMotionResources(id + 10208, 10064, -1);
+    } else {
+        chara->SetMotionResources(id - 95 + 10418, 10064, id - 95 + 10420);
     }
-    return n;
 }
+
+} // namespace
 
 void ReleasePartyScripts(const std::int32_t party[kPlayerSlotNum]) {
     for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
@@ -249,6 +242,7 @@ bool CPlayerCtrl::BuildBody(CActCharacter* chara, const EnemyAppearRecord& recor
         return false;
     }
     chara->Create(id, m_Work[slot], kPlayerWorkBytes);
+    BindMotionResources(chara, id);
     if (script != nullptr && script->main != nullptr) {
         chara->SetActionData(script->animInfo, common != nullptr ? common->animInfo : nullptr, script->actionTable,
                              script->aiData);

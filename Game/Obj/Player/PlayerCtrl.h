@@ -30,13 +30,7 @@ inline constexpr std::int32_t kPlayerSetupSteps = 11;
 // How long a gradual drain takes (frames).
 inline constexpr float kPlayerDrainFrames = 300.0f;
 
-// The files the party's player characters bind their action data and parameters from: the common
-// motion set and action-parameter table, then each member's motion set, action table, AI rules and
-// two parameter records. The scene loads them before Appear and frees them after Exit. Returns the
-// count written.
-inline constexpr std::int32_t kPartyFileMax = 2 + 5 * kPlayerSlotNum;
-std::int32_t ListPartyFiles(const std::int32_t party[kPlayerSlotNum], std::int32_t out[kPartyFileMax]);
-// Lets go of what the party's bodies bound of those files (before the files are freed).
+// Lets go of what the party's bodies bound of their sets' action data (before the sets are freed).
 void ReleasePartyScripts(const std::int32_t party[kPlayerSlotNum]);
 
 class CPlayerCtrl : public CActCastCtrlBase {

@@ -1,6 +1,7 @@
 // The action scene on scripted file services: the order and pairing of its load steps, what it frees,
 // how play starts, its phase changes and the mission's end; the hosts' next-scene rule and states.
 #include "Engine/Effect/ScreenFade.h"
+#include "Engine/File/CharaResourceSet.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
@@ -13,6 +14,7 @@
 #include "Source_Dx11/System/GameClock.h"
 #include "platform/os/DebugLog.h"
 #include "tools/datakit/MissionBlockWriter.h"
+#include "tools/datakit/MissionTriggerWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -102,11 +104,9 @@ protected:
 TEST_F(ActionScene, loadRequestsItsFilesInStepOrderAtPriority7) {
     GetPlayWork().stageId = 131;
     LoadAll();
-    // Then the party's action data at the character sets (the common set and parameter table, then
-    // character 0's motion set, action table, AI rules and two parameter records).
-    const std::vector<FileId> expected = {13547, 9347, 10424, 9226,  9301,  14204, 14206, 14339,
-                                          9234,  14356, 628,  14365, 9257,  629,   14090, 15051,
-                                          10599, 10597, 10600, 10670, 10740, 13848, 13918};
+    // Then the action-parameter table beside the character sets (which load their own files).
+    const std::vector<FileId> expected = {13547, 9347,  10424, 9226, 9301,  14204, 14206, 14339, 9234,
+                                          14356, 628,   14365, 9257, 629,   14090, 15051, 10597};
     EXPECT_EQ(m_files.requests, expected);
     for (std::size_t i = 0; i < m_files.categories.size(); ++i) {
         // The common object file is kept in the objects' own category, the effect lists in the effect
@@ -116,6 +116,22 @@ TEST_F(ActionScene, loadRequestsItsFilesInStepOrderAtPriority7) {
         EXPECT_EQ(m_files.categories[i], category) << id;
     }
     EXPECT_EQ(m_scene->GetPlacementFileId(), 13547);
+}
+
+// Step 16 asks for the set of every party member and step 17 waits until they are loaded (at once
+// without a loader); the scene's exit gives them back.
+TEST_F(ActionScene, theLoadBringsThePartysSetsAndTheExitReleasesThem) {
+    GetPlayWork().party[0] = 0;
+    GetPlayWork().party[1] = 3;
+    GetPlayWork().party[2] = -1;
+    LoadAll();
+    EXPECT_TRUE(IsCharaSetLoaded(0));
+    EXPECT_TRUE(IsCharaSetLoaded(3));
+    EXPECT_FALSE(IsCharaSetLoaded(1));
+    m_scene->Exit();
+    EXPECT_FALSE(IsCharaSetLoaded(0));
+    EXPECT_FALSE(IsCharaSetLoaded(3));
+    m_scene->Init();
 }
 
 TEST_F(ActionScene, loadLogsEachStepOnce) {
@@ -790,6 +806,51 @@ INSTANTIATE_TEST_SUITE_P(Missions, ActionHostLoadCover,
                                          LoadCoverCase{"storyDoorsMoving", 0, false, 1, 1, 1, 1, 0, 0},
                                          LoadCoverCase{"other", 1, true, 0, 0, 0, 0, 1, 1}),
                          [](const testing::TestParamInfo<LoadCoverCase>& row) { return std::string(row.param.name); });
+
+// A story-event player whose trigger 0 is found, and the stage files that hold the trigger table.
+class FoundTriggerPlayer : public CountingEventPlayer {
+public:
+    bool CheckTrigger(std::int32_t* index) override {
+        *index = 0;
+        return true;
+    }
+};
+
+class TriggerFiles : public ScriptedFiles {
+public:
+    const std::uint8_t* GetData(FileId id, std::uint64_t* size) override {
+        *size = id == 16423 ? trigger.size() : 0;
+        return id == 16423 ? trigger.data() : nullptr;
+    }
+    std::vector<std::uint8_t> trigger;
+};
+
+// The characters the found trigger names load their sets beside the party's (95 brings 94).
+TEST(ActionSceneTrigger, theFoundTriggersCharactersLoadTheirSets) {
+    MemoryCtrl::Init();
+    GetPlayWork() = PlayWork{};
+    CMissionCtrl::Init();
+    BindMission({{5, 0, 0, 0}, {1, 0, 1, 0}});
+    static FoundTriggerPlayer s_player;
+    SetStoryModeHooks({nullptr, []() -> IMissionEventPlayer* { return &s_player; }});
+    TriggerFiles files;
+    files.trigger = datakit::MissionEventFile({{datakit::TriggerRecord{0, {5, 95, -1}}}});
+    auto scene = std::make_unique<CGameActionScene>();
+    scene->SetStageFiles(&files);
+    scene->Init();
+    Vyxlib::CTask host;
+    for (int call = 0; call < 200 && !scene->Load(&host); ++call) {
+    }
+    EXPECT_TRUE(IsCharaSetLoaded(0));
+    EXPECT_TRUE(IsCharaSetLoaded(5));
+    EXPECT_TRUE(IsCharaSetLoaded(95));
+    EXPECT_TRUE(IsCharaSetLoaded(94));
+    scene->Exit();
+    scene.reset();
+    SetStoryModeHooks({});
+    CMissionCtrl::Exit();
+    MemoryCtrl::Exit();
+}
 
 TEST_F(ActionHost, aLeaderWithoutCharacterDataEndsTheLoadForTheMenu) {
     static int shown = 0;
