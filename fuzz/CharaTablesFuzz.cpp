@@ -1,9 +1,12 @@
 // Any bytes as a boss data file: the serpent boss binds it and fights through its phases (losses,
-// phase changes, tentacle spawns without an enemy control), reading every phase and serpent row.
+// phase changes, tentacle spawns without an enemy control), reading every phase and serpent row; and
+// as the attached-effect table, read for the first characters.
 #include "Game/Obj/Boss/ActBossZudize.h"
+#include "Game/Obj/Chara/AttachEffectTable.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -23,6 +26,15 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > (1u << 16)) {
         return 0;
+    }
+    for (std::int32_t chara = 0; chara < 4; ++chara) {
+        AttachEffectRecord records[kCharaAttachEffectCount];
+        const std::int32_t n = ReadAttachEffects(data, size, kAttachEffectTableFile, chara, records,
+                                                 kCharaAttachEffectCount);
+        for (std::int32_t i = 0; i < n; ++i) {
+            (void)std::strlen(records[i].name);
+            (void)std::strlen(records[i].joint);
+        }
     }
     for (const std::int32_t id : {95, 96}) {
         FuzzBoss boss;
