@@ -1,8 +1,9 @@
 // Any bytes as a boss data file: the serpent boss binds it and fights through its phases (losses,
-// phase changes, tentacle spawns without an enemy control), reading every phase and serpent row; and
-// as the attached-effect table, read for the first characters.
+// phase changes, tentacle spawns without an enemy control), reading every phase and serpent row; as
+// the attached-effect table, read for the first characters; and as the boss's hit-part file.
 #include "Game/Obj/Boss/ActBossZudize.h"
 #include "Game/Obj/Chara/AttachEffectTable.h"
+#include "Game/Obj/Chara/HitPartFile.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 
 #include <cstdint>
@@ -42,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         boss.SetMaxVitality(1000.0f);
         boss.SetVitality(1000.0f);
         boss.BindBossData(data, size, kBossDataFileBase + id);
+        CHitPartFile parts;
+        if (parts.Bind(data, size, kHitPartFileBase + id)) {
+            boss.SetupHitPartsFrom(parts);
+        }
         boss.OnAppear();
         for (int step = 0; step < 48; ++step) {
             boss.AddVitality(-23.0f);

@@ -22,6 +22,7 @@
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/AttachEffectTableWriter.h"
 #include "tools/datakit/BossDataWriter.h"
+#include "tools/datakit/HitPartFileWriter.h"
 #include "tools/datakit/TalkFileWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/datakit/WaveTableWriter.h"
@@ -435,6 +436,11 @@ int main(int argc, char** argv) {
         trail.trigger = 0;
         ok = ok && Write(root / "fuzz_chara_tables", "attach-effects",
                          datakit::BuildAttachEffectTable({{trail, trail}, {}, {trail}}));
+        HitPartRecord head;
+        head.part = 0;
+        std::snprintf(head.jointA, sizeof(head.jointA), "head");
+        head.radius = 150;
+        ok = ok && Write(root / "fuzz_chara_tables", "hit-parts", datakit::BuildHitPartFile(0, {head, head, head}));
     }
     ok = ok &&
          Write(root / "fuzz_net_record", "fields", datakit::NetRecordBytes({{1, 2, 3}, {}, Bytes(136, 7)})) &&

@@ -116,7 +116,12 @@ void CActBossBase::SetMainHitPart() {
     }
 }
 
-void CActBossBase::SetupHitParts() {
+void CActBossBase::SetupHitPartsFrom(const CHitPartFile& file) {
+    CActCharacter::SetupHitPartsFrom(file);
+    MarkPhaseHitParts();
+}
+
+void CActBossBase::MarkPhaseHitParts() {
     // The parts the cast holds; of them only the current phase's are targets.
     for (std::int32_t i = 0; i < kActHitPartCount; ++i) {
         ActHitPart& part = m_HitParts[i];
@@ -154,7 +159,7 @@ void CActBossBase::UpdatePhase() {
     if (m_phase == m_prevPhase) {
         return;
     }
-    SetupHitParts();
+    MarkPhaseHitParts();
     StopPhaseEffects(m_prevPhase);
     StartPhaseAction(m_phase);
     m_blastCount = 0;

@@ -35,7 +35,8 @@ public:
     void Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) override;
     void Damage(CActCast* other) override;
     void AddVitality(float v) override;
-    void SetupHitParts() override;
+    // The file's parts, of which only the current phase's are targets.
+    void SetupHitPartsFrom(const CHitPartFile& file) override;
     bool PlayHitEffect(const CAtkHitObj* hit) override;
     void Create(std::int32_t id, void* work, std::uint64_t size) override;
     std::int32_t GetPartIndex(std::int32_t i) const override;
@@ -71,6 +72,8 @@ protected:
     virtual bool StartPhaseCutin(std::int32_t /*id*/) { return false; }
     const BossPhaseRecord* CurrentPhase() const { return m_bossData.Phase(m_phase); }
     bool IsPhaseHitPart(std::int32_t index) const;
+    // The parts in use become targets when the current phase names them; the first is the target.
+    void MarkPhaseHitParts();
 
     std::int32_t m_phase = 0;
     std::int32_t m_prevPhase = 0;

@@ -19,6 +19,7 @@
 #include "Game/Physics/PhysicsAttach.h"
 #include "Game/Obj/Chara/AttachEffectTable.h"
 #include "Game/Obj/Chara/BoneLookAt.h"
+#include "Game/Obj/Chara/HitPartFile.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
 
@@ -709,6 +710,10 @@ public:
     void CloseCounterWindow();
     bool IsCounterWindow() const { return m_bCounterWindow != 0; }
     void RecoverGuard();
+    // The hit parts from the character's hit-part file (14470 + id), at activation: every entry
+    // cleared, the file's records in use with only the main part targetable; off without a file.
+    void SetupHitParts() override;
+    virtual void SetupHitPartsFrom(const CHitPartFile& file);
     // The three fighting-style statistics (family 0 of style 0, 1 of styles 1 and 2, 2 of styles 3
     // and 4); setting one in the character's own family sets the upper style at its top rank.
     void SetStyleStat(std::int32_t family, std::uint32_t value);

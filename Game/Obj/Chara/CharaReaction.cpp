@@ -1,5 +1,5 @@
 // The helpers the damage reaction and the AI call: item drops, the counter window, the guard refill
-// and the fighting-style statistics.
+// and the fighting-style statistics; and the hit parts from the character's file.
 #include "Game/Global/Progress.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/ActCast/ActVec.h"
@@ -69,4 +69,37 @@ void CActCharacter::SetStyleStat(std::int32_t family, std::uint32_t value) {
 
 std::uint32_t CActCharacter::GetStyleStat(std::int32_t family) const {
     return family == 0 ? m_styleStat0 : family == 1 ? m_styleStat1 : family == 2 ? m_styleStat2 : 0;
+}
+
+void CActCharacter::SetupHitParts() {
+    SetUseHitParts(false);
+    CHitPartFile file;
+    if (file.BindResident(m_charaId)) {
+        SetupHitPartsFrom(file);
+    }
+}
+
+void CActCharacter::SetupHitPartsFrom(const CHitPartFile& file) {
+    SetUseHitParts(false);
+    for (std::int32_t i = 0; i < kActHitPartCount; ++i) {
+        m_HitParts[i] = ActHitPart{};
+        m_fHitPartScale[i] = 1.0f;
+    }
+    for (std::int32_t i = 0; i < file.Count(); ++i) {
+        const HitPartRecord r = file.Record(i);
+        ActHitPart& p = m_HitParts[i];
+        p.inUse = 1;
+        p.selectable = i == file.MainIndex() ? 1 : 0;
+        p.part = r.part;
+        p.jointA = GetJointIndexByName(r.part, r.jointA);
+        p.jointB = GetJointIndexByName(r.part, r.jointB);
+        p.scaleJoint = GetJointIndexByName(r.part, r.jointC);
+        p.radius = static_cast<float>(r.radius) * 0.01f;
+        p.blend = static_cast<float>(r.valueC) * 0.01f;
+    }
+    if (file.Count() > 0) {
+        SetUseHitParts(true);
+        m_iCurHitPart = -1;
+        CActCast::SetCurHitPart(file.MainIndex());
+    }
 }

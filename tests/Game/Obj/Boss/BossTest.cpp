@@ -7,6 +7,7 @@
 #include "Game/Obj/Boss/ActBossZudize.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
 #include "tools/datakit/BossDataWriter.h"
+#include "tools/datakit/HitPartFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -283,10 +284,12 @@ TEST_F(Boss, thePhasesHitPartsAreTheTargets) {
     second.hitParts[0] = 7;
     Make(96, {first, second});
     ActHitPart* parts = boss->GetHitParts();
-    for (int i = 0; i < 8; ++i) {
-        parts[i].inUse = 1;
-    }
-    boss->SetupHitParts();
+    const std::vector<std::uint8_t> partFile = datakit::BuildHitPartFile(0, std::vector<HitPartRecord>(8));
+    CHitPartFile hitParts;
+    ASSERT_TRUE(hitParts.Bind(partFile.data(), partFile.size(), kHitPartFileBase + 96));
+    boss->SetupHitPartsFrom(hitParts);
+    EXPECT_EQ(parts[7].inUse, 1);
+    EXPECT_EQ(parts[0].selectable, 0) << "the file's main part is no target outside the phase";
     EXPECT_EQ(parts[2].selectable, 1);
     EXPECT_EQ(parts[5].selectable, 1);
     EXPECT_EQ(parts[7].selectable, 0);
