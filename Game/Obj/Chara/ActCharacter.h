@@ -588,8 +588,8 @@ public:
     virtual void LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std::int32_t newKind,
                              std::int32_t newNumber);
     virtual bool IsComboFinished() const;
-    bool GetNextAction(std::int32_t kind, std::int32_t number, std::int32_t* trigger, std::int32_t* nextKind,
-                       std::int32_t* nextNumber, bool first) const;
+    virtual bool GetNextAction(std::int32_t kind, std::int32_t number, std::int32_t* trigger,
+                               std::int32_t* nextKind, std::int32_t* nextNumber, bool first) const;
     virtual void PlayActionMotion(std::int32_t kind, std::int32_t number, bool preferCommon);
     virtual bool PlayAttackMotion(const sAttackData* attack);
     virtual std::int32_t GetTransformMotion(std::int32_t motion) const;

@@ -130,7 +130,11 @@ public:
         cutins.push_back(id);
         return cutinStarts;
     }
+    bool HasActionMotion(std::int32_t kind, std::int32_t number) const override {
+        return kind == kActScript ? eventMotions : CActBossZudize::HasActionMotion(kind, number);
+    }
     bool cutinStarts = false;
+    bool eventMotions = true;
     std::vector<std::int32_t> cutins;
 };
 
@@ -274,6 +278,49 @@ TEST_F(Boss, anOpeningThatStartsNoEventSwitchesThePhaseMotionsOnAtOnce) {
             EXPECT_EQ(boss->GetPhaseMotionNumber(), 4);
         }
     }
+}
+
+TEST_F(Boss, theOpeningsEventEndsBackInTheIdleAndLetsThePhaseRunOn) {
+    std::vector<BossPhaseRecord> phases(3, BossPhaseRecord{1, 90});
+    phases[1].endValue = 50;
+    phases[1].opening = 1;
+    Make(96, phases);
+    boss->cutinStarts = true;
+    boss->AddVitality(-200.0f);
+    boss->UpdatePhase();
+    ASSERT_EQ(boss->GetPhaseAction(), 1);
+    // The cut-in field's call: the event plays in category 15.
+    boss->StartEventAction(1);
+    EXPECT_TRUE(boss->IsAction(kActScript, 1));
+    EXPECT_EQ(boss->GetEventActionNumber(), 1);
+    std::int32_t trigger = 0, kind = -1, number = -1;
+    ASSERT_TRUE(boss->GetNextAction(kActScript, 1, &trigger, &kind, &number, true));
+    EXPECT_EQ(trigger, 1) << "at the motion's end";
+    EXPECT_EQ(kind, kActStand);
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(boss->GetPhaseMotionNumber(), 0) << "the phase before's motions while the event runs";
+    // Its end: back to the idle, the phase's motions on, the vitality moves again.
+    boss->SetAction(kActStand, 0);
+    EXPECT_EQ(boss->GetEventActionNumber(), -1);
+    EXPECT_EQ(boss->GetPhaseAction(), -1);
+    EXPECT_EQ(boss->GetPhaseMotionNumber(), 1);
+    const float life = boss->GetVitality();
+    boss->AddVitality(-10.0f);
+    EXPECT_FLOAT_EQ(boss->GetVitality(), life - 10.0f);
+}
+
+TEST_F(Boss, anEventWithoutAMotionDoesNothingAndACancelReturnsToTheIdle) {
+    Make(96, {{1, 50}, {0, 0}});
+    boss->eventMotions = false;
+    boss->StartEventAction(30);
+    EXPECT_EQ(boss->GetEventActionNumber(), -1);
+    EXPECT_FALSE(boss->IsAction(kActScript, 30));
+    boss->eventMotions = true;
+    boss->StartEventAction(30);
+    ASSERT_EQ(boss->GetEventActionNumber(), 30);
+    boss->CancelEventAction();
+    EXPECT_EQ(boss->GetEventActionNumber(), -1);
+    EXPECT_TRUE(boss->IsAction(kActStand, 0));
 }
 
 TEST_F(Boss, thePhasesHitPartsAreTheTargets) {
