@@ -127,15 +127,16 @@ void BM_Update(benchmark::State& state) {
 }
 BENCHMARK(BM_Update)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// In order (0) and with the particle steps as a round on the workers (1).
 void BM_Sync(benchmark::State& state) {
-    Rig rig(512u << 20, CEffectCtrl::kMaxEffects, false);
+    Rig rig(512u << 20, CEffectCtrl::kMaxEffects, state.range(0) != 0);
     for (auto _ : state) {
         rig.ctrl->Sync();
         rig.ctrl->SortDraw(&rig.camera, true);
     }
     state.counters["live"] = rig.live;
 }
-BENCHMARK(BM_Sync)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sync)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DrawSubmission(benchmark::State& state) {
     Rig rig(512u << 20, CEffectCtrl::kMaxEffects, false);

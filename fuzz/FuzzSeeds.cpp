@@ -20,7 +20,9 @@
 #include "tools/datakit/PylWriter.h"
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
+#include "tools/datakit/AttachEffectTableWriter.h"
 #include "tools/datakit/BossDataWriter.h"
+#include "tools/datakit/HitPartFileWriter.h"
 #include "tools/datakit/TalkFileWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/datakit/WaveTableWriter.h"
@@ -428,6 +430,17 @@ int main(int argc, char** argv) {
         const SerpentRow row{{1, 1, 2, 3, 100, 0, 200, 90}};
         ok = ok && Write(root / "fuzz_chara_tables", "boss-data",
                          datakit::BuildBossData({phases[0], phases[1], phases[2]}, {row, row}));
+        AttachEffectRecord trail;
+        std::snprintf(trail.name, sizeof(trail.name), "com_trail00");
+        std::snprintf(trail.joint, sizeof(trail.joint), "hips");
+        trail.trigger = 0;
+        ok = ok && Write(root / "fuzz_chara_tables", "attach-effects",
+                         datakit::BuildAttachEffectTable({{trail, trail}, {}, {trail}}));
+        HitPartRecord head;
+        head.part = 0;
+        std::snprintf(head.jointA, sizeof(head.jointA), "head");
+        head.radius = 150;
+        ok = ok && Write(root / "fuzz_chara_tables", "hit-parts", datakit::BuildHitPartFile(0, {head, head, head}));
     }
     ok = ok &&
          Write(root / "fuzz_net_record", "fields", datakit::NetRecordBytes({{1, 2, 3}, {}, Bytes(136, 7)})) &&

@@ -253,6 +253,11 @@ void CEffect::Update(float frameStep) {
 }
 
 void CEffect::Sync(const Fx::fxStepContext& context) {
+    SyncStep(context);
+    SyncRelease();
+}
+
+void CEffect::SyncStep(const Fx::fxStepContext& context) {
     if (m_startPending != 0 && m_placed == 0) {
         // Created after this frame's update (in the sync walk or between frames): place it now rather
         // than start its node at the origin.
@@ -296,6 +301,9 @@ void CEffect::Sync(const Fx::fxStepContext& context) {
     } else if ((m_attached != 0 && m_follow != 0) || m_updateRequest != 0) {
         m_updateRequest = 0;
     }
+}
+
+void CEffect::SyncRelease() {
     const EffectOwnerHooks& hooks = g_ownerHooks;
     if (m_owner != nullptr && m_loop != 0 && hooks.isActive != nullptr && !hooks.isActive(m_owner)) {
         Stop(false);

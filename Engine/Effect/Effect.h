@@ -8,6 +8,7 @@
 // step and the copy of what the draws read. Render worker: the draw copies and the node only.
 
 #include "Engine/Effect/FxApp.h"
+#include "fx/EffectMath.h"
 #include "Source_Dx11/System/Matrix44.h"
 #include "Source_Dx11/System/Vector4.h"
 
@@ -31,8 +32,15 @@ public:
     virtual void Init(const Vyxlib::CCamera* camera);
     // Effect job: the matrix when it is due.
     virtual void Update(float frameStep);
-    // Sync walk.
+    // Sync walk: the step, then the release.
     virtual void Sync(const Fx::fxStepContext& step);
+    // The particle step, which touches only this effect's node (an effect job of the sync walk), and
+    // the release and draw copies that follow it in the walk's order.
+    void SyncStep(const Fx::fxStepContext& step);
+    void SyncRelease();
+    // The draws this effect's steps take, seeded as it starts so that steps on parallel jobs never
+    // share a stream.
+    Fx::CFxRandom& Random() { return m_random; }
     // Render worker; `layerMask` 0 draws every layer.
     virtual void DrawMosaic(std::uint32_t layerMask);
     virtual void Draw(std::uint32_t layerMask);
@@ -112,6 +120,7 @@ private:
     std::int32_t m_poolIndex = -1;
     float m_speed = 1.0f;
     float m_frameStep = 1.0f;
+    Fx::CFxRandom m_random;
     Vector4 m_colour{1.0f, 1.0f, 1.0f, 1.0f};
     std::uint32_t m_id = 0;
     std::int32_t m_group = 0;

@@ -403,6 +403,8 @@ EffectHandle CEffectCtrl::CreateLocked(const EffectRequest& request) {
     if (!effect->Start(request, swapCount > 0 ? swaps : nullptr, swapCount)) {
         return -1;
     }
+    effect->Random().Seed(static_cast<std::uint32_t>(m_random->Next()) << 16 ^
+                          static_cast<std::uint32_t>(m_random->Next()));
     effect->SetInUse(true);
     m_live[static_cast<std::size_t>(position)] = effect;
     const auto handle = static_cast<EffectHandle>(m_nextSerial++);
@@ -624,7 +626,7 @@ void CEffectCtrl::UpdateEffects() {
 
 void CEffectCtrl::Sync() {
     Vyxlib::CMutexGuard guard(m_lock);
-    const Fx::fxStepContext step{m_frameStep, m_random.get()};
+    std::int32_t count = 0;
     std::int32_t seen = 0;
     const std::int32_t live = m_liveCount;
     for (std::int32_t i = 0; i < kMaxEffects && seen < live; ++i) {
@@ -640,7 +642,24 @@ void CEffectCtrl::Sync() {
             --m_liveCount;
             continue;
         }
-        e->Sync(step);
+        m_updateList[static_cast<std::size_t>(count++)] = e;
+    }
+    // The particle steps as one round of jobs (each on its own node and random stream); the releases
+    // give blocks back to the shared heap, so they follow in the walk's order.
+    auto job = [](void* argument, std::int32_t item) {
+        auto* self = static_cast<CEffectCtrl*>(argument);
+        CEffect* e = self->m_updateList[static_cast<std::size_t>(item)];
+        e->SyncStep(Fx::fxStepContext{self->m_frameStep, &e->Random()});
+    };
+    if (m_jobs.run != nullptr && count > 1) {
+        m_jobs.run(m_jobs.context, job, this, count);
+    } else {
+        for (std::int32_t i = 0; i < count; ++i) {
+            job(this, i);
+        }
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        m_updateList[static_cast<std::size_t>(i)]->SyncRelease();
     }
     m_sceneCaptured = 0;
     m_drawnThisFrame = 0;

@@ -247,7 +247,7 @@ private:
     std::array<Entry, kQueueLength> m_queue{}; // under m_lock
     std::int32_t m_queueCount = 0;             // under m_lock
     std::array<Entry, kQueueLength> m_drain{}; // update worker: the queue taken out for one drain
-    std::array<CEffect*, kMaxEffects> m_updateList{}; // update worker: this frame's matrix jobs
+    std::array<CEffect*, kMaxEffects> m_updateList{}; // this frame's matrix jobs, then the sync walk's steps
     EffectTextureNameLookup m_textureNames = nullptr;
     std::uint8_t m_mosaicGroupingOff = 0;
     std::uint8_t m_sceneCaptured = 0;

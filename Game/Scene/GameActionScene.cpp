@@ -12,6 +12,7 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
+#include "Game/Placement/PlacementFile.h"
 #include "Game/Placement/PlacementFileId.h"
 #include "Game/Scene/MissionTrigger.h"
 #include "Game/Scene/StageFiles.h"
@@ -26,6 +27,7 @@
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/System/GameClock.h"
 #include "Game/Obj/Enemy/EnemyPlacement.h"
+#include "Game/Obj/Field/Field.h"
 #include "Game/Physics/PhysicsAttach.h"
 #include "Game/Physics/PhysicsForce.h"
 #include "platform/os/DebugLog.h"
@@ -147,6 +149,9 @@ void CGameActionScene::Init() {
     w.effectLoader.Reset();
     w.effectLoader.SetController(&w.effectCtrl);
     w.effectLoader.SetFiles(StageEffectFiles());
+    w.fieldEffectCtrl.Init();
+    w.fieldEffectCtrl.SetPort(&w.fieldEffectPort);
+    w.fieldEffectCtrl.SetView(&w.fieldEffectView);
     // 3: the attack-hit pool, published.
     w.atkHitCtrl.Init(&w.castThreadCtrl);
     // 4: hit stop, published.
@@ -240,6 +245,8 @@ void CGameActionScene::Exit() {
     // 4-6.
     w.bulletCtrl.Exit();
     w.hitStopCtrl.Exit();
+    w.fieldEffectCtrl.Stop();
+    w.fieldEffectCtrl.Exit();
     w.effectLoader.Free();
     w.effectCtrl.SetJobRunner(EffectJobRunner{});
     w.effectCtrl.Exit();
@@ -323,6 +330,8 @@ void CGameActionScene::UpdateObjects() {
     w.envSound.Update();
     // 4.
     UpdateExtra();
+    w.fieldEffectView.SetCamera(camera);
+    w.fieldEffectCtrl.Update(true);
     // 5: the cut-in casts follow their performers.
     CutinField::UpdateCutinCast();
     // 6: the registry's update and hit step.
@@ -735,11 +744,33 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     m_EnvSoundMode = EnvSoundModeOf(shaderParam);
     // 11.
     SetupCameraTarget();
+    // 12: the stage file's background effects (the intro starts them).
+    SetupFieldEffects();
     // 14.
     m_Work.itemCtrl.SetupPlacementItems(m_Work.placement);
     // 16.
     CDefSound::ResetCategoryVolume();
     CDefSound::SetBusPreset(GetPlayWork().stageNumber);
+}
+
+void CGameActionScene::SetupFieldEffects() {
+    CGameSceneWork& w = m_Work;
+    void* block = nullptr;
+    std::uint64_t size = 0;
+    if (const CField* field = w.fieldCtrl.GetCurrent(); field != nullptr && field->GetStageFileId() >= 0) {
+        std::uint64_t fileSize = 0;
+        if (auto* data = const_cast<std::uint8_t*>(m_files->GetData(field->GetStageFileId(), &fileSize))) {
+            // Category 3, block 0 of the stage file; a file without it places none.
+            CPlacementFile file;
+            if (file.Open(field->GetStageFileId(), data, fileSize)) {
+                const PlacementBlockSpan span = file.GetBlock(3, 0);
+                block = span.data;
+                size = span.size;
+            }
+        }
+    }
+    w.fieldEffectCtrl.SetData(block, size);
+    w.fieldEffectCtrl.SetUp();
 }
 
 void CGameActionScene::CreateCasts() {

@@ -21,6 +21,8 @@
 #include "Game/Obj/Attack/BulletCtrl.h"
 #include "Game/Obj/Battle/EnemyWaveCtrl.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
+#include "Game/Obj/Field/FieldEffectCtrl.h"
+#include "Game/Obj/Field/FieldEffectPort.h"
 #include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionHud.h"
@@ -104,6 +106,10 @@ struct CGameSceneWork {
     CEventCtrl eventCtrl;
     CutinField cutinField;
     EnemyWaveCtrl waves; // idle unless a versus wave mode sets it up
+    // The stage's weather and background effects, over the effect controller and the shown camera.
+    CFieldEffectCtrl fieldEffectCtrl;
+    CFieldEffectPort fieldEffectPort;
+    CFieldEffectCameraView fieldEffectView;
 };
 
 // What a frame's loads, sounds and requests a scene made: the cut-in sets and files of its load, so
@@ -208,6 +214,8 @@ public:
     virtual void CreatePlayer();
     virtual void SetupCameraTarget();
     virtual void SetupFieldEffectTable(bool immediate);
+    // The background effects of the stage file's effect block, bound and their records made.
+    void SetupFieldEffects();
     virtual bool WaitPlayerSetup(Vyxlib::CTask* host);
     virtual void UpdateObjects();
     // The stage intro's frame: cameras, field, hit stop, the registry's move and the HUD; no character

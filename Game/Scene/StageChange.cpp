@@ -66,6 +66,7 @@ bool CGameActionScene::StepFieldChange(Vyxlib::CTask* host, std::uint32_t& step,
             // casts never meet a field that is being replaced.
             SetSceneFlag(kSceneRebuilding);
             SetHostSync(host, false);
+            w.fieldEffectCtrl.Stop();
             const bool same = m_NewStageNumber < 0 || m_NewStageNumber == play.stageNumber;
             step = same ? kChangeLoadField : kChangeRebuild;
             update = false;
@@ -99,6 +100,8 @@ bool CGameActionScene::StepFieldChange(Vyxlib::CTask* host, std::uint32_t& step,
         const std::uint32_t size = w.fieldCtrl.GetLoadSize();
         void* block = size > 0 ? AllocExtraBlock(1, size, "field") : nullptr;
         w.fieldCtrl.Load(block, block != nullptr ? size : 0);
+        SetupFieldEffects();
+        w.fieldEffectCtrl.Start();
         w.postEffect.SetPreset(play.stageNumber);
         w.postEffect.ResetPreset();
         step = kChangeShow;

@@ -253,6 +253,7 @@ bool CGameActionScene::SceneStageIntro(Vyxlib::CTask*) {
         title.shortIntro = m_Intro.shortIntro != 0;
         WriteIntroTitleTexts(*m_Hud, title);
         m_Hud->OpenMissionTitle();
+        m_Work.fieldEffectCtrl.Start();
         m_PhaseStep = 1;
         break;
     }
@@ -307,6 +308,9 @@ void CGameActionScene::UpdateIntroObjects() {
     w.fieldCtrl.Update(1.0f);
     // 3.
     w.hitStopCtrl.Update(ScaledFactor());
+    // The background effects show whole while the intro flies over them.
+    w.fieldEffectView.SetCamera(cameras.GetCamera());
+    w.fieldEffectCtrl.Update(false);
     // 4: the registry moves what is seen; no character thinks.
     w.castThreadCtrl.Update(dt, cameras.GetCamera());
     w.castThreadCtrl.HitAsideMove();

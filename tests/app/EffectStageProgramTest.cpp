@@ -1,7 +1,7 @@
 // Effects in the running mission: scene 12 loads the sample effect lists in its load steps; a hit on the
 // stage's barrel queues its spark, the controller creates it in the next update, its matrix updates on
 // the registry's workers, the sync walk hands it over and the render worker draws it over the stage;
-// a screen-position effect shows in the screen pass.
+// a screen-position effect shows in the screen pass; the stage file's background fire burns.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/AtkHitObj.h"
@@ -81,6 +81,8 @@ TEST_P(EffectStageProgram, aHitOnTheBarrelShowsItsSparkAndAScreenEffectShowsInTh
     ASSERT_NE(effects, nullptr);
     EXPECT_EQ(effects->GetDataSetCount(), 2) << "14090 and 15051 in the load steps\n" << log.Text();
     EXPECT_TRUE(effects->HasEffectData("com_hit_blow_large"));
+    // The stage file's background fire started with the intro and keeps burning.
+    EXPECT_TRUE(effects->IsOwnerEffect(nullptr, "bg_fire"));
     CGimmickCtrl* gimmick = CGimmickCtrl::GetInstance();
     ASSERT_NE(gimmick, nullptr);
     CBreakableObject* barrel = gimmick->Objects().GetObject(1);

@@ -110,8 +110,8 @@ datakit::AnimInfoFile SampleCommonMotionSet() {
                   {kSampleAttackMotions[2], HeavyAttackRecord()},
               });
     // Motion actions, in slot order: the walk and the run step twice a loop, the landing and the steps
-    // once, each with the footstep of the ground; the first attack hides the attached effects over its
-    // middle frames.
+    // once, each with the footstep of the ground (the landing also raises dust); the first attack hides
+    // the attached effects over its middle frames.
     file.varSlots = {2, 4, 13, kSampleAttackMotions[0], 391, 392};
     file.varCounts = {{}, {}, {}, {}, {}, {}};
     datakit::AnimInfoFile::MotionActionContent content;
@@ -120,6 +120,12 @@ datakit::AnimInfoFile SampleCommonMotionSet() {
     walk.sounds = {FootstepEvent(15.0f, "idou_01"), FootstepEvent(45.0f, "idou_01")};
     datakit::AnimInfoFile::MotionActionContent landing;
     landing.sounds = {FootstepEvent(15.0f, "landing_01")};
+    // The landing raises dust where the feet meet the ground.
+    sMotionAttachEffect dust;
+    dust.frame = 15.0f;
+    std::snprintf(dust.name, sizeof(dust.name), "com_smoke01");
+    dust.groundSnap = 1;
+    landing.attachEffects = {dust};
     datakit::AnimInfoFile::MotionActionContent step;
     step.sounds = {FootstepEvent(4.0f, "step_1")};
     file.varContent = {walk, walk, landing, content, step, step};

@@ -5,6 +5,7 @@
 #include "tools/sampledata/SampleCutin.h"
 #include "tools/sampledata/SampleEffectFiles.h"
 #include "tools/sampledata/SampleEnemies.h"
+#include "tools/sampledata/SampleCharaEffects.h"
 #include "tools/sampledata/SampleGameTables.h"
 #include "tools/sampledata/SamplePlayer.h"
 #include "tools/sampledata/SampleHair.h"
@@ -303,6 +304,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     }
     if (const auto missions = SampleMissionBlock(id); missions.has_value()) {
         return datakit::RawBlock(*missions);
+    }
+    if (const auto table = SampleCharaEffectTable(id); table.has_value()) {
+        return datakit::RawBlock(*table);
     }
     if (const auto table = SampleGameTable(id); table.has_value()) {
         return datakit::RawBlock(*table);

@@ -196,6 +196,26 @@ CSampleEffects Build() {
                                           .velocityMax = {0, 0.02f, 0}},
                                          flame, Look(2, kFxTexGlow, {0.15f, 0.2f, 0}, {1, 0.5f, 0.1f}));
     fx.Effect("menu_fire_tips00", {tips});
+
+    // The dust of a landing: a few soft puffs that spread low over the ground.
+    FxMotionDesc settle = Burst(0.8f, 0.9f);
+    FxLookDesc dust = Look(2, kFxTexGlow, {0.4f, 0.4f, 0}, {0.7f, 0.65f, 0.55f});
+    dust.blend = 0;
+    dust.soft = 1;
+    const std::int16_t dustPuffs = fx.Emitter({.particleCount = 8, .perEmission = 8, .positionMin = {0.3f, 0.05f, 0.3f},
+                                               .velocityMin = {-0.03f, 0.005f, -0.03f},
+                                               .velocityMax = {0.03f, 0.01f, 0.03f}},
+                                              settle, dust);
+    fx.Effect("com_smoke01", {dustPuffs});
+
+    // A background fire: flames rising without end from a small bed, with a glow.
+    FxMotionDesc lick = Burst(0.7f, 0.97f);
+    lick.gravity = -1.5f;
+    const std::int16_t flames = fx.Emitter({.particleCount = 24, .interval = 3, .perEmission = 2,
+                                            .positionMin = {0.3f, 0.0f, 0.3f}, .velocityMin = {0, 0.02f, 0},
+                                            .velocityMax = {0, 0.04f, 0}},
+                                           lick, Look(2, kFxTexGlow, {0.5f, 0.7f, 0}, {1, 0.45f, 0.1f}));
+    fx.Effect("bg_fire", {flames});
     return fx;
 }
 

@@ -18,7 +18,8 @@ inline constexpr std::int16_t kFxTexNormal = 4;
 inline constexpr std::int32_t kSampleEffectTextures = 4;
 
 // "com_hit_slash_small", "com_hit_blow_large", "com_doron00", "com_trail00" (the weapon trail),
-// "com_explosion01", "com_mosaic", "menu_get00" and "menu_fire_tips00".
+// "com_explosion01", "com_mosaic", "menu_get00", "menu_fire_tips00", "com_smoke01" (landing dust) and
+// "bg_fire" (a background fire of the stage).
 std::vector<std::uint8_t> SampleEffectData();
 // The effect names of SampleEffectData, in its record order.
 const std::vector<const char*>& SampleEffectNames();

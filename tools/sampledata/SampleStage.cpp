@@ -132,6 +132,11 @@ Bytes StageFile() {
     writer.AddEvent(area);
     AddSampleStageAreas(writer);
     AddSampleSoundPoints(writer);
+    // A fire burning by the far wall: the stage's background effects.
+    datakit::EffectPlacement fire;
+    fire.effectKind = 0;
+    fire.head.pos = {6.0f, 0.0f, 12.0f};
+    writer.AddEffect(fire);
     auto point = [](float x, float z) {
         datakit::PathPointDesc p;
         p.pos = {x, 0.0f, z};

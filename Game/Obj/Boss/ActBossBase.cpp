@@ -51,6 +51,7 @@ void CActBossBase::ClearBossFields() {
     m_bStagger = 0;
     std::fill(std::begin(m_bPhaseMotion), std::end(m_bPhaseMotion), std::uint8_t{0});
     m_phaseAction = -1;
+    m_eventActNo = -1;
     m_publishedPhase.store(-1, std::memory_order_release);
 }
 
@@ -116,7 +117,12 @@ void CActBossBase::SetMainHitPart() {
     }
 }
 
-void CActBossBase::SetupHitParts() {
+void CActBossBase::SetupHitPartsFrom(const CHitPartFile& file) {
+    CActCharacter::SetupHitPartsFrom(file);
+    MarkPhaseHitParts();
+}
+
+void CActBossBase::MarkPhaseHitParts() {
     // The parts the cast holds; of them only the current phase's are targets.
     for (std::int32_t i = 0; i < kActHitPartCount; ++i) {
         ActHitPart& part = m_HitParts[i];
@@ -154,7 +160,7 @@ void CActBossBase::UpdatePhase() {
     if (m_phase == m_prevPhase) {
         return;
     }
-    SetupHitParts();
+    MarkPhaseHitParts();
     StopPhaseEffects(m_prevPhase);
     StartPhaseAction(m_phase);
     m_blastCount = 0;
@@ -177,6 +183,81 @@ void CActBossBase::StartPhaseAction(std::int32_t phase) {
         // No event will end it: the phase's own motions start now, and the phase-end test runs on.
         m_bPhaseMotion[phase] = 1;
     }
+}
+
+namespace {
+
+// The phase openings' event numbers and the events whose end applies the phase's set-up.
+bool IsPhaseEventNumber(std::int32_t n) { return (n >= 0 && n <= 16) || (n >= 20 && n <= 22); }
+
+} // namespace
+
+void CActBossBase::StartEventAction(std::int32_t number) {
+    if (!HasActionMotion(kActScript, number)) {
+        return;
+    }
+    for (const std::int32_t status : {3, 2, 5}) {
+        if (IsState(status)) {
+            ClearBadStatus(status);
+        }
+    }
+    if (m_actKind == kActScript && m_eventActNo != -1) {
+        CancelEventAction();
+    }
+    SetGroundState(0);
+    m_atkPhase = m_atkPhase2 = -1;
+    m_pNextAttack = nullptr;
+    SetAction(kActScript, number);
+    m_eventActNo = number;
+    StopAttachEffects(-1);
+    ResetVelocity();
+}
+
+void CActBossBase::CancelEventAction() {
+    EndEventAction();
+    SetAction(kActStand, 0);
+}
+
+void CActBossBase::EndEventAction() {
+    const std::int32_t n = m_eventActNo;
+    if (IsPhaseEventNumber(n) && m_bossData.HasData() && m_phase >= 0 && m_phase < kBossPhaseCount) {
+        m_bPhaseMotion[m_phase] = 1;
+    } else if (n == 41) {
+        for (std::int32_t status = 0; status < kCharaStatusCount; ++status) {
+            if (IsState(status)) {
+                ClearBadStatus(status);
+            }
+        }
+    }
+    m_eventActNo = -1;
+    if (m_phaseAction == n) {
+        m_phaseAction = -1;
+    }
+}
+
+void CActBossBase::LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std::int32_t newKind,
+                               std::int32_t newNumber) {
+    CActCharacter::LeaveAction(oldKind, oldNumber, newKind, newNumber);
+    if (oldKind == kActScript && newKind != kActScript && m_eventActNo != -1) {
+        EndEventAction();
+    }
+}
+
+bool CActBossBase::GetNextAction(std::int32_t kind, std::int32_t number, std::int32_t* trigger,
+                                 std::int32_t* nextKind, std::int32_t* nextNumber, bool first) const {
+    if (kind == kActScript && IsPhaseEventNumber(number) && number != 0) {
+        if (trigger != nullptr) {
+            *trigger = 1;
+        }
+        if (nextKind != nullptr) {
+            *nextKind = kActStand;
+        }
+        if (nextNumber != nullptr) {
+            *nextNumber = 0;
+        }
+        return true;
+    }
+    return CActCharacter::GetNextAction(kind, number, trigger, nextKind, nextNumber, first);
 }
 
 void CActBossBase::Damage(CActCast* other) {

@@ -35,11 +35,18 @@ public:
     void Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) override;
     void Damage(CActCast* other) override;
     void AddVitality(float v) override;
-    void SetupHitParts() override;
+    // The file's parts, of which only the current phase's are targets.
+    void SetupHitPartsFrom(const CHitPartFile& file) override;
     bool PlayHitEffect(const CAtkHitObj* hit) override;
     void Create(std::int32_t id, void* work, std::uint64_t size) override;
     std::int32_t GetPartIndex(std::int32_t i) const override;
     const Vyxlib::CRuv* FindResourceName(const char* name, bool common) const override;
+    // Leaving category 15 ends the event action; a phase opening's event returns to the idle action
+    // when its motion ends.
+    void LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std::int32_t newKind,
+                     std::int32_t newNumber) override;
+    bool GetNextAction(std::int32_t kind, std::int32_t number, std::int32_t* trigger, std::int32_t* nextKind,
+                       std::int32_t* nextNumber, bool first) const override;
 
     // Operations added by the boss, in slot order.
     virtual void OnAppear() {}
@@ -47,6 +54,13 @@ public:
     virtual void SetMainHitPart();
     virtual void UpdatePhase();
     virtual void StartPhaseAction(std::int32_t phase);
+    // Event actions (category 15), started by the cut-in field and the scene's event steps; nothing for
+    // a number the boss has no motion for. The end lets the phase's own motions start and the phase
+    // end test run again.
+    virtual void StartEventAction(std::int32_t number);
+    virtual void CancelEventAction();
+    virtual void EndEventAction();
+    std::int32_t GetEventActionNumber() const { return m_eventActNo; }
 
     // The data the phases follow (tests bind their own; Create binds the resident file).
     bool BindBossData(const void* data, std::uint64_t size, std::int32_t fileId);
@@ -71,6 +85,8 @@ protected:
     virtual bool StartPhaseCutin(std::int32_t /*id*/) { return false; }
     const BossPhaseRecord* CurrentPhase() const { return m_bossData.Phase(m_phase); }
     bool IsPhaseHitPart(std::int32_t index) const;
+    // The parts in use become targets when the current phase names them; the first is the target.
+    void MarkPhaseHitParts();
 
     std::int32_t m_phase = 0;
     std::int32_t m_prevPhase = 0;
@@ -79,6 +95,7 @@ protected:
     std::uint8_t m_bStagger = 0;
     std::uint8_t m_bPhaseMotion[kBossPhaseCount] = {};
     std::int32_t m_phaseAction = -1;
+    std::int32_t m_eventActNo = -1;
     CRoleBoss m_role;
     std::atomic<std::int32_t> m_publishedPhase{-1};
 

@@ -444,22 +444,10 @@ void CBreakableObject::DropItem(const Vector4& from, std::int32_t kind) {
             return;
         }
     }
-    CItemCtrl* items = CItemCtrl::GetInstance();
-    if (items == nullptr) {
-        return;
-    }
-    ItemAppearRecord record;
-    record.position = m_vPos;
-    record.position.w = 1.0f;
     const Vector4 d = Sub3(m_vPos, from);
-    record.velocity = LengthSq3(d) > 0.0f ? Unit3(d) : Vector4{};
-    record.velocity.y = 0.0f;
-    record.kind = kind;
-    record.mode = 1;
-    record.value = m_variant;
-    record.maxFall = 100.0f;
-    record.attract = 1;
-    items->Appear(record, 0, -1, 1);
+    Vector4 away = LengthSq3(d) > 0.0f ? Unit3(d) : Vector4{};
+    away.y = 0.0f;
+    CItemCtrl::Drop(m_vPos, away, kind, 1, m_variant);
 }
 
 void CBreakableObject::ReleaseEnemies() {

@@ -75,6 +75,7 @@ void CActCharacter::ResetCharaFields() {
     m_pActionTable = GetCommonActionTable();
     m_pActionEnableTable = GetCommonActionParamTable();
     std::fill(std::begin(m_effectHandle), std::end(m_effectHandle), -1);
+    std::fill(std::begin(m_attachEffectHandle), std::end(m_attachEffectHandle), -1);
     std::fill(std::begin(m_seHandle), std::end(m_seHandle), -1);
     m_outboxCount = 0;
     m_pCharaParamOwn = nullptr;
@@ -114,6 +115,8 @@ void CActCharacter::Activate() {
     m_bSnap = 0;
     m_headJoint = std::max(0, GetJointIndexByName(GetBodyPart(), "head"));
     m_drawEffect = m_drawEffectDraw = -1;
+    LoadAttachEffects();
+    InitLean();
     // Each character draws from its own stream, so parallel jobs never share one.
     m_randState = (g_stageSeed ^ (GetCastId() * 0x9E3779B9u + 0x7F4A7C15u)) | 1u;
 }
@@ -227,6 +230,12 @@ void CActCharacter::Sync() {
 void CActCharacter::DrawPrePass(std::int32_t pass, const Vyxlib::CCamera* camera) {
     if (m_drawEffectDraw != 0) {
         CActCast::DrawPrePass(pass, camera);
+    }
+}
+
+void CActCharacter::DrawExtra(const Vyxlib::CCamera* camera) {
+    if (m_drawEffectDraw != 0) {
+        CActCast::DrawExtra(camera);
     }
 }
 

@@ -17,7 +17,9 @@
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Physics/PhysicsAttach.h"
+#include "Game/Obj/Chara/AttachEffectTable.h"
 #include "Game/Obj/Chara/BoneLookAt.h"
+#include "Game/Obj/Chara/HitPartFile.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
 
@@ -252,8 +254,14 @@ struct CActCharacterFields {
     float m_comboTime = 0.0f;
     std::uint16_t m_comboCount = 0;
     std::uint16_t m_comboBest = 0;
+    std::uint32_t m_styleStat0 = 0;
     std::uint32_t m_styleStat1 = 0;
     std::uint32_t m_styleStat2 = 0;
+    // What the character drops when it falls (-1 none) and the counter window the AI opens.
+    std::int32_t m_dropItemKind = -1;
+    std::int32_t m_dropItemValue = -1;
+    std::uint8_t m_bCounterWindow = 0;
+    float m_counterWindowTime = 0.0f;
     std::int32_t m_guardCount = 0;
     std::int16_t m_damageCount = 0;
     std::int32_t m_armorHitCount = 0;
@@ -299,6 +307,15 @@ struct CActCharacterFields {
     Vector4 m_lookAtPos;
     CBoneLookAt m_lookAt;
 
+    // Body lean: state 0 none, 1 and 2 leaning either way, 3 and 4 coming back; the lean within the
+    // limit, the step a frame (1 / frames), the roll at full lean (degrees), the table's value.
+    std::int32_t m_leanState = 0;
+    float m_lean = 0.0f;
+    float m_leanLimit = 0.0f;
+    float m_leanStep = 0.0f;
+    float m_leanAngle = 0.0f;
+    float m_leanTableValue = 0.0f;
+
     // Movement results.
     Vector4 m_groundNormal{0.0f, 1.0f, 0.0f, 0.0f};
     std::int32_t m_groundAttr = -1;
@@ -326,6 +343,10 @@ struct CActCharacterFields {
     Vector4 m_ripplePrevPos;
     std::int32_t m_drawEffect = -1;
     std::int32_t m_drawEffectDraw = -1;
+    // The effects the character carries by trigger (14210) and the handles of the running ones.
+    AttachEffectRecord m_attachEffects[kCharaAttachEffectCount];
+    std::int32_t m_attachEffectNum = 0;
+    EffectHandle m_attachEffectHandle[kCharaAttachEffectCount] = {};
     SoundHandle m_seHandle[kCharaSeCount] = {};
     std::int32_t m_seCount = 0;
     // Per sound event of the motion: the entry of m_seHandle its sound holds, -1 none.
@@ -388,6 +409,8 @@ public:
     void UpdateMove() override;
     void DrawPrePass(std::int32_t pass, const Vyxlib::CCamera* camera) override;
     void DrawShadow(const Vyxlib::CCamera* camera, std::int32_t pass) override;
+    // Pass 0 and the extra step draw only while the draw value is nonzero.
+    void DrawExtra(const Vyxlib::CCamera* camera) override;
     // Pass 0 draws in the kachidoki colour while the mode runs.
     void DrawPass0(const Vyxlib::CCamera* a, const Vyxlib::CCamera* b, const Vyxlib::CCamera* light) override;
     void SetAnimFrame(std::int32_t part, float frame) override;
@@ -548,7 +571,8 @@ public:
     virtual void UpdateHitParamEvent();
     virtual void UpdateAttrFlags();
     virtual void UpdateTurn();
-    virtual void UpdateLean() {}
+    // The body lean (the roll) toward the lean command's turn.
+    virtual void UpdateLean();
     virtual void UpdateAttack();
     virtual void UpdateActionState();
     virtual void HookActionBegin() {}
@@ -556,15 +580,16 @@ public:
     virtual bool HookActionResult() { return true; }
     virtual void UpdateBadStatus();
     virtual void UpdateKachidokiMode(float dt);
-    virtual void UpdateCounterWindow(float /*dt*/) {}
+    // The counter window's time runs down by the timer step; at 0 it closes.
+    virtual void UpdateCounterWindow(float dt);
     virtual void UpdateVanishEscape();
 
     // The state machine and motion start.
     virtual void LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std::int32_t newKind,
                              std::int32_t newNumber);
     virtual bool IsComboFinished() const;
-    bool GetNextAction(std::int32_t kind, std::int32_t number, std::int32_t* trigger, std::int32_t* nextKind,
-                       std::int32_t* nextNumber, bool first) const;
+    virtual bool GetNextAction(std::int32_t kind, std::int32_t number, std::int32_t* trigger,
+                               std::int32_t* nextKind, std::int32_t* nextNumber, bool first) const;
     virtual void PlayActionMotion(std::int32_t kind, std::int32_t number, bool preferCommon);
     virtual bool PlayAttackMotion(const sAttackData* attack);
     virtual std::int32_t GetTransformMotion(std::int32_t motion) const;
@@ -574,8 +599,16 @@ public:
     virtual const Vyxlib::CRuv* FindResourceName(const char* name, bool common) const;
     void SetMotionResources(std::int32_t own, std::int32_t common, std::int32_t visAnim);
 
+    // The lean's angle, step and table value from the lean table (at activation); the lean command
+    // (bit 0x80000): a turn below 0 leans one way, above 0 the other, the limit eased toward the
+    // angle's weight; the reset at an action change.
+    void InitLean();
+    virtual void SetLean(float turn, float angle);
+    virtual void ResetLean();
+    std::int32_t GetLeanState() const { return m_leanState; }
+    float GetLean() const { return m_lean; }
+
     // Hooks filled by the effect code.
-    virtual void ResetLean() {}
     // A random variation of voice `kind` (by the fighting style); false when none plays.
     virtual bool PlayVoice(std::int32_t kind, std::uint32_t argument = 0);
     virtual bool PlayVoiceId(std::int32_t number, std::uint32_t argument = 0);
@@ -583,6 +616,11 @@ public:
     // An effect through the effect controller; -1 for a hidden enemy (unless attribute bit 16 shows
     // it), without a controller or with 192 live effects. Event actions draw on layer 1.
     virtual EffectHandle CreateEffect(EffectRequest& request);
+    // The attached effects: copied from the table at activation, started and stopped by trigger (-1
+    // stops all). A running loop is not started again; trigger 3's are made each time and not kept.
+    virtual void LoadAttachEffects();
+    virtual void StartAttachEffects(std::int32_t trigger);
+    virtual void StopAttachEffects(std::int32_t trigger);
     // True when `point` is at least 100 units from the body's hips (the position without them).
     bool IsFarFromHips(const Vector4& point) const;
     // The value the enemy controller keeps for the character (-1: none).
@@ -659,7 +697,27 @@ public:
     CActCharacter* FindJoinableLeader(bool remove) const;
     // The character whose hit defeated this one (also the kachidoki defeat hooks).
     virtual void OnDefeat(CActCharacter* /*winner*/) {}
-    virtual void DropItemAlong() {}
+    // The drop the character carries, once: placed where it stands, or tossed along its fourth
+    // velocity (lottery kinds from 20 only placed).
+    virtual void DropItem() { DropItemAt(false); }
+    virtual void DropItemAlong() { DropItemAt(true); }
+    void SetDropItem(std::int32_t kind, std::int32_t value) {
+        m_dropItemKind = kind;
+        m_dropItemValue = value;
+    }
+    // The AI's counter window (only where the counter action (16, 2) is allowed) and guard refill.
+    void OpenCounterWindow(float time);
+    void CloseCounterWindow();
+    bool IsCounterWindow() const { return m_bCounterWindow != 0; }
+    void RecoverGuard();
+    // The hit parts from the character's hit-part file (14470 + id), at activation: every entry
+    // cleared, the file's records in use with only the main part targetable; off without a file.
+    void SetupHitParts() override;
+    virtual void SetupHitPartsFrom(const CHitPartFile& file);
+    // The three fighting-style statistics (family 0 of style 0, 1 of styles 1 and 2, 2 of styles 3
+    // and 4); setting one in the character's own family sets the upper style at its top rank.
+    void SetStyleStat(std::int32_t family, std::uint32_t value);
+    std::uint32_t GetStyleStat(std::int32_t family) const;
 
     // Parameters, levels, gauges and combo.
     void SetLevelParam(std::int32_t level, bool full);
@@ -921,6 +979,7 @@ protected:
 
 private:
     void ResetCharaFields();
+    void DropItemAt(bool along);
     void PlayParts(const sMotionRecord* own, const sMotionRecord* common, bool preferCommon, const CastAnimPlay& body);
 
     std::uint32_t m_randState = 1;

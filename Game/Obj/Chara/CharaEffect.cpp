@@ -4,6 +4,7 @@
 #include "Game/Global/Progress.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,9 @@ namespace {
 
 constexpr std::int32_t kLiveEffectLimit = 192;
 constexpr std::uint32_t kAttrShowHidden = 1u << 16;
+// Trigger 3's effects play once each time their trigger starts.
+constexpr std::int32_t kOneShotTrigger = 3;
+constexpr float kDegToRad = kTwoPi / 360.0f;
 
 // The characters a cut-in hides: kind 0 position, 1 rotation, 2 scale, set to zero.
 struct CutinTransformRow {
@@ -35,6 +39,58 @@ EffectHandle CActCharacter::CreateEffect(EffectRequest& request) {
         return -1;
     }
     return effects->CreateEffect(request);
+}
+
+void CActCharacter::LoadAttachEffects() {
+    for (AttachEffectRecord& r : m_attachEffects) {
+        r = AttachEffectRecord{};
+    }
+    std::fill(std::begin(m_attachEffectHandle), std::end(m_attachEffectHandle), -1);
+    m_attachEffectNum = ReadResidentAttachEffects(m_charaId, m_attachEffects, kCharaAttachEffectCount);
+}
+
+void CActCharacter::StartAttachEffects(std::int32_t trigger) {
+    for (std::int32_t i = 0; i < m_attachEffectNum; ++i) {
+        const AttachEffectRecord& r = m_attachEffects[i];
+        if (r.trigger != trigger || m_attachEffectHandle[i] != -1) {
+            continue;
+        }
+        EffectRequest request;
+        InitEffectParam(&request, 1);
+        std::snprintf(request.name, sizeof(request.name), "%s", r.name);
+        request.loop = trigger != kOneShotTrigger ? 1 : 0;
+        request.keepOwner = 1;
+        request.life = -1.0f;
+        request.layerMask = 0;
+        request.owner = this;
+        request.part = GetBodyPart();
+        request.joint = std::max(0, GetJointIndexByName(request.part, r.joint));
+        request.follow = 1;
+        for (int k = 0; k < 3; ++k) {
+            request.position[k] = r.offset[k] * 0.01f;
+            request.rotation[k] = r.rotation[k] * kDegToRad;
+            request.scale[k] = 1.0f;
+        }
+        const EffectHandle handle = CreateEffect(request);
+        if (trigger != kOneShotTrigger) {
+            m_attachEffectHandle[i] = handle;
+        }
+    }
+}
+
+void CActCharacter::StopAttachEffects(std::int32_t trigger) {
+    CEffectCtrl* effects = CEffectCtrl::GetActive();
+    for (std::int32_t i = 0; i < m_attachEffectNum; ++i) {
+        EffectHandle& handle = m_attachEffectHandle[i];
+        if ((trigger != -1 && m_attachEffects[i].trigger != trigger) || handle < 0) {
+            continue;
+        }
+        if (effects != nullptr) {
+            // The loop ends with its last particles.
+            effects->StopEffect(handle, false);
+        }
+        handle = -1;
+    }
 }
 
 void CActCharacter::MakeEmblemName(const char* name, char* out, std::size_t size) const {

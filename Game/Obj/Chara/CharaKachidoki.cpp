@@ -153,6 +153,9 @@ void CActCharacter::SyncKachidokiColor() {
 }
 
 void CActCharacter::DrawPass0(const Vyxlib::CCamera* a, const Vyxlib::CCamera* b, const Vyxlib::CCamera* light) {
+    if (m_drawEffectDraw == 0) {
+        return;
+    }
     ApplyKachidokiColor();
     CActCast::DrawPass0(a, b, light);
     RestoreSceneColor();

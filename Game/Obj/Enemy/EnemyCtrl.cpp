@@ -624,6 +624,7 @@ void CEnemyCtrl::SetupFromRecord(std::int32_t i) {
         chara->SetTouchDataCommon(field->GetVirtualCollision());
     }
     chara->Activate();
+    chara->SetDropItem(state.Record.DropItem, state.Record.DropValue);
     // 3: only one transformed kind 82 of a team.
     if (id == 82 && mode == 5 && FindTransformed(82, team) >= 0) {
         mode = 0;

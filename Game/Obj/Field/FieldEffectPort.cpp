@@ -1,6 +1,8 @@
 #include "Game/Obj/Field/FieldEffectPort.h"
 
 #include "Engine/Effect/EffectCtrl.h"
+#include "Game/Camera/ActCamera.h"
+#include "Source_Dx11/Graphic/Camera.h"
 
 #include <cstdio>
 
@@ -63,3 +65,29 @@ void CFieldEffectPort::End(std::int32_t handle) {
         effects->StopEffect(handle, false);
     }
 }
+
+Vector4 CFieldEffectCameraView::GetEye() const {
+    Vector4 eye{0.0f, 0.0f, 0.0f, 1.0f};
+    if (m_camera != nullptr) {
+        m_camera->GetEye(&eye, false);
+    }
+    return eye;
+}
+
+float CFieldEffectCameraView::GetYaw() const {
+    // The game camera keeps its angles; a plain camera has none to give.
+    const auto* camera = dynamic_cast<const CActCamera*>(m_camera);
+    if (camera == nullptr) {
+        return 0.0f;
+    }
+    Vector4 angles{};
+    camera->GetDirection(&angles, false);
+    return angles.y;
+}
+
+std::uint32_t CFieldEffectCameraView::TestSphere(const Vector4& centre, float radius, float nearDistance,
+                                                 float farDistance) const {
+    return m_camera != nullptr ? m_camera->ClipSphere(centre, radius, nearDistance, farDistance, nullptr) : 1u;
+}
+
+float CFieldEffectCameraView::GetNear() const { return m_camera != nullptr ? m_camera->GetNear() : 0.1f; }

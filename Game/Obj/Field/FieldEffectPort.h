@@ -4,6 +4,10 @@
 
 #include "Game/Obj/Field/FieldEffectCtrl.h"
 
+namespace Vyxlib {
+class CCamera;
+}
+
 class CFieldEffectPort : public IFieldEffectPort {
 public:
     std::int32_t GetLiveCount() const override;
@@ -13,4 +17,18 @@ public:
     bool IsVisible(std::int32_t handle) const override;
     void SetVisible(std::int32_t handle, bool visible) override;
     void End(std::int32_t handle) override;
+};
+
+// The cull's camera questions, answered by the camera the stage shows (without one nothing is in view).
+class CFieldEffectCameraView : public IFieldEffectView {
+public:
+    void SetCamera(const Vyxlib::CCamera* camera) { m_camera = camera; }
+    Vector4 GetEye() const override;
+    float GetYaw() const override;
+    std::uint32_t TestSphere(const Vector4& centre, float radius, float nearDistance,
+                             float farDistance) const override;
+    float GetNear() const override;
+
+private:
+    const Vyxlib::CCamera* m_camera = nullptr;
 };

@@ -236,6 +236,24 @@ std::int32_t CItemCtrl::Appear(const ItemAppearRecord& source, std::int32_t, std
     return index;
 }
 
+std::int32_t CItemCtrl::Drop(const Vector4& position, const Vector4& velocity, ITEM_KIND kind, std::int32_t mode,
+                             std::int32_t value) {
+    CItemCtrl* items = GetInstance();
+    if (items == nullptr) {
+        return -1;
+    }
+    ItemAppearRecord record;
+    record.position = position;
+    record.position.w = 1.0f;
+    record.velocity = velocity;
+    record.kind = kind;
+    record.mode = mode;
+    record.value = value;
+    record.maxFall = 100.0f;
+    record.attract = 1;
+    return items->Appear(record, 0, -1, 1);
+}
+
 void CItemCtrl::SetupPlacementItems(const CPlacementData& placement) {
     const CDataCast* block = placement.GetCast(2, 0);
     if (block == nullptr) {

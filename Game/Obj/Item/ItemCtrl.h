@@ -57,6 +57,10 @@ public:
     // Any thread: the index of the item made, -1 when refused. `local` is 1 for this machine's requests.
     std::int32_t Appear(const ItemAppearRecord& record, std::int32_t spare, std::int32_t netId,
                         std::int32_t local);
+    // Any thread: an item dropped by a cast at `position` (w set to 1), falling at most 100 units and
+    // drawn to the player; -1 without a control or when refused.
+    static std::int32_t Drop(const Vector4& position, const Vector4& velocity, ITEM_KIND kind, std::int32_t mode,
+                             std::int32_t value);
     void SetupPlacementItems(const CPlacementData& placement);
     // Four healing items hopping out to the four sides.
     void AppearAtPos(const Vector4& position);

@@ -245,8 +245,6 @@ public:
     virtual void StartCutin(std::int32_t kind, bool flag);
     // The mesh visibility of the costume pieces again, from the accessory mesh table.
     virtual void RefreshCostumeMeshes();
-    virtual void StartAttachEffects(std::int32_t /*trigger*/) {}
-    virtual void StopAttachEffects(std::int32_t /*trigger*/) {}
 
     // Control modes: 0 the first costume record and style 0, 1 the second and style 1 or 2, 2 the
     // costume broken to level 3 and style 3 or 4 (the upper style once its statistic reaches 40000).

@@ -341,14 +341,14 @@ void CActPlayable::Sync() {
 
 void CActPlayable::DrawPass0(const Vyxlib::CCamera* camera, const Vyxlib::CCamera* camera2,
                              const Vyxlib::CCamera* camera3) {
-    if (m_HiddenDraw != 0 || GetDrawEffect() == 0) {
+    if (m_HiddenDraw != 0) {
         return;
     }
     CActCharacter::DrawPass0(camera, camera2, camera3);
 }
 
 void CActPlayable::DrawExtra(const Vyxlib::CCamera* camera) {
-    if (m_HiddenDraw != 0 || GetDrawEffect() == 0) {
+    if (m_HiddenDraw != 0) {
         return;
     }
     CActCharacter::DrawExtra(camera);

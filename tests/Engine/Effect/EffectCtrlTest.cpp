@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -252,11 +255,65 @@ TEST_F(EffectCtrlTest, matrixUpdatesRunOnTheJobRunnerTheSceneSets) {
         ASSERT_GT(m_rig.ctrl.CreateEffect(r), 0);
     }
     m_rig.Frame();
-    EXPECT_EQ(jobs.rounds, 1);
-    EXPECT_EQ(jobs.items, 5);
+    EXPECT_EQ(jobs.rounds, 2) << "the matrices in the update, the particle steps in the sync walk";
+    EXPECT_EQ(jobs.items, 10);
     for (EffectHandle h = 1; h <= 5; ++h) {
         EXPECT_FLOAT_EQ(m_rig.ctrl.GetEffect(h)->GetDrawMatrix().m[3][0], static_cast<float>(h - 1));
     }
+}
+
+TEST(EffectSyncJobs, particleStepsOnParallelJobsMatchTheStepsInOrder) {
+    // Four threads a round, each taking items as they come; every effect steps on its own random
+    // stream, so the order the items run in changes nothing.
+    EffectJobRunner threads;
+    threads.run = [](void*, void (*job)(void*, std::int32_t), void* argument, std::int32_t count) {
+        std::atomic<std::int32_t> next{0};
+        std::vector<std::thread> pool;
+        for (int t = 0; t < 4; ++t) {
+            pool.emplace_back([&] {
+                for (std::int32_t i = next++; i < count; i = next++) {
+                    job(argument, i);
+                }
+            });
+        }
+        for (std::thread& t : pool) {
+            t.join();
+        }
+    };
+    ControllerRig inOrder;
+    ControllerRig onJobs;
+    fxgametest::NamedEffect spray = Named("fx_spray");
+    spray.emitter.particleCount = 32;
+    spray.motion.lifeMin = 0.2f;
+    spray.motion.lifeMax = 0.6f;
+    for (ControllerRig* rig : {&inOrder, &onJobs}) {
+        ASSERT_GE(rig->Register({spray, Named("fx_a")}), 0);
+    }
+    onJobs.ctrl.SetJobRunner(threads);
+    std::int32_t most = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        for (ControllerRig* rig : {&inOrder, &onJobs}) {
+            if (frame < 40 && frame % 3 == 0) {
+                EffectRequest r = Request(frame % 2 == 0 ? "fx_spray" : "fx_a");
+                r.position[0] = static_cast<float>(frame);
+                rig->ctrl.CreateEffect(r);
+            }
+            rig->Frame();
+        }
+        ASSERT_EQ(onJobs.ctrl.GetLiveCount(), inOrder.ctrl.GetLiveCount()) << frame;
+        most = std::max(most, onJobs.ctrl.GetLiveCount());
+        ASSERT_EQ(onJobs.ctrl.GetHeap().GetUsed(), inOrder.ctrl.GetHeap().GetUsed()) << frame;
+        for (EffectHandle h = 1; h <= 14; ++h) {
+            const CEffect* a = inOrder.ctrl.GetEffect(h);
+            const CEffect* b = onJobs.ctrl.GetEffect(h);
+            ASSERT_EQ(a == nullptr, b == nullptr) << frame << " handle " << h;
+            if (a != nullptr) {
+                EXPECT_EQ(a->GetNode().IsAlive(), b->GetNode().IsAlive()) << frame << " handle " << h;
+            }
+        }
+    }
+    EXPECT_GE(most, 10) << "the rounds had effects to step";
+    onJobs.ctrl.SetJobRunner(EffectJobRunner{});
 }
 
 } // namespace

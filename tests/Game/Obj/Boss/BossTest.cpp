@@ -7,6 +7,7 @@
 #include "Game/Obj/Boss/ActBossZudize.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
 #include "tools/datakit/BossDataWriter.h"
+#include "tools/datakit/HitPartFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,11 @@ public:
         cutins.push_back(id);
         return cutinStarts;
     }
+    bool HasActionMotion(std::int32_t kind, std::int32_t number) const override {
+        return kind == kActScript ? eventMotions : CActBossZudize::HasActionMotion(kind, number);
+    }
     bool cutinStarts = false;
+    bool eventMotions = true;
     std::vector<std::int32_t> cutins;
 };
 
@@ -275,6 +280,49 @@ TEST_F(Boss, anOpeningThatStartsNoEventSwitchesThePhaseMotionsOnAtOnce) {
     }
 }
 
+TEST_F(Boss, theOpeningsEventEndsBackInTheIdleAndLetsThePhaseRunOn) {
+    std::vector<BossPhaseRecord> phases(3, BossPhaseRecord{1, 90});
+    phases[1].endValue = 50;
+    phases[1].opening = 1;
+    Make(96, phases);
+    boss->cutinStarts = true;
+    boss->AddVitality(-200.0f);
+    boss->UpdatePhase();
+    ASSERT_EQ(boss->GetPhaseAction(), 1);
+    // The cut-in field's call: the event plays in category 15.
+    boss->StartEventAction(1);
+    EXPECT_TRUE(boss->IsAction(kActScript, 1));
+    EXPECT_EQ(boss->GetEventActionNumber(), 1);
+    std::int32_t trigger = 0, kind = -1, number = -1;
+    ASSERT_TRUE(boss->GetNextAction(kActScript, 1, &trigger, &kind, &number, true));
+    EXPECT_EQ(trigger, 1) << "at the motion's end";
+    EXPECT_EQ(kind, kActStand);
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(boss->GetPhaseMotionNumber(), 0) << "the phase before's motions while the event runs";
+    // Its end: back to the idle, the phase's motions on, the vitality moves again.
+    boss->SetAction(kActStand, 0);
+    EXPECT_EQ(boss->GetEventActionNumber(), -1);
+    EXPECT_EQ(boss->GetPhaseAction(), -1);
+    EXPECT_EQ(boss->GetPhaseMotionNumber(), 1);
+    const float life = boss->GetVitality();
+    boss->AddVitality(-10.0f);
+    EXPECT_FLOAT_EQ(boss->GetVitality(), life - 10.0f);
+}
+
+TEST_F(Boss, anEventWithoutAMotionDoesNothingAndACancelReturnsToTheIdle) {
+    Make(96, {{1, 50}, {0, 0}});
+    boss->eventMotions = false;
+    boss->StartEventAction(30);
+    EXPECT_EQ(boss->GetEventActionNumber(), -1);
+    EXPECT_FALSE(boss->IsAction(kActScript, 30));
+    boss->eventMotions = true;
+    boss->StartEventAction(30);
+    ASSERT_EQ(boss->GetEventActionNumber(), 30);
+    boss->CancelEventAction();
+    EXPECT_EQ(boss->GetEventActionNumber(), -1);
+    EXPECT_TRUE(boss->IsAction(kActStand, 0));
+}
+
 TEST_F(Boss, thePhasesHitPartsAreTheTargets) {
     BossPhaseRecord first{1, 50};
     first.hitParts[0] = 2;
@@ -283,10 +331,12 @@ TEST_F(Boss, thePhasesHitPartsAreTheTargets) {
     second.hitParts[0] = 7;
     Make(96, {first, second});
     ActHitPart* parts = boss->GetHitParts();
-    for (int i = 0; i < 8; ++i) {
-        parts[i].inUse = 1;
-    }
-    boss->SetupHitParts();
+    const std::vector<std::uint8_t> partFile = datakit::BuildHitPartFile(0, std::vector<HitPartRecord>(8));
+    CHitPartFile hitParts;
+    ASSERT_TRUE(hitParts.Bind(partFile.data(), partFile.size(), kHitPartFileBase + 96));
+    boss->SetupHitPartsFrom(hitParts);
+    EXPECT_EQ(parts[7].inUse, 1);
+    EXPECT_EQ(parts[0].selectable, 0) << "the file's main part is no target outside the phase";
     EXPECT_EQ(parts[2].selectable, 1);
     EXPECT_EQ(parts[5].selectable, 1);
     EXPECT_EQ(parts[7].selectable, 0);

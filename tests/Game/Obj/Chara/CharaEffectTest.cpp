@@ -1,7 +1,10 @@
-// The character's effect wrappers: who may show effects, the event layer, the emblem in names and the
-// transform a cut-in hides a character by.
+// The character's effect wrappers: who may show effects, the event layer, the emblem in names, the
+// transform a cut-in hides a character by, and the attached effects a character carries by trigger.
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "tests/Engine/Effect/EffectTestData.h"
+#include "tools/datakit/AttachEffectTableWriter.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,120 @@ TEST(CharaEffect, cutinFortyHidesItsCharactersUntilRestored) {
     Vector4 s;
     other.GetScale(&s);
     EXPECT_FLOAT_EQ(s.x, 1.0f);
+}
+
+AttachEffectRecord Attached(const char* name, std::int32_t trigger) {
+    AttachEffectRecord r;
+    std::snprintf(r.name, sizeof(r.name), "%s", name);
+    std::snprintf(r.joint, sizeof(r.joint), "hips");
+    r.trigger = trigger;
+    r.offset[1] = 50.0f;
+    r.rotation[1] = 90.0f;
+    return r;
+}
+
+TEST(CharaEffect, theAttachedEffectTableGivesEachCharacterItsRecords) {
+    const std::vector<std::uint8_t> table = datakit::BuildAttachEffectTable(
+        {{Attached("fx_a", 0), Attached("fx_b", 2)}, {}, {Attached("fx_c", 3)}});
+    struct Row {
+        std::int32_t chara;
+        std::int32_t count;
+        const char* first;
+    } rows[] = {{0, 2, "fx_a"}, {1, 0, nullptr}, {2, 1, "fx_c"}, {3, 0, nullptr}, {-1, 0, nullptr}};
+    for (const Row& row : rows) {
+        AttachEffectRecord out[kCharaAttachEffectCount];
+        EXPECT_EQ(ReadAttachEffects(table.data(), table.size(), 14210, row.chara, out, kCharaAttachEffectCount),
+                  row.count)
+            << row.chara;
+        if (row.first != nullptr) {
+            EXPECT_STREQ(out[0].name, row.first);
+            EXPECT_STREQ(out[0].joint, "hips");
+            EXPECT_FLOAT_EQ(out[0].offset[1], 50.0f);
+        }
+    }
+}
+
+TEST(CharaEffect, aBadAttachedEffectTableIsCutToWhatItHolds) {
+    std::vector<AttachEffectRecord> many(40, Attached("fx_a", 0));
+    const std::vector<std::uint8_t> good = datakit::BuildAttachEffectTable({{Attached("fx_a", 0), Attached("fx_b", 0)}});
+    const auto patched = [&](std::size_t at, std::int32_t value) {
+        std::vector<std::uint8_t> t = good;
+        std::memcpy(t.data() + at, &value, 4);
+        return t;
+    };
+    std::vector<std::uint8_t> unterminated = good;
+    std::memset(unterminated.data() + 8, 'a', 64);
+    struct Row {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::int32_t count;
+    } rows[] = {
+        {"the second record short", std::vector<std::uint8_t>(good.begin(), good.end() - 1), 1},
+        {"a header only", std::vector<std::uint8_t>(good.begin(), good.begin() + 8), 0},
+        {"shorter than the header", std::vector<std::uint8_t>(good.begin(), good.begin() + 7), 0},
+        {"a negative offset", patched(0, -8), 0},
+        {"an offset past the end", patched(0, 1 << 20), 0},
+        {"a negative count", patched(4, -2), 0},
+        {"a huge count", patched(4, 0x7fffffff), 2},
+        {"forty records", datakit::BuildAttachEffectTable({many}), kCharaAttachEffectCount},
+        {"an unterminated name", unterminated, 2},
+    };
+    for (const Row& row : rows) {
+        AttachEffectRecord out[kCharaAttachEffectCount];
+        EXPECT_EQ(ReadAttachEffects(row.bytes.data(), row.bytes.size(), 14210, 0, out, kCharaAttachEffectCount),
+                  row.count)
+            << row.what;
+    }
+    AttachEffectRecord out[kCharaAttachEffectCount];
+    ASSERT_EQ(ReadAttachEffects(unterminated.data(), unterminated.size(), 14210, 0, out, kCharaAttachEffectCount), 2);
+    EXPECT_EQ(std::strlen(out[0].name), 63u);
+}
+
+TEST(CharaEffect, attachedEffectsStartByTriggerAndLoopsAreNotStartedTwice) {
+    fxgametest::ControllerRig rig;
+    ASSERT_GE(rig.Register({fxgametest::Named("fx_a"), fxgametest::Named("fx_b")}), 0);
+    FxChara c;
+    c.m_attachEffects[0] = Attached("fx_a", 0);
+    c.m_attachEffects[1] = Attached("fx_b", 3);
+    c.m_attachEffects[2] = Attached("fx_b", 2);
+    c.m_attachEffectNum = 3;
+    c.StartAttachEffects(0);
+    c.StartAttachEffects(0);
+    c.StartAttachEffects(3);
+    c.StartAttachEffects(3);
+    EXPECT_EQ(rig.ctrl.GetLiveCount(), 3) << "one loop, trigger 3 twice";
+    EXPECT_GT(c.m_attachEffectHandle[0], 0);
+    EXPECT_EQ(c.m_attachEffectHandle[1], -1) << "trigger 3 keeps no handle";
+    EXPECT_EQ(c.m_attachEffectHandle[2], -1);
+    rig.Frame();
+    const EffectHandle loop = c.m_attachEffectHandle[0];
+    const CEffect* e = rig.ctrl.GetEffect(loop);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->IsLoop());
+    // Stopping another trigger leaves it; stopping all ends it gracefully.
+    c.StopAttachEffects(2);
+    EXPECT_EQ(c.m_attachEffectHandle[0], loop);
+    c.StopAttachEffects(-1);
+    EXPECT_EQ(c.m_attachEffectHandle[0], -1);
+    EXPECT_FALSE(e->IsLoop());
+    EXPECT_TRUE(rig.ctrl.IsEffectActive(loop)) << "its particles play out";
+    for (int i = 0; i < 120 && rig.ctrl.IsEffectActive(loop); ++i) {
+        rig.Frame();
+    }
+    EXPECT_FALSE(rig.ctrl.IsEffectActive(loop));
+    // A running loop may start again once stopped.
+    c.StartAttachEffects(0);
+    EXPECT_GT(c.m_attachEffectHandle[0], 0);
+}
+
+TEST(CharaEffect, withoutAControllerAttachedEffectsKeepNoHandle) {
+    FxChara c;
+    c.m_attachEffects[0] = Attached("fx_a", 0);
+    c.m_attachEffectNum = 1;
+    c.StartAttachEffects(0);
+    EXPECT_EQ(c.m_attachEffectHandle[0], -1);
+    c.StopAttachEffects(-1);
+    EXPECT_EQ(c.m_attachEffectHandle[0], -1);
 }
 
 } // namespace
