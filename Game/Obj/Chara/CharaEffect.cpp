@@ -3,6 +3,7 @@
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Chara/EffectLayer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,9 +28,7 @@ EffectHandle CActCharacter::CreateEffect(EffectRequest& request) {
     if (m_charaId >= 70 && !IsDrawEnable() && (m_attrFlags & kAttrShowHidden) == 0) {
         return -1;
     }
-    if (request.layerMask == 0 && m_actKind == kActScript && (m_actNo < 8 || m_actNo > 10) && m_actNo != 37) {
-        request.layerMask = 1;
-    }
+    RaiseEventEffectLayer(request, m_actKind, m_actNo);
     CEffectCtrl* effects = CEffectCtrl::GetActive();
     if (effects == nullptr || effects->GetLiveCount() >= kLiveEffectLimit) {
         return -1;
