@@ -3,14 +3,13 @@
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/Chara/ActCharacter.h"
-#include "Game/Obj/Chara/EffectLayer.h"
+#include "Game/Obj/Chara/CharaEffectStart.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-constexpr std::int32_t kLiveEffectLimit = 192;
 constexpr std::uint32_t kAttrShowHidden = 1u << 16;
 
 // The characters a cut-in hides: kind 0 position, 1 rotation, 2 scale, set to zero.
@@ -28,12 +27,7 @@ EffectHandle CActCharacter::CreateEffect(EffectRequest& request) {
     if (m_charaId >= 70 && !IsDrawEnable() && (m_attrFlags & kAttrShowHidden) == 0) {
         return -1;
     }
-    RaiseEventEffectLayer(request, m_actKind, m_actNo);
-    CEffectCtrl* effects = CEffectCtrl::GetActive();
-    if (effects == nullptr || effects->GetLiveCount() >= kLiveEffectLimit) {
-        return -1;
-    }
-    return effects->CreateEffect(request);
+    return StartCharaEffect(request, m_actKind, m_actNo);
 }
 
 void CActCharacter::MakeEmblemName(const char* name, char* out, std::size_t size) const {
