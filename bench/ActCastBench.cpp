@@ -8,7 +8,7 @@
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Source_Dx11/System/MemoryTrack.h"
-#include "bench/AllocCounter.h"
+#include "bench/SteadyFrames.h"
 #include "tools/sampledata/SampleStage.h"
 
 #include <benchmark/benchmark.h>
@@ -93,18 +93,8 @@ void BM_Frame768(benchmark::State& state) {
         updateSeconds += std::chrono::duration<double>(t1 - t0).count();
         hitMoveSeconds += std::chrono::duration<double>(t2 - t1).count();
     };
-    for (int warm = 0; warm < 5; ++warm) {
-        frame();
-    }
-    updateSeconds = hitMoveSeconds = 0.0;
-    const bench::CAllocationSpan span;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    const auto n = static_cast<double>(frames);
-    state.counters["news/frame"] = static_cast<double>(span.News()) / n;
+    bench::MeasureSteadyFrames(state, 5, frame, [&] { updateSeconds = hitMoveSeconds = 0.0; });
+    const auto n = static_cast<double>(state.iterations());
     state.counters["updateMs"] = updateSeconds * 1000.0 / n;
     state.counters["pairsAndMovesMs"] = hitMoveSeconds * 1000.0 / n;
     registry->Exit();

@@ -3,16 +3,14 @@
 // program through the real frame loop from the hub's mission exit: the frames from scene 12 to play
 // (phase 5), then steady play frames (update, sync walk and the scene's draw on the render worker).
 // Each reports heap allocations per frame.
-#include "Engine/Memory/MemoryCtrl.h"
-#include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Scene/GameActionScene.h"
 #include "Game/Task/Control.h"
-#include "Source_Dx11/System/MemoryTrack.h"
 #include "app/AppMain.h"
 #include "bench/AllocCounter.h"
+#include "bench/IdleActionScene.h"
+#include "bench/SteadyFrames.h"
 #include "platform/os/DebugLog.h"
 #include "tests/app/MissionSelectStandIn.h"
-#include "tests/support/IdleStageFiles.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <benchmark/benchmark.h>
@@ -27,64 +25,26 @@ namespace {
 
 constexpr double kFrameBudgetMs = 16.7;
 
-class PlainCast : public CActCast {};
-
 void BM_UpdateObjects(benchmark::State& state) {
-    Vyxlib::InitMemoryTrack();
-    MemoryCtrl::SetSizeShift(6);
-    MemoryCtrl::Init();
-    IdleStageFiles files;
-    Vyxlib::CTask host;
-    auto scene = std::make_unique<CGameActionScene>();
-    scene->SetStageFiles(&files);
-    scene->Init();
-    while (!scene->Load(&host)) {
-    }
-    std::vector<std::unique_ptr<PlainCast>> casts;
-    for (std::int64_t i = 0; i < state.range(0); ++i) {
-        auto c = std::make_unique<PlainCast>();
-        c->ResetData();
-        c->SetPos({static_cast<float>(i % 10), 0.0f, static_cast<float>(i / 10), 1.0f});
-        c->Activate();
-        casts.push_back(std::move(c));
-    }
-    CActCastThreadCtrl& registry = scene->Work().castThreadCtrl;
+    bench::IdleActionScene stage(state.range(0), false);
+    CGameActionScene& scene = stage.Scene();
     double updateSeconds = 0.0;
     double syncSeconds = 0.0;
     const auto frame = [&] {
         const auto t0 = std::chrono::steady_clock::now();
-        for (const auto& c : casts) {
-            registry.RegistCast(c.get());
-        }
-        scene->UpdateObjects();
+        stage.RegistCasts();
+        scene.UpdateObjects();
         const auto t1 = std::chrono::steady_clock::now();
-        scene->Sync();
+        scene.Sync();
         const auto t2 = std::chrono::steady_clock::now();
         updateSeconds += std::chrono::duration<double>(t1 - t0).count();
         syncSeconds += std::chrono::duration<double>(t2 - t1).count();
     };
-    for (int warm = 0; warm < 5; ++warm) {
-        frame();
-    }
-    updateSeconds = syncSeconds = 0.0;
-    const bench::CAllocationSpan span;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    const auto n = static_cast<double>(frames);
-    state.counters["news/frame"] = static_cast<double>(span.News()) / n;
+    bench::MeasureSteadyFrames(state, 5, frame, [&] { updateSeconds = syncSeconds = 0.0; });
+    const auto n = static_cast<double>(state.iterations());
     state.counters["updateUs"] = updateSeconds * 1e6 / n;
     state.counters["syncUs"] = syncSeconds * 1e6 / n;
     state.counters["updateOfBudget"] = updateSeconds * 1000.0 / n / kFrameBudgetMs;
-    scene->Exit();
-    for (const auto& c : casts) {
-        c->Exit();
-    }
-    scene.reset();
-    MemoryCtrl::Exit();
-    MemoryCtrl::SetSizeShift(0);
 }
 BENCHMARK(BM_UpdateObjects)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

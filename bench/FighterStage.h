@@ -1,9 +1,9 @@
 #pragma once
 // What the fighter benchmarks stand on: the sample stage's floor and walls as the field, the cast
 // registry on its workers, and one registry round a frame over the benchmark's own casts; and the
-// steady-frame measurement with its heap allocations per frame.
+// steady-frame measurement (SteadyFrames.h).
 
-#include "AllocCounter.h"
+#include "SteadyFrames.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Engine/Touch/FieldTouch.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
@@ -63,18 +63,5 @@ private:
         }
     }
 };
-
-// `frame` run `warm` times, then once per iteration; the heap allocations per measured frame reported.
-template <class Frame> void MeasureSteadyFrames(benchmark::State& state, int warm, Frame&& frame) {
-    for (int i = 0; i < warm; ++i) {
-        frame();
-    }
-    const CAllocationSpan span;
-    for (auto _ : state) {
-        frame();
-    }
-    state.counters["news/frame"] =
-        benchmark::Counter(static_cast<double>(span.News()) / static_cast<double>(state.iterations()));
-}
 
 } // namespace bench

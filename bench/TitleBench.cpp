@@ -6,15 +6,13 @@
 #include "Menu/Ui/TitleUpdateUi.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
-#include "bench/AllocCounter.h"
 #include "bench/SampleUiEngine.h"
+#include "bench/UiFrameParts.h"
 #include "platform/gpu/Context.h"
 #include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleTitleUi.h"
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -89,36 +87,9 @@ Fixture& Shared() {
     return fixture;
 }
 
-// The whole frame, or its update (0), sync (1) or draw submission (2).
 void TitleFrame(benchmark::State& state) {
-    Fixture& fixture = Shared();
-    if (!fixture.Ok()) {
-        state.SkipWithError("no engine or no sample title layouts");
-        return;
-    }
-    const auto part = state.range(0);
-    const bench::CAllocationSpan span;
-    for (auto _ : state) {
-        if (part < 0 || part == 0) {
-            fixture.Update();
-        }
-        if (part < 0 || part == 1) {
-            fixture.Sync();
-        }
-        if (part < 0 || part == 2) {
-            fixture.Draw();
-        }
-    }
-    GetDeviceObject()->m_ImmediateContext->Flush();
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(span.News()) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    bench::MeasureUiFrameParts(state, Shared(), "no engine or no sample title layouts");
 }
-BENCHMARK(TitleFrame)
-    ->ArgName("all_m1_update0_sync1_draw2")
-    ->Arg(-1)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(TitleFrame)->Apply(bench::UiFrameParts);
 
 } // namespace

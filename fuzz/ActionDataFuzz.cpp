@@ -31,6 +31,13 @@ void CheckInside(const CountedArray& array, std::uint32_t element, const std::ui
     }
 }
 
+// Reads elements 0 to one past the list's count (at most 256).
+template <typename Read> void ReadEach(std::uint32_t count, Read read) {
+    for (std::uint32_t i = 0; i <= count && i < 256; ++i) {
+        read(i);
+    }
+}
+
 // Reads every typed record of the bound data; the readers check each index against its list.
 void ReadTyped(const CAnimInfo& info) {
     sMotionRecord record;
@@ -50,18 +57,29 @@ void ReadTyped(const CAnimInfo& info) {
             sMotionRemoteShake remote;
             sMotionTransformEvent transform;
             sMotionEvent event;
-            for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListShake) && i < 256; ++i) {
-                (void)ReadMotionShake(*action, i, &shake);
-            }
-            for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListRemoteShake) && i < 256; ++i) {
-                (void)ReadMotionRemoteShake(*action, i, &remote);
-            }
-            for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListEvent) && i < 256; ++i) {
-                (void)ReadMotionEvent(*action, i, &event);
-            }
-            for (std::uint32_t i = 0; i <= CountMotionList(*action, kMotListTransform) && i < 256; ++i) {
-                (void)ReadMotionTransformEvent(*action, i, &transform);
-            }
+            ReadEach(CountMotionList(*action, kMotListShake),
+                     [&](std::uint32_t i) { (void)ReadMotionShake(*action, i, &shake); });
+            ReadEach(CountMotionList(*action, kMotListRemoteShake),
+                     [&](std::uint32_t i) { (void)ReadMotionRemoteShake(*action, i, &remote); });
+            ReadEach(CountMotionList(*action, kMotListEvent),
+                     [&](std::uint32_t i) { (void)ReadMotionEvent(*action, i, &event); });
+            ReadEach(CountMotionList(*action, kMotListTransform),
+                     [&](std::uint32_t i) { (void)ReadMotionTransformEvent(*action, i, &transform); });
+            sMotionSound sound;
+            sMotionVoiceId voiceId;
+            sMotionVoiceKind voiceKind;
+            sMotionScreenEffect screen;
+            sMotionAttachEffect attached;
+            ReadEach(CountMotionList(*action, kMotListSound),
+                     [&](std::uint32_t i) { (void)ReadMotionSound(*action, i, &sound); });
+            ReadEach(CountMotionList(*action, kMotListVoiceId),
+                     [&](std::uint32_t i) { (void)ReadMotionVoiceId(*action, i, &voiceId); });
+            ReadEach(CountMotionList(*action, kMotListVoiceKind),
+                     [&](std::uint32_t i) { (void)ReadMotionVoiceKind(*action, i, &voiceKind); });
+            ReadEach(CountMotionList(*action, kMotListScreenEffect),
+                     [&](std::uint32_t i) { (void)ReadMotionScreenEffect(*action, i, &screen); });
+            ReadEach(CountMotionList(*action, kMotListAttachEffect),
+                     [&](std::uint32_t i) { (void)ReadMotionAttachEffect(*action, i, &attached); });
         }
     }
 }
@@ -90,50 +108,38 @@ void ReadTyped(const sActionTable& table) {
         sAtkVelStop stop;
         sAtkCommandKey key;
         float frame = 0.0f;
-        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListMotion) && i < 256; ++i) {
-            (void)ReadMotionVariant(*attack, i, &variant);
-        }
-        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListTiming) && i < 256; ++i) {
-            (void)ReadTiming(*attack, i, &timing);
-        }
-        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListAttr) && i < 256; ++i) {
-            (void)ReadAttrWindow(*attack, i, &attr);
-        }
-        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListVelStop) && i < 256; ++i) {
-            (void)ReadVelStop(*attack, i, &stop);
-        }
+        ReadEach(CountAttackList(*attack, kAtkListMotion),
+                 [&](std::uint32_t i) { (void)ReadMotionVariant(*attack, i, &variant); });
+        ReadEach(CountAttackList(*attack, kAtkListTiming),
+                 [&](std::uint32_t i) { (void)ReadTiming(*attack, i, &timing); });
+        ReadEach(CountAttackList(*attack, kAtkListAttr),
+                 [&](std::uint32_t i) { (void)ReadAttrWindow(*attack, i, &attr); });
+        ReadEach(CountAttackList(*attack, kAtkListVelStop),
+                 [&](std::uint32_t i) { (void)ReadVelStop(*attack, i, &stop); });
         sAtkHit hit;
         sAtkShape shape;
         sAtkHold hold;
         sAtkPush push;
         sAtkHeatEvent heat;
         sAtkShot shot;
-        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListHit) && i < 256; ++i) {
-            (void)ReadAtkHit(*attack, i, &hit);
-        }
-        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListShape) && i < 256; ++i) {
-            (void)ReadAtkShape(*attack, i, &shape);
-        }
-        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListHold) && i < 256; ++i) {
-            (void)ReadAtkHold(*attack, i, &hold);
-        }
-        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListImpulse) && i < 256; ++i) {
-            (void)ReadAtkPush(*attack, i, &push);
-        }
-        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListHeat) && i < 256; ++i) {
-            (void)ReadAtkHeatEvent(*attack, i, &heat);
-        }
-        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListShot) && i < 256; ++i) {
-            (void)ReadAtkShot(*attack, i, &shot);
-        }
+        ReadEach(CountAttackList(*attack, kAtkListHit),
+                 [&](std::uint32_t i) { (void)ReadAtkHit(*attack, i, &hit); });
+        ReadEach(CountAttackList(*attack, kAtkListShape),
+                 [&](std::uint32_t i) { (void)ReadAtkShape(*attack, i, &shape); });
+        ReadEach(CountAttackList(*attack, kAtkListHold),
+                 [&](std::uint32_t i) { (void)ReadAtkHold(*attack, i, &hold); });
+        ReadEach(CountAttackList(*attack, kAtkListImpulse),
+                 [&](std::uint32_t i) { (void)ReadAtkPush(*attack, i, &push); });
+        ReadEach(CountAttackList(*attack, kAtkListHeat),
+                 [&](std::uint32_t i) { (void)ReadAtkHeatEvent(*attack, i, &heat); });
+        ReadEach(CountAttackList(*attack, kAtkListShot),
+                 [&](std::uint32_t i) { (void)ReadAtkShot(*attack, i, &shot); });
         sAtkShotHit shotHit;
         sAtkShotMove shotMove;
-        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListShotHit) && i < 256; ++i) {
-            (void)ReadAtkShotHit(*attack, i, &shotHit);
-        }
-        for (std::uint32_t i = 0; i <= CountAttackList(*attack, kAtkListShotMove) && i < 256; ++i) {
-            (void)ReadAtkShotMove(*attack, i, &shotMove);
-        }
+        ReadEach(CountAttackList(*attack, kAtkListShotHit),
+                 [&](std::uint32_t i) { (void)ReadAtkShotHit(*attack, i, &shotHit); });
+        ReadEach(CountAttackList(*attack, kAtkListShotMove),
+                 [&](std::uint32_t i) { (void)ReadAtkShotMove(*attack, i, &shotMove); });
         (void)ReadCommandKey(*attack, &key);
         (void)ReadLastHitFrame(*attack, &frame);
     }

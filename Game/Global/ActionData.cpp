@@ -12,11 +12,6 @@ namespace {
 using platform::os::DebugPrint;
 
 constexpr std::uint32_t kComboCellSize = 20;
-constexpr std::uint32_t kAtkElementSize[kAttackArrayCount] = {40, 36, 88, 56, 148, 148, 228,
-                                                              32, 36, 64, 8,  24,  28};
-constexpr std::uint32_t kMotionVelStopSize = 16;
-constexpr std::uint32_t kMotionHideSize = 16;
-constexpr std::uint32_t kMotionEventSize = 16;
 constexpr std::uint32_t kPartEntrySize = 64;
 
 std::uint32_t U32At(const std::uint8_t* p, std::size_t offset) {
@@ -41,13 +36,28 @@ sCondCodes CondAt(const std::uint8_t* p) {
     return {U32At(p, 0), U32At(p, 4), U32At(p, 8)};
 }
 
-// Element i of a list, null (with a log line) past its count.
-const std::uint8_t* Element(const CountedArray& list, std::uint32_t i, std::uint32_t size, const char* what) {
-    if (i >= list.count || list.data == nullptr) {
-        DebugPrint("%s: element %u outside a list of %u\n", what, i, list.count);
-        return nullptr;
+// Element i of list `list`, sized by the binder's table, handed to `decode`; false (with a log line) past
+// the list's count.
+template <std::size_t N, typename Decode>
+bool ReadListed(const CountedArray (&lists)[N], const std::uint32_t (&sizes)[N], int list, std::uint32_t i,
+                const char* what, Decode decode) {
+    const CountedArray& elements = lists[list];
+    if (i >= elements.count || elements.data == nullptr) {
+        DebugPrint("%s: element %u outside a list of %u\n", what, i, elements.count);
+        return false;
     }
-    return list.data + std::uint64_t{i} * size;
+    decode(elements.data + std::uint64_t{i} * sizes[list]);
+    return true;
+}
+template <typename Decode>
+bool ReadAttackList(const sAttackData& attack, eAttackList list, std::uint32_t i, const char* what,
+                    Decode decode) {
+    return ReadListed(attack.array, kAttackElementSize, list, i, what, decode);
+}
+template <typename Decode>
+bool ReadMotionList(const sAnimVarRecord& record, eMotionActionList list, std::uint32_t i, const char* what,
+                    Decode decode) {
+    return ReadListed(record.array, kAnimVarElementSize, list, i, what, decode);
 }
 
 // A name field of the file: its characters up to the first zero, cut at the field's end.
@@ -56,6 +66,36 @@ bool CopyName(char* out, const std::uint8_t* field) {
     const bool terminated = std::memchr(out, '\0', kMotionNameSize) != nullptr;
     out[kMotionNameSize - 1] = '\0';
     return terminated;
+}
+
+// A name field of `size` bytes copied and cut at its end (with a line naming the reader).
+void CopyField(char* out, const std::uint8_t* field, std::size_t size, const char* what, std::uint32_t i) {
+    std::memcpy(out, field, size);
+    if (std::memchr(out, '\0', size) == nullptr) {
+        DebugPrint("%s: name of element %u has no end; cut\n", what, i);
+    }
+    out[size - 1] = '\0';
+}
+
+void F32s(float* out, const std::uint8_t* p, std::size_t offset, int n) {
+    for (int k = 0; k < n; ++k) {
+        out[k] = F32At(p, offset + 4 * static_cast<std::size_t>(k));
+    }
+}
+
+// The heads the voice events and the effect events share.
+template <typename Voice> void DecodeVoiceHead(const std::uint8_t* p, Voice* out) {
+    out->style = U32At(p, 0);
+    out->frame = F32At(p, 4);
+    out->flag = U32At(p, 8);
+    out->argument = U32At(p, 12);
+}
+template <typename Effect>
+void DecodeEffectHead(const std::uint8_t* p, std::uint32_t i, const char* what, Effect* out) {
+    out->style = U32At(p, 0);
+    out->frame = F32At(p, 4);
+    out->end = F32At(p, 8);
+    CopyField(out->name, p + 12, kMotionEffectNameSize, what, i);
 }
 
 struct ActionParamTable {
@@ -87,8 +127,8 @@ bool ReadComboCell(const sActionTable& table, std::int32_t kind, std::int32_t ro
         DebugPrint("ReadComboCell: cell (%d, %d, %d) outside the combo lists\n", kind, row, column);
         return false;
     }
-    const std::uint8_t* p = table.category[kind] + (std::uint64_t(row) * kComboColumns + std::uint64_t(column)) *
-                                                       kComboCellSize;
+    const std::uint8_t* p =
+        table.category[kind] + (std::uint64_t(row) * kComboColumns + std::uint64_t(column)) * kComboCellSize;
     out->kind = U32At(p, 0);
     out->attackIndex = I32At(p, 4);
     out->word2 = U32At(p, 8);
@@ -120,61 +160,47 @@ std::uint32_t CountAttackList(const sAttackData& attack, eAttackList list) {
 }
 
 bool ReadMotionVariant(const sAttackData& attack, std::uint32_t i, sAtkMotionVariant* out) {
-    const std::uint8_t* p = Element(attack.array[kAtkListMotion], i, kAtkElementSize[kAtkListMotion],
-                                    "ReadMotionVariant");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = CondAt(p);
-    out->motion = I32At(p, 12);
-    out->loop = U32At(p, 16);
-    out->speed = F32At(p, 20);
-    out->start = F32At(p, 24);
-    out->loopEnd = F32At(p, 28);
-    out->blend = F32At(p, 32);
-    out->spare = U32At(p, 36);
-    return true;
+    return ReadAttackList(attack, kAtkListMotion, i, "ReadMotionVariant", [&](const std::uint8_t* p) {
+        out->cond = CondAt(p);
+        out->motion = I32At(p, 12);
+        out->loop = U32At(p, 16);
+        out->speed = F32At(p, 20);
+        out->start = F32At(p, 24);
+        out->loopEnd = F32At(p, 28);
+        out->blend = F32At(p, 32);
+        out->spare = U32At(p, 36);
+    });
 }
 
 bool ReadTiming(const sAttackData& attack, std::uint32_t i, sAtkTiming* out) {
-    const std::uint8_t* p = Element(attack.array[kAtkListTiming], i, kAtkElementSize[kAtkListTiming], "ReadTiming");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = CondAt(p);
-    out->start = F32At(p, 12);
-    out->end = F32At(p, 16);
-    out->comboFrame = F32At(p, 20);
-    out->turnStart = F32At(p, 24);
-    out->turnEnd = F32At(p, 28);
-    out->turnRate = F32At(p, 32);
-    return true;
+    return ReadAttackList(attack, kAtkListTiming, i, "ReadTiming", [&](const std::uint8_t* p) {
+        out->cond = CondAt(p);
+        out->start = F32At(p, 12);
+        out->end = F32At(p, 16);
+        out->comboFrame = F32At(p, 20);
+        out->turnStart = F32At(p, 24);
+        out->turnEnd = F32At(p, 28);
+        out->turnRate = F32At(p, 32);
+    });
 }
 
 bool ReadAttrWindow(const sAttackData& attack, std::uint32_t i, sAtkAttrWindow* out) {
-    const std::uint8_t* p = Element(attack.array[kAtkListAttr], i, kAtkElementSize[kAtkListAttr], "ReadAttrWindow");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = CondAt(p);
-    out->bit = I32At(p, 12);
-    out->start = F32At(p, 16);
-    out->end = F32At(p, 20);
-    std::memcpy(out->param, p + 24, kAttrParamSize);
-    return true;
+    return ReadAttackList(attack, kAtkListAttr, i, "ReadAttrWindow", [&](const std::uint8_t* p) {
+        out->cond = CondAt(p);
+        out->bit = I32At(p, 12);
+        out->start = F32At(p, 16);
+        out->end = F32At(p, 20);
+        std::memcpy(out->param, p + 24, kAttrParamSize);
+    });
 }
 
 bool ReadVelStop(const sAttackData& attack, std::uint32_t i, sAtkVelStop* out) {
-    const std::uint8_t* p = Element(attack.array[kAtkListVelStop], i, kAtkElementSize[kAtkListVelStop],
-                                    "ReadVelStop");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = CondAt(p);
-    out->spare = U32At(p, 12);
-    out->start = F32At(p, 16);
-    out->end = F32At(p, 20);
-    return true;
+    return ReadAttackList(attack, kAtkListVelStop, i, "ReadVelStop", [&](const std::uint8_t* p) {
+        out->cond = CondAt(p);
+        out->spare = U32At(p, 12);
+        out->start = F32At(p, 16);
+        out->end = F32At(p, 20);
+    });
 }
 
 bool ReadCommandKey(const sAttackData& attack, sAtkCommandKey* out) {
@@ -198,174 +224,136 @@ bool ReadLastHitFrame(const sAttackData& attack, float* out) {
 }
 
 bool ReadAtkHit(const sAttackData& attack, std::uint32_t i, sAtkHit* out) {
-    const std::uint8_t* p = Element(attack.array[kAtkListHit], i, kAtkElementSize[kAtkListHit], "ReadAtkHit");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = CondAt(p);
-    out->first = I32At(p, 12);
-    out->last = I32At(p, 16);
-    out->count = I32At(p, 20);
-    out->interval = I32At(p, 24);
-    out->damage = I32At(p, 28);
-    out->guardCrush = I32At(p, 32);
-    out->stun = I32At(p, 36);
-    out->reaction = U32At(p, 40);
-    out->ownerDir = I32At(p, 44);
-    for (int k = 0; k < 3; ++k) {
-        out->knockBack[k] = F32At(p, 48 + 4 * static_cast<std::size_t>(k));
-        out->blowVelocity[k] = F32At(p, 124 + 4 * static_cast<std::size_t>(k));
-    }
-    out->decay = F32At(p, 60);
-    out->bounce = U32At(p, 64);
-    std::memcpy(out->se, p + 68, sizeof(out->se));
-    out->effect = U32At(p, 100);
-    out->timeA = I32At(p, 104);
-    out->timeB = I32At(p, 108);
-    out->shake = F32At(p, 112);
-    out->hitStop = F32At(p, 116);
-    out->blow = I32At(p, 120);
-    out->blowGravity = F32At(p, 136);
-    out->shape = I32At(p, 140);
-    out->shapeLimit = I32At(p, 144);
-    return true;
+    return ReadAttackList(attack, kAtkListHit, i, "ReadAtkHit", [&](const std::uint8_t* p) {
+        out->cond = CondAt(p);
+        out->first = I32At(p, 12);
+        out->last = I32At(p, 16);
+        out->count = I32At(p, 20);
+        out->interval = I32At(p, 24);
+        out->damage = I32At(p, 28);
+        out->guardCrush = I32At(p, 32);
+        out->stun = I32At(p, 36);
+        out->reaction = U32At(p, 40);
+        out->ownerDir = I32At(p, 44);
+        F32s(out->knockBack, p, 48, 3);
+        F32s(out->blowVelocity, p, 124, 3);
+        out->decay = F32At(p, 60);
+        out->bounce = U32At(p, 64);
+        std::memcpy(out->se, p + 68, sizeof(out->se));
+        out->effect = U32At(p, 100);
+        out->timeA = I32At(p, 104);
+        out->timeB = I32At(p, 108);
+        out->shake = F32At(p, 112);
+        out->hitStop = F32At(p, 116);
+        out->blow = I32At(p, 120);
+        out->blowGravity = F32At(p, 136);
+        out->shape = I32At(p, 140);
+        out->shapeLimit = I32At(p, 144);
+    });
 }
 
 bool ReadAtkShape(const sAttackData& attack, std::uint32_t i, sAtkShape* out) {
-    const std::uint8_t* p =
-        Element(attack.array[kAtkListShape], i, kAtkElementSize[kAtkListShape], "ReadAtkShape");
-    if (p == nullptr) {
-        return false;
-    }
-    out->kind = I32At(p, 12);
-    out->attachA = I32At(p, 16);
-    out->jointA = I32At(p, 20);
-    out->attachB = I32At(p, 60);
-    out->jointB = I32At(p, 64);
-    for (int k = 0; k < 3; ++k) {
-        out->pointA[k] = F32At(p, 32 + 4 * static_cast<std::size_t>(k));
-        out->pointB[k] = F32At(p, 76 + 4 * static_cast<std::size_t>(k));
-    }
-    out->sizeA = F32At(p, 44);
-    out->sizeB = F32At(p, 48);
-    out->angle = I32At(p, 52);
-    return true;
+    return ReadAttackList(attack, kAtkListShape, i, "ReadAtkShape", [&](const std::uint8_t* p) {
+        out->kind = I32At(p, 12);
+        out->attachA = I32At(p, 16);
+        out->jointA = I32At(p, 20);
+        out->attachB = I32At(p, 60);
+        out->jointB = I32At(p, 64);
+        F32s(out->pointA, p, 32, 3);
+        F32s(out->pointB, p, 76, 3);
+        out->sizeA = F32At(p, 44);
+        out->sizeB = F32At(p, 48);
+        out->angle = I32At(p, 52);
+    });
 }
 
 bool ReadAtkHold(const sAttackData& attack, std::uint32_t i, sAtkHold* out) {
-    const std::uint8_t* p = Element(attack.array[kAtkListHold], i, kAtkElementSize[kAtkListHold], "ReadAtkHold");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = CondAt(p);
-    out->start = F32At(p, 12);
-    out->end = F32At(p, 16);
-    out->length = F32At(p, 20);
-    out->input = U32At(p, 24);
-    out->release = U32At(p, 28);
-    out->value = I32At(p, 32);
-    return true;
+    return ReadAttackList(attack, kAtkListHold, i, "ReadAtkHold", [&](const std::uint8_t* p) {
+        out->cond = CondAt(p);
+        out->start = F32At(p, 12);
+        out->end = F32At(p, 16);
+        out->length = F32At(p, 20);
+        out->input = U32At(p, 24);
+        out->release = U32At(p, 28);
+        out->value = I32At(p, 32);
+    });
 }
 
 bool ReadAtkPush(const sAttackData& attack, std::uint32_t i, sAtkPush* out) {
-    const std::uint8_t* p =
-        Element(attack.array[kAtkListImpulse], i, kAtkElementSize[kAtkListImpulse], "ReadAtkPush");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = CondAt(p);
-    out->frame = F32At(p, 12);
-    for (int k = 0; k < 3; ++k) {
-        out->push[k] = F32At(p, 16 + 4 * static_cast<std::size_t>(k));
-    }
-    out->damping = F32At(p, 28);
-    return true;
+    return ReadAttackList(attack, kAtkListImpulse, i, "ReadAtkPush", [&](const std::uint8_t* p) {
+        out->cond = CondAt(p);
+        out->frame = F32At(p, 12);
+        F32s(out->push, p, 16, 3);
+        out->damping = F32At(p, 28);
+    });
 }
 
 bool ReadAtkShot(const sAttackData& attack, std::uint32_t i, sAtkShot* out) {
-    const std::uint8_t* p = Element(attack.array[kAtkListShot], i, kAtkElementSize[kAtkListShot], "ReadAtkShot");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = CondAt(p);
-    out->frame = static_cast<float>(I32At(p, 12));
-    out->life = U32At(p, 16);
-    out->word20 = U32At(p, 20);
-    out->launchPart = I32At(p, 24);
-    std::memcpy(out->launchJoint, p + 28, sizeof(out->launchJoint));
-    out->launchJoint[sizeof(out->launchJoint) - 1] = '\0';
-    out->jointTurned = I32At(p, 56);
-    out->word72 = U32At(p, 72);
-    out->word76 = U32At(p, 76);
-    out->damage = I32At(p, 80);
-    out->flag84 = I32At(p, 84);
-    out->flag88 = I32At(p, 88);
-    out->flag92 = I32At(p, 92);
-    out->word96 = U32At(p, 96);
-    out->flag100 = I32At(p, 100);
-    out->word116 = U32At(p, 116);
-    out->word120 = U32At(p, 120);
-    for (int k = 0; k < 8; ++k) {
-        out->words124[k] = U32At(p, 124 + 4 * static_cast<std::size_t>(k));
-    }
-    out->word156 = U32At(p, 156);
-    out->flag160 = I32At(p, 160);
-    out->word168 = U32At(p, 168);
-    for (int k = 0; k < 3; ++k) {
-        const auto o = 4 * static_cast<std::size_t>(k);
-        out->launchOffset[k] = F32At(p, 44 + o);
-        out->direction[k] = F32At(p, 60 + o);
-        out->vector104[k] = F32At(p, 104 + o);
-        out->sizes[k] = F32At(p, 172 + o);
-        out->angles[k] = F32At(p, 212 + o);
-    }
-    out->angle184 = I32At(p, 184);
-    out->hitFirst = I32At(p, 192);
-    out->hitLast = I32At(p, 196);
-    out->impactFirst = I32At(p, 200);
-    out->impactLast = I32At(p, 204);
-    out->word208 = U32At(p, 208);
-    out->angle224 = F32At(p, 224);
-    return true;
+    return ReadAttackList(attack, kAtkListShot, i, "ReadAtkShot", [&](const std::uint8_t* p) {
+        out->cond = CondAt(p);
+        out->frame = static_cast<float>(I32At(p, 12));
+        out->life = U32At(p, 16);
+        out->word20 = U32At(p, 20);
+        out->launchPart = I32At(p, 24);
+        std::memcpy(out->launchJoint, p + 28, sizeof(out->launchJoint));
+        out->launchJoint[sizeof(out->launchJoint) - 1] = '\0';
+        out->jointTurned = I32At(p, 56);
+        out->word72 = U32At(p, 72);
+        out->word76 = U32At(p, 76);
+        out->damage = I32At(p, 80);
+        out->flag84 = I32At(p, 84);
+        out->flag88 = I32At(p, 88);
+        out->flag92 = I32At(p, 92);
+        out->word96 = U32At(p, 96);
+        out->flag100 = I32At(p, 100);
+        out->word116 = U32At(p, 116);
+        out->word120 = U32At(p, 120);
+        for (int k = 0; k < 8; ++k) {
+            out->words124[k] = U32At(p, 124 + 4 * static_cast<std::size_t>(k));
+        }
+        out->word156 = U32At(p, 156);
+        out->flag160 = I32At(p, 160);
+        out->word168 = U32At(p, 168);
+        F32s(out->launchOffset, p, 44, 3);
+        F32s(out->direction, p, 60, 3);
+        F32s(out->vector104, p, 104, 3);
+        F32s(out->sizes, p, 172, 3);
+        F32s(out->angles, p, 212, 3);
+        out->angle184 = I32At(p, 184);
+        out->hitFirst = I32At(p, 192);
+        out->hitLast = I32At(p, 196);
+        out->impactFirst = I32At(p, 200);
+        out->impactLast = I32At(p, 204);
+        out->word208 = U32At(p, 208);
+        out->angle224 = F32At(p, 224);
+    });
 }
 
 bool ReadAtkShotHit(const sAttackData& attack, std::uint32_t i, sAtkShotHit* out) {
-    const std::uint8_t* p =
-        Element(attack.array[kAtkListShotHit], i, kAtkElementSize[kAtkListShotHit], "ReadAtkShotHit");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = CondAt(p);
-    out->scale = I32At(p, 16);
-    out->flagC = I32At(p, 20);
-    out->flagA = I32At(p, 24);
-    out->flagB = I32At(p, 28);
-    return true;
+    return ReadAttackList(attack, kAtkListShotHit, i, "ReadAtkShotHit", [&](const std::uint8_t* p) {
+        out->cond = CondAt(p);
+        out->scale = I32At(p, 16);
+        out->flagC = I32At(p, 20);
+        out->flagA = I32At(p, 24);
+        out->flagB = I32At(p, 28);
+    });
 }
 
 bool ReadAtkShotMove(const sAttackData& attack, std::uint32_t i, sAtkShotMove* out) {
-    const std::uint8_t* p =
-        Element(attack.array[kAtkListShotMove], i, kAtkElementSize[kAtkListShotMove], "ReadAtkShotMove");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = CondAt(p);
-    std::memcpy(out->bytes, p, sizeof(out->bytes));
-    return true;
+    return ReadAttackList(attack, kAtkListShotMove, i, "ReadAtkShotMove", [&](const std::uint8_t* p) {
+        out->cond = CondAt(p);
+        std::memcpy(out->bytes, p, sizeof(out->bytes));
+    });
 }
 
 bool ReadAtkHeatEvent(const sAttackData& attack, std::uint32_t i, sAtkHeatEvent* out) {
-    const std::uint8_t* p =
-        Element(attack.array[kAtkListHeat], i, kAtkElementSize[kAtkListHeat], "ReadAtkHeatEvent");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = CondAt(p);
-    out->frame = F32At(p, 12);
-    for (int k = 0; k < 3; ++k) {
-        out->gain[k] = U32At(p, 16 + 4 * static_cast<std::size_t>(k));
-    }
-    return true;
+    return ReadAttackList(attack, kAtkListHeat, i, "ReadAtkHeatEvent", [&](const std::uint8_t* p) {
+        out->cond = CondAt(p);
+        out->frame = F32At(p, 12);
+        for (int k = 0; k < 3; ++k) {
+            out->gain[k] = U32At(p, 16 + 4 * static_cast<std::size_t>(k));
+        }
+    });
 }
 
 bool HasMotionRecord(const CAnimInfo& set, std::int32_t slot, bool scripted) {
@@ -384,7 +372,8 @@ bool ReadMotionRecord(const CAnimInfo& set, std::int32_t slot, bool scripted, sM
     }
     const std::uint64_t size = scripted ? kSecondRecordSize : kMotionRecordSize;
     const std::int32_t index = scripted ? set.m_secondMap[slot] : set.m_motionMap[slot];
-    const std::uint8_t* p = (scripted ? set.m_second : set.m_motion) + size * static_cast<std::uint64_t>(index);
+    const std::uint8_t* p =
+        (scripted ? set.m_second : set.m_motion) + size * static_cast<std::uint64_t>(index);
     bool terminated = true;
     for (int k = 0; k < kMotionPartCount; ++k) {
         terminated &= CopyName(out->part[k].motion, p + k * kPartEntrySize);
@@ -416,181 +405,121 @@ std::uint32_t CountMotionList(const sAnimVarRecord& record, eMotionActionList li
 }
 
 bool ReadMotionVelStop(const sAnimVarRecord& record, std::uint32_t i, sMotionVelStop* out) {
-    const std::uint8_t* p = Element(record.array[kMotListVelStop], i, kMotionVelStopSize, "ReadMotionVelStop");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = U32At(p, 0);
-    out->start = F32At(p, 8);
-    out->end = F32At(p, 12);
-    return true;
+    return ReadMotionList(record, kMotListVelStop, i, "ReadMotionVelStop", [&](const std::uint8_t* p) {
+        out->cond = U32At(p, 0);
+        out->start = F32At(p, 8);
+        out->end = F32At(p, 12);
+    });
 }
 
 bool ReadMotionHide(const sAnimVarRecord& record, std::uint32_t i, sMotionHide* out) {
-    const std::uint8_t* p = Element(record.array[kMotListHide], i, kMotionHideSize, "ReadMotionHide");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = U32At(p, 0);
-    out->start = F32At(p, 4);
-    out->end = F32At(p, 8);
-    out->kind = U32At(p, 12);
-    return true;
+    return ReadMotionList(record, kMotListHide, i, "ReadMotionHide", [&](const std::uint8_t* p) {
+        out->cond = U32At(p, 0);
+        out->start = F32At(p, 4);
+        out->end = F32At(p, 8);
+        out->kind = U32At(p, 12);
+    });
 }
 
 bool ReadMotionShake(const sAnimVarRecord& record, std::uint32_t i, sMotionShake* out) {
-    const std::uint8_t* p = Element(record.array[kMotListShake], i, 16, "ReadMotionShake");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = U32At(p, 0);
-    out->frame = F32At(p, 4);
-    out->strength = I32At(p, 8);
-    out->padOnly = I32At(p, 12);
-    return true;
+    return ReadMotionList(record, kMotListShake, i, "ReadMotionShake", [&](const std::uint8_t* p) {
+        out->cond = U32At(p, 0);
+        out->frame = F32At(p, 4);
+        out->strength = I32At(p, 8);
+        out->padOnly = I32At(p, 12);
+    });
 }
 
 bool ReadMotionRemoteShake(const sAnimVarRecord& record, std::uint32_t i, sMotionRemoteShake* out) {
-    const std::uint8_t* p = Element(record.array[kMotListRemoteShake], i, 24, "ReadMotionRemoteShake");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = U32At(p, 0);
-    out->frame = F32At(p, 4);
-    out->time = F32At(p, 8);
-    out->strength = I32At(p, 12);
-    out->range = I32At(p, 16);
-    out->hitPart = I32At(p, 20);
-    return true;
+    return ReadMotionList(record, kMotListRemoteShake, i, "ReadMotionRemoteShake",
+                          [&](const std::uint8_t* p) {
+                              out->cond = U32At(p, 0);
+                              out->frame = F32At(p, 4);
+                              out->time = F32At(p, 8);
+                              out->strength = I32At(p, 12);
+                              out->range = I32At(p, 16);
+                              out->hitPart = I32At(p, 20);
+                          });
 }
 
 bool ReadMotionTransformEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionTransformEvent* out) {
-    const std::uint8_t* p = Element(record.array[kMotListTransform], i, 12, "ReadMotionTransformEvent");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = U32At(p, 0);
-    out->frame = F32At(p, 4);
-    out->kind = I32At(p, 8);
-    return true;
+    return ReadMotionList(record, kMotListTransform, i, "ReadMotionTransformEvent",
+                          [&](const std::uint8_t* p) {
+                              out->cond = U32At(p, 0);
+                              out->frame = F32At(p, 4);
+                              out->kind = I32At(p, 8);
+                          });
 }
 
 bool ReadMotionEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionEvent* out) {
-    const std::uint8_t* p = Element(record.array[kMotListEvent], i, kMotionEventSize, "ReadMotionEvent");
-    if (p == nullptr) {
-        return false;
-    }
-    out->cond = U32At(p, 0);
-    out->type = I32At(p, 4);
-    out->frame = F32At(p, 8);
-    out->value = I32At(p, 12);
-    return true;
+    return ReadMotionList(record, kMotListEvent, i, "ReadMotionEvent", [&](const std::uint8_t* p) {
+        out->cond = U32At(p, 0);
+        out->type = I32At(p, 4);
+        out->frame = F32At(p, 8);
+        out->value = I32At(p, 12);
+    });
 }
 
 bool ReadMotionSound(const sAnimVarRecord& record, std::uint32_t i, sMotionSound* out) {
-    const std::uint8_t* p = Element(record.array[kMotListSound], i, 52, "ReadMotionSound");
-    if (p == nullptr) {
-        return false;
-    }
-    out->style = U32At(p, 0);
-    out->frame = F32At(p, 4);
-    std::memcpy(out->cue, p + 8, kMotionCueNameSize);
-    if (std::memchr(out->cue, '\0', kMotionCueNameSize) == nullptr) {
-        DebugPrint("ReadMotionSound: cue of sound event %u has no end; cut\n", i);
-    }
-    out->cue[kMotionCueNameSize - 1] = '\0';
-    out->flag = U32At(p, 40);
-    out->end = F32At(p, 44);
-    out->part = I32At(p, 48);
-    return true;
+    return ReadMotionList(record, kMotListSound, i, "ReadMotionSound", [&](const std::uint8_t* p) {
+        out->style = U32At(p, 0);
+        out->frame = F32At(p, 4);
+        std::memcpy(out->cue, p + 8, kMotionCueNameSize);
+        if (std::memchr(out->cue, '\0', kMotionCueNameSize) == nullptr) {
+            DebugPrint("ReadMotionSound: cue of sound event %u has no end; cut\n", i);
+        }
+        out->cue[kMotionCueNameSize - 1] = '\0';
+        out->flag = U32At(p, 40);
+        out->end = F32At(p, 44);
+        out->part = I32At(p, 48);
+    });
 }
-
-namespace {
-
-// A name field of `size` bytes copied and cut at its end (with a line naming the reader).
-void CopyField(char* out, const std::uint8_t* field, std::size_t size, const char* what, std::uint32_t i) {
-    std::memcpy(out, field, size);
-    if (std::memchr(out, '\0', size) == nullptr) {
-        DebugPrint("%s: name of element %u has no end; cut\n", what, i);
-    }
-    out[size - 1] = '\0';
-}
-
-void F32s(float* out, const std::uint8_t* p, std::size_t offset, int n) {
-    for (int k = 0; k < n; ++k) {
-        out[k] = F32At(p, offset + 4 * static_cast<std::size_t>(k));
-    }
-}
-
-} // namespace
 
 bool ReadMotionScreenEffect(const sAnimVarRecord& record, std::uint32_t i, sMotionScreenEffect* out) {
-    const std::uint8_t* p = Element(record.array[kMotListScreenEffect], i, 128, "ReadMotionScreenEffect");
-    if (p == nullptr) {
-        return false;
-    }
-    out->style = U32At(p, 0);
-    out->frame = F32At(p, 4);
-    out->end = F32At(p, 8);
-    CopyField(out->name, p + 12, kMotionEffectNameSize, "ReadMotionScreenEffect", i);
-    F32s(out->offset, p, 76, 3);
-    F32s(out->rotation, p, 88, 3);
-    F32s(out->scale, p, 100, 3);
-    out->flag = U32At(p, 112);
-    F32s(out->colour, p, 116, 3);
-    return true;
+    return ReadMotionList(record, kMotListScreenEffect, i, "ReadMotionScreenEffect",
+                          [&](const std::uint8_t* p) {
+                              DecodeEffectHead(p, i, "ReadMotionScreenEffect", out);
+                              F32s(out->offset, p, 76, 3);
+                              F32s(out->rotation, p, 88, 3);
+                              F32s(out->scale, p, 100, 3);
+                              out->flag = U32At(p, 112);
+                              F32s(out->colour, p, 116, 3);
+                          });
 }
 
 bool ReadMotionAttachEffect(const sAnimVarRecord& record, std::uint32_t i, sMotionAttachEffect* out) {
-    const std::uint8_t* p = Element(record.array[kMotListAttachEffect], i, 172, "ReadMotionAttachEffect");
-    if (p == nullptr) {
-        return false;
-    }
-    out->style = U32At(p, 0);
-    out->frame = F32At(p, 4);
-    out->end = F32At(p, 8);
-    CopyField(out->name, p + 12, kMotionEffectNameSize, "ReadMotionAttachEffect", i);
-    out->part = I32At(p, 76);
-    CopyField(out->joint, p + 80, sizeof(out->joint), "ReadMotionAttachEffect", i);
-    out->followRotation = I32At(p, 96);
-    F32s(out->offset, p, 100, 3);
-    F32s(out->rotation, p, 112, 3);
-    F32s(out->scale, p, 124, 3);
-    out->flag = U32At(p, 140);
-    out->groundSnap = I32At(p, 144);
-    F32s(out->colour, p, 148, 3);
-    out->request = I32At(p, 160);
-    out->notForPad = I32At(p, 164);
-    out->enemyValue = I32At(p, 168);
-    return true;
+    return ReadMotionList(record, kMotListAttachEffect, i, "ReadMotionAttachEffect",
+                          [&](const std::uint8_t* p) {
+                              DecodeEffectHead(p, i, "ReadMotionAttachEffect", out);
+                              out->part = I32At(p, 76);
+                              CopyField(out->joint, p + 80, sizeof(out->joint), "ReadMotionAttachEffect", i);
+                              out->followRotation = I32At(p, 96);
+                              F32s(out->offset, p, 100, 3);
+                              F32s(out->rotation, p, 112, 3);
+                              F32s(out->scale, p, 124, 3);
+                              out->flag = U32At(p, 140);
+                              out->groundSnap = I32At(p, 144);
+                              F32s(out->colour, p, 148, 3);
+                              out->request = I32At(p, 160);
+                              out->notForPad = I32At(p, 164);
+                              out->enemyValue = I32At(p, 168);
+                          });
 }
 
 bool ReadMotionVoiceId(const sAnimVarRecord& record, std::uint32_t i, sMotionVoiceId* out) {
-    const std::uint8_t* p = Element(record.array[kMotListVoiceId], i, 48, "ReadMotionVoiceId");
-    if (p == nullptr) {
-        return false;
-    }
-    out->style = U32At(p, 0);
-    out->frame = F32At(p, 4);
-    out->flag = U32At(p, 8);
-    out->argument = U32At(p, 12);
-    for (int k = 0; k < kMotionVoiceIds; ++k) {
-        out->ids[k] = I32At(p, 16 + 4 * static_cast<std::size_t>(k));
-    }
-    return true;
+    return ReadMotionList(record, kMotListVoiceId, i, "ReadMotionVoiceId", [&](const std::uint8_t* p) {
+        DecodeVoiceHead(p, out);
+        for (int k = 0; k < kMotionVoiceIds; ++k) {
+            out->ids[k] = I32At(p, 16 + 4 * static_cast<std::size_t>(k));
+        }
+    });
 }
 
 bool ReadMotionVoiceKind(const sAnimVarRecord& record, std::uint32_t i, sMotionVoiceKind* out) {
-    const std::uint8_t* p = Element(record.array[kMotListVoiceKind], i, 20, "ReadMotionVoiceKind");
-    if (p == nullptr) {
-        return false;
-    }
-    out->style = U32At(p, 0);
-    out->frame = F32At(p, 4);
-    out->flag = U32At(p, 8);
-    out->argument = U32At(p, 12);
-    out->kind = I32At(p, 16);
-    return true;
+    return ReadMotionList(record, kMotListVoiceKind, i, "ReadMotionVoiceKind", [&](const std::uint8_t* p) {
+        DecodeVoiceHead(p, out);
+        out->kind = I32At(p, 16);
+    });
 }
 
 void DecodeCharaParamSub(const std::uint8_t* bytes, sCharaParamSub* out) {
@@ -640,14 +569,16 @@ bool BindActionParamTable(const void* data, std::uint64_t size) {
     ActionParamTable table;
     for (int c = 0; c < kActionKindCount; ++c) {
         if (at > size || size - at < 4) {
-            DebugPrint("BindActionParamTable: table %d ends before category %d's count\n", kActionParamFile, c);
+            DebugPrint("BindActionParamTable: table %d ends before category %d's count\n", kActionParamFile,
+                       c);
             return false;
         }
         const std::uint32_t count = U32At(bytes, at);
         at += 4;
         if (count > (size - at) / kActionParamSize) {
-            DebugPrint("BindActionParamTable: category %d's %u records pass the end of table %d (%llu bytes)\n", c,
-                       count, kActionParamFile, static_cast<unsigned long long>(size));
+            DebugPrint(
+                "BindActionParamTable: category %d's %u records pass the end of table %d (%llu bytes)\n", c,
+                count, kActionParamFile, static_cast<unsigned long long>(size));
             return false;
         }
         table.first[c] = static_cast<std::uint32_t>(total);

@@ -9,10 +9,6 @@ namespace {
 
 using platform::os::DebugPrint;
 
-constexpr std::uint32_t kVarElementSizes[kAnimVarArrayCount] = {16, 16, 128, 172, 52, 48, 20, 16, 16, 20,
-                                                                16, 36, 48,  16,  28, 48, 88, 16, 12, 24};
-constexpr std::uint32_t kAttackElementSizes[kAttackArrayCount] = {40, 36, 88, 56, 148, 148, 228,
-                                                                  32, 36, 64, 8,  24,  28};
 constexpr std::uint64_t kPresenceBytes = 4ull * kMotionSlotCount;
 constexpr std::uint64_t kTailBytes = 560;
 
@@ -112,7 +108,7 @@ bool WalkAnimInfo(const void* file, std::uint64_t size, CAnimInfo* out, sAnimVar
             sAnimVarRecord record;
             for (int j = 0; j < kAnimVarArrayCount; ++j) {
                 if (!cursor.U32(&record.array[j].count) ||
-                    !cursor.Skip(record.array[j].count, kVarElementSizes[j], &record.array[j].data)) {
+                    !cursor.Skip(record.array[j].count, kAnimVarElementSize[j], &record.array[j].data)) {
                     return false;
                 }
             }
@@ -183,7 +179,7 @@ bool WalkActionTable(const void* file, std::uint64_t size, sActionTable* out, st
     for (std::uint32_t a = 0; a < attacks; ++a) {
         for (int j = 0; j < kAttackArrayCount; ++j) {
             CountedArray array;
-            if (!cursor.U32(&array.count) || !cursor.Skip(array.count, kAttackElementSizes[j], &array.data)) {
+            if (!cursor.U32(&array.count) || !cursor.Skip(array.count, kAttackElementSize[j], &array.data)) {
                 return false;
             }
             if (out != nullptr) {

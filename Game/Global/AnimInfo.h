@@ -14,6 +14,11 @@ inline constexpr int kActionValueCount = 14;
 inline constexpr std::uint32_t kMotionRecordSize = 724;
 inline constexpr std::uint32_t kSecondRecordSize = 772;
 inline constexpr std::uint32_t kCategoryRecordSize = 400;
+// The element sizes of a variable record's lists and of an attack record's lists.
+inline constexpr std::uint32_t kAnimVarElementSize[kAnimVarArrayCount] = {
+    16, 16, 128, 172, 52, 48, 20, 16, 16, 20, 16, 36, 48, 16, 28, 48, 88, 16, 12, 24};
+inline constexpr std::uint32_t kAttackElementSize[kAttackArrayCount] = {40, 36, 88, 56, 148, 148, 228,
+                                                                        32, 36, 64, 8,  24,  28};
 
 struct CountedArray {
     std::uint32_t count = 0;

@@ -1,5 +1,7 @@
 #include "Menu/Scene/MenuBase.h"
 
+#include "Menu/Scene/MenuBeachQVX.h"
+
 std::int32_t CMenuBase::Init() {
     m_target = 0;
     m_prevScene = 0;
@@ -10,6 +12,12 @@ std::int32_t CMenuBase::Init() {
 
 CMenuBase* CMenuBeachHosted::Host() const {
     return m_prevScene == MENU_SCENE_BEACH ? m_pBeachScene : nullptr;
+}
+
+void CMenuBeachHosted::UpdateBeach() {
+    if (auto* beach = dynamic_cast<CMenuBeachQVX*>(Host()); beach != nullptr) {
+        beach->UpdateRoom();
+    }
 }
 
 void CMenuBeachHosted::DrawClose3D() {

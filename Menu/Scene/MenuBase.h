@@ -74,6 +74,8 @@ public:
 protected:
     // The host, only while this scene was entered from it.
     CMenuBase* Host() const;
+    // The room behind the scene follows the beach host's state.
+    void UpdateBeach();
 
 private:
     CMenuBase* m_pBeachScene = nullptr;

@@ -203,12 +203,6 @@ void CMenuMissionQVX::Release() {
     SetBeachScene(nullptr);
 }
 
-void CMenuMissionQVX::UpdateBeach() {
-    if (auto* beach = dynamic_cast<CMenuBeachQVX*>(Host()); beach != nullptr) {
-        beach->UpdateRoom();
-    }
-}
-
 void CMenuMissionQVX::Enter() {
     ClearWork();
     InitUis();

@@ -166,7 +166,6 @@ private:
     void ClearWork();
     void InitUis();
     void ExitUis();
-    void UpdateBeach();
     void FillEntry(MissionEntry& entry, std::int32_t m, std::int32_t book, std::int32_t index,
                    const std::int32_t texts[4]);
     void AddListItem(const MissionEntry& entry, std::int32_t chapter);

@@ -64,12 +64,6 @@ void CMenuOption::Reset() {
     m_failureShown = 0;
 }
 
-void CMenuOption::UpdateBeach() {
-    if (auto* beach = dynamic_cast<CMenuBeachQVX*>(Host()); beach != nullptr) {
-        beach->UpdateRoom();
-    }
-}
-
 void CMenuOption::Enter() {
     Reset();
     m_screen.Init();

@@ -36,7 +36,6 @@ public:
 private:
     // The end of a save request: false while it runs; a failure is told first and waits for its window.
     bool SaveFinished();
-    void UpdateBeach();
 
     OptionCtrlQvx m_screen;
     std::int32_t m_state = 0;

@@ -55,12 +55,6 @@ void CMenuRoomSave::Release() {
     m_top.Exit();
 }
 
-void CMenuRoomSave::UpdateBeach() {
-    if (auto* beach = dynamic_cast<CMenuBeachQVX*>(Host()); beach != nullptr) {
-        beach->UpdateRoom();
-    }
-}
-
 void CMenuRoomSave::Enter() {
     ClearWork();
     m_show3D = 1;

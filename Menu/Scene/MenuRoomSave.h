@@ -31,7 +31,6 @@ private:
     void Input();
     // The end of a save or load request: the how-to line back, and a failure told (a cancel is not).
     bool PollRequest(std::int32_t& result);
-    void UpdateBeach();
 
     CSaveLoadTopUiQVX m_top;
     std::int32_t m_state = 0;

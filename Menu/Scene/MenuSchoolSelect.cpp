@@ -16,12 +16,6 @@ std::int32_t CMenuSchoolSelect::Init() {
     return 0;
 }
 
-void CMenuSchoolSelect::UpdateBeach() {
-    if (auto* beach = dynamic_cast<CMenuBeachQVX*>(Host()); beach != nullptr) {
-        beach->UpdateRoom();
-    }
-}
-
 void CMenuSchoolSelect::Enter() {
     m_ui.Init();
     m_state = 0;

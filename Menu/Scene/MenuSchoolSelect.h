@@ -24,7 +24,6 @@ public:
     CSchoolSelUiQVX& GetUi() { return m_ui; }
 
 private:
-    void UpdateBeach();
 
     CSchoolSelUiQVX m_ui;
     std::int32_t m_state = 0;

@@ -108,15 +108,7 @@ public:
             param.m_shape.d[0] = 1.5f;
             m_hit.Start(param);
         }
-        m_stage.registry->RegistCast(&player);
-        m_stage.registry->RegistCast(&enemy);
-        if (m_hit.IsActive() && m_hit.GetLife() > 0.0f) {
-            m_stage.registry->RegistCast(&m_hit);
-        }
-        m_stage.registry->Update(step, &m_stage.camera);
-        m_stage.registry->HitAsideMove();
-        player.FlushOutbox();
-        enemy.FlushOutbox();
+        m_stage.UpdateCastsAndHit(m_hit, player, enemy);
         // The stage's object update: the pools advance once no job runs.
         UpdatePhysicsForce(step);
         UpdatePhysicsAttach(step);
@@ -130,8 +122,7 @@ public:
 
     // Main thread, both workers waiting.
     void Sync() override {
-        m_stage.registry->MainSync();
-        m_stage.registry->ResetRegist();
+        m_stage.SyncCasts();
         m_drawBody = m_built ? player.GetPartsInstance(player.GetBodyPart()) : nullptr;
         m_drawHair = m_built && hairPart >= 0 ? player.GetPartsInstance(hairPart) : nullptr;
         // How far the drawn upper back turned off the pose the motion alone gives it.

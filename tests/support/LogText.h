@@ -18,6 +18,14 @@ public:
         std::lock_guard guard(m_lock);
         return m_text.find(text) != std::string::npos;
     }
+    int Count(const std::string& text) {
+        std::lock_guard guard(m_lock);
+        int count = 0;
+        for (auto at = m_text.find(text); at != std::string::npos; at = m_text.find(text, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
     std::string Text() {
         std::lock_guard guard(m_lock);
         return m_text;

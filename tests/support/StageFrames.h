@@ -7,6 +7,7 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/HitStopCtrl.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "Game/Obj/AtkHitObj.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Game/Task/Control.h"
@@ -99,6 +100,17 @@ struct SampleStageServices {
         for (auto& c : casts) {
             c.FlushOutbox();
         }
+    }
+    // The same round over the named casts in that order and then `hit` while it has life.
+    template <class... Casts> void UpdateCastsAndHit(CAtkHitObj& hit, Casts&... casts) {
+        const float step = Vyxlib::GetGameTime().frameFactorCopy;
+        (registry->RegistCast(&casts), ...);
+        if (hit.IsActive() && hit.GetLife() > 0.0f) {
+            registry->RegistCast(&hit);
+        }
+        registry->Update(step, &camera);
+        registry->HitAsideMove();
+        (casts.FlushOutbox(), ...);
     }
     void SyncCasts() {
         registry->MainSync();

@@ -3,6 +3,7 @@
 #include "Game/Obj/Brain/BrainAI.h"
 
 #include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Obj/Brain/ChargeTable.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Placement/Path.h"
 
@@ -14,26 +15,6 @@ using namespace actvec;
 namespace {
 
 constexpr float kBrainPi = 3.14159265358979f;
-
-// The charge number of an attack parameter, -1 for none.
-std::int32_t ChargeOfParam(std::int32_t p) {
-    if (p == 1) {
-        return 0;
-    }
-    if (p == 2) {
-        return 1;
-    }
-    if (p >= 3 && p <= 12) {
-        return p + 5;
-    }
-    if (p >= 13 && p <= 16) {
-        return p + 6;
-    }
-    if (p >= 17 && p <= 28) {
-        return p + 7;
-    }
-    return -1;
-}
 
 bool HasCombo(const CActCharacter& self, std::int32_t kind) {
     return self.SearchComboAttack(kind, nullptr);
@@ -59,7 +40,7 @@ void CBrainAI::StartAttack(std::int32_t side, const sAILevel* level) {
     if (side == 0) {
         kind = ChooseFreeAttack(false);
     } else {
-        kind = ChargeOfParam(side);
+        kind = ChargeOfRuleParam(side, 12);
     }
     if (kind >= 0) {
         self.CommandAttack(kind);

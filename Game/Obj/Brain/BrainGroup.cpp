@@ -4,6 +4,7 @@
 #include "Game/Obj/Brain/BrainAI.h"
 
 #include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Obj/Brain/ChargeTable.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Scene/FieldCtrl.h"
 
@@ -19,26 +20,6 @@ namespace {
 constexpr std::int32_t kLeaderKind = 82;
 constexpr float kGatherRadius = 32.0f;
 constexpr float kGatherTime = 1000.0f;
-
-// The leader's charge for a gather rule's parameter, -1 for none.
-std::int32_t GatherCharge(std::int32_t p) {
-    if (p == 1) {
-        return 0;
-    }
-    if (p == 2) {
-        return 1;
-    }
-    if (p >= 3 && p <= 10) {
-        return p + 5;
-    }
-    if (p >= 13 && p <= 16) {
-        return p + 6;
-    }
-    if (p >= 17 && p <= 28) {
-        return p + 7;
-    }
-    return -1;
-}
 
 // Members a gather waits for, by the formation that follows it.
 std::int32_t MembersFor(std::int32_t kind) {
@@ -85,7 +66,7 @@ void CBrainAI::StartGroupGather(std::int32_t rule) {
             m_GroupValue = 1;
         }
         if (own != nullptr && next != nullptr && (next->m_Kind == 23 || next->m_Kind == 24)) {
-            const std::int32_t charge = GatherCharge(own->m_Param[0]);
+            const std::int32_t charge = ChargeOfRuleParam(own->m_Param[0], 10);
             if (charge >= 0) {
                 if (self.GetAttack() != nullptr) {
                     self.SetAction(0, 0);
@@ -140,7 +121,7 @@ bool CBrainAI::UpdateGroupGather() {
         StartRule(oldRule + 1, false);
         const sAIRule* now = Rule(oldRule + 1);
         if (old != nullptr && (now->m_Kind == 22 || now->m_Kind == 25)) {
-            const std::int32_t charge = GatherCharge(old->m_Param[0]);
+            const std::int32_t charge = ChargeOfRuleParam(old->m_Param[0], 10);
             if (charge >= 0) {
                 m_ChargeNo = static_cast<std::uint32_t>(charge);
                 self.CommandAttack(charge);

@@ -3,6 +3,7 @@
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Chara/CharaEffectStart.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t kLiveEffectLimit = 192;
 constexpr std::uint32_t kAttrShowHidden = 1u << 16;
 // Trigger 3's effects play once each time their trigger starts.
 constexpr std::int32_t kOneShotTrigger = 3;
@@ -31,14 +31,7 @@ EffectHandle CActCharacter::CreateEffect(EffectRequest& request) {
     if (m_charaId >= 70 && !IsDrawEnable() && (m_attrFlags & kAttrShowHidden) == 0) {
         return -1;
     }
-    if (request.layerMask == 0 && m_actKind == kActScript && (m_actNo < 8 || m_actNo > 10) && m_actNo != 37) {
-        request.layerMask = 1;
-    }
-    CEffectCtrl* effects = CEffectCtrl::GetActive();
-    if (effects == nullptr || effects->GetLiveCount() >= kLiveEffectLimit) {
-        return -1;
-    }
-    return effects->CreateEffect(request);
+    return StartCharaEffect(request, m_actKind, m_actNo);
 }
 
 void CActCharacter::LoadAttachEffects() {

@@ -6,6 +6,7 @@
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Brain/ZakoBrain.h"
+#include "Game/Obj/Chara/CharaEffectStart.h"
 #include "Game/Obj/Zako/ZakoAttackerTable.h"
 #include "Game/Obj/Zako/ZakoPoolKind.h"
 #include "Source_Dx11/System/Mutex.h"
@@ -491,14 +492,7 @@ EffectHandle CActZako::CreateEffect(EffectRequest& request) {
     if (m_charaId > 69 && !IsShown() && (m_stateBits & (1u << 16)) == 0) {
         return -1;
     }
-    if (request.layerMask == 0 && m_actKind == kActScript && (m_actNo < 8 || m_actNo > 10) && m_actNo != 37) {
-        request.layerMask = 1;
-    }
-    CEffectCtrl* ctrl = CEffectCtrl::GetActive();
-    if (ctrl == nullptr || !ctrl->RequestEffect(request)) {
-        return -1;
-    }
-    return 0;
+    return StartCharaEffect(request, m_actKind, m_actNo);
 }
 
 void CActZako::StartTransform() {

@@ -6,15 +6,15 @@
 #include "GameRender/CascadeVariantShadowRender.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "platform/gpu/Trace.h"
-#include "tests/Adv/Obj/StorySceneFiles.h"
+#include "tests/support/EngineFiles.h"
 #include "tools/sampledata/SampleStageModel.h"
 
 namespace {
 
-class AdvFieldTest : public StorySceneFiles {
+class AdvFieldTest : public EngineFiles {
 protected:
     void SetUp() override {
-        StorySceneFiles::SetUp();
+        EngineFiles::SetUp();
         AddFiles({{sampledata::kStageModelFile, "", sampledata::StageModelFile()}});
         m_camera.Init();
         m_camera.SetEye({0.0f, 30.0f, 40.0f, 1.0f});
@@ -31,7 +31,7 @@ protected:
         GetDeviceObject()->m_ImmediateContext->SetTrace(nullptr);
         m_fields.Exit();
         m_shadow.Exit();
-        StorySceneFiles::TearDown();
+        EngineFiles::TearDown();
     }
     void LoadModel() { LoadFiles(); }
     std::size_t Draws() {

@@ -6,15 +6,15 @@
 #include "Adv/Layout/AdvLayout.h"
 #include "Adv/Obj/AdvEffect.h"
 #include "Adv/Obj/AdvShadowCtrl.h"
-#include "tests/Adv/Obj/StorySceneFiles.h"
+#include "tests/support/EngineFiles.h"
 #include "tools/sampledata/SampleStory.h"
 
 namespace {
 
-class AdvWipeTest : public StorySceneFiles {
+class AdvWipeTest : public EngineFiles {
 protected:
     void SetUp() override {
-        StorySceneFiles::SetUp();
+        EngineFiles::SetUp();
         AddFiles(sampledata::SampleStoryLayoutFiles());
         LoadFiles();
         ASSERT_TRUE(m_layout.Init());
@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override {
         m_layout.Exit();
-        StorySceneFiles::TearDown();
+        EngineFiles::TearDown();
     }
     CAdvLayout m_layout;
 };

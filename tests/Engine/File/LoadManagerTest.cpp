@@ -2,14 +2,13 @@
 
 #include "Engine/File/FileSystem.h"
 #include "Engine/File/ResManager.h"
-#include "platform/os/DebugLog.h"
 #include "tests/Engine/File/ResourceTestData.h"
+#include "tests/support/LogText.h"
 #include "tests/support/NamedRows.h"
 #include "tools/datakit/BinBlockWriter.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,35 +16,10 @@
 namespace restest {
 namespace {
 
+using valkor::test::LogText;
 using valkor::test::PrintTo;
 
 constexpr std::uint8_t kPlain = 3;
-
-class LogCapture {
-public:
-    LogCapture()
-        : m_sink([this](std::string_view line) {
-              std::lock_guard guard(m_lock);
-              m_text += line;
-          }) {}
-    bool Has(const std::string& text) {
-        std::lock_guard guard(m_lock);
-        return m_text.find(text) != std::string::npos;
-    }
-    int Count(const std::string& text) {
-        std::lock_guard guard(m_lock);
-        int count = 0;
-        for (auto at = m_text.find(text); at != std::string::npos; at = m_text.find(text, at + 1)) {
-            ++count;
-        }
-        return count;
-    }
-
-private:
-    std::mutex m_lock;
-    std::string m_text;
-    platform::os::ScopedDebugSink m_sink;
-};
 
 class LoadManagerTest : public testing::Test {
 protected:
@@ -166,7 +140,7 @@ TEST_F(LoadManagerTest, oneFileRequestedTwiceInABatchIsBuiltOnce) {
 }
 
 TEST_F(LoadManagerTest, missingFileLogsNotOpenAndStaysUnread) {
-    LogCapture log;
+    LogText log;
     m_folder.AddMissing(120, "gone.bin", kPlain);
     ASSERT_TRUE(m_folder.InstallTable());
     CLoadManager::RequestLoad(120, -1);
@@ -178,7 +152,7 @@ TEST_F(LoadManagerTest, missingFileLogsNotOpenAndStaysUnread) {
 // A screen may ask for a missing file every frame: each file's line is written once, and an id the
 // table does not name (whose path is the folder alone) is named by its number.
 TEST_F(LoadManagerTest, aMissingFilesLineIsWrittenOnceAndNamesAnUnnamedFileByItsId) {
-    LogCapture log;
+    LogText log;
     m_folder.AddMissing(120, "gone.bin", kPlain);
     ASSERT_TRUE(m_folder.InstallTable());
     for (int frame = 0; frame < 3; ++frame) {
@@ -197,14 +171,14 @@ TEST_F(LoadManagerTest, loadedFilesAreListedWithTheirRelativePaths) {
     ASSERT_TRUE(m_folder.InstallTable());
     CLoadManager::RequestLoad(130, 7);
     ASSERT_TRUE(WaitLoadEnd());
-    LogCapture log;
+    LogText log;
     CFileNameInfo::PrintLoadedFiles();
     EXPECT_TRUE(log.Has("[  130 ][  7 ]Regist[ 3 ]---/list/a.bin - 0x"));
     EXPECT_FALSE(log.Has("/list/b.bin"));
 }
 
 TEST_F(LoadManagerTest, kitErrorsReachTheDebugLog) {
-    LogCapture log;
+    LogText log;
     platform::kit::FsSetErrorCallback(CriLib::ErrorCallback);
     m_folder.AddMissing(132, "absent.bin", kPlain);
     ASSERT_TRUE(m_folder.InstallTable());
@@ -231,7 +205,7 @@ struct FailureCase {
 class LoadFailureTest : public LoadManagerTest, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(LoadFailureTest, tenFailingFilesLeaveTheNextFileLoadable) {
-    LogCapture log;
+    LogText log;
     for (FileId id = 200; id < 210; ++id) {
         const std::string name = "bad/" + std::to_string(id) + ".bin";
         m_folder.AddFile(id, name, Pattern(128, 1), kPlain);
@@ -289,7 +263,7 @@ TEST_F(LoadManagerTest, disabledDeployLeavesFilesReadButNotBuiltAndTheThreadsAli
 }
 
 TEST_F(LoadManagerTest, fullLoadQueueDropsTheRequestWithALogLine) {
-    LogCapture log;
+    LogText log;
     for (FileId id = 1000; id < 1257; ++id) {
         m_folder.AddFile(id, "many/" + std::to_string(id) + ".bin", Pattern(16, 1), kPlain);
     }
@@ -370,7 +344,7 @@ protected:
 };
 
 TEST_F(SmallCacheLoadTest, fileLargerThanTheWholeCacheFailsInsteadOfStallingTheBatch) {
-    LogCapture log;
+    LogText log;
     m_folder.AddFile(420, "huge.bin", Pattern(2u << 20, 1), kPlain);
     m_folder.AddFile(421, "small.bin", Pattern(64, 2), kPlain);
     ASSERT_TRUE(m_folder.InstallTable());
@@ -385,7 +359,7 @@ TEST_F(SmallCacheLoadTest, fileLargerThanTheWholeCacheFailsInsteadOfStallingTheB
 
 TEST_F(SmallCacheLoadTest, fullCachePausesLoadingUntilABuildFreesRoom) {
     ASSERT_NO_FATAL_FAILURE(FillTheCache(400, 401));
-    LogCapture log;
+    LogText log;
     CResManager::RegisterData(400); // the owner builds; the cache-full flag clears
     ASSERT_TRUE(WaitLoadEnd());
     EXPECT_NE(CResManager::GetFlags(401) & kResRead, 0u);
@@ -396,7 +370,7 @@ TEST_F(SmallCacheLoadTest, fullCachePausesLoadingUntilABuildFreesRoom) {
 
 TEST_F(SmallCacheLoadTest, aRetryThatFindsNoRoomEitherIsLoggedOnceForTheFile) {
     ASSERT_NO_FATAL_FAILURE(FillTheCache(430, 431));
-    LogCapture log;
+    LogText log;
     // The loader retries; the first file still holds the cache.
     for (int round = 0; round < 3; ++round) {
         CResManager::ClearCacheFull();

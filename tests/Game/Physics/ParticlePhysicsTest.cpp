@@ -13,9 +13,9 @@
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Game/Obj/Cast/CastTestData.h"
 #include "tests/Game/Physics/ActionNames.h"
-#include "tests/Game/Physics/LogCapture.h"
 #include "tests/Game/Physics/StrandData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/support/LogText.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/PhysicsDataWriter.h"
 
@@ -52,7 +52,7 @@ datakit::Gex2ModelDesc BodyModel() {
     return model;
 }
 
-using phystest::LogCapture;
+using valkor::test::LogText;
 
 class ParticlePhysicsTest : public EngineStart {
 protected:
@@ -265,7 +265,7 @@ TEST_F(ParticlePhysicsTest, aResetRequestCountsDownByTheFrameStepAndStopsAtZero)
 }
 
 TEST_F(ParticlePhysicsTest, aPrimitiveOnABoneTheModelLacksIsSkippedWithOneLine) {
-    LogCapture log;
+    LogText log;
     datakit::PhysCollisionSpec missing = Thigh();
     missing.boneHashB = Hash("no_such_bone");
     Build({missing, missing});
@@ -341,7 +341,7 @@ TEST_F(ParticlePhysicsTest, lendBuildsOneSharedTableOfTheMotionsHeldSpans) {
     const std::int32_t list[2] = {0, 5};
     std::int32_t count = -1;
     {
-        LogCapture capture;
+        LogText capture;
         EXPECT_EQ(CStaticPhysicsData::Lend(list, 2, 0, &count, nullptr), nullptr);
         EXPECT_EQ(count, 0);
         EXPECT_NE(capture.Text().find("Please Call SetBuffer"), std::string::npos);
@@ -436,7 +436,7 @@ TEST_F(ParticlePhysicsTest, theAnimInfoListsEveryNamedMotionAndTheTracksOfTheCha
     const Vyxlib::CRuv* hit = CResManager::GetRuv(kCommonArchive, 0);
     const Vyxlib::CRuv* hair = CResManager::GetRuv(kCommonArchive, 1);
     ASSERT_NE(run, nullptr);
-    LogCapture capture;
+    LogText capture;
     ASSERT_EQ(m_Physics.CreateAnimInfo(kOwnArchive, kCommonArchive, &own->table, &common->table, nullptr, 1), 1);
     EXPECT_EQ(capture.Text().find("BufferSize"), std::string::npos) << capture.Text();
     ASSERT_EQ(m_Physics.GetAnimInfoNum(0), 4);

@@ -9,8 +9,8 @@
 #include "Game/Physics/PhysicsRecords.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "tests/Engine/File/ResourceTestData.h"
-#include "tests/Game/Physics/LogCapture.h"
 #include "tests/Game/Physics/StrandData.h"
+#include "tests/support/LogText.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/PhysicsDataWriter.h"
 
@@ -22,7 +22,7 @@
 
 namespace {
 
-using phystest::LogCapture;
+using valkor::test::LogText;
 
 // Record k (over all three tables) carries k in its first float.
 std::vector<datakit::CostumeParamRecord> NumberedRecords(int count) {
@@ -122,7 +122,7 @@ class DamagedListTest : public StaticPhysicsDataTest, public testing::WithParamI
 TEST_P(DamagedListTest, isReadUpToTheDamageAndLogged) {
     restest::Bytes list = datakit::WritePhysicsCategoryList(1, ThreeCategories());
     std::memcpy(list.data() + GetParam().offset, &GetParam().value, 4);
-    LogCapture capture;
+    LogText capture;
     Load(list, datakit::WriteCostumeParamFile(0, 40, 200, NumberedRecords(290)));
     EXPECT_EQ(CStaticPhysicsData::GetCategoryNum(), GetParam().categories);
     EXPECT_EQ(CStaticPhysicsData::GetCategory(45), GetParam().categoryOf45);

@@ -2,16 +2,13 @@
 // the touch table matched, the load block sized and filled): one cast part per model of the pack, each in
 // the pass of its name's transparency class, "_s" parts held at the identity, the pack's motions looping,
 // and both opaque passes drawing with the shadow renderer's shade brightness and handing it back.
-#include "AppMaterial/AppMaterial.h"
-#include "Engine/File/LoadManager.h"
-#include "Engine/File/ResManager.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "GameRender/CascadeVariantShadowRender.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/gpu/Trace.h"
 #include "tests/Engine/File/ResourceTestData.h"
-#include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/support/EngineFiles.h"
 #include "tools/datakit/ModelPackWriter.h"
 #include "tools/sampledata/SampleStage.h"
 #include "tools/sampledata/SampleStageModel.h"
@@ -37,36 +34,25 @@ datakit::ModelPackPart Box(const char* name, bool moves = false) {
     return part;
 }
 
-class FieldModel : public EngineStart {
+class FieldModel : public EngineFiles {
 protected:
     void SetUp() override {
-        EngineStart::SetUp();
-        Start(kScreenWindowed, 0);
-        AppMaterial::Setup();
-        m_folder = std::make_unique<restest::DataFolder>();
-        m_resources = std::make_unique<restest::ResourceEnvironment>();
-        ASSERT_TRUE(m_resources->Ready());
+        EngineFiles::SetUp();
         GetDeviceObject()->m_ImmediateContext->SetTrace(&m_trace);
     }
     void TearDown() override {
         GetDeviceObject()->m_ImmediateContext->SetTrace(nullptr);
         m_field.Exit();
         m_buffer.reset();
-        for (const FileId id : {kModelFile, sampledata::kStageTouchFile, sampledata::kStageFile}) {
-            CResManager::FreeData(id);
-        }
-        m_resources.reset();
-        m_folder.reset();
-        AppMaterial::Cleanup();
-        EngineStart::TearDown();
+        EngineFiles::TearDown();
     }
 
     // Stage 0's touch table and stage file beside `pack` as its model pack; `slack` bytes off the load
     // block the field asks for.
     void LoadStage(const datakit::Bytes& pack, std::uint32_t slack = 0) {
-        m_folder->AddFile(kModelFile, "model.bin", pack);
-        m_folder->AddFile(sampledata::kStageTouchFile, "touch.bin", sampledata::StageTouchFile());
-        m_folder->AddFile(sampledata::kStageFile, "stage.bin", sampledata::StageFile());
+        AddFile(kModelFile, "model.bin", pack);
+        AddFile(sampledata::kStageTouchFile, "touch.bin", sampledata::StageTouchFile());
+        AddFile(sampledata::kStageFile, "stage.bin", sampledata::StageFile());
         ASSERT_TRUE(m_folder->InstallTable());
         m_field.Init();
         m_field.SetStage(0, 0);
@@ -83,8 +69,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<restest::DataFolder> m_folder;
-    std::unique_ptr<restest::ResourceEnvironment> m_resources;
     std::unique_ptr<void, AlignedFree> m_buffer;
     CFieldCtrl m_field;
     platform::gpu::CallTrace m_trace;

@@ -83,8 +83,7 @@ public:
         return Vyxlib::kTaskRun;
     }
     void Sync() override {
-        m_stage.registry->MainSync();
-        m_stage.registry->ResetRegist();
+        m_stage.SyncCasts();
     }
 
     std::vector<std::int32_t> phases;

@@ -142,8 +142,7 @@ public:
     }
 
     void Sync() override {
-        m_stage.registry->MainSync();
-        m_stage.registry->ResetRegist();
+        m_stage.SyncCasts();
     }
 
     std::deque<FightBrain> m_brains; // a brain stays where it was made

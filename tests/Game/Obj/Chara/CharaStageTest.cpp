@@ -117,22 +117,13 @@ public:
         if (!m_ready) {
             return Vyxlib::kTaskRun;
         }
-        const float step = Vyxlib::GetGameTime().frameFactorCopy;
-        for (charatest::StageChara& c : m_charas) {
-            m_stage.registry->RegistCast(&c);
-        }
-        m_stage.registry->Update(step, &m_stage.camera);
-        m_stage.registry->HitAsideMove();
-        for (charatest::StageChara& c : m_charas) {
-            c.FlushOutbox();
-        }
+        m_stage.UpdateCasts(m_charas);
         ++m_updates;
         return Vyxlib::kTaskRun;
     }
 
     void Sync() override {
-        m_stage.registry->MainSync();
-        m_stage.registry->ResetRegist();
+        m_stage.SyncCasts();
         ++m_syncs;
     }
 

@@ -108,7 +108,6 @@ public:
         if (!m_ready) {
             return Vyxlib::kTaskRun;
         }
-        const float step = Vyxlib::GetGameTime().frameFactorCopy;
         if (m_updates == kHitAt) {
             // The enemy's heavy hit lands on the player (attack kind 6 with its break flag).
             AtkHitParam param;
@@ -132,15 +131,7 @@ public:
             enemy.SetVitality(0.0f);
             enemy.m_bActionStop = 1;
         }
-        m_stage.registry->RegistCast(&player);
-        m_stage.registry->RegistCast(&enemy);
-        if (m_hit.IsActive() && m_hit.GetLife() > 0.0f) {
-            m_stage.registry->RegistCast(&m_hit);
-        }
-        m_stage.registry->Update(step, &m_stage.camera);
-        m_stage.registry->HitAsideMove();
-        player.FlushOutbox();
-        enemy.FlushOutbox();
+        m_stage.UpdateCastsAndHit(m_hit, player, enemy);
         frames.push_back({player.GetCutinDelayTime(), player.GetHeatStock(), player.m_CosBreakPending,
                           player.m_CosBreakLevelShown, player.GetActKind(), player.GetActNo(), player.m_vPos.x,
                           enemy.m_vPos.x});
@@ -149,8 +140,7 @@ public:
     }
 
     void Sync() override {
-        m_stage.registry->MainSync();
-        m_stage.registry->ResetRegist();
+        m_stage.SyncCasts();
     }
 
     static inline CActPlayable* s_player = nullptr;

@@ -10,6 +10,7 @@
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Brain/ZakoBrain.h"
 #include "Game/Obj/Zako/ZakoAttackerTable.h"
+#include "tests/Engine/Effect/EffectTestData.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
 
 #include <gtest/gtest.h>
@@ -87,10 +88,10 @@ protected:
         ASSERT_TRUE(motions.ok);
         ASSERT_TRUE(actions.ok);
         Bind(zako, 71);
-        effects.Init();
+        FreshEffects();
     }
     void TearDown() override {
-        effects.Exit();
+        effects.reset();
         SetZakoAttackerTable(nullptr);
         CharaProduction::SetActive(false);
     }
@@ -103,16 +104,31 @@ protected:
         z.Activate();
         z.SetAction(kActStand, 0);
     }
-    std::vector<std::string> QueuedEffects() {
+    // A controller of its own that knows the effects the zako starts here, none live.
+    void FreshEffects() {
+        effects.reset();
+        effects = std::make_unique<fxgametest::ControllerRig>();
+        std::vector<fxgametest::NamedEffect> named;
+        for (const char* name : kStartedNames) {
+            named.push_back(fxgametest::Named(name));
+        }
+        ASSERT_GE(effects->Register(named), 0);
+    }
+    // The names of the live effects, by handle.
+    std::vector<std::string> StartedEffects() {
         std::vector<std::string> names;
-        for (std::int32_t i = 0; i < effects.GetQueueCount(); ++i) {
-            EffectRequest r;
-            if (effects.GetQueued(i, &r)) {
-                names.emplace_back(r.name);
+        for (EffectHandle h = 1; h <= CEffectCtrl::kMaxEffects; ++h) {
+            if (const CEffect* e = effects->ctrl.GetEffect(h)) {
+                for (const char* name : kStartedNames) {
+                    if (e->GetId() == datakit::EffectIdOf(name)) {
+                        names.emplace_back(name);
+                    }
+                }
             }
         }
         return names;
     }
+    static constexpr const char* kStartedNames[] = {kClothFragEffect, "com_hit00", "com_2d_katidoki00_lp_03"};
 
     MotionSet motions;
     ActionTable actions;
@@ -120,7 +136,7 @@ protected:
     sActionParamTable view;
     sActionDescTable descs;
     sActionDesc entrance[13];
-    CEffectCtrl effects;
+    std::unique_ptr<fxgametest::ControllerRig> effects;
     FakeZakoBrain brain; // outlives the zakos, whose exit releases it
     TestZako zako;
 };
@@ -236,13 +252,12 @@ TEST_F(ZakoFixture, fallingUnderAQuarterTearsTheCostumeOnceWithItsFragments) {
     zako.Sync();
     EXPECT_EQ(zako.GetCostumeState(), 1);
     zako.AddVitality(-5.0f);
-    EXPECT_EQ(QueuedEffects(), std::vector<std::string>{kClothFragEffect});
+    EXPECT_EQ(StartedEffects(), std::vector<std::string>{kClothFragEffect});
 }
 
 TEST_F(ZakoFixture, aType2MotionEventTearsEvenTheKindsThatKeepTheirCostume) {
     for (std::int32_t id : {70, 71}) {
-        effects.Exit();
-        effects.Init();
+        FreshEffects();
         TestZako z;
         Bind(z, id);
         z.SetAction(kActStand, 1);
@@ -257,7 +272,7 @@ TEST_F(ZakoFixture, aType2MotionEventTearsEvenTheKindsThatKeepTheirCostume) {
         ASSERT_EQ(tornAt.size(), 1u) << id;
         EXPECT_GE(tornAt[0], 5.0f) << id;
         EXPECT_LT(tornAt[0], 7.0f) << id;
-        EXPECT_EQ(QueuedEffects(), std::vector<std::string>{kClothFragEffect}) << id; // once, not at 6 too
+        EXPECT_EQ(StartedEffects(), std::vector<std::string>{kClothFragEffect}) << id; // once, not at 6 too
     }
 }
 
@@ -274,7 +289,7 @@ TEST_F(ZakoFixture, kindsThatKeepTheirCostumeAndTheProductionDoNotTear) {
     zako.SetVitality(30.0f);
     zako.AddVitality(-10.0f);
     EXPECT_EQ(zako.GetRole().GetRequestedCostumeState(), 0);
-    EXPECT_TRUE(QueuedEffects().empty());
+    EXPECT_TRUE(StartedEffects().empty());
 }
 
 TEST_F(ZakoFixture, anInertZakoIsNotShownAndStartsNoEffectUnlessStatus16) {
@@ -282,13 +297,13 @@ TEST_F(ZakoFixture, anInertZakoIsNotShownAndStartsNoEffectUnlessStatus16) {
     EXPECT_FALSE(zako.IsShown());
     EXPECT_FALSE(zako.IsDrawable());
     zako.BreakCostume();
-    EXPECT_TRUE(QueuedEffects().empty());
+    EXPECT_TRUE(StartedEffects().empty());
     TestZako other;
     Bind(other, 71);
     other.SetZakoFlags(kZakoInert);
     other.m_stateBits |= 1u << 16; // a status bit beyond the timed ones
     other.BreakCostume();
-    EXPECT_EQ(QueuedEffects().size(), 1u);
+    EXPECT_EQ(StartedEffects().size(), 1u);
 }
 
 TEST_F(ZakoFixture, kind83sTransformationEndsInItsDamageReactionAtFullVitality) {
@@ -308,20 +323,19 @@ TEST_F(ZakoFixture, anEffectOnTheBackLayerComesForwardInMostScriptedActions) {
         std::uint32_t layer;
     } rows[] = {{0, 1}, {8, 0}, {10, 0}, {37, 0}, {40, 1}};
     for (const auto& row : rows) {
-        effects.Exit();
-        effects.Init();
+        FreshEffects();
         zako.SetActKind(kActScript);
         zako.SetActNo(row.number);
-        EffectRequest request;
-        std::snprintf(request.name, sizeof request.name, "com_hit00");
-        ASSERT_EQ(zako.CreateEffect(request), 0);
-        EffectRequest queued;
-        ASSERT_TRUE(effects.GetQueued(0, &queued));
-        EXPECT_EQ(queued.layerMask, row.layer) << row.number;
+        EffectRequest request = fxgametest::Request("com_hit00");
+        const EffectHandle handle = zako.CreateEffect(request);
+        ASSERT_GE(handle, 1) << row.number; // the effect's own handle, to stop it by
+        const CEffect* started = effects->ctrl.GetEffect(handle);
+        ASSERT_NE(started, nullptr);
+        EXPECT_EQ(started->GetLayerMask(), row.layer) << row.number;
     }
-    effects.Exit();
+    effects.reset();
     EXPECT_EQ(zako.CreateEffect(*std::make_unique<EffectRequest>()), -1); // no effect controller
-    effects.Init();
+    FreshEffects();
 }
 
 struct TextureCase {
@@ -469,7 +483,7 @@ TEST_F(ZakoFixture, aPadDrivenZakoBodyShowsItsKachidokiVariantOnce) {
     body.SetCharaParam(nullptr, &row);
     EXPECT_TRUE(body.StartKachidokiMode());
     EXPECT_FALSE(body.StartKachidokiMode());
-    EXPECT_EQ(QueuedEffects(), std::vector<std::string>{"com_2d_katidoki00_lp_03"});
+    EXPECT_EQ(StartedEffects(), std::vector<std::string>{"com_2d_katidoki00_lp_03"});
     body.ClearBrain();
 }
 

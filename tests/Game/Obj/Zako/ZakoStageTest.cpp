@@ -120,22 +120,13 @@ public:
         if (!m_ready) {
             return Vyxlib::kTaskRun;
         }
-        const float step = Vyxlib::GetGameTime().frameFactorCopy;
-        for (StageZako& z : m_zakos) {
-            m_stage.registry->RegistCast(&z);
-        }
-        m_stage.registry->Update(step, &m_stage.camera);
-        m_stage.registry->HitAsideMove();
-        for (StageZako& z : m_zakos) {
-            z.FlushOutbox();
-        }
+        m_stage.UpdateCasts(m_zakos);
         ++m_updates;
         return Vyxlib::kTaskRun;
     }
 
     void Sync() override {
-        m_stage.registry->MainSync();
-        m_stage.registry->ResetRegist();
+        m_stage.SyncCasts();
     }
 
     // The brains outlive their enemies, whose exit lets go of them.
@@ -350,8 +341,7 @@ public:
         return Vyxlib::kTaskRun;
     }
     void Sync() override {
-        m_stage.registry->MainSync();
-        m_stage.registry->ResetRegist();
+        m_stage.SyncCasts();
         spots.Latch();
     }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A fixture for the story scene's GPU tests: the engine started headless with the app's materials, and
-// a data folder of sample files the test names, loaded through the real loader.
+// A fixture for GPU tests over loaded files: the engine started headless with the app's materials, and a
+// data folder of files the test names, loaded through the real loader and freed after the test.
 #include "AppMaterial/AppMaterial.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
@@ -8,11 +8,12 @@
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/sampledata/SampleCharacter.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-class StorySceneFiles : public EngineStart {
+class EngineFiles : public EngineStart {
 protected:
     void SetUp() override {
         EngineStart::SetUp();
@@ -34,10 +35,14 @@ protected:
     // Names the files in the folder's table; nothing is loaded yet.
     void AddFiles(const std::vector<sampledata::SampleFileBytes>& files) {
         for (const sampledata::SampleFileBytes& file : files) {
-            m_folder->AddFile(file.id, "f" + std::to_string(file.id) + ".bin", file.bytes);
-            m_files.push_back(file.id);
+            AddFile(file.id, "f" + std::to_string(file.id) + ".bin", file.bytes);
         }
         ASSERT_TRUE(m_folder->InstallTable());
+    }
+    // One file under `name`, freed after the test; the caller installs the table.
+    void AddFile(FileId id, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        m_folder->AddFile(id, name, bytes);
+        m_files.push_back(id);
     }
     void LoadFiles() {
         for (const FileId id : m_files) {
