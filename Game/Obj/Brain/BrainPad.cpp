@@ -42,10 +42,6 @@ float Distance(const Vector4& a, const Vector4& b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-std::int32_t HoldItemOf(const CActCharacter& chara) {
-    return g_services.holdItem != nullptr ? g_services.holdItem(chara) : -1;
-}
-
 } // namespace
 
 void SetBrainCharaServices(const BrainCharaServices& services) { g_services = services; }
@@ -306,8 +302,8 @@ void CBrainPad::UpdateAttacks(std::int32_t threshold, bool artUsed) {
     }
     if ((m_pressed & kY) != 0) {
         if (!artUsed) {
-            const std::int32_t item = HoldItemOf(*c);
-            if (item >= 9 && item <= 18 && g_services.useHoldItem != nullptr && g_services.useHoldItem(*c)) {
+            const std::int32_t item = c->GetHitReactId();
+            if (item >= 9 && item <= 18 && c->CommandInteract()) {
                 return;
             }
         }
@@ -451,7 +447,7 @@ void CBrainPad::UpdateSkipInput() {
 }
 
 void CBrainPad::UpdateScapegoatWait() {
-    if ((m_pressed & kY) != 0 && m_pCommanded != nullptr && g_services.endScapegoatWait != nullptr) {
-        g_services.endScapegoatWait(*m_pCommanded);
+    if ((m_pressed & kY) != 0 && m_pCommanded != nullptr) {
+        m_pCommanded->SetScapegoatWait(0.001f);
     }
 }

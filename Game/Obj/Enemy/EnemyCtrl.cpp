@@ -948,6 +948,18 @@ void CEnemyCtrl::SetEnableAll(bool on) {
     }
 }
 
+bool CEnemyCtrl::RemoveChara(const CActCast* chara) {
+    for (EnemySlot& slot : m_Slots) {
+        if (chara != nullptr && slot.pChara == chara) {
+            if (IsActiveChara(slot.pChara)) {
+                TakeOutOfPlay(slot);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 void CEnemyCtrl::VanishAll(bool bWithBosses) {
     for (EnemySlot& slot : m_Slots) {
         if (!IsActiveChara(slot.pChara)) {

@@ -252,6 +252,8 @@ public:
     void SetUpdateEnable(bool on) { m_bUpdateEnable = on ? 1 : 0; }
     void SetEnableAll(bool on);
     void VanishAll(bool bWithBosses);
+    // Takes the enemy whose character is `chara` out of play; false when no slot holds it.
+    bool RemoveChara(const CActCast* chara);
     void SetPlayerLink(std::uint64_t value) { m_PlayerLink = value; }
     void SetTargetReset(bool on) { m_TargetResetCount = on ? 3 : 0; }
     std::int32_t GetOtherTeamCount() const { return m_OtherTeamNum; }

@@ -53,6 +53,8 @@ public:
         return false;
     }
     bool CommandAppeal() override { return Log("appeal"); }
+    bool CommandInteract() override { return Log("item"); }
+    float ScapegoatWait() const { return m_warpTime; }
     bool CommandStruggle(float amount) override {
         struggles.push_back(amount);
         return Log("struggle");
@@ -87,7 +89,6 @@ public:
     std::int32_t score = 0;
 };
 
-std::int32_t g_heldItem = -1;
 std::vector<std::string> g_serviceLog;
 
 class PadBrain : public testing::Test {
@@ -97,14 +98,8 @@ protected:
         brain.Init();
         brain.AttachPlayable(&player);
         player.SetBrainPtr(&brain);
-        g_heldItem = -1;
         g_serviceLog.clear();
         BrainCharaServices services;
-        services.holdItem = [](const CActCharacter&) { return g_heldItem; };
-        services.useHoldItem = [](CActCharacter&) {
-            g_serviceLog.push_back("item");
-            return true;
-        };
         services.commandArt = [](CActPlayable&, std::int32_t art) {
             g_serviceLog.push_back("art" + std::to_string(art));
             return true;
@@ -305,13 +300,29 @@ TEST_F(PadBrain, yUsesANinjaItemInsteadOfItsAttack) {
         bool used;
     };
     for (const Row row : {Row{12, true}, Row{8, false}, Row{19, false}, Row{-1, false}}) {
-        g_heldItem = row.item;
-        g_serviceLog.clear();
+        player.ClearHitReactId();
+        player.SetHitReactId(row.item, true);
         Frame(kPadButtonY);
-        EXPECT_EQ(!g_serviceLog.empty(), row.used) << row.item;
+        EXPECT_EQ(player.Did("item"), row.used) << row.item;
         EXPECT_EQ(player.Did("atk1"), !row.used) << row.item;
         Frame(0);
     }
+}
+
+// The scapegoat escape puts the brain in its wait (state 8); Y ends the wait at the character's next
+// step, and the vanish gives the pad back.
+TEST_F(PadBrain, theScapegoatEscapeWaitsInStateEightUntilY) {
+    player.CommandVanishEscape();
+    EXPECT_EQ(brain.GetState(), kPadStateScapegoat);
+    EXPECT_FLOAT_EQ(player.ScapegoatWait(), 1.0f);
+    Frame(kPadButtonX);
+    EXPECT_FALSE(player.Did("atk0")) << "no attacks while waiting";
+    Frame(kPadButtonY);
+    EXPECT_FLOAT_EQ(player.ScapegoatWait(), 0.001f);
+    player.UpdateVanishEscape();
+    EXPECT_EQ(brain.GetState(), kPadStateFull);
+    Frame(kPadButtonX);
+    EXPECT_TRUE(player.Did("atk0"));
 }
 
 TEST_F(PadBrain, theRightTriggerReleaseClearsTheLockOnWithoutAFollowTarget) {
