@@ -257,8 +257,8 @@ void CBrainPad::UpdatePad() {
     }
     if (m_pPlayable != nullptr) {
         // 13.
-        if ((m_pressed & kLT) != 0 && !c->CommandKachidoki() && g_services.specialAttack != nullptr) {
-            g_services.specialAttack(*c);
+        if ((m_pressed & kLT) != 0 && !c->CommandKachidoki()) {
+            m_pPlayable->StartRankAttack();
         }
         // 14.
         if ((m_pressed & kPadDown) != 0 &&

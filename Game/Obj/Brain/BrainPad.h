@@ -42,12 +42,10 @@ enum PadBrainState : std::int32_t {
 };
 
 // What the player's brains ask of the character and player layers that they do not offer themselves
-// yet (arts, enemy actions, the dash lean, the special attack, the life cost of a call). Unbound: each
-// command is refused.
+// yet (arts, enemy actions, the dash lean, the life cost of a call). Unbound: each command is refused.
 struct BrainCharaServices {
     bool (*commandArt)(CActPlayable& player, std::int32_t art) = nullptr;
     bool (*startEnemyAction)(CActPlayable& player) = nullptr;
-    bool (*specialAttack)(CActCharacter& chara) = nullptr;
     void (*dashTurn)(CActCharacter& chara, float turn, float stickAngle) = nullptr;
     void (*payLifeCost)(CActPlayable& player, float amount) = nullptr;
 };

@@ -54,6 +54,7 @@ public:
     }
     bool CommandAppeal() override { return Log("appeal"); }
     bool CommandInteract() override { return Log("item"); }
+    bool StartRankAttack() override { return Log("rank"); }
     float ScapegoatWait() const { return m_warpTime; }
     bool CommandStruggle(float amount) override {
         struggles.push_back(amount);
@@ -307,6 +308,12 @@ TEST_F(PadBrain, yUsesANinjaItemInsteadOfItsAttack) {
         EXPECT_EQ(player.Did("atk1"), !row.used) << row.item;
         Frame(0);
     }
+}
+
+TEST_F(PadBrain, theLeftTriggerFallsBackFromTheGaugeActionToTheSpecialAttack) {
+    Frame(kPadButtonLT);
+    EXPECT_TRUE(player.Did("gauge"));
+    EXPECT_TRUE(player.Did("rank")) << "the gauge action was refused";
 }
 
 // The scapegoat escape puts the brain in its wait (state 8); Y ends the wait at the character's next
