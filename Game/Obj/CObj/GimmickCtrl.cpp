@@ -275,9 +275,12 @@ void CGimmickCtrl::SetupPlacementObjects(const CPlacementData& placement, bool u
 }
 
 void CGimmickCtrl::Update() {
-    for (CActCast*& scapegoat : m_scapegoats) {
-        if (scapegoat != nullptr && !scapegoat->IsActive()) {
-            scapegoat = nullptr;
+    {
+        Vyxlib::CMutexGuard guard(m_scapegoatLock);
+        for (CActCast*& scapegoat : m_scapegoats) {
+            if (scapegoat != nullptr && !scapegoat->IsActive()) {
+                scapegoat = nullptr;
+            }
         }
     }
     CCameraCtrl* cameras = CCameraCtrl::GetActive();
@@ -375,6 +378,7 @@ void CGimmickCtrl::Exit() {
 }
 
 std::int32_t CGimmickCtrl::CountScapegoats() const {
+    Vyxlib::CMutexGuard guard(m_scapegoatLock);
     std::int32_t n = 0;
     for (const CActCast* scapegoat : m_scapegoats) {
         n += scapegoat != nullptr ? 1 : 0;
@@ -387,6 +391,7 @@ bool CGimmickCtrl::NotifySummonScapegoat(std::int32_t count, std::int32_t enemyK
         DebugPrint("Not scapegoat - %s\n", "CGimmickCtrl::NotifySummonScapegoat");
         return false;
     }
+    Vyxlib::CMutexGuard guard(m_scapegoatLock);
     if (CountScapegoats() > 0) {
         DebugPrint("Multiple appeared scapegoat - %s\n", "CGimmickCtrl::NotifySummonScapegoat");
     }
@@ -401,6 +406,7 @@ bool CGimmickCtrl::NotifySummonScapegoat(std::int32_t count, std::int32_t enemyK
 }
 
 bool CGimmickCtrl::RemoveScapegoat() {
+    Vyxlib::CMutexGuard guard(m_scapegoatLock);
     for (CActCast*& scapegoat : m_scapegoats) {
         if (scapegoat != nullptr) {
             if (CEnemyCtrl* enemies = CEnemyCtrl::GetInstance()) {

@@ -7,6 +7,7 @@
 #include "Game/Obj/CObj/EasyCast.h"
 #include "Game/Obj/CObj/FieldObjCtrl.h"
 #include "Game/Placement/DataCast.h"
+#include "Source_Dx11/System/Mutex.h"
 
 #include <cstdint>
 
@@ -156,6 +157,8 @@ private:
     CFieldObjCtrl m_objects;
     std::int32_t m_stageList = 0;
     CDataCast m_objectTable;
+    // Characters summon from their updates on the cast jobs, several at once.
+    mutable Vyxlib::CMutex m_scapegoatLock;
     CActCast* m_scapegoats[kScapegoatMax] = {};
     Impl* m_strategies[3] = {};
     void* m_workBlock = nullptr;

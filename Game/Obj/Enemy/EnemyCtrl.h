@@ -235,9 +235,9 @@ public:
     float GetAttackWeight(const CActCharacter* chara, std::int32_t charaId, const CActCast* target) const override;
     CActCharacter* GetActor(std::int32_t index) const override;
 
-    // Update worker: the slot the enemy will live in (built in the next sync walk), or null when no slot
-    // is free, nothing could be reclaimed or the record asks past a pool, area or id; team above 12 (and
-    // -1) becomes 11.
+    // Update worker or the cast jobs (under the lock): the slot the enemy will live in (built in the next
+    // sync walk), or null when no slot is free, nothing could be reclaimed or the record asks past a
+    // pool, area or id; team above 12 (and -1) becomes 11.
     EnemySlot* Appear(const EnemyAppearRecord& record, std::int32_t team, bool bSeparate);
     // Main thread, in the sync walk: builds every pending enemy.
     void AppearSetup();
