@@ -237,9 +237,7 @@ void CBrainPad::UpdatePad() {
         if (rank != 0 && (m_held & kLB) != 0) {
             const std::int32_t art = (m_pressed & kX) != 0 ? 0 : (m_pressed & kY) != 0 ? 1 : (m_pressed & kB) != 0 ? 2 : -1;
             if (art >= 0) {
-                if (g_services.commandArt != nullptr) {
-                    g_services.commandArt(*m_pPlayable, art);
-                }
+                m_pPlayable->StartHisyo(art);
                 artUsed = true;
             }
         }
@@ -261,8 +259,7 @@ void CBrainPad::UpdatePad() {
             m_pPlayable->StartRankAttack();
         }
         // 14.
-        if ((m_pressed & kPadDown) != 0 &&
-            (g_services.startEnemyAction == nullptr || !g_services.startEnemyAction(*m_pPlayable))) {
+        if ((m_pressed & kPadDown) != 0 && !m_pPlayable->TryRideOn()) {
             m_pPlayable->StartSelectedAttack(true);
         }
     }

@@ -42,10 +42,8 @@ enum PadBrainState : std::int32_t {
 };
 
 // What the player's brains ask of the character and player layers that they do not offer themselves
-// yet (arts, enemy actions, the dash lean, the life cost of a call). Unbound: each command is refused.
+// yet (the dash lean, the life cost of a call). Unbound: each is skipped.
 struct BrainCharaServices {
-    bool (*commandArt)(CActPlayable& player, std::int32_t art) = nullptr;
-    bool (*startEnemyAction)(CActPlayable& player) = nullptr;
     void (*dashTurn)(CActCharacter& chara, float turn, float stickAngle) = nullptr;
     void (*payLifeCost)(CActPlayable& player, float amount) = nullptr;
 };

@@ -55,6 +55,7 @@ public:
     bool CommandAppeal() override { return Log("appeal"); }
     bool CommandInteract() override { return Log("item"); }
     bool StartRankAttack() override { return Log("rank"); }
+    void StartHisyo(std::int32_t kind) override { Log("art" + std::to_string(kind)); }
     float ScapegoatWait() const { return m_warpTime; }
     bool CommandStruggle(float amount) override {
         struggles.push_back(amount);
@@ -90,8 +91,6 @@ public:
     std::int32_t score = 0;
 };
 
-std::vector<std::string> g_serviceLog;
-
 class PadBrain : public testing::Test {
 protected:
     void SetUp() override {
@@ -99,17 +98,9 @@ protected:
         brain.Init();
         brain.AttachPlayable(&player);
         player.SetBrainPtr(&brain);
-        g_serviceLog.clear();
-        BrainCharaServices services;
-        services.commandArt = [](CActPlayable&, std::int32_t art) {
-            g_serviceLog.push_back("art" + std::to_string(art));
-            return true;
-        };
-        SetBrainCharaServices(services);
     }
     void TearDown() override {
         player.SetBrainPtr(nullptr);
-        SetBrainCharaServices({});
         ResetPadWork();
     }
 
@@ -286,7 +277,7 @@ TEST_F(PadBrain, lbWithAButtonAtARankGivesAnArtAndAtRankZeroTransforms) {
     player.score = 1000; // rank 1
     Frame(kPadButtonLB);
     Frame(kPadButtonLB | kPadButtonX);
-    EXPECT_EQ(g_serviceLog, std::vector<std::string>{"art0"});
+    EXPECT_TRUE(player.Did("art0"));
     EXPECT_TRUE(player.Did("atk0")) << "the X attack goes out in the same update";
     EXPECT_FALSE(player.Did("transform"));
     Frame(0);
