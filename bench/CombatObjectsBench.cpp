@@ -3,6 +3,7 @@
 // homing) and 30 bombs, the pool's update and the round; (c) Create from eight threads at once. Each
 // reports microseconds a frame against the 16.7 ms budget and heap allocations per steady frame.
 #include "AllocCounter.h"
+#include "Game/Obj/Chara/ActCharacter.h"
 #include "tests/support/AttackPools.h"
 
 #include <benchmark/benchmark.h>
@@ -42,7 +43,8 @@ struct Stage : AttackPools {
         Round();
     }
 
-    CActCast caster;
+    // Throws the fire bomb it holds.
+    CActCharacter caster;
     std::array<CActCast, 100> targets;
 };
 
@@ -82,9 +84,6 @@ BENCHMARK(BM_HitsAgainstCasts)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_BulletsInFlight(benchmark::State& state) {
     Stage stage;
-    ShinobiDamaHooks hooks;
-    hooks.heldItem = [](CActCast*) { return 9; };
-    SetShinobiDamaHooks(hooks);
     double pools = 0.0;
     double frame = 0.0;
     const auto refill = [&] {
@@ -108,6 +107,7 @@ void BM_BulletsInFlight(benchmark::State& state) {
     };
     stage.caster.ResetData();
     stage.caster.SetPos({0.0f, 50.0f, -20.0f, 1.0f});
+    stage.caster.SetHitReactId(9, true);
     refill();
     stage.Frame(&pools);
     pools = 0.0;
@@ -123,7 +123,6 @@ void BM_BulletsInFlight(benchmark::State& state) {
         news += span.News();
     }
     Report(state, frame, pools, news);
-    SetShinobiDamaHooks(ShinobiDamaHooks{});
 }
 BENCHMARK(BM_BulletsInFlight)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -784,6 +784,20 @@ bool CutinField::IsCutin() const {
     return m_running != 0 || IsSet(m_queue[0]);
 }
 
+std::int32_t CutinField::GetShowingId() const {
+    const Lock lock(m_lock);
+    if (m_running != 0) {
+        return m_runningId;
+    }
+    return IsSet(m_queue[0]) ? m_queue[0].id : -1;
+}
+
+bool CutinField::HoldsFieldObjects() const {
+    const Lock lock(m_lock);
+    const std::int32_t id = GetShowingId();
+    return id >= 0 && m_keep == 0 && (m_step < 2 || id >= kCutinNamedIds);
+}
+
 bool CutinField::IsPlaying() const {
     const Lock lock(m_lock);
     return (m_running != 0 || IsSet(m_queue[0])) && m_hold == 0;

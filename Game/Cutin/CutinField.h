@@ -150,6 +150,11 @@ public:
     bool IsCutinCastId(std::int32_t id) const;
     bool CanStartCutin() const;
     bool IsHideHud() const;
+    // The id of the cut-in showing (the running one, else the first queued), -1 when none.
+    std::int32_t GetShowingId() const;
+    // True while a showing cut-in keeps the field objects still: unless it keeps the stage running,
+    // through its first two steps, and for the whole of a generic one.
+    bool HoldsFieldObjects() const;
     bool IsSkipped() const;
     bool IsPausedFlag() const { return m_paused != 0; }
     void SetPaused(bool on) { m_paused = on ? 1 : 0; }

@@ -2,6 +2,7 @@
 
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
+#include "Game/Cutin/CutinField.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Scene/ActionHud.h"
@@ -27,8 +28,6 @@ constexpr std::uint64_t kSubtitleRecordBytes = 48;
 constexpr std::size_t kLineNameBytes = 16;
 constexpr std::size_t kCueNameBytes = 16;
 constexpr std::uint32_t kSubtitleSubs[3] = {6, 7, 8};
-
-TalkStageHooks g_stageHooks;
 
 std::uint32_t Word(const std::uint8_t* at) {
     std::uint32_t v = 0;
@@ -90,10 +89,6 @@ std::size_t CutAt(const char* text, std::size_t length, std::size_t limit) {
 } // namespace
 
 std::atomic<std::uint8_t> CActTalkManager::s_talkActive{0};
-
-void SetTalkStageHooks(const TalkStageHooks& hooks) {
-    g_stageHooks = hooks;
-}
 
 std::int32_t CActTalkManager::TalkBankOf(std::int32_t mission) {
     if (mission >= 111 && mission <= 120) {
@@ -416,7 +411,8 @@ void CActTalkManager::Exit() {
 }
 
 void CActTalkManager::PauseLogic() {
-    const std::int32_t cutin = g_stageHooks.cutinState != nullptr ? g_stageHooks.cutinState() : -1;
+    const CutinField* cutins = CutinField::GetActive();
+    const std::int32_t cutin = cutins != nullptr ? cutins->GetShowingId() : -1;
     const bool cutinRunning = cutin >= 0 && (cutin < 8 || cutin > 10);
     IActionHud& hud = GetActionHud();
     const bool menuOpen = hud.IsPauseMenuOpen();

@@ -14,13 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// What the talk asks of the stage beside the HUD; unset, no cut-in ever runs.
-struct TalkStageHooks {
-    // The running cut-in's state word, -1 when none runs (8 to 10 are its closing states).
-    std::int32_t (*cutinState)() = nullptr;
-};
-void SetTalkStageHooks(const TalkStageHooks& hooks);
-
 class CActTalkManager {
 public:
     static constexpr std::uint32_t kSubtitleFile = 14061;

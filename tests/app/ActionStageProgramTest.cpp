@@ -646,4 +646,131 @@ TEST_F(StageHashProgram, twoRunsOfOneScriptHashAlike) {
                          << (same < second.size() ? second[same] : "");
 }
 
+// The intro's confirms, and Y between them all along: once the player holds a ninja item, the next Y
+// uses it through the pad brain.
+class HeldItemProgram : public SampleMissionProgram {
+protected:
+    HeldItemProgram() {
+        std::ofstream script(m_home.Path() / "items.txt");
+        for (int frame = 1; frame < 3000; frame += 10) {
+            script << "12 " << frame << " A\n";
+            script << "12 " << frame + 5 << " Y\n";
+        }
+    }
+    valkor::test::ScopedEnv m_items{"VALKOR_PAD_SCRIPT", (m_home.Path() / "items.txt").c_str()};
+};
+
+// The stage's characters, enemies, items and objects reach one another on the running stage (the
+// test's own calls come between frames, while both workers wait): the player picks up a ninja item and
+// holds it, and the pad's Y throws it (the therapy bomb scatters four healing items); the gimmicks
+// summon scapegoat enemies and send them back; a barrel that hides an enemy releases it when it breaks.
+TEST_F(HeldItemProgram, thePlayerHoldsAndThrowsAnItemAndTheGimmicksCallEnemies) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
+    CActPlayable* player = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    CItemCtrl* items = CItemCtrl::GetInstance();
+    CGimmickCtrl* gimmick = CGimmickCtrl::GetInstance();
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    ASSERT_TRUE(player != nullptr && items != nullptr && gimmick != nullptr && enemies != nullptr);
+    auto live = [enemies] { return enemies->GetSyncCounts().live; };
+    auto frames = [](int n) {
+        for (int frame = 0; frame < n; ++frame) {
+            RunFrame(false);
+        }
+    };
+    frames(2);
+    const std::int32_t placed = live();
+    ASSERT_EQ(placed, 2);
+
+    // The therapy item at the player's feet is taken once its pick-up delay has passed, and the next Y
+    // press throws it.
+    ItemAppearRecord therapy;
+    player->GetPos(&therapy.position);
+    therapy.kind = 17;
+    const std::int32_t index = items->Appear(therapy, 0, -1, 1);
+    ASSERT_GE(index, 0);
+    const CItem& item = items->GetItem(index);
+    int frame = 0;
+    for (; frame < 120 && player->GetHitReactId() != 17; ++frame) {
+        // Its attacks carry the player on: it is put back on the item between frames.
+        player->SetPos(therapy.position);
+        RunFrame(false);
+    }
+    Vector4 itemAt;
+    item.GetPos(&itemAt);
+    Vector4 playerAt;
+    player->GetPos(&playerAt);
+    ASSERT_EQ(player->GetHitReactId(), 17)
+        << "the player holds the picked-up item; item active " << item.IsActive() << " phase " << item.GetPhase()
+        << " age " << item.GetAge() << " picker " << (item.GetPicker() == player) << " at " << itemAt.x << ","
+        << itemAt.y << "," << itemAt.z << " player " << playerAt.x << "," << playerAt.y << "," << playerAt.z
+        << " live items " << items->GetLiveCount() << " frames " << frame;
+    auto healing = [items] {
+        int n = 0;
+        for (std::int32_t i = 0; i < CItemCtrl::kItemCount; ++i) {
+            n += items->GetItem(i).IsActive() && items->GetItem(i).GetKind() == 0 ? 1 : 0;
+        }
+        return n;
+    };
+    const int before = healing();
+    for (frame = 0; frame < 30 && player->GetHitReactId() == 17; ++frame) {
+        RunFrame(false);
+    }
+    EXPECT_EQ(player->GetHitReactId(), -1) << "thrown, it is no longer held";
+    frames(2);
+    EXPECT_EQ(healing(), before + 4) << "the bomb scattered four healing items";
+    player->SetVitality(player->GetMaxVitality() * 0.5f);
+    player->SetHitReactId(17, true);
+    ASSERT_TRUE(player->CommandInteract());
+    EXPECT_FLOAT_EQ(player->GetVitality(), player->GetMaxVitality() * 0.7f) << "it heals its thrower";
+
+    // Scapegoats of the loaded kind 83 join the stage in the next sync walk; a second summon sends the
+    // first ones back, and so does the removal.
+    ASSERT_TRUE(gimmick->NotifySummonScapegoat(2, 83, player));
+    EXPECT_EQ(gimmick->CountScapegoats(), 2);
+    frames(2);
+    EXPECT_EQ(live(), placed + 2);
+    ASSERT_TRUE(gimmick->NotifySummonScapegoat(3, 83, player));
+    EXPECT_TRUE(log.Has("Multiple appeared scapegoat"));
+    EXPECT_EQ(gimmick->CountScapegoats(), 3);
+    frames(2);
+    EXPECT_EQ(live(), placed + 3);
+    gimmick->RemoveAllScapegoats();
+    frames(2);
+    EXPECT_EQ(live(), placed);
+    EXPECT_FALSE(gimmick->NotifySummonScapegoat(1, 90, player)) << "kind 90 has no model loaded";
+
+    // A barrel that hides an enemy of kind 70 lets it out when it breaks.
+    Vector4 at;
+    player->GetPos(&at);
+    FieldObjAppearRecord hiding{};
+    hiding.position[0] = at.x + 3.0f;
+    hiding.position[1] = at.y;
+    hiding.position[2] = at.z;
+    hiding.position[3] = 1.0f;
+    hiding.objectId = sampledata::kSampleBarrel;
+    hiding.team = -1;
+    hiding.itemKind = -1;
+    hiding.enemyKind = 70;
+    hiding.variant = -1;
+    hiding.enemyCount = 1;
+    hiding.vitality = -1.0f;
+    const std::int32_t slot = gimmick->AppearObj(hiding);
+    ASSERT_GE(slot, 0);
+    CBreakableObject* barrel = gimmick->Objects().GetObject(slot);
+    ASSERT_NE(barrel, nullptr);
+    frames(2);
+    AtkHitParam blow;
+    InitAtkHitParam(&blow);
+    blow.m_damage = 999.0f;
+    CAtkHitObj hit;
+    hit.Start(blow);
+    barrel->Damage(&hit);
+    EXPECT_FALSE(barrel->IsObjActive());
+    frames(2);
+    EXPECT_EQ(live(), placed + 1) << "the barrel's enemy joined the stage";
+    AppExit();
+}
+
 } // namespace

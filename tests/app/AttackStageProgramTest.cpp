@@ -1,11 +1,12 @@
 // Attacks through scene 12 on the program's real frame loop (update worker, sync walk, render worker):
 // scripted attackers, registered with the stage's cast registry each frame from the update worker,
-// strike, fire volleys with sub-shots and throw ninja bombs from the registry's jobs; the stage's
+// strike, fire volleys with sub-shots and throw the ninja bombs they hold from the registry's jobs; the stage's
 // attack-hit and bullet pools run in the scene's order, their casts sync in the sync walk, and the
 // targets take each kind of attack. The stage then clears and leaves as it does without them.
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/Attack/AtkHitCtrl.h"
 #include "Game/Obj/Attack/BulletCtrl.h"
+#include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Scene/ActionStageSeams.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
@@ -45,11 +46,16 @@ public:
     }
 };
 
-// Strikes, shoots or throws on its own job at a steady beat.
-class Attacker : public CActCast {
+// Strikes, shoots or throws on its own job at a steady beat: a character for its held bomb and its
+// throw, with the cast's own steps.
+class Attacker : public CActCharacter {
 public:
     Role role = kMelee;
     std::atomic<int> made{0};
+
+    void UpdateMove() override { CActCast::UpdateMove(); }
+    void Sync() override { CActCast::Sync(); }
+    void Damage(CActCast* other) override { CActCast::Damage(other); }
 
     void Update(std::uint32_t, float dt, const Vyxlib::CCamera*) override {
         if (dt <= 0.0f) {
@@ -89,10 +95,10 @@ public:
                 ++made;
             }
         } else if (role == kThrower && f % 20 == 0) {
-            BulletShotParam shot;
-            InitThrowBulletParam(&shot);
-            if (CBulletCtrl* bullets = CBulletCtrl::GetActive()) {
-                bullets->ThrowShinobiDama(shot, this);
+            // A fire bomb picked up, then thrown as the throwing action lets it go.
+            SetHitReactId(9, true);
+            ThrowShinobiDama(GetHitReactId());
+            if (CBulletCtrl::GetActive() != nullptr && GetHitReactId() == -1) {
                 ++made;
             }
         }
@@ -134,11 +140,8 @@ public:
                 t.owners[k] = &attackers[k];
             }
         }
-        ShinobiDamaHooks hooks;
-        hooks.heldItem = [](CActCast*) { return 9; };
-        SetShinobiDamaHooks(hooks);
     }
-    void Exit() override { SetShinobiDamaHooks(ShinobiDamaHooks{}); }
+    void Exit() override {}
     void PreloadFiles() override {}
     void SetData() override {}
     bool CheckTrigger(std::int32_t*) override { return false; }

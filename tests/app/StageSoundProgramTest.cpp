@@ -2,6 +2,9 @@
 // start picks character 0's stage music and sets up the environment sound from the stage's points, the
 // battle-start talk ducks the music to 0.7 while its lines play and restores it after. The music is heard in the kit's output, picked out by its own pitch
 // under the voices.
+#include "Game/Cutin/CutinField.h"
+#include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Sound/ActTalkManager.h"
 #include "app/AppMain.h"
 #include "platform/audio/AudioOutput.h"
@@ -135,6 +138,46 @@ TEST_F(StageSoundProgram, theStageMusicIsDuckedToSevenTenthsWhileTheTalkPlaysAnd
     const double heard = median(after);
     EXPECT_GT(heard, 0.01) << "the stage music is heard";
     EXPECT_NEAR(median(ducked) / heard, 0.7, 0.07) << "the music is heard ducked";
+}
+
+// A cut-in that shows during the battle-start talk pauses it, and the music comes back to its full
+// level meanwhile; once the cut-in has ended the talk goes on, ducked again.
+TEST_F(StageSoundProgram, aCutinDuringTheTalkPausesItUntilItEnds) {
+    ASSERT_EQ(AppInit(), 0);
+    int frame = 0;
+    while (!CActTalkManager::IsTalkActive() && frame++ < kFrameCap) {
+        Frame();
+    }
+    ASSERT_LT(frame, kFrameCap) << m_log;
+    Frame();
+    const float ducked = platform::kit::SoundCategoryGetVolume(0);
+    CutinField* cutins = CutinField::GetActive();
+    CActPlayable* player = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    ASSERT_TRUE(cutins != nullptr && player != nullptr);
+    // Between frames, while both workers wait.
+    cutins->StartCutin(7, player, nullptr, 0, nullptr, false, false, false, 0);
+    bool paused = false;
+    bool resumed = false;
+    float during = 0.0f;
+    for (int n = 0; n < 300 && !resumed; ++n) {
+        Frame();
+        const bool showing = cutins->GetShowingId() >= 0;
+        if (showing && !CActTalkManager::IsTalkActive()) {
+            paused = true;
+            during = std::max(during, platform::kit::SoundCategoryGetVolume(0));
+        }
+        resumed = paused && !showing && CActTalkManager::IsTalkActive();
+    }
+    // The duck fades in over a few frames.
+    for (int n = 0; n < 10; ++n) {
+        Frame();
+    }
+    const float after = platform::kit::SoundCategoryGetVolume(0);
+    AppExit();
+    EXPECT_TRUE(paused) << m_log;
+    EXPECT_GT(during, ducked) << "the music is not ducked while the talk waits";
+    EXPECT_TRUE(resumed) << m_log;
+    EXPECT_LT(after, during) << "ducked again";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Game/Obj/Attack/ShinobiDama.h"
 
+#include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Attack/BulletCtrl.h"
@@ -56,7 +57,8 @@ void CShinobiDama::Start(const BulletShotParam& shot, CActCast* caster, const Bu
     if (caster == nullptr) {
         return;
     }
-    const std::int32_t kind = g_hooks.heldItem != nullptr ? g_hooks.heldItem(caster) : -1;
+    const auto* thrower = dynamic_cast<const CActCharacter*>(caster);
+    const std::int32_t kind = thrower != nullptr ? thrower->GetHitReactId() : -1;
     if (!IsShinobiItem(kind) && kind != kShinobiCaltrops) {
         platform::os::DebugPrint("CShinobiDama: held item %d is no ninja item, nothing thrown\n", kind);
         return;
@@ -94,6 +96,7 @@ bool CShinobiDama::Setup() {
     m_Blast = BulletBlastParam{};
     m_Blast.m_radius = 0.5f;
     const std::int32_t kind = m_iItemKind;
+    auto* thrower = dynamic_cast<CActCharacter*>(m_pCaster);
     Vector4 dir{0.0f, -5.0f, 0.0f, 0.0f};
     if (IsShinobiBombItem(kind)) {
         if (kind != 10) {
@@ -120,21 +123,23 @@ bool CShinobiDama::Setup() {
         dir = {std::sin(yaw), 0.75f, std::cos(yaw), 0.0f};
     } else if (kind == 14) {
         m_pCaster->Vanish();
-        if (g_hooks.lurk != nullptr) {
-            g_hooks.lurk(m_pCaster);
+        if (thrower != nullptr) {
+            thrower->SetBadStatus(9);
         }
     } else if (kind == 15) {
-        if (g_hooks.change != nullptr) {
-            g_hooks.change(m_pCaster);
+        if (thrower != nullptr) {
+            thrower->CommandVanishEscape();
         }
     } else if (kind == 16) {
-        if (g_hooks.fox != nullptr) {
-            g_hooks.fox(m_pCaster);
+        if (thrower != nullptr) {
+            thrower->CommandSummon();
         }
     } else if (kind == 17) {
         // The thrower heals at the throw, not at the landing.
-        const bool own = g_hooks.ownTherapy != nullptr && g_hooks.ownTherapy(m_pCaster);
-        if (!own) {
+        const bool own = thrower != nullptr && sMsnWrk.specialFlag != 0;
+        if (own) {
+            thrower->OwnTherapy();
+        } else {
             m_pCaster->AddVitality(m_pCaster->GetMaxVitality() * 0.2f);
             DropItems();
         }
@@ -225,9 +230,7 @@ void CShinobiDama::ScatterCaltrops() {
     BulletBlastParam blast;
     blast.m_life = 600.0f;
     std::int32_t level = 0;
-    if (g_hooks.level != nullptr) {
-        level = g_hooks.level(m_pCaster);
-    } else if (const auto* chara = dynamic_cast<const CActCharacter*>(m_pCaster)) {
+    if (const auto* chara = dynamic_cast<const CActCharacter*>(m_pCaster)) {
         level = chara->GetLevel();
     }
     blast.m_damage = blast.m_stagger = static_cast<float>(level * 2 + 50) / 100.0f * 10.0f;

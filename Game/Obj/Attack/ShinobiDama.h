@@ -25,15 +25,10 @@ EffectId GetShinobiEffect(std::int32_t kind);
 // The explosion effect of kinds 9..13, 0 otherwise.
 EffectId GetShinobiExplosion(std::int32_t kind);
 
-// What the bomb asks of its thrower and of the stage, filled by the layers that own them; an empty
-// entry does nothing (held item: none; level: the character's own, 0 for another cast).
+// What the bomb asks of the stage's items and gimmicks (RegisterObjectBombHooks fills them); an empty
+// entry does nothing. The thrower's side (its held item, level and the acts of kinds 14 to 17) is the
+// character's own.
 struct ShinobiDamaHooks {
-    std::int32_t (*heldItem)(CActCast* caster) = nullptr;
-    std::int32_t (*level)(CActCast* caster) = nullptr;
-    void (*lurk)(CActCast* caster) = nullptr;    // kind 14: status 9
-    void (*change)(CActCast* caster) = nullptr;  // kind 15
-    void (*fox)(CActCast* caster) = nullptr;     // kind 16
-    bool (*ownTherapy)(CActCast* caster) = nullptr; // kind 17 in the special mode: true when it ran
     void (*dropItems)(const Vector4& pos) = nullptr;
     void (*summonRide)(const Vector4& pos, const Vector4& rot, std::int32_t kind) = nullptr;
 };

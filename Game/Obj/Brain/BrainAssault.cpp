@@ -171,9 +171,8 @@ void CBrainAssault::ExecuteCommand() {
     CActCharacter* c = GetCommanded();
     if (m_command >= 1 && m_command <= 8) {
         c->CommandAttack(kCommandAttack[m_command - 1]);
-    } else if (m_command >= 9 && m_command <= 11 && m_pPlayable != nullptr &&
-               GetBrainCharaServices().commandArt != nullptr) {
-        GetBrainCharaServices().commandArt(*m_pPlayable, m_command - 9);
+    } else if (m_command >= 9 && m_command <= 11 && m_pPlayable != nullptr) {
+        m_pPlayable->StartHisyo(m_command - 9);
     }
 }
 

@@ -42,10 +42,6 @@ float Distance(const Vector4& a, const Vector4& b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-std::int32_t HoldItemOf(const CActCharacter& chara) {
-    return g_services.holdItem != nullptr ? g_services.holdItem(chara) : -1;
-}
-
 } // namespace
 
 void SetBrainCharaServices(const BrainCharaServices& services) { g_services = services; }
@@ -241,9 +237,7 @@ void CBrainPad::UpdatePad() {
         if (rank != 0 && (m_held & kLB) != 0) {
             const std::int32_t art = (m_pressed & kX) != 0 ? 0 : (m_pressed & kY) != 0 ? 1 : (m_pressed & kB) != 0 ? 2 : -1;
             if (art >= 0) {
-                if (g_services.commandArt != nullptr) {
-                    g_services.commandArt(*m_pPlayable, art);
-                }
+                m_pPlayable->StartHisyo(art);
                 artUsed = true;
             }
         }
@@ -261,12 +255,11 @@ void CBrainPad::UpdatePad() {
     }
     if (m_pPlayable != nullptr) {
         // 13.
-        if ((m_pressed & kLT) != 0 && !c->CommandKachidoki() && g_services.specialAttack != nullptr) {
-            g_services.specialAttack(*c);
+        if ((m_pressed & kLT) != 0 && !c->CommandKachidoki()) {
+            m_pPlayable->StartRankAttack();
         }
         // 14.
-        if ((m_pressed & kPadDown) != 0 &&
-            (g_services.startEnemyAction == nullptr || !g_services.startEnemyAction(*m_pPlayable))) {
+        if ((m_pressed & kPadDown) != 0 && !m_pPlayable->TryRideOn()) {
             m_pPlayable->StartSelectedAttack(true);
         }
     }
@@ -306,8 +299,8 @@ void CBrainPad::UpdateAttacks(std::int32_t threshold, bool artUsed) {
     }
     if ((m_pressed & kY) != 0) {
         if (!artUsed) {
-            const std::int32_t item = HoldItemOf(*c);
-            if (item >= 9 && item <= 18 && g_services.useHoldItem != nullptr && g_services.useHoldItem(*c)) {
+            const std::int32_t item = c->GetHitReactId();
+            if (item >= 9 && item <= 18 && c->CommandInteract()) {
                 return;
             }
         }
@@ -451,7 +444,7 @@ void CBrainPad::UpdateSkipInput() {
 }
 
 void CBrainPad::UpdateScapegoatWait() {
-    if ((m_pressed & kY) != 0 && m_pCommanded != nullptr && g_services.endScapegoatWait != nullptr) {
-        g_services.endScapegoatWait(*m_pCommanded);
+    if ((m_pressed & kY) != 0 && m_pCommanded != nullptr) {
+        m_pCommanded->SetScapegoatWait(0.001f);
     }
 }

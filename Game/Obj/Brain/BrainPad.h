@@ -42,16 +42,9 @@ enum PadBrainState : std::int32_t {
 };
 
 // What the player's brains ask of the character and player layers that they do not offer themselves
-// yet (held items, arts, enemy actions, the dash lean, the special attack, the scapegoat wait, the life
-// cost of a call). Unbound: no item is held and each command is refused.
+// yet (the dash lean, the life cost of a call). Unbound: each is skipped.
 struct BrainCharaServices {
-    std::int32_t (*holdItem)(const CActCharacter& chara) = nullptr;
-    bool (*useHoldItem)(CActCharacter& chara) = nullptr;
-    bool (*commandArt)(CActPlayable& player, std::int32_t art) = nullptr;
-    bool (*startEnemyAction)(CActPlayable& player) = nullptr;
-    bool (*specialAttack)(CActCharacter& chara) = nullptr;
     void (*dashTurn)(CActCharacter& chara, float turn, float stickAngle) = nullptr;
-    void (*endScapegoatWait)(CActCharacter& chara) = nullptr;
     void (*payLifeCost)(CActPlayable& player, float amount) = nullptr;
 };
 const BrainCharaServices& GetBrainCharaServices();

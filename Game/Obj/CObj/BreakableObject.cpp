@@ -4,13 +4,16 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/LotteryTable.h"
+#include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/CObj/ObjectAttack.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Obj/Item/StageTouch.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Task/Control.h"
@@ -26,8 +29,6 @@ using namespace actvec;
 
 namespace {
 
-FieldObjectHooks g_hooks;
-
 constexpr std::int32_t kMenuHubScene = 13;
 
 bool InMenuHub() {
@@ -35,14 +36,6 @@ bool InMenuHub() {
 }
 
 } // namespace
-
-void SetFieldObjectHooks(const FieldObjectHooks& hooks) {
-    g_hooks = hooks;
-}
-
-const FieldObjectHooks& GetFieldObjectHooks() {
-    return g_hooks;
-}
 
 CBreakableObject::CBreakableObject() {
     CBreakableObject::ResetData();
@@ -401,9 +394,11 @@ void CBreakableObject::ApplyHit(const Vector4& position, CActCast* attacker, Eff
     ReleaseEnemies();
     PlayEffect(breakEffect);
     PlayCue(breakSound, true);
-    if (GetPlayWork().onlineMode == 0 && attacker != nullptr && attacker->GetObjType() == OBJ_TYPE_PLAYER &&
-        g_hooks.notifyBroken != nullptr) {
-        g_hooks.notifyBroken(attacker, objectId, 1);
+    if (GetPlayWork().onlineMode == 0 && attacker != nullptr && attacker->GetObjType() == OBJ_TYPE_PLAYER) {
+        const CActCastManager* casts = CActCastManager::GetInstance();
+        if (CActPlayable* player = casts != nullptr ? casts->SearchPlayable(attacker) : nullptr) {
+            player->OnObjectBroken(objectId, 1);
+        }
     }
 }
 
@@ -451,11 +446,16 @@ void CBreakableObject::DropItem(const Vector4& from, std::int32_t kind) {
 }
 
 void CBreakableObject::ReleaseEnemies() {
-    if (m_enemyKind < 0 || g_hooks.releaseEnemy == nullptr) {
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    if (m_enemyKind < 0 || enemies == nullptr) {
         return;
     }
+    EnemyAppearRecord record;
+    record.CharaId = m_enemyKind;
+    record.Pos = m_vPos;
+    record.AppearMode = 1;
     for (std::int32_t i = 0; i < m_enemyCount; ++i) {
-        if (!g_hooks.releaseEnemy(m_enemyKind, m_vPos)) {
+        if (enemies->Appear(record, -1, false) == nullptr) {
             break;
         }
     }

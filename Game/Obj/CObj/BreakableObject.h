@@ -29,15 +29,6 @@ struct FieldObjAppearRecord {
 };
 static_assert(sizeof(FieldObjAppearRecord) == 52);
 
-// What field objects ask of layers that are not built yet: the enemy controller's appearance and the
-// playable's notice of a broken object. Null entries do nothing (an enemy is then refused).
-struct FieldObjectHooks {
-    bool (*releaseEnemy)(std::int32_t kind, const Vector4& position) = nullptr;
-    void (*notifyBroken)(CActCast* attacker, std::int32_t objectId, std::int32_t value) = nullptr;
-};
-void SetFieldObjectHooks(const FieldObjectHooks& hooks);
-const FieldObjectHooks& GetFieldObjectHooks();
-
 class CBreakableObject : public CActCast {
 public:
     using HitCallback = void (CBreakableObject::*)(const Vector4& position, CActCast* attacker,

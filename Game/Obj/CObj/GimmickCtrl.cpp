@@ -1,13 +1,17 @@
 #include "Game/Obj/CObj/GimmickCtrl.h"
 
 #include "Engine/Effect/EffectCtrl.h"
+#include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Cutin/CutinField.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Attack/ShinobiDama.h"
 #include "Game/Obj/CObj/ObjectAttack.h"
+#include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Placement/PlacementData.h"
@@ -31,7 +35,6 @@ using platform::os::DebugPrint;
 namespace {
 
 std::atomic<CGimmickCtrl*> g_gimmickCtrl{nullptr};
-GimmickHooks g_gimmickHooks;
 
 std::int16_t ReadI16(const PlacementRecord& record, std::size_t offset) {
     std::int16_t v = 0;
@@ -39,11 +42,26 @@ std::int16_t ReadI16(const PlacementRecord& record, std::size_t offset) {
     return v;
 }
 
-} // namespace
-
-void SetGimmickHooks(const GimmickHooks& hooks) {
-    g_gimmickHooks = hooks;
+// An enemy of `kind` (level -1) at `position` facing `direction`; its character, or null when the
+// enemy controller is not there or refuses it.
+CActCharacter* AppearEnemy(std::int32_t kind, const Vector4& position, const Vector4& direction,
+                           std::int32_t team, std::int32_t subKind, std::int32_t mode) {
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    if (enemies == nullptr) {
+        return nullptr;
+    }
+    EnemyAppearRecord record;
+    record.CharaId = kind;
+    record.Pos = position;
+    record.Dir = direction;
+    record.Level = -1;
+    record.SubKind = subKind;
+    record.AppearMode = mode;
+    EnemySlot* slot = enemies->Appear(record, team, false);
+    return slot != nullptr ? slot->pChara : nullptr;
 }
+
+} // namespace
 
 void RegisterObjectBombHooks() {
     ShinobiDamaHooks hooks = GetShinobiDamaHooks();
@@ -62,9 +80,7 @@ void RegisterObjectBombHooks() {
 
 void CGimmickCtrl::SummonRide(const Vector4& position, const Vector4& direction, std::int32_t variant) {
     static constexpr std::int32_t kRideKind = 89;
-    CActCast* ride = g_gimmickHooks.appearRide != nullptr
-                         ? g_gimmickHooks.appearRide(kRideKind, position, direction, variant)
-                         : nullptr;
+    CActCast* ride = AppearEnemy(kRideKind, position, direction, -1, variant, 5);
     if (ride != nullptr) {
         ride->SetTeam(10);
     }
@@ -259,9 +275,12 @@ void CGimmickCtrl::SetupPlacementObjects(const CPlacementData& placement, bool u
 }
 
 void CGimmickCtrl::Update() {
-    for (CActCast*& scapegoat : m_scapegoats) {
-        if (scapegoat != nullptr && !scapegoat->IsActive()) {
-            scapegoat = nullptr;
+    {
+        Vyxlib::CMutexGuard guard(m_scapegoatLock);
+        for (CActCast*& scapegoat : m_scapegoats) {
+            if (scapegoat != nullptr && !scapegoat->IsActive()) {
+                scapegoat = nullptr;
+            }
         }
     }
     CCameraCtrl* cameras = CCameraCtrl::GetActive();
@@ -272,7 +291,7 @@ void CGimmickCtrl::Update() {
             strategy->Update();
         }
     }
-    if (g_gimmickHooks.isCutinHolding != nullptr && g_gimmickHooks.isCutinHolding()) {
+    if (const CutinField* cutins = CutinField::GetActive(); cutins != nullptr && cutins->HoldsFieldObjects()) {
         return;
     }
     m_objects.Update();
@@ -359,6 +378,7 @@ void CGimmickCtrl::Exit() {
 }
 
 std::int32_t CGimmickCtrl::CountScapegoats() const {
+    Vyxlib::CMutexGuard guard(m_scapegoatLock);
     std::int32_t n = 0;
     for (const CActCast* scapegoat : m_scapegoats) {
         n += scapegoat != nullptr ? 1 : 0;
@@ -367,11 +387,11 @@ std::int32_t CGimmickCtrl::CountScapegoats() const {
 }
 
 bool CGimmickCtrl::NotifySummonScapegoat(std::int32_t count, std::int32_t enemyKind, CActCast* caster) {
-    if (g_gimmickHooks.isEnemyModelLoaded == nullptr || !g_gimmickHooks.isEnemyModelLoaded(enemyKind) ||
-        g_gimmickHooks.appearScapegoat == nullptr || caster == nullptr) {
+    if (caster == nullptr || CResManager::GetGex2Num(kEnemyModelFileBase + enemyKind) <= 0) {
         DebugPrint("Not scapegoat - %s\n", "CGimmickCtrl::NotifySummonScapegoat");
         return false;
     }
+    Vyxlib::CMutexGuard guard(m_scapegoatLock);
     if (CountScapegoats() > 0) {
         DebugPrint("Multiple appeared scapegoat - %s\n", "CGimmickCtrl::NotifySummonScapegoat");
     }
@@ -380,16 +400,17 @@ bool CGimmickCtrl::NotifySummonScapegoat(std::int32_t count, std::int32_t enemyK
     caster->GetCenterPos(&centre);
     caster->GetRot(&rot);
     for (std::int32_t i = 0; i < count && i < kScapegoatMax; ++i) {
-        m_scapegoats[i] = g_gimmickHooks.appearScapegoat(enemyKind, centre, rot, caster->GetTeam());
+        m_scapegoats[i] = AppearEnemy(enemyKind, centre, rot, caster->GetTeam(), 0, 0);
     }
     return true;
 }
 
 bool CGimmickCtrl::RemoveScapegoat() {
+    Vyxlib::CMutexGuard guard(m_scapegoatLock);
     for (CActCast*& scapegoat : m_scapegoats) {
         if (scapegoat != nullptr) {
-            if (g_gimmickHooks.removeScapegoat != nullptr) {
-                g_gimmickHooks.removeScapegoat(scapegoat);
+            if (CEnemyCtrl* enemies = CEnemyCtrl::GetInstance()) {
+                enemies->RemoveChara(scapegoat);
             }
             scapegoat = nullptr;
             return true;

@@ -7,6 +7,7 @@
 #include "Game/Obj/CObj/EasyCast.h"
 #include "Game/Obj/CObj/FieldObjCtrl.h"
 #include "Game/Placement/DataCast.h"
+#include "Source_Dx11/System/Mutex.h"
 
 #include <cstdint>
 
@@ -14,20 +15,6 @@ class CItem;
 class CPlacementData;
 class IStageFiles;
 
-// What the gimmicks ask of controllers not built yet: the enemy controller's scapegoats and the cut-in
-// field's hold on the stage. Null entries: no scapegoat appears, no cut-in holds the objects.
-struct GimmickHooks {
-    bool (*isEnemyModelLoaded)(std::int32_t kind) = nullptr;
-    CActCast* (*appearScapegoat)(std::int32_t kind, const Vector4& position, const Vector4& direction,
-                                 std::int32_t team) = nullptr;
-    void (*removeScapegoat)(CActCast* enemy) = nullptr;
-    // An enemy of `kind` with the given variant and appear mode 5; its cast or null.
-    CActCast* (*appearRide)(std::int32_t kind, const Vector4& position, const Vector4& direction,
-                            std::int32_t variant) = nullptr;
-    // True while a cut-in shows and keeps the field objects still.
-    bool (*isCutinHolding)() = nullptr;
-};
-void SetGimmickHooks(const GimmickHooks& hooks);
 // Gives the ninja bombs the item drop and the ride (start-up, keeping their other hooks).
 void RegisterObjectBombHooks();
 
@@ -103,6 +90,8 @@ public:
     };
 
     static constexpr std::int32_t kScapegoatMax = 32;
+    // A scapegoat kind's models: file 9080 + kind.
+    static constexpr std::int32_t kEnemyModelFileBase = 9080;
     static constexpr std::int32_t kPropCount = 5;
     static constexpr FileId kFlagFile = 9299;
 
@@ -168,6 +157,8 @@ private:
     CFieldObjCtrl m_objects;
     std::int32_t m_stageList = 0;
     CDataCast m_objectTable;
+    // Characters summon from their updates on the cast jobs, several at once.
+    mutable Vyxlib::CMutex m_scapegoatLock;
     CActCast* m_scapegoats[kScapegoatMax] = {};
     Impl* m_strategies[3] = {};
     void* m_workBlock = nullptr;

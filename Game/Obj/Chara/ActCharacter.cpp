@@ -958,6 +958,7 @@ bool CActCharacter::CommandSummon() {
     }
     for (const std::int32_t i : order) {
         if (TrySummonScapegoat(kEntries[i][0], kEntries[i][1])) {
+            RequestCharaEffect("com_doron00", -1, 1.0f, false);
             return true;
         }
     }

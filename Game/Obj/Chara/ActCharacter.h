@@ -28,6 +28,7 @@
 #include <cstdint>
 
 class CBattleReferee;
+class CItem;
 class CBrainBase;
 class CAIData;
 struct BulletParam;
@@ -358,6 +359,7 @@ struct CActCharacterFields {
     std::int32_t m_voiceMode = 0;
     SoundHandle m_voice3DHandle = -1;
     std::uint8_t m_bSeMute = 0;
+    std::uint8_t m_bItemVoiceMute = 0;
     CharaSeState m_seRecord;
     CutinSaved m_cutinSaved[3]; // position, rotation, scale
     SoundHandle m_stunSeHandle = -1;
@@ -550,6 +552,11 @@ public:
     virtual bool CommandAppeal();
     virtual bool IsEnableAction(std::int32_t kind, std::int32_t number) const;
     virtual bool CommandSummon();
+    // The scapegoat escape: a wait of 1.0, then the vanish; a pad-driven character's brain waits in
+    // state 8 meanwhile.
+    virtual void CommandVanishEscape();
+    // A wait above 0 ends at the next step.
+    void SetScapegoatWait(float time) { m_warpTime = time; }
     virtual bool CommandTaunt(std::int32_t v);
     virtual bool CommandKachidoki();
 
@@ -779,6 +786,16 @@ public:
     virtual bool HasAnyBadStatus() const;
     virtual void SetHitReactId(std::int32_t reaction, bool force);
     virtual void ClearHitReactId() { m_hitReactId = -1; }
+    // The held ninja item (the hit-reaction id, 9 and up): kinds 9..13 start the throwing action,
+    // the others are thrown at once; false when nothing was taken.
+    virtual bool CommandInteract();
+    // Ran after a picked-up item was applied.
+    virtual void OnItemPicked(CItem* /*item*/) {}
+    // While set, a picked-up item plays neither voice nor sound.
+    void SetItemVoiceMute(bool on) { m_bItemVoiceMute = on ? 1 : 0; }
+    bool IsItemVoiceMuted() const { return m_bItemVoiceMute != 0; }
+    // The therapy bomb's own heal in the special mode (none here).
+    virtual void OwnTherapy() {}
     float GetStatusTime(std::int32_t status) const;
     float GetStatusDamage(std::int32_t status) const;
     virtual void ResetVelocity();
@@ -849,11 +866,11 @@ public:
 
     // Hooks filled by the character-effects code.
     virtual bool CanStartSecretArt(std::int32_t /*n*/) const { return true; }
-    virtual void ThrowShinobiDama(std::int32_t /*id*/) {}
+    virtual void ThrowShinobiDama(std::int32_t id);
     virtual void OnRevive() {}
     virtual void OnTransformEvent(std::int32_t /*k*/) {}
     virtual void AddVitalityHook(float v) { AddVitality(v); }
-    virtual bool TrySummonScapegoat(std::int32_t /*zako*/, std::int32_t /*number*/) { return false; }
+    virtual bool TrySummonScapegoat(std::int32_t zako, std::int32_t number);
 
     // 6.127's walking helpers.
     virtual Vector4 GetActionMoveVector(float walk, float run, float third4, float dash, float fourth,

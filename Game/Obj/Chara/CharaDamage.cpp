@@ -10,6 +10,7 @@
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Obj/Brain/BrainPad.h"
 #include "Game/Obj/Chara/CharaCombat.h"
 #include "Game/Sound/DefSound.h"
 #include "Engine/Effect/EffectCtrl.h"
@@ -545,6 +546,9 @@ void CActCharacter::VanishEscape() {
     m_warpTime = -1.0f;
     RequestCharaEffect("com_doron00", -1, 1.0f, false);
     SetAction(kActRecover, 1);
+    if (IsPadBrain()) {
+        static_cast<CBrainPad*>(m_pBrain)->SetState(kPadStateFull);
+    }
 }
 
 void CActCharacter::UpdateVanishEscape() {

@@ -349,6 +349,8 @@ EnemySlot* CEnemyCtrl::Appear(const EnemyAppearRecord& record, std::int32_t team
         DebugPrint("CEnemyCtrl::Appear: character id %d is no enemy\n", id);
         return nullptr;
     }
+    // Characters summon from their updates on the cast jobs, several at once.
+    Vyxlib::CMutexGuard guard(m_mutex);
     std::int32_t i = FindFreeSlot();
     while (i < 0 && ReclaimSummoned()) {
         i = FindFreeSlot();
@@ -955,6 +957,19 @@ void CEnemyCtrl::SetEnableAll(bool on) {
         m_PlayableNum = 0;
         m_Num = 0;
     }
+}
+
+bool CEnemyCtrl::RemoveChara(const CActCast* chara) {
+    Vyxlib::CMutexGuard guard(m_mutex);
+    for (EnemySlot& slot : m_Slots) {
+        if (chara != nullptr && slot.pChara == chara) {
+            if (IsActiveChara(slot.pChara)) {
+                TakeOutOfPlay(slot);
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 void CEnemyCtrl::VanishAll(bool bWithBosses) {

@@ -235,9 +235,9 @@ public:
     float GetAttackWeight(const CActCharacter* chara, std::int32_t charaId, const CActCast* target) const override;
     CActCharacter* GetActor(std::int32_t index) const override;
 
-    // Update worker: the slot the enemy will live in (built in the next sync walk), or null when no slot
-    // is free, nothing could be reclaimed or the record asks past a pool, area or id; team above 12 (and
-    // -1) becomes 11.
+    // Update worker or the cast jobs (under the lock): the slot the enemy will live in (built in the next
+    // sync walk), or null when no slot is free, nothing could be reclaimed or the record asks past a
+    // pool, area or id; team above 12 (and -1) becomes 11.
     EnemySlot* Appear(const EnemyAppearRecord& record, std::int32_t team, bool bSeparate);
     // Main thread, in the sync walk: builds every pending enemy.
     void AppearSetup();
@@ -252,6 +252,8 @@ public:
     void SetUpdateEnable(bool on) { m_bUpdateEnable = on ? 1 : 0; }
     void SetEnableAll(bool on);
     void VanishAll(bool bWithBosses);
+    // Takes the enemy whose character is `chara` out of play; false when no slot holds it.
+    bool RemoveChara(const CActCast* chara);
     void SetPlayerLink(std::uint64_t value) { m_PlayerLink = value; }
     void SetTargetReset(bool on) { m_TargetResetCount = on ? 3 : 0; }
     std::int32_t GetOtherTeamCount() const { return m_OtherTeamNum; }

@@ -227,9 +227,7 @@ void CItem::Damage(CActCast* other) {
     }
     const CActCast* local = GetLocalPlayer();
     if (m_kind >= kItemNinjaFirst && m_kind <= kItemValue) {
-        const ItemCharaHooks& hooks = GetItemCharaHooks();
-        const ITEM_KIND held =
-            hooks.getHoldItem != nullptr ? hooks.getHoldItem(static_cast<const CActCharacter*>(other)) : -1;
+        const ITEM_KIND held = static_cast<const CActCharacter*>(other)->GetHitReactId();
         if (held < kItemNinjaFirst && (GetPlayWork().onlineMode != 0 || other == local)) {
             take();
         }

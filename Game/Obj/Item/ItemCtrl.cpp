@@ -32,7 +32,6 @@ using namespace actvec;
 namespace {
 
 std::atomic<CItemCtrl*> g_itemCtrl{nullptr};
-ItemCharaHooks g_charaHooks;
 
 bool IsCharaType(const CActCast* cast) {
     const std::int32_t type = cast->GetObjType();
@@ -60,14 +59,6 @@ void ModelOf(ITEM_KIND kind, std::int32_t value, FileId* file, std::int32_t* set
 }
 
 } // namespace
-
-void SetItemCharaHooks(const ItemCharaHooks& hooks) {
-    g_charaHooks = hooks;
-}
-
-const ItemCharaHooks& GetItemCharaHooks() {
-    return g_charaHooks;
-}
 
 CItemCtrl::CItemCtrl() = default;
 
@@ -493,7 +484,6 @@ void CItemCtrl::StateApply(CItem& item) {
                 break;
             }
         }
-        const ItemCharaHooks& hooks = g_charaHooks;
         const ITEM_KIND kind = item.m_kind;
         if (character != nullptr && ((kind >= kItemNinjaFirst && kind <= kItemNinjaLast) || kind == 21)) {
             if (kind == kItemScapegoatBall) {
@@ -501,12 +491,10 @@ void CItemCtrl::StateApply(CItem& item) {
                     gimmick->NotifyGetScapegoatBall(picker);
                 }
             }
-            if (hooks.setHoldItem != nullptr) {
-                hooks.setHoldItem(character, kind, 0);
-            }
+            character->SetHitReactId(kind, false);
         }
-        if (character != nullptr && hooks.onItemPicked != nullptr) {
-            hooks.onItemPicked(character, &item);
+        if (character != nullptr) {
+            character->OnItemPicked(&item);
         }
     }
     item.m_state = &CItemCtrl::StateGetItem;
@@ -525,12 +513,8 @@ void CItemCtrl::StateGetItem(CItem& item) {
         }
         if (IsCharaType(picker)) {
             auto* character = static_cast<CActCharacter*>(picker);
-            const ItemCharaHooks& hooks = g_charaHooks;
-            const bool muted = hooks.isItemVoiceMuted != nullptr && hooks.isItemVoiceMuted(character);
-            if (character->IsPadBrain() && !muted) {
-                if (hooks.playCharaSe != nullptr) {
-                    hooks.playCharaSe(character, 30, -1);
-                }
+            if (character->IsPadBrain() && !character->IsItemVoiceMuted()) {
+                character->PlayVoice(30);
                 PlayFlatCue("item_get");
             }
         }

@@ -15,18 +15,6 @@
 class CActCharacter;
 class CPlacementData;
 
-// What items ask of a character that no character layer answers yet: the held item, the item voice
-// and the picked-up notice. Null entries answer "holds nothing" and do nothing.
-struct ItemCharaHooks {
-    void (*setHoldItem)(CActCharacter* chara, ITEM_KIND kind, std::int32_t value) = nullptr;
-    ITEM_KIND (*getHoldItem)(const CActCharacter* chara) = nullptr;
-    void (*playCharaSe)(CActCharacter* chara, std::int32_t se, std::int32_t option) = nullptr;
-    bool (*isItemVoiceMuted)(const CActCharacter* chara) = nullptr;
-    void (*onItemPicked)(CActCharacter* chara, CItem* item) = nullptr;
-};
-void SetItemCharaHooks(const ItemCharaHooks& hooks);
-const ItemCharaHooks& GetItemCharaHooks();
-
 struct ItemRespawnEntry {
     ItemAppearRecord record;
     std::int16_t index = -1;

@@ -4,7 +4,9 @@
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/PlayerCutinField.h"
+#include "Game/Obj/Zako/Ride.h"
 #include "Game/Sound/DefSound.h"
 
 #include <algorithm>
@@ -184,8 +186,19 @@ std::int32_t CActPlayable::GetCutinVoiceChara() const {
 }
 
 bool CActPlayable::TryRideOn() {
-    // The enemy control answers the ride search; until it exists there is nothing to mount.
-    return false;
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    if (GetAttack() != nullptr || IsTransform() || enemies == nullptr) {
+        return false;
+    }
+    // The search answers only a waiting ride nobody rides; the mount is a request the ride takes in its
+    // own update.
+    CActRide* ride = enemies->FindRideNear(this);
+    if (ride == nullptr) {
+        return false;
+    }
+    SetAction(kActStand, 16);
+    ride->Mount(this);
+    return true;
 }
 
 void CActPlayable::StartCutin(std::int32_t kind, bool flag) {

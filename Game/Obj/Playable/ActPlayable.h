@@ -130,6 +130,8 @@ public:
     virtual void SetFaceVis(std::int32_t /*index*/) {}
     virtual void ResetCharge() {}
     virtual void RequestTenshin();
+    // Told when this character destroys a field object (its id; value 1).
+    virtual void OnObjectBroken(std::int32_t /*objectId*/, std::int32_t /*value*/) {}
     virtual bool TryRideOn();
     virtual void BindPhysics();
     virtual bool IsReactionSuppressed(const CAtkHitObj* /*hit*/) const { return false; }

@@ -108,6 +108,31 @@ TEST_F(CutinFieldTest, aCasterKnockedOutOfItsCutinEndsItNextUpdateAndTheWorldCom
     EXPECT_TRUE(m_field.CanStartCutin());
 }
 
+// The field objects stand still through a showing cut-in's first two steps and for the whole of a
+// generic one, unless the cut-in keeps the stage running.
+TEST_F(CutinFieldTest, theFieldObjectsHoldThroughTheFirstStepsOrAGenericCutin) {
+    EXPECT_EQ(m_field.GetShowingId(), -1);
+    EXPECT_FALSE(m_field.HoldsFieldObjects()) << "nothing shows";
+    struct Row {
+        std::int32_t id;
+        bool keep;
+        bool queued; // held while queued
+        bool playing; // held while it plays
+    } const rows[] = {{7, false, true, false}, {50, false, true, true}, {7, true, false, false}};
+    for (const Row& row : rows) {
+        m_field.Init();
+        Performer caster(true);
+        m_field.StartCutin(row.id, &caster, nullptr, 0, nullptr, row.keep, false, false, 0);
+        EXPECT_EQ(m_field.GetShowingId(), row.id);
+        EXPECT_EQ(m_field.HoldsFieldObjects(), row.queued) << row.id << " keep " << row.keep;
+        RunToPlay();
+        ASSERT_EQ(m_field.GetStep(), 4) << row.id;
+        EXPECT_EQ(m_field.GetShowingId(), row.id);
+        EXPECT_EQ(m_field.HoldsFieldObjects(), row.playing) << row.id << " keep " << row.keep;
+        m_field.Exit();
+    }
+}
+
 // While the camera control plays the stream camera the focus follows its distance d, 0, 0, d x 100 + 5,
 // d x 100 + 150; without it the values saved at the start come back.
 TEST_F(CutinFieldTest, theFocusFollowsTheStreamCameraWhileTheCutinPlays) {

@@ -1,5 +1,7 @@
 #include "Engine/File/LoadManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Cutin/CutinField.h"
+#include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Scene/ActionHud.h"
@@ -51,7 +53,6 @@ struct TalkHud : IActionHud {
 
 float g_volume[2] = {1.0f, 1.0f};
 std::vector<float> g_musicSteps;
-std::int32_t g_cutin = -1;
 
 constexpr const char* kLineA = "tk00_00000001";
 constexpr const char* kLineB = "tk00_00000002";
@@ -111,8 +112,8 @@ protected:
         CGameCom::SetVolumeScale(0, 1.0f);
         CGameCom::SetVolumeScale(1, 1.0f);
         g_musicSteps.clear();
-        g_cutin = -1;
-        SetTalkStageHooks({[] { return g_cutin; }});
+        m_cutins.Init();
+        m_caster.CreateCast(CastCreate{}, nullptr, 0);
         PublishActionHud(&m_hud);
         sMsnWrk.missionId[0] = 10;
         for (const int bank : {117, 81, 82}) {
@@ -134,7 +135,7 @@ protected:
     void TearDown() override {
         m_talk.Exit();
         PublishActionHud(nullptr);
-        SetTalkStageHooks({});
+        m_cutins.Exit();
         CGameCom::SetSoundHooks({});
         sMsnWrk = MissionWork{};
         SoundWrapperFixture::TearDown();
@@ -179,6 +180,14 @@ protected:
     restest::ResourceEnvironment m_environment;
     TalkHud m_hud;
     CActTalkManager m_talk;
+    CutinField m_cutins;
+    CActCast m_caster;
+
+    // A cut-in of `id` shows on the stage's field (only that one).
+    void ShowCutin(std::int32_t id) {
+        m_cutins.Init();
+        m_cutins.StartCutin(id, &m_caster, nullptr, 0, nullptr, false, false, false, 0);
+    }
 };
 
 TEST(TalkBank, followsTheMissionNumber) {
@@ -331,7 +340,7 @@ TEST_F(TalkManager, aCutinPausesTheVoiceRestoresTheVolumesAndResumesAtItsClosing
     Step(3);
     const SoundHandle line = m_talk.GetLineHandle();
     ASSERT_TRUE(CSound::IsHandlePlaying(line));
-    g_cutin = 2;
+    ShowCutin(2);
     Step();
     EXPECT_TRUE(m_talk.IsPaused());
     EXPECT_FALSE(CActTalkManager::IsTalkActive());
@@ -339,7 +348,7 @@ TEST_F(TalkManager, aCutinPausesTheVoiceRestoresTheVolumesAndResumesAtItsClosing
     EXPECT_FALSE(CSound::IsHandlePlaying(line));
     Step(20);
     EXPECT_TRUE(m_talk.IsPaused());
-    g_cutin = 9;
+    ShowCutin(9);
     Step();
     EXPECT_FALSE(m_talk.IsPaused());
     EXPECT_TRUE(CActTalkManager::IsTalkActive());
@@ -385,7 +394,7 @@ TEST_F(TalkManager, afterExitNothingPlaysAndTheTalkIsNotActive) {
     while (m_hud.texts.empty() && m_talk.IsTalking()) {
         Step();
     }
-    g_cutin = 1;
+    ShowCutin(1);
     Step();
     ASSERT_TRUE(m_talk.IsPaused());
     m_talk.Exit();

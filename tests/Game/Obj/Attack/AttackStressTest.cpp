@@ -2,6 +2,7 @@
 // volleys with sub-shots and throw bombs while the bullets already in flight fire their own sub-shots
 // and explode on the same jobs. No object is handed out twice in a frame, the pools' counts match
 // their active objects after each update, and no sub-shot record outlives its bullet.
+#include "Game/Obj/Chara/ActCharacter.h"
 #include "Source_Dx11/System/Random.h"
 #include "tests/support/AttackPools.h"
 
@@ -15,10 +16,16 @@ namespace {
 constexpr int kCreators = 8;
 constexpr int kFrames = 500;
 
-class Creator : public CActCast {
+// A character only for its held item: the cast's own steps, none of the character's.
+class Creator : public CActCharacter {
 public:
     int id = 0;
     std::vector<std::int32_t> taken;
+
+    void HoldBombs() { m_hitReactId = id % 2 == 0 ? 9 : 21; }
+    void UpdateMove() override { CActCast::UpdateMove(); }
+    void Sync() override { CActCast::Sync(); }
+    void Damage(CActCast* other) override { CActCast::Damage(other); }
 
     void Update(std::uint32_t, float dt, const Vyxlib::CCamera*) override {
         taken.clear();
@@ -100,14 +107,12 @@ TEST(AttackStress, eightJobsOfCreatorsKeepThePoolsWhole) {
     AttackPools stage;
     CAtkHitCtrl& hits = stage.hits;
     CBulletCtrl& pool = stage.bullets;
-    ShinobiDamaHooks hooks;
-    hooks.heldItem = [](CActCast* caster) { return static_cast<const Creator*>(caster)->id % 2 == 0 ? 9 : 21; };
-    SetShinobiDamaHooks(hooks);
     Creator creators[kCreators];
     for (int c = 0; c < kCreators; ++c) {
         creators[c].ResetData();
         creators[c].CreateCast(CastCreate{}, nullptr, 0);
         creators[c].id = c;
+        creators[c].HoldBombs();
         creators[c].SetTeam(0);
         creators[c].SetPos({static_cast<float>(c) * 4.0f - 14.0f, 1.0f, 0.0f, 1.0f});
         creators[c].SetFlags(kActFlagGhost);
@@ -141,7 +146,6 @@ TEST(AttackStress, eightJobsOfCreatorsKeepThePoolsWhole) {
     }
     EXPECT_EQ(CountActiveBullets(pool), 0);
     EXPECT_EQ(pool.CountUsedSubShots(), 0);
-    SetShinobiDamaHooks(ShinobiDamaHooks{});
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "Engine/Effect/EffectCtrl.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Engine/Touch/FieldTouch.h"
+#include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Random.h"
@@ -399,30 +401,50 @@ TEST_F(Bullets, homingTakesTheLaterOfEqualScores) {
 
 namespace {
 
-std::int32_t g_heldItem = 9;
-std::int32_t g_level = 0;
 int g_dropped = 0;
+
+// A thrower whose held item any test can set (the character refuses kinds below 9 itself).
+class Thrower : public CActCharacter {
+public:
+    Thrower() {
+        m_iObjType = OBJ_TYPE_PLAYER;
+        SetTeam(0);
+        SetPos(P(0, 0, 0));
+        SetMaxVitality(100.0f);
+        SetVitality(50.0f);
+    }
+    void Hold(std::int32_t kind) { m_hitReactId = kind; }
+    std::int32_t GetLevel() const override { return level; }
+    bool TrySummonScapegoat(std::int32_t zako, std::int32_t) override {
+        summoned.push_back(zako);
+        return true;
+    }
+    void OwnTherapy() override { ++ownTherapies; }
+    // No action table here: the action is only recorded.
+    void SetAction(std::int32_t kind, std::int32_t number) override {
+        m_actKind = kind;
+        m_actNo = number;
+    }
+    float GetScapegoatWait() const { return m_warpTime; }
+    std::int32_t level = 0;
+    std::vector<std::int32_t> summoned;
+    int ownTherapies = 0;
+};
 
 class Bombs : public Bullets {
 protected:
     Bombs() {
         ShinobiDamaHooks hooks;
-        hooks.heldItem = [](CActCast*) { return g_heldItem; };
-        hooks.level = [](CActCast*) { return g_level; };
         hooks.dropItems = [](const Vector4&) { ++g_dropped; };
         SetShinobiDamaHooks(hooks);
         g_dropped = 0;
-        m_caster.CreateCast(CastCreate{}, nullptr, 0);
-        m_caster.SetPos(P(0, 0, 0));
-        m_caster.SetMaxVitality(100.0f);
-        m_caster.SetVitality(50.0f);
+        m_thrower.CreateCast(CastCreate{}, nullptr, 0);
     }
-    ~Bombs() override { SetShinobiDamaHooks(ShinobiDamaHooks{}); }
-    CShinobiDama* Throw(std::int32_t kind) {
-        g_heldItem = kind;
-        BulletShotParam s;
-        InitThrowBulletParam(&s);
-        m_pool.ThrowShinobiDama(s, &m_caster);
+    ~Bombs() override {
+        SetShinobiDamaHooks(ShinobiDamaHooks{});
+        sMsnWrk = MissionWork{};
+    }
+    CShinobiDama* Find(std::int32_t kind) {
         for (std::int32_t i = 0; i < CBulletCtrl::kBombNum; ++i) {
             if (m_pool.GetBomb(i)->IsActive() && m_pool.GetBomb(i)->GetItemKind() == kind) {
                 return m_pool.GetBomb(i);
@@ -430,6 +452,14 @@ protected:
         }
         return nullptr;
     }
+    CShinobiDama* Throw(std::int32_t kind) {
+        m_thrower.Hold(kind);
+        BulletShotParam s;
+        InitThrowBulletParam(&s);
+        m_pool.ThrowShinobiDama(s, &m_thrower);
+        return Find(kind);
+    }
+    Thrower m_thrower;
 };
 
 TEST_F(Bombs, aFireBombThatTouchesAFoeExplodesAtOnceAndIsGoneThatFrame) {
@@ -478,7 +508,7 @@ TEST_F(Bombs, eachBombKindCarriesItsReactionAndStatus) {
 }
 
 TEST_F(Bombs, aThrownBombFallsAndExplodesOnTheFloor) {
-    m_caster.SetPos(P(0, 1, 0));
+    m_thrower.SetPos(P(0, 1, 0));
     CShinobiDama* bomb = Throw(9);
     ASSERT_NE(bomb, nullptr);
     int frames = 0;
@@ -494,14 +524,14 @@ TEST_F(Bombs, aThrownBombFallsAndExplodesOnTheFloor) {
 TEST_F(Bombs, therapyHealsAtTheThrow) {
     CShinobiDama* bomb = Throw(17);
     ASSERT_NE(bomb, nullptr);
-    EXPECT_FLOAT_EQ(m_caster.GetVitality(), 70.0f);
+    EXPECT_FLOAT_EQ(m_thrower.GetVitality(), 70.0f);
     EXPECT_EQ(g_dropped, 1);
     EXPECT_LT(bomb->GetVelocityVec().y, 0.0f) << "it drops";
 }
 
 TEST_F(Bombs, caltropsScatterFiveBulletsThatHurtByLevel) {
-    g_level = 10;
-    m_caster.SetPos(P(0, 1, 0));
+    m_thrower.level = 10;
+    m_thrower.SetPos(P(0, 1, 0));
     CShinobiDama* bomb = Throw(21);
     ASSERT_NE(bomb, nullptr);
     bomb->ScatterCaltrops();
@@ -510,7 +540,6 @@ TEST_F(Bombs, caltropsScatterFiveBulletsThatHurtByLevel) {
         EXPECT_FLOAT_EQ(m_pool.GetBullet(i)->GetBlast().m_damage, 7.0f) << i;
         EXPECT_FALSE(m_pool.GetBullet(i)->GetHit().IsValid()) << "no travelling hit";
     }
-    g_level = 0;
 }
 
 TEST_F(Bombs, theThirtyFirstThrowAndAHeldNonNinjaItemDoNothing) {
@@ -518,18 +547,58 @@ TEST_F(Bombs, theThirtyFirstThrowAndAHeldNonNinjaItemDoNothing) {
         ASSERT_NE(Throw(9), nullptr) << i;
     }
     EXPECT_EQ(m_pool.GetBombCount(), CBulletCtrl::kBombNum);
-    g_heldItem = 9;
+    m_thrower.Hold(9);
     BulletShotParam s;
     InitThrowBulletParam(&s);
-    m_pool.ThrowShinobiDama(s, &m_caster);
+    m_pool.ThrowShinobiDama(s, &m_thrower);
     EXPECT_EQ(m_pool.GetBombCount(), CBulletCtrl::kBombNum);
     m_pool.Exit();
     m_pool.Init(nullptr);
     for (std::int32_t kind : {-1, 0, 8, 19, 20, 22}) {
-        g_heldItem = kind;
-        m_pool.ThrowShinobiDama(s, &m_caster);
+        m_thrower.Hold(kind);
+        m_pool.ThrowShinobiDama(s, &m_thrower);
         EXPECT_EQ(m_pool.GetBombCount(), 0) << kind;
     }
+}
+
+TEST_F(Bombs, theHeldItemIsThrownByItsUseAndLetGoOf) {
+    struct Row {
+        std::int32_t held;
+        std::int32_t action; // kind of (0, n) after the use, -1 none
+        bool used;
+        bool thrown;
+    } const rows[] = {{17, 0, true, true}, {21, 0, true, true}, {9, 4, true, false}, {-1, 0, false, false}};
+    for (const Row& row : rows) {
+        m_pool.Exit();
+        m_pool.Init(nullptr);
+        m_thrower.SetAction(kActStand, 0);
+        m_thrower.Hold(row.held);
+        EXPECT_EQ(m_thrower.CommandInteract(), row.used) << row.held;
+        EXPECT_EQ(m_pool.GetBombCount(), row.thrown ? 1 : 0) << row.held;
+        EXPECT_TRUE(m_thrower.IsAction(kActStand, row.action)) << row.held;
+        // A bomb of 9..13 leaves the hand later in the throwing action, so it is still held.
+        EXPECT_EQ(m_thrower.GetHitReactId(), row.held == 9 ? 9 : -1) << row.held;
+    }
+    m_thrower.SetAction(kActStand, 4);
+    m_thrower.Hold(9);
+    EXPECT_FALSE(m_thrower.CommandInteract()) << "already throwing";
+    m_thrower.SetAction(kActScript, 0);
+    m_thrower.Hold(17);
+    EXPECT_FALSE(m_thrower.CommandInteract()) << "not during a cut-in";
+}
+
+TEST_F(Bombs, theBombsThatActOnTheirThrowerRunItsOwnActs) {
+    ASSERT_NE(Throw(14), nullptr);
+    EXPECT_TRUE(m_thrower.IsState(9)) << "the smoke cover";
+    ASSERT_NE(Throw(15), nullptr);
+    EXPECT_FLOAT_EQ(m_thrower.GetScapegoatWait(), 1.0f);
+    ASSERT_NE(Throw(16), nullptr);
+    EXPECT_EQ(m_thrower.summoned.size(), 1u) << "a scapegoat summon";
+    sMsnWrk.specialFlag = 1;
+    ASSERT_NE(Throw(17), nullptr);
+    EXPECT_EQ(m_thrower.ownTherapies, 1);
+    EXPECT_EQ(g_dropped, 0) << "the own therapy instead of the items";
+    EXPECT_FLOAT_EQ(m_thrower.GetVitality(), 50.0f);
 }
 
 // The flight effect is created with the shot, follows the bullet and winds down when the bullet dies.

@@ -53,6 +53,10 @@ public:
         return false;
     }
     bool CommandAppeal() override { return Log("appeal"); }
+    bool CommandInteract() override { return Log("item"); }
+    bool StartRankAttack() override { return Log("rank"); }
+    void StartHisyo(std::int32_t kind) override { Log("art" + std::to_string(kind)); }
+    float ScapegoatWait() const { return m_warpTime; }
     bool CommandStruggle(float amount) override {
         struggles.push_back(amount);
         return Log("struggle");
@@ -87,9 +91,6 @@ public:
     std::int32_t score = 0;
 };
 
-std::int32_t g_heldItem = -1;
-std::vector<std::string> g_serviceLog;
-
 class PadBrain : public testing::Test {
 protected:
     void SetUp() override {
@@ -97,23 +98,9 @@ protected:
         brain.Init();
         brain.AttachPlayable(&player);
         player.SetBrainPtr(&brain);
-        g_heldItem = -1;
-        g_serviceLog.clear();
-        BrainCharaServices services;
-        services.holdItem = [](const CActCharacter&) { return g_heldItem; };
-        services.useHoldItem = [](CActCharacter&) {
-            g_serviceLog.push_back("item");
-            return true;
-        };
-        services.commandArt = [](CActPlayable&, std::int32_t art) {
-            g_serviceLog.push_back("art" + std::to_string(art));
-            return true;
-        };
-        SetBrainCharaServices(services);
     }
     void TearDown() override {
         player.SetBrainPtr(nullptr);
-        SetBrainCharaServices({});
         ResetPadWork();
     }
 
@@ -290,7 +277,7 @@ TEST_F(PadBrain, lbWithAButtonAtARankGivesAnArtAndAtRankZeroTransforms) {
     player.score = 1000; // rank 1
     Frame(kPadButtonLB);
     Frame(kPadButtonLB | kPadButtonX);
-    EXPECT_EQ(g_serviceLog, std::vector<std::string>{"art0"});
+    EXPECT_TRUE(player.Did("art0"));
     EXPECT_TRUE(player.Did("atk0")) << "the X attack goes out in the same update";
     EXPECT_FALSE(player.Did("transform"));
     Frame(0);
@@ -305,13 +292,35 @@ TEST_F(PadBrain, yUsesANinjaItemInsteadOfItsAttack) {
         bool used;
     };
     for (const Row row : {Row{12, true}, Row{8, false}, Row{19, false}, Row{-1, false}}) {
-        g_heldItem = row.item;
-        g_serviceLog.clear();
+        player.ClearHitReactId();
+        player.SetHitReactId(row.item, true);
         Frame(kPadButtonY);
-        EXPECT_EQ(!g_serviceLog.empty(), row.used) << row.item;
+        EXPECT_EQ(player.Did("item"), row.used) << row.item;
         EXPECT_EQ(player.Did("atk1"), !row.used) << row.item;
         Frame(0);
     }
+}
+
+TEST_F(PadBrain, theLeftTriggerFallsBackFromTheGaugeActionToTheSpecialAttack) {
+    Frame(kPadButtonLT);
+    EXPECT_TRUE(player.Did("gauge"));
+    EXPECT_TRUE(player.Did("rank")) << "the gauge action was refused";
+}
+
+// The scapegoat escape puts the brain in its wait (state 8); Y ends the wait at the character's next
+// step, and the vanish gives the pad back.
+TEST_F(PadBrain, theScapegoatEscapeWaitsInStateEightUntilY) {
+    player.CommandVanishEscape();
+    EXPECT_EQ(brain.GetState(), kPadStateScapegoat);
+    EXPECT_FLOAT_EQ(player.ScapegoatWait(), 1.0f);
+    Frame(kPadButtonX);
+    EXPECT_FALSE(player.Did("atk0")) << "no attacks while waiting";
+    Frame(kPadButtonY);
+    EXPECT_FLOAT_EQ(player.ScapegoatWait(), 0.001f);
+    player.UpdateVanishEscape();
+    EXPECT_EQ(brain.GetState(), kPadStateFull);
+    Frame(kPadButtonX);
+    EXPECT_TRUE(player.Did("atk0"));
 }
 
 TEST_F(PadBrain, theRightTriggerReleaseClearsTheLockOnWithoutAFollowTarget) {

@@ -34,9 +34,11 @@ public:
     bool IsMoveState(std::int32_t state) const override { return state == (ground ? 0 : 1); }
     void StopEffects() override { ++effectStops; }
     void AddHeatGauge(float amount, bool) override { heatAdded += amount; }
+    void StartHisyo(std::int32_t kind) override { arts.push_back(kind); }
 
     std::vector<std::pair<std::int32_t, std::int32_t>> actions;
     std::vector<std::int32_t> attacks;
+    std::vector<std::int32_t> arts;
     bool ground = true;
     int effectStops = 0;
     float heatAdded = 0.0f;
@@ -209,14 +211,7 @@ TEST_F(AssaultBrain, aPlainComboRepeatsKindOneAndLeavesWhenTheAttacksEnd) {
 }
 
 TEST_F(AssaultBrain, commandsGiveTheirAttackKindOrArt) {
-    std::vector<std::int32_t> arts;
-    static std::vector<std::int32_t>* s_arts = &arts;
-    BrainCharaServices services;
-    services.commandArt = [](CActPlayable&, std::int32_t art) {
-        s_arts->push_back(art);
-        return true;
-    };
-    SetBrainCharaServices(services);
+    std::vector<std::int32_t>& arts = third.arts;
     struct Row {
         std::int16_t command;
         std::int32_t attack; // -1: none
@@ -237,7 +232,6 @@ TEST_F(AssaultBrain, commandsGiveTheirAttackKindOrArt) {
         brain.Think(third, 1.0f);
         EXPECT_EQ(brain.GetState(), 0) << row.command << ": back in a basic action, it leaves";
     }
-    SetBrainCharaServices({});
 }
 
 TEST_F(AssaultBrain, theRemainingTimeReadsInTenthsOfASecond) {

@@ -112,7 +112,6 @@ protected:
         m_gimmick->Exit();
         m_gimmick.reset();
         SetAtkHitSink(nullptr);
-        SetGimmickHooks({});
         CGimmickParameter::RegisterBehaviorFactory(nullptr);
         CGimmickParameter::Reset();
         MemoryCtrl::Exit();
@@ -368,32 +367,11 @@ TEST_F(FieldObjects, theStatueBrokenDuringUpdateExplodesInTheNextSyncOnce) {
     EXPECT_FALSE(m_gimmick->IsScapegoatBallPresent());
 }
 
-std::vector<CActCast*> g_scapegoats;
-std::vector<CActCast*> g_removed;
-
-TEST_F(FieldObjects, aSummonOfThreeWhileTwoLiveRemovesTheTwoAndFillsThree) {
-    static CActCast casts[5];
-    g_scapegoats.clear();
-    g_removed.clear();
-    GimmickHooks hooks;
-    hooks.isEnemyModelLoaded = [](std::int32_t) { return true; };
-    hooks.appearScapegoat = [](std::int32_t, const Vector4&, const Vector4&, std::int32_t) -> CActCast* {
-        CActCast* c = &casts[g_scapegoats.size()];
-        g_scapegoats.push_back(c);
-        return c;
-    };
-    hooks.removeScapegoat = [](CActCast* c) { g_removed.push_back(c); };
-    SetGimmickHooks(hooks);
+TEST_F(FieldObjects, aSummonOfAKindWithoutItsModelSummonsNothing) {
     CActCast caster;
-    ASSERT_TRUE(m_gimmick->NotifySummonScapegoat(2, 80, &caster));
-    ASSERT_TRUE(m_gimmick->NotifySummonScapegoat(3, 80, &caster));
-    EXPECT_EQ(g_removed.size(), 2u);
-    EXPECT_EQ(m_gimmick->CountScapegoats(), 3);
-    EXPECT_EQ(m_gimmick->GetScapegoat(0), &casts[2]);
-    EXPECT_TRUE(Logged("Multiple appeared scapegoat"));
-    hooks.isEnemyModelLoaded = [](std::int32_t) { return false; };
-    SetGimmickHooks(hooks);
-    EXPECT_FALSE(m_gimmick->NotifySummonScapegoat(1, 80, &caster));
+    EXPECT_FALSE(m_gimmick->NotifySummonScapegoat(2, 80, &caster));
+    EXPECT_EQ(m_gimmick->CountScapegoats(), 0);
+    EXPECT_TRUE(Logged("Not scapegoat"));
 }
 
 // A stage file whose section 0's second entry is a block holding the object placement block.

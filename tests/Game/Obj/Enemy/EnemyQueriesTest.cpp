@@ -182,6 +182,22 @@ TEST_F(EnemyQueriesTest, theNearestWaitingRideWithin5AndAHalfIsFound) {
     EXPECT_EQ(enemies->FindRideNear(nullptr), nullptr);
 }
 
+// A player body next to a waiting ride mounts it (the ride takes it in its sync); with an attack of
+// its own, or with nothing within reach, it does not.
+TEST_F(EnemyQueriesTest, aPlayerNextToAWaitingRideMountsIt) {
+    PlaceMany(1, 89, Vector4{3.0f, 0.0f, 0.0f, 1.0f});
+    PlaceMany(1, 0, Vector4{});
+    CActRide* ride = enemies->GetSlot(0).pRide;
+    CActPlayable* player = enemies->GetSlot(1).pPlayable;
+    ASSERT_TRUE(ride != nullptr && player != nullptr);
+    EXPECT_FALSE(player->TryRideOn()) << "the ride is not waiting for a rider";
+    ride->StartIdleAction(5);
+    ASSERT_TRUE(player->TryRideOn());
+    ride->Sync();
+    EXPECT_EQ(ride->GetRider(), player);
+    EXPECT_FALSE(player->TryRideOn()) << "taken";
+}
+
 TEST_F(EnemyQueriesTest, cooperativeSlotsTakeOnlyNumbers1To3) {
     PlaceMany(1, 70, Vector4{});
     EnemyCoopRecord record;

@@ -1,12 +1,14 @@
 // 100 brains on the cast workers calling the enemy controller's groups, cooperative slots, formations
 // and role counts at once, beside its Update on another thread, over many rounds: every table ends as
-// consistent as it began. Run it under the thread sanitizer to see the locks hold.
+// consistent as it began; and appearances asked from every job at once. Run it under the thread
+// sanitizer to see the locks hold.
 #include "Game/Obj/ActCast/CastWorkers.h"
 #include "tests/Game/Obj/Enemy/EnemyWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <thread>
 
 namespace {
@@ -108,6 +110,38 @@ TEST(EnemyStress, brainsOnTheWorkersShareTheLockedTablesBesideUpdate) {
         EXPECT_TRUE(enemies.FormationLeaveIfReleased(f)) << "formation " << f << " is free again";
         EXPECT_TRUE(enemies.FormationGet(f, &value, &a, &b));
     }
+}
+
+// Characters summon from their own updates: 8 jobs of 20 appearances each at once take 160 slots,
+// none of them twice.
+struct SummonWork {
+    CEnemyCtrl* enemies = nullptr;
+    std::atomic<EnemySlot*> slots[160] = {};
+};
+
+void SummonJob(void* argument, std::int32_t item) {
+    SummonWork& work = *static_cast<SummonWork*>(argument);
+    for (std::int32_t n = 0; n < 20; ++n) {
+        work.slots[item * 20 + n] = work.enemies->Appear(Record(70 + n % 5, static_cast<float>(n)), 1, false);
+    }
+}
+
+TEST(EnemyStress, appearancesFromEveryJobAtOnceTakeASlotEach) {
+    EnemyWorld world;
+    ASSERT_TRUE(world.created);
+    CCastWorkers workers;
+    ASSERT_GT(workers.Init(), 0);
+    SummonWork work;
+    work.enemies = world.enemies.get();
+    workers.Run(&SummonJob, &work, 8);
+    workers.Exit();
+    std::set<EnemySlot*> taken;
+    for (const std::atomic<EnemySlot*>& slot : work.slots) {
+        ASSERT_NE(slot.load(), nullptr);
+        EXPECT_TRUE(taken.insert(slot.load()).second) << "a slot lent twice";
+    }
+    world.enemies->AppearSetup();
+    EXPECT_EQ(world.enemies->GetNum(), 160) << "each one built";
 }
 
 } // namespace
