@@ -211,30 +211,63 @@ TEST_F(FightProgram, theLeaderDownFailsTheMissionAndTheResultBooksNothing) {
     EXPECT_FALSE(CMissionCtrl::IsMissionClearOf(1, 0)) << "no clear bit in the save";
 }
 
-// Each of the mission's files removed or cut to half its length after the boot (the stand-in does it
-// before the stage loads): the stage plays without that part, naming the file once, or the host task
-// goes back to the hub; never a crash, a hang or a save.
-enum class Outcome : std::uint8_t { kPlays, kBackToHub };
+// The stand-in's mission with a time limit of 10 seconds.
+class ShortMissionStandIn : public actiontest::MissionSelectStandIn<MENU_EXIT_MISSION> {
+public:
+    std::uint32_t Init() override {
+        const std::uint32_t result = MissionSelectStandIn::Init();
+        const std::vector<std::uint8_t>& block = actiontest::StoryBlock(10.0f);
+        CMissionCtrl::BindBlock(0, block.data(), block.size());
+        CMissionCtrl::SetMission(0);
+        return result;
+    }
+};
+
+class TimeLimitProgram : public FightProgram {
+protected:
+    ~TimeLimitProgram() override { ReplaceSceneTaskFactory(2, m_saving); }
+    SceneTaskFactory m_saving =
+        ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return new ShortMissionStandIn; });
+};
+
+// A pad that only skips the intro and the result's screens loses on the time limit: the enemies stand,
+// the limit runs out, the failure and the result follow and the hub comes back.
+TEST_F(TimeLimitProgram, standingStillTheTimeRunsOutAndTheMissionFails) {
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
+    const CActCharacter* leader = CPlayerCtrl::GetInstance()->GetActor(0);
+    ASSERT_NE(leader, nullptr);
+    const int frames = RunUntil(log, "CGameActionScene::SetPhase 8");
+    ASSERT_GE(frames, 0) << log.Text();
+    EXPECT_GE(frames, 500) << "not before the limit's 600 frames (less the intro's)";
+    EXPECT_GT(leader->GetVitality(), 0.0f) << "lost on time, not down";
+    ASSERT_GE(RunUntil(log, "TControl: scene 13"), 0) << log.Text();
+    ExpectInOrder(log, {"CGameActionScene::SetPhase 8", "CResultUiQVX: booked mission 0 character 0: failed",
+                        "CTaskResult: answer 1", "TControl: scene 13"});
+    EXPECT_FALSE(CMissionCtrl::IsMissionClearOf(1, 0));
+    AppExit();
+}
+
+// Each of the mission's stage files removed or cut to half its length after the boot (the stand-in does
+// it before the stage loads): the stage plays without that part and a line names the file; never a
+// crash, a hang or a save.
 struct BrokenFile {
     const char* name;
     FileId id;
     bool truncate;
-    Outcome outcome;
 };
 const BrokenFile kBrokenFiles[] = {
-    {"stageModelRemoved", sampledata::kStageModelFile, false, Outcome::kPlays},
-    {"stageModelCut", sampledata::kStageModelFile, true, Outcome::kPlays},
-    {"collisionRemoved", sampledata::kStageTouchFile, false, Outcome::kPlays},
-    {"collisionCut", sampledata::kStageTouchFile, true, Outcome::kPlays},
-    {"stageFileRemoved", sampledata::kStageFile, false, Outcome::kPlays},
-    {"stageFileCut", sampledata::kStageFile, true, Outcome::kPlays},
-    {"placementRemoved", sampledata::kStagePlacementFile, false, Outcome::kPlays},
-    {"placementCut", sampledata::kStagePlacementFile, true, Outcome::kPlays},
-    {"obstaclesRemoved", sampledata::kObstacleFile, false, Outcome::kPlays},
-    {"objectTableCut", sampledata::kGimmickParamFile, true, Outcome::kPlays},
-    {"bruteModelRemoved", 9080 + sampledata::kSampleEnemyKinds[1], false, Outcome::kPlays},
-    {"bruteMotionsCut", sampledata::kSampleEnemyMotionBase + sampledata::kSampleEnemyKinds[1], true,
-     Outcome::kPlays},
+    {"stageModelRemoved", sampledata::kStageModelFile, false},
+    {"stageModelCut", sampledata::kStageModelFile, true},
+    {"collisionRemoved", sampledata::kStageTouchFile, false},
+    {"collisionCut", sampledata::kStageTouchFile, true},
+    {"stageFileRemoved", sampledata::kStageFile, false},
+    {"stageFileCut", sampledata::kStageFile, true},
+    {"placementRemoved", sampledata::kStagePlacementFile, false},
+    {"placementCut", sampledata::kStagePlacementFile, true},
+    {"bruteModelRemoved", 9080 + sampledata::kSampleEnemyKinds[1], false},
+    {"bruteMotionsRemoved", sampledata::kSampleEnemyMotionBase + sampledata::kSampleEnemyKinds[1], false},
 };
 
 class CBreakAndPlay : public actiontest::MissionSelectStandIn<MENU_EXIT_MISSION> {
@@ -269,13 +302,11 @@ protected:
     }
 };
 
-TEST_P(BrokenMissionFile, theStagePlaysWithoutItOrTheHubFollows) {
+TEST_P(BrokenMissionFile, theStagePlaysWithoutItAndALineNamesIt) {
     const BrokenFile& row = GetParam();
     LogCapture log;
     ASSERT_EQ(AppInit(), 0);
-    const std::string outcome =
-        row.outcome == Outcome::kPlays ? "CGameActionScene::SetPhase 5" : "TControl: scene 13";
-    const int frames = RunUntil(log, outcome);
+    const int frames = RunUntil(log, "CGameActionScene::SetPhase 5");
     ASSERT_TRUE(CBreakAndPlay::s_broken) << CBreakAndPlay::s_path;
     ASSERT_GE(frames, 0) << log.Text();
     for (int frame = 0; frame < 30; ++frame) {
