@@ -1,8 +1,8 @@
 // The sample mission's fight on the program with the sample data, headless, through the real frame
 // loop: a stand-in for the mission select in place of the notice plays stage 0; the leader walks into
 // area 0's fight, every enemy that comes falls, and the clear, the result and its save follow before the
-// hub; the leader down instead books nothing and leaves the last save as it was. Each of the mission's
-// files removed or cut short in turn never crashes, hangs or saves.
+// hub; the leader down, or the time limit run out, fails it instead and the result books nothing. Each of
+// the stage's files removed or cut short in turn never crashes, hangs or saves.
 #include "Engine/File/FileNameInfo.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
@@ -79,7 +79,7 @@ void Strike(CActCharacter& target, CActCast* owner, float damage) {
     target.Damage(&hit);
 }
 
-// The stand-in for the mission select, with the last save written first: what the loss must leave.
+// The stand-in for the mission select, with the last save written first: what a loss must keep.
 class SavedStandIn : public actiontest::MissionSelectStandIn<MENU_EXIT_MISSION> {
 public:
     std::uint32_t Init() override {
