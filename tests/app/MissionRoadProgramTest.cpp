@@ -173,9 +173,13 @@ TEST_F(FightProgram, theFallenEnemiesClearTheMissionAndTheResultSavesBeforeTheHu
                    "CResultUiQVX: booked mission 0 character 0: cleared", "CTaskResult: saved",
                    "TControl: scene 13"});
     EXPECT_TRUE(CMissionCtrl::IsMissionClearOf(1, 0));
+    const std::uint32_t money = GetGameWork().money;
+    const std::uint32_t experience = GetGameWork().chara[0].experience;
     AppExit();
     GameWork saved{};
     ASSERT_TRUE(readback::ReadSavedGameWork(m_home.Path(), &saved));
+    EXPECT_EQ(saved.money, money) << "the booked money is in the save";
+    EXPECT_EQ(saved.chara[0].experience, experience) << "the booked experience is in the save";
     GetGameWork() = saved;
     EXPECT_TRUE(CMissionCtrl::IsMissionClearOf(1, 0)) << "the clear bit is in the save";
 }
