@@ -3,9 +3,12 @@
 #include "Game/Task/Control.h"
 #include "platform/input/Dik.h"
 #include "platform/input/ScriptedSource.h"
+#include "platform/kit/Sound.h"
+#include "Source_Dx11/System/GameClock.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -107,6 +110,14 @@ struct PadScriptState {
 };
 
 PadScriptState g_padScript;
+
+// The sound kit's clock while a script runs: frames of game time (the frame factor's sixtieths, slow
+// motion aside), so a cue ends on the same frame in every run of the script, however loaded the machine.
+std::atomic<std::uint64_t> g_scriptClockNs{0};
+
+std::uint64_t ScriptClock() {
+    return g_scriptClockNs.load(std::memory_order_relaxed);
+}
 
 } // namespace
 
@@ -260,9 +271,14 @@ void StartPadScript() {
     g_padScript.source = std::make_unique<platform::input::ScriptedSource>();
     g_padScript.source->ConnectXInput(0);
     g_padScript.scoped = std::make_unique<platform::input::ScopedSource>(*g_padScript.source);
+    g_scriptClockNs.store(0, std::memory_order_relaxed);
+    platform::kit::SoundSetClock(&ScriptClock);
 }
 
 void StopPadScript() {
+    if (g_padScript.script.has_value()) {
+        platform::kit::SoundSetClock(nullptr);
+    }
     g_padScript.scoped.reset();
     g_padScript.source.reset();
     g_padScript.script.reset();
@@ -272,6 +288,9 @@ void StepPadScript() {
     if (!g_padScript.script.has_value()) {
         return;
     }
+    constexpr double kSixtiethNs = 1.0e9 / 60.0;
+    const double frame = static_cast<double>(Vyxlib::GetGameTime().frameFactorCopy) * kSixtiethNs;
+    g_scriptClockNs.fetch_add(static_cast<std::uint64_t>(frame), std::memory_order_relaxed);
     g_padScript.source->SetXInput(0, g_padScript.script->Step(GetCurrentScene()));
     for (std::size_t key = 1; key < 256; ++key) {
         g_padScript.source->SetKeyDown(static_cast<std::uint8_t>(key), g_padScript.script->IsKeyHeld(key));

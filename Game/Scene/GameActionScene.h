@@ -297,26 +297,26 @@ public:
     bool IsShortIntro() const { return m_Intro.shortIntro != 0; }
     bool GetSoundProduction() const { return m_SoundProduction != 0; }
 
-    // IMissionStage: the living enemies are the enemy controller's; no group or player exists until
-    // their controllers land.
-    std::int32_t GetGroupCount() const override { return 0; }
-    std::int32_t GetEntryCount(std::int32_t) const override { return 0; }
-    std::uint8_t GetEntryKind(std::int32_t, std::int32_t) const override { return 0; }
-    std::uint8_t GetEntryChara(std::int32_t, std::int32_t, std::int32_t) const override { return 0xFF; }
-    bool IsRecordDone(std::int32_t, std::int32_t) const override { return false; }
+    // IMissionStage: the placement's enemy entries, the event controller's groups, the enemy
+    // controller's living and the player controller's first body (GameActionSceneMission.cpp).
+    std::int32_t GetGroupCount() const override;
+    std::int32_t GetEntryCount(std::int32_t group) const override;
+    std::uint8_t GetEntryKind(std::int32_t group, std::int32_t entry) const override;
+    std::uint8_t GetEntryChara(std::int32_t group, std::int32_t entry, std::int32_t slot) const override;
+    bool IsRecordDone(std::int32_t group, std::int32_t entry) const override;
     void DisarmTransientEntries() override {}
     bool IsGoalReached() const override { return false; }
     std::int32_t GetAliveEnemyNum() const override { return m_Work.enemyCtrl.GetAliveEnemyNum(); }
-    bool HasEventGroup(std::int32_t) const override { return false; }
+    bool HasEventGroup(std::int32_t group) const override;
     std::int32_t GetControllerCount() const override { return 0; }
     std::int32_t GetDefeatCount(std::int32_t) const override { return 0; }
     bool HasActiveObjectOfKind(std::int32_t) const override { return false; }
     float GetFrameStep() const override { return m_LastStep; }
     bool IsTargetFlagSet() const override { return false; }
-    bool HasPlayer() const override { return false; }
-    float GetPlayerVitality() const override { return 0.0f; }
-    bool CanContinue() const override { return false; }
-    bool CanTakeOver() const override { return false; }
+    bool HasPlayer() const override;
+    float GetPlayerVitality() const override;
+    bool CanContinue() const override;
+    bool CanTakeOver() const override;
 
     // The phase table.
     static const PhaseFunc kPhaseTable[PLAY_PHASE_COUNT];

@@ -171,6 +171,13 @@ Kit* K() {
     return g_kit.load(std::memory_order_relaxed);
 }
 
+std::atomic<SoundClock> g_clock{nullptr};
+
+std::uint64_t ClockNow() {
+    const SoundClock clock = g_clock.load();
+    return clock != nullptr ? clock() : os::MonotonicNanoseconds();
+}
+
 float Clamp01(float value) {
     return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
 }
@@ -573,7 +580,7 @@ bool SoundInitialize(const SoundConfig& config, void* work, std::int64_t workSiz
         cursor += kRingBytes + kSoundStreamBindWork;
     }
     kit->racks[0] = true;
-    kit->lastTick = os::MonotonicNanoseconds();
+    kit->lastTick = ClockNow();
     g_kit.store(kit);
     audio::StartOutput([](void*, float* out, std::int32_t frames) { SoundMix(out, frames); }, nullptr);
     return true;
@@ -602,13 +609,21 @@ bool SoundIsInitialized() {
     return K() != nullptr;
 }
 
+void SoundSetClock(SoundClock clock) {
+    std::lock_guard guard(g_lock);
+    g_clock.store(clock);
+    if (Kit* kit = K(); kit != nullptr) {
+        kit->lastTick = ClockNow();
+    }
+}
+
 void SoundExecuteServer() {
     std::lock_guard guard(g_lock);
     Kit* kit = K();
     if (kit == nullptr) {
         return;
     }
-    const std::uint64_t now = os::MonotonicNanoseconds();
+    const std::uint64_t now = ClockNow();
     const std::uint64_t elapsed = now > kit->lastTick ? now - kit->lastTick : 0;
     kit->lastTick = now;
     for (std::int32_t i = 0; i < kit->streamCount; ++i) {

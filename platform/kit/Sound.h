@@ -56,6 +56,11 @@ void SoundFinalize();
 bool SoundIsInitialized();
 // The server tick: streams, statuses and the virtual clock (update worker, once per frame).
 void SoundExecuteServer();
+// The clock the server tick measures elapsed time on, in nanoseconds; null (the default) is the
+// platform's monotonic clock. A scripted run sets one that follows its frames, so one-shots end on the
+// same frame in every run. The next tick counts from the new clock's present value.
+using SoundClock = std::uint64_t (*)();
+void SoundSetClock(SoundClock clock);
 
 // The kit's lock, for callers that must make several calls as one (the output never takes it).
 class SoundKitGuard {

@@ -28,6 +28,7 @@
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SampleProgram.h"
+#include "tests/app/SaveReadBack.h"
 #include "tests/app/SceneZeroProgram.h"
 #include "tests/app/SmallScreenConfig.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -474,19 +475,6 @@ public:
     }
 };
 
-// The game work in the newest game save under `home`; false without one.
-bool ReadSavedGameWork(const std::filesystem::path& home, GameWork* out) {
-    for (const auto& file : std::filesystem::recursive_directory_iterator(home)) {
-        if (file.path().filename().string().rfind("savedata", 0) != 0) {
-            continue;
-        }
-        std::ifstream in(file.path(), std::ios::binary);
-        in.seekg(kSaveHeaderBlock);
-        return static_cast<bool>(in.read(reinterpret_cast<char*>(out), sizeof(GameWork)));
-    }
-    return false;
-}
-
 // The result after the cleared stage, with a decide press every 40 frames of scene 16: every screen
 // passes, the game saves and the hub follows.
 class ResultProgram : public SmallScreenProgram<ResultStandIn> {
@@ -516,7 +504,7 @@ TEST_F(ResultProgram, booksTheClearSavesAndGoesToTheHub) {
     EXPECT_TRUE(CGameCom::IsUnlock(10743));
     AppExit();
     GameWork saved{};
-    ASSERT_TRUE(ReadSavedGameWork(m_home.Path(), &saved));
+    ASSERT_TRUE(readback::ReadSavedGameWork(m_home.Path(), &saved));
     EXPECT_EQ(saved.money, 200u);
     EXPECT_EQ(saved.chara[0].experience, 8000u);
 }
@@ -535,7 +523,7 @@ TEST_F(ResultProgram, aSaveThatFailsIsToldAndLeavesNoFileBehind) {
     EXPECT_EQ(GetGameWork().money, 200u);
     AppExit();
     GameWork saved{};
-    EXPECT_FALSE(ReadSavedGameWork(m_home.Path(), &saved));
+    EXPECT_FALSE(readback::ReadSavedGameWork(m_home.Path(), &saved));
 }
 
 class TrainingProgram : public SmallScreenProgram<actiontest::MissionSelectStandIn<MENU_EXIT_TRAINING>> {};

@@ -202,6 +202,34 @@ TEST_F(VirtualClock, aHalfSecondOneShotEndsOnTheFirstTickPastItsLength) {
     EXPECT_EQ(kit::SoundPlaybackGetStatus(id), kit::SoundStatus::kRemoved);
 }
 
+// A clock of the caller's own (a scripted run's frames): the platform clock's time no longer counts, and
+// the one-shot ends once the set clock has run its length.
+TEST_F(VirtualClock, aSetClockTimesTheOneShotsInsteadOfThePlatformClock) {
+    static std::uint64_t frames = 0;
+    frames = 7;
+    kit::SoundSetClock([] { return frames * 20'000'000u; });
+    kit::SoundSheet sheet =
+        LoadSheet({{"shot", 1, 500, 0, 1, false, 0}}, {datakit::Pcm16Wave(WholeCycles(0.5f), 1, 48000)});
+    const kit::SoundPlaybackId id = Start(sheet, 1);
+    Tick(10000.0);
+    EXPECT_EQ(kit::SoundPlaybackGetStatus(id), kit::SoundStatus::kPlaying) << "ten seconds of platform time";
+    for (int frame = 1; frame < 25; ++frame) {
+        ++frames;
+        Tick(0.0);
+        ASSERT_EQ(kit::SoundPlaybackGetStatus(id), kit::SoundStatus::kPlaying) << frame;
+    }
+    ++frames;
+    Tick(0.0);
+    EXPECT_EQ(kit::SoundPlaybackGetStatus(id), kit::SoundStatus::kRemoved);
+    kit::SoundSetClock(nullptr);
+    // Back on the platform clock, counted from its present time.
+    const kit::SoundPlaybackId next = Start(sheet, 1);
+    Tick(400.0);
+    EXPECT_EQ(kit::SoundPlaybackGetStatus(next), kit::SoundStatus::kPlaying);
+    Tick(200.0);
+    EXPECT_EQ(kit::SoundPlaybackGetStatus(next), kit::SoundStatus::kRemoved);
+}
+
 TEST_F(VirtualClock, aLoopNeverEnds) {
     kit::SoundSheet sheet =
         LoadSheet({{"loop", 1, -1, 0, 1, false, 0}}, {datakit::Pcm16Wave(WholeCycles(0.5f), 1, 48000)});
