@@ -15,11 +15,12 @@
 
 namespace {
 
-// The program paces its frames at 15 a second here (frame-rate index 0): the waits count a third of
-// the frames they take at 60 (a quarter is too short for some steps the menus count in frames).
+// Frame-rate index 0: tests that pace the program at 15 frames a second count a third of the frames
+// the same waits take at 60 (a quarter is too short for some steps the menus count in frames).
 constexpr std::int32_t kFifteenPerSecond = 0;
 
-// New game into the first slot; in the school select left picks school 0, A takes it.
+// New game into the first slot, at 15 frames a second; in the school select left picks school 0, A
+// takes it.
 constexpr const char* kNewGameToSchool0 = "10 150 A\n10 200 A\n10 230 LEFT\n10 290 A\n";
 
 // In place of the notice: the mission of a school is set and the story scene asked for at once.
@@ -43,23 +44,29 @@ protected:
             ReplaceSceneTaskFactory(2, m_notice);
         }
     }
-    // With `shot`, the back buffer is read back 10 frames after that line first shows.
+    // The next runs pace the program at 15 frames a second on the frame clock: their scripts count a
+    // third of the frames the same waits take at 60, unpaced.
+    void PaceAtFifteen() {
+        m_program.SetFrameRateIndex(kFifteenPerSecond);
+        m_paced = true;
+    }
+    // With `shot`, the back buffer is read back half a second after that line first shows.
     void Run(const std::string& script, const char* untilLine, const char* shot = nullptr) {
         ASSERT_TRUE(m_program.Ok());
-        m_program.SetFrameRateIndex(kFifteenPerSecond);
         int shotAt = -1;
         m_program.Run(
             script,
             [&](int step) {
                 if (shot != nullptr && shotAt < 0 && m_program.Logged(shot)) {
-                    shotAt = step + 10;
+                    shotAt = step + (m_paced ? 10 : 30);
                 }
                 if (step == shotAt) {
                     m_frame = readback::ReadBackBuffer(&m_width, &m_height);
                 }
                 const std::size_t after = m_program.Find("TControl: scene 15 CTaskAdventure\n");
                 return after != std::string::npos && m_program.Find(untilLine, after) != std::string::npos;
-            });
+            },
+            m_paced);
     }
     void ExpectInOrder(std::initializer_list<const char*> lines) {
         std::size_t at = 0;
@@ -79,13 +86,14 @@ protected:
 
     valkor::test::ProgramRun m_program;
     SceneTaskFactory m_notice = nullptr;
+    bool m_paced = false;
     std::vector<std::uint8_t> m_frame;
     std::uint32_t m_width = 0;
     std::uint32_t m_height = 0;
 };
 
 // A presses every `every` frames of the story scene from frame `from` on, `count` of them.
-std::string Presses(const char* button, int from, int count, int every) {
+std::string Presses(const char* button, int from, int count, int every = 20) {
     std::string s;
     for (int i = 0; i < count; ++i) {
         s += "15 " + std::to_string(from + i * every) + " " + button + "\n";
@@ -95,6 +103,7 @@ std::string Presses(const char* button, int from, int count, int every) {
 
 TEST_F(StoryProgram, schoolZeroReadsItsTalkAndLeavesForTheMission) {
     // Y turns auto mode on after the second message; the last messages advance by themselves.
+    PaceAtFifteen();
     std::string script = kNewGameToSchool0;
     script += Presses("A", 70, 12, 7);
     script += "15 157 Y\n";
@@ -116,6 +125,7 @@ TEST_F(StoryProgram, schoolZeroReadsItsTalkAndLeavesForTheMission) {
 
 TEST_F(StoryProgram, schoolZeroSkippedWithStartFadesToCoverAndLeaves) {
     Shortcut<0>();
+    PaceAtFifteen();
     std::string script = "15 90 START\n";
     Run(script, "TControl: scene 12 ");
     ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CTaskAdventure: mode 6 -> 9\n",
@@ -124,6 +134,7 @@ TEST_F(StoryProgram, schoolZeroSkippedWithStartFadesToCoverAndLeaves) {
 
 TEST_F(StoryProgram, schoolOneReadsItsNovelPagesAndLeavesThroughTheAutoSave) {
     Shortcut<41>();
+    PaceAtFifteen();
     std::string script;
     script += Presses("A", 70, 40, 9);
     Run(script, "TControl: scene 19 ");
