@@ -3,6 +3,9 @@
 // sleep, the last stretch the timer would spin and a microsecond, so each wait ends at once, one period
 // of the target rate after the frame's start. The game's timings then do not hang on how busy the
 // machine is (a frame that took long to draw is no longer a long step), and no test waits for real time.
+// The frame timer starts afresh on it: a frame start stamped on the real clock would read as a long
+// frame, and its carry would leave the timer spinning on a clock that does not move.
+#include "Source_Dx11/System/FrameTimer.h"
 #include "platform/os/Clock.h"
 
 #include <atomic>
@@ -15,7 +18,9 @@ public:
     FrameClock()
         : m_now(platform::os::MonotonicNanoseconds()),
           m_guard([this] { return m_now.load(); }, {},
-                  [this](std::uint64_t micros) { m_now += (micros + kSpinMicros + 1) * 1000u; }) {}
+                  [this](std::uint64_t micros) { m_now += (micros + kSpinMicros + 1) * 1000u; }) {
+        Vyxlib::ResetFrameRate();
+    }
     FrameClock(const FrameClock&) = delete;
     FrameClock& operator=(const FrameClock&) = delete;
 
