@@ -620,10 +620,10 @@ protected:
     valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
 
     // The hashes of the first `frames` frames of play, each as its log line. The frames are paced at 15
-    // a second on a FrameClock: each is the same four sixtieths of game time in both runs.
+    // a second on a steady FrameClock: each is the same four sixtieths of game time in both runs.
     std::vector<std::string> Run(int frames) {
         LogCapture log;
-        const valkor::test::FrameClock clock;
+        const valkor::test::FrameClock clock(true);
         EXPECT_EQ(AppInit(), 0);
         const auto frame = [] {
             Vyxlib::SetFrameRate(kFifteenPerSecond);

@@ -40,13 +40,13 @@ public:
     bool Ok() const { return m_ok; }
     // The rate paced frames hold to, as an index of the frame-rate table (3: the program's 60 a second),
     // set again before every frame: the system save's settings set the game's own rate once loaded. At
-    // 15 a second every frame is four sixtieths of game time, so a script that counts its frames at that
-    // rate needs a quarter of the frames of one counted at 60.
+    // 15 a second every frame is at least four sixtieths of game time, so a script that counts its frames
+    // at that rate needs a quarter of the frames of one counted at 60.
     void SetFrameRateIndex(std::int32_t index) { m_rateIndex = index; }
 
     // Runs the program with `script` until `done` (asked after every frame with its number) says so, the
-    // program quits, or 20,000 frames have run. Paced frames run on a FrameClock: each is one period of
-    // the rate long, however long it takes to draw. The frames run.
+    // program quits, or 20,000 frames have run. Paced frames run on a FrameClock: none waits, each is at
+    // least one period of the rate long. The frames run.
     int Run(const std::string& script, const std::function<bool(int)>& done, bool paced = true) {
         const std::filesystem::path path = m_home.Path() / "pad.txt";
         std::ofstream(path) << script;
