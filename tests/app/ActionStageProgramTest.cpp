@@ -21,6 +21,7 @@
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Task/TaskActionScene.h"
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/System/FrameTimer.h"
 #include "Ui/Hud/BattleHud.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
@@ -31,6 +32,7 @@
 #include "tests/app/SaveReadBack.h"
 #include "tests/app/SceneZeroProgram.h"
 #include "tests/app/SmallScreenConfig.h"
+#include "tests/support/FrameClock.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleObjects.h"
@@ -50,6 +52,8 @@
 namespace {
 
 constexpr int kFrameCap = 3000;
+// Frame-rate index 0: paced frames of four sixtieths each.
+constexpr std::int32_t kFifteenPerSecond = 0;
 
 class LogCapture {
 public:
@@ -598,17 +602,26 @@ protected:
     StageHashProgram() { std::ofstream(m_home.Path() / "pad.txt") << "12 0 LS 0 -1*3000\n12 0 X\n"; }
     valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
 
-    // The hashes of the first `frames` frames of play, each as its log line.
+    // The hashes of the first `frames` frames of play, each as its log line. The frames are paced at 15
+    // a second on a steady FrameClock: each is the same four sixtieths of game time in both runs.
     std::vector<std::string> Run(int frames) {
         LogCapture log;
+        const valkor::test::FrameClock clock(true);
         EXPECT_EQ(AppInit(), 0);
-        EXPECT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
+        const auto frame = [] {
+            Vyxlib::SetFrameRate(kFifteenPerSecond);
+            RunFrame(true);
+        };
+        for (int k = 0; k < kFrameCap && !log.Has("CGameActionScene::SetPhase 1"); ++k) {
+            frame();
+        }
         std::size_t at = 0;
-        log.Has("CGameActionScene::SetPhase 1", &at);
-        for (int frame = 0; frame < frames; ++frame) {
-            RunFrame(false);
+        EXPECT_TRUE(log.Has("CGameActionScene::SetPhase 1", &at)) << log.Text();
+        for (int k = 0; k < frames; ++k) {
+            frame();
         }
         AppExit();
+        Vyxlib::ResetFrameRate();
         std::vector<std::string> hashes;
         const std::string text = log.Text();
         for (std::size_t found = text.find("CGameActionScene: frame ", at); found != std::string::npos;
@@ -621,16 +634,16 @@ protected:
 };
 
 TEST_F(StageHashProgram, twoRunsOfOneScriptHashAlike) {
-    const std::vector<std::string> first = Run(90);
-    const std::vector<std::string> second = Run(90);
-    ASSERT_GE(first.size(), 90u);
+    const std::vector<std::string> first = Run(30);
+    const std::vector<std::string> second = Run(30);
+    ASSERT_GE(first.size(), 30u);
     EXPECT_NE(first.front(), first.back()) << "the walking player changes the hash";
     EXPECT_NE(first[0].find(", 3 characters"), std::string::npos) << first[0] << " (the player and two enemies)";
     std::size_t same = 0;
     while (same < std::min(first.size(), second.size()) && first[same] == second[same]) {
         ++same;
     }
-    EXPECT_GE(same, 90u) << "first difference: " << (same < first.size() ? first[same] : "") << " / "
+    EXPECT_GE(same, 30u) << "first difference: " << (same < first.size() ? first[same] : "") << " / "
                          << (same < second.size() ? second[same] : "");
 }
 

@@ -22,16 +22,22 @@ namespace {
 constexpr std::uint32_t kDikJ = 0x24;
 constexpr std::uint32_t kDikK = 0x25;
 
+// The program paces its frames at 15 a second here (frame-rate index 0): the waits count a third of
+// the frames they take at 60 (a quarter is too short for some steps the menus count in frames).
+constexpr std::int32_t kFifteenPerSecond = 0;
+// Well past the scripts' last press: a road that went wrong ends with its timeline shown.
+constexpr int kFrameLimit = 1500;
+
 // New game into the first slot, school 2, its start demo, as the hub's program test plays it.
-constexpr const char* kNewGameToSchool2 = "10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n";
+constexpr const char* kNewGameToSchool2 = "10 150 A\n10 200 A\n10 230 RIGHT\n10 260 RIGHT\n10 290 A\n";
 
 // In the hub (scene 13, from its first frame): after its load and opening move (a press before the move
 // ends is dropped), up twice to Options (each move waits for its stream), decide; then on the screen,
 // one input every few frames.
 std::string OptionScript() {
     std::string script = kNewGameToSchool2;
-    script += "13 300 UP\n13 400 UP\n13 500 A\n";
-    int frame = 700; // once the screen has opened
+    script += "13 100 UP\n13 135 UP\n13 170 A\n";
+    int frame = 240; // once the screen has opened
     const auto at = [&](int gap, const char* input) {
         frame += gap;
         script += "13 " + std::to_string(frame) + " " + input + "\n";
@@ -50,9 +56,9 @@ std::string OptionScript() {
         at(4, "UP"); // over the last row to the decide row, 15
     }
     at(4, "X");
-    at(30, "KEY_J"); // after the capture's wait and the prompt's opening
+    at(20, "KEY_J"); // after the capture's wait and the prompt's opening
     at(20, "A");
-    at(30, "A"); // yes: keep
+    at(20, "A"); // yes: keep
     return script;
 }
 
@@ -63,11 +69,15 @@ protected:
 
 TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
     ASSERT_TRUE(m_program.Ok());
+    m_program.SetFrameRateIndex(kFifteenPerSecond);
     float musicAfterKeep = -1.0f;
     std::string helpAfterReload;
     m_program.Run(
         OptionScript(),
-        [&](int) {
+        [&](int step) {
+            if (step > kFrameLimit) {
+                return true;
+            }
             if (musicAfterKeep < 0.0f && m_program.Logged("CMenuOption: saved")) {
                 musicAfterKeep = GetGameWork().volume[0];
             }
@@ -78,8 +88,7 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
             const char* help = Vyxlib::GetSystemText(0, 1088);
             helpAfterReload = help != nullptr ? help : "";
             return true;
-        },
-        false);
+        });
     ASSERT_TRUE(m_program.Logged("CMenuOption: the option screen opened")) << m_program.Timeline();
     ASSERT_TRUE(m_program.Logged("CMenuOption: saved")) << m_program.Timeline();
     EXPECT_FLOAT_EQ(musicAfterKeep, 0.5f);
@@ -94,14 +103,13 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
     // The same data folder again: the settings file brings French, the slot the music and the keys.
     int language = -1;
     m_program.Run(
-        "10 420 A\n10 470 A\n",
+        "10 150 A\n10 200 A\n",
         [&](int step) {
             if (step == 1) {
                 language = IniFile::GetLanguage();
             }
-            return m_program.Logged("TControl: scene 13 ");
-        },
-        false);
+            return step > kFrameLimit || m_program.Logged("TControl: scene 13 ");
+        });
     if (std::getenv("VALKOR_TEST_TIMELINE") != nullptr) {
         std::fprintf(stderr, "%s", m_program.Timeline().c_str());
     }

@@ -1,8 +1,9 @@
 // The result on the program with the sample data, headless, through the real frame loop (update
 // worker, sync walk, render worker): in place of the notice a cleared mission is left as the stage
-// leaves it and scene 16 asked for; A every 60 frames takes the result through its screens, the point
-// gauge with its medals, the money, an unlock page, the save and the question, to the hub. Frames of
-// each screen are read back; VALKOR_RESULT_SHOTS names a folder to write them to as PPM files.
+// leaves it and scene 16 asked for; A every 20 frames (at 15 a second) takes the result through its
+// screens, the point gauge with its medals, the money, an unlock page, the save and the question, to
+// the hub. Frames of each screen are read back; VALKOR_RESULT_SHOTS names a folder to write them to as
+// PPM files.
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
@@ -46,9 +47,13 @@ public:
     }
 };
 
+// The program paces its frames at 15 a second here (frame-rate index 0): the waits count a third of
+// the frames they take at 60.
+constexpr std::int32_t kFifteenPerSecond = 0;
+
 struct Shot {
     const char* name;
-    const char* after; // the log line; the frame is read 25 frames later
+    const char* after; // the log line; the frame is read 8 frames later
     std::vector<std::uint8_t> pixels;
 };
 
@@ -78,8 +83,9 @@ protected:
 
 TEST_F(ResultProgram, showsEveryScreenSavesAndGoesToTheHub) {
     ASSERT_TRUE(m_program.Ok());
+    m_program.SetFrameRateIndex(kFifteenPerSecond);
     std::string script;
-    for (int frame = 60; frame < 6000; frame += 60) {
+    for (int frame = 20; frame < 2000; frame += 20) {
         script += "16 " + std::to_string(frame) + " A\n";
     }
     std::vector<Shot> shots = {{"result", "CResultUiQVX: rank ", {}},
@@ -93,15 +99,14 @@ TEST_F(ResultProgram, showsEveryScreenSavesAndGoesToTheHub) {
         [&](int step) {
             for (std::size_t k = 0; k < shots.size(); ++k) {
                 if (shotAt[k] < 0 && m_program.Logged(shots[k].after)) {
-                    shotAt[k] = step + 25;
+                    shotAt[k] = step + 8;
                 }
                 if (step == shotAt[k]) {
                     shots[k].pixels = readback::ReadBackBuffer(&m_width, &m_height);
                 }
             }
             return m_program.Logged("TControl: scene 13 ");
-        },
-        false);
+        });
     const std::size_t at = m_program.Find("TControl: scene 16 CTaskResult");
     ASSERT_NE(at, std::string::npos) << m_program.Timeline();
     for (const char* line :

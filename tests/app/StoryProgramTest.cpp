@@ -16,8 +16,13 @@
 
 namespace {
 
-// New game into the first slot; in the school select left picks school 0, A takes it.
-constexpr const char* kNewGameToSchool0 = "10 420 A\n10 470 A\n10 560 LEFT\n10 660 A\n";
+// Frame-rate index 0: tests that pace the program at 15 frames a second count a third of the frames
+// the same waits take at 60 (a quarter is too short for some steps the menus count in frames).
+constexpr std::int32_t kFifteenPerSecond = 0;
+
+// New game into the first slot, at 15 frames a second; in the school select left picks school 0, A
+// takes it.
+constexpr const char* kNewGameToSchool0 = "10 150 A\n10 200 A\n10 230 LEFT\n10 290 A\n";
 
 // In place of the notice: the mission of a school is set and the story scene asked for at once.
 template <std::int32_t Mission> class CStoryShortcut : public Vyxlib::CTask {
@@ -40,7 +45,13 @@ protected:
             ReplaceSceneTaskFactory(2, m_notice);
         }
     }
-    // With `shot`, the back buffer is read back 30 frames after that line first shows.
+    // The next runs pace the program at 15 frames a second on the frame clock: their scripts count a
+    // third of the frames the same waits take at 60, unpaced.
+    void PaceAtFifteen() {
+        m_program.SetFrameRateIndex(kFifteenPerSecond);
+        m_paced = true;
+    }
+    // With `shot`, the back buffer is read back half a second after that line first shows.
     void Run(const std::string& script, const char* untilLine, const char* shot = nullptr) {
         ASSERT_TRUE(m_program.Ok());
         int shotAt = -1;
@@ -48,7 +59,7 @@ protected:
             script,
             [&](int step) {
                 if (shot != nullptr && shotAt < 0 && m_program.Logged(shot)) {
-                    shotAt = step + 30;
+                    shotAt = step + (m_paced ? 10 : 30);
                 }
                 if (step == shotAt) {
                     m_frame = readback::ReadBackBuffer(&m_width, &m_height);
@@ -56,7 +67,7 @@ protected:
                 const std::size_t after = m_program.Find("TControl: scene 15 CTaskAdventure\n");
                 return after != std::string::npos && m_program.Find(untilLine, after) != std::string::npos;
             },
-            false);
+            m_paced);
     }
     void ExpectInOrder(std::initializer_list<const char*> lines) {
         std::size_t at = 0;
@@ -76,12 +87,13 @@ protected:
 
     valkor::test::ProgramRun m_program;
     SceneTaskFactory m_notice = nullptr;
+    bool m_paced = false;
     std::vector<std::uint8_t> m_frame;
     std::uint32_t m_width = 0;
     std::uint32_t m_height = 0;
 };
 
-// A presses every 20 frames of the story scene from frame `from` on, `count` of them.
+// A presses every `every` frames of the story scene from frame `from` on, `count` of them.
 std::string Presses(const char* button, int from, int count, int every = 20) {
     std::string s;
     for (int i = 0; i < count; ++i) {
@@ -92,9 +104,10 @@ std::string Presses(const char* button, int from, int count, int every = 20) {
 
 TEST_F(StoryProgram, schoolZeroReadsItsTalkAndLeavesForTheMission) {
     // Y turns auto mode on after the second message; the last messages advance by themselves.
+    PaceAtFifteen();
     std::string script = kNewGameToSchool0;
-    script += Presses("A", 200, 12);
-    script += "15 470 Y\n";
+    script += Presses("A", 70, 12, 7);
+    script += "15 157 Y\n";
     Run(script, "TControl: scene 12 ", "CAdvScriptCtrl: message ms00text00000");
     ASSERT_FALSE(m_frame.empty());
     // The talk window's box stands at the bottom over the chapter's field: its floor below the middle,
@@ -113,7 +126,8 @@ TEST_F(StoryProgram, schoolZeroReadsItsTalkAndLeavesForTheMission) {
 
 TEST_F(StoryProgram, schoolZeroSkippedWithStartFadesToCoverAndLeaves) {
     Shortcut<0>();
-    std::string script = "15 260 START\n";
+    PaceAtFifteen();
+    std::string script = "15 90 START\n";
     Run(script, "TControl: scene 12 ");
     ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CTaskAdventure: mode 6 -> 9\n",
                    "CTaskAdventure: mode 9 -> 11\n", "TControl: scene 12 "});
@@ -145,8 +159,9 @@ TEST_F(StoryProgram, schoolZeroReadsItsTalkBackInTheMessageLog) {
 
 TEST_F(StoryProgram, schoolOneReadsItsNovelPagesAndLeavesThroughTheAutoSave) {
     Shortcut<41>();
+    PaceAtFifteen();
     std::string script;
-    script += Presses("A", 200, 40, 25);
+    script += Presses("A", 70, 40, 9);
     Run(script, "TControl: scene 19 ");
     ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CTaskAdventure: mode 4 -> 5\n",
                    "CTaskAdventure: mode 6 -> 7\n", "CTaskAdventure: mode 9 -> 11\n", "TControl: scene 19 "});

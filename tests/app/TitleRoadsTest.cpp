@@ -11,8 +11,10 @@
 #include "Game/Task/Control.h"
 #include "Menu/Task/TaskCopyRight.h"
 #include "Menu/Task/TaskTitle.h"
+#include "Source_Dx11/System/FrameTimer.h"
 #include "platform/os/DebugLog.h"
 #include "tests/app/FrameCapture.h"
+#include "tests/support/FrameClock.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
 
@@ -26,6 +28,11 @@
 #include <vector>
 
 namespace {
+
+// The program paces its frames at 15 a second on a FrameClock here (frame-rate index 0): the scripts
+// count a third of the frames the same waits take at 60 (a quarter is too short for some steps the
+// menus count in frames).
+constexpr std::int32_t kFifteenPerSecond = 0;
 
 // The real notice, read back once its page has stood open for a while.
 class CReadBackNotice : public CTaskCopyRight {
@@ -166,9 +173,12 @@ protected:
         const SceneTaskFactory logos =
             skipLogos ? ReplaceSceneTaskFactory(4, []() -> Vyxlib::CTask* { return new CSkipLogos; })
                       : nullptr;
+        const valkor::test::FrameClock clock;
         EXPECT_EQ(AppInit(), 0);
         int code = -1;
         for (int step = 0; step < 20000; ++step) {
+            // Again before every frame: the system save's settings set the game's own rate once loaded.
+            Vyxlib::SetFrameRate(kFifteenPerSecond);
             if (!MainLoopStep()) {
                 code = 0;
                 break;
@@ -181,6 +191,7 @@ protected:
         const GameWork& game = GetGameWork();
         m_state = {game.school, game.currentChara, game.progress};
         AppExit();
+        Vyxlib::ResetFrameRate();
         if (skipLogos) {
             ReplaceSceneTaskFactory(4, logos);
         }
@@ -220,12 +231,12 @@ bool IsDark(const std::uint8_t* p) {
 }
 
 TEST_F(TitleRoads, bootNewGameIntoSchoolTwoThenContinueThenQuit) {
-    // Presses during the notice and the logos change nothing. The menu opens some 300 frames into the
+    // Presses during the notice and the logos change nothing. The menu opens some 100 frames into the
     // title; new game opens the save list on its first empty slot (A takes it), the school select opens
     // some frames after the save: right, right turns to school 2, A takes it.
     GetBgmRequest() = {};
-    Run("2 30 A\n2 200 START\n3 0 B\n24 10 A\n7 20 START\n"
-        "10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n",
+    Run("2 10 A\n2 67 START\n3 0 B\n24 4 A\n7 7 START\n"
+        "10 150 A\n10 200 A\n10 230 RIGHT\n10 260 RIGHT\n10 290 A\n",
         "TControl: scene 13 ", false);
     ExpectInOrder({"TControl: scene 2 CTaskCopyRight\n", "TControl: scene 3 CTaskFirstCheck\n",
                    "TControl: scene 4 CTaskClientLogo\n", "TControl: scene 24 CTaskZemraLogo\n",
@@ -261,11 +272,11 @@ TEST_F(TitleRoads, bootNewGameIntoSchoolTwoThenContinueThenQuit) {
 
     // With the save the menu reads continue, new game, quit: A continues, the load list stands on the
     // one used slot (A takes it) and the road goes on in school 2.
-    Run("10 420 A\n10 470 A\n", "TControl: scene 13 ", true);
+    Run("10 150 A\n10 200 A\n", "TControl: scene 13 ", true);
     ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "TControl: scene 13 CTaskMenuQVX\n"});
 
     // Up from continue wraps to quit.
-    EXPECT_EQ(Run("10 420 UP\n10 430 A\n", nullptr, true), 0);
+    EXPECT_EQ(Run("10 150 UP\n10 170 A\n", nullptr, true), 0);
 }
 
 // A failed auto-save after the school select is told in the message window; the title waits for the
@@ -273,7 +284,7 @@ TEST_F(TitleRoads, bootNewGameIntoSchoolTwoThenContinueThenQuit) {
 TEST_F(TitleRoads, aFailedAutoSaveIsToldAndTheRoadGoesOn) {
     const SceneTaskFactory title =
         ReplaceSceneTaskFactory(10, []() -> Vyxlib::CTask* { return new CTitleSpoilAutoSave; });
-    Run("10 420 A\n10 470 A\n10 560 RIGHT\n10 600 RIGHT\n10 660 A\n10 800 A\n10 860 A\n10 920 A\n",
+    Run("10 150 A\n10 200 A\n10 230 RIGHT\n10 260 RIGHT\n10 290 A\n10 340 A\n10 360 A\n10 380 A\n",
         "TControl: scene 13 ", true);
     ReplaceSceneTaskFactory(10, title);
     EXPECT_TRUE(CTitleSpoilAutoSave::s_spoiled);
@@ -292,11 +303,14 @@ TEST_F(TitleRoads, aReadBackFrameShowsTheTitleMenu) {
         const std::filesystem::path path = m_home.Path() / "pad.txt";
         std::ofstream(path) << "# nothing pressed\n";
         valkor::test::ScopedEnv pad("VALKOR_PAD_SCRIPT", path.c_str());
+        const valkor::test::FrameClock clock;
         ASSERT_EQ(AppInit(), 0);
         for (int step = 0; step < 20000 && !CTitleRead::s_read.load(); ++step) {
+            Vyxlib::SetFrameRate(kFifteenPerSecond);
             ASSERT_TRUE(MainLoopStep());
         }
         AppExit();
+        Vyxlib::ResetFrameRate();
     }
     ReplaceSceneTaskFactory(10, title);
 

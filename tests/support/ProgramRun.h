@@ -9,6 +9,7 @@
 #include "Source_Dx11/System/Task.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
+#include "tests/support/FrameClock.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
 
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace valkor::test {
@@ -36,13 +38,15 @@ public:
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     bool Ok() const { return m_ok; }
-    // The rate paced frames hold to, as an index of the frame-rate table (3: the program's 60 a second).
-    // At 15 a second every frame is at least four sixtieths of game time on any machine, so a script
-    // that counts its frames at that rate needs a quarter of the frames of one counted at 60.
+    // The rate paced frames hold to, as an index of the frame-rate table (3: the program's 60 a second),
+    // set again before every frame: the system save's settings set the game's own rate once loaded. At
+    // 15 a second every frame is at least four sixtieths of game time, so a script that counts its frames
+    // at that rate needs a quarter of the frames of one counted at 60.
     void SetFrameRateIndex(std::int32_t index) { m_rateIndex = index; }
 
     // Runs the program with `script` until `done` (asked after every frame with its number) says so, the
-    // program quits, or 20,000 frames have run; paced frames wait for the display rate. The frames run.
+    // program quits, or 20,000 frames have run. Paced frames run on a FrameClock: none waits, each is at
+    // least one period of the rate long. The frames run.
     int Run(const std::string& script, const std::function<bool(int)>& done, bool paced = true) {
         const std::filesystem::path path = m_home.Path() / "pad.txt";
         std::ofstream(path) << script;
@@ -52,13 +56,20 @@ public:
             m_log.clear();
             m_timeline.clear();
         }
+        std::optional<FrameClock> clock;
+        if (paced) {
+            clock.emplace();
+        }
         if (AppInit() != 0) {
             return 0;
         }
-        Vyxlib::SetFrameRate(m_rateIndex);
+        Vyxlib::SetFrameRate(m_rateIndex.value_or(3));
         int step = 0;
         for (; step < 20000; ++step) {
             m_step = step;
+            if (m_rateIndex) {
+                Vyxlib::SetFrameRate(*m_rateIndex);
+            }
             if (paced) {
                 if (!MainLoopStep()) {
                     break;
@@ -102,7 +113,7 @@ private:
     std::filesystem::path m_previous;
     SceneTaskFactory m_logos = nullptr;
     bool m_ok = false;
-    std::int32_t m_rateIndex = 3;
+    std::optional<std::int32_t> m_rateIndex;
     std::atomic<int> m_step{0};
     std::mutex m_lock;
     std::string m_log;
