@@ -2,7 +2,9 @@
 # Boots the program headless on freshly generated sample data: every step of the start-up loader is in
 # the debug log, scene 2 is requested, frames go on until SIGINT ends the program with exit code 0.
 # Without the file-name table the boot stops with a message on standard error and exit code 1.
-# The program draws through llvmpipe, so it runs without the leak check, as the GPU suites do.
+# The program runs without the leak check: at its exit SDL unloads Mesa's libraries, and the blocks
+# they still held (240 bytes in 3) read as leaks of a module that is gone, which no suppression by
+# library can name. The GPU suites keep Mesa loaded and run leak-checked.
 set -u
 program=$1
 sampledata=$2

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program headless, waits until its loop runs, signals it and expects exit code 0.
-# The program draws through llvmpipe, so it runs without the leak check, as the GPU suites do.
+# The program runs without the leak check: at its exit SDL unloads Mesa's libraries, and the blocks
+# they still held (240 bytes in 3) read as leaks of a module that is gone, which no suppression by
+# library can name. The GPU suites keep Mesa loaded and run leak-checked.
 set -u
 program=$1
 suppressions=$2
