@@ -23,6 +23,10 @@
 #include "tools/datakit/AttachEffectTableWriter.h"
 #include "tools/datakit/BossDataWriter.h"
 #include "tools/datakit/HitPartFileWriter.h"
+#include "tools/datakit/CollisionBlockWriter.h"
+#include "tools/datakit/Gex2Writer.h"
+#include "tools/datakit/UiLayoutWriter.h"
+#include "tools/datakit/WoxWriter.h"
 #include "tools/datakit/TalkFileWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/datakit/WaveTableWriter.h"
@@ -226,6 +230,82 @@ Bytes FontBinary() {
     return writer.Build();
 }
 
+// Seeds of the model, motion, texture-animation, collision and layout readers; the first two
+// fuzzers take an input whose first byte is even as the file itself.
+Bytes Gex2Seed() {
+    datakit::Gex2ModelDesc model;
+    model.attributes = 0x2 | 0x4;
+    model.version = 513;
+    model.frameCount = 10;
+    for (int i = 0; i < 3; ++i) {
+        datakit::Gex2VertexDesc v;
+        v.position = {float(i & 1), float(i >> 1), 0.0f};
+        model.vertices.push_back(v);
+    }
+    model.meshes = {{{0, 1, 2}}};
+    model.materials = {{"CSB0", 0, 1, {{0.0f, {1.0f, 2.0f}, {0, 10}}}}};
+    datakit::Gex2ObjectDesc object;
+    object.name = "body";
+    object.bindings = {{4, 0}, {2, 0}, {3, 0}};
+    model.objects = {object};
+    model.joints = {{"ido", {0, 0, 0}, -1}, {"koshi", {0, 1, 0}, 0}};
+    return Selected(0, datakit::Gex2Bytes(model));
+}
+
+Bytes RuvSeed() {
+    datakit::RuvMotionDesc motion;
+    motion.frameCount = 12;
+    motion.joints = {{"ido", {}}, {"koshi", {}}};
+    motion.joints[0].curves[1].keys = {{0, 0.0f}, {11, 2.0f}};
+    motion.joints[1].curves[4].keys = {{0, 1.0f}, {6, -1.0f}};
+    return Selected(0, datakit::RuvBytes(motion));
+}
+
+Bytes CollisionSeed(bool grid) {
+    datakit::CollisionMesh mesh;
+    mesh.materials = {{"stone", 1}, {"water", 2}};
+    mesh.vertices = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}, {0, 5, 0}, {10, 5, 0}};
+    datakit::CollisionObject floor;
+    floor.polygons = {datakit::Polygon({0, 1, 2, 3})};
+    datakit::CollisionObject wall;
+    wall.material = 1;
+    wall.polygons = {datakit::Polygon({0, 1, 5, 4})};
+    mesh.parts = {{{floor}}, {{wall}}};
+    datakit::CollisionBlockOptions options;
+    options.wideWords = !grid;
+    if (grid) {
+        options.gridCell = 4.0f;
+    }
+    return datakit::CollisionBlock(mesh, options);
+}
+
+// Dress and party patches of six bytes: character (70 the party), word, value.
+Bytes DressPatchSeed() {
+    datakit::ByteWriter out;
+    const std::uint32_t patches[][3] = {{3, 4, 2}, {3, 1, 45}, {10, 11, 4010}, {10, 0, 299}, {70, 0, 12}, {70, 1, 5}};
+    for (const auto& patch : patches) {
+        out.U8(static_cast<std::uint8_t>(patch[0]));
+        out.U8(static_cast<std::uint8_t>(patch[1]));
+        out.U32(patch[2]);
+    }
+    return out.Take();
+}
+
+Bytes UiLayoutSeed() {
+    datakit::UiPartSpec panel;
+    panel.name = "panel";
+    panel.anchors[0] = "text";
+    panel.tracks[0] = {0, 10};
+    panel.kind = 3;
+    datakit::UiPartSpec icon;
+    icon.name = "icon";
+    icon.attachJoint = "joint_window_top";
+    icon.parent = 0;
+    icon.id = 4;
+    icon.hitWidth = icon.hitHeight = 32.0f;
+    return Selected(1, datakit::UiLayoutData({datakit::UiScreenLayout({}), datakit::UiScreenLayout({panel, icon})}));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -423,6 +503,13 @@ int main(int argc, char** argv) {
          Write(root / "fuzz_novel_text", "page",
                Text("<f_ac>One<w_3>[\xE2\x96\xBD]<b_bgm>Two<v_cue>\nthree<t_bgm>[\xE2\x97\x87]"));
     ok = ok && Write(root / "fuzz_talk_file", "chara-talk", TalkFilesSeed());
+    ok = ok && Write(root / "fuzz_gex2", "model", Gex2Seed()) && Write(root / "fuzz_ruv", "motion", RuvSeed()) &&
+         Write(root / "fuzz_wox", "table",
+               datakit::WoxTableBytes({{"water", "lava"}, {7, 9}, {{1, 7}, {0, 9}, {2, 0}}})) &&
+         Write(root / "fuzz_collision_block", "floor-wall", CollisionSeed(false)) &&
+         Write(root / "fuzz_collision_block", "grid", CollisionSeed(true)) &&
+         Write(root / "fuzz_ui_layout", "two-parts", UiLayoutSeed()) &&
+         Write(root / "fuzz_chara_sets", "dresses", DressPatchSeed());
     {
         BossPhaseRecord phases[3] = {{1, 60}, {4, 50}, {2, 100}};
         phases[0].opening = phases[2].opening = 1;

@@ -1,26 +1,13 @@
 // Any bytes as the talk files: a 32-bit length, then that many bytes of file 14061 (the subtitle tables)
 // and the rest as file 14084 (the key list and the talk sets), each a raw block. The talk is set up for
 // character 0 and each mission kind, and every talk type is played through to its end.
-#include "Engine/File/ResManager.h"
-#include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Sound/ActTalkManager.h"
-#include "Source_Dx11/System/MemoryTrack.h"
+#include "fuzz/FuzzResource.h"
 
 #include <cstdint>
 #include <cstring>
 
 namespace {
-
-bool Install(FileId id, const std::uint8_t* data, std::size_t size) {
-    void* block = CResManager::AllocWorkBuffer(id, static_cast<std::uint32_t>(size), 0, 0, 0);
-    if (block == nullptr) {
-        return false;
-    }
-    std::memcpy(block, data, size);
-    CResManager::LoadEnd(id);
-    CResManager::RegisterData(id);
-    return true;
-}
 
 void PlayEveryType(CActTalkManager& talk) {
     talk.RequestResource();
@@ -37,9 +24,7 @@ void PlayEveryType(CActTalkManager& talk) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-    Vyxlib::InitMemoryTrack();
-    MemoryCtrl::Init();
-    CResManager::MakeBuffer(8u << 20);
+    StartFuzzResources(8u << 20);
     return 0;
 }
 
@@ -52,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first > size - 4) {
         return 0;
     }
-    if (!Install(CActTalkManager::kSubtitleFile, data + 4, first) ||
-        !Install(CActTalkManager::kTalkSetFile, data + 4 + first, size - 4 - first)) {
+    if (!BuildFuzzFile(CActTalkManager::kSubtitleFile, data + 4, first, 0, 0) ||
+        !BuildFuzzFile(CActTalkManager::kTalkSetFile, data + 4 + first, size - 4 - first, 0, 0)) {
         CResManager::FreeData(CActTalkManager::kSubtitleFile);
         return 0;
     }

@@ -2,11 +2,13 @@
 # Boots the program headless on freshly generated sample data: every step of the start-up loader is in
 # the debug log, scene 2 is requested, frames go on until SIGINT ends the program with exit code 0.
 # Without the file-name table the boot stops with a message on standard error and exit code 1.
-# The program draws through llvmpipe, so it runs without the leak check, as the GPU suites do.
+# The program runs leak-checked (leak_check.sh).
 set -u
 program=$1
 sampledata=$2
 suppressions=$3
+source "$(dirname "${BASH_SOURCE[0]}")/leak_check.sh"
+leak_check "$suppressions"
 work=$(mktemp -d)
 trap 'kill -KILL "${pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
 
@@ -17,7 +19,7 @@ start() { # log-file
     # A program started in the background from a script inherits an ignored SIGINT; reset it.
     ( trap - INT; cd "$work/sample" && exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VALKOR_LOG=1 \
         XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work" \
-        ASAN_OPTIONS=detect_leaks=0 LSAN_OPTIONS="suppressions=$suppressions" "$program" ) 2>"$1" &
+        "${leak_env[@]}" "$program" ) 2>"$1" &
     pid=$!
 }
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Starts the program headless, waits until its loop runs, signals it and expects exit code 0.
-# The program draws through llvmpipe, so it runs without the leak check, as the GPU suites do.
+# The program runs leak-checked (leak_check.sh).
 set -u
 program=$1
 suppressions=$2
+source "$(dirname "${BASH_SOURCE[0]}")/leak_check.sh"
+leak_check "$suppressions"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The program stops at once without its data: give it the sample data when the writer is named.
@@ -16,7 +18,7 @@ for signal in INT TERM; do
     # A program started in the background from a script inherits an ignored SIGINT; reset it.
     ( trap - INT; cd "$work" && exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VALKOR_LOG=1 \
         XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work" \
-        ASAN_OPTIONS=detect_leaks=0 LSAN_OPTIONS="suppressions=$suppressions" "$program" ) 2>"$log" &
+        "${leak_env[@]}" "$program" ) 2>"$log" &
     pid=$!
     for _ in $(seq 1 600); do
         grep -q 'AppMain: running' "$log" && break

@@ -5,6 +5,8 @@
 set -u
 program=$1
 sampledata=$2
+source "$(dirname "${BASH_SOURCE[0]}")/leak_check.sh"
+leak_check "$3"
 work=$(mktemp -d)
 trap 'kill -KILL "${pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
 "$sampledata" "$work/sample" || { echo "sampledata failed"; exit 1; }
@@ -14,7 +16,7 @@ for round in 1 2 3 4 5; do
     rm -rf "$work/data"
     mkdir -p "$work/data"
     ( trap - INT; cd "$work/sample" && exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VALKOR_LOG=1 \
-        XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work" ASAN_OPTIONS=detect_leaks=0 "$program" ) 2>"$log" &
+        XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work" "${leak_env[@]}" "$program" ) 2>"$log" &
     pid=$!
     for _ in $(seq 1 1200); do
         grep -q 'TLoadStaticData: step 6 ' "$log" && break

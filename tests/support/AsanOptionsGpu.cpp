@@ -1,18 +1,20 @@
-// GPU suites run without the leak check by default. Their leaks can be checked by hand with
-// ASAN_OPTIONS=detect_leaks=1: Mesa's software driver and its EGL library are kept mapped to the end of
-// the process, since once unloaded the pointers their data held to memory they allocated are gone and
-// every such block would read as a leak with a stack that names no module. The check stays off in the
-// suite because the leak checker's own thread-stopping tracer now and then crashes at the exit of a
-// process that ran llvmpipe ("Tracer caught signal 11"), a failure no suppression can take back. Fast
-// unwinding stays on: a full unwind from inside llvmpipe's shader compiler waits for the unwinder's lock
-// that the compiler holds, and hangs.
+// GPU suites run with the leak check, as the others do. Mesa's software driver and its EGL library are
+// kept mapped to the end of the process: once unloaded, the pointers their data held to memory they
+// allocated are gone, and every such block would read as a leak with a stack that names no module.
+// The runtime's __tls_get_addr interceptor stays off (intercept_tls_get_addr=0): up to GCC 13 it takes
+// a dynamic TLS block that happens to start 16 bytes into a page for an old glibc's block with a
+// header, reads a bogus range from the two words before it, and the leak check's thread-stopping
+// tracer then dies scanning it ("Tracer caught signal 11") at the exit of a process whose threads ran
+// llvmpipe. glibc allocates dynamic TLS blocks with malloc, so they are still scanned. Fast
+// unwinding stays on: a full unwind from inside llvmpipe's shader compiler waits for the unwinder's
+// lock that the compiler holds, and hangs.
 #include <dlfcn.h>
 #include <link.h>
 
 #include <string>
 
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0:strict_string_checks=1";
+    return "detect_leaks=1:intercept_tls_get_addr=0:strict_string_checks=1";
 }
 
 namespace {
