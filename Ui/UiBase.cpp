@@ -1333,7 +1333,7 @@ void CUiBase::DrawPartEx(std::int32_t k, Vyxlib::CCamera* camera) {
     const ObjectOverrides& ov = m_overrides[k];
     const std::int32_t objects = static_cast<std::int32_t>(rec->model->GetObjectCount());
     for (std::int32_t j = 0; j < objects && j < ov.objectCount; ++j) {
-        if (rec->objMask != nullptr && rec->objMask[j] != 0) {
+        if (rec->drawMask != nullptr && rec->drawMask[j] != 0) {
             continue;
         }
         (this->*(rec->preMesh))(rec->model, j);

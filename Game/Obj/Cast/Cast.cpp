@@ -36,14 +36,14 @@ struct PartsLayout {
     std::uint64_t motion = 0;
     std::uint64_t fusion = 0;
     std::uint64_t rootMotion = 0;
-    std::uint64_t masks = 0; // each of the three masks
+    std::uint64_t masks = 0; // each of the four masks
     std::uint64_t meshDepth = 0;
     std::uint64_t jointScale = 0;
     std::uint64_t texSwaps = 0;
     std::uint64_t prevMatrix = 0;
 
     std::uint64_t Total() const {
-        return instance + motion + fusion + rootMotion + 3 * masks + meshDepth + jointScale + texSwaps +
+        return instance + motion + fusion + rootMotion + 4 * masks + meshDepth + jointScale + texSwaps +
                prevMatrix;
     }
 };
@@ -216,6 +216,7 @@ bool CCast::CreateParts(std::int32_t part, const stCreateParts& c, void* buffer)
     std::uint8_t* objMask = carve(l.masks);
     std::uint8_t* baseMask = carve(l.masks);
     std::uint8_t* cullMask = carve(l.masks);
+    std::uint8_t* drawMask = carve(l.masks);
     auto* meshDepth = reinterpret_cast<float*>(carve(l.meshDepth));
     auto* jointScale = reinterpret_cast<Matrix44*>(carve(l.jointScale));
     auto* texSwaps = reinterpret_cast<CastTexSwap*>(carve(l.texSwaps));
@@ -292,8 +293,9 @@ bool CCast::CreateParts(std::int32_t part, const stCreateParts& c, void* buffer)
     p.objMask = objMask;
     p.baseMask = baseMask;
     p.cullMask = cullMask;
+    p.drawMask = drawMask;
     if (objMask != nullptr) {
-        std::memset(objMask, 0, 3 * l.masks);
+        std::memset(objMask, 0, 4 * l.masks);
     }
     p.meshDepth = meshDepth;
     for (std::int32_t m = 0; meshDepth != nullptr && m < l.meshes; ++m) {
@@ -361,14 +363,14 @@ void CCast::Sync() {
         p.flags ^= kCastPartBuffer;
         p.instance->FlipMatrices();
         OnPartsSync(i, p.instance);
-        if (p.visAnim == nullptr || p.model == nullptr || p.objMask == nullptr) {
+        if (p.model == nullptr || p.objMask == nullptr) {
             continue;
         }
         const auto meshes = static_cast<std::int32_t>(p.model->GetObjectCount());
-        if (p.visAnimPending != 0) {
+        if (p.visAnim != nullptr && p.visAnimPending != 0) {
             std::memcpy(p.objMask, p.baseMask, static_cast<std::size_t>(meshes));
             p.visAnimPending = 0;
-        } else if (p.visAnim->m_Playing != 0) {
+        } else if (p.visAnim != nullptr && p.visAnim->m_Playing != 0) {
             p.visAnim->Apply(p.objMask, meshes);
         }
         // The view culling of the update just ended replaces the visibility for the meshes it judged.
@@ -376,6 +378,8 @@ void CCast::Sync() {
             std::memcpy(p.objMask, p.cullMask, static_cast<std::size_t>(meshes));
             p.culled = 0;
         }
+        // The update side writes objMask while the render worker draws: the passes read this copy.
+        std::memcpy(p.drawMask, p.objMask, static_cast<std::size_t>(meshes));
     }
     m_vPrevPos = m_vPos;
     m_bSyncMark = 0;

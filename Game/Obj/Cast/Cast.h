@@ -137,9 +137,10 @@ struct CastParts {
     Vyxlib::CRuvFusion* fusion;
     CEVRuvMovable* rootMotion;
     CPylInstance* visAnim;
-    std::uint8_t* objMask;  // working mask the passes read: 0 draws the mesh
+    std::uint8_t* objMask;  // update side's working mask: 0 draws the mesh
     std::uint8_t* baseMask; // SetMeshVisible's mask
     std::uint8_t* cullMask; // update side of the view culling
+    std::uint8_t* drawMask; // what the passes read: objMask as the last sync left it
     float* meshDepth;
     Matrix44* jointScale;
     CastPrevMatrix* prevMatrix;

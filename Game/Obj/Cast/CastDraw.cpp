@@ -196,14 +196,14 @@ private:
 
 namespace {
 
-// Every mesh of the part that its working mask lets through, with its depth shift around it.
+// Every mesh of the part that the last sync's mask lets through, with its depth shift around it.
 template <typename Draw> void ForMaskedMeshes(const CastParts& p, CCastViewport& viewport, Draw draw) {
     const auto meshes = static_cast<std::int32_t>(p.model->GetObjectCount());
     for (std::int32_t m = 0; m < meshes; ++m) {
-        if (p.objMask != nullptr && p.objMask[m] != 0) {
+        if (p.drawMask != nullptr && p.drawMask[m] != 0) {
             continue;
         }
-        const bool shifted = p.objMask != nullptr && p.meshDepth != nullptr && p.meshDepth[m] != 0.0f;
+        const bool shifted = p.drawMask != nullptr && p.meshDepth != nullptr && p.meshDepth[m] != 0.0f;
         if (shifted) {
             viewport.Shift(p.meshDepth[m]);
         }
@@ -228,7 +228,7 @@ bool Drawable(const CastParts& p) {
 void CCast::DrawShadowMeshes(const CastParts& p, const Vyxlib::CRenderDevice& device) {
     const auto meshes = static_cast<std::int32_t>(p.model->GetObjectCount());
     for (std::int32_t m = 0; m < meshes; ++m) {
-        if ((p.objMask == nullptr || p.objMask[m] == 0) && HasShadowMaterial(p.model, m)) {
+        if ((p.drawMask == nullptr || p.drawMask[m] == 0) && HasShadowMaterial(p.model, m)) {
             p.instance->DrawObjectDepth(static_cast<std::uint32_t>(m), device);
         }
     }
@@ -568,12 +568,12 @@ void CCast::DrawVelocity(const Vyxlib::CCamera* camera) {
         }
         SetShaderWorldMatrix(DrawSide(p));
         p.instance->BeginImmediateDraw();
-        if (p.objMask == nullptr) {
+        if (p.drawMask == nullptr) {
             p.instance->DrawObjectsDepth(device);
         } else {
             const auto meshes = static_cast<std::int32_t>(p.model->GetObjectCount());
             for (std::int32_t m = 0; m < meshes; ++m) {
-                if (p.objMask[m] == 0) {
+                if (p.drawMask[m] == 0) {
                     p.instance->DrawObjectDepth(static_cast<std::uint32_t>(m), device);
                 }
             }

@@ -341,7 +341,7 @@ TEST_F(CastTest, PartBuffersAddUpTheBlocksThePartAsksFor) {
         {"one motion", [](stCreateParts&) {}, 1296},
         {"three motions", [](stCreateParts& p) { p.sMotionNum = 3; }, 880 + 1168 + 240},
         {"root motion", [](stCreateParts& p) { p.sMovableJoint = 0; }, 1296 + 96},
-        {"object masks (working, base, cull)", [](stCreateParts& p) { p.bUseObjMask = 1; }, 1296 + 48},
+        {"object masks (working, base, cull, draw)", [](stCreateParts& p) { p.bUseObjMask = 1; }, 1296 + 64},
         {"mesh depth", [](stCreateParts& p) { p.bUseMeshDepth = 1; }, 1296 + 16},
         {"joint scale", [](stCreateParts& p) { p.bUseJointScale = 1; }, 1296 + 192},
         {"previous matrices", [](stCreateParts& p) { p.bUsePrevMatrix = 1; }, 1296 + 288},
@@ -405,6 +405,27 @@ TEST_F(CastTest, ViewCullingReachesTheMaskOnlyAtSync) {
         EXPECT_TRUE(cast.IsMeshVisible(0, 0)) << row.name;
         cast.Exit();
     }
+}
+
+// The render worker draws while the update side changes the masks: it reads the copy Sync took.
+TEST_F(CastTest, MeshVisibilityReachesTheDrawMaskOnlyAtSync) {
+    stCreateParts p = PartOf(ModelPtr());
+    p.bUseObjMask = 1;
+    CCast cast;
+    ASSERT_TRUE(MakeCast(cast, 1, 0, p));
+    const CastParts& rec = *cast.GetPartsRecord(0);
+    ASSERT_NE(rec.drawMask, nullptr);
+    cast.SetMeshVisible(0, 1, false);
+    EXPECT_FALSE(cast.IsMeshVisible(0, 1)) << "the update side sees its own change";
+    EXPECT_EQ(rec.drawMask[1], 0) << "the frame being drawn keeps the last sync's mask";
+    cast.Sync();
+    EXPECT_EQ(rec.drawMask[0], 0);
+    EXPECT_EQ(rec.drawMask[1], 1);
+    cast.SetMeshVisible(0, 1, true);
+    EXPECT_EQ(rec.drawMask[1], 1);
+    cast.Sync();
+    EXPECT_EQ(rec.drawMask[1], 0);
+    cast.Exit();
 }
 
 TEST_F(CastTest, UserMatrixReadsBackOnlyOnceMarkedValid) {
