@@ -372,6 +372,8 @@ void CGameActionScene::Sync() {
     w.enemyCtrl.PostUpdate(camera);
     w.castThreadCtrl.MainSync();
     w.castThreadCtrl.ResetRegist();
+    // The attack hits this update ended leave the draw lists with the hand-over: clear them now.
+    w.atkHitCtrl.Sync();
     // 5: the cut-in's draw side; the effects step and hand over, sorted with this update's camera.
     w.cutinField.Draw();
     CutinField::SyncCutinCast();

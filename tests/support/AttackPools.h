@@ -38,6 +38,7 @@ struct AttackPools {
         registry.HitAsideMove();
         registry.MainSync();
         registry.ResetRegist();
+        hits.Sync();
     }
 
     CFieldCtrl field;

@@ -26,6 +26,7 @@ void CAtkHitCtrl::Init(CActCastThreadCtrl* registry) {
     for (CAtkHitObj& obj : m_Objs) {
         obj.ResetData();
     }
+    m_Ending.fill(0);
     g_active.store(this, std::memory_order_release);
     SetAtkHitSink(this);
 }
@@ -39,6 +40,7 @@ void CAtkHitCtrl::Exit() {
     for (CAtkHitObj& obj : m_Objs) {
         obj.Exit();
     }
+    m_Ending.fill(0);
     m_LiveCount = 0;
     m_pRegistry = nullptr;
 }
@@ -50,15 +52,17 @@ void CAtkHitCtrl::Update() {
         return;
     }
     std::int32_t ended = 0;
-    for (CAtkHitObj& obj : m_Objs) {
+    for (std::size_t i = 0; i < m_Objs.size(); ++i) {
+        CAtkHitObj& obj = m_Objs[i];
         if (n <= 0) {
             break;
         }
-        if (!obj.IsActive()) {
+        if (!obj.IsActive() || m_Ending[i] != 0) {
             continue;
         }
         if (obj.GetLife() < 0.0f && obj.GetParam().m_life >= 0.0f) {
-            obj.Exit();
+            // Last frame's draw list may still hold it: the sync walk clears it.
+            m_Ending[i] = 1;
             ++ended;
         } else if (m_pRegistry != nullptr) {
             m_pRegistry->RegistCast(&obj);
@@ -68,6 +72,16 @@ void CAtkHitCtrl::Update() {
     // The count leaves nothing behind: what ended here and any shortfall both come off at once, so
     // after each update it is the number of active objects.
     m_LiveCount -= n + ended;
+}
+
+void CAtkHitCtrl::Sync() {
+    Vyxlib::CMutexGuard lock(m_Lock);
+    for (std::size_t i = 0; i < m_Objs.size(); ++i) {
+        if (m_Ending[i] != 0) {
+            m_Objs[i].Exit();
+            m_Ending[i] = 0;
+        }
+    }
 }
 
 std::int32_t CAtkHitCtrl::CreateLocked(const AtkHitParam& param) {
@@ -103,6 +117,11 @@ void CAtkHitCtrl::Restart(CAtkHitObj* obj, const AtkHitParam& param) {
     }
     Vyxlib::CMutexGuard lock(m_Lock);
     obj->Start(param);
+    // Started again before the sync walk cleared it: it lives on.
+    const auto i = obj - m_Objs.data();
+    if (i >= 0 && i < kObjNum) {
+        m_Ending[static_cast<std::size_t>(i)] = 0;
+    }
 }
 
 void CAtkHitCtrl::Remove(std::int32_t index) {
@@ -128,8 +147,9 @@ CAtkHitObj* CAtkHitCtrl::Resolve(const AtkHitHandle& handle) {
     }
     // Another job may be starting a freed object anew.
     Vyxlib::CMutexGuard lock(m_Lock);
-    CAtkHitObj& obj = m_Objs[static_cast<std::size_t>(handle.index)];
-    return obj.IsActive() && obj.GetCastId() == handle.serial ? &obj : nullptr;
+    const auto i = static_cast<std::size_t>(handle.index);
+    CAtkHitObj& obj = m_Objs[i];
+    return obj.IsActive() && m_Ending[i] == 0 && obj.GetCastId() == handle.serial ? &obj : nullptr;
 }
 
 CAtkHitObj* CAtkHitCtrl::Get(std::int32_t index) {

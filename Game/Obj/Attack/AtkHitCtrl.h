@@ -1,7 +1,9 @@
 #pragma once
 // The stage's pool of attack hit objects. Characters, bullets, bombs, breakables and gimmicks make
 // their attacks here from any thread (the registry's jobs, bullet updates, the gimmicks' Sync); the
-// scene's update worker registers the live ones with the cast registry and ends the spent ones.
+// scene's update worker registers the live ones with the cast registry and ends the spent ones. The
+// render worker may still draw a spent object from the previous frame's lists, so it is cleared only
+// in the sync walk after the update that ended it.
 //
 // Lock order: a bullet or bomb creates its hit while holding the bullet pool's lock, so this pool's
 // lock is always taken inside that one, never the reverse.
@@ -39,6 +41,9 @@ public:
     void Exit();
     // Once a frame, before the registry's round: ends spent objects, registers the others.
     void Update();
+    // Main thread, in the sync walk: clears the objects the update just ended; until then they are
+    // out of the count, the registry and Resolve, but keep their slot and their fields.
+    void Sync();
 
     // Any thread: starts a free object from the block; its index, -1 when all are in use.
     std::int32_t Create(const AtkHitParam& param) override;
@@ -50,8 +55,8 @@ public:
     void Remove(std::int32_t index);
     // As Remove, only while the handle's object is still the one it was given.
     void Remove(const AtkHitHandle& handle);
-    // The handle's object while it is still that attack, else null. An object is freed only by the
-    // update worker's Update, so the pointer holds for the rest of the registry's round.
+    // The handle's object while it is still that attack, else null. An object is freed only in the
+    // sync walk, so the pointer holds for the rest of the registry's round.
     CAtkHitObj* Resolve(const AtkHitHandle& handle);
 
     CAtkHitObj* Get(std::int32_t index) override;
@@ -67,6 +72,7 @@ private:
     std::int32_t CreateLocked(const AtkHitParam& param);
 
     std::array<CAtkHitObj, kObjNum> m_Objs;
+    std::array<std::uint8_t, kObjNum> m_Ending{}; // ended by Update, cleared by the next Sync
     Vyxlib::CMutex m_Lock;
     std::int32_t m_LiveCount = 0;
     CActCastThreadCtrl* m_pRegistry = nullptr;

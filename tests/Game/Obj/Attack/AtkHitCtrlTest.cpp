@@ -98,6 +98,7 @@ TEST_F(AtkHitPool, lifetimesEndAtTheNextUpdateAfterFallingBelowZero) {
         int alive = 0;
         for (int frame = 0; frame < 20 && m_pool.GetObj(i)->IsActive(); ++frame) {
             m_pool.Update();
+            m_pool.Sync();
             if (m_pool.GetObj(i)->IsActive()) {
                 ++alive;
                 RunDown(m_pool, 1.0f);
@@ -118,15 +119,55 @@ TEST_F(AtkHitPool, removeEndsMortalObjectsOnly) {
     m_pool.Remove(100); // never started
     EXPECT_TRUE(m_pool.GetObj(mortal)->IsActive()) << "Remove only marks";
     m_pool.Update();
+    m_pool.Sync();
     EXPECT_FALSE(m_pool.GetObj(mortal)->IsActive());
     EXPECT_TRUE(m_pool.GetObj(immortal)->IsActive());
     EXPECT_FALSE(m_pool.GetObj(100)->IsActive());
     for (int frame = 0; frame < 10; ++frame) {
         RunDown(m_pool, 1.0f);
         m_pool.Update();
+        m_pool.Sync();
     }
     EXPECT_TRUE(m_pool.GetObj(immortal)->IsActive()) << "neither time nor Remove ends it";
     EXPECT_EQ(m_pool.GetLiveCount(), 1);
+}
+
+// The render worker may still draw an ended object from last frame's lists: it keeps its slot and
+// fields until the sync walk, while the game already counts it out.
+TEST_F(AtkHitPool, anEndedObjectStaysWholeUntilTheSyncWalk) {
+    AtkHitParam a = Block(5.0f);
+    a.m_pos = {1.0f, 2.0f, 3.0f, 1.0f};
+    const AtkHitHandle ended = m_pool.CreateHandle(a);
+    const std::int32_t kept = m_pool.Create(Block(5.0f));
+    m_pool.Remove(ended);
+    m_pool.Update();
+    const CAtkHitObj& obj = *m_pool.GetObj(ended.index);
+    EXPECT_TRUE(obj.IsActive());
+    EXPECT_EQ(obj.GetCastId(), ended.serial);
+    EXPECT_FLOAT_EQ(obj.m_vPos.y, 2.0f);
+    EXPECT_EQ(m_pool.GetLiveCount(), 1);
+    EXPECT_EQ(m_pool.Resolve(ended), nullptr);
+    const std::int32_t other = m_pool.Create(Block(5.0f));
+    EXPECT_NE(other, ended.index) << "its slot is not given out before the sync walk";
+    m_pool.Update();
+    EXPECT_TRUE(obj.IsActive()) << "a second update neither clears nor counts it";
+    EXPECT_EQ(m_pool.GetLiveCount(), 2);
+    m_pool.Sync();
+    EXPECT_FALSE(obj.IsActive());
+    EXPECT_TRUE(m_pool.GetObj(kept)->IsActive());
+    EXPECT_TRUE(m_pool.GetObj(other)->IsActive());
+    EXPECT_EQ(m_pool.Create(Block(5.0f)), ended.index);
+    EXPECT_EQ(m_pool.GetLiveCount(), CountActive(m_pool));
+}
+
+// Started again between its end and the sync walk, an object lives on.
+TEST_F(AtkHitPool, aRestartBeforeTheSyncWalkKeepsTheObject) {
+    const std::int32_t i = m_pool.Create(Block(5.0f));
+    m_pool.Remove(i);
+    m_pool.Update();
+    m_pool.Restart(m_pool.GetObj(i), Block(5.0f));
+    m_pool.Sync();
+    EXPECT_TRUE(m_pool.GetObj(i)->IsActive());
 }
 
 // A lasting attack keeps a handle; once its object ended and went to another attacker, the handle
@@ -137,12 +178,14 @@ TEST_F(AtkHitPool, aStaleHandleLeavesTheNextAttackerAlone) {
     EXPECT_EQ(m_pool.Resolve(first), m_pool.GetObj(first.index));
     m_pool.Remove(first);
     m_pool.Update();
+    m_pool.Sync();
     const AtkHitHandle second = m_pool.CreateHandle(Block(999999.0f));
     ASSERT_EQ(second.index, first.index);
     EXPECT_NE(second.serial, first.serial);
     EXPECT_EQ(m_pool.Resolve(first), nullptr);
     m_pool.Remove(first);
     m_pool.Update();
+    m_pool.Sync();
     EXPECT_TRUE(m_pool.GetObj(second.index)->IsActive());
     EXPECT_EQ(m_pool.Resolve(second), m_pool.GetObj(second.index));
 }
@@ -208,6 +251,7 @@ TEST_F(AtkHitPool, creatorsOnEightThreadsNeverShareAnObject) {
         }
         RunDown(m_pool, 1.0f);
         m_pool.Update();
+        m_pool.Sync();
         ASSERT_EQ(m_pool.GetLiveCount(), CountActive(m_pool)) << frame;
     }
 }

@@ -122,7 +122,6 @@ TEST(AttackStress, eightJobsOfCreatorsKeepThePoolsWhole) {
         ASSERT_EQ(pool.GetBulletCount(), CountActiveBullets(pool)) << frame;
         ASSERT_EQ(pool.GetBombCount(), CountActiveBombs(pool)) << frame;
         hits.Update();
-        ASSERT_EQ(hits.GetLiveCount(), CountActiveHits(hits)) << frame;
         for (Creator& c : creators) {
             stage.registry.RegistCast(&c);
         }
@@ -136,6 +135,9 @@ TEST(AttackStress, eightJobsOfCreatorsKeepThePoolsWhole) {
         stage.registry.HitAsideMove();
         stage.registry.MainSync();
         stage.registry.ResetRegist();
+        hits.Sync();
+        // The ended hits are cleared in the sync walk; then every active one is counted.
+        ASSERT_EQ(hits.GetLiveCount(), CountActiveHits(hits)) << frame;
     }
     // Everything lands or dies; the records all come back.
     for (int frame = 0; frame < 40; ++frame) {

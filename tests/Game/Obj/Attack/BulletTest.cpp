@@ -116,6 +116,7 @@ protected:
         for (CActCast* c : live) {
             c->Sync();
         }
+        m_hits.Sync();
     }
     CBullet* First() {
         for (std::int32_t i = 0; i < CBulletCtrl::kBulletNum; ++i) {
@@ -214,6 +215,7 @@ TEST_F(Bullets, aBulletNeverCutsAHitThatWentToAnotherAttacker) {
     ASSERT_TRUE(own.IsValid());
     m_hits.Remove(own.index);
     m_hits.Update();
+    m_hits.Sync();
     AtkHitParam other;
     InitAtkHitParam(&other);
     other.m_life = 50.0f;

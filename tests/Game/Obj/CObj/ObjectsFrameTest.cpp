@@ -170,6 +170,7 @@ public:
         m_gimmick.Sync();
         m_stage.registry->MainSync();
         m_stage.registry->ResetRegist();
+        m_hits.Sync();
         vitality = m_player.GetVitality();
     }
 
