@@ -16,6 +16,7 @@
 #include "tests/Game/Obj/Cast/CastTestData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -79,6 +80,8 @@ protected:
     void TearDown() override {
         GetDeviceObject()->m_ImmediateContext->SetTrace(nullptr);
         m_Cast.Exit();
+        // The model gives its memory back while the engine's memory still stands.
+        m_ModelHolder.reset();
         AppMaterial::Cleanup();
         ClearMaterials();
         EngineStart::TearDown();
@@ -103,7 +106,8 @@ protected:
     }
 
     datakit::Bytes m_Bytes;
-    SpyModel m_Model;
+    std::optional<SpyModel> m_ModelHolder{std::in_place};
+    SpyModel& m_Model = *m_ModelHolder;
     TraceCast m_Cast;
     gpu::CallTrace m_Trace;
 };
