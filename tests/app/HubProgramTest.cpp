@@ -23,16 +23,14 @@
 
 namespace {
 
+using valkor::test::kFifteenPerSecond;
+using valkor::test::kNewGameToSchool2;
+
 // The program paces its frames at 15 a second here (frame-rate index 0), so every frame is at least four
 // sixtieths of game time: the scripts wait a third of the frames the same waits take at 60 (a quarter
 // leaves no room for the school select's close), never less than 20 frames between two presses. The
-// title's menu opens once its files and music have loaded, which takes longer on a loaded machine: its
-// first press comes 16 seconds of frames in.
-constexpr std::int32_t kFifteenPerSecond = 0;
+// scripts start with the new game of school 2.
 constexpr int kFrameLimit = 1500;
-
-// New game into the first slot, school 2 (right, right, A), as the title's roads test plays it.
-constexpr const char* kNewGameToSchool2 = "10 240 A\n10 290 A\n10 320 RIGHT\n10 350 RIGHT\n10 380 A\n";
 
 // The centre of a picture model's quad (layout units: origin at the screen centre, y up).
 std::array<float, 2> ModelCentre(const char* name) {

@@ -15,13 +15,10 @@
 
 namespace {
 
-// New game into the first slot, school 2 (right, right, A), as the title's roads test plays it, in
-// frames of 15 a second: the program is paced at that rate here (frame-rate index 0), a quarter of the
-// frames of the same waits at 60, but never less than 20 between two presses (the menus count some of
-// their steps in frames); the title's menu opens once its files and music have loaded, so its first
-// press comes 16 seconds of frames in.
-constexpr const char* kNewGameToSchool2 = "10 240 A\n10 290 A\n10 320 RIGHT\n10 350 RIGHT\n10 380 A\n";
-constexpr std::int32_t kFifteenPerSecond = 0;
+using valkor::test::kFifteenPerSecond;
+using valkor::test::kNewGameToSchool2;
+// Well past the hub's place in a road that goes as scripted: one that went wrong ends with its timeline.
+constexpr int kHubLimit = 2000;
 
 // A grab for a person to look at, when VALKOR_SHOT_DIR names a folder (binary PPM, rows as read back).
 void SaveShot(const char* name, const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t height) {
@@ -76,7 +73,7 @@ TEST(MissionSelectProgram, missionsLeadsFromTheHubThroughAChapterAndAMissionToTh
         const std::size_t hub = program.Find("TControl: scene 13 ");
         // The script's presses end 400 frames into the hub: no need to wait past them.
         return (hub != std::string::npos && program.Find("TControl: scene 12 ", hub) != std::string::npos) ||
-               (hubAt >= 0 && step > hubAt + 450);
+               (hubAt >= 0 && step > hubAt + 450) || (hubAt < 0 && step > kHubLimit);
     });
     std::size_t at = 0;
     for (const char* line : {"TControl: scene 13 CTaskMenuQVX\n", "CTaskMenuQVX: scene 0 -> 1\n",

@@ -19,17 +19,16 @@
 
 namespace {
 
+using valkor::test::kFifteenPerSecond;
+using valkor::test::kNewGameToSchool2;
+
 constexpr std::uint32_t kDikJ = 0x24;
 constexpr std::uint32_t kDikK = 0x25;
 
 // The program paces its frames at 15 a second here (frame-rate index 0): the waits count a third of
 // the frames they take at 60 (a quarter is too short for some steps the menus count in frames).
-constexpr std::int32_t kFifteenPerSecond = 0;
 // Well past the scripts' last press: a road that went wrong ends with its timeline shown.
 constexpr int kFrameLimit = 1500;
-
-// New game into the first slot, school 2, its start demo, as the hub's program test plays it.
-constexpr const char* kNewGameToSchool2 = "10 150 A\n10 200 A\n10 230 RIGHT\n10 260 RIGHT\n10 290 A\n";
 
 // In the hub (scene 13, from its first frame): after its load and opening move (a press before the move
 // ends is dropped), up twice to Options (each move waits for its stream), decide; then on the screen,

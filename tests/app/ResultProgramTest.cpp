@@ -47,9 +47,9 @@ public:
     }
 };
 
-// The program paces its frames at 15 a second here (frame-rate index 0): the waits count a third of
-// the frames they take at 60.
-constexpr std::int32_t kFifteenPerSecond = 0;
+// The program paces its frames at 15 a second here: the waits count a third of the frames they take
+// at 60.
+using valkor::test::kFifteenPerSecond;
 
 struct Shot {
     const char* name;

@@ -16,9 +16,9 @@
 
 namespace {
 
-// Frame-rate index 0: tests that pace the program at 15 frames a second count a third of the frames
-// the same waits take at 60 (a quarter is too short for some steps the menus count in frames).
-constexpr std::int32_t kFifteenPerSecond = 0;
+// Tests that pace the program at 15 frames a second count a third of the frames the same waits take at
+// 60 (a quarter is too short for some steps the menus count in frames).
+using valkor::test::kFifteenPerSecond;
 
 // New game into the first slot, at 15 frames a second; in the school select left picks school 0, A
 // takes it.

@@ -15,6 +15,7 @@
 #include "platform/os/DebugLog.h"
 #include "tests/app/FrameCapture.h"
 #include "tests/support/FrameClock.h"
+#include "tests/support/QuietDisk.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
 
@@ -183,6 +184,7 @@ protected:
                 code = 0;
                 break;
             }
+            valkor::test::FinishStartedSave();
             std::lock_guard guard(m_lock);
             if (untilLine != nullptr && m_log.find(untilLine) != std::string::npos) {
                 break;

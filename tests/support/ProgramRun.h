@@ -10,6 +10,7 @@
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
 #include "tests/support/FrameClock.h"
+#include "tests/support/QuietDisk.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
 
@@ -22,6 +23,13 @@
 #include <string>
 
 namespace valkor::test {
+
+// The frame-rate index of 15 frames a second, the pace most program runs take.
+inline constexpr std::int32_t kFifteenPerSecond = 0;
+// New game into the first slot, school 2 (right, right, A), at 15 frames a second. The title's menu
+// opens once its files and music have loaded, which takes longer on a loaded machine: its first press
+// comes 16 seconds of frames in.
+inline constexpr const char* kNewGameToSchool2 = "10 240 A\n10 290 A\n10 320 RIGHT\n10 350 RIGHT\n10 380 A\n";
 
 class ProgramRun {
 public:
@@ -77,6 +85,7 @@ public:
             } else {
                 RunFrame(false);
             }
+            FinishStartedSave();
             if (done(step)) {
                 break;
             }
