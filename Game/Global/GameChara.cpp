@@ -408,6 +408,19 @@ void SetupPlayDress() {
     }
 }
 
+void SetupPlayParty() {
+    PlayWork& play = GetPlayWork();
+    for (std::int32_t i = 0; i < 3; ++i) {
+        const std::int32_t c = GetPartyChara(i);
+        play.party[i] = c >= 0 && c < kCharaRecordCount ? c : -1;
+    }
+    // The leader is never missing: the stage creates member 0 whatever its id.
+    if (play.party[0] < 0) {
+        DebugPrint("CGameCom::SetupPlayParty: player character %d out of range\n", GetPartyChara(0));
+        play.party[0] = 0;
+    }
+}
+
 void ResetPlayDress(bool keep) {
     PlayWork& play = GetPlayWork();
     for (std::int32_t c = 0; c < kCharaRecordCount; ++c) {

@@ -257,6 +257,9 @@ void SetCharaDressPart(std::int32_t c, std::int32_t k, std::int32_t value);
 
 void SetupPlayDress();
 void ResetPlayDress(bool keep);
+// The play work's party (the stage's characters) from the game work's player character and its two
+// partners, as the mission's set-up left them; an id outside the character records is no member.
+void SetupPlayParty();
 // The story mode's play dresses of characters 0..69 from their defaults: the costume state (0), the
 // costumes and lingerie, and the hairstyles, colours and slots, each as asked.
 void SetupAdvDress(bool state, bool costume, bool hairstyles);

@@ -1009,6 +1009,7 @@ std::int32_t CMenuMissionQVX::Update() {
         }
         if (const MissionEntry* entry = Selected(); entry != nullptr) {
             CMissionCtrl::SetMissionChara();
+            CGameCom::SetupPlayParty();
             if (CMissionCtrl::IsMissionClear(entry->missionId)) {
                 GetPlayWork().skipStory = static_cast<std::uint8_t>(m_work.skipStory);
             }

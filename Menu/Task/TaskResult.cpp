@@ -198,6 +198,7 @@ std::int32_t ChooseResultNextScene(std::int32_t answer) {
         }
         CMissionCtrl::SetMission(m);
         (void)CMissionCtrl::SetMissionChara();
+        CGameCom::SetupPlayParty();
         CGameCom::BackupUnlockBits();
         CGameCom::BackupCharaStatus();
         (void)CMissionCtrl::AdvanceStoryToPlay();
@@ -212,6 +213,7 @@ std::int32_t ChooseResultNextScene(std::int32_t answer) {
         }
         CMissionCtrl::SetMission(next);
         (void)CMissionCtrl::SetMissionChara();
+        CGameCom::SetupPlayParty();
         if ((GetGameWork().optionFlags & kOptionContinueStory) != 0 && CMissionCtrl::IsMissionClear(next)) {
             (void)CMissionCtrl::AdvanceStoryToPlay();
         }

@@ -274,6 +274,39 @@ TEST_F(Dresses, playDressesComeFromTheSaveAndGoBackToDefaultsForTheStoryAndTheFi
     EXPECT_EQ(GetGameWork().chara[8].dress.costume[0], 49);
 }
 
+// The stage's party is the game work's player and partners; ids past the records name no member, and
+// a leader out of range falls back to character 0 with a line.
+struct PartyRow {
+    const char* name;
+    std::uint32_t player;
+    std::int32_t partners[2];
+    std::int32_t party[3];
+};
+const PartyRow kPartyRows[] = {
+    {"leaderAlone", 10, {-1, -1}, {10, -1, -1}},
+    {"leaderAndPartners", 3, {11, 95}, {3, 11, 95}},
+    {"partnerPastTheRecords", 4, {102, -7}, {4, -1, -1}},
+    {"leaderPastTheRecords", 0xFFFFFFFFu, {5, -1}, {0, 5, -1}},
+};
+class PlayParty : public Dresses, public testing::WithParamInterface<PartyRow> {};
+
+TEST_P(PlayParty, comesFromTheGameWork) {
+    const PartyRow& row = GetParam();
+    GameWork& game = GetGameWork();
+    game.player = row.player;
+    game.partner[0] = row.partners[0];
+    game.partner[1] = row.partners[1];
+    std::string log;
+    platform::os::ScopedDebugSink sink([&](std::string_view line) { log += line; });
+    CGameCom::SetupPlayParty();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(GetPlayWork().party[i], row.party[i]) << "member " << i;
+    }
+    EXPECT_EQ(log.find("SetupPlayParty") != std::string::npos, row.party[0] != static_cast<std::int32_t>(row.player));
+}
+INSTANTIATE_TEST_SUITE_P(Rows, PlayParty, testing::ValuesIn(kPartyRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(Dresses, theSystemVoiceAvoidsTheLastNumberAndSomeCharactersHaveNone) {
     std::vector<std::string> played;
     static std::vector<std::string>* sink;
