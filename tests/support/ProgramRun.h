@@ -58,7 +58,7 @@ public:
     int Run(const std::string& script, const std::function<bool(int)>& done, bool paced = true) {
         const std::filesystem::path path = m_home.Path() / "pad.txt";
         std::ofstream(path) << script;
-        ScopedEnv pad("VALKOR_PAD_SCRIPT", path.c_str());
+        ScopedEnv pad("VALKOR_PAD_SCRIPT", script.empty() ? nullptr : path.c_str()); // none: the test's own pad
         {
             std::lock_guard guard(m_lock);
             m_log.clear();
