@@ -12,6 +12,7 @@
 #include "platform/os/DebugLog.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SceneZeroProgram.h"
+#include "tests/app/SmallScreenConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +180,11 @@ public:
 
 ScriptedAttackers* g_attackers = nullptr;
 
-class AttackProgram : public SceneZeroProgram<actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>> {};
+// On the smallest screen: the picture is not looked at.
+class AttackProgram : public SceneZeroProgram<actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>> {
+protected:
+    AttackProgram() { actiontest::WriteSmallScreenConfig(this->m_home.Path()); }
+};
 
 TEST_F(AttackProgram, attackersOnTheRegistrysJobsHitShootAndThrowThroughTheStagesPools) {
     // The workers log too: the flag is set from whichever thread tells of the result scene.

@@ -138,13 +138,14 @@ TEST_F(StoryProgram, schoolZeroReadsItsTalkBackInTheMessageLog) {
     // pages back once four messages are read; down runs it past the bottom, which closes the log; A reads
     // on. Up and down do nothing while the log is closed and the window does not wait.
     Shortcut<0>();
+    PaceAtFifteen();
     std::string script;
     for (int cycle = 0; cycle < 8; ++cycle) {
-        const int at = 240 + cycle * 110;
+        const int at = 80 + cycle * 40;
         for (int k = 0; k < 12; ++k) {
-            script += "15 " + std::to_string(at + k * 8) + (k < 6 ? " UP\n" : " DOWN\n");
+            script += "15 " + std::to_string(at + k * 3) + (k < 6 ? " UP\n" : " DOWN\n");
         }
-        script += "15 " + std::to_string(at + 100) + " A\n";
+        script += "15 " + std::to_string(at + 36) + " A\n";
     }
     Run(script, "TControl: scene 12 ", "CAdvLayout: log open, 3 of 4 messages from 1");
     ASSERT_FALSE(m_frame.empty());
@@ -172,11 +173,12 @@ TEST_F(StoryProgram, schoolOneReadsItsEarlierPageBackInTheMessageLog) {
     // After each A, up opens the log on the page before (none before the first), down past its end
     // closes it again.
     Shortcut<41>();
+    PaceAtFifteen();
     std::string script;
     for (int i = 0; i < 40; ++i) {
-        const int at = 200 + i * 25;
-        script += "15 " + std::to_string(at) + " A\n15 " + std::to_string(at + 8) + " UP\n15 " +
-                  std::to_string(at + 16) + " DOWN\n";
+        const int at = 70 + i * 9;
+        script += "15 " + std::to_string(at) + " A\n15 " + std::to_string(at + 3) + " UP\n15 " +
+                  std::to_string(at + 6) + " DOWN\n";
     }
     Run(script, "TControl: scene 19 ");
     ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CAdvLayout: log open, 1 of 1 messages from 0, 1 entries",
