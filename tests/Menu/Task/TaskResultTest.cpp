@@ -92,6 +92,20 @@ TEST_P(ResultNextScene, followsTheAnswerAndTheMission) {
 }
 INSTANTIATE_TEST_SUITE_P(Rows, ResultNextScene, testing::ValuesIn(kNextCases));
 
+// A retry and the next mission play the game work's party (the missions here name no character of
+// their own, so the player stays the one set up before).
+TEST_F(ResultFixture, aRetryAndTheNextMissionTakeTheGameWorksPartyOntoTheStage) {
+    for (const bool cleared : {false, true}) {
+        CMissionCtrl::SetMission(kResultMission);
+        GetGameWork().player = 12;
+        GetPlayWork().party[0] = 0;
+        SetClear(cleared, 60.0f);
+        EXPECT_EQ(ChooseResultNextScene(cleared ? 0 : 3), cleared ? 15 : 12);
+        EXPECT_EQ(GetPlayWork().party[0], 12) << (cleared ? "next" : "retry");
+        EXPECT_EQ(GetPlayWork().party[1], -1);
+    }
+}
+
 TEST_F(ResultFixture, goingOnClearsTheResultRecordAndGrantsTheDifficultyAchievement) {
     struct Row {
         std::uint32_t difficulty;
