@@ -92,7 +92,8 @@ public:
 
     // The pad for the next frame: the script's, unless the fight steers it.
     void Next() {
-        s_clockNs += static_cast<std::uint64_t>(static_cast<double>(Vyxlib::GetGameTime().frameFactorCopy) * 1.0e9 / 60.0);
+        s_clockNs += static_cast<std::uint64_t>(static_cast<double>(Vyxlib::GetGameTime().frameFactorCopy) *
+                                                1.0e9 / 60.0);
         const platform::input::XInputState scripted = m_script.Step(GetCurrentScene());
         m_source.SetXInput(0, m_steered ? m_state : scripted);
         m_steered = false;
@@ -171,7 +172,8 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
         const bool playing = program.Logged("CGameActionScene::SetPhase 5") &&
                              !program.Logged("CGameActionScene::SetPhase 7") &&
                              !program.Logged("CGameActionScene::SetPhase 8");
-        CActCharacter* leader = CPlayerCtrl::GetInstance() != nullptr ? CPlayerCtrl::GetInstance()->GetActor(0) : nullptr;
+        CActCharacter* leader =
+            CPlayerCtrl::GetInstance() != nullptr ? CPlayerCtrl::GetInstance()->GetActor(0) : nullptr;
         if (playing && leader != nullptr) {
             if (playAt < 0) {
                 playAt = step;
@@ -220,13 +222,15 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
     });
     ASSERT_LT(givenUp, 0) << "gave up at frame " << givenUp << "\n" << program.Timeline();
     std::size_t at = 0;
-    for (const char* line : {"TControl: scene 13 CTaskMenuQVX\n", "CMenuMissionQVX: chapter 7, 1 missions, cursor on mission 111\n",
-                             "CMenuMissionQVX: mission 111, character 10, difficulty 1\n", "TControl: scene 12 ",
-                             "CGameActionScene::SetPhase 5", "CEventCtrl: group 1", "CGameActionScene::SetPhase 7",
-                             "TControl: scene 16 CTaskResult", "CResultUiQVX: booked mission 111 character 10: cleared",
-                             "CTaskResult: saved", "TControl: scene 13 ",
-                             // The cleared mission is ranked: the carousel stands on the one its clear opened.
-                             "CMenuMissionQVX: chapter 7, ", "cursor on mission 112\n"}) {
+    for (const char* line :
+         {"TControl: scene 13 CTaskMenuQVX\n",
+          "CMenuMissionQVX: chapter 7, 1 missions, cursor on mission 111\n",
+          "CMenuMissionQVX: mission 111, character 10, difficulty 1\n", "TControl: scene 12 ",
+          "CGameActionScene::SetPhase 5", "CEventCtrl: group 1", "CGameActionScene::SetPhase 7",
+          "TControl: scene 16 CTaskResult", "CResultUiQVX: booked mission 111 character 10: cleared",
+          "CTaskResult: saved", "TControl: scene 13 ",
+          // The cleared mission is ranked: the carousel stands on the one its clear opened.
+          "CMenuMissionQVX: chapter 7, ", "cursor on mission 112\n"}) {
         const std::size_t found = program.Find(line, at);
         ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << program.Timeline();
         at = found;
@@ -241,10 +245,12 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
     ASSERT_TRUE(readback::ReadSavedGameWork(program.SaveSlot("").parent_path().parent_path(), &saved));
     EXPECT_EQ(saved.money, money) << "the booked money is in the save";
     EXPECT_GT(saved.chara[sampledata::kSampleStartChara].experience, 0u);
-    EXPECT_EQ(saved.chara[sampledata::kSampleStartChara].experience, experience) << "the booked experience is in the save";
+    EXPECT_EQ(saved.chara[sampledata::kSampleStartChara].experience, experience)
+        << "the booked experience is in the save";
     GetGameWork() = saved;
     EXPECT_TRUE(CMissionCtrl::IsMissionClearOf(0, kMission)) << "the clear bit is in the save";
-    EXPECT_GE(CGameCom::GetGlobalMissionBest(0, kMission, 1), 0) << "the select's medal for the cleared mission";
+    EXPECT_GE(CGameCom::GetGlobalMissionBest(0, kMission, 1), 0)
+        << "the select's medal for the cleared mission";
 }
 
 } // namespace

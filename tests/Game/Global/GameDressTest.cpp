@@ -302,7 +302,8 @@ TEST_P(PlayParty, comesFromTheGameWork) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(GetPlayWork().party[i], row.party[i]) << "member " << i;
     }
-    EXPECT_EQ(log.find("SetupPlayParty") != std::string::npos, row.party[0] != static_cast<std::int32_t>(row.player));
+    EXPECT_EQ(log.find("SetupPlayParty") != std::string::npos,
+              row.party[0] != static_cast<std::int32_t>(row.player));
 }
 INSTANTIATE_TEST_SUITE_P(Rows, PlayParty, testing::ValuesIn(kPartyRows),
                          [](const auto& row) { return std::string(row.param.name); });
