@@ -175,6 +175,7 @@ bool CAdvChara::CreateAfterLoad(const AdvCharaCreate& create) {
     // keep yet: every character takes its first set.
     m_altModel = 0;
     if (HasStoryRole()) {
+        // The story's characters load and show the second model set only (mode 1).
         m_role.Create(m_chara, m_buffer, m_partSize, create.form, 1, &play.dress, 0, true);
         if (m_castNo >= 102) {
             m_role.SetChangeFace(true);
@@ -217,6 +218,14 @@ void CAdvChara::DecideCosBreak(std::int32_t level) {
     }
     m_role.SetCosBreak(level, true);
     m_role.UpdateCostume();
+}
+
+std::int32_t CAdvChara::CountBuiltParts() const {
+    std::int32_t n = 0;
+    for (std::int32_t i = 0; i < GetPartsNum(); ++i) {
+        n += IsPartsCreated(i) ? 1 : 0;
+    }
+    return n;
 }
 
 std::int32_t CAdvChara::GetBreakLevel() const {
@@ -332,6 +341,7 @@ void CAdvChara::UpdateWalk() {
     }
     SetPointBias(id);
     if (EaseTowards(target, m_walk)) {
+        platform::os::DebugPrint("CAdvChara: character %d arrived at point %d\n", m_chara, m_walk.target);
         m_point = m_walk.target;
         m_walk = {};
         m_flags &= ~kWalking;
@@ -493,6 +503,9 @@ void CAdvChara::PlayMotion(std::int32_t motion, std::int32_t phase, std::int32_t
     play.bLoop = record->loop != 0 ? 1 : 0;
     play.fInterpolate = m_motion < 0 || mode == 1 ? 0.0f : static_cast<float>(record->blend);
     BoundRole().PlayAnim(0, &play);
+    if (motion != m_motion || usedPhase != m_phase) {
+        platform::os::DebugPrint("CAdvChara: character %d plays motion %d phase %d\n", m_chara, motion, usedPhase);
+    }
     m_motion = motion;
     m_phase = usedPhase;
 }

@@ -111,6 +111,7 @@ public:
     float GetTalkTimer() const { return m_talkTimer; }
     float GetDepthBias() const { return m_depthBias; }
     std::int32_t GetBreakLevel() const;
+    std::int32_t CountBuiltParts() const;
     bool IsEnemy() const { return (m_flags & kEnemy) != 0; }
     CRoleAdvChara& GetRole() { return m_role; }
     CParticlePhysics& GetPhysics() { return m_physics; }

@@ -78,6 +78,8 @@ void CAdvPlayer::Setup(CAdvScriptCtrl* script, const std::int32_t* ids, std::int
             create.resourceSet = script->GetCharaResourceSet(raw[i] < 0 ? chara[i] : raw[i], &create.form);
         }
         c->CreateAfterLoad(create);
+        platform::os::DebugPrint("CAdvPlayer: character %d (cast %d) stands with %d parts\n", chara[i], raw[i],
+                                 c->CountBuiltParts());
         c->SetRot(Vector4{0.0f, 0.0f, 0.0f, 0.0f});
         // Still hidden: the sync only brings the cast's visible flag in line.
         c->Sync();

@@ -23,12 +23,12 @@ say 0 s00_003 I am new. They told me to find the master.
 speaker_name 5 0
 motion 5 2 0
 motion_wait 5 2 20
-motion 5 0 0
 turn 0 30 5 10
 wait 10
 ease 40 0.3 0.3
 camera_pos 0.5 1.5 3.2
 camera_rot -6 10 0
+motion 5 0 0
 say 5 s00_004 Then follow me, and try to keep up.
 screen 9 0
 wait 40
