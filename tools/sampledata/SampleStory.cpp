@@ -30,7 +30,7 @@ constexpr std::int32_t kLayoutFile = 9246;
 constexpr std::int32_t kLayoutPack = 14356;
 constexpr std::int32_t kEffectLayoutFile = 9234;
 // Story files whose readers come with the story scene: plain placeholders until then.
-constexpr std::int32_t kPlaceholders[] = {14340, 14341, 609, 9348, 9349, 9350};
+constexpr std::int32_t kPlaceholders[] = {14340, 14341, 609};
 
 datakit::AdvCompiled Compiled(std::int32_t school) {
     const datakit::AdvCompiled out =

@@ -1,7 +1,9 @@
 // A story character on the sample character's files through the character set and the scene
 // controller: built with its parts, hidden until shown, registered and drawn only while shown, its
-// wave played from the story's motion table and back to idle once it ends.
+// wave played from the story's motion table and back to idle once it ends; a prop drawn only while its
+// holder is shown.
 #include "Adv/Obj/AdvChara.h"
+#include "Adv/Obj/AdvModelCtrl.h"
 #include "Adv/Obj/AdvPlayer.h"
 #include "Adv/Obj/AdvShadowCtrl.h"
 #include "Adv/Script/AdvOpcodeTable.h"
@@ -24,6 +26,9 @@ protected:
             if (f.id == sampledata::kSampleStoryMotionFile) {
                 files.push_back(f);
             }
+        }
+        for (const sampledata::SampleFileBytes& f : sampledata::SampleStoryPropFiles()) {
+            files.push_back(f);
         }
         AddFiles(files);
         LoadFiles();
@@ -65,10 +70,13 @@ protected:
         }
         m_player.Init();
         m_player.Setup(&m_script, nullptr, 0);
+        m_models.Init();
+        m_models.CreateAll();
         GetDeviceObject()->m_ImmediateContext->SetTrace(&m_trace);
     }
     void TearDown() override {
         GetDeviceObject()->m_ImmediateContext->SetTrace(nullptr);
+        m_models.Exit();
         m_player.Exit();
         m_shadow.Exit();
         EngineFiles::TearDown();
@@ -76,6 +84,7 @@ protected:
     // One frame as the story task runs it: register, the cast round, the sync walk, the draw.
     std::size_t Frame() {
         m_player.RegistCasters();
+        m_models.RegistAll();
         m_shadow.UpdateCasts(1.0f);
         m_shadow.SwapList();
         m_shadow.ClearList();
@@ -87,6 +96,7 @@ protected:
     Vyxlib::CCamera m_camera;
     CAdvShadowCtrl m_shadow;
     CAdvPlayer m_player;
+    AdvModelCtrl m_models;
     CAdvScriptCtrl m_script;
     datakit::Bytes m_scriptBytes, m_stage, m_table;
     platform::gpu::CallTrace m_trace;
@@ -122,6 +132,31 @@ TEST_F(AdvCharaDraw, aShownCharacterDrawsItsPartsAndItsWaveGoesBackToIdle) {
     chara.SetShow(false);
     Frame();
     EXPECT_EQ(m_shadow.GetDrawCount(), 0);
+}
+
+TEST_F(AdvCharaDraw, aPropStandsOnlyWhileItsHolderIsShown) {
+    CAdvChara& chara = *m_player.GetChara(0);
+    for (std::int32_t prop = 0; prop < AdvModelCtrl::kPropCount; ++prop) {
+        ASSERT_TRUE(m_models.GetModel(prop)->HasModel()) << prop;
+    }
+    chara.SetShow(true);
+    chara.MoveToPoint(0, 0, 0.0f);
+    Frame();
+    EXPECT_EQ(m_shadow.GetDrawCount(), 1) << "no prop without a holder";
+
+    m_models.SetHolder(0, &chara);
+    Frame();
+    EXPECT_EQ(m_shadow.GetDrawCount(), 2);
+    EXPECT_TRUE(m_models.GetModel(0)->IsShown());
+    const std::size_t withProp = Frame();
+
+    chara.SetShow(false);
+    EXPECT_EQ(Frame(), 0u) << "hidden with its holder in the same frame";
+    EXPECT_FALSE(m_models.GetModel(0)->IsShown());
+
+    chara.SetShow(true);
+    m_models.SetHolder(0, nullptr);
+    EXPECT_LT(Frame(), withProp) << "let go";
 }
 
 } // namespace
