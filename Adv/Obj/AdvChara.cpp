@@ -2,6 +2,7 @@
 
 #include "Adv/Script/AdvScriptCtrl.h"
 #include "Engine/File/ResManager.h"
+#include "Game/Global/AccessoryMeshTable.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Role/RoleRules.h"
 #include "Game/Sound/CriSound.h"
@@ -9,6 +10,7 @@
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "platform/os/DebugLog.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -726,6 +728,21 @@ void CAdvChara::ShowAccessory(std::int32_t slot, bool show) {
         return;
     }
     SetPartsVisible(part, show);
+    std::array<std::int16_t, 8> meshes{};
+    const CastParts* record = GetPartsRecord(part);
+    if (!show || record == nullptr || record->model == nullptr || !GetAccessoryMeshList(m_chara, slot, &meshes)) {
+        return;
+    }
+    // A listed piece shows only its listed meshes.
+    const auto count = static_cast<std::int32_t>(record->model->GetObjectCount());
+    for (std::int32_t m = 0; m < count; ++m) {
+        SetMeshVisible(part, m, false);
+    }
+    for (const std::int16_t m : meshes) {
+        if (m >= 0 && m < count) {
+            SetMeshVisible(part, m, true);
+        }
+    }
 }
 
 void CAdvChara::ResetAccessories() {
