@@ -4,6 +4,7 @@
 // blinks, talk and the costume-break levels follow their rules.
 #include "Adv/Obj/AdvChara.h"
 #include "Adv/Obj/AdvPlayer.h"
+#include "Adv/Obj/AdvShadowCtrl.h"
 #include "Adv/Script/AdvOpcodeTable.h"
 #include "Adv/Script/AdvScriptCtrl.h"
 #include "Game/Obj/Role/RoleAdvChara.h"
@@ -26,7 +27,7 @@ void Put32(datakit::Bytes& b, std::size_t at, std::uint32_t v) {
     std::memcpy(b.data() + at, &v, sizeof v);
 }
 
-// One expression for character 0: first table entry 0 (no blink), second entry 0 (open 0-0, blink
+// One expression for characters 0 to 2: first table entry 0 (no blink), second entry 0 (open 0-0, blink
 // 10-20), mouth entry 0 (silent 0, talking 5).
 datakit::Bytes Lookup() {
     datakit::Bytes x(32, 0);
@@ -43,11 +44,13 @@ datakit::Bytes Lookup() {
     Put16(x, 26, 20);
     Put16(x, 28, 0);
     Put16(x, 30, 5);
-    datakit::Bytes y(28, 0);
-    Put32(y, 0, 1);
+    datakit::Bytes y(44, 0);
+    Put32(y, 0, 3);
     Put32(y, 4, 0);
-    Put32(y, 8, 1);
-    Put32(y, 12, 16);
+    for (std::size_t row = 0; row < 3; ++row) {
+        Put32(y, 8 + 8 * row, 1);
+        Put32(y, 12 + 8 * row, 32);
+    }
     return datakit::AdvDirectoryBytes({x, y});
 }
 
@@ -255,6 +258,43 @@ TEST(AdvChara, blinksAfterItsDrawnTimeAndTalksForThirtyOrOneHundredFiftyFrames) 
     EXPECT_NE(chara.GetFlags() & CAdvChara::kTalking, 0u);
     Frames(chara, 1);
     EXPECT_EQ(chara.GetFlags() & CAdvChara::kTalking, 0u) << "no voice: the flap ends with its time";
+}
+
+TEST(AdvChara, eachCharacterBlinksOnItsOwnStreamWhateverThreadOrOrderUpdatesIt) {
+    const std::vector<AdvCommandSpec> appears = {{kAdvAppear, {0, 0}}, {kAdvAppear, {1, 1}}, {kAdvAppear, {2, 0}}};
+    Scene onWorkers(appears);
+    Scene inReverse(appears);
+    CAdvShadowCtrl ctrl;
+    ctrl.Init();
+    for (Scene* scene : {&onWorkers, &inReverse}) {
+        for (std::int32_t i = 0; i < 3; ++i) {
+            scene->Chara(i).SetShow(true);
+            scene->Chara(i).SetFace(0, 0.0f);
+        }
+    }
+    std::vector<int> blinks[2][3];
+    for (int f = 0; f < 2000; ++f) {
+        onWorkers.player.RegistCasters();
+        ctrl.UpdateCasts(1.0f);
+        ctrl.ClearList();
+        for (std::int32_t i = 2; i >= 0; --i) {
+            inReverse.Chara(i).Update(0, 1.0f, nullptr);
+        }
+        for (std::int32_t i = 0; i < 3; ++i) {
+            for (int s = 0; s < 2; ++s) {
+                const CAdvChara& c = (s == 0 ? onWorkers : inReverse).Chara(i);
+                if ((c.GetFlags() & CAdvChara::kEyesClosed) != 0) {
+                    blinks[s][i].push_back(f);
+                }
+            }
+        }
+    }
+    ctrl.Exit();
+    for (std::int32_t i = 0; i < 3; ++i) {
+        EXPECT_GE(blinks[0][i].size(), 3u) << "character " << i << " blinks every 300 to 600 frames";
+        EXPECT_EQ(blinks[0][i], blinks[1][i]) << "character " << i;
+    }
+    EXPECT_NE(blinks[0][0], blinks[0][1]) << "each its own stream";
 }
 
 TEST(AdvChara, costumeBreaksTakeAFifthOfTheValue) {
