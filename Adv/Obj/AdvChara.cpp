@@ -182,6 +182,11 @@ bool CAdvChara::CreateAfterLoad(const AdvCharaCreate& create) {
         if (m_castNo >= 102) {
             m_role.SetChangeFace(true);
         }
+        // The face's layered motions are read in the model's joint order.
+        const std::int32_t face = RolePart(kKeyFace);
+        if (const CastParts* record = face >= 0 ? GetPartsRecord(face) : nullptr; record != nullptr) {
+            record->motion->SetOutputMode(false);
+        }
     } else {
         m_zako.Create(m_chara, m_buffer, m_partSize);
     }
