@@ -5,9 +5,11 @@
 #include "Source_Dx11/Io/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/Trophy.h"
+#include "Game/Physics/StaticPhysicsData.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/Control.h"
@@ -73,6 +75,9 @@ CTaskAdventure::~CTaskAdventure() {
 
 std::uint32_t CTaskAdventure::Init() {
     ClearMode();
+    // The story's characters dress from the play work: rebuilt from the game work, the break state kept.
+    CGameCom::ResetPlayDress(true);
+    CGameCom::SetupPlayDress();
     for (std::int32_t& b : m_banks) {
         b = -1;
     }
@@ -99,6 +104,8 @@ void CTaskAdventure::SetMode(std::int32_t mode) {
 
 void CTaskAdventure::InitScene() {
     m_script.Clear();
+    // The characters' physics borrow their motion table from the shared lend buffer.
+    CStaticPhysicsData::SetBuffer();
     m_player.Init();
     m_field.Init();
     m_layout.Init();
@@ -504,6 +511,7 @@ bool CTaskAdventure::Exit(bool reload) {
     Free();
     m_script.Reset();
     m_player.Exit();
+    CStaticPhysicsData::DeleteBuffer();
     m_field.Exit();
     m_layout.Exit();
     m_camera.Exit();

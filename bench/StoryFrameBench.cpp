@@ -3,15 +3,19 @@
 // with its heap allocations per steady frame (expected 0); the scene's frame: the camera's eased orbit
 // with a shake, five casts registered and updated in one round on the controller's workers and handed
 // over as the sync walk does; the message log open on a talk page, scrolled each frame and handed to
-// the draw side, and a novel history built into log lines.
+// the draw side, and a novel history built into log lines; five story characters walking, blinking and
+// talking on the workers.
 #include "Adv/Layout/AdvLayout.h"
 #include "Adv/Layout/AdvTalkWindow.h"
 #include "Adv/Layout/NovelText.h"
 #include "Adv/Obj/AdvCamera.h"
+#include "Adv/Obj/AdvChara.h"
+#include "Adv/Obj/AdvPlayer.h"
 #include "Adv/Obj/AdvShadowCtrl.h"
 #include "Adv/Obj/AdvTarget.h"
 #include "Adv/Script/AdvScriptCtrl.h"
 #include "Source_Dx11/Io/PadWork.h"
+#include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Random.h"
 #include "bench/AllocCounter.h"
 #include "tools/datakit/AdvScriptWriter.h"
@@ -147,6 +151,61 @@ void BM_StorySceneFrame(benchmark::State& state) {
     camera.Exit();
 }
 BENCHMARK(BM_StorySceneFrame);
+
+// Five story characters (casts without model files: their own steps only) walking between two points,
+// blinking and talking, registered by the set, updated on the controller's workers and synced.
+void BM_FiveStoryCharacters(benchmark::State& state) {
+    // The characters come from the engine heap.
+    Vyxlib::InitMemoryTrack();
+    datakit::AdvPartSpec part;
+    part.key = {0, 0, 0, 0, 0};
+    for (std::int32_t c : {0, 1, 2, 3, 4}) {
+        part.commands.push_back({kAdvAppear, {c, 0}});
+    }
+    const datakit::Bytes script = datakit::AdvScriptBytes({part});
+    datakit::AdvStageSpec stage;
+    stage.points = {{-1.0f, 0.0f, 0.0f, 0}, {1.0f, 0.0f, 0.0f, 1}};
+    const datakit::Bytes stageBytes = datakit::AdvStageDataBytes(stage);
+    CAdvPlayer player;
+    CAdvScriptCtrl ctrl;
+    AdvScriptSetup setup;
+    setup.script = script.data();
+    setup.scriptSize = script.size();
+    setup.stageData = stageBytes.data();
+    setup.stageSize = stageBytes.size();
+    setup.player = &player;
+    ctrl.Setup(setup);
+    ctrl.SelectPartBy(0, 0, 0);
+    CAdvShadowCtrl scene;
+    scene.Init();
+    player.Init();
+    player.Setup(&ctrl, nullptr, 0);
+    for (std::int32_t i = 0; i < player.GetCount(); ++i) {
+        player.GetChara(i)->SetShow(true);
+    }
+    bench::CAllocationSpan span;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        for (std::int32_t i = 0; i < player.GetCount(); ++i) {
+            CAdvChara* c = player.GetChara(i);
+            if ((c->GetFlags() & CAdvChara::kWalking) == 0) {
+                c->MoveToPoint(0, static_cast<std::int32_t>(frames % 2), 30.0f);
+            }
+        }
+        if (frames % 60 == 0) {
+            player.SetSpeaker(static_cast<std::int32_t>(frames / 60 % 5), -1);
+        }
+        player.RegistCasters();
+        scene.UpdateCasts(1.0f);
+        scene.SwapList();
+        ++frames;
+    }
+    state.counters["news/frame"] = static_cast<double>(span.News()) / static_cast<double>(frames);
+    player.Exit();
+    scene.Exit();
+    Vyxlib::ExitMemoryTrack();
+}
+BENCHMARK(BM_FiveStoryCharacters);
 
 void BM_MessageLogScrollAndHandOver(benchmark::State& state) {
     CAdvScriptCtrl script;

@@ -9,6 +9,8 @@
 #include "Adv/Obj/AdvTarget.h"
 #include "Adv/Script/CharaResourceTable.h"
 #include "Engine/File/LoadManager.h"
+#include "Game/Global/GameCom.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Sound/CriSound.h"
 #include "Source_Dx11/Io/Pad.h"
@@ -203,7 +205,28 @@ bool CAdvScriptCtrl::SelectPartBy(std::int32_t value, std::int32_t sub, std::int
 }
 
 void CAdvScriptCtrl::ApplyCostumes() {
-    // The play dress comes with the story characters; the costume commands are read then.
+    // The story dress options (bits 4, 6 and 7) keep the player's own state, costumes and hairstyles.
+    const std::uint32_t options = GetGameWork().optionFlags;
+    CGameCom::SetupAdvDress((options & 0x10u) == 0, (options & 0x40u) == 0, (options & 0x80u) == 0);
+    const bool cleared = (options & 0x40u) != 0 && CMissionCtrl::IsMissionClear(sMsnWrk.missionId[0]);
+    for (std::int32_t i = 0; i < CommandCount(); ++i) {
+        const sAdvCommand* c = Command(i);
+        const std::int32_t chara = c->opcode == kAdvCostume ? c->Int(0) : -1;
+        if (chara < 0 || chara >= kCharaRecordCount) {
+            continue;
+        }
+        CharaDressData fallback{};
+        CGameCom::GetDefaultDress(&fallback, chara);
+        CharaDressData& dress = GetPlayWork().chara[chara].dress;
+        if (cleared && (dress.costume[0] != fallback.costume[0] || dress.costume[1] != fallback.costume[1])) {
+            continue;
+        }
+        for (std::int32_t form = 0; form < 2; ++form) {
+            if (const std::int32_t v = c->Int(1 + form); v != 0) {
+                dress.costume[form] = CGameCom::GetCharaCostumeID(chara, v - 1);
+            }
+        }
+    }
 }
 
 void CAdvScriptCtrl::CollectTerms() {

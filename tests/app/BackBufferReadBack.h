@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace readback {
@@ -57,6 +60,23 @@ inline std::size_t ChangedPixels(const std::vector<std::uint8_t>& a, const std::
         changed += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] ? 1 : 0;
     }
     return changed;
+}
+
+// A grab for a person to look at, when VALKOR_SHOT_DIR names a folder (binary PPM, rows as read back).
+inline void SaveShot(const char* name, const std::vector<std::uint8_t>& rgba, std::uint32_t width,
+                     std::uint32_t height) {
+    const char* dir = std::getenv("VALKOR_SHOT_DIR");
+    if (dir == nullptr || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
+        return;
+    }
+    const std::string path = std::string(dir) + "/" + name + ".ppm";
+    if (std::FILE* f = std::fopen(path.c_str(), "wb"); f != nullptr) {
+        std::fprintf(f, "P6 %u %u 255\n", width, height);
+        for (std::size_t p = 0; p < static_cast<std::size_t>(width) * height; ++p) {
+            std::fwrite(&rgba[p * 4], 1, 3, f);
+        }
+        std::fclose(f);
+    }
 }
 
 } // namespace readback

@@ -20,22 +20,6 @@ using valkor::test::kNewGameToSchool2;
 // Well past the hub's place in a road that goes as scripted: one that went wrong ends with its timeline.
 constexpr int kHubLimit = 2000;
 
-// A grab for a person to look at, when VALKOR_SHOT_DIR names a folder (binary PPM, rows as read back).
-void SaveShot(const char* name, const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t height) {
-    const char* dir = std::getenv("VALKOR_SHOT_DIR");
-    if (dir == nullptr || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
-        return;
-    }
-    const std::string path = std::string(dir) + "/" + name + ".ppm";
-    if (std::FILE* f = std::fopen(path.c_str(), "wb"); f != nullptr) {
-        std::fprintf(f, "P6 %u %u 255\n", width, height);
-        for (std::size_t p = 0; p < static_cast<std::size_t>(width) * height; ++p) {
-            std::fwrite(&rgba[p * 4], 1, 3, f);
-        }
-        std::fclose(f);
-    }
-}
-
 TEST(MissionSelectProgram, missionsLeadsFromTheHubThroughAChapterAndAMissionToTheStage) {
     valkor::test::ProgramRun program;
     ASSERT_TRUE(program.Ok());
@@ -87,8 +71,8 @@ TEST(MissionSelectProgram, missionsLeadsFromTheHubThroughAChapterAndAMissionToTh
     EXPECT_EQ(GetPlayWork().mission, 111);
     ASSERT_FALSE(chapters.empty());
     ASSERT_FALSE(carousel.empty());
-    SaveShot("mission_select_chapters", chapters, width, height);
-    SaveShot("mission_select_carousel", carousel, width, height);
+    readback::SaveShot("mission_select_chapters", chapters, width, height);
+    readback::SaveShot("mission_select_carousel", carousel, width, height);
     EXPECT_GT(readback::ChangedPixels(chapters, carousel), 1000u) << "the carousel and the panel replace the list";
     EXPECT_FALSE(program.Logged("CMenuBeachQVX: entry 0 refused"));
 }

@@ -5,6 +5,7 @@
 #include "tools/datakit/UiLayoutWriter.h"
 #include "tools/datakit/UiPackWriter.h"
 #include "tools/sampledata/SampleSound.h"
+#include "tools/sampledata/SampleStoryCast.h"
 #include "tools/sampledata/SampleStoryScene.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
@@ -29,7 +30,7 @@ constexpr std::int32_t kLayoutFile = 9246;
 constexpr std::int32_t kLayoutPack = 14356;
 constexpr std::int32_t kEffectLayoutFile = 9234;
 // Story files whose readers come with the story scene: plain placeholders until then.
-constexpr std::int32_t kPlaceholders[] = {14340, 14341, 609, 9348, 9349, 9350};
+constexpr std::int32_t kPlaceholders[] = {14340, 14341, 609};
 
 datakit::AdvCompiled Compiled(std::int32_t school) {
     const datakit::AdvCompiled out =
@@ -53,7 +54,7 @@ Bytes MessageFile() {
 
 Bytes StageFile() {
     datakit::AdvStageSpec stage;
-    stage.points = {{-1.0f, 0.0f, 0.0f, 0}, {1.0f, 0.0f, 0.0f, 1}};
+    stage.points = {{-1.0f, 0.0f, 0.0f, 0}, {1.0f, 0.0f, 0.0f, 1}, {0.4f, 0.0f, 0.8f, 2}};
     stage.cameras = {{0, 0, 0, 60}};
     stage.bases = {{0.0f, 0.0f, 0.0f, 0.0f}};
     stage.effects = {{"rain_drops", "", true, false}};
@@ -163,7 +164,7 @@ std::optional<Bytes> SampleStoryBlock(std::int32_t id) {
     case kStageFile:
         return datakit::RawBlock(StageFile());
     case kTableFile:
-        return datakit::RawBlock(datakit::AdvTableDataBytes({}));
+        return datakit::RawBlock(SampleStoryMotionTable());
     case kLookupFile:
         return datakit::RawBlock(LookupFile());
     default:
@@ -208,7 +209,7 @@ bool WriteSampleStory(const std::filesystem::path& gameData, datakit::FileNameTa
             return false;
         }
     }
-    if (!WriteSampleStoryScene(gameData, names)) {
+    if (!WriteSampleStoryScene(gameData, names) || !WriteSampleStoryCast(gameData, names)) {
         return false;
     }
     // Built a cue at a time: GCC 12 at -O3 warns falsely on lists of braced cue temporaries.

@@ -40,12 +40,14 @@ public:
     void MoveToPos(float x, float, float, float frames) override {
         m_log.Add("pos " + std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(frames)));
     }
-    void SetFace(std::int32_t e, float delay) override {
+    std::int32_t SetFace(std::int32_t e, float delay) override {
         m_log.Add("face " + std::to_string(e) + " " + std::to_string(static_cast<int>(delay)));
+        return 0;
     }
-    void SetMotion(std::int32_t m, float delay, std::int32_t mode) override {
+    std::int32_t SetMotion(std::int32_t m, float delay, std::int32_t mode) override {
         m_log.Add("motion " + std::to_string(m) + " " + std::to_string(static_cast<int>(delay)) + " " +
                   std::to_string(mode));
+        return 0;
     }
     void Turn(float yaw, float frames, float delay) override {
         m_log.Add("turn " + std::to_string(static_cast<int>(std::lround(yaw * 57.29578f))) + " " +

@@ -1,0 +1,105 @@
+// School 0's chapter on the program with the sample data, headless, through the real frame loop (update
+// worker, sync walk, render worker): its two speakers are built from the sample character's files,
+// appear on their stage points, idle, the senior waves (and goes back to idle, not into a loop), walks to
+// the third point and the newcomer turns; the frames read back show them standing on the field.
+#include "Game/Global/MissionCtrl.h"
+#include "tests/app/BackBufferReadBack.h"
+#include "tests/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using valkor::test::kFifteenPerSecond;
+
+// New game into the first slot (which dresses the characters), at 15 frames a second; in the school
+// select left picks school 0, A takes it.
+constexpr const char* kNewGameToSchool0 = "10 150 A\n10 200 A\n10 230 LEFT\n10 290 A\n";
+
+// The share of the frame in the sample character's flat grey (the field, sky and window have none).
+double CharacterShare(const std::vector<std::uint8_t>& rgba) {
+    std::size_t grey = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const std::uint8_t r = rgba[i];
+        grey += r == rgba[i + 1] && r == rgba[i + 2] && r >= 44 && r <= 64 ? 1 : 0;
+    }
+    return rgba.empty() ? 0.0 : static_cast<double>(grey) / static_cast<double>(rgba.size() / 4);
+}
+
+struct Shot {
+    const char* after;
+    int delay;
+    std::vector<std::uint8_t> pixels;
+};
+
+class StoryScenesProgram : public testing::Test {
+protected:
+    StoryScenesProgram() { m_program.SetFrameRateIndex(kFifteenPerSecond); }
+
+    // Each shot is read back `delay` frames after its line first shows.
+    void Run(const std::string& script, const char* untilLine, std::vector<Shot>& shots) {
+        ASSERT_TRUE(m_program.Ok());
+        std::vector<int> at(shots.size(), -1);
+        m_program.Run(
+            script,
+            [&](int step) {
+                for (std::size_t i = 0; i < shots.size(); ++i) {
+                    if (at[i] < 0 && m_program.Logged(shots[i].after)) {
+                        at[i] = step + shots[i].delay;
+                    }
+                    if (step == at[i]) {
+                        shots[i].pixels = readback::ReadBackBuffer(&m_width, &m_height);
+                    }
+                }
+                const std::size_t after = m_program.Find("TControl: scene 15 CTaskAdventure\n");
+                return after != std::string::npos && m_program.Find(untilLine, after) != std::string::npos;
+            },
+            true);
+    }
+    void ExpectInOrder(std::initializer_list<const char*> lines) {
+        std::size_t at = 0;
+        for (const char* line : lines) {
+            const std::size_t found = m_program.Find(line, at);
+            ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << m_program.Timeline();
+            at = found;
+        }
+    }
+
+    valkor::test::ProgramRun m_program;
+    std::uint32_t m_width = 0;
+    std::uint32_t m_height = 0;
+};
+
+TEST_F(StoryScenesProgram, schoolZeroSpeakersStandWaveWalkAndTurnOnTheField) {
+    std::string script = kNewGameToSchool0;
+    for (int i = 0; i < 16; ++i) {
+        script += "15 " + std::to_string(70 + i * 20) + " A\n";
+    }
+    std::vector<Shot> shots = {{"CAdvScriptCtrl: message ms00text00000", 10, {}},
+                               {"CAdvChara: character 5 arrived at point 2", 10, {}}};
+    Run(script, "TControl: scene 12 ", shots);
+    ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CAdvPlayer: character 0 (cast 0) stands with",
+                   "CAdvPlayer: character 5 (cast 5) stands with", "CTaskAdventure: mode 4 -> 5\n",
+                   "CAdvChara: character 0 plays motion 0 phase 0\n", "CAdvChara: character 5 plays motion 0 phase 0\n",
+                   "CAdvChara: character 5 plays motion 1 phase 0\n", "CAdvChara: character 5 plays motion 0 phase 0\n",
+                   "CAdvChara: character 5 plays motion 2 phase 0\n", "CAdvChara: character 5 arrived at point 2\n",
+                   "TControl: scene 12 "});
+    EXPECT_FALSE(m_program.Logged("CAdvChara: character 5 plays motion 1 phase 1")) << "the wave returns to idle";
+    EXPECT_FALSE(m_program.Logged("stands with 0 parts")) << m_program.Timeline();
+    for (const Shot& shot : shots) {
+        ASSERT_FALSE(shot.pixels.empty()) << shot.after;
+    }
+    // Two figures of about a sixtieth of the frame at the first message; the senior, walked nearer the
+    // camera, covers far more after its walk.
+    const double before = CharacterShare(shots[0].pixels);
+    const double after = CharacterShare(shots[1].pixels);
+    EXPECT_GT(before, 0.008);
+    EXPECT_GT(after, before * 1.5);
+    readback::SaveShot("story_speakers", shots[0].pixels, m_width, m_height);
+    readback::SaveShot("story_walked", shots[1].pixels, m_width, m_height);
+}
+
+} // namespace
