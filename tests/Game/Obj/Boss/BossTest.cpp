@@ -1,6 +1,8 @@
 // The bosses' phases: ends by vitality, blast staggers, phase motions, the serpent boss's tentacles and
 // forced defeat, and the boss data reader's refusals.
 #include "Engine/Effect/EffectCtrl.h"
+#include "Engine/Effect/ScreenFade.h"
+#include "Game/Cutin/CutinField.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/AtkHitObj.h"
@@ -128,12 +130,13 @@ public:
     ~TestBoss() override { Exit(); }
     bool StartPhaseCutin(std::int32_t id) override {
         cutins.push_back(id);
-        return cutinStarts;
+        return realCutin ? CActBossZudize::StartPhaseCutin(id) : cutinStarts;
     }
     bool HasActionMotion(std::int32_t kind, std::int32_t number) const override {
         return kind == kActScript ? eventMotions : CActBossZudize::HasActionMotion(kind, number);
     }
     bool cutinStarts = false;
+    bool realCutin = false;
     bool eventMotions = true;
     std::vector<std::int32_t> cutins;
 };
@@ -307,6 +310,56 @@ TEST_F(Boss, theOpeningsEventEndsBackInTheIdleAndLetsThePhaseRunOn) {
     const float life = boss->GetVitality();
     boss->AddVitality(-10.0f);
     EXPECT_FLOAT_EQ(boss->GetVitality(), life - 10.0f);
+}
+
+// The phase opening through the stage's cut-in field: the boss casts the cut-in, the field's
+// performance starts the boss's event, and the event's end lets the phase's motions start and ends the
+// cut-in. Without a field the phase's motions start at once.
+TEST_F(Boss, theOpeningPlaysAsTheBossesCutinThroughTheField) {
+    std::vector<BossPhaseRecord> phases(3, BossPhaseRecord{1, 90});
+    phases[1].endValue = 50;
+    phases[1].opening = 1;
+    for (const bool withField : {true, false}) {
+        SCOPED_TRACE(withField ? "a field" : "no field");
+        ScreenFade::Init();
+        CutinField field;
+        if (withField) {
+            field.Init();
+        }
+        Make(96, phases);
+        boss->SetObjType(OBJ_TYPE_CHARA4); // as its role's parts make it
+        boss->realCutin = true;
+        boss->AddVitality(-200.0f);
+        boss->UpdatePhase();
+        ASSERT_EQ(boss->GetBossMode(), 1);
+        if (!withField) {
+            EXPECT_EQ(boss->GetPhaseAction(), -1);
+            EXPECT_EQ(boss->GetPhaseMotionNumber(), 1);
+            ScreenFade::Exit();
+            continue;
+        }
+        EXPECT_EQ(boss->GetPhaseAction(), 1);
+        EXPECT_TRUE(field.IsCutinCast(boss.get(), 1));
+        for (int frame = 0; frame < 6 && field.GetStep() != 4; ++frame) {
+            field.Update();
+        }
+        ASSERT_EQ(field.GetRunningId(), 1);
+        EXPECT_TRUE(boss->IsAction(kActScript, 1)) << "the field started the boss's event";
+        EXPECT_EQ(boss->GetEventActionNumber(), 1);
+        EXPECT_EQ(boss->GetPhaseMotionNumber(), 0) << "the phase before's motions while the event runs";
+        // A second request while it casts that cut-in is dropped.
+        const std::int32_t queued = field.GetQueuedCount();
+        boss->StartCutin(1, false);
+        EXPECT_EQ(field.GetQueuedCount(), queued);
+        // The event's motion ends: back to the idle, and the field ends the cut-in.
+        boss->SetAction(kActStand, 0);
+        EXPECT_EQ(boss->GetPhaseAction(), -1);
+        EXPECT_EQ(boss->GetPhaseMotionNumber(), 1);
+        field.Update();
+        EXPECT_FALSE(field.IsCutin());
+        field.Exit();
+        ScreenFade::Exit();
+    }
 }
 
 TEST_F(Boss, anEventWithoutAMotionDoesNothingAndACancelReturnsToTheIdle) {
