@@ -187,17 +187,23 @@ void CActBossBase::StartPhaseAction(std::int32_t phase) {
     }
 }
 
-void CActBossBase::StartCutin(std::int32_t id, bool flag) {
+CutinField* CActBossBase::PrepareCutin(std::int32_t id) {
     CutinField* field = CutinField::GetActive();
     if (field == nullptr || field->IsCutinCast(this, id)) {
-        return;
+        return nullptr;
     }
     if (m_voice3DHandle >= 0) {
         CDefSound::StopSound(m_voice3DHandle);
     }
     m_voice3DHandle = -1;
     SetAction(kActStand, 0);
-    field->StartCutin(id, this, nullptr, 0, nullptr, false, flag, false, 2);
+    return field;
+}
+
+void CActBossBase::StartCutin(std::int32_t id, bool flag) {
+    if (CutinField* field = PrepareCutin(id)) {
+        field->StartCutin(id, this, nullptr, 0, nullptr, false, flag, false, 2);
+    }
 }
 
 bool CActBossBase::StartPhaseCutin(std::int32_t id) {

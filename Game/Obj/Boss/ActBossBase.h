@@ -23,6 +23,8 @@ bool GetRangeOverlap(const float a[2], const float b[2], float out[2]);
 // false when the result does not fit.
 bool MakePhaseName(const char* name, std::int32_t number, char* out, std::size_t size);
 
+class CutinField;
+
 class CActBossBase : public CActCharacter {
 public:
     CActBossBase();
@@ -86,6 +88,9 @@ protected:
     // The phase opening's event as a cut-in of the boss; false when none starts (no cut-in field),
     // so the phase's own motions take over at once.
     virtual bool StartPhaseCutin(std::int32_t id);
+    // The field of a cut-in the boss may start: its voice stopped and the boss standing; null without a
+    // field or while the boss already casts cut-in `id`.
+    CutinField* PrepareCutin(std::int32_t id);
     const BossPhaseRecord* CurrentPhase() const { return m_bossData.Phase(m_phase); }
     bool IsPhaseHitPart(std::int32_t index) const;
     // The parts in use become targets when the current phase names them; the first is the target.

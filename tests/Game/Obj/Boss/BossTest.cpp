@@ -17,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -357,6 +358,40 @@ TEST_F(Boss, theOpeningPlaysAsTheBossesCutinThroughTheField) {
         EXPECT_EQ(boss->GetPhaseMotionNumber(), 1);
         field.Update();
         EXPECT_FALSE(field.IsCutin());
+        field.Exit();
+        ScreenFade::Exit();
+    }
+}
+
+// Which cut-ins of the serpent bosses hide the HUD, and boss 95's two that go with a stage swap.
+TEST_F(Boss, theSerpentBossesCutinsByCharacterAndId) {
+    struct Row {
+        std::int32_t chara, id;
+        bool hidesHud;
+        bool afterSwap, beforeSwap;
+    } rows[] = {
+        {95, 0, false, true, false}, {95, 1, false, false, true}, {95, 2, true, false, false},
+        {95, 16, true, false, false}, {95, 17, false, false, false}, {95, 19, false, false, false},
+        {95, 20, true, false, false}, {95, 22, true, false, false}, {95, 23, false, false, false},
+        {96, 0, true, false, false},  {96, 1, false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.chara) + " cut-in " + std::to_string(row.id));
+        ScreenFade::Init();
+        CutinField field;
+        field.Init();
+        Make(row.chara, {{1, 50}, {0, 0}});
+        boss->SetObjType(OBJ_TYPE_CHARA4);
+        boss->StartCutin(row.id, false);
+        EXPECT_EQ(field.HasCutinAfterChangeBg(), row.afterSwap);
+        EXPECT_EQ(field.HasChangeBgAfterCutin(), row.beforeSwap);
+        if (!row.afterSwap && !row.beforeSwap) {
+            for (int frame = 0; frame < 2 && field.GetRunningId() < 0; ++frame) {
+                field.Update();
+            }
+            ASSERT_EQ(field.GetRunningId(), row.id);
+            EXPECT_EQ(field.IsHideHud(), row.hidesHud);
+        }
         field.Exit();
         ScreenFade::Exit();
     }
