@@ -573,9 +573,9 @@ bool CutinField::Step() {
                 SetWorkColour(chara->GetCharaId());
             }
         }
-        // The caster's cut-in action plays the scene.
+        // The caster's event of the cut-in plays the scene.
         if (CActCharacter* chara = AsChara(m_caster)) {
-            chara->SetAction(kCutinActionKind, m_runningId);
+            chara->StartEventAction(m_runningId);
         }
         m_step = 4;
         return false;

@@ -317,6 +317,7 @@ void CGameActionScene::UpdateIntroObjects() {
     // 5.
     m_Hud->UpdateActionUi(RawFactor());
     m_Hud->Update(1.0f);
+    w.effectCtrl.Update(dt);
     w.cutinField.Update();
     UpdatePhysicsForce(dt);
 }

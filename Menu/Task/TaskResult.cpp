@@ -4,6 +4,7 @@
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
+#include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
 #include "Game/Global/GameWork.h"
@@ -39,6 +40,8 @@ constexpr FileId kResultFiles[] = {kResultPicturesA, kResultMissionPictures, kRe
 constexpr std::uint32_t kOptionContinueStory = 1u << 5;
 constexpr std::int32_t kHowToText = 1095;
 constexpr std::int32_t kQuestionHowToText = 1096;
+constexpr FileId kResultEffectFile = 14164;
+constexpr std::uint64_t kResultEffectHeapSize = 0x400000;
 
 // Skill slots 0..4 belong to the yang points, 5..9 to the yin points, levels 1..5 each.
 constexpr SkillMedalRow kSkillMedals[10] = {
@@ -247,6 +250,12 @@ std::uint32_t CTaskResult::Init() {
         ui->Init();
     }
     m_effects.Init();
+    m_effectLoader.Reset();
+    m_effectLoader.SetController(&m_effects);
+    m_effectHeap = nullptr;
+    m_getEffects = {-1, -1};
+    m_drawEffects = 0;
+    m_camera.Init();
     GetPlayWork().resultFlags &= ~(1u << 3);
     GetFocusLevel().easing = 0;
     m_active = 1;
@@ -274,7 +283,14 @@ void CTaskResult::HandOverPoints() {
 }
 
 void CTaskResult::PlayGetEffect() {
+    std::size_t slot = 0;
     for (const char* name : {"menu_fire_tips00", "menu_get00"}) {
+        EffectHandle& handle = m_getEffects[slot++];
+        handle = -1;
+        if (m_effects.GetLiveCount() >= CEffectCtrl::kMaxEffects) {
+            DebugPrint("CTaskResult: the get effect %s found the controller full\n", name);
+            continue;
+        }
         EffectRequest request;
         InitEffectParam(&request, 2);
         request.id = CalcStrCrc(name);
@@ -285,9 +301,8 @@ void CTaskResult::PlayGetEffect() {
         request.position[0] = 960.0f;
         request.position[1] = 540.0f;
         request.screen = 1;
-        if (!m_effects.RequestEffect(request)) {
-            DebugPrint("CTaskResult: the get effect %s found the queue full\n", name);
-        }
+        handle = m_effects.CreateEffect(request);
+        DebugPrint("CTaskResult: get effect %s, handle %d\n", name, handle);
     }
 }
 
@@ -354,6 +369,7 @@ void CTaskResult::StepPointPass(std::int32_t base, bool decide) {
     }
     case kPassMedalWait:
         if (!m_medal.IsActive()) {
+            m_effects.StopAllEffect(false);
             m_step = ShowNextMedal(kind) ? base + kPassMedalWait : base + kPassClose;
         }
         if (m_step != base + kPassClose) {
@@ -435,7 +451,27 @@ std::uint32_t CTaskResult::Update() {
         }
         break;
     case kStepEffectLoad:
+        m_effectLoader.RequestLoad(kResultEffectFile);
+        m_step = kStepEffectWait;
+        [[fallthrough]];
     case kStepEffectWait:
+        if (!m_effectLoader.IsLoaded()) {
+            break;
+        }
+        m_effectHeap = MemoryCtrl::AllocAlign(MemoryRegion::kGameCpu, 16, kResultEffectHeapSize);
+        if (m_effectHeap != nullptr) {
+            m_effects.SetupBuffer(m_effectHeap, static_cast<std::uint32_t>(kResultEffectHeapSize));
+        } else {
+            // The result runs without its effects.
+            DebugPrint("CTaskResult: the heap cannot give the effect heap\n");
+        }
+        for (std::int32_t group = 0; group < 3; ++group) {
+            m_effects.SetGroupEnable(group, true);
+        }
+        m_camera.SetEye(Vector4{0.0f, 30.0f, 800.0f, 1.0f});
+        m_camera.SetTarget(Vector4{0.0f, 23.75f, 550.0f, 1.0f});
+        m_camera.SetFov(0.7853982f);
+        m_camera.SetNearFar(1.0f, 16384.0f);
         ui.CloseWipeAll();
         // The stage's cover fades away: channel 1 over 10 frames, channel 0 by a tenth a frame.
         if ((ScreenFade::GetFadeChannels().flags[1] & ScreenFade::kFadeRaisingDone) != 0) {
@@ -477,6 +513,7 @@ std::uint32_t CTaskResult::Update() {
         break;
     case kStepBonusWait:
         if (!m_bonus.IsActive()) {
+            m_effects.StopAllEffect(false);
             GameWork& game = GetGameWork();
             game.money = static_cast<std::uint32_t>(std::min<std::uint64_t>(
                 std::uint64_t{game.money} + GetProfileWork().totalB, kResultMoneyCap));
@@ -618,6 +655,7 @@ std::uint32_t CTaskResult::Update() {
         m_bonus.Update(f);
         m_unlock.Update(f);
         m_gauge.Update(f);
+        m_effects.Update(f);
     }
     return Vyxlib::kTaskRun;
 }
@@ -627,12 +665,21 @@ void CTaskResult::Exit() {
         CResManager::FreeData(id);
     }
     CDefSound::ReleaseBank(kResultBank);
+    // Nothing draws the effects any more: the draw side went off with the screens at least ten frames
+    // ago. The controller lets go of its data sets and their blocks before the heap they lie in goes.
+    m_effectLoader.Free();
     m_result.Exit();
     m_medal.Exit();
     m_bonus.Exit();
     m_unlock.Exit();
     m_gauge.Exit();
     m_effects.Exit();
+    m_effectLoader.Reset();
+    if (m_effectHeap != nullptr) {
+        MemoryCtrl::Free(MemoryRegion::kGameCpu, m_effectHeap);
+        m_effectHeap = nullptr;
+    }
+    m_getEffects = {-1, -1};
     ScreenFade::GetFadeChannels() = {};
     if (CComUiBase* wallpaper = GetCommonUiCtrl().GetWidget(kComUiKabegami); wallpaper != nullptr) {
         static_cast<CKabegami00*>(wallpaper)->Hide();
@@ -665,6 +712,13 @@ void CTaskResult::Sync() {
     m_bonus.UpdateLayout();
     m_unlock.UpdateLayout();
     m_gauge.UpdateLayout();
+    // The effects step and hand over, sorted with the result's camera.
+    m_drawEffects = m_effectHeap != nullptr ? 1 : 0;
+    if (m_drawEffects != 0) {
+        m_camera.Calc(1.0f);
+        m_effects.Sync();
+        m_effects.SortDraw(&m_camera, false);
+    }
 }
 
 void CTaskResult::Draw() {
@@ -676,6 +730,11 @@ void CTaskResult::Draw() {
     const FocusLevel& blur = ForcusResolve::GetDrawBlur();
     if (blur.owner == 0) {
         ForcusResolve::DrawBlur(blur, &device);
+    }
+    // Without anything sorted the passes would still capture the screen.
+    if (m_drawEffects != 0 && device.GetContext() != nullptr &&
+        (m_effects.GetDrawCount() > 0 || m_effects.GetScreenCount() > 0)) {
+        m_effects.Draw(&m_camera);
     }
     m_gauge.Draw();
     if (blur.owner == 1) {

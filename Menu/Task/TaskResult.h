@@ -7,7 +7,9 @@
 // hands every screen's layout over; Draw (render worker) draws what the last sync handed over.
 
 #include "Engine/Effect/EffectCtrl.h"
+#include "Engine/Effect/EffectLoader.h"
 #include "Menu/Ui/ResultUi.h"
+#include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/System/Task.h"
 
 #include <array>
@@ -120,6 +122,12 @@ private:
     CUnlockListUiQVX m_unlock;
     CResultYinYangUiQVX m_gauge;
     CEffectCtrl m_effects;
-    std::uint8_t m_active = 0;     // update side
-    std::uint8_t m_drawActive = 0; // draw side, taken in Sync
+    CEffectLoader m_effectLoader;
+    void* m_effectHeap = nullptr;
+    std::array<EffectHandle, 2> m_getEffects{-1, -1}; // -1 when not created
+    // Set on the update side once; calculated in Sync, read by Draw.
+    Vyxlib::CCamera m_camera;
+    std::uint8_t m_drawEffects = 0; // draw side, taken in Sync
+    std::uint8_t m_active = 0;      // update side
+    std::uint8_t m_drawActive = 0;  // draw side, taken in Sync
 };

@@ -4,16 +4,12 @@
 // screens, the point gauge with its medals, the money, an unlock page, the save and the question, to
 // the hub. Frames of each screen are read back; VALKOR_RESULT_SHOTS names a folder to write them to as
 // PPM files.
-#include "Game/Global/GameCom.h"
-#include "Game/Global/GameWork.h"
-#include "Game/Global/MissionCtrl.h"
-#include "Game/Global/Progress.h"
 #include "tests/app/BackBufferReadBack.h"
+#include "tests/app/ClearedMissionShortcut.h"
 #include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -21,31 +17,7 @@
 
 namespace {
 
-// What a won battle of mission 0 leaves for character 0: yang points from 900 to 5,200 and two items
-// found.
-class CClearedMissionShortcut : public Vyxlib::CTask {
-public:
-    std::uint32_t Init() override {
-        CMissionCtrl::SetMission(0);
-        GameWork& game = GetGameWork();
-        game.currentChara = 0;
-        game.chara[0].statisticB = 900;
-        CGameCom::BackupCharaStatus();
-        ProfileWork& profile = GetProfileWork();
-        profile.cleared = 1;
-        profile.totalA = 60 * 75;
-        ProfileEntry& entry = profile.entry[0];
-        entry.word[0] = 125;
-        entry.word[2] = 60;
-        entry.word[3] = 2000;
-        entry.word[5] = std::bit_cast<std::uint32_t>(400.0f);
-        entry.word[7] = 5200;
-        (void)CGameCom::SetRunReward(4);
-        (void)CGameCom::SetRunReward(5);
-        SetNextScene(16);
-        return Vyxlib::kTaskEnd;
-    }
-};
+using valkor::test::CClearedMissionShortcut;
 
 // The program paces its frames at 15 a second here: the waits count a third of the frames they take
 // at 60.

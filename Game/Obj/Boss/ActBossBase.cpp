@@ -1,8 +1,10 @@
 #include "Game/Obj/Boss/ActBossBase.h"
 
 #include "Engine/Effect/EffectCtrl.h"
+#include "Game/Cutin/CutinField.h"
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Obj/OverlapRange.h"
+#include "Game/Sound/DefSound.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
@@ -183,6 +185,31 @@ void CActBossBase::StartPhaseAction(std::int32_t phase) {
         // No event will end it: the phase's own motions start now, and the phase-end test runs on.
         m_bPhaseMotion[phase] = 1;
     }
+}
+
+CutinField* CActBossBase::PrepareCutin(std::int32_t id) {
+    CutinField* field = CutinField::GetActive();
+    if (field == nullptr || field->IsCutinCast(this, id)) {
+        return nullptr;
+    }
+    if (m_voice3DHandle >= 0) {
+        CDefSound::StopSound(m_voice3DHandle);
+    }
+    m_voice3DHandle = -1;
+    SetAction(kActStand, 0);
+    return field;
+}
+
+void CActBossBase::StartCutin(std::int32_t id, bool flag) {
+    if (CutinField* field = PrepareCutin(id)) {
+        field->StartCutin(id, this, nullptr, 0, nullptr, false, flag, false, 2);
+    }
+}
+
+bool CActBossBase::StartPhaseCutin(std::int32_t id) {
+    StartCutin(id, false);
+    const CutinField* field = CutinField::GetActive();
+    return field != nullptr && field->IsCutinCast(this, id);
 }
 
 namespace {

@@ -23,6 +23,8 @@ bool GetRangeOverlap(const float a[2], const float b[2], float out[2]);
 // false when the result does not fit.
 bool MakePhaseName(const char* name, std::int32_t number, char* out, std::size_t size);
 
+class CutinField;
+
 class CActBossBase : public CActCharacter {
 public:
     CActBossBase();
@@ -57,10 +59,13 @@ public:
     // Event actions (category 15), started by the cut-in field and the scene's event steps; nothing for
     // a number the boss has no motion for. The end lets the phase's own motions start and the phase
     // end test run again.
-    virtual void StartEventAction(std::int32_t number);
+    void StartEventAction(std::int32_t number) override;
     virtual void CancelEventAction();
     virtual void EndEventAction();
     std::int32_t GetEventActionNumber() const { return m_eventActNo; }
+    // A cut-in of the boss: its voice stops, it stands, the stage's cut-in field starts it; nothing
+    // without a field or while the boss already casts that cut-in.
+    virtual void StartCutin(std::int32_t id, bool flag);
 
     // The data the phases follow (tests bind their own; Create binds the resident file).
     bool BindBossData(const void* data, std::uint64_t size, std::int32_t fileId);
@@ -80,9 +85,12 @@ protected:
     bool IsAttachElementAllowed(const sMotionAttachEffect& e) const override;
     // The sustained effects named for `phase` end.
     void StopPhaseEffects(std::int32_t phase);
-    // The phase opening's event as a cut-in; false when none starts (the stage starts no boss events
-    // yet), so the phase's own motions take over at once.
-    virtual bool StartPhaseCutin(std::int32_t /*id*/) { return false; }
+    // The phase opening's event as a cut-in of the boss; false when none starts (no cut-in field),
+    // so the phase's own motions take over at once.
+    virtual bool StartPhaseCutin(std::int32_t id);
+    // The field of a cut-in the boss may start: its voice stopped and the boss standing; null without a
+    // field or while the boss already casts cut-in `id`.
+    CutinField* PrepareCutin(std::int32_t id);
     const BossPhaseRecord* CurrentPhase() const { return m_bossData.Phase(m_phase); }
     bool IsPhaseHitPart(std::int32_t index) const;
     // The parts in use become targets when the current phase names them; the first is the target.

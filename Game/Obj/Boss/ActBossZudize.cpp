@@ -213,6 +213,25 @@ void CActBossZudize::ReleaseMinions() {
     m_bMinionGuard = 0;
 }
 
+void CActBossZudize::StartCutin(std::int32_t id, bool flag) {
+    CutinField* field = PrepareCutin(id);
+    if (field == nullptr) {
+        return;
+    }
+    const std::int32_t chara = GetCharaId();
+    if (chara == 95 && id == 0) {
+        (void)field->RequestCutinAfterChangeBg(0, this);
+        return;
+    }
+    if (chara == 95 && id == 1) {
+        (void)field->RequestChangeBgAfterCutin(1, this);
+        return;
+    }
+    const bool hideHud =
+        (chara == 95 && ((id >= 2 && id <= 16) || (id >= 20 && id <= 22))) || (chara == 96 && id == 0);
+    field->StartCutin(id, this, nullptr, 0, nullptr, false, flag, hideHud, 2);
+}
+
 void CActBossZudize::UpdatePhase() {
     if (IsCutinFieldBusy()) {
         return;

@@ -50,6 +50,9 @@ public:
     bool IsTargetable() const override;
     void OnAppear() override { SpawnPhaseMinions(); }
     void UpdatePhase() override;
+    // Boss 95's first two cut-ins go with a stage swap; its phase cut-ins and boss 96's first hide the
+    // HUD.
+    void StartCutin(std::int32_t id, bool flag) override;
     void PostTentacleLoss(float loss) override { m_losses.Post(loss); }
 
     // Tests give their own service; the enemy control's otherwise.

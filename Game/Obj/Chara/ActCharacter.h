@@ -438,6 +438,9 @@ public:
     virtual bool RequestCharaResource() { return false; }
     virtual void Create(std::int32_t /*id*/, void* /*work*/, std::uint64_t /*size*/) {}
     virtual void SetAction(std::int32_t kind, std::int32_t number);
+    // The cut-in field's start of event n when its cut-in reaches the performance: here the plain
+    // action (15, n); the player and the bosses set their events up.
+    virtual void StartEventAction(std::int32_t n);
     bool IsAction(std::int32_t kind, std::int32_t number) const override;
     virtual bool IsDamageDown() const;
     virtual bool IsDamageStagger() const;

@@ -41,6 +41,10 @@ Vector4 TurnByYaw(const Vector4& v, float yaw) {
 
 // Action changes.
 
+void CActCharacter::StartEventAction(std::int32_t n) {
+    SetAction(kActScript, n);
+}
+
 void CActCharacter::SetAction(std::int32_t kind, std::int32_t number) {
     // Frozen, nothing changes, the sounds included.
     if (IsState(3)) {

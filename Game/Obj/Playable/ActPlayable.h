@@ -227,7 +227,7 @@ public:
     virtual bool StartKachidokiAttack();
     // Event actions (category 15): the start of event n, its step each update in category 15, its end
     // (also when category 15 is left) and the cancel that ends it and stands the character.
-    virtual void StartEventAction(std::int32_t n);
+    void StartEventAction(std::int32_t n) override;
     virtual void UpdateEventAction();
     virtual void EndEventAction();
     void CancelEventAction();

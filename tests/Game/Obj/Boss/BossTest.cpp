@@ -1,6 +1,8 @@
 // The bosses' phases: ends by vitality, blast staggers, phase motions, the serpent boss's tentacles and
 // forced defeat, and the boss data reader's refusals.
 #include "Engine/Effect/EffectCtrl.h"
+#include "Engine/Effect/ScreenFade.h"
+#include "Game/Cutin/CutinField.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/AtkHitObj.h"
@@ -15,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -128,12 +131,13 @@ public:
     ~TestBoss() override { Exit(); }
     bool StartPhaseCutin(std::int32_t id) override {
         cutins.push_back(id);
-        return cutinStarts;
+        return realCutin ? CActBossZudize::StartPhaseCutin(id) : cutinStarts;
     }
     bool HasActionMotion(std::int32_t kind, std::int32_t number) const override {
         return kind == kActScript ? eventMotions : CActBossZudize::HasActionMotion(kind, number);
     }
     bool cutinStarts = false;
+    bool realCutin = false;
     bool eventMotions = true;
     std::vector<std::int32_t> cutins;
 };
@@ -307,6 +311,90 @@ TEST_F(Boss, theOpeningsEventEndsBackInTheIdleAndLetsThePhaseRunOn) {
     const float life = boss->GetVitality();
     boss->AddVitality(-10.0f);
     EXPECT_FLOAT_EQ(boss->GetVitality(), life - 10.0f);
+}
+
+// The phase opening through the stage's cut-in field: the boss casts the cut-in, the field's
+// performance starts the boss's event, and the event's end lets the phase's motions start and ends the
+// cut-in. Without a field the phase's motions start at once.
+TEST_F(Boss, theOpeningPlaysAsTheBossesCutinThroughTheField) {
+    std::vector<BossPhaseRecord> phases(3, BossPhaseRecord{1, 90});
+    phases[1].endValue = 50;
+    phases[1].opening = 1;
+    for (const bool withField : {true, false}) {
+        SCOPED_TRACE(withField ? "a field" : "no field");
+        ScreenFade::Init();
+        CutinField field;
+        if (withField) {
+            field.Init();
+        }
+        Make(96, phases);
+        boss->SetObjType(OBJ_TYPE_CHARA4); // as its role's parts make it
+        boss->realCutin = true;
+        boss->AddVitality(-200.0f);
+        boss->UpdatePhase();
+        ASSERT_EQ(boss->GetBossMode(), 1);
+        if (!withField) {
+            EXPECT_EQ(boss->GetPhaseAction(), -1);
+            EXPECT_EQ(boss->GetPhaseMotionNumber(), 1);
+            ScreenFade::Exit();
+            continue;
+        }
+        EXPECT_EQ(boss->GetPhaseAction(), 1);
+        EXPECT_TRUE(field.IsCutinCast(boss.get(), 1));
+        for (int frame = 0; frame < 6 && field.GetStep() != 4; ++frame) {
+            field.Update();
+        }
+        ASSERT_EQ(field.GetRunningId(), 1);
+        EXPECT_TRUE(boss->IsAction(kActScript, 1)) << "the field started the boss's event";
+        EXPECT_EQ(boss->GetEventActionNumber(), 1);
+        EXPECT_EQ(boss->GetPhaseMotionNumber(), 0) << "the phase before's motions while the event runs";
+        // A second request while it casts that cut-in is dropped.
+        const std::int32_t queued = field.GetQueuedCount();
+        boss->StartCutin(1, false);
+        EXPECT_EQ(field.GetQueuedCount(), queued);
+        // The event's motion ends: back to the idle, and the field ends the cut-in.
+        boss->SetAction(kActStand, 0);
+        EXPECT_EQ(boss->GetPhaseAction(), -1);
+        EXPECT_EQ(boss->GetPhaseMotionNumber(), 1);
+        field.Update();
+        EXPECT_FALSE(field.IsCutin());
+        field.Exit();
+        ScreenFade::Exit();
+    }
+}
+
+// Which cut-ins of the serpent bosses hide the HUD, and boss 95's two that go with a stage swap.
+TEST_F(Boss, theSerpentBossesCutinsByCharacterAndId) {
+    struct Row {
+        std::int32_t chara, id;
+        bool hidesHud;
+        bool afterSwap, beforeSwap;
+    } rows[] = {
+        {95, 0, false, true, false}, {95, 1, false, false, true}, {95, 2, true, false, false},
+        {95, 16, true, false, false}, {95, 17, false, false, false}, {95, 19, false, false, false},
+        {95, 20, true, false, false}, {95, 22, true, false, false}, {95, 23, false, false, false},
+        {96, 0, true, false, false},  {96, 1, false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.chara) + " cut-in " + std::to_string(row.id));
+        ScreenFade::Init();
+        CutinField field;
+        field.Init();
+        Make(row.chara, {{1, 50}, {0, 0}});
+        boss->SetObjType(OBJ_TYPE_CHARA4);
+        boss->StartCutin(row.id, false);
+        EXPECT_EQ(field.HasCutinAfterChangeBg(), row.afterSwap);
+        EXPECT_EQ(field.HasChangeBgAfterCutin(), row.beforeSwap);
+        if (!row.afterSwap && !row.beforeSwap) {
+            for (int frame = 0; frame < 2 && field.GetRunningId() < 0; ++frame) {
+                field.Update();
+            }
+            ASSERT_EQ(field.GetRunningId(), row.id);
+            EXPECT_EQ(field.IsHideHud(), row.hidesHud);
+        }
+        field.Exit();
+        ScreenFade::Exit();
+    }
 }
 
 TEST_F(Boss, anEventWithoutAMotionDoesNothingAndACancelReturnsToTheIdle) {

@@ -1,0 +1,39 @@
+#pragma once
+// In place of the notice scene: what a won battle of mission 0 leaves for character 0 (yang points
+// from 900 to 5,200 and two items found), then scene 16, the result.
+#include "Game/Global/GameCom.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Global/MissionCtrl.h"
+#include "Game/Global/Progress.h"
+#include "Game/Task/Control.h"
+#include "Source_Dx11/System/Task.h"
+
+#include <bit>
+
+namespace valkor::test {
+
+class CClearedMissionShortcut : public Vyxlib::CTask {
+public:
+    std::uint32_t Init() override {
+        CMissionCtrl::SetMission(0);
+        GameWork& game = GetGameWork();
+        game.currentChara = 0;
+        game.chara[0].statisticB = 900;
+        CGameCom::BackupCharaStatus();
+        ProfileWork& profile = GetProfileWork();
+        profile.cleared = 1;
+        profile.totalA = 60 * 75;
+        ProfileEntry& entry = profile.entry[0];
+        entry.word[0] = 125;
+        entry.word[2] = 60;
+        entry.word[3] = 2000;
+        entry.word[5] = std::bit_cast<std::uint32_t>(400.0f);
+        entry.word[7] = 5200;
+        (void)CGameCom::SetRunReward(4);
+        (void)CGameCom::SetRunReward(5);
+        SetNextScene(16);
+        return Vyxlib::kTaskEnd;
+    }
+};
+
+} // namespace valkor::test
