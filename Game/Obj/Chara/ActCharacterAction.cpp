@@ -1081,6 +1081,7 @@ bool CActCharacter::UpdateAction() {
     }
     UpdateBrain();
     UpdateHitParamEvent();
+    UpdateEyeLookAt();
     if (!frozen) {
         UpdateAttrFlags();
         UpdateTurn();
