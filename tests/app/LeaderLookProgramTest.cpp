@@ -1,14 +1,17 @@
 // The party's leader on the sample stage through the real frame loop (update worker, sync walk, render
 // worker): its head turns toward what it looks at within its head-act row and drifts back once the
-// target is outside its cone, its eye look-at follows the same target, and its face plays the head act
-// of what it does.
+// target is outside its cone, its eye look-at follows the same target, its face plays the head act of
+// what it does, and the light keeps its angle to the play camera.
 #include "Engine/File/ResManager.h"
 #include "Game/Global/ActionData.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Obj/GlobalLight.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
+#include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
 #include "app/AppMain.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SampleProgram.h"
@@ -100,6 +103,21 @@ TEST_F(LeaderLookProgram, theHeadTurnsTowardItsTargetStepByStepAndDriftsBackOnce
     EXPECT_NEAR(leader->m_headAct[3], kHeadLimit, 1e-6f) << "the leader's head-act row is loaded";
     EXPECT_NEAR(leader->m_headAct[8], 1.0f / sampledata::kSampleHeadFollowFrames, 1e-6f);
     EXPECT_TRUE(leader->m_lookAt.IsActive()) << "the eye look-at is set up at activation";
+    // In play the light keeps its angle to the play camera's view, as the render worker drew it.
+    RunFrame(false);
+    const GlobalLightValues& light = GlobalLight::GetDrawn();
+    ASSERT_NE(light.m_pFollow, nullptr);
+    Vector4 eye;
+    Vector4 at;
+    light.m_pFollow->GetEye(&eye, false);
+    light.m_pFollow->GetTarget(&at, false);
+    Vector4 expected;
+    ASSERT_TRUE(GlobalLight::FollowDirectionOf(at.x - eye.x, at.z - eye.z, light.m_Rotation.x, light.m_Rotation.y,
+                                               &expected));
+    const Vector4 drawn = GetDrawShaderParams().Get(&ShaderGroupColor::m_LightDirection);
+    EXPECT_NEAR(drawn.x, expected.x, 1e-4f);
+    EXPECT_NEAR(drawn.y, expected.y, 1e-4f);
+    EXPECT_NEAR(drawn.z, expected.z, 1e-4f);
     std::vector<CActCharacter*> others = Opponents(*leader);
     ASSERT_FALSE(others.empty());
     CActCharacter* target = others.front();
