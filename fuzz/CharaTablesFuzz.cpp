@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::int32_t chara : {0, 1, 10, 70, 83, 2000}) {
         HeadActRow row;
         if (ReadHeadActRow(data, size, chara, &row)) {
-            (void)(row.minX + row.maxX + row.maxY + row.minY + row.followFrames + row.range);
+            (void)(row.minX ^ row.maxX ^ row.maxY ^ row.minY ^ row.followFrames ^ row.range);
         }
     }
     for (const std::int32_t id : {95, 96}) {
