@@ -19,7 +19,6 @@ enum : int { kCurX, kCurY, kMinX, kMaxX, kMaxY, kMinY, kConePos, kConeNeg, kFoll
 
 // The player's table limits are fractions of a turn.
 constexpr float kPlayerHeadActScale = 1.0f / 360.0f;
-constexpr float kDegToRad = 0.017453292f;
 constexpr float kTiny = 0.000001f;
 
 // The bone look-at's angle limits (degrees).
