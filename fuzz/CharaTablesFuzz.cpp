@@ -1,6 +1,8 @@
 // Any bytes as a boss data file: the serpent boss binds it and fights through its phases (losses,
 // phase changes, tentacle spawns without an enemy control), reading every phase and serpent row; as
-// the attached-effect table, read for the first characters; and as the boss's hit-part file.
+// the attached-effect table and the head-act table, read for the first characters; and as the boss's
+// hit-part file.
+#include "Game/Global/HeadActTable.h"
 #include "Game/Obj/Boss/ActBossZudize.h"
 #include "Game/Obj/Chara/AttachEffectTable.h"
 #include "Game/Obj/Chara/HitPartFile.h"
@@ -35,6 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::int32_t i = 0; i < n; ++i) {
             (void)std::strlen(records[i].name);
             (void)std::strlen(records[i].joint);
+        }
+    }
+    for (const std::int32_t chara : {0, 1, 10, 70, 83, 2000}) {
+        HeadActRow row;
+        if (ReadHeadActRow(data, size, chara, &row)) {
+            (void)(row.minX ^ row.maxX ^ row.maxY ^ row.minY ^ row.followFrames ^ row.range);
         }
     }
     for (const std::int32_t id : {95, 96}) {

@@ -21,6 +21,7 @@
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/AttachEffectTableWriter.h"
+#include "tools/datakit/HeadActTableWriter.h"
 #include "tools/datakit/BossDataWriter.h"
 #include "tools/datakit/HitPartFileWriter.h"
 #include "tools/datakit/CollisionBlockWriter.h"
@@ -528,6 +529,8 @@ int main(int argc, char** argv) {
         std::snprintf(head.jointA, sizeof(head.jointA), "head");
         head.radius = 150;
         ok = ok && Write(root / "fuzz_chara_tables", "hit-parts", datakit::BuildHitPartFile(0, {head, head, head}));
+        ok = ok && Write(root / "fuzz_chara_tables", "head-acts",
+                         datakit::BuildHeadActTable({{0, {-90, 90, 45, -45, 80, 80, 10, 1000}}, {2, {}}}));
     }
     ok = ok &&
          Write(root / "fuzz_net_record", "fields", datakit::NetRecordBytes({{1, 2, 3}, {}, Bytes(136, 7)})) &&

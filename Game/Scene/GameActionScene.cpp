@@ -1,4 +1,5 @@
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Obj/GlobalLight.h"
 #include "Game/Obj/ActCast/CastWorkers.h"
 
 #include "Game/Obj/Battle/BattleObserver.h"
@@ -229,6 +230,7 @@ void CGameActionScene::Init() {
 
 void CGameActionScene::Exit() {
     CGameSceneWork& w = m_Work;
+    GlobalLight::SetLightFollowCamera(nullptr, false);
     // 1: slow motion never outlives the scene.
     if (m_SlowMotion != 0) {
         m_SlowMotion = 0;
@@ -1039,6 +1041,10 @@ void CGameActionScene::ChangePhase(std::int32_t phase) {
     m_PhaseStep = 0;
     if (phase == PLAY_PHASE_MISSION_CLEAR || phase == PLAY_PHASE_MISSION_FAILED) {
         m_Hud->SetVisiblePreset(7);
+    }
+    // In play the characters stay lit alike whichever way the play camera turns.
+    if (phase == PLAY_PHASE_UPDATE) {
+        GlobalLight::SetLightFollowCamera(m_Work.cameraCtrl.GetCamera(), false);
     }
     DebugPrint("CGameActionScene::SetPhase %d %s\n", phase, kPhaseNames[phase]);
 }

@@ -50,7 +50,13 @@ constexpr JointRow kSkeleton[] = {
     {"skirt4_0", 13, -0.208f, 0.0f, -0.12f}, {"skirt4_1", 37, 0.0f, -0.12f, 0.0f}, {"skirt4_2", 38, 0.0f, -0.12f, 0.0f},
     {"skirt4_3", 39, 0.0f, -0.12f, 0.0f}, {"skirt5_0", 13, -0.208f, 0.0f, 0.12f}, {"skirt5_1", 41, 0.0f, -0.12f, 0.0f},
     {"skirt5_2", 42, 0.0f, -0.12f, 0.0f}, {"skirt5_3", 43, 0.0f, -0.12f, 0.0f},
+    // The head the look turns (where "atama" is), with the eyes and the jaw the face takes over.
+    {"head", 3, 0.0f, 0.15f, 0.0f}, {"eye_R", 45, -0.04f, 0.12f, 0.1f}, {"eye_L", 45, 0.04f, 0.12f, 0.1f},
+    {"jaw", 45, 0.0f, 0.02f, 0.05f},
 };
+constexpr std::uint8_t kHeadJoint = 45;
+// Where the body's "head" stands in the body's model: the face and the hair hang there.
+constexpr float kHeadHeight = 1.75f;
 // clang-format on
 
 std::vector<datakit::Gex2JointDesc> Skeleton(std::size_t count) {
@@ -58,6 +64,16 @@ std::vector<datakit::Gex2JointDesc> Skeleton(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const JointRow& row = kSkeleton[i];
         joints.push_back({row.name, {row.x, row.y, row.z}, row.parent, 0});
+    }
+    return joints;
+}
+
+// The first joints of the body, all at the origin: the skeleton of a part that hangs on the body's
+// "head" (its model is built round the head).
+std::vector<datakit::Gex2JointDesc> HeadSkeleton(std::size_t count) {
+    std::vector<datakit::Gex2JointDesc> joints = Skeleton(count);
+    for (datakit::Gex2JointDesc& joint : joints) {
+        joint.offset = {0.0f, 0.0f, 0.0f};
     }
     return joints;
 }
@@ -101,7 +117,7 @@ datakit::Gex2ModelDesc Body() {
     model.joints = Skeleton(std::size(kSkeleton));
     datakit::Gex2MeshDesc torso;
     AddBox(model, torso, 1.0f, 1.6f, 0.2f, 1, 2, 128);
-    AddBox(model, torso, 1.6f, 1.9f, 0.12f, 3, 4, 255);
+    AddBox(model, torso, 1.6f, 1.9f, 0.12f, 3, kHeadJoint, 255);
     datakit::Gex2MeshDesc ribbon;
     AddBox(model, ribbon, 1.9f, 2.0f, 0.05f, 4, 4, 0);
     model.meshes = {torso, ribbon};
@@ -135,12 +151,15 @@ datakit::Gex2ModelDesc Face() {
     model.version = 513;
     model.paletteMode = 1;
     model.index32 = true;
-    model.joints = Skeleton(5);
+    model.joints = HeadSkeleton(5);
+    for (const char* name : {"eye_R", "eye_L", "jaw"}) {
+        model.joints.push_back({name, {0.0f, 0.1f, 0.1f}, 4, 0});
+    }
     datakit::Gex2MeshDesc head;
-    AddBox(model, head, 1.75f, 1.95f, 0.1f, 1, 2, 255);
+    AddBox(model, head, 1.75f - kHeadHeight, 1.95f - kHeadHeight, 0.1f, 1, 2, 255);
     // The eyes: a thin band round the head, which the blink hides.
     datakit::Gex2MeshDesc eyes;
-    AddBox(model, eyes, 1.86f, 1.89f, 0.102f, 1, 2, 255);
+    AddBox(model, eyes, 1.86f - kHeadHeight, 1.89f - kHeadHeight, 0.102f, 1, 2, 255);
     model.meshes = {head, eyes};
     model.palettes = {{{2, 3, 4}}};
     model.textureRefs = {{0, 0}};
@@ -159,7 +178,7 @@ datakit::Gex2ModelDesc Face() {
 datakit::Gex2ModelDesc Hair() {
     datakit::Gex2ModelDesc model;
     model.attributes = kCharacterAttributes;
-    model.joints = Skeleton(5);
+    model.joints = HeadSkeleton(5);
     for (std::int32_t k = 0; k < kSampleHairTailJoints; ++k) {
         const bool first = k == 0;
         model.joints.push_back({"hair_tail" + std::to_string(k),
@@ -167,7 +186,7 @@ datakit::Gex2ModelDesc Hair() {
                                 first ? 4 : static_cast<std::int32_t>(model.joints.size()) - 1, 0});
     }
     datakit::Gex2MeshDesc hair;
-    AddBox(model, hair, 1.9f, 2.05f, 0.13f, 4, 4, 0);
+    AddBox(model, hair, 1.9f - kHeadHeight, 2.05f - kHeadHeight, 0.13f, 4, 4, 0);
     model.meshes = {hair};
     model.textureRefs = {{0, 0}};
     model.materials = {{"HRH0", 0, 1, {}}};
@@ -265,10 +284,43 @@ datakit::RuvMotionDesc Wave() {
     return motion;
 }
 
-Bytes Motions() {
-    return datakit::TypedBlock(
-        Vyxlib::kBinRuv, {"walk", "idle", "wave"},
-        {datakit::RuvBytes(Walk()), datakit::RuvBytes(Idle()), datakit::RuvBytes(Wave())});
+// Head act k on the face: the head's top nods a little further with each kind, so a test can tell
+// them apart by the face's pose.
+datakit::RuvMotionDesc HeadAct(std::int32_t k) {
+    datakit::RuvMotionDesc motion;
+    motion.keyFormat = datakit::kRuvKeys8;
+    motion.frameCount = 30;
+    motion.joints = {MotionJoint("ido"), MotionJoint("atama")};
+    const float nod = 0.05f * static_cast<float>(k + 1);
+    motion.joints[1].curves[3].keys = {{0, nod}, {29, nod}};
+    return motion;
+}
+
+std::string HeadActName(const char* prefix, std::int32_t k) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "%s_headact_%02d", prefix, static_cast<int>(k));
+    return name;
+}
+
+Bytes Motions(const char* prefix) {
+    std::vector<std::string> names = {"walk", "idle", "wave"};
+    std::vector<Bytes> motions = {datakit::RuvBytes(Walk()), datakit::RuvBytes(Idle()), datakit::RuvBytes(Wave())};
+    for (std::int32_t k = 0; k < kSampleHeadActs; ++k) {
+        names.push_back(HeadActName(prefix, k));
+        motions.push_back(datakit::RuvBytes(HeadAct(k)));
+    }
+    return datakit::TypedBlock(Vyxlib::kBinRuv, names, motions);
+}
+
+// The face's visibility animations of the head acts: the eyes (mesh 1) shut while hurt (act 1).
+Bytes FaceActs(const char* prefix) {
+    std::vector<std::string> names;
+    std::vector<Bytes> acts;
+    for (std::int32_t k = 0; k < kSampleHeadActs; ++k) {
+        names.push_back(HeadActName(prefix, k));
+        acts.push_back(datakit::PylBytes({std::vector<std::uint8_t>(30, 0), std::vector<std::uint8_t>(30, k == 1 ? 1 : 0)}));
+    }
+    return datakit::TypedBlock(Vyxlib::kBinPyl, names, acts);
 }
 
 std::string FileName(std::int32_t id) {
@@ -283,7 +335,8 @@ std::vector<SampleFileBytes> SampleCharacterFiles() {
     const Bytes body = ModelContainer("unicos00_00", Body(), 4, true);
     const Bytes face = ModelContainer("pl00_face", Face(), 1, false, Blink());
     const Bytes hair = ModelContainer("pl00_hair", Hair(), 1, false);
-    const Bytes motions = Motions();
+    const Bytes motions = Motions("pl00");
+    const Bytes faceActs = FaceActs("pl00");
     std::vector<SampleFileBytes> files;
     for (const auto& [id, bytes] :
          std::vector<std::pair<std::int32_t, const Bytes*>>{{kSampleBodyFiles[0], &body},
@@ -293,7 +346,8 @@ std::vector<SampleFileBytes> SampleCharacterFiles() {
                                                             {kSampleHairFiles[0], &hair},
                                                             {kSampleHairFiles[1], &hair},
                                                             {kSampleOwnMotionFile, &motions},
-                                                            {kSampleCommonMotionFile, &motions}}) {
+                                                            {kSampleCommonMotionFile, &motions},
+                                                            {kSampleFaceActFile, &faceActs}}) {
         files.push_back({id, FileName(id), *bytes});
     }
     return files;
@@ -327,7 +381,8 @@ std::vector<SampleFileBytes> SampleFighterFilesAs(std::int32_t chara, std::int32
     for (const auto& [id, bytes] : std::vector<std::pair<std::int32_t, Bytes>>{
              {kSampleHairFiles[0] + hairstyle, hair},
              {kSampleHairFiles[1] + hairstyle, hair},
-             {kSampleOwnMotionFile + chara, Motions()}}) {
+             {kSampleOwnMotionFile + chara, Motions(prefix)},
+             {kSampleFaceActFile + chara, FaceActs(prefix)}}) {
         char name[48];
         std::snprintf(name, sizeof(name), "chara/%s/%05d.bin", prefix, id);
         files.push_back({id, name, bytes});

@@ -20,6 +20,10 @@ inline constexpr std::int32_t kSampleHairFiles[2] = {1633, 1483};
 inline constexpr std::int32_t kSampleHairTailJoints = 5; // "hair_tail0" to "hair_tail4" under "atama"
 inline constexpr std::int32_t kSampleOwnMotionFile = 10065;
 inline constexpr std::int32_t kSampleCommonMotionFile = 10064;
+// The character's own motions also hold its five head acts ("pl00_headact_00" to "_04"), and its
+// visibility-animation file the face's animations of the same names.
+inline constexpr std::int32_t kSampleHeadActs = 5;
+inline constexpr std::int32_t kSampleFaceActFile = 10136;
 // School 2's start character, who leads the party of its school's sample missions: character 0's body,
 // face, hair and motions under its own file ids (its hairstyle and costume are its own numbers).
 inline constexpr std::int32_t kSampleStartChara = 10;

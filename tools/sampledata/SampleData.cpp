@@ -6,6 +6,7 @@
 #include "tools/sampledata/SampleEffectFiles.h"
 #include "tools/sampledata/SampleEnemies.h"
 #include "tools/sampledata/SampleCharaEffects.h"
+#include "tools/sampledata/SampleFace.h"
 #include "tools/sampledata/SampleGameTables.h"
 #include "tools/sampledata/SamplePlayer.h"
 #include "tools/sampledata/SampleHair.h"
@@ -306,6 +307,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
         return datakit::RawBlock(*missions);
     }
     if (const auto table = SampleCharaEffectTable(id); table.has_value()) {
+        return datakit::RawBlock(*table);
+    }
+    if (const auto table = SampleFaceTable(id); table.has_value()) {
         return datakit::RawBlock(*table);
     }
     if (const auto table = SampleGameTable(id); table.has_value()) {

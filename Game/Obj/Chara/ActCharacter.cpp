@@ -62,6 +62,7 @@ CActCharacter::~CActCharacter() = default;
 std::int32_t CActCharacter::ResetData() {
     CActCast::ResetData();
     ResetCharaFields();
+    InstallHeadActCallback();
     return 0;
 }
 
@@ -117,6 +118,8 @@ void CActCharacter::Activate() {
     m_drawEffect = m_drawEffectDraw = -1;
     LoadAttachEffects();
     InitLean();
+    InitHeadAct();
+    InitEyeLookAt();
     // Each character draws from its own stream, so parallel jobs never share one.
     m_randState = (g_stageSeed ^ (GetCastId() * 0x9E3779B9u + 0x7F4A7C15u)) | 1u;
 }

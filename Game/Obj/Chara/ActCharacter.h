@@ -307,6 +307,9 @@ struct CActCharacterFields {
     std::int32_t m_headJoint = 0;
     Vector4 m_lookAtPos;
     CBoneLookAt m_lookAt;
+    // Head act: current x and y, limits min x, max x, max y, min y, the cone cosines for x >= 0 and
+    // x < 0, the follow rate and the look range.
+    float m_headAct[10] = {};
 
     // Body lean: state 0 none, 1 and 2 leaning either way, 3 and 4 coming back; the lean within the
     // limit, the step a frame (1 / frames), the roll at full lean (degrees), the table's value.
@@ -642,8 +645,15 @@ public:
     // Cut-in 40 hides characters 0 and 5 (scale, and 5's position and rotation, zero) until restored.
     void ApplyCutinTransform(std::int32_t cutin);
     void RestoreCutinTransform();
-    // The release of the bone look-at: any adjustment it holds taken back, the record zeroed.
-    void ExitEyeLookAt();
+    // The look hooks, empty here but the release: the head turn runs from the per-part callback after
+    // each part's model update; activation sets up the head act and then the eye look-at; the action
+    // update follows the look target once per update. The release takes back any adjustment the bone
+    // look-at holds and zeroes the record.
+    virtual void UpdateHeadAct() {}
+    virtual void InitEyeLookAt() {}
+    virtual void ExitEyeLookAt();
+    virtual void UpdateEyeLookAt() {}
+    virtual void InitHeadAct() {}
     // The camera's own character and the (15, 44/45) events are heard without position.
     virtual bool IsSeNonPositional() const;
     // A positional request of the sound layer; -1 when refused.
@@ -999,6 +1009,8 @@ protected:
 
 private:
     void ResetCharaFields();
+    // The cast's per-part callback runs the head turn after each part's model update.
+    void InstallHeadActCallback();
     void DropItemAt(bool along);
     void PlayParts(const sMotionRecord* own, const sMotionRecord* common, bool preferCommon, const CastAnimPlay& body);
 

@@ -1085,6 +1085,7 @@ bool CActCharacter::UpdateAction() {
     }
     UpdateBrain();
     UpdateHitParamEvent();
+    UpdateEyeLookAt();
     if (!frozen) {
         UpdateAttrFlags();
         UpdateTurn();

@@ -54,3 +54,17 @@ void CActCharacter::ExitEyeLookAt() {
         m_lookAt.Clear();
     }
 }
+
+namespace {
+
+void RunHeadAct(CCast* cast, std::uint64_t) {
+    static_cast<CActCharacter*>(cast)->UpdateHeadAct();
+}
+
+} // namespace
+
+void CActCharacter::InstallHeadActCallback() {
+    // Set on this cast alone (not through the shared routine), since characters reset on the cast jobs.
+    m_pPartsUpdateCallback = &RunHeadAct;
+    m_pPartsUpdateArg = 0;
+}

@@ -169,7 +169,9 @@ bool CActPlayable::IsAction(std::int32_t kind, std::int32_t number) const {
 }
 
 std::int32_t CActPlayable::GetPartIndexByKind(std::int32_t kind) const {
-    return m_Role.GetPartIndex(0, kind, m_Role.GetMode());
+    // The role's kinds here are its motion kinds (0 the body of the current form, 1 the face, 2 the hair,
+    // 3 the costume layer, 4 to 10 the weapons), not the raw part slots of a model set.
+    return m_Role.GetMotionPart(kind);
 }
 
 std::int32_t CActPlayable::GetPartIndex(std::int32_t entry) const {

@@ -60,6 +60,12 @@ struct CActPlayableFields {
 
     // Head acting.
     float m_HeadActTime = 0.0f;
+    // The head turn: whether this update advanced it, the head's pose as its part's update left it, and
+    // the turned matrix last set (so a later run of the callback finds its own turn, not a new pose).
+    std::uint8_t m_HeadTurnAdvanced = 0;
+    std::uint8_t m_HeadTurnSet = 0;
+    Matrix44 m_HeadTurnPose;
+    Matrix44 m_HeadTurnMatrix;
 
     // Transformation and timers.
     float m_CutinDelayTime = 0.0f;
@@ -125,9 +131,11 @@ public:
     virtual std::uint32_t GetEarnedExp() const { return m_EarnedExp; }
     virtual void AddPlayCount(std::int32_t index, std::uint32_t n);
     virtual std::uint32_t GetPlayCount(std::int32_t index) const;
-    virtual void SetHeadAct(std::int32_t /*kind*/) {}
-    virtual void SetFace(std::int32_t /*index*/) {}
-    virtual void SetFaceVis(std::int32_t /*index*/) {}
+    // The face part's head act for the current action (kind -1), or kind 0 to 4; the event faces by
+    // index: motions 0 to 4, visibility animations 0 to 3. A name the resources lack plays nothing.
+    virtual void SetHeadAct(std::int32_t kind);
+    virtual void SetFace(std::int32_t index);
+    virtual void SetFaceVis(std::int32_t index);
     virtual void ResetCharge() {}
     virtual void RequestTenshin();
     // Told when this character destroys a field object (its id; value 1).
@@ -163,6 +171,21 @@ public:
 
     // Overrides of the cast and the character.
     std::int32_t ResetData() override;
+    void UpdateAnim(float dt) override;
+    // The look hooks: the head turns toward the look target within the head-act table's limits; the
+    // bone look-at record follows the same target.
+    void UpdateHeadAct() override;
+    void InitEyeLookAt() override;
+    void UpdateEyeLookAt() override;
+    void InitHeadAct() override;
+    // The pad player looks at the one its flying special holds, else its lock-on target, else the
+    // nearest live opponent in range the stage does not hide; the AI only at a live, seen lock-on
+    // target in range.
+    CActCharacter* GetLookTarget(float range) const;
+    CActCharacter* GetLookTargetPad(float range) const;
+    CActCharacter* GetLookTargetAI(float range) const;
+    // The body's "head" joint in the world, else the character's position (false).
+    bool GetHeadPosition(Vector4* out) const;
     void Exit() override;
     void Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) override;
     void Sync() override;
@@ -238,7 +261,8 @@ public:
     bool IsPadOnlyCutin(std::int32_t n) const;
     std::int32_t GetEventNo() const { return m_EventNo; }
     virtual void RestoreEventCamera() {}
-    virtual void UpdateHeadActByCostume(float /*dt*/) {}
+    // A worse costume break embarrasses the face for 180 units, then the idle act comes back.
+    virtual void UpdateHeadActByCostume(float dt);
     virtual void UpdateBustJoint() {}
     // The pair finisher on a listed partner lying defeated in its pair action.
     virtual void TryPairFinish();
@@ -316,6 +340,8 @@ protected:
     void OnPlayerDefeated(const CAtkHitObj& hit, const CActCharacter* attacker, bool breakable, bool heavy,
                           bool attackerSpecial);
     void ClearOwnFields();
+    void PlayFaceMotion(std::int32_t face, const char* name, bool loop);
+    void PlayFaceVisibility(std::int32_t face, const char* name, bool loop);
 
     CRolePlayable m_Role;
     CParticlePhysics m_Physics;

@@ -301,6 +301,7 @@ void CActPlayable::Release(bool leave) {
         EndEventAction();
     }
     SetVitality(0.0f);
+    ExitEyeLookAt();
     if (m_Physics.IsActive()) {
         m_Physics.Update(true);
     }

@@ -213,9 +213,11 @@ void CGex2Instance::SetJointMatrix(const Matrix44& matrix, std::int32_t n) {
         return;
     }
     m_WorldMatrices[n] = matrix;
-    if (m_Model != nullptr && m_SkinMatrices != nullptr && m_Model->GetInverseBinds() != nullptr &&
+    // The side the update writes: a double-buffered instance draws the other one meanwhile.
+    Matrix44* skin = GetUpdateSkinMatrices(0, 0, 0);
+    if (m_Model != nullptr && skin != nullptr && m_Model->GetInverseBinds() != nullptr &&
         static_cast<std::uint32_t>(n) < m_Model->GetJointCount()) {
-        MatrixMultiply(&m_SkinMatrices[n], m_Model->GetInverseBinds()[n], matrix);
+        MatrixMultiply(&skin[n], m_Model->GetInverseBinds()[n], matrix);
     }
 }
 

@@ -120,6 +120,20 @@ TEST_F(PhyInstance, TwoUpdatesWithoutAFlipWriteOneBufferAndTheFlipHandsItOver) {
     EXPECT_FLOAT_EQ(m_Instance.GetDrawMatrices()[1].m[3][0], 2.0f);
 }
 
+TEST_F(PhyInstance, ASetJointMatrixAfterAFlipWritesTheUpdateSideNotTheDrawnOne) {
+    Build(2);
+    m_Instance.Update(0, 0, 0);
+    m_Instance.FlipMatrices();
+    const Matrix44 drawnBefore = m_Instance.GetDrawMatrices()[1];
+    Matrix44 moved = kIdentityMatrix;
+    moved.m[3][1] = 5.0f;
+    m_Instance.SetJointMatrix(moved, 1);
+    // The render worker draws the other buffer meanwhile: it keeps what it was handed.
+    EXPECT_FLOAT_EQ(m_Instance.GetDrawMatrices()[1].m[3][1], drawnBefore.m[3][1]);
+    m_Instance.FlipMatrices();
+    EXPECT_NE(m_Instance.GetDrawMatrices()[1].m[3][1], drawnBefore.m[3][1]) << "the next sync hands it over";
+}
+
 TEST_F(PhyInstance, MotionMaskHoldsForOneUpdateOnly) {
     Build(2);
     m_Instance.m_MotionMatrices[1].m[3][2] = 4.0f;
