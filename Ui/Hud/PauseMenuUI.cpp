@@ -113,11 +113,25 @@ void CPauseMenuUI::ResetWork() {
 void CPauseMenuUI::Init() {
     CUiBase::Init();
     ResetWork();
+    if (g_pages != nullptr) {
+        g_pages->Init();
+    }
+}
+
+bool CPauseMenuUI::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) {
+    const bool built = CUiBase::SetUp(layout, modelPack, layoutResource, drawSideTexts);
+    if (g_pages != nullptr) {
+        g_pages->SetUp();
+    }
+    return built;
 }
 
 void CPauseMenuUI::Exit() {
     CUiBase::Exit();
     ResetWork();
+    if (g_pages != nullptr) {
+        g_pages->Exit();
+    }
 }
 
 bool CPauseMenuUI::IsEntryEnabled(std::int32_t entry) const {
@@ -358,6 +372,9 @@ void CPauseMenuUI::Update(float f) {
         UpdateAnim(f);
     }
     m_bgLevel = std::clamp(m_bgLevel + f * 0.02f * (m_dimming != 0 ? -1.0f : 2.0f), 0.4f, 1.0f);
+    if (g_pages != nullptr) {
+        g_pages->Update(f);
+    }
 }
 
 void CPauseMenuUI::OnOpen() {
@@ -486,6 +503,9 @@ void CPauseMenuUI::UpdateLayout() {
     } else {
         EnsureSnapshot();
         CUiBase::UpdateLayout();
+        if (g_pages != nullptr) {
+            g_pages->UpdateLayout();
+        }
         if (m_state == kUiOpening && m_step == 0) {
             OnOpen();
             m_step = 1;
@@ -526,6 +546,9 @@ void CPauseMenuUI::Draw() {
         Vyxlib::C2D::ClearTextures();
     }
     CUiBase::Draw();
+    if (g_pages != nullptr) {
+        g_pages->Draw();
+    }
 }
 
 void CPauseMenuUI::DrawText() {
