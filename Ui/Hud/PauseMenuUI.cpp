@@ -247,6 +247,7 @@ bool CPauseMenuUI::StepMenu() {
                 const bool opened =
                     pages != nullptr && (m_cursor == kStatus ? pages->OpenStatus() : pages->OpenOptions());
                 if (opened) {
+                    LeaveForPage();
                     PlayHudSound(kUiSeDecide, 0);
                     m_step = m_cursor == kStatus ? 4 : 7;
                 } else {
@@ -455,12 +456,28 @@ void CPauseMenuUI::CloseQuiet() {
     m_talkAllowed = 0;
 }
 
-void CPauseMenuUI::BackToMenu() {
-    PlayAnim(0, false, 1, 1.0f);
+// The menu's window and, when shown, the mission information play `track`; the next step waits for them.
+void CPauseMenuUI::PlayPageTrack(std::int32_t track) {
+    const bool info = m_partShown[10] != 0 && m_partCount >= 10;
+    PlayAnim(track, false, 1, 1.0f);
+    if (info) {
+        PlayAnim(track, false, 9, 1.0f);
+    }
     std::fill(std::begin(m_waitParts), std::end(m_waitParts), 0);
     if (m_partCount >= 2) {
         m_waitParts[2] = 1;
     }
+    if (info) {
+        m_waitParts[10] = 1;
+    }
+}
+
+void CPauseMenuUI::LeaveForPage() {
+    PlayPageTrack(3);
+}
+
+void CPauseMenuUI::BackToMenu() {
+    PlayPageTrack(0);
     OpenHowTo(kMissionHowTo);
 }
 

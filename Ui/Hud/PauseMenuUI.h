@@ -112,6 +112,8 @@ private:
     void CloseCommon();
     void CloseMenu();
     void CloseQuiet();
+    void PlayPageTrack(std::int32_t track);
+    void LeaveForPage();
     void BackToMenu();
     void Resume();
     void Ask(std::int32_t table, std::int32_t entry);

@@ -134,7 +134,7 @@ TEST_F(PauseOptionsProgram, aValueKeptInThePauseMenuIsAppliedAndTheSystemWorkSav
     ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return pause.GetCursor() == 2; }));
     ASSERT_TRUE(PressOnce(platform::input::kXInputA, [&] { return screen.GetState() == OptionCtrlQvx::kRunning; }))
         << Log();
-    EXPECT_EQ(pause.GetStep(), 8);
+    EXPECT_TRUE(RunUntil([&] { return pause.GetStep() == 8; })) << "the menu waits for its window";
     EXPECT_TRUE(Logged("CPauseOptionPages: the option screen opened"));
     // The rows a mission keeps fixed: the voice character and the language.
     EXPECT_FALSE(screen.GetSoundPage().IsEnable(3));
