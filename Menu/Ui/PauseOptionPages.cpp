@@ -32,6 +32,8 @@ void CPauseOptionPages::MakePauseFlags(OptionEnableFlags& flags) {
 }
 
 void CPauseOptionPages::Init() {
+    // A stage that was torn down without its exit left the widgets set up: they go before the next.
+    m_screen.Exit();
     m_screen.Init();
     m_step = kIdle;
     m_ready = false;
