@@ -11,6 +11,7 @@
 #include "Game/Task/SceneServices.h"
 #include "GameRender/EffectPassHooks.h"
 #include "Menu/Ui/OptionKeyconItem.h"
+#include "Menu/Ui/PauseOptionPages.h"
 #include "Movie/Movie.h"
 #include "Ui/CommonUiCtrl.h"
 #include "Ui/ComUiBase.h"
@@ -67,6 +68,7 @@ void ComposeProgram() {
     SetMovieLibrary({CMovie::InitLibrary, CMovie::ExitLibrary});
     RegisterActionStageUi();
     SetActionHudHooks(BattleHudHooks());
+    SetPausePages(&GetPauseOptionPages());
     RegisterStoryMode();
     CGameCom::SetInputModeProbes({FindPressedPadKey, GetPressedMouseButton});
     BindCharaCameraServices();

@@ -61,7 +61,7 @@ void CMenuOption::Release() {
 void CMenuOption::Reset() {
     m_state = 0;
     m_flags = 0;
-    m_failureShown = 0;
+    m_saveWait.Reset();
 }
 
 void CMenuOption::Enter() {
@@ -81,30 +81,14 @@ void CMenuOption::Leave() {
     Reset();
     m_drawFlags = 0;
     CResManager::FreeData(kPictureFile);
-    CResManager::FreeData(OptionCtrlQvx::kLayoutFile);
+    if (m_ownsLayouts) {
+        CResManager::FreeData(OptionCtrlQvx::kLayoutFile);
+        m_ownsLayouts = false;
+    }
 }
 
 bool CMenuOption::SaveFinished() {
-    CCommonUiCtrl& ui = GetCommonUiCtrl();
-    if (m_failureShown != 0) {
-        if (IsSaveFailureShown()) {
-            return false;
-        }
-        m_failureShown = 0;
-        return true;
-    }
-    const std::int32_t result = CGameSaveCtrl::UpdateRequest();
-    if (result == 0) {
-        return false;
-    }
-    if (result == 2) {
-        // A failed save is not a finished one: the player is told before the scene goes on.
-        platform::os::DebugPrint("CMenuOption: the %s save failed\n", m_state == 10 ? "game" : "system");
-        ShowSaveFailure(CTaskTitleQVX::kSaveFailedText);
-        m_failureShown = 1;
-        return ui.IsSetUp() ? false : (m_failureShown = 0, true);
-    }
-    return true;
+    return m_saveWait.Finished("CMenuOption", m_state == 10 ? "game" : "system");
 }
 
 std::int32_t CMenuOption::Update() {
@@ -115,7 +99,12 @@ std::int32_t CMenuOption::Update() {
         break;
     case 1:
         CLoadManager::RequestLoad(kPictureFile, kLoadCategory);
-        CLoadManager::RequestLoad(OptionCtrlQvx::kLayoutFile, kLoadCategory);
+        // The layouts are resident from the start-up load (the pause menu opens the screen too): only a
+        // copy this scene loaded itself is freed at Leave.
+        m_ownsLayouts = !CResManager::IsBuilt(OptionCtrlQvx::kLayoutFile);
+        if (m_ownsLayouts) {
+            CLoadManager::RequestLoad(OptionCtrlQvx::kLayoutFile, kLoadCategory);
+        }
         m_state = 2;
         break;
     case 2:

@@ -8,6 +8,7 @@
 // Draw2D on the render worker.
 
 #include "Menu/Scene/MenuBase.h"
+#include "Menu/Task/TaskTitle.h"
 #include "Menu/Ui/OptionCtrlQvx.h"
 
 #include <cstdint>
@@ -42,5 +43,6 @@ private:
     // Bit 0 draw the screen, bit 1 update it, bits 2..17 the voice at open, bits 18..27 the closing count.
     std::uint32_t m_flags = 0;
     std::uint8_t m_drawFlags = 0; // draw side of bit 0
-    std::uint8_t m_failureShown = 0;
+    CSaveEndWait m_saveWait;
+    bool m_ownsLayouts = false;
 };

@@ -60,6 +60,29 @@ bool IsSaveFailureShown() {
     return ui.IsSetUp() && ui.GetMessage() != nullptr && ui.GetMessage()->IsActive();
 }
 
+bool CSaveEndWait::Finished(const char* owner, const char* what) {
+    CCommonUiCtrl& ui = GetCommonUiCtrl();
+    if (m_failureShown) {
+        if (IsSaveFailureShown()) {
+            return false;
+        }
+        m_failureShown = false;
+        return true;
+    }
+    const std::int32_t result = CGameSaveCtrl::UpdateRequest();
+    if (result == 0) {
+        return false;
+    }
+    if (result == 2) {
+        // A failed save is not a finished one: the player is told before the screen goes on.
+        platform::os::DebugPrint("%s: the %s save failed\n", owner, what);
+        ShowSaveFailure(CTaskTitleQVX::kSaveFailedText);
+        m_failureShown = ui.IsSetUp();
+        return !m_failureShown;
+    }
+    return true;
+}
+
 std::int32_t SchoolStartChara(std::int32_t school) {
     return school >= 0 && school <= 3 ? school * 5 : 0;
 }

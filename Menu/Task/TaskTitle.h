@@ -19,6 +19,16 @@ std::int32_t DecideTitleExitScene(bool testCleared = true);
 void ShowSaveFailure(std::int32_t textId);
 // The message window is up (false without the common UI, where nothing can be shown).
 bool IsSaveFailureShown();
+// The end of a save request for a screen that goes on whatever its result: Finished is false while the
+// request runs; a failure is logged under `owner` and told first, and ends once its window has closed.
+class CSaveEndWait {
+public:
+    bool Finished(const char* owner, const char* what);
+    void Reset() { m_failureShown = false; }
+
+private:
+    bool m_failureShown = false;
+};
 // The character a new game of the school starts with.
 std::int32_t SchoolStartChara(std::int32_t school);
 // A new game takes the chosen school: the current school and character, the school's progress bit

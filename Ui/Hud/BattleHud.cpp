@@ -3,6 +3,7 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 
 void CBattleHud::Init() {
     m_actionUi.Init();
@@ -42,9 +43,15 @@ bool CBattleHud::CreateActionUiAfterLoad(IStageFiles& files) {
     return m_actionUi.CreateAfterLoad(files);
 }
 
+const CActCast* CBattleHud::LocalPlayer() const {
+    // The stage's player controller holds the local player; a registry given one (a stand-in) wins.
+    const CActCast* player = m_registry != nullptr ? m_registry->GetLocalPlayer() : nullptr;
+    return player != nullptr ? player : GetLocalPlayer();
+}
+
 void CBattleHud::Update(float frameFactor) {
     PauseStageView view;
-    view.player = m_registry != nullptr ? m_registry->GetLocalPlayer() : nullptr;
+    view.player = LocalPlayer();
     std::uint32_t kind = CAMERA_KIND_BACK;
     const CCameraCtrl* cameras = CCameraCtrl::GetActive();
     const bool camera = cameras != nullptr && cameras->GetCamera(&kind) != nullptr;
@@ -68,13 +75,13 @@ void CBattleHud::ShowCharaGauge(const CActCast& cast, std::int32_t kind, const V
     if (camera == nullptr) {
         return;
     }
-    const CActCast* player = m_registry != nullptr ? m_registry->GetLocalPlayer() : nullptr;
+    const CActCast* player = LocalPlayer();
     (void)m_actionUi.ShowCharaGauge(cast, kind, at, *camera, player != nullptr ? player->GetTeam() : -1,
                                     cameraKind == CAMERA_KIND_STREAM);
 }
 
 void CBattleHud::ShowBattleTutorialTalk() {
-    const CActCast* player = m_registry != nullptr ? m_registry->GetLocalPlayer() : nullptr;
+    const CActCast* player = LocalPlayer();
     // The character id comes with the player's character; until then the party's leader speaks.
     ::ShowBattleTutorialTalk(m_tutorial, &m_ctrl, player != nullptr ? GetPlayWork().party[0] : -1);
 }

@@ -94,6 +94,7 @@ public:
     actionui::CActionUI& ActionUi() { return m_actionUi; }
 
 private:
+    const CActCast* LocalPlayer() const;
     void Refresh();
 
     CActionUiCtrl m_ctrl;

@@ -113,11 +113,25 @@ void CPauseMenuUI::ResetWork() {
 void CPauseMenuUI::Init() {
     CUiBase::Init();
     ResetWork();
+    if (g_pages != nullptr) {
+        g_pages->Init();
+    }
+}
+
+bool CPauseMenuUI::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) {
+    const bool built = CUiBase::SetUp(layout, modelPack, layoutResource, drawSideTexts);
+    if (g_pages != nullptr) {
+        g_pages->SetUp();
+    }
+    return built;
 }
 
 void CPauseMenuUI::Exit() {
     CUiBase::Exit();
     ResetWork();
+    if (g_pages != nullptr) {
+        g_pages->Exit();
+    }
 }
 
 bool CPauseMenuUI::IsEntryEnabled(std::int32_t entry) const {
@@ -233,6 +247,7 @@ bool CPauseMenuUI::StepMenu() {
                 const bool opened =
                     pages != nullptr && (m_cursor == kStatus ? pages->OpenStatus() : pages->OpenOptions());
                 if (opened) {
+                    LeaveForPage();
                     PlayHudSound(kUiSeDecide, 0);
                     m_step = m_cursor == kStatus ? 4 : 7;
                 } else {
@@ -358,6 +373,9 @@ void CPauseMenuUI::Update(float f) {
         UpdateAnim(f);
     }
     m_bgLevel = std::clamp(m_bgLevel + f * 0.02f * (m_dimming != 0 ? -1.0f : 2.0f), 0.4f, 1.0f);
+    if (g_pages != nullptr) {
+        g_pages->Update(f);
+    }
 }
 
 void CPauseMenuUI::OnOpen() {
@@ -438,12 +456,28 @@ void CPauseMenuUI::CloseQuiet() {
     m_talkAllowed = 0;
 }
 
-void CPauseMenuUI::BackToMenu() {
-    PlayAnim(0, false, 1, 1.0f);
+// The menu's window and, when shown, the mission information play `track`; the next step waits for them.
+void CPauseMenuUI::PlayPageTrack(std::int32_t track) {
+    const bool info = m_partShown[10] != 0 && m_partCount >= 10;
+    PlayAnim(track, false, 1, 1.0f);
+    if (info) {
+        PlayAnim(track, false, 9, 1.0f);
+    }
     std::fill(std::begin(m_waitParts), std::end(m_waitParts), 0);
     if (m_partCount >= 2) {
         m_waitParts[2] = 1;
     }
+    if (info) {
+        m_waitParts[10] = 1;
+    }
+}
+
+void CPauseMenuUI::LeaveForPage() {
+    PlayPageTrack(3);
+}
+
+void CPauseMenuUI::BackToMenu() {
+    PlayPageTrack(0);
     OpenHowTo(kMissionHowTo);
 }
 
@@ -486,6 +520,9 @@ void CPauseMenuUI::UpdateLayout() {
     } else {
         EnsureSnapshot();
         CUiBase::UpdateLayout();
+        if (g_pages != nullptr) {
+            g_pages->UpdateLayout();
+        }
         if (m_state == kUiOpening && m_step == 0) {
             OnOpen();
             m_step = 1;
@@ -526,6 +563,9 @@ void CPauseMenuUI::Draw() {
         Vyxlib::C2D::ClearTextures();
     }
     CUiBase::Draw();
+    if (g_pages != nullptr) {
+        g_pages->Draw();
+    }
 }
 
 void CPauseMenuUI::DrawText() {

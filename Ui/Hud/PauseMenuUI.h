@@ -29,6 +29,14 @@ public:
     virtual bool IsStatusOpen() const = 0;
     virtual bool OpenOptions() = 0;
     virtual bool IsOptionsOpen() const = 0;
+    // The pages' part of the menu's own walks: set-up and exit with the menu's, Update every frame on
+    // the update worker, UpdateLayout in the sync walk while the menu is active, Draw on the render worker.
+    virtual void Init() {}
+    virtual void SetUp() {}
+    virtual void Exit() {}
+    virtual void Update(float /*frameFactor*/) {}
+    virtual void UpdateLayout() {}
+    virtual void Draw() {}
 };
 void SetPausePages(IPausePages* pages);
 IPausePages* GetPausePages();
@@ -73,6 +81,7 @@ public:
     ~CPauseMenuUI() override;
 
     void Init() override;
+    bool SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) override;
     void Exit() override;
     void Update(float frameFactor) override;
     void UpdateLayout() override;
@@ -103,6 +112,8 @@ private:
     void CloseCommon();
     void CloseMenu();
     void CloseQuiet();
+    void PlayPageTrack(std::int32_t track);
+    void LeaveForPage();
     void BackToMenu();
     void Resume();
     void Ask(std::int32_t table, std::int32_t entry);

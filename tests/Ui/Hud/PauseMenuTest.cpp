@@ -63,9 +63,10 @@ protected:
         m_view.player = &m_player;
     }
     void TearDown() override {
+        // A test's pages live in its body: gone before the menu's Exit would reach them.
+        SetPausePages(nullptr);
         m_ctrl.Release(m_files);
         SetPauseMenuServices({});
-        SetPausePages(nullptr);
         SetMissionHud(nullptr);
         Vyxlib::SetGameSpeed(1.0f);
         ScreenFade::ClearFade(0);

@@ -1,0 +1,177 @@
+// The pause menu's options on the program with the sample data, through the real frame loop (update
+// worker, sync walk, render worker): on the sample stage start pauses, the third entry opens the option
+// screen with the rows a mission keeps fixed switched off, the music goes down and a graphics value
+// changes, decide and yes keep them; the screen closes, the page saves the system work once, the menu
+// comes back and back resumes. The test presses the pad itself between frames, when both workers wait,
+// and waits on the menu's and the screen's states rather than on frame counts.
+#include "Game/Global/GameCom.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Scene/ActionHud.h"
+#include "Menu/Ui/PauseOptionPages.h"
+#include "Ui/Hud/BattleHud.h"
+#include "app/AppMain.h"
+#include "platform/input/ScriptedSource.h"
+#include "platform/os/DebugLog.h"
+#include "tests/app/MissionSelectStandIn.h"
+#include "tests/app/SampleProgram.h"
+#include "tests/app/SmallScreenConfig.h"
+#include "tests/support/QuietDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLoadCap = 3000;
+constexpr int kWaitCap = 240;
+
+class PauseOptionsProgram : public SampleProgram {
+protected:
+    PauseOptionsProgram()
+        : SampleProgram([]() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>; }),
+          m_sink([this](std::string_view line) {
+              const std::lock_guard<std::mutex> guard(m_lock);
+              m_log.append(line);
+          }) {
+        actiontest::WriteSmallScreenConfig(m_home.Path());
+        m_source.ConnectXInput(0);
+    }
+
+    bool Logged(const std::string& line) {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        return m_log.find(line) != std::string::npos;
+    }
+    std::string Log() {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        return m_log;
+    }
+    void Frame() {
+        RunFrame(false);
+        valkor::test::FinishStartedSave();
+    }
+    // One frame with `buttons` down, then one with them up.
+    void Press(std::uint16_t buttons) {
+        platform::input::XInputState state;
+        state.buttons = buttons;
+        m_source.SetXInput(0, state);
+        Frame();
+        m_source.SetXInput(0, {});
+        Frame();
+    }
+    // Frames until `done` holds; false at the cap.
+    bool RunUntil(const std::function<bool()>& done, int cap = kWaitCap) {
+        for (int frame = 0; frame < cap; ++frame) {
+            if (done()) {
+                return true;
+            }
+            Frame();
+        }
+        return done();
+    }
+    // One press, then frames until `done` holds: for presses that must land once.
+    bool PressOnce(std::uint16_t buttons, const std::function<bool()>& done) {
+        Press(buttons);
+        return RunUntil(done);
+    }
+    // Presses `buttons` until `done` holds (a press the screen is not ready for is dropped).
+    bool PressUntil(std::uint16_t buttons, const std::function<bool()>& done) {
+        for (int tries = 0; tries < 60; ++tries) {
+            Press(buttons);
+            if (RunUntil(done, 12)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<char> SystemSave() {
+        for (const auto& file : std::filesystem::recursive_directory_iterator(m_home.Path())) {
+            if (file.path().filename().string().rfind("sysdata", 0) == 0) {
+                std::ifstream in(file.path(), std::ios::binary);
+                return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            }
+        }
+        return {};
+    }
+
+    platform::input::ScriptedSource m_source;
+    platform::input::ScopedSource m_scoped{m_source};
+    std::mutex m_lock;
+    std::string m_log;
+    platform::os::ScopedDebugSink m_sink;
+};
+
+TEST_F(PauseOptionsProgram, aValueKeptInThePauseMenuIsAppliedAndTheSystemWorkSaved) {
+    ASSERT_EQ(AppInit(), 0);
+    // A failed assertion leaves the test early: the program still stops before the fixture goes.
+    struct Stop {
+        ~Stop() { AppExit(); }
+    } stop;
+    // The intro's confirms until play.
+    for (int frame = 0; frame < kLoadCap && !Logged("CGameActionScene::SetPhase 5"); ++frame) {
+        if (frame % 10 == 0) {
+            Press(platform::input::kXInputA);
+        } else {
+            Frame();
+        }
+    }
+    ASSERT_TRUE(Logged("CGameActionScene::SetPhase 5")) << Log();
+    auto* hud = dynamic_cast<CBattleHud*>(&GetActionHud());
+    ASSERT_NE(hud, nullptr);
+    CPauseMenuUI& pause = hud->Ctrl().PauseMenu();
+    CPauseOptionPages& pages = GetPauseOptionPages();
+    OptionCtrlQvx& screen = pages.GetScreen();
+
+    // Start opens the menu once the stage lets it (the battle-start call-out holds it back a while).
+    ASSERT_TRUE(PressUntil(platform::input::kXInputStart, [&] { return pause.GetStep() != 0; })) << Log();
+    ASSERT_TRUE(RunUntil([&] { return pause.GetStep() == 2; })) << Log();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return pause.GetCursor() == 2; }));
+    ASSERT_TRUE(PressOnce(platform::input::kXInputA, [&] { return screen.GetState() == OptionCtrlQvx::kRunning; }))
+        << Log();
+    EXPECT_TRUE(RunUntil([&] { return pause.GetStep() == 8; })) << "the menu waits for its window";
+    EXPECT_TRUE(Logged("CPauseOptionPages: the option screen opened"));
+    // The rows a mission keeps fixed: the voice character and the language.
+    EXPECT_FALSE(screen.GetSoundPage().IsEnable(3));
+    EXPECT_FALSE(screen.GetGraphicsPage().IsEnable(2));
+    EXPECT_TRUE(screen.GetGraphicsPage().IsEnable(3));
+
+    const float music = GetGameWork().volume[0];
+    for (int k = 0; k < 10; ++k) {
+        Press(platform::input::kXInputDpadLeft);
+    }
+    EXPECT_LT(GetGameWork().volume[0], music) << "the music is stored as it changes";
+    EXPECT_FLOAT_EQ(CGameCom::GetVolumeScale(0), GetGameWork().volume[0]);
+
+    ASSERT_TRUE(PressUntil(platform::input::kXInputRightShoulder,
+                           [&] { return screen.GetPanel().GetTab() == 4; }));
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return screen.GetGraphicsPage().GetCursor() == 1; }));
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return screen.GetGraphicsPage().GetCursor() == 3; }))
+        << "the language row is passed over";
+    const std::uint8_t byteA = GetSystemWork().optionByte;
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadRight, [&] { return GetSystemWork().optionByte != byteA; }));
+    const std::vector<char> before = SystemSave();
+
+    // Decide asks whether to keep; yes.
+    ASSERT_TRUE(PressOnce(platform::input::kXInputA, [&] { return screen.GetState() == OptionCtrlQvx::kAskKeep; }));
+    ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] { return screen.GetState() != OptionCtrlQvx::kAskKeep; }));
+    ASSERT_TRUE(RunUntil([&] { return !pages.IsOptionsOpen() && pause.GetStep() == 2; })) << Log();
+    EXPECT_EQ(pages.GetSavesRequested(), 1);
+    EXPECT_TRUE(Logged("CPauseOptionPages: the system save ended")) << Log();
+    EXPECT_FALSE(Logged("save failed")) << Log();
+    const std::vector<char> after = SystemSave();
+    EXPECT_FALSE(after.empty()) << Log();
+    EXPECT_NE(after, before) << "the kept graphics value reached the system save";
+    EXPECT_NE(GetSystemWork().optionByte, byteA);
+    EXPECT_LT(GetGameWork().volume[0], music);
+
+    // Back resumes the game.
+    ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !hud->IsPauseMenuActive(); })) << Log();
+}
+
+} // namespace
