@@ -337,6 +337,7 @@ void CGameActionScene::UpdateObjects() {
     // 6: the registry's update and hit step.
     w.castThreadCtrl.Update(dt, camera);
     w.castThreadCtrl.HitAsideMove();
+    w.castThreadCtrl.FlushOutboxes();
     // 7: the in-battle UI's children at the raw factor.
     m_Hud->UpdateActionUi(RawFactor());
     // 8.

@@ -897,7 +897,7 @@ public:
     void PostCameraShake(const CharaOutboxEntry& entry);
     // The update worker, after the round: the camera takes the shake.
     static void FlushCameraShake(const CharaOutboxEntry& entry);
-    void FlushOutbox();
+    void FlushOutbox() override;
     std::int32_t GetOutboxCount() const { return m_outboxCount; }
 
     // The state the draw passes read (copied in Sync).
