@@ -177,6 +177,8 @@ void CGameActionScene::Init() {
     w.enemyCtrl.Init();
     EnemyStageLinks enemyLinks;
     enemyLinks.cameraCtrl = &w.cameraCtrl;
+    enemyLinks.summoned = w.gimmickCtrl.GetScapegoatSlots();
+    enemyLinks.summonedCount = CGimmickCtrl::kScapegoatMax;
     w.enemyCtrl.SetStageLinks(enemyLinks);
     w.eventCtrl.Init();
     m_EventLinks.Bind(&w.fieldCtrl, m_Hud, &m_SceneFlags);

@@ -51,7 +51,7 @@ public:
             shake.kind = CharaOutboxEntry::kCameraShake;
             shake.strength = kShakeStrength;
             shake.time = 30.0f;
-            PostCameraShake(shake);
+            PostRequest(shake);
         }
     }
 
