@@ -87,7 +87,7 @@ void CMenuOption::Leave() {
 bool CMenuOption::SaveFinished() {
     CCommonUiCtrl& ui = GetCommonUiCtrl();
     if (m_failureShown != 0) {
-        if (ui.IsSetUp() && ui.GetMessage()->IsActive()) {
+        if (IsSaveFailureShown()) {
             return false;
         }
         m_failureShown = 0;

@@ -72,7 +72,7 @@ void CMenuRoomSave::Leave() {
 
 bool CMenuRoomSave::PollRequest(std::int32_t& result) {
     if (m_failureShown != 0) {
-        if (GetCommonUiCtrl().IsSetUp() && GetCommonUiCtrl().GetMessage()->IsActive()) {
+        if (IsSaveFailureShown()) {
             return false;
         }
         m_failureShown = 0;

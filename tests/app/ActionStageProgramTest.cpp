@@ -33,7 +33,7 @@
 #include "tests/app/SceneZeroProgram.h"
 #include "tests/app/SmallScreenConfig.h"
 #include "tests/support/FrameClock.h"
-#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/PadScriptFile.h"
 #include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleObjects.h"
 
@@ -43,8 +43,8 @@
 #include <bit>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,8 +52,7 @@
 namespace {
 
 constexpr int kFrameCap = 3000;
-// Frame-rate index 0: paced frames of four sixtieths each.
-constexpr std::int32_t kFifteenPerSecond = 0;
+using valkor::test::kFifteenPerSecond;
 
 class LogCapture {
 public:
@@ -132,22 +131,47 @@ protected:
               return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>;
           }) {
         WriteSmallScreenConfig(m_home.Path());
-        std::ofstream script(m_home.Path() / "intro.txt");
-        for (int frame = 1; frame < 1000; frame += 10) {
-            script << "12 " << frame << " A\n";
+    }
+
+    // Frames at 15 a second from here on, for a test whose checks hold in game time: the load and the
+    // stage's waits take a quarter of the frames.
+    void Pace() { m_paced.emplace(); }
+    void Frame() {
+        if (m_paced) {
+            m_paced->Frame();
+        } else {
+            RunFrame(false);
         }
     }
-    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "intro.txt").c_str()};
+    // Runs frames until `line` is logged, calling `between` before each (both workers wait there); the
+    // frames it took, or -1 at the cap.
+    template <class Between> int RunUntil(LogCapture& log, const std::string& line, Between between) {
+        for (int frame = 0; frame < kFrameCap; ++frame) {
+            between();
+            Frame();
+            if (log.Has(line)) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+    int RunUntil(LogCapture& log, const std::string& line) {
+        return RunUntil(log, line, [] {});
+    }
+
+    valkor::test::ScopedPadScript m_pad{m_home.Path(), valkor::test::Presses(12, "A", 1, 1000, 10)};
+    std::optional<valkor::test::PacedFrames> m_paced;
 };
 
 // The running program places the sample stage's objects and items after its load: the crate and the
 // five sample objects stand in the gimmicks' pool with their models, the three placed items in the
 // item pool.
 TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
+    Pace();
     LogCapture log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
-    RunFrame(false);
+    Frame();
     // Between frames both workers wait, as in the sync walk.
     CGimmickCtrl* gimmick = CGimmickCtrl::GetInstance();
     ASSERT_NE(gimmick, nullptr);
@@ -165,9 +189,9 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     // Whole, cracked, gone: hits between frames (both workers wait) pass the barrel's break stages, and
     // the mesh of the stage is the one its draw shows.
     CBreakableObject* hitBarrel = gimmick->Objects().GetObject(1);
-    auto frames = [] {
+    auto frames = [this] {
         for (int frame = 0; frame < 3; ++frame) {
-            RunFrame(false);
+            Frame();
         }
     };
     const CastParts* parts = hitBarrel->GetPartsRecord(0);
@@ -199,18 +223,19 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
 // Stage 0's field is loaded with the stage and drawn through the registry: lit geometry fills the frame
 // where the stage drew black, and its flag's looping motion changes the picture from frame to frame.
 TEST_F(SampleMissionProgram, theStageDrawsItsField) {
+    Pace();
     LogCapture log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
     for (int frame = 0; frame < 4; ++frame) {
-        RunFrame(false);
+        Frame();
     }
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     const std::vector<std::uint8_t> first = readback::ReadBackBuffer(&width, &height);
     EXPECT_GT(readback::LitPixels(first), first.size() / 4 / 3) << "a third of the frame shows the field";
     for (int frame = 0; frame < 15; ++frame) {
-        RunFrame(false);
+        Frame();
     }
     const std::vector<std::uint8_t> second = readback::ReadBackBuffer(&width, &height);
     EXPECT_GT(readback::ChangedPixels(first, second), 20u) << "the flag waves";
@@ -248,13 +273,11 @@ TEST_F(SampleStoryMissionProgram, theSecondWipeOpensOnTheLoadedStage) {
 // player controller's pad brain, while the stage plays.
 class WalkProgram : public SampleMissionProgram {
 protected:
-    WalkProgram() {
-        std::ofstream(m_home.Path() / "pad.txt") << "12 0 LS 0 -1*3000\n";
-    }
-    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
+    WalkProgram() { m_pad.Write("12 0 LS 0 -1*3000\n"); }
 };
 
 TEST_F(WalkProgram, theStickWalksThePlayerAwayFromTheCamera) {
+    Pace();
     LogCapture log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
@@ -267,8 +290,9 @@ TEST_F(WalkProgram, theStickWalksThePlayerAwayFromTheCamera) {
     EXPECT_TRUE(player->IsPadBrain());
     Vector4 start;
     player->GetPos(&start);
-    for (int frame = 0; frame < 30; ++frame) {
-        RunFrame(false);
+    // Half a second of walking.
+    for (int frame = 0; frame < 8; ++frame) {
+        Frame();
     }
     Vector4 end;
     player->GetPos(&end);
@@ -294,17 +318,16 @@ TEST_F(WalkProgram, theStickWalksThePlayerAwayFromTheCamera) {
 class PadActionsProgram : public SampleMissionProgram {
 protected:
     PadActionsProgram() {
-        std::ofstream script(m_home.Path() / "pad.txt");
-        script << "12 0 LS 0 -1*3000\n";
+        std::string script = "12 0 LS 0 -1*3000\n";
         for (int cycle = 0; cycle < 3000; cycle += 60) {
-            script << "12 " << cycle << " B*12\n";
+            script += "12 " + std::to_string(cycle) + " B*12\n";
             for (int x = 20; x <= 48; x += 4) {
-                script << "12 " << cycle + x << " X\n";
+                script += "12 " + std::to_string(cycle + x) + " X\n";
             }
-            script << "12 " << cycle + 54 << " B*3\n";
+            script += "12 " + std::to_string(cycle + 54) + " B*3\n";
         }
+        m_pad.Write(script);
     }
-    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
 };
 
 TEST_F(PadActionsProgram, theButtonsJumpAttackAndAskForTheDash) {
@@ -341,12 +364,14 @@ TEST_F(PadActionsProgram, theButtonsJumpAttackAndAskForTheDash) {
 // registry each update and shown by the show choice; they leave with the stage. Their character sets,
 // loaded with the stage, give them models, motions and a life, and the mission waits for their defeat.
 TEST_F(SampleMissionProgram, thePlacedEnemiesAppearAndAreShown) {
+    Pace();
     LogCapture log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
     EnemySyncCounts most;
-    for (int frame = 0; frame < 60; ++frame) {
-        RunFrame(false);
+    // A second of play.
+    for (int frame = 0; frame < 15; ++frame) {
+        Frame();
         if (const CEnemyCtrl* enemies = CEnemyCtrl::GetInstance(); enemies != nullptr) {
             const EnemySyncCounts now = enemies->GetSyncCounts();
             most.setUp = std::max(most.setUp, now.setUp);
@@ -382,47 +407,39 @@ TEST_F(SampleMissionProgram, thePlacedEnemiesAppearAndAreShown) {
     for (CActCharacter* chara : placed) {
         chara->SetVitality(0.0f);
     }
-    RunFrame(false);
+    Frame();
     EXPECT_EQ(enemies->GetAliveEnemyNum(), 0);
     AppExit();
     EXPECT_EQ(CEnemyCtrl::GetInstance(), nullptr);
 }
 
 
-// Frames until `line` is logged while the walker heads for the fight, a third of a unit a frame (the
-// workers are idle between frames); the frames it took, or -1 at the cap.
-int WalkUntil(LogCapture& log, CActPlayable& walker, const std::string& line) {
-    for (int frame = 0; frame < kFrameCap; ++frame) {
-        Vector4 at;
-        walker.GetPos(&at);
-        if (at.z < sampledata::kAreaFightZ) {
-            at.z += 1.0f / 3.0f;
-            walker.SetPos(at);
-        }
-        RunFrame(false);
-        if (log.Has(line)) {
-            return frame;
-        }
-    }
-    return -1;
-}
-
 // The party's leader, walked by the test from the start into the fight of area 0 once play starts
 // (between frames, while the workers wait): the area events close the walls and start the group around
 // it. (The walls' fall after the group is down is the event stage frames' test: the sample enemies stand
 // without a life here and the group never falls.)
 TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundTheWalkingPlayer) {
+    Pace();
     LogCapture log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
     CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
     ASSERT_NE(leader, nullptr);
     leader->SetPos(Vector4{0.0f, 0.0f, -6.0f, 1.0f});
-    ASSERT_GE(WalkUntil(log, *leader, "CEventCtrl: walls up 1"), 0) << log.Text();
+    // The leader heads for the fight, a third of a unit a frame (the workers are idle between frames).
+    const auto walk = [leader] {
+        Vector4 at;
+        leader->GetPos(&at);
+        if (at.z < sampledata::kAreaFightZ) {
+            at.z += 1.0f / 3.0f;
+            leader->SetPos(at);
+        }
+    };
+    ASSERT_GE(RunUntil(log, "CEventCtrl: walls up 1", walk), 0) << log.Text();
     Vector4 at;
     leader->GetPos(&at);
     EXPECT_GE(at.z, sampledata::kAreaFightZ - sampledata::kAreaFightSize / 2.0f - 0.4f) << "only once inside";
-    EXPECT_GE(WalkUntil(log, *leader, "CEventCtrl: group 1"), 0) << log.Text();
+    EXPECT_GE(RunUntil(log, "CEventCtrl: group 1", walk), 0) << log.Text();
     ExpectInOrder(log, {"CGameActionScene::SetPhase 3", "CEventCtrl: walls up 1", "CEventCtrl: group 1"});
     AppExit();
 }
@@ -483,13 +500,7 @@ public:
 // passes, the game saves and the hub follows.
 class ResultProgram : public SmallScreenProgram<ResultStandIn> {
 protected:
-    ResultProgram() {
-        std::ofstream script(m_home.Path() / "pad.txt");
-        for (int frame = 40; frame < 4000; frame += 40) {
-            script << "16 " << frame << " A\n";
-        }
-    }
-    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
+    valkor::test::ScopedPadScript m_pad{this->m_home.Path(), valkor::test::Presses(16, "A", 40, 4000, 40)};
 };
 
 TEST_F(ResultProgram, booksTheClearSavesAndGoesToTheHub) {
@@ -546,10 +557,7 @@ TEST_F(TrainingProgram, theTrainingExitPlaysScene22) {
 // nothing of the stage's field between them, until the stage clears.
 class PlayCameraProgram : public SampleMissionProgram {
 protected:
-    PlayCameraProgram() {
-        std::ofstream(m_home.Path() / "pad.txt") << "12 0 LS 0 -1*3000\n12 0 RS 0.6 0*3000\n";
-    }
-    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
+    PlayCameraProgram() { m_pad.Write("12 0 LS 0 -1*3000\n12 0 RS 0.6 0*3000\n"); }
 };
 
 TEST_F(PlayCameraProgram, theBackCameraFollowsThePlayerAndTurnsWithTheStick) {
@@ -599,8 +607,7 @@ TEST_F(PlayCameraProgram, theBackCameraFollowsThePlayerAndTurnsWithTheStick) {
 // runs of one pad script (the walk into the placed enemies' reach).
 class StageHashProgram : public SampleMissionProgram {
 protected:
-    StageHashProgram() { std::ofstream(m_home.Path() / "pad.txt") << "12 0 LS 0 -1*3000\n12 0 X\n"; }
-    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
+    StageHashProgram() { m_pad.Write("12 0 LS 0 -1*3000\n12 0 X\n"); }
 
     // The hashes of the first `frames` frames of play, each as its log line. The frames are paced at 15
     // a second on a steady FrameClock: each is the same four sixtieths of game time in both runs.
@@ -652,13 +659,13 @@ TEST_F(StageHashProgram, twoRunsOfOneScriptHashAlike) {
 class HeldItemProgram : public SampleMissionProgram {
 protected:
     HeldItemProgram() {
-        std::ofstream script(m_home.Path() / "items.txt");
+        std::string script;
         for (int frame = 1; frame < 3000; frame += 10) {
-            script << "12 " << frame << " A\n";
-            script << "12 " << frame + 5 << " Y\n";
+            script += "12 " + std::to_string(frame) + " A\n";
+            script += "12 " + std::to_string(frame + 5) + " Y\n";
         }
+        m_pad.Write(script);
     }
-    valkor::test::ScopedEnv m_items{"VALKOR_PAD_SCRIPT", (m_home.Path() / "items.txt").c_str()};
 };
 
 // The stage's characters, enemies, items and objects reach one another on the running stage (the

@@ -12,6 +12,7 @@
 #include "platform/os/DebugLog.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SceneZeroProgram.h"
+#include "tests/app/SmallScreenConfig.h"
 #include "tests/app/StageHookRun.h"
 
 #include <gtest/gtest.h>
@@ -178,7 +179,11 @@ public:
     std::int32_t maxHits = 0;
 };
 
-class AttackProgram : public SceneZeroProgram<actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>> {};
+// On the smallest screen: the picture is not looked at.
+class AttackProgram : public SceneZeroProgram<actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>> {
+protected:
+    AttackProgram() { actiontest::WriteSmallScreenConfig(this->m_home.Path()); }
+};
 
 TEST_F(AttackProgram, attackersOnTheRegistrysJobsHitShootAndThrowThroughTheStagesPools) {
     ASSERT_EQ(AppInit(), 0);

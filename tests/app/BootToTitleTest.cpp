@@ -8,13 +8,13 @@
 #include "Source_Dx11/Io/Pad.h"
 #include "platform/os/DebugLog.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/PadScriptFile.h"
 #include "tools/sampledata/SampleData.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 
@@ -49,11 +49,6 @@ protected:
           m_title(ReplaceSceneTaskFactory(10, []() -> Vyxlib::CTask* { return new CTitleReached; })) {
         EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path() / "sample"));
         std::filesystem::current_path(m_home.Path() / "sample");
-        std::ofstream script(m_home.Path() / "pad.txt");
-        script << "# presses the boot scenes ignore\n"
-                  "2 10 START\n2 200 A+B\n3 0 START\n4 30 START\n24 5 A\n24 100 START+A\n5 50 START\n"
-                  "6 20 START\n7 1 START\n7 150 B\n"
-                  "10 20 START\n10#2 5 START\n";
     }
     ~BootToTitle() override {
         ReplaceSceneTaskFactory(10, m_title);
@@ -62,7 +57,11 @@ protected:
 
     valkor::test::ScopedDataHome m_home;
     valkor::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Path().c_str()};
-    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
+    valkor::test::ScopedPadScript m_pad{m_home.Path(),
+                                        "# presses the boot scenes ignore\n"
+                                        "2 10 START\n2 200 A+B\n3 0 START\n4 30 START\n24 5 A\n24 100 START+A\n"
+                                        "5 50 START\n6 20 START\n7 1 START\n7 150 B\n"
+                                        "10 20 START\n10#2 5 START\n"};
     std::filesystem::path m_previousFolder;
     SceneTaskFactory m_title;
     std::mutex m_lock;

@@ -14,13 +14,15 @@
 #include "platform/os/DebugLog.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SampleProgram.h"
+#include "tests/app/SmallScreenConfig.h"
+#include "tests/support/FrameClock.h"
+#include "tests/support/PadScriptFile.h"
 #include "tools/datakit/PlacementWriter.h"
 #include "tools/datakit/WaveTableWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,18 +37,14 @@ protected:
     VersusProgram()
         : SampleProgram(
               []() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8>; }) {
-        // A confirm every 10 frames of the stage cuts its intro flight short.
-        std::ofstream script(m_home.Path() / "intro.txt");
-        for (int frame = 1; frame < 1000; frame += 10) {
-            script << "12 " << frame << " A\n";
-        }
+        actiontest::WriteSmallScreenConfig(m_home.Path());
     }
     ~VersusProgram() override { CBattleObserver::Global().Release(); }
 
     // Frames until `line` is logged; -1 at the cap.
     int RunUntilLogged(const std::string& line) {
         for (int frame = 0; frame < kFrameCap; ++frame) {
-            RunFrame(false);
+            m_frames.Frame();
             std::lock_guard<std::mutex> guard(m_lock);
             if (m_log.find(line) != std::string::npos) {
                 return frame;
@@ -59,7 +57,11 @@ protected:
         return m_log;
     }
 
-    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "intro.txt").c_str()};
+    // A confirm every 10 frames of the stage cuts its intro flight short.
+    valkor::test::ScopedPadScript m_pad{m_home.Path(), valkor::test::Presses(12, "A", 1, 1000, 10)};
+    // The smallest screen and frames at 15 a second: the picture is not looked at, and what the modes
+    // count in game time takes a quarter of the frames.
+    valkor::test::PacedFrames m_frames;
     std::mutex m_lock;
     std::string m_log;
     platform::os::ScopedDebugSink m_sink{[this](std::string_view line) {
@@ -71,7 +73,7 @@ protected:
 TEST_F(VersusProgram, aDownedOpponentLeavesTheLoneSurvivorToEndTheCountDownBattle) {
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntilLogged("CGameActionScene::SetPhase 5"), 0) << Log();
-    RunFrame(false);
+    m_frames.Frame();
     CActPlayable* player = GetLocalPlayer();
     CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
     ASSERT_NE(player, nullptr);
@@ -92,7 +94,7 @@ TEST_F(VersusProgram, aDownedOpponentLeavesTheLoneSurvivorToEndTheCountDownBattl
     observer.Join(1, enemy, &foe, 1);
     EXPECT_EQ(observer.GetEntry(1)->points, 3) << "the count-down mode starts at the limit";
     EXPECT_EQ(enemy->GetReferee(), &foe);
-    RunFrame(false);
+    m_frames.Frame();
     EXPECT_EQ(observer.GetPointLimit(), 0u) << "the count-down mode keeps no limit";
     EXPECT_FALSE(observer.IsEnded());
 
@@ -111,11 +113,11 @@ TEST_F(VersusProgram, aDownedOpponentLeavesTheLoneSurvivorToEndTheCountDownBattl
     EXPECT_FALSE(observer.IsTeamAlive(1));
     int frames = 0;
     while (!observer.IsEnded() && frames < 400) {
-        RunFrame(false);
+        m_frames.Frame();
         ++frames;
     }
     EXPECT_TRUE(observer.IsEnded());
-    EXPECT_GE(frames, 30) << "the survivor's timer runs 120 frames of the raw factor";
+    EXPECT_GE(frames, 7) << "the survivor's timer runs 120 sixtieths of the raw factor: 30 frames of four";
     observer.Release();
     hit.Exit();
     AppExit();
@@ -124,7 +126,7 @@ TEST_F(VersusProgram, aDownedOpponentLeavesTheLoneSurvivorToEndTheCountDownBattl
 TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAfterFifty) {
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntilLogged("CGameActionScene::SetPhase 5"), 0) << Log();
-    RunFrame(false);
+    m_frames.Frame();
     CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
     EnemyWaveCtrl* waves = EnemyWaveCtrl::GetInstance();
     ASSERT_NE(enemies, nullptr);
@@ -168,7 +170,7 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
     bool atPoint = true;
     int frames = 0;
     for (; frames < kFrameCap && !observer.IsEnded(); ++frames) {
-        RunFrame(false);
+        m_frames.Frame();
         // The test defeats what stands (beaten, it leaves), then moves the mode on from its wait. The
         // wave's enemies stand at the spawn point; the stage's own group stands elsewhere.
         while (EnemySlot* s = enemies->GetNthActive(0)) {

@@ -13,7 +13,9 @@
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SampleProgram.h"
+#include "tests/app/SmallScreenConfig.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/PadScriptFile.h"
 #include "tools/datakit/EffectDataWriter.h"
 #include "tests/support/LogText.h"
 
@@ -52,16 +54,9 @@ class EffectStageProgram : public SampleProgram, public testing::WithParamInterf
 protected:
     EffectStageProgram()
         : SampleProgram([]() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>; }) {
-        const std::filesystem::path folder = m_home.Path() / "Valkor Quilax Vorne OvDarel";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "config.ini") << "[version_param]\nversion_number=100\n[screen_param]\n"
-                                                "screen_type=0\nscreen_size=0\n";
-        std::ofstream script(m_home.Path() / "intro.txt");
-        for (int frame = 1; frame < 1000; frame += 10) {
-            script << "12 " << frame << " A\n";
-        }
+        actiontest::WriteSmallScreenConfig(m_home.Path());
     }
-    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "intro.txt").c_str()};
+    valkor::test::ScopedPadScript m_pad{m_home.Path(), valkor::test::Presses(12, "A", 1, 1000, 10)};
     valkor::test::ScopedEnv m_tier{"VALKOR_RENDER_TIER", GetParam()};
 };
 

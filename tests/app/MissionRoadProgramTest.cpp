@@ -19,8 +19,11 @@
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SaveReadBack.h"
+#include "tests/app/SmallScreenConfig.h"
+#include "tests/support/FrameClock.h"
 #include "tests/support/LogText.h"
 #include "tests/support/NamedRows.h"
+#include "tests/support/PadScriptFile.h"
 #include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleEnemies.h"
 #include "tools/sampledata/SampleStage.h"
@@ -29,7 +32,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,21 +54,29 @@ void ExpectInOrder(LogCapture& log, std::initializer_list<const char*> lines) {
     }
 }
 
-// Runs frames until `line` is logged, calling `between` before each (both workers wait there); the
-// frames it took, or -1 at the cap.
-template <class Between> int RunUntil(LogCapture& log, const std::string& line, Between between) {
-    for (int frame = 0; frame < kFrameCap; ++frame) {
-        between();
-        RunFrame(false);
-        if (log.Has(line)) {
-            return frame;
+// The program on the sample data with the frames paced at 15 a second, four sixtieths of game time each.
+class PacedProgram : public SampleProgram {
+protected:
+    explicit PacedProgram(SceneTaskFactory scene) : SampleProgram(scene) {}
+
+    // Runs frames until `line` is logged, calling `between` before each (both workers wait there); the
+    // frames it took, or -1 at the cap.
+    template <class Between> int RunUntil(LogCapture& log, const std::string& line, Between between) {
+        for (int frame = 0; frame < kFrameCap; ++frame) {
+            between();
+            m_frames.Frame();
+            if (log.Has(line)) {
+                return frame;
+            }
         }
+        return -1;
     }
-    return -1;
-}
-int RunUntil(LogCapture& log, const std::string& line) {
-    return RunUntil(log, line, [] {});
-}
+    int RunUntil(LogCapture& log, const std::string& line) {
+        return RunUntil(log, line, [] {});
+    }
+
+    valkor::test::PacedFrames m_frames;
+};
 
 // A blow of `damage` from `owner` on `target`, as a landed hit gives it.
 void Strike(CActCharacter& target, CActCast* owner, float damage) {
@@ -98,22 +108,17 @@ public:
 // The smallest screen (the software rasteriser draws the stage's post effects four times faster); a
 // confirm every 10 frames of the stage (the intro's skip, the win pose's confirm); in the result A every
 // 20 frames takes its screens on and B on the odd frames between answers its question with no (no retry).
-class FightProgram : public SampleProgram {
+class FightProgram : public PacedProgram {
 protected:
-    FightProgram() : SampleProgram([]() -> Vyxlib::CTask* { return new SavedStandIn; }) {
-        const std::filesystem::path folder = m_home.Path() / "Valkor Quilax Vorne OvDarel";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "config.ini") << "[version_param]\nversion_number=100\n[screen_param]\n"
-                                                "screen_type=0\nscreen_size=0\n";
-        std::ofstream script(m_home.Path() / "pad.txt");
-        for (int frame = 1; frame < 8000; frame += 10) {
-            script << "12 " << frame << " A\n";
-        }
+    FightProgram() : PacedProgram([]() -> Vyxlib::CTask* { return new SavedStandIn; }) {
+        actiontest::WriteSmallScreenConfig(m_home.Path());
+        std::string script = valkor::test::Presses(12, "A", 1, 8000, 10);
         for (int frame = 1; frame < 4000; frame += 2) {
-            script << "16 " << frame << ((frame + 1) % 20 == 0 ? " A\n" : " B\n");
+            script += "16 " + std::to_string(frame) + ((frame + 1) % 20 == 0 ? " A\n" : " B\n");
         }
+        m_pad.Write(script);
     }
-    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
+    valkor::test::ScopedPadScript m_pad{m_home.Path()};
 
     // Moves the leader towards area 0's fight, a third of a unit a frame, until it stands inside.
     static void WalkIntoTheFight(CActCharacter& leader) {
@@ -244,7 +249,7 @@ TEST_F(TimeLimitProgram, standingStillTheTimeRunsOutAndTheMissionFails) {
     ASSERT_NE(leader, nullptr);
     const int frames = RunUntil(log, "CGameActionScene::SetPhase 8");
     ASSERT_GE(frames, 0) << log.Text();
-    EXPECT_GE(frames, 500) << "not before the limit's 600 frames (less the intro's)";
+    EXPECT_GE(frames, 125) << "not before the limit's 150 frames (less the intro's)";
     EXPECT_GT(leader->GetVitality(), 0.0f) << "lost on time, not down";
     ASSERT_GE(RunUntil(log, "TControl: scene 13"), 0) << log.Text();
     ExpectInOrder(log, {"CGameActionScene::SetPhase 8", "CResultUiQVX: booked mission 0 character 0: failed",
@@ -295,9 +300,9 @@ public:
     static inline std::string s_path;
 };
 
-class BrokenMissionFile : public SampleProgram, public testing::WithParamInterface<BrokenFile> {
+class BrokenMissionFile : public PacedProgram, public testing::WithParamInterface<BrokenFile> {
 protected:
-    BrokenMissionFile() : SampleProgram(FactoryFor(GetParam())) {}
+    BrokenMissionFile() : PacedProgram(FactoryFor(GetParam())) { actiontest::WriteSmallScreenConfig(m_home.Path()); }
 
     static SceneTaskFactory FactoryFor(const BrokenFile& row) {
         CBreakAndPlay::s_row = &row;
@@ -314,7 +319,7 @@ TEST_P(BrokenMissionFile, theStagePlaysWithoutItAndALineNamesIt) {
     ASSERT_TRUE(CBreakAndPlay::s_broken) << CBreakAndPlay::s_path;
     ASSERT_GE(frames, 0) << log.Text();
     for (int frame = 0; frame < 30; ++frame) {
-        RunFrame(false);
+        m_frames.Frame();
     }
     // The line names the file by its name or by its number.
     const std::string text = log.Text();

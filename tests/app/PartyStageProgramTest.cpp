@@ -15,13 +15,13 @@
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SmallScreenConfig.h"
 #include "tests/support/LogText.h"
+#include "tests/support/PadScriptFile.h"
 #include "tools/sampledata/SampleCharacter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -48,12 +48,8 @@ protected:
         : SampleProgram([]() -> Vyxlib::CTask* { return new LeaderStandIn; }) {
         LeaderStandIn::s_leader = GetParam();
         actiontest::WriteSmallScreenConfig(m_home.Path());
-        std::ofstream script(m_home.Path() / "intro.txt");
-        for (int frame = 1; frame < 1000; frame += 10) {
-            script << "12 " << frame << " A\n";
-        }
     }
-    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "intro.txt").c_str()};
+    valkor::test::ScopedPadScript m_pad{m_home.Path(), valkor::test::Presses(12, "A", 1, 1000, 10)};
 };
 
 int RunUntil(valkor::test::LogText& log, const std::string& line) {

@@ -15,6 +15,7 @@
 #include "platform/os/DebugLog.h"
 #include "tests/app/FrameCapture.h"
 #include "tests/support/FrameClock.h"
+#include "tests/support/PadScriptFile.h"
 #include "tests/support/QuietDisk.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
@@ -23,7 +24,6 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -33,7 +33,7 @@ namespace {
 // The program paces its frames at 15 a second on a FrameClock here (frame-rate index 0): the scripts
 // count a third of the frames the same waits take at 60 (a quarter is too short for some steps the
 // menus count in frames).
-constexpr std::int32_t kFifteenPerSecond = 0;
+using valkor::test::kFifteenPerSecond;
 
 // The real notice, read back once its page has stood open for a while.
 class CReadBackNotice : public CTaskCopyRight {
@@ -164,9 +164,7 @@ protected:
     // Runs the program with the script until `untilLine` is logged (or the program quits); the exit
     // code when it quit, -1 otherwise. With `skipLogos` the first check leads straight to the title.
     int Run(const char* script, const char* untilLine, bool skipLogos) {
-        const std::filesystem::path path = m_home.Path() / "pad.txt";
-        std::ofstream(path) << script;
-        valkor::test::ScopedEnv pad("VALKOR_PAD_SCRIPT", path.c_str());
+        const valkor::test::ScopedPadScript pad(m_home.Path(), script);
         {
             std::lock_guard guard(m_lock);
             m_log.clear();
@@ -302,9 +300,7 @@ TEST_F(TitleRoads, aReadBackFrameShowsTheTitleMenu) {
     const SceneTaskFactory title =
         ReplaceSceneTaskFactory(10, []() -> Vyxlib::CTask* { return new CTitleRead; });
     {
-        const std::filesystem::path path = m_home.Path() / "pad.txt";
-        std::ofstream(path) << "# nothing pressed\n";
-        valkor::test::ScopedEnv pad("VALKOR_PAD_SCRIPT", path.c_str());
+        const valkor::test::ScopedPadScript pad(m_home.Path(), "# nothing pressed\n");
         const valkor::test::FrameClock clock;
         ASSERT_EQ(AppInit(), 0);
         for (int step = 0; step < 20000 && !CTitleRead::s_read.load(); ++step) {

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The start-up messages: a game service that cannot start ends the program with "Failed to start game."
 # and exit code 1; a second start while the first runs ends with "Already running." and 1; without game
-# data and without the debug log, standard error holds the one line that says so.
+# data and without the debug log, standard error holds the one line that says so. Every start runs
+# leak-checked (leak_check.sh).
 set -u
 program=$1
 suppressions=$2
+source "$(dirname "${BASH_SOURCE[0]}")/leak_check.sh"
+leak_check "$suppressions"
 work=$(mktemp -d)
 trap 'kill -KILL "${first:-}" 2>/dev/null; rm -rf "$work"' EXIT
 
@@ -13,8 +16,7 @@ trap 'kill -KILL "${first:-}" 2>/dev/null; rm -rf "$work"' EXIT
 limit=45
 run() { # log-file data-home [timeout]; `exec` so that a run in the background is the program itself
     exec ${3:+timeout -k 5 "$3"} env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VALKOR_LOG=1 \
-        XDG_DATA_HOME="$2" XDG_RUNTIME_DIR="$work/runtime" \
-        ASAN_OPTIONS=detect_leaks=0 LSAN_OPTIONS="suppressions=$suppressions" "$program" 2>"$1"
+        XDG_DATA_HOME="$2" XDG_RUNTIME_DIR="$work/runtime" "${leak_env[@]}" "$program" 2>"$1"
 }
 hung() { # step log-file status: a status of the time-out fails the step
     if [ "$3" -eq 124 ] || [ "$3" -eq 137 ]; then
@@ -63,7 +65,8 @@ fi
 echo "second start: \"Already running.\", exit code 1"
 
 ( exec timeout -k 5 "$limit" env SDL_VIDEODRIVER=offscreen XDG_DATA_HOME="$work/data" \
-    XDG_RUNTIME_DIR="$work/runtime" ASAN_OPTIONS=detect_leaks=0 "$program" 2>"$work/quiet.log" )
+    XDG_RUNTIME_DIR="$work/runtime" "${leak_env[@]}" LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0" \
+    "$program" 2>"$work/quiet.log" )
 status=$?
 hung "without game data" "$work/quiet.log" "$status"
 if [ "$status" -ne 1 ] || [ "$(wc -l <"$work/quiet.log")" -ne 1 ] ||

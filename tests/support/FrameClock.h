@@ -8,6 +8,7 @@
 // repeat exactly. The frame timer starts afresh on it: a frame start stamped on another clock would
 // read as a long frame, and its carry would leave the timer spinning on a clock that does not move.
 #include "Source_Dx11/System/FrameTimer.h"
+#include "app/AppMain.h"
 #include "platform/os/Clock.h"
 
 #include <atomic>
@@ -15,6 +16,9 @@
 #include <cstdint>
 
 namespace valkor::test {
+
+// The frame-rate index of 15 frames a second, the pace most program runs take.
+inline constexpr std::int32_t kFifteenPerSecond = 0;
 
 class FrameClock {
 public:
@@ -38,6 +42,26 @@ private:
     const std::uint64_t m_start;
     std::atomic<std::uint64_t> m_skipped{0};
     platform::os::ScopedClock m_guard;
+};
+
+// Frames of the real loop at 15 a second on a steady FrameClock: none waits for real time and each is
+// four sixtieths of game time, so what the stage does in game time takes a quarter of the frames, alike
+// on a busy machine and a quiet one. The rate is set again before every frame: the system save's
+// settings set the game's own rate once loaded.
+class PacedFrames {
+public:
+    PacedFrames() = default;
+    ~PacedFrames() { Vyxlib::ResetFrameRate(); }
+    PacedFrames(const PacedFrames&) = delete;
+    PacedFrames& operator=(const PacedFrames&) = delete;
+
+    void Frame() const {
+        Vyxlib::SetFrameRate(kFifteenPerSecond);
+        RunFrame(true);
+    }
+
+private:
+    FrameClock m_clock{true};
 };
 
 } // namespace valkor::test

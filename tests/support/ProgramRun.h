@@ -10,13 +10,13 @@
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
 #include "tests/support/FrameClock.h"
+#include "tests/support/PadScriptFile.h"
 #include "tests/support/QuietDisk.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -24,8 +24,6 @@
 
 namespace valkor::test {
 
-// The frame-rate index of 15 frames a second, the pace most program runs take.
-inline constexpr std::int32_t kFifteenPerSecond = 0;
 // New game into the first slot, school 2 (right, right, A), at 15 frames a second. The title's menu
 // opens once its files and music have loaded, which takes longer on a loaded machine: its first press
 // comes 16 seconds of frames in.
@@ -56,9 +54,7 @@ public:
     // program quits, or 20,000 frames have run. Paced frames run on a FrameClock: none waits, each is at
     // least one period of the rate long. The frames run.
     int Run(const std::string& script, const std::function<bool(int)>& done, bool paced = true) {
-        const std::filesystem::path path = m_home.Path() / "pad.txt";
-        std::ofstream(path) << script;
-        ScopedEnv pad("VALKOR_PAD_SCRIPT", path.c_str());
+        const ScopedPadScript pad(m_home.Path(), script);
         {
             std::lock_guard guard(m_lock);
             m_log.clear();

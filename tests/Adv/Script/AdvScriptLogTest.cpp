@@ -31,7 +31,29 @@ private:
     }
 };
 
-class AdvScriptLog : public testing::Test {
+// An interpreter on the test's script and messages, handing its pages to the layout.
+class AdvScriptPages : public testing::Test {
+protected:
+    void Load(const std::vector<datakit::AdvPartSpec>& parts,
+              const std::vector<std::vector<datakit::AdvMessageSpec>>& groups) {
+        m_scriptBytes = datakit::AdvScriptBytes(parts);
+        m_messages = datakit::AdvMessageDataBytes(groups);
+        AdvScriptSetup setup;
+        setup.script = m_scriptBytes.data();
+        setup.scriptSize = m_scriptBytes.size();
+        setup.messageData = m_messages.data();
+        setup.messageSize = m_messages.size();
+        setup.layout = &m_layout;
+        m_script.Setup(setup);
+        ASSERT_TRUE(m_script.SelectPartBy(0, 0, 0));
+    }
+
+    datakit::Bytes m_scriptBytes, m_messages;
+    PageLayout m_layout;
+    CAdvScriptCtrl m_script;
+};
+
+class AdvScriptLog : public AdvScriptPages {
 protected:
     // Commands: 0 name 5 -> 3, 1 m0 (speaker 0), 2 m1 (5), 3 name 5 -> 0, 4 m2 (5), 5 wait, 6 m3 (0),
     // 7 m4 (0).
@@ -46,16 +68,7 @@ protected:
             part.strings.push_back(datakit::AdvLabel(0, n));
             group.push_back({n, "m" + std::to_string(n), "v_" + std::to_string(n)});
         }
-        m_scriptBytes = datakit::AdvScriptBytes({part});
-        m_messages = datakit::AdvMessageDataBytes({group});
-        AdvScriptSetup setup;
-        setup.script = m_scriptBytes.data();
-        setup.scriptSize = m_scriptBytes.size();
-        setup.messageData = m_messages.data();
-        setup.messageSize = m_messages.size();
-        setup.layout = &m_layout;
-        m_script.Setup(setup);
-        ASSERT_TRUE(m_script.SelectPartBy(0, 0, 0));
+        Load({part}, {group});
     }
     static CAdvScriptCtrl::CommandSlot At(std::int32_t index) {
         CAdvScriptCtrl::CommandSlot slot;
@@ -63,10 +76,6 @@ protected:
         return slot;
     }
     const std::string& Last() const { return m_layout.pages.back(); }
-
-    datakit::Bytes m_scriptBytes, m_messages;
-    PageLayout m_layout;
-    CAdvScriptCtrl m_script;
 };
 
 TEST_F(AdvScriptLog, theLogOpensOnTheMessageAndTheTwoBeforeWithTheNamesThen) {
@@ -117,23 +126,16 @@ TEST_F(AdvScriptLog, theNovelFormPagesOneMessageAtATime) {
     EXPECT_EQ(m_script.StepNovelMessage(At(2), 1, true, false), 1) << "nothing before the first";
 }
 
-TEST(AdvScriptNovelLog, bHidesAWaitingPageAndShowsItAgainAndTheFirstPageHasNoLog) {
+using AdvScriptNovelLog = AdvScriptPages;
+
+TEST_F(AdvScriptNovelLog, bHidesAWaitingPageAndShowsItAgainAndTheFirstPageHasNoLog) {
     datakit::AdvPartSpec part;
     part.key = {0, 0, 1, 0, 0};
     part.commands = {{kAdvMessage, {0, 0}}, {kAdvMessage, {0, 1}}};
     part.strings = {datakit::AdvLabel(0, 0), datakit::AdvLabel(0, 1)};
-    const datakit::Bytes script = datakit::AdvScriptBytes({part});
-    const datakit::Bytes messages = datakit::AdvMessageDataBytes({{{0, "Page one.", "v_0"}, {1, "Two.", "v_1"}}});
-    PageLayout layout;
-    CAdvScriptCtrl ctrl;
-    AdvScriptSetup setup;
-    setup.script = script.data();
-    setup.scriptSize = script.size();
-    setup.messageData = messages.data();
-    setup.messageSize = messages.size();
-    setup.layout = &layout;
-    ctrl.Setup(setup);
-    ASSERT_TRUE(ctrl.SelectPartBy(0, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Load({part}, {{{0, "Page one.", "v_0"}, {1, "Two.", "v_1"}}}));
+    PageLayout& layout = m_layout;
+    CAdvScriptCtrl& ctrl = m_script;
     ctrl.Start();
     ctrl.Update();
     for (int f = 0; f < 400 && !layout.IsNovelWaiting(); ++f) {

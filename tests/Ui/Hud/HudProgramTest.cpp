@@ -13,6 +13,7 @@
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
 #include "tests/app/FrameCapture.h"
+#include "tests/support/PadScriptFile.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/StageFrames.h"
 #include "tools/sampledata/SampleData.h"
@@ -190,11 +191,6 @@ protected:
         Seen::Reset();
         EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path() / "sample"));
         std::filesystem::current_path(m_home.Path() / "sample");
-        // Start pauses, the cursor goes down twice, back resumes; start again, the cursor (where it was) one
-        // down to retire, yes.
-        std::ofstream(m_home.Path() / "pad.txt") << "2 100 START\n2 120 DOWN\n2 130 DOWN\n2 150 B\n"
-                                                    "2 240 START\n2 260 DOWN\n"
-                                                    "2 290 A\n2 320 A\n2 350 A\n2 380 A\n";
     }
     ~HudProgram() override {
         ReplaceSceneTaskFactory(kStandInScene, m_previous);
@@ -206,7 +202,11 @@ protected:
     SceneTaskFactory m_previous =
         ReplaceSceneTaskFactory(kStandInScene, []() -> Vyxlib::CTask* { return new HudStandIn; });
     std::filesystem::path m_previousFolder = std::filesystem::current_path();
-    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "pad.txt").c_str()};
+    // Start pauses, the cursor goes down twice, back resumes; start again, the cursor (where it was) one
+    // down to retire, yes.
+    valkor::test::ScopedPadScript m_pad{m_home.Path(), "2 100 START\n2 120 DOWN\n2 130 DOWN\n2 150 B\n"
+                                                       "2 240 START\n2 260 DOWN\n"
+                                                       "2 290 A\n2 320 A\n2 350 A\n2 380 A\n"};
 };
 
 TEST_F(HudProgram, pausesPagesResumesAndRetiresThroughTheRealLoop) {
