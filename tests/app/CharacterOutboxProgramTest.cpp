@@ -9,6 +9,7 @@
 #include "app/AppMain.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SceneZeroProgram.h"
+#include "tests/app/SmallScreenConfig.h"
 #include "tests/app/StageHookRun.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,11 @@ public:
     float shake = 0.0f;
 };
 
-class CharacterOutboxProgram : public SceneZeroProgram<actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>> {};
+// On the smallest screen: the picture is not looked at.
+class CharacterOutboxProgram : public SceneZeroProgram<actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>> {
+protected:
+    CharacterOutboxProgram() { actiontest::WriteSmallScreenConfig(this->m_home.Path()); }
+};
 
 TEST_F(CharacterOutboxProgram, aCharactersHitPartAndCameraShakeApplyAfterEveryRound) {
     std::atomic<int> full{0};
