@@ -128,6 +128,18 @@ void CPlacementData::SetRecordDone(std::int32_t block, std::int32_t index, std::
     }
 }
 
+void CPlacementData::SetEnemyRecordDone(std::int32_t block, std::int32_t index) {
+    if (!ValidBlock(0, block)) {
+        return;
+    }
+    CDataCast& cast = m_casts[block];
+    PlacementRecord placed;
+    if (cast.IsBound() && index >= 0 && index < cast.GetRecordNum() && cast.GetData(&placed, index) &&
+        placed.head.excluded == 0) {
+        cast.SetDone(index, 1);
+    }
+}
+
 std::uint8_t CPlacementData::IsRecordDone(std::int32_t block, std::int32_t index) const {
     const CDataCast* cast = GetCast(0, block);
     return cast == nullptr ? 0 : cast->IsDone(index);

@@ -48,6 +48,8 @@ public:
     // On block `block` of category 0 (enemies).
     void SetRecordDone(std::int32_t block, std::int32_t index, std::uint8_t value);
     std::uint8_t IsRecordDone(std::int32_t block, std::int32_t index) const;
+    // Marks the enemy record done unless it is excluded; nothing for a record past the block.
+    void SetEnemyRecordDone(std::int32_t block, std::int32_t index);
     std::int32_t IsBlockAllDone(std::int32_t category, std::int32_t block) const;
 
 private:

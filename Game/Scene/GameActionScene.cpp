@@ -178,6 +178,8 @@ void CGameActionScene::Init() {
     w.enemyCtrl.Init();
     EnemyStageLinks enemyLinks;
     enemyLinks.cameraCtrl = &w.cameraCtrl;
+    enemyLinks.summoned = w.gimmickCtrl.GetScapegoatSlots();
+    enemyLinks.summonedCount = CGimmickCtrl::kScapegoatMax;
     w.enemyCtrl.SetStageLinks(enemyLinks);
     w.eventCtrl.Init();
     m_EventLinks.Bind(&w.fieldCtrl, m_Hud, &m_SceneFlags);
@@ -339,6 +341,7 @@ void CGameActionScene::UpdateObjects() {
     // 6: the registry's update and hit step.
     w.castThreadCtrl.Update(dt, camera);
     w.castThreadCtrl.HitAsideMove();
+    w.castThreadCtrl.FlushOutboxes();
     // 7: the in-battle UI's children at the raw factor.
     m_Hud->UpdateActionUi(RawFactor());
     // 8.

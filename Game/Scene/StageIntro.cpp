@@ -314,6 +314,7 @@ void CGameActionScene::UpdateIntroObjects() {
     // 4: the registry moves what is seen; no character thinks.
     w.castThreadCtrl.Update(dt, cameras.GetCamera());
     w.castThreadCtrl.HitAsideMove();
+    w.castThreadCtrl.FlushOutboxes();
     // 5.
     m_Hud->UpdateActionUi(RawFactor());
     m_Hud->Update(1.0f);

@@ -671,7 +671,7 @@ protected:
 // The stage's characters, enemies, items and objects reach one another on the running stage (the
 // test's own calls come between frames, while both workers wait): the player picks up a ninja item and
 // holds it, and the pad's Y throws it (the therapy bomb scatters four healing items); the gimmicks
-// summon scapegoat enemies and send them back; a barrel that hides an enemy releases it when it breaks.
+// summon scapegoat enemies and send them back; a smoke escape leaves its statue; a barrel that hides an enemy releases it when it breaks.
 TEST_F(HeldItemProgram, thePlayerHoldsAndThrowsAnItemAndTheGimmicksCallEnemies) {
     LogCapture log;
     ASSERT_EQ(AppInit(), 0);
@@ -748,6 +748,25 @@ TEST_F(HeldItemProgram, thePlayerHoldsAndThrowsAnItemAndTheGimmicksCallEnemies) 
     frames(2);
     EXPECT_EQ(live(), placed);
     EXPECT_FALSE(gimmick->NotifySummonScapegoat(1, 90, player)) << "kind 90 has no model loaded";
+
+    // A smoke escape leaves a statue of the player's team behind once its wait runs out.
+    auto statue = [gimmick]() -> const CBreakableObject* {
+        for (std::int32_t i = CFieldObjCtrl::kSlotCount - 1; i >= 0; --i) {
+            const CBreakableObject* object = gimmick->Objects().GetObject(i);
+            if (object != nullptr && object->IsObjActive() && object->GetObjectId() == sampledata::kSampleStatue) {
+                return object;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(statue(), nullptr);
+    player->CommandVanishEscape();
+    for (frame = 0; frame < 10 && statue() == nullptr; ++frame) {
+        RunFrame(false);
+    }
+    ASSERT_NE(statue(), nullptr) << log.Text();
+    EXPECT_EQ(statue()->GetTeam(), player->GetTeam());
+    EXPECT_FLOAT_EQ(statue()->GetVitality(), 60.0f);
 
     // A barrel that hides an enemy of kind 70 lets it out when it breaks.
     Vector4 at;

@@ -13,6 +13,7 @@
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SceneZeroProgram.h"
 #include "tests/app/SmallScreenConfig.h"
+#include "tests/app/StageHookRun.h"
 
 #include <gtest/gtest.h>
 
@@ -178,8 +179,6 @@ public:
     std::int32_t maxHits = 0;
 };
 
-ScriptedAttackers* g_attackers = nullptr;
-
 // On the smallest screen: the picture is not looked at.
 class AttackProgram : public SceneZeroProgram<actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>> {
 protected:
@@ -187,25 +186,9 @@ protected:
 };
 
 TEST_F(AttackProgram, attackersOnTheRegistrysJobsHitShootAndThrowThroughTheStagesPools) {
-    // The workers log too: the flag is set from whichever thread tells of the result scene.
-    std::atomic<bool> left{false};
-    const platform::os::ScopedDebugSink sink([&left](std::string_view line) {
-        if (line.find("TControl: scene 16") != std::string_view::npos) {
-            left = true;
-        }
-    });
     ASSERT_EQ(AppInit(), 0);
     ScriptedAttackers attackers;
-    g_attackers = &attackers;
-    StoryModeHooks story = GetStoryModeHooks();
-    const StoryModeHooks before = story;
-    story.missionEventPlayer = []() -> IMissionEventPlayer* { return g_attackers; };
-    SetStoryModeHooks(story);
-    for (int frame = 0; frame < 3000 && !left; ++frame) {
-        RunFrame(false);
-    }
-    EXPECT_TRUE(left);
-    SetStoryModeHooks(before);
+    EXPECT_TRUE(valkor::test::RunStageWithHook(attackers, [](std::string_view) {}));
     EXPECT_GT(attackers.updates, 30);
     for (int r = 0; r < kRoleCount; ++r) {
         EXPECT_GT(attackers.attackers[r].made.load(), 1) << r;
@@ -221,7 +204,6 @@ TEST_F(AttackProgram, attackersOnTheRegistrysJobsHitShootAndThrowThroughTheStage
     EXPECT_EQ(GetAtkHitSink(), nullptr);
     EXPECT_EQ(GetBulletSink(), nullptr);
     AppExit();
-    g_attackers = nullptr;
 }
 
 } // namespace

@@ -259,6 +259,8 @@ public:
     virtual void Hook225() {}
     virtual bool Hook226() { return false; }
     virtual void Hook227() {}
+    // Update worker, after the registry's round: what this cast's update job asked of other objects.
+    virtual void FlushOutbox() {}
 
     // The two halves of Damage for a hit object: the acceptance (false when this cast ignores the hit
     // or took it already; records it), then the loss `dmg`, knock-back, statuses, hit stop, effect, cue,

@@ -29,6 +29,7 @@ template <> struct CastRegistryTraits<CActCast> {
     }
     static void UpdateMove(CActCast& c) { c.UpdateMove(); }
     static void Damage(CActCast& target, CActCast& other) { target.Damage(&other); }
+    static void FlushOutbox(CActCast& c) { c.FlushOutbox(); }
     static bool ShapeTest(CActCast& first, CActCast& second, std::int32_t* touchedPart) {
         Vector4 contact;
         std::int32_t part = -1; // the caller's record never reaches the out-of-line test

@@ -30,6 +30,7 @@ class CCamera;
 //   bool ShapeTest(Cast& first, Cast& second, std::int32_t* touchedPart) (the pair routine of the
 //   first cast's kind, first having the smaller kind); void RecordTouchedPart(Cast&, std::int32_t);
 //   std::int32_t GetCharaState(Cast&) (a character's state value);
+//   void FlushOutbox(Cast&) (only for a registry whose scene calls FlushOutboxes);
 //   for the hand-over copy: bool IsShadow(Cast&); Vector4 GetPos(Cast&); std::int32_t GetCellLevel(Cast&);
 //   Vector4 GetCenterPos(Cast&); Vector4 GetTopPos(Cast&); float GetHeightValue(Cast&) (what the
 //   shadow pass reads of its focus).
@@ -167,6 +168,16 @@ public:
             }
         }
         MoveAll();
+    }
+
+    // Update worker, after HitAsideMove: the requests the jobs left for other objects, cast by cast in
+    // registration order, so the frame's result does not hang on which job ran first.
+    void FlushOutboxes() {
+        for (std::int32_t i = 0; i < m_registCount; ++i) {
+            if (m_updateList[i] != nullptr) {
+                Traits::FlushOutbox(*m_updateList[i]);
+            }
+        }
     }
 
     // The pair test of two casts and, on a touch, damage a then b.

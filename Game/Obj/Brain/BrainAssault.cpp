@@ -128,10 +128,8 @@ void CBrainAssault::Start(const AssaultRequest& request, CActCharacter* caller) 
     m_fullTime = m_remainTime = kPatternSeconds[m_pattern] * 60.0f;
     if (request.costKind == 0) {
         caller->AddHeatGauge(-static_cast<float>(request.costAmount), true);
-    } else if (auto* player = dynamic_cast<CActPlayable*>(caller);
-               player != nullptr && GetBrainCharaServices().payLifeCost != nullptr) {
-        GetBrainCharaServices().payLifeCost(*player,
-                                            caller->GetMaxVitality() * static_cast<float>(request.costAmount) * 0.01f);
+    } else if (auto* player = dynamic_cast<CActPlayable*>(caller)) {
+        player->PayLifeCost(caller->GetMaxVitality() * static_cast<float>(request.costAmount) * 0.01f);
     }
     CriLib::CSound::PlayDefault(kAssaultSound, 1.0f, 0);
 }

@@ -31,8 +31,6 @@ constexpr std::uint32_t kStruggleButtons =
     kB | kX | kA | kY | kPadUp | kPadRight | kPadLeft | kPadDown | kLB | kLT | kRB | kRT;
 constexpr float kStrugglePerEdge = 0.25f;
 
-BrainCharaServices g_services;
-
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 float Distance(const Vector4& a, const Vector4& b) {
@@ -43,10 +41,6 @@ float Distance(const Vector4& a, const Vector4& b) {
 }
 
 } // namespace
-
-void SetBrainCharaServices(const BrainCharaServices& services) { g_services = services; }
-
-const BrainCharaServices& GetBrainCharaServices() { return g_services; }
 
 std::int32_t CharaRankOfScore(std::int32_t score) {
     constexpr std::int32_t kThresholds[] = {1000, 5000, 10000, 20000, 40000};
@@ -367,10 +361,10 @@ void CBrainPad::UpdateMovement(float x, float y) {
         c->CommandMoveStart();
     }
     c->CommandMove(direction);
-    if (c->IsAction(kActAction2, 1) && g_services.dashTurn != nullptr) {
+    if (c->IsAction(kActAction2, 1)) {
         float turn = c->m_vRot.y - std::atan2(direction.x, direction.z);
         turn -= kTwoPi * std::trunc((turn + (turn < 0.0f ? -kPi : kPi)) / kTwoPi);
-        g_services.dashTurn(*c, turn, stickAngle);
+        c->SetLean(turn, stickAngle);
     }
 }
 

@@ -41,15 +41,6 @@ enum PadBrainState : std::int32_t {
     kPadStateScapegoat = 8, // Y ends the scapegoat wait
 };
 
-// What the player's brains ask of the character and player layers that they do not offer themselves
-// yet (the dash lean, the life cost of a call). Unbound: each is skipped.
-struct BrainCharaServices {
-    void (*dashTurn)(CActCharacter& chara, float turn, float stickAngle) = nullptr;
-    void (*payLifeCost)(CActPlayable& player, float amount) = nullptr;
-};
-const BrainCharaServices& GetBrainCharaServices();
-void SetBrainCharaServices(const BrainCharaServices& services);
-
 // The character's rank (0..4) from its score: 1000, 5000, 10000, 20000, 40000.
 std::int32_t CharaRankOfScore(std::int32_t score);
 

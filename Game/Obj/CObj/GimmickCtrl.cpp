@@ -42,10 +42,10 @@ std::int16_t ReadI16(const PlacementRecord& record, std::size_t offset) {
     return v;
 }
 
-// An enemy of `kind` (level -1) at `position` facing `direction`; its character, or null when the
-// enemy controller is not there or refuses it.
-CActCharacter* AppearEnemy(std::int32_t kind, const Vector4& position, const Vector4& direction,
-                           std::int32_t team, std::int32_t subKind, std::int32_t mode) {
+// An enemy of `kind` (level -1) at `position` facing `direction`; its slot, or null when the enemy
+// controller is not there or refuses it.
+EnemySlot* AppearEnemy(std::int32_t kind, const Vector4& position, const Vector4& direction,
+                       std::int32_t team, std::int32_t subKind, std::int32_t mode) {
     CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
     if (enemies == nullptr) {
         return nullptr;
@@ -57,8 +57,7 @@ CActCharacter* AppearEnemy(std::int32_t kind, const Vector4& position, const Vec
     record.Level = -1;
     record.SubKind = subKind;
     record.AppearMode = mode;
-    EnemySlot* slot = enemies->Appear(record, team, false);
-    return slot != nullptr ? slot->pChara : nullptr;
+    return enemies->Appear(record, team, false);
 }
 
 } // namespace
@@ -80,9 +79,9 @@ void RegisterObjectBombHooks() {
 
 void CGimmickCtrl::SummonRide(const Vector4& position, const Vector4& direction, std::int32_t variant) {
     static constexpr std::int32_t kRideKind = 89;
-    CActCast* ride = AppearEnemy(kRideKind, position, direction, -1, variant, 5);
-    if (ride != nullptr) {
-        ride->SetTeam(10);
+    EnemySlot* ride = AppearEnemy(kRideKind, position, direction, -1, variant, 5);
+    if (ride != nullptr && ride->pChara != nullptr) {
+        ride->pChara->SetTeam(10);
     }
     static const EffectId kSmoke = CalcStrCrc("com_doron00");
     RequestObjectEffect(kSmoke, position, Vector4{}, Vector4{1.0f, 1.0f, 1.0f, 0.0f});
@@ -116,7 +115,7 @@ void CGimmickCtrl::Reset() {
     for (Impl*& strategy : m_strategies) {
         strategy = nullptr;
     }
-    for (CActCast*& scapegoat : m_scapegoats) {
+    for (std::atomic<EnemySlot*>& scapegoat : m_scapegoats) {
         scapegoat = nullptr;
     }
     m_towerRegistrations = 0;
@@ -277,9 +276,10 @@ void CGimmickCtrl::SetupPlacementObjects(const CPlacementData& placement, bool u
 void CGimmickCtrl::Update() {
     {
         Vyxlib::CMutexGuard guard(m_scapegoatLock);
-        for (CActCast*& scapegoat : m_scapegoats) {
-            if (scapegoat != nullptr && !scapegoat->IsActive()) {
-                scapegoat = nullptr;
+        for (std::atomic<EnemySlot*>& scapegoat : m_scapegoats) {
+            EnemySlot* slot = scapegoat.load();
+            if (slot != nullptr && (slot->pChara == nullptr || !slot->pChara->IsActive())) {
+                scapegoat.compare_exchange_strong(slot, nullptr);
             }
         }
     }
@@ -380,10 +380,15 @@ void CGimmickCtrl::Exit() {
 std::int32_t CGimmickCtrl::CountScapegoats() const {
     Vyxlib::CMutexGuard guard(m_scapegoatLock);
     std::int32_t n = 0;
-    for (const CActCast* scapegoat : m_scapegoats) {
-        n += scapegoat != nullptr ? 1 : 0;
+    for (const std::atomic<EnemySlot*>& scapegoat : m_scapegoats) {
+        n += scapegoat.load() != nullptr ? 1 : 0;
     }
     return n;
+}
+
+CActCast* CGimmickCtrl::GetScapegoat(std::int32_t i) const {
+    const EnemySlot* slot = i >= 0 && i < kScapegoatMax ? m_scapegoats[i].load() : nullptr;
+    return slot != nullptr ? slot->pChara : nullptr;
 }
 
 bool CGimmickCtrl::NotifySummonScapegoat(std::int32_t count, std::int32_t enemyKind, CActCast* caster) {
@@ -407,12 +412,13 @@ bool CGimmickCtrl::NotifySummonScapegoat(std::int32_t count, std::int32_t enemyK
 
 bool CGimmickCtrl::RemoveScapegoat() {
     Vyxlib::CMutexGuard guard(m_scapegoatLock);
-    for (CActCast*& scapegoat : m_scapegoats) {
-        if (scapegoat != nullptr) {
-            if (CEnemyCtrl* enemies = CEnemyCtrl::GetInstance()) {
-                enemies->RemoveChara(scapegoat);
+    for (std::atomic<EnemySlot*>& scapegoat : m_scapegoats) {
+        // A full enemy table may have taken it back meanwhile.
+        EnemySlot* slot = scapegoat.exchange(nullptr);
+        if (slot != nullptr) {
+            if (CEnemyCtrl* enemies = CEnemyCtrl::GetInstance(); enemies != nullptr && slot->pChara != nullptr) {
+                enemies->RemoveChara(slot->pChara);
             }
-            scapegoat = nullptr;
             return true;
         }
     }

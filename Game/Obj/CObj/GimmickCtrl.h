@@ -9,9 +9,11 @@
 #include "Game/Placement/DataCast.h"
 #include "Source_Dx11/System/Mutex.h"
 
+#include <atomic>
 #include <cstdint>
 
 class CItem;
+struct EnemySlot;
 class CPlacementData;
 class IStageFiles;
 
@@ -121,7 +123,9 @@ public:
     bool RemoveScapegoat();
     void RemoveAllScapegoats();
     std::int32_t CountScapegoats() const;
-    CActCast* GetScapegoat(std::int32_t i) const { return m_scapegoats[i]; }
+    CActCast* GetScapegoat(std::int32_t i) const;
+    // The enemy controller takes one back when its table is full (the scene links them).
+    std::atomic<EnemySlot*>* GetScapegoatSlots() { return m_scapegoats; }
     void NotifyCreateScapegoatBall(CItem* ball);
     void NotifyGetScapegoatBall(CActCast* holder);
     void CheckScapegoatBall(float change);
@@ -159,7 +163,7 @@ private:
     CDataCast m_objectTable;
     // Characters summon from their updates on the cast jobs, several at once.
     mutable Vyxlib::CMutex m_scapegoatLock;
-    CActCast* m_scapegoats[kScapegoatMax] = {};
+    std::atomic<EnemySlot*> m_scapegoats[kScapegoatMax] = {};
     Impl* m_strategies[3] = {};
     void* m_workBlock = nullptr;
     std::int32_t m_towerRegistrations = 0;

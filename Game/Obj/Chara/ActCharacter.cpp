@@ -672,9 +672,9 @@ void CActCharacter::PostHitPart(CActCast* target, std::int32_t hitPart) {
     entry.value = hitPart;
 }
 
-void CActCharacter::PostCameraShake(const CharaOutboxEntry& entry) {
+void CActCharacter::PostRequest(const CharaOutboxEntry& entry) {
     if (m_outboxCount >= kCharaOutboxSize) {
-        DebugPrint("CActCharacter::PostCameraShake: the outbox of %d is full\n", m_charaId);
+        DebugPrint("CActCharacter::PostRequest: the outbox of %d is full\n", m_charaId);
         return;
     }
     m_outbox[m_outboxCount++] = entry;
@@ -687,6 +687,8 @@ void CActCharacter::FlushOutbox() {
             entry.target->SetCurHitPart(entry.value);
         } else if (entry.kind == CharaOutboxEntry::kCameraShake || entry.kind == CharaOutboxEntry::kRemoteShake) {
             FlushCameraShake(entry);
+        } else if (entry.kind == CharaOutboxEntry::kLeftObject) {
+            FlushLeftObject(entry);
         }
         m_outbox[i] = {};
     }

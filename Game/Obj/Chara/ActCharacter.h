@@ -28,6 +28,7 @@
 #include <cstdint>
 
 class CBattleReferee;
+class CPlacementData;
 class CItem;
 class CBrainBase;
 class CAIData;
@@ -120,8 +121,9 @@ struct ComboRequest {
 // A request for another object, kept until the update worker applies it after the round.
 struct CharaOutboxEntry {
     // Camera shakes: strength and time; the remote one weakens with the distance from `at` to the
-    // followed cast over `range`.
-    enum Kind : std::int32_t { kNone = 0, kSetHitPart = 1, kCameraShake = 2, kRemoteShake = 3 };
+    // followed cast over `range`. The object a smoke escape leaves: at `at`, turned by `rot`, of team
+    // `value`.
+    enum Kind : std::int32_t { kNone = 0, kSetHitPart = 1, kCameraShake = 2, kRemoteShake = 3, kLeftObject = 4 };
     Kind kind = kNone;
     CActCast* target = nullptr;
     std::int32_t value = 0;
@@ -129,6 +131,7 @@ struct CharaOutboxEntry {
     float time = 0.0f;
     float range = 0.0f;
     Vector4 at;
+    Vector4 rot;
 };
 
 inline constexpr int kCharaEffectElements = 64;
@@ -261,6 +264,9 @@ struct CActCharacterFields {
     // What the character drops when it falls (-1 none) and the counter window the AI opens.
     std::int32_t m_dropItemKind = -1;
     std::int32_t m_dropItemValue = -1;
+    CPlacementData* m_pPlacement = nullptr;
+    std::int32_t m_placementBlock = 0;
+    std::int32_t m_placementRecord = -1;
     std::uint8_t m_bCounterWindow = 0;
     float m_counterWindowTime = 0.0f;
     std::int32_t m_guardCount = 0;
@@ -725,6 +731,15 @@ public:
         m_dropItemKind = kind;
         m_dropItemValue = value;
     }
+    // The placement record the enemy controller made this character from (null: none).
+    void SetPlacement(CPlacementData* placement, std::int32_t block, std::int32_t record) {
+        m_pPlacement = placement;
+        m_placementBlock = block;
+        m_placementRecord = record;
+    }
+    // Out of play: effects and sounds stop, a common enemy's drop goes to the items, its placement
+    // record is done (unless excluded) and forgotten, and the cast leaves. The flag changes nothing here.
+    virtual void Disappear(bool flag);
     // The AI's counter window (only where the counter action (16, 2) is allowed) and guard refill.
     void OpenCounterWindow(float time);
     void CloseCounterWindow();
@@ -907,10 +922,12 @@ public:
 
     // Requests for other objects, applied by the update worker after the round.
     void PostHitPart(CActCast* target, std::int32_t hitPart);
-    void PostCameraShake(const CharaOutboxEntry& entry);
+    void PostRequest(const CharaOutboxEntry& entry);
     // The update worker, after the round: the camera takes the shake.
     static void FlushCameraShake(const CharaOutboxEntry& entry);
-    void FlushOutbox();
+    // The update worker, after the round: the field objects show the smoke escape's object.
+    static void FlushLeftObject(const CharaOutboxEntry& entry);
+    void FlushOutbox() override;
     std::int32_t GetOutboxCount() const { return m_outboxCount; }
 
     // The state the draw passes read (copied in Sync).

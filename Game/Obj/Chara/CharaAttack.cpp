@@ -679,7 +679,7 @@ void CActCharacter::UpdateCameraWork() {
             shake.kind = CharaOutboxEntry::kCameraShake;
             shake.strength = static_cast<float>(e.strength) * 0.1f;
             shake.time = 30.0f;
-            PostCameraShake(shake);
+            PostRequest(shake);
         }
     }
 }
@@ -709,7 +709,7 @@ void CActCharacter::UpdateRemoteShake() {
         } else {
             GetCenterPos(&shake.at);
         }
-        PostCameraShake(shake);
+        PostRequest(shake);
     }
 }
 

@@ -6,12 +6,15 @@
 #include "Game/Obj/Chara/ActCharacter.h"
 
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Brain/BrainPad.h"
 #include "Game/Obj/Chara/CharaCombat.h"
+#include "Game/Obj/CObj/GimmickCtrl.h"
+#include "Game/Obj/CObj/GimmickParameter.h"
 #include "Game/Sound/DefSound.h"
 #include "Engine/Effect/EffectCtrl.h"
 #include "platform/os/DebugLog.h"
@@ -542,13 +545,54 @@ CActCharacter* CActCharacter::FindNearestTarget(float radius, float cosLimit, st
     return best;
 }
 
+namespace {
+
+// The field object a smoke escape leaves behind, and its vitality.
+constexpr std::int16_t kLeftObjectId = 70;
+constexpr float kLeftObjectVitality = 60.0f;
+
+} // namespace
+
 void CActCharacter::VanishEscape() {
     m_warpTime = -1.0f;
     RequestCharaEffect("com_doron00", -1, 1.0f, false);
+    // Fewer enemies leave no physics object behind.
+    const GimmickParamRecord* param = CGimmickParameter::GetRecord(kLeftObjectId);
+    if (!(GetPlayWork().reducedEnemy != 0 && param != nullptr && param->kind >= 4)) {
+        CharaOutboxEntry left;
+        left.kind = CharaOutboxEntry::kLeftObject;
+        GetCenterPos(&left.at);
+        left.rot = m_vRot;
+        left.value = GetTeam();
+        PostRequest(left);
+    }
     SetAction(kActRecover, 1);
     if (IsPadBrain()) {
         static_cast<CBrainPad*>(m_pBrain)->SetState(kPadStateFull);
     }
+}
+
+void CActCharacter::FlushLeftObject(const CharaOutboxEntry& entry) {
+    CGimmickCtrl* gimmick = CGimmickCtrl::GetInstance();
+    if (gimmick == nullptr) {
+        return;
+    }
+    FieldObjAppearRecord record{};
+    record.position[0] = entry.at.x;
+    record.position[1] = entry.at.y;
+    record.position[2] = entry.at.z;
+    record.position[3] = 1.0f;
+    record.rotation[0] = entry.rot.x;
+    record.rotation[1] = entry.rot.y;
+    record.rotation[2] = entry.rot.z;
+    record.rotation[3] = 1.0f;
+    record.objectId = kLeftObjectId;
+    record.team = static_cast<std::int16_t>(entry.value);
+    record.itemKind = -1;
+    record.enemyKind = -1;
+    record.variant = -1;
+    record.vitality = kLeftObjectVitality;
+    gimmick->AppearObj(record);
 }
 
 void CActCharacter::UpdateVanishEscape() {

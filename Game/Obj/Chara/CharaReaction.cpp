@@ -4,6 +4,7 @@
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Item/ItemCtrl.h"
+#include "Game/Placement/PlacementData.h"
 
 #include <algorithm>
 
@@ -11,6 +12,9 @@ namespace {
 
 // Kinds from 20 up are the mission's lottery draws, which only a plain drop gives.
 constexpr std::int32_t kLotteryDropKind = 20;
+// The common enemies' character ids.
+constexpr std::int32_t kFirstZakoId = 70;
+constexpr std::int32_t kLastZakoId = 94;
 
 } // namespace
 
@@ -22,6 +26,19 @@ void CActCharacter::DropItemAt(bool along) {
     const Vector4 along3 = along && actvec::LengthSq3(v) > 0.0f ? actvec::Unit3(v) : Vector4{};
     CItemCtrl::Drop(m_vPos, along3, m_dropItemKind, along ? 2 : 0, m_dropItemValue);
     m_dropItemKind = -1;
+}
+
+void CActCharacter::Disappear(bool /*flag*/) {
+    StopEffects();
+    StopSounds();
+    if (m_charaId >= kFirstZakoId && m_charaId <= kLastZakoId) {
+        DropItem();
+    }
+    if (m_pPlacement != nullptr && m_placementRecord != -1) {
+        m_pPlacement->SetEnemyRecordDone(m_placementBlock, m_placementRecord);
+    }
+    SetPlacement(nullptr, 0, -1);
+    SetActive(0);
 }
 
 void CActCharacter::OpenCounterWindow(float time) {

@@ -309,37 +309,32 @@ bool CEnemyCtrl::ReclaimSummoned() {
         return false;
     }
     for (std::int32_t e = 0; e < m_links.summonedCount; ++e) {
-        EnemySlot* slot = m_links.summoned[e];
-        if (slot == nullptr || !IsActiveChara(slot->pChara)) {
+        EnemySlot* slot = m_links.summoned[e].load();
+        if (slot == nullptr || !IsActiveChara(slot->pChara) ||
+            !m_links.summoned[e].compare_exchange_strong(slot, nullptr)) {
             continue;
         }
-        CActCharacter* chara = slot->pChara;
-        chara->StopSounds();
-        chara->StopEffects();
-        chara->SetActive(0);
-        slot->bSetupDone = 0;
-        m_links.summoned[e] = nullptr;
+        TakeOutOfPlay(*slot, false);
         return true;
     }
     return false;
 }
 
+void CEnemyCtrl::ForgetSummoned(const EnemySlot* slot) {
+    if (m_links.summoned == nullptr) {
+        return;
+    }
+    for (std::int32_t e = 0; e < m_links.summonedCount; ++e) {
+        EnemySlot* entry = m_links.summoned[e].load();
+        if (entry == slot) {
+            m_links.summoned[e].compare_exchange_strong(entry, nullptr);
+        }
+    }
+}
+
 void CEnemyCtrl::MarkPlacementRetry(const EnemyAppearRecord& record) const {
-    if (record.pPlacement == nullptr || record.PlacementIndex == -1) {
-        return;
-    }
-    const std::int32_t area = m_links.stageIndex;
-    if (area < 0 || area >= CPlacementData::kBlockCount) {
-        return;
-    }
-    CDataCast* block = record.pPlacement->GetCast(area);
-    if (block == nullptr || !block->IsBound() || record.PlacementIndex < 0 ||
-        record.PlacementIndex >= block->GetRecordNum()) {
-        return;
-    }
-    PlacementRecord placed;
-    if (block->GetData(&placed, record.PlacementIndex) && placed.head.excluded == 0) {
-        block->SetDone(record.PlacementIndex, 1);
+    if (record.pPlacement != nullptr && record.PlacementIndex != -1) {
+        record.pPlacement->SetEnemyRecordDone(m_links.stageIndex, record.PlacementIndex);
     }
 }
 
@@ -359,6 +354,7 @@ EnemySlot* CEnemyCtrl::Appear(const EnemyAppearRecord& record, std::int32_t team
         MarkPlacementRetry(record);
         return nullptr;
     }
+    ForgetSummoned(&m_Slots[i]);
     // The kind's pool object and work area; a request past either is refused.
     CAST_POOL pool = kCastPoolZako;
     std::int32_t object = i;
@@ -627,6 +623,7 @@ void CEnemyCtrl::SetupFromRecord(std::int32_t i) {
     }
     chara->Activate();
     chara->SetDropItem(state.Record.DropItem, state.Record.DropValue);
+    chara->SetPlacement(state.Record.pPlacement, m_links.stageIndex, state.Record.PlacementIndex);
     // 3: only one transformed kind 82 of a team.
     if (id == 82 && mode == 5 && FindTransformed(82, team) >= 0) {
         mode = 0;
@@ -939,18 +936,15 @@ void CEnemyCtrl::SetPause(bool bRun) {
     }
 }
 
-void CEnemyCtrl::TakeOutOfPlay(EnemySlot& slot) {
-    CActCharacter* chara = slot.pChara;
-    chara->StopSounds();
-    chara->StopEffects();
-    chara->SetActive(0);
+void CEnemyCtrl::TakeOutOfPlay(EnemySlot& slot, bool flag) {
+    slot.pChara->Disappear(flag);
     slot.bSetupDone = 0;
 }
 
 void CEnemyCtrl::SetEnableAll(bool on) {
     for (EnemySlot& slot : m_Slots) {
         if (IsActiveChara(slot.pChara)) {
-            TakeOutOfPlay(slot);
+            TakeOutOfPlay(slot, on);
         }
     }
     if (on) {
@@ -964,7 +958,7 @@ bool CEnemyCtrl::RemoveChara(const CActCast* chara) {
     for (EnemySlot& slot : m_Slots) {
         if (chara != nullptr && slot.pChara == chara) {
             if (IsActiveChara(slot.pChara)) {
-                TakeOutOfPlay(slot);
+                TakeOutOfPlay(slot, false);
             }
             return true;
         }
@@ -981,6 +975,6 @@ void CEnemyCtrl::VanishAll(bool bWithBosses) {
         if (IsPlayableKind(id) || (IsBossKind(id) && !bWithBosses)) {
             continue;
         }
-        TakeOutOfPlay(slot);
+        TakeOutOfPlay(slot, false);
     }
 }

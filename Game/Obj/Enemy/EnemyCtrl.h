@@ -176,8 +176,9 @@ struct EnemyStageLinks {
     const std::uint8_t* enemyHold = nullptr;
     // The local player's character, null when there is none.
     CActCharacter* (*localPlayer)() = nullptr;
-    // The gimmick controller's summoned enemies (32 slot pointers), null when none exists.
-    EnemySlot** summoned = nullptr;
+    // The gimmick controller's summoned enemies (32 slot pointers), null when none exists. An entry
+    // is taken by exchanging it for null: the gimmicks remove their own beside a full table's reclaim.
+    std::atomic<EnemySlot*>* summoned = nullptr;
     std::int32_t summonedCount = 0;
     // The workers whose background lane builds the bodies' physics; null: the cast registry's.
     CCastWorkers* workers = nullptr;
@@ -390,11 +391,13 @@ protected:
     virtual void SetResourceIds(std::int32_t id, CActCharacter* chara);
     void ApplyShow(EnemySlot& slot);
     void PlaySmoke(const CActCharacter* chara);
-    // What Disappear(false) does to an enemy, from the controller's side.
-    void TakeOutOfPlay(EnemySlot& slot);
+    // The enemy's Disappear, and its slot set up no more.
+    void TakeOutOfPlay(EnemySlot& slot, bool flag);
     bool IsCutinCast(const CActCast* cast) const;
     void MarkPlacementRetry(const EnemyAppearRecord& record) const;
     bool ReclaimSummoned();
+    // A slot handed to a new enemy is no one's summoned enemy any more.
+    void ForgetSummoned(const EnemySlot* slot);
     bool FindMissionDrop(std::int32_t placementIndex, std::int32_t* value) const;
     std::int32_t FindFreeSlot() const;
     std::int32_t CountLiving(bool separate) const;

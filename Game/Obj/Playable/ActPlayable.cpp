@@ -124,6 +124,13 @@ void CActPlayable::DrainVitality(float amount) {
     m_lifeRegenMax = 0.0f;
 }
 
+void CActPlayable::PayLifeCost(float amount) {
+    if (m_warpTime > 0.0f || GetVitality() <= 0.0f) {
+        return;
+    }
+    SetVitality(std::min(GetVitality() - amount, GetMaxVitality()));
+}
+
 bool CActPlayable::IsLoopAction() const {
     if (m_actKind == kActScript && m_actNo >= 8 && m_actNo <= 10) {
         return true;

@@ -162,6 +162,8 @@ public:
     virtual void SetSlowed() { SetStateFlag(kPlayerStateSlowed); }
     virtual void ClearSlowed() { ClearStateFlag(kPlayerStateSlowed); }
     virtual void DrainVitality(float amount);
+    // The life an assault call costs: not during a wait nor once down; never above the maximum.
+    virtual void PayLifeCost(float amount);
     virtual bool IsLoopAction() const;
     virtual bool IsActionBreakable() const;
     virtual bool IsScriptMotion() const { return m_ScriptMotionMode == 1; }

@@ -48,10 +48,12 @@ struct PairLog {
     std::vector<std::pair<const TestCast*, const TestCast*>> tests;   // first, second of each shape test
     std::vector<std::pair<const TestCast*, const TestCast*>> damages; // target, other
     std::vector<const TestCast*> syncs;
+    std::vector<const TestCast*> flushes;
     void Clear() {
         tests.clear();
         damages.clear();
         syncs.clear();
+        flushes.clear();
     }
 };
 PairLog g_log;
@@ -94,6 +96,7 @@ template <> struct CastRegistryTraits<TestCast> {
     static Vector4 GetCenterPos(TestCast& c) { return GetPos(c); }
     static Vector4 GetTopPos(TestCast& c) { return GetPos(c); }
     static float GetHeightValue(TestCast&) { return 0.0f; }
+    static void FlushOutbox(TestCast& c) { g_log.flushes.push_back(&c); }
 };
 
 namespace {
@@ -179,6 +182,19 @@ TEST_F(CastRegistryTest, syncsMainThreadCastsAfterTheOthers) {
     EXPECT_EQ(g_log.syncs[1], &At(2));
     EXPECT_EQ(g_log.syncs[2], &At(3));
     EXPECT_EQ(g_log.syncs[3], &At(1));
+}
+
+// Whichever job ran first, the requests apply in registration order, the main-thread casts in place.
+TEST_F(CastRegistryTest, flushesTheOutboxesInRegistrationOrder) {
+    Make(10);
+    At(4).mainThread = true;
+    RegistAll();
+    UpdateAndPairs();
+    m_registry->FlushOutboxes();
+    ASSERT_EQ(g_log.flushes.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(g_log.flushes[static_cast<std::size_t>(i)], &At(i)) << i;
+    }
 }
 
 TEST_F(CastRegistryTest, searchesReadThePreviousFrameAndAreCachedUntilTheHandOver) {

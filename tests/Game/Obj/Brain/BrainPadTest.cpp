@@ -168,6 +168,31 @@ TEST_F(PadBrain, aCommonEnemyBodyDashesWithTheStick) {
     EXPECT_TRUE(player.Did("move"));
 }
 
+TEST_F(PadBrain, theStickLeansADashingBodyTowardItsTurn) {
+    struct Row {
+        float x, y;
+        bool dashing;
+        std::int32_t state; // the lean state after one update
+    };
+    const Row rows[] = {
+        {1.0f, 0.0f, true, 2},  // a quarter turn one way
+        {-1.0f, 0.0f, true, 1}, // and the other
+        {0.0f, -1.0f, true, 0}, // straight on: no side
+        {1.0f, 0.0f, false, 0}, // walking does not lean
+    };
+    for (const Row& row : rows) {
+        player.ResetLean();
+        player.m_cmdMask = 0;
+        player.m_vRot.y = 0.0f;
+        player.m_actKind = row.dashing ? kActAction2 : 0;
+        player.m_actNo = row.dashing ? 1 : 0;
+        SetPadStickFloats(row.x, row.y, 0.0f, 0.0f);
+        Frame(0);
+        EXPECT_EQ(player.GetLeanState(), row.state) << row.x << "," << row.y;
+        EXPECT_EQ((player.m_cmdMask & kCmdLean) != 0, row.dashing) << row.x << "," << row.y;
+    }
+}
+
 TEST_F(PadBrain, pressesWithinTheGapCountUpAndTryTheComboKindAtTheThreshold) {
     player.window = 25.0f; // threshold 2
     player.combos = {12};

@@ -273,4 +273,29 @@ TEST_F(AssaultBrain, theCallCostsHeatAndAppearsStanding) {
     EXPECT_FLOAT_EQ(at.y, 0.5f);
 }
 
+TEST_F(AssaultBrain, aLifeCostTakesAShareOfTheCallersMaximum) {
+    struct Row {
+        float vitality;
+        float wait; // the caller's scapegoat wait
+        std::int16_t cost;
+        float after;
+    };
+    const Row rows[] = {
+        {80.0f, 0.0f, 25, 55.0f}, // a quarter of the maximum 100
+        {80.0f, 1.0f, 25, 80.0f}, // nothing during a wait
+        {0.0f, 0.0f, 25, 0.0f},   // nor once down
+        {95.0f, 0.0f, -20, 100.0f}, // a negative cost stops at the maximum
+    };
+    for (const Row& row : rows) {
+        caller.SetVitality(row.vitality);
+        caller.SetScapegoatWait(row.wait);
+        AssaultRequest request;
+        request.costKind = 1;
+        request.costAmount = row.cost;
+        brain.Start(request, &caller);
+        EXPECT_FLOAT_EQ(caller.GetVitality(), row.after) << row.vitality << " " << row.wait << " " << row.cost;
+        EXPECT_FLOAT_EQ(caller.heatAdded, 0.0f);
+    }
+}
+
 } // namespace

@@ -151,7 +151,8 @@ TEST_F(EnemyCtrlTest, ridesAreTakenInOrderOrByTheirIndex) {
     EXPECT_EQ(seventh->pObject, pool + 7 * size);
 }
 
-TEST_F(EnemyCtrlTest, the201stAppearMarksItsPlacementRecordForARetry) {
+// A placement of two kind-70 enemies in block 0, the second excluded.
+std::vector<std::uint8_t> PlacedAndExcluded() {
     datakit::PlacementWriter writer;
     datakit::EnemyPlacement placed;
     placed.head.kind = 70;
@@ -159,7 +160,11 @@ TEST_F(EnemyCtrlTest, the201stAppearMarksItsPlacementRecordForARetry) {
     datakit::EnemyPlacement excluded = placed;
     excluded.head.excluded = 1;
     writer.AddEnemy(0, 0, excluded);
-    std::vector<std::uint8_t> file = writer.Build();
+    return writer.Build();
+}
+
+TEST_F(EnemyCtrlTest, the201stAppearMarksItsPlacementRecordForARetry) {
+    std::vector<std::uint8_t> file = PlacedAndExcluded();
     CPlacementData placement;
     placement.Bind(1, file.data(), file.size());
     for (std::int32_t n = 0; n < kEnemySlotNum; ++n) {
@@ -178,23 +183,71 @@ TEST_F(EnemyCtrlTest, the201stAppearMarksItsPlacementRecordForARetry) {
     placement.Init();
 }
 
+// An appearance of kind 71 with `summoned` as the gimmicks' list of 32.
+EnemySlot* AppearBeside(CEnemyCtrl& enemies, std::atomic<EnemySlot*>* summoned) {
+    EnemyStageLinks links;
+    links.summoned = summoned;
+    links.summonedCount = 32;
+    enemies.SetStageLinks(links);
+    EnemySlot* slot = enemies.Appear(Record(71), 1, false);
+    enemies.SetStageLinks(EnemyStageLinks{});
+    return slot;
+}
+
 TEST_F(EnemyCtrlTest, aFullTableTakesBackASummonedEnemy) {
     for (std::int32_t n = 0; n < kEnemySlotNum; ++n) {
         ASSERT_NE(enemies->Appear(Record(70), 1, false), nullptr);
     }
     enemies->AppearSetup();
-    EnemySlot* summoned[32] = {};
+    std::atomic<EnemySlot*> summoned[32] = {};
     summoned[3] = enemies->GetActorAddr(42);
-    EnemyStageLinks links;
-    links.summoned = summoned;
-    links.summonedCount = 32;
-    enemies->SetStageLinks(links);
-    EnemySlot* slot = enemies->Appear(Record(71), 1, false);
-    enemies->SetStageLinks(EnemyStageLinks{});
+    EnemySlot* slot = AppearBeside(*enemies, summoned);
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot, enemies->GetActorAddr(42));
     EXPECT_EQ(summoned[3], nullptr);
     EXPECT_EQ(enemies->GetState(42).Record.CharaId, 71);
+}
+
+TEST_F(EnemyCtrlTest, aSlotGivenToANewEnemyIsNoLongerASummonedOne) {
+    for (std::int32_t n = 0; n < kEnemySlotNum; ++n) {
+        ASSERT_NE(enemies->Appear(Record(70), 1, false), nullptr);
+    }
+    enemies->AppearSetup();
+    ASSERT_TRUE(enemies->RemoveChara(enemies->GetActorAddr(42)->pChara));
+    std::atomic<EnemySlot*> summoned[32] = {};
+    summoned[5] = enemies->GetActorAddr(42); // its scapegoat left, the gimmicks have not seen it yet
+    summoned[6] = enemies->GetActorAddr(7);
+    EnemySlot* slot = AppearBeside(*enemies, summoned);
+    EXPECT_EQ(slot, enemies->GetActorAddr(42));
+    EXPECT_EQ(summoned[5], nullptr) << "the new enemy is not the gimmicks' to send back";
+    EXPECT_EQ(summoned[6], enemies->GetActorAddr(7)) << "a live summoned enemy stays theirs";
+}
+
+TEST_F(EnemyCtrlTest, anEnemyTakenOutOfPlayMarksItsPlacementRecordDoneUnlessExcluded) {
+    std::vector<std::uint8_t> file = PlacedAndExcluded();
+    CPlacementData placement;
+    placement.Bind(1, file.data(), file.size());
+    EnemySlot* slots[2] = {};
+    for (std::int32_t i = 0; i < 2; ++i) {
+        EnemyAppearRecord record = Record(70);
+        record.pPlacement = &placement;
+        record.PlacementIndex = i;
+        slots[i] = enemies->Appear(record, 1, false);
+        ASSERT_NE(slots[i], nullptr);
+    }
+    enemies->AppearSetup();
+    ASSERT_TRUE(slots[0]->pChara->IsActive());
+    EXPECT_EQ(placement.IsRecordDone(0, 0), 0);
+    enemies->VanishAll(false);
+    EXPECT_FALSE(slots[0]->pChara->IsActive());
+    EXPECT_FALSE(slots[1]->pChara->IsActive());
+    EXPECT_EQ(placement.IsRecordDone(0, 0), 1);
+    EXPECT_EQ(placement.IsRecordDone(0, 1), 0);
+    // Its record is forgotten: a second disappearance marks nothing.
+    placement.SetRecordDone(0, 0, 0);
+    slots[0]->pChara->Disappear(false);
+    EXPECT_EQ(placement.IsRecordDone(0, 0), 0);
+    placement.Init();
 }
 
 TEST_F(EnemyCtrlTest, teamsAbove12AndNoneBecome11) {
