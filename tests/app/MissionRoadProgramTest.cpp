@@ -106,15 +106,20 @@ public:
 };
 
 // The smallest screen (the software rasteriser draws the stage's post effects four times faster); a
-// confirm every 10 frames of the stage (the intro's skip, the win pose's confirm); in the result A every
-// 20 frames takes its screens on and B on the odd frames between answers its question with no (no retry).
+// confirm every 10 frames of the stage (the intro's skip, the win pose's confirm); in the result A on
+// every twentieth frame takes its screens on and B on every odd frame answers its question with no (no
+// retry).
 class FightProgram : public PacedProgram {
 protected:
     FightProgram() : PacedProgram([]() -> Vyxlib::CTask* { return new SavedStandIn; }) {
         actiontest::WriteSmallScreenConfig(m_home.Path());
         std::string script = valkor::test::Presses(12, "A", 1, 8000, 10);
-        for (int frame = 1; frame < 4000; frame += 2) {
-            script += "16 " + std::to_string(frame) + ((frame + 1) % 20 == 0 ? " A\n" : " B\n");
+        for (int frame = 1; frame < 4000; ++frame) {
+            if (frame % 2 == 1) {
+                script += "16 " + std::to_string(frame) + " B\n";
+            } else if (frame % 20 == 0) {
+                script += "16 " + std::to_string(frame) + " A\n";
+            }
         }
         m_pad.Write(script);
     }

@@ -10,6 +10,7 @@
 #include "Source_Dx11/System/FrameTimer.h"
 #include "app/AppMain.h"
 #include "platform/os/Clock.h"
+#include "tests/support/QuietDisk.h"
 
 #include <atomic>
 #include <chrono>
@@ -47,7 +48,8 @@ private:
 // Frames of the real loop at 15 a second on a steady FrameClock: none waits for real time and each is
 // four sixtieths of game time, so what the stage does in game time takes a quarter of the frames, alike
 // on a busy machine and a quiet one. The rate is set again before every frame: the system save's
-// settings set the game's own rate once loaded.
+// settings set the game's own rate once loaded. A save a frame started ends before the next, as on a
+// quiet disk, so the presses that follow it land on the same frames however slow the disk is.
 class PacedFrames {
 public:
     PacedFrames() = default;
@@ -58,6 +60,7 @@ public:
     void Frame() const {
         Vyxlib::SetFrameRate(kFifteenPerSecond);
         RunFrame(true);
+        FinishStartedSave();
     }
 
 private:

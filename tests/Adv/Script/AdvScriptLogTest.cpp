@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,10 +35,9 @@ private:
 // An interpreter on the test's script and messages, handing its pages to the layout.
 class AdvScriptPages : public testing::Test {
 protected:
-    void Load(const std::vector<datakit::AdvPartSpec>& parts,
-              const std::vector<std::vector<datakit::AdvMessageSpec>>& groups) {
-        m_scriptBytes = datakit::AdvScriptBytes(parts);
-        m_messages = datakit::AdvMessageDataBytes(groups);
+    void Load(datakit::Bytes script, datakit::Bytes messages) {
+        m_scriptBytes = std::move(script);
+        m_messages = std::move(messages);
         AdvScriptSetup setup;
         setup.script = m_scriptBytes.data();
         setup.scriptSize = m_scriptBytes.size();
@@ -68,7 +68,7 @@ protected:
             part.strings.push_back(datakit::AdvLabel(0, n));
             group.push_back({n, "m" + std::to_string(n), "v_" + std::to_string(n)});
         }
-        Load({part}, {group});
+        Load(datakit::AdvScriptBytes({part}), datakit::AdvMessageDataBytes({group}));
     }
     static CAdvScriptCtrl::CommandSlot At(std::int32_t index) {
         CAdvScriptCtrl::CommandSlot slot;
@@ -133,7 +133,8 @@ TEST_F(AdvScriptNovelLog, bHidesAWaitingPageAndShowsItAgainAndTheFirstPageHasNoL
     part.key = {0, 0, 1, 0, 0};
     part.commands = {{kAdvMessage, {0, 0}}, {kAdvMessage, {0, 1}}};
     part.strings = {datakit::AdvLabel(0, 0), datakit::AdvLabel(0, 1)};
-    ASSERT_NO_FATAL_FAILURE(Load({part}, {{{0, "Page one.", "v_0"}, {1, "Two.", "v_1"}}}));
+    ASSERT_NO_FATAL_FAILURE(Load(datakit::AdvScriptBytes({part}),
+                                 datakit::AdvMessageDataBytes({{{0, "Page one.", "v_0"}, {1, "Two.", "v_1"}}})));
     PageLayout& layout = m_layout;
     CAdvScriptCtrl& ctrl = m_script;
     ctrl.Start();
