@@ -96,15 +96,14 @@ void CopyDrawSideState(Vyxlib::CCamera& to, Vyxlib::CCamera& from) {
     to.SetUp(v);
     from.GetRotation(&v, true);
     to.SetRotation(v);
-    float r[4];
-    from.GetViewport(&r[0], &r[1], &r[2], &r[3]);
-    to.SetViewport(r[0], r[1], r[2], r[3]);
-    from.GetRect4(&r[0], &r[1], &r[2], &r[3]);
-    to.SetRect4(r[0], r[1], r[2], r[3]);
+    // The getters of these four read the update side, which the update worker may be writing.
+    const Vyxlib::CCamera::Set& drawn = from.GetSet(true);
+    to.SetViewport(drawn.m_Viewport[0], drawn.m_Viewport[1], drawn.m_Viewport[2], drawn.m_Viewport[3]);
+    to.SetRect4(drawn.m_Rect[0], drawn.m_Rect[1], drawn.m_Rect[2], drawn.m_Rect[3]);
     to.SetAspect(from.GetAspect(true));
     to.SetFov(from.GetFov(true));
-    to.SetViewMode(from.GetViewMode());
-    to.SetProjMode(from.GetProjMode());
+    to.SetViewMode(drawn.m_ViewMode);
+    to.SetProjMode(drawn.m_ProjMode);
 }
 
 alignas(CCascadeVariantShadowRender) unsigned char sharedStorage[sizeof(CCascadeVariantShadowRender)];

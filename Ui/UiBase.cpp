@@ -1298,7 +1298,7 @@ void CUiBase::SetCameraConstants(Vyxlib::CCamera* camera) {
 }
 
 void CUiBase::DrawModelEx(Vyxlib::CCamera* camera) {
-    if (!IsDrawable()) {
+    if (!IsDrawSideVisible()) {
         return;
     }
     SetCameraConstants(camera);

@@ -194,6 +194,7 @@ void CAdvLayout::Sync() {
     }
     if (m_novelIcon != nullptr) {
         m_novelIcon->SetDraw((m_flags & kTextHidden) == 0);
+        m_novelIcon->PublishDraw();
     }
     for (std::int32_t i = 0; i < kPartCount; ++i) {
         if (m_parts[i] != nullptr && (IsPartActive(i) || i == kPartTalkWindow)) {

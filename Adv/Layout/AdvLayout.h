@@ -195,6 +195,7 @@ public:
 
     std::uint64_t GetFlags() const { return m_flags; }
     bool IsFlag(std::uint64_t bits) const { return (m_flags & bits) != 0; }
+    CNovelIcon* GetNovelIcon() { return m_novelIcon; }
     void SetFlag(std::uint64_t bits) { m_flags |= bits; }
     void ClearFlag(std::uint64_t bits) { m_flags &= ~bits; }
     bool IsPartActive(std::int32_t part) const { return (m_flags & PartBit(part)) != 0; }

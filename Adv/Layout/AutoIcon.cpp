@@ -48,7 +48,7 @@ void CNovelIcon::UpdateAnim(float frameFactor) {
 }
 
 void CNovelIcon::Draw() {
-    if (m_kind >= 0 && m_drawOn != 0) {
+    if (IsShownOnDraw()) {
         CUiBase::Draw();
     }
 }

@@ -22,6 +22,10 @@ public:
     void Start(std::int32_t kind, float x, float y);
     void Hide() { m_kind = -1; }
     void SetDraw(bool draw) { m_drawOn = draw ? 1 : 0; }
+    // Sync walk: whether Draw shows the icon until the next walk, since the update side starts, hides
+    // and mutes it while the render worker draws.
+    void PublishDraw() { m_drawnShown = m_kind >= 0 && m_drawOn != 0 ? 1 : 0; }
+    bool IsShownOnDraw() const { return m_drawnShown != 0; }
     void UpdateAnim(float frameFactor) override;
     void Draw() override;
     std::int32_t GetKind() const { return m_kind; }
@@ -31,6 +35,7 @@ public:
 private:
     std::int32_t m_kind = -1;
     std::uint8_t m_drawOn = 0;
+    std::uint8_t m_drawnShown = 0;
 };
 
 class CNovelScrollBar : public CUiBase {

@@ -163,7 +163,7 @@ void CAdvShadowCtrl::RenderShadowMap() {
     bool receiver = false;
     for (std::int32_t i = 0; i < m_drawCount && !receiver; ++i) {
         const CCast* cast = m_drawCasts[i];
-        receiver = cast->GetObjType() == OBJ_TYPE_FIELD && cast->IsDrawable() && cast->IsShadow();
+        receiver = cast->GetObjType() == OBJ_TYPE_FIELD && cast->IsDrawSideVisible() && cast->IsShadow();
     }
     if (!receiver) {
         return;

@@ -141,6 +141,25 @@ TEST_F(CascadeRender, setupNormalisesTheLightAndClearsTheCasterFlag) {
     EXPECT_FALSE(m_Renderer->HasCasters());
 }
 
+TEST_F(CascadeRender, theCascadeCamerasTakeTheMainCamerasDrawSide) {
+    // What the update worker writes for the next frame while the render worker sets the cascades up.
+    m_Camera.SetViewMode(Vyxlib::kViewModeRotation);
+    m_Camera.SetProjMode(Vyxlib::kProjModeOrtho);
+    m_Camera.SetViewport(5.0f, 6.0f, 7.0f, 8.0f);
+    m_Camera.SetRect4(-1.0f, 1.0f, 2.0f, -2.0f);
+    RunSetup();
+    const Vyxlib::CCamera::Set& drawn = m_Camera.GetSet(true);
+    for (std::int32_t i = 0; i < kShadowCascadeCount; ++i) {
+        const Vyxlib::CCamera::Set& view = m_Renderer->GetViewCamera(i).GetSet(true);
+        EXPECT_EQ(view.m_ViewMode, Vyxlib::kViewModeLookAt) << i;
+        EXPECT_EQ(view.m_ProjMode, drawn.m_ProjMode) << i;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(view.m_Viewport[k], drawn.m_Viewport[k]) << i << " " << k;
+            EXPECT_EQ(view.m_Rect[k], drawn.m_Rect[k]) << i << " " << k;
+        }
+    }
+}
+
 struct ReachCase {
     const char* m_Name;
     Vector4 m_Min;

@@ -123,10 +123,13 @@ public:
     // Main thread, both workers waiting.
     void Sync() override {
         m_stage.SyncCasts();
-        m_drawBody = m_built ? player.GetPartsInstance(player.GetBodyPart()) : nullptr;
-        m_drawHair = m_built && hairPart >= 0 ? player.GetPartsInstance(hairPart) : nullptr;
+        // Until the registry's sync has flipped the body's matrices once (the walk after its first
+        // update), its draw side is the buffer its update writes.
+        const bool handed = m_built && m_updates > 0;
+        m_drawBody = handed ? player.GetPartsInstance(player.GetBodyPart()) : nullptr;
+        m_drawHair = handed && hairPart >= 0 ? player.GetPartsInstance(hairPart) : nullptr;
         // How far the drawn upper back turned off the pose the motion alone gives it.
-        const CastParts* parts = m_built ? player.GetPartsRecord(player.GetBodyPart()) : nullptr;
+        const CastParts* parts = handed ? player.GetPartsRecord(player.GetBodyPart()) : nullptr;
         if (m_drawBody != nullptr && m_drawBody->GetDrawMatrices() != nullptr && parts != nullptr &&
             parts->model != nullptr && back >= 0 && m_syncs < kFrames) {
             Matrix44 motion;
@@ -306,8 +309,8 @@ TEST_F(FighterPhysicsProgram, theSkirtAndHairTailSwingOnlyWithPhysicsTheWindBend
     }
     EXPECT_GT(skirt, 0.01f) << "the skirt's drawn joint leaves the motion pose";
     EXPECT_GT(tail, 0.01f) << "so does the hair tail's";
-    // By sync walk from the one that handed the body over (whose motion pose is not evaluated yet); the
-    // hit lands in the update of its start, the sway shows from the next.
+    // By sync walk from the one that handed the body over; the hit lands in the update of its start, the
+    // sway shows from the next.
     float before = 0.0f;
     float after = 0.0f;
     for (int f = 1; f < kFrames; ++f) {

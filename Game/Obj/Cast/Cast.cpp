@@ -383,7 +383,7 @@ void CCast::Sync() {
     }
     m_vPrevPos = m_vPos;
     m_bSyncMark = 0;
-    m_bVisibleLatch = m_bVisible;
+    m_bVisibleLatch = IsDrawable() ? 1 : 0;
 }
 
 void CCast::SetObjType(std::int32_t type) {

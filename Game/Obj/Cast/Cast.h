@@ -342,6 +342,9 @@ public:
 
     // Queries.
     bool HasParts() const { return m_iPartsNum > 0; }
+    // What the passes test: IsDrawable as the last Sync left it, since the update worker may show or
+    // hide the cast while the render worker draws the frame before.
+    bool IsDrawSideVisible() const { return m_bVisibleLatch != 0; }
     std::int32_t GetPartsNum() const { return m_iPartsNum; }
     bool IsPartsCreated(std::int32_t part) const;
     bool IsVisAnimPlaying(std::int32_t part) const;

@@ -346,7 +346,7 @@ void CCast::DrawPass3(const Vyxlib::CCamera* camera, const Vyxlib::CCamera* came
 
 void CCast::DrawParts(std::int32_t pass, const Vyxlib::CCamera* camera, const Vyxlib::CCamera* camera2,
                       const Vyxlib::CCamera* camera3) {
-    if (!IsDrawable()) {
+    if (!IsDrawSideVisible()) {
         return;
     }
     CCastViewport viewport(*this);
@@ -432,7 +432,7 @@ void CCast::DrawParts(std::int32_t pass, const Vyxlib::CCamera* camera, const Vy
 }
 
 void CCast::DrawExtra(const Vyxlib::CCamera* camera) {
-    if (m_bVisible == 0 || m_bChara == 0 || m_bExtraDraw == 0) {
+    if (!IsDrawSideVisible() || m_bChara == 0 || m_bExtraDraw == 0) {
         return;
     }
     CCastViewport viewport(*this);
@@ -470,7 +470,7 @@ void CCast::DrawExtra(const Vyxlib::CCamera* camera) {
 }
 
 void CCast::DrawPrePass(std::int32_t pass, const Vyxlib::CCamera* camera) {
-    if (m_bVisible == 0) {
+    if (!IsDrawSideVisible()) {
         return;
     }
     LoadViewProj(camera);
@@ -490,7 +490,7 @@ void CCast::DrawPrePass(std::int32_t pass, const Vyxlib::CCamera* camera) {
 }
 
 void CCast::DrawShadow(const Vyxlib::CCamera* camera, std::int32_t pass) {
-    if (m_bVisible == 0 || m_bShadow == 0) {
+    if (!IsDrawSideVisible() || m_bShadow == 0) {
         return;
     }
     LoadViewProj(camera);
@@ -518,7 +518,7 @@ void CCast::DrawShadow(const Vyxlib::CCamera* camera, std::int32_t pass) {
 }
 
 void CCast::DrawStencil(const Vyxlib::CCamera* camera) {
-    if (m_bVisible == 0 || m_bShadow == 0) {
+    if (!IsDrawSideVisible() || m_bShadow == 0) {
         return;
     }
     LoadViewProj(camera);
@@ -584,7 +584,7 @@ void CCast::DrawVelocity(const Vyxlib::CCamera* camera) {
 }
 
 void CCast::DrawWater(const Vyxlib::CCamera* camera) {
-    if (m_bVisible == 0) {
+    if (!IsDrawSideVisible()) {
         return;
     }
     CCastViewport viewport(*this);

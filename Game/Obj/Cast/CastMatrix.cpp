@@ -529,7 +529,7 @@ bool CCast::CalcBoundingBox(Vector4* boxMin, Vector4* boxMax) const {
 }
 
 bool CCast::StorePrevMatrix() {
-    if (m_bVisible != 0) {
+    if (IsDrawSideVisible()) {
         if (m_iPrevMatrixCount >= 2) {
             return false;
         }

@@ -817,6 +817,10 @@ void CEnemyCtrl::Update(float dt) {
         --m_Num;
     }
     m_OtherTeamNum = m_Num - friendly;
+    for (EnemySlot& slot : m_Slots) {
+        CActCharacter* chara = slot.pChara;
+        slot.countedKind = IsActiveChara(chara) && chara->IsDrawable() ? chara->GetActKind() : -1;
+    }
     // 9.
     {
         Vyxlib::CMutexGuard guard(m_mutex);

@@ -107,6 +107,10 @@ struct EnemySlot {
     std::uint32_t AppearMode = 0;
     std::uint8_t bSeparate = 0;
     std::uint8_t bSetupDone = 0;
+    // The action kind the action limit counts (-1: not counted), as the controller's last update found
+    // it, outside the cast round: the brains ask during the round while the other enemies' jobs change
+    // their actions.
+    std::int32_t countedKind = -1;
 };
 
 // What Appear leaves for AppearSetup, one a slot.

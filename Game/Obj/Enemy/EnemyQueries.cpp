@@ -194,8 +194,7 @@ std::int32_t CEnemyCtrl::CountAttackers(std::int32_t, const CActCast* target) co
 bool CEnemyCtrl::IsActionBelowLimit(std::int32_t category) const {
     std::int32_t count = 0;
     for (const EnemySlot& slot : m_Slots) {
-        if (IsActiveChara(slot.pChara) && slot.pChara->IsDrawable() && slot.pChara->GetActKind() == category &&
-            ++count >= 21) {
+        if (slot.countedKind == category && ++count >= 21) {
             return false;
         }
     }

@@ -166,7 +166,7 @@ void CVirtualField::Sync() {
 }
 
 void CVirtualField::DrawPass0(const Vyxlib::CCamera* camera, const Vyxlib::CCamera*, const Vyxlib::CCamera*) {
-    if (camera == nullptr || !IsDrawable()) {
+    if (camera == nullptr || !IsDrawSideVisible()) {
         return;
     }
     const Vyxlib::CImmediateRenderDevice immediate;

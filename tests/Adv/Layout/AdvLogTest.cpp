@@ -118,6 +118,25 @@ TEST_F(AdvLog, theDrawSeesAPageOnlyAfterTheSyncWalk) {
     EXPECT_STREQ(m_layout.GetDrawLog().talk[0].text, "Paged.");
 }
 
+TEST_F(AdvLog, thePageIconReachesTheDrawOnlyAtTheSyncWalk) {
+    CAdvLayout layout;
+    layout.Init();
+    AdvLayoutSetup setup;
+    setup.script = &m_script;
+    layout.SetUp(setup);
+    ASSERT_NE(layout.GetNovelIcon(), nullptr);
+    CNovelIcon& icon = *layout.GetNovelIcon();
+    icon.Start(1, 100.0f, 100.0f);
+    EXPECT_FALSE(icon.IsShownOnDraw());
+    layout.Sync();
+    EXPECT_TRUE(icon.IsShownOnDraw());
+    icon.Hide();
+    EXPECT_TRUE(icon.IsShownOnDraw()) << "the frame being drawn keeps it";
+    layout.Sync();
+    EXPECT_FALSE(icon.IsShownOnDraw());
+    layout.Exit();
+}
+
 TEST_F(AdvLog, entriesAreCutToTheirBuffers) {
     const std::string longText(500, 'x');
     const std::string longVoice(200, 'v');

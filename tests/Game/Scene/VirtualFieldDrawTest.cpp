@@ -42,6 +42,8 @@ protected:
         m_camera.Calc(1.0f);
         m_camera.Flip();
         m_room.ResetData();
+        // The first frame's sync walk hands the room to the draw side.
+        m_room.Sync();
         GetDeviceObject()->m_ImmediateContext->SetTrace(&m_trace);
     }
     void TearDown() override {

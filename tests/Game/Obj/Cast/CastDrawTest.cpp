@@ -1,6 +1,6 @@
 // Cast draw passes by what they leave on the device and in the render state: which pass draws a part,
 // the depth state of pass 3, the depth-shifted viewport and its restore, the velocity pass's two warm-up
-// frames, and the water pass's draw-time tag.
+// frames, the water pass's draw-time tag, and showing or hiding that reaches the passes only at sync.
 #include "AppMaterial/AppMaterial.h"
 #include "Game/Obj/Cast/Cast.h"
 #include "GameRender/ShadowCaster.h"
@@ -16,6 +16,7 @@
 #include "tests/Game/Obj/Cast/CastTestData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -186,8 +187,10 @@ TEST_F(CastDraw, TheVelocityPassWaitsTwoVisibleFrames) {
     }
     // Hidden, the count starts over.
     m_Cast.SetVisible(false);
+    m_Cast.Sync();
     m_Cast.DrawVelocity(nullptr);
     m_Cast.SetVisible(true);
+    m_Cast.Sync();
     m_Cast.DrawVelocity(nullptr);
     EXPECT_EQ(Draws(), 0u);
     m_Cast.DisablePrevMatrix();
@@ -195,6 +198,72 @@ TEST_F(CastDraw, TheVelocityPassWaitsTwoVisibleFrames) {
         m_Cast.DrawVelocity(nullptr);
     }
     EXPECT_EQ(Draws(), 0u);
+}
+
+TEST_F(CastDraw, ShowingOrHidingReachesEveryPassOnlyAtSync) {
+    struct Row {
+        const char* name;
+        bool chara;
+        std::function<void(CCast&)> draw;
+    };
+    const Row rows[] = {
+        {"colour pass", false, [](CCast& c) { c.DrawPass0(nullptr, nullptr, nullptr); }},
+        {"character pass", true, [](CCast& c) { c.DrawExtra(nullptr); }},
+        {"pre-pass", false, [](CCast& c) { c.DrawPrePass(0, nullptr); }},
+        {"shadow pass", false, [](CCast& c) { c.DrawShadow(nullptr, 0); }},
+        {"stencil pass", false, [](CCast& c) { c.DrawStencil(nullptr); }},
+        {"water pass", false, [](CCast& c) { c.DrawWater(nullptr); }},
+    };
+    // The water pass draws through a call of its own: count the materials its meshes apply too.
+    const auto drawn = [&] {
+        const std::size_t n = Draws() + m_Model.m_Applied.size();
+        m_Model.m_Applied.clear();
+        return n;
+    };
+    for (const Row& row : rows) {
+        stCreateParts part = PartOf(&m_Model);
+        part.bShadow = 1;
+        Create(row.chara, part);
+        drawn();
+        m_Cast.SetVisible(false);
+        EXPECT_FALSE(m_Cast.IsDrawable()) << row.name << ": the update side sees its own change";
+        row.draw(m_Cast);
+        EXPECT_GE(drawn(), 1u) << row.name << ": the frame being drawn keeps the last sync's";
+        m_Cast.Sync();
+        row.draw(m_Cast);
+        EXPECT_EQ(drawn(), 0u) << row.name << ": hidden at sync";
+        m_Cast.SetVisible(true);
+        row.draw(m_Cast);
+        EXPECT_EQ(drawn(), 0u) << row.name << ": shown only from the next sync";
+        m_Cast.Sync();
+        row.draw(m_Cast);
+        EXPECT_GE(drawn(), 1u) << row.name << ": shown at sync";
+    }
+}
+
+// A kind of cast that hides itself by its own rule on top of the visible flag.
+class InertCast : public TraceCast {
+public:
+    bool IsDrawable() const override { return !m_Inert && TraceCast::IsDrawable(); }
+    bool m_Inert = false;
+};
+
+TEST_F(CastDraw, TheSyncLatchesTheCastsOwnDrawableRule) {
+    InertCast cast;
+    CastCreate create;
+    create.iPartsNum = 1;
+    cast.ResetData();
+    ASSERT_TRUE(cast.CreateCast(create, nullptr, 0));
+    ASSERT_TRUE(cast.CreateParts(0, PartOf(&m_Model), nullptr));
+    cast.Sync();
+    Draws();
+    cast.m_Inert = true;
+    cast.DrawPass0(nullptr, nullptr, nullptr);
+    EXPECT_GE(Draws(), 1u);
+    cast.Sync();
+    cast.DrawPass0(nullptr, nullptr, nullptr);
+    EXPECT_EQ(Draws(), 0u);
+    cast.Exit();
 }
 
 TEST_F(CastDraw, TheWaterPassDrawsWaterMeshesAsWtrrAndLeavesTheModelAlone) {
@@ -276,6 +345,7 @@ TEST_F(CastDraw, ThePrePassDrawsThePartsOfItsPassOnly) {
     m_Cast.DrawPrePass(1, nullptr);
     EXPECT_GE(Draws(), 1u);
     m_Cast.SetVisible(false);
+    m_Cast.Sync();
     m_Cast.DrawPrePass(1, nullptr);
     m_Cast.DrawPass1(nullptr, nullptr, nullptr);
     EXPECT_EQ(Draws(), 0u);

@@ -84,6 +84,27 @@ TEST_F(EnemyQueriesTest, theCrowdFactorRisesAt40And60) {
     EXPECT_FLOAT_EQ(enemies->GetCrowdFactor(), 6.0f);
 }
 
+TEST_F(EnemyQueriesTest, theActionLimitCountsTheShownEnemiesActionsAsTheFrameStarted) {
+    PlaceMany(22, 70, Vector4{});
+    for (std::int32_t i = 0; i < 22; ++i) {
+        enemies->GetActor(i)->SetVisible(true);
+        enemies->GetActor(i)->SetActKind(i < 21 ? 6 : 0);
+    }
+    enemies->Update(1.0f);
+    EXPECT_FALSE(enemies->IsActionBelowLimit(6)) << "21 in the action";
+    EXPECT_TRUE(enemies->IsActionBelowLimit(0));
+    // What the enemies' own jobs change meanwhile counts from the next frame.
+    enemies->GetActor(0)->SetActKind(0);
+    enemies->GetActor(1)->SetVisible(false);
+    EXPECT_FALSE(enemies->IsActionBelowLimit(6));
+    enemies->Update(1.0f);
+    EXPECT_TRUE(enemies->IsActionBelowLimit(6));
+    enemies->GetActor(21)->SetActKind(6);
+    enemies->GetActor(1)->SetVisible(true);
+    enemies->Update(1.0f);
+    EXPECT_FALSE(enemies->IsActionBelowLimit(6)) << "a hidden enemy counts again once shown";
+}
+
 TEST_F(EnemyQueriesTest, kindsAreCountedAndIndexedInSlotOrder) {
     PlaceMany(2, 70, Vector4{});
     PlaceMany(1, 71, Vector4{3.0f, 0.0f, 0.0f, 1.0f});
