@@ -33,6 +33,7 @@
 #include "tests/app/SceneZeroProgram.h"
 #include "tests/app/SmallScreenConfig.h"
 #include "tests/support/FrameClock.h"
+#include "tests/support/InOrder.h"
 #include "tests/support/PadScriptFile.h"
 #include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleObjects.h"
@@ -92,12 +93,7 @@ int RunUntil(LogCapture& log, const std::string& line) {
 }
 
 void ExpectInOrder(LogCapture& log, std::initializer_list<const char*> lines) {
-    std::size_t at = 0;
-    for (const char* line : lines) {
-        std::size_t found = 0;
-        ASSERT_TRUE(log.Has(line, &found, at)) << "missing in order: " << line << "\n" << log.Text();
-        at = found;
-    }
+    EXPECT_TRUE(valkor::test::InOrder(log.Text(), lines));
 }
 
 using actiontest::WriteSmallScreenConfig;

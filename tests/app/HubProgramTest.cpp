@@ -30,7 +30,7 @@ using valkor::test::kNewGameToSchool2;
 // sixtieths of game time: the scripts wait a third of the frames the same waits take at 60 (a quarter
 // leaves no room for the school select's close), never less than 20 frames between two presses. The
 // scripts start with the new game of school 2.
-constexpr int kFrameLimit = 1500;
+constexpr int kFrameLimit = 2000;
 
 // The centre of a picture model's quad (layout units: origin at the screen centre, y up).
 std::array<float, 2> ModelCentre(const char* name) {
@@ -80,37 +80,31 @@ protected:
         });
     }
     bool Logged(const char* line) { return m_program.Logged(line); }
-    void ExpectInOrder(std::initializer_list<const char*> lines) {
-        std::size_t at = 0;
-        for (const char* line : lines) {
-            const std::size_t found = m_program.Find(line, at);
-            ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << m_program.Timeline();
-            at = found;
-        }
-    }
+    void ExpectInOrder(std::initializer_list<const char*> lines) { EXPECT_TRUE(m_program.InOrder(lines)); }
     std::filesystem::path Slot(const char* name) const { return m_program.SaveSlot(name); }
 
     valkor::test::ProgramRun m_program;
 };
 
 TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
-    // The hub's frames count from its switch. Its load and two-second opening move come first; each
+    // The hub's frames count from its switch. Its load and two-second opening move come first (the load
+    // runs on the wall clock: on a quiet machine, whose frames are short, it takes over 90 frames); each
     // cursor move then waits for its one-second stream (fewer frames when frames run long).
     std::string script = kNewGameToSchool2;
-    script += "13 70 DOWN\n"  // entry 1: move stream 1, then view 9
-              "13 100 UP\n"   // back to the mission select
-              "13 135 UP\n"   // quit (the move wraps through stream 7)
-              "13 160 UP\n"   // options: no move between quit and options
-              "13 180 UP\n"   // the save slots
-              "13 205 A\n"
-              "13 275 A\n"    // save
-              "13 305 A\n"    // the slot list stands on the first empty slot: the second
-              "13 345 B\n"    // back to the room, the cursor on the save slots
-              "13 385 UP\n"   // the school select
-              "13 415 A\n"
-              "13 475 B\n"    // cancelled: back to the room
-              "13 535 B\n"    // back to the title?
-              "13 565 A\n";   // yes
+    script += "13 160 DOWN\n" // entry 1: move stream 1, then view 9
+              "13 190 UP\n"   // back to the mission select
+              "13 225 UP\n"   // quit (the move wraps through stream 7)
+              "13 250 UP\n"   // options: no move between quit and options
+              "13 270 UP\n"   // the save slots
+              "13 295 A\n"
+              "13 365 A\n"  // save
+              "13 395 A\n"  // the slot list stands on the first empty slot: the second
+              "13 435 B\n"  // back to the room, the cursor on the save slots
+              "13 475 UP\n" // the school select
+              "13 505 A\n"
+              "13 565 B\n"  // cancelled: back to the room
+              "13 625 B\n"  // back to the title?
+              "13 655 A\n"; // yes
     std::vector<std::uint8_t> first;
     std::vector<std::uint8_t> later;
     std::uint32_t width = 0;
@@ -131,12 +125,11 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
                    "CMenuBeachQVX: school 2 room with 5 of 5 characters and 0 room models\n",
                    "CMenuBeachQVX: camera slot 0 forward\n", "CMenuBeachQVX: camera slot 8 looped\n",
                    "CMenuBeachQVX: camera slot 1 forward\n", "CMenuBeachQVX: camera slot 9 looped\n",
-                   "CMenuBeachQVX: camera slot 1 reversed\n",
-                   "CMenuBeachQVX: camera slot 7 reversed\n", "CMenuBeachQVX: camera slot 6 reversed\n",
-                   "CTaskMenuQVX: scene 0 -> 5\n", "savedata002.dat ] SaveComplete", "CTaskMenuQVX: scene 5 -> 0\n",
+                   "CMenuBeachQVX: camera slot 1 reversed\n", "CMenuBeachQVX: camera slot 7 reversed\n",
+                   "CMenuBeachQVX: camera slot 6 reversed\n", "CTaskMenuQVX: scene 0 -> 5\n",
+                   "savedata002.dat ] SaveComplete", "CTaskMenuQVX: scene 5 -> 0\n",
                    "CMenuBeachQVX: camera slot 5 reversed\n", "CTaskMenuQVX: scene 0 -> 7\n",
-                   "CTaskMenuQVX: scene 7 -> 0\n", "] SaveComplete!!",
-                   "TControl: scene 10 CTaskTitleQVX\n"});
+                   "CTaskMenuQVX: scene 7 -> 0\n", "] SaveComplete!!", "TControl: scene 10 CTaskTitleQVX\n"});
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(later.empty());
     EXPECT_GT(readback::LitPixels(first), first.size() / 4 / 4) << "a quarter of the screen shows the room";

@@ -21,6 +21,7 @@
 #include "tests/app/SaveReadBack.h"
 #include "tests/app/SmallScreenConfig.h"
 #include "tests/support/FrameClock.h"
+#include "tests/support/InOrder.h"
 #include "tests/support/LogText.h"
 #include "tests/support/NamedRows.h"
 #include "tests/support/PadScriptFile.h"
@@ -45,13 +46,7 @@ constexpr int kFrameCap = 4000;
 using LogCapture = valkor::test::LogText;
 
 void ExpectInOrder(LogCapture& log, std::initializer_list<const char*> lines) {
-    const std::string text = log.Text();
-    std::size_t at = 0;
-    for (const char* line : lines) {
-        const std::size_t found = text.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << text;
-        at = found;
-    }
+    EXPECT_TRUE(valkor::test::InOrder(log.Text(), lines));
 }
 
 // The program on the sample data with the frames paced at 15 a second, four sixtieths of game time each.

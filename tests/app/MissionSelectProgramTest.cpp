@@ -59,21 +59,18 @@ TEST(MissionSelectProgram, missionsLeadsFromTheHubThroughAChapterAndAMissionToTh
         return (hub != std::string::npos && program.Find("TControl: scene 12 ", hub) != std::string::npos) ||
                (hubAt >= 0 && step > hubAt + 450) || (hubAt < 0 && step > kHubLimit);
     });
-    std::size_t at = 0;
-    for (const char* line : {"TControl: scene 13 CTaskMenuQVX\n", "CTaskMenuQVX: scene 0 -> 1\n",
-                             "CMenuMissionQVX: school 2, 2 chapters\n",
-                             "CMenuMissionQVX: chapter 7, 1 missions, cursor on mission 111\n",
-                             "CMenuMissionQVX: mission 111, character 10, difficulty 1\n", "TControl: scene 12 "}) {
-        const std::size_t found = program.Find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << program.Timeline();
-        at = found;
-    }
+    ASSERT_TRUE(program.InOrder({"TControl: scene 13 CTaskMenuQVX\n", "CTaskMenuQVX: scene 0 -> 1\n",
+                                 "CMenuMissionQVX: school 2, 2 chapters\n",
+                                 "CMenuMissionQVX: chapter 7, 1 missions, cursor on mission 111\n",
+                                 "CMenuMissionQVX: mission 111, character 10, difficulty 1\n",
+                                 "TControl: scene 12 "}));
     EXPECT_EQ(GetPlayWork().mission, 111);
     ASSERT_FALSE(chapters.empty());
     ASSERT_FALSE(carousel.empty());
     readback::SaveShot("mission_select_chapters", chapters, width, height);
     readback::SaveShot("mission_select_carousel", carousel, width, height);
-    EXPECT_GT(readback::ChangedPixels(chapters, carousel), 1000u) << "the carousel and the panel replace the list";
+    EXPECT_GT(readback::ChangedPixels(chapters, carousel), 1000u)
+        << "the carousel and the panel replace the list";
     EXPECT_FALSE(program.Logged("CMenuBeachQVX: entry 0 refused"));
 }
 

@@ -9,6 +9,7 @@
 #include "Source_Dx11/Io/InputKeyboard.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "tests/app/SmallScreenConfig.h"
 #include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +29,15 @@ constexpr std::uint32_t kDikK = 0x25;
 // The program paces its frames at 15 a second here (frame-rate index 0): the waits count a third of
 // the frames they take at 60 (a quarter is too short for some steps the menus count in frames).
 // Well past the scripts' last press: a road that went wrong ends with its timeline shown.
-constexpr int kFrameLimit = 1500;
+constexpr int kFrameLimit = 2000;
 
 // In the hub (scene 13, from its first frame): after its load and opening move (a press before the move
-// ends is dropped), up twice to Options (each move waits for its stream), decide; then on the screen,
-// one input every few frames.
+// ends is dropped; the load runs on the wall clock, so on a quiet machine it takes over 90 frames), up twice
+// to Options (each move waits for its stream), decide; then on the screen, one input every few frames.
 std::string OptionScript() {
     std::string script = kNewGameToSchool2;
-    script += "13 100 UP\n13 135 UP\n13 170 A\n";
-    int frame = 240; // once the screen has opened
+    script += "13 160 UP\n13 195 UP\n13 230 A\n";
+    int frame = 300; // once the screen has opened
     const auto at = [&](int gap, const char* input) {
         frame += gap;
         script += "13 " + std::to_string(frame) + " " + input + "\n";
@@ -63,6 +64,9 @@ std::string OptionScript() {
 
 class OptionProgram : public testing::Test {
 protected:
+    // The smallest screen: no picture is checked, and the software rasteriser draws the hub and the
+    // screen faster.
+    OptionProgram() { actiontest::WriteSmallScreenConfig(m_program.Home()); }
     valkor::test::ProgramRun m_program;
 };
 
@@ -71,23 +75,22 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
     m_program.SetFrameRateIndex(kFifteenPerSecond);
     float musicAfterKeep = -1.0f;
     std::string helpAfterReload;
-    m_program.Run(
-        OptionScript(),
-        [&](int step) {
-            if (step > kFrameLimit) {
-                return true;
-            }
-            if (musicAfterKeep < 0.0f && m_program.Logged("CMenuOption: saved")) {
-                musicAfterKeep = GetGameWork().volume[0];
-            }
-            const std::size_t reload = m_program.Find("CMenuOption: language 1, reload");
-            if (reload == std::string::npos || m_program.Find("TControl: scene 13 ", reload) == std::string::npos) {
-                return false;
-            }
-            const char* help = Vyxlib::GetSystemText(0, 1088);
-            helpAfterReload = help != nullptr ? help : "";
+    m_program.Run(OptionScript(), [&](int step) {
+        if (step > kFrameLimit) {
             return true;
-        });
+        }
+        if (musicAfterKeep < 0.0f && m_program.Logged("CMenuOption: saved")) {
+            musicAfterKeep = GetGameWork().volume[0];
+        }
+        const std::size_t reload = m_program.Find("CMenuOption: language 1, reload");
+        if (reload == std::string::npos ||
+            m_program.Find("TControl: scene 13 ", reload) == std::string::npos) {
+            return false;
+        }
+        const char* help = Vyxlib::GetSystemText(0, 1088);
+        helpAfterReload = help != nullptr ? help : "";
+        return true;
+    });
     ASSERT_TRUE(m_program.Logged("CMenuOption: the option screen opened")) << m_program.Timeline();
     ASSERT_TRUE(m_program.Logged("CMenuOption: saved")) << m_program.Timeline();
     EXPECT_FLOAT_EQ(musicAfterKeep, 0.5f);
@@ -101,14 +104,12 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
 
     // The same data folder again: the settings file brings French, the slot the music and the keys.
     int language = -1;
-    m_program.Run(
-        "10 150 A\n10 200 A\n",
-        [&](int step) {
-            if (step == 1) {
-                language = IniFile::GetLanguage();
-            }
-            return step > kFrameLimit || m_program.Logged("TControl: scene 13 ");
-        });
+    m_program.Run("10 150 A\n10 200 A\n", [&](int step) {
+        if (step == 1) {
+            language = IniFile::GetLanguage();
+        }
+        return step > kFrameLimit || m_program.Logged("TControl: scene 13 ");
+    });
     if (std::getenv("VALKOR_TEST_TIMELINE") != nullptr) {
         std::fprintf(stderr, "%s", m_program.Timeline().c_str());
     }

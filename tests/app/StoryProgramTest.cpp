@@ -69,14 +69,7 @@ protected:
             },
             m_paced);
     }
-    void ExpectInOrder(std::initializer_list<const char*> lines) {
-        std::size_t at = 0;
-        for (const char* line : lines) {
-            const std::size_t found = m_program.Find(line, at);
-            ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << m_program.Timeline();
-            at = found;
-        }
-    }
+    void ExpectInOrder(std::initializer_list<const char*> lines) { EXPECT_TRUE(m_program.InOrder(lines)); }
 
     // The read-back pixel at a layout point (origin at the screen centre, y up).
     const std::uint8_t* At(float x, float y) const {

@@ -59,14 +59,7 @@ protected:
             },
             true);
     }
-    void ExpectInOrder(std::initializer_list<const char*> lines) {
-        std::size_t at = 0;
-        for (const char* line : lines) {
-            const std::size_t found = m_program.Find(line, at);
-            ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << m_program.Timeline();
-            at = found;
-        }
-    }
+    void ExpectInOrder(std::initializer_list<const char*> lines) { EXPECT_TRUE(m_program.InOrder(lines)); }
 
     valkor::test::ProgramRun m_program;
     std::uint32_t m_width = 0;

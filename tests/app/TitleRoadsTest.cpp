@@ -15,6 +15,7 @@
 #include "platform/os/DebugLog.h"
 #include "tests/app/FrameCapture.h"
 #include "tests/support/FrameClock.h"
+#include "tests/support/InOrder.h"
 #include "tests/support/PadScriptFile.h"
 #include "tests/support/QuietDisk.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -199,12 +200,7 @@ protected:
     }
     void ExpectInOrder(std::initializer_list<const char*> lines) {
         std::lock_guard guard(m_lock);
-        std::size_t at = 0;
-        for (const char* line : lines) {
-            const std::size_t found = m_log.find(line, at);
-            ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << m_log;
-            at = found;
-        }
+        EXPECT_TRUE(valkor::test::InOrder(m_log, lines));
     }
 
     valkor::test::ScopedDataHome m_home;

@@ -221,20 +221,15 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
         return back || givenUp >= 0;
     });
     ASSERT_LT(givenUp, 0) << "gave up at frame " << givenUp << "\n" << program.Timeline();
-    std::size_t at = 0;
-    for (const char* line :
-         {"TControl: scene 13 CTaskMenuQVX\n",
-          "CMenuMissionQVX: chapter 7, 1 missions, cursor on mission 111\n",
-          "CMenuMissionQVX: mission 111, character 10, difficulty 1\n", "TControl: scene 12 ",
-          "CGameActionScene::SetPhase 5", "CEventCtrl: group 1", "CGameActionScene::SetPhase 7",
-          "TControl: scene 16 CTaskResult", "CResultUiQVX: booked mission 111 character 10: cleared",
-          "CTaskResult: saved", "TControl: scene 13 ",
-          // The cleared mission is ranked: the carousel stands on the one its clear opened.
-          "CMenuMissionQVX: chapter 7, ", "cursor on mission 112\n"}) {
-        const std::size_t found = program.Find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << program.Timeline();
-        at = found;
-    }
+    ASSERT_TRUE(program.InOrder(
+        {"TControl: scene 13 CTaskMenuQVX\n",
+         "CMenuMissionQVX: chapter 7, 1 missions, cursor on mission 111\n",
+         "CMenuMissionQVX: mission 111, character 10, difficulty 1\n", "TControl: scene 12 ",
+         "CGameActionScene::SetPhase 5", "CEventCtrl: group 1", "CGameActionScene::SetPhase 7",
+         "TControl: scene 16 CTaskResult", "CResultUiQVX: booked mission 111 character 10: cleared",
+         "CTaskResult: saved", "TControl: scene 13 ",
+         // The cleared mission is ranked: the carousel stands on the one its clear opened.
+         "CMenuMissionQVX: chapter 7, ", "cursor on mission 112\n"}));
     EXPECT_FALSE(program.Logged("CGameActionScene::SetPhase 8"));
     EXPECT_EQ(leaderId, sampledata::kSampleStartChara) << "school 2's start character leads";
     EXPECT_EQ(padDefeats.size(), 1u) << "the first enemy fell to the pad's attacks";

@@ -10,6 +10,7 @@
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
 #include "tests/support/FrameClock.h"
+#include "tests/support/InOrder.h"
 #include "tests/support/PadScriptFile.h"
 #include "tests/support/QuietDisk.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -101,11 +102,18 @@ public:
         return m_log.find(line, from);
     }
     bool Logged(std::string_view line) { return Find(line) != std::string::npos; }
+    // Whether this run's log holds the lines in this order; a failure shows the timeline.
+    testing::AssertionResult InOrder(std::initializer_list<const char*> lines) {
+        std::lock_guard guard(m_lock);
+        return test::InOrder(m_log, lines, m_timeline);
+    }
     // The log with the frame of each line.
     std::string Timeline() {
         std::lock_guard guard(m_lock);
         return m_timeline;
     }
+    // The data home the program's settings folder lies in, to write a settings file before a run.
+    const std::filesystem::path& Home() const { return m_home.Path(); }
     std::filesystem::path SaveSlot(const char* name) const { return m_home.Path() / IniFile::kFolderName / name; }
 
 private:
