@@ -10,6 +10,7 @@
 #include "Game/Scene/ActionStageSeams.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
+#include "tests/app/CastStepsCharacter.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SceneZeroProgram.h"
 #include "tests/app/SmallScreenConfig.h"
@@ -50,14 +51,10 @@ public:
 
 // Strikes, shoots or throws on its own job at a steady beat: a character for its held bomb and its
 // throw, with the cast's own steps.
-class Attacker : public CActCharacter {
+class Attacker : public actiontest::CastStepsCharacter {
 public:
     Role role = kMelee;
     std::atomic<int> made{0};
-
-    void UpdateMove() override { CActCast::UpdateMove(); }
-    void Sync() override { CActCast::Sync(); }
-    void Damage(CActCast* other) override { CActCast::Damage(other); }
 
     void Update(std::uint32_t, float dt, const Vyxlib::CCamera*) override {
         if (dt <= 0.0f) {
@@ -108,8 +105,6 @@ public:
     // Set on the update worker before the round; the target stands still.
     Vector4 m_targetPos;
 
-private:
-    int m_frames = 0;
 };
 
 // The stage's per-frame hook on the update worker, standing in for the controllers that will register

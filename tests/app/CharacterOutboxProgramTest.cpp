@@ -7,6 +7,7 @@
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Scene/ActionStageSeams.h"
 #include "app/AppMain.h"
+#include "tests/app/CastStepsCharacter.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SceneZeroProgram.h"
 #include "tests/app/SmallScreenConfig.h"
@@ -27,15 +28,11 @@ constexpr int kShakeFrame = 12;
 class Target : public CActCast {};
 
 // Posts the next of the target's parts every update, and one shake, from its own job.
-class Striker : public CActCharacter {
+class Striker : public actiontest::CastStepsCharacter {
 public:
     Target* target = nullptr;
     std::atomic<int> posted{-1};
     std::atomic<int> leftOver{0};
-
-    void UpdateMove() override { CActCast::UpdateMove(); }
-    void Sync() override { CActCast::Sync(); }
-    void Damage(CActCast* other) override { CActCast::Damage(other); }
 
     void Update(std::uint32_t, float dt, const Vyxlib::CCamera*) override {
         if (dt <= 0.0f) {
@@ -56,8 +53,6 @@ public:
         }
     }
 
-private:
-    int m_frames = 0;
 };
 
 // The stage's per-frame hook on the update worker: registers the pair, and checks what the last
