@@ -6,6 +6,7 @@
 #include "Game/Global/MsgLayoutParam.h"
 #include "Game/Sound/DefSound.h"
 #include "Source_Dx11/Graphic/2D.h"
+#include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
@@ -19,6 +20,7 @@
 #include "Source_Dx11/System/GameClock.h"
 #include "Ui/CommonUiCtrl.h"
 #include "Ui/Hud/ActionUiCtrl.h"
+#include "Ui/ComUi/ComUiText.h"
 #include "Ui/Hud/HudSound.h"
 
 #include <algorithm>
@@ -33,6 +35,10 @@ constexpr std::int32_t kVoiceResume = 10;
 constexpr std::int32_t kVoiceRetire = 13;
 constexpr std::int32_t kMissionHowTo = 1106;
 constexpr std::int32_t kTrainingHowTo = 1107;
+constexpr std::int32_t kFirstEntryPart = 3;
+constexpr std::int32_t kEntryFont = 2;
+constexpr float kEntrySelected[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kEntryPlain[4] = {168.0f / 255.0f, 213.0f / 255.0f, 1.0f, 1.0f};
 
 IPausePages* g_pages = nullptr;
 PauseMenuServices g_services;
@@ -107,6 +113,7 @@ void CPauseMenuUI::ResetWork() {
     m_busy = 0;
     m_quitItem = -1;
     m_captured.store(false, std::memory_order_release);
+    std::fill(std::begin(m_entryText), std::end(m_entryText), nullptr);
     m_draw = {};
 }
 
@@ -120,6 +127,10 @@ void CPauseMenuUI::Init() {
 
 bool CPauseMenuUI::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) {
     const bool built = CUiBase::SetUp(layout, modelPack, layoutResource, drawSideTexts);
+    for (std::int32_t k = 0; k < kPauseEntryCount; ++k) {
+        const std::int32_t part = kFirstEntryPart + k;
+        m_entryJoint[k] = IsCastPartReady(part) ? GetJointIndexByName(part, "j_font_csl01") : -1;
+    }
     if (g_pages != nullptr) {
         g_pages->SetUp();
     }
@@ -418,6 +429,7 @@ void CPauseMenuUI::OnOpen() {
     if (m_partShown[2] != 0 && m_partCount >= 2) {
         m_waitParts[2] = 1;
     }
+    ChooseEntryTexts();
     m_bgLevel = 1.0f;
     m_overlayHold = 4.0f;
     m_dimming = 1;
@@ -430,6 +442,30 @@ void CPauseMenuUI::OnOpen() {
     }
     PlayHudSound(kUiSeWindowOpen, 0);
     PlayHudSound(kUiSeWindowOpen, 0);
+}
+
+// Each enabled entry's name; the entry that quits (the program in missions, training in training) says so.
+void CPauseMenuUI::ChooseEntryTexts() {
+    for (std::int32_t k = 0; k < kPauseEntryCount; ++k) {
+        m_entryText[k] = m_itemEnabled[k] == 0  ? nullptr
+                         : k == m_quitItem      ? Vyxlib::GetSystemText(0, 1202)
+                                                : Vyxlib::GetSystemText(1, 400 + k);
+    }
+}
+
+// Sync walk: where each shown entry's text goes this frame, and whether the cursor is on it.
+void CPauseMenuUI::PlaceEntryTexts() {
+    for (std::int32_t k = 0; k < kPauseEntryCount; ++k) {
+        EntryDraw& entry = m_draw.entries[k];
+        const std::int32_t part = kFirstEntryPart + k;
+        entry = EntryDraw{};
+        if (m_entryText[k] == nullptr || m_entryJoint[k] < 0 || part > m_partCount || m_partShown[part] == 0) {
+            continue;
+        }
+        entry.text = m_entryText[k];
+        GetObjectScreenPos(part, m_entryJoint[k], &entry.x, &entry.y);
+        entry.selected = k == m_cursor ? 1 : 0;
+    }
 }
 
 void CPauseMenuUI::CloseCommon() {
@@ -527,6 +563,7 @@ void CPauseMenuUI::UpdateLayout() {
             OnOpen();
             m_step = 1;
         }
+        PlaceEntryTexts();
     }
     m_draw.capture = m_state != kUiHidden && m_overlayShown == 0 ? 1 : 0;
     m_draw.overlay = m_overlayShown;
@@ -569,7 +606,18 @@ void CPauseMenuUI::Draw() {
 }
 
 void CPauseMenuUI::DrawText() {
-    if (m_draw.skipText == 0) {
-        CUiBase::DrawText();
+    if (m_draw.skipText != 0) {
+        return;
     }
+    if (Vyxlib::IsFontSlotDrawReady(kEntryFont)) {
+        Vyxlib::SelectFont(kEntryFont);
+        for (const EntryDraw& entry : m_draw.entries) {
+            if (entry.text != nullptr) {
+                Vyxlib::CFontParam param =
+                    ComUiTextParam(entry.x, entry.y, entry.selected != 0 ? kEntrySelected : kEntryPlain, 0, 2);
+                ComUiPrint(entry.text, param);
+            }
+        }
+    }
+    CUiBase::DrawText();
 }

@@ -120,6 +120,8 @@ private:
     bool WaitPartsLooping();
     void MoveCursor(std::int32_t direction);
     void EnsureSnapshot();
+    void ChooseEntryTexts();
+    void PlaceEntryTexts();
 
     CActionUiCtrl* m_owner = nullptr;
     PauseStageView m_view;
@@ -140,11 +142,21 @@ private:
     std::uint8_t m_skipText = 1;
     std::uint8_t m_busy = 0;
     std::int32_t m_quitItem = -1;
+    // The entries' texts (system text tables) and their anchor joints on cast parts 3 to 9.
+    const char* m_entryText[kPauseEntryCount] = {};
+    std::int32_t m_entryJoint[kPauseEntryCount] = {-1, -1, -1, -1, -1, -1, -1};
 
     // The snapshot: made and freed on the main thread, drawn on the render worker.
     std::unique_ptr<Vyxlib::CResolve> m_snapshot;
     std::atomic<bool> m_captured{false};
+    struct EntryDraw {
+        const char* text = nullptr;
+        float x = 0.0f;
+        float y = 0.0f;
+        std::uint8_t selected = 0;
+    };
     struct DrawSide {
+        EntryDraw entries[kPauseEntryCount];
         std::uint8_t capture = 0;
         std::uint8_t overlay = 0;
         std::uint8_t skipText = 1;

@@ -12,6 +12,7 @@
 #include "app/AppMain.h"
 #include "platform/input/ScriptedSource.h"
 #include "platform/os/DebugLog.h"
+#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SmallScreenConfig.h"
@@ -90,6 +91,24 @@ protected:
         }
         return false;
     }
+    // A failed assertion leaves the test early: the program still stops before the fixture goes.
+    ~PauseOptionsProgram() override {
+        if (m_started) {
+            AppExit();
+        }
+    }
+    // The program started and the intro confirmed until play; the stage's HUD, or null.
+    CBattleHud* StartPlay() {
+        m_started = AppInit() == 0;
+        for (int frame = 0; m_started && frame < kLoadCap && !Logged("CGameActionScene::SetPhase 5"); ++frame) {
+            if (frame % 10 == 0) {
+                Press(platform::input::kXInputA);
+            } else {
+                Frame();
+            }
+        }
+        return Logged("CGameActionScene::SetPhase 5") ? dynamic_cast<CBattleHud*>(&GetActionHud()) : nullptr;
+    }
     std::vector<char> SystemSave() {
         for (const auto& file : std::filesystem::recursive_directory_iterator(m_home.Path())) {
             if (file.path().filename().string().rfind("sysdata", 0) == 0) {
@@ -105,25 +124,12 @@ protected:
     std::mutex m_lock;
     std::string m_log;
     platform::os::ScopedDebugSink m_sink;
+    bool m_started = false;
 };
 
 TEST_F(PauseOptionsProgram, aValueKeptInThePauseMenuIsAppliedAndTheSystemWorkSaved) {
-    ASSERT_EQ(AppInit(), 0);
-    // A failed assertion leaves the test early: the program still stops before the fixture goes.
-    struct Stop {
-        ~Stop() { AppExit(); }
-    } stop;
-    // The intro's confirms until play.
-    for (int frame = 0; frame < kLoadCap && !Logged("CGameActionScene::SetPhase 5"); ++frame) {
-        if (frame % 10 == 0) {
-            Press(platform::input::kXInputA);
-        } else {
-            Frame();
-        }
-    }
-    ASSERT_TRUE(Logged("CGameActionScene::SetPhase 5")) << Log();
-    auto* hud = dynamic_cast<CBattleHud*>(&GetActionHud());
-    ASSERT_NE(hud, nullptr);
+    CBattleHud* hud = StartPlay();
+    ASSERT_NE(hud, nullptr) << Log();
     CPauseMenuUI& pause = hud->Ctrl().PauseMenu();
     CPauseOptionPages& pages = GetPauseOptionPages();
     OptionCtrlQvx& screen = pages.GetScreen();
@@ -171,6 +177,55 @@ TEST_F(PauseOptionsProgram, aValueKeptInThePauseMenuIsAppliedAndTheSystemWorkSav
     EXPECT_LT(GetGameWork().volume[0], music);
 
     // Back resumes the game.
+    ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !hud->IsPauseMenuActive(); })) << Log();
+}
+
+// A read-back frame's pixels inside a box given in fractions of the screen that pass `test`.
+template <typename Test>
+int CountIn(const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t height, float x0, float y0,
+            float x1, float y1, Test test) {
+    int count = 0;
+    const auto column = [&](float f) { return static_cast<std::uint32_t>(f * static_cast<float>(width)); };
+    const auto row = [&](float f) { return static_cast<std::uint32_t>(f * static_cast<float>(height)); };
+    for (std::uint32_t y = row(y0); y < row(y1); ++y) {
+        for (std::uint32_t x = column(x0); x < column(x1); ++x) {
+            count += test(&rgba[(std::size_t{y} * width + x) * 4]) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The menu over the game: once its snapshot shows and has dimmed, the stage stands behind the menu
+// darkened, not black, and the selected entry's name is printed in white on its button.
+TEST_F(PauseOptionsProgram, theMenuStandsOverTheDarkenedGameWithItsEntriesNamed) {
+    CBattleHud* hud = StartPlay();
+    ASSERT_NE(hud, nullptr) << Log();
+    CPauseMenuUI& pause = hud->Ctrl().PauseMenu();
+    for (int k = 0; k < 10; ++k) {
+        Frame();
+    }
+    std::uint32_t width = 0, height = 0;
+    const std::vector<std::uint8_t> playing = readback::ReadBackBuffer(&width, &height);
+
+    ASSERT_TRUE(PressUntil(platform::input::kXInputStart, [&] { return pause.GetStep() != 0; })) << Log();
+    ASSERT_TRUE(RunUntil([&] { return pause.GetStep() == 2 && pause.IsOverlayShown() && pause.GetBgLevel() < 0.41f; }))
+        << Log();
+    Frame();
+    Frame();
+    const std::vector<std::uint8_t> paused = readback::ReadBackBuffer(&width, &height);
+    readback::SaveShot("pause_playing", playing, width, height);
+    readback::SaveShot("pause_paused", paused, width, height);
+
+    // The floor below and right of the menu, clear of its boxes.
+    const auto lit = [](const std::uint8_t* p) { return p[0] > 24 || p[1] > 24 || p[2] > 24; };
+    const int floorPlaying = CountIn(playing, width, height, 0.35f, 0.6f, 0.65f, 0.95f, lit);
+    const int floorPaused = CountIn(paused, width, height, 0.35f, 0.6f, 0.65f, 0.95f, lit);
+    EXPECT_GT(floorPlaying, 0) << "the stage draws its floor";
+    EXPECT_GT(floorPaused, floorPlaying / 2) << "the game stands behind the menu";
+    // The first entry, under the cursor: white letters on the blue button.
+    const auto white = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+    EXPECT_GT(CountIn(paused, width, height, 0.04f, 0.19f, 0.26f, 0.26f, white), 20) << "the first entry's name";
+
     ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !hud->IsPauseMenuActive(); })) << Log();
 }
 

@@ -213,8 +213,11 @@ void AddHubMenuModels(std::vector<UiModelSpec>& pack) {
     pack.push_back(
         Model("hub_menu_frame", {kItemX, 20.0f}, {420.0f, 740.0f}, {0.04f, 0.06f, 0.12f, 0.8f}, FadePose));
     for (int k = 0; k < 8; ++k) {
-        pack.push_back(Model("hub_menu_item" + std::to_string(k), ItemCentre(k), kItemSize,
-                             {0.2f, 0.35f, 0.6f, 1.0f}, ItemPose));
+        UiModelSpec item = Model("hub_menu_item" + std::to_string(k), ItemCentre(k), kItemSize,
+                                 {0.2f, 0.35f, 0.6f, 1.0f}, ItemPose);
+        // The pause menu's entries stand on these models too and look their text joint up by this name.
+        item.joints.push_back({"j_font_csl01", item.joints.front().offset});
+        pack.push_back(item);
     }
     pack.push_back(PictureModel("hub_menu_face", "face", {840.0f, 330.0f}));
     pack.push_back(StatusModel());

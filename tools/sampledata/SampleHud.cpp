@@ -135,6 +135,8 @@ std::string PauseModelName(std::int32_t part) {
     return part <= 17 ? "hub_select_bg" : "hub_save_frame";
 }
 
+constexpr std::int32_t kPauseEntries = 7;
+
 UiLayoutSpec PauseLayout() {
     std::vector<UiPartSpec> parts;
     for (std::int32_t p = 0; p < kPauseParts; ++p) {
@@ -298,6 +300,21 @@ std::optional<Bytes> SampleHudBlock(std::int32_t id) {
 bool WriteSampleHud(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
     return WriteSampleUiFiles(gameData, names, {kHudPack, kHudLayouts, kActionUiPack, kActionUiLayouts},
                               &SampleHudBlock, "battle HUD file");
+}
+
+void AddSamplePauseTexts(datakit::SystemTextFileWriter& file) {
+    datakit::SystemTextTableWriter& system = file.Table(0);
+    system.Set(1106, "Up/Down: choose   A: decide   B: back to the mission");
+    system.Set(1107, "Up/Down: choose   A: decide   B: back to training");
+    datakit::SystemTextTableWriter& menu = file.Table(1);
+    // Entry 4 in missions and entry 6 in training quit, and say so with the common "Quit".
+    const char* entries[kPauseEntries] = {"Resume", "Status", "Options", "Retire", "Create enemies",
+                                          "Training settings", "End training"};
+    for (std::int32_t k = 0; k < kPauseEntries; ++k) {
+        menu.Set(400 + k, entries[k]);
+    }
+    menu.Set(436, "Retire from this mission?");
+    menu.Set(439, "End the training?");
 }
 
 } // namespace sampledata

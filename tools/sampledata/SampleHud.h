@@ -6,6 +6,7 @@
 // holds the joints, objects and picture slots its screen part looks up.
 
 #include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/UiPackWriter.h"
 
 #include <cstdint>
@@ -20,5 +21,7 @@ std::optional<std::vector<std::uint8_t>> SampleHudBlock(std::int32_t id);
 // Writes those files below `gameData` and enters them in the table; false (with a message on standard
 // error) on failure.
 bool WriteSampleHud(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
+// The pause menu's entries and help lines.
+void AddSamplePauseTexts(datakit::SystemTextFileWriter& file);
 
 } // namespace sampledata
