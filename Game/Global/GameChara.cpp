@@ -118,11 +118,15 @@ std::int32_t CostumeIndex(std::int32_t id) {
     return ((id % kCostumeRecordCount) + kCostumeRecordCount) % kCostumeRecordCount;
 }
 
+// A costume number from a script or a save can be any value; one past the id range names no file.
+std::int32_t CostumeWordId(std::int64_t base, std::int32_t costume) {
+    const std::int64_t id = base + 580 * std::int64_t{costume / kCostumeRecordCount} + costume % kCostumeRecordCount;
+    return id >= INT32_MIN && id <= INT32_MAX ? static_cast<std::int32_t>(id) : -1;
+}
+
 void FillCostumeWords(CharaResID* out, std::int32_t word, std::int32_t costume) {
-    const std::int32_t group = costume / kCostumeRecordCount;
-    const std::int32_t index = costume % kCostumeRecordCount;
-    out->id[word] = 1783 + 580 * group + index;
-    out->id[word + 1] = 2073 + 580 * group + index;
+    out->id[word] = CostumeWordId(1783, costume);
+    out->id[word + 1] = CostumeWordId(2073, costume);
 }
 
 void FillCostumeIndexWords(CharaResID* out, std::int32_t word, std::int32_t costume) {

@@ -164,6 +164,9 @@ bool Init(const Schema& schema) {
         return false;
     }
     s.storeFile = folder / "stats.txt";
+    // A store write killed halfway leaves its temporary beside the store; the save folder's sweep
+    // does not reach this folder.
+    os::RemoveStaleTemporaries(folder);
     s.achieved.clear();
     s.intStats.clear();
     s.floatStats.clear();

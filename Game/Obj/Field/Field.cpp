@@ -230,7 +230,17 @@ bool CField::Load(void* buffer, std::uint64_t size) {
     if (m_pTouch != &m_ownTouch) {
         return true;
     }
-    return m_ownTouch.Setup(m_blocks);
+    if (!m_ownTouch.Setup(m_blocks)) {
+        return false;
+    }
+    // The touch reader says what is wrong with a block; this says which file the stage lost it from.
+    static constexpr const char* kPartNames[kFieldPartCount] = {"floor", "wall", "switch", "water"};
+    for (std::int32_t p = 0; p < kFieldPartCount; ++p) {
+        if (m_blocks[p].data != nullptr && m_ownTouch.GetPart(p) == nullptr) {
+            DebugPrint("CField: touch table %d: its %s part is refused\n", m_TouchFileId, kPartNames[p]);
+        }
+    }
+    return true;
 }
 
 void CField::SetSwitch(std::int32_t id, bool on) {

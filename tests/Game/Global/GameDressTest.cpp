@@ -96,6 +96,16 @@ TEST_F(Dresses, resourceIdsOfTheCharacterWithTheExtraHairSlotAndNoLingerie) {
                  {42, 15314}, {43, 15314}, {44, 15174}, {45, 15174}, {46, 15274}, {47, 15274}});
 }
 
+TEST_F(Dresses, aCostumePastTheIdRangeNamesNoFile) {
+    // 2,147,483,640 / 290 costume groups of 580 ids each: far past the last id a file can have.
+    CharaResID ids;
+    CGameCom::SetupCharaResID(&ids, DressWith(2147483640, 40, -1, -1), 3);
+    EXPECT_EQ(ids.id[14], -1);
+    EXPECT_EQ(ids.id[15], -1);
+    EXPECT_EQ(ids.id[16], 1823);
+    EXPECT_EQ(ids.id[17], 2113);
+}
+
 TEST_F(Dresses, otherCastsGetTheirFixedIdsOnly) {
     CharaDressData dress = DressWith(5, 5, 1, 1);
     CharaResID ids;

@@ -7,13 +7,18 @@
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/gpu/Trace.h"
+#include "platform/os/DebugLog.h"
 #include "tests/Engine/File/ResourceTestData.h"
+#include "tests/Engine/Touch/TouchTestMesh.h"
 #include "tests/support/EngineFiles.h"
+#include "tools/datakit/CollisionBlockWriter.h"
 #include "tools/datakit/ModelPackWriter.h"
+#include "tools/datakit/TouchTableWriter.h"
 #include "tools/sampledata/SampleStage.h"
 #include "tools/sampledata/SampleStageModel.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,9 +54,10 @@ protected:
 
     // Stage 0's touch table and stage file beside `pack` as its model pack; `slack` bytes off the load
     // block the field asks for.
-    void LoadStage(const datakit::Bytes& pack, std::uint32_t slack = 0) {
+    void LoadStage(const datakit::Bytes& pack, std::uint32_t slack = 0,
+                   const datakit::Bytes& touch = sampledata::StageTouchFile()) {
         AddFile(kModelFile, "model.bin", pack);
-        AddFile(sampledata::kStageTouchFile, "touch.bin", sampledata::StageTouchFile());
+        AddFile(sampledata::kStageTouchFile, "touch.bin", touch);
         AddFile(sampledata::kStageFile, "stage.bin", sampledata::StageFile());
         ASSERT_TRUE(m_folder->InstallTable());
         m_field.Init();
@@ -161,6 +167,32 @@ TEST_F(FieldModel, aShortLoadBlockLeavesTheModelOutAndKeepsTheCollision) {
     EXPECT_EQ(Field().GetPartsNum(), 0);
     TouchHit hit;
     EXPECT_TRUE(m_field.CheckLineHit({0, 5, 0, 0}, {0, -5, 0, 0}, &hit, CFieldCtrl::kAllKinds, false));
+}
+
+// A floor grid of no columns and 855,638,016 rows agreed with its zero cells, and every query walked the
+// rows: the stage loads without its floor, says which file lost it, and a query through it ends at once.
+TEST_F(FieldModel, aFloorWhoseGridDoesNotFitItsBlockIsLeftOutWithItsFileNamed) {
+    datakit::CollisionMesh mesh;
+    mesh.materials = {{"g_stone", 1}};
+    mesh.parts = {{{{0, {touchtest::UpQuad(mesh, -20, -20, 20, 20, 0)}}}}};
+    datakit::CollisionBlockLayout layout;
+    datakit::Bytes floor = datakit::CollisionBlock(mesh, {true, 10.0f}, &layout);
+    const auto put = [&](std::size_t at, std::uint32_t value) { std::memcpy(floor.data() + at, &value, 4); };
+    put(layout.grid + 12, 0);
+    put(layout.grid + 16, 855638016u);
+    put(layout.grid + 20, 0);
+    std::string log;
+    {
+        platform::os::ScopedDebugSink sink([&](std::string_view line) { log += line; });
+        LoadStage(sampledata::StageModelFile(), 0,
+                  datakit::TouchTableFile({{"touch_yuka", floor}, {"touch_kabe", sampledata::StageWallBlock()}}));
+    }
+    EXPECT_EQ(Field().GetPart(kFieldFloor), nullptr);
+    EXPECT_NE(Field().GetPart(kFieldWall), nullptr);
+    EXPECT_NE(log.find("CField: touch table 14015: its floor part is refused\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("its wall part"), std::string::npos);
+    TouchHit hit;
+    EXPECT_FALSE(m_field.CheckLineHit({0, 5, 0, 0}, {0, -5, 0, 0}, &hit, CFieldCtrl::kAllKinds, false));
 }
 
 } // namespace

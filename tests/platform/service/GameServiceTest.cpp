@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 namespace platform::service {
@@ -94,6 +96,19 @@ TEST_F(GameService, aStoreThatFailsHalfwayKeepsTheStoredOneWhole) {
     EXPECT_TRUE(achieved) << "the earlier store is whole";
     EXPECT_TRUE(GetAchievement("FIRST", &achieved));
     EXPECT_FALSE(achieved);
+}
+
+TEST_F(GameService, theStartRemovesTheTemporaryOfAStoreWriteThatWasKilled) {
+    ASSERT_TRUE(Init(TwoAchievements()));
+    EXPECT_TRUE(StoreStats());
+    Shutdown();
+    const auto folder = m_home.Path() / "game-service" / "77";
+    const auto left = folder / "stats.txt.tmpQ1w2E3";
+    std::ofstream(left) << "half";
+    std::filesystem::last_write_time(left, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_TRUE(Init(TwoAchievements()));
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(folder / "stats.txt"));
 }
 
 TEST_F(GameService, callbacksArriveOnlyWhenRunAndGoToTheirKind) {
