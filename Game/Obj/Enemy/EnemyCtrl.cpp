@@ -746,6 +746,8 @@ void CEnemyCtrl::ApplyShow(EnemySlot& slot) {
 
 void CEnemyCtrl::Update(float dt) {
     if (m_bUpdateEnable == 0) {
+        // The characters' jobs read the copy also while the enemies rest.
+        CaptureBrainScene();
         return;
     }
     // 1.
