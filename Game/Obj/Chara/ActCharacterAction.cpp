@@ -22,6 +22,7 @@ using platform::os::DebugPrint;
 namespace {
 
 constexpr float kTiny = 0.000001f;
+constexpr float kNever = 16777216.0f;
 
 // The lock-on target as the stage's copy has it: the copy is taken before the jobs, while the target's
 // own job changes it. A target the copy lacks was not active when it was taken.
@@ -45,7 +46,6 @@ CActCharacter* SearchLockOnTarget(CActCharacter& self) {
     }
     return found;
 }
-constexpr float kNever = 16777216.0f;
 
 bool IsSpecialBody(std::int32_t id) {
     return id == 41 || (id >= 94 && id <= 96);
