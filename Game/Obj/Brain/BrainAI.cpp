@@ -72,6 +72,18 @@ BrainCastView CBrainScene::Capture(CActCast* cast) {
     return v;
 }
 
+namespace {
+std::atomic<const CBrainScene*> g_stageScene{nullptr};
+}
+
+const CBrainScene* CBrainScene::GetStage() {
+    return g_stageScene.load(std::memory_order_acquire);
+}
+
+void CBrainScene::SetStage(const CBrainScene* scene) {
+    g_stageScene.store(scene, std::memory_order_release);
+}
+
 const BrainCastView* CBrainScene::Find(const CActCast* cast) const {
     if (cast == nullptr) {
         return nullptr;

@@ -129,6 +129,10 @@ public:
     const BrainCastView& Get(std::int32_t i) const { return m_views[i]; }
     // The copy of `cast`, null when it was not captured.
     const BrainCastView* Find(const CActCast* cast) const;
+    // The stage's copy (the enemy control's), which the characters' jobs read of each other; null
+    // outside a stage.
+    static const CBrainScene* GetStage();
+    static void SetStage(const CBrainScene* scene);
 
 private:
     BrainCastView m_views[kBrainSceneMax];

@@ -657,31 +657,37 @@ void CActCharacter::SetStageSeed(std::uint32_t seed) {
     g_stageSeed = seed;
 }
 
+CharaOutboxEntry* CActCharacter::ClaimOutbox(const char* who) {
+    const std::int32_t slot = m_outboxCount.fetch_add(1);
+    if (slot >= kCharaOutboxSize) {
+        m_outboxCount.fetch_sub(1);
+        DebugPrint("CActCharacter::%s: the outbox of %d is full\n", who, m_charaId);
+        return nullptr;
+    }
+    return &m_outbox[slot];
+}
+
 void CActCharacter::PostHitPart(CActCast* target, std::int32_t hitPart) {
     if (target == nullptr) {
         return;
     }
-    if (m_outboxCount >= kCharaOutboxSize) {
-        DebugPrint("CActCharacter::PostHitPart: the outbox of %d is full\n", m_charaId);
-        return;
+    if (CharaOutboxEntry* entry = ClaimOutbox("PostHitPart")) {
+        *entry = {};
+        entry->kind = CharaOutboxEntry::kSetHitPart;
+        entry->target = target;
+        entry->value = hitPart;
     }
-    CharaOutboxEntry& entry = m_outbox[m_outboxCount++];
-    entry = {};
-    entry.kind = CharaOutboxEntry::kSetHitPart;
-    entry.target = target;
-    entry.value = hitPart;
 }
 
 void CActCharacter::PostRequest(const CharaOutboxEntry& entry) {
-    if (m_outboxCount >= kCharaOutboxSize) {
-        DebugPrint("CActCharacter::PostRequest: the outbox of %d is full\n", m_charaId);
-        return;
+    if (CharaOutboxEntry* claimed = ClaimOutbox("PostRequest")) {
+        *claimed = entry;
     }
-    m_outbox[m_outboxCount++] = entry;
 }
 
 void CActCharacter::FlushOutbox() {
-    for (std::int32_t i = 0; i < m_outboxCount; ++i) {
+    const std::int32_t count = GetOutboxCount();
+    for (std::int32_t i = 0; i < count; ++i) {
         const CharaOutboxEntry& entry = m_outbox[i];
         if (entry.kind == CharaOutboxEntry::kSetHitPart && entry.target != nullptr) {
             entry.target->SetCurHitPart(entry.value);
@@ -689,6 +695,8 @@ void CActCharacter::FlushOutbox() {
             FlushCameraShake(entry);
         } else if (entry.kind == CharaOutboxEntry::kLeftObject) {
             FlushLeftObject(entry);
+        } else if (entry.kind == CharaOutboxEntry::kVoice) {
+            PlayVoice(entry.value);
         }
         m_outbox[i] = {};
     }

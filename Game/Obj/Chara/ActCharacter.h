@@ -7,7 +7,8 @@
 // Update and its pipeline run on the cast registry's update jobs, UpdateMove on its touch jobs (one
 // thread per character at a time); Sync on the main thread while the workers wait. What a job would
 // write into another object goes to the character's outbox, applied on the update worker after the
-// registry's round (FlushOutbox). The draw passes read only what Sync copied.
+// registry's round (FlushOutbox); other casts' jobs may post into it too (a slot is claimed atomically).
+// The draw passes read only what Sync copied.
 //
 // Hooks that the combat, effect, player and enemy code fill are virtual and empty (or answer a
 // constant) here.
@@ -23,7 +24,9 @@
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -122,8 +125,15 @@ struct ComboRequest {
 struct CharaOutboxEntry {
     // Camera shakes: strength and time; the remote one weakens with the distance from `at` to the
     // followed cast over `range`. The object a smoke escape leaves: at `at`, turned by `rot`, of team
-    // `value`.
-    enum Kind : std::int32_t { kNone = 0, kSetHitPart = 1, kCameraShake = 2, kRemoteShake = 3, kLeftObject = 4 };
+    // `value`. A voice of kind `value` for the character itself (posted by another cast's job).
+    enum Kind : std::int32_t {
+        kNone = 0,
+        kSetHitPart = 1,
+        kCameraShake = 2,
+        kRemoteShake = 3,
+        kLeftObject = 4,
+        kVoice = 5,
+    };
     Kind kind = kNone;
     CActCast* target = nullptr;
     std::int32_t value = 0;
@@ -920,7 +930,7 @@ public:
     virtual std::uint32_t Rand();
     static void SetStageSeed(std::uint32_t seed);
 
-    // Requests for other objects, applied by the update worker after the round.
+    // Requests for other objects, applied by the update worker after the round. Any job may post.
     void PostHitPart(CActCast* target, std::int32_t hitPart);
     void PostRequest(const CharaOutboxEntry& entry);
     // The update worker, after the round: the camera takes the shake.
@@ -928,7 +938,7 @@ public:
     // The update worker, after the round: the field objects show the smoke escape's object.
     static void FlushLeftObject(const CharaOutboxEntry& entry);
     void FlushOutbox() override;
-    std::int32_t GetOutboxCount() const { return m_outboxCount; }
+    std::int32_t GetOutboxCount() const { return std::min(m_outboxCount.load(), kCharaOutboxSize); }
 
     // The state the draw passes read (copied in Sync).
     std::int32_t GetDrawEffect() const { return m_drawEffectDraw; }
@@ -1031,9 +1041,13 @@ private:
     void DropItemAt(bool along);
     void PlayParts(const sMotionRecord* own, const sMotionRecord* common, bool preferCommon, const CastAnimPlay& body);
 
+    // A free outbox entry for `who`'s request, null (logged) when full.
+    CharaOutboxEntry* ClaimOutbox(const char* who);
+
     std::uint32_t m_randState = 1;
     CharaOutboxEntry m_outbox[kCharaOutboxSize];
-    std::int32_t m_outboxCount = 0;
+    // Counts claims, also refused ones until they give theirs back; FlushOutbox resets it.
+    std::atomic<std::int32_t> m_outboxCount{0};
     const sCharaParamSub* m_pCharaParamOwn = nullptr;
     sCharaParamSub m_charaParam;
     sLevelRow m_levelRow;

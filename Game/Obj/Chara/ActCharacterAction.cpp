@@ -3,9 +3,11 @@
 
 #include "Game/Obj/ActCast/ActCastManager.h"
 
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Obj/Brain/BrainAI.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/ObjUtil.h"
 #include "Game/Scene/TrainingSwitch.h"
@@ -21,6 +23,29 @@ namespace {
 
 constexpr float kTiny = 0.000001f;
 constexpr float kNever = 16777216.0f;
+
+// The lock-on target as the stage's copy has it: the copy is taken before the jobs, while the target's
+// own job changes it. A target the copy lacks was not active when it was taken.
+bool IsLockOnTargetDown(const CActCharacter* target) {
+    const CBrainScene* scene = CBrainScene::GetStage();
+    const BrainCastView* view = scene != nullptr ? scene->Find(target) : nullptr;
+    return view == nullptr || view->active == 0 || view->vitality <= 0.0f;
+}
+
+// The camera's choice of a new lock-on target, when it follows a cast; the found character is told its
+// hit part through the outbox.
+CActCharacter* SearchLockOnTarget(CActCharacter& self) {
+    CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    if (cameras == nullptr || cameras->m_pTarget == nullptr) {
+        return nullptr;
+    }
+    std::int32_t part = -1;
+    auto* found = dynamic_cast<CActCharacter*>(cameras->SearchTarget(false, &part));
+    if (found != nullptr) {
+        self.PostHitPart(found, part);
+    }
+    return found;
+}
 
 bool IsSpecialBody(std::int32_t id) {
     return id == 41 || (id >= 94 && id <= 96);
@@ -879,8 +904,8 @@ void CActCharacter::LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, st
         m_guardWaitTime = 30.0f;
     }
     if (oldKind == kActAttack) {
-        if (m_pLockOnTarget != nullptr && (m_pLockOnTarget->GetVitality() <= 0.0f || !m_pLockOnTarget->IsActive())) {
-            m_pLockOnTarget = nullptr;
+        if (m_pLockOnTarget != nullptr && IsLockOnTargetDown(m_pLockOnTarget)) {
+            m_pLockOnTarget = SearchLockOnTarget(*this);
         }
         if (newKind == kActAttack) {
             m_bHitConfirmPrev = m_bHitConfirm;

@@ -6,6 +6,7 @@
 #include "Game/Obj/Chara/ActCharacter.h"
 
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
@@ -401,6 +402,15 @@ void CActCharacter::AcceptHit(CAtkHitObj* hit, CActCast* target, bool targetWasA
                 m_hishouTargetSerial = static_cast<std::int32_t>(nearest->GetCastId());
                 m_hishouTargetPart = part;
             }
+        }
+        // The lock-on follows the flying special's target; its part is chosen after the round.
+        CActCast* chosenNow = m_pHishouTarget;
+        const bool live = chosenNow->IsActive() && chosenNow->GetVitality() > 0.0f;
+        if (live && m_bLockOnEnable != 0 && CGameCom::TestOptionBit(13) &&
+            IsCharaType(chosenNow->GetObjType())) {
+            PostHitPart(chosenNow, m_hishouTargetPart);
+            SetLockOnTarget(static_cast<CActCharacter*>(chosenNow));
+            CommandFlag8();
         }
     }
 }

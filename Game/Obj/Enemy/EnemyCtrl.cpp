@@ -107,6 +107,9 @@ CEnemyCtrl::~CEnemyCtrl() {
     if (s_instance == this) {
         s_instance = nullptr;
     }
+    if (CBrainScene::GetStage() == &m_BrainScene) {
+        CBrainScene::SetStage(nullptr);
+    }
     if (GetZakoAttackerTable() == this) {
         SetZakoAttackerTable(nullptr);
     }
@@ -158,6 +161,8 @@ void CEnemyCtrl::Init() {
     m_JobNum = 0;
     ClearTables();
     s_instance = this;
+    m_BrainScene.Clear();
+    CBrainScene::SetStage(&m_BrainScene);
     SetZakoAttackerTable(this);
     SetZakoCrowd(this);
     // The blocks are reserved whole and only committed where a character's work is touched.
@@ -206,6 +211,9 @@ void CEnemyCtrl::ClearTables() {
 void CEnemyCtrl::Exit() {
     if (s_instance == this) {
         s_instance = nullptr;
+    }
+    if (CBrainScene::GetStage() == &m_BrainScene) {
+        CBrainScene::SetStage(nullptr);
     }
     if (GetZakoAttackerTable() == this) {
         SetZakoAttackerTable(nullptr);
@@ -738,6 +746,8 @@ void CEnemyCtrl::ApplyShow(EnemySlot& slot) {
 
 void CEnemyCtrl::Update(float dt) {
     if (m_bUpdateEnable == 0) {
+        // The characters' jobs read the copy also while the enemies rest.
+        CaptureBrainScene();
         return;
     }
     // 1.

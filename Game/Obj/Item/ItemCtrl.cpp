@@ -514,7 +514,11 @@ void CItemCtrl::StateGetItem(CItem& item) {
         if (IsCharaType(picker)) {
             auto* character = static_cast<CActCharacter*>(picker);
             if (character->IsPadBrain() && !character->IsItemVoiceMuted()) {
-                character->PlayVoice(30);
+                // The picker's own job may be using its voice: it speaks when its outbox is flushed.
+                CharaOutboxEntry voice;
+                voice.kind = CharaOutboxEntry::kVoice;
+                voice.value = 30;
+                character->PostRequest(voice);
                 PlayFlatCue("item_get");
             }
         }

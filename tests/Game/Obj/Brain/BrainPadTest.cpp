@@ -1,6 +1,7 @@
 // The pad brain over scripted pad frames: what each frame's buttons and sticks make the character do.
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "Game/Obj/Brain/BrainAI.h"
 #include "Game/Obj/Brain/BrainPad.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Source_Dx11/Graphic/Camera.h"
@@ -533,6 +534,39 @@ TEST_F(PadLockOn, bothDpadSidesSwitchToTheRight) {
     EXPECT_NE(right, left);
     EXPECT_NE(right, &enemies[1]);
     EXPECT_EQ(SwitchFromMiddle(kPadRight | kPadLeft), right);
+}
+
+// Leaving an attack the lock-on target is judged by the stage's copy (its own job changes it meanwhile):
+// down there, the camera's search picks the next one and tells it its hit part through the outbox.
+TEST_F(PadLockOn, leavingAnAttackJudgesTheLockOnTargetByTheStagesCopy) {
+    CBrainScene scene;
+    CBrainScene::SetStage(&scene);
+    for (PadPlayer& e : enemies) {
+        scene.Add(CBrainScene::Capture(&e));
+    }
+    player.SetLockOnTarget(&enemies[1]);
+    enemies[1].SetVitality(0.0f);
+    player.LeaveAction(kActAttack, 0, kActStand, 0);
+    EXPECT_EQ(player.GetLockOnTarget(), &enemies[1]) << "alive when the copy was taken";
+    EXPECT_EQ(player.GetOutboxCount(), 0);
+
+    scene.Clear();
+    for (PadPlayer& e : enemies) {
+        scene.Add(CBrainScene::Capture(&e));
+    }
+    player.LeaveAction(kActAttack, 0, kActStand, 0);
+    CActCharacter* next = player.GetLockOnTarget();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, &enemies[1]) << "down in the copy";
+    EXPECT_EQ(player.GetOutboxCount(), 1) << "the found one's hit part";
+    player.FlushOutbox();
+
+    // Left out of the copy (not active when it was taken), and without a follow target nothing is searched.
+    scene.Clear();
+    cameras.SetTarget(static_cast<const CActCast*>(nullptr));
+    player.LeaveAction(kActAttack, 0, kActStand, 0);
+    EXPECT_EQ(player.GetLockOnTarget(), nullptr);
+    CBrainScene::SetStage(nullptr);
 }
 
 TEST(PadRank, theRankFollowsTheScoreThresholds) {

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -494,6 +496,51 @@ TEST_F(Steps, requestsForOtherCastsWaitInTheOutboxUntilFlushed) {
     EXPECT_EQ(other.GetCurHitPart(), -1);
     EXPECT_EQ(chara.GetOutboxCount(), 1);
     chara.FlushOutbox();
+    EXPECT_EQ(chara.GetOutboxCount(), 0);
+}
+
+TEST(CharaOutbox, postsFromEightJobsKeepEightWholeRequestsAndRefuseTheRest) {
+    constexpr int kJobs = 8;
+    constexpr int kEach = 4;
+    constexpr int kPosts = kJobs * kEach;
+    TestChara chara;
+    std::deque<TestChara> targets(kPosts);
+    for (TestChara& t : targets) {
+        ActHitPart* parts = t.GetHitParts();
+        for (int i = 0; i <= kPosts; ++i) {
+            parts[i].inUse = 1;
+            parts[i].selectable = 1;
+        }
+        t.SetUseHitParts(true);
+        t.SetCurHitPart(kPosts);
+    }
+    std::atomic<int> refused{0};
+    std::vector<std::thread> jobs;
+    platform::os::ScopedDebugSink sink([&refused](std::string_view line) {
+        refused += line.find("outbox of") != std::string_view::npos ? 1 : 0;
+    });
+    for (int j = 0; j < kJobs; ++j) {
+        jobs.emplace_back([&chara, &targets, j] {
+            for (int k = 0; k < kEach; ++k) {
+                const int n = j * kEach + k;
+                chara.PostHitPart(&targets[n], n);
+            }
+        });
+    }
+    for (std::thread& job : jobs) {
+        job.join();
+    }
+    EXPECT_EQ(chara.GetOutboxCount(), kCharaOutboxSize);
+    EXPECT_EQ(refused.load(), kPosts - kCharaOutboxSize);
+    chara.FlushOutbox();
+    // Each kept request reaches its own target with its own part.
+    int applied = 0;
+    for (int n = 0; n < kPosts; ++n) {
+        const std::int32_t part = targets[n].GetCurHitPart();
+        EXPECT_TRUE(part == kPosts || part == n) << n;
+        applied += part == n ? 1 : 0;
+    }
+    EXPECT_EQ(applied, kCharaOutboxSize);
     EXPECT_EQ(chara.GetOutboxCount(), 0);
 }
 

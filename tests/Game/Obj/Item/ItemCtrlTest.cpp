@@ -111,6 +111,42 @@ TEST_F(Items, aTouchOfTheLocalPlayerAttractsThenTakesTheItemAndHeals) {
     EXPECT_EQ(item.GetPhase(), kItemFree);
 }
 
+// A pad-controlled picker that notes the voices it is asked for.
+class VoicedPicker : public CActPlayable {
+public:
+    bool IsPadBrain() const override { return true; }
+    bool PlayVoice(std::int32_t kind, std::uint32_t) override {
+        voices.push_back(kind);
+        return true;
+    }
+    std::vector<std::int32_t> voices;
+};
+
+// The item's update may run on another cast's job while the picker's own job plays its voices.
+TEST_F(Items, thePickupVoiceWaitsInThePickersOutboxWhetherTakenOrVanishedInFlight) {
+    for (const bool vanished : {false, true}) {
+        VoicedPicker picker;
+        picker.SetObjType(OBJ_TYPE_PLAYER);
+        picker.SetMaxVitality(200.0f);
+        picker.SetVitality(50.0f);
+        g_local = &picker;
+        // A floating item is taken at the touch; an attracting one flies to the picker first.
+        CItem& item = m_ctrl->GetItem(m_ctrl->Appear(Record(0, vanished ? 1 : 3), 0, -1, 1));
+        StepFrames(item, 31);
+        item.Damage(&picker);
+        ASSERT_EQ(item.GetPhase(), vanished ? kItemFlying : kItemTaken) << vanished;
+        if (vanished) {
+            m_ctrl->VanishAll();
+        }
+        StepFrames(item, 3);
+        ASSERT_FALSE(item.IsActive()) << vanished;
+        EXPECT_TRUE(picker.voices.empty()) << vanished;
+        EXPECT_EQ(picker.GetOutboxCount(), 1) << vanished;
+        picker.FlushOutbox();
+        EXPECT_EQ(picker.voices, std::vector<std::int32_t>{30}) << vanished;
+    }
+}
+
 TEST_F(Items, aPartnerTakesNothingFromAnAttractingItem) {
     const std::int32_t index = m_ctrl->Appear(Record(1, 1), 0, -1, 1);
     CItem& item = m_ctrl->GetItem(index);

@@ -125,6 +125,32 @@ TEST_F(PlayerDamage, thePadPlayerStealsTheDamageItDeals) {
     EXPECT_FLOAT_EQ(player.GetVitality(), 130.0f);
 }
 
+TEST_F(PlayerDamage, aFlyingSpecialsHitLocksOnToItsTargetWhereTheOptionAndTheCharacterAllow) {
+    struct Row {
+        bool option;
+        std::uint8_t enabled;
+        std::int32_t reaction;
+        bool locks;
+    };
+    const Row rows[] = {{true, 1, 7, true},
+                        {true, 1, 9, true},
+                        {false, 1, 7, false},
+                        {true, 0, 7, false},
+                        {true, 1, 0, false}};
+    enemy.SetVitality(100.0f);
+    enemy.SetActive(1);
+    for (const Row& row : rows) {
+        GetGameWork().optionFlags = row.option ? savedOptions | 1u << 13 : savedOptions & ~(1u << 13);
+        player.SetLockOnTarget(nullptr);
+        player.m_bLockOnEnable = row.enabled;
+        player.AcceptHit(&Hit(30.0f, 1, row.reaction), &enemy, true);
+        EXPECT_EQ(player.GetLockOnTarget(), row.locks ? &enemy : nullptr) << row.option << row.reaction;
+        // The target's part is chosen when the outbox is flushed, after the round.
+        EXPECT_EQ(player.GetOutboxCount(), row.locks ? 1 : 0) << row.option << row.reaction;
+        player.FlushOutbox();
+    }
+}
+
 TEST_F(PlayerDamage, aHeavyHitRaisesTheBreakByOneLevelAndDropsItPastTwo) {
     player.SetVitality(300.0f);
     player.level = 1;
