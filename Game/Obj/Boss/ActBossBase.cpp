@@ -60,7 +60,7 @@ void CActBossBase::ClearBossFields() {
 std::int32_t CActBossBase::ResetData() {
     ClearBossFields();
     m_role.Reset();
-    m_role.SetOwner(this, nullptr);
+    m_role.SetOwner(this, GetPartList());
     return CActCharacter::ResetData();
 }
 
