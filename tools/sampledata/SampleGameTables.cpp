@@ -221,13 +221,14 @@ std::vector<SampleActionFile> SampleActionFiles() {
     files.push_back({10861, SampleAIFile(70)});
     files.push_back({10874, SampleAIFile(83)});
     // Kind 83 (index 85), the tougher one: its own motion set, the fighters' actions, a larger life. The
-    // common enemies' lives (about 75 and 45 points) let the sample mission be won at the pad in a minute.
+    // common enemies' lives (75 and 45 points) and their blows at a quarter of the fighters' let the
+    // sample mission be won at the pad in well under a minute.
     files.push_back({10824, datakit::BuildAnimInfoFile(SampleOwnMotionSet(83))});
     files.push_back({10849, datakit::BuildActionTableFile(SampleFighterActions())});
-    files.push_back({14001, datakit::BuildCharaParamRecord(SampleFighterParams(false, 0.25f))});
+    files.push_back({14001, datakit::BuildCharaParamRecord(SampleFighterParams(false, 0.25f, 0.25f))});
     files.push_back({13848, datakit::BuildCharaParamRecord(SampleFighterParams(true, 1.0f))});
     files.push_back({13918, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.0f))});
-    files.push_back({13988, datakit::BuildCharaParamRecord(SampleFighterParams(false, 0.15f))});
+    files.push_back({13988, datakit::BuildCharaParamRecord(SampleFighterParams(false, 0.15f, 0.25f))});
     // Boss 95 fights as the common enemies do, with the plain fighter's life.
     files.push_back({14368 + kSampleBoss, datakit::BuildAnimInfoFile(SampleOwnMotionSet(kSampleBoss))});
     files.push_back({14370 + kSampleBoss, datakit::BuildActionTableFile(SampleFighterActions())});
