@@ -84,7 +84,7 @@ TEST_F(BossLairProgram, theSerpentComesInAtItsLairAndFallsPhaseByPhaseToThePad) 
     float maxLife = 0.0f;
     bool built = false;
     // Between frames both workers wait: the stage's state reads safely here.
-    for (frame = 0; frame < 3000; ++frame) {
+    for (frame = 0; frame < 2000; ++frame) {
         CActCharacter* leader =
             CPlayerCtrl::GetInstance() != nullptr ? CPlayerCtrl::GetInstance()->GetActor(0) : nullptr;
         ASSERT_NE(leader, nullptr);
@@ -114,7 +114,8 @@ TEST_F(BossLairProgram, theSerpentComesInAtItsLairAndFallsPhaseByPhaseToThePad) 
     }
     ASSERT_NE(boss, nullptr) << "the lair brings the boss in\n" << Log();
     EXPECT_TRUE(built) << "its body is built from its part list";
-    EXPECT_LT(frame, 3000) << "it fell to the pad";
+    EXPECT_LT(frame, 2000) << "it fell to the pad";
+    RecordProperty("frames", frame);
     EXPECT_TRUE(boss->GetBossData().HasData()) << "its boss data is resident";
     ASSERT_EQ(phases, (std::vector<std::int32_t>{0, 1, 2})) << Log();
     ASSERT_EQ(ends.size(), 2u);
@@ -122,6 +123,10 @@ TEST_F(BossLairProgram, theSerpentComesInAtItsLairAndFallsPhaseByPhaseToThePad) 
     EXPECT_FLOAT_EQ(ends[0], maxLife * 0.6f) << "phase 0 ends at 60 %";
     EXPECT_FLOAT_EQ(ends[1], 90.0f) << "phase 1 ends at 90 points";
     EXPECT_FALSE(Logged("CRoleBoss::CreateParts")) << Log();
+    const std::string log = Log();
+    const std::size_t start = log.find("CutinField: start 2\n");
+    EXPECT_NE(start, std::string::npos) << "phase 2 opens with the boss's cut-in through the stage's field";
+    EXPECT_NE(log.find("CutinField: end 2\n", start), std::string::npos) << "and it ends";
     m_running = false;
     AppExit();
 }

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -63,9 +64,11 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
         << "[version_param]\nversion_number=100\n[screen_param]\nscreen_type=0\nscreen_size=0\n";
     RoadPad pad(RoadScript());
     std::int32_t leaderId = -1;
-    // Every enemy seen standing, and those of them seen fallen.
+    // The enemies standing after the last frame, and how many came in and how many fell (a pool object
+    // that fell may come in again as another enemy).
     std::set<const CActCharacter*> standing;
-    std::set<const CActCharacter*> fallen;
+    int cameIn = 0;
+    int fell = 0;
     int playAt = -1;
     int givenUp = -1;
     program.Run("", [&](int step) {
@@ -79,21 +82,25 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
                 playAt = step;
                 leaderId = leader->GetCharaId();
             }
+            std::set<const CActCharacter*> now;
             for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
                 const CActCharacter* chara = CEnemyCtrl::GetInstance()->GetActor(i);
                 if (chara != nullptr && chara->IsActive() && chara->GetVitality() > 0.0f) {
-                    standing.insert(chara);
-                } else if (chara != nullptr && standing.count(chara) != 0) {
-                    fallen.insert(chara);
+                    now.insert(chara);
+                    cameIn += standing.count(chara) == 0 ? 1 : 0;
                 }
             }
+            for (const CActCharacter* chara : standing) {
+                fell += now.count(chara) == 0 ? 1 : 0;
+            }
+            standing = std::move(now);
             Vector4 at;
             leader->GetPos(&at);
             // The whole fight at the pad: one of the placed pair first, then on into the fight area (the
             // last enemy down would clear the stage before its group came in), then the nearest enemy
             // until none stands.
             const CActCharacter* enemy = NearestEnemy(at);
-            if (enemy != nullptr && (fallen.empty() || program.Logged("CEventCtrl: group 1"))) {
+            if (enemy != nullptr && (fell == 0 || program.Logged("CEventCtrl: group 1"))) {
                 pad.Fight(at, *enemy, step);
             } else if (!program.Logged("CEventCtrl: group 1")) {
                 pad.WalkTo(at, Vector4{0.0f, 0.0f, sampledata::kAreaFightZ, 1.0f}, 0.5f);
@@ -124,8 +131,8 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
          "CMenuMissionQVX: chapter 7, ", "cursor on mission 112\n"}));
     EXPECT_FALSE(program.Logged("CGameActionScene::SetPhase 8"));
     EXPECT_EQ(leaderId, sampledata::kSampleStartChara) << "school 2's start character leads";
-    EXPECT_EQ(standing.size(), 7u) << "the placed pair and area 0's group";
-    EXPECT_EQ(fallen.size(), 7u) << "all fell to the pad's attacks";
+    EXPECT_EQ(cameIn, 7) << "the placed pair and area 0's group";
+    EXPECT_EQ(fell, 7) << "all fell to the pad's attacks";
     const std::uint32_t money = GetGameWork().money;
     const std::uint32_t experience = GetGameWork().chara[sampledata::kSampleStartChara].experience;
     GameWork saved{};

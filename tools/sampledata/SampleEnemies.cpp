@@ -107,6 +107,9 @@ Bytes SerpentData() {
     phases[0].endValue = 60;
     phases[1].endKind = 2;
     phases[1].endValue = 90;
+
+    // The last phase opens with the boss's own cut-in.
+    phases[2].opening = 1;
     for (BossPhaseRecord& phase : phases) {
         phase.hitParts[0] = 0;
         phase.blastsPerStagger = 3;
