@@ -12,6 +12,7 @@
 #include "app/PadScript.h"
 #include "platform/input/ScriptedSource.h"
 #include "platform/kit/Sound.h"
+#include "tests/support/ProgramRun.h"
 
 #include <atomic>
 #include <cmath>
@@ -56,6 +57,27 @@ inline float PlayCameraYaw() {
     camera->GetEye(&eye, false);
     camera->GetTarget(&target, false);
     return std::atan2(target.x - eye.x, target.z - eye.z);
+}
+
+// The menus' presses of the road to mission 111 and back: new game of school 2; in the hub A and START
+// by turns (Missions, the two first-visit tutorials, the chapter, the mission and yes); on the stage A
+// every 10 frames (the intro's skip, the win pose's confirm); in the result A every 20 frames and B
+// between (its screens on, no to the next mission); in the hub again A takes Missions and the chapter.
+inline std::string RoadScript() {
+    std::string script = kNewGameToSchool2;
+    for (int frame = 60; frame <= 400; frame += 10) {
+        script += "13 " + std::to_string(frame) + " A\n13 " + std::to_string(frame + 5) + " START\n";
+    }
+    for (int frame = 1; frame < 4000; frame += 10) {
+        script += "12 " + std::to_string(frame) + " A\n";
+    }
+    for (int frame = 1; frame < 1000; frame += 2) {
+        script += "16 " + std::to_string(frame) + ((frame + 1) % 20 == 0 ? " A\n" : " B\n");
+    }
+    for (int frame = 60; frame <= 400; frame += 10) {
+        script += "13#2 " + std::to_string(frame) + " A\n";
+    }
+    return script;
 }
 
 class RoadPad {

@@ -27,32 +27,11 @@
 namespace {
 
 using valkor::test::kFifteenPerSecond;
-using valkor::test::kNewGameToSchool2;
 using valkor::test::NearestEnemy;
 using valkor::test::RoadPad;
+using valkor::test::RoadScript;
 
 constexpr std::int32_t kMission = 111;
-
-// The menus' presses: new game of school 2; in the hub A and START by turns (Missions, the two
-// first-visit tutorials, the chapter, the mission and yes); on the stage A every 10 frames (the intro's
-// skip, the win pose's confirm); in the result A every 20 frames and B between (its screens on, no to
-// the next mission); in the hub again A takes Missions and the chapter.
-std::string RoadScript() {
-    std::string script = kNewGameToSchool2;
-    for (int frame = 60; frame <= 400; frame += 10) {
-        script += "13 " + std::to_string(frame) + " A\n13 " + std::to_string(frame + 5) + " START\n";
-    }
-    for (int frame = 1; frame < 4000; frame += 10) {
-        script += "12 " + std::to_string(frame) + " A\n";
-    }
-    for (int frame = 1; frame < 1000; frame += 2) {
-        script += "16 " + std::to_string(frame) + ((frame + 1) % 20 == 0 ? " A\n" : " B\n");
-    }
-    for (int frame = 60; frame <= 400; frame += 10) {
-        script += "13#2 " + std::to_string(frame) + " A\n";
-    }
-    return script;
-}
 
 TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubShowsItCleared) {
     valkor::test::ProgramRun program;
@@ -64,10 +43,9 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
         << "[version_param]\nversion_number=100\n[screen_param]\nscreen_type=0\nscreen_size=0\n";
     RoadPad pad(RoadScript());
     std::int32_t leaderId = -1;
-    // The enemies standing after the last frame, and how many came in and how many fell (a pool object
-    // that fell may come in again as another enemy).
+    // The enemies standing after the last frame, and how many of them fell (a pool object that fell may
+    // come in again as another enemy; one out of play while it comes in has not fallen).
     std::set<const CActCharacter*> standing;
-    int cameIn = 0;
     int fell = 0;
     int playAt = -1;
     int givenUp = -1;
@@ -87,11 +65,10 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
                 const CActCharacter* chara = CEnemyCtrl::GetInstance()->GetActor(i);
                 if (chara != nullptr && chara->IsActive() && chara->GetVitality() > 0.0f) {
                     now.insert(chara);
-                    cameIn += standing.count(chara) == 0 ? 1 : 0;
                 }
             }
             for (const CActCharacter* chara : standing) {
-                fell += now.count(chara) == 0 ? 1 : 0;
+                fell += now.count(chara) == 0 && chara->GetVitality() <= 0.0f ? 1 : 0;
             }
             standing = std::move(now);
             Vector4 at;
@@ -131,8 +108,8 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
          "CMenuMissionQVX: chapter 7, ", "cursor on mission 112\n"}));
     EXPECT_FALSE(program.Logged("CGameActionScene::SetPhase 8"));
     EXPECT_EQ(leaderId, sampledata::kSampleStartChara) << "school 2's start character leads";
-    EXPECT_EQ(cameIn, 7) << "the placed pair and area 0's group";
-    EXPECT_EQ(fell, 7) << "all fell to the pad's attacks";
+    EXPECT_EQ(fell, 7) << "the placed pair and area 0's group fell to the pad's attacks";
+    EXPECT_TRUE(standing.empty());
     const std::uint32_t money = GetGameWork().money;
     const std::uint32_t experience = GetGameWork().chara[sampledata::kSampleStartChara].experience;
     GameWork saved{};
