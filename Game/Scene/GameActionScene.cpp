@@ -10,6 +10,7 @@
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/CharaResourceSet.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameTables.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
@@ -805,12 +806,19 @@ void CGameActionScene::CreateCasts() {
 }
 
 void CGameActionScene::CreatePlayer() {
-    // The party's start records; the start point is the stage's origin until start points land.
+    // The party's start records: the stage's start area or its nearest start point, the others behind.
     const PlayWork& play = GetPlayWork();
+    StartQuery query;
+    query.stageNumber = play.stageNumber;
+    query.retry = play.entryMode == 1;
+    Vector4 base{1.0f, 5.0f, 1.0f, 1.0f};
+    Vector4 rot{0.0f, 0.0f, 0.0f, 1.0f};
+    GetStartBase(m_Work.eventCtrl, GetStaticTables().points, query, &base, &rot);
     EnemyAppearRecord records[kPlayerSlotNum];
     for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
         records[i].CharaId = play.party[i];
-        records[i].Pos = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+        records[i].Pos = OffsetStartPosition(base, rot, i);
+        records[i].Dir = rot;
         // The saved level, which the body's level set-up would otherwise put back to 0.
         if (play.party[i] >= 0 && play.party[i] < kCharaRecordCount) {
             records[i].Level = static_cast<std::int32_t>(GetGameWork().chara[play.party[i]].level);

@@ -44,6 +44,13 @@ void AddSampleAreaRecords(datakit::PlacementWriter& writer) {
     reserve.groupId = 2;
     writer.AddEnemy(0, 0, reserve);
 
+    // The boss waits in its lair, away from the way to the fight.
+    datakit::EnemyPlacement boss;
+    boss.head.kind = 95;
+    boss.head.pos = {kBossLairX + 1.0f, 0.0f, kBossLairZ - 1.0f};
+    boss.groupId = kBossGroup;
+    writer.AddEnemy(0, 0, boss);
+
     datakit::EventPlacement fight = Area(18, -1, 0.0f, kAreaFightZ, kAreaFightSize);
     fight.groupId = kAreaFightGroup;
     writer.AddEvent(3, 0, fight);
@@ -72,6 +79,9 @@ void AddSampleAreaRecords(datakit::PlacementWriter& writer) {
     datakit::EventPlacement target = Area(12, 0, 15.0f, 0.0f, 2.0f);
     target.groupId = 5;
     writer.AddEvent(3, 0, target);
+    datakit::EventPlacement lair = Area(18, -1, kBossLairX, kBossLairZ, kBossLairSize);
+    lair.groupId = kBossGroup;
+    writer.AddEvent(3, 0, lair);
 }
 
 void AddSampleStageAreas(datakit::StageFileWriter& writer) {

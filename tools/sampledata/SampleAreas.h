@@ -18,6 +18,11 @@ inline constexpr std::int32_t kBarrierPackFile = 9347;
 inline constexpr float kAreaFightZ = 12.0f;
 inline constexpr float kAreaFightSize = 8.0f;
 inline constexpr std::int16_t kAreaFightGroup = 1;
+// The boss's lair in the near right corner: stepping into its square brings boss 95 in, alone.
+inline constexpr float kBossLairX = 13.0f;
+inline constexpr float kBossLairZ = -13.0f;
+inline constexpr float kBossLairSize = 6.0f;
+inline constexpr std::int16_t kBossGroup = 3;
 
 // Area 0's records of the placement file (enemy records in category 0, events in category 3).
 void AddSampleAreaRecords(datakit::PlacementWriter& writer);

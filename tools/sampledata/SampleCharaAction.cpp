@@ -189,7 +189,7 @@ datakit::ActionTableFile SampleFighterActions() {
     return file;
 }
 
-datakit::CharaParamContent SampleFighterParams(bool player, float vitalityRate) {
+datakit::CharaParamContent SampleFighterParams(bool player, float vitalityRate, float attackRate) {
     datakit::CharaParamContent content;
     content.player = player;
     content.head = 1.0f;
@@ -201,7 +201,7 @@ datakit::CharaParamContent SampleFighterParams(bool player, float vitalityRate) 
     set.word[6] = 20;               // launch
     set.word[7] = 1;                // air actions
     set.factor[0] = 1.0f;           // gravity scale (float 5)
-    set.factor[1] = 1.0f;           // attack, defence and third factors
+    set.factor[1] = attackRate;     // attack, defence and third factors
     set.factor[2] = 1.0f;
     set.factor[3] = 1.0f;
     set.factor[4] = 2.5f;           // guard rate and fourth speed

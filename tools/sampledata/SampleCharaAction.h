@@ -20,7 +20,7 @@ inline constexpr std::int16_t kSampleRunSpeed = 10;
 datakit::AnimInfoFile SampleCommonMotionSet();
 datakit::AnimInfoFile SampleOwnMotionSet(std::int32_t chara);
 datakit::ActionTableFile SampleFighterActions();
-datakit::CharaParamContent SampleFighterParams(bool player, float vitalityRate);
+datakit::CharaParamContent SampleFighterParams(bool player, float vitalityRate, float attackRate = 1.0f);
 std::array<std::vector<sActionParam>, kActionKindCount> SampleActionParams();
 
 } // namespace sampledata

@@ -2,12 +2,15 @@
 
 #include "Source_Dx11/Io/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/BossDataWriter.h"
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/Gex2Writer.h"
+#include "tools/datakit/HitPartFileWriter.h"
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace sampledata {
@@ -86,6 +89,51 @@ Bytes Motions() {
     return datakit::TypedBlock(Vyxlib::kBinRuv, {"sway"}, {datakit::RuvBytes(motion)});
 }
 
+// One hit part between the hips and the root of the body, 0.8 wide: every phase's target.
+Bytes BossHitParts() {
+    HitPartRecord part;
+    std::strncpy(part.jointA, "koshi", sizeof part.jointA - 1);
+    std::strncpy(part.jointB, "ido", sizeof part.jointB - 1);
+    part.radius = 80;
+    part.valueC = 50;
+    return datakit::RawBlock(datakit::BuildHitPartFile(0, {part}));
+}
+
+// Boss 95 falls back to 60 % of its life, then to 90 points, then fights to the end; two tentacle rows
+// belong to no phase.
+Bytes SerpentData() {
+    std::vector<BossPhaseRecord> phases(3);
+    phases[0].endKind = 1;
+    phases[0].endValue = 60;
+    phases[1].endKind = 2;
+    phases[1].endValue = 90;
+
+    // The last phase opens with the boss's own cut-in.
+    phases[2].opening = 1;
+    for (BossPhaseRecord& phase : phases) {
+        phase.hitParts[0] = 0;
+        phase.blastsPerStagger = 3;
+    }
+    std::vector<SerpentRow> rows(2);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        rows[r].word[0] = -1;
+        rows[r].word[1] = rows[r].word[2] = rows[r].word[3] = 1;
+        rows[r].word[4] = r == 0 ? -300 : 300;
+        rows[r].word[6] = 200;
+    }
+    return datakit::RawBlock(datakit::BuildBossData(phases, rows));
+}
+
+// Boss 96's side camera rows: a point beside the stage and its values.
+Bytes SideCameraData() {
+    SerpentRow row;
+    row.word[1] = 1500;
+    row.word[2] = 300;
+    row.word[3] = 0;
+    row.word[4] = 100;
+    return datakit::RawBlock(datakit::BuildBossData({}, {row}));
+}
+
 std::string FileName(std::int32_t id) {
     char name[48];
     std::snprintf(name, sizeof(name), "chara/enemy/%05d.bin", id);
@@ -111,6 +159,9 @@ std::vector<SampleFileBytes> SampleEnemyFiles() {
     add(9263 + kSampleBoss,
         ModelFile({kSampleBossParts[0], kSampleBossParts[1], kSampleBossParts[2]},
                   {PanelModel(2, 3.0f), PanelModel(1, 1.0f), PanelModel(1, 2.0f)}, {"boss95_EE"}, 150));
+    add(kHitPartFileBase + kSampleBoss, BossHitParts());
+    add(kBossDataFileBase + kSampleBoss, SerpentData());
+    add(kBossDataFileBase + 96, SideCameraData());
     for (std::int32_t kind : {kSampleEnemyKinds[0], kSampleEnemyKinds[1], kSampleBoss}) {
         add(kSampleEnemyMotionBase + kind, Motions());
     }

@@ -2,6 +2,7 @@
 #include "tools/sampledata/SampleAI.h"
 #include "tools/sampledata/SampleCharaAction.h"
 #include "tools/sampledata/SampleCharacter.h"
+#include "tools/sampledata/SampleEnemies.h"
 #include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleSound.h"
 
@@ -219,13 +220,20 @@ std::vector<SampleActionFile> SampleActionFiles() {
     files.push_back({10836, datakit::BuildActionTableFile(SampleFighterActions())});
     files.push_back({10861, SampleAIFile(70)});
     files.push_back({10874, SampleAIFile(83)});
-    // Kind 83 (index 85), the tougher one: its own motion set, the fighters' actions, a larger life.
+    // Kind 83 (index 85), the tougher one: its own motion set, the fighters' actions, a larger life. The
+    // common enemies' lives (75 and 45 points) and their blows at a quarter of the fighters' let the
+    // sample mission be won at the pad in well under a minute.
     files.push_back({10824, datakit::BuildAnimInfoFile(SampleOwnMotionSet(83))});
     files.push_back({10849, datakit::BuildActionTableFile(SampleFighterActions())});
-    files.push_back({14001, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.5f))});
+    files.push_back({14001, datakit::BuildCharaParamRecord(SampleFighterParams(false, 0.25f, 0.25f))});
     files.push_back({13848, datakit::BuildCharaParamRecord(SampleFighterParams(true, 1.0f))});
     files.push_back({13918, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.0f))});
-    files.push_back({13988, datakit::BuildCharaParamRecord(SampleFighterParams(false, 0.8f))});
+    files.push_back({13988, datakit::BuildCharaParamRecord(SampleFighterParams(false, 0.15f, 0.25f))});
+    // Boss 95 fights as the common enemies do, with the plain fighter's life.
+    files.push_back({14368 + kSampleBoss, datakit::BuildAnimInfoFile(SampleOwnMotionSet(kSampleBoss))});
+    files.push_back({14370 + kSampleBoss, datakit::BuildActionTableFile(SampleFighterActions())});
+    files.push_back({14372 + kSampleBoss, SampleAIFile(70)});
+    files.push_back({13918 + kSampleBoss, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.0f))});
     files.push_back({kActionParamFile, datakit::BuildActionParamTable(SampleActionParams())});
     {
         // Kind 89's record with the ride's parameters after it.

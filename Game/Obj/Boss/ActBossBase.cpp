@@ -60,7 +60,7 @@ void CActBossBase::ClearBossFields() {
 std::int32_t CActBossBase::ResetData() {
     ClearBossFields();
     m_role.Reset();
-    m_role.SetOwner(this, nullptr);
+    m_role.SetOwner(this, GetPartList());
     return CActCharacter::ResetData();
 }
 
@@ -221,6 +221,12 @@ bool IsPhaseEventNumber(std::int32_t n) { return (n >= 0 && n <= 16) || (n >= 20
 
 void CActBossBase::StartEventAction(std::int32_t number) {
     if (!HasActionMotion(kActScript, number)) {
+        // An opening without its event has nothing left to wait for: else the vitality would stay held
+        // for good. The phase's own motions start now.
+        if (number == m_phaseAction) {
+            m_eventActNo = number;
+            EndEventAction();
+        }
         return;
     }
     for (const std::int32_t status : {3, 2, 5}) {

@@ -80,6 +80,8 @@ public:
     std::int32_t GetPublishedPhase() const { return m_publishedPhase.load(std::memory_order_acquire); }
 
 protected:
+    // The class's part list for its role (kBossParts descriptors); null builds no body.
+    virtual const BossPartDesc* GetPartList() const { return nullptr; }
     // Boss effects play under their own names; an attached effect named for a phase plays only in it.
     void EffectElementName(const char* name, char* out, std::size_t size) const override;
     bool IsAttachElementAllowed(const sMotionAttachEffect& e) const override;

@@ -7,6 +7,7 @@
 #include "Game/Obj/Zako/ZakoPoolKind.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
@@ -50,6 +51,33 @@ public:
     }
 };
 
+// The serpent's body: its trunk, an arm drawn in the alpha pass and a cloth in the outline pass, both
+// hung on the trunk's hips; the other descriptors stay empty.
+constexpr BossPartDesc Part(const char* name, std::int16_t parent, const char* joint) {
+    BossPartDesc d{};
+    for (std::size_t i = 0; name[i] != '\0' && i + 1 < sizeof d.name; ++i) {
+        d.name[i] = name[i];
+    }
+    for (std::size_t i = 0; joint[i] != '\0' && i + 1 < sizeof d.parentJoint; ++i) {
+        d.parentJoint[i] = joint[i];
+    }
+    d.parentPart = parent;
+    return d;
+}
+
+constexpr std::array<BossPartDesc, CRoleBoss::kBossParts> MakeSerpentParts() {
+    std::array<BossPartDesc, CRoleBoss::kBossParts> parts{};
+    for (BossPartDesc& part : parts) {
+        part.parentPart = -1;
+    }
+    parts[0] = Part("body", -1, "");
+    parts[1] = Part("arm_a", 0, "koshi");
+    parts[2] = Part("cloth_o", 0, "koshi");
+    return parts;
+}
+
+constexpr std::array<BossPartDesc, CRoleBoss::kBossParts> kSerpentParts = MakeSerpentParts();
+
 bool IsCharacterCast(std::int32_t type) {
     return (type >= 1 && type <= 4) || type == 11;
 }
@@ -71,6 +99,10 @@ std::int32_t GetStageBossPhase() {
 }
 
 CActBossZudize::CActBossZudize() = default;
+
+const BossPartDesc* CActBossZudize::GetPartList() const {
+    return kSerpentParts.data();
+}
 
 CActBossZudize::~CActBossZudize() = default;
 

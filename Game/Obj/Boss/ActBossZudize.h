@@ -62,6 +62,9 @@ public:
     std::int32_t GetPendingSpawns() const { return m_spawnCount; }
     const EnemyAppearRecord& GetPendingSpawn(std::int32_t i) const { return m_spawns[i]; }
 
+protected:
+    const BossPartDesc* GetPartList() const override;
+
 private:
     void SpawnPhaseMinions();
     void PruneMinions();

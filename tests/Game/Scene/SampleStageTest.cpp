@@ -71,11 +71,12 @@ TEST_F(SampleStage, placementAndPathsBind) {
     EXPECT_EQ(kinds[0], 70);
     EXPECT_EQ(kinds[1], 83);
     EXPECT_EQ(kinds[2], 72) << "area 0's fight adds its scout";
-    EXPECT_EQ(kinds[3], -1);
-    EXPECT_EQ(placement.GetRecordNum(0, 0), 6);
+    EXPECT_EQ(kinds[3], 95) << "and the boss of its lair";
+    EXPECT_EQ(kinds[4], -1);
+    EXPECT_EQ(placement.GetRecordNum(0, 0), 7);
     EXPECT_EQ(placement.GetRecordNum(1, 0), 1 + sampledata::kSampleObjectPlacements);
     EXPECT_EQ(placement.GetRecordNum(2, 0), sampledata::kSampleItemPlacements);
-    EXPECT_EQ(placement.GetRecordNum(3, 0), 9);
+    EXPECT_EQ(placement.GetRecordNum(3, 0), 10);
     placement.Release();
 }
 

@@ -313,6 +313,31 @@ TEST_F(Boss, theOpeningsEventEndsBackInTheIdleAndLetsThePhaseRunOn) {
     EXPECT_FLOAT_EQ(boss->GetVitality(), life - 10.0f);
 }
 
+// An opening whose event the boss has no motion for ends when the field asks for the event: the
+// vitality is no longer held.
+TEST_F(Boss, anOpeningWithoutItsEventMotionEndsWhenTheEventIsAskedFor) {
+    std::vector<BossPhaseRecord> phases(3, BossPhaseRecord{1, 90});
+    phases[1].endValue = 50;
+    phases[1].opening = 1;
+    Make(96, phases);
+    boss->cutinStarts = true;
+    boss->eventMotions = false;
+    boss->AddVitality(-200.0f);
+    boss->UpdatePhase();
+    ASSERT_EQ(boss->GetPhaseAction(), 1);
+    boss->StartEventAction(1);
+    EXPECT_FALSE(boss->IsAction(kActScript, 1));
+    EXPECT_EQ(boss->GetEventActionNumber(), -1);
+    EXPECT_EQ(boss->GetPhaseAction(), -1);
+    EXPECT_EQ(boss->GetPhaseMotionNumber(), 1);
+    const float life = boss->GetVitality();
+    boss->AddVitality(-10.0f);
+    EXPECT_FLOAT_EQ(boss->GetVitality(), life - 10.0f);
+    // Another event it has no motion for leaves the phase alone.
+    boss->StartEventAction(7);
+    EXPECT_EQ(boss->GetPhaseMotionNumber(), 1);
+}
+
 // The phase opening through the stage's cut-in field: the boss casts the cut-in, the field's
 // performance starts the boss's event, and the event's end lets the phase's motions start and ends the
 // cut-in. Without a field the phase's motions start at once.

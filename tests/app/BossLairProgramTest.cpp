@@ -1,0 +1,134 @@
+// Boss 95 on the sample stage through the running program (the real frame loop, sample data, the
+// smallest screen, 15 frames a second): the leader walks at the pad into the boss's lair, whose group
+// event brings the boss in with its body, its boss data and its hit part; fought at the pad, it falls back
+// to each phase's threshold in turn and falls.
+#include "Game/Obj/Boss/ActBossBase.h"
+#include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Player/PlayerCtrl.h"
+#include "Menu/Task/TaskMenuQVX.h"
+#include "app/AppMain.h"
+#include "platform/os/DebugLog.h"
+#include "tests/app/MissionSelectStandIn.h"
+#include "tests/app/RoadPad.h"
+#include "tests/app/SampleProgram.h"
+#include "tests/app/SmallScreenConfig.h"
+#include "tests/support/FrameClock.h"
+#include "tools/sampledata/SampleAreas.h"
+#include "tools/sampledata/SampleEnemies.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using valkor::test::NearestEnemy;
+using valkor::test::RoadPad;
+
+class BossLairProgram : public SampleProgram {
+protected:
+    BossLairProgram()
+        : SampleProgram(
+              []() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>; }) {
+        actiontest::WriteSmallScreenConfig(m_home.Path());
+    }
+    // A failed check leaves the program running: it stops before the pad and the log go.
+    ~BossLairProgram() override {
+        if (m_running) {
+            AppExit();
+        }
+    }
+
+    bool Logged(const std::string& line) {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        return m_log.find(line) != std::string::npos;
+    }
+    std::string Log() {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        return m_log;
+    }
+    // One paced frame with the pad's next state.
+    void Frame() {
+        m_pad.Next();
+        m_paced->Frame();
+    }
+
+    std::mutex m_lock;
+    std::string m_log;
+    platform::os::ScopedDebugSink m_sink{[this](std::string_view line) {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_log.append(line);
+    }};
+    RoadPad m_pad{""};
+    bool m_running = false;
+    std::optional<valkor::test::PacedFrames> m_paced;
+};
+
+TEST_F(BossLairProgram, theSerpentComesInAtItsLairAndFallsPhaseByPhaseToThePad) {
+    m_paced.emplace();
+    ASSERT_EQ(AppInit(), 0);
+    m_running = true;
+    int frame = 0;
+    for (; frame < 3000 && !Logged("CGameActionScene::SetPhase 5"); ++frame) {
+        Frame();
+    }
+    ASSERT_TRUE(Logged("CGameActionScene::SetPhase 5")) << Log();
+    const CActBossBase* boss = nullptr;
+    std::vector<std::int32_t> phases;
+    // The life each phase ended with: the last seen before the next phase showed.
+    std::vector<float> ends;
+    float life = 0.0f;
+    float maxLife = 0.0f;
+    bool built = false;
+    // Between frames both workers wait: the stage's state reads safely here.
+    for (frame = 0; frame < 2000; ++frame) {
+        CActCharacter* leader =
+            CPlayerCtrl::GetInstance() != nullptr ? CPlayerCtrl::GetInstance()->GetActor(0) : nullptr;
+        ASSERT_NE(leader, nullptr);
+        Vector4 at;
+        leader->GetPos(&at);
+        if (const CActCharacter* found = NearestEnemy(at, sampledata::kSampleBoss); found != nullptr) {
+            boss = dynamic_cast<const CActBossBase*>(found);
+            ASSERT_NE(boss, nullptr) << "boss 95 is the serpent boss's class";
+            const CastParts* body = boss->GetPartsRecord(0);
+            built = built || (body != nullptr && body->model != nullptr);
+            const std::int32_t phase = boss->GetPublishedPhase();
+            if (phases.empty() || phases.back() != phase) {
+                if (!phases.empty()) {
+                    ends.push_back(life);
+                }
+                phases.push_back(phase);
+            }
+            life = boss->GetVitality();
+            maxLife = boss->GetMaxVitality();
+            m_pad.Fight(at, *found, frame);
+        } else if (boss != nullptr) {
+            break;
+        } else {
+            m_pad.WalkTo(at, Vector4{sampledata::kBossLairX, 0.0f, sampledata::kBossLairZ, 1.0f}, 0.5f);
+        }
+        Frame();
+    }
+    ASSERT_NE(boss, nullptr) << "the lair brings the boss in\n" << Log();
+    EXPECT_TRUE(built) << "its body is built from its part list";
+    EXPECT_LT(frame, 2000) << "it fell to the pad";
+    RecordProperty("frames", frame);
+    EXPECT_TRUE(boss->GetBossData().HasData()) << "its boss data is resident";
+    ASSERT_EQ(phases, (std::vector<std::int32_t>{0, 1, 2})) << Log();
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_GT(maxLife, 90.0f);
+    EXPECT_FLOAT_EQ(ends[0], maxLife * 0.6f) << "phase 0 ends at 60 %";
+    EXPECT_FLOAT_EQ(ends[1], 90.0f) << "phase 1 ends at 90 points";
+    EXPECT_FALSE(Logged("CRoleBoss::CreateParts")) << Log();
+    const std::string log = Log();
+    const std::size_t start = log.find("CutinField: start 2\n");
+    EXPECT_NE(start, std::string::npos) << "phase 2 opens with the boss's cut-in through the stage's field";
+    EXPECT_NE(log.find("CutinField: end 2\n", start), std::string::npos) << "and it ends";
+    m_running = false;
+    AppExit();
+}
+
+} // namespace
