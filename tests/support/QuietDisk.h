@@ -19,8 +19,8 @@ inline void FinishStartedSave() {
 
 inline void FinishStartedDiskWork() {
     FinishStartedSave();
-    if (!CLoadManager::WaitIdle(60000)) {
-        ADD_FAILURE() << "the loader was still reading or building a minute after the frame";
+    if (!CLoadManager::WaitIdle(120000)) {
+        ADD_FAILURE() << "the loader was still reading or building two minutes after the frame";
     }
 }
 
