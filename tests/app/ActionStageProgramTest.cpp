@@ -290,25 +290,26 @@ TEST_F(WalkProgram, theStickWalksThePlayerAwayFromTheCamera) {
     AppExit();
 }
 
-// The scripted pad's buttons on stage 0, in cycles of 60 frames while the stick is held: B held for 12
-// frames (past the jump's 8, a dash), X pressed every 4 frames for half a second (a combo once the
-// landing's recovery lets it) and a B tap (a jump).
+// The scripted pad's buttons on stage 0, paced (four sixtieths a frame), in cycles of a second while the
+// stick is held: B held for 12 sixtieths (past the jump's 8, a dash), X pressed every 8 sixtieths for
+// half a second (a combo once the landing's recovery lets it) and a B tap of 4 (a jump).
 class PadActionsProgram : public SampleMissionProgram {
 protected:
     PadActionsProgram() {
         std::string script = "12 0 LS 0 -1*3000\n";
-        for (int cycle = 0; cycle < 3000; cycle += 60) {
-            script += "12 " + std::to_string(cycle) + " B*12\n";
-            for (int x = 20; x <= 48; x += 4) {
+        for (int cycle = 0; cycle < 1000; cycle += 15) {
+            script += "12 " + std::to_string(cycle) + " B*3\n";
+            for (int x = 5; x <= 11; x += 2) {
                 script += "12 " + std::to_string(cycle + x) + " X\n";
             }
-            script += "12 " + std::to_string(cycle + 54) + " B*3\n";
+            script += "12 " + std::to_string(cycle + 13) + " B\n";
         }
         m_pad.Write(script);
     }
 };
 
 TEST_F(PadActionsProgram, theButtonsJumpAttackAndAskForTheDash) {
+    Pace();
     LogText log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
@@ -318,8 +319,8 @@ TEST_F(PadActionsProgram, theButtonsJumpAttackAndAskForTheDash) {
     bool dashed = false;
     bool attacked = false;
     // Three cycles: the loading's length decides where in a cycle play starts.
-    for (int frame = 0; frame < 180 && !log.Has("TControl: scene 16"); ++frame) {
-        RunFrame(false);
+    for (int frame = 0; frame < 45 && !log.Has("TControl: scene 16"); ++frame) {
+        Frame();
         kinds.insert(player->GetActKind());
         dashed = dashed || (player->GetCmdMask() & kCmdAction2) != 0;
         attacked = attacked || (player->GetCmdMask() & kCmdAttack) != 0;
