@@ -532,6 +532,7 @@ protected:
 };
 
 TEST_F(PlayCameraProgram, theBackCameraFollowsThePlayerAndTurnsWithTheStick) {
+    Pace();
     LogText log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
@@ -545,8 +546,9 @@ TEST_F(PlayCameraProgram, theBackCameraFollowsThePlayerAndTurnsWithTheStick) {
     Vector4 firstAngles;
     cameras->m_BackCamera.GetDirection(&firstAngles, false);
     int frames = 0;
-    for (; frames < 50 && !log.Has("CGameActionScene::SetPhase 7"); ++frames) {
-        RunFrame(false);
+    // Paced: 25 frames are 100 sixtieths.
+    for (; frames < 25 && !log.Has("CGameActionScene::SetPhase 7"); ++frames) {
+        Frame();
         SCOPED_TRACE(frames);
         std::uint32_t kind = 99;
         const Vyxlib::CCamera* camera = cameras->GetCamera(&kind);
@@ -556,7 +558,7 @@ TEST_F(PlayCameraProgram, theBackCameraFollowsThePlayerAndTurnsWithTheStick) {
         player->GetCenterPos(&at);
         ASSERT_TRUE(std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z));
         const float flat = std::hypot(eye.x - at.x, eye.z - at.z);
-        if (frames >= 20) {
+        if (frames >= 10) {
             // Past the first frames, in which it comes in from where the stage began.
             EXPECT_GT(flat, 1.0f);
             EXPECT_LT(flat, 9.0f);
@@ -566,7 +568,7 @@ TEST_F(PlayCameraProgram, theBackCameraFollowsThePlayerAndTurnsWithTheStick) {
         ASSERT_NE(field, nullptr);
         EXPECT_FALSE(field->CheckLineHit(at, eye, &hit, 0x7FFFFFFFu, false)) << "the eye behind a wall";
     }
-    EXPECT_GE(frames, 30);
+    EXPECT_GE(frames, 15);
     // The stick held right turned the camera right all along (0.2 past its dead zone).
     Vector4 angles;
     cameras->m_BackCamera.GetDirection(&angles, false);
