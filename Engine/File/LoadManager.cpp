@@ -12,7 +12,10 @@
 
 #include <atomic>
 #include <bitset>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -59,6 +62,9 @@ struct LoadState {
     void* fsWork = nullptr;
     Vyxlib::CEventFlag loadStop, deployStop, cancel, loadIdle, deployIdle;
     Vyxlib::CMutex requestLock, loadQueueLock, deployQueueLock;
+    // Told after every pass of either thread, for WaitIdle.
+    std::mutex progressLock;
+    std::condition_variable progress;
 };
 
 LoadState g_load;
@@ -93,6 +99,20 @@ void SignalDeployIdleIfEmpty() {
     if (g_load.deployCount.load() == 0) {
         g_load.deployIdle.Set();
     }
+}
+
+// The lock is taken before telling so that a waiter between its test and its wait does not miss it.
+void TellProgress() {
+    { const std::lock_guard guard(g_load.progressLock); }
+    g_load.progress.notify_all();
+}
+
+// A read waits for cache room while the cache is full; the builds clear the mark, or the owner when it
+// builds its files itself.
+bool NothingLeftToDoAlone() {
+    const bool reads = g_load.loadCount.load() == 0 || CResManager::IsCacheFull();
+    const bool builds = g_load.deployCount.load() == 0 || g_load.deployEnabled.load() == 0;
+    return reads && builds && g_load.currentDeploy.load() < 0;
 }
 
 void FinishRead() {
@@ -238,6 +258,7 @@ std::uint32_t LoadThread(void* /*argument*/) {
         } else {
             SignalLoadIdleIfEmpty();
         }
+        TellProgress();
     }
     return 0;
 }
@@ -275,6 +296,7 @@ void DeployProc() {
 std::uint32_t DeployThread(void* /*argument*/) {
     while (!g_load.deployStop.Wait(20)) {
         DeployProc();
+        TellProgress();
     }
     return 0;
 }
@@ -521,6 +543,14 @@ bool CLoadManager::CancelRequest() {
 bool CLoadManager::IsBusy() {
     return g_load.loadCount.load() > 0 || g_load.deployCount.load() > 0 || g_load.currentLoad.load() >= 0 ||
            g_load.currentDeploy.load() >= 0;
+}
+
+bool CLoadManager::WaitIdle(std::uint32_t timeoutMs) {
+    if (!g_load.initialized) {
+        return true;
+    }
+    std::unique_lock guard(g_load.progressLock);
+    return g_load.progress.wait_for(guard, std::chrono::milliseconds(timeoutMs), NothingLeftToDoAlone);
 }
 
 void CLoadManager::SetDeployEnable(std::uint8_t enable) {

@@ -18,6 +18,10 @@ public:
     static bool IsLoadEnd();
     static bool CancelRequest();
     static bool IsBusy();
+    // Blocks until the load and deploy threads have nothing left they could do on their own: both
+    // queues empty, reads waiting for cache room only the caller can make, builds switched off.
+    // False when `timeoutMs` passed first.
+    static bool WaitIdle(std::uint32_t timeoutMs);
     static void SetDeployEnable(std::uint8_t enable);
     static std::uint8_t IsDeployEnable();
     // The resident switch the story and the menu task write beside the deploy switch; a story's

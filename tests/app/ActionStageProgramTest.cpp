@@ -26,14 +26,16 @@
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
 #include "platform/os/DurableFile.h"
+#include "tests/app/AreaZeroWalk.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SaveReadBack.h"
 #include "tests/app/SceneZeroProgram.h"
 #include "tests/app/SmallScreenConfig.h"
-#include "tests/support/FrameClock.h"
 #include "tests/support/InOrder.h"
+#include "tests/support/LogText.h"
+#include "tests/support/PacedFrames.h"
 #include "tests/support/PadScriptFile.h"
 #include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleObjects.h"
@@ -44,7 +46,6 @@
 #include <bit>
 #include <cmath>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -53,60 +54,41 @@
 namespace {
 
 constexpr int kFrameCap = 3000;
-using valkor::test::kFifteenPerSecond;
 
-class LogCapture {
-public:
-    LogCapture()
-        : m_sink([this](std::string_view line) {
-              const std::lock_guard<std::mutex> guard(m_lock);
-              m_text.append(line);
-          }) {}
-    bool Has(const std::string& line, std::size_t* at = nullptr, std::size_t from = 0) {
-        const std::lock_guard<std::mutex> guard(m_lock);
-        const std::size_t found = m_text.find(line, from);
-        if (at != nullptr) {
-            *at = found;
-        }
-        return found != std::string::npos;
-    }
-    std::string Text() {
-        const std::lock_guard<std::mutex> guard(m_lock);
-        return m_text;
-    }
+using valkor::test::LogText;
 
-private:
-    std::mutex m_lock;
-    std::string m_text;
-    platform::os::ScopedDebugSink m_sink;
-};
-
-// Runs frames until `line` is logged; the frames it took, or -1 at the cap.
-int RunUntil(LogCapture& log, const std::string& line) {
-    for (int frame = 0; frame < kFrameCap; ++frame) {
-        RunFrame(false);
+// Runs `frame` until `line` is logged; the frames it took, or -1 at the cap.
+template <class Frame> int RunFramesUntil(LogText& log, const std::string& line, Frame frame) {
+    for (int count = 0; count < kFrameCap; ++count) {
+        frame();
         if (log.Has(line)) {
-            return frame;
+            return count;
         }
     }
     return -1;
 }
 
-void ExpectInOrder(LogCapture& log, std::initializer_list<const char*> lines) {
+void ExpectInOrder(LogText& log, std::initializer_list<const char*> lines) {
     EXPECT_TRUE(valkor::test::InOrder(log.Text(), lines));
 }
 
 using actiontest::WriteSmallScreenConfig;
 
+// Paced frames: the checks wait on states.
 template <class StandIn> class SmallScreenProgram : public SceneZeroProgram<StandIn> {
 protected:
     SmallScreenProgram() { WriteSmallScreenConfig(this->m_home.Path()); }
+    int RunUntil(LogText& log, const std::string& line) {
+        return RunFramesUntil(log, line, [this] { m_paced.Frame(); });
+    }
+
+    valkor::test::PacedFrames m_paced;
 };
 
 class MissionProgram : public SmallScreenProgram<actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>> {};
 
 TEST_F(MissionProgram, aStageWithoutEnemiesClearsAndLeavesForTheResult) {
-    LogCapture log;
+    LogText log;
     ASSERT_EQ(AppInit(), 0);
     EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     ExpectInOrder(log, {"TControl: scene 12 TActionScene", "CGameActionScene::Load step 0",
@@ -141,17 +123,13 @@ protected:
     }
     // Runs frames until `line` is logged, calling `between` before each (both workers wait there); the
     // frames it took, or -1 at the cap.
-    template <class Between> int RunUntil(LogCapture& log, const std::string& line, Between between) {
-        for (int frame = 0; frame < kFrameCap; ++frame) {
+    template <class Between> int RunUntil(LogText& log, const std::string& line, Between between) {
+        return RunFramesUntil(log, line, [&] {
             between();
             Frame();
-            if (log.Has(line)) {
-                return frame;
-            }
-        }
-        return -1;
+        });
     }
-    int RunUntil(LogCapture& log, const std::string& line) {
+    int RunUntil(LogText& log, const std::string& line) {
         return RunUntil(log, line, [] {});
     }
 
@@ -164,7 +142,7 @@ protected:
 // item pool.
 TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     Pace();
-    LogCapture log;
+    LogText log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
     Frame();
@@ -220,7 +198,7 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
 // where the stage drew black, and its flag's looping motion changes the picture from frame to frame.
 TEST_F(SampleMissionProgram, theStageDrawsItsField) {
     Pace();
-    LogCapture log;
+    LogText log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
     for (int frame = 0; frame < 4; ++frame) {
@@ -249,14 +227,18 @@ protected:
           }) {
         WriteSmallScreenConfig(m_home.Path());
     }
+
+    valkor::test::PacedFrames m_paced;
 };
 
 TEST_F(SampleStoryMissionProgram, theSecondWipeOpensOnTheLoadedStage) {
-    LogCapture log;
+    LogText log;
     ASSERT_EQ(AppInit(), 0);
-    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
-    for (int frame = 0; frame < 30; ++frame) {
-        RunFrame(false);
+    ASSERT_GE(RunFramesUntil(log, "CGameActionScene::SetPhase 1", [this] { m_paced.Frame(); }), 0)
+        << log.Text();
+    // Half a second of play.
+    for (int frame = 0; frame < 8; ++frame) {
+        m_paced.Frame();
     }
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -274,7 +256,7 @@ protected:
 
 TEST_F(WalkProgram, theStickWalksThePlayerAwayFromTheCamera) {
     Pace();
-    LogCapture log;
+    LogText log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
     EXPECT_TRUE(log.Has("CPlayerCtrl::Appear: character 0 in slot 0")) << log.Text();
@@ -308,26 +290,27 @@ TEST_F(WalkProgram, theStickWalksThePlayerAwayFromTheCamera) {
     AppExit();
 }
 
-// The scripted pad's buttons on stage 0, in cycles of 60 frames while the stick is held: B held for 12
-// frames (past the jump's 8, a dash), X pressed every 4 frames for half a second (a combo once the
-// landing's recovery lets it) and a B tap (a jump).
+// The scripted pad's buttons on stage 0, paced (four sixtieths a frame), in cycles of a second while the
+// stick is held: B held for 12 sixtieths (past the jump's 8, a dash), X pressed every 8 sixtieths for
+// half a second (a combo once the landing's recovery lets it) and a B tap of 4 (a jump).
 class PadActionsProgram : public SampleMissionProgram {
 protected:
     PadActionsProgram() {
         std::string script = "12 0 LS 0 -1*3000\n";
-        for (int cycle = 0; cycle < 3000; cycle += 60) {
-            script += "12 " + std::to_string(cycle) + " B*12\n";
-            for (int x = 20; x <= 48; x += 4) {
+        for (int cycle = 0; cycle < 1000; cycle += 15) {
+            script += "12 " + std::to_string(cycle) + " B*3\n";
+            for (int x = 5; x <= 11; x += 2) {
                 script += "12 " + std::to_string(cycle + x) + " X\n";
             }
-            script += "12 " + std::to_string(cycle + 54) + " B*3\n";
+            script += "12 " + std::to_string(cycle + 13) + " B\n";
         }
         m_pad.Write(script);
     }
 };
 
 TEST_F(PadActionsProgram, theButtonsJumpAttackAndAskForTheDash) {
-    LogCapture log;
+    Pace();
+    LogText log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
     const CActPlayable* player = CPlayerCtrl::GetInstance()->GetPlayable(0);
@@ -336,8 +319,8 @@ TEST_F(PadActionsProgram, theButtonsJumpAttackAndAskForTheDash) {
     bool dashed = false;
     bool attacked = false;
     // Three cycles: the loading's length decides where in a cycle play starts.
-    for (int frame = 0; frame < 180 && !log.Has("TControl: scene 16"); ++frame) {
-        RunFrame(false);
+    for (int frame = 0; frame < 45 && !log.Has("TControl: scene 16"); ++frame) {
+        Frame();
         kinds.insert(player->GetActKind());
         dashed = dashed || (player->GetCmdMask() & kCmdAction2) != 0;
         attacked = attacked || (player->GetCmdMask() & kCmdAttack) != 0;
@@ -361,7 +344,7 @@ TEST_F(PadActionsProgram, theButtonsJumpAttackAndAskForTheDash) {
 // loaded with the stage, give them models, motions and a life, and the mission waits for their defeat.
 TEST_F(SampleMissionProgram, thePlacedEnemiesAppearAndAreShown) {
     Pace();
-    LogCapture log;
+    LogText log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
     EnemySyncCounts most;
@@ -416,21 +399,13 @@ TEST_F(SampleMissionProgram, thePlacedEnemiesAppearAndAreShown) {
 // without a life here and the group never falls.)
 TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundTheWalkingPlayer) {
     Pace();
-    LogCapture log;
+    LogText log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
     CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
     ASSERT_NE(leader, nullptr);
     leader->SetPos(Vector4{0.0f, 0.0f, -6.0f, 1.0f});
-    // The leader heads for the fight, a third of a unit a frame (the workers are idle between frames).
-    const auto walk = [leader] {
-        Vector4 at;
-        leader->GetPos(&at);
-        if (at.z < sampledata::kAreaFightZ) {
-            at.z += 1.0f / 3.0f;
-            leader->SetPos(at);
-        }
-    };
+    const auto walk = [leader] { actiontest::WalkIntoAreaZero(*leader); };
     ASSERT_GE(RunUntil(log, "CEventCtrl: walls up 1", walk), 0) << log.Text();
     Vector4 at;
     leader->GetPos(&at);
@@ -446,7 +421,7 @@ TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundTheWalkingPlayer) {
 using SampleIntroProgram = SampleMissionProgram;
 
 TEST_F(SampleIntroProgram, theFlightShowsTheStageAndALateConfirmFadesToPlay) {
-    LogCapture log;
+    LogText log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 0"), 0) << log.Text();
     for (int frame = 0; frame < 8; ++frame) {
@@ -500,7 +475,7 @@ protected:
 };
 
 TEST_F(ResultProgram, booksTheClearSavesAndGoesToTheHub) {
-    LogCapture log;
+    LogText log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     EXPECT_GE(RunUntil(log, "TControl: scene 13"), 0) << log.Text();
@@ -521,7 +496,7 @@ TEST_F(ResultProgram, booksTheClearSavesAndGoesToTheHub) {
 }
 
 TEST_F(ResultProgram, aSaveThatFailsIsToldAndLeavesNoFileBehind) {
-    LogCapture log;
+    LogText log;
     const platform::os::ScopedReplaceFault fault(platform::os::ReplaceFault::kRename);
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
@@ -540,7 +515,7 @@ TEST_F(ResultProgram, aSaveThatFailsIsToldAndLeavesNoFileBehind) {
 class TrainingProgram : public SmallScreenProgram<actiontest::MissionSelectStandIn<MENU_EXIT_TRAINING>> {};
 
 TEST_F(TrainingProgram, theTrainingExitPlaysScene22) {
-    LogCapture log;
+    LogText log;
     ASSERT_EQ(AppInit(), 0);
     EXPECT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
     ExpectInOrder(log, {"TControl: scene 22 CTaskTraining", "CGameActionScene::Load step 21",
@@ -557,7 +532,8 @@ protected:
 };
 
 TEST_F(PlayCameraProgram, theBackCameraFollowsThePlayerAndTurnsWithTheStick) {
-    LogCapture log;
+    Pace();
+    LogText log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
     const CPlayerCtrl* players = CPlayerCtrl::GetInstance();
@@ -570,8 +546,9 @@ TEST_F(PlayCameraProgram, theBackCameraFollowsThePlayerAndTurnsWithTheStick) {
     Vector4 firstAngles;
     cameras->m_BackCamera.GetDirection(&firstAngles, false);
     int frames = 0;
-    for (; frames < 50 && !log.Has("CGameActionScene::SetPhase 7"); ++frames) {
-        RunFrame(false);
+    // Paced: 25 frames are 100 sixtieths.
+    for (; frames < 25 && !log.Has("CGameActionScene::SetPhase 7"); ++frames) {
+        Frame();
         SCOPED_TRACE(frames);
         std::uint32_t kind = 99;
         const Vyxlib::CCamera* camera = cameras->GetCamera(&kind);
@@ -581,7 +558,7 @@ TEST_F(PlayCameraProgram, theBackCameraFollowsThePlayerAndTurnsWithTheStick) {
         player->GetCenterPos(&at);
         ASSERT_TRUE(std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z));
         const float flat = std::hypot(eye.x - at.x, eye.z - at.z);
-        if (frames >= 20) {
+        if (frames >= 10) {
             // Past the first frames, in which it comes in from where the stage began.
             EXPECT_GT(flat, 1.0f);
             EXPECT_LT(flat, 9.0f);
@@ -591,7 +568,7 @@ TEST_F(PlayCameraProgram, theBackCameraFollowsThePlayerAndTurnsWithTheStick) {
         ASSERT_NE(field, nullptr);
         EXPECT_FALSE(field->CheckLineHit(at, eye, &hit, 0x7FFFFFFFu, false)) << "the eye behind a wall";
     }
-    EXPECT_GE(frames, 30);
+    EXPECT_GE(frames, 15);
     // The stick held right turned the camera right all along (0.2 past its dead zone).
     Vector4 angles;
     cameras->m_BackCamera.GetDirection(&angles, false);
@@ -605,26 +582,21 @@ class StageHashProgram : public SampleMissionProgram {
 protected:
     StageHashProgram() { m_pad.Write("12 0 LS 0 -1*3000\n12 0 X\n"); }
 
-    // The hashes of the first `frames` frames of play, each as its log line. The frames are paced at 15
-    // a second on a steady FrameClock: each is the same four sixtieths of game time in both runs.
+    // The hashes of the first `frames` frames of play, each as its log line. Paced frames: each is the
+    // same four sixtieths of game time in both runs.
     std::vector<std::string> Run(int frames) {
-        LogCapture log;
-        const valkor::test::FrameClock clock(true);
+        LogText log;
+        valkor::test::PacedFrames paced;
         EXPECT_EQ(AppInit(), 0);
-        const auto frame = [] {
-            Vyxlib::SetFrameRate(kFifteenPerSecond);
-            RunFrame(true);
-        };
         for (int k = 0; k < kFrameCap && !log.Has("CGameActionScene::SetPhase 1"); ++k) {
-            frame();
+            paced.Frame();
         }
         std::size_t at = 0;
         EXPECT_TRUE(log.Has("CGameActionScene::SetPhase 1", &at)) << log.Text();
         for (int k = 0; k < frames; ++k) {
-            frame();
+            paced.Frame();
         }
         AppExit();
-        Vyxlib::ResetFrameRate();
         std::vector<std::string> hashes;
         const std::string text = log.Text();
         for (std::size_t found = text.find("CGameActionScene: frame ", at); found != std::string::npos;
@@ -669,7 +641,7 @@ protected:
 // holds it, and the pad's Y throws it (the therapy bomb scatters four healing items); the gimmicks
 // summon scapegoat enemies and send them back; a smoke escape leaves its statue; a barrel that hides an enemy releases it when it breaks.
 TEST_F(HeldItemProgram, thePlayerHoldsAndThrowsAnItemAndTheGimmicksCallEnemies) {
-    LogCapture log;
+    LogText log;
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
     CActPlayable* player = CPlayerCtrl::GetInstance()->GetPlayable(0);

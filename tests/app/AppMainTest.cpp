@@ -20,9 +20,9 @@
 #include "platform/window/SingleInstance.h"
 #include "platform/window/WindowMessage.h"
 #include "tests/app/SceneZeroProgram.h"
+#include "tests/support/SampleDataCopy.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/datakit/SoundWriter.h"
-#include "tools/sampledata/SampleData.h"
 
 #include <gtest/gtest.h>
 
@@ -214,7 +214,7 @@ TEST_F(CloseConfirmation, okQuitsInTwoRoundsThroughTheNextPreFrame) {
 class SampleDataBoot : public testing::Test {
 protected:
     SampleDataBoot() : m_previousFolder(std::filesystem::current_path()) {
-        EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path() / "game"));
+        EXPECT_TRUE(valkor::test::PutSampleData(m_home.Path() / "game"));
         std::filesystem::current_path(m_home.Path() / "game");
         std::filesystem::create_directories(m_home.Path() / "Valkor Quilax Vorne OvDarel");
     }

@@ -7,9 +7,9 @@
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "platform/os/DebugLog.h"
+#include "tests/support/SampleDataCopy.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/PadScriptFile.h"
-#include "tools/sampledata/SampleData.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ protected:
     BootToTitle()
         : m_previousFolder(std::filesystem::current_path()),
           m_title(ReplaceSceneTaskFactory(10, []() -> Vyxlib::CTask* { return new CTitleReached; })) {
-        EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path() / "sample"));
+        EXPECT_TRUE(valkor::test::PutSampleData(m_home.Path() / "sample"));
         std::filesystem::current_path(m_home.Path() / "sample");
     }
     ~BootToTitle() override {

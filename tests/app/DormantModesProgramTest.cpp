@@ -15,7 +15,7 @@
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SmallScreenConfig.h"
-#include "tests/support/FrameClock.h"
+#include "tests/support/PacedFrames.h"
 #include "tests/support/PadScriptFile.h"
 #include "tools/datakit/PlacementWriter.h"
 #include "tools/datakit/WaveTableWriter.h"

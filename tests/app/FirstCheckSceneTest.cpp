@@ -5,9 +5,9 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Global/IniFile.h"
 #include "Game/Task/Control.h"
+#include "tests/support/SampleDataCopy.h"
 #include "tests/support/SaveSlotEdit.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tools/sampledata/SampleData.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ protected:
         : m_previousFolder(std::filesystem::current_path()),
           m_notice(ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return new CPassOnNotice; })),
           m_logo(ReplaceSceneTaskFactory(4, []() -> Vyxlib::CTask* { return new CLogoReached; })) {
-        EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path() / "sample"));
+        EXPECT_TRUE(valkor::test::PutSampleData(m_home.Path() / "sample"));
         std::filesystem::current_path(m_home.Path() / "sample");
     }
     ~FirstCheckScene() override {

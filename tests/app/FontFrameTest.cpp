@@ -4,8 +4,8 @@
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
 #include "tests/app/BackBufferReadBack.h"
+#include "tests/support/SampleDataCopy.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tools/sampledata/SampleData.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ protected:
     FontsOnTheFrame()
         : m_previousFolder(std::filesystem::current_path()),
           m_sink([this](std::string_view line) { m_log += line; }) {
-        EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path() / "sample"));
+        EXPECT_TRUE(valkor::test::PutSampleData(m_home.Path() / "sample"));
         std::filesystem::current_path(m_home.Path() / "sample");
     }
     ~FontsOnTheFrame() override {

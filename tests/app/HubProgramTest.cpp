@@ -7,6 +7,7 @@
 // continues straight into school 0's hub with both room models.
 #include "Game/Global/PcSaveSystem.h"
 #include "tests/app/BackBufferReadBack.h"
+#include "tests/app/SmallScreenConfig.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/SaveSlotEdit.h"
 #include "tools/sampledata/SampleHubMenu.h"
@@ -30,7 +31,7 @@ using valkor::test::kNewGameToSchool2;
 // sixtieths of game time: the scripts wait a third of the frames the same waits take at 60 (a quarter
 // leaves no room for the school select's close), never less than 20 frames between two presses. The
 // scripts start with the new game of school 2.
-constexpr int kFrameLimit = 2000;
+constexpr int kFrameLimit = 1500;
 
 // The centre of a picture model's quad (layout units: origin at the screen centre, y up).
 std::array<float, 2> ModelCentre(const char* name) {
@@ -64,6 +65,9 @@ bool ShowsColour(const std::vector<std::uint8_t>& pixels, std::uint32_t width, s
 
 class HubProgram : public testing::Test {
 protected:
+    // The smallest screen: the software rasteriser draws the room four times faster, and the pictures
+    // are checked at layout points and as shares of the screen.
+    HubProgram() { actiontest::WriteSmallScreenConfig(m_program.Home()); }
     // Runs the script until `untilLine` shows in the log after `afterLine`; `eachFrame` after every frame.
     void Run(const std::string& script, const char* afterLine, const char* untilLine,
              const std::function<void(int)>& eachFrame = {}) {
@@ -87,24 +91,23 @@ protected:
 };
 
 TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
-    // The hub's frames count from its switch. Its load and two-second opening move come first (the load
-    // runs on the wall clock: on a quiet machine, whose frames are short, it takes over 90 frames); each
+    // The hub's frames count from its switch. Its load and two-second opening move come first; each
     // cursor move then waits for its one-second stream (fewer frames when frames run long).
     std::string script = kNewGameToSchool2;
-    script += "13 160 DOWN\n" // entry 1: move stream 1, then view 9
-              "13 190 UP\n"   // back to the mission select
-              "13 225 UP\n"   // quit (the move wraps through stream 7)
-              "13 250 UP\n"   // options: no move between quit and options
-              "13 270 UP\n"   // the save slots
-              "13 295 A\n"
-              "13 365 A\n"  // save
-              "13 395 A\n"  // the slot list stands on the first empty slot: the second
-              "13 435 B\n"  // back to the room, the cursor on the save slots
-              "13 475 UP\n" // the school select
-              "13 505 A\n"
-              "13 565 B\n"  // cancelled: back to the room
-              "13 625 B\n"  // back to the title?
-              "13 655 A\n"; // yes
+    script += "13 70 DOWN\n" // entry 1: move stream 1, then view 9
+              "13 100 UP\n"  // back to the mission select
+              "13 135 UP\n"  // quit (the move wraps through stream 7)
+              "13 160 UP\n"  // options: no move between quit and options
+              "13 180 UP\n"  // the save slots
+              "13 205 A\n"
+              "13 275 A\n"  // save
+              "13 305 A\n"  // the slot list stands on the first empty slot: the second
+              "13 345 B\n"  // back to the room, the cursor on the save slots
+              "13 385 UP\n" // the school select
+              "13 415 A\n"
+              "13 475 B\n"  // cancelled: back to the room
+              "13 535 B\n"  // back to the title?
+              "13 565 A\n"; // yes
     std::vector<std::uint8_t> first;
     std::vector<std::uint8_t> later;
     std::uint32_t width = 0;

@@ -16,14 +16,15 @@
 #include "Game/Task/Control.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
+#include "tests/app/AreaZeroWalk.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SaveReadBack.h"
 #include "tests/app/SmallScreenConfig.h"
-#include "tests/support/FrameClock.h"
 #include "tests/support/InOrder.h"
 #include "tests/support/LogText.h"
 #include "tests/support/NamedRows.h"
+#include "tests/support/PacedFrames.h"
 #include "tests/support/PadScriptFile.h"
 #include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleEnemies.h"
@@ -119,16 +120,6 @@ protected:
         m_pad.Write(script);
     }
     valkor::test::ScopedPadScript m_pad{m_home.Path()};
-
-    // Moves the leader towards area 0's fight, a third of a unit a frame, until it stands inside.
-    static void WalkIntoTheFight(CActCharacter& leader) {
-        Vector4 at;
-        leader.GetPos(&at);
-        if (at.z < sampledata::kAreaFightZ) {
-            at.z += 1.0f / 3.0f;
-            leader.SetPos(at);
-        }
-    }
 };
 
 // Every enemy that stands on the stage is struck down; the defeated ones are counted once each.
@@ -164,7 +155,8 @@ TEST_F(FightProgram, theFallenEnemiesClearTheMissionAndTheResultSavesBeforeTheHu
     ASSERT_NE(leader, nullptr);
     ASSERT_GT(leader->GetVitality(), 0.0f) << "the leader stands with a life";
     leader->SetPos(Vector4{0.0f, 0.0f, -6.0f, 1.0f});
-    ASSERT_GE(RunUntil(log, "CEventCtrl: group 1", [&] { WalkIntoTheFight(*leader); }), 0) << log.Text();
+    ASSERT_GE(RunUntil(log, "CEventCtrl: group 1", [&] { actiontest::WalkIntoAreaZero(*leader); }), 0)
+        << log.Text();
     Defeats defeats;
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 7", [&] { defeats.StrikeAll(leader); }), 0)
         << defeats.Count() << " defeated\n"
@@ -302,7 +294,9 @@ public:
 
 class BrokenMissionFile : public PacedProgram, public testing::WithParamInterface<BrokenFile> {
 protected:
-    BrokenMissionFile() : PacedProgram(FactoryFor(GetParam())) { actiontest::WriteSmallScreenConfig(m_home.Path()); }
+    BrokenMissionFile() : PacedProgram(FactoryFor(GetParam())) {
+        actiontest::WriteSmallScreenConfig(m_home.Path());
+    }
 
     static SceneTaskFactory FactoryFor(const BrokenFile& row) {
         CBreakAndPlay::s_row = &row;

@@ -14,6 +14,7 @@
 #include "platform/kit/MovieContainer.h"
 #include "platform/os/Clock.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
+#include "tests/support/SampleDataCopy.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/datakit/MovieWriter.h"
 #include "tools/sampledata/SampleData.h"
@@ -74,7 +75,7 @@ protected:
               CWatchedTaskMovie::s_live = task;
               return task;
           })) {
-        EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path() / "sample"));
+        EXPECT_TRUE(valkor::test::PutSampleData(m_home.Path() / "sample"));
         std::filesystem::current_path(m_home.Path() / "sample");
     }
     ~MovieScene() override {

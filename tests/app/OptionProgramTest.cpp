@@ -29,15 +29,15 @@ constexpr std::uint32_t kDikK = 0x25;
 // The program paces its frames at 15 a second here (frame-rate index 0): the waits count a third of
 // the frames they take at 60 (a quarter is too short for some steps the menus count in frames).
 // Well past the scripts' last press: a road that went wrong ends with its timeline shown.
-constexpr int kFrameLimit = 2000;
+constexpr int kFrameLimit = 1500;
 
 // In the hub (scene 13, from its first frame): after its load and opening move (a press before the move
-// ends is dropped; the load runs on the wall clock, so on a quiet machine it takes over 90 frames), up twice
-// to Options (each move waits for its stream), decide; then on the screen, one input every few frames.
+// ends is dropped), up twice to Options (each move waits for its stream), decide; then on the screen,
+// one input every few frames.
 std::string OptionScript() {
     std::string script = kNewGameToSchool2;
-    script += "13 160 UP\n13 195 UP\n13 230 A\n";
-    int frame = 300; // once the screen has opened
+    script += "13 100 UP\n13 135 UP\n13 170 A\n";
+    int frame = 240; // once the screen has opened
     const auto at = [&](int gap, const char* input) {
         frame += gap;
         script += "13 " + std::to_string(frame) + " " + input + "\n";

@@ -3,8 +3,8 @@
 // the test, with the task of scene 2 (the notice screen) replaced by the test's own.
 
 #include "Game/Task/Control.h"
+#include "tests/support/SampleDataCopy.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tools/sampledata/SampleData.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ class SampleProgram : public testing::Test {
 protected:
     explicit SampleProgram(SceneTaskFactory scene)
         : m_previousFolder(std::filesystem::current_path()), m_notice(ReplaceSceneTaskFactory(2, scene)) {
-        EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path() / "sample"));
+        EXPECT_TRUE(valkor::test::PutSampleData(m_home.Path() / "sample"));
         std::filesystem::current_path(m_home.Path() / "sample");
     }
     ~SampleProgram() override {

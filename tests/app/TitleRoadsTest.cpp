@@ -18,8 +18,8 @@
 #include "tests/support/InOrder.h"
 #include "tests/support/PadScriptFile.h"
 #include "tests/support/QuietDisk.h"
+#include "tests/support/SampleDataCopy.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tools/sampledata/SampleData.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +154,7 @@ protected:
     TitleRoads()
         : m_previousFolder(std::filesystem::current_path()),
           m_notice(ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return new CReadBackNotice; })) {
-        EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path() / "sample"));
+        EXPECT_TRUE(valkor::test::PutSampleData(m_home.Path() / "sample"));
         std::filesystem::current_path(m_home.Path() / "sample");
     }
     ~TitleRoads() override {
@@ -173,7 +173,7 @@ protected:
         const SceneTaskFactory logos =
             skipLogos ? ReplaceSceneTaskFactory(4, []() -> Vyxlib::CTask* { return new CSkipLogos; })
                       : nullptr;
-        const valkor::test::FrameClock clock;
+        valkor::test::FrameClock clock;
         EXPECT_EQ(AppInit(), 0);
         int code = -1;
         for (int step = 0; step < 20000; ++step) {
@@ -183,7 +183,7 @@ protected:
                 code = 0;
                 break;
             }
-            valkor::test::FinishStartedSave();
+            clock.Stopped(valkor::test::FinishStartedDiskWork);
             std::lock_guard guard(m_lock);
             if (untilLine != nullptr && m_log.find(untilLine) != std::string::npos) {
                 break;

@@ -7,10 +7,10 @@
 // quiet one. A steady clock moves only by the sleeps: every frame is one period, for runs that must
 // repeat exactly. The frame timer starts afresh on it: a frame start stamped on another clock would
 // read as a long frame, and its carry would leave the timer spinning on a clock that does not move.
+// While the test works between two frames (Stopped) the clock stands still, so that work takes no
+// game time however long it lasts.
 #include "Source_Dx11/System/FrameTimer.h"
-#include "app/AppMain.h"
 #include "platform/os/Clock.h"
-#include "tests/support/QuietDisk.h"
 
 #include <atomic>
 #include <chrono>
@@ -25,12 +25,21 @@ class FrameClock {
 public:
     explicit FrameClock(bool steady = false)
         : m_steady(steady), m_start(Real()),
-          m_guard([this] { return m_start + m_skipped.load() + (m_steady ? 0 : Real() - m_start); }, {},
+          m_guard([this] { return Now(); }, {},
                   [this](std::uint64_t micros) { m_skipped += (micros + kSpinMicros + 1) * 1000u; }) {
         Vyxlib::ResetFrameRate();
     }
     FrameClock(const FrameClock&) = delete;
     FrameClock& operator=(const FrameClock&) = delete;
+
+    // Runs `work` with the clock stopped at its current reading; it goes on from there afterwards.
+    template <typename Work> void Stopped(Work&& work) {
+        m_stoppedAt = Now();
+        const std::uint64_t from = Real();
+        work();
+        m_held += Real() - from;
+        m_stoppedAt = 0;
+    }
 
 private:
     static constexpr std::uint64_t kSpinMicros = 1000; // the frame timer's spin before the deadline
@@ -39,32 +48,19 @@ private:
                                               std::chrono::steady_clock::now().time_since_epoch())
                                               .count());
     }
+    std::uint64_t Now() const {
+        if (const std::uint64_t stopped = m_stoppedAt.load(); stopped != 0) {
+            return stopped;
+        }
+        return m_start + m_skipped.load() + (m_steady ? 0 : Real() - m_start - m_held.load());
+    }
+
     const bool m_steady;
     const std::uint64_t m_start;
     std::atomic<std::uint64_t> m_skipped{0};
+    std::atomic<std::uint64_t> m_held{0};      // real time spent stopped, not counted
+    std::atomic<std::uint64_t> m_stoppedAt{0}; // the reading while stopped, 0 while running
     platform::os::ScopedClock m_guard;
-};
-
-// Frames of the real loop at 15 a second on a steady FrameClock: none waits for real time and each is
-// four sixtieths of game time, so what the stage does in game time takes a quarter of the frames, alike
-// on a busy machine and a quiet one. The rate is set again before every frame: the system save's
-// settings set the game's own rate once loaded. A save a frame started ends before the next, as on a
-// quiet disk, so the presses that follow it land on the same frames however slow the disk is.
-class PacedFrames {
-public:
-    PacedFrames() = default;
-    ~PacedFrames() { Vyxlib::ResetFrameRate(); }
-    PacedFrames(const PacedFrames&) = delete;
-    PacedFrames& operator=(const PacedFrames&) = delete;
-
-    void Frame() const {
-        Vyxlib::SetFrameRate(kFifteenPerSecond);
-        RunFrame(true);
-        FinishStartedSave();
-    }
-
-private:
-    FrameClock m_clock{true};
 };
 
 } // namespace valkor::test

@@ -14,9 +14,14 @@ public:
               std::lock_guard guard(m_lock);
               m_text += line;
           }) {}
-    bool Has(const std::string& text) {
+    // Whether `text` stands in the log at or after `from`; where it stands in `at` when asked.
+    bool Has(const std::string& text, std::size_t* at = nullptr, std::size_t from = 0) {
         std::lock_guard guard(m_lock);
-        return m_text.find(text) != std::string::npos;
+        const std::size_t found = m_text.find(text, from);
+        if (at != nullptr) {
+            *at = found;
+        }
+        return found != std::string::npos;
     }
     int Count(const std::string& text) {
         std::lock_guard guard(m_lock);

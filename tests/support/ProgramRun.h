@@ -13,8 +13,8 @@
 #include "tests/support/InOrder.h"
 #include "tests/support/PadScriptFile.h"
 #include "tests/support/QuietDisk.h"
+#include "tests/support/SampleDataCopy.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tools/sampledata/SampleData.h"
 
 #include <atomic>
 #include <filesystem>
@@ -26,15 +26,16 @@
 namespace valkor::test {
 
 // New game into the first slot, school 2 (right, right, A), at 15 frames a second. The title's menu
-// opens once its files and music have loaded, which takes longer on a loaded machine: its first press
-// comes 16 seconds of frames in.
-inline constexpr const char* kNewGameToSchool2 = "10 240 A\n10 290 A\n10 320 RIGHT\n10 350 RIGHT\n10 380 A\n";
+// opens once its files and music have loaded and the logo has played its opening; with the disk work
+// finished between frames that takes the same frames on any machine: its first press comes 8 seconds
+// of frames in.
+inline constexpr const char* kNewGameToSchool2 = "10 120 A\n10 170 A\n10 200 RIGHT\n10 230 RIGHT\n10 260 A\n";
 
 class ProgramRun {
 public:
     ProgramRun() : m_previous(std::filesystem::current_path()) {
         m_logos = ReplaceSceneTaskFactory(4, []() -> Vyxlib::CTask* { return new CSkipLogos; });
-        m_ok = sampledata::WriteSampleData(m_home.Path() / "sample");
+        m_ok = PutSampleData(m_home.Path() / "sample");
         std::filesystem::current_path(m_home.Path() / "sample");
     }
     ~ProgramRun() {
@@ -53,7 +54,8 @@ public:
 
     // Runs the program with `script` until `done` (asked after every frame with its number) says so, the
     // program quits, or 20,000 frames have run. Paced frames run on a FrameClock: none waits, each is at
-    // least one period of the rate long. The frames run.
+    // least one period of the rate long, and the disk work finished between two frames takes no game
+    // time. The frames run.
     int Run(const std::string& script, const std::function<bool(int)>& done, bool paced = true) {
         // No script: the pad is the test's own source.
         std::optional<ScopedPadScript> pad;
@@ -86,7 +88,11 @@ public:
             } else {
                 RunFrame(false);
             }
-            FinishStartedSave();
+            if (clock) {
+                clock->Stopped(FinishStartedDiskWork);
+            } else {
+                FinishStartedDiskWork();
+            }
             if (done(step)) {
                 break;
             }

@@ -10,8 +10,8 @@
 #include "Source_Dx11/System/StatsCallback.h"
 #include "app/Composition.h"
 #include "platform/service/GameService.h"
+#include "tests/support/SampleDataCopy.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tools/sampledata/SampleData.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ namespace valkor::test {
 inline void RunOnBootedSampleData(const std::vector<FileId>& files, const std::function<void()>& loaded) {
     ScopedDataHome home;
     const std::filesystem::path previous = std::filesystem::current_path();
-    ASSERT_TRUE(sampledata::WriteSampleData(home.Path()));
+    ASSERT_TRUE(PutSampleData(home.Path()));
     std::filesystem::current_path(home.Path());
     ResetBootExitCode();
     platform::service::Schema schema{stw::kAppId, {}};

@@ -262,6 +262,37 @@ TEST_F(LoadManagerTest, disabledDeployLeavesFilesReadButNotBuiltAndTheThreadsAli
     EXPECT_FALSE(CLoadManager::IsBusy());
 }
 
+// The idle wait stands in for the frames a caller would poll through: it returns once every read and
+// build that needs no caller is done, with deploying on or off, and says so when its time ran out.
+TEST_F(LoadManagerTest, theIdleWaitReturnsOnceTheThreadsHaveNothingLeftOfTheirOwn) {
+    m_folder.AddFile(240, "slow/a.bin", datakit::TypedBlock(1, {"a"}, {Pattern(16, 1)}));
+    m_folder.AddFile(241, "slow/b.bin", Pattern(4096, 2), kPlain);
+    m_folder.AddFile(242, "slow/c.bin", Pattern(64, 3), kPlain);
+    m_folder.Script().SetFault(m_folder.PathOf("slow/a.bin"), {12, false, 12, false, 0});
+    m_folder.Script().SetFault(m_folder.PathOf("slow/c.bin"), {0, false, 400, false, 0});
+    ASSERT_TRUE(m_folder.InstallTable());
+    EXPECT_TRUE(CLoadManager::WaitIdle(0)) << "nothing requested";
+
+    CLoadManager::RequestLoad(240, 7);
+    CLoadManager::RequestLoad(241, 7);
+    ASSERT_TRUE(CLoadManager::WaitIdle(30000));
+    EXPECT_TRUE(CResManager::IsBuilt(240));
+    EXPECT_TRUE(CResManager::IsBuilt(241));
+    EXPECT_FALSE(CLoadManager::IsBusy());
+
+    CLoadManager::SetDeployEnable(0);
+    CLoadManager::RequestLoad(242, 7);
+    EXPECT_FALSE(CLoadManager::WaitIdle(1)) << "the held read is still running";
+    ASSERT_TRUE(CLoadManager::WaitIdle(30000));
+    EXPECT_NE(CResManager::GetFlags(242) & kResRead, 0u);
+    EXPECT_FALSE(CResManager::IsBuilt(242)) << "building is the owner's now";
+    EXPECT_TRUE(CLoadManager::IsBusy());
+    CLoadManager::SetDeployEnable(1);
+    ASSERT_TRUE(CLoadManager::WaitIdle(30000));
+    EXPECT_TRUE(CResManager::IsBuilt(242));
+    ASSERT_TRUE(WaitLoadEnd());
+}
+
 TEST_F(LoadManagerTest, fullLoadQueueDropsTheRequestWithALogLine) {
     LogText log;
     for (FileId id = 1000; id < 1257; ++id) {
@@ -366,6 +397,24 @@ TEST_F(SmallCacheLoadTest, fullCachePausesLoadingUntilABuildFreesRoom) {
     EXPECT_FALSE(log.Has("LoadBuffer is Alloc Failure"));         // the retry found room
     EXPECT_EQ(CResManager::GetRecord(400)->m_cacheData, nullptr); // evicted to make room
     EXPECT_TRUE(CResManager::IsBuilt(400));
+}
+
+// A read that waits for cache room waits for its owner: the idle wait returns without it, and after
+// the owner's build again once the read is done.
+TEST_F(SmallCacheLoadTest, theIdleWaitLeavesAReadWaitingForRoomToItsOwner) {
+    m_folder.AddFile(440, "big/a.bin", Pattern(600 << 10, 1), kPlain);
+    m_folder.AddFile(441, "big/b.bin", Pattern(600 << 10, 2), kPlain);
+    ASSERT_TRUE(m_folder.InstallTable());
+    CLoadManager::SetDeployEnable(0);
+    CLoadManager::RequestLoad(440, -1);
+    CLoadManager::RequestLoad(441, -1);
+    ASSERT_TRUE(CLoadManager::WaitIdle(30000));
+    EXPECT_TRUE(CResManager::IsCacheFull());
+    EXPECT_NE(CResManager::GetFlags(440) & kResRead, 0u);
+    EXPECT_EQ(CResManager::GetFlags(441) & kResRead, 0u);
+    CResManager::RegisterData(440);
+    ASSERT_TRUE(CLoadManager::WaitIdle(30000));
+    EXPECT_NE(CResManager::GetFlags(441) & kResRead, 0u);
 }
 
 TEST_F(SmallCacheLoadTest, aRetryThatFindsNoRoomEitherIsLoggedOnceForTheFile) {

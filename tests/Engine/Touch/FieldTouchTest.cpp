@@ -15,6 +15,7 @@
 #include "app/FrameWorker.h"
 #include "platform/service/GameService.h"
 #include "tests/Engine/Touch/TouchTestMesh.h"
+#include "tests/support/SampleDataCopy.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleStage.h"
@@ -250,7 +251,7 @@ private:
 class StageTouchFrames : public testing::Test {
 protected:
     StageTouchFrames() : m_previousFolder(std::filesystem::current_path()) {
-        EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path()));
+        EXPECT_TRUE(valkor::test::PutSampleData(m_home.Path()));
         std::filesystem::current_path(m_home.Path());
         ResetBootExitCode();
         Vyxlib::InitMemoryTrack();

@@ -14,10 +14,11 @@
 #include "platform/os/DebugLog.h"
 #include "platform/service/GameService.h"
 #include "tests/support/NamedRows.h"
+#include "tests/support/SampleDataCopy.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tools/sampledata/SampleObjects.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleFonts.h"
+#include "tools/sampledata/SampleObjects.h"
 #include "tools/sampledata/SampleSound.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,7 @@ protected:
               std::lock_guard guard(m_logLock); // the loader threads log too
               m_log += line;
           }) {
-        EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path()));
+        EXPECT_TRUE(valkor::test::PutSampleData(m_home.Path()));
         std::filesystem::current_path(m_home.Path());
         ResetBootExitCode();
         Vyxlib::InitMemoryTrack();

@@ -14,9 +14,9 @@
 #include "platform/os/DebugLog.h"
 #include "tests/app/FrameCapture.h"
 #include "tests/support/PadScriptFile.h"
+#include "tests/support/SampleDataCopy.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/StageFrames.h"
-#include "tools/sampledata/SampleData.h"
 
 #include <gtest/gtest.h>
 
@@ -189,7 +189,7 @@ class HudProgram : public testing::Test {
 protected:
     HudProgram() {
         Seen::Reset();
-        EXPECT_TRUE(sampledata::WriteSampleData(m_home.Path() / "sample"));
+        EXPECT_TRUE(valkor::test::PutSampleData(m_home.Path() / "sample"));
         std::filesystem::current_path(m_home.Path() / "sample");
     }
     ~HudProgram() override {
