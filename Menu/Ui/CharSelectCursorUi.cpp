@@ -31,6 +31,11 @@ std::int32_t CCharSelectCursorUiQVX::UnitsToLevelUp(std::uint32_t experience, st
     return 0;
 }
 
+std::uint32_t CCharSelectCursorUiQVX::PurchasedExperience(std::uint32_t experience, std::uint32_t units) {
+    const std::uint64_t reached = static_cast<std::uint64_t>(experience) + std::uint64_t{kUnitExperience} * units;
+    return static_cast<std::uint32_t>(reached > kExperienceCap ? kExperienceCap : reached);
+}
+
 void CCharSelectCursorUiQVX::ClearFields() {
     m_chara = m_level = m_newLevel = m_unitsNeeded = 0;
     m_canLevelUp = m_maxLevel = m_levelUpDone = m_layoutReady = m_digitsSwitched = 0;
