@@ -971,8 +971,10 @@ bool CMenuBeachQVX::CharaSelect() {
         }
         // The standing picture follows the focus once it has rested.
         m_restTimer += f;
+        // Only a standing or hidden picture takes a new request: one still opening could not close.
+        const std::int32_t standState = m_stand.GetState();
         if (m_stand.GetShownChara() != chara && m_restTimer >= kStandRestFrames && !m_stand.IsLoading() &&
-            m_requestedFocus != chara) {
+            m_requestedFocus != chara && (standState == kUiWaiting || standState == kUiHidden)) {
             m_stand.Close();
             m_stand.RequestChara(chara);
             m_requestedFocus = chara;
