@@ -51,8 +51,11 @@ UiModelSpec Panel(const std::string& name, std::array<float, 2> centre, std::arr
     return PosedPanel(name, centre, size, colour, std::move(joints), kLevelUpFrames, PartPose);
 }
 
+// Above the money, which the select shows where the room menu's stands.
+constexpr float kListY = 110.0f;
+
 float RowY(std::int32_t r) {
-    return kCharaRowStep * static_cast<float>(3 - r);
+    return kListY + kCharaRowStep * static_cast<float>(3 - r);
 }
 
 
@@ -72,12 +75,13 @@ UiRootPose BodyPose(std::uint16_t f) {
 // A row of the wheel: text joints of the labels and values, the name's joint and the experience bars.
 UiModelSpec RowModel(std::int32_t r) {
     const float x = kCharaListX, y = RowY(r);
+    // The label, then the name after it; the values on the right of their labels.
     const std::vector<std::pair<const char*, std::array<float, 2>>> at = {
-        {"text_name", {-170, 32}},      {"j_font_char", {-170, 32}},    {"j_font_LV", {150, 32}},
-        {"j_font_EXP", {-170, -4}},     {"j_font_HP", {-170, -38}},     {"j_font_ATK", {-20, -38}},
-        {"j_font_DFP", {140, -38}},     {"j_font_changeINFO", {300, -4}}, {"j_font_LVdata", {300, 32}},
-        {"j_font_EXPdata", {20, -4}},   {"j_font_HPdata", {-30, -38}},  {"j_font_ATKdata", {120, -38}},
-        {"j_font_DFPdata", {300, -38}}, {"j_EXP_top", {40, -4}},        {"j_getEXP_top", {40, -4}}};
+        {"text_name", {-90, 28}},       {"j_font_char", {-180, 28}},    {"j_font_LV", {150, 28}},
+        {"j_font_EXP", {-180, 0}},      {"j_font_HP", {-180, -28}},     {"j_font_ATK", {-20, -28}},
+        {"j_font_DFP", {140, -28}},     {"j_font_changeINFO", {300, 0}}, {"j_font_LVdata", {300, 28}},
+        {"j_font_EXPdata", {20, 0}},    {"j_font_HPdata", {-30, -28}},  {"j_font_ATKdata", {120, -28}},
+        {"j_font_DFPdata", {300, -28}}, {"j_EXP_top", {40, 0}},         {"j_getEXP_top", {40, 0}}};
     std::vector<datakit::UiJointSpec> joints;
     for (const auto& [name, offset] : at) {
         joints.push_back({name, {x + offset[0], y + offset[1], 0.0f}});
@@ -87,14 +91,14 @@ UiModelSpec RowModel(std::int32_t r) {
     row.textureSlots = {"icon", "plain"};
     const std::array<float, 4> colour =
         r == 3 ? std::array<float, 4>{0.24f, 0.32f, 0.55f, 0.95f} : std::array<float, 4>{0.12f, 0.16f, 0.28f, 0.9f};
-    datakit::UiQuadObject panel{"panel", {x, y}, {700.0f, 110.0f}, colour};
+    datakit::UiQuadObject panel{"panel", {x, y}, {700.0f, 92.0f}, colour};
     panel.textureSlot = 1;
     row.objects.push_back(panel);
-    row.objects.push_back({"icon", {x - 280.0f, y}, {96.0f, 96.0f}, {1, 1, 1, 1}});
+    row.objects.push_back({"icon", {x - 290.0f, y}, {80.0f, 80.0f}, {1, 1, 1, 1}});
     // The bars hang on their joints (14 and 15 after the root) and grow from their left ends.
-    datakit::UiQuadObject bar{"exp_bar", {x + 150.0f, y - 4.0f}, {220.0f, 8.0f}, {0.4f, 0.9f, 0.5f, 1.0f}, 14};
+    datakit::UiQuadObject bar{"exp_bar", {x + 150.0f, y}, {220.0f, 8.0f}, {0.4f, 0.9f, 0.5f, 1.0f}, 14};
     bar.textureSlot = 1;
-    datakit::UiQuadObject gained{"getexp_bar", {x + 150.0f, y - 14.0f}, {220.0f, 6.0f}, {0.9f, 0.8f, 0.3f, 1.0f}, 15};
+    datakit::UiQuadObject gained{"getexp_bar", {x + 150.0f, y - 10.0f}, {220.0f, 6.0f}, {0.9f, 0.8f, 0.3f, 1.0f}, 15};
     gained.textureSlot = 1;
     row.objects.push_back(bar);
     row.objects.push_back(gained);
@@ -251,7 +255,7 @@ std::array<std::uint8_t, 3> SampleStandColour(std::int32_t chara, std::int32_t v
 
 void AddCharaSelectModels(std::vector<UiModelSpec>& pack9255) {
     pack9255.push_back(Panel("csel_bg", {0.0f, 0.0f}, {1920.0f, 1080.0f}, {0.02f, 0.03f, 0.06f, 0.55f}));
-    pack9255.push_back(Panel("csel_list_frame", {kCharaListX, 0.0f}, {760.0f, 900.0f}, {0.05f, 0.07f, 0.12f, 0.8f}));
+    pack9255.push_back(Panel("csel_list_frame", {kCharaListX, kListY}, {760.0f, 720.0f}, {0.05f, 0.07f, 0.12f, 0.8f}));
     UiModelSpec body;
     body.name = "csel_list_body";
     body.joints = {{"j_wheel", {0.0f, 0.0f, 0.0f}}};

@@ -23,7 +23,7 @@ inline constexpr std::int32_t kStandSecondFile = 517;
 inline constexpr std::int32_t kEmblemPictureFile = 629;
 inline constexpr std::int32_t kLevelDigitFile = 628;
 // The wheel's row spacing and the middle row's place (layout units, y up).
-inline constexpr float kCharaRowStep = 125.0f;
+inline constexpr float kCharaRowStep = 100.0f;
 inline constexpr float kCharaListX = 420.0f;
 inline constexpr float kStandX = -450.0f;
 

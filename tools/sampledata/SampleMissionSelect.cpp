@@ -168,7 +168,11 @@ void AddMissionSelectModels(std::vector<UiModelSpec>& pack9255) {
                                          : std::array<float, 4>{0.14f, 0.18f, 0.30f, 1.0f},
                                   {{"text_title", {kCarouselX + 40.0f, y - 10.0f, 0.0f}},
                                    {"text_number", {kCarouselX - 160.0f, y + 30.0f, 0.0f}}});
-        plate.objects.push_back({"picture", {kCarouselX - 160.0f, y - 12.0f}, {90.0f, 60.0f}, {1, 1, 1, 1}});
+        // The plate's picture samples the texture slot the carousel binds the mission's picture to.
+        plate.textureSlots = {"tex", "tex1", "tex2", "tex3", "tex4", "picture"};
+        datakit::UiQuadObject picture{"picture", {kCarouselX - 160.0f, y - 12.0f}, {90.0f, 60.0f}, {1, 1, 1, 1}};
+        picture.textureSlot = 5;
+        plate.objects.push_back(picture);
         plate.objects.push_back({"newIcon", {kCarouselX + 190.0f, y + 34.0f}, {40.0f, 24.0f}, {1.0f, 0.3f, 0.2f, 1.0f}});
         pack9255.push_back(plate);
     }
