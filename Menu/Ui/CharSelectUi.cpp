@@ -4,6 +4,7 @@
 #include "Engine/File/ResManager.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
+#include "Menu/Ui/ExperienceBars.h"
 #include "Menu/Ui/MissionInfoUi.h"
 #include "Menu/Ui/UiText.h"
 #include "Source_Dx11/Io/SystemText.h"
@@ -333,22 +334,7 @@ void CCharSelectListUiQVX::OnPartJointApplied(std::int32_t castPart) {
     if (k < 0 || k >= kRecords || !IsCastPartReady(castPart)) {
         return;
     }
-    // The experience bar grows by the row's gauge; the gained-experience bar has no width here.
-    CastParts* rec = GetPartsRecord(castPart);
-    if (rec->jointScale == nullptr || rec->model == nullptr) {
-        return;
-    }
-    const float widths[2] = {m_rows[static_cast<std::size_t>(k)].gauge, 0.0f};
-    for (std::size_t g = 0; g < m_gaugeJoints.size(); ++g) {
-        const std::int32_t joint = m_gaugeJoints[g];
-        if (joint < 0 || joint >= static_cast<std::int32_t>(rec->model->GetJointCount())) {
-            continue;
-        }
-        Matrix44 m = kIdentityMatrix;
-        m.m[0][0] = widths[g];
-        rec->jointScale[joint] = m;
-        SetPartsJointScaleFlag(castPart, joint, 1);
-    }
+    ScaleExperienceBars(*this, castPart, m_gaugeJoints[0], m_gaugeJoints[1], m_rows[static_cast<std::size_t>(k)].gauge);
 }
 
 void CCharSelectListUiQVX::UpdateLayout() {
