@@ -954,6 +954,10 @@ bool CMenuBeachQVX::CharaSelect() {
         OpenSelectLayouts();
         SetMenuBlur(true);
         PlayVoice(kVoiceSelect);
+        if (PointerWork& pointer = GetPointerWork(); pointer.currentScreen != kSelectPointerScreen) {
+            m_previousScreen = pointer.currentScreen;
+            pointer.currentScreen = kSelectPointerScreen;
+        }
         m_restTimer = 0.0f;
         m_requestedFocus = -1;
         m_selectStep = 4;
@@ -985,22 +989,33 @@ bool CMenuBeachQVX::CharaSelect() {
             m_requestedFocus = -1;
             m_stand.Open();
         }
-        const std::uint32_t moves = pad.m_repeat | pad.m_pressed;
+        std::uint32_t moves = pad.m_repeat | pad.m_pressed;
+        std::uint32_t pressed = pad.m_pressed;
+        // A click on a row or an end of the wheel turns it, on a half of the picture changes the variant.
+        std::int32_t area = -1;
+        if (HitTestPointerList(area, kSelectAreaFirst, kSelectAreaCount, -1) && area >= 0) {
+            constexpr std::uint32_t kAreaButtons[kSelectAreaCount] = {Vyxlib::kPadUp,   Vyxlib::kPadDown,
+                                                                      Vyxlib::kPadUp,   Vyxlib::kPadDown,
+                                                                      Vyxlib::kPadLeft, Vyxlib::kPadRight};
+            const std::uint32_t button = kAreaButtons[area < kSelectAreaCount ? area : 0];
+            moves |= button;
+            pressed |= button;
+        }
         const bool standShown = m_stand.GetShownChara() == chara && m_stand.GetState() == kUiWaiting;
         if ((moves & Vyxlib::kPadDown) != 0) {
             MoveFocus(true);
         } else if ((moves & Vyxlib::kPadUp) != 0) {
             MoveFocus(false);
-        } else if ((pad.m_pressed & (Vyxlib::kPadLeft | Vyxlib::kPadRight)) != 0) {
-            ChangeVariant((pad.m_pressed & Vyxlib::kPadRight) != 0);
-        } else if ((pad.m_pressed & Vyxlib::kPadStart) != 0 && HasAlternateForm(chara)) {
+        } else if ((pressed & (Vyxlib::kPadLeft | Vyxlib::kPadRight)) != 0) {
+            ChangeVariant((pressed & Vyxlib::kPadRight) != 0);
+        } else if ((pressed & Vyxlib::kPadStart) != 0 && HasAlternateForm(chara)) {
             CGameCom::SetCharaStyleByte(chara, CGameCom::GetCharaStyleByte(chara) != 0 ? 0 : 1);
             m_changed = 1;
             RequestUiSe(kUiSeCursor);
-        } else if ((pad.m_pressed & Vyxlib::kPadTriangle) != 0) {
+        } else if ((pressed & Vyxlib::kPadTriangle) != 0) {
             // The profile pages are not in this hub yet.
             RequestUiSe(kUiSeError);
-        } else if ((pad.m_pressed & Vyxlib::kPadSquare) != 0 || Vyxlib::IsMouseRightClicked()) {
+        } else if ((pressed & Vyxlib::kPadSquare) != 0 || Vyxlib::IsMouseRightClicked()) {
             if (m_selectCursor.CanLevelUp() && standShown) {
                 StopHoldSound();
                 m_holdSound = CriLib::CSound::Play(kSeHold, 0.0f, 1.0f, 1.0f, 0, 0, -1);
@@ -1010,10 +1025,10 @@ bool CMenuBeachQVX::CharaSelect() {
             } else {
                 RequestUiSe(kUiSeError);
             }
-        } else if ((pad.m_pressed & Vyxlib::kPadCircle) != 0) {
+        } else if ((pressed & Vyxlib::kPadCircle) != 0) {
             RequestUiSe(kUiSeCancel);
             m_selectStep = 18;
-        } else if ((pad.m_pressed & Vyxlib::kPadCross) != 0) {
+        } else if ((pressed & Vyxlib::kPadCross) != 0) {
             RequestUiSe(kUiSeDecide);
             if (chara == work.currentChara || chara < 0) {
                 m_selectStep = 18;
@@ -1120,6 +1135,10 @@ bool CMenuBeachQVX::CharaSelect() {
             OpenWindowTitle(0);
             m_money.Open();
             SetMenuBlur(false);
+            if (m_previousScreen >= 0) {
+                GetPointerWork().currentScreen = m_previousScreen;
+                m_previousScreen = -1;
+            }
             return true;
         }
         break;

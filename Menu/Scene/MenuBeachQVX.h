@@ -79,6 +79,11 @@ public:
     static constexpr std::int32_t kPurchaseHoldFrames = 120;
     static constexpr float kStandRestFrames = 10.0f;
     static constexpr std::int32_t kBlurOwner = 10;
+    // Pointer screen 6, the character select's: the rows above and below the middle, the wheel's two
+    // ends, the standing picture's left and right halves.
+    static constexpr std::int32_t kSelectPointerScreen = 6;
+    static constexpr std::int32_t kSelectAreaFirst = 338;
+    static constexpr std::int32_t kSelectAreaCount = 6;
 
     enum Mode : std::int32_t {
         kModeLoad = 0,
@@ -218,6 +223,7 @@ private:
     float m_restTimer = 0.0f;         // frames the focus has rested
     std::int32_t m_requestedFocus = -1; // the character whose standing picture is on its way
     std::uint8_t m_blurChanged = 0;
+    std::int32_t m_previousScreen = -1; // the pointer screen the select replaced
     CCameraCtrl* m_cameraCtrl = nullptr;
     const std::array<CMenuBase*, MENU_SCENE_COUNT>* m_slots = nullptr;
 };

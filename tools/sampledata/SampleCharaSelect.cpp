@@ -307,6 +307,20 @@ std::optional<Bytes> SampleCharaSelectBlock(std::int32_t id) {
     return std::nullopt;
 }
 
+std::vector<datakit::PointerAreaSpec> CharaSelectHitAreas() {
+    // Layout pixels have their origin at the top left, y down.
+    const auto about = [](float x, float y, float width, float height) {
+        return datakit::PointerRect(960.0f + x - width / 2.0f, 540.0f - y - height / 2.0f, width, height);
+    };
+    std::vector<datakit::PointerAreaSpec> areas;
+    for (const std::int32_t row : {2, 4, 0, 6}) {
+        areas.push_back(about(kCharaListX, RowY(row), 700.0f, 92.0f));
+    }
+    areas.push_back(about(kStandX - 105.0f, 60.0f, 210.0f, 720.0f));
+    areas.push_back(about(kStandX + 105.0f, 60.0f, 210.0f, 720.0f));
+    return areas;
+}
+
 void AddSampleCharaSelectTexts(datakit::SystemTextFileWriter& file) {
     datakit::SystemTextTableWriter& system = file.Table(0);
     system.Set(1013, "Not enough experience stock to level up.");

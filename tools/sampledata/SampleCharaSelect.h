@@ -5,6 +5,7 @@
 // the sample's characters, the group emblems of 629, the level digits of 628 and the panel's texts.
 
 #include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/PointerHitAreaWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/UiPackWriter.h"
 
@@ -32,6 +33,9 @@ void AddCharaSelectModels(std::vector<datakit::UiModelSpec>& pack9255);
 std::array<std::uint8_t, 3> SampleStandColour(std::int32_t chara, std::int32_t variant);
 // The blocks of 14365, 9257, 629, 628 and the standing pictures; none for any other id.
 std::optional<std::vector<std::uint8_t>> SampleCharaSelectBlock(std::int32_t id);
+// Pointer screen 6's areas: the rows above and below the middle, the wheel's top and bottom rows, the
+// standing picture's left and right halves, in layout pixels.
+std::vector<datakit::PointerAreaSpec> CharaSelectHitAreas();
 void AddSampleCharaSelectTexts(datakit::SystemTextFileWriter& file);
 bool WriteSampleCharaSelect(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
 

@@ -10,6 +10,7 @@
 #include "Game/Global/Progress.h"
 #include "Game/Global/GameWork.h"
 #include "Source_Dx11/Io/PadWork.h"
+#include "Ui/PointerWork.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Menu/Task/BootSceneFixture.h"
 
@@ -253,6 +254,31 @@ TEST_F(BeachScene, theSelectRingHoldsTheUnlockedCharactersAndTheFocusStartsOnThe
     EXPECT_EQ(m_beach.GetSelectCursor().GetUnitsShown(), -1) << "the logo is empty while the wheel turns";
     ASSERT_EQ(Step(0, Vyxlib::kPadUp), 0);
     EXPECT_EQ(m_beach.GetFocusedChara(), 12);
+}
+
+TEST_F(BeachScene, clicksOnTheWheelTurnItAndThePointerScreenComesBack) {
+    GetPointerWork().currentScreen = 1;
+    OpenSelect({10, 12, 14}, 12);
+    EXPECT_EQ(GetPointerWork().currentScreen, CMenuBeachQVX::kSelectPointerScreen);
+    const auto click = [this](std::int32_t area) {
+        PointerFrame& frame = GetPointerWork().frame;
+        frame.hit.fill(0);
+        frame.hit[static_cast<std::size_t>(CMenuBeachQVX::kSelectAreaFirst + area)] = 1;
+        frame.leftPressed = true;
+        const std::int32_t asked = Step();
+        frame = PointerFrame{};
+        return asked;
+    };
+    // The row below the middle, then the wheel's top end.
+    ASSERT_EQ(click(1), 0);
+    EXPECT_EQ(m_beach.GetFocusedChara(), RingNeighbour(12, {10, 14}, true));
+    ASSERT_EQ(click(2), 0);
+    EXPECT_EQ(m_beach.GetFocusedChara(), 12);
+    ASSERT_EQ(Step(Vyxlib::kPadCircle), 0);
+    for (int f = 0; f < 600 && m_beach.GetMode() != CMenuBeachQVX::kModeMain; ++f) {
+        ASSERT_EQ(Step(), 0);
+    }
+    EXPECT_EQ(GetPointerWork().currentScreen, 1);
 }
 
 TEST_F(BeachScene, aRingOfOneKeepsItsFocus) {
