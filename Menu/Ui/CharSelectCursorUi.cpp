@@ -238,6 +238,9 @@ void CCharSelectCursorUiQVX::UpdateLayout() {
         }
         const char* key = Vyxlib::GetButtonText(2);
         std::snprintf(m_drawKey, sizeof(m_drawKey), "%s", key != nullptr ? key : "");
+    } else {
+        // The draw side learns that the panel has closed, or it would draw the last hand-over on.
+        m_drawState = kUiHidden;
     }
     m_drawCanLevelUp = m_canLevelUp;
     m_drawShown = active && m_layoutReady != 0 ? 1 : 0;

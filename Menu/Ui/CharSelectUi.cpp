@@ -340,6 +340,8 @@ void CCharSelectListUiQVX::OnPartJointApplied(std::int32_t castPart) {
 void CCharSelectListUiQVX::UpdateLayout() {
     const bool active = m_state != kUiHidden;
     if (!active) {
+        // The draw side learns that the wheel has closed, or it would draw the last hand-over on.
+        m_drawState = kUiHidden;
         m_drawShown = 0;
         return;
     }

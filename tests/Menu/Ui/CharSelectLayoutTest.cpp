@@ -227,4 +227,25 @@ TEST_F(CharaSelectLayout, theLevelLogoShowsTheDigitPictures) {
     EXPECT_EQ(Swap(m_panel, units, 0).m_Slot, 0);
 }
 
+TEST_F(CharaSelectLayout, theWheelAndThePanelDrawNothingOnceTheyHaveClosed) {
+    SetUpList();
+    m_panel.Init();
+    ASSERT_TRUE(m_panel.SetUp(2, 9255, kCharaSelectLayoutFile, false));
+    for (CUiBase* page : {static_cast<CUiBase*>(&m_list), static_cast<CUiBase*>(&m_panel)}) {
+        page->Open();
+        for (int f = 0; f < 200 && page->GetState() == kUiOpening; ++f) {
+            page->Update(1.0f);
+            page->UpdateLayout();
+        }
+        page->Close();
+        for (int f = 0; f < 200 && page->GetState() != kUiHidden; ++f) {
+            page->Update(1.0f);
+            page->UpdateLayout();
+        }
+        ASSERT_EQ(page->GetState(), kUiHidden);
+        page->UpdateLayout();
+        EXPECT_EQ(page->GetDrawState(), kUiHidden) << "the draw side still draws the closed page";
+    }
+}
+
 } // namespace
