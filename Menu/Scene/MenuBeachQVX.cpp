@@ -111,14 +111,6 @@ bool EntersFromRoomScene(std::int32_t prevScene) {
            (prevScene >= MENU_SCENE_SHOP && prevScene <= MENU_SCENE_SCHOOLSELECT);
 }
 
-void SetMenuBlur(bool on) {
-    FocusLevel& blur = GetFocusLevel();
-    blur.target = 0.0f;
-    blur.frames = 30;
-    blur.owner = CMenuBeachQVX::kBlurOwner;
-    blur.easing = on ? 1 : 0;
-}
-
 bool HasAlternateForm(std::int32_t chara) {
     return CGameCom::HasCharaStyleByte(chara);
 }
@@ -155,6 +147,14 @@ std::int32_t CharaChangeVoice(std::int32_t sysVoiceChara, std::int32_t newChara)
         return 85;
     }
     return 52 + newChara;
+}
+
+void SetMenuBlur(bool on, std::int32_t owner) {
+    FocusLevel& blur = GetFocusLevel();
+    blur.target = 0.0f;
+    blur.frames = 30;
+    blur.owner = owner;
+    blur.easing = on ? 1 : 0;
 }
 
 void OpenWindowTitle(std::int32_t kind) {
@@ -952,7 +952,7 @@ bool CMenuBeachQVX::CharaSelect() {
         m_selectBg.Open();
         m_stand.Open();
         OpenSelectLayouts();
-        SetMenuBlur(true);
+        SetMenuBlur(true, kBlurOwner);
         PlayVoice(kVoiceSelect);
         if (PointerWork& pointer = GetPointerWork(); pointer.currentScreen != kSelectPointerScreen) {
             m_previousScreen = pointer.currentScreen;
@@ -1134,7 +1134,7 @@ bool CMenuBeachQVX::CharaSelect() {
         if (!AreSelectLayoutsActive()) {
             OpenWindowTitle(0);
             m_money.Open();
-            SetMenuBlur(false);
+            SetMenuBlur(false, kBlurOwner);
             if (m_previousScreen >= 0) {
                 GetPointerWork().currentScreen = m_previousScreen;
                 m_previousScreen = -1;
