@@ -1,5 +1,6 @@
 #include "Menu/Scene/MenuBeachQVX.h"
 
+#include "Engine/Effect/ForcusResolve.h"
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
@@ -8,12 +9,17 @@
 #include "Game/Global/GameSave.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MsgLayoutParam.h"
+#include "Game/Global/Progress.h"
+#include "Game/Global/Trophy.h"
 #include "Game/Sound/DefSound.h"
+#include "Game/Task/TaskCommon.h"
 #include "Menu/Task/BootScreen.h"
 #include "Menu/Task/TaskTitle.h"
+#include "Menu/Ui/CharaRing.h"
 #include "Menu/Ui/TitleUi.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Io/MouseWork.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Ui/ComUi/HowToPanel.h"
@@ -31,6 +37,12 @@ constexpr FileId kLayoutFile = 14353;
 constexpr std::int32_t kRoomMenuLayout = 0;
 constexpr std::int32_t kMoneyLayout = 3;
 constexpr FileId kRoomStreamFile = 14376;
+constexpr FileId kSelectLayoutFile = 14365;
+constexpr FileId kStandPack = 9257;
+constexpr std::int32_t kSelectBgLayout = 0;
+constexpr std::int32_t kCharaListLayout = 1;
+constexpr std::int32_t kSelectCursorLayout = 2;
+constexpr std::int32_t kStandLayout = 4;
 constexpr std::int32_t kMemberCategory = 7;
 
 constexpr std::int32_t kMembers0[] = {0, 1, 2, 3, 4, 25, 97};
@@ -52,6 +64,17 @@ constexpr std::int32_t kStreamSlots[CMenuBeachQVX::kStreamCount] = {0, 13, 6, 11
 constexpr std::int32_t kVoiceWelcomeBack = 9;
 constexpr std::int32_t kVoiceWelcome = 96;
 constexpr std::int32_t kVoiceDecide = 94;
+constexpr std::int32_t kVoiceSelect = 51;
+constexpr std::int32_t kVoiceNewChara = 88;
+constexpr std::int32_t kVoicePurchase = 16;
+constexpr std::int32_t kVoicePurchaseAlternate = 35;
+
+constexpr SoundId kSeHold = 0x1000d;
+constexpr SoundId kSeLevelUp = 0x10007;
+constexpr std::int32_t kAchievementLevelUp = 18;
+constexpr std::int32_t kUnlockLevelUpAward = 13476;
+constexpr std::int32_t kAwardCharas = 35;
+constexpr std::int32_t kAwardLevel = 49;
 
 constexpr std::int32_t kTextTitleQuestion = 64;
 constexpr std::int32_t kTextQuitQuestion = 1203;
@@ -88,7 +111,51 @@ bool EntersFromRoomScene(std::int32_t prevScene) {
            (prevScene >= MENU_SCENE_SHOP && prevScene <= MENU_SCENE_SCHOOLSELECT);
 }
 
+bool HasAlternateForm(std::int32_t chara) {
+    return CGameCom::HasCharaStyleByte(chara);
+}
+
 } // namespace
+
+std::int32_t CharaVariantCount(std::int32_t chara) {
+    if ((chara >= 0 && chara <= 9) || chara == 25) {
+        return 3;
+    }
+    return chara == 26 ? 2 : 1;
+}
+
+std::int32_t CharaSelectHowToText(std::int32_t chara) {
+    switch (chara) {
+    case 11:
+        return 1118;
+    case 13:
+        return 1119;
+    case 17:
+        return 1120;
+    case 21:
+        return 1121;
+    default:
+        return CharaVariantCount(chara) > 1 ? 1097 : 1117;
+    }
+}
+
+std::int32_t CharaChangeVoice(std::int32_t sysVoiceChara, std::int32_t newChara) {
+    if (sysVoiceChara == 33 && newChara == 34) {
+        return 86;
+    }
+    if (sysVoiceChara == 34 && newChara == 33) {
+        return 85;
+    }
+    return 52 + newChara;
+}
+
+void SetMenuBlur(bool on, std::int32_t owner) {
+    FocusLevel& blur = GetFocusLevel();
+    blur.target = 0.0f;
+    blur.frames = 30;
+    blur.owner = owner;
+    blur.easing = on ? 1 : 0;
+}
 
 void OpenWindowTitle(std::int32_t kind) {
     if (auto* title = static_cast<CWindowTitle*>(GetCommonUiCtrl().GetWidget(kComUiWindowTitle))) {
@@ -158,6 +225,9 @@ std::int32_t CMenuBeachQVX::Init() {
     CMenuBase::Init();
     m_roomMenu.Init();
     m_money.Init();
+    for (CUiBase* layout : SelectLayouts()) {
+        layout->Init();
+    }
     m_registry->Init();
     m_createPending = false;
     m_resetPending = false;
@@ -184,6 +254,9 @@ void CMenuBeachQVX::Release() {
 void CMenuBeachQVX::Enter() {
     m_roomMenu.Init();
     m_money.Init();
+    for (CUiBase* layout : SelectLayouts()) {
+        layout->Init();
+    }
     // Enter runs in the sync walk: the render worker draws none of these now.
     if (!EntersFromRoomScene(m_prevScene)) {
         m_charas.ResetAll();
@@ -214,6 +287,7 @@ void CMenuBeachQVX::Leave() {
         }
     }
     ExitLayouts();
+    CCharStandUiQVX::ReleasePictures();
     m_registry->ResetRegist();
 }
 
@@ -260,8 +334,12 @@ void CMenuBeachQVX::CreateRoomCasts() {
 }
 
 void CMenuBeachQVX::ExitLayouts() {
+    StopHoldSound();
     m_roomMenu.Exit();
     m_money.Exit();
+    for (CUiBase* layout : SelectLayouts()) {
+        layout->Exit();
+    }
 }
 
 void CMenuBeachQVX::SetUpLayouts() {
@@ -269,6 +347,11 @@ void CMenuBeachQVX::SetUpLayouts() {
     m_money.SetUp(kMoneyLayout, kModelPack, kLayoutFile, false);
     m_roomMenu.SetHitAreaRange(kHitAreaFirst, kRoomMenuEntryCount);
     m_roomMenu.SetSchool(m_school);
+    m_selectBg.SetUp(kSelectBgLayout, kModelPack, kSelectLayoutFile, false);
+    m_stand.SetUp(kStandLayout, kStandPack, kSelectLayoutFile, false);
+    m_charaList.SetUp(kCharaListLayout, kModelPack, kSelectLayoutFile, false);
+    m_selectCursor.SetUp(kSelectCursorLayout, kModelPack, kSelectLayoutFile, false);
+    m_selectMoney.SetUp(kMoneyLayout, kModelPack, kLayoutFile, false);
 }
 
 void CMenuBeachQVX::TakeStreams() {
@@ -457,9 +540,16 @@ std::int32_t CMenuBeachQVX::Main() {
         MoveCursor((m_cursor + 1) % kRoomMenuEntryCount, true);
     } else if ((moves & Vyxlib::kPadUp) != 0) {
         MoveCursor((m_cursor + kRoomMenuEntryCount - 1) % kRoomMenuEntryCount, true);
-    } else if ((pressed & (Vyxlib::kPadSquare | Vyxlib::kPadTriangle)) != 0 ||
-               Vyxlib::IsMouseRightClicked()) {
-        // The character select and the profile are not in this hub: refused.
+    } else if ((pressed & Vyxlib::kPadSquare) != 0 || Vyxlib::IsMouseRightClicked()) {
+        RequestUiSe(kUiSeDecide);
+        CloseCommonWidget(kComUiHowTo1);
+        CloseCommonWidget(kComUiHelpText);
+        m_stand.ResetAllAnim();
+        m_blurChanged = 1;
+        m_selectStep = 0;
+        m_mode = kModeCharaSelect;
+    } else if ((pressed & Vyxlib::kPadTriangle) != 0) {
+        // The profile pages are not in this hub yet: refused.
         RequestUiSe(kUiSeError);
     } else if ((pressed & Vyxlib::kPadCircle) != 0) {
         RequestUiSe(kUiSeCancel);
@@ -500,6 +590,17 @@ std::int32_t CMenuBeachQVX::Update() {
         break;
     case kModeMain:
         return Main();
+    case kModeCharaSelect:
+        UpdateRoom();
+        m_roomMenu.Update(f);
+        m_money.Update(f);
+        if (CharaSelect()) {
+            GetCommonUiCtrl().OpenHowTo(Vyxlib::GetSystemText(0, kTextHowTo));
+            ShowEntryHelp(kEntries[m_cursor].helpText);
+            m_blurChanged = 0;
+            m_mode = kModeMain;
+        }
+        break;
     case kModeTitleQuestion:
         UpdateRoom();
         if (AnswerOf(answer)) {
@@ -606,6 +707,9 @@ void CMenuBeachQVX::MainSync() {
     if (m_overlay != 0 && m_mode != kModeLoad) {
         m_roomMenu.UpdateLayout();
         m_money.UpdateLayout();
+        for (CUiBase* layout : SelectLayouts()) {
+            layout->UpdateLayout();
+        }
         for (CUiBase* layout : m_layouts3D) {
             if (layout != nullptr && layout->IsActive()) {
                 layout->UpdateLayout();
@@ -623,6 +727,13 @@ void CMenuBeachQVX::Draw2D() {
     }
     m_roomMenu.Draw();
     m_money.Draw();
+    if (const FocusLevel& blur = ForcusResolve::GetDrawBlur(); blur.owner == kBlurOwner) {
+        Vyxlib::CImmediateRenderDevice device;
+        ForcusResolve::DrawBlur(blur, &device);
+    }
+    for (CUiBase* layout : SelectLayouts()) {
+        layout->Draw();
+    }
 }
 
 void CMenuBeachQVX::DrawClose3D() {
@@ -656,4 +767,383 @@ bool CMenuBeachQVX::DrawShadowPass() {
     CBeachChara& first = m_charas.Get(0);
     m_registry->Draw().DrawShadowMap(first.IsInUse() ? &first : nullptr, nullptr, true);
     return true;
+}
+
+// --- character select ---
+
+std::int32_t CMenuBeachQVX::GetFocusedChara() const {
+    return m_focusSlot >= 0 && m_focusSlot < kRingSize ? m_ring[static_cast<std::size_t>(m_focusSlot)] : -1;
+}
+
+void CMenuBeachQVX::BuildRing() {
+    const std::int32_t current = GetGameWork().currentChara;
+    m_focusSlot = 0;
+    for (std::int32_t k = 0; k < kRingSize; ++k) {
+        const std::int32_t id = CGameCom::MapCharaOrder(k);
+        // The current character keeps its slot even without its bit: the focus starts on it.
+        const bool kept = id >= 0 && (CGameCom::IsUnlock(id) || id == current);
+        m_ring[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(kept ? id : -1);
+        if (kept && id == current) {
+            m_focusSlot = k;
+        }
+    }
+}
+
+void CMenuBeachQVX::FillList() {
+    const auto usable = [](std::int32_t) { return true; };
+    const std::int32_t focused = GetFocusedChara();
+    m_charaList.SetRowChara(3, focused);
+    m_charaList.SetRowChara(10, focused);
+    std::int32_t forward = m_focusSlot;
+    std::int32_t back = m_focusSlot;
+    for (std::int32_t k = 1; k <= 3; ++k) {
+        const std::int32_t nextSlot = NextRingSlot(m_ring.data(), kRingSize, forward, true, kListSearchSteps, usable);
+        const std::int32_t prevSlot = NextRingSlot(m_ring.data(), kRingSize, back, false, kListSearchSteps, usable);
+        // A ring of one shows its character alone.
+        const std::int32_t next = nextSlot != forward ? m_ring[static_cast<std::size_t>(nextSlot)] : -1;
+        const std::int32_t prev = prevSlot != back ? m_ring[static_cast<std::size_t>(prevSlot)] : -1;
+        forward = nextSlot;
+        back = prevSlot;
+        m_charaList.SetRowChara(3 + k, next);
+        m_charaList.SetRowChara(10 + k, next);
+        m_charaList.SetRowChara(3 - k, prev);
+        m_charaList.SetRowChara(10 - k, prev);
+    }
+    m_charaList.SetCurrentChara(GetGameWork().currentChara);
+    m_charaList.RefreshRows(true);
+}
+
+void CMenuBeachQVX::MoveFocus(bool forward) {
+    const std::int32_t slot = NextRingSlot(m_ring.data(), kRingSize, m_focusSlot, forward, kRingSearchSteps,
+                                           [](std::int32_t) { return true; });
+    if (slot == m_focusSlot) {
+        return;
+    }
+    m_focusSlot = slot;
+    RequestUiSe(kUiSeCursor);
+    FillList();
+    m_charaList.Scroll(!forward);
+    m_selectCursor.HideLevelDigits();
+    m_restTimer = 0.0f;
+    GetCommonUiCtrl().SetHowTo2(Vyxlib::GetSystemText(0, CharaSelectHowToText(GetFocusedChara())));
+}
+
+void CMenuBeachQVX::ChangeVariant(bool up) {
+    const std::int32_t chara = GetFocusedChara();
+    const std::int32_t count = CharaVariantCount(chara);
+    if (count <= 1 || chara < 0 || chara >= static_cast<std::int32_t>(sizeof(GameWork::charaVariant))) {
+        return;
+    }
+    std::int8_t& variant = GetGameWork().charaVariant[chara];
+    const std::int32_t now = variant >= 0 && variant < count ? variant : 0;
+    variant = static_cast<std::int8_t>((now + (up ? 1 : count - 1)) % count);
+    m_changed = 1;
+    RequestUiSe(kUiSeCursor);
+    if (m_stand.GetShownChara() == chara && m_stand.IsPictureReady()) {
+        m_stand.Open();
+    }
+    m_charaList.RefreshRowIcon(3);
+    m_charaList.RefreshRowIcon(10);
+}
+
+void CMenuBeachQVX::StopHoldSound() {
+    if (m_holdSound >= 0) {
+        (void)CriLib::CSound::StopHandle(m_holdSound);
+        m_holdSound = -1;
+    }
+}
+
+void CMenuBeachQVX::ApplyPurchase() {
+    const std::int32_t chara = GetFocusedChara();
+    const auto units = static_cast<std::uint32_t>(m_selectCursor.GetUnitsNeeded());
+    const std::uint32_t experience = CCharSelectCursorUiQVX::PurchasedExperience(CGameCom::GetExperience(chara), units);
+    CGameCom::SetExperience(chara, experience);
+    CGameCom::SetLevel(chara, static_cast<std::uint32_t>(CGameCom::GetLevelFromExp(chara, experience)));
+    CGameCom::UseCollectCount(units);
+    m_charaList.RefreshRows(false);
+    if (chara == GetGameWork().currentChara) {
+        m_roomMenu.SetChara(chara);
+    }
+    m_selectCursor.SetCharacter(chara, static_cast<std::int32_t>(CGameCom::GetLevel(chara)));
+    if (IsAchievementReady() && !CGameCom::IsUnlock(kUnlockLevelUpAward)) {
+        for (std::int32_t c = 0; c < kAwardCharas; ++c) {
+            if (CGameCom::IsUnlock(c) && CGameCom::GetLevel(c) >= static_cast<std::uint32_t>(kAwardLevel) &&
+                CGameCom::GetAwardMark(c, 0) == 0 && CGameCom::GetAwardMark(c, 1) == 0) {
+                CGameCom::SetAwardMark(c, 1, 1);
+                (void)UnlockAchievement(kAchievementLevelUp);
+                CGameCom::SetUnlock(kUnlockLevelUpAward, true);
+                break;
+            }
+        }
+    }
+    const bool alternate = chara == 11 && CGameCom::GetCharaStyleByte(11) != 0;
+    PlayMenuVoice(chara, alternate ? kVoicePurchaseAlternate : kVoicePurchase);
+    m_changed = 1;
+}
+
+void CMenuBeachQVX::OpenSelectLayouts() {
+    m_charaList.Open();
+    m_selectCursor.Open();
+    m_selectMoney.Open();
+    GetCommonUiCtrl().OpenHowTo2(Vyxlib::GetSystemText(0, CharaSelectHowToText(GetFocusedChara())));
+}
+
+bool CMenuBeachQVX::AreSelectLayoutsOpening() const {
+    for (const CUiBase* layout :
+         {static_cast<const CUiBase*>(&m_stand), static_cast<const CUiBase*>(&m_selectBg),
+          static_cast<const CUiBase*>(&m_charaList), static_cast<const CUiBase*>(&m_selectCursor),
+          static_cast<const CUiBase*>(&m_selectMoney)}) {
+        if (const_cast<CUiBase*>(layout)->GetState() == kUiOpening) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMenuBeachQVX::AreSelectLayoutsActive() const {
+    return m_stand.IsActive() || m_selectBg.IsActive() || m_charaList.IsActive() || m_selectCursor.IsActive();
+}
+
+void CMenuBeachQVX::UpdateSelectLayouts(float f) {
+    m_stand.UpdateLoad();
+    m_selectBg.Update(f);
+    m_stand.Update(f);
+    m_charaList.Update(f);
+    m_selectCursor.Update(f);
+    m_selectMoney.Update(f);
+}
+
+bool CMenuBeachQVX::CharaSelect() {
+    const float f = BootScreen::FrameFactor();
+    GameWork& work = GetGameWork();
+    if (m_selectStep >= 3) {
+        UpdateSelectLayouts(f);
+    }
+    const Vyxlib::CPad pad(0);
+    switch (m_selectStep) {
+    case 0: {
+        CloseCommonWidget(kComUiWindowTitle);
+        m_money.Close();
+        BuildRing();
+        m_changed = 0;
+        FillList();
+        const std::int32_t chara = GetFocusedChara();
+        m_selectCursor.SetCharacter(chara, static_cast<std::int32_t>(CGameCom::GetLevel(chara)));
+        m_selectStep = 1;
+        break;
+    }
+    case 1: {
+        const std::int32_t chara = GetFocusedChara();
+        CCharStandUiQVX::ReleasePictures();
+        if (chara >= 0 && chara < CCharStandUiQVX::kCharaCount) {
+            CLoadManager::RequestLoad(CCharStandUiQVX::kStandFile + chara, CCharStandUiQVX::kLoadCategory);
+            CLoadManager::RequestLoad(CCharStandUiQVX::kSecondFile + chara, CCharStandUiQVX::kLoadCategory);
+        }
+        m_selectStep = 2;
+        break;
+    }
+    case 2:
+        if (CLoadManager::IsLoadEnd()) {
+            m_selectStep = 3;
+        }
+        break;
+    case 3:
+        m_stand.SetShownChara(GetFocusedChara());
+        m_selectBg.Open();
+        m_stand.Open();
+        OpenSelectLayouts();
+        SetMenuBlur(true, kBlurOwner);
+        PlayVoice(kVoiceSelect);
+        if (PointerWork& pointer = GetPointerWork(); pointer.currentScreen != kSelectPointerScreen) {
+            m_previousScreen = pointer.currentScreen;
+            pointer.currentScreen = kSelectPointerScreen;
+        }
+        m_restTimer = 0.0f;
+        m_requestedFocus = -1;
+        m_selectStep = 4;
+        break;
+    case 4:
+    case 11:
+        if (!AreSelectLayoutsOpening()) {
+            m_selectStep = 5;
+        }
+        break;
+    case 5: {
+        const std::int32_t chara = GetFocusedChara();
+        if (m_charaList.IsScrollFinished()) {
+            m_selectCursor.SetCharacter(chara, static_cast<std::int32_t>(CGameCom::GetLevel(chara)));
+        }
+        // The standing picture follows the focus once it has rested.
+        m_restTimer += f;
+        // Only a standing or hidden picture takes a new request: one still opening could not close.
+        const std::int32_t standState = m_stand.GetState();
+        if (m_stand.GetShownChara() != chara && m_restTimer >= kStandRestFrames && !m_stand.IsLoading() &&
+            m_requestedFocus != chara && (standState == kUiWaiting || standState == kUiHidden)) {
+            m_stand.Close();
+            m_stand.RequestChara(chara);
+            m_requestedFocus = chara;
+        }
+        if (m_stand.IsRequested() && m_stand.IsLoaded() && !m_stand.IsActive()) {
+            m_stand.ClearRequest();
+            m_stand.SetShownChara(m_stand.GetRequestedChara());
+            m_requestedFocus = -1;
+            m_stand.Open();
+        }
+        std::uint32_t moves = pad.m_repeat | pad.m_pressed;
+        std::uint32_t pressed = pad.m_pressed;
+        // A click on a row or an end of the wheel turns it, on a half of the picture changes the variant.
+        std::int32_t area = -1;
+        if (HitTestPointerList(area, kSelectAreaFirst, kSelectAreaCount, -1) && area >= 0) {
+            constexpr std::uint32_t kAreaButtons[kSelectAreaCount] = {Vyxlib::kPadUp,   Vyxlib::kPadDown,
+                                                                      Vyxlib::kPadUp,   Vyxlib::kPadDown,
+                                                                      Vyxlib::kPadLeft, Vyxlib::kPadRight};
+            const std::uint32_t button = kAreaButtons[area < kSelectAreaCount ? area : 0];
+            moves |= button;
+            pressed |= button;
+        }
+        const bool standShown = m_stand.GetShownChara() == chara && m_stand.GetState() == kUiWaiting;
+        if ((moves & Vyxlib::kPadDown) != 0) {
+            MoveFocus(true);
+        } else if ((moves & Vyxlib::kPadUp) != 0) {
+            MoveFocus(false);
+        } else if ((pressed & (Vyxlib::kPadLeft | Vyxlib::kPadRight)) != 0) {
+            ChangeVariant((pressed & Vyxlib::kPadRight) != 0);
+        } else if ((pressed & Vyxlib::kPadStart) != 0 && HasAlternateForm(chara)) {
+            CGameCom::SetCharaStyleByte(chara, CGameCom::GetCharaStyleByte(chara) != 0 ? 0 : 1);
+            m_changed = 1;
+            RequestUiSe(kUiSeCursor);
+        } else if ((pressed & Vyxlib::kPadTriangle) != 0) {
+            // The profile pages are not in this hub yet.
+            RequestUiSe(kUiSeError);
+        } else if ((pressed & Vyxlib::kPadSquare) != 0 || Vyxlib::IsMouseRightClicked()) {
+            if (m_selectCursor.CanLevelUp() && standShown) {
+                StopHoldSound();
+                m_holdSound = CriLib::CSound::Play(kSeHold, 0.0f, 1.0f, 1.0f, 0, 0, -1);
+                m_holdCounter = kPurchaseHoldFrames;
+                m_selectCursor.StartCharge();
+                m_selectStep = 15;
+            } else {
+                RequestUiSe(kUiSeError);
+            }
+        } else if ((pressed & Vyxlib::kPadCircle) != 0) {
+            RequestUiSe(kUiSeCancel);
+            m_selectStep = 18;
+        } else if ((pressed & Vyxlib::kPadCross) != 0) {
+            RequestUiSe(kUiSeDecide);
+            if (chara == work.currentChara || chara < 0) {
+                m_selectStep = 18;
+            } else {
+                work.currentChara = chara;
+                m_changed = 1;
+                m_roomMenu.SetChara(chara);
+                m_charaList.SetCurrentChara(chara);
+                m_selectStep = 12;
+            }
+        }
+        break;
+    }
+    case 12:
+        if (work.currentChara != work.sysVoiceChara) {
+            PlayVoice(CharaChangeVoice(work.sysVoiceChara, work.currentChara));
+        }
+        m_selectStep = 13;
+        break;
+    case 13:
+        if (!CDefSound::IsPlayVoice()) {
+            PlayMenuVoice(work.currentChara, kVoiceNewChara);
+            m_selectStep = 14;
+        }
+        break;
+    case 14:
+        if (!CDefSound::IsPlayVoice()) {
+            m_selectStep = 18;
+        }
+        break;
+    case 15:
+        if ((pad.m_held & Vyxlib::kPadSquare) == 0) {
+            StopHoldSound();
+            m_selectCursor.CancelCharge();
+            m_selectStep = 5;
+            break;
+        }
+        if (--m_holdCounter <= 0) {
+            StopHoldSound();
+            m_selectStep = 16;
+        }
+        break;
+    case 16:
+        RequestUiSe(kSeLevelUp);
+        m_selectCursor.StartLevelUp();
+        m_selectStep = 17;
+        break;
+    case 17:
+        if (m_selectCursor.IsLevelUpDone()) {
+            ApplyPurchase();
+            m_selectStep = 5;
+        }
+        break;
+    case 18:
+        if (m_changed != 0) {
+            CGameSaveCtrl::RequestAutoSave();
+            if (CComUiBase* icon = GetCommonUiCtrl().GetWidget(kComUiAutoSave); icon != nullptr) {
+                icon->Open();
+            }
+            m_selectStep = 19;
+        } else {
+            m_selectStep = 20;
+        }
+        break;
+    case 19: {
+        const std::int32_t result = CGameSaveCtrl::UpdateRequest();
+        if (result == 0) {
+            break;
+        }
+        if (CComUiBase* icon = GetCommonUiCtrl().GetWidget(kComUiAutoSave); icon != nullptr) {
+            icon->Close();
+        }
+        m_changed = 0;
+        if (result == 2) {
+            // A failed save is not a finished one: the player is told before the select closes.
+            platform::os::DebugPrint("CMenuBeachQVX: the character select's auto-save failed\n");
+            ShowSaveFailure(CTaskTitleQVX::kSaveFailedText);
+            m_selectStep = 22;
+            break;
+        }
+        m_selectStep = 20;
+        break;
+    }
+    case 22: {
+        std::int32_t answer = 0;
+        if (AnswerOf(answer)) {
+            m_selectStep = 20;
+        }
+        break;
+    }
+    case 20:
+        if (!AreSelectLayoutsOpening()) {
+            m_selectBg.Close();
+            m_stand.Close();
+            m_charaList.Close();
+            m_selectCursor.Close();
+            m_selectMoney.Close();
+            CloseCommonWidget(kComUiHowTo2);
+            m_selectStep = 21;
+        }
+        break;
+    case 21:
+        if (!AreSelectLayoutsActive()) {
+            OpenWindowTitle(0);
+            m_money.Open();
+            SetMenuBlur(false, kBlurOwner);
+            if (m_previousScreen >= 0) {
+                GetPointerWork().currentScreen = m_previousScreen;
+                m_previousScreen = -1;
+            }
+            return true;
+        }
+        break;
+    default:
+        return true;
+    }
+    return false;
 }

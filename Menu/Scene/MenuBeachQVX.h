@@ -11,7 +11,10 @@
 #include "Menu/Obj/BeachChara.h"
 #include "Menu/Obj/BeachModel.h"
 #include "Menu/Scene/MenuBase.h"
+#include "Menu/Ui/CharSelectCursorUi.h"
+#include "Menu/Ui/CharSelectUi.h"
 #include "Menu/Ui/RoomMenuUi.h"
+#include "Game/Sound/CriSound.h"
 
 #include <array>
 #include <cstdint>
@@ -41,10 +44,19 @@ std::int32_t RoomMenuCursorStart(std::int32_t prevScene);
 // many. Any school outside 1..3 is school 0.
 const std::int32_t* BeachSchoolMembers(std::int32_t school, std::int32_t* count);
 
+// The portrait variants the character select offers a character (1 for a character without any).
+std::int32_t CharaVariantCount(std::int32_t chara);
+// The character select's how-to line (system text table 0) for the focused character.
+std::int32_t CharaSelectHowToText(std::int32_t chara);
+// The voice the system-voice character comments a new current character with.
+std::int32_t CharaChangeVoice(std::int32_t sysVoiceChara, std::int32_t newChara);
+
 // The common window title opened on a title kind, and a common widget closed when it is open: the room
 // scenes frame their screens with them.
 void OpenWindowTitle(std::int32_t kind);
 void CloseCommonWidget(std::int32_t index);
+// The menu blur behind a screen eases in (or back out) over 30 frames, drawn by the screen that owns it.
+void SetMenuBlur(bool on, std::int32_t owner);
 
 // Camera slot of stream k (0..14) of the school's room data.
 std::int32_t RoomStreamSlot(std::int32_t k);
@@ -63,6 +75,17 @@ public:
     static constexpr std::int32_t kStreamCount = 15;
     static constexpr std::int32_t kHitAreaFirst = 4; // pointer screen 1
     static constexpr float kIdleVoiceInterval = 10800.0f;
+    static constexpr std::int32_t kRingSize = 35;
+    static constexpr std::int32_t kRingSearchSteps = 35;
+    static constexpr std::int32_t kListSearchSteps = 50;
+    static constexpr std::int32_t kPurchaseHoldFrames = 120;
+    static constexpr float kStandRestFrames = 10.0f;
+    static constexpr std::int32_t kBlurOwner = 10;
+    // Pointer screen 6, the character select's: the rows above and below the middle, the wheel's two
+    // ends, the standing picture's left and right halves.
+    static constexpr std::int32_t kSelectPointerScreen = 6;
+    static constexpr std::int32_t kSelectAreaFirst = 338;
+    static constexpr std::int32_t kSelectAreaCount = 6;
 
     enum Mode : std::int32_t {
         kModeLoad = 0,
@@ -108,6 +131,13 @@ public:
     void HostMainSync();
 
     std::int32_t GetMode() const { return m_mode; }
+    std::int32_t GetSelectStep() const { return m_selectStep; }
+    std::int32_t GetFocusedChara() const;
+    std::int8_t GetRingSlot(std::int32_t slot) const { return m_ring[static_cast<std::size_t>(slot)]; }
+    std::int32_t GetFocusedSlot() const { return m_focusSlot; }
+    CCharSelectListUiQVX& GetCharaList() { return m_charaList; }
+    CCharSelectCursorUiQVX& GetSelectCursor() { return m_selectCursor; }
+    CCharStandUiQVX& GetStandPicture() { return m_stand; }
     std::int32_t GetCursor() const { return m_cursor; }
     std::int32_t GetPlayingSlot() const { return m_playingSlot; }
     std::int32_t GetWantedSlot() const { return m_wantedSlot; }
@@ -143,9 +173,30 @@ private:
     bool IsSlotBuilt(std::int32_t target) const;
     void Decide();
     bool KeepsRoom() const;
+    // The character select (mode 5), one step a frame; true when it has ended.
+    bool CharaSelect();
+    void BuildRing();
+    void FillList();
+    void MoveFocus(bool forward);
+    void ChangeVariant(bool up);
+    void ApplyPurchase();
+    void OpenSelectLayouts();
+    bool AreSelectLayoutsOpening() const;
+    bool AreSelectLayoutsActive() const;
+    void UpdateSelectLayouts(float f);
+    void StopHoldSound();
+    // In draw order.
+    std::array<CUiBase*, 5> SelectLayouts() {
+        return {&m_selectBg, &m_stand, &m_charaList, &m_selectCursor, &m_selectMoney};
+    }
 
     CRoomMenuUiQVX m_roomMenu;
     CRoomMenuMonayUiQVX m_money;
+    CRoomMenuMonayUiQVX m_selectMoney;
+    CCharSelectBgUiQVX m_selectBg;
+    CCharStandUiQVX m_stand;
+    CCharSelectListUiQVX m_charaList;
+    CCharSelectCursorUiQVX m_selectCursor;
     CBeachCharaCtrl m_charas;
     BeachModelSet m_models;
     std::unique_ptr<CActCastThreadCtrl> m_registry = std::make_unique<CActCastThreadCtrl>();
@@ -165,6 +216,16 @@ private:
     std::uint8_t m_overlay = 0;
     std::uint8_t m_drawOverlay = 0; // draw side
     std::int32_t m_school = 0;
+    std::int32_t m_selectStep = 0;
+    std::array<std::int8_t, kRingSize> m_ring{};
+    std::int32_t m_focusSlot = 0;
+    std::uint8_t m_changed = 0;
+    std::int32_t m_holdCounter = 0;
+    SoundHandle m_holdSound = -1;
+    float m_restTimer = 0.0f;         // frames the focus has rested
+    std::int32_t m_requestedFocus = -1; // the character whose standing picture is on its way
+    std::uint8_t m_blurChanged = 0;
+    std::int32_t m_previousScreen = -1; // the pointer screen the select replaced
     CCameraCtrl* m_cameraCtrl = nullptr;
     const std::array<CMenuBase*, MENU_SCENE_COUNT>* m_slots = nullptr;
 };

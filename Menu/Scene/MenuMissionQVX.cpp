@@ -12,6 +12,7 @@
 #include "Game/Task/TaskCommon.h"
 #include "Menu/Scene/MenuBeachQVX.h"
 #include "Menu/Task/BootScreen.h"
+#include "Menu/Ui/CharaRing.h"
 #include "Menu/Ui/TitleUi.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Io/MouseWork.h"
@@ -680,13 +681,11 @@ void CMenuMissionQVX::ChangeChara(bool forward) {
             break;
         }
     }
-    for (std::int32_t step = 0; step < kCharaSearchSteps; ++step) {
-        position = (position + (forward ? 1 : kRosterSize - 1)) % kRosterSize;
-        const std::int32_t id = m_work.roster[static_cast<std::size_t>(position)];
-        if (id >= 0 && CGameCom::IsUnlock(id)) {
-            m_work.chara = id;
-            break;
-        }
+    const std::int32_t found = NextRingSlot(m_work.roster.data(), kRosterSize, position, forward, kCharaSearchSteps,
+                                            [](std::int32_t id) { return CGameCom::IsUnlock(id); });
+    const std::int32_t id = m_work.roster[static_cast<std::size_t>(found)];
+    if (found != position && id >= 0) {
+        m_work.chara = id;
     }
     m_infoUi.SetCharacter(m_work.chara);
     RefreshHowTo();

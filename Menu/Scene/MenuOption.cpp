@@ -31,14 +31,6 @@ constexpr std::uint32_t kCountShift = 18;
 constexpr std::uint32_t kCountMask = 0x3FFu << kCountShift;
 constexpr std::uint32_t kCloseFrames = 30;
 
-void SetBlur(bool on) {
-    FocusLevel& blur = GetFocusLevel();
-    blur.target = 0.0f;
-    blur.frames = 30;
-    blur.owner = CMenuOption::kBlurOwner;
-    blur.easing = on ? 1 : 0;
-}
-
 } // namespace
 
 std::int32_t CMenuOption::CurrentVoiceChara() {
@@ -125,7 +117,7 @@ std::int32_t CMenuOption::Update() {
             ui.OpenHowTo(Vyxlib::GetSystemText(0, kTextHowTo));
         }
         PlayMenuVoice(CGameCom::GetSysVoiceChara(), kVoiceEnter);
-        SetBlur(true);
+        SetMenuBlur(true, kBlurOwner);
         platform::os::DebugPrint("CMenuOption: the option screen opened\n");
         m_state = 4;
         break;
@@ -198,7 +190,7 @@ std::int32_t CMenuOption::Update() {
         break;
     case 13:
         m_flags &= ~(kDrawBit | kUpdateBit | kCountMask);
-        SetBlur(false);
+        SetMenuBlur(false, kBlurOwner);
         m_state = 14;
         break;
     case 14: {

@@ -31,6 +31,11 @@ std::int32_t CCharSelectCursorUiQVX::UnitsToLevelUp(std::uint32_t experience, st
     return 0;
 }
 
+std::uint32_t CCharSelectCursorUiQVX::PurchasedExperience(std::uint32_t experience, std::uint32_t units) {
+    const std::uint64_t reached = static_cast<std::uint64_t>(experience) + std::uint64_t{kUnitExperience} * units;
+    return static_cast<std::uint32_t>(reached > kExperienceCap ? kExperienceCap : reached);
+}
+
 void CCharSelectCursorUiQVX::ClearFields() {
     m_chara = m_level = m_newLevel = m_unitsNeeded = 0;
     m_canLevelUp = m_maxLevel = m_levelUpDone = m_layoutReady = m_digitsSwitched = 0;
@@ -233,6 +238,9 @@ void CCharSelectCursorUiQVX::UpdateLayout() {
         }
         const char* key = Vyxlib::GetButtonText(2);
         std::snprintf(m_drawKey, sizeof(m_drawKey), "%s", key != nullptr ? key : "");
+    } else {
+        // The draw side learns that the panel has closed, or it would draw the last hand-over on.
+        m_drawState = kUiHidden;
     }
     m_drawCanLevelUp = m_canLevelUp;
     m_drawShown = active && m_layoutReady != 0 ? 1 : 0;

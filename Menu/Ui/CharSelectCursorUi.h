@@ -22,6 +22,7 @@ public:
     static constexpr std::int32_t kEffectPart = 5;
     static constexpr std::int32_t kLevelCap = 49;
     static constexpr std::uint32_t kUnitExperience = 10000;
+    static constexpr std::uint32_t kExperienceCap = 99999999;
     static constexpr FileId kDigitFile = 628;
     static constexpr float kDigitSwitchFrame = 140.0f;
     static constexpr std::int32_t kTextNoLevelUp = 1013;
@@ -59,6 +60,8 @@ public:
     // The stock units the next level of a character at `experience` needs to pass `levelEnd`; 0 when the
     // stock cannot reach it.
     static std::int32_t UnitsToLevelUp(std::uint32_t experience, std::uint32_t levelEnd, std::uint32_t stock);
+    // The experience after a purchase of `units`: never past 99,999,999.
+    static std::uint32_t PurchasedExperience(std::uint32_t experience, std::uint32_t units);
 
 private:
     void ClearFields();

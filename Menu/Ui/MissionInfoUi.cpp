@@ -3,6 +3,7 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Scene/StageIntro.h"
+#include "Menu/Ui/ExperienceBars.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Io/SystemText.h"
@@ -121,13 +122,15 @@ void CMissionInfoUiQVX::Close() {
     PlayAnim(kUiTrackClose, false, kMissionPart, 1.0f);
 }
 
+void CMissionInfoUiQVX::OnPartJointApplied(std::int32_t castPart) {
+    if (castPart == kCharaPart + 1 && IsCastPartReady(castPart)) {
+        ScaleExperienceBars(*this, castPart, m_gaugeJoints[0], m_gaugeJoints[2], m_gauge);
+    }
+}
+
 void CMissionInfoUiQVX::Update(float frameFactor) {
     if (m_state == kUiHidden) {
         return;
-    }
-    // The experience bar grows along its joint by the gauge.
-    if (m_gaugeJoints[0] >= 0) {
-        SetPartJointTransformIdx(kCharaPart + 1, m_gaugeJoints[0], Vector4{m_gauge, 1.0f, 1.0f, 0.0f}, Vector4{});
     }
     switch (m_state) {
     case kUiOpening:

@@ -47,6 +47,7 @@ public:
     void Update(float frameFactor) override;
     void UpdateLayout() override;
     void DrawText() override;
+    void OnPartJointApplied(std::int32_t castPart) override;
 
     void SetCharacter(std::int32_t chara);
     void SetRankMedal(std::int8_t rank, std::int32_t difficulty, bool mark);

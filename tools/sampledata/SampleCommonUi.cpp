@@ -1,5 +1,6 @@
 #include "tools/sampledata/SampleCommonUi.h"
 
+#include "tools/sampledata/SampleCharaSelect.h"
 #include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleOptionUi.h"
 #include "tools/sampledata/SampleSchoolUi.h"
@@ -143,6 +144,7 @@ SampleUiFiles MakeUiFiles() {
     AddTitleInformationModels(ui.pack9255);
     AddSchoolSelectModels(ui.pack9255);
     AddHubMenuModels(ui.pack9255);
+    AddCharaSelectModels(ui.pack9255);
     AddOptionModels(ui.pack9258);
     return ui;
 }

@@ -17,6 +17,7 @@
 #include "tools/sampledata/SampleHubStreams.h"
 #include "tools/sampledata/SampleHud.h"
 #include "tools/sampledata/SampleLensFlare.h"
+#include "tools/sampledata/SampleCharaSelect.h"
 #include "tools/sampledata/SampleMissionSelect.h"
 #include "tools/sampledata/SampleMissions.h"
 #include "tools/sampledata/SampleObjects.h"
@@ -188,6 +189,7 @@ Bytes LanguageTexts(std::size_t language) {
     AddSampleHubMenuTexts(file);
     AddSampleStoryTexts(file);
     AddSampleMissionSelectTexts(file);
+    AddSampleCharaSelectTexts(file);
     AddSampleIntroTexts(file);
     AddSamplePauseTexts(file);
     AddSampleOptionTexts(file, language);
@@ -328,6 +330,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     if (id == kHubFaceFile) {
         return SampleFacePack();
     }
+    if (id == kLevelDigitFile) {
+        return *SampleCharaSelectBlock(id);
+    }
     if (id == kGimmickParamFile) {
         return GimmickParamFile();
     }
@@ -416,7 +421,7 @@ bool WriteSampleData(const std::filesystem::path& root) {
     if (!WriteSampleHubMenu(gameData, names)) {
         return false;
     }
-    if (!WriteSampleMissionSelect(gameData, names)) {
+    if (!WriteSampleMissionSelect(gameData, names) || !WriteSampleCharaSelect(gameData, names)) {
         return false;
     }
     if (!WriteSampleOptionUi(gameData, names)) {

@@ -2,6 +2,7 @@
 
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/PointerHitAreaWriter.h"
+#include "tools/sampledata/SampleCharaSelect.h"
 #include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleMissionSelect.h"
 #include "tools/sampledata/SampleOptionUi.h"
@@ -27,6 +28,7 @@ std::vector<std::uint8_t> SampleHitAreaBlock() {
     AddTitleMenuHitAreas(screens[9], 350);
     screens[kSchoolSelectPointerScreen] = SchoolSelectHitAreas();
     AddHubMenuAreas(screens);
+    screens[6] = CharaSelectHitAreas();
     screens[10] = MissionSelectHitAreas();
     screens[kOptionPointerScreen] = OptionHitAreas();
     return datakit::RawBlock(datakit::PointerHitAreaSection(screens));

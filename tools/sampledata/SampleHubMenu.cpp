@@ -149,39 +149,43 @@ datakit::PointerAreaSpec AreaAround(std::array<float, 2> centre, std::array<floa
                                 size[0], size[1]);
 }
 
-// Character 0, then the beach members that are playable characters (ids below 70), in the order of their
-// faces.
-constexpr std::size_t kFaceCount = 11;
-constexpr std::array<std::int32_t, kFaceCount> FaceCharas() {
-    std::array<std::int32_t, kFaceCount> charas{};
-    std::size_t face = 1;
-    for (const std::int32_t member : kSampleMembers) {
-        if (member < 70) {
-            charas[face++] = member;
+// The first of each character's three pictures (its portrait variants) in 627, as the menus index the
+// pack; characters 20, 22..24 and 27..32 have none of their own and show character 0's.
+constexpr std::array<std::int32_t, 35> kFaceBase = {0,  3,  6,  9,  12, 15, 18, 21, 24, 27, 30, 33,
+                                                    39, 42, 45, 48, 51, 54, 57, 60, 0,  63, 0,  0,
+                                                    0,  66, 69, 0,  0,  0,  0,  0,  0,  72, 75};
+constexpr std::int32_t kFacePictures = 78;
+
+// The character a picture of 627 belongs to, and which of its three variants it is.
+std::int32_t FaceOwner(std::int32_t picture, std::int32_t* variant) {
+    for (std::size_t c = kFaceBase.size(); c-- > 0;) {
+        if (kFaceBase[c] <= picture && (c == 0 || kFaceBase[c] != 0)) {
+            *variant = picture - kFaceBase[c];
+            return static_cast<std::int32_t>(c);
         }
     }
-    return charas;
+    *variant = 0;
+    return 0;
 }
-constexpr std::array<std::int32_t, kFaceCount> kFaceCharas = FaceCharas();
 
 } // namespace
 
 std::int32_t SampleFacePicture(std::int32_t chara) {
-    for (std::size_t face = 0; face < kFaceCount; ++face) {
-        if (kFaceCharas[face] == chara) {
-            return static_cast<std::int32_t>(face);
-        }
-    }
-    return 0;
+    return chara >= 0 && chara < static_cast<std::int32_t>(kFaceBase.size()) ? kFaceBase[static_cast<std::size_t>(chara)]
+                                                                            : 0;
 }
 
 std::array<std::uint8_t, 3> SampleFaceColour(std::int32_t face) {
-    // Far-apart hues, bright enough to stand out from the room and the menu panels.
-    constexpr std::uint8_t kColours[kFaceCount][3] = {
+    // Far-apart hues, bright enough to stand out from the room and the menu panels; the variants are
+    // darker.
+    constexpr std::uint8_t kColours[11][3] = {
         {200, 60, 160}, {60, 170, 230}, {240, 140, 40}, {120, 90, 220},  {40, 200, 170}, {230, 80, 80},
         {170, 220, 50}, {250, 210, 60}, {90, 140, 250}, {240, 110, 190}, {100, 230, 120}};
-    const std::uint8_t* colour = kColours[static_cast<std::size_t>(face) % kFaceCount];
-    return {colour[0], colour[1], colour[2]};
+    std::int32_t variant = 0;
+    const std::int32_t owner = FaceOwner(face, &variant);
+    const std::uint8_t* colour = kColours[static_cast<std::size_t>(owner) % 11];
+    const auto shade = [variant](std::uint8_t c) { return static_cast<std::uint8_t>(c * (4 - variant) / 4); };
+    return {shade(colour[0]), shade(colour[1]), shade(colour[2])};
 }
 
 Bytes SampleFacePack() {
@@ -189,8 +193,8 @@ Bytes SampleFacePack() {
     constexpr std::uint8_t kSkin[3] = {235, 195, 160};
     std::vector<std::string> names;
     std::vector<Bytes> images;
-    for (std::size_t face = 0; face < kFaceCount; ++face) {
-        const std::array<std::uint8_t, 3> colour = SampleFaceColour(static_cast<std::int32_t>(face));
+    for (std::int32_t face = 0; face < kFacePictures; ++face) {
+        const std::array<std::uint8_t, 3> colour = SampleFaceColour(face);
         std::vector<std::uint8_t> texels(kSize * kSize * 4, 255);
         for (std::uint32_t y = 0; y < kSize; ++y) {
             for (std::uint32_t x = 0; x < kSize; ++x) {
@@ -203,7 +207,7 @@ Bytes SampleFacePack() {
                 }
             }
         }
-        names.push_back("face" + std::to_string(kFaceCharas[face]));
+        names.push_back("face" + std::to_string(face));
         images.push_back(datakit::DdsFileBytes(datakit::RgbaDds(kSize, kSize, std::move(texels))));
     }
     return datakit::PackBlock(Vyxlib::kBinTexturePack, {{names, datakit::TexturePack(images)}});

@@ -22,12 +22,12 @@ inline constexpr std::int32_t kHubMenuLayoutFile = 14353;
 inline constexpr std::int32_t kHubEmblemFile = 633;
 inline constexpr std::int32_t kHubFaceFile = 627;
 
-// The face picture (in 627) that character c's level table names: character 0 and each beach member have
-// their own; everybody else wears character 0's models and so its face.
+// The face picture (in 627) that character c's level table names: the first of its three portrait
+// variants; characters without portraits of their own show character 0's.
 std::int32_t SampleFacePicture(std::int32_t chara);
-// The colour around face picture `face`'s skin disc, one for each face.
+// The colour around face picture `face`'s skin disc: one for each character, darker for its variants.
 std::array<std::uint8_t, 3> SampleFaceColour(std::int32_t face);
-// Texture pack 627: one face a picture, a skin disc with two eyes on the face's own colour.
+// Texture pack 627: three faces a character, a skin disc with two eyes on the face's own colour.
 std::vector<std::uint8_t> SampleFacePack();
 
 // The models of the hub's layouts, added to pack 9255.

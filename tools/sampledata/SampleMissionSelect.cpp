@@ -39,38 +39,12 @@ UiRootPose PartPose(std::uint16_t f) {
 }
 
 UiPartSpec Part(const std::string& name, std::initializer_list<const char*> anchors = {}) {
-    UiPartSpec part;
-    part.name = name;
-    std::size_t a = 0;
-    for (const char* anchor : anchors) {
-        part.anchors[a++] = anchor;
-    }
-    part.tracks[0] = {0, 10};
-    part.tracks[1] = {10, 20};
-    part.tracks[2] = {20, 30};
-    part.tracks[3] = {30, 35};
-    part.tracks[4] = {35, 40};
-    part.tracks[6] = {40, 50};
-    part.kind = 3;
-    return part;
+    return ListScreenPart(name, anchors, {35, 40});
 }
 
 UiModelSpec Panel(const std::string& name, std::array<float, 2> centre, std::array<float, 2> size,
                   std::array<float, 4> colour, std::vector<datakit::UiJointSpec> joints) {
-    UiModelSpec model;
-    model.name = name;
-    model.objects = {{"panel", centre, size, colour}};
-    model.joints = std::move(joints);
-    model.frames = kFrames;
-    model.pose = PartPose;
-    return model;
-}
-
-UiLayoutSpec ScreenLayout(std::vector<UiPartSpec> parts) {
-    UiLayoutSpec layout;
-    layout.rect = {-960.0f, 960.0f, 540.0f, -540.0f};
-    layout.parts = std::move(parts);
-    return layout;
+    return PosedPanel(name, centre, size, colour, std::move(joints), kFrames, PartPose);
 }
 
 float RowY(std::int32_t r) {
@@ -81,9 +55,6 @@ float PlateY(std::int32_t slot) {
     return kPlateStep * static_cast<float>(3 - slot);
 }
 
-std::string Name(const char* base, std::int32_t k) {
-    return std::string(base) + std::to_string(k);
-}
 
 // The carousel body carries the scrolling copies a plate's step: track 3 down (the previous mission
 // comes to the middle), track 4 up.
@@ -101,9 +72,9 @@ UiRootPose BodyPose(std::uint16_t f) {
 UiLayoutSpec ChapterLayout() {
     std::vector<UiPartSpec> parts = {Part("msel_heading", {"text"})};
     for (std::int32_t r = 0; r < 7; ++r) {
-        parts.push_back(Part(Name("msel_row", r), {"text"}));
+        parts.push_back(Part(NumberedName("msel_row", r), {"text"}));
     }
-    return ScreenLayout(parts);
+    return CentredScreenLayout(parts);
 }
 
 UiLayoutSpec CarouselLayout() {
@@ -118,22 +89,22 @@ UiLayoutSpec CarouselLayout() {
     body.kind = 3;
     parts.push_back(body);
     for (std::int32_t s = 0; s < 7; ++s) {
-        parts.push_back(Part(Name("msel_plate", s), {"text_title", "text_number"}));
+        parts.push_back(Part(NumberedName("msel_plate", s), {"text_title", "text_number"}));
     }
     for (std::int32_t s = 0; s < 7; ++s) {
-        UiPartSpec copy = Part(Name("msel_plate", s), {"text_title", "text_number"});
+        UiPartSpec copy = Part(NumberedName("msel_plate", s), {"text_title", "text_number"});
         copy.parent = 2;
         copy.attachJoint = "j_wheel";
         parts.push_back(copy);
     }
-    return ScreenLayout(parts);
+    return CentredScreenLayout(parts);
 }
 
 UiLayoutSpec InfoLayout() {
     std::vector<UiPartSpec> parts = {Part("msel_info_mission", {"text_title", "text_sub"}),
                                      Part("msel_info_chara", {"text_name"})};
     for (std::int32_t i = 0; i < 5; ++i) {
-        UiPartSpec mark = Part(Name("msel_item", i));
+        UiPartSpec mark = Part(NumberedName("msel_item", i));
         // Track 0 no item, 1 in the mission, 2 found.
         mark.tracks[0] = {0, 1};
         mark.tracks[1] = {1, 2};
@@ -143,7 +114,7 @@ UiLayoutSpec InfoLayout() {
     }
     parts.push_back(Part("msel_medal"));
     parts.push_back(Part("msel_clear"));
-    return ScreenLayout(parts);
+    return CentredScreenLayout(parts);
 }
 
 UiRootPose ItemPose(std::uint16_t f) {
@@ -164,7 +135,7 @@ Bytes PicturePack() {
             texels[t * 4 + 1] = static_cast<std::uint8_t>(60 + (k * 71) % 180);
             texels[t * 4 + 2] = static_cast<std::uint8_t>(60 + (k * 13) % 180);
         }
-        names.push_back(Name("mission", k));
+        names.push_back(NumberedName("mission", k));
         images.push_back(datakit::DdsFileBytes(datakit::RgbaDds(kSize, kSize, std::move(texels))));
     }
     return datakit::PackBlock(Vyxlib::kBinTexturePack, {{names, datakit::TexturePack(images)}});
@@ -178,7 +149,7 @@ void AddMissionSelectModels(std::vector<UiModelSpec>& pack9255) {
     pack9255.push_back(Panel("msel_heading", {kChapterX, kChapterTop}, {460.0f, 70.0f}, heading,
                              {{"text", {kChapterX - 230.0f, kChapterTop, 0.0f}}}));
     for (std::int32_t r = 0; r < 7; ++r) {
-        pack9255.push_back(Panel(Name("msel_row", r), {kChapterX, RowY(r)}, {460.0f, 66.0f}, row,
+        pack9255.push_back(Panel(NumberedName("msel_row", r), {kChapterX, RowY(r)}, {460.0f, 66.0f}, row,
                                  {{"text", {kChapterX - 210.0f, RowY(r), 0.0f}}}));
     }
     // The carousel: a backdrop, a frame round the middle plate, the moving body and the plates.
@@ -192,12 +163,16 @@ void AddMissionSelectModels(std::vector<UiModelSpec>& pack9255) {
     pack9255.push_back(body);
     for (std::int32_t s = 0; s < 7; ++s) {
         const float y = PlateY(s);
-        UiModelSpec plate = Panel(Name("msel_plate", s), {kCarouselX, y}, {440.0f, 110.0f},
+        UiModelSpec plate = Panel(NumberedName("msel_plate", s), {kCarouselX, y}, {440.0f, 110.0f},
                                   s == 3 ? std::array<float, 4>{0.22f, 0.30f, 0.52f, 1.0f}
                                          : std::array<float, 4>{0.14f, 0.18f, 0.30f, 1.0f},
                                   {{"text_title", {kCarouselX + 40.0f, y - 10.0f, 0.0f}},
                                    {"text_number", {kCarouselX - 160.0f, y + 30.0f, 0.0f}}});
-        plate.objects.push_back({"picture", {kCarouselX - 160.0f, y - 12.0f}, {90.0f, 60.0f}, {1, 1, 1, 1}});
+        // The plate's picture samples the texture slot the carousel binds the mission's picture to.
+        plate.textureSlots = {"tex", "tex1", "tex2", "tex3", "tex4", "picture"};
+        datakit::UiQuadObject picture{"picture", {kCarouselX - 160.0f, y - 12.0f}, {90.0f, 60.0f}, {1, 1, 1, 1}};
+        picture.textureSlot = 5;
+        plate.objects.push_back(picture);
         plate.objects.push_back({"newIcon", {kCarouselX + 190.0f, y + 34.0f}, {40.0f, 24.0f}, {1.0f, 0.3f, 0.2f, 1.0f}});
         pack9255.push_back(plate);
     }
@@ -238,7 +213,7 @@ void AddMissionSelectModels(std::vector<UiModelSpec>& pack9255) {
     chara.objects.push_back({"exp_bar", {barLeft + 225.0f, barY}, {450.0f, 10.0f}, {0.4f, 0.9f, 0.5f, 1.0f}, 15});
     pack9255.push_back(chara);
     for (std::int32_t i = 0; i < 5; ++i) {
-        UiModelSpec mark = Panel(Name("msel_item", i), {mx - 200.0f + 60.0f * static_cast<float>(i), my - 110.0f},
+        UiModelSpec mark = Panel(NumberedName("msel_item", i), {mx - 200.0f + 60.0f * static_cast<float>(i), my - 110.0f},
                                  {44.0f, 44.0f}, {0.95f, 0.75f, 0.25f, 1.0f}, {});
         mark.frames = 3;
         mark.pose = ItemPose;

@@ -297,6 +297,11 @@ void AddWidgetLayouts(std::vector<UiModelSpec>& pack9250, std::vector<UiModelSpe
 
 bool WriteSampleUiFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,
                         std::initializer_list<std::int32_t> ids, SampleUiSource source, const char* what) {
+    return WriteSampleUiFiles(gameData, names, std::vector<std::int32_t>(ids), source, what);
+}
+
+bool WriteSampleUiFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,
+                        const std::vector<std::int32_t>& ids, SampleUiSource source, const char* what) {
     for (const std::int32_t id : ids) {
         char name[48];
         std::snprintf(name, sizeof(name), "system/ui/%05d.bin", id);
@@ -308,6 +313,47 @@ bool WriteSampleUiFiles(const std::filesystem::path& gameData, datakit::FileName
         }
     }
     return true;
+}
+
+UiLayoutSpec CentredScreenLayout(std::vector<UiPartSpec> parts) {
+    UiLayoutSpec layout;
+    layout.rect = {-960.0f, 960.0f, 540.0f, -540.0f};
+    layout.parts = std::move(parts);
+    return layout;
+}
+
+UiPartSpec ListScreenPart(const std::string& name, std::initializer_list<const char*> anchors,
+                          std::array<std::int16_t, 2> out) {
+    UiPartSpec part;
+    part.name = name;
+    std::size_t a = 0;
+    for (const char* anchor : anchors) {
+        part.anchors[a++] = anchor;
+    }
+    part.tracks[0] = {0, 10};
+    part.tracks[1] = {10, 20};
+    part.tracks[2] = {20, 30};
+    part.tracks[3] = {30, 35};
+    part.tracks[4] = out;
+    part.tracks[6] = {40, 50};
+    part.kind = 3;
+    return part;
+}
+
+UiModelSpec PosedPanel(const std::string& name, std::array<float, 2> centre, std::array<float, 2> size,
+                       std::array<float, 4> colour, std::vector<datakit::UiJointSpec> joints, std::uint16_t frames,
+                       std::function<datakit::UiRootPose(std::uint16_t)> pose) {
+    UiModelSpec model;
+    model.name = name;
+    model.objects = {{"panel", centre, size, colour}};
+    model.joints = std::move(joints);
+    model.frames = frames;
+    model.pose = std::move(pose);
+    return model;
+}
+
+std::string NumberedName(const char* base, std::int32_t k) {
+    return std::string(base) + std::to_string(k);
 }
 
 } // namespace sampledata

@@ -25,6 +25,21 @@ namespace sampledata {
 using SampleUiSource = std::optional<std::vector<std::uint8_t>> (*)(std::int32_t id);
 bool WriteSampleUiFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,
                         std::initializer_list<std::int32_t> ids, SampleUiSource source, const char* what);
+bool WriteSampleUiFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,
+                        const std::vector<std::int32_t>& ids, SampleUiSource source, const char* what);
+
+// A layout whose camera puts the origin at the screen centre, y up, over the 1920 x 1080 screen.
+datakit::UiLayoutSpec CentredScreenLayout(std::vector<datakit::UiPartSpec> parts);
+// A list screen's part (kind 3): tracks 0 open 0-10, 1 loop 10-20, 2 highlighted loop 20-30, 3 highlight
+// in 30-35, 4 `out` (the highlight out, or what the screen plays on its own) and 6 close 40-50.
+datakit::UiPartSpec ListScreenPart(const std::string& name, std::initializer_list<const char*> anchors,
+                                   std::array<std::int16_t, 2> out);
+// A model of one "panel" quad with these joints, `frames` long, posed by `pose`.
+datakit::UiModelSpec PosedPanel(const std::string& name, std::array<float, 2> centre, std::array<float, 2> size,
+                                std::array<float, 4> colour, std::vector<datakit::UiJointSpec> joints,
+                                std::uint16_t frames, std::function<datakit::UiRootPose(std::uint16_t)> pose);
+// `base` followed by k.
+std::string NumberedName(const char* base, std::int32_t k);
 
 // Grows in while opening and shrinks away while closing, over the standard tracks' frames.
 datakit::UiRootPose GrowPose(std::uint16_t frame);

@@ -6,8 +6,11 @@
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/LoadManager.h"
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Global/GameCom.h"
+#include "Game/Global/Progress.h"
 #include "Game/Global/GameWork.h"
 #include "Source_Dx11/Io/PadWork.h"
+#include "Ui/PointerWork.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Menu/Task/BootSceneFixture.h"
 
@@ -145,6 +148,42 @@ protected:
         const UiSeQueue& q = GetUiSeQueue();
         return std::find(q.ids.begin(), q.ids.begin() + q.count, id) != q.ids.begin() + q.count;
     }
+    // Characters `unlocked` (and no others) in the ring, `current` the current one; the select opened
+    // by X and run to its input step.
+    void OpenSelect(std::initializer_list<std::int32_t> unlocked, std::int32_t current) {
+        for (std::int32_t c = 0; c < 102; ++c) {
+            CGameCom::SetUnlock(c, false);
+        }
+        for (const std::int32_t c : unlocked) {
+            CGameCom::SetUnlock(c, true);
+        }
+        GetGameWork().currentChara = current;
+        RunToMain();
+        ASSERT_EQ(Step(Vyxlib::kPadSquare), 0);
+        ASSERT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeCharaSelect);
+        RunSelectTo(5);
+    }
+    void RunSelectTo(std::int32_t step) {
+        for (int f = 0; f < 600 && m_beach.GetSelectStep() != step && m_beach.GetMode() == CMenuBeachQVX::kModeCharaSelect;
+             ++f) {
+            ASSERT_EQ(Step(), 0);
+        }
+        ASSERT_EQ(m_beach.GetSelectStep(), step);
+    }
+    // The character `steps` ring slots on from `chara` among `among`, in the ring's order.
+    static std::int32_t RingNeighbour(std::int32_t chara, std::initializer_list<std::int32_t> among, bool forward) {
+        std::int32_t slot = 0;
+        while (CGameCom::MapCharaOrder(slot) != chara) {
+            ++slot;
+        }
+        for (std::int32_t step = 1; step <= 35; ++step) {
+            const std::int32_t id = CGameCom::MapCharaOrder((slot + (forward ? step : 35 - step)) % 35);
+            if (std::find(among.begin(), among.end(), id) != among.end()) {
+                return id;
+            }
+        }
+        return chara;
+    }
     void RunToMain() {
         for (int f = 0; f < 3000 && m_beach.GetMode() != CMenuBeachQVX::kModeMain; ++f) {
             ASSERT_EQ(Step(), 0);
@@ -181,19 +220,151 @@ TEST_F(BeachScene, downMovesTheCursorAndWantsTheNextView) {
     EXPECT_EQ(m_beach.GetWantedSlot(), 14);
 }
 
-TEST_F(BeachScene, anEntryWithoutItsSceneAndTheSubScreensAreRefused) {
+TEST_F(BeachScene, anEntryWithoutItsSceneAndTheProfileAreRefused) {
     RunToMain();
     // Entry 0, the mission select: no scene in its slot.
     ASSERT_EQ(Step(Vyxlib::kPadCross), 0);
     EXPECT_TRUE(Queued(kUiSeError));
     EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeMain);
     EXPECT_EQ(m_beach.GetRoomMenu().GetState(), kUiWaiting); // nothing closed
-    for (const std::uint32_t button :
-         {std::uint32_t{Vyxlib::kPadSquare}, std::uint32_t{Vyxlib::kPadTriangle}}) {
+    ASSERT_EQ(Step(Vyxlib::kPadTriangle), 0);
+    EXPECT_TRUE(Queued(kUiSeError));
+    EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeMain);
+}
+
+TEST_F(BeachScene, theSelectRingHoldsTheUnlockedCharactersAndTheFocusStartsOnTheCurrentOne) {
+    OpenSelect({10, 12, 14}, 12);
+    std::int32_t kept = 0;
+    for (std::int32_t slot = 0; slot < CMenuBeachQVX::kRingSize; ++slot) {
+        const std::int32_t id = m_beach.GetRingSlot(slot);
+        EXPECT_TRUE(id == -1 || id == 10 || id == 12 || id == 14) << slot;
+        kept += id >= 0 ? 1 : 0;
+    }
+    EXPECT_EQ(kept, 3);
+    EXPECT_EQ(m_beach.GetFocusedChara(), 12);
+    // The wheel: the focus in the middle, its ring neighbours above and below.
+    EXPECT_EQ(m_beach.GetCharaList().GetRow(3).chara, 12);
+    EXPECT_EQ(m_beach.GetCharaList().GetRow(4).chara, RingNeighbour(12, {10, 14}, true));
+    EXPECT_EQ(m_beach.GetCharaList().GetRow(2).chara, RingNeighbour(12, {10, 14}, false));
+    EXPECT_EQ(m_beach.GetCharaList().GetRow(10).chara, 12);
+    // Down takes the next unlocked character, skipping the locked slots; up comes back.
+    ASSERT_EQ(Step(0, Vyxlib::kPadDown), 0);
+    EXPECT_TRUE(Queued(kUiSeCursor));
+    EXPECT_EQ(m_beach.GetFocusedChara(), RingNeighbour(12, {10, 14}, true));
+    EXPECT_EQ(m_beach.GetSelectCursor().GetUnitsShown(), -1) << "the logo is empty while the wheel turns";
+    ASSERT_EQ(Step(0, Vyxlib::kPadUp), 0);
+    EXPECT_EQ(m_beach.GetFocusedChara(), 12);
+}
+
+TEST_F(BeachScene, clicksOnTheWheelTurnItAndThePointerScreenComesBack) {
+    GetPointerWork().currentScreen = 1;
+    OpenSelect({10, 12, 14}, 12);
+    EXPECT_EQ(GetPointerWork().currentScreen, CMenuBeachQVX::kSelectPointerScreen);
+    const auto click = [this](std::int32_t area) {
+        PointerFrame& frame = GetPointerWork().frame;
+        frame.hit.fill(0);
+        frame.hit[static_cast<std::size_t>(CMenuBeachQVX::kSelectAreaFirst + area)] = 1;
+        frame.leftPressed = true;
+        const std::int32_t asked = Step();
+        frame = PointerFrame{};
+        return asked;
+    };
+    // The row below the middle, then the wheel's top end.
+    ASSERT_EQ(click(1), 0);
+    EXPECT_EQ(m_beach.GetFocusedChara(), RingNeighbour(12, {10, 14}, true));
+    ASSERT_EQ(click(2), 0);
+    EXPECT_EQ(m_beach.GetFocusedChara(), 12);
+    ASSERT_EQ(Step(Vyxlib::kPadCircle), 0);
+    for (int f = 0; f < 600 && m_beach.GetMode() != CMenuBeachQVX::kModeMain; ++f) {
+        ASSERT_EQ(Step(), 0);
+    }
+    EXPECT_EQ(GetPointerWork().currentScreen, 1);
+}
+
+TEST_F(BeachScene, aRingOfOneKeepsItsFocus) {
+    OpenSelect({}, 10);
+    EXPECT_EQ(m_beach.GetFocusedChara(), 10) << "the current character keeps its slot";
+    ASSERT_EQ(Step(0, Vyxlib::kPadDown), 0);
+    EXPECT_EQ(m_beach.GetFocusedChara(), 10);
+    EXPECT_FALSE(Queued(kUiSeCursor));
+    EXPECT_EQ(m_beach.GetCharaList().GetRow(4).chara, -1);
+    EXPECT_EQ(m_beach.GetCharaList().GetRow(2).chara, -1);
+}
+
+TEST_F(BeachScene, startTogglesTheAlternateFormOnlyOfItsFourCharacters) {
+    for (const std::int32_t chara : {11, 13, 17, 21, 10}) {
+        OpenSelect({chara}, chara);
+        CGameCom::SetCharaStyleByte(chara, 0);
+        ASSERT_EQ(Step(Vyxlib::kPadStart), 0);
+        EXPECT_EQ(CGameCom::GetCharaStyleByte(chara), CGameCom::HasCharaStyleByte(chara) ? 1 : 0) << chara;
+        EXPECT_EQ(Queued(kUiSeCursor), CGameCom::HasCharaStyleByte(chara)) << chara;
+        ASSERT_EQ(Step(Vyxlib::kPadCircle), 0);
+        m_beach.m_answerYes = true;
+        for (int f = 0; f < 600 && m_beach.GetMode() != CMenuBeachQVX::kModeMain; ++f) {
+            ASSERT_EQ(Step(), 0);
+        }
+        m_beach.m_answerYes = false;
+        ASSERT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeMain) << chara;
+    }
+}
+
+TEST_F(BeachScene, theProfileAndAPurchaseWithoutStockAreRefusedInTheSelect) {
+    CGameCom::SetCollectCount(0);
+    OpenSelect({10, 12}, 10);
+    for (const std::uint32_t button : {std::uint32_t{Vyxlib::kPadTriangle}, std::uint32_t{Vyxlib::kPadSquare}}) {
         ASSERT_EQ(Step(button), 0);
         EXPECT_TRUE(Queued(kUiSeError)) << button;
-        EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeMain) << button;
+        EXPECT_EQ(m_beach.GetSelectStep(), 5) << button;
     }
+}
+
+TEST_F(BeachScene, cancelWithoutAChangeSavesNothingAndComesBackToTheMenu) {
+    OpenSelect({10, 12}, 10);
+    std::string debug;
+    platform::os::ScopedDebugSink sink{[&debug](std::string_view line) { debug += line; }};
+    ASSERT_EQ(Step(Vyxlib::kPadCircle), 0);
+    EXPECT_TRUE(Queued(kUiSeCancel));
+    for (int f = 0; f < 600 && m_beach.GetMode() != CMenuBeachQVX::kModeMain; ++f) {
+        ASSERT_EQ(Step(), 0);
+        EXPECT_NE(m_beach.GetSelectStep(), 19) << "no save";
+    }
+    EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeMain);
+    EXPECT_EQ(GetGameWork().currentChara, 10);
+    EXPECT_EQ(debug.find("auto-save"), std::string::npos) << debug;
+}
+
+TEST_F(BeachScene, choosingAnotherCharacterMakesItCurrentAndAFailedSaveIsTold) {
+    OpenSelect({10, 12}, 10);
+    ASSERT_EQ(Step(0, Vyxlib::kPadDown), 0);
+    const std::int32_t chosen = m_beach.GetFocusedChara();
+    ASSERT_EQ(chosen, 12);
+    std::string debug;
+    platform::os::ScopedDebugSink sink{[&debug](std::string_view line) { debug += line; }};
+    ASSERT_EQ(Step(Vyxlib::kPadCross), 0);
+    EXPECT_TRUE(Queued(kUiSeDecide));
+    EXPECT_EQ(GetGameWork().currentChara, 12);
+    // No save folder here: the auto-save fails, and the player is told before the select closes.
+    RunSelectTo(22);
+    EXPECT_NE(debug.find("CMenuBeachQVX: the character select's auto-save failed"), std::string::npos) << debug;
+    for (int f = 0; f < 600 && m_beach.GetMode() != CMenuBeachQVX::kModeMain; ++f) {
+        ASSERT_EQ(Step(), 0);
+    }
+    EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeMain);
+}
+
+TEST(BeachCharaSelect, variantsHowToLinesAndVoicesByCharacter) {
+    struct Row {
+        std::int32_t chara, variants, howTo;
+    };
+    for (const Row& row : {Row{0, 3, 1097}, Row{9, 3, 1097}, Row{25, 3, 1097}, Row{26, 2, 1097}, Row{10, 1, 1117},
+                           Row{11, 1, 1118}, Row{13, 1, 1119}, Row{17, 1, 1120}, Row{21, 1, 1121}, Row{-1, 1, 1117}}) {
+        EXPECT_EQ(CharaVariantCount(row.chara), row.variants) << row.chara;
+        EXPECT_EQ(CharaSelectHowToText(row.chara), row.howTo) << row.chara;
+    }
+    EXPECT_EQ(CharaChangeVoice(10, 12), 64);
+    EXPECT_EQ(CharaChangeVoice(33, 34), 86);
+    EXPECT_EQ(CharaChangeVoice(34, 33), 85);
+    EXPECT_EQ(CharaChangeVoice(34, 12), 64);
 }
 
 TEST_F(BeachScene, aBuiltDestinationClosesTheMenuAndAsksForItsScene) {

@@ -1,0 +1,251 @@
+// The character select's parts on the sample layouts, packs and level tables: the wheel's rows find
+// their joints, compute their stats and gauges and show each character's own icon; the standing
+// picture's loads wait for the part to be hidden and bind the character's pictures; the level panel's
+// logo shows the digit pictures.
+#include "Menu/Ui/CharSelectCursorUi.h"
+#include "Menu/Ui/CharSelectUi.h"
+
+#include "Engine/File/ResManager.h"
+#include "Game/Global/GameCom.h"
+#include "Game/Global/GameWork.h"
+#include "Source_Dx11/Graphic/Texture.h"
+#include "Ui/PictureIndex.h"
+#include "tests/Ui/UiFixture.h"
+#include "tools/sampledata/SampleCharaSelect.h"
+#include "tools/sampledata/SampleCommonUi.h"
+#include "tools/sampledata/SampleGameTables.h"
+#include "tools/sampledata/SampleHubMenu.h"
+#include "tools/sampledata/SampleHubRoom.h"
+
+#include <set>
+#include <vector>
+
+namespace {
+
+using sampledata::kCharaSelectLayoutFile;
+
+class CharaSelectLayout : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        CGameCom::InitGameWork();
+        for (const FileId id : {9227, 9255}) {
+            Build(id, *sampledata::SampleCommonUiBlock(id));
+        }
+        for (const FileId id : {kCharaSelectLayoutFile, sampledata::kStandPackFile, sampledata::kLevelDigitFile,
+                                sampledata::kEmblemPictureFile}) {
+            Build(id, *sampledata::SampleCharaSelectBlock(id));
+        }
+        Build(sampledata::kHubFaceFile, sampledata::SampleFacePack());
+        m_growth = *sampledata::SampleGameTable(14408);
+        CGameCom::BindStaticTable(14408, m_growth.data(), m_growth.size());
+    }
+    void TearDown() override {
+        m_list.Exit();
+        m_stand.Exit();
+        m_panel.Exit();
+        CGameCom::ResetStaticTables();
+        CGameCom::InitGameWork();
+        UiFixture::TearDown();
+    }
+    void SetUpList() {
+        m_list.Init();
+        ASSERT_TRUE(m_list.SetUp(1, 9255, kCharaSelectLayoutFile, false));
+    }
+    static std::int32_t PictureCount(FileId file) { return CResManager::GetTexture(file, 0)->GetImageCount(); }
+    static const CastTexSwap& Swap(CUiBase& page, std::int32_t castPart, std::int32_t slot) {
+        return page.GetPartsRecord(castPart)->texSwaps[static_cast<std::size_t>(slot)];
+    }
+
+    CCharSelectListUiQVX m_list;
+    CCharStandUiQVX m_stand;
+    CCharSelectCursorUiQVX m_panel;
+    std::vector<std::uint8_t> m_growth;
+};
+
+TEST_F(CharaSelectLayout, theRowsFindEveryTextAndGaugeJoint) {
+    SetUpList();
+    std::set<std::int32_t> joints;
+    for (std::int32_t k = 0; k < CCharSelectListUiQVX::kTextJoints; ++k) {
+        EXPECT_GE(m_list.GetTextJoint(k), 0) << k;
+        joints.insert(m_list.GetTextJoint(k));
+    }
+    EXPECT_EQ(joints.size(), 12u);
+}
+
+TEST_F(CharaSelectLayout, aRowsStatsAndGaugeComeFromItsLevelRows) {
+    SetUpList();
+    // The sample's level rows end level n at n x n x 1,000.
+    struct Row {
+        const char* name;
+        std::int32_t chara;
+        std::uint32_t level, experience;
+        std::int32_t shownLevel;
+        float gauge;
+    };
+    const Row rows[] = {
+        {"halfway", 10, 3, 6500, 3, 0.5f},
+        {"onThePreviousTotal", 10, 3, 4000, 3, 0.0f},
+        {"pastTheNextTotal", 10, 3, 20000, 3, 1.0f},
+        {"levelZero", 10, 0, 0, 0, 0.0f},
+        {"theTopLevel", 10, 49, 5000000, 49, 0.0f},
+        {"aLevelPastTheTable", 10, 200, 6500, 0, 0.0f},
+        {"aCharacterPastTheTable", 500, 3, 6500, 0, 0.0f},
+    };
+    for (const Row& row : rows) {
+        CGameCom::SetLevel(row.chara, row.level);
+        CGameCom::SetExperience(row.chara, row.experience);
+        m_list.SetRowChara(3, row.chara);
+        m_list.ComputeRowStats(3);
+        const CCharSelectListUiQVX::Row& got = m_list.GetRow(3);
+        EXPECT_EQ(got.level, row.shownLevel) << row.name;
+        EXPECT_FLOAT_EQ(got.gauge, row.gauge) << row.name;
+        if (row.chara == 500 || row.level > 49) {
+            EXPECT_EQ(got.vitality, 0) << row.name;
+            EXPECT_EQ(got.levelEnd, 0) << row.name;
+        } else if (row.level < 49) {
+            EXPECT_EQ(got.levelEnd, static_cast<std::int32_t>(row.level * row.level * 1000)) << row.name;
+        }
+    }
+}
+
+TEST_F(CharaSelectLayout, theExperienceBarGrowsByTheGaugeAndTheGainedBarHasNoWidth) {
+    SetUpList();
+    CGameCom::SetLevel(10, 3);
+    CGameCom::SetExperience(10, 6500);
+    for (std::int32_t r = 0; r < CCharSelectListUiQVX::kRecords; ++r) {
+        m_list.SetRowChara(r, 10);
+    }
+    m_list.RefreshRows(true);
+    m_list.Open();
+    m_list.Update(1.0f);
+    const std::int32_t castPart = CCharSelectListUiQVX::kFirstRowPart + 3 + 1;
+    const CastParts* rec = m_list.GetPartsRecord(castPart);
+    ASSERT_NE(rec->jointScale, nullptr);
+    const std::int32_t bar = m_list.GetJointIndexByName(castPart, "j_EXP_top");
+    const std::int32_t gained = m_list.GetJointIndexByName(castPart, "j_getEXP_top");
+    ASSERT_GE(bar, 0);
+    ASSERT_GE(gained, 0);
+    EXPECT_FLOAT_EQ(rec->jointScale[bar].m[0][0], 0.5f);
+    EXPECT_FLOAT_EQ(rec->jointScale[gained].m[0][0], 0.0f);
+}
+
+TEST_F(CharaSelectLayout, everySampleCharacterAndVariantShowsAnIconOfItsOwn) {
+    SetUpList();
+    std::vector<std::int32_t> charas = {0};
+    for (const std::int32_t member : sampledata::kSampleMembers) {
+        if (member < 35) {
+            charas.push_back(member);
+        }
+    }
+    std::set<std::int32_t> icons;
+    for (const std::int32_t chara : charas) {
+        const std::int32_t variants = chara <= 9 || chara == 25 ? 3 : 1;
+        for (std::int32_t v = 0; v < variants; ++v) {
+            GetGameWork().charaVariant[chara] = static_cast<std::int8_t>(v);
+            m_list.SetRowChara(3, chara);
+            m_list.RefreshRowIcon(3);
+            const CastTexSwap& swap = Swap(m_list, CCharSelectListUiQVX::kFirstRowPart + 3 + 1, 0);
+            EXPECT_EQ(swap.m_FileId, CCharSelectListUiQVX::kIconFile);
+            EXPECT_EQ(swap.m_Slot, GetCharaIconTexIndex(chara)) << chara << " variant " << v;
+            EXPECT_LT(swap.m_Slot, PictureCount(CCharSelectListUiQVX::kIconFile)) << chara;
+            icons.insert(swap.m_Slot);
+            // The room menu's face is the first variant's.
+            if (v == 0) {
+                EXPECT_EQ(swap.m_Slot, CGameCom::GetFacePictureIndex(chara)) << chara;
+            }
+        }
+        GetGameWork().charaVariant[chara] = 0;
+    }
+    EXPECT_EQ(icons.size(), charas.size() + 2 * 6) << "characters 0..4 and 25 have three variants each";
+}
+
+TEST_F(CharaSelectLayout, aPictureRequestWaitsUntilTheStandingPictureIsHidden) {
+    m_stand.Init();
+    ASSERT_TRUE(m_stand.SetUp(4, sampledata::kStandPackFile, kCharaSelectLayoutFile, false));
+    m_stand.SetShownChara(10);
+    m_stand.Open();
+    m_stand.RequestChara(12);
+    m_stand.RequestChara(13); // ignored while the first one runs
+    EXPECT_EQ(m_stand.GetRequestedChara(), 12);
+    for (int f = 0; f < 5; ++f) {
+        m_stand.UpdateLoad();
+        m_stand.Update(1.0f);
+        EXPECT_EQ(m_stand.GetLoadState(), 1) << "nothing is released while the picture shows";
+    }
+    for (int f = 0; f < 200 && m_stand.GetState() != kUiWaiting; ++f) {
+        m_stand.Update(1.0f);
+    }
+    m_stand.Close();
+    for (int f = 0; f < 200 && m_stand.GetLoadState() == 1; ++f) {
+        m_stand.UpdateLoad();
+        m_stand.Update(1.0f);
+    }
+    EXPECT_FALSE(m_stand.IsActive());
+    EXPECT_FALSE(m_stand.IsPictureReady());
+    EXPECT_EQ(m_stand.GetLoadState(), 2);
+    EXPECT_TRUE(m_stand.IsLoading());
+}
+
+TEST_F(CharaSelectLayout, openBindsTheCharactersPicturesAndReleaseFreesEveryLoadedOne) {
+    m_stand.Init();
+    ASSERT_TRUE(m_stand.SetUp(4, sampledata::kStandPackFile, kCharaSelectLayoutFile, false));
+    for (const std::int32_t chara : {0, 10, 14}) {
+        Build(CCharStandUiQVX::kStandFile + chara, *sampledata::SampleCharaSelectBlock(568 + chara));
+        Build(CCharStandUiQVX::kSecondFile + chara, *sampledata::SampleCharaSelectBlock(517 + chara));
+    }
+    GetGameWork().charaVariant[0] = 2;
+    m_stand.SetShownChara(0);
+    m_stand.Open();
+    EXPECT_TRUE(m_stand.IsPictureReady());
+    EXPECT_EQ(Swap(m_stand, 1, 1).m_FileId, 568);
+    EXPECT_EQ(Swap(m_stand, 1, 1).m_Slot, 2) << "the character's portrait variant";
+    EXPECT_NE(Swap(m_stand, 1, 1).m_Texture, nullptr);
+    EXPECT_EQ(Swap(m_stand, 1, 3).m_FileId, 517);
+    EXPECT_EQ(Swap(m_stand, 1, 2).m_FileId, CCharStandUiQVX::kEmblemFile);
+    EXPECT_EQ(Swap(m_stand, 1, 2).m_Slot, GetCharaSchoolIndex(0));
+    CCharStandUiQVX::ReleasePictures();
+    for (const std::int32_t chara : {0, 10, 14}) {
+        EXPECT_FALSE(CResManager::IsBuilt(CCharStandUiQVX::kStandFile + chara)) << chara;
+        EXPECT_FALSE(CResManager::IsBuilt(CCharStandUiQVX::kSecondFile + chara)) << chara;
+    }
+}
+
+TEST_F(CharaSelectLayout, theLevelLogoShowsTheDigitPictures) {
+    m_panel.Init();
+    ASSERT_TRUE(m_panel.SetUp(2, 9255, kCharaSelectLayoutFile, false));
+    ASSERT_EQ(PictureCount(CCharSelectCursorUiQVX::kDigitFile), 10);
+    const std::int32_t tens = CCharSelectCursorUiQVX::kTensPart + 1, units = CCharSelectCursorUiQVX::kUnitsPart + 1;
+    m_panel.SetCharacter(0, 8);
+    EXPECT_FALSE(m_panel.IsPartVisible(tens));
+    EXPECT_TRUE(m_panel.IsPartVisible(units));
+    EXPECT_EQ(Swap(m_panel, units, 0).m_Slot, 9);
+    EXPECT_NE(Swap(m_panel, units, 0).m_Texture, nullptr);
+    m_panel.SetCharacter(0, 49);
+    EXPECT_TRUE(m_panel.IsPartVisible(tens));
+    EXPECT_EQ(Swap(m_panel, tens, 0).m_Slot, 5);
+    EXPECT_EQ(Swap(m_panel, units, 0).m_Slot, 0);
+}
+
+TEST_F(CharaSelectLayout, theWheelAndThePanelDrawNothingOnceTheyHaveClosed) {
+    SetUpList();
+    m_panel.Init();
+    ASSERT_TRUE(m_panel.SetUp(2, 9255, kCharaSelectLayoutFile, false));
+    for (CUiBase* page : {static_cast<CUiBase*>(&m_list), static_cast<CUiBase*>(&m_panel)}) {
+        page->Open();
+        for (int f = 0; f < 200 && page->GetState() == kUiOpening; ++f) {
+            page->Update(1.0f);
+            page->UpdateLayout();
+        }
+        page->Close();
+        for (int f = 0; f < 200 && page->GetState() != kUiHidden; ++f) {
+            page->Update(1.0f);
+            page->UpdateLayout();
+        }
+        ASSERT_EQ(page->GetState(), kUiHidden);
+        page->UpdateLayout();
+        EXPECT_EQ(page->GetDrawState(), kUiHidden) << "the draw side still draws the closed page";
+    }
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// The character select on the program with the sample data, through the real frame loop (update
+// worker, sync walk, render worker): scene 2 opens the hub of school 2 with a stock of experience; X on
+// the room menu opens the select over the room, down and up turn the wheel, a held X buys a level for
+// the current character from the stock, another character is chosen, and the select closes through the
+// auto-save, which writes the slot. The test presses the pad itself between frames, when both workers
+// wait, and waits on the scene's states rather than on frame counts.
+#include "Game/Global/GameCom.h"
+#include "Game/Global/GameWork.h"
+#include "Menu/Scene/MenuBeachQVX.h"
+#include "Menu/Task/TaskMenuQVX.h"
+#include "app/AppMain.h"
+#include "platform/input/ScriptedSource.h"
+#include "platform/os/DebugLog.h"
+#include "tests/app/SampleProgram.h"
+#include "tests/app/SmallScreenConfig.h"
+#include "tests/support/QuietDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace {
+
+constexpr int kLoadCap = 3000;
+constexpr int kWaitCap = 400;
+constexpr std::uint32_t kStock = 3;
+
+CTaskMenuQVX* g_hub = nullptr;
+
+// The hub of school 2 with characters 10 to 14 unlocked, 10 current, and a stock of experience units.
+Vyxlib::CTask* MakeHub() {
+    GameWork& work = GetGameWork();
+    work.school = 2;
+    work.currentChara = 10;
+    for (std::int32_t c = 10; c <= 14; ++c) {
+        CGameCom::SetUnlock(c, true);
+    }
+    CGameCom::SetCollectCount(kStock);
+    g_hub = new CTaskMenuQVX;
+    return g_hub;
+}
+
+class CharaSelectProgram : public SampleProgram {
+protected:
+    CharaSelectProgram()
+        : SampleProgram(MakeHub), m_sink([this](std::string_view line) {
+              const std::lock_guard<std::mutex> guard(m_lock);
+              m_log.append(line);
+          }) {
+        actiontest::WriteSmallScreenConfig(m_home.Path());
+        m_source.ConnectXInput(0);
+    }
+    ~CharaSelectProgram() override { g_hub = nullptr; }
+
+    std::string Log() {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        return m_log;
+    }
+    void Frame() {
+        RunFrame(false);
+        valkor::test::FinishStartedSave();
+    }
+    // `frames` frames with `buttons` down, then one with them up.
+    void Hold(std::uint16_t buttons, int frames = 1) {
+        platform::input::XInputState state;
+        state.buttons = buttons;
+        m_source.SetXInput(0, state);
+        for (int f = 0; f < frames; ++f) {
+            Frame();
+        }
+        m_source.SetXInput(0, {});
+        Frame();
+    }
+    bool RunUntil(const std::function<bool()>& done, int cap = kWaitCap) {
+        for (int frame = 0; frame < cap; ++frame) {
+            if (done()) {
+                return true;
+            }
+            Frame();
+        }
+        return done();
+    }
+    // Presses `buttons` until `done` holds (a press the screen is not ready for is dropped).
+    bool PressUntil(std::uint16_t buttons, const std::function<bool()>& done) {
+        for (int tries = 0; tries < 60; ++tries) {
+            Hold(buttons);
+            if (RunUntil(done, 12)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::filesystem::path GameSave() {
+        for (const auto& file : std::filesystem::recursive_directory_iterator(m_home.Path())) {
+            if (file.path().filename().string().rfind("savedata", 0) == 0) {
+                return file.path();
+            }
+        }
+        return {};
+    }
+
+    platform::input::ScriptedSource m_source;
+    platform::input::ScopedSource m_scoped{m_source};
+    std::mutex m_lock;
+    std::string m_log;
+    platform::os::ScopedDebugSink m_sink;
+};
+
+TEST_F(CharaSelectProgram, aHeldXBuysALevelFromTheStockAndTheChosenCharacterIsSaved) {
+    ASSERT_EQ(AppInit(), 0);
+    struct Stop {
+        ~Stop() { AppExit(); }
+    } stop;
+    ASSERT_TRUE(RunUntil(
+        [] {
+            auto* beach = g_hub != nullptr ? dynamic_cast<CMenuBeachQVX*>(g_hub->GetScene(MENU_SCENE_BEACH)) : nullptr;
+            return beach != nullptr && beach->GetMode() == CMenuBeachQVX::kModeMain &&
+                   beach->GetRoomMenu().GetState() == kUiWaiting;
+        },
+        kLoadCap))
+        << Log();
+    auto& beach = *dynamic_cast<CMenuBeachQVX*>(g_hub->GetScene(MENU_SCENE_BEACH));
+    ASSERT_TRUE(PressUntil(platform::input::kXInputX, [&] { return beach.GetMode() == CMenuBeachQVX::kModeCharaSelect; }));
+    ASSERT_TRUE(RunUntil([&] { return beach.GetSelectStep() == 5; })) << Log();
+    EXPECT_EQ(beach.GetFocusedChara(), 10);
+    // The wheel turns to the next character and back.
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return beach.GetFocusedChara() != 10; }));
+    const std::int32_t next = beach.GetFocusedChara();
+    EXPECT_TRUE(next >= 11 && next <= 14) << next;
+    ASSERT_TRUE(RunUntil([&] { return !beach.GetCharaList().IsScrolling(); }));
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadUp, [&] { return beach.GetFocusedChara() == 10; }));
+    // The level panel offers a level once the wheel has stopped, and the standing picture shows again.
+    ASSERT_TRUE(RunUntil([&] {
+        return beach.GetSelectCursor().CanLevelUp() && beach.GetStandPicture().GetShownChara() == 10 &&
+               beach.GetStandPicture().GetState() == kUiWaiting;
+    })) << Log();
+    const std::uint32_t before = CGameCom::GetExperience(10);
+    const std::int32_t units = beach.GetSelectCursor().GetUnitsNeeded();
+    ASSERT_GT(units, 0);
+    // Held for the 120 frames of the charge, then until the level-up has played.
+    Hold(platform::input::kXInputX, 130);
+    ASSERT_TRUE(RunUntil([&] { return beach.GetSelectStep() == 5; })) << Log();
+    EXPECT_EQ(CGameCom::GetExperience(10), before + 10000u * static_cast<std::uint32_t>(units));
+    EXPECT_EQ(CGameCom::GetCollectCount(), kStock - static_cast<std::uint32_t>(units));
+    EXPECT_EQ(static_cast<std::int32_t>(CGameCom::GetLevel(10)),
+              CGameCom::GetLevelFromExp(10, CGameCom::GetExperience(10)));
+    EXPECT_GT(CGameCom::GetLevel(10), 0u);
+    // Another character is chosen; the select closes through the auto-save.
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return beach.GetFocusedChara() == next; }));
+    ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] { return GetGameWork().currentChara == next; }));
+    ASSERT_TRUE(RunUntil([&] { return beach.GetMode() == CMenuBeachQVX::kModeMain; }, 1200)) << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("auto-save failed"), std::string::npos) << log;
+    const std::filesystem::path save = GameSave();
+    ASSERT_FALSE(save.empty()) << "the auto-save wrote a slot";
+    EXPECT_GT(std::filesystem::file_size(save), 0u);
+}
+
+} // namespace
