@@ -31,9 +31,7 @@ void CWipe::Update(float f) {
         }
         break;
     case kUiClosing:
-        if (!IsAnimPlaying(-1)) {
-            OnCloseEnd();
-        }
+        StepClosing();
         break;
     default:
         break;

@@ -27,23 +27,6 @@ UiSeQueue g_uiSe; // update worker
 
 constexpr float kTrackLength = 708.0f;
 
-// The one block that holds every per-part array of an element, carved in order.
-class CBlockCarver {
-public:
-    explicit CBlockCarver(std::uint8_t* base) : m_base(base) {}
-    template <typename T> T* Take(std::size_t count) {
-        m_used = (m_used + 15) & ~std::size_t{15};
-        T* out = m_base != nullptr ? reinterpret_cast<T*>(m_base + m_used) : nullptr;
-        m_used += sizeof(T) * count;
-        return count == 0 ? nullptr : out;
-    }
-    std::size_t Used() const { return m_used; }
-
-private:
-    std::uint8_t* m_base;
-    std::size_t m_used = 0;
-};
-
 // The shader word of an object's first material; 0 without one.
 std::uint32_t SavedShaderWord(const Vyxlib::CGex2* model, std::uint32_t object) {
     const Vyxlib::Gex2Object* o = model->GetObject(object);
@@ -60,7 +43,54 @@ std::uint32_t SavedShaderWord(const Vyxlib::CGex2* model, std::uint32_t object) 
     return 0;
 }
 
+// A part that names any text anchor gets an update-side and a draw-side text buffer.
+bool HasTextAnchor(const UiPartRecord& part) {
+    return part.anchors[0][0] != 0 || part.anchors[1][0] != 0 || part.anchors[2][0] != 0;
+}
+
+// Layout `layout` of the resident layout resource; false (logged) when it is absent or refused.
+bool ReadUiLayout(CUiLayout& lay, std::int32_t layout, FileId layoutResource, const char* source) {
+    std::uint64_t size = 0;
+    const auto* data = static_cast<const std::uint8_t*>(CResManager::GetData(layoutResource, &size));
+    if (data == nullptr) {
+        DebugPrint("CUiBase::SetUp: %s is not resident (layout %d)\n", source, layout);
+        return false;
+    }
+    return lay.Read({data, static_cast<std::size_t>(size)}, layout, source); // Read logs a refusal
+}
+
+// Each part's model index in the pack (-1 without one); the result is the objects of all of them.
+std::int32_t FindPartModels(const CUiLayout& lay, FileId modelPack, std::vector<std::int32_t>& modelIndex) {
+    std::int32_t totalObjects = 0;
+    modelIndex.assign(static_cast<std::size_t>(lay.PartCount()), -1);
+    for (std::int32_t k = 0; k < lay.PartCount(); ++k) {
+        const std::int32_t m = CResManager::GetGex2Index(modelPack, lay.Part(k).name);
+        modelIndex[static_cast<std::size_t>(k)] = m;
+        const Vyxlib::CGex2* model = m >= 0 ? CResManager::GetGex2(modelPack, m) : nullptr;
+        totalObjects += model != nullptr ? static_cast<std::int32_t>(model->GetObjectCount()) : 0;
+    }
+    return totalObjects;
+}
+
 } // namespace
+
+// The one block that holds every per-part array of an element, carved in order; without a base it
+// only counts the bytes.
+class CUiBase::CPartBlock {
+public:
+    explicit CPartBlock(std::uint8_t* base) : m_base(base) {}
+    template <typename T> T* Take(std::size_t count) {
+        m_used = (m_used + 15) & ~std::size_t{15};
+        T* out = m_base != nullptr ? reinterpret_cast<T*>(m_base + m_used) : nullptr;
+        m_used += sizeof(T) * count;
+        return count == 0 ? nullptr : out;
+    }
+    std::size_t Used() const { return m_used; }
+
+private:
+    std::uint8_t* m_base;
+    std::size_t m_used = 0;
+};
 
 UiSeQueue& GetUiSeQueue() {
     return g_uiSe;
@@ -189,14 +219,20 @@ void CUiBase::Update(float f) {
         UpdateAnim(f);
         break;
     case kUiClosing:
-        if (!IsAnimPlaying(-1)) {
-            OnCloseEnd();
-        }
+        StepClosing();
         UpdateAnim(f);
         break;
     default:
         break;
     }
+}
+
+bool CUiBase::StepClosing() {
+    if (IsAnimPlaying(-1)) {
+        return false;
+    }
+    OnCloseEnd();
+    return true;
 }
 
 bool CUiBase::IsCastPartReady(std::int32_t castPart) const {
@@ -239,37 +275,38 @@ void CUiBase::UpdateAnim(float f) {
 bool CUiBase::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) {
     (void)drawSideTexts; // every part with an anchor gets a draw-side copy: the draw never reads the update
                          // side
-    std::uint64_t size = 0;
-    const auto* data = static_cast<const std::uint8_t*>(CResManager::GetData(layoutResource, &size));
     char source[32];
     std::snprintf(source, sizeof(source), "layout file %d", layoutResource);
     CUiLayout lay;
-    if (data == nullptr) {
-        DebugPrint("CUiBase::SetUp: %s is not resident (layout %d)\n", source, layout);
+    if (!ReadUiLayout(lay, layout, layoutResource, source)) {
         return false;
     }
-    if (!lay.Read({data, static_cast<std::size_t>(size)}, layout, source)) {
-        return false; // Read logged the refusal
-    }
     FreeArrays();
-    const std::int32_t n = lay.PartCount();
     m_modelPack = modelPack;
-    m_partCount = n;
+    m_partCount = lay.PartCount();
     m_selected = -1;
-
-    // Model, object count per part.
-    std::int32_t totalObjects = 0;
-    std::vector<std::int32_t> modelIndex(static_cast<std::size_t>(n), -1);
-    for (std::int32_t k = 0; k < n; ++k) {
-        const UiPartRecord part = lay.Part(k);
-        const std::int32_t m = CResManager::GetGex2Index(modelPack, part.name);
-        modelIndex[static_cast<std::size_t>(k)] = m;
-        const Vyxlib::CGex2* model = m >= 0 ? CResManager::GetGex2(modelPack, m) : nullptr;
-        totalObjects += model != nullptr ? static_cast<std::int32_t>(model->GetObjectCount()) : 0;
+    std::vector<std::int32_t> modelIndex;
+    const std::int32_t totalObjects = FindPartModels(lay, modelPack, modelIndex);
+    CPartBlock block(nullptr);
+    if (!AllocPartArrays(lay, totalObjects, layout, source, block) ||
+        !CreateLayoutParts(lay, modelIndex, layout, source, block)) {
+        return false;
     }
+    ReadPartRecords(lay, modelIndex, block);
+    ResetIdsAndJoints();
+    m_colorCount = 0;
+    m_uvCount = 0;
+    m_layoutPlusOne = layout + 1;
+    SetUpLayoutCamera(lay.Record());
+    m_state = m_drawState = kUiHidden;
+    return true;
+}
 
-    // One block for every per-part array (sizes first, then the same carving on the block).
-    const auto carve = [&](CBlockCarver& b) {
+bool CUiBase::AllocPartArrays(const CUiLayout& lay, std::int32_t totalObjects, std::int32_t layout,
+                              const char* source, CPartBlock& block) {
+    const std::int32_t n = lay.PartCount();
+    // Sizes first, then the same carving on the block.
+    const auto carve = [&](CPartBlock& b) {
         m_parts = b.Take<UiPartInfo>(static_cast<std::size_t>(n));
         m_text = b.Take<char*>(static_cast<std::size_t>(n));
         m_drawText = b.Take<char*>(static_cast<std::size_t>(n));
@@ -281,12 +318,11 @@ bool CUiBase::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource
         m_jointJoint = b.Take<std::int32_t>(static_cast<std::size_t>(n));
         m_overrides = b.Take<ObjectOverrides>(static_cast<std::size_t>(n));
     };
-    CBlockCarver sizing(nullptr);
+    CPartBlock sizing(nullptr);
     carve(sizing);
     std::size_t textBuffers = 0;
     for (std::int32_t k = 0; k < n; ++k) {
-        const UiPartRecord part = lay.Part(k);
-        if (part.anchors[0][0] != 0 || part.anchors[1][0] != 0 || part.anchors[2][0] != 0) {
+        if (HasTextAnchor(lay.Part(k))) {
             textBuffers += 2;
         }
     }
@@ -304,9 +340,14 @@ bool CUiBase::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource
         }
         std::memset(m_block, 0, blockSize);
     }
-    CBlockCarver block(static_cast<std::uint8_t*>(m_block));
+    block = CPartBlock(static_cast<std::uint8_t*>(m_block));
     carve(block);
+    return true;
+}
 
+bool CUiBase::CreateLayoutParts(const CUiLayout& lay, const std::vector<std::int32_t>& modelIndex,
+                                std::int32_t layout, const char* source, CPartBlock& block) {
+    const std::int32_t n = lay.PartCount();
     CastCreate create;
     create.iPartsNum = n + 1;
     create.bVisible = 1;
@@ -318,15 +359,14 @@ bool CUiBase::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource
         ClearUiFields();
         return false;
     }
-
     const UiLayoutRecord& rec = lay.Record();
     for (std::int32_t k = 0; k < n; ++k) {
         const UiPartRecord part = lay.Part(k);
         const std::int32_t m = modelIndex[static_cast<std::size_t>(k)];
-        Vyxlib::CGex2* model = m >= 0 ? CResManager::GetGex2(modelPack, m) : nullptr;
+        Vyxlib::CGex2* model = m >= 0 ? CResManager::GetGex2(m_modelPack, m) : nullptr;
         stCreateParts cp;
         cp.pModel = model;
-        cp.pTexture = m >= 0 ? CResManager::GetTexture(modelPack, m) : nullptr;
+        cp.pTexture = m >= 0 ? CResManager::GetTexture(m_modelPack, m) : nullptr;
         cp.iDrawPass = part.kind == 2 ? 3 : part.kind;
         cp.bUseObjMask = 1;
         cp.bUseJointScale = 1;
@@ -338,7 +378,7 @@ bool CUiBase::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource
             } else {
                 cp.sParentPart = static_cast<std::int16_t>(part.parent + 1);
                 const std::int32_t pm = modelIndex[static_cast<std::size_t>(part.parent)];
-                parentModel = pm >= 0 ? CResManager::GetGex2(modelPack, pm) : nullptr;
+                parentModel = pm >= 0 ? CResManager::GetGex2(m_modelPack, pm) : nullptr;
             }
             const std::int32_t joint =
                 parentModel != nullptr ? parentModel->FindJointByName(part.attachJoint) : -1;
@@ -364,22 +404,27 @@ bool CUiBase::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource
             (void)CreateParts(k + 1, cp, nullptr);
         }
     }
+    return true;
+}
 
+void CUiBase::ReadPartRecords(const CUiLayout& lay, const std::vector<std::int32_t>& modelIndex,
+                              CPartBlock& block) {
+    const std::int32_t n = lay.PartCount();
     for (std::int32_t k = 0; k < n; ++k) {
         const UiPartRecord part = lay.Part(k);
         m_textAnchor[k] = m_drawTextAnchor[k] = -1;
         m_text[k] = m_drawText[k] = nullptr;
-        if (part.anchors[0][0] != 0 || part.anchors[1][0] != 0 || part.anchors[2][0] != 0) {
+        if (HasTextAnchor(part)) {
             m_text[k] = block.Take<char>(kUiTextBytes);
             m_drawText[k] = block.Take<char>(kUiTextBytes);
         }
         UiPartInfo& info = m_parts[k];
         info = UiPartInfo{};
-        info.motion = CResManager::GetRuvIndex(modelPack, part.name);
+        info.motion = CResManager::GetRuvIndex(m_modelPack, part.name);
         std::memcpy(info.tracks, part.tracks, sizeof(info.tracks));
         const std::int32_t m = modelIndex[static_cast<std::size_t>(k)];
         info.model = m;
-        const Vyxlib::CGex2* model = m >= 0 ? CResManager::GetGex2(modelPack, m) : nullptr;
+        const Vyxlib::CGex2* model = m >= 0 ? CResManager::GetGex2(m_modelPack, m) : nullptr;
         if (model != nullptr) {
             for (std::size_t a = 0; a < kUiAnchorCount; ++a) {
                 info.anchors[a] = part.anchors[a][0] != 0 ? model->FindJointByName(part.anchors[a]) : -1;
@@ -393,9 +438,11 @@ bool CUiBase::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource
         info.hitRect[3] = part.hitHeight;
         info.hasHitRect = part.hitWidth > 0.0f && part.hitHeight > 0.0f ? 1 : 0;
     }
+}
 
+void CUiBase::ResetIdsAndJoints() {
     m_lowestId = m_highestId = -1;
-    for (std::int32_t k = 0; k < n; ++k) {
+    for (std::int32_t k = 0; k < m_partCount; ++k) {
         const std::int32_t id = m_parts[k].id;
         if (id >= 0) {
             m_lowestId = m_lowestId < 0 ? id : std::min(m_lowestId, id);
@@ -406,10 +453,9 @@ bool CUiBase::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource
         m_jointTranslation[k] = {};
         m_jointRotation[k] = {};
     }
-    m_colorCount = 0;
-    m_uvCount = 0;
-    m_layoutPlusOne = layout + 1;
+}
 
+void CUiBase::SetUpLayoutCamera(const UiLayoutRecord& rec) {
     m_camera.SetViewMode(Vyxlib::kViewModeLookAt);
     m_camera.SetEye({rec.eye[0], rec.eye[1], rec.eye[2], 1.0f});
     m_camera.SetTarget({rec.target[0], rec.target[1], rec.target[2], 1.0f});
@@ -419,8 +465,6 @@ bool CUiBase::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource
     m_camera.SetNearFar(1.0f, 1000000.0f);
     m_camera.Calc(0.0f);
     m_camera.Flip();
-    m_state = m_drawState = kUiHidden;
-    return true;
 }
 
 void CUiBase::Draw() {

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 inline constexpr std::int32_t kUiTextBytes = 512;
 inline constexpr FileId kUiBaseModelPack = 9227;
@@ -241,6 +242,8 @@ protected:
     void FreeArrays();
     void ClearUiFields();
     bool IsCastPartReady(std::int32_t castPart) const;
+    // The closing state's step: once no part animates, OnCloseEnd. True when it closed now.
+    bool StepClosing();
 
     UiPartInfo* m_parts = nullptr;
     std::int32_t m_selected = -1; // layout index
@@ -275,4 +278,16 @@ protected:
     std::int32_t m_extra[4] = {};
     Vyxlib::CCamera m_camera;
     void* m_block = nullptr; // the one engine-heap block every per-part array lives in
+
+private:
+    class CPartBlock;
+    // SetUp's steps, in order; the failing ones leave the element cleared and log why.
+    bool AllocPartArrays(const CUiLayout& lay, std::int32_t totalObjects, std::int32_t layout,
+                         const char* source, CPartBlock& block);
+    bool CreateLayoutParts(const CUiLayout& lay, const std::vector<std::int32_t>& modelIndex,
+                           std::int32_t layout, const char* source, CPartBlock& block);
+    void ReadPartRecords(const CUiLayout& lay, const std::vector<std::int32_t>& modelIndex,
+                         CPartBlock& block);
+    void ResetIdsAndJoints();
+    void SetUpLayoutCamera(const UiLayoutRecord& rec);
 };

@@ -340,6 +340,8 @@ void SetInputModeProbes(const InputModeProbes& probes);
 void ApplyScreenSettings();
 // The renderer's quality level of graphics value A (0 -> 1, 1 -> 2, 2 -> 0).
 std::int32_t GetQualityLevel();
+// The option values a new system work and a reset both start from (the language is set apart).
+void SetSystemOptionDefaults(SystemWork& system);
 void ResetSystemOptions(bool detectLanguage);
 bool IsInterfaceLanguageNotJapanese();
 

@@ -340,16 +340,20 @@ std::int32_t GetQualityLevel() {
     }
 }
 
-void ResetSystemOptions(bool detectLanguage) {
-    IniFile::SetScreenSize(4);
-    IniFile::SetScreenType(0);
-    SystemWork& system = GetSystemWork();
+void SetSystemOptionDefaults(SystemWork& system) {
     system.optionByte = 1;
     system.switchC = 1;
     system.preset = 1;
     system.graphicsA = 0;
     system.graphicsB = 0;
     system.frameRate = 1;
+}
+
+void ResetSystemOptions(bool detectLanguage) {
+    IniFile::SetScreenSize(4);
+    IniFile::SetScreenType(0);
+    SystemWork& system = GetSystemWork();
+    SetSystemOptionDefaults(system);
     const int language = detectLanguage ? IniFile::GetDetectedLanguage() : static_cast<int>(system.language);
     IniFile::SetLanguage(language);
     SetLanguage(static_cast<std::uint32_t>(language));

@@ -20,7 +20,6 @@ namespace {
 
 constexpr const char* kGameSaveName = "savedata.dat";
 constexpr const char* kSystemSaveName = "sysdata.dat";
-constexpr std::int32_t kStateEnd = 14;
 
 using StepFn = std::int32_t (*)();
 
@@ -32,7 +31,7 @@ struct RequestWork {
     StepFn step = nullptr;
     std::int32_t slot = 0;
     std::int32_t mode = kSaveModeNone;
-    std::int32_t state = 0;
+    SaveState state = SaveState::kStart;
     std::uint32_t callerWord = 0;
     std::uint8_t callerByte = 0;
     bool selectEmpty = false;
@@ -192,33 +191,33 @@ bool StartSaveJob(JobKind kind) {
     return StartJob(kind);
 }
 
-// States 1 and 2: the confirmation widget. 2 when cancelled, 0 otherwise.
+// The confirmation widget opens, then is waited for. 2 when cancelled, 0 otherwise.
 std::int32_t StepConfirm(bool load) {
-    if (g_work.state == 1) {
+    if (g_work.state == SaveState::kOpenConfirm) {
         if (g_widget != nullptr) {
             g_widget->Open(load, g_work.selectEmpty);
         }
-        g_work.state = 2;
+        g_work.state = SaveState::kWaitConfirm;
         return 0;
     }
     if (g_widget != nullptr && g_widget->IsRunning()) {
         return 0;
     }
     if (g_widget != nullptr && g_widget->IsCancelled()) {
-        g_work.state = kStateEnd;
+        g_work.state = SaveState::kEnd;
         return 2;
     }
-    g_work.state = 0;
+    g_work.state = SaveState::kStart;
     return 0;
 }
 
-// States 5 and 6 of a save: start the job, then poll it until it ends. 2 when it failed;
+// A save starts its job, then polls it until it ends. 2 when it failed;
 // afterSuccess runs on the update worker once the file is in place.
 std::int32_t StepSaveJob(JobKind kind, void (*afterSuccess)()) {
-    if (g_work.state == 5) {
-        g_work.state = 6;
+    if (g_work.state == SaveState::kStartJob) {
+        g_work.state = SaveState::kWaitJob;
         if (!StartSaveJob(kind)) {
-            g_work.state = kStateEnd;
+            g_work.state = SaveState::kEnd;
             return 2;
         }
         return 0;
@@ -227,7 +226,7 @@ std::int32_t StepSaveJob(JobKind kind, void (*afterSuccess)()) {
     if (r == 0) {
         return 0;
     }
-    g_work.state = kStateEnd;
+    g_work.state = SaveState::kEnd;
     if (r == -1) {
         return 2;
     }
@@ -239,17 +238,17 @@ std::int32_t StepSaveJob(JobKind kind, void (*afterSuccess)()) {
 
 std::int32_t StepGameSave() {
     switch (g_work.state) {
-    case 1:
-    case 2:
+    case SaveState::kOpenConfirm:
+    case SaveState::kWaitConfirm:
         return StepConfirm(false);
-    case 0:
+    case SaveState::kStart:
         g_work.slot = g_selectedSlot;
-        g_work.state = 5;
+        g_work.state = SaveState::kStartJob;
         return 0;
-    case 5:
-    case 6:
+    case SaveState::kStartJob:
+    case SaveState::kWaitJob:
         return StepSaveJob(JobKind::kGameSave, nullptr);
-    case kStateEnd:
+    case SaveState::kEnd:
         return 1;
     default:
         return 0;
@@ -258,13 +257,13 @@ std::int32_t StepGameSave() {
 
 std::int32_t StepSystemSave() {
     switch (g_work.state) {
-    case 0:
-        g_work.state = 5;
+    case SaveState::kStart:
+        g_work.state = SaveState::kStartJob;
         return 0;
-    case 5:
-    case 6:
+    case SaveState::kStartJob:
+    case SaveState::kWaitJob:
         return StepSaveJob(JobKind::kSystemSave, IniFile::WriteIfChanged);
-    case kStateEnd:
+    case SaveState::kEnd:
         return 1;
     default:
         return 0;
@@ -275,7 +274,7 @@ std::int32_t StepSystemSave() {
 // and an unreadable one keeps the work as it is, so that the first check never overwrites a good
 // system save.
 std::int32_t GameLoadFailed(const char* what) {
-    g_work.state = kStateEnd;
+    g_work.state = SaveState::kEnd;
     if (g_work.mode == kSaveModeGameLoad) {
         return 2;
     }
@@ -287,53 +286,53 @@ std::int32_t GameLoadFailed(const char* what) {
 
 std::int32_t StepLoad() {
     switch (g_work.state) {
-    case 1:
-    case 2:
+    case SaveState::kOpenConfirm:
+    case SaveState::kWaitConfirm:
         return StepConfirm(true);
-    case 0:
+    case SaveState::kStart:
         if (!SaveExists(kSystemSaveName, 0)) {
-            g_work.state = kStateEnd;
+            g_work.state = SaveState::kEnd;
             return 2;
         }
-        g_work.state = 8;
+        g_work.state = SaveState::kStartSystemLoad;
         return 0;
-    case 8:
-        g_work.state = 9;
+    case SaveState::kStartSystemLoad:
+        g_work.state = SaveState::kWaitSystemLoad;
         if (!StartJob(JobKind::kSystemLoad)) {
-            g_work.state = kStateEnd;
+            g_work.state = SaveState::kEnd;
             return 2;
         }
         return 0;
-    case 9: {
+    case SaveState::kWaitSystemLoad: {
         const std::int32_t r = PollJob();
         if (r == 0) {
             return 0;
         }
         if (r == -1) {
-            g_work.state = kStateEnd;
+            g_work.state = SaveState::kEnd;
             return 2;
         }
-        g_work.state = 11;
+        g_work.state = SaveState::kTakeSystemLoad;
         return 0;
     }
-    case 11:
+    case SaveState::kTakeSystemLoad:
         CGameCom::AfterLoadSystemData(g_work.saveBuffer);
-        g_work.state = 100;
+        g_work.state = SaveState::kFindGameSave;
         return 0;
-    case 100:
+    case SaveState::kFindGameSave:
         g_work.slot = g_selectedSlot;
         if (!SaveExists(kGameSaveName, g_work.slot + 1)) {
             return GameLoadFailed(nullptr);
         }
-        g_work.state = 101;
+        g_work.state = SaveState::kStartGameLoad;
         return 0;
-    case 101:
-        g_work.state = 102;
+    case SaveState::kStartGameLoad:
+        g_work.state = SaveState::kWaitGameLoad;
         if (!StartJob(JobKind::kGameLoad)) {
             return GameLoadFailed("could not be read");
         }
         return 0;
-    case 102: {
+    case SaveState::kWaitGameLoad: {
         const std::int32_t r = PollJob();
         if (r == 0) {
             return 0;
@@ -341,14 +340,14 @@ std::int32_t StepLoad() {
         if (r == -1) {
             return GameLoadFailed("could not be read");
         }
-        g_work.state = 103;
+        g_work.state = SaveState::kTakeGameLoad;
         return 0;
     }
-    case 103:
+    case SaveState::kTakeGameLoad:
         CGameCom::AfterLoadGameData(g_work.saveBuffer);
-        g_work.state = kStateEnd;
+        g_work.state = SaveState::kEnd;
         return 0;
-    case kStateEnd:
+    case SaveState::kEnd:
         return 1;
     default:
         return 0;
@@ -356,13 +355,13 @@ std::int32_t StepLoad() {
 }
 
 std::int32_t StepFindGameData() {
-    if (g_work.state == kStateEnd) {
+    if (g_work.state == SaveState::kEnd) {
         return 1;
     }
-    if (g_work.state != 0 && g_work.state != 6) {
+    if (g_work.state != SaveState::kStart && g_work.state != SaveState::kWaitJob) {
         return 0;
     }
-    g_work.state = kStateEnd;
+    g_work.state = SaveState::kEnd;
     for (std::int32_t slot = 0; slot < kGameSaveSlots; ++slot) {
         if (SaveExists(kGameSaveName, slot + 1)) {
             return 1;
@@ -372,7 +371,7 @@ std::int32_t StepFindGameData() {
 }
 
 // False (logged) while a job runs: it still reads the request's buffers.
-bool BeginRequest(std::int32_t mode, StepFn step, std::int32_t state) {
+bool BeginRequest(std::int32_t mode, StepFn step, SaveState state) {
     if (g_job.handle >= 0) {
         DebugPrint("CGameSaveCtrl: request %d refused, a save job is running\n", mode);
         return false;
@@ -409,7 +408,7 @@ void SetSaveInfo(const GameWork& image) {
                                                                                                          : 0;
 }
 
-void PrepareGameSave(std::int32_t state, bool selectEmpty) {
+void PrepareGameSave(SaveState state, bool selectEmpty) {
     if (!BeginRequest(kSaveModeGameSave, StepGameSave, state)) {
         return;
     }
@@ -422,7 +421,7 @@ void PrepareGameSave(std::int32_t state, bool selectEmpty) {
 }
 
 void PrepareSystemSave(std::int32_t mode) {
-    if (!BeginRequest(mode, StepSystemSave, 0)) {
+    if (!BeginRequest(mode, StepSystemSave, SaveState::kStart)) {
         return;
     }
     GetSystemWork().version = CFileNameInfo::GetDataVersion();
@@ -479,15 +478,15 @@ std::int32_t CGameSaveCtrl::UpdateRequest() {
 }
 
 void CGameSaveCtrl::RequestGameSave(bool selectEmpty) {
-    PrepareGameSave(1, selectEmpty);
+    PrepareGameSave(SaveState::kOpenConfirm, selectEmpty);
 }
 
 void CGameSaveCtrl::RequestAutoSave() {
-    PrepareGameSave(0, false);
+    PrepareGameSave(SaveState::kStart, false);
 }
 
 void CGameSaveCtrl::RequestGameLoad() {
-    if (BeginRequest(kSaveModeGameLoad, StepLoad, 1)) {
+    if (BeginRequest(kSaveModeGameLoad, StepLoad, SaveState::kOpenConfirm)) {
         g_work.body = g_work.saveBuffer;
         g_work.bodySize = static_cast<std::int32_t>(kGameSaveBody);
     }
@@ -502,14 +501,14 @@ void CGameSaveCtrl::RequestSystemCreate() {
 }
 
 void CGameSaveCtrl::RequestSystemLoad() {
-    if (BeginRequest(kSaveModeSystemLoad, StepLoad, 0)) {
+    if (BeginRequest(kSaveModeSystemLoad, StepLoad, SaveState::kStart)) {
         g_work.body = &GetSystemWork();
         g_work.bodySize = static_cast<std::int32_t>(kSystemSaveBody);
     }
 }
 
 void CGameSaveCtrl::RequestFindGameData() {
-    BeginRequest(kSaveModeFindGameData, StepFindGameData, 0);
+    BeginRequest(kSaveModeFindGameData, StepFindGameData, SaveState::kStart);
 }
 
 std::int32_t CGameSaveCtrl::DeleteGameData(std::int32_t slot) {
@@ -581,7 +580,7 @@ std::int32_t CGameSaveCtrl::GetMode() {
     return g_work.mode;
 }
 
-std::int32_t CGameSaveCtrl::GetState() {
+SaveState CGameSaveCtrl::GetState() {
     return g_work.state;
 }
 

@@ -40,6 +40,23 @@ enum SaveMode : std::int32_t {
     kSaveModeFindGameData = 6,
 };
 
+// The states a request's step routine walks; the numbers are the ones the save's logs and tests name.
+enum class SaveState : std::int32_t {
+    kStart = 0,       // take the slot (saves), look for the system save (loads), test the files (search)
+    kOpenConfirm = 1, // the save-slot widget opens
+    kWaitConfirm = 2, // until it closes
+    kStartJob = 5,    // a save's file job starts
+    kWaitJob = 6,     // until it ends
+    kStartSystemLoad = 8,
+    kWaitSystemLoad = 9,
+    kTakeSystemLoad = 11, // the loaded system data goes into the system work
+    kEnd = 14,
+    kFindGameSave = 100,
+    kStartGameLoad = 101,
+    kWaitGameLoad = 102,
+    kTakeGameLoad = 103, // the loaded game data goes into the game work
+};
+
 class CGameSaveCtrl {
 public:
     virtual ~CGameSaveCtrl();
@@ -75,7 +92,7 @@ public:
 
     static std::int32_t GetLastResult();
     static std::int32_t GetMode();
-    static std::int32_t GetState();
+    static SaveState GetState();
     static bool IsJobRunning();
     // Waits up to `timeoutMs` (at least 1) for the running job's thread to end; true when none runs any
     // more. The next UpdateRequest takes its result.

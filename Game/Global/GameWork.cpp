@@ -413,13 +413,7 @@ void InitSystemWork() {
     SetupSoundDefaults();
     InitGameWork();
     SetLanguage(static_cast<std::uint32_t>(IniFile::GetLanguage()));
-    SystemWork& system = G().system;
-    system.optionByte = 1;
-    system.switchC = 1;
-    system.preset = 1;
-    system.graphicsA = 0;
-    system.graphicsB = 0;
-    system.frameRate = 1;
+    SetSystemOptionDefaults(G().system);
 }
 
 void InitGameWork() {

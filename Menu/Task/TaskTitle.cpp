@@ -135,7 +135,7 @@ CTaskTitleQVX::~CTaskTitleQVX() {
 }
 
 std::uint32_t CTaskTitleQVX::Init() {
-    m_step = 0;
+    m_step = TitleStep::kFindSaves;
     m_newGameSchool = -1;
     m_newGame = 0;
     m_started = true;
@@ -165,7 +165,7 @@ void CTaskTitleQVX::UpdateLayouts() {
     m_schoolSelect.Update(frameFactor);
 }
 
-void CTaskTitleQVX::ShowFailure(const char* what, std::int32_t next) {
+void CTaskTitleQVX::ShowFailure(const char* what, TitleStep next) {
     platform::os::DebugPrint("CTaskTitleQVX: %s failed\n", what);
     ShowSaveFailure(kSaveFailedText);
     ++m_failuresShown;
@@ -200,21 +200,21 @@ std::uint32_t CTaskTitleQVX::Update() {
         }
     }
     switch (m_step) {
-    case 0:
+    case TitleStep::kFindSaves:
         CGameSaveCtrl::RequestFindGameData();
         CLoadManager::RequestLoad(kLogoResource, kLoadCategory);
         CLoadManager::RequestLoad(kTextures, kLoadCategory);
         CLoadManager::RequestLoad(kSchoolTextures, kLoadCategory);
-        m_step = 2;
+        m_step = TitleStep::kWaitSaves;
         [[fallthrough]];
-    case 2:
+    case TitleStep::kWaitSaves:
         if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
             m_saveFound = result == 1 ? 1 : 0;
             m_menu.SetHasSaveData(result == 1);
-            m_step = 3;
+            m_step = TitleStep::kSetUp;
         }
         break;
-    case 3:
+    case TitleStep::kSetUp:
         if (CLoadManager::IsLoadEnd()) {
             // A layout that cannot be built stays hidden; the logo's then ends its opening at once and
             // the menu opens without waiting for it.
@@ -228,10 +228,10 @@ std::uint32_t CTaskTitleQVX::Update() {
                 CDefSound::SetVoiceChara(m_menu.GetVoiceChara(), false, false);
             }
             m_sync = 1;
-            m_step = 4;
+            m_step = TitleStep::kShowLogo;
         }
         break;
-    case 4:
+    case TitleStep::kShowLogo:
         if (CriLib::CSound::IsReadyById(kMusic) && CLoadManager::IsLoadEnd()) {
             ScreenFade::ClearFade(0);
             ScreenFade::ClearFade(1);
@@ -239,10 +239,10 @@ std::uint32_t CTaskTitleQVX::Update() {
             m_version.Open();
             CDefSound::RegisterBank();
             CriLib::CSound::Play(kChime, 0.0f, 1.0f, 1.0f, 1, 0, -1);
-            m_step = 5;
+            m_step = TitleStep::kWaitLogo;
         }
         break;
-    case 5: {
+    case TitleStep::kWaitLogo: {
         // A logo whose opening ends before frame 300 would never be ready: its end opens the menu too.
         const bool leftOpening = m_logo.IsActive() && !m_logo.IsOpening();
         if (m_logo.IsReadyForMenu() || leftOpening) {
@@ -255,26 +255,26 @@ std::uint32_t CTaskTitleQVX::Update() {
             m_menu.Open();
             PlayMenuVoice(m_menu.GetVoiceChara(), 0);
             CriLib::CSound::ResumeById(kMusic);
-            m_step = 6;
+            m_step = TitleStep::kMenu;
         }
         break;
     }
-    case 6:
+    case TitleStep::kMenu:
         if (m_menu.IsDecided()) {
             // The decided entry's value, not the cursor's place: the entries move with the save data.
             switch (m_menu.GetDecidedEntry()) {
             case kTitleNewGame:
-                m_step = 13;
+                m_step = TitleStep::kNewGame;
                 break;
             case kTitleContinue:
-                m_step = 10;
+                m_step = TitleStep::kContinue;
                 break;
             case kTitleInformation:
-                m_step = 8;
+                m_step = TitleStep::kOpenNotice;
                 break;
             case kTitleQuit:
                 RequestQuit();
-                m_step = 22;
+                m_step = TitleStep::kEnd;
                 break;
             default:
                 break;
@@ -282,40 +282,40 @@ std::uint32_t CTaskTitleQVX::Update() {
             m_menu.Close();
         }
         break;
-    case 7:
+    case TitleStep::kReopenMenu:
         m_menu.Open();
         m_menu.EnableInput();
-        m_step = 6;
+        m_step = TitleStep::kMenu;
         break;
-    case 8:
+    case TitleStep::kOpenNotice:
         m_information.Open();
-        m_step = m_information.IsActive() ? 9 : 7;
+        m_step = m_information.IsActive() ? TitleStep::kWaitNotice : TitleStep::kReopenMenu;
         break;
-    case 9:
+    case TitleStep::kWaitNotice:
         if (!m_information.IsActive()) {
-            m_step = 7;
+            m_step = TitleStep::kReopenMenu;
         }
         break;
-    case 10:
+    case TitleStep::kContinue:
         CGameSaveCtrl::RequestGameLoad();
         GetCommonUiCtrl().OpenHowTo(Vyxlib::GetSystemText(0, kHowToWorking));
-        m_step = 11;
+        m_step = TitleStep::kWaitLoad;
         [[fallthrough]];
-    case 11:
+    case TitleStep::kWaitLoad:
         if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
             CloseHowTo();
             if (result == 1) {
                 RequestSystemSave();
-                m_step = 12;
+                m_step = TitleStep::kWaitLoadSystemSave;
             } else {
                 RefreshContinue();
-                ShowFailure("the game load", 7);
+                ShowFailure("the game load", TitleStep::kReopenMenu);
             }
         }
         break;
-    case 12:
+    case TitleStep::kWaitLoadSystemSave:
         if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
-            const std::int32_t next = GetGameWork().school >= 0 ? 20 : 16;
+            const TitleStep next = GetGameWork().school >= 0 ? TitleStep::kFadeOut : TitleStep::kSchoolSelect;
             if (result == 1) {
                 m_step = next;
             } else {
@@ -325,85 +325,85 @@ std::uint32_t CTaskTitleQVX::Update() {
             }
         }
         break;
-    case 13:
+    case TitleStep::kNewGame:
         CGameSaveCtrl::RequestGameSave(true);
         GetCommonUiCtrl().OpenHowTo(Vyxlib::GetSystemText(0, kHowToWorking));
-        m_step = 14;
+        m_step = TitleStep::kWaitNewGameSave;
         [[fallthrough]];
-    case 14:
+    case TitleStep::kWaitNewGameSave:
         if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
             CloseHowTo();
             if (result == 1) {
                 RequestSystemSave();
                 m_saveFound = 1;
-                m_step = 15;
+                m_step = TitleStep::kWaitNewGameSystemSave;
             } else {
                 RefreshContinue();
-                ShowFailure("the new game's save", 7);
+                ShowFailure("the new game's save", TitleStep::kReopenMenu);
             }
         }
         break;
-    case 15:
+    case TitleStep::kWaitNewGameSystemSave:
         if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
             if (result == 1) {
                 m_menu.SetHasSaveData(true);
-                m_step = 16;
+                m_step = TitleStep::kSchoolSelect;
             } else {
                 RefreshContinue();
-                ShowFailure("the system save after the new game", 7);
+                ShowFailure("the system save after the new game", TitleStep::kReopenMenu);
             }
         }
         break;
-    case 16:
+    case TitleStep::kSchoolSelect:
         m_schoolSelect.SetMode(1);
         m_schoolSelect.SetDimOverlay(true);
         m_schoolSelect.SetRefuseCurrent(false);
         m_schoolSelect.Open();
-        m_step = 17;
+        m_step = TitleStep::kWaitSchoolSelect;
         if (m_schoolSelect.IsActive()) {
             break;
         }
         [[fallthrough]];
-    case 17:
+    case TitleStep::kWaitSchoolSelect:
         if (!m_schoolSelect.IsActive()) {
             if (m_schoolSelect.IsDecided()) {
                 m_newGameSchool = m_schoolSelect.GetChosenSchool();
                 m_newGame = 1;
                 ApplyNewGameSchool(m_newGameSchool);
-                m_step = 18;
+                m_step = TitleStep::kAutoSave;
             } else {
-                m_step = 7;
+                m_step = TitleStep::kReopenMenu;
             }
         }
         break;
-    case 18:
+    case TitleStep::kAutoSave:
         CGameSaveCtrl::RequestAutoSave();
         ShowAutoSaveIcon(true);
-        m_step = 19;
+        m_step = TitleStep::kWaitAutoSave;
         break;
-    case 19:
+    case TitleStep::kWaitAutoSave:
         if (const std::int32_t result = CGameSaveCtrl::UpdateRequest(); result != 0) {
             ShowAutoSaveIcon(false);
             if (result == 2) {
-                ShowFailure("the auto-save", 20);
+                ShowFailure("the auto-save", TitleStep::kFadeOut);
             } else {
-                m_step = 20;
+                m_step = TitleStep::kFadeOut;
             }
         }
         break;
-    case 20:
+    case TitleStep::kFadeOut:
         ScreenFade::RaiseFade(0, kFadeFrames, 1.0f, 0, true);
-        m_step = 21;
+        m_step = TitleStep::kWaitFadeOut;
         break;
-    case 21:
+    case TitleStep::kWaitFadeOut:
         if (BootScreen::IsOpaqueDone()) {
             m_logo.Close();
             m_menu.Close();
             m_version.Close();
-            m_step = 22;
+            m_step = TitleStep::kEnd;
         }
         break;
-    case 22:
+    case TitleStep::kEnd:
         // The render worker may still draw what the last sync walk handed over: the pages are released
         // (on reaping) only once a sync has handed their hidden state over.
         HidePages();
@@ -447,7 +447,7 @@ void CTaskTitleQVX::ExitTitle() {
     ScreenFade::GetFadeChannels().target[0] = 0.0f;
     ScreenFade::GetFadeChannels().colour[0] = 0;
     ScreenFade::GetFadeChannels().flags[0] = 0;
-    m_step = 0;
+    m_step = TitleStep::kFindSaves;
     m_newGameSchool = -1;
     m_newGame = 0;
 }

@@ -35,6 +35,32 @@ std::int32_t SchoolStartChara(std::int32_t school);
 // (0x100 for school 2, 0x200 for 3), and the system voice unless the one chosen before is unlocked.
 void ApplyNewGameSchool(std::int32_t school);
 
+// The title's update steps; the numbers are the ones its logs and tests name (1 is not used).
+enum class TitleStep : std::int32_t {
+    kFindSaves = 0,
+    kWaitSaves = 2,
+    kSetUp = 3,
+    kShowLogo = 4,
+    kWaitLogo = 5,
+    kMenu = 6,
+    kReopenMenu = 7,
+    kOpenNotice = 8,
+    kWaitNotice = 9,
+    kContinue = 10,
+    kWaitLoad = 11,
+    kWaitLoadSystemSave = 12,
+    kNewGame = 13,
+    kWaitNewGameSave = 14,
+    kWaitNewGameSystemSave = 15,
+    kSchoolSelect = 16,
+    kWaitSchoolSelect = 17,
+    kAutoSave = 18,
+    kWaitAutoSave = 19,
+    kFadeOut = 20,
+    kWaitFadeOut = 21,
+    kEnd = 22,
+};
+
 class CTaskTitleQVX : public Vyxlib::CTask {
 public:
     static constexpr std::int32_t kLogoResource = 9254;
@@ -61,7 +87,7 @@ public:
     // Render worker.
     void Draw() override;
 
-    std::int32_t GetStep() const { return m_step; }
+    TitleStep GetStep() const { return m_step; }
     const CTitleCursorUiQVX& GetMenu() const { return m_menu; }
     const CTitleLogoUiQVX& GetLogo() const { return m_logo; }
     const CSchoolSelUiQVX& GetSchoolSelect() const { return m_schoolSelect; }
@@ -73,7 +99,7 @@ public:
 private:
     void UpdateLayouts();
     // Logs and shows the failure; step `next` follows once its message is closed.
-    void ShowFailure(const char* what, std::int32_t next);
+    void ShowFailure(const char* what, TitleStep next);
     void RefreshContinue();
     void RequestSystemSave();
     void ExitTitle();
@@ -81,7 +107,7 @@ private:
     // The last sync walk handed every page's hidden state over (main thread wrote it, workers waited).
     bool ArePagesHiddenOnTheDrawSide() const;
 
-    std::int32_t m_step = 0;
+    TitleStep m_step = TitleStep::kFindSaves;
     std::int32_t m_newGameSchool = -1;
     std::uint8_t m_newGame = 0;
     std::uint8_t m_saveFound = 0;

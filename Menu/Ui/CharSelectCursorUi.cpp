@@ -209,9 +209,7 @@ void CCharSelectCursorUiQVX::Update(float frameFactor) {
         }
         break;
     case kUiClosing:
-        if (!IsAnimPlaying(-1)) {
-            m_state = kUiHidden;
-        }
+        StepClosing();
         break;
     default:
         return;

@@ -116,9 +116,7 @@ void CChapterSelUiQVX::Update(float frameFactor) {
         SettleHighlightTracks(*this, 1, kRows);
         break;
     case kUiClosing:
-        if (!IsAnimPlaying(-1)) {
-            m_state = kUiHidden;
-        }
+        StepClosing();
         break;
     default:
         return;
@@ -240,9 +238,7 @@ void CMissionImgUiQVX::Update(float frameFactor) {
         SettleHighlightTracks(*this, kFirstPlatePart, kFirstPlatePart + kPlates - 1);
         break;
     case kUiClosing:
-        if (!IsAnimPlaying(-1)) {
-            m_state = kUiHidden;
-        }
+        StepClosing();
         break;
     default:
         return;

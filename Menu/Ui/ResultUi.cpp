@@ -114,9 +114,7 @@ void CResultScreenUi::Update(float f) {
         WaitStep(f);
         break;
     case kUiClosing:
-        if (!IsAnimPlaying(-1)) {
-            OnCloseEnd();
-        }
+        StepClosing();
         break;
     default:
         return;

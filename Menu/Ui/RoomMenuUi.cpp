@@ -184,8 +184,7 @@ void CRoomMenuUiQVX::Update(float f) {
         FollowSelectTracks(*this, 1, kItemCount);
         break;
     case kUiClosing:
-        if (!IsAnimPlaying(-1)) {
-            m_state = kUiHidden;
+        if (StepClosing()) {
             m_closing = 0;
         }
         break;

@@ -58,9 +58,7 @@ void CSaveLoadTopUiQVX::Update(float f) {
         break;
     }
     case kUiClosing:
-        if (!IsAnimPlaying(-1)) {
-            OnCloseEnd();
-        }
+        StepClosing();
         break;
     default:
         break;

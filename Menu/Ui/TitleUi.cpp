@@ -200,9 +200,7 @@ void CTitleCursorUiQVX::Update(float frameFactor) {
         }
         break;
     case kUiClosing:
-        if (!IsAnimPlaying(-1)) {
-            m_state = kUiHidden;
-        }
+        StepClosing();
         break;
     default:
         return;

@@ -236,9 +236,7 @@ void CActionItemQVX::Update(float f) {
         UpdateAnim(f);
         break;
     case kUiClosing:
-        if (!IsAnimPlaying(-1)) {
-            m_state = kUiHidden;
-        }
+        StepClosing();
         UpdateAnim(f);
         break;
     default:

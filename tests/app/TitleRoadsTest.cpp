@@ -99,9 +99,9 @@ public:
     std::uint32_t Update() override {
         const std::uint32_t state = CTaskTitleQVX::Update();
         const bool playing = CriLib::CSound::IsPlay(kMusic);
-        if (GetStep() == 4 || GetStep() == 5) {
+        if (GetStep() == TitleStep::kShowLogo || GetStep() == TitleStep::kWaitLogo) {
             s_musicBeforeMenu = s_musicBeforeMenu || playing;
-        } else if (GetStep() == 6) {
+        } else if (GetStep() == TitleStep::kMenu) {
             s_musicWithMenu = s_musicWithMenu || playing;
         }
         return state;
@@ -128,7 +128,7 @@ private:
 class CTitleSpoilAutoSave : public CTaskTitleQVX {
 public:
     std::uint32_t Update() override {
-        if (GetStep() == 17 && !s_spoiled) {
+        if (GetStep() == TitleStep::kWaitSchoolSelect && !s_spoiled) {
             const std::filesystem::path slot =
                 std::filesystem::path(IniFile::GetFolderPath()) / "savedata001.dat";
             std::filesystem::remove(slot);
@@ -138,8 +138,8 @@ public:
         const std::uint32_t state = CTaskTitleQVX::Update();
         const bool shown = IsSaveFailureShown();
         s_messageShown = s_messageShown || shown;
-        // Step 20 is the next one; it starts the fade out, which leads to 21.
-        s_leftWithMessage = s_leftWithMessage || (shown && GetStep() >= 21);
+        // The fade out is the next step; it leads to its wait.
+        s_leftWithMessage = s_leftWithMessage || (shown && GetStep() >= TitleStep::kWaitFadeOut);
         return state;
     }
     static inline bool s_spoiled = false; // update worker, read after the run

@@ -22,6 +22,14 @@ bool IsTextSign(std::uint32_t code) {
     return std::find(std::begin(kTextSigns), std::end(kTextSigns), code) != std::end(kTextSigns);
 }
 
+// Frees the font's own copy of its binary, when it made one.
+void FreeBinaryCopy(void*& binary) {
+    if (binary != nullptr) {
+        MemoryFree(binary);
+        binary = nullptr;
+    }
+}
+
 bool Refuse(const char* reason, long long value) {
     DebugPrint("CFontUTF8::SetBinary: %s (%lld); the font stays unbound\n", reason, value);
     return false;
@@ -167,8 +175,7 @@ CFontUTF8::CFontUTF8() {
 
 CFontUTF8::~CFontUTF8() {
     if (m_pBinary != nullptr) {
-        MemoryFree(m_pBinary);
-        m_pBinary = nullptr;
+        FreeBinaryCopy(m_pBinary);
         Destruct();
     }
     m_pHeader = nullptr;
@@ -178,20 +185,14 @@ CFontUTF8::~CFontUTF8() {
 }
 
 void CFontUTF8::ReleaseBinary() {
-    if (m_pBinary != nullptr) {
-        MemoryFree(m_pBinary);
-        m_pBinary = nullptr;
-    }
+    FreeBinaryCopy(m_pBinary);
     m_pHeader = nullptr;
     m_pRanges = nullptr;
     Destruct();
 }
 
 bool CFontUTF8::SetBinary(void* data, std::int32_t size, float verticalShift, float scale) {
-    if (m_pBinary != nullptr) {
-        MemoryFree(m_pBinary);
-        m_pBinary = nullptr;
-    }
+    FreeBinaryCopy(m_pBinary);
     m_pHeader = nullptr;
     m_pRanges = nullptr;
     if (data == nullptr) {
@@ -236,10 +237,7 @@ bool CFontUTF8::SetBinary(void* data, std::int32_t size, float verticalShift, fl
         }
     }
     if (const std::int32_t lineHeight = header->m_LineHeight; lineHeight <= 0) {
-        if (m_pBinary != nullptr) {
-            MemoryFree(m_pBinary);
-            m_pBinary = nullptr;
-        }
+        FreeBinaryCopy(m_pBinary);
         return Refuse("line height not above 0 after scaling", lineHeight);
     }
     m_pHeader = header;

@@ -121,13 +121,11 @@ void CKazInstance::Construct(std::int32_t joints, void* buffer) {
     if (joints <= 0) {
         return;
     }
+    // 32, as the camera-motion buffer is laid out (its size rounds the joint states up to 32 too); the
+    // matrices at its start would need only 16.
+    buffer = BufferOrOwn(buffer, 32, CalcBufferSize(joints));
     if (buffer == nullptr) {
-        MemoryRelease(m_OwnedBuffer);
-        m_OwnedBuffer = MemoryAllocAlign(32, CalcBufferSize(joints), __FILE__, __func__, __LINE__);
-        buffer = m_OwnedBuffer;
-        if (buffer == nullptr) {
-            return;
-        }
+        return;
     }
     const auto n = static_cast<std::size_t>(joints);
     m_Matrices = static_cast<Matrix44*>(buffer);

@@ -62,15 +62,21 @@ void CRuvInstance::Construct(std::int32_t joints, void* buffer) {
     if (joints <= 0) {
         return;
     }
+    // The joint states hold no vector type: 16 is the heap's own alignment.
+    buffer = BufferOrOwn(buffer, 16, CalcBufferSize(joints));
     if (buffer == nullptr) {
-        MemoryRelease(m_OwnedBuffer);
-        m_OwnedBuffer = MemoryAllocAlign(16, CalcBufferSize(joints), __FILE__, __func__, __LINE__);
-        buffer = m_OwnedBuffer;
-        if (buffer == nullptr) {
-            return;
-        }
+        return;
     }
     AttachStates(static_cast<RuvJointState*>(buffer), joints);
+}
+
+void* CRuvInstance::BufferOrOwn(void* buffer, std::uint64_t alignment, std::uint64_t size) {
+    if (buffer != nullptr) {
+        return buffer;
+    }
+    MemoryRelease(m_OwnedBuffer);
+    m_OwnedBuffer = MemoryAllocAlign(alignment, size, __FILE__, __func__, __LINE__);
+    return m_OwnedBuffer;
 }
 
 void CRuvInstance::ClearStates(RuvJointState* states, std::int32_t count) {

@@ -83,6 +83,9 @@ protected:
     // Each state j writes slot j, is evaluated and has no mirror.
     static void ClearStates(RuvJointState* states, std::int32_t count);
     void AttachStates(RuvJointState* states, std::int32_t count);
+    // `buffer` when given, else a new owned one of `size` bytes (the old one released); null when the
+    // allocation fails.
+    void* BufferOrOwn(void* buffer, std::uint64_t alignment, std::uint64_t size);
     // Frame, loop start and end flags back to the start of `motion`, the states on its curves.
     void BindMotion(const CRuv* motion);
     void BindStates(RuvJointState* states, std::int32_t count, const CRuv& motion) const;

@@ -3,18 +3,14 @@
 // the switch and flips, and the render worker reads the draw side's view at the same time. Built for
 // ThreadSanitizer as well (build/tsan).
 #include "Game/Camera/CameraCtrl.h"
-#include "Game/Task/Control.h"
-#include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Task.h"
-#include "app/AppMain.h"
-#include "app/FrameWorker.h"
 #include "tests/Game/Camera/CameraMotion.h"
+#include "tests/support/StageFrames.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -86,30 +82,9 @@ public:
     std::atomic<int> m_badDraws{0};
 };
 
-class CameraSwitchFrames : public testing::Test {
+class CameraSwitchFrames : public StageFrames<> {
 protected:
-    CameraSwitchFrames() {
-        Vyxlib::InitMemoryTrack();
-        m_control = std::make_unique<TControl>();
-        g_pControl = m_control.get();
-        m_loader = ReplaceSceneTaskFactory(0, nullptr);
-        m_scene = static_cast<SwitchingScene*>(CTask::AddChild(m_control.get(), new SwitchingScene, 5));
-        StartFrameWorkers();
-    }
-    ~CameraSwitchFrames() override {
-        StopFrameWorkers();
-        g_pControl = nullptr;
-        ReplaceSceneTaskFactory(0, m_loader);
-        m_control.reset();
-        Vyxlib::ExitMemoryTrack();
-    }
-    void Frame() {
-        SyncFrame();
-        CTask::ReapTree(m_control->m_child);
-    }
-
-    std::unique_ptr<TControl> m_control;
-    SceneTaskFactory m_loader = nullptr;
+    CameraSwitchFrames() : StageFrames(0), m_scene(Start(new SwitchingScene)) {}
     SwitchingScene* m_scene;
 };
 

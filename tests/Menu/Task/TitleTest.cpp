@@ -124,7 +124,7 @@ protected:
         CGameCom::InitGameWork();
     }
     // Frames until the step is reached (at most `limit`); false when it was not.
-    bool RunToStep(CTaskTitleQVX* task, std::int32_t step, int limit = 3000) {
+    bool RunToStep(CTaskTitleQVX* task, TitleStep step, int limit = 3000) {
         for (int i = 0; i < limit && task->GetStep() != step; ++i) {
             if (!Frame(task)) {
                 return false;
@@ -141,23 +141,23 @@ TEST_F(TitleTask, menuOpensAtOnceWithoutALogoAndAFailedNewGameSaveReturnsToIt) {
     auto* task = Add(new CTaskTitleQVX);
     ASSERT_TRUE(Frame(task));
     EXPECT_FALSE(task->ArePagesDrawn()); // not set up, nor handed over by a sync walk
-    ASSERT_TRUE(RunToStep(task, 5));
+    ASSERT_TRUE(RunToStep(task, TitleStep::kWaitLogo));
     EXPECT_TRUE(task->ArePagesDrawn());
     EXPECT_FALSE(task->IsSaveFound());
     int logoFrames = 0;
-    while (task->GetStep() == 5 && logoFrames < 1000) {
+    while (task->GetStep() == TitleStep::kWaitLogo && logoFrames < 1000) {
         ASSERT_TRUE(Frame(task, Vyxlib::kPadCross)); // ignored until the menu is open
         ++logoFrames;
     }
     EXPECT_EQ(logoFrames, 1);
-    EXPECT_EQ(task->GetStep(), 6);
+    EXPECT_EQ(task->GetStep(), TitleStep::kMenu);
     EXPECT_EQ(task->GetMenu().GetCount(), 2);
     EXPECT_FALSE(task->GetMenu().IsDecided());
     EXPECT_TRUE(task->IsMenuDrawn());
     ASSERT_TRUE(Frame(task, Vyxlib::kPadCross));
     ASSERT_TRUE(Frame(task));
-    EXPECT_EQ(task->GetStep(), 13); // the decided entry's value: new game
-    EXPECT_TRUE(RunToStep(task, 6));
+    EXPECT_EQ(task->GetStep(), TitleStep::kNewGame); // the decided entry's value: new game
+    EXPECT_TRUE(RunToStep(task, TitleStep::kMenu));
     EXPECT_EQ(task->GetFailuresShown(), 1);
     EXPECT_TRUE(task->GetMenu().IsActive());
     EXPECT_TRUE(task->GetMenu().IsInputOn());
@@ -198,7 +198,7 @@ protected:
         return result;
     }
     // Frames until the step is reached, waiting on the save job between them (bounded by time).
-    bool RunToStepWithSaves(CTaskTitleQVX* task, std::int32_t step) {
+    bool RunToStepWithSaves(CTaskTitleQVX* task, TitleStep step) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (task->GetStep() != step && std::chrono::steady_clock::now() < until) {
             if (!Frame(task)) {
@@ -240,13 +240,13 @@ TEST_P(TitleLoadFailure, isToldAndTheMenuReturnsWithoutContinue) {
     std::string log;
     const platform::os::ScopedDebugSink sink([&log](std::string_view line) { log += line; });
     auto* task = Add(new CTaskTitleQVX);
-    ASSERT_TRUE(RunToStep(task, 6));
+    ASSERT_TRUE(RunToStep(task, TitleStep::kMenu));
     ASSERT_TRUE(task->IsSaveFound());
     ASSERT_EQ(task->GetMenu().GetCount(), 3);
     ASSERT_EQ(task->GetMenu().GetEntry(0), kTitleContinue);
     ASSERT_NO_FATAL_FAILURE(DecideFirstEntry(task));
-    EXPECT_TRUE(RunToStep(task, 11, 5)); // the first entry's value: continue
-    ASSERT_TRUE(RunToStep(task, 6));
+    EXPECT_TRUE(RunToStep(task, TitleStep::kWaitLoad, 5)); // the first entry's value: continue
+    ASSERT_TRUE(RunToStep(task, TitleStep::kMenu));
     EXPECT_EQ(task->GetFailuresShown(), 1);
     EXPECT_NE(log.find("CTaskTitleQVX: the game load failed"), std::string::npos) << log;
     EXPECT_EQ(task->GetMenu().GetCount(), 2);
@@ -270,10 +270,10 @@ TEST_F(TitleSaves, aSystemSaveThatFailsAfterAGoodLoadIsToldAndTheGameGoesOn) {
     std::string log;
     const platform::os::ScopedDebugSink sink([&log](std::string_view line) { log += line; });
     auto* task = Add(new CTaskTitleQVX);
-    ASSERT_TRUE(RunToStep(task, 6));
+    ASSERT_TRUE(RunToStep(task, TitleStep::kMenu));
     ASSERT_EQ(task->GetMenu().GetEntry(0), kTitleContinue);
     ASSERT_NO_FATAL_FAILURE(DecideFirstEntry(task));
-    EXPECT_TRUE(RunToStepWithSaves(task, 21));
+    EXPECT_TRUE(RunToStepWithSaves(task, TitleStep::kWaitFadeOut));
     EXPECT_EQ(task->GetFailuresShown(), 1);
     EXPECT_NE(log.find("CTaskTitleQVX: the system save after the load failed"), std::string::npos) << log;
     EXPECT_EQ(GetGameWork().school, 2) << "the loaded game";
@@ -281,7 +281,7 @@ TEST_F(TitleSaves, aSystemSaveThatFailsAfterAGoodLoadIsToldAndTheGameGoesOn) {
 
 TEST_F(TitleTask, quitEndsTheTask) {
     auto* task = Add(new CTaskTitleQVX);
-    ASSERT_TRUE(RunToStep(task, 6));
+    ASSERT_TRUE(RunToStep(task, TitleStep::kMenu));
     ASSERT_TRUE(Frame(task, Vyxlib::kPadDown));
     // Decided, closed, and ended once a sync walk has handed the pages' hidden state over.
     EXPECT_FALSE(Frame(task, Vyxlib::kPadCross) && Frame(task) && Frame(task) && Frame(task));
