@@ -12,7 +12,7 @@
 #include "tests/app/RoadPad.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SmallScreenConfig.h"
-#include "tests/support/FrameClock.h"
+#include "tests/support/PacedFrames.h"
 #include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleEnemies.h"
 
