@@ -256,7 +256,7 @@ std::uint32_t CTaskResult::Init() {
     m_getEffects = {-1, -1};
     m_drawEffects = 0;
     m_camera.Init();
-    GetPlayWork().resultFlags &= ~(1u << 3);
+    CGameCom::SetPlayEvent(kPlayEventBestRank, false);
     GetFocusLevel().easing = 0;
     m_active = 1;
     return Vyxlib::kTaskRun;
