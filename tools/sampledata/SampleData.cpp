@@ -189,6 +189,7 @@ Bytes LanguageTexts(std::size_t language) {
     AddSampleStoryTexts(file);
     AddSampleMissionSelectTexts(file);
     AddSampleIntroTexts(file);
+    AddSampleResultTexts(file);
     AddSampleOptionTexts(file, language);
     return file.Build();
 }
