@@ -102,7 +102,7 @@ void PrintFont(MenuFont& printer, const UiAnchorPlace& at, std::int32_t slot, co
                std::int32_t alignH, std::int32_t alignV, float alpha, float scale = 0.0f) {
     Vyxlib::CFontParam param;
     InitFontParam(&param);
-    Vyxlib::SetEffectColor(param.m_Color, colour[0], colour[1], colour[2], colour[3] * alpha);
+    Vyxlib::SetTextColor(param.m_Color, colour[0], colour[1], colour[2], colour[3] * alpha);
     param.m_fX = at.x;
     param.m_fY = at.y;
     param.m_fScaleX = scale > 0.0f ? scale : at.scaleX;

@@ -42,6 +42,15 @@ std::string DecideEveryTwentyFrames() {
     return script;
 }
 
+// The pixels of a read-back frame (RGBA) at the gold of the record labels, (1.0, 0.68, 0.0).
+std::size_t GoldPixels(const std::vector<std::uint8_t>& rgba) {
+    std::size_t n = 0;
+    for (std::size_t p = 0; p + 3 < rgba.size(); p += 4) {
+        n += rgba[p] > 220 && rgba[p + 1] >= 160 && rgba[p + 1] <= 185 && rgba[p + 2] < 40 ? 1 : 0;
+    }
+    return n;
+}
+
 struct Shot {
     const char* name;
     const char* after; // the log line; the frame is read 8 frames later
@@ -111,6 +120,8 @@ TEST_F(ResultProgram, showsEveryScreenSavesAndGoesToTheHub) {
         EXPECT_FALSE(shot.pixels.empty()) << shot.name;
         Save(shot);
     }
+    // Texts keep their colours: green and blue are not swapped on the way to the font.
+    EXPECT_GT(GoldPixels(shots[0].pixels), 30u) << "the record labels";
     const auto saved = std::make_unique<GameWork>();
     ASSERT_TRUE(readback::ReadSavedGameWork(m_program.Home(), saved.get()));
     ASSERT_LT(difficulty, 3u);
