@@ -136,10 +136,14 @@ std::vector<UiModelSpec> Models() {
                     {"t_caption", {-600.0f, 120.0f, 0.0f}},
                     {"j_gauge_00", {-600.0f, 200.0f, 0.0f}}};
     models.push_back(gauge);
-    UiModelSpec icon = Panel("res_icon", {-560.0f, -220.0f}, {80.0f, 440.0f}, kSlot);
-    icon.objects.push_back({"icon", {-560.0f, -220.0f}, {60.0f, 420.0f}, {1.0f, 1.0f, 1.0f, 1.0f}});
-    icon.joints = {{"t_name", {-480.0f, -40.0f, 0.0f}}, {"t_desc", {-250.0f, -40.0f, 0.0f}}};
-    models.push_back(icon);
+    // The five skills in rows below the gauge: the icon, its name and its description.
+    for (int k = 0; k < 5; ++k) {
+        const float y = -20.0f - 90.0f * static_cast<float>(k);
+        UiModelSpec icon = Panel("res_icon" + std::to_string(k), {-560.0f, y}, {80.0f, 80.0f}, kSlot);
+        icon.objects.push_back({"icon", {-560.0f, y}, {64.0f, 64.0f}, {1.0f, 1.0f, 1.0f, 1.0f}});
+        icon.joints = {{"t_name", {-500.0f, y, 0.0f}}, {"t_desc", {-300.0f, y, 0.0f}}};
+        models.push_back(icon);
+    }
     return models;
 }
 
@@ -164,7 +168,7 @@ std::vector<UiLayoutSpec> WindowLayouts() {
     layouts.push_back(Screen({Part("res_win_back"), Part("res_unlock", {"t_head"})}));
     std::vector<UiPartSpec> gauge = {Part("res_win_back"), Part("res_gauge", {"t_title", "t_caption"})};
     for (int k = 0; k < 5; ++k) {
-        gauge.push_back(Part("res_icon", {"t_name", "t_desc"}));
+        gauge.push_back(Part("res_icon" + std::to_string(k), {"t_name", "t_desc"}));
     }
     layouts.push_back(Screen(gauge));
     return layouts;
@@ -262,7 +266,7 @@ void AddSampleResultTexts(datakit::SystemTextFileWriter& file) {
         system.Set(947 + k, records[k]);
     }
     system.Set(955, "");
-    system.Set(956, "hits");
+    system.Set(956, " hits");
     system.Set(957, "");
     system.Set(958, "On to the next mission");
     system.Set(960, "Try the mission again");
