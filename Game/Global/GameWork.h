@@ -272,8 +272,9 @@ struct PlayWork {
     std::uint8_t charaProductionRequest = 0;
     std::uint8_t slowMotion = 0;
     std::uint8_t trainingActive = 0;
-    // The result: the current character's sen, yang and yin before it, the money lines (clear, kill, combo, damage, time and rank bonus, total money), a clear
-    // that raises no cleared-missions counter, the mark earned during the mission and this result's.
+    // The result: the current character's sen, yang and yin before it, the money lines (clear, kill, combo,
+    // damage, time and rank bonus, total money), a clear that raises no cleared-missions counter, the mark
+    // earned during the mission and this result's.
     std::uint32_t pointsBeforeResult[3]{};
     std::uint32_t bonus[7]{};
     std::uint8_t countExempt = 0;

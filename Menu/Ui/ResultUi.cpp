@@ -800,7 +800,8 @@ void CBonusUiQVX::DrawText() {
     Print(line, m_draw.total1, 2, kWhite, 2, 2, 1.0f);
 }
 
-bool CUnlockListUiQVX::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) {
+bool CUnlockListUiQVX::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource,
+                             bool drawSideTexts) {
     const bool ok = CUiBase::SetUp(layout, modelPack, layoutResource, drawSideTexts);
     for (MenuFont& printer : m_printers) {
         printer.SetText("", PrinterMode(MenuFont::kModeScrollOnce), kUnlockLineWidth);

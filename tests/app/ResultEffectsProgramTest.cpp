@@ -149,7 +149,8 @@ private:
 
 TEST_F(ResultEffectsProgram, aProgramThatQuitsDuringTheResultGivesTheEffectHeapBack) {
     ASSERT_TRUE(m_program.Ok());
-    const SceneTaskFactory result = ReplaceSceneTaskFactory(16, []() -> Vyxlib::CTask* { return new CHeldResult; });
+    const SceneTaskFactory result =
+        ReplaceSceneTaskFactory(16, []() -> Vyxlib::CTask* { return new CHeldResult; });
     m_program.SetFrameRateIndex(kFifteenPerSecond);
     std::uint64_t inUse = 0;
     // The result has its heap by the time it books.

@@ -26,7 +26,7 @@ using valkor::test::CClearedMissionShortcut;
 // at 60.
 using valkor::test::kFifteenPerSecond;
 
-constexpr std::int32_t kClearBit = 10874; // + mission + 131 x difficulty
+constexpr std::int32_t kClearBit = 10874;  // + mission + 131 x difficulty
 constexpr std::int32_t kPlayedBit = 10743; // + mission
 
 bool IsSavedUnlock(const GameWork& saved, std::int32_t bit) {
@@ -155,10 +155,11 @@ TEST_F(ResultFailedProgram, booksNoClearSavesAndPlaysTheMissionAgain) {
         money = GetGameWork().money;
         return program.Logged("TControl: scene 12 ");
     });
-    EXPECT_TRUE(program.InOrder({"TControl: scene 16 CTaskResult", "CResultUiQVX: booked mission 0 character 0: failed",
-                                 "CResultUiQVX: rank 4 shown", "CTaskResult: money now 200", "CTaskResult: saved",
-                                 "CTaskResult: answer 3", "CTaskResult: mission 0 again", "CTaskResult: next scene 12",
-                                 "TControl: scene 12 "}));
+    EXPECT_TRUE(program.InOrder(
+        {"TControl: scene 16 CTaskResult", "CResultUiQVX: booked mission 0 character 0: failed",
+         "CResultUiQVX: rank 4 shown", "CTaskResult: money now 200", "CTaskResult: saved",
+         "CTaskResult: answer 3", "CTaskResult: mission 0 again", "CTaskResult: next scene 12",
+         "TControl: scene 12 "}));
     EXPECT_EQ(money, 200u) << "a tenth of the fight's experience, no clear money";
     const auto saved = std::make_unique<GameWork>();
     ASSERT_TRUE(readback::ReadSavedGameWork(program.Home(), saved.get()));

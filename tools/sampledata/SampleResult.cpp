@@ -100,8 +100,11 @@ std::vector<UiModelSpec> Models() {
         return 0;
     };
     chara.objects.push_back({"exp_track", {580.0f, -260.0f}, {400.0f, 18.0f}, {0.02f, 0.03f, 0.06f, 1.0f}});
-    chara.objects.push_back(
-        {"getexp_bar", {580.0f, -260.0f}, {400.0f, 18.0f}, {1.0f, 0.6f, 0.1f, 1.0f}, jointOf("j_getEXP_top")});
+    chara.objects.push_back({"getexp_bar",
+                             {580.0f, -260.0f},
+                             {400.0f, 18.0f},
+                             {1.0f, 0.6f, 0.1f, 1.0f},
+                             jointOf("j_getEXP_top")});
     chara.objects.push_back(
         {"exp_bar", {580.0f, -260.0f}, {400.0f, 18.0f}, {0.3f, 0.6f, 1.0f, 1.0f}, jointOf("j_EXP_top")});
     models.push_back(chara);
@@ -186,7 +189,8 @@ Rgb ResultPictureColour(std::int32_t k) {
         return {230, 230, 230};
     }
     if (k < 20) {
-        return {static_cast<std::uint8_t>(200 + 5 * (k - 10)), static_cast<std::uint8_t>(150 + 8 * (k - 10)), 60};
+        return {static_cast<std::uint8_t>(200 + 5 * (k - 10)), static_cast<std::uint8_t>(150 + 8 * (k - 10)),
+                60};
     }
     if (k < 23) {
         return kGrades[k - 20];
@@ -214,12 +218,14 @@ Rgb ResultPictureColour(std::int32_t k) {
 
 constexpr std::int32_t kResultPictureFile = 628;
 constexpr std::int32_t kResultPictureCount = 56;
+// The screens load pack 610 as well; nothing of the result binds its pictures, so one stands in it.
+constexpr std::int32_t kResultPicturesAFile = 610;
 
-std::vector<std::uint8_t> ResultPicturePack() {
+std::vector<std::uint8_t> ResultPicturePack(std::int32_t count) {
     constexpr std::uint32_t kSize = 8;
     std::vector<std::string> names;
     std::vector<std::vector<std::uint8_t>> images;
-    for (std::int32_t k = 0; k < kResultPictureCount; ++k) {
+    for (std::int32_t k = 0; k < count; ++k) {
         const Rgb colour = ResultPictureColour(k);
         std::vector<std::uint8_t> texels(kSize * kSize * 4, 255);
         for (std::size_t t = 0; t < kSize * kSize; ++t) {
@@ -235,7 +241,7 @@ std::vector<std::uint8_t> ResultPicturePack() {
 
 std::optional<std::vector<std::uint8_t>> SampleResultPack(std::int32_t id) {
     if (id == kResultPictureFile) {
-        return ResultPicturePack();
+        return ResultPicturePack(kResultPictureCount);
     }
     if (id != kResultModelPackFile) {
         return std::nullopt;
@@ -254,6 +260,8 @@ std::optional<std::vector<std::uint8_t>> SampleResultBlock(std::int32_t id) {
         return datakit::RawBlock(datakit::UiLayoutData(ResultLayouts()));
     case kResultWindowLayoutFile:
         return datakit::RawBlock(datakit::UiLayoutData(WindowLayouts()));
+    case kResultPicturesAFile:
+        return ResultPicturePack(1);
     default:
         return std::nullopt;
     }
@@ -273,22 +281,23 @@ void AddSampleResultTexts(datakit::SystemTextFileWriter& file) {
     system.Set(962, "Back to the room");
     system.Set(963, "Mission cleared");
     system.Set(964, "Mission failed");
-    const char* skills[10] = {"Iron stance", "Quiet step", "Swift draw",  "Twin strike", "Deep focus",
-                              "Hard guard",  "Long reach", "Rising cut",  "Still mind",  "Storm rush"};
+    const char* skills[10] = {"Iron stance", "Quiet step", "Swift draw", "Twin strike", "Deep focus",
+                              "Hard guard",  "Long reach", "Rising cut", "Still mind",  "Storm rush"};
     for (int n = 0; n < 10; ++n) {
         system.Set(981 + n, skills[n]);
         system.Set(992 + n, std::string(skills[n]) + " can now be used in battle.");
         file.Table(2).Set(3094 + n, skills[n]);
-        file.Table(1).Set(455 + n, "What " + std::string(skills[n]) + " does in a fight, in a few plain words.");
+        file.Table(1).Set(455 + n,
+                          "What " + std::string(skills[n]) + " does in a fight, in a few plain words.");
     }
     system.Set(1002, "Yang points");
     system.Set(1003, "Yin points");
     system.Set(1004, "A new skill");
     system.Set(1012, "Bonus");
-    const char* categories[] = {"New fighters", "New partners", "New costumes", "New hairstyles",
-                                "New accessories", "New colours", "New stages", "New music", "New voices",
-                                "New pictures", "New movies", "New profiles", "New stories", "New ranks",
-                                "New titles", "New items", "New missions"};
+    const char* categories[] = {
+        "New fighters", "New partners", "New costumes", "New hairstyles", "New accessories", "New colours",
+        "New stages",   "New music",    "New voices",   "New pictures",   "New movies",      "New profiles",
+        "New stories",  "New ranks",    "New titles",   "New items",      "New missions"};
     for (int k = 1016; k <= 1044; ++k) {
         system.Set(k, categories[static_cast<std::size_t>(k - 1016) % std::size(categories)]);
     }
@@ -305,7 +314,8 @@ void AddSampleResultTexts(datakit::SystemTextFileWriter& file) {
 }
 
 bool WriteSampleResult(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
-    return WriteSampleUiFiles(gameData, names, {kResultLayoutFile, kResultWindowLayoutFile},
+    return WriteSampleUiFiles(gameData, names,
+                              {kResultLayoutFile, kResultWindowLayoutFile, kResultPicturesAFile},
                               &SampleResultBlock, "result file");
 }
 

@@ -22,7 +22,7 @@ inline constexpr std::int32_t kResultModelPackFile = 9255;
 // result's models (the common UI block alone stays without them: the UI tests' halved resource regions
 // have no room for more); and the result's picture pack 628 (medals, grades, stamps, rank marks).
 std::optional<std::vector<std::uint8_t>> SampleResultPack(std::int32_t id);
-// The block of 14367 or 14368; none for any other id.
+// The block of 14367, 14368 or picture pack 610; none for any other id.
 std::optional<std::vector<std::uint8_t>> SampleResultBlock(std::int32_t id);
 bool WriteSampleResult(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
 // The result screens' texts: titles, record labels, the question, skills, medals and unlock headings.

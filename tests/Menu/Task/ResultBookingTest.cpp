@@ -103,8 +103,8 @@ TEST_F(ResultFixture, aClearBooksExperienceMoneyCountersAndItems) {
 TEST_F(ResultFixture, theBestRankAndACollectTotalOf300RaiseTheResultFlagWord) {
     struct Row {
         const char* name;
-        float seconds;         // par 120: fast and unhurt is rank 3, slow and hurt rank 0
-        std::uint32_t damage;  // of 400
+        float seconds;        // par 120: fast and unhurt is rank 3, slow and hurt rank 0
+        std::uint32_t damage; // of 400
         std::uint32_t experience;
         std::uint32_t flags;
     };

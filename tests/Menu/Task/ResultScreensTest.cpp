@@ -9,8 +9,8 @@
 #include "Source_Dx11/Io/SystemText.h"
 #include "tests/Ui/LevelTableBlock.h"
 #include "tests/Ui/UiFixture.h"
-#include "tools/sampledata/SampleCommonUi.h"
 #include "tools/datakit/SystemTextWriter.h"
+#include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleResult.h"
 
 #include <gtest/gtest.h>
@@ -267,7 +267,8 @@ TEST_F(ResultScreens, theSkillPrintersTakeTheModesTextsAndScrollAgainTogether) {
     datakit::SystemTextFileWriter language(datakit::kLanguageTextTableCount);
     sampledata::AddSampleResultTexts(language);
     const std::vector<std::uint8_t> languageFile = language.Build();
-    const std::vector<std::uint8_t> commonFile = datakit::SystemTextFileWriter(datakit::kCommonTextTableCount).Build();
+    const std::vector<std::uint8_t> commonFile =
+        datakit::SystemTextFileWriter(datakit::kCommonTextTableCount).Build();
     ASSERT_TRUE(Vyxlib::SetupSystemTextData(0, languageFile, commonFile));
     for (const std::int32_t mode : {CResultYinYangUiQVX::kModeYang, CResultYinYangUiQVX::kModeYin}) {
         OpenGauge(mode, 900, 5200);
