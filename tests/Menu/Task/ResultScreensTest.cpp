@@ -110,6 +110,35 @@ TEST_F(ResultScreens, theExperienceBarsTakeTheirFillsAsTheirJointsWidth) {
     CGameCom::ResetStaticTables();
 }
 
+TEST_F(ResultScreens, theLightsStampAndMarkShowOnlyWhenTheirMomentComes) {
+    CResultUiQVX result;
+    result.Init();
+    ASSERT_TRUE(result.SetUp(0, kResultModelPack, kResultLayouts, false));
+    result.Open();
+    const auto shown = [&result] {
+        std::string parts;
+        for (std::int32_t c = 8; c <= result.GetPartCount(); ++c) {
+            parts += result.IsPartsVisible(c) ? std::to_string(c) + " " : "";
+        }
+        return parts;
+    };
+    EXPECT_EQ(shown(), "");
+    result.UpdateAnim(1.0f);
+    EXPECT_EQ(shown(), "") << "after a frame";
+    // A failure's stamp: the no-rank picture, no mark.
+    result.SetRankStamp(4, 0, false);
+    result.UpdateAnim(1.0f);
+    EXPECT_EQ(shown(), "8 ");
+    // The stamp's loop once it has landed.
+    result.PlayAnim(1, true, 7, 1.0f);
+    result.PlayAnim(1, true, 8, 1.0f);
+    for (int k = 0; k < 30; ++k) {
+        result.UpdateAnim(1.0f);
+    }
+    EXPECT_EQ(shown(), "8 ") << "looping";
+    result.Exit();
+}
+
 TEST_F(ResultScreens, theGaugeFillsInSixtyFramesAndLightsEachRankPassed) {
     OpenGauge(CResultYinYangUiQVX::kModeYang, 900, 5200);
     EXPECT_FLOAT_EQ(m_gauge.GetPosition(), 0.18f);
