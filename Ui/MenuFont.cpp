@@ -213,3 +213,18 @@ void MenuFont::Print(const Vyxlib::CFontParam& param, std::int32_t slot) {
         font->Print(shown, &print, &device);
     }
 }
+
+bool AreScrollsDone(std::span<const MenuFont> printers) {
+    for (const MenuFont& printer : printers) {
+        if (printer.GetMode() != MenuFont::kModeCut) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ScrollOnceAgain(std::span<MenuFont> printers) {
+    for (MenuFont& printer : printers) {
+        printer.SetMode(MenuFont::kModeScrollOnce);
+    }
+}

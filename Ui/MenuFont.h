@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 // The width of a text as the current font measures it with the parameter's scale and spacing.
 using MenuTextMeasure = float (*)(const char* text, const Vyxlib::CFontParam& param);
@@ -61,3 +62,8 @@ private:
     std::int32_t m_halfWidth = 0;
     MenuTextMeasure m_measure;
 };
+
+// Printers that scroll once together: whether each has fitted or finished its scroll (it then cuts),
+// and every one set to scroll once more from its start.
+bool AreScrollsDone(std::span<const MenuFont> printers);
+void ScrollOnceAgain(std::span<MenuFont> printers);

@@ -222,6 +222,9 @@ struct StaticTableRef {
 };
 
 inline constexpr int kPlayEventFlagCount = 136;
+// The first word of the event flags is also the result's flag word: a best rank raises flag 3, a collect
+// total of 300 flag 26.
+inline constexpr int kPlayEventBestRank = 3;
 
 struct PlayWork {
     std::int32_t gameMode = 0; // 1: no play statistics are counted; -1 after static set-up
@@ -269,11 +272,10 @@ struct PlayWork {
     std::uint8_t charaProductionRequest = 0;
     std::uint8_t slowMotion = 0;
     std::uint8_t trainingActive = 0;
-    // The result: the current character's sen, yang and yin before it, its flag word (bit 3: a best
-    // rank), the money lines (clear, kill, combo, damage, time and rank bonus, total money), a clear
-    // that raises no cleared-missions counter, the mark earned during the mission and this result's.
+    // The result: the current character's sen, yang and yin before it, the money lines (clear, kill, combo,
+    // damage, time and rank bonus, total money), a clear that raises no cleared-missions counter, the mark
+    // earned during the mission and this result's.
     std::uint32_t pointsBeforeResult[3]{};
-    std::uint32_t resultFlags = 0;
     std::uint32_t bonus[7]{};
     std::uint8_t countExempt = 0;
     std::uint8_t markEarned = 0;

@@ -256,7 +256,7 @@ std::uint32_t CTaskResult::Init() {
     m_getEffects = {-1, -1};
     m_drawEffects = 0;
     m_camera.Init();
-    GetPlayWork().resultFlags &= ~(1u << 3);
+    CGameCom::SetPlayEvent(kPlayEventBestRank, false);
     GetFocusLevel().easing = 0;
     m_active = 1;
     return Vyxlib::kTaskRun;
@@ -673,13 +673,7 @@ void CTaskResult::Exit() {
     m_bonus.Exit();
     m_unlock.Exit();
     m_gauge.Exit();
-    m_effects.Exit();
-    m_effectLoader.Reset();
-    if (m_effectHeap != nullptr) {
-        MemoryCtrl::Free(MemoryRegion::kGameCpu, m_effectHeap);
-        m_effectHeap = nullptr;
-    }
-    m_getEffects = {-1, -1};
+    ReleaseEffects();
     ScreenFade::GetFadeChannels() = {};
     if (CComUiBase* wallpaper = GetCommonUiCtrl().GetWidget(kComUiKabegami); wallpaper != nullptr) {
         static_cast<CKabegami00*>(wallpaper)->Hide();
@@ -699,6 +693,25 @@ void CTaskResult::Exit() {
     m_unlockCursor = 0;
     m_unlockCategory = kUnlockCategoryFirst;
     m_skillCounter = 0;
+}
+
+CTaskResult::~CTaskResult() {
+    // A program that quits during the result destroys the task without its Exit; the heap still goes
+    // back, after the controller let go of the sets and effects that lie in it.
+    if (m_effectHeap != nullptr) {
+        m_effectLoader.Free();
+        ReleaseEffects();
+    }
+}
+
+void CTaskResult::ReleaseEffects() {
+    m_effects.Exit();
+    m_effectLoader.Reset();
+    if (m_effectHeap != nullptr) {
+        MemoryCtrl::Free(MemoryRegion::kGameCpu, m_effectHeap);
+        m_effectHeap = nullptr;
+    }
+    m_getEffects = {-1, -1};
 }
 
 void CTaskResult::Sync() {

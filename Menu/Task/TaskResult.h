@@ -78,6 +78,7 @@ public:
     // Offsets inside a point pass from its first step.
     enum PassStep : std::int32_t { kPassOpen, kPassFill, kPassMedal, kPassMedalWait, kPassClose, kPassWait };
 
+    ~CTaskResult() override;
     std::uint32_t Init() override;
     std::uint32_t Update() override;
     void Sync() override;
@@ -99,6 +100,7 @@ public:
     CBonusUiQVX& GetBonusUi() { return m_bonus; }
     CUnlockListUiQVX& GetUnlockUi() { return m_unlock; }
     CResultYinYangUiQVX& GetGaugeUi() { return m_gauge; }
+    bool HasEffectHeap() const { return m_effectHeap != nullptr; }
 
 private:
     void Exit();
@@ -108,6 +110,8 @@ private:
     bool ShowNextMedal(std::int32_t kind);
     void PlayGetEffect();
     void SetScreensActive(bool on);
+    // The effect controller, then the heap its data sets and effects lie in.
+    void ReleaseEffects();
 
     std::int32_t m_step = kStepLoad;
     std::int32_t m_answer = 0;

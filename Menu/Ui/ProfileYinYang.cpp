@@ -133,16 +133,9 @@ void CProfileYinYang::UpdateLayout() {
     }
     m_anchorsReady = 1;
     // The long texts scroll again together once every one has fitted or finished its scroll.
-    bool allDone = true;
-    for (std::size_t m = 0; m < m_names.size(); ++m) {
-        allDone = allDone && m_names[m].GetMode() == MenuFont::kModeCut &&
-                  m_descriptions[m].GetMode() == MenuFont::kModeCut;
-    }
-    if (allDone) {
-        for (std::size_t m = 0; m < m_names.size(); ++m) {
-            m_names[m].SetMode(MenuFont::kModeScrollOnce);
-            m_descriptions[m].SetMode(MenuFont::kModeScrollOnce);
-        }
+    if (AreScrollsDone(m_names) && AreScrollsDone(m_descriptions)) {
+        ScrollOnceAgain(m_names);
+        ScrollOnceAgain(m_descriptions);
     }
     m_drawLit = m_lit;
     m_drawShown = m_currentPage != 0 ? 1 : 0;

@@ -18,7 +18,6 @@ using platform::os::DebugPrint;
 constexpr std::int32_t kItemBit = 14041;
 constexpr std::int32_t kItemIds = 200;
 constexpr std::int32_t kPlayedBit = 10743;
-constexpr std::uint32_t kResultFlagBestRank = 1u << 3;
 constexpr std::int32_t kCategory0Count = 131;
 
 // Result record words of a character.
@@ -193,7 +192,7 @@ ResultBooking BookResult() {
 
     out.rank = CalcRank(c);
     if (out.rank == 3) {
-        play.resultFlags |= kResultFlagBestRank;
+        CGameCom::SetPlayEvent(kPlayEventBestRank, true);
     }
     if (counted && out.rank < 5) {
         CGameCom::CountProgress(

@@ -27,6 +27,7 @@ constexpr std::int32_t kCastMain = 1;
 constexpr std::int32_t kCastChara = 2;
 constexpr std::int32_t kCastStamp = 8;
 constexpr std::int32_t kCastMark = 9;
+constexpr std::int32_t kClearWidth = 250;
 
 constexpr const char* kJointNamesA[CResultUiQVX::kJointsA] = {
     "j_font_diffculty",  "j_font_timelimit", "j_font_clear",          "j_font_items",
@@ -73,15 +74,42 @@ void Print(const char* text, const UiAnchorPlace& at, std::int32_t slot, const f
     style.colour[3] = colour[3] * alpha;
     style.alignH = alignH;
     style.alignV = alignV;
-    UiAnchorPlace place = at;
-    if (scale > 0.0f) {
-        place.scaleX = place.scaleY = scale;
-    }
-    PrintAtAnchor(text, place, style);
+    style.scaleX = scale > 0.0f ? scale : at.scaleX;
+    style.scaleY = scale > 0.0f ? scale : at.scaleY;
+    PrintAtAnchor(text, at, style);
 }
 
 const char* Text(std::int32_t table, std::int32_t entry) {
     return entry >= 0 ? Vyxlib::GetSystemText(table, entry) : nullptr;
+}
+
+constexpr std::uint32_t kJapanese = 5;
+
+// A printer's mode: Japanese texts are printed as they stand.
+std::int32_t PrinterMode(std::int32_t mode) {
+    return CGameCom::GetLanguage() == kJapanese ? MenuFont::kModePlain : mode;
+}
+
+// A printer's text is replaced only when it differs; its scroll starts again then.
+void TakeText(MenuFont& printer, const char* text) {
+    text = text != nullptr ? text : "";
+    if (std::strncmp(printer.GetText(), text, kMenuFontTextBytes - 1) != 0) {
+        printer.SetTextIfChanged(text, true);
+    }
+}
+
+void PrintFont(MenuFont& printer, const UiAnchorPlace& at, std::int32_t slot, const float colour[4],
+               std::int32_t alignH, std::int32_t alignV, float alpha, float scale = 0.0f) {
+    Vyxlib::CFontParam param;
+    InitFontParam(&param);
+    Vyxlib::SetTextColor(param.m_Color, colour[0], colour[1], colour[2], colour[3] * alpha);
+    param.m_fX = at.x;
+    param.m_fY = at.y;
+    param.m_fScaleX = scale > 0.0f ? scale : at.scaleX;
+    param.m_fScaleY = scale > 0.0f ? scale : at.scaleY;
+    param.m_iAlignH = alignH;
+    param.m_iAlignV = alignV;
+    printer.Print(param, slot);
 }
 
 // A character's name entry: the alternate form of 11, 13, 17 and 21 has its own; entry 99 is 2621.
@@ -147,12 +175,21 @@ bool CResultUiQVX::SetUp(std::int32_t layout, FileId modelPack, FileId layoutRes
     }
     m_finished = false;
     m_step = kStepStart;
+    m_description = nullptr;
+    m_descriptionSet = false;
+    m_clearFont.SetText("", PrinterMode(MenuFont::kModeScroll), kClearWidth);
     return ok;
+}
+
+void CResultUiQVX::SetDescription(const char* text) {
+    m_description = text;
+    m_descriptionSet = true;
 }
 
 void CResultUiQVX::SetResult() {
     m_booking = BookResult();
     SetPartPicture(kCastMain, 0, kResultMissionPictures, GetMissionImageIndex(m_booking.mission));
+    SetDescription(m_booking.mission >= 0 ? Text(5, m_booking.mission + 131) : nullptr);
     SetCharaStatus(m_booking.chara);
     m_shown.fill(-1);
 }
@@ -236,6 +273,17 @@ void CResultUiQVX::SetRankStamp(std::int32_t rank, std::int32_t difficulty, bool
     SetPartVisible(kCastMark, mark);
     PlayAnim(0, false, 7, 1.0f);
     PlayAnim(0, false, 8, 1.0f);
+}
+
+void CResultUiQVX::ApplyPartJointTransform(std::int32_t c) {
+    if (c != kCastChara) {
+        CUiBase::ApplyPartJointTransform(c);
+        return;
+    }
+    // "j_EXP_top" carries the experience before the result, "j_getEXP_top" the experience now.
+    SetPartsJointScale(c, m_jointC[0], Vector4{m_fills.before, 1.0f, 1.0f, 0.0f});
+    SetPartsJointScale(c, m_jointC[2], Vector4{m_fills.now, 1.0f, 1.0f, 0.0f});
+    OnPartJointApplied(c);
 }
 
 void CResultUiQVX::WaitStep(float f) {
@@ -382,6 +430,11 @@ void CResultUiQVX::UpdateLayout() {
     d.shown = m_shown;
     d.alpha = PageTextAlpha(*this, m_state);
     d.ready = true;
+    if (m_descriptionSet) {
+        TakeText(m_clearFont, m_description);
+        m_clearFont.SetWidth(kClearWidth);
+        m_descriptionSet = false;
+    }
 }
 
 void CResultUiQVX::DrawText() {
@@ -407,9 +460,7 @@ void CResultUiQVX::DrawText() {
     } else {
         Print(Text(1, 379 + d.difficulty), d.a[10], 0, kWhite, 2, 2, a, 1.25f);
     }
-    if (d.mission >= 0) {
-        Print(Text(5, d.mission + 131), d.a[12], 0, kWhite, 2, 2, a);
-    }
+    PrintFont(m_clearFont, d.a[12], 0, kWhite, 2, 2, a);
     if (d.timeLimit <= 0.0f) {
         Print(Text(1, 13), d.a[11], 0, kWhite, 2, 2, a);
     } else {
@@ -481,6 +532,9 @@ constexpr GaugeMode kGaugeModes[2] = {
     {{12, 13, 14, 19, 15}, 41, {3096, 3097, 3098, 3103, 3099}, {459, 458, 457, 456, 455}, 1002, 446},
 };
 constexpr std::int32_t kGaugeCast = 2;
+constexpr std::int32_t kSkillNameWidth = 96;
+constexpr std::int32_t kSkillTextWidth = 320;
+constexpr std::int32_t kUnlockLineWidth = 1200;
 
 const GaugeMode& ModeOf(std::int32_t mode) {
     return kGaugeModes[mode == CResultYinYangUiQVX::kModeYin ? 0 : 1];
@@ -494,7 +548,16 @@ bool CResultYinYangUiQVX::SetUp(std::int32_t layout, FileId modelPack, FileId la
     m_step = kStepLoop;
     m_fillFinished = false;
     m_gaugeJoint = FindJoint(*this, kGaugeCast, "j_gauge_00");
+    m_skillTexts = -1;
+    for (std::size_t k = 0; k < m_names.size(); ++k) {
+        m_names[k].SetText("", PrinterMode(MenuFont::kModeScrollOnce), kSkillNameWidth);
+        m_descriptions[k].SetText("", PrinterMode(MenuFont::kModeScrollOnce), kSkillTextWidth);
+    }
     return ok;
+}
+
+void CResultYinYangUiQVX::SetSkillTexts() {
+    m_skillTexts = m_mode;
 }
 
 void CResultYinYangUiQVX::ColourIcons(std::int32_t rank) {
@@ -549,6 +612,7 @@ void CResultYinYangUiQVX::Open() {
     SetGauge(GetGaugeFill(static_cast<std::int32_t>(start)));
     m_fillFinished = false;
     m_step = kStepLoop;
+    SetSkillTexts();
 }
 
 void CResultYinYangUiQVX::OnOpened() {
@@ -598,6 +662,19 @@ void CResultYinYangUiQVX::UpdateLayout() {
         m_draw.names[k] = ProjectAnchorPlace(*this, 2 + static_cast<std::int32_t>(k), 0);
         m_draw.descriptions[k] = ProjectAnchorPlace(*this, 2 + static_cast<std::int32_t>(k), 1);
     }
+    if (m_skillTexts >= 0) {
+        const GaugeMode& mode = ModeOf(m_skillTexts);
+        for (std::size_t k = 0; k < m_names.size(); ++k) {
+            TakeText(m_names[k], Text(2, mode.names[k]));
+            TakeText(m_descriptions[k], Text(1, mode.descriptions[k]));
+        }
+        m_skillTexts = -1;
+    }
+    // Long texts scroll again together once every one has shown its whole.
+    if (AreScrollsDone(m_names) && AreScrollsDone(m_descriptions)) {
+        ScrollOnceAgain(m_names);
+        ScrollOnceAgain(m_descriptions);
+    }
 }
 
 void CResultYinYangUiQVX::DrawText() {
@@ -608,8 +685,8 @@ void CResultYinYangUiQVX::DrawText() {
     Print(Text(0, mode.title), m_draw.title, 2, kWhite, 2, 2, 1.0f);
     for (std::size_t k = 0; k < 5; ++k) {
         const float* colour = static_cast<std::int32_t>(k) < m_draw.shownRank ? kWhite : kGrey;
-        Print(Text(2, mode.names[k]), m_draw.names[k], 2, colour, 0, 2, 1.0f, 0.5f);
-        Print(Text(1, mode.descriptions[k]), m_draw.descriptions[k], 0, colour, 0, 2, 1.0f);
+        PrintFont(m_names[k], m_draw.names[k], 2, colour, 0, 2, 1.0f, 0.5f);
+        PrintFont(m_descriptions[k], m_draw.descriptions[k], 0, colour, 0, 2, 1.0f);
     }
     constexpr float kCaption[4] = {0.51f, 0.80f, 0.73f, 1.0f};
     Print(Text(1, mode.caption), m_draw.caption, 0, kCaption, 0, 2, 1.0f);
@@ -721,6 +798,15 @@ void CBonusUiQVX::DrawText() {
     Print(line, m_draw.total1, 2, kWhite, 2, 2, 1.0f);
 }
 
+bool CUnlockListUiQVX::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource,
+                             bool drawSideTexts) {
+    const bool ok = CUiBase::SetUp(layout, modelPack, layoutResource, drawSideTexts);
+    for (MenuFont& printer : m_printers) {
+        printer.SetText("", PrinterMode(MenuFont::kModeScrollOnce), kUnlockLineWidth);
+    }
+    return ok;
+}
+
 bool CUnlockListUiQVX::AddLine(const char* text) {
     if (m_lineCount >= kMaxLines) {
         return false;
@@ -812,14 +898,12 @@ void CUnlockListUiQVX::UpdateLayout() {
     d.page = m_page;
     d.lineCount = m_lineCount;
     d.heading = m_heading;
+    // Copied only when they differ: the pages change seldom.
+    for (std::int32_t line = 0; line < kMaxLines; ++line) {
+        TakeText(m_printers[static_cast<std::size_t>(line)],
+                 line < m_lineCount ? m_lines[static_cast<std::size_t>(line)].data() : "");
+    }
     for (std::int32_t k = 0; k < kPageLines; ++k) {
-        const std::int32_t line = m_page * kPageLines + k;
-        // Copied only when it differs: the pages change seldom.
-        const char* text = line < m_lineCount ? m_lines[static_cast<std::size_t>(line)].data() : "";
-        std::array<char, kLineBytes>& drawLine = d.lines[static_cast<std::size_t>(k)];
-        if (std::strncmp(drawLine.data(), text, drawLine.size()) != 0) {
-            std::snprintf(drawLine.data(), drawLine.size(), "%s", text);
-        }
         char joint[24];
         std::snprintf(joint, sizeof(joint), "j_font_itemNAME%02d", k);
         d.at[static_cast<std::size_t>(k)] = JointPlace(*this, 2, FindJoint(*this, 2, joint));
@@ -832,7 +916,11 @@ void CUnlockListUiQVX::DrawText() {
         return;
     }
     Print(m_draw.heading.data(), m_draw.headingAt, 2, kWhite, 2, 2, 1.0f);
-    for (std::size_t k = 0; k < static_cast<std::size_t>(kPageLines); ++k) {
-        Print(m_draw.lines[k].data(), m_draw.at[k], 2, kWhite, 0, 2, 1.0f);
+    for (std::int32_t k = 0; k < kPageLines; ++k) {
+        const std::int32_t line = m_draw.page * kPageLines + k;
+        if (line < m_draw.lineCount) {
+            PrintFont(m_printers[static_cast<std::size_t>(line)], m_draw.at[static_cast<std::size_t>(k)], 2,
+                      kWhite, 2, 2, 1.0f);
+        }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "Menu/Ui/ResultBooking.h"
 #include "Menu/Ui/UiText.h"
+#include "Ui/MenuFont.h"
 #include "Ui/UiBase.h"
 
 #include <array>
@@ -77,6 +78,8 @@ public:
     void SetResult();
     void SetCharaStatus(std::int32_t c);
     void SetRankStamp(std::int32_t rank, std::int32_t difficulty, bool mark);
+    // The clear condition; the printer takes it in the next UpdateLayout and scrolls it from its start.
+    void SetDescription(const char* text);
     void RevealRecord(std::int32_t i);
     void ShowNewMark(std::int32_t n);
 
@@ -87,6 +90,12 @@ public:
     std::int32_t GetLevel() const { return m_level; }
     std::uint32_t GetExperience() const { return m_experience; }
     ExpFills GetFills() const { return m_fills; }
+    const MenuFont& GetClearPrinter() const { return m_clearFont; }
+
+protected:
+    // The character panel's two experience gauges take its joint transform: each bar's joint is
+    // scaled along x by its fill.
+    void ApplyPartJointTransform(std::int32_t castPart) override;
 
 private:
     void WaitStep(float frameFactor) override;
@@ -111,6 +120,8 @@ private:
     bool m_finished = false;
     CExpCountUp m_countUp;
     SoundHandle m_countSound = -1;
+    const char* m_description = nullptr;
+    bool m_descriptionSet = false;
 
     // Draw side, taken in UpdateLayout.
     struct DrawSide {
@@ -127,6 +138,7 @@ private:
         float alpha = 1.0f;
     };
     DrawSide m_draw;
+    MenuFont m_clearFont; // draw side: the render worker's print advances its scroll
 };
 
 class CResultYinYangUiQVX : public CResultScreenUi {
@@ -142,6 +154,12 @@ public:
     void SetMode(std::int32_t mode) { m_mode = mode; }
     void SetChara(std::int32_t c) { m_chara = c; }
     void SetGauge(float position);
+    // The mode's five skill names and descriptions, for the printers at the next UpdateLayout.
+    void SetSkillTexts();
+    const MenuFont& GetNamePrinter(std::int32_t k) const { return m_names[static_cast<std::size_t>(k)]; }
+    const MenuFont& GetDescriptionPrinter(std::int32_t k) const {
+        return m_descriptions[static_cast<std::size_t>(k)];
+    }
     bool IsFillFinished() const { return m_fillFinished; }
     float GetPosition() const { return m_position; }
     std::int32_t GetShownRank() const { return m_shownRank; }
@@ -160,6 +178,7 @@ private:
     float m_position = 0.0f;
     std::int32_t m_gaugeJoint = -1;
     bool m_fillFinished = false;
+    std::int32_t m_skillTexts = -1; // the mode whose texts the printers are to take; -1 none
 
     struct DrawSide {
         std::int32_t mode = kModeYang;
@@ -168,6 +187,9 @@ private:
         std::array<UiAnchorPlace, 5> names{}, descriptions{};
     };
     DrawSide m_draw;
+    // Draw side, as the clear condition's.
+    std::array<MenuFont, 5> m_names;
+    std::array<MenuFont, 5> m_descriptions;
 };
 
 class CMedalUiQVX : public CResultWindowUi {
@@ -221,6 +243,7 @@ public:
     static constexpr std::int32_t kPointerScreen = 7;
     static constexpr std::int32_t kAreaLeft = 346, kAreaRight = 347, kAreaWindow = 348;
 
+    bool SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) override;
     void UpdateLayout() override;
     void Open() override;
     void OnCloseEnd() override;
@@ -236,6 +259,7 @@ public:
     std::int32_t GetLastPage() const { return m_lastPage; }
     const char* GetLine(std::int32_t k) const { return m_lines[static_cast<std::size_t>(k)].data(); }
     const char* GetHeading() const { return m_heading.data(); }
+    const MenuFont& GetPrinter(std::int32_t k) const { return m_printers[static_cast<std::size_t>(k)]; }
 
 private:
     void WaitStep(float frameFactor) override;
@@ -251,9 +275,10 @@ private:
         std::int32_t page = 0;
         std::int32_t lineCount = 0;
         std::array<char, 128> heading{};
-        std::array<std::array<char, kLineBytes>, kPageLines> lines{};
         UiAnchorPlace headingAt;
         std::array<UiAnchorPlace, kPageLines> at{};
     };
     DrawSide m_draw;
+    // Draw side: one printer a line, taking the line in UpdateLayout when it differs.
+    std::array<MenuFont, kMaxLines> m_printers;
 };

@@ -68,7 +68,7 @@ void Print(std::int32_t slot, const char* text, const float at[2], const float c
     }
     Vyxlib::CFontParam param;
     InitFontParam(&param);
-    Vyxlib::SetEffectColor(param.m_Color, colour[0], colour[1], colour[2], colour[3]);
+    Vyxlib::SetTextColor(param.m_Color, colour[0], colour[1], colour[2], colour[3]);
     param.m_fScaleX = param.m_fScaleY = 1.0f;
     param.m_iAlignH = alignH;
     param.m_iAlignV = alignV;

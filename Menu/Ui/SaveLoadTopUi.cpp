@@ -102,7 +102,7 @@ void CSaveLoadTopUiQVX::DrawText() {
         if (item == m_drawItem) {
             Vyxlib::SetEffectColor(param.m_Color, 1.0f, 1.0f, 1.0f, 1.0f);
         } else {
-            Vyxlib::SetEffectColor(param.m_Color, 0.65f, 0.83f, 1.0f, 1.0f);
+            Vyxlib::SetTextColor(param.m_Color, 0.65f, 0.83f, 1.0f, 1.0f);
         }
         param.m_fScaleX = param.m_fScaleY = m_labels[item][2];
         param.m_iAlignH = 2;

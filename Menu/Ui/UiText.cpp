@@ -74,7 +74,7 @@ void PrintAtAnchor(const char* text, const UiAnchorPlace& place, const UiTextSty
     }
     Vyxlib::CFontParam param;
     InitFontParam(&param);
-    Vyxlib::SetEffectColor(param.m_Color, style.colour[0], style.colour[1], style.colour[2], style.colour[3]);
+    Vyxlib::SetTextColor(param.m_Color, style.colour[0], style.colour[1], style.colour[2], style.colour[3]);
     if (style.hasSecond) {
         Vyxlib::SetEffectColor(param.m_EdgeColor, style.second[0], style.second[1], style.second[2],
                                style.second[3]);

@@ -1,6 +1,7 @@
 #pragma once
 // In place of the notice scene: what a won battle of mission 0 leaves for character 0 (yang points
-// from 900 to 5,200 and two items found), then scene 16, the result.
+// from 900 to 5,200 and two items found), then scene 16, the result. The failed form leaves the same
+// fight without the cleared flag.
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
@@ -14,6 +15,7 @@ namespace valkor::test {
 
 class CClearedMissionShortcut : public Vyxlib::CTask {
 public:
+    explicit CClearedMissionShortcut(bool cleared = true) : m_cleared(cleared) {}
     std::uint32_t Init() override {
         CMissionCtrl::SetMission(0);
         GameWork& game = GetGameWork();
@@ -21,7 +23,7 @@ public:
         game.chara[0].statisticB = 900;
         CGameCom::BackupCharaStatus();
         ProfileWork& profile = GetProfileWork();
-        profile.cleared = 1;
+        profile.cleared = m_cleared ? 1 : 0;
         profile.totalA = 60 * 75;
         ProfileEntry& entry = profile.entry[0];
         entry.word[0] = 125;
@@ -34,6 +36,9 @@ public:
         SetNextScene(16);
         return Vyxlib::kTaskEnd;
     }
+
+private:
+    bool m_cleared;
 };
 
 } // namespace valkor::test

@@ -2,9 +2,13 @@
 // loads its effect file into its own controller and heap, the bonus window and each skill medal start
 // the two get effects at the middle of the screen, the sync walk steps and sorts them with the
 // result's camera, the render worker draws them in the screen pass, and they wind down when their
-// window closes. The result's heap goes with it on the way to the hub. VALKOR_RESULT_SHOTS names a
-// folder for the frame with the bonus window's effects (PPM).
+// window closes. The result's heap goes with it on the way to the hub, and also when the program quits
+// during the result. VALKOR_RESULT_SHOTS names a folder for the frame with the bonus window's effects
+// (PPM).
 #include "Engine/Effect/EffectCtrl.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Menu/Task/TaskResult.h"
+#include "Source_Dx11/System/HeapOrgAllocator.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/ClearedMissionShortcut.h"
 #include "tests/support/ProgramRun.h"
@@ -14,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,6 +116,51 @@ TEST_F(ResultEffectsProgram, theBonusAndEachMedalShowTheGetEffectsUntilTheirWind
             out.write(reinterpret_cast<const char*>(&pixels[p]), 3);
         }
     }
+}
+
+std::uint64_t GameCpuInUse() {
+    return MemoryCtrl::GetAllocator(MemoryRegion::kGameCpu).GetUseSize();
+}
+
+// Scene 16 as the scene table makes it, held so that what its destruction gave back can be read once
+// it is gone.
+class CHeldResult : public Vyxlib::CTask {
+public:
+    ~CHeldResult() override {
+        s_hadHeap = m_result->HasEffectHeap();
+        m_result.reset();
+        s_inUseAfter = GameCpuInUse();
+    }
+    std::uint32_t Init() override { return m_result->Init(); }
+    std::uint32_t Update() override {
+        const std::uint32_t state = m_result->Update();
+        m_sync = m_result->m_sync;
+        return state;
+    }
+    void Sync() override { m_result->Sync(); }
+    void Draw() override { m_result->Draw(); }
+
+    static inline bool s_hadHeap = false;
+    static inline std::uint64_t s_inUseAfter = 0;
+
+private:
+    std::unique_ptr<CTaskResult> m_result = std::make_unique<CTaskResult>();
+};
+
+TEST_F(ResultEffectsProgram, aProgramThatQuitsDuringTheResultGivesTheEffectHeapBack) {
+    ASSERT_TRUE(m_program.Ok());
+    const SceneTaskFactory result =
+        ReplaceSceneTaskFactory(16, []() -> Vyxlib::CTask* { return new CHeldResult; });
+    m_program.SetFrameRateIndex(kFifteenPerSecond);
+    std::uint64_t inUse = 0;
+    // The result has its heap by the time it books.
+    m_program.Run("", [&](int) {
+        inUse = GameCpuInUse();
+        return m_program.Logged("CResultUiQVX: booked mission");
+    });
+    ReplaceSceneTaskFactory(16, result);
+    ASSERT_TRUE(CHeldResult::s_hadHeap) << m_program.Timeline();
+    EXPECT_GE(inUse, CHeldResult::s_inUseAfter + 0x400000) << "the result's 4 MiB effect heap";
 }
 
 } // namespace

@@ -192,6 +192,7 @@ Bytes LanguageTexts(std::size_t language) {
     AddSampleCharaSelectTexts(file);
     AddSampleIntroTexts(file);
     AddSamplePauseTexts(file);
+    AddSampleResultTexts(file);
     AddSampleOptionTexts(file, language);
     return file.Build();
 }

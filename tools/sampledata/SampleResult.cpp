@@ -1,11 +1,17 @@
 #include "tools/sampledata/SampleResult.h"
 
 #include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/DdsWriter.h"
+#include "tools/datakit/TexturePackWriter.h"
 #include "tools/datakit/UiLayoutWriter.h"
 #include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleMissionSelect.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
+#include "Source_Dx11/Io/BinBlock.h"
+
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -79,9 +85,28 @@ std::vector<UiModelSpec> Models() {
     chara.joints.push_back({"t_chara", {400.0f, 400.0f, 0.0f}});
     AddColumn(chara, kResultJointsB, 7, 380.0f, 100.0f, 50.0f);
     AddColumn(chara, kResultJointsB + 7, 5, 860.0f, 50.0f, 50.0f);
+    // The experience bars hang on their gauge joints, which the screen scales along x by the fills:
+    // the experience now behind, the experience before the result in front.
     for (const char* joint : {"j_EXP_top", "j_EXP_end", "j_getEXP_top", "j_getEXP_end"}) {
-        chara.joints.push_back({joint, {400.0f, -250.0f, 0.0f}});
+        const bool top = std::string(joint).ends_with("_top");
+        chara.joints.push_back({joint, {top ? 380.0f : 780.0f, -260.0f, 0.0f}});
     }
+    const auto jointOf = [&chara](const char* name) {
+        for (std::size_t k = 0; k < chara.joints.size(); ++k) {
+            if (chara.joints[k].name == name) {
+                return static_cast<std::int32_t>(k + 1); // below the root
+            }
+        }
+        return 0;
+    };
+    chara.objects.push_back({"exp_track", {580.0f, -260.0f}, {400.0f, 18.0f}, {0.02f, 0.03f, 0.06f, 1.0f}});
+    chara.objects.push_back({"getexp_bar",
+                             {580.0f, -260.0f},
+                             {400.0f, 18.0f},
+                             {1.0f, 0.6f, 0.1f, 1.0f},
+                             jointOf("j_getEXP_top")});
+    chara.objects.push_back(
+        {"exp_bar", {580.0f, -260.0f}, {400.0f, 18.0f}, {0.3f, 0.6f, 1.0f, 1.0f}, jointOf("j_EXP_top")});
     models.push_back(chara);
     models.push_back(Panel("res_item", {-600.0f, 150.0f}, {600.0f, 120.0f}, kSlot));
     models.push_back(Panel("res_stamp", {560.0f, -300.0f}, {240.0f, 240.0f}, {0.8f, 0.15f, 0.15f, 0.9f}));
@@ -104,7 +129,7 @@ std::vector<UiModelSpec> Models() {
     for (int k = 0; k < 10; ++k) {
         char name[24];
         std::snprintf(name, sizeof(name), "j_font_itemNAME%02d", k);
-        list.joints.push_back({name, {-540.0f, 240.0f - 56.0f * static_cast<float>(k), 0.0f}});
+        list.joints.push_back({name, {0.0f, 240.0f - 56.0f * static_cast<float>(k), 0.0f}});
     }
     models.push_back(list);
     UiModelSpec gauge = Panel("res_gauge", {0.0f, 200.0f}, {1300.0f, 300.0f}, kPanel);
@@ -114,10 +139,14 @@ std::vector<UiModelSpec> Models() {
                     {"t_caption", {-600.0f, 120.0f, 0.0f}},
                     {"j_gauge_00", {-600.0f, 200.0f, 0.0f}}};
     models.push_back(gauge);
-    UiModelSpec icon = Panel("res_icon", {-560.0f, -220.0f}, {80.0f, 440.0f}, kSlot);
-    icon.objects.push_back({"icon", {-560.0f, -220.0f}, {60.0f, 420.0f}, {1.0f, 1.0f, 1.0f, 1.0f}});
-    icon.joints = {{"t_name", {-480.0f, -40.0f, 0.0f}}, {"t_desc", {-250.0f, -40.0f, 0.0f}}};
-    models.push_back(icon);
+    // The five skills in rows below the gauge: the icon, its name and its description.
+    for (int k = 0; k < 5; ++k) {
+        const float y = -20.0f - 90.0f * static_cast<float>(k);
+        UiModelSpec icon = Panel("res_icon" + std::to_string(k), {-560.0f, y}, {80.0f, 80.0f}, kSlot);
+        icon.objects.push_back({"icon", {-560.0f, y}, {64.0f, 64.0f}, {1.0f, 1.0f, 1.0f, 1.0f}});
+        icon.joints = {{"t_name", {-500.0f, y, 0.0f}}, {"t_desc", {-300.0f, y, 0.0f}}};
+        models.push_back(icon);
+    }
     return models;
 }
 
@@ -142,15 +171,78 @@ std::vector<UiLayoutSpec> WindowLayouts() {
     layouts.push_back(Screen({Part("res_win_back"), Part("res_unlock", {"t_head"})}));
     std::vector<UiPartSpec> gauge = {Part("res_win_back"), Part("res_gauge", {"t_title", "t_caption"})};
     for (int k = 0; k < 5; ++k) {
-        gauge.push_back(Part("res_icon", {"t_name", "t_desc"}));
+        gauge.push_back(Part("res_icon" + std::to_string(k), {"t_name", "t_desc"}));
     }
     layouts.push_back(Screen(gauge));
     return layouts;
 }
 
+using Rgb = std::array<std::uint8_t, 3>;
+
+// The colour of picture k of pack 628: digits 0-9, medals 10-19, money grades 20-22, the no-rank stamp
+// 27 and the rank stamps 28 + rank + 4 x difficulty, the yin gauge 40, the lit yang and yin ranks 41-45
+// and 46-50, the unlit ranks 51-55.
+Rgb ResultPictureColour(std::int32_t k) {
+    constexpr Rgb kGrades[3] = {{{205, 127, 50}}, {{200, 200, 210}}, {{255, 215, 0}}};
+    constexpr Rgb kRanks[4] = {{{70, 110, 230}}, {{60, 190, 90}}, {{240, 150, 40}}, {{230, 50, 50}}};
+    if (k < 10) {
+        return {230, 230, 230};
+    }
+    if (k < 20) {
+        return {static_cast<std::uint8_t>(200 + 5 * (k - 10)), static_cast<std::uint8_t>(150 + 8 * (k - 10)),
+                60};
+    }
+    if (k < 23) {
+        return kGrades[k - 20];
+    }
+    if (k == 27) {
+        return {90, 90, 90};
+    }
+    if (k >= 28 && k < 40) {
+        const Rgb rank = kRanks[(k - 28) % 4];
+        const std::int32_t lift = 25 * ((k - 28) / 4);
+        const auto up = [lift](std::uint8_t v) { return static_cast<std::uint8_t>(std::min(255, v + lift)); };
+        return {up(rank[0]), up(rank[1]), up(rank[2])};
+    }
+    if (k == 40) {
+        return {120, 60, 160};
+    }
+    if (k >= 41 && k < 46) {
+        return {255, 230, 90};
+    }
+    if (k >= 46 && k < 51) {
+        return {190, 120, 255};
+    }
+    return {40, 40, 50};
+}
+
+constexpr std::int32_t kResultPictureFile = 628;
+constexpr std::int32_t kResultPictureCount = 56;
+// The screens load pack 610 as well; nothing of the result binds its pictures, so one stands in it.
+constexpr std::int32_t kResultPicturesAFile = 610;
+
+std::vector<std::uint8_t> ResultPicturePack(std::int32_t count) {
+    constexpr std::uint32_t kSize = 8;
+    std::vector<std::string> names;
+    std::vector<std::vector<std::uint8_t>> images;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const Rgb colour = ResultPictureColour(k);
+        std::vector<std::uint8_t> texels(kSize * kSize * 4, 255);
+        for (std::size_t t = 0; t < kSize * kSize; ++t) {
+            std::copy(colour.begin(), colour.end(), texels.begin() + static_cast<std::ptrdiff_t>(t * 4));
+        }
+        names.push_back("result" + std::to_string(k));
+        images.push_back(datakit::DdsFileBytes(datakit::RgbaDds(kSize, kSize, std::move(texels))));
+    }
+    return datakit::PackBlock(Vyxlib::kBinTexturePack, {{names, datakit::TexturePack(images)}});
+}
+
 } // namespace
 
 std::optional<std::vector<std::uint8_t>> SampleResultPack(std::int32_t id) {
+    if (id == kResultPictureFile) {
+        return ResultPicturePack(kResultPictureCount);
+    }
     if (id != kResultModelPackFile) {
         return std::nullopt;
     }
@@ -168,13 +260,62 @@ std::optional<std::vector<std::uint8_t>> SampleResultBlock(std::int32_t id) {
         return datakit::RawBlock(datakit::UiLayoutData(ResultLayouts()));
     case kResultWindowLayoutFile:
         return datakit::RawBlock(datakit::UiLayoutData(WindowLayouts()));
+    case kResultPicturesAFile:
+        return ResultPicturePack(1);
     default:
         return std::nullopt;
     }
 }
 
+void AddSampleResultTexts(datakit::SystemTextFileWriter& file) {
+    datakit::SystemTextTableWriter& system = file.Table(0);
+    const char* records[5] = {"Defeated", "Best combo", "Damage taken", "Clear time", "Experience"};
+    for (int k = 0; k < 5; ++k) {
+        system.Set(947 + k, records[k]);
+    }
+    system.Set(955, "");
+    system.Set(956, " hits");
+    system.Set(957, "");
+    system.Set(958, "On to the next mission");
+    system.Set(960, "Try the mission again");
+    system.Set(962, "Back to the room");
+    system.Set(963, "Mission cleared");
+    system.Set(964, "Mission failed");
+    const char* skills[10] = {"Iron stance", "Quiet step", "Swift draw", "Twin strike", "Deep focus",
+                              "Hard guard",  "Long reach", "Rising cut", "Still mind",  "Storm rush"};
+    for (int n = 0; n < 10; ++n) {
+        system.Set(981 + n, skills[n]);
+        system.Set(992 + n, std::string(skills[n]) + " can now be used in battle.");
+        file.Table(2).Set(3094 + n, skills[n]);
+        file.Table(1).Set(455 + n,
+                          "What " + std::string(skills[n]) + " does in a fight, in a few plain words.");
+    }
+    system.Set(1002, "Yang points");
+    system.Set(1003, "Yin points");
+    system.Set(1004, "A new skill");
+    system.Set(1012, "Bonus");
+    const char* categories[] = {
+        "New fighters", "New partners", "New costumes", "New hairstyles", "New accessories", "New colours",
+        "New stages",   "New music",    "New voices",   "New pictures",   "New movies",      "New profiles",
+        "New stories",  "New ranks",    "New titles",   "New items",      "New missions"};
+    for (int k = 1016; k <= 1044; ++k) {
+        system.Set(k, categories[static_cast<std::size_t>(k - 1016) % std::size(categories)]);
+    }
+    system.Set(1044, "New missions");
+    for (int k = 1045; k <= 1056; ++k) {
+        system.Set(k, "New:");
+    }
+    system.Set(1095, "A: next");
+    system.Set(1096, "Up/Down: choose   A: decide");
+    datakit::SystemTextTableWriter& menu = file.Table(1);
+    menu.Set(398, "Money earned  G ");
+    menu.Set(446, "Points of the bright way");
+    menu.Set(447, "Points of the dark way");
+}
+
 bool WriteSampleResult(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
-    return WriteSampleUiFiles(gameData, names, {kResultLayoutFile, kResultWindowLayoutFile},
+    return WriteSampleUiFiles(gameData, names,
+                              {kResultLayoutFile, kResultWindowLayoutFile, kResultPicturesAFile},
                               &SampleResultBlock, "result file");
 }
 

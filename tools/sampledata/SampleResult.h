@@ -4,6 +4,7 @@
 // pack 9255 with every text joint the screens look up.
 
 #include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/UiPackWriter.h"
 
 #include <cstdint>
@@ -18,11 +19,13 @@ inline constexpr std::int32_t kResultWindowLayoutFile = 14368;
 inline constexpr std::int32_t kResultModelPackFile = 9255;
 
 // Pack 9255 as the program's data holds it: the common UI pack with the mission select's and the
-// result's models. The common UI block alone stays without them: the UI tests' halved resource regions
-// have no room for more.
+// result's models (the common UI block alone stays without them: the UI tests' halved resource regions
+// have no room for more); and the result's picture pack 628 (medals, grades, stamps, rank marks).
 std::optional<std::vector<std::uint8_t>> SampleResultPack(std::int32_t id);
-// The block of 14367 or 14368; none for any other id.
+// The block of 14367, 14368 or picture pack 610; none for any other id.
 std::optional<std::vector<std::uint8_t>> SampleResultBlock(std::int32_t id);
 bool WriteSampleResult(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
+// The result screens' texts: titles, record labels, the question, skills, medals and unlock headings.
+void AddSampleResultTexts(datakit::SystemTextFileWriter& file);
 
 } // namespace sampledata

@@ -57,6 +57,14 @@ inline void SetEffectColor(float out[4], float r, float g, float b, float a) {
     out[3] = a;
 }
 
+// The text colour itself is stored as given: red, green, blue, alpha.
+inline void SetTextColor(float out[4], float r, float g, float b, float a) {
+    out[0] = r;
+    out[1] = g;
+    out[2] = b;
+    out[3] = a;
+}
+
 // 0 English, 1 French, 2 Korean, 3 and 4 Chinese, 5 Japanese.
 std::int32_t GetFontLanguage();
 void SetFontLanguage(std::int32_t language);

@@ -96,7 +96,32 @@ TEST_F(ResultFixture, aClearBooksExperienceMoneyCountersAndItems) {
     EXPECT_EQ(CGameCom::GetProgressCounter(ProgressCounter::kPlayRecord), 1u);
     EXPECT_EQ(CGameCom::GetProgressCounter(ProgressCounter::kKind3), 1u);
     EXPECT_EQ(GetGameWork().chara[1].playCount, 1u);
-    EXPECT_NE(GetPlayWork().resultFlags & (1u << 3), 0u);
+}
+
+// The result's flag word is the first word of the play work's event flags: the best rank raises bit 3,
+// a collect total reaching 300 bit 0x4000000.
+TEST_F(ResultFixture, theBestRankAndACollectTotalOf300RaiseTheResultFlagWord) {
+    struct Row {
+        const char* name;
+        float seconds;        // par 120: fast and unhurt is rank 3, slow and hurt rank 0
+        std::uint32_t damage; // of 400
+        std::uint32_t experience;
+        std::uint32_t flags;
+    };
+    const Row rows[] = {
+        {"rankThreeOnly", 60.0f, 0, 2000, 1u << 3},
+        {"collectOnly", 300.0f, 400, 3000000, 0x4000000u},
+        {"both", 60.0f, 0, 3000000, (1u << 3) | 0x4000000u},
+        {"neither", 300.0f, 400, 2990000, 0},
+    };
+    for (const Row& row : rows) {
+        CGameCom::InitGameWork();
+        CMissionCtrl::SetMission(kResultMission);
+        SetFight(0, 0, row.damage, 400.0f, row.experience);
+        SetClear(true, row.seconds);
+        (void)BookResult();
+        EXPECT_EQ(GetPlayWork().eventFlags[0] & ((1u << 3) | 0x4000000u), row.flags) << row.name;
+    }
 }
 
 struct CountCase {

@@ -1,5 +1,5 @@
 #pragma once
-// A finished mission for the result: a mission block of missions 0..9 whose mission 5 gives clear
+// A finished mission for the result: a mission block of missions 0..42 whose mission 5 gives clear
 // experience 500 and money 1000 with a par time of 120 s, two reward items, reward condition rows of
 // kinds 0..5 (reward ids 0..5, character unlock bits 0..5), mission 6 as its next; level tables
 // (LevelTableBlock).
@@ -29,7 +29,7 @@ protected:
         CGameCom::InitGameWork();
         CMissionCtrl::Init();
         GetGameWork().difficulty = 0;
-        std::vector<datakit::MissionData> missions(10);
+        std::vector<datakit::MissionData> missions(43);
         for (datakit::MissionData& mission : missions) {
             mission.info.push_back(datakit::BlankMissionInfo());
             mission.flow.push_back({0, 0});
@@ -55,11 +55,12 @@ protected:
             }
         }
         // Mission 5 starts with a story scene before its battle; mission 6 as well; mission 7 has no
-        // next mission; mission 8's next lies outside the block.
+        // next mission; mission 8's next lies outside the block; mission 9 goes on to 41.
         missions[kResultMission].story = {{0, 0, 0, 0}, {5, 0, 0, 0}};
         missions[6].story = {{0, 0, 0, 0}, {5, 0, 0, 0}};
         missions[6].flow = {{0, 5}};
         missions[8].info[0].nextMission = 50;
+        missions[9].info[0].nextMission = 41;
         m_block = datakit::MissionBlock(missions);
         ASSERT_TRUE(CMissionCtrl::BindBlock(0, m_block.data(), m_block.size()));
         CMissionCtrl::SetMission(kResultMission);

@@ -6,12 +6,16 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
 #include "Source_Dx11/Io/PadWork.h"
+#include "Source_Dx11/Io/SystemText.h"
+#include "tests/Ui/LevelTableBlock.h"
 #include "tests/Ui/UiFixture.h"
+#include "tools/datakit/SystemTextWriter.h"
 #include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleResult.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -79,6 +83,60 @@ TEST_F(ResultScreens, setUpOnTheirLayoutsWithTheirJoints) {
     for (const Row& row : rows) {
         row.screen->Exit();
     }
+}
+
+// The length of a joint's x axis in the part's model space as the instance last updated it.
+float JointWidth(CUiBase& screen, std::int32_t castPart, const char* joint) {
+    Matrix44 m;
+    screen.GetJointModelMatrix(&m, castPart, screen.GetJointIndexByName(castPart, joint));
+    return std::hypot(m.m[0][0], m.m[0][1], m.m[0][2]);
+}
+
+TEST_F(ResultScreens, theExperienceBarsTakeTheirFillsAsTheirJointsWidth) {
+    const std::vector<std::uint8_t> levels = valkor::test::LevelTableBlock(1);
+    CGameCom::BindStaticTable(14408, levels.data(), levels.size());
+    // Level index 1 runs from 1000 to 2000: 1500 is half of it.
+    GetGameWork().chara[0].level = 1;
+    GetGameWork().chara[0].experience = 1500;
+    CResultUiQVX result;
+    result.Init();
+    ASSERT_TRUE(result.SetUp(0, kResultModelPack, kResultLayouts, false));
+    result.SetCharaStatus(0);
+    result.UpdateAnim(1.0f);
+    EXPECT_NEAR(JointWidth(result, 2, "j_EXP_top"), 0.5f, 1e-5f);
+    EXPECT_NEAR(JointWidth(result, 2, "j_getEXP_top"), 0.0f, 1e-5f);
+    EXPECT_NEAR(JointWidth(result, 2, "j_EXP_end"), 1.0f, 1e-5f) << "the end joints are not scaled";
+    result.Exit();
+    CGameCom::ResetStaticTables();
+}
+
+TEST_F(ResultScreens, theLightsStampAndMarkShowOnlyWhenTheirMomentComes) {
+    CResultUiQVX result;
+    result.Init();
+    ASSERT_TRUE(result.SetUp(0, kResultModelPack, kResultLayouts, false));
+    result.Open();
+    const auto shown = [&result] {
+        std::string parts;
+        for (std::int32_t c = 8; c <= result.GetPartCount(); ++c) {
+            parts += result.IsPartsVisible(c) ? std::to_string(c) + " " : "";
+        }
+        return parts;
+    };
+    EXPECT_EQ(shown(), "");
+    result.UpdateAnim(1.0f);
+    EXPECT_EQ(shown(), "") << "after a frame";
+    // A failure's stamp: the no-rank picture, no mark.
+    result.SetRankStamp(4, 0, false);
+    result.UpdateAnim(1.0f);
+    EXPECT_EQ(shown(), "8 ");
+    // The stamp's loop once it has landed.
+    result.PlayAnim(1, true, 7, 1.0f);
+    result.PlayAnim(1, true, 8, 1.0f);
+    for (int k = 0; k < 30; ++k) {
+        result.UpdateAnim(1.0f);
+    }
+    EXPECT_EQ(shown(), "8 ") << "looping";
+    result.Exit();
 }
 
 TEST_F(ResultScreens, theGaugeFillsInSixtyFramesAndLightsEachRankPassed) {
@@ -174,5 +232,93 @@ TEST_P(ResultUnlockPaging, followsThePad) {
 }
 INSTANTIATE_TEST_SUITE_P(Rows, ResultUnlockPaging, testing::ValuesIn(kPagingCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The printers are the draw side's: a print steps a printer's scroll (no font is loaded here, so every
+// text fits and a print only counts), the sync walk hands texts over.
+TEST_F(ResultScreens, unlockLinesReachTheirPrintersOnlyWhenTheyDiffer) {
+    CUnlockListUiQVX list;
+    list.Init();
+    ASSERT_TRUE(list.SetUp(2, kResultModelPack, kResultWindowLayouts, false));
+    for (int k = 0; k < 12; ++k) {
+        ASSERT_TRUE(list.AddLine(("line " + std::to_string(k)).c_str()));
+    }
+    list.Open();
+    list.UpdateLayout();
+    EXPECT_STREQ(list.GetPrinter(11).GetText(), "line 11");
+    EXPECT_STREQ(list.GetPrinter(12).GetText(), "");
+    list.DrawText();
+    list.DrawText();
+    const std::int32_t counter = list.GetPrinter(0).GetCounter();
+    EXPECT_GT(counter, 0);
+    EXPECT_EQ(list.GetPrinter(10).GetCounter(), 0) << "the second page is not printed on the first";
+    list.UpdateLayout();
+    EXPECT_EQ(list.GetPrinter(0).GetCounter(), counter) << "an unchanged line keeps its scroll";
+    // Both pages read, the window closes and is emptied for the next category's page.
+    Frames(list, 30, Vyxlib::kPadCross);
+    Frames(list, 0, Vyxlib::kPadCross);
+    Frames(list, 30);
+    ASSERT_FALSE(list.IsActive());
+    list.ClearList();
+    ASSERT_TRUE(list.AddLine("line 0"));
+    ASSERT_TRUE(list.AddLine("other"));
+    list.Open();
+    list.UpdateLayout();
+    EXPECT_EQ(list.GetPrinter(0).GetCounter(), counter) << "the same first line";
+    EXPECT_STREQ(list.GetPrinter(1).GetText(), "other");
+    EXPECT_EQ(list.GetPrinter(1).GetCounter(), 0);
+    EXPECT_STREQ(list.GetPrinter(2).GetText(), "");
+    list.Exit();
+}
+
+TEST_F(ResultScreens, theClearConditionRestartsItsScrollWhenSet) {
+    CResultUiQVX result;
+    result.Init();
+    ASSERT_TRUE(result.SetUp(0, kResultModelPack, kResultLayouts, false));
+    result.SetDescription("Bring down every opponent.");
+    result.Open();
+    result.UpdateLayout();
+    EXPECT_STREQ(result.GetClearPrinter().GetText(), "Bring down every opponent.");
+    EXPECT_EQ(result.GetClearPrinter().GetMode(), MenuFont::kModeScroll);
+    result.DrawText();
+    result.DrawText();
+    result.UpdateLayout();
+    EXPECT_EQ(result.GetClearPrinter().GetCounter(), 2) << "between settings the scroll runs on";
+    result.SetDescription("Bring down every opponent.");
+    result.UpdateLayout();
+    EXPECT_EQ(result.GetClearPrinter().GetCounter(), 0);
+    result.SetDescription(nullptr);
+    result.UpdateLayout();
+    EXPECT_STREQ(result.GetClearPrinter().GetText(), "");
+    result.Exit();
+}
+
+TEST_F(ResultScreens, theSkillPrintersTakeTheModesTextsAndScrollAgainTogether) {
+    datakit::SystemTextFileWriter language(datakit::kLanguageTextTableCount);
+    sampledata::AddSampleResultTexts(language);
+    const std::vector<std::uint8_t> languageFile = language.Build();
+    const std::vector<std::uint8_t> commonFile =
+        datakit::SystemTextFileWriter(datakit::kCommonTextTableCount).Build();
+    ASSERT_TRUE(Vyxlib::SetupSystemTextData(0, languageFile, commonFile));
+    for (const std::int32_t mode : {CResultYinYangUiQVX::kModeYang, CResultYinYangUiQVX::kModeYin}) {
+        OpenGauge(mode, 900, 5200);
+        m_gauge.UpdateLayout();
+        const bool yang = mode == CResultYinYangUiQVX::kModeYang;
+        EXPECT_STREQ(m_gauge.GetNamePrinter(0).GetText(), Vyxlib::GetSystemText(2, yang ? 3096 : 3095));
+        EXPECT_STREQ(m_gauge.GetDescriptionPrinter(4).GetText(), Vyxlib::GetSystemText(1, yang ? 455 : 460));
+        // Each shows its whole once (here at the first print), then all scroll once more together.
+        m_gauge.DrawText();
+        for (std::int32_t k = 0; k < 5; ++k) {
+            EXPECT_EQ(m_gauge.GetNamePrinter(k).GetMode(), MenuFont::kModeCut);
+            EXPECT_EQ(m_gauge.GetDescriptionPrinter(k).GetMode(), MenuFont::kModeCut);
+        }
+        m_gauge.UpdateLayout();
+        for (std::int32_t k = 0; k < 5; ++k) {
+            EXPECT_EQ(m_gauge.GetNamePrinter(k).GetMode(), MenuFont::kModeScrollOnce);
+            EXPECT_EQ(m_gauge.GetDescriptionPrinter(k).GetMode(), MenuFont::kModeScrollOnce);
+        }
+        m_gauge.Exit();
+    }
+    Vyxlib::ClearSystemText();
+}
 
 } // namespace

@@ -123,6 +123,19 @@ TEST_F(ResultFixture, goingOnClearsTheResultRecordAndGrantsTheDifficultyAchievem
     }
 }
 
+TEST_F(ResultFixture, goingOnToMission41GrantsNoDifficultyAchievement) {
+    for (const std::uint32_t difficulty : {0u, 1u, 2u}) {
+        GetGameWork().difficulty = difficulty;
+        CMissionCtrl::SetMission(9);
+        SetClear(true, 60.0f);
+        EXPECT_EQ(ChooseResultNextScene(0), 12) << "mission 41 starts with its battle";
+        EXPECT_EQ(GetPlayWork().mission, 41);
+        for (const std::int32_t id : {31, 32, 33}) {
+            EXPECT_FALSE(CGameCom::IsUnlock(kTrophyUnlockBase + id)) << difficulty << " " << id;
+        }
+    }
+}
+
 // A task whose unlock list is filled from the mission work's new unlocks.
 class ResultUnlockPages : public ResultFixture {
 protected:
