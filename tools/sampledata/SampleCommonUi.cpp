@@ -140,8 +140,8 @@ struct GuideBox {
     std::array<float, 2> centre;
     std::array<float, 2> size;
 };
-constexpr GuideBox kTitleBox = {{-640.0f, 480.0f}, {560.0f, 72.0f}};
-constexpr GuideBox kHowToBox = {{330.0f, 480.0f}, {1140.0f, 56.0f}};
+constexpr GuideBox kTitleBox = {{-640.0f, 488.0f}, {560.0f, 72.0f}};
+constexpr GuideBox kHowToBox = {{330.0f, 496.0f}, {1140.0f, 56.0f}};
 constexpr GuideBox kHelpBox = {{0.0f, -480.0f}, {1400.0f, 50.0f}};
 constexpr float kGuideMargin = 24.0f;
 // The guide bar prints right-aligned, moved this far right for English and French.

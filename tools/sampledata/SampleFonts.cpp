@@ -114,11 +114,15 @@ const std::map<char32_t, std::string>& ButtonCaps() {
             out.emplace(Vyxlib::kSharedGlyphCodes[static_cast<std::size_t>(k)],
                         kPadNames[static_cast<std::size_t>(Vyxlib::kTextGlyphSlots + k)]);
         }
+        // The keys the keyboard's glyph set shows (the guide lines' tags); the fonts stay small.
         const std::vector<std::string> keys = SampleKeyNames();
-        for (int r = 0; r < Vyxlib::kKeyGlyphCount; ++r) {
-            const char16_t glyph = Vyxlib::kKeyGlyphs[r].glyph;
-            if (glyph != 0 && static_cast<std::size_t>(r) < keys.size()) {
-                out.emplace(glyph, ShortKeyName(keys[static_cast<std::size_t>(r)]));
+        for (const std::u16string_view codes : Vyxlib::kDeviceGlyphCodes[1]) {
+            for (const char16_t code : codes) {
+                for (int r = 0; r < Vyxlib::kKeyGlyphCount; ++r) {
+                    if (Vyxlib::kKeyGlyphs[r].glyph == code && static_cast<std::size_t>(r) < keys.size()) {
+                        out.emplace(code, ShortKeyName(keys[static_cast<std::size_t>(r)]));
+                    }
+                }
             }
         }
         return out;

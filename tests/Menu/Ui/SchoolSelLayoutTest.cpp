@@ -159,6 +159,7 @@ TEST_F(SchoolSelLayout, theMiddlePanelsTextsTravelWithThePanelsAsTheCarouselOpen
         }
     };
     float lowest = 0.0f;
+    Frame(); // the select skips its first draw: the panels take their places in it
     for (int k = 0; k < 60 && !Waiting(); ++k) {
         Frame();
         expectAtPlaces("opening");

@@ -103,17 +103,14 @@ TEST_F(SampleFonts, everySampleTextAndEditorLabelResolvesInSlotZeroOfItsLanguage
     }
 }
 
-// What a guide line turns its button tags into on each device: the pad's and the keys' glyphs print
-// in every slot of every language (as their caps), none as the missing-glyph mark.
+// What a guide line turns its button tags into on each device: the pad's and the keyboard's glyphs
+// print in every slot of every language (as their caps), none as the missing-glyph mark.
 TEST_F(SampleFonts, everyButtonGlyphOfEveryDevicePrintsInEverySlot) {
     std::u16string codes(Vyxlib::kSharedGlyphCodes.begin(), Vyxlib::kSharedGlyphCodes.end());
     for (const auto& set : Vyxlib::kDeviceGlyphCodes) {
         for (const std::u16string_view slot : set) {
             codes += slot;
         }
-    }
-    for (const Vyxlib::KeyGlyph& key : Vyxlib::kKeyGlyphs) {
-        codes += key.glyph != 0 ? std::u16string(1, key.glyph) : std::u16string();
     }
     char utf8[2048] = {};
     ASSERT_EQ(Vyxlib::ConvertUtf16ToUtf8(utf8, sizeof(utf8) - 1, codes.data(), codes.size()), 0);
@@ -126,14 +123,15 @@ TEST_F(SampleFonts, everyButtonGlyphOfEveryDevicePrintsInEverySlot) {
     }
 }
 
-TEST_F(SampleFonts, theSixFoldersStayUnderSixteenMegabytes) {
+// Each font carries the button caps of the pad and the keyboard besides its characters.
+TEST_F(SampleFonts, theSixFoldersStayUnderEighteenMegabytes) {
     std::size_t bytes = 0;
     for (std::size_t language = 0; language < 6; ++language) {
         for (int slot = 0; slot < sampledata::kSampleFontSlots; ++slot) {
             bytes += SampleFontOf(language, slot).pack.size() + SampleFontOf(language, slot).binary.size();
         }
     }
-    EXPECT_LT(bytes, 16u << 20);
+    EXPECT_LT(bytes, 18u << 20);
 }
 
 TEST_F(SampleFonts, aPrintedWordLeavesInkUnderItsQuadsAndNoneBesideThem) {
