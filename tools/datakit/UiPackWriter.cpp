@@ -7,6 +7,8 @@
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 
+#include <algorithm>
+
 namespace datakit {
 namespace {
 
@@ -71,8 +73,15 @@ Bytes UiQuadModel(const UiModelSpec& ui) {
     for (const UiJointSpec& joint : ui.joints) {
         model.joints.push_back({joint.name, joint.offset, 0});
     }
-    model.textureRefs = {{0, 0}};
-    model.materials = {{"UI00", 0, 1, {}}};
+    // One material a texture slot the objects use, each drawing that slot's image.
+    std::uint16_t materials = 1;
+    for (const UiQuadObject& q : ui.objects) {
+        materials = std::max<std::uint16_t>(materials, static_cast<std::uint16_t>(q.texture + 1));
+    }
+    for (std::uint16_t m = 0; m < materials; ++m) {
+        model.textureRefs.push_back({m, 0});
+        model.materials.push_back({"UI00", m, 1, {}});
+    }
     for (std::size_t o = 0; o < ui.objects.size(); ++o) {
         const UiQuadObject& q = ui.objects[o];
         const auto first = static_cast<std::uint32_t>(model.vertices.size());
@@ -92,7 +101,7 @@ Bytes UiQuadModel(const UiModelSpec& ui) {
         Gex2ObjectDesc object;
         object.name = q.name;
         object.flags = 0;
-        object.bindings = {{2, 0}, {3, static_cast<std::uint16_t>(o)}};
+        object.bindings = {{2, q.texture}, {3, static_cast<std::uint16_t>(o)}};
         model.objects.push_back(object);
     }
     return Gex2Bytes(model);

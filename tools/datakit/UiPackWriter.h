@@ -22,6 +22,7 @@ struct UiQuadObject {
     std::array<float, 2> size{100.0f, 50.0f};
     std::array<float, 4> color{1.0f, 1.0f, 1.0f, 1.0f};
     std::int32_t joint = 0; // the joint its corners hang on (0 the root)
+    std::uint16_t texture = 0; // the model's texture slot it is drawn with
 };
 
 struct UiJointSpec {

@@ -117,11 +117,12 @@ void AddMessageWindow(SampleUiFiles& ui) {
     for (int b = 0; b < 3; ++b) {
         UiModelSpec button;
         button.name = buttons[b];
+        // The plate is drawn plain; only the icon takes the glyph picture.
         button.objects = {
             {"panel", {xs[b], -80.0f}, {200.0f, 50.0f}, {0.8f, 0.8f, 0.85f, 1.0f}},
-            {"panel_Icon_L", {xs[b] - 70.0f, -80.0f}, {40.0f, 40.0f}, {1.0f, 1.0f, 1.0f, 1.0f}}};
+            {"panel_Icon_L", {xs[b] - 70.0f, -80.0f}, {40.0f, 40.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0, 1}};
         button.joints = {{"text", {xs[b] + 15.0f, -80.0f, 0.0f}}};
-        button.textureSlots = {"ic_maru_64"};
+        button.textureSlots = {"tex", "ic_maru_64"};
         button.frames = kFrames;
         button.pose = GrowPose;
         ui.pack9258.push_back(button);
@@ -259,8 +260,9 @@ std::optional<Bytes> SampleCommonUiBlock(std::int32_t id) {
 void AddButtonGlyphs(std::vector<std::string>& names, std::vector<Bytes>& images) {
     constexpr std::uint32_t kSize = 32;
     for (int g = 0; g < kButtonGlyphCount; ++g) {
-        const bool decide = g == 0 || g == 12 || g == 26 || g == 28;
-        const bool cancel = g == 1 || g == 13 || g == 27 || g == 29;
+        // Glyph 1 (and its mapped pictures 27 and 29) is the decide button, 0 the cancel button.
+        const bool decide = g == 1 || g == 13 || g == 27 || g == 29;
+        const bool cancel = g == 0 || g == 12 || g == 26 || g == 28;
         const bool key = g == 28 || g == 29;
         std::vector<std::uint8_t> texels(kSize * kSize * 4, 0);
         for (std::uint32_t y = 0; y < kSize; ++y) {
