@@ -12,7 +12,7 @@
 namespace Vyxlib {
 
 inline constexpr std::array<char16_t, kSharedGlyphCount> kSharedGlyphCodes = {0x246F, 0x2470, 0x2471,
-                                                                       0x2472, 0x2473, 0xFF86};
+                                                                              0x2472, 0x2473, 0xFF86};
 
 // Built-in glyph strings per set and slot; an empty one takes the slot's tag text or shared glyph.
 inline constexpr std::array<std::array<std::u16string_view, kGlyphSlotCount>, 2> kDeviceGlyphCodes = {{

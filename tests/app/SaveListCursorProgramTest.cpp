@@ -89,7 +89,8 @@ TEST(SaveListCursorProgram, theCursorShowsFromTheFirstFrameAndTheDecideSavesWher
     const std::filesystem::path saves = home.Path() / IniFile::kFolderName;
     {
         // New game opens the list on the first empty slot; down twice, then A.
-        const valkor::test::ScopedPadScript pad(home.Path(), "10 150 A\n10 190 DOWN\n10 200 DOWN\n10 250 A\n");
+        const valkor::test::ScopedPadScript pad(home.Path(),
+                                                "10 150 A\n10 190 DOWN\n10 200 DOWN\n10 250 A\n");
         const valkor::test::FrameClock clock;
         ASSERT_EQ(AppInit(), 0);
         for (int step = 0; step < 20000 && !std::filesystem::exists(saves / "savedata003.dat"); ++step) {

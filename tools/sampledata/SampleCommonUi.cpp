@@ -48,8 +48,9 @@ std::vector<datakit::UiQuadObject> DoorObjects(float sign) {
     constexpr std::array<float, 4> kWood = {0.36f, 0.22f, 0.12f, 1.0f};
     constexpr std::array<float, 4> kPaper = {0.86f, 0.8f, 0.66f, 1.0f};
     constexpr float kFrame = 36.0f, kBar = 14.0f;
-    std::vector<datakit::UiQuadObject> objects = {{"panel", {x, 0.0f}, {960.0f, 1080.0f}, kWood},
-                                                  {"paper", {x, 0.0f}, {960.0f - 2.0f * kFrame, 1080.0f - 2.0f * kFrame}, kPaper}};
+    std::vector<datakit::UiQuadObject> objects = {
+        {"panel", {x, 0.0f}, {960.0f, 1080.0f}, kWood},
+        {"paper", {x, 0.0f}, {960.0f - 2.0f * kFrame, 1080.0f - 2.0f * kFrame}, kPaper}};
     for (int column = 1; column < 4; ++column) {
         const float bx = x - 480.0f + 240.0f * static_cast<float>(column);
         objects.push_back({"bar_v" + std::to_string(column), {bx, 0.0f}, {kBar, 1080.0f}, kWood});
@@ -83,8 +84,8 @@ void AddDoors(SampleUiFiles& ui) {
 
 // The indicator on the shut doors: a dark plate under the white caption, and the busy mark beside it.
 void AddLoading(SampleUiFiles& ui) {
-    UiModelSpec loading =
-        UiPanelModel("cui_loading", {640.0f, -470.0f}, {480.0f, 80.0f}, {0.08f, 0.06f, 0.05f, 0.85f}, GrowPose);
+    UiModelSpec loading = UiPanelModel("cui_loading", {640.0f, -470.0f}, {480.0f, 80.0f},
+                                       {0.08f, 0.06f, 0.05f, 0.85f}, GrowPose);
     loading.objects.push_back({"mark", {820.0f, -470.0f}, {48.0f, 48.0f}, {0.95f, 0.75f, 0.3f, 1.0f}});
     loading.joints = {{"text", {430.0f, -470.0f, 0.0f}}};
     ui.pack9258.push_back(loading);
@@ -168,7 +169,8 @@ float LeftOf(const GuideBox& box) {
 }
 
 void AddGuideLines(SampleUiFiles& ui) {
-    const float howToAnchor = kHowToBox.centre[0] + kHowToBox.size[0] / 2.0f - kGuideMargin - kGuideLatinShift;
+    const float howToAnchor =
+        kHowToBox.centre[0] + kHowToBox.size[0] / 2.0f - kGuideMargin - kGuideLatinShift;
     const struct {
         std::int32_t layout;
         UiModelSpec model;
@@ -178,7 +180,8 @@ void AddGuideLines(SampleUiFiles& ui) {
                  {4, GuideModel("cui_help", kHelpBox, LeftOf(kHelpBox), 1.0f)}};
     for (const auto& line : lines) {
         ui.pack9258.push_back(line.model);
-        ui.layouts14369[static_cast<std::size_t>(line.layout)] = UiScreenLayout({Tracked(line.model.name, -1)});
+        ui.layouts14369[static_cast<std::size_t>(line.layout)] =
+            UiScreenLayout({Tracked(line.model.name, -1)});
     }
 }
 

@@ -175,7 +175,7 @@ Bytes LanguageTexts(std::size_t language) {
     file.Table(0).Set(kCloseText, WordsOf(language).close);
     static constexpr std::array<const char*, kButtonTagCount> kTags = {
         "<A>",  "<BB>", "<X>",  "<Y>",  "\u2195", "\u2194", "<LB>", "<LT>",
-        "<RB>", "<RT>", "<LS>", "<RS>", "<L3>", "<R3>", "<ST>"};
+        "<RB>", "<RT>", "<LS>", "<RS>", "<L3>",   "<R3>",   "<ST>"};
     for (int slot = 0; slot < kButtonTagCount; ++slot) {
         file.Table(2).Set(kButtonTagText + slot, kTags[static_cast<std::size_t>(slot)]);
     }

@@ -80,11 +80,11 @@ std::u32string Decode(const char* utf8) {
 // short forms, the rest to their first three letters.
 std::string ShortKeyName(const std::string& name) {
     static const std::map<std::string, std::string> kShort = {
-        {"Up", "\u2191"},       {"Down", "\u2193"},     {"Left", "\u2190"},    {"Right", "\u2192"},
-        {"Backspace", "BS"},    {"Enter", "Ent"},       {"Num Enter", "nEn"},  {"Space", "Spc"},
-        {"L Shift", "LSh"},     {"R Shift", "RSh"},     {"L Ctrl", "LCt"},     {"R Ctrl", "RCt"},
-        {"L Alt", "Alt"},       {"Caps Lock", "Cap"},   {"Num Lock", "NmL"},   {"Scroll Lock", "ScL"},
-        {"Page Up", "PgU"},     {"Page Down", "PgD"},   {"Insert", "Ins"},     {"Delete", "Del"}};
+        {"Up", "\u2191"},    {"Down", "\u2193"},   {"Left", "\u2190"},   {"Right", "\u2192"},
+        {"Backspace", "BS"}, {"Enter", "Ent"},     {"Num Enter", "nEn"}, {"Space", "Spc"},
+        {"L Shift", "LSh"},  {"R Shift", "RSh"},   {"L Ctrl", "LCt"},    {"R Ctrl", "RCt"},
+        {"L Alt", "Alt"},    {"Caps Lock", "Cap"}, {"Num Lock", "NmL"},  {"Scroll Lock", "ScL"},
+        {"Page Up", "PgU"},  {"Page Down", "PgD"}, {"Insert", "Ins"},    {"Delete", "Del"}};
     if (const auto it = kShort.find(name); it != kShort.end()) {
         return it->second;
     }
@@ -101,8 +101,8 @@ const std::map<char32_t, std::string>& ButtonCaps() {
     static const std::map<char32_t, std::string> caps = [] {
         // By glyph slot: the tags' buttons, then the d-pad's four directions, back and the whole pad.
         static constexpr std::array<const char*, Vyxlib::kGlyphSlotCount> kPadNames = {
-            "A",      "B",      "X",      "Y",      "",   "",  "LB", "LT", "RB", "RT", "LS",
-            "RS",     "L3",     "R3",     "ST",     "\u2192", "\u2193", "\u2190", "\u2191", "BK", "+"};
+            "A",  "B",  "X",  "Y",  "",       "",       "LB",     "LT",     "RB", "RT", "LS",
+            "RS", "L3", "R3", "ST", "\u2192", "\u2193", "\u2190", "\u2191", "BK", "+"};
         std::map<char32_t, std::string> out;
         for (int slot = 0; slot < Vyxlib::kGlyphSlotCount; ++slot) {
             const std::u16string_view codes = Vyxlib::kDeviceGlyphCodes[0][static_cast<std::size_t>(slot)];
@@ -213,7 +213,9 @@ struct Page {
 
 void Cover(Page& page, int x, int y, std::uint8_t alpha) {
     std::uint8_t& at = page.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) +
-                                  static_cast<std::size_t>(x)) * 4 + 3];
+                                  static_cast<std::size_t>(x)) *
+                                     4 +
+                                 3];
     at = std::max(at, alpha);
 }
 
@@ -257,7 +259,8 @@ bool DrawCap(Faces& faces, const std::string& name, int size, Page& page, int ce
     for (const char32_t c : text) {
         FT_Face face = faces.Render(c, pixels);
         if (face == nullptr) {
-            std::fprintf(stderr, "sampledata: no face has U+%04X for a button cap\n", static_cast<unsigned>(c));
+            std::fprintf(stderr, "sampledata: no face has U+%04X for a button cap\n",
+                         static_cast<unsigned>(c));
             return false;
         }
         const FT_GlyphSlot glyph = face->glyph;
@@ -267,7 +270,8 @@ bool DrawCap(Faces& faces, const std::string& name, int size, Page& page, int ce
                 const int x = static_cast<int>(std::lround(pen)) + glyph->bitmap_left + static_cast<int>(col);
                 const int y = baseline - glyph->bitmap_top + static_cast<int>(row);
                 if (x >= 0 && y >= 0 && x < size && y < size) {
-                    Cover(page, cellX + x, cellY + y, bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + col]);
+                    Cover(page, cellX + x, cellY + y,
+                          bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + col]);
                 }
             }
         }

@@ -131,7 +131,8 @@ UiLayoutSpec SaveList(std::vector<UiModelSpec>& pack) {
     for (int slot = 0; slot < 10; ++slot) {
         const std::string name = "cui_save_row" + std::to_string(slot);
         const float y = 320.0f - 62.0f * static_cast<float>(slot);
-        UiModelSpec row = UiPanelModel(name, {0.0f, y}, {1200.0f, 56.0f}, {0.3f, 0.3f, 0.4f, 1.0f}, ListRowPose);
+        UiModelSpec row =
+            UiPanelModel(name, {0.0f, y}, {1200.0f, 56.0f}, {0.3f, 0.3f, 0.4f, 1.0f}, ListRowPose);
         row.joints = {{"label", {-560.0f, y, 0.0f}}, {"date", {200.0f, y, 0.0f}}};
         pack.push_back(row);
         parts.push_back(WidgetPart(name, slot, {"label", "date"}));

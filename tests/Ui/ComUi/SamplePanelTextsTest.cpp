@@ -52,9 +52,10 @@ protected:
     // The first quad of the part's sample model where the part stands now, in layout space (y down).
     static Rect PanelRect(CUiBase& widget, const CommonUiLayout& layout, std::int32_t part) {
         const sampledata::SampleUiFiles& files = sampledata::SampleUiFileSpecs();
-        const auto& layouts = layout.layoutFile == kComUiLayouts14352 ? files.layouts14352 : files.layouts14369;
-        const std::string& name = layouts.at(static_cast<std::size_t>(layout.layout)).parts.at(
-            static_cast<std::size_t>(part)).name;
+        const auto& layouts =
+            layout.layoutFile == kComUiLayouts14352 ? files.layouts14352 : files.layouts14369;
+        const std::string& name =
+            layouts.at(static_cast<std::size_t>(layout.layout)).parts.at(static_cast<std::size_t>(part)).name;
         const datakit::UiModelSpec* model = nullptr;
         for (const auto* pack : {&files.pack9250, &files.pack9255, &files.pack9258}) {
             for (const datakit::UiModelSpec& m : *pack) {
@@ -69,8 +70,9 @@ protected:
         widget.GetObjectScreenPos(part + 1, 0, &x, &y);
         widget.GetObjectScale(part + 1, 0, &sx, &sy);
         const datakit::UiQuadObject& quad = model->objects.at(0);
-        return {x + (quad.centre[0] - quad.size[0] / 2.0f) * sx, y - (quad.centre[1] + quad.size[1] / 2.0f) * sy,
-                x + (quad.centre[0] + quad.size[0] / 2.0f) * sx, y - (quad.centre[1] - quad.size[1] / 2.0f) * sy};
+        return {
+            x + (quad.centre[0] - quad.size[0] / 2.0f) * sx, y - (quad.centre[1] + quad.size[1] / 2.0f) * sy,
+            x + (quad.centre[0] + quad.size[0] / 2.0f) * sx, y - (quad.centre[1] - quad.size[1] / 2.0f) * sy};
     }
 };
 

@@ -59,8 +59,9 @@ TEST(SampleHubMenu, everyTextAnchorStandsOnItsPartsPanel) {
                 if (anchor.empty()) {
                     continue;
                 }
-                const auto joint = std::find_if(model->joints.begin(), model->joints.end(),
-                                                [&](const datakit::UiJointSpec& j) { return j.name == anchor; });
+                const auto joint =
+                    std::find_if(model->joints.begin(), model->joints.end(),
+                                 [&](const datakit::UiJointSpec& j) { return j.name == anchor; });
                 ASSERT_NE(joint, model->joints.end()) << part.name << " " << anchor;
                 const bool onPanel =
                     std::any_of(model->objects.begin(), model->objects.end(), [&](const UiQuadObject& o) {
