@@ -823,8 +823,9 @@ protected:
         CommonUiCtrlTest::TearDown();
     }
 
-    // One layer drawn over a blue target; what lies at the top panels' place.
-    Seen DrawAtTheTop(void (CCommonUiCtrl::*layer)()) {
+    // One layer drawn over a blue target; what lies at the top panels' place (at `row`: the captions
+    // span layout y 390..450 about the centre line, row 12; the guide bar 468..524, row 4).
+    Seen DrawAtTheTop(void (CCommonUiCtrl::*layer)(), std::size_t row = 12) {
         platform::gpu::DeviceContext& context = *GetDeviceObject()->m_ImmediateContext;
         platform::gpu::RenderTargetView* views[] = {m_view.get()};
         context.OMSetRenderTargets(1, views, nullptr);
@@ -838,8 +839,7 @@ protected:
         Vyxlib::ForgetBoundRenderStates();
         (m_ui.*layer)();
         const std::vector<std::uint8_t> pixels = ReadPixels(*m_target);
-        // The top panels span layout y 390..450 about the centre line: target row 12.
-        const std::uint8_t* p = &pixels[(std::size_t{12} * kWidth + kWidth / 2) * 4];
+        const std::uint8_t* p = &pixels[(row * kWidth + kWidth / 2) * 4];
         if (p[2] > 200 && p[0] < 30) {
             return Seen::kNothing;
         }
@@ -884,19 +884,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, CaptionPlaces, testing::ValuesIn(kCaptionPlaces),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LayerDraw, theGuideBarChangesLayerAtTheSyncAfterTheFrontFlag) {
+    constexpr std::size_t kBarRow = 4;
     m_ui.OpenHowTo("guide");
     for (int k = 0; k < 30; ++k) {
         Frame();
     }
-    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawMiddle), Seen::kTopPanel);
-    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawFront), Seen::kNothing);
+    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawMiddle, kBarRow), Seen::kTopPanel);
+    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawFront, kBarRow), Seen::kNothing);
     // Set on the update worker while the render worker may be drawing: the layers follow at the sync.
     m_ui.SetHowToFront(true);
-    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawMiddle), Seen::kTopPanel);
-    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawFront), Seen::kNothing);
+    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawMiddle, kBarRow), Seen::kTopPanel);
+    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawFront, kBarRow), Seen::kNothing);
     m_ui.UpdateLayout();
-    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawMiddle), Seen::kNothing);
-    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawFront), Seen::kTopPanel);
+    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawMiddle, kBarRow), Seen::kNothing);
+    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawFront, kBarRow), Seen::kTopPanel);
 }
 
 TEST(ButtonGlyphs, theShiftJisNamesAreStoredAsTheirBytes) {

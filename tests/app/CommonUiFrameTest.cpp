@@ -83,8 +83,11 @@ protected:
     CommonUiFrame() : SampleProgram([]() -> Vyxlib::CTask* { return new CUiScene; }) {}
 };
 
+// The doors' dark wood frame or their pale paper panes.
 bool IsDoor(const std::uint8_t* p) {
-    return p[0] > 110 && p[0] < 170 && p[1] > 60 && p[1] < 120 && p[2] < 80;
+    const bool wood = p[0] > 70 && p[0] < 120 && p[1] > 35 && p[1] < 80 && p[2] < 50;
+    const bool paper = p[0] > 190 && p[1] > 170 && p[2] > 130 && p[0] > p[2] + 30;
+    return wood || paper;
 }
 
 TEST_F(CommonUiFrame, showsTheShutDoorsThenTheMessageWindowWithItsTextAndTheGuideLine) {
@@ -114,20 +117,20 @@ TEST_F(CommonUiFrame, showsTheShutDoorsThenTheMessageWindowWithItsTextAndTheGuid
         }
     }
     EXPECT_GT(bright, 10) << "the question's text";
-    // The guide bar along the top, its line ending at the bar's anchor in the middle.
+    // The guide bar along the top right, its line ending at the bar's anchor near its right end.
     const auto brightIn = [&](float x0, float x1) {
         int n = 0;
         for (float x = x0; x < x1; x += 0.002f) {
-            for (float y = 0.08f; y < 0.14f; y += 0.003f) {
+            for (float y = 0.02f; y < 0.065f; y += 0.003f) {
                 const std::uint8_t* p = asked.At(x, y);
                 n += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
             }
         }
         return n;
     };
-    EXPECT_GT(brightIn(0.35f, 0.56f), 10) << "the guide's text";
-    EXPECT_EQ(brightIn(0.57f, 0.65f), 0) << "right-aligned at its anchor";
-    const std::uint8_t* bar = asked.At(0.62f, 0.11f);
+    EXPECT_GT(brightIn(0.85f, 0.955f), 10) << "the guide's text";
+    EXPECT_EQ(brightIn(0.96f, 0.99f), 0) << "right-aligned at its anchor, inside the bar";
+    const std::uint8_t* bar = asked.At(0.5f, 0.04f);
     EXPECT_GT(bar[1], bar[0]) << "the bar's green-grey panel";
     AppExit();
 }

@@ -74,7 +74,7 @@ void AddSampleBootTexts(datakit::SystemTextFileWriter& file) {
     datakit::SystemTextTableWriter& system = file.Table(0);
     system.Set(979, "Everything in this game is made up.");
     system.Set(980, "Its people, schools and places are invented.");
-    system.Set(1060, "Up and down pick a topic; B goes back.");
+    system.Set(1060, "\u2195: pick a topic   <BB>: back");
     system.Set(1113, "Choose the school whose story you follow.");
     system.Set(1202, "Quit");
     system.Set(1205, "Play time");
@@ -88,6 +88,7 @@ void AddSampleBootTexts(datakit::SystemTextFileWriter& file) {
     system.Set(1230, "No data");
     system.Set(1231, "Slot %d");
     datakit::SystemTextTableWriter& menu = file.Table(1);
+    menu.Set(17, "Now loading");
     menu.Set(191, "A word before you start");
     menu.Set(192, "Rest your eyes now and then while you play.");
     menu.Set(339, "Continue");

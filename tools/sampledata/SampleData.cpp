@@ -175,8 +175,8 @@ Bytes LanguageTexts(std::size_t language) {
     datakit::SystemTextFileWriter file(datakit::kLanguageTextTableCount);
     file.Table(0).Set(kCloseText, WordsOf(language).close);
     static constexpr std::array<const char*, kButtonTagCount> kTags = {
-        "<A>",  "<BB>", "<X>",  "<Y>",  "<UD>", "<LR>", "<LB>", "<LT>",
-        "<RB>", "<RT>", "<LS>", "<RS>", "<L3>", "<R3>", "<ST>"};
+        "<A>",  "<BB>", "<X>",  "<Y>",  "\u2195", "\u2194", "<LB>", "<LT>",
+        "<RB>", "<RT>", "<LS>", "<RS>", "<L3>",   "<R3>",   "<ST>"};
     for (int slot = 0; slot < kButtonTagCount; ++slot) {
         file.Table(2).Set(kButtonTagText + slot, kTags[static_cast<std::size_t>(slot)]);
     }

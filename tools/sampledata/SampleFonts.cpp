@@ -4,6 +4,9 @@
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/FontBinaryWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
+#include "tools/sampledata/SampleOptionUi.h"
+
+#include "Source_Dx11/Io/GlyphCodes.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -41,8 +45,8 @@ constexpr const char* kEditorCharacters =
     "\u95BE\u9732";
 
 // Signs that print as text; the arrows carry the picture flag all the same.
-constexpr char32_t kSigns[] = {0x014C, 0x014D, 0x016B, 0x203B, 0x2190, 0x2191, 0x2192,
-                               0x2193, 0x21D2, 0x21D4, 0x2661, 0x266A, 0xFF8A, 0xFF8B};
+constexpr char32_t kSigns[] = {0x014C, 0x014D, 0x016B, 0x203B, 0x2190, 0x2191, 0x2192, 0x2193,
+                               0x2194, 0x2195, 0x21D2, 0x21D4, 0x2661, 0x266A, 0xFF8A, 0xFF8B};
 
 constexpr float kMargin = 1.5f; // the layout's margin at pixel scale 1, on each side of the ink
 constexpr int kPageWidth = 512;
@@ -72,6 +76,60 @@ std::u32string Decode(const char* utf8) {
     return out;
 }
 
+// A key's name short enough for a cap: the arrows as arrows, a few long names cut to their usual
+// short forms, the rest to their first three letters.
+std::string ShortKeyName(const std::string& name) {
+    static const std::map<std::string, std::string> kShort = {
+        {"Up", "\u2191"},    {"Down", "\u2193"},   {"Left", "\u2190"},   {"Right", "\u2192"},
+        {"Backspace", "BS"}, {"Enter", "Ent"},     {"Num Enter", "nEn"}, {"Space", "Spc"},
+        {"L Shift", "LSh"},  {"R Shift", "RSh"},   {"L Ctrl", "LCt"},    {"R Ctrl", "RCt"},
+        {"L Alt", "Alt"},    {"Caps Lock", "Cap"}, {"Num Lock", "NmL"},  {"Scroll Lock", "ScL"},
+        {"Page Up", "PgU"},  {"Page Down", "PgD"}, {"Insert", "Ins"},    {"Delete", "Del"}};
+    if (const auto it = kShort.find(name); it != kShort.end()) {
+        return it->second;
+    }
+    if (name.rfind("Num ", 0) == 0) {
+        return "n" + name.substr(4);
+    }
+    return name.substr(0, 3);
+}
+
+// The button glyphs' characters and what each names: a pad's buttons by their tags, the keys by
+// their names. The fonts draw each as its name in a cap, so a guide line shows what to press on the
+// device in use.
+const std::map<char32_t, std::string>& ButtonCaps() {
+    static const std::map<char32_t, std::string> caps = [] {
+        // By glyph slot: the tags' buttons, then the d-pad's four directions, back and the whole pad.
+        static constexpr std::array<const char*, Vyxlib::kGlyphSlotCount> kPadNames = {
+            "A",  "B",  "X",  "Y",  "",       "",       "LB",     "LT",     "RB", "RT", "LS",
+            "RS", "L3", "R3", "ST", "\u2192", "\u2193", "\u2190", "\u2191", "BK", "+"};
+        std::map<char32_t, std::string> out;
+        for (int slot = 0; slot < Vyxlib::kGlyphSlotCount; ++slot) {
+            const std::u16string_view codes = Vyxlib::kDeviceGlyphCodes[0][static_cast<std::size_t>(slot)];
+            if (codes.size() == 1) {
+                out[codes[0]] = kPadNames[static_cast<std::size_t>(slot)];
+            }
+        }
+        for (int k = 0; k < Vyxlib::kSharedGlyphCount; ++k) {
+            out.emplace(Vyxlib::kSharedGlyphCodes[static_cast<std::size_t>(k)],
+                        kPadNames[static_cast<std::size_t>(Vyxlib::kTextGlyphSlots + k)]);
+        }
+        // The keys the keyboard's glyph set shows (the guide lines' tags); the fonts stay small.
+        const std::vector<std::string> keys = SampleKeyNames();
+        for (const std::u16string_view codes : Vyxlib::kDeviceGlyphCodes[1]) {
+            for (const char16_t code : codes) {
+                for (int r = 0; r < Vyxlib::kKeyGlyphCount; ++r) {
+                    if (Vyxlib::kKeyGlyphs[r].glyph == code && static_cast<std::size_t>(r) < keys.size()) {
+                        out.emplace(code, ShortKeyName(keys[static_cast<std::size_t>(r)]));
+                    }
+                }
+            }
+        }
+        return out;
+    }();
+    return caps;
+}
+
 std::set<char32_t> CharactersOf(std::size_t language, int slot) {
     std::set<char32_t> chars;
     for (char32_t c = 0x20; c <= 0x7E; ++c) {
@@ -81,6 +139,9 @@ std::set<char32_t> CharactersOf(std::size_t language, int slot) {
         chars.insert(c);
     }
     chars.insert(std::begin(kSigns), std::end(kSigns));
+    for (const auto& cap : ButtonCaps()) {
+        chars.insert(cap.first);
+    }
     const SampleWords& words = kWords[language];
     for (const char* text : {words.yes, words.no, words.close}) {
         for (const char32_t c : Decode(text)) {
@@ -150,6 +211,75 @@ struct Page {
     std::vector<std::uint8_t> rgba;
 };
 
+void Cover(Page& page, int x, int y, std::uint8_t alpha) {
+    std::uint8_t& at = page.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) +
+                                  static_cast<std::size_t>(x)) *
+                                     4 +
+                                 3];
+    at = std::max(at, alpha);
+}
+
+// A button cap filling the `size`-texel cell at (cellX, cellY): a rounded frame and `name` centred in
+// it, as large as fits up to half the cell.
+bool DrawCap(Faces& faces, const std::string& name, int size, Page& page, int cellX, int cellY) {
+    const float half = static_cast<float>(size) / 2.0f;
+    const float radius = static_cast<float>(size) * 0.22f;
+    const float stroke = std::max(1.5f, static_cast<float>(size) * 0.07f);
+    // Distance from the centre-relative point to the rounded square of half-extent e.
+    const auto outside = [radius](float dx, float dy, float e) {
+        const float qx = std::max(std::fabs(dx) - (e - radius), 0.0f);
+        const float qy = std::max(std::fabs(dy) - (e - radius), 0.0f);
+        return std::sqrt(qx * qx + qy * qy) - radius;
+    };
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - half, dy = static_cast<float>(y) + 0.5f - half;
+            const float d = outside(dx, dy, half - 1.0f);
+            if (d <= 0.0f && d > -stroke) {
+                Cover(page, cellX + x, cellY + y, 255);
+            }
+        }
+    }
+    const std::u32string text = Decode(name.c_str());
+    const float room = static_cast<float>(size) - 2.0f * stroke - 4.0f;
+    int pixels = size / 2;
+    const auto width = [&](int px) {
+        float w = 0.0f;
+        for (const char32_t c : text) {
+            FT_Face face = faces.Render(c, px);
+            w += face != nullptr ? static_cast<float>(face->glyph->advance.x) / 64.0f : 0.0f;
+        }
+        return w;
+    };
+    while (pixels > 6 && width(pixels) > room) {
+        --pixels;
+    }
+    float pen = half - width(pixels) / 2.0f;
+    const int baseline = static_cast<int>(std::lround(half + static_cast<float>(pixels) * 0.36f));
+    for (const char32_t c : text) {
+        FT_Face face = faces.Render(c, pixels);
+        if (face == nullptr) {
+            std::fprintf(stderr, "sampledata: no face has U+%04X for a button cap\n",
+                         static_cast<unsigned>(c));
+            return false;
+        }
+        const FT_GlyphSlot glyph = face->glyph;
+        const FT_Bitmap& bitmap = glyph->bitmap;
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            for (unsigned col = 0; col < bitmap.width; ++col) {
+                const int x = static_cast<int>(std::lround(pen)) + glyph->bitmap_left + static_cast<int>(col);
+                const int y = baseline - glyph->bitmap_top + static_cast<int>(row);
+                if (x >= 0 && y >= 0 && x < size && y < size) {
+                    Cover(page, cellX + x, cellY + y,
+                          bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + col]);
+                }
+            }
+        }
+        pen += static_cast<float>(glyph->advance.x) / 64.0f;
+    }
+    return true;
+}
+
 bool Build(Faces& faces, std::size_t language, int slot, SampleFont& out) {
     const int lineHeight = kSampleFontLineHeights[static_cast<std::size_t>(slot)];
     const int pixels = static_cast<int>(std::lround(lineHeight * 0.72));
@@ -171,44 +301,54 @@ bool Build(Faces& faces, std::size_t language, int slot, SampleFont& out) {
     datakit::FontBinaryWriter binary(lineHeight);
     int n = 0;
     for (const char32_t c : chars) {
-        FT_Face face = faces.Render(c, pixels);
-        if (face == nullptr) {
-            std::fprintf(stderr, "sampledata: no face has U+%04X\n", static_cast<unsigned>(c));
-            return false;
-        }
-        const FT_GlyphSlot glyph = face->glyph;
         const int pageIndex = n / perPage;
         const int cell = n % perPage;
         ++n;
         Page& page = pages[static_cast<std::size_t>(pageIndex)];
         const int cellX = 1 + (cell % columns) * pitch;
         const int cellY = 1 + (cell / columns) * pitch;
-        const float advance = static_cast<float>(glyph->advance.x) / 64.0f;
-        const float ink = std::clamp(advance - 2.0f * kMargin, 0.5f, static_cast<float>(lineHeight));
+        const auto cap = ButtonCaps().find(c);
+        float ink = 0.0f, inkMeasure = 0.0f;
+        if (cap != ButtonCaps().end()) {
+            if (!DrawCap(faces, cap->second, lineHeight, page, cellX, cellY)) {
+                return false;
+            }
+            ink = inkMeasure = static_cast<float>(lineHeight) - 2.0f * kMargin;
+        } else {
+            FT_Face face = faces.Render(c, pixels);
+            if (face == nullptr) {
+                std::fprintf(stderr, "sampledata: no face has U+%04X\n", static_cast<unsigned>(c));
+                return false;
+            }
+            const FT_GlyphSlot glyph = face->glyph;
+            const float advance = static_cast<float>(glyph->advance.x) / 64.0f;
+            ink = std::clamp(advance - 2.0f * kMargin, 0.5f, static_cast<float>(lineHeight));
+            // The pen origin sits the margin before the ink's start, so pen-to-pen spacing is the
+            // advance.
+            const int originX =
+                static_cast<int>(std::lround((static_cast<float>(lineHeight) - ink) * 0.5f - kMargin));
+            const FT_Bitmap& bitmap = glyph->bitmap;
+            for (unsigned row = 0; row < bitmap.rows; ++row) {
+                for (unsigned col = 0; col < bitmap.width; ++col) {
+                    const int x = originX + glyph->bitmap_left + static_cast<int>(col);
+                    const int y = baseline - glyph->bitmap_top + static_cast<int>(row);
+                    if (x < 0 || y < 0 || x >= lineHeight || y >= lineHeight) {
+                        continue;
+                    }
+                    const std::uint8_t alpha = bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + col];
+                    Cover(page, cellX + x, cellY + y, alpha);
+                }
+            }
+            inkMeasure = static_cast<float>(bitmap.width);
+        }
         const float left = (static_cast<float>(lineHeight) - ink) * 0.5f;
         const float right = static_cast<float>(lineHeight) - ink - left;
-        // The pen origin sits the margin before the ink's start, so pen-to-pen spacing is the advance.
-        const int originX = static_cast<int>(std::lround(left - kMargin));
-        const FT_Bitmap& bitmap = glyph->bitmap;
-        for (unsigned row = 0; row < bitmap.rows; ++row) {
-            for (unsigned col = 0; col < bitmap.width; ++col) {
-                const int x = originX + glyph->bitmap_left + static_cast<int>(col);
-                const int y = baseline - glyph->bitmap_top + static_cast<int>(row);
-                if (x < 0 || y < 0 || x >= lineHeight || y >= lineHeight) {
-                    continue;
-                }
-                const std::uint8_t alpha = bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + col];
-                const std::size_t at =
-                    (static_cast<std::size_t>(cellY + y) * page.width + (cellX + x)) * 4 + 3;
-                page.rgba[at] = std::max(page.rgba[at], alpha);
-            }
-        }
         datakit::FontGlyph record;
         record.code = datakit::FontCodeOf(c);
         record.page = pageIndex;
         record.picture = (c >= 0x2190 && c <= 0x21FF) ? 1 : 0;
         record.inkWidth = ink;
-        record.inkMeasure = static_cast<float>(bitmap.width);
+        record.inkMeasure = inkMeasure;
         record.cellWidth = static_cast<float>(lineHeight);
         record.cellHeight = static_cast<float>(lineHeight);
         record.leftU = static_cast<float>(cellX) / static_cast<float>(page.width);

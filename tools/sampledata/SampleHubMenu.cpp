@@ -297,8 +297,8 @@ void AddSampleHubMenuTexts(datakit::SystemTextFileWriter& file) {
     system.Set(893, "Keep your progress, or pick up an earlier one.");
     system.Set(894, "Sound, screen and controls.");
     system.Set(1225, "Close the game.");
-    system.Set(1087, "Up/Down: choose   A: go   B: title");
-    system.Set(1089, "Up/Down: choose   A: go   B: back");
+    system.Set(1087, "\u2195: choose   <A>: go   <BB>: title");
+    system.Set(1089, "\u2195: choose   <A>: go   <BB>: back");
     datakit::SystemTextTableWriter& menu = file.Table(1);
     const char* items[7] = {"Missions", "Dressing Room", "Memories", "Shop",
                             "Schools",  "Save / Load",   "Options"};

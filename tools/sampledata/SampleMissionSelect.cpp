@@ -255,12 +255,12 @@ void AddSampleMissionSelectTexts(datakit::SystemTextFileWriter& file) {
     datakit::SystemTextTableWriter& system = file.Table(0);
     system.Set(11, "Start this mission?");
     system.Set(60, "This mission is played by its own fighter. Start it?");
-    system.Set(1091, "Up/Down: chapter   A: choose   B: back");
-    system.Set(1092, "Up/Down: mission   LB/RB: fighter   X: difficulty   A: start   B: back");
-    system.Set(1136, "Up/Down: stage   LB/RB: fighter   A: start   B: back");
+    system.Set(1091, "\u2195: chapter   <A>: choose   <BB>: back");
+    system.Set(1092, "\u2195: mission   <LB>/<RB>: fighter   <X>: difficulty   <A>: start   <BB>: back");
+    system.Set(1136, "\u2195: stage   <LB>/<RB>: fighter   <A>: start   <BB>: back");
     for (std::int32_t k = 0; k < 4; ++k) {
-        system.Set(1122 + k, "Up/Down: mission   LB/RB: fighter   START: style   A: start   B: back");
-        system.Set(1137 + k, "Up/Down: stage   LB/RB: fighter   START: style   A: start   B: back");
+        system.Set(1122 + k, "\u2195: mission   <LB>/<RB>: fighter   <ST>: style   <A>: start   <BB>: back");
+        system.Set(1137 + k, "\u2195: stage   <LB>/<RB>: fighter   <ST>: style   <A>: start   <BB>: back");
     }
     datakit::SystemTextTableWriter& menu = file.Table(1);
     menu.Set(11, "min");

@@ -212,10 +212,7 @@ std::vector<datakit::PointerAreaSpec> OptionHitAreas() {
     return areas;
 }
 
-namespace {
-
-// The keyboard keys' names in the order of the key table (ascending DirectInput codes).
-std::vector<std::string> KeyNames() {
+std::vector<std::string> SampleKeyNames() {
     std::vector<std::string> names = {"Esc", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=",
                                       "Backspace", "Tab", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P",
                                       "[", "]", "Enter", "L Ctrl", "A", "S", "D", "F", "G", "H", "J", "K",
@@ -242,6 +239,8 @@ std::vector<std::string> KeyNames() {
     }
     return names;
 }
+
+namespace {
 
 struct Words {
     const char* en;
@@ -294,14 +293,22 @@ void AddSampleOptionTexts(datakit::SystemTextFileWriter& file, std::size_t langu
     }
     const std::pair<int, Words> table0[] = {
         {1088, {"Change the game's settings.", "Changez les reglages du jeu."}},
-        {1103, {"Up/Down: choose   Left/Right: change   A: keep   B: back   Y: defaults",
-                "Haut/Bas : choisir   Gauche/Droite : changer   A : garder   B : retour   Y : defaut"}},
-        {1104, {"Up/Down: choose   Left/Right: change   A: keep   B: back",
-                "Haut/Bas : choisir   Gauche/Droite : changer   A : garder   B : retour"}},
-        {1105, {"Story settings   A: keep   B: back", "Reglages de l'histoire   A : garder   B : retour"}},
-        {1135, {"START: alternate voice", "START : autre voix"}},
-        {1141, {"Screen and graphics   A: keep   B: back", "Ecran et graphismes   A : garder   B : retour"}},
-        {1142, {"X: assign a key   A: keep   B: back", "X : choisir une touche   A : garder   B : retour"}},
+        {1103,
+         {"\u2195: choose   \u2194: change   <A>: keep   <BB>: back   <Y>: defaults",
+          "\u2195 : choisir   \u2194 : changer   <A> : garder   <BB> : retour   <Y> : defaut"}},
+        {1104,
+         {"\u2195: choose   \u2194: change   <A>: keep   <BB>: back",
+          "\u2195 : choisir   \u2194 : changer   <A> : garder   <BB> : retour"}},
+        {1105,
+         {"Story settings   <A>: keep   <BB>: back",
+          "Reglages de l'histoire   <A> : garder   <BB> : retour"}},
+        {1135, {"<ST>: alternate voice", "<ST> : autre voix"}},
+        {1141,
+         {"Screen and graphics   <A>: keep   <BB>: back",
+          "Ecran et graphismes   <A> : garder   <BB> : retour"}},
+        {1142,
+         {"<X>: assign a key   <A>: keep   <BB>: back",
+          "<X> : choisir une touche   <A> : garder   <BB> : retour"}},
         {1150, {"Graphics", "Graphismes"}},
         {1151, {"Keys", "Touches"}},
         {1152, {"Screen", "Ecran"}},
@@ -369,7 +376,7 @@ void AddSampleOptionTexts(datakit::SystemTextFileWriter& file, std::size_t langu
     for (int k = 0; k < 21; ++k) {
         zero.Set(labels[k], pick(rows[k]));
     }
-    const std::vector<std::string> keys = KeyNames();
+    const std::vector<std::string> keys = SampleKeyNames();
     for (std::size_t k = 0; k < keys.size(); ++k) {
         zero.Set(1235 + static_cast<int>(k), keys[k]);
     }

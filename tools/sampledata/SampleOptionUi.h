@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace sampledata {
@@ -25,6 +26,8 @@ void AddOptionModels(std::vector<datakit::UiModelSpec>& pack9258);
 std::vector<datakit::UiLayoutSpec> OptionLayouts();
 // Areas 12..93: tabs, tab arrows, rows, value arrows, key cells, line labels, scroll bar, decide.
 std::vector<datakit::PointerAreaSpec> OptionHitAreas();
+// The keyboard keys' names in the order of the key table (ascending DirectInput codes).
+std::vector<std::string> SampleKeyNames();
 // language: 0 English, 1 French (the others take English).
 void AddSampleOptionTexts(datakit::SystemTextFileWriter& file, std::size_t language);
 // The block of 14370; none for any other id.

@@ -47,13 +47,16 @@ UiRootPose PanelPose(std::uint16_t f) {
     return pose;
 }
 
-// The frame grows in while opening and shrinks away while closing (the standard tracks).
+// The frame rises in from below the screen while opening and sinks away while closing (the standard
+// tracks). It slides rather than shrinks: the panels hang on its joints, and their texts must leave
+// with them instead of gathering at the frame's centre.
+constexpr float kFrameTravel = 1100.0f;
 UiRootPose FramePose(std::uint16_t f) {
-    const float s = f < 10    ? static_cast<float>(f) / 10.0f
-                    : f >= 35 ? static_cast<float>(datakit::kUiStandardMotionFrames - f) / 10.0f
-                              : 1.0f;
+    const float away = f < 10    ? static_cast<float>(10 - f) / 10.0f
+                       : f >= 35 ? static_cast<float>(f - 35) / 10.0f
+                                 : 0.0f;
     UiRootPose pose;
-    pose.scale = {s, s};
+    pose.translation[1] = -kFrameTravel * away;
     return pose;
 }
 
@@ -75,13 +78,24 @@ constexpr std::array<std::array<float, 4>, 4> kSchoolColours = {{{0.55f, 0.12f, 
                                                                  {0.12f, 0.46f, 0.28f, 1.0f},
                                                                  {0.62f, 0.42f, 0.08f, 1.0f}}};
 
-// A panel about (x, 0): the body, a darker band under the name, and the three text joints.
-UiModelSpec Panel(const std::string& name, float x, std::array<float, 4> colour) {
+// A panel about (x, 0): the body, a darker band under the name, the school's marks and the three text
+// joints. Only the middle pair prints its texts, so the marks (one for school 0, two for school 1 ...)
+// tell the side panels apart.
+UiModelSpec Panel(const std::string& name, float x, std::size_t school) {
+    const std::array<float, 4>& colour = kSchoolColours[school];
     UiModelSpec model;
     model.name = name;
     const std::array<float, 4> band = {colour[0] * 0.5f, colour[1] * 0.5f, colour[2] * 0.5f, 1.0f};
     model.objects = {{"panel", {x, 0.0f}, {kPanelWidth, kPanelHeight}, colour},
                      {"band", {x, 160.0f}, {kPanelWidth - 20.0f, 80.0f}, band}};
+    constexpr float kMark = 30.0f, kMarkStep = 48.0f;
+    const float first = x - kMarkStep * static_cast<float>(school) / 2.0f;
+    for (std::size_t m = 0; m <= school; ++m) {
+        model.objects.push_back({"mark" + std::to_string(m),
+                                 {first + kMarkStep * static_cast<float>(m), -200.0f},
+                                 {kMark, kMark},
+                                 {0.95f, 0.92f, 0.8f, 1.0f}});
+    }
     model.joints = {{"text_name", {x, 160.0f, 0.0f}},
                     {"text_progress", {x, -40.0f, 0.0f}},
                     {"text_label", {x, -120.0f, 0.0f}}};
@@ -202,11 +216,10 @@ datakit::PointerAreaSpec AreaAbout(float x, float y, float width, float height) 
 
 void AddSchoolSelectModels(std::vector<UiModelSpec>& pack9255) {
     // The pair's panels stand where the carousel's middle pair stands, so one set of areas serves both.
-    pack9255.push_back(Panel("school_pair_0", kPlaceX[2], kSchoolColours[0]));
-    pack9255.push_back(Panel("school_pair_1", kPlaceX[3], kSchoolColours[1]));
-    for (int s = 0; s < 4; ++s) {
-        pack9255.push_back(
-            Panel("school_panel_" + std::to_string(s), 0.0f, kSchoolColours[static_cast<std::size_t>(s)]));
+    pack9255.push_back(Panel("school_pair_0", kPlaceX[2], 0));
+    pack9255.push_back(Panel("school_pair_1", kPlaceX[3], 1));
+    for (std::size_t s = 0; s < kSchoolColours.size(); ++s) {
+        pack9255.push_back(Panel("school_panel_" + std::to_string(s), 0.0f, s));
     }
     pack9255.push_back(PlaceFrame("school_frame", datakit::kUiStandardMotionFrames, FramePose));
     pack9255.push_back(PlaceFrame("school_turn", kTurnFrames, TurnPose));

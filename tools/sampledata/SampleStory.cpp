@@ -181,7 +181,7 @@ void AddSampleStoryTexts(datakit::SystemTextFileWriter& file) {
     // Glossary term 1.
     file.Table(4).Set(51, "dojo");
     // The message log's button guide.
-    file.Table(0).Set(1111, "<UD> Scroll  <A> Voice  <BB> Close");
+    file.Table(0).Set(1111, "\u2195 Scroll  <A> Voice  <BB> Close");
 }
 
 std::vector<SampleFileBytes> SampleStoryLayoutFiles() {

@@ -15,6 +15,9 @@ using datakit::UiRootPose;
 using datakit::UiScreenLayout;
 
 constexpr std::uint16_t kFrames = datakit::kUiStandardMotionFrames;
+// The standard selected loop, and how far a selected row stands out to the right of its column.
+constexpr std::uint16_t kSelectedTrack[2] = {20, 30};
+constexpr float kSelectedShift = 48.0f;
 
 // The standard tracks, the selection moves 3 and 4 and the select panels' cursor 10.
 UiPartSpec WidgetPart(const std::string& name, std::int32_t id, std::initializer_list<const char*> anchors) {
@@ -43,7 +46,8 @@ UiLayoutSpec SelectPanels(std::vector<UiModelSpec>& pack) {
         for (int c = 0; c < choices[variant]; ++c) {
             const std::string name = "cui_select" + std::to_string(variant) + "_choice" + std::to_string(c);
             const float y = 55.0f * static_cast<float>(choices[variant] - 1) - 110.0f * static_cast<float>(c);
-            UiModelSpec row = UiPanelModel(name, {0.0f, y}, {600.0f, 90.0f}, {0.25f, 0.3f, 0.45f, 1.0f});
+            UiModelSpec row =
+                UiPanelModel(name, {0.0f, y}, {600.0f, 90.0f}, {0.25f, 0.3f, 0.45f, 1.0f}, ListRowPose);
             for (int o = 1; o < 5; ++o) {
                 row.objects.push_back({"mark" + std::to_string(o), {-270.0f, y}, {20.0f, 20.0f}});
             }
@@ -95,7 +99,7 @@ UiLayoutSpec ListBoard(std::vector<UiModelSpec>& pack) {
     for (int row = 0; row < 9; ++row) {
         const std::string name = "cui_list_row" + std::to_string(row);
         UiModelSpec model = UiPanelModel(name, {-500.0f, 300.0f - 70.0f * static_cast<float>(row)},
-                                         {560.0f, 60.0f}, {0.2f, 0.25f, 0.35f, 1.0f});
+                                         {560.0f, 60.0f}, {0.2f, 0.25f, 0.35f, 1.0f}, ListRowPose);
         model.joints.push_back(
             {"joint_listbord_top", {-500.0f, 300.0f - 70.0f * static_cast<float>(row), 0.0f}});
         pack.push_back(model);
@@ -127,7 +131,8 @@ UiLayoutSpec SaveList(std::vector<UiModelSpec>& pack) {
     for (int slot = 0; slot < 10; ++slot) {
         const std::string name = "cui_save_row" + std::to_string(slot);
         const float y = 320.0f - 62.0f * static_cast<float>(slot);
-        UiModelSpec row = UiPanelModel(name, {0.0f, y}, {1200.0f, 56.0f}, {0.3f, 0.3f, 0.4f, 1.0f});
+        UiModelSpec row =
+            UiPanelModel(name, {0.0f, y}, {1200.0f, 56.0f}, {0.3f, 0.3f, 0.4f, 1.0f}, ListRowPose);
         row.joints = {{"label", {-560.0f, y, 0.0f}}, {"date", {200.0f, y, 0.0f}}};
         pack.push_back(row);
         parts.push_back(WidgetPart(name, slot, {"label", "date"}));
@@ -184,7 +189,7 @@ void ListRows(std::vector<UiModelSpec>& pack, std::vector<UiPartSpec>& parts, co
     for (int row = 0; row < rows; ++row) {
         const std::string name = prefix + std::to_string(row);
         pack.push_back(UiPanelModel(name, {x, top - (size[1] + 10.0f) * static_cast<float>(row)}, size,
-                                    {0.2f, 0.25f, 0.35f, 1.0f}));
+                                    {0.2f, 0.25f, 0.35f, 1.0f}, ListRowPose));
         parts.push_back(WidgetPart(name, row, {"text"}));
     }
 }
@@ -255,6 +260,14 @@ UiRootPose GrowPose(std::uint16_t f) {
                     : f >= 35 ? static_cast<float>(45 - f) / 10.0f
                               : 1.0f;
     pose.scale = {s, s};
+    return pose;
+}
+
+UiRootPose ListRowPose(std::uint16_t f) {
+    UiRootPose pose = GrowPose(f);
+    if (f >= kSelectedTrack[0] && f <= kSelectedTrack[1]) {
+        pose.translation[0] = kSelectedShift;
+    }
     return pose;
 }
 

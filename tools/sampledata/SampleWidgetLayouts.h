@@ -43,6 +43,9 @@ std::string NumberedName(const char* base, std::int32_t k);
 
 // Grows in while opening and shrinks away while closing, over the standard tracks' frames.
 datakit::UiRootPose GrowPose(std::uint16_t frame);
+// GrowPose for the rows of a list: the selected row (its selected loop) stands out to the right, so
+// the cursor shows from the frame the selection lands on it.
+datakit::UiRootPose ListRowPose(std::uint16_t frame);
 
 // A part's model on the standard tracks: one "panel" quad with a "text" joint at its centre. A null
 // pose keeps the rest pose every frame.

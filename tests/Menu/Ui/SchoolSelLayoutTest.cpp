@@ -149,4 +149,35 @@ TEST_F(SchoolSelLayout, aSelectAnimationHoldsInputBack) {
     EXPECT_EQ(m_select.GetPartTrack(1), 5) << "the right panel deselects";
 }
 
+// The middle panels' texts are printed where their panels stand: while the carousel opens and closes
+// they travel with the panels and never gather in the middle of the screen.
+TEST_F(SchoolSelLayout, theMiddlePanelsTextsTravelWithThePanelsAsTheCarouselOpensAndCloses) {
+    Open(true, true);
+    const auto expectAtPlaces = [&](const char* when) {
+        for (const std::int32_t p : {2, 3}) {
+            EXPECT_NEAR(PanelX(p), 960.0f + (p == 2 ? -240.0f : 240.0f), 1.0f) << when << ", place " << p;
+        }
+    };
+    float lowest = 0.0f;
+    Frame(); // the select skips its first draw: the panels take their places in it
+    for (int k = 0; k < 60 && !Waiting(); ++k) {
+        Frame();
+        expectAtPlaces("opening");
+    }
+    ASSERT_TRUE(Waiting());
+    m_select.Close();
+    int frames = 0;
+    for (; frames < 120 && m_select.IsActive(); ++frames) {
+        Frame();
+        expectAtPlaces("closing");
+        float x = 0.0f, y = 0.0f;
+        const CSchoolSelUiQVX::Slot& slot = PlaceSlot(2);
+        m_select.GetObjectScreenPos(slot.castPart, m_select.GetPartInfo(slot.partIndex)->anchors[0], &x, &y);
+        EXPECT_GE(y, lowest - 0.5f) << "the panels sink away, frame " << frames;
+        lowest = y;
+    }
+    EXPECT_FALSE(m_select.IsActive());
+    EXPECT_GT(lowest, 1080.0f) << "gone below the screen when it ends";
+}
+
 } // namespace

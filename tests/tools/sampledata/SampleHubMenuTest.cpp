@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,6 +41,39 @@ TEST(SampleHubMenu, theMenusOverTheRoomLeaveTheSealUncovered) {
             }
         }
     }
+}
+
+// Every text anchor of the hub's menus stands on one of its part's panels, so the part's text is
+// printed on what it belongs to.
+TEST(SampleHubMenu, everyTextAnchorStandsOnItsPartsPanel) {
+    std::vector<UiModelSpec> models;
+    sampledata::AddHubMenuModels(models);
+    const std::vector<datakit::UiLayoutSpec> layouts = sampledata::HubMenuLayouts();
+    int anchors = 0;
+    for (std::size_t l = 0; l < layouts.size(); ++l) {
+        for (const datakit::UiPartSpec& part : layouts[l].parts) {
+            const auto model = std::find_if(models.begin(), models.end(),
+                                            [&](const UiModelSpec& m) { return m.name == part.name; });
+            ASSERT_NE(model, models.end()) << part.name;
+            for (const std::string& anchor : part.anchors) {
+                if (anchor.empty()) {
+                    continue;
+                }
+                const auto joint =
+                    std::find_if(model->joints.begin(), model->joints.end(),
+                                 [&](const datakit::UiJointSpec& j) { return j.name == anchor; });
+                ASSERT_NE(joint, model->joints.end()) << part.name << " " << anchor;
+                const bool onPanel =
+                    std::any_of(model->objects.begin(), model->objects.end(), [&](const UiQuadObject& o) {
+                        return std::abs(joint->offset[0] - o.centre[0]) * 2.0f <= o.size[0] &&
+                               std::abs(joint->offset[1] - o.centre[1]) * 2.0f <= o.size[1];
+                    });
+                EXPECT_TRUE(onPanel) << "layout " << l << ": " << anchor << " of " << part.name;
+                ++anchors;
+            }
+        }
+    }
+    EXPECT_GT(anchors, 10);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
+#include "Source_Dx11/Io/GlyphCodes.h"
 #include "Source_Dx11/Io/TextConvert.h"
 #include "tests/Source_Dx11/Graphic/Font/FontFixture.h"
 #include "tests/Source_Dx11/Graphic/RecordingTextPrinter.h"
@@ -102,14 +103,35 @@ TEST_F(SampleFonts, everySampleTextAndEditorLabelResolvesInSlotZeroOfItsLanguage
     }
 }
 
-TEST_F(SampleFonts, theSixFoldersStayUnderSixteenMegabytes) {
+// What a guide line turns its button tags into on each device: the pad's and the keyboard's glyphs
+// print in every slot of every language (as their caps), none as the missing-glyph mark.
+TEST_F(SampleFonts, everyButtonGlyphOfEveryDevicePrintsInEverySlot) {
+    std::u16string codes(Vyxlib::kSharedGlyphCodes.begin(), Vyxlib::kSharedGlyphCodes.end());
+    for (const auto& set : Vyxlib::kDeviceGlyphCodes) {
+        for (const std::u16string_view slot : set) {
+            codes += slot;
+        }
+    }
+    char utf8[2048] = {};
+    ASSERT_EQ(Vyxlib::ConvertUtf16ToUtf8(utf8, sizeof(utf8) - 1, codes.data(), codes.size()), 0);
+    for (std::size_t language = 0; language < 6; ++language) {
+        for (int slot = 0; slot < sampledata::kSampleFontSlots; ++slot) {
+            Vyxlib::CFontUTF8_3D font;
+            BindSample(font, language, slot);
+            EXPECT_EQ(MissingIn(font, utf8), "") << "language " << language << " slot " << slot;
+        }
+    }
+}
+
+// Each font carries the button caps of the pad and the keyboard besides its characters.
+TEST_F(SampleFonts, theSixFoldersStayUnderEighteenMegabytes) {
     std::size_t bytes = 0;
     for (std::size_t language = 0; language < 6; ++language) {
         for (int slot = 0; slot < sampledata::kSampleFontSlots; ++slot) {
             bytes += SampleFontOf(language, slot).pack.size() + SampleFontOf(language, slot).binary.size();
         }
     }
-    EXPECT_LT(bytes, 16u << 20);
+    EXPECT_LT(bytes, 18u << 20);
 }
 
 TEST_F(SampleFonts, aPrintedWordLeavesInkUnderItsQuadsAndNoneBesideThem) {
