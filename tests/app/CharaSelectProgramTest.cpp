@@ -11,7 +11,7 @@
 #include "app/AppMain.h"
 #include "platform/input/ScriptedSource.h"
 #include "platform/os/DebugLog.h"
-#include "tests/app/SampleProgram.h"
+#include "tests/app/PadDrivenProgram.h"
 #include "tests/app/SmallScreenConfig.h"
 #include "tests/support/QuietDisk.h"
 
@@ -43,56 +43,11 @@ Vyxlib::CTask* MakeHub() {
     return g_hub;
 }
 
-class CharaSelectProgram : public SampleProgram {
+class CharaSelectProgram : public PadDrivenProgram {
 protected:
-    CharaSelectProgram()
-        : SampleProgram(MakeHub), m_sink([this](std::string_view line) {
-              const std::lock_guard<std::mutex> guard(m_lock);
-              m_log.append(line);
-          }) {
-        actiontest::WriteSmallScreenConfig(m_home.Path());
-        m_source.ConnectXInput(0);
-    }
+    CharaSelectProgram() : PadDrivenProgram(MakeHub, kWaitCap) {}
     ~CharaSelectProgram() override { g_hub = nullptr; }
 
-    std::string Log() {
-        const std::lock_guard<std::mutex> guard(m_lock);
-        return m_log;
-    }
-    void Frame() {
-        RunFrame(false);
-        valkor::test::FinishStartedSave();
-    }
-    // `frames` frames with `buttons` down, then one with them up.
-    void Hold(std::uint16_t buttons, int frames = 1) {
-        platform::input::XInputState state;
-        state.buttons = buttons;
-        m_source.SetXInput(0, state);
-        for (int f = 0; f < frames; ++f) {
-            Frame();
-        }
-        m_source.SetXInput(0, {});
-        Frame();
-    }
-    bool RunUntil(const std::function<bool()>& done, int cap = kWaitCap) {
-        for (int frame = 0; frame < cap; ++frame) {
-            if (done()) {
-                return true;
-            }
-            Frame();
-        }
-        return done();
-    }
-    // Presses `buttons` until `done` holds (a press the screen is not ready for is dropped).
-    bool PressUntil(std::uint16_t buttons, const std::function<bool()>& done) {
-        for (int tries = 0; tries < 60; ++tries) {
-            Hold(buttons);
-            if (RunUntil(done, 12)) {
-                return true;
-            }
-        }
-        return false;
-    }
     std::filesystem::path GameSave() {
         for (const auto& file : std::filesystem::recursive_directory_iterator(m_home.Path())) {
             if (file.path().filename().string().rfind("savedata", 0) == 0) {
@@ -102,11 +57,6 @@ protected:
         return {};
     }
 
-    platform::input::ScriptedSource m_source;
-    platform::input::ScopedSource m_scoped{m_source};
-    std::mutex m_lock;
-    std::string m_log;
-    platform::os::ScopedDebugSink m_sink;
 };
 
 TEST_F(CharaSelectProgram, aHeldXBuysALevelFromTheStockAndTheChosenCharacterIsSaved) {

@@ -14,6 +14,7 @@
 #include "platform/os/DebugLog.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/MissionSelectStandIn.h"
+#include "tests/app/PadDrivenProgram.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SmallScreenConfig.h"
 #include "tests/support/QuietDisk.h"
@@ -33,64 +34,12 @@ namespace {
 constexpr int kLoadCap = 3000;
 constexpr int kWaitCap = 240;
 
-class PauseOptionsProgram : public SampleProgram {
+class PauseOptionsProgram : public PadDrivenProgram {
 protected:
     PauseOptionsProgram()
-        : SampleProgram([]() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>; }),
-          m_sink([this](std::string_view line) {
-              const std::lock_guard<std::mutex> guard(m_lock);
-              m_log.append(line);
-          }) {
-        actiontest::WriteSmallScreenConfig(m_home.Path());
-        m_source.ConnectXInput(0);
-    }
+        : PadDrivenProgram([]() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>; },
+                           kWaitCap) {}
 
-    bool Logged(const std::string& line) {
-        const std::lock_guard<std::mutex> guard(m_lock);
-        return m_log.find(line) != std::string::npos;
-    }
-    std::string Log() {
-        const std::lock_guard<std::mutex> guard(m_lock);
-        return m_log;
-    }
-    void Frame() {
-        RunFrame(false);
-        valkor::test::FinishStartedSave();
-    }
-    // One frame with `buttons` down, then one with them up.
-    void Press(std::uint16_t buttons) {
-        platform::input::XInputState state;
-        state.buttons = buttons;
-        m_source.SetXInput(0, state);
-        Frame();
-        m_source.SetXInput(0, {});
-        Frame();
-    }
-    // Frames until `done` holds; false at the cap.
-    bool RunUntil(const std::function<bool()>& done, int cap = kWaitCap) {
-        for (int frame = 0; frame < cap; ++frame) {
-            if (done()) {
-                return true;
-            }
-            Frame();
-        }
-        return done();
-    }
-    // One press, then frames until `done` holds: for presses that must land once.
-    bool PressOnce(std::uint16_t buttons, const std::function<bool()>& done) {
-        Press(buttons);
-        return RunUntil(done);
-    }
-    // Presses `buttons` until `done` holds (a press the screen is not ready for is dropped).
-    bool PressUntil(std::uint16_t buttons, const std::function<bool()>& done) {
-        for (int tries = 0; tries < 60; ++tries) {
-            Press(buttons);
-            if (RunUntil(done, 12)) {
-                return true;
-            }
-        }
-        return false;
-    }
     // A failed assertion leaves the test early: the program still stops before the fixture goes.
     ~PauseOptionsProgram() override {
         if (m_started) {
@@ -102,7 +51,7 @@ protected:
         m_started = AppInit() == 0;
         for (int frame = 0; m_started && frame < kLoadCap && !Logged("CGameActionScene::SetPhase 5"); ++frame) {
             if (frame % 10 == 0) {
-                Press(platform::input::kXInputA);
+                Hold(platform::input::kXInputA);
             } else {
                 Frame();
             }
@@ -119,11 +68,6 @@ protected:
         return {};
     }
 
-    platform::input::ScriptedSource m_source;
-    platform::input::ScopedSource m_scoped{m_source};
-    std::mutex m_lock;
-    std::string m_log;
-    platform::os::ScopedDebugSink m_sink;
     bool m_started = false;
 };
 
@@ -149,7 +93,7 @@ TEST_F(PauseOptionsProgram, aValueKeptInThePauseMenuIsAppliedAndTheSystemWorkSav
 
     const float music = GetGameWork().volume[0];
     for (int k = 0; k < 10; ++k) {
-        Press(platform::input::kXInputDpadLeft);
+        Hold(platform::input::kXInputDpadLeft);
     }
     EXPECT_LT(GetGameWork().volume[0], music) << "the music is stored as it changes";
     EXPECT_FLOAT_EQ(CGameCom::GetVolumeScale(0), GetGameWork().volume[0]);
