@@ -12,6 +12,7 @@
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
+#include "Source_Dx11/System/GameClock.h"
 #include "app/AppMain.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SampleProgram.h"
@@ -187,11 +188,15 @@ TEST_F(LeaderLookProgram, theFacePlaysTheHeadActOfWhatTheLeaderDoes) {
     RunFrame(false);
 
     // A worse costume break embarrasses the face; it holds through the next actions for 180 units.
+    // The hold is game time: a loaded machine's long frames each take several units of it.
     ASSERT_TRUE(leader->SetCosBreak(4));
-    int frames = 0;
+    float held = 0.0f;
     bool embarrassed = false;
-    for (; frames < 400 && (!embarrassed || leader->m_HeadActKind == 4); ++frames) {
+    for (int frames = 0; frames < 1600 && held < 400.0f && (!embarrassed || leader->m_HeadActKind == 4); ++frames) {
         RunFrame(false);
+        if (embarrassed) {
+            held += Vyxlib::GetGameTime().scaledFactor;
+        }
         embarrassed = embarrassed || leader->m_HeadActKind == 4;
         if (frames == 5) {
             EXPECT_EQ(FaceMotion(*leader), Named("pl00_headact_04"));
@@ -200,8 +205,8 @@ TEST_F(LeaderLookProgram, theFacePlaysTheHeadActOfWhatTheLeaderDoes) {
         }
     }
     EXPECT_TRUE(embarrassed);
-    EXPECT_GT(frames, 150);
-    EXPECT_LT(frames, 400);
+    EXPECT_GT(held, 150.0f);
+    EXPECT_LT(held, 400.0f);
     EXPECT_EQ(leader->m_HeadActKind, 0);
     EXPECT_EQ(FaceMotion(*leader), Named("pl00_headact_00"));
     AppExit();
