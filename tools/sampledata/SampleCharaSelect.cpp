@@ -202,9 +202,9 @@ Bytes SecondPack(std::int32_t chara) {
 
 // Seven group emblems: a ring in the group's colour.
 Bytes EmblemPack() {
-    constexpr std::uint8_t kColours[7][3] = {{220, 60, 60}, {60, 120, 220}, {80, 200, 90}, {230, 200, 60},
+    static constexpr std::uint8_t kColours[7][3] = {{220, 60, 60}, {60, 120, 220}, {80, 200, 90}, {230, 200, 60},
                                              {180, 90, 220}, {60, 200, 200}, {230, 130, 60}};
-    return Pictures("group", 16, 16, 7, [&kColours](std::int32_t k, std::uint32_t x, std::uint32_t y, std::uint8_t* t) {
+    return Pictures("group", 16, 16, 7, [](std::int32_t k, std::uint32_t x, std::uint32_t y, std::uint8_t* t) {
         const float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 7.5f;
         const float d = dx * dx + dy * dy;
         for (std::size_t c = 0; c < 3; ++c) {
@@ -217,8 +217,8 @@ Bytes EmblemPack() {
 // The digits 0..9 as seven segments, white on clear.
 Bytes DigitPack() {
     // Segments a..g of each digit.
-    constexpr std::uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-    return Pictures("digit", 16, 24, 10, [&kSegments](std::int32_t k, std::uint32_t x, std::uint32_t y, std::uint8_t* t) {
+    static constexpr std::uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    return Pictures("digit", 16, 24, 10, [](std::int32_t k, std::uint32_t x, std::uint32_t y, std::uint8_t* t) {
         const bool left = x >= 2 && x < 5, right = x >= 11 && x < 14, across = x >= 2 && x < 14;
         const bool top = y >= 2 && y < 5, middle = y >= 10 && y < 13, bottom = y >= 19 && y < 22;
         const bool upper = y >= 2 && y < 13, lower = y >= 10 && y < 22;
