@@ -105,6 +105,12 @@ bool IsWaveRecordValid(const WaveRecord& wave, std::uint64_t fileSize, const cha
         DebugPrint("%s: PCM wave of %u frames needs more than its %u bytes\n", what, wave.frames, wave.size);
         return false;
     }
+    if (wave.format == static_cast<std::uint32_t>(WaveFormat::kVorbis) &&
+        wave.frames > std::uint64_t{wave.size} * kMaxVorbisFramesPerByte) {
+        DebugPrint("%s: Vorbis wave of %u frames cannot be held in its %u bytes\n", what, wave.frames,
+                   wave.size);
+        return false;
+    }
     return true;
 }
 

@@ -24,6 +24,10 @@ inline constexpr std::uint32_t kNameBytes = 32;
 inline constexpr std::uint32_t kCueNameBytes = 64;
 // Ten minutes of 48 kHz frames: bounds the work a sheet can ask for.
 inline constexpr std::uint32_t kMaxWaveFrames = 48000u * 600u;
+// A Vorbis packet of at least two bytes (with its lacing) gives at most 4096 frames, so a wave that
+// claims more frames per byte than this cannot hold them: without the bound a sheet of a few bytes
+// could have the reader allocate and fill minutes of silence.
+inline constexpr std::uint64_t kMaxVorbisFramesPerByte = 2048;
 
 enum class AisacTarget : std::uint32_t { kVolume = 0, kBus1Send = 1, kBus2Send = 2, kBus3Send = 3 };
 enum class WaveFormat : std::uint32_t { kPcm16 = 1, kVorbis = 2 };

@@ -348,6 +348,17 @@ const BadFileCase kBadFiles[] = {
     {"sheetWaveDataPastTheFile", SheetWith<112 + 16, 0xFFFFFF00>, ParseSheet},
     {"sheetWaveOfSevenChannels", SheetWith<112 + 4, 7>, ParseSheet},
     {"sheetPcmLongerThanItsData", SheetWith<112 + 12, 100000>, ParseSheet},
+    {"sheetVorbisLongerThanItsBytesCouldHold",
+     [] {
+         auto b = datakit::CueSheetBytes({{"a", 1, 100, 0, 1, false, 0}},
+                                         {datakit::VorbisWave(datakit::SineSamples(440.0f, 0.5f, 4800), 1, 48000)});
+         std::uint32_t size;
+         std::memcpy(&size, b.data() + 112 + 20, 4);
+         const std::uint32_t frames = size * 2048 + 1;
+         std::memcpy(b.data() + 112 + 12, &frames, 4);
+         return b;
+     },
+     ParseSheet},
     {"sheetCueNameWithoutEnd",
      [] {
          auto b = GoodSheet();
