@@ -798,25 +798,17 @@ const CaptionPlaceCase kCaptionPlaces[] = {
 
 class LayerDraw : public CommonUiCtrlTest {
 protected:
-    static constexpr std::uint32_t kWidth = 192, kHeight = 108;
+    static constexpr std::uint32_t kWidth = ReadBackTarget::kWidth;
 
     void SetUp() override {
         CommonUiCtrlTest::SetUp();
         AppMaterial::Setup();
-        platform::gpu::Texture2DDesc desc;
-        desc.width = kWidth;
-        desc.height = kHeight;
-        desc.format = platform::gpu::Format::kR8G8B8A8Unorm;
-        desc.bindFlags = platform::gpu::kBindRenderTarget | platform::gpu::kBindShaderResource;
-        m_target = GetDeviceObject()->m_Device->CreateTexture2D(desc);
-        ASSERT_TRUE(m_target);
-        m_view = GetDeviceObject()->m_Device->CreateRenderTargetView(m_target.get());
-        ASSERT_TRUE(m_view);
+        m_target = std::make_unique<ReadBackTarget>();
+        ASSERT_TRUE(m_target->Ok());
         m_option = CGameCom::GetOptionByte();
     }
     void TearDown() override {
         CGameCom::SetOptionByte(m_option);
-        m_view.reset();
         m_target.reset();
         AppMaterial::Cleanup();
         ClearMaterials();
@@ -826,19 +818,8 @@ protected:
     // One layer drawn over a blue target; what lies at the top panels' place (at `row`: the captions
     // span layout y 390..450 about the centre line, row 12; the guide bar 468..524, row 4).
     Seen DrawAtTheTop(void (CCommonUiCtrl::*layer)(), std::size_t row = 12) {
-        platform::gpu::DeviceContext& context = *GetDeviceObject()->m_ImmediateContext;
-        platform::gpu::RenderTargetView* views[] = {m_view.get()};
-        context.OMSetRenderTargets(1, views, nullptr);
-        platform::gpu::Viewport viewport;
-        viewport.width = static_cast<float>(kWidth);
-        viewport.height = static_cast<float>(kHeight);
-        context.RSSetViewports(1, &viewport);
         const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-        context.ClearRenderTargetView(m_view.get(), blue);
-        Vyxlib::ResetRenderStates();
-        Vyxlib::ForgetBoundRenderStates();
-        (m_ui.*layer)();
-        const std::vector<std::uint8_t> pixels = ReadPixels(*m_target);
+        const std::vector<std::uint8_t> pixels = m_target->Drawn(blue, [&] { (m_ui.*layer)(); });
         const std::uint8_t* p = &pixels[(row * kWidth + kWidth / 2) * 4];
         if (p[2] > 200 && p[0] < 30) {
             return Seen::kNothing;
@@ -852,8 +833,7 @@ protected:
         return p[1] > p[0] ? Seen::kTopPanel : Seen::kNothing;
     }
 
-    std::shared_ptr<platform::gpu::Texture2D> m_target;
-    std::shared_ptr<platform::gpu::RenderTargetView> m_view;
+    std::unique_ptr<ReadBackTarget> m_target;
     std::uint8_t m_option = 0;
 };
 

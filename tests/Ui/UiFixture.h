@@ -4,6 +4,8 @@
 
 #include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/UiLayoutWriter.h"
@@ -11,6 +13,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 class UiFixture : public EngineStart {
@@ -49,6 +52,48 @@ protected:
         Build(kLayouts, datakit::RawBlock(datakit::UiLayoutData(layouts)));
     }
 
+public:
+    // A target the size of the layout screen over ten, which a draw of UI fills and which is read back:
+    // what the render worker would put on screen at a tenth of the size.
+    class ReadBackTarget {
+    public:
+        static constexpr std::uint32_t kWidth = 192, kHeight = 108;
+
+        ReadBackTarget() {
+            platform::gpu::Texture2DDesc desc;
+            desc.width = kWidth;
+            desc.height = kHeight;
+            desc.format = platform::gpu::Format::kR8G8B8A8Unorm;
+            desc.bindFlags = platform::gpu::kBindRenderTarget | platform::gpu::kBindShaderResource;
+            m_target = ::GetDeviceObject()->m_Device->CreateTexture2D(desc);
+            if (m_target) {
+                m_view = ::GetDeviceObject()->m_Device->CreateRenderTargetView(m_target.get());
+            }
+        }
+        bool Ok() const { return m_target && m_view; }
+
+        // Clears to `clear`, runs `draw` with the render states reset, and reads the pixels back (RGBA rows).
+        template <typename Draw> std::vector<std::uint8_t> Drawn(const float (&clear)[4], Draw&& draw) {
+            platform::gpu::DeviceContext& context = *::GetDeviceObject()->m_ImmediateContext;
+            platform::gpu::RenderTargetView* views[] = {m_view.get()};
+            context.OMSetRenderTargets(1, views, nullptr);
+            platform::gpu::Viewport viewport;
+            viewport.width = static_cast<float>(kWidth);
+            viewport.height = static_cast<float>(kHeight);
+            context.RSSetViewports(1, &viewport);
+            context.ClearRenderTargetView(m_view.get(), clear);
+            Vyxlib::ResetRenderStates();
+            Vyxlib::ForgetBoundRenderStates();
+            draw();
+            return EngineStart::ReadPixels(*m_target);
+        }
+
+    private:
+        std::shared_ptr<platform::gpu::Texture2D> m_target;
+        std::shared_ptr<platform::gpu::RenderTargetView> m_view;
+    };
+
+protected:
     std::vector<FileId> m_files;
 };
 

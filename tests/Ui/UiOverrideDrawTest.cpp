@@ -3,23 +3,19 @@
 // Two elements share the pack's model; the one without overrides must still draw the plain picture.
 #include "AppMaterial/AppMaterial.h"
 #include "Source_Dx11/Graphic/MaterialRegistry.h"
-#include "Source_Dx11/Graphic/RenderDevice.h"
-#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Ui/UiBase.h"
 #include "tests/Ui/UiFixture.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace {
 
-namespace gpu = platform::gpu;
-
 using Rgb = std::array<int, 3>;
 
-constexpr std::uint32_t kWidth = 192;
-constexpr std::uint32_t kHeight = 108;
+constexpr std::uint32_t kWidth = UiFixture::ReadBackTarget::kWidth;
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kBlack{0, 0, 0};
@@ -62,15 +58,8 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         AppMaterial::Setup();
-        gpu::Texture2DDesc desc;
-        desc.width = kWidth;
-        desc.height = kHeight;
-        desc.format = gpu::Format::kR8G8B8A8Unorm;
-        desc.bindFlags = gpu::kBindRenderTarget | gpu::kBindShaderResource;
-        m_target = GetDeviceObject()->m_Device->CreateTexture2D(desc);
-        ASSERT_TRUE(m_target);
-        m_view = GetDeviceObject()->m_Device->CreateRenderTargetView(m_target.get());
-        ASSERT_TRUE(m_view);
+        m_target = std::make_unique<ReadBackTarget>();
+        ASSERT_TRUE(m_target->Ok());
         BuildUi({TwoPictures()}, {ScreenLayout({TrackedPart("pics", 0)})});
         for (CUiBase* ui : {&m_tinted, &m_plain}) {
             ui->Init();
@@ -85,7 +74,6 @@ protected:
     void TearDown() override {
         m_tinted.Exit();
         m_plain.Exit();
-        m_view.reset();
         m_target.reset();
         AppMaterial::Cleanup();
         ClearMaterials();
@@ -96,27 +84,15 @@ protected:
     std::vector<std::uint8_t> Frame(CUiBase& ui) {
         ui.Update(1.0f);
         ui.UpdateLayout();
-        gpu::DeviceContext& context = *GetDeviceObject()->m_ImmediateContext;
-        gpu::RenderTargetView* views[] = {m_view.get()};
-        context.OMSetRenderTargets(1, views, nullptr);
-        gpu::Viewport viewport;
-        viewport.width = static_cast<float>(kWidth);
-        viewport.height = static_cast<float>(kHeight);
-        context.RSSetViewports(1, &viewport);
         const float clear[4] = {0.0f, 1.0f, 0.0f, 1.0f};
-        context.ClearRenderTargetView(m_view.get(), clear);
-        Vyxlib::ResetRenderStates();
-        Vyxlib::ForgetBoundRenderStates();
-        ui.Draw();
-        return ReadPixels(*m_target);
+        return m_target->Drawn(clear, [&] { ui.Draw(); });
     }
 
     const Vyxlib::CGex2* SharedModel() { return m_plain.GetPartsRecord(1)->model; }
 
     CUiBase m_tinted;
     CUiBase m_plain;
-    std::shared_ptr<gpu::Texture2D> m_target;
-    std::shared_ptr<gpu::RenderTargetView> m_view;
+    std::unique_ptr<ReadBackTarget> m_target;
 };
 
 struct OverrideRow {

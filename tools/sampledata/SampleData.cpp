@@ -223,7 +223,7 @@ Bytes PlaceholderImage(std::uint8_t fill) {
 // The common UI textures are texture packs; every other file is a raw block with a small CSV table until
 // its reader's writer lands.
 bool IsTextureFile(std::int32_t id) {
-    return id == 626 || id == 628 || id == 634;
+    return id == 626 || id == 628;
 }
 
 // The action scenes' colour-grading tables: table 0 leaves the image as it is, the others tint it
@@ -342,6 +342,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     }
     if (auto hud = SampleHudBlock(id); hud.has_value()) {
         return *hud;
+    }
+    if (id == kTutorialPictureFile) {
+        return TutorialPicturePack();
     }
     if (IsTextureFile(id)) {
         return datakit::PackBlock(

@@ -7,6 +7,8 @@
 #include "tools/datakit/UiLayoutWriter.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace sampledata {
@@ -141,7 +143,85 @@ Bytes PicturePack() {
     return datakit::PackBlock(Vyxlib::kBinTexturePack, {{names, datakit::TexturePack(images)}});
 }
 
+// The tutorial pages' pictures, 96 x 64 (the page's frames are 3:2): simple sketches of what each page
+// explains, drawn as filled boxes on the page's dark blue.
+struct Sketch {
+    static constexpr std::uint32_t kWidth = 96, kHeight = 64;
+    std::vector<std::uint8_t> texels = std::vector<std::uint8_t>(kWidth * kHeight * 4, 255);
+    Sketch() { Box(0, 0, kWidth, kHeight, {24, 28, 52}); }
+    void Box(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
+             std::array<std::uint8_t, 3> rgb) {
+        for (std::uint32_t j = y; j < std::min(y + h, kHeight); ++j) {
+            for (std::uint32_t i = x; i < std::min(x + w, kWidth); ++i) {
+                std::copy(rgb.begin(), rgb.end(), texels.begin() + (j * kWidth + i) * 4);
+            }
+        }
+    }
+};
+constexpr std::array<std::uint8_t, 3> kRowColour{50, 66, 110}, kLitColour{120, 170, 240},
+    kPlateColour{70, 80, 120}, kTextColour{200, 200, 210};
+
+// Three chapter rows, the middle one lit, and the up and down marks beside them.
+Sketch ChapterRows() {
+    Sketch sketch;
+    for (std::uint32_t r = 0; r < 3; ++r) {
+        sketch.Box(10, 10 + r * 16, 50, 11, r == 1 ? kLitColour : kRowColour);
+    }
+    for (std::uint32_t k = 0; k < 5; ++k) {
+        sketch.Box(74 - k, 14 + k, 1 + 2 * k, 1, kTextColour);
+        sketch.Box(74 - k, 50 - k, 1 + 2 * k, 1, kTextColour);
+    }
+    return sketch;
+}
+
+// The lit chapter opening into its missions.
+Sketch ChapterOpened() {
+    Sketch sketch;
+    sketch.Box(6, 26, 34, 11, kLitColour);
+    sketch.Box(44, 30, 10, 3, kTextColour);
+    for (std::uint32_t r = 0; r < 4; ++r) {
+        sketch.Box(60, 8 + r * 13, 30, 9, kPlateColour);
+    }
+    return sketch;
+}
+
+// The carousel: plates above and below the larger middle one.
+Sketch MissionPlates() {
+    Sketch sketch;
+    sketch.Box(20, 4, 44, 10, kPlateColour);
+    sketch.Box(14, 20, 56, 22, kLitColour);
+    sketch.Box(20, 48, 44, 10, kPlateColour);
+    return sketch;
+}
+
+// The information panel: the title, three lines and the fighter beside them.
+Sketch MissionPanel() {
+    Sketch sketch;
+    sketch.Box(8, 8, 80, 48, kRowColour);
+    sketch.Box(14, 14, 44, 6, kLitColour);
+    for (std::uint32_t r = 0; r < 3; ++r) {
+        sketch.Box(14, 26 + r * 9, 40, 4, kTextColour);
+    }
+    sketch.Box(68, 22, 10, 10, kTextColour);
+    sketch.Box(66, 33, 14, 18, kTextColour);
+    return sketch;
+}
+
 } // namespace
+
+datakit::Bytes TutorialPicturePack() {
+    // Kind k shows pictures 2k + 1 and 2k; kind 1 (the special missions) has no page of its own here.
+    const Sketch pictures[6] = {ChapterOpened(), ChapterRows(),  MissionPlates(),
+                                MissionPanel(),  MissionPanel(), MissionPlates()};
+    std::vector<std::string> names;
+    std::vector<Bytes> images;
+    for (std::int32_t k = 0; k < 6; ++k) {
+        names.push_back(NumberedName("tutorial", k));
+        images.push_back(
+            datakit::DdsFileBytes(datakit::RgbaDds(Sketch::kWidth, Sketch::kHeight, pictures[k].texels)));
+    }
+    return datakit::PackBlock(Vyxlib::kBinTexturePack, {{names, datakit::TexturePack(images)}});
+}
 
 void AddMissionSelectModels(std::vector<UiModelSpec>& pack9255) {
     const std::array<float, 4> heading = {0.18f, 0.22f, 0.36f, 0.92f};
@@ -303,6 +383,13 @@ void AddSampleMissionSelectTexts(datakit::SystemTextFileWriter& file) {
         lines.Set(262 + i, "Clear the mission before it to open this one.");
     }
     file.Table(2).Set(1810, "Free training");
+    datakit::SystemTextTableWriter& tutorials = file.Table(3);
+    tutorials.Set(301, "Chapters");
+    tutorials.Set(
+        316, "\u2195 moves along the chapters of your school's story; <A> opens one and shows its missions.");
+    tutorials.Set(303, "Missions");
+    tutorials.Set(318,
+                  "\u2195 picks a mission, <LB>/<RB> the fighter and <X> the difficulty; <A> starts it.");
 }
 
 bool WriteSampleMissionSelect(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {

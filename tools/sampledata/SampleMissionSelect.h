@@ -23,6 +23,9 @@ inline constexpr std::int32_t kMissionPictureCount = 157;
 inline constexpr float kPlateStep = 130.0f;
 inline constexpr float kCarouselX = -190.0f;
 
+// Texture pack 634: the pictures of the mission select's tutorial pages (kinds 0 to 2).
+inline constexpr std::int32_t kTutorialPictureFile = 634;
+std::vector<std::uint8_t> TutorialPicturePack();
 void AddMissionSelectModels(std::vector<datakit::UiModelSpec>& pack9255);
 // The block of 14354 or 624; none for any other id.
 std::optional<std::vector<std::uint8_t>> SampleMissionSelectBlock(std::int32_t id);

@@ -61,8 +61,8 @@ UiLayoutSpec SelectPanels(std::vector<UiModelSpec>& pack) {
 UiLayoutSpec TutorialPage(std::vector<UiModelSpec>& pack) {
     UiModelSpec page =
         UiPanelModel("cui_tutorial", {0.0f, 0.0f}, {1400.0f, 800.0f}, {0.05f, 0.05f, 0.1f, 0.95f});
-    page.objects.push_back({"picture1", {-330.0f, 60.0f}, {600.0f, 400.0f}});
-    page.objects.push_back({"picture2", {330.0f, 60.0f}, {600.0f, 400.0f}});
+    page.objects.push_back({"picture1", {-330.0f, 60.0f}, {600.0f, 400.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0, 1});
+    page.objects.push_back({"picture2", {330.0f, 60.0f}, {600.0f, 400.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0, 2});
     page.joints = {{"title", {-660.0f, 350.0f, 0.0f}},
                    {"body", {0.0f, -230.0f, 0.0f}},
                    {"close", {660.0f, -350.0f, 0.0f}}};

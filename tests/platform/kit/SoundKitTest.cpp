@@ -350,8 +350,9 @@ const BadFileCase kBadFiles[] = {
     {"sheetPcmLongerThanItsData", SheetWith<112 + 12, 100000>, ParseSheet},
     {"sheetVorbisLongerThanItsBytesCouldHold",
      [] {
-         auto b = datakit::CueSheetBytes({{"a", 1, 100, 0, 1, false, 0}},
-                                         {datakit::VorbisWave(datakit::SineSamples(440.0f, 0.5f, 4800), 1, 48000)});
+         auto b = datakit::CueSheetBytes(
+             {{"a", 1, 100, 0, 1, false, 0}},
+             {datakit::VorbisWave(datakit::SineSamples(440.0f, 0.5f, 4800), 1, 48000)});
          std::uint32_t size;
          std::memcpy(&size, b.data() + 112 + 20, 4);
          const std::uint32_t frames = size * 2048 + 1;
