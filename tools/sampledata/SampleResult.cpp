@@ -123,7 +123,12 @@ std::vector<UiModelSpec> Models() {
     UiModelSpec bonus = Panel("res_bonus", {0.0f, 0.0f}, {900.0f, 520.0f}, kPanel);
     bonus.joints = {{"t_title", {0.0f, 180.0f, 0.0f}}, {"t_total", {0.0f, -183.0f, 0.0f}}};
     AddColumn(bonus, kBonusJoints, 12, -300.0f, 120.0f, 20.0f);
+    // The money's grade picture (bronze, silver, gold) in slot 3, where the window puts it.
+    bonus.objects.push_back({"grade", {0.0f, -20.0f}, {160.0f, 160.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0, 3});
+    bonus.textureSlots = {"tex", "tex1", "tex2", "grade"};
     models.push_back(bonus);
+    // A faint glow over the grade picture (the window's light parts).
+    models.push_back(Panel("res_bonus_glow", {0.0f, -20.0f}, {200.0f, 200.0f}, {1.0f, 0.9f, 0.5f, 0.12f}));
     UiModelSpec list = Panel("res_unlock", {0.0f, 0.0f}, {1200.0f, 760.0f}, kPanel);
     list.joints = {{"t_head", {0.0f, 320.0f, 0.0f}}};
     for (int k = 0; k < 10; ++k) {
@@ -167,7 +172,7 @@ std::vector<UiLayoutSpec> WindowLayouts() {
     std::vector<UiLayoutSpec> layouts;
     layouts.push_back(Screen({Part("res_win_back"), Part("res_medal", {"t_name", nullptr, "t_desc"})}));
     layouts.push_back(Screen({Part("res_win_back"), Part("res_bonus", {"t_title", "t_total"}),
-                              Part("res_light"), Part("res_light"), Part("res_light")}));
+                              Part("res_bonus_glow"), Part("res_bonus_glow"), Part("res_bonus_glow")}));
     layouts.push_back(Screen({Part("res_win_back"), Part("res_unlock", {"t_head"})}));
     std::vector<UiPartSpec> gauge = {Part("res_win_back"), Part("res_gauge", {"t_title", "t_caption"})};
     for (int k = 0; k < 5; ++k) {

@@ -1,6 +1,8 @@
 // The result screens on the sample program's files: each screen sets up on its layout with the joints
 // it looks up, and the point gauge fills from the points before the mission to the points now.
 #include "Menu/Ui/ResultUi.h"
+#include "AppMaterial/AppMaterial.h"
+#include "Source_Dx11/Graphic/MaterialRegistry.h"
 
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
@@ -15,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -319,6 +323,43 @@ TEST_F(ResultScreens, theSkillPrintersTakeTheModesTextsAndScrollAgainTogether) {
         m_gauge.Exit();
     }
     Vyxlib::ClearSystemText();
+}
+
+// The bonus window drawn on the GPU over the sample files: its middle shows the picture of the money's
+// grade (once a light stood there and the picture had no place in the panel).
+TEST_F(ResultScreens, theBonusWindowShowsTheGradeOfTheMoneyEarned) {
+    struct Row {
+        std::uint32_t money;
+        std::array<int, 3> picture; // the sample's bronze, silver and gold
+    };
+    const Row rows[] = {{0, {205, 127, 50}}, {50000, {200, 200, 210}}, {200000, {255, 215, 0}}};
+    AppMaterial::Setup();
+    Build(628, *sampledata::SampleResultPack(628));
+    ReadBackTarget target;
+    ASSERT_TRUE(target.Ok());
+    for (const Row& row : rows) {
+        GetPlayWork().bonus[kBonusTotalMoney] = row.money;
+        CBonusUiQVX bonus;
+        bonus.Init();
+        ASSERT_TRUE(bonus.SetUp(1, kResultModelPack, kResultWindowLayouts, false));
+        bonus.Open();
+        for (int k = 0; k < 120 && bonus.GetState() == kUiOpening; ++k) {
+            bonus.Update(1.0f);
+            bonus.UpdateLayout();
+        }
+        bonus.UpdateLayout();
+        const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        const std::vector<std::uint8_t> pixels = target.Drawn(black, [&] { bonus.Draw(); });
+        const std::size_t at = (std::size_t{ReadBackTarget::kHeight / 2 + 2} * ReadBackTarget::kWidth +
+                                ReadBackTarget::kWidth / 2) * 4;
+        for (std::size_t c = 0; c < 3; ++c) {
+            EXPECT_NEAR(pixels[at + c], row.picture[c], 30) << "money " << row.money << ", channel " << c;
+        }
+        bonus.Exit();
+    }
+    GetPlayWork().bonus[kBonusTotalMoney] = 0;
+    ClearMaterials();
+    AppMaterial::Cleanup();
 }
 
 } // namespace
