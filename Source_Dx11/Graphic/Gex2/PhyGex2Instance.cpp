@@ -69,7 +69,9 @@ void CPhyGex2Instance::Construct(Vyxlib::CGex2* model, void* buffer, std::int32_
     m_PhyJointCount = jointCount;
     m_UpdateBuffers[0] = m_SkinMatrices;
     m_UpdateBuffers[1] = m_SecondSkin;
-    m_DrawMatrices = m_SkinMatrices;
+    // Until the first sync hands buffer 0 over, the draw side reads the other one (the rest pose): a
+    // cast built mid-stage is drawn while its first updates write buffer 0.
+    m_DrawMatrices = m_SecondSkin;
     m_UpdateIndex = 0;
     m_MotionMask = nullptr;
     m_LastEditedJoint = -1;

@@ -110,6 +110,9 @@ TEST_F(PhyInstance, TwoUpdatesWithoutAFlipWriteOneBufferAndTheFlipHandsItOver) {
     m_Instance.Update(0, 0, 0);
     EXPECT_EQ(m_Instance.GetUpdateSkinMatrices(0, 0, 0), written);
     EXPECT_EQ(m_Instance.GetDrawMatrices(), drawn);
+    // Before the first flip the draw side reads the rest pose, never the buffer being written.
+    EXPECT_NE(drawn, written);
+    EXPECT_FLOAT_EQ(drawn[1].m[3][0], 0.0f);
     m_Instance.FlipMatrices();
     EXPECT_EQ(m_Instance.GetDrawMatrices(), written);
     EXPECT_NE(m_Instance.GetUpdateSkinMatrices(0, 0, 0), written);
