@@ -216,8 +216,8 @@ datakit::FxLookDesc Look(std::uint8_t kind, datakit::FxVec3 size = {0.5f, 0.5f, 
     return look;
 }
 
-datakit::FxLookDesc Ring(float inner) {
-    datakit::FxLookDesc look = Look(7, {1, 1, 1});
+datakit::FxLookDesc Ring(float inner, std::uint8_t kind = 7) {
+    datakit::FxLookDesc look = Look(kind, {1, 1, 1});
     look.u2Scroll = datakit::FxCurveDesc::Constant(inner);
     look.outerRadius = datakit::FxCurveDesc::Constant(2.0f);
     return look;
@@ -251,6 +251,11 @@ const PixelCase kPixelCases[] = {
     {"turnedBillboard", Look(16), {}, 32, 32, 1},
     {"ringBand", Ring(1.0f), {}, 32 + 10, 32, 1},
     {"ringHoleDark", Ring(1.0f), {}, 32, 32, 0},
+    // The ground ring lies in its particle's frame: turned a quarter about x, it faces the camera.
+    {"groundRingBand", Ring(1.0f, 6), FacingCamera(), 32 + 10, 32, 1},
+    {"groundRingHoleDark", Ring(1.0f, 6), FacingCamera(), 32, 32, 0},
+    {"shardCentre", Look(8), {}, 32, 32, 1},
+    {"shardOutside", Look(8), {}, 2, 2, 0},
     {"flareFaceOn", Look(10, {1, 1, 1}), FacingCamera(), 32, 32, 1},
     {"flareEdgeOnBlack", Look(10, {1, 1, 1}), {}, 32, 32, 0},
     {"spiralBand", Spiral(), FacingCamera(), 32 + 6, 32, 1},
