@@ -541,6 +541,35 @@ TEST_P(FxSoftTest, theBillboardFadesAtTheDepthPlane) {
 INSTANTIATE_TEST_SUITE_P(Planes, FxSoftTest, testing::ValuesIn(kSoftCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A trail (kinds 18, 19) of two particles is a band from the older, 1.5 units up, to the younger at
+// the origin, as wide as the look's size.
+class FxTrailTest : public FxRender, public testing::WithParamInterface<std::uint8_t> {};
+
+TEST_P(FxTrailTest, theBandRunsBetweenItsParticles) {
+    datakit::FxMotionDesc motion;
+    motion.lifeMin = motion.lifeMax = 10.0f;
+    fxtest::EmitterRig rig(
+        fxtest::OneEmitterWriter({.particleCount = 4, .perEmission = 1}, motion, Look(GetParam(), {0.3f, 0.3f, 0.3f}))
+            .Build());
+    ASSERT_TRUE(rig.holder.ok);
+    UseWhite(rig);
+    rig.Emit();
+    Fx::fxCoreBase& older = rig.Emitter().Particle(0);
+    older.life = 0.5f;
+    older.position = {0.0f, 1.5f, 0.0f, 1.0f};
+    rig.Emit();
+    ASSERT_EQ(rig.Alive(), 2);
+    rig.Emitter().DrawChain(nullptr, 0);
+    const auto pixels = Pixels();
+    const auto red = [&](int x, int y) { return pixels[(std::size_t(y) * kSize + std::size_t(x)) * 4]; };
+    EXPECT_GT(red(32, 27), 200) << "between the two";
+    EXPECT_LT(red(32, 40), 30) << "below the younger";
+    EXPECT_LT(red(32, 17), 30) << "above the older";
+    EXPECT_LT(red(40, 27), 30) << "beside the band";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FxTrailTest, testing::Values(std::uint8_t{18}, std::uint8_t{19}));
+
 // A ray (kind 13) is a triangle from the emitter's origin out along its particle, 2 units long:
 // here the particle lies on +x, so the ray covers the origin's right and ends 12.8 pixels out.
 TEST_F(FxRender, aRayRunsFromItsOriginOutAlongItsParticle) {
