@@ -7,6 +7,7 @@
 #include "tests/fx/QuietRender.h"
 #include "fx/EffectData.h"
 #include "fx/EmitterBase.h"
+#include "fx/ModelBase.h"
 #include "fx/RenderDx11.h"
 #include "fx/ShaderDx11.h"
 #include "tools/datakit/EffectDataWriter.h"
@@ -45,6 +46,27 @@ public:
     float sum = 0.0f;
 };
 
+// The model kind's model: takes the per-particle matrices and colours and counts the meshes drawn.
+class CCountingModel : public Fx::fxModelBase {
+public:
+    void Init() override {}
+    void Reset() override {}
+    bool SetUp(const void*, std::size_t) override { return true; }
+    bool IsReady() const override { return true; }
+    void SetAccessor(Fx::fxShaderAccessorDx11*) override {}
+    void SetRenderDevice(const Vyxlib::CRenderDevice*) override {}
+    void SetWorldMatrix(const Matrix44& m) override { sum += m.m[3][0]; }
+    void SetColorScale(const Vector4& c) override { sum += c.w; }
+    void SetFrame(float frame) override { sum += frame; }
+    void BeginDraw(const Vyxlib::CRenderDevice&) override {}
+    void DrawMesh(std::int32_t, const Vyxlib::CRenderDevice&) override { ++meshes; }
+    void DrawMeshes(const Vyxlib::CRenderDevice&) override { ++meshes; }
+    void EndDraw(const Vyxlib::CRenderDevice&) override {}
+    void SetCullFlag(bool) override {}
+    std::uint64_t meshes = 0;
+    float sum = 0.0f;
+};
+
 struct AlignedFree {
     void operator()(void* p) const { ::operator delete(p, std::align_val_t(32)); }
 };
@@ -56,6 +78,8 @@ struct Rig {
     Fx::fxDataSet set;
     Vyxlib::CTextureBase texture;
     Vyxlib::CTextureBase* textures[1] = {&texture};
+    CCountingModel model;
+    Fx::fxModelBase* models[1] = {&model};
     Fx::fxEmitterBase emitter;
     Fx::CFxRandom random{3};
     Fx::fxStepContext step{1.0f, &random};
@@ -88,6 +112,8 @@ struct Rig {
         (void)Fx::Setup(block.data(), block.size(), setup.get(), size, nullptr, 0, &set.tables);
         set.textures = textures;
         set.textureCount = 1;
+        set.models = models;
+        set.modelCount = 1;
         particles.reset(::operator new(Fx::fxEmitterBase::ParticleArrayBytes(kParticles), std::align_val_t(32)));
         emitter.SetEffectData(&set);
         emitter.SetDefinition(&set.tables.emitters[0]);
@@ -122,8 +148,11 @@ void BM_KindVertices(benchmark::State& state) {
                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["vertices_per_particle"] = static_cast<double>(render.vertices) / frames / kParticles;
     state.counters["gpu_draws_per_2000"] = static_cast<double>(render.draws) / frames;
+    if (rig.model.meshes > 0) {
+        state.counters["model_draws_per_2000"] = static_cast<double>(rig.model.meshes) / frames;
+    }
 }
-BENCHMARK(BM_KindVertices)->DenseRange(0, 2)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Arg(10)->Arg(11)->Arg(12)->Arg(13)
+BENCHMARK(BM_KindVertices)->DenseRange(0, 2)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Arg(10)->Arg(11)->Arg(12)->Arg(13)
     ->Arg(14)->Arg(16)->Arg(18)->Arg(19);
 
 void BM_SteadyFrameAllocations(benchmark::State& state) {

@@ -20,17 +20,7 @@ namespace gpu = platform::gpu;
 
 std::uint32_t fxGex2::EffectMask() const { return UsesSkinPalettes() || GetJointCount() > 0 ? kMaskSkinnedModel : 0x249u; }
 
-void fxGex2::BeginDraw(const Vyxlib::CRenderDevice& device) {
-    m_TextureCount = 0;
-    m_TexturesAdded = 0;
-    if (gpu::DeviceContext* context = device.GetContext()) {
-        context->IASetPrimitiveTopology(gpu::PrimitiveTopology::kTriangleList);
-        gpu::Buffer* buffer = m_Streams[0].m_Buffer.get();
-        const std::uint32_t stride = m_Streams[0].m_Stride;
-        const std::uint32_t offset = 0;
-        context->IASetVertexBuffers(0, 1, &buffer, &stride, &offset);
-    }
-}
+void fxGex2::BeginDraw(const Vyxlib::CRenderDevice& device) { BindFirstStream(device); }
 
 void fxGex2::ApplyMaterial(const Vyxlib::Gex2Binding& binding, const Vyxlib::CRenderDevice& device) {
     if (m_accessor == nullptr) {

@@ -7,6 +7,7 @@
 #include "app/AppMain.h"
 #include "fx/EffectData.h"
 #include "fx/EmitterBase.h"
+#include "fx/Model.h"
 #include "fx/NodeBase.h"
 #include "fx/ShaderDx11.h"
 #include "tests/app/FrameCapture.h"
@@ -90,6 +91,12 @@ public:
             m_textures.insert(m_textures.begin(), first);
             m_set.textures = m_textures.data();
             m_set.textureCount = static_cast<std::int32_t>(m_textures.size());
+            // The explosion's debris: the sample shard model, built where the drawing context is.
+            m_modelImage = sampledata::SampleEffectModels().front();
+            m_model.Init();
+            m_modelReady = m_model.SetUp(m_modelImage.data(), m_modelImage.size());
+            m_set.models = &m_modelView;
+            m_set.modelCount = 1;
         }
         Matrix44 view = kIdentityMatrix;
         view.m[3][2] = 6.0f;
@@ -114,6 +121,7 @@ public:
     int m_steps = 0;      // main thread
     int m_draws = 0;      // render worker
     FrameCapture m_capture; // render worker; read once the frames are done
+    bool m_modelReady = false; // render worker; read once the frames are done
     std::vector<std::unique_ptr<Fx::fxNodeBase>> m_nodes;
 
 private:
@@ -128,6 +136,9 @@ private:
     bool m_texturesReady = false;
     Vyxlib::CTexture m_texture[sampledata::kSampleEffectTextures];
     std::vector<Vyxlib::CTextureBase*> m_textures;
+    std::vector<std::uint8_t> m_modelImage;
+    Fx::fxModel m_model;
+    Fx::fxModelBase* m_modelView = &m_model;
 };
 
 class EffectFrames : public SceneZeroProgram<EffectScene> {};
@@ -143,6 +154,7 @@ TEST_F(EffectFrames, theSampleEffectsStepInTheSyncWalkAndShowInTheFrame) {
     EXPECT_EQ(scene.m_nodes.size(), sampledata::SampleEffectNames().size());
     EXPECT_GE(scene.m_steps, kCaptureDraw);
     ASSERT_FALSE(scene.m_capture.pixels.empty());
+    EXPECT_TRUE(scene.m_modelReady) << "the debris shard";
     // The effects stand in a row across the middle of the screen; the rest stays black.
     const int lit = scene.m_capture.Count(0.3f, 0.7f, [](const std::uint8_t* p) { return p[0] > 60 || p[1] > 60; });
     const int top = scene.m_capture.Count(0.0f, 0.1f, [](const std::uint8_t* p) { return p[0] > 60 || p[1] > 60; });

@@ -3,6 +3,7 @@
 // the registry's workers, the sync walk hands it over and the render worker draws it over the stage;
 // a screen-position effect shows in the screen pass; the stage file's background fire burns.
 #include "Engine/Effect/EffectCtrl.h"
+#include "fx/ModelBase.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Obj/CObj/BreakableObject.h"
@@ -17,6 +18,8 @@
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/PadScriptFile.h"
 #include "tools/datakit/EffectDataWriter.h"
+#include "tools/sampledata/SampleEffectFiles.h"
+#include "tools/sampledata/SampleEffects.h"
 #include "tests/support/LogText.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +79,13 @@ TEST_P(EffectStageProgram, aHitOnTheBarrelShowsItsSparkAndAScreenEffectShowsInTh
     ASSERT_NE(effects, nullptr);
     EXPECT_EQ(effects->GetDataSetCount(), 2) << "14090 and 15051 in the load steps\n" << log.Text();
     EXPECT_TRUE(effects->HasEffectData("com_hit_blow_large"));
+    // The files carry the explosion's debris model, set up for the model kind.
+    for (const std::int32_t file : {sampledata::kSampleEffectFile, sampledata::kSampleEffectFile2}) {
+        const fxAppDataSet* set = effects->GetDataSet(effects->FindDataSet(file));
+        ASSERT_NE(set, nullptr) << file;
+        ASSERT_EQ(set->set.modelCount, sampledata::kSampleEffectModels) << file;
+        EXPECT_TRUE(set->set.models[0]->IsReady()) << file;
+    }
     // The stage file's background fire started with the intro and keeps burning.
     EXPECT_TRUE(effects->IsOwnerEffect(nullptr, "bg_fire"));
     CGimmickCtrl* gimmick = CGimmickCtrl::GetInstance();

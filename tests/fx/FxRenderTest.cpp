@@ -18,6 +18,7 @@
 #include "tools/datakit/Gex2Writer.h"
 #include "tools/datakit/TexturePackWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -215,8 +216,8 @@ datakit::FxLookDesc Look(std::uint8_t kind, datakit::FxVec3 size = {0.5f, 0.5f, 
     return look;
 }
 
-datakit::FxLookDesc Ring(float inner) {
-    datakit::FxLookDesc look = Look(7, {1, 1, 1});
+datakit::FxLookDesc Ring(float inner, std::uint8_t kind = 7) {
+    datakit::FxLookDesc look = Look(kind, {1, 1, 1});
     look.u2Scroll = datakit::FxCurveDesc::Constant(inner);
     look.outerRadius = datakit::FxCurveDesc::Constant(2.0f);
     return look;
@@ -250,6 +251,11 @@ const PixelCase kPixelCases[] = {
     {"turnedBillboard", Look(16), {}, 32, 32, 1},
     {"ringBand", Ring(1.0f), {}, 32 + 10, 32, 1},
     {"ringHoleDark", Ring(1.0f), {}, 32, 32, 0},
+    // The ground ring lies in its particle's frame: turned a quarter about x, it faces the camera.
+    {"groundRingBand", Ring(1.0f, 6), FacingCamera(), 32 + 10, 32, 1},
+    {"groundRingHoleDark", Ring(1.0f, 6), FacingCamera(), 32, 32, 0},
+    {"shardCentre", Look(8), {}, 32, 32, 1},
+    {"shardOutside", Look(8), {}, 2, 2, 0},
     {"flareFaceOn", Look(10, {1, 1, 1}), FacingCamera(), 32, 32, 1},
     {"flareEdgeOnBlack", Look(10, {1, 1, 1}), {}, 32, 32, 0},
     {"spiralBand", Spiral(), FacingCamera(), 32 + 6, 32, 1},
@@ -385,36 +391,202 @@ std::vector<std::uint8_t> CheckerPack() {
     return datakit::TexturePack({datakit::DdsFileBytes(datakit::RgbaDds(kSize, kSize, std::move(texels)))});
 }
 
-TEST_F(FxRender, theDistortionBillboardShiftsTheScreenImage) {
+// The distortions bend what they sample by a normal map bending to +x ((1, 0.5) -> (1, 0) x
+// strength): the billboard (kind 12) samples the screen's colour, the quad (kind 14) its own colour
+// texture. Both see the red and black checker; one cell of bend turns a red pixel black or back.
+struct DistortionCase {
+    const char* name;
+    std::uint8_t kind;
+    datakit::FxVec3 size;
+    float cell; // the bend of one checker cell
+};
+
+class FxDistortionTest : public FxRender, public testing::WithParamInterface<DistortionCase> {};
+
+TEST_P(FxDistortionTest, theNormalMapShiftsTheCheckerItSamples) {
     Vyxlib::CTexture checker;
     const auto checkerPack = CheckerPack();
     ASSERT_TRUE(checker.Construct(checkerPack.data(), checkerPack.size()));
-    // A normal map bending to +x: (1, 0.5) -> (1, 0) x strength.
     Vyxlib::CTexture normal;
     const auto normalPack =
         datakit::TexturePack({datakit::DdsFileBytes(datakit::RgbaDds(1, 1, {255, 128, 255, 255}))});
     ASSERT_TRUE(normal.Construct(normalPack.data(), normalPack.size()));
-    Fx::SetScreenMap(&checker);
+    const std::uint8_t kind = GetParam().kind;
+    if (kind == 12) {
+        Fx::SetScreenMap(&checker);
+    }
     const auto red = [&](float strength) {
         datakit::FxLookDesc look;
-        look.kind = 12;
+        look.kind = kind;
         look.blend = 5;
-        look.size = {2.0f, 2.0f, 0.0f};
+        look.size = GetParam().size;
+        look.texture = 0;  // the normal map
+        look.texture2 = 1; // the quad's colour texture
         look.outerRadius = datakit::FxCurveDesc::Constant(strength);
         fxtest::EmitterRig rig(fxtest::OneEmitterWriter({.particleCount = 1}, {}, look).Build());
-        m_textures = {&normal};
+        m_textures = {&normal, &checker};
         rig.set.textures = m_textures.data();
-        rig.set.textureCount = 1;
+        rig.set.textureCount = 2;
         rig.Emit();
         rig.Emitter().DrawChain(nullptr, 0);
         return static_cast<int>(Pixels()[(36 * kSize + 36) * 4]);
     };
     const int still = red(0.0f);
-    const int shifted = red(8.0f / 64.0f); // one cell of the checker
+    const int shifted = red(GetParam().cell);
     Fx::SetScreenMap(nullptr);
     checker.Destruct();
     normal.Destruct();
     EXPECT_GT(std::abs(still - shifted), 200) << still << " then " << shifted;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FxDistortionTest,
+                         // The quad's texture spans the quad (8 units, 51 pixels): a cell is 1/8 of it.
+                         testing::Values(DistortionCase{"billboardOverTheScreen", 12, {2, 2, 0}, 8.0f / 64.0f},
+                                         DistortionCase{"quadOverItsTexture", 14, {4, 4, 1}, 1.0f / 8.0f}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// One white billboard of colour (1, 0.5, 0.25) and alpha 0.5 over a target cleared to
+// (0.25, 0.5, 0.75): each blend selector and variant gives its own mix.
+struct BlendCase {
+    const char* name;
+    std::uint8_t selector;
+    std::uint8_t variant;
+    float (*mix)(float s, float a, float d);
+};
+
+const BlendCase kBlendCases[] = {
+    {"alphaByColour", 0, 0, [](float s, float a, float d) { return s * s + d * (1 - a); }},
+    {"alpha", 0, 1, [](float s, float a, float d) { return s * a + d * (1 - a); }},
+    {"addByColour", 1, 0, [](float s, float, float d) { return s * s + d; }},
+    {"add", 1, 1, [](float s, float a, float d) { return s * a + d; }},
+    {"subtractByColour", 2, 0, [](float s, float, float d) { return d - s * s; }},
+    {"subtract", 2, 1, [](float s, float a, float d) { return d - s * a; }},
+    {"invertUnder", 3, 0, [](float s, float a, float d) { return s * (1 - d) + d * (1 - a); }},
+    {"multiply", 4, 0, [](float s, float, float d) { return s * (1 - s) + d * d; }},
+    {"opaque", 5, 0, [](float s, float, float) { return s; }},
+};
+
+class FxBlendTest : public FxRender, public testing::WithParamInterface<BlendCase> {};
+
+TEST_P(FxBlendTest, theSelectorMixesTheParticleWithTheTarget) {
+    const BlendCase& row = GetParam();
+    const float source[3] = {1.0f, 0.5f, 0.25f};
+    const float alpha = 0.5f;
+    const float target[3] = {0.25f, 0.5f, 0.75f};
+    m_target.SetClearColor(target[0], target[1], target[2]);
+    m_target.Begin(&m_device);
+    datakit::FxLookDesc look = Look(1);
+    look.blend = row.selector;
+    look.blendVariant = row.variant;
+    look.red = datakit::FxCurveDesc::Constant(source[0]);
+    look.green = datakit::FxCurveDesc::Constant(source[1]);
+    look.blue = datakit::FxCurveDesc::Constant(source[2]);
+    look.alpha = datakit::FxCurveDesc::Constant(alpha);
+    fxtest::EmitterRig rig(fxtest::OneEmitterWriter({.particleCount = 1}, {}, look).Build());
+    ASSERT_TRUE(rig.holder.ok);
+    UseWhite(rig);
+    rig.Emit();
+    rig.Emitter().DrawChain(nullptr, 0);
+    const auto pixels = Pixels();
+    const std::size_t at = (std::size_t{32} * kSize + 32) * 4;
+    for (int c = 0; c < 3; ++c) {
+        const float want = std::clamp(row.mix(source[c], alpha, target[c]), 0.0f, 1.0f) * 255.0f;
+        EXPECT_NEAR(pixels[at + static_cast<std::size_t>(c)], want, 4.0f) << "channel " << c;
+    }
+    EXPECT_NEAR(pixels[(std::size_t{2} * kSize + 2) * 4], target[0] * 255.0f, 2.0f) << "outside the particle";
+}
+
+INSTANTIATE_TEST_SUITE_P(Selectors, FxBlendTest, testing::ValuesIn(kBlendCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A soft billboard at the origin (depth 400/99 / 5 = 0.808 from the camera) fades over 0.1 of depth
+// as it nears the scene depth behind it: a plane far behind leaves it whole, one 0.043 behind it at
+// 0.43, one in front hides it.
+struct SoftCase {
+    const char* name;
+    std::uint8_t depth; // the depth map's value, x 255
+    int low, high;      // the red read, drawn white by alpha over black
+};
+
+const SoftCase kSoftCases[] = {
+    {"planeFarBehind", 255, 240, 255},
+    {"planeJustBehind", 217, 80, 140},
+    {"planeInFront", 190, 0, 8},
+};
+
+class FxSoftTest : public FxRender, public testing::WithParamInterface<SoftCase> {};
+
+TEST_P(FxSoftTest, theBillboardFadesAtTheDepthPlane) {
+    const SoftCase& row = GetParam();
+    Vyxlib::CTexture depth;
+    const auto depthPack =
+        datakit::TexturePack({datakit::DdsFileBytes(datakit::RgbaDds(1, 1, {row.depth, row.depth, row.depth, 255}))});
+    ASSERT_TRUE(depth.Construct(depthPack.data(), depthPack.size()));
+    Fx::SetDepthMap(&depth);
+    datakit::FxLookDesc look = Look(2);
+    look.soft = 1;
+    look.blend = 0;
+    look.blendVariant = 1;
+    fxtest::EmitterRig rig(fxtest::OneEmitterWriter({.particleCount = 1}, {}, look).Build());
+    UseWhite(rig);
+    rig.Emit();
+    rig.Emitter().DrawChain(nullptr, 0);
+    const int red = Pixels()[(std::size_t{32} * kSize + 32) * 4];
+    Fx::SetDepthMap(nullptr);
+    depth.Destruct();
+    EXPECT_GE(red, row.low);
+    EXPECT_LE(red, row.high);
+}
+
+INSTANTIATE_TEST_SUITE_P(Planes, FxSoftTest, testing::ValuesIn(kSoftCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A trail (kinds 18, 19) of two particles is a band from the older, 1.5 units up, to the younger at
+// the origin, as wide as the look's size.
+class FxTrailTest : public FxRender, public testing::WithParamInterface<std::uint8_t> {};
+
+TEST_P(FxTrailTest, theBandRunsBetweenItsParticles) {
+    datakit::FxMotionDesc motion;
+    motion.lifeMin = motion.lifeMax = 10.0f;
+    fxtest::EmitterRig rig(
+        fxtest::OneEmitterWriter({.particleCount = 4, .perEmission = 1}, motion, Look(GetParam(), {0.3f, 0.3f, 0.3f}))
+            .Build());
+    ASSERT_TRUE(rig.holder.ok);
+    UseWhite(rig);
+    rig.Emit();
+    Fx::fxCoreBase& older = rig.Emitter().Particle(0);
+    older.life = 0.5f;
+    older.position = {0.0f, 1.5f, 0.0f, 1.0f};
+    rig.Emit();
+    ASSERT_EQ(rig.Alive(), 2);
+    rig.Emitter().DrawChain(nullptr, 0);
+    const auto pixels = Pixels();
+    const auto red = [&](int x, int y) { return pixels[(std::size_t(y) * kSize + std::size_t(x)) * 4]; };
+    EXPECT_GT(red(32, 27), 200) << "between the two";
+    EXPECT_LT(red(32, 40), 30) << "below the younger";
+    EXPECT_LT(red(32, 17), 30) << "above the older";
+    EXPECT_LT(red(40, 27), 30) << "beside the band";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FxTrailTest, testing::Values(std::uint8_t{18}, std::uint8_t{19}));
+
+// A ray (kind 13) is a triangle from the emitter's origin out along its particle, 2 units long:
+// here the particle lies on +x, so the ray covers the origin's right and ends 12.8 pixels out.
+TEST_F(FxRender, aRayRunsFromItsOriginOutAlongItsParticle) {
+    datakit::FxLookDesc look = Look(13, {1.0f, 2.0f, 0.0f});
+    fxtest::EmitterRig rig(fxtest::OneEmitterWriter({.particleCount = 1}, {}, look).Build());
+    ASSERT_TRUE(rig.holder.ok);
+    rig.Emit();
+    ASSERT_TRUE(rig.Emitter().particles[0].IsAlive());
+    rig.Emitter().particles[0].position = {1.0f, 0.0f, 0.0f, 1.0f};
+    rig.Emitter().DrawChain(nullptr, 0);
+    const auto pixels = Pixels();
+    const auto red = [&](int x, int y) { return pixels[(std::size_t(y) * kSize + std::size_t(x)) * 4]; };
+    EXPECT_GT(red(34, 32), 200) << "next to the origin";
+    EXPECT_GT(red(42, 32), 200) << "towards the tip";
+    EXPECT_LT(red(28, 32), 30) << "behind the origin";
+    EXPECT_LT(red(48, 32), 30) << "past the tip";
+    EXPECT_LT(red(34, 40), 30) << "outside the narrow end";
 }
 
 } // namespace

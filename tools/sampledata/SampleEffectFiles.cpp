@@ -14,6 +14,9 @@ std::optional<std::vector<std::uint8_t>> SampleEffectFileBlock(std::int32_t id) 
     desc.effectData = SampleEffectData();
     desc.textureNames = SampleEffectTextureNames();
     desc.textureImages = SampleEffectTextureImages();
+    for (auto& model : SampleEffectModels()) {
+        desc.models.emplace_back(std::move(model));
+    }
     if (id == kSampleEffectFile) {
         // Every texture keeps its own image: 0 means no swap.
         desc.swapIds = std::vector<std::uint32_t>(static_cast<std::size_t>(kSampleEffectTextures), 0u);

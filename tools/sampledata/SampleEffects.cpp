@@ -2,6 +2,7 @@
 
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/EffectDataWriter.h"
+#include "tools/datakit/Gex2Writer.h"
 #include "tools/datakit/TexturePackWriter.h"
 
 #include <algorithm>
@@ -150,7 +151,7 @@ CSampleEffects Build() {
     // An explosion: model debris, a rising spiral, rays and a flare.
     FxLookDesc debris = Look(4, 0, {0.3f, 0.3f, 0.3f}, {1, 0.6f, 0.3f});
     debris.corner = -2;
-    debris.objectCount = 2;
+    debris.objectCount = kSampleShardObjects;
     debris.texture2 = kFxTexGlow;
     const std::int16_t debrisEmitter = fx.Emitter(
         {.particleCount = 6, .perEmission = 65535, .shape = 1, .positionMax = {0.2f, 0.5f, 0},
@@ -244,6 +245,42 @@ std::vector<std::vector<std::uint8_t>> SampleEffectTextureImages() {
         return std::array<float, 4>{0.5f + 0.5f * std::sin(x * 6.0f), 0.5f + 0.5f * std::sin(y * 6.0f), 1, 1};
     }));
     return images;
+}
+
+std::vector<std::vector<std::uint8_t>> SampleEffectModels() {
+    // The explosion's debris: a wedge and a flat splinter, one object each, drawn by the particle's frame.
+    datakit::Gex2ModelDesc model;
+    model.attributes = 0x2 | 0x4 | 0x10 | 0x80;
+    const auto vertex = [&](std::array<float, 3> p, std::array<float, 2> uv) {
+        datakit::Gex2VertexDesc v;
+        v.position = p;
+        const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        v.normal = {p[0] / length, p[1] / length, p[2] / length};
+        v.uv[0] = uv;
+        model.vertices.push_back(v);
+        return static_cast<std::uint32_t>(model.vertices.size() - 1);
+    };
+    datakit::Gex2MeshDesc wedge;
+    const std::uint32_t a = vertex({0.0f, 1.0f, 0.0f}, {0.5f, 0.0f});
+    const std::uint32_t b = vertex({-0.8f, -0.5f, 0.5f}, {0.0f, 1.0f});
+    const std::uint32_t c = vertex({0.8f, -0.5f, 0.5f}, {1.0f, 1.0f});
+    const std::uint32_t d = vertex({0.0f, -0.5f, -0.9f}, {0.5f, 0.5f});
+    wedge.indices = {a, b, c, a, c, d, a, d, b, b, d, c};
+    datakit::Gex2MeshDesc splinter;
+    const std::uint32_t e = vertex({-0.2f, 1.2f, 0.05f}, {0.5f, 0.0f});
+    const std::uint32_t f = vertex({-0.4f, -1.0f, 0.05f}, {0.0f, 1.0f});
+    const std::uint32_t g = vertex({0.5f, -0.6f, -0.05f}, {1.0f, 1.0f});
+    splinter.indices = {e, f, g, e, g, f}; // both faces: it tumbles
+    model.meshes = {wedge, splinter};
+    model.materials = {{"3d00", 0, 0, {}}};
+    for (std::uint16_t k = 0; k < 2; ++k) {
+        datakit::Gex2ObjectDesc object;
+        object.name = k == 0 ? "shard_wedge" : "shard_splinter";
+        object.flags = 0;
+        object.bindings = {{2, 0}, {3, k}};
+        model.objects.push_back(object);
+    }
+    return {datakit::Gex2Bytes(model)};
 }
 
 const std::vector<std::string>& SampleEffectTextureNames() {

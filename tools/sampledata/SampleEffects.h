@@ -16,6 +16,8 @@ inline constexpr std::int16_t kFxTexStreak = 2;
 inline constexpr std::int16_t kFxTexBand = 3;
 inline constexpr std::int16_t kFxTexNormal = 4;
 inline constexpr std::int32_t kSampleEffectTextures = 4;
+inline constexpr std::int32_t kSampleEffectModels = 1;
+inline constexpr std::int16_t kSampleShardObjects = 2;
 
 // "com_hit_slash_small", "com_hit_blow_large", "com_doron00", "com_trail00" (the weapon trail),
 // "com_explosion01", "com_mosaic", "menu_get00", "menu_fire_tips00", "com_smoke01" (landing dust) and
@@ -26,6 +28,8 @@ const std::vector<const char*>& SampleEffectNames();
 // The images (DDS files: glow, streak, band, normal map), 32 x 32 RGBA each, in number order.
 std::vector<std::vector<std::uint8_t>> SampleEffectTextureImages();
 const std::vector<std::string>& SampleEffectTextureNames();
+// The effect models (GEX2 images) the model kind's looks index from 0: the debris shards.
+std::vector<std::vector<std::uint8_t>> SampleEffectModels();
 // One texture pack per image, in number order.
 std::vector<std::vector<std::uint8_t>> SampleEffectTexturePacks();
 

@@ -260,6 +260,8 @@ public:
     virtual void BindJointNames(const std::uint32_t* hashes, std::int32_t count);
     virtual void UpdateOwnJoints();
     virtual void BeginDraw(const CRenderDevice& device);
+    // The draw set-up every BeginDraw ends with: triangle lists from stream 0, the texture table empty.
+    void BindFirstStream(const CRenderDevice& device);
     virtual void DrawObject(std::uint32_t i, const CRenderDevice& device);
     virtual void DrawObjects(const CRenderDevice& device);
     virtual void DrawObjectFlipped(std::uint32_t i, const CRenderDevice& device);

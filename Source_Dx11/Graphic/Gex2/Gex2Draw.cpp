@@ -425,6 +425,10 @@ void CGex2::BeginDraw(const CRenderDevice& device) {
     SetBlendState(device);
     SetDepthStencilState(device);
     SetRasterizerState(device);
+    BindFirstStream(device);
+}
+
+void CGex2::BindFirstStream(const CRenderDevice& device) {
     if (gpu::DeviceContext* context = device.GetContext()) {
         context->IASetPrimitiveTopology(gpu::PrimitiveTopology::kTriangleList);
         gpu::Buffer* buffer = m_Streams[0].m_Buffer.get();
