@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace sampledata {
@@ -30,6 +31,10 @@ std::array<std::uint8_t, 3> SampleFaceColour(std::int32_t face);
 // Texture pack 627: three faces a character, a skin disc with two eyes on the face's own colour.
 std::vector<std::uint8_t> SampleFacePack();
 
+// A status panel about `centre`: label and value joints of name, level, experience, vitality, attack
+// and defence (the name's value joint called `nameJoint`) and the experience gauge on "j_EXP_top".
+datakit::UiModelSpec SampleStatusPanelModel(const std::string& name, std::array<float, 2> centre,
+                                            const char* nameJoint);
 // The models of the hub's layouts, added to pack 9255.
 void AddHubMenuModels(std::vector<datakit::UiModelSpec>& pack9255);
 std::vector<datakit::UiLayoutSpec> HubMenuLayouts();

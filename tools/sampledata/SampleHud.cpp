@@ -5,10 +5,12 @@
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/datakit/UiLayoutWriter.h"
+#include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 
 namespace sampledata {
@@ -116,9 +118,17 @@ UiLayoutSpec Row(std::int32_t layout, std::int32_t count, std::array<float, 2> c
     return Collect(std::move(drafts), pack);
 }
 
-// The pause menu stands on models the resident pack already holds (the hub menu's frame, band and
-// list), so that pack stays as the common UI has it: the frame, the title band, the seven entries, the
-// mission information; its inner parts and the training pages on the hub's plain panels.
+// The pause menu stands on models of the resident pack 9255: the hub menu's frame, band and entries, and
+// its own panels there (the mission information with its item, rank and document marks, the status,
+// the training pages' rows and arrows).
+constexpr std::int32_t kPauseEntries = 7;
+constexpr std::int32_t kPauseItemMarks = 5;
+constexpr std::int32_t kPauseRows = 6;
+constexpr std::int32_t kPauseArrows = 10;
+constexpr std::array<float, 2> kPauseMission{640.0f, 250.0f};
+constexpr std::array<float, 2> kPauseStatus{640.0f, -260.0f};
+constexpr float kPauseRowX = 300.0f, kPauseRowTop = 300.0f, kPauseRowStep = 90.0f;
+
 std::string PauseModelName(std::int32_t part) {
     if (part == 0) {
         return "hub_menu_frame";
@@ -130,17 +140,32 @@ std::string PauseModelName(std::int32_t part) {
         return "hub_menu_item" + std::to_string(part - 2);
     }
     if (part == 9) {
-        return "hub_money";
+        return "pause_mission";
     }
-    return part <= 17 ? "hub_select_bg" : "hub_save_frame";
+    if (part <= 14) {
+        return "pause_item" + std::to_string(part - 10);
+    }
+    if (part == 15) {
+        return "pause_status";
+    }
+    if (part == 16) {
+        return "pause_rank";
+    }
+    if (part == 17) {
+        return "pause_doc";
+    }
+    return part <= 23 ? "pause_row" + std::to_string(part - 18) : "pause_arrow" + std::to_string(part - 24);
 }
 
-constexpr std::int32_t kPauseEntries = 7;
+// Row r of the training pages; the enemy page's last row (the sixth part) stands where the fourth is.
+float PauseRowY(std::int32_t row) {
+    return kPauseRowTop - kPauseRowStep * static_cast<float>(row == 5 ? 3 : row);
+}
 
 UiLayoutSpec PauseLayout() {
     std::vector<UiPartSpec> parts;
     for (std::int32_t p = 0; p < kPauseParts; ++p) {
-        UiPartSpec part = datakit::UiStandardPart(PauseModelName(p), -1, "text");
+        UiPartSpec part = datakit::UiStandardPart(PauseModelName(p), -1, p <= 8 ? "text" : nullptr);
         part.tracks[3] = {20, 30};
         part.tracks[4] = {10, 20};
         part.tracks[7] = {10, 20};
@@ -302,6 +327,53 @@ bool WriteSampleHud(const std::filesystem::path& gameData, datakit::FileNameTabl
                               &SampleHudBlock, "battle HUD file");
 }
 
+void AddPauseMenuModels(std::vector<UiModelSpec>& pack9255) {
+    const float mx = kPauseMission[0], my = kPauseMission[1];
+    UiModelSpec mission = UiPanelModel("pause_mission", kPauseMission, {560.0f, 400.0f},
+                                       {0.04f, 0.12f, 0.14f, 0.88f}, GrowPose);
+    const float left = mx - 260.0f, right = mx + 160.0f;
+    mission.joints = {{"j_font_mission_name", {mx, my + 160.0f, 0.0f}},
+                      {"j_font_diffculty", {left, my + 100.0f, 0.0f}},
+                      {"j_font_diffculty_data", {right, my + 100.0f, 0.0f}},
+                      {"j_font_timelimit", {left, my + 50.0f, 0.0f}},
+                      {"j_font_timelimit_data", {right, my + 50.0f, 0.0f}},
+                      {"j_font_clear", {left, my, 0.0f}},
+                      {"j_font_clear_data", {mx, my - 45.0f, 0.0f}},
+                      {"j_font_items", {left, my - 100.0f, 0.0f}},
+                      {"j_font_doc", {left, my - 190.0f, 0.0f}},
+                      {"j_font_rank", {left, my - 145.0f, 0.0f}}};
+    pack9255.push_back(std::move(mission));
+    for (std::int32_t k = 0; k < kPauseItemMarks; ++k) {
+        pack9255.push_back(UiPanelModel("pause_item" + std::to_string(k),
+                                        {mx - 60.0f + 50.0f * static_cast<float>(k), my - 100.0f}, {36.0f, 36.0f},
+                                        {0.9f, 0.75f, 0.3f, 1.0f}, GrowPose));
+    }
+    UiModelSpec status = SampleStatusPanelModel("pause_status", kPauseStatus, "j_font_charName");
+    status.textureSlots = {"tex", "face"};
+    status.objects.push_back({"face", {kPauseStatus[0] + 190.0f, kPauseStatus[1] + 120.0f}, {96.0f, 96.0f},
+                              {1.0f, 1.0f, 1.0f, 1.0f}, 0, 1});
+    pack9255.push_back(std::move(status));
+    UiModelSpec rank = UiPanelModel("pause_rank", {mx + 20.0f, my - 145.0f}, {48.0f, 48.0f},
+                                    {1.0f, 1.0f, 1.0f, 1.0f}, GrowPose);
+    rank.textureSlots = {"rank"};
+    pack9255.push_back(std::move(rank));
+    pack9255.push_back(UiPanelModel("pause_doc", {mx + 200.0f, my - 145.0f}, {40.0f, 48.0f},
+                                    {0.85f, 0.85f, 0.7f, 1.0f}, GrowPose));
+    for (std::int32_t r = 0; r < kPauseRows; ++r) {
+        const float y = PauseRowY(r);
+        UiModelSpec row = UiPanelModel("pause_row" + std::to_string(r), {kPauseRowX, y}, {760.0f, 70.0f},
+                                       {0.12f, 0.2f, 0.4f, 0.9f}, GrowPose);
+        row.joints = {{"j_font_ItenNAME", {kPauseRowX - 350.0f, y, 0.0f}},
+                      {"j_font_ColNumber", {kPauseRowX + 230.0f, y, 0.0f}}};
+        pack9255.push_back(std::move(row));
+    }
+    for (std::int32_t a = 0; a < kPauseArrows; ++a) {
+        const float x = kPauseRowX + (a % 2 == 0 ? 90.0f : 370.0f);
+        pack9255.push_back(UiPanelModel("pause_arrow" + std::to_string(a), {x, PauseRowY(a / 2)}, {28.0f, 40.0f},
+                                        {0.95f, 0.85f, 0.4f, 1.0f}, GrowPose));
+    }
+}
+
 void AddSamplePauseTexts(datakit::SystemTextFileWriter& file) {
     datakit::SystemTextTableWriter& system = file.Table(0);
     system.Set(1106, "Up/Down: choose   A: decide   B: back to the mission");
@@ -313,6 +385,32 @@ void AddSamplePauseTexts(datakit::SystemTextFileWriter& file) {
     for (std::int32_t k = 0; k < kPauseEntries; ++k) {
         menu.Set(400 + k, entries[k]);
     }
+    // The mission information's and the status's labels (413, the level's, is the hub's).
+    const char* missionLabels[5] = {"Difficulty", "Time limit", "Clear", "Items", "Rank"};
+    for (std::int32_t k = 0; k < 5; ++k) {
+        menu.Set(407 + k, missionLabels[k]);
+    }
+    menu.Set(412, "Name");
+    const char* statusLabels[4] = {"Exp.", "Vitality", "Attack", "Defence"};
+    for (std::int32_t k = 0; k < 4; ++k) {
+        menu.Set(415 + k, statusLabels[k]);
+    }
+    // The training pages: titles, rows and values.
+    const char* training[] = {"Create enemies", "Training settings", "Enemy", "Strength", "Count", "Create",
+                              "Control", "Victory cry", "Fourth switch"};
+    const std::int32_t trainingEntries[] = {419, 420, 421, 422, 423, 424, 425, 426, 427};
+    for (std::size_t k = 0; k < std::size(trainingEntries); ++k) {
+        menu.Set(trainingEntries[k], training[k]);
+    }
+    const char* values[] = {"Strong", "Normal", "Weak", "Manual", "Assisted", "Auto", "On", "Off"};
+    for (std::int32_t k = 0; k < 8; ++k) {
+        menu.Set(428 + k, values[k]);
+    }
+    menu.Set(437, "Enemies stand still");
+    menu.Set(438, "Enemies recover");
+    system.Set(1108, "Up/Down: choose   Left/Right: change   B: back");
+    system.Set(1109, "Up/Down: choose   A: create   B: back");
+    system.Set(1110, "Up/Down: choose   Left/Right: change   B: back");
     menu.Set(436, "Retire from this mission?");
     menu.Set(439, "End the training?");
 }
