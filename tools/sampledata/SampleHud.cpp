@@ -118,8 +118,8 @@ UiLayoutSpec Row(std::int32_t layout, std::int32_t count, std::array<float, 2> c
     return Collect(std::move(drafts), pack);
 }
 
-// The pause menu stands on models of the resident pack 9255: the hub menu's frame, band and entries, and
-// its own panels there (the mission information with its item, rank and document marks, the status,
+// The pause menu stands on models of the resident pack 9255: the hub menu's frame and entries, and its
+// own panels there (the title band, the mission information with its item, rank and document marks, the status,
 // the training pages' rows and arrows).
 constexpr std::int32_t kPauseEntries = 7;
 constexpr std::int32_t kPauseItemMarks = 5;
@@ -134,7 +134,7 @@ std::string PauseModelName(std::int32_t part) {
         return "hub_menu_frame";
     }
     if (part == 1) {
-        return "hub_bg_band";
+        return "pause_title";
     }
     if (part <= 8) {
         return "hub_menu_item" + std::to_string(part - 2);
@@ -328,6 +328,11 @@ bool WriteSampleHud(const std::filesystem::path& gameData, datakit::FileNameTabl
 }
 
 void AddPauseMenuModels(std::vector<UiModelSpec>& pack9255) {
+    // The title band across the top, its page title (the training pages') at the centre.
+    UiModelSpec title =
+        UiPanelModel("pause_title", {0.0f, 500.0f}, {1920.0f, 80.0f}, {0.02f, 0.03f, 0.08f, 0.75f}, GrowPose);
+    title.joints = {{"j_p_font_menuName", {-700.0f, 500.0f, 0.0f}}, {"j_p_font_menuName1", {0.0f, 500.0f, 0.0f}}};
+    pack9255.push_back(std::move(title));
     const float mx = kPauseMission[0], my = kPauseMission[1];
     UiModelSpec mission = UiPanelModel("pause_mission", kPauseMission, {560.0f, 400.0f},
                                        {0.04f, 0.12f, 0.14f, 0.88f}, GrowPose);
