@@ -8,6 +8,7 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Scene/ActionHud.h"
 #include "Menu/Ui/PauseOptionPages.h"
+#include "Source_Dx11/Io/SystemText.h"
 #include "Ui/Hud/BattleHud.h"
 #include "app/AppMain.h"
 #include "platform/input/ScriptedSource.h"
@@ -140,7 +141,8 @@ int CountIn(const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uin
 }
 
 // The menu over the game: once its snapshot shows and has dimmed, the stage stands behind the menu
-// darkened, not black, and the selected entry's name is printed in white on its button.
+// darkened, not black, the selected entry's name is printed in white on its button, and the mission
+// information and the player's status are printed on their panels beside it.
 TEST_F(PauseOptionsProgram, theMenuStandsOverTheDarkenedGameWithItsEntriesNamed) {
     CBattleHud* hud = StartPlay();
     ASSERT_NE(hud, nullptr) << Log();
@@ -169,6 +171,14 @@ TEST_F(PauseOptionsProgram, theMenuStandsOverTheDarkenedGameWithItsEntriesNamed)
     // The first entry, under the cursor: white letters on the blue button.
     const auto white = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
     EXPECT_GT(CountIn(paused, width, height, 0.04f, 0.19f, 0.26f, 0.26f, white), 20) << "the first entry's name";
+    // Beside the menu, the mission's name at the top of its panel and the player's status below it.
+    ASSERT_NE(pause.FindDrawLine(9), nullptr);
+    EXPECT_STREQ(pause.FindDrawLine(9)->text, Vyxlib::GetSystemText(4, GetPlayWork().mission));
+    EXPECT_GT(CountIn(paused, width, height, 0.74f, 0.09f, 0.93f, 0.15f, white), 10) << "the mission's name";
+    EXPECT_GE(pause.GetStatus().chara, 0) << "the local player's character";
+    ASSERT_NE(pause.FindDrawLine(26), nullptr);
+    EXPECT_EQ(pause.FindDrawLine(26)->text, std::to_string(pause.GetStatus().vitality));
+    EXPECT_GT(CountIn(paused, width, height, 0.78f, 0.58f, 0.86f, 0.86f, white), 20) << "the status's values";
 
     ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !hud->IsPauseMenuActive(); })) << Log();
 }

@@ -125,7 +125,7 @@ constexpr std::int32_t kPauseEntries = 7;
 constexpr std::int32_t kPauseItemMarks = 5;
 constexpr std::int32_t kPauseRows = 6;
 constexpr std::int32_t kPauseArrows = 10;
-constexpr std::array<float, 2> kPauseMission{640.0f, 250.0f};
+constexpr std::array<float, 2> kPauseMission{640.0f, 240.0f};
 constexpr std::array<float, 2> kPauseStatus{640.0f, -260.0f};
 constexpr float kPauseRowX = 300.0f, kPauseRowTop = 300.0f, kPauseRowStep = 90.0f;
 
@@ -334,23 +334,23 @@ void AddPauseMenuModels(std::vector<UiModelSpec>& pack9255) {
     title.joints = {{"j_p_font_menuName", {-700.0f, 500.0f, 0.0f}}, {"j_p_font_menuName1", {0.0f, 500.0f, 0.0f}}};
     pack9255.push_back(std::move(title));
     const float mx = kPauseMission[0], my = kPauseMission[1];
-    UiModelSpec mission = UiPanelModel("pause_mission", kPauseMission, {560.0f, 400.0f},
+    UiModelSpec mission = UiPanelModel("pause_mission", kPauseMission, {560.0f, 420.0f},
                                        {0.04f, 0.12f, 0.14f, 0.88f}, GrowPose);
     const float left = mx - 260.0f, right = mx + 160.0f;
-    mission.joints = {{"j_font_mission_name", {mx, my + 160.0f, 0.0f}},
-                      {"j_font_diffculty", {left, my + 100.0f, 0.0f}},
-                      {"j_font_diffculty_data", {right, my + 100.0f, 0.0f}},
-                      {"j_font_timelimit", {left, my + 50.0f, 0.0f}},
-                      {"j_font_timelimit_data", {right, my + 50.0f, 0.0f}},
-                      {"j_font_clear", {left, my, 0.0f}},
-                      {"j_font_clear_data", {mx, my - 45.0f, 0.0f}},
-                      {"j_font_items", {left, my - 100.0f, 0.0f}},
-                      {"j_font_doc", {left, my - 190.0f, 0.0f}},
-                      {"j_font_rank", {left, my - 145.0f, 0.0f}}};
+    mission.joints = {{"j_font_mission_name", {mx, my + 165.0f, 0.0f}},
+                      {"j_font_diffculty", {left, my + 115.0f, 0.0f}},
+                      {"j_font_diffculty_data", {right, my + 115.0f, 0.0f}},
+                      {"j_font_timelimit", {left, my + 70.0f, 0.0f}},
+                      {"j_font_timelimit_data", {right, my + 70.0f, 0.0f}},
+                      {"j_font_clear", {left, my + 25.0f, 0.0f}},
+                      {"j_font_clear_data", {mx, my - 20.0f, 0.0f}},
+                      {"j_font_items", {left, my - 70.0f, 0.0f}},
+                      {"j_font_rank", {left, my - 120.0f, 0.0f}},
+                      {"j_font_doc", {left, my - 160.0f, 0.0f}}};
     pack9255.push_back(std::move(mission));
     for (std::int32_t k = 0; k < kPauseItemMarks; ++k) {
         pack9255.push_back(UiPanelModel("pause_item" + std::to_string(k),
-                                        {mx - 60.0f + 50.0f * static_cast<float>(k), my - 100.0f}, {36.0f, 36.0f},
+                                        {mx - 60.0f + 50.0f * static_cast<float>(k), my - 70.0f}, {36.0f, 36.0f},
                                         {0.9f, 0.75f, 0.3f, 1.0f}, GrowPose));
     }
     UiModelSpec status = SampleStatusPanelModel("pause_status", kPauseStatus, "j_font_charName");
@@ -358,11 +358,11 @@ void AddPauseMenuModels(std::vector<UiModelSpec>& pack9255) {
     status.objects.push_back({"face", {kPauseStatus[0] + 190.0f, kPauseStatus[1] + 120.0f}, {96.0f, 96.0f},
                               {1.0f, 1.0f, 1.0f, 1.0f}, 0, 1});
     pack9255.push_back(std::move(status));
-    UiModelSpec rank = UiPanelModel("pause_rank", {mx + 20.0f, my - 145.0f}, {48.0f, 48.0f},
+    UiModelSpec rank = UiPanelModel("pause_rank", {mx - 40.0f, my - 120.0f}, {48.0f, 48.0f},
                                     {1.0f, 1.0f, 1.0f, 1.0f}, GrowPose);
     rank.textureSlots = {"rank"};
     pack9255.push_back(std::move(rank));
-    pack9255.push_back(UiPanelModel("pause_doc", {mx + 200.0f, my - 145.0f}, {40.0f, 48.0f},
+    pack9255.push_back(UiPanelModel("pause_doc", {mx + 200.0f, my - 120.0f}, {40.0f, 48.0f},
                                     {0.85f, 0.85f, 0.7f, 1.0f}, GrowPose));
     for (std::int32_t r = 0; r < kPauseRows; ++r) {
         const float y = PauseRowY(r);
