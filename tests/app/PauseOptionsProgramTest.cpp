@@ -6,6 +6,8 @@
 // and waits on the menu's and the screen's states rather than on frame counts.
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/ActionHud.h"
 #include "Menu/Ui/PauseOptionPages.h"
 #include "Source_Dx11/Io/SystemText.h"
@@ -22,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -181,6 +185,59 @@ TEST_F(PauseOptionsProgram, theMenuStandsOverTheDarkenedGameWithItsEntriesNamed)
     EXPECT_GT(CountIn(paused, width, height, 0.78f, 0.58f, 0.86f, 0.86f, white), 20) << "the status's values";
 
     ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !hud->IsPauseMenuActive(); })) << Log();
+}
+
+// Training on the sample stage: the menu's fifth entry opens the enemy page; four of the first entry's
+// enemy asked for, the last row creates them: every enemy of the stage goes, then the four come, one a
+// layout update, above the player, and the game runs on.
+TEST_F(PauseOptionsProgram, inTrainingTheEnemyPageReplacesTheStagesEnemiesWithTheChosenOnes) {
+    CBattleHud* hud = StartPlay();
+    ASSERT_NE(hud, nullptr) << Log();
+    CPauseMenuUI& pause = hud->Ctrl().PauseMenu();
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    ASSERT_NE(enemies, nullptr);
+    GetPlayWork().gameMode = 1;
+
+    ASSERT_TRUE(PressUntil(platform::input::kXInputStart, [&] { return pause.GetStep() != 0; })) << Log();
+    ASSERT_TRUE(RunUntil([&] { return pause.GetStep() == 2; })) << Log();
+    EXPECT_EQ(pause.GetEnabledCount(), 7);
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return pause.GetCursor() == 4; }));
+    ASSERT_TRUE(PressOnce(platform::input::kXInputA, [&] { return pause.GetStep() == 11; })) << Log();
+    EXPECT_EQ(pause.GetEnemyId(), 70) << "the training table's first entry";
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return pause.GetEnemyRow() == 2; }));
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadRight, [&] { return pause.GetEnemyCount() == 4; }));
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return pause.GetEnemyRow() == 3; }));
+    const std::int32_t before = enemies->GetAliveEnemyNum();
+    ASSERT_TRUE(PressOnce(platform::input::kXInputA, [&] { return pause.GetStep() == 13; })) << Log();
+    // The live count frame by frame: down to none, then up one a frame.
+    std::vector<std::int32_t> counts;
+    ASSERT_TRUE(RunUntil([&] {
+        counts.push_back(enemies->GetAliveEnemyNum());
+        return pause.GetStep() == 0 && pause.GetSpawnLeft() == 0 && !pause.IsActive();
+    })) << Log();
+    Frame();
+    counts.push_back(enemies->GetAliveEnemyNum());
+    const auto none = std::find(counts.begin(), counts.end(), 0);
+    ASSERT_NE(none, counts.end()) << "every enemy of the stage (" << before << ") went first";
+    for (auto k = none + 1; k != counts.end(); ++k) {
+        EXPECT_LE(*k - *(k - 1), 1) << "one a layout update";
+    }
+    EXPECT_EQ(counts.back(), 4);
+    Vector4 player;
+    ASSERT_NE(GetLocalPlayer(), nullptr);
+    (void)GetLocalPlayer()->GetPos(&player);
+    for (std::int32_t n = 0; n < 4; ++n) {
+        const EnemySlot* slot = enemies->GetNthActive(n);
+        ASSERT_NE(slot, nullptr);
+        ASSERT_NE(slot->pChara, nullptr);
+        EXPECT_EQ(slot->pChara->GetCharaId(), 70);
+        Vector4 at;
+        (void)slot->pChara->GetPos(&at);
+        // Made on the player, they push apart as they land.
+        EXPECT_LT(std::abs(at.x - player.x) + std::abs(at.z - player.z), 4.0f) << "enemy " << n;
+        EXPECT_LE(at.y, player.y + 2.01f) << "enemy " << n;
+    }
+    EXPECT_FALSE(hud->IsPauseMenuActive() && pause.IsActive()) << "the game runs on";
 }
 
 } // namespace

@@ -268,6 +268,13 @@ HudFiles MakeHudFiles() {
         // 3: the timer at the top centre with its four digit slots.
         UiLayoutSpec timer = Row(3, 1, {0.0f, 480.0f}, {220.0f, 60.0f}, kPanel, pack);
         pack.back().textureSlots = {"tex", "tex1", "tex2", "tex3", "tex_m1", "tex_m2", "tex_s1", "tex_s2"};
+        // mm:ss, each digit drawn from its own slot, a gap for the colon.
+        const float digitX[4] = {-66.0f, -30.0f, 30.0f, 66.0f};
+        for (std::uint16_t k = 0; k < 4; ++k) {
+            pack.back().objects.push_back(
+                {"num" + std::to_string(k), {digitX[k], 480.0f}, {32.0f, 48.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0,
+                 static_cast<std::uint16_t>(4 + k)});
+        }
         files.layouts.push_back(timer);
     }
     // 4: the item display: the icon, the name and the description.
