@@ -19,6 +19,7 @@
 #include "Ui/ComUi/ComUiText.h"
 #include "Ui/CommonUiCtrl.h"
 #include "Ui/Hud/HudSound.h"
+#include "Ui/PointerWork.h"
 #include "Ui/PictureIndex.h"
 #include "platform/os/DebugLog.h"
 
@@ -378,6 +379,10 @@ constexpr std::int32_t kEnemyRows = 4;
 constexpr std::int32_t kSettingRows = 5;
 constexpr std::int32_t kCreateRow = 3;
 constexpr std::int32_t kEnemyIdLimit = 102;
+constexpr std::int32_t kEnemyRowAreas = 489;
+constexpr std::int32_t kEnemyArrowAreas = 493;
+constexpr std::int32_t kSettingRowAreas = 499;
+constexpr std::int32_t kSettingArrowAreas = 504;
 
 constexpr float kValueScale = 0.75f;
 
@@ -539,7 +544,28 @@ std::int32_t CPauseMenuUI::ReadPageInput(const Vyxlib::CPad& pad) {
     }
     const bool enemies = m_page == kEnemyPage;
     const std::int32_t row = enemies ? m_enemyRow : m_settingRow;
-    if (enemies && (pad.m_pressed & Vyxlib::kPadCross) != 0) {
+    const std::int32_t rows = enemies ? kEnemyRows : kSettingRows;
+    // The pointer: a click on the current row's arrow changes its value, on another row's moves there;
+    // over a row moves there, a click on the current one decides.
+    std::int32_t arrow = -1;
+    if (HitTestPointerList(arrow, enemies ? kEnemyArrowAreas : kSettingArrowAreas, enemies ? 6 : 10, -1) &&
+        arrow >= 0) {
+        if (arrow / 2 == row) {
+            const bool right = arrow % 2 == 1;
+            ChangeValue(right ? 1 : -1);
+            PlayAnim(5, false, kFirstArrowPart + arrow, 1.0f);
+        } else {
+            MoveRow(arrow / 2);
+        }
+        return -1;
+    }
+    std::int32_t hovered = row;
+    const bool clicked = HitTestPointerList(hovered, enemies ? kEnemyRowAreas : kSettingRowAreas, rows, -1);
+    if (hovered != row && hovered >= 0 && hovered < rows) {
+        MoveRow(hovered);
+        return -1;
+    }
+    if (enemies && ((pad.m_pressed & Vyxlib::kPadCross) != 0 || clicked)) {
         return 1;
     }
     const bool arrows = !enemies || row < kCreateRow;
@@ -549,7 +575,6 @@ std::int32_t CPauseMenuUI::ReadPageInput(const Vyxlib::CPad& pad) {
         PlayAnim(5, false, kFirstArrowPart + 2 * row + (right ? 1 : 0), 1.0f);
         return -1;
     }
-    const std::int32_t rows = enemies ? kEnemyRows : kSettingRows;
     if ((pad.m_repeat & Vyxlib::kPadUp) != 0) {
         MoveRow((row + rows - 1) % rows);
     } else if ((pad.m_repeat & Vyxlib::kPadDown) != 0) {

@@ -22,6 +22,7 @@
 #include "Ui/CommonUiCtrl.h"
 #include "Ui/Hud/ActionUiCtrl.h"
 #include "Ui/Hud/HudSound.h"
+#include "Ui/PointerWork.h"
 
 #include <algorithm>
 
@@ -35,6 +36,10 @@ constexpr std::int32_t kVoiceResume = 10;
 constexpr std::int32_t kVoiceRetire = 13;
 constexpr std::int32_t kVoiceCreate = 94;
 constexpr std::int32_t kVoicePage = 96;
+constexpr std::int32_t kEntryAreas = 479;
+constexpr std::int32_t kMenuScreen = 15;
+constexpr std::int32_t kEnemyScreen = 17;
+constexpr std::int32_t kSettingScreen = 18;
 constexpr std::int32_t kMissionHowTo = 1106;
 constexpr std::int32_t kTrainingHowTo = 1107;
 
@@ -192,11 +197,17 @@ std::int32_t CPauseMenuUI::ReadMenuInput() {
     if (m_step != 2) {
         return kInputNone;
     }
+    // The pointer: over an entry moves the cursor there, a click on it decides.
+    std::int32_t hovered = m_cursor;
+    const bool clicked = HitTestPointerList(hovered, kEntryAreas, IsTraining() ? 7 : 5, -1);
+    if (hovered != m_cursor && hovered >= 0 && hovered < kPauseEntryCount && m_itemEnabled[hovered] != 0) {
+        MoveCursorTo(hovered);
+    }
     // Taken out of the HUD's walks, or a tutorial over it: the menu backs out by itself.
     if (m_busy != 0 || (pad.m_pressed & Vyxlib::kPadCircle) != 0 || IsMissionPopupActive()) {
         return kInputBack;
     }
-    if ((pad.m_pressed & Vyxlib::kPadCross) != 0) {
+    if ((pad.m_pressed & Vyxlib::kPadCross) != 0 || (clicked && hovered == m_cursor)) {
         return kInputDecide;
     }
     if ((pad.m_repeat & Vyxlib::kPadUp) != 0) {
@@ -215,6 +226,10 @@ void CPauseMenuUI::MoveCursor(std::int32_t direction) {
             break;
         }
     }
+    MoveCursorTo(next);
+}
+
+void CPauseMenuUI::MoveCursorTo(std::int32_t next) {
     if (next == m_cursor) {
         return;
     }
@@ -261,6 +276,7 @@ bool CPauseMenuUI::StepMenu() {
         if (WaitPartsLooping()) {
             m_state = kUiWaiting;
             m_step = 2;
+            m_screens.Enter(kMenuScreen);
         }
         break;
     case 2:
@@ -325,6 +341,9 @@ bool CPauseMenuUI::StepMenu() {
     case 14:
         if (WaitPartsLooping()) {
             m_step += 1;
+            if (m_step == 11 || m_step == 15) {
+                GetPointerWork().currentScreen = m_step == 11 ? kEnemyScreen : kSettingScreen;
+            }
         }
         break;
     case 11:
@@ -368,6 +387,7 @@ bool CPauseMenuUI::StepMenu() {
     case 16:
         if (WaitPartsLooping()) {
             m_step = 2;
+            GetPointerWork().currentScreen = kMenuScreen;
         }
         break;
     case 17:
@@ -528,6 +548,7 @@ void CPauseMenuUI::CloseCommon() {
     }
     CloseHowTo();
     m_dimming = 1;
+    m_screens.Leave();
     // The training settings may have changed the player's control mode: it takes it now.
     CActPlayable* player = GetLocalPlayer();
     if (player != nullptr && player == m_view.player && player->GetControlMode() != m_controlMode &&

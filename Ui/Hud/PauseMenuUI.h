@@ -8,6 +8,7 @@
 // mask and the snapshot's hold change here; Draw reads the copies taken here.
 
 #include "Ui/MenuFont.h"
+#include "Ui/PointerWork.h"
 #include "Ui/UiBase.h"
 
 #include <atomic>
@@ -178,6 +179,7 @@ private:
     void Ask(std::int32_t table, std::int32_t entry);
     bool WaitPartsLooping();
     void MoveCursor(std::int32_t direction);
+    void MoveCursorTo(std::int32_t entry);
     void EnsureSnapshot();
     static void OpenHowToEntry(std::int32_t entry);
     static void SetHowToEntry(std::int32_t entry);
@@ -204,6 +206,8 @@ private:
     void ApplyPartJointTransform(std::int32_t castPart) override;
 
     CActionUiCtrl* m_owner = nullptr;
+    // The pointer's screen while the menu shows; the one before comes back when it closes.
+    CPointerScreenSwitch m_screens;
     PauseStageView m_view;
     std::uint8_t m_openLatch = 1;
     std::uint8_t m_retireText = 0;

@@ -113,12 +113,6 @@ std::array<float, 2> ItemCentre(int k) {
     return {kItemX, kItemTop - kItemStep * static_cast<float>(k)};
 }
 
-// A layout-space rectangle about its centre (y up) as a pointer area (y down from the top left).
-datakit::PointerAreaSpec AreaAround(std::array<float, 2> centre, std::array<float, 2> size) {
-    return datakit::PointerRect(960.0f + centre[0] - size[0] * 0.5f, 540.0f - centre[1] - size[1] * 0.5f,
-                                size[0], size[1]);
-}
-
 // The first of each character's three pictures (its portrait variants) in 627, as the menus index the
 // pack; characters 20, 22..24 and 27..32 have none of their own and show character 0's.
 constexpr std::array<std::int32_t, 35> kFaceBase = {0,  3,  6,  9,  12, 15, 18, 21, 24, 27, 30, 33,
@@ -168,6 +162,15 @@ UiModelSpec SampleStatusPanelModel(const std::string& name, std::array<float, 2>
     model.frames = kFrames;
     model.pose = FadePose;
     return model;
+}
+
+datakit::PointerAreaSpec SampleAreaAround(std::array<float, 2> centre, std::array<float, 2> size) {
+    return datakit::PointerRect(960.0f + centre[0] - size[0] * 0.5f, 540.0f - centre[1] - size[1] * 0.5f,
+                                size[0], size[1]);
+}
+
+std::array<float, 2> SampleHubItemCentre(std::int32_t k) {
+    return ItemCentre(k);
 }
 
 std::int32_t SampleFacePicture(std::int32_t chara) {
@@ -278,11 +281,11 @@ std::optional<Bytes> SampleHubMenuBlock(std::int32_t id) {
 void AddHubMenuAreas(std::array<std::vector<datakit::PointerAreaSpec>, 20>& screens) {
     screens[1].clear();
     for (int k = 0; k < 8; ++k) {
-        screens[1].push_back(AreaAround(ItemCentre(k), kItemSize));
+        screens[1].push_back(SampleAreaAround(ItemCentre(k), kItemSize));
     }
     screens[4].clear();
     for (int k = 0; k < 2; ++k) {
-        screens[4].push_back(AreaAround({0.0f, kSaveItemY[k]}, kSaveItemSize));
+        screens[4].push_back(SampleAreaAround({0.0f, kSaveItemY[k]}, kSaveItemSize));
     }
 }
 

@@ -35,6 +35,10 @@ std::vector<std::uint8_t> SampleFacePack();
 // and defence (the name's value joint called `nameJoint`) and the experience gauge on "j_EXP_top".
 datakit::UiModelSpec SampleStatusPanelModel(const std::string& name, std::array<float, 2> centre,
                                             const char* nameJoint);
+// A layout-space rectangle about its centre (y up) as a pointer area (y down from the top left).
+datakit::PointerAreaSpec SampleAreaAround(std::array<float, 2> centre, std::array<float, 2> size);
+// The centre of the hub menu's entry k, on whose models the pause menu's entries stand too.
+std::array<float, 2> SampleHubItemCentre(std::int32_t k);
 // The models of the hub's layouts, added to pack 9255.
 void AddHubMenuModels(std::vector<datakit::UiModelSpec>& pack9255);
 std::vector<datakit::UiLayoutSpec> HubMenuLayouts();

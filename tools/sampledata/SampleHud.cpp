@@ -386,6 +386,34 @@ void AddPauseMenuModels(std::vector<UiModelSpec>& pack9255) {
     }
 }
 
+void AddPauseMenuAreas(std::array<std::vector<datakit::PointerAreaSpec>, 20>& screens) {
+    // Screen 15: the seven entries, where the hub menu's entries stand.
+    screens[15].clear();
+    for (std::int32_t k = 0; k < kPauseEntries; ++k) {
+        screens[15].push_back(SampleAreaAround(SampleHubItemCentre(k), {360.0f, 64.0f}));
+    }
+    // Screens 17 and 18: the enemy page's four rows and three rows' arrows, the settings page's five and
+    // five; row parts and arrows as the page models place them.
+    const auto row = [](std::int32_t r) { return SampleAreaAround({kPauseRowX, PauseRowY(r)}, {760.0f, 70.0f}); };
+    const auto arrow = [](std::int32_t a) {
+        return SampleAreaAround({kPauseRowX + (a % 2 == 0 ? 90.0f : 370.0f), PauseRowY(a / 2)}, {48.0f, 60.0f});
+    };
+    screens[17].clear();
+    for (const std::int32_t r : {0, 1, 2, 5}) {
+        screens[17].push_back(row(r));
+    }
+    for (std::int32_t a = 0; a < 6; ++a) {
+        screens[17].push_back(arrow(a));
+    }
+    screens[18].clear();
+    for (std::int32_t r = 0; r < 5; ++r) {
+        screens[18].push_back(row(r));
+    }
+    for (std::int32_t a = 0; a < kPauseArrows; ++a) {
+        screens[18].push_back(arrow(a));
+    }
+}
+
 void AddSamplePauseTexts(datakit::SystemTextFileWriter& file) {
     datakit::SystemTextTableWriter& system = file.Table(0);
     system.Set(1106, "Up/Down: choose   A: decide   B: back to the mission");

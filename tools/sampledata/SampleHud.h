@@ -6,9 +6,11 @@
 // holds the joints, objects and picture slots its screen part looks up.
 
 #include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/PointerHitAreaWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/UiPackWriter.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,6 +25,8 @@ std::optional<std::vector<std::uint8_t>> SampleHudBlock(std::int32_t id);
 bool WriteSampleHud(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
 // The pause menu's own panels in the resident pack 9255.
 void AddPauseMenuModels(std::vector<datakit::UiModelSpec>& pack9255);
+// The pause menu's pointer areas: screen 15 its entries, 17 and 18 the training pages' rows and arrows.
+void AddPauseMenuAreas(std::array<std::vector<datakit::PointerAreaSpec>, 20>& screens);
 // The pause menu's entries, labels, training page texts and help lines.
 void AddSamplePauseTexts(datakit::SystemTextFileWriter& file);
 

@@ -13,6 +13,7 @@
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Scene/TrainingSwitch.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "Ui/PointerWork.h"
 #include "tests/Ui/Hud/HudFixture.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/GameTableWriter.h"
@@ -101,6 +102,7 @@ protected:
         SetPauseMenuServices({});
         SetMissionHud(nullptr);
         Vyxlib::ClearSystemText();
+        GetPointerWork().frame = PointerFrame{};
         CGameCom::ResetStaticTables();
         training::ClearSwitches();
         sMsnWrk.timeLimit = -1.0f;
@@ -474,6 +476,48 @@ TEST_F(PauseMenuTest, theSettingsPageChangesTheControlModeAndTheSwitches) {
     EXPECT_EQ(Menu().GetStep(), 16);
     WaitForStep(2);
     EXPECT_EQ(Questions::help, 1106);
+}
+
+// The pointer over the menu: `area` hit this frame, the mouse moved, the button pressed or not.
+void PointAt(std::int32_t area, bool click) {
+    PointerFrame& frame = GetPointerWork().frame;
+    frame = PointerFrame{};
+    frame.hit[static_cast<std::size_t>(area)] = 1;
+    frame.mouseMoved = true;
+    frame.leftPressed = click;
+}
+
+TEST_F(PauseMenuTest, thePointerMovesTheCursorAndClicksDecideOnTheMenuAndThePages) {
+    LoadTexts();
+    GetPlayWork().gameMode = 1;
+    const std::vector<std::uint8_t> table = TrainingTable({{5, 0, 4, 1, 2, 3}});
+    CGameCom::BindStaticTable(14571, table.data(), table.size());
+    OpenToMainMenu();
+    EXPECT_EQ(GetPointerWork().currentScreen, 15);
+    PointAt(479 + 4, false);
+    Frame();
+    EXPECT_EQ(Menu().GetCursor(), 4) << "over the fifth entry";
+    PointAt(479 + 4, true);
+    Frame();
+    EXPECT_EQ(Menu().GetPage(), CPauseMenuUI::kEnemyPage) << "a click decides";
+    GetPointerWork().frame = PointerFrame{};
+    WaitForStep(11);
+    EXPECT_EQ(GetPointerWork().currentScreen, 17);
+    // Rows 489.., arrows 493.. in pairs: a click on another row's arrow moves there, on its own changes.
+    PointAt(493 + 5, true);
+    Frame();
+    EXPECT_EQ(Menu().GetEnemyRow(), 2);
+    EXPECT_EQ(Menu().GetEnemyCount(), 1);
+    PointAt(493 + 5, true);
+    Frame();
+    EXPECT_EQ(Menu().GetEnemyCount(), 2) << "the right arrow";
+    PointAt(489 + 3, false);
+    Frame();
+    EXPECT_EQ(Menu().GetEnemyRow(), 3) << "over the last row";
+    GetPointerWork().frame = PointerFrame{};
+    Frame(Vyxlib::kPadCircle);
+    WaitForStep(2);
+    EXPECT_EQ(GetPointerWork().currentScreen, 15);
 }
 
 } // namespace
