@@ -379,6 +379,7 @@ constexpr std::int32_t kEnemyRows = 4;
 constexpr std::int32_t kSettingRows = 5;
 constexpr std::int32_t kCreateRow = 3;
 constexpr std::int32_t kEnemyIdLimit = 102;
+constexpr std::int32_t kSpawnWaitCap = 60;
 constexpr std::int32_t kEnemyRowAreas = 489;
 constexpr std::int32_t kEnemyArrowAreas = 493;
 constexpr std::int32_t kSettingRowAreas = 499;
@@ -612,7 +613,9 @@ bool CPauseMenuUI::LoadEnemies() {
     return true;
 }
 
-// Sync walk: every enemy goes first, then one new one a layout update, 2.0 above the player.
+// Sync walk: every enemy goes first, then one new one at a time, 2.0 above the player. The scene's own
+// sync builds what appeared (building it here, after the casts' buffers have flipped, would have its
+// first update write the skin the render worker is drawing); the next comes once it is built.
 void CPauseMenuUI::StepSpawn() {
     CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
     if (m_killAll != 0) {
@@ -620,6 +623,7 @@ void CPauseMenuUI::StepSpawn() {
             enemies->VanishAll(true);
         }
         m_killAll = 0;
+        m_spawning = nullptr;
         return;
     }
     if (m_spawnLeft <= 0) {
@@ -627,7 +631,24 @@ void CPauseMenuUI::StepSpawn() {
     }
     if (enemies == nullptr || m_view.player == nullptr) {
         m_spawnLeft = 0;
+        m_spawning = nullptr;
         return;
+    }
+    if (m_spawning != nullptr) {
+        // A build that never comes (its set-up refused) must not hold the next ones and the start
+        // button back for good.
+        if (m_spawning->bSetupDone == 0 && ++m_spawnWait < kSpawnWaitCap) {
+            return;
+        }
+        if (m_spawning->bSetupDone == 0) {
+            platform::os::DebugPrint("CPauseMenuUI: training enemy %d was not built; the next one comes\n",
+                                     m_enemyEntry[0]);
+        }
+        m_spawning = nullptr;
+        --m_spawnLeft;
+        if (m_spawnLeft <= 0) {
+            return;
+        }
     }
     EnemyAppearRecord record;
     record.CharaId = m_enemyEntry[0];
@@ -636,10 +657,12 @@ void CPauseMenuUI::StepSpawn() {
     (void)m_view.player->GetPos(&record.Pos);
     record.Pos.y += 2.0f;
     record.Dir = Vector4{0.0f, -1.57f, 0.0f, 0.0f};
-    if (enemies->Appear(record, 11, false) != nullptr) {
-        enemies->AppearSetup();
+    m_spawning = enemies->Appear(record, 11, false);
+    m_spawnWait = 0;
+    if (m_spawning == nullptr) {
+        platform::os::DebugPrint("CPauseMenuUI: no room for training enemy %d\n", record.CharaId);
+        --m_spawnLeft;
     }
-    --m_spawnLeft;
 }
 
 void CPauseMenuUI::AddTrainingLines() {

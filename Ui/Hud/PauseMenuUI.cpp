@@ -144,6 +144,7 @@ void CPauseMenuUI::ResetWork() {
     std::fill(std::begin(m_enemyEntry), std::end(m_enemyEntry), 0);
     m_enemyIndex = 0;
     m_spawnPhase = 0;
+    m_spawning = nullptr;
     m_draw = {};
 }
 

@@ -234,6 +234,9 @@ private:
     std::int32_t m_enemyEntry[6] = {};
     std::int32_t m_enemyIndex = 0;
     std::int32_t m_spawnPhase = 0;
+    // The enemy asked for and not built yet.
+    const struct EnemySlot* m_spawning = nullptr;
+    std::int32_t m_spawnWait = 0;
     std::uint8_t m_killAll = 0;
     std::uint8_t m_skipText = 1;
     std::uint8_t m_busy = 0;

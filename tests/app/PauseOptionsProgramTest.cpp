@@ -188,8 +188,8 @@ TEST_F(PauseOptionsProgram, theMenuStandsOverTheDarkenedGameWithItsEntriesNamed)
 }
 
 // Training on the sample stage: the menu's fifth entry opens the enemy page; four of the first entry's
-// enemy asked for, the last row creates them: every enemy of the stage goes, then the four come, one a
-// layout update, above the player, and the game runs on.
+// enemy asked for, the last row creates them: every enemy of the stage goes, then the four come one at
+// a time above the player, and the game runs on.
 TEST_F(PauseOptionsProgram, inTrainingTheEnemyPageReplacesTheStagesEnemiesWithTheChosenOnes) {
     CBattleHud* hud = StartPlay();
     ASSERT_NE(hud, nullptr) << Log();
@@ -209,7 +209,7 @@ TEST_F(PauseOptionsProgram, inTrainingTheEnemyPageReplacesTheStagesEnemiesWithTh
     ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return pause.GetEnemyRow() == 3; }));
     const std::int32_t before = enemies->GetAliveEnemyNum();
     ASSERT_TRUE(PressOnce(platform::input::kXInputA, [&] { return pause.GetStep() == 13; })) << Log();
-    // The live count frame by frame: down to none, then up one a frame.
+    // The live count frame by frame: down to none, then up one at a time.
     std::vector<std::int32_t> counts;
     ASSERT_TRUE(RunUntil([&] {
         counts.push_back(enemies->GetAliveEnemyNum());
@@ -220,7 +220,7 @@ TEST_F(PauseOptionsProgram, inTrainingTheEnemyPageReplacesTheStagesEnemiesWithTh
     const auto none = std::find(counts.begin(), counts.end(), 0);
     ASSERT_NE(none, counts.end()) << "every enemy of the stage (" << before << ") went first";
     for (auto k = none + 1; k != counts.end(); ++k) {
-        EXPECT_LE(*k - *(k - 1), 1) << "one a layout update";
+        EXPECT_LE(*k - *(k - 1), 1) << "one at a time";
     }
     EXPECT_EQ(counts.back(), 4);
     Vector4 player;
