@@ -614,8 +614,7 @@ bool CPauseMenuUI::LoadEnemies() {
 }
 
 // Sync walk: every enemy goes first, then one new one at a time, 2.0 above the player. The scene's own
-// sync builds what appeared (building it here, after the casts' buffers have flipped, would have its
-// first update write the skin the render worker is drawing); the next comes once it is built.
+// sync builds what appeared, before the casts' hand-over; the next is asked for once it is built.
 void CPauseMenuUI::StepSpawn() {
     CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
     if (m_killAll != 0) {
