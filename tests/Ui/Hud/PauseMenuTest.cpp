@@ -320,6 +320,9 @@ TEST_F(PauseMenuTest, theMissionInformationAndTheStatusPrintBesideTheMenu) {
     EXPECT_EQ(Line(28), "123");
     EXPECT_EQ(Line(30), "45");
     EXPECT_FALSE(Menu().IsPartShown(17)) << "no rank recorded";
+    for (std::int32_t k = 10; k <= 14; ++k) {
+        EXPECT_EQ(Menu().GetPartTrack(k), 2) << "item mark " << k << ": no mission record, no item";
+    }
 
     // The time limit and the difficulty are read as the lines are placed.
     const struct {
