@@ -207,6 +207,12 @@ TEST_F(PauseOptionsProgram, inTrainingTheEnemyPageReplacesTheStagesEnemiesWithTh
     ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return pause.GetEnemyRow() == 2; }));
     ASSERT_TRUE(PressUntil(platform::input::kXInputDpadRight, [&] { return pause.GetEnemyCount() == 4; }));
     ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return pause.GetEnemyRow() == 3; }));
+    {
+        Frame();
+        std::uint32_t width = 0, height = 0;
+        const std::vector<std::uint8_t> page = readback::ReadBackBuffer(&width, &height);
+        readback::SaveShot("pause_enemy_page", page, width, height);
+    }
     const std::int32_t before = enemies->GetAliveEnemyNum();
     ASSERT_TRUE(PressOnce(platform::input::kXInputA, [&] { return pause.GetStep() == 13; })) << Log();
     // The live count frame by frame: down to none, then up one at a time.

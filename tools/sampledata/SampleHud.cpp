@@ -335,10 +335,10 @@ bool WriteSampleHud(const std::filesystem::path& gameData, datakit::FileNameTabl
 }
 
 void AddPauseMenuModels(std::vector<UiModelSpec>& pack9255) {
-    // The title band across the top, its page title (the training pages') at the centre.
+    // The title band across the top, its page title (the training pages') left of the help line.
     UiModelSpec title =
         UiPanelModel("pause_title", {0.0f, 500.0f}, {1920.0f, 80.0f}, {0.02f, 0.03f, 0.08f, 0.75f}, GrowPose);
-    title.joints = {{"j_p_font_menuName", {-700.0f, 500.0f, 0.0f}}, {"j_p_font_menuName1", {0.0f, 500.0f, 0.0f}}};
+    title.joints = {{"j_p_font_menuName", {-700.0f, 500.0f, 0.0f}}, {"j_p_font_menuName1", {-520.0f, 500.0f, 0.0f}}};
     pack9255.push_back(std::move(title));
     const float mx = kPauseMission[0], my = kPauseMission[1];
     UiModelSpec mission = UiPanelModel("pause_mission", kPauseMission, {560.0f, 420.0f},
@@ -451,6 +451,9 @@ void AddSamplePauseTexts(datakit::SystemTextFileWriter& file) {
     system.Set(1108, "Up/Down: choose   Left/Right: change   B: back");
     system.Set(1109, "Up/Down: choose   A: create   B: back");
     system.Set(1110, "Up/Down: choose   Left/Right: change   B: back");
+    // The names of the sample's two enemy kinds (70 and 83), which the enemy page shows.
+    file.Table(2).Set(74, "Drill dummy");
+    file.Table(2).Set(87, "Sentry");
     menu.Set(436, "Retire from this mission?");
     menu.Set(439, "End the training?");
 }
