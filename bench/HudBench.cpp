@@ -13,16 +13,23 @@
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Io/PadWork.h"
+#include "Source_Dx11/Io/SystemText.h"
+#include "Source_Dx11/System/GameClock.h"
 #include "Ui/Hud/BattleHud.h"
 #include "bench/AllocCounter.h"
 #include "bench/SampleUiEngine.h"
 #include "tools/sampledata/SampleCommonUi.h"
+#include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleHud.h"
+#include "tools/sampledata/SampleMissionSelect.h"
+#include "tools/datakit/SystemTextWriter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -61,6 +68,16 @@ public:
         }
         Place(m_boss, 0.0f, 4.0f, 1);
         m_registry->SetLocalPlayer(&m_player);
+        // The texts the pause menu prints: its own, the mission select's (the mission's name and clear
+        // condition) and the hub's.
+        datakit::SystemTextFileWriter language(datakit::kLanguageTextTableCount);
+        sampledata::AddSamplePauseTexts(language);
+        sampledata::AddSampleMissionSelectTexts(language);
+        sampledata::AddSampleHubMenuTexts(language);
+        m_languageText = language.Build();
+        m_commonText = datakit::SystemTextFileWriter(datakit::kCommonTextTableCount).Build();
+        (void)Vyxlib::SetupSystemTextData(0, m_languageText, m_commonText);
+        GetPlayWork().mission = 111;
         GetPlayWork().party[0] = 3;
         sMsnWrk.timeLimit = 600.0f * 60.0f;
         m_hud.Init();
@@ -93,6 +110,31 @@ public:
         }
         m_hud.SetBossView(&m_boss, 12, 0, 0);
     }
+    // Start, then frames until the menu takes input; false when it does not come.
+    bool OpenPauseMenu() {
+        CPauseMenuUI& pause = m_hud.Ctrl().PauseMenu();
+        Vyxlib::SetPadPressed(Vyxlib::kPadStart);
+        for (int k = 0; k < 120 && pause.GetStep() != 2; ++k) {
+            KeepLive();
+            Update();
+            Vyxlib::SetPadPressed(0);
+            Sync();
+            Draw();
+        }
+        return pause.GetStep() == 2;
+    }
+    void ClosePauseMenu() {
+        CPauseMenuUI& pause = m_hud.Ctrl().PauseMenu();
+        Vyxlib::SetPadPressed(Vyxlib::kPadCircle);
+        for (int k = 0; k < 120 && pause.IsActive(); ++k) {
+            Update();
+            Vyxlib::SetPadPressed(0);
+            Sync();
+            Draw();
+        }
+        Vyxlib::SetGameSpeed(1.0f);
+    }
+    std::int32_t PauseLines() { return m_hud.Ctrl().PauseMenu().GetDrawLineCount(); }
     void Update() {
         m_hud.UpdateActionUi(1.0f);
         m_hud.Update(1.0f);
@@ -121,6 +163,7 @@ private:
     }
 
     bench::SampleUiEngine m_engine;
+    std::vector<std::uint8_t> m_languageText, m_commonText;
     CResidentFiles m_files;
     Vyxlib::CCamera m_camera;
     CCameraCtrl m_cameras;
@@ -184,5 +227,30 @@ void HudFrame(benchmark::State& state) {
     Report(state, span);
 }
 BENCHMARK(HudFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the pause menu open over it (its entries, the mission information and the
+// snapshot); the other parts keep running under it.
+void PauseMenuFrame(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    if (!Ready(state, fixture)) {
+        return;
+    }
+    Warm(fixture);
+    if (!fixture.OpenPauseMenu()) {
+        state.SkipWithError("the pause menu did not open");
+        return;
+    }
+    const bench::CAllocationSpan span;
+    for (auto _ : state) {
+        fixture.KeepLive();
+        fixture.Update();
+        fixture.Sync();
+        fixture.Draw();
+    }
+    Report(state, span);
+    state.counters["pause_lines"] = static_cast<double>(fixture.PauseLines());
+    fixture.ClosePauseMenu();
+}
+BENCHMARK(PauseMenuFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

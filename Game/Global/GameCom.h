@@ -204,6 +204,8 @@ void ResetStaticTables();
 // Records of the small tables; null (or -1, false) outside them.
 const std::uint8_t* GetEnemyKindRecord(std::int32_t c);
 const std::uint8_t* GetTrainingEntry(std::int32_t n);
+// The training table's three header words (the third its entry count); false while it is not bound.
+bool GetTrainingHeader(std::int32_t out[3]);
 const std::uint8_t* GetTripleEntry(std::int32_t n);
 // The stage resource of a stage id (3866 + the table's value).
 std::int32_t GetStageResID(std::int32_t stage);

@@ -220,6 +220,16 @@ const std::uint8_t* GetTrainingEntry(std::int32_t n) {
     return SmallRecord(g_tables.training, n, kTrainingRecordSize);
 }
 
+bool GetTrainingHeader(std::int32_t out[3]) {
+    if (g_tables.training.records == nullptr) {
+        return false;
+    }
+    for (std::int32_t k = 0; k < 3; ++k) {
+        out[k] = static_cast<std::int32_t>(ReadU32(g_tables.training.data + 4 * k));
+    }
+    return true;
+}
+
 const std::uint8_t* GetTripleEntry(std::int32_t n) {
     return SmallRecord(g_tables.triples, n, kTripleRecordSize);
 }

@@ -6,6 +6,7 @@
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActCast.h"
+#include "Game/Obj/Chara/ActCharacter.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
@@ -727,6 +728,44 @@ void CPlayerHpLayoutQVX::OnPartJointApplied(std::int32_t c) {
     }
 }
 
+// Fewer stocks: the markers left loop; more: the old ones loop again and the new ones appear.
+void CPlayerHpLayoutQVX::StockStep(std::int32_t count) {
+    if (count < 0 || count > kStockMarkers) {
+        return;
+    }
+    if (count < m_shownStock) {
+        for (std::int32_t k = 0; k < kStockMarkers; ++k) {
+            SetPartVisible(kFirstStockPart + k, false);
+        }
+        for (std::int32_t k = 0; k < count; ++k) {
+            SetPartVisible(kFirstStockPart + k, true);
+            PlayAnim(kUiTrackWait, true, kFirstStockPart + k - 1, 1.0f);
+        }
+    } else {
+        for (std::int32_t k = 0; k < m_shownStock; ++k) {
+            PlayAnim(kUiTrackWait, true, kFirstStockPart + k - 1, 1.0f);
+        }
+        for (std::int32_t k = m_shownStock; k < count; ++k) {
+            SetPartVisible(kFirstStockPart + k, true);
+            PlayAnim(kUiTrackOpen, false, kFirstStockPart + k - 1, 1.0f);
+        }
+    }
+    m_shownStock = count;
+}
+
+// Once the first marker still appearing has done so, every shown marker loops together.
+void CPlayerHpLayoutQVX::StockAnimStep() {
+    for (std::int32_t k = 0; k < m_shownStock; ++k) {
+        const std::int32_t c = kFirstStockPart + k;
+        if (GetPartTrack(c - 1) == kUiTrackOpen && !IsAnimPlaying(c)) {
+            for (std::int32_t j = 0; j < m_shownStock; ++j) {
+                PlayAnim(kUiTrackWait, true, kFirstStockPart + j - 1, 1.0f);
+            }
+            return;
+        }
+    }
+}
+
 void CPlayerHpLayoutQVX::ComboStep(std::int32_t count) {
     const bool newHundred = count / 100 != m_shownCombo / 100;
     m_shownCombo = count;
@@ -865,6 +904,7 @@ void CPlayerHpLayoutQVX::ResetAllAnim() {
     m_low = 0;
     m_vitalityRatio = 0.0f;
     m_shownCombo = 0;
+    m_shownStock = 0;
     m_lockLevel = -1;
 }
 
@@ -882,10 +922,15 @@ void CPlayerHpLayoutQVX::Update(float f) {
             m_low = low ? 1 : 0;
             PlayAnim(low ? 2 : 1, true, 5, 1.0f);
         }
+        if (const auto* chara = dynamic_cast<const CActCharacter*>(m_player);
+            chara != nullptr && chara->GetHeatStock() != m_shownStock) {
+            StockStep(chara->GetHeatStock());
+        }
         if (m_combo != m_shownCombo) {
             ComboStep(m_combo);
         }
     }
+    StockAnimStep();
     ComboTimer();
     CUiBase::Update(f);
 }

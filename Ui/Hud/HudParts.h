@@ -289,8 +289,14 @@ public:
     bool IsLow() const { return m_low != 0; }
     std::int32_t GetShownCombo() const { return m_shownCombo; }
     const std::int32_t* GetComboDigits() const { return m_digits; }
+    // The special stocks the markers (parts 9 to 13) show.
+    std::int32_t GetShownStock() const { return m_shownStock; }
+    static constexpr std::int32_t kFirstStockPart = 9;
+    static constexpr std::int32_t kStockMarkers = 5;
 
 private:
+    void StockStep(std::int32_t count);
+    void StockAnimStep();
     void ComboStep(std::int32_t count);
     void ComboTimer();
     void LockOnStep();
@@ -302,6 +308,7 @@ private:
     std::int32_t m_combo = 0;
     std::uint32_t m_statuses = 0;
     std::int32_t m_shownCombo = 0;
+    std::int32_t m_shownStock = 0;
     std::int32_t m_digits[4] = {-1, -1, -1, -1};
     std::int32_t m_digitObjects[8] = {-1, -1, -1, -1, -1, -1, -1, -1}; // each position, then its effect
     std::int32_t m_statusJoints[8] = {-1, -1, -1, -1, -1, -1, -1, -1};

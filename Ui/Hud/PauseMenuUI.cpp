@@ -1,12 +1,13 @@
 #include "Ui/Hud/PauseMenuUI.h"
 
 #include "Engine/Effect/ScreenFade.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/MsgLayoutParam.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Sound/DefSound.h"
 #include "Source_Dx11/Graphic/2D.h"
-#include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
@@ -20,8 +21,8 @@
 #include "Source_Dx11/System/GameClock.h"
 #include "Ui/CommonUiCtrl.h"
 #include "Ui/Hud/ActionUiCtrl.h"
-#include "Ui/ComUi/ComUiText.h"
 #include "Ui/Hud/HudSound.h"
+#include "Ui/PointerWork.h"
 
 #include <algorithm>
 
@@ -33,12 +34,14 @@ constexpr std::int32_t kInputBack = 2;
 constexpr std::int32_t kInputNone = -1;
 constexpr std::int32_t kVoiceResume = 10;
 constexpr std::int32_t kVoiceRetire = 13;
+constexpr std::int32_t kVoiceCreate = 94;
+constexpr std::int32_t kVoicePage = 96;
+constexpr std::int32_t kEntryAreas = 479;
+constexpr std::int32_t kMenuScreen = 15;
+constexpr std::int32_t kEnemyScreen = 17;
+constexpr std::int32_t kSettingScreen = 18;
 constexpr std::int32_t kMissionHowTo = 1106;
 constexpr std::int32_t kTrainingHowTo = 1107;
-constexpr std::int32_t kFirstEntryPart = 3;
-constexpr std::int32_t kEntryFont = 2;
-constexpr float kEntrySelected[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float kEntryPlain[4] = {168.0f / 255.0f, 213.0f / 255.0f, 1.0f, 1.0f};
 
 IPausePages* g_pages = nullptr;
 PauseMenuServices g_services;
@@ -62,6 +65,14 @@ void OpenHowTo(std::int32_t entry) {
         g_services.openHowTo(entry);
     } else if (GetCommonUiCtrl().IsSetUp()) {
         GetCommonUiCtrl().OpenHowTo(Vyxlib::GetSystemText(0, entry));
+    }
+}
+
+void SetHowTo(std::int32_t entry) {
+    if (g_services.setHowTo != nullptr) {
+        g_services.setHowTo(entry);
+    } else if (GetCommonUiCtrl().IsSetUp()) {
+        GetCommonUiCtrl().SetHowTo(Vyxlib::GetSystemText(0, entry));
     }
 }
 
@@ -93,6 +104,14 @@ void SetPauseMenuServices(const PauseMenuServices& services) {
     g_services = services;
 }
 
+void CPauseMenuUI::OpenHowToEntry(std::int32_t entry) {
+    OpenHowTo(entry);
+}
+
+void CPauseMenuUI::SetHowToEntry(std::int32_t entry) {
+    SetHowTo(entry);
+}
+
 CPauseMenuUI::CPauseMenuUI() = default;
 CPauseMenuUI::~CPauseMenuUI() = default;
 
@@ -113,7 +132,19 @@ void CPauseMenuUI::ResetWork() {
     m_busy = 0;
     m_quitItem = -1;
     m_captured.store(false, std::memory_order_release);
-    std::fill(std::begin(m_entryText), std::end(m_entryText), nullptr);
+    std::fill(std::begin(m_texts), std::end(m_texts), nullptr);
+    m_status = PauseStatus{};
+    m_expFraction = 0.0f;
+    m_page = kNoPage;
+    m_enemyRow = m_settingRow = 0;
+    m_controlMode = 0;
+    m_enemyLevelIndex = 0;
+    m_enemyCount = 1;
+    std::fill(std::begin(m_trainingHeader), std::end(m_trainingHeader), 0);
+    std::fill(std::begin(m_enemyEntry), std::end(m_enemyEntry), 0);
+    m_enemyIndex = 0;
+    m_spawnPhase = 0;
+    m_spawning = nullptr;
     m_draw = {};
 }
 
@@ -127,10 +158,9 @@ void CPauseMenuUI::Init() {
 
 bool CPauseMenuUI::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) {
     const bool built = CUiBase::SetUp(layout, modelPack, layoutResource, drawSideTexts);
-    for (std::int32_t k = 0; k < kPauseEntryCount; ++k) {
-        const std::int32_t part = kFirstEntryPart + k;
-        m_entryJoint[k] = IsCastPartReady(part) ? GetJointIndexByName(part, "j_font_csl01") : -1;
-    }
+    LookUpAnchors();
+    // The clear condition scrolls through its width; Japanese prints it as it stands.
+    m_clearFont.SetText("", CGameCom::GetLanguage() == 5 ? MenuFont::kModePlain : MenuFont::kModeScroll, 250);
     if (g_pages != nullptr) {
         g_pages->SetUp();
     }
@@ -162,14 +192,23 @@ std::int32_t CPauseMenuUI::ReadMenuInput() {
         const bool allowed = m_busy == 0 && !IsMissionPopupActive() && m_view.specialTimer <= 0.0f;
         return allowed && (pad.m_pressed & Vyxlib::kPadStart) != 0 ? kInputStart : kInputNone;
     }
+    if (m_step == 11 || m_step == 15) {
+        return ReadPageInput(pad);
+    }
     if (m_step != 2) {
         return kInputNone;
+    }
+    // The pointer: over an entry moves the cursor there, a click on it decides.
+    std::int32_t hovered = m_cursor;
+    const bool clicked = HitTestPointerList(hovered, kEntryAreas, IsTraining() ? 7 : 5, -1);
+    if (hovered != m_cursor && hovered >= 0 && hovered < kPauseEntryCount && m_itemEnabled[hovered] != 0) {
+        MoveCursorTo(hovered);
     }
     // Taken out of the HUD's walks, or a tutorial over it: the menu backs out by itself.
     if (m_busy != 0 || (pad.m_pressed & Vyxlib::kPadCircle) != 0 || IsMissionPopupActive()) {
         return kInputBack;
     }
-    if ((pad.m_pressed & Vyxlib::kPadCross) != 0) {
+    if ((pad.m_pressed & Vyxlib::kPadCross) != 0 || (clicked && hovered == m_cursor)) {
         return kInputDecide;
     }
     if ((pad.m_repeat & Vyxlib::kPadUp) != 0) {
@@ -188,6 +227,10 @@ void CPauseMenuUI::MoveCursor(std::int32_t direction) {
             break;
         }
     }
+    MoveCursorTo(next);
+}
+
+void CPauseMenuUI::MoveCursorTo(std::int32_t next) {
     if (next == m_cursor) {
         return;
     }
@@ -234,6 +277,7 @@ bool CPauseMenuUI::StepMenu() {
         if (WaitPartsLooping()) {
             m_state = kUiWaiting;
             m_step = 2;
+            m_screens.Enter(kMenuScreen);
         }
         break;
     case 2:
@@ -271,9 +315,19 @@ bool CPauseMenuUI::StepMenu() {
                 Ask(1, m_retireText != 0 ? 439 : 436);
                 m_step = 17;
                 break;
+            case kQuitOrEnemies:
+                OpenEnemyPage();
+                PlayHudSound(kUiSeDecide, 0);
+                PlayHudVoice(SystemVoiceChara(), kVoicePage);
+                m_step = 10;
+                break;
+            case kSettings:
+                OpenSettingPage();
+                PlayHudSound(kUiSeDecide, 0);
+                PlayHudVoice(SystemVoiceChara(), kVoicePage);
+                m_step = 14;
+                break;
             default:
-                // The training pages are not there yet.
-                PlayHudSound(kUiSeError, 0);
                 break;
             }
         }
@@ -284,8 +338,38 @@ bool CPauseMenuUI::StepMenu() {
         break;
     case 4:
     case 7:
+    case 10:
+    case 14:
         if (WaitPartsLooping()) {
             m_step += 1;
+            if (m_step == 11 || m_step == 15) {
+                GetPointerWork().currentScreen = m_step == 11 ? kEnemyScreen : kSettingScreen;
+            }
+        }
+        break;
+    case 11:
+        if (input == kInputDecide && m_enemyRow == 3) {
+            PlayHudSound(kUiSeDecide, 0);
+            PlayHudVoice(SystemVoiceChara(), kVoiceCreate);
+            m_spawnPhase = 0;
+            m_step = 13;
+        } else if (input == kInputBack) {
+            PlayHudSound(kUiSeCancel, 0);
+            BackFromPage();
+            m_step = 12;
+        }
+        break;
+    case 15:
+        if (input == kInputBack) {
+            PlayHudSound(kUiSeCancel, 0);
+            BackFromPage();
+            m_step = 16;
+        }
+        break;
+    case 13:
+        if (LoadEnemies()) {
+            CloseForSpawn();
+            m_step = 0;
         }
         break;
     case 5:
@@ -300,8 +384,11 @@ bool CPauseMenuUI::StepMenu() {
     }
     case 6:
     case 9:
+    case 12:
+    case 16:
         if (WaitPartsLooping()) {
             m_step = 2;
+            GetPointerWork().currentScreen = kMenuScreen;
         }
         break;
     case 17:
@@ -406,11 +493,11 @@ void CPauseMenuUI::OnOpen() {
         m_quitItem = kQuitOrEnemies;
         m_retireText = 0;
         OpenHowTo(kMissionHowTo);
-        // No mission record gives a rank or a document yet.
-        m_partShown[17] = m_partShown[18] = 0;
+        ChooseMissionMarks();
     }
     m_openLatch = 0;
     m_firstFrame = 1;
+    m_page = kNoPage;
     m_cursor = std::clamp(m_cursor, 0, kPauseEntryCount - 1);
     if (m_itemEnabled[m_cursor] == 0) {
         m_cursor = 0;
@@ -425,11 +512,20 @@ void CPauseMenuUI::OnOpen() {
     for (std::int32_t k = 10; k <= 14; ++k) {
         PlayAnim(2, true, k, 1.0f);
     }
+    PlayItemMarks();
     std::fill(std::begin(m_waitParts), std::end(m_waitParts), 0);
     if (m_partShown[2] != 0 && m_partCount >= 2) {
         m_waitParts[2] = 1;
     }
-    ChooseEntryTexts();
+    ChooseTexts();
+    TakeStatus();
+    if (CGameCom::GetTrainingHeader(m_trainingHeader)) {
+        if (m_enemyIndex >= 0 && m_enemyIndex < m_trainingHeader[2]) {
+            (void)ReadEnemyEntry(m_enemyIndex);
+        }
+    }
+    const auto* playable = dynamic_cast<const CActPlayable*>(m_view.player);
+    m_controlMode = playable != nullptr ? playable->GetControlMode() : 0;
     m_bgLevel = 1.0f;
     m_overlayHold = 4.0f;
     m_dimming = 1;
@@ -444,30 +540,6 @@ void CPauseMenuUI::OnOpen() {
     PlayHudSound(kUiSeWindowOpen, 0);
 }
 
-// Each enabled entry's name; the entry that quits (the program in missions, training in training) says so.
-void CPauseMenuUI::ChooseEntryTexts() {
-    for (std::int32_t k = 0; k < kPauseEntryCount; ++k) {
-        m_entryText[k] = m_itemEnabled[k] == 0  ? nullptr
-                         : k == m_quitItem      ? Vyxlib::GetSystemText(0, 1202)
-                                                : Vyxlib::GetSystemText(1, 400 + k);
-    }
-}
-
-// Sync walk: where each shown entry's text goes this frame, and whether the cursor is on it.
-void CPauseMenuUI::PlaceEntryTexts() {
-    for (std::int32_t k = 0; k < kPauseEntryCount; ++k) {
-        EntryDraw& entry = m_draw.entries[k];
-        const std::int32_t part = kFirstEntryPart + k;
-        entry = EntryDraw{};
-        if (m_entryText[k] == nullptr || m_entryJoint[k] < 0 || part > m_partCount || m_partShown[part] == 0) {
-            continue;
-        }
-        entry.text = m_entryText[k];
-        GetObjectScreenPos(part, m_entryJoint[k], &entry.x, &entry.y);
-        entry.selected = k == m_cursor ? 1 : 0;
-    }
-}
-
 void CPauseMenuUI::CloseCommon() {
     m_state = kUiClosing;
     for (std::int32_t c = 1; c < kPausePartCount && c <= m_partCount; ++c) {
@@ -477,6 +549,20 @@ void CPauseMenuUI::CloseCommon() {
     }
     CloseHowTo();
     m_dimming = 1;
+    m_screens.Leave();
+    // The training settings may have changed the player's control mode: it takes it now.
+    CActPlayable* player = GetLocalPlayer();
+    if (player != nullptr && player == m_view.player && player->GetControlMode() != m_controlMode &&
+        m_controlMode >= 0) {
+        player->SetControlMode(m_controlMode);
+    }
+}
+
+void CPauseMenuUI::CloseForSpawn() {
+    CloseCommon();
+    PlayAnim(12, false, 1, 1.0f);
+    PlayHudSound(kUiSeWindowClose, 0);
+    CDefSound::ResumeAllSound();
 }
 
 void CPauseMenuUI::CloseMenu() {
@@ -563,7 +649,11 @@ void CPauseMenuUI::UpdateLayout() {
             OnOpen();
             m_step = 1;
         }
-        PlaceEntryTexts();
+        BuildDrawLines();
+    }
+    // Enemies made in training keep coming after the menu has closed, one a layout update.
+    if (m_killAll != 0 || m_spawnLeft > 0) {
+        StepSpawn();
     }
     m_draw.capture = m_state != kUiHidden && m_overlayShown == 0 ? 1 : 0;
     m_draw.overlay = m_overlayShown;
@@ -603,21 +693,4 @@ void CPauseMenuUI::Draw() {
     if (g_pages != nullptr) {
         g_pages->Draw();
     }
-}
-
-void CPauseMenuUI::DrawText() {
-    if (m_draw.skipText != 0) {
-        return;
-    }
-    if (Vyxlib::IsFontSlotDrawReady(kEntryFont)) {
-        Vyxlib::SelectFont(kEntryFont);
-        for (const EntryDraw& entry : m_draw.entries) {
-            if (entry.text != nullptr) {
-                Vyxlib::CFontParam param =
-                    ComUiTextParam(entry.x, entry.y, entry.selected != 0 ? kEntrySelected : kEntryPlain, 0, 2);
-                ComUiPrint(entry.text, param);
-            }
-        }
-    }
-    CUiBase::DrawText();
 }

@@ -6,8 +6,11 @@
 // and waits on the menu's and the screen's states rather than on frame counts.
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/ActionHud.h"
 #include "Menu/Ui/PauseOptionPages.h"
+#include "Source_Dx11/Io/SystemText.h"
 #include "Ui/Hud/BattleHud.h"
 #include "app/AppMain.h"
 #include "platform/input/ScriptedSource.h"
@@ -21,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -140,7 +145,8 @@ int CountIn(const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uin
 }
 
 // The menu over the game: once its snapshot shows and has dimmed, the stage stands behind the menu
-// darkened, not black, and the selected entry's name is printed in white on its button.
+// darkened, not black, the selected entry's name is printed in white on its button, and the mission
+// information and the player's status are printed on their panels beside it.
 TEST_F(PauseOptionsProgram, theMenuStandsOverTheDarkenedGameWithItsEntriesNamed) {
     CBattleHud* hud = StartPlay();
     ASSERT_NE(hud, nullptr) << Log();
@@ -169,8 +175,75 @@ TEST_F(PauseOptionsProgram, theMenuStandsOverTheDarkenedGameWithItsEntriesNamed)
     // The first entry, under the cursor: white letters on the blue button.
     const auto white = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
     EXPECT_GT(CountIn(paused, width, height, 0.04f, 0.19f, 0.26f, 0.26f, white), 20) << "the first entry's name";
+    // Beside the menu, the mission's name at the top of its panel and the player's status below it.
+    ASSERT_NE(pause.FindDrawLine(9), nullptr);
+    EXPECT_STREQ(pause.FindDrawLine(9)->text, Vyxlib::GetSystemText(4, GetPlayWork().mission));
+    EXPECT_GT(CountIn(paused, width, height, 0.74f, 0.09f, 0.93f, 0.15f, white), 10) << "the mission's name";
+    EXPECT_GE(pause.GetStatus().chara, 0) << "the local player's character";
+    ASSERT_NE(pause.FindDrawLine(26), nullptr);
+    EXPECT_EQ(pause.FindDrawLine(26)->text, std::to_string(pause.GetStatus().vitality));
+    EXPECT_GT(CountIn(paused, width, height, 0.78f, 0.58f, 0.86f, 0.86f, white), 20) << "the status's values";
 
     ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !hud->IsPauseMenuActive(); })) << Log();
+}
+
+// Training on the sample stage: the menu's fifth entry opens the enemy page; four of the first entry's
+// enemy asked for, the last row creates them: every enemy of the stage goes, then the four come one at
+// a time above the player, and the game runs on.
+TEST_F(PauseOptionsProgram, inTrainingTheEnemyPageReplacesTheStagesEnemiesWithTheChosenOnes) {
+    CBattleHud* hud = StartPlay();
+    ASSERT_NE(hud, nullptr) << Log();
+    CPauseMenuUI& pause = hud->Ctrl().PauseMenu();
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    ASSERT_NE(enemies, nullptr);
+    GetPlayWork().gameMode = 1;
+
+    ASSERT_TRUE(PressUntil(platform::input::kXInputStart, [&] { return pause.GetStep() != 0; })) << Log();
+    ASSERT_TRUE(RunUntil([&] { return pause.GetStep() == 2; })) << Log();
+    EXPECT_EQ(pause.GetEnabledCount(), 7);
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return pause.GetCursor() == 4; }));
+    ASSERT_TRUE(PressOnce(platform::input::kXInputA, [&] { return pause.GetStep() == 11; })) << Log();
+    EXPECT_EQ(pause.GetEnemyId(), 70) << "the training table's first entry";
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return pause.GetEnemyRow() == 2; }));
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadRight, [&] { return pause.GetEnemyCount() == 4; }));
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return pause.GetEnemyRow() == 3; }));
+    {
+        Frame();
+        std::uint32_t width = 0, height = 0;
+        const std::vector<std::uint8_t> page = readback::ReadBackBuffer(&width, &height);
+        readback::SaveShot("pause_enemy_page", page, width, height);
+    }
+    const std::int32_t before = enemies->GetAliveEnemyNum();
+    ASSERT_TRUE(PressOnce(platform::input::kXInputA, [&] { return pause.GetStep() == 13; })) << Log();
+    // The live count frame by frame: down to none, then up one at a time.
+    std::vector<std::int32_t> counts;
+    ASSERT_TRUE(RunUntil([&] {
+        counts.push_back(enemies->GetAliveEnemyNum());
+        return pause.GetStep() == 0 && pause.GetSpawnLeft() == 0 && !pause.IsActive();
+    })) << Log();
+    Frame();
+    counts.push_back(enemies->GetAliveEnemyNum());
+    const auto none = std::find(counts.begin(), counts.end(), 0);
+    ASSERT_NE(none, counts.end()) << "every enemy of the stage (" << before << ") went first";
+    for (auto k = none + 1; k != counts.end(); ++k) {
+        EXPECT_LE(*k - *(k - 1), 1) << "one at a time";
+    }
+    EXPECT_EQ(counts.back(), 4);
+    Vector4 player;
+    ASSERT_NE(GetLocalPlayer(), nullptr);
+    (void)GetLocalPlayer()->GetPos(&player);
+    for (std::int32_t n = 0; n < 4; ++n) {
+        const EnemySlot* slot = enemies->GetNthActive(n);
+        ASSERT_NE(slot, nullptr);
+        ASSERT_NE(slot->pChara, nullptr);
+        EXPECT_EQ(slot->pChara->GetCharaId(), 70);
+        Vector4 at;
+        (void)slot->pChara->GetPos(&at);
+        // Made on the player, they push apart as they land.
+        EXPECT_LT(std::abs(at.x - player.x) + std::abs(at.z - player.z), 4.0f) << "enemy " << n;
+        EXPECT_LE(at.y, player.y + 2.01f) << "enemy " << n;
+    }
+    EXPECT_FALSE(hud->IsPauseMenuActive() && pause.IsActive()) << "the game runs on";
 }
 
 } // namespace

@@ -185,8 +185,16 @@ std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {
         return datakit::BuildCountedList(3, Bytes(3 * 4, 0));
     case 14411:
         return Words(50, [](std::uint32_t n) { return n; });
-    case 14571:
-        return datakit::BuildSmallTable(10, Bytes(10 * 24, 1));
+    case 14571: {
+        // Training: the enemy, a second word, the most that may be made, the level of each strength; the
+        // sample's two enemy kinds.
+        const std::uint32_t words[] = {70, 0, 4, 0, 4, 9, 83, 0, 3, 0, 4, 9};
+        datakit::ByteWriter records;
+        for (const std::uint32_t word : words) {
+            records.U32(word);
+        }
+        return datakit::BuildSmallTable(2, records.Take());
+    }
     case 14572:
         return datakit::BuildSmallTable(10, Bytes(10 * 12, 2));
     case 14573: {

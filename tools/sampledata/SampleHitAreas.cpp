@@ -4,6 +4,7 @@
 #include "tools/datakit/PointerHitAreaWriter.h"
 #include "tools/sampledata/SampleCharaSelect.h"
 #include "tools/sampledata/SampleHubMenu.h"
+#include "tools/sampledata/SampleHud.h"
 #include "tools/sampledata/SampleMissionSelect.h"
 #include "tools/sampledata/SampleOptionUi.h"
 #include "tools/sampledata/SampleSchoolUi.h"
@@ -28,6 +29,7 @@ std::vector<std::uint8_t> SampleHitAreaBlock() {
     AddTitleMenuHitAreas(screens[9], 350);
     screens[kSchoolSelectPointerScreen] = SchoolSelectHitAreas();
     AddHubMenuAreas(screens);
+    AddPauseMenuAreas(screens);
     screens[6] = CharaSelectHitAreas();
     screens[10] = MissionSelectHitAreas();
     screens[kOptionPointerScreen] = OptionHitAreas();

@@ -77,36 +77,6 @@ UiLayoutSpec Layout(std::vector<UiPartSpec> parts) {
     return layout;
 }
 
-// The status panel: its twelve text joints in two columns and the experience gauge, whose bar grows
-// from the left end of "j_EXP_top".
-UiModelSpec StatusModel() {
-    UiModelSpec model;
-    model.name = "hub_menu_status";
-    constexpr float x = 650.0f, y = 40.0f;
-    model.objects = {{"panel", {x, y}, {520.0f, 380.0f}, {0.05f, 0.1f, 0.2f, 0.85f}},
-                     {"gauge_back", {x, y - 150.0f}, {440.0f, 16.0f}, {0.2f, 0.2f, 0.25f, 1.0f}},
-                     {"gauge", {x, y - 150.0f}, {440.0f, 16.0f}, {0.3f, 0.9f, 0.4f, 1.0f}, 13},
-                     {"gauge_get", {x, y - 150.0f}, {440.0f, 16.0f}, {1.0f, 0.8f, 0.2f, 1.0f}, 14}};
-    const char* labels[6] = {"j_font_char", "j_font_LV",  "j_font_EXP",
-                             "j_font_HP",   "j_font_ATK", "j_font_DFP"};
-    const char* values[6] = {"j_font_changeINFO", "j_font_LVdata",  "j_font_EXPdata",
-                             "j_font_HPdata",     "j_font_ATKdata", "j_font_DFPdata"};
-    for (int k = 0; k < 6; ++k) {
-        const float row = y + 150.0f - 50.0f * static_cast<float>(k);
-        model.joints.push_back({labels[k], {x - 230.0f, row, 0.0f}});
-    }
-    for (int k = 0; k < 6; ++k) {
-        const float row = y + 150.0f - 50.0f * static_cast<float>(k);
-        // The name and the values in the right column, beside their labels.
-        model.joints.push_back({values[k], {x + 40.0f, row, 0.0f}});
-    }
-    model.joints.push_back({"j_EXP_top", {x - 220.0f, y - 150.0f, 0.0f}});
-    model.joints.push_back({"j_getEXP_top", {x - 220.0f, y - 150.0f, 0.0f}});
-    model.frames = kFrames;
-    model.pose = FadePose;
-    return model;
-}
-
 UiModelSpec PictureModel(const std::string& name, const char* slot, std::array<float, 2> centre) {
     UiModelSpec model = Model(name, centre, {160.0f, 160.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, FadePose);
     model.textureSlots = {slot};
@@ -143,12 +113,6 @@ std::array<float, 2> ItemCentre(int k) {
     return {kItemX, kItemTop - kItemStep * static_cast<float>(k)};
 }
 
-// A layout-space rectangle about its centre (y up) as a pointer area (y down from the top left).
-datakit::PointerAreaSpec AreaAround(std::array<float, 2> centre, std::array<float, 2> size) {
-    return datakit::PointerRect(960.0f + centre[0] - size[0] * 0.5f, 540.0f - centre[1] - size[1] * 0.5f,
-                                size[0], size[1]);
-}
-
 // The first of each character's three pictures (its portrait variants) in 627, as the menus index the
 // pack; characters 20, 22..24 and 27..32 have none of their own and show character 0's.
 constexpr std::array<std::int32_t, 35> kFaceBase = {0,  3,  6,  9,  12, 15, 18, 21, 24, 27, 30, 33,
@@ -169,6 +133,45 @@ std::int32_t FaceOwner(std::int32_t picture, std::int32_t* variant) {
 }
 
 } // namespace
+
+// The status panel: its twelve text joints in two columns and the experience gauge, whose bar grows
+// from the left end of "j_EXP_top".
+UiModelSpec SampleStatusPanelModel(const std::string& name, std::array<float, 2> centre, const char* nameJoint) {
+    UiModelSpec model;
+    model.name = name;
+    const float x = centre[0], y = centre[1];
+    model.objects = {{"panel", {x, y}, {520.0f, 380.0f}, {0.05f, 0.1f, 0.2f, 0.85f}},
+                     {"gauge_back", {x, y - 150.0f}, {440.0f, 16.0f}, {0.2f, 0.2f, 0.25f, 1.0f}},
+                     {"gauge", {x, y - 150.0f}, {440.0f, 16.0f}, {0.3f, 0.9f, 0.4f, 1.0f}, 13},
+                     {"gauge_get", {x, y - 150.0f}, {440.0f, 16.0f}, {1.0f, 0.8f, 0.2f, 1.0f}, 14}};
+    const char* labels[6] = {"j_font_char", "j_font_LV",  "j_font_EXP",
+                             "j_font_HP",   "j_font_ATK", "j_font_DFP"};
+    const char* values[6] = {nameJoint, "j_font_LVdata", "j_font_EXPdata", "j_font_HPdata", "j_font_ATKdata",
+                             "j_font_DFPdata"};
+    for (int k = 0; k < 6; ++k) {
+        const float row = y + 150.0f - 50.0f * static_cast<float>(k);
+        model.joints.push_back({labels[k], {x - 230.0f, row, 0.0f}});
+    }
+    for (int k = 0; k < 6; ++k) {
+        const float row = y + 150.0f - 50.0f * static_cast<float>(k);
+        // The name and the values in the right column, beside their labels.
+        model.joints.push_back({values[k], {x + 40.0f, row, 0.0f}});
+    }
+    model.joints.push_back({"j_EXP_top", {x - 220.0f, y - 150.0f, 0.0f}});
+    model.joints.push_back({"j_getEXP_top", {x - 220.0f, y - 150.0f, 0.0f}});
+    model.frames = kFrames;
+    model.pose = FadePose;
+    return model;
+}
+
+datakit::PointerAreaSpec SampleAreaAround(std::array<float, 2> centre, std::array<float, 2> size) {
+    return datakit::PointerRect(960.0f + centre[0] - size[0] * 0.5f, 540.0f - centre[1] - size[1] * 0.5f,
+                                size[0], size[1]);
+}
+
+std::array<float, 2> SampleHubItemCentre(std::int32_t k) {
+    return ItemCentre(k);
+}
 
 std::int32_t SampleFacePicture(std::int32_t chara) {
     return chara >= 0 && chara < static_cast<std::int32_t>(kFaceBase.size()) ? kFaceBase[static_cast<std::size_t>(chara)]
@@ -224,7 +227,7 @@ void AddHubMenuModels(std::vector<UiModelSpec>& pack) {
         pack.push_back(item);
     }
     pack.push_back(PictureModel("hub_menu_face", "face", {840.0f, 330.0f}));
-    pack.push_back(StatusModel());
+    pack.push_back(SampleStatusPanelModel("hub_menu_status", {650.0f, 40.0f}, "j_font_changeINFO"));
     pack.push_back(
         Model("hub_bg_band", {0.0f, 500.0f}, {1920.0f, 80.0f}, {0.02f, 0.03f, 0.08f, 0.75f}, FadePose));
     pack.push_back(Model("hub_select_bg", {0.0f, 0.0f}, {600.0f, 60.0f}, {0.2f, 0.2f, 0.2f, 0.8f}, FadePose));
@@ -278,11 +281,11 @@ std::optional<Bytes> SampleHubMenuBlock(std::int32_t id) {
 void AddHubMenuAreas(std::array<std::vector<datakit::PointerAreaSpec>, 20>& screens) {
     screens[1].clear();
     for (int k = 0; k < 8; ++k) {
-        screens[1].push_back(AreaAround(ItemCentre(k), kItemSize));
+        screens[1].push_back(SampleAreaAround(ItemCentre(k), kItemSize));
     }
     screens[4].clear();
     for (int k = 0; k < 2; ++k) {
-        screens[4].push_back(AreaAround({0.0f, kSaveItemY[k]}, kSaveItemSize));
+        screens[4].push_back(SampleAreaAround({0.0f, kSaveItemY[k]}, kSaveItemSize));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace sampledata {
@@ -30,6 +31,14 @@ std::array<std::uint8_t, 3> SampleFaceColour(std::int32_t face);
 // Texture pack 627: three faces a character, a skin disc with two eyes on the face's own colour.
 std::vector<std::uint8_t> SampleFacePack();
 
+// A status panel about `centre`: label and value joints of name, level, experience, vitality, attack
+// and defence (the name's value joint called `nameJoint`) and the experience gauge on "j_EXP_top".
+datakit::UiModelSpec SampleStatusPanelModel(const std::string& name, std::array<float, 2> centre,
+                                            const char* nameJoint);
+// A layout-space rectangle about its centre (y up) as a pointer area (y down from the top left).
+datakit::PointerAreaSpec SampleAreaAround(std::array<float, 2> centre, std::array<float, 2> size);
+// The centre of the hub menu's entry k, on whose models the pause menu's entries stand too.
+std::array<float, 2> SampleHubItemCentre(std::int32_t k);
 // The models of the hub's layouts, added to pack 9255.
 void AddHubMenuModels(std::vector<datakit::UiModelSpec>& pack9255);
 std::vector<datakit::UiLayoutSpec> HubMenuLayouts();

@@ -5,10 +5,12 @@
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/datakit/UiLayoutWriter.h"
+#include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 
 namespace sampledata {
@@ -116,31 +118,54 @@ UiLayoutSpec Row(std::int32_t layout, std::int32_t count, std::array<float, 2> c
     return Collect(std::move(drafts), pack);
 }
 
-// The pause menu stands on models the resident pack already holds (the hub menu's frame, band and
-// list), so that pack stays as the common UI has it: the frame, the title band, the seven entries, the
-// mission information; its inner parts and the training pages on the hub's plain panels.
+// The pause menu stands on models of the resident pack 9255: the hub menu's frame and entries, and its
+// own panels there (the title band, the mission information with its item, rank and document marks, the status,
+// the training pages' rows and arrows).
+constexpr std::int32_t kPauseEntries = 7;
+constexpr std::int32_t kPauseItemMarks = 5;
+constexpr std::int32_t kPauseRows = 6;
+constexpr std::int32_t kPauseArrows = 10;
+constexpr std::array<float, 2> kPauseMission{640.0f, 240.0f};
+constexpr std::array<float, 2> kPauseStatus{640.0f, -260.0f};
+constexpr float kPauseRowX = 300.0f, kPauseRowTop = 300.0f, kPauseRowStep = 90.0f;
+
 std::string PauseModelName(std::int32_t part) {
     if (part == 0) {
         return "hub_menu_frame";
     }
     if (part == 1) {
-        return "hub_bg_band";
+        return "pause_title";
     }
     if (part <= 8) {
         return "hub_menu_item" + std::to_string(part - 2);
     }
     if (part == 9) {
-        return "hub_money";
+        return "pause_mission";
     }
-    return part <= 17 ? "hub_select_bg" : "hub_save_frame";
+    if (part <= 14) {
+        return "pause_item" + std::to_string(part - 10);
+    }
+    if (part == 15) {
+        return "pause_status";
+    }
+    if (part == 16) {
+        return "pause_rank";
+    }
+    if (part == 17) {
+        return "pause_doc";
+    }
+    return part <= 23 ? "pause_row" + std::to_string(part - 18) : "pause_arrow" + std::to_string(part - 24);
 }
 
-constexpr std::int32_t kPauseEntries = 7;
+// Row r of the training pages; the enemy page's last row (the sixth part) stands where the fourth is.
+float PauseRowY(std::int32_t row) {
+    return kPauseRowTop - kPauseRowStep * static_cast<float>(row == 5 ? 3 : row);
+}
 
 UiLayoutSpec PauseLayout() {
     std::vector<UiPartSpec> parts;
     for (std::int32_t p = 0; p < kPauseParts; ++p) {
-        UiPartSpec part = datakit::UiStandardPart(PauseModelName(p), -1, "text");
+        UiPartSpec part = datakit::UiStandardPart(PauseModelName(p), -1, p <= 8 ? "text" : nullptr);
         part.tracks[3] = {20, 30};
         part.tracks[4] = {10, 20};
         part.tracks[7] = {10, 20};
@@ -243,6 +268,13 @@ HudFiles MakeHudFiles() {
         // 3: the timer at the top centre with its four digit slots.
         UiLayoutSpec timer = Row(3, 1, {0.0f, 480.0f}, {220.0f, 60.0f}, kPanel, pack);
         pack.back().textureSlots = {"tex", "tex1", "tex2", "tex3", "tex_m1", "tex_m2", "tex_s1", "tex_s2"};
+        // mm:ss, each digit drawn from its own slot, a gap for the colon.
+        const float digitX[4] = {-66.0f, -30.0f, 30.0f, 66.0f};
+        for (std::uint16_t k = 0; k < 4; ++k) {
+            pack.back().objects.push_back(
+                {"num" + std::to_string(k), {digitX[k], 480.0f}, {32.0f, 48.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0,
+                 static_cast<std::uint16_t>(4 + k)});
+        }
         files.layouts.push_back(timer);
     }
     // 4: the item display: the icon, the name and the description.
@@ -302,6 +334,86 @@ bool WriteSampleHud(const std::filesystem::path& gameData, datakit::FileNameTabl
                               &SampleHudBlock, "battle HUD file");
 }
 
+void AddPauseMenuModels(std::vector<UiModelSpec>& pack9255) {
+    // The title band across the top, its page title (the training pages') left of the help line.
+    UiModelSpec title =
+        UiPanelModel("pause_title", {0.0f, 500.0f}, {1920.0f, 80.0f}, {0.02f, 0.03f, 0.08f, 0.75f}, GrowPose);
+    title.joints = {{"j_p_font_menuName", {-700.0f, 500.0f, 0.0f}}, {"j_p_font_menuName1", {-520.0f, 500.0f, 0.0f}}};
+    pack9255.push_back(std::move(title));
+    const float mx = kPauseMission[0], my = kPauseMission[1];
+    UiModelSpec mission = UiPanelModel("pause_mission", kPauseMission, {560.0f, 420.0f},
+                                       {0.04f, 0.12f, 0.14f, 0.88f}, GrowPose);
+    const float left = mx - 260.0f, right = mx + 160.0f;
+    mission.joints = {{"j_font_mission_name", {mx, my + 165.0f, 0.0f}},
+                      {"j_font_diffculty", {left, my + 115.0f, 0.0f}},
+                      {"j_font_diffculty_data", {right, my + 115.0f, 0.0f}},
+                      {"j_font_timelimit", {left, my + 70.0f, 0.0f}},
+                      {"j_font_timelimit_data", {right, my + 70.0f, 0.0f}},
+                      {"j_font_clear", {left, my + 25.0f, 0.0f}},
+                      {"j_font_clear_data", {mx, my - 20.0f, 0.0f}},
+                      {"j_font_items", {left, my - 70.0f, 0.0f}},
+                      {"j_font_rank", {left, my - 120.0f, 0.0f}},
+                      {"j_font_doc", {left, my - 160.0f, 0.0f}}};
+    pack9255.push_back(std::move(mission));
+    for (std::int32_t k = 0; k < kPauseItemMarks; ++k) {
+        pack9255.push_back(UiPanelModel("pause_item" + std::to_string(k),
+                                        {mx - 60.0f + 50.0f * static_cast<float>(k), my - 70.0f}, {36.0f, 36.0f},
+                                        {0.9f, 0.75f, 0.3f, 1.0f}, GrowPose));
+    }
+    UiModelSpec status = SampleStatusPanelModel("pause_status", kPauseStatus, "j_font_charName");
+    status.textureSlots = {"tex", "face"};
+    status.objects.push_back({"face", {kPauseStatus[0] + 190.0f, kPauseStatus[1] + 120.0f}, {96.0f, 96.0f},
+                              {1.0f, 1.0f, 1.0f, 1.0f}, 0, 1});
+    pack9255.push_back(std::move(status));
+    UiModelSpec rank = UiPanelModel("pause_rank", {mx - 40.0f, my - 120.0f}, {48.0f, 48.0f},
+                                    {1.0f, 1.0f, 1.0f, 1.0f}, GrowPose);
+    rank.textureSlots = {"rank"};
+    pack9255.push_back(std::move(rank));
+    pack9255.push_back(UiPanelModel("pause_doc", {mx + 200.0f, my - 120.0f}, {40.0f, 48.0f},
+                                    {0.85f, 0.85f, 0.7f, 1.0f}, GrowPose));
+    for (std::int32_t r = 0; r < kPauseRows; ++r) {
+        const float y = PauseRowY(r);
+        UiModelSpec row = UiPanelModel("pause_row" + std::to_string(r), {kPauseRowX, y}, {760.0f, 70.0f},
+                                       {0.12f, 0.2f, 0.4f, 0.9f}, GrowPose);
+        row.joints = {{"j_font_ItenNAME", {kPauseRowX - 350.0f, y, 0.0f}},
+                      {"j_font_ColNumber", {kPauseRowX + 230.0f, y, 0.0f}}};
+        pack9255.push_back(std::move(row));
+    }
+    for (std::int32_t a = 0; a < kPauseArrows; ++a) {
+        const float x = kPauseRowX + (a % 2 == 0 ? 90.0f : 370.0f);
+        pack9255.push_back(UiPanelModel("pause_arrow" + std::to_string(a), {x, PauseRowY(a / 2)}, {28.0f, 40.0f},
+                                        {0.95f, 0.85f, 0.4f, 1.0f}, GrowPose));
+    }
+}
+
+void AddPauseMenuAreas(std::array<std::vector<datakit::PointerAreaSpec>, 20>& screens) {
+    // Screen 15: the seven entries, where the hub menu's entries stand.
+    screens[15].clear();
+    for (std::int32_t k = 0; k < kPauseEntries; ++k) {
+        screens[15].push_back(SampleAreaAround(SampleHubItemCentre(k), {360.0f, 64.0f}));
+    }
+    // Screens 17 and 18: the enemy page's four rows and three rows' arrows, the settings page's five and
+    // five; row parts and arrows as the page models place them.
+    const auto row = [](std::int32_t r) { return SampleAreaAround({kPauseRowX, PauseRowY(r)}, {760.0f, 70.0f}); };
+    const auto arrow = [](std::int32_t a) {
+        return SampleAreaAround({kPauseRowX + (a % 2 == 0 ? 90.0f : 370.0f), PauseRowY(a / 2)}, {48.0f, 60.0f});
+    };
+    screens[17].clear();
+    for (const std::int32_t r : {0, 1, 2, 5}) {
+        screens[17].push_back(row(r));
+    }
+    for (std::int32_t a = 0; a < 6; ++a) {
+        screens[17].push_back(arrow(a));
+    }
+    screens[18].clear();
+    for (std::int32_t r = 0; r < 5; ++r) {
+        screens[18].push_back(row(r));
+    }
+    for (std::int32_t a = 0; a < kPauseArrows; ++a) {
+        screens[18].push_back(arrow(a));
+    }
+}
+
 void AddSamplePauseTexts(datakit::SystemTextFileWriter& file) {
     datakit::SystemTextTableWriter& system = file.Table(0);
     system.Set(1106, "Up/Down: choose   A: decide   B: back to the mission");
@@ -313,6 +425,35 @@ void AddSamplePauseTexts(datakit::SystemTextFileWriter& file) {
     for (std::int32_t k = 0; k < kPauseEntries; ++k) {
         menu.Set(400 + k, entries[k]);
     }
+    // The mission information's and the status's labels (413, the level's, is the hub's).
+    const char* missionLabels[5] = {"Difficulty", "Time limit", "Clear", "Items", "Rank"};
+    for (std::int32_t k = 0; k < 5; ++k) {
+        menu.Set(407 + k, missionLabels[k]);
+    }
+    menu.Set(412, "Name");
+    const char* statusLabels[4] = {"Exp.", "Vitality", "Attack", "Defence"};
+    for (std::int32_t k = 0; k < 4; ++k) {
+        menu.Set(415 + k, statusLabels[k]);
+    }
+    // The training pages: titles, rows and values.
+    const char* training[] = {"Create enemies", "Training settings", "Enemy", "Strength", "Count", "Create",
+                              "Control", "Victory cry", "Fourth switch"};
+    const std::int32_t trainingEntries[] = {419, 420, 421, 422, 423, 424, 425, 426, 427};
+    for (std::size_t k = 0; k < std::size(trainingEntries); ++k) {
+        menu.Set(trainingEntries[k], training[k]);
+    }
+    const char* values[] = {"Strong", "Normal", "Weak", "Manual", "Assisted", "Auto", "On", "Off"};
+    for (std::int32_t k = 0; k < 8; ++k) {
+        menu.Set(428 + k, values[k]);
+    }
+    menu.Set(437, "Enemies stand still");
+    menu.Set(438, "Enemies recover");
+    system.Set(1108, "Up/Down: choose   Left/Right: change   B: back");
+    system.Set(1109, "Up/Down: choose   A: create   B: back");
+    system.Set(1110, "Up/Down: choose   Left/Right: change   B: back");
+    // The names of the sample's two enemy kinds (70 and 83), which the enemy page shows.
+    file.Table(2).Set(74, "Drill dummy");
+    file.Table(2).Set(87, "Sentry");
     menu.Set(436, "Retire from this mission?");
     menu.Set(439, "End the training?");
 }

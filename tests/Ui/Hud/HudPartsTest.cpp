@@ -7,6 +7,7 @@
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Ui/Hud/TutorialRequest.h"
+#include "Game/Obj/Chara/ActCharacter.h"
 #include "tests/Ui/Hud/HudFixture.h"
 #include "tools/datakit/GameTableWriter.h"
 
@@ -175,6 +176,41 @@ TEST_F(HudPartsTest, thePlayerGaugeFollowsThePlayersVitality) {
     Frame();
     EXPECT_TRUE(m_ctrl.PlayerGauge().IsLow());
     EXPECT_EQ(m_ctrl.PlayerGauge().GetPartTrack(5), 2);
+}
+
+TEST_F(HudPartsTest, theSpecialStocksShowAsMarkersThatAppearThenLoopTogether) {
+    CActCharacter player;
+    player.SetMaxVitality(1000.0f);
+    player.SetVitality(1000.0f);
+    m_ctrl.SetStageView({&player, false, 0.0f});
+    CPlayerHpLayoutQVX& gauge = m_ctrl.PlayerGauge();
+    const auto shown = [&gauge] {
+        std::int32_t count = 0;
+        for (std::int32_t k = 0; k < CPlayerHpLayoutQVX::kStockMarkers; ++k) {
+            count += gauge.IsPartVisible(CPlayerHpLayoutQVX::kFirstStockPart + k) ? 1 : 0;
+        }
+        return count;
+    };
+    Frame();
+    EXPECT_EQ(shown(), 0);
+    player.m_heatStock = 2;
+    Frame();
+    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(gauge.GetPartTrack(CPlayerHpLayoutQVX::kFirstStockPart), kUiTrackOpen) << "the new one appears";
+    for (int k = 0; k < 30 && gauge.GetPartTrack(CPlayerHpLayoutQVX::kFirstStockPart - 1) != kUiTrackWait; ++k) {
+        Frame();
+    }
+    EXPECT_EQ(gauge.GetPartTrack(CPlayerHpLayoutQVX::kFirstStockPart - 1), kUiTrackWait);
+    EXPECT_EQ(gauge.GetPartTrack(CPlayerHpLayoutQVX::kFirstStockPart), kUiTrackWait) << "together";
+    const struct {
+        std::int32_t stock;
+        std::int32_t markers;
+    } rows[] = {{5, 5}, {1, 1}, {6, 1}, {-1, 1}, {0, 0}};
+    for (const auto& row : rows) {
+        player.m_heatStock = row.stock;
+        Frame();
+        EXPECT_EQ(shown(), row.markers) << row.stock << " stocks";
+    }
 }
 
 TEST(BossSegments, sizesLayTheSegmentsFromTheTopAndBadRecordsStayOrdered) {
