@@ -697,6 +697,8 @@ void CActCharacter::FlushOutbox() {
             FlushLeftObject(entry);
         } else if (entry.kind == CharaOutboxEntry::kVoice) {
             PlayVoice(entry.value);
+        } else if (entry.kind == CharaOutboxEntry::kEventCamera) {
+            FlushEventCamera(entry);
         }
         m_outbox[i] = {};
     }

@@ -31,6 +31,9 @@
 #include <cstdint>
 
 class CBattleReferee;
+namespace Vyxlib {
+class CKaz;
+} // namespace Vyxlib
 class CPlacementData;
 class CItem;
 class CBrainBase;
@@ -133,8 +136,23 @@ struct CharaOutboxEntry {
         kRemoteShake = 3,
         kLeftObject = 4,
         kVoice = 5,
+        kEventCamera = 6,
+    };
+    // An event's camera: the stream origin `at`, the followed cast `target`, a stream of `kaz` or the
+    // play camera, and the effects' show switch (-1 unchanged).
+    struct EventCamera {
+        std::uint8_t setOrigin = 0;
+        std::uint8_t setTarget = 0;
+        std::uint8_t stream = 0;
+        std::uint8_t syncMotion = 0;
+        std::uint8_t trackCast = 0;
+        std::uint8_t playCamera = 0;
+        std::uint8_t keepView = 0;
+        std::int8_t show = -1;
+        const Vyxlib::CKaz* kaz = nullptr;
     };
     Kind kind = kNone;
+    EventCamera camera;
     CActCast* target = nullptr;
     std::int32_t value = 0;
     float strength = 0.0f;
@@ -482,6 +500,7 @@ public:
     virtual bool IsWallAction() const { return m_actKind == kActWall; }
     virtual bool GetDownOnIdle() const { return false; }
     virtual void SetRide(CActCast* ride) { m_pRide = ride; }
+    CActCast* GetRideCast() const { return m_pRide; }
     virtual bool IsBrainActive() const;
     virtual float GetGuardRecover() const { return 0.2f; }
     virtual float GetMoveSpeedRate() const { return 1.0f; }
@@ -937,6 +956,8 @@ public:
     static void FlushCameraShake(const CharaOutboxEntry& entry);
     // The update worker, after the round: the field objects show the smoke escape's object.
     static void FlushLeftObject(const CharaOutboxEntry& entry);
+    // The update worker, after the round: the camera control takes an event's camera request.
+    static void FlushEventCamera(const CharaOutboxEntry& entry);
     void FlushOutbox() override;
     std::int32_t GetOutboxCount() const { return std::min(m_outboxCount.load(), kCharaOutboxSize); }
 

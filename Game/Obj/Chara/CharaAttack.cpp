@@ -733,6 +733,27 @@ void CActCharacter::FlushCameraShake(const CharaOutboxEntry& entry) {
     camera->RequestShake2(entry.strength * (1.0f - r), entry.time);
 }
 
+void CActCharacter::FlushEventCamera(const CharaOutboxEntry& entry) {
+    const CharaOutboxEntry::EventCamera& r = entry.camera;
+    if (CCameraCtrl* camera = CCameraCtrl::GetActive()) {
+        if (r.setOrigin != 0) {
+            camera->m_StreamCamera.m_vOrigin = entry.at;
+        }
+        if (r.setTarget != 0) {
+            camera->SetTarget(static_cast<const CActCast*>(entry.target));
+        }
+        if (r.stream != 0) {
+            camera->RequestStream(r.kaz, r.syncMotion != 0, r.trackCast != 0);
+        } else if (r.playCamera != 0) {
+            camera->RequestDefaultCamera(r.keepView != 0);
+        }
+    }
+    CEffectCtrl* effects = CEffectCtrl::GetActive();
+    if (effects != nullptr && r.show >= 0) {
+        effects->SetShow(r.show != 0);
+    }
+}
+
 void CActCharacter::UpdateTransformEvent() {
     if ((m_charaId != 0 && m_charaId != 5 && m_charaId != 10 && m_charaId != 15) || m_pMotionAction == nullptr) {
         return;

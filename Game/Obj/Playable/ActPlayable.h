@@ -262,7 +262,10 @@ public:
     // Whether event n shows the role's event parts: for the pad player's own events only.
     bool IsPadOnlyCutin(std::int32_t n) const;
     std::int32_t GetEventNo() const { return m_EventNo; }
-    virtual void RestoreEventCamera() {}
+    // Whether event n has its motion: below 46 the action (15, n), else the cut-in motion table's entry.
+    bool HasEventMotion(std::int32_t n) const;
+    // Outside category 15: the play camera again when an event took the camera.
+    void RestoreEventCamera();
     // A worse costume break embarrasses the face for 180 units, then the idle act comes back.
     virtual void UpdateHeadActByCostume(float dt);
     virtual void UpdateBustJoint() {}
@@ -342,6 +345,15 @@ protected:
     void OnPlayerDefeated(const CAtkHitObj& hit, const CActCharacter* attacker, bool breakable, bool heavy,
                           bool attackerSpecial);
     void ClearOwnFields();
+    // The event camera's pieces: a table event's start, whether event e wants its camera motion (and the
+    // stream's two flags), the category-15 records' camera motion and windows, the root object the
+    // stream is placed from, and the requests handed to the outbox.
+    void StartTableEvent(std::int32_t n);
+    bool WantsEventStream(std::int32_t e, bool pad, bool* streamFlags);
+    bool FindRecordCamera(const Vyxlib::CKaz** kaz, float windowA[2], float windowB[2]) const;
+    Vector4 GetBodyObjectOrigin() const;
+    void PostEventCamera(const CharaOutboxEntry::EventCamera& request, const CActCast* target, const Vector4& origin);
+    void RequestPlayCamera(const CActCast* target, bool keepView, std::int8_t show);
     void PlayFaceMotion(std::int32_t face, const char* name, bool loop);
     void PlayFaceVisibility(std::int32_t face, const char* name, bool loop);
 

@@ -308,10 +308,7 @@ void CActPlayable::Release(bool leave) {
     // -1 is no effect: every live handle is let go, none is left at 0.
     m_kachidokiEffect = -1;
     std::fill(std::begin(m_statusEffect), std::end(m_statusEffect), -1);
-    if (m_EventCameraTaken != 0) {
-        RestoreEventCamera();
-        m_EventCameraTaken = 0;
-    }
+    RestoreEventCamera();
     IPlayerCutinField* field = GetPlayerCutinField();
     const bool scripted = m_pBrain != nullptr && GetActiveBrainKind() == kBrainKindScripted;
     const bool inDefeat = m_actKind == kActDead || IsAction(kActScript, 17) || IsAction(kActScript, 39) ||
