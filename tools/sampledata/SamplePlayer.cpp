@@ -33,7 +33,8 @@ void AddSamplePlayerMotions(datakit::AnimInfoFile& file) {
         file.secondSlots.push_back(EventMotion(n));
         file.seconds.push_back(Wave(length));
     }
-    // The transformation's camera plays over its first 100 frames; window B lies past the motion.
+    // The transformation's camera plays over its first 30 frames (of the 40 its body motion lasts);
+    // window B lies past the motion.
     sEventCamera camera;
     std::strncpy(camera.camera, kSampleTransformCamera, kMotionNameSize - 1);
     camera.windowA[0] = 0.0f;

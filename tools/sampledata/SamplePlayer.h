@@ -15,7 +15,7 @@ namespace sampledata {
 // The transformation's category-15 record names the camera motion "pl00_tenshin_cam", played over
 // its first kSampleTransformCameraWindow frames.
 void AddSamplePlayerMotions(datakit::AnimInfoFile& file);
-inline constexpr float kSampleTransformCameraWindow = 100.0f;
+inline constexpr float kSampleTransformCameraWindow = 30.0f;
 // The common motions' category-15 record of the transformation (no motion, no camera).
 void AddSampleCommonEventRecords(datakit::AnimInfoFile& file);
 

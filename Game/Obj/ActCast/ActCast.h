@@ -231,6 +231,7 @@ public:
         m_bHome = 1;
     }
     bool HasHome() const { return m_bHome != 0; }
+    const Vector4& GetSavedPos() const { return m_vSavedPos; }
     virtual void SetTouchField(bool on) { m_bTouchField = on ? 1 : 0; }
     virtual void SetNoDamage(bool on) { m_bNoDamage = on ? 1 : 0; }
     virtual void OnDamaged(float) {}
