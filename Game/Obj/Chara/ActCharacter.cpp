@@ -699,6 +699,8 @@ void CActCharacter::FlushOutbox() {
             PlayVoice(entry.value);
         } else if (entry.kind == CharaOutboxEntry::kEventCamera) {
             FlushEventCamera(entry);
+        } else if (entry.kind == CharaOutboxEntry::kSideCamera) {
+            FlushSideCamera(entry);
         }
         m_outbox[i] = {};
     }

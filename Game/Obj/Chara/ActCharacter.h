@@ -137,8 +137,10 @@ struct CharaOutboxEntry {
         kLeftObject = 4,
         kVoice = 5,
         kEventCamera = 6,
+        kSideCamera = 7,
     };
-    // An event's camera: the stream origin `at`, the followed cast `target`, a stream of `kaz` or the
+    // The side-view camera: its subject `target`, its point `at` and its three values (strength, time,
+    // range). An event's camera: the stream origin `at`, the followed cast `target`, a stream of `kaz` or the
     // play camera, and the effects' show switch (-1 unchanged).
     struct EventCamera {
         std::uint8_t setOrigin = 0;
@@ -958,6 +960,7 @@ public:
     static void FlushLeftObject(const CharaOutboxEntry& entry);
     // The update worker, after the round: the camera control takes an event's camera request.
     static void FlushEventCamera(const CharaOutboxEntry& entry);
+    static void FlushSideCamera(const CharaOutboxEntry& entry);
     void FlushOutbox() override;
     std::int32_t GetOutboxCount() const { return std::min(m_outboxCount.load(), kCharaOutboxSize); }
 

@@ -754,6 +754,17 @@ void CActCharacter::FlushEventCamera(const CharaOutboxEntry& entry) {
     }
 }
 
+void CActCharacter::FlushSideCamera(const CharaOutboxEntry& entry) {
+    if (CCameraCtrl* camera = CCameraCtrl::GetActive()) {
+        CHorizontalCamera& side = camera->m_HorizontalCamera;
+        side.SetPartner(entry.target);
+        side.SetSideOffset(entry.at);
+        side.SetWidth(entry.strength);
+        side.SetMinScale(entry.time);
+        side.SetMaxScale(entry.range);
+    }
+}
+
 void CActCharacter::UpdateTransformEvent() {
     if ((m_charaId != 0 && m_charaId != 5 && m_charaId != 10 && m_charaId != 15) || m_pMotionAction == nullptr) {
         return;

@@ -212,6 +212,10 @@ public:
     void Release(bool leave);
     float GetDefenceRate() const override;
     bool IsHitImmune(const CAtkHitObj* hit) const override;
+    // The cast's hit test against a volume from the camera's eye to its target: every volume touches
+    // inside the event camera; else the start must lie a radius away (the full one in the moving,
+    // jumping, stepping, flying and damage categories, 0.6 of it otherwise) and point at the centre.
+    bool IsInCameraFront(const Vyxlib::CCamera* camera) const override;
     bool IsBrainActive() const override;
     float GetHeatGainRate() const override;
     bool IsZeroArg(std::int32_t entry) const override;

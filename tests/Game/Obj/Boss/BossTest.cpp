@@ -2,6 +2,7 @@
 // forced defeat, and the boss data reader's refusals.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Engine/Effect/ScreenFade.h"
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Cutin/CutinField.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
@@ -563,6 +564,39 @@ TEST_F(Boss, aKillingHitForcesTheDefeatUnlessThePairDrivesIt) {
         EXPECT_EQ(boss->IsAction(kActDead, 1), id == unpaired) << id;
         EXPECT_FLOAT_EQ(boss->m_lifeRegenMax, boss->GetVitality());
     }
+}
+
+// Boss 96 sets the side-view camera from its phase's last serpent row, through its outbox.
+TEST_F(Boss, theSideViewBossSetsTheSideCameraOfItsPhase) {
+    CCameraCtrl cameras;
+    cameras.Init();
+    Make(96, {{1, 60}, {2, 30}},
+         {SerpentRow{{0, 100, 200, 300, 150, 50, 250}}, SerpentRow{{0, 400, 500, 600, 175, 60, 260}},
+          SerpentRow{{1, 700, 800, 900, 1, 2, 3}}});
+    boss->Update(0, 1.0f, nullptr);
+    EXPECT_EQ(cameras.m_HorizontalCamera.GetPartner(), nullptr) << "not from the boss's job";
+    boss->FlushOutbox();
+    const CHorizontalCamera& side = cameras.m_HorizontalCamera;
+    EXPECT_EQ(side.GetPartner(), boss.get());
+    EXPECT_FLOAT_EQ(side.GetSideOffset().x, 4.0f) << "the last row of the phase wins";
+    EXPECT_FLOAT_EQ(side.GetSideOffset().z, 6.0f);
+    EXPECT_FLOAT_EQ(side.GetSideOffset().w, 1.0f);
+    EXPECT_FLOAT_EQ(side.GetWidth(), 1.75f);
+    EXPECT_FLOAT_EQ(side.GetMinScale(), 0.6f);
+    EXPECT_FLOAT_EQ(side.GetMaxScale(), 2.6f);
+
+    // Boss 95 and a phase without a row leave the camera as it was.
+    cameras.m_HorizontalCamera.SetPartner(nullptr);
+    Make(95, {{1, 60}}, {SerpentRow{{3, 1, 1, 1, 0, 0, 250, 90}}});
+    boss->Update(0, 1.0f, nullptr);
+    boss->FlushOutbox();
+    EXPECT_EQ(cameras.m_HorizontalCamera.GetPartner(), nullptr);
+    Make(96, {{1, 60}}, {SerpentRow{{3, 1, 1, 1, 1, 1, 1}}});
+    boss->Update(0, 1.0f, nullptr);
+    boss->FlushOutbox();
+    EXPECT_EQ(cameras.m_HorizontalCamera.GetPartner(), nullptr);
+    EXPECT_TRUE(boss->IsInCameraFront(nullptr)) << "every volume touches the serpent bosses";
+    cameras.Exit();
 }
 
 } // namespace
