@@ -701,6 +701,8 @@ void CActCharacter::FlushOutbox() {
             FlushEventCamera(entry);
         } else if (entry.kind == CharaOutboxEntry::kSideCamera) {
             FlushSideCamera(entry);
+        } else if (entry.kind == CharaOutboxEntry::kBackCameraTurn || entry.kind == CharaOutboxEntry::kPlacePlayer) {
+            FlushStagePlacement(entry);
         }
         m_outbox[i] = {};
     }

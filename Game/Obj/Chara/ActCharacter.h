@@ -138,8 +138,11 @@ struct CharaOutboxEntry {
         kVoice = 5,
         kEventCamera = 6,
         kSideCamera = 7,
+        kBackCameraTurn = 8,
+        kPlacePlayer = 9,
     };
-    // The side-view camera: its subject `target`, its point `at` and its three values (strength, time,
+    // The back camera turns toward `at` over `time`. The local player `target` stands at `at` turned
+    // by `rot`. The side-view camera: its subject `target`, its point `at` and its three values (strength, time,
     // range). An event's camera: the stream origin `at`, the followed cast `target`, a stream of `kaz` or the
     // play camera, and the effects' show switch (-1 unchanged).
     struct EventCamera {
@@ -961,7 +964,17 @@ public:
     // The update worker, after the round: the camera control takes an event's camera request.
     static void FlushEventCamera(const CharaOutboxEntry& entry);
     static void FlushSideCamera(const CharaOutboxEntry& entry);
+    static void FlushStagePlacement(const CharaOutboxEntry& entry);
     void FlushOutbox() override;
+    // The event camera of the player and the bosses: the category-15 records' camera motion and its
+    // windows (a negative end: the motion's length), the root object the stream is placed from (zero
+    // without a body model), and the camera requests handed to the outbox; the followed cast after an
+    // event (the local player, or what it rides).
+    bool FindRecordCamera(const Vyxlib::CKaz** kaz, float windowA[2], float windowB[2]) const;
+    Vector4 GetBodyObjectOrigin() const;
+    void PostEventCamera(const CharaOutboxEntry::EventCamera& request, const CActCast* target, const Vector4& origin);
+    void RequestPlayCamera(const CActCast* target, bool keepView, std::int8_t show);
+    void PostEventCameraTarget();
     std::int32_t GetOutboxCount() const { return std::min(m_outboxCount.load(), kCharaOutboxSize); }
 
     // The state the draw passes read (copied in Sync).

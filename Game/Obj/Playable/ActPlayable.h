@@ -349,15 +349,10 @@ protected:
     void OnPlayerDefeated(const CAtkHitObj& hit, const CActCharacter* attacker, bool breakable, bool heavy,
                           bool attackerSpecial);
     void ClearOwnFields();
-    // The event camera's pieces: a table event's start, whether event e wants its camera motion (and the
-    // stream's two flags), the category-15 records' camera motion and windows, the root object the
-    // stream is placed from, and the requests handed to the outbox.
+    // The event camera's pieces: a table event's start and whether event e wants its camera motion
+    // (and the stream's two flags).
     void StartTableEvent(std::int32_t n);
     bool WantsEventStream(std::int32_t e, bool pad, bool* streamFlags);
-    bool FindRecordCamera(const Vyxlib::CKaz** kaz, float windowA[2], float windowB[2]) const;
-    Vector4 GetBodyObjectOrigin() const;
-    void PostEventCamera(const CharaOutboxEntry::EventCamera& request, const CActCast* target, const Vector4& origin);
-    void RequestPlayCamera(const CActCast* target, bool keepView, std::int8_t show);
     void PlayFaceMotion(std::int32_t face, const char* name, bool loop);
     void PlayFaceVisibility(std::int32_t face, const char* name, bool loop);
 

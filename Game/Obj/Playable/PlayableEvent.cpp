@@ -5,7 +5,6 @@
 // Threads: the step runs on the player's cast job and the start may too (a secret art's start), so the
 // camera requests, the followed cast and the effects' show switch go to the character's outbox, which
 // the update worker applies after the round; the control switch is atomic.
-#include "Engine/File/ResManager.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/CastCtrlBase.h"
@@ -73,33 +72,6 @@ bool CActPlayable::HasEventMotion(std::int32_t n) const {
     }
     const IPlayerCutinField* field = GetPlayerCutinField();
     return field != nullptr && field->GetTableMotion(n - kFirstTableEvent) != nullptr;
-}
-
-void CActPlayable::PostEventCamera(const CharaOutboxEntry::EventCamera& request, const CActCast* target,
-                                   const Vector4& origin) {
-    CharaOutboxEntry entry;
-    entry.kind = CharaOutboxEntry::kEventCamera;
-    entry.camera = request;
-    entry.target = const_cast<CActCast*>(target);
-    entry.at = origin;
-    PostRequest(entry);
-}
-
-void CActPlayable::RequestPlayCamera(const CActCast* target, bool keepView, std::int8_t show) {
-    CharaOutboxEntry::EventCamera request;
-    request.setTarget = 1;
-    request.playCamera = 1;
-    request.keepView = keepView ? 1 : 0;
-    request.show = show;
-    PostEventCamera(request, target, {});
-}
-
-Vector4 CActPlayable::GetBodyObjectOrigin() const {
-    // The stream is placed by the cast's world matrix: the body's root object as the motion moved it,
-    // in the cast's own space (zero without a body model).
-    Matrix44 root;
-    GetJointModelMatrix(&root, GetBodyPart(), 0);
-    return {root.m[3][0], root.m[3][1], root.m[3][2], 0.0f};
 }
 
 void CActPlayable::StartEventAction(std::int32_t n) {
@@ -218,33 +190,6 @@ bool CActPlayable::WantsEventStream(std::int32_t e, bool pad, bool* streamFlags)
         want = false;
     }
     return want;
-}
-
-bool CActPlayable::FindRecordCamera(const Vyxlib::CKaz** kaz, float windowA[2], float windowB[2]) const {
-    const bool own = m_pMotionSet != nullptr && HasMotionRecord(*m_pMotionSet, m_motionIndex, true);
-    const bool common = m_pMotionSetCmn != nullptr && HasMotionRecord(*m_pMotionSetCmn, m_motionIndex, true);
-    if (!own || !common) {
-        return false;
-    }
-    sEventCamera record;
-    ReadEventCamera(*m_pMotionSet, m_motionIndex, &record);
-    std::int32_t file = m_motionResId;
-    std::int32_t index = file >= 0 && record.camera[0] != '\0' ? CResManager::GetKazIndex(file, record.camera) : -1;
-    if (index < 0) {
-        ReadEventCamera(*m_pMotionSetCmn, m_motionIndex, &record);
-        file = m_motionResIdCmn;
-        index = file >= 0 && record.camera[0] != '\0' ? CResManager::GetKazIndex(file, record.camera) : -1;
-    }
-    *kaz = index >= 0 ? CResManager::GetKaz(file, index) : nullptr;
-    if (*kaz == nullptr) {
-        return false;
-    }
-    const float length = static_cast<float>((*kaz)->GetFrameCount());
-    windowA[0] = record.windowA[0];
-    windowA[1] = record.windowA[1] < 0.0f ? length : record.windowA[1];
-    windowB[0] = record.windowB[0];
-    windowB[1] = record.windowB[1] < 0.0f ? length : record.windowB[1];
-    return true;
 }
 
 void CActPlayable::UpdateEventAction() {
@@ -395,12 +340,7 @@ void CActPlayable::EndEventAction() {
     default:
         break;
     }
-    // The camera follows the local player again, or what it rides.
-    CActCharacter* local = GetLocalPlayerChara();
-    const CActCast* followed = local != nullptr && local->GetRideCast() != nullptr ? local->GetRideCast() : local;
-    CharaOutboxEntry::EventCamera target;
-    target.setTarget = 1;
-    PostEventCamera(target, followed, {});
+    PostEventCameraTarget();
     m_MosaicOffByMotion = 0;
     m_EventNo = -1;
     // The performances 46..105 end in the defeat clean-up; an AI's character also leaves play.

@@ -8,6 +8,7 @@
 #include "Game/Global/Progress.h"
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Obj/Boss/ActBossZudize.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
 #include "tools/datakit/BossDataWriter.h"
 #include "tools/datakit/HitPartFileWriter.h"
@@ -312,6 +313,49 @@ TEST_F(Boss, theOpeningsEventEndsBackInTheIdleAndLetsThePhaseRunOn) {
     const float life = boss->GetVitality();
     boss->AddVitality(-10.0f);
     EXPECT_FLOAT_EQ(boss->GetVitality(), life - 10.0f);
+}
+
+CActPlayable* g_localPlayer = nullptr;
+
+// The opening's end turns the back camera toward the phase's point and places the local player, both
+// after the round (through the boss's outbox).
+TEST_F(Boss, theOpeningsEndTurnsTheBackCameraAndPlacesThePlayer) {
+    CCameraCtrl cameras;
+    cameras.Init();
+    CActPlayable player;
+    player.ResetData();
+    g_localPlayer = &player;
+    SetPlayerSource([](std::int32_t i) { return i == 0 ? g_localPlayer : nullptr; });
+    player.SetAction(kActJump, 0);
+    std::vector<BossPhaseRecord> phases(3, BossPhaseRecord{1, 90});
+    phases[1].endValue = 50;
+    phases[1].opening = 1;
+    phases[1].cameraSetup = 1;
+    phases[1].cameraPoint[0] = 3.0f;
+    phases[1].cameraPoint[2] = 4.0f;
+    phases[1].cameraTime = 30;
+    phases[1].placePlayer = 1;
+    phases[1].playerPos[0] = 1.0f;
+    phases[1].playerPos[2] = 2.0f;
+    phases[1].playerYaw = 90.0f;
+    Make(96, phases);
+    boss->cutinStarts = true;
+    boss->AddVitality(-200.0f);
+    boss->UpdatePhase();
+    boss->StartEventAction(1);
+    boss->SetAction(kActStand, 0);
+    EXPECT_FALSE(cameras.m_BackCamera.IsAutoTurn()) << "not from the boss's job";
+    boss->FlushOutbox();
+    EXPECT_TRUE(cameras.m_BackCamera.IsAutoTurn());
+    EXPECT_FLOAT_EQ(player.m_vPos.x, 1.0f);
+    EXPECT_FLOAT_EQ(player.m_vPos.z, 2.0f);
+    EXPECT_NEAR(player.m_vRot.y, 1.5707964f, 1e-5f);
+    EXPECT_TRUE(player.IsAction(kActStand, 0));
+    EXPECT_EQ(cameras.m_pTarget, &player) << "the camera follows the local player again";
+    SetPlayerSource(nullptr);
+    g_localPlayer = nullptr;
+    player.Exit();
+    cameras.Exit();
 }
 
 // An opening whose event the boss has no motion for ends when the field asks for the event: the
