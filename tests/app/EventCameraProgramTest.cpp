@@ -4,12 +4,15 @@
 // event ends, with the brains running again.
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/CastCtrlBase.h"
+#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/LeaderOnStage.h"
 #include "tools/sampledata/SamplePlayer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,12 @@ TEST_F(EventCameraProgram, theTransformationStreamsItsCameraInsideItsWindowAndGi
     ASSERT_NE(leader, nullptr) << m_log.Text();
     CCameraCtrl* cameras = CCameraCtrl::GetActive();
     ASSERT_NE(cameras, nullptr);
+    // The play camera's picture before (VALKOR_SHOT_DIR keeps the grabs for a person to look at).
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint8_t> before = readback::ReadBackBuffer(&width, &height);
+    readback::SaveShot("event_camera_before", before, width, height);
+    std::vector<std::uint8_t> streamed;
     leader->AddHeatStock(1, false);
     leader->RequestTenshin();
     ASSERT_GT(leader->GetCutinDelayTime(), 0.0f) << "the transformation is asked for";
@@ -59,6 +68,10 @@ TEST_F(EventCameraProgram, theTransformationStreamsItsCameraInsideItsWindowAndGi
             nearestEye = std::min(nearestEye, d);
             farthestEye = std::max(farthestEye, d);
             targetOff = std::max(targetOff, Flat(at, leader->m_vPos));
+            if (streamFrames == 15) {
+                streamed = readback::ReadBackBuffer(&width, &height);
+                readback::SaveShot("event_camera_stream", streamed, width, height);
+            }
         } else if (streamFrames > 0) {
             playCameraInEvent = true;
             controlBackInEvent = controlBackInEvent || IsCharaControlEnable();
@@ -71,6 +84,7 @@ TEST_F(EventCameraProgram, theTransformationStreamsItsCameraInsideItsWindowAndGi
     EXPECT_GT(nearestEye, 2.5f) << "the eye swings round the leader at the motion's distance";
     EXPECT_LT(farthestEye, 3.5f);
     EXPECT_LT(targetOff, 0.5f) << "looking at the leader";
+    EXPECT_GT(readback::ChangedPixels(before, streamed), before.size() / 4 / 5) << "the picture is another view";
     EXPECT_LE(lastStreamFrame, sampledata::kSampleTransformCameraWindow + 2.0f) << "only inside window A";
     EXPECT_TRUE(playCameraInEvent) << "the play camera is back before the event ends; event " << eventFrames
                                    << " frames, stream " << streamFrames << " up to frame " << lastStreamFrame;
@@ -84,6 +98,8 @@ TEST_F(EventCameraProgram, theTransformationStreamsItsCameraInsideItsWindowAndGi
     EXPECT_EQ(leader->GetEventNo(), -1);
     EXPECT_EQ(leader->GetRole().GetCostumeSet(), 1) << "transformed";
     EXPECT_TRUE(IsCharaControlEnable());
+    const std::vector<std::uint8_t> after = readback::ReadBackBuffer(&width, &height);
+    readback::SaveShot("event_camera_after", after, width, height);
     AppExit();
 }
 
