@@ -216,6 +216,8 @@ public:
     // inside the event camera; else the start must lie a radius away (the full one in the moving,
     // jumping, stepping, flying and damage categories, 0.6 of it otherwise) and point at the centre.
     bool IsInCameraFront(const Vyxlib::CCamera* camera) const override;
+    // The pad player's pick-ups of the first eight kinds go to the HUD's item notices.
+    void OnItemPicked(CItem* item) override;
     bool IsBrainActive() const override;
     float GetHeatGainRate() const override;
     bool IsZeroArg(std::int32_t entry) const override;

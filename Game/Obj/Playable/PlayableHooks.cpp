@@ -4,7 +4,9 @@
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/Item/Item.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Scene/ActionHud.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/System/StrCrc.h"
 
@@ -47,6 +49,13 @@ bool CActPlayable::IsInCameraFront(const Vyxlib::CCamera* camera) const {
         return false;
     }
     return Dot3(Unit3(Sub3(centre, o)), Unit3(Sub3(target, o))) >= 0.3f;
+}
+
+void CActPlayable::OnItemPicked(CItem* item) {
+    // The HUD keeps at most ten notices and refuses the rest.
+    if (item != nullptr && IsPadBrain() && item->GetKind() >= 0 && item->GetKind() < 8) {
+        GetActionHud().PushItem(item->GetKind());
+    }
 }
 
 bool CActPlayable::IsLoopImmune(const CAtkHitObj* hit) const {

@@ -5,6 +5,8 @@
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/Item/Item.h"
+#include "Game/Scene/ActionHud.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
@@ -13,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -243,6 +246,38 @@ TEST_F(PlayerHooks, theHitTestWidensItsRadiusWhileMovingAndLetsEverythingTouchIn
         EXPECT_EQ(p.IsInCameraFront(&volume), row.touches) << row.name;
         cameras.Exit();
     }
+}
+
+// A HUD that records the item notices it is given.
+class NoticeHud : public IActionHud {
+public:
+    bool PushItem(std::int32_t item) override {
+        pushed.push_back(item);
+        return true;
+    }
+    std::vector<std::int32_t> pushed;
+};
+
+TEST_F(PlayerHooks, onlyThePadPlayersPickUpsOfTheFirstEightKindsReachTheHudsNotices) {
+    NoticeHud hud;
+    PublishActionHud(&hud);
+    HookPlayer p;
+    struct Row {
+        CBrainBase* brain;
+        ITEM_KIND kind;
+    };
+    for (const Row& row : {Row{&pad, 0}, Row{&pad, 7}, Row{&pad, 8}, Row{&pad, 19}, Row{&ai, 3}, Row{nullptr, 3}}) {
+        p.SetBrainPtr(row.brain);
+        CItem item;
+        ItemAppearRecord record;
+        record.kind = row.kind;
+        item.Setup(record, -1);
+        p.OnItemPicked(&item);
+    }
+    p.OnItemPicked(nullptr);
+    p.SetBrainPtr(nullptr);
+    PublishActionHud(nullptr);
+    EXPECT_EQ(hud.pushed, (std::vector<std::int32_t>{0, 7}));
 }
 
 } // namespace
