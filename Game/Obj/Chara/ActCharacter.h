@@ -141,10 +141,11 @@ struct CharaOutboxEntry {
         kBackCameraTurn = 8,
         kPlacePlayer = 9,
     };
-    // The back camera turns toward `at` over `time`. The local player `target` stands at `at` turned
-    // by `rot`. The side-view camera: its subject `target`, its point `at` and its three values (strength, time,
-    // range). An event's camera: the stream origin `at`, the followed cast `target`, a stream of `kaz` or the
-    // play camera, and the effects' show switch (-1 unchanged).
+    // The back camera turns toward `at` over `time` (value 1: behind its target). The local player
+    // `target` stands at `at` turned by `rot`. The side-view camera: its subject `target`, its point
+    // `at` and its three values (strength, time, range). An event's camera: the stream origin `at`, the
+    // followed cast `target`, a stream of `kaz` or the play camera, and the effects' show switch (-1
+    // unchanged).
     struct EventCamera {
         std::uint8_t setOrigin = 0;
         std::uint8_t setTarget = 0;

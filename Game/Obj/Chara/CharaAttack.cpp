@@ -822,7 +822,9 @@ void CActCharacter::PostEventCameraTarget() {
 
 void CActCharacter::FlushStagePlacement(const CharaOutboxEntry& entry) {
     if (entry.kind == CharaOutboxEntry::kBackCameraTurn) {
-        if (CCameraCtrl* camera = CCameraCtrl::GetActive()) {
+        if (CCameraCtrl* camera = CCameraCtrl::GetActive(); camera != nullptr && entry.value == 1) {
+            camera->m_BackCamera.StartAutoTurn(true, true, nullptr);
+        } else if (camera != nullptr) {
             camera->m_BackCamera.StartAutoTurnTo(true, true, entry.at, entry.time);
         }
         return;

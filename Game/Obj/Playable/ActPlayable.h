@@ -354,6 +354,8 @@ protected:
     // The event camera's pieces: a table event's start and whether event e wants its camera motion
     // (and the stream's two flags).
     void StartTableEvent(std::int32_t n);
+    // The charges (15, 8..10) take the attack record that plays their motion.
+    void SetChargeAttack(std::int32_t motion);
     bool WantsEventStream(std::int32_t e, bool pad, bool* streamFlags);
     void PlayFaceMotion(std::int32_t face, const char* name, bool loop);
     void PlayFaceVisibility(std::int32_t face, const char* name, bool loop);

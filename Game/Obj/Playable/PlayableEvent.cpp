@@ -105,6 +105,11 @@ void CActPlayable::StartEventAction(std::int32_t n) {
         m_Role.SetEventView(shown);
         m_EventBackupVec = m_vVel[3];
         break;
+    case 8:
+    case 9:
+    case 10:
+        SetChargeAttack(393 + 3 * (n - 8));
+        break;
     case 37:
         m_HisyoEffectHandle = -1;
         break;
@@ -127,6 +132,22 @@ void CActPlayable::StartEventAction(std::int32_t n) {
     ResetVelocity();
     if (n == 0 || n == 7) {
         m_Role.SetWetRate(0.0f);
+    }
+}
+
+void CActPlayable::SetChargeAttack(std::int32_t motion) {
+    // The last attack record one of whose motion variants plays the charge's motion.
+    if (m_pActData == nullptr) {
+        return;
+    }
+    for (std::uint32_t a = 0; a < m_pActData->attackCount; ++a) {
+        const sAttackData& attack = m_pActData->attacks[a];
+        for (std::uint32_t i = 0; i < CountAttackList(attack, kAtkListMotion); ++i) {
+            sAtkMotionVariant variant;
+            if (ReadMotionVariant(attack, i, &variant) && variant.motion == motion) {
+                m_pAttack = &attack;
+            }
+        }
     }
 }
 
@@ -307,6 +328,15 @@ void CActPlayable::EndEventAction() {
         SetCharaControlEnable(1);
     }
     switch (e) {
+    case 0:
+        if (const CCameraCtrl* control = CCameraCtrl::GetActive();
+            control != nullptr && control->m_eKind == CAMERA_KIND_BACK) {
+            CharaOutboxEntry turn;
+            turn.kind = CharaOutboxEntry::kBackCameraTurn;
+            turn.value = 1;
+            PostRequest(turn);
+        }
+        break;
     case 7:
         // The transformation ends in the second costume record, whole and at full vitality.
         m_Role.SetCostumeSet(1);

@@ -17,10 +17,10 @@ using namespace playertest;
 
 using EventPlayer = LentPlayer;
 
-// The common motions with the event motions (15, 0), (15, 7) and (15, 38).
+// The common motions with the event motions (15, 0), (15, 7), the charges (15, 8) and (15, 9), and (15, 38).
 datakit::AnimInfoFile EventMotions() {
     datakit::AnimInfoFile file = CommonMotions();
-    for (const std::int32_t n : {0, 7, 38}) {
+    for (const std::int32_t n : {0, 7, 8, 9, 38}) {
         file.secondSlots.push_back(442 + n);
         file.seconds.push_back(Motion(("e" + std::to_string(n)).c_str(), 2000.0f));
     }
@@ -262,6 +262,39 @@ TEST_F(PlayerTableEvents, leavingTheEventGivesTheCameraBackAndAnAisCharacterLeav
     player.FlushOutbox();
     EXPECT_FALSE(cameras.IsStreamCamera());
     EXPECT_EQ(cameras.m_pTarget, nullptr) << "no local player here: the camera follows nobody";
+}
+
+TEST_F(PlayerEvents, aChargeTakesTheLastAttackRecordPlayingItsMotion) {
+    datakit::ActionTableFile file = PlayerActionFile();
+    const auto attackOf = [](std::int32_t motion) {
+        datakit::ActionTableFile::AttackContent attack;
+        sAtkMotionVariant variant;
+        variant.motion = motion;
+        attack.variants = {variant};
+        return attack;
+    };
+    const std::size_t first = file.attacks.size();
+    file.attacks.push_back(attackOf(393));
+    file.attacks.push_back(attackOf(396));
+    file.attacks.push_back(attackOf(393));
+    const ActionTable charges(file);
+    ASSERT_TRUE(charges.ok);
+    player.SetActionData(nullptr, motions.info.get(), &charges.table, nullptr);
+    player.StartEventAction(8);
+    ASSERT_EQ(player.GetEventNo(), 8);
+    EXPECT_EQ(player.GetAttack(), &charges.table.attacks[first + 2]) << "a later match replaces an earlier";
+    player.CancelEventAction();
+    player.StartEventAction(9);
+    EXPECT_EQ(player.GetAttack(), &charges.table.attacks[first + 1]);
+}
+
+TEST_F(PlayerEvents, thePosesEndTurnsTheBackCameraBehindItsTarget) {
+    cameras.Init();
+    player.StartEventAction(0);
+    player.CancelEventAction();
+    EXPECT_FALSE(cameras.m_BackCamera.IsAutoTurn());
+    player.FlushOutbox();
+    EXPECT_TRUE(cameras.m_BackCamera.IsAutoTurn());
 }
 
 } // namespace
