@@ -297,4 +297,22 @@ TEST_F(PlayerEvents, thePosesEndTurnsTheBackCameraBehindItsTarget) {
     EXPECT_TRUE(cameras.m_BackCamera.IsAutoTurn());
 }
 
+TEST_F(PlayerEvents, leavingPlayUnderTheEventsStreamLetsTheBrainsRunAgain) {
+    for (const bool exit : {false, true}) {
+        EventPlayer p;
+        BindPlayer(p, motions, actions, view);
+        StreamCamera();
+        p.StartEventAction(7);
+        SetCharaControlEnable(0);
+        if (exit) {
+            p.Exit();
+        } else {
+            p.Release(true);
+        }
+        EXPECT_TRUE(IsCharaControlEnable()) << (exit ? "Exit" : "Release");
+        EXPECT_EQ(p.GetEventNo(), -1);
+        cameras.Exit();
+    }
+}
+
 } // namespace
