@@ -5,6 +5,7 @@
 // Threads: the step runs on the player's cast job and the start may too (a secret art's start), so the
 // camera requests, the followed cast and the effects' show switch go to the character's outbox, which
 // the update worker applies after the round; the control switch is atomic.
+#include "Engine/Effect/EffectCtrl.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/CastCtrlBase.h"
@@ -352,6 +353,9 @@ void CActPlayable::EndEventAction() {
         break;
     case 37:
         m_HisyoCutin = 0;
+        if (CEffectCtrl* effects = CEffectCtrl::GetActive(); effects != nullptr && m_HisyoEffectHandle >= 0) {
+            effects->StopEffect(m_HisyoEffectHandle, true);
+        }
         m_HisyoEffectHandle = -1;
         break;
     case 38:
