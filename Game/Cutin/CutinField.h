@@ -147,7 +147,7 @@ public:
     bool IsCaster(const CActCast* cast) const;
     bool IsOtherCaster(const CActCast* cast) const;
     bool IsParticipant(const CActCast* cast) const;
-    bool IsCutinCastId(std::int32_t id) const;
+    bool IsCutinCastId(std::int32_t id) const override;
     bool CanStartCutin() const;
     bool IsHideHud() const;
     // The id of the cut-in showing (the running one, else the first queued), -1 when none.
@@ -217,6 +217,11 @@ public:
                     std::int32_t partnerCount, bool flagA, bool flagB, bool stopStage) override;
     void RequestCutin(std::int32_t kind, CActPlayable* caster) override;
     void RemoveCast(const CActCast* cast) override;
+    const Vyxlib::CRuv* GetTableMotion(std::int32_t index) const override { return GetCutinCharaMotion(index); }
+    const Vyxlib::CKaz* GetTableCamera(std::int32_t index) const override { return GetCutinSubMotion(index); }
+    void SetupTableCostume(std::int32_t index, CActCast* chara, std::int32_t damage) override {
+        SetupCostumeBreak(index, chara, damage);
+    }
 
 private:
     using Lock = std::lock_guard<std::recursive_mutex>;

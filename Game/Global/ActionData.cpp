@@ -389,6 +389,21 @@ bool ReadMotionRecord(const CAnimInfo& set, std::int32_t slot, bool scripted, sM
     return true;
 }
 
+bool ReadEventCamera(const CAnimInfo& set, std::int32_t slot, sEventCamera* out) {
+    if (!HasMotionRecord(set, slot, true)) {
+        return false;
+    }
+    const std::uint8_t* p = set.m_second + kSecondRecordSize * static_cast<std::uint64_t>(set.m_secondMap[slot]);
+    if (!CopyName(out->camera, p + 704)) {
+        DebugPrint("ReadEventCamera: the camera name of slot %d has no end; cut\n", slot);
+    }
+    out->windowA[0] = F32At(p, 744);
+    out->windowA[1] = F32At(p, 748);
+    out->windowB[0] = F32At(p, 752);
+    out->windowB[1] = F32At(p, 756);
+    return true;
+}
+
 const sAnimVarRecord* GetMotionAction(const CAnimInfo& set, std::int32_t slot) {
     if (slot < 0 || slot >= kMotionSlotCount || set.m_var == nullptr) {
         return nullptr;

@@ -284,6 +284,14 @@ struct sMotionRecord {
     float blend = 0.0f;
 };
 
+// The camera of a category-15 record: the camera motion's name in the motion archive's camera names
+// and the two frame windows it plays in (a negative end: the camera motion's length).
+struct sEventCamera {
+    char camera[kMotionNameSize] = {};
+    float windowA[2] = {0.0f, 0.0f};
+    float windowB[2] = {0.0f, 0.0f};
+};
+
 // A motion-action record's velocity-stop and hide windows.
 struct sMotionVelStop {
     std::uint32_t cond = 0;
@@ -448,6 +456,8 @@ bool ReadLastHitFrame(const sAttackData& attack, float* out);
 // Motion records by motion slot; false when the set has none. Names are cut at their field's end.
 bool HasMotionRecord(const CAnimInfo& set, std::int32_t slot, bool scripted);
 bool ReadMotionRecord(const CAnimInfo& set, std::int32_t slot, bool scripted, sMotionRecord* out);
+// The camera part of the category-15 record of a slot; false when the set has none.
+bool ReadEventCamera(const CAnimInfo& set, std::int32_t slot, sEventCamera* out);
 const sAnimVarRecord* GetMotionAction(const CAnimInfo& set, std::int32_t slot);
 std::uint32_t CountMotionList(const sAnimVarRecord& record, eMotionActionList list);
 bool ReadMotionVelStop(const sAnimVarRecord& record, std::uint32_t i, sMotionVelStop* out);

@@ -2,6 +2,18 @@
 
 #include "Game/Obj/Chara/ActCharacter.h"
 
+namespace {
+std::atomic<std::uint8_t> g_charaControl{1};
+} // namespace
+
+void SetCharaControlEnable(std::uint8_t on) {
+    g_charaControl.store(on != 0 ? 1 : 0);
+}
+
+bool IsCharaControlEnable() {
+    return g_charaControl.load() != 0;
+}
+
 CActCastCtrlBase::~CActCastCtrlBase() {
     m_bEnable = 1;
 }

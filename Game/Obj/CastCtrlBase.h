@@ -8,6 +8,7 @@
 
 #include "Game/Obj/ActCast/ActCastManager.h"
 
+#include <atomic>
 #include <cstdint>
 
 class CActCast;
@@ -48,3 +49,8 @@ public:
 protected:
     std::uint8_t m_bEnable = 1;
 };
+
+// The global switch that lets the brains and pads control the characters (1 on). The stage sets it when
+// play starts; an event's camera turns it off while it holds the stream. Set from the characters' jobs.
+void SetCharaControlEnable(std::uint8_t on);
+bool IsCharaControlEnable();

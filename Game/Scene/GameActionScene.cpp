@@ -146,6 +146,8 @@ void CGameActionScene::Init() {
     w.fieldCtrl.Init(nullptr);
     w.fieldCtrl.SetCastRegistry(&w.castThreadCtrl);
     w.cameraCtrl.Init();
+    // An event of the last stage that ended under its stream camera must not leave the brains stopped.
+    SetCharaControlEnable(1);
     w.itemCtrl.Init();
     w.effectCtrl.Init();
     w.effectLoader.Reset();

@@ -14,16 +14,13 @@
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/System/GameClock.h"
 #include "app/AppMain.h"
-#include "tests/app/MissionSelectStandIn.h"
-#include "tests/app/SampleProgram.h"
-#include "tests/app/SmallScreenConfig.h"
+#include "tests/app/LeaderOnStage.h"
 #include "tests/support/LogText.h"
 #include "tools/sampledata/SampleFace.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,32 +28,10 @@ namespace {
 
 using namespace actvec;
 
-constexpr int kFrameCap = 3000;
 constexpr float kHeadLimit = static_cast<float>(sampledata::kSampleHeadTurnLimit) / 360.0f;
 
-// A confirm every 10 frames of the stage cuts its intro flight short.
-class LeaderLookProgram : public SampleProgram {
+class LeaderLookProgram : public actiontest::LeaderOnStageProgram {
 protected:
-    LeaderLookProgram()
-        : SampleProgram([]() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>; }) {
-        actiontest::WriteSmallScreenConfig(m_home.Path());
-        std::ofstream script(m_home.Path() / "intro.txt");
-        for (int frame = 1; frame < 1000; frame += 10) {
-            script << "12 " << frame << " A\n";
-        }
-    }
-
-    // Runs to play (phase 5) and answers the leader; the workers wait between frames.
-    CActPlayable* StartPlay() {
-        if (AppInit() != 0) {
-            return nullptr;
-        }
-        for (int frame = 0; frame < kFrameCap && !m_log.Has("CGameActionScene::SetPhase 5"); ++frame) {
-            RunFrame(false);
-        }
-        return m_log.Has("CGameActionScene::SetPhase 5") ? CPlayerCtrl::GetInstance()->GetPlayable(0) : nullptr;
-    }
-
     // The stage's other characters, the leader's opponents.
     std::vector<CActCharacter*> Opponents(const CActPlayable& leader) const {
         std::vector<CActCharacter*> out;
@@ -69,9 +44,6 @@ protected:
         }
         return out;
     }
-
-    valkor::test::LogText m_log;
-    valkor::test::ScopedEnv m_pad{"VALKOR_PAD_SCRIPT", (m_home.Path() / "intro.txt").c_str()};
 };
 
 // The head joint's facing in the world against the neck's, seen from above (radians, left positive).

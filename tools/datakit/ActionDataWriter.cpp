@@ -45,16 +45,20 @@ void Name(ByteWriter& out, const char* name) {
     out.Zeros(kMotionNameSize - size);
 }
 
-void MotionRecord(ByteWriter& out, const sMotionRecord& record, bool scripted) {
+void MotionRecord(ByteWriter& out, const sMotionRecord& record, bool scripted, const sEventCamera* camera) {
     for (const sMotionPartName& part : record.part) {
         Name(out, part.motion);
         Name(out, part.visAnim);
     }
     if (scripted) {
-        out.Zeros(32);
+        const sEventCamera none;
+        const sEventCamera& c = camera != nullptr ? *camera : none;
+        Name(out, c.camera);
         out.F32(record.start);
         out.F32(record.loopEnd);
-        out.Zeros(16);
+        for (const float f : {c.windowA[0], c.windowA[1], c.windowB[0], c.windowB[1]}) {
+            out.F32(f);
+        }
         out.F32(record.speed);
         out.F32(record.blend);
         out.Zeros(4);
@@ -68,10 +72,10 @@ void MotionRecord(ByteWriter& out, const sMotionRecord& record, bool scripted) {
 }
 
 void MotionRecords(ByteWriter& out, std::size_t count, const std::vector<sMotionRecord>& content,
-                   bool scripted) {
+                   bool scripted, const std::vector<sEventCamera>& cameras = {}) {
     for (std::size_t n = 0; n < count; ++n) {
         if (n < content.size()) {
-            MotionRecord(out, content[n], scripted);
+            MotionRecord(out, content[n], scripted, n < cameras.size() ? &cameras[n] : nullptr);
         } else {
             out.U32(static_cast<std::uint32_t>(n));
             out.Zeros((scripted ? 772 : 724) - 4);
@@ -477,7 +481,7 @@ std::vector<std::uint8_t> BuildAnimInfoFile(const AnimInfoFile& file) {
     Presence(out, file.motionSlots);
     MotionRecords(out, file.motionSlots.size(), file.motions, false);
     Presence(out, file.secondSlots);
-    MotionRecords(out, file.secondSlots.size(), file.seconds, true);
+    MotionRecords(out, file.secondSlots.size(), file.seconds, true, file.secondCameras);
     if (!file.varCounts.empty()) {
         Presence(out, file.varSlots);
         for (std::size_t k = 0; k < file.varCounts.size(); ++k) {

@@ -25,6 +25,8 @@ struct AnimInfoFile {
     // records, the category-15 records, and the velocity-stop and hide windows of variable records.
     std::vector<sMotionRecord> motions;
     std::vector<sMotionRecord> seconds;
+    // The camera parts of the category-15 records, by record index (records past it name none).
+    std::vector<sEventCamera> secondCameras;
     struct MotionActionContent {
         std::vector<sMotionVelStop> velStops;
         std::vector<sMotionHide> hides;

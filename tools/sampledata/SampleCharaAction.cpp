@@ -129,6 +129,7 @@ datakit::AnimInfoFile SampleCommonMotionSet() {
     datakit::AnimInfoFile::MotionActionContent step;
     step.sounds = {FootstepEvent(4.0f, "step_1")};
     file.varContent = {walk, walk, landing, content, step, step};
+    AddSampleCommonEventRecords(file);
     return file;
 }
 

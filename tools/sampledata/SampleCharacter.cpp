@@ -302,6 +302,26 @@ std::string HeadActName(const char* prefix, std::int32_t k) {
     return name;
 }
 
+// The transformation's camera: two seconds swinging round the front of the character from its right
+// to its left, looking at its chest, in the character's own space.
+Bytes TransformCamera() {
+    datakit::RuvMotionDesc desc;
+    desc.frameCount = kSampleTransformCameraFrames;
+    desc.camera = datakit::KazCameraDesc{};
+    desc.camera->values[0] = 16.0f / 9.0f;
+    desc.joints.push_back({"camera", {}});
+    desc.joints.push_back({"target", {}});
+    for (std::uint16_t f = 0; f <= kSampleTransformCameraFrames; f += 10) {
+        const float t = static_cast<float>(f) / static_cast<float>(kSampleTransformCameraFrames);
+        const float angle = -0.8f + 1.6f * t;
+        desc.joints[0].curves[0].keys.push_back({f, 3.0f * std::sin(angle)});
+        desc.joints[0].curves[1].keys.push_back({f, 1.6f});
+        desc.joints[0].curves[2].keys.push_back({f, 3.0f * std::cos(angle)});
+        desc.joints[1].curves[1].keys.push_back({f, 1.2f});
+    }
+    return datakit::RuvBytes(desc);
+}
+
 Bytes Motions(const char* prefix) {
     std::vector<std::string> names = {"walk", "idle", "wave"};
     std::vector<Bytes> motions = {datakit::RuvBytes(Walk()), datakit::RuvBytes(Idle()), datakit::RuvBytes(Wave())};
@@ -309,7 +329,8 @@ Bytes Motions(const char* prefix) {
         names.push_back(HeadActName(prefix, k));
         motions.push_back(datakit::RuvBytes(HeadAct(k)));
     }
-    return datakit::TypedBlock(Vyxlib::kBinRuv, names, motions);
+    return datakit::ContainerBlock({datakit::TypedBlock(Vyxlib::kBinRuv, names, motions),
+                                    datakit::TypedBlock(Vyxlib::kBinKaz, {kSampleTransformCamera}, {TransformCamera()})});
 }
 
 // The face's visibility animations of the head acts: the eyes (mesh 1) shut while hurt (act 1).

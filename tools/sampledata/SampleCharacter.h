@@ -19,6 +19,9 @@ inline constexpr std::int32_t kSampleFaceFiles[2] = {992, 642};
 inline constexpr std::int32_t kSampleHairFiles[2] = {1633, 1483};
 inline constexpr std::int32_t kSampleHairTailJoints = 5; // "hair_tail0" to "hair_tail4" under "atama"
 inline constexpr std::int32_t kSampleOwnMotionFile = 10065;
+// The camera motion of the transformation (15, 7) in both motion files, and its length.
+inline constexpr const char* kSampleTransformCamera = "pl00_tenshin_cam";
+inline constexpr std::uint16_t kSampleTransformCameraFrames = 120;
 inline constexpr std::int32_t kSampleCommonMotionFile = 10064;
 // The character's own motions also hold its five head acts ("pl00_headact_00" to "_04"), and its
 // visibility-animation file the face's animations of the same names.

@@ -1,6 +1,7 @@
 #include "tools/sampledata/SamplePlayer.h"
 
 #include "tools/datakit/AccessoryMeshWriter.h"
+#include "tools/sampledata/SampleCharacter.h"
 
 #include <cstring>
 #include <utility>
@@ -32,11 +33,27 @@ void AddSamplePlayerMotions(datakit::AnimInfoFile& file) {
         file.secondSlots.push_back(EventMotion(n));
         file.seconds.push_back(Wave(length));
     }
+    // The transformation's camera plays over its first 30 frames (of the 40 its body motion lasts);
+    // window B lies past the motion.
+    sEventCamera camera;
+    std::strncpy(camera.camera, kSampleTransformCamera, kMotionNameSize - 1);
+    camera.windowA[0] = 0.0f;
+    camera.windowA[1] = kSampleTransformCameraWindow;
+    camera.windowB[0] = 200.0f;
+    camera.windowB[1] = 200.0f;
+    file.secondCameras = {camera};
     file.varSlots.push_back(EventMotion(8));
     file.varCounts.push_back({});
     datakit::AnimInfoFile::MotionActionContent content;
     content.costumeEvents = {{1, 30.0f, 0}};
     file.varContent.push_back(content);
+}
+
+void AddSampleCommonEventRecords(datakit::AnimInfoFile& file) {
+    // The common set's record of the transformation names no motion and no camera: the event camera
+    // wants both records, the character's own one gives them.
+    file.secondSlots.push_back(EventMotion(7));
+    file.seconds.push_back(sMotionRecord{});
 }
 
 std::optional<std::vector<std::uint8_t>> SamplePlayerTable(std::int32_t id) {

@@ -12,7 +12,12 @@ namespace sampledata {
 
 // Character 0's own motions of the break reaction (13, 46), the transformation (15, 7), the first
 // secret art (15, 8), whose frame 30 asks for a costume break, and the defeat (15, 17).
+// The transformation's category-15 record names the camera motion "pl00_tenshin_cam", played over
+// its first kSampleTransformCameraWindow frames.
 void AddSamplePlayerMotions(datakit::AnimInfoFile& file);
+inline constexpr float kSampleTransformCameraWindow = 30.0f;
+// The common motions' category-15 record of the transformation (no motion, no camera).
+void AddSampleCommonEventRecords(datakit::AnimInfoFile& file);
 
 // The raw content of a player file the samples hold, or none.
 std::optional<std::vector<std::uint8_t>> SamplePlayerTable(std::int32_t id);

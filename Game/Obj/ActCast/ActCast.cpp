@@ -115,6 +115,8 @@ void CActCast::ResetActFields() {
     m_fSpare = 0.02f;
     m_fPushDamp = m_fKnockDamp = 0.0f;
     m_vNextPos = m_vBulletVec = m_vSafePos = m_vMoveStart = m_vOwnerVec3 = m_vDropPoint = {};
+    m_vSavedPos = m_vHomePos = m_vHomeRot = {};
+    m_bHome = 0;
     for (auto& v : m_vVel) {
         v = {};
     }

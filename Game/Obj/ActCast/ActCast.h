@@ -223,6 +223,15 @@ public:
     virtual void SetUpdateEnable(bool on) { m_bUpdate = on ? 1 : 0; }
     virtual void SetDrawEnable(bool on) { m_bDraw = on ? 1 : 0; }
     virtual void SetGravity(bool on) { m_bGravity = on ? 1 : 0; }
+    // Where a scene's performance puts the cast (a table event stands it there), and the position it
+    // stood at when one began.
+    void SetHome(const Vector4& pos, const Vector4& rot) {
+        m_vHomePos = pos;
+        m_vHomeRot = rot;
+        m_bHome = 1;
+    }
+    bool HasHome() const { return m_bHome != 0; }
+    const Vector4& GetSavedPos() const { return m_vSavedPos; }
     virtual void SetTouchField(bool on) { m_bTouchField = on ? 1 : 0; }
     virtual void SetNoDamage(bool on) { m_bNoDamage = on ? 1 : 0; }
     virtual void OnDamaged(float) {}
@@ -313,6 +322,10 @@ protected:
     Vector4 m_vBulletVec; // the bullets' own
     Vector4 m_vSafePos;
     Vector4 m_vMoveStart;
+    Vector4 m_vSavedPos;
+    Vector4 m_vHomePos;
+    Vector4 m_vHomeRot;
+    std::uint8_t m_bHome = 0;
     Vector4 m_vOwnerVec[3];
     Vector4 m_vOwnerVec3;
     ActSerialRing<8> m_AtkRing;  // own attack-hit objects that have hit

@@ -1,8 +1,12 @@
 #include "Game/Obj/Boss/ActBossBase.h"
 
 #include "Engine/Effect/EffectCtrl.h"
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Cutin/CutinField.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/CastCtrlBase.h"
+#include "Game/Obj/NetChara/LocalPlayer.h"
 #include "Game/Obj/OverlapRange.h"
 #include "Game/Sound/DefSound.h"
 #include "platform/os/DebugLog.h"
@@ -95,6 +99,9 @@ void CActBossBase::Create(std::int32_t id, void* work, std::uint64_t size) {
 
 void CActBossBase::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) {
     CActCharacter::Update(flags, dt, camera);
+    if (m_actKind == kActScript) {
+        UpdateEventAction();
+    }
     UpdatePhase();
     // Nothing releases a stagger: a boss staggers once a life.
     m_publishedPhase.store(m_phase, std::memory_order_release);
@@ -251,9 +258,72 @@ void CActBossBase::CancelEventAction() {
     SetAction(kActStand, 0);
 }
 
+namespace {
+
+bool IsStreamKind() {
+    const CCameraCtrl* control = CCameraCtrl::GetActive();
+    return control != nullptr && control->m_eKind == CAMERA_KIND_STREAM;
+}
+
+} // namespace
+
+bool CActBossBase::IsEventCamera() const {
+    return m_actKind == kActScript && IsStreamKind();
+}
+
+void CActBossBase::UpdateEventAction() {
+    const std::int32_t n = m_eventActNo;
+    const bool limited = (GetGameWork().progress & (1u << 18)) != 0 && n != 18 && !(n >= 106 && n <= 160);
+    const bool stream = IsStreamKind();
+    const Vyxlib::CKaz* kaz = nullptr;
+    float windowA[2];
+    float windowB[2];
+    if (!limited && FindRecordCamera(&kaz, windowA, windowB)) {
+        const bool inA = IsOverlapRange(m_motFramePrev, m_motFrame, windowA[0], windowA[1]);
+        const bool inB = IsOverlapRange(m_motFramePrev, m_motFrame, windowB[0] + 5.0f, windowB[1]);
+        if ((inA || inB) && !stream) {
+            CharaOutboxEntry::EventCamera request;
+            request.setOrigin = request.setTarget = request.stream = 1;
+            request.kaz = kaz;
+            request.show = 0;
+            PostEventCamera(request, this, GetBodyObjectOrigin());
+        } else if (!inA && !inB && stream) {
+            RequestPlayCamera(GetLocalPlayerChara(), IsPadBrain() && m_motFrame >= windowB[0], 1);
+        }
+    } else if (limited || !HasRecordCamera()) {
+        if (IsPadBrain() && stream) {
+            RequestPlayCamera(GetLocalPlayerChara(), true, 1);
+        }
+    }
+    if (stream && !(n >= 26 && n <= 28) && GetPlayWork().reducedEnemy == 0) {
+        SetCharaControlEnable(0);
+    } else if (!stream) {
+        SetCharaControlEnable(1);
+    }
+}
+
+bool CActBossBase::HasRecordCamera() const {
+    return m_pMotionSet != nullptr && m_pMotionSetCmn != nullptr &&
+           HasMotionRecord(*m_pMotionSet, m_motionIndex, true) && HasMotionRecord(*m_pMotionSetCmn, m_motionIndex, true);
+}
+
 void CActBossBase::EndEventAction() {
     const std::int32_t n = m_eventActNo;
+    CharaOutboxEntry::EventCamera origin;
+    origin.setOrigin = 1;
+    PostEventCamera(origin, nullptr, {});
+    if (IsStreamKind()) {
+        if (CCameraCtrl::GetActive()->m_pTarget == this) {
+            RequestPlayCamera(GetLocalPlayerChara(), false, 1);
+        } else {
+            CharaOutboxEntry::EventCamera shown;
+            shown.show = 1;
+            PostEventCamera(shown, nullptr, {});
+        }
+        SetCharaControlEnable(1);
+    }
     if (IsPhaseEventNumber(n) && m_bossData.HasData() && m_phase >= 0 && m_phase < kBossPhaseCount) {
+        ApplyPhaseSetup(*m_bossData.Phase(m_phase));
         m_bPhaseMotion[m_phase] = 1;
     } else if (n == 41) {
         for (std::int32_t status = 0; status < kCharaStatusCount; ++status) {
@@ -262,9 +332,30 @@ void CActBossBase::EndEventAction() {
             }
         }
     }
+    PostEventCameraTarget();
     m_eventActNo = -1;
     if (m_phaseAction == n) {
         m_phaseAction = -1;
+    }
+}
+
+void CActBossBase::ApplyPhaseSetup(const BossPhaseRecord& phase) {
+    // The camera and the player are the stage's: both move after the round.
+    if (phase.cameraSetup != 0 && CCameraCtrl::GetActive() != nullptr) {
+        CharaOutboxEntry turn;
+        turn.kind = CharaOutboxEntry::kBackCameraTurn;
+        turn.at = {phase.cameraPoint[0], phase.cameraPoint[1], phase.cameraPoint[2], 1.0f};
+        turn.time = static_cast<float>(phase.cameraTime);
+        PostRequest(turn);
+    }
+    CActCharacter* player = GetLocalPlayerChara();
+    if (phase.placePlayer != 0 && player != nullptr) {
+        CharaOutboxEntry place;
+        place.kind = CharaOutboxEntry::kPlacePlayer;
+        place.target = player;
+        place.at = {phase.playerPos[0], phase.playerPos[1], phase.playerPos[2], 1.0f};
+        place.rot = {0.0f, phase.playerYaw * 3.14159265f / 180.0f, 0.0f, 1.0f};
+        PostRequest(place);
     }
 }
 

@@ -62,6 +62,13 @@ public:
     void StartEventAction(std::int32_t number) override;
     virtual void CancelEventAction();
     virtual void EndEventAction();
+    // Each update in category 15: the category-15 records' camera motion streams inside their windows
+    // and the play camera comes back outside them; the brains stop while the stream holds.
+    virtual void UpdateEventAction();
+    virtual bool IsEventCamera() const;
+    bool HasRecordCamera() const;
+    // An opening's end: the back camera turns toward the phase's point, the local player is placed.
+    void ApplyPhaseSetup(const BossPhaseRecord& phase);
     std::int32_t GetEventActionNumber() const { return m_eventActNo; }
     // A cut-in of the boss: its voice stops, it stands, the stage's cut-in field starts it; nothing
     // without a field or while the boss already casts that cut-in.

@@ -1,5 +1,7 @@
 #include "Game/Obj/Boss/ActBossZudize.h"
 
+#include "Game/Camera/CameraCtrl.h"
+
 #include "Game/Cutin/CutinField.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
@@ -14,6 +16,7 @@
 namespace {
 
 constexpr std::int32_t kSerpentBoss = 95;
+constexpr std::int32_t kSideViewBoss = 96;
 constexpr std::int32_t kTentacle = 94;
 constexpr std::int32_t kLastPhase = kBossPhaseCount - 1;
 
@@ -149,6 +152,32 @@ void CActBossZudize::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera
     if (GetCharaId() == kSerpentBoss) {
         g_stageBossPhase.store(m_phase, std::memory_order_release);
     }
+    UpdateSideCamera();
+}
+
+void CActBossZudize::UpdateSideCamera() {
+    if (GetCharaId() != kSideViewBoss || !m_bossData.HasData() || CCameraCtrl::GetActive() == nullptr) {
+        return;
+    }
+    const SerpentRow* chosen = nullptr;
+    for (std::int32_t r = 0; r < m_bossData.SerpentRows(); ++r) {
+        if (m_bossData.Serpent(r).Phase() == m_phase) {
+            chosen = &m_bossData.Serpent(r);
+        }
+    }
+    if (chosen == nullptr) {
+        return;
+    }
+    // The camera is the stage's: it takes the set-up after the round.
+    const auto hundredths = [chosen](std::int32_t w) { return static_cast<float>(chosen->word[w]) * 0.01f; };
+    CharaOutboxEntry entry;
+    entry.kind = CharaOutboxEntry::kSideCamera;
+    entry.target = this;
+    entry.at = {hundredths(1), hundredths(2), hundredths(3), 1.0f};
+    entry.strength = hundredths(4);
+    entry.time = hundredths(5);
+    entry.range = hundredths(6);
+    PostRequest(entry);
 }
 
 void CActBossZudize::Sync() {

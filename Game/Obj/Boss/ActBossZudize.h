@@ -50,6 +50,8 @@ public:
     bool IsTargetable() const override;
     void OnAppear() override { SpawnPhaseMinions(); }
     void UpdatePhase() override;
+    // Every volume that reaches the cast's own test touches the boss.
+    bool IsInCameraFront(const Vyxlib::CCamera* /*camera*/) const override { return true; }
     // Boss 95's first two cut-ins go with a stage swap; its phase cut-ins and boss 96's first hide the
     // HUD.
     void StartCutin(std::int32_t id, bool flag) override;
@@ -66,6 +68,8 @@ protected:
     const BossPartDesc* GetPartList() const override;
 
 private:
+    // Boss 96: the side-view camera of the current phase's last serpent row (after every update).
+    void UpdateSideCamera();
     void SpawnPhaseMinions();
     void PruneMinions();
     void ReleaseMinions();

@@ -697,6 +697,12 @@ void CActCharacter::FlushOutbox() {
             FlushLeftObject(entry);
         } else if (entry.kind == CharaOutboxEntry::kVoice) {
             PlayVoice(entry.value);
+        } else if (entry.kind == CharaOutboxEntry::kEventCamera) {
+            FlushEventCamera(entry);
+        } else if (entry.kind == CharaOutboxEntry::kSideCamera) {
+            FlushSideCamera(entry);
+        } else if (entry.kind == CharaOutboxEntry::kBackCameraTurn || entry.kind == CharaOutboxEntry::kPlacePlayer) {
+            FlushStagePlacement(entry);
         }
         m_outbox[i] = {};
     }

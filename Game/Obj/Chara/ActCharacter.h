@@ -31,6 +31,9 @@
 #include <cstdint>
 
 class CBattleReferee;
+namespace Vyxlib {
+class CKaz;
+} // namespace Vyxlib
 class CPlacementData;
 class CItem;
 class CBrainBase;
@@ -133,8 +136,29 @@ struct CharaOutboxEntry {
         kRemoteShake = 3,
         kLeftObject = 4,
         kVoice = 5,
+        kEventCamera = 6,
+        kSideCamera = 7,
+        kBackCameraTurn = 8,
+        kPlacePlayer = 9,
+    };
+    // The back camera turns toward `at` over `time` (value 1: behind its target). The local player
+    // `target` stands at `at` turned by `rot`. The side-view camera: its subject `target`, its point
+    // `at` and its three values (strength, time, range). An event's camera: the stream origin `at`, the
+    // followed cast `target`, a stream of `kaz` or the play camera, and the effects' show switch (-1
+    // unchanged).
+    struct EventCamera {
+        std::uint8_t setOrigin = 0;
+        std::uint8_t setTarget = 0;
+        std::uint8_t stream = 0;
+        std::uint8_t syncMotion = 0;
+        std::uint8_t trackCast = 0;
+        std::uint8_t playCamera = 0;
+        std::uint8_t keepView = 0;
+        std::int8_t show = -1;
+        const Vyxlib::CKaz* kaz = nullptr;
     };
     Kind kind = kNone;
+    EventCamera camera;
     CActCast* target = nullptr;
     std::int32_t value = 0;
     float strength = 0.0f;
@@ -482,6 +506,7 @@ public:
     virtual bool IsWallAction() const { return m_actKind == kActWall; }
     virtual bool GetDownOnIdle() const { return false; }
     virtual void SetRide(CActCast* ride) { m_pRide = ride; }
+    CActCast* GetRideCast() const { return m_pRide; }
     virtual bool IsBrainActive() const;
     virtual float GetGuardRecover() const { return 0.2f; }
     virtual float GetMoveSpeedRate() const { return 1.0f; }
@@ -937,7 +962,20 @@ public:
     static void FlushCameraShake(const CharaOutboxEntry& entry);
     // The update worker, after the round: the field objects show the smoke escape's object.
     static void FlushLeftObject(const CharaOutboxEntry& entry);
+    // The update worker, after the round: the camera control takes an event's camera request.
+    static void FlushEventCamera(const CharaOutboxEntry& entry);
+    static void FlushSideCamera(const CharaOutboxEntry& entry);
+    static void FlushStagePlacement(const CharaOutboxEntry& entry);
     void FlushOutbox() override;
+    // The event camera of the player and the bosses: the category-15 records' camera motion and its
+    // windows (a negative end: the motion's length), the root object the stream is placed from (zero
+    // without a body model), and the camera requests handed to the outbox; the followed cast after an
+    // event (the local player, or what it rides).
+    bool FindRecordCamera(const Vyxlib::CKaz** kaz, float windowA[2], float windowB[2]) const;
+    Vector4 GetBodyObjectOrigin() const;
+    void PostEventCamera(const CharaOutboxEntry::EventCamera& request, const CActCast* target, const Vector4& origin);
+    void RequestPlayCamera(const CActCast* target, bool keepView, std::int8_t show);
+    void PostEventCameraTarget();
     std::int32_t GetOutboxCount() const { return std::min(m_outboxCount.load(), kCharaOutboxSize); }
 
     // The state the draw passes read (copied in Sync).

@@ -5,13 +5,16 @@
 #include "Game/Obj/Chara/ActCharacter.h"
 
 #include "Engine/Effect/EffectCtrl.h"
+#include "Engine/File/ResManager.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/Chara/CharaCombat.h"
+#include "Game/Obj/NetChara/LocalPlayer.h"
 #include "Game/Physics/PhysicsForce.h"
+#include "Source_Dx11/Graphic/Gex2/Kaz.h"
 #include "Source_Dx11/System/StrCrc.h"
 #include "platform/os/DebugLog.h"
 
@@ -731,6 +734,118 @@ void CActCharacter::FlushCameraShake(const CharaOutboxEntry& entry) {
     const Vector4 d = Sub3(centre, entry.at);
     const float r = std::clamp(std::sqrt(Dot3(d, d)) / entry.range, 0.0f, 1.0f);
     camera->RequestShake2(entry.strength * (1.0f - r), entry.time);
+}
+
+void CActCharacter::FlushEventCamera(const CharaOutboxEntry& entry) {
+    const CharaOutboxEntry::EventCamera& r = entry.camera;
+    if (CCameraCtrl* camera = CCameraCtrl::GetActive()) {
+        if (r.setOrigin != 0) {
+            camera->m_StreamCamera.m_vOrigin = entry.at;
+        }
+        if (r.setTarget != 0) {
+            camera->SetTarget(static_cast<const CActCast*>(entry.target));
+        }
+        if (r.stream != 0) {
+            camera->RequestStream(r.kaz, r.syncMotion != 0, r.trackCast != 0);
+        } else if (r.playCamera != 0) {
+            camera->RequestDefaultCamera(r.keepView != 0);
+        }
+    }
+    CEffectCtrl* effects = CEffectCtrl::GetActive();
+    if (effects != nullptr && r.show >= 0) {
+        effects->SetShow(r.show != 0);
+    }
+}
+
+void CActCharacter::PostEventCamera(const CharaOutboxEntry::EventCamera& request, const CActCast* target,
+                                   const Vector4& origin) {
+    CharaOutboxEntry entry;
+    entry.kind = CharaOutboxEntry::kEventCamera;
+    entry.camera = request;
+    entry.target = const_cast<CActCast*>(target);
+    entry.at = origin;
+    PostRequest(entry);
+}
+
+void CActCharacter::RequestPlayCamera(const CActCast* target, bool keepView, std::int8_t show) {
+    CharaOutboxEntry::EventCamera request;
+    request.setTarget = 1;
+    request.playCamera = 1;
+    request.keepView = keepView ? 1 : 0;
+    request.show = show;
+    PostEventCamera(request, target, {});
+}
+
+Vector4 CActCharacter::GetBodyObjectOrigin() const {
+    // The stream is placed by the cast's world matrix: the body's root object as the motion moved it,
+    // in the cast's own space (zero without a body model).
+    Matrix44 root;
+    GetJointModelMatrix(&root, GetBodyPart(), 0);
+    return {root.m[3][0], root.m[3][1], root.m[3][2], 0.0f};
+}
+
+bool CActCharacter::FindRecordCamera(const Vyxlib::CKaz** kaz, float windowA[2], float windowB[2]) const {
+    const bool own = m_pMotionSet != nullptr && HasMotionRecord(*m_pMotionSet, m_motionIndex, true);
+    const bool common = m_pMotionSetCmn != nullptr && HasMotionRecord(*m_pMotionSetCmn, m_motionIndex, true);
+    if (!own || !common) {
+        return false;
+    }
+    sEventCamera record;
+    ReadEventCamera(*m_pMotionSet, m_motionIndex, &record);
+    std::int32_t file = m_motionResId;
+    std::int32_t index = file >= 0 && record.camera[0] != '\0' ? CResManager::GetKazIndex(file, record.camera) : -1;
+    if (index < 0) {
+        ReadEventCamera(*m_pMotionSetCmn, m_motionIndex, &record);
+        file = m_motionResIdCmn;
+        index = file >= 0 && record.camera[0] != '\0' ? CResManager::GetKazIndex(file, record.camera) : -1;
+    }
+    *kaz = index >= 0 ? CResManager::GetKaz(file, index) : nullptr;
+    if (*kaz == nullptr) {
+        return false;
+    }
+    const float length = static_cast<float>((*kaz)->GetFrameCount());
+    windowA[0] = record.windowA[0];
+    windowA[1] = record.windowA[1] < 0.0f ? length : record.windowA[1];
+    windowB[0] = record.windowB[0];
+    windowB[1] = record.windowB[1] < 0.0f ? length : record.windowB[1];
+    return true;
+}
+
+void CActCharacter::PostEventCameraTarget() {
+    // The camera follows the local player again, or what it rides.
+    CActCharacter* local = GetLocalPlayerChara();
+    const CActCast* followed = local != nullptr && local->GetRideCast() != nullptr ? local->GetRideCast() : local;
+    CharaOutboxEntry::EventCamera target;
+    target.setTarget = 1;
+    PostEventCamera(target, followed, {});
+}
+
+void CActCharacter::FlushStagePlacement(const CharaOutboxEntry& entry) {
+    if (entry.kind == CharaOutboxEntry::kBackCameraTurn) {
+        if (CCameraCtrl* camera = CCameraCtrl::GetActive(); camera != nullptr && entry.value == 1) {
+            camera->m_BackCamera.StartAutoTurn(true, true, nullptr);
+        } else if (camera != nullptr) {
+            camera->m_BackCamera.StartAutoTurnTo(true, true, entry.at, entry.time);
+        }
+        return;
+    }
+    // Posted only with the local player's character.
+    if (auto* player = static_cast<CActCharacter*>(entry.target)) {
+        player->SetPos(entry.at);
+        player->SetRot(entry.rot);
+        player->SetAction(kActStand, 0);
+    }
+}
+
+void CActCharacter::FlushSideCamera(const CharaOutboxEntry& entry) {
+    if (CCameraCtrl* camera = CCameraCtrl::GetActive()) {
+        CHorizontalCamera& side = camera->m_HorizontalCamera;
+        side.SetPartner(entry.target);
+        side.SetSideOffset(entry.at);
+        side.SetWidth(entry.strength);
+        side.SetMinScale(entry.time);
+        side.SetMaxScale(entry.range);
+    }
 }
 
 void CActCharacter::UpdateTransformEvent() {

@@ -355,6 +355,7 @@ public:
     std::int32_t GetLivePlayableNum() const { return m_LivePlayableNum; }
 
     // IBrainCtrl: the brains' names for the queries above.
+    bool IsControlEnabled() const override { return IsCharaControlEnable(); }
     std::int32_t CountAttackers(std::int32_t charaId, const CActCast* target) const override;
     bool CanStartAction(std::int32_t category) const override { return IsActionBelowLimit(category); }
     std::int32_t CountKindInAction(std::int32_t charaId, std::int32_t kind, std::int32_t number) const override {

@@ -212,6 +212,12 @@ public:
     void Release(bool leave);
     float GetDefenceRate() const override;
     bool IsHitImmune(const CAtkHitObj* hit) const override;
+    // The cast's hit test against a volume from the camera's eye to its target: every volume touches
+    // inside the event camera; else the start must lie a radius away (the full one in the moving,
+    // jumping, stepping, flying and damage categories, 0.6 of it otherwise) and point at the centre.
+    bool IsInCameraFront(const Vyxlib::CCamera* camera) const override;
+    // The pad player's pick-ups of the first eight kinds go to the HUD's item notices.
+    void OnItemPicked(CItem* item) override;
     bool IsBrainActive() const override;
     float GetHeatGainRate() const override;
     bool IsZeroArg(std::int32_t entry) const override;
@@ -262,7 +268,10 @@ public:
     // Whether event n shows the role's event parts: for the pad player's own events only.
     bool IsPadOnlyCutin(std::int32_t n) const;
     std::int32_t GetEventNo() const { return m_EventNo; }
-    virtual void RestoreEventCamera() {}
+    // Whether event n has its motion: below 46 the action (15, n), else the cut-in motion table's entry.
+    bool HasEventMotion(std::int32_t n) const;
+    // Outside category 15: the play camera again when an event took the camera.
+    void RestoreEventCamera();
     // A worse costume break embarrasses the face for 180 units, then the idle act comes back.
     virtual void UpdateHeadActByCostume(float dt);
     virtual void UpdateBustJoint() {}
@@ -342,6 +351,12 @@ protected:
     void OnPlayerDefeated(const CAtkHitObj& hit, const CActCharacter* attacker, bool breakable, bool heavy,
                           bool attackerSpecial);
     void ClearOwnFields();
+    // The event camera's pieces: a table event's start and whether event e wants its camera motion
+    // (and the stream's two flags).
+    void StartTableEvent(std::int32_t n);
+    // The charges (15, 8..10) take the attack record that plays their motion.
+    void SetChargeAttack(std::int32_t motion);
+    bool WantsEventStream(std::int32_t e, bool pad, bool* streamFlags);
     void PlayFaceMotion(std::int32_t face, const char* name, bool loop);
     void PlayFaceVisibility(std::int32_t face, const char* name, bool loop);
 

@@ -305,13 +305,20 @@ void CActPlayable::Release(bool leave) {
     if (m_Physics.IsActive()) {
         m_Physics.Update(true);
     }
-    // -1 is no effect: every live handle is let go, none is left at 0.
+    // -1 is no effect: every live handle (0 included) is stopped and let go.
+    if (CEffectCtrl* effects = CEffectCtrl::GetActive()) {
+        if (m_kachidokiEffect >= 0) {
+            effects->StopEffect(m_kachidokiEffect, false);
+        }
+        for (const EffectHandle h : m_statusEffect) {
+            if (h >= 0) {
+                effects->StopEffect(h, false);
+            }
+        }
+    }
     m_kachidokiEffect = -1;
     std::fill(std::begin(m_statusEffect), std::end(m_statusEffect), -1);
-    if (m_EventCameraTaken != 0) {
-        RestoreEventCamera();
-        m_EventCameraTaken = 0;
-    }
+    RestoreEventCamera();
     IPlayerCutinField* field = GetPlayerCutinField();
     const bool scripted = m_pBrain != nullptr && GetActiveBrainKind() == kBrainKindScripted;
     const bool inDefeat = m_actKind == kActDead || IsAction(kActScript, 17) || IsAction(kActScript, 39) ||

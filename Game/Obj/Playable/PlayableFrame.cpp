@@ -105,9 +105,9 @@ void CActPlayable::Exit() {
     if (m_EventNo >= 0) {
         EndEventAction();
     }
-    if (m_EventCameraTaken != 0) {
-        RestoreEventCamera();
-    }
+    RestoreEventCamera();
+    // Leaving play is not a round of the registry: the camera takes its requests now.
+    FlushOutbox();
     CActCharacter::Exit();
     m_Role.Release();
     m_Physics.Release();

@@ -1,9 +1,13 @@
 // The player's answers to the character's small queries and its versions of the timer, attack and
 // action-change steps: hit immunity, brain activity, heat gain, the hold-charge display value.
 #include "Game/Global/GameWork.h"
+#include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/Item/Item.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Scene/ActionHud.h"
+#include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/System/StrCrc.h"
 
 namespace {
@@ -17,6 +21,42 @@ constexpr std::int32_t kHoldShown = 1;
 constexpr std::int32_t kHoldReleased = 2;
 
 } // namespace
+
+bool CActPlayable::IsInCameraFront(const Vyxlib::CCamera* camera) const {
+    using namespace actvec;
+    // Inside the event camera nothing is dodged.
+    if (IsEventCamera()) {
+        return true;
+    }
+    if (camera == nullptr) {
+        return false;
+    }
+    const bool wide = m_actKind == kActMove || m_actKind == kActAction2 || m_actKind == kActJump ||
+                      m_actKind == kActStep || m_actKind == kActAirStep || m_actKind == kActHishou ||
+                      m_actKind == kActDamage;
+    const float r = GetHitRadius(0) * (wide ? 1.0f : 0.6f);
+    Vector4 eye;
+    Vector4 target;
+    Vector4 centre;
+    camera->GetEye(&eye, false);
+    camera->GetTarget(&target, false);
+    GetCenterPos(&centre);
+    // The start at the character's height: only the plane decides how near it is.
+    const Vector4 o{eye.x, m_vPos.y, eye.z, 1.0f};
+    const float dx = m_vPos.x - o.x;
+    const float dz = m_vPos.z - o.z;
+    if (dx * dx + dz * dz < r * r) {
+        return false;
+    }
+    return Dot3(Unit3(Sub3(centre, o)), Unit3(Sub3(target, o))) >= 0.3f;
+}
+
+void CActPlayable::OnItemPicked(CItem* item) {
+    // The HUD keeps at most ten notices and refuses the rest.
+    if (item != nullptr && IsPadBrain() && item->GetKind() >= 0 && item->GetKind() < 8) {
+        GetActionHud().PushItem(item->GetKind());
+    }
+}
 
 bool CActPlayable::IsLoopImmune(const CAtkHitObj* hit) const {
     if (m_actKind != kActScript) {

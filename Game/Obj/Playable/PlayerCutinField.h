@@ -7,6 +7,10 @@
 
 class CActCast;
 class CActPlayable;
+namespace Vyxlib {
+class CKaz;
+class CRuv;
+} // namespace Vyxlib
 
 class IPlayerCutinField {
 public:
@@ -23,6 +27,13 @@ public:
                             std::int32_t partnerCount, bool flagA, bool flagB, bool stopStage) = 0;
     virtual void RequestCutin(std::int32_t kind, CActPlayable* caster) = 0;
     virtual void RemoveCast(const CActCast* cast) = 0;
+    // Whether a running cut-in has the id.
+    virtual bool IsCutinCastId(std::int32_t id) const = 0;
+    // Entry `index` (0..114) of the cut-in motion table: its body and camera motions, null when not
+    // loaded; and the start of its prop beside `chara` with the costume's damage.
+    virtual const Vyxlib::CRuv* GetTableMotion(std::int32_t index) const = 0;
+    virtual const Vyxlib::CKaz* GetTableCamera(std::int32_t index) const = 0;
+    virtual void SetupTableCostume(std::int32_t index, CActCast* chara, std::int32_t damage) = 0;
 };
 
 void SetPlayerCutinField(IPlayerCutinField* field);

@@ -210,6 +210,13 @@ datakit::AnimInfoFile TypedAnimInfo() {
     file.motions = {Motion("idle", 0.0f, 1.0f), Motion("walk", 2.0f, 0.5f)};
     file.secondSlots = {442};
     file.seconds = {Motion("script", 6.0f, 2.0f)};
+    sEventCamera camera;
+    std::strncpy(camera.camera, "script_cam", kMotionNameSize - 1);
+    camera.windowA[0] = 1.0f;
+    camera.windowA[1] = -1.0f;
+    camera.windowB[0] = 40.0f;
+    camera.windowB[1] = 50.0f;
+    file.secondCameras = {camera};
     file.varSlots = {2};
     file.varCounts = {{}};
     datakit::AnimInfoFile::MotionActionContent content;
@@ -240,6 +247,16 @@ TEST(ActionRecords, motionRecordsAndMotionActionWindowsComeBackAsWritten) {
     EXPECT_FALSE(ReadMotionRecord(set, 603, false, &record));
     EXPECT_FALSE(ReadMotionRecord(set, -1, true, &record));
     EXPECT_FALSE(HasMotionRecord(set, 442, false));
+    // The category-15 record's camera sits between its part names and its start frame.
+    sEventCamera camera;
+    ASSERT_TRUE(ReadEventCamera(set, 442, &camera));
+    EXPECT_STREQ(camera.camera, "script_cam");
+    EXPECT_FLOAT_EQ(camera.windowA[0], 1.0f);
+    EXPECT_FLOAT_EQ(camera.windowA[1], -1.0f);
+    EXPECT_FLOAT_EQ(camera.windowB[0], 40.0f);
+    EXPECT_FLOAT_EQ(camera.windowB[1], 50.0f);
+    EXPECT_FALSE(ReadEventCamera(set, 2, &camera)) << "a motion record has no camera";
+    EXPECT_FALSE(ReadEventCamera(set, 603, &camera));
 
     const sAnimVarRecord* action = GetMotionAction(set, 2);
     ASSERT_NE(action, nullptr);

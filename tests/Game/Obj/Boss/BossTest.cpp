@@ -2,11 +2,13 @@
 // forced defeat, and the boss data reader's refusals.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Engine/Effect/ScreenFade.h"
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Cutin/CutinField.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Obj/Boss/ActBossZudize.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
 #include "tools/datakit/BossDataWriter.h"
 #include "tools/datakit/HitPartFileWriter.h"
@@ -313,6 +315,49 @@ TEST_F(Boss, theOpeningsEventEndsBackInTheIdleAndLetsThePhaseRunOn) {
     EXPECT_FLOAT_EQ(boss->GetVitality(), life - 10.0f);
 }
 
+CActPlayable* g_localPlayer = nullptr;
+
+// The opening's end turns the back camera toward the phase's point and places the local player, both
+// after the round (through the boss's outbox).
+TEST_F(Boss, theOpeningsEndTurnsTheBackCameraAndPlacesThePlayer) {
+    CCameraCtrl cameras;
+    cameras.Init();
+    CActPlayable player;
+    player.ResetData();
+    g_localPlayer = &player;
+    SetPlayerSource([](std::int32_t i) { return i == 0 ? g_localPlayer : nullptr; });
+    player.SetAction(kActJump, 0);
+    std::vector<BossPhaseRecord> phases(3, BossPhaseRecord{1, 90});
+    phases[1].endValue = 50;
+    phases[1].opening = 1;
+    phases[1].cameraSetup = 1;
+    phases[1].cameraPoint[0] = 3.0f;
+    phases[1].cameraPoint[2] = 4.0f;
+    phases[1].cameraTime = 30;
+    phases[1].placePlayer = 1;
+    phases[1].playerPos[0] = 1.0f;
+    phases[1].playerPos[2] = 2.0f;
+    phases[1].playerYaw = 90.0f;
+    Make(96, phases);
+    boss->cutinStarts = true;
+    boss->AddVitality(-200.0f);
+    boss->UpdatePhase();
+    boss->StartEventAction(1);
+    boss->SetAction(kActStand, 0);
+    EXPECT_FALSE(cameras.m_BackCamera.IsAutoTurn()) << "not from the boss's job";
+    boss->FlushOutbox();
+    EXPECT_TRUE(cameras.m_BackCamera.IsAutoTurn());
+    EXPECT_FLOAT_EQ(player.m_vPos.x, 1.0f);
+    EXPECT_FLOAT_EQ(player.m_vPos.z, 2.0f);
+    EXPECT_NEAR(player.m_vRot.y, 1.5707964f, 1e-5f);
+    EXPECT_TRUE(player.IsAction(kActStand, 0));
+    EXPECT_EQ(cameras.m_pTarget, &player) << "the camera follows the local player again";
+    SetPlayerSource(nullptr);
+    g_localPlayer = nullptr;
+    player.Exit();
+    cameras.Exit();
+}
+
 // An opening whose event the boss has no motion for ends when the field asks for the event: the
 // vitality is no longer held.
 TEST_F(Boss, anOpeningWithoutItsEventMotionEndsWhenTheEventIsAskedFor) {
@@ -563,6 +608,39 @@ TEST_F(Boss, aKillingHitForcesTheDefeatUnlessThePairDrivesIt) {
         EXPECT_EQ(boss->IsAction(kActDead, 1), id == unpaired) << id;
         EXPECT_FLOAT_EQ(boss->m_lifeRegenMax, boss->GetVitality());
     }
+}
+
+// Boss 96 sets the side-view camera from its phase's last serpent row, through its outbox.
+TEST_F(Boss, theSideViewBossSetsTheSideCameraOfItsPhase) {
+    CCameraCtrl cameras;
+    cameras.Init();
+    Make(96, {{1, 60}, {2, 30}},
+         {SerpentRow{{0, 100, 200, 300, 150, 50, 250}}, SerpentRow{{0, 400, 500, 600, 175, 60, 260}},
+          SerpentRow{{1, 700, 800, 900, 1, 2, 3}}});
+    boss->Update(0, 1.0f, nullptr);
+    EXPECT_EQ(cameras.m_HorizontalCamera.GetPartner(), nullptr) << "not from the boss's job";
+    boss->FlushOutbox();
+    const CHorizontalCamera& side = cameras.m_HorizontalCamera;
+    EXPECT_EQ(side.GetPartner(), boss.get());
+    EXPECT_FLOAT_EQ(side.GetSideOffset().x, 4.0f) << "the last row of the phase wins";
+    EXPECT_FLOAT_EQ(side.GetSideOffset().z, 6.0f);
+    EXPECT_FLOAT_EQ(side.GetSideOffset().w, 1.0f);
+    EXPECT_FLOAT_EQ(side.GetWidth(), 1.75f);
+    EXPECT_FLOAT_EQ(side.GetMinScale(), 0.6f);
+    EXPECT_FLOAT_EQ(side.GetMaxScale(), 2.6f);
+
+    // Boss 95 and a phase without a row leave the camera as it was.
+    cameras.m_HorizontalCamera.SetPartner(nullptr);
+    Make(95, {{1, 60}}, {SerpentRow{{3, 1, 1, 1, 0, 0, 250, 90}}});
+    boss->Update(0, 1.0f, nullptr);
+    boss->FlushOutbox();
+    EXPECT_EQ(cameras.m_HorizontalCamera.GetPartner(), nullptr);
+    Make(96, {{1, 60}}, {SerpentRow{{3, 1, 1, 1, 1, 1, 1}}});
+    boss->Update(0, 1.0f, nullptr);
+    boss->FlushOutbox();
+    EXPECT_EQ(cameras.m_HorizontalCamera.GetPartner(), nullptr);
+    EXPECT_TRUE(boss->IsInCameraFront(nullptr)) << "every volume touches the serpent bosses";
+    cameras.Exit();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "tests/Engine/Effect/EffectTestData.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,24 @@ TEST_F(PlayerDamage, theDefeatCleanUpLetsGoOfEveryEffectHandleAndStartsTheDefeat
     leaving.Release(true);
     EXPECT_FALSE(leaving.IsActive());
     EXPECT_EQ(field.starts.size(), 1u);
+}
+
+TEST_F(PlayerDamage, theDefeatCleanUpStopsTheLiveEffectsItHeld) {
+    fxgametest::ControllerRig rig;
+    ASSERT_EQ(rig.Register({fxgametest::Named("fx_a")}), 0);
+    EffectRequest loop = fxgametest::Request("fx_a");
+    loop.loop = 1;
+    const EffectHandle kachidoki = rig.ctrl.CreateEffect(loop);
+    const EffectHandle status = rig.ctrl.CreateEffect(loop);
+    const EffectHandle other = rig.ctrl.CreateEffect(loop);
+    rig.Frame();
+    player.m_kachidokiEffect = kachidoki;
+    player.m_statusEffect[2] = status;
+    player.Release(false);
+    EXPECT_FALSE(rig.ctrl.GetEffect(kachidoki)->IsLoop());
+    EXPECT_FALSE(rig.ctrl.GetEffect(status)->IsLoop());
+    EXPECT_TRUE(rig.ctrl.GetEffect(other)->IsLoop()) << "only its own";
+    EXPECT_EQ(player.m_statusEffect[2], -1);
 }
 
 } // namespace

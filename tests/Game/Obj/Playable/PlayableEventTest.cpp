@@ -1,6 +1,9 @@
 // The player's event actions: which events exist, their end by motion frame, a second event under the
-// event camera, the end of the transformation, and the partner's defeat cut-in after a pair finisher.
+// event camera, the end of the transformation, the partner's defeat cut-in after a pair finisher, and
+// the table events' camera through the outbox with the control switch.
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Obj/CastCtrlBase.h"
+#include "tests/Game/Camera/CameraMotion.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
@@ -14,10 +17,10 @@ using namespace playertest;
 
 using EventPlayer = LentPlayer;
 
-// The common motions with the event motions (15, 0), (15, 7) and (15, 38).
+// The common motions with the event motions (15, 0), (15, 7), the charges (15, 8) and (15, 9), and (15, 38).
 datakit::AnimInfoFile EventMotions() {
     datakit::AnimInfoFile file = CommonMotions();
-    for (const std::int32_t n : {0, 7, 38}) {
+    for (const std::int32_t n : {0, 7, 8, 9, 38}) {
         file.secondSlots.push_back(442 + n);
         file.seconds.push_back(Motion(("e" + std::to_string(n)).c_str(), 2000.0f));
     }
@@ -146,6 +149,170 @@ TEST_F(PlayerEvents, leavingPlayInsideAnEventEndsItFirst) {
     EXPECT_EQ(player.GetEventNo(), -1);
     EXPECT_FALSE(player.IsActive());
     EXPECT_EQ(player.GetVitality(), 0.0f) << "the event's end does not outlive the defeat";
+}
+
+// The cut-in motion table holds entry `index` with a ten-frame body and camera motion.
+class PlayerTableEvents : public PlayerEvents {
+protected:
+    void SetUp() override {
+        PlayerEvents::SetUp();
+        cameras.Init();
+        player.SetBrainPtr(&pad);
+    }
+    void TearDown() override {
+        GetGameWork().progress = savedProgress;
+        SetCharaControlEnable(1);
+        PlayerEvents::TearDown();
+    }
+    void Load(std::int32_t index) {
+        field.tableIndex = index;
+        field.tableMotion = &body.kaz;
+        field.tableCamera = &camera.kaz;
+    }
+    // What the stage does after the round and in the sync walk.
+    void Round() {
+        player.FlushOutbox();
+        cameras.ApplyRequest();
+    }
+    // The event's step over the body frames (prev, now), then the stage's hand-over.
+    void Step(float prev, float now) {
+        player.m_motFramePrev = prev;
+        player.m_motFrame = now;
+        player.UpdateEventAction();
+        Round();
+    }
+
+    FakeCutinField field;
+    cameratest::SlideMotion body{30};
+    cameratest::SlideMotion camera{10};
+    std::uint32_t savedProgress = GetGameWork().progress;
+};
+
+TEST_F(PlayerTableEvents, anEntryWithoutItsBodyMotionChangesNothing) {
+    Load(5);
+    player.StartEventAction(50);
+    EXPECT_TRUE(player.IsAction(kActStand, 0));
+    EXPECT_EQ(player.GetEventNo(), -1);
+    EXPECT_TRUE(field.costumeSetups.empty());
+}
+
+TEST_F(PlayerTableEvents, anEntryPlaysInPlaceOfAnActionAndItsCameraStreamsUntilItsLengthPasses) {
+    ASSERT_TRUE(body.ok && camera.ok);
+    Load(4);
+    player.SetHome({2.0f, 0.0f, 3.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f});
+    player.SetPos({7.0f, 0.0f, 7.0f, 1.0f});
+    player.StartEventAction(50);
+    ASSERT_TRUE(player.IsAction(kActScript, 50));
+    EXPECT_EQ(player.GetEventNo(), 50);
+    EXPECT_EQ(player.m_motionIndex, 459);
+    EXPECT_FLOAT_EQ(player.m_vPos.x, 2.0f) << "stands at its home";
+    EXPECT_FLOAT_EQ(player.GetSavedPos().x, 7.0f);
+    EXPECT_FALSE(player.IsGravity());
+    EXPECT_TRUE(player.GetRole().IsEventView());
+    ASSERT_EQ(field.costumeSetups.size(), 1u);
+    EXPECT_EQ(field.costumeSetups[0].first, 4);
+
+    Step(0.0f, 1.0f);
+    std::uint32_t kind = 0;
+    cameras.GetCamera(&kind);
+    EXPECT_EQ(kind, CAMERA_KIND_STREAM) << "the entry's camera motion took the camera";
+    EXPECT_EQ(cameras.m_pTarget, &player);
+    EXPECT_EQ(player.m_EventCameraTaken, 1);
+    EXPECT_TRUE(IsCharaControlEnable()) << "switched off only once the stream holds";
+    Step(1.0f, 2.0f);
+    EXPECT_FALSE(IsCharaControlEnable());
+    EXPECT_TRUE(player.IsEventCameraTarget());
+
+    Step(11.0f, 12.0f);
+    cameras.GetCamera(&kind);
+    EXPECT_NE(kind, CAMERA_KIND_STREAM) << "past the camera motion's length the play camera is back";
+    Step(12.0f, 13.0f);
+    EXPECT_TRUE(IsCharaControlEnable());
+}
+
+TEST_F(PlayerTableEvents, withTheLimitBitOnlyTheLateEntriesUseTheirCamera) {
+    GetGameWork().progress |= 1u << 18;
+    for (const auto& [event, streams] : {std::pair{50, false}, std::pair{106, true}, std::pair{160, true}}) {
+        EventPlayer p;
+        BindPlayer(p, motions, actions, view);
+        p.SetBrainPtr(&pad);
+        Load(event - 46);
+        p.StartEventAction(event);
+        ASSERT_EQ(p.GetEventNo(), event);
+        p.m_motFramePrev = 0.0f;
+        p.m_motFrame = 1.0f;
+        p.UpdateEventAction();
+        p.FlushOutbox();
+        EXPECT_EQ(cameras.IsStreamCamera(), streams) << event;
+        cameras.RequestDefaultCamera(false);
+        p.SetBrainPtr(nullptr);
+    }
+}
+
+TEST_F(PlayerTableEvents, leavingTheEventGivesTheCameraBackAndAnAisCharacterLeavesPlay) {
+    Load(4);
+    player.SetBrainPtr(&ai);
+    player.StartEventAction(50);
+    player.m_EventCameraTaken = 1;
+    player.SetAction(kActStand, 0);
+    EXPECT_EQ(player.GetEventNo(), -1);
+    EXPECT_FALSE(player.IsActive()) << "the performances up to 105 end in the defeat clean-up";
+    player.RestoreEventCamera();
+    EXPECT_EQ(player.m_EventCameraTaken, 0);
+    player.FlushOutbox();
+    EXPECT_FALSE(cameras.IsStreamCamera());
+    EXPECT_EQ(cameras.m_pTarget, nullptr) << "no local player here: the camera follows nobody";
+}
+
+TEST_F(PlayerEvents, aChargeTakesTheLastAttackRecordPlayingItsMotion) {
+    datakit::ActionTableFile file = PlayerActionFile();
+    const auto attackOf = [](std::int32_t motion) {
+        datakit::ActionTableFile::AttackContent attack;
+        sAtkMotionVariant variant;
+        variant.motion = motion;
+        attack.variants = {variant};
+        return attack;
+    };
+    const std::size_t first = file.attacks.size();
+    file.attacks.push_back(attackOf(393));
+    file.attacks.push_back(attackOf(396));
+    file.attacks.push_back(attackOf(393));
+    const ActionTable charges(file);
+    ASSERT_TRUE(charges.ok);
+    player.SetActionData(nullptr, motions.info.get(), &charges.table, nullptr);
+    player.StartEventAction(8);
+    ASSERT_EQ(player.GetEventNo(), 8);
+    EXPECT_EQ(player.GetAttack(), &charges.table.attacks[first + 2]) << "a later match replaces an earlier";
+    player.CancelEventAction();
+    player.StartEventAction(9);
+    EXPECT_EQ(player.GetAttack(), &charges.table.attacks[first + 1]);
+}
+
+TEST_F(PlayerEvents, thePosesEndTurnsTheBackCameraBehindItsTarget) {
+    cameras.Init();
+    player.StartEventAction(0);
+    player.CancelEventAction();
+    EXPECT_FALSE(cameras.m_BackCamera.IsAutoTurn());
+    player.FlushOutbox();
+    EXPECT_TRUE(cameras.m_BackCamera.IsAutoTurn());
+}
+
+TEST_F(PlayerEvents, leavingPlayUnderTheEventsStreamLetsTheBrainsRunAgain) {
+    for (const bool exit : {false, true}) {
+        EventPlayer p;
+        BindPlayer(p, motions, actions, view);
+        StreamCamera();
+        p.StartEventAction(7);
+        SetCharaControlEnable(0);
+        if (exit) {
+            p.Exit();
+        } else {
+            p.Release(true);
+        }
+        EXPECT_TRUE(IsCharaControlEnable()) << (exit ? "Exit" : "Release");
+        EXPECT_EQ(p.GetEventNo(), -1);
+        cameras.Exit();
+    }
 }
 
 } // namespace

@@ -1,16 +1,21 @@
 // The player's answers to the character's queries: hit immunity, brain activity, heat gain, loop
 // actions, and the hold-charge display value of the attack and action-change steps.
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/AtkHitObj.h"
 #include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/Item/Item.h"
+#include "Game/Scene/ActionHud.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Source_Dx11/Graphic/Camera.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -206,6 +211,73 @@ TEST_F(PlayerHooks, theBlowHitIsOneWideAreaHitAroundTheCharacter) {
     EXPECT_EQ(a.m_damage, 1.0f);
     EXPECT_EQ(a.m_life, 6.0f);
     EXPECT_EQ(a.m_guardDamage, 99999.0f);
+}
+
+TEST_F(PlayerHooks, theHitTestWidensItsRadiusWhileMovingAndLetsEverythingTouchInsideTheEventCamera) {
+    // A volume from (0, 1, 0) along +x at the character's chest.
+    Vyxlib::CCamera volume;
+    volume.Init();
+    volume.SetEye({0.0f, 1.0f, 0.0f, 1.0f});
+    volume.SetTarget({10.0f, 1.0f, 0.0f, 1.0f});
+    struct Row {
+        const char* name;
+        std::int32_t kind;
+        float x;
+        bool stream;
+        bool touches;
+    };
+    const Row rows[] = {{"standingHalfAUnitAway", kActStand, 0.5f, false, true},
+                        {"movingHalfAUnitAway", kActMove, 0.5f, false, false},
+                        {"struckHalfAUnitAway", kActDamage, 0.5f, false, false},
+                        {"attackingHalfAUnitAway", kActAttack, 0.5f, false, true},
+                        {"standingTooNear", kActStand, 0.3f, false, false},
+                        {"behindTheStart", kActStand, -5.0f, false, false},
+                        {"farAhead", kActMove, 5.0f, false, true},
+                        {"tooNearInsideTheEventCamera", kActScript, 0.3f, true, true},
+                        {"behindInsideTheEventCamera", kActScript, -5.0f, true, true},
+                        {"tooNearInAnEventWithoutItsCamera", kActScript, 0.3f, false, false}};
+    for (const Row& row : rows) {
+        HookPlayer p;
+        CCameraCtrl cameras;
+        cameras.Init();
+        cameras.m_eKind = row.stream ? CAMERA_KIND_STREAM : CAMERA_KIND_BACK;
+        p.SetPos({row.x, 0.0f, 0.0f, 1.0f});
+        p.m_actKind = row.kind;
+        EXPECT_EQ(p.IsInCameraFront(&volume), row.touches) << row.name;
+        cameras.Exit();
+    }
+}
+
+// A HUD that records the item notices it is given.
+class NoticeHud : public IActionHud {
+public:
+    bool PushItem(std::int32_t item) override {
+        pushed.push_back(item);
+        return true;
+    }
+    std::vector<std::int32_t> pushed;
+};
+
+TEST_F(PlayerHooks, onlyThePadPlayersPickUpsOfTheFirstEightKindsReachTheHudsNotices) {
+    NoticeHud hud;
+    PublishActionHud(&hud);
+    HookPlayer p;
+    struct Row {
+        CBrainBase* brain;
+        ITEM_KIND kind;
+    };
+    for (const Row& row : {Row{&pad, 0}, Row{&pad, 7}, Row{&pad, 8}, Row{&pad, 19}, Row{&ai, 3}, Row{nullptr, 3}}) {
+        p.SetBrainPtr(row.brain);
+        CItem item;
+        ItemAppearRecord record;
+        record.kind = row.kind;
+        item.Setup(record, -1);
+        p.OnItemPicked(&item);
+    }
+    p.OnItemPicked(nullptr);
+    p.SetBrainPtr(nullptr);
+    PublishActionHud(nullptr);
+    EXPECT_EQ(hud.pushed, (std::vector<std::int32_t>{0, 7}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Game/Obj/Playable/PlayerCutinField.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
 
+#include <utility>
 #include <vector>
 
 namespace playertest {
@@ -69,6 +70,16 @@ public:
     }
     void RequestCutin(std::int32_t kind, CActPlayable*) override { requests.push_back(kind); }
     void RemoveCast(const CActCast* cast) override { removed.push_back(cast); }
+    bool IsCutinCastId(std::int32_t id) const override { return runningId == id; }
+    const Vyxlib::CRuv* GetTableMotion(std::int32_t index) const override {
+        return index == tableIndex ? tableMotion : nullptr;
+    }
+    const Vyxlib::CKaz* GetTableCamera(std::int32_t index) const override {
+        return index == tableIndex ? tableCamera : nullptr;
+    }
+    void SetupTableCostume(std::int32_t index, CActCast*, std::int32_t damage) override {
+        costumeSetups.push_back({index, damage});
+    }
 
     bool idle = true;
     std::int32_t playing = -1;
@@ -79,6 +90,12 @@ public:
     std::vector<Start> starts;
     std::vector<std::int32_t> requests;
     std::vector<const CActCast*> removed;
+    std::int32_t runningId = -1;
+    // The one loaded entry of the cut-in motion table.
+    std::int32_t tableIndex = -1;
+    const Vyxlib::CRuv* tableMotion = nullptr;
+    const Vyxlib::CKaz* tableCamera = nullptr;
+    std::vector<std::pair<std::int32_t, std::int32_t>> costumeSetups;
 };
 
 } // namespace playertest

@@ -1,0 +1,106 @@
+// The party's leader transforms on the sample stage through the real frame loop (update worker, sync
+// walk, render worker): the transformation's cut-in starts its event, whose camera motion takes the
+// stage's camera inside its window with the brains stopped, and gives the play camera back before the
+// event ends, with the brains running again.
+#include "Game/Camera/CameraCtrl.h"
+#include "Game/Obj/CastCtrlBase.h"
+#include "tests/app/BackBufferReadBack.h"
+#include "tests/app/LeaderOnStage.h"
+#include "tools/sampledata/SamplePlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+class EventCameraProgram : public actiontest::LeaderOnStageProgram {};
+
+float Flat(const Vector4& a, const Vector4& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+TEST_F(EventCameraProgram, theTransformationStreamsItsCameraInsideItsWindowAndGivesThePlayCameraBack) {
+    CActPlayable* leader = StartPlay();
+    ASSERT_NE(leader, nullptr) << m_log.Text();
+    CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    ASSERT_NE(cameras, nullptr);
+    // The play camera's picture before (VALKOR_SHOT_DIR keeps the grabs for a person to look at).
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint8_t> before = readback::ReadBackBuffer(&width, &height);
+    readback::SaveShot("event_camera_before", before, width, height);
+    std::vector<std::uint8_t> streamed;
+    leader->AddHeatStock(1, false);
+    leader->RequestTenshin();
+    ASSERT_GT(leader->GetCutinDelayTime(), 0.0f) << "the transformation is asked for";
+
+    int eventFrames = 0;
+    int streamFrames = 0;
+    int stoppedWhileStreaming = 0;
+    bool playCameraInEvent = false;
+    bool controlBackInEvent = false;
+    float nearestEye = 1e9f;
+    float farthestEye = 0.0f;
+    float targetOff = 0.0f;
+    float lastStreamFrame = -1.0f;
+    bool ended = false;
+    for (int frame = 0; frame < 900 && !ended; ++frame) {
+        RunFrame(false);
+        std::uint32_t kind = 0;
+        const Vyxlib::CCamera* camera = cameras->GetCamera(&kind);
+        if (!leader->IsAction(kActScript, 7)) {
+            ended = eventFrames > 0;
+            continue;
+        }
+        ++eventFrames;
+        if (kind == CAMERA_KIND_STREAM) {
+            ++streamFrames;
+            stoppedWhileStreaming += IsCharaControlEnable() ? 0 : 1;
+            lastStreamFrame = leader->GetMotFrame();
+            Vector4 eye;
+            Vector4 at;
+            camera->GetEye(&eye, false);
+            camera->GetTarget(&at, false);
+            const float d = Flat(eye, leader->m_vPos);
+            nearestEye = std::min(nearestEye, d);
+            farthestEye = std::max(farthestEye, d);
+            targetOff = std::max(targetOff, Flat(at, leader->m_vPos));
+            if (streamFrames == 15) {
+                streamed = readback::ReadBackBuffer(&width, &height);
+                readback::SaveShot("event_camera_stream", streamed, width, height);
+            }
+        } else if (streamFrames > 0) {
+            playCameraInEvent = true;
+            controlBackInEvent = controlBackInEvent || IsCharaControlEnable();
+        }
+    }
+    EXPECT_TRUE(m_log.Has("CutinField: start 7")) << m_log.Text();
+    EXPECT_GT(eventFrames, 0) << "the transformation's event plays";
+    EXPECT_GT(streamFrames, 10) << "its camera motion takes the stage's camera";
+    EXPECT_EQ(stoppedWhileStreaming, streamFrames) << "no brain runs while the stream holds";
+    EXPECT_GT(nearestEye, 2.5f) << "the eye swings round the leader at the motion's distance";
+    EXPECT_LT(farthestEye, 3.5f);
+    EXPECT_LT(targetOff, 0.5f) << "looking at the leader";
+    EXPECT_GT(readback::ChangedPixels(before, streamed), before.size() / 4 / 5) << "the picture is another view";
+    EXPECT_LE(lastStreamFrame, sampledata::kSampleTransformCameraWindow + 2.0f) << "only inside window A";
+    EXPECT_TRUE(playCameraInEvent) << "the play camera is back before the event ends; event " << eventFrames
+                                   << " frames, stream " << streamFrames << " up to frame " << lastStreamFrame;
+    EXPECT_TRUE(controlBackInEvent) << "and the brains run again";
+    ASSERT_TRUE(ended) << "the event ends";
+    RunFrame(false);
+    std::uint32_t kind = CAMERA_KIND_STREAM;
+    cameras->GetCamera(&kind);
+    EXPECT_EQ(kind, CAMERA_KIND_BACK);
+    EXPECT_EQ(cameras->m_pTarget, leader) << "the camera follows the leader";
+    EXPECT_EQ(leader->GetEventNo(), -1);
+    EXPECT_EQ(leader->GetRole().GetCostumeSet(), 1) << "transformed";
+    EXPECT_TRUE(IsCharaControlEnable());
+    const std::vector<std::uint8_t> after = readback::ReadBackBuffer(&width, &height);
+    readback::SaveShot("event_camera_after", after, width, height);
+    AppExit();
+}
+
+} // namespace
