@@ -6,6 +6,7 @@
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/datakit/UiLayoutWriter.h"
 #include "tools/sampledata/SampleHubRoom.h"
+#include "tools/sampledata/SampleProfile.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
 #include <string>
@@ -284,8 +285,9 @@ std::optional<Bytes> SampleCharaSelectBlock(std::int32_t id) {
         // Layout 3 is not a screen of the select: the background stands in for it.
         const UiLayoutSpec background = CentredScreenLayout({Part("csel_bg")});
         const UiLayoutSpec stand = CentredScreenLayout({datakit::UiStandardPart("csel_stand", -1, nullptr)});
-        return datakit::RawBlock(
-            datakit::UiLayoutData({background, ListLayout(), CursorLayout(), background, stand}));
+        std::vector<UiLayoutSpec> layouts = {background, ListLayout(), CursorLayout(), background, stand};
+        AddProfileLayouts(layouts, stand);
+        return datakit::RawBlock(datakit::UiLayoutData(layouts));
     }
     if (id == kStandPackFile) {
         return datakit::UiModelPack({StandModel()});

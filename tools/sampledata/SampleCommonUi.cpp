@@ -1,6 +1,7 @@
 #include "tools/sampledata/SampleCommonUi.h"
 
 #include "tools/sampledata/SampleCharaSelect.h"
+#include "tools/sampledata/SampleProfile.h"
 #include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleOptionUi.h"
 #include "tools/sampledata/SampleSchoolUi.h"
@@ -219,6 +220,7 @@ SampleUiFiles MakeUiFiles() {
     AddSchoolSelectModels(ui.pack9255);
     AddHubMenuModels(ui.pack9255);
     AddCharaSelectModels(ui.pack9255);
+    AddProfileModels(ui.pack9255);
     AddOptionModels(ui.pack9258);
     return ui;
 }
