@@ -131,7 +131,11 @@ UiLayoutSpec ComboLayout() {
 }
 
 UiLayoutSpec TabLayout() {
-    return CentredScreenLayout({Part("prof_tab_bar"), HeadPart("prof_tab_head0"), HeadPart("prof_tab_head1")});
+    // The bar's switch tracks (3 to the left, 4 to the right) replay its highlighted stretch.
+    UiPartSpec bar = Part("prof_tab_bar");
+    bar.tracks[3] = bar.tracks[2];
+    bar.tracks[4] = bar.tracks[2];
+    return CentredScreenLayout({bar, HeadPart("prof_tab_head0"), HeadPart("prof_tab_head1")});
 }
 
 UiModelSpec YinYangWindow(std::int32_t w) {
