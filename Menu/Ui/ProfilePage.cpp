@@ -23,7 +23,7 @@ constexpr float kCurrentColour[3] = {255.0f / 255.0f, 168.0f / 255.0f, 13.0f / 2
 constexpr float kOtherColour[3] = {70.0f / 255.0f, 70.0f / 255.0f, 70.0f / 255.0f};
 // LB and RB: the other pad's texts (table 2), else the glyph slots of the device's set.
 constexpr std::int32_t kOtherPadGlyphText[2] = {3111, 3113};
-constexpr std::int32_t kGlyphSlot[2] = {4, 5};
+constexpr std::int32_t kGlyphSlot[2] = {6, 8};
 constexpr float kBackdropAlpha = 0.7f;
 
 const char* Text(std::int32_t table, std::int32_t id) {

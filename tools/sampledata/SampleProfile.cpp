@@ -138,40 +138,45 @@ UiLayoutSpec TabLayout() {
     return CentredScreenLayout({bar, HeadPart("prof_tab_head0"), HeadPart("prof_tab_head1")});
 }
 
+// The two totals side by side: each a window with its gauge and marks over a column of its medals.
+float ColumnX(std::int32_t side) {
+    return kPageX - 270.0f + 540.0f * static_cast<float>(side);
+}
+
 UiModelSpec YinYangWindow(std::int32_t w) {
-    const float y = w == 0 ? 190.0f : -150.0f;
-    std::vector<UiJointSpec> joints = {{"j_wnd_title_00", {kPageX - 500.0f, y + 70.0f, 0.0f}}};
+    const float x = ColumnX(w), y = 250.0f;
+    std::vector<UiJointSpec> joints = {{"j_wnd_title_00", {x - 240.0f, y + 40.0f, 0.0f}}};
     if (w == 0) {
         joints.insert(joints.begin(), {"page_title", {kPageX - 500.0f, 330.0f, 0.0f}});
     }
     std::vector<std::string> slots = {"plain", "second"};
     std::vector<UiQuadObject> objects = {
-        {"window", {kPageX, y - 20.0f}, {1040.0f, 300.0f}, {0.05f, 0.08f, 0.12f, 0.9f}},
-        {"gauge", {kPageX + 100.0f, y + 70.0f}, {600.0f, 20.0f}, w == 0 ? std::array<float, 4>{1.0f, 0.8f, 0.4f, 1.0f}
-                                                                     : std::array<float, 4>{0.5f, 0.6f, 1.0f, 1.0f}},
-        {"gauge_eff", {kPageX + 100.0f, y + 70.0f}, {600.0f, 4.0f}, {1, 1, 1, 0.5f}},
+        {"window", {x, y}, {520.0f, 130.0f}, {0.05f, 0.08f, 0.12f, 0.9f}},
+        {"gauge", {x, y - 20.0f}, {480.0f, 18.0f}, w == 0 ? std::array<float, 4>{1.0f, 0.8f, 0.4f, 1.0f}
+                                                         : std::array<float, 4>{0.5f, 0.6f, 1.0f, 1.0f}},
+        {"gauge_eff", {x, y - 20.0f}, {480.0f, 4.0f}, {1, 1, 1, 0.5f}},
     };
     for (std::int32_t k = 0; k < 5; ++k) {
         slots.push_back(NumberedName("skill_level_y_", k + 1));
-        UiQuadObject mark{NumberedName("mark", k), {kPageX + 440.0f + 22.0f * static_cast<float>(k - 4), y + 110.0f},
-                          {18.0f, 18.0f}, {1, 1, 1, 1}};
+        UiQuadObject mark{NumberedName("mark", k), {x + 150.0f + 24.0f * static_cast<float>(k), y + 40.0f},
+                          {20.0f, 20.0f}, {1, 1, 1, 1}};
         mark.textureSlot = static_cast<std::uint16_t>(2 + k);
         objects.push_back(mark);
     }
     return Model(NumberedName("prof_yy_wnd", w), std::move(objects), std::move(joints), std::move(slots));
 }
 
-// Medal m (cast part 4 + m): five to a total, the rank-1 medal on the right.
+// Medal m (cast part 4 + m): five to a total, down its column.
 UiModelSpec Medal(std::int32_t m) {
-    const float x = kPageX - 420.0f + 210.0f * static_cast<float>(m % 5);
-    const float y = m < 5 ? 110.0f : -230.0f;
-    UiQuadObject picture{"picture", {x - 60.0f, y}, {50.0f, 50.0f}, {1, 1, 1, 1}};
+    const float x = ColumnX(m < 5 ? 0 : 1);
+    const float y = 120.0f - 95.0f * static_cast<float>(m % 5);
+    UiQuadObject picture{"picture", {x - 215.0f, y}, {60.0f, 60.0f}, {1, 1, 1, 1}};
     picture.textureSlot = 2;
     return Model(NumberedName("prof_yy_medal", m),
-                 {{"frame", {x, y - 20.0f}, {200.0f, 110.0f}, {0.12f, 0.12f, 0.16f, 0.9f}},
-                  {"lit", {x, y + 32.0f}, {196.0f, 6.0f}, {1, 1, 1, 1}},
+                 {{"frame", {x, y}, {510.0f, 86.0f}, {0.12f, 0.12f, 0.16f, 0.9f}},
+                  {"lit", {x, y + 40.0f}, {506.0f, 4.0f}, {1, 1, 1, 1}},
                   picture},
-                 {{"j_medal_text00", {x - 30.0f, y + 10.0f, 0.0f}}, {"j_medal_text01", {x - 95.0f, y - 45.0f, 0.0f}}},
+                 {{"j_medal_text00", {x - 170.0f, y + 20.0f, 0.0f}}, {"j_medal_text01", {x - 170.0f, y - 16.0f, 0.0f}}},
                  {"plain", "plain2", "medal"});
 }
 
