@@ -86,17 +86,16 @@ std::vector<UiModelSpec> ComboModels() {
         Model("pcmb_arrow_l", {{"arrow", {kPageX - 545.0f, -20.0f}, {30.0f, 90.0f}, {0.9f, 0.8f, 0.3f, 1.0f}}}),
         Model("pcmb_arrow_r", {{"arrow", {kPageX + 545.0f, -20.0f}, {30.0f, 90.0f}, {0.9f, 0.8f, 0.3f, 1.0f}}}),
     };
-    // Connectors: a bar toward the next step and a knob on the head the page moves.
+    // Connectors: a bar toward the next step; the head the page moves carries nothing here (the sample's
+    // steps stand closer than the page's offsets assume).
     constexpr std::array<std::array<float, 4>, 4> kLinkColours = {{{0.4f, 0.8f, 1.0f, 1.0f},
                                                                   {0.5f, 0.9f, 0.6f, 1.0f},
                                                                   {0.9f, 0.6f, 0.9f, 1.0f},
                                                                   {0.8f, 0.8f, 0.8f, 1.0f}}};
     for (std::int32_t k = 0; k < 4; ++k) {
-        UiQuadObject knob{"head", {0.0f, 0.0f}, {10.0f, 10.0f}, kLinkColours[static_cast<std::size_t>(k)], 1};
         models.push_back(Model(NumberedName("pcmb_link", k),
                                {{"bar", {kStepDx / 2.0f, 0.0f}, {kStepDx - 44.0f, 6.0f},
-                                 kLinkColours[static_cast<std::size_t>(k)]},
-                                knob},
+                                 kLinkColours[static_cast<std::size_t>(k)]}},
                                {{"j_head", {kStepDx / 2.0f, 0.0f, 0.0f}}}));
     }
     models.push_back(Model("pcmb_glyph", {{"glyph", {0.0f, 0.0f}, {40.0f, 40.0f}, {1, 1, 1, 0.2f}}}));

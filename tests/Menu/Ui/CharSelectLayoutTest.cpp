@@ -187,7 +187,7 @@ TEST_F(CharaSelectLayout, aPictureRequestWaitsUntilTheStandingPictureIsHidden) {
     EXPECT_TRUE(m_stand.IsLoading());
 }
 
-TEST_F(CharaSelectLayout, openBindsTheCharactersPicturesAndReleaseFreesEveryLoadedOne) {
+TEST_F(CharaSelectLayout, openBindsTheCharactersPicturesInTheSyncWalkAndReleaseFreesEveryLoadedOne) {
     m_stand.Init();
     ASSERT_TRUE(m_stand.SetUp(4, sampledata::kStandPackFile, kCharaSelectLayoutFile, false));
     for (const std::int32_t chara : {0, 10, 14}) {
@@ -198,6 +198,9 @@ TEST_F(CharaSelectLayout, openBindsTheCharactersPicturesAndReleaseFreesEveryLoad
     m_stand.SetShownChara(0);
     m_stand.Open();
     EXPECT_TRUE(m_stand.IsPictureReady());
+    // The render worker may still be drawing the old pictures: nothing changes before the sync walk.
+    EXPECT_EQ(Swap(m_stand, 1, 1).m_FileId, -1);
+    m_stand.UpdateLayout();
     EXPECT_EQ(Swap(m_stand, 1, 1).m_FileId, 568);
     EXPECT_EQ(Swap(m_stand, 1, 1).m_Slot, 2) << "the character's portrait variant";
     EXPECT_NE(Swap(m_stand, 1, 1).m_Texture, nullptr);
