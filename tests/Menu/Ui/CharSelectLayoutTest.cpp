@@ -220,11 +220,15 @@ TEST_F(CharaSelectLayout, theLevelLogoShowsTheDigitPictures) {
     ASSERT_EQ(PictureCount(CCharSelectCursorUiQVX::kDigitFile), 10);
     const std::int32_t tens = CCharSelectCursorUiQVX::kTensPart + 1, units = CCharSelectCursorUiQVX::kUnitsPart + 1;
     m_panel.SetCharacter(0, 8);
+    // The render worker may be drawing the old digits: they change in the sync walk.
+    EXPECT_EQ(Swap(m_panel, units, 0).m_Texture, nullptr);
+    m_panel.UpdateLayout();
     EXPECT_FALSE(m_panel.IsPartVisible(tens));
     EXPECT_TRUE(m_panel.IsPartVisible(units));
     EXPECT_EQ(Swap(m_panel, units, 0).m_Slot, 9);
     EXPECT_NE(Swap(m_panel, units, 0).m_Texture, nullptr);
     m_panel.SetCharacter(0, 49);
+    m_panel.UpdateLayout();
     EXPECT_TRUE(m_panel.IsPartVisible(tens));
     EXPECT_EQ(Swap(m_panel, tens, 0).m_Slot, 5);
     EXPECT_EQ(Swap(m_panel, units, 0).m_Slot, 0);
