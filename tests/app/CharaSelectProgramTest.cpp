@@ -6,6 +6,8 @@
 // wait, and waits on the scene's states rather than on frame counts.
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Global/Progress.h"
+#include "Game/Global/Trophy.h"
 #include "Menu/Scene/MenuBeachQVX.h"
 #include "Menu/Task/TaskMenuQVX.h"
 #include "app/AppMain.h"
@@ -42,6 +44,8 @@ Vyxlib::CTask* MakeHub() {
         CGameCom::SetUnlock(c, true);
     }
     CGameCom::SetCollectCount(kStock);
+    // Character 14 has reached the top level: the first purchase earns the level-up achievement for it.
+    CGameCom::SetLevel(14, 49);
     g_hub = new CTaskMenuQVX;
     return g_hub;
 }
@@ -140,7 +144,7 @@ TEST_F(CharaSelectProgram, yOpensTheProfilePagesFromTheRoomMenuAndFromTheSelect)
     EXPECT_EQ(Log().find("parts: the rest are not shown"), std::string::npos) << Log();
 }
 
-TEST_F(CharaSelectProgram, aHeldXBuysALevelFromTheStockAndTheChosenCharacterIsSaved) {
+TEST_F(CharaSelectProgram, aHeldXBuysALevelFromTheStockEarnsTheTopLevelAchievementAndTheChosenCharacterIsSaved) {
     ASSERT_EQ(AppInit(), 0);
     struct Stop {
         ~Stop() { AppExit(); }
@@ -179,6 +183,9 @@ TEST_F(CharaSelectProgram, aHeldXBuysALevelFromTheStockAndTheChosenCharacterIsSa
     EXPECT_EQ(static_cast<std::int32_t>(CGameCom::GetLevel(10)),
               CGameCom::GetLevelFromExp(10, CGameCom::GetExperience(10)));
     EXPECT_GT(CGameCom::GetLevel(10), 0u);
+    EXPECT_TRUE(CGameCom::IsUnlock(13476)) << "the level-up achievement is earned once";
+    EXPECT_EQ(CGameCom::GetAwardMark(14, 1), 1);
+    EXPECT_TRUE(IsAchievementUnlocked(18));
     // Another character is chosen; the select closes through the auto-save.
     ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return beach.GetFocusedChara() == next; }));
     ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] { return GetGameWork().currentChara == next; }));
