@@ -2,6 +2,7 @@
 
 #include "Adv/Script/CharaResourceTable.h"
 #include "Engine/Effect/ScreenFade.h"
+#include "Source_Dx11/Graphic/2D.h"
 #include "Source_Dx11/Io/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
@@ -474,7 +475,7 @@ void CTaskAdventure::Draw() {
     }
     m_shadow.RenderShadowMap();
     // The scene: a dark backdrop behind the story scene's casts.
-    DrawScreenQuad(0.08f, 0.10f, 0.16f, 1.0f);
+    Vyxlib::DrawScreenQuad(0.08f, 0.10f, 0.16f, 1.0f);
     m_layout.DrawIllust();
     m_shadow.DrawStory();
     m_shadow.DrawOverlays();

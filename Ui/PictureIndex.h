@@ -27,7 +27,8 @@ struct ProfileCharaStatus {
     std::int32_t yang = 0;
     std::int32_t yinRank = 0;
     std::int32_t yin = 0;
-    std::int32_t reserved[2]{};
+    std::int32_t noStyleSwitch = 0; // the low byte is read
+    std::int32_t style = 0;         // the combo style the page starts on, 0..2
 };
 static_assert(sizeof(ProfileCharaStatus) == 13 * 4);
 

@@ -11,7 +11,7 @@
 #include "Game/Task/SceneServices.h"
 #include "GameRender/EffectPassHooks.h"
 #include "Menu/Ui/OptionKeyconItem.h"
-#include "Menu/Ui/PauseOptionPages.h"
+#include "Menu/Ui/PauseMenuPages.h"
 #include "Movie/Movie.h"
 #include "Ui/CommonUiCtrl.h"
 #include "Ui/ComUiBase.h"
@@ -68,7 +68,7 @@ void ComposeProgram() {
     SetMovieLibrary({CMovie::InitLibrary, CMovie::ExitLibrary});
     RegisterActionStageUi();
     SetActionHudHooks(BattleHudHooks());
-    SetPausePages(&GetPauseOptionPages());
+    SetPausePages(&GetPauseMenuPages());
     RegisterStoryMode();
     CGameCom::SetInputModeProbes({FindPressedPadKey, GetPressedMouseButton});
     BindCharaCameraServices();

@@ -1,10 +1,13 @@
 // The mission select on its sample layouts, built through the resource layer: a chapter of ten
 // missions whose carousel scrolls down a plate whenever it stands still, with the panel refilled after
 // each move; one frame's list input, update, sync and draw submission, with the allocations counted;
-// and the book build on its own. No fonts are loaded: the texts are not drawn.
+// and the book build on its own. Beside it the profile's combo page, its list rebuilt for a new style every
+// frame with the pages' update, sync and draw submission. No fonts are loaded: the texts are not drawn.
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Global/Progress.h"
 #include "Menu/Scene/MenuMissionQVX.h"
+#include "Menu/Ui/ProfilePage.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
@@ -13,8 +16,11 @@
 #include "bench/AllocCounter.h"
 #include "bench/SampleUiEngine.h"
 #include "platform/gpu/Context.h"
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/sampledata/SampleCharaSelect.h"
 #include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleMissionSelect.h"
+#include "tools/sampledata/SampleProfile.h"
 #include "tools/sampledata/SampleResult.h"
 
 #include <benchmark/benchmark.h>
@@ -23,12 +29,21 @@
 
 namespace {
 
+std::optional<std::vector<std::uint8_t>> ComboData(std::int32_t id) {
+    if (id != CGameCom::kComboDataFile) {
+        return std::nullopt;
+    }
+    return datakit::RawBlock(sampledata::SampleComboData());
+}
+
 class Fixture {
 public:
     Fixture()
-        : m_engine({9227, 9255, CMenuMissionQVX::kLayoutFile, CMenuMissionQVX::kPictureFile},
+        : m_engine({9227, 9255, CMenuMissionQVX::kLayoutFile, CMenuMissionQVX::kPictureFile,
+                    CProfilePage::kLayoutFile, CProfilePage::kComboPack, CGameCom::kComboDataFile},
                    {&sampledata::SampleResultPack, &sampledata::SampleCommonUiBlock,
-                    &sampledata::SampleMissionSelectBlock}) {
+                    &sampledata::SampleMissionSelectBlock, &sampledata::SampleCharaSelectBlock,
+                    &sampledata::SampleProfileBlock, &ComboData}) {
         CGameCom::InitGameWork();
         // Book 0's first chapter, all eight missions open.
         for (std::int32_t m = 1; m <= 8; ++m) {
@@ -51,15 +66,30 @@ public:
         m_scene.GetPictureUi().Open();
         m_scene.GetInfoUi().Open();
         m_scene.SetState(11);
+        // The profile of character 10 at level index 49 with both ranks full: every step open.
+        CGameCom::SetUnlock(CProfilePage::kTutorialBit, true);
+        m_profile.Init();
+        m_profile.SetUp();
+        ProfileCharaStatus status;
+        status.chara = 10;
+        status.level = 49;
+        status.yangRank = status.yinRank = 5;
+        status.yang = status.yin = 40000;
+        m_profile.Open(status, false);
     }
-    ~Fixture() { m_scene.Leave(); }
+    ~Fixture() {
+        m_profile.Exit();
+        m_scene.Leave();
+    }
 
     bool Ok() const { return m_ok; }
     CMenuMissionQVX& Scene() { return m_scene; }
+    CProfilePage& Profile() { return m_profile; }
 
 private:
     bench::SampleUiEngine m_engine;
     CMenuMissionQVX m_scene;
+    CProfilePage m_profile;
     bool m_ok = false;
 };
 
@@ -98,6 +128,37 @@ void MissionSelectScrolling(benchmark::State& state) {
         static_cast<double>(span.News()) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 BENCHMARK(MissionSelectScrolling)->Unit(benchmark::kMicrosecond);
+
+// One frame of the combo page: a new style (the whole list rebuilt and its parts queued), the pages'
+// update, the sync walk's input step and hand-over, the draw submission.
+void ProfileComboFrame(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    if (!fixture.Ok()) {
+        state.SkipWithError("no engine or no sample profile pages");
+        return;
+    }
+    CProfilePage& profile = fixture.Profile();
+    std::int32_t style = 0;
+    const auto frame = [&] {
+        style = (style + 1) % 3;
+        profile.GetCombo().ChangeStyle(style);
+        profile.Update(1.0f);
+        profile.Control();
+        profile.Draw();
+    };
+    for (int k = 0; k < 120; ++k) {
+        frame();
+    }
+    const bench::CAllocationSpan span;
+    for (auto _ : state) {
+        frame();
+    }
+    GetDeviceObject()->m_ImmediateContext->Flush();
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(span.News()) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["parts_used"] = static_cast<double>(profile.GetCombo().GetUsed(CProfileCombo::kSquareGlyph));
+}
+BENCHMARK(ProfileComboFrame)->Unit(benchmark::kMicrosecond);
 
 void MissionSelectBuildBooks(benchmark::State& state) {
     Fixture& fixture = Shared();

@@ -472,6 +472,24 @@ int main(int argc, char** argv) {
                         desc.joints[1].curves[2].keys = {{0, 5.0f}};
                         return datakit::RuvBytes(desc);
                     }()) &&
+              Write(root / "fuzz_combo_data", "two-charas",
+                    [] {
+                        // Level index 9 and ranks 2 and 5, then two characters' move lists: a line linked
+                        // along with a locked step, a triangle linked down, a mark, a hold and a rapid press.
+                        datakit::ComboStyle style{};
+                        for (std::int32_t c = 0; c < 4; ++c) {
+                            datakit::ComboStep& step = style[0][static_cast<std::size_t>(c)];
+                            step = {0, 2, c == 1 ? std::uint8_t{1} : std::uint8_t{0},
+                                    c == 2 ? std::uint8_t{1} : std::uint8_t{0}, static_cast<std::uint8_t>(4 * c),
+                                    {{1, c + 1}, {c == 0 ? 0 : -1, c == 0 ? 9 : -1}}};
+                        }
+                        style[0][9] = {1, 1, 0, 0, 1};
+                        Bytes bytes = {9, 2, 5};
+                        const Bytes combo = datakit::BuildComboData(
+                            {datakit::ComboChara{{style}}, datakit::ComboChara{{style, style, style}}});
+                        bytes.insert(bytes.end(), combo.begin(), combo.end());
+                        return bytes;
+                    }()) &&
               Write(root / "fuzz_game_tables", "move-list",
                     [] {
                         // A selector byte, then move-list data of two characters.

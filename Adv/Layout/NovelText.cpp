@@ -36,17 +36,6 @@ constexpr float kFadeEpsilon = 1e-4f;
 
 } // namespace
 
-void DrawScreenQuad(float r, float g, float b, float a) {
-    // Just short of the far depth: the UI parts drawn after it stand in front of it.
-    const Vyxlib::CImmediateRenderDevice device;
-    std::array<Vyxlib::C2DVertexColor, 4> quad{};
-    const float corners[4][2] = {{-1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}};
-    for (std::size_t i = 0; i < 4; ++i) {
-        quad[i] = {corners[i][0], corners[i][1], 0.999f, r, g, b, a};
-    }
-    Vyxlib::C2D::RenderQuad(1, quad.data(), &device, MakeShaderTag("2d00"));
-}
-
 void CNovelText::SetUp(Host* host, CEffectCtrl* effect, CAdvScriptCtrl* script) {
     *this = CNovelText{};
     m_host = host;
@@ -571,14 +560,5 @@ void CNovelText::DrawBack() {
         return;
     }
     // The dim is blended over the story scene, whose depth would hide a quad at the far end.
-    const bool blend = Vyxlib::GetBlendEnable();
-    const std::uint32_t blendMode = Vyxlib::GetBlendMode();
-    const bool depth = Vyxlib::GetDepthEnable();
-    Vyxlib::SetBlendEnable(true);
-    Vyxlib::SetBlendMode(0);
-    Vyxlib::SetDepthEnable(false);
-    DrawScreenQuad(0.0f, 0.0f, 0.0f, m_draw.backAlpha);
-    Vyxlib::SetBlendEnable(blend);
-    Vyxlib::SetBlendMode(blendMode);
-    Vyxlib::SetDepthEnable(depth);
+    Vyxlib::DrawScreenDim(0.0f, 0.0f, 0.0f, m_draw.backAlpha);
 }

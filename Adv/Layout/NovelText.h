@@ -12,8 +12,6 @@
 class CEffectCtrl;
 class CAdvScriptCtrl;
 
-// Render worker: a full-screen quad of one colour.
-void DrawScreenQuad(float r, float g, float b, float a);
 
 class CNovelText {
 public:

@@ -196,6 +196,12 @@ std::int32_t ReadNaviVoice();
 void ResetNaviVoice();
 
 // --- level-up unlocks (file 14409) ---
+inline constexpr std::int32_t kComboDataFile = 14409;
+inline constexpr std::uint64_t kComboStyleBytes = 3 * 18 * 32; // three records of 18 steps
+// Character c's records of style s in the move-list data, with the bytes from there to the end of their
+// section; null when the character or the style names none or points outside its section.
+const std::uint8_t* FindComboStyle(const void* combo, std::uint64_t size, std::int32_t c, std::int32_t s,
+                                   std::uint64_t* restSize);
 // True when character c's level-run steps hold one unlocked above old + 1 and at most new + 1.
 bool IsLevelUpUnlock(const void* combo, std::uint64_t size, std::int32_t c, std::int32_t oldLevel,
                      std::int32_t newLevel);

@@ -22,7 +22,6 @@ constexpr std::uint32_t kCollectFlagFrom = 300;
 constexpr std::int32_t kCollectFlag = 26;
 constexpr std::int32_t kRewardBit = 14041;
 constexpr std::int32_t kRewardCount = 200;
-constexpr std::int32_t kComboFile = 14409;
 
 bool InMissionTable(std::int32_t category, std::int32_t mission, std::int32_t c, std::int32_t d) {
     constexpr std::int32_t kMissions[4] = {kCategory0Missions, kCategory1Missions, kCategory23Missions,
@@ -133,8 +132,6 @@ const std::uint8_t* Indexed(const std::uint8_t* section, std::uint64_t sectionSi
     return section + offset;
 }
 
-constexpr std::uint64_t kComboRecords = 3;
-constexpr std::uint64_t kComboEntries = 18;
 constexpr std::uint64_t kComboEntrySize = 32;
 
 } // namespace
@@ -703,10 +700,10 @@ void ResetNaviVoice() {
     g_navi.message = -1;
 }
 
-bool IsLevelUpUnlock(const void* combo, std::uint64_t size, std::int32_t c, std::int32_t oldLevel,
-                     std::int32_t newLevel) {
-    if (c < 0 || c >= kPlayableCount) {
-        return false;
+const std::uint8_t* FindComboStyle(const void* combo, std::uint64_t size, std::int32_t c, std::int32_t s,
+                                   std::uint64_t* restSize) {
+    if (c < 0 || c >= kPlayableCount || s < 0) {
+        return nullptr;
     }
     std::uint64_t fileSection = 0;
     const std::uint8_t* top = SectionZero(static_cast<const std::uint8_t*>(combo), size, &fileSection);
@@ -714,18 +711,23 @@ bool IsLevelUpUnlock(const void* combo, std::uint64_t size, std::int32_t c, std:
     const std::uint8_t* chara = Indexed(top, fileSection, c, &charaSize);
     std::uint64_t charaSection = 0;
     const std::uint8_t* styles = SectionZero(chara, charaSize, &charaSection);
+    return Indexed(styles, charaSection, s, restSize);
+}
+
+bool IsLevelUpUnlock(const void* combo, std::uint64_t size, std::int32_t c, std::int32_t oldLevel,
+                     std::int32_t newLevel) {
     std::uint64_t runSize = 0;
     // Style 0 is the one its level opens.
-    const std::uint8_t* run = Indexed(styles, charaSection, 0, &runSize);
+    const std::uint8_t* run = FindComboStyle(combo, size, c, 0, &runSize);
     if (run == nullptr) {
         return false;
     }
-    if (runSize < kComboRecords * kComboEntries * kComboEntrySize) {
+    if (runSize < kComboStyleBytes) {
         DebugPrint("IsLevelUpUnlock: character %d's steps pass their %llu bytes\n", c,
                    static_cast<unsigned long long>(runSize));
         return false;
     }
-    for (std::uint64_t e = 0; e < kComboRecords * kComboEntries; ++e) {
+    for (std::uint64_t e = 0; e < kComboStyleBytes / kComboEntrySize; ++e) {
         const std::uint8_t* entry = run + e * kComboEntrySize;
         const auto id = static_cast<std::int32_t>(ReadWord(entry, 0));
         const std::int32_t level = entry[7];
@@ -738,7 +740,7 @@ bool IsLevelUpUnlock(const void* combo, std::uint64_t size, std::int32_t c, std:
 
 bool IsLevelUpUnlock(std::int32_t c, std::int32_t oldLevel, std::int32_t newLevel) {
     std::uint64_t size = 0;
-    const void* combo = CResManager::GetData(kComboFile, &size);
+    const void* combo = CResManager::GetData(kComboDataFile, &size);
     return combo != nullptr && IsLevelUpUnlock(combo, size, c, oldLevel, newLevel);
 }
 

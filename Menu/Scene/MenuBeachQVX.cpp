@@ -228,6 +228,7 @@ std::int32_t CMenuBeachQVX::Init() {
     for (CUiBase* layout : SelectLayouts()) {
         layout->Init();
     }
+    m_profile.Init();
     m_registry->Init();
     m_createPending = false;
     m_resetPending = false;
@@ -257,6 +258,7 @@ void CMenuBeachQVX::Enter() {
     for (CUiBase* layout : SelectLayouts()) {
         layout->Init();
     }
+    m_profile.Init();
     // Enter runs in the sync walk: the render worker draws none of these now.
     if (!EntersFromRoomScene(m_prevScene)) {
         m_charas.ResetAll();
@@ -340,6 +342,7 @@ void CMenuBeachQVX::ExitLayouts() {
     for (CUiBase* layout : SelectLayouts()) {
         layout->Exit();
     }
+    m_profile.Exit();
 }
 
 void CMenuBeachQVX::SetUpLayouts() {
@@ -352,6 +355,8 @@ void CMenuBeachQVX::SetUpLayouts() {
     m_charaList.SetUp(kCharaListLayout, kModelPack, kSelectLayoutFile, false);
     m_selectCursor.SetUp(kSelectCursorLayout, kModelPack, kSelectLayoutFile, false);
     m_selectMoney.SetUp(kMoneyLayout, kModelPack, kLayoutFile, false);
+    m_profile.SetUp();
+    m_profile.SetCompanion(&m_stand);
 }
 
 void CMenuBeachQVX::TakeStreams() {
@@ -549,8 +554,9 @@ std::int32_t CMenuBeachQVX::Main() {
         m_selectStep = 0;
         m_mode = kModeCharaSelect;
     } else if ((pressed & Vyxlib::kPadTriangle) != 0) {
-        // The profile pages are not in this hub yet: refused.
-        RequestUiSe(kUiSeError);
+        RequestUiSe(kUiSeDecide);
+        m_profileStep = 0;
+        m_mode = kModeProfile;
     } else if ((pressed & Vyxlib::kPadCircle) != 0) {
         RequestUiSe(kUiSeCancel);
         AskQuestion(kTextTitleQuestion);
@@ -598,6 +604,16 @@ std::int32_t CMenuBeachQVX::Update() {
             GetCommonUiCtrl().OpenHowTo(Vyxlib::GetSystemText(0, kTextHowTo));
             ShowEntryHelp(kEntries[m_cursor].helpText);
             m_blurChanged = 0;
+            m_mode = kModeMain;
+        }
+        break;
+    case kModeProfile:
+        UpdateRoom();
+        m_roomMenu.Update(f);
+        m_money.Update(f);
+        if (ProfileView()) {
+            GetCommonUiCtrl().OpenHowTo(Vyxlib::GetSystemText(0, kTextHowTo));
+            ShowEntryHelp(kEntries[m_cursor].helpText);
             m_mode = kModeMain;
         }
         break;
@@ -710,6 +726,7 @@ void CMenuBeachQVX::MainSync() {
         for (CUiBase* layout : SelectLayouts()) {
             layout->UpdateLayout();
         }
+        m_profile.Control();
         for (CUiBase* layout : m_layouts3D) {
             if (layout != nullptr && layout->IsActive()) {
                 layout->UpdateLayout();
@@ -731,9 +748,13 @@ void CMenuBeachQVX::Draw2D() {
         Vyxlib::CImmediateRenderDevice device;
         ForcusResolve::DrawBlur(blur, &device);
     }
+    m_profile.GetTab().DrawCaption();
     for (CUiBase* layout : SelectLayouts()) {
         layout->Draw();
     }
+    m_profile.GetTab().Draw();
+    m_profile.GetYinYang().Draw();
+    m_profile.GetCombo().Draw();
 }
 
 void CMenuBeachQVX::DrawClose3D() {
@@ -1012,9 +1033,9 @@ bool CMenuBeachQVX::CharaSelect() {
             CGameCom::SetCharaStyleByte(chara, CGameCom::GetCharaStyleByte(chara) != 0 ? 0 : 1);
             m_changed = 1;
             RequestUiSe(kUiSeCursor);
-        } else if ((pressed & Vyxlib::kPadTriangle) != 0) {
-            // The profile pages are not in this hub yet.
-            RequestUiSe(kUiSeError);
+        } else if ((pressed & Vyxlib::kPadTriangle) != 0 && chara >= 0) {
+            RequestUiSe(kUiSeCursor);
+            m_selectStep = 6;
         } else if ((pressed & Vyxlib::kPadSquare) != 0 || Vyxlib::IsMouseRightClicked()) {
             if (m_selectCursor.CanLevelUp() && standShown) {
                 StopHoldSound();
@@ -1042,6 +1063,57 @@ bool CMenuBeachQVX::CharaSelect() {
         }
         break;
     }
+    case 6:
+        // The standing picture shows the focused character before the pages take it as their plate.
+        if (m_stand.GetShownChara() != GetFocusedChara() && m_stand.IsActive()) {
+            m_stand.Close();
+        }
+        m_charaList.Close();
+        m_selectCursor.Close();
+        m_selectMoney.Close();
+        CloseCommonWidget(kComUiHowTo2);
+        m_selectStep = 7;
+        break;
+    case 7:
+        // A picture still opening closes once it stands.
+        if (m_stand.GetShownChara() != GetFocusedChara() && m_stand.IsActive()) {
+            m_stand.Close();
+        }
+        if (!m_charaList.IsActive() && !m_selectCursor.IsActive() && !m_selectMoney.IsActive() &&
+            !m_stand.IsLoading() && (m_stand.GetShownChara() == GetFocusedChara() || !m_stand.IsActive())) {
+            m_stand.ClearRequest();
+            m_requestedFocus = -1;
+            if (m_stand.GetShownChara() != GetFocusedChara() || !m_stand.IsActive()) {
+                m_stand.RequestChara(GetFocusedChara());
+                m_selectStep = 8;
+            } else {
+                m_selectStep = 9;
+            }
+        }
+        break;
+    case 8:
+        // A new plate loads while the old one is hidden; the pages open it.
+        if (!m_stand.IsLoading() && m_stand.IsLoaded()) {
+            m_stand.ClearRequest();
+            m_selectStep = 9;
+        }
+        break;
+    case 9:
+        SetProfileCharaStatus(m_profile, GetFocusedChara());
+        PlayMenuVoice(GetFocusedChara(), CProfilePage::kVoiceOpen);
+        m_selectStep = 10;
+        break;
+    case 10:
+        m_profile.Update(f);
+        // The pages close their plate with them: it opens again with the select.
+        if (!m_profile.IsActive() && !m_stand.IsActive()) {
+            m_stand.SetShownChara(GetFocusedChara());
+            m_stand.Open();
+            OpenSelectLayouts();
+            m_restTimer = 0.0f;
+            m_selectStep = 11;
+        }
+        break;
     case 12:
         if (work.currentChara != work.sysVoiceChara) {
             PlayVoice(CharaChangeVoice(work.sysVoiceChara, work.currentChara));
@@ -1139,6 +1211,67 @@ bool CMenuBeachQVX::CharaSelect() {
                 GetPointerWork().currentScreen = m_previousScreen;
                 m_previousScreen = -1;
             }
+            return true;
+        }
+        break;
+    default:
+        return true;
+    }
+    return false;
+}
+
+// --- profile view ---
+
+bool CMenuBeachQVX::ProfileView() {
+    const float f = BootScreen::FrameFactor();
+    const std::int32_t chara = GetGameWork().currentChara;
+    if (m_profileStep >= 3) {
+        m_stand.Update(f);
+        m_profile.Update(f);
+    }
+    switch (m_profileStep) {
+    case 0:
+        CloseCommonWidget(kComUiWindowTitle);
+        CloseCommonWidget(kComUiHowTo1);
+        CloseCommonWidget(kComUiHelpText);
+        m_stand.ResetAllAnim();
+        m_profileStep = 1;
+        break;
+    case 1:
+        CCharStandUiQVX::ReleasePictures();
+        if (chara >= 0 && chara < CCharStandUiQVX::kCharaCount) {
+            CLoadManager::RequestLoad(CCharStandUiQVX::kStandFile + chara, CCharStandUiQVX::kLoadCategory);
+            CLoadManager::RequestLoad(CCharStandUiQVX::kSecondFile + chara, CCharStandUiQVX::kLoadCategory);
+        }
+        m_profileStep = 2;
+        break;
+    case 2:
+        if (CLoadManager::IsLoadEnd()) {
+            m_profileStep = 3;
+        }
+        break;
+    case 3:
+        // The pages open the standing picture with them, as their name plate.
+        SetProfileCharaStatus(m_profile, chara);
+        SetMenuBlur(true, kBlurOwner);
+        PlayMenuVoice(chara, CProfilePage::kVoiceOpen);
+        m_profileStep = 4;
+        break;
+    case 4:
+        if (m_stand.IsOpenEnd()) {
+            m_profileStep = 5;
+        }
+        break;
+    case 5:
+        if (!m_profile.IsActive()) {
+            m_profileStep = 6;
+        }
+        break;
+    case 6:
+    case 7:
+        if (!m_stand.IsActive()) {
+            OpenWindowTitle(0);
+            SetMenuBlur(false, kBlurOwner);
             return true;
         }
         break;

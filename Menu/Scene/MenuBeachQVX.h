@@ -13,6 +13,7 @@
 #include "Menu/Scene/MenuBase.h"
 #include "Menu/Ui/CharSelectCursorUi.h"
 #include "Menu/Ui/CharSelectUi.h"
+#include "Menu/Ui/ProfilePage.h"
 #include "Menu/Ui/RoomMenuUi.h"
 #include "Game/Sound/CriSound.h"
 
@@ -132,6 +133,8 @@ public:
 
     std::int32_t GetMode() const { return m_mode; }
     std::int32_t GetSelectStep() const { return m_selectStep; }
+    std::int32_t GetProfileStep() const { return m_profileStep; }
+    CProfilePage& GetProfile() { return m_profile; }
     std::int32_t GetFocusedChara() const;
     std::int8_t GetRingSlot(std::int32_t slot) const { return m_ring[static_cast<std::size_t>(slot)]; }
     std::int32_t GetFocusedSlot() const { return m_focusSlot; }
@@ -175,6 +178,8 @@ private:
     bool KeepsRoom() const;
     // The character select (mode 5), one step a frame; true when it has ended.
     bool CharaSelect();
+    // The profile view (mode 6), one step a frame; true when it has ended.
+    bool ProfileView();
     void BuildRing();
     void FillList();
     void MoveFocus(bool forward);
@@ -197,6 +202,7 @@ private:
     CCharStandUiQVX m_stand;
     CCharSelectListUiQVX m_charaList;
     CCharSelectCursorUiQVX m_selectCursor;
+    CProfilePage m_profile;
     CBeachCharaCtrl m_charas;
     BeachModelSet m_models;
     std::unique_ptr<CActCastThreadCtrl> m_registry = std::make_unique<CActCastThreadCtrl>();
@@ -217,6 +223,7 @@ private:
     std::uint8_t m_drawOverlay = 0; // draw side
     std::int32_t m_school = 0;
     std::int32_t m_selectStep = 0;
+    std::int32_t m_profileStep = 0;
     std::array<std::int8_t, kRingSize> m_ring{};
     std::int32_t m_focusSlot = 0;
     std::uint8_t m_changed = 0;

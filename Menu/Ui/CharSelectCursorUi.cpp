@@ -108,16 +108,24 @@ void CCharSelectCursorUiQVX::UpdateHintText() {
 void CCharSelectCursorUiQVX::SetLevelDigits(std::int32_t n) {
     const std::int32_t tens = n / 10;
     const std::int32_t units = n - 10 * tens;
+    // The render worker may be drawing the old digits now: the pictures change in the sync walk.
+    m_digitsWanted = n;
+    m_tensShown = tens != 0 ? tens : -1;
+    m_unitsShown = units;
+}
+
+void CCharSelectCursorUiQVX::BindLevelDigits(std::int32_t n) {
+    const std::int32_t tens = n / 10;
+    const std::int32_t units = n - 10 * tens;
     SetPartPicture(kTensPart + 1, 0, kDigitFile, tens);
     SetPartPicture(kUnitsPart + 1, 0, kDigitFile, units);
     SetPartVisible(kTensPart + 1, tens != 0);
     SetPartVisible(kUnitsPart + 1, true);
     SetObjectVisibleByName(kHintPart + 1, "LvLogo", 0);
-    m_tensShown = tens != 0 ? tens : -1;
-    m_unitsShown = units;
 }
 
 void CCharSelectCursorUiQVX::HideLevelDigits() {
+    m_digitsWanted = -1;
     SetPartVisible(kTensPart + 1, false);
     SetPartVisible(kUnitsPart + 1, false);
     SetObjectVisibleByName(kHintPart + 1, "LvLogo", 1);
@@ -218,6 +226,10 @@ void CCharSelectCursorUiQVX::Update(float frameFactor) {
 }
 
 void CCharSelectCursorUiQVX::UpdateLayout() {
+    if (m_digitsWanted >= 0) {
+        BindLevelDigits(m_digitsWanted);
+        m_digitsWanted = -1;
+    }
     const bool active = m_state != kUiHidden;
     if (active) {
         CUiBase::UpdateLayout();

@@ -40,6 +40,7 @@ public:
 
     void SetCharacter(std::int32_t chara, std::int32_t level);
     void UpdateHintText();
+    // The logo's digits of level n; their pictures change at the next sync walk.
     void SetLevelDigits(std::int32_t n);
     void HideLevelDigits();
     void StartCharge();
@@ -64,6 +65,7 @@ public:
     static std::uint32_t PurchasedExperience(std::uint32_t experience, std::uint32_t units);
 
 private:
+    void BindLevelDigits(std::int32_t n);
     void ClearFields();
     // The level-row total that ends level `level` of the current character; false without a row.
     bool LevelEnd(std::int32_t level, std::uint32_t* total) const;
@@ -79,6 +81,7 @@ private:
     std::uint8_t m_digitsSwitched = 0;
     std::int32_t m_tensShown = -1;
     std::int32_t m_unitsShown = -1;
+    std::int32_t m_digitsWanted = -1; // the level SetLevelDigits asked for, bound at the next sync
     char m_hintText[64] = {};
     std::int32_t m_hintTextId = 0;
     std::uint8_t m_hintChanged = 0;

@@ -106,18 +106,25 @@ void CCharStandUiQVX::Open() {
     m_state = kUiOpening;
     PlayAnim(kUiTrackOpen, false, -1, 1.0f);
     m_firstFrame = 1;
-    const std::int32_t c = m_shownChara;
-    if (c >= 0 && c < kCharaCount) {
-        const std::int32_t variant = c < static_cast<std::int32_t>(sizeof(GameWork::charaVariant))
-                                         ? GetGameWork().charaVariant[c]
-                                         : 0;
-        SetPartPicture(1, 1, kStandFile + c, variant);
-        SetPartPicture(1, 3, kSecondFile + c, 0);
-        if (const std::int32_t emblem = GetCharaSchoolIndex(c); emblem < 7) {
-            SetPartPicture(1, 2, kEmblemFile, emblem);
-        }
-    }
+    // The render worker may be drawing the old pictures now: they are swapped in the sync walk.
+    m_pictureChara = m_shownChara;
+    m_picturePending = 1;
     m_pictureReady = 1;
+}
+
+void CCharStandUiQVX::BindPictures() {
+    m_picturePending = 0;
+    const std::int32_t c = m_pictureChara;
+    if (c < 0 || c >= kCharaCount) {
+        return;
+    }
+    const std::int32_t variant =
+        c < static_cast<std::int32_t>(sizeof(GameWork::charaVariant)) ? GetGameWork().charaVariant[c] : 0;
+    SetPartPicture(1, 1, kStandFile + c, variant);
+    SetPartPicture(1, 3, kSecondFile + c, 0);
+    if (const std::int32_t emblem = GetCharaSchoolIndex(c); emblem < 7) {
+        SetPartPicture(1, 2, kEmblemFile, emblem);
+    }
 }
 
 void CCharStandUiQVX::Close() {
@@ -134,6 +141,9 @@ void CCharStandUiQVX::OnCloseEnd() {
 }
 
 void CCharStandUiQVX::UpdateLayout() {
+    if (m_picturePending != 0) {
+        BindPictures();
+    }
     CUiBase::UpdateLayout();
     m_drawPictureReady = m_pictureReady;
 }

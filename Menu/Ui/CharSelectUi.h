@@ -49,6 +49,9 @@ public:
     bool IsPictureReady() const { return m_pictureReady != 0; }
 
 private:
+    // Sync walk: the pictures of the character Open asked for into the part's slots.
+    void BindPictures();
+
     std::int32_t m_shownChara = 0;
     std::int32_t m_requestedChara = 0;
     std::int32_t m_loadState = 0;
@@ -56,6 +59,8 @@ private:
     std::uint8_t m_loaded = 0;
     std::uint8_t m_pictureReady = 0;
     std::uint8_t m_drawPictureReady = 0; // draw side
+    std::int32_t m_pictureChara = 0;      // the pictures Open asked for, bound at the next sync
+    std::uint8_t m_picturePending = 0;
 };
 
 class CCharSelectListUiQVX : public CUiBase {

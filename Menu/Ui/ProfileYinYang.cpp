@@ -124,12 +124,7 @@ void CProfileYinYang::UpdateLayout() {
     }
     CUiBase::UpdateLayout();
     for (std::size_t a = 0; a < m_anchors.size(); ++a) {
-        Anchor& at = m_anchors[a];
-        at = Anchor{};
-        if (m_anchorJoint[a] >= 0) {
-            GetObjectScreenPos(m_anchorPart[a], m_anchorJoint[a], &at.x, &at.y);
-            GetObjectScale(m_anchorPart[a], m_anchorJoint[a], &at.scaleX, &at.scaleY);
-        }
+        m_anchors[a] = ProjectJointPlace(*this, m_anchorPart[a], m_anchorJoint[a]);
     }
     m_anchorsReady = 1;
     // The long texts scroll again together once every one has fitted or finished its scroll.
@@ -149,15 +144,7 @@ void CProfileYinYang::Draw() {
     UiTextStyle style;
     style.alignH = 0;
     style.alignV = 2;
-    const auto place = [this](std::int32_t a) {
-        const Anchor& at = m_anchors[static_cast<std::size_t>(a)];
-        UiAnchorPlace p;
-        p.x = at.x;
-        p.y = at.y;
-        p.scaleX = at.scaleX;
-        p.scaleY = at.scaleY;
-        return p;
-    };
+    const auto place = [this](std::int32_t a) { return m_anchors[static_cast<std::size_t>(a)]; };
     const auto scaled = [&style](const UiAnchorPlace& p) {
         UiTextStyle s = style;
         s.scaleX = p.scaleX;
@@ -172,7 +159,7 @@ void CProfileYinYang::Draw() {
     for (std::int32_t m = 0; m < kMedals; ++m) {
         const float shade = m_drawLit[static_cast<std::size_t>(m)] != 0 ? 1.0f : kGrey;
         for (std::int32_t line = 0; line < 2; ++line) {
-            const Anchor& at = m_anchors[static_cast<std::size_t>(line == 0 ? 3 + m : 13 + m)];
+            const UiAnchorPlace& at = m_anchors[static_cast<std::size_t>(line == 0 ? 3 + m : 13 + m)];
             Vyxlib::CFontParam param;
             InitFontParam(&param);
             param.m_fX = at.x;

@@ -5,6 +5,7 @@
 // Threads: SetUp and SetData run on the update worker; UpdateLayout (main thread, sync walk) takes the
 // anchors and the lit flags over; Draw (render worker) reads only those.
 
+#include "Menu/Ui/UiText.h"
 #include "Ui/MenuFont.h"
 #include "Ui/UiBase.h"
 
@@ -41,13 +42,9 @@ public:
     float GetGaugeOffset(std::int32_t window) const { return m_gaugeOffset[static_cast<std::size_t>(window & 1)]; }
 
 private:
-    struct Anchor {
-        float x = -100.0f, y = -100.0f, scaleX = 1.0f, scaleY = 1.0f;
-    };
-
     std::array<std::int32_t, kAnchors> m_anchorJoint{};
     std::array<std::int32_t, kAnchors> m_anchorPart{};
-    std::array<Anchor, kAnchors> m_anchors{};
+    std::array<UiAnchorPlace, kAnchors> m_anchors{};
     std::int32_t m_chara = 0;
     std::int32_t m_firstRank = 0;
     std::int32_t m_secondRank = 0;

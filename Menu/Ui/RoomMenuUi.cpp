@@ -236,7 +236,8 @@ void CRoomMenuUiQVX::SetChara(std::int32_t chara) {
     m_defence = row.defence;
     m_nextNeed = m_level + 1 < kLevelCap ? ReadLevelRow(chara, m_level + 1).need : 0;
     m_gauge = RoomMenuGaugeRatio(m_level, m_experience, row.need, m_nextNeed);
-    SetFace(chara);
+    // The render worker may be drawing the old face now: the picture changes in the sync walk.
+    m_faceWanted = chara;
 }
 
 void CRoomMenuUiQVX::SetFace(std::int32_t chara) {
@@ -267,6 +268,10 @@ void CRoomMenuUiQVX::SetSchool(std::int32_t school) {
 }
 
 void CRoomMenuUiQVX::UpdateLayout() {
+    if (m_faceWanted >= 0) {
+        SetFace(m_faceWanted);
+        m_faceWanted = -1;
+    }
     for (std::int32_t k = 0; k < kTextObjectCount; ++k) {
         PlaceOf(*this, kStatusPart + 1, m_textObjects[static_cast<std::size_t>(k)],
                 m_textPos[static_cast<std::size_t>(k)]);

@@ -64,9 +64,9 @@ public:
 
     void SelectItem(std::int32_t item);
     void DeselectItem(std::int32_t item);
-    // The character's status from the game work and its level table, and its face picture.
+    // The character's status from the game work and its level table; its face picture at the next sync.
     void SetChara(std::int32_t chara);
-    // The face picture its level table names; without one the face part is not drawn.
+    // The face picture its level table names (sync walk); without one the face part is not drawn.
     void SetFace(std::int32_t chara);
     void SetSchool(std::int32_t school);
 
@@ -94,6 +94,7 @@ private:
     float m_gauge = 0.0f;
     std::uint8_t m_closing = 0;
     bool m_faceMissing = false;
+    std::int32_t m_faceWanted = -1; // the face SetChara asked for, bound at the next sync
     Shown m_drawShown; // draw side
 };
 

@@ -28,6 +28,15 @@ UiAnchorPlace ProjectAnchorPlace(CUiBase& page, std::int32_t layoutIndex, std::i
     return place;
 }
 
+UiAnchorPlace ProjectJointPlace(CUiBase& page, std::int32_t castPart, std::int32_t joint) {
+    UiAnchorPlace place;
+    if (joint >= 0) {
+        page.GetObjectScreenPos(castPart, joint, &place.x, &place.y);
+        (void)page.GetObjectScale(castPart, joint, &place.scaleX, &place.scaleY);
+    }
+    return place;
+}
+
 float NoticeTextAlpha(std::int32_t state, float frame, UiTrack open, UiTrack close) {
     switch (state) {
     case kUiHidden:

@@ -15,6 +15,8 @@ struct UiAnchorPlace {
     float scaleY = 1.0f;
 };
 UiAnchorPlace ProjectAnchorPlace(CUiBase& page, std::int32_t layoutIndex, std::int32_t anchor);
+// The same for joint `joint` of cast part `castPart` (-1 for none: off screen), its axis lengths as scale.
+UiAnchorPlace ProjectJointPlace(CUiBase& page, std::int32_t castPart, std::int32_t joint);
 
 // The text alpha of a page in `state` whose part 0 is at animation frame `frame`: the opening track's
 // progress while opening, the closing track's remainder while closing, 1 otherwise; within 0 to 1.

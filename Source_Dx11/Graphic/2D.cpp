@@ -12,6 +12,7 @@
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -209,5 +210,28 @@ void ClearTextureSlots(const CRenderDevice* device) {
 void DebugPrintf(const char*, ...) {}
 
 void DebugAssert(bool, const char*, ...) {}
+
+void DrawScreenQuad(float r, float g, float b, float a) {
+    const CImmediateRenderDevice device;
+    std::array<C2DVertexColor, 4> quad{};
+    const float corners[4][2] = {{-1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        quad[i] = {corners[i][0], corners[i][1], 0.999f, r, g, b, a};
+    }
+    C2D::RenderQuad(1, quad.data(), &device, MakeShaderTag("2d00"));
+}
+
+void DrawScreenDim(float r, float g, float b, float a) {
+    const bool blend = GetBlendEnable();
+    const std::uint32_t blendMode = GetBlendMode();
+    const bool depth = GetDepthEnable();
+    SetBlendEnable(true);
+    SetBlendMode(0);
+    SetDepthEnable(false);
+    DrawScreenQuad(r, g, b, a);
+    SetBlendEnable(blend);
+    SetBlendMode(blendMode);
+    SetDepthEnable(depth);
+}
 
 } // namespace Vyxlib

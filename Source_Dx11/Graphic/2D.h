@@ -88,6 +88,13 @@ bool CreateImmediateBuffers(std::uint32_t vertexBytes, std::uint32_t count,
                             std::shared_ptr<platform::gpu::Buffer>& vertices,
                             std::shared_ptr<platform::gpu::Buffer>& indices, const char* caller);
 
+// Render worker: a full-screen quad of one colour, just short of the far depth (the UI drawn after it
+// stands in front of it).
+void DrawScreenQuad(float r, float g, float b, float a);
+// The same blended over what is drawn, with the depth test off for it (the scene's depth would hide it);
+// the blend and depth states are put back after.
+void DrawScreenDim(float r, float g, float b, float a);
+
 // Unbinds pixel-shader texture slots 0..7 and clears the eight textures (the image indices stay).
 void ClearTextureSlots(const CRenderDevice* device);
 

@@ -116,8 +116,8 @@ TEST_F(ProfileStatus, readsThePlayRecordTheLevelRowAndThePointRanks) {
     EXPECT_EQ(status.yang, 10000);
     EXPECT_EQ(status.yinRank, 1);
     EXPECT_EQ(status.yin, 4999);
-    EXPECT_EQ(status.reserved[0], 0);
-    EXPECT_EQ(status.reserved[1], 0);
+    EXPECT_EQ(status.noStyleSwitch, 0);
+    EXPECT_EQ(status.style, 0);
 }
 
 TEST_F(ProfileStatus, aHostileRecordReadsNothingPastTheTables) {

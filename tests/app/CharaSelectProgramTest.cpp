@@ -1,4 +1,4 @@
-// The character select on the program with the sample data, through the real frame loop (update
+// The character select and the profile pages on the program with the sample data, through the real frame loop (update
 // worker, sync walk, render worker): scene 2 opens the hub of school 2 with a stock of experience; X on
 // the room menu opens the select over the room, down and up turn the wheel, a held X buys a level for
 // the current character from the stock, another character is chosen, and the select closes through the
@@ -6,11 +6,16 @@
 // wait, and waits on the scene's states rather than on frame counts.
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Global/Progress.h"
+#include "Game/Global/Trophy.h"
 #include "Menu/Scene/MenuBeachQVX.h"
 #include "Menu/Task/TaskMenuQVX.h"
 #include "app/AppMain.h"
 #include "platform/input/ScriptedSource.h"
 #include "platform/os/DebugLog.h"
+#include "Ui/ComUi/VoiceCaption.h"
+#include "Ui/CommonUiCtrl.h"
+#include "Ui/PointerWork.h"
 #include "tests/app/PadDrivenProgram.h"
 #include "tests/app/SmallScreenConfig.h"
 #include "tests/support/QuietDisk.h"
@@ -39,6 +44,8 @@ Vyxlib::CTask* MakeHub() {
         CGameCom::SetUnlock(c, true);
     }
     CGameCom::SetCollectCount(kStock);
+    // Character 14 has reached the top level: the first purchase earns the level-up achievement for it.
+    CGameCom::SetLevel(14, 49);
     g_hub = new CTaskMenuQVX;
     return g_hub;
 }
@@ -57,9 +64,87 @@ protected:
         return {};
     }
 
+    CMenuBeachQVX& ReachRoomMenu() {
+        EXPECT_TRUE(RunUntil(
+            [] {
+                auto* beach =
+                    g_hub != nullptr ? dynamic_cast<CMenuBeachQVX*>(g_hub->GetScene(MENU_SCENE_BEACH)) : nullptr;
+                return beach != nullptr && beach->GetMode() == CMenuBeachQVX::kModeMain &&
+                       beach->GetRoomMenu().GetState() == kUiWaiting;
+            },
+            kLoadCap))
+            << Log();
+        return *dynamic_cast<CMenuBeachQVX*>(g_hub->GetScene(MENU_SCENE_BEACH));
+    }
+
+    static std::int32_t TutorialKind() {
+        const auto* tutorial = dynamic_cast<const CTutorialUiQVX*>(GetCommonUiCtrl().GetWidget(kComUiTutorial));
+        return tutorial != nullptr && tutorial->IsActive() ? tutorial->GetKind() : -1;
+    }
+
+    // The pages, open and taking input: the combo page reacts to left and right, the tab to LB and RB.
+    void SwitchStylesAndPages(CProfilePage& profile) {
+        CProfileCombo& combo = profile.GetCombo();
+        ASSERT_TRUE(RunUntil([&] { return combo.GetState() == kUiWaiting; })) << Log();
+        EXPECT_EQ(combo.GetStyle(), 0);
+        EXPECT_TRUE(combo.IsPresent(0)) << "the first step opens at level 1";
+        EXPECT_TRUE(profile.GetCombo().IsCurrentPage());
+        ASSERT_TRUE(PressOnce(platform::input::kXInputDpadRight, [&] { return combo.GetStyle() == 1; }));
+        ASSERT_TRUE(PressOnce(platform::input::kXInputDpadLeft, [&] { return combo.GetStyle() == 0; }));
+        ASSERT_TRUE(PressOnce(platform::input::kXInputDpadLeft, [&] { return combo.GetStyle() == 2; }));
+        ASSERT_TRUE(PressOnce(platform::input::kXInputRightShoulder,
+                              [&] { return profile.GetTab().GetCurrentPage() == 1; }));
+        EXPECT_FALSE(combo.IsCurrentPage());
+        // The style no longer moves while the yin-yang page is current.
+        Hold(platform::input::kXInputDpadRight);
+        EXPECT_EQ(combo.GetStyle(), 2);
+        ASSERT_TRUE(PressOnce(platform::input::kXInputLeftShoulder,
+                              [&] { return profile.GetTab().GetCurrentPage() == 0; }));
+        EXPECT_TRUE(combo.IsCurrentPage());
+    }
 };
 
-TEST_F(CharaSelectProgram, aHeldXBuysALevelFromTheStockAndTheChosenCharacterIsSaved) {
+TEST_F(CharaSelectProgram, yOpensTheProfilePagesFromTheRoomMenuAndFromTheSelect) {
+    ASSERT_EQ(AppInit(), 0);
+    struct Stop {
+        ~Stop() { AppExit(); }
+    } stop;
+    CMenuBeachQVX& beach = ReachRoomMenu();
+    const std::int32_t roomScreen = GetPointerWork().currentScreen;
+    CProfilePage& profile = beach.GetProfile();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputY, [&] { return beach.GetMode() == CMenuBeachQVX::kModeProfile; }));
+    ASSERT_TRUE(RunUntil([&] { return profile.IsOpened(); })) << Log();
+    EXPECT_EQ(profile.GetCombo().GetChara(), 10);
+    EXPECT_EQ(GetPointerWork().currentScreen, CProfilePage::kPointerScreen);
+    // The first visit shows the room's two tutorial pictures before the pages take the pad.
+    ASSERT_TRUE(RunUntil([] { return TutorialKind() == 1; })) << Log();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputStart, [] { return TutorialKind() == 3; })) << Log();
+    EXPECT_TRUE(CGameCom::IsUnlock(CProfilePage::kTutorialBit));
+    ASSERT_TRUE(PressUntil(platform::input::kXInputStart, [] { return TutorialKind() == -1; })) << Log();
+    SwitchStylesAndPages(profile);
+    // B closes the pages with their plate; the room menu takes over again.
+    ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !profile.IsOpened(); }));
+    ASSERT_TRUE(RunUntil([&] { return beach.GetMode() == CMenuBeachQVX::kModeMain; })) << Log();
+    EXPECT_FALSE(profile.IsActive());
+    EXPECT_EQ(GetPointerWork().currentScreen, roomScreen);
+    // From the select: the focused character's pages, and back to the select.
+    ASSERT_TRUE(PressUntil(platform::input::kXInputX, [&] { return beach.GetMode() == CMenuBeachQVX::kModeCharaSelect; }));
+    ASSERT_TRUE(RunUntil([&] { return beach.GetSelectStep() == 5; })) << Log();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return beach.GetFocusedChara() != 10; }));
+    const std::int32_t focused = beach.GetFocusedChara();
+    ASSERT_TRUE(RunUntil([&] { return !beach.GetCharaList().IsScrolling(); }));
+    ASSERT_TRUE(PressUntil(platform::input::kXInputY, [&] { return profile.IsOpened(); })) << Log();
+    EXPECT_EQ(profile.GetCombo().GetChara(), focused);
+    ASSERT_TRUE(RunUntil([&] { return beach.GetStandPicture().IsOpenEnd(); })) << Log();
+    EXPECT_EQ(beach.GetStandPicture().GetShownChara(), focused);
+    SwitchStylesAndPages(profile);
+    ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !profile.IsOpened(); }));
+    ASSERT_TRUE(RunUntil([&] { return beach.GetSelectStep() == 5; })) << Log();
+    EXPECT_EQ(beach.GetFocusedChara(), focused);
+    EXPECT_EQ(Log().find("parts: the rest are not shown"), std::string::npos) << Log();
+}
+
+TEST_F(CharaSelectProgram, aHeldXBuysALevelFromTheStockEarnsTheTopLevelAchievementAndTheChosenCharacterIsSaved) {
     ASSERT_EQ(AppInit(), 0);
     struct Stop {
         ~Stop() { AppExit(); }
@@ -98,6 +183,9 @@ TEST_F(CharaSelectProgram, aHeldXBuysALevelFromTheStockAndTheChosenCharacterIsSa
     EXPECT_EQ(static_cast<std::int32_t>(CGameCom::GetLevel(10)),
               CGameCom::GetLevelFromExp(10, CGameCom::GetExperience(10)));
     EXPECT_GT(CGameCom::GetLevel(10), 0u);
+    EXPECT_TRUE(CGameCom::IsUnlock(13476)) << "the level-up achievement is earned once";
+    EXPECT_EQ(CGameCom::GetAwardMark(14, 1), 1);
+    EXPECT_TRUE(IsAchievementUnlocked(18));
     // Another character is chosen; the select closes through the auto-save.
     ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return beach.GetFocusedChara() == next; }));
     ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] { return GetGameWork().currentChara == next; }));

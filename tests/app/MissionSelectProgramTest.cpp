@@ -2,7 +2,9 @@
 // game of school 2 goes into its hub, Missions opens the select over the room, the two first-visit
 // tutorials are read, the school's chapter is chosen, then its first mission, and yes starts it: the hub
 // leaves for the action stage with the mission, its character and the difficulty in the play work.
+#include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Global/Trophy.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/support/ProgramRun.h"
 
@@ -65,6 +67,9 @@ TEST(MissionSelectProgram, missionsLeadsFromTheHubThroughAChapterAndAMissionToTh
                                  "CMenuMissionQVX: mission 111, character 10, difficulty 1\n",
                                  "TControl: scene 12 "}));
     EXPECT_EQ(GetPlayWork().mission, 111);
+    // A mission past the first ones started on difficulty 1 earns its achievement's mark.
+    EXPECT_TRUE(CGameCom::IsUnlock(kTrophyUnlockBase + 32));
+    EXPECT_FALSE(CGameCom::IsUnlock(kTrophyUnlockBase + 33));
     ASSERT_FALSE(chapters.empty());
     ASSERT_FALSE(carousel.empty());
     readback::SaveShot("mission_select_chapters", chapters, width, height);

@@ -9,8 +9,11 @@
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/ActionHud.h"
+#include "Menu/Ui/PauseMenuPages.h"
 #include "Menu/Ui/PauseOptionPages.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "Ui/ComUi/VoiceCaption.h"
+#include "Ui/CommonUiCtrl.h"
 #include "Ui/Hud/BattleHud.h"
 #include "app/AppMain.h"
 #include "platform/input/ScriptedSource.h"
@@ -126,6 +129,36 @@ TEST_F(PauseOptionsProgram, aValueKeptInThePauseMenuIsAppliedAndTheSystemWorkSav
     EXPECT_LT(GetGameWork().volume[0], music);
 
     // Back resumes the game.
+    ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !hud->IsPauseMenuActive(); })) << Log();
+}
+
+// The status entry: the profile pages of the character being played, with the pause menu's two
+// tutorial pictures on the first visit; LB/RB turn the page and B goes back to the menu.
+TEST_F(PauseOptionsProgram, theStatusEntryShowsTheProfilePagesOfTheCharacterBeingPlayed) {
+    CBattleHud* hud = StartPlay();
+    ASSERT_NE(hud, nullptr) << Log();
+    CPauseMenuUI& pause = hud->Ctrl().PauseMenu();
+    CPauseStatusPage& status = GetPauseMenuPages().GetStatus();
+    CProfilePage& pages = status.GetPages();
+    const auto tutorialKind = [] {
+        const auto* tutorial = dynamic_cast<const CTutorialUiQVX*>(GetCommonUiCtrl().GetWidget(kComUiTutorial));
+        return tutorial != nullptr && tutorial->IsActive() ? tutorial->GetKind() : -1;
+    };
+
+    ASSERT_TRUE(PressUntil(platform::input::kXInputStart, [&] { return pause.GetStep() != 0; })) << Log();
+    ASSERT_TRUE(RunUntil([&] { return pause.GetStep() == 2; })) << Log();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return pause.GetCursor() == 1; }));
+    ASSERT_TRUE(PressOnce(platform::input::kXInputA, [&] { return status.IsOpen(); })) << Log();
+    EXPECT_TRUE(pages.IsFromPause());
+    EXPECT_TRUE(Logged("CPauseStatusPage: the profile pages opened for character")) << Log();
+    ASSERT_TRUE(RunUntil([&] { return pause.GetStep() == 5; })) << "the menu waits for the pages";
+    ASSERT_TRUE(RunUntil([&] { return tutorialKind() == 11; })) << Log();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputStart, [&] { return tutorialKind() == 12; })) << Log();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputStart, [&] { return tutorialKind() == -1; })) << Log();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputRightShoulder, [&] { return pages.GetTab().GetCurrentPage() == 1; }))
+        << Log();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !pages.IsOpened(); })) << Log();
+    ASSERT_TRUE(RunUntil([&] { return !status.IsOpen() && pause.GetStep() == 2; })) << Log();
     ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !hud->IsPauseMenuActive(); })) << Log();
 }
 

@@ -6,6 +6,7 @@
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/datakit/UiLayoutWriter.h"
 #include "tools/sampledata/SampleHubRoom.h"
+#include "tools/sampledata/SampleProfile.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
 #include <string>
@@ -159,26 +160,9 @@ UiModelSpec StandModel() {
     return stand;
 }
 
-Bytes Pictures(const std::string& base, std::uint32_t width, std::uint32_t height, std::int32_t count,
-               const std::function<void(std::int32_t, std::uint32_t, std::uint32_t, std::uint8_t*)>& texel) {
-    std::vector<std::string> names;
-    std::vector<Bytes> images;
-    for (std::int32_t k = 0; k < count; ++k) {
-        std::vector<std::uint8_t> texels(static_cast<std::size_t>(width) * height * 4, 255);
-        for (std::uint32_t y = 0; y < height; ++y) {
-            for (std::uint32_t x = 0; x < width; ++x) {
-                texel(k, x, y, &texels[(static_cast<std::size_t>(y) * width + x) * 4]);
-            }
-        }
-        names.push_back(NumberedName(base.c_str(), k));
-        images.push_back(datakit::DdsFileBytes(datakit::RgbaDds(width, height, std::move(texels))));
-    }
-    return datakit::PackBlock(Vyxlib::kBinTexturePack, {{names, datakit::TexturePack(images)}});
-}
-
 // A figure: a head disc over a body, on a clear ground, in the variant's colour.
 Bytes StandPack(std::int32_t chara) {
-    return Pictures("stand", 32, 64, 3, [chara](std::int32_t v, std::uint32_t x, std::uint32_t y, std::uint8_t* t) {
+    return SamplePicturePack("stand", 32, 64, 3, [chara](std::int32_t v, std::uint32_t x, std::uint32_t y, std::uint8_t* t) {
         const std::array<std::uint8_t, 3> colour = SampleStandColour(chara, v);
         const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 12.0f;
         const bool head = dx * dx + dy * dy < 8.0f * 8.0f;
@@ -192,7 +176,7 @@ Bytes StandPack(std::int32_t chara) {
 
 // A name plate band in the character's first colour.
 Bytes SecondPack(std::int32_t chara) {
-    return Pictures("plate", 16, 8, 1, [chara](std::int32_t, std::uint32_t, std::uint32_t y, std::uint8_t* t) {
+    return SamplePicturePack("plate", 16, 8, 1, [chara](std::int32_t, std::uint32_t, std::uint32_t y, std::uint8_t* t) {
         const std::array<std::uint8_t, 3> colour = SampleStandColour(chara, 0);
         for (std::size_t c = 0; c < 3; ++c) {
             t[c] = y == 0 || y == 7 ? 250 : colour[c];
@@ -204,7 +188,7 @@ Bytes SecondPack(std::int32_t chara) {
 Bytes EmblemPack() {
     static constexpr std::uint8_t kColours[7][3] = {{220, 60, 60}, {60, 120, 220}, {80, 200, 90}, {230, 200, 60},
                                              {180, 90, 220}, {60, 200, 200}, {230, 130, 60}};
-    return Pictures("group", 16, 16, 7, [](std::int32_t k, std::uint32_t x, std::uint32_t y, std::uint8_t* t) {
+    return SamplePicturePack("group", 16, 16, 7, [](std::int32_t k, std::uint32_t x, std::uint32_t y, std::uint8_t* t) {
         const float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 7.5f;
         const float d = dx * dx + dy * dy;
         for (std::size_t c = 0; c < 3; ++c) {
@@ -216,20 +200,9 @@ Bytes EmblemPack() {
 
 // The digits 0..9 as seven segments, white on clear.
 Bytes DigitPack() {
-    // Segments a..g of each digit.
-    static constexpr std::uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-    return Pictures("digit", 16, 24, 10, [](std::int32_t k, std::uint32_t x, std::uint32_t y, std::uint8_t* t) {
-        const bool left = x >= 2 && x < 5, right = x >= 11 && x < 14, across = x >= 2 && x < 14;
-        const bool top = y >= 2 && y < 5, middle = y >= 10 && y < 13, bottom = y >= 19 && y < 22;
-        const bool upper = y >= 2 && y < 13, lower = y >= 10 && y < 22;
-        const bool lit[7] = {across && top, right && upper, right && lower, across && bottom,
-                             left && lower, left && upper,  across && middle};
-        bool on = false;
-        for (std::size_t s = 0; s < 7; ++s) {
-            on = on || (((kSegments[k] >> s) & 1u) != 0 && lit[s]);
-        }
+    return SamplePicturePack("digit", 16, 24, 10, [](std::int32_t k, std::uint32_t x, std::uint32_t y, std::uint8_t* t) {
         t[0] = t[1] = t[2] = 255;
-        t[3] = on ? 255 : 0;
+        t[3] = SevenSegmentLit(k, x, y) ? 255 : 0;
     });
 }
 
@@ -284,8 +257,9 @@ std::optional<Bytes> SampleCharaSelectBlock(std::int32_t id) {
         // Layout 3 is not a screen of the select: the background stands in for it.
         const UiLayoutSpec background = CentredScreenLayout({Part("csel_bg")});
         const UiLayoutSpec stand = CentredScreenLayout({datakit::UiStandardPart("csel_stand", -1, nullptr)});
-        return datakit::RawBlock(
-            datakit::UiLayoutData({background, ListLayout(), CursorLayout(), background, stand}));
+        std::vector<UiLayoutSpec> layouts = {background, ListLayout(), CursorLayout(), background, stand};
+        AddProfileLayouts(layouts, stand);
+        return datakit::RawBlock(datakit::UiLayoutData(layouts));
     }
     if (id == kStandPackFile) {
         return datakit::UiModelPack({StandModel()});

@@ -1,6 +1,7 @@
 #include "tools/sampledata/SampleCommonUi.h"
 
 #include "tools/sampledata/SampleCharaSelect.h"
+#include "tools/sampledata/SampleProfile.h"
 #include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleHud.h"
 #include "tools/sampledata/SampleOptionUi.h"
@@ -221,6 +222,7 @@ SampleUiFiles MakeUiFiles() {
     AddHubMenuModels(ui.pack9255);
     AddCharaSelectModels(ui.pack9255);
     AddPauseMenuModels(ui.pack9255);
+    AddProfileModels(ui.pack9255);
     AddOptionModels(ui.pack9258);
     return ui;
 }

@@ -18,6 +18,7 @@
 #include "tools/sampledata/SampleHud.h"
 #include "tools/sampledata/SampleLensFlare.h"
 #include "tools/sampledata/SampleCharaSelect.h"
+#include "tools/sampledata/SampleProfile.h"
 #include "tools/sampledata/SampleMissionSelect.h"
 #include "tools/sampledata/SampleMissions.h"
 #include "tools/sampledata/SampleObjects.h"
@@ -190,6 +191,7 @@ Bytes LanguageTexts(std::size_t language) {
     AddSampleStoryTexts(file);
     AddSampleMissionSelectTexts(file);
     AddSampleCharaSelectTexts(file);
+    AddSampleProfileTexts(file);
     AddSampleIntroTexts(file);
     AddSamplePauseTexts(file);
     AddSampleResultTexts(file);
@@ -330,6 +332,9 @@ Bytes ResidentFileBlock(std::int32_t id) {
     }
     if (id == kHubFaceFile) {
         return SampleFacePack();
+    }
+    if (auto pack = SampleProfileBlock(id); pack.has_value()) {
+        return *pack;
     }
     if (id == kLevelDigitFile) {
         return *SampleCharaSelectBlock(id);

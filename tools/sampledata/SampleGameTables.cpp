@@ -4,12 +4,12 @@
 #include "tools/sampledata/SampleCharacter.h"
 #include "tools/sampledata/SampleEnemies.h"
 #include "tools/sampledata/SampleHubMenu.h"
+#include "tools/sampledata/SampleProfile.h"
 #include "tools/sampledata/SampleSound.h"
 
 #include "tools/datakit/ActionDataWriter.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
-#include "tools/datakit/ComboDataWriter.h"
 #include "tools/datakit/GameTableWriter.h"
 
 #include <array>
@@ -140,22 +140,6 @@ template <typename F> Bytes Words(std::uint32_t count, F value) {
     return datakit::BuildSmallTable(count, records.Take());
 }
 
-// Move lists: per character three styles; the level style's square steps open at levels 1..50.
-Bytes ComboData() {
-    datakit::ComboStyle style{};
-    constexpr std::uint8_t kOpensAt[9] = {1, 2, 3, 5, 10, 20, 30, 40, 50};
-    for (std::size_t column = 0; column < 9; ++column) {
-        style[0][column].button = 0;
-        style[0][column].unlock = kOpensAt[column];
-        style[0][9 + column].button = column < 3 ? 1 : -1;
-        style[0][9 + column].unlock = 1;
-    }
-    std::vector<std::optional<datakit::ComboChara>> charas;
-    for (std::int32_t c = 0; c < kPlayableCount; ++c) {
-        charas.push_back(datakit::ComboChara{{style, style, style}});
-    }
-    return datakit::BuildComboData(charas);
-}
 
 } // namespace
 
@@ -174,7 +158,7 @@ std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {
     case 14408:
         return Growth();
     case 14409:
-        return ComboData();
+        return SampleComboData();
     case 14469:
         return EnemySizes();
     case 10546:

@@ -7,6 +7,7 @@
 #include "tools/sampledata/SampleHud.h"
 #include "tools/sampledata/SampleMissionSelect.h"
 #include "tools/sampledata/SampleOptionUi.h"
+#include "tools/sampledata/SampleProfile.h"
 #include "tools/sampledata/SampleSchoolUi.h"
 #include "tools/sampledata/SampleTitleUi.h"
 
@@ -31,6 +32,7 @@ std::vector<std::uint8_t> SampleHitAreaBlock() {
     AddHubMenuAreas(screens);
     AddPauseMenuAreas(screens);
     screens[6] = CharaSelectHitAreas();
+    screens[13] = ProfileHitAreas();
     screens[10] = MissionSelectHitAreas();
     screens[kOptionPointerScreen] = OptionHitAreas();
     return datakit::RawBlock(datakit::PointerHitAreaSection(screens));

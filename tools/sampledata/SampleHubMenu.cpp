@@ -85,28 +85,16 @@ UiModelSpec PictureModel(const std::string& name, const char* slot, std::array<f
 
 // Four emblems: a disc on a dark square, one colour a school.
 Bytes EmblemPack() {
-    constexpr std::uint32_t kSize = 32;
-    constexpr std::array<std::array<std::uint8_t, 3>, 4> kColours = {
+    static constexpr std::array<std::array<std::uint8_t, 3>, 4> kColours = {
         {{220, 60, 60}, {60, 120, 220}, {80, 200, 90}, {230, 200, 60}}};
-    std::vector<std::string> names;
-    std::vector<Bytes> images;
-    for (std::size_t school = 0; school < kColours.size(); ++school) {
-        std::vector<std::uint8_t> texels(kSize * kSize * 4, 0);
-        for (std::uint32_t y = 0; y < kSize; ++y) {
-            for (std::uint32_t x = 0; x < kSize; ++x) {
-                const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
-                const bool disc = dx * dx + dy * dy < 13.0f * 13.0f;
-                std::uint8_t* t = &texels[(y * kSize + x) * 4];
-                for (int c = 0; c < 3; ++c) {
-                    t[c] = disc ? kColours[school][static_cast<std::size_t>(c)] : 30;
-                }
-                t[3] = 255;
-            }
+    return SamplePicturePack("emblem", 32, 32, 4, [](std::int32_t school, std::uint32_t x, std::uint32_t y, std::uint8_t* t) {
+        const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
+        const bool disc = dx * dx + dy * dy < 13.0f * 13.0f;
+        for (std::size_t c = 0; c < 3; ++c) {
+            t[c] = disc ? kColours[static_cast<std::size_t>(school)][c] : 30;
         }
-        names.push_back("emblem" + std::to_string(school));
-        images.push_back(datakit::DdsFileBytes(datakit::RgbaDds(kSize, kSize, std::move(texels))));
-    }
-    return datakit::PackBlock(Vyxlib::kBinTexturePack, {{names, datakit::TexturePack(images)}});
+        t[3] = 255;
+    });
 }
 
 std::array<float, 2> ItemCentre(int k) {

@@ -177,35 +177,10 @@ UiLayoutSpec PauseLayout() {
 
 // A seven-segment digit, white on clear, 16 x 24.
 Bytes DigitImage(std::int32_t digit) {
-    constexpr std::uint32_t kW = 16, kH = 24;
-    // Segments a-g of each digit.
-    static constexpr std::uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66,
-                                                   0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-    const std::uint8_t on = kSegments[digit];
-    std::vector<std::uint8_t> texels(kW * kH * 4, 0);
-    const auto fill = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) {
-        for (std::uint32_t y = y0; y < y1; ++y) {
-            for (std::uint32_t x = x0; x < x1; ++x) {
-                std::uint8_t* t = &texels[(y * kW + x) * 4];
-                t[0] = t[1] = t[2] = t[3] = 255;
-            }
-        }
-    };
-    if (on & 0x01)
-        fill(3, 1, 13, 3); // a
-    if (on & 0x02)
-        fill(12, 2, 14, 12); // b
-    if (on & 0x04)
-        fill(12, 12, 14, 22); // c
-    if (on & 0x08)
-        fill(3, 21, 13, 23); // d
-    if (on & 0x10)
-        fill(2, 12, 4, 22); // e
-    if (on & 0x20)
-        fill(2, 2, 4, 12); // f
-    if (on & 0x40)
-        fill(3, 11, 13, 13); // g
-    return datakit::DdsFileBytes(datakit::RgbaDds(kW, kH, std::move(texels)));
+    return SamplePicture(16, 24, [digit](std::uint32_t x, std::uint32_t y, std::uint8_t* t) {
+        const std::uint8_t v = SevenSegmentLit(digit, x, y) ? 255 : 0;
+        t[0] = t[1] = t[2] = t[3] = v;
+    });
 }
 
 Bytes SolidImage(std::array<std::uint8_t, 4> rgba) {

@@ -127,20 +127,12 @@ UiRootPose ItemPose(std::uint16_t f) {
 }
 
 Bytes PicturePack() {
-    constexpr std::uint32_t kSize = 8;
-    std::vector<std::string> names;
-    std::vector<Bytes> images;
-    for (std::int32_t k = 0; k < kMissionPictureCount; ++k) {
-        std::vector<std::uint8_t> texels(kSize * kSize * 4, 255);
-        for (std::size_t t = 0; t < kSize * kSize; ++t) {
-            texels[t * 4 + 0] = static_cast<std::uint8_t>(60 + (k * 37) % 180);
-            texels[t * 4 + 1] = static_cast<std::uint8_t>(60 + (k * 71) % 180);
-            texels[t * 4 + 2] = static_cast<std::uint8_t>(60 + (k * 13) % 180);
-        }
-        names.push_back(NumberedName("mission", k));
-        images.push_back(datakit::DdsFileBytes(datakit::RgbaDds(kSize, kSize, std::move(texels))));
-    }
-    return datakit::PackBlock(Vyxlib::kBinTexturePack, {{names, datakit::TexturePack(images)}});
+    return SamplePicturePack("mission", 8, 8, kMissionPictureCount,
+                             [](std::int32_t k, std::uint32_t, std::uint32_t, std::uint8_t* t) {
+                                 t[0] = static_cast<std::uint8_t>(60 + (k * 37) % 180);
+                                 t[1] = static_cast<std::uint8_t>(60 + (k * 71) % 180);
+                                 t[2] = static_cast<std::uint8_t>(60 + (k * 13) % 180);
+                             });
 }
 
 // The tutorial pages' pictures, 96 x 64 (the page's frames are 3:2): simple sketches of what each page

@@ -1,6 +1,10 @@
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
+#include "Source_Dx11/Io/BinBlock.h"
+#include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
+#include "tools/datakit/DdsWriter.h"
+#include "tools/datakit/TexturePackWriter.h"
 
 #include <cstdio>
 #include <string>
@@ -367,6 +371,47 @@ UiModelSpec PosedPanel(const std::string& name, std::array<float, 2> centre, std
 
 std::string NumberedName(const char* base, std::int32_t k) {
     return std::string(base) + std::to_string(k);
+}
+
+std::vector<std::uint8_t> SamplePicture(std::uint32_t width, std::uint32_t height, const SampleTexel& texel) {
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(width) * height * 4, 255);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            texel(x, y, &texels[(static_cast<std::size_t>(y) * width + x) * 4]);
+        }
+    }
+    return datakit::DdsFileBytes(datakit::RgbaDds(width, height, std::move(texels)));
+}
+
+std::vector<std::uint8_t> SamplePicturePack(
+    const std::string& base, std::uint32_t width, std::uint32_t height, std::int32_t count,
+    const std::function<void(std::int32_t k, std::uint32_t x, std::uint32_t y, std::uint8_t* rgba)>& texel) {
+    std::vector<std::string> names;
+    std::vector<std::vector<std::uint8_t>> images;
+    for (std::int32_t k = 0; k < count; ++k) {
+        names.push_back(NumberedName(base.c_str(), k));
+        images.push_back(
+            SamplePicture(width, height, [&](std::uint32_t x, std::uint32_t y, std::uint8_t* t) { texel(k, x, y, t); }));
+    }
+    return datakit::PackBlock(Vyxlib::kBinTexturePack, {{names, datakit::TexturePack(images)}});
+}
+
+bool SevenSegmentLit(std::int32_t digit, std::uint32_t x, std::uint32_t y) {
+    // Segments a..g of each digit, and each segment's box (x0, y0, x1, y1).
+    static constexpr std::uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    static constexpr std::uint32_t kBoxes[7][4] = {{3, 1, 13, 3},   {12, 2, 14, 12}, {12, 12, 14, 22},
+                                                   {3, 21, 13, 23}, {2, 12, 4, 22},  {2, 2, 4, 12},
+                                                   {3, 11, 13, 13}};
+    if (digit < 0 || digit > 9) {
+        return false;
+    }
+    for (std::size_t s = 0; s < 7; ++s) {
+        const std::uint32_t* b = kBoxes[s];
+        if (((kSegments[digit] >> s) & 1u) != 0 && x >= b[0] && x < b[2] && y >= b[1] && y < b[3]) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace sampledata

@@ -41,6 +41,16 @@ datakit::UiModelSpec PosedPanel(const std::string& name, std::array<float, 2> ce
 // `base` followed by k.
 std::string NumberedName(const char* base, std::int32_t k);
 
+// One RGBA picture: `texel` (x, y, its four bytes) fills every texel of an opaque white start.
+using SampleTexel = std::function<void(std::uint32_t x, std::uint32_t y, std::uint8_t* rgba)>;
+std::vector<std::uint8_t> SamplePicture(std::uint32_t width, std::uint32_t height, const SampleTexel& texel);
+// A texture pack of `count` pictures named `base` + k, picture k filled by `texel` (k, x, y, rgba).
+std::vector<std::uint8_t> SamplePicturePack(
+    const std::string& base, std::uint32_t width, std::uint32_t height, std::int32_t count,
+    const std::function<void(std::int32_t k, std::uint32_t x, std::uint32_t y, std::uint8_t* rgba)>& texel);
+// Whether texel (x, y) of a 16 x 24 seven-segment `digit` is lit.
+bool SevenSegmentLit(std::int32_t digit, std::uint32_t x, std::uint32_t y);
+
 // Grows in while opening and shrinks away while closing, over the standard tracks' frames.
 datakit::UiRootPose GrowPose(std::uint16_t frame);
 // GrowPose for the rows of a list: the selected row (its selected loop) stands out to the right, so

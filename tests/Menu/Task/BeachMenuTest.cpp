@@ -220,7 +220,7 @@ TEST_F(BeachScene, downMovesTheCursorAndWantsTheNextView) {
     EXPECT_EQ(m_beach.GetWantedSlot(), 14);
 }
 
-TEST_F(BeachScene, anEntryWithoutItsSceneAndTheProfileAreRefused) {
+TEST_F(BeachScene, anEntryWithoutItsSceneIsRefusedAndYOpensTheProfile) {
     RunToMain();
     // Entry 0, the mission select: no scene in its slot.
     ASSERT_EQ(Step(Vyxlib::kPadCross), 0);
@@ -228,8 +228,45 @@ TEST_F(BeachScene, anEntryWithoutItsSceneAndTheProfileAreRefused) {
     EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeMain);
     EXPECT_EQ(m_beach.GetRoomMenu().GetState(), kUiWaiting); // nothing closed
     ASSERT_EQ(Step(Vyxlib::kPadTriangle), 0);
-    EXPECT_TRUE(Queued(kUiSeError));
-    EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeMain);
+    EXPECT_TRUE(Queued(kUiSeDecide));
+    EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeProfile);
+}
+
+TEST_F(BeachScene, theProfileViewClosesOnlyOnceItsPlateHasOpenedAndGivesThePointerScreenBack) {
+    struct Case {
+        const char* what;
+        std::int32_t screenBefore;
+    };
+    for (const Case& c : {Case{"from the room's screen", 1}, Case{"from screen 13 already", 13}}) {
+        CGameCom::SetUnlock(CProfilePage::kTutorialBit, true);
+        GetGameWork().currentChara = 10;
+        RunToMain();
+        GetPointerWork().currentScreen = c.screenBefore;
+        ASSERT_EQ(Step(Vyxlib::kPadTriangle), 0);
+        CProfilePage& profile = m_beach.GetProfile();
+        for (int f = 0; f < 600 && m_beach.GetProfileStep() != 3; ++f) {
+            ASSERT_EQ(Step(), 0);
+        }
+        // The pages open in this frame's update with their plate, which is still opening when B comes
+        // in the same frame's sync: B changes nothing.
+        ASSERT_EQ(Step(Vyxlib::kPadCircle), 0);
+        ASSERT_TRUE(profile.IsOpened()) << c.what;
+        EXPECT_FALSE(m_beach.GetStandPicture().IsOpenEnd()) << c.what;
+        EXPECT_EQ(profile.GetCombo().GetChara(), 10);
+        EXPECT_EQ(GetPointerWork().currentScreen, CProfilePage::kPointerScreen);
+        for (int f = 0; f < 600 && !m_beach.GetStandPicture().IsOpenEnd(); ++f) {
+            ASSERT_EQ(Step(), 0);
+        }
+        ASSERT_EQ(Step(Vyxlib::kPadCircle), 0);
+        EXPECT_FALSE(profile.IsOpened()) << c.what;
+        EXPECT_TRUE(profile.IsActive()) << c.what << ": the pages still close";
+        EXPECT_EQ(GetPointerWork().currentScreen, c.screenBefore) << c.what;
+        for (int f = 0; f < 600 && m_beach.GetMode() != CMenuBeachQVX::kModeMain; ++f) {
+            ASSERT_EQ(Step(), 0);
+        }
+        EXPECT_EQ(m_beach.GetMode(), CMenuBeachQVX::kModeMain) << c.what;
+        EXPECT_FALSE(profile.IsActive()) << c.what;
+    }
 }
 
 TEST_F(BeachScene, theSelectRingHoldsTheUnlockedCharactersAndTheFocusStartsOnTheCurrentOne) {
@@ -308,14 +345,18 @@ TEST_F(BeachScene, startTogglesTheAlternateFormOnlyOfItsFourCharacters) {
     }
 }
 
-TEST_F(BeachScene, theProfileAndAPurchaseWithoutStockAreRefusedInTheSelect) {
+TEST_F(BeachScene, aPurchaseWithoutStockIsRefusedInTheSelectAndYOpensTheFocusedProfile) {
     CGameCom::SetCollectCount(0);
     OpenSelect({10, 12}, 10);
-    for (const std::uint32_t button : {std::uint32_t{Vyxlib::kPadTriangle}, std::uint32_t{Vyxlib::kPadSquare}}) {
-        ASSERT_EQ(Step(button), 0);
-        EXPECT_TRUE(Queued(kUiSeError)) << button;
-        EXPECT_EQ(m_beach.GetSelectStep(), 5) << button;
-    }
+    ASSERT_EQ(Step(Vyxlib::kPadSquare), 0);
+    EXPECT_TRUE(Queued(kUiSeError));
+    EXPECT_EQ(m_beach.GetSelectStep(), 5);
+    ASSERT_EQ(Step(Vyxlib::kPadTriangle), 0);
+    EXPECT_TRUE(Queued(kUiSeCursor));
+    EXPECT_EQ(m_beach.GetSelectStep(), 6);
+    RunSelectTo(10);
+    EXPECT_TRUE(m_beach.GetProfile().IsOpened());
+    EXPECT_EQ(m_beach.GetProfile().GetCombo().GetChara(), 10);
 }
 
 TEST_F(BeachScene, cancelWithoutAChangeSavesNothingAndComesBackToTheMenu) {

@@ -187,7 +187,7 @@ TEST_F(CharaSelectLayout, aPictureRequestWaitsUntilTheStandingPictureIsHidden) {
     EXPECT_TRUE(m_stand.IsLoading());
 }
 
-TEST_F(CharaSelectLayout, openBindsTheCharactersPicturesAndReleaseFreesEveryLoadedOne) {
+TEST_F(CharaSelectLayout, openBindsTheCharactersPicturesInTheSyncWalkAndReleaseFreesEveryLoadedOne) {
     m_stand.Init();
     ASSERT_TRUE(m_stand.SetUp(4, sampledata::kStandPackFile, kCharaSelectLayoutFile, false));
     for (const std::int32_t chara : {0, 10, 14}) {
@@ -198,6 +198,9 @@ TEST_F(CharaSelectLayout, openBindsTheCharactersPicturesAndReleaseFreesEveryLoad
     m_stand.SetShownChara(0);
     m_stand.Open();
     EXPECT_TRUE(m_stand.IsPictureReady());
+    // The render worker may still be drawing the old pictures: nothing changes before the sync walk.
+    EXPECT_EQ(Swap(m_stand, 1, 1).m_FileId, -1);
+    m_stand.UpdateLayout();
     EXPECT_EQ(Swap(m_stand, 1, 1).m_FileId, 568);
     EXPECT_EQ(Swap(m_stand, 1, 1).m_Slot, 2) << "the character's portrait variant";
     EXPECT_NE(Swap(m_stand, 1, 1).m_Texture, nullptr);
@@ -217,11 +220,15 @@ TEST_F(CharaSelectLayout, theLevelLogoShowsTheDigitPictures) {
     ASSERT_EQ(PictureCount(CCharSelectCursorUiQVX::kDigitFile), 10);
     const std::int32_t tens = CCharSelectCursorUiQVX::kTensPart + 1, units = CCharSelectCursorUiQVX::kUnitsPart + 1;
     m_panel.SetCharacter(0, 8);
+    // The render worker may be drawing the old digits: they change in the sync walk.
+    EXPECT_EQ(Swap(m_panel, units, 0).m_Texture, nullptr);
+    m_panel.UpdateLayout();
     EXPECT_FALSE(m_panel.IsPartVisible(tens));
     EXPECT_TRUE(m_panel.IsPartVisible(units));
     EXPECT_EQ(Swap(m_panel, units, 0).m_Slot, 9);
     EXPECT_NE(Swap(m_panel, units, 0).m_Texture, nullptr);
     m_panel.SetCharacter(0, 49);
+    m_panel.UpdateLayout();
     EXPECT_TRUE(m_panel.IsPartVisible(tens));
     EXPECT_EQ(Swap(m_panel, tens, 0).m_Slot, 5);
     EXPECT_EQ(Swap(m_panel, units, 0).m_Slot, 0);

@@ -52,8 +52,9 @@ protected:
     const CastTexSwap& FaceSwap() {
         return m_menu.GetPartsRecord(kFaceCastPart)->texSwaps[static_cast<std::size_t>(m_faceSlot)];
     }
-    // The face part's picture after a frame: -1 while the part is not drawn.
+    // The face part's picture after a frame (its sync walk binds it): -1 while the part is not drawn.
     std::int32_t ShownFace() {
+        m_menu.UpdateLayout();
         m_menu.Update(1.0f);
         if (!m_menu.IsPartVisible(kFaceCastPart)) {
             return -1;
