@@ -15,7 +15,8 @@
 
 class CPauseOptionPages : public IPausePages {
 public:
-    bool OpenStatus() override { return false; } // the profile pages are not built yet
+    // Alone, the page has no status page: CPauseMenuPages, which holds it, adds the profile pages.
+    bool OpenStatus() override { return false; }
     bool IsStatusOpen() const override { return false; }
     bool OpenOptions() override;
     bool IsOptionsOpen() const override { return m_screen.IsOpen() || m_step != kIdle; }
