@@ -1,6 +1,6 @@
 // The cut-in field: the queue and its eleventh request, team cut-ins between computer characters as sub
 // entries beside the main one, id 37 taking over the sub entry of its performer, a caster knocked out of
-// its cut-in ending it with the world unfrozen, the cue names, the id tables, the purge of a departing
+// its cut-in ending it with the world unfrozen, the cue names and their playback, the id tables, the purge of a departing
 // cast and the request lists, and requests from many jobs at once.
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/Memory/MemoryCtrl.h"
@@ -351,7 +351,8 @@ protected:
         // Character 0's transformation: two named cues and the loop 0x50040 of sheet 5.
         const auto tone = datakit::Pcm16Wave(datakit::SineSamples(1000.0f, 0.25f, 4800), 1, 48000);
         ASSERT_GE(Load(9, datakit::CueSheetBytes({{"pl00_tensin_se", 0, 500, 0, 1, false, 0},
-                                                   {"pl00_tensin_vo", 1, 500, 0, 1, false, 0}},
+                                                   {"pl00_tensin_vo", 1, 500, 0, 1, false, 0},
+                                                   {"pl00_st_se", 2, 500, 0, 1, false, 0}},
                                                   {tone})),
                   0);
         ASSERT_GE(Load(5, soundtest::ToneSheet("loop", 0x41, -1)), 0);
@@ -436,6 +437,23 @@ TEST_F(CutinCueTest, aCueThatNeverLoadsIsStoppedAfter300FrameUnits) {
         EXPECT_EQ(m_field.GetRunningId(), 7) << "the cut-in goes on";
         m_field.Exit();
     }
+}
+
+// A team cut-in with the player that interrupts a running one stops the running one's cues before it
+// takes entry 0: a prepared cue left behind would hold its playback for ever.
+TEST_F(CutinCueTest, anInterruptedCutinsCuesAreStopped) {
+    Performer caster(true);
+    ToPlay(0, &caster);
+    const SoundHandle cue = m_field.GetCueHandle(0);
+    ASSERT_GE(cue, 0);
+    m_field.StartCutin(37, &caster, nullptr, 0, nullptr, false, false, false, 0);
+    ASSERT_EQ(m_field.GetStep(), 5);
+    for (int frame = 0; frame < 60 && m_field.GetRunningId() != 37; ++frame) {
+        ScreenFade::Update(1.0f);
+        m_field.Update();
+    }
+    ASSERT_EQ(m_field.GetRunningId(), 37);
+    EXPECT_FALSE(CriLib::CSound::IsHandleLive(cue));
 }
 
 // The battle music (sheet 0) pauses when the first cut-in starts and comes back after the last queued
