@@ -1,7 +1,7 @@
 // The cut-in field: the queue and its eleventh request, team cut-ins between computer characters as sub
 // entries beside the main one, id 37 taking over the sub entry of its performer, a caster knocked out of
-// its cut-in ending it with the world unfrozen, the cue names and their playback, the id tables, the purge of a departing
-// cast and the request lists, and requests from many jobs at once.
+// its cut-in ending it with the world unfrozen, the cue names and their playback, the id tables, the
+// purge of a departing cast and the request lists, and requests from many jobs at once.
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Camera/CameraCtrl.h"
