@@ -552,7 +552,8 @@ void CutinField::PauseMusic(const CutinEntry& entry) {
         if (const CActCharacter* partner = AsChara(entry.partner)) {
             const std::int32_t chara = partner->GetCharaId();
             const SoundGameWorkHooks& hooks = GetSoundGameWorkHooks();
-            const bool alternate = chara == 11 && hooks.alternateForm != nullptr && hooks.alternateForm(false);
+            const bool alternate =
+                chara == 11 && hooks.alternateForm != nullptr && hooks.alternateForm(false);
             keep = alternate ? kAlternateVoiceSheet : chara + kVoiceSheetBase;
         }
     }
@@ -573,7 +574,8 @@ void CutinField::PrepareSounds() {
         }
         const bool loop = std::find(std::begin(kLoopPlayerCues), std::end(kLoopPlayerCues), id) !=
                           std::end(kLoopPlayerCues);
-        entry.handles[slot] = id < 0 ? -1 : CriLib::CSound::PrepareDefault(id, 1.0f, loop ? kLoopPlayer : kVoicePlayer);
+        const std::int32_t player = loop ? kLoopPlayer : kVoicePlayer;
+        entry.handles[slot] = id < 0 ? -1 : CriLib::CSound::PrepareDefault(id, 1.0f, player);
         m_cueSounds[slot] = entry.handles[slot] >= 0 ? id : -1;
         if (entry.handles[slot] >= 0) {
             m_soundsWaiting = 1;
