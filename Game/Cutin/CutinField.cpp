@@ -7,6 +7,7 @@
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Sound/DefSound.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/Gex2/Gex2.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
@@ -34,6 +35,11 @@ constexpr std::uint32_t kSkipButton = Vyxlib::kPadCircle;
 constexpr SoundId kTransformLoopCue = 0x50040;
 constexpr SoundId kWinCue = 0x50014;
 constexpr SoundId kWinGroupCue = 0x50010;
+constexpr SoundId kLoopPlayerCues[] = {0x50012, kWinCue, kTransformLoopCue};
+constexpr std::int32_t kVoicePlayer = 1;
+constexpr std::int32_t kLoopPlayer = 2;
+constexpr std::int32_t kVoiceSheetBase = 9;
+constexpr std::int32_t kAlternateVoiceSheet = 46;
 
 struct IdRule {
     std::int32_t first, last;
@@ -131,6 +137,9 @@ void CutinField::Init() {
     }
     m_running = m_subPending = m_paused = m_reserved = m_padParticipant = 0;
     m_keep = m_hold = m_skipRequested = m_forcedEnd = m_endRequested = m_hideHud = 0;
+    m_soundsWaiting = m_soundsStarted = m_musicPaused = m_motionHeld = 0;
+    std::fill(std::begin(m_cueSounds), std::end(m_cueSounds), -1);
+    m_cueWait = 0.0f;
     m_caster = m_partner = nullptr;
     std::fill(std::begin(m_targets), std::end(m_targets), nullptr);
     m_runningId = -1;
@@ -147,8 +156,13 @@ void CutinField::Init() {
 void CutinField::Exit() {
     const Lock lock(m_lock);
     if (m_running != 0) {
+        StopSounds(false);
         Freeze(false);
         m_running = 0;
+    }
+    if (m_musicPaused != 0) {
+        CDefSound::ResumeAllSound();
+        m_musicPaused = 0;
     }
     m_runningId = -1;
     m_step = -1;
@@ -450,6 +464,9 @@ void CutinField::RemoveCast(const CActCast* cast) {
         CutinEntry& entry = m_queue[n];
         if (IsSet(entry) && entry.caster == cast) {
             for (SoundHandle& handle : entry.handles) {
+                if (handle >= 0) {
+                    CriLib::CSound::StopHandle(handle);
+                }
                 handle = -1;
             }
             continue;
@@ -520,9 +537,126 @@ void CutinField::SetupCutin() {
     m_skipRequested = 0;
     m_forcedEnd = 0;
     m_endRequested = 0;
+    m_soundsWaiting = m_soundsStarted = m_motionHeld = 0;
+    std::fill(std::begin(m_cueSounds), std::end(m_cueSounds), -1);
+    m_cueWait = 0.0f;
     m_step = 0;
     m_running = 1;
     DebugPrint("CutinField: start %d\n", m_runningId);
+}
+
+void CutinField::PauseMusic(const CutinEntry& entry) {
+    // A transformation beside its partner keeps the partner's voices going.
+    std::int32_t keep = -1;
+    if (entry.id == 7) {
+        if (const CActCharacter* partner = AsChara(entry.partner)) {
+            const std::int32_t chara = partner->GetCharaId();
+            const SoundGameWorkHooks& hooks = GetSoundGameWorkHooks();
+            const bool alternate =
+                chara == 11 && hooks.alternateForm != nullptr && hooks.alternateForm(false);
+            keep = alternate ? kAlternateVoiceSheet : chara + kVoiceSheetBase;
+        }
+    }
+    CDefSound::PauseBgmExcept(keep);
+    m_musicPaused = 1;
+}
+
+void CutinField::PrepareSounds() {
+    CutinEntry& entry = m_queue[0];
+    m_soundsWaiting = m_soundsStarted = 0;
+    m_cueWait = 0.0f;
+    for (std::int32_t slot = 0; slot < kCutinCueSlots; ++slot) {
+        SoundId id = -1;
+        if (entry.byId[slot] != 0) {
+            id = entry.cueIds[slot];
+        } else if (entry.cueNames[slot][0] != 0) {
+            id = CriLib::CSound::GetSoundId(entry.cueNames[slot]);
+        }
+        const bool loop = std::find(std::begin(kLoopPlayerCues), std::end(kLoopPlayerCues), id) !=
+                          std::end(kLoopPlayerCues);
+        const std::int32_t player = loop ? kLoopPlayer : kVoicePlayer;
+        entry.handles[slot] = id < 0 ? -1 : CriLib::CSound::PrepareDefault(id, 1.0f, player);
+        m_cueSounds[slot] = entry.handles[slot] >= 0 ? id : -1;
+        if (entry.handles[slot] >= 0) {
+            m_soundsWaiting = 1;
+        }
+    }
+}
+
+void CutinField::StartSounds() {
+    if (m_soundsStarted != 0) {
+        return;
+    }
+    CutinEntry& entry = m_queue[0];
+    bool ready = true;
+    for (const SoundHandle handle : entry.handles) {
+        ready = ready && (handle < 0 || CriLib::CSound::IsHandleReady(handle));
+    }
+    if (!ready) {
+        m_cueWait += ScaledFactor();
+        if (m_cueWait < kCutinCueWaitFrames) {
+            // The performance waits for its sound.
+            if (CActCharacter* chara = AsChara(m_caster)) {
+                chara->SetAnimSpeed(chara->GetBodyPart(), 0.0f);
+                m_motionHeld = 1;
+            }
+            return;
+        }
+        // A cue that never loads must not keep the world frozen.
+        for (std::int32_t slot = 0; slot < kCutinCueSlots; ++slot) {
+            SoundHandle& handle = entry.handles[slot];
+            if (handle >= 0 && !CriLib::CSound::IsHandleReady(handle)) {
+                DebugPrint("CutinField: cue 0x%x of %d not ready after %d frames, stopped\n",
+                           static_cast<unsigned>(m_cueSounds[slot]), m_runningId,
+                           static_cast<int>(kCutinCueWaitFrames));
+                CriLib::CSound::StopHandle(handle);
+                handle = -1;
+                m_cueSounds[slot] = -1;
+            }
+        }
+    }
+    for (std::int32_t slot = 0; slot < kCutinCueSlots; ++slot) {
+        if (entry.handles[slot] < 0) {
+            continue;
+        }
+        CriLib::CSound::ResumeHandle(entry.handles[slot]);
+        if (entry.byId[slot] == 0) {
+            CDefSound::ShowVoiceCaption(entry.cueNames[slot]);
+        }
+    }
+    ReleaseMotion();
+    m_soundsWaiting = 0;
+    m_soundsStarted = 1;
+}
+
+void CutinField::ReleaseMotion() {
+    if (m_motionHeld == 0) {
+        return;
+    }
+    m_motionHeld = 0;
+    if (CActCharacter* chara = AsChara(m_caster)) {
+        chara->SetAnimSpeed(chara->GetBodyPart(), 1.0f);
+    }
+}
+
+void CutinField::StopSounds(bool loopsOnly) {
+    CutinEntry& entry = m_queue[0];
+    for (std::int32_t slot = 0; slot < kCutinCueSlots; ++slot) {
+        SoundHandle& handle = entry.handles[slot];
+        if (handle < 0) {
+            continue;
+        }
+        const bool own = CriLib::CSound::GetHandleSoundId(handle) == m_cueSounds[slot];
+        const bool loop = CriLib::CSound::GetRecord(handle).lengthMs < 0;
+        if (!own) {
+            handle = -1;
+            continue;
+        }
+        if (!loopsOnly || loop) {
+            CriLib::CSound::StopHandle(handle);
+            handle = -1;
+        }
+    }
 }
 
 void CutinField::Freeze(bool on) {
@@ -566,6 +700,7 @@ bool CutinField::Step() {
         ++m_step;
         return false;
     case 3:
+        PrepareSounds();
         // Stage cut-ins, and team cut-ins with the player among them, play before the background.
         if (m_category == CUTIN_CATEGORY_STAGE || (m_category == CUTIN_CATEGORY_TEAM && m_padParticipant != 0)) {
             BuildWork(kIdentityMatrix, m_category == CUTIN_CATEGORY_TEAM ? 1 : 0);
@@ -580,6 +715,7 @@ bool CutinField::Step() {
         m_step = 4;
         return false;
     case 4: {
+        StartSounds();
         const CCameraCtrl* cameras = CCameraCtrl::GetActive();
         const Vyxlib::CCamera* camera = cameras != nullptr ? cameras->GetCamera() : nullptr;
         if (cameras != nullptr && cameras->IsStreamCamera() && camera != nullptr) {
@@ -605,9 +741,13 @@ bool CutinField::Step() {
                 skip = (pad.m_pressed & kSkipButton) != 0;
             }
         }
+        if (skip) {
+            StopSounds(false);
+        }
         if (!skip && m_endRequested == 0 && InCutinAction(m_caster)) {
             return false;
         }
+        ReleaseMotion();
         Freeze(false);
         if (m_runningId >= kCutinNamedIds && m_runningId <= 105) {
             if (CActCharacter* caster = AsChara(m_caster)) {
@@ -627,6 +767,9 @@ bool CutinField::Step() {
             (ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaisingDone) == 0) {
             return false;
         }
+        // The interrupted entry's cues would otherwise stay prepared for ever.
+        StopSounds(false);
+        ReleaseMotion();
         Freeze(false);
         for (std::int32_t n = 0; n < kCutinSubCount; ++n) {
             if (m_subState[n] != kCutinSubNone && SharesPerformer(m_main, m_sub[n])) {
@@ -682,6 +825,7 @@ void CutinField::StepSubs() {
 void CutinField::Update() {
     const Lock lock(m_lock);
     if (m_running == 0 && m_paused == 0 && IsSet(m_queue[0])) {
+        PauseMusic(m_queue[0]);
         SetupCutin();
     }
     while (m_running != 0) {
@@ -689,6 +833,7 @@ void CutinField::Update() {
             break;
         }
         EndCutin();
+        StopSounds(true);
         ShiftQueue();
         m_running = 0;
         m_runningId = -1;
@@ -696,6 +841,10 @@ void CutinField::Update() {
         m_caster = m_partner = nullptr;
         std::fill(std::begin(m_targets), std::end(m_targets), nullptr);
         if (!IsSet(m_queue[0])) {
+            if (m_musicPaused != 0) {
+                CDefSound::ResumeAllSound();
+                m_musicPaused = 0;
+            }
             break;
         }
         SetupCutin();

@@ -46,6 +46,8 @@ inline constexpr std::int32_t kCutinMarkChangeBgAfter = 59;
 inline constexpr std::int32_t kCutinActionKind = 15;
 inline constexpr float kCutinSkipTime = 20.0f;
 inline constexpr float kCutinEmblemFrame = 110.0f;
+// Frame units a running cut-in waits for its cues to load before it stops them and goes on.
+inline constexpr float kCutinCueWaitFrames = 300.0f;
 
 enum CUTIN_CATEGORY : std::int32_t {
     CUTIN_CATEGORY_STAGE = 0,
@@ -164,6 +166,11 @@ public:
     std::int32_t GetSubState(std::int32_t n) const { return m_subState[n]; }
     const CutinEntry& GetSubEntry(std::int32_t n) const { return m_sub[n]; }
     const CutinEntry& GetQueueEntry(std::int32_t n) const { return m_queue[n]; }
+    // The running cut-in's cue playbacks (-1: none): prepared at step 3, started together at step 4.
+    SoundHandle GetCueHandle(std::int32_t slot) const { return m_queue[0].handles[slot]; }
+    bool AreSoundsStarted() const { return m_soundsStarted != 0; }
+    // True from a cut-in's start to the end of the last queued one: the battle music is paused.
+    bool IsMusicPaused() const { return m_musicPaused != 0; }
     // The draw side's running id (-1: none), taken in Draw.
     std::int32_t GetDrawnId() const { return m_drawId; }
 
@@ -230,6 +237,13 @@ private:
     bool PopFrom(CutinRequest* list, std::int32_t mark);
     static bool HasIn(const CutinRequest* list);
     void SetupCutin();
+    void PauseMusic(const CutinEntry& entry);
+    void PrepareSounds();
+    void StartSounds();
+    // Stops the running entry's cue playbacks (all, or only the looping ones) that are still its own.
+    void StopSounds(bool loopsOnly);
+    // The caster's motion runs again after waiting for its cues.
+    void ReleaseMotion();
     // True once the running cut-in has ended.
     bool Step();
     void EndCutin();
@@ -263,6 +277,13 @@ private:
     std::uint8_t m_forcedEnd = 0;
     std::uint8_t m_endRequested = 0;
     std::uint8_t m_hideHud = 0;
+    std::uint8_t m_soundsWaiting = 0;
+    std::uint8_t m_soundsStarted = 0;
+    std::uint8_t m_musicPaused = 0;
+    std::uint8_t m_motionHeld = 0;
+    // The sound each cue handle was given for, so a handle reused by another playback is left alone.
+    SoundId m_cueSounds[kCutinCueSlots] = {-1, -1, -1};
+    float m_cueWait = 0.0f;
     CActCast* m_caster = nullptr;
     CActCast* m_partner = nullptr;
     CActCast* m_targets[kCutinTargetCount] = {};

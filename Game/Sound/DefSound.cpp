@@ -195,13 +195,7 @@ bool RegisterOne(std::int32_t bank) {
 
 void PlayVoiceCue(const char* cueName) {
     g_unit.voiceHandle = CSound::PlayByName(cueName, 1.0f, kVoicePlayer);
-    if (g_hooks.showVoiceCaption == nullptr) {
-        return;
-    }
-    const char* caption = Vyxlib::ParseVoiceCueName(cueName);
-    if (caption != nullptr && std::strcmp(caption, "*") != 0) {
-        g_hooks.showVoiceCaption(cueName, caption);
-    }
+    CDefSound::ShowVoiceCaption(cueName);
 }
 
 // Steps 2 and 3 of a voice: the bank of the character (alternate form for 11) is made current and, when
@@ -232,6 +226,16 @@ void SetSoundGameWorkHooks(const SoundGameWorkHooks& hooks) {
 
 const SoundGameWorkHooks& GetSoundGameWorkHooks() {
     return g_hooks;
+}
+
+void CDefSound::ShowVoiceCaption(const char* cueName) {
+    if (g_hooks.showVoiceCaption == nullptr || cueName == nullptr) {
+        return;
+    }
+    const char* caption = Vyxlib::ParseVoiceCueName(cueName);
+    if (caption != nullptr && std::strcmp(caption, "*") != 0) {
+        g_hooks.showVoiceCaption(cueName, caption);
+    }
 }
 
 void CDefSound::Init() {

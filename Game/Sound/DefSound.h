@@ -75,6 +75,8 @@ public:
     static void PlayVoiceCurrent(std::int32_t voiceNo, bool interrupt);
     static std::int32_t PlayVoice27(std::int32_t voiceNo);
     static void PlayVoiceByName(std::int32_t chara, const char* cueName);
+    // The voice cue's subtitle on the caption widget (nothing for a cue without one, or no widget).
+    static void ShowVoiceCaption(const char* cueName);
     static std::int32_t PlayIdleVoice(float* timer, float interval);
     static float GetIdleVoiceInterval() { return 10800.0f; }
     static bool IsPlayVoice();

@@ -11,7 +11,6 @@
 #include "Game/Sound/SoundGameWork.h"
 #include "Game/Sound/SoundLock.h"
 #include "Source_Dx11/Graphic/Camera.h"
-#include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/GameClock.h"
 #include "Source_Dx11/System/Random.h"
 #include "platform/os/DebugLog.h"
@@ -273,17 +272,6 @@ void FreeSlot(SeSlot& slot) {
     }
 }
 
-void ShowCaption(const char* cueName) {
-    const SoundGameWorkHooks& hooks = GetSoundGameWorkHooks();
-    if (hooks.showVoiceCaption == nullptr) {
-        return;
-    }
-    const char* caption = Vyxlib::ParseVoiceCueName(cueName);
-    if (caption != nullptr && std::strcmp(caption, "*") != 0) {
-        hooks.showVoiceCaption(cueName, caption);
-    }
-}
-
 void UpdateListener() {
     CCameraCtrl* ctrl = CCameraCtrl::GetActive();
     std::uint32_t kind = 0;
@@ -419,7 +407,7 @@ void CDefSound::Update3DSound() {
         char cue[kCueNameBytes];
         std::memcpy(cue, g_se.caption, sizeof(cue));
         g_se.caption[0] = '\0';
-        ShowCaption(cue);
+        CDefSound::ShowVoiceCaption(cue);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Sound/ActTalkManager.h"
+#include "Game/Sound/CriSound.h"
 #include "app/AppMain.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/kit/Sound.h"
@@ -44,6 +45,19 @@ double ToneMagnitude(std::span<const float> samples, double hz) {
         s1 = s0;
     }
     return std::sqrt(s1 * s1 + s2 * s2 - c * s1 * s2) / static_cast<double>(frames);
+}
+
+// Playing looping cues of cue sheet `sheet`.
+int PlayingLoops(std::int32_t sheet) {
+    int count = 0;
+    for (SoundHandle handle = 0; handle < CriLib::CSound::kRecordCount; ++handle) {
+        const CriLib::SoundPlaybackRecord record = CriLib::CSound::GetRecord(handle);
+        if (CriLib::CSound::IsHandlePlaying(handle) && record.lengthMs < 0 &&
+            static_cast<std::int32_t>(record.soundId >> 16) == sheet) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 class StageSoundProgram : public SampleProgram {
@@ -178,6 +192,68 @@ TEST_F(StageSoundProgram, aCutinDuringTheTalkPausesItUntilItEnds) {
     EXPECT_GT(during, ducked) << "the music is not ducked while the talk waits";
     EXPECT_TRUE(resumed) << m_log;
     EXPECT_LT(after, during) << "ducked again";
+}
+
+// The transformation's cut-in on the stage: its three cues (character 0's sound and voice, the loop
+// 0x50040) start together once loaded and the loop is heard; the ambience loops pause from its start to
+// its end and play on after, and the loop stops with the cut-in.
+TEST_F(StageSoundProgram, theTransformationCutinPlaysItsCuesWhileTheAmbienceWaits) {
+    constexpr double kTransformLoopHz = 1100.0;
+    ASSERT_EQ(AppInit(), 0);
+    int frame = 0;
+    while (PlayingLoops(2) == 0 && frame++ < kFrameCap) {
+        Frame();
+    }
+    ASSERT_LT(frame, kFrameCap) << "the stage's ambience plays " << m_log;
+    CutinField* cutins = CutinField::GetActive();
+    CActPlayable* player = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    ASSERT_TRUE(cutins != nullptr && player != nullptr);
+    cutins->StartCutin(7, player, nullptr, 0, nullptr, false, false, false, 0);
+    bool ambienceWaited = false;
+    bool ambienceLeft = false;
+    bool started = false;
+    SoundId cues[kCutinCueSlots] = {-1, -1, -1};
+    SoundHandle loop = -1;
+    std::vector<double> loopHeard;
+    for (int n = 0; n < 600; ++n) {
+        Frame();
+        const bool showing = cutins->GetShowingId() == 7;
+        if (showing) {
+            ambienceWaited = ambienceWaited || (cutins->IsMusicPaused() && PlayingLoops(2) == 0);
+            ambienceLeft = ambienceLeft || PlayingLoops(2) > 0;
+        }
+        if (showing && cutins->AreSoundsStarted()) {
+            if (!started) {
+                for (std::int32_t slot = 0; slot < kCutinCueSlots; ++slot) {
+                    cues[slot] = CriLib::CSound::GetHandleSoundId(cutins->GetCueHandle(slot));
+                }
+                loop = cutins->GetCueHandle(2);
+            }
+            started = true;
+            loopHeard.push_back(ToneMagnitude(m_capture.Samples(), kTransformLoopHz));
+        }
+        if (started && !showing) {
+            break;
+        }
+    }
+    const bool loopLiveAfter = loop >= 0 && CriLib::CSound::IsHandleLive(loop);
+    int ambienceAfter = 0;
+    for (int n = 0; n < 10 && ambienceAfter == 0; ++n) {
+        Frame();
+        ambienceAfter = PlayingLoops(2);
+    }
+    AppExit();
+    ASSERT_TRUE(started) << m_log;
+    // Character 0's voice sheet (84) holds both after its system voices.
+    EXPECT_EQ(cues[0] >> 16, 84) << "pl00_tensin_se";
+    EXPECT_EQ(cues[1], cues[0] + 1) << "pl00_tensin_vo";
+    EXPECT_EQ(cues[2], 0x50040);
+    ASSERT_FALSE(loopHeard.empty());
+    EXPECT_GT(*std::max_element(loopHeard.begin(), loopHeard.end()), 0.005) << "the loop is heard";
+    EXPECT_TRUE(ambienceWaited);
+    EXPECT_FALSE(ambienceLeft) << "no ambience loop plays during the cut-in";
+    EXPECT_FALSE(loopLiveAfter) << "the loop ends with the cut-in";
+    EXPECT_GT(ambienceAfter, 0) << "the ambience plays on";
 }
 
 } // namespace

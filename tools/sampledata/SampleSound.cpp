@@ -276,6 +276,9 @@ Bank MakeBank(std::int32_t bank) {
         cues.push_back({"bgm_vorne_021", 21, -1, 0, kCategoryMusic, true, 0});
         std::vector<WaveSpec> streamed = {datakit::VorbisWave(Melody(), 1, kRate, 0.4f)};
         AddStageLoops(bank, cues, streamed);
+        // The transformation's loop under its cut-in (0x50040).
+        cues.push_back({"se_tensin_loop", 0x40, -1, 0, kCategoryEffects, false, 0});
+        waves.push_back(datakit::Pcm16Wave(Tone(1100.0, 1.0, 0.1, 0.0), 1, kRate));
         out.waveBank = "bgm_vorne.awb";
         out.waveBankBytes = datakit::WaveBankBytes(streamed);
     } else if (bank == 6 || bank == 7) {
@@ -332,6 +335,17 @@ Bank MakeBank(std::int32_t bank) {
                             static_cast<std::int32_t>(Duration(spoken)), 0, kCategoryVoices, true,
                             static_cast<std::uint32_t>(streamed.size())});
             streamed.push_back(datakit::VorbisWave(spoken, 1, kRate, 0.3f));
+        }
+        if (chara == 0) {
+            // The transformation cut-in's sound and voice, after the system voices.
+            const char* tensin[] = {"pl00_tensin_se", "pl00_tensin_vo"};
+            for (std::uint32_t n = 0; n < 2; ++n) {
+                const std::vector<float> samples = Tone(1250.0 + 80.0 * n, 1.0, 0.3, 2.0);
+                cues.push_back({tensin[n], static_cast<std::uint32_t>(streamed.size()) + n,
+                                static_cast<std::int32_t>(Duration(samples)), 0, kCategoryVoices, false,
+                                static_cast<std::uint32_t>(waves.size())});
+                waves.push_back(datakit::Pcm16Wave(samples, 1, kRate));
+            }
         }
         char name[40];
         std::snprintf(name, sizeof(name), "pl%02d_vstr_system.awb", chara);

@@ -1,7 +1,7 @@
 // The cut-in field: the queue and its eleventh request, team cut-ins between computer characters as sub
 // entries beside the main one, id 37 taking over the sub entry of its performer, a caster knocked out of
-// its cut-in ending it with the world unfrozen, the cue names, the id tables, the purge of a departing
-// cast and the request lists, and requests from many jobs at once.
+// its cut-in ending it with the world unfrozen, the cue names and their playback, the id tables, the
+// purge of a departing cast and the request lists, and requests from many jobs at once.
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Camera/CameraCtrl.h"
@@ -16,6 +16,7 @@
 #include "platform/os/DebugLog.h"
 #include "tests/support/IdleStageFiles.h"
 #include "tests/support/PlainMission.h"
+#include "tests/Game/Sound/SoundWrapperFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,11 @@ public:
         m_actNo = number;
         ++actions;
     }
+    void SetAnimSpeed(std::int32_t, float speed) override { motionSpeed = speed; }
     void KnockOut() { m_actKind = 6; }
     bool m_pad;
     int actions = 0;
+    float motionSpeed = 1.0f;
 };
 
 class CutinFieldTest : public testing::Test {
@@ -333,6 +336,161 @@ TEST_F(CutinFieldTest, startsAndQueriesFromEightJobsKeepTheQueueWhole) {
         queued += m_field.IsCaster(caster.get()) ? 1 : 0;
     }
     EXPECT_EQ(queued, kCutinQueueCount);
+}
+
+
+// The cut-in's sound: its cues prepared at step 3 and started together once all have loaded, the caster's
+// motion held meanwhile; a cue that never loads stopped after 300 frame units; the battle music paused
+// from the start of the first cut-in to the end of the last.
+class CutinCueTest : public soundtest::SoundWrapperFixture {
+protected:
+    void SetUp() override {
+        SoundWrapperFixture::SetUp();
+        ScreenFade::Init();
+        m_field.Init();
+        // Character 0's transformation: two named cues and the loop 0x50040 of sheet 5.
+        const auto tone = datakit::Pcm16Wave(datakit::SineSamples(1000.0f, 0.25f, 4800), 1, 48000);
+        ASSERT_GE(Load(9, datakit::CueSheetBytes({{"pl00_tensin_se", 0, 500, 0, 1, false, 0},
+                                                   {"pl00_tensin_vo", 1, 500, 0, 1, false, 0},
+                                                   {"pl00_st_se", 2, 500, 0, 1, false, 0}},
+                                                  {tone})),
+                  0);
+        ASSERT_GE(Load(5, soundtest::ToneSheet("loop", 0x41, -1)), 0);
+        ASSERT_GE(Load(0, soundtest::ToneSheet("music", 1, -1)), 0);
+        ASSERT_GE(Load(10, soundtest::ToneSheet("partner", 1, -1)), 0);
+    }
+    void TearDown() override {
+        m_field.Exit();
+        ScreenFade::Exit();
+        SoundWrapperFixture::TearDown();
+    }
+    void ToPlay(std::int32_t id, CActCast* caster, CActCast* partner = nullptr) {
+        m_field.StartCutin(id, caster, partner, 0, nullptr, false, false, false, 0);
+        for (int frame = 0; frame < 6 && m_field.GetStep() != 4; ++frame) {
+            m_field.Update();
+        }
+    }
+    bool AllPlaying() const {
+        for (std::int32_t slot = 0; slot < kCutinCueSlots; ++slot) {
+            if (!CriLib::CSound::IsHandlePlaying(m_field.GetCueHandle(slot))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    CutinField m_field;
+    std::string m_log;
+};
+
+TEST_F(CutinCueTest, theCuesStartTogetherOnceAllHaveLoadedAndTheMotionWaitsForThem) {
+    Performer caster(true);
+    ToPlay(7, &caster);
+    ASSERT_EQ(m_field.GetStep(), 4);
+    for (std::int32_t slot = 0; slot < kCutinCueSlots; ++slot) {
+        ASSERT_GE(m_field.GetCueHandle(slot), 0) << slot;
+    }
+    EXPECT_EQ(CriLib::CSound::GetHandleSoundId(m_field.GetCueHandle(2)), 0x50040);
+    m_field.Update();
+    EXPECT_FALSE(m_field.AreSoundsStarted()) << "not loaded before the kit's tick";
+    EXPECT_FLOAT_EQ(caster.motionSpeed, 0.0f);
+    EXPECT_TRUE(Silent(480));
+    Frame();
+    m_field.Update();
+    EXPECT_TRUE(m_field.AreSoundsStarted());
+    EXPECT_TRUE(AllPlaying());
+    EXPECT_FLOAT_EQ(caster.motionSpeed, 1.0f);
+    EXPECT_FALSE(Silent(480));
+    // The end stops the looping cue; the one-shots play out.
+    const SoundHandle loop = m_field.GetCueHandle(2);
+    const SoundHandle voice = m_field.GetCueHandle(1);
+    caster.KnockOut();
+    m_field.Update();
+    EXPECT_FALSE(m_field.IsCutin());
+    EXPECT_FALSE(CriLib::CSound::IsHandleLive(loop));
+    EXPECT_TRUE(CriLib::CSound::IsHandleLive(voice));
+}
+
+// Frame units count, whatever the frame rate: not ready at 299 the cut-in still waits, at 300 the cue
+// is stopped, logged, and the cut-in plays on without it.
+TEST_F(CutinCueTest, aCueThatNeverLoadsIsStoppedAfter300FrameUnits) {
+    const platform::os::ScopedDebugSink sink([this](std::string_view line) { m_log.append(line); });
+    struct Row {
+        float frames;
+        bool stopped;
+    } const rows[] = {{299.0f, false}, {300.0f, true}};
+    for (const Row& row : rows) {
+        m_field.Init();
+        m_log.clear();
+        Performer caster(true);
+        ToPlay(7, &caster);
+        const SoundHandle first = m_field.GetCueHandle(0);
+        ASSERT_GE(first, 0);
+        // No kit tick: the cues stay loading.
+        for (int n = 0; n < static_cast<int>(row.frames); ++n) {
+            m_field.Update();
+        }
+        EXPECT_EQ(m_field.AreSoundsStarted(), row.stopped) << row.frames;
+        EXPECT_EQ(m_field.GetCueHandle(0) < 0, row.stopped) << row.frames;
+        EXPECT_EQ(CriLib::CSound::IsHandleLive(first), !row.stopped) << row.frames;
+        EXPECT_FLOAT_EQ(caster.motionSpeed, row.stopped ? 1.0f : 0.0f) << row.frames;
+        EXPECT_EQ(m_log.find("not ready after 300 frames") != std::string::npos, row.stopped) << m_log;
+        EXPECT_EQ(m_field.GetRunningId(), 7) << "the cut-in goes on";
+        m_field.Exit();
+    }
+}
+
+// A team cut-in with the player that interrupts a running one stops the running one's cues before it
+// takes entry 0: a prepared cue left behind would hold its playback for ever.
+TEST_F(CutinCueTest, anInterruptedCutinsCuesAreStopped) {
+    Performer caster(true);
+    ToPlay(0, &caster);
+    const SoundHandle cue = m_field.GetCueHandle(0);
+    ASSERT_GE(cue, 0);
+    m_field.StartCutin(37, &caster, nullptr, 0, nullptr, false, false, false, 0);
+    ASSERT_EQ(m_field.GetStep(), 5);
+    for (int frame = 0; frame < 60 && m_field.GetRunningId() != 37; ++frame) {
+        ScreenFade::Update(1.0f);
+        m_field.Update();
+    }
+    ASSERT_EQ(m_field.GetRunningId(), 37);
+    EXPECT_FALSE(CriLib::CSound::IsHandleLive(cue));
+}
+
+// The battle music (sheet 0) pauses when the first cut-in starts and comes back after the last queued
+// one; a transformation beside its partner keeps the partner's voice sheet (character 1: sheet 10).
+TEST_F(CutinCueTest, theMusicPausesFromTheFirstCutinToTheEndOfTheLast) {
+    const SoundHandle music = CriLib::CSound::PlayDefault(0x00000, 1.0f, 2);
+    const SoundHandle partnerVoice = CriLib::CSound::PlayDefault(0xA0000, 1.0f, 1);
+    ASSERT_TRUE(music >= 0 && partnerVoice >= 0);
+    Frame();
+    ASSERT_TRUE(CriLib::CSound::IsHandlePlaying(music));
+    Performer caster(true);
+    Performer partner(true);
+    partner.SetCharaId(1);
+    Performer next(true);
+    m_field.StartCutin(7, &caster, &partner, 0, nullptr, false, false, false, 0);
+    m_field.StartCutin(0, &next, nullptr, 0, nullptr, false, false, false, 0);
+    m_field.Update();
+    EXPECT_TRUE(m_field.IsMusicPaused());
+    EXPECT_FALSE(CriLib::CSound::IsHandlePlaying(music));
+    EXPECT_TRUE(CriLib::CSound::IsHandlePlaying(partnerVoice));
+    for (int frame = 0; frame < 6 && m_field.GetStep() != 4; ++frame) {
+        Frame();
+        m_field.Update();
+    }
+    caster.KnockOut();
+    m_field.Update();
+    ASSERT_EQ(m_field.GetRunningId(), 0);
+    EXPECT_FALSE(CriLib::CSound::IsHandlePlaying(music)) << "still paused for the next cut-in";
+    for (int frame = 0; frame < 6 && m_field.GetStep() != 4; ++frame) {
+        Frame();
+        m_field.Update();
+    }
+    next.KnockOut();
+    m_field.Update();
+    EXPECT_FALSE(m_field.IsCutin());
+    EXPECT_FALSE(m_field.IsMusicPaused());
+    EXPECT_TRUE(CriLib::CSound::IsHandlePlaying(music));
 }
 
 } // namespace
