@@ -4,6 +4,7 @@
 #include "Game/Scene/MissionTrigger.h"
 #include "Source_Dx11/Graphic/2D.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/System/MemoryTrack.h"
@@ -842,6 +843,15 @@ void CMissionEventCtrl::Sync() {
 void CMissionEventCtrl::Draw() {
     if (m_fDrawBars > 0.0f) {
         const Vyxlib::CImmediateRenderDevice device;
+        // Opaque over everything drawn before, whatever depth, stencil or culling the stage left.
+        const bool blend = Vyxlib::GetBlendEnable();
+        const bool depth = Vyxlib::GetDepthEnable();
+        const bool stencil = ::GetStencilEnable();
+        const std::uint32_t cull = Vyxlib::GetCullMode();
+        Vyxlib::SetBlendEnable(false);
+        Vyxlib::SetDepthEnable(false);
+        ::SetStencilEnable(false);
+        Vyxlib::SetCullMode(0);
         const float reach = kBarDepth * m_fDrawBars;
         for (const float edge : {-1.0f, 1.0f}) {
             const float inner = edge < 0.0f ? -1.0f + reach : 1.0f - reach;
@@ -853,6 +863,10 @@ void CMissionEventCtrl::Draw() {
                                                                {1.0f, bottom, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}}};
             Vyxlib::C2D::RenderQuad(1, quad.data(), &device, MakeShaderTag("2d00"));
         }
+        Vyxlib::SetBlendEnable(blend);
+        Vyxlib::SetDepthEnable(depth);
+        ::SetStencilEnable(stencil);
+        Vyxlib::SetCullMode(cull);
     }
     if (m_pLayout != nullptr) {
         m_pLayout->Draw(true);

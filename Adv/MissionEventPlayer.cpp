@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::int16_t kEventAreaType = 33;
 constexpr std::int32_t kEventFileCategory = 7;
+// The command file is also one of the boot's resident files: requested again, never freed here.
 constexpr FileId kEventFiles[] = {kEventMotionList, kEventMotionTable, kEventMessageFile, kEventCameraFile};
 constexpr const char* kEffectJoints[2] = {"ido", "hips"};
 
@@ -31,6 +32,13 @@ void CMissionEventPlayer::Init() {
 void CMissionEventPlayer::Exit() {
     m_ctrl.Exit();
     m_eventId = -1;
+    if (m_stage == nullptr) {
+        return;
+    }
+    CMissionEventCtrl::ReleaseFiles();
+    for (FileId id : kEventFiles) {
+        m_stage->StageFiles().FreeData(id);
+    }
 }
 
 void CMissionEventPlayer::PreloadFiles() {
@@ -38,6 +46,7 @@ void CMissionEventPlayer::PreloadFiles() {
     if (m_stage == nullptr) {
         return;
     }
+    m_stage->StageFiles().RequestLoad(kEventCommandFile, kEventFileCategory);
     for (FileId id : kEventFiles) {
         m_stage->StageFiles().RequestLoad(id, kEventFileCategory);
     }

@@ -27,6 +27,7 @@ public:
     bool TakeFinished(std::int32_t* music) override;
 
     CMissionEventCtrl& Ctrl() { return m_ctrl; }
+    CGameActionScene* GetStage() const { return m_stage; }
 
 private:
     CActCharacter* FindChara(std::int32_t chara);
