@@ -110,10 +110,6 @@ void CMissionEventCtrl::PreloadFiles() {
     CAdvLayout::RequestFiles(false);
 }
 
-void CMissionEventCtrl::ReleaseFiles() {
-    CAdvLayout::ReleaseFiles();
-}
-
 bool CMissionEventCtrl::Init() {
     Exit();
     void* block = Vyxlib::MemoryAllocAlign(16, sizeof(LayoutBlock), __FILE__, __func__, __LINE__);

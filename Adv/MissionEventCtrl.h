@@ -146,7 +146,6 @@ public:
     CMissionEventCtrl& operator=(const CMissionEventCtrl&) = delete;
 
     static void PreloadFiles();
-    static void ReleaseFiles();
     // The layout's block; false (logged) when the heap has none: no events then.
     bool Init();
     void Exit();

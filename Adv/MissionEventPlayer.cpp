@@ -35,8 +35,9 @@ void CMissionEventPlayer::Exit() {
     if (m_stage == nullptr) {
         return;
     }
-    CMissionEventCtrl::ReleaseFiles();
-    for (FileId id : kEventFiles) {
+    // The layout's files and the camera file are shared with the story and the boot's resident set:
+    // only the event's own tables go.
+    for (FileId id : {kEventMotionList, kEventMotionTable, kEventMessageFile}) {
         m_stage->StageFiles().FreeData(id);
     }
 }
