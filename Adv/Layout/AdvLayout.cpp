@@ -40,14 +40,14 @@ bool CAdvLayout::Init() {
         effect = new (std::nothrow) CAdvEffect;
         wipes = wipes && effect != nullptr;
     }
+    // Without its block the layout runs on and shows no illustrations.
     m_illustSet = new (std::nothrow) CAdvIllust;
     if (m_illustSet != nullptr && !m_illustSet->Init()) {
         delete m_illustSet;
         m_illustSet = nullptr;
     }
     if (m_autoIcon == nullptr || m_talkAutoIcon == nullptr || m_novelAutoIcon == nullptr ||
-        m_talkWindow == nullptr || m_novelIcon == nullptr || m_scrollBar == nullptr || !wipes ||
-        m_illustSet == nullptr) {
+        m_talkWindow == nullptr || m_novelIcon == nullptr || m_scrollBar == nullptr || !wipes) {
         platform::os::DebugPrint("CAdvLayout::Init: no room for the story parts: the layout is inert\n");
         Exit();
         return false;
@@ -138,9 +138,11 @@ void CAdvLayout::SetUp(const AdvLayoutSetup& setup) {
     for (std::int32_t i = 0; i < kEffectCount; ++i) {
         m_effects[i]->SetUpEffect(static_cast<std::uint32_t>(i));
     }
-    m_illustSet->SetUp(nullptr, setup.follow);
-    for (std::int32_t i = 0; i < CAdvIllust::kDemoCount; ++i) {
-        m_illustSet->SetDemo(i, setup.demo[i]);
+    if (m_illustSet != nullptr) {
+        m_illustSet->SetUp(nullptr, setup.follow);
+        for (std::int32_t i = 0; i < CAdvIllust::kDemoCount; ++i) {
+            m_illustSet->SetDemo(i, setup.demo[i]);
+        }
     }
 }
 
