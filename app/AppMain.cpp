@@ -2,6 +2,7 @@
 
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/FileSystem.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Global/IniFile.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Task/Control.h"
@@ -212,6 +213,8 @@ void AppExit() {
     Vyxlib::ExitInput();
     StopPadScript();
     Vyxlib::ExitSystem();
+    // A program started again in this process may skip the boot that binds them anew.
+    CGameCom::ClearStaticTables();
     stw::achieve::release();
     stw::shutdown();
     CFileNameInfo::SetMissingLanguages(0);

@@ -1,5 +1,6 @@
 #include "app/Composition.h"
 
+#include "Adv/MissionEventPlayer.h"
 #include "Adv/TaskAdventure.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Obj/Cast/CastEffectHooks.h"
@@ -53,10 +54,14 @@ void RegisterActionStageUi() {
 }
 
 // A mission's story interlude is a story task under the stage's host; it tells the host when it ends.
-// Story mode has no in-mission event player yet, so no trigger is ever found.
+// One stage plays at a time, so one event player serves every stage.
 void RegisterStoryMode() {
     StoryModeHooks hooks;
     hooks.createStoryTask = []() -> Vyxlib::CTask* { return new CTaskAdventure; };
+    hooks.missionEventPlayer = []() -> IMissionEventPlayer* {
+        static CMissionEventPlayer player;
+        return &player;
+    };
     SetStoryModeHooks(hooks);
 }
 

@@ -351,6 +351,15 @@ int main(int argc, char** argv) {
                     datakit::HairStyleTableBytes({{1, 0, 2}, {0, 1, 0}})) &&
               Write(root / "fuzz_hair_table", "highlights",
                     datakit::HairHighlightTableBytes({2, 2, 6, {{1, 2, 3, 4, 5, 6}, {}, {}, {255, 9}}})) &&
+              Write(root / "fuzz_mission_event", "every-command",
+                    datakit::MissionEventCommandFile(
+                        {{datakit::event::Cast(0, {1, -1, -1}), datakit::event::Move(0, 1, 1.0f, 0.0f, 1.0f, false),
+                          datakit::event::Turn(104, 90.0f), datakit::event::Motion(1, 1),
+                          datakit::event::Show(0, 1, true), datakit::event::Talk(0, 0),
+                          datakit::event::Camera(0, 1, 0, 3, {1, 2}, 0, {0, 1, 0}), datakit::event::Screen(7, 30.0f),
+                          datakit::event::Effect(true, 1, "spark", false, 1, true, {0.0f, 1.0f, 0.0f}),
+                          datakit::event::Sound("se", 6), datakit::event::Wait(0.5f), datakit::event::GroupEnd(),
+                          datakit::event::Effect(false, 1, "spark", false, 0, false, {})}})) &&
               Write(root / "fuzz_mission_trigger", "three",
                     datakit::MissionEventFile({{{0, {3, -1, 95}}}, {}, {{4, {1, 2, 3}}, {0, {7, 8, -1}}}})) &&
               Write(root / "fuzz_result_booking", "clear",

@@ -1,6 +1,7 @@
 #include "Adv/Layout/AdvLayout.h"
 
 #include "Adv/Obj/AdvEffect.h"
+#include "Adv/Obj/AdvIllust.h"
 #include "Adv/Obj/AdvShadowCtrl.h"
 #include "Adv/Obj/AdvWipe.h"
 
@@ -38,6 +39,12 @@ bool CAdvLayout::Init() {
     for (CAdvEffect*& effect : m_effects) {
         effect = new (std::nothrow) CAdvEffect;
         wipes = wipes && effect != nullptr;
+    }
+    // Without its block the layout runs on and shows no illustrations.
+    m_illustSet = new (std::nothrow) CAdvIllust;
+    if (m_illustSet != nullptr && !m_illustSet->Init()) {
+        delete m_illustSet;
+        m_illustSet = nullptr;
     }
     if (m_autoIcon == nullptr || m_talkAutoIcon == nullptr || m_novelAutoIcon == nullptr ||
         m_talkWindow == nullptr || m_novelIcon == nullptr || m_scrollBar == nullptr || !wipes) {
@@ -89,6 +96,8 @@ void CAdvLayout::Exit() {
             effect = nullptr;
         }
     }
+    delete m_illustSet;
+    m_illustSet = nullptr;
     m_autoIcon = m_talkAutoIcon = nullptr;
     m_novelAutoIcon = nullptr;
     m_talkWindow = nullptr;
@@ -129,6 +138,12 @@ void CAdvLayout::SetUp(const AdvLayoutSetup& setup) {
     for (std::int32_t i = 0; i < kEffectCount; ++i) {
         m_effects[i]->SetUpEffect(static_cast<std::uint32_t>(i));
     }
+    if (m_illustSet != nullptr) {
+        m_illustSet->SetUp(nullptr, setup.follow);
+        for (std::int32_t i = 0; i < CAdvIllust::kDemoCount; ++i) {
+            m_illustSet->SetDemo(i, setup.demo[i]);
+        }
+    }
 }
 
 void CAdvLayout::RequestFiles(bool resident) {
@@ -152,6 +167,9 @@ void CAdvLayout::SetPartActive(std::int32_t part, bool on) {
 }
 
 void CAdvLayout::Update(float frameFactor) {
+    if (m_illustSet != nullptr) {
+        m_illustSet->Update(frameFactor);
+    }
     for (std::int32_t i = 0; i < kPartCount; ++i) {
         if (!IsPartActive(i) || m_parts[i] == nullptr) {
             continue;
@@ -187,6 +205,9 @@ void CAdvLayout::UpdateTalkAndEffects(float frameFactor) {
 }
 
 void CAdvLayout::Sync() {
+    if (m_illustSet != nullptr) {
+        m_illustSet->UpdateLayout();
+    }
     if (IsFlag(kNovelActive) && (m_flags & kTextHidden) == 0) {
         const Vyxlib::CPad pad(0);
         CNovelText::Input input{pad.m_pressed, pad.m_held, pad.m_repeat};
@@ -231,7 +252,12 @@ void CAdvLayout::Draw(bool withText) {
     }
 }
 
-void CAdvLayout::DrawIllust() {}
+void CAdvLayout::DrawIllust() {
+    if (m_illustSet != nullptr) {
+        m_illustSet->Draw();
+        m_illustSet->DrawDemo();
+    }
+}
 
 // --- wipes, effects, overlays ---
 
@@ -328,12 +354,18 @@ void CAdvLayout::StopAutoIcon() {
     SetPartActive(kPartAutoIcon, false);
 }
 
-void CAdvLayout::StartIllust(std::int32_t kind, std::int32_t value, bool) {
+void CAdvLayout::StartIllust(std::int32_t kind, std::int32_t value, bool flat) {
     m_illust = kind * 1000 + value;
+    if (m_illustSet != nullptr) {
+        m_illustSet->Start(kind, value, flat);
+    }
 }
 
 void CAdvLayout::StopIllust() {
     m_illust = -1;
+    if (m_illustSet != nullptr) {
+        m_illustSet->Stop();
+    }
 }
 
 // --- talk window ---

@@ -192,6 +192,7 @@ public:
     void StartIllust(std::int32_t kind, std::int32_t value, bool flat);
     void StopIllust();
     std::int32_t GetIllust() const { return m_illust; }
+    CAdvIllust* GetIllustSet() const { return m_illustSet; }
 
     std::uint64_t GetFlags() const { return m_flags; }
     bool IsFlag(std::uint64_t bits) const { return (m_flags & bits) != 0; }
@@ -224,6 +225,7 @@ private:
     CAdvTalkWindow* m_talkWindow = nullptr;
     CNovelIcon* m_novelIcon = nullptr;
     CNovelScrollBar* m_scrollBar = nullptr;
+    CAdvIllust* m_illustSet = nullptr;
     CUiBase* m_parts[kPartCount] = {};
     CAdvWipe* m_wipes[kWipeCount] = {};
     CAdvEffect* m_effects[kEffectCount] = {};

@@ -311,3 +311,7 @@ const std::uint8_t* GetRoomMusicRecord(std::int32_t g, std::int32_t k) {
 std::uint32_t GetRoomMusicGroupSize() {
     return g_resident.musicGroupSize;
 }
+
+void ClearResidentAnimTables() {
+    g_resident = ResidentTables{};
+}

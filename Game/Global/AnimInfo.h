@@ -76,6 +76,8 @@ std::uint64_t CalcActionTableSize(const void* file, std::uint64_t size);
 // Resident tables of files 10546 (character proportions), 10547 (published for the roles) and 10548
 // (room music); each stays unbound when its file is missing or too short.
 void BindCharaProportionTable(const void* data, std::uint64_t size);
+// Forgets the proportion, role and room-music tables: their files go with the program's exit.
+void ClearResidentAnimTables();
 void BindRoomMusicTable(const void* data, std::uint64_t size);
 void BindRoleTable(const void* data, std::uint64_t size);
 struct ResidentTable {

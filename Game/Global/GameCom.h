@@ -218,6 +218,8 @@ const std::uint32_t* GetFreeMissionSetup();
 // Binds the resident tables (a missing or malformed table leaves its pointers empty) and sets up the
 // default dresses, presets, rooms and catalogue bits.
 void SetupStaticData();
+// Forgets the bound resident tables: their files go with the program's exit.
+void ClearStaticTables();
 inline constexpr FileId kStaticTableIds[] = {14382, 14383, 14384, 14060, 14205, 16422,
                                              14408, 14469, 14571, 14572, 14411, 14573};
 // The set-up over the tables bound now (SetupStaticData's second half).

@@ -453,6 +453,12 @@ bool ClampDressRanges(CharaDressData* dress, const CharaDressData& fallback, con
     return changed;
 }
 
+void ClearStaticTables() {
+    g_tables = StaticTables{};
+    ClearResidentAnimTables();
+    BindAccessoryMeshTable(nullptr, 0);
+}
+
 void SetupStaticData() {
     for (const FileId id : kStaticTableIds) {
         std::uint64_t size = 0;

@@ -12,6 +12,7 @@
 namespace Vyxlib {
 class CKaz;
 }
+class CGameActionScene;
 
 // The common UI as the host and the closing phases use it. An unset hook does nothing; the tests answer
 // as a screen without that widget would.
@@ -50,6 +51,15 @@ public:
     virtual bool IsActive() const = 0;
     virtual void Sync() = 0;
     virtual void Draw() = 0;
+    // The stage the player's events act on; before Init.
+    virtual void BindStage(CGameActionScene* /*stage*/) {}
+    // A type-33 area fired at `pos` (position and yaw): true when an event starts.
+    virtual bool TryStart(const float /*pos*/[4]) { return false; }
+    // An event has finished since the last call: true once, with the music it took over (-1 none).
+    virtual bool TakeFinished(std::int32_t* music) {
+        *music = -1;
+        return false;
+    }
 };
 
 // Story mode's entries. createStoryTask makes the story interlude's task, which posts a message to its

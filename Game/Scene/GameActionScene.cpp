@@ -203,6 +203,7 @@ void CGameActionScene::Init() {
     const StoryModeHooks& story = GetStoryModeHooks();
     m_eventPlayer = story.missionEventPlayer != nullptr ? story.missionEventPlayer() : nullptr;
     if (m_eventPlayer != nullptr) {
+        m_eventPlayer->BindStage(this);
         m_eventPlayer->Init();
     }
     // 12-13.
@@ -723,6 +724,10 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     if (void* heap = AllocExtraBlock(0, kEffectHeapSize, "effect heap")) {
         m_Work.effectCtrl.SetupBuffer(heap, static_cast<std::uint32_t>(kEffectHeapSize));
     }
+    // 5: the story events' tables.
+    if (m_eventPlayer != nullptr) {
+        m_eventPlayer->SetData();
+    }
     // 6: the area events of the stage's first area.
     if (GetPlayWork().stageId < 603) {
         EventSetUp events;
@@ -1022,6 +1027,42 @@ void CGameActionScene::RequestDefaultCamera() {
 }
 
 bool CGameActionScene::CheckMissionEventTrigger() {
+    if ((GetSceneFlags() & kSceneTriggerFound) == 0 || m_eventPlayer == nullptr) {
+        return false;
+    }
+    const CEventArea* area = m_Work.eventCtrl.GetType33Area();
+    if (area == nullptr) {
+        return false;
+    }
+    // The event stands at the area's marker when it has one, else at the area.
+    std::int32_t group = -1;
+    Vector4 pos = area->GetPos();
+    m_Work.eventCtrl.GetType33Target(&group, &pos);
+    const float at[4] = {pos.x, pos.y, pos.z, area->GetRot().y};
+    return m_eventPlayer->TryStart(at);
+}
+
+bool CGameActionScene::StepType33Event() {
+    if ((m_Work.eventCtrl.GetFlags() & kEvType33) == 0) {
+        return false;
+    }
+    std::int32_t music = -1;
+    if (m_eventPlayer != nullptr && m_eventPlayer->TakeFinished(&music)) {
+        if (music >= 0) {
+            m_BgmHandle = music;
+        }
+        m_Work.eventCtrl.ClearType33();
+        m_Work.eventCtrl.SetType22Pending(CMissionCtrl::GetCurrentStoryValue());
+        const std::int32_t next = CMissionCtrl::GetCurrentStoryIndex() + 1;
+        if (next < CMissionCtrl::GetStoryCount()) {
+            CMissionCtrl::SetCurrentStoryIndex(next);
+        }
+        m_Hud->ShowMissionCall(GetPlayWork().party[0], false);
+        return true;
+    }
+    if (!(m_eventPlayer != nullptr && m_eventPlayer->IsActive()) && !CheckMissionEventTrigger()) {
+        m_Work.eventCtrl.ClearType33();
+    }
     return false;
 }
 
@@ -1126,7 +1167,9 @@ bool CGameActionScene::SceneUpdate(Vyxlib::CTask*) {
     }
     // 6: the first signal that holds changes the phase.
     if (m_Phase == PLAY_PHASE_UPDATE) {
-        const std::int32_t next = ChoosePlayBranch(ReadPlaySignals());
+        PlaySignals signals = ReadPlaySignals();
+        signals.type33Story = StepType33Event();
+        const std::int32_t next = ChoosePlayBranch(signals);
         if (next >= 0) {
             ChangePhase(next);
         }

@@ -227,6 +227,9 @@ public:
     virtual void UpdateMissionState();
     virtual void RequestDefaultCamera();
     virtual bool CheckMissionEventTrigger();
+    // A fired type-33 area: starts its story event, and once the event has finished moves the mission to
+    // its next story record; true then (the phase of the mission's start follows).
+    bool StepType33Event();
     virtual void SetTrainingMode(bool on);
 
     // What the hub of play (phase 5) branches on, in its order of priority: the character production,
@@ -270,6 +273,7 @@ public:
     // Tests script the file services; the default is the load manager and the resource records.
     // Borrows the shader-parameter bank the stage reads its environment sound's mode from (null: none).
     void SetShaderBank(const CShaderParamBinBank* bank) { m_ShaderBank = bank; }
+    IStageFiles& StageFiles() { return *m_files; }
     void SetStageFiles(IStageFiles* files) {
         m_files = files != nullptr ? files : &GetDefaultStageFiles();
         m_Work.gimmickCtrl.SetStageFiles(m_files);

@@ -32,38 +32,52 @@ bool TableFits(std::uint64_t size, std::uint64_t offset, std::uint32_t* count, c
 
 } // namespace
 
-std::int32_t ReadTriggerBlock(const std::uint8_t* block, std::uint64_t size, std::int32_t index,
-                              std::int32_t out[kTriggerCharaCount]) {
+bool MissionEventList(const std::uint8_t* block, std::uint64_t size, std::int32_t index, std::uint32_t* listOffset,
+                      std::uint32_t* count) {
     if (block == nullptr) {
-        return 0;
+        return false;
     }
     std::uint32_t triggers = 0;
     if (!TableFits(size, 0, &triggers, block)) {
         DebugPrint("16423: the trigger table's count passes the block's %llu bytes\n",
                    static_cast<unsigned long long>(size));
-        return 0;
+        return false;
     }
     if (index < 0 || static_cast<std::uint32_t>(index) >= triggers) {
         DebugPrint("16423: trigger %d outside the table's %u\n", index, triggers);
-        return 0;
+        return false;
     }
-    const std::uint32_t listOffset = ReadU32(block + 4 + static_cast<std::uint64_t>(index) * 4);
-    if (listOffset == 0) {
-        return 0;
+    *listOffset = ReadU32(block + 4 + static_cast<std::uint64_t>(index) * 4);
+    if (*listOffset == 0) {
+        return false;
     }
+    if (!TableFits(size, *listOffset, count, block)) {
+        DebugPrint("16423: trigger %d's list at 0x%x passes the block\n", index, *listOffset);
+        return false;
+    }
+    return true;
+}
+
+std::int32_t ReadTriggerBlock(const std::uint8_t* block, std::uint64_t size, std::int32_t index,
+                              std::int32_t out[kTriggerCharaCount]) {
+    std::uint32_t listOffset = 0;
     std::uint32_t records = 0;
-    if (!TableFits(size, listOffset, &records, block)) {
-        DebugPrint("16423: trigger %d's list at 0x%x passes the block\n", index, listOffset);
+    if (!MissionEventList(block, size, index, &listOffset, &records)) {
         return 0;
     }
     for (std::uint32_t r = 0; r < records; ++r) {
         const std::uint32_t at = ReadU32(block + listOffset + 4 + static_cast<std::uint64_t>(r) * 4);
-        if (at > size || size - at < kTriggerRecordSize) {
+        // Only the cast record is read here; the other commands are shorter.
+        if (at > size || size - at < 2) {
             DebugPrint("16423: trigger %d record %u at 0x%x passes the block\n", index, r, at);
             return 0;
         }
         if (ReadI16(block + at) != 0) {
             continue;
+        }
+        if (size - at < kTriggerRecordSize) {
+            DebugPrint("16423: trigger %d record %u at 0x%x passes the block\n", index, r, at);
+            return 0;
         }
         std::int32_t count = 0;
         for (std::int32_t c = 0; c < kTriggerCharaCount; ++c) {
@@ -82,21 +96,28 @@ std::int32_t ReadTriggerBlock(const std::uint8_t* block, std::uint64_t size, std
     return 0;
 }
 
-std::int32_t ReadTriggerCharas(const std::uint8_t* file, std::uint64_t size, std::int32_t index,
-                               std::int32_t out[kTriggerCharaCount]) {
+const std::uint8_t* MissionEventBlock(const std::uint8_t* file, std::uint64_t size, std::uint64_t* blockSize) {
+    *blockSize = 0;
     if (file == nullptr) {
-        return 0;
+        return nullptr;
     }
     if (!Vyxlib::IsBinBlockValid(file, size)) {
         DebugPrint("16423: not a block container of %llu bytes\n", static_cast<unsigned long long>(size));
-        return 0;
+        return nullptr;
     }
     // Every section and entry lies inside the file once the container is valid.
     void* mutableFile = const_cast<std::uint8_t*>(file);
     if (Vyxlib::GetBinSectionCount(mutableFile, 0) < 1) {
         DebugPrint("16423: no trigger block\n");
-        return 0;
+        return nullptr;
     }
-    const auto* block = static_cast<const std::uint8_t*>(Vyxlib::GetBinSectionEntry(mutableFile, 0, 0));
-    return ReadTriggerBlock(block, Vyxlib::GetBinSectionEntrySize(mutableFile, 0, 0), index, out);
+    *blockSize = Vyxlib::GetBinSectionEntrySize(mutableFile, 0, 0);
+    return static_cast<const std::uint8_t*>(Vyxlib::GetBinSectionEntry(mutableFile, 0, 0));
+}
+
+std::int32_t ReadTriggerCharas(const std::uint8_t* file, std::uint64_t size, std::int32_t index,
+                               std::int32_t out[kTriggerCharaCount]) {
+    std::uint64_t blockSize = 0;
+    const std::uint8_t* block = MissionEventBlock(file, size, &blockSize);
+    return block != nullptr ? ReadTriggerBlock(block, blockSize, index, out) : 0;
 }

@@ -15,6 +15,13 @@ inline constexpr std::int32_t kTriggerCharaLimit = 102;
 // fault).
 std::int32_t ReadTriggerCharas(const std::uint8_t* file, std::uint64_t size, std::int32_t index,
                                std::int32_t out[kTriggerCharaCount]);
+// The table's entry (section 0, entry 0) of the file's bytes and its size; null (logged) when the file is
+// not a block container holding one.
+const std::uint8_t* MissionEventBlock(const std::uint8_t* file, std::uint64_t size, std::uint64_t* blockSize);
+// Trigger `index`'s list in the block: its offset and record count, each record offset readable; false
+// for none (a list that passes the block logs).
+bool MissionEventList(const std::uint8_t* block, std::uint64_t size, std::int32_t index, std::uint32_t* listOffset,
+                      std::uint32_t* count);
 // The same on block 0 itself.
 std::int32_t ReadTriggerBlock(const std::uint8_t* block, std::uint64_t size, std::int32_t index,
                               std::int32_t out[kTriggerCharaCount]);

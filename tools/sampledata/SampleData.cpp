@@ -41,6 +41,7 @@
 #include "tools/sampledata/SampleSchoolUi.h"
 #include "tools/sampledata/SampleStage.h"
 #include "tools/sampledata/SampleAreas.h"
+#include "tools/sampledata/SampleMissionEvent.h"
 #include "tools/sampledata/SampleStory.h"
 
 #include <algorithm>
@@ -114,6 +115,9 @@ constexpr SampleFile kFiles[] = {
     {15714, false},
     {16422, false},
     {16423, false},
+    {16424, false},
+    {16425, false},
+    {16426, false},
     {14469, false},
     {14569, false},
     {14570, false},
@@ -246,7 +250,6 @@ Bytes GradingPackBlock() {
 
 constexpr std::int32_t kGradingPackFile = 14211;
 constexpr std::int32_t kBlobShadowFile = 623;
-constexpr std::int32_t kSampleMissionEventFile = 16423;
 
 // The blob shadows' image "shadow": white, its alpha falling from the centre to nothing at the edge.
 Bytes BlobShadowPack() {
@@ -306,8 +309,8 @@ Bytes ResidentFileBlock(std::int32_t id) {
     if (auto ui = SampleCommonUiBlock(id); ui.has_value()) {
         return *ui;
     }
-    if (id == kSampleMissionEventFile) {
-        return datakit::MissionEventFile({}); // no mission of the samples has a story trigger
+    if (auto event = SampleMissionEventFile(id); event.has_value()) {
+        return *event;
     }
     if (const auto missions = SampleMissionBlock(id); missions.has_value()) {
         return datakit::RawBlock(*missions);

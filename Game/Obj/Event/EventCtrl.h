@@ -167,6 +167,8 @@ public:
     std::int32_t ListAreas(AreaListEntry* out, std::int32_t max, std::int32_t type) const;
     bool GetRelayPos(Vector4* out) const;
     bool GetType33Target(std::int32_t* group, Vector4* pos) const;
+    // The fired type-33 area, null when none.
+    const CEventArea* GetType33Area() const { return (m_Flags & kEvType33) != 0 ? m_pType33Area : nullptr; }
     bool GetEnemyPlacement(std::int32_t index, Vector4* pos, Vector4* rot) const;
     std::int32_t GetStageAreaCount() const { return m_StageAreaNum; }
     std::int32_t CountStageAreas(std::int32_t type) const;

@@ -1,0 +1,18 @@
+#pragma once
+// The sample mission's story event files: event 0's commands (one of each kind), its motion table and
+// its messages.
+
+#include "tools/datakit/BinBlockWriter.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace sampledata {
+
+// The party leader of the sample missions, the event's first cast member.
+inline constexpr std::int16_t kSampleEventLeader = 0;
+
+// 16423, 16424, 16425 or 16426; none for any other file.
+std::optional<datakit::Bytes> SampleMissionEventFile(std::int32_t id);
+
+} // namespace sampledata
