@@ -38,7 +38,8 @@ protected:
     }
 
     void Build(FileId id, const std::vector<std::uint8_t>& bytes) {
-        void* cache = CResManager::AllocWorkBuffer(id, static_cast<std::uint32_t>(bytes.size()), -1, 0, 0);
+        // Category 0, where the boot puts the resident UI files: region 0 alone cannot hold them all.
+        void* cache = CResManager::AllocWorkBuffer(id, static_cast<std::uint32_t>(bytes.size()), 0, 0, 0);
         ASSERT_NE(cache, nullptr);
         std::memcpy(cache, bytes.data(), bytes.size());
         CResManager::LoadEnd(id);
