@@ -16,7 +16,7 @@
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Sound/CriSound.h"
-#include "Game/Task/Control.h"
+#include "Game/Task/SceneSwitch.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/Gex2/Gex2.h"
 #include "Source_Dx11/System/Random.h"
