@@ -1,7 +1,6 @@
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 
 #include "Engine/Memory/MemoryCtrl.h"
-#include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
