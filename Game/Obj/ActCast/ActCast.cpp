@@ -6,9 +6,9 @@
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/ActCast/CastCamera.h"
+#include "Game/Obj/ActCast/CastField.h"
 #include "Game/Obj/ActCast/ShapePair.h"
 #include "Game/Obj/AtkHitObj.h"
-#include "Game/Scene/FieldCtrl.h"
 #include "Game/Scene/TrainingSwitch.h"
 #include "Source_Dx11/Debug/Render3D.h"
 #include "Source_Dx11/Graphic/Camera.h"
@@ -677,7 +677,7 @@ Vector4* CActCast::GetOwnerVec3(Vector4* out) const {
 Vector4* CActCast::GetDropGround(Vector4* out) const {
     const Vector4 d = m_vDropPoint;
     *out = d;
-    const CFieldCtrl* field = CFieldCtrl::GetActive();
+    const ICastField* field = GetCastField();
     if (field == nullptr || field->GetTouch() == nullptr) {
         return out;
     }
