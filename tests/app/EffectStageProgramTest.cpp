@@ -4,7 +4,7 @@
 // a screen-position effect shows in the screen pass; the stage file's background fire burns.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Camera/CameraCtrl.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/CObj/BreakableObject.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Source_Dx11/Graphic/Camera.h"

@@ -2,7 +2,7 @@
 
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Cutin/CutinField.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/OverlapRange.h"
 #include "Game/Sound/DefSound.h"
 #include "platform/os/DebugLog.h"

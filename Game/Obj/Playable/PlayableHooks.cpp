@@ -1,7 +1,7 @@
 // The player's answers to the character's small queries and its versions of the timer, attack and
 // action-change steps: hit immunity, brain activity, heat gain, the hold-charge display value.
 #include "Game/Global/GameWork.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Source_Dx11/System/StrCrc.h"

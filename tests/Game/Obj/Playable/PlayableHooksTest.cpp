@@ -1,7 +1,7 @@
 // The player's answers to the character's queries: hit immunity, brain activity, heat gain, loop
 // actions, and the hold-charge display value of the attack and action-change steps.
 #include "Game/Global/GameWork.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
