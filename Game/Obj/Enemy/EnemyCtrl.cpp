@@ -105,6 +105,7 @@ CEnemyCtrl::CEnemyCtrl() {
 CEnemyCtrl::~CEnemyCtrl() {
     if (s_instance == this) {
         s_instance = nullptr;
+        SetPlayableRides(nullptr);
     }
     if (CBrainScene::GetStage() == &m_BrainScene) {
         CBrainScene::SetStage(nullptr);
@@ -160,6 +161,7 @@ void CEnemyCtrl::Init() {
     m_JobNum = 0;
     ClearTables();
     s_instance = this;
+    SetPlayableRides(this);
     m_BrainScene.Clear();
     CBrainScene::SetStage(&m_BrainScene);
     SetZakoAttackerTable(this);
@@ -210,6 +212,7 @@ void CEnemyCtrl::ClearTables() {
 void CEnemyCtrl::Exit() {
     if (s_instance == this) {
         s_instance = nullptr;
+        SetPlayableRides(nullptr);
     }
     if (CBrainScene::GetStage() == &m_BrainScene) {
         CBrainScene::SetStage(nullptr);
