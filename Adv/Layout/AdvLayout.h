@@ -8,6 +8,7 @@
 #include "Adv/Layout/AdvTalkWindow.h"
 #include "Adv/Layout/AutoIcon.h"
 #include "Adv/Layout/NovelText.h"
+#include "Adv/Obj/AdvScreenPart.h"
 #include "Adv/Script/TermList.h"
 
 #include <cstdint>
@@ -63,11 +64,6 @@ struct AdvLogView {
     std::int32_t align;
     std::uint8_t novel;
 };
-
-inline constexpr std::int32_t kAdvLayoutFile = 9246;
-inline constexpr std::int32_t kAdvLayoutTextures = 14356;
-inline constexpr std::int32_t kAdvEffectLayoutFile = 9234;
-inline constexpr std::int32_t kAdvLayoutFiles[6] = {9246, 14356, 14340, 609, 9234, 14341};
 
 class CAdvLayout : private CNovelText::Host {
 public:
