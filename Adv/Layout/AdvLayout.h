@@ -14,7 +14,7 @@
 #include <cstdint>
 
 class CEffectCtrl;
-class CAdvScriptCtrl;
+class IAdvScriptQueries;
 class CAdvCamera;
 class CAdvTarget;
 class CAdvWipe;
@@ -25,7 +25,7 @@ struct AdvLayoutSetup {
     CEffectCtrl* effect = nullptr;
     CAdvCamera* camera = nullptr;
     CAdvTarget* follow = nullptr;
-    CAdvScriptCtrl* script = nullptr;
+    IAdvScriptQueries* script = nullptr;
     std::int32_t demo[2] = {-1, -1};
 };
 
@@ -213,7 +213,7 @@ private:
     std::uint64_t m_flags = 0;
     std::uint64_t m_drawFlags = 0;
     CEffectCtrl* m_effectCtrl = nullptr;
-    CAdvScriptCtrl* m_script = nullptr;
+    IAdvScriptQueries* m_script = nullptr;
     CAutoIcon* m_autoIcon = nullptr;
     CAutoIcon* m_talkAutoIcon = nullptr;
     CNovelAutoIcon* m_novelAutoIcon = nullptr;
