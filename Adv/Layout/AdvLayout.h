@@ -8,12 +8,13 @@
 #include "Adv/Layout/AdvTalkWindow.h"
 #include "Adv/Layout/AutoIcon.h"
 #include "Adv/Layout/NovelText.h"
+#include "Adv/Obj/AdvScreenPart.h"
 #include "Adv/Script/TermList.h"
 
 #include <cstdint>
 
 class CEffectCtrl;
-class CAdvScriptCtrl;
+class IAdvScriptQueries;
 class CAdvCamera;
 class CAdvTarget;
 class CAdvWipe;
@@ -24,7 +25,7 @@ struct AdvLayoutSetup {
     CEffectCtrl* effect = nullptr;
     CAdvCamera* camera = nullptr;
     CAdvTarget* follow = nullptr;
-    CAdvScriptCtrl* script = nullptr;
+    IAdvScriptQueries* script = nullptr;
     std::int32_t demo[2] = {-1, -1};
 };
 
@@ -63,11 +64,6 @@ struct AdvLogView {
     std::int32_t align;
     std::uint8_t novel;
 };
-
-inline constexpr std::int32_t kAdvLayoutFile = 9246;
-inline constexpr std::int32_t kAdvLayoutTextures = 14356;
-inline constexpr std::int32_t kAdvEffectLayoutFile = 9234;
-inline constexpr std::int32_t kAdvLayoutFiles[6] = {9246, 14356, 14340, 609, 9234, 14341};
 
 class CAdvLayout : private CNovelText::Host {
 public:
@@ -218,7 +214,7 @@ private:
     std::uint64_t m_flags = 0;
     std::uint64_t m_drawFlags = 0;
     CEffectCtrl* m_effectCtrl = nullptr;
-    CAdvScriptCtrl* m_script = nullptr;
+    IAdvScriptQueries* m_script = nullptr;
     CAutoIcon* m_autoIcon = nullptr;
     CAutoIcon* m_talkAutoIcon = nullptr;
     CNovelAutoIcon* m_novelAutoIcon = nullptr;

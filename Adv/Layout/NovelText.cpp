@@ -1,7 +1,7 @@
 #include "Adv/Layout/NovelText.h"
 
 #include "Adv/Layout/AdvLayout.h"
-#include "Adv/Script/AdvScriptCtrl.h"
+#include "Adv/Obj/AdvScriptQueries.h"
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Sound/CriSound.h"
 #include "Source_Dx11/Graphic/2D.h"
@@ -36,7 +36,7 @@ constexpr float kFadeEpsilon = 1e-4f;
 
 } // namespace
 
-void CNovelText::SetUp(Host* host, CEffectCtrl* effect, CAdvScriptCtrl* script) {
+void CNovelText::SetUp(Host* host, CEffectCtrl* effect, IAdvScriptQueries* script) {
     *this = CNovelText{};
     m_host = host;
     m_effect = effect;

@@ -10,7 +10,7 @@
 #include <string>
 
 class CEffectCtrl;
-class CAdvScriptCtrl;
+class IAdvScriptQueries;
 
 
 class CNovelText {
@@ -39,7 +39,7 @@ public:
         std::uint32_t repeat = 0;
     };
 
-    void SetUp(Host* host, CEffectCtrl* effect, CAdvScriptCtrl* script);
+    void SetUp(Host* host, CEffectCtrl* effect, IAdvScriptQueries* script);
     void Start(const char* text, const TermList* terms, std::uint64_t* flags);
     // One frame (flags: the layout's flag word).
     void Update(float frameFactor, const Input& input, std::uint64_t* flags);
@@ -90,7 +90,7 @@ private:
 
     Host* m_host = nullptr;
     CEffectCtrl* m_effect = nullptr;
-    CAdvScriptCtrl* m_script = nullptr;
+    IAdvScriptQueries* m_script = nullptr;
     float m_timer = 0.0f;
     float m_wait = 0.0f;
     std::int16_t m_state = 0;

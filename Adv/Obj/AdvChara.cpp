@@ -1,6 +1,6 @@
 #include "Adv/Obj/AdvChara.h"
 
-#include "Adv/Script/AdvScriptCtrl.h"
+#include "Adv/Obj/AdvScriptQueries.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Global/AccessoryMeshTable.h"
 #include "Game/Global/GameWork.h"

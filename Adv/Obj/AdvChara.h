@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <random>
 
-class CAdvScriptCtrl;
+class IAdvScriptQueries;
 
 // What the character set hands a character to build.
 struct AdvCharaCreate {
@@ -20,7 +20,7 @@ struct AdvCharaCreate {
     std::int32_t resourceSet = 0;
     std::int32_t form = 0;
     std::int32_t castNo = -1;
-    CAdvScriptCtrl* script = nullptr;
+    IAdvScriptQueries* script = nullptr;
 };
 
 class CAdvChara : public CCast {
@@ -172,7 +172,7 @@ private:
     MotionRecord m_motions[kQueueSize];
     Vector4 m_moveTarget{0.0f, 0.0f, 0.0f, 0.0f};
     void* m_buffer = nullptr;
-    CAdvScriptCtrl* m_script = nullptr;
+    IAdvScriptQueries* m_script = nullptr;
     float m_blinkTimer = 0.0f;
     float m_talkTimer = 0.0f;
     float m_depthBias = 0.0f;

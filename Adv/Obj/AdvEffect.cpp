@@ -1,7 +1,5 @@
 #include "Adv/Obj/AdvEffect.h"
 
-#include "Adv/Layout/AdvLayout.h"
-
 bool CAdvEffect::SetUpEffect(std::uint32_t index) {
     m_index = index;
     return CUiBase::SetUp(10 + static_cast<std::int32_t>(index), kAdvLayoutTextures, kAdvEffectLayoutFile,

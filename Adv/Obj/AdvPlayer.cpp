@@ -1,8 +1,8 @@
 #include "Adv/Obj/AdvPlayer.h"
 
 #include "Adv/Obj/AdvChara.h"
+#include "Adv/Obj/AdvScriptQueries.h"
 #include "Adv/Obj/AdvShadowCtrl.h"
-#include "Adv/Script/AdvScriptCtrl.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "platform/os/DebugLog.h"
 
@@ -49,7 +49,7 @@ void CAdvPlayer::Reset() {
     }
 }
 
-void CAdvPlayer::Setup(CAdvScriptCtrl* script, const std::int32_t* ids, std::int32_t count) {
+void CAdvPlayer::Setup(IAdvScriptQueries* script, const std::int32_t* ids, std::int32_t count) {
     m_script = script;
     std::int32_t chara[kCharaCount] = {-1, -1, -1, -1, -1};
     std::int32_t raw[kCharaCount] = {-1, -1, -1, -1, -1};

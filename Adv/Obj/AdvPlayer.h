@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class CAdvChara;
-class CAdvScriptCtrl;
+class IAdvScriptQueries;
 
 class CAdvPlayer {
 public:
@@ -23,7 +23,7 @@ public:
     virtual void Reset();
     // Builds the part's characters: the explicit list (`ids`, `count` of them; raw cast numbers -1), or,
     // with none, the script's appearing characters.
-    virtual void Setup(CAdvScriptCtrl* script, const std::int32_t* ids, std::int32_t count);
+    virtual void Setup(IAdvScriptQueries* script, const std::int32_t* ids, std::int32_t count);
     // One character's physics a call; true once every created character has its physics.
     virtual bool SetupPhysics();
     // Update worker, before the cast round: the shown characters join the current scene controller.
@@ -39,7 +39,7 @@ public:
     std::int32_t GetCount() const { return m_count; }
 
 private:
-    CAdvScriptCtrl* m_script = nullptr;
+    IAdvScriptQueries* m_script = nullptr;
     CAdvChara* m_charas[kCharaCount] = {};
     std::int32_t m_count = 0;
     std::int32_t m_speaker = -1;

@@ -6,6 +6,12 @@
 
 #include <cstdint>
 
+// The story layout's files, which the layout and its screen parts set up from.
+inline constexpr std::int32_t kAdvLayoutFile = 9246;
+inline constexpr std::int32_t kAdvLayoutTextures = 14356;
+inline constexpr std::int32_t kAdvEffectLayoutFile = 9234;
+inline constexpr std::int32_t kAdvLayoutFiles[6] = {9246, 14356, 14340, 609, 9234, 14341};
+
 class CAdvScreenPart : public CUiBase {
 public:
     void Init() override;

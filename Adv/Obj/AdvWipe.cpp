@@ -1,7 +1,5 @@
 #include "Adv/Obj/AdvWipe.h"
 
-#include "Adv/Layout/AdvLayout.h"
-
 bool CAdvWipe::SetUpWipe(std::uint32_t index) {
     m_index = index;
     return CUiBase::SetUp(5 + static_cast<std::int32_t>(index), kAdvLayoutTextures, kAdvLayoutFile, false);

@@ -5,6 +5,7 @@
 // the player skips. It also answers the loader's questions about the part (characters, backgrounds,
 // resource sets, glossary terms) and holds the eased value tracks of camera, base and lighting.
 
+#include "Adv/Obj/AdvScriptQueries.h"
 #include "Adv/Script/ScriptDataBank.h"
 #include "Adv/Script/TermList.h"
 #include "Adv/Script/ValueTrack.h"
@@ -68,18 +69,7 @@ struct AdvEffectRecord {
 };
 static_assert(sizeof(AdvEffectRecord) == 100);
 
-struct AdvMotionRecord {
-    std::int32_t motion;
-    std::int16_t blend;
-    std::int16_t reserved;
-    std::int16_t start;
-    std::int16_t end;
-    std::int16_t loop;
-    std::uint16_t toIdle;
-};
-static_assert(sizeof(AdvMotionRecord) == 16);
-
-class CAdvScriptCtrl {
+class CAdvScriptCtrl : public IAdvScriptQueries {
 public:
     static constexpr std::int32_t kSlotCount = 128;
     static constexpr std::int32_t kDelayedCount = 8;
@@ -125,19 +115,19 @@ public:
     void Clear();
 
     // Pre-scans of the selected part.
-    std::int32_t CollectAppearCharas(std::int32_t* ids, std::int32_t* rawIds);
+    std::int32_t CollectAppearCharas(std::int32_t* ids, std::int32_t* rawIds) override;
     std::int32_t CollectBackgrounds(std::int32_t* ids, std::int32_t capacity);
-    std::int32_t GetCharaResourceSet(std::int32_t chara, std::int32_t* form);
+    std::int32_t GetCharaResourceSet(std::int32_t chara, std::int32_t* form) override;
     bool IsSpeaker(std::int32_t chara);
     bool IsAppearing(std::int32_t chara);
     bool IsListedChara(std::int32_t chara);
     bool IsVoiceOnlyChara(std::int32_t chara);
-    std::int32_t GetScriptSoundBank() const;
+    std::int32_t GetScriptSoundBank() const override;
     bool IsCharaAbsent(std::int32_t chara);
     bool IsVoicePlaying() const;
     AdvPartInfo GetPartInfo() const { return m_info; }
     bool HasScript() const { return m_work != nullptr; }
-    bool HasPart() const { return m_part != nullptr; }
+    bool HasPart() const override { return m_part != nullptr; }
     std::int32_t GetPartIndex() const { return m_partIndex; }
     std::uint32_t GetFlags() const { return m_flags; }
     const TermList& GetTerms() const { return m_terms; }
@@ -149,18 +139,18 @@ public:
     const char* GetMessageText(const char* label) const;
     const char* GetMessageKey(const char* label) const;
     // The point's id, -1 (and the position untouched) when the index is outside the stage data.
-    std::int32_t GetPointPos(Vector4* out, std::int32_t i, bool raw) const;
+    std::int32_t GetPointPos(Vector4* out, std::int32_t i, bool raw) const override;
     bool GetCameraSetup(AdvCameraStream* out, std::int32_t i) const;
     bool GetBasePoint(Vector4* position, Vector4* rotation, std::int32_t i) const;
     const AdvEffectRecord* GetEffectRecord(std::int32_t i) const;
-    const AdvMotionRecord* GetTableRecord(std::int32_t i) const;
-    const std::uint8_t* GetLookupRecord(std::int32_t id, std::int32_t k) const;
-    const std::uint8_t* GetLookupEntry(std::int32_t table, std::int32_t i) const;
+    const AdvMotionRecord* GetTableRecord(std::int32_t i) const override;
+    const std::uint8_t* GetLookupRecord(std::int32_t id, std::int32_t k) const override;
+    const std::uint8_t* GetLookupEntry(std::int32_t table, std::int32_t i) const override;
 
     // Searches over the part's commands from the scan cursor.
     const sAdvCommand* FindCommand(std::int32_t opcode, bool backwards, std::int32_t* index);
     const sAdvCommand* FindMessageCommand(std::int32_t n, std::int32_t* index);
-    void SeekCommand20();
+    void SeekCommand20() override;
     void RequestCharaSwap();
     void CancelCharaSwap();
 

@@ -29,6 +29,7 @@ void CCameraCtrl::Init() {
     m_Shake = {};
     m_Shake2 = {};
     g_cameraCtrl = this;
+    SetCastCamera(this);
     m_BackCamera.Init();
     m_StreamCamera.Init();
     m_LockOnCamera.Init();
@@ -45,6 +46,7 @@ void CCameraCtrl::Exit() {
     m_QuickDemoCamera.Exit();
     if (g_cameraCtrl == this) {
         g_cameraCtrl = nullptr;
+        SetCastCamera(nullptr);
     }
 }
 
@@ -255,6 +257,23 @@ void CCameraCtrl::RequestShake2(float strength, float time) {
     RequestShakeOn(m_Shake2, busy, strength, time);
     if (m_pRequestCamera != nullptr && m_pCamera == m_pRequestCamera) {
         m_pRequestCamera->SetShake2(&m_Shake2);
+    }
+}
+
+bool CCameraCtrl::GetCurrentView(Vector4* eye, Vector4* target) const {
+    if (m_pCamera == nullptr) {
+        return false;
+    }
+    m_pCamera->GetEye(eye, false);
+    m_pCamera->GetTarget(target, false);
+    return true;
+}
+
+void CCameraCtrl::StartCastImpact(float strength) {
+    if (m_iMode == 0 && !(m_fImpactTime > 0.0f && m_fImpactCur > strength)) {
+        m_fImpact = m_fImpactCur = strength;
+        m_fImpactTime = 30.0f;
+        m_fImpactTime2 = 15.0f;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "Game/Camera/LockOnCamera.h"
 #include "Game/Camera/QuickDemoCamera.h"
 #include "Game/Camera/StreamCamera.h"
+#include "Game/Obj/ActCast/CastCamera.h"
 #include "Source_Dx11/System/Matrix44.h"
 #include "Source_Dx11/System/Vector4.h"
 
@@ -41,7 +42,7 @@ enum CAMERA_KIND : std::uint32_t {
 // The boss whose lock-on reaches any distance.
 inline constexpr std::int32_t kCameraUnlimitedChara = 95;
 
-class CCameraCtrl {
+class CCameraCtrl : public ICastCamera {
 public:
     // Becomes the active control, header fields cleared, the five cameras initialised; the back camera
     // is current.
@@ -80,7 +81,7 @@ public:
     Vyxlib::CCamera* GetCamera(std::uint32_t* kind = nullptr) const;
 
     // Ignored while a stronger shake has run less than half of its time.
-    void RequestShake(float strength, float time);
+    void RequestShake(float strength, float time) override;
     void RequestShake2(float strength, float time);
     void SetImpact(std::int32_t mode, float value);
     void ReleaseImpact();
@@ -89,6 +90,11 @@ public:
     void EndParamBlend(float frames);
     // Only while the play camera is requested.
     void RequestZoom(float value, float time, float back);
+
+    // What the casts ask (ICastCamera): the followed cast, the current camera's view, their impact.
+    const CCast* GetFollowedCast() const override { return m_pTarget; }
+    bool GetCurrentView(Vector4* eye, Vector4* target) const override;
+    void StartCastImpact(float strength) override;
 
     // Lock-on targets, update side. flag: types 2 and 3 do not count (the online mode). Null without
     // a camera or a candidate scoring above 0; *part gets the chosen hit part, -1 for the whole cast.

@@ -2,7 +2,7 @@
 // Where the characters' attack hits go: the hit control registers itself here while a stage runs.
 // Characters create hits from the registry's update jobs, so Create must take its own lock.
 
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 
 #include <cstdint>
 

@@ -1056,6 +1056,23 @@ void CParticlePhysics::ResetToPose() {
     m_bFrameReady = 1;
 }
 
+void CParticlePhysics::SettleOnNewPose() {
+    if (!IsActive()) {
+        return;
+    }
+    ResetToPose();
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::uint32_t flags = GetSimFlags();
+        SimulateStep(GetSimParamA(), GetSimParamB(), flags & 1, (flags >> 1) & 1, (flags >> 2) & 1);
+    }
+}
+
+void CParticlePhysics::FollowNewPose() {
+    if (IsActive()) {
+        Update(false);
+    }
+}
+
 void CParticlePhysics::UpdateSpringPoints(float time, float time2) {
     if (m_pChara == nullptr || m_pCast == nullptr || !(time2 > 1e-6f || time > 1e-6f)) {
         return;

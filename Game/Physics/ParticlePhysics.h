@@ -5,6 +5,7 @@
 // buffers; SwapBuffer (main thread, sync walk) publishes them; ApplyToModel puts the published half
 // onto the model.
 
+#include "Game/Obj/Role/RoleChains.h"
 #include "Game/Physics/PhysicsRecords.h"
 
 #include <cstdint>
@@ -63,7 +64,7 @@ struct alignas(16) PhysBody {
     std::uint8_t m_bHipsSeen = 0;
 };
 
-class CParticlePhysics {
+class CParticlePhysics : public IRoleChains {
 public:
     CParticlePhysics();
     virtual ~CParticlePhysics();
@@ -118,6 +119,9 @@ public:
     void UpdateSpringPoints(float time, float time2);
     void UpdateCollision();
     void ResetToPose();
+    // The owner role's model changed (IRoleChains).
+    void SettleOnNewPose() override;
+    void FollowNewPose() override;
 
     // Main thread, sync walk, both workers waiting: the write halves become the published ones.
     void SwapBuffer();

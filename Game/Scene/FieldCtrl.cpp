@@ -71,6 +71,7 @@ void CFieldCtrl::Init() {
     m_ScaleTime = -1.0f;
     m_ScaleElapsed = 0.0f;
     g_fieldCtrl.store(this, std::memory_order_release);
+    SetCastField(this);
 }
 
 void CFieldCtrl::Init(CFieldTouch* touch) {
@@ -95,6 +96,7 @@ void CFieldCtrl::Draw(const Vyxlib::CCamera* camera) {
 void CFieldCtrl::Exit() {
     CFieldCtrl* expected = this;
     g_fieldCtrl.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
+    ClearCastField(this);
     m_Field.Exit();
     m_VirtualField.Exit();
     m_Field.UseTouch(nullptr);

@@ -5,6 +5,7 @@
 // by the queries and taken whole by switch, obstacle and scale changes.
 
 #include "Engine/Touch/PolyTouch.h"
+#include "Game/Obj/ActCast/CastField.h"
 #include "Game/Obj/Field/Field.h"
 #include "Game/Obj/Field/VirtualField.h"
 #include "Source_Dx11/System/SharedMutex.h"
@@ -14,10 +15,7 @@
 class CActCastThreadCtrl;
 class CFieldTouch;
 
-// Holds the active field control's query lock for a scope; nothing when no control is active.
-class CFieldQueryGuard;
-
-class CFieldCtrl {
+class CFieldCtrl : public ICastField {
 public:
     static constexpr std::uint32_t kAllKinds = 0x7FFFFFFFu;
     static constexpr std::int32_t kGroundKindCount = 13;
@@ -73,7 +71,7 @@ public:
     bool IsVirtual() const { return m_IsVirtual != 0; }
     CField* GetCurrent() const { return m_pCurrent; }
     // The ordinary field's set-up; null while the room (or nothing) is current.
-    CFieldTouch* GetTouch() const;
+    CFieldTouch* GetTouch() const override;
     CPolyTouch* GetCollision0() const; // floor
     CPolyTouch* GetCollision1() const; // wall
     CPolyTouch* GetCollision2() const; // switch walls
@@ -83,7 +81,7 @@ public:
     // Any thread. hit->point is the hit nearest to start; the wall wins a tie with the floor. `filter`
     // admits ground kinds by bit; `withSwitch` adds the switch walls that are on.
     bool CheckLineHit(const Vector4& start, const Vector4& end, TouchHit* hit, std::uint32_t filter,
-                      bool withSwitch) const;
+                      bool withSwitch) const override;
     bool HitFloorLine(const Vector4& start, const Vector4& end, TouchHit* hit) const;
     bool HitWallLine(const Vector4& start, const Vector4& end, TouchHit* hit) const;
     bool HitWaterLine(const Vector4& start, const Vector4& end, TouchHit* hit) const;
@@ -97,8 +95,8 @@ public:
 
     // Any thread: a query made outside the control (a cast's own checker) shares the field lock for its
     // whole length, so no switch or obstacle change lands in the middle of it.
-    void LockQueries() const { m_Mutex.LockShared(); }
-    void UnlockQueries() const { m_Mutex.UnlockShared(); }
+    void LockQueries() const override { m_Mutex.LockShared(); }
+    void UnlockQueries() const override { m_Mutex.UnlockShared(); }
 
 private:
     CField m_Field;
@@ -112,23 +110,4 @@ private:
     float m_ScaleTime = -1.0f;
     float m_ScaleElapsed = 0.0f;
     mutable Vyxlib::CSharedMutex m_Mutex;
-};
-
-class CFieldQueryGuard {
-public:
-    CFieldQueryGuard() : m_ctrl(CFieldCtrl::GetActive()) {
-        if (m_ctrl != nullptr) {
-            m_ctrl->LockQueries();
-        }
-    }
-    ~CFieldQueryGuard() {
-        if (m_ctrl != nullptr) {
-            m_ctrl->UnlockQueries();
-        }
-    }
-    CFieldQueryGuard(const CFieldQueryGuard&) = delete;
-    CFieldQueryGuard& operator=(const CFieldQueryGuard&) = delete;
-
-private:
-    const CFieldCtrl* m_ctrl;
 };

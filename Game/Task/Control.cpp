@@ -42,17 +42,6 @@
 
 namespace {
 
-struct SceneSwitch {
-    SCENE_ID next = 0;
-    SCENE_ID current = -1;
-    SCENE_ID previous = -1;
-    std::int32_t trainingStage = -1;
-    MovieRequest movie;
-    SceneFlags flags;
-};
-
-SceneSwitch g_scenes;
-
 // The scene tasks by SCENE_ID; the program hands its table over (app/SceneTable.cpp).
 SceneEntry g_sceneFactories[kSceneCount] = {};
 // Tests' and tools' stand-ins, in front of the table.
@@ -71,7 +60,7 @@ MovieLibrary g_movieLibrary;
 TControl::TControl() {
     // A new control starts with no scene: the scene queries must not answer an earlier run's until
     // its first switch (benchmarks and tests boot several times in one process).
-    g_scenes = SceneSwitch{};
+    ResetSceneSwitch();
     AppMaterial::Setup();
     RegisterAppPostEffectShaders();
     InitAppActionEffectGlobal();
@@ -125,36 +114,31 @@ TControl::~TControl() {
 }
 
 std::uint32_t TControl::Init() {
-    g_scenes.next = 0;
-    g_scenes.current = -1;
-    g_scenes.previous = -1;
-    g_scenes.trainingStage = -1;
-    g_scenes.flags = {};
+    StartSceneSwitch();
     return Vyxlib::kTaskRun;
 }
 
 std::uint32_t TControl::Update() {
-    if (g_scenes.next == -1) {
+    if (GetNextScene() == -1) {
         return Vyxlib::kTaskRun;
     }
-    if (g_scenes.current == 0 && g_scenes.next != 0) {
+    if (GetCurrentScene() == 0 && GetNextScene() != 0) {
         AddChild(this, new CTaskCommon, kPriorityCommon);
         AddChild(this, new CTaskCommonBack, kPriorityCommonBack);
     }
-    const bool known = g_scenes.next >= 0 && g_scenes.next < kSceneCount;
-    const SceneTaskFactory factory = known ? FactoryOf(g_scenes.next) : nullptr;
+    const SCENE_ID next = GetNextScene();
+    const bool known = next >= 0 && next < kSceneCount;
+    const SceneTaskFactory factory = known ? FactoryOf(next) : nullptr;
     CTask* scene = factory != nullptr ? factory() : nullptr;
     if (scene != nullptr) {
-        const char* name = g_sceneFactories[g_scenes.next].name;
-        platform::os::DebugPrint("TControl: scene %d %s\n", g_scenes.next,
+        const char* name = g_sceneFactories[GetNextScene()].name;
+        platform::os::DebugPrint("TControl: scene %d %s\n", GetNextScene(),
                                  name != nullptr ? name : "stand-in");
         AddChild(this, scene, kPriorityScene);
     } else {
-        platform::os::DebugPrint("TControl: scene %d no task\n", g_scenes.next);
+        platform::os::DebugPrint("TControl: scene %d no task\n", GetNextScene());
     }
-    g_scenes.previous = g_scenes.current;
-    g_scenes.current = g_scenes.next;
-    g_scenes.next = -1;
+    EnterNextScene();
     return Vyxlib::kTaskRun;
 }
 
@@ -162,44 +146,8 @@ void TControl::Draw() {
     UpdateGlobalLight();
 }
 
-void SetNextScene(SCENE_ID scene) {
-    g_scenes.next = scene;
-}
-
-void RequestActionScene(std::int32_t kind) {
-    g_scenes.trainingStage = -1;
-    // The play kind is the play work's game mode: training (1) counts no play statistics.
-    GetPlayWork().gameMode = kind;
-    SetNextScene(kind == 1 ? 22 : 12);
-}
-
-SceneFlags& GetSceneFlags() {
-    return g_scenes.flags;
-}
-
 void ClearCharaResID(std::span<FileId, 88> ids) {
     std::fill(ids.begin(), ids.end(), FileId{-1});
-}
-
-void RequestMovieScene(std::uint32_t movieFileId) {
-    g_scenes.movie = {movieFileId, 1, 1, 0, 1, 1};
-    SetNextScene(23);
-}
-
-SCENE_ID GetNextScene() {
-    return g_scenes.next;
-}
-SCENE_ID GetCurrentScene() {
-    return g_scenes.current;
-}
-SCENE_ID GetPreviousScene() {
-    return g_scenes.previous;
-}
-std::int32_t GetTrainingStageOverride() {
-    return g_scenes.trainingStage;
-}
-const MovieRequest& GetMovieRequest() {
-    return g_scenes.movie;
 }
 
 void SetCommonUi(ICommonUi* ui) {

@@ -5,11 +5,10 @@
 #include "Source_Dx11/System/Task.h"
 
 #include "Engine/File/FileNameInfo.h"
+#include "Game/Task/SceneSwitch.h"
 
 #include <cstdint>
 #include <span>
-
-using SCENE_ID = std::int32_t;
 
 inline constexpr SCENE_ID kSceneCount = 25;
 inline constexpr Vyxlib::TASK_PRIORITY kPriorityCommonBack = 31;
@@ -26,35 +25,8 @@ public:
     void Draw() override;
 };
 
-struct MovieRequest {
-    std::uint32_t fileId = 0;
-    std::uint8_t setting1 = 0;
-    std::uint8_t setting2 = 0;
-    std::uint32_t setting3 = 0;
-    std::uint8_t setting4 = 0;
-    std::uint8_t setting5 = 0;
-};
-
-// The two flags the training and action scenes read; TControl::Init clears both.
-struct SceneFlags {
-    std::uint32_t training = 0;
-    std::uint8_t action = 0;
-};
-SceneFlags& GetSceneFlags();
-
 // Every file id of a character's resource-id record (its 88 ids) becomes -1.
 void ClearCharaResID(std::span<FileId, 88> ids);
-
-// The last request before the controller's next update wins.
-void SetNextScene(SCENE_ID scene);
-void RequestActionScene(std::int32_t kind);
-void RequestMovieScene(std::uint32_t movieFileId);
-
-SCENE_ID GetNextScene();
-SCENE_ID GetCurrentScene();
-SCENE_ID GetPreviousScene();
-std::int32_t GetTrainingStageOverride();
-const MovieRequest& GetMovieRequest();
 
 // Constructs the task of one scene with new; null when the scene has no task (yet).
 using SceneTaskFactory = Vyxlib::CTask* (*)();

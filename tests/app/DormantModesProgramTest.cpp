@@ -3,7 +3,7 @@
 // referees on the player and a placed enemy, and the wave mode's waves appearing at their spawn point
 // from a retry until the run ends after wave 50. The test stands in for the versus mode between frames, while
 // both workers wait.
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Battle/BattleReferees.h"
 #include "Game/Obj/Battle/EnemyWaveCtrl.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"

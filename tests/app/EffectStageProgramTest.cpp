@@ -5,7 +5,7 @@
 #include "Engine/Effect/EffectCtrl.h"
 #include "fx/ModelBase.h"
 #include "Game/Camera/CameraCtrl.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/CObj/BreakableObject.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Source_Dx11/Graphic/Camera.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A blow struck between frames, as a landed hit gives it: the stage tests fell enemies or the leader
 // with it where the fight itself is not what they show.
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 
 namespace actiontest {

@@ -8,7 +8,7 @@
 #include "Game/Global/GameSave.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"

@@ -8,7 +8,7 @@
 // upper back while the hit reaction lasts.
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Physics/ParticlePhysics.h"
 #include "Game/Physics/PhysicsAttach.h"

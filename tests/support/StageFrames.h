@@ -7,7 +7,7 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/HitStopCtrl.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Game/Task/Control.h"

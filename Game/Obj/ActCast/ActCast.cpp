@@ -1,14 +1,14 @@
 #include "Game/Obj/ActCast/ActCast.h"
 
 #include "Engine/Effect/EffectCtrl.h"
-#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/HitStopCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
+#include "Game/Obj/ActCast/CastCamera.h"
+#include "Game/Obj/ActCast/CastField.h"
 #include "Game/Obj/ActCast/ShapePair.h"
-#include "Game/Obj/AtkHitObj.h"
-#include "Game/Scene/FieldCtrl.h"
 #include "Game/Scene/TrainingSwitch.h"
 #include "Source_Dx11/Debug/Render3D.h"
 #include "Source_Dx11/Graphic/Camera.h"
@@ -70,13 +70,8 @@ std::int32_t HitPowerOf(const Vector4& k) {
 
 // The eye and target of the active camera control's current camera.
 bool CurrentView(Vector4* eye, Vector4* target) {
-    const CCameraCtrl* control = CCameraCtrl::GetActive();
-    if (control == nullptr || control->m_pCamera == nullptr) {
-        return false;
-    }
-    control->m_pCamera->GetEye(eye, false);
-    control->m_pCamera->GetTarget(target, false);
-    return true;
+    const ICastCamera* camera = GetCastCamera();
+    return camera != nullptr && camera->GetCurrentView(eye, target);
 }
 
 // Whether the unit directions from eye to point and from eye to target meet within the limit.
@@ -457,11 +452,11 @@ void CActCast::ApplyDamage(CAtkHitObj* hit, bool wasAlive, float dmg) {
     if (id >= 0) {
         PlaySe(id, hit);
     }
-    if (CCameraCtrl* camera = CCameraCtrl::GetActive()) {
-        if (owner != nullptr && owner->m_iObjType == OBJ_TYPE_PLAYER && camera->m_pTarget == owner) {
+    if (ICastCamera* camera = GetCastCamera()) {
+        if (owner != nullptr && owner->m_iObjType == OBJ_TYPE_PLAYER && camera->GetFollowedCast() == owner) {
             camera->RequestShake(a.m_ownerShake * 0.01f, 16.0f);
         }
-        if (m_iObjType == OBJ_TYPE_PLAYER && camera->m_pTarget == this) {
+        if (m_iObjType == OBJ_TYPE_PLAYER && camera->GetFollowedCast() == this) {
             camera->RequestShake(a.m_targetShake * 0.01f, 16.0f);
         }
     }
@@ -478,8 +473,8 @@ void CActCast::SetPushVelocity(const Vector4& v, float damping) {
 }
 
 bool CActCast::IsCameraTarget() const {
-    const CCameraCtrl* camera = CCameraCtrl::GetActive();
-    return camera != nullptr && camera->m_pTarget == this;
+    const ICastCamera* camera = GetCastCamera();
+    return camera != nullptr && camera->GetFollowedCast() == this;
 }
 
 void CActCast::RequestHitStop(float duration, float scale) {
@@ -684,7 +679,7 @@ Vector4* CActCast::GetOwnerVec3(Vector4* out) const {
 Vector4* CActCast::GetDropGround(Vector4* out) const {
     const Vector4 d = m_vDropPoint;
     *out = d;
-    const CFieldCtrl* field = CFieldCtrl::GetActive();
+    const ICastField* field = GetCastField();
     if (field == nullptr || field->GetTouch() == nullptr) {
         return out;
     }
@@ -755,9 +750,9 @@ void CActCast::SetGroundState(std::int32_t state) {
 }
 
 void CActCast::ApplyCameraEffect() {
-    CCameraCtrl* camera = CCameraCtrl::GetActive();
+    ICastCamera* camera = GetCastCamera();
     if (m_iObjType < OBJ_TYPE_PLAYER || m_iObjType > OBJ_TYPE_CHARA4 || camera == nullptr ||
-        camera->m_pTarget != this) {
+        camera->GetFollowedCast() != this) {
         m_iHitPower = 0;
         return;
     }
@@ -771,11 +766,8 @@ void CActCast::ApplyCameraEffect() {
         m_iHitPower = 0;
         return;
     }
-    if (m_fImpact > 0.0f && camera->m_iMode == 0 &&
-        !(camera->m_fImpactTime > 0.0f && camera->m_fImpactCur > m_fImpact)) {
-        camera->m_fImpact = camera->m_fImpactCur = m_fImpact;
-        camera->m_fImpactTime = 30.0f;
-        camera->m_fImpactTime2 = 15.0f;
+    if (m_fImpact > 0.0f) {
+        camera->StartCastImpact(m_fImpact);
     }
     m_iHitPower = 0;
     m_fImpact = 0.0f;

@@ -4,9 +4,9 @@
 // that run casts, with its draw passes and the shared renderers they use.
 
 #include "Game/Obj/ActCast/ActCast.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/ActCast/CastRegistry.h"
 #include "Game/Obj/ActCast/CastRegistryDraw.h"
-#include "Game/Obj/AtkHitObj.h"
 #include "GameRender/CascadeVariantShadowRender.h"
 #include "GameRender/LensFlare.h"
 #include "GameRender/VelocityBlurRender.h"

@@ -2,7 +2,7 @@
 
 #include "Engine/Touch/ChkPolyTch.h"
 #include "Game/Obj/ActCast/ActVec.h"
-#include "Game/Scene/FieldCtrl.h"
+#include "Game/Obj/ActCast/CastField.h"
 
 #include <cmath>
 

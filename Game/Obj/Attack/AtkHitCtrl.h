@@ -8,7 +8,7 @@
 // Lock order: a bullet or bomb creates its hit while holding the bullet pool's lock, so this pool's
 // lock is always taken inside that one, never the reverse.
 
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/AtkHitSink.h"
 #include "Source_Dx11/System/Mutex.h"
 

@@ -1,6 +1,6 @@
 #include "Game/Obj/Battle/BattleObserver.h"
 
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Item/ItemCtrl.h"

@@ -4,7 +4,7 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Cutin/CutinField.h"
 #include "Game/Global/GameWork.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/CastCtrlBase.h"
 #include "Game/Obj/NetChara/LocalPlayer.h"
 #include "Game/Obj/OverlapRange.h"

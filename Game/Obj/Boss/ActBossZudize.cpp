@@ -5,7 +5,7 @@
 #include "Game/Cutin/CutinField.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Zako/ZakoPoolKind.h"
 
 #include <algorithm>

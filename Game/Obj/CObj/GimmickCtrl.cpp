@@ -91,11 +91,13 @@ CGimmickCtrl::CGimmickCtrl() {
     // Seeded from the system generator, so a seeded run replays its gimmicks.
     CGimmickParameter::SeedRandom(Vyxlib::Random());
     g_gimmickCtrl.store(this, std::memory_order_release);
+    SetItemGimmicks(this);
 }
 
 CGimmickCtrl::~CGimmickCtrl() {
     CGimmickCtrl* self = this;
     g_gimmickCtrl.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+    ClearItemGimmicks(this);
     if (m_workBlock != nullptr) {
         MemoryCtrl::Free(MemoryRegion::kGameCpu, m_workBlock);
         m_workBlock = nullptr;

@@ -6,6 +6,7 @@
 
 #include "Game/Obj/CObj/EasyCast.h"
 #include "Game/Obj/CObj/FieldObjCtrl.h"
+#include "Game/Obj/Item/ItemGimmicks.h"
 #include "Game/Placement/DataCast.h"
 #include "Source_Dx11/System/Mutex.h"
 
@@ -20,7 +21,7 @@ class IStageFiles;
 // Gives the ninja bombs the item drop and the ride (start-up, keeping their other hooks).
 void RegisterObjectBombHooks();
 
-class CGimmickCtrl {
+class CGimmickCtrl : public IItemGimmicks {
 public:
     class Impl {
     public:
@@ -126,12 +127,12 @@ public:
     CActCast* GetScapegoat(std::int32_t i) const;
     // The enemy controller takes one back when its table is full (the scene links them).
     std::atomic<EnemySlot*>* GetScapegoatSlots() { return m_scapegoats; }
-    void NotifyCreateScapegoatBall(CItem* ball);
-    void NotifyGetScapegoatBall(CActCast* holder);
+    void NotifyCreateScapegoatBall(CItem* ball) override;
+    void NotifyGetScapegoatBall(CActCast* holder) override;
     void CheckScapegoatBall(float change);
     void SetStatue(CBreakableObject* statue) { m_statue = statue; }
-    bool IsScapegoatBallPresent() const { return m_ballPresent != 0; }
-    bool IsSpecialItemPresent() const { return m_specialPresent != 0; }
+    bool IsScapegoatBallPresent() const override { return m_ballPresent != 0; }
+    bool IsSpecialItemPresent() const override { return m_specialPresent != 0; }
     void ClaimObjects(std::int32_t objectId);
     void FreezePhysics();
     void ThawPhysics();

@@ -2,7 +2,7 @@
 // The attacks field objects make (a launched object's strike, a blast, the statue's explosion) and the
 // cues they play: one block with what they share, handed to the stage's attack-hit control.
 
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 
 class CActCast;
 

@@ -4,7 +4,7 @@
 // record in the parameter tables' pool, decides when it is set off, what it strikes and how it ends (a
 // blast, or fading out once it rests). The field-object controller owns 16 of them.
 
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/CObj/BreakableObject.h"
 
 #include <cstdint>

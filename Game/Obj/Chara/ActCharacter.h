@@ -16,7 +16,7 @@
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/ActionData.h"
 #include "Game/Obj/ActCast/ActCast.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Physics/PhysicsAttach.h"
 #include "Game/Obj/Chara/AttachEffectTable.h"
 #include "Game/Obj/Chara/BoneLookAt.h"

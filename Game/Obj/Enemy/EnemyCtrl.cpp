@@ -1,7 +1,6 @@
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 
 #include "Engine/Memory/MemoryCtrl.h"
-#include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
@@ -106,6 +105,7 @@ CEnemyCtrl::CEnemyCtrl() {
 CEnemyCtrl::~CEnemyCtrl() {
     if (s_instance == this) {
         s_instance = nullptr;
+        SetPlayableRides(nullptr);
     }
     if (CBrainScene::GetStage() == &m_BrainScene) {
         CBrainScene::SetStage(nullptr);
@@ -161,6 +161,7 @@ void CEnemyCtrl::Init() {
     m_JobNum = 0;
     ClearTables();
     s_instance = this;
+    SetPlayableRides(this);
     m_BrainScene.Clear();
     CBrainScene::SetStage(&m_BrainScene);
     SetZakoAttackerTable(this);
@@ -211,6 +212,7 @@ void CEnemyCtrl::ClearTables() {
 void CEnemyCtrl::Exit() {
     if (s_instance == this) {
         s_instance = nullptr;
+        SetPlayableRides(nullptr);
     }
     if (CBrainScene::GetStage() == &m_BrainScene) {
         CBrainScene::SetStage(nullptr);

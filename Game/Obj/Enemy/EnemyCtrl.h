@@ -15,6 +15,7 @@
 
 #include "Game/Obj/Brain/BrainAI.h"
 #include "Game/Obj/CastCtrlBase.h"
+#include "Game/Obj/Playable/PlayableRides.h"
 #include "Game/Obj/Zako/ZakoAttackerTable.h"
 #include "Game/Obj/Zako/ZakoCrowd.h"
 #include "Game/Placement/PlacementRecord.h"
@@ -219,7 +220,11 @@ struct EnemySyncCounts {
     std::int32_t thinking = 0; // of those, whose brain has run a state
 };
 
-class CEnemyCtrl : public CActCastCtrlBase, public IBrainCtrl, public IZakoAttackerTable, public IZakoCrowd {
+class CEnemyCtrl : public CActCastCtrlBase,
+                   public IBrainCtrl,
+                   public IZakoAttackerTable,
+                   public IZakoCrowd,
+                   public IPlayableRides {
 public:
     CEnemyCtrl();
     ~CEnemyCtrl() override;
@@ -307,7 +312,7 @@ public:
     void Retarget(const CActCast* from, CActCast* to);
     std::int32_t CountInGroup(std::int32_t value) const;
     // The nearest waiting ride nobody rides within 5.5 of `chara`; null when none.
-    CActRide* FindRideNear(const CActCharacter* chara) const;
+    CActRide* FindRideNear(const CActCharacter* chara) const override;
     bool IsRideNear(const CActCharacter* chara) const { return FindRideNear(chara) != nullptr; }
 
     // Groups of the common kinds.

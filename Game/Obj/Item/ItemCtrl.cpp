@@ -11,9 +11,9 @@
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Attack/ShinobiDama.h"
-#include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/CObj/ObjectAttack.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Item/ItemGimmicks.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Sound/CriSound.h"
@@ -175,7 +175,7 @@ std::int32_t CItemCtrl::Appear(const ItemAppearRecord& source, std::int32_t, std
     ItemAppearRecord record = source;
     Vyxlib::CMutexGuard guard(m_lock);
     // The presence test sits inside the lock: two balls asked from two jobs make one.
-    CGimmickCtrl* gimmick = CGimmickCtrl::GetInstance();
+    IItemGimmicks* gimmick = GetItemGimmicks();
     if (gimmick != nullptr && ((record.kind == kItemScapegoatBall && gimmick->IsScapegoatBallPresent()) ||
                                (record.kind == kItemSpecial && gimmick->IsSpecialItemPresent()))) {
         return -1;
@@ -487,7 +487,7 @@ void CItemCtrl::StateApply(CItem& item) {
         const ITEM_KIND kind = item.m_kind;
         if (character != nullptr && ((kind >= kItemNinjaFirst && kind <= kItemNinjaLast) || kind == 21)) {
             if (kind == kItemScapegoatBall) {
-                if (CGimmickCtrl* gimmick = CGimmickCtrl::GetInstance()) {
+                if (IItemGimmicks* gimmick = GetItemGimmicks()) {
                     gimmick->NotifyGetScapegoatBall(picker);
                 }
             }

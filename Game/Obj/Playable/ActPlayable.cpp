@@ -4,7 +4,7 @@
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/Brain/BrainBase.h"
-#include "Game/Obj/Enemy/EnemyCtrl.h"
+#include "Game/Obj/Playable/PlayableRides.h"
 #include "Game/Obj/Playable/PlayerCutinField.h"
 #include "Game/Obj/Zako/Ride.h"
 #include "Game/Sound/DefSound.h"
@@ -18,6 +18,7 @@ namespace {
 
 std::atomic<PlayerSource> g_playerSource{nullptr};
 std::atomic<IPlayerCutinField*> g_cutinField{nullptr};
+std::atomic<IPlayableRides*> g_rides{nullptr};
 
 const CastPoolKind kPlayablePoolKind{
     sizeof(CActPlayable), [](void* place) { new (place) CActPlayable; },
@@ -49,6 +50,14 @@ void SetPlayerCutinField(IPlayerCutinField* field) {
 
 IPlayerCutinField* GetPlayerCutinField() {
     return g_cutinField.load(std::memory_order_acquire);
+}
+
+void SetPlayableRides(IPlayableRides* rides) {
+    g_rides.store(rides, std::memory_order_release);
+}
+
+IPlayableRides* GetPlayableRides() {
+    return g_rides.load(std::memory_order_acquire);
 }
 
 void RegisterPlayablePoolKind() {
@@ -195,13 +204,13 @@ std::int32_t CActPlayable::GetCutinVoiceChara() const {
 }
 
 bool CActPlayable::TryRideOn() {
-    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
-    if (GetAttack() != nullptr || IsTransform() || enemies == nullptr) {
+    const IPlayableRides* rides = GetPlayableRides();
+    if (GetAttack() != nullptr || IsTransform() || rides == nullptr) {
         return false;
     }
     // The search answers only a waiting ride nobody rides; the mount is a request the ride takes in its
     // own update.
-    CActRide* ride = enemies->FindRideNear(this);
+    CActRide* ride = rides->FindRideNear(this);
     if (ride == nullptr) {
         return false;
     }

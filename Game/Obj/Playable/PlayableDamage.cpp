@@ -3,7 +3,7 @@
 // in the registry's serial pair step.
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Playable/PlayerCutinField.h"

@@ -2,7 +2,7 @@
 // action-change steps: hit immunity, brain activity, heat gain, the hold-charge display value.
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActVec.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Item/Item.h"
 #include "Game/Obj/Playable/ActPlayable.h"

@@ -3,7 +3,6 @@
 #include "Engine/File/ResManager.h"
 #include "Game/Global/AnimInfo.h"
 #include "Game/Obj/Cast/Cast.h"
-#include "Game/Physics/ParticlePhysics.h"
 #include "Source_Dx11/Graphic/Gex2/Gex2.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "platform/os/DebugLog.h"
@@ -967,13 +966,8 @@ void CRolePlayable::ApplyMode() {
     AttachParts();
     m_pCast->UpdateAnim(1.0f);
     // The chains settle on the new model before the next frame.
-    if (m_pPhysics != nullptr && m_pPhysics->IsActive()) {
-        m_pPhysics->ResetToPose();
-        for (int pass = 0; pass < 2; ++pass) {
-            const std::uint32_t flags = m_pPhysics->GetSimFlags();
-            m_pPhysics->SimulateStep(m_pPhysics->GetSimParamA(), m_pPhysics->GetSimParamB(), flags & 1,
-                                     (flags >> 1) & 1, (flags >> 2) & 1);
-        }
+    if (m_pPhysics != nullptr) {
+        m_pPhysics->SettleOnNewPose();
     }
 }
 
@@ -1001,8 +995,8 @@ void CRolePlayable::ApplyForm() {
     m_pCast->UpdateAnim(1.0f);
     SetupWeaponHair();
     SetupMaterials();
-    if (m_pPhysics != nullptr && m_pPhysics->IsActive()) {
-        m_pPhysics->Update(false);
+    if (m_pPhysics != nullptr) {
+        m_pPhysics->FollowNewPose();
     }
 }
 

@@ -7,13 +7,13 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Role/RoleBase.h"
+#include "Game/Obj/Role/RoleChains.h"
 #include "Game/Obj/Role/RoleRules.h"
 
 #include <cstdint>
 #include <initializer_list>
 
 struct stCreateParts;
-class CParticlePhysics;
 
 // What the role asks of its character's action; the character classes implement it.
 class IPlayableRoleOwner {
@@ -115,7 +115,7 @@ public:
 
     // Set by the owner.
     void SetOwner(IPlayableRoleOwner* owner) { m_pOwner = owner; }
-    void SetPhysics(CParticlePhysics* physics) { m_pPhysics = physics; }
+    void SetPhysics(IRoleChains* physics) { m_pPhysics = physics; }
     void SetNoSwimsuitBlend(bool on) { m_bNoSwimsuitBlend = on ? 1 : 0; }
     bool IsSpecial() const { return m_bSpecial != 0; }
     void SetForceForm1(bool on) { m_bForceForm1 = on ? 1 : 0; }
@@ -203,7 +203,7 @@ protected:
     std::uint8_t m_bForceForm1 = 0;
     std::uint8_t m_bNoSwimsuitBlend = 0;
     IPlayableRoleOwner* m_pOwner = nullptr;
-    CParticlePhysics* m_pPhysics = nullptr;
+    IRoleChains* m_pPhysics = nullptr;
     float m_fWetRate = 0.0f;
     std::int32_t m_iCostumeSet = -1;
     std::uint8_t m_bEventView = 0;

@@ -1,6 +1,6 @@
 #include "Game/Obj/Zako/Ride.h"
 
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Zako/ZakoPoolKind.h"
 

@@ -10,7 +10,7 @@
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/ActCast/ActMove.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/Camera.h"

@@ -7,7 +7,7 @@
 #include "Game/Global/HitStopCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Scene/TrainingSwitch.h"
 #include "Source_Dx11/Graphic/Camera.h"

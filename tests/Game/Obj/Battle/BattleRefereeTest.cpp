@@ -4,7 +4,7 @@
 
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameWork.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Item/ItemCtrl.h"
 #include "Source_Dx11/System/GameClock.h"

@@ -6,7 +6,7 @@
 #include "Game/Cutin/CutinField.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Boss/ActBossZudize.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"

@@ -7,7 +7,7 @@
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/BulletSink.h"
 #include "Game/Obj/Brain/BrainBase.h"

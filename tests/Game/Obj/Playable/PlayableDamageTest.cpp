@@ -2,7 +2,7 @@
 // costume breaks and wear, the defeat with and without a partner, and the defeat clean-up.
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "tests/Engine/Effect/EffectTestData.h"

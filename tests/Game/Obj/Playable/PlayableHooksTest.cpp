@@ -2,7 +2,7 @@
 // actions, and the hold-charge display value of the attack and action-change steps.
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameWork.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Item/Item.h"

@@ -4,7 +4,7 @@
 #include "Game/Obj/Zako/ActZako.h"
 
 #include "Game/Global/ActionCtrl.h"
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "tests/Game/Obj/Zako/FakeZakoBrain.h"
 #include "tests/Game/Obj/Zako/ZakoTestHits.h"
 #include "Game/Obj/Brain/BrainBase.h"

@@ -3,7 +3,7 @@
 // warning and the turn factor.
 #include "Game/Obj/Zako/Ride.h"
 
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "tests/Game/Obj/Zako/ZakoTestData.h"
 #include "tests/Game/Obj/Zako/ZakoTestHits.h"

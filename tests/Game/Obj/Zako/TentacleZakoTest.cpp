@@ -2,7 +2,7 @@
 // (14, 1); tentacles losing on several threads at once lose nothing of their sum.
 #include "Game/Obj/Zako/TentacleZako.h"
 
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "tests/Game/Obj/Zako/ZakoTestHits.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 // An attack-hit object of `damage` from `owner`, as a stage's hit control would start it.
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 
 namespace zakotest {
 

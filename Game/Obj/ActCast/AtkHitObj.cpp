@@ -1,4 +1,4 @@
-#include "Game/Obj/AtkHitObj.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 
 void InitAtkHitParam(AtkHitParam* param) {
     *param = AtkHitParam{};
