@@ -8,6 +8,7 @@
 #include "tools/datakit/HitPartFileWriter.h"
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
+#include "tools/sampledata/SampleZako.h"
 
 #include <cstdio>
 #include <cstring>
@@ -77,17 +78,6 @@ Bytes ModelFile(const std::vector<std::string>& models, const std::vector<dataki
                                     datakit::PackBlock(Vyxlib::kBinTexturePack, packs)});
 }
 
-// "sway": "koshi" leans from side to side over 40 looping frames.
-Bytes Motions() {
-    datakit::RuvMotionDesc motion;
-    motion.keyFormat = datakit::kRuvKeys8;
-    motion.frameCount = 40;
-    motion.joints.resize(2);
-    motion.joints[0].name = "ido";
-    motion.joints[1].name = "koshi";
-    motion.joints[1].curves[5].keys = {{0, -0.2f}, {20, 0.2f}, {39, -0.2f}};
-    return datakit::TypedBlock(Vyxlib::kBinRuv, {"sway"}, {datakit::RuvBytes(motion)});
-}
 
 // One hit part between the hips and the root of the body, 0.8 wide: every phase's target.
 Bytes BossHitParts() {
@@ -134,23 +124,41 @@ Bytes SideCameraData() {
     return datakit::RawBlock(datakit::BuildBossData({}, {row}));
 }
 
-std::string FileName(std::int32_t id) {
+} // namespace
+
+// "sway": "koshi" leans from side to side over 40 looping frames.
+Bytes ZakoMotionFile(const std::vector<std::string>& names) {
+    datakit::RuvMotionDesc motion;
+    motion.keyFormat = datakit::kRuvKeys8;
+    motion.frameCount = 40;
+    motion.joints.resize(2);
+    motion.joints[0].name = "ido";
+    motion.joints[1].name = "koshi";
+    motion.joints[1].curves[5].keys = {{0, -0.2f}, {20, 0.2f}, {39, -0.2f}};
+    return datakit::TypedBlock(Vyxlib::kBinRuv, names, std::vector<Bytes>(names.size(), datakit::RuvBytes(motion)));
+}
+
+Bytes ZakoBodyFile(const char* model, int meshes, float height, const std::vector<std::string>& textures,
+                   std::uint8_t seed) {
+    return ModelFile({model}, {PanelModel(meshes, height)}, textures, seed);
+}
+
+std::string EnemyFileName(std::int32_t id) {
     char name[48];
     std::snprintf(name, sizeof(name), "chara/enemy/%05d.bin", id);
     return name;
 }
 
-} // namespace
-
 std::vector<SampleFileBytes> SampleEnemyFiles() {
     std::vector<SampleFileBytes> files;
     const auto add = [&](std::int32_t id, Bytes bytes) {
-        files.push_back({id, FileName(id), std::move(bytes)});
+        files.push_back({id, EnemyFileName(id), std::move(bytes)});
     };
-    // Kind 70: its body with the mesh groups its role chooses from, and the second body.
-    add(9080 + 70,
-        ModelFile({"zako00"}, {PanelModel(kSampleKind70Meshes, 1.6f)}, {"zako00_00_EE", "zako00_01_EE"}, 60));
-    add(9053 + 70, ModelFile({"zako00"}, {PanelModel(kSampleKind70Meshes, 1.6f)}, {"zako00_00_EE"}, 70));
+    // Kind 70: its body with the mesh groups its role chooses from (and the pair of textures its torn cloth
+    // flies off with), and the second body.
+    add(9080 + 70, ZakoBodyFile("zako00", kSampleKind70Meshes, 1.6f,
+                                {"zako00_00_EE", "zako00_01_EE", "cloth_fragment", "cloth_fragment_01"}, 60));
+    add(9053 + 70, ZakoBodyFile("zako00", kSampleKind70Meshes, 1.6f, {"zako00_00_EE"}, 70));
     // Kind 83: its first pair and the pair it transforms into.
     add(9080 + 83, ModelFile({"zako13a"}, {PanelModel(3, 1.7f)}, {"zako13a_00_EE", "zako13a_01_EE"}, 90));
     add(9053 + 83, ModelFile({"zako13a"}, {PanelModel(3, 1.7f)}, {"zako13a_00_EE"}, 100));
@@ -163,7 +171,10 @@ std::vector<SampleFileBytes> SampleEnemyFiles() {
     add(kBossDataFileBase + kSampleBoss, SerpentData());
     add(kBossDataFileBase + 96, SideCameraData());
     for (std::int32_t kind : {kSampleEnemyKinds[0], kSampleEnemyKinds[1], kSampleBoss}) {
-        add(kSampleEnemyMotionBase + kind, Motions());
+        add(kSampleEnemyMotionBase + kind, ZakoMotionFile({"sway"}));
+    }
+    for (SampleFileBytes& file : SampleZakoFiles()) {
+        files.push_back(std::move(file));
     }
     return files;
 }
