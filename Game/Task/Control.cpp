@@ -25,6 +25,7 @@
 #include "Game/Obj/Zako/ActZako.h"
 #include "Game/Obj/Zako/FestivalZako.h"
 #include "Game/Obj/Zako/FlyZako.h"
+#include "Game/Obj/Zako/GimicZako.h"
 #include "Game/Obj/Zako/GrpZako.h"
 #include "Game/Obj/Zako/Ride.h"
 #include "Game/Obj/Zako/TentacleZako.h"
@@ -92,6 +93,7 @@ TControl::TControl() {
     RegisterActCastPoolKind();
     RegisterZakoPoolKind();
     RegisterTentacleZakoPoolKind();
+    RegisterGimicZakoPoolKind();
     RegisterBossPoolKind();
     RegisterGrpZakoPoolKind();
     RegisterFlyZakoPoolKind();

@@ -1,11 +1,12 @@
 // The other common enemies on the sample stage through the running program (the real frame loop, sample
 // data, the smallest screen, 15 frames a second): the leader walks at the pad into the yard, whose group
-// event brings in six group enemies, three dancers, a tentacle and two rides, each of its own class and
-// dressed from its own body file. The dancers find no dance spot and fight; the waiting ride is nobody's
+// event brings in six group enemies, three dancers, a gimmick carrier, a tentacle and two rides, each of
+// its own class and dressed from its own body file. The dancers find no dance spot and fight; the waiting ride is nobody's
 // enemy while the hostile one is; fought at the pad, a group enemy tears its costume before it falls.
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Obj/Zako/FestivalZako.h"
+#include "Game/Obj/Zako/GimicZako.h"
 #include "Game/Obj/Zako/GrpZako.h"
 #include "Game/Obj/Zako/Ride.h"
 #include "Game/Obj/Zako/TentacleZako.h"
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-using valkor::test::NearestEnemy;
 
 using ZakoYardProgram = PadStageProgram;
 
@@ -83,6 +82,11 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
         EXPECT_TRUE(Dressed(*chara));
         EXPECT_FALSE(dancer->IsDancing()) << "no dance spot is free: the dancer fights";
     }
+    const std::vector<CActCharacter*> carriers = EnemiesOf(78);
+    ASSERT_EQ(carriers.size(), 1u);
+    EXPECT_NE(dynamic_cast<CActGimicZako*>(carriers[0]), nullptr);
+    EXPECT_EQ(carriers[0]->GetObjType(), OBJ_TYPE_CHARA3);
+    EXPECT_TRUE(Dressed(*carriers[0]));
     const std::vector<CActCharacter*> tentacles = EnemiesOf(94);
     ASSERT_EQ(tentacles.size(), 1u);
     EXPECT_NE(dynamic_cast<CActTentacleZako*>(tentacles[0]), nullptr);
@@ -114,7 +118,6 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     EXPECT_TRUE(tornAlive) << "its costume tore before it fell";
     EXPECT_LT(frame, 3000) << "it fell to the pad";
     RecordProperty("frames", frame);
-    EXPECT_EQ(NearestEnemy(yard, 78), nullptr);
     Stop();
 }
 
