@@ -295,6 +295,15 @@ void CActZako::Activate() {
     SetKachidokiForced(m_role.GetCostumeVariant() != 0);
 }
 
+void CActZako::SetTransform(bool on) {
+    CActCharacter::SetTransform(on);
+    // Kind 83 in another costume trades its first form's attached effects for its second form's.
+    if (m_charaId == 83 && m_role.GetCostumeVariant() != 0 && on) {
+        StopAttachEffects(kAttachTriggerFirstForm);
+        StartAttachEffects(kAttachTriggerSecondForm);
+    }
+}
+
 bool CActZako::IsHitImmune(const CAtkHitObj* hit) const {
     return (m_zakoFlags & kZakoIgnoreHits) != 0 || CActCharacter::IsHitImmune(hit);
 }

@@ -21,6 +21,9 @@ inline constexpr std::uint32_t kZakoIgnoreHits = 0x1;
 inline constexpr std::uint32_t kZakoInert = 0x2; // not shown, no gravity step
 
 inline constexpr const char* kClothFragEffect = "com_cloth_frag00";
+// The attached-effect triggers kind 83 switches between as it transforms.
+inline constexpr std::int32_t kAttachTriggerFirstForm = 5;
+inline constexpr std::int32_t kAttachTriggerSecondForm = 6;
 
 // The file of the cloth fragments' texture pack: the kind's own (its alternative with `alt`); kind 82
 // owned by a character that has not transformed takes the shared pair.
@@ -66,6 +69,7 @@ public:
     bool IsShown() const { return IsDrawEnable() && (m_zakoFlags & kZakoInert) == 0; }
     std::int32_t GetBodyPart() const override { return m_role.GetBodyPart(); }
     void Activate() override;
+    void SetTransform(bool on) override;
     void Damage(CActCast* other) override;
     bool IsHitImmune(const CAtkHitObj* hit) const override;
     void AddVitality(float v) override;
