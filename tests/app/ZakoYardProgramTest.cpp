@@ -10,6 +10,7 @@
 #include "Game/Obj/Zako/GrpZako.h"
 #include "Game/Obj/Zako/Ride.h"
 #include "Game/Obj/Zako/TentacleZako.h"
+#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/PadStageProgram.h"
 #include "tools/sampledata/SampleAreas.h"
 
@@ -33,6 +34,14 @@ std::vector<CActCharacter*> EnemiesOf(std::int32_t kind) {
         }
     }
     return found;
+}
+
+// A frame for a person to look at (VALKOR_SHOT_DIR); between frames, while both workers wait.
+void Shot(const char* name) {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint8_t> pixels = readback::ReadBackBuffer(&width, &height);
+    readback::SaveShot(name, pixels, width, height);
 }
 
 bool Dressed(const CActCharacter& chara) {
@@ -67,6 +76,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     }
     CActCharacter* leader = Leader();
     ASSERT_NE(leader, nullptr);
+    Shot("zako_yard_arrival");
 
     const std::vector<CActCharacter*> group = EnemiesOf(82);
     EXPECT_EQ(group.size(), static_cast<std::size_t>(sampledata::kZakoYardGroupEnemies));
@@ -111,7 +121,10 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     for (frame = 0; frame < 3000 && target->IsActive() && target->GetVitality() > 0.0f; ++frame) {
         Vector4 at;
         leader->GetPos(&at);
-        tornAlive = tornAlive || target->GetCostumeState() == 1;
+        if (!tornAlive && target->GetCostumeState() == 1) {
+            tornAlive = true;
+            Shot("zako_yard_torn");
+        }
         m_pad.Fight(at, *target, frame);
         Frame();
     }
