@@ -19,6 +19,7 @@
 
 class CActCast;
 class CActCharacter;
+class CActPlayable;
 
 inline constexpr std::int32_t kBrainKindAI = 2;
 
@@ -455,6 +456,12 @@ public:
     bool UpdatePath();
     bool UpdateAmbush();
     bool UpdateRecover();
+    // The bound player character, null for any other body.
+    CActPlayable* BoundPlayer() const;
+    // The rule kinds acting through a bound player character; false for any other kind.
+    bool StartPlayerRule(std::int32_t kind);
+    // The think of those states (their end in `over`); false for any other state.
+    bool UpdatePlayerState(bool* over);
 
     // Reads for the controllers, tests and the per-frame hash.
     std::uint32_t GetState() const override { return m_State; }

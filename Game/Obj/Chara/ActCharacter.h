@@ -125,7 +125,8 @@ struct ComboRequest {
 struct CharaOutboxEntry {
     // Camera shakes: strength and time; the remote one weakens with the distance from `at` to the
     // followed cast over `range`. The object a smoke escape leaves: at `at`, turned by `rot`, of team
-    // `value`. A voice of kind `value` for the character itself (posted by another cast's job).
+    // `value`. A voice of kind `value` for the character itself (posted by another cast's job). The
+    // follow cameras' target `target`.
     enum Kind : std::int32_t {
         kNone = 0,
         kSetHitPart = 1,
@@ -133,6 +134,7 @@ struct CharaOutboxEntry {
         kRemoteShake = 3,
         kLeftObject = 4,
         kVoice = 5,
+        kCameraTarget = 6,
     };
     Kind kind = kNone;
     CActCast* target = nullptr;
@@ -933,7 +935,7 @@ public:
     // Requests for other objects, applied by the update worker after the round. Any job may post.
     void PostHitPart(CActCast* target, std::int32_t hitPart);
     void PostRequest(const CharaOutboxEntry& entry);
-    // The update worker, after the round: the camera takes the shake.
+    // The update worker, after the round: the camera takes the shake or the new target.
     static void FlushCameraShake(const CharaOutboxEntry& entry);
     // The update worker, after the round: the field objects show the smoke escape's object.
     static void FlushLeftObject(const CharaOutboxEntry& entry);
