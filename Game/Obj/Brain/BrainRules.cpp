@@ -816,6 +816,8 @@ void CBrainAI::StartRule(std::int32_t index, bool group) {
             m_BlockTime = 0.0f;
             m_State = AI_STATE_RETURN_HOME;
             break;
+        case 40: self.OpenCounterWindow(static_cast<float>(p0)); break;
+        case 41: self.RecoverGuard(); break;
         case 44: StartSequenceNext(); break;
         case 45: m_AreaId = p0; break;
         case 46: m_AreaId = -1; break;
