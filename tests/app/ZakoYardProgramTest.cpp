@@ -2,7 +2,8 @@
 // data, the smallest screen, 15 frames a second): the leader walks at the pad into the yard, whose group
 // event brings in six group enemies, three dancers, a gimmick carrier, a tentacle and two rides, each of
 // its own class and dressed from its own body file. The dancers find no dance spot and fight; the waiting ride is nobody's
-// enemy while the hostile one is; fought at the pad, a group enemy tears its costume before it falls.
+// enemy while the hostile one is; fought at the pad, a group enemy tears its costume before it falls,
+// while the group enemies turn their heads toward the leader.
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Obj/Zako/FestivalZako.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -118,6 +120,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     auto* target = dynamic_cast<CActZako*>(group.front());
     ASSERT_NE(target, nullptr);
     bool tornAlive = false;
+    bool headTurned = false;
     for (frame = 0; frame < 3000 && target->IsActive() && target->GetVitality() > 0.0f; ++frame) {
         Vector4 at;
         leader->GetPos(&at);
@@ -125,10 +128,15 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
             tornAlive = true;
             Shot("zako_yard_torn");
         }
+        for (const CActCharacter* chara : group) {
+            headTurned = headTurned || std::fabs(chara->m_headAct[kHeadCurX]) > 0.01f ||
+                         std::fabs(chara->m_headAct[kHeadCurY]) > 0.01f;
+        }
         m_pad.Fight(at, *target, frame);
         Frame();
     }
     EXPECT_TRUE(tornAlive) << "its costume tore before it fell";
+    EXPECT_TRUE(headTurned) << "the group enemies turn their heads toward the leader";
     EXPECT_LT(frame, 3000) << "it fell to the pad";
     RecordProperty("frames", frame);
     Stop();

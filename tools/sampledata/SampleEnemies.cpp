@@ -24,7 +24,10 @@ datakit::Gex2ModelDesc PanelModel(int meshes, float height) {
     datakit::Gex2ModelDesc model;
     // The characters' vertex format (position, skin, normal, tangents, colour, uv0): their shader.
     model.attributes = 0x2 | 0x400 | 0x4 | 0x8 | 0x80 | 0x10;
-    model.joints = {{"ido", {0.0f, 0.0f, 0.0f}, -1, 0}, {"koshi", {0.0f, height * 0.5f, 0.0f}, 0, 0}};
+    // The head carries no vertices: its turn shows in the pose alone.
+    model.joints = {{"ido", {0.0f, 0.0f, 0.0f}, -1, 0},
+                    {"koshi", {0.0f, height * 0.5f, 0.0f}, 0, 0},
+                    {"head", {0.0f, height * 0.4f, 0.0f}, 1, 0}};
     model.textureRefs = {{0, 0}};
     model.materials = {{"CSB0", 0, 1, {}}};
     for (int m = 0; m < meshes; ++m) {

@@ -16,7 +16,7 @@ constexpr std::int32_t kParamFileBase = 13918;
 // The kind's name in its texture names: kinds 82 and 83 have a first and a second pair ("a", "b").
 std::string KindName(std::int32_t kind) {
     const std::int32_t n = kind - 70;
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "zako%02d%s", n, kind == 82 || kind == 83 ? "a" : "");
     return name;
 }

@@ -10,6 +10,7 @@
 
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Chara/HeadTurn.h"
 #include "Game/Obj/Role/RoleZako.h"
 
 #include <cstdint>
@@ -83,6 +84,14 @@ public:
     void LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std::int32_t newKind,
                      std::int32_t newNumber) override;
     bool StartKachidokiMode() override;
+    // Head and eye acting toward the look target (limits of the head-act table in degrees / 90).
+    void InitHeadAct() override;
+    void UpdateHeadAct() override;
+    void InitEyeLookAt() override;
+    void UpdateEyeLookAt() override;
+    void UpdateAnim(float dt) override;
+    // The living lock-on target in sight of the head, else the nearest living opponent within `range`.
+    const CActCharacter* GetLookTarget(float range) const;
 
     // The character operations the zako fills that the character does not declare yet.
     virtual float GetTimeScale() const;
@@ -125,6 +134,7 @@ protected:
     float m_savedMoveSpeed = 0.0f;
     std::uint8_t m_isMarked = 0;
     CBrainBase* m_pLinkObject = nullptr;
+    CHeadTurn m_headTurn;
 };
 
 // Registers the common enemy's class with the cast pools (kind kCastPoolZako).
