@@ -380,7 +380,7 @@ public:
     void AttachPlayable(CActCharacter* chara) { SetPlayable(chara); }
     void AttachCharacter(CActCharacter* chara) { SetBoss(chara); }
     bool SetupEntrance() { return StartAppearAttack(); }
-    void StartFestivalAttack();
+    void StartFestivalAttack() override;
     // Joins the controller's group of this kind under `key`; the group number, -1 when none.
     std::int32_t JoinGroup(std::int32_t key);
     bool IsChainToAttack() const;

@@ -149,6 +149,7 @@ void CActFestivalZako::Update(std::uint32_t flags, float dt, const Vyxlib::CCame
                 if (const CActCast* target = brain->GetTarget()) {
                     SetRotation({0.0f, YawTo(m_vPos, target->m_vPos), 0.0f, 0.0f});
                 }
+                brain->StartFestivalAttack();
             } else if (m_pAttack == nullptr || IsMotionEnded()) {
                 if (m_pAttack != nullptr) {
                     SetAction(kActStand, 0);
