@@ -1,6 +1,7 @@
 #include "Game/Obj/Zako/FestivalZako.h"
 
 #include "Game/Obj/ActCast/ActMove.h"
+#include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Brain/ZakoBrain.h"
 #include "Game/Obj/Zako/ZakoDanceSpots.h"
@@ -233,4 +234,18 @@ void CActFestivalZako::Damage(CActCast* other) {
 bool CActFestivalZako::IsPartsAnimSkipped(std::int32_t part) const {
     // The dancers stay in step off screen.
     return !IsDancing() && CActZako::IsPartsAnimSkipped(part);
+}
+
+void CActFestivalZako::UpdateMoveVelocity() {
+    if (!IsDancing() || m_actKind != kActMove) {
+        CActZako::UpdateMoveVelocity();
+        return;
+    }
+    // A walking dancer follows its dance's own steps: the body's root movement, half again as long.
+    Vector4 step;
+    GetRootMotionPosDelta(&step, GetBodyPart());
+    const Vector4 move = actvec::TurnByYaw(actvec::Scale3(step, 1.5f), m_vRot.y);
+    if (actvec::LengthSq3(move) > 1.0e-12f) {
+        SetPos(actvec::Add3(m_vPos, move));
+    }
 }
