@@ -121,8 +121,10 @@ TControl::~TControl() {
     ScreenFade::Exit();
     ForcusResolve::Exit();
     CFileNameInfo::Exit();
-    // The bound action scripts live in the game's memory: a later start must bind them anew.
+    // The bound action scripts and static tables live in the game's memory: a later start must bind
+    // them anew (a start without the static data would read the freed tables).
     CActionCtrl::ClearAll();
+    CGameCom::ResetStaticTables();
     MemoryCtrl::Exit();
 }
 
