@@ -1,13 +1,15 @@
-// 100 common enemies on the sample stage (88 of kinds 70 and 83, 6 group enemies carrying tornados,
-// 4 flying enemies, a tentacle and one more of kind 70) under scripted brains, on the cast registry's
-// eight workers: one registry round per frame (registration, updates, pair step, move batches,
-// MainSync, ResetRegist) against its 16.7 ms budget, with heap allocations per frame.
+// 100 common enemies on the sample stage (88 of kinds 70 and 83, 6 group enemies carrying tornados, 3
+// dancers without a spot, a ride, a tentacle and a gimmick carrier) under scripted brains, on the cast
+// registry's eight workers: one registry round per frame (registration, updates, pair step, move
+// batches, MainSync, ResetRegist) against its 16.7 ms budget, with heap allocations per frame.
 #include "AllocCounter.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Engine/Touch/FieldTouch.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
-#include "Game/Obj/Zako/FlyZako.h"
+#include "Game/Obj/Zako/FestivalZako.h"
+#include "Game/Obj/Zako/GimicZako.h"
 #include "Game/Obj/Zako/GrpZako.h"
+#include "Game/Obj/Zako/Ride.h"
 #include "Game/Obj/Zako/TentacleZako.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "tests/Game/Obj/Chara/SampleFighters.h"
@@ -73,11 +75,18 @@ struct Stage {
             if (i >= 88 && i < 94) {
                 enemies.push_back(std::make_unique<CActGrpZako>());
                 id = 82;
-            } else if (i >= 94 && i < 98) {
-                enemies.push_back(std::make_unique<CActFlyZako>());
+            } else if (i >= 94 && i < 97) {
+                enemies.push_back(std::make_unique<CActFestivalZako>());
+                id = 85;
+            } else if (i == 97) {
+                enemies.push_back(std::make_unique<CActRide>());
+                id = 89;
             } else if (i == 98) {
                 enemies.push_back(std::make_unique<CActTentacleZako>());
                 id = 94;
+            } else if (i == 99) {
+                enemies.push_back(std::make_unique<CActGimicZako>());
+                id = 78;
             } else {
                 enemies.push_back(std::make_unique<CActZako>());
             }
@@ -89,6 +98,8 @@ struct Stage {
             z.SetCharaId(id);
             z.Create(id, nullptr, 0);
             z.SetBrain(brains.back().get());
+            // The dancers look for a spot (none here: they fight); the ride is a hostile one.
+            z.StartIdleAction(id == 85 ? 5 : 0);
         }
         registry->Init();
     }

@@ -57,6 +57,9 @@ struct BulletImpactParam {
     std::uint32_t m_heatGain[3] = {};
 };
 
+// A single shot is dropped while this many bullets are live.
+inline constexpr std::int32_t kBulletLimit = 270;
+
 class IBulletSink {
 public:
     virtual ~IBulletSink() = default;

@@ -25,6 +25,7 @@
 #include "Game/Obj/Zako/ActZako.h"
 #include "Game/Obj/Zako/FestivalZako.h"
 #include "Game/Obj/Zako/FlyZako.h"
+#include "Game/Obj/Zako/GimicZako.h"
 #include "Game/Obj/Zako/GrpZako.h"
 #include "Game/Obj/Zako/Ride.h"
 #include "Game/Obj/Zako/TentacleZako.h"
@@ -81,6 +82,7 @@ TControl::TControl() {
     RegisterActCastPoolKind();
     RegisterZakoPoolKind();
     RegisterTentacleZakoPoolKind();
+    RegisterGimicZakoPoolKind();
     RegisterBossPoolKind();
     RegisterGrpZakoPoolKind();
     RegisterFlyZakoPoolKind();
@@ -108,8 +110,10 @@ TControl::~TControl() {
     ScreenFade::Exit();
     ForcusResolve::Exit();
     CFileNameInfo::Exit();
-    // The bound action scripts live in the game's memory: a later start must bind them anew.
+    // The bound action scripts and static tables live in the game's memory: a later start must bind
+    // them anew (a start without the static data would read the freed tables).
     CActionCtrl::ClearAll();
+    CGameCom::ResetStaticTables();
     MemoryCtrl::Exit();
 }
 

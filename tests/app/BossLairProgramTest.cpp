@@ -5,77 +5,24 @@
 #include "Game/Obj/Boss/ActBossBase.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
-#include "Menu/Task/TaskMenuQVX.h"
-#include "app/AppMain.h"
-#include "platform/os/DebugLog.h"
-#include "tests/app/MissionSelectStandIn.h"
-#include "tests/app/RoadPad.h"
-#include "tests/app/SampleProgram.h"
-#include "tests/app/SmallScreenConfig.h"
-#include "tests/support/PacedFrames.h"
+#include "tests/app/PadStageProgram.h"
 #include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleEnemies.h"
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 using valkor::test::NearestEnemy;
-using valkor::test::RoadPad;
 
-class BossLairProgram : public SampleProgram {
-protected:
-    BossLairProgram()
-        : SampleProgram(
-              []() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>; }) {
-        actiontest::WriteSmallScreenConfig(m_home.Path());
-    }
-    // A failed check leaves the program running: it stops before the pad and the log go.
-    ~BossLairProgram() override {
-        if (m_running) {
-            AppExit();
-        }
-    }
-
-    bool Logged(const std::string& line) {
-        const std::lock_guard<std::mutex> guard(m_lock);
-        return m_log.find(line) != std::string::npos;
-    }
-    std::string Log() {
-        const std::lock_guard<std::mutex> guard(m_lock);
-        return m_log;
-    }
-    // One paced frame with the pad's next state.
-    void Frame() {
-        m_pad.Next();
-        m_paced->Frame();
-    }
-
-    std::mutex m_lock;
-    std::string m_log;
-    platform::os::ScopedDebugSink m_sink{[this](std::string_view line) {
-        const std::lock_guard<std::mutex> guard(m_lock);
-        m_log.append(line);
-    }};
-    RoadPad m_pad{""};
-    bool m_running = false;
-    std::optional<valkor::test::PacedFrames> m_paced;
-};
+using BossLairProgram = PadStageProgram;
 
 TEST_F(BossLairProgram, theSerpentComesInAtItsLairAndFallsPhaseByPhaseToThePad) {
-    m_paced.emplace();
-    ASSERT_EQ(AppInit(), 0);
-    m_running = true;
+    ASSERT_TRUE(StartOnStage()) << Log();
     int frame = 0;
-    for (; frame < 3000 && !Logged("CGameActionScene::SetPhase 5"); ++frame) {
-        Frame();
-    }
-    ASSERT_TRUE(Logged("CGameActionScene::SetPhase 5")) << Log();
     const CActBossBase* boss = nullptr;
     std::vector<std::int32_t> phases;
     // The life each phase ended with: the last seen before the next phase showed.
@@ -127,8 +74,7 @@ TEST_F(BossLairProgram, theSerpentComesInAtItsLairAndFallsPhaseByPhaseToThePad) 
     const std::size_t start = log.find("CutinField: start 2\n");
     EXPECT_NE(start, std::string::npos) << "phase 2 opens with the boss's cut-in through the stage's field";
     EXPECT_NE(log.find("CutinField: end 2\n", start), std::string::npos) << "and it ends";
-    m_running = false;
-    AppExit();
+    Stop();
 }
 
 } // namespace

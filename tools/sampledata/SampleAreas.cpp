@@ -3,6 +3,7 @@
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/ModelPackWriter.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace sampledata {
@@ -19,6 +20,33 @@ datakit::EventPlacement Wall(std::int16_t number, float x, float z, float yaw, f
     e.head.scale = {1.0f, height, 1.0f};
     e.depth = 1.0f;
     return e;
+}
+
+datakit::EnemyPlacement YardEnemy(std::uint32_t kind, float dx, float dz, std::int16_t style) {
+    datakit::EnemyPlacement e;
+    e.head.kind = kind;
+    e.head.pos = {kZakoYardX + dx, 0.0f, kZakoYardZ + dz};
+    e.appearPat = style;
+    e.groupId = kZakoYardGroup;
+    return e;
+}
+
+void AddZakoYard(datakit::PlacementWriter& writer) {
+    for (int i = 0; i < kZakoYardGroupEnemies; ++i) {
+        const float a = 6.2831855f * static_cast<float>(i) / static_cast<float>(kZakoYardGroupEnemies);
+        writer.AddEnemy(0, 0, YardEnemy(82, 2.2f * std::cos(a), 2.2f * std::sin(a), 0));
+    }
+    // Style 5: the dancers take a dance spot, the first ride waits for its rider.
+    for (int i = 0; i < 3; ++i) {
+        writer.AddEnemy(0, 0, YardEnemy(85, -1.0f + static_cast<float>(i), 2.6f, 5));
+    }
+    writer.AddEnemy(0, 0, YardEnemy(78, -0.8f, 0.0f, 0));
+    writer.AddEnemy(0, 0, YardEnemy(94, 0.8f, 0.0f, 0));
+    writer.AddEnemy(0, 0, YardEnemy(89, -2.0f, -2.4f, 5));
+    writer.AddEnemy(0, 0, YardEnemy(89, 2.0f, -2.4f, 0));
+    datakit::EventPlacement yard = Area(18, -1, kZakoYardX, kZakoYardZ, kZakoYardSize);
+    yard.groupId = kZakoYardGroup;
+    writer.AddEvent(3, 0, yard);
 }
 
 } // namespace
@@ -50,6 +78,8 @@ void AddSampleAreaRecords(datakit::PlacementWriter& writer) {
     boss.head.pos = {kBossLairX + 1.0f, 0.0f, kBossLairZ - 1.0f};
     boss.groupId = kBossGroup;
     writer.AddEnemy(0, 0, boss);
+
+    AddZakoYard(writer);
 
     datakit::EventPlacement fight = Area(18, -1, 0.0f, kAreaFightZ, kAreaFightSize);
     fight.groupId = kAreaFightGroup;

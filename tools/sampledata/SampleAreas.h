@@ -24,6 +24,14 @@ inline constexpr float kBossLairZ = -13.0f;
 inline constexpr float kBossLairSize = 6.0f;
 inline constexpr std::int16_t kBossGroup = 3;
 
+// The yard on the right: stepping into its square brings in the other common enemies: six group enemies
+// in a ring, three dancers, a gimmick carrier, a tentacle, a ride waiting for a rider and a hostile one.
+inline constexpr float kZakoYardX = 13.0f;
+inline constexpr float kZakoYardZ = 9.0f;
+inline constexpr float kZakoYardSize = 6.0f;
+inline constexpr std::int16_t kZakoYardGroup = 4;
+inline constexpr int kZakoYardGroupEnemies = 6;
+
 // Area 0's records of the placement file (enemy records in category 0, events in category 3).
 void AddSampleAreaRecords(datakit::PlacementWriter& writer);
 // The stage file's stage-wide areas.

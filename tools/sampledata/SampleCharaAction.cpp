@@ -9,10 +9,7 @@
 
 namespace sampledata {
 
-namespace {
-
-// The body part's motion of a record; the sample motion files hold "idle", "walk" and "wave".
-sMotionRecord Record(const char* motion, float start, float loopEnd, float speed = 1.0f, float blend = 4.0f) {
+sMotionRecord SampleMotionRecord(const char* motion, float start, float loopEnd, float speed, float blend) {
     sMotionRecord record;
     std::strncpy(record.part[0].motion, motion, kMotionNameSize - 1);
     record.start = start;
@@ -21,6 +18,9 @@ sMotionRecord Record(const char* motion, float start, float loopEnd, float speed
     record.blend = blend;
     return record;
 }
+
+namespace {
+
 
 struct Slot {
     std::int32_t slot;
@@ -36,7 +36,7 @@ void Add(datakit::AnimInfoFile& file, const std::vector<Slot>& slots) {
 
 // The heavy attack's swing; the common enemies' own copy tears their costume halfway through it.
 sMotionRecord HeavyAttackRecord() {
-    return Record("wave", 0.0f, 36.0f, 0.8f);
+    return SampleMotionRecord("wave", 0.0f, 36.0f, 0.8f);
 }
 
 constexpr float kOpen = 1.0e6f;
@@ -72,41 +72,41 @@ sMotionSound FootstepEvent(float frame, const char* cue) {
 datakit::AnimInfoFile SampleCommonMotionSet() {
     datakit::AnimInfoFile file;
     Add(file, {
-                  {0, Record("idle", 0.0f, 90.0f)},   // idle
-                  {1, Record("wave", 0.0f, 40.0f)},   // idle variation
-                  {2, Record("walk", 0.0f, 60.0f)},   // walk
-                  {4, Record("walk", 0.0f, 60.0f, 1.5f)}, // run
-                  {9, Record("wave", 0.0f, 6.0f)},    // jump start
-                  {10, Record("idle", 0.0f, 90.0f)},  // rising
-                  {11, Record("wave", 6.0f, 14.0f)},  // top
-                  {12, Record("idle", 0.0f, 90.0f)},  // falling
-                  {13, Record("wave", 14.0f, 22.0f)}, // landing
-                  {14, Record("wave", 0.0f, 8.0f)},   // air jump
-                  {15, Record("idle", 0.0f, 90.0f)},
-                  {16, Record("wave", 14.0f, 22.0f)},
-                  {20, Record("wave", 0.0f, 12.0f)},  // guard hit
-                  {21, Record("idle", 0.0f, 90.0f)},  // guard
-                  {22, Record("wave", 0.0f, 30.0f)},  // guard break
-                  {23, Record("wave", 0.0f, 20.0f)},  // just guard
-                  {158, Record("wave", 0.0f, 20.0f)}, // light reactions
-                  {162, Record("wave", 0.0f, 20.0f)},
-                  {173, Record("wave", 0.0f, 40.0f)}, // defeat
-                  {179, Record("wave", 0.0f, 10.0f)}, // blown away, down and up
-                  {180, Record("idle", 0.0f, 90.0f)},
-                  {181, Record("wave", 0.0f, 20.0f)},
-                  {182, Record("wave", 20.0f, 40.0f)},
-                  {178, Record("wave", 20.0f, 40.0f)}, // getting up
-                  {191, Record("wave", 0.0f, 8.0f)},  // launched: rising, falling, bounce, down, up
-                  {192, Record("idle", 0.0f, 90.0f)},
-                  {193, Record("wave", 0.0f, 10.0f)},
-                  {194, Record("idle", 0.0f, 90.0f)},
-                  {195, Record("wave", 0.0f, 20.0f)},
-                  {230, Record("wave", 0.0f, 16.0f)}, // recoveries
-                  {231, Record("wave", 0.0f, 16.0f)},
-                  {391, Record("walk", 0.0f, 18.0f, 2.0f)}, // steps
-                  {392, Record("walk", 0.0f, 18.0f, 2.0f)},
-                  {kSampleAttackMotions[0], Record("wave", 0.0f, 30.0f)},
-                  {kSampleAttackMotions[1], Record("wave", 0.0f, 24.0f, 1.2f)},
+                  {0, SampleMotionRecord("idle", 0.0f, 90.0f)},   // idle
+                  {1, SampleMotionRecord("wave", 0.0f, 40.0f)},   // idle variation
+                  {2, SampleMotionRecord("walk", 0.0f, 60.0f)},   // walk
+                  {4, SampleMotionRecord("walk", 0.0f, 60.0f, 1.5f)}, // run
+                  {9, SampleMotionRecord("wave", 0.0f, 6.0f)},    // jump start
+                  {10, SampleMotionRecord("idle", 0.0f, 90.0f)},  // rising
+                  {11, SampleMotionRecord("wave", 6.0f, 14.0f)},  // top
+                  {12, SampleMotionRecord("idle", 0.0f, 90.0f)},  // falling
+                  {13, SampleMotionRecord("wave", 14.0f, 22.0f)}, // landing
+                  {14, SampleMotionRecord("wave", 0.0f, 8.0f)},   // air jump
+                  {15, SampleMotionRecord("idle", 0.0f, 90.0f)},
+                  {16, SampleMotionRecord("wave", 14.0f, 22.0f)},
+                  {20, SampleMotionRecord("wave", 0.0f, 12.0f)},  // guard hit
+                  {21, SampleMotionRecord("idle", 0.0f, 90.0f)},  // guard
+                  {22, SampleMotionRecord("wave", 0.0f, 30.0f)},  // guard break
+                  {23, SampleMotionRecord("wave", 0.0f, 20.0f)},  // just guard
+                  {158, SampleMotionRecord("wave", 0.0f, 20.0f)}, // light reactions
+                  {162, SampleMotionRecord("wave", 0.0f, 20.0f)},
+                  {173, SampleMotionRecord("wave", 0.0f, 40.0f)}, // defeat
+                  {179, SampleMotionRecord("wave", 0.0f, 10.0f)}, // blown away, down and up
+                  {180, SampleMotionRecord("idle", 0.0f, 90.0f)},
+                  {181, SampleMotionRecord("wave", 0.0f, 20.0f)},
+                  {182, SampleMotionRecord("wave", 20.0f, 40.0f)},
+                  {178, SampleMotionRecord("wave", 20.0f, 40.0f)}, // getting up
+                  {191, SampleMotionRecord("wave", 0.0f, 8.0f)},  // launched: rising, falling, bounce, down, up
+                  {192, SampleMotionRecord("idle", 0.0f, 90.0f)},
+                  {193, SampleMotionRecord("wave", 0.0f, 10.0f)},
+                  {194, SampleMotionRecord("idle", 0.0f, 90.0f)},
+                  {195, SampleMotionRecord("wave", 0.0f, 20.0f)},
+                  {230, SampleMotionRecord("wave", 0.0f, 16.0f)}, // recoveries
+                  {231, SampleMotionRecord("wave", 0.0f, 16.0f)},
+                  {391, SampleMotionRecord("walk", 0.0f, 18.0f, 2.0f)}, // steps
+                  {392, SampleMotionRecord("walk", 0.0f, 18.0f, 2.0f)},
+                  {kSampleAttackMotions[0], SampleMotionRecord("wave", 0.0f, 30.0f)},
+                  {kSampleAttackMotions[1], SampleMotionRecord("wave", 0.0f, 24.0f, 1.2f)},
                   {kSampleAttackMotions[2], HeavyAttackRecord()},
               });
     // Motion actions, in slot order: the walk and the run step twice a loop, the landing and the steps
@@ -136,7 +136,7 @@ datakit::AnimInfoFile SampleCommonMotionSet() {
 datakit::AnimInfoFile SampleOwnMotionSet(std::int32_t chara) {
     // A character's own set: its idle is its own (kind 70 idles slower).
     datakit::AnimInfoFile file;
-    Add(file, {{0, Record("idle", 0.0f, 90.0f, chara >= 70 ? 0.8f : 1.0f)}});
+    Add(file, {{0, SampleMotionRecord("idle", 0.0f, 90.0f, chara >= 70 ? 0.8f : 1.0f)}});
     if (chara >= 70) {
         // A motion event of type 2 at frame 18 tears the costume (the only tear kinds 70 and 76 have).
         Add(file, {{kSampleAttackMotions[2], HeavyAttackRecord()}});

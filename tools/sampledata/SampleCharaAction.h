@@ -17,6 +17,9 @@ inline constexpr std::int32_t kSampleAttackMotions[3] = {250, 251, 252};
 inline constexpr std::int16_t kSampleWalkSpeed = 5;
 inline constexpr std::int16_t kSampleRunSpeed = 10;
 
+// The body part's motion of a record; the sample motion files hold "idle", "walk" and "wave".
+sMotionRecord SampleMotionRecord(const char* motion, float start, float loopEnd, float speed = 1.0f,
+                                 float blend = 4.0f);
 datakit::AnimInfoFile SampleCommonMotionSet();
 datakit::AnimInfoFile SampleOwnMotionSet(std::int32_t chara);
 datakit::ActionTableFile SampleFighterActions();

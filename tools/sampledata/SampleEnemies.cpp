@@ -8,6 +8,7 @@
 #include "tools/datakit/HitPartFileWriter.h"
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
+#include "tools/sampledata/SampleZako.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,7 +24,10 @@ datakit::Gex2ModelDesc PanelModel(int meshes, float height) {
     datakit::Gex2ModelDesc model;
     // The characters' vertex format (position, skin, normal, tangents, colour, uv0): their shader.
     model.attributes = 0x2 | 0x400 | 0x4 | 0x8 | 0x80 | 0x10;
-    model.joints = {{"ido", {0.0f, 0.0f, 0.0f}, -1, 0}, {"koshi", {0.0f, height * 0.5f, 0.0f}, 0, 0}};
+    // The head carries no vertices: its turn shows in the pose alone.
+    model.joints = {{"ido", {0.0f, 0.0f, 0.0f}, -1, 0},
+                    {"koshi", {0.0f, height * 0.5f, 0.0f}, 0, 0},
+                    {"head", {0.0f, height * 0.4f, 0.0f}, 1, 0}};
     model.textureRefs = {{0, 0}};
     model.materials = {{"CSB0", 0, 1, {}}};
     for (int m = 0; m < meshes; ++m) {
@@ -77,17 +81,6 @@ Bytes ModelFile(const std::vector<std::string>& models, const std::vector<dataki
                                     datakit::PackBlock(Vyxlib::kBinTexturePack, packs)});
 }
 
-// "sway": "koshi" leans from side to side over 40 looping frames.
-Bytes Motions() {
-    datakit::RuvMotionDesc motion;
-    motion.keyFormat = datakit::kRuvKeys8;
-    motion.frameCount = 40;
-    motion.joints.resize(2);
-    motion.joints[0].name = "ido";
-    motion.joints[1].name = "koshi";
-    motion.joints[1].curves[5].keys = {{0, -0.2f}, {20, 0.2f}, {39, -0.2f}};
-    return datakit::TypedBlock(Vyxlib::kBinRuv, {"sway"}, {datakit::RuvBytes(motion)});
-}
 
 // One hit part between the hips and the root of the body, 0.8 wide: every phase's target.
 Bytes BossHitParts() {
@@ -134,23 +127,41 @@ Bytes SideCameraData() {
     return datakit::RawBlock(datakit::BuildBossData({}, {row}));
 }
 
-std::string FileName(std::int32_t id) {
+} // namespace
+
+// "sway": "koshi" leans from side to side over 40 looping frames.
+Bytes ZakoMotionFile(const std::vector<std::string>& names) {
+    datakit::RuvMotionDesc motion;
+    motion.keyFormat = datakit::kRuvKeys8;
+    motion.frameCount = 40;
+    motion.joints.resize(2);
+    motion.joints[0].name = "ido";
+    motion.joints[1].name = "koshi";
+    motion.joints[1].curves[5].keys = {{0, -0.2f}, {20, 0.2f}, {39, -0.2f}};
+    return datakit::TypedBlock(Vyxlib::kBinRuv, names, std::vector<Bytes>(names.size(), datakit::RuvBytes(motion)));
+}
+
+Bytes ZakoBodyFile(const char* model, int meshes, float height, const std::vector<std::string>& textures,
+                   std::uint8_t seed) {
+    return ModelFile({model}, {PanelModel(meshes, height)}, textures, seed);
+}
+
+std::string EnemyFileName(std::int32_t id) {
     char name[48];
     std::snprintf(name, sizeof(name), "chara/enemy/%05d.bin", id);
     return name;
 }
 
-} // namespace
-
 std::vector<SampleFileBytes> SampleEnemyFiles() {
     std::vector<SampleFileBytes> files;
     const auto add = [&](std::int32_t id, Bytes bytes) {
-        files.push_back({id, FileName(id), std::move(bytes)});
+        files.push_back({id, EnemyFileName(id), std::move(bytes)});
     };
-    // Kind 70: its body with the mesh groups its role chooses from, and the second body.
-    add(9080 + 70,
-        ModelFile({"zako00"}, {PanelModel(kSampleKind70Meshes, 1.6f)}, {"zako00_00_EE", "zako00_01_EE"}, 60));
-    add(9053 + 70, ModelFile({"zako00"}, {PanelModel(kSampleKind70Meshes, 1.6f)}, {"zako00_00_EE"}, 70));
+    // Kind 70: its body with the mesh groups its role chooses from (and the pair of textures its torn cloth
+    // flies off with), and the second body.
+    add(9080 + 70, ZakoBodyFile("zako00", kSampleKind70Meshes, 1.6f,
+                                {"zako00_00_EE", "zako00_01_EE", "cloth_fragment", "cloth_fragment_01"}, 60));
+    add(9053 + 70, ZakoBodyFile("zako00", kSampleKind70Meshes, 1.6f, {"zako00_00_EE"}, 70));
     // Kind 83: its first pair and the pair it transforms into.
     add(9080 + 83, ModelFile({"zako13a"}, {PanelModel(3, 1.7f)}, {"zako13a_00_EE", "zako13a_01_EE"}, 90));
     add(9053 + 83, ModelFile({"zako13a"}, {PanelModel(3, 1.7f)}, {"zako13a_00_EE"}, 100));
@@ -163,7 +174,10 @@ std::vector<SampleFileBytes> SampleEnemyFiles() {
     add(kBossDataFileBase + kSampleBoss, SerpentData());
     add(kBossDataFileBase + 96, SideCameraData());
     for (std::int32_t kind : {kSampleEnemyKinds[0], kSampleEnemyKinds[1], kSampleBoss}) {
-        add(kSampleEnemyMotionBase + kind, Motions());
+        add(kSampleEnemyMotionBase + kind, ZakoMotionFile({"sway"}));
+    }
+    for (SampleFileBytes& file : SampleZakoFiles()) {
+        files.push_back(std::move(file));
     }
     return files;
 }

@@ -2,10 +2,12 @@
 // The common enemies of kinds 70 and 83 and the boss 95 of the sample data: their model files (with the
 // texture names their roles redirect) and their own motion files (10208 + kind).
 
+#include "tools/datakit/BinBlockWriter.h"
 #include "tools/sampledata/SampleCharacter.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace datakit {
@@ -24,6 +26,14 @@ inline constexpr std::int32_t kSampleKind70Meshes = 6;
 inline constexpr const char* kSampleBossParts[3] = {"body", "arm_a", "cloth_o"};
 
 std::vector<SampleFileBytes> SampleEnemyFiles();
+// A common enemy's body file: one model of kind 70's panels (`meshes` of them, `height` high) with a pack
+// of the given texture names.
+datakit::Bytes ZakoBodyFile(const char* model, int meshes, float height, const std::vector<std::string>& textures,
+                            std::uint8_t seed);
+// A motion file of the sample sway under each of the given names.
+datakit::Bytes ZakoMotionFile(const std::vector<std::string>& names);
+// The file name the sample data gives an enemy file.
+std::string EnemyFileName(std::int32_t id);
 // Writes them below `gameData` and names them in the table; false (with a message) on failure.
 bool WriteSampleEnemies(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
 

@@ -6,6 +6,7 @@
 #include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleProfile.h"
 #include "tools/sampledata/SampleSound.h"
+#include "tools/sampledata/SampleZako.h"
 
 #include "tools/datakit/ActionDataWriter.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -227,18 +228,8 @@ std::vector<SampleActionFile> SampleActionFiles() {
     files.push_back({14372 + kSampleBoss, SampleAIFile(70)});
     files.push_back({13918 + kSampleBoss, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.0f))});
     files.push_back({kActionParamFile, datakit::BuildActionParamTable(SampleActionParams())});
-    {
-        // Kind 89's record with the ride's parameters after it.
-        std::vector<std::uint8_t> file = datakit::BuildCharaParamFile(2508, 0.9f, 0x40);
-        datakit::RideParamContent ride;
-        ride.hoverSeconds = 10;
-        ride.rideSeconds = 60;
-        ride.coolDown = {30, 45, 60, 90, 120};
-        ride.hoverThrust = 0.02f;
-        ride.riseSpeedMax = 0.1f;
-        const std::vector<std::uint8_t> block = datakit::BuildRideParamBlock(ride);
-        file.insert(file.end(), block.begin(), block.end());
-        files.push_back({14007, file});
+    for (SampleActionFile& file : SampleZakoActionFiles()) {
+        files.push_back(std::move(file));
     }
     return files;
 }

@@ -38,5 +38,11 @@ inline Vector4 Unit3(const Vector4& v) {
     const float len = Length3(v);
     return len > 0.0f ? Scale3(v, 1.0f / len) : Vector4{};
 }
+// A vector of character space turned by a yaw about the up axis (w carried).
+inline Vector4 TurnByYaw(const Vector4& v, float yaw) {
+    const float c = std::cos(yaw);
+    const float s = std::sin(yaw);
+    return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c, v.w};
+}
 
 } // namespace actvec

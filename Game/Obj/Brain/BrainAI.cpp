@@ -538,7 +538,7 @@ void CBrainAI::ThinkState() {
     default:
         if (m_State >= AI_STATE_MOVE_CLOSE && m_State <= AI_STATE_MOVE_BAND_B) {
             over = UpdateMove();
-        } else if (m_State < static_cast<std::uint32_t>(kBrainStateCount)) {
+        } else if (!UpdatePlayerState(&over) && m_State < static_cast<std::uint32_t>(kBrainStateCount)) {
             // States whose handlers this brain does not run yet end at once instead of hanging.
             over = true;
         }

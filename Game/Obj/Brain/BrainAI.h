@@ -19,6 +19,7 @@
 
 class CActCast;
 class CActCharacter;
+class CActPlayable;
 
 inline constexpr std::int32_t kBrainKindAI = 2;
 
@@ -379,7 +380,7 @@ public:
     void AttachPlayable(CActCharacter* chara) { SetPlayable(chara); }
     void AttachCharacter(CActCharacter* chara) { SetBoss(chara); }
     bool SetupEntrance() { return StartAppearAttack(); }
-    void StartFestivalAttack();
+    void StartFestivalAttack() override;
     // Joins the controller's group of this kind under `key`; the group number, -1 when none.
     std::int32_t JoinGroup(std::int32_t key);
     bool IsChainToAttack() const;
@@ -455,6 +456,12 @@ public:
     bool UpdatePath();
     bool UpdateAmbush();
     bool UpdateRecover();
+    // The bound player character, null for any other body.
+    CActPlayable* BoundPlayer() const;
+    // The rule kinds acting through a bound player character; false for any other kind.
+    bool StartPlayerRule(std::int32_t kind);
+    // The think of those states (their end in `over`); false for any other state.
+    bool UpdatePlayerState(bool* over);
 
     // Reads for the controllers, tests and the per-frame hash.
     std::uint32_t GetState() const override { return m_State; }

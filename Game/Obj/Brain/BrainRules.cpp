@@ -3,6 +3,7 @@
 #include "Game/Obj/Brain/BrainAI.h"
 
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 
 #include <algorithm>
 #include <array>
@@ -406,7 +407,7 @@ bool CBrainAI::CanStartKind(std::int32_t kind, std::int32_t rule) const {
         return (self.GetObjType() == 1 && self.IsEnableAction(0, 3)) || (self.IsAction(0, -1) && !self.IsAction(0, 3));
     case 36: return self.IsDamageDown();
     case 37: return self.IsDamageDown() && self.IsEnableAction(12, 0);
-    case 39: return false; // needs the player character's own test
+    case 39: return BoundPlayer() != nullptr && BoundPlayer()->IsHishouJoinable();
     default: return true;
     }
 }
@@ -815,10 +816,15 @@ void CBrainAI::StartRule(std::int32_t index, bool group) {
             m_BlockTime = 0.0f;
             m_State = AI_STATE_RETURN_HOME;
             break;
+        case 40: self.OpenCounterWindow(static_cast<float>(p0)); break;
+        case 41: self.RecoverGuard(); break;
         case 44: StartSequenceNext(); break;
         case 45: m_AreaId = p0; break;
         case 46: m_AreaId = -1; break;
-        default: break; // kinds above 50 and those no handler runs yet start nothing
+        default:
+            // Kinds above 50 and those no handler runs yet start nothing.
+            StartPlayerRule(kind);
+            break;
         }
     }
     if (m_bRetarget != 0) {

@@ -30,4 +30,6 @@ public:
     virtual void StartPath(std::int32_t id) = 0;
     virtual void SetPathWaitKind(std::int32_t kind) = 0;
     virtual void StartAmbush() = 0;
+    // A solo dancer's fight: a rule of kind 38 by weight within the level range, facing the target.
+    virtual void StartFestivalAttack() = 0;
 };

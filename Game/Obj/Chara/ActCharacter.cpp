@@ -691,7 +691,8 @@ void CActCharacter::FlushOutbox() {
         const CharaOutboxEntry& entry = m_outbox[i];
         if (entry.kind == CharaOutboxEntry::kSetHitPart && entry.target != nullptr) {
             entry.target->SetCurHitPart(entry.value);
-        } else if (entry.kind == CharaOutboxEntry::kCameraShake || entry.kind == CharaOutboxEntry::kRemoteShake) {
+        } else if (entry.kind == CharaOutboxEntry::kCameraShake || entry.kind == CharaOutboxEntry::kRemoteShake ||
+                   entry.kind == CharaOutboxEntry::kCameraTarget) {
             FlushCameraShake(entry);
         } else if (entry.kind == CharaOutboxEntry::kLeftObject) {
             FlushLeftObject(entry);

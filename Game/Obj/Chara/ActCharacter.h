@@ -128,7 +128,8 @@ struct ComboRequest {
 struct CharaOutboxEntry {
     // Camera shakes: strength and time; the remote one weakens with the distance from `at` to the
     // followed cast over `range`. The object a smoke escape leaves: at `at`, turned by `rot`, of team
-    // `value`. A voice of kind `value` for the character itself (posted by another cast's job).
+    // `value`. A voice of kind `value` for the character itself (posted by another cast's job). The
+    // follow cameras' target `target`.
     enum Kind : std::int32_t {
         kNone = 0,
         kSetHitPart = 1,
@@ -140,6 +141,7 @@ struct CharaOutboxEntry {
         kSideCamera = 7,
         kBackCameraTurn = 8,
         kPlacePlayer = 9,
+        kCameraTarget = 10,
     };
     // The back camera turns toward `at` over `time` (value 1: behind its target). The local player
     // `target` stands at `at` turned by `rot`. The side-view camera: its subject `target`, its point
@@ -958,7 +960,7 @@ public:
     // Requests for other objects, applied by the update worker after the round. Any job may post.
     void PostHitPart(CActCast* target, std::int32_t hitPart);
     void PostRequest(const CharaOutboxEntry& entry);
-    // The update worker, after the round: the camera takes the shake.
+    // The update worker, after the round: the camera takes the shake or the new target.
     static void FlushCameraShake(const CharaOutboxEntry& entry);
     // The update worker, after the round: the field objects show the smoke escape's object.
     static void FlushLeftObject(const CharaOutboxEntry& entry);

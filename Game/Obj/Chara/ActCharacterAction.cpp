@@ -55,13 +55,6 @@ float Yaw(const Vector4& v) {
     return std::atan2(v.x, v.z);
 }
 
-// The rotation by a yaw about the up axis, of a vector in character space.
-Vector4 TurnByYaw(const Vector4& v, float yaw) {
-    const float c = std::cos(yaw);
-    const float s = std::sin(yaw);
-    return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c, v.w};
-}
-
 } // namespace
 
 // Action changes.

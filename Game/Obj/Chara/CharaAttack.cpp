@@ -725,6 +725,10 @@ void CActCharacter::FlushCameraShake(const CharaOutboxEntry& entry) {
         camera->RequestShake(entry.strength, entry.time);
         return;
     }
+    if (entry.kind == CharaOutboxEntry::kCameraTarget) {
+        camera->SetTarget(entry.target);
+        return;
+    }
     // The player's camera follows the local player: the shake fades with its distance.
     if (camera->m_pTarget == nullptr || !(entry.range > 0.0f)) {
         return;

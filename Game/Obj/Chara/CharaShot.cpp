@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::int32_t kBulletLimit = 270;
 constexpr std::int32_t kVolleyFollowUps = 10;
 constexpr float kDegree = kPi / 180.0f;
 

@@ -411,6 +411,18 @@ EnemySlot* CEnemyCtrl::Appear(const EnemyAppearRecord& record, std::int32_t team
         DebugPrint("CEnemyCtrl::Appear: no object %d in the pool of character %d\n", object, id);
         return nullptr;
     }
+    // Placed rides all name pool object 0: one still in play (or about to be) is not lent twice, the
+    // next free ride object is taken instead.
+    if (cls == kEnemyClassRide) {
+        while (object < m_PoolCount[pool] && IsPoolObjectHeld(static_cast<std::uint8_t*>(m_Pools[pool]) +
+                                                              static_cast<std::uint64_t>(object) * kind->size)) {
+            ++object;
+        }
+        if (object >= m_PoolCount[pool]) {
+            DebugPrint("CEnemyCtrl::Appear: every ride object from %d is in play\n", record.RideIndex);
+            return nullptr;
+        }
+    }
     const std::uint64_t blockSize = kBlockSizes[block];
     if (m_WorkBlocks[block] == nullptr || static_cast<std::uint64_t>(area + 1) * areaSize > blockSize) {
         DebugPrint("CEnemyCtrl::Appear: no work area %d of the %s block for character %d\n", area,
@@ -461,6 +473,15 @@ EnemySlot* CEnemyCtrl::Appear(const EnemyAppearRecord& record, std::int32_t team
     }
     slot.bSeparate = bSeparate ? 1 : 0;
     return &slot;
+}
+
+bool CEnemyCtrl::IsPoolObjectHeld(const void* object) const {
+    for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
+        if (m_Slots[i].pObject == object && (m_States[i].bPending != 0 || IsActiveChara(m_Slots[i].pChara))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CEnemyCtrl::FindMissionDrop(std::int32_t placementIndex, std::int32_t* value) const {
@@ -653,7 +674,8 @@ void CEnemyCtrl::SetupFromRecord(std::int32_t i) {
         }
     }
     // 5.
-    if (mode == 5 && (id == 75 || id == 80 || id == 84 || id == 82)) {
+    const bool specialForm = mode == 5 && (id == 75 || id == 80 || id == 84 || id == 82);
+    if (specialForm) {
         chara->SetTransform(true);
         if (slot.pZako != nullptr) {
             slot.pZako->GetRole().UpdatePartsVisible();
@@ -679,6 +701,11 @@ void CEnemyCtrl::SetupFromRecord(std::int32_t i) {
         slot.pZako->GetRole().UpdatePartsVisible();
         slot.Brain.AttachZako(chara);
         chara->SetBrain(&slot.Brain);
+        // The appear mode is the enemy's idle style (a ride waits for its rider, a dancer takes its spot);
+        // a special form keeps the action its form took above.
+        if (!specialForm) {
+            slot.pZako->StartIdleAction(mode);
+        }
         if (record.OptionA != -1) {
             slot.Brain.SetExtValue(static_cast<std::uint32_t>(record.OptionA));
         }

@@ -409,6 +409,8 @@ protected:
     // A slot handed to a new enemy is no one's summoned enemy any more.
     void ForgetSummoned(const EnemySlot* slot);
     bool FindMissionDrop(std::int32_t placementIndex, std::int32_t* value) const;
+    // A slot holds the pool object: its character is in play or waits to be built.
+    bool IsPoolObjectHeld(const void* object) const;
     std::int32_t FindFreeSlot() const;
     std::int32_t CountLiving(bool separate) const;
     // The groups, cooperative slots, formations, role counts and routes emptied.

@@ -9,6 +9,7 @@
 // copies. Lent from the cast manager's player pool (kCastPoolPlayable), never freed by itself.
 
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Chara/HeadTurn.h"
 #include "Game/Obj/Role/RolePlayable.h"
 #include "Game/Physics/ParticlePhysics.h"
 
@@ -60,12 +61,7 @@ struct CActPlayableFields {
 
     // Head acting.
     float m_HeadActTime = 0.0f;
-    // The head turn: whether this update advanced it, the head's pose as its part's update left it, and
-    // the turned matrix last set (so a later run of the callback finds its own turn, not a new pose).
-    std::uint8_t m_HeadTurnAdvanced = 0;
-    std::uint8_t m_HeadTurnSet = 0;
-    Matrix44 m_HeadTurnPose;
-    Matrix44 m_HeadTurnMatrix;
+    CHeadTurn m_HeadTurn;
 
     // Transformation and timers.
     float m_CutinDelayTime = 0.0f;

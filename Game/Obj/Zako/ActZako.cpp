@@ -295,6 +295,49 @@ void CActZako::Activate() {
     SetKachidokiForced(m_role.GetCostumeVariant() != 0);
 }
 
+void CActZako::InitHeadAct() {
+    m_headTurn.Reset();
+    InitHeadActValues(m_headAct, m_charaId, 1.0f / 90.0f);
+}
+
+void CActZako::UpdateAnim(float dt) {
+    // The head turn advances once in this update, however many parts run the callback.
+    m_headTurn.BeginUpdate();
+    CActCharacter::UpdateAnim(dt);
+}
+
+void CActZako::UpdateHeadAct() {
+    m_headTurn.Step(*this, m_headAct, GetBodyPart(), [](CActCharacter& self, float range) {
+        return static_cast<CActZako&>(self).GetLookTarget(range);
+    });
+}
+
+void CActZako::InitEyeLookAt() {
+    SetupEyeLookAt(m_lookAt, *this, GetBodyPart(), GetBodyPart(), GetLookTarget(m_headAct[kHeadRange]));
+}
+
+void CActZako::UpdateEyeLookAt() {
+    StepEyeLookAt(m_lookAt, GetLookTarget(m_headAct[kHeadRange]));
+}
+
+const CActCharacter* CActZako::GetLookTarget(float range) const {
+    Vector4 head;
+    GetHeadJointPosition(*this, GetBodyPart(), &head);
+    if (const CActCharacter* target = m_pLockOnTarget; target != nullptr && target->GetVitality() > 0.0f) {
+        return IsLookHiddenByStage(head, target->m_vPos) ? nullptr : target;
+    }
+    return FindNearestLookable(*this, head, range);
+}
+
+void CActZako::SetTransform(bool on) {
+    CActCharacter::SetTransform(on);
+    // Kind 83 in another costume trades its first form's attached effects for its second form's.
+    if (m_charaId == 83 && m_role.GetCostumeVariant() != 0 && on) {
+        StopAttachEffects(kAttachTriggerFirstForm);
+        StartAttachEffects(kAttachTriggerSecondForm);
+    }
+}
+
 bool CActZako::IsHitImmune(const CAtkHitObj* hit) const {
     return (m_zakoFlags & kZakoIgnoreHits) != 0 || CActCharacter::IsHitImmune(hit);
 }

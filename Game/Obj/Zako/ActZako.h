@@ -10,6 +10,7 @@
 
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Chara/HeadTurn.h"
 #include "Game/Obj/Role/RoleZako.h"
 
 #include <cstdint>
@@ -21,6 +22,9 @@ inline constexpr std::uint32_t kZakoIgnoreHits = 0x1;
 inline constexpr std::uint32_t kZakoInert = 0x2; // not shown, no gravity step
 
 inline constexpr const char* kClothFragEffect = "com_cloth_frag00";
+// The attached-effect triggers kind 83 switches between as it transforms.
+inline constexpr std::int32_t kAttachTriggerFirstForm = 5;
+inline constexpr std::int32_t kAttachTriggerSecondForm = 6;
 
 // The file of the cloth fragments' texture pack: the kind's own (its alternative with `alt`); kind 82
 // owned by a character that has not transformed takes the shared pair.
@@ -66,6 +70,7 @@ public:
     bool IsShown() const { return IsDrawEnable() && (m_zakoFlags & kZakoInert) == 0; }
     std::int32_t GetBodyPart() const override { return m_role.GetBodyPart(); }
     void Activate() override;
+    void SetTransform(bool on) override;
     void Damage(CActCast* other) override;
     bool IsHitImmune(const CAtkHitObj* hit) const override;
     void AddVitality(float v) override;
@@ -79,6 +84,14 @@ public:
     void LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std::int32_t newKind,
                      std::int32_t newNumber) override;
     bool StartKachidokiMode() override;
+    // Head and eye acting toward the look target (limits of the head-act table in degrees / 90).
+    void InitHeadAct() override;
+    void UpdateHeadAct() override;
+    void InitEyeLookAt() override;
+    void UpdateEyeLookAt() override;
+    void UpdateAnim(float dt) override;
+    // The living lock-on target in sight of the head, else the nearest living opponent within `range`.
+    const CActCharacter* GetLookTarget(float range) const;
 
     // The character operations the zako fills that the character does not declare yet.
     virtual float GetTimeScale() const;
@@ -121,6 +134,7 @@ protected:
     float m_savedMoveSpeed = 0.0f;
     std::uint8_t m_isMarked = 0;
     CBrainBase* m_pLinkObject = nullptr;
+    CHeadTurn m_headTurn;
 };
 
 // Registers the common enemy's class with the cast pools (kind kCastPoolZako).

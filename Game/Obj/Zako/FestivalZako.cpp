@@ -1,6 +1,7 @@
 #include "Game/Obj/Zako/FestivalZako.h"
 
 #include "Game/Obj/ActCast/ActMove.h"
+#include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Brain/ZakoBrain.h"
 #include "Game/Obj/Zako/ZakoDanceSpots.h"
@@ -149,6 +150,7 @@ void CActFestivalZako::Update(std::uint32_t flags, float dt, const Vyxlib::CCame
                 if (const CActCast* target = brain->GetTarget()) {
                     SetRotation({0.0f, YawTo(m_vPos, target->m_vPos), 0.0f, 0.0f});
                 }
+                brain->StartFestivalAttack();
             } else if (m_pAttack == nullptr || IsMotionEnded()) {
                 if (m_pAttack != nullptr) {
                     SetAction(kActStand, 0);
@@ -232,4 +234,18 @@ void CActFestivalZako::Damage(CActCast* other) {
 bool CActFestivalZako::IsPartsAnimSkipped(std::int32_t part) const {
     // The dancers stay in step off screen.
     return !IsDancing() && CActZako::IsPartsAnimSkipped(part);
+}
+
+void CActFestivalZako::UpdateMoveVelocity() {
+    if (!IsDancing() || m_actKind != kActMove) {
+        CActZako::UpdateMoveVelocity();
+        return;
+    }
+    // A walking dancer follows its dance's own steps: the body's root movement, half again as long.
+    Vector4 step;
+    GetRootMotionPosDelta(&step, GetBodyPart());
+    const Vector4 move = actvec::TurnByYaw(actvec::Scale3(step, 1.5f), m_vRot.y);
+    if (actvec::LengthSq3(move) > 1.0e-12f) {
+        SetPos(actvec::Add3(m_vPos, move));
+    }
 }

@@ -17,6 +17,7 @@ public:
     void Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) override;
     void UpdateTurn() override;
     void UpdateActionState() override;
+    void UpdateMoveVelocity() override;
     void Damage(CActCast* other) override;
     bool IsPartsAnimSkipped(std::int32_t part) const override;
 

@@ -1,6 +1,7 @@
 #include "Game/Obj/Zako/FlyZako.h"
 
 #include "Game/Obj/ActCast/ActMove.h"
+#include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Zako/ZakoPoolKind.h"
 
 #include <cmath>
@@ -201,9 +202,7 @@ void CActFlyZako::UpdateMoveVelocity() {
     float height = 0.0f;
     const bool found = GroundHeight(&height);
     local.y = FlyHoverRise(height, found, horizontal, vertical);
-    const float c = std::cos(m_vRot.y);
-    const float s = std::sin(m_vRot.y);
-    const Vector4 v{local.x * c + local.z * s, local.y, -local.x * s + local.z * c, 0.0f};
+    const Vector4 v = actvec::TurnByYaw(local, m_vRot.y);
     m_newVelocity = v;
     m_smoothVelocity = v;
 }

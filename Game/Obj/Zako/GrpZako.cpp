@@ -1,5 +1,6 @@
 #include "Game/Obj/Zako/GrpZako.h"
 
+#include "Engine/Effect/EffectCtrl.h"
 #include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/Brain/ZakoBrain.h"
 #include "Game/Obj/Zako/ZakoPoolKind.h"
@@ -232,6 +233,8 @@ void CActGrpZako::EndTornado() {
 }
 
 void CActGrpZako::StopTornadoEffect() {
-    // Queued effects have no stop yet; the handle is forgotten.
+    if (CEffectCtrl* effects = CEffectCtrl::GetActive(); effects != nullptr && m_tornadoEffect >= 0) {
+        effects->StopEffect(m_tornadoEffect, false);
+    }
     m_tornadoEffect = -1;
 }

@@ -1,8 +1,11 @@
 #include "Game/Obj/Zako/Ride.h"
 
+#include "Engine/Effect/EffectCtrl.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/BulletSink.h"
 #include "Game/Obj/Zako/ZakoPoolKind.h"
+#include "Game/Sound/CriSound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +17,11 @@ constexpr float kPiF = 3.14159265f;
 constexpr float kRideWarnFrames = 300.0f;
 constexpr std::uint32_t kRiderFlag = 2;
 constexpr const char* kSmokeNames[3] = {"zako_19_damage00", "zako_19_damage01", "zako_19_damage02"};
+// The ride's own sounds, "zk20_act_c_05000" + index.
+constexpr std::int32_t kSoundMount = 0;
+constexpr std::int32_t kSoundWarnA = 2;
+constexpr std::int32_t kSoundWarnB = 3;
+constexpr std::int32_t kSoundBlast = 6;
 
 float WrapDegrees(float d) {
     while (d > 180.0f) {
@@ -160,6 +168,7 @@ void CActRide::ApplyMount(CActCharacter* rider) {
     m_savedTeam = GetTeam();
     SetTeam(rider->GetTeam());
     m_rideTime = static_cast<float>(m_rideParam.rideSeconds) * 60.0f;
+    PlayRideSound(kSoundMount);
     m_rideState = kRideMounted;
     m_isRidden = 1;
     m_isDestroyed = 0;
@@ -187,7 +196,9 @@ void CActRide::ApplyDismount() {
 }
 
 void CActRide::StopSmoke() {
-    // Queued effects have no stop yet; the handle is forgotten.
+    if (CEffectCtrl* effects = CEffectCtrl::GetActive(); effects != nullptr && m_damageEffect >= 0) {
+        effects->StopEffect(m_damageEffect, false);
+    }
     m_damageEffect = -1;
     m_damageLevel = 0;
 }
@@ -202,6 +213,7 @@ void CActRide::SelfDestruct() {
         Vyxlib::CMutexGuard guard(m_requestLock);
         m_bRiderBlastPose = 1;
     }
+    PlayRideSound(kSoundBlast);
     StopSmoke();
     m_isDestroyed = 1;
 }
@@ -286,7 +298,33 @@ void CActRide::Sync() {
     if (blastPose && m_pRider != nullptr) {
         m_pRider->SetAction(kActStand, 24);
     }
+    SeatRider();
     CActZako::Sync();
+}
+
+Matrix44 CActRide::GetSeatMatrix() const {
+    Matrix44 seat;
+    const std::int32_t part = GetBodyPart();
+    const std::int32_t joint = IsPartsCreated(part) ? GetJointIndexByName(part, "thorax") : -1;
+    if (joint >= 0) {
+        GetJointMatrix(&seat, part, joint, false);
+        return seat;
+    }
+    // A body without the joint seats its rider at the ride's own place and facing.
+    CalcWorldMatrix(&seat, nullptr);
+    return seat;
+}
+
+void CActRide::SeatRider() {
+    // Main thread: the rider runs after its ride, so the ride may place it here.
+    if (m_pRider == nullptr) {
+        return;
+    }
+    const Matrix44 seat = GetSeatMatrix();
+    m_pRider->SetPos(Vector4{seat.m[3][0], seat.m[3][1], seat.m[3][2], 1.0f});
+    Vector4 rot = m_pRider->m_vRot;
+    rot.y = std::atan2(seat.m[2][0], seat.m[2][2]);
+    m_pRider->SetRot(rot);
 }
 
 float CActRide::GetTurnFactor() const {
@@ -309,7 +347,8 @@ void CActRide::UpdateTimer() {
     m_rideTime -= step;
     m_isRidden = m_pRider != nullptr ? 1 : 0;
     if (before > kRideWarnFrames && m_rideTime <= kRideWarnFrames && m_isRidden != 0) {
-        ++m_rideWarnings; // "zk20_act_c_05002" or "05003" once the sound set plays them
+        ++m_rideWarnings;
+        PlayRideSound(Rand() % 2 == 0 ? kSoundWarnA : kSoundWarnB);
     }
     if (m_isRidden != 0 && m_rideTime <= 0.0f) {
         SelfDestruct();
@@ -331,4 +370,32 @@ void CActRide::UpdateEffect() {
     m_damageEffect = CreateEffect(request);
     // A full effect controller still takes the level, so it is not tried again.
     m_damageLevel = level;
+}
+
+void CActRide::PlayRideSound(std::int32_t index) {
+    char cue[24];
+    std::snprintf(cue, sizeof cue, "zk20_act_c_%05d", 5000 + std::clamp(index, 0, 7));
+    // A sound set without the cue plays nothing.
+    if (const SoundId id = CriLib::CSound::GetSoundId(cue); id >= 0) {
+        PlaySeOnce(id, 0, &m_vPos);
+    }
+}
+
+CActCast* CActRide::GetShotOwner() {
+    // While ridden the rider is credited with the ride's shots.
+    return m_pRider != nullptr ? static_cast<CActCast*>(m_pRider) : this;
+}
+
+void CActRide::ShootBullet(const BulletParam& shot, const BulletImpactParam* impact) {
+    IBulletSink* sink = GetBulletSink();
+    if (sink != nullptr && sink->CountLive() < kBulletLimit) {
+        sink->Shoot(shot, GetShotOwner(), impact);
+    }
+}
+
+void CActRide::ShootBulletMulti(const BulletParam* shots, const BulletImpactParam* impact, std::int32_t count) {
+    // Volleys are not capped.
+    if (IBulletSink* sink = GetBulletSink()) {
+        sink->ShootAt(shots, count, GetShotOwner(), impact);
+    }
 }

@@ -39,6 +39,8 @@ public:
     virtual bool IsRidden() const { return m_isRidden != 0; }
     virtual bool IsWeaponFired() const { return m_isWeaponFired != 0; }
     virtual bool IsDestroyed() const { return m_isDestroyed != 0; }
+    // The world matrix of the body's "thorax", where the rider sits.
+    virtual Matrix44 GetSeatMatrix() const;
 
     void StartIdleAction(std::int32_t style) override;
     void SetCostumeVariant(std::int32_t variant) override;
@@ -54,6 +56,9 @@ public:
     bool CommandAttack(std::int32_t kind) override;
     void UpdateTimer() override;
     void UpdateEffect() override;
+    // A single shot is dropped at 270 live bullets; a volley is not. A rider owns the ride's shots.
+    void ShootBullet(const BulletParam& shot, const BulletImpactParam* impact) override;
+    void ShootBulletMulti(const BulletParam* shots, const BulletImpactParam* impact, std::int32_t count) override;
 
     bool IsWaiting() const { return m_rideState == kRideWaiting; }
     bool IsRideMode2() const { return m_rideState == kRideMounted; }
@@ -81,6 +86,9 @@ private:
     void ApplyDismount();
     void SelfDestruct();
     void StopSmoke();
+    void PlayRideSound(std::int32_t index);
+    void SeatRider();
+    CActCast* GetShotOwner();
 
     std::int32_t m_rideState = kRideHostile;
     std::int32_t m_rideKind = 0;

@@ -830,3 +830,27 @@ TEST_F(BrainFixture, AnEnemyClosesInAndAttacksByItsRules) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BrainFixture, CounterWindowAndGuardRecoveryRulesActOnTheCharacter) {
+    datakit::AIFileContent c = DefaultAIContent();
+    sAIRule counter = datakit::MakeAIRule(40, 10);
+    counter.m_Param[0] = 45;
+    c.rules = {counter, datakit::MakeAIRule(41, 10)};
+    Bind(c);
+    Look();
+    brain.StartRule(0, false);
+    EXPECT_FALSE(self->IsCounterWindow()) << "no counter action open";
+    self->enabled.insert({16, 2});
+    brain.StartRule(0, false);
+    EXPECT_TRUE(self->IsCounterWindow());
+    self->m_guardGaugeMax = 60.0f;
+    self->m_guardGauge = 5.0f;
+    self->SetActKind(16);
+    brain.StartRule(1, false);
+    EXPECT_FLOAT_EQ(self->GetGuardGauge(), 60.0f);
+    EXPECT_TRUE(self->IsAction(0, 0));
+}
+
+} // namespace

@@ -1,11 +1,13 @@
 // The pad brain over scripted pad frames: what each frame's buttons and sticks make the character do.
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/Brain/BrainAI.h"
 #include "Game/Obj/Brain/BrainPad.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Io/PadWork.h"
+#include "tools/datakit/AIFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -575,6 +577,168 @@ TEST(PadRank, theRankFollowsTheScoreThresholds) {
     for (const auto& [score, rank] : rows) {
         EXPECT_EQ(CharaRankOfScore(score), rank) << score;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The rules that act through a bound player character, and their states' ends.
+class RulePlayer : public PadPlayer {
+public:
+    bool IsHishouJoinable() const override { return joinable; }
+    bool JoinHishou() override { return Log("join"); }
+    bool CommandHishouReady() override { return Log("ready"); }
+    bool TryRideOn() override { return Log("rideon"); }
+    bool joinable = false;
+};
+
+class PlayerRuleBrain : public CBrainAI {
+public:
+    void ForceState(std::uint32_t state) { m_State = state; }
+};
+
+class PlayerRules : public testing::Test {
+protected:
+    // Rule i of the file has kind kKinds[i].
+    static constexpr std::int32_t kKinds[] = {12, 16, 17, 28, 29, 30, 31, 39};
+    void SetUp() override {
+        datakit::AIFileContent content;
+        for (const std::int32_t kind : kKinds) {
+            content.rules.push_back(datakit::MakeAIRule(kind, 10));
+        }
+        file = datakit::BuildAIFile(content);
+        rules.resize(content.rules.size() + 1);
+        ASSERT_TRUE(CAIData::CreateAIData(file.data(), file.size(), &data, rules.data()));
+        brain.Init();
+        brain.AttachPlayable(&player);
+        brain.SetAIData(&data, 0);
+        player.SetBrainPtr(&brain);
+        player.SetActKind(0);
+    }
+    void TearDown() override { player.SetBrainPtr(nullptr); }
+    // Starts the rule of `kind`.
+    void Start(std::int32_t kind) {
+        for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+            if (kKinds[i] == kind) {
+                brain.StartRule(static_cast<std::int32_t>(i), false);
+            }
+        }
+    }
+
+    std::vector<std::uint8_t> file;
+    std::vector<sAIRule> rules;
+    CAIData data;
+    RulePlayer player;
+    PlayerRuleBrain brain;
+};
+
+struct ArtCase {
+    std::int32_t kind;
+    const char* art;
+};
+
+TEST_F(PlayerRules, secretArtKindsStartTheirArtOutsideCategories15And5) {
+    for (const ArtCase c : {ArtCase{28, "art0"}, ArtCase{29, "art1"}, ArtCase{30, "art2"}, ArtCase{31, "art0"}}) {
+        player.log.clear();
+        brain.EndState();
+        player.SetActKind(0);
+        Start(c.kind);
+        EXPECT_EQ(player.log, (std::vector<std::string>{c.art})) << c.kind;
+        EXPECT_EQ(brain.GetState(), AI_STATE_SECRET_ART) << c.kind;
+        for (const std::int32_t busy : {5, 15}) {
+            player.log.clear();
+            brain.EndState();
+            player.SetActKind(busy);
+            Start(c.kind);
+            EXPECT_TRUE(player.log.empty()) << c.kind << " in category " << busy;
+            EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+        }
+    }
+}
+
+TEST_F(PlayerRules, theSelectedAttackEndsOutsideCategory9AndTheTransformationAfter180) {
+    Start(12);
+    EXPECT_EQ(brain.GetState(), AI_STATE_SELECTED_ATTACK);
+    player.SetActKind(9);
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_SELECTED_ATTACK) << "still in its special";
+    player.SetActKind(0);
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+
+    Start(16);
+    EXPECT_TRUE(player.Did("transform"));
+    EXPECT_EQ(brain.GetState(), AI_STATE_TRANSFORM);
+    int thinks = 0;
+    for (; thinks < 400 && brain.GetState() == AI_STATE_TRANSFORM; ++thinks) {
+        brain.ThinkState();
+    }
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+    EXPECT_GE(thinks, 180) << "it holds for 180 frames";
+    EXPECT_LE(thinks, 182);
+}
+
+TEST_F(PlayerRules, theFlyingSpecialIsJoinedWhenItCanBeOrEnteredAndEndsOutsideCategory15) {
+    for (const bool joinable : {true, false}) {
+        player.log.clear();
+        player.joinable = joinable;
+        player.entryTaken = true;
+        Start(39);
+        EXPECT_EQ(brain.GetState(), AI_STATE_HISHOU_JOIN);
+        const std::vector<std::string> expected =
+            joinable ? std::vector<std::string>{"join"} : std::vector<std::string>{"entry", "ready"};
+        EXPECT_EQ(player.log, expected);
+        player.SetActKind(15);
+        brain.ThinkState();
+        EXPECT_EQ(brain.GetState(), AI_STATE_HISHOU_JOIN);
+        player.SetActKind(0);
+        brain.ThinkState();
+        EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+    }
+}
+
+TEST_F(PlayerRules, theVanishEntersTheRankedModeAndTheRideOnTriesOnlyWithoutARide) {
+    const std::uint32_t flags = GetPlayWork().flagBits;
+    Start(17);
+    EXPECT_EQ(brain.GetState(), AI_STATE_VANISH);
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+    EXPECT_GE(player.GetStyle(), 3) << "the ranked styles";
+    GetPlayWork().flagBits = flags;
+
+    brain.ForceState(AI_STATE_RIDE_ON);
+    brain.ThinkState();
+    EXPECT_TRUE(player.Did("rideon"));
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+    player.log.clear();
+    CActCast ride;
+    player.m_pRide = &ride;
+    brain.ForceState(AI_STATE_RIDE_ON);
+    brain.ThinkState();
+    EXPECT_FALSE(player.Did("rideon")) << "already riding";
+    player.m_pRide = nullptr;
+}
+
+TEST(PlayerRulesWithoutAPlayer, endAtOnceOnAnEnemyBody) {
+    datakit::AIFileContent content;
+    content.rules = {datakit::MakeAIRule(12, 10), datakit::MakeAIRule(39, 10)};
+    const std::vector<std::uint8_t> file = datakit::BuildAIFile(content);
+    std::vector<sAIRule> rules(content.rules.size() + 1);
+    CAIData data;
+    ASSERT_TRUE(CAIData::CreateAIData(file.data(), file.size(), &data, rules.data()));
+    CActCharacter enemy;
+    enemy.ResetData();
+    PlayerRuleBrain brain;
+    brain.Init();
+    brain.AttachCharacter(&enemy);
+    brain.SetAIData(&data, 0);
+    for (const std::int32_t rule : {0, 1}) {
+        brain.StartRule(rule, false);
+        brain.ThinkState();
+        EXPECT_EQ(brain.GetState(), AI_STATE_WAIT) << rule;
+    }
+    enemy.Exit();
 }
 
 } // namespace

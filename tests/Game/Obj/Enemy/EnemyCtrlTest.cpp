@@ -151,6 +151,23 @@ TEST_F(EnemyCtrlTest, ridesAreTakenInOrderOrByTheirIndex) {
     EXPECT_EQ(seventh->pObject, pool + 7 * size);
 }
 
+TEST_F(EnemyCtrlTest, aRideIndexInPlayTakesTheNextFreeRideAndPastThePoolIsRefused) {
+    // The area events give every placed ride index 0.
+    EnemyAppearRecord placed = Record(89);
+    placed.RideIndex = 0;
+    EnemySlot* first = enemies->Appear(placed, 1, false);
+    EnemySlot* second = enemies->Appear(placed, 1, false);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    const auto* pool = static_cast<std::uint8_t*>(s_world->manager.GetPool(kCastPoolRide));
+    const std::uint64_t size = GetCastPoolKind(kCastPoolRide)->size;
+    EXPECT_EQ(first->pObject, pool);
+    EXPECT_EQ(second->pObject, pool + size) << "object 0 waits to be built: the next is lent";
+    for (std::int32_t n = 2; n < kEnemyRideNum; ++n) {
+        ASSERT_NE(enemies->Appear(placed, 1, false), nullptr) << n;
+    }
+    EXPECT_EQ(enemies->Appear(placed, 1, false), nullptr) << "every ride object is held";
+}
+
 // A placement of two kind-70 enemies in block 0, the second excluded.
 std::vector<std::uint8_t> PlacedAndExcluded() {
     datakit::PlacementWriter writer;

@@ -562,3 +562,42 @@ TEST(ZakoKachidoki, theScreenEffectVariantGoesByPlayableId) {
 }
 
 } // namespace
+
+namespace {
+
+// Records the attached-effect triggers the zako stops and starts.
+class EffectTriggerZako : public CActZako {
+public:
+    EffectTriggerZako() { ResetData(); }
+    ~EffectTriggerZako() override { Exit(); }
+    void StopAttachEffects(std::int32_t trigger) override { calls.push_back(-trigger); }
+    void StartAttachEffects(std::int32_t trigger) override { calls.push_back(trigger); }
+    std::vector<std::int32_t> calls;
+};
+
+struct TransformEffectCase {
+    const char* name;
+    std::int32_t id;
+    std::int32_t variant;
+    bool on;
+    std::vector<std::int32_t> calls; // stopped as negative, started as positive
+};
+
+class TransformEffects : public testing::TestWithParam<TransformEffectCase> {};
+
+TEST_P(TransformEffects, kind83InAnotherCostumeSwitchesItsAttachedEffectsAsItTransforms) {
+    EffectTriggerZako zako;
+    zako.SetCharaId(GetParam().id);
+    zako.SetCostumeVariant(GetParam().variant);
+    zako.SetTransform(GetParam().on);
+    EXPECT_EQ(zako.calls, GetParam().calls);
+    EXPECT_EQ(zako.IsTransform(), GetParam().on);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, TransformEffects,
+                         testing::Values(TransformEffectCase{"kind83Variant1", 83, 1, true, {-5, 6}},
+                                         TransformEffectCase{"kind83FirstCostume", 83, 0, true, {}},
+                                         TransformEffectCase{"kind83BackFromTheForm", 83, 1, false, {}},
+                                         TransformEffectCase{"kind70Variant1", 70, 1, true, {}}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace

@@ -26,6 +26,7 @@ public:
     void StartPath(std::int32_t) override {}
     void SetPathWaitKind(std::int32_t) override {}
     void StartAmbush() override {}
+    void StartFestivalAttack() override {}
 };
 
 // A brain that answers the wake-up search from a table of down counts and records what it is asked.
@@ -40,13 +41,15 @@ public:
         return count >= wakeAt ? wakeRule : -1;
     }
     void StartWakeUpRule(std::int32_t rule) override { started.push_back(rule); }
-    bool CheckNear() override { return false; }
+    bool CheckNear() override { return near; }
     void UpdateTargetInfo(float) override {}
     void UpdateSituation() override {}
     void StartPath(std::int32_t id) override { calls.push_back("path " + std::to_string(id)); }
     void SetPathWaitKind(std::int32_t kind) override { calls.push_back("wait " + std::to_string(kind)); }
     void StartAmbush() override { calls.emplace_back("ambush"); }
+    void StartFestivalAttack() override { calls.emplace_back("festival"); }
 
+    bool near = false;
     std::uint32_t ctrlKind = 2;
     CActCast* target = nullptr;
     std::uint32_t state = 0;

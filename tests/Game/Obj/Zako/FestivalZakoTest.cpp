@@ -4,6 +4,7 @@
 #include "Game/Obj/Zako/FestivalZako.h"
 
 #include "Game/Obj/Zako/ZakoDanceSpots.h"
+#include "tests/Game/Obj/Zako/FakeZakoBrain.h"
 #include "tests/Game/Obj/Zako/ZakoTestData.h"
 #include "tests/Game/Obj/Zako/ZakoTestHits.h"
 
@@ -92,6 +93,26 @@ TEST_F(DanceFixture, aDancerWithoutASpotFights) {
     EXPECT_FALSE(d.IsDancing());
     EXPECT_EQ(d.GetSpotIndex(), -1);
     EXPECT_FALSE(d.IsFlag(4));
+}
+
+TEST_F(DanceFixture, aSoloDancerDancesUntilItsBrainSeesSomeoneNearThenFightsByAKind38Rule) {
+    spots.templateKind = kDanceTemplateSolo;
+    TestDancer d;
+    Bind(d);
+    zakotest::FakeZakoBrain brain;
+    d.SetLinkObject(&brain);
+    d.StartIdleAction(5);
+    ASSERT_TRUE(d.IsSoloDancer());
+    ASSERT_TRUE(d.IsDancing());
+    d.Update(0, 1.0f, nullptr);
+    EXPECT_TRUE(d.IsDancing());
+    EXPECT_TRUE(brain.calls.empty());
+    brain.near = true;
+    d.Update(0, 1.0f, nullptr);
+    EXPECT_FALSE(d.IsDancing());
+    EXPECT_FALSE(d.IsSoloDancer());
+    EXPECT_EQ(brain.calls, (std::vector<std::string>{"festival"}));
+    d.SetLinkObject(nullptr);
 }
 
 TEST_F(DanceFixture, followersStartWithin15FramesOfTheLeader) {

@@ -5,12 +5,14 @@
 
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/BulletSink.h"
 #include "tests/Game/Obj/Zako/ZakoTestData.h"
 #include "tests/Game/Obj/Zako/ZakoTestHits.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -197,6 +199,53 @@ TEST_F(RideFixture, theTurnFactorGrowsWithTheAimsAngleAndStandsStillUnder45) {
     ride.SetActKind(kActStand);
     ride.SetLookYaw(30.0f * kPiF / 180.0f);
     EXPECT_FLOAT_EQ(ride.GetTurnFactor(), 0.0f);
+    ride.Dismount();
+    ride.Sync();
+}
+
+// Counts what reaches the bullet controller and who owns it.
+class CountedBullets : public IBulletSink {
+public:
+    std::int32_t CountLive() override { return live; }
+    void Shoot(const BulletParam&, CActCast* owner, const BulletImpactParam*) override { owners.push_back(owner); }
+    void ShootAt(const BulletParam*, std::int32_t, CActCast* owner, const BulletImpactParam*) override {
+        owners.push_back(owner);
+    }
+    std::vector<CActCast*> owners;
+    std::int32_t live = 0;
+};
+
+TEST_F(RideFixture, at270LiveBulletsASingleShotDropsAVolleyDoesNotAndTheRiderOwnsThem) {
+    CountedBullets bullets;
+    SetBulletSink(&bullets);
+    const BulletParam shot{};
+    bullets.live = 269;
+    ride.ShootBullet(shot, nullptr);
+    bullets.live = 270;
+    ride.ShootBullet(shot, nullptr);
+    ride.ShootBulletMulti(&shot, nullptr, 1);
+    EXPECT_EQ(bullets.owners, (std::vector<CActCast*>{&ride, &ride})) << "the single shot at 270 dropped";
+    ride.Mount(&rider);
+    ride.Sync();
+    ride.ShootBulletMulti(&shot, nullptr, 1);
+    ASSERT_EQ(bullets.owners.size(), 3u);
+    EXPECT_EQ(bullets.owners.back(), &rider);
+    SetBulletSink(nullptr);
+    ride.Dismount();
+    ride.Sync();
+}
+
+TEST_F(RideFixture, aRiderSitsWhereTheRideStandsAndFacesAsItDoesWithoutAThoraxJoint) {
+    ride.SetPos({4.0f, 1.0f, -2.0f, 1.0f});
+    ride.SetRot({0.0f, 0.5f, 0.0f, 0.0f});
+    ride.Mount(&rider);
+    ride.Sync();
+    Vector4 at;
+    rider.GetPos(&at);
+    EXPECT_FLOAT_EQ(at.x, 4.0f);
+    EXPECT_FLOAT_EQ(at.y, 1.0f);
+    EXPECT_FLOAT_EQ(at.z, -2.0f);
+    EXPECT_NEAR(rider.m_vRot.y, 0.5f, 1e-5f);
     ride.Dismount();
     ride.Sync();
 }

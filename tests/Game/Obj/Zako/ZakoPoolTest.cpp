@@ -4,6 +4,7 @@
 #include "Game/Obj/Zako/ActZako.h"
 #include "Game/Obj/Zako/FestivalZako.h"
 #include "Game/Obj/Zako/FlyZako.h"
+#include "Game/Obj/Zako/GimicZako.h"
 #include "Game/Obj/Zako/GrpZako.h"
 #include "Game/Obj/Zako/Ride.h"
 #include "Game/Obj/Zako/TentacleZako.h"
@@ -27,6 +28,7 @@ TEST(ZakoPools, eachEnemyClassIsLentFromItsOwnPool) {
     RegisterFestivalZakoPoolKind();
     RegisterZKSaruPoolKind();
     RegisterRidePoolKind();
+    RegisterGimicZakoPoolKind();
     {
         CActCastManager manager;
         manager.Init();
@@ -38,6 +40,7 @@ TEST(ZakoPools, eachEnemyClassIsLentFromItsOwnPool) {
         counts[kCastPoolFesZako] = 1;
         counts[kCastPoolZakoSaru] = 1;
         counts[kCastPoolRide] = 1;
+        counts[kCastPoolGimicZako] = 2;
         ASSERT_TRUE(manager.Create(counts));
         EXPECT_EQ(std::string(manager.LendZako(1)->GetClassName()), "CActZako");
         EXPECT_EQ(std::string(static_cast<CActZako*>(manager.Lend(kCastPoolGrpZako, 1))->GetClassName()), "CActGrpZako");
@@ -47,11 +50,12 @@ TEST(ZakoPools, eachEnemyClassIsLentFromItsOwnPool) {
         EXPECT_EQ(std::string(manager.LendFesZako(1)->GetClassName()), "CActFestivalZako");
         EXPECT_EQ(std::string(manager.LendZakoSaru(1)->GetClassName()), "CActZKSaru");
         EXPECT_EQ(std::string(manager.LendRide(1)->GetClassName()), "CActRide");
+        EXPECT_EQ(std::string(manager.LendGimicZako(1)->GetClassName()), "CActGimicZako");
         EXPECT_EQ(manager.Lend(kCastPoolFlyZako, 1), nullptr); // past the pool
         manager.Exit();
     }
     for (CAST_POOL kind : {kCastPoolZako, kCastPoolGrpZako, kCastPoolFlyZako, kCastPoolTentacleZako, kCastPoolFesZako,
-                           kCastPoolZakoSaru, kCastPoolRide}) {
+                           kCastPoolZakoSaru, kCastPoolRide, kCastPoolGimicZako}) {
         SetCastPoolKind(kind, nullptr);
     }
     MemoryCtrl::Exit();

@@ -1,0 +1,145 @@
+// The other common enemies on the sample stage through the running program (the real frame loop, sample
+// data, the smallest screen, 15 frames a second): the leader walks at the pad into the yard, whose group
+// event brings in six group enemies, three dancers, a gimmick carrier, a tentacle and two rides, each of
+// its own class and dressed from its own body file. The dancers find no dance spot and fight; the waiting ride is nobody's
+// enemy while the hostile one is; fought at the pad, a group enemy tears its costume before it falls,
+// while the group enemies turn their heads toward the leader.
+#include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Player/PlayerCtrl.h"
+#include "Game/Obj/Zako/FestivalZako.h"
+#include "Game/Obj/Zako/GimicZako.h"
+#include "Game/Obj/Zako/GrpZako.h"
+#include "Game/Obj/Zako/Ride.h"
+#include "Game/Obj/Zako/TentacleZako.h"
+#include "tests/app/BackBufferReadBack.h"
+#include "tests/app/PadStageProgram.h"
+#include "tools/sampledata/SampleAreas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace {
+
+using ZakoYardProgram = PadStageProgram;
+
+// The live enemies of a kind.
+std::vector<CActCharacter*> EnemiesOf(std::int32_t kind) {
+    std::vector<CActCharacter*> found;
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    for (std::int32_t i = 0; enemies != nullptr && i < kEnemySlotNum; ++i) {
+        CActCharacter* chara = enemies->GetActor(i);
+        if (chara != nullptr && chara->IsActive() && chara->GetCharaId() == kind) {
+            found.push_back(chara);
+        }
+    }
+    return found;
+}
+
+// A frame for a person to look at (VALKOR_SHOT_DIR); between frames, while both workers wait.
+void Shot(const char* name) {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint8_t> pixels = readback::ReadBackBuffer(&width, &height);
+    readback::SaveShot(name, pixels, width, height);
+}
+
+bool Dressed(const CActCharacter& chara) {
+    const CastParts* body = chara.GetPartsRecord(0);
+    return body != nullptr && body->model != nullptr;
+}
+
+CActCharacter* Leader() {
+    return CPlayerCtrl::GetInstance() != nullptr ? CPlayerCtrl::GetInstance()->GetActor(0) : nullptr;
+}
+
+TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    const Vector4 yard{sampledata::kZakoYardX, 0.0f, sampledata::kZakoYardZ, 1.0f};
+    int frame = 0;
+    // Between frames both workers wait: the stage's state reads safely here.
+    for (; frame < 1500 && EnemiesOf(82).empty(); ++frame) {
+        CActCharacter* leader = Leader();
+        ASSERT_NE(leader, nullptr);
+        Vector4 at;
+        leader->GetPos(&at);
+        m_pad.WalkTo(at, yard, 0.5f);
+        Frame();
+    }
+    ASSERT_FALSE(EnemiesOf(82).empty()) << "the yard brings its enemies in\n" << Log();
+    // They come one a frame, the rides last; their bodies build in the sync walk of the frames after.
+    for (int f = 0; f < 60 && EnemiesOf(89).size() < 2; ++f) {
+        Frame();
+    }
+    for (int f = 0; f < 4; ++f) {
+        Frame();
+    }
+    CActCharacter* leader = Leader();
+    ASSERT_NE(leader, nullptr);
+    Shot("zako_yard_arrival");
+
+    const std::vector<CActCharacter*> group = EnemiesOf(82);
+    EXPECT_EQ(group.size(), static_cast<std::size_t>(sampledata::kZakoYardGroupEnemies));
+    for (CActCharacter* chara : group) {
+        EXPECT_NE(dynamic_cast<CActGrpZako*>(chara), nullptr);
+        EXPECT_TRUE(Dressed(*chara));
+    }
+    const std::vector<CActCharacter*> dancers = EnemiesOf(85);
+    EXPECT_EQ(dancers.size(), 3u);
+    for (CActCharacter* chara : dancers) {
+        const auto* dancer = dynamic_cast<CActFestivalZako*>(chara);
+        ASSERT_NE(dancer, nullptr);
+        EXPECT_TRUE(Dressed(*chara));
+        EXPECT_FALSE(dancer->IsDancing()) << "no dance spot is free: the dancer fights";
+    }
+    const std::vector<CActCharacter*> carriers = EnemiesOf(78);
+    ASSERT_EQ(carriers.size(), 1u);
+    EXPECT_NE(dynamic_cast<CActGimicZako*>(carriers[0]), nullptr);
+    EXPECT_EQ(carriers[0]->GetObjType(), OBJ_TYPE_CHARA3);
+    EXPECT_TRUE(Dressed(*carriers[0]));
+    const std::vector<CActCharacter*> tentacles = EnemiesOf(94);
+    ASSERT_EQ(tentacles.size(), 1u);
+    EXPECT_NE(dynamic_cast<CActTentacleZako*>(tentacles[0]), nullptr);
+    EXPECT_TRUE(Dressed(*tentacles[0]));
+    std::map<std::int32_t, const CActRide*> rides;
+    for (CActCharacter* chara : EnemiesOf(89)) {
+        const auto* ride = dynamic_cast<const CActRide*>(chara);
+        ASSERT_NE(ride, nullptr);
+        EXPECT_TRUE(Dressed(*chara));
+        rides[ride->GetRideState()] = ride;
+    }
+    ASSERT_EQ(rides.size(), 2u) << "one ride waits, one is hostile\n" << Log();
+    ASSERT_EQ(rides.count(kRideWaiting), 1u);
+    EXPECT_FALSE(rides[kRideWaiting]->IsEnemy(leader));
+    ASSERT_EQ(rides.count(kRideHostile), 1u);
+    EXPECT_TRUE(rides[kRideHostile]->IsEnemy(leader));
+
+    // One group enemy fought at the pad to its fall: under a quarter of its life it tears once.
+    auto* target = dynamic_cast<CActZako*>(group.front());
+    ASSERT_NE(target, nullptr);
+    bool tornAlive = false;
+    bool headTurned = false;
+    for (frame = 0; frame < 3000 && target->IsActive() && target->GetVitality() > 0.0f; ++frame) {
+        Vector4 at;
+        leader->GetPos(&at);
+        if (!tornAlive && target->GetCostumeState() == 1) {
+            tornAlive = true;
+            Shot("zako_yard_torn");
+        }
+        for (const CActCharacter* chara : group) {
+            headTurned = headTurned || std::fabs(chara->m_headAct[kHeadCurX]) > 0.01f ||
+                         std::fabs(chara->m_headAct[kHeadCurY]) > 0.01f;
+        }
+        m_pad.Fight(at, *target, frame);
+        Frame();
+    }
+    EXPECT_TRUE(tornAlive) << "its costume tore before it fell";
+    EXPECT_TRUE(headTurned) << "the group enemies turn their heads toward the leader";
+    EXPECT_LT(frame, 3000) << "it fell to the pad";
+    RecordProperty("frames", frame);
+    Stop();
+}
+
+} // namespace

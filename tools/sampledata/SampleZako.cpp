@@ -1,0 +1,117 @@
+#include "tools/sampledata/SampleZako.h"
+
+#include "tools/datakit/ActionDataWriter.h"
+#include "tools/sampledata/SampleAI.h"
+#include "tools/sampledata/SampleCharaAction.h"
+#include "tools/sampledata/SampleEnemies.h"
+
+#include <cstdio>
+#include <string>
+
+namespace sampledata {
+namespace {
+
+constexpr std::int32_t kParamFileBase = 13918;
+
+// The kind's name in its texture names: kinds 82 and 83 have a first and a second pair ("a", "b").
+std::string KindName(std::int32_t kind) {
+    const std::int32_t n = kind - 70;
+    char name[32];
+    std::snprintf(name, sizeof name, "zako%02d%s", n, kind == 82 || kind == 83 ? "a" : "");
+    return name;
+}
+
+std::vector<std::string> BodyTextures(const std::string& name, std::int32_t kind) {
+    std::vector<std::string> textures{name + "_00_EE", name + "_01_EE"};
+    if (kind == kSampleRideKind) {
+        for (int colour = 2; colour <= 4; ++colour) {
+            textures.push_back(name + "_0" + std::to_string(colour) + "_EE");
+        }
+    }
+    textures.push_back("cloth_fragment");
+    textures.push_back("cloth_fragment_01");
+    return textures;
+}
+
+constexpr std::int32_t kRideWeaponSlots = 253; // five weapon motions, then the self-destruction's
+constexpr std::int32_t kRideAttackRecords = 12;
+constexpr std::int32_t kRideSelfDestruction = 11;
+
+// The fighters' table with records up to the self-destruction: 2..6 the five kinds' weapons, each on a
+// motion of its own; the others swing as the heavy attack.
+datakit::ActionTableFile RideActions() {
+    datakit::ActionTableFile file = SampleFighterActions();
+    const datakit::ActionTableFile::AttackContent heavy = file.attacks[2];
+    while (file.attacks.size() < kRideAttackRecords) {
+        file.attacks.push_back(heavy);
+    }
+    for (std::int32_t k = 0; k < 5; ++k) {
+        file.attacks[static_cast<std::size_t>(2 + k)].variants[0].motion = kRideWeaponSlots + k;
+    }
+    file.attacks[kRideSelfDestruction].variants[0].motion = kRideWeaponSlots + 5;
+    return file;
+}
+
+datakit::AnimInfoFile RideMotionSet() {
+    datakit::AnimInfoFile file = SampleOwnMotionSet(kSampleRideKind);
+    for (std::int32_t k = 0; k < 5; ++k) {
+        file.motionSlots.push_back(kRideWeaponSlots + k);
+        file.motions.push_back(SampleMotionRecord(kSampleRideWeaponMotions[k], 0.0f, 36.0f));
+    }
+    file.motionSlots.push_back(kRideWeaponSlots + 5);
+    file.motions.push_back(SampleMotionRecord("wave", 0.0f, 40.0f));
+    return file;
+}
+
+} // namespace
+
+std::vector<SampleFileBytes> SampleZakoFiles() {
+    std::vector<SampleFileBytes> files;
+    const auto add = [&](std::int32_t id, datakit::Bytes bytes) {
+        files.push_back({id, EnemyFileName(id), std::move(bytes)});
+    };
+    std::uint8_t seed = 160;
+    for (const std::int32_t kind : kSampleZakoKinds) {
+        const std::string name = KindName(kind);
+        add(9080 + kind, ZakoBodyFile(name.c_str(), kSampleKind70Meshes, 1.6f, BodyTextures(name, kind), seed));
+        add(9053 + kind, ZakoBodyFile(name.c_str(), kSampleKind70Meshes, 1.6f, {name + "_00_EE"}, seed + 5));
+        seed = static_cast<std::uint8_t>(seed + 17);
+        std::vector<std::string> motions{"sway"};
+        if (kind == kSampleRideKind) {
+            motions.insert(motions.end(), std::begin(kSampleRideWeaponMotions), std::end(kSampleRideWeaponMotions));
+        }
+        add(kSampleEnemyMotionBase + kind, ZakoMotionFile(motions));
+    }
+    // The group enemy's second pair (its cloth fragments' textures when its owner has not transformed).
+    add(9175, ZakoBodyFile("zako12b", 3, 2.0f, BodyTextures("zako12b", 82), 40));
+    add(9148, ZakoBodyFile("zako12b", 3, 2.0f, {"zako12b_00_EE", "cloth_fragment", "cloth_fragment_01"}, 50));
+    return files;
+}
+
+std::vector<SampleActionFile> SampleZakoActionFiles() {
+    std::vector<SampleActionFile> files;
+    for (const std::int32_t kind : kSampleZakoKinds) {
+        const bool ride = kind == kSampleRideKind;
+        files.push_back({10741 + kind, datakit::BuildAnimInfoFile(ride ? RideMotionSet() : SampleOwnMotionSet(kind))});
+        files.push_back({10766 + kind, datakit::BuildActionTableFile(ride ? RideActions() : SampleFighterActions())});
+        files.push_back({10791 + kind, SampleAIFile(kind)});
+        if (!ride) {
+            files.push_back({kParamFileBase + kind,
+                             datakit::BuildCharaParamRecord(SampleFighterParams(false, 0.15f, 0.25f))});
+        }
+    }
+    // The ride's record with its parameter block after it.
+    std::vector<std::uint8_t> file = datakit::BuildCharaParamFile(2508, 0.9f, 0x40);
+    datakit::RideParamContent ride;
+    ride.hoverSeconds = 10;
+    ride.rideSeconds = 60;
+    ride.coolDown = {30, 45, 60, 90, 120};
+    ride.hoverThrust = 0.02f;
+    ride.riseSpeedMax = 0.1f;
+    const std::vector<std::uint8_t> block = datakit::BuildRideParamBlock(ride);
+    file.insert(file.end(), block.begin(), block.end());
+    files.push_back({kParamFileBase + kSampleRideKind, file});
+    return files;
+}
+
+} // namespace sampledata
