@@ -432,7 +432,7 @@ std::int32_t CEnemyCtrl::ChooseRole(std::int32_t id) {
             tied[n++] = roles[k];
         }
     }
-    return n == 1 ? tied[0] : tied[Vyxlib::Rand() % n];
+    return n == 1 ? tied[0] : tied[Vyxlib::StageRand() % n];
 }
 
 void CEnemyCtrl::Retarget(const CActCast* from, CActCast* to) {

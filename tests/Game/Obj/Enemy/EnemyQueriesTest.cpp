@@ -124,7 +124,7 @@ TEST_F(EnemyQueriesTest, kindsAreCountedAndIndexedInSlotOrder) {
 }
 
 TEST_F(EnemyQueriesTest, tiedRolesAreChosenAboutEquallyAndTheLeastCountedWins) {
-    Vyxlib::SeedRand(12345);
+    Vyxlib::SeedStageRand(12345);
     std::int32_t chosen[4] = {};
     for (std::int32_t n = 0; n < 3000; ++n) {
         ++chosen[enemies->ChooseRole(72)];
@@ -267,7 +267,7 @@ PlacementRecord GroupRecord(std::uint8_t places, std::int16_t radius, std::uint1
 }
 
 TEST_F(EnemyQueriesTest, formationPlacesLieOnTheRingWithinItsJitter) {
-    Vyxlib::SeedRand(7);
+    Vyxlib::SeedStageRand(7);
     const PlacementRecord record = GroupRecord(4, 6);
     std::int32_t formation = -1;
     for (std::int32_t k = 0; k < 4; ++k) {
