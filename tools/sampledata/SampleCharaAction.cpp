@@ -88,8 +88,15 @@ datakit::AnimInfoFile SampleCommonMotionSet() {
                   {21, Record("idle", 0.0f, 90.0f)},  // guard
                   {22, Record("wave", 0.0f, 30.0f)},  // guard break
                   {23, Record("wave", 0.0f, 20.0f)},  // just guard
-                  {158, Record("wave", 0.0f, 20.0f)}, // light reactions
+                  {158, Record("wave", 0.0f, 20.0f)}, // light reactions, every direction and height
+                  {159, Record("wave", 0.0f, 20.0f)},
+                  {160, Record("wave", 0.0f, 20.0f)},
+                  {161, Record("wave", 0.0f, 20.0f)},
                   {162, Record("wave", 0.0f, 20.0f)},
+                  {163, Record("wave", 0.0f, 20.0f)},
+                  {164, Record("wave", 0.0f, 20.0f)},
+                  {165, Record("wave", 0.0f, 20.0f)},
+                  {229, Record("idle", 0.0f, 90.0f)}, // stunned
                   {173, Record("wave", 0.0f, 40.0f)}, // defeat
                   {179, Record("wave", 0.0f, 10.0f)}, // blown away, down and up
                   {180, Record("idle", 0.0f, 90.0f)},
