@@ -142,7 +142,7 @@ void CGameActionScene::Init() {
     CGameSceneWork& w = m_Work;
     // Every stage draws its fight from the same start, so one pad script plays one fight.
     Vyxlib::SeedStageRand(kStageRandomSeed);
-    CCast::StartStageCastCount();
+    CCast::StartStageStreams();
     // 1-2: the cast manager, field and cameras, then the effect controller.
     w.castManager.Init();
     m_Hud->Init();

@@ -109,7 +109,7 @@ bool CRoleZako::Create(std::int32_t kind, void* buffer, std::int64_t size) {
                                  static_cast<long long>(castBytes), static_cast<long long>(size));
         return false;
     }
-    m_randState = (m_pCast->GetStageCastOrdinal() * 0x9E3779B9u + static_cast<std::uint32_t>(kind)) | 1u;
+    m_randState = (CCast::TakeStageStream() * 0x9E3779B9u + static_cast<std::uint32_t>(kind)) | 1u;
     auto* cursor = static_cast<std::uint8_t*>(buffer) + castBytes;
     std::int64_t left = size - castBytes;
     stCreateParts create;
