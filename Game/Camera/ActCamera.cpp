@@ -23,7 +23,7 @@ Vector4 CastPosition(const CCast& cast) {
 
 // One random direction component in -1..1.
 float RandomUnit() {
-    return static_cast<float>(Vyxlib::Rand() % 200 - 100) / 100.0f;
+    return static_cast<float>(Vyxlib::StageRand() % 200 - 100) / 100.0f;
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 CCameraCtrl* g_cameraCtrl = nullptr;
 
 float RandomUnit() {
-    return static_cast<float>(Vyxlib::Rand() % 200 - 100) / 100.0f;
+    return static_cast<float>(Vyxlib::StageRand() % 200 - 100) / 100.0f;
 }
 } // namespace
 

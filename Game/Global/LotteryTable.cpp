@@ -69,7 +69,7 @@ std::int32_t DrawLotteryItem(std::int32_t table) {
     }
     const std::uint64_t at = TableAt(s.data, s.size, static_cast<std::uint32_t>(table));
     const std::uint32_t rows = ReadU32(s.data + at);
-    const std::int32_t draw = Vyxlib::Rand() % 100;
+    const std::int32_t draw = Vyxlib::StageRand() % 100;
     std::int32_t sum = 0;
     for (std::uint32_t i = 0; i < rows; ++i) {
         std::int32_t kind = 0, percent = 0;

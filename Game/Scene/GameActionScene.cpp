@@ -28,6 +28,7 @@
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/System/GameClock.h"
+#include "Source_Dx11/System/Random.h"
 #include "Game/Obj/Enemy/EnemyPlacement.h"
 #include "Game/Obj/Field/Field.h"
 #include "Game/Physics/PhysicsAttach.h"
@@ -59,6 +60,7 @@ constexpr FileId kFreedFixedFiles[] = {392,   387,  10306, 16424, 16425, 16426, 
 constexpr std::int32_t kFirstBanks[] = {0, 2};
 constexpr std::int32_t kLaterBanks[] = {7, 6, 4, 5, 8};
 constexpr float kClearSlowSpeed = 0.1f;
+constexpr std::uint32_t kStageRandomSeed = 0x2545F491u;
 constexpr float kClearHoldRaw = 240.0f;
 constexpr float kFailureWaitCap = 1200.0f;
 constexpr std::uint32_t kClearSound = 215;
@@ -138,6 +140,9 @@ CGameActionScene::~CGameActionScene() {
 
 void CGameActionScene::Init() {
     CGameSceneWork& w = m_Work;
+    // Every stage draws its fight from the same start, so one pad script plays one fight.
+    Vyxlib::SeedStageRand(kStageRandomSeed);
+    CCast::StartStageStreams();
     // 1-2: the cast manager, field and cameras, then the effect controller.
     w.castManager.Init();
     m_Hud->Init();

@@ -10,8 +10,18 @@ namespace {
 // Seeded with the default seed until the engine starts; no exit step.
 constinit Vyxlib::CStaticSlot<Mt19937> globalGenerator("random generator", true);
 
-// The state of the 15-bit linear congruential rand, 1 until seeded.
+// The states of the 15-bit linear congruential rand and the stage's stream, 1 until seeded.
 std::atomic<std::uint32_t> randState{1};
+std::atomic<std::uint32_t> stageRandState{1};
+
+int NextRand(std::atomic<std::uint32_t>& state) {
+    std::uint32_t was = state.load(std::memory_order_relaxed);
+    std::uint32_t next = 0;
+    do {
+        next = was * 214013u + 2531011u;
+    } while (!state.compare_exchange_weak(was, next, std::memory_order_relaxed));
+    return static_cast<int>((next >> 16) & 0x7FFFu);
+}
 
 MtBase* CurrentGenerator() {
     if (RandomSlotIndex < 0 || RandomSlotIndex >= kRandomSlotCount) {
@@ -100,16 +110,19 @@ float RandomRangeF(float min, float max) {
 }
 
 int Rand() {
-    std::uint32_t state = randState.load(std::memory_order_relaxed);
-    std::uint32_t next = 0;
-    do {
-        next = state * 214013u + 2531011u;
-    } while (!randState.compare_exchange_weak(state, next, std::memory_order_relaxed));
-    return static_cast<int>((next >> 16) & 0x7FFFu);
+    return NextRand(randState);
 }
 
 void SeedRand(std::uint32_t seed) {
     randState.store(seed, std::memory_order_relaxed);
+}
+
+int StageRand() {
+    return NextRand(stageRandState);
+}
+
+void SeedStageRand(std::uint32_t seed) {
+    stageRandState.store(seed, std::memory_order_relaxed);
 }
 
 } // namespace Vyxlib

@@ -65,4 +65,11 @@ inline constexpr int kRandMax = 32767;
 int Rand();
 void SeedRand(std::uint32_t seed);
 
+// The stage's own stream of the same rand, for the draws that decide the fight (where a group comes
+// in, a knock-back, a shake of the camera the stick is read against): seeded at each stage's start
+// and drawn by the update side, so one pad script plays one fight. The loads, the render worker, the
+// sound and the effects draw the engine's rand meanwhile and no longer move it on.
+int StageRand();
+void SeedStageRand(std::uint32_t seed);
+
 } // namespace Vyxlib

@@ -121,6 +121,14 @@ public:
             m_state.buttons = platform::input::kXInputX;
         }
     }
+    // A on every tenth frame, nothing else: the intro's skip and the win pose's confirm.
+    void Confirm(int frame) {
+        m_state = {};
+        m_steered = true;
+        if (frame % 10 == 1) {
+            m_state.buttons = platform::input::kXInputA;
+        }
+    }
     // Walks to `enemy` and attacks it once within reach.
     void Fight(const Vector4& from, const CActCharacter& enemy, int step) {
         Vector4 to;

@@ -1,9 +1,8 @@
 // The whole road on the program with the sample data, headless, through the real frame loop at 15 frames
 // a second: the title's new game of school 2, its hub, the mission select's chapter and mission 111, the
-// stage with school 2's start character as the leader, a fight played at the pad, the clear, the result
-// booked and auto-saved, and the hub again, whose mission select now passes over the cleared mission to
-// the one its clear opened. The save file is read back.
-#include "Game/Camera/CameraCtrl.h"
+// stage with school 2's start character as the leader, the whole fight won at the pad, the clear, the
+// result booked and auto-saved, and the hub again, whose mission select now passes over the cleared
+// mission to the one its clear opened. The save file is read back.
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/Progress.h"
@@ -11,12 +10,7 @@
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Task/Control.h"
-#include "Source_Dx11/Graphic/Camera.h"
-#include "Source_Dx11/System/GameClock.h"
-#include "app/PadScript.h"
-#include "platform/input/ScriptedSource.h"
-#include "platform/kit/Sound.h"
-#include "tests/app/LandedBlow.h"
+#include "tests/app/RoadPad.h"
 #include "tests/app/SaveReadBack.h"
 #include "tests/support/ProgramRun.h"
 #include "tools/sampledata/SampleAreas.h"
@@ -24,198 +18,123 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using valkor::test::kFifteenPerSecond;
-using valkor::test::kNewGameToSchool2;
+using valkor::test::NearestEnemy;
+using valkor::test::RoadPad;
+using valkor::test::RoadScript;
 
 constexpr std::int32_t kMission = 111;
+constexpr const char* kHashLine = "CGameActionScene: frame ";
 
-// The nearest enemy that still stands, or null.
-CActCharacter* NearestEnemy(const Vector4& from) {
-    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
-    if (enemies == nullptr) {
-        return nullptr;
+// The road's program on the smallest screen (the software rasteriser draws the stage's post effects four
+// times faster) and a steady clock, so every frame is the same game time in every run.
+struct RoadRun {
+    RoadRun() {
+        program.SetFrameRateIndex(kFifteenPerSecond);
+        program.SetSteadyClock(true);
+        std::filesystem::create_directories(program.SaveSlot("").parent_path());
+        std::ofstream(program.SaveSlot("config.ini"))
+            << "[version_param]\nversion_number=100\n[screen_param]\nscreen_type=0\nscreen_size=0\n";
     }
-    CActCharacter* best = nullptr;
-    float bestDistance = 0.0f;
-    for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
-        CActCharacter* chara = enemies->GetActor(i);
-        if (chara == nullptr || !chara->IsActive() || chara->GetVitality() <= 0.0f) {
-            continue;
+
+    // Runs the road until `done` says so, the pad fighting the whole stage: the stage's frames count from
+    // its intro, not from the scene's start (the load's length varies by a frame or two), so the intro's
+    // skip and every press of the fight land on the same stage frame in every run. In play the nearest
+    // enemy is fought: one of the placed pair first, then on into the fight area (the last enemy down
+    // would clear the stage before its group came in), then the nearest until none stands.
+    int Run(const std::function<bool(int)>& done) {
+        RoadPad pad(RoadScript());
+        std::set<const CActCharacter*> standing;
+        int introAt = -1;
+        return program.Run("", [&](int step) {
+            const bool onStage = program.Logged("TControl: scene 12 ") && !program.Logged("TControl: scene 16 ");
+            if (introAt < 0 && program.Logged("CGameActionScene::SetPhase 0")) {
+                introAt = step;
+            }
+            const bool playing = program.Logged("CGameActionScene::SetPhase 5") &&
+                                 !program.Logged("CGameActionScene::SetPhase 7") &&
+                                 !program.Logged("CGameActionScene::SetPhase 8");
+            CActCharacter* leader =
+                CPlayerCtrl::GetInstance() != nullptr ? CPlayerCtrl::GetInstance()->GetActor(0) : nullptr;
+            if (playing && leader != nullptr) {
+                if (playAt < 0) {
+                    playAt = step;
+                    leaderId = leader->GetCharaId();
+                }
+                // How many fell: a pool object that fell may come in again as another enemy; one out of
+                // play while it comes in has not fallen.
+                std::set<const CActCharacter*> now;
+                for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
+                    const CActCharacter* chara = CEnemyCtrl::GetInstance()->GetActor(i);
+                    if (chara != nullptr && chara->IsActive() && chara->GetVitality() > 0.0f) {
+                        now.insert(chara);
+                    }
+                }
+                for (const CActCharacter* chara : standing) {
+                    fell += now.count(chara) == 0 && chara->GetVitality() <= 0.0f ? 1 : 0;
+                }
+                standing = std::move(now);
+                stillStanding = standing.size();
+                Vector4 at;
+                leader->GetPos(&at);
+                const CActCharacter* enemy = NearestEnemy(at);
+                if (enemy != nullptr && (fell == 0 || program.Logged("CEventCtrl: group 1"))) {
+                    pad.Fight(at, *enemy, step - introAt);
+                } else if (!program.Logged("CEventCtrl: group 1")) {
+                    pad.WalkTo(at, Vector4{0.0f, 0.0f, sampledata::kAreaFightZ, 1.0f}, 0.5f);
+                }
+            } else if (onStage && introAt >= 0) {
+                pad.Confirm(step - introAt);
+            } else if (onStage) {
+                pad.WalkTo(Vector4{}, Vector4{}, 1.0f);
+            }
+            pad.Next();
+            return done(step);
+        });
+    }
+
+    // The stage's per-frame hashes of this run, from the intro's first frame.
+    std::vector<std::string> Hashes() {
+        std::vector<std::string> hashes;
+        const std::string log = program.Timeline();
+        for (std::size_t at = log.find(kHashLine); at != std::string::npos; at = log.find(kHashLine, at + 1)) {
+            hashes.push_back(log.substr(at, log.find('\n', at) - at));
         }
-        Vector4 at;
-        chara->GetPos(&at);
-        const float d = (at.x - from.x) * (at.x - from.x) + (at.z - from.z) * (at.z - from.z);
-        if (best == nullptr || d < bestDistance) {
-            best = chara;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
-float CameraYaw() {
-    const CCameraCtrl* cameras = CCameraCtrl::GetActive();
-    const Vyxlib::CCamera* camera = cameras != nullptr ? cameras->GetCamera() : nullptr;
-    if (camera == nullptr) {
-        return 0.0f;
-    }
-    Vector4 eye;
-    Vector4 target;
-    camera->GetEye(&eye, false);
-    camera->GetTarget(&target, false);
-    return std::atan2(target.x - eye.x, target.z - eye.z);
-}
-
-// The pad of the whole road, the program's only input: the menus' presses come from a pad script read
-// by the program's own reader, counted in each scene's frames; in the fight a player at the pad takes
-// over, who turns the left stick towards a point as the camera sees it and presses X by turns. Its
-// voices' clock moves by the frames' game time, as under VALKOR_PAD_SCRIPT.
-class RoadPad {
-public:
-    explicit RoadPad(const std::string& script) : m_script(*CPadScript::Parse(script, nullptr)) {
-        m_source.ConnectXInput(0);
-        s_clockNs = 0;
-        platform::kit::SoundSetClock(&Clock);
-    }
-    ~RoadPad() { platform::kit::SoundSetClock(nullptr); }
-    RoadPad(const RoadPad&) = delete;
-    RoadPad& operator=(const RoadPad&) = delete;
-
-    // The pad for the next frame: the script's, unless the fight steers it.
-    void Next() {
-        s_clockNs += static_cast<std::uint64_t>(static_cast<double>(Vyxlib::GetGameTime().frameFactorCopy) *
-                                                1.0e9 / 60.0);
-        const platform::input::XInputState scripted = m_script.Step(GetCurrentScene());
-        m_source.SetXInput(0, m_steered ? m_state : scripted);
-        m_steered = false;
-    }
-    // Walks towards `to` from `from`; true once within `reach`.
-    bool WalkTo(const Vector4& from, const Vector4& to, float reach) {
-        const float dx = to.x - from.x;
-        const float dz = to.z - from.z;
-        m_state = {};
-        m_steered = true;
-        if (std::sqrt(dx * dx + dz * dz) <= reach) {
-            return true;
-        }
-        const float angle = std::atan2(dx, dz) - CameraYaw();
-        m_state.thumbLX = static_cast<std::int16_t>(-std::sin(angle) * 32000.0f);
-        m_state.thumbLY = static_cast<std::int16_t>(std::cos(angle) * 32000.0f);
-        return false;
-    }
-    // X on every other frame: each press asks for the combo's next attack.
-    void Attack(int step) {
-        m_state = {};
-        m_steered = true;
-        if (step % 2 == 0) {
-            m_state.buttons = platform::input::kXInputX;
-        }
+        return hashes;
     }
 
-private:
-    static std::uint64_t Clock() { return s_clockNs.load(); }
-    static inline std::atomic<std::uint64_t> s_clockNs{0};
+    valkor::test::ProgramRun program;
+    std::int32_t leaderId = -1;
+    int playAt = -1;
+    int fell = 0;
+    std::size_t stillStanding = 0;
 
-    platform::input::ScriptedSource m_source;
-    platform::input::ScopedSource m_scoped{m_source};
-    CPadScript m_script;
-    platform::input::XInputState m_state;
-    bool m_steered = false;
 };
 
-// The menus' presses: new game of school 2; in the hub A and START by turns (Missions, the two
-// first-visit tutorials, the chapter, the mission and yes); on the stage A every 10 frames (the intro's
-// skip, the win pose's confirm); in the result A every 20 frames and B between (its screens on, no to
-// the next mission); in the hub again A takes Missions and the chapter.
-std::string RoadScript() {
-    std::string script = kNewGameToSchool2;
-    for (int frame = 60; frame <= 400; frame += 10) {
-        script += "13 " + std::to_string(frame) + " A\n13 " + std::to_string(frame + 5) + " START\n";
-    }
-    for (int frame = 1; frame < 4000; frame += 10) {
-        script += "12 " + std::to_string(frame) + " A\n";
-    }
-    for (int frame = 1; frame < 1000; frame += 2) {
-        script += "16 " + std::to_string(frame) + ((frame + 1) % 20 == 0 ? " A\n" : " B\n");
-    }
-    for (int frame = 60; frame <= 400; frame += 10) {
-        script += "13#2 " + std::to_string(frame) + " A\n";
-    }
-    return script;
-}
-
 TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubShowsItCleared) {
-    valkor::test::ProgramRun program;
-    ASSERT_TRUE(program.Ok());
-    program.SetFrameRateIndex(kFifteenPerSecond);
-    // The smallest screen: the software rasteriser draws the stage's post effects four times faster.
-    std::filesystem::create_directories(program.SaveSlot("").parent_path());
-    std::ofstream(program.SaveSlot("config.ini"))
-        << "[version_param]\nversion_number=100\n[screen_param]\nscreen_type=0\nscreen_size=0\n";
-    RoadPad pad(RoadScript());
-    std::int32_t leaderId = -1;
-    std::set<std::uint32_t> padDefeats;
-    std::set<std::uint32_t> struckDefeats;
-    const CActCharacter* fought = nullptr;
-    int playAt = -1;
+    RoadRun road;
+    ASSERT_TRUE(road.program.Ok());
+    valkor::test::ProgramRun& program = road.program;
     int givenUp = -1;
-    program.Run("", [&](int step) {
-        const bool playing = program.Logged("CGameActionScene::SetPhase 5") &&
-                             !program.Logged("CGameActionScene::SetPhase 7") &&
-                             !program.Logged("CGameActionScene::SetPhase 8");
-        CActCharacter* leader =
-            CPlayerCtrl::GetInstance() != nullptr ? CPlayerCtrl::GetInstance()->GetActor(0) : nullptr;
-        if (playing && leader != nullptr) {
-            if (playAt < 0) {
-                playAt = step;
-                leaderId = leader->GetCharaId();
-            }
-            Vector4 at;
-            leader->GetPos(&at);
-            if (padDefeats.empty()) {
-                // The pad's own fight: the nearest enemy, until it falls.
-                if (fought != nullptr && fought->GetVitality() <= 0.0f) {
-                    padDefeats.insert(fought->GetCastId());
-                } else if (CActCharacter* enemy = NearestEnemy(at); enemy != nullptr) {
-                    fought = enemy;
-                    Vector4 to;
-                    enemy->GetPos(&to);
-                    if (pad.WalkTo(at, to, 1.4f)) {
-                        pad.Attack(step);
-                    }
-                }
-            } else if (!program.Logged("CEventCtrl: group 1")) {
-                pad.WalkTo(at, Vector4{0.0f, 0.0f, sampledata::kAreaFightZ, 1.0f}, 0.5f);
-            } else {
-                // The rest fall as the mission road's fight test fells them: a killing blow each.
-                for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
-                    CActCharacter* chara = CEnemyCtrl::GetInstance()->GetActor(i);
-                    if (chara != nullptr && chara->IsActive() && chara->GetVitality() > 0.0f) {
-                        actiontest::Strike(*chara, leader, chara->GetVitality() * 4.0f + 100.0f);
-                        if (chara->GetVitality() <= 0.0f) {
-                            struckDefeats.insert(chara->GetCastId());
-                        }
-                    }
-                }
-            }
-        }
-        pad.Next();
+    road.Run([&](int step) {
         const std::size_t result = program.Find("TControl: scene 16 ");
         const bool back = result != std::string::npos &&
                           program.Find("CMenuMissionQVX: chapter 7", result) != std::string::npos;
-        // A road that went wrong gives up with its timeline: the hub, the stage's play, the pad's first
-        // fallen enemy and the whole road each have their limit.
-        if ((!program.Logged("TControl: scene 13 ") && step > 2000) || (playAt < 0 && step > 4000) ||
-            (playAt >= 0 && padDefeats.empty() && step > playAt + 1500) || step > 8000) {
+        // A road that went wrong gives up with its timeline: the hub, the stage's play, the fight won at
+        // the pad and the whole road each have their limit.
+        if ((!program.Logged("TControl: scene 13 ") && step > 2000) || (road.playAt < 0 && step > 4000) ||
+            (road.playAt >= 0 && !program.Logged("CGameActionScene::SetPhase 7") && step > road.playAt + 3000) ||
+            step > 8000) {
             givenUp = step;
         }
         return back || givenUp >= 0;
@@ -231,9 +150,9 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
          // The cleared mission is ranked: the carousel stands on the one its clear opened.
          "CMenuMissionQVX: chapter 7, ", "cursor on mission 112\n"}));
     EXPECT_FALSE(program.Logged("CGameActionScene::SetPhase 8"));
-    EXPECT_EQ(leaderId, sampledata::kSampleStartChara) << "school 2's start character leads";
-    EXPECT_EQ(padDefeats.size(), 1u) << "the first enemy fell to the pad's attacks";
-    EXPECT_EQ(padDefeats.size() + struckDefeats.size(), 7u) << "the placed pair and area 0's group";
+    EXPECT_EQ(road.leaderId, sampledata::kSampleStartChara) << "school 2's start character leads";
+    EXPECT_EQ(road.fell, 7) << "the placed pair and area 0's group fell to the pad's attacks";
+    EXPECT_EQ(road.stillStanding, 0u);
     const std::uint32_t money = GetGameWork().money;
     const std::uint32_t experience = GetGameWork().chara[sampledata::kSampleStartChara].experience;
     GameWork saved{};
@@ -246,6 +165,33 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
     EXPECT_TRUE(CMissionCtrl::IsMissionClearOf(0, kMission)) << "the clear bit is in the save";
     EXPECT_GE(CGameCom::GetGlobalMissionBest(0, kMission, 1), 0)
         << "the select's medal for the cleared mission";
+}
+
+// Two runs of the road's pad give the same stage, frame by frame, from the intro through the fight with
+// the placed pair: the stage's draws no longer follow the time of day the program started at, nor what
+// other threads drew before, nor the casts earlier runs made. (Past the group's coming-in, a loaded
+// machine still puts runs out of step: not found yet.)
+TEST(WholeRoadProgram, twoRunsOfTheRoadsPadHashTheStageAlike) {
+    std::vector<std::string> runs[2];
+    for (std::vector<std::string>& hashes : runs) {
+        RoadRun road;
+        ASSERT_TRUE(road.program.Ok());
+        road.Run([&](int step) {
+            return (road.playAt >= 0 && step > road.playAt + 100) || step > 4000;
+        });
+        ASSERT_GE(road.playAt, 0) << road.program.Timeline();
+        hashes = road.Hashes();
+    }
+    ASSERT_GE(runs[0].size(), 100u);
+    EXPECT_NE(runs[0].front().substr(runs[0].front().find(',')), runs[0].back().substr(runs[0].back().find(',')))
+        << "the fight changes the hash";
+    std::size_t same = 0;
+    while (same < std::min(runs[0].size(), runs[1].size()) && runs[0][same] == runs[1][same]) {
+        ++same;
+    }
+    EXPECT_EQ(same, std::min(runs[0].size(), runs[1].size()))
+        << "first difference: " << (same < runs[0].size() ? runs[0][same] : "") << " / "
+        << (same < runs[1].size() ? runs[1][same] : "");
 }
 
 } // namespace

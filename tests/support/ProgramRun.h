@@ -51,6 +51,9 @@ public:
     // 15 a second every frame is at least four sixtieths of game time, so a script that counts its frames
     // at that rate needs a quarter of the frames of one counted at 60.
     void SetFrameRateIndex(std::int32_t index) { m_rateIndex = index; }
+    // A steady clock: every paced frame is one period of game time whatever it took, for runs that must
+    // repeat exactly.
+    void SetSteadyClock(bool steady) { m_steady = steady; }
 
     // Runs the program with `script` until `done` (asked after every frame with its number) says so, the
     // program quits, or 20,000 frames have run. Paced frames run on a FrameClock: none waits, each is at
@@ -69,7 +72,7 @@ public:
         }
         std::optional<FrameClock> clock;
         if (paced) {
-            clock.emplace();
+            clock.emplace(m_steady);
         }
         if (AppInit() != 0) {
             return 0;
@@ -137,6 +140,7 @@ private:
     SceneTaskFactory m_logos = nullptr;
     bool m_ok = false;
     std::optional<std::int32_t> m_rateIndex;
+    bool m_steady = false;
     std::atomic<int> m_step{0};
     std::mutex m_lock;
     std::string m_log;

@@ -88,8 +88,15 @@ datakit::AnimInfoFile SampleCommonMotionSet() {
                   {21, SampleMotionRecord("idle", 0.0f, 90.0f)},  // guard
                   {22, SampleMotionRecord("wave", 0.0f, 30.0f)},  // guard break
                   {23, SampleMotionRecord("wave", 0.0f, 20.0f)},  // just guard
-                  {158, SampleMotionRecord("wave", 0.0f, 20.0f)}, // light reactions
+                  {158, SampleMotionRecord("wave", 0.0f, 20.0f)}, // light reactions, every direction and height
+                  {159, SampleMotionRecord("wave", 0.0f, 20.0f)},
+                  {160, SampleMotionRecord("wave", 0.0f, 20.0f)},
+                  {161, SampleMotionRecord("wave", 0.0f, 20.0f)},
                   {162, SampleMotionRecord("wave", 0.0f, 20.0f)},
+                  {163, SampleMotionRecord("wave", 0.0f, 20.0f)},
+                  {164, SampleMotionRecord("wave", 0.0f, 20.0f)},
+                  {165, SampleMotionRecord("wave", 0.0f, 20.0f)},
+                  {229, SampleMotionRecord("idle", 0.0f, 90.0f)}, // stunned
                   {173, SampleMotionRecord("wave", 0.0f, 40.0f)}, // defeat
                   {179, SampleMotionRecord("wave", 0.0f, 10.0f)}, // blown away, down and up
                   {180, SampleMotionRecord("idle", 0.0f, 90.0f)},

@@ -436,9 +436,9 @@ void CActCast::ApplyDamage(CAtkHitObj* hit, bool wasAlive, float dmg) {
         SetGroundState(kGroundAir);
     }
     if (GetVitality() <= 0.0f) {
-        knock.x *= 0.8f + static_cast<float>(Vyxlib::Rand() % 100) * 0.006f;
-        knock.y *= 0.8f + static_cast<float>(Vyxlib::Rand() % 100) * 0.006f;
-        knock.z *= 0.8f + static_cast<float>(Vyxlib::Rand() % 100) * 0.006f;
+        knock.x *= 0.8f + static_cast<float>(Vyxlib::StageRand() % 100) * 0.006f;
+        knock.y *= 0.8f + static_cast<float>(Vyxlib::StageRand() % 100) * 0.006f;
+        knock.z *= 0.8f + static_cast<float>(Vyxlib::StageRand() % 100) * 0.006f;
     }
     if (owner != nullptr && owner->IsNewAttack(hit)) {
         owner->RequestHitStop(a.m_hitStop, 0.1f);

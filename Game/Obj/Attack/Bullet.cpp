@@ -49,7 +49,7 @@ AtkHitParam HitFrom(const Block& b, CActCast* owner, std::int32_t team, const Ve
 }
 
 float Rand100() {
-    return static_cast<float>(Vyxlib::Rand() % 201 - 100) / 100.0f;
+    return static_cast<float>(Vyxlib::StageRand() % 201 - 100) / 100.0f;
 }
 
 } // namespace

@@ -143,7 +143,7 @@ void CBulletCtrl::Fire(BulletShotParam& shot, CActCast* caster, const BulletBlas
             continue;
         }
         if (n >= kManyShots) {
-            shot.m_speed *= 0.95f + static_cast<float>(Vyxlib::Rand() % 50) / 1000.0f;
+            shot.m_speed *= 0.95f + static_cast<float>(Vyxlib::StageRand() % 50) / 1000.0f;
         }
         CBullet& bullet = m_Bullets[static_cast<std::size_t>(free)];
         // A bullet that went inactive in this very frame may still hold its records.

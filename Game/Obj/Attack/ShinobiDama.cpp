@@ -147,7 +147,7 @@ bool CShinobiDama::Setup() {
         if (g_hooks.summonRide != nullptr) {
             Vector4 centre;
             m_pCaster->GetCenterPos(&centre);
-            g_hooks.summonRide(centre, m_pCaster->m_vRot, Vyxlib::Rand() & 5);
+            g_hooks.summonRide(centre, m_pCaster->m_vRot, Vyxlib::StageRand() & 5);
         }
     }
     m_vVelocity = Scale3(Unit3(dir), kThrowSpeed);
@@ -243,8 +243,8 @@ void CShinobiDama::ScatterCaltrops() {
         if (m_pPool->CountLive() >= CBulletCtrl::kBulletNum) {
             break;
         }
-        const float pitch = (static_cast<float>(Vyxlib::Rand() % 100 - 50) / 25.0f - 60.0f) * kPi / 180.0f;
-        const float yaw = static_cast<float>(Vyxlib::Rand() % 360) * kPi / 180.0f;
+        const float pitch = (static_cast<float>(Vyxlib::StageRand() % 100 - 50) / 25.0f - 60.0f) * kPi / 180.0f;
+        const float yaw = static_cast<float>(Vyxlib::StageRand() % 360) * kPi / 180.0f;
         shot.m_dir = {std::cos(pitch) * std::sin(yaw), -std::sin(pitch), std::cos(pitch) * std::cos(yaw), 0.0f};
         m_pPool->Shoot(shot, m_pCaster, &blast);
     }

@@ -15,6 +15,7 @@ namespace {
 
 // Casts are created on several workers at once; ids stay unique and consecutive.
 std::atomic<std::uint32_t> g_castCounter{0};
+std::atomic<std::uint32_t> g_stageStreams{0};
 
 // The per-part routine of the character classes (registered when they start).
 CastPartsUpdateCallback g_partsUpdateRoutine = nullptr;
@@ -183,6 +184,14 @@ bool CCast::CreateCast(const CastCreate& create, void* block, std::int64_t) {
     m_bActive = 1;
     m_uCastId = g_castCounter.fetch_add(1, std::memory_order_relaxed);
     return true;
+}
+
+void CCast::StartStageStreams() {
+    g_stageStreams.store(0, std::memory_order_relaxed);
+}
+
+std::uint32_t CCast::TakeStageStream() {
+    return g_stageStreams.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool CCast::CreateParts(std::int32_t part, const stCreateParts& c, void* buffer) {

@@ -361,6 +361,10 @@ public:
     Vector4* GetPrevPos(Vector4* out) const;
     Vector4* GetColor(Vector4* out) const;
     std::uint32_t GetCastId() const { return m_uCastId; }
+    // The casts' own random streams are numbered from each stage's start, in the order they are set up,
+    // so they are the same whatever ran before (ids and pooled casts carry over from earlier stages).
+    static void StartStageStreams();
+    static std::uint32_t TakeStageStream();
     // The routine the characters run after each part's motion step, with its argument.
     void SetPartsUpdateCallback(std::uint32_t unused, std::uint64_t argument);
     static void SetPartsUpdateRoutine(CastPartsUpdateCallback routine);

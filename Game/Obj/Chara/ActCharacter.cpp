@@ -121,7 +121,7 @@ void CActCharacter::Activate() {
     InitHeadAct();
     InitEyeLookAt();
     // Each character draws from its own stream, so parallel jobs never share one.
-    m_randState = (g_stageSeed ^ (GetCastId() * 0x9E3779B9u + 0x7F4A7C15u)) | 1u;
+    m_randState = (g_stageSeed ^ (TakeStageStream() * 0x9E3779B9u + 0x7F4A7C15u)) | 1u;
 }
 
 void CActCharacter::Exit() {

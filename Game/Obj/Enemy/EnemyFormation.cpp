@@ -38,7 +38,7 @@ void PlacePoint(const EnemyFormation& formation, Vector4* point, float* offset) 
     if (formation.group.group.AreaType != 0) {
         radius *= 0.5f;
     }
-    const float extra = static_cast<float>(Vyxlib::Rand() % 1000) * 0.001f * 0.7f - 0.35f;
+    const float extra = static_cast<float>(Vyxlib::StageRand() % 1000) * 0.001f * 0.7f - 0.35f;
     radius += extra;
     *offset = extra;
     point->x = formation.centre.x + std::sin(angle) * radius;

@@ -227,6 +227,27 @@ std::int32_t CEnemyCtrl::GetKindIndexOf(const CActCharacter* chara, std::int32_t
     return -1;
 }
 
+namespace {
+
+// Whether `other` is an active character `id` (standing, when `living`) in action (category, number) as
+// the stage's copy has it: the brains ask inside the update jobs while the others' own jobs change their
+// actions. Without a copy (no stage) the casts themselves.
+bool IsInKindAction(const CActCharacter* other, std::int32_t id, std::int32_t category, std::int32_t number,
+                    bool living) {
+    if (other == nullptr) {
+        return false;
+    }
+    if (const CBrainScene* scene = CBrainScene::GetStage()) {
+        const BrainCastView* view = scene->Find(other);
+        return view != nullptr && view->active != 0 && view->charaId == id && (!living || view->vitality > 0.0f) &&
+               view->actKind == category && view->actNo == number;
+    }
+    return other->IsActive() && other->GetCharaId() == id && (!living || other->GetVitality() > 0.0f) &&
+           other->GetActKind() == category && other->GetActNo() == number;
+}
+
+} // namespace
+
 std::int32_t CEnemyCtrl::GetKindActionIndexOf(const CActCharacter* chara, std::int32_t id, std::int32_t category,
                                               std::int32_t number) const {
     std::int32_t before = 0;
@@ -235,8 +256,7 @@ std::int32_t CEnemyCtrl::GetKindActionIndexOf(const CActCharacter* chara, std::i
         if (other == chara && chara != nullptr) {
             return before;
         }
-        if (IsActiveChara(other) && other->GetCharaId() == id && other->GetVitality() > 0.0f &&
-            other->GetActKind() == category && other->GetActNo() == number) {
+        if (IsInKindAction(other, id, category, number, true)) {
             ++before;
         }
     }
@@ -247,8 +267,7 @@ std::int32_t CEnemyCtrl::CountKindAction(std::int32_t id, std::int32_t category,
     std::int32_t count = 0;
     for (std::int32_t i = std::max(m_PlayableNum, 0); i < kEnemySlotNum; ++i) {
         const CActCharacter* other = m_Slots[i].pChara;
-        if (IsActiveChara(other) && other->GetCharaId() == id && other->GetActKind() == category &&
-            other->GetActNo() == number) {
+        if (IsInKindAction(other, id, category, number, false)) {
             ++count;
         }
     }
@@ -432,7 +451,7 @@ std::int32_t CEnemyCtrl::ChooseRole(std::int32_t id) {
             tied[n++] = roles[k];
         }
     }
-    return n == 1 ? tied[0] : tied[Vyxlib::Rand() % n];
+    return n == 1 ? tied[0] : tied[Vyxlib::StageRand() % n];
 }
 
 void CEnemyCtrl::Retarget(const CActCast* from, CActCast* to) {

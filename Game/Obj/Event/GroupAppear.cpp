@@ -26,7 +26,7 @@ bool IsCountable(std::int32_t kind) {
 
 // A float in [0, span) in steps of a thousandth of the span.
 float RandSpan(float span) {
-    return static_cast<float>(Vyxlib::Rand() % 1000) * span / 1000.0f;
+    return static_cast<float>(Vyxlib::StageRand() % 1000) * span / 1000.0f;
 }
 
 } // namespace
@@ -123,7 +123,7 @@ void CEventCtrl::RandomGroupPoint(Vector4* out, const PlacementRecord& group) co
         dx = RandSpan(w) - w / 2.0f;
         dz = RandSpan(d) - d / 2.0f;
     } else {
-        const float angle = static_cast<float>(Vyxlib::Rand() % 360) * 3.14159265f / 180.0f;
+        const float angle = static_cast<float>(Vyxlib::StageRand() % 360) * 3.14159265f / 180.0f;
         const float dist = RandSpan(static_cast<float>(g.AreaSize[0]));
         dx = std::sin(angle) * dist;
         dz = std::cos(angle) * dist;

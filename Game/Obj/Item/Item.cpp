@@ -130,7 +130,7 @@ void CItem::Setup(const ItemAppearRecord& record, std::int32_t netId) {
     Vector4 p = record.position;
     p.w = 1.0f;
     SetPos(p);
-    const float yaw = static_cast<float>(Vyxlib::Rand() % 1000) * 0.001f * 6.2831831f - 3.1415927f;
+    const float yaw = static_cast<float>(Vyxlib::StageRand() % 1000) * 0.001f * 6.2831831f - 3.1415927f;
     SetRot(Vector4{0.0f, yaw, 0.0f, 0.0f});
     SetActive(1);
 }

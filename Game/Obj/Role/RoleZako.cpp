@@ -19,10 +19,6 @@ Vyxlib::CGex2* FirstModel(std::int32_t file) {
     return CResManager::GetGex2(file, 0);
 }
 
-std::int32_t RandomBelow(std::int32_t n) {
-    return Vyxlib::Rand() % n;
-}
-
 } // namespace
 
 std::int32_t CRoleZako::Reset() {
@@ -113,6 +109,7 @@ bool CRoleZako::Create(std::int32_t kind, void* buffer, std::int64_t size) {
                                  static_cast<long long>(castBytes), static_cast<long long>(size));
         return false;
     }
+    m_randState = (CCast::TakeStageStream() * 0x9E3779B9u + static_cast<std::uint32_t>(kind)) | 1u;
     auto* cursor = static_cast<std::uint8_t*>(buffer) + castBytes;
     std::int64_t left = size - castBytes;
     stCreateParts create;
@@ -133,7 +130,7 @@ bool CRoleZako::Create(std::int32_t kind, void* buffer, std::int64_t size) {
             m_PartExists[part] = 1;
         }
     }
-    const float scale = role_rules::ZakoScale(kind, Vyxlib::Rand());
+    const float scale = role_rules::ZakoScale(kind, RandomBelow(Vyxlib::kRandMax + 1));
     m_pCast->SetScale({scale, scale, scale, 1.0f});
     SetupMaterials();
     RandomizeMeshes();
@@ -224,6 +221,14 @@ void CRoleZako::SetupMaterials() {
 
 void CRoleZako::ShowMesh(std::int32_t part, std::int32_t mesh, bool visible) {
     m_pCast->SetMeshVisible(part, mesh, visible); // meshes past the model's count are skipped there
+}
+
+std::int32_t CRoleZako::RandomBelow(std::int32_t n) {
+    // xorshift32, cut to the engine rand's 15 bits.
+    m_randState ^= m_randState << 13;
+    m_randState ^= m_randState >> 17;
+    m_randState ^= m_randState << 5;
+    return static_cast<std::int32_t>((m_randState >> 16) & 0x7FFFu) % n;
 }
 
 void CRoleZako::RandomizeMeshes() {

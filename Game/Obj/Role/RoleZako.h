@@ -70,6 +70,7 @@ public:
 private:
     bool PlanPart(std::int32_t kind, std::int32_t part, stCreateParts* create) const;
     void ShowMesh(std::int32_t part, std::int32_t mesh, bool visible);
+    std::int32_t RandomBelow(std::int32_t n);
 
     std::uint8_t m_PartExists[kZakoParts] = {};
     std::int32_t m_iVariant = -1;
@@ -81,5 +82,7 @@ private:
     std::int32_t m_iCostumeState = -1;
     std::int32_t m_iCostumeRequest = -1;
     std::uint32_t m_uAltTexture = 0;
+    // The role's own draws: the body is built on the loader while the update side draws the stage's.
+    std::uint32_t m_randState = 1;
     IZakoRoleOwner* m_pOwner = nullptr;
 };

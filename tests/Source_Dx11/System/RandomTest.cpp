@@ -216,4 +216,29 @@ TEST(Rand, drawsFromManyThreadsShareOneUnbrokenSequence) {
     EXPECT_EQ(DrawConcurrently([] { return static_cast<std::uint32_t>(Vyxlib::Rand()); }), expected);
 }
 
+// The stage's stream is its own: what the engine's rand draws meanwhile (the loads, the render worker,
+// the sound), or a new seed of it, does not move the stage's draws.
+TEST(Rand, theStagesStreamRunsOnFromItsSeedWhateverTheEnginesRandDraws) {
+    constexpr int kDraws = 64;
+    Vyxlib::SeedStageRand(9);
+    std::vector<int> alone(kDraws);
+    for (int& value : alone) {
+        value = Vyxlib::StageRand();
+    }
+    Vyxlib::SeedStageRand(9);
+    Vyxlib::SeedRand(9);
+    std::vector<int> among(kDraws);
+    for (int i = 0; i < kDraws; ++i) {
+        for (int k = 0; k < i % 3; ++k) {
+            Vyxlib::Rand();
+        }
+        if (i == kDraws / 2) {
+            Vyxlib::SeedRand(123);
+        }
+        among[i] = Vyxlib::StageRand();
+    }
+    EXPECT_EQ(among, alone);
+    EXPECT_TRUE(std::all_of(alone.begin(), alone.end(), [](int v) { return v >= 0 && v <= Vyxlib::kRandMax; }));
+}
+
 } // namespace

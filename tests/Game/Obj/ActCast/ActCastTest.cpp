@@ -229,7 +229,7 @@ TEST(ActCastField, theDropPointFindsTheGroundUnderIt) {
 class ActHit : public testing::Test {
 protected:
     ActHit() {
-        Vyxlib::SeedRand(7);
+        Vyxlib::SeedStageRand(7);
         m_camera.Init();
         m_camera.SetEye(P(0, 2, -10));
         m_camera.SetTarget(P(0, 1, 0));

@@ -103,7 +103,7 @@ std::int32_t CountActiveBombs(CBulletCtrl& pool) {
 }
 
 TEST(AttackStress, eightJobsOfCreatorsKeepThePoolsWhole) {
-    Vyxlib::SeedRand(5);
+    Vyxlib::SeedStageRand(5);
     AttackPools stage;
     CAtkHitCtrl& hits = stage.hits;
     CBulletCtrl& pool = stage.bullets;

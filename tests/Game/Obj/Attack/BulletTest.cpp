@@ -62,7 +62,7 @@ protected:
         Vyxlib::InitMemoryTrack();
         MemoryCtrl::SetSizeShift(6);
         MemoryCtrl::Init();
-        Vyxlib::SeedRand(11);
+        Vyxlib::SeedStageRand(11);
         m_floor = sampledata::StageFloorBlock();
         m_wall = sampledata::StageWallBlock();
         m_ready = m_touch.Setup(m_floor.data(), m_floor.size(), m_wall.data(), m_wall.size());

@@ -544,15 +544,19 @@ TEST(CharaOutbox, postsFromEightJobsKeepEightWholeRequestsAndRefuseTheRest) {
     EXPECT_EQ(chara.GetOutboxCount(), 0);
 }
 
-TEST(CharaRandom, streamsDifferByCastAndRepeatPerSeed) {
+// Each character set up on a stage takes the next stream; a stage that starts again numbers them afresh,
+// whatever cast ids earlier stages used.
+TEST(CharaRandom, streamsDifferBySetUpOrderAndRepeatPerStage) {
     TestChara a;
     TestChara b;
     CActCharacter::SetStageSeed(7);
+    CCast::StartStageStreams();
     a.Activate();
-    b.m_uCastId = 1;
     b.Activate();
     const std::uint32_t first = a.CActCharacter::Rand();
     EXPECT_NE(first, b.CActCharacter::Rand());
+    CCast::StartStageStreams();
+    a.m_uCastId = 40;
     a.Activate();
     EXPECT_EQ(a.CActCharacter::Rand(), first);
 }

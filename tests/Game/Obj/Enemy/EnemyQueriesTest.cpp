@@ -124,7 +124,7 @@ TEST_F(EnemyQueriesTest, kindsAreCountedAndIndexedInSlotOrder) {
 }
 
 TEST_F(EnemyQueriesTest, tiedRolesAreChosenAboutEquallyAndTheLeastCountedWins) {
-    Vyxlib::SeedRand(12345);
+    Vyxlib::SeedStageRand(12345);
     std::int32_t chosen[4] = {};
     for (std::int32_t n = 0; n < 3000; ++n) {
         ++chosen[enemies->ChooseRole(72)];
@@ -267,7 +267,7 @@ PlacementRecord GroupRecord(std::uint8_t places, std::int16_t radius, std::uint1
 }
 
 TEST_F(EnemyQueriesTest, formationPlacesLieOnTheRingWithinItsJitter) {
-    Vyxlib::SeedRand(7);
+    Vyxlib::SeedStageRand(7);
     const PlacementRecord record = GroupRecord(4, 6);
     std::int32_t formation = -1;
     for (std::int32_t k = 0; k < 4; ++k) {
@@ -369,6 +369,35 @@ TEST_F(EnemyQueriesTest, routesSkipNumbersOutsideTheirTable) {
     EXPECT_EQ(enemies->GetNextRoutePoint(2, 0), -1) << "the point past 63 was left out";
     EXPECT_EQ(enemies->GetNextRoutePoint(40, 0), -1);
     enemies->SetStageLinks(EnemyStageLinks{});
+}
+
+} // namespace
+
+namespace {
+
+// The brains count their kind's attackers inside the update jobs, while the others' own jobs change
+// their actions: the counts read the stage's copy taken before the jobs, not the casts.
+TEST_F(EnemyQueriesTest, theKindsActionCountsReadTheStagesCopyWhileTheJobsRun) {
+    PlaceMany(3, 70, Vector4{});
+    for (std::int32_t i = 0; i < 3; ++i) {
+        enemies->GetActor(i)->SetActKind(2);
+        enemies->GetActor(i)->SetActNo(4);
+    }
+    CBrainScene scene;
+    scene.Clear();
+    for (std::int32_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(scene.Add(CBrainScene::Capture(enemies->GetActor(i))));
+    }
+    CBrainScene::SetStage(&scene);
+    // One enemy's job starts another action after the copy was taken.
+    enemies->GetActor(1)->SetActKind(4);
+    enemies->GetActor(1)->SetActNo(0);
+    EXPECT_EQ(enemies->CountKindAction(70, 2, 4), 3);
+    EXPECT_EQ(enemies->CountKindAction(70, 4, 0), 0);
+    EXPECT_EQ(enemies->GetKindActionIndexOf(enemies->GetActor(2), 70, 2, 4), 2);
+    CBrainScene::SetStage(nullptr);
+    EXPECT_EQ(enemies->CountKindAction(70, 2, 4), 2) << "without a stage's copy, the casts themselves";
+    EXPECT_EQ(enemies->GetKindActionIndexOf(enemies->GetActor(2), 70, 2, 4), 1);
 }
 
 } // namespace

@@ -135,7 +135,7 @@ TEST_F(Groups, membersScatterOverTheirCircleOrBox) {
     m_writer.AddEvent(3, 0, GroupEvent(1));
     m_writer.AddEvent(3, 0, GroupEvent(2));
     SetUp();
-    Vyxlib::SeedRand(12345);
+    Vyxlib::SeedStageRand(12345);
     Frames(102);
     ASSERT_EQ(m_stage.appeared.size(), 100u);
     for (const EnemyAppearRecord& r : m_stage.appeared) {
