@@ -213,8 +213,6 @@ void AppExit() {
     Vyxlib::ExitInput();
     StopPadScript();
     Vyxlib::ExitSystem();
-    // A program started again in this process may skip the boot that binds them anew.
-    CGameCom::ClearStaticTables();
     stw::achieve::release();
     stw::shutdown();
     CFileNameInfo::SetMissingLanguages(0);

@@ -113,7 +113,7 @@ TControl::~TControl() {
     // The bound action scripts and static tables live in the game's memory: a later start must bind
     // them anew (a start without the static data would read the freed tables).
     CActionCtrl::ClearAll();
-    CGameCom::ResetStaticTables();
+    CGameCom::ClearStaticTables();
     MemoryCtrl::Exit();
 }
 

@@ -72,11 +72,16 @@ TEST_F(SampleStage, placementAndPathsBind) {
     EXPECT_EQ(kinds[1], 83);
     EXPECT_EQ(kinds[2], 72) << "area 0's fight adds its scout";
     EXPECT_EQ(kinds[3], 95) << "and the boss of its lair";
-    EXPECT_EQ(kinds[4], -1);
-    EXPECT_EQ(placement.GetRecordNum(0, 0), 7);
+    // The yard's ring, dancers, carrier, tentacle and rides.
+    const std::int16_t yard[5] = {82, 85, 78, 94, 89};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(kinds[4 + k], yard[k]) << k;
+    }
+    EXPECT_EQ(kinds[9], -1);
+    EXPECT_EQ(placement.GetRecordNum(0, 0), 7 + 13);
     EXPECT_EQ(placement.GetRecordNum(1, 0), 1 + sampledata::kSampleObjectPlacements);
     EXPECT_EQ(placement.GetRecordNum(2, 0), sampledata::kSampleItemPlacements);
-    EXPECT_EQ(placement.GetRecordNum(3, 0), 10);
+    EXPECT_EQ(placement.GetRecordNum(3, 0), 10 + 1) << "and the yard's group event";
     placement.Release();
 }
 
