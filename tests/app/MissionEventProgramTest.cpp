@@ -9,8 +9,7 @@
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/GameActionScene.h"
 #include "tests/app/BackBufferReadBack.h"
-#include "tests/app/MissionSelectStandIn.h"
-#include "tests/app/PadDrivenProgram.h"
+#include "tests/app/StagePadProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -21,31 +20,18 @@ namespace {
 constexpr int kLoadCap = 3000;
 constexpr int kWaitCap = 600;
 
-class MissionEventProgram : public PadDrivenProgram {
+class MissionEventProgram : public StagePadProgram {
 protected:
-    MissionEventProgram()
-        : PadDrivenProgram([]() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>; },
-                           kWaitCap) {}
-    ~MissionEventProgram() override {
-        if (m_started) {
-            AppExit();
-        }
-    }
+    MissionEventProgram() : StagePadProgram(kWaitCap) {}
+
     // The program started, the intro confirmed until play; the stage's event player, or null.
     CMissionEventPlayer* StartPlay() {
-        m_started = AppInit() == 0;
-        for (int frame = 0; m_started && frame < kLoadCap && !Logged("CGameActionScene::SetPhase 5"); ++frame) {
-            if (frame % 10 == 0) {
-                Hold(platform::input::kXInputA);
-            } else {
-                Frame();
-            }
-        }
+        const bool playing = StartToPlay(kLoadCap);
         const StoryModeHooks& story = GetStoryModeHooks();
         auto* player = story.missionEventPlayer != nullptr
                            ? dynamic_cast<CMissionEventPlayer*>(story.missionEventPlayer())
                            : nullptr;
-        return Logged("CGameActionScene::SetPhase 5") && player != nullptr && player->GetStage() != nullptr
+        return playing && player != nullptr && player->GetStage() != nullptr
                    ? player
                    : nullptr;
     }
@@ -69,8 +55,6 @@ protected:
         }
         return all > 0 ? static_cast<double>(black) / all : 0.0;
     }
-
-    bool m_started = false;
 };
 
 TEST_F(MissionEventProgram, theEventTakesThePadForItsScenesAndPlayGoesOn) {

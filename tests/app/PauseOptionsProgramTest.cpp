@@ -19,8 +19,7 @@
 #include "platform/input/ScriptedSource.h"
 #include "platform/os/DebugLog.h"
 #include "tests/app/BackBufferReadBack.h"
-#include "tests/app/MissionSelectStandIn.h"
-#include "tests/app/PadDrivenProgram.h"
+#include "tests/app/StagePadProgram.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SmallScreenConfig.h"
 #include "tests/support/QuietDisk.h"
@@ -42,29 +41,13 @@ namespace {
 constexpr int kLoadCap = 3000;
 constexpr int kWaitCap = 240;
 
-class PauseOptionsProgram : public PadDrivenProgram {
+class PauseOptionsProgram : public StagePadProgram {
 protected:
-    PauseOptionsProgram()
-        : PadDrivenProgram([]() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>; },
-                           kWaitCap) {}
+    PauseOptionsProgram() : StagePadProgram(kWaitCap) {}
 
-    // A failed assertion leaves the test early: the program still stops before the fixture goes.
-    ~PauseOptionsProgram() override {
-        if (m_started) {
-            AppExit();
-        }
-    }
     // The program started and the intro confirmed until play; the stage's HUD, or null.
     CBattleHud* StartPlay() {
-        m_started = AppInit() == 0;
-        for (int frame = 0; m_started && frame < kLoadCap && !Logged("CGameActionScene::SetPhase 5"); ++frame) {
-            if (frame % 10 == 0) {
-                Hold(platform::input::kXInputA);
-            } else {
-                Frame();
-            }
-        }
-        return Logged("CGameActionScene::SetPhase 5") ? dynamic_cast<CBattleHud*>(&GetActionHud()) : nullptr;
+        return StartToPlay(kLoadCap) ? dynamic_cast<CBattleHud*>(&GetActionHud()) : nullptr;
     }
     std::vector<char> SystemSave() {
         for (const auto& file : std::filesystem::recursive_directory_iterator(m_home.Path())) {
@@ -75,8 +58,6 @@ protected:
         }
         return {};
     }
-
-    bool m_started = false;
 };
 
 TEST_F(PauseOptionsProgram, aValueKeptInThePauseMenuIsAppliedAndTheSystemWorkSaved) {
