@@ -7,6 +7,7 @@
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Io/BinBlock.h"
+#include "Source_Dx11/System/ByteRead.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/StrCrc.h"
 #include "platform/os/DebugLog.h"
@@ -35,28 +36,19 @@ constexpr std::uint16_t kCastIdLimit = 102;
 constexpr std::uint8_t kEventPlacementKind = 33;
 
 std::uint32_t U32(const std::uint8_t* at) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, at, 4);
-    return v;
+    return Vyxlib::ReadAs<std::uint32_t>(at);
 }
 std::uint16_t U16(const std::uint8_t* at) {
-    std::uint16_t v = 0;
-    std::memcpy(&v, at, 2);
-    return v;
+    return Vyxlib::ReadAs<std::uint16_t>(at);
 }
 std::int16_t I16(const std::uint8_t* at) {
-    std::int16_t v = 0;
-    std::memcpy(&v, at, 2);
-    return v;
+    return Vyxlib::ReadAs<std::int16_t>(at);
 }
 std::int32_t I32(const std::uint8_t* at) {
-    std::int32_t v = 0;
-    std::memcpy(&v, at, 4);
-    return v;
+    return Vyxlib::ReadAs<std::int32_t>(at);
 }
 float F32(const std::uint8_t* at) {
-    float v = 0.0f;
-    std::memcpy(&v, at, 4);
+    const float v = Vyxlib::ReadAs<float>(at);
     return std::isfinite(v) ? v : 0.0f;
 }
 

@@ -226,16 +226,7 @@ void CAdvIllust::Draw() {
     }
     Vyxlib::C2DVertex quad[4];
     BuildQuad(quad);
-    const Vyxlib::CImmediateRenderDevice device;
-    const bool blend = Vyxlib::GetBlendEnable();
-    const bool depth = Vyxlib::GetDepthEnable();
-    Vyxlib::SetBlendEnable(false);
-    Vyxlib::SetDepthEnable(false);
-    Vyxlib::C2D::SetTexture(picture, 0, 0);
-    Vyxlib::C2D::RenderQuad(2, quad, &device, MakeShaderTag("2d00"));
-    Vyxlib::ClearTextureSlots(&device);
-    Vyxlib::SetBlendEnable(blend);
-    Vyxlib::SetDepthEnable(depth);
+    Vyxlib::DrawOpaquePicture(picture, quad);
 }
 
 void CAdvIllust::DrawDemo() {

@@ -1,6 +1,7 @@
 #include "Game/Scene/MissionTrigger.h"
 
 #include "Source_Dx11/Io/BinBlock.h"
+#include "Source_Dx11/System/ByteRead.h"
 #include "platform/os/DebugLog.h"
 
 #include <cstring>
@@ -10,15 +11,11 @@ namespace {
 using platform::os::DebugPrint;
 
 std::uint32_t ReadU32(const std::uint8_t* at) {
-    std::uint32_t value = 0;
-    std::memcpy(&value, at, 4);
-    return value;
+    return Vyxlib::ReadAs<std::uint32_t>(at);
 }
 
 std::int16_t ReadI16(const std::uint8_t* at) {
-    std::int16_t value = 0;
-    std::memcpy(&value, at, 2);
-    return value;
+    return Vyxlib::ReadAs<std::int16_t>(at);
 }
 
 // A table of `count` u32 after a u32 count at `offset` fits the block.

@@ -234,4 +234,17 @@ void DrawScreenDim(float r, float g, float b, float a) {
     SetDepthEnable(depth);
 }
 
+void DrawOpaquePicture(CTextureBase* picture, const C2DVertex (&quad)[4]) {
+    const CImmediateRenderDevice device;
+    const bool blend = GetBlendEnable();
+    const bool depth = GetDepthEnable();
+    SetBlendEnable(false);
+    SetDepthEnable(false);
+    C2D::SetTexture(picture, 0, 0);
+    C2D::RenderQuad(2, quad, &device, MakeShaderTag("2d00"));
+    ClearTextureSlots(&device);
+    SetBlendEnable(blend);
+    SetDepthEnable(depth);
+}
+
 } // namespace Vyxlib

@@ -94,6 +94,9 @@ void DrawScreenQuad(float r, float g, float b, float a);
 // The same blended over what is drawn, with the depth test off for it (the scene's depth would hide it);
 // the blend and depth states are put back after.
 void DrawScreenDim(float r, float g, float b, float a);
+// Render worker: `picture` on the quad with the "2d00" shader, unblended and without the depth test (it
+// covers what lies under it); the texture slots are cleared and the blend and depth states put back.
+void DrawOpaquePicture(CTextureBase* picture, const C2DVertex (&quad)[4]);
 
 // Unbinds pixel-shader texture slots 0..7 and clears the eight textures (the image indices stay).
 void ClearTextureSlots(const CRenderDevice* device);

@@ -45,17 +45,7 @@ void CSwapIllust::Draw() {
         {1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
         {1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f},
     };
-    const Vyxlib::CImmediateRenderDevice device;
-    // The picture covers the target: no blend, no depth; the drawer's settings come back afterwards.
-    const bool blend = Vyxlib::GetBlendEnable();
-    const bool depth = Vyxlib::GetDepthEnable();
-    Vyxlib::SetBlendEnable(false);
-    Vyxlib::SetDepthEnable(false);
-    Vyxlib::C2D::SetTexture(picture, 0, 0);
-    Vyxlib::C2D::RenderQuad(2, quad, &device, MakeShaderTag("2d00"));
-    Vyxlib::ClearTextureSlots(&device);
-    Vyxlib::SetBlendEnable(blend);
-    Vyxlib::SetDepthEnable(depth);
+    Vyxlib::DrawOpaquePicture(picture, quad);
 }
 
 void CKabegami00::Open() {
