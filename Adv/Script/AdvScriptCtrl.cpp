@@ -222,7 +222,13 @@ void CAdvScriptCtrl::ApplyCostumes() {
             continue;
         }
         for (std::int32_t form = 0; form < 2; ++form) {
-            if (const std::int32_t v = c->Int(1 + form); v != 0) {
+            // 0 keeps the costume; a costume number counts from 1.
+            const std::int32_t v = c->Int(1 + form);
+            if (v < 0) {
+                platform::os::DebugPrint("CAdvScriptCtrl::ApplyCostumes: costume %d for character %d is not a "
+                                         "costume number: ignored\n",
+                                         v, chara);
+            } else if (v != 0) {
                 dress.costume[form] = CGameCom::GetCharaCostumeID(chara, v - 1);
             }
         }

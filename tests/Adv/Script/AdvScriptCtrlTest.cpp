@@ -8,6 +8,8 @@
 #include "Adv/Obj/AdvTarget.h"
 #include "Adv/Script/AdvScriptCtrl.h"
 #include "Adv/Script/CharaResourceTable.h"
+#include "Game/Global/GameCom.h"
+#include "Game/Global/GameWork.h"
 #include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "tools/datakit/AdvScriptWriter.h"
@@ -267,6 +269,17 @@ TEST_F(AdvScript, anEffectFollowAfterAnEffectTakesNoSlotAndOneElsewhereIsDropped
     EXPECT_EQ(rig.script.GetSlotCount(), 2);
     EXPECT_NE(rig.script.GetSlot(0).follow, nullptr);
     EXPECT_EQ(rig.script.GetSlot(1).command->opcode, kAdvWait);
+}
+
+TEST_F(AdvScript, aCostumeCommandSetsNumberedCostumesAndIgnoresNegativeOnes) {
+    CharaDressData& dress = GetPlayWork().chara[3].dress;
+    const CharaDressData saved = dress;
+    const Rig keep({{kAdvCostume, {3, 0, 0}}, {kAdvWait, {1}}}); // the story's own dress set-up alone
+    const CharaDressData before = dress;
+    const Rig rig({{kAdvCostume, {3, INT32_MIN, 2}}, {kAdvWait, {1}}});
+    EXPECT_EQ(dress.costume[0], before.costume[0]);
+    EXPECT_EQ(dress.costume[1], CGameCom::GetCharaCostumeID(3, 1));
+    dress = saved;
 }
 
 TEST_F(AdvScript, aGroupOfMoreThan128CommandsRunsTheRestAsTheNextGroup) {
