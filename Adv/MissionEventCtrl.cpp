@@ -713,7 +713,8 @@ void CMissionEventCtrl::UpdatePulses(float frameFactor) {
     if ((m_nFlags & kPulses) == 0) {
         return;
     }
-    if (static_cast<std::int32_t>(m_fPulseTimer) % kPulseEvery == 0) {
+    // The timer comes from the event file: fmod keeps a huge one inside the int range.
+    if (static_cast<std::int32_t>(std::fmod(m_fPulseTimer, static_cast<float>(kPulseEvery))) == 0) {
         m_stage->StartPulse(MissionEventPulse{0.25f, 1.0f / 240.0f, 1.0f / 1200.0f, 1.05f, 5});
     }
     m_fPulseTimer -= frameFactor;

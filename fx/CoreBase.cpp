@@ -1,5 +1,6 @@
 #include "fx/CoreBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -9,6 +10,11 @@ namespace {
 constexpr float kGravityScale = 0.0016333333f;
 
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+// Cell counts come from the effect file: one past a frame number's range stops at its end.
+std::int32_t CellNumber(float v) {
+    return std::isnan(v) ? 0 : static_cast<std::int32_t>(std::clamp(v, -32768.0f, 32767.0f));
+}
 
 } // namespace
 
@@ -200,11 +206,11 @@ void fxCoreBase::Update(const fxStepContext& step, const fxEmitterDef& motion, c
             direction = {d.x, d.y, d.z, direction.w};
         }
     }
-    const std::int32_t frameCount = look.cellU >= 1.0f ? static_cast<std::int32_t>(look.cellU) : 1;
+    const std::int32_t frameCount = look.cellU >= 1.0f ? CellNumber(look.cellU) : 1;
     if (look.frameMode == 2) {
-        frame = static_cast<std::int16_t>(static_cast<std::int32_t>(look.cellU * life));
+        frame = static_cast<std::int16_t>(CellNumber(look.cellU * life));
     } else if (look.frameMode == 3) {
-        const std::int32_t interval = look.cellV >= 1.0f ? static_cast<std::int32_t>(look.cellV) : 1;
+        const std::int32_t interval = look.cellV >= 1.0f ? CellNumber(look.cellV) : 1;
         if (static_cast<std::int64_t>(frameCounter) % interval == 0) {
             frame = static_cast<std::int16_t>((frame + 1) % frameCount);
         }

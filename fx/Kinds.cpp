@@ -481,12 +481,12 @@ void DrawRings(KindDraw& k, bool facing) {
 
 // Kind 11: a band wound in turns of 32 segments with growing radius and height.
 void DrawSpirals(KindDraw& k) {
-    const std::int32_t turns = static_cast<std::int32_t>(k.look.size.z);
-    if (turns <= 0 || !std::isfinite(k.look.size.z)) {
+    const float turns = k.look.size.z;
+    if (!(turns >= 1.0f) || !std::isfinite(turns)) {
         return;
     }
-    // The band's own arrays cap it; a longer spiral is clipped there.
-    const std::int32_t drawnTurns = std::min(turns, 4096);
+    // The band's own arrays cap it; a longer spiral is clipped there (before the count becomes an int).
+    const std::int32_t drawnTurns = static_cast<std::int32_t>(std::min(turns, 4096.0f));
     ApplySamplerAddress(0, 0);
     fxShaderAccessor& acc = SelectShader(kShaderFxct);
     k.e.GetTexture(acc, k.look.texture, 0);

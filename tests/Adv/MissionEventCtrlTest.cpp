@@ -335,6 +335,12 @@ TEST_F(MissionEvent, pulsesStartEveryTenthRemainingFrame) {
     EXPECT_EQ(stage.pulses[0], 5 + 5);
 }
 
+TEST_F(MissionEvent, aPulseTimerPastTheIntRangeRunsToTheEventsEnd) {
+    Play({ev::Screen(7, 1.0e34f), ev::Wait(25.0f)});
+    RunToEnd();
+    EXPECT_TRUE(ctrl.IsFinished());
+}
+
 TEST_F(MissionEvent, eachHandlerAsksTheStage) {
     const struct {
         EventCommand command;

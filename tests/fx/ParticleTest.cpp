@@ -194,6 +194,31 @@ TEST(ParticleUpdate, frameModeThreeAdvancesEveryIntervalFrames) {
     EXPECT_EQ(none.Emitter().Particle(0).frame, 0);
 }
 
+TEST(ParticleUpdate, cellCountsPastAFrameNumbersRangeStopAtItsEnd) {
+    const struct {
+        std::uint8_t frameMode;
+        float cellU, cellV;
+        std::int16_t frame;
+    } rows[] = {
+        {2, 1.0e31f, 1.0f, 32767},          // a frame by life past the range
+        {2, std::nanf(""), 1.0f, 0},        // not a number: the first frame
+        {3, 1.0e31f, 1.0e31f, 0},           // an interval past the range never comes round
+        {3, 4.0f, -1.0e31f, 1},             // below 1: every frame
+    };
+    for (const auto& row : rows) {
+        FxLookDesc look;
+        look.frameMode = row.frameMode;
+        look.cellU = row.cellU;
+        look.cellV = row.cellV;
+        FxMotionDesc motion;
+        motion.lifeMin = motion.lifeMax = 100.0f;
+        EmitterRig rig = OneEmitter({.particleCount = 1}, motion, look);
+        rig.Emit();
+        rig.Emitter().Update(rig.step);
+        EXPECT_EQ(rig.Emitter().Particle(0).frame, row.frame) << int{row.frameMode} << " " << row.cellU;
+    }
+}
+
 TEST(Emitter, aOneShotFillSpawnsEveryRecordOnceUntilStopped) {
     EmitterRig rig = OneEmitter({.particleCount = 5, .perEmission = 65535});
     ASSERT_TRUE(rig.Emitter().IsActive());
