@@ -1,10 +1,7 @@
 #pragma once
 // The application main: start-up, the main loop and shut-down.
 
-class TControl;
-
-// The top controller, root of the task tree; lives from the start-up to the shut-down.
-extern TControl* g_pControl;
+#include "app/TaskRoot.h"
 
 // Returns the process exit code.
 int AppMain();

@@ -17,9 +17,9 @@
 #include "Source_Dx11/Io/Input.h"
 #include "Source_Dx11/System/FrameTimer.h"
 #include "Source_Dx11/System/Thread.h"
-#include "app/AppMain.h"
 #include "app/PadScript.h"
 #include "app/PreFrame.h"
+#include "app/TaskRoot.h"
 #include "platform/gpu/Device.h"
 
 namespace {

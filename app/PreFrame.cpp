@@ -12,7 +12,7 @@
 #include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/System/GameClock.h"
 #include "Source_Dx11/System/StatsCallback.h"
-#include "app/AppMain.h"
+#include "app/TaskRoot.h"
 
 namespace {
 

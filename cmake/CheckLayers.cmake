@@ -1,18 +1,7 @@
-# cmake -DROOT=<source dir> [-DSTAMP=<file>] -P CheckLayers.cmake
-# Fails when a file of a layer's folder includes a folder of a higher layer. The layers, lowest first;
-# folders on one line share a layer. Keep this list and the libraries of the top-level CMakeLists.txt
-# in step (docs/Layers.md says what each holds).
-set(layers
-    "platform"
-    "Source_Dx11"
-    "Engine|fx|AppMaterial"
-    "GameRender"
-    "Game"
-    "Ui"
-    "Movie"
-    "Adv"
-    "Menu"
-    "app")
+# cmake -DROOT=<source dir> -P CheckLayers.cmake
+# Fails when a file of a layer's folder includes a folder of a higher layer (the layers are in
+# LayerFolders.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/LayerFolders.cmake)
 
 set(rank 0)
 set(folders "")
@@ -45,7 +34,4 @@ if(faults)
     list(LENGTH faults count)
     list(JOIN faults "\n  " text)
     message(FATAL_ERROR "${count} include(s) run up the layers:\n  ${text}")
-endif()
-if(STAMP)
-    file(TOUCH "${STAMP}")
 endif()

@@ -11,7 +11,7 @@
 #include "Game/Obj/CObj/GimmickParameter.h"
 #include "Game/Physics/StaticPhysicsData.h"
 #include "Game/Sound/DefSound.h"
-#include "Game/Task/Control.h"
+#include "Game/Task/SceneSwitch.h"
 #include "Game/Task/SceneServices.h"
 #include "GameRender/AppActionEffect.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"

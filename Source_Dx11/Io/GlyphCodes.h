@@ -3,13 +3,17 @@
 // glyph of each key of the key table. Header-only: the sample-data writer draws the fonts' button caps
 // from the same tables.
 
-#include "Source_Dx11/Io/SystemText.h"
-
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 namespace Vyxlib {
+
+constexpr int kGlyphSlotCount = 21;
+constexpr int kSharedGlyphCount = 6;
+constexpr int kKeyGlyphCount = 144;
+// Slots 0 to 14 have a tag text in table 2; slots 15 to 20 use the shared glyphs 0 to 5 as tags.
+constexpr int kTextGlyphSlots = 15;
 
 inline constexpr std::array<char16_t, kSharedGlyphCount> kSharedGlyphCodes = {0x246F, 0x2470, 0x2471,
                                                                               0x2472, 0x2473, 0xFF86};

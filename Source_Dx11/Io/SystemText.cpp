@@ -2,7 +2,6 @@
 
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Io/BinBlock.h"
-#include "Source_Dx11/Io/GlyphCodes.h"
 #include "Source_Dx11/Io/TextConvert.h"
 #include "Source_Dx11/Io/VoiceCueName.h"
 #include "platform/os/DebugLog.h"

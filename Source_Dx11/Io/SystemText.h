@@ -5,6 +5,7 @@
 // afterwards (from the update and the render worker) until released.
 
 #include "Source_Dx11/Io/FileId.h"
+#include "Source_Dx11/Io/GlyphCodes.h"
 
 #include <array>
 #include <cstddef>
@@ -15,9 +16,6 @@ namespace Vyxlib {
 
 constexpr int kSystemTextTableCount = 10;
 constexpr int kVoiceTableCount = 26;
-constexpr int kGlyphSlotCount = 21;
-constexpr int kSharedGlyphCount = 6;
-constexpr int kKeyGlyphCount = 144;
 constexpr int kPhysicalGlyphCount = 25;    // one per PhysicalInput
 constexpr int kButtonActionCount = 21;     // the button actions of the help texts
 constexpr int kButtonAssignmentCount = 24; // one per BindingEntry
@@ -30,8 +28,6 @@ constexpr std::int32_t kSystemTextCategory = 1;
 
 // Text numbers the glyphs are built from (table 2) and the close question (table 0).
 constexpr int kButtonTagText = 3105; // + slot
-// Slots 0 to 14 have a tag text in table 2; slots 15 to 20 use the shared glyphs 0 to 5 as tags.
-constexpr int kTextGlyphSlots = 15;
 constexpr int kCloseText = 1203;
 
 // Which device the player uses (written each frame by the game-data code from the devices' activity).

@@ -8,6 +8,7 @@
 // exists at a time; objects that outlive it release nothing. Create and destroy the device on the
 // main thread, before its window is destroyed, with no creation call running.
 
+#include "platform/gpu/GlRelease.h"
 #include "platform/gpu/Resources.h"
 #include "platform/gpu/Shaders.h"
 #include "platform/gpu/States.h"
@@ -32,10 +33,6 @@ struct DeviceInfo {
     std::string vendor;
     std::uint32_t maxTextureSize = 0; // largest width or height of a texture
 };
-
-// True on the thread the live device's own context is current on (never on one that borrows a worker
-// context for a creation call).
-bool HoldsDrawingContext();
 
 class Device {
 public:

@@ -1,7 +1,5 @@
 #include "platform/gpu/GlRelease.h"
 
-#include "platform/gpu/Device.h"
-
 #include <SDL.h>
 #include <epoxy/gl.h>
 

@@ -13,6 +13,9 @@ enum class GlObject : std::uint8_t { kBuffer, kTexture, kSampler, kVertexArray, 
 
 // The device's own context (null: none); set on the thread that has it.
 void SetDrawingContext(void* context);
+// True on the thread the live device's own context is current on (never on one that borrows a worker
+// context for a creation call).
+bool HoldsDrawingContext();
 
 void ReleaseGlObject(GlObject kind, std::uint32_t name);
 // Carries out queued releases when the caller has the drawing context.

@@ -406,4 +406,9 @@ void SdlSource::RestartIdleTimer() {
     }
 }
 
+Source& SystemSource() {
+    static SdlSource sdl;
+    return sdl;
+}
+
 } // namespace platform::input

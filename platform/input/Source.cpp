@@ -1,7 +1,5 @@
 #include "platform/input/Source.h"
 
-#include "platform/input/SdlSource.h"
-
 #include <atomic>
 
 namespace platform::input {
@@ -15,8 +13,7 @@ Source& CurrentSource() {
     if (Source* source = g_override.load()) {
         return *source;
     }
-    static SdlSource sdl;
-    return sdl;
+    return SystemSource();
 }
 
 ScopedSource::ScopedSource(Source& source) : m_previous(g_override.exchange(&source)) {}

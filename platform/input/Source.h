@@ -129,6 +129,9 @@ public:
     virtual void RestartIdleTimer() = 0;
 };
 
+// The program's own source, on SDL, made on first use (SdlSource.cpp).
+Source& SystemSource();
+
 // The source the engine reads: the SDL one unless a test installed another.
 Source& CurrentSource();
 

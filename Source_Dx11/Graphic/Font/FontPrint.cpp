@@ -1,6 +1,5 @@
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 
-#include "Source_Dx11/Graphic/Font/FontPrinters.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderStatics.h"

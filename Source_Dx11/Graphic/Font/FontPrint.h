@@ -29,6 +29,11 @@ std::int32_t GetCurrentSlotNumber();
 void ResetCurrentFont();
 // Clears the current font; each slot releases its pages and its binary copy.
 void ReleaseFonts();
+// The printers for the settings editor's lines and the memory displays (FontPrinters.cpp), installed
+// once slot 0 is set up and removed before the fonts are released (both in the sync walk or at engine
+// start and end, while no frame is drawn).
+void InstallFontPrinters();
+void UninstallFontPrinters();
 
 const CFontParam& GetDefaultFontParam();
 const CFontParam& GetLastFontParam();

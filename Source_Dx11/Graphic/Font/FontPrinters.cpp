@@ -1,7 +1,6 @@
-#include "Source_Dx11/Graphic/Font/FontPrinters.h"
+#include "Source_Dx11/Graphic/Font/FontPrint.h"
 
 #include "Source_Dx11/Graphic/2D.h"
-#include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/SettingTextPrinter.h"
 #include "Source_Dx11/Graphic/Shader.h"

@@ -68,40 +68,6 @@ enum Gex2ExtendedSection : std::uint32_t {
     kGex2Joints = 3,
 };
 
-// Object bytes 0-23 hold its model-space box and +28 its name hash: the cast culls objects by the box
-// and finds them by the hash.
-struct Gex2Object {
-    float m_BoxMin[3];
-    float m_BoxMax[3];
-    std::uint16_t m_BindingCount;
-    std::uint8_t m_Flags; // bit 0: back faces culled
-    std::uint8_t m_TransformKind;
-    std::uint32_t m_NameHash;
-    std::uint64_t m_FirstBinding;
-    std::uint8_t m_Reserved40[8];
-    std::uint32_t m_TransformIndex;
-    std::uint8_t m_Reserved52[4];
-};
-static_assert(sizeof(Gex2Object) == 56);
-static_assert(offsetof(Gex2Object, m_BindingCount) == 24);
-static_assert(offsetof(Gex2Object, m_TransformKind) == 27);
-static_assert(offsetof(Gex2Object, m_NameHash) == 28);
-static_assert(offsetof(Gex2Object, m_FirstBinding) == 32);
-static_assert(offsetof(Gex2Object, m_TransformIndex) == 48);
-
-struct Gex2Material {
-    std::uint32_t m_Reserved0;
-    std::uint32_t m_ShaderTag; // first character in the low byte
-    std::uint16_t m_FirstTexture;
-    std::uint16_t m_TextureCount;
-    std::uint16_t m_FirstParam;
-    std::uint16_t m_ParamCount;
-    std::uint8_t m_Reserved16[4];
-};
-static_assert(sizeof(Gex2Material) == 20);
-static_assert(offsetof(Gex2Material, m_FirstTexture) == 8);
-static_assert(offsetof(Gex2Material, m_FirstParam) == 12);
-
 struct Gex2SkinPalette {
     std::int32_t m_JointCount;
     std::uint8_t m_Reserved4[4];

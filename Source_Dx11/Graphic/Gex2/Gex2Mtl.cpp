@@ -1,6 +1,5 @@
 #include "Source_Dx11/Graphic/Gex2/Gex2Mtl.h"
 
-#include "Source_Dx11/Graphic/Gex2/Gex2.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "platform/os/DebugLog.h"
