@@ -1,14 +1,16 @@
 // The party's leader transforms on the sample stage through the real frame loop (update worker, sync
 // walk, render worker): the transformation's cut-in starts its event, whose camera motion takes the
 // stage's camera inside its window with the brains stopped, and gives the play camera back before the
-// event ends, with the brains running again. The cut-in table's first performance plays the same road
-// on the leader: its entry's body motion in place of an action, its camera motion streamed, and the
-// pad player goes on playing after it.
+// event ends, with the brains running again. The cut-in table's first performance, started as the
+// leader's group finishing cut-in on a stage enemy held by its flying special, plays the same road: its
+// entry's body motion in place of an action, its camera motion streamed, and the pad player goes on
+// playing after it.
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Cutin/CutinField.h"
 #include "Game/Obj/CastCtrlBase.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/LeaderOnStage.h"
 #include "tools/sampledata/SampleCutin.h"
@@ -43,6 +45,18 @@ protected:
         CutinField::CreateCutinCasts();
     }
 };
+
+// The first live enemy on the stage.
+CActCharacter* AnEnemy() {
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    for (std::int32_t i = 0; enemies != nullptr && i < kEnemySlotNum; ++i) {
+        CActCharacter* chara = enemies->GetActor(i);
+        if (chara != nullptr && chara->IsActive() && chara->GetVitality() > 0.0f) {
+            return chara;
+        }
+    }
+    return nullptr;
+}
 
 float Flat(const Vector4& a, const Vector4& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -126,10 +140,19 @@ TEST_F(EventCameraProgram, theTransformationStreamsItsCameraInsideItsWindowAndGi
     EXPECT_TRUE(IsCharaControlEnable());
     const std::vector<std::uint8_t> after = readback::ReadBackBuffer(&width, &height);
     readback::SaveShot("event_camera_after", after, width, height);
+    // The sample's transformation action has no attribute window that transforms: the flag and its
+    // time are set between frames as that window would set them, and the next sync walk swaps the faces.
+    for (const bool on : {true, false}) {
+        leader->m_transformTime = on ? 1200.0f : 0.0f;
+        leader->SetTransform(on);
+        EXPECT_EQ(leader->GetRole().IsFaceChange(), !on) << "not before the sync walk";
+        RunFrame(false);
+        EXPECT_EQ(leader->GetRole().IsFaceChange(), on) << "the transformed face textures follow the flag";
+    }
     AppExit();
 }
 
-TEST_F(EventCameraProgram, theTablesPerformanceStreamsItsEntrysCameraAndThePadPlayerPlaysOn) {
+TEST_F(EventCameraProgram, aGroupCutInPlaysTheTablesPerformanceWithItsCameraAndThePadPlayerPlaysOn) {
     CActPlayable* leader = StartPlay();
     ASSERT_NE(leader, nullptr) << m_log.Text();
     ASSERT_TRUE(BindTableEntry()) << m_log.Text();
@@ -139,7 +162,20 @@ TEST_F(EventCameraProgram, theTablesPerformanceStreamsItsEntrysCameraAndThePadPl
     const float vitality = leader->GetVitality();
     ASSERT_GT(vitality, 0.0f);
     const std::int32_t event = sampledata::kSampleTableCutinEvent;
-    leader->StartCutin(event, false);
+    CActCharacter* held = nullptr;
+    for (int frame = 0; frame < 600 && (held = AnEnemy()) == nullptr; ++frame) {
+        RunFrame(false);
+    }
+    ASSERT_NE(held, nullptr) << "the sample mission brings an enemy in";
+    const CutinField* cutins = CutinField::GetActive();
+    ASSERT_NE(cutins, nullptr);
+    // Between frames both workers wait: the flying special's hold is set and let go here.
+    leader->m_pHishouTarget = held;
+    const bool started = leader->StartGroupCutin(held, event);
+    leader->m_pHishouTarget = nullptr;
+    ASSERT_TRUE(started);
+    EXPECT_FLOAT_EQ(Flat(leader->m_vPos, held->m_vPos), 0.0f) << "the performer stands at the held enemy";
+    bool heldTakesPart = false;
 
     int eventFrames = 0;
     int streamFrames = 0;
@@ -156,6 +192,7 @@ TEST_F(EventCameraProgram, theTablesPerformanceStreamsItsEntrysCameraAndThePadPl
         }
         played = true;
         ++eventFrames;
+        heldTakesPart = heldTakesPart || cutins->IsParticipant(held);
         lastFrame = leader->GetMotFrame();
         std::uint32_t kind = 0;
         cameras->GetCamera(&kind);
@@ -167,6 +204,7 @@ TEST_F(EventCameraProgram, theTablesPerformanceStreamsItsEntrysCameraAndThePadPl
         }
     }
     EXPECT_TRUE(m_log.Has("CutinField: start 46")) << m_log.Text();
+    EXPECT_TRUE(heldTakesPart) << "the held enemy is among the cut-in's casts";
     EXPECT_GT(eventFrames, 60) << "the entry's body motion plays in place of an action";
     EXPECT_GE(lastFrame, sampledata::kSampleTableCutinFrames - 10.0f) << "to its end";
     EXPECT_GT(streamFrames, 30) << "the entry's camera motion takes the stage's camera";
@@ -183,7 +221,8 @@ TEST_F(EventCameraProgram, theTablesPerformanceStreamsItsEntrysCameraAndThePadPl
     EXPECT_EQ(leader->GetEventNo(), -1);
     EXPECT_TRUE(IsCharaControlEnable());
     EXPECT_TRUE(leader->IsActive()) << "the pad player stays in play";
-    EXPECT_FLOAT_EQ(leader->GetVitality(), vitality) << "with its vitality";
+    // The enemy it stands at may have struck it since: not its full vitality, but far from none.
+    EXPECT_GT(leader->GetVitality(), vitality * 0.5f) << "with its vitality";
     UnbindTableEntry();
     AppExit();
 }
