@@ -4,6 +4,8 @@
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Playable/PlayerCutinField.h"
 
+#include <atomic>
+
 namespace {
 
 // The table event actions (15, 106..160) hold the character: no action, attack or head act changes.
@@ -28,6 +30,8 @@ bool IsSplashAction(std::int32_t number) {
 }
 
 constexpr std::int32_t kGroundWater = 5;
+// The mission flags' bit of a run without damage to the player.
+constexpr std::uint32_t kMissionFlagUnhurt = 1u << 24;
 constexpr std::uint32_t kCmdSelectedAttack = 0x800;
 
 } // namespace
@@ -140,14 +144,16 @@ void CActPlayable::AddVitality(float value) {
     if (GetPlayWork().timeSlow != 0 && value > 0.0f && IsPadBrain()) {
         return;
     }
+    // The mission's no-damage record is lost with the player's first hurt (the word is the stage's;
+    // the player's job clears its bit atomically).
+    if (value < 0.0f && IsPadBrain()) {
+        std::atomic_ref<std::uint32_t>(GetPlayWork().flagBits).fetch_and(~kMissionFlagUnhurt);
+    }
     CActCharacter::AddVitality(value);
 }
 
 void CActPlayable::AddVitalityChecked(float value) {
-    if (GetPlayWork().timeSlow != 0 && value > 0.0f && IsPadBrain()) {
-        return;
-    }
-    CActCharacter::AddVitality(value);
+    CActPlayable::AddVitality(value);
 }
 
 void CActPlayable::CommandMove(const Vector4& direction) {

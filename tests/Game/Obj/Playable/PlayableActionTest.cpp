@@ -207,6 +207,25 @@ TEST_F(PlayerActions, underTimeSlowThePlayersOwnCharacterHealsNothing) {
     partner.SetBrainPtr(nullptr);
 }
 
+TEST_F(PlayerActions, onlyThePadPlayersHurtLosesTheMissionsNoDamageRecord) {
+    constexpr std::uint32_t kUnhurt = 1u << 24;
+    ActionPlayer partner;
+    Bind(partner, specials);
+    player.SetBrainPtr(&pad);
+    partner.SetBrainPtr(&ai);
+    player.SetVitality(100.0f);
+    partner.SetVitality(100.0f);
+    GetPlayWork().flagBits = kUnhurt | 1u;
+    player.AddVitality(20.0f);
+    partner.AddVitality(-20.0f);
+    EXPECT_EQ(GetPlayWork().flagBits, kUnhurt | 1u) << "a heal and a partner's hurt keep it";
+    player.AddVitalityChecked(-5.0f);
+    EXPECT_EQ(GetPlayWork().flagBits, 1u) << "the other bits stay";
+    EXPECT_FLOAT_EQ(player.GetVitality(), 115.0f);
+    player.SetBrainPtr(nullptr);
+    partner.SetBrainPtr(nullptr);
+}
+
 TEST_F(PlayerActions, aQueuedMoveIsIssuedAtTheNextPipelineRunAndOnlyOnce) {
     player.QueueMove({1.0f, 0.0f, 0.0f, 0.0f});
     player.Update(0, 1.0f, nullptr);
