@@ -186,13 +186,25 @@ TEST_F(PlayerActions, theChargeConditionsReadTheGaugeOfACharger) {
     EXPECT_FALSE(player.IsReactCondition(11, false, true));
 }
 
-TEST_F(PlayerActions, underTimeSlowThePlayersOwnCharacterHealsNothing) {
+// The pad player beside an AI's partner, both at 100.
+class PlayerVitality : public PlayerActions {
+protected:
+    void SetUp() override {
+        PlayerActions::SetUp();
+        Bind(partner, specials);
+        player.SetBrainPtr(&pad);
+        partner.SetBrainPtr(&ai);
+        player.SetVitality(100.0f);
+        partner.SetVitality(100.0f);
+    }
+    void TearDown() override {
+        player.SetBrainPtr(nullptr);
+        partner.SetBrainPtr(nullptr);
+    }
     ActionPlayer partner;
-    Bind(partner, specials);
-    player.SetBrainPtr(&pad);
-    partner.SetBrainPtr(&ai);
-    player.SetVitality(100.0f);
-    partner.SetVitality(100.0f);
+};
+
+TEST_F(PlayerVitality, underTimeSlowThePlayersOwnCharacterHealsNothing) {
     GetPlayWork().timeSlow = 1;
     player.AddVitality(50.0f);
     partner.AddVitality(50.0f);
@@ -203,18 +215,10 @@ TEST_F(PlayerActions, underTimeSlowThePlayersOwnCharacterHealsNothing) {
     GetPlayWork().timeSlow = 0;
     player.AddVitality(50.0f);
     EXPECT_FLOAT_EQ(player.GetVitality(), 140.0f);
-    player.SetBrainPtr(nullptr);
-    partner.SetBrainPtr(nullptr);
 }
 
-TEST_F(PlayerActions, onlyThePadPlayersHurtLosesTheMissionsNoDamageRecord) {
+TEST_F(PlayerVitality, onlyThePadPlayersHurtLosesTheMissionsNoDamageRecord) {
     constexpr std::uint32_t kUnhurt = 1u << 24;
-    ActionPlayer partner;
-    Bind(partner, specials);
-    player.SetBrainPtr(&pad);
-    partner.SetBrainPtr(&ai);
-    player.SetVitality(100.0f);
-    partner.SetVitality(100.0f);
     GetPlayWork().flagBits = kUnhurt | 1u;
     player.AddVitality(20.0f);
     partner.AddVitality(-20.0f);
@@ -222,8 +226,6 @@ TEST_F(PlayerActions, onlyThePadPlayersHurtLosesTheMissionsNoDamageRecord) {
     player.AddVitalityChecked(-5.0f);
     EXPECT_EQ(GetPlayWork().flagBits, 1u) << "the other bits stay";
     EXPECT_FLOAT_EQ(player.GetVitality(), 115.0f);
-    player.SetBrainPtr(nullptr);
-    partner.SetBrainPtr(nullptr);
 }
 
 TEST_F(PlayerActions, aQueuedMoveIsIssuedAtTheNextPipelineRunAndOnlyOnce) {
