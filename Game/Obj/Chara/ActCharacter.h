@@ -143,6 +143,7 @@ struct CharaOutboxEntry {
         kPlacePlayer = 9,
         kCameraTarget = 10,
         kForcedTarget = 11,
+        kCameraStepOut = 12,
     };
     // The back camera turns toward `at` over `time` (value 1: behind its target). The local player
     // `target` stands at `at` turned by `rot`. The side-view camera: its subject `target`, its point

@@ -293,6 +293,8 @@ public:
     // The pad player with the taunt skill pulls every live opponent character that moves normally onto
     // itself for 300 units (their AI goes for it); applied after the round.
     void TauntEnemies();
+    // The player's own requests after the round (the taunt's pull, the camera stepping out), then the
+    // character's.
     void FlushOutbox() override;
 
     // Control modes: 0 the first costume record and style 0, 1 the second and style 1 or 2, 2 the
@@ -366,6 +368,10 @@ protected:
     static constexpr std::int32_t kGroupCutinCasts = 16;
     std::int32_t CollectGroupCutinCasts(CActCast* first, CActCast* list[kGroupCutinCasts]) const;
     void PullOpponents(float time);
+    // The pad player's hurt with the back or lock-on camera close to it: the lock-on lets go and the
+    // back camera turns, after the round, to a yaw whose line from the character is clear of the field.
+    void StepCameraOutOfTheField();
+    static void FlushCameraStepOut(const CharaOutboxEntry& entry);
     // The event camera's pieces: a table event's start and whether event e wants its camera motion
     // (and the stream's two flags).
     void StartTableEvent(std::int32_t n);

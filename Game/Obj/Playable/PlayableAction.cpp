@@ -1,5 +1,6 @@
 // The player's action rules: where its enabling rules, action setters, special-attack starters,
 // commands and action conditions differ from the character's. All run on the character's update job.
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Playable/PlayerCutinField.h"
@@ -68,8 +69,50 @@ void CActPlayable::SetAction(std::int32_t kind, std::int32_t number) {
             m_DownVoiceDone = 0;
         }
     }
+    if (kind == kActDamage && IsPadBrain()) {
+        StepCameraOutOfTheField();
+    }
     CActCharacter::SetAction(kind, n);
     SetHeadAct(-1);
+}
+
+void CActPlayable::StepCameraOutOfTheField() {
+    CCameraCtrl* control = CCameraCtrl::GetActive();
+    if (control == nullptr || control->m_pCamera == nullptr) {
+        return;
+    }
+    const std::uint32_t kind = control->m_eKind;
+    const CActCamera* camera = kind == CAMERA_KIND_BACK     ? static_cast<const CActCamera*>(&control->m_BackCamera)
+                               : kind == CAMERA_KIND_LOCKON ? &control->m_LockOnCamera
+                                                            : nullptr;
+    if (camera == nullptr || !camera->IsNearTarget()) {
+        return;
+    }
+    // The camera is the stage's: it steps out after the round.
+    CharaOutboxEntry step;
+    step.kind = CharaOutboxEntry::kCameraStepOut;
+    step.value = kind == CAMERA_KIND_LOCKON ? 1 : 0;
+    if (kind == CAMERA_KIND_LOCKON) {
+        SetLockOnTarget(nullptr);
+    }
+    PostRequest(step);
+}
+
+void CActPlayable::FlushCameraStepOut(const CharaOutboxEntry& entry) {
+    CCameraCtrl* control = CCameraCtrl::GetActive();
+    if (control == nullptr) {
+        return;
+    }
+    if (entry.value == 1) {
+        control->RequestDefaultCamera(false);
+    }
+    // A clear line from the character gives the back camera its new yaw at once.
+    constexpr float kNone = 1e9f;
+    Vector4 angles{kNone, kNone, kNone, 0.0f};
+    control->m_BackCamera.AvoidField(&angles);
+    if (angles.y != kNone) {
+        control->m_BackCamera.SetRotation(angles);
+    }
 }
 
 void CActPlayable::SetAttackData(std::int32_t index, std::int32_t number) {

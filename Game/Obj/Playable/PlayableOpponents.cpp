@@ -108,8 +108,11 @@ void CActPlayable::TauntEnemies() {
 
 void CActPlayable::FlushOutbox() {
     for (std::int32_t i = 0; i < GetOutboxCount(); ++i) {
-        if (GetOutboxEntry(i).kind == CharaOutboxEntry::kForcedTarget) {
-            PullOpponents(GetOutboxEntry(i).time);
+        const CharaOutboxEntry& entry = GetOutboxEntry(i);
+        if (entry.kind == CharaOutboxEntry::kForcedTarget) {
+            PullOpponents(entry.time);
+        } else if (entry.kind == CharaOutboxEntry::kCameraStepOut) {
+            FlushCameraStepOut(entry);
         }
     }
     CActCharacter::FlushOutbox();
