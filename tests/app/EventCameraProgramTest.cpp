@@ -201,6 +201,12 @@ TEST_F(EventCameraProgram, aGroupCutInPlaysTheTablesPerformanceWithItsCameraAndT
             stoppedWhileStreaming += IsCharaControlEnable() ? 0 : 1;
             lastStreamFrame = leader->GetMotFrame();
             EXPECT_EQ(cameras->m_pTarget, leader);
+            if (streamFrames == 20) {
+                std::uint32_t width = 0;
+                std::uint32_t height = 0;
+                const std::vector<std::uint8_t> shot = readback::ReadBackBuffer(&width, &height);
+                readback::SaveShot("table_performance_stream", shot, width, height);
+            }
         }
     }
     EXPECT_TRUE(m_log.Has("CutinField: start 46")) << m_log.Text();
