@@ -224,6 +224,9 @@ public:
     // (applied in the next Sync).
     void SetTransform(bool on) override;
     void UpdateTimer() override;
+    // The pad player's ride-in-reach byte: a waiting ride within reach while it rides nothing and is
+    // not transformed.
+    void UpdateSpecial() override;
     void UpdateAttack() override;
     void LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std::int32_t newKind,
                      std::int32_t newNumber) override;
