@@ -1,11 +1,19 @@
 // The party's leader transforms on the sample stage through the real frame loop (update worker, sync
 // walk, render worker): the transformation's cut-in starts its event, whose camera motion takes the
 // stage's camera inside its window with the brains stopped, and gives the play camera back before the
-// event ends, with the brains running again.
+// event ends, with the brains running again. The cut-in table's first performance, started as the
+// leader's group finishing cut-in on a stage enemy held by its flying special, plays the same road: its
+// entry's body motion in place of an action, its camera motion streamed, and the pad player goes on
+// playing after it.
+#include "Engine/File/LoadManager.h"
+#include "Engine/File/ResManager.h"
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Cutin/CutinField.h"
 #include "Game/Obj/CastCtrlBase.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/LeaderOnStage.h"
+#include "tools/sampledata/SampleCutin.h"
 #include "tools/sampledata/SamplePlayer.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +24,39 @@
 
 namespace {
 
-class EventCameraProgram : public actiontest::LeaderOnStageProgram {};
+class EventCameraProgram : public actiontest::LeaderOnStageProgram {
+protected:
+    // The sample mission names no cut-in set: the table entry's file is loaded and bound between frames
+    // as the scene's load binds the sets it requests.
+    bool BindTableEntry() {
+        CLoadManager::RequestLoad(sampledata::kSampleTableCutinFile, 7);
+        for (int frame = 0; frame < 300 && !CResManager::IsBuilt(sampledata::kSampleTableCutinFile); ++frame) {
+            RunFrame(false);
+        }
+        if (!CResManager::IsBuilt(sampledata::kSampleTableCutinFile)) {
+            return false;
+        }
+        CutinField::CreateCutinCasts();
+        return CutinField::GetCutinCharaMotion(0) != nullptr && CutinField::GetCutinSubMotion(0) != nullptr;
+    }
+    void UnbindTableEntry() {
+        CutinField::InitCasts();
+        CResManager::FreeData(sampledata::kSampleTableCutinFile);
+        CutinField::CreateCutinCasts();
+    }
+};
+
+// The first live enemy on the stage.
+CActCharacter* AnEnemy() {
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    for (std::int32_t i = 0; enemies != nullptr && i < kEnemySlotNum; ++i) {
+        CActCharacter* chara = enemies->GetActor(i);
+        if (chara != nullptr && chara->IsActive() && chara->GetVitality() > 0.0f) {
+            return chara;
+        }
+    }
+    return nullptr;
+}
 
 float Flat(const Vector4& a, const Vector4& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -100,6 +140,96 @@ TEST_F(EventCameraProgram, theTransformationStreamsItsCameraInsideItsWindowAndGi
     EXPECT_TRUE(IsCharaControlEnable());
     const std::vector<std::uint8_t> after = readback::ReadBackBuffer(&width, &height);
     readback::SaveShot("event_camera_after", after, width, height);
+    // The sample's transformation action has no attribute window that transforms: the flag and its
+    // time are set between frames as that window would set them, and the next sync walk swaps the faces.
+    for (const bool on : {true, false}) {
+        leader->m_transformTime = on ? 1200.0f : 0.0f;
+        leader->SetTransform(on);
+        EXPECT_EQ(leader->GetRole().IsFaceChange(), !on) << "not before the sync walk";
+        RunFrame(false);
+        EXPECT_EQ(leader->GetRole().IsFaceChange(), on) << "the transformed face textures follow the flag";
+    }
+    AppExit();
+}
+
+TEST_F(EventCameraProgram, aGroupCutInPlaysTheTablesPerformanceWithItsCameraAndThePadPlayerPlaysOn) {
+    CActPlayable* leader = StartPlay();
+    ASSERT_NE(leader, nullptr) << m_log.Text();
+    ASSERT_TRUE(BindTableEntry()) << m_log.Text();
+    CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    ASSERT_NE(cameras, nullptr);
+    ASSERT_TRUE(leader->IsPadBrain());
+    const float vitality = leader->GetVitality();
+    ASSERT_GT(vitality, 0.0f);
+    const std::int32_t event = sampledata::kSampleTableCutinEvent;
+    CActCharacter* held = nullptr;
+    for (int frame = 0; frame < 600 && (held = AnEnemy()) == nullptr; ++frame) {
+        RunFrame(false);
+    }
+    ASSERT_NE(held, nullptr) << "the sample mission brings an enemy in";
+    const CutinField* cutins = CutinField::GetActive();
+    ASSERT_NE(cutins, nullptr);
+    // Between frames both workers wait: the flying special's hold is set and let go here.
+    leader->m_pHishouTarget = held;
+    const bool started = leader->StartGroupCutin(held, event);
+    leader->m_pHishouTarget = nullptr;
+    ASSERT_TRUE(started);
+    EXPECT_FLOAT_EQ(Flat(leader->m_vPos, held->m_vPos), 0.0f) << "the performer stands at the held enemy";
+    bool heldTakesPart = false;
+
+    int eventFrames = 0;
+    int streamFrames = 0;
+    int stoppedWhileStreaming = 0;
+    float lastStreamFrame = -1.0f;
+    float lastFrame = -1.0f;
+    bool played = false;
+    bool ended = false;
+    for (int frame = 0; frame < 600 && !ended; ++frame) {
+        RunFrame(false);
+        if (!leader->IsAction(kActScript, event)) {
+            ended = played;
+            continue;
+        }
+        played = true;
+        ++eventFrames;
+        heldTakesPart = heldTakesPart || cutins->IsParticipant(held);
+        lastFrame = leader->GetMotFrame();
+        std::uint32_t kind = 0;
+        cameras->GetCamera(&kind);
+        if (kind == CAMERA_KIND_STREAM) {
+            ++streamFrames;
+            stoppedWhileStreaming += IsCharaControlEnable() ? 0 : 1;
+            lastStreamFrame = leader->GetMotFrame();
+            EXPECT_EQ(cameras->m_pTarget, leader);
+            if (streamFrames == 20) {
+                std::uint32_t width = 0;
+                std::uint32_t height = 0;
+                const std::vector<std::uint8_t> shot = readback::ReadBackBuffer(&width, &height);
+                readback::SaveShot("table_performance_stream", shot, width, height);
+            }
+        }
+    }
+    EXPECT_TRUE(m_log.Has("CutinField: start 46")) << m_log.Text();
+    EXPECT_TRUE(heldTakesPart) << "the held enemy is among the cut-in's casts";
+    EXPECT_GT(eventFrames, 60) << "the entry's body motion plays in place of an action";
+    EXPECT_GE(lastFrame, sampledata::kSampleTableCutinFrames - 10.0f) << "to its end";
+    EXPECT_GT(streamFrames, 30) << "the entry's camera motion takes the stage's camera";
+    EXPECT_EQ(stoppedWhileStreaming, streamFrames) << "no brain runs while the stream holds";
+    EXPECT_LE(lastStreamFrame, sampledata::kSampleTableCutinCameraFrames + 2.0f) << "only for the camera's length";
+    ASSERT_TRUE(ended) << "the performance ends; " << eventFrames << " frames up to frame " << lastFrame;
+    for (int frame = 0; frame < 5; ++frame) {
+        RunFrame(false);
+    }
+    std::uint32_t kind = CAMERA_KIND_STREAM;
+    cameras->GetCamera(&kind);
+    EXPECT_EQ(kind, CAMERA_KIND_BACK);
+    EXPECT_EQ(cameras->m_pTarget, leader);
+    EXPECT_EQ(leader->GetEventNo(), -1);
+    EXPECT_TRUE(IsCharaControlEnable());
+    EXPECT_TRUE(leader->IsActive()) << "the pad player stays in play";
+    // The enemy it stands at may have struck it since: not its full vitality, but far from none.
+    EXPECT_GT(leader->GetVitality(), vitality * 0.5f) << "with its vitality";
+    UnbindTableEntry();
     AppExit();
 }
 

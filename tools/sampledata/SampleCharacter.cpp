@@ -302,17 +302,17 @@ std::string HeadActName(const char* prefix, std::int32_t k) {
     return name;
 }
 
-// The transformation's camera: two seconds swinging round the front of the character from its right
-// to its left, looking at its chest, in the character's own space.
-Bytes TransformCamera() {
+} // namespace
+
+Bytes SampleSwingCamera(std::uint16_t frames) {
     datakit::RuvMotionDesc desc;
-    desc.frameCount = kSampleTransformCameraFrames;
+    desc.frameCount = frames;
     desc.camera = datakit::KazCameraDesc{};
     desc.camera->values[0] = 16.0f / 9.0f;
     desc.joints.push_back({"camera", {}});
     desc.joints.push_back({"target", {}});
-    for (std::uint16_t f = 0; f <= kSampleTransformCameraFrames; f += 10) {
-        const float t = static_cast<float>(f) / static_cast<float>(kSampleTransformCameraFrames);
+    for (std::uint16_t f = 0; f <= frames; f += 10) {
+        const float t = static_cast<float>(f) / static_cast<float>(frames);
         const float angle = -0.8f + 1.6f * t;
         desc.joints[0].curves[0].keys.push_back({f, 3.0f * std::sin(angle)});
         desc.joints[0].curves[1].keys.push_back({f, 1.6f});
@@ -322,6 +322,8 @@ Bytes TransformCamera() {
     return datakit::RuvBytes(desc);
 }
 
+namespace {
+
 Bytes Motions(const char* prefix) {
     std::vector<std::string> names = {"walk", "idle", "wave"};
     std::vector<Bytes> motions = {datakit::RuvBytes(Walk()), datakit::RuvBytes(Idle()), datakit::RuvBytes(Wave())};
@@ -330,7 +332,7 @@ Bytes Motions(const char* prefix) {
         motions.push_back(datakit::RuvBytes(HeadAct(k)));
     }
     return datakit::ContainerBlock({datakit::TypedBlock(Vyxlib::kBinRuv, names, motions),
-                                    datakit::TypedBlock(Vyxlib::kBinKaz, {kSampleTransformCamera}, {TransformCamera()})});
+                                    datakit::TypedBlock(Vyxlib::kBinKaz, {kSampleTransformCamera}, {SampleSwingCamera(kSampleTransformCameraFrames)})});
 }
 
 // The face's visibility animations of the head acts: the eyes (mesh 1) shut while hurt (act 1).

@@ -37,6 +37,10 @@ inline constexpr std::uint32_t kSampleBlinkFirst = 54;
 // The id of the body's animated texture in its texture-animation table.
 inline constexpr std::uint32_t kSampleWoxId = 0x5A0;
 
+// A camera motion of `frames` frames swinging round the front of the character from its right to its
+// left at 3 units, looking at its chest, in the character's own space.
+std::vector<std::uint8_t> SampleSwingCamera(std::uint16_t frames);
+
 struct SampleFileBytes {
     std::int32_t id;
     std::string name; // relative to GameData/

@@ -1,5 +1,7 @@
 #include "tools/sampledata/SampleCutin.h"
 
+#include "tools/sampledata/SampleCharacter.h"
+
 #include "Source_Dx11/Io/BinBlock.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
@@ -46,7 +48,25 @@ datakit::Bytes IntroFlightBytes() {
     return datakit::RuvBytes(desc);
 }
 
+// The table performance's body motion: the chest bows forward and straightens again.
+datakit::Bytes TableBowBytes() {
+    datakit::RuvMotionDesc motion;
+    motion.keyFormat = datakit::kRuvKeys8;
+    motion.frameCount = kSampleTableCutinFrames;
+    motion.joints.push_back({"ido", {}});
+    motion.joints.push_back({"mune", {}});
+    const std::uint16_t last = kSampleTableCutinFrames - 1;
+    motion.joints[1].curves[3].keys = {{0, 0.0f}, {static_cast<std::uint16_t>(last / 2), 0.6f}, {last, 0.0f}};
+    return datakit::RuvBytes(motion);
+}
+
 } // namespace
+
+datakit::Bytes SampleTableCutinFile() {
+    return datakit::ContainerBlock(
+        {datakit::TypedBlock(Vyxlib::kBinRuv, {"ct_table00_chara"}, {TableBowBytes()}),
+         datakit::TypedBlock(Vyxlib::kBinKaz, {"ct_table00_cam"}, {SampleSwingCamera(kSampleTableCutinCameraFrames)})});
+}
 
 datakit::Bytes SampleIntroBlock() {
     return datakit::TypedBlock(Vyxlib::kBinKaz, {"st_intro_common"}, {IntroFlightBytes()});
@@ -67,6 +87,12 @@ bool WriteSampleCutin(const std::filesystem::path& gameData, datakit::FileNameTa
     if (!names.Add(kSampleIntroFile, {name, 0, 255, 0}) ||
         !datakit::WriteFileBytes(gameData / name, SampleIntroBlock())) {
         std::fprintf(stderr, "sampledata: cannot write %s\n", name.c_str());
+        return false;
+    }
+    const std::string table = "cutin/ct_table00.bin";
+    if (!names.Add(kSampleTableCutinFile, {table, 0, 255, 0}) ||
+        !datakit::WriteFileBytes(gameData / table, SampleTableCutinFile())) {
+        std::fprintf(stderr, "sampledata: cannot write %s\n", table.c_str());
         return false;
     }
     return true;

@@ -1,5 +1,5 @@
 #pragma once
-// The cut-in and stage-intro data of the sample: the common intro file 10424 with its camera flight over
+// The cut-in and stage-intro data of the sample: one cut-in table entry (below), the common intro file 10424 with its camera flight over
 // stage 0 (a KAZ of kSampleIntroFrames frames that circles in from high behind the stage and ends behind
 // the start point looking at the centre), and the title card's texts.
 
@@ -18,6 +18,15 @@ namespace sampledata {
 inline constexpr std::int32_t kSampleIntroFile = 10424;
 inline constexpr std::uint16_t kSampleIntroFrames = 240;
 
+// Entry 0 of the cut-in motion table (the performance 46), cut-in set file 10395: a body motion of
+// kSampleTableCutinFrames frames on character 0's skeleton (the chest bows and straightens) and a
+// camera motion of kSampleTableCutinCameraFrames frames swinging round the performer's front.
+inline constexpr std::int32_t kSampleTableCutinFile = 10395;
+inline constexpr std::int32_t kSampleTableCutinEvent = 46;
+inline constexpr std::uint16_t kSampleTableCutinFrames = 120;
+inline constexpr std::uint16_t kSampleTableCutinCameraFrames = 60;
+
+datakit::Bytes SampleTableCutinFile();
 // The KAZ block (kind 4) of the intro flight.
 datakit::Bytes SampleIntroBlock();
 // The title card's texts of the sample mission (mission 0 on stage 0) and its help lines.

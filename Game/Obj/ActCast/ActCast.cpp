@@ -529,7 +529,8 @@ void CActCast::SetTouchDataCommon(const CVirtualFieldTouch* field) {
 }
 
 void CActCast::AddVitality(float v) {
-    m_fVitality = std::min(m_fVitality + v, m_fMaxVitality);
+    // Only the owner's job changes it; the store is whole for the readers of other jobs.
+    CActCast::SetVitality(std::min(CActCast::GetVitality() + v, m_fMaxVitality));
 }
 
 void CActCast::Vanish() {

@@ -14,6 +14,7 @@
 #include "Game/Obj/Cast/Cast.h"
 #include "Game/Sound/CriSound.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 
@@ -127,7 +128,8 @@ public:
     virtual void SetTouchDataAlt(const CVirtualFieldTouch* field);
     // The room's boxes as the cast's second collision, beside the field it moves on.
     virtual void SetTouchDataCommon(const CVirtualFieldTouch* field);
-    virtual void SetVitality(float v) { m_fVitality = v; }
+    // Other casts' jobs read the vitality while its owner's job changes it: whole reads and writes.
+    virtual void SetVitality(float v) { std::atomic_ref<float>(m_fVitality).store(v, std::memory_order_relaxed); }
     // Capped at the maximum; no lower bound.
     virtual void AddVitality(float v);
     virtual void OnTrainingStep(std::int32_t, bool) {}
@@ -186,7 +188,9 @@ public:
     virtual Vector4* GetTopPos(Vector4* out) const;
     virtual bool IsSmallShape() const { return m_bSmallShape != 0; }
     virtual const ActCell* GetCell() const { return &m_Cell; }
-    virtual float GetVitality() const { return m_fVitality; }
+    virtual float GetVitality() const {
+        return std::atomic_ref<float>(const_cast<float&>(m_fVitality)).load(std::memory_order_relaxed);
+    }
     virtual float GetMaxVitality() const { return m_fMaxVitality; }
     // 0 for a maximum of 0.
     virtual float GetVitalityPercent() const;

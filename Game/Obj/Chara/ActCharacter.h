@@ -142,6 +142,8 @@ struct CharaOutboxEntry {
         kBackCameraTurn = 8,
         kPlacePlayer = 9,
         kCameraTarget = 10,
+        kForcedTarget = 11,
+        kCameraStepOut = 12,
     };
     // The back camera turns toward `at` over `time` (value 1: behind its target). The local player
     // `target` stands at `at` turned by `rot`. The side-view camera: its subject `target`, its point
@@ -337,6 +339,9 @@ struct CActCharacterFields {
     CActCharacter* m_pLockOnTarget = nullptr;
     std::uint8_t m_bLockOnEnable = 1;
     CActCast* m_pHishouTarget = nullptr;
+    // A taunt's pull: the AI goes for this character while the time runs (the timer step counts it down).
+    CActCharacter* m_pForcedTarget = nullptr;
+    float m_forcedTargetTime = 0.0f;
     std::int32_t m_hishouTargetSerial = 0;
     std::int32_t m_hishouTargetPart = -1;
     float m_hishouTime = -1.0f;
@@ -979,6 +984,7 @@ public:
     void RequestPlayCamera(const CActCast* target, bool keepView, std::int8_t show);
     void PostEventCameraTarget();
     std::int32_t GetOutboxCount() const { return std::min(m_outboxCount.load(), kCharaOutboxSize); }
+    const CharaOutboxEntry& GetOutboxEntry(std::int32_t i) const { return m_outbox[i]; }
 
     // The state the draw passes read (copied in Sync).
     std::int32_t GetDrawEffect() const { return m_drawEffectDraw; }

@@ -1209,6 +1209,9 @@ void CActCharacter::UpdateTimer() {
     if (m_hishouTime > 0.0f) {
         m_hishouTime -= dt;
     }
+    if (m_forcedTargetTime > 0.0f) {
+        m_forcedTargetTime = std::max(m_forcedTargetTime - dt, 0.0f);
+    }
     if (m_gaugeWaitTime > 0.0f) {
         m_gaugeWaitTime -= dt;
         if (m_gaugeWaitTime <= 0.0f) {

@@ -110,6 +110,9 @@ struct CActPlayableFields {
     std::uint8_t m_HiddenDraw = 0;
     // The game speed goes back to 1.0 in the next sync walk.
     std::uint8_t m_GameSpeedResetReq = 0;
+    // The transformed face textures to put on (1) or take off (2) in the next sync walk, where the
+    // draw side does not read them.
+    std::uint8_t m_FaceChangeReq = 0;
     // The running event number (-1 none), whether it gave up its camera, and the partner whose defeat
     // cut-in the next sync walk starts.
     std::int32_t m_EventNo = -1;
@@ -217,7 +220,13 @@ public:
     bool IsBrainActive() const override;
     float GetHeatGainRate() const override;
     bool IsZeroArg(std::int32_t entry) const override;
+    // The transformed face textures go on the faces with the transformation and come off after it
+    // (applied in the next Sync).
+    void SetTransform(bool on) override;
     void UpdateTimer() override;
+    // The pad player's ride-in-reach byte: a waiting ride within reach while it rides nothing and is
+    // not transformed.
+    void UpdateSpecial() override;
     void UpdateAttack() override;
     void LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std::int32_t newKind,
                      std::int32_t newNumber) override;
@@ -278,6 +287,18 @@ public:
     virtual void StartCutin(std::int32_t kind, bool flag);
     // The mesh visibility of the costume pieces again, from the accessory mesh table.
     virtual void RefreshCostumeMeshes();
+    // The group finishing cut-in `kind` (a table cut-in) with `first` at the head of its casts, while
+    // this character lives outside the event camera, its flying special holds a live character and
+    // the cut-in field is idle: the cast behind `first` is a player character thrown into the air
+    // nearby, else the held one, then the enemies thrown into the air around (16 casts at most). The
+    // performer stands at the second cast; a player second enters both in the pair list.
+    bool StartGroupCutin(CActCast* first, std::int32_t kind);
+    // The pad player with the taunt skill pulls every live opponent character that moves normally onto
+    // itself for 300 units (their AI goes for it); applied after the round.
+    void TauntEnemies();
+    // The player's own requests after the round (the taunt's pull, the camera stepping out), then the
+    // character's.
+    void FlushOutbox() override;
 
     // Control modes: 0 the first costume record and style 0, 1 the second and style 1 or 2, 2 the
     // costume broken to level 3 and style 3 or 4 (the upper style once its statistic reaches 40000).
@@ -347,6 +368,13 @@ protected:
     void OnPlayerDefeated(const CAtkHitObj& hit, const CActCharacter* attacker, bool breakable, bool heavy,
                           bool attackerSpecial);
     void ClearOwnFields();
+    static constexpr std::int32_t kGroupCutinCasts = 16;
+    std::int32_t CollectGroupCutinCasts(CActCast* first, CActCast* list[kGroupCutinCasts]) const;
+    void PullOpponents(float time);
+    // The pad player's hurt with the back or lock-on camera close to it: the lock-on lets go and the
+    // back camera turns, after the round, to a yaw whose line from the character is clear of the field.
+    void StepCameraOutOfTheField();
+    static void FlushCameraStepOut(const CharaOutboxEntry& entry);
     // The event camera's pieces: a table event's start and whether event e wants its camera motion
     // (and the stream's two flags).
     void StartTableEvent(std::int32_t n);

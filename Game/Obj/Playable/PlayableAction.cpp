@@ -1,8 +1,11 @@
 // The player's action rules: where its enabling rules, action setters, special-attack starters,
 // commands and action conditions differ from the character's. All run on the character's update job.
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Playable/PlayerCutinField.h"
+
+#include <atomic>
 
 namespace {
 
@@ -28,6 +31,8 @@ bool IsSplashAction(std::int32_t number) {
 }
 
 constexpr std::int32_t kGroundWater = 5;
+// The mission flags' bit of a run without damage to the player.
+constexpr std::uint32_t kMissionFlagUnhurt = 1u << 24;
 constexpr std::uint32_t kCmdSelectedAttack = 0x800;
 
 } // namespace
@@ -64,8 +69,50 @@ void CActPlayable::SetAction(std::int32_t kind, std::int32_t number) {
             m_DownVoiceDone = 0;
         }
     }
+    if (kind == kActDamage && IsPadBrain()) {
+        StepCameraOutOfTheField();
+    }
     CActCharacter::SetAction(kind, n);
     SetHeadAct(-1);
+}
+
+void CActPlayable::StepCameraOutOfTheField() {
+    CCameraCtrl* control = CCameraCtrl::GetActive();
+    if (control == nullptr || control->m_pCamera == nullptr) {
+        return;
+    }
+    const std::uint32_t kind = control->m_eKind;
+    const CActCamera* camera = kind == CAMERA_KIND_BACK     ? static_cast<const CActCamera*>(&control->m_BackCamera)
+                               : kind == CAMERA_KIND_LOCKON ? &control->m_LockOnCamera
+                                                            : nullptr;
+    if (camera == nullptr || !camera->IsNearTarget()) {
+        return;
+    }
+    // The camera is the stage's: it steps out after the round.
+    CharaOutboxEntry step;
+    step.kind = CharaOutboxEntry::kCameraStepOut;
+    step.value = kind == CAMERA_KIND_LOCKON ? 1 : 0;
+    if (kind == CAMERA_KIND_LOCKON) {
+        SetLockOnTarget(nullptr);
+    }
+    PostRequest(step);
+}
+
+void CActPlayable::FlushCameraStepOut(const CharaOutboxEntry& entry) {
+    CCameraCtrl* control = CCameraCtrl::GetActive();
+    if (control == nullptr) {
+        return;
+    }
+    if (entry.value == 1) {
+        control->RequestDefaultCamera(false);
+    }
+    // A clear line from the character gives the back camera its new yaw at once.
+    constexpr float kNone = 1e9f;
+    Vector4 angles{kNone, kNone, kNone, 0.0f};
+    control->m_BackCamera.AvoidField(&angles);
+    if (angles.y != kNone) {
+        control->m_BackCamera.SetRotation(angles);
+    }
 }
 
 void CActPlayable::SetAttackData(std::int32_t index, std::int32_t number) {
@@ -140,14 +187,16 @@ void CActPlayable::AddVitality(float value) {
     if (GetPlayWork().timeSlow != 0 && value > 0.0f && IsPadBrain()) {
         return;
     }
+    // The mission's no-damage record is lost with the player's first hurt (the word is the stage's;
+    // the player's job clears its bit atomically).
+    if (value < 0.0f && IsPadBrain()) {
+        std::atomic_ref<std::uint32_t>(GetPlayWork().flagBits).fetch_and(~kMissionFlagUnhurt);
+    }
     CActCharacter::AddVitality(value);
 }
 
 void CActPlayable::AddVitalityChecked(float value) {
-    if (GetPlayWork().timeSlow != 0 && value > 0.0f && IsPadBrain()) {
-        return;
-    }
-    CActCharacter::AddVitality(value);
+    CActPlayable::AddVitality(value);
 }
 
 void CActPlayable::CommandMove(const Vector4& direction) {

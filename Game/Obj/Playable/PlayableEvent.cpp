@@ -377,9 +377,10 @@ void CActPlayable::EndEventAction() {
     PostEventCameraTarget();
     m_MosaicOffByMotion = 0;
     m_EventNo = -1;
-    // The performances 46..105 end in the defeat clean-up; an AI's character also leaves play.
-    if (e >= kFirstTableEvent && e <= 105) {
-        Release(!pad);
+    // The performances 46..105 end in the defeat clean-up, which takes an AI's character out of play.
+    // The pad player goes on playing after its own: the clean-up would zero its vitality and down it.
+    if (e >= kFirstTableEvent && e <= 105 && !pad) {
+        Release(true);
     }
 }
 

@@ -150,3 +150,8 @@ void CActPlayable::UpdateHeadActByCostume(float dt) {
         }
     }
 }
+
+void CActPlayable::SetTransform(bool on) {
+    CActCharacter::SetTransform(on);
+    m_FaceChangeReq = on ? 1 : 2;
+}

@@ -300,6 +300,10 @@ void CActPlayable::Sync() {
     if (!(m_fFrameTime > 0.0f)) {
         return;
     }
+    if (m_FaceChangeReq != 0) {
+        m_Role.SetChangeFace(m_FaceChangeReq == 1);
+        m_FaceChangeReq = 0;
+    }
     const std::int32_t before = m_Role.GetBreakState();
     m_Role.Update();
     if (m_Role.GetBreakState() != before && m_Physics.IsActive()) {

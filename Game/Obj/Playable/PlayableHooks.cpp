@@ -6,6 +6,7 @@
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Item/Item.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Obj/Playable/PlayableRides.h"
 #include "Game/Scene/ActionHud.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/System/StrCrc.h"
@@ -139,6 +140,19 @@ void CActPlayable::UpdateTimer() {
     m_actTime += m_fFrameTime;
     m_guardBreakTime -= m_fFrameTime;
     m_hishouChargeTime -= m_fFrameTime;
+}
+
+void CActPlayable::UpdateSpecial() {
+    CActCharacter::UpdateSpecial();
+    if (!IsPadBrain()) {
+        return;
+    }
+    const IPlayableRides* rides = GetPlayableRides();
+    const std::uint8_t reach =
+        m_pRide == nullptr && rides != nullptr && !IsTransform() && rides->FindRideNear(this) != nullptr ? 1 : 0;
+    if (reach != m_RideInReach) {
+        m_RideInReach = reach;
+    }
 }
 
 void CActPlayable::UpdateAttack() {

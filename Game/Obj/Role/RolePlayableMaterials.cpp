@@ -178,6 +178,7 @@ void CRolePlayable::SetChangeFace(bool on) {
         }
         m_pCast->ResetTexData(kRoleSetParts + kRoleFace);
         SetupMaterials();
+        SetupCostumeParts(true);
         return;
     }
     for (std::int32_t set : {1, 0}) {

@@ -2,6 +2,7 @@
 // actions, the special-attack starters, the charge conditions, time-slow healing and the queued move.
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
 
@@ -186,13 +187,25 @@ TEST_F(PlayerActions, theChargeConditionsReadTheGaugeOfACharger) {
     EXPECT_FALSE(player.IsReactCondition(11, false, true));
 }
 
-TEST_F(PlayerActions, underTimeSlowThePlayersOwnCharacterHealsNothing) {
+// The pad player beside an AI's partner, both at 100.
+class PlayerVitality : public PlayerActions {
+protected:
+    void SetUp() override {
+        PlayerActions::SetUp();
+        Bind(partner, specials);
+        player.SetBrainPtr(&pad);
+        partner.SetBrainPtr(&ai);
+        player.SetVitality(100.0f);
+        partner.SetVitality(100.0f);
+    }
+    void TearDown() override {
+        player.SetBrainPtr(nullptr);
+        partner.SetBrainPtr(nullptr);
+    }
     ActionPlayer partner;
-    Bind(partner, specials);
-    player.SetBrainPtr(&pad);
-    partner.SetBrainPtr(&ai);
-    player.SetVitality(100.0f);
-    partner.SetVitality(100.0f);
+};
+
+TEST_F(PlayerVitality, underTimeSlowThePlayersOwnCharacterHealsNothing) {
     GetPlayWork().timeSlow = 1;
     player.AddVitality(50.0f);
     partner.AddVitality(50.0f);
@@ -203,8 +216,78 @@ TEST_F(PlayerActions, underTimeSlowThePlayersOwnCharacterHealsNothing) {
     GetPlayWork().timeSlow = 0;
     player.AddVitality(50.0f);
     EXPECT_FLOAT_EQ(player.GetVitality(), 140.0f);
-    player.SetBrainPtr(nullptr);
-    partner.SetBrainPtr(nullptr);
+}
+
+TEST_F(PlayerVitality, onlyThePadPlayersHurtLosesTheMissionsNoDamageRecord) {
+    constexpr std::uint32_t kUnhurt = 1u << 24;
+    GetPlayWork().flagBits = kUnhurt | 1u;
+    player.AddVitality(20.0f);
+    partner.AddVitality(-20.0f);
+    EXPECT_EQ(GetPlayWork().flagBits, kUnhurt | 1u) << "a heal and a partner's hurt keep it";
+    player.AddVitalityChecked(-5.0f);
+    EXPECT_EQ(GetPlayWork().flagBits, 1u) << "the other bits stay";
+    EXPECT_FLOAT_EQ(player.GetVitality(), 115.0f);
+}
+
+// The camera control with its back or lock-on camera current, following the player from `distance`.
+class PlayerHurtCamera : public PlayerVitality {
+protected:
+    void TearDown() override {
+        cameras.Exit();
+        PlayerVitality::TearDown();
+    }
+    CActCamera& Follow(std::uint32_t kind, float distance) {
+        cameras.Init();
+        CActCamera& camera = kind == CAMERA_KIND_LOCKON ? static_cast<CActCamera&>(cameras.m_LockOnCamera)
+                                                        : cameras.m_BackCamera;
+        cameras.m_eKind = cameras.m_eRequest = kind;
+        cameras.m_pCamera = &camera;
+        camera.SetTargetCast(&player);
+        cameras.m_BackCamera.SetTargetCast(&player);
+        camera.SetView({0.0f, 1.2f, -distance, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f});
+        cameras.m_BackCamera.SetRotation({0.5f, 1.0f, 0.0f, 0.0f});
+        return camera;
+    }
+    Vector4 Rotation() {
+        Vector4 r;
+        cameras.m_BackCamera.GetRotation(&r, false);
+        return r;
+    }
+    CCameraCtrl cameras;
+};
+
+TEST_F(PlayerHurtCamera, aCloseCameraStepsOutOfTheFieldAfterTheRound) {
+    struct Case {
+        const char* what;
+        std::uint32_t kind;
+        float distance;
+        bool pad;
+        bool steps;
+    };
+    for (const Case& c : {Case{"back camera close", CAMERA_KIND_BACK, 2.0f, true, true},
+                          Case{"back camera far", CAMERA_KIND_BACK, 6.0f, true, false},
+                          Case{"an AI's character", CAMERA_KIND_BACK, 2.0f, false, false}}) {
+        Follow(c.kind, c.distance);
+        player.SetBrainPtr(c.pad ? &pad : &ai);
+        player.SetAction(kActDamage, 0);
+        EXPECT_FLOAT_EQ(Rotation().x, 0.5f) << c.what << ": not from the job";
+        player.FlushOutbox();
+        // Without a field every yaw is clear: the camera keeps its yaw and comes level at once.
+        EXPECT_FLOAT_EQ(Rotation().x, c.steps ? 0.0f : 0.5f) << c.what;
+        EXPECT_FLOAT_EQ(Rotation().y, 1.0f) << c.what;
+        player.SetAction(kActStand, 0);
+        cameras.Exit();
+    }
+}
+
+TEST_F(PlayerHurtCamera, aCloseLockOnLetsGoOfItsTargetForThePlayCamera) {
+    Follow(CAMERA_KIND_LOCKON, 2.0f);
+    player.SetLockOnTarget(&partner);
+    player.SetAction(kActDamage, 0);
+    EXPECT_EQ(player.GetLockOnTarget(), nullptr);
+    player.FlushOutbox();
+    EXPECT_EQ(cameras.m_eRequest, CAMERA_KIND_BACK) << "the default camera is asked for";
+    EXPECT_FLOAT_EQ(Rotation().x, 0.0f);
 }
 
 TEST_F(PlayerActions, aQueuedMoveIsIssuedAtTheNextPipelineRunAndOnlyOnce) {

@@ -252,16 +252,39 @@ TEST_F(PlayerTableEvents, withTheLimitBitOnlyTheLateEntriesUseTheirCamera) {
 TEST_F(PlayerTableEvents, leavingTheEventGivesTheCameraBackAndAnAisCharacterLeavesPlay) {
     Load(4);
     player.SetBrainPtr(&ai);
+    player.SetActive(1);
+    player.SetVitality(120.0f);
     player.StartEventAction(50);
     player.m_EventCameraTaken = 1;
     player.SetAction(kActStand, 0);
     EXPECT_EQ(player.GetEventNo(), -1);
     EXPECT_FALSE(player.IsActive()) << "the performances up to 105 end in the defeat clean-up";
+    EXPECT_EQ(player.GetVitality(), 0.0f);
     player.RestoreEventCamera();
     EXPECT_EQ(player.m_EventCameraTaken, 0);
     player.FlushOutbox();
     EXPECT_FALSE(cameras.IsStreamCamera());
     EXPECT_EQ(cameras.m_pTarget, nullptr) << "no local player here: the camera follows nobody";
+}
+
+TEST_F(PlayerTableEvents, thePadPlayerPlaysOnAfterItsPerformanceWithItsVitality) {
+    for (const std::int32_t event : {46, 105}) {
+        EventPlayer p;
+        BindPlayer(p, motions, actions, view);
+        p.SetActive(1);
+        p.SetBrainPtr(&pad);
+        p.SetVitality(120.0f);
+        Load(event - 46);
+        p.StartEventAction(event);
+        ASSERT_EQ(p.GetEventNo(), event);
+        p.SetAction(kActStand, 0);
+        EXPECT_EQ(p.GetEventNo(), -1) << event;
+        EXPECT_TRUE(p.IsActive()) << event;
+        EXPECT_FLOAT_EQ(p.GetVitality(), 120.0f) << event;
+        EXPECT_TRUE(p.IsAction(kActStand, 0)) << event << ": not downed";
+        p.FlushOutbox();
+        p.SetBrainPtr(nullptr);
+    }
 }
 
 TEST_F(PlayerEvents, aChargeTakesTheLastAttackRecordPlayingItsMotion) {

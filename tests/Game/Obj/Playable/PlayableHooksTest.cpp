@@ -1,5 +1,5 @@
 // The player's answers to the character's queries: hit immunity, brain activity, heat gain, loop
-// actions, and the hold-charge display value of the attack and action-change steps.
+// actions, the hold-charge display value of the attack and action-change steps, and the ride in reach.
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
@@ -8,6 +8,7 @@
 #include "Game/Obj/Item/Item.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Obj/Playable/PlayableRides.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
 
@@ -249,6 +250,45 @@ TEST_F(PlayerHooks, theHitTestWidensItsRadiusWhileMovingAndLetsEverythingTouchIn
 }
 
 // A HUD that records the item notices it is given.
+// The stage's rides: one waiting ride within reach, or none.
+class ReachRides : public IPlayableRides {
+public:
+    ReachRides() { SetPlayableRides(this); }
+    ~ReachRides() override { SetPlayableRides(nullptr); }
+    CActRide* FindRideNear(const CActCharacter*) const override { return near; }
+    CActRide* near = nullptr;
+};
+
+TEST_F(PlayerHooks, thePadPlayerKnowsARideIsInReachWhileOnFootAndNotTransformed) {
+    HookPlayer player;
+    BindPlayer(player, motions, actions, view);
+    HookPlayer mount;
+    ReachRides rides;
+    struct Case {
+        const char* what;
+        bool pad, riding, transformed, nearRide;
+        std::uint8_t reach;
+    };
+    for (const Case& c : {Case{"on foot beside a ride", true, false, false, true, 1},
+                          Case{"no ride near", true, false, false, false, 0},
+                          Case{"already riding", true, true, false, true, 0},
+                          Case{"transformed", true, false, true, true, 0},
+                          Case{"an AI's character keeps the byte", false, false, false, false, 1}}) {
+        player.SetBrainPtr(c.pad ? &pad : &ai);
+        player.SetRide(c.riding ? &mount : nullptr);
+        player.m_bTransform = c.transformed ? 1 : 0;
+        // Any ride answers "in reach" (the player only tests the answer; it never touches the ride).
+        rides.near = c.nearRide ? reinterpret_cast<CActRide*>(&mount) : nullptr;
+        if (!c.pad) {
+            player.m_RideInReach = 1;
+        }
+        player.UpdateSpecial();
+        EXPECT_EQ(player.m_RideInReach, c.reach) << c.what;
+    }
+    player.SetRide(nullptr);
+    player.SetBrainPtr(nullptr);
+}
+
 class NoticeHud : public IActionHud {
 public:
     bool PushItem(std::int32_t item) override {

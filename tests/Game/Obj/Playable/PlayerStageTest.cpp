@@ -3,7 +3,8 @@
 // them on its workers and runs the pair step; the sync walk syncs them. A scripted pad brain asks for
 // the transformation, whose cut-in follows 60 frame units later; an enemy's heavy hit asks for a
 // costume break; a secret art starts and pays its stock; the enemy, turned into the player's pair
-// partner lying defeated, gets the pair finisher. The road is checked frame by frame.
+// partner lying defeated, gets the pair finisher; before the hit the player's taunt pulls the enemy
+// onto it. The road is checked frame by frame.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
@@ -28,6 +29,7 @@ namespace {
 using Vyxlib::CTask;
 
 constexpr int kTenshinAt = 20;
+constexpr int kTauntAt = 100;
 constexpr int kHitAt = 120;
 constexpr int kArtAt = 200;
 constexpr int kPairAt = 210;
@@ -42,6 +44,8 @@ struct PlayerFrame {
     std::int32_t number;
     float x; // the player's and the enemy's positions (x)
     float enemyX;
+    const CActCharacter* enemyForced; // the enemy's forced target and its time
+    float enemyForcedTime;
 };
 
 // The cut-in field of the stand-in stage: it plays nothing and keeps which cut-in started at which
@@ -67,6 +71,9 @@ public:
         if (f == kTenshinAt) {
             player.RequestTenshin();
         }
+        if (f == kTauntAt) {
+            player.TauntEnemies();
+        }
         if (f == kArtAt) {
             player.SetBattleStyle(1);
             player.StartHisyo(0);
@@ -83,6 +90,9 @@ public:
         SetPlayerCutinField(nullptr);
         m_hit.Exit();
         m_stage.Exit();
+        GetGameWork().optionFlags = m_options;
+        GetGameWork().player = m_gamePlayer;
+        GetGameWork().chara[0].statisticC = m_statistic;
     }
 
     std::uint32_t Init() override {
@@ -93,8 +103,10 @@ public:
         field.updates = &m_updates;
         brain.updates = &m_updates;
         SetPlayerCutinField(&field);
-        // Costume damage on.
+        // Costume damage on; the taunt's skill unlocked.
         GetGameWork().optionFlags |= 1u << 4;
+        GetGameWork().player = 0;
+        GetGameWork().chara[0].statisticC = 10000;
         player.ResetData();
         charatest::PlaceFighter(player, m_data, m_stage.field, true, {-10.0f, 0.0f, -10.0f, 1.0f}, &brain);
         player.SetHitSphere(0.7f);
@@ -134,7 +146,7 @@ public:
         m_stage.UpdateCastsAndHit(m_hit, player, enemy);
         frames.push_back({player.GetCutinDelayTime(), player.GetHeatStock(), player.m_CosBreakPending,
                           player.m_CosBreakLevelShown, player.GetActKind(), player.GetActNo(), player.m_vPos.x,
-                          enemy.m_vPos.x});
+                          enemy.m_vPos.x, enemy.m_pForcedTarget, enemy.m_forcedTargetTime});
         ++m_updates;
         return Vyxlib::kTaskRun;
     }
@@ -156,6 +168,8 @@ public:
 private:
     playertest::PlayWorkGuard m_playWork;
     std::uint32_t m_options = GetGameWork().optionFlags;
+    decltype(GetGameWork().player) m_gamePlayer = GetGameWork().player;
+    decltype(GetGameWork().chara[0].statisticC) m_statistic = GetGameWork().chara[0].statisticC;
     charatest::SampleFighters m_data;
     SampleStageServices m_stage;
     CAtkHitObj m_hit;
@@ -201,6 +215,13 @@ TEST_F(PlayerStageFrames, thePlayerTransformsTakesAHeavyHitStartsASecretArtAndFi
     // The update that took the delay to 0 started the cut-in: 60 units after the request's own update.
     EXPECT_EQ(s.field.startedAt[0], cutinUpdate);
     EXPECT_NEAR(s.field.startedAt[0] - kTenshinAt, 59, 1);
+
+    // The taunt's pull reaches the enemy after the round of its update and runs down from 300.
+    EXPECT_EQ(frames[kTauntAt - 1].enemyForced, nullptr);
+    EXPECT_EQ(frames[kTauntAt].enemyForced, &s.player);
+    EXPECT_FLOAT_EQ(frames[kTauntAt].enemyForcedTime, 300.0f);
+    EXPECT_LT(frames[kTauntAt + 10].enemyForcedTime, 300.0f);
+    EXPECT_GT(frames[kTauntAt + 10].enemyForcedTime, 280.0f);
 
     // Before the hit no break is asked; the hit asks for level 1, played as the break reaction (13, 46)
     // once the hit stop is over.

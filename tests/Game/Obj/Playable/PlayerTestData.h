@@ -54,6 +54,7 @@ public:
         CActPlayable* caster;
         std::int32_t partnerCount;
         const CActCast* firstPartner;
+        std::vector<const CActCast*> casts;
     };
     FakeCutinField() { SetPlayerCutinField(this); }
     ~FakeCutinField() override { SetPlayerCutinField(nullptr); }
@@ -66,7 +67,9 @@ public:
     void ClearReservation() override { ++reservationsCleared; }
     void StartCutin(std::int32_t kind, CActPlayable* caster, CActPlayable*, CActCast* const* partners,
                     std::int32_t partnerCount, bool, bool, bool) override {
-        starts.push_back({kind, caster, partnerCount, partnerCount > 0 ? partners[0] : nullptr});
+        starts.push_back({kind, caster, partnerCount, partnerCount > 0 ? partners[0] : nullptr,
+                          partnerCount > 0 ? std::vector<const CActCast*>(partners, partners + partnerCount)
+                                           : std::vector<const CActCast*>{}});
     }
     void RequestCutin(std::int32_t kind, CActPlayable*) override { requests.push_back(kind); }
     void RemoveCast(const CActCast* cast) override { removed.push_back(cast); }
