@@ -200,11 +200,11 @@ void fxCoreBase::Update(const fxStepContext& step, const fxEmitterDef& motion, c
             direction = {d.x, d.y, d.z, direction.w};
         }
     }
-    const std::int32_t frameCount = look.cellU >= 1.0f ? static_cast<std::int32_t>(look.cellU) : 1;
+    const std::int32_t frameCount = CountOf(look.cellU);
     if (look.frameMode == 2) {
-        frame = static_cast<std::int16_t>(static_cast<std::int32_t>(look.cellU * life));
+        frame = static_cast<std::int16_t>(TruncToInt32(look.cellU * life));
     } else if (look.frameMode == 3) {
-        const std::int32_t interval = look.cellV >= 1.0f ? static_cast<std::int32_t>(look.cellV) : 1;
+        const std::int32_t interval = CountOf(look.cellV);
         if (static_cast<std::int64_t>(frameCounter) % interval == 0) {
             frame = static_cast<std::int16_t>((frame + 1) % frameCount);
         }

@@ -481,7 +481,7 @@ void DrawRings(KindDraw& k, bool facing) {
 
 // Kind 11: a band wound in turns of 32 segments with growing radius and height.
 void DrawSpirals(KindDraw& k) {
-    const std::int32_t turns = static_cast<std::int32_t>(k.look.size.z);
+    const std::int32_t turns = TruncToInt32(k.look.size.z);
     if (turns <= 0 || !std::isfinite(k.look.size.z)) {
         return;
     }
