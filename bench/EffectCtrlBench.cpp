@@ -8,6 +8,7 @@
 #include "Source_Dx11/Graphic/Camera.h"
 #include "bench/AllocCounter.h"
 #include "tests/fx/QuietRender.h"
+#include "tests/support/MemoryRegions.h"
 #include "tools/datakit/EffectDataWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -63,6 +64,7 @@ std::vector<std::uint8_t> BenchBlock() {
 }
 
 struct Rig {
+    valkor::test::MemoryRegions regions; // the data set's blocks
     std::vector<std::uint8_t> block = BenchBlock();
     CTextures textures;
     CCountingRender render;

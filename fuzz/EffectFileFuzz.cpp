@@ -7,6 +7,7 @@
 #include "fuzz/FuzzPatch.h"
 #include "fx/RenderDx11.h"
 #include "tests/fx/QuietRender.h"
+#include "tests/support/MemoryRegions.h"
 #include "tools/datakit/EffectDataWriter.h"
 #include "tools/datakit/EffectFileWriter.h"
 #include "tools/sampledata/SampleEffects.h"
@@ -39,6 +40,7 @@ std::vector<std::uint8_t> Seed() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::vector<std::uint8_t> seed = Seed();
+    static const valkor::test::MemoryRegions regions; // the data sets' blocks
     static const std::unique_ptr<CEffectCtrl> ctrl = [] {
         auto c = std::make_unique<CEffectCtrl>();
         c->Init();

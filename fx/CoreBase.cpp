@@ -1,6 +1,5 @@
 #include "fx/CoreBase.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,11 +9,6 @@ namespace {
 constexpr float kGravityScale = 0.0016333333f;
 
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-
-// Cell counts come from the effect file: one past a frame number's range stops at its end.
-std::int32_t CellNumber(float v) {
-    return std::isnan(v) ? 0 : static_cast<std::int32_t>(std::clamp(v, -32768.0f, 32767.0f));
-}
 
 } // namespace
 
@@ -206,11 +200,11 @@ void fxCoreBase::Update(const fxStepContext& step, const fxEmitterDef& motion, c
             direction = {d.x, d.y, d.z, direction.w};
         }
     }
-    const std::int32_t frameCount = look.cellU >= 1.0f ? CellNumber(look.cellU) : 1;
+    const std::int32_t frameCount = CountOf(look.cellU);
     if (look.frameMode == 2) {
-        frame = static_cast<std::int16_t>(CellNumber(look.cellU * life));
+        frame = static_cast<std::int16_t>(TruncToInt32(look.cellU * life));
     } else if (look.frameMode == 3) {
-        const std::int32_t interval = look.cellV >= 1.0f ? CellNumber(look.cellV) : 1;
+        const std::int32_t interval = CountOf(look.cellV);
         if (static_cast<std::int64_t>(frameCounter) % interval == 0) {
             frame = static_cast<std::int16_t>((frame + 1) % frameCount);
         }

@@ -3,6 +3,7 @@
 #include "Source_Dx11/System/Random.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Fx {
 
@@ -137,6 +138,21 @@ Vector4 Cross3(const Vector4& a, const Vector4& b) {
 
 float RowLength3(const Matrix44& m, int row) {
     return std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2]);
+}
+
+std::int32_t TruncToInt32(float value) {
+    // 2^31 is a float; the largest float below it truncates in range.
+    constexpr float kTop = 2147483648.0f;
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= kTop) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (value <= -kTop) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(value);
 }
 
 float WrapOnce(float angle) {

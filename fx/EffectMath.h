@@ -70,6 +70,10 @@ float Length3(const Vector4& v);
 float RowLength3(const Matrix44& m, int row);
 // Into -pi..pi once: at or below -pi gains 2 pi, above pi loses 2 pi.
 float WrapOnce(float angle);
+// Toward zero into an i32, held at its ends and NaN as 0, so a data value of any size converts defined.
+std::int32_t TruncToInt32(float value);
+// A frame count or interval from data: below 1 counts as 1.
+inline std::int32_t CountOf(float value) { return value >= 1.0f ? TruncToInt32(value) : 1; }
 
 // A bump allocator over one block: the particle kinds' lists and vertex streams.
 class CScratchArena {

@@ -176,8 +176,7 @@ void fxEmitterBase::SpawnParticle(const fxStepContext& step, fxCoreBase& p, cons
     p.spawnScale = {RowLength3(spawn, 0), RowLength3(spawn, 1), RowLength3(spawn, 2), 1.0f};
     p.frame = 0;
     if (n.frameMode == 4) {
-        // A frame count below 1 counts as 1.
-        const std::int32_t frames4 = n.cellU >= 1.0f ? static_cast<std::int32_t>(n.cellU) : 1;
+        const std::int32_t frames4 = CountOf(n.cellU);
         p.frame = static_cast<std::int16_t>(rnd.Next() % frames4);
     }
     if (n.kind == 4 && n.objectCount != 0) {

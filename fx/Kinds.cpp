@@ -481,12 +481,12 @@ void DrawRings(KindDraw& k, bool facing) {
 
 // Kind 11: a band wound in turns of 32 segments with growing radius and height.
 void DrawSpirals(KindDraw& k) {
-    const float turns = k.look.size.z;
-    if (!(turns >= 1.0f) || !std::isfinite(turns)) {
+    const std::int32_t turns = TruncToInt32(k.look.size.z);
+    if (turns <= 0 || !std::isfinite(k.look.size.z)) {
         return;
     }
-    // The band's own arrays cap it; a longer spiral is clipped there (before the count becomes an int).
-    const std::int32_t drawnTurns = static_cast<std::int32_t>(std::min(turns, 4096.0f));
+    // The band's own arrays cap it; a longer spiral is clipped there.
+    const std::int32_t drawnTurns = std::min(turns, 4096);
     ApplySamplerAddress(0, 0);
     fxShaderAccessor& acc = SelectShader(kShaderFxct);
     k.e.GetTexture(acc, k.look.texture, 0);

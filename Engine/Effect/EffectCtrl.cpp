@@ -2,6 +2,7 @@
 
 #include "Engine/Effect/EffectDrawState.h"
 #include "Engine/File/ResManager.h"
+#include "Engine/Memory/MemoryCtrl.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "Source_Dx11/System/StrCrc.h"
 #include "fx/EffectMath.h"
@@ -10,7 +11,9 @@
 #include "platform/os/DebugLog.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 
 using platform::os::DebugPrint;
@@ -19,13 +22,58 @@ namespace {
 // Set and cleared by the owning scene on the update worker; read from the cast jobs too.
 std::atomic<CEffectCtrl*> g_pEffectCtrl{nullptr};
 
-struct AlignedDelete {
-    void operator()(std::uint8_t* p) const { ::operator delete[](p, std::align_val_t(32)); }
-};
-using AlignedBlock = std::unique_ptr<std::uint8_t[], AlignedDelete>;
+// Data sets live as long as their scene: their blocks come from the game's region, taken at load only.
+constexpr MemoryRegion kDataSetRegion = MemoryRegion::kGameCpu;
 
-AlignedBlock NewAligned(std::size_t size) {
-    return AlignedBlock(new (std::align_val_t(32)) std::uint8_t[size]);
+struct RegionFree {
+    void operator()(std::uint8_t* p) const { MemoryCtrl::Free(kDataSetRegion, p); }
+};
+using RegionBlock = std::unique_ptr<std::uint8_t[], RegionFree>;
+
+// The file's models in one block: the count in its first u32, the model array, then the views the
+// set-up record reads.
+constexpr std::size_t kModelArrayOffset = alignof(Fx::fxModel) > 8 ? alignof(Fx::fxModel) : 8;
+constexpr std::size_t kModelBlockAlign = alignof(Fx::fxModel) > 16 ? alignof(Fx::fxModel) : 16;
+constexpr std::size_t kModelBytes = sizeof(Fx::fxModel) + sizeof(Fx::fxModelBase*);
+static_assert(sizeof(Fx::fxModel) % alignof(Fx::fxModelBase*) == 0);
+
+Fx::fxModel* ModelArray(std::uint8_t* block) {
+    return std::launder(reinterpret_cast<Fx::fxModel*>(block + kModelArrayOffset));
+}
+
+Fx::fxModelBase** ModelViews(std::uint8_t* block, std::uint32_t count) {
+    return std::launder(
+        reinterpret_cast<Fx::fxModelBase**>(block + kModelArrayOffset + count * sizeof(Fx::fxModel)));
+}
+
+struct ModelBlockFree {
+    void operator()(std::uint8_t* block) const {
+        std::uint32_t count = 0;
+        std::memcpy(&count, block, sizeof count);
+        std::destroy_n(ModelArray(block), count);
+        MemoryCtrl::Free(kDataSetRegion, block);
+    }
+};
+using ModelBlock = std::unique_ptr<std::uint8_t[], ModelBlockFree>;
+
+// Null, with one line naming the file, when the count cannot be held or the region is full.
+ModelBlock NewModelBlock(std::int32_t count, std::int32_t fileId) {
+    constexpr std::size_t kMaxCount = (SIZE_MAX - kModelArrayOffset - 15) / kModelBytes;
+    if (count < 1 || static_cast<std::uint64_t>(count) > kMaxCount) {
+        DebugPrint("CEffectCtrl::CreateEffectData: file %d: %d models refused\n", fileId, count);
+        return nullptr;
+    }
+    const auto n = static_cast<std::uint32_t>(count);
+    const std::size_t size = (kModelArrayOffset + n * kModelBytes + 15) & ~std::size_t{15};
+    auto* block = static_cast<std::uint8_t*>(MemoryCtrl::AllocAlign(kDataSetRegion, kModelBlockAlign, size));
+    if (block == nullptr) {
+        DebugPrint("CEffectCtrl::CreateEffectData: file %d: no room in region %d for %d models (%zu bytes)\n",
+                   fileId, static_cast<int>(kDataSetRegion), count, size);
+        return nullptr;
+    }
+    std::memcpy(block, &n, sizeof n);
+    std::uninitialized_default_construct_n(ModelArray(block), n);
+    return ModelBlock(block);
 }
 
 std::uint32_t NameId(const char* name, std::size_t capacity) {
@@ -51,9 +99,8 @@ struct CEffectCtrl::DataSet {
     const void* effectData = nullptr; // non-null: the record is in use
     std::int32_t fileId = -1;
     std::int32_t swapFile = -1;
-    AlignedBlock setup;
-    std::unique_ptr<Fx::fxModel[]> models;
-    std::vector<Fx::fxModelBase*> modelViews;
+    RegionBlock setup;
+    ModelBlock models;
     std::uint32_t swapIds[512] = {};
     Vyxlib::CTextureBase* textureHolder = nullptr; // what the set-up record reaches the textures through
 };
@@ -212,9 +259,13 @@ std::int32_t CEffectCtrl::CreateEffectData(const void* effectData, std::uint64_t
         const std::size_t setupSize = Fx::SetupSize(effectData, size, idList);
         if (setupSize > 0) {
             const std::size_t rounded = (setupSize + 31) & ~std::size_t{31};
-            d.setup = NewAligned(rounded);
-            if (!Fx::Setup(effectData, size, d.setup.get(), rounded, idList, static_cast<std::uint32_t>(fileId),
-                           &d.app.set.tables)) {
+            d.setup.reset(static_cast<std::uint8_t*>(MemoryCtrl::AllocAlign(kDataSetRegion, 32, rounded)));
+            if (d.setup == nullptr) {
+                DebugPrint("CEffectCtrl::CreateEffectData: file %d: no room in region %d for its %zu-byte "
+                           "set-up, no effects\n",
+                           fileId, static_cast<int>(kDataSetRegion), rounded);
+            } else if (!Fx::Setup(effectData, size, d.setup.get(), rounded, idList,
+                                  static_cast<std::uint32_t>(fileId), &d.app.set.tables)) {
                 d.app.set.tables = Fx::fxSetupData{};
             }
         } else {
@@ -226,18 +277,21 @@ std::int32_t CEffectCtrl::CreateEffectData(const void* effectData, std::uint64_t
     // Looks count texture numbers from 1 (0 also takes the first image): numbers 0..images are in range.
     d.app.set.textureCount = d.textureHolder != nullptr ? d.textureHolder->GetImageCount() + 1 : 0;
     if (parts.modelCount > 0) {
-        d.models = std::make_unique<Fx::fxModel[]>(static_cast<std::size_t>(parts.modelCount));
-        d.modelViews.resize(static_cast<std::size_t>(parts.modelCount));
+        d.models = NewModelBlock(parts.modelCount, fileId);
+    }
+    if (d.models != nullptr) {
+        Fx::fxModel* models = ModelArray(d.models.get());
+        Fx::fxModelBase** views = ModelViews(d.models.get(), static_cast<std::uint32_t>(parts.modelCount));
         for (std::int32_t i = 0; i < parts.modelCount; ++i) {
-            Fx::fxModel& model = d.models[static_cast<std::size_t>(i)];
+            Fx::fxModel& model = models[i];
             model.Init();
             const EffectFileParts::Model& image = parts.models[i];
             if (image.data != nullptr && !model.SetUp(image.data, image.size)) {
                 DebugPrint("CEffectCtrl::CreateEffectData: file %d: model %d refused\n", fileId, i);
             }
-            d.modelViews[static_cast<std::size_t>(i)] = &model;
+            views[i] = &model;
         }
-        d.app.set.models = d.modelViews.data();
+        d.app.set.models = views;
         d.app.set.modelCount = parts.modelCount;
     }
     d.app.registered = 1;

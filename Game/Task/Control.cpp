@@ -114,6 +114,9 @@ TControl::~TControl() {
     // them anew (a start without the static data would read the freed tables).
     CActionCtrl::ClearAll();
     CGameCom::ClearStaticTables();
+    // Scenes still running keep blocks of the game's memory (their effect data sets' models run
+    // destructors there): they end before it is given back, not after it in the base destructor.
+    Vyxlib::CTask::KillChildren(this);
     MemoryCtrl::Exit();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,32 @@ TEST(EffectMath, unitRandomStaysBelowOne) {
         largest = std::max(largest, r);
     }
     EXPECT_NEAR(largest, 0.99f, 1e-6f);
+}
+
+TEST(EffectMath, dataFloatsTruncateIntoTheIntegerRangeAndCountsStartAtOne) {
+    struct Row {
+        float value;
+        std::int32_t truncated;
+        std::int32_t count;
+    };
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const Row rows[] = {
+        {2.9f, 2, 2},
+        {-2.9f, -2, 1},
+        {0.5f, 0, 1},
+        {2147483520.0f, 2147483520, 2147483520}, // the largest float below 2^31
+        {2147483648.0f, kMax, kMax},
+        {1e16f, kMax, kMax},
+        {-2147483648.0f, kMin, 1},
+        {-1e16f, kMin, 1},
+        {std::numeric_limits<float>::infinity(), kMax, kMax},
+        {std::numeric_limits<float>::quiet_NaN(), 0, 1},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(Fx::TruncToInt32(row.value), row.truncated) << row.value;
+        EXPECT_EQ(Fx::CountOf(row.value), row.count) << row.value;
+    }
 }
 
 TEST(EffectMath, randomVectorDrawsZThenYThenX) {

@@ -164,6 +164,17 @@ TEST_F(KindStream, aTwentyTurnSpiralIsSplitWithoutAGap) {
     EXPECT_EQ(total, 20u * 64u);
 }
 
+TEST_F(KindStream, aSpiralOfMoreTurnsThanAnIntegerHoldsIsClippedToTheBandsTurns) {
+    FxLookDesc look = Look(11, {0.1f, 0.0f, 1e16f});
+    look.v2Scroll = datakit::FxCurveDesc::Constant(1.0f);
+    DrawOne(look);
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < m_render.draws.size(); ++i) {
+        total += m_render.draws[i].count - (i > 0 ? 2u : 0u);
+    }
+    EXPECT_EQ(total, 4096u * 64u);
+}
+
 TEST_F(KindStream, aTrailOfTwoIsOneQuadOldestFirst) {
     FxMotionDesc motion;
     motion.lifeMin = motion.lifeMax = 10.0f;

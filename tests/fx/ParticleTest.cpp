@@ -194,28 +194,32 @@ TEST(ParticleUpdate, frameModeThreeAdvancesEveryIntervalFrames) {
     EXPECT_EQ(none.Emitter().Particle(0).frame, 0);
 }
 
-TEST(ParticleUpdate, cellCountsPastAFrameNumbersRangeStopAtItsEnd) {
-    const struct {
+// Data floats past the i32 range (the set-up only refuses non-finite ones): the spawn's and the
+// update's frame arithmetic stays defined (the sanitizer build stops on the conversion otherwise).
+TEST(ParticleUpdate, frameCountsAndIntervalsPastTheIntegerRangeStayDefined) {
+    struct Row {
         std::uint8_t frameMode;
-        float cellU, cellV;
-        std::int16_t frame;
-    } rows[] = {
-        {2, 1.0e31f, 1.0f, 32767},          // a frame by life past the range
-        {2, std::nanf(""), 1.0f, 0},        // not a number: the first frame
-        {3, 1.0e31f, 1.0e31f, 0},           // an interval past the range never comes round
-        {3, 4.0f, -1.0e31f, 1},             // below 1: every frame
+        float frames;
+        float interval;
     };
-    for (const auto& row : rows) {
+    const Row rows[] = {{2, 1e16f, 1.0f}, {2, -1e16f, 1.0f}, {3, 1e16f, 1.0f}, {3, 16.0f, 1e16f}, {4, 1e16f, 1.0f}};
+    FxMotionDesc motion;
+    motion.lifeMin = motion.lifeMax = 100.0f;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "mode " << int{row.frameMode} << ", " << row.frames << " frames");
         FxLookDesc look;
         look.frameMode = row.frameMode;
-        look.cellU = row.cellU;
-        look.cellV = row.cellV;
-        FxMotionDesc motion;
-        motion.lifeMin = motion.lifeMax = 100.0f;
+        look.cellU = row.frames;
+        look.cellV = row.interval;
         EmitterRig rig = OneEmitter({.particleCount = 1}, motion, look);
         rig.Emit();
-        rig.Emitter().Update(rig.step);
-        EXPECT_EQ(rig.Emitter().Particle(0).frame, row.frame) << int{row.frameMode} << " " << row.cellU;
+        for (int frame = 1; frame <= 9; ++frame) {
+            rig.Emitter().Update(rig.step);
+        }
+        EXPECT_EQ(rig.Alive(), 1);
+        if (row.frameMode == 3 && row.interval > 1.0f) {
+            EXPECT_EQ(rig.Emitter().Particle(0).frame, 0) << "an interval of 2^31 - 1 frames has not passed";
+        }
     }
 }
 

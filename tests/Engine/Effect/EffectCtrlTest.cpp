@@ -1,6 +1,13 @@
 // The effect controller: creation, the thinning drain, handles, lookups, stops and data sets.
 #include "Engine/Effect/EffectCtrl.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Source_Dx11/System/HeapOrgAllocator.h"
+#include "Source_Dx11/System/Mutex.h"
+#include "Source_Dx11/System/StrCrc.h"
+#include "fx/EffectData.h"
 #include "tests/Engine/Effect/EffectTestData.h"
+#include "tests/support/LogText.h"
+#include "tests/support/MemoryRegions.h"
 
 #include <gtest/gtest.h>
 
@@ -317,3 +324,66 @@ TEST(EffectSyncJobs, particleStepsOnParallelJobsMatchTheStepsInOrder) {
 }
 
 } // namespace
+
+// Region 2 short of room: a data set keeps what fits, says what it could not take, and gives its
+// blocks back when cleared.
+TEST(EffectDataSetRegion, aShortRegionGivesADataSetWithoutWhatDidNotFitAndOneLine) {
+    struct Row {
+        const char* what;
+        bool roomForTables; // else no room at all
+        bool roomForModels;
+    };
+    const Row rows[] = {
+        {"nothing left", false, false},
+        {"room for the tables only", true, false},
+        {"room for both", true, true},
+    };
+    const std::vector<std::uint8_t> block = fxgametest::EffectBlock({Named("fx_a"), Named("fx_b")});
+    const std::size_t tables = (Fx::SetupSize(block.data(), block.size()) + 31) & ~std::size_t{31};
+    ASSERT_GT(tables, 0u);
+    const EffectFileParts::Model images[3] = {};
+    EffectFileParts parts;
+    parts.models = images;
+    parts.modelCount = 3;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const valkor::test::MemoryRegions regions;
+        Vyxlib::CHeapOrgAllocator& heap = MemoryCtrl::GetAllocator(MemoryRegion::kGameCpu);
+        void* filler = nullptr;
+        if (!row.roomForModels) {
+            std::uint64_t free = 0;
+            {
+                Vyxlib::CMutexGuard guard(MemoryCtrl::GetAllocLock());
+                free = heap.GetFreeSize();
+            }
+            const std::uint64_t left = row.roomForTables ? tables + 32 : 0;
+            filler = MemoryCtrl::AllocTail(MemoryRegion::kGameCpu, free - left);
+            ASSERT_NE(filler, nullptr);
+        }
+        auto used = [&heap] {
+            Vyxlib::CMutexGuard guard(MemoryCtrl::GetAllocLock());
+            return heap.GetUseSize();
+        };
+        const std::uint64_t before = used();
+        {
+            CEffectCtrl ctrl;
+            ctrl.Init();
+            ctrl.SetupBuffer(nullptr, 0);
+            valkor::test::LogText log;
+            const std::int32_t set = ctrl.CreateEffectData(block.data(), block.size(), 14090, nullptr, 0, -1, parts);
+            ASSERT_EQ(set, 0) << "the file still takes its record";
+            const fxAppDataSet* d = ctrl.GetDataSet(set);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(Fx::FindEffect(d->set.tables, CalcCrc("fx_b", 4)) >= 0, row.roomForTables);
+            EXPECT_EQ(ctrl.CreateEffect(Request("fx_b")) > 0, row.roomForTables);
+            EXPECT_EQ(d->set.modelCount, row.roomForModels ? 3 : 0);
+            EXPECT_EQ(log.Has("file 14090: no room in region 2 for its"), !row.roomForTables);
+            EXPECT_EQ(log.Has("file 14090: no room in region 2 for 3 models"), !row.roomForModels);
+            ctrl.Sync();
+            ctrl.ClearEffectData();
+            EXPECT_EQ(used(), before) << "the data set's blocks went back";
+            ctrl.Exit();
+        }
+        MemoryCtrl::Free(MemoryRegion::kGameCpu, filler);
+    }
+}

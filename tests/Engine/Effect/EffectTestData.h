@@ -5,6 +5,7 @@
 #include "Engine/Effect/EffectCtrl.h"
 #include "Engine/Effect/EffectOwner.h"
 #include "Source_Dx11/Graphic/Texture.h"
+#include "tests/support/MemoryRegions.h"
 #include "tools/datakit/EffectDataWriter.h"
 
 #include <cstring>
@@ -71,6 +72,7 @@ private:
 
 // A controller with a heap of its own and the blocks it registered (kept alive as the loader keeps files).
 struct ControllerRig {
+    valkor::test::MemoryRegions regions; // the data sets' blocks
     CEffectCtrl ctrl;
     std::vector<std::vector<std::uint8_t>> blocks;
     ImageArray textures{4};

@@ -239,6 +239,38 @@ TEST(TopController, startsTheServicesItOwnsAndStopsThemWithIt) {
     Vyxlib::ExitMemoryTrack();
 }
 
+// A scene that holds a block of the game's region and writes it when it goes, as an effect data set's
+// models do.
+class RegionScene : public CTask {
+public:
+    explicit RegionScene(bool* regionsUpAtEnd) : m_regionsUpAtEnd(regionsUpAtEnd) {
+        m_block = static_cast<std::uint32_t*>(MemoryCtrl::Alloc(MemoryRegion::kGameCpu, 64));
+    }
+    ~RegionScene() override {
+        *m_regionsUpAtEnd = m_block != nullptr && MemoryCtrl::GetCpuBlockBase() != nullptr;
+        if (*m_regionsUpAtEnd) {
+            *m_block = 0;
+            MemoryCtrl::Free(MemoryRegion::kGameCpu, m_block);
+        }
+    }
+
+private:
+    bool* m_regionsUpAtEnd;
+    std::uint32_t* m_block = nullptr;
+};
+
+TEST(TopController, aSceneStillRunningWhenItGoesEndsWhileTheGameMemoryIsThere) {
+    Vyxlib::InitMemoryTrack();
+    bool regionsUpAtEnd = false;
+    {
+        auto* control = new TControl;
+        CTask::AddChild(control, new RegionScene(&regionsUpAtEnd), 5);
+        delete control; // as a test fixture ends it, the scene not ended first
+    }
+    EXPECT_TRUE(regionsUpAtEnd);
+    Vyxlib::ExitMemoryTrack();
+}
+
 TEST_F(SceneSwitch, initClearsTheSceneFlagsOfTheTrainingAndActionScenes) {
     GetSceneFlags() = {7, 1};
     Boot(); // the controller's Init runs in its first walk
