@@ -104,6 +104,8 @@ struct CActPlayableFields {
     std::uint8_t m_AttackFlagOn = 0;
     std::uint8_t m_RideInReach = 0;
     std::uint8_t m_MosaicOffByMotion = 0;
+    // The censor mosaics: the left bust, the right bust, the hips.
+    std::int32_t m_MosaicHandle[3] = {-1, -1, -1};
     Vector4 m_LookVec[3];
     std::uint8_t m_AltFormVoice = 0;
     // Status effect 9 as Sync saw it, for the draw passes.
@@ -148,12 +150,14 @@ public:
     std::uint8_t CreatePhysicsAnimInfo(std::int32_t ownArchive, std::int32_t commonArchive, std::uint8_t allAtOnce);
     virtual void UpdateSpecialAction() {}
     virtual void UpdateInochiEffect() {}
-    virtual void UpdateMotionRangeEvent() {}
+    // The body motion's range events crossed this update: faces, face visibility, mosaic lifts.
+    virtual void UpdateMotionRangeEvent();
     virtual void UpdateStateTime(float dt);
     virtual void SetStateFlag(std::int32_t bit);
     virtual void ClearStateFlag(std::int32_t bit);
     virtual bool IsStateFlag(std::int32_t bit) const;
-    virtual void StopInochiEffect() {}
+    // Stops every attached effect; the next sync walk starts the current style's again.
+    virtual void StopInochiEffect();
     virtual void CreateBlowHit();
     virtual void SetSlowed() { SetStateFlag(kPlayerStateSlowed); }
     virtual void ClearSlowed() { ClearStateFlag(kPlayerStateSlowed); }
@@ -200,6 +204,8 @@ public:
     std::int32_t GetBodyPart() const override { return m_Role.GetBodyPart(); }
     std::int32_t GetPartIndex(std::int32_t entry) const override;
     void Activate() override;
+    // The mosaics follow the draw switch at once.
+    void SetDrawEnable(bool on) override;
     void AddVitality(float value) override;
     void Damage(CActCast* other) override;
     void AcceptHit(CAtkHitObj* hit, CActCast* target, bool targetWasAlive) override;
@@ -219,6 +225,10 @@ public:
     bool IsZeroArg(std::int32_t entry) const override;
     void UpdateTimer() override;
     void UpdateAttack() override;
+    // The motion's accessory hide window (attribute bit 17): hidden on its start, shown by their records
+    // on its end. StopEffects also stops character 14's charge glow.
+    void UpdateAttrFlags() override;
+    void StopEffects() override;
     void LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std::int32_t newKind,
                      std::int32_t newNumber) override;
 
@@ -270,7 +280,18 @@ public:
     void RestoreEventCamera();
     // A worse costume break embarrasses the face for 180 units, then the idle act comes back.
     virtual void UpdateHeadActByCostume(float dt);
-    virtual void UpdateBustJoint() {}
+    // The three censor mosaics of the last costume-break stage: created while drawn at stage 4, hidden
+    // while not drawn, stopped once the stage drops or the character leaves play.
+    virtual void UpdateBustJoint();
+    void HideMosaic();
+    void StopMosaics();
+    std::int32_t GetMosaicHandle(std::int32_t anchor) const {
+        return anchor >= 0 && anchor < 3 ? m_MosaicHandle[anchor] : -1;
+    }
+    // The lying body (13, 54) and (13, 55) bent to the ground under it, before the character's update;
+    // the wall probe of the event actions: any of eight directions blocked within `radius`.
+    void FitDownPose();
+    bool IsWallAround(float radius);
     // The pair finisher on a listed partner lying defeated in its pair action.
     virtual void TryPairFinish();
     // A cut-in of this character: its voice stops, it stands, the field starts the kind; dropped
@@ -355,6 +376,8 @@ protected:
     bool WantsEventStream(std::int32_t e, bool pad, bool* streamFlags);
     void PlayFaceMotion(std::int32_t face, const char* name, bool loop);
     void PlayFaceVisibility(std::int32_t face, const char* name, bool loop);
+    // Shows or hides the live mosaics of the anchor bits in `which`.
+    void ShowMosaics(std::uint32_t which, bool shown);
 
     CRolePlayable m_Role;
     CParticlePhysics m_Physics;
@@ -364,6 +387,10 @@ protected:
 // (modulo 290) at a costume-break stage of 2 or less, outside the lying damage actions.
 float PlayerHeelLift(std::int32_t charaId, std::int32_t costume, std::int32_t stage, std::int32_t kind,
                      std::int32_t number);
+
+// Whether an accessory whose record says `attach` (0 form 0 only, 1 form 1 only, else both) is worn in
+// `form`.
+bool IsAccessoryWornInForm(std::int32_t attach, std::int32_t form);
 
 // The player control's player characters by index (0 the local user's, 1 the partner), null for none.
 // The player control sets the source when it exists.
