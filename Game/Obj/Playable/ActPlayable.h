@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class CActPlayable;
+struct ArtEffectRecord;
 struct CastPoolKind;
 class IPlayerCutinField;
 
@@ -134,7 +135,8 @@ public:
     virtual void SetHeadAct(std::int32_t kind);
     virtual void SetFace(std::int32_t index);
     virtual void SetFaceVis(std::int32_t index);
-    virtual void ResetCharge() {}
+    // Character 14's charge ends: level 0, no glow level.
+    virtual void ResetCharge();
     virtual void RequestTenshin();
     // Told when this character destroys a field object (its id; value 1).
     virtual void OnObjectBroken(std::int32_t /*objectId*/, std::int32_t /*value*/) {}
@@ -148,7 +150,9 @@ public:
     virtual CParticlePhysics* GetPhysics() { return &m_Physics; }
     // The physics' anim info from this character's action tables and the two motion archives.
     std::uint8_t CreatePhysicsAnimInfo(std::int32_t ownArchive, std::int32_t commonArchive, std::uint8_t allAtOnce);
-    virtual void UpdateSpecialAction() {}
+    // The staging of the secret arts (15, 33), (15, 34), (15, 37), the looped charges (15, 8..10) and the
+    // downed smoke escape (14, 2), once per update before the common action-state step.
+    virtual void UpdateSpecialAction();
     virtual void UpdateInochiEffect() {}
     // The body motion's range events crossed this update: faces, face visibility, mosaic lifts.
     virtual void UpdateMotionRangeEvent();
@@ -229,6 +233,15 @@ public:
     // on its end. StopEffects also stops character 14's charge glow.
     void UpdateAttrFlags() override;
     void StopEffects() override;
+    // Scripted motions (mode 1) replace the action machine; mode 0 stages the specials first.
+    void UpdateActionState() override;
+    // After the common effects: the charge glow and the arts' effect showers and special hits.
+    void UpdateEffect() override;
+    // Kind 0 gives back an air action, 2 and 3 start and end the charge.
+    void OnTransformEvent(std::int32_t kind) override;
+    // The charge's multipliers on top of the character's.
+    float GetAttackRate() const override;
+    float GetMoveSpeedRate() const override;
     void LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std::int32_t newKind,
                      std::int32_t newNumber) override;
 
@@ -376,6 +389,18 @@ protected:
     bool WantsEventStream(std::int32_t e, bool pad, bool* streamFlags);
     void PlayFaceMotion(std::int32_t face, const char* name, bool loop);
     void PlayFaceVisibility(std::int32_t face, const char* name, bool loop);
+    // The arts' pieces: an attached request on a body joint, a start that bypasses the character's
+    // effect rules, the two clocks' mark tests, and the steps of UpdateSpecialAction and UpdateEffect.
+    EffectRequest ArtRequest(const char* name, const char* joint) const;
+    static EffectHandle StartArtEffectDirect(EffectRequest& request);
+    bool MotionCrossed(float mark) const;
+    bool ActionCrossed(float mark) const;
+    void UpdateSmokeEscape();
+    void UpdateChargeLoop();
+    void Teleport(bool on);
+    void UpdateLongArt();
+    void StartArtRecord(const ArtEffectRecord& record);
+    void UpdateChargeGlow();
     // Shows or hides the live mosaics of the anchor bits in `which`.
     void ShowMosaics(std::uint32_t which, bool shown);
 
