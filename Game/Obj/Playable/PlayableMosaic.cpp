@@ -85,6 +85,11 @@ void CActPlayable::StopMosaics() {
 }
 
 void CActPlayable::UpdateBustJoint() {
+    // Out of play none hang on, whatever the stage: the cast may still be stepped.
+    if (!IsActive()) {
+        StopMosaics();
+        return;
+    }
     if (m_MosaicOffByMotion != 0) {
         return;
     }

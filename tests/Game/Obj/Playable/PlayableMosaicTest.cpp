@@ -107,6 +107,9 @@ TEST_F(PlayerMosaic, leavingPlayStopsThemWhateverTheStage) {
     player.Release(true);
     EXPECT_EQ(player.GetMosaicHandle(0), -1);
     EXPECT_FALSE(Looping(bust));
+    player.UpdateBustJoint();
+    EXPECT_EQ(player.GetMosaicHandle(0), -1) << "none again while out of play";
+    player.SetActive(1);
     // So does the exit.
     player.Activate();
     BreakFully();

@@ -1,6 +1,8 @@
-// The party's leader knocked down on the sample stage through the real frame loop (update worker, sync
-// walk, render worker): lying on the ramp its lower back and hips bend to the slope, on the flat floor
-// they stay as authored, and while it falls (13, 54) only the motion's last frames are fitted.
+// The party's leader on the sample stage through the real frame loop (update worker, sync walk, render
+// worker): knocked down on the ramp its lower back and hips bend to the slope, on the flat floor they
+// stay as authored, and while it falls (13, 54) only the motion's last frames are fitted; its costume
+// broken to the last stage hangs three mosaics that stop when it leaves play.
+#include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/ActionData.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Playable/ActPlayable.h"
@@ -19,7 +21,7 @@ using namespace actvec;
 const float kRampPitch = std::atan2(2.0f, 10.0f);
 constexpr float kHeadUphill = 1.5707964f;
 
-class DownedBodyProgram : public actiontest::LeaderOnStageProgram {
+class PlayerBodyProgram : public actiontest::LeaderOnStageProgram {
 protected:
     // The intro's confirm presses would stand the leader up again: the body lies without its brain.
     CActPlayable* StartLying() {
@@ -67,15 +69,15 @@ float JointY(const CActPlayable& leader, const char* joint) {
     return JointAt(leader, joint).y;
 }
 
-TEST_F(DownedBodyProgram, aLyingLeaderBendsToTheRampAndLiesAsAuthoredOnTheFloor) {
+TEST_F(PlayerBodyProgram, aLyingLeaderBendsToTheRampAndLiesAsAuthoredOnTheFloor) {
     CActPlayable* leader = StartLying();
     ASSERT_NE(leader, nullptr) << m_log.Text();
     const Vector4 onRamp{12.0f, 0.4f, 0.0f, 1.0f};
     for (int frame = 0; frame < 30; ++frame) {
         LieFor(*leader, 55, onRamp, false);
     }
-    ASSERT_TRUE(leader->IsAction(kActDamage, 55));
-    ASSERT_LT(JointY(*leader, "head"), JointY(*leader, "lback") + 0.5f) << "lying, not standing";
+    EXPECT_TRUE(leader->IsAction(kActDamage, 55));
+    EXPECT_LT(JointY(*leader, "head"), JointY(*leader, "lback") + 0.5f) << "lying, not standing";
     EXPECT_GT(JointX(*leader, "head"), JointX(*leader, "ankle_R") + 1.0f) << "with the head uphill";
     EXPECT_NEAR(Bend(*leader, "lback"), kRampPitch, 0.03f) << "the back follows the slope";
     EXPECT_NEAR(Bend(*leader, "groin_L"), kRampPitch, 0.03f) << "so do the hips";
@@ -98,7 +100,7 @@ TEST_F(DownedBodyProgram, aLyingLeaderBendsToTheRampAndLiesAsAuthoredOnTheFloor)
     AppExit();
 }
 
-TEST_F(DownedBodyProgram, aFallingLeaderIsFittedOnlyInItsMotionsLastFortyFrames) {
+TEST_F(PlayerBodyProgram, aFallingLeaderIsFittedOnlyInItsMotionsLastFortyFrames) {
     CActPlayable* leader = StartLying();
     ASSERT_NE(leader, nullptr) << m_log.Text();
     const Vector4 onRamp{12.0f, 0.4f, 0.0f, 1.0f};
@@ -118,7 +120,7 @@ TEST_F(DownedBodyProgram, aFallingLeaderIsFittedOnlyInItsMotionsLastFortyFrames)
             seen.push_back({start, end, Bend(*leader, "lback")});
         }
     }
-    ASSERT_GT(seen.size(), 4u);
+    EXPECT_GT(seen.size(), 4u);
     bool early = false;
     bool late = false;
     for (const Seen& s : seen) {
@@ -133,6 +135,33 @@ TEST_F(DownedBodyProgram, aFallingLeaderIsFittedOnlyInItsMotionsLastFortyFrames)
     EXPECT_TRUE(early);
     EXPECT_TRUE(late);
     GiveBrainBack(*leader);
+    AppExit();
+}
+
+TEST_F(PlayerBodyProgram, aCostumeBrokenToTheLastStageHangsThreeMosaicsUntilTheLeaderLeavesPlay) {
+    CActPlayable* leader = StartPlay();
+    ASSERT_NE(leader, nullptr) << m_log.Text();
+    EXPECT_TRUE(leader->SetCosBreak(4));
+    for (int frame = 0; frame < 20 && leader->GetMosaicHandle(2) < 0; ++frame) {
+        RunFrame(false);
+    }
+    CEffectCtrl* effects = CEffectCtrl::GetActive();
+    EffectHandle held[3] = {-1, -1, -1};
+    for (std::int32_t a = 0; a < 3; ++a) {
+        held[a] = leader->GetMosaicHandle(a);
+        EXPECT_TRUE(effects != nullptr && effects->IsEffectActive(held[a])) << "mosaic " << a;
+    }
+    RunFrame(false);
+    EXPECT_EQ(leader->GetMosaicHandle(0), held[0]) << "kept, not started again";
+
+    // Taken out of play between frames, as the player control does.
+    leader->Release(true);
+    RunFrame(false);
+    for (std::int32_t a = 0; a < 3; ++a) {
+        EXPECT_EQ(leader->GetMosaicHandle(a), -1);
+        const CEffect* e = effects != nullptr ? effects->GetEffect(held[a]) : nullptr;
+        EXPECT_TRUE(e == nullptr || !e->IsLoop()) << "mosaic " << a << " winds down";
+    }
     AppExit();
 }
 
