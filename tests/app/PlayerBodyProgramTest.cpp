@@ -165,4 +165,27 @@ TEST_F(PlayerBodyProgram, aCostumeBrokenToTheLastStageHangsThreeMosaicsUntilTheL
     AppExit();
 }
 
+TEST_F(PlayerBodyProgram, theFirstSecretArtTeleportsAndFlashesItsImpactsOnItsMarks) {
+    CActPlayable* leader = StartLying();
+    ASSERT_NE(leader, nullptr) << m_log.Text();
+    leader->SetAction(kActScript, 33);
+    CEffectCtrl* effects = CEffectCtrl::GetActive();
+    bool teleported = false;
+    int impactFrames = 0;
+    float lastTime = 0.0f;
+    for (int frame = 0; frame < 200 && leader->IsAction(kActScript, 33) && leader->GetActTime() < 60.0f; ++frame) {
+        RunFrame(false);
+        teleported = teleported || leader->IsHisyoActiveDraw();
+        if (effects != nullptr && effects->IsOwnerEffect(leader, "com_hisyo_impact")) {
+            ++impactFrames;
+        }
+        lastTime = leader->GetActTime();
+    }
+    EXPECT_GE(lastTime, 40.0f) << "the art ran past its first marks";
+    EXPECT_TRUE(teleported) << "between its teleports from frame 4";
+    EXPECT_GT(impactFrames, 0) << "the impacts of marks 8, 18 and 38";
+    GiveBrainBack(*leader);
+    AppExit();
+}
+
 } // namespace
