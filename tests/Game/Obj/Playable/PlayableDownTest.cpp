@@ -1,5 +1,6 @@
 // The lying body's probes and the bend angles taken from their hits.
 #include "Engine/Touch/ChkPolyTch.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Playable/DownPose.h"
 #include "tests/Engine/Touch/TouchTestMesh.h"
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,6 +95,13 @@ protected:
         CPolyTouch::ResetBuffers();
         CPolyTouch::SetCurrentData(nullptr);
     }
+    // The nine shared buffers carved for `mesh`.
+    void CarveBuffers(const CPolyTouch& mesh) {
+        CPolyTouch::SetCurrentData(&mesh);
+        m_buffers.resize(CPolyTouch::GetBufferSize());
+        CPolyTouch::SetBuffer(m_buffers.data());
+    }
+    std::vector<std::uint8_t> m_buffers;
 };
 
 // Lying flat at height 0.1 on a floor at 0, head along +x.
@@ -102,9 +111,7 @@ const Vector4 kFlatBody[kDownPointCount] = {V(1.7f, 0.1f, 0), V(1, 0.1f, 0), V(0
 TEST_F(DownProbesOnTheChecker, waitForABufferWhenAllNineAreTaken) {
     touchtest::BuiltMesh floor(Floor(), {});
     ASSERT_TRUE(floor.Ok());
-    CPolyTouch::SetCurrentData(&floor.Touch());
-    std::vector<std::uint8_t> block(CPolyTouch::GetBufferSize());
-    CPolyTouch::SetBuffer(block.data());
+    CarveBuffers(floor.Touch());
     CChkPolyTch checker;
     checker.SetData1(&floor.Touch());
     for (std::int32_t i = 0; i < kTouchBufferCount; ++i) {
@@ -117,6 +124,43 @@ TEST_F(DownProbesOnTheChecker, waitForABufferWhenAllNineAreTaken) {
     EXPECT_EQ(probes.bits, kAllFive) << "every point over the floor, nothing between the joints";
     EXPECT_NEAR(probes.ground[kDownHead].point.y, 0.0f, 1e-5f);
     EXPECT_EQ(CPolyTouch::LockBuffer(), 4) << "the probe gave its buffer back";
+}
+
+// A wall at x 1.5 across z -5..5, faced both ways.
+datakit::CollisionMesh WallAtOneAndAHalf() {
+    datakit::CollisionMesh mesh;
+    mesh.materials = {{"stone", 1}};
+    for (const auto& [y, z] : {std::pair{-1.0f, -5.0f}, std::pair{-1.0f, 5.0f}, std::pair{3.0f, 5.0f}, std::pair{3.0f, -5.0f}}) {
+        mesh.vertices.push_back({1.5f, y, z});
+    }
+    datakit::CollisionObject faces;
+    faces.polygons = {datakit::Polygon({0, 1, 2, 3}), datakit::Polygon({3, 2, 1, 0})};
+    mesh.parts = {{{faces}}};
+    return mesh;
+}
+
+class PlayerWallProbe : public DownProbesOnTheChecker {
+protected:
+    class ProbingPlayer : public CActPlayable {
+    public:
+        ProbingPlayer() { ResetData(); }
+        ~ProbingPlayer() override { Exit(); }
+    };
+};
+
+TEST_F(PlayerWallProbe, findsAWallWithinItsRadiusInAnyOfTheEightDirections) {
+    touchtest::BuiltMesh wall(WallAtOneAndAHalf(), {});
+    ASSERT_TRUE(wall.Ok());
+    CarveBuffers(wall.Touch());
+    ProbingPlayer player;
+    player.SetTouchData(&wall.Touch(), nullptr, nullptr);
+    player.SetHeightValue(1.6f);
+    player.SetPos({0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_FALSE(player.IsWallAround(1.0f));
+    EXPECT_TRUE(player.IsWallAround(2.0f)) << "the quarter turn to the right reaches it";
+    player.SetRot({0.0f, 0.3f, 0.0f, 0.0f});
+    EXPECT_TRUE(player.IsWallAround(2.0f)) << "turned, the eight directions still cover it";
+    EXPECT_EQ(CPolyTouch::LockBuffer(), 0) << "the probe gave its buffer back";
 }
 
 } // namespace
