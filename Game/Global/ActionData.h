@@ -69,6 +69,7 @@ enum eMotionActionList : int {
     kMotListHide = 8,
     kMotListShake = 10,
     kMotListCostume = 13,
+    kMotListRange = 14,
     kMotListTransform = 18,
     kMotListRemoteShake = 19,
 };

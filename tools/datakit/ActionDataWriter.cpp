@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace datakit {
 
@@ -71,9 +72,20 @@ void MotionRecord(ByteWriter& out, const sMotionRecord& record, bool scripted, c
     }
 }
 
-void MotionRecords(ByteWriter& out, std::size_t count, const std::vector<sMotionRecord>& content,
+// The reader gives the records to the present slots in ascending slot order: the lists' indices in that
+// order, whatever order the caller listed its slots in.
+std::vector<std::size_t> SlotOrder(const std::vector<std::int32_t>& slots) {
+    std::vector<std::size_t> order(slots.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return slots[a] < slots[b]; });
+    return order;
+}
+
+void MotionRecords(ByteWriter& out, const std::vector<std::int32_t>& slots, const std::vector<sMotionRecord>& content,
                    bool scripted, const std::vector<sEventCamera>& cameras = {}) {
-    for (std::size_t n = 0; n < count; ++n) {
+    for (const std::size_t n : SlotOrder(slots)) {
         if (n < content.size()) {
             MotionRecord(out, content[n], scripted, n < cameras.size() ? &cameras[n] : nullptr);
         } else {
@@ -115,6 +127,16 @@ void VarRecord(ByteWriter& out, const std::array<std::uint32_t, 20>& counts,
                 out.I32(event.kind);
                 out.F32(event.frame);
                 out.I32(event.value);
+            }
+        } else if (content != nullptr && j == kMotListRange) {
+            out.U32(static_cast<std::uint32_t>(content->rangeEvents.size()));
+            for (const auto& event : content->rangeEvents) {
+                out.U32(0);
+                out.F32(event.start);
+                out.F32(event.end);
+                out.I32(event.kind);
+                out.I32(event.value);
+                out.Zeros(8);
             }
         } else if (content != nullptr && j == kMotListHide) {
             out.U32(static_cast<std::uint32_t>(content->hides.size()));
@@ -479,12 +501,14 @@ std::vector<std::uint8_t> BuildAnimInfoFile(const AnimInfoFile& file) {
     out.U32(static_cast<std::uint32_t>(file.secondSlots.size()));
     out.U32(static_cast<std::uint32_t>(file.varCounts.size()));
     Presence(out, file.motionSlots);
-    MotionRecords(out, file.motionSlots.size(), file.motions, false);
+    MotionRecords(out, file.motionSlots, file.motions, false);
     Presence(out, file.secondSlots);
-    MotionRecords(out, file.secondSlots.size(), file.seconds, true, file.secondCameras);
+    MotionRecords(out, file.secondSlots, file.seconds, true, file.secondCameras);
     if (!file.varCounts.empty()) {
         Presence(out, file.varSlots);
-        for (std::size_t k = 0; k < file.varCounts.size(); ++k) {
+        std::vector<std::int32_t> varSlots = file.varSlots;
+        varSlots.resize(file.varCounts.size(), std::numeric_limits<std::int32_t>::max());
+        for (const std::size_t k : SlotOrder(varSlots)) {
             VarRecord(out, file.varCounts[k], k < file.varContent.size() ? &file.varContent[k] : nullptr);
             out.U32(static_cast<std::uint32_t>(1000 + k));
         }

@@ -46,6 +46,14 @@ struct AnimInfoFile {
             std::int32_t value = 0;
         };
         std::vector<CostumeEvent> costumeEvents;
+        // Range events: kind 0 face, 1 face visibility, 2 mosaic lift, from a start to an end frame.
+        struct RangeEvent {
+            float start = 0.0f;
+            float end = 0.0f;
+            std::int32_t kind = 0;
+            std::int32_t value = 0;
+        };
+        std::vector<RangeEvent> rangeEvents;
     };
     std::vector<MotionActionContent> varContent;
 };

@@ -103,6 +103,8 @@ datakit::AnimInfoFile SampleCommonMotionSet() {
                   {181, SampleMotionRecord("wave", 0.0f, 20.0f)},
                   {182, SampleMotionRecord("wave", 20.0f, 40.0f)},
                   {178, SampleMotionRecord("wave", 20.0f, 40.0f)}, // getting up
+                  {176, SampleMotionRecord("down", 0.0f, 60.0f, 1.0f, 1.0f)}, // lying down, then lying
+                  {177, SampleMotionRecord("down", 0.0f, 60.0f, 1.0f, 1.0f)},
                   {191, SampleMotionRecord("wave", 0.0f, 8.0f)},  // launched: rising, falling, bounce, down, up
                   {192, SampleMotionRecord("idle", 0.0f, 90.0f)},
                   {193, SampleMotionRecord("wave", 0.0f, 10.0f)},

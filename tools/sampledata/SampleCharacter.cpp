@@ -53,6 +53,12 @@ constexpr JointRow kSkeleton[] = {
     // The head the look turns (where "atama" is), with the eyes and the jaw the face takes over.
     {"head", 3, 0.0f, 0.15f, 0.0f}, {"eye_R", 45, -0.04f, 0.12f, 0.1f}, {"eye_L", 45, 0.04f, 0.12f, 0.1f},
     {"jaw", 45, 0.0f, 0.02f, 0.05f},
+    // What a lying body bends to fit the ground: the lower back, the hips, the shoulders, and the
+    // elbows and ankles it probes under.
+    {"lback", 1, 0.0f, 0.1f, 0.0f}, {"groin_L", 1, 0.1f, -0.1f, 0.0f}, {"groin_R", 1, -0.1f, -0.1f, 0.0f},
+    {"ankle_L", 19, 0.0f, -0.45f, 0.0f}, {"ankle_R", 20, 0.0f, -0.45f, 0.0f},
+    {"clavicle_L", 2, 0.1f, 0.25f, 0.0f}, {"clavicle_R", 2, -0.1f, 0.25f, 0.0f},
+    {"elbow_L", 5, 0.25f, 0.0f, 0.0f}, {"elbow_R", 8, -0.25f, 0.0f, 0.0f},
 };
 constexpr std::uint8_t kHeadJoint = 45;
 // Where the body's "head" stands in the body's model: the face and the hair hang there.
@@ -284,6 +290,18 @@ datakit::RuvMotionDesc Wave() {
     return motion;
 }
 
+// "down": the body lies along the character's forward axis, turned about the hips and lowered (the
+// keys add to the joint's offset) to just above the ground.
+datakit::RuvMotionDesc Down() {
+    datakit::RuvMotionDesc motion;
+    motion.keyFormat = datakit::kRuvKeys8;
+    motion.frameCount = 60;
+    motion.joints = {MotionJoint("ido"), MotionJoint("koshi")};
+    motion.joints[1].curves[1].keys = {{0, kSampleDownHipHeight - 1.0f}, {59, kSampleDownHipHeight - 1.0f}};
+    motion.joints[1].curves[3].keys = {{0, kSampleDownPitch}, {59, kSampleDownPitch}};
+    return motion;
+}
+
 // Head act k on the face: the head's top nods a little further with each kind, so a test can tell
 // them apart by the face's pose.
 datakit::RuvMotionDesc HeadAct(std::int32_t k) {
@@ -325,8 +343,9 @@ Bytes SampleSwingCamera(std::uint16_t frames) {
 namespace {
 
 Bytes Motions(const char* prefix) {
-    std::vector<std::string> names = {"walk", "idle", "wave"};
-    std::vector<Bytes> motions = {datakit::RuvBytes(Walk()), datakit::RuvBytes(Idle()), datakit::RuvBytes(Wave())};
+    std::vector<std::string> names = {"walk", "idle", "wave", "down"};
+    std::vector<Bytes> motions = {datakit::RuvBytes(Walk()), datakit::RuvBytes(Idle()), datakit::RuvBytes(Wave()),
+                                  datakit::RuvBytes(Down())};
     for (std::int32_t k = 0; k < kSampleHeadActs; ++k) {
         names.push_back(HeadActName(prefix, k));
         motions.push_back(datakit::RuvBytes(HeadAct(k)));

@@ -26,6 +26,9 @@ inline constexpr std::int32_t kSampleCommonMotionFile = 10064;
 // The character's own motions also hold its five head acts ("pl00_headact_00" to "_04"), and its
 // visibility-animation file the face's animations of the same names.
 inline constexpr std::int32_t kSampleHeadActs = 5;
+// The lying motion's turn of the body about the hips' x axis (radians) and the hips' height.
+inline constexpr float kSampleDownPitch = 1.5707964f;
+inline constexpr float kSampleDownHipHeight = 0.12f;
 inline constexpr std::int32_t kSampleFaceActFile = 10136;
 // School 2's start character, who leads the party of its school's sample missions: character 0's body,
 // face, hair and motions under its own file ids (its hairstyle and costume are its own numbers).

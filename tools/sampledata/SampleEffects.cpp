@@ -137,6 +137,10 @@ CSampleEffects Build() {
     wobble.outerRadius = FxCurveDesc::Constant(0.02f);
     const std::int16_t wobbles = fx.Emitter({.particleCount = 1, .perEmission = 65535}, Burst(0.6f), wobble);
     fx.Effect("com_doron00", {puffs, wobbles});
+    // The secret art's teleport, impacts and winds: the same quick wobble.
+    for (const char* art : {"com_telepo00", "com_hisyo_impact", "com_hisyo_wind00", "com_hisyo_wind01", "com_hisyo_cross"}) {
+        fx.Effect(art, {wobbles});
+    }
 
     // The weapon trail: a ribbon left by the moving blade, and its facing twin.
     FxMotionDesc still;

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class CActPlayable;
+struct ArtEffectRecord;
 struct CastPoolKind;
 class IPlayerCutinField;
 
@@ -104,6 +105,8 @@ struct CActPlayableFields {
     std::uint8_t m_AttackFlagOn = 0;
     std::uint8_t m_RideInReach = 0;
     std::uint8_t m_MosaicOffByMotion = 0;
+    // The censor mosaics: the left bust, the right bust, the hips.
+    std::int32_t m_MosaicHandle[3] = {-1, -1, -1};
     Vector4 m_LookVec[3];
     std::uint8_t m_AltFormVoice = 0;
     // Status effect 9 as Sync saw it, for the draw passes.
@@ -135,7 +138,8 @@ public:
     virtual void SetHeadAct(std::int32_t kind);
     virtual void SetFace(std::int32_t index);
     virtual void SetFaceVis(std::int32_t index);
-    virtual void ResetCharge() {}
+    // Character 14's charge ends: level 0, no glow level.
+    virtual void ResetCharge();
     virtual void RequestTenshin();
     // Told when this character destroys a field object (its id; value 1).
     virtual void OnObjectBroken(std::int32_t /*objectId*/, std::int32_t /*value*/) {}
@@ -149,14 +153,18 @@ public:
     virtual CParticlePhysics* GetPhysics() { return &m_Physics; }
     // The physics' anim info from this character's action tables and the two motion archives.
     std::uint8_t CreatePhysicsAnimInfo(std::int32_t ownArchive, std::int32_t commonArchive, std::uint8_t allAtOnce);
-    virtual void UpdateSpecialAction() {}
+    // The staging of the secret arts (15, 33), (15, 34), (15, 37), the looped charges (15, 8..10) and the
+    // downed smoke escape (14, 2), once per update before the common action-state step.
+    virtual void UpdateSpecialAction();
     virtual void UpdateInochiEffect() {}
-    virtual void UpdateMotionRangeEvent() {}
+    // The body motion's range events crossed this update: faces, face visibility, mosaic lifts.
+    virtual void UpdateMotionRangeEvent();
     virtual void UpdateStateTime(float dt);
     virtual void SetStateFlag(std::int32_t bit);
     virtual void ClearStateFlag(std::int32_t bit);
     virtual bool IsStateFlag(std::int32_t bit) const;
-    virtual void StopInochiEffect() {}
+    // Stops every attached effect; the next sync walk starts the current style's again.
+    virtual void StopInochiEffect();
     virtual void CreateBlowHit();
     virtual void SetSlowed() { SetStateFlag(kPlayerStateSlowed); }
     virtual void ClearSlowed() { ClearStateFlag(kPlayerStateSlowed); }
@@ -203,6 +211,8 @@ public:
     std::int32_t GetBodyPart() const override { return m_Role.GetBodyPart(); }
     std::int32_t GetPartIndex(std::int32_t entry) const override;
     void Activate() override;
+    // The mosaics follow the draw switch at once.
+    void SetDrawEnable(bool on) override;
     void AddVitality(float value) override;
     void Damage(CActCast* other) override;
     void AcceptHit(CAtkHitObj* hit, CActCast* target, bool targetWasAlive) override;
@@ -228,6 +238,19 @@ public:
     // not transformed.
     void UpdateSpecial() override;
     void UpdateAttack() override;
+    // The motion's accessory hide window (attribute bit 17): hidden on its start, shown by their records
+    // on its end. StopEffects also stops character 14's charge glow.
+    void UpdateAttrFlags() override;
+    void StopEffects() override;
+    // Scripted motions (mode 1) replace the action machine; mode 0 stages the specials first.
+    void UpdateActionState() override;
+    // After the common effects: the charge glow and the arts' effect showers and special hits.
+    void UpdateEffect() override;
+    // Kind 0 gives back an air action, 2 and 3 start and end the charge.
+    void OnTransformEvent(std::int32_t kind) override;
+    // The charge's multipliers on top of the character's.
+    float GetAttackRate() const override;
+    float GetMoveSpeedRate() const override;
     void LeaveAction(std::int32_t oldKind, std::int32_t oldNumber, std::int32_t newKind,
                      std::int32_t newNumber) override;
 
@@ -279,7 +302,18 @@ public:
     void RestoreEventCamera();
     // A worse costume break embarrasses the face for 180 units, then the idle act comes back.
     virtual void UpdateHeadActByCostume(float dt);
-    virtual void UpdateBustJoint() {}
+    // The three censor mosaics of the last costume-break stage: created while drawn at stage 4, hidden
+    // while not drawn, stopped once the stage drops or the character leaves play.
+    virtual void UpdateBustJoint();
+    void HideMosaic();
+    void StopMosaics();
+    std::int32_t GetMosaicHandle(std::int32_t anchor) const {
+        return anchor >= 0 && anchor < 3 ? m_MosaicHandle[anchor] : -1;
+    }
+    // The lying body (13, 54) and (13, 55) bent to the ground under it, before the character's update;
+    // the wall probe of the event actions: any of eight directions blocked within `radius`.
+    void FitDownPose();
+    bool IsWallAround(float radius);
     // The pair finisher on a listed partner lying defeated in its pair action.
     virtual void TryPairFinish();
     // A cut-in of this character: its voice stops, it stands, the field starts the kind; dropped
@@ -383,6 +417,20 @@ protected:
     bool WantsEventStream(std::int32_t e, bool pad, bool* streamFlags);
     void PlayFaceMotion(std::int32_t face, const char* name, bool loop);
     void PlayFaceVisibility(std::int32_t face, const char* name, bool loop);
+    // The arts' pieces: an attached request on a body joint, a start that bypasses the character's
+    // effect rules, the two clocks' mark tests, and the steps of UpdateSpecialAction and UpdateEffect.
+    EffectRequest ArtRequest(const char* name, const char* joint) const;
+    static EffectHandle StartArtEffectDirect(EffectRequest& request);
+    bool MotionCrossed(float mark) const;
+    bool ActionCrossed(float mark) const;
+    void UpdateSmokeEscape();
+    void UpdateChargeLoop();
+    void Teleport(bool on);
+    void UpdateLongArt();
+    void StartArtRecord(const ArtEffectRecord& record);
+    void UpdateChargeGlow();
+    // Shows or hides the live mosaics of the anchor bits in `which`.
+    void ShowMosaics(std::uint32_t which, bool shown);
 
     CRolePlayable m_Role;
     CParticlePhysics m_Physics;
@@ -392,6 +440,10 @@ protected:
 // (modulo 290) at a costume-break stage of 2 or less, outside the lying damage actions.
 float PlayerHeelLift(std::int32_t charaId, std::int32_t costume, std::int32_t stage, std::int32_t kind,
                      std::int32_t number);
+
+// Whether an accessory whose record says `attach` (0 form 0 only, 1 form 1 only, else both) is worn in
+// `form`.
+bool IsAccessoryWornInForm(std::int32_t attach, std::int32_t form);
 
 // The player control's player characters by index (0 the local user's, 1 the partner), null for none.
 // The player control sets the source when it exists.

@@ -337,6 +337,8 @@ void CActPlayable::Release(bool leave) {
         }
     }
     if (leave) {
+        // No mosaic outlives the character in play.
+        StopMosaics();
         SetActive(0);
     }
     m_PrevRideHold = 0;

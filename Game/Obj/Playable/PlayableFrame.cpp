@@ -108,6 +108,7 @@ void CActPlayable::Exit() {
     RestoreEventCamera();
     // Leaving play is not a round of the registry: the camera takes its requests now.
     FlushOutbox();
+    StopMosaics();
     CActCharacter::Exit();
     m_Role.Release();
     m_Physics.Release();
@@ -251,6 +252,7 @@ void CActPlayable::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* 
     if (CPhyGex2Instance* body = GetPartsInstance(GetBodyPart()); body != nullptr) {
         body->ClearJointAdjust();
     }
+    FitDownPose();
     const float step = SlowedFrameTime(dt);
     CActCharacter::Update(flags, step, camera);
     UpdateMotionEvent();

@@ -2,23 +2,15 @@
 
 #include "Game/Obj/Cast/Cast.h"
 #include "Game/Obj/Chara/CharaEffectStart.h"
+#include "Game/Obj/Role/MosaicAnchors.h"
 #include "Source_Dx11/System/StrCrc.h"
 
 #include <cstring>
 
 namespace {
 
-struct MosaicAnchor {
-    const char* joint;
-    float offset[3];
-    float scale[3];
-};
-
-constexpr MosaicAnchor kAnchors[CRoleAdvChara::kMosaicAnchors] = {
-    {"bust_L00", {0.015f, -0.03f, 0.02f}, {1.0f, 0.7f, 0.7f}},
-    {"bust_R00", {-0.015f, -0.03f, 0.02f}, {1.0f, 0.7f, 0.7f}},
-    {"hips", {0.0f, -0.1f, 0.0f}, {1.2f, 1.2f, 1.2f}},
-};
+constexpr float kAnchorScale[CRoleAdvChara::kMosaicAnchors][3] = {
+    {1.0f, 0.7f, 0.7f}, {1.0f, 0.7f, 0.7f}, {1.2f, 1.2f, 1.2f}};
 
 constexpr std::int32_t kCostumeFullBreak = 4;
 
@@ -33,10 +25,7 @@ std::int32_t CRoleAdvChara::Reset() {
 }
 
 bool CRoleAdvChara::HasCentredBustMosaic(std::int32_t chara, std::int32_t form) {
-    if (chara < 0 || chara > 69 || chara == 8 || chara == 40) {
-        return false;
-    }
-    return !(chara == 18 && form == 0);
+    return IsCentredBustMosaic(chara, form);
 }
 
 void CRoleAdvChara::UpdateMosaic(bool applied) {
@@ -58,19 +47,17 @@ void CRoleAdvChara::UpdateMosaic(bool applied) {
             }
             continue;
         }
-        const MosaicAnchor& anchor = kAnchors[a];
         EffectRequest request;
         InitEffectParam(&request, 1);
         std::strncpy(request.name, "com_mosaic", sizeof(request.name) - 1);
         request.owner = m_pCast;
         request.part = body;
-        const std::int32_t joint = m_pCast->GetJointIndex(body, CalcStrCrc(anchor.joint));
+        const std::int32_t joint = m_pCast->GetJointIndex(body, CalcStrCrc(MosaicJoint(a)));
         request.joint = joint >= 0 ? joint : 0;
         request.follow = joint >= 0 ? 1 : 0;
-        const bool centred = a < 2 && HasCentredBustMosaic(GetCharaId(), GetForm());
+        MosaicOffset(a, GetCharaId(), GetForm(), request.position);
         for (int i = 0; i < 3; ++i) {
-            request.position[i] = centred ? (i == 2 ? 0.1f : 0.0f) : anchor.offset[i];
-            request.scale[i] = anchor.scale[i];
+            request.scale[i] = kAnchorScale[a][i];
         }
         request.loop = 1;
         m_mosaic[a] = StartCharaEffect(request, -1, -1);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -67,6 +68,27 @@ TEST(AnimInfoBuilder, mapsPresentSlotsToRunningIndicesAndPointsIntoTheFile) {
     EXPECT_EQ(records[0].trailing, 1000u);
     EXPECT_EQ(info.m_trailing, 77u);
     EXPECT_EQ(info.m_tail[5], 5);
+}
+
+TEST(AnimInfoBuilder, recordsListedOutOfSlotOrderStillReachTheirSlots) {
+    datakit::AnimInfoFile desc;
+    const std::int32_t slots[] = {229, 173, 179, 177};
+    for (const std::int32_t slot : slots) {
+        sMotionRecord record;
+        std::snprintf(record.part[0].motion, sizeof(record.part[0].motion), "m%d", static_cast<int>(slot));
+        record.loopEnd = static_cast<float>(slot);
+        desc.motionSlots.push_back(slot);
+        desc.motions.push_back(record);
+    }
+    const Bytes file = datakit::BuildAnimInfoFile(desc);
+    CAnimInfo info;
+    ASSERT_TRUE(CAnimInfo::CreateAnimInfo(file.data(), file.size(), &info, nullptr));
+    for (const std::int32_t slot : slots) {
+        sMotionRecord read;
+        ASSERT_TRUE(ReadMotionRecord(info, slot, false, &read)) << slot;
+        EXPECT_EQ(read.loopEnd, static_cast<float>(slot));
+        EXPECT_EQ(std::string(read.part[0].motion), "m" + std::to_string(slot));
+    }
 }
 
 TEST(AnimInfoBuilder, withoutVariableRecordsTheThirdMapIsEmptyAndTheTrailingWordFollows) {

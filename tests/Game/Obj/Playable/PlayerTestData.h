@@ -4,6 +4,7 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Playable/PlayerCutinField.h"
+#include "tests/Game/Obj/Cast/CastTestData.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
 
 #include <utility>
@@ -16,6 +17,22 @@ class LentPlayer : public CActPlayable {
 public:
     LentPlayer() { ResetData(); }
     ~LentPlayer() override { Exit(); }
+};
+
+// `count` part records, none of them built, in a block the test owns (declared before the player it
+// is given to, so it outlives the player's exit); drawable.
+struct PartRecords {
+    explicit PartRecords(std::int32_t count) : create(Create(count)), block(create, {}) {}
+    bool Give(CActPlayable& player) {
+        return player.CreateCast(create, block.At(0), static_cast<std::int64_t>(block.bytes));
+    }
+    static CastCreate Create(std::int32_t count) {
+        CastCreate c;
+        c.iPartsNum = count;
+        return c;
+    }
+    CastCreate create;
+    casttest::OwnerBlock block;
 };
 
 // The play work's switches go back to what they were.

@@ -40,7 +40,7 @@ void ExpectCharacterBuilt() {
         ASSERT_NE(model, nullptr);
         EXPECT_NE(model->GetStream(0).m_Buffer, nullptr);
         EXPECT_EQ(model->GetStream(0).m_Stride, 12u + 8u + 12u + 24u + 16u + 8u);
-        EXPECT_EQ(model->GetJointCount(), 49u) << "with the head, eyes and jaw the face takes over";
+        EXPECT_EQ(model->GetJointCount(), 58u) << "with the head, eyes and jaw the face takes over and the lying body's joints";
         EXPECT_EQ(model->GetMeshCount(), 2u);
         EXPECT_EQ(model->FindObjectByHash(datakit::NameHash("ribbon_NTRL_ACT")), 1);
         // The embedded animations read the model's own tracks: the ribbon blinks on frame 2.
@@ -91,7 +91,8 @@ void ExpectCharacterBuilt() {
         EXPECT_EQ(model->GetJoints()[model->FindJointByName("hair_tail0")].m_Parent, model->FindJointByName("atama"));
     }
     for (const FileId motions : {kSampleOwnMotionFile, kSampleCommonMotionFile}) {
-        ASSERT_EQ(CResManager::GetRuvNum(motions), 3 + sampledata::kSampleHeadActs) << motions;
+        // walk, idle, wave, down and the head acts.
+        ASSERT_EQ(CResManager::GetRuvNum(motions), 4 + sampledata::kSampleHeadActs) << motions;
         const CRuv* walk = CResManager::GetRuv(motions, CResManager::GetRuvIndex(motions, "walk"));
         ASSERT_NE(walk, nullptr);
         EXPECT_EQ(walk->GetFrameCount(), 60);
