@@ -18,6 +18,7 @@
 #include "Ui/ComUi/VoiceCaption.h"
 #include "Ui/CommonUiCtrl.h"
 #include "Ui/PointerWork.h"
+#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/PadDrivenProgram.h"
 #include "tests/app/SmallScreenConfig.h"
 #include "tests/support/QuietDisk.h"
@@ -28,6 +29,8 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -135,6 +138,17 @@ TEST_F(CharaSelectProgram, yOpensTheProfilePagesFromTheRoomMenuAndFromTheSelect)
     EXPECT_TRUE(CGameCom::IsUnlock(CProfilePage::kTutorialBit));
     ASSERT_TRUE(PressUntil(platform::input::kXInputStart, [] { return TutorialKind() == -1; })) << Log();
     SwitchStylesAndPages(profile);
+    // Both pages as the frame shows them (saved where VALKOR_SHOT_DIR says).
+    for (const auto& [button, page, name] : {std::tuple{platform::input::kXInputRightShoulder, 1, "profile_yin_yang"},
+                                             std::tuple{platform::input::kXInputLeftShoulder, 0, "profile_combo"}}) {
+        ASSERT_TRUE(PressOnce(button, [&] { return profile.GetTab().GetCurrentPage() == page; }));
+        for (int k = 0; k < 30; ++k) {
+            Frame();
+        }
+        std::uint32_t width = 0, height = 0;
+        const std::vector<std::uint8_t> shot = readback::ReadBackBuffer(&width, &height);
+        readback::SaveShot(name, shot, width, height);
+    }
     // B closes the pages with their plate; the room menu takes over again.
     ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !profile.IsOpened(); }));
     ASSERT_TRUE(RunUntil([&] { return beach.GetMode() == CMenuBeachQVX::kModeMain; })) << Log();

@@ -145,6 +145,12 @@ TEST_F(PauseOptionsProgram, theStatusEntryShowsTheProfilePagesOfTheCharacterBein
     ASSERT_TRUE(PressUntil(platform::input::kXInputStart, [&] { return tutorialKind() == -1; })) << Log();
     ASSERT_TRUE(PressUntil(platform::input::kXInputRightShoulder, [&] { return pages.GetTab().GetCurrentPage() == 1; }))
         << Log();
+    for (int k = 0; k < 30; ++k) {
+        Frame();
+    }
+    std::uint32_t width = 0, height = 0;
+    const std::vector<std::uint8_t> shot = readback::ReadBackBuffer(&width, &height);
+    readback::SaveShot("pause_status_yin_yang", shot, width, height);
     ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !pages.IsOpened(); })) << Log();
     ASSERT_TRUE(RunUntil([&] { return !status.IsOpen() && pause.GetStep() == 2; })) << Log();
     ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !hud->IsPauseMenuActive(); })) << Log();
