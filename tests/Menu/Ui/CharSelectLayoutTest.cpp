@@ -251,14 +251,8 @@ TEST_F(CharaSelectLayout, theLevelPanelDrawsItsDigitsShape) {
     ASSERT_TRUE(m_panel.SetUp(2, 9255, kCharaSelectLayoutFile, false));
     m_panel.SetCharacter(0, 0);
     m_panel.Open();
-    for (int k = 0; k < 200 && m_panel.GetState() != kUiWaiting; ++k) {
-        m_panel.Update(1.0f);
-        m_panel.UpdateLayout();
-    }
-    ASSERT_EQ(m_panel.GetState(), kUiWaiting);
-    m_panel.UpdateLayout();
-    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    const std::vector<std::uint8_t> pixels = target.Drawn(black, [&] { m_panel.Draw(); });
+    const std::vector<std::uint8_t> pixels = target.DrawnOnceWaiting(m_panel);
+    ASSERT_FALSE(pixels.empty()) << "the panel never stood open";
     // Level index 0 prints "1": in the units tile (target pixels 30-33 of row 97) only its right
     // segments are lit; its left stays the panel's dark colour.
     const auto at = [&](std::size_t x, std::size_t y) { return pixels[(y * ReadBackTarget::kWidth + x) * 4]; };

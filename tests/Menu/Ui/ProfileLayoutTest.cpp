@@ -104,14 +104,8 @@ TEST_F(ProfileLayout, theYinYangPageDrawsItsMedalAndMarkPictures) {
     page.SetData(10, 5, 40000, 2, 5000);
     page.Open();
     page.SetCurrentPage(true);
-    for (int k = 0; k < 60 && page.GetState() != kUiWaiting; ++k) {
-        page.Update(1.0f);
-        page.UpdateLayout();
-    }
-    ASSERT_EQ(page.GetState(), kUiWaiting);
-    page.UpdateLayout();
-    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    const std::vector<std::uint8_t> pixels = target.Drawn(black, [&] { page.Draw(); });
+    const std::vector<std::uint8_t> pixels = target.DrawnOnceWaiting(page);
+    ASSERT_FALSE(pixels.empty()) << "the page never stood open";
     // Pixels of the target where the sample's open page puts each picture.
     struct Row {
         const char* what;
