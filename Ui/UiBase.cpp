@@ -1373,6 +1373,7 @@ void CUiBase::DrawPartEx(std::int32_t k, Vyxlib::CCamera* camera) {
     const Matrix44& world = rec->world[(rec->flags & kCastPartBuffer) != 0 ? 0 : 1];
     SetShaderWorldMatrix(world);
     rec->instance->BeginDraw(device);
+    AddPartTextures(*rec); // the parts' set pictures, as the plain draw binds them
     CShaderParamSet& params = GetDrawShaderParams();
     const ObjectOverrides& ov = m_overrides[k];
     const std::int32_t objects = static_cast<std::int32_t>(rec->model->GetObjectCount());

@@ -14,6 +14,7 @@
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Io/Cursor.h"
 #include "Source_Dx11/Io/Input.h"
+#include "Source_Dx11/Io/PasswordEntry.h"
 #include "Source_Dx11/System/FrameTimer.h"
 #include "Source_Dx11/System/Random.h"
 #include "Source_Dx11/System/StatsCallback.h"
@@ -228,6 +229,8 @@ bool MainLoopStep() {
     if (pumped == 1) {
         return true;
     }
+    // Idle: a pending password request is served before the frame.
+    ServePasswordEntry(GetWindowHandle());
     RunFrame(true);
     return true;
 }

@@ -55,6 +55,10 @@ constexpr FileId kEffectList = 14090;
 constexpr FileId kEffectList2 = 15051;
 constexpr FileId kHudFiles[] = {14204, 14206, 14339, 9234, 14356, 628, 14365, 9257};
 constexpr FileId kHudLastFile = 629;
+// A playable character's two character files, its standing pictures (the pause menu's status page
+// shows them); only the characters of the select have them.
+constexpr FileId kCharaFileBases[2] = {568, 517};
+constexpr std::int32_t kCharasWithFiles = 40;
 constexpr FileId kFreedFixedFiles[] = {392,   387,  10306, 16424, 16425, 16426, 9246, 14356, 14340, 609, 9234,
                                        14341, 9226, 14204, 14206, 10424, 14339, 628,  14365, 9257,  629};
 constexpr std::int32_t kFirstBanks[] = {0, 2};
@@ -587,6 +591,11 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
         for (const FileId id : kHudFiles) {
             RequestFile(id);
         }
+        for (std::size_t k = 0; k < 2; ++k) {
+            const bool has = play.party[0] >= 0 && play.party[0] < kCharasWithFiles;
+            m_Loaded.partyFiles[k] = has ? kCharaFileBases[k] + play.party[0] : -1;
+            RequestFile(m_Loaded.partyFiles[k]);
+        }
         RequestFile(kHudLastFile);
         break;
     }
@@ -989,6 +998,14 @@ void CGameActionScene::FreeLoad() {
     m_files->FreeData(kEffectList);
     m_files->FreeData(kEffectList2);
     for (const FileId id : kFreedFixedFiles) {
+        if (id == kHudLastFile) {
+            for (std::int32_t& party : m_Loaded.partyFiles) {
+                if (party >= 0) {
+                    m_files->FreeData(party);
+                }
+                party = -1;
+            }
+        }
         m_files->FreeData(id);
     }
     for (const std::int32_t bank : kFirstBanks) {

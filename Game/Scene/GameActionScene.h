@@ -117,7 +117,7 @@ struct CGameSceneWork {
 struct SceneLoadRecord {
     std::int32_t cutinSets[kCutinSetCap]{};
     std::int32_t cutinSetCount = 0;
-    std::int32_t partyFiles[2]{-1, -1};
+    std::int32_t partyFiles[2]{-1, -1}; // party member 0's character files (the standing pictures)
 };
 
 // The cut-in sets a load asks for, distinct, first occurrence kept, at most kCutinSetCap; each source

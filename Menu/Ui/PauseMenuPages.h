@@ -33,6 +33,7 @@ public:
     static ProfileCharaStatus MakeStatus(const CActCharacter& chara);
     static std::int32_t StyleOfForm(std::int32_t form);
     CProfilePage& GetPages() { return m_pages; }
+    const CCharStandUiQVX& GetStand() const { return m_stand; }
 
 private:
     CProfilePage m_pages;

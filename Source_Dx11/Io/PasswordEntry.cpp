@@ -1,5 +1,8 @@
 #include "Source_Dx11/Io/PasswordEntry.h"
 
+#include "platform/window/Cursor.h"
+#include "platform/window/TextPrompt.h"
+
 #include <atomic>
 #include <cstring>
 
@@ -21,7 +24,53 @@ void Wipe(void* bytes, std::size_t size) {
     }
 }
 
+// The prompt's keys as edits of the entry.
+class PasswordPromptEditor : public platform::window::TextPromptEditor {
+public:
+    explicit PasswordPromptEditor(CPasswordEdit& edit) : m_edit(edit) {}
+    void Edit(const platform::window::TextPromptInput& input) override {
+        using platform::window::TextPromptKey;
+        switch (input.key) {
+        case TextPromptKey::kCharacter: m_edit.Insert(input.character); break;
+        case TextPromptKey::kBackspace: m_edit.Backspace(); break;
+        case TextPromptKey::kDelete: m_edit.Delete(); break;
+        case TextPromptKey::kLeft: m_edit.MoveCaret(-1); break;
+        case TextPromptKey::kRight: m_edit.MoveCaret(1); break;
+        case TextPromptKey::kHome: m_edit.CaretHome(); break;
+        case TextPromptKey::kEnd: m_edit.CaretEnd(); break;
+        default: break;
+        }
+    }
+    std::string Echo() const override {
+        char echo[kPasswordLength + 1];
+        m_edit.Echo(echo);
+        return echo;
+    }
+    int Caret() const override { return m_edit.Caret(); }
+
+private:
+    CPasswordEdit& m_edit;
+};
+
 } // namespace
+
+bool ServePasswordEntry(platform::window::Window* owner) {
+    if (!IsPasswordEntryRequested()) {
+        return false;
+    }
+    platform::window::ShowCursor(true);
+    platform::window::ReleaseCursorClip();
+    CPasswordEdit edit;
+    edit.Begin();
+    PasswordPromptEditor editor(edit);
+    if (platform::window::RunTextPrompt(owner, kPasswordPromptTitle, editor) == platform::window::TextPromptAnswer::kOk) {
+        edit.Ok();
+    } else {
+        edit.Cancel();
+    }
+    ClearPasswordEntryRequest();
+    return true;
+}
 
 std::int32_t ResetPasswordEntry() {
     g_password.pending.store(false);

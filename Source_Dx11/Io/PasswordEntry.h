@@ -9,6 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace platform::window {
+class Window;
+}
+
 inline constexpr std::size_t kPasswordLength = 8;
 inline constexpr std::size_t kPasswordResultBytes = kPasswordLength + 1;
 inline constexpr std::size_t kPasswordBufferBytes = 32;
@@ -22,6 +26,12 @@ void ClearPasswordEntryRequest();
 char* GetPasswordEntryBuffer();
 bool IsPasswordEntryClosed();
 void SetPasswordEntryClosed();
+
+// The main loop's idle pass: when a request is pending, shows the cursor, frees it from the window and
+// runs the password prompt over `owner` (the entry below), then clears the request. True when it
+// served one. Main loop only.
+bool ServePasswordEntry(platform::window::Window* owner);
+inline constexpr const char* kPasswordPromptTitle = "Please input password";
 
 // The entry as the prompt edits it: characters go in at the caret (any printable one, '*' too), the
 // field shows one '*' each. Main loop only.

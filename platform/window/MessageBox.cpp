@@ -15,7 +15,13 @@ ScopedMessageBoxAnswer*& Script() {
     return script;
 }
 
-bool NoDisplay() {
+const char* Name(MessageBoxButtons buttons) {
+    return buttons == MessageBoxButtons::kOk ? "OK" : "OK/Cancel";
+}
+
+} // namespace
+
+bool DialogsHaveNoDisplay() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr) {
         driver = std::getenv("SDL_VIDEODRIVER");
@@ -25,12 +31,6 @@ bool NoDisplay() {
     }
     return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
-
-const char* Name(MessageBoxButtons buttons) {
-    return buttons == MessageBoxButtons::kOk ? "OK" : "OK/Cancel";
-}
-
-} // namespace
 
 ScopedDefaultTerminationSignals::ScopedDefaultTerminationSignals() {
     struct sigaction fallback {};
@@ -57,7 +57,7 @@ ScopedMessageBoxAnswer::~ScopedMessageBoxAnswer() {
 MessageBoxAnswer ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
                                 MessageBoxButtons buttons) {
     ScopedMessageBoxAnswer* script = Script();
-    if (script != nullptr || NoDisplay()) {
+    if (script != nullptr || DialogsHaveNoDisplay()) {
         MessageBoxAnswer answer = MessageBoxAnswer::kOk;
         if (script != nullptr) {
             script->m_shown.push_back({text, caption, buttons, owner != nullptr});

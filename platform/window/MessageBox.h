@@ -14,6 +14,9 @@ namespace platform::window {
 enum class MessageBoxButtons : std::uint8_t { kOk, kOkCancel };
 enum class MessageBoxAnswer : std::uint8_t { kOk, kCancel };
 
+// True when no dialog can be shown: no display, or the offscreen or dummy video driver.
+bool DialogsHaveNoDisplay();
+
 // Blocks until answered. Text and caption are UTF-8.
 MessageBoxAnswer ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
                                 MessageBoxButtons buttons);

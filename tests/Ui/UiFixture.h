@@ -6,6 +6,7 @@
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
+#include "Ui/UiBase.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/UiLayoutWriter.h"
@@ -87,6 +88,21 @@ public:
             Vyxlib::ForgetBoundRenderStates();
             draw();
             return EngineStart::ReadPixels(*m_target);
+        }
+
+        // An opened page's update and sync until it waits (at most `frames`), then its draw on black;
+        // empty when it never waits.
+        std::vector<std::uint8_t> DrawnOnceWaiting(CUiBase& page, int frames = 200) {
+            for (int k = 0; k < frames && page.GetState() != kUiWaiting; ++k) {
+                page.Update(1.0f);
+                page.UpdateLayout();
+            }
+            if (page.GetState() != kUiWaiting) {
+                return {};
+            }
+            page.UpdateLayout();
+            const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+            return Drawn(black, [&] { page.Draw(); });
         }
 
     private:

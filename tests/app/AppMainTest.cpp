@@ -10,6 +10,7 @@
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Io/PasswordEntry.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "app/FrameWorker.h"
 #include "platform/audio/AudioOutput.h"
@@ -18,6 +19,7 @@
 #include "platform/service/GameService.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/SingleInstance.h"
+#include "platform/window/TextPrompt.h"
 #include "platform/window/WindowMessage.h"
 #include "tests/app/SceneZeroProgram.h"
 #include "tests/support/SampleDataCopy.h"
@@ -31,6 +33,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -129,6 +132,31 @@ TEST_F(Application, losingTheFocusPausesEverySoundAndRegainingItResumesThem) {
     EXPECT_TRUE(CriLib::CSound::IsHandlePlaying(handle));
     AppExit();
     EXPECT_FALSE(CriLib::CSound::IsInitialized());
+}
+
+// A request made off the main thread is served by the loop's next idle pass: the prompt's typing
+// reaches the requester's buffer and nothing of it stays behind.
+TEST_F(Application, theIdleLoopServesAPendingPasswordRequestWithThePrompt) {
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_TRUE(MainLoopStep());
+    platform::window::ScopedTextPromptScript script(platform::window::ScopedTextPromptScript::Typed("key*9"));
+    char result[kPasswordResultBytes] = {};
+    bool requested = false;
+    std::thread([&] { requested = RequestPasswordEntry(result); }).join();
+    ASSERT_TRUE(requested);
+    for (int k = 0; k < 10 && !IsPasswordEntryClosed(); ++k) {
+        ASSERT_TRUE(MainLoopStep());
+    }
+    EXPECT_TRUE(IsPasswordEntryClosed());
+    EXPECT_FALSE(IsPasswordEntryRequested());
+    EXPECT_STREQ(result, "key*9");
+    EXPECT_EQ(script.Titles(), std::vector<std::string>{"Please input password"});
+    ASSERT_FALSE(script.Echoes().empty());
+    EXPECT_EQ(script.Echoes().back(), "*****");
+    EXPECT_STREQ(GetPasswordEntryBuffer(), "");
+    ASSERT_TRUE(MainLoopStep()) << "the loop runs on";
+    EXPECT_EQ(script.Titles().size(), 1u) << "one request, one prompt";
+    AppExit();
 }
 
 TEST_F(Application, aSecondStartFindsTheFirstAndEndsWithOne) {

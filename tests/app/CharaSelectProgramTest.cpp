@@ -2,13 +2,15 @@
 // worker, sync walk, render worker): scene 2 opens the hub of school 2 with a stock of experience; X on
 // the room menu opens the select over the room, down and up turn the wheel, a held X buys a level for
 // the current character from the stock, another character is chosen, and the select closes through the
-// auto-save, which writes the slot. The test presses the pad itself between frames, when both workers
+// auto-save, which writes the slot. Missions on the same hub: X raises a mission's difficulty to 2 and its start
+// earns achievement 33. The test presses the pad itself between frames, when both workers
 // wait, and waits on the scene's states rather than on frame counts.
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
 #include "Game/Global/Trophy.h"
 #include "Menu/Scene/MenuBeachQVX.h"
+#include "Menu/Scene/MenuMissionQVX.h"
 #include "Menu/Task/TaskMenuQVX.h"
 #include "app/AppMain.h"
 #include "platform/input/ScriptedSource.h"
@@ -16,6 +18,7 @@
 #include "Ui/ComUi/VoiceCaption.h"
 #include "Ui/CommonUiCtrl.h"
 #include "Ui/PointerWork.h"
+#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/PadDrivenProgram.h"
 #include "tests/app/SmallScreenConfig.h"
 #include "tests/support/QuietDisk.h"
@@ -26,6 +29,8 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -82,6 +87,17 @@ protected:
         return tutorial != nullptr && tutorial->IsActive() ? tutorial->GetKind() : -1;
     }
 
+    // Presses `button` until `done` holds, START instead while a tutorial picture stands.
+    bool PressPastTutorials(std::uint16_t button, const std::function<bool()>& done) {
+        for (int tries = 0; tries < 80; ++tries) {
+            Hold(TutorialKind() != -1 ? static_cast<std::uint16_t>(platform::input::kXInputStart) : button);
+            if (RunUntil(done, 12)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // The pages, open and taking input: the combo page reacts to left and right, the tab to LB and RB.
     void SwitchStylesAndPages(CProfilePage& profile) {
         CProfileCombo& combo = profile.GetCombo();
@@ -122,6 +138,17 @@ TEST_F(CharaSelectProgram, yOpensTheProfilePagesFromTheRoomMenuAndFromTheSelect)
     EXPECT_TRUE(CGameCom::IsUnlock(CProfilePage::kTutorialBit));
     ASSERT_TRUE(PressUntil(platform::input::kXInputStart, [] { return TutorialKind() == -1; })) << Log();
     SwitchStylesAndPages(profile);
+    // Both pages as the frame shows them (saved where VALKOR_SHOT_DIR says).
+    for (const auto& [button, page, name] : {std::tuple{platform::input::kXInputRightShoulder, 1, "profile_yin_yang"},
+                                             std::tuple{platform::input::kXInputLeftShoulder, 0, "profile_combo"}}) {
+        ASSERT_TRUE(PressOnce(button, [&] { return profile.GetTab().GetCurrentPage() == page; }));
+        for (int k = 0; k < 30; ++k) {
+            Frame();
+        }
+        std::uint32_t width = 0, height = 0;
+        const std::vector<std::uint8_t> shot = readback::ReadBackBuffer(&width, &height);
+        readback::SaveShot(name, shot, width, height);
+    }
     // B closes the pages with their plate; the room menu takes over again.
     ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !profile.IsOpened(); }));
     ASSERT_TRUE(RunUntil([&] { return beach.GetMode() == CMenuBeachQVX::kModeMain; })) << Log();
@@ -142,6 +169,33 @@ TEST_F(CharaSelectProgram, yOpensTheProfilePagesFromTheRoomMenuAndFromTheSelect)
     ASSERT_TRUE(RunUntil([&] { return beach.GetSelectStep() == 5; })) << Log();
     EXPECT_EQ(beach.GetFocusedChara(), focused);
     EXPECT_EQ(Log().find("parts: the rest are not shown"), std::string::npos) << Log();
+}
+
+// Difficulty 2 is the one a mission start turns into achievement 33 (1 into 32, the road's default).
+TEST_F(CharaSelectProgram, xRaisesTheMissionsDifficultyToTwoAndItsStartEarnsAchievement33) {
+    ASSERT_EQ(AppInit(), 0);
+    struct Stop {
+        ~Stop() { AppExit(); }
+    } stop;
+    ReachRoomMenu();
+    // The school's own book (bit 13456, which a new game of school 2 sets): its chapter leads the list.
+    CGameCom::SetUnlock(13456, true);
+    // A on Missions, the first visit's tutorials, A on the school's chapter.
+    ASSERT_TRUE(PressPastTutorials(platform::input::kXInputA,
+                                   [&] { return Logged("CMenuMissionQVX: chapter 7, 1 missions, cursor on mission 111"); }))
+        << Log();
+    auto* missions = dynamic_cast<CMenuMissionQVX*>(g_hub->GetScene(MENU_SCENE_MISSION));
+    ASSERT_NE(missions, nullptr);
+    ASSERT_TRUE(PressPastTutorials(platform::input::kXInputX, [&] { return missions->GetDifficulty() == 2; })) << Log();
+    ASSERT_TRUE(PressPastTutorials(platform::input::kXInputA,
+                                   [&] { return Logged("CMenuMissionQVX: mission 111, character 10, difficulty 2"); }))
+        << Log();
+    EXPECT_EQ(GetGameWork().difficulty, 2u);
+    EXPECT_TRUE(CGameCom::IsUnlock(kTrophyUnlockBase + 33));
+    EXPECT_TRUE(IsAchievementUnlocked(33));
+    EXPECT_FALSE(CGameCom::IsUnlock(kTrophyUnlockBase + 32));
+    EXPECT_FALSE(IsAchievementUnlocked(32));
+    ASSERT_TRUE(RunUntil([&] { return Logged("TControl: scene 12 "); }, kLoadCap)) << Log();
 }
 
 TEST_F(CharaSelectProgram, aHeldXBuysALevelFromTheStockEarnsTheTopLevelAchievementAndTheChosenCharacterIsSaved) {

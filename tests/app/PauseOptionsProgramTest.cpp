@@ -4,9 +4,11 @@
 // changes, decide and yes keep them; the screen closes, the page saves the system work once, the menu
 // comes back and back resumes. The test presses the pad itself between frames, when both workers wait,
 // and waits on the menu's and the screen's states rather than on frame counts.
+#include "Engine/File/ResManager.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
+#include "Game/Obj/NetChara/LocalPlayer.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/ActionHud.h"
 #include "Menu/Ui/PauseMenuPages.h"
@@ -132,12 +134,23 @@ TEST_F(PauseOptionsProgram, theStatusEntryShowsTheProfilePagesOfTheCharacterBein
     ASSERT_TRUE(PressOnce(platform::input::kXInputA, [&] { return status.IsOpen(); })) << Log();
     EXPECT_TRUE(pages.IsFromPause());
     EXPECT_TRUE(Logged("CPauseStatusPage: the profile pages opened for character")) << Log();
+    // The stage brought the leader's standing pictures with the HUD's files: the plate shows them.
+    const std::int32_t leader = GetLocalPlayerChara()->GetCharaId();
+    EXPECT_TRUE(CResManager::IsBuilt(CCharStandUiQVX::kStandFile + leader)) << leader;
+    EXPECT_TRUE(CResManager::IsBuilt(CCharStandUiQVX::kSecondFile + leader)) << leader;
+    ASSERT_TRUE(RunUntil([&] { return status.GetStand().IsPictureReady(); })) << Log();
     ASSERT_TRUE(RunUntil([&] { return pause.GetStep() == 5; })) << "the menu waits for the pages";
     ASSERT_TRUE(RunUntil([&] { return tutorialKind() == 11; })) << Log();
     ASSERT_TRUE(PressUntil(platform::input::kXInputStart, [&] { return tutorialKind() == 12; })) << Log();
     ASSERT_TRUE(PressUntil(platform::input::kXInputStart, [&] { return tutorialKind() == -1; })) << Log();
     ASSERT_TRUE(PressUntil(platform::input::kXInputRightShoulder, [&] { return pages.GetTab().GetCurrentPage() == 1; }))
         << Log();
+    for (int k = 0; k < 30; ++k) {
+        Frame();
+    }
+    std::uint32_t width = 0, height = 0;
+    const std::vector<std::uint8_t> shot = readback::ReadBackBuffer(&width, &height);
+    readback::SaveShot("pause_status_yin_yang", shot, width, height);
     ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !pages.IsOpened(); })) << Log();
     ASSERT_TRUE(RunUntil([&] { return !status.IsOpen() && pause.GetStep() == 2; })) << Log();
     ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !hud->IsPauseMenuActive(); })) << Log();

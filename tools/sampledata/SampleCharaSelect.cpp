@@ -7,6 +7,7 @@
 #include "tools/datakit/UiLayoutWriter.h"
 #include "tools/sampledata/SampleHubRoom.h"
 #include "tools/sampledata/SampleProfile.h"
+#include "tools/sampledata/SampleResult.h"
 #include "tools/sampledata/SampleWidgetLayouts.h"
 
 #include <string>
@@ -199,13 +200,6 @@ Bytes EmblemPack() {
 }
 
 // The digits 0..9 as seven segments, white on clear.
-Bytes DigitPack() {
-    return SamplePicturePack("digit", 16, 24, 10, [](std::int32_t k, std::uint32_t x, std::uint32_t y, std::uint8_t* t) {
-        t[0] = t[1] = t[2] = 255;
-        t[3] = SevenSegmentLit(k, x, y) ? 255 : 0;
-    });
-}
-
 // The sample's characters that have standing pictures: character 0 and the beach members below 40.
 std::vector<std::int32_t> StandCharas() {
     std::vector<std::int32_t> charas = {0};
@@ -268,7 +262,7 @@ std::optional<Bytes> SampleCharaSelectBlock(std::int32_t id) {
         return EmblemPack();
     }
     if (id == kLevelDigitFile) {
-        return DigitPack();
+        return SampleResultPack(id); // one pack 628: the result's pictures, digits first
     }
     for (const std::int32_t chara : StandCharas()) {
         if (id == kStandPictureFile + chara) {

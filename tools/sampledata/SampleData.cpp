@@ -339,9 +339,6 @@ Bytes ResidentFileBlock(std::int32_t id) {
     if (auto pack = SampleProfileBlock(id); pack.has_value()) {
         return *pack;
     }
-    if (id == kLevelDigitFile) {
-        return *SampleCharaSelectBlock(id);
-    }
     if (id == kGimmickParamFile) {
         return GimmickParamFile();
     }

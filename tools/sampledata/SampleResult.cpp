@@ -184,15 +184,12 @@ std::vector<UiLayoutSpec> WindowLayouts() {
 
 using Rgb = std::array<std::uint8_t, 3>;
 
-// The colour of picture k of pack 628: digits 0-9, medals 10-19, money grades 20-22, the no-rank stamp
+// The colour of picture k of pack 628 (digits 0-9 are seven-segment pictures): medals 10-19, money grades 20-22, the no-rank stamp
 // 27 and the rank stamps 28 + rank + 4 x difficulty, the yin gauge 40, the lit yang and yin ranks 41-45
 // and 46-50, the unlit ranks 51-55.
 Rgb ResultPictureColour(std::int32_t k) {
     constexpr Rgb kGrades[3] = {{{205, 127, 50}}, {{200, 200, 210}}, {{255, 215, 0}}};
     constexpr Rgb kRanks[4] = {{{70, 110, 230}}, {{60, 190, 90}}, {{240, 150, 40}}, {{230, 50, 50}}};
-    if (k < 10) {
-        return {230, 230, 230};
-    }
     if (k < 20) {
         return {static_cast<std::uint8_t>(200 + 5 * (k - 10)), static_cast<std::uint8_t>(150 + 8 * (k - 10)),
                 60};
@@ -231,12 +228,19 @@ std::vector<std::uint8_t> ResultPicturePack(std::int32_t count) {
     std::vector<std::string> names;
     std::vector<std::vector<std::uint8_t>> images;
     for (std::int32_t k = 0; k < count; ++k) {
+        names.push_back("result" + std::to_string(k));
+        if (k < 10) {
+            // The digits, lit segments on clear: the result's numbers and the level panel print with them.
+            images.push_back(SamplePicture(16, 24, [k](std::uint32_t x, std::uint32_t y, std::uint8_t* t) {
+                t[3] = SevenSegmentLit(k, x, y) ? 255 : 0;
+            }));
+            continue;
+        }
         const Rgb colour = ResultPictureColour(k);
         std::vector<std::uint8_t> texels(kSize * kSize * 4, 255);
         for (std::size_t t = 0; t < kSize * kSize; ++t) {
             std::copy(colour.begin(), colour.end(), texels.begin() + static_cast<std::ptrdiff_t>(t * 4));
         }
-        names.push_back("result" + std::to_string(k));
         images.push_back(datakit::DdsFileBytes(datakit::RgbaDds(kSize, kSize, std::move(texels))));
     }
     return datakit::PackBlock(Vyxlib::kBinTexturePack, {{names, datakit::TexturePack(images)}});

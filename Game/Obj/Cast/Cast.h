@@ -469,6 +469,9 @@ protected:
                              void (Vyxlib::CRuvMovable::*query)(Vector4*) const) const;
     // The shadow-material meshes the part's mask lets through, depth only.
     static void DrawShadowMeshes(const CastParts& parts, const Vyxlib::CRenderDevice& device);
+    // Hands the part's texture slots to its model for the next draw (after BeginDraw, which clears
+    // them): a swapped picture where one is set, the part's own texture elsewhere.
+    void AddPartTextures(const CastParts& parts) const;
     void ZeroFields();
 
 public:

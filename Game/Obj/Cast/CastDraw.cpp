@@ -344,6 +344,27 @@ void CCast::DrawPass3(const Vyxlib::CCamera* camera, const Vyxlib::CCamera* came
     DrawParts(3, camera, camera2, camera3);
 }
 
+void CCast::AddPartTextures(const CastParts& p) const {
+    Vyxlib::CGex2* model = p.model;
+    for (std::int32_t t = 0; model != nullptr && p.texSwaps != nullptr && t < p.texSwapCount; ++t) {
+        const CastTexSwap& swap = p.texSwaps[t];
+        if (m_bChara != 0) {
+            if (swap.m_FileId < 0) {
+                model->AddTexture(p.texture, t);
+            } else {
+                Vyxlib::CTextureBase* texture = CResManager::IsBuilt(swap.m_FileId)
+                                                    ? CResManager::GetTexture(swap.m_FileId, swap.m_Index)
+                                                    : nullptr;
+                model->AddTexture(texture, swap.m_Slot);
+            }
+        } else if (swap.m_Slot < 0) {
+            model->AddTexture(p.texture, t);
+        } else {
+            model->AddTexture(swap.m_Texture, swap.m_Slot);
+        }
+    }
+}
+
 void CCast::DrawParts(std::int32_t pass, const Vyxlib::CCamera* camera, const Vyxlib::CCamera* camera2,
                       const Vyxlib::CCamera* camera3) {
     if (!IsDrawSideVisible()) {
@@ -381,23 +402,7 @@ void CCast::DrawParts(std::int32_t pass, const Vyxlib::CCamera* camera, const Vy
         SetShaderParamVector(p.color);
         SetShaderWorldMatrix(DrawSide(p));
         p.instance->BeginImmediateDraw();
-        for (std::int32_t t = 0; p.texSwaps != nullptr && t < p.texSwapCount; ++t) {
-            const CastTexSwap& swap = p.texSwaps[t];
-            if (m_bChara != 0) {
-                if (swap.m_FileId < 0) {
-                    model->AddTexture(p.texture, t);
-                } else {
-                    Vyxlib::CTextureBase* texture = CResManager::IsBuilt(swap.m_FileId)
-                                                        ? CResManager::GetTexture(swap.m_FileId, swap.m_Index)
-                                                        : nullptr;
-                    model->AddTexture(texture, swap.m_Slot);
-                }
-            } else if (swap.m_Slot < 0) {
-                model->AddTexture(p.texture, t);
-            } else {
-                model->AddTexture(swap.m_Texture, swap.m_Slot);
-            }
-        }
+        AddPartTextures(p);
         if (pass == 0 || pass == 1) {
             BlendOverrideOff();
         } else if (pass == 2) {

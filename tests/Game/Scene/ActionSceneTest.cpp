@@ -104,9 +104,10 @@ protected:
 TEST_F(ActionScene, loadRequestsItsFilesInStepOrderAtPriority7) {
     GetPlayWork().stageId = 131;
     LoadAll();
-    // Then the action-parameter table beside the character sets (which load their own files).
-    const std::vector<FileId> expected = {13547, 9347,  10424, 9226, 9301,  14204, 14206, 14339, 9234,
-                                          14356, 628,   14365, 9257, 629,   14090, 15051, 10597};
+    // Party member 0 (character 0) brings its two character files before 629. Then the action-parameter
+    // table beside the character sets (which load their own files).
+    const std::vector<FileId> expected = {13547, 9347, 10424, 9226, 9301, 14204, 14206, 14339, 9234, 14356,
+                                          628,   14365, 9257, 568,  517,  629,   14090, 15051, 10597};
     EXPECT_EQ(m_files.requests, expected);
     for (std::size_t i = 0; i < m_files.categories.size(); ++i) {
         // The common object file is kept in the objects' own category, the effect lists in the effect
@@ -131,7 +132,18 @@ TEST_F(ActionScene, theLoadBringsThePartysSetsAndTheExitReleasesThem) {
     m_scene->Exit();
     EXPECT_FALSE(IsCharaSetLoaded(0));
     EXPECT_FALSE(IsCharaSetLoaded(3));
+    EXPECT_TRUE(m_files.Freed(568) && m_files.Freed(517)) << "the leader's character files";
     m_scene->Init();
+}
+
+// Only the select's characters (0..39) have character files: a leader past them asks for none.
+TEST_F(ActionScene, aLeaderPastTheSelectsCharactersLoadsNoCharacterFiles) {
+    GetPlayWork().party[0] = 45;
+    LoadAll();
+    for (const FileId id : {568 + 45, 517 + 45}) {
+        EXPECT_EQ(std::count(m_files.requests.begin(), m_files.requests.end(), id), 0) << id;
+    }
+    EXPECT_EQ(m_scene->GetLoadRecord().partyFiles[0], -1);
 }
 
 TEST_F(ActionScene, loadLogsEachStepOnce) {

@@ -5,9 +5,11 @@
 #include "Menu/Ui/CharSelectCursorUi.h"
 #include "Menu/Ui/CharSelectUi.h"
 
+#include "AppMaterial/AppMaterial.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
+#include "Source_Dx11/Graphic/MaterialRegistry.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "Ui/PictureIndex.h"
 #include "tests/Ui/UiFixture.h"
@@ -16,6 +18,7 @@
 #include "tools/sampledata/SampleGameTables.h"
 #include "tools/sampledata/SampleHubMenu.h"
 #include "tools/sampledata/SampleHubRoom.h"
+#include "tools/sampledata/SampleResult.h"
 
 #include <set>
 #include <vector>
@@ -217,7 +220,8 @@ TEST_F(CharaSelectLayout, openBindsTheCharactersPicturesInTheSyncWalkAndReleaseF
 TEST_F(CharaSelectLayout, theLevelLogoShowsTheDigitPictures) {
     m_panel.Init();
     ASSERT_TRUE(m_panel.SetUp(2, 9255, kCharaSelectLayoutFile, false));
-    ASSERT_EQ(PictureCount(CCharSelectCursorUiQVX::kDigitFile), 10);
+    // The ten digits lead the pack, which the result's pictures share.
+    ASSERT_GE(PictureCount(CCharSelectCursorUiQVX::kDigitFile), 10);
     const std::int32_t tens = CCharSelectCursorUiQVX::kTensPart + 1, units = CCharSelectCursorUiQVX::kUnitsPart + 1;
     m_panel.SetCharacter(0, 8);
     // The render worker may be drawing the old digits: they change in the sync walk.
@@ -232,6 +236,30 @@ TEST_F(CharaSelectLayout, theLevelLogoShowsTheDigitPictures) {
     EXPECT_TRUE(m_panel.IsPartVisible(tens));
     EXPECT_EQ(Swap(m_panel, tens, 0).m_Slot, 5);
     EXPECT_EQ(Swap(m_panel, units, 0).m_Slot, 0);
+}
+
+// The level panel drawn on the GPU over the sample files: its digit tile shows the digit's segments on
+// the panel, not a plain light square (pack 628 once held plain tiles where the digits go).
+TEST_F(CharaSelectLayout, theLevelPanelDrawsItsDigitsShape) {
+    // Pack 628 as the sample data writes it (the result's pack).
+    CResManager::FreeData(CCharSelectCursorUiQVX::kDigitFile);
+    Build(CCharSelectCursorUiQVX::kDigitFile, *sampledata::SampleResultPack(CCharSelectCursorUiQVX::kDigitFile));
+    AppMaterial::Setup();
+    ReadBackTarget target;
+    ASSERT_TRUE(target.Ok());
+    m_panel.Init();
+    ASSERT_TRUE(m_panel.SetUp(2, 9255, kCharaSelectLayoutFile, false));
+    m_panel.SetCharacter(0, 0);
+    m_panel.Open();
+    const std::vector<std::uint8_t> pixels = target.DrawnOnceWaiting(m_panel);
+    ASSERT_FALSE(pixels.empty()) << "the panel never stood open";
+    // Level index 0 prints "1": in the units tile (target pixels 30-33 of row 97) only its right
+    // segments are lit; its left stays the panel's dark colour.
+    const auto at = [&](std::size_t x, std::size_t y) { return pixels[(y * ReadBackTarget::kWidth + x) * 4]; };
+    EXPECT_GT(at(33, 97), 200) << "the digit's right segments";
+    EXPECT_LT(at(31, 97), 60) << "the tile left of them is clear";
+    ClearMaterials();
+    AppMaterial::Cleanup();
 }
 
 TEST_F(CharaSelectLayout, theWheelAndThePanelDrawNothingOnceTheyHaveClosed) {

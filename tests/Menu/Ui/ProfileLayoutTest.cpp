@@ -3,15 +3,19 @@
 // the yin-yang page finds its level marks.
 #include "Menu/Ui/ProfilePage.h"
 
+#include "AppMaterial/AppMaterial.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/Progress.h"
+#include "Source_Dx11/Graphic/MaterialRegistry.h"
 #include "tests/Ui/UiFixture.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/sampledata/SampleCharaSelect.h"
 #include "tools/sampledata/SampleCommonUi.h"
 #include "tools/sampledata/SampleProfile.h"
+#include "tools/sampledata/SampleResult.h"
 
+#include <array>
 #include <set>
 
 namespace {
@@ -27,6 +31,7 @@ protected:
         Build(sampledata::kCharaSelectLayoutFile, *sampledata::SampleCharaSelectBlock(sampledata::kCharaSelectLayoutFile));
         Build(sampledata::kComboPackFile, *sampledata::SampleProfileBlock(sampledata::kComboPackFile));
         Build(CGameCom::kComboDataFile, datakit::RawBlock(sampledata::SampleComboData()));
+        Build(CProfileYinYang::kPictureFile, *sampledata::SampleResultPack(CProfileYinYang::kPictureFile));
         m_pages.Init();
         m_pages.SetUp();
     }
@@ -87,6 +92,42 @@ TEST_F(ProfileLayout, theTabHeadsAndTheYinYangMarksAreFound) {
     CProfileYinYang& page = m_pages.GetYinYang();
     EXPECT_EQ(page.FindPictureSlot(CProfileYinYang::kFirstWindow, "skill_level_y_1"), 2);
     EXPECT_EQ(page.FindPictureSlot(CProfileYinYang::kSecondWindow, "skill_level_y_1"), 2);
+}
+
+// The yin-yang page drawn on the GPU over the sample files: each medal and level mark shows its own
+// picture of pack 628, not the model's plain white slot.
+TEST_F(ProfileLayout, theYinYangPageDrawsItsMedalAndMarkPictures) {
+    AppMaterial::Setup();
+    ReadBackTarget target;
+    ASSERT_TRUE(target.Ok());
+    CProfileYinYang& page = m_pages.GetYinYang();
+    page.SetData(10, 5, 40000, 2, 5000);
+    page.Open();
+    page.SetCurrentPage(true);
+    const std::vector<std::uint8_t> pixels = target.DrawnOnceWaiting(page);
+    ASSERT_FALSE(pixels.empty()) << "the page never stood open";
+    // Pixels of the target where the sample's open page puts each picture.
+    struct Row {
+        const char* what;
+        std::size_t x, y;
+        std::array<int, 3> rgb; // the sample picture's colour
+    };
+    const Row rows[] = {
+        {"first medal (picture 15)", 84, 43, {225, 190, 60}},
+        {"second medal (picture 19)", 84, 51, {245, 222, 60}},
+        {"first total's first mark, lit (41)", 117, 28, {255, 230, 90}},
+        {"second total's first mark, lit (46)", 167, 28, {190, 120, 255}},
+        {"second total's last mark, dark (55)", 174, 28, {40, 40, 50}},
+    };
+    for (const Row& row : rows) {
+        const std::size_t i = (row.y * ReadBackTarget::kWidth + row.x) * 4;
+        const std::array<int, 3> rgb{pixels[i], pixels[i + 1], pixels[i + 2]};
+        for (std::size_t c = 0; c < 3; ++c) {
+            EXPECT_NEAR(rgb[c], row.rgb[c], 30) << row.what << ", channel " << c;
+        }
+    }
+    ClearMaterials();
+    AppMaterial::Cleanup();
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 // stars, OK and Cancel into the requester's buffer, and nothing of the secret left behind.
 #include "Source_Dx11/Io/PasswordEntry.h"
 
+#include "platform/window/TextPrompt.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +114,41 @@ TEST_F(PasswordEntry, editsGoInAtTheCaretAndStopAtEightCharacters) {
     EXPECT_EQ(Entry(), "bc");
     m_edit.MoveCaret(10);
     EXPECT_EQ(m_edit.Caret(), 2);
+}
+
+// The idle pass's prompt: its keys edit the entry, OK delivers and Cancel clears the requester's
+// buffer; without a request no prompt opens.
+TEST_F(PasswordEntry, theServedPromptEditsTheEntryAndAnswersTheRequest) {
+    using platform::window::TextPromptKey;
+    EXPECT_FALSE(ServePasswordEntry(nullptr)) << "nothing requested";
+    struct Row {
+        const char* name;
+        std::vector<platform::window::TextPromptInput> keys;
+        const char* result;
+    };
+    const Row rows[] = {
+        {"typed in front of the hidden ones, then OK",
+         {{TextPromptKey::kCharacter, 'a'}, {TextPromptKey::kCharacter, '*'}, {TextPromptKey::kCharacter, 'c'},
+          {TextPromptKey::kLeft}, {TextPromptKey::kCharacter, 'b'}, {TextPromptKey::kHome}, {TextPromptKey::kDelete},
+          {TextPromptKey::kOk}},
+         "*bc"},
+        {"cancel", {{TextPromptKey::kCharacter, 'z'}, {TextPromptKey::kCancel}}, ""},
+        {"the keys run out", {{TextPromptKey::kCharacter, 'z'}}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::window::ScopedTextPromptScript script(row.keys);
+        std::memset(m_result, 'x', sizeof(m_result));
+        ASSERT_TRUE(RequestPasswordEntry(m_result));
+        EXPECT_TRUE(ServePasswordEntry(nullptr));
+        EXPECT_STREQ(m_result, row.result);
+        EXPECT_TRUE(IsPasswordEntryClosed());
+        EXPECT_FALSE(IsPasswordEntryRequested());
+        EXPECT_EQ(Entry(), "");
+        ASSERT_EQ(script.Titles(), std::vector<std::string>{"Please input password"});
+        ASSERT_FALSE(script.Echoes().empty());
+        EXPECT_EQ(script.Echoes().front(), "*");
+    }
 }
 
 } // namespace
