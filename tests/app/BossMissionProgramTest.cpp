@@ -12,6 +12,7 @@
 #include "Menu/Scene/MenuMissionQVX.h"
 #include "Menu/Task/TaskMenuQVX.h"
 #include "Ui/CommonUiCtrl.h"
+#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/PadDrivenProgram.h"
 #include "tests/app/RoadPad.h"
 #include "tools/sampledata/SampleEnemies.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -126,6 +128,14 @@ TEST_F(BossMissionProgram, theSelectListsTheBossesMissionAndItsStageBringsTheBos
     }
     ASSERT_NE(boss, nullptr) << "the boss comes in\n" << Log();
     EXPECT_EQ(others, 0) << "the boss's stage places no common enemy";
+    // The boss come in, as the player sees it a moment later (kept with VALKOR_SHOT_DIR set).
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame();
+    }
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint8_t> arrival = readback::ReadBackBuffer(&width, &height);
+    readback::SaveShot("boss_mission_arrival", arrival, width, height);
     EXPECT_EQ(CMissionCtrl::GetInfoStageID(0), sampledata::kBossStage);
     EXPECT_FALSE(Logged("CGameActionScene::SetPhase 8")) << "the mission is still on";
 }
