@@ -5,12 +5,15 @@
 // cascade shadows (20 frames of it only: each takes over a second here); the unshadowed scene through
 // the post chain with the look of the first action scene; the title, its menu open, after the real boot
 // (notice, logos); school 2's hub (room, room models, beach characters and the beach top menu) once its
-// files are in and its menu runs. Per case: wall milliseconds per frame (median, 95th percentile), CPU
+// files are in and its menu runs; the sample stage in play (the mission select's stand-in's mission,
+// which never clears: the leader standing, the placed pair coming at it), and the same stage filled to
+// the enemies' limit of 100, each under its own AI. Per case: wall milliseconds per frame (median, 95th percentile), CPU
 // milliseconds per frame of our threads and of the rasteriser's, the ratio of the median to the 16.7 ms
 // budget, and heap allocations per frame through operator new. Every case runs in the full tier and then
 // in the software tier (VALKOR_RENDER_TIER); a table after them sets the two side by side, with the
 // pixels of the last frame that differ between the tiers. Then the boot to the title's menu, five runs.
 #include "Engine/File/LoadManager.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Task/Control.h"
 #include "GameRender/CascadeVariantShadowRender.h"
@@ -30,7 +33,9 @@
 #include "bench/AllocCounter.h"
 #include "platform/gpu/Context.h"
 #include "platform/os/Clock.h"
+#include "platform/os/DebugLog.h"
 #include "tests/GameRender/ShadowScene.h"
+#include "tests/app/MissionSelectStandIn.h"
 #include "tools/sampledata/SampleData.h"
 
 #include <benchmark/benchmark.h>
@@ -44,6 +49,7 @@
 #include <map>
 #include <tuple>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -59,9 +65,12 @@ constexpr int kShadowedFrames = 20;
 constexpr int kWarmFrames = 30;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-enum Case : int { kBoot, kLit, kShadowed, kActionChain, kTitle, kHub };
-constexpr const char* kCaseNames[] = {"(a) boot", "lit, no shadows", "(b) shadowed", "(c) action chain",
-                                      "(d) title, menu open", "(d) hub, school 2"};
+enum Case : int { kBoot, kLit, kShadowed, kActionChain, kTitle, kHub, kStage, kCrowd };
+constexpr const char* kCaseNames[] = {"(a) boot",           "lit, no shadows",   "(b) shadowed",
+                                      "(c) action chain",   "(d) title, menu open", "(d) hub, school 2",
+                                      "(e) sample stage in play", "(f) stage, 100 enemies"};
+// The enemies' limit the crowd case fills the stage to.
+constexpr std::int32_t kCrowdEnemies = 100;
 
 constexpr SCENE_ID kHubScene = 13;
 // The hub's frames are measured once its room, characters and menu have loaded and settled.
@@ -91,6 +100,55 @@ bool EnterHub() {
             return true;
         }
     }
+    return false;
+}
+
+// The sample stage from the mission select's stand-in (its mission never clears): true once the stage
+// has reached play (phase 5) with every file in. The intro runs out by itself.
+bool EnterStage() {
+    std::atomic<bool> playing{false};
+    const platform::os::ScopedDebugSink sink([&](std::string_view line) {
+        if (line.find("CGameActionScene::SetPhase 5") != std::string_view::npos) {
+            playing = true;
+        }
+    });
+    for (int i = 0; i < 5000; ++i) {
+        RunFrame(false);
+        if (playing && CLoadManager::IsLoadEnd()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Soldiers of kind 70 on a grid over the floor, each under its own AI, until the stage holds the crowd;
+// true once every one of them is built and standing.
+bool FillStage() {
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    if (enemies == nullptr) {
+        return false;
+    }
+    const std::int32_t placed = enemies->GetAliveEnemyNum();
+    for (std::int32_t k = 0; placed + k < kCrowdEnemies; ++k) {
+        EnemyAppearRecord record;
+        record.CharaId = 70;
+        record.Pos = {-15.0f + 3.0f * static_cast<float>(k % 11), 0.0f, -15.0f + 3.0f * static_cast<float>(k / 11),
+                      1.0f};
+        record.Dir = {0.0f, 0.0f, 1.0f, 0.0f};
+        if (enemies->Appear(record, -1, false) == nullptr) {
+            std::fprintf(stderr, "FillStage: enemy %d of the crowd refused (%d placed)\n", k, placed);
+            return false;
+        }
+    }
+    // The loader builds their bodies; on a busy machine that takes a while.
+    for (int i = 0; i < 3000; ++i) {
+        RunFrame(false);
+        if (enemies->GetAliveEnemyNum() >= kCrowdEnemies) {
+            return true;
+        }
+    }
+    std::fprintf(stderr, "FillStage: %d of %d standing (%d placed)\n", enemies->GetAliveEnemyNum(), kCrowdEnemies,
+                 placed);
     return false;
 }
 
@@ -333,6 +391,11 @@ void WholeFrame(benchmark::State& state) {
     if (which == kTitle) {
         ReplaceSceneTaskFactory(2, notice); // the title comes after the real notice and logos
     }
+    if (which == kStage || which == kCrowd) {
+        ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* {
+            return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8>;
+        });
+    }
     CBenchTitle::s_menuOpen = false;
     const bool software = state.range(0) != 0;
     setenv("VALKOR_RENDER_TIER", software ? "software" : "full", 1);
@@ -344,10 +407,10 @@ void WholeFrame(benchmark::State& state) {
         return;
     }
     // The boot loads the resident files and requests the notice, which has no task here.
-    for (int i = 0; i < 2000 && GetCurrentScene() != 2; ++i) {
+    for (int i = 0; i < 2000 && GetCurrentScene() != 2 && GetCurrentScene() != 12; ++i) {
         RunFrame(false);
     }
-    if (GetCurrentScene() != 2) {
+    if (GetCurrentScene() != 2 && GetCurrentScene() != 12) {
         state.SkipWithError("the boot did not finish");
     }
     if (which == kTitle && !state.error_occurred() && !RunToTitleMenu(20000)) {
@@ -357,7 +420,14 @@ void WholeFrame(benchmark::State& state) {
     if (which == kHub && !state.error_occurred() && !EnterHub()) {
         state.SkipWithError("the hub did not open its menu");
     }
-    if (which != kBoot && which != kTitle && which != kHub && !state.error_occurred()) {
+    const bool stage = which == kStage || which == kCrowd;
+    if (stage && !state.error_occurred() && !EnterStage()) {
+        state.SkipWithError("the stage did not reach play");
+    }
+    if (which == kCrowd && !state.error_occurred() && !FillStage()) {
+        state.SkipWithError("the crowd did not come in");
+    }
+    if (which != kBoot && which != kTitle && which != kHub && !stage && !state.error_occurred()) {
         scene = new BenchScene(*GetDeviceObject()->m_Device, which == kShadowed, which == kActionChain);
         if (!scene->Ready()) {
             state.SkipWithError("bench scene refused");
@@ -406,7 +476,7 @@ void WholeFrame(benchmark::State& state) {
 // changes fastest, so the two tiers of a case run one after the other.
 BENCHMARK(WholeFrame)
     ->ArgNames({"tier", "case", "size"})
-    ->ArgsProduct({{0, 1}, {kBoot, kLit, kShadowed, kActionChain, kTitle, kHub}, {4, 7}})
+    ->ArgsProduct({{0, 1}, {kBoot, kLit, kShadowed, kActionChain, kTitle, kHub, kStage, kCrowd}, {4, 7}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -705,10 +705,12 @@ void CMenuMissionQVX::StartCheck() {
         m_work.state = 17;
         return;
     }
+    PlayWork& play = GetPlayWork();
     if (entry->missionId >= 0) {
         CMissionCtrl::SetMission(entry->missionId);
+        // The stage the mission plays on comes from its record, as a training entry's comes from the list.
+        play.stageId = CMissionCtrl::GetInfoStageID(0);
     }
-    PlayWork& play = GetPlayWork();
     if (IsFirstMission(entry->missionId)) {
         play.difficultyFixed = 1;
         GetGameWork().difficulty = 1;

@@ -215,6 +215,8 @@ std::int32_t ChooseResultNextScene(std::int32_t answer) {
             return 13;
         }
         CMissionCtrl::SetMission(next);
+        // The next mission plays on its own record's stage, as one the select starts does.
+        play.stageId = CMissionCtrl::GetInfoStageID(0);
         (void)CMissionCtrl::SetMissionChara();
         CGameCom::SetupPlayParty();
         if ((GetGameWork().optionFlags & kOptionContinueStory) != 0 && CMissionCtrl::IsMissionClear(next)) {

@@ -110,6 +110,8 @@ std::int32_t DecideTitleExitScene(bool testCleared) {
     }
     if (exit.mission >= 0) {
         CMissionCtrl::SetMission(exit.mission);
+        // The school's first mission plays on its record's stage once its story reaches the battle.
+        GetPlayWork().stageId = CMissionCtrl::GetInfoStageID(0);
         std::int32_t count = 0;
         if (const MissionInfo* info = CMissionCtrl::GetInfo(0, exit.mission, &count);
             info != nullptr && count > 0) {

@@ -129,6 +129,14 @@ public:
             m_state.buttons = platform::input::kXInputA;
         }
     }
+    // `buttons` on every other frame, nothing else.
+    void Press(std::uint16_t buttons, int step) {
+        m_state = {};
+        m_steered = true;
+        if (step % 2 == 0) {
+            m_state.buttons = buttons;
+        }
+    }
     // Walks to `enemy` and attacks it once within reach.
     void Fight(const Vector4& from, const CActCharacter& enemy, int step) {
         Vector4 to;

@@ -10,6 +10,7 @@
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Task/Control.h"
+#include "Ui/CommonUiCtrl.h"
 #include "tests/app/RoadPad.h"
 #include "tests/app/SaveReadBack.h"
 #include "tests/support/ProgramRun.h"
@@ -21,6 +22,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -32,6 +35,19 @@ using valkor::test::kFifteenPerSecond;
 using valkor::test::NearestEnemy;
 using valkor::test::RoadPad;
 using valkor::test::RoadScript;
+
+// Every file of the program's save folder by name, with its bytes.
+std::map<std::string, std::vector<std::uint8_t>> SavedFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        if (file.is_regular_file()) {
+            std::ifstream in(file.path(), std::ios::binary);
+            files[file.path().filename().string()] = {std::istreambuf_iterator<char>(in),
+                                                      std::istreambuf_iterator<char>()};
+        }
+    }
+    return files;
+}
 
 constexpr std::int32_t kMission = 111;
 constexpr const char* kHashLine = "CGameActionScene: frame ";
@@ -66,7 +82,13 @@ struct RoadRun {
                                  !program.Logged("CGameActionScene::SetPhase 8");
             CActCharacter* leader =
                 CPlayerCtrl::GetInstance() != nullptr ? CPlayerCtrl::GetInstance()->GetActor(0) : nullptr;
-            if (playing && leader != nullptr) {
+            if (playing && leader != nullptr && !fights) {
+                // The losing pad: only the script's presses (A every 10 frames), no blow struck.
+                if (playAt < 0) {
+                    playAt = step;
+                    leaderId = leader->GetCharaId();
+                }
+            } else if (playing && leader != nullptr) {
                 if (playAt < 0) {
                     playAt = step;
                     leaderId = leader->GetCharaId();
@@ -97,10 +119,18 @@ struct RoadRun {
                 pad.Confirm(step - introAt);
             } else if (onStage) {
                 pad.WalkTo(Vector4{}, Vector4{}, 1.0f);
+            } else if (!fights && SelectPanelWaiting()) {
+                // The result's question after the failure: B closes it without a choice, back to the hub.
+                pad.Press(platform::input::kXInputB, step);
             }
             pad.Next();
             return done(step);
         });
+    }
+
+    static bool SelectPanelWaiting() {
+        CComUiBase* panel = GetCommonUiCtrl().GetWidget(kComUiSelectPanel1);
+        return panel != nullptr && panel->IsWait();
     }
 
     // The stage's per-frame hashes of this run, from the intro's first frame.
@@ -114,6 +144,7 @@ struct RoadRun {
     }
 
     valkor::test::ProgramRun program;
+    bool fights = true;
     std::int32_t leaderId = -1;
     int playAt = -1;
     int fell = 0;
@@ -165,6 +196,58 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
     EXPECT_TRUE(CMissionCtrl::IsMissionClearOf(0, kMission)) << "the clear bit is in the save";
     EXPECT_GE(CGameCom::GetGlobalMissionBest(0, kMission, 1), 0)
         << "the select's medal for the cleared mission";
+}
+
+// The losing road: the same menus, but on the stage the pad strikes no blow. The mission's limit is cut to
+// 30 seconds through the mission control's override (its 180 would take 2,700 frames more). Nothing is
+// written while the stage plays: the save folder at the failure is byte for byte what it was when the
+// stage started. The result's failed path books no clear, its question is closed with B and the hub's
+// select still stands on mission 111 alone.
+TEST(WholeRoadProgram, theLosingPadFailsMission111AndTheSaveKeepsNoClear) {
+    RoadRun road;
+    road.fights = false;
+    ASSERT_TRUE(road.program.Ok());
+    valkor::test::ProgramRun& program = road.program;
+    bool limitCut = false;
+    std::map<std::string, std::vector<std::uint8_t>> before;
+    std::map<std::string, std::vector<std::uint8_t>> atFailure;
+    bool failed = false;
+    const std::filesystem::path home = program.SaveSlot("").parent_path().parent_path();
+    int givenUp = -1;
+    road.Run([&](int step) {
+        if (!limitCut && program.Logged("TControl: scene 12 ")) {
+            // The select has started the mission; the stage binds it once loaded.
+            sMsnWrk.timeLimitOverride = 30.0f;
+            limitCut = true;
+            before = SavedFiles(program.SaveSlot("").parent_path());
+        }
+        if (!failed && program.Logged("CGameActionScene::SetPhase 8")) {
+            atFailure = SavedFiles(program.SaveSlot("").parent_path());
+            failed = true;
+        }
+        const std::size_t result = program.Find("TControl: scene 16 ");
+        const bool back = result != std::string::npos &&
+                          program.Find("CMenuMissionQVX: chapter 7", result) != std::string::npos;
+        if ((!program.Logged("TControl: scene 13 ") && step > 2000) || (road.playAt < 0 && step > 4000) ||
+            (road.playAt >= 0 && !program.Logged("CGameActionScene::SetPhase 8") && step > road.playAt + 1500) ||
+            step > 6000) {
+            givenUp = step;
+        }
+        return back || givenUp >= 0;
+    });
+    ASSERT_LT(givenUp, 0) << "gave up at frame " << givenUp << "\n" << program.Timeline();
+    ASSERT_TRUE(program.InOrder(
+        {"CMenuMissionQVX: mission 111, character 10, difficulty 1\n", "TControl: scene 12 ",
+         "CGameActionScene::SetPhase 5", "CGameActionScene::SetPhase 8", "TControl: scene 16 CTaskResult",
+         "CResultUiQVX: booked mission 111 character 10: failed", "CTaskResult: saved", "TControl: scene 13 ",
+         "CMenuMissionQVX: chapter 7, 1 missions, cursor on mission 111\n"}));
+    EXPECT_FALSE(program.Logged("CGameActionScene::SetPhase 7"));
+    ASSERT_TRUE(before.count("sysdata000.dat")) << "the system save is there from the boot";
+    EXPECT_EQ(atFailure, before) << "nothing is written while the stage plays, to its failure";
+    GameWork saved{};
+    ASSERT_TRUE(readback::ReadSavedGameWork(home, &saved)) << "the result saves after a failure too";
+    GetGameWork() = saved;
+    EXPECT_FALSE(CMissionCtrl::IsMissionClearOf(0, kMission)) << "no clear bit in the save";
 }
 
 // Two runs of the road's pad give the same stage, frame by frame, from the intro through the fight with

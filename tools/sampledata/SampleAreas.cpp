@@ -49,7 +49,23 @@ void AddZakoYard(datakit::PlacementWriter& writer) {
     writer.AddEvent(3, 0, yard);
 }
 
+datakit::EnemyPlacement BossRecord() {
+    datakit::EnemyPlacement boss;
+    boss.head.kind = 95;
+    boss.head.pos = {kBossLairX + 1.0f, 0.0f, kBossLairZ - 1.0f};
+    boss.groupId = kBossGroup;
+    return boss;
+}
+
 } // namespace
+
+void AddBossArenaRecords(datakit::PlacementWriter& writer) {
+    writer.AddEnemy(0, 0, BossRecord());
+    // The whole floor is the lair: the boss comes in as soon as play begins.
+    datakit::EventPlacement arena = Area(18, -1, 0.0f, 0.0f, kBossArenaSize);
+    arena.groupId = kBossGroup;
+    writer.AddEvent(3, 0, arena);
+}
 
 void AddSampleAreaRecords(datakit::PlacementWriter& writer) {
     // The fight: three soldiers and two brutes scattered over a circle, and one scout of its own.
@@ -73,11 +89,7 @@ void AddSampleAreaRecords(datakit::PlacementWriter& writer) {
     writer.AddEnemy(0, 0, reserve);
 
     // The boss waits in its lair, away from the way to the fight.
-    datakit::EnemyPlacement boss;
-    boss.head.kind = 95;
-    boss.head.pos = {kBossLairX + 1.0f, 0.0f, kBossLairZ - 1.0f};
-    boss.groupId = kBossGroup;
-    writer.AddEnemy(0, 0, boss);
+    writer.AddEnemy(0, 0, BossRecord());
 
     AddZakoYard(writer);
 

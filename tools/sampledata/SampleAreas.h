@@ -23,6 +23,8 @@ inline constexpr float kBossLairX = 13.0f;
 inline constexpr float kBossLairZ = -13.0f;
 inline constexpr float kBossLairSize = 6.0f;
 inline constexpr std::int16_t kBossGroup = 3;
+// The boss mission's arena: the same stage with the boss alone, its group event over the whole floor.
+inline constexpr float kBossArenaSize = 36.0f;
 
 // The yard on the right: stepping into its square brings in the other common enemies: six group enemies
 // in a ring, three dancers, a gimmick carrier, a tentacle, a ride waiting for a rider and a hostile one.
@@ -34,6 +36,8 @@ inline constexpr int kZakoYardGroupEnemies = 6;
 
 // Area 0's records of the placement file (enemy records in category 0, events in category 3).
 void AddSampleAreaRecords(datakit::PlacementWriter& writer);
+// The boss arena's records: boss 95 at its lair and the group event that brings it in.
+void AddBossArenaRecords(datakit::PlacementWriter& writer);
 // The stage file's stage-wide areas.
 void AddSampleStageAreas(datakit::StageFileWriter& writer);
 datakit::Bytes BarrierPackFile();

@@ -368,6 +368,10 @@ void AddSampleMissionSelectTexts(datakit::SystemTextFileWriter& file) {
         lines.Set(242 + i, "Bring down every opponent before the time runs out.");
         lines.Set(252 + i, "Bring down every opponent before the time runs out.");
     }
+    // School 2's third mission is the boss's.
+    missions.Set(113, "The serpent's lair");
+    lines.Set(113, "The hall's deep cellar");
+    lines.Set(244, "Bring down the serpent before the time runs out.");
     for (std::int32_t i = 0; i < 8; ++i) {
         missions.Set(1 + i, "Ashford trial " + std::to_string(i + 1));
         lines.Set(1 + i, "The academy's courtyard");

@@ -176,6 +176,12 @@ Bytes StagePlacementFile() {
     return writer.BuildFile();
 }
 
+Bytes BossPlacementFile() {
+    datakit::PlacementWriter writer;
+    AddBossArenaRecords(writer);
+    return writer.BuildFile();
+}
+
 Bytes ObstacleFile() {
     return datakit::RawBlock(
         datakit::ObstacleFile({{{6.0f, 0.0f, 0.0f}, {}, 2.0f, 2.0f, 2.0f},
@@ -217,6 +223,7 @@ bool WriteSampleStage(const std::filesystem::path& gameData, datakit::FileNameTa
         {kStageTouchFile, "stage/st000_touch.bin", StageTouchFile()},
         {kStageFile, "stage/st000_stage.bin", StageFile()},
         {kStagePlacementFile, "stage/placement000.bin", StagePlacementFile()},
+        {kBossPlacementFile, "stage/placement005.bin", BossPlacementFile()},
         {kObstacleFile, "stage/obstacle616.bin", ObstacleFile()},
     };
     for (const File& file : files) {

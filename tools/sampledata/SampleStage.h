@@ -13,6 +13,9 @@ namespace sampledata {
 inline constexpr std::int32_t kStageTouchFile = 14015;
 inline constexpr std::int32_t kStageFile = 13722;
 inline constexpr std::int32_t kStagePlacementFile = 13397;
+// The boss mission's stage id: stage 0's field with a placement of its own.
+inline constexpr std::int16_t kBossStage = 5;
+inline constexpr std::int32_t kBossPlacementFile = kStagePlacementFile + kBossStage;
 inline constexpr std::int32_t kObstacleFile = 10549;
 inline constexpr std::int32_t kGimmickParamFile = 14089;
 
@@ -30,6 +33,8 @@ datakit::Bytes StageTouchFile();
 datakit::Bytes StageFile();
 // Enemies of kinds 70 and 83 and a group of 70s in area 0, a crate, a goal area.
 datakit::Bytes StagePlacementFile();
+// The boss stage's placement: the boss alone, brought in as play begins.
+datakit::Bytes BossPlacementFile();
 datakit::Bytes ObstacleFile();
 // A crate, a breakable that breaks late and a drum that blows up.
 datakit::Bytes GimmickParamFile();

@@ -1,11 +1,13 @@
 // Stage 0 of the sample data as the stage's loaders read it: the touch table's four parts with the gate
-// and the water, the stage file's paths, the placement's enemies and group, the room's obstacles.
+// and the water, the stage file's paths, the placement's enemies and group, the boss stage's placement,
+// the room's obstacles.
 
 #include "tools/sampledata/SampleObjects.h"
 #include "tools/sampledata/SampleStage.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Placement/Path.h"
 #include "Game/Placement/PlacementData.h"
+#include "Game/Placement/PlacementFileId.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "tests/Source_Dx11/Graphic/ResourceBlocks.h"
@@ -82,6 +84,20 @@ TEST_F(SampleStage, placementAndPathsBind) {
     EXPECT_EQ(placement.GetRecordNum(1, 0), 1 + sampledata::kSampleObjectPlacements);
     EXPECT_EQ(placement.GetRecordNum(2, 0), sampledata::kSampleItemPlacements);
     EXPECT_EQ(placement.GetRecordNum(3, 0), 10 + 1) << "and the yard's group event";
+    placement.Release();
+}
+
+TEST_F(SampleStage, theBossStagesPlacementHoldsTheBossAloneAndItsGroupEvent) {
+    ASSERT_TRUE(m_blocks.Ready());
+    ResourceBlocks::BuildFile(sampledata::kBossPlacementFile, sampledata::BossPlacementFile());
+    CPlacementData placement;
+    placement.Load(PlacementFileId(sampledata::kBossStage));
+    std::int16_t kinds[32];
+    placement.CollectKinds(kinds, 0);
+    EXPECT_EQ(kinds[0], 95);
+    EXPECT_EQ(kinds[1], -1);
+    EXPECT_EQ(placement.GetRecordNum(0, 0), 1);
+    EXPECT_EQ(placement.GetRecordNum(3, 0), 1) << "the group event that brings it in";
     placement.Release();
 }
 

@@ -322,6 +322,41 @@ TEST_F(MissionSelect, theDifficultyIsRefusedOnFirstMissionsAndTraining) {
     }
 }
 
+// The play work's stage follows the started entry: a mission's record names its stage, a training entry's
+// list gives its own.
+TEST_F(MissionSelect, aStartedMissionPlaysOnItsRecordsStageAndTrainingOnItsListsStage) {
+    std::vector<datakit::MissionData> missions(131);
+    MissionInfo info = datakit::BlankMissionInfo();
+    info.stage = 5;
+    missions[2].info = {info};
+    const std::vector<std::uint8_t> block = datakit::MissionBlock(missions);
+    ASSERT_TRUE(CMissionCtrl::BindBlock(0, block.data(), block.size()));
+    struct Row {
+        const char* name;
+        bool training;
+        std::int32_t stage;
+    };
+    const std::vector<Row> rows = {{"mission 2", false, 5}, {"second training entry", true, 23}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GetPlayWork().stageId = -7;
+        UnlockMissions(1, 3);
+        GetGameWork().best0[3] = 1; // the cursor starts on mission 2
+        Build(0);
+        EnterChapter(row.training ? m_scene.GetChapterCount() - 1 : 0);
+        if (row.training) {
+            Input(0, Vyxlib::kPadDown);
+        }
+        m_scene.SetState(11);
+        Input(Vyxlib::kPadCross);
+        ASSERT_EQ(m_scene.GetState(), row.training ? 17 : 14);
+        (void)m_scene.Update();
+        EXPECT_EQ(GetPlayWork().stageId, row.stage);
+        m_scene.Init();
+        m_scene.Enter();
+    }
+}
+
 TEST_F(MissionSelect, skipStoryIsRefusedOnTraining) {
     Build(0);
     EnterChapter(0);

@@ -55,12 +55,13 @@ protected:
             }
         }
         // Mission 5 starts with a story scene before its battle; mission 6 as well; mission 7 has no
-        // next mission; mission 8's next lies outside the block; mission 9 goes on to 41.
+        // next mission; mission 8's next lies outside the block; mission 9 goes on to 41, on stage 7.
         missions[kResultMission].story = {{0, 0, 0, 0}, {5, 0, 0, 0}};
         missions[6].story = {{0, 0, 0, 0}, {5, 0, 0, 0}};
         missions[6].flow = {{0, 5}};
         missions[8].info[0].nextMission = 50;
         missions[9].info[0].nextMission = 41;
+        missions[41].info[0].stage = 7;
         m_block = datakit::MissionBlock(missions);
         ASSERT_TRUE(CMissionCtrl::BindBlock(0, m_block.data(), m_block.size()));
         CMissionCtrl::SetMission(kResultMission);

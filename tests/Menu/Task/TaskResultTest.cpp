@@ -128,8 +128,10 @@ TEST_F(ResultFixture, goingOnToMission41GrantsNoDifficultyAchievement) {
         GetGameWork().difficulty = difficulty;
         CMissionCtrl::SetMission(9);
         SetClear(true, 60.0f);
+        GetPlayWork().stageId = 0;
         EXPECT_EQ(ChooseResultNextScene(0), 12) << "mission 41 starts with its battle";
         EXPECT_EQ(GetPlayWork().mission, 41);
+        EXPECT_EQ(GetPlayWork().stageId, 7) << "on the stage its record names";
         for (const std::int32_t id : {31, 32, 33}) {
             EXPECT_FALSE(CGameCom::IsUnlock(kTrophyUnlockBase + id)) << difficulty << " " << id;
         }

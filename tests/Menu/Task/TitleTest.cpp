@@ -5,6 +5,7 @@
 #include "Game/Global/GameSave.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/IniFile.h"
+#include "Game/Global/MissionCtrl.h"
 #include "Menu/Task/TaskTitle.h"
 #include "platform/os/DebugLog.h"
 #include "platform/os/DurableFile.h"
@@ -12,6 +13,7 @@
 #include "tests/support/NamedRows.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/MissionBlockWriter.h"
 
 #include <chrono>
 #include <filesystem>
@@ -64,6 +66,24 @@ TEST_P(TitleExit, leadsByTheSchoolAndItsBits) {
 }
 INSTANTIATE_TEST_SUITE_P(Rows, TitleExit, testing::ValuesIn(kExitCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A school's story starts its first mission: its character and the stage its record names.
+TEST_F(TitleExit, aSchoolsFirstMissionTakesItsRecordsCharacterAndStage) {
+    std::vector<datakit::MissionData> missions(42);
+    MissionInfo info = datakit::BlankMissionInfo();
+    info.chara[0] = 5;
+    info.stage = 4;
+    missions[41].info = {info};
+    const std::vector<std::uint8_t> block = datakit::MissionBlock(missions);
+    ASSERT_TRUE(CMissionCtrl::BindBlock(0, block.data(), block.size()));
+    GetGameWork().school = 1;
+    GetPlayWork().stageId = 0;
+    EXPECT_EQ(DecideTitleExitScene(), 20);
+    EXPECT_EQ(GetPlayWork().mission, 41);
+    EXPECT_EQ(GetGameWork().currentChara, 5);
+    EXPECT_EQ(GetPlayWork().stageId, 4);
+    CMissionCtrl::BindBlock(0, nullptr, 0);
+}
 
 TEST(TitleSchool, startCharacterBySchool) {
     EXPECT_EQ(SchoolStartChara(0), 0);
