@@ -1,5 +1,6 @@
 #include "Ui/Hud/HudParts.h"
 
+#include "Engine/File/ResManager.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
@@ -657,6 +658,21 @@ float PlayerGaugeLength(float maxVitality) {
     return std::max(std::min(maxVitality, 1500.0f) * 0.426f, 213.0f);
 }
 
+PlayerGaugeLengths PlayerGaugeLengthsOf(float maxVitality, float vitalityRatio, float trailRatio,
+                                        float special) {
+    PlayerGaugeLengths lengths;
+    lengths.gauge = PlayerGaugeLength(maxVitality);
+    lengths.vitality = lengths.gauge * std::clamp(vitalityRatio, 0.0f, 1.0f);
+    lengths.trail = lengths.gauge * std::clamp(trailRatio, 0.0f, 1.0f);
+    lengths.special = std::clamp(special, 0.0f, 1.0f) * 213.0f - 213.0f;
+    return lengths;
+}
+
+float ComboTimerScale(float remaining, float timeFactor) {
+    const float full = 120.0f * timeFactor;
+    return remaining > 0.0f && full > 0.0f ? remaining / full : 0.0f;
+}
+
 std::int32_t LockOnLevelOf(float ratio) {
     if (ratio >= 1.0f) {
         return 0;
@@ -703,6 +719,13 @@ bool CPlayerHpLayoutQVX::SetUp(std::int32_t layout, FileId modelPack, FileId lay
             IsCastPartReady(kStatusPart) ? GetJointIndexByName(kStatusPart, kStatusJoints[k]) : -1;
         m_statusObjects[k] = GetObjectIndex(kStatusPart, kStatusObjects[k]);
     }
+    static constexpr std::int32_t kBarParts[5] = {2, 3, 4, 4, 5};
+    static const char* const kBarJoints[5] = {"j_hp_gauge_base_end", "j_hp_gauge_green_end", "j_hp_gauge_start",
+                                              "j_hp_gauge_damage_end", "j_hiden_gauge_end"};
+    for (std::int32_t k = 0; k < 5; ++k) {
+        m_barJoints[k] = IsCastPartReady(kBarParts[k]) ? GetJointIndexByName(kBarParts[k], kBarJoints[k]) : -1;
+    }
+    m_comboTimerJoint = IsCastPartReady(kComboPart) ? GetJointIndexByName(kComboPart, "j_combo_gauge_move") : -1;
     for (std::int32_t k = 0; k < 4; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, "combo_num_0%d", static_cast<int>(k));
@@ -776,6 +799,10 @@ void CPlayerHpLayoutQVX::ComboStep(std::int32_t count) {
     if (!IsPartVisible(kComboPart)) {
         PlayAnim(kUiTrackOpen, false, kComboPart - 1, 1.0f);
         SetPartVisible(kComboPart, true);
+        m_comboTimerScale = 1.0f;
+        if (m_comboTimerJoint >= 0) {
+            SetPartJointTransformIdx(kComboPart, m_comboTimerJoint, Vector4{1.0f, 1.0f, 1.0f, 0.0f}, Vector4{});
+        }
     } else if (value == 9999 || !newHundred) {
         PlayAnim(kUiTrackDecide, false, kComboPart - 1, 1.0f);
     } else if (GetPartTrack(kComboPart - 1) != kUiTrackDecide) {
@@ -798,6 +825,11 @@ void CPlayerHpLayoutQVX::ComboStep(std::int32_t count) {
 void CPlayerHpLayoutQVX::ComboTimer() {
     if (!IsPartVisible(kComboPart)) {
         return;
+    }
+    m_comboTimerScale = ComboTimerScale(m_comboTime, m_comboTimeFactor);
+    if (m_comboTimerJoint >= 0) {
+        SetPartJointTransformIdx(kComboPart, m_comboTimerJoint, Vector4{m_comboTimerScale, 1.0f, 1.0f, 0.0f},
+                                 Vector4{});
     }
     const std::int32_t track = GetPartTrack(kComboPart - 1);
     const bool ended = !IsAnimPlaying(kComboPart);
@@ -901,11 +933,75 @@ void CPlayerHpLayoutQVX::ResetAllAnim() {
     for (const std::int32_t c : {1, 8, 9, 10, 11, 12, 13, 15, 16}) {
         SetPartVisible(c, false);
     }
+    if (const auto* player = dynamic_cast<const CActCharacter*>(m_player); player != nullptr) {
+        const std::int32_t chara = player->GetCharaId();
+        if (chara >= 0 && CResManager::IsBuilt(kHudBossPictureA + chara)) {
+            QueuePicture(6, 0, kHudBossPictureA + chara, 0);
+        }
+    }
     m_low = 0;
     m_vitalityRatio = 0.0f;
+    m_victory = 0.0f;
+    m_victoryMode = 0;
+    m_victoryFull = 0;
     m_shownCombo = 0;
     m_shownStock = 0;
     m_lockLevel = -1;
+}
+
+// The victory gauge slides its picture with the value; its panel fills once as the value rises and
+// loops its own track while the mode runs or the gauge is full.
+void CPlayerHpLayoutQVX::VictoryStep(const CActCharacter& chara) {
+    constexpr std::int32_t kVictoryPanel = 6; // layout index; cast part 7
+    const std::int32_t heatMax = chara.GetHeatMax();
+    const float v =
+        heatMax > 0 ? std::clamp(static_cast<float>(chara.GetHeat()) / static_cast<float>(heatMax), 0.0f, 1.0f)
+                    : 0.0f;
+    SetObjectUVOffset(5, "kachidoki_gauge", v * 0.5f, 0.0f);
+    SetObjectUVOffset(5, "kachidoki_gauge_effect", v * 0.5f, 0.0f);
+    const bool mode = chara.IsKachidokiMode();
+    const std::int32_t track = GetPartTrack(kVictoryPanel);
+    if (mode || m_victory >= 1.0f) {
+        if (track != 2) {
+            PlayAnim(2, true, kVictoryPanel, 1.0f);
+        }
+    } else {
+        if (m_victory < v) {
+            PlayAnim(kUiTrackDecide, false, kVictoryPanel, 1.0f);
+        }
+        const std::int32_t now = GetPartTrack(kVictoryPanel);
+        if (now == kUiTrackDecide) {
+            if (!IsAnimPlaying(kVictoryPanel + 1)) {
+                PlayAnim(kUiTrackWait, true, kVictoryPanel, 1.0f);
+            }
+        } else if (now != kUiTrackWait) {
+            PlayAnim(kUiTrackWait, true, kVictoryPanel, 1.0f);
+        }
+    }
+    m_victory = v;
+    const bool modeShown = mode || m_victory >= 1.0f;
+    if (modeShown != (m_victoryMode != 0)) {
+        m_victoryMode = modeShown ? 1 : 0;
+        SetPartVisible(1, modeShown);
+    }
+    const bool full = m_victory >= 1.0f && !mode;
+    if (full != (m_victoryFull != 0)) {
+        m_victoryFull = full ? 1 : 0;
+        SetPartVisible(8, full);
+    }
+}
+
+// The player character's own counters, where the player is one.
+void CPlayerHpLayoutQVX::ReadCharacter(const CActCharacter& chara) {
+    m_combo = chara.GetComboCount();
+    m_comboTime = chara.GetComboTime();
+    m_comboTimeFactor = chara.GetComboTimeRate();
+    static constexpr std::int32_t kStatusNumbers[8] = {0, 1, 2, 3, 5, 6, 7, 8};
+    std::uint32_t statuses = 0;
+    for (const std::int32_t status : kStatusNumbers) {
+        statuses |= chara.GetStatusTime(status) > 0.0f ? 1u << status : 0u;
+    }
+    m_statuses = statuses;
 }
 
 void CPlayerHpLayoutQVX::Update(float f) {
@@ -913,17 +1009,25 @@ void CPlayerHpLayoutQVX::Update(float f) {
         return;
     }
     if (m_player != nullptr) {
+        const auto* chara = dynamic_cast<const CActCharacter*>(m_player);
+        if (chara != nullptr) {
+            ReadCharacter(*chara);
+        }
         const float maxVitality = m_player->GetMaxVitality();
         m_vitalityRatio =
             maxVitality > 0.0f ? std::clamp(m_player->GetVitality() / maxVitality, 0.0f, 1.0f) : 0.0f;
-        m_gaugeLength = PlayerGaugeLength(maxVitality);
+        // No trailing vitality is kept yet: the trail ends where the vitality does.
+        m_lengths = PlayerGaugeLengthsOf(maxVitality, m_vitalityRatio, m_vitalityRatio,
+                                         chara != nullptr ? chara->GetHeatGauge() : 0.0f);
+        if (chara != nullptr) {
+            VictoryStep(*chara);
+        }
         const bool low = m_vitalityRatio < 0.2f;
         if (low != (m_low != 0)) {
             m_low = low ? 1 : 0;
             PlayAnim(low ? 2 : 1, true, 5, 1.0f);
         }
-        if (const auto* chara = dynamic_cast<const CActCharacter*>(m_player);
-            chara != nullptr && chara->GetHeatStock() != m_shownStock) {
+        if (chara != nullptr && chara->GetHeatStock() != m_shownStock) {
             StockStep(chara->GetHeatStock());
         }
         if (m_combo != m_shownCombo) {
@@ -933,6 +1037,33 @@ void CPlayerHpLayoutQVX::Update(float f) {
     StockAnimStep();
     ComboTimer();
     CUiBase::Update(f);
+}
+
+// The joint's evaluated place moved along its own x; the joints below it follow.
+void CPlayerHpLayoutQVX::MoveJoint(std::int32_t c, std::int32_t joint, float dx) {
+    if (!IsCastPartReady(c) || joint < 0 || !IsPartsVisible(c)) {
+        return;
+    }
+    const CastParts* rec = GetPartsRecord(c);
+    if (rec->instance == nullptr || static_cast<std::uint32_t>(joint) >= rec->instance->GetJointCount()) {
+        return;
+    }
+    Matrix44 at;
+    rec->instance->GetJointMatrix(&at, joint);
+    Matrix44 shift = kIdentityMatrix;
+    shift.m[3][0] = dx;
+    Matrix44 moved;
+    MatrixMultiply(&moved, shift, at);
+    SetJointMatrixTree(c, joint, moved);
+}
+
+void CPlayerHpLayoutQVX::UpdateAnim(float f) {
+    CUiBase::UpdateAnim(f);
+    MoveJoint(2, m_barJoints[0], m_lengths.gauge);
+    MoveJoint(3, m_barJoints[1], m_lengths.vitality);
+    MoveJoint(4, m_barJoints[2], m_lengths.vitality);
+    MoveJoint(4, m_barJoints[3], m_lengths.trail - m_lengths.vitality);
+    MoveJoint(5, m_barJoints[4], m_lengths.special);
 }
 
 // --- boss gauge ---
