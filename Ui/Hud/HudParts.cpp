@@ -8,6 +8,7 @@
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/NetChara/LocalPlayer.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
@@ -310,10 +311,54 @@ void CActionInochiQVX::Update(float f) {
     UpdateAnim(f);
 }
 
-void CActionInochiPadQVX::Draw() {
-    if (m_drawState == kUiWaiting) {
-        CUiBase::Draw();
+const char* CActionInochiPadQVX::PromptOf(std::int32_t inputMode) {
+    // The devices' names, pad first.
+    static const char* const kDeviceNames[2] = {"Controller", "Keyboard and mouse"};
+    if (inputMode == 1) {
+        return Vyxlib::GetSystemText(2, 3119);
     }
+    return kDeviceNames[inputMode == 2 ? 1 : 0];
+}
+
+bool CActionInochiPadQVX::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource,
+                                bool drawSideTexts) {
+    const bool ready = CUiBase::SetUp(layout, modelPack, layoutResource, drawSideTexts);
+    SetText(0, 0, "");
+    return ready;
+}
+
+void CActionInochiPadQVX::UpdateLayout() {
+    CHudPart::UpdateLayout();
+    m_drawPrompt = m_drawState == kUiWaiting ? PromptOf(Vyxlib::GetInputDeviceMode()) : nullptr;
+    m_promptX = m_promptY = -100.0f;
+    for (std::int32_t k = 0; k < m_partCount; ++k) {
+        if (m_textAnchor[k] >= 0) {
+            m_promptX = m_parts[k].anchorX;
+            m_promptY = m_parts[k].anchorY;
+            break;
+        }
+    }
+}
+
+void CActionInochiPadQVX::Draw() {
+    if (m_drawState != kUiWaiting) {
+        return;
+    }
+    CUiBase::Draw();
+    if (m_drawPrompt == nullptr || m_drawPrompt[0] == 0 || !Vyxlib::IsFontSlotDrawReady(1)) {
+        return;
+    }
+    Vyxlib::CImmediateRenderDevice device;
+    Vyxlib::SelectFont(1);
+    Vyxlib::CFontParam param;
+    InitFontParam(&param);
+    param.m_fX = m_promptX;
+    param.m_fY = m_promptY;
+    param.m_Color[0] = param.m_Color[1] = param.m_Color[2] = param.m_Color[3] = 1.0f;
+    param.m_fScaleX = param.m_fScaleY = 2.0f;
+    param.m_iAlignH = 2;
+    param.m_iAlignV = 2;
+    Vyxlib::FontPrintParam(m_drawPrompt, &param, &device);
 }
 
 void CActionNemeLogoQVX::Update(float f) {
@@ -328,6 +373,10 @@ void CActionNemeLogoQVX::Update(float f) {
 
 // --- compass ---
 
+float CompassAngleOf(const Vector4& player, const Vector4& target, float cameraYaw) {
+    return std::atan2(target.x - player.x, target.z - player.z) - cameraYaw + 3.14159265f;
+}
+
 void CActionCompassQVX::Init() {
     CUiBase::Init();
     m_guide = nullptr;
@@ -336,16 +385,52 @@ void CActionCompassQVX::Init() {
 bool CActionCompassQVX::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource,
                               bool drawSideTexts) {
     const bool ready = CUiBase::SetUp(layout, modelPack, layoutResource, drawSideTexts);
+    m_kunai = IsCastPartReady(1) ? GetJointIndexByName(1, "j_kunai") : -1;
     PlayAnim(kUiTrackWait, true, 0, 1.0f);
     return ready;
 }
 
 void CActionCompassQVX::Update(float f) {
-    // Without a guide there is nothing to point at.
-    m_state = m_guide != nullptr ? kUiWaiting : kUiHidden;
+    // Without a guide, or a guide without a destination, there is nothing to point at.
+    if (m_guide != nullptr && m_guide->destination != nullptr) {
+        m_guide->destination->GetPos(&m_target);
+        m_state = kUiWaiting;
+    } else {
+        m_state = kUiHidden;
+    }
     if (IsActive()) {
         UpdateAnim(f);
     }
+}
+
+void CActionCompassQVX::OnPartJointApplied(std::int32_t c) {
+    if (c != 1) {
+        return;
+    }
+    const CActCharacter* player = GetLocalPlayerChara();
+    if (player == nullptr) {
+        m_state = kUiHidden;
+        return;
+    }
+    Vector4 at;
+    player->GetPos(&at);
+    float yaw = 0.0f;
+    if (const CCameraCtrl* cameras = CCameraCtrl::GetActive(); cameras != nullptr) {
+        if (Vyxlib::CCamera* camera = cameras->GetCamera(); camera != nullptr) {
+            Vector4 rotation;
+            camera->GetRotation(&rotation, false);
+            yaw = rotation.y;
+        }
+    }
+    m_angle = CompassAngleOf(at, m_target, yaw);
+    CastParts* rec = IsCastPartReady(c) ? GetPartsRecord(c) : nullptr;
+    if (rec == nullptr || rec->jointScale == nullptr || rec->model == nullptr || m_kunai < 0 ||
+        m_kunai >= static_cast<std::int32_t>(rec->model->GetJointCount())) {
+        return;
+    }
+    // The joint turns about its own y axis.
+    MatrixMulEulerRotation(&rec->jointScale[m_kunai], kIdentityMatrix, Vector4{0.0f, m_angle, 0.0f, 0.0f});
+    SetPartsJointScaleFlag(c, m_kunai, 1);
 }
 
 // --- talk window ---

@@ -131,9 +131,22 @@ public:
     void Update(float frameFactor) override;
 };
 
+// Part 11: the life display with the input device's prompt printed large over it.
 class CActionInochiPadQVX : public CHudPart {
 public:
+    // The prompt of an input-device mode: 1 the system text, 0 and 2 the devices' names.
+    static const char* PromptOf(std::int32_t inputMode);
+
+    bool SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) override;
+    // Sync walk: the prompt and its place for the draw side.
+    void UpdateLayout() override;
     void Draw() override;
+    const char* GetDrawPrompt() const { return m_drawPrompt; }
+
+private:
+    const char* m_drawPrompt = nullptr;
+    float m_promptX = -100.0f;
+    float m_promptY = -100.0f;
 };
 
 class CActionNemeLogoQVX : public CHudPart {
@@ -143,6 +156,14 @@ public:
     void Close() override { ResetAllAnim(); }
 };
 
+// The stage's guide for the compass: what it points at, null while there is nothing to point at.
+struct HudCompassGuide {
+    const CActCast* destination = nullptr;
+};
+
+// The compass pointer's turn: the direction from the player to the target, against the camera's yaw.
+float CompassAngleOf(const Vector4& player, const Vector4& target, float cameraYaw);
+
 // Part 8: a pointer that turns toward the guide's destination.
 class CActionCompassQVX : public CHudPart {
 public:
@@ -150,10 +171,17 @@ public:
     void Init() override;
     bool SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) override;
     void Update(float frameFactor) override;
-    void SetTarget(const CActCast* guide) { m_guide = guide; }
+    // Turns "j_kunai" toward the target as the part's joints are applied.
+    void OnPartJointApplied(std::int32_t castPart) override;
+    void SetTarget(const HudCompassGuide* guide) { m_guide = guide; }
+    const Vector4& GetTargetPos() const { return m_target; }
+    float GetAngle() const { return m_angle; }
 
 private:
-    const CActCast* m_guide = nullptr;
+    const HudCompassGuide* m_guide = nullptr;
+    Vector4 m_target{};
+    std::int32_t m_kunai = -1;
+    float m_angle = 0.0f;
 };
 
 // Part 2: the talk subtitles. Frame kind by speaker: 5-9 kind 1, 10-14, 21, 47, 48 kind 2, else 0.

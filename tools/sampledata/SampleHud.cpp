@@ -288,11 +288,12 @@ HudFiles MakeHudFiles() {
     {
         UiLayoutSpec compass = Row(8, 1, {820.0f, -400.0f}, {120.0f, 120.0f}, kLight, pack);
         pack.back().joints.push_back({"j_kunai", {820.0f, -400.0f, 0.0f}});
+        pack.back().objects.front().joint = 2; // the pointer turns with "j_kunai" (joint 1 is the text's)
         files.layouts.push_back(compass);
     }
     files.layouts.push_back(Row(9, 10, {0.0f, 100.0f}, {800.0f, 100.0f}, kGold, pack));
     files.layouts.push_back(PauseLayout());
-    files.layouts.push_back(Row(11, 1, {0.0f, -200.0f}, {500.0f, 80.0f}, kPanel, pack));
+    files.layouts.push_back(Row(11, 1, {0.0f, -200.0f}, {500.0f, 80.0f}, kPanel, pack, {0}));
     files.layouts.push_back(Row(12, 1, {0.0f, -200.0f}, {500.0f, 80.0f}, kPanel, pack));
 
     for (std::int32_t layout = 0; layout < 4; ++layout) {
