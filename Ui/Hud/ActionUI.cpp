@@ -1,5 +1,6 @@
 #include "Ui/Hud/ActionUI.h"
 
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Source_Dx11/Graphic/Camera.h"
@@ -33,11 +34,77 @@ bool CEnemyHpBar::Queue(const CharaGaugeDraw& gauge) {
     return true;
 }
 
+bool CEnemyHpBar::SetUpLayout() {
+    const bool ready = SetUp(1, kActionUiModelPack, kActionUiLayoutFile, false);
+    for (std::int32_t c = 1; c <= 2; ++c) {
+        m_barJoint[c - 1] = IsCastPartReady(c) ? GetJointIndexByName(c, "j_bar") : -1;
+    }
+    m_frameObject = GetObjectIndex(1, "flame_bar");
+    for (std::int32_t c = 1; c <= 12; ++c) {
+        SetPartVisible(c, false);
+    }
+    StartLoop();
+    return ready;
+}
+
 void CEnemyHpBar::UpdateLayout() {
     CUiBase::UpdateLayout();
     std::copy(m_list, m_list + m_count, m_draw);
     m_drawCount = m_count;
     m_count = 0;
+    const CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    m_drawCamera = cameras != nullptr ? cameras->GetCamera() : nullptr;
+}
+
+bool CEnemyHpBar::GaugeBones(std::int32_t c, float ratio, Matrix44* bones) const {
+    const std::int32_t joint = c >= 1 && c <= 2 ? m_barJoint[c - 1] : -1;
+    const CastParts* rec = IsCastPartReady(c) ? GetPartsRecord(c) : nullptr;
+    if (joint < 0 || rec == nullptr || rec->model == nullptr || rec->instance == nullptr ||
+        rec->model->GetInverseBinds() == nullptr) {
+        return false;
+    }
+    const auto count = static_cast<std::int32_t>(rec->model->GetJointCount());
+    const Matrix44* drawn = rec->instance->GetSkinMatrices(0, 0, 0);
+    if (count > kBones || joint >= count || drawn == nullptr) {
+        return false;
+    }
+    std::copy(drawn, drawn + count, bones);
+    // The bar's joint scaled in its own frame: inverse bind x scale x bind, before its skin matrix.
+    const Matrix44& unbind = rec->model->GetInverseBinds()[joint];
+    Matrix44 bind;
+    Vector4 determinant;
+    MatrixInverse(&bind, determinant, unbind);
+    Matrix44 scale = kIdentityMatrix;
+    scale.m[0][0] = ratio;
+    Matrix44 around, local;
+    MatrixMultiply(&local, unbind, scale);
+    MatrixMultiply(&around, local, bind);
+    MatrixMultiply(&bones[joint], around, drawn[joint]);
+    return true;
+}
+
+void CEnemyHpBar::DrawGauge(const CharaGaugeDraw& gauge) {
+    const std::int32_t c = gauge.kind;
+    if (c < 1 || c > 2 || !IsCastPartReady(c)) {
+        return;
+    }
+    const bool scaled = GaugeBones(c, gauge.ratio, m_bones);
+    const Vector4 frame{static_cast<float>(gauge.frame[0]) / 255.0f,
+                        static_cast<float>(gauge.frame[1]) / 255.0f,
+                        static_cast<float>(gauge.frame[2]) / 255.0f, 1.0f};
+    // Drawn whatever the layout's own view culled: the gauge stands in the scene, not in the layout.
+    DrawPartAt(c - 1, gauge.world, scaled ? m_bones : nullptr, c == 1 ? m_frameObject : -1, frame, false);
+}
+
+void CEnemyHpBar::Draw() {
+    CActionUIChild::Draw();
+    if (m_drawCount == 0 || m_drawCamera == nullptr) {
+        return;
+    }
+    SetCameraConstants(m_drawCamera);
+    for (std::int32_t n = 0; n < m_drawCount; ++n) {
+        DrawGauge(m_draw[n]);
+    }
 }
 
 void CCharaMessage::Show(const char* text, std::int32_t picture, IStageFiles& files) {

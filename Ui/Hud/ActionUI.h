@@ -56,8 +56,15 @@ inline constexpr std::uint8_t kFoeFrame[3] = {255, 45, 66};
 // that the layout step hands to the render worker; the draw side never reads a character.
 class CEnemyHpBar : public CActionUIChild {
 public:
-    bool SetUpLayout() override { return SetUp(1, kActionUiModelPack, kActionUiLayoutFile, false); }
+    static constexpr std::int32_t kBones = 32;
+    // Its parts are hidden: the layout is drawn only gauge by gauge.
+    bool SetUpLayout() override;
     void UpdateLayout() override;
+    // Render worker: the layout, then each listed gauge's part through the game camera the sync saw.
+    void Draw() override;
+    // The palette a gauge's part draws with: the draw side's, its bar joint scaled by the ratio in x.
+    // False when the model has no bar joint or too many joints.
+    bool GaugeBones(std::int32_t castPart, float ratio, Matrix44* bones) const;
     // False (and counted) once the frame's list is full.
     bool Queue(const CharaGaugeDraw& gauge);
     std::int32_t GetQueued() const { return m_count; }
@@ -66,8 +73,14 @@ public:
     std::uint32_t GetOverflow() const { return m_overflow; }
 
 private:
+    void DrawGauge(const CharaGaugeDraw& gauge);
+
     CharaGaugeDraw m_list[kCharaGaugeCap];
     CharaGaugeDraw m_draw[kCharaGaugeCap];
+    std::int32_t m_barJoint[2] = {-1, -1}; // "j_bar" in parts 1 and 2
+    std::int32_t m_frameObject = -1;       // "flame_bar" in part 1
+    Vyxlib::CCamera* m_drawCamera = nullptr;
+    Matrix44 m_bones[kBones];
     std::int32_t m_count = 0;
     std::int32_t m_drawCount = 0;
     std::uint32_t m_overflow = 0;

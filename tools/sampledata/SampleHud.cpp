@@ -300,6 +300,16 @@ HudFiles MakeHudFiles() {
         files.actionLayouts.push_back(
             Row(20 + layout, 2, {0.0f, 0.0f}, {120.0f, 12.0f}, kRed, files.actionPack, {0, 1}));
     }
+    // Layout 1, the gauges over characters: a white frame the gauge tints by team behind a bar that
+    // hangs on "j_bar" at its left end, so that scaling the joint empties it toward there.
+    for (UiModelSpec& model : files.actionPack) {
+        if (model.name == Name(21, 0) || model.name == Name(21, 1)) {
+            model.joints.push_back({"j_bar", {-60.0f, 0.0f, 0.0f}});
+            const auto bar = static_cast<std::int32_t>(model.joints.size());
+            model.objects = {{"flame_bar", {0.0f, 0.0f}, {130.0f, 22.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+                             {"hp_bar", {0.0f, 0.0f}, {120.0f, 12.0f}, kGreen, bar}};
+        }
+    }
     return files;
 }
 

@@ -130,6 +130,23 @@ TEST_F(ActionUITest, theGaugeListHoldsTwoHundredFiftySixAndCountsTheRest) {
     EXPECT_EQ(m_ui.EnemyGauge().GetOverflow(), 5u);
 }
 
+// The bar hangs on "j_bar" at its left end (-60 in the sample): a ratio scales its points toward there
+// and leaves the joint's own place and the other joints where they are.
+TEST_F(ActionUITest, aGaugesPaletteScalesItsBarAboutTheBarJoint) {
+    actionui::CEnemyHpBar& gauge = m_ui.EnemyGauge();
+    Matrix44 bones[actionui::CEnemyHpBar::kBones];
+    const std::int32_t bar = gauge.GetJointIndexByName(1, "j_bar");
+    ASSERT_GT(bar, 0);
+    const auto at = [](const Matrix44& m, float x) { return x * m.m[0][0] + m.m[3][0]; };
+    for (const auto& [ratio, right] : {std::pair{1.0f, 60.0f}, {0.5f, 0.0f}, {0.0f, -60.0f}}) {
+        ASSERT_TRUE(gauge.GaugeBones(1, ratio, bones)) << ratio;
+        EXPECT_NEAR(at(bones[bar], 60.0f), right, 1e-3f) << "the right end at " << ratio;
+        EXPECT_NEAR(at(bones[bar], -60.0f), -60.0f, 1e-3f) << "the left end stays";
+        EXPECT_NEAR(at(bones[0], 60.0f), 60.0f, 1e-3f) << "the root's points stay";
+    }
+    EXPECT_FALSE(gauge.GaugeBones(3, 1.0f, bones)) << "a part without the bar";
+}
+
 TEST_F(ActionUITest, theMessageWindowOpensOnItsTextAndCrossFadesToTheNext) {
     actionui::CCharaMessage& window = m_ui.Message();
     m_ui.ShowInfoText("The gate falls at dawn.", m_files);
