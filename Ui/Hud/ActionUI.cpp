@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 actionui::CActionUI* g_pActionUI = nullptr;
 
@@ -221,7 +222,7 @@ void CActionUI::Init() {
     ForEachChild([](CActionUIChild& child) { child.Init(); });
 }
 
-std::int32_t CActionUI::BuildCharaList(std::int32_t* list) const {
+std::int32_t CActionUI::BuildCharaList(std::int32_t* list, std::int32_t area) const {
     std::int32_t count = 0;
     std::int32_t dropped = 0;
     const auto add = [&](std::int32_t chara) {
@@ -236,12 +237,13 @@ std::int32_t CActionUI::BuildCharaList(std::int32_t* list) const {
     if (HasOwnPictures(play.party[0])) {
         add(play.party[0]);
     }
-    // The stage plays its first area until the area swaps land.
-    ForEachPlacementChara(m_placement, 0, [&](std::int32_t chara) {
-        if (chara >= 0 && chara < 35 && std::find(list, list + count, chara) == list + count) {
-            add(chara);
-        }
-    });
+    if (area >= 0 && area < 16) {
+        ForEachPlacementChara(m_placement, area, [&](std::int32_t chara) {
+            if (chara >= 0 && chara < 35 && std::find(list, list + count, chara) == list + count) {
+                add(chara);
+            }
+        });
+    }
     for (const std::int32_t partner : {play.party[1], play.party[2]}) {
         if (partner != -1) {
             add(partner);
@@ -266,6 +268,44 @@ void CActionUI::RequestLoad(IStageFiles& files) {
         files.RequestLoad(kCharaMessagePicture + chara, kLoadCategory);
     }
     ForEachChild([](CActionUIChild& child) { child.RequestLoad(); });
+}
+
+void CActionUI::FreeUnusedResource(IStageFiles& files, std::int32_t area) {
+    std::int32_t next[kPictureListSize];
+    (void)BuildCharaList(next, area);
+    for (const std::int32_t chara : m_pictures) {
+        if (chara < 0) {
+            break;
+        }
+        if (std::find(std::begin(next), std::end(next), chara) == std::end(next)) {
+            files.FreeData(kCharaMessagePicture + chara);
+        }
+    }
+    files.RequestLoad(kActionUiLayoutFile, kLoadCategory);
+    files.RequestLoad(kActionUiModelPack, kLoadCategory);
+    std::copy(std::begin(next), std::end(next), std::begin(m_pictures));
+    for (const std::int32_t chara : m_pictures) {
+        if (chara < 0) {
+            break;
+        }
+        std::uint64_t size = 0;
+        if (files.GetData(kCharaMessagePicture + chara, &size) == nullptr) {
+            files.RequestLoad(kCharaMessagePicture + chara, kLoadCategory);
+        }
+    }
+}
+
+void CActionUI::RequestReload(IStageFiles& files, std::int32_t area) {
+    FreeUnusedResource(files, area);
+    ForEachChild([](CActionUIChild& child) { child.RequestReload(); });
+}
+
+bool CActionUI::CreateAfterReload(IStageFiles& files) {
+    if (!files.IsLoadEnd()) {
+        return false;
+    }
+    ForEachChild([](CActionUIChild& child) { child.CreateAfterReload(); });
+    return true;
 }
 
 bool CActionUI::CreateAfterLoad(IStageFiles& files) {

@@ -149,8 +149,16 @@ public:
         m_message.Show(text, CCharaMessage::kInfoPicture, files);
     }
     bool IsInfoTextShown() const { return m_message.IsShown(); }
-    // The characters whose message pictures the current area needs; the count.
-    std::int32_t BuildCharaList(std::int32_t* list) const;
+    // The characters whose message pictures area `area` (0..15; another: none of the placements) needs;
+    // the count.
+    std::int32_t BuildCharaList(std::int32_t* list, std::int32_t area = 0) const;
+    // The stage moves to area `area`: the pictures only the old list held are freed, the fixed files
+    // asked for again and the new list's pictures that are not resident yet asked for.
+    void FreeUnusedResource(IStageFiles& files, std::int32_t area);
+    // The same, then each child's reload; the children set up again once the loads have ended (false
+    // until then).
+    void RequestReload(IStageFiles& files, std::int32_t area);
+    bool CreateAfterReload(IStageFiles& files);
 
     CActionUIChild* GetChild(std::int32_t n) const {
         return n >= 0 && n < kChildCount ? m_children[n] : nullptr;
