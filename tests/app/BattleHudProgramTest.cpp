@@ -112,6 +112,20 @@ TEST_F(BattleHudProgram, thePlayersBarsStretchToTheLengthsOfItsVitality) {
                 EXPECT_TRUE(dark(&shot[(std::size_t{y} * width + x) * 4])) << "column " << x;
             }
         }
+        // The timer's first digit (a box of 32 x 48 units about (-66, 480)) shows its picture's
+        // segments, lit and dark, not the plain white of the slot a digit starts on.
+        const auto white = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+        int lit = 0, unlit = 0;
+        for (auto y = static_cast<std::uint32_t>((540.0f - 500.0f) / 1080.0f * static_cast<float>(height));
+             y < static_cast<std::uint32_t>((540.0f - 460.0f) / 1080.0f * static_cast<float>(height)); ++y) {
+            for (auto x = static_cast<std::uint32_t>(Column(-80.0f, width));
+                 x < static_cast<std::uint32_t>(Column(-52.0f, width)); ++x) {
+                lit += white(&shot[(std::size_t{y} * width + x) * 4]) ? 1 : 0;
+                unlit += dark(&shot[(std::size_t{y} * width + x) * 4]) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lit, 3) << "the digit's segments";
+        EXPECT_GT(unlit, 3) << "between the segments";
     }
 }
 

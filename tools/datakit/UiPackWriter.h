@@ -22,10 +22,10 @@ struct UiQuadObject {
     std::array<float, 2> size{100.0f, 50.0f};
     std::array<float, 4> color{1.0f, 1.0f, 1.0f, 1.0f};
     std::int32_t joint = 0; // the joint its corners hang on (0 the root)
+    std::uint16_t textureSlot = 0; // the model's texture slot it samples
     // The joint its right-hand corners hang on instead (-1: `joint`): a bar that stretches as that
     // joint moves.
     std::int32_t rightJoint = -1;
-    std::uint16_t textureSlot = 0; // the model's texture slot it samples
 };
 
 struct UiJointSpec {
