@@ -1009,6 +1009,9 @@ void CPlayerHpLayoutQVX::UpdateLayout() {
         return;
     }
     LockOnStep();
+    // The draw side reads the UV overrides: they change only here.
+    SetObjectUVOffset(5, "kachidoki_gauge", m_victory * 0.5f, 0.0f);
+    SetObjectUVOffset(5, "kachidoki_gauge_effect", m_victory * 0.5f, 0.0f);
     CUiBase::UpdateLayout();
 }
 
@@ -1034,16 +1037,14 @@ void CPlayerHpLayoutQVX::ResetAllAnim() {
     m_lockLevel = -1;
 }
 
-// The victory gauge slides its picture with the value; its panel fills once as the value rises and
-// loops its own track while the mode runs or the gauge is full.
+// The victory gauge's panel fills once as the value rises and loops its own track while the mode runs
+// or the gauge is full; its picture slides with the value in the layout step.
 void CPlayerHpLayoutQVX::VictoryStep(const CActCharacter& chara) {
     constexpr std::int32_t kVictoryPanel = 6; // layout index; cast part 7
     const std::int32_t heatMax = chara.GetHeatMax();
     const float v =
         heatMax > 0 ? std::clamp(static_cast<float>(chara.GetHeat()) / static_cast<float>(heatMax), 0.0f, 1.0f)
                     : 0.0f;
-    SetObjectUVOffset(5, "kachidoki_gauge", v * 0.5f, 0.0f);
-    SetObjectUVOffset(5, "kachidoki_gauge_effect", v * 0.5f, 0.0f);
     const bool mode = chara.IsKachidokiMode();
     const std::int32_t track = GetPartTrack(kVictoryPanel);
     if (mode || m_victory >= 1.0f) {
