@@ -1364,27 +1364,42 @@ void CUiBase::DrawPartEx(std::int32_t k, Vyxlib::CCamera* camera) {
     if (camera != nullptr) {
         SetCameraConstants(camera);
     }
+    // The draw side reads the buffer the update side is not writing.
+    const CastParts* rec = GetPartsRecord(k + 1);
+    DrawPartAt(k, rec->world[(rec->flags & kCastPartBuffer) != 0 ? 0 : 1], nullptr, -1, Vector4{}, true);
+}
+
+void CUiBase::DrawPartAt(std::int32_t k, const Matrix44& world, const Matrix44* bones,
+                         std::int32_t colourObject, const Vector4& colour, bool masked) {
+    if (k < 0 || k >= m_partCount || !IsPartsCreated(k + 1)) {
+        return;
+    }
     CastParts* rec = GetPartsRecord(k + 1);
     if (rec->model == nullptr || rec->instance == nullptr) {
         return;
     }
     Vyxlib::CImmediateRenderDevice device;
-    // The draw side reads the buffer the update side is not writing.
-    const Matrix44& world = rec->world[(rec->flags & kCastPartBuffer) != 0 ? 0 : 1];
     SetShaderWorldMatrix(world);
     rec->instance->BeginDraw(device);
+    if (bones != nullptr) {
+        // The caller's palette in place of the instance's (the model uploads it as it begins).
+        rec->model->SetSkinMatrices(bones);
+        rec->model->BeginDraw(device);
+    }
     AddPartTextures(*rec); // the parts' set pictures, as the plain draw binds them
     CShaderParamSet& params = GetDrawShaderParams();
     const ObjectOverrides& ov = m_overrides[k];
     const std::int32_t objects = static_cast<std::int32_t>(rec->model->GetObjectCount());
     for (std::int32_t j = 0; j < objects && j < ov.objectCount; ++j) {
-        if (rec->drawMask != nullptr && rec->drawMask[j] != 0) {
+        if (masked && rec->drawMask != nullptr && rec->drawMask[j] != 0) {
             continue;
         }
         (this->*(rec->preMesh))(rec->model, j);
-        params.SetIfChanged(&ShaderGroupColor::m_ColorScale, ov.colorSet[j] != 0 ? ov.colors[j] : rec->color);
+        const bool own = j == colourObject;
+        params.SetIfChanged(&ShaderGroupColor::m_ColorScale,
+                            own ? colour : (ov.colorSet[j] != 0 ? ov.colors[j] : rec->color));
         // An object with an override draws through the override shader; the shared model stays as it is.
-        const bool overridden = ov.uvSet[j] != 0 || ov.colorSet[j] != 0;
+        const bool overridden = own || ov.uvSet[j] != 0 || ov.colorSet[j] != 0;
         if (overridden) {
             params.SetIfChanged(&ShaderGroupOutline::m_UVOffset,
                                 ov.uvSet[j] != 0 ? ov.uvOffsets[j] : Vector4{});

@@ -198,6 +198,11 @@ public:
                                   const Vector4& translation);
     void DrawModelEx(Vyxlib::CCamera* camera);
     void DrawPartEx(std::int32_t layoutIndex, Vyxlib::CCamera* camera);
+    // Render worker: one part at `world` with `bones` as its palette (null: the instance's draw side),
+    // object `colourObject` (-1: none) in `colour`, the objects the last sync masked left out when
+    // `masked`; the camera constants as they were set.
+    void DrawPartAt(std::int32_t layoutIndex, const Matrix44& world, const Matrix44* bones,
+                    std::int32_t colourObject, const Vector4& colour, bool masked);
     void SetCameraConstants(Vyxlib::CCamera* camera);
 
     // Read by derived classes and tests.

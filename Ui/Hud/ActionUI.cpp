@@ -1,5 +1,6 @@
 #include "Ui/Hud/ActionUI.h"
 
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Source_Dx11/Graphic/Camera.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 actionui::CActionUI* g_pActionUI = nullptr;
 
@@ -33,11 +35,77 @@ bool CEnemyHpBar::Queue(const CharaGaugeDraw& gauge) {
     return true;
 }
 
+bool CEnemyHpBar::SetUpLayout() {
+    const bool ready = SetUp(1, kActionUiModelPack, kActionUiLayoutFile, false);
+    for (std::int32_t c = 1; c <= 2; ++c) {
+        m_barJoint[c - 1] = IsCastPartReady(c) ? GetJointIndexByName(c, "j_bar") : -1;
+    }
+    m_frameObject = GetObjectIndex(1, "flame_bar");
+    for (std::int32_t c = 1; c <= 12; ++c) {
+        SetPartVisible(c, false);
+    }
+    StartLoop();
+    return ready;
+}
+
 void CEnemyHpBar::UpdateLayout() {
     CUiBase::UpdateLayout();
     std::copy(m_list, m_list + m_count, m_draw);
     m_drawCount = m_count;
     m_count = 0;
+    const CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    m_drawCamera = cameras != nullptr ? cameras->GetCamera() : nullptr;
+}
+
+bool CEnemyHpBar::GaugeBones(std::int32_t c, float ratio, Matrix44* bones) const {
+    const std::int32_t joint = c >= 1 && c <= 2 ? m_barJoint[c - 1] : -1;
+    const CastParts* rec = IsCastPartReady(c) ? GetPartsRecord(c) : nullptr;
+    if (joint < 0 || rec == nullptr || rec->model == nullptr || rec->instance == nullptr ||
+        rec->model->GetInverseBinds() == nullptr) {
+        return false;
+    }
+    const auto count = static_cast<std::int32_t>(rec->model->GetJointCount());
+    const Matrix44* drawn = rec->instance->GetSkinMatrices(0, 0, 0);
+    if (count > kBones || joint >= count || drawn == nullptr) {
+        return false;
+    }
+    std::copy(drawn, drawn + count, bones);
+    // The bar's joint scaled in its own frame: inverse bind x scale x bind, before its skin matrix.
+    const Matrix44& unbind = rec->model->GetInverseBinds()[joint];
+    Matrix44 bind;
+    Vector4 determinant;
+    MatrixInverse(&bind, determinant, unbind);
+    Matrix44 scale = kIdentityMatrix;
+    scale.m[0][0] = ratio;
+    Matrix44 around, local;
+    MatrixMultiply(&local, unbind, scale);
+    MatrixMultiply(&around, local, bind);
+    MatrixMultiply(&bones[joint], around, drawn[joint]);
+    return true;
+}
+
+void CEnemyHpBar::DrawGauge(const CharaGaugeDraw& gauge) {
+    const std::int32_t c = gauge.kind;
+    if (c < 1 || c > 2 || !IsCastPartReady(c)) {
+        return;
+    }
+    const bool scaled = GaugeBones(c, gauge.ratio, m_bones);
+    const Vector4 frame{static_cast<float>(gauge.frame[0]) / 255.0f,
+                        static_cast<float>(gauge.frame[1]) / 255.0f,
+                        static_cast<float>(gauge.frame[2]) / 255.0f, 1.0f};
+    // Drawn whatever the layout's own view culled: the gauge stands in the scene, not in the layout.
+    DrawPartAt(c - 1, gauge.world, scaled ? m_bones : nullptr, c == 1 ? m_frameObject : -1, frame, false);
+}
+
+void CEnemyHpBar::Draw() {
+    CActionUIChild::Draw();
+    if (m_drawCount == 0 || m_drawCamera == nullptr) {
+        return;
+    }
+    SetCameraConstants(m_drawCamera);
+    for (std::int32_t n = 0; n < m_drawCount; ++n) {
+        DrawGauge(m_draw[n]);
+    }
 }
 
 void CCharaMessage::Show(const char* text, std::int32_t picture, IStageFiles& files) {
@@ -154,7 +222,7 @@ void CActionUI::Init() {
     ForEachChild([](CActionUIChild& child) { child.Init(); });
 }
 
-std::int32_t CActionUI::BuildCharaList(std::int32_t* list) const {
+std::int32_t CActionUI::BuildCharaList(std::int32_t* list, std::int32_t area) const {
     std::int32_t count = 0;
     std::int32_t dropped = 0;
     const auto add = [&](std::int32_t chara) {
@@ -169,12 +237,13 @@ std::int32_t CActionUI::BuildCharaList(std::int32_t* list) const {
     if (HasOwnPictures(play.party[0])) {
         add(play.party[0]);
     }
-    // The stage plays its first area until the area swaps land.
-    ForEachPlacementChara(m_placement, 0, [&](std::int32_t chara) {
-        if (chara >= 0 && chara < 35 && std::find(list, list + count, chara) == list + count) {
-            add(chara);
-        }
-    });
+    if (area >= 0 && area < 16) {
+        ForEachPlacementChara(m_placement, area, [&](std::int32_t chara) {
+            if (chara >= 0 && chara < 35 && std::find(list, list + count, chara) == list + count) {
+                add(chara);
+            }
+        });
+    }
     for (const std::int32_t partner : {play.party[1], play.party[2]}) {
         if (partner != -1) {
             add(partner);
@@ -199,6 +268,44 @@ void CActionUI::RequestLoad(IStageFiles& files) {
         files.RequestLoad(kCharaMessagePicture + chara, kLoadCategory);
     }
     ForEachChild([](CActionUIChild& child) { child.RequestLoad(); });
+}
+
+void CActionUI::FreeUnusedResource(IStageFiles& files, std::int32_t area) {
+    std::int32_t next[kPictureListSize];
+    (void)BuildCharaList(next, area);
+    for (const std::int32_t chara : m_pictures) {
+        if (chara < 0) {
+            break;
+        }
+        if (std::find(std::begin(next), std::end(next), chara) == std::end(next)) {
+            files.FreeData(kCharaMessagePicture + chara);
+        }
+    }
+    files.RequestLoad(kActionUiLayoutFile, kLoadCategory);
+    files.RequestLoad(kActionUiModelPack, kLoadCategory);
+    std::copy(std::begin(next), std::end(next), std::begin(m_pictures));
+    for (const std::int32_t chara : m_pictures) {
+        if (chara < 0) {
+            break;
+        }
+        std::uint64_t size = 0;
+        if (files.GetData(kCharaMessagePicture + chara, &size) == nullptr) {
+            files.RequestLoad(kCharaMessagePicture + chara, kLoadCategory);
+        }
+    }
+}
+
+void CActionUI::RequestReload(IStageFiles& files, std::int32_t area) {
+    FreeUnusedResource(files, area);
+    ForEachChild([](CActionUIChild& child) { child.RequestReload(); });
+}
+
+bool CActionUI::CreateAfterReload(IStageFiles& files) {
+    if (!files.IsLoadEnd()) {
+        return false;
+    }
+    ForEachChild([](CActionUIChild& child) { child.CreateAfterReload(); });
+    return true;
 }
 
 bool CActionUI::CreateAfterLoad(IStageFiles& files) {

@@ -56,8 +56,15 @@ inline constexpr std::uint8_t kFoeFrame[3] = {255, 45, 66};
 // that the layout step hands to the render worker; the draw side never reads a character.
 class CEnemyHpBar : public CActionUIChild {
 public:
-    bool SetUpLayout() override { return SetUp(1, kActionUiModelPack, kActionUiLayoutFile, false); }
+    static constexpr std::int32_t kBones = 32;
+    // Its parts are hidden: the layout is drawn only gauge by gauge.
+    bool SetUpLayout() override;
     void UpdateLayout() override;
+    // Render worker: the layout, then each listed gauge's part through the game camera the sync saw.
+    void Draw() override;
+    // The palette a gauge's part draws with: the draw side's, its bar joint scaled by the ratio in x.
+    // False when the model has no bar joint or too many joints.
+    bool GaugeBones(std::int32_t castPart, float ratio, Matrix44* bones) const;
     // False (and counted) once the frame's list is full.
     bool Queue(const CharaGaugeDraw& gauge);
     std::int32_t GetQueued() const { return m_count; }
@@ -66,8 +73,14 @@ public:
     std::uint32_t GetOverflow() const { return m_overflow; }
 
 private:
+    void DrawGauge(const CharaGaugeDraw& gauge);
+
     CharaGaugeDraw m_list[kCharaGaugeCap];
     CharaGaugeDraw m_draw[kCharaGaugeCap];
+    std::int32_t m_barJoint[2] = {-1, -1}; // "j_bar" in parts 1 and 2
+    std::int32_t m_frameObject = -1;       // "flame_bar" in part 1
+    Vyxlib::CCamera* m_drawCamera = nullptr;
+    Matrix44 m_bones[kBones];
     std::int32_t m_count = 0;
     std::int32_t m_drawCount = 0;
     std::uint32_t m_overflow = 0;
@@ -136,8 +149,16 @@ public:
         m_message.Show(text, CCharaMessage::kInfoPicture, files);
     }
     bool IsInfoTextShown() const { return m_message.IsShown(); }
-    // The characters whose message pictures the current area needs; the count.
-    std::int32_t BuildCharaList(std::int32_t* list) const;
+    // The characters whose message pictures area `area` (0..15; another: none of the placements) needs;
+    // the count.
+    std::int32_t BuildCharaList(std::int32_t* list, std::int32_t area = 0) const;
+    // The stage moves to area `area`: the pictures only the old list held are freed, the fixed files
+    // asked for again and the new list's pictures that are not resident yet asked for.
+    void FreeUnusedResource(IStageFiles& files, std::int32_t area);
+    // The same, then each child's reload; the children set up again once the loads have ended (false
+    // until then).
+    void RequestReload(IStageFiles& files, std::int32_t area);
+    bool CreateAfterReload(IStageFiles& files);
 
     CActionUIChild* GetChild(std::int32_t n) const {
         return n >= 0 && n < kChildCount ? m_children[n] : nullptr;

@@ -66,7 +66,7 @@ public:
     void SetTalkText(const char* text);
     void CloseTalkWindow();
     bool PushItem(std::int32_t item) { return m_item.PushItem(item); }
-    void SetCompassTarget(const CActCast* guide) { m_compass.SetTarget(guide); }
+    void SetCompassTarget(const HudCompassGuide* guide) { m_compass.SetTarget(guide); }
 
     void ShowMissionCallStart(bool first);
     void ShowMissionCall2();
@@ -90,6 +90,8 @@ public:
     CActionMittionTitleQVX& MissionTitle() { return m_title; }
     CActionLevelUpQVX& LevelUp() { return m_levelUp; }
     CActionMissionCallQVX& MissionCall() { return m_call; }
+    CActionCompassQVX& Compass() { return m_compass; }
+    CActionInochiPadQVX& LifePad() { return m_lifePad; }
     CPauseMenuUI& PauseMenu() { return m_pause; }
 
 private:

@@ -1,5 +1,6 @@
 #include "Ui/Hud/HudParts.h"
 
+#include "Engine/File/ResManager.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
@@ -7,6 +8,7 @@
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/NetChara/LocalPlayer.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
@@ -309,10 +311,54 @@ void CActionInochiQVX::Update(float f) {
     UpdateAnim(f);
 }
 
-void CActionInochiPadQVX::Draw() {
-    if (m_drawState == kUiWaiting) {
-        CUiBase::Draw();
+const char* CActionInochiPadQVX::PromptOf(std::int32_t inputMode) {
+    // The devices' names, pad first.
+    static const char* const kDeviceNames[2] = {"Controller", "Keyboard and mouse"};
+    if (inputMode == 1) {
+        return Vyxlib::GetSystemText(2, 3119);
     }
+    return kDeviceNames[inputMode == 2 ? 1 : 0];
+}
+
+bool CActionInochiPadQVX::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource,
+                                bool drawSideTexts) {
+    const bool ready = CUiBase::SetUp(layout, modelPack, layoutResource, drawSideTexts);
+    SetText(0, 0, "");
+    return ready;
+}
+
+void CActionInochiPadQVX::UpdateLayout() {
+    CHudPart::UpdateLayout();
+    m_drawPrompt = m_drawState == kUiWaiting ? PromptOf(Vyxlib::GetInputDeviceMode()) : nullptr;
+    m_promptX = m_promptY = -100.0f;
+    for (std::int32_t k = 0; k < m_partCount; ++k) {
+        if (m_textAnchor[k] >= 0) {
+            m_promptX = m_parts[k].anchorX;
+            m_promptY = m_parts[k].anchorY;
+            break;
+        }
+    }
+}
+
+void CActionInochiPadQVX::Draw() {
+    if (m_drawState != kUiWaiting) {
+        return;
+    }
+    CUiBase::Draw();
+    if (m_drawPrompt == nullptr || m_drawPrompt[0] == 0 || !Vyxlib::IsFontSlotDrawReady(1)) {
+        return;
+    }
+    Vyxlib::CImmediateRenderDevice device;
+    Vyxlib::SelectFont(1);
+    Vyxlib::CFontParam param;
+    InitFontParam(&param);
+    param.m_fX = m_promptX;
+    param.m_fY = m_promptY;
+    param.m_Color[0] = param.m_Color[1] = param.m_Color[2] = param.m_Color[3] = 1.0f;
+    param.m_fScaleX = param.m_fScaleY = 2.0f;
+    param.m_iAlignH = 2;
+    param.m_iAlignV = 2;
+    Vyxlib::FontPrintParam(m_drawPrompt, &param, &device);
 }
 
 void CActionNemeLogoQVX::Update(float f) {
@@ -327,6 +373,10 @@ void CActionNemeLogoQVX::Update(float f) {
 
 // --- compass ---
 
+float CompassAngleOf(const Vector4& player, const Vector4& target, float cameraYaw) {
+    return std::atan2(target.x - player.x, target.z - player.z) - cameraYaw + 3.14159265f;
+}
+
 void CActionCompassQVX::Init() {
     CUiBase::Init();
     m_guide = nullptr;
@@ -335,16 +385,52 @@ void CActionCompassQVX::Init() {
 bool CActionCompassQVX::SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource,
                               bool drawSideTexts) {
     const bool ready = CUiBase::SetUp(layout, modelPack, layoutResource, drawSideTexts);
+    m_kunai = IsCastPartReady(1) ? GetJointIndexByName(1, "j_kunai") : -1;
     PlayAnim(kUiTrackWait, true, 0, 1.0f);
     return ready;
 }
 
 void CActionCompassQVX::Update(float f) {
-    // Without a guide there is nothing to point at.
-    m_state = m_guide != nullptr ? kUiWaiting : kUiHidden;
+    // Without a guide, or a guide without a destination, there is nothing to point at.
+    if (m_guide != nullptr && m_guide->destination != nullptr) {
+        m_guide->destination->GetPos(&m_target);
+        m_state = kUiWaiting;
+    } else {
+        m_state = kUiHidden;
+    }
     if (IsActive()) {
         UpdateAnim(f);
     }
+}
+
+void CActionCompassQVX::OnPartJointApplied(std::int32_t c) {
+    if (c != 1) {
+        return;
+    }
+    const CActCharacter* player = GetLocalPlayerChara();
+    if (player == nullptr) {
+        m_state = kUiHidden;
+        return;
+    }
+    Vector4 at;
+    player->GetPos(&at);
+    float yaw = 0.0f;
+    if (const CCameraCtrl* cameras = CCameraCtrl::GetActive(); cameras != nullptr) {
+        if (Vyxlib::CCamera* camera = cameras->GetCamera(); camera != nullptr) {
+            Vector4 rotation;
+            camera->GetRotation(&rotation, false);
+            yaw = rotation.y;
+        }
+    }
+    m_angle = CompassAngleOf(at, m_target, yaw);
+    CastParts* rec = IsCastPartReady(c) ? GetPartsRecord(c) : nullptr;
+    if (rec == nullptr || rec->jointScale == nullptr || rec->model == nullptr || m_kunai < 0 ||
+        m_kunai >= static_cast<std::int32_t>(rec->model->GetJointCount())) {
+        return;
+    }
+    // The joint turns about its own y axis.
+    MatrixMulEulerRotation(&rec->jointScale[m_kunai], kIdentityMatrix, Vector4{0.0f, m_angle, 0.0f, 0.0f});
+    SetPartsJointScaleFlag(c, m_kunai, 1);
 }
 
 // --- talk window ---
@@ -657,6 +743,21 @@ float PlayerGaugeLength(float maxVitality) {
     return std::max(std::min(maxVitality, 1500.0f) * 0.426f, 213.0f);
 }
 
+PlayerGaugeLengths PlayerGaugeLengthsOf(float maxVitality, float vitalityRatio, float trailRatio,
+                                        float special) {
+    PlayerGaugeLengths lengths;
+    lengths.gauge = PlayerGaugeLength(maxVitality);
+    lengths.vitality = lengths.gauge * std::clamp(vitalityRatio, 0.0f, 1.0f);
+    lengths.trail = lengths.gauge * std::clamp(trailRatio, 0.0f, 1.0f);
+    lengths.special = std::clamp(special, 0.0f, 1.0f) * 213.0f - 213.0f;
+    return lengths;
+}
+
+float ComboTimerScale(float remaining, float timeFactor) {
+    const float full = 120.0f * timeFactor;
+    return remaining > 0.0f && full > 0.0f ? remaining / full : 0.0f;
+}
+
 std::int32_t LockOnLevelOf(float ratio) {
     if (ratio >= 1.0f) {
         return 0;
@@ -703,6 +804,13 @@ bool CPlayerHpLayoutQVX::SetUp(std::int32_t layout, FileId modelPack, FileId lay
             IsCastPartReady(kStatusPart) ? GetJointIndexByName(kStatusPart, kStatusJoints[k]) : -1;
         m_statusObjects[k] = GetObjectIndex(kStatusPart, kStatusObjects[k]);
     }
+    static constexpr std::int32_t kBarParts[5] = {2, 3, 4, 4, 5};
+    static const char* const kBarJoints[5] = {"j_hp_gauge_base_end", "j_hp_gauge_green_end", "j_hp_gauge_start",
+                                              "j_hp_gauge_damage_end", "j_hiden_gauge_end"};
+    for (std::int32_t k = 0; k < 5; ++k) {
+        m_barJoints[k] = IsCastPartReady(kBarParts[k]) ? GetJointIndexByName(kBarParts[k], kBarJoints[k]) : -1;
+    }
+    m_comboTimerJoint = IsCastPartReady(kComboPart) ? GetJointIndexByName(kComboPart, "j_combo_gauge_move") : -1;
     for (std::int32_t k = 0; k < 4; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, "combo_num_0%d", static_cast<int>(k));
@@ -776,6 +884,10 @@ void CPlayerHpLayoutQVX::ComboStep(std::int32_t count) {
     if (!IsPartVisible(kComboPart)) {
         PlayAnim(kUiTrackOpen, false, kComboPart - 1, 1.0f);
         SetPartVisible(kComboPart, true);
+        m_comboTimerScale = 1.0f;
+        if (m_comboTimerJoint >= 0) {
+            SetPartJointTransformIdx(kComboPart, m_comboTimerJoint, Vector4{1.0f, 1.0f, 1.0f, 0.0f}, Vector4{});
+        }
     } else if (value == 9999 || !newHundred) {
         PlayAnim(kUiTrackDecide, false, kComboPart - 1, 1.0f);
     } else if (GetPartTrack(kComboPart - 1) != kUiTrackDecide) {
@@ -798,6 +910,11 @@ void CPlayerHpLayoutQVX::ComboStep(std::int32_t count) {
 void CPlayerHpLayoutQVX::ComboTimer() {
     if (!IsPartVisible(kComboPart)) {
         return;
+    }
+    m_comboTimerScale = ComboTimerScale(m_comboTime, m_comboTimeFactor);
+    if (m_comboTimerJoint >= 0) {
+        SetPartJointTransformIdx(kComboPart, m_comboTimerJoint, Vector4{m_comboTimerScale, 1.0f, 1.0f, 0.0f},
+                                 Vector4{});
     }
     const std::int32_t track = GetPartTrack(kComboPart - 1);
     const bool ended = !IsAnimPlaying(kComboPart);
@@ -892,6 +1009,9 @@ void CPlayerHpLayoutQVX::UpdateLayout() {
         return;
     }
     LockOnStep();
+    // The draw side reads the UV overrides: they change only here.
+    SetObjectUVOffset(5, "kachidoki_gauge", m_victory * 0.5f, 0.0f);
+    SetObjectUVOffset(5, "kachidoki_gauge_effect", m_victory * 0.5f, 0.0f);
     CUiBase::UpdateLayout();
 }
 
@@ -901,11 +1021,73 @@ void CPlayerHpLayoutQVX::ResetAllAnim() {
     for (const std::int32_t c : {1, 8, 9, 10, 11, 12, 13, 15, 16}) {
         SetPartVisible(c, false);
     }
+    if (const auto* player = dynamic_cast<const CActCharacter*>(m_player); player != nullptr) {
+        const std::int32_t chara = player->GetCharaId();
+        if (chara >= 0 && CResManager::IsBuilt(kHudBossPictureA + chara)) {
+            QueuePicture(6, 0, kHudBossPictureA + chara, 0);
+        }
+    }
     m_low = 0;
     m_vitalityRatio = 0.0f;
+    m_victory = 0.0f;
+    m_victoryMode = 0;
+    m_victoryFull = 0;
     m_shownCombo = 0;
     m_shownStock = 0;
     m_lockLevel = -1;
+}
+
+// The victory gauge's panel fills once as the value rises and loops its own track while the mode runs
+// or the gauge is full; its picture slides with the value in the layout step.
+void CPlayerHpLayoutQVX::VictoryStep(const CActCharacter& chara) {
+    constexpr std::int32_t kVictoryPanel = 6; // layout index; cast part 7
+    const std::int32_t heatMax = chara.GetHeatMax();
+    const float v =
+        heatMax > 0 ? std::clamp(static_cast<float>(chara.GetHeat()) / static_cast<float>(heatMax), 0.0f, 1.0f)
+                    : 0.0f;
+    const bool mode = chara.IsKachidokiMode();
+    const std::int32_t track = GetPartTrack(kVictoryPanel);
+    if (mode || m_victory >= 1.0f) {
+        if (track != 2) {
+            PlayAnim(2, true, kVictoryPanel, 1.0f);
+        }
+    } else {
+        if (m_victory < v) {
+            PlayAnim(kUiTrackDecide, false, kVictoryPanel, 1.0f);
+        }
+        const std::int32_t now = GetPartTrack(kVictoryPanel);
+        if (now == kUiTrackDecide) {
+            if (!IsAnimPlaying(kVictoryPanel + 1)) {
+                PlayAnim(kUiTrackWait, true, kVictoryPanel, 1.0f);
+            }
+        } else if (now != kUiTrackWait) {
+            PlayAnim(kUiTrackWait, true, kVictoryPanel, 1.0f);
+        }
+    }
+    m_victory = v;
+    const bool modeShown = mode || m_victory >= 1.0f;
+    if (modeShown != (m_victoryMode != 0)) {
+        m_victoryMode = modeShown ? 1 : 0;
+        SetPartVisible(1, modeShown);
+    }
+    const bool full = m_victory >= 1.0f && !mode;
+    if (full != (m_victoryFull != 0)) {
+        m_victoryFull = full ? 1 : 0;
+        SetPartVisible(8, full);
+    }
+}
+
+// The player character's own counters, where the player is one.
+void CPlayerHpLayoutQVX::ReadCharacter(const CActCharacter& chara) {
+    m_combo = chara.GetComboCount();
+    m_comboTime = chara.GetComboTime();
+    m_comboTimeFactor = chara.GetComboTimeRate();
+    static constexpr std::int32_t kStatusNumbers[8] = {0, 1, 2, 3, 5, 6, 7, 8};
+    std::uint32_t statuses = 0;
+    for (const std::int32_t status : kStatusNumbers) {
+        statuses |= chara.GetStatusTime(status) > 0.0f ? 1u << status : 0u;
+    }
+    m_statuses = statuses;
 }
 
 void CPlayerHpLayoutQVX::Update(float f) {
@@ -913,17 +1095,25 @@ void CPlayerHpLayoutQVX::Update(float f) {
         return;
     }
     if (m_player != nullptr) {
+        const auto* chara = dynamic_cast<const CActCharacter*>(m_player);
+        if (chara != nullptr) {
+            ReadCharacter(*chara);
+        }
         const float maxVitality = m_player->GetMaxVitality();
         m_vitalityRatio =
             maxVitality > 0.0f ? std::clamp(m_player->GetVitality() / maxVitality, 0.0f, 1.0f) : 0.0f;
-        m_gaugeLength = PlayerGaugeLength(maxVitality);
+        // No trailing vitality is kept yet: the trail ends where the vitality does.
+        m_lengths = PlayerGaugeLengthsOf(maxVitality, m_vitalityRatio, m_vitalityRatio,
+                                         chara != nullptr ? chara->GetHeatGauge() : 0.0f);
+        if (chara != nullptr) {
+            VictoryStep(*chara);
+        }
         const bool low = m_vitalityRatio < 0.2f;
         if (low != (m_low != 0)) {
             m_low = low ? 1 : 0;
             PlayAnim(low ? 2 : 1, true, 5, 1.0f);
         }
-        if (const auto* chara = dynamic_cast<const CActCharacter*>(m_player);
-            chara != nullptr && chara->GetHeatStock() != m_shownStock) {
+        if (chara != nullptr && chara->GetHeatStock() != m_shownStock) {
             StockStep(chara->GetHeatStock());
         }
         if (m_combo != m_shownCombo) {
@@ -933,6 +1123,33 @@ void CPlayerHpLayoutQVX::Update(float f) {
     StockAnimStep();
     ComboTimer();
     CUiBase::Update(f);
+}
+
+// The joint's evaluated place moved along its own x; the joints below it follow.
+void CPlayerHpLayoutQVX::MoveJoint(std::int32_t c, std::int32_t joint, float dx) {
+    if (!IsCastPartReady(c) || joint < 0 || !IsPartsVisible(c)) {
+        return;
+    }
+    const CastParts* rec = GetPartsRecord(c);
+    if (rec->instance == nullptr || static_cast<std::uint32_t>(joint) >= rec->instance->GetJointCount()) {
+        return;
+    }
+    Matrix44 at;
+    rec->instance->GetJointMatrix(&at, joint);
+    Matrix44 shift = kIdentityMatrix;
+    shift.m[3][0] = dx;
+    Matrix44 moved;
+    MatrixMultiply(&moved, shift, at);
+    SetJointMatrixTree(c, joint, moved);
+}
+
+void CPlayerHpLayoutQVX::UpdateAnim(float f) {
+    CUiBase::UpdateAnim(f);
+    MoveJoint(2, m_barJoints[0], m_lengths.gauge);
+    MoveJoint(3, m_barJoints[1], m_lengths.vitality);
+    MoveJoint(4, m_barJoints[2], m_lengths.vitality);
+    MoveJoint(4, m_barJoints[3], m_lengths.trail - m_lengths.vitality);
+    MoveJoint(5, m_barJoints[4], m_lengths.special);
 }
 
 // --- boss gauge ---

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class CActCast;
+class CActCharacter;
 
 inline constexpr FileId kHudModelPack = 9249;
 inline constexpr FileId kHudLayoutFile = 14358;
@@ -130,9 +131,22 @@ public:
     void Update(float frameFactor) override;
 };
 
+// Part 11: the life display with the input device's prompt printed large over it.
 class CActionInochiPadQVX : public CHudPart {
 public:
+    // The prompt of an input-device mode: 1 the system text, 0 and 2 the devices' names.
+    static const char* PromptOf(std::int32_t inputMode);
+
+    bool SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) override;
+    // Sync walk: the prompt and its place for the draw side.
+    void UpdateLayout() override;
     void Draw() override;
+    const char* GetDrawPrompt() const { return m_drawPrompt; }
+
+private:
+    const char* m_drawPrompt = nullptr;
+    float m_promptX = -100.0f;
+    float m_promptY = -100.0f;
 };
 
 class CActionNemeLogoQVX : public CHudPart {
@@ -142,6 +156,14 @@ public:
     void Close() override { ResetAllAnim(); }
 };
 
+// The stage's guide for the compass: what it points at, null while there is nothing to point at.
+struct HudCompassGuide {
+    const CActCast* destination = nullptr;
+};
+
+// The compass pointer's turn: the direction from the player to the target, against the camera's yaw.
+float CompassAngleOf(const Vector4& player, const Vector4& target, float cameraYaw);
+
 // Part 8: a pointer that turns toward the guide's destination.
 class CActionCompassQVX : public CHudPart {
 public:
@@ -149,10 +171,17 @@ public:
     void Init() override;
     bool SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) override;
     void Update(float frameFactor) override;
-    void SetTarget(const CActCast* guide) { m_guide = guide; }
+    // Turns "j_kunai" toward the target as the part's joints are applied.
+    void OnPartJointApplied(std::int32_t castPart) override;
+    void SetTarget(const HudCompassGuide* guide) { m_guide = guide; }
+    const Vector4& GetTargetPos() const { return m_target; }
+    float GetAngle() const { return m_angle; }
 
 private:
-    const CActCast* m_guide = nullptr;
+    const HudCompassGuide* m_guide = nullptr;
+    Vector4 m_target{};
+    std::int32_t m_kunai = -1;
+    float m_angle = 0.0f;
 };
 
 // Part 2: the talk subtitles. Frame kind by speaker: 5-9 kind 1, 10-14, 21, 47, 48 kind 2, else 0.
@@ -244,6 +273,18 @@ std::int32_t MissionCallForChara(std::int32_t chara);
 
 // Part 0: the player's gauges. The length of the full bar in layout units.
 float PlayerGaugeLength(float maxVitality);
+// How far the bars' joints move (layout units along x): the full bar, the vitality, the trail and the
+// special gauge (0 when full, -213 when empty).
+struct PlayerGaugeLengths {
+    float gauge = 213.0f;
+    float vitality = 0.0f;
+    float trail = 0.0f;
+    float special = -213.0f;
+};
+PlayerGaugeLengths PlayerGaugeLengthsOf(float maxVitality, float vitalityRatio, float trailRatio,
+                                        float special);
+// The combo timer bar's x scale: the remaining combo time over its full length (120 x the factor).
+float ComboTimerScale(float remaining, float timeFactor);
 // The lock-on marker's colour level by the target's vitality ratio (0 full .. 3 nearly down).
 std::int32_t LockOnLevelOf(float ratio);
 
@@ -266,6 +307,8 @@ public:
 
     bool SetUp(std::int32_t layout, FileId modelPack, FileId layoutResource, bool drawSideTexts) override;
     void Update(float frameFactor) override;
+    // After the parts' motions, the bars' end joints move by their lengths.
+    void UpdateAnim(float frameFactor) override;
     void ResetAllAnim() override;
     void OnPartJointApplied(std::int32_t castPart) override;
     void SetPlayer(const CActCast* player) { m_player = player; }
@@ -284,8 +327,14 @@ public:
     // Sync walk: the lock-on marker follows its target (the draw side only draws what this leaves).
     void UpdateLayout() override;
     std::int32_t GetLockOnLevel() const { return m_lockLevel; }
-    float GetGaugeLength() const { return m_gaugeLength; }
+    float GetGaugeLength() const { return m_lengths.gauge; }
+    const PlayerGaugeLengths& GetLengths() const { return m_lengths; }
     float GetVitalityRatio() const { return m_vitalityRatio; }
+    // The victory gauge: the value last shown, and the flags of parts 1 (victory mode) and 8 (full).
+    float GetVictoryValue() const { return m_victory; }
+    bool IsVictoryModeShown() const { return m_victoryMode != 0; }
+    bool IsVictoryFullShown() const { return m_victoryFull != 0; }
+    float GetComboTimerScale() const { return m_comboTimerScale; }
     bool IsLow() const { return m_low != 0; }
     std::int32_t GetShownCombo() const { return m_shownCombo; }
     const std::int32_t* GetComboDigits() const { return m_digits; }
@@ -300,10 +349,23 @@ private:
     void ComboStep(std::int32_t count);
     void ComboTimer();
     void LockOnStep();
+    void VictoryStep(const CActCharacter& chara);
+    void ReadCharacter(const CActCharacter& chara);
+    void MoveJoint(std::int32_t castPart, std::int32_t joint, float dx);
 
     const CActCast* m_player = nullptr;
-    float m_gaugeLength = 213.0f;
+    PlayerGaugeLengths m_lengths;
     float m_vitalityRatio = 0.0f;
+    float m_victory = 0.0f;
+    std::uint8_t m_victoryMode = 0;
+    std::uint8_t m_victoryFull = 0;
+    float m_comboTime = 0.0f;
+    float m_comboTimeFactor = 1.0f;
+    float m_comboTimerScale = 1.0f;
+    std::int32_t m_comboTimerJoint = -1;
+    // "j_hp_gauge_base_end" (part 2), "j_hp_gauge_green_end" (3), "j_hp_gauge_start" and
+    // "j_hp_gauge_damage_end" (4), "j_hiden_gauge_end" (5).
+    std::int32_t m_barJoints[5] = {-1, -1, -1, -1, -1};
     std::uint8_t m_low = 0;
     std::int32_t m_combo = 0;
     std::uint32_t m_statuses = 0;

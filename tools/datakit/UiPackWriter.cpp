@@ -71,7 +71,7 @@ Bytes UiQuadModel(const UiModelSpec& ui) {
     model.attributes = kUiAttributes;
     model.joints.push_back({"root", {0.0f, 0.0f, 0.0f}, -1});
     for (const UiJointSpec& joint : ui.joints) {
-        model.joints.push_back({joint.name, joint.offset, 0});
+        model.joints.push_back({joint.name, joint.offset, joint.parent});
     }
     // One material a texture slot the objects sample.
     std::uint16_t slots = 1;
@@ -90,7 +90,8 @@ Bytes UiQuadModel(const UiModelSpec& ui) {
             const float sx = (i & 1) != 0 ? 0.5f : -0.5f, sy = (i & 2) != 0 ? -0.5f : 0.5f;
             v.position = {q.centre[0] + sx * q.size[0], q.centre[1] + sy * q.size[1], 0.0f};
             v.weights = {255, 0, 0, 0};
-            v.joints = {static_cast<std::uint8_t>(q.joint), 0, 0, 0};
+            const std::int32_t hung = (i & 1) != 0 && q.rightJoint >= 0 ? q.rightJoint : q.joint;
+            v.joints = {static_cast<std::uint8_t>(hung), 0, 0, 0};
             v.normal = {0.0f, 0.0f, 1.0f};
             v.color = q.color;
             v.uv[0] = {(i & 1) != 0 ? 1.0f : 0.0f, (i & 2) != 0 ? 1.0f : 0.0f};

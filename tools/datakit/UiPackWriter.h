@@ -23,11 +23,15 @@ struct UiQuadObject {
     std::array<float, 4> color{1.0f, 1.0f, 1.0f, 1.0f};
     std::int32_t joint = 0; // the joint its corners hang on (0 the root)
     std::uint16_t textureSlot = 0; // the model's texture slot it samples
+    // The joint its right-hand corners hang on instead (-1: `joint`): a bar that stretches as that
+    // joint moves.
+    std::int32_t rightJoint = -1;
 };
 
 struct UiJointSpec {
     std::string name;
-    std::array<float, 3> offset{}; // from the root
+    std::array<float, 3> offset{}; // from the parent
+    std::int32_t parent = 0;       // model joint index: 0 the root, k + 1 the k-th joint listed
 };
 
 // The root's pose at a frame: translation x, y, z and scale x, y.

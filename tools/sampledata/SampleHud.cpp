@@ -69,6 +69,12 @@ constexpr Colour kRed{0.85f, 0.2f, 0.15f, 1.0f};
 constexpr Colour kGold{0.95f, 0.8f, 0.3f, 1.0f};
 constexpr Colour kPanel{0.08f, 0.1f, 0.2f, 0.9f};
 constexpr Colour kLight{0.6f, 0.7f, 0.9f, 1.0f};
+// The player's bars: where they start (layout units, x right, y up), their rows and the special
+// gauge's full length.
+constexpr float kGaugeBarStart = -910.0f;
+constexpr float kGaugeRow = 500.0f;
+constexpr float kSpecialRow = 480.0f;
+constexpr float kSpecialLength = 213.0f;
 
 // Layout 0: the player's gauges at the top left; parts 1-16 as the gauge names them.
 UiLayoutSpec PlayerGauge(std::vector<UiModelSpec>& pack) {
@@ -78,12 +84,28 @@ UiLayoutSpec PlayerGauge(std::vector<UiModelSpec>& pack) {
         const Colour colour = p == 2 ? kGreen : (p == 3 ? kRed : (p == 4 ? kGold : kGaugeBack));
         drafts.push_back(Part(Name(0, p), {-700.0f, y}, {420.0f, 14.0f}, colour));
     }
-    UiModelSpec& base = drafts[1].model;
-    base.joints = {{"j_hp_gauge_base_end", {-490.0f, 460.0f, 0.0f}}};
-    drafts[2].model.joints = {{"j_hp_gauge_green_end", {-490.0f, 442.0f, 0.0f}}};
-    drafts[3].model.joints = {{"j_hp_gauge_start", {-910.0f, 424.0f, 0.0f}},
-                              {"j_hp_gauge_damage_end", {-490.0f, 424.0f, 0.0f}}};
-    drafts[4].model.joints = {{"j_hiden_gauge_end", {-490.0f, 406.0f, 0.0f}}};
+    // The bars stretch: each starts as a quad whose right-hand corners hang on its end joint, which the
+    // gauge moves by the bar's length. The base, the vitality and the trail share one row.
+    const auto bar = [&](std::size_t p, float width, float height, std::vector<datakit::UiJointSpec> joints,
+                         std::int32_t leftJoint, std::int32_t rightJoint) {
+        UiModelSpec& model = drafts[p].model;
+        model.objects.front().centre = {kGaugeBarStart + width * 0.5f, p == 4 ? kSpecialRow : kGaugeRow};
+        model.objects.front().size = {width, height};
+        model.objects.front().joint = leftJoint;
+        model.objects.front().rightJoint = rightJoint;
+        model.joints = std::move(joints);
+    };
+    bar(1, 0.0f, 20.0f, {{"j_hp_gauge_base_end", {kGaugeBarStart, kGaugeRow, 0.0f}}}, 0, 1);
+    bar(2, 0.0f, 14.0f, {{"j_hp_gauge_green_end", {kGaugeBarStart, kGaugeRow, 0.0f}}}, 0, 1);
+    // The trail runs from the vitality's end (its start joint) to the damage end below it.
+    bar(3, 0.0f, 14.0f,
+        {{"j_hp_gauge_start", {kGaugeBarStart, kGaugeRow, 0.0f}}, {"j_hp_gauge_damage_end", {0.0f, 0.0f, 0.0f}, 1}},
+        1, 2);
+    // The special gauge stands full; its end moves back as it empties.
+    bar(4, kSpecialLength, 8.0f, {{"j_hiden_gauge_end", {kGaugeBarStart + kSpecialLength, kSpecialRow, 0.0f}}}, 0,
+        1);
+    drafts[5].model.objects.push_back({"kachidoki_gauge", {-700.0f, 442.0f}, {300.0f, 10.0f}, kGold});
+    drafts[5].model.objects.push_back({"kachidoki_gauge_effect", {-700.0f, 442.0f}, {300.0f, 4.0f}, kLight});
     static const char* const kStatus[8] = {"fire", "poison", "elect", "ice", "faint", "atk", "def", "invisi"};
     static const char* const kStatusJoints[8] = {"j_fire",  "j_poison", "j_electric", "j_ice",
                                                  "j_faint", "j_atk",    "j_def",      "j_invisible"};
@@ -266,16 +288,27 @@ HudFiles MakeHudFiles() {
     {
         UiLayoutSpec compass = Row(8, 1, {820.0f, -400.0f}, {120.0f, 120.0f}, kLight, pack);
         pack.back().joints.push_back({"j_kunai", {820.0f, -400.0f, 0.0f}});
+        pack.back().objects.front().joint = 2; // the pointer turns with "j_kunai" (joint 1 is the text's)
         files.layouts.push_back(compass);
     }
     files.layouts.push_back(Row(9, 10, {0.0f, 100.0f}, {800.0f, 100.0f}, kGold, pack));
     files.layouts.push_back(PauseLayout());
-    files.layouts.push_back(Row(11, 1, {0.0f, -200.0f}, {500.0f, 80.0f}, kPanel, pack));
+    files.layouts.push_back(Row(11, 1, {0.0f, -200.0f}, {500.0f, 80.0f}, kPanel, pack, {0}));
     files.layouts.push_back(Row(12, 1, {0.0f, -200.0f}, {500.0f, 80.0f}, kPanel, pack));
 
     for (std::int32_t layout = 0; layout < 4; ++layout) {
         files.actionLayouts.push_back(
             Row(20 + layout, 2, {0.0f, 0.0f}, {120.0f, 12.0f}, kRed, files.actionPack, {0, 1}));
+    }
+    // Layout 1, the gauges over characters: a white frame the gauge tints by team behind a bar that
+    // hangs on "j_bar" at its left end, so that scaling the joint empties it toward there.
+    for (UiModelSpec& model : files.actionPack) {
+        if (model.name == Name(21, 0) || model.name == Name(21, 1)) {
+            model.joints.push_back({"j_bar", {-60.0f, 0.0f, 0.0f}});
+            const auto bar = static_cast<std::int32_t>(model.joints.size());
+            model.objects = {{"flame_bar", {0.0f, 0.0f}, {130.0f, 22.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+                             {"hp_bar", {0.0f, 0.0f}, {120.0f, 12.0f}, kGreen, bar}};
+        }
     }
     return files;
 }

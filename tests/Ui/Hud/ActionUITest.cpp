@@ -93,6 +93,48 @@ TEST_F(ActionUITest, messagePicturesFollowTheAreasCharacters) {
     EXPECT_FALSE(m_files.Requested(14216 + 3));
 }
 
+// The stage moves from an area of 10-13 to one of 12, 13 and 20: the pictures of 10 and 11 go, 20's is
+// asked for, 12's and 13's stay; moving again among the same characters frees nothing.
+TEST_F(ActionUITest, anAreaSwapKeepsThePicturesBothAreasShare) {
+    datakit::PlacementWriter writer;
+    datakit::GroupPlacement first, second;
+    for (std::size_t m = 0; m < 4; ++m) {
+        first.members[m] = {static_cast<std::int8_t>(10 + m), 1};
+    }
+    second.members[0] = {12, 1};
+    second.members[1] = {13, 1};
+    second.members[2] = {20, 1};
+    writer.AddGroup(0, 0, first);
+    writer.AddGroup(0, 1, second);
+    m_image = writer.Build();
+    m_placement.Bind(13000, m_image.data(), m_image.size());
+    m_ui.SetPlacement(&m_placement);
+    GetPlayWork().party[0] = 40;
+    m_ui.RequestLoad(m_files);
+    for (const std::int32_t chara : {10, 11, 12, 13}) {
+        EXPECT_TRUE(m_files.Requested(14216 + chara)) << chara;
+        m_files.resident.insert(14216 + chara);
+    }
+    m_files.requested.clear();
+    m_files.loadEnd = false;
+    m_ui.RequestReload(m_files, 1);
+    EXPECT_EQ(m_files.freed, (std::vector<FileId>{14216 + 10, 14216 + 11}));
+    EXPECT_TRUE(m_files.Requested(14216 + 20));
+    EXPECT_FALSE(m_files.Requested(14216 + 12)) << "resident already";
+    EXPECT_TRUE(m_files.Requested(actionui::kActionUiModelPack));
+    EXPECT_TRUE(m_files.Requested(actionui::kActionUiLayoutFile));
+    EXPECT_EQ(m_ui.GetPicture(0), 12);
+    EXPECT_EQ(m_ui.GetPicture(2), 20);
+    EXPECT_EQ(m_ui.GetPicture(3), -1);
+    EXPECT_FALSE(m_ui.CreateAfterReload(m_files)) << "while the loads run";
+    m_files.loadEnd = true;
+    EXPECT_TRUE(m_ui.CreateAfterReload(m_files));
+    m_files.freed.clear();
+    m_files.resident.insert(14216 + 20);
+    m_ui.FreeUnusedResource(m_files, 1);
+    EXPECT_TRUE(m_files.freed.empty()) << "the same characters";
+}
+
 TEST_F(ActionUITest, gaugesReachTenAndAHalfUnitsAndTakeTheirTeamsFrame) {
     m_ui.Enable();
     CActCast near, edge, beyond, partner;
@@ -128,6 +170,23 @@ TEST_F(ActionUITest, theGaugeListHoldsTwoHundredFiftySixAndCountsTheRest) {
     m_ui.UpdateLayout();
     EXPECT_EQ(m_ui.EnemyGauge().GetDrawCount(), actionui::kCharaGaugeCap);
     EXPECT_EQ(m_ui.EnemyGauge().GetOverflow(), 5u);
+}
+
+// The bar hangs on "j_bar" at its left end (-60 in the sample): a ratio scales its points toward there
+// and leaves the joint's own place and the other joints where they are.
+TEST_F(ActionUITest, aGaugesPaletteScalesItsBarAboutTheBarJoint) {
+    actionui::CEnemyHpBar& gauge = m_ui.EnemyGauge();
+    Matrix44 bones[actionui::CEnemyHpBar::kBones];
+    const std::int32_t bar = gauge.GetJointIndexByName(1, "j_bar");
+    ASSERT_GT(bar, 0);
+    const auto at = [](const Matrix44& m, float x) { return x * m.m[0][0] + m.m[3][0]; };
+    for (const auto& [ratio, right] : {std::pair{1.0f, 60.0f}, {0.5f, 0.0f}, {0.0f, -60.0f}}) {
+        ASSERT_TRUE(gauge.GaugeBones(1, ratio, bones)) << ratio;
+        EXPECT_NEAR(at(bones[bar], 60.0f), right, 1e-3f) << "the right end at " << ratio;
+        EXPECT_NEAR(at(bones[bar], -60.0f), -60.0f, 1e-3f) << "the left end stays";
+        EXPECT_NEAR(at(bones[0], 60.0f), 60.0f, 1e-3f) << "the root's points stay";
+    }
+    EXPECT_FALSE(gauge.GaugeBones(3, 1.0f, bones)) << "a part without the bar";
 }
 
 TEST_F(ActionUITest, theMessageWindowOpensOnItsTextAndCrossFadesToTheNext) {

@@ -8,8 +8,13 @@
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Ui/Hud/TutorialRequest.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Playable/ActPlayable.h"
+#include "Source_Dx11/Io/SystemText.h"
 #include "tests/Ui/Hud/HudFixture.h"
 #include "tools/datakit/GameTableWriter.h"
+
+#include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -442,6 +447,167 @@ TEST_F(HudPartsTest, theMissionTitleFadesItsTextsInAndStaysOpenUntilClosed) {
     EXPECT_FLOAT_EQ(title.GetFade(), 1.0f);
     title.Close();
     EXPECT_FALSE(title.IsActive()) << "closed at once";
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlayerGaugeTables, barLengthsComboTimerScaleAndCompassAngle) {
+    const struct {
+        float max, vitality, trail, special;
+        PlayerGaugeLengths lengths;
+    } rows[] = {
+        {100.0f, 1.0f, 1.0f, 1.0f, {213.0f, 213.0f, 213.0f, 0.0f}},
+        {1000.0f, 0.5f, 0.75f, 0.0f, {426.0f, 213.0f, 319.5f, -213.0f}},
+        {2000.0f, 1.5f, -0.5f, 0.5f, {639.0f, 639.0f, 0.0f, -106.5f}},
+    };
+    for (const auto& row : rows) {
+        const PlayerGaugeLengths got = PlayerGaugeLengthsOf(row.max, row.vitality, row.trail, row.special);
+        EXPECT_NEAR(got.gauge, row.lengths.gauge, 0.01f) << row.max;
+        EXPECT_NEAR(got.vitality, row.lengths.vitality, 0.01f) << row.max;
+        EXPECT_NEAR(got.trail, row.lengths.trail, 0.01f) << row.max;
+        EXPECT_NEAR(got.special, row.lengths.special, 0.01f) << row.max;
+    }
+    for (const auto& [remaining, factor, scale] : {std::tuple{120.0f, 1.0f, 1.0f},
+                                                   {60.0f, 1.0f, 0.5f},
+                                                   {60.0f, 2.0f, 0.25f},
+                                                   {0.0f, 1.0f, 0.0f},
+                                                   {-3.0f, 1.0f, 0.0f},
+                                                   {30.0f, 0.0f, 0.0f}}) {
+        EXPECT_FLOAT_EQ(ComboTimerScale(remaining, factor), scale) << remaining << " of 120 x " << factor;
+    }
+    constexpr float kPi = 3.14159265f;
+    for (const auto& [x, z, yaw, angle] : {std::tuple{0.0f, 10.0f, 0.0f, kPi},
+                                           {10.0f, 0.0f, 0.0f, 1.5f * kPi},
+                                           {10.0f, 0.0f, 0.5f * kPi, kPi},
+                                           {0.0f, -10.0f, 0.0f, 2.0f * kPi}}) {
+        EXPECT_NEAR(CompassAngleOf(Vector4{1.0f, 0.0f, 1.0f, 1.0f}, Vector4{1.0f + x, 5.0f, 1.0f + z, 1.0f}, yaw),
+                    angle, 1e-5f)
+            << x << ", " << z << " at yaw " << yaw;
+    }
+}
+
+// A player whose combo time runs at twice the length.
+class SlowComboPlayer : public CActCharacter {
+public:
+    float GetComboTimeRate() const override { return 2.0f; }
+};
+
+TEST_F(HudPartsTest, theComboTimerBarShrinksWithTheTimeLeftOverTheCharactersFactor) {
+    SlowComboPlayer player;
+    player.SetMaxVitality(1000.0f);
+    player.SetVitality(1000.0f);
+    m_ctrl.SetStageView({&player, false, 0.0f});
+    CPlayerHpLayoutQVX& gauge = m_ctrl.PlayerGauge();
+    constexpr std::int32_t kPanel = CPlayerHpLayoutQVX::kComboPart;
+    player.m_comboCount = 3;
+    player.m_comboTime = 240.0f;
+    Frame();
+    ASSERT_TRUE(gauge.IsPartVisible(kPanel)) << "the character's own count opens the panel";
+    EXPECT_EQ(gauge.GetComboDigits()[0], 3);
+    EXPECT_FLOAT_EQ(gauge.GetComboTimerScale(), 1.0f);
+    player.m_comboTime = 60.0f;
+    Frame();
+    EXPECT_FLOAT_EQ(gauge.GetComboTimerScale(), 0.25f) << "60 of 120 x 2";
+    EXPECT_FLOAT_EQ(gauge.GetJointTransformScale(kPanel).x, 0.25f) << "on j_combo_gauge_move";
+    EXPECT_EQ(gauge.GetJointTransformJoint(kPanel), gauge.GetJointIndexByName(kPanel, "j_combo_gauge_move"));
+}
+
+TEST_F(HudPartsTest, theVictoryGaugeSlidesFillsOnceAndShowsWhenFullAndInTheMode) {
+    CActCharacter player;
+    player.SetMaxVitality(1000.0f);
+    player.SetVitality(1000.0f);
+    m_ctrl.SetStageView({&player, false, 0.0f});
+    CPlayerHpLayoutQVX& gauge = m_ctrl.PlayerGauge();
+    constexpr std::int32_t kPanel = 6; // layout index
+    const std::int32_t picture = gauge.GetObjectIndex(6, "kachidoki_gauge");
+    ASSERT_GE(picture, 0);
+    Frame();
+    EXPECT_EQ(gauge.GetPartTrack(kPanel), kUiTrackWait);
+    player.m_heat = player.GetHeatMax() / 2;
+    Frame();
+    EXPECT_FLOAT_EQ(gauge.GetVictoryValue(), 0.5f);
+    EXPECT_TRUE(gauge.HasObjectUVOffset(5, picture));
+    EXPECT_EQ(gauge.GetPartTrack(kPanel), kUiTrackDecide) << "the fill plays as the value rises";
+    for (int k = 0; k < 30 && gauge.GetPartTrack(kPanel) != kUiTrackWait; ++k) {
+        Frame();
+    }
+    EXPECT_EQ(gauge.GetPartTrack(kPanel), kUiTrackWait) << "then the wait loop";
+    EXPECT_FALSE(gauge.IsPartVisible(1));
+    EXPECT_FALSE(gauge.IsPartVisible(8));
+    player.m_heat = player.GetHeatMax();
+    Frame();
+    Frame();
+    EXPECT_EQ(gauge.GetPartTrack(kPanel), 2) << "full";
+    EXPECT_TRUE(gauge.IsPartVisible(1));
+    EXPECT_TRUE(gauge.IsPartVisible(8));
+    player.m_bKachidoki = 1;
+    Frame();
+    EXPECT_EQ(gauge.GetPartTrack(kPanel), 2) << "in the mode";
+    EXPECT_TRUE(gauge.IsPartVisible(1));
+    EXPECT_FALSE(gauge.IsPartVisible(8)) << "full shows only outside the mode";
+    player.m_bKachidoki = 0;
+    player.m_heat = 0;
+    Frame();
+    Frame();
+    EXPECT_EQ(gauge.GetPartTrack(kPanel), kUiTrackWait);
+    EXPECT_FALSE(gauge.IsPartVisible(1));
+    EXPECT_FALSE(gauge.IsPartVisible(8));
+}
+
+CActPlayable* g_compassPlayer = nullptr;
+
+TEST_F(HudPartsTest, theCompassTurnsTowardTheGuidesDestinationAndHidesWithoutOne) {
+    CActionCompassQVX& compass = m_ctrl.Compass();
+    Frame();
+    EXPECT_FALSE(compass.IsActive()) << "no guide";
+    CActCast destination;
+    destination.SetPos(Vector4{10.0f, 0.0f, 0.0f, 1.0f});
+    HudCompassGuide guide;
+    m_ctrl.SetCompassTarget(&guide);
+    Frame();
+    EXPECT_FALSE(compass.IsActive()) << "a guide without a destination";
+    guide.destination = &destination;
+    Frame();
+    EXPECT_FALSE(compass.IsActive()) << "no local player";
+    CActPlayable player;
+    g_compassPlayer = &player;
+    SetPlayerSource([](std::int32_t i) -> CActPlayable* { return i == 0 ? g_compassPlayer : nullptr; });
+    Frame();
+    Frame();
+    ASSERT_TRUE(compass.IsActive());
+    EXPECT_FLOAT_EQ(compass.GetTargetPos().x, 10.0f);
+    EXPECT_NEAR(compass.GetAngle(), 1.5f * 3.14159265f, 1e-5f);
+    const std::int32_t kunai = compass.GetJointIndexByName(1, "j_kunai");
+    ASSERT_GE(kunai, 0);
+    Matrix44 turned;
+    compass.GetJointScaleMatrix(&turned, 1, kunai);
+    EXPECT_NEAR(turned.m[0][0], std::cos(compass.GetAngle()), 1e-5f) << "turned about its y axis";
+    EXPECT_NEAR(turned.m[1][1], 1.0f, 1e-5f);
+    guide.destination = nullptr;
+    Frame();
+    EXPECT_FALSE(compass.IsActive());
+    SetPlayerSource(nullptr);
+    m_ctrl.SetCompassTarget(nullptr);
+}
+
+TEST_F(HudPartsTest, theLifePadPromptNamesTheInputDeviceInTheLayoutStep) {
+    CActionInochiPadQVX& pad = m_ctrl.LifePad();
+    pad.StartLoop();
+    for (const auto& [mode, prompt] : {std::pair{0, CActionInochiPadQVX::PromptOf(0)},
+                                       {1, Vyxlib::GetSystemText(2, 3119)},
+                                       {2, CActionInochiPadQVX::PromptOf(2)}}) {
+        Vyxlib::SetInputDeviceMode(mode);
+        m_ctrl.UpdateLayout();
+        ASSERT_NE(pad.GetDrawPrompt(), nullptr) << "mode " << mode;
+        EXPECT_STREQ(pad.GetDrawPrompt(), prompt) << "mode " << mode;
+    }
+    EXPECT_STRNE(CActionInochiPadQVX::PromptOf(0), CActionInochiPadQVX::PromptOf(2));
+    Vyxlib::SetInputDeviceMode(0);
+    pad.ResetAllAnim();
+    m_ctrl.UpdateLayout();
+    EXPECT_EQ(pad.GetDrawPrompt(), nullptr) << "only while waiting";
 }
 
 } // namespace
