@@ -1,6 +1,7 @@
 #include "Game/Obj/Brain/BrainAI.h"
 
 #include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Obj/ActCast/CastCamera.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Placement/Path.h"
 #include "platform/os/DebugLog.h"
@@ -68,6 +69,15 @@ BrainCastView CBrainScene::Capture(CActCast* cast) {
         v.kachidoki = chara->IsKachidokiMode() ? 1 : 0;
         v.riding = chara->m_pRide != nullptr ? 1 : 0;
         v.targetable = chara->GetVitality() > 0.0f ? 1 : 0;
+    }
+    return v;
+}
+
+BrainCameraView CBrainScene::CaptureCamera() {
+    BrainCameraView v;
+    if (const ICastCamera* camera = GetCastCamera()) {
+        v.followed = camera->GetFollowedCast();
+        v.valid = camera->GetCurrentView(&v.eye, &v.target) ? 1 : 0;
     }
     return v;
 }

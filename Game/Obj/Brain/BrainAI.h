@@ -19,6 +19,7 @@
 
 class CActCast;
 class CActCharacter;
+class CCast;
 class CActPlayable;
 
 inline constexpr std::int32_t kBrainKindAI = 2;
@@ -114,6 +115,14 @@ struct BrainCastView {
 
 inline constexpr std::int32_t kBrainSceneMax = 768;
 
+// The camera control's current camera as the brains see it this frame.
+struct BrainCameraView {
+    Vector4 eye;
+    Vector4 target;
+    const CCast* followed = nullptr;
+    std::uint8_t valid = 0; // 0: no current camera
+};
+
 // The per-frame copy of the casts the brains may target or test. Filled on the update worker before
 // the registry's jobs start; read-only while they run.
 class CBrainScene {
@@ -121,11 +130,16 @@ public:
     void Clear() {
         m_count = 0;
         m_bFullLogged = 0;
+        m_camera = BrainCameraView{};
     }
     // False when full (the cast is left out, logged once per frame).
     bool Add(const BrainCastView& view);
     // Copies what a brain reads of `cast` now.
     static BrainCastView Capture(CActCast* cast);
+    // The scene's camera control now (not valid outside a scene's camera).
+    static BrainCameraView CaptureCamera();
+    void SetCamera(const BrainCameraView& camera) { m_camera = camera; }
+    const BrainCameraView& GetCamera() const { return m_camera; }
     std::int32_t GetCount() const { return m_count; }
     const BrainCastView& Get(std::int32_t i) const { return m_views[i]; }
     // The copy of `cast`, null when it was not captured.
@@ -137,6 +151,7 @@ public:
 
 private:
     BrainCastView m_views[kBrainSceneMax];
+    BrainCameraView m_camera;
     std::int32_t m_count = 0;
     std::uint8_t m_bFullLogged = 0;
 };
@@ -404,6 +419,11 @@ public:
     void SelectTarget();
     void UpdateSight(float frameTime);
     bool IsWallNear(float length) const;
+    // Whether the character stands in the current camera's view (not too near its eye).
+    bool IsInCameraView() const;
+    // The stroll side 1..3 turned, when the target is the camera's, so that the character does not
+    // walk into the camera's line to it; sets or clears the stroll's skip of that test.
+    std::int32_t ChooseStrollSide(std::int32_t side);
     bool JumpToGoal();
     bool IsStyleA() const;
     bool IsStyleB() const;
@@ -505,6 +525,12 @@ protected:
     void DrawGoalDist(std::uint32_t band);
     std::uint32_t RingBand(std::uint32_t state) const;
     Vector4 SelfPos() const;
+    // The camera copy of this frame, null without a valid one.
+    const BrainCameraView* CameraView() const;
+    // The character's position moved sideways for stroll side 1 (left) .. 3 (right).
+    Vector4 StrollSidePoint(std::int32_t side) const;
+    // Whether the target, seen from the camera, lies within 45 degrees of its bearing from `point`.
+    bool IsOnCameraLine(const Vector4& point) const;
 
     CActCharacter* m_pChara = nullptr;
     std::uint32_t m_CtrlKind = 0;

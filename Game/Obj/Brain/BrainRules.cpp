@@ -308,7 +308,7 @@ bool CBrainAI::CheckCondition(std::int32_t code) const {
     case Cond::kStyleA: return IsStyleA() == (a != 0);
     case Cond::kStyleB: return IsStyleB() == (a != 0);
     case Cond::kSelfCategory: return self.IsAction(a, -1);
-    case Cond::kInCameraView: return a == 0; // no camera reaches the brain: never in view
+    case Cond::kInCameraView: return IsInCameraView() == (a != 0);
     case Cond::kTransformed: return self.IsTransform() == (a != 0);
     case Cond::kTeamCountIs:
     case Cond::kTeamCountAtLeast:

@@ -41,6 +41,18 @@ bool IsCharaObjType(std::int32_t type) {
     return (type >= 1 && type <= 4) || type == 11;
 }
 
+// The bearing of `to` seen from `from`: atan2 of the horizontal difference in degrees, in [0, 360).
+float Bearing(const Vector4& from, const Vector4& to) {
+    float a = std::atan2(to.x - from.x, to.z - from.z) * (180.0f / 3.14159265f);
+    if (a < 0.0f) {
+        a += 360.0f;
+    }
+    return a >= 360.0f ? 0.0f : a;
+}
+
+// Half the angle within which a stroll side counts as crossing the camera's line to the target.
+constexpr float kCameraLineHalf = 45.0f;
+
 bool IsFinite(const Vector4& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
@@ -251,6 +263,81 @@ Vector4 CBrainAI::GetFormationPosLine(std::int32_t place, const Vector4& leaderP
     const float x = 0.6f * static_cast<float>((n + 2) / 2) + 0.25f;
     const Vector4 offset{(n % 2) == 0 ? x : -x, 0.0f, 0.0f, 0.0f};
     return PlaceFromLocal(offset, leaderPos, leaderYaw, local);
+}
+
+const BrainCameraView* CBrainAI::CameraView() const {
+    if (m_pScene == nullptr || m_pScene->GetCamera().valid == 0) {
+        return nullptr;
+    }
+    return &m_pScene->GetCamera();
+}
+
+Vector4 CBrainAI::StrollSidePoint(std::int32_t side) const {
+    const Vector4 pos = SelfPos();
+    if (m_pSelf == nullptr || side == 2) {
+        return pos;
+    }
+    Vector4 rot;
+    m_pSelf->GetRot(&rot);
+    const float w = side == 1 ? -m_pSelf->GetGuardRate() : m_pSelf->GetGuardRate();
+    return {pos.x + w * std::cos(rot.y), pos.y, pos.z - w * std::sin(rot.y), 1.0f};
+}
+
+bool CBrainAI::IsOnCameraLine(const Vector4& point) const {
+    const BrainCameraView* camera = CameraView();
+    if (camera == nullptr || m_pTarget == nullptr) {
+        return false;
+    }
+    const BrainCastView* target = m_pScene->Find(m_pTarget);
+    const Vector4 at = target != nullptr ? target->pos : m_TargetPos;
+    return IsAngleInRange(Bearing(point, at), Bearing(camera->eye, at), kCameraLineHalf);
+}
+
+bool CBrainAI::IsInCameraView() const {
+    const BrainCameraView* camera = CameraView();
+    if (camera == nullptr || m_pSelf == nullptr) {
+        return false;
+    }
+    const float r = 0.6f * m_pSelf->GetHitRadius(0);
+    const Vector4 pos = SelfPos();
+    const float dx = pos.x - camera->eye.x;
+    const float dz = pos.z - camera->eye.z;
+    if (dx * dx + dz * dz < r * r) {
+        return false;
+    }
+    Vector4 centre;
+    m_pSelf->GetCenterPos(&centre);
+    return Dot3(Unit3(Sub3(centre, camera->eye)), Unit3(Sub3(camera->target, camera->eye))) >= 0.8f;
+}
+
+std::int32_t CBrainAI::ChooseStrollSide(std::int32_t side) {
+    const BrainCameraView* camera = CameraView();
+    if (camera == nullptr || m_pTargetChara == nullptr || camera->followed != m_pTargetChara ||
+        m_pTarget == nullptr) {
+        return side;
+    }
+    const BrainCastView* target = m_pScene->Find(m_pTarget);
+    const Vector4 at = target != nullptr ? target->pos : m_TargetPos;
+    const float a = Bearing(camera->eye, at);
+    const float c = Bearing(SelfPos(), at);
+    if (std::fabs(a - c) < kCameraLineHalf) {
+        m_bWaited = 1;
+        if (side == 2) {
+            side = Draw() % 100u < 50u ? 1 : 3;
+        }
+        return side;
+    }
+    if (side != 1 && side != 3) {
+        return side;
+    }
+    m_bWaited = 0;
+    if (!IsOnCameraLine(StrollSidePoint(side))) {
+        return side;
+    }
+    m_bWaited = 1;
+    const float left = LengthSq3(Sub3(StrollSidePoint(1), camera->eye));
+    const float right = LengthSq3(Sub3(StrollSidePoint(3), camera->eye));
+    return right < left ? 1 : 3;
 }
 
 float CBrainAI::GetDirAngle(const Vector4& v) {

@@ -882,6 +882,7 @@ void CEnemyCtrl::Update(float dt) {
 
 void CEnemyCtrl::CaptureBrainScene() {
     m_BrainScene.Clear();
+    m_BrainScene.SetCamera(CBrainScene::CaptureCamera());
     const CActCastManager* manager = CActCastManager::GetInstance();
     if (manager == nullptr) {
         return;

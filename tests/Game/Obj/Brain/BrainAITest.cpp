@@ -447,6 +447,92 @@ TEST_F(BrainFixture, OnlyCommonEnemiesStrollFromTheirWait) {
     }
 }
 
+TEST_F(BrainFixture, TheCameraViewConditionsFollowTheCurrentCamera) {
+    Bind(DefaultAIContent());
+    EXPECT_FALSE(brain.CheckCondition(51)) << "no camera: never in view";
+    EXPECT_TRUE(brain.CheckCondition(52));
+    struct Case {
+        const char* name;
+        Vector4 eye;
+        Vector4 at;
+        bool inView;
+    };
+    const Case cases[] = {
+        {"lookingAtIt", {0.0f, 2.0f, -6.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, true},
+        {"lookingAside", {0.0f, 2.0f, -6.0f, 1.0f}, {8.0f, 0.0f, -6.0f, 1.0f}, false},
+        {"behindTheEye", {0.0f, 2.0f, -6.0f, 1.0f}, {0.0f, 2.0f, -12.0f, 1.0f}, false},
+        {"rightAboveIt", {0.0f, 6.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SetCamera(c.eye, c.at, target.get());
+        EXPECT_EQ(brain.IsInCameraView(), c.inView) << c.name;
+        EXPECT_EQ(brain.CheckCondition(51), c.inView) << c.name;
+        EXPECT_EQ(brain.CheckCondition(52), !c.inView) << c.name;
+    }
+}
+
+TEST_F(BrainFixture, TheStrollSideTurnsAwayFromTheCamerasLineToItsTarget) {
+    // The enemy at the origin facing +z, the target 2.5 ahead, side points one to the left and right.
+    const Vector4 behind{0.0f, 2.0f, -5.0f, 1.0f};   // on the enemy's own line to the target
+    const Vector4 leftBack{-10.0f, 2.0f, -5.0f, 1.0f}; // in line with the left side point
+    const Vector4 aside{10.0f, 2.0f, 2.5f, 1.0f};     // across the target from the enemy
+    struct Case {
+        const char* name;
+        Vector4 eye;
+        bool followsTarget;
+        std::int32_t side;
+        std::uint32_t draw;
+        std::int32_t chosen;
+        bool turned; // the stroll then skips its line test
+    };
+    const Case cases[] = {
+        {"notTheCamerasTarget", behind, false, 2, 0u, 2, false},
+        {"inLineMiddleGoesLeft", behind, true, 2, 49u, 1, true},
+        {"inLineMiddleGoesRight", behind, true, 2, 50u, 3, true},
+        {"inLineSideKept", behind, true, 3, 0u, 3, true},
+        {"leftSideCrossesTheLine", leftBack, true, 1, 0u, 3, true},
+        {"rightSideClear", leftBack, true, 3, 0u, 3, false},
+        {"middleKeptOffLine", aside, true, 2, 0u, 2, false},
+        {"leftClearOffLine", aside, true, 1, 0u, 1, false},
+    };
+    for (const Case& c : cases) {
+        Bind(DefaultAIContent());
+        Look();
+        SetCamera(c.eye, {0.0f, 0.0f, 2.5f, 1.0f}, c.followsTarget ? target.get() : nullptr);
+        brain.SetStrollTurned(false);
+        brain.scripted = true;
+        brain.draws = {c.draw};
+        EXPECT_EQ(brain.ChooseStrollSide(c.side), c.chosen) << c.name;
+        EXPECT_EQ(brain.IsStrollTurned(), c.turned) << c.name;
+    }
+}
+
+TEST_F(BrainFixture, AStrollNotTurnedByTheWaitEndsOnTheCamerasLine) {
+    struct Case {
+        const char* name;
+        std::int32_t side;
+        bool turned;
+        bool ends;
+    };
+    const Case cases[] = {{"leftCrosses", 1, false, true},
+                          {"leftTurnedByTheWait", 1, true, false},
+                          {"rightClear", 3, false, false}};
+    for (const Case& c : cases) {
+        datakit::AIFileContent content = DefaultAIContent();
+        for (sAILevel& level : content.levels) {
+            level.m_WaitMin = 30;
+            level.m_WaitMax = 60;
+        }
+        Bind(content);
+        Look();
+        SetCamera({-10.0f, 2.0f, -5.0f, 1.0f}, {0.0f, 0.0f, 2.5f, 1.0f}, target.get());
+        brain.StartStroll(c.side);
+        brain.SetStrollTurned(c.turned);
+        brain.ThinkState();
+        EXPECT_EQ(brain.GetState(), c.ends ? AI_STATE_WAIT : AI_STATE_STROLL) << c.name;
+    }
+}
+
 TEST_F(BrainFixture, AStuckWalkerJumpsAfter30AndEveryMoveGivesUpAfter600) {
     datakit::AIFileContent c = DefaultAIContent();
     for (sAILevel& level : c.levels) {
