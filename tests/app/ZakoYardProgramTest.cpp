@@ -46,6 +46,17 @@ void Shot(const char* name) {
     readback::SaveShot(name, pixels, width, height);
 }
 
+// Whether `chara` still holds an enemy slot (a released enemy's object may already be gone).
+bool InPlay(const CActCharacter* chara) {
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    for (std::int32_t i = 0; enemies != nullptr && i < kEnemySlotNum; ++i) {
+        if (enemies->GetActor(i) == chara) {
+            return chara->IsActive();
+        }
+    }
+    return false;
+}
+
 bool Dressed(const CActCharacter& chara) {
     const CastParts* body = chara.GetPartsRecord(0);
     return body != nullptr && body->model != nullptr;
@@ -123,7 +134,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     bool headTurned = false;
     bool cameraOnLeader = false;
     std::int32_t inView = 0;
-    for (frame = 0; frame < 3000 && target->IsActive() && target->GetVitality() > 0.0f; ++frame) {
+    for (frame = 0; frame < 3000 && InPlay(target) && target->GetVitality() > 0.0f; ++frame) {
         Vector4 at;
         leader->GetPos(&at);
         if (!tornAlive && target->GetCostumeState() == 1) {
@@ -131,6 +142,9 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
             Shot("zako_yard_torn");
         }
         for (const CActCharacter* chara : group) {
+            if (!InPlay(chara)) {
+                continue;
+            }
             headTurned = headTurned || std::fabs(chara->m_headAct[kHeadCurX]) > 0.01f ||
                          std::fabs(chara->m_headAct[kHeadCurY]) > 0.01f;
         }

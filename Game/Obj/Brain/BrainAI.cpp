@@ -3,6 +3,7 @@
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/ActCast/CastCamera.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Zako/ActZako.h"
 #include "Game/Placement/Path.h"
 #include "platform/os/DebugLog.h"
 
@@ -536,6 +537,11 @@ void CBrainAI::ThinkState() {
     case AI_STATE_CHARGE_CHOICE: over = !self.IsAction(4, -1); break;
     case AI_STATE_SEQUENCE: over = !self.IsAction(18, -1); break;
     case AI_STATE_MARKER: break;
+    case AI_STATE_ZAKO_OWN: {
+        const auto* zako = dynamic_cast<const CActZako*>(m_pZako);
+        over = zako == nullptr || !zako->IsHighJump();
+        break;
+    }
     case AI_STATE_CHARGE_SEQUENCE: over = UpdateChargeSequence(); break;
     case AI_STATE_GUARD:
     case AI_STATE_HISHOU:

@@ -4,6 +4,7 @@
 
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Obj/Zako/ActZako.h"
 
 #include <algorithm>
 #include <array>
@@ -821,6 +822,25 @@ void CBrainAI::StartRule(std::int32_t index, bool group) {
         case 44: StartSequenceNext(); break;
         case 45: m_AreaId = p0; break;
         case 46: m_AreaId = -1; break;
+        case 27:
+            if (m_State != AI_STATE_ZAKO_OWN) {
+                m_State = AI_STATE_ZAKO_OWN;
+                if (auto* zako = dynamic_cast<CActZako*>(m_pZako)) {
+                    zako->StartHighJump();
+                }
+            }
+            break;
+        case 47: self.CommandTeleport(p0, rule->m_Param[1]); break;
+        case 48:
+            if (self.StartMarker()) {
+                m_State = AI_STATE_MARKER;
+            }
+            break;
+        case 49:
+            self.EndMarker();
+            m_State = AI_STATE_MARKER_END;
+            break;
+        case 50: self.SetGuardKeepTime(p0 > 0 ? static_cast<float>(p0) : m_DecideInterval); break;
         default:
             // Kinds above 50 and those no handler runs yet start nothing.
             StartPlayerRule(kind);

@@ -1233,6 +1233,7 @@ void CActCharacter::UpdateTimer() {
     m_holdTime2[0] = m_holdTime2[1] = -1.0f;
     UpdateKachidokiMode(dt);
     UpdateCounterWindow(dt);
+    m_guardKeepTime = std::max(m_guardKeepTime - dt, 0.0f);
 }
 
 void CActCharacter::UpdateLifeRegen() {

@@ -640,6 +640,7 @@ void CEnemyCtrl::SetupFromRecord(std::int32_t i) {
     Vector4 pos = record.Pos;
     pos.w = 1.0f;
     chara->SetPos(pos);
+    chara->SetHomePos(pos);
     chara->SetRotation(record.Dir);
     const std::int32_t team = state.Team > 12 || state.Team < 0 ? 11 : state.Team;
     chara->SetTeam(team);

@@ -939,4 +939,96 @@ TEST_F(BrainFixture, CounterWindowAndGuardRecoveryRulesActOnTheCharacter) {
     EXPECT_TRUE(self->IsAction(0, 0));
 }
 
+TEST_F(BrainFixture, TeleportRulesTakeTheCharacterHomeAndVariant1HealsIt) {
+    struct Case {
+        const char* name;
+        std::int32_t kind;
+        std::int32_t variant;
+        bool home;
+        float vitality;
+    };
+    const Case cases[] = {{"homeKeepsTheWounds", 0, 0, true, 40.0f},
+                          {"homeAndHealed", 0, 1, true, 100.0f},
+                          {"noSuchKind", 1, 0, false, 40.0f},
+                          {"noSuchVariant", 0, 2, false, 40.0f}};
+    for (const Case& c : cases) {
+        datakit::AIFileContent content = DefaultAIContent();
+        sAIRule teleport = datakit::MakeAIRule(47, 10);
+        teleport.m_Param[0] = c.kind;
+        teleport.m_Param[1] = c.variant;
+        content.rules = {teleport};
+        Bind(content);
+        Look();
+        self->SetHomePos({3.0f, 0.0f, -4.0f, 1.0f});
+        self->SetVitality(40.0f);
+        self->SetActKind(4);
+        brain.StartRule(0, false);
+        Vector4 at;
+        self->GetPos(&at);
+        EXPECT_EQ(at.x == 3.0f && at.z == -4.0f, c.home) << c.name;
+        EXPECT_FLOAT_EQ(self->GetVitality(), c.vitality) << c.name;
+        EXPECT_EQ(self->IsAction(0, 0), c.home) << c.name << ": it stands";
+        EXPECT_EQ(self->taunts == std::vector<std::int32_t>{4}, c.home) << c.name << ": and taunts";
+    }
+}
+
+TEST_F(BrainFixture, MarkerRulesHideTheCharacterUntilTheMarkerEnds) {
+    datakit::AIFileContent content = DefaultAIContent();
+    content.rules = {datakit::MakeAIRule(48, 10), datakit::MakeAIRule(49, 10), datakit::MakeAIRule(7, 10)};
+    Bind(content);
+    Look();
+    brain.StartRule(0, false);
+    EXPECT_EQ(brain.GetState(), AI_STATE_MARKER);
+    EXPECT_TRUE(self->IsMarkerState());
+    EXPECT_FALSE(self->IsTargetable()) << "a marked character is nobody's target";
+    EXPECT_FALSE(brain.CanStartKind(7, 2)) << "only the marker's end starts in the marker state";
+    EXPECT_TRUE(brain.CanStartKind(49, 1));
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_MARKER) << "the think never ends the marker";
+    EXPECT_FALSE(self->StartMarker()) << "one marker at a time";
+    brain.StartRule(1, false);
+    EXPECT_EQ(brain.GetState(), AI_STATE_MARKER_END);
+    EXPECT_FALSE(self->IsMarkerState());
+    EXPECT_TRUE(self->IsTargetable());
+    EXPECT_FALSE(self->EndMarker()) << "no marker to end";
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+}
+
+TEST_F(BrainFixture, GuardKeepRulesStopTheGuardGaugeFromDroppingForTheirTime) {
+    struct Case {
+        const char* name;
+        std::int32_t time;
+        bool interval; // the keep lasts the decide interval
+    };
+    const Case cases[] = {{"ownTime", 25, false}, {"zeroTakesTheInterval", 0, true}, {"negativeTakesTheInterval", -3, true}};
+    for (const Case& c : cases) {
+        datakit::AIFileContent content = DefaultAIContent();
+        sAIRule keep = datakit::MakeAIRule(50, 10);
+        keep.m_Param[0] = c.time;
+        content.rules = {keep};
+        Bind(content);
+        Look();
+        brain.StartRule(0, false);
+        const float expected = c.interval ? brain.GetDecideInterval() : static_cast<float>(c.time);
+        EXPECT_GT(expected, 0.0f) << c.name;
+        EXPECT_FLOAT_EQ(self->GetGuardKeepTime(), expected) << c.name;
+        self->m_guardGaugeMax = 60.0f;
+        self->m_guardGauge = 30.0f;
+        self->AddGuardGauge(-10.0f);
+        EXPECT_FLOAT_EQ(self->GetGuardGauge(), 30.0f) << c.name;
+    }
+}
+
+TEST_F(BrainFixture, TheOwnActionRuleOfABodyThatIsNoCommonEnemyEndsAtOnce) {
+    datakit::AIFileContent content = DefaultAIContent();
+    content.rules = {datakit::MakeAIRule(27, 10)};
+    Bind(content);
+    Look();
+    brain.StartRule(0, false);
+    EXPECT_EQ(brain.GetState(), AI_STATE_ZAKO_OWN);
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+}
+
 } // namespace
