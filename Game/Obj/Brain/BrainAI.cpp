@@ -4,6 +4,7 @@
 #include "Game/Obj/ActCast/CastCamera.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Zako/ActZako.h"
+#include "Game/Obj/Zako/GimicZako.h"
 #include "Game/Placement/Path.h"
 #include "platform/os/DebugLog.h"
 
@@ -70,6 +71,10 @@ BrainCastView CBrainScene::Capture(CActCast* cast) {
         v.kachidoki = chara->IsKachidokiMode() ? 1 : 0;
         v.riding = chara->m_pRide != nullptr ? 1 : 0;
         v.targetable = chara->GetVitality() > 0.0f ? 1 : 0;
+        v.gimmickBusy = chara->IsGimmickBusy() || chara->IsGimmickRequest() ? 1 : 0;
+        if (const auto* gimmick = dynamic_cast<const CActGimicZako*>(chara)) {
+            v.gimmickPartner = gimmick->GetGimmickTarget();
+        }
     }
     return v;
 }
@@ -318,6 +323,11 @@ void CBrainAI::Update(float frameTime) {
     }
     m_LastActCategory = self.GetActKind();
     m_LastActNo = self.GetActNo();
+    if (self.IsGimmickRequest() && m_State != AI_STATE_GIMMICK) {
+        m_State = AI_STATE_GIMMICK;
+        m_DecideTimer = 0.0f;
+        m_StateTime = 0.0f;
+    }
     if (self.IsAction(13, -1) && m_State <= 9) {
         m_RuleTime = 0.0f;
     }
@@ -537,6 +547,7 @@ void CBrainAI::ThinkState() {
     case AI_STATE_CHARGE_CHOICE: over = !self.IsAction(4, -1); break;
     case AI_STATE_SEQUENCE: over = !self.IsAction(18, -1); break;
     case AI_STATE_MARKER: break;
+    case AI_STATE_GIMMICK: over = UpdateGimmick(); break;
     case AI_STATE_ZAKO_OWN: {
         const auto* zako = dynamic_cast<const CActZako*>(m_pZako);
         over = zako == nullptr || !zako->IsHighJump();

@@ -111,6 +111,9 @@ struct BrainCastView {
     std::uint8_t smoke = 0;     // under smoke cover: its position is not taken as the goal
     std::uint8_t kachidoki = 0;
     std::uint8_t riding = 0;
+    // A gimmick carrier's: in use (either flag), and the cast it is pushed toward.
+    std::uint8_t gimmickBusy = 0;
+    CActCast* gimmickPartner = nullptr;
 };
 
 inline constexpr std::int32_t kBrainSceneMax = 768;
@@ -461,6 +464,10 @@ public:
     bool UpdateFormationAct();
     void StartSurround();
     bool UpdateSurround();
+    // Common enemy 81 walks behind the nearest free gimmick carrier of its team and pushes it; others in
+    // the state only count its time.
+    void StartGimmick();
+    bool UpdateGimmick();
     void StartAttack(std::int32_t side, const sAILevel* level);
     // The attack kind of a free choice by the level record's chances, -1 for none.
     std::int32_t ChooseFreeAttack(bool chain);

@@ -830,6 +830,7 @@ void CBrainAI::StartRule(std::int32_t index, bool group) {
                 }
             }
             break;
+        case 33: StartGimmick(); break;
         case 47: self.CommandTeleport(p0, rule->m_Param[1]); break;
         case 48:
             if (self.StartMarker()) {

@@ -709,6 +709,10 @@ void CActCharacter::FlushOutbox() {
             FlushSideCamera(entry);
         } else if (entry.kind == CharaOutboxEntry::kBackCameraTurn || entry.kind == CharaOutboxEntry::kPlacePlayer) {
             FlushStagePlacement(entry);
+        } else if (entry.kind == CharaOutboxEntry::kGimmickRequest) {
+            if (auto* gimmick = dynamic_cast<CActCharacter*>(entry.target)) {
+                gimmick->SetGimmickRequest(true);
+            }
         }
         m_outbox[i] = {};
     }

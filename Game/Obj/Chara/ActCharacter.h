@@ -142,6 +142,7 @@ struct CharaOutboxEntry {
         kBackCameraTurn = 8,
         kPlacePlayer = 9,
         kCameraTarget = 10,
+        kGimmickRequest = 11,
     };
     // The back camera turns toward `at` over `time` (value 1: behind its target). The local player
     // `target` stands at `at` turned by `rot`. The side-view camera: its subject `target`, its point
@@ -684,6 +685,10 @@ public:
     bool IsFarFromHips(const Vector4& point) const;
     // The value the enemy controller keeps for the character (-1: none).
     virtual std::int32_t GetEnemyValue() const { return -1; }
+    // The gimmick carrier's two flags (in use; asking for its gimmick state); false for every other body.
+    virtual bool IsGimmickBusy() const { return false; }
+    virtual bool IsGimmickRequest() const { return false; }
+    virtual void SetGimmickRequest(bool /*request*/) {}
     // Back to the home position with the teleport effect of `kind` (only 0), standing and taunting;
     // variant 1 also heals to the maximum. False for any other kind or variant.
     virtual bool CommandTeleport(std::int32_t kind, std::int32_t variant);

@@ -1031,4 +1031,105 @@ TEST_F(BrainFixture, TheOwnActionRuleOfABodyThatIsNoCommonEnemyEndsAtOnce) {
     EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
 }
 
+// A pusher (kind 81) at `at` beside gimmick carriers of the scene copy.
+class GimmickPush : public BrainFixture {
+protected:
+    void SetUp() override {
+        datakit::AIFileContent content = DefaultAIContent();
+        content.rules = {datakit::MakeAIRule(33, 10)};
+        Bind(content, 81);
+        Look();
+    }
+    TestChara& AddCarrier(const Vector4& at, std::int32_t team, CActCast* partner, bool busy) {
+        carriers.push_back(std::make_unique<TestChara>(78, team, at));
+        AddView(*carriers.back(), partner, busy);
+        return *carriers.back();
+    }
+    // The carrier's copy in the scene as the frame's capture takes it.
+    void AddView(TestChara& carrier, CActCast* partner, bool busy) {
+        BrainCastView v = CBrainScene::Capture(&carrier);
+        v.objType = 3;
+        v.gimmickBusy = busy ? 1 : 0;
+        v.gimmickPartner = partner;
+        scene->Add(v);
+    }
+    std::vector<std::unique_ptr<TestChara>> carriers;
+};
+
+TEST_F(GimmickPush, theRuleTakesTheNearestFreeCarrierOfTheTeam) {
+    brain.StartRule(0, false);
+    EXPECT_NE(brain.GetState(), AI_STATE_GIMMICK) << "no carrier";
+    AddCarrier({0.0f, 0.0f, 4.0f, 1.0f}, 0, nullptr, false);  // another team's
+    AddCarrier({0.0f, 0.0f, 5.0f, 1.0f}, 1, nullptr, true);   // in use
+    AddCarrier({0.0f, 0.0f, 9.0f, 1.0f}, 1, nullptr, false);
+    AddCarrier({0.0f, 0.0f, 7.0f, 1.0f}, 1, nullptr, false);
+    self->SetActKind(1);
+    brain.StartRule(0, false);
+    EXPECT_EQ(brain.GetState(), AI_STATE_GIMMICK);
+    EXPECT_TRUE(self->IsAction(0, 0)) << "a pusher that does not attack stands";
+    // It walks to the point 3 behind the 7-away carrier.
+    brain.ThinkState();
+    ASSERT_FALSE(self->moves.empty());
+    EXPECT_NEAR(self->moves.back().z, 1.0f, 1e-5f);
+}
+
+TEST_F(GimmickPush, thePusherWalksBehindTheCarrierAwayFromItsPartnerAndStrikes) {
+    target->SetPos({10.0f, 0.0f, 6.0f, 1.0f});
+    Capture();
+    TestChara& carrier = AddCarrier({0.0f, 0.0f, 6.0f, 1.0f}, 1, target.get(), false);
+    brain.StartRule(0, false);
+    ASSERT_EQ(brain.GetState(), AI_STATE_GIMMICK);
+    brain.ThinkState();
+    ASSERT_FALSE(self->moves.empty());
+    const Vector4 way = self->moves.back();
+    EXPECT_NEAR(way.x, -3.0f / std::sqrt(45.0f), 1e-4f) << "toward (-3, 6), behind it seen from the partner";
+    EXPECT_NEAR(way.z, 6.0f / std::sqrt(45.0f), 1e-4f);
+    EXPECT_TRUE(self->attacks.empty());
+
+    self->SetPos({-5.0f, 0.0f, 6.0f, 1.0f});
+    Capture();
+    AddView(carrier, target.get(), false);
+    brain.ThinkState();
+    EXPECT_EQ(self->attacks, std::vector<std::int32_t>{0}) << "within reach, in line: it strikes";
+    Vector4 rot;
+    self->GetRot(&rot);
+    EXPECT_NEAR(rot.y, 3.14159265f / 2.0f, 1e-4f) << "facing the carrier";
+    EXPECT_FALSE(carrier.gimmickRequest) << "not before the update worker's flush";
+    self->FlushOutbox();
+    EXPECT_TRUE(carrier.gimmickRequest);
+    self->SetActKind(4);
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_GIMMICK) << "while the strike lasts";
+    self->SetActKind(0);
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+}
+
+TEST_F(GimmickPush, aCarrierInUseSendsThePusherToAnotherNearOneOrEndsThePush) {
+    for (const bool other : {true, false}) {
+        SetUp();
+        carriers.clear();
+        TestChara& first = AddCarrier({0.0f, 0.0f, 6.0f, 1.0f}, 1, nullptr, false);
+        brain.StartRule(0, false);
+        ASSERT_EQ(brain.GetState(), AI_STATE_GIMMICK);
+        Capture();
+        AddView(first, nullptr, true); // another pusher took it meanwhile
+        if (other) {
+            AddCarrier({6.0f, 0.0f, 0.0f, 1.0f}, 1, nullptr, false);
+        }
+        brain.ThinkState();
+        EXPECT_EQ(brain.GetState() == AI_STATE_GIMMICK, other) << (other ? "another carrier" : "none near");
+    }
+}
+
+TEST_F(BrainFixture, ACarrierAskedForItsGimmickStateWaitsInIt) {
+    Bind(DefaultAIContent(), 78);
+    Look();
+    self->gimmickRequest = true;
+    for (int frame = 0; frame < 30; ++frame) {
+        brain.Update(1.0f);
+        EXPECT_EQ(brain.GetState(), AI_STATE_GIMMICK) << "frame " << frame;
+    }
+}
+
 } // namespace

@@ -63,6 +63,9 @@ public:
     bool HasActionMotion(std::int32_t /*kind*/, std::int32_t /*number*/) const override { return true; }
     std::int32_t GetParamWord4() const override { return word4; }
     float GetGuardRate() const override { return guardRate; }
+    bool IsGimmickRequest() const override { return gimmickRequest; }
+    void SetGimmickRequest(bool request) override { gimmickRequest = request; }
+    bool gimmickRequest = false;
     std::int32_t word4 = 0;
     float guardRate = 1.0f;
     void SetFrameStep(float step) { m_fFrameTime = step; }
