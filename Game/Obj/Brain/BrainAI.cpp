@@ -1,6 +1,7 @@
 #include "Game/Obj/Brain/BrainAI.h"
 
 #include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/CastCamera.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Zako/ActZako.h"
@@ -363,7 +364,14 @@ void CBrainAI::Update(float frameTime) {
         }
         UpdateSituation();
         m_DecideInterval = GetDecideInterval();
-        Decide();
+        const BrainCastView* view = m_pScene != nullptr ? m_pScene->Find(m_pTarget) : nullptr;
+        if (GetPlayWork().reducedEnemy != 0 && view != nullptr && view->objType == 8) {
+            m_RuleTime = m_DecideInterval;
+            StartMove(AI_STATE_MOVE_CLOSE);
+            m_pCurRule = nullptr;
+        } else {
+            Decide();
+        }
     }
     UpdateTimer();
     ThinkState();
@@ -398,7 +406,7 @@ void CBrainAI::UpdateTimer() {
 void CBrainAI::UpdateTargetInfo(float frameTime) {
     const BrainCastView* target = m_pScene != nullptr ? m_pScene->Find(m_pTarget) : nullptr;
     m_bRetarget = (m_pTarget != nullptr && m_TargetTime < 720.0f && target != nullptr && target->objType < 9 &&
-                   target->active != 0)
+                   target->active != 0 && !(m_pSelf != nullptr && m_pSelf->GetForcedTargetTime() > 0.0f))
                       ? 0
                       : 1;
     m_TargetTime += frameTime;

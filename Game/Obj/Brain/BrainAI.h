@@ -134,6 +134,7 @@ public:
         m_count = 0;
         m_bFullLogged = 0;
         m_camera = BrainCameraView{};
+        m_pDecoyHolder = nullptr;
     }
     // False when full (the cast is left out, logged once per frame).
     bool Add(const BrainCastView& view);
@@ -143,6 +144,10 @@ public:
     static BrainCameraView CaptureCamera();
     void SetCamera(const BrainCameraView& camera) { m_camera = camera; }
     const BrainCameraView& GetCamera() const { return m_camera; }
+    // The character holding the gimmick's decoy ball this frame (the target search puts the decoy in
+    // its place), null when none.
+    void SetDecoyHolder(const CActCast* holder) { m_pDecoyHolder = holder; }
+    const CActCast* GetDecoyHolder() const { return m_pDecoyHolder; }
     std::int32_t GetCount() const { return m_count; }
     const BrainCastView& Get(std::int32_t i) const { return m_views[i]; }
     // The copy of `cast`, null when it was not captured.
@@ -155,6 +160,7 @@ public:
 private:
     BrainCastView m_views[kBrainSceneMax];
     BrainCameraView m_camera;
+    const CActCast* m_pDecoyHolder = nullptr;
     std::int32_t m_count = 0;
     std::uint8_t m_bFullLogged = 0;
 };

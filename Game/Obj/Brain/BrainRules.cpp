@@ -612,6 +612,10 @@ void CBrainAI::DecideRule() {
         EndState();
         return;
     }
+    if (self.GetForcedTargetTime() > 0.0f && self.GetForcedTarget() != nullptr) {
+        StartMove(AI_STATE_MOVE_NEAR);
+        return;
+    }
     StartRule(choice, false);
 }
 

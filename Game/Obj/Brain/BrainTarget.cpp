@@ -3,6 +3,7 @@
 #include "Game/Obj/Brain/BrainAI.h"
 
 #include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 
 #include <cfloat>
@@ -95,17 +96,25 @@ CActCast* CBrainAI::FindTarget(std::uint8_t* lock) {
     std::int32_t nearestCharaIndex = -1;
     std::int32_t nearestObjectIndex = -1;
     std::int32_t decoy = -1;
+    const bool reduced = GetPlayWork().reducedEnemy != 0;
     for (std::int32_t i = 0; i < m_pScene->GetCount(); ++i) {
         const BrainCastView& v = m_pScene->Get(i);
         if (v.cast == m_pSelf || v.active == 0 || v.team == team || !IsFinite(v.pos) || v.vitality <= 0.0f ||
             v.team == -1 || v.targetable == 0) {
             continue;
         }
-        const float d = Length3(Sub3(v.pos, self));
+        float d = Length3(Sub3(v.pos, self));
         if (IsCharaObjType(v.objType)) {
+            if (reduced && v.riding != 0) {
+                continue;
+            }
             if (d <= nearestChara) {
                 nearestChara = d;
                 nearestCharaIndex = i;
+            }
+            // With fewer enemies the player bodies' brains keep to each other.
+            if (reduced && m_CharaId < 70 && v.charaId >= 0 && v.charaId < 70) {
+                d *= 0.5f;
             }
             // A target exactly at a threshold belongs to the nearer class.
             std::int32_t c = 4;
@@ -143,12 +152,18 @@ CActCast* CBrainAI::FindTarget(std::uint8_t* lock) {
         }
     }
     TargetEntry(&list)[kTargetPerClass] = table[use];
-    // No gimmick controller names a decoy holder to the brain yet: the decoy only stays out of the table.
-    static_cast<void>(decoy);
+    const CActCast* decoyHolder = decoy >= 0 ? m_pScene->GetDecoyHolder() : nullptr;
     std::uint32_t sum = 0;
     for (std::int32_t j = 0; j < kTargetPerClass && list[j].index >= 0; ++j) {
         const std::int32_t base = 200 - 10 * j;
-        list[j].weight = list[j].chara != 0 ? base + 20 : base;
+        if (list[j].chara == 0) {
+            list[j].weight = base;
+        } else if (decoyHolder != nullptr && m_pScene->Get(list[j].index).cast == decoyHolder) {
+            // The decoy draws the blows meant for the one who holds it.
+            list[j] = {list[j].dist, decoy, base + 200, 0};
+        } else {
+            list[j].weight = base + 20;
+        }
         sum += static_cast<std::uint32_t>(list[j].weight);
     }
     if (sum > 0) {
@@ -175,9 +190,13 @@ void CBrainAI::SelectTarget() {
     CActCast* target = nullptr;
     if (view != nullptr && view->active != 0) {
         target = lockTarget = t;
-        if (IsCharaObjType(view->objType) && m_State != AI_STATE_GIMMICK) {
+        if (IsCharaObjType(view->objType) && m_State != AI_STATE_GIMMICK && !m_pSelf->IsGimmickRequest()) {
             chara = view->chara;
         }
+    }
+    if (m_pSelf != nullptr && m_pSelf->GetForcedTargetTime() > 0.0f) {
+        target = m_pSelf->GetForcedTarget();
+        view = m_pScene != nullptr ? m_pScene->Find(target) : nullptr;
     }
     if (target != nullptr) {
         if (target != m_pTarget) {
@@ -188,7 +207,7 @@ void CBrainAI::SelectTarget() {
         m_pTargetCast = lockTarget;
         m_pTargetChara = chara;
         if (!(m_State >= 11 && m_State <= 19) && m_State != AI_STATE_GIMMICK && m_MoveMode <= 17) {
-            if (view->smoke == 0) {
+            if (view != nullptr && view->smoke == 0) {
                 m_TargetPos = view->pos;
             }
             m_ToGoal = Sub3(m_TargetPos, SelfPos());

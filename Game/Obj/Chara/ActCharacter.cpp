@@ -119,6 +119,8 @@ void CActCharacter::Activate() {
     m_drawEffect = m_drawEffectDraw = -1;
     m_markerEffect = -1;
     m_guardKeepTime = 0.0f;
+    m_pForcedTarget = nullptr;
+    m_forcedTargetTime = 0.0f;
     LoadAttachEffects();
     InitLean();
     InitHeadAct();

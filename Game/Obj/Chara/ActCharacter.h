@@ -391,6 +391,9 @@ struct CActCharacterFields {
     std::int32_t m_drawEffect = -1;
     std::int32_t m_drawEffectDraw = -1;
     EffectHandle m_markerEffect = -1;
+    // The target a taunt forces on the character's brain while its time runs.
+    CActCast* m_pForcedTarget = nullptr;
+    float m_forcedTargetTime = 0.0f;
     // While above 0 the guard gauge loses nothing (the AI keeps a guard up with it).
     float m_guardKeepTime = 0.0f;
     // The effects the character carries by trigger (14210) and the handles of the running ones.
@@ -700,6 +703,12 @@ public:
     // A common enemy's largest scale by its kind's record, 1.0 for everyone else.
     float GetKindMaxScale() const;
     void SetGuardKeepTime(float time) { m_guardKeepTime = std::max(time, 0.0f); }
+    void SetForcedTarget(CActCast* target, float time) {
+        m_pForcedTarget = target;
+        m_forcedTargetTime = time;
+    }
+    CActCast* GetForcedTarget() const { return m_pForcedTarget; }
+    float GetForcedTargetTime() const { return m_forcedTargetTime; }
     float GetGuardKeepTime() const { return m_guardKeepTime; }
     // A lock-on or AI target: alive and drawn.
     virtual bool IsTargetable() const { return GetVitality() > 0.0f && m_drawEffect != 0; }

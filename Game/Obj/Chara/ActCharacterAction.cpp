@@ -1234,6 +1234,7 @@ void CActCharacter::UpdateTimer() {
     UpdateKachidokiMode(dt);
     UpdateCounterWindow(dt);
     m_guardKeepTime = std::max(m_guardKeepTime - dt, 0.0f);
+    m_forcedTargetTime = std::max(m_forcedTargetTime - dt, 0.0f);
 }
 
 void CActCharacter::UpdateLifeRegen() {

@@ -1,5 +1,6 @@
 #include "tests/Game/Obj/Brain/BrainFixture.h"
 
+#include "Game/Global/GameWork.h"
 #include "Game/Placement/Path.h"
 #include "tools/sampledata/SampleAI.h"
 #include "tools/sampledata/SampleStage.h"
@@ -1129,6 +1130,133 @@ TEST_F(BrainFixture, ACarrierAskedForItsGimmickStateWaitsInIt) {
     for (int frame = 0; frame < 30; ++frame) {
         brain.Update(1.0f);
         EXPECT_EQ(brain.GetState(), AI_STATE_GIMMICK) << "frame " << frame;
+    }
+}
+
+// The target search over a scene of extra candidates beside the brain's own two.
+class TargetSearch : public BrainFixture {
+protected:
+    TestChara& AddCandidate(std::int32_t id, std::int32_t team, const Vector4& at) {
+        extras.push_back(std::make_unique<TestChara>(id, team, at));
+        scene->Add(CBrainScene::Capture(extras.back().get()));
+        return *extras.back();
+    }
+    // The cast the search picks with `draw` as its one draw.
+    CActCast* FindWith(std::uint32_t draw) {
+        brain.scripted = true;
+        brain.draws = {draw};
+        std::uint8_t lock = 0;
+        return brain.FindTarget(&lock);
+    }
+    std::vector<std::unique_ptr<TestChara>> extras;
+};
+
+TEST_F(TargetSearch, theDecoyTakesItsHoldersPlaceWith200More) {
+    Bind(DefaultAIContent());
+    TestChara& second = AddCandidate(0, 0, {0.0f, 0.0f, 2.6f, 1.0f});
+    // The decoy is an object of kind word 70, never a candidate of its own.
+    TestChara decoy(0, 0, {5.0f, 0.0f, 0.0f, 1.0f});
+    BrainCastView decoyView = CBrainScene::Capture(&decoy);
+    decoyView.objType = 6;
+    decoyView.kindWord = 70;
+    scene->Add(decoyView);
+    struct Case {
+        const char* name;
+        bool held; // the target holds the decoy ball
+        std::uint32_t draw;
+        const CActCast* chosen;
+    };
+    const Case cases[] = {
+        {"noHolderFirst", false, 219u, target.get()},   {"noHolderSecond", false, 221u, &second},
+        {"heldDecoyWins", true, 399u, &decoy},          {"heldPastTheDecoy", true, 401u, &second},
+        {"heldDecoyFirstDraw", true, 1u, &decoy},
+    };
+    for (const Case& c : cases) {
+        scene->SetDecoyHolder(c.held ? target.get() : nullptr);
+        EXPECT_EQ(FindWith(c.draw), c.chosen) << c.name;
+    }
+}
+
+TEST_F(TargetSearch, withFewerEnemiesPlayerBodiesCountAtHalfTheirDistanceAndRidersAreLeftOut) {
+    struct Case {
+        const char* name;
+        bool reduced;
+        bool riderNear;
+        std::int32_t chosen; // 0 the enemy, 1 the player body, 2 the rider
+    };
+    const Case cases[] = {{"plainTakesTheNearer", false, false, 0},
+                          {"reducedHalvesTheBody", true, false, 1},
+                          {"plainTakesTheRider", false, true, 2},
+                          {"reducedSkipsTheRider", true, true, 1}};
+    for (const Case& c : cases) {
+        Bind(DefaultAIContent(), 5);
+        self->SetTeam(2);
+        // The fixture's own target stands far off, past every class.
+        target->SetPos({0.0f, 0.0f, 500.0f, 1.0f});
+        Capture();
+        TestChara& enemy = AddCandidate(70, 1, {0.0f, 0.0f, 3.0f, 1.0f});
+        TestChara& body = AddCandidate(3, 0, {0.0f, 0.0f, -5.0f, 1.0f});
+        TestChara* rider = nullptr;
+        if (c.riderNear) {
+            rider = &AddCandidate(4, 0, {1.0f, 0.0f, 0.0f, 1.0f});
+            BrainCastView v = CBrainScene::Capture(rider);
+            v.riding = 1;
+            Capture();
+            scene->Add(CBrainScene::Capture(&enemy));
+            scene->Add(CBrainScene::Capture(&body));
+            scene->Add(v);
+        }
+        GetPlayWork().reducedEnemy = c.reduced ? 1 : 0;
+        CActCast* found = FindWith(1u);
+        GetPlayWork().reducedEnemy = 0;
+        const CActCast* expected[] = {&enemy, &body, rider};
+        EXPECT_EQ(found, expected[c.chosen]) << c.name;
+        extras.clear();
+    }
+}
+
+TEST_F(BrainFixture, ATauntsForcedTargetHoldsUntilItsTimeRunsOut) {
+    datakit::AIFileContent content = DefaultAIContent();
+    content.rules = {datakit::MakeAIRule(8, 10)};
+    Bind(content);
+    Look();
+    TestChara taunter(1, 0, {3.0f, 0.0f, 0.0f, 1.0f});
+    scene->Add(CBrainScene::Capture(&taunter));
+    self->SetForcedTarget(&taunter, 300.0f);
+    brain.SetTarget(nullptr);
+    brain.SelectTarget();
+    EXPECT_EQ(brain.GetTarget(), &taunter);
+    brain.DecideNow();
+    EXPECT_EQ(brain.GetState(), AI_STATE_MOVE_NEAR) << "it closes in on the taunter instead of its rule";
+    self->UpdateTimer();
+    EXPECT_FLOAT_EQ(self->GetForcedTargetTime(), 299.0f);
+    self->SetForcedTarget(&taunter, 0.0f);
+    Capture(); // the taunter has gone
+    brain.EndState();
+    brain.SetTarget(nullptr);
+    brain.SelectTarget();
+    EXPECT_EQ(brain.GetTarget(), target.get()) << "the taunt is over";
+    brain.DecideNow();
+    EXPECT_EQ(brain.GetState(), AI_STATE_DODGE);
+}
+
+TEST_F(BrainFixture, WithFewerEnemiesABrainWalksUpToATargetOfType8InsteadOfDeciding) {
+    for (const bool reduced : {false, true}) {
+        datakit::AIFileContent content = DefaultAIContent();
+        content.rules = {datakit::MakeAIRule(8, 10)};
+        Bind(content);
+        brain.SetTarget(target.get());
+        scene->Clear();
+        scene->Add(CBrainScene::Capture(self.get()));
+        BrainCastView object = CBrainScene::Capture(target.get());
+        object.objType = 8;
+        scene->Add(object);
+        GetPlayWork().reducedEnemy = reduced ? 1 : 0;
+        brain.Update(100.0f);
+        GetPlayWork().reducedEnemy = 0;
+        // Otherwise the dodge rule was decided (its state ends in the same think).
+        EXPECT_EQ(brain.GetState() == AI_STATE_MOVE_CLOSE, reduced) << reduced;
+        EXPECT_EQ(brain.GetCurRuleData() == nullptr, reduced) << reduced;
     }
 }
 
