@@ -68,6 +68,8 @@ BrainCastView CBrainScene::Capture(CActCast* cast) {
         v.holdTime[0] = chara->GetHoldTime(0);
         v.holdTime[1] = chara->GetHoldTime(1);
         v.style = chara->GetStyle();
+        v.transformed = chara->IsTransform() ? 1 : 0;
+        v.bodySize = chara->GetHeightValue();
         v.smoke = chara->IsState(9) ? 1 : 0;
         v.kachidoki = chara->IsKachidokiMode() ? 1 : 0;
         v.riding = chara->m_pRide != nullptr ? 1 : 0;

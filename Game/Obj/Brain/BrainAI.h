@@ -111,12 +111,15 @@ struct BrainCastView {
     std::uint8_t smoke = 0;     // under smoke cover: its position is not taken as the goal
     std::uint8_t kachidoki = 0;
     std::uint8_t riding = 0;
+    std::uint8_t transformed = 0;
+    float bodySize = 0.0f;
     // A gimmick carrier's: in use (either flag), and the cast it is pushed toward.
     std::uint8_t gimmickBusy = 0;
     CActCast* gimmickPartner = nullptr;
 };
 
 inline constexpr std::int32_t kBrainSceneMax = 768;
+inline constexpr std::int32_t kBrainLiveEnemyMax = 200;
 
 // The camera control's current camera as the brains see it this frame.
 struct BrainCameraView {
@@ -135,6 +138,7 @@ public:
         m_bFullLogged = 0;
         m_camera = BrainCameraView{};
         m_pDecoyHolder = nullptr;
+        m_liveEnemyCount = 0;
     }
     // False when full (the cast is left out, logged once per frame).
     bool Add(const BrainCastView& view);
@@ -148,6 +152,14 @@ public:
     // its place), null when none.
     void SetDecoyHolder(const CActCast* holder) { m_pDecoyHolder = holder; }
     const CActCast* GetDecoyHolder() const { return m_pDecoyHolder; }
+    // The enemy controller's live enemies in its slot order (the formation places are tried in it).
+    void AddLiveEnemy(const CActCast* cast) {
+        if (m_liveEnemyCount < kBrainLiveEnemyMax) {
+            m_liveEnemies[m_liveEnemyCount++] = cast;
+        }
+    }
+    std::int32_t GetLiveEnemyCount() const { return m_liveEnemyCount; }
+    const CActCast* GetLiveEnemy(std::int32_t i) const { return m_liveEnemies[i]; }
     std::int32_t GetCount() const { return m_count; }
     const BrainCastView& Get(std::int32_t i) const { return m_views[i]; }
     // The copy of `cast`, null when it was not captured.
@@ -161,6 +173,8 @@ private:
     BrainCastView m_views[kBrainSceneMax];
     BrainCameraView m_camera;
     const CActCast* m_pDecoyHolder = nullptr;
+    const CActCast* m_liveEnemies[kBrainLiveEnemyMax] = {};
+    std::int32_t m_liveEnemyCount = 0;
     std::int32_t m_count = 0;
     std::uint8_t m_bFullLogged = 0;
 };
@@ -242,7 +256,11 @@ public:
                                        std::int32_t /*state*/) const {
         return 0;
     }
-    virtual std::int32_t CountFormationMembers(std::int32_t /*charaId*/, const Vector4& /*pos*/) const { return 0; }
+    // Enemies of `charaId` within `radius` of `pos`, counted on the frame's copy.
+    virtual std::int32_t CountFormationMembers(std::int32_t /*charaId*/, const Vector4& /*pos*/,
+                                               float /*radius*/) const {
+        return 0;
+    }
 };
 
 class CRouteGraph;
@@ -420,7 +438,8 @@ public:
     bool HasStock(std::int32_t rule) const;
     bool CanStartKind(std::int32_t kind, std::int32_t rule) const;
     bool CheckChain(const sAIRule& rule, std::int32_t index) const;
-    bool CheckFormation(std::int32_t rule, bool full) const;
+    // The full test also finds the usable places (bits of `mask`, cleared first).
+    bool CheckFormation(std::int32_t rule, bool full, std::uint32_t* mask = nullptr) const;
     bool HasRuleUsingCondition(std::int32_t code) const;
 
     // Targets and helpers.
@@ -444,6 +463,9 @@ public:
                                     Vector4* local = nullptr);
     static Vector4 GetFormationPosLine(std::int32_t place, const Vector4& leaderPos, float leaderYaw,
                                        Vector4* local = nullptr);
+    // Place `place` of formation 0 (A), 1 (B) or the line of C and D.
+    static Vector4 GetFormationPos(std::int32_t which, std::int32_t place, const Vector4& leaderPos, float leaderYaw,
+                                   Vector4* local = nullptr);
     static float GetDirAngle(const Vector4& v);
     static bool IsAngleInRange(float angle, float centre, float half);
 

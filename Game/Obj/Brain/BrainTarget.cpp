@@ -284,6 +284,15 @@ Vector4 CBrainAI::GetFormationPosLine(std::int32_t place, const Vector4& leaderP
     return PlaceFromLocal(offset, leaderPos, leaderYaw, local);
 }
 
+Vector4 CBrainAI::GetFormationPos(std::int32_t which, std::int32_t place, const Vector4& leaderPos, float leaderYaw,
+                                  Vector4* local) {
+    switch (which) {
+    case 0: return GetFormationPosA(place, leaderPos, leaderYaw, local);
+    case 1: return GetFormationPosB(place, leaderPos, leaderYaw, local);
+    default: return GetFormationPosLine(place, leaderPos, leaderYaw, local);
+    }
+}
+
 const BrainCameraView* CBrainAI::CameraView() const {
     if (m_pScene == nullptr || m_pScene->GetCamera().valid == 0) {
         return nullptr;

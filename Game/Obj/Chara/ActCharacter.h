@@ -688,6 +688,11 @@ public:
     bool IsFarFromHips(const Vector4& point) const;
     // The value the enemy controller keeps for the character (-1: none).
     virtual std::int32_t GetEnemyValue() const { return -1; }
+    // Field line tests: from the body centre to `point` (the hit point in `hit` when given), and from
+    // `from` straight down by `length`. False without a field.
+    bool CheckLineToPoint(const Vector4& point) const { return CheckLineHit(point, nullptr); }
+    bool CheckLineHit(const Vector4& point, Vector4* hit) const;
+    bool CheckLineDown(const Vector4& from, float length, Vector4* hit) const;
     // The gimmick carrier's two flags (in use; asking for its gimmick state); false for every other body.
     virtual bool IsGimmickBusy() const { return false; }
     virtual bool IsGimmickRequest() const { return false; }

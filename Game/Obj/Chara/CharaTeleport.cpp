@@ -1,7 +1,9 @@
-// What the AI asks of a character beside its actions: the teleport home and the marker state that hides
-// it behind its marker effect.
+// What the AI asks of a character beside its actions: the teleport home, the marker state that hides
+// it behind its marker effect, and the field line tests of its formation check.
 
 #include "Engine/Effect/EffectCtrl.h"
+#include "Engine/Touch/PolyTouch.h"
+#include "Game/Obj/ActCast/CastField.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Chara/CharaEffectStart.h"
@@ -90,4 +92,33 @@ bool CActCharacter::EndMarker() {
     }
     m_drawEffect = -1;
     return true;
+}
+
+namespace {
+
+bool FieldLine(const Vector4& from, const Vector4& to, Vector4* hit) {
+    const ICastField* field = GetCastField();
+    if (field == nullptr) {
+        return false;
+    }
+    TouchHit touch;
+    if (!field->CheckLineHit(from, to, &touch, 0x7FFFFFFFu, false)) {
+        return false;
+    }
+    if (hit != nullptr) {
+        *hit = {touch.point.x, touch.point.y, touch.point.z, 1.0f};
+    }
+    return true;
+}
+
+} // namespace
+
+bool CActCharacter::CheckLineHit(const Vector4& point, Vector4* hit) const {
+    Vector4 centre;
+    GetCenterPos(&centre);
+    return FieldLine(centre, point, hit);
+}
+
+bool CActCharacter::CheckLineDown(const Vector4& from, float length, Vector4* hit) const {
+    return FieldLine(from, {from.x, from.y - length, from.z, 1.0f}, hit);
 }

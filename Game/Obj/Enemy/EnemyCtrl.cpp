@@ -899,6 +899,28 @@ void CEnemyCtrl::CaptureBrainScene() {
             (void)m_BrainScene.Add(CBrainScene::Capture(casts[c]));
         }
     }
+    static_assert(kEnemySlotNum <= kBrainLiveEnemyMax);
+    for (const EnemySlot& slot : m_Slots) {
+        if (IsActiveChara(slot.pChara)) {
+            m_BrainScene.AddLiveEnemy(slot.pChara);
+        }
+    }
+}
+
+std::int32_t CEnemyCtrl::CountFormationMembers(std::int32_t charaId, const Vector4& pos, float radius) const {
+    std::int32_t count = 0;
+    for (std::int32_t i = 0; i < m_BrainScene.GetLiveEnemyCount(); ++i) {
+        const BrainCastView* v = m_BrainScene.Find(m_BrainScene.GetLiveEnemy(i));
+        if (v != nullptr && v->charaId == charaId) {
+            const float dx = v->pos.x - pos.x;
+            const float dy = v->pos.y - pos.y;
+            const float dz = v->pos.z - pos.z;
+            if (dx * dx + dy * dy + dz * dz <= radius * radius) {
+                ++count;
+            }
+        }
+    }
+    return count;
 }
 
 void CEnemyCtrl::PostUpdate(const Vyxlib::CCamera* camera) {

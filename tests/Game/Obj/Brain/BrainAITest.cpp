@@ -574,16 +574,29 @@ TEST_F(BrainFixture, AStuckWalkerJumpsAfter30AndEveryMoveGivesUpAfter600) {
     EXPECT_NEAR(thinks, 601, 2) << "state time " << brain.GetStateTime() << " mode " << brain.GetMoveMode();
 }
 
-TEST_F(BrainFixture, AWayBlockedForMoreThan18FramesTurnsToTheRouteGraph) {
-    // The sample stage's floor with its pit between the enemy and its target.
-    Vyxlib::InitMemoryTrack();
-    MemoryCtrl::Init();
-    const auto floor = sampledata::StageFloorBlock();
-    const auto wall = sampledata::StageWallBlock();
+// The sample stage's floor and walls as the active field, its 2 x 2 pit at (15, 15).
+class SampleFloor : public BrainFixture {
+protected:
+    void SetUp() override {
+        Vyxlib::InitMemoryTrack();
+        MemoryCtrl::Init();
+        ASSERT_TRUE(touch.Setup(floor.data(), floor.size(), wall.data(), wall.size()));
+        field.Init(&touch);
+    }
+    void TearDown() override {
+        field.Exit();
+        touch.Release();
+        MemoryCtrl::Exit();
+        Vyxlib::ExitMemoryTrack();
+    }
+    const std::vector<std::uint8_t> floor = sampledata::StageFloorBlock();
+    const std::vector<std::uint8_t> wall = sampledata::StageWallBlock();
     CFieldTouch touch;
-    ASSERT_TRUE(touch.Setup(floor.data(), floor.size(), wall.data(), wall.size()));
     CFieldCtrl field;
-    field.Init(&touch);
+};
+
+TEST_F(SampleFloor, AWayBlockedForMoreThan18FramesTurnsToTheRouteGraph) {
+    // The pit lies between the enemy and its target.
     const auto block = sampledata::SampleStageRouteBlock();
     CRouteGraph graph;
     ASSERT_TRUE(graph.SetData(block.data(), block.size(), "sample stage"));
@@ -607,10 +620,6 @@ TEST_F(BrainFixture, AWayBlockedForMoreThan18FramesTurnsToTheRouteGraph) {
         ++thinks;
     }
     EXPECT_EQ(thinks, 19);
-    field.Exit();
-    touch.Release();
-    MemoryCtrl::Exit();
-    Vyxlib::ExitMemoryTrack();
 }
 
 TEST_F(BrainFixture, TheRouteFollowerGivesUpOnDropNodesThatKeepComingBack) {
@@ -1257,6 +1266,51 @@ TEST_F(BrainFixture, WithFewerEnemiesABrainWalksUpToATargetOfType8InsteadOfDecid
         // Otherwise the dodge rule was decided (its state ends in the same think).
         EXPECT_EQ(brain.GetState() == AI_STATE_MOVE_CLOSE, reduced) << reduced;
         EXPECT_EQ(brain.GetCurRuleData() == nullptr, reduced) << reduced;
+    }
+}
+
+TEST_F(SampleFloor, AFormationNeedsItsPlacesClearAndOnTheGround) {
+    struct Case {
+        const char* name;
+        Vector4 leader;
+        bool transformed;
+        bool requestHeld; // another leader of the kind holds a formation act with members
+        bool quick;
+        bool full;
+        std::uint32_t mask;
+    };
+    const Case cases[] = {
+        // Members 1..9 in places 1..9 (entry 0 is the leader itself).
+        {"openFloor", {5.0f, 0.0f, 5.0f, 1.0f}, true, false, true, true, 0x3FEu},
+        // The first four places of the pyramid lie over the pit.
+        {"frontOverThePit", {15.0f, 0.0f, 10.5f, 1.0f}, true, false, true, false, 0x3F0u},
+        {"notTransformed", {5.0f, 0.0f, 5.0f, 1.0f}, false, false, true, false, 0u},
+        {"anotherFormationRuns", {5.0f, 0.0f, 5.0f, 1.0f}, true, true, false, false, 0u},
+    };
+    for (const Case& c : cases) {
+        datakit::AIFileContent content = DefaultAIContent();
+        content.rules = {datakit::MakeAIRule(21, 10), datakit::MakeAIRule(22, 10)};
+        Bind(content, 82);
+        self->SetPos(c.leader);
+        self->SetTransform(c.transformed);
+        Capture();
+        std::vector<std::unique_ptr<TestChara>> members;
+        if (c.name != std::string("frontOverThePit")) {
+            scene->AddLiveEnemy(self.get());
+        }
+        for (int i = 0; i < 10; ++i) {
+            members.push_back(std::make_unique<TestChara>(82, 1, Vector4{0.0f, 0.0f, -10.0f - i, 1.0f}));
+            scene->Add(CBrainScene::Capture(members.back().get()));
+            scene->AddLiveEnemy(members.back().get());
+        }
+        ctrl.formationMembers = 10;
+        ctrl.hasRequest = c.requestHeld;
+        ctrl.request.rule = kBrainFormationActFirst;
+        ctrl.request.members = 3;
+        std::uint32_t mask = 0xFFFFFFFFu;
+        EXPECT_EQ(brain.CheckFormation(0, false), c.quick) << c.name;
+        EXPECT_EQ(brain.CheckFormation(0, true, &mask), c.full) << c.name;
+        EXPECT_EQ(mask, c.mask) << c.name;
     }
 }
 

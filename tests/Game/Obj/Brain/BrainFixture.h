@@ -150,6 +150,8 @@ public:
     }
     std::int32_t CountKindNear(std::int32_t, const Vector4&, float, std::int32_t) const override { return near; }
     std::int32_t GetKindIndex(std::int32_t, const CActCharacter*) const override { return kindIndex; }
+    std::int32_t CountFormationMembers(std::int32_t, const Vector4&, float) const override { return formationMembers; }
+    std::int32_t formationMembers = 0;
 
     bool running = true;
     bool control = true;
