@@ -1509,12 +1509,14 @@ void CActCharacter::UpdateSpecial() {
             if (m_actKind != kActAttack) {
                 m_bHoldCharge[i] = 0;
             }
-            continue;
+        } else {
+            m_holdTime[i] += m_holdTime2[i];
+            if (m_bHoldCharge[i] == 0 && m_holdTime[i] > m_holdFrame) {
+                m_bHoldCharge[i] = 1;
+            }
         }
-        m_holdTime[i] += m_holdTime2[i];
-        if (m_bHoldCharge[i] == 0 && m_holdTime[i] > m_holdFrame) {
-            m_bHoldCharge[i] = 1;
-        }
+        // A charge released inside its attack still gives the charged attack: the motion waits on the
+        // hold's end frame until it does.
         if (m_bHoldCharge[i] != 0 && m_actKind == kActAttack) {
             CommandAttack(i == 0 ? 16 : 17);
         }

@@ -1314,4 +1314,29 @@ TEST_F(SampleFloor, AFormationNeedsItsPlacesClearAndOnTheGround) {
     }
 }
 
+TEST_F(BrainFixture, AChargeReleasedInsideItsAttackStillGivesTheChargedAttack) {
+    // The brain lets go of the hold once the charge is set: the charged attack must follow, or the
+    // motion waits on the hold's end frame for ever.
+    struct Case {
+        const char* name;
+        std::int32_t kind;
+        float rate; // the hold input's rate: below 0 released
+        bool charged;
+        std::vector<std::int32_t> attacks;
+    };
+    const Case cases[] = {{"heldInTheAttack", 4, 1.0f, true, {16}},
+                          {"releasedInTheAttack", 4, -1.0f, true, {16}},
+                          {"releasedOutsideAnAttack", 0, -1.0f, false, {}}};
+    for (const Case& c : cases) {
+        Bind(DefaultAIContent());
+        self->SetActKind(c.kind);
+        self->m_bHoldCharge[0] = 1;
+        self->m_holdTime2[0] = c.rate;
+        self->m_holdTime2[1] = -1.0f;
+        self->UpdateSpecial();
+        EXPECT_EQ(self->attacks, c.attacks) << c.name;
+        EXPECT_EQ(self->m_bHoldCharge[0] != 0, c.charged) << c.name;
+    }
+}
+
 } // namespace
