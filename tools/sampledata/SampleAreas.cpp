@@ -144,7 +144,8 @@ void AddSampleStageAreas(datakit::StageFileWriter& writer) {
 }
 
 datakit::Bytes BarrierPackFile() {
-    // One glowing panel 14 wide and 15 high per kind (0 normal, 1 permanent), centred on its foot.
+    // One glowing lattice 14 wide and 15 high per kind (0 normal, 1 permanent), centred on its foot:
+    // a lattice, not a sheet, so a fight against a raised wall (and a camera behind one) stays in view.
     std::vector<datakit::ModelPackPart> parts;
     const char* names[2] = {"barrier00", "barrier01"};
     // Magenta shows nowhere else on the sample stage.
@@ -153,7 +154,15 @@ datakit::Bytes BarrierPackFile() {
         datakit::ModelPackPart panel;
         panel.name = names[kind];
         panel.colour = colours[kind];
-        datakit::AddBoxQuads(panel.quads, {-7.0f, 0.0f, -0.2f}, {7.0f, 15.0f, 0.2f});
+        for (const float x : {-7.0f, 6.6f}) { // the posts
+            datakit::AddBoxQuads(panel.quads, {x, 0.0f, -0.2f}, {x + 0.4f, 15.0f, 0.2f});
+        }
+        for (float y = 0.0f; y < 15.0f; y += 3.7f) { // the rails, the last at the top
+            datakit::AddBoxQuads(panel.quads, {-7.0f, y, -0.15f}, {7.0f, y + 0.2f, 0.15f});
+        }
+        for (float x = -5.0f; x < 6.0f; x += 2.0f) { // the bars between the posts
+            datakit::AddBoxQuads(panel.quads, {x - 0.07f, 0.0f, -0.1f}, {x + 0.07f, 15.0f, 0.1f});
+        }
         parts.push_back(panel);
     }
     return datakit::ModelPackFile(parts, {60, 0.0f, 0.0f});
