@@ -3,7 +3,7 @@
 // event brings in six group enemies, three dancers, a gimmick carrier, a tentacle and two rides, each of
 // its own class and dressed from its own body file. The dancers find no dance spot and fight; the waiting ride is nobody's
 // enemy while the hostile one is; fought at the pad, a group enemy tears its costume before it falls,
-// while the group enemies turn their heads toward the leader.
+// while the group enemies turn their heads toward the leader and their brains see the follow camera.
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Obj/Zako/FestivalZako.h"
@@ -44,6 +44,17 @@ void Shot(const char* name) {
     std::uint32_t height = 0;
     const std::vector<std::uint8_t> pixels = readback::ReadBackBuffer(&width, &height);
     readback::SaveShot(name, pixels, width, height);
+}
+
+// Whether `chara` still holds an enemy slot (a released enemy's object may already be gone).
+bool InPlay(const CActCharacter* chara) {
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    for (std::int32_t i = 0; enemies != nullptr && i < kEnemySlotNum; ++i) {
+        if (enemies->GetActor(i) == chara) {
+            return chara->IsActive();
+        }
+    }
+    return false;
 }
 
 bool Dressed(const CActCharacter& chara) {
@@ -121,7 +132,9 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     ASSERT_NE(target, nullptr);
     bool tornAlive = false;
     bool headTurned = false;
-    for (frame = 0; frame < 3000 && target->IsActive() && target->GetVitality() > 0.0f; ++frame) {
+    bool cameraOnLeader = false;
+    std::int32_t inView = 0;
+    for (frame = 0; frame < 3000 && InPlay(target) && target->GetVitality() > 0.0f; ++frame) {
         Vector4 at;
         leader->GetPos(&at);
         if (!tornAlive && target->GetCostumeState() == 1) {
@@ -129,14 +142,29 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
             Shot("zako_yard_torn");
         }
         for (const CActCharacter* chara : group) {
+            if (!InPlay(chara)) {
+                continue;
+            }
             headTurned = headTurned || std::fabs(chara->m_headAct[kHeadCurX]) > 0.01f ||
                          std::fabs(chara->m_headAct[kHeadCurY]) > 0.01f;
+        }
+        // The brains see the follow camera through the frame's copy.
+        CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+        const BrainCameraView& camera = enemies->GetBrainScene().GetCamera();
+        cameraOnLeader = cameraOnLeader || (camera.valid != 0 && camera.followed == leader);
+        for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
+            const EnemySlot& slot = enemies->GetSlot(i);
+            if (slot.pChara != nullptr && slot.pChara->IsActive() && slot.Brain.IsInCameraView()) {
+                ++inView;
+            }
         }
         m_pad.Fight(at, *target, frame);
         Frame();
     }
     EXPECT_TRUE(tornAlive) << "its costume tore before it fell";
     EXPECT_TRUE(headTurned) << "the group enemies turn their heads toward the leader";
+    EXPECT_TRUE(cameraOnLeader) << "the brains' camera copy follows the leader";
+    EXPECT_GT(inView, 0) << "the fought enemies stand in the camera's view";
     EXPECT_LT(frame, 3000) << "it fell to the pad";
     RecordProperty("frames", frame);
     Stop();

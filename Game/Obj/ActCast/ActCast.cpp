@@ -677,18 +677,31 @@ Vector4* CActCast::GetOwnerVec3(Vector4* out) const {
     return out;
 }
 
-Vector4* CActCast::GetDropGround(Vector4* out) const {
-    const Vector4 d = m_vDropPoint;
-    *out = d;
+namespace {
+
+// `p` dropped onto the active field's floor below it; `p` itself without a field or a floor.
+Vector4 DropOntoField(const Vector4& p) {
     const ICastField* field = GetCastField();
     if (field == nullptr || field->GetTouch() == nullptr) {
-        return out;
+        return p;
     }
     TouchHit hit;
-    const Vector4 down{d.x, -10.0f * std::fabs(d.y - 1.0f), d.z, d.w};
-    if (field->CheckLineHit(d, down, &hit, 0x7FFFFFFFu, false)) {
-        *out = {hit.point.x, hit.point.y, hit.point.z, 1.0f};
+    const Vector4 down{p.x, -10.0f * std::fabs(p.y - 1.0f), p.z, p.w};
+    if (field->CheckLineHit(p, down, &hit, 0x7FFFFFFFu, false)) {
+        return {hit.point.x, hit.point.y, hit.point.z, 1.0f};
     }
+    return p;
+}
+
+} // namespace
+
+Vector4* CActCast::GetDropGround(Vector4* out) const {
+    *out = DropOntoField(m_vDropPoint);
+    return out;
+}
+
+Vector4* CActCast::GetHomePos(Vector4* out) const {
+    *out = DropOntoField(m_vHomePos);
     return out;
 }
 

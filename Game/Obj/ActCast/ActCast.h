@@ -235,6 +235,10 @@ public:
         m_bHome = 1;
     }
     bool HasHome() const { return m_bHome != 0; }
+    // Where the cast entered play (a scene's performance keeps its own home above).
+    void SetHomePos(const Vector4& pos) { m_vHomePos = pos; }
+    // The stored home dropped onto the field below it; the stored one without a field or a floor.
+    Vector4* GetHomePos(Vector4* out) const;
     const Vector4& GetSavedPos() const { return m_vSavedPos; }
     virtual void SetTouchField(bool on) { m_bTouchField = on ? 1 : 0; }
     virtual void SetNoDamage(bool on) { m_bNoDamage = on ? 1 : 0; }

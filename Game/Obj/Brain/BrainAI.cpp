@@ -1,7 +1,11 @@
 #include "Game/Obj/Brain/BrainAI.h"
 
 #include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Obj/ActCast/CastCamera.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Zako/ActZako.h"
+#include "Game/Obj/Zako/GimicZako.h"
 #include "Game/Placement/Path.h"
 #include "platform/os/DebugLog.h"
 
@@ -64,10 +68,25 @@ BrainCastView CBrainScene::Capture(CActCast* cast) {
         v.holdTime[0] = chara->GetHoldTime(0);
         v.holdTime[1] = chara->GetHoldTime(1);
         v.style = chara->GetStyle();
+        v.transformed = chara->IsTransform() ? 1 : 0;
+        v.bodySize = chara->GetHeightValue();
         v.smoke = chara->IsState(9) ? 1 : 0;
         v.kachidoki = chara->IsKachidokiMode() ? 1 : 0;
         v.riding = chara->m_pRide != nullptr ? 1 : 0;
         v.targetable = chara->GetVitality() > 0.0f ? 1 : 0;
+        v.gimmickBusy = chara->IsGimmickBusy() || chara->IsGimmickRequest() ? 1 : 0;
+        if (const auto* gimmick = dynamic_cast<const CActGimicZako*>(chara)) {
+            v.gimmickPartner = gimmick->GetGimmickTarget();
+        }
+    }
+    return v;
+}
+
+BrainCameraView CBrainScene::CaptureCamera() {
+    BrainCameraView v;
+    if (const ICastCamera* camera = GetCastCamera()) {
+        v.followed = camera->GetFollowedCast();
+        v.valid = camera->GetCurrentView(&v.eye, &v.target) ? 1 : 0;
     }
     return v;
 }
@@ -307,6 +326,11 @@ void CBrainAI::Update(float frameTime) {
     }
     m_LastActCategory = self.GetActKind();
     m_LastActNo = self.GetActNo();
+    if (self.IsGimmickRequest() && m_State != AI_STATE_GIMMICK) {
+        m_State = AI_STATE_GIMMICK;
+        m_DecideTimer = 0.0f;
+        m_StateTime = 0.0f;
+    }
     if (self.IsAction(13, -1) && m_State <= 9) {
         m_RuleTime = 0.0f;
     }
@@ -342,7 +366,14 @@ void CBrainAI::Update(float frameTime) {
         }
         UpdateSituation();
         m_DecideInterval = GetDecideInterval();
-        Decide();
+        const BrainCastView* view = m_pScene != nullptr ? m_pScene->Find(m_pTarget) : nullptr;
+        if (GetPlayWork().reducedEnemy != 0 && view != nullptr && view->objType == 8) {
+            m_RuleTime = m_DecideInterval;
+            StartMove(AI_STATE_MOVE_CLOSE);
+            m_pCurRule = nullptr;
+        } else {
+            Decide();
+        }
     }
     UpdateTimer();
     ThinkState();
@@ -377,7 +408,7 @@ void CBrainAI::UpdateTimer() {
 void CBrainAI::UpdateTargetInfo(float frameTime) {
     const BrainCastView* target = m_pScene != nullptr ? m_pScene->Find(m_pTarget) : nullptr;
     m_bRetarget = (m_pTarget != nullptr && m_TargetTime < 720.0f && target != nullptr && target->objType < 9 &&
-                   target->active != 0)
+                   target->active != 0 && !(m_pSelf != nullptr && m_pSelf->GetForcedTargetTime() > 0.0f))
                       ? 0
                       : 1;
     m_TargetTime += frameTime;
@@ -526,6 +557,12 @@ void CBrainAI::ThinkState() {
     case AI_STATE_CHARGE_CHOICE: over = !self.IsAction(4, -1); break;
     case AI_STATE_SEQUENCE: over = !self.IsAction(18, -1); break;
     case AI_STATE_MARKER: break;
+    case AI_STATE_GIMMICK: over = UpdateGimmick(); break;
+    case AI_STATE_ZAKO_OWN: {
+        const auto* zako = dynamic_cast<const CActZako*>(m_pZako);
+        over = zako == nullptr || !zako->IsHighJump();
+        break;
+    }
     case AI_STATE_CHARGE_SEQUENCE: over = UpdateChargeSequence(); break;
     case AI_STATE_GUARD:
     case AI_STATE_HISHOU:

@@ -19,6 +19,7 @@
 
 class CActCast;
 class CActCharacter;
+class CCast;
 class CActPlayable;
 
 inline constexpr std::int32_t kBrainKindAI = 2;
@@ -110,9 +111,23 @@ struct BrainCastView {
     std::uint8_t smoke = 0;     // under smoke cover: its position is not taken as the goal
     std::uint8_t kachidoki = 0;
     std::uint8_t riding = 0;
+    std::uint8_t transformed = 0;
+    float bodySize = 0.0f;
+    // A gimmick carrier's: in use (either flag), and the cast it is pushed toward.
+    std::uint8_t gimmickBusy = 0;
+    CActCast* gimmickPartner = nullptr;
 };
 
 inline constexpr std::int32_t kBrainSceneMax = 768;
+inline constexpr std::int32_t kBrainLiveEnemyMax = 200;
+
+// The camera control's current camera as the brains see it this frame.
+struct BrainCameraView {
+    Vector4 eye;
+    Vector4 target;
+    const CCast* followed = nullptr;
+    std::uint8_t valid = 0; // 0: no current camera
+};
 
 // The per-frame copy of the casts the brains may target or test. Filled on the update worker before
 // the registry's jobs start; read-only while they run.
@@ -121,11 +136,30 @@ public:
     void Clear() {
         m_count = 0;
         m_bFullLogged = 0;
+        m_camera = BrainCameraView{};
+        m_pDecoyHolder = nullptr;
+        m_liveEnemyCount = 0;
     }
     // False when full (the cast is left out, logged once per frame).
     bool Add(const BrainCastView& view);
     // Copies what a brain reads of `cast` now.
     static BrainCastView Capture(CActCast* cast);
+    // The scene's camera control now (not valid outside a scene's camera).
+    static BrainCameraView CaptureCamera();
+    void SetCamera(const BrainCameraView& camera) { m_camera = camera; }
+    const BrainCameraView& GetCamera() const { return m_camera; }
+    // The character holding the gimmick's decoy ball this frame (the target search puts the decoy in
+    // its place), null when none.
+    void SetDecoyHolder(const CActCast* holder) { m_pDecoyHolder = holder; }
+    const CActCast* GetDecoyHolder() const { return m_pDecoyHolder; }
+    // The enemy controller's live enemies in its slot order (the formation places are tried in it).
+    void AddLiveEnemy(const CActCast* cast) {
+        if (m_liveEnemyCount < kBrainLiveEnemyMax) {
+            m_liveEnemies[m_liveEnemyCount++] = cast;
+        }
+    }
+    std::int32_t GetLiveEnemyCount() const { return m_liveEnemyCount; }
+    const CActCast* GetLiveEnemy(std::int32_t i) const { return m_liveEnemies[i]; }
     std::int32_t GetCount() const { return m_count; }
     const BrainCastView& Get(std::int32_t i) const { return m_views[i]; }
     // The copy of `cast`, null when it was not captured.
@@ -137,6 +171,10 @@ public:
 
 private:
     BrainCastView m_views[kBrainSceneMax];
+    BrainCameraView m_camera;
+    const CActCast* m_pDecoyHolder = nullptr;
+    const CActCast* m_liveEnemies[kBrainLiveEnemyMax] = {};
+    std::int32_t m_liveEnemyCount = 0;
     std::int32_t m_count = 0;
     std::uint8_t m_bFullLogged = 0;
 };
@@ -218,7 +256,11 @@ public:
                                        std::int32_t /*state*/) const {
         return 0;
     }
-    virtual std::int32_t CountFormationMembers(std::int32_t /*charaId*/, const Vector4& /*pos*/) const { return 0; }
+    // Enemies of `charaId` within `radius` of `pos`, counted on the frame's copy.
+    virtual std::int32_t CountFormationMembers(std::int32_t /*charaId*/, const Vector4& /*pos*/,
+                                               float /*radius*/) const {
+        return 0;
+    }
 };
 
 class CRouteGraph;
@@ -396,7 +438,8 @@ public:
     bool HasStock(std::int32_t rule) const;
     bool CanStartKind(std::int32_t kind, std::int32_t rule) const;
     bool CheckChain(const sAIRule& rule, std::int32_t index) const;
-    bool CheckFormation(std::int32_t rule, bool full) const;
+    // The full test also finds the usable places (bits of `mask`, cleared first).
+    bool CheckFormation(std::int32_t rule, bool full, std::uint32_t* mask = nullptr) const;
     bool HasRuleUsingCondition(std::int32_t code) const;
 
     // Targets and helpers.
@@ -404,6 +447,11 @@ public:
     void SelectTarget();
     void UpdateSight(float frameTime);
     bool IsWallNear(float length) const;
+    // Whether the character stands in the current camera's view (not too near its eye).
+    bool IsInCameraView() const;
+    // The stroll side 1..3 turned, when the target is the camera's, so that the character does not
+    // walk into the camera's line to it; sets or clears the stroll's skip of that test.
+    std::int32_t ChooseStrollSide(std::int32_t side);
     bool JumpToGoal();
     bool IsStyleA() const;
     bool IsStyleB() const;
@@ -415,6 +463,9 @@ public:
                                     Vector4* local = nullptr);
     static Vector4 GetFormationPosLine(std::int32_t place, const Vector4& leaderPos, float leaderYaw,
                                        Vector4* local = nullptr);
+    // Place `place` of formation 0 (A), 1 (B) or the line of C and D.
+    static Vector4 GetFormationPos(std::int32_t which, std::int32_t place, const Vector4& leaderPos, float leaderYaw,
+                                   Vector4* local = nullptr);
     static float GetDirAngle(const Vector4& v);
     static bool IsAngleInRange(float angle, float centre, float half);
 
@@ -441,6 +492,10 @@ public:
     bool UpdateFormationAct();
     void StartSurround();
     bool UpdateSurround();
+    // Common enemy 81 walks behind the nearest free gimmick carrier of its team and pushes it; others in
+    // the state only count its time.
+    void StartGimmick();
+    bool UpdateGimmick();
     void StartAttack(std::int32_t side, const sAILevel* level);
     // The attack kind of a free choice by the level record's chances, -1 for none.
     std::int32_t ChooseFreeAttack(bool chain);
@@ -505,6 +560,12 @@ protected:
     void DrawGoalDist(std::uint32_t band);
     std::uint32_t RingBand(std::uint32_t state) const;
     Vector4 SelfPos() const;
+    // The camera copy of this frame, null without a valid one.
+    const BrainCameraView* CameraView() const;
+    // The character's position moved sideways for stroll side 1 (left) .. 3 (right).
+    Vector4 StrollSidePoint(std::int32_t side) const;
+    // Whether the target, seen from the camera, lies within 45 degrees of its bearing from `point`.
+    bool IsOnCameraLine(const Vector4& point) const;
 
     CActCharacter* m_pChara = nullptr;
     std::uint32_t m_CtrlKind = 0;

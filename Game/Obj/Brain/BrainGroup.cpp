@@ -176,14 +176,6 @@ std::int32_t FormationOfState(std::uint32_t state) {
 }
 
 // Place `m` of formation `which` round the leader.
-Vector4 FormationPlace(std::int32_t which, std::int32_t m, const Vector4& leader, float yaw, Vector4* offset) {
-    switch (which) {
-    case 0: return CBrainAI::GetFormationPosA(m, leader, yaw, offset);
-    case 1: return CBrainAI::GetFormationPosB(m, leader, yaw, offset);
-    default: return CBrainAI::GetFormationPosLine(m, leader, yaw, offset);
-    }
-}
-
 // An offset in the leader's frame turned by its yaw.
 Vector4 TurnOffset(const Vector4& offset, float yaw) {
     const float c = std::cos(yaw);
@@ -264,7 +256,7 @@ void CBrainAI::StartFormation(std::int32_t which, std::int32_t rule) {
     request.anchor->GetPos(&leader);
     request.anchor->GetRot(&rot);
     Vector4 offset;
-    m_TargetPos = FormationPlace(which, m, leader, rot.y, &offset);
+    m_TargetPos = GetFormationPos(which, m, leader, rot.y, &offset);
     m_StartPos = offset;
     m_ToGoal = Sub3(m_TargetPos, pos);
     m_MoveVec = Unit3(m_ToGoal);

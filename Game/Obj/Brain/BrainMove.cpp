@@ -51,7 +51,8 @@ bool CBrainAI::UpdateWait() {
         const sAILevel* level = LevelRecord();
         bool strolled = false;
         if (m_CharaId >= 70 && level != nullptr) {
-            const std::int32_t side = m_pCtrl != nullptr ? m_pCtrl->GetStrollSide(m_CharaId) : 2;
+            const std::int32_t side =
+                ChooseStrollSide(m_pCtrl != nullptr ? m_pCtrl->GetStrollSide(m_CharaId) : 2);
             const bool range = level->m_WaitMin > 0 || level->m_WaitMax > 0;
             if (self.HasActionMotion(1, side) && range && self.GetObjType() != 11) {
                 StartStroll(side);
@@ -89,7 +90,11 @@ bool CBrainAI::UpdateStroll() {
         EndState();
         return false;
     }
-    // The camera-line test needs the follow camera, which no brain reads yet: the stroll runs its time.
+    // A stroll the wait did not turn away from the camera stops once it would cross the camera's line.
+    if (m_bWaited == 0 && IsOnCameraLine(StrollSidePoint(static_cast<std::int32_t>(m_MoveMode)))) {
+        EndState();
+        return false;
+    }
     m_pSelf->CommandMove(m_MoveVec);
     m_pSelf->CommandMoveStart();
     return false;

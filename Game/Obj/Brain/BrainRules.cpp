@@ -4,8 +4,10 @@
 
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Obj/Zako/ActZako.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 
 namespace {
@@ -308,7 +310,7 @@ bool CBrainAI::CheckCondition(std::int32_t code) const {
     case Cond::kStyleA: return IsStyleA() == (a != 0);
     case Cond::kStyleB: return IsStyleB() == (a != 0);
     case Cond::kSelfCategory: return self.IsAction(a, -1);
-    case Cond::kInCameraView: return a == 0; // no camera reaches the brain: never in view
+    case Cond::kInCameraView: return IsInCameraView() == (a != 0);
     case Cond::kTransformed: return self.IsTransform() == (a != 0);
     case Cond::kTeamCountIs:
     case Cond::kTeamCountAtLeast:
@@ -454,25 +456,69 @@ bool CBrainAI::CheckChain(const sAIRule& rule, std::int32_t index) const {
     return true;
 }
 
-bool CBrainAI::CheckFormation(std::int32_t index, bool /*full*/) const {
+bool CBrainAI::CheckFormation(std::int32_t index, bool full, std::uint32_t* mask) const {
+    if (mask != nullptr) {
+        *mask = 0;
+    }
     const sAIRule* next = Rule(index + 1);
     if (next == nullptr || m_pSelf == nullptr) {
         return false;
     }
     std::int32_t minimum = 0;
+    std::int32_t places = 0;
     switch (next->m_Kind) {
-    case 22: minimum = 8; break;
-    case 23: minimum = 8; break;
-    case 24: minimum = 6; break;
-    case 25: minimum = 14; break;
+    case 22: minimum = 8; places = 25; break;
+    case 23: minimum = 8; places = 24; break;
+    case 24: minimum = 6; places = 12; break;
+    case 25: minimum = 14; places = 22; break;
     default: return false;
     }
-    const std::int32_t members = m_pCtrl != nullptr ? m_pCtrl->CountFormationMembers(m_CharaId, SelfPos()) : 0;
+    const CActCharacter& self = *m_pSelf;
+    const Vector4 pos = SelfPos();
+    const std::int32_t members = m_pCtrl != nullptr ? m_pCtrl->CountFormationMembers(m_CharaId, pos, 32.0f) : 0;
     if (members <= minimum || (m_State >= 11 && m_State <= 19)) {
         return false;
     }
-    // The formation states themselves are not run by this brain yet: no formation starts.
-    return false;
+    for (std::int32_t act = 0; m_pCtrl != nullptr && act < 4; ++act) {
+        BrainGroupRequest request;
+        if (m_pCtrl->GetGroupRequest(m_CharaId, kBrainFormationActFirst + act, nullptr, &request) &&
+            request.members > 0) {
+            return false;
+        }
+    }
+    if (!full) {
+        return true;
+    }
+    if (!self.IsTransform() || m_pScene == nullptr) {
+        return false;
+    }
+    // Each member's place must be clear of the field from here and stand on ground near its height.
+    Vector4 rot;
+    self.GetRot(&rot);
+    const std::int32_t walk = std::min({places, members, m_pScene->GetLiveEnemyCount()});
+    std::int32_t usable = 0;
+    std::uint32_t found = 0;
+    for (std::int32_t i = 0; i < walk && usable < 32; ++i) {
+        const CActCast* member = m_pScene->GetLiveEnemy(i);
+        const BrainCastView* view = member != m_pSelf ? m_pScene->Find(member) : nullptr;
+        if (view == nullptr) {
+            continue;
+        }
+        Vector4 place = GetFormationPos(next->m_Kind - 22, i, pos, rot.y);
+        place.y += 0.5f * view->bodySize;
+        Vector4 ground;
+        if (self.CheckLineToPoint(place) || self.CheckLineHit(place, nullptr) ||
+            !self.CheckLineDown(place, view->bodySize, &ground) ||
+            std::fabs(ground.y - place.y) > self.GetHeightValue()) {
+            continue;
+        }
+        found |= 1u << i;
+        ++usable;
+    }
+    if (mask != nullptr) {
+        *mask = found;
+    }
+    return usable >= minimum;
 }
 
 bool CBrainAI::CanDecide() const {
@@ -611,6 +657,10 @@ void CBrainAI::DecideRule() {
         EndState();
         return;
     }
+    if (self.GetForcedTargetTime() > 0.0f && self.GetForcedTarget() != nullptr) {
+        StartMove(AI_STATE_MOVE_NEAR);
+        return;
+    }
     StartRule(choice, false);
 }
 
@@ -687,8 +737,11 @@ std::int32_t CBrainAI::SelectRule() {
             break;
         }
     }
-    if (chosen >= 0 && m_pAIData->m_pRule[chosen].m_Kind == 21 && !CheckFormation(chosen, true)) {
-        return bestRule;
+    if (chosen >= 0 && m_pAIData->m_pRule[chosen].m_Kind == 21) {
+        const bool fits = CheckFormation(chosen, true, &m_FormationMask);
+        if (!fits) {
+            return bestRule;
+        }
     }
     return chosen;
 }
@@ -821,6 +874,26 @@ void CBrainAI::StartRule(std::int32_t index, bool group) {
         case 44: StartSequenceNext(); break;
         case 45: m_AreaId = p0; break;
         case 46: m_AreaId = -1; break;
+        case 27:
+            if (m_State != AI_STATE_ZAKO_OWN) {
+                m_State = AI_STATE_ZAKO_OWN;
+                if (auto* zako = dynamic_cast<CActZako*>(m_pZako)) {
+                    zako->StartHighJump();
+                }
+            }
+            break;
+        case 33: StartGimmick(); break;
+        case 47: self.CommandTeleport(p0, rule->m_Param[1]); break;
+        case 48:
+            if (self.StartMarker()) {
+                m_State = AI_STATE_MARKER;
+            }
+            break;
+        case 49:
+            self.EndMarker();
+            m_State = AI_STATE_MARKER_END;
+            break;
+        case 50: self.SetGuardKeepTime(p0 > 0 ? static_cast<float>(p0) : m_DecideInterval); break;
         default:
             // Kinds above 50 and those no handler runs yet start nothing.
             StartPlayerRule(kind);

@@ -3,6 +3,7 @@
 #include "Game/Obj/Brain/BrainAI.h"
 
 #include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 
 #include <cfloat>
@@ -40,6 +41,18 @@ void InsertSorted(TargetEntry (&list)[kTargetPerClass], float dist, std::int32_t
 bool IsCharaObjType(std::int32_t type) {
     return (type >= 1 && type <= 4) || type == 11;
 }
+
+// The bearing of `to` seen from `from`: atan2 of the horizontal difference in degrees, in [0, 360).
+float Bearing(const Vector4& from, const Vector4& to) {
+    float a = std::atan2(to.x - from.x, to.z - from.z) * (180.0f / 3.14159265f);
+    if (a < 0.0f) {
+        a += 360.0f;
+    }
+    return a >= 360.0f ? 0.0f : a;
+}
+
+// Half the angle within which a stroll side counts as crossing the camera's line to the target.
+constexpr float kCameraLineHalf = 45.0f;
 
 bool IsFinite(const Vector4& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -83,17 +96,25 @@ CActCast* CBrainAI::FindTarget(std::uint8_t* lock) {
     std::int32_t nearestCharaIndex = -1;
     std::int32_t nearestObjectIndex = -1;
     std::int32_t decoy = -1;
+    const bool reduced = GetPlayWork().reducedEnemy != 0;
     for (std::int32_t i = 0; i < m_pScene->GetCount(); ++i) {
         const BrainCastView& v = m_pScene->Get(i);
         if (v.cast == m_pSelf || v.active == 0 || v.team == team || !IsFinite(v.pos) || v.vitality <= 0.0f ||
             v.team == -1 || v.targetable == 0) {
             continue;
         }
-        const float d = Length3(Sub3(v.pos, self));
+        float d = Length3(Sub3(v.pos, self));
         if (IsCharaObjType(v.objType)) {
+            if (reduced && v.riding != 0) {
+                continue;
+            }
             if (d <= nearestChara) {
                 nearestChara = d;
                 nearestCharaIndex = i;
+            }
+            // With fewer enemies the player bodies' brains keep to each other.
+            if (reduced && m_CharaId < 70 && v.charaId >= 0 && v.charaId < 70) {
+                d *= 0.5f;
             }
             // A target exactly at a threshold belongs to the nearer class.
             std::int32_t c = 4;
@@ -131,12 +152,18 @@ CActCast* CBrainAI::FindTarget(std::uint8_t* lock) {
         }
     }
     TargetEntry(&list)[kTargetPerClass] = table[use];
-    // No gimmick controller names a decoy holder to the brain yet: the decoy only stays out of the table.
-    static_cast<void>(decoy);
+    const CActCast* decoyHolder = decoy >= 0 ? m_pScene->GetDecoyHolder() : nullptr;
     std::uint32_t sum = 0;
     for (std::int32_t j = 0; j < kTargetPerClass && list[j].index >= 0; ++j) {
         const std::int32_t base = 200 - 10 * j;
-        list[j].weight = list[j].chara != 0 ? base + 20 : base;
+        if (list[j].chara == 0) {
+            list[j].weight = base;
+        } else if (decoyHolder != nullptr && m_pScene->Get(list[j].index).cast == decoyHolder) {
+            // The decoy draws the blows meant for the one who holds it.
+            list[j] = {list[j].dist, decoy, base + 200, 0};
+        } else {
+            list[j].weight = base + 20;
+        }
         sum += static_cast<std::uint32_t>(list[j].weight);
     }
     if (sum > 0) {
@@ -163,9 +190,13 @@ void CBrainAI::SelectTarget() {
     CActCast* target = nullptr;
     if (view != nullptr && view->active != 0) {
         target = lockTarget = t;
-        if (IsCharaObjType(view->objType) && m_State != AI_STATE_GIMMICK) {
+        if (IsCharaObjType(view->objType) && m_State != AI_STATE_GIMMICK && !m_pSelf->IsGimmickRequest()) {
             chara = view->chara;
         }
+    }
+    if (m_pSelf != nullptr && m_pSelf->GetForcedTargetTime() > 0.0f) {
+        target = m_pSelf->GetForcedTarget();
+        view = m_pScene != nullptr ? m_pScene->Find(target) : nullptr;
     }
     if (target != nullptr) {
         if (target != m_pTarget) {
@@ -176,7 +207,7 @@ void CBrainAI::SelectTarget() {
         m_pTargetCast = lockTarget;
         m_pTargetChara = chara;
         if (!(m_State >= 11 && m_State <= 19) && m_State != AI_STATE_GIMMICK && m_MoveMode <= 17) {
-            if (view->smoke == 0) {
+            if (view != nullptr && view->smoke == 0) {
                 m_TargetPos = view->pos;
             }
             m_ToGoal = Sub3(m_TargetPos, SelfPos());
@@ -251,6 +282,90 @@ Vector4 CBrainAI::GetFormationPosLine(std::int32_t place, const Vector4& leaderP
     const float x = 0.6f * static_cast<float>((n + 2) / 2) + 0.25f;
     const Vector4 offset{(n % 2) == 0 ? x : -x, 0.0f, 0.0f, 0.0f};
     return PlaceFromLocal(offset, leaderPos, leaderYaw, local);
+}
+
+Vector4 CBrainAI::GetFormationPos(std::int32_t which, std::int32_t place, const Vector4& leaderPos, float leaderYaw,
+                                  Vector4* local) {
+    switch (which) {
+    case 0: return GetFormationPosA(place, leaderPos, leaderYaw, local);
+    case 1: return GetFormationPosB(place, leaderPos, leaderYaw, local);
+    default: return GetFormationPosLine(place, leaderPos, leaderYaw, local);
+    }
+}
+
+const BrainCameraView* CBrainAI::CameraView() const {
+    if (m_pScene == nullptr || m_pScene->GetCamera().valid == 0) {
+        return nullptr;
+    }
+    return &m_pScene->GetCamera();
+}
+
+Vector4 CBrainAI::StrollSidePoint(std::int32_t side) const {
+    const Vector4 pos = SelfPos();
+    if (m_pSelf == nullptr || side == 2) {
+        return pos;
+    }
+    Vector4 rot;
+    m_pSelf->GetRot(&rot);
+    const float w = side == 1 ? -m_pSelf->GetGuardRate() : m_pSelf->GetGuardRate();
+    return {pos.x + w * std::cos(rot.y), pos.y, pos.z - w * std::sin(rot.y), 1.0f};
+}
+
+bool CBrainAI::IsOnCameraLine(const Vector4& point) const {
+    const BrainCameraView* camera = CameraView();
+    if (camera == nullptr || m_pTarget == nullptr) {
+        return false;
+    }
+    const BrainCastView* target = m_pScene->Find(m_pTarget);
+    const Vector4 at = target != nullptr ? target->pos : m_TargetPos;
+    return IsAngleInRange(Bearing(point, at), Bearing(camera->eye, at), kCameraLineHalf);
+}
+
+bool CBrainAI::IsInCameraView() const {
+    const BrainCameraView* camera = CameraView();
+    if (camera == nullptr || m_pSelf == nullptr) {
+        return false;
+    }
+    const float r = 0.6f * m_pSelf->GetHitRadius(0);
+    const Vector4 pos = SelfPos();
+    const float dx = pos.x - camera->eye.x;
+    const float dz = pos.z - camera->eye.z;
+    if (dx * dx + dz * dz < r * r) {
+        return false;
+    }
+    Vector4 centre;
+    m_pSelf->GetCenterPos(&centre);
+    return Dot3(Unit3(Sub3(centre, camera->eye)), Unit3(Sub3(camera->target, camera->eye))) >= 0.8f;
+}
+
+std::int32_t CBrainAI::ChooseStrollSide(std::int32_t side) {
+    const BrainCameraView* camera = CameraView();
+    if (camera == nullptr || m_pTargetChara == nullptr || camera->followed != m_pTargetChara ||
+        m_pTarget == nullptr) {
+        return side;
+    }
+    const BrainCastView* target = m_pScene->Find(m_pTarget);
+    const Vector4 at = target != nullptr ? target->pos : m_TargetPos;
+    const float a = Bearing(camera->eye, at);
+    const float c = Bearing(SelfPos(), at);
+    if (std::fabs(a - c) < kCameraLineHalf) {
+        m_bWaited = 1;
+        if (side == 2) {
+            side = Draw() % 100u < 50u ? 1 : 3;
+        }
+        return side;
+    }
+    if (side != 1 && side != 3) {
+        return side;
+    }
+    m_bWaited = 0;
+    if (!IsOnCameraLine(StrollSidePoint(side))) {
+        return side;
+    }
+    m_bWaited = 1;
+    const float left = LengthSq3(Sub3(StrollSidePoint(1), camera->eye));
+    const float right = LengthSq3(Sub3(StrollSidePoint(3), camera->eye));
+    return right < left ? 1 : 3;
 }
 
 float CBrainAI::GetDirAngle(const Vector4& v) {

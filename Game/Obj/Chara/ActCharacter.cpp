@@ -8,6 +8,7 @@
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Chara/CharaCombat.h"
+#include "Game/Obj/Chara/CharaEffectStart.h"
 #include "Game/Sound/DefSound.h"
 #include "platform/os/DebugLog.h"
 
@@ -116,6 +117,10 @@ void CActCharacter::Activate() {
     m_bSnap = 0;
     m_headJoint = std::max(0, GetJointIndexByName(GetBodyPart(), "head"));
     m_drawEffect = m_drawEffectDraw = -1;
+    m_markerEffect = -1;
+    m_guardKeepTime = 0.0f;
+    m_pForcedTarget = nullptr;
+    m_forcedTargetTime = 0.0f;
     LoadAttachEffects();
     InitLean();
     InitHeadAct();
@@ -367,6 +372,8 @@ void CActCharacter::StopSoundsSoft() {
 void CActCharacter::StopEffects() {
     std::fill(std::begin(m_effectHandle), std::end(m_effectHandle), -1);
     m_effectCount = 0;
+    StopCharaEffect(m_markerEffect, true);
+    m_markerEffect = -1;
     m_drawEffect = -1;
 }
 
@@ -704,6 +711,10 @@ void CActCharacter::FlushOutbox() {
             FlushSideCamera(entry);
         } else if (entry.kind == CharaOutboxEntry::kBackCameraTurn || entry.kind == CharaOutboxEntry::kPlacePlayer) {
             FlushStagePlacement(entry);
+        } else if (entry.kind == CharaOutboxEntry::kGimmickRequest) {
+            if (auto* gimmick = dynamic_cast<CActCharacter*>(entry.target)) {
+                gimmick->SetGimmickRequest(true);
+            }
         }
         m_outbox[i] = {};
     }

@@ -144,6 +144,7 @@ struct CharaOutboxEntry {
         kCameraTarget = 10,
         kForcedTarget = 11,
         kCameraStepOut = 12,
+        kGimmickRequest = 13,
     };
     // The back camera turns toward `at` over `time` (value 1: behind its target). The local player
     // `target` stands at `at` turned by `rot`. The side-view camera: its subject `target`, its point
@@ -394,6 +395,9 @@ struct CActCharacterFields {
     Vector4 m_ripplePrevPos;
     std::int32_t m_drawEffect = -1;
     std::int32_t m_drawEffectDraw = -1;
+    EffectHandle m_markerEffect = -1;
+    // While above 0 the guard gauge loses nothing (the AI keeps a guard up with it).
+    float m_guardKeepTime = 0.0f;
     // The effects the character carries by trigger (14210) and the handles of the running ones.
     AttachEffectRecord m_attachEffects[kCharaAttachEffectCount];
     std::int32_t m_attachEffectNum = 0;
@@ -686,6 +690,33 @@ public:
     bool IsFarFromHips(const Vector4& point) const;
     // The value the enemy controller keeps for the character (-1: none).
     virtual std::int32_t GetEnemyValue() const { return -1; }
+    // Field line tests: from the body centre to `point` (the hit point in `hit` when given), and from
+    // `from` straight down by `length`. False without a field.
+    bool CheckLineToPoint(const Vector4& point) const { return CheckLineHit(point, nullptr); }
+    bool CheckLineHit(const Vector4& point, Vector4* hit) const;
+    bool CheckLineDown(const Vector4& from, float length, Vector4* hit) const;
+    // The gimmick carrier's two flags (in use; asking for its gimmick state); false for every other body.
+    virtual bool IsGimmickBusy() const { return false; }
+    virtual bool IsGimmickRequest() const { return false; }
+    virtual void SetGimmickRequest(bool /*request*/) {}
+    // Back to the home position with the teleport effect of `kind` (only 0), standing and taunting;
+    // variant 1 also heals to the maximum. False for any other kind or variant.
+    virtual bool CommandTeleport(std::int32_t kind, std::int32_t variant);
+    // The marker state hides the character behind the marker effect; false when it is already in it
+    // (or, for the end, not in it).
+    bool StartMarker();
+    bool EndMarker();
+    bool IsMarkerState() const { return m_drawEffect == 0; }
+    // A common enemy's largest scale by its kind's record, 1.0 for everyone else.
+    float GetKindMaxScale() const;
+    void SetGuardKeepTime(float time) { m_guardKeepTime = std::max(time, 0.0f); }
+    void SetForcedTarget(CActCharacter* target, float time) {
+        m_pForcedTarget = target;
+        m_forcedTargetTime = time;
+    }
+    CActCast* GetForcedTarget() const { return m_pForcedTarget; }
+    float GetForcedTargetTime() const { return m_forcedTargetTime; }
+    float GetGuardKeepTime() const { return m_guardKeepTime; }
     // A lock-on or AI target: alive and drawn.
     virtual bool IsTargetable() const { return GetVitality() > 0.0f && m_drawEffect != 0; }
     // `name` with its first "embxx" made the character's emblem ("emb02").

@@ -1236,6 +1236,7 @@ void CActCharacter::UpdateTimer() {
     m_holdTime2[0] = m_holdTime2[1] = -1.0f;
     UpdateKachidokiMode(dt);
     UpdateCounterWindow(dt);
+    m_guardKeepTime = std::max(m_guardKeepTime - dt, 0.0f);
 }
 
 void CActCharacter::UpdateLifeRegen() {
@@ -1510,12 +1511,14 @@ void CActCharacter::UpdateSpecial() {
             if (m_actKind != kActAttack) {
                 m_bHoldCharge[i] = 0;
             }
-            continue;
+        } else {
+            m_holdTime[i] += m_holdTime2[i];
+            if (m_bHoldCharge[i] == 0 && m_holdTime[i] > m_holdFrame) {
+                m_bHoldCharge[i] = 1;
+            }
         }
-        m_holdTime[i] += m_holdTime2[i];
-        if (m_bHoldCharge[i] == 0 && m_holdTime[i] > m_holdFrame) {
-            m_bHoldCharge[i] = 1;
-        }
+        // A charge released inside its attack still gives the charged attack: the motion waits on the
+        // hold's end frame until it does.
         if (m_bHoldCharge[i] != 0 && m_actKind == kActAttack) {
             CommandAttack(i == 0 ? 16 : 17);
         }

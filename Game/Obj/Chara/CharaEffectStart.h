@@ -18,3 +18,9 @@ inline EffectHandle StartCharaEffect(EffectRequest& request, std::int32_t kind, 
     }
     return effects->CreateEffect(request);
 }
+
+inline void StopCharaEffect(EffectHandle handle, bool immediate) {
+    if (CEffectCtrl* effects = CEffectCtrl::GetActive(); effects != nullptr && handle >= 0) {
+        effects->StopEffect(handle, immediate);
+    }
+}

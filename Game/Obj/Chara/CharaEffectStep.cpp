@@ -5,6 +5,7 @@
 #include "Engine/Effect/Effect.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Chara/CharaEffectStart.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Sound/CriSound.h"
 #include "Source_Dx11/Graphic/Camera.h"
@@ -52,12 +53,6 @@ const WaterRow* FindWaterRow(const char* name) {
     return nullptr;
 }
 
-void StopHandle(EffectHandle handle, bool immediate) {
-    if (CEffectCtrl* effects = CEffectCtrl::GetActive(); effects != nullptr && handle >= 0) {
-        effects->StopEffect(handle, immediate);
-    }
-}
-
 // A colour above 1 in red is given in 0..255.
 void SetColour(EffectRequest& request, const float colour[3]) {
     const float scale = colour[0] > 1.0f ? 1.0f / 255.0f : 1.0f;
@@ -86,20 +81,20 @@ bool CActCharacter::IsAttachElementAllowed(const sMotionAttachEffect& e) const {
 }
 
 void CActCharacter::EndSustained(SustainedEffect& entry) {
-    StopHandle(entry.handle, false);
+    StopCharaEffect(entry.handle, false);
     entry = SustainedEffect{};
     --m_loopEffect2Num;
 }
 
 void CActCharacter::LeaveMotionEffects() {
     for (std::int32_t& handle : m_effectHandle) {
-        StopHandle(handle, false);
+        StopCharaEffect(handle, false);
         handle = -1;
     }
     m_effectCount = 0;
     m_effectSlot.fill(-1);
     for (EffectHandle& handle : m_loopEffect) {
-        StopHandle(handle, false);
+        StopCharaEffect(handle, false);
         handle = -1;
     }
     m_loopEffectNum = 0;
@@ -166,7 +161,7 @@ void CActCharacter::UpdateScreenEffects(const sAnimVarRecord& record, bool wrapp
             if (m_loopEffectNum >= kCharaLoopEffects) {
                 // A fifth screen loop ends the four.
                 for (EffectHandle& live : m_loopEffect) {
-                    StopHandle(live, true);
+                    StopCharaEffect(live, true);
                     live = -1;
                 }
                 m_loopEffectNum = 0;
@@ -177,7 +172,7 @@ void CActCharacter::UpdateScreenEffects(const sAnimVarRecord& record, bool wrapp
             slot = static_cast<std::int16_t>(free - std::begin(m_loopEffect));
             ++m_loopEffectNum;
         } else if (slot >= 0 && e.end != -2.0f && e.end != -3.0f && (ReachedFrame(e.end + 1.0f) || wrapped)) {
-            StopHandle(m_loopEffect[slot], true);
+            StopCharaEffect(m_loopEffect[slot], true);
             m_loopEffect[slot] = -1;
             slot = -1;
             --m_loopEffectNum;
@@ -206,7 +201,7 @@ void CActCharacter::UpdateAttachEffects(const sAnimVarRecord& record, bool wrapp
         std::int16_t& slot = m_effectSlot[i];
         if (slot >= 0) {
             if (e.end >= 0.0f && (e.end < m_motFrame || wrapped)) {
-                StopHandle(m_effectHandle[slot], false);
+                StopCharaEffect(m_effectHandle[slot], false);
                 m_effectHandle[slot] = -1;
                 slot = -1;
                 --m_effectCount;
@@ -348,7 +343,7 @@ void CActCharacter::UpdateRipple(const Vector4& eye) {
         return;
     }
     if (m_rippleHandle >= 0) {
-        StopHandle(m_rippleHandle, false);
+        StopCharaEffect(m_rippleHandle, false);
         m_rippleHandle = -1;
     }
 }

@@ -219,8 +219,8 @@ void CActCharacter::AddHeatStock(std::int32_t count, bool voice) {
 }
 
 void CActCharacter::AddGuardGauge(float amount) {
-    // The guard-regain timer blocks losses; the refill delay is the timer step's.
-    if (amount < 0.0f && m_guardWaitTime > 0.0f) {
+    // The guard-keep time blocks losses; the refill delay is the timer step's.
+    if (amount < 0.0f && m_guardKeepTime > 0.0f) {
         return;
     }
     m_guardGauge = std::clamp(m_guardGauge + amount, 0.0f, std::max(m_guardGaugeMax, 0.0f));

@@ -2,6 +2,7 @@
 
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Zako/ActZako.h"
@@ -640,6 +641,7 @@ void CEnemyCtrl::SetupFromRecord(std::int32_t i) {
     Vector4 pos = record.Pos;
     pos.w = 1.0f;
     chara->SetPos(pos);
+    chara->SetHomePos(pos);
     chara->SetRotation(record.Dir);
     const std::int32_t team = state.Team > 12 || state.Team < 0 ? 11 : state.Team;
     chara->SetTeam(team);
@@ -882,6 +884,10 @@ void CEnemyCtrl::Update(float dt) {
 
 void CEnemyCtrl::CaptureBrainScene() {
     m_BrainScene.Clear();
+    m_BrainScene.SetCamera(CBrainScene::CaptureCamera());
+    if (const CGimmickCtrl* gimmicks = CGimmickCtrl::GetInstance()) {
+        m_BrainScene.SetDecoyHolder(gimmicks->GetScapegoatBallHolder());
+    }
     const CActCastManager* manager = CActCastManager::GetInstance();
     if (manager == nullptr) {
         return;
@@ -893,6 +899,28 @@ void CEnemyCtrl::CaptureBrainScene() {
             (void)m_BrainScene.Add(CBrainScene::Capture(casts[c]));
         }
     }
+    static_assert(kEnemySlotNum <= kBrainLiveEnemyMax);
+    for (const EnemySlot& slot : m_Slots) {
+        if (IsActiveChara(slot.pChara)) {
+            m_BrainScene.AddLiveEnemy(slot.pChara);
+        }
+    }
+}
+
+std::int32_t CEnemyCtrl::CountFormationMembers(std::int32_t charaId, const Vector4& pos, float radius) const {
+    std::int32_t count = 0;
+    for (std::int32_t i = 0; i < m_BrainScene.GetLiveEnemyCount(); ++i) {
+        const BrainCastView* v = m_BrainScene.Find(m_BrainScene.GetLiveEnemy(i));
+        if (v != nullptr && v->charaId == charaId) {
+            const float dx = v->pos.x - pos.x;
+            const float dy = v->pos.y - pos.y;
+            const float dz = v->pos.z - pos.z;
+            if (dx * dx + dy * dy + dz * dz <= radius * radius) {
+                ++count;
+            }
+        }
+    }
+    return count;
 }
 
 void CEnemyCtrl::PostUpdate(const Vyxlib::CCamera* camera) {

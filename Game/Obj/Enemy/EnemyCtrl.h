@@ -375,6 +375,7 @@ public:
     }
     std::int32_t CountKindNear(std::int32_t charaId, const Vector4& pos, float radius,
                                std::int32_t state) const override;
+    std::int32_t CountFormationMembers(std::int32_t charaId, const Vector4& pos, float radius) const override;
 
     // The common enemies' attacker table is the kind's groups held under their target; published with
     // the controller.

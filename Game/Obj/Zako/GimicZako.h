@@ -22,10 +22,10 @@ public:
     void Exit() override;
     void Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) override;
 
-    bool IsGimmickBusy() const { return m_isGimicBusy != 0; }
+    bool IsGimmickBusy() const override { return m_isGimicBusy != 0; }
     void SetGimmickBusy(bool busy) { m_isGimicBusy = busy ? 1 : 0; }
-    bool IsGimmickRequest() const { return m_isGimicRequest != 0; }
-    void SetGimmickRequest(bool request) { m_isGimicRequest = request ? 1 : 0; }
+    bool IsGimmickRequest() const override { return m_isGimicRequest != 0; }
+    void SetGimmickRequest(bool request) override { m_isGimicRequest = request ? 1 : 0; }
     CActCast* GetGimmickTarget() const { return m_pGimicTarget; }
     void SetGimmickTarget(CActCast* target) { m_pGimicTarget = target; }
     CKameGimicObject& GetGimmickObject() { return m_gimicObject; }

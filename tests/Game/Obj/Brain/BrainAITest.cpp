@@ -1,5 +1,6 @@
 #include "tests/Game/Obj/Brain/BrainFixture.h"
 
+#include "Game/Global/GameWork.h"
 #include "Game/Placement/Path.h"
 #include "tools/sampledata/SampleAI.h"
 #include "tools/sampledata/SampleStage.h"
@@ -447,6 +448,92 @@ TEST_F(BrainFixture, OnlyCommonEnemiesStrollFromTheirWait) {
     }
 }
 
+TEST_F(BrainFixture, TheCameraViewConditionsFollowTheCurrentCamera) {
+    Bind(DefaultAIContent());
+    EXPECT_FALSE(brain.CheckCondition(51)) << "no camera: never in view";
+    EXPECT_TRUE(brain.CheckCondition(52));
+    struct Case {
+        const char* name;
+        Vector4 eye;
+        Vector4 at;
+        bool inView;
+    };
+    const Case cases[] = {
+        {"lookingAtIt", {0.0f, 2.0f, -6.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, true},
+        {"lookingAside", {0.0f, 2.0f, -6.0f, 1.0f}, {8.0f, 0.0f, -6.0f, 1.0f}, false},
+        {"behindTheEye", {0.0f, 2.0f, -6.0f, 1.0f}, {0.0f, 2.0f, -12.0f, 1.0f}, false},
+        {"rightAboveIt", {0.0f, 6.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SetCamera(c.eye, c.at, target.get());
+        EXPECT_EQ(brain.IsInCameraView(), c.inView) << c.name;
+        EXPECT_EQ(brain.CheckCondition(51), c.inView) << c.name;
+        EXPECT_EQ(brain.CheckCondition(52), !c.inView) << c.name;
+    }
+}
+
+TEST_F(BrainFixture, TheStrollSideTurnsAwayFromTheCamerasLineToItsTarget) {
+    // The enemy at the origin facing +z, the target 2.5 ahead, side points one to the left and right.
+    const Vector4 behind{0.0f, 2.0f, -5.0f, 1.0f};   // on the enemy's own line to the target
+    const Vector4 leftBack{-10.0f, 2.0f, -5.0f, 1.0f}; // in line with the left side point
+    const Vector4 aside{10.0f, 2.0f, 2.5f, 1.0f};     // across the target from the enemy
+    struct Case {
+        const char* name;
+        Vector4 eye;
+        bool followsTarget;
+        std::int32_t side;
+        std::uint32_t draw;
+        std::int32_t chosen;
+        bool turned; // the stroll then skips its line test
+    };
+    const Case cases[] = {
+        {"notTheCamerasTarget", behind, false, 2, 0u, 2, false},
+        {"inLineMiddleGoesLeft", behind, true, 2, 49u, 1, true},
+        {"inLineMiddleGoesRight", behind, true, 2, 50u, 3, true},
+        {"inLineSideKept", behind, true, 3, 0u, 3, true},
+        {"leftSideCrossesTheLine", leftBack, true, 1, 0u, 3, true},
+        {"rightSideClear", leftBack, true, 3, 0u, 3, false},
+        {"middleKeptOffLine", aside, true, 2, 0u, 2, false},
+        {"leftClearOffLine", aside, true, 1, 0u, 1, false},
+    };
+    for (const Case& c : cases) {
+        Bind(DefaultAIContent());
+        Look();
+        SetCamera(c.eye, {0.0f, 0.0f, 2.5f, 1.0f}, c.followsTarget ? target.get() : nullptr);
+        brain.SetStrollTurned(false);
+        brain.scripted = true;
+        brain.draws = {c.draw};
+        EXPECT_EQ(brain.ChooseStrollSide(c.side), c.chosen) << c.name;
+        EXPECT_EQ(brain.IsStrollTurned(), c.turned) << c.name;
+    }
+}
+
+TEST_F(BrainFixture, AStrollNotTurnedByTheWaitEndsOnTheCamerasLine) {
+    struct Case {
+        const char* name;
+        std::int32_t side;
+        bool turned;
+        bool ends;
+    };
+    const Case cases[] = {{"leftCrosses", 1, false, true},
+                          {"leftTurnedByTheWait", 1, true, false},
+                          {"rightClear", 3, false, false}};
+    for (const Case& c : cases) {
+        datakit::AIFileContent content = DefaultAIContent();
+        for (sAILevel& level : content.levels) {
+            level.m_WaitMin = 30;
+            level.m_WaitMax = 60;
+        }
+        Bind(content);
+        Look();
+        SetCamera({-10.0f, 2.0f, -5.0f, 1.0f}, {0.0f, 0.0f, 2.5f, 1.0f}, target.get());
+        brain.StartStroll(c.side);
+        brain.SetStrollTurned(c.turned);
+        brain.ThinkState();
+        EXPECT_EQ(brain.GetState(), c.ends ? AI_STATE_WAIT : AI_STATE_STROLL) << c.name;
+    }
+}
+
 TEST_F(BrainFixture, AStuckWalkerJumpsAfter30AndEveryMoveGivesUpAfter600) {
     datakit::AIFileContent c = DefaultAIContent();
     for (sAILevel& level : c.levels) {
@@ -487,16 +574,29 @@ TEST_F(BrainFixture, AStuckWalkerJumpsAfter30AndEveryMoveGivesUpAfter600) {
     EXPECT_NEAR(thinks, 601, 2) << "state time " << brain.GetStateTime() << " mode " << brain.GetMoveMode();
 }
 
-TEST_F(BrainFixture, AWayBlockedForMoreThan18FramesTurnsToTheRouteGraph) {
-    // The sample stage's floor with its pit between the enemy and its target.
-    Vyxlib::InitMemoryTrack();
-    MemoryCtrl::Init();
-    const auto floor = sampledata::StageFloorBlock();
-    const auto wall = sampledata::StageWallBlock();
+// The sample stage's floor and walls as the active field, its 2 x 2 pit at (15, 15).
+class SampleFloor : public BrainFixture {
+protected:
+    void SetUp() override {
+        Vyxlib::InitMemoryTrack();
+        MemoryCtrl::Init();
+        ASSERT_TRUE(touch.Setup(floor.data(), floor.size(), wall.data(), wall.size()));
+        field.Init(&touch);
+    }
+    void TearDown() override {
+        field.Exit();
+        touch.Release();
+        MemoryCtrl::Exit();
+        Vyxlib::ExitMemoryTrack();
+    }
+    const std::vector<std::uint8_t> floor = sampledata::StageFloorBlock();
+    const std::vector<std::uint8_t> wall = sampledata::StageWallBlock();
     CFieldTouch touch;
-    ASSERT_TRUE(touch.Setup(floor.data(), floor.size(), wall.data(), wall.size()));
     CFieldCtrl field;
-    field.Init(&touch);
+};
+
+TEST_F(SampleFloor, AWayBlockedForMoreThan18FramesTurnsToTheRouteGraph) {
+    // The pit lies between the enemy and its target.
     const auto block = sampledata::SampleStageRouteBlock();
     CRouteGraph graph;
     ASSERT_TRUE(graph.SetData(block.data(), block.size(), "sample stage"));
@@ -520,10 +620,6 @@ TEST_F(BrainFixture, AWayBlockedForMoreThan18FramesTurnsToTheRouteGraph) {
         ++thinks;
     }
     EXPECT_EQ(thinks, 19);
-    field.Exit();
-    touch.Release();
-    MemoryCtrl::Exit();
-    Vyxlib::ExitMemoryTrack();
 }
 
 TEST_F(BrainFixture, TheRouteFollowerGivesUpOnDropNodesThatKeepComingBack) {
@@ -851,6 +947,396 @@ TEST_F(BrainFixture, CounterWindowAndGuardRecoveryRulesActOnTheCharacter) {
     brain.StartRule(1, false);
     EXPECT_FLOAT_EQ(self->GetGuardGauge(), 60.0f);
     EXPECT_TRUE(self->IsAction(0, 0));
+}
+
+TEST_F(BrainFixture, TeleportRulesTakeTheCharacterHomeAndVariant1HealsIt) {
+    struct Case {
+        const char* name;
+        std::int32_t kind;
+        std::int32_t variant;
+        bool home;
+        float vitality;
+    };
+    const Case cases[] = {{"homeKeepsTheWounds", 0, 0, true, 40.0f},
+                          {"homeAndHealed", 0, 1, true, 100.0f},
+                          {"noSuchKind", 1, 0, false, 40.0f},
+                          {"noSuchVariant", 0, 2, false, 40.0f}};
+    for (const Case& c : cases) {
+        datakit::AIFileContent content = DefaultAIContent();
+        sAIRule teleport = datakit::MakeAIRule(47, 10);
+        teleport.m_Param[0] = c.kind;
+        teleport.m_Param[1] = c.variant;
+        content.rules = {teleport};
+        Bind(content);
+        Look();
+        self->SetHomePos({3.0f, 0.0f, -4.0f, 1.0f});
+        self->SetVitality(40.0f);
+        self->SetActKind(4);
+        brain.StartRule(0, false);
+        Vector4 at;
+        self->GetPos(&at);
+        EXPECT_EQ(at.x == 3.0f && at.z == -4.0f, c.home) << c.name;
+        EXPECT_FLOAT_EQ(self->GetVitality(), c.vitality) << c.name;
+        EXPECT_EQ(self->IsAction(0, 0), c.home) << c.name << ": it stands";
+        EXPECT_EQ(self->taunts == std::vector<std::int32_t>{4}, c.home) << c.name << ": and taunts";
+    }
+}
+
+TEST_F(BrainFixture, MarkerRulesHideTheCharacterUntilTheMarkerEnds) {
+    datakit::AIFileContent content = DefaultAIContent();
+    content.rules = {datakit::MakeAIRule(48, 10), datakit::MakeAIRule(49, 10), datakit::MakeAIRule(7, 10)};
+    Bind(content);
+    Look();
+    brain.StartRule(0, false);
+    EXPECT_EQ(brain.GetState(), AI_STATE_MARKER);
+    EXPECT_TRUE(self->IsMarkerState());
+    EXPECT_FALSE(self->IsTargetable()) << "a marked character is nobody's target";
+    EXPECT_FALSE(brain.CanStartKind(7, 2)) << "only the marker's end starts in the marker state";
+    EXPECT_TRUE(brain.CanStartKind(49, 1));
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_MARKER) << "the think never ends the marker";
+    EXPECT_FALSE(self->StartMarker()) << "one marker at a time";
+    brain.StartRule(1, false);
+    EXPECT_EQ(brain.GetState(), AI_STATE_MARKER_END);
+    EXPECT_FALSE(self->IsMarkerState());
+    EXPECT_TRUE(self->IsTargetable());
+    EXPECT_FALSE(self->EndMarker()) << "no marker to end";
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+}
+
+TEST_F(BrainFixture, GuardKeepRulesStopTheGuardGaugeFromDroppingForTheirTime) {
+    struct Case {
+        const char* name;
+        std::int32_t time;
+        bool interval; // the keep lasts the decide interval
+    };
+    const Case cases[] = {{"ownTime", 25, false}, {"zeroTakesTheInterval", 0, true}, {"negativeTakesTheInterval", -3, true}};
+    for (const Case& c : cases) {
+        datakit::AIFileContent content = DefaultAIContent();
+        sAIRule keep = datakit::MakeAIRule(50, 10);
+        keep.m_Param[0] = c.time;
+        content.rules = {keep};
+        Bind(content);
+        Look();
+        brain.StartRule(0, false);
+        const float expected = c.interval ? brain.GetDecideInterval() : static_cast<float>(c.time);
+        EXPECT_GT(expected, 0.0f) << c.name;
+        EXPECT_FLOAT_EQ(self->GetGuardKeepTime(), expected) << c.name;
+        self->m_guardGaugeMax = 60.0f;
+        self->m_guardGauge = 30.0f;
+        self->AddGuardGauge(-10.0f);
+        EXPECT_FLOAT_EQ(self->GetGuardGauge(), 30.0f) << c.name;
+    }
+}
+
+TEST_F(BrainFixture, TheOwnActionRuleOfABodyThatIsNoCommonEnemyEndsAtOnce) {
+    datakit::AIFileContent content = DefaultAIContent();
+    content.rules = {datakit::MakeAIRule(27, 10)};
+    Bind(content);
+    Look();
+    brain.StartRule(0, false);
+    EXPECT_EQ(brain.GetState(), AI_STATE_ZAKO_OWN);
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+}
+
+// A pusher (kind 81) at `at` beside gimmick carriers of the scene copy.
+class GimmickPush : public BrainFixture {
+protected:
+    void SetUp() override {
+        datakit::AIFileContent content = DefaultAIContent();
+        content.rules = {datakit::MakeAIRule(33, 10)};
+        Bind(content, 81);
+        Look();
+    }
+    TestChara& AddCarrier(const Vector4& at, std::int32_t team, CActCast* partner, bool busy) {
+        carriers.push_back(std::make_unique<TestChara>(78, team, at));
+        AddView(*carriers.back(), partner, busy);
+        return *carriers.back();
+    }
+    // The carrier's copy in the scene as the frame's capture takes it.
+    void AddView(TestChara& carrier, CActCast* partner, bool busy) {
+        BrainCastView v = CBrainScene::Capture(&carrier);
+        v.objType = 3;
+        v.gimmickBusy = busy ? 1 : 0;
+        v.gimmickPartner = partner;
+        scene->Add(v);
+    }
+    std::vector<std::unique_ptr<TestChara>> carriers;
+};
+
+TEST_F(GimmickPush, theRuleTakesTheNearestFreeCarrierOfTheTeam) {
+    brain.StartRule(0, false);
+    EXPECT_NE(brain.GetState(), AI_STATE_GIMMICK) << "no carrier";
+    AddCarrier({0.0f, 0.0f, 4.0f, 1.0f}, 0, nullptr, false);  // another team's
+    AddCarrier({0.0f, 0.0f, 5.0f, 1.0f}, 1, nullptr, true);   // in use
+    AddCarrier({0.0f, 0.0f, 9.0f, 1.0f}, 1, nullptr, false);
+    AddCarrier({0.0f, 0.0f, 7.0f, 1.0f}, 1, nullptr, false);
+    self->SetActKind(1);
+    brain.StartRule(0, false);
+    EXPECT_EQ(brain.GetState(), AI_STATE_GIMMICK);
+    EXPECT_TRUE(self->IsAction(0, 0)) << "a pusher that does not attack stands";
+    // It walks to the point 3 behind the 7-away carrier.
+    brain.ThinkState();
+    ASSERT_FALSE(self->moves.empty());
+    EXPECT_NEAR(self->moves.back().z, 1.0f, 1e-5f);
+}
+
+TEST_F(GimmickPush, thePusherWalksBehindTheCarrierAwayFromItsPartnerAndStrikes) {
+    target->SetPos({10.0f, 0.0f, 6.0f, 1.0f});
+    Capture();
+    TestChara& carrier = AddCarrier({0.0f, 0.0f, 6.0f, 1.0f}, 1, target.get(), false);
+    brain.StartRule(0, false);
+    ASSERT_EQ(brain.GetState(), AI_STATE_GIMMICK);
+    brain.ThinkState();
+    ASSERT_FALSE(self->moves.empty());
+    const Vector4 way = self->moves.back();
+    EXPECT_NEAR(way.x, -3.0f / std::sqrt(45.0f), 1e-4f) << "toward (-3, 6), behind it seen from the partner";
+    EXPECT_NEAR(way.z, 6.0f / std::sqrt(45.0f), 1e-4f);
+    EXPECT_TRUE(self->attacks.empty());
+
+    self->SetPos({-5.0f, 0.0f, 6.0f, 1.0f});
+    Capture();
+    AddView(carrier, target.get(), false);
+    brain.ThinkState();
+    EXPECT_EQ(self->attacks, std::vector<std::int32_t>{0}) << "within reach, in line: it strikes";
+    Vector4 rot;
+    self->GetRot(&rot);
+    EXPECT_NEAR(rot.y, 3.14159265f / 2.0f, 1e-4f) << "facing the carrier";
+    EXPECT_FALSE(carrier.gimmickRequest) << "not before the update worker's flush";
+    self->FlushOutbox();
+    EXPECT_TRUE(carrier.gimmickRequest);
+    self->SetActKind(4);
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_GIMMICK) << "while the strike lasts";
+    self->SetActKind(0);
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
+}
+
+TEST_F(GimmickPush, aCarrierInUseSendsThePusherToAnotherNearOneOrEndsThePush) {
+    for (const bool other : {true, false}) {
+        SetUp();
+        carriers.clear();
+        TestChara& first = AddCarrier({0.0f, 0.0f, 6.0f, 1.0f}, 1, nullptr, false);
+        brain.StartRule(0, false);
+        ASSERT_EQ(brain.GetState(), AI_STATE_GIMMICK);
+        Capture();
+        AddView(first, nullptr, true); // another pusher took it meanwhile
+        if (other) {
+            AddCarrier({6.0f, 0.0f, 0.0f, 1.0f}, 1, nullptr, false);
+        }
+        brain.ThinkState();
+        EXPECT_EQ(brain.GetState() == AI_STATE_GIMMICK, other) << (other ? "another carrier" : "none near");
+    }
+}
+
+TEST_F(BrainFixture, ACarrierAskedForItsGimmickStateWaitsInIt) {
+    Bind(DefaultAIContent(), 78);
+    Look();
+    self->gimmickRequest = true;
+    for (int frame = 0; frame < 30; ++frame) {
+        brain.Update(1.0f);
+        EXPECT_EQ(brain.GetState(), AI_STATE_GIMMICK) << "frame " << frame;
+    }
+}
+
+// The target search over a scene of extra candidates beside the brain's own two.
+class TargetSearch : public BrainFixture {
+protected:
+    TestChara& AddCandidate(std::int32_t id, std::int32_t team, const Vector4& at) {
+        extras.push_back(std::make_unique<TestChara>(id, team, at));
+        scene->Add(CBrainScene::Capture(extras.back().get()));
+        return *extras.back();
+    }
+    // The cast the search picks with `draw` as its one draw.
+    CActCast* FindWith(std::uint32_t draw) {
+        brain.scripted = true;
+        brain.draws = {draw};
+        std::uint8_t lock = 0;
+        return brain.FindTarget(&lock);
+    }
+    std::vector<std::unique_ptr<TestChara>> extras;
+};
+
+TEST_F(TargetSearch, theDecoyTakesItsHoldersPlaceWith200More) {
+    Bind(DefaultAIContent());
+    TestChara& second = AddCandidate(0, 0, {0.0f, 0.0f, 2.6f, 1.0f});
+    // The decoy is an object of kind word 70, never a candidate of its own.
+    TestChara decoy(0, 0, {5.0f, 0.0f, 0.0f, 1.0f});
+    BrainCastView decoyView = CBrainScene::Capture(&decoy);
+    decoyView.objType = 6;
+    decoyView.kindWord = 70;
+    scene->Add(decoyView);
+    struct Case {
+        const char* name;
+        bool held; // the target holds the decoy ball
+        std::uint32_t draw;
+        const CActCast* chosen;
+    };
+    const Case cases[] = {
+        {"noHolderFirst", false, 219u, target.get()},   {"noHolderSecond", false, 221u, &second},
+        {"heldDecoyWins", true, 399u, &decoy},          {"heldPastTheDecoy", true, 401u, &second},
+        {"heldDecoyFirstDraw", true, 1u, &decoy},
+    };
+    for (const Case& c : cases) {
+        scene->SetDecoyHolder(c.held ? target.get() : nullptr);
+        EXPECT_EQ(FindWith(c.draw), c.chosen) << c.name;
+    }
+}
+
+TEST_F(TargetSearch, withFewerEnemiesPlayerBodiesCountAtHalfTheirDistanceAndRidersAreLeftOut) {
+    struct Case {
+        const char* name;
+        bool reduced;
+        bool riderNear;
+        std::int32_t chosen; // 0 the enemy, 1 the player body, 2 the rider
+    };
+    const Case cases[] = {{"plainTakesTheNearer", false, false, 0},
+                          {"reducedHalvesTheBody", true, false, 1},
+                          {"plainTakesTheRider", false, true, 2},
+                          {"reducedSkipsTheRider", true, true, 1}};
+    for (const Case& c : cases) {
+        Bind(DefaultAIContent(), 5);
+        self->SetTeam(2);
+        // The fixture's own target stands far off, past every class.
+        target->SetPos({0.0f, 0.0f, 500.0f, 1.0f});
+        Capture();
+        TestChara& enemy = AddCandidate(70, 1, {0.0f, 0.0f, 3.0f, 1.0f});
+        TestChara& body = AddCandidate(3, 0, {0.0f, 0.0f, -5.0f, 1.0f});
+        TestChara* rider = nullptr;
+        if (c.riderNear) {
+            rider = &AddCandidate(4, 0, {1.0f, 0.0f, 0.0f, 1.0f});
+            BrainCastView v = CBrainScene::Capture(rider);
+            v.riding = 1;
+            Capture();
+            scene->Add(CBrainScene::Capture(&enemy));
+            scene->Add(CBrainScene::Capture(&body));
+            scene->Add(v);
+        }
+        GetPlayWork().reducedEnemy = c.reduced ? 1 : 0;
+        CActCast* found = FindWith(1u);
+        GetPlayWork().reducedEnemy = 0;
+        const CActCast* expected[] = {&enemy, &body, rider};
+        EXPECT_EQ(found, expected[c.chosen]) << c.name;
+        extras.clear();
+    }
+}
+
+TEST_F(BrainFixture, ATauntsForcedTargetHoldsUntilItsTimeRunsOut) {
+    datakit::AIFileContent content = DefaultAIContent();
+    content.rules = {datakit::MakeAIRule(8, 10)};
+    Bind(content);
+    Look();
+    TestChara taunter(1, 0, {3.0f, 0.0f, 0.0f, 1.0f});
+    scene->Add(CBrainScene::Capture(&taunter));
+    self->SetForcedTarget(&taunter, 300.0f);
+    brain.SetTarget(nullptr);
+    brain.SelectTarget();
+    EXPECT_EQ(brain.GetTarget(), &taunter);
+    brain.DecideNow();
+    EXPECT_EQ(brain.GetState(), AI_STATE_MOVE_NEAR) << "it closes in on the taunter instead of its rule";
+    self->UpdateTimer();
+    EXPECT_FLOAT_EQ(self->GetForcedTargetTime(), 299.0f);
+    self->SetForcedTarget(&taunter, 0.0f);
+    Capture(); // the taunter has gone
+    brain.EndState();
+    brain.SetTarget(nullptr);
+    brain.SelectTarget();
+    EXPECT_EQ(brain.GetTarget(), target.get()) << "the taunt is over";
+    brain.DecideNow();
+    EXPECT_EQ(brain.GetState(), AI_STATE_DODGE);
+}
+
+TEST_F(BrainFixture, WithFewerEnemiesABrainWalksUpToATargetOfType8InsteadOfDeciding) {
+    for (const bool reduced : {false, true}) {
+        datakit::AIFileContent content = DefaultAIContent();
+        content.rules = {datakit::MakeAIRule(8, 10)};
+        Bind(content);
+        brain.SetTarget(target.get());
+        scene->Clear();
+        scene->Add(CBrainScene::Capture(self.get()));
+        BrainCastView object = CBrainScene::Capture(target.get());
+        object.objType = 8;
+        scene->Add(object);
+        GetPlayWork().reducedEnemy = reduced ? 1 : 0;
+        brain.Update(100.0f);
+        GetPlayWork().reducedEnemy = 0;
+        // Otherwise the dodge rule was decided (its state ends in the same think).
+        EXPECT_EQ(brain.GetState() == AI_STATE_MOVE_CLOSE, reduced) << reduced;
+        EXPECT_EQ(brain.GetCurRuleData() == nullptr, reduced) << reduced;
+    }
+}
+
+TEST_F(SampleFloor, AFormationNeedsItsPlacesClearAndOnTheGround) {
+    struct Case {
+        const char* name;
+        Vector4 leader;
+        bool transformed;
+        bool requestHeld; // another leader of the kind holds a formation act with members
+        bool quick;
+        bool full;
+        std::uint32_t mask;
+    };
+    const Case cases[] = {
+        // Members 1..9 in places 1..9 (entry 0 is the leader itself).
+        {"openFloor", {5.0f, 0.0f, 5.0f, 1.0f}, true, false, true, true, 0x3FEu},
+        // The first four places of the pyramid lie over the pit.
+        {"frontOverThePit", {15.0f, 0.0f, 10.5f, 1.0f}, true, false, true, false, 0x3F0u},
+        {"notTransformed", {5.0f, 0.0f, 5.0f, 1.0f}, false, false, true, false, 0u},
+        {"anotherFormationRuns", {5.0f, 0.0f, 5.0f, 1.0f}, true, true, false, false, 0u},
+    };
+    for (const Case& c : cases) {
+        datakit::AIFileContent content = DefaultAIContent();
+        content.rules = {datakit::MakeAIRule(21, 10), datakit::MakeAIRule(22, 10)};
+        Bind(content, 82);
+        self->SetPos(c.leader);
+        self->SetTransform(c.transformed);
+        Capture();
+        std::vector<std::unique_ptr<TestChara>> members;
+        if (c.name != std::string("frontOverThePit")) {
+            scene->AddLiveEnemy(self.get());
+        }
+        for (int i = 0; i < 10; ++i) {
+            members.push_back(std::make_unique<TestChara>(82, 1, Vector4{0.0f, 0.0f, -10.0f - i, 1.0f}));
+            scene->Add(CBrainScene::Capture(members.back().get()));
+            scene->AddLiveEnemy(members.back().get());
+        }
+        ctrl.formationMembers = 10;
+        ctrl.hasRequest = c.requestHeld;
+        ctrl.request.rule = kBrainFormationActFirst;
+        ctrl.request.members = 3;
+        std::uint32_t mask = 0xFFFFFFFFu;
+        EXPECT_EQ(brain.CheckFormation(0, false), c.quick) << c.name;
+        EXPECT_EQ(brain.CheckFormation(0, true, &mask), c.full) << c.name;
+        EXPECT_EQ(mask, c.mask) << c.name;
+    }
+}
+
+TEST_F(BrainFixture, AChargeReleasedInsideItsAttackStillGivesTheChargedAttack) {
+    // The brain lets go of the hold once the charge is set: the charged attack must follow, or the
+    // motion waits on the hold's end frame for ever.
+    struct Case {
+        const char* name;
+        std::int32_t kind;
+        float rate; // the hold input's rate: below 0 released
+        bool charged;
+        std::vector<std::int32_t> attacks;
+    };
+    const Case cases[] = {{"heldInTheAttack", 4, 1.0f, true, {16}},
+                          {"releasedInTheAttack", 4, -1.0f, true, {16}},
+                          {"releasedOutsideAnAttack", 0, -1.0f, false, {}}};
+    for (const Case& c : cases) {
+        Bind(DefaultAIContent());
+        self->SetActKind(c.kind);
+        self->m_bHoldCharge[0] = 1;
+        self->m_holdTime2[0] = c.rate;
+        self->m_holdTime2[1] = -1.0f;
+        self->UpdateSpecial();
+        EXPECT_EQ(self->attacks, c.attacks) << c.name;
+        EXPECT_EQ(self->m_bHoldCharge[0] != 0, c.charged) << c.name;
+    }
 }
 
 } // namespace

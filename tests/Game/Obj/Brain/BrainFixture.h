@@ -62,7 +62,12 @@ public:
     bool CommandAppeal() override { return true; }
     bool HasActionMotion(std::int32_t /*kind*/, std::int32_t /*number*/) const override { return true; }
     std::int32_t GetParamWord4() const override { return word4; }
+    float GetGuardRate() const override { return guardRate; }
+    bool IsGimmickRequest() const override { return gimmickRequest; }
+    void SetGimmickRequest(bool request) override { gimmickRequest = request; }
+    bool gimmickRequest = false;
     std::int32_t word4 = 0;
+    float guardRate = 1.0f;
     void SetFrameStep(float step) { m_fFrameTime = step; }
     std::vector<std::int32_t> taunts;
 
@@ -89,6 +94,8 @@ public:
     std::uint32_t GetRouteStep() const { return m_RouteStep; }
     void ForceState(std::uint32_t state) { m_State = state; }
     std::uint32_t GetRouteKind() const { return m_RouteKind; }
+    bool IsStrollTurned() const { return m_bWaited != 0; }
+    void SetStrollTurned(bool on) { m_bWaited = on ? 1 : 0; }
 
 protected:
     std::uint32_t Draw() override {
@@ -143,6 +150,8 @@ public:
     }
     std::int32_t CountKindNear(std::int32_t, const Vector4&, float, std::int32_t) const override { return near; }
     std::int32_t GetKindIndex(std::int32_t, const CActCharacter*) const override { return kindIndex; }
+    std::int32_t CountFormationMembers(std::int32_t, const Vector4&, float) const override { return formationMembers; }
+    std::int32_t formationMembers = 0;
 
     bool running = true;
     bool control = true;
@@ -194,12 +203,19 @@ protected:
         brain.SetZako(self.get());
         brain.SetAIData(&data, level);
         brain.Seed(1234u, 0u);
+        camera = BrainCameraView{};
         Capture();
     }
     void Capture() {
         scene->Clear();
         scene->Add(CBrainScene::Capture(self.get()));
         scene->Add(CBrainScene::Capture(target.get()));
+        scene->SetCamera(camera);
+    }
+    // The camera copy the next Capture hands the brain: eye, look-at point and followed cast.
+    void SetCamera(const Vector4& eye, const Vector4& at, const CCast* followed) {
+        camera = {eye, at, followed, 1};
+        Capture();
     }
     // A member of kind 82 in a gather takes up the leader's (the target's) request of formation rule 1
     // (`kind` 22..25), which already has `members` and offers the places of `slots`.
@@ -227,6 +243,7 @@ protected:
     std::vector<sAIRule> rules;
     CAIData data;
     std::unique_ptr<CBrainScene> scene = std::make_unique<CBrainScene>();
+    BrainCameraView camera;
     std::unique_ptr<TestChara> self;
     std::unique_ptr<TestChara> target;
     TestCtrl ctrl;

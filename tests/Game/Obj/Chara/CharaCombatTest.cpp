@@ -451,14 +451,20 @@ TEST_F(Levels, thePadsComboRaisesItsAttackOnceTheComboSkillIsUnlocked) {
     EXPECT_FLOAT_EQ(attacker.GetAttackRate(), 1.0f); // not the pad's
 }
 
-TEST_F(Levels, theGuardGaugeLosesNothingWhileItsTimerRuns) {
+TEST_F(Levels, theGuardGaugeLosesNothingWhileItsKeepTimeRuns) {
     target.m_guardGauge = 20.0f;
-    target.m_guardWaitTime = 10.0f;
+    target.SetGuardKeepTime(10.0f);
     target.AddGuardGauge(-5.0f);
     EXPECT_FLOAT_EQ(target.GetGuardGauge(), 20.0f);
     target.AddGuardGauge(50.0f);
     EXPECT_FLOAT_EQ(target.GetGuardGauge(), 40.0f);
-    target.m_guardWaitTime = 0.0f;
+    // The keep time runs down with the timer step and stops at 0.
+    for (int frame = 0; frame < 12; ++frame) {
+        target.UpdateTimer();
+    }
+    EXPECT_FLOAT_EQ(target.GetGuardKeepTime(), 0.0f);
+    // The wait before the next guard is another timer: it does not keep the gauge.
+    target.m_guardWaitTime = 10.0f;
     target.AddGuardGauge(-50.0f);
     EXPECT_FLOAT_EQ(target.GetGuardGauge(), 0.0f);
 }

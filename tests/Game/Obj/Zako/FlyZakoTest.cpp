@@ -2,7 +2,9 @@
 // refuses, and the ends of the form.
 #include "Game/Obj/Zako/FlyZako.h"
 
+#include "Game/Obj/Brain/BrainAI.h"
 #include "tests/Game/Obj/Zako/ZakoTestData.h"
+#include "tools/datakit/AIFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,28 @@ TEST_F(FlyFixture, theHighJumpCountsItsStepsOnlyWhileJumping) {
     fly.UpdateHighJump();
     EXPECT_EQ(fly.GetJumpStep(), 0);
     EXPECT_FALSE(fly.IsHighJump());
+}
+
+TEST_F(FlyFixture, theBrainsOwnActionRuleStartsTheHighJumpAndLastsToItsEnd) {
+    datakit::AIFileContent content;
+    content.rules = {datakit::MakeAIRule(27, 10)};
+    const std::vector<std::uint8_t> file = datakit::BuildAIFile(content);
+    std::vector<sAIRule> rules(2);
+    CAIData ai;
+    ASSERT_TRUE(CAIData::CreateAIData(file.data(), file.size(), &ai, rules.data()));
+    CBrainAI brain;
+    brain.Init();
+    brain.SetZako(&fly);
+    brain.SetAIData(&ai, 0);
+    brain.StartRule(0, false);
+    EXPECT_EQ(brain.GetState(), AI_STATE_ZAKO_OWN);
+    EXPECT_TRUE(fly.IsHighJump());
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_ZAKO_OWN) << "still in the air";
+    fly.SetAction(kActStand, 0);
+    fly.UpdateHighJump();
+    brain.ThinkState();
+    EXPECT_EQ(brain.GetState(), AI_STATE_WAIT);
 }
 
 } // namespace
