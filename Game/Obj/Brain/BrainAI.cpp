@@ -5,7 +5,6 @@
 #include "Game/Obj/ActCast/CastCamera.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Zako/ActZako.h"
-#include "Game/Obj/Zako/GimicZako.h"
 #include "Game/Placement/Path.h"
 #include "platform/os/DebugLog.h"
 
@@ -75,9 +74,7 @@ BrainCastView CBrainScene::Capture(CActCast* cast) {
         v.riding = chara->m_pRide != nullptr ? 1 : 0;
         v.targetable = chara->GetVitality() > 0.0f ? 1 : 0;
         v.gimmickBusy = chara->IsGimmickBusy() || chara->IsGimmickRequest() ? 1 : 0;
-        if (const auto* gimmick = dynamic_cast<const CActGimicZako*>(chara)) {
-            v.gimmickPartner = gimmick->GetGimmickTarget();
-        }
+        v.gimmickPartner = chara->GetGimmickPartner();
     }
     return v;
 }

@@ -129,7 +129,7 @@ public:
     std::atomic<EnemySlot*>* GetScapegoatSlots() { return m_scapegoats; }
     void NotifyCreateScapegoatBall(CItem* ball) override;
     void NotifyGetScapegoatBall(CActCast* holder) override;
-    CActCast* GetScapegoatBallHolder() const { return m_ballHolder; }
+    CActCast* GetScapegoatBallHolder() const override { return m_ballHolder; }
     void CheckScapegoatBall(float change);
     void SetStatue(CBreakableObject* statue) { m_statue = statue; }
     bool IsScapegoatBallPresent() const override { return m_ballPresent != 0; }

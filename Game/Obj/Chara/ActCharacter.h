@@ -698,6 +698,8 @@ public:
     // The gimmick carrier's two flags (in use; asking for its gimmick state); false for every other body.
     virtual bool IsGimmickBusy() const { return false; }
     virtual bool IsGimmickRequest() const { return false; }
+    // The cast a gimmick carrier pushes with (null for every other body).
+    virtual CActCast* GetGimmickPartner() const { return nullptr; }
     virtual void SetGimmickRequest(bool /*request*/) {}
     // Back to the home position with the teleport effect of `kind` (only 0), standing and taunting;
     // variant 1 also heals to the maximum. False for any other kind or variant.

@@ -2,7 +2,7 @@
 
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
-#include "Game/Obj/CObj/GimmickCtrl.h"
+#include "Game/Obj/Item/ItemGimmicks.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Zako/ActZako.h"
@@ -885,7 +885,7 @@ void CEnemyCtrl::Update(float dt) {
 void CEnemyCtrl::CaptureBrainScene() {
     m_BrainScene.Clear();
     m_BrainScene.SetCamera(CBrainScene::CaptureCamera());
-    if (const CGimmickCtrl* gimmicks = CGimmickCtrl::GetInstance()) {
+    if (const IItemGimmicks* gimmicks = GetItemGimmicks()) {
         m_BrainScene.SetDecoyHolder(gimmicks->GetScapegoatBallHolder());
     }
     const CActCastManager* manager = CActCastManager::GetInstance();

@@ -1,6 +1,6 @@
 #pragma once
-// What the items tell and ask the stage's gimmicks: a scapegoat ball made and who took it, and whether
-// the ball or the special item is out. The gimmick control registers itself while it lives; without
+// What the items tell and ask the stage's gimmicks: a scapegoat ball made and who took it (the brains
+// ask who holds it), and whether the ball or the special item is out. The gimmick control registers itself while it lives; without
 // one, nothing is out and nobody is told.
 
 class CActCast;
@@ -13,6 +13,7 @@ public:
     virtual bool IsSpecialItemPresent() const = 0;
     virtual void NotifyCreateScapegoatBall(CItem* ball) = 0;
     virtual void NotifyGetScapegoatBall(CActCast* holder) = 0;
+    virtual CActCast* GetScapegoatBallHolder() const = 0;
 };
 
 // Any thread; null while no gimmick control lives.

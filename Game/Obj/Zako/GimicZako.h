@@ -27,6 +27,7 @@ public:
     bool IsGimmickRequest() const override { return m_isGimicRequest != 0; }
     void SetGimmickRequest(bool request) override { m_isGimicRequest = request ? 1 : 0; }
     CActCast* GetGimmickTarget() const { return m_pGimicTarget; }
+    CActCast* GetGimmickPartner() const override { return m_pGimicTarget; }
     void SetGimmickTarget(CActCast* target) { m_pGimicTarget = target; }
     CKameGimicObject& GetGimmickObject() { return m_gimicObject; }
 
