@@ -24,6 +24,7 @@ void CCameraCtrl::Init() {
     m_bKeepView = m_bReverse = 0;
     m_pTarget = nullptr;
     m_pTargetAct = nullptr;
+    m_pEnemyCtrl = nullptr;
     m_iMode = 0;
     m_fImpact = m_fImpactCur = m_fImpactTime = m_fImpactTime2 = 0.0f;
     m_Shake = {};
