@@ -38,14 +38,6 @@ std::vector<CActCharacter*> EnemiesOf(std::int32_t kind) {
     return found;
 }
 
-// A frame for a person to look at (VALKOR_SHOT_DIR); between frames, while both workers wait.
-void Shot(const char* name) {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    const std::vector<std::uint8_t> pixels = readback::ReadBackBuffer(&width, &height);
-    readback::SaveShot(name, pixels, width, height);
-}
-
 // Whether `chara` still holds an enemy slot (a released enemy's object may already be gone).
 bool InPlay(const CActCharacter* chara) {
     CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
@@ -89,7 +81,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     }
     CActCharacter* leader = Leader();
     ASSERT_NE(leader, nullptr);
-    Shot("zako_yard_arrival");
+    readback::SaveBackBufferShot("zako_yard_arrival");
 
     const std::vector<CActCharacter*> group = EnemiesOf(82);
     EXPECT_EQ(group.size(), static_cast<std::size_t>(sampledata::kZakoYardGroupEnemies));
@@ -139,7 +131,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
         leader->GetPos(&at);
         if (!tornAlive && target->GetCostumeState() == 1) {
             tornAlive = true;
-            Shot("zako_yard_torn");
+            readback::SaveBackBufferShot("zako_yard_torn");
         }
         for (const CActCharacter* chara : group) {
             if (!InPlay(chara)) {
