@@ -79,13 +79,4 @@ inline void SaveShot(const char* name, const std::vector<std::uint8_t>& rgba, st
     }
 }
 
-// The back buffer as it stands, saved for a person to look at (VALKOR_SHOT_DIR); between frames, while
-// both workers wait.
-inline void SaveBackBufferShot(const char* name) {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    const std::vector<std::uint8_t> pixels = ReadBackBuffer(&width, &height);
-    SaveShot(name, pixels, width, height);
-}
-
 } // namespace readback

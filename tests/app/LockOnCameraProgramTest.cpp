@@ -6,7 +6,6 @@
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Scene/FieldCtrl.h"
-#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/PadStageProgram.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +15,11 @@
 
 namespace {
 
-using LockOnCameraProgram = PadStageProgram;
-
-CActCharacter* Leader() {
-    return CPlayerCtrl::GetInstance() != nullptr ? CPlayerCtrl::GetInstance()->GetActor(0) : nullptr;
-}
+class LockOnCameraProgram : public PadStageProgram {
+protected:
+    // Still in an enemy slot with life left.
+    static bool Standing(const CActCharacter* chara) { return InPlay(chara) && chara->GetVitality() > 0.0f; }
+};
 
 Vector4 CentreOf(const CActCharacter& chara) {
     Vector4 at;
@@ -81,17 +80,6 @@ float InView(const DrawnView& view, const Vector4& p) {
     return ::testing::AssertionSuccess();
 }
 
-// Whether `chara` still stands in an enemy slot (a released enemy's object may be gone).
-bool Standing(const CActCharacter* chara) {
-    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
-    for (std::int32_t i = 0; enemies != nullptr && i < kEnemySlotNum; ++i) {
-        if (enemies->GetActor(i) == chara) {
-            return chara->IsActive() && chara->GetVitality() > 0.0f;
-        }
-    }
-    return false;
-}
-
 TEST_F(LockOnCameraProgram, theRightTriggerLocksOnAndTheCameraFramesTheFightUntilTheTargetFalls) {
     ASSERT_TRUE(StartOnStage()) << Log();
     CCameraCtrl* cameras = CCameraCtrl::GetActive();
@@ -137,7 +125,7 @@ TEST_F(LockOnCameraProgram, theRightTriggerLocksOnAndTheCameraFramesTheFightUnti
         }
     }
     ASSERT_LT(frame, 900) << "no enemy reached\n" << Log();
-    readback::SaveBackBufferShot("lock_on_back_view");
+    Shot("lock_on_back_view");
 
     releaseRightTrigger(CAMERA_KIND_LOCKON);
     const CActCharacter* target = leader->GetLockOnTarget();
@@ -163,7 +151,7 @@ TEST_F(LockOnCameraProgram, theRightTriggerLocksOnAndTheCameraFramesTheFightUnti
         }
     }
     EXPECT_GE(locked, 30) << "held on the target while it stands";
-    readback::SaveBackBufferShot("lock_on_view");
+    Shot("lock_on_view");
 
     // The next release lets go: the back camera at once.
     releaseRightTrigger(CAMERA_KIND_BACK);

@@ -11,7 +11,6 @@
 #include "Game/Obj/Zako/GrpZako.h"
 #include "Game/Obj/Zako/Ride.h"
 #include "Game/Obj/Zako/TentacleZako.h"
-#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/PadStageProgram.h"
 #include "tools/sampledata/SampleAreas.h"
 
@@ -38,24 +37,9 @@ std::vector<CActCharacter*> EnemiesOf(std::int32_t kind) {
     return found;
 }
 
-// Whether `chara` still holds an enemy slot (a released enemy's object may already be gone).
-bool InPlay(const CActCharacter* chara) {
-    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
-    for (std::int32_t i = 0; enemies != nullptr && i < kEnemySlotNum; ++i) {
-        if (enemies->GetActor(i) == chara) {
-            return chara->IsActive();
-        }
-    }
-    return false;
-}
-
 bool Dressed(const CActCharacter& chara) {
     const CastParts* body = chara.GetPartsRecord(0);
     return body != nullptr && body->model != nullptr;
-}
-
-CActCharacter* Leader() {
-    return CPlayerCtrl::GetInstance() != nullptr ? CPlayerCtrl::GetInstance()->GetActor(0) : nullptr;
 }
 
 TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls) {
@@ -81,7 +65,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     }
     CActCharacter* leader = Leader();
     ASSERT_NE(leader, nullptr);
-    readback::SaveBackBufferShot("zako_yard_arrival");
+    Shot("zako_yard_arrival");
 
     const std::vector<CActCharacter*> group = EnemiesOf(82);
     EXPECT_EQ(group.size(), static_cast<std::size_t>(sampledata::kZakoYardGroupEnemies));
@@ -131,7 +115,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
         leader->GetPos(&at);
         if (!tornAlive && target->GetCostumeState() == 1) {
             tornAlive = true;
-            readback::SaveBackBufferShot("zako_yard_torn");
+            Shot("zako_yard_torn");
         }
         for (const CActCharacter* chara : group) {
             if (!InPlay(chara)) {
