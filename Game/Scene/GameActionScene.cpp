@@ -188,6 +188,7 @@ void CGameActionScene::Init() {
     // 7: the player side and the enemy controller, published.
     w.playerCtrl.Init();
     w.enemyCtrl.Init();
+    w.cameraCtrl.SetEnemyCtrl(&w.enemyCtrl);
     EnemyStageLinks enemyLinks;
     enemyLinks.cameraCtrl = &w.cameraCtrl;
     enemyLinks.summoned = w.gimmickCtrl.GetScapegoatSlots();

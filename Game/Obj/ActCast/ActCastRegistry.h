@@ -62,6 +62,7 @@ template <> struct CastRegistryTraits<CActCast> {
         return pos;
     }
     static float GetHeightValue(CActCast& c) { return c.GetHeightValue(); }
+    static float GetVitality(CActCast& c) { return c.GetVitality(); }
 
     // The draw passes.
     using Camera = const Vyxlib::CCamera*;
