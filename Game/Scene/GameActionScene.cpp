@@ -365,6 +365,9 @@ void CGameActionScene::UpdateObjects() {
     UpdatePhysicsAttach(dt);
     w.cameraCtrl.Update(dt);
     w.effectCtrl.Update(dt);
+    if (m_NoShadow == 0 && !IsCutinRunning()) {
+        w.castThreadCtrl.UpdateLensFlare(w.cameraCtrl.GetCamera(), dt);
+    }
 }
 
 void CGameActionScene::UpdateCharacters(Vyxlib::CCamera* camera) {
@@ -390,6 +393,7 @@ void CGameActionScene::Sync() {
     // 4.
     w.enemyCtrl.PostUpdate(camera);
     w.castThreadCtrl.MainSync();
+    w.castThreadCtrl.SyncLensFlare();
     w.castThreadCtrl.ResetRegist();
     // The attack hits this update ended leave the draw lists with the hand-over: clear them now.
     w.atkHitCtrl.Sync();

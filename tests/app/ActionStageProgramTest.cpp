@@ -40,6 +40,9 @@
 #include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleObjects.h"
 
+#include "GameRender/LensFlare.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -214,6 +217,30 @@ TEST_F(SampleMissionProgram, theStageDrawsItsField) {
     const std::vector<std::uint8_t> second = readback::ReadBackBuffer(&width, &height);
     EXPECT_GT(readback::ChangedPixels(first, second), 20u) << "the flag waves";
     EXPECT_FALSE(log.Has("CField: model pack")) << log.Text();
+    AppExit();
+}
+
+// With the stage's lens flare on and its source where the play camera looks, the update side follows
+// the camera and the sync walk hands the overlay a flare to draw at the screen's centre.
+TEST_F(SampleMissionProgram, theLensFlareFollowsThePlayCamera) {
+    Pace();
+    LogText log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
+    Frame();
+    const LensFlareState* flare = GetLensFlareState();
+    EXPECT_FALSE(flare->m_Drawn.m_Draw) << "the sample stage has the flare off";
+    Vector4 target;
+    CCameraCtrl::GetActive()->GetCamera()->GetTarget(&target, true);
+    Vyxlib::GetRenderSettings().m_Switch.m_LensFlareEnable = 1;
+    Vyxlib::GetRenderSettings().m_LensFlareVector = target;
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+    }
+    EXPECT_TRUE(flare->m_Drawn.m_Draw);
+    EXPECT_NEAR(flare->m_Drawn.m_ScreenPos.x, 0.5f, 0.1f);
+    EXPECT_NEAR(flare->m_Drawn.m_ScreenPos.y, 0.5f, 0.1f);
+    Vyxlib::GetRenderSettings().m_Switch.m_LensFlareEnable = 0;
     AppExit();
 }
 
