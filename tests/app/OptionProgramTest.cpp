@@ -109,7 +109,13 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
     EXPECT_TRUE(m_program.Logged("TControl: scene 1 ")) << "the static-data reload";
     EXPECT_EQ(helpAfterReload, "Changez les reglages du jeu.") << "the texts are French after the reload";
     EXPECT_TRUE(frenchPackAfterReload) << "the common UI packs are read again from the French folder";
-    EXPECT_TRUE(m_program.Logged("ReloadLocalizeFiles: 3 files read again in language 1")) << m_program.Timeline();
+    // Read again while the hub was still up (its room layouts and the common UI let go and came back),
+    // so the static-data reload found them in French already.
+    const std::size_t reread = m_program.Find("ReloadLocalizeFiles: 3 files read again in language 1");
+    ASSERT_NE(reread, std::string::npos) << m_program.Timeline();
+    const std::size_t done = m_program.Find("ReloadLocalizeFiles: done", reread);
+    EXPECT_LT(done, m_program.Find("TControl: scene 1 ")) << m_program.Timeline();
+    EXPECT_EQ(m_program.Find("files read again", done), std::string::npos) << "nothing was left to read";
     EXPECT_FALSE(m_program.Logged("failed")) << m_program.Timeline();
     if (std::getenv("VALKOR_TEST_TIMELINE") != nullptr) {
         std::fprintf(stderr, "%s", m_program.Timeline().c_str());
