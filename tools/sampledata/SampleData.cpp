@@ -359,6 +359,14 @@ Bytes ResidentFileBlock(std::int32_t id) {
     return datakit::RawBlock(datakit::ToBytes(datakit::CsvNameText({"id", "sample" + std::to_string(id)})));
 }
 
+Bytes SampleLanguageTextFile(std::size_t language) {
+    return LanguageTexts(language < kLanguageTextFiles.size() ? language : 0);
+}
+
+Bytes SampleCommonTextFile() {
+    return CommonTexts();
+}
+
 bool WriteSampleData(const std::filesystem::path& root) {
     const std::filesystem::path gameData = root / "GameData";
 
