@@ -6,12 +6,12 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Menu/Ui/OptionCtrlQvx.h"
-#include "Source_Dx11/Graphic/Font/FontPrint.h"
-#include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Io/SystemText.h"
 #include "bench/AllocCounter.h"
 #include "bench/SampleUiEngine.h"
 #include "platform/gpu/Context.h"
@@ -59,8 +59,8 @@ private:
             const FontBinding binding = GetFontBinding(0, n);
             Vyxlib::CFontUTF8_3D* font = Vyxlib::GetFontSlot(n);
             if (!font->Construct(files.pack.data(), files.pack.size()) ||
-                !font->SetBinary(binary.data(), static_cast<std::int32_t>(binary.size()), binding.verticalShift,
-                                 binding.scale)) {
+                !font->SetBinary(binary.data(), static_cast<std::int32_t>(binary.size()),
+                                 binding.verticalShift, binding.scale)) {
                 return false;
             }
         }
