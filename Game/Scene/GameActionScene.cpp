@@ -9,6 +9,7 @@
 
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/CharaResourceSet.h"
+#include "Engine/File/LocalizeFiles.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameTables.h"
 #include "Game/Global/GameWork.h"
@@ -291,6 +292,7 @@ void CGameActionScene::Exit() {
     w.enemyCtrl.Exit();
     w.playerCtrl.Exit();
     w.castManager.Exit();
+    ReloadLocalizeFiles();
     // Every set the load brought (the party's, the enemy kinds', the event characters'), once no body
     // holds their models and motions.
     CharaResourceSet::Exit();
