@@ -194,7 +194,13 @@ void CGameActionScene::Init() {
     enemyLinks.summonedCount = CGimmickCtrl::kScapegoatMax;
     w.enemyCtrl.SetStageLinks(enemyLinks);
     w.eventCtrl.Init();
-    m_EventLinks.Bind(&w.fieldCtrl, m_Hud, &m_SceneFlags);
+    StageEventTargets links;
+    links.field = &w.fieldCtrl;
+    links.hud = m_Hud;
+    links.sceneFlags = &m_SceneFlags;
+    links.cameras = &w.cameraCtrl;
+    links.gimmicks = &w.gimmickCtrl;
+    m_EventLinks.Bind(links);
     w.eventCtrl.SetStage(&m_EventLinks);
     w.eventCtrl.SetCastRegistry(&w.castThreadCtrl);
     w.cutinField.Init();
@@ -800,6 +806,8 @@ void CGameActionScene::SetupFieldEffects() {
     }
     w.fieldEffectCtrl.SetData(block, size);
     w.fieldEffectCtrl.SetUp();
+    w.fieldEffectCtrl.SetWeather(
+        StageWeatherOf(m_FieldEffectTable, m_FieldEffectCount, GetPlayWork().stageNumber));
 }
 
 void CGameActionScene::CreateCasts() {
@@ -885,6 +893,15 @@ std::uint32_t FieldEffectCountOf(const std::uint8_t* file, std::uint64_t size) {
         return 0;
     }
     return count;
+}
+
+std::int32_t StageWeatherOf(const std::uint8_t* records, std::uint32_t count, std::int32_t stageNumber) {
+    if (records == nullptr || stageNumber < 0 || static_cast<std::uint32_t>(stageNumber) >= count) {
+        return 0;
+    }
+    std::int32_t weather = 0;
+    std::memcpy(&weather, records + static_cast<std::size_t>(stageNumber) * kFieldEffectRecordSize, 4);
+    return weather;
 }
 
 void CGameActionScene::SetupFieldEffectTable(bool) {
