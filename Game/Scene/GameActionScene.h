@@ -162,6 +162,8 @@ std::uint32_t EnvSoundModeOf(const std::uint8_t* shaderParam);
 // line when it passes the file.
 std::uint32_t FieldEffectCountOf(const std::uint8_t* file, std::uint64_t size);
 inline constexpr std::uint32_t kFieldEffectRecordSize = 4;
+// A stage number's weather kind in the table's records (its first u32); 0 past the table.
+std::int32_t StageWeatherOf(const std::uint8_t* records, std::uint32_t count, std::int32_t stageNumber);
 
 class CGameActionScene : public IMissionStage {
 public:

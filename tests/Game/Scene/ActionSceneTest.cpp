@@ -13,6 +13,7 @@
 #include "Game/Task/TaskActionScene.h"
 #include "Source_Dx11/System/GameClock.h"
 #include "platform/os/DebugLog.h"
+#include "tools/datakit/GameTableWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
 #include "tools/datakit/MissionTriggerWriter.h"
 
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,15 +40,17 @@ public:
         return !busy;
     }
     void FreeData(FileId id) override { freed.push_back(id); }
-    const std::uint8_t* GetData(FileId, std::uint64_t* size) override {
-        *size = 0;
-        return nullptr;
+    const std::uint8_t* GetData(FileId id, std::uint64_t* size) override {
+        const auto it = data.find(id);
+        *size = it != data.end() ? it->second.size() : 0;
+        return it != data.end() ? it->second.data() : nullptr;
     }
     bool Freed(FileId id) const { return std::find(freed.begin(), freed.end(), id) != freed.end(); }
 
     std::vector<FileId> requests;
     std::vector<std::int32_t> categories;
     std::vector<FileId> freed;
+    std::map<FileId, std::vector<std::uint8_t>> data;
     bool busy = false;
     int polls = 0;
 };
@@ -772,6 +776,19 @@ TEST(FieldEffectTable, aCountPastTheFileGivesNoTable) {
     EXPECT_EQ(FieldEffectCountOf(file.data(), 3), 0u);
     EXPECT_EQ(log.Count("14207"), 2);
     EXPECT_EQ(FieldEffectCountOf(nullptr, 0), 0u);
+}
+
+// The table's record of the stage number names the weather the stage starts with; a stage past the
+// table has none.
+TEST_F(ActionScene, theFieldEffectTableGivesTheStagesWeather) {
+    m_files.data[14207] = datakit::BuildFieldEffectTable({0, 1, 7});
+    for (const auto& [stage, weather] : {std::pair{1, 1u}, {2, 3u}, {3, 0u}}) {
+        GetPlayWork().stageNumber = stage;
+        m_scene->SetupFieldEffectTable(true);
+        m_scene->SetupFieldEffects();
+        EXPECT_EQ(m_scene->Work().fieldEffectCtrl.GetWeather(), weather) << "stage " << stage;
+    }
+    EXPECT_EQ(StageWeatherOf(nullptr, 0, 0), 0);
 }
 
 // A story mission loads behind the second wipe with the loading indicator over it; both go once the
