@@ -43,6 +43,13 @@ void CStageEventLinks::AddPlayerGauge() {
     }
 }
 
+void CStageEventLinks::PlayPlayerSituationVoice(std::int32_t situation) {
+    // The situation lines (31 walls up, 32 walls down) are voice numbers of the character's own.
+    if (CActPlayable* player = GetLocalPlayer()) {
+        player->PlayVoice(situation);
+    }
+}
+
 void CStageEventLinks::PlayCharaVoice(std::int32_t voice) {
     CDefSound::PlayVoiceCurrent(voice, true);
 }

@@ -35,6 +35,7 @@ public:
     bool IsPlayerIdleOnGround() const override;
     void FillPlayerHeat() override;
     void AddPlayerGauge() override;
+    void PlayPlayerSituationVoice(std::int32_t situation) override;
     void PlayCharaVoice(std::int32_t voice) override;
 
     bool HasEnemies() const override;

@@ -16,6 +16,8 @@
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Scene/FieldCtrl.h"
+#include "Game/Scene/GameActionScene.h"
+#include "Game/Scene/StartPositions.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Task/Control.h"
@@ -409,7 +411,7 @@ std::size_t WallPixels(const std::vector<std::uint8_t>& rgba) {
 // The party's leader, walked by the test from the start into the fight of area 0 once play starts
 // (between frames, while the workers wait): on the way the camera event turns the back camera towards
 // the fight and leaves play; inside, the area events close the walls and start the group around it.
-// Once the group is beaten the walls fall a second later and fade from the picture.
+// Once the group is beaten the walls fall a second later and fade from the picture, and the stage clears.
 TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundTheWalkingPlayerAndFallOnceItsFightIsWon) {
     Pace();
     LogText log;
@@ -463,6 +465,48 @@ TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundTheWalkingPlayerAndFallOnce
     EXPECT_FALSE(events->IsBarrierUp(0));
     EXPECT_GT(WallPixels(up), up.size() / 4 / 200) << "the raised lattice is in view";
     EXPECT_LT(WallPixels(down), WallPixels(up) / 10) << "the fallen walls are gone from the picture";
+    // The fight won is the stage cleared: its slow motion ends with the production, before the result.
+    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    AppExit();
+}
+
+// Once a group has come in the party moves to the area's group start point: the leader on it, facing its
+// way, the partners 1.5 behind at thirty degrees either side; play goes on from there.
+TEST_F(SampleMissionProgram, theGroupStartPointTakesTheParty) {
+    Pace();
+    LogText log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
+    // Between frames both workers wait.
+    auto* scene = dynamic_cast<CGameActionScene*>(sMsnWrk.stage);
+    ASSERT_NE(scene, nullptr);
+    scene->PlacePartyAtGroupStart();
+    const Vector4 base{sampledata::kGroupStartX, 0.0f, sampledata::kGroupStartZ, 1.0f};
+    const Vector4 rot{0.0f, sampledata::kGroupStartYaw, 0.0f, 1.0f};
+    CPlayerCtrl* players = CPlayerCtrl::GetInstance();
+    int placed = 0;
+    for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
+        const CActCharacter* member = players->GetActor(i);
+        if (member == nullptr) {
+            continue;
+        }
+        ++placed;
+        Vector4 at;
+        Vector4 facing;
+        member->GetPos(&at);
+        member->GetRot(&facing);
+        const Vector4 expected = OffsetStartPosition(base, rot, i);
+        EXPECT_NEAR(at.x, expected.x, 1e-4f) << "member " << i;
+        EXPECT_NEAR(at.z, expected.z, 1e-4f) << "member " << i;
+        EXPECT_NEAR(facing.y, rot.y, 1e-4f) << "member " << i;
+    }
+    EXPECT_GE(placed, 2) << "the sample party has partners";
+    for (int frame = 0; frame < 4; ++frame) {
+        Frame();
+    }
+    Vector4 at;
+    players->GetActor(0)->GetPos(&at);
+    EXPECT_LT(std::abs(at.x - base.x) + std::abs(at.z - base.z), 1.0f) << "the leader plays on from there";
     AppExit();
 }
 

@@ -225,10 +225,10 @@ CSampleEffects Build() {
     // Rain round the camera: thin pale streaks falling through a box above and ahead of the eye.
     FxMotionDesc fall = Burst(0.9f, 1.0f);
     fall.angularMin = fall.angularMax = {0, 0, 0};
-    const std::int16_t drops = fx.Emitter({.particleCount = 96, .interval = 1, .perEmission = 4,
-                                           .positionMin = {-9.0f, 3.0f, -9.0f}, .positionMax = {9.0f, 8.0f, 9.0f},
-                                           .velocityMin = {0, -0.45f, 0}, .velocityMax = {0, -0.35f, 0}},
-                                          fall, Look(2, kFxTexGlow, {0.03f, 0.45f, 0}, {0.55f, 0.65f, 0.8f}));
+    const std::int16_t drops = fx.Emitter({.particleCount = 160, .interval = 1, .perEmission = 6,
+                                           .positionMin = {-8.0f, 1.0f, -6.0f}, .positionMax = {8.0f, 7.0f, 6.0f},
+                                           .velocityMin = {0, -0.3f, 0}, .velocityMax = {0, -0.2f, 0}},
+                                          fall, Look(2, kFxTexGlow, {0.08f, 0.7f, 0}, {0.75f, 0.82f, 1.0f}));
     fx.Effect("bg_rain", {drops});
 
     // A waterfall: a sheet of spray pouring from a lip and falling under its weight.
