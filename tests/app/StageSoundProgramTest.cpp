@@ -1,7 +1,8 @@
 // The stage's sound on the program with the sample data, through the real frame loop: scene 12's
 // start picks character 0's stage music and sets up the environment sound from the stage's points, the
-// battle-start talk ducks the music to 0.7 while its lines play and restores it after. The music is heard in the kit's output, picked out by its own pitch
-// under the voices.
+// battle-start talk ducks the music to 0.7 while its lines play and restores it after; cut-ins hold the
+// ambience. The music is heard in the kit's
+// output, picked out by its own pitch under the voices.
 #include "Game/Cutin/CutinField.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
@@ -54,6 +55,20 @@ int PlayingLoops(std::int32_t sheet) {
         const CriLib::SoundPlaybackRecord record = CriLib::CSound::GetRecord(handle);
         if (CriLib::CSound::IsHandlePlaying(handle) && record.lengthMs < 0 &&
             static_cast<std::int32_t>(record.soundId >> 16) == sheet) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Looping cues of cue sheet `sheet` that are started and paused.
+int PausedLoops(std::int32_t sheet) {
+    int count = 0;
+    for (SoundHandle handle = 0; handle < CriLib::CSound::kRecordCount; ++handle) {
+        const CriLib::SoundPlaybackRecord record = CriLib::CSound::GetRecord(handle);
+        const bool paused = CriLib::CSound::IsHandleLive(handle) && record.status == 2 &&
+                            !CriLib::CSound::IsHandlePlaying(handle);
+        if (paused && record.lengthMs < 0 && static_cast<std::int32_t>(record.soundId >> 16) == sheet) {
             ++count;
         }
     }
@@ -210,6 +225,7 @@ TEST_F(StageSoundProgram, theTransformationCutinPlaysItsCuesWhileTheAmbienceWait
     ASSERT_TRUE(cutins != nullptr && player != nullptr);
     cutins->StartCutin(7, player, nullptr, 0, nullptr, false, false, false, 0);
     bool ambienceWaited = false;
+    bool entriesWaited = false;
     bool ambienceLeft = false;
     bool started = false;
     SoundId cues[kCutinCueSlots] = {-1, -1, -1};
@@ -220,6 +236,7 @@ TEST_F(StageSoundProgram, theTransformationCutinPlaysItsCuesWhileTheAmbienceWait
         const bool showing = cutins->GetShowingId() == 7;
         if (showing) {
             ambienceWaited = ambienceWaited || (cutins->IsMusicPaused() && PlayingLoops(2) == 0);
+            entriesWaited = entriesWaited || PausedLoops(2) > 0;
             ambienceLeft = ambienceLeft || PlayingLoops(2) > 0;
         }
         if (showing && cutins->AreSoundsStarted()) {
@@ -251,6 +268,7 @@ TEST_F(StageSoundProgram, theTransformationCutinPlaysItsCuesWhileTheAmbienceWait
     ASSERT_FALSE(loopHeard.empty());
     EXPECT_GT(*std::max_element(loopHeard.begin(), loopHeard.end()), 0.005) << "the loop is heard";
     EXPECT_TRUE(ambienceWaited);
+    EXPECT_TRUE(entriesWaited) << "the scene's environment entries are paused while the cut-in shows";
     EXPECT_FALSE(ambienceLeft) << "no ambience loop plays during the cut-in";
     EXPECT_FALSE(loopLiveAfter) << "the loop ends with the cut-in";
     EXPECT_GT(ambienceAfter, 0) << "the ambience plays on";
