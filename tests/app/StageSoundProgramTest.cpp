@@ -1,19 +1,24 @@
 // The stage's sound on the program with the sample data, through the real frame loop: scene 12's
 // start picks character 0's stage music and sets up the environment sound from the stage's points, the
-// battle-start talk ducks the music to 0.7 while its lines play and restores it after; cut-ins hold the
-// ambience. The music is heard in the kit's
+// battle-start talk ducks the music to 0.7 while its lines play and restores it after; cut-ins and the
+// pause menu hold the ambience; an enemy speaks from its kind's bank. The music is heard in the kit's
 // output, picked out by its own pitch under the voices.
 #include "Game/Cutin/CutinField.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Sound/ActTalkManager.h"
 #include "Game/Sound/CriSound.h"
+#include "Game/Sound/DefSound.h"
+#include "Game/Scene/ActionHud.h"
+#include "Ui/Hud/BattleHud.h"
 #include "app/AppMain.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/kit/Sound.h"
 #include "platform/os/DebugLog.h"
 #include "tests/app/MissionSelectStandIn.h"
+#include "tests/app/RoadPad.h"
 #include "tests/app/SampleProgram.h"
+#include "tests/app/StagePadProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +277,51 @@ TEST_F(StageSoundProgram, theTransformationCutinPlaysItsCuesWhileTheAmbienceWait
     EXPECT_FALSE(ambienceLeft) << "no ambience loop plays during the cut-in";
     EXPECT_FALSE(loopLiveAfter) << "the loop ends with the cut-in";
     EXPECT_GT(ambienceAfter, 0) << "the ambience plays on";
+}
+
+// The sample stage at the test's pad: an enemy of kind 83 speaks its action sounds from bank 60, which
+// the stage loaded with the kind's character set; the pause menu holds the stage's ambience while it is
+// open and the ambience plays on once it has closed.
+class StageSoundPadProgram : public StagePadProgram {
+protected:
+    StageSoundPadProgram() : StagePadProgram(kFrameCap) {}
+};
+
+TEST_F(StageSoundPadProgram, anEnemySpeaksFromItsKindsBankAndThePauseMenuHoldsTheAmbience) {
+    constexpr std::int32_t kKind83 = 83;
+    constexpr std::int32_t kKind83Bank = 60;
+    ASSERT_TRUE(StartToPlay(kFrameCap)) << Log();
+    EXPECT_TRUE(CDefSound::IsBankRegistered(kKind83Bank));
+    CActCharacter* enemy = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
+        if (leader == nullptr) {
+            return false;
+        }
+        Vector4 at;
+        leader->GetPos(&at);
+        enemy = valkor::test::NearestEnemy(at, kKind83);
+        return enemy != nullptr;
+    })) << Log();
+    // Between frames, while both workers wait: the voice the enemy's actions name by seNo.
+    ASSERT_TRUE(enemy->PlayVoiceId(3));
+    bool spoke = false;
+    for (SoundHandle handle = 0; handle < CriLib::CSound::kRecordCount; ++handle) {
+        spoke = spoke || (CriLib::CSound::IsHandleLive(handle) &&
+                          CriLib::CSound::GetHandleSoundId(handle) == ((kKind83Bank << 16) | 3));
+    }
+    EXPECT_TRUE(spoke) << "zk14_act_c_00003 of bank 60 plays";
+
+    ASSERT_TRUE(RunUntil([] { return PlayingLoops(2) > 0; })) << Log();
+    const int ambience = PlayingLoops(2);
+    auto* hud = dynamic_cast<CBattleHud*>(&GetActionHud());
+    ASSERT_NE(hud, nullptr);
+    CPauseMenuUI& pause = hud->Ctrl().PauseMenu();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputStart, [&] { return pause.GetStep() != 0; })) << Log();
+    EXPECT_TRUE(RunUntil([] { return PlayingLoops(2) == 0 && PausedLoops(2) > 0; }, 60))
+        << "the ambience waits while the menu is open";
+    ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !hud->IsPauseMenuActive(); })) << Log();
+    EXPECT_TRUE(RunUntil([&] { return PlayingLoops(2) == ambience; }, 60)) << "the ambience plays on";
 }
 
 } // namespace
