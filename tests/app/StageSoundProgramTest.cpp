@@ -4,6 +4,7 @@
 // pause menu hold the ambience; an enemy speaks from its kind's bank. The music is heard in the kit's
 // output, picked out by its own pitch under the voices.
 #include "Game/Cutin/CutinField.h"
+#include "Game/Obj/Boss/ActBossZudize.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Sound/ActTalkManager.h"
@@ -19,6 +20,8 @@
 #include "tests/app/RoadPad.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/app/StagePadProgram.h"
+#include "tools/sampledata/SampleEnemies.h"
+#include "tools/sampledata/SampleStage.h"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +325,82 @@ TEST_F(StageSoundPadProgram, anEnemySpeaksFromItsKindsBankAndThePauseMenuHoldsTh
         << "the ambience waits while the menu is open";
     ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !hud->IsPauseMenuActive(); })) << Log();
     EXPECT_TRUE(RunUntil([&] { return PlayingLoops(2) == ambience; }, 60)) << "the ambience plays on";
+}
+
+// The boss's stage (boss 95 alone on stage 0's field) played with music number 39: play starts the boss
+// loop at control 0.0; past the boss's first phase the control rises to 0.5 over the blend and holds
+// there, past its second to 1.0.
+class BossLoopProgram : public StagePadProgram {
+protected:
+    BossLoopProgram()
+        : StagePadProgram(kFrameCap, []() -> Vyxlib::CTask* {
+              return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8, 1, sampledata::kBossStage,
+                                                          kBossLoopMusic>;
+          }) {}
+
+    static constexpr std::int32_t kBossLoopMusic = 39;
+
+    static SoundHandle LoopHandle() {
+        for (SoundHandle handle = 0; handle < CriLib::CSound::kRecordCount; ++handle) {
+            if (CriLib::CSound::IsHandleLive(handle) &&
+                CriLib::CSound::GetHandleSoundId(handle) == CDefSound::kBossLoop) {
+                return handle;
+            }
+        }
+        return -1;
+    }
+    static float Control(SoundHandle handle) {
+        return platform::kit::SoundPlaybackGetAisac(CriLib::CSound::GetKitPlayback(handle),
+                                                    CriLib::CSound::kLoopAisacControl);
+    }
+    // Frames until the loop's control reaches `level`, each frame's value kept in `seen`.
+    bool BlendTo(SoundHandle loop, float level, std::vector<float>* seen) {
+        return RunUntil(
+            [&] {
+                seen->push_back(Control(loop));
+                return seen->back() >= level - 1e-4f;
+            },
+            900);
+    }
+};
+
+TEST_F(BossLoopProgram, theBossLoopBlendsAsTheBossPassesItsPhases) {
+    ASSERT_TRUE(StartToPlay(kFrameCap)) << Log();
+    CActCharacter* boss = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
+        if (leader == nullptr) {
+            return false;
+        }
+        Vector4 at;
+        leader->GetPos(&at);
+        boss = valkor::test::NearestEnemy(at, sampledata::kSampleBoss);
+        return boss != nullptr && GetStageBossPhase() == 0;
+    })) << Log();
+    const SoundHandle loop = LoopHandle();
+    ASSERT_GE(loop, 0) << "music 39 starts the boss loop";
+    EXPECT_FLOAT_EQ(Control(loop), 0.0f);
+
+    // Between frames, while both workers wait: a loss that takes the boss's life past its first phase's
+    // 60 %.
+    boss->AddVitality(-boss->GetMaxVitality() * 0.5f);
+    std::vector<float> first;
+    ASSERT_TRUE(BlendTo(loop, 0.5f, &first)) << Control(loop) << " in phase " << GetStageBossPhase();
+    EXPECT_TRUE(std::is_sorted(first.begin(), first.end()));
+    EXPECT_GT(first.size(), 3u) << "blended over frames";
+    for (int n = 0; n < 30; ++n) {
+        Frame();
+    }
+    EXPECT_NEAR(Control(loop), 0.5f, 1e-4f) << "held";
+    EXPECT_EQ(GetStageBossPhase(), 1);
+
+    // Past its second phase's 90 points.
+    boss->AddVitality(-(boss->GetVitality() - 80.0f));
+    std::vector<float> second;
+    ASSERT_TRUE(BlendTo(loop, 1.0f, &second)) << Control(loop) << " in phase " << GetStageBossPhase();
+    EXPECT_TRUE(std::is_sorted(second.begin(), second.end()));
+    EXPECT_GE(second.front(), 0.5f - 1e-4f);
+    EXPECT_EQ(LoopHandle(), loop) << "one loop throughout";
 }
 
 } // namespace
