@@ -282,6 +282,17 @@ TEST_F(StageSoundProgram, theTransformationCutinPlaysItsCuesWhileTheAmbienceWait
     EXPECT_GT(ambienceAfter, 0) << "the ambience plays on";
 }
 
+// The standing enemy of character `chara` nearest the party's leader, or null.
+CActCharacter* NearestToLeader(std::int32_t chara) {
+    CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    if (leader == nullptr) {
+        return nullptr;
+    }
+    Vector4 at;
+    leader->GetPos(&at);
+    return valkor::test::NearestEnemy(at, chara);
+}
+
 // The sample stage at the test's pad: an enemy of kind 83 speaks its action sounds from bank 60, which
 // the stage loaded with the kind's character set; the pause menu holds the stage's ambience while it is
 // open and the ambience plays on once it has closed.
@@ -296,16 +307,7 @@ TEST_F(StageSoundPadProgram, anEnemySpeaksFromItsKindsBankAndThePauseMenuHoldsTh
     ASSERT_TRUE(StartToPlay(kFrameCap)) << Log();
     EXPECT_TRUE(CDefSound::IsBankRegistered(kKind83Bank));
     CActCharacter* enemy = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
-        if (leader == nullptr) {
-            return false;
-        }
-        Vector4 at;
-        leader->GetPos(&at);
-        enemy = valkor::test::NearestEnemy(at, kKind83);
-        return enemy != nullptr;
-    })) << Log();
+    ASSERT_TRUE(RunUntil([&] { return (enemy = NearestToLeader(kKind83)) != nullptr; })) << Log();
     // Between frames, while both workers wait: the voice the enemy's actions name by seNo.
     ASSERT_TRUE(enemy->PlayVoiceId(3));
     bool spoke = false;
@@ -368,14 +370,7 @@ TEST_F(BossLoopProgram, theBossLoopBlendsAsTheBossPassesItsPhases) {
     ASSERT_TRUE(StartToPlay(kFrameCap)) << Log();
     CActCharacter* boss = nullptr;
     ASSERT_TRUE(RunUntil([&] {
-        CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
-        if (leader == nullptr) {
-            return false;
-        }
-        Vector4 at;
-        leader->GetPos(&at);
-        boss = valkor::test::NearestEnemy(at, sampledata::kSampleBoss);
-        return boss != nullptr && GetStageBossPhase() == 0;
+        return (boss = NearestToLeader(sampledata::kSampleBoss)) != nullptr && GetStageBossPhase() == 0;
     })) << Log();
     const SoundHandle loop = LoopHandle();
     ASSERT_GE(loop, 0) << "music 39 starts the boss loop";
