@@ -282,6 +282,16 @@ TEST_F(StageSoundProgram, theTransformationCutinPlaysItsCuesWhileTheAmbienceWait
     EXPECT_GT(ambienceAfter, 0) << "the ambience plays on";
 }
 
+// Whether a playback of `id` is live.
+bool IsLive(SoundId id) {
+    for (SoundHandle handle = 0; handle < CriLib::CSound::kRecordCount; ++handle) {
+        if (CriLib::CSound::IsHandleLive(handle) && CriLib::CSound::GetHandleSoundId(handle) == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The standing enemy of character `chara` nearest the party's leader, or null.
 CActCharacter* NearestToLeader(std::int32_t chara) {
     CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
@@ -310,12 +320,7 @@ TEST_F(StageSoundPadProgram, anEnemySpeaksFromItsKindsBankAndThePauseMenuHoldsTh
     ASSERT_TRUE(RunUntil([&] { return (enemy = NearestToLeader(kKind83)) != nullptr; })) << Log();
     // Between frames, while both workers wait: the voice the enemy's actions name by seNo.
     ASSERT_TRUE(enemy->PlayVoiceId(3));
-    bool spoke = false;
-    for (SoundHandle handle = 0; handle < CriLib::CSound::kRecordCount; ++handle) {
-        spoke = spoke || (CriLib::CSound::IsHandleLive(handle) &&
-                          CriLib::CSound::GetHandleSoundId(handle) == ((kKind83Bank << 16) | 3));
-    }
-    EXPECT_TRUE(spoke) << "zk14_act_c_00003 of bank 60 plays";
+    EXPECT_TRUE(IsLive((kKind83Bank << 16) | 3)) << "zk14_act_c_00003 of bank 60 plays";
 
     ASSERT_TRUE(RunUntil([] { return PlayingLoops(2) > 0; })) << Log();
     const int ambience = PlayingLoops(2);
@@ -329,8 +334,8 @@ TEST_F(StageSoundPadProgram, anEnemySpeaksFromItsKindsBankAndThePauseMenuHoldsTh
     EXPECT_TRUE(RunUntil([&] { return PlayingLoops(2) == ambience; }, 60)) << "the ambience plays on";
 }
 
-// The boss's stage (boss 95 alone on stage 0's field) played with music number 39: play starts the boss
-// loop at control 0.0; past the boss's first phase the control rises to 0.5 over the blend and holds
+// The boss's stage (boss 95 alone on stage 0's field) played with music number 39: the boss speaks from
+// bank 83, which its set brought; play starts the boss loop at control 0.0; past the boss's first phase the control rises to 0.5 over the blend and holds
 // there, past its second to 1.0.
 class BossLoopProgram : public StagePadProgram {
 protected:
@@ -341,6 +346,8 @@ protected:
           }) {}
 
     static constexpr std::int32_t kBossLoopMusic = 39;
+
+    static constexpr std::int32_t kBossBank = 83;
 
     static SoundHandle LoopHandle() {
         for (SoundHandle handle = 0; handle < CriLib::CSound::kRecordCount; ++handle) {
@@ -372,6 +379,9 @@ TEST_F(BossLoopProgram, theBossLoopBlendsAsTheBossPassesItsPhases) {
     ASSERT_TRUE(RunUntil([&] {
         return (boss = NearestToLeader(sampledata::kSampleBoss)) != nullptr && GetStageBossPhase() == 0;
     })) << Log();
+    // The boss's set asks for bank 83 itself and marks it asked for, so the sound layer takes it.
+    EXPECT_TRUE(CDefSound::IsBankRegistered(kBossBank));
+    EXPECT_TRUE(boss->PlayVoiceId(3) && IsLive((kBossBank << 16) | 3)) << "zk25_act_c_00003 of bank 83 plays";
     const SoundHandle loop = LoopHandle();
     ASSERT_GE(loop, 0) << "music 39 starts the boss loop";
     EXPECT_FLOAT_EQ(Control(loop), 0.0f);
