@@ -5,6 +5,7 @@
 
 #include "Engine/File/CharaResourceSet.h"
 #include "Game/Placement/PlacementData.h"
+#include "Game/Sound/DefSound.h"
 #include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/System/Random.h"
 #include "platform/os/DebugLog.h"
@@ -113,6 +114,8 @@ constexpr std::int32_t kSysVoices[36][6] = {
     {9002, 9003, 9006},
 };
 constexpr std::int32_t kVoiceDraws = 10;
+// The bosses' sound-effect bank, which the boss sets ask for on their own.
+constexpr std::int32_t kBossSeBank = 83;
 
 std::int32_t CostumeIndex(std::int32_t id) {
     return ((id % kCostumeRecordCount) + kCostumeRecordCount) % kCostumeRecordCount;
@@ -881,6 +884,13 @@ void FillCharaSetServices(CharaSetServices& services) {
     services.m_getPartyChara = GetPartyChara;
     services.m_freeScript = CActionCtrl::FreeScript;
     services.m_collectGroupIds = CollectPlacementGroupIds;
+    // A set's sound-effect banks go through the sound layer's bank table, which registers them once
+    // their files have arrived.
+    services.m_requestBank = [](std::int32_t bank) { CDefSound::RequestBank(bank, false); };
+    services.m_releaseBank = CDefSound::ReleaseBank;
+    services.m_registerBank = CDefSound::RegisterBank;
+    services.m_isBank83Held = [] { return CDefSound::IsBankHeld(kBossSeBank); };
+    services.m_markBank83Requested = [] { CDefSound::MarkBankRequested(kBossSeBank); };
 }
 
 } // namespace CGameCom

@@ -1337,6 +1337,7 @@ void CGameActionScene::UpdateMissionState() {
         m_Hud->ResetActionUiChildren();
         m_Work.itemCtrl.VanishAll();
     }
+    PauseEnvSoundForCutin();
 }
 
 bool CGameActionScene::HandOver(std::int32_t phase) {

@@ -355,6 +355,8 @@ protected:
     void InitStageSound();
     void ExitStageSound();
     void SetupEnvSound();
+    // The ambience waits while a cut-in shows and plays on after it.
+    void PauseEnvSoundForCutin();
     void UpdateFrameSound();
     void* AllocExtraBlock(std::int32_t slot, std::uint64_t size, const char* name);
     void FreeExtraBlocks();

@@ -3,6 +3,7 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Sound/ActTalkManager.h"
 #include "Game/Sound/DefSound.h"
 #include "Source_Dx11/System/GameClock.h"
 #include "platform/os/DebugLog.h"
@@ -23,6 +24,7 @@ void CGameActionScene::InitStageSound() {
     CDefSound::ClearSeTables();
     w.envSound.Reset();
     w.talk.Reset();
+    m_EnvSoundPaused = 0;
     m_BgmStarted = 0;
     const PlayWork& play = GetPlayWork();
     const std::int32_t mission = sMsnWrk.missionId[0];
@@ -71,6 +73,18 @@ void CGameActionScene::SetupEnvSound() {
                        static_cast<std::uint16_t>(area.fields[10]), area.pos};
     }
     m_Work.envSound.Setup(points, n);
+}
+
+void CGameActionScene::PauseEnvSoundForCutin() {
+    // Once each way: a resume every frame would undo the game's own pause of the loops.
+    const bool cutin = IsCutinHoldingSound();
+    if (cutin && m_EnvSoundPaused == 0) {
+        m_Work.envSound.Pause();
+        m_EnvSoundPaused = 1;
+    } else if (!cutin && m_EnvSoundPaused != 0) {
+        m_Work.envSound.Resume();
+        m_EnvSoundPaused = 0;
+    }
 }
 
 void CGameActionScene::UpdateFrameSound() {

@@ -410,10 +410,14 @@ void CActTalkManager::Exit() {
     SetActive(false);
 }
 
-void CActTalkManager::PauseLogic() {
+bool IsCutinHoldingSound() {
     const CutinField* cutins = CutinField::GetActive();
     const std::int32_t cutin = cutins != nullptr ? cutins->GetShowingId() : -1;
-    const bool cutinRunning = cutin >= 0 && (cutin < 8 || cutin > 10);
+    return cutin >= 0 && (cutin < 8 || cutin > 10);
+}
+
+void CActTalkManager::PauseLogic() {
+    const bool cutinRunning = IsCutinHoldingSound();
     IActionHud& hud = GetActionHud();
     const bool menuOpen = hud.IsPauseMenuOpen();
     if (cutinRunning) {

@@ -14,6 +14,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// Whether a cut-in shows outside its closing states (8 to 10): the talk and the stage's ambience wait
+// while one does.
+bool IsCutinHoldingSound();
+
 class CActTalkManager {
 public:
     static constexpr std::uint32_t kSubtitleFile = 14061;

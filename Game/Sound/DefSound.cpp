@@ -391,6 +391,19 @@ bool CDefSound::IsBankRegistered(std::int32_t bank) {
     return bank >= 0 && bank < kBankCount && g_unit.registered[static_cast<std::size_t>(bank)];
 }
 
+bool CDefSound::IsBankHeld(std::int32_t bank) {
+    Vyxlib::CMutexGuard guard(CDefSoundLock::Get());
+    return bank >= 0 && bank < kBankCount &&
+           (BankInWrapper(bank) || g_unit.requested[static_cast<std::size_t>(bank)]);
+}
+
+void CDefSound::MarkBankRequested(std::int32_t bank) {
+    Vyxlib::CMutexGuard guard(CDefSoundLock::Get());
+    if (bank >= 0 && bank < kBankCount) {
+        g_unit.requested[static_cast<std::size_t>(bank)] = true;
+    }
+}
+
 std::int32_t CDefSound::GetRegisteredBankCount() {
     Vyxlib::CMutexGuard guard(CDefSoundLock::Get());
     return static_cast<std::int32_t>(std::count(g_unit.registered.begin(), g_unit.registered.end(), true));

@@ -63,6 +63,10 @@ public:
     static bool LoadAcbFile(std::int32_t bank, const char* fileName, const char* awbPath);
     static bool IsBankRequested(std::int32_t bank);
     static bool IsBankRegistered(std::int32_t bank);
+    // Whether the bank's sheet is loaded or its file asked for; and the mark of a file another loader
+    // asked for, so that RegisterBank takes it once it has arrived.
+    static bool IsBankHeld(std::int32_t bank);
+    static void MarkBankRequested(std::int32_t bank);
     static std::int32_t GetRegisteredBankCount();
     // "GameData/sound/<name>.awb" of the bank's row, or null for a bank without a wave bank.
     static const char* GetWaveBankPath(std::int32_t bank);

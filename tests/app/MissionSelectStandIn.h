@@ -12,11 +12,12 @@
 
 namespace actiontest {
 
-// The story block the stand-in binds: mission 0 clears once no enemy is left, within `seconds`.
-inline std::vector<std::uint8_t>& StoryBlock(float seconds, std::uint16_t clearKind = 2) {
+// The story block the stand-in binds: mission 0 clears once no enemy is left, within `seconds`, on the
+// placement of stage id `stage`.
+inline std::vector<std::uint8_t>& StoryBlock(float seconds, std::uint16_t clearKind = 2, std::int16_t stage = 0) {
     static std::vector<std::uint8_t> bytes;
     MissionInfo info = datakit::BlankMissionInfo();
-    info.stage = 0;
+    info.stage = stage;
     info.clearKind = clearKind;
     info.failKind = 0;
     info.timeLimit = seconds;
@@ -30,19 +31,22 @@ inline std::vector<std::uint8_t>& StoryBlock(float seconds, std::uint16_t clearK
 // What the mission select does before the hub leaves: the mission, its stage and party in the play
 // work, then the hub's exit rule.
 // `kClearKind` 8: the mission never clears (a stage that stays in play). `kCategory` 0 plays it as a story
-// mission, as the select's school lists do.
-template <std::uint32_t kExit, std::uint16_t kClearKind = 2, std::uint8_t kCategory = 1>
+// mission, as the select's school lists do. `kStage`: the stage id of the mission's placement on stage 0's
+// field; `kMusic`: the play work's music number.
+template <std::uint32_t kExit, std::uint16_t kClearKind = 2, std::uint8_t kCategory = 1, std::int16_t kStage = 0,
+          std::int32_t kMusic = 0>
 class MissionSelectStandIn : public Vyxlib::CTask {
 public:
     std::uint32_t Init() override {
-        const std::vector<std::uint8_t>& block = StoryBlock(180.0f, kClearKind);
+        const std::vector<std::uint8_t>& block = StoryBlock(180.0f, kClearKind, kStage);
         CMissionCtrl::BindBlock(0, block.data(), block.size());
         CMissionCtrl::SetMission(0);
         // Category 1 plays it as a mission of the select's other lists: the clear's normal production.
         sMsnWrk.category = kCategory;
         PlayWork& play = GetPlayWork();
-        play.stageId = 0;
+        play.stageId = kStage;
         play.stageNumber = 0;
+        play.musicNumber = kMusic;
         play.party[0] = 0;
         play.missionCleared = 0;
         return Vyxlib::kTaskRun;

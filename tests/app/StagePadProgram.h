@@ -9,9 +9,10 @@
 class StagePadProgram : public PadDrivenProgram {
 protected:
     explicit StagePadProgram(int waitCap)
-        : PadDrivenProgram(
-              []() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>; },
-              waitCap) {}
+        : StagePadProgram(
+              waitCap, []() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>; }) {}
+    // `select`: a stand-in of the mission select of other settings.
+    StagePadProgram(int waitCap, SceneTaskFactory select) : PadDrivenProgram(select, waitCap) {}
     ~StagePadProgram() override {
         if (m_started) {
             AppExit();

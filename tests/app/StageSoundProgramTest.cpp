@@ -1,18 +1,27 @@
 // The stage's sound on the program with the sample data, through the real frame loop: scene 12's
 // start picks character 0's stage music and sets up the environment sound from the stage's points, the
-// battle-start talk ducks the music to 0.7 while its lines play and restores it after. The music is heard in the kit's output, picked out by its own pitch
-// under the voices.
+// battle-start talk ducks the music to 0.7 while its lines play and restores it after; cut-ins and the
+// pause menu hold the ambience; an enemy speaks from its kind's bank. The music is heard in the kit's
+// output, picked out by its own pitch under the voices.
 #include "Game/Cutin/CutinField.h"
+#include "Game/Obj/Boss/ActBossZudize.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Sound/ActTalkManager.h"
 #include "Game/Sound/CriSound.h"
+#include "Game/Sound/DefSound.h"
+#include "Game/Scene/ActionHud.h"
+#include "Ui/Hud/BattleHud.h"
 #include "app/AppMain.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/kit/Sound.h"
 #include "platform/os/DebugLog.h"
 #include "tests/app/MissionSelectStandIn.h"
+#include "tests/app/RoadPad.h"
 #include "tests/app/SampleProgram.h"
+#include "tests/app/StagePadProgram.h"
+#include "tools/sampledata/SampleEnemies.h"
+#include "tools/sampledata/SampleStage.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +63,20 @@ int PlayingLoops(std::int32_t sheet) {
         const CriLib::SoundPlaybackRecord record = CriLib::CSound::GetRecord(handle);
         if (CriLib::CSound::IsHandlePlaying(handle) && record.lengthMs < 0 &&
             static_cast<std::int32_t>(record.soundId >> 16) == sheet) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Looping cues of cue sheet `sheet` that are started and paused.
+int PausedLoops(std::int32_t sheet) {
+    int count = 0;
+    for (SoundHandle handle = 0; handle < CriLib::CSound::kRecordCount; ++handle) {
+        const CriLib::SoundPlaybackRecord record = CriLib::CSound::GetRecord(handle);
+        const bool paused = CriLib::CSound::IsHandleLive(handle) && record.status == 2 &&
+                            !CriLib::CSound::IsHandlePlaying(handle);
+        if (paused && record.lengthMs < 0 && static_cast<std::int32_t>(record.soundId >> 16) == sheet) {
             ++count;
         }
     }
@@ -210,6 +233,7 @@ TEST_F(StageSoundProgram, theTransformationCutinPlaysItsCuesWhileTheAmbienceWait
     ASSERT_TRUE(cutins != nullptr && player != nullptr);
     cutins->StartCutin(7, player, nullptr, 0, nullptr, false, false, false, 0);
     bool ambienceWaited = false;
+    bool entriesWaited = false;
     bool ambienceLeft = false;
     bool started = false;
     SoundId cues[kCutinCueSlots] = {-1, -1, -1};
@@ -220,6 +244,7 @@ TEST_F(StageSoundProgram, theTransformationCutinPlaysItsCuesWhileTheAmbienceWait
         const bool showing = cutins->GetShowingId() == 7;
         if (showing) {
             ambienceWaited = ambienceWaited || (cutins->IsMusicPaused() && PlayingLoops(2) == 0);
+            entriesWaited = entriesWaited || PausedLoops(2) > 0;
             ambienceLeft = ambienceLeft || PlayingLoops(2) > 0;
         }
         if (showing && cutins->AreSoundsStarted()) {
@@ -251,9 +276,136 @@ TEST_F(StageSoundProgram, theTransformationCutinPlaysItsCuesWhileTheAmbienceWait
     ASSERT_FALSE(loopHeard.empty());
     EXPECT_GT(*std::max_element(loopHeard.begin(), loopHeard.end()), 0.005) << "the loop is heard";
     EXPECT_TRUE(ambienceWaited);
+    EXPECT_TRUE(entriesWaited) << "the scene's environment entries are paused while the cut-in shows";
     EXPECT_FALSE(ambienceLeft) << "no ambience loop plays during the cut-in";
     EXPECT_FALSE(loopLiveAfter) << "the loop ends with the cut-in";
     EXPECT_GT(ambienceAfter, 0) << "the ambience plays on";
+}
+
+// Whether a playback of `id` is live.
+bool IsLive(SoundId id) {
+    for (SoundHandle handle = 0; handle < CriLib::CSound::kRecordCount; ++handle) {
+        if (CriLib::CSound::IsHandleLive(handle) && CriLib::CSound::GetHandleSoundId(handle) == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The standing enemy of character `chara` nearest the party's leader, or null.
+CActCharacter* NearestToLeader(std::int32_t chara) {
+    CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    if (leader == nullptr) {
+        return nullptr;
+    }
+    Vector4 at;
+    leader->GetPos(&at);
+    return valkor::test::NearestEnemy(at, chara);
+}
+
+// The sample stage at the test's pad: an enemy of kind 83 speaks its action sounds from bank 60, which
+// the stage loaded with the kind's character set; the pause menu holds the stage's ambience while it is
+// open and the ambience plays on once it has closed.
+class StageSoundPadProgram : public StagePadProgram {
+protected:
+    StageSoundPadProgram() : StagePadProgram(kFrameCap) {}
+};
+
+TEST_F(StageSoundPadProgram, anEnemySpeaksFromItsKindsBankAndThePauseMenuHoldsTheAmbience) {
+    constexpr std::int32_t kKind83 = 83;
+    constexpr std::int32_t kKind83Bank = 60;
+    ASSERT_TRUE(StartToPlay(kFrameCap)) << Log();
+    EXPECT_TRUE(CDefSound::IsBankRegistered(kKind83Bank));
+    CActCharacter* enemy = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (enemy = NearestToLeader(kKind83)) != nullptr; })) << Log();
+    // Between frames, while both workers wait: the voice the enemy's actions name by seNo.
+    ASSERT_TRUE(enemy->PlayVoiceId(3));
+    EXPECT_TRUE(IsLive((kKind83Bank << 16) | 3)) << "zk14_act_c_00003 of bank 60 plays";
+
+    ASSERT_TRUE(RunUntil([] { return PlayingLoops(2) > 0; })) << Log();
+    const int ambience = PlayingLoops(2);
+    auto* hud = dynamic_cast<CBattleHud*>(&GetActionHud());
+    ASSERT_NE(hud, nullptr);
+    CPauseMenuUI& pause = hud->Ctrl().PauseMenu();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputStart, [&] { return pause.GetStep() != 0; })) << Log();
+    EXPECT_TRUE(RunUntil([] { return PlayingLoops(2) == 0 && PausedLoops(2) > 0; }, 60))
+        << "the ambience waits while the menu is open";
+    ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !hud->IsPauseMenuActive(); })) << Log();
+    EXPECT_TRUE(RunUntil([&] { return PlayingLoops(2) == ambience; }, 60)) << "the ambience plays on";
+}
+
+// The boss's stage (boss 95 alone on stage 0's field) played with music number 39: the boss speaks from
+// bank 83, which its set brought; play starts the boss loop at control 0.0; past the boss's first phase the control rises to 0.5 over the blend and holds
+// there, past its second to 1.0.
+class BossLoopProgram : public StagePadProgram {
+protected:
+    BossLoopProgram()
+        : StagePadProgram(kFrameCap, []() -> Vyxlib::CTask* {
+              return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8, 1, sampledata::kBossStage,
+                                                          kBossLoopMusic>;
+          }) {}
+
+    static constexpr std::int32_t kBossLoopMusic = 39;
+
+    static constexpr std::int32_t kBossBank = 83;
+
+    static SoundHandle LoopHandle() {
+        for (SoundHandle handle = 0; handle < CriLib::CSound::kRecordCount; ++handle) {
+            if (CriLib::CSound::IsHandleLive(handle) &&
+                CriLib::CSound::GetHandleSoundId(handle) == CDefSound::kBossLoop) {
+                return handle;
+            }
+        }
+        return -1;
+    }
+    static float Control(SoundHandle handle) {
+        return platform::kit::SoundPlaybackGetAisac(CriLib::CSound::GetKitPlayback(handle),
+                                                    CriLib::CSound::kLoopAisacControl);
+    }
+    // Frames until the loop's control reaches `level`, each frame's value kept in `seen`.
+    bool BlendTo(SoundHandle loop, float level, std::vector<float>* seen) {
+        return RunUntil(
+            [&] {
+                seen->push_back(Control(loop));
+                return seen->back() >= level - 1e-4f;
+            },
+            900);
+    }
+};
+
+TEST_F(BossLoopProgram, theBossLoopBlendsAsTheBossPassesItsPhases) {
+    ASSERT_TRUE(StartToPlay(kFrameCap)) << Log();
+    CActCharacter* boss = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        return (boss = NearestToLeader(sampledata::kSampleBoss)) != nullptr && GetStageBossPhase() == 0;
+    })) << Log();
+    // The boss's set asks for bank 83 itself and marks it asked for, so the sound layer takes it.
+    EXPECT_TRUE(CDefSound::IsBankRegistered(kBossBank));
+    EXPECT_TRUE(boss->PlayVoiceId(3) && IsLive((kBossBank << 16) | 3)) << "zk25_act_c_00003 of bank 83 plays";
+    const SoundHandle loop = LoopHandle();
+    ASSERT_GE(loop, 0) << "music 39 starts the boss loop";
+    EXPECT_FLOAT_EQ(Control(loop), 0.0f);
+
+    // Between frames, while both workers wait: a loss that takes the boss's life past its first phase's
+    // 60 %.
+    boss->AddVitality(-boss->GetMaxVitality() * 0.5f);
+    std::vector<float> first;
+    ASSERT_TRUE(BlendTo(loop, 0.5f, &first)) << Control(loop) << " in phase " << GetStageBossPhase();
+    EXPECT_TRUE(std::is_sorted(first.begin(), first.end()));
+    EXPECT_GT(first.size(), 3u) << "blended over frames";
+    for (int n = 0; n < 30; ++n) {
+        Frame();
+    }
+    EXPECT_NEAR(Control(loop), 0.5f, 1e-4f) << "held";
+    EXPECT_EQ(GetStageBossPhase(), 1);
+
+    // Past its second phase's 90 points.
+    boss->AddVitality(-(boss->GetVitality() - 80.0f));
+    std::vector<float> second;
+    ASSERT_TRUE(BlendTo(loop, 1.0f, &second)) << Control(loop) << " in phase " << GetStageBossPhase();
+    EXPECT_TRUE(std::is_sorted(second.begin(), second.end()));
+    EXPECT_GE(second.front(), 0.5f - 1e-4f);
+    EXPECT_EQ(LoopHandle(), loop) << "one loop throughout";
 }
 
 } // namespace

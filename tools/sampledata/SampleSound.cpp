@@ -257,6 +257,23 @@ void AddTalkVoices(std::vector<CueSpec>& cues, std::vector<WaveSpec>& waves) {
     }
 }
 
+// The action-sound banks of the sample's characters: character 0 (bank 9), enemy kinds 71 and 83 and
+// the boss 95 (banks 47, 60 and 83); null for any other bank.
+const char* ActionSoundPrefix(std::int32_t bank) {
+    switch (bank) {
+    case 9:
+        return "pl00";
+    case 47:
+        return "zk01";
+    case 60:
+        return "zk14";
+    case 83:
+        return "zk25";
+    default:
+        return nullptr;
+    }
+}
+
 Bank MakeBank(std::int32_t bank) {
     Bank out;
     std::vector<CueSpec> cues;
@@ -311,12 +328,14 @@ Bank MakeBank(std::int32_t bank) {
                 {name, id, -1, 0, kCategoryEffects, false, static_cast<std::uint32_t>(waves.size())});
             waves.push_back(datakit::Pcm16Wave(Tone(90.0 + 15.0 * (id - 103), 1.0, 0.05, 0.0), 1, kRate));
         }
-    } else if (bank == 9) {
-        // Character 0's action sounds: seNo 0 to 26 ("pl00_act_c_00000" on).
+    } else if (const char* prefix = ActionSoundPrefix(bank)) {
+        // A character's action sounds: seNo 0 to 26 ("pl00_act_c_00000" on), each bank in a range of
+        // its own so a capture tells them apart.
+        const double base = bank == 9 ? 500.0 : 1200.0 + 4.0 * bank;
         for (std::uint32_t id = 0; id <= 26; ++id) {
             char name[32];
-            std::snprintf(name, sizeof(name), "pl00_act_c_%05u", id);
-            const std::vector<float> samples = Tone(500.0 + 20.0 * id, 0.12, 0.3, 15.0);
+            std::snprintf(name, sizeof(name), "%s_act_c_%05u", prefix, id);
+            const std::vector<float> samples = Tone(base + 20.0 * id, 0.12, 0.3, 15.0);
             cues.push_back({name, id, static_cast<std::int32_t>(Duration(samples)), 10, kCategoryEffects,
                             false, static_cast<std::uint32_t>(waves.size())});
             waves.push_back(datakit::Pcm16Wave(samples, 1, kRate));
@@ -460,7 +479,7 @@ Bytes SampleSoundBlock(std::int32_t id) {
 
 bool WriteSampleSound(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
     std::vector<std::int32_t> banks(kStartBanks.begin(), kStartBanks.end());
-    for (const std::int32_t stageBank : {0, 2, 7, 9}) {
+    for (const std::int32_t stageBank : {0, 2, 7, 9, 47, 60, 83}) {
         banks.push_back(stageBank);
     }
     for (std::int32_t chara = 0; chara < kVoiceCharas; ++chara) {

@@ -235,6 +235,25 @@ TEST_F(SoundUnit, aRegisteredBankIsNotRequestedAgainUntilReleased) {
     EXPECT_TRUE(CDefSound::IsBankRegistered(4));
 }
 
+// The boss sets ask for bank 83's file themselves and mark it in the sound layer.
+TEST_F(SoundUnit, aBankFileAnotherLoaderAskedForIsTakenOnceMarked) {
+    EXPECT_FALSE(CDefSound::IsBankHeld(4));
+    CLoadManager::RequestLoad(kBankFile + 4, 7);
+    ASSERT_TRUE(restest::WaitLoadEnd());
+    CDefSound::RegisterBank();
+    EXPECT_FALSE(CDefSound::IsBankRegistered(4)) << "unmarked, the sound layer does not take it";
+    CDefSound::MarkBankRequested(4);
+    EXPECT_TRUE(CDefSound::IsBankHeld(4));
+    CDefSound::RegisterBank();
+    EXPECT_TRUE(CDefSound::IsBankRegistered(4));
+    CDefSound::ReleaseBank(4);
+    EXPECT_FALSE(CDefSound::IsBankHeld(4));
+    CDefSound::MarkBankRequested(-1);
+    CDefSound::MarkBankRequested(CDefSound::kBankCount);
+    EXPECT_FALSE(CDefSound::IsBankHeld(-1));
+    EXPECT_FALSE(CDefSound::IsBankHeld(CDefSound::kBankCount));
+}
+
 TEST_F(SoundUnit, aBankFileThatIsNotASheetIsRefusedAndMayBeAskedForAgain) {
     std::string log;
     const platform::os::ScopedDebugSink sink([&log](std::string_view line) { log += line; });
