@@ -363,6 +363,10 @@ void CResultUiQVX::StepSequence(float f, bool decide) {
             break;
         }
         if ((events & CExpCountUp::kLevelUp) != 0) {
+            DebugPrint("CResultUiQVX: level up to %u\n",
+                       m_booking.chara >= 0 && m_booking.chara < kPlayableCount
+                           ? GetGameWork().chara[m_booking.chara].level
+                           : 0u);
             PlayResultSe(0x1000f);
             ShowNewMark(11);
             ShowNewMark(12);
@@ -839,6 +843,9 @@ void CUnlockListUiQVX::Open() {
     m_lastPage = m_lineCount > 0 ? (m_lineCount - 1) / kPageLines : 0;
     PlayResultSe(0x10007);
     DebugPrint("CUnlockListUiQVX: page of %d lines under \"%s\"\n", m_lineCount, m_heading.data());
+    for (std::int32_t k = 0; k < m_lineCount; ++k) {
+        DebugPrint("CUnlockListUiQVX: line %d \"%s\"\n", k, m_lines[static_cast<std::size_t>(k)].data());
+    }
     PointerWork& pointer = GetPointerWork();
     if (pointer.currentScreen != kPointerScreen) {
         m_previousScreen = pointer.currentScreen;

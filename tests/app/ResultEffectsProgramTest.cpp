@@ -37,13 +37,8 @@ std::size_t CountOf(const std::string& text, const std::string& line) {
 
 class ResultEffectsProgram : public testing::Test {
 protected:
-    ResultEffectsProgram() {
-        m_notice = ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return new CClearedMissionShortcut; });
-    }
-    ~ResultEffectsProgram() override { ReplaceSceneTaskFactory(2, m_notice); }
-
+    valkor::test::ScopedNoticeStandIn<CClearedMissionShortcut> m_standIn;
     valkor::test::ProgramRun m_program;
-    SceneTaskFactory m_notice = nullptr;
 };
 
 TEST_F(ResultEffectsProgram, theBonusAndEachMedalShowTheGetEffectsUntilTheirWindowCloses) {

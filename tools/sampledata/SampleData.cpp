@@ -178,6 +178,7 @@ constexpr std::uint8_t kPlainFile = 1;
 Bytes LanguageTexts(std::size_t language) {
     const char* code = kLanguageCodes[language];
     datakit::SystemTextFileWriter file(datakit::kLanguageTextTableCount);
+    AddSampleUnlockNames(file);
     file.Table(0).Set(kCloseText, WordsOf(language).close);
     static constexpr std::array<const char*, kButtonTagCount> kTags = {
         "<A>",  "<BB>", "<X>",  "<Y>",  "\u2195", "\u2194", "<LB>", "<LT>",
