@@ -99,14 +99,21 @@ std::vector<UiModelSpec> Models() {
         }
         return 0;
     };
-    chara.objects.push_back({"exp_track", {580.0f, -260.0f}, {400.0f, 18.0f}, {0.02f, 0.03f, 0.06f, 1.0f}});
+    // The character's face (texture slot 0, where the screen puts it) above the status rows; the panel
+    // and the bars sample the unset slot 1 and keep their own colours.
+    chara.textureSlots = {"face", "plain"};
+    chara.objects.front().textureSlot = 1;
+    chara.objects.push_back({"face", {620.0f, 260.0f}, {220.0f, 220.0f}, {1.0f, 1.0f, 1.0f, 1.0f}});
+    chara.objects.push_back(
+        {"exp_track", {580.0f, -260.0f}, {400.0f, 18.0f}, {0.02f, 0.03f, 0.06f, 1.0f}, 0, 1});
     chara.objects.push_back({"getexp_bar",
                              {580.0f, -260.0f},
                              {400.0f, 18.0f},
                              {1.0f, 0.6f, 0.1f, 1.0f},
-                             jointOf("j_getEXP_top")});
+                             jointOf("j_getEXP_top"),
+                             1});
     chara.objects.push_back(
-        {"exp_bar", {580.0f, -260.0f}, {400.0f, 18.0f}, {0.3f, 0.6f, 1.0f, 1.0f}, jointOf("j_EXP_top")});
+        {"exp_bar", {580.0f, -260.0f}, {400.0f, 18.0f}, {0.3f, 0.6f, 1.0f, 1.0f}, jointOf("j_EXP_top"), 1});
     models.push_back(chara);
     // The five item slots along the items row, each with its new-item light on its corner.
     for (int k = 0; k < 5; ++k) {
@@ -115,8 +122,10 @@ std::vector<UiModelSpec> Models() {
         models.push_back(
             Panel("res_item_light" + std::to_string(k), {x + 40.0f, 115.0f}, {24.0f, 24.0f}, kLight));
     }
-    models.push_back(Panel("res_stamp", {560.0f, -300.0f}, {240.0f, 240.0f}, {0.8f, 0.15f, 0.15f, 0.9f}));
-    models.push_back(Panel("res_mark", {730.0f, -200.0f}, {70.0f, 70.0f}, kLight));
+    // The rank stamp at the end of the rank row, clear of the records and the character panel's bars,
+    // and the mark beside it.
+    models.push_back(Panel("res_stamp", {190.0f, 45.0f}, {150.0f, 150.0f}, {1.0f, 1.0f, 1.0f, 1.0f}));
+    models.push_back(Panel("res_mark", {300.0f, 95.0f}, {50.0f, 50.0f}, kLight));
     // A faint band behind each of the five records as it is revealed.
     for (int k = 0; k < 5; ++k) {
         models.push_back(Panel("res_record" + std::to_string(k),
