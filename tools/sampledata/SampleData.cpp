@@ -178,7 +178,6 @@ constexpr std::uint8_t kPlainFile = 1;
 Bytes LanguageTexts(std::size_t language) {
     const char* code = kLanguageCodes[language];
     datakit::SystemTextFileWriter file(datakit::kLanguageTextTableCount);
-    AddSampleUnlockNames(file);
     file.Table(0).Set(kCloseText, WordsOf(language).close);
     static constexpr std::array<const char*, kButtonTagCount> kTags = {
         "<A>",  "<BB>", "<X>",  "<Y>",  "\u2195", "\u2194", "<LB>", "<LT>",
@@ -191,6 +190,8 @@ Bytes LanguageTexts(std::size_t language) {
     }
     file.Table(0).Set(kYesLabelText, WordsOf(language).yes);
     file.Table(0).Set(kNoLabelText, WordsOf(language).no);
+    // Item 0's name takes the place of table 8's placeholder.
+    AddSampleUnlockNames(file);
     AddSampleBootTexts(file);
     AddSampleHubMenuTexts(file);
     AddSampleStoryTexts(file);
