@@ -41,7 +41,6 @@ constexpr std::uint32_t kOptionContinueStory = 1u << 5;
 constexpr std::int32_t kHowToText = 1095;
 constexpr std::int32_t kQuestionHowToText = 1096;
 constexpr FileId kResultEffectFile = 14164;
-constexpr std::uint64_t kResultEffectHeapSize = 0x400000;
 
 // Skill slots 0..4 belong to the yang points, 5..9 to the yin points, levels 1..5 each.
 constexpr SkillMedalRow kSkillMedals[10] = {
@@ -284,12 +283,12 @@ void CTaskResult::HandOverPoints() {
     record.statisticC = entry.word[8];
 }
 
-void CTaskResult::PlayGetEffect() {
+std::array<EffectHandle, 2> CreateResultGetEffects(CEffectCtrl& effects) {
+    std::array<EffectHandle, 2> handles{-1, -1};
     std::size_t slot = 0;
     for (const char* name : {"menu_fire_tips00", "menu_get00"}) {
-        EffectHandle& handle = m_getEffects[slot++];
-        handle = -1;
-        if (m_effects.GetLiveCount() >= CEffectCtrl::kMaxEffects) {
+        EffectHandle& handle = handles[slot++];
+        if (effects.GetLiveCount() >= CEffectCtrl::kMaxEffects) {
             DebugPrint("CTaskResult: the get effect %s found the controller full\n", name);
             continue;
         }
@@ -303,9 +302,21 @@ void CTaskResult::PlayGetEffect() {
         request.position[0] = 960.0f;
         request.position[1] = 540.0f;
         request.screen = 1;
-        handle = m_effects.CreateEffect(request);
+        handle = effects.CreateEffect(request);
         DebugPrint("CTaskResult: get effect %s, handle %d\n", name, handle);
     }
+    return handles;
+}
+
+void SetResultEffectCamera(Vyxlib::CCamera& camera) {
+    camera.SetEye(Vector4{0.0f, 30.0f, 800.0f, 1.0f});
+    camera.SetTarget(Vector4{0.0f, 23.75f, 550.0f, 1.0f});
+    camera.SetFov(0.7853982f);
+    camera.SetNearFar(1.0f, 16384.0f);
+}
+
+void CTaskResult::PlayGetEffect() {
+    m_getEffects = CreateResultGetEffects(m_effects);
 }
 
 bool CTaskResult::ShowNextMedal(std::int32_t kind) {
@@ -470,10 +481,7 @@ std::uint32_t CTaskResult::Update() {
         for (std::int32_t group = 0; group < 3; ++group) {
             m_effects.SetGroupEnable(group, true);
         }
-        m_camera.SetEye(Vector4{0.0f, 30.0f, 800.0f, 1.0f});
-        m_camera.SetTarget(Vector4{0.0f, 23.75f, 550.0f, 1.0f});
-        m_camera.SetFov(0.7853982f);
-        m_camera.SetNearFar(1.0f, 16384.0f);
+        SetResultEffectCamera(m_camera);
         ui.CloseWipeAll();
         // The stage's cover fades away: channel 1 over 10 frames, channel 0 by a tenth a frame.
         if ((ScreenFade::GetFadeChannels().flags[1] & ScreenFade::kFadeRaisingDone) != 0) {

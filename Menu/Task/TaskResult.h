@@ -48,6 +48,14 @@ std::int32_t ResultAnswer(bool cleared, std::int32_t s);
 // or the next mission. Update worker.
 std::int32_t ChooseResultNextScene(std::int32_t answer);
 
+// The result's effect heap, from the game region, once a result.
+inline constexpr std::uint64_t kResultEffectHeapSize = 0x400000;
+// The two get effects of the reward windows, full-screen at the layout's middle and looping until the
+// next StopAllEffect; a handle is -1 when the controller was full.
+std::array<EffectHandle, 2> CreateResultGetEffects(CEffectCtrl& effects);
+// The result's effect camera: its eye, target, field of view and depth range.
+void SetResultEffectCamera(Vyxlib::CCamera& camera);
+
 class CTaskResult : public Vyxlib::CTask {
 public:
     enum Step : std::int32_t {

@@ -363,6 +363,10 @@ void CResultUiQVX::StepSequence(float f, bool decide) {
             break;
         }
         if ((events & CExpCountUp::kLevelUp) != 0) {
+            DebugPrint("CResultUiQVX: level up to %u\n",
+                       m_booking.chara >= 0 && m_booking.chara < kPlayableCount
+                           ? GetGameWork().chara[m_booking.chara].level
+                           : 0u);
             PlayResultSe(0x1000f);
             ShowNewMark(11);
             ShowNewMark(12);
@@ -561,13 +565,7 @@ void CResultYinYangUiQVX::SetSkillTexts() {
 }
 
 void CResultYinYangUiQVX::ColourIcons(std::int32_t rank) {
-    for (std::int32_t k = 0; k < 5; ++k) {
-        const std::uint8_t v = k < rank ? 255 : 0;
-        SetObjectColorScaleIdx(2 + k, 1, v, v, v);
-    }
-    if (rank < 5) {
-        SetObjectColorScaleIdx(2 + rank, 1, 60, 60, 60);
-    }
+    m_iconRank = rank;
     const GaugeMode& mode = ModeOf(m_mode);
     for (std::int32_t k = 0; k < 5; ++k) {
         SetPartPicture(kGaugeCast, 4 + k, kResultPictures, k < rank ? mode.litBase + k : 51 + k);
@@ -576,12 +574,22 @@ void CResultYinYangUiQVX::ColourIcons(std::int32_t rank) {
 
 void CResultYinYangUiQVX::SetGauge(float position) {
     m_position = std::clamp(position, 0.0f, 1.0f);
+}
+
+void CResultYinYangUiQVX::ApplyGauge() {
     SetObjectUVOffset(1, "gauge", 0.5f * m_position, 0.0f);
     SetObjectUVOffset(1, "gauge_eff", 0.5f * m_position, 0.0f);
     if (m_gaugeJoint >= 0) {
         const Vector4 scale{1.0f, 1.0f, 1.0f, 1.0f};
         const Vector4 translation{0.0f, 300.0f * m_position, 0.0f, 0.0f};
         SetPartJointTransformIdx(kGaugeCast, m_gaugeJoint, scale, translation);
+    }
+    for (std::int32_t k = 0; k < 5; ++k) {
+        const std::uint8_t v = k < m_iconRank ? 255 : 0;
+        SetObjectColorScaleIdx(2 + k, 1, v, v, v);
+    }
+    if (m_iconRank < 5) {
+        SetObjectColorScaleIdx(2 + m_iconRank, 1, 60, 60, 60);
     }
 }
 
@@ -653,6 +661,7 @@ void CResultYinYangUiQVX::WaitStep(float) {
 }
 
 void CResultYinYangUiQVX::UpdateLayout() {
+    ApplyGauge();
     CUiBase::UpdateLayout();
     m_draw.mode = m_mode;
     m_draw.shownRank = m_shownRank;
@@ -839,6 +848,9 @@ void CUnlockListUiQVX::Open() {
     m_lastPage = m_lineCount > 0 ? (m_lineCount - 1) / kPageLines : 0;
     PlayResultSe(0x10007);
     DebugPrint("CUnlockListUiQVX: page of %d lines under \"%s\"\n", m_lineCount, m_heading.data());
+    for (std::int32_t k = 0; k < m_lineCount; ++k) {
+        DebugPrint("CUnlockListUiQVX: line %d \"%s\"\n", k, m_lines[static_cast<std::size_t>(k)].data());
+    }
     PointerWork& pointer = GetPointerWork();
     if (pointer.currentScreen != kPointerScreen) {
         m_previousScreen = pointer.currentScreen;

@@ -168,6 +168,9 @@ private:
     void OnOpened() override;
     void WaitStep(float frameFactor) override;
     void ColourIcons(std::int32_t rank);
+    // The gauge's offsets, its joint and the icons' colours, set where the render worker cannot be
+    // drawing them: in the layout step.
+    void ApplyGauge();
 
     std::int32_t m_step = kStepLoop;
     std::int32_t m_mode = kModeYang;
@@ -176,6 +179,7 @@ private:
     std::int32_t m_shownRank = 0;
     float m_start = 0.0f, m_target = 0.0f, m_current = 0.0f, m_speed = 1.0f;
     float m_position = 0.0f;
+    std::int32_t m_iconRank = 0; // the icons lit; applied with the position in the layout step
     std::int32_t m_gaugeJoint = -1;
     bool m_fillFinished = false;
     std::int32_t m_skillTexts = -1; // the mode whose texts the printers are to take; -1 none

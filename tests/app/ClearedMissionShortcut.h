@@ -41,4 +41,23 @@ private:
     bool m_cleared;
 };
 
+// Puts `Shortcut` in place of the notice scene for the life of the guard.
+template <typename Shortcut> class ScopedNoticeStandIn {
+public:
+    ScopedNoticeStandIn()
+        : m_notice(ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return new Shortcut; })) {}
+    ~ScopedNoticeStandIn() { ReplaceSceneTaskFactory(2, m_notice); }
+    ScopedNoticeStandIn(const ScopedNoticeStandIn&) = delete;
+    ScopedNoticeStandIn& operator=(const ScopedNoticeStandIn&) = delete;
+
+private:
+    SceneTaskFactory m_notice;
+};
+
+// The stand-in of a failed mission.
+class CFailedMissionShortcut : public CClearedMissionShortcut {
+public:
+    CFailedMissionShortcut() : CClearedMissionShortcut(false) {}
+};
+
 } // namespace valkor::test

@@ -3,7 +3,7 @@
 // the two get effects at the middle of the screen, the sync walk steps and sorts them with the
 // result's camera, the render worker draws them in the screen pass, and they wind down when their
 // window closes. The result's heap goes with it on the way to the hub, and also when the program quits
-// during the result. VALKOR_RESULT_SHOTS names a folder for the frame with the bonus window's effects
+// during the result. VALKOR_SHOT_DIR names a folder for the frame with the bonus window's effects
 // (PPM).
 #include "Engine/Effect/EffectCtrl.h"
 #include "Engine/Memory/MemoryCtrl.h"
@@ -16,8 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,13 +35,8 @@ std::size_t CountOf(const std::string& text, const std::string& line) {
 
 class ResultEffectsProgram : public testing::Test {
 protected:
-    ResultEffectsProgram() {
-        m_notice = ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return new CClearedMissionShortcut; });
-    }
-    ~ResultEffectsProgram() override { ReplaceSceneTaskFactory(2, m_notice); }
-
+    valkor::test::ScopedNoticeStandIn<CClearedMissionShortcut> m_standIn;
     valkor::test::ProgramRun m_program;
-    SceneTaskFactory m_notice = nullptr;
 };
 
 TEST_F(ResultEffectsProgram, theBonusAndEachMedalShowTheGetEffectsUntilTheirWindowCloses) {
@@ -109,13 +102,7 @@ TEST_F(ResultEffectsProgram, theBonusAndEachMedalShowTheGetEffectsUntilTheirWind
     EXPECT_EQ(CountOf(timeline, "CTaskResult: get effect menu_fire_tips00, handle -1"), 0u) << timeline;
     EXPECT_NE(m_program.Find("TControl: scene 13 "), std::string::npos) << timeline;
     EXPECT_NE(CEffectCtrl::GetActive(), result) << "the result's controller is no longer current";
-    if (const char* folder = std::getenv("VALKOR_RESULT_SHOTS"); folder != nullptr && !pixels.empty()) {
-        std::ofstream out(std::string(folder) + "/bonus_effects.ppm", std::ios::binary);
-        out << "P6\n" << width << " " << height << "\n255\n";
-        for (std::size_t p = 0; p + 3 < pixels.size(); p += 4) {
-            out.write(reinterpret_cast<const char*>(&pixels[p]), 3);
-        }
-    }
+    readback::SaveShot("bonus_effects", pixels, width, height);
 }
 
 std::uint64_t GameCpuInUse() {

@@ -11,6 +11,7 @@
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Task/Control.h"
 #include "Ui/CommonUiCtrl.h"
+#include "tests/app/ResultShots.h"
 #include "tests/app/RoadPad.h"
 #include "tests/app/SaveReadBack.h"
 #include "tests/support/ProgramRun.h"
@@ -26,6 +27,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -157,7 +159,9 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
     ASSERT_TRUE(road.program.Ok());
     valkor::test::ProgramRun& program = road.program;
     int givenUp = -1;
+    readback::CResultShots shots;
     road.Run([&](int step) {
+        shots.Step(step, [&](std::string_view line) { return program.Logged(line); });
         const std::size_t result = program.Find("TControl: scene 16 ");
         const bool back = result != std::string::npos &&
                           program.Find("CMenuMissionQVX: chapter 7", result) != std::string::npos;
@@ -181,6 +185,8 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
          // The cleared mission is ranked: the carousel stands on the one its clear opened.
          "CMenuMissionQVX: chapter 7, ", "cursor on mission 112\n"}));
     EXPECT_FALSE(program.Logged("CGameActionScene::SetPhase 8"));
+    EXPECT_FALSE(shots.Pixels(readback::CResultShots::kResult).empty()) << "the cleared result was drawn";
+    shots.Save("road_");
     EXPECT_EQ(road.leaderId, sampledata::kSampleStartChara) << "school 2's start character leads";
     EXPECT_EQ(road.fell, 7) << "the placed pair and area 0's group fell to the pad's attacks";
     EXPECT_EQ(road.stillStanding, 0u);

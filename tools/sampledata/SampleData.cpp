@@ -190,6 +190,8 @@ Bytes LanguageTexts(std::size_t language) {
     }
     file.Table(0).Set(kYesLabelText, WordsOf(language).yes);
     file.Table(0).Set(kNoLabelText, WordsOf(language).no);
+    // Item 0's name takes the place of table 8's placeholder.
+    AddSampleUnlockNames(file);
     AddSampleBootTexts(file);
     AddSampleHubMenuTexts(file);
     AddSampleStoryTexts(file);

@@ -93,8 +93,10 @@ Bytes Catalogue() {
     return datakit::BuildCatalogue(records);
 }
 
-// 70 sections: the face picture in a 132-byte head, then 49 growth records whose thresholds rise with the
-// square of the level.
+// 70 sections: the face picture in a 132-byte head, then 49 level rows of 28 bytes: vitality, attack and
+// defence in the first three words (the status panels read them there; attack and defence again in words
+// 3 and 4, where the room menu reads them), and at byte 24 the experience the next level needs, rising
+// with the square of the level from 1,000, so that level 0 has a bar to fill and a first fight levels up.
 Bytes Growth() {
     datakit::BinBlockWriter block;
     for (std::int32_t c = 0; c < kPlayableCount; ++c) {
@@ -102,8 +104,15 @@ Bytes Growth() {
         section.I32(SampleFacePicture(c));
         section.Zeros(128);
         for (std::uint32_t n = 0; n < 49; ++n) {
-            section.Zeros(24);
-            section.U32(n * n * 1000u);
+            const auto attack = static_cast<std::int16_t>(10 + 2 * n + c % 5);
+            const auto defence = static_cast<std::int16_t>(8 + 2 * n + c % 3);
+            section.I16(static_cast<std::int16_t>(200 + 20 * n));
+            section.I16(attack);
+            section.I16(defence);
+            section.I16(attack);
+            section.I16(defence);
+            section.Zeros(14);
+            section.U32((n + 1) * (n + 1) * 1000u);
         }
         block.AddSection(c, section.Take());
     }

@@ -99,18 +99,42 @@ std::vector<UiModelSpec> Models() {
         }
         return 0;
     };
-    chara.objects.push_back({"exp_track", {580.0f, -260.0f}, {400.0f, 18.0f}, {0.02f, 0.03f, 0.06f, 1.0f}});
+    // The character's face (texture slot 0, where the screen puts it) above the status rows; the panel
+    // and the bars sample the unset slot 1 and keep their own colours.
+    chara.textureSlots = {"face", "plain"};
+    chara.objects.front().textureSlot = 1;
+    chara.objects.push_back({"face", {620.0f, 260.0f}, {220.0f, 220.0f}, {1.0f, 1.0f, 1.0f, 1.0f}});
+    chara.objects.push_back(
+        {"exp_track", {580.0f, -260.0f}, {400.0f, 18.0f}, {0.02f, 0.03f, 0.06f, 1.0f}, 0, 1});
     chara.objects.push_back({"getexp_bar",
                              {580.0f, -260.0f},
                              {400.0f, 18.0f},
                              {1.0f, 0.6f, 0.1f, 1.0f},
-                             jointOf("j_getEXP_top")});
+                             jointOf("j_getEXP_top"),
+                             1});
     chara.objects.push_back(
-        {"exp_bar", {580.0f, -260.0f}, {400.0f, 18.0f}, {0.3f, 0.6f, 1.0f, 1.0f}, jointOf("j_EXP_top")});
+        {"exp_bar", {580.0f, -260.0f}, {400.0f, 18.0f}, {0.3f, 0.6f, 1.0f, 1.0f}, jointOf("j_EXP_top"), 1});
     models.push_back(chara);
-    models.push_back(Panel("res_item", {-600.0f, 150.0f}, {600.0f, 120.0f}, kSlot));
-    models.push_back(Panel("res_stamp", {560.0f, -300.0f}, {240.0f, 240.0f}, {0.8f, 0.15f, 0.15f, 0.9f}));
-    models.push_back(Panel("res_light", {0.0f, 0.0f}, {40.0f, 40.0f}, kLight));
+    // The five item slots along the items row, each with its new-item light on its corner.
+    for (int k = 0; k < 5; ++k) {
+        const float x = -420.0f + 120.0f * static_cast<float>(k);
+        models.push_back(Panel("res_item" + std::to_string(k), {x, 100.0f}, {100.0f, 40.0f}, kSlot));
+        models.push_back(
+            Panel("res_item_light" + std::to_string(k), {x + 40.0f, 115.0f}, {24.0f, 24.0f}, kLight));
+    }
+    // The rank stamp at the end of the rank row, clear of the records and the character panel's bars,
+    // and the mark beside it.
+    models.push_back(Panel("res_stamp", {190.0f, 45.0f}, {150.0f, 150.0f}, {1.0f, 1.0f, 1.0f, 1.0f}));
+    models.push_back(Panel("res_mark", {300.0f, 95.0f}, {50.0f, 50.0f}, kLight));
+    // A faint band behind each of the five records as it is revealed.
+    for (int k = 0; k < 5; ++k) {
+        models.push_back(Panel("res_record" + std::to_string(k),
+                               {-300.0f, -60.0f - 50.0f * static_cast<float>(k)}, {1160.0f, 40.0f},
+                               {kLight[0], kLight[1], kLight[2], 0.18f}));
+    }
+    // The level-up lights beside the level and experience rows.
+    models.push_back(Panel("res_levelup0", {660.0f, 50.0f}, {60.0f, 30.0f}, kLight));
+    models.push_back(Panel("res_levelup1", {660.0f, 0.0f}, {60.0f, 30.0f}, kLight));
 
     UiModelSpec back = Panel("res_win_back", {0.0f, 0.0f}, {1920.0f, 1080.0f}, {0.0f, 0.0f, 0.0f, 0.45f});
     models.push_back(back);
@@ -159,12 +183,20 @@ std::vector<UiLayoutSpec> ResultLayouts() {
     std::vector<UiPartSpec> parts = {Part("res_main", {"t_title", "t_name", "t_sub"}),
                                      Part("res_chara", {"t_chara"})};
     for (int k = 0; k < 5; ++k) {
-        parts.push_back(Part("res_item"));
+        parts.push_back(Part("res_item" + std::to_string(k)));
     }
     parts.push_back(Part("res_stamp"));
-    for (int k = 8; k <= 21; ++k) {
-        parts.push_back(Part("res_light"));
+    parts.push_back(Part("res_mark"));
+    for (int k = 0; k < 5; ++k) {
+        parts.push_back(Part("res_item_light" + std::to_string(k)));
     }
+    for (int k = 0; k < 5; ++k) {
+        parts.push_back(Part("res_record" + std::to_string(k)));
+    }
+    // Part 19 is never shown; the level-up lights are 20 and 21.
+    parts.push_back(Part("res_mark"));
+    parts.push_back(Part("res_levelup0"));
+    parts.push_back(Part("res_levelup1"));
     return {Screen(parts)};
 }
 
@@ -320,6 +352,39 @@ void AddSampleResultTexts(datakit::SystemTextFileWriter& file) {
     menu.Set(398, "Money earned  G ");
     menu.Set(446, "Points of the bright way");
     menu.Set(447, "Points of the dark way");
+}
+
+void AddSampleUnlockNames(datakit::SystemTextFileWriter& file) {
+    const char* colours[10] = {"Crimson", "Indigo", "Ivory", "Jade", "Amber",
+                               "Slate",   "Rose",   "Ash",   "Gold", "Night"};
+    const char* garments[6] = {"summer uniform", "winter uniform", "training gear",
+                               "festival robe",  "travel coat",    "formal dress"};
+    datakit::SystemTextTableWriter& names = file.Table(2);
+    // Costume rows 720-1009 and 140-429 share names 158-447.
+    for (int k = 0; k < 290; ++k) {
+        names.Set(158 + k, std::string(colours[k % 10]) + " " + garments[(k / 10) % 6]);
+    }
+    for (int k = 0; k < 50; ++k) {
+        names.Set(2377 + k, "Snapshot " + std::to_string(k + 1));
+    }
+    const char* places[8] = {"Harbour", "Bamboo grove", "Rooftop", "Shrine steps",
+                             "Old gym", "Riverbank",    "Library", "Night market"};
+    for (int k = 0; k < 125; ++k) {
+        names.Set(3133 + k, std::string(places[k % 8]) + (k >= 8 ? " " + std::to_string(k / 8 + 1) : ""));
+    }
+    const char* accessories[7] = {"Ribbon", "Hairpin", "Glasses", "Scarf", "Earrings", "Wristband", "Mask"};
+    for (int k = 0; k < 63; ++k) {
+        names.Set(3258 + k,
+                  std::string(accessories[k % 7]) + (k >= 7 ? " " + std::to_string(k / 7 + 1) : ""));
+    }
+    const char* items[10] = {"Jade charm",  "Iron fan",    "Silk cord", "Bronze bell", "Paper crane",
+                             "Lacquer box", "Cedar token", "Moon seal", "Ink stone",   "Star pendant"};
+    for (int k = 0; k < 200; ++k) {
+        file.Table(8).Set(k, std::string(items[k % 10]) + (k >= 10 ? " " + std::to_string(k / 10 + 1) : ""));
+    }
+    for (int m = 82; m <= 110; ++m) {
+        file.Table(4).Set(m, "Open bout " + std::to_string(m - 81));
+    }
 }
 
 bool WriteSampleResult(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {

@@ -27,5 +27,10 @@ std::optional<std::vector<std::uint8_t>> SampleResultBlock(std::int32_t id);
 bool WriteSampleResult(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
 // The result screens' texts: titles, record labels, the question, skills, medals and unlock headings.
 void AddSampleResultTexts(datakit::SystemTextFileWriter& file);
+// The names the result's unlock pages print for what the sample's missions can unlock: costumes (text
+// table 2 from 158), the run pictures (2377), the stages and accessories the clears of missions 40 and
+// 81 open (3176 and 3311), the items of table 8 and the missions 82 to 110 of table 4. Written before
+// the other texts, so a text another screen sets at the same number stands.
+void AddSampleUnlockNames(datakit::SystemTextFileWriter& file);
 
 } // namespace sampledata

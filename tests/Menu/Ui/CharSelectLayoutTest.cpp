@@ -78,7 +78,7 @@ TEST_F(CharaSelectLayout, theRowsFindEveryTextAndGaugeJoint) {
 
 TEST_F(CharaSelectLayout, aRowsStatsAndGaugeComeFromItsLevelRows) {
     SetUpList();
-    // The sample's level rows end level n at n x n x 1,000.
+    // The sample's level rows end level n at (n + 1) x (n + 1) x 1,000.
     struct Row {
         const char* name;
         std::int32_t chara;
@@ -87,8 +87,8 @@ TEST_F(CharaSelectLayout, aRowsStatsAndGaugeComeFromItsLevelRows) {
         float gauge;
     };
     const Row rows[] = {
-        {"halfway", 10, 3, 6500, 3, 0.5f},
-        {"onThePreviousTotal", 10, 3, 4000, 3, 0.0f},
+        {"halfway", 10, 3, 12500, 3, 0.5f},
+        {"onThePreviousTotal", 10, 3, 9000, 3, 0.0f},
         {"pastTheNextTotal", 10, 3, 20000, 3, 1.0f},
         {"levelZero", 10, 0, 0, 0, 0.0f},
         {"theTopLevel", 10, 49, 5000000, 49, 0.0f},
@@ -107,7 +107,8 @@ TEST_F(CharaSelectLayout, aRowsStatsAndGaugeComeFromItsLevelRows) {
             EXPECT_EQ(got.vitality, 0) << row.name;
             EXPECT_EQ(got.levelEnd, 0) << row.name;
         } else if (row.level < 49) {
-            EXPECT_EQ(got.levelEnd, static_cast<std::int32_t>(row.level * row.level * 1000)) << row.name;
+            EXPECT_EQ(got.levelEnd, static_cast<std::int32_t>((row.level + 1) * (row.level + 1) * 1000))
+                << row.name;
         }
     }
 }
@@ -115,7 +116,7 @@ TEST_F(CharaSelectLayout, aRowsStatsAndGaugeComeFromItsLevelRows) {
 TEST_F(CharaSelectLayout, theExperienceBarGrowsByTheGaugeAndTheGainedBarHasNoWidth) {
     SetUpList();
     CGameCom::SetLevel(10, 3);
-    CGameCom::SetExperience(10, 6500);
+    CGameCom::SetExperience(10, 12500);
     for (std::int32_t r = 0; r < CCharSelectListUiQVX::kRecords; ++r) {
         m_list.SetRowChara(r, 10);
     }

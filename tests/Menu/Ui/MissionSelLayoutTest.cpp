@@ -57,9 +57,9 @@ TEST_F(MissionSelLayout, thePanelsExperienceBarTakesTheGaugeAndTheGainedBarNoWid
     CGameCom::BindStaticTable(14408, m_growth.data(), m_growth.size());
     m_info.Init();
     ASSERT_TRUE(m_info.SetUp(2, 9255, sampledata::kMissionSelectLayoutFile, false));
-    // The sample's level rows end level n at n x n x 1,000: halfway from 4,000 to 9,000.
+    // The sample's level rows end level n at (n + 1) x (n + 1) x 1,000: halfway from 9,000 to 16,000.
     CGameCom::SetLevel(10, 3);
-    CGameCom::SetExperience(10, 6500);
+    CGameCom::SetExperience(10, 12500);
     m_info.SetCharacter(10);
     m_info.Open();
     m_info.Update(1.0f);
