@@ -4,6 +4,9 @@
 // log captured: for tests that walk the leader somewhere on the stage and fight there.
 #include "Menu/Task/TaskMenuQVX.h"
 #include "app/AppMain.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
+#include "Game/Obj/Player/PlayerCtrl.h"
+#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/RoadPad.h"
 #include "tests/app/SampleProgram.h"
@@ -11,8 +14,10 @@
 #include "tests/support/LogText.h"
 #include "tests/support/PacedFrames.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class PadStageProgram : public SampleProgram {
 protected:
@@ -50,6 +55,27 @@ protected:
     void Stop() {
         m_running = false;
         AppExit();
+    }
+    // A frame for a person to look at (VALKOR_SHOT_DIR), read back between frames.
+    static void Shot(const char* name) {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        const std::vector<std::uint8_t> pixels = readback::ReadBackBuffer(&width, &height);
+        readback::SaveShot(name, pixels, width, height);
+    }
+    // The pad's character.
+    static CActCharacter* Leader() {
+        return CPlayerCtrl::GetInstance() != nullptr ? CPlayerCtrl::GetInstance()->GetActor(0) : nullptr;
+    }
+    // Whether `chara` still holds an enemy slot and is active (a released enemy's object may be gone).
+    static bool InPlay(const CActCharacter* chara) {
+        CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+        for (std::int32_t i = 0; enemies != nullptr && i < kEnemySlotNum; ++i) {
+            if (enemies->GetActor(i) == chara) {
+                return chara->IsActive();
+            }
+        }
+        return false;
     }
 
     valkor::test::LogText m_log;

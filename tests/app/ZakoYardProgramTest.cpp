@@ -11,7 +11,6 @@
 #include "Game/Obj/Zako/GrpZako.h"
 #include "Game/Obj/Zako/Ride.h"
 #include "Game/Obj/Zako/TentacleZako.h"
-#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/PadStageProgram.h"
 #include "tools/sampledata/SampleAreas.h"
 
@@ -38,32 +37,9 @@ std::vector<CActCharacter*> EnemiesOf(std::int32_t kind) {
     return found;
 }
 
-// A frame for a person to look at (VALKOR_SHOT_DIR); between frames, while both workers wait.
-void Shot(const char* name) {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    const std::vector<std::uint8_t> pixels = readback::ReadBackBuffer(&width, &height);
-    readback::SaveShot(name, pixels, width, height);
-}
-
-// Whether `chara` still holds an enemy slot (a released enemy's object may already be gone).
-bool InPlay(const CActCharacter* chara) {
-    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
-    for (std::int32_t i = 0; enemies != nullptr && i < kEnemySlotNum; ++i) {
-        if (enemies->GetActor(i) == chara) {
-            return chara->IsActive();
-        }
-    }
-    return false;
-}
-
 bool Dressed(const CActCharacter& chara) {
     const CastParts* body = chara.GetPartsRecord(0);
     return body != nullptr && body->model != nullptr;
-}
-
-CActCharacter* Leader() {
-    return CPlayerCtrl::GetInstance() != nullptr ? CPlayerCtrl::GetInstance()->GetActor(0) : nullptr;
 }
 
 TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls) {
