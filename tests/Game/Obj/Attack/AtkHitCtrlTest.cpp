@@ -1,5 +1,6 @@
 // The attack-hit pool: the free search, the live count against the objects Update finds, the
 // lifetimes that Remove and time end, handles that outlive their object, and creators on many threads.
+#include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/Attack/AtkHitCtrl.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +254,63 @@ TEST_F(AtkHitPool, creatorsOnEightThreadsNeverShareAnObject) {
         m_pool.Update();
         m_pool.Sync();
         ASSERT_EQ(m_pool.GetLiveCount(), CountActive(m_pool)) << frame;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The registry meets the hits by their owners' serials, each owner's in the order it made them,
+// whichever creator's job took a slot first: a pair step that followed the slots played one frame two
+// ways on a loaded machine.
+TEST(AtkHitPoolOrder, theRegistryMeetsTheHitsByOwnerWhicheverCreatorTookASlotFirst) {
+    CActCast earlier;
+    CActCast later;
+    earlier.CreateCast(CastCreate{}, nullptr, 0);
+    later.CreateCast(CastCreate{}, nullptr, 0);
+    struct Row {
+        const char* name;
+        std::vector<CActCast*> creators;
+    };
+    const Row rows[] = {
+        {"the earlier owner first", {&earlier, &later, &later}},
+        {"the later owner first", {&later, &earlier, &later}},
+        {"the later owner twice first", {&later, &later, &earlier}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CActCastThreadCtrl registry;
+        registry.Init();
+        CAtkHitCtrl pool;
+        pool.Init(&registry);
+        std::vector<std::uint32_t> madeByLater;
+        for (CActCast* creator : row.creators) {
+            AtkHitParam a = Block(5.0f);
+            a.m_pOwner = creator;
+            CAtkHitObj* obj = pool.GetObj(pool.Create(a));
+            if (creator == &later) {
+                madeByLater.push_back(obj->GetCastId());
+            }
+        }
+        pool.Update();
+        registry.Update(0.0f, nullptr);
+        std::vector<const CActCast*> owners;
+        std::vector<std::uint32_t> laterSeen;
+        for (std::int32_t i = 0; registry.GetHitCast(i) != nullptr; ++i) {
+            const auto* hit = static_cast<const CAtkHitObj*>(registry.GetHitCast(i));
+            owners.push_back(hit->GetOwner());
+            if (hit->GetOwner() == &later) {
+                laterSeen.push_back(hit->GetCastId());
+            }
+        }
+        EXPECT_EQ(owners, (std::vector<const CActCast*>{&earlier, &later, &later}));
+        EXPECT_EQ(laterSeen, madeByLater);
+        registry.HitAsideMove();
+        registry.MainSync();
+        registry.ResetRegist();
+        pool.Exit();
+        registry.Exit();
     }
 }
 
