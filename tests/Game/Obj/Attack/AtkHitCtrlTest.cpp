@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 #include <vector>
@@ -312,6 +313,50 @@ TEST(AtkHitPoolOrder, theRegistryMeetsTheHitsByOwnerWhicheverCreatorTookASlotFir
         pool.Exit();
         registry.Exit();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A cast on a registry job that reads a hit's life as an owner does, waiting a little for it to move.
+class LifeReader : public CActCast {
+public:
+    explicit LifeReader(const CAtkHitObj& hit) : m_hit(hit) {}
+    void Update(std::uint32_t, float, const Vyxlib::CCamera*) override {
+        const float start = m_hit.GetLife();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+        while (m_hit.GetLife() == start && std::chrono::steady_clock::now() < until) {
+        }
+        seen.push_back(m_hit.GetLife());
+    }
+    std::vector<float> seen;
+
+private:
+    const CAtkHitObj& m_hit;
+};
+
+// An owner's job sees the life its hit began the frame with, however long it runs: the hit's life
+// runs down only after the jobs.
+TEST(AtkHitLife, anOwnersJobSeesTheLifeTheFrameBeganWith) {
+    CActCastThreadCtrl registry;
+    registry.Init();
+    CAtkHitObj hit;
+    hit.Start(Block(10.0f));
+    LifeReader reader(hit);
+    reader.CreateCast(CastCreate{}, nullptr, 0);
+    reader.SetActive(1);
+    for (int frame = 0; frame < 3; ++frame) {
+        registry.RegistCast(&reader);
+        registry.RegistCast(&hit);
+        registry.Update(1.0f, nullptr);
+        registry.HitAsideMove();
+        registry.MainSync();
+        registry.ResetRegist();
+    }
+    EXPECT_EQ(reader.seen, (std::vector<float>{10.0f, 9.0f, 8.0f}));
+    EXPECT_FLOAT_EQ(hit.GetLife(), 7.0f);
+    registry.Exit();
 }
 
 } // namespace
