@@ -77,6 +77,7 @@ class CommonUiService final : public ICommonUi {
 public:
     bool SetUp() override { return g_commonUi.SetUp(); }
     void Exit() override { g_commonUi.Exit(); }
+    bool IsSetUp() const override { return g_commonUi.IsSetUp(); }
     void Start() override { InitMousePointer(); }
     void Update(float frameFactor) override {
         g_commonUi.Update(frameFactor);

@@ -33,7 +33,7 @@ const BenchChara& AsBench(const CActCast& c) {
 struct CameraScene {
     explicit CameraScene(int enemies) : others(static_cast<std::size_t>(enemies)) {
         CameraTargetServices s;
-        s.acceptsLockOn = [](const CActCast& c) { return c.GetVitality() > 0.0f; };
+        s.lockOnEnabled = [](const CActCast&) { return true; };
         s.charaId = [](const CActCast& c) { return AsBench(c).charaId; };
         s.isLockOnMode = [](const CActCast& c) { return AsBench(c).lockOn != nullptr; };
         s.lockOnTarget = [](const CActCast& c) { return AsBench(c).lockOn; };

@@ -1,5 +1,6 @@
 // The area events' frame: CEventCtrl::Update with 64 areas the player stands in, 32 walls of six pieces
-// up (fading in and joining the cast registry), and the field effects culling 64 placed effects. Reports
+// up (fading in and joining the cast registry), the field effects culling 64 placed effects, and the zone
+// step keeping 30 boss-group markers (their records found among the area's enemies each frame). Reports
 // the frame's share of the 16.7 ms budget and heap allocations per steady frame.
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
@@ -8,6 +9,7 @@
 #include "Game/Obj/Field/FieldEffectCtrl.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Placement/PlacementFile.h"
+#include "Game/Scene/ZoneMarkers.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "bench/AllocCounter.h"
 #include "tools/datakit/PlacementWriter.h"
@@ -55,6 +57,19 @@ struct BenchView : IFieldEffectView {
     float GetNear() const override { return 0.1f; }
 };
 
+struct BenchZone : IZoneStage {
+    std::int32_t next = 0;
+    bool IsCutinIdle() const override { return true; }
+    bool GetPlayerLockOnPos(Vector4* out) const override {
+        *out = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+        return true;
+    }
+    std::int32_t ListZoneEnemies(ZoneEnemy*, std::int32_t) const override { return 0; }
+    void BlendZoneLook(bool, float) override {}
+    std::int32_t StartMarker(const Vector4&, const Vector4&) override { return next++; }
+    void StopEffect(std::int32_t) override {}
+};
+
 void BM_EventFrame(benchmark::State& state) {
     Vyxlib::InitMemoryTrack();
     MemoryCtrl::SetSizeShift(6);
@@ -66,7 +81,20 @@ void BM_EventFrame(benchmark::State& state) {
         e.groupId = static_cast<std::int16_t>(i);
         placement.AddEvent(3, 0, e);
     }
+    // Thirty boss groups waiting away from the player, each with a leader inside the zone.
+    for (int g = 0; g < kZoneMarkerNum; ++g) {
+        datakit::EventPlacement boss = datakit::SquareEvent(44, 3, 200.0f, 0.0f, 4.0f);
+        boss.groupId = static_cast<std::int16_t>(100 + g);
+        placement.AddEvent(3, 0, boss);
+        datakit::EnemyPlacement leader;
+        leader.head.kind = 75;
+        leader.head.pos = {static_cast<float>(g % 6) * 4.0f - 10.0f, 0.0f, static_cast<float>(g / 6) * 4.0f};
+        leader.groupId = static_cast<std::int16_t>(100 + g);
+        leader.subKind = 2;
+        placement.AddEnemy(0, 0, leader);
+    }
     datakit::StageFileWriter stage;
+    stage.AddEvent(datakit::SquareEvent(45, 0, 0.0f, 0.0f, 60.0f));
     for (int n = 0; n < 32; ++n) {
         datakit::EventPlacement wall = datakit::SquareEvent(30, 0, static_cast<float>(n % 8) * 6.0f - 21.0f,
                                                             static_cast<float>(n / 8) * 6.0f - 9.0f, 42.0f);
@@ -114,10 +142,14 @@ void BM_EventFrame(benchmark::State& state) {
         const PlacementBlockSpan fxBlock = view.GetBlock(3, 0);
         field.SetData(fxBlock.data, fxBlock.size);
         field.Start();
+        BenchZone zone;
+        CZoneMarkers markers;
+        std::uint32_t sceneFlags = 0;
         auto frame = [&]() {
             registry->ResetRegist();
             events.Update();
             field.Update(true);
+            markers.Update(&events, &data, 0, zone, &sceneFlags);
         };
         for (int i = 0; i < 60; ++i) {
             frame();
@@ -135,6 +167,11 @@ void BM_EventFrame(benchmark::State& state) {
         state.counters["budget_share"] = ms / static_cast<double>(frames) / kFrameBudgetMs;
         state.counters["news/frame"] = static_cast<double>(span.News()) / static_cast<double>(frames);
         state.counters["registered"] = registry->GetRegistCount();
+        std::int32_t marked = 0;
+        for (std::int32_t i = 0; i < kZoneMarkerNum; ++i) {
+            marked += markers.Get(i).effect >= 0 ? 1 : 0;
+        }
+        state.counters["markers"] = marked;
         field.Exit();
         events.Exit();
         registry->Exit();

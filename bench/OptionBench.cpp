@@ -1,17 +1,23 @@
 // The option screen on its sample layouts, built through the resource layer, open on the sound page: one
 // running frame's update, sync (UpdateLayout) and draw submission, the three apart, and one StoreValues
 // of the working values (what a volume step costs). The steady loop must not allocate (counted below).
-// No fonts are loaded: the texts are not drawn.
+// The English sample texts and the three font slots are set up as the boot does, so the draw prints the
+// labels and values.
 #include "Game/Global/GameCom.h"
+#include "Game/Task/LoadStaticData.h"
 #include "Menu/Ui/OptionCtrlQvx.h"
 #include "Source_Dx11/Graphic/ContextDx11.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Io/SystemText.h"
 #include "bench/AllocCounter.h"
 #include "bench/SampleUiEngine.h"
 #include "platform/gpu/Context.h"
 #include "tools/sampledata/SampleCommonUi.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleFonts.h"
 #include "tools/sampledata/SampleOptionUi.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +31,7 @@ public:
                    {&sampledata::SampleCommonUiBlock, &sampledata::SampleOptionUiBlock}) {
         CGameCom::InitGameWork();
         m_screen.Init();
-        m_ok = m_engine.Ok();
+        m_ok = m_engine.Ok() && SetUpTexts();
         if (m_ok) {
             m_screen.SetUp();
             OptionEnableFlags flags{};
@@ -33,13 +39,39 @@ public:
             m_screen.Open(&flags);
         }
     }
-    ~Fixture() { m_screen.Exit(); }
+    ~Fixture() {
+        m_screen.Exit();
+        Vyxlib::ReleaseFonts();
+        Vyxlib::ClearSystemText();
+    }
 
     bool Ok() const { return m_ok; }
     OptionCtrlQvx& Screen() { return m_screen; }
 
 private:
+    bool SetUpTexts() {
+        if (!Vyxlib::SetupSystemTextData(0, m_languageText, m_commonText)) {
+            return false;
+        }
+        for (std::int32_t n = 0; n < kFontCount; ++n) {
+            const sampledata::SampleFont& files = sampledata::SampleFontOf(0, n);
+            std::vector<std::uint8_t> binary = files.binary;
+            const FontBinding binding = GetFontBinding(0, n);
+            Vyxlib::CFontUTF8_3D* font = Vyxlib::GetFontSlot(n);
+            if (!font->Construct(files.pack.data(), files.pack.size()) ||
+                !font->SetBinary(binary.data(), static_cast<std::int32_t>(binary.size()),
+                                 binding.verticalShift, binding.scale)) {
+                return false;
+            }
+        }
+        Vyxlib::SyncFontSlots();
+        return true;
+    }
+
     bench::SampleUiEngine m_engine;
+    // The system texts point into these until the end.
+    std::vector<std::uint8_t> m_languageText = sampledata::SampleLanguageTextFile(0);
+    std::vector<std::uint8_t> m_commonText = sampledata::SampleCommonTextFile();
     OptionCtrlQvx m_screen;
     bool m_ok = false;
 };
@@ -57,7 +89,7 @@ void Frame(OptionCtrlQvx& screen) {
 
 bool Ready(benchmark::State& state, Fixture& fixture) {
     if (!fixture.Ok()) {
-        state.SkipWithError("no engine or no sample option layouts");
+        state.SkipWithError("no engine, no sample option layouts, texts or fonts");
         return false;
     }
     for (int k = 0; k < 60; ++k) {

@@ -22,6 +22,7 @@
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/AttachEffectTableWriter.h"
 #include "tools/datakit/HeadActTableWriter.h"
+#include "tools/datakit/HeightGridWriter.h"
 #include "tools/datakit/BossDataWriter.h"
 #include "tools/datakit/HitPartFileWriter.h"
 #include "tools/datakit/CollisionBlockWriter.h"
@@ -536,6 +537,9 @@ int main(int argc, char** argv) {
                datakit::WoxTableBytes({{"water", "lava"}, {7, 9}, {{1, 7}, {0, 9}, {2, 0}}})) &&
          Write(root / "fuzz_collision_block", "floor-wall", CollisionSeed(false)) &&
          Write(root / "fuzz_collision_block", "grid", CollisionSeed(true)) &&
+         Write(root / "fuzz_height_grid", "two-layers",
+               datakit::BuildHeightGrid({}, {{0.0f, 0.0f, 2, 2, {{50, 1}, {100, 2}, {150, 3}, {200, 4}}},
+                                             {0.0f, 0.0f, 2, 1, {{0, 255}, {25, 7}}}})) &&
          Write(root / "fuzz_ui_layout", "two-parts", UiLayoutSeed()) &&
          Write(root / "fuzz_chara_sets", "dresses", DressPatchSeed());
     {

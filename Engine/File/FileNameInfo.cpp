@@ -63,16 +63,17 @@ bool StartsWith(const char* text, const char* prefix) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+const char* SkipRevision(const char* name) {
+    return StartsWith(name, "Revision") ? name + 8 : name;
+}
+
 char* BuildPath(FileId id, const char* prefix, char* buffer, std::uint32_t size) {
     if (buffer == nullptr) {
         return buffer;
     }
     PathBuilder path(buffer, size);
     path.Append(prefix);
-    const char* name = CFileNameInfo::GetFileName(id);
-    if (StartsWith(name, "Revision")) {
-        name += 8;
-    }
+    const char* name = SkipRevision(CFileNameInfo::GetFileName(id));
     if (!StartsWith(name, "Localize")) {
         path.Append(name);
         return buffer;
@@ -131,6 +132,14 @@ char* CFileNameInfo::GetFilePath(FileId id, char* buffer, std::uint32_t size) {
 
 char* CFileNameInfo::GetRelativePath(FileId id, char* buffer, std::uint32_t size) {
     return BuildPath(id, "/", buffer, size);
+}
+
+std::int32_t CFileNameInfo::GetPathLanguage(FileId id) {
+    const char* name = SkipRevision(GetFileName(id));
+    if (!StartsWith(name, "Localize") || StartsWith(name + 8, "Common")) {
+        return -1;
+    }
+    return GetLanguage();
 }
 
 std::uint8_t CFileNameInfo::GetFileType(FileId id) {

@@ -17,6 +17,8 @@ public:
 
     static char* GetFilePath(FileId id, char* buffer, std::uint32_t size);
     static char* GetRelativePath(FileId id, char* buffer, std::uint32_t size);
+    // The language whose folder the file's path takes now; -1 for a name every language shares.
+    static std::int32_t GetPathLanguage(FileId id);
     static std::uint8_t GetFileType(FileId id);
     static std::int32_t GetFileGroup(FileId id);
     static std::int32_t GetFileParam(FileId id);

@@ -160,6 +160,7 @@ void ClearRecord(sResWrk& record, std::int32_t id) {
     }
     record.m_type = 0;
     record.m_packed = 0;
+    record.m_language = -1;
     record.m_fileSize = 0;
     record.m_cpuUsed = record.m_gpuUsed = record.m_cpuSize = record.m_gpuSize = 0;
     record.m_cpuBlock = record.m_gpuBlock = nullptr;
@@ -732,6 +733,7 @@ void* CResManager::AllocWorkBuffer(FileId id, std::uint32_t size, std::int32_t c
     record->m_type = type;
     record->m_category = category;
     record->m_placement = placement;
+    record->m_language = CFileNameInfo::GetPathLanguage(id);
     DebugPrint("0x%lx / %.3f MiB\n", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(address)),
                static_cast<double>(address - g_res.cacheBase) / (1024.0 * 1024.0));
     return address;

@@ -58,6 +58,8 @@ struct sResWrk {
     std::int16_t m_counts[kResObjectKinds];
     std::uint16_t m_type;
     std::uint16_t m_packed;
+    // The language the file was read in (its path's folder), -1 for a file every language shares.
+    std::int32_t m_language;
     std::uint64_t m_fileSize; // bytes of the file as read
     std::uint64_t m_cpuUsed;
     std::uint64_t m_gpuUsed;

@@ -4,6 +4,9 @@
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Source_Dx11/System/Random.h"
+#include "platform/os/DebugLog.h"
+
+using platform::os::DebugPrint;
 
 namespace {
 // Set and cleared by the scene that owns the control; read on the update worker.
@@ -24,6 +27,7 @@ void CCameraCtrl::Init() {
     m_bKeepView = m_bReverse = 0;
     m_pTarget = nullptr;
     m_pTargetAct = nullptr;
+    m_pEnemyCtrl = nullptr;
     m_iMode = 0;
     m_fImpact = m_fImpactCur = m_fImpactTime = m_fImpactTime2 = 0.0f;
     m_Shake = {};
@@ -142,6 +146,7 @@ void CCameraCtrl::ApplyRequest() {
         m_pCamera = m_pRequestCamera = next;
     }
     m_eKind = m_eRequest;
+    DebugPrint("CCameraCtrl: camera %u%s\n", m_eKind, m_bKeepView != 0 ? " from the drawn view" : "");
     CActCamera* current = m_pRequestCamera;
     if (current == nullptr) {
         return;

@@ -1,5 +1,7 @@
 // The camera control's lock-on searches over the cast registry's list of the frame: the best-scored
-// candidate in front of the followed character, and the next candidate to either side on screen.
+// candidate in front of the followed character, and the next candidate to either side on screen. They
+// run inside the update jobs while each candidate's own job changes it, so they judge a candidate by the
+// registry's hand-over copy (active, type, vitality, centre); hit parts move only in the sync walk.
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 
@@ -16,9 +18,11 @@ bool IsCharaType(std::int32_t type) {
     return IsCameraCharaType(type);
 }
 
-bool AcceptsLockOn(const CActCast& cast) {
+using HandOverView = CActCastThreadCtrl::HandOverView;
+
+bool AcceptsLockOn(const CActCast& cast, const HandOverView& view) {
     const CameraTargetServices& services = GetCameraTargetServices();
-    return services.acceptsLockOn != nullptr && services.acceptsLockOn(cast);
+    return view.vitality > 0.0f && services.lockOnEnabled != nullptr && services.lockOnEnabled(cast);
 }
 
 std::int32_t CharaIdOf(const CActCast* cast) {
@@ -34,7 +38,11 @@ float Distance(const Vector4& a, const Vector4& b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-Vector4 LockOnPos(const CActCast& cast, std::int32_t part) {
+// A hit part's position, or the copy's centre for the whole cast.
+Vector4 LockOnPos(const CActCast& cast, const HandOverView& view, std::int32_t part) {
+    if (part < 0 && !cast.UseHitParts()) {
+        return view.centre;
+    }
     Vector4 p;
     cast.GetHitPos(&p, part);
     return p;
@@ -96,20 +104,22 @@ CActCast* CCameraCtrl::Search(bool flag, std::int32_t charaOnly, std::int32_t* p
 
     CActCast* best = nullptr;
     std::int32_t bestPart = -1;
+    std::int32_t bestType = 0;
     float bestScore = 0.0f;
     const std::uint32_t count = m_pCastRegistry->GetSearchNum(slot);
     for (std::uint32_t i = 0; i < count; ++i) {
         CActCast* cast = m_pCastRegistry->GetSearchCast(slot, i);
-        if (cast == nullptr || !AcceptsLockOn(*cast)) {
+        const HandOverView* view = m_pCastRegistry->GetSearchView(slot, i);
+        if (cast == nullptr || view == nullptr || !AcceptsLockOn(*cast, *view)) {
             continue;
         }
-        const std::int32_t type = cast->GetObjType();
+        const std::int32_t type = view->objType;
         if (charaOnly >= 0 && (!IsCharaType(type) || CharaIdOf(cast) != charaOnly)) {
             continue;
         }
         ForEachLockPart(*cast, [&](std::int32_t hitPart) {
-            const Vector4 p = LockOnPos(*cast, hitPart);
-            if (HasNaN(p) || cast->GetVitality() <= 0.0f || !cast->IsActive() ||
+            const Vector4 p = LockOnPos(*cast, *view, hitPart);
+            if (HasNaN(p) || view->vitality <= 0.0f || view->active == 0 ||
                 (flag && (type == OBJ_TYPE_CHARA2 || type == OBJ_TYPE_CHARA3)) || !IsCharaType(type)) {
                 return;
             }
@@ -131,6 +141,7 @@ CActCast* CCameraCtrl::Search(bool flag, std::int32_t charaOnly, std::int32_t* p
                 bestScore = score;
                 best = cast;
                 bestPart = hitPart;
+                bestType = type;
             }
         });
     }
@@ -140,7 +151,7 @@ CActCast* CCameraCtrl::Search(bool flag, std::int32_t charaOnly, std::int32_t* p
     if (part != nullptr) {
         *part = bestPart;
     }
-    return IsCharaType(best->GetObjType()) ? best : nullptr;
+    return IsCharaType(bestType) ? best : nullptr;
 }
 
 CActCast* CCameraCtrl::SelectTarget(bool right, const CActCast* current, bool flag, std::int32_t* part) {
@@ -170,15 +181,16 @@ CActCast* CCameraCtrl::SelectTarget(bool right, const CActCast* current, bool fl
     const std::uint32_t count = m_pCastRegistry->GetSearchNum(slot);
     for (std::uint32_t i = 0; i < count && entryCount < kSelectMax; ++i) {
         CActCast* cast = m_pCastRegistry->GetSearchCast(slot, i);
-        if (cast == nullptr || !AcceptsLockOn(*cast) || cast->GetObjType() < OBJ_TYPE_PLAYER ||
-            cast->GetObjType() > OBJ_TYPE_CHARA4 || (cast == current && !cast->UseHitParts())) {
+        const HandOverView* view = m_pCastRegistry->GetSearchView(slot, i);
+        if (cast == nullptr || view == nullptr || !AcceptsLockOn(*cast, *view) || view->objType < OBJ_TYPE_PLAYER ||
+            view->objType > OBJ_TYPE_CHARA4 || (cast == current && !cast->UseHitParts())) {
             continue;
         }
         ForEachLockPart(*cast, [&](std::int32_t hitPart) {
             if (entryCount >= kSelectMax) {
                 return;
             }
-            const Vector4 p = LockOnPos(*cast, hitPart);
+            const Vector4 p = LockOnPos(*cast, *view, hitPart);
             if (!unlimited && Distance(p, eye) > reach) {
                 return;
             }
@@ -198,8 +210,12 @@ CActCast* CCameraCtrl::SelectTarget(bool right, const CActCast* current, bool fl
     }
 
     float cx = 0.0f, cy = 0.0f;
-    if (current != nullptr) {
-        Project(viewProj, LockOnPos(*current, -1), &cx, &cy);
+    const HandOverView* currentView = current != nullptr ? m_pCastRegistry->FindHandOverView(current) : nullptr;
+    if (currentView != nullptr) {
+        Project(viewProj, LockOnPos(*current, *currentView, -1), &cx, &cy);
+    } else if (current != nullptr) {
+        Vector4 p;
+        Project(viewProj, *current->GetHitPos(&p, -1), &cx, &cy);
     }
     const Entry* near = nullptr; // nearest on the asked side
     const Entry* wrap = nullptr; // farthest on the other side

@@ -20,7 +20,8 @@ struct CameraActionState {
 };
 
 struct CameraTargetServices {
-    bool (*acceptsLockOn)(const CActCast& cast) = nullptr;
+    // Its lock-on flag; the searches add the vitality of the cast registry's hand-over copy.
+    bool (*lockOnEnabled)(const CActCast& cast) = nullptr;
     std::int32_t (*charaId)(const CActCast& cast) = nullptr;
     // The followed character's lock-on mode and target; the control clears the target it lost.
     bool (*isLockOnMode)(const CActCast& cast) = nullptr;

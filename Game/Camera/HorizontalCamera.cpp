@@ -18,20 +18,37 @@ void CHorizontalCamera::Init() {
     m_fWidth = kWidth;
     m_fMinScale = kMinScale;
     m_fMaxScale = kMaxScale;
+    m_uLogged = 0;
 }
 
 void CHorizontalCamera::Exit() {
     m_pPartner = nullptr;
     m_vSideOffset = {};
     m_fWidth = m_fMinScale = m_fMaxScale = 0.0f;
+    m_uLogged = 0;
     CActCamera::Exit();
+}
+
+void CHorizontalCamera::SetPartner(const CCast* cast) {
+    if (cast != m_pPartner) {
+        m_uLogged = 0;
+    }
+    m_pPartner = cast;
+}
+
+bool CHorizontalCamera::FirstRefusal(Refusal refusal) {
+    const bool first = (m_uLogged & refusal) == 0;
+    m_uLogged = static_cast<std::uint8_t>(m_uLogged | refusal);
+    return first;
 }
 
 void CHorizontalCamera::SetSideOffset(const Vector4& offset) {
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z)) {
-        DebugPrint("CHorizontalCamera: the partner's side offset is not finite; kept (%g, %g, %g)\n",
-                   static_cast<double>(m_vSideOffset.x), static_cast<double>(m_vSideOffset.y),
-                   static_cast<double>(m_vSideOffset.z));
+        if (FirstRefusal(kOffset)) {
+            DebugPrint("CHorizontalCamera: the partner's side offset is not finite; kept (%g, %g, %g)\n",
+                       static_cast<double>(m_vSideOffset.x), static_cast<double>(m_vSideOffset.y),
+                       static_cast<double>(m_vSideOffset.z));
+        }
         return;
     }
     m_vSideOffset = offset;
@@ -39,44 +56,56 @@ void CHorizontalCamera::SetSideOffset(const Vector4& offset) {
 
 void CHorizontalCamera::SetWidth(float width) {
     if (!std::isfinite(width) || width <= 0.0f) {
-        DebugPrint("CHorizontalCamera: the partner's width %g frames nothing; kept %g\n",
-                   static_cast<double>(width), static_cast<double>(m_fWidth));
+        if (FirstRefusal(kWidthRefused)) {
+            DebugPrint("CHorizontalCamera: the partner's width %g frames nothing; kept %g\n",
+                       static_cast<double>(width), static_cast<double>(m_fWidth));
+        }
         return;
     }
     m_fWidth = width;
 }
 
-void CHorizontalCamera::SetBounds(float low, float high) {
-    if (low > high) {
-        DebugPrint("CHorizontalCamera: the partner's scale bounds %g..%g are the wrong way round; swapped\n",
-                   static_cast<double>(low), static_cast<double>(high));
-        std::swap(low, high);
-    }
-    m_fMinScale = low;
-    m_fMaxScale = high;
-}
-
 void CHorizontalCamera::SetMinScale(float scale) {
     if (!std::isfinite(scale)) {
-        DebugPrint("CHorizontalCamera: the partner's lower scale bound is not finite; kept %g\n",
-                   static_cast<double>(m_fMinScale));
+        if (FirstRefusal(kLower)) {
+            DebugPrint("CHorizontalCamera: the partner's lower scale bound is not finite; kept %g\n",
+                       static_cast<double>(m_fMinScale));
+        }
         return;
     }
-    SetBounds(scale, m_fMaxScale);
+    m_fMinScale = scale;
 }
 
 void CHorizontalCamera::SetMaxScale(float scale) {
     if (!std::isfinite(scale)) {
-        DebugPrint("CHorizontalCamera: the partner's upper scale bound is not finite; kept %g\n",
-                   static_cast<double>(m_fMaxScale));
+        if (FirstRefusal(kUpper)) {
+            DebugPrint("CHorizontalCamera: the partner's upper scale bound is not finite; kept %g\n",
+                       static_cast<double>(m_fMaxScale));
+        }
         return;
     }
-    SetBounds(m_fMinScale, scale);
+    m_fMaxScale = scale;
+    // Both bounds stand now (the boss writes the lower first): a pair the wrong way round is swapped.
+    if (m_fMinScale > m_fMaxScale && FirstRefusal(kReversed)) {
+        DebugPrint("CHorizontalCamera: the partner's scale bounds %g..%g are the wrong way round; swapped\n",
+                   static_cast<double>(m_fMinScale), static_cast<double>(m_fMaxScale));
+    }
+}
+
+// The bounds are kept as written and ordered where read, so the order the two are written in does not
+// matter.
+float CHorizontalCamera::GetMinScale() const {
+    return std::min(m_fMinScale, m_fMaxScale);
+}
+
+float CHorizontalCamera::GetMaxScale() const {
+    return std::max(m_fMinScale, m_fMaxScale);
 }
 
 float CHorizontalCamera::ScaleOf(float distance) const {
-    const float k = m_fWidth > 0.0f ? distance / m_fWidth : m_fMinScale;
-    return std::min(std::max(k, m_fMinScale), m_fMaxScale);
+    const float low = GetMinScale();
+    const float k = m_fWidth > 0.0f ? distance / m_fWidth : low;
+    return std::min(std::max(k, low), GetMaxScale());
 }
 
 void CHorizontalCamera::CalcCamera(bool apply, Vector4* eyeOut, Vector4* targetOut, Vector4* upOut,

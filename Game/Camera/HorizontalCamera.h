@@ -5,6 +5,8 @@
 
 #include "Game/Camera/ActCamera.h"
 
+#include <cstdint>
+
 class CHorizontalCamera : public CActCamera {
 public:
     void Init() override;
@@ -15,18 +17,20 @@ public:
     void CalcCamera(bool apply, Vector4* eyeOut, Vector4* targetOut, Vector4* upOut,
                     Vector4* anglesOut) override;
 
-    void SetPartner(const CCast* cast) { m_pPartner = cast; }
+    // A new partner's framing values are judged (and logged) anew.
+    void SetPartner(const CCast* cast);
     const CCast* GetPartner() const { return m_pPartner; }
-    // The framing values come from a boss's table: a non-finite value is refused (logged), a width of 0
-    // or less too, and bounds given the wrong way round are swapped.
+    // The framing values come from a boss's table, which the boss writes again every frame: a
+    // non-finite value is refused, a width of 0 or less too, and bounds the wrong way round are taken
+    // swapped, whichever of the two was written first; each refusal is logged once a partner.
     void SetSideOffset(const Vector4& offset);
     const Vector4& GetSideOffset() const { return m_vSideOffset; }
     void SetWidth(float width);
     float GetWidth() const { return m_fWidth; }
     void SetMinScale(float scale);
-    float GetMinScale() const { return m_fMinScale; }
+    float GetMinScale() const;
     void SetMaxScale(float scale);
-    float GetMaxScale() const { return m_fMaxScale; }
+    float GetMaxScale() const;
 
     // The framing scale of two casts `distance` apart.
     float ScaleOf(float distance) const;
@@ -43,5 +47,9 @@ public:
     static constexpr float kMaxScale = 2.0f;
 
 private:
-    void SetBounds(float low, float high);
+    enum Refusal : std::uint8_t { kOffset = 1, kWidthRefused = 2, kLower = 4, kUpper = 8, kReversed = 16 };
+    // True the first time `refusal` is met since the partner was set.
+    bool FirstRefusal(Refusal refusal);
+
+    std::uint8_t m_uLogged = 0;
 };

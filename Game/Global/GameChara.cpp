@@ -179,15 +179,9 @@ void FillPlayable(CharaResID* out, const CharaDressData& dress, std::int32_t c) 
     }
     for (std::int32_t s = 0; s < kAccessorySlotCount; ++s) {
         const std::int32_t item = dress.slot[s].item;
-        if (item >= 0 && item < 4000) {
-            out->id[48 + s] = item + 5123;
-            out->id[68 + s] = item % 800 + 11334;
-            out->id[78 + s] = item % 800 + 12590;
-        } else if (item >= 4000 && item <= kItemIdMax) {
-            out->id[48 + s] = item + 11715;
-            out->id[68 + s] = (item - 4000) % 100 + 16315;
-            out->id[78 + s] = (item - 4000) % 100 + 16215;
-        }
+        out->id[48 + s] = CGameCom::GetItemModelResID(item);
+        out->id[68 + s] = CGameCom::GetItemTexResIDA(item);
+        out->id[78 + s] = CGameCom::GetItemTexResIDB(item);
     }
 }
 
@@ -590,6 +584,73 @@ std::int32_t GetItemTexResID(std::int32_t item) {
         return -1;
     }
     return item < 4000 ? 838 + index : 2962 + index;
+}
+
+bool HasItemAttrA(std::int32_t item) {
+    ItemInfo info{};
+    return GetItemInfo(&info, item) && info.attrA != 0;
+}
+
+bool HasItemAttrB(std::int32_t item) {
+    ItemInfo info{};
+    return GetItemInfo(&info, item) && info.attrB > 0;
+}
+
+std::int32_t GetItemAttrB(std::int32_t item) {
+    ItemInfo info{};
+    return GetItemInfo(&info, item) ? info.attrB : 0;
+}
+
+std::int32_t GetItemAttrC(std::int32_t item) {
+    ItemInfo info{};
+    return GetItemInfo(&info, item) ? info.attrC : 0;
+}
+
+std::int32_t GetItemSubID(std::int32_t item) {
+    ItemInfo info{};
+    return GetItemInfo(&info, item) ? info.link : -1;
+}
+
+bool IsItemValid(std::int32_t item) {
+    return IsExtraItem(item) || GetItemSubID(item) != -1;
+}
+
+bool IsNormalItem(std::int32_t item) {
+    const std::int32_t index = ItemIndex(item);
+    return index >= 0 && index != kSpecialItemIndex;
+}
+
+std::int32_t GetItemCategory(std::int32_t item) {
+    if (item < 0 || item > kItemIdMax) {
+        return -1;
+    }
+    return item < 4000 ? item / 800 : (item - 4000) / 100;
+}
+
+bool IsSameItem(std::int32_t a, std::int32_t b) {
+    const std::int32_t index = ItemIndex(a);
+    return index >= 0 && index == ItemIndex(b);
+}
+
+std::int32_t GetItemModelResID(std::int32_t item) {
+    if (item < 0 || item > kItemIdMax) {
+        return -1;
+    }
+    return item < 4000 ? item + 5123 : item + 11715;
+}
+
+std::int32_t GetItemTexResIDA(std::int32_t item) {
+    if (item < 0 || item > kItemIdMax) {
+        return -1;
+    }
+    return item < 4000 ? item % 800 + 11334 : (item - 4000) % 100 + 16315;
+}
+
+std::int32_t GetItemTexResIDB(std::int32_t item) {
+    if (item < 0 || item > kItemIdMax) {
+        return -1;
+    }
+    return item < 4000 ? item % 800 + 12590 : (item - 4000) % 100 + 16215;
 }
 
 void SetFreeMissionSetup(const std::uint32_t words[10]) {

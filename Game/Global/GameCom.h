@@ -251,6 +251,46 @@ bool IsItemIndex605(std::int32_t item);
 bool IsOutsideItems205To209(std::int32_t item);
 std::int32_t GetItemValue205To209(std::int32_t item);
 std::int32_t GetItemTexResID(std::int32_t item);
+// Item record fields by item id; false, -1 or 0 for an id without a record.
+bool HasItemAttrA(std::int32_t item);             // byte 28 nonzero: listed, not obtained from the start
+bool HasItemAttrB(std::int32_t item);             // byte 30 positive: the item has variants
+std::int32_t GetItemAttrB(std::int32_t item);     // byte 30: the variant count
+std::int32_t GetItemAttrC(std::int32_t item);     // byte 31: the part class
+std::int32_t GetItemSubID(std::int32_t item);     // the partner item (byte 26), -1 for none
+bool IsItemValid(std::int32_t item);              // takes two slots: an extra item or one with a partner
+bool IsNormalItem(std::int32_t item);             // false for a category's special item (index 207)
+std::int32_t GetItemCategory(std::int32_t item);  // 0..4 in either range
+bool IsSameItem(std::int32_t a, std::int32_t b);  // the same record, whatever the category
+std::int32_t GetItemModelResID(std::int32_t item);
+std::int32_t GetItemTexResIDA(std::int32_t item);
+std::int32_t GetItemTexResIDB(std::int32_t item);
+// The costume record's attribute A (the costume does not break) and B (no lingerie shows).
+bool HasCostumeParam(std::int32_t costume);
+bool HasCostumeParamB(std::int32_t costume);
+
+// Accessory joints 0..17 ("head" .. "ankle_L") in the picker's six groups (head, body, arms, legs).
+inline constexpr std::int32_t kAttachJointCount = 18;
+inline constexpr std::int32_t kAttachJointGroupCount = 6;
+const char* GetAttachJointName(std::int32_t joint);
+// A joint as its group and index in the group; false for a joint outside 0..17.
+bool SplitAttachJoint(std::int32_t joint, std::int32_t* group, std::int32_t* index);
+// The joint of a group's index; -1 for a group or index outside.
+std::int32_t JoinAttachJoint(std::int32_t group, std::int32_t index);
+
+// Dressing-room settings of the game work: presets k 0..4; false (nothing written) outside.
+inline constexpr std::int32_t kDressPresetCount = 5;
+bool GetDressLightPreset(std::int32_t k, float out[10]);
+bool SetDressLightPreset(std::int32_t k, const float values[10]);
+bool GetDressCameraPreset(std::int32_t k, std::uint32_t out[8]);
+bool SetDressCameraPreset(std::int32_t k, const std::uint32_t values[8]);
+void GetDressCamera(std::uint32_t out[8]);
+void SetDressCamera(const std::uint32_t values[8]);
+std::int32_t GetDressPreset();
+bool SetDressPreset(std::int32_t k);
+bool GetDressPresetSwitch(std::int32_t k);
+bool SetDressPresetSwitch(std::int32_t k, bool on);
+// The light direction of a light kind 1..4; zero for any other kind.
+void GetDressLightDirection(std::int32_t kind, float out[3]);
 
 // The 88 resource ids of character c in a dress (playable 0..69, enemy kinds 70..94, 97..101).
 void SetupCharaResID(CharaResID* out, const CharaDressData& dress, std::int32_t c);

@@ -285,6 +285,133 @@ bool IsItemObtained(std::int32_t item) {
     return IsUnlock(GetItemObtainedBit(item));
 }
 
+namespace {
+
+// The 16-bit attribute at +at of a costume's record (by costume index), 0 without the table.
+std::uint16_t CostumeAttribute(std::int32_t costume, std::int32_t at) {
+    if (g_tables.costumes == nullptr || costume < 0) {
+        return 0;
+    }
+    const std::uint8_t* record = g_tables.costumes + 8 * static_cast<std::size_t>(costume % kCostumeRecordCount);
+    return static_cast<std::uint16_t>(ReadI16(record + at));
+}
+
+constexpr const char* kAttachJointNames[kAttachJointCount] = {
+    "head",       "neck",    "bust_R00", "bust_L00", "thorax", "hips",    "shoulder_R", "elbow_R", "hand_R",
+    "shoulder_L", "elbow_L", "hand_L",   "groin_R",  "knee_R", "ankle_R", "groin_L",    "knee_L",  "ankle_L",
+};
+// The first joint of each group; the next group's first ends it.
+constexpr std::int32_t kAttachGroupFirst[kAttachJointGroupCount + 1] = {0, 1, 6, 9, 12, 15, kAttachJointCount};
+
+} // namespace
+
+bool HasCostumeParam(std::int32_t costume) {
+    return CostumeAttribute(costume, 4) != 0;
+}
+
+bool HasCostumeParamB(std::int32_t costume) {
+    return CostumeAttribute(costume, 6) != 0;
+}
+
+const char* GetAttachJointName(std::int32_t joint) {
+    return joint >= 0 && joint < kAttachJointCount ? kAttachJointNames[joint] : nullptr;
+}
+
+bool SplitAttachJoint(std::int32_t joint, std::int32_t* group, std::int32_t* index) {
+    if (joint < 0 || joint >= kAttachJointCount) {
+        return false;
+    }
+    std::int32_t g = 0;
+    while (joint >= kAttachGroupFirst[g + 1]) {
+        ++g;
+    }
+    *group = g;
+    *index = joint - kAttachGroupFirst[g];
+    return true;
+}
+
+std::int32_t JoinAttachJoint(std::int32_t group, std::int32_t index) {
+    if (group < 0 || group >= kAttachJointGroupCount || index < 0 ||
+        index >= kAttachGroupFirst[group + 1] - kAttachGroupFirst[group]) {
+        return -1;
+    }
+    return kAttachGroupFirst[group] + index;
+}
+
+bool GetDressLightPreset(std::int32_t k, float out[10]) {
+    if (k < 0 || k >= kDressPresetCount) {
+        return false;
+    }
+    std::copy_n(GetGameWork().dressRoom.light[k], 10, out);
+    return true;
+}
+
+bool SetDressLightPreset(std::int32_t k, const float values[10]) {
+    if (k < 0 || k >= kDressPresetCount) {
+        return false;
+    }
+    std::copy_n(values, 10, GetGameWork().dressRoom.light[k]);
+    return true;
+}
+
+bool GetDressCameraPreset(std::int32_t k, std::uint32_t out[8]) {
+    if (k < 0 || k >= kDressPresetCount) {
+        return false;
+    }
+    std::copy_n(GetGameWork().dressRoom.cameraPreset[k], 8, out);
+    return true;
+}
+
+bool SetDressCameraPreset(std::int32_t k, const std::uint32_t values[8]) {
+    if (k < 0 || k >= kDressPresetCount) {
+        return false;
+    }
+    std::copy_n(values, 8, GetGameWork().dressRoom.cameraPreset[k]);
+    return true;
+}
+
+void GetDressCamera(std::uint32_t out[8]) {
+    std::copy_n(GetGameWork().dressRoom.camera, 8, out);
+}
+
+void SetDressCamera(const std::uint32_t values[8]) {
+    std::copy_n(values, 8, GetGameWork().dressRoom.camera);
+}
+
+std::int32_t GetDressPreset() {
+    return GetGameWork().dressRoom.currentPreset;
+}
+
+bool SetDressPreset(std::int32_t k) {
+    if (k < 0 || k >= kDressPresetCount) {
+        return false;
+    }
+    GetGameWork().dressRoom.currentPreset = k;
+    return true;
+}
+
+bool GetDressPresetSwitch(std::int32_t k) {
+    return k >= 0 && k < kDressPresetCount && GetGameWork().dressRoom.presetSwitch[k] != 0;
+}
+
+bool SetDressPresetSwitch(std::int32_t k, bool on) {
+    if (k < 0 || k >= kDressPresetCount) {
+        return false;
+    }
+    GetGameWork().dressRoom.presetSwitch[k] = on ? 1 : 0;
+    return true;
+}
+
+void GetDressLightDirection(std::int32_t kind, float out[3]) {
+    static constexpr float kDirections[4][3] = {
+        {-0.35f, 0.0f, -0.2f}, {-0.7f, 0.0f, -0.1f}, {0.35f, 0.0f, -0.2f}, {0.7f, 0.0f, -0.1f}};
+    if (kind < 1 || kind > 4) {
+        std::fill_n(out, 3, 0.0f);
+        return;
+    }
+    std::copy_n(kDirections[kind - 1], 3, out);
+}
+
 void EmptyDress(CharaDressData* out) {
     *out = CharaDressData{{-1, -1}, {-1, -1}, {-1, -1, -1}, {0, 0, 0}, 0, {}};
     for (AccessorySlot& slot : out->slot) {

@@ -10,6 +10,8 @@
 inline constexpr std::int32_t kItemRecordCount = 900;
 inline constexpr std::int32_t kCostumeRecordCount = 290;
 inline constexpr std::int32_t kItemIdMax = 4499;
+// The record index of each category's special item, whose scale is not the player's to change.
+inline constexpr std::int32_t kSpecialItemIndex = 207;
 
 // Each table stays empty when its resource is missing or malformed.
 struct StaticTables {

@@ -1,4 +1,5 @@
 #include "Game/Global/GameCom.h"
+#include "Game/Global/GameTables.h"
 
 #include "Engine/File/CharaResourceSet.h"
 #include "Engine/File/FileNameInfo.h"
@@ -109,7 +110,6 @@ constexpr std::uint32_t kVersionWithCollectionCounts = 0x10001;
 constexpr std::uint32_t kVersionWithCharacter27 = 0x10004;
 constexpr std::int32_t kCharaLevelClampCount = 34;
 constexpr std::uint32_t kLevelIndexMax = 49;
-constexpr std::int32_t kSpecialItemIndex = 207;
 
 } // namespace
 
@@ -659,7 +659,7 @@ std::int16_t RecodeRoomEntry(std::int16_t value) {
 
 void ResetSpecialItemScale(CharaDressData& dress, bool* changed) {
     for (AccessorySlot& slot : dress.slot) {
-        if (slot.item >= 0 && slot.item < 4000 && slot.item % 800 == kSpecialItemIndex) {
+        if (ItemIndex(slot.item) >= 0 && !IsNormalItem(slot.item)) {
             for (std::int16_t& axis : slot.scale) {
                 *changed = *changed || axis != 100;
                 axis = 100;

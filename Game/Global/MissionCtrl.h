@@ -190,6 +190,9 @@ struct MissionWork {
     // The mission's music override: the stage music when no music-number row matches.
     std::uint8_t musicOverride = 0;
     std::int32_t musicOverrideId = -1;
+    // The walls the mission keeps up from the start: pairs of {stage index, switch id}.
+    const std::int16_t* fieldSwitches = nullptr;
+    std::int32_t fieldSwitchCount = 0;
 };
 
 extern MissionWork sMsnWrk;

@@ -9,6 +9,7 @@
 
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/CharaResourceSet.h"
+#include "Engine/File/LocalizeFiles.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameTables.h"
 #include "Game/Global/GameWork.h"
@@ -19,6 +20,7 @@
 #include "Game/Scene/MissionTrigger.h"
 #include "Game/Scene/StageFiles.h"
 #include "Game/Scene/StageHash.h"
+#include "Game/Placement/Path.h"
 #include "Game/Scene/StartPositions.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
@@ -188,13 +190,21 @@ void CGameActionScene::Init() {
     // 7: the player side and the enemy controller, published.
     w.playerCtrl.Init();
     w.enemyCtrl.Init();
+    w.cameraCtrl.SetEnemyCtrl(&w.enemyCtrl);
     EnemyStageLinks enemyLinks;
     enemyLinks.cameraCtrl = &w.cameraCtrl;
     enemyLinks.summoned = w.gimmickCtrl.GetScapegoatSlots();
     enemyLinks.summonedCount = CGimmickCtrl::kScapegoatMax;
     w.enemyCtrl.SetStageLinks(enemyLinks);
     w.eventCtrl.Init();
-    m_EventLinks.Bind(&w.fieldCtrl, m_Hud, &m_SceneFlags);
+    StageEventTargets links;
+    links.field = &w.fieldCtrl;
+    links.hud = m_Hud;
+    links.sceneFlags = &m_SceneFlags;
+    links.cameras = &w.cameraCtrl;
+    links.gimmicks = &w.gimmickCtrl;
+    m_EventLinks.Bind(links);
+    m_ZoneLinks.Bind(&w.cutinField);
     w.eventCtrl.SetStage(&m_EventLinks);
     w.eventCtrl.SetCastRegistry(&w.castThreadCtrl);
     w.cutinField.Init();
@@ -290,6 +300,7 @@ void CGameActionScene::Exit() {
     w.enemyCtrl.Exit();
     w.playerCtrl.Exit();
     w.castManager.Exit();
+    ReloadLocalizeFiles();
     // Every set the load brought (the party's, the enemy kinds', the event characters'), once no body
     // holds their models and motions.
     CharaResourceSet::Exit();
@@ -363,7 +374,20 @@ void CGameActionScene::UpdateObjects() {
     UpdatePhysicsForce(dt);
     UpdatePhysicsAttach(dt);
     w.cameraCtrl.Update(dt);
+    UpdateZoneMarkers();
     w.effectCtrl.Update(dt);
+    if (m_NoShadow == 0 && !IsCutinRunning()) {
+        w.castThreadCtrl.UpdateLensFlare(w.cameraCtrl.GetCamera(), dt);
+    }
+}
+
+void CGameActionScene::UpdateZoneMarkers() {
+    std::uint32_t flags = GetSceneFlags();
+    m_ZoneMarkers.Update(&m_Work.eventCtrl, &m_Work.placement, m_Work.eventCtrl.GetStageIndex(), m_ZoneLinks,
+                         &flags);
+    constexpr std::uint32_t kZoneBits = kSceneZoneLook | kSceneZoneArmed;
+    ClearSceneFlag(kZoneBits & ~flags);
+    SetSceneFlag(kZoneBits & flags);
 }
 
 void CGameActionScene::UpdateCharacters(Vyxlib::CCamera* camera) {
@@ -389,6 +413,7 @@ void CGameActionScene::Sync() {
     // 4.
     w.enemyCtrl.PostUpdate(camera);
     w.castThreadCtrl.MainSync();
+    w.castThreadCtrl.SyncLensFlare();
     w.castThreadCtrl.ResetRegist();
     // The attack hits this update ended leave the draw lists with the hand-over: clear them now.
     w.atkHitCtrl.Sync();
@@ -800,6 +825,8 @@ void CGameActionScene::SetupFieldEffects() {
     }
     w.fieldEffectCtrl.SetData(block, size);
     w.fieldEffectCtrl.SetUp();
+    w.fieldEffectCtrl.SetWeather(
+        StageWeatherOf(m_FieldEffectTable, m_FieldEffectCount, GetPlayWork().stageNumber));
 }
 
 void CGameActionScene::CreateCasts() {
@@ -826,19 +853,60 @@ void CGameActionScene::CreateCasts() {
     m_Work.enemyCtrl.SetCastPool(m_Work.castManager.LendCastAll(lent, enemy));
 }
 
-void CGameActionScene::CreatePlayer() {
-    // The party's start records: the stage's start area or its nearest start point, the others behind.
+std::int32_t CGameActionScene::GetStartPosition(Vector4* pos, Vector4* rot, std::int32_t member, bool placePath) {
+    if (pos == nullptr || rot == nullptr) {
+        return -1;
+    }
     const PlayWork& play = GetPlayWork();
     StartQuery query;
     query.stageNumber = play.stageNumber;
     query.retry = play.entryMode == 1;
-    Vector4 base{1.0f, 5.0f, 1.0f, 1.0f};
-    Vector4 rot{0.0f, 0.0f, 0.0f, 1.0f};
-    GetStartBase(m_Work.eventCtrl, GetStaticTables().points, query, &base, &rot);
+    Vector4 base = *pos;
+    GetStartBase(m_Work.eventCtrl, GetStaticTables().points, query, &base, rot);
+    *pos = OffsetStartPosition(base, *rot, member);
+    if (!placePath || member != 0) {
+        return -1;
+    }
+    CPath* path = CPath::GetCurrent();
+    PathCursor cursor;
+    return path != nullptr && path->FindNearest(&cursor, *pos) ? cursor.m_PathNo : -1;
+}
+
+void CGameActionScene::PlacePartyAtGroupStart() {
+    CPlayerCtrl& players = m_Work.playerCtrl;
+    CActCharacter* leader = players.GetActor(0);
+    if (leader == nullptr) {
+        return;
+    }
+    // The leader stays where it is when the area has no start point for the group.
+    Vector4 base;
+    Vector4 rot;
+    leader->GetPos(&base);
+    leader->GetRot(&rot);
+    std::uint16_t extra = 0;
+    FindGroupStartPoint(m_Work.eventCtrl, CMissionCtrl::GetRelativeStoryValue(&extra), &base, &rot);
+    for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
+        CActCharacter* member = players.GetActor(i);
+        if (member == nullptr) {
+            continue;
+        }
+        member->SetPos(OffsetStartPosition(base, rot, i));
+        member->SetRot(rot);
+        member->SetGroundState(0);
+        member->SetAction(0, 0);
+    }
+}
+
+void CGameActionScene::CreatePlayer() {
+    // The party's start records: the stage's start area or its nearest start point, the others behind.
+    const PlayWork& play = GetPlayWork();
     EnemyAppearRecord records[kPlayerSlotNum];
     for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
+        Vector4 pos{1.0f, 5.0f, 1.0f, 1.0f};
+        Vector4 rot{0.0f, 0.0f, 0.0f, 1.0f};
+        GetStartPosition(&pos, &rot, i, false);
         records[i].CharaId = play.party[i];
-        records[i].Pos = OffsetStartPosition(base, rot, i);
+        records[i].Pos = pos;
         records[i].Dir = rot;
         // The saved level, which the body's level set-up would otherwise put back to 0.
         if (play.party[i] >= 0 && play.party[i] < kCharaRecordCount) {
@@ -885,6 +953,15 @@ std::uint32_t FieldEffectCountOf(const std::uint8_t* file, std::uint64_t size) {
         return 0;
     }
     return count;
+}
+
+std::int32_t StageWeatherOf(const std::uint8_t* records, std::uint32_t count, std::int32_t stageNumber) {
+    if (records == nullptr || stageNumber < 0 || static_cast<std::uint32_t>(stageNumber) >= count) {
+        return 0;
+    }
+    std::int32_t weather = 0;
+    std::memcpy(&weather, records + static_cast<std::size_t>(stageNumber) * kFieldEffectRecordSize, 4);
+    return weather;
 }
 
 void CGameActionScene::SetupFieldEffectTable(bool) {
@@ -1251,6 +1328,9 @@ void CGameActionScene::UpdateMissionState() {
         break;
     default:
         break;
+    }
+    if (m_Phase != phase) {
+        m_ZoneMarkers.Clear(m_ZoneLinks);
     }
     // 5: a phase change takes the characters' gauges away.
     if (m_Phase != phase && !IsPlainStoryMission()) {

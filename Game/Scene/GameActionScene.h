@@ -30,6 +30,7 @@
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Scene/StageEventLinks.h"
 #include "Game/Scene/StageIntro.h"
+#include "Game/Scene/ZoneMarkers.h"
 #include "Game/Sound/ActTalkManager.h"
 #include "Game/Sound/EnvSoundCtrl.h"
 #include "GameRender/GamePostEffect.h"
@@ -162,6 +163,8 @@ std::uint32_t EnvSoundModeOf(const std::uint8_t* shaderParam);
 // line when it passes the file.
 std::uint32_t FieldEffectCountOf(const std::uint8_t* file, std::uint64_t size);
 inline constexpr std::uint32_t kFieldEffectRecordSize = 4;
+// A stage number's weather kind in the table's records (its first u32); 0 past the table.
+std::int32_t StageWeatherOf(const std::uint8_t* records, std::uint32_t count, std::int32_t stageNumber);
 
 class CGameActionScene : public IMissionStage {
 public:
@@ -212,6 +215,12 @@ public:
     virtual void StartSound();
     virtual void CreateCasts();
     virtual void CreatePlayer();
+    // Party member `member`'s start: the stage's start base (`*pos` when it has none) with the member
+    // behind the leader, `*rot` the start direction; with `placePath`, the leader's nearest stage path,
+    // whose index is returned (-1: none).
+    virtual std::int32_t GetStartPosition(Vector4* pos, Vector4* rot, std::int32_t member, bool placePath);
+    // After a group came in: the party at the group's start point (the leader's place without one).
+    virtual void PlacePartyAtGroupStart();
     virtual void SetupCameraTarget();
     virtual void SetupFieldEffectTable(bool immediate);
     // The background effects of the stage file's effect block, bound and their records made.
@@ -222,6 +231,9 @@ public:
     // logic.
     void UpdateIntroObjects();
     virtual void UpdateCharacters(Vyxlib::CCamera* camera);
+    // Zone mode and the boss groups' markers, a step of the object update.
+    void UpdateZoneMarkers();
+    const CZoneMarkers& ZoneMarkers() const { return m_ZoneMarkers; }
     virtual void UpdateExtra() {}
     virtual bool RequestCharaSets(Vyxlib::CTask* host);
     virtual void UpdateMissionState();
@@ -353,6 +365,8 @@ protected:
     CGameSceneWork m_Work;
     IActionHud* m_Hud = CreateActionHud();
     CStageEventLinks m_EventLinks;
+    CZoneMarkers m_ZoneMarkers;
+    CStageZoneLinks m_ZoneLinks;
     IStageFiles* m_files = &GetDefaultStageFiles();
     IMissionEventPlayer* m_eventPlayer = nullptr;
     const CShaderParamBinBank* m_ShaderBank = nullptr;

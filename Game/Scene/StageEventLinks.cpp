@@ -1,12 +1,19 @@
 #include "Game/Scene/StageEventLinks.h"
 
+#include "Engine/Effect/EffectCtrl.h"
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/MissionCtrl.h"
+#include "Game/Obj/CObj/BreakableObject.h"
+#include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
+
+#include <algorithm>
+#include <cstdio>
 
 bool CStageEventLinks::GetPlayerPos(Vector4* out) const {
     const CActPlayable* player = GetLocalPlayer();
@@ -15,6 +22,32 @@ bool CStageEventLinks::GetPlayerPos(Vector4* out) const {
     }
     player->GetPos(out);
     return true;
+}
+
+bool CStageEventLinks::IsPlayerIdleOnGround() const {
+    const CActPlayable* player = GetLocalPlayer();
+    return player != nullptr && player->IsAction(4, 3) && player->GetGroundState() == 0;
+}
+
+void CStageEventLinks::FillPlayerHeat() {
+    // A full gauge is every stock with the running gauge topped up, as a stock past the limit leaves it.
+    if (CActPlayable* player = GetLocalPlayer()) {
+        player->SetHeatStock(player->GetHeatStockMax());
+        player->SetHeatGauge(1.0f);
+    }
+}
+
+void CStageEventLinks::AddPlayerGauge() {
+    if (CActPlayable* player = GetLocalPlayer()) {
+        player->AddHeatStock(1, false);
+    }
+}
+
+void CStageEventLinks::PlayPlayerSituationVoice(std::int32_t situation) {
+    // The situation lines (31 walls up, 32 walls down) are voice numbers of the character's own.
+    if (CActPlayable* player = GetLocalPlayer()) {
+        player->PlayVoice(situation);
+    }
 }
 
 void CStageEventLinks::PlayCharaVoice(std::int32_t voice) {
@@ -74,10 +107,49 @@ std::int32_t CStageEventLinks::GetMissionTarget() const {
     return CMissionCtrl::GetFirstTargetID();
 }
 
-void CStageEventLinks::SetFieldSwitch(std::int32_t id, bool on) {
-    if (m_field != nullptr) {
-        m_field->SetSwitch(id, on);
+std::int32_t CStageEventLinks::CountFieldObjects(std::int32_t id) const {
+    if (m_to.gimmicks == nullptr) {
+        return 0;
     }
+    const CFieldObjCtrl& objects = m_to.gimmicks->Objects();
+    return id < 0 ? objects.GetActiveCount() : objects.CountActive(id);
+}
+
+bool CStageEventLinks::StartFieldObjectMotion(std::int32_t id, std::int32_t variant, Vector4* pos) {
+    if (m_to.gimmicks == nullptr) {
+        return false;
+    }
+    const CBreakableObject* object = m_to.gimmicks->Objects().StartMotion(id, variant);
+    if (object == nullptr) {
+        return false;
+    }
+    object->GetPos(pos);
+    return true;
+}
+
+void CStageEventLinks::RemoveScapegoat() {
+    if (m_to.gimmicks != nullptr) {
+        m_to.gimmicks->RemoveScapegoat();
+    }
+}
+
+bool CStageEventLinks::StartCameraTurn(const Vector4& target, float time) {
+    if (m_to.cameras == nullptr) {
+        return false;
+    }
+    m_to.cameras->m_BackCamera.StartAutoTurnTo(true, true, target, time);
+    return true;
+}
+
+void CStageEventLinks::SetFieldSwitch(std::int32_t id, bool on) {
+    if (m_to.field != nullptr) {
+        m_to.field->SetSwitch(id, on);
+    }
+}
+
+std::int32_t CStageEventLinks::GetFieldSwitchPairs(const std::int16_t** out) const {
+    *out = sMsnWrk.fieldSwitches;
+    return sMsnWrk.fieldSwitches != nullptr ? std::max(sMsnWrk.fieldSwitchCount, 0) : 0;
 }
 
 void CStageEventLinks::PlaySound(std::int32_t soundId) {
@@ -93,6 +165,36 @@ bool CStageEventLinks::PlayCue(const char* name) {
     return true;
 }
 
+bool CStageEventLinks::IsMissionCallActive() const {
+    return m_to.hud != nullptr && m_to.hud->GetMissionCallCount() > 0;
+}
+
 bool CStageEventLinks::ShowTip(std::int32_t tip) {
-    return m_hud != nullptr && m_hud->RequestBattleTutorial(tip);
+    return m_to.hud != nullptr && m_to.hud->RequestBattleTutorial(tip);
+}
+
+std::int32_t CStageEventLinks::StartEffect(const char* name, const Vector4& pos) {
+    CEffectCtrl* effects = CEffectCtrl::GetActive();
+    if (effects == nullptr || effects->GetLiveCount() >= CEffectCtrl::kMaxEffects) {
+        return -1;
+    }
+    EffectRequest request;
+    std::snprintf(request.name, sizeof request.name, "%s", name);
+    InitEffectParam(&request, 0);
+    request.position[0] = pos.x;
+    request.position[1] = pos.y;
+    request.position[2] = pos.z;
+    return effects->CreateEffect(request);
+}
+
+void CStageEventLinks::StopEffect(std::int32_t handle) {
+    if (CEffectCtrl* effects = CEffectCtrl::GetActive()) {
+        effects->StopEffect(handle, true);
+    }
+}
+
+void CStageEventLinks::EndEffect(std::int32_t handle) {
+    if (CEffectCtrl* effects = CEffectCtrl::GetActive()) {
+        effects->StopEffect(handle, false);
+    }
 }

@@ -1,8 +1,14 @@
 #include "Game/Scene/ZoneMarkers.h"
 
+#include "Engine/Effect/EffectCtrl.h"
+#include "Game/Camera/CameraTargetServices.h"
+#include "Game/Cutin/CutinField.h"
 #include "Game/Obj/Event/EventCtrl.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Placement/DataCast.h"
 #include "Game/Placement/PlacementData.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -124,5 +130,41 @@ void CZoneMarkers::Clear(IZoneStage& stage) {
             stage.StopEffect(m.effect);
         }
         m = ZoneMarker{};
+    }
+}
+
+bool CStageZoneLinks::IsCutinIdle() const {
+    return m_cutins != nullptr && !m_cutins->IsCutin();
+}
+
+bool CStageZoneLinks::GetPlayerLockOnPos(Vector4* out) const {
+    const CActPlayable* player = GetLocalPlayer();
+    if (player == nullptr) {
+        return false;
+    }
+    *out = CameraLockOnPos(*player);
+    return true;
+}
+
+std::int32_t CStageZoneLinks::StartMarker(const Vector4& pos, const Vector4& rot) {
+    CEffectCtrl* effects = CEffectCtrl::GetActive();
+    if (effects == nullptr || effects->GetLiveCount() >= CEffectCtrl::kMaxEffects) {
+        return -1;
+    }
+    EffectRequest request;
+    std::snprintf(request.name, sizeof request.name, "com_hzk_marker00");
+    InitEffectParam(&request, 0);
+    const float* p = &pos.x;
+    const float* r = &rot.x;
+    for (int i = 0; i < 3; ++i) {
+        request.position[i] = p[i];
+        request.rotation[i] = r[i];
+    }
+    return effects->CreateEffect(request);
+}
+
+void CStageZoneLinks::StopEffect(std::int32_t handle) {
+    if (CEffectCtrl* effects = CEffectCtrl::GetActive()) {
+        effects->StopEffect(handle, true);
     }
 }

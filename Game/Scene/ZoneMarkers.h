@@ -10,6 +10,7 @@
 
 class CEventCtrl;
 class CPlacementData;
+class CutinField;
 
 inline constexpr std::uint32_t kSceneZoneLook = 0x800;
 inline constexpr std::uint32_t kSceneZoneArmed = 0x1000;
@@ -58,4 +59,21 @@ private:
     void CollectMarkers(const CEventCtrl& events, const CPlacementData& placement, std::int32_t stageIndex);
 
     ZoneMarker m_Markers[kZoneMarkerNum];
+};
+
+// The action scene's side of the step: the cut-in field, the local player's lock-on point and the
+// effect controller. The brains keep no zone or mode value yet and the post-effect layer no zone look,
+// so no enemy counts for a zone and the look never changes: markers show, zone mode never arms.
+class CStageZoneLinks : public IZoneStage {
+public:
+    void Bind(const CutinField* cutins) { m_cutins = cutins; }
+    bool IsCutinIdle() const override;
+    bool GetPlayerLockOnPos(Vector4* out) const override;
+    std::int32_t ListZoneEnemies(ZoneEnemy* /*out*/, std::int32_t /*max*/) const override { return 0; }
+    void BlendZoneLook(bool /*on*/, float /*frames*/) override {}
+    std::int32_t StartMarker(const Vector4& pos, const Vector4& rot) override;
+    void StopEffect(std::int32_t handle) override;
+
+private:
+    const CutinField* m_cutins = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "Game/Global/ActionCtrl.h"
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/LoadManager.h"
+#include "Engine/File/LocalizeFiles.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/File/SystemTextFiles.h"
 #include "Engine/Memory/MemoryCtrl.h"
@@ -54,6 +55,29 @@ SceneTaskFactory FactoryOf(SCENE_ID scene) {
 
 ICommonUi* g_commonUi = nullptr;
 MovieLibrary g_movieLibrary;
+
+// The common UI lives across scenes and draws from the language packs: it goes down for a reload and
+// comes back up from the new files, when it was up.
+class CommonUiLocalizeHolder final : public ILocalizeFileHolder {
+public:
+    void ReleaseLocalizeFiles() override {
+        m_wasSetUp = g_commonUi != nullptr && g_commonUi->IsSetUp();
+        if (m_wasSetUp) {
+            g_commonUi->Exit();
+        }
+    }
+    void RestoreLocalizeFiles() override {
+        if (m_wasSetUp && g_commonUi != nullptr && !g_commonUi->IsSetUp()) {
+            (void)g_commonUi->SetUp();
+        }
+        m_wasSetUp = false;
+    }
+
+private:
+    bool m_wasSetUp = false;
+};
+
+CommonUiLocalizeHolder g_commonUiHolder;
 
 } // namespace
 
@@ -159,6 +183,11 @@ void ClearCharaResID(std::span<FileId, 88> ids) {
 
 void SetCommonUi(ICommonUi* ui) {
     g_commonUi = ui;
+    if (ui != nullptr) {
+        (void)CLocalizeFiles::AddHolder(&g_commonUiHolder);
+    } else {
+        CLocalizeFiles::RemoveHolder(&g_commonUiHolder);
+    }
 }
 
 ICommonUi* GetCommonUi() {

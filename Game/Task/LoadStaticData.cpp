@@ -1,6 +1,7 @@
 #include "Game/Task/LoadStaticData.h"
 
 #include "Engine/File/LoadManager.h"
+#include "Engine/File/LocalizeFiles.h"
 #include "Engine/File/ResManager.h"
 #include "Engine/File/SystemTextFiles.h"
 #include "Engine/Memory/MemoryCtrl.h"
@@ -341,8 +342,9 @@ std::uint32_t TLoadStaticData::First() {
 std::uint32_t TReLoadStaticData::First() {
     switch (m_step) {
     case 0:
-        // The render worker may still draw from the texts, fonts and common UI: the sync walk frees them.
-        if (m_sync == 0) {
+        // The render worker may still draw from the texts, fonts and common UI: the sync walk frees them,
+        // after a language reload a scene asked for has ended.
+        if (m_sync == 0 && CLocalizeFiles::IsIdle()) {
             m_sync = 1;
             DebugPrint("TReLoadStaticData: step 0 language files are freed in the sync walk\n");
         }
@@ -363,7 +365,7 @@ std::uint32_t TReLoadStaticData::First() {
         m_step = 4;
         [[fallthrough]];
     case 4:
-        if (!CLoadManager::IsLoadEnd()) {
+        if (!CLoadManager::IsLoadEnd() || !CLocalizeFiles::IsIdle()) {
             return 0;
         }
         SetupAfterBatch("TReLoadStaticData: step 4 language files loaded", kLanguageFiles);
@@ -394,11 +396,11 @@ void TReLoadStaticData::Sync() {
     if (m_step != 0) {
         return;
     }
-    // The widgets draw from the language packs: they go first, while the render worker waits.
+    // The widgets draw from the language packs: they go first, while the render worker waits; then the
+    // files read in another language go and are requested again (the ones already in this language stay).
     ExitCommonUi();
-    for (const ResidentFile& file : {kLanguageFiles[2], kLanguageFiles[0], kLanguageFiles[1]}) {
-        CResManager::FreeData(file.id);
-    }
+    ReloadLocalizeFiles();
+    CLocalizeFiles::Sync();
     Vyxlib::ReleaseSystemText();
     Vyxlib::ReleaseFonts();
     CResManager::FreeCache(CResManager::kCacheSize);

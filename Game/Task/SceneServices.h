@@ -11,6 +11,7 @@ public:
     // Once the resident UI files are in; false when it refused (logged; the widgets then stay hidden).
     virtual bool SetUp() = 0;
     virtual void Exit() = 0;
+    virtual bool IsSetUp() const = 0;
     // The common task's steps: its start, the update (widgets, then the pointer), the sync walk (the
     // layout hand-over, then the cursor shape) and the two draw layers around the fades.
     virtual void Start() = 0;

@@ -1,6 +1,7 @@
 #include "Game/Task/TaskCommon.h"
 
 #include "Engine/Effect/ScreenFade.h"
+#include "Engine/File/LocalizeFiles.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/Trophy.h"
 #include "Game/Task/SceneServices.h"
@@ -70,6 +71,8 @@ void CTaskCommon::Sync() {
     // The render worker draws the fades and the blur from these copies only.
     ScreenFade::Sync();
     ForcusResolve::SyncBlur(g_focus);
+    // Last: a pass that frees the language files does so after the widgets' hand-over above.
+    CLocalizeFiles::Sync();
 }
 
 // The common UI's middle layer comes before the fades and its front layer (the doors) after them.

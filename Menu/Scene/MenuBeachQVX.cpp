@@ -3,6 +3,7 @@
 #include "Engine/Effect/ForcusResolve.h"
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/LoadManager.h"
+#include "Engine/File/LocalizeFiles.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameCom.h"
@@ -250,6 +251,7 @@ void CMenuBeachQVX::Release() {
     m_registry->Exit();
     m_streams.fill(nullptr);
     m_createPending = false;
+    ReloadLocalizeFiles();
 }
 
 void CMenuBeachQVX::Enter() {
@@ -291,6 +293,7 @@ void CMenuBeachQVX::Leave() {
     ExitLayouts();
     CCharStandUiQVX::ReleasePictures();
     m_registry->ResetRegist();
+    ReloadLocalizeFiles();
 }
 
 Vyxlib::CCamera* CMenuBeachQVX::RoomCamera() const {

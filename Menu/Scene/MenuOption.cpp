@@ -2,6 +2,7 @@
 
 #include "Engine/Effect/ForcusResolve.h"
 #include "Engine/File/LoadManager.h"
+#include "Engine/File/LocalizeFiles.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
@@ -77,6 +78,8 @@ void CMenuOption::Leave() {
         CResManager::FreeData(OptionCtrlQvx::kLayoutFile);
         m_ownsLayouts = false;
     }
+    // A language kept on the screen: the packs still in the old one are read again in the sync walk.
+    ReloadLocalizeFiles();
 }
 
 bool CMenuOption::SaveFinished() {

@@ -2,6 +2,7 @@
 
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/LoadManager.h"
+#include "Engine/File/LocalizeFiles.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
@@ -157,6 +158,7 @@ void CTaskMenuQVX::SetupScenes() {
     m_schoolSeal.Init();
     GetPlayWork().skipStory = 0;
     m_started = true;
+    (void)CLocalizeFiles::AddHolder(this);
 }
 
 void CTaskMenuQVX::RequestRoomFiles() {
@@ -354,9 +356,30 @@ void CTaskMenuQVX::SetUpRoomLayouts() {
     m_schoolSeal.SetSchool(GetGameWork().school);
     m_roomBg.Open();
     m_schoolSeal.Open();
+    m_roomLayoutsUp = true;
+}
+
+void CTaskMenuQVX::ReleaseLocalizeFiles() {
+    m_roomLayoutsHeld = m_roomLayoutsUp;
+    if (m_roomLayoutsUp) {
+        m_roomBg.Exit();
+        m_schoolSeal.Exit();
+        m_roomLayoutsUp = false;
+    }
+}
+
+void CTaskMenuQVX::RestoreLocalizeFiles() {
+    if (m_roomLayoutsHeld && m_started) {
+        m_roomBg.Init();
+        m_schoolSeal.Init();
+        SetUpRoomLayouts();
+    }
+    m_roomLayoutsHeld = false;
 }
 
 void CTaskMenuQVX::FreeRoomResources() {
+    m_roomLayoutsUp = false;
+    m_roomLayoutsHeld = false;
     m_roomBg.Exit();
     m_schoolSeal.Exit();
     for (const std::int32_t id : kCommonFiles) {
@@ -563,6 +586,8 @@ void CTaskMenuQVX::Exit() {
     CGameCom::BackupCharaStatus();
     GetPlayWork().skipStory = 0;
     ClearUiSe();
+    CLocalizeFiles::RemoveHolder(this);
+    ReloadLocalizeFiles();
     m_started = false;
     m_current = nullptr;
 }

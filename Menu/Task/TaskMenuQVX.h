@@ -8,6 +8,7 @@
 // the room switch, a scene's Leave and Enter, freeing room files) is handed over in Sync: Draw reads
 // only what Sync published.
 
+#include "Engine/File/LocalizeFiles.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Cast/Cast.h"
@@ -72,7 +73,9 @@ private:
     bool m_hasBox = false;
 };
 
-class CTaskMenuQVX : public Vyxlib::CTask {
+// The room's two layouts outlive the scenes and draw from the language pack 9255: the task holds it
+// through a language reload.
+class CTaskMenuQVX : public Vyxlib::CTask, public ILocalizeFileHolder {
 public:
     static constexpr std::int32_t kRoomFiles[4] = {14629, 14630, 14631, 14632};
     static constexpr std::int32_t kCommonFiles[8] = {9257, 14353, 14359, 14365, 628, 629, 633, 634};
@@ -112,6 +115,9 @@ public:
     std::int32_t GetSchool() const { return m_school; }
     // Frames the draw side showed a scene (render worker counts, tests read after the loop).
     std::int32_t GetScenesDrawn() const { return m_scenesDrawn.load(std::memory_order_relaxed); }
+
+    void ReleaseLocalizeFiles() override;
+    void RestoreLocalizeFiles() override;
 
 private:
     std::uint32_t Step();
@@ -156,6 +162,8 @@ private:
     CMenuBase* m_pendingEnter = nullptr;
     bool m_pendingFreeFiles = false;
     bool m_pendingRoomExit = false;
+    bool m_roomLayoutsUp = false;
+    bool m_roomLayoutsHeld = false;
     // What the draw side reads.
     CMenuBase* m_drawCurrent = nullptr;
     std::int32_t m_drawStep = 0;

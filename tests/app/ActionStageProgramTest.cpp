@@ -12,9 +12,12 @@
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/PcSaveSystem.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
+#include "Game/Obj/Event/EventCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Scene/FieldCtrl.h"
+#include "Game/Scene/GameActionScene.h"
+#include "Game/Scene/StartPositions.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Task/Control.h"
@@ -39,6 +42,9 @@
 #include "tests/support/PadScriptFile.h"
 #include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleObjects.h"
+
+#include "GameRender/LensFlare.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +220,30 @@ TEST_F(SampleMissionProgram, theStageDrawsItsField) {
     const std::vector<std::uint8_t> second = readback::ReadBackBuffer(&width, &height);
     EXPECT_GT(readback::ChangedPixels(first, second), 20u) << "the flag waves";
     EXPECT_FALSE(log.Has("CField: model pack")) << log.Text();
+    AppExit();
+}
+
+// With the stage's lens flare on and its source where the play camera looks, the update side follows
+// the camera and the sync walk hands the overlay a flare to draw at the screen's centre.
+TEST_F(SampleMissionProgram, theLensFlareFollowsThePlayCamera) {
+    Pace();
+    LogText log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
+    Frame();
+    const LensFlareState* flare = GetLensFlareState();
+    EXPECT_FALSE(flare->m_Drawn.m_Draw) << "the sample stage has the flare off";
+    Vector4 target;
+    CCameraCtrl::GetActive()->GetCamera()->GetTarget(&target, true);
+    Vyxlib::GetRenderSettings().m_Switch.m_LensFlareEnable = 1;
+    Vyxlib::GetRenderSettings().m_LensFlareVector = target;
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+    }
+    EXPECT_TRUE(flare->m_Drawn.m_Draw);
+    EXPECT_NEAR(flare->m_Drawn.m_ScreenPos.x, 0.5f, 0.1f);
+    EXPECT_NEAR(flare->m_Drawn.m_ScreenPos.y, 0.5f, 0.1f);
+    Vyxlib::GetRenderSettings().m_Switch.m_LensFlareEnable = 0;
     AppExit();
 }
 
@@ -393,11 +423,23 @@ TEST_F(SampleMissionProgram, thePlacedEnemiesAppearAndAreShown) {
 }
 
 
+// The sample wall's lattice colour in a read-back frame (magenta, shaded).
+std::size_t WallPixels(const std::vector<std::uint8_t>& rgba) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const int r = rgba[i];
+        const int g = rgba[i + 1];
+        const int b = rgba[i + 2];
+        n += r > 80 && b > 80 && r > 2 * g && b > 2 * g ? 1 : 0;
+    }
+    return n;
+}
+
 // The party's leader, walked by the test from the start into the fight of area 0 once play starts
-// (between frames, while the workers wait): the area events close the walls and start the group around
-// it. (The walls' fall after the group is down is the event stage frames' test: the sample enemies stand
-// without a life here and the group never falls.)
-TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundTheWalkingPlayer) {
+// (between frames, while the workers wait): on the way the camera event turns the back camera towards
+// the fight and leaves play; inside, the area events close the walls and start the group around it.
+// Once the group is beaten the walls fall a second later and fade from the picture, and the stage clears.
+TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundTheWalkingPlayerAndFallOnceItsFightIsWon) {
     Pace();
     LogText log;
     ASSERT_EQ(AppInit(), 0);
@@ -405,13 +447,93 @@ TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundTheWalkingPlayer) {
     CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
     ASSERT_NE(leader, nullptr);
     leader->SetPos(Vector4{0.0f, 0.0f, -6.0f, 1.0f});
-    const auto walk = [leader] { actiontest::WalkIntoAreaZero(*leader); };
+    const CEventCtrl* events = CEventCtrl::GetInstance();
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->CountAreaType(34), 1);
+    bool turned = false;
+    const auto walk = [leader, &turned] {
+        actiontest::WalkIntoAreaZero(*leader);
+        turned = turned || CCameraCtrl::GetActive()->m_BackCamera.IsAutoTurn();
+    };
     ASSERT_GE(RunUntil(log, "CEventCtrl: walls up 1", walk), 0) << log.Text();
+    EXPECT_EQ(events->CountAreaType(34), 0) << "the camera event turned the camera and left play";
+    EXPECT_TRUE(turned);
     Vector4 at;
     leader->GetPos(&at);
     EXPECT_GE(at.z, sampledata::kAreaFightZ - sampledata::kAreaFightSize / 2.0f - 0.4f) << "only once inside";
     EXPECT_GE(RunUntil(log, "CEventCtrl: group 1", walk), 0) << log.Text();
     ExpectInOrder(log, {"CGameActionScene::SetPhase 3", "CEventCtrl: walls up 1", "CEventCtrl: group 1"});
+    // The whole group in (one a frame) and the walls faded in.
+    for (int frame = 0; frame < 40; ++frame) {
+        Frame();
+    }
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint8_t> up = readback::ReadBackBuffer(&width, &height);
+    readback::SaveShot("walls_up", up, width, height);
+    EXPECT_TRUE(events->IsBarrierUp(0));
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    ASSERT_NE(enemies, nullptr);
+    const auto beatAll = [enemies] {
+        for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
+            if (CActCharacter* chara = enemies->GetActor(i); chara != nullptr && chara->IsActive()) {
+                chara->SetVitality(0.0f);
+            }
+        }
+    };
+    const int fell = RunUntil(log, "CEventCtrl: walls down 1", beatAll);
+    ASSERT_GE(fell, 0) << log.Text();
+    EXPECT_GE(fell, 60 / 4 - 1) << "a second (four units a paced frame) after the last enemy is down";
+    for (int frame = 0; frame < 40; ++frame) {
+        Frame();
+    }
+    const std::vector<std::uint8_t> down = readback::ReadBackBuffer(&width, &height);
+    readback::SaveShot("walls_down", down, width, height);
+    EXPECT_FALSE(events->IsBarrierUp(0));
+    EXPECT_GT(WallPixels(up), up.size() / 4 / 200) << "the raised lattice is in view";
+    EXPECT_LT(WallPixels(down), WallPixels(up) / 10) << "the fallen walls are gone from the picture";
+    // The fight won is the stage cleared: its slow motion ends with the production, before the result.
+    EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    AppExit();
+}
+
+// Once a group has come in the party moves to the area's group start point: the leader on it, facing its
+// way, the partners 1.5 behind at thirty degrees either side; play goes on from there.
+TEST_F(SampleMissionProgram, theGroupStartPointTakesTheParty) {
+    Pace();
+    LogText log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
+    // Between frames both workers wait.
+    auto* scene = dynamic_cast<CGameActionScene*>(sMsnWrk.stage);
+    ASSERT_NE(scene, nullptr);
+    scene->PlacePartyAtGroupStart();
+    const Vector4 base{sampledata::kGroupStartX, 0.0f, sampledata::kGroupStartZ, 1.0f};
+    const Vector4 rot{0.0f, sampledata::kGroupStartYaw, 0.0f, 1.0f};
+    CPlayerCtrl* players = CPlayerCtrl::GetInstance();
+    int placed = 0;
+    for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
+        const CActCharacter* member = players->GetActor(i);
+        if (member == nullptr) {
+            continue;
+        }
+        ++placed;
+        Vector4 at;
+        Vector4 facing;
+        member->GetPos(&at);
+        member->GetRot(&facing);
+        const Vector4 expected = OffsetStartPosition(base, rot, i);
+        EXPECT_NEAR(at.x, expected.x, 1e-4f) << "member " << i;
+        EXPECT_NEAR(at.z, expected.z, 1e-4f) << "member " << i;
+        EXPECT_NEAR(facing.y, rot.y, 1e-4f) << "member " << i;
+    }
+    EXPECT_GE(placed, 2) << "the sample party has partners";
+    for (int frame = 0; frame < 4; ++frame) {
+        Frame();
+    }
+    Vector4 at;
+    players->GetActor(0)->GetPos(&at);
+    EXPECT_LT(std::abs(at.x - base.x) + std::abs(at.z - base.z), 1.0f) << "the leader plays on from there";
     AppExit();
 }
 

@@ -1,5 +1,5 @@
 // Effects while the stage's intro flies: the sample mission's scene 12 loads its effect lists, the
-// intro starts the background fire, and the intro's object update runs the effect controller, so a
+// intro starts the background fire and waterfall and the stage's rain, and the intro's object update runs the effect controller, so a
 // request queued during the flight is created and stepped before play begins.
 #include "Engine/Effect/EffectCtrl.h"
 #include "app/AppMain.h"
@@ -37,6 +37,8 @@ TEST_F(IntroEffectProgram, aRequestQueuedDuringTheFlightIsCreatedBeforePlay) {
     CEffectCtrl* effects = CEffectCtrl::GetActive();
     ASSERT_NE(effects, nullptr);
     EXPECT_TRUE(effects->IsOwnerEffect(nullptr, "bg_fire")) << "the intro started the background fire";
+    EXPECT_TRUE(effects->IsOwnerEffect(nullptr, "bg_waterfall")) << "and the waterfall";
+    EXPECT_TRUE(effects->IsOwnerEffect(nullptr, "bg_rain")) << "the stage's weather from the field-effect table";
     const std::int32_t live = effects->GetLiveCount();
     EffectRequest request;
     InitEffectParam(&request, 0);

@@ -3,6 +3,7 @@
 // J, kept; the scene saves both works and the hub comes back through the reload in French. Started again
 // on the same data folder, the program boots in French and continuing the slot brings the music at half
 // its default and J as the decide key.
+#include "Engine/File/ResManager.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/IniFile.h"
 #include "Source_Dx11/Graphic/Font/FontParam.h"
@@ -62,6 +63,14 @@ std::string OptionScript() {
     return script;
 }
 
+// The language-dependent pack 9258 is the French folder's copy, and no other copy is in.
+bool FrenchPackIn() {
+    const sResWrk* record = CResManager::GetRecord(9258);
+    return record != nullptr && record->m_language == 1 &&
+           CResManager::GetGex2Index(9258, "cui_language_fr") >= 0 &&
+           CResManager::GetGex2Index(9258, "cui_language_en") < 0;
+}
+
 class OptionProgram : public testing::Test {
 protected:
     // The smallest screen: no picture is checked, and the software rasteriser draws the hub and the
@@ -75,6 +84,7 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
     m_program.SetFrameRateIndex(kFifteenPerSecond);
     float musicAfterKeep = -1.0f;
     std::string helpAfterReload;
+    bool frenchPackAfterReload = false;
     m_program.Run(OptionScript(), [&](int step) {
         if (step > kFrameLimit) {
             return true;
@@ -89,6 +99,7 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
         }
         const char* help = Vyxlib::GetSystemText(0, 1088);
         helpAfterReload = help != nullptr ? help : "";
+        frenchPackAfterReload = FrenchPackIn();
         return true;
     });
     ASSERT_TRUE(m_program.Logged("CMenuOption: the option screen opened")) << m_program.Timeline();
@@ -97,6 +108,14 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
     EXPECT_TRUE(m_program.Logged("CMenuOption: language 1, reload")) << m_program.Timeline();
     EXPECT_TRUE(m_program.Logged("TControl: scene 1 ")) << "the static-data reload";
     EXPECT_EQ(helpAfterReload, "Changez les reglages du jeu.") << "the texts are French after the reload";
+    EXPECT_TRUE(frenchPackAfterReload) << "the common UI packs are read again from the French folder";
+    // Read again while the hub was still up (its room layouts and the common UI let go and came back),
+    // so the static-data reload found them in French already.
+    const std::size_t reread = m_program.Find("ReloadLocalizeFiles: 3 files read again in language 1");
+    ASSERT_NE(reread, std::string::npos) << m_program.Timeline();
+    const std::size_t done = m_program.Find("ReloadLocalizeFiles: done", reread);
+    EXPECT_LT(done, m_program.Find("TControl: scene 1 ")) << m_program.Timeline();
+    EXPECT_EQ(m_program.Find("files read again", done), std::string::npos) << "nothing was left to read";
     EXPECT_FALSE(m_program.Logged("failed")) << m_program.Timeline();
     if (std::getenv("VALKOR_TEST_TIMELINE") != nullptr) {
         std::fprintf(stderr, "%s", m_program.Timeline().c_str());
@@ -104,9 +123,13 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
 
     // The same data folder again: the settings file brings French, the slot the music and the keys.
     int language = -1;
+    bool frenchPackAtBoot = false;
     m_program.Run("10 150 A\n10 200 A\n", [&](int step) {
         if (step == 1) {
             language = IniFile::GetLanguage();
+        }
+        if (m_program.Logged("TControl: scene 10 ") && !frenchPackAtBoot) {
+            frenchPackAtBoot = FrenchPackIn();
         }
         return step > kFrameLimit || m_program.Logged("TControl: scene 13 ");
     });
@@ -114,6 +137,7 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
         std::fprintf(stderr, "%s", m_program.Timeline().c_str());
     }
     EXPECT_EQ(language, 1) << "boots in French";
+    EXPECT_TRUE(frenchPackAtBoot) << "the packs were read from the French folder";
     EXPECT_EQ(Vyxlib::GetFontLanguage(), 1);
     EXPECT_FLOAT_EQ(GetGameWork().volume[0], 0.5f);
     EXPECT_EQ(GetGameWork().keyAssign[0][15], kDikJ) << "the decide slot";

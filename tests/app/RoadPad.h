@@ -137,6 +137,11 @@ public:
             m_state.buttons = buttons;
         }
     }
+    // Exactly `state` for the next frame (triggers and sticks included).
+    void Steer(const platform::input::XInputState& state) {
+        m_state = state;
+        m_steered = true;
+    }
     // Walks to `enemy` and attacks it once within reach.
     void Fight(const Vector4& from, const CActCharacter& enemy, int step) {
         Vector4 to;

@@ -115,6 +115,14 @@ std::vector<std::uint8_t> BuildCountedList(std::uint32_t count, const std::vecto
     return out.Take();
 }
 
+std::vector<std::uint8_t> BuildFieldEffectTable(const std::vector<std::uint32_t>& weatherByStage) {
+    ByteWriter records;
+    for (const std::uint32_t weather : weatherByStage) {
+        records.U32(weather);
+    }
+    return BuildCountedList(static_cast<std::uint32_t>(weatherByStage.size()), records.Take());
+}
+
 std::vector<std::uint8_t> BuildSmallTable(std::uint32_t count, const std::vector<std::uint8_t>& records) {
     ByteWriter out;
     out.U32(0);

@@ -56,6 +56,9 @@ std::vector<std::uint8_t> BuildPointTable(const std::vector<std::vector<PointEnt
 
 // A u32 count then the records' bytes (16422).
 std::vector<std::uint8_t> BuildCountedList(std::uint32_t count, const std::vector<std::uint8_t>& records);
+// The field-effect table (14207): a u32 count, then one u32 record per stage number, its weather kind
+// (0 none, 1 rain, 2 snow, 3 snowstorm).
+std::vector<std::uint8_t> BuildFieldEffectTable(const std::vector<std::uint32_t>& weatherByStage);
 // A 12-byte header with the count at 8, then the records' bytes (14469, 14571, 14572, 14411, 14573).
 std::vector<std::uint8_t> BuildSmallTable(std::uint32_t count, const std::vector<std::uint8_t>& records);
 

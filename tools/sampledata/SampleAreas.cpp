@@ -121,6 +121,10 @@ void AddSampleAreaRecords(datakit::PlacementWriter& writer) {
     datakit::EventPlacement target = Area(12, 0, 15.0f, 0.0f, 2.0f);
     target.groupId = 5;
     writer.AddEvent(3, 0, target);
+    // Where the party stands once a group has come in: on the left, facing across the stage.
+    datakit::EventPlacement groupStart = Area(3, 0, kGroupStartX, kGroupStartZ, 2.0f);
+    groupStart.head.rot = {0.0f, kGroupStartYaw, 0.0f};
+    writer.AddEvent(3, 0, groupStart);
     datakit::EventPlacement lair = Area(18, -1, kBossLairX, kBossLairZ, kBossLairSize);
     lair.groupId = kBossGroup;
     writer.AddEvent(3, 0, lair);

@@ -26,6 +26,11 @@ inline constexpr std::int16_t kBossGroup = 3;
 // The boss mission's arena: the same stage with the boss alone, its group event over the whole floor.
 inline constexpr float kBossArenaSize = 36.0f;
 
+// The group start point of area 0 (an area of kind 3).
+inline constexpr float kGroupStartX = -8.0f;
+inline constexpr float kGroupStartZ = 0.0f;
+inline constexpr float kGroupStartYaw = 1.5707964f;
+
 // The yard on the right: stepping into its square brings in the other common enemies: six group enemies
 // in a ring, three dancers, a gimmick carrier, a tentacle, a ride waiting for a rider and a hostile one.
 inline constexpr float kZakoYardX = 13.0f;

@@ -263,6 +263,16 @@ std::optional<Bytes> SampleCommonUiBlock(std::int32_t id) {
     }
 }
 
+std::optional<Bytes> SampleCommonUiLanguageBlock(std::int32_t id, const std::string& code) {
+    if (id != kPack9258) {
+        return std::nullopt;
+    }
+    std::vector<UiModelSpec> pack = SampleUiFileSpecs().pack9258;
+    pack.push_back(
+        UiPanelModel(kSampleLanguagePlate + code, {0.0f, 0.0f}, {8.0f, 8.0f}, {0.0f, 0.0f, 0.0f, 0.0f}));
+    return datakit::UiModelPack(pack);
+}
+
 // The button glyphs: one 32 x 32 picture each. The decide glyphs are a green disc and the cancel glyphs
 // a red cross, so two answer buttons never look alike; the keyboard's pair sits in a key cap; the
 // others are rings whose shade tells them apart.

@@ -23,6 +23,11 @@ const SampleUiFiles& SampleUiFileSpecs();
 
 // The block of one of those files; none for any other id.
 std::optional<std::vector<std::uint8_t>> SampleCommonUiBlock(std::int32_t id);
+// The copy of a language-dependent pack in one language's folder ("en", "fr", ...): pack 9258 holds a
+// plate named "cui_language_" + code beside the shared models, so a reload can tell which language's
+// copy is in. None for the files every language shares.
+inline constexpr const char* kSampleLanguagePlate = "cui_language_";
+std::optional<std::vector<std::uint8_t>> SampleCommonUiLanguageBlock(std::int32_t id, const std::string& code);
 // The 30 glyph pictures and their names, to stand beside the blob shadow in file 623.
 void AddButtonGlyphs(std::vector<std::string>& names, std::vector<std::vector<std::uint8_t>>& images);
 

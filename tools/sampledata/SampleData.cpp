@@ -359,6 +359,14 @@ Bytes ResidentFileBlock(std::int32_t id) {
     return datakit::RawBlock(datakit::ToBytes(datakit::CsvNameText({"id", "sample" + std::to_string(id)})));
 }
 
+Bytes SampleLanguageTextFile(std::size_t language) {
+    return LanguageTexts(language < kLanguageTextFiles.size() ? language : 0);
+}
+
+Bytes SampleCommonTextFile() {
+    return CommonTexts();
+}
+
 bool WriteSampleData(const std::filesystem::path& root) {
     const std::filesystem::path gameData = root / "GameData";
 
@@ -367,15 +375,16 @@ bool WriteSampleData(const std::filesystem::path& root) {
     for (const SampleFile& file : kFiles) {
         const std::string name = FileName(file.id);
         names.Add(file.id, {file.localised ? "Localize" + name : name, 0, 255, 0});
-        const Bytes bytes = ResidentFileBlock(file.id);
         if (!file.localised) {
-            if (!Write(gameData / name, bytes)) {
+            if (!Write(gameData / name, ResidentFileBlock(file.id))) {
                 return false;
             }
             continue;
         }
-        for (const char* folder : kLanguageFolders) {
-            if (!Write(gameData / (std::string(folder) + name), bytes)) {
+        for (std::size_t language = 0; language < kLanguageFolders.size(); ++language) {
+            const std::optional<Bytes> own = SampleCommonUiLanguageBlock(file.id, kLanguageCodes[language]);
+            if (!Write(gameData / (std::string(kLanguageFolders[language]) + name),
+                       own.has_value() ? *own : ResidentFileBlock(file.id))) {
                 return false;
             }
         }

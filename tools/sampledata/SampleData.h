@@ -13,4 +13,8 @@ bool WriteSampleData(const std::filesystem::path& root);
 // The block the data set holds for resident file `id` (the same bytes WriteSampleData writes).
 std::vector<std::uint8_t> ResidentFileBlock(std::int32_t id);
 
+// The system-text files of language 0..5 (another value gives English's) and the common one, as written.
+std::vector<std::uint8_t> SampleLanguageTextFile(std::size_t language);
+std::vector<std::uint8_t> SampleCommonTextFile();
+
 } // namespace sampledata

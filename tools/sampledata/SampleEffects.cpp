@@ -221,6 +221,24 @@ CSampleEffects Build() {
                                             .velocityMax = {0, 0.04f, 0}},
                                            lick, Look(2, kFxTexGlow, {0.5f, 0.7f, 0}, {1, 0.45f, 0.1f}));
     fx.Effect("bg_fire", {flames});
+
+    // Rain round the camera: thin pale streaks falling through a box above and ahead of the eye.
+    FxMotionDesc fall = Burst(0.9f, 1.0f);
+    fall.angularMin = fall.angularMax = {0, 0, 0};
+    const std::int16_t drops = fx.Emitter({.particleCount = 160, .interval = 1, .perEmission = 6,
+                                           .positionMin = {-8.0f, 1.0f, -6.0f}, .positionMax = {8.0f, 7.0f, 6.0f},
+                                           .velocityMin = {0, -0.3f, 0}, .velocityMax = {0, -0.2f, 0}},
+                                          fall, Look(2, kFxTexGlow, {0.08f, 0.7f, 0}, {0.75f, 0.82f, 1.0f}));
+    fx.Effect("bg_rain", {drops});
+
+    // A waterfall: a sheet of spray pouring from a lip and falling under its weight.
+    FxMotionDesc pour = Burst(1.2f, 0.99f);
+    pour.gravity = 1.2f;
+    const std::int16_t spray = fx.Emitter({.particleCount = 48, .interval = 1, .perEmission = 2,
+                                           .positionMin = {-1.5f, 4.0f, 0.0f}, .positionMax = {1.5f, 4.0f, 0.2f},
+                                           .velocityMin = {0, -0.05f, 0.01f}, .velocityMax = {0, -0.02f, 0.03f}},
+                                          pour, Look(2, kFxTexGlow, {0.4f, 0.6f, 0}, {0.7f, 0.85f, 1.0f}));
+    fx.Effect("bg_waterfall", {spray});
     return fx;
 }
 

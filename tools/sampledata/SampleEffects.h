@@ -21,7 +21,7 @@ inline constexpr std::int16_t kSampleShardObjects = 2;
 
 // "com_hit_slash_small", "com_hit_blow_large", "com_doron00", "com_trail00" (the weapon trail),
 // "com_explosion01", "com_mosaic", "menu_get00", "menu_fire_tips00", "com_smoke01" (landing dust) and
-// "bg_fire" (a background fire of the stage).
+// "bg_fire" (a background fire of the stage), "bg_rain" (the weather round the camera) and "bg_waterfall".
 std::vector<std::uint8_t> SampleEffectData();
 // The effect names of SampleEffectData, in its record order.
 const std::vector<const char*>& SampleEffectNames();

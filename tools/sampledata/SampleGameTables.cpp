@@ -156,6 +156,9 @@ std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {
         return datakit::BuildWeightedTable({{{0, 50}, {1, 30}, {2, 20}}, {{10, 100}}});
     case 14205:
         return datakit::BuildPointTable({{{0, 0, 0, 0}, {300, 0, 0, 1.57f}, {0, 0, 300, 3.14f}}});
+    case 14207:
+        // Stage 0 plays in the rain.
+        return datakit::BuildFieldEffectTable({1});
     case 14408:
         return Growth();
     case 14409:

@@ -137,6 +137,11 @@ Bytes StageFile() {
     fire.effectKind = 0;
     fire.head.pos = {6.0f, 0.0f, 12.0f};
     writer.AddEffect(fire);
+    // A waterfall pouring into the water strip on the left.
+    datakit::EffectPlacement waterfall;
+    waterfall.effectKind = 1;
+    waterfall.head.pos = {-15.0f, 0.0f, 10.0f};
+    writer.AddEffect(waterfall);
     auto point = [](float x, float z) {
         datakit::PathPointDesc p;
         p.pos = {x, 0.0f, z};

@@ -62,6 +62,7 @@ template <> struct CastRegistryTraits<CActCast> {
         return pos;
     }
     static float GetHeightValue(CActCast& c) { return c.GetHeightValue(); }
+    static float GetVitality(CActCast& c) { return c.GetVitality(); }
 
     // The draw passes.
     using Camera = const Vyxlib::CCamera*;
@@ -116,6 +117,11 @@ public:
         m_draw.SetLensFlare(nullptr);
         m_draw.SetDrawCamera(nullptr);
     }
+
+    // Update side, once a frame while the shadow map is drawn in full: the lens flare follows the
+    // camera; SyncLensFlare hands the result to the overlay pass in the sync walk.
+    void UpdateLensFlare(const Vyxlib::CCamera* camera, float step) { ::UpdateLensFlare(m_lensFlare, camera, step); }
+    void SyncLensFlare() { ::SyncLensFlare(m_lensFlare); }
 
     // The instance between Init and Exit, null otherwise.
     static CActCastThreadCtrl* GetInstance() { return s_instance; }

@@ -61,7 +61,9 @@ public:
         std::uint32_t count = 0;
         std::uint32_t key = 0;
         Cast* casts[kRegistCastMax] = {};
+        std::uint16_t views[kRegistCastMax] = {}; // each cast's hand-over copy
     };
+    static_assert(kRegistCastMax <= 0x10000);
     struct TeamTable {
         std::uint32_t count = 0;
         Cast* casts[kRegistCastMax] = {};
@@ -85,6 +87,7 @@ public:
         Vector4 pos;
         Vector4 centre;
         Vector4 top;
+        float vitality = 0.0f; // 0 for a cast type that keeps none
     };
 
     // Clears every list and table and frees the search slots; starts the workers.
@@ -243,6 +246,9 @@ public:
                                       Traits::GetPos(cast),
                                       Traits::GetCenterPos(cast),
                                       Traits::GetTopPos(cast)};
+            if constexpr (requires { Traits::GetVitality(cast); }) {
+                m_views[i].vitality = Traits::GetVitality(cast);
+            }
         }
         m_prevLocalPlayer = m_localPlayer;
         std::memset(m_updateList, 0, sizeof m_updateList);
@@ -273,6 +279,10 @@ public:
     }
     Cast* const* GetSearchList(std::int32_t slot) const {
         return InSlots(slot) ? m_searchSlots[slot].casts : nullptr;
+    }
+    // The hand-over copy of search entry i: what the jobs read of it while its own job changes it.
+    const HandOverView* GetSearchView(std::int32_t slot, std::uint32_t i) const {
+        return InSlots(slot) && i < m_searchSlots[slot].count ? &m_views[m_searchSlots[slot].views[i]] : nullptr;
     }
 
     // Team tables, rebuilt by Update (before that, the previous frame's).
@@ -475,6 +485,7 @@ private:
                                : kind == RegistSearchKind::kTeam  ? view.team == key
                                                                   : view.team != key;
             if (taken) {
+                slot.views[slot.count] = static_cast<std::uint16_t>(i);
                 slot.casts[slot.count++] = cast;
             }
         }

@@ -10,9 +10,9 @@ const CActCharacter* Chara(const CActCast& cast) {
     return dynamic_cast<const CActCharacter*>(&cast);
 }
 
-bool AcceptsLockOn(const CActCast& cast) {
+bool LockOnEnabled(const CActCast& cast) {
     const CActCharacter* chara = Chara(cast);
-    return chara != nullptr && chara->GetVitality() > 0.0f && chara->m_bLockOnEnable != 0;
+    return chara != nullptr && chara->m_bLockOnEnable != 0;
 }
 
 std::int32_t CharaId(const CActCast& cast) {
@@ -59,7 +59,7 @@ bool IsTransformed(const CActCast& cast) {
 
 void BindCharaCameraServices() {
     CameraTargetServices services;
-    services.acceptsLockOn = &AcceptsLockOn;
+    services.lockOnEnabled = &LockOnEnabled;
     services.charaId = &CharaId;
     services.isLockOnMode = &IsLockOnMode;
     services.lockOnTarget = &LockOnTarget;

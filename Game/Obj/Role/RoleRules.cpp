@@ -2,7 +2,6 @@
 
 #include "Game/Global/AnimInfo.h"
 #include "Game/Global/GameCom.h"
-#include "Game/Global/GameTables.h"
 #include "Source_Dx11/System/ByteRead.h"
 #include "Source_Dx11/System/FormatText.h"
 #include "platform/os/DebugLog.h"
@@ -17,11 +16,6 @@ namespace {
 bool IsExtraChara(std::int32_t id) {
     return id >= 97 && id <= 101;
 }
-
-constexpr const char* kAccessoryJoints[] = {
-    "head",       "neck",    "bust_R00", "bust_L00", "thorax", "hips",    "shoulder_R", "elbow_R", "hand_R",
-    "shoulder_L", "elbow_L", "hand_L",   "groin_R",  "knee_R", "ankle_R", "groin_L",    "knee_L",  "ankle_L",
-};
 
 constexpr const char* kZakoBase[kZakoTextureNames] = {
     "zako00_00_EE",  "zako01_00_EE",  "zako02_00_EE",  "zako03_00_EE",  "zako04_00_EE", "zako05_00_EE",
@@ -62,15 +56,6 @@ bool WeaponRecord(std::int32_t id, std::int32_t w, std::uint64_t base, std::uint
     }
     *out = table.data + offset;
     return true;
-}
-
-// The 16-bit attribute at +at of a costume's record, 0 without the table.
-std::int16_t CostumeAttribute(std::int32_t costume, std::int32_t at) {
-    const StaticTables& tables = GetStaticTables();
-    if (tables.costumes == nullptr || costume < 0) {
-        return 0;
-    }
-    return ReadI16(tables.costumes + 8 * (costume % kCostumeRecordCount) + at);
 }
 
 } // namespace
@@ -183,9 +168,7 @@ std::int32_t AttachKind(std::int32_t partKind) {
 }
 
 const char* AccessoryJoint(std::int32_t index) {
-    return index >= 0 && index < static_cast<std::int32_t>(std::size(kAccessoryJoints))
-               ? kAccessoryJoints[index]
-               : nullptr;
+    return CGameCom::GetAttachJointName(index);
 }
 
 bool WeaponJoint(std::int32_t id, std::int32_t w, char out[17]) {
@@ -224,11 +207,11 @@ bool UsesHinTag(std::int32_t id, std::int32_t form) {
 }
 
 bool CanCostumeBreak(std::int32_t costume) {
-    return CostumeAttribute(costume, 4) == 0;
+    return !CGameCom::HasCostumeParam(costume);
 }
 
 bool ShowsLingerie(std::int32_t costume) {
-    return CostumeAttribute(costume, 6) == 0;
+    return !CGameCom::HasCostumeParamB(costume);
 }
 
 Matrix44 CalcEulerMatrix(float x, float y, float z) {

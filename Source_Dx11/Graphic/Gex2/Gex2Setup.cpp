@@ -204,6 +204,8 @@ void FillSizes(Gex2SectionInfo& info) {
             indexSize;
     }
     info.m_BindingCount = static_cast<std::uint32_t>(bindings);
+    // A mesh's set-up record is our Gex2Mesh, which is larger than the original's (it holds a shared
+    // pointer): every caller sizes the block from CalcSetupSize and no file stores the figure.
     info.m_MeshBytes = sizeof(Gex2Mesh) * std::uint64_t{counts[kGex2Meshes]};
     info.m_BindingBytes = sizeof(Gex2Binding) * bindings;
     info.m_ObjectBytes = 56ull * counts[kGex2Objects];

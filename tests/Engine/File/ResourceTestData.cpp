@@ -55,6 +55,14 @@ void DataFolder::AddFile(FileId id, const std::string& name, const Bytes& bytes,
     datakit::WriteFileBytes(m_root / "GameData" / name, bytes);
 }
 
+void DataFolder::AddLocalizedFile(FileId id, const std::string& name,
+                                  const std::vector<std::pair<std::string, Bytes>>& copies, std::uint8_t type) {
+    m_table.Add(id, {"Localize" + name, type, 255, 0});
+    for (const auto& [folder, bytes] : copies) {
+        datakit::WriteFileBytes(m_root / "GameData/Localize" / folder / name, bytes);
+    }
+}
+
 void DataFolder::AddMissing(FileId id, const std::string& name, std::uint8_t type) {
     m_table.Add(id, {name, type, 255, 0});
 }

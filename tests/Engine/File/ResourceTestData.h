@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/File/FileNameInfo.h"
@@ -27,6 +28,10 @@ public:
 
     // Names the file in the table and writes it at GameData/<name> (plain names only).
     void AddFile(FileId id, const std::string& name, const Bytes& bytes, std::uint8_t type = 0);
+    // Names a language-dependent file ("Localize" + name) and writes one copy per language folder given
+    // (GameData/Localize/<folder>/<name>; a shared "Common/..." name takes the folder "").
+    void AddLocalizedFile(FileId id, const std::string& name,
+                          const std::vector<std::pair<std::string, Bytes>>& copies, std::uint8_t type = 0);
     // Names a file in the table without writing it.
     void AddMissing(FileId id, const std::string& name, std::uint8_t type = 0);
     // Writes the table and hands it to CFileNameInfo; false when the table was refused.

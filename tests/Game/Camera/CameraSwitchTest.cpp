@@ -2,6 +2,7 @@
 // choose the play camera, a lost target returns to the back camera and is dropped from the character,
 // the stream and quick-demo cameras are left alone, a keep-view switch starts from the drawn view, a
 // pending stream freezes every camera, and requests from many update jobs at once.
+#include "Game/Obj/ActCast/CastWorkers.h"
 #include "tests/Game/Camera/CameraMotion.h"
 #include "tests/Game/Camera/PlayCameraSupport.h"
 
@@ -128,20 +129,31 @@ TEST_F(CameraSwitch, NothingUpdatesWhileAStreamIsPending) {
     EXPECT_FLOAT_EQ(eye.z, -4.0f);
 }
 
+// What a character's update job asks of the camera in one frame, 500 times over (job j's strength).
+void RequestFromJob(CCameraCtrl& control, std::int32_t j) {
+    for (int i = 0; i < 500; ++i) {
+        const float strength = 0.1f * static_cast<float>(j + 1);
+        control.RequestShake(strength, 30.0f);
+        control.RequestShake2(strength, 30.0f);
+        control.SetImpact(0, 0.5f);
+        control.ReleaseImpact();
+        control.StartParamBlend(1.0f, 10.0f);
+        control.RequestZoom(1.2f, 10.0f, 5.0f);
+    }
+}
+
+void ExpectWholeShake(CCameraCtrl& control) {
+    const CameraShake& shake = control.m_Shake;
+    EXPECT_GT(shake.strength, 0.0f);
+    EXPECT_LE(shake.strength, 0.8f + 1e-6f);
+    EXPECT_LE(shake.remaining, shake.total);
+    EXPECT_TRUE(control.m_BackCamera.IsShake());
+}
+
 TEST_F(CameraSwitch, RequestsFromEightUpdateJobsAtOnceLandWhole) {
     std::vector<std::thread> jobs;
     for (int j = 0; j < 8; ++j) {
-        jobs.emplace_back([this, j] {
-            for (int i = 0; i < 500; ++i) {
-                const float strength = 0.1f * static_cast<float>(j + 1);
-                stage.control.RequestShake(strength, 30.0f);
-                stage.control.RequestShake2(strength, 30.0f);
-                stage.control.SetImpact(0, 0.5f);
-                stage.control.ReleaseImpact();
-                stage.control.StartParamBlend(1.0f, 10.0f);
-                stage.control.RequestZoom(1.2f, 10.0f, 5.0f);
-            }
-        });
+        jobs.emplace_back([this, j] { RequestFromJob(stage.control, j); });
     }
     for (int f = 0; f < 20; ++f) {
         stage.control.Update(1.0f);
@@ -149,11 +161,19 @@ TEST_F(CameraSwitch, RequestsFromEightUpdateJobsAtOnceLandWhole) {
     for (std::thread& job : jobs) {
         job.join();
     }
-    const CameraShake& shake = stage.control.m_Shake;
-    EXPECT_GT(shake.strength, 0.0f);
-    EXPECT_LE(shake.strength, 0.8f + 1e-6f);
-    EXPECT_LE(shake.remaining, shake.total);
-    EXPECT_TRUE(stage.control.m_BackCamera.IsShake());
+    ExpectWholeShake(stage.control);
+
+    // The same from the cast registry's eight workers, as the characters' jobs ask in a frame.
+    CCastWorkers workers;
+    ASSERT_GE(workers.Init(), 2);
+    stage.control.m_Shake = {};
+    for (int f = 0; f < 5; ++f) {
+        workers.Run([](void* control, std::int32_t j) { RequestFromJob(*static_cast<CCameraCtrl*>(control), j); },
+                    &stage.control, CCastWorkers::kWorkerCount);
+        stage.control.Update(1.0f);
+    }
+    workers.Exit();
+    ExpectWholeShake(stage.control);
 }
 
 } // namespace

@@ -9,9 +9,11 @@
 #include "tests/Game/Camera/CameraMotion.h"
 #include "tests/Game/Camera/PlayCameraSupport.h"
 #include "tests/Game/Camera/SampleField.h"
+#include "tests/support/LogText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -210,6 +212,53 @@ TEST_F(HorizontalFraming, RefusesFramingValuesThatFrameNothing) {
     camera.SetWidth(4.0f);
     EXPECT_FLOAT_EQ(camera.ScaleOf(2.0f), 0.5f);
     EXPECT_FLOAT_EQ(camera.ScaleOf(40.0f), 1.0f);
+}
+
+// The boss writes its framing values every frame, the lower bound before the upper.
+TEST_F(HorizontalFraming, TheBoundsFrameAlikeWhicheverWayRoundAndAfterAnyEarlierPair) {
+    struct Row {
+        const char* name;
+        float before[2], written[2];
+    };
+    const Row rows[] = {
+        {"risingPastTheOldUpper", {1.0f, 2.0f}, {2.5f, 3.0f}},
+        {"fallingBelowTheOldLower", {2.5f, 3.0f}, {0.5f, 0.8f}},
+        {"writtenTheWrongWayRound", {1.0f, 2.0f}, {3.0f, 2.5f}},
+    };
+    for (const Row& row : rows) {
+        camera.SetMinScale(row.before[0]);
+        camera.SetMaxScale(row.before[1]);
+        camera.SetMinScale(row.written[0]);
+        camera.SetMaxScale(row.written[1]);
+        const float low = std::min(row.written[0], row.written[1]);
+        const float high = std::max(row.written[0], row.written[1]);
+        EXPECT_FLOAT_EQ(camera.GetMinScale(), low) << row.name;
+        EXPECT_FLOAT_EQ(camera.GetMaxScale(), high) << row.name;
+        EXPECT_FLOAT_EQ(camera.ScaleOf(0.0f), low) << row.name;
+        EXPECT_FLOAT_EQ(camera.ScaleOf(1000.0f), high) << row.name;
+    }
+}
+
+TEST_F(HorizontalFraming, ABadTableWrittenEveryFrameIsLoggedOnceAPartner) {
+    valkor::test::LogText log;
+    const auto frames = [this](int n) {
+        for (int f = 0; f < n; ++f) {
+            camera.SetPartner(&partner);
+            camera.SetSideOffset({NAN, 0, 0, 1});
+            camera.SetWidth(0.0f);
+            camera.SetMinScale(3.0f);
+            camera.SetMaxScale(2.0f);
+        }
+    };
+    frames(30);
+    EXPECT_EQ(log.Count("side offset is not finite"), 1);
+    EXPECT_EQ(log.Count("frames nothing"), 1);
+    EXPECT_EQ(log.Count("wrong way round"), 1);
+    ScriptChara other;
+    camera.SetPartner(&other);
+    frames(30);
+    EXPECT_EQ(log.Count("frames nothing"), 2) << "the next boss's table is judged anew";
+    EXPECT_EQ(log.Count("wrong way round"), 2);
 }
 
 TEST_F(HorizontalFraming, ResetLeavesTheCameraAsItIs) {

@@ -47,7 +47,7 @@ inline const ScriptChara& AsChara(const CActCast& cast) {
 
 inline CameraTargetServices ScriptServices() {
     CameraTargetServices s;
-    s.acceptsLockOn = [](const CActCast& c) { return c.GetVitality() > 0.0f; };
+    s.lockOnEnabled = [](const CActCast&) { return true; };
     s.charaId = [](const CActCast& c) { return AsChara(c).charaId; };
     s.isLockOnMode = [](const CActCast& c) { return AsChara(c).lockOnMode; };
     s.lockOnTarget = [](const CActCast& c) { return AsChara(c).lockOn; };

@@ -21,8 +21,8 @@ public:
     bool lockable = true;
 };
 
-bool AcceptsLockOn(const CActCast& cast) {
-    return static_cast<const TargetCast&>(cast).lockable && cast.GetVitality() > 0.0f;
+bool LockOnEnabled(const CActCast& cast) {
+    return static_cast<const TargetCast&>(cast).lockable;
 }
 
 std::int32_t CharaId(const CActCast& cast) {
@@ -40,7 +40,7 @@ struct Candidate {
 class TargetSearch : public testing::Test {
 protected:
     void SetUp() override {
-        SetCameraTargetServices({&AcceptsLockOn, &CharaId});
+        SetCameraTargetServices({&LockOnEnabled, &CharaId});
         m_registry = std::make_unique<CActCastThreadCtrl>();
         m_registry->Init();
         m_control.Init();
@@ -131,6 +131,25 @@ TEST_F(TargetSearch, TheBestScoredCandidateInFrontIsLockedOn) {
         EXPECT_EQ(IndexOf(found), row.expected) << row.name;
         EXPECT_EQ(part, row.expected < 0 ? 42 : row.part) << row.name;
     }
+}
+
+// The search runs inside the update jobs while the candidates' own jobs change them: it judges each by
+// the copy the registry took at the hand-over, so a blow landing meanwhile does not change its answer.
+TEST_F(TargetSearch, CandidatesAreJudgedByTheHandOverCopyNotTheirLiveState) {
+    Place({{OBJ_TYPE_CHARA2, 0, 5}, {OBJ_TYPE_CHARA2, 0, 9}, {OBJ_TYPE_CHARA2, 0, 12, 0, 0.0f}});
+    m_casts[0]->SetVitality(0.0f);
+    m_casts[2]->SetVitality(80.0f);
+    m_casts[1]->SetPos({0, 0, 1, 1}); // nearest ahead, were it read now
+    std::int32_t part = 42;
+    EXPECT_EQ(IndexOf(m_control.SearchTarget(false, &part)), 0) << "felled after the hand-over: still this frame's";
+    m_casts[0]->SetActive(0);
+    EXPECT_EQ(IndexOf(m_control.SearchTarget(false, &part)), 0);
+
+    // At the next hand-over the copy catches up: the felled one is gone, the risen one counts.
+    m_registry->RegistCast(m_casts[0].get());
+    m_registry->RegistCast(m_casts[2].get());
+    m_registry->ResetRegist();
+    EXPECT_EQ(IndexOf(m_control.SearchTarget(false, &part)), 2);
 }
 
 TEST_F(TargetSearch, TheNextTargetSearchKeepsToOneCharacter) {

@@ -30,6 +30,8 @@ protected:
         costumes[0].lingerieGroup = 3;
         costumes[10].lingerieGroup = 0;
         costumes[40].lingerieGroup = 2;
+        costumes[10].attrA = 1; // does not break
+        costumes[40].attrB = 1; // shows no lingerie
         std::vector<datakit::CharaTableRecord> charas;
         for (std::int16_t c = 0; c < 70; ++c) {
             charas.push_back(valkor::test::DefaultCharaRecord(c));
@@ -182,6 +184,157 @@ TEST_F(Dresses, itemsOfBothRangesFindTheirRecordsAndObtainedBits) {
     EXPECT_FALSE(CGameCom::GetItemInfo(&info, 4500));
     EXPECT_FALSE(CGameCom::GetItemInfo(&info, -1));
     EXPECT_EQ(CGameCom::GetItemTexResID(4123), 2962 + 823);
+}
+
+// What the dressing room and the roles ask of an item id. The fixture's records: 7 links item 12,
+// 9 is listed; here also 20 with three variants of part class 4 and 21 with a negative variant byte.
+struct ItemRow {
+    const char* name;
+    std::int32_t item;
+    bool attrA, attrB;
+    std::int32_t variants, partClass, partner;
+    bool twoSlots, normal;
+    std::int32_t category, model, texA, texB;
+};
+
+const ItemRow kItemRows[] = {
+    {"aLinkedItem", 7, false, false, 0, 0, 12, true, true, 0, 5130, 11341, 12597},
+    {"theLinkedRecordInCategoryTwo", 1607, false, false, 0, 0, 12, true, true, 2, 6730, 11341, 12597},
+    {"aListedItem", 9, true, false, 0, 0, -1, false, true, 0, 5132, 11343, 12599},
+    {"anExtraItem", 505, false, false, 0, 0, -1, true, true, 0, 5628, 11839, 13095},
+    {"anItemWithVariants", 20, false, true, 3, 4, -1, false, true, 0, 5143, 11354, 12610},
+    {"aNegativeVariantByte", 21, false, false, -2, 0, -1, false, true, 0, 5144, 11355, 12611},
+    {"theSpecialItem", 207, false, false, 0, 0, -1, false, false, 0, 5330, 11541, 12797},
+    {"theSpecialItemOfCategoryOne", 1007, false, false, 0, 0, -1, false, false, 1, 6130, 11541, 12797},
+    {"theSecondRange", 4123, false, false, 0, 0, -1, false, true, 1, 15838, 16338, 16238},
+    {"theSecondRangesIndex7IsNotSpecial", 4007, false, false, 0, 0, -1, false, true, 0, 15722, 16322, 16222},
+    {"pastTheIds", 4500, false, false, 0, 0, -1, false, false, -1, -1, -1, -1},
+    {"noItem", -1, false, false, 0, 0, -1, false, false, -1, -1, -1, -1},
+};
+
+class ItemAccessors : public Dresses, public testing::WithParamInterface<ItemRow> {
+protected:
+    void SetUp() override {
+        Dresses::SetUp();
+        std::vector<datakit::ItemRecord> items(900);
+        items[7].link = 12;
+        items[9].attrA = 1;
+        items[20].attrB = 3;
+        items[20].attrC = 4;
+        items[21].attrB = -2;
+        m_table = datakit::BuildItemTable(items);
+        CGameCom::BindStaticTable(14382, m_table.data(), m_table.size());
+    }
+    std::vector<std::uint8_t> m_table;
+};
+
+TEST_P(ItemAccessors, readTheRecordOfTheItemsIndex) {
+    const ItemRow& row = GetParam();
+    EXPECT_EQ(CGameCom::HasItemAttrA(row.item), row.attrA);
+    EXPECT_EQ(CGameCom::HasItemAttrB(row.item), row.attrB);
+    EXPECT_EQ(CGameCom::GetItemAttrB(row.item), row.variants);
+    EXPECT_EQ(CGameCom::GetItemAttrC(row.item), row.partClass);
+    EXPECT_EQ(CGameCom::GetItemSubID(row.item), row.partner);
+    EXPECT_EQ(CGameCom::IsItemValid(row.item), row.twoSlots);
+    EXPECT_EQ(CGameCom::IsNormalItem(row.item), row.normal);
+    EXPECT_EQ(CGameCom::GetItemCategory(row.item), row.category);
+    EXPECT_EQ(CGameCom::GetItemModelResID(row.item), row.model);
+    EXPECT_EQ(CGameCom::GetItemTexResIDA(row.item), row.texA);
+    EXPECT_EQ(CGameCom::GetItemTexResIDB(row.item), row.texB);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, ItemAccessors, testing::ValuesIn(kItemRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Dresses, theSameItemIsOneRecordInAnyCategoryAndTheDressedWordsUseTheItemsIds) {
+    EXPECT_TRUE(CGameCom::IsSameItem(7, 1607));
+    EXPECT_FALSE(CGameCom::IsSameItem(7, 4007)) << "the second range has records of its own";
+    EXPECT_FALSE(CGameCom::IsSameItem(-1, -1));
+    CharaDressData dress = DressWith(0, 0, -1, -1);
+    dress.slot[0].item = 4123;
+    dress.slot[9].item = 1607;
+    CharaResID ids;
+    CGameCom::SetupCharaResID(&ids, dress, 0);
+    EXPECT_EQ(ids.id[48], CGameCom::GetItemModelResID(4123));
+    EXPECT_EQ(ids.id[68 + 9], CGameCom::GetItemTexResIDA(1607));
+    EXPECT_EQ(ids.id[78 + 9], CGameCom::GetItemTexResIDB(1607));
+    EXPECT_EQ(ids.id[49], -1) << "an empty slot names no file";
+}
+
+TEST_F(Dresses, costumeAttributesComeFromTheCostumesIndex) {
+    EXPECT_TRUE(CGameCom::HasCostumeParam(10));
+    EXPECT_TRUE(CGameCom::HasCostumeParam(300)) << "group 1's index 10";
+    EXPECT_FALSE(CGameCom::HasCostumeParam(40));
+    EXPECT_FALSE(CGameCom::HasCostumeParam(-1));
+    EXPECT_TRUE(CGameCom::HasCostumeParamB(40));
+    EXPECT_FALSE(CGameCom::HasCostumeParamB(10));
+}
+
+TEST(AttachJoints, splitIntoTheirPickerGroupsAndJoinBack) {
+    struct Row {
+        std::int32_t joint, group, index;
+        const char* name;
+    };
+    const Row rows[] = {{0, 0, 0, "head"},       {1, 1, 0, "neck"},   {5, 1, 4, "hips"},
+                        {6, 2, 0, "shoulder_R"}, {11, 3, 2, "hand_L"}, {12, 4, 0, "groin_R"},
+                        {17, 5, 2, "ankle_L"}};
+    for (const Row& row : rows) {
+        std::int32_t group = -1, index = -1;
+        ASSERT_TRUE(CGameCom::SplitAttachJoint(row.joint, &group, &index)) << row.joint;
+        EXPECT_EQ(group, row.group) << row.joint;
+        EXPECT_EQ(index, row.index) << row.joint;
+        EXPECT_STREQ(CGameCom::GetAttachJointName(row.joint), row.name);
+    }
+    for (std::int32_t joint = 0; joint < CGameCom::kAttachJointCount; ++joint) {
+        std::int32_t group = -1, index = -1;
+        ASSERT_TRUE(CGameCom::SplitAttachJoint(joint, &group, &index));
+        EXPECT_EQ(CGameCom::JoinAttachJoint(group, index), joint);
+    }
+    std::int32_t group = 7, index = 7;
+    EXPECT_FALSE(CGameCom::SplitAttachJoint(18, &group, &index));
+    EXPECT_EQ(group, 7) << "nothing written for a joint outside";
+    EXPECT_EQ(CGameCom::GetAttachJointName(-1), nullptr);
+    EXPECT_EQ(CGameCom::JoinAttachJoint(0, 1), -1) << "the head group has one joint";
+    EXPECT_EQ(CGameCom::JoinAttachJoint(1, 5), -1);
+    EXPECT_EQ(CGameCom::JoinAttachJoint(6, 0), -1);
+}
+
+TEST_F(Dresses, dressingRoomPresetsAreKeptInTheGameWorkAndRefusedOutside) {
+    const float light[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    ASSERT_TRUE(CGameCom::SetDressLightPreset(4, light));
+    float read[10] = {};
+    ASSERT_TRUE(CGameCom::GetDressLightPreset(4, read));
+    EXPECT_EQ(std::memcmp(read, light, sizeof(read)), 0);
+    EXPECT_EQ(GetGameWork().dressRoom.light[4][9], 10.0f);
+    EXPECT_FALSE(CGameCom::SetDressLightPreset(5, light));
+    EXPECT_FALSE(CGameCom::GetDressLightPreset(-1, read));
+
+    std::uint32_t camera[8] = {};
+    CGameCom::GetDressCamera(camera);
+    EXPECT_EQ(camera[0], 1024u) << "the default camera record";
+    camera[1] = 50;
+    CGameCom::SetDressCamera(camera);
+    EXPECT_EQ(GetGameWork().dressRoom.camera[1], 50u);
+    std::uint32_t preset[8] = {};
+    ASSERT_TRUE(CGameCom::GetDressCameraPreset(2, preset));
+    EXPECT_EQ(preset[6], 45u);
+    preset[6] = 30;
+    ASSERT_TRUE(CGameCom::SetDressCameraPreset(2, preset));
+    EXPECT_EQ(GetGameWork().dressRoom.cameraPreset[2][6], 30u);
+    EXPECT_FALSE(CGameCom::SetDressCameraPreset(5, preset));
+
+    ASSERT_TRUE(CGameCom::SetDressPreset(3));
+    EXPECT_FALSE(CGameCom::SetDressPreset(5));
+    EXPECT_EQ(CGameCom::GetDressPreset(), 3);
+    ASSERT_TRUE(CGameCom::SetDressPresetSwitch(1, true));
+    EXPECT_TRUE(CGameCom::GetDressPresetSwitch(1));
+    EXPECT_FALSE(CGameCom::GetDressPresetSwitch(5));
+
+    float direction[3] = {9, 9, 9};
+    CGameCom::GetDressLightDirection(2, direction);
+    EXPECT_EQ(direction[0], -0.7f);
+    EXPECT_EQ(direction[2], -0.1f);
+    CGameCom::GetDressLightDirection(5, direction);
+    EXPECT_EQ(direction[0], 0.0f) << "a kind without a direction";
 }
 
 TEST_F(Dresses, theSmallItemTestsHoldAtTheirIdsOnly) {

@@ -1,6 +1,7 @@
 // The action scene on scripted file services: the order and pairing of its load steps, what it frees,
 // how play starts, its phase changes and the mission's end; the hosts' next-scene rule and states.
 #include "Engine/Effect/ScreenFade.h"
+#include "Game/Camera/CameraCtrl.h"
 #include "Engine/File/CharaResourceSet.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
@@ -8,11 +9,13 @@
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/Progress.h"
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Scene/StageEventLinks.h"
 #include "Game/Scene/StageFiles.h"
 #include "Game/Task/Control.h"
 #include "Game/Task/TaskActionScene.h"
 #include "Source_Dx11/System/GameClock.h"
 #include "platform/os/DebugLog.h"
+#include "tools/datakit/GameTableWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
 #include "tools/datakit/MissionTriggerWriter.h"
 
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,15 +42,17 @@ public:
         return !busy;
     }
     void FreeData(FileId id) override { freed.push_back(id); }
-    const std::uint8_t* GetData(FileId, std::uint64_t* size) override {
-        *size = 0;
-        return nullptr;
+    const std::uint8_t* GetData(FileId id, std::uint64_t* size) override {
+        const auto it = data.find(id);
+        *size = it != data.end() ? it->second.size() : 0;
+        return it != data.end() ? it->second.data() : nullptr;
     }
     bool Freed(FileId id) const { return std::find(freed.begin(), freed.end(), id) != freed.end(); }
 
     std::vector<FileId> requests;
     std::vector<std::int32_t> categories;
     std::vector<FileId> freed;
+    std::map<FileId, std::vector<std::uint8_t>> data;
     bool busy = false;
     int polls = 0;
 };
@@ -772,6 +778,55 @@ TEST(FieldEffectTable, aCountPastTheFileGivesNoTable) {
     EXPECT_EQ(FieldEffectCountOf(file.data(), 3), 0u);
     EXPECT_EQ(log.Count("14207"), 2);
     EXPECT_EQ(FieldEffectCountOf(nullptr, 0), 0u);
+}
+
+// The table's record of the stage number names the weather the stage starts with; a stage past the
+// table has none.
+TEST_F(ActionScene, theFieldEffectTableGivesTheStagesWeather) {
+    m_files.data[14207] = datakit::BuildFieldEffectTable({0, 1, 7});
+    for (const auto& [stage, weather] : {std::pair{1, 1u}, {2, 3u}, {3, 0u}}) {
+        GetPlayWork().stageNumber = stage;
+        m_scene->SetupFieldEffectTable(true);
+        m_scene->SetupFieldEffects();
+        EXPECT_EQ(m_scene->Work().fieldEffectCtrl.GetWeather(), weather) << "stage " << stage;
+    }
+    EXPECT_EQ(StageWeatherOf(nullptr, 0, 0), 0);
+}
+
+// The area events' links answer "none" for every neighbour the scene has not bound; bound, the camera
+// event turns the back camera, and the switch list is the mission's.
+TEST(StageEventLinks, unboundNeighboursAnswerNoneAndBoundOnesAct) {
+    CStageEventLinks links;
+    const Vector4 fight{0.0f, 0.0f, 12.0f, 1.0f};
+    Vector4 at{};
+    EXPECT_FALSE(links.StartCameraTurn(fight, 30.0f));
+    EXPECT_EQ(links.CountFieldObjects(-1), 0);
+    EXPECT_FALSE(links.StartFieldObjectMotion(0, 0, &at));
+    EXPECT_FALSE(links.HasGimmicks());
+    EXPECT_FALSE(links.IsMissionCallActive());
+    EXPECT_EQ(links.GetCurrentTip(), IEventStage::kNoTipControl);
+    EXPECT_TRUE(links.IsStageHidden()) << "without the scene's flags nothing is known to be drawn";
+    EXPECT_EQ(links.StartEffect("bg_sakura", fight), -1) << "no effect controller";
+
+    CCameraCtrl cameras;
+    cameras.Init();
+    StageEventTargets targets;
+    targets.cameras = &cameras;
+    links.Bind(targets);
+    EXPECT_TRUE(links.StartCameraTurn(fight, 30.0f));
+    EXPECT_TRUE(cameras.m_BackCamera.IsAutoTurn());
+    cameras.Exit();
+
+    const std::int16_t pairs[] = {0, 3, 1, 5};
+    sMsnWrk.fieldSwitches = pairs;
+    for (const auto& [count, expected] : {std::pair{2, 2}, {-1, 0}}) {
+        sMsnWrk.fieldSwitchCount = count;
+        const std::int16_t* out = nullptr;
+        EXPECT_EQ(links.GetFieldSwitchPairs(&out), expected);
+        EXPECT_EQ(out, pairs);
+    }
+    sMsnWrk.fieldSwitches = nullptr;
+    sMsnWrk.fieldSwitchCount = 0;
 }
 
 // A story mission loads behind the second wipe with the loading indicator over it; both go once the

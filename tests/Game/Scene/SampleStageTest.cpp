@@ -83,7 +83,7 @@ TEST_F(SampleStage, placementAndPathsBind) {
     EXPECT_EQ(placement.GetRecordNum(0, 0), 7 + 13);
     EXPECT_EQ(placement.GetRecordNum(1, 0), 1 + sampledata::kSampleObjectPlacements);
     EXPECT_EQ(placement.GetRecordNum(2, 0), sampledata::kSampleItemPlacements);
-    EXPECT_EQ(placement.GetRecordNum(3, 0), 10 + 1) << "and the yard's group event";
+    EXPECT_EQ(placement.GetRecordNum(3, 0), 11 + 1) << "and the yard's group event";
     placement.Release();
 }
 

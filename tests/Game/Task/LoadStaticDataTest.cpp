@@ -314,7 +314,11 @@ TEST_F(StaticDataBoot, languageReloadFreesInTheSyncWalkAndReturnsToTheMenuHub) {
         Logged("TReLoadStaticData: step 1 fonts of language 2 from GameData/Localize/KO/system/font"));
     for (const FileId id : {9255, 9258, 14061}) {
         EXPECT_TRUE(CResManager::IsBuilt(id)) << id;
+        EXPECT_EQ(CResManager::GetRecord(id)->m_language, 2) << id;
     }
+    // The Korean folder's copy of the pack, not the English one.
+    EXPECT_GE(CResManager::GetGex2Index(9258, "cui_language_ko"), 0);
+    EXPECT_LT(CResManager::GetGex2Index(9258, "cui_language_en"), 0);
     EXPECT_EQ(GetPreviousScene(), 1);
     EXPECT_EQ(Vyxlib::GetSystemTextWork().language, 2);
     EXPECT_STREQ(Vyxlib::GetSystemTextWork().closeText, sampledata::WordsOf(2).close);

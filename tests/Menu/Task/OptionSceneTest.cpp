@@ -3,6 +3,7 @@
 // before the saves, a kept language ends the hub with the reload, and a failed save is told.
 #include "Menu/Scene/MenuOption.h"
 
+#include "Engine/File/LocalizeFiles.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
 #include "Game/Global/GameWork.h"
@@ -110,6 +111,7 @@ TEST_F(OptionScene, aChangedVoiceSwapsTheBankBeforeTheSaves) {
     const std::size_t bank = Logged("CMenuOption: voice bank ");
     ASSERT_NE(bank, std::string::npos) << m_debug;
     EXPECT_LT(bank, Logged("CMenuOption: saved"));
+    EXPECT_NE(Logged("-> 115\n"), std::string::npos) << "character 11 with its switch speaks from bank 115";
     EXPECT_EQ(CMenuOption::CurrentVoiceChara(), 35);
 }
 
@@ -132,6 +134,13 @@ TEST_F(OptionScene, aKeptLanguageEndsTheHubWithTheReload) {
     EXPECT_EQ(GetSystemWork().language, 1u);
     EXPECT_LT(Logged("CMenuOption: saved"), Logged("CMenuOption: language 1, reload"));
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(IniFile::GetFolderPath()) / "sysdata000.dat"));
+    // Leaving asks for the language files to be read again; the sync walk carries it out.
+    CLocalizeFiles::Sync(); // what earlier scenes asked for
+    ASSERT_TRUE(CLocalizeFiles::IsIdle());
+    m_scene.Leave();
+    EXPECT_FALSE(CLocalizeFiles::IsIdle());
+    CLocalizeFiles::Sync();
+    EXPECT_TRUE(CLocalizeFiles::IsIdle()) << "no file of another language is in";
 }
 
 TEST_F(OptionScene, aFailedSaveIsToldAndTheSceneStillEnds) {

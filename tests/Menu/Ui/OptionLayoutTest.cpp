@@ -4,9 +4,14 @@
 #include "Menu/Ui/OptionCtrlQvx.h"
 
 #include "Game/Global/GameCom.h"
+#include "Source_Dx11/Io/Input.h"
+#include "Source_Dx11/Io/MouseWork.h"
 #include "Source_Dx11/Io/PadWork.h"
+#include "Ui/PointerWork.h"
+#include "platform/input/ScriptedSource.h"
 #include "tests/Ui/UiFixture.h"
 #include "tools/sampledata/SampleCommonUi.h"
+#include "tools/sampledata/SampleHitAreas.h"
 #include "tools/sampledata/SampleOptionUi.h"
 
 namespace {
@@ -21,12 +26,38 @@ protected:
             Build(id, *sampledata::SampleCommonUiBlock(id));
         }
         Build(sampledata::kOptionLayoutFile, *sampledata::SampleOptionUiBlock(sampledata::kOptionLayoutFile));
+        Build(sampledata::kSampleHitAreaFile, sampledata::SampleHitAreaBlock());
+        LoadPointerHitArea();
+        ASSERT_EQ(Vyxlib::InitInput(), 0);
         m_screen.Init();
         m_screen.SetUp();
     }
     void TearDown() override {
         m_screen.Exit();
+        Vyxlib::ExitInput();
+        GetPointerWork().frame = PointerFrame{};
         UiFixture::TearDown();
+    }
+    // The pointer over area 92 at a height inside it (0 its top, 1 its bottom), the left button down
+    // since `frames` input updates.
+    void HoldOnScrollBar(float along, int frames) {
+        const PointerHitArea* bar = GetPointerHitArea(92);
+        ASSERT_NE(bar, nullptr) << "pointer screen 2 has the scroll bar's area";
+        platform::input::MouseState mouse;
+        mouse.buttons[0] = 0x80;
+        m_mouse.SetMouse(mouse);
+        for (int k = 0; k < frames; ++k) {
+            Vyxlib::UpdateInput();
+        }
+        PointerWork& work = GetPointerWork();
+        work.frame.pointerMode = true;
+        work.frame.hit.fill(0);
+        work.frame.hit[92] = 1;
+        work.cursorY = bar->corner[0][1] + along * (bar->corner[3][1] - bar->corner[0][1]);
+        Step();
+        m_mouse.SetMouse({});
+        Vyxlib::UpdateInput();
+        work.frame.hit.fill(0);
     }
     void Step(std::uint32_t pad = 0) {
         Vyxlib::SetPadPressed(pad);
@@ -49,6 +80,8 @@ protected:
         }
     }
 
+    platform::input::ScriptedSource m_mouse;
+    platform::input::ScopedSource m_scoped{m_mouse};
     OptionCtrlQvx m_screen;
 };
 
@@ -116,6 +149,26 @@ TEST_F(OptionLayout, theKeyPageOpensWithItsScrollBarAndACloseHidesAll) {
     EXPECT_FALSE(m_screen.IsOpen());
     EXPECT_FALSE(m_screen.GetPanel().IsActive());
     EXPECT_FALSE(keys.IsActive());
+}
+
+// The key page's scroll bar under the pointer: its bottom shows the last eleven rows, its top the
+// first, and a button held past its first frames keeps dragging.
+TEST_F(OptionLayout, theScrollBarsThumbFollowsThePointer) {
+    OpenAndRun();
+    for (int k = 0; k < 4; ++k) {
+        Step(Vyxlib::kPadR1);
+    }
+    ASSERT_EQ(m_screen.GetPanel().GetTab(), 5);
+    OptionKeyconItemQvx& keys = m_screen.GetKeyPage();
+    ASSERT_EQ(keys.GetFirstRow(), 0);
+    HoldOnScrollBar(1.0f, 1);
+    EXPECT_EQ(keys.GetFirstRow(), 11);
+    EXPECT_NEAR(keys.GetScrollTop(), -11.0f * 638.0f / 12.0f, 1e-3f);
+    EXPECT_GE(keys.GetCursor(), 11) << "the cursor stays on a shown row";
+    HoldOnScrollBar(0.5f, 6);
+    EXPECT_EQ(keys.GetFirstRow(), 5) << "held: half way down";
+    HoldOnScrollBar(0.0f, 1);
+    EXPECT_EQ(keys.GetFirstRow(), 0);
 }
 
 } // namespace

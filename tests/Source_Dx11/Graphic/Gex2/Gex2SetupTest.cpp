@@ -204,33 +204,39 @@ TEST(Gex2VertexConversion, extraAttributesFillTheSixteenBytesTheStrideGivesThem)
 }
 
 TEST_F(Gex2Setup, carvesExactlyTheSizesItReports) {
-    const Bytes bytes = datakit::Gex2Bytes(Quad());
-    const std::uint64_t setupSize = CGex2::CalcSetupSize(bytes.data(), bytes.size());
-    const std::uint64_t gpuSize = CGex2::CalcGpuDataSize(bytes.data(), bytes.size());
-    Gex2SectionInfo info;
-    ASSERT_TRUE(CGex2::GetSections(bytes.data(), bytes.size(), &info));
-    EXPECT_EQ(gpuSize, (info.m_IndexBytes + 15) / 16 * 16 + (info.m_VertexBytes + 15) / 16 * 16);
-    constexpr std::uint8_t kGuard = 0xA5;
-    alignas(16) std::uint8_t setup[4096];
-    alignas(16) std::uint8_t staging[1024];
-    ASSERT_LT(setupSize + 16, sizeof(setup));
-    std::memset(setup, kGuard, sizeof(setup));
-    std::memset(staging, kGuard, sizeof(staging));
-    {
-        CGex2 model;
-        ASSERT_EQ(model.Construct(bytes.data(), bytes.size(), setup, staging), 1);
-        EXPECT_EQ(model.m_OwnedSetup, nullptr);
-        const auto* end =
-            reinterpret_cast<const std::uint8_t*>(model.m_PaletteLists) + info.m_PaletteListBytes;
-        EXPECT_LE(end, setup + setupSize);
-        EXPECT_EQ(std::memcmp(setup, bytes.data(), 40), 0);
-        EXPECT_EQ(reinterpret_cast<std::uint8_t*>(model.m_Meshes), setup + 48);
-    }
-    for (std::uint64_t i = setupSize; i < sizeof(setup); ++i) {
-        ASSERT_EQ(setup[i], kGuard) << "set-up byte " << i;
-    }
-    for (std::uint64_t i = gpuSize; i < sizeof(staging); ++i) {
-        ASSERT_EQ(staging[i], kGuard) << "staging byte " << i;
+    for (const int meshCount : {1, 2, 17}) {
+        SCOPED_TRACE(meshCount);
+        Gex2ModelDesc desc = Quad();
+        desc.meshes.resize(static_cast<std::size_t>(meshCount), desc.meshes[0]);
+        const Bytes bytes = datakit::Gex2Bytes(desc);
+        const std::uint64_t setupSize = CGex2::CalcSetupSize(bytes.data(), bytes.size());
+        const std::uint64_t gpuSize = CGex2::CalcGpuDataSize(bytes.data(), bytes.size());
+        Gex2SectionInfo info;
+        ASSERT_TRUE(CGex2::GetSections(bytes.data(), bytes.size(), &info));
+        EXPECT_EQ(gpuSize, (info.m_IndexBytes + 15) / 16 * 16 + (info.m_VertexBytes + 15) / 16 * 16);
+        constexpr std::uint8_t kGuard = 0xA5;
+        alignas(16) std::uint8_t setup[8192];
+        alignas(16) std::uint8_t staging[2048];
+        ASSERT_LT(setupSize + 16, sizeof(setup));
+        ASSERT_LT(gpuSize + 16, sizeof(staging));
+        std::memset(setup, kGuard, sizeof(setup));
+        std::memset(staging, kGuard, sizeof(staging));
+        {
+            CGex2 model;
+            ASSERT_EQ(model.Construct(bytes.data(), bytes.size(), setup, staging), 1);
+            EXPECT_EQ(model.m_OwnedSetup, nullptr);
+            const auto* end =
+                reinterpret_cast<const std::uint8_t*>(model.m_PaletteLists) + info.m_PaletteListBytes;
+            EXPECT_LE(end, setup + setupSize);
+            EXPECT_EQ(std::memcmp(setup, bytes.data(), 40), 0);
+            EXPECT_EQ(reinterpret_cast<std::uint8_t*>(model.m_Meshes), setup + 48);
+        }
+        for (std::uint64_t i = setupSize; i < sizeof(setup); ++i) {
+            ASSERT_EQ(setup[i], kGuard) << "set-up byte " << i;
+        }
+        for (std::uint64_t i = gpuSize; i < sizeof(staging); ++i) {
+            ASSERT_EQ(staging[i], kGuard) << "staging byte " << i;
+        }
     }
 }
 
