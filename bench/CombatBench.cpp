@@ -2,7 +2,7 @@
 // AcceptHit for one pair, by outcome (reaction, guard hit, guard break, defeat); (b) SearchComboAttack
 // fresh, in a running combo that backs up once, and over a worst case of 13 link rows x 20 columns;
 // (c) CreateAttackHit into a recycling stand-in hit control; (d) 100 characters fighting in 50 pairs on
-// the sample stage with up to 128 live hits: one registry round (updates, pair step with the hits'
+// the sample stage, alone and with the hit pool kept near its 128 live hits: one registry round (updates, pair step with the hits'
 // Damage and AcceptHit, moves, sync) per frame. Heap allocations per call or frame are counters.
 #include "AllocCounter.h"
 #include "Engine/Memory/MemoryCtrl.h"
@@ -226,6 +226,29 @@ struct FightStage {
         MemoryCtrl::Exit();
         Vyxlib::ExitMemoryTrack();
     }
+    // Hits that linger on the targets until `count` stand, so the pool stays near its 128 with the
+    // fighters' own.
+    void Linger(std::int32_t count) {
+        for (std::int32_t k = lingering; k < count; ++k) {
+            const StageChara& owner = charas[static_cast<std::size_t>(2 * (k % kPairs))];
+            const StageChara& target = charas[static_cast<std::size_t>(2 * (k % kPairs) + 1)];
+            AtkHitParam a;
+            InitAtkHitParam(&a);
+            a.m_pOwner = const_cast<StageChara*>(&owner);
+            a.m_team = 0;
+            a.m_life = 1.0e9f;
+            a.m_damage = 1.0f;
+            a.m_shape.kind = HIT_SHAPE_SPHERE;
+            a.m_shape.d[0] = 0.5f;
+            target.GetPos(&a.m_pos);
+            if (pool.Create(a) < 0) {
+                break;
+            }
+            ++lingering;
+        }
+    }
+    std::int32_t lingering = 0;
+
     void Frame() {
         for (StageChara& c : charas) {
             registry->RegistCast(&c);
@@ -248,8 +271,13 @@ void BM_HundredFighting(benchmark::State& state) {
         state.SkipWithError("the sample stage did not set up");
         return;
     }
+    // Argument 1: the pool kept at its 128 live hits.
+    const bool full = state.range(0) != 0;
     for (int i = 0; i < 200; ++i) {
         stage.Frame();
+    }
+    if (full) {
+        stage.Linger(TestHitPool::kSize - 2);
     }
     const bench::CAllocationSpan span;
     std::int64_t live = 0;
@@ -262,6 +290,6 @@ void BM_HundredFighting(benchmark::State& state) {
     state.counters["live hits"] = benchmark::Counter(static_cast<double>(live) / frames);
     state.counters["hits made"] = benchmark::Counter(static_cast<double>(stage.pool.created.load()));
 }
-BENCHMARK(BM_HundredFighting)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_HundredFighting)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

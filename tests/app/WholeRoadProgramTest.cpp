@@ -258,9 +258,8 @@ TEST(WholeRoadProgram, theLosingPadFailsMission111AndTheSaveKeepsNoClear) {
 
 // Two runs of the road's pad give the same stage, frame by frame, from the intro through the fight with
 // the placed pair: the stage's draws no longer follow the time of day the program started at, nor what
-// other threads drew before, nor the casts earlier runs made. (On a saturated machine two runs still part
-// once the first enemy reaches the leader, by one of two outcomes: not found yet; ctest runs these tests
-// alone.)
+// other threads drew before, nor the casts earlier runs made, nor which job ran first once the first
+// enemy reaches the leader (a dying attack hit was placed by its owner or not).
 TEST(WholeRoadProgram, twoRunsOfTheRoadsPadHashTheStageAlike) {
     std::vector<std::string> runs[2];
     for (std::vector<std::string>& hashes : runs) {

@@ -236,6 +236,14 @@ datakit::CharaParamContent SampleFighterParams(bool player, float vitalityRate, 
     return content;
 }
 
+datakit::CharaParamContent SampleCommonEnemyParams(float vitalityRate, float attackRate) {
+    datakit::CharaParamContent content = SampleFighterParams(false, vitalityRate, attackRate);
+    for (sLevelRow& row : content.rows) {
+        row.word[3] = 0;
+    }
+    return content;
+}
+
 std::array<std::vector<sActionParam>, kActionKindCount> SampleActionParams() {
     std::array<std::vector<sActionParam>, kActionKindCount> lists;
     sActionParam idle = Closed();

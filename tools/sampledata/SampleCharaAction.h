@@ -24,6 +24,9 @@ datakit::AnimInfoFile SampleCommonMotionSet();
 datakit::AnimInfoFile SampleOwnMotionSet(std::int32_t chara);
 datakit::ActionTableFile SampleFighterActions();
 datakit::CharaParamContent SampleFighterParams(bool player, float vitalityRate, float attackRate = 1.0f);
+// A common enemy's: no guard gauge, so every blow that lands makes it flinch (while the gauge is above
+// zero a blow only scratches it).
+datakit::CharaParamContent SampleCommonEnemyParams(float vitalityRate, float attackRate);
 std::array<std::vector<sActionParam>, kActionKindCount> SampleActionParams();
 
 } // namespace sampledata

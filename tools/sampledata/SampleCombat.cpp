@@ -74,6 +74,13 @@ void AddSampleCombat(datakit::ActionTableFile& file, bool player) {
         }
         attack.hits = {hit};
         attack.shapes = {HandSphere()};
+        // A step in as the blow lands follows the target its knock-back pushes away, so the next
+        // blow of the chain still reaches it.
+        sAtkPush step;
+        step.frame = 6.0f;
+        step.push[2] = hit.knockBack[2];
+        step.damping = hit.decay;
+        attack.pushes = {step};
         if (a == 1) {
             sAtkHold hold;
             hold.start = 4.0f;

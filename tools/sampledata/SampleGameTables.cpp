@@ -230,10 +230,10 @@ std::vector<SampleActionFile> SampleActionFiles() {
     // sample mission be won at the pad in well under a minute.
     files.push_back({10824, datakit::BuildAnimInfoFile(SampleOwnMotionSet(83))});
     files.push_back({10849, datakit::BuildActionTableFile(SampleFighterActions())});
-    files.push_back({14001, datakit::BuildCharaParamRecord(SampleFighterParams(false, 0.25f, 0.25f))});
+    files.push_back({14001, datakit::BuildCharaParamRecord(SampleCommonEnemyParams(0.25f, 0.25f))});
     files.push_back({13848, datakit::BuildCharaParamRecord(SampleFighterParams(true, 1.0f))});
     files.push_back({13918, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.0f))});
-    files.push_back({13988, datakit::BuildCharaParamRecord(SampleFighterParams(false, 0.15f, 0.25f))});
+    files.push_back({13988, datakit::BuildCharaParamRecord(SampleCommonEnemyParams(0.15f, 0.25f))});
     // Boss 95 fights as the common enemies do, with the plain fighter's life.
     files.push_back({14368 + kSampleBoss, datakit::BuildAnimInfoFile(SampleOwnMotionSet(kSampleBoss))});
     files.push_back({14370 + kSampleBoss, datakit::BuildActionTableFile(SampleFighterActions())});

@@ -97,7 +97,7 @@ std::vector<SampleActionFile> SampleZakoActionFiles() {
         files.push_back({10791 + kind, SampleAIFile(kind)});
         if (!ride) {
             files.push_back({kParamFileBase + kind,
-                             datakit::BuildCharaParamRecord(SampleFighterParams(false, 0.15f, 0.25f))});
+                             datakit::BuildCharaParamRecord(SampleCommonEnemyParams(0.15f, 0.25f))});
         }
     }
     // The ride's record with its parameter block after it.

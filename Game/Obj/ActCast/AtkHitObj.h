@@ -60,6 +60,10 @@ public:
     // Nothing: whoever carries the hit (a bullet, a bomb) places it from its own move, which may run
     // on another job in the same round.
     void UpdateMove() override {}
+    // The life runs down on the update worker after the jobs: an owner on its job then judges the
+    // life the frame began with, not whatever the hit's own job had reached by then (a dying hit was
+    // placed or left behind by the order the jobs ran, and the fight went two ways).
+    bool IsMainThreadUpdate() const override { return true; }
 
     // Starts the object from the block: a new serial, type 9, the owner's team, shape and place.
     void Start(const AtkHitParam& param);
@@ -71,7 +75,7 @@ public:
     void SetNonLethal(bool on) { m_Param.m_bNonLethal = on ? 1 : 0; }
     // The pair step stores the target's hit part it touched.
     void SetTouchedHitPart(std::int32_t part) { m_iTouchedHitPart = part; }
-    // The owner reads the life from its own job while the hit's job runs it down.
+    // The owner reads the life from its own job; the hit runs it down after the jobs.
     float GetLife() const { return m_fLife.load(std::memory_order_relaxed); }
     // The owner ends a lasting hit (its next update finds it dead).
     void EndLife() { m_fLife.store(-1.0f, std::memory_order_relaxed); }

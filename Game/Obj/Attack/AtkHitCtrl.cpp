@@ -2,7 +2,9 @@
 
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 
+#include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 std::atomic<CAtkHitCtrl*> g_active{nullptr};
@@ -52,6 +54,7 @@ void CAtkHitCtrl::Update() {
         return;
     }
     std::int32_t ended = 0;
+    std::size_t live = 0;
     for (std::size_t i = 0; i < m_Objs.size(); ++i) {
         CAtkHitObj& obj = m_Objs[i];
         if (n <= 0) {
@@ -64,10 +67,24 @@ void CAtkHitCtrl::Update() {
             // Last frame's draw list may still hold it: the sync walk clears it.
             m_Ending[i] = 1;
             ++ended;
-        } else if (m_pRegistry != nullptr) {
-            m_pRegistry->RegistCast(&obj);
+        } else {
+            m_Order[live++] = static_cast<std::int16_t>(i);
         }
         --n;
+    }
+    if (m_pRegistry != nullptr) {
+        // Slots go to creators in the order their jobs happened to run; the owners' serials and each
+        // owner's own creation order do not hang on that.
+        const auto key = [this](std::int16_t i) {
+            const CAtkHitObj& obj = m_Objs[static_cast<std::size_t>(i)];
+            const CActCast* owner = obj.GetParam().m_pOwner;
+            return std::pair{owner != nullptr ? owner->GetCastId() : 0u, obj.GetCastId()};
+        };
+        std::sort(m_Order.begin(), m_Order.begin() + static_cast<std::ptrdiff_t>(live),
+                  [&key](std::int16_t a, std::int16_t b) { return key(a) < key(b); });
+        for (std::size_t k = 0; k < live; ++k) {
+            m_pRegistry->RegistCast(&m_Objs[static_cast<std::size_t>(m_Order[k])]);
+        }
     }
     // The count leaves nothing behind: what ended here and any shortfall both come off at once, so
     // after each update it is the number of active objects.

@@ -39,7 +39,9 @@ public:
     // registry (null in tests that only watch the lifetimes) gets the live objects each Update.
     void Init(CActCastThreadCtrl* registry);
     void Exit();
-    // Once a frame, before the registry's round: ends spent objects, registers the others.
+    // Once a frame, before the registry's round: ends spent objects, registers the others by owner
+    // serial and then their own, so the pair step meets them in one order whichever creator's job
+    // took a slot first.
     void Update();
     // Main thread, in the sync walk: clears the objects the update just ended; until then they are
     // out of the count, the registry and Resolve, but keep their slot and their fields.
@@ -73,6 +75,7 @@ private:
 
     std::array<CAtkHitObj, kObjNum> m_Objs;
     std::array<std::uint8_t, kObjNum> m_Ending{}; // ended by Update, cleared by the next Sync
+    std::array<std::int16_t, kObjNum> m_Order{};  // Update's registration order
     Vyxlib::CMutex m_Lock;
     std::int32_t m_LiveCount = 0;
     CActCastThreadCtrl* m_pRegistry = nullptr;

@@ -1,10 +1,12 @@
 // The attack-hit pool: the free search, the live count against the objects Update finds, the
 // lifetimes that Remove and time end, handles that outlive their object, and creators on many threads.
+#include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/Attack/AtkHitCtrl.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 #include <vector>
@@ -254,6 +256,107 @@ TEST_F(AtkHitPool, creatorsOnEightThreadsNeverShareAnObject) {
         m_pool.Sync();
         ASSERT_EQ(m_pool.GetLiveCount(), CountActive(m_pool)) << frame;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The registry meets the hits by their owners' serials, each owner's in the order it made them,
+// whichever creator's job took a slot first: a pair step that followed the slots played one frame two
+// ways on a loaded machine.
+TEST(AtkHitPoolOrder, theRegistryMeetsTheHitsByOwnerWhicheverCreatorTookASlotFirst) {
+    CActCast earlier;
+    CActCast later;
+    earlier.CreateCast(CastCreate{}, nullptr, 0);
+    later.CreateCast(CastCreate{}, nullptr, 0);
+    struct Row {
+        const char* name;
+        std::vector<CActCast*> creators;
+    };
+    const Row rows[] = {
+        {"the earlier owner first", {&earlier, &later, &later}},
+        {"the later owner first", {&later, &earlier, &later}},
+        {"the later owner twice first", {&later, &later, &earlier}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CActCastThreadCtrl registry;
+        registry.Init();
+        CAtkHitCtrl pool;
+        pool.Init(&registry);
+        std::vector<std::uint32_t> madeByLater;
+        for (CActCast* creator : row.creators) {
+            AtkHitParam a = Block(5.0f);
+            a.m_pOwner = creator;
+            CAtkHitObj* obj = pool.GetObj(pool.Create(a));
+            if (creator == &later) {
+                madeByLater.push_back(obj->GetCastId());
+            }
+        }
+        pool.Update();
+        registry.Update(0.0f, nullptr);
+        std::vector<const CActCast*> owners;
+        std::vector<std::uint32_t> laterSeen;
+        for (std::int32_t i = 0; registry.GetHitCast(i) != nullptr; ++i) {
+            const auto* hit = static_cast<const CAtkHitObj*>(registry.GetHitCast(i));
+            owners.push_back(hit->GetOwner());
+            if (hit->GetOwner() == &later) {
+                laterSeen.push_back(hit->GetCastId());
+            }
+        }
+        EXPECT_EQ(owners, (std::vector<const CActCast*>{&earlier, &later, &later}));
+        EXPECT_EQ(laterSeen, madeByLater);
+        registry.HitAsideMove();
+        registry.MainSync();
+        registry.ResetRegist();
+        pool.Exit();
+        registry.Exit();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A cast on a registry job that reads a hit's life as an owner does, waiting a little for it to move.
+class LifeReader : public CActCast {
+public:
+    explicit LifeReader(const CAtkHitObj& hit) : m_hit(hit) {}
+    void Update(std::uint32_t, float, const Vyxlib::CCamera*) override {
+        const float start = m_hit.GetLife();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+        while (m_hit.GetLife() == start && std::chrono::steady_clock::now() < until) {
+        }
+        seen.push_back(m_hit.GetLife());
+    }
+    std::vector<float> seen;
+
+private:
+    const CAtkHitObj& m_hit;
+};
+
+// An owner's job sees the life its hit began the frame with, however long it runs: the hit's life
+// runs down only after the jobs.
+TEST(AtkHitLife, anOwnersJobSeesTheLifeTheFrameBeganWith) {
+    CActCastThreadCtrl registry;
+    registry.Init();
+    CAtkHitObj hit;
+    hit.Start(Block(10.0f));
+    LifeReader reader(hit);
+    reader.CreateCast(CastCreate{}, nullptr, 0);
+    reader.SetActive(1);
+    for (int frame = 0; frame < 3; ++frame) {
+        registry.RegistCast(&reader);
+        registry.RegistCast(&hit);
+        registry.Update(1.0f, nullptr);
+        registry.HitAsideMove();
+        registry.MainSync();
+        registry.ResetRegist();
+    }
+    EXPECT_EQ(reader.seen, (std::vector<float>{10.0f, 9.0f, 8.0f}));
+    EXPECT_FLOAT_EQ(hit.GetLife(), 7.0f);
+    registry.Exit();
 }
 
 } // namespace

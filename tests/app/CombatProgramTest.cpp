@@ -1,0 +1,183 @@
+// A fight at the pad through the running program (the real frame loop, sample data, the smallest screen,
+// 15 frames a second): the leader walks to the nearest placed enemy and strikes it with X. Its three-hit
+// combo makes the enemy flinch, the third blow launches it, it bounces, lands and rises; the leader's
+// combo count and heat climb and the hit stop slows the followed leader; a lethal blow defeats the enemy
+// and it leaves play. Then the leader holds its guard against the other enemy's blows until the guard
+// breaks into a stun, which fells it once it has stood its 70 frames.
+#include "Game/Global/HitStopCtrl.h"
+#include "Game/Obj/ActCast/ActMove.h"
+#include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Player/PlayerCtrl.h"
+#include "tests/Game/Obj/Chara/ActionTrail.h"
+#include "tests/app/PadStageProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using charatest::Action;
+using charatest::Describe;
+using charatest::Passes;
+using CombatProgram = PadStageProgram;
+
+float Distance(const CActCharacter& a, const CActCharacter& b) {
+    Vector4 p;
+    Vector4 q;
+    a.GetPos(&p);
+    b.GetPos(&q);
+    return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.z - q.z) * (p.z - q.z));
+}
+
+// What one character passed through, read between frames while both workers wait.
+struct Trail {
+    void Take(const CActCharacter& chara) {
+        const Action now{chara.GetActKind(), chara.GetActNo()};
+        if (seen.empty() || seen.back() != now) {
+            seen.push_back(now);
+        }
+        comboBest = std::max(comboBest, chara.GetComboCount());
+        stunned = stunned || chara.IsState(5);
+    }
+    std::vector<Action> seen;
+    std::int32_t comboBest = 0;
+    bool stunned = false;
+};
+
+// The pad's fighter: walks up to within reach, then presses X every other frame without touching the
+// stick (a move would cancel the attack) while the target stays near.
+class PadFighter {
+public:
+    explicit PadFighter(valkor::test::RoadPad& pad) : m_pad(pad) {}
+    void Step(const CActCharacter& leader, const CActCharacter& target, int frame) {
+        const float d = Distance(leader, target);
+        m_close = d <= (m_close ? 2.5f : valkor::test::RoadPad::kReach);
+        Vector4 at;
+        Vector4 to;
+        leader.GetPos(&at);
+        target.GetPos(&to);
+        if (m_close || m_pad.WalkTo(at, to, valkor::test::RoadPad::kReach)) {
+            m_pad.Attack(frame);
+        }
+    }
+
+private:
+    valkor::test::RoadPad& m_pad;
+    bool m_close = false;
+};
+
+TEST_F(CombatProgram, thePadsComboLaunchesAnEnemyALethalBlowDefeatsItAndAHeldGuardBreaksIntoAStun) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    CActCharacter* leader = Leader();
+    ASSERT_NE(leader, nullptr);
+    Vector4 at;
+    leader->GetPos(&at);
+    CActCharacter* target = valkor::test::NearestEnemy(at);
+    ASSERT_NE(target, nullptr);
+    const float life = target->GetVitality();
+    const std::int32_t heatBefore = leader->GetHeat();
+
+    // The combo until the launched enemy is back on its feet.
+    Trail own;
+    Trail hit;
+    PadFighter fighter(m_pad);
+    float slowest = 1.0f;
+    float peak = 0.0f;
+    int landings = 0;
+    bool aloft = false;
+    bool launched = false;
+    bool flinchShot = false;
+    int frame = 0;
+    for (; frame < 900; ++frame) {
+        own.Take(*leader);
+        hit.Take(*target);
+        if (const CHitStopCtrl* stop = CHitStopCtrl::GetRegistered(); stop != nullptr && stop->IsActive()) {
+            slowest = std::min(slowest, stop->GetTimeScale());
+        }
+        if (!flinchShot && target->IsAction(kActDamage, 0)) {
+            flinchShot = true;
+            Shot("combat_flinch");
+        }
+        launched = launched || target->IsAction(kActDamage, 20);
+        if (launched && target->GetActKind() == kActDamage) {
+            if (target->m_vPos.y > peak + 0.01f && target->m_vPos.y > 0.5f && peak <= 0.5f) {
+                Shot("combat_launch");
+            }
+            peak = std::max(peak, target->m_vPos.y);
+            // Each time the body comes down to the floor after being up counts as a landing.
+            if (target->m_vPos.y > 0.1f) {
+                aloft = true;
+            } else if (aloft) {
+                aloft = false;
+                ++landings;
+            }
+        }
+        if (launched && target->GetActKind() != kActDamage && target->IsMoveState(kGroundStand)) {
+            break;
+        }
+        fighter.Step(*leader, *target, frame);
+        Frame();
+    }
+    ASSERT_LT(frame, 900) << "the launched enemy rose again\nleader " << Describe(own.seen) << "\nenemy "
+                          << Describe(hit.seen);
+    EXPECT_GE(own.comboBest, 3) << Describe(own.seen);
+    EXPECT_GT(leader->GetHeat(), heatBefore) << "the blows' heat events fill the leader's heat";
+    EXPECT_FLOAT_EQ(slowest, 0.1f) << "the followed leader's blows stop time at 0.1";
+    // Flinched by the first blows, launched by the third, down with a bounce, up again.
+    EXPECT_TRUE(Passes(hit.seen, {{kActDamage, 0}, {kActDamage, 20}, {kActDamage, 22}}))
+        << Describe(hit.seen);
+    EXPECT_GT(peak, 0.5f);
+    EXPECT_GE(landings, 2) << "it bounced once before it settled";
+    EXPECT_LT(target->GetVitality(), life - 30.0f) << "three blows landed";
+    EXPECT_GT(target->GetVitality(), 0.0f);
+    Shot("combat_risen");
+
+    // On until a lethal blow: the defeat action, then the enemy leaves play.
+    for (frame = 0; frame < 900 && target->GetVitality() > 0.0f; ++frame) {
+        hit.Take(*target);
+        fighter.Step(*leader, *target, frame);
+        Frame();
+    }
+    ASSERT_LE(target->GetVitality(), 0.0f) << Describe(hit.seen);
+    for (frame = 0; frame < 300 && InPlay(target); ++frame) {
+        hit.Take(*target);
+        Frame();
+    }
+    EXPECT_TRUE(Passes(hit.seen, {{kActDamage, 20}, {kActDead, 0}}) || Passes(hit.seen, {{kActDamage, 20}, {kActDead, 1}}))
+        << Describe(hit.seen);
+    EXPECT_FALSE(InPlay(target)) << "the defeated enemy is released";
+
+    // The other enemy: the leader faces it with its guard held until the blows break it.
+    leader->GetPos(&at);
+    CActCharacter* striker = valkor::test::NearestEnemy(at);
+    ASSERT_NE(striker, nullptr);
+    Trail guard;
+    int brokenAt = -1;
+    for (frame = 0; frame < 2400 && (brokenAt < 0 || frame < brokenAt + 60); ++frame) {
+        guard.Take(*leader);
+        if (brokenAt < 0 && leader->IsAction(kActGuard, 3)) {
+            brokenAt = frame;
+            Shot("combat_guard_break");
+        }
+        if (brokenAt >= 0) {
+            m_pad.WalkTo(at, at, 1.0f); // hands off: the stun holds the leader
+        } else if (Distance(*leader, *striker) > 2.0f) {
+            leader->GetPos(&at);
+            Vector4 to;
+            striker->GetPos(&to);
+            m_pad.WalkTo(at, to, 1.5f);
+        } else {
+            m_pad.Press(platform::input::kXInputRightShoulder, 0);
+        }
+        Frame();
+    }
+    ASSERT_GE(brokenAt, 0) << "the guard broke\n" << Describe(guard.seen);
+    EXPECT_TRUE(guard.stunned) << "a broken guard stuns";
+    EXPECT_TRUE(Passes(guard.seen, {{kActGuard, 1}, {kActGuard, 3}, {kActDamage, 60}})) << Describe(guard.seen);
+    Stop();
+}
+
+} // namespace
