@@ -154,6 +154,8 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
     ASSERT_TRUE(std::filesystem::exists(Slot("savedata002.dat")));
     EXPECT_EQ(std::filesystem::file_size(Slot("savedata002.dat")), kGameSaveFileSize);
     EXPECT_FALSE(Logged("failed")) << "no save failed";
+    // The members' whole character sets, the room and the menus: every file asked for is named and read.
+    EXPECT_FALSE(Logged("is Not Open"));
 }
 
 TEST_F(HubProgram, aClearedSchoolZeroSlotContinuesIntoItsHub) {

@@ -33,6 +33,10 @@ inline constexpr std::int32_t kSampleFaceActFile = 10136;
 // School 2's start character, who leads the party of its school's sample missions: character 0's body,
 // face, hair and motions under its own file ids (its hairstyle and costume are its own numbers).
 inline constexpr std::int32_t kSampleStartChara = 10;
+// School 2's members (the start character first): the hub loads each one's whole character set.
+inline constexpr std::int32_t kSampleSetMembers[] = {kSampleStartChara, 11, 12, 13, 14};
+// The face acts every playable character shares.
+inline constexpr std::int32_t kSampleCommonFaceActFile = 10135;
 // The face's blink (a visibility animation named as the face model): frames, and the first of the
 // four on which the eyes (mesh 1) are hidden.
 inline constexpr std::uint32_t kSampleBlinkFrames = 60;
@@ -57,8 +61,13 @@ std::vector<SampleFileBytes> SampleCharacterFilesAs(std::int32_t chara, std::int
 // Character 0's hair models of both sets and its motion file under another character's file ids (the
 // hair under `hairstyle`'s model files); the body and face come from SampleCharacterFilesAs.
 std::vector<SampleFileBytes> SampleFighterFilesAs(std::int32_t chara, std::int32_t hairstyle);
-// Writes character 0's files and the start character's hair and motions below `gameData` and names them
-// in the table; false (with a message) on failure.
+// The rest of a member's character set beside its body, face and action files: its hair and motions
+// (under its own hairstyle), the weapon files with the effect joint, the skin and lingerie textures,
+// the lingerie models, its last motion file and its default accessory's model. Models a player could
+// see sit inside the body, so the sample's pictures stay as they were.
+std::vector<SampleFileBytes> SampleMemberSetFiles(std::int32_t chara);
+// Writes character 0's files and school 2's members' sets below `gameData` and names them in the table;
+// false (with a message) on failure.
 bool WriteSampleCharacter(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
 // Writes files below `gameData` and names them in the table; false (with a message) on failure.
 bool WriteSampleFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,
