@@ -170,6 +170,7 @@ TEST_F(HubProgram, aClearedSchoolZeroSlotContinuesIntoItsHub) {
     ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "TControl: scene 13 CTaskMenuQVX\n",
                    "CMenuBeachQVX: school 0 room with 8 of 8 characters and 2 room models\n"});
     EXPECT_FALSE(Logged("TControl: scene 20 ")) << "no start demo for a cleared school";
+    EXPECT_FALSE(Logged("is Not Open")) << m_program.Timeline();
 }
 
 } // namespace

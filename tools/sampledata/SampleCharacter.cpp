@@ -467,7 +467,7 @@ std::vector<SampleFileBytes> SampleMemberSetFiles(std::int32_t chara) {
         files.push_back({id, name, std::move(bytes)});
     };
     // Its own hairstyle and colour 0 give the hair model of its own number.
-    if (chara != kSampleStartChara) {
+    if (chara != 0) {
         for (SampleFileBytes& file : SampleFighterFilesAs(chara, chara)) {
             files.push_back(std::move(file));
         }
@@ -498,8 +498,14 @@ std::vector<SampleFileBytes> SampleMemberSetFiles(std::int32_t chara) {
 }
 
 bool WriteSampleCharacter(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
-    if (!WriteSampleFiles(gameData, names, SampleCharacterFiles()) ||
-        !WriteSampleFiles(gameData, names, SampleFighterFilesAs(kSampleStartChara, kSampleStartChara))) {
+    const Bytes extraHair = ModelContainer("npc00_hair", Hair(), 1, false);
+    std::vector<SampleFileBytes> extras;
+    for (const std::int32_t id : kSampleExtraHairFiles) {
+        char name[48];
+        std::snprintf(name, sizeof(name), "chara/npc00/%05d.bin", id);
+        extras.push_back({id, name, extraHair});
+    }
+    if (!WriteSampleFiles(gameData, names, SampleCharacterFiles()) || !WriteSampleFiles(gameData, names, extras)) {
         return false;
     }
     for (const std::int32_t chara : kSampleSetMembers) {

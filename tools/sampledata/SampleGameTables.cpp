@@ -215,8 +215,11 @@ std::vector<SampleActionFile> SampleActionFiles() {
     files.push_back({10600, datakit::BuildAnimInfoFile(SampleOwnMotionSet(0))});
     files.push_back({10670, datakit::BuildActionTableFile(SampleFighterActions())});
     files.push_back({10740, SampleAIFile(0)});
-    // School 2's members (the start character among them) fight as character 0 does.
+    // The other members (the start character among them) fight as character 0 does.
     for (const std::int32_t c : kSampleSetMembers) {
+        if (c == 0) {
+            continue;
+        }
         files.push_back({10600 + c, datakit::BuildAnimInfoFile(SampleOwnMotionSet(c))});
         files.push_back({10670 + c, datakit::BuildActionTableFile(SampleFighterActions())});
         files.push_back({10740 + c, SampleAIFile(c)});

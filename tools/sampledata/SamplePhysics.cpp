@@ -97,8 +97,11 @@ std::vector<datakit::PhysCollisionSpec> Thighs() {
 std::vector<std::int32_t> SampleMemberPhysicsFiles() {
     std::vector<std::int32_t> ids;
     for (const std::int32_t c : kSampleSetMembers) {
-        ids.insert(ids.end(), {kSampleHairShakeFile + c, kSampleHairCollisionFile + c, kSampleBustShakeFile + c,
-                               kSampleBustCollisionFile + c});
+        // Character 0's chains are among the resident files already.
+        if (c != 0) {
+            ids.insert(ids.end(), {kSampleHairShakeFile + c, kSampleHairCollisionFile + c,
+                                   kSampleBustShakeFile + c, kSampleBustCollisionFile + c});
+        }
         if (const std::int32_t item = SampleDefaultItem(c); item >= 0) {
             ids.insert(ids.end(), {kAccessoryShakeFile + item % 800, kAccessoryCollisionFile + item % 800});
         }
@@ -126,8 +129,8 @@ std::optional<std::vector<std::uint8_t>> SamplePhysicsFile(std::int32_t id) {
         return datakit::WritePhysicsCollision(Thighs());
     }
     for (const std::int32_t c : kSampleSetMembers) {
-        if (id == kSampleHairShakeFile + c || id == kSampleHairCollisionFile + c || id == kSampleBustShakeFile + c ||
-            id == kSampleBustCollisionFile + c) {
+        if (c != 0 && (id == kSampleHairShakeFile + c || id == kSampleHairCollisionFile + c ||
+                       id == kSampleBustShakeFile + c || id == kSampleBustCollisionFile + c)) {
             return SamplePhysicsFile(id - c);
         }
         if (const std::int32_t item = SampleDefaultItem(c); item >= 0) {
