@@ -210,18 +210,6 @@ datakit::Gex2ModelDesc Hair() {
     return model;
 }
 
-// A box inside the body's torso, skinned as the torso is: what a member wears under the costume, the
-// weapon files' effect joint and the default accessory stand in it, unseen from outside.
-datakit::Gex2ModelDesc InnerBox(float half) {
-    datakit::Gex2ModelDesc model;
-    model.attributes = kCharacterAttributes;
-    model.joints = Skeleton(std::size(kSkeleton));
-    datakit::Gex2MeshDesc mesh;
-    AddBox(model, mesh, 1.3f - half, 1.3f + half, half, 1, 2, 128);
-    SetOneMesh(model, mesh, "CSB0", "inner");
-    return model;
-}
-
 Bytes Images(std::size_t count, std::uint8_t seed) {
     std::vector<Bytes> images;
     for (std::size_t i = 0; i < count; ++i) {
@@ -472,7 +460,9 @@ std::vector<SampleFileBytes> SampleMemberSetFiles(std::int32_t chara) {
             files.push_back(std::move(file));
         }
     }
-    const Bytes weapon = ModelContainer("effect_joint", InnerBox(0.05f), 1, false);
+    // The members carry no weapon, wear nothing under the costume that shows and no accessory model: those
+    // files hold their textures alone, so no part is built and the player's work area keeps its room.
+    const Bytes weapon = NamedTextures({std::string(prefix) + "_wep00_EE"}, 60);
     add(1344 + chara, weapon);
     add(1414 + chara, weapon);
     // The saved dress's skin 0 of the character.
@@ -482,7 +472,7 @@ std::vector<SampleFileBytes> SampleMemberSetFiles(std::int32_t chara) {
     add(9363 + 10 * chara, skin);
     // Its costume is its own number; both forms wear its default lingerie.
     const std::int32_t lingerie = SampleDefaultLingerie(chara);
-    const Bytes inner = ModelContainer("bura00_00", InnerBox(0.15f), 1, false);
+    const Bytes inner = NamedTextures({"swim_blend00_EE"}, 120);
     add(4883 + lingerie, inner);
     add(5003 + lingerie, inner);
     const std::int32_t texture = SampleLingerieGroup(chara) * 20 + lingerie % 20;
@@ -492,7 +482,7 @@ std::vector<SampleFileBytes> SampleMemberSetFiles(std::int32_t chara) {
     add(4783 + texture, bra);
     add(10207 + chara, Motions(prefix));
     if (const std::int32_t item = SampleDefaultItem(chara); item >= 0 && item < 4000) {
-        add(5123 + item, ModelContainer("acc" + std::to_string(item), InnerBox(0.05f), 1, false));
+        add(5123 + item, NamedTextures({"acc" + std::to_string(item) + "_EE"}, 200));
     }
     return files;
 }

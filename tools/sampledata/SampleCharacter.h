@@ -65,9 +65,8 @@ std::vector<SampleFileBytes> SampleCharacterFilesAs(std::int32_t chara, std::int
 // hair under `hairstyle`'s model files); the body and face come from SampleCharacterFilesAs.
 std::vector<SampleFileBytes> SampleFighterFilesAs(std::int32_t chara, std::int32_t hairstyle);
 // The rest of a member's character set beside its body, face and action files: its hair and motions
-// (under its own hairstyle; character 0's are its own files), the weapon files with the effect joint, the skin and lingerie textures,
-// the lingerie models, its last motion file and its default accessory's model. Models a player could
-// see sit inside the body, so the sample's pictures stay as they were.
+// (under its own hairstyle; character 0's are its own files), the skin and lingerie textures, its last
+// motion file, and its weapon, lingerie and default accessory files holding textures but no model.
 std::vector<SampleFileBytes> SampleMemberSetFiles(std::int32_t chara);
 // Writes character 0's files, the members' sets and the extras' hair below `gameData` and names them in
 // the table; false (with a message) on failure.
