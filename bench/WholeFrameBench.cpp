@@ -2,7 +2,7 @@
 // the sample data: AppInit, the boot, then 300 timed frames (30 untimed first) of the real walk (sync walk,
 // update and render workers, commands, present) without the 60 Hz wait, at 1280 x 720 and 1920 x 1080. Cases:
 // the boot's own frames once it has loaded; a lit scene of ten boxes over a plane, without and with the
-// cascade shadows (20 frames of it only: each takes over a second here); the unshadowed scene through
+// cascade shadows (20 frames of it only in the full tier: each takes over a second here); the unshadowed scene through
 // the post chain with the look of the first action scene; the title, its menu open, after the real boot
 // (notice, logos); school 2's hub (room, room models, beach characters and the beach top menu) once its
 // files are in and its menu runs; the sample stage in play (the mission select's stand-in's mission,
@@ -60,7 +60,7 @@ namespace gpu = platform::gpu;
 using namespace shadow_scene;
 
 constexpr int kFrames = 300;
-// The shadowed frame takes more than a second on the rasteriser: fewer of them.
+// The full tier's shadowed frame takes more than a second on the rasteriser: fewer of them.
 constexpr int kShadowedFrames = 20;
 constexpr int kWarmFrames = 30;
 constexpr double kBudgetMs = 1000.0 / 60.0;
@@ -434,11 +434,12 @@ void WholeFrame(benchmark::State& state) {
         }
         Vyxlib::CTask::AddChild(g_pControl, scene, kPriorityScene);
     }
+    const bool slow = which == kShadowed && !software;
     for (auto _ : state) {
-        for (int i = 0; i < (which == kShadowed ? 3 : kWarmFrames); ++i) {
+        for (int i = 0; i < (slow ? 3 : kWarmFrames); ++i) {
             RunFrame(false);
         }
-        std::vector<double> wall(which == kShadowed ? kShadowedFrames : kFrames);
+        std::vector<double> wall(slow ? kShadowedFrames : kFrames);
         const ThreadTimes before = ReadThreadTimes();
         const bench::CAllocationSpan allocations;
         for (double& ms : wall) {

@@ -8,6 +8,7 @@
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderStatics.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Graphic/Shader/EmbeddedShaders.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
@@ -15,6 +16,7 @@
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -97,7 +99,10 @@ void CScaleBufferBloom::Release() {
 }
 
 void CScaleBufferBloom::SetSize(std::uint32_t width, std::uint32_t height) {
-    m_Extract.SetSize(width, height, 0);
+    // The software tier extracts at half the size: a quarter of the extraction's fetches. The first
+    // level, itself half the screen, then reads one extracted texel where it filtered four.
+    const std::uint32_t divisor = IsSoftwareTier() ? 2 : 1;
+    m_Extract.SetSize(std::max(width / divisor, 1u), std::max(height / divisor, 1u), 0);
     for (std::size_t k = 0; k < kGlareLevelCount; ++k) {
         const std::uint32_t shift = static_cast<std::uint32_t>(k) + 1;
         m_Level[k][0].SetSize(width >> shift, height >> shift, 0);

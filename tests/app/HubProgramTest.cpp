@@ -154,6 +154,8 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
     ASSERT_TRUE(std::filesystem::exists(Slot("savedata002.dat")));
     EXPECT_EQ(std::filesystem::file_size(Slot("savedata002.dat")), kGameSaveFileSize);
     EXPECT_FALSE(Logged("failed")) << "no save failed";
+    // The members' whole character sets, the room and the menus: every file asked for is named and read.
+    EXPECT_FALSE(Logged("is Not Open"));
 }
 
 TEST_F(HubProgram, aClearedSchoolZeroSlotContinuesIntoItsHub) {
@@ -168,6 +170,7 @@ TEST_F(HubProgram, aClearedSchoolZeroSlotContinuesIntoItsHub) {
     ExpectInOrder({"TControl: scene 10 CTaskTitleQVX\n", "TControl: scene 13 CTaskMenuQVX\n",
                    "CMenuBeachQVX: school 0 room with 8 of 8 characters and 2 room models\n"});
     EXPECT_FALSE(Logged("TControl: scene 20 ")) << "no start demo for a cleared school";
+    EXPECT_FALSE(Logged("is Not Open")) << m_program.Timeline();
 }
 
 } // namespace

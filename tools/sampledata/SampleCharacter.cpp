@@ -2,6 +2,7 @@
 // model sets, each a container of a model, its texture pack and (for the body) a texture-animation
 // table, and the character's own and the common motion files.
 #include "tools/sampledata/SampleCharacter.h"
+#include "tools/sampledata/SampleGameTables.h"
 
 #include "Source_Dx11/Io/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
@@ -179,6 +180,18 @@ datakit::Gex2ModelDesc Face() {
     return model;
 }
 
+// A model of one mesh, one material over the pack's first image and one object drawing the mesh.
+void SetOneMesh(datakit::Gex2ModelDesc& model, const datakit::Gex2MeshDesc& mesh, const char* material,
+                const char* object) {
+    model.meshes = {mesh};
+    model.textureRefs = {{0, 0}};
+    model.materials = {{material, 0, 1, {}}};
+    datakit::Gex2ObjectDesc drawn;
+    drawn.name = object;
+    drawn.bindings = {{2, 0}, {3, 0}};
+    model.objects = {drawn};
+}
+
 // The hair "pl00_hair": a cap over the head and a five-joint tail hanging from "atama" behind it (the
 // hair chain's bones).
 datakit::Gex2ModelDesc Hair() {
@@ -193,13 +206,7 @@ datakit::Gex2ModelDesc Hair() {
     }
     datakit::Gex2MeshDesc hair;
     AddBox(model, hair, 1.9f - kHeadHeight, 2.05f - kHeadHeight, 0.13f, 4, 4, 0);
-    model.meshes = {hair};
-    model.textureRefs = {{0, 0}};
-    model.materials = {{"HRH0", 0, 1, {}}};
-    datakit::Gex2ObjectDesc object;
-    object.name = "hair";
-    object.bindings = {{2, 0}, {3, 0}};
-    model.objects = {object};
+    SetOneMesh(model, hair, "HRH0", "hair");
     return model;
 }
 
@@ -365,6 +372,11 @@ Bytes FaceActs(const char* prefix) {
     return datakit::TypedBlock(Vyxlib::kBinPyl, names, acts);
 }
 
+// A texture file: one pack whose images carry the names a material redirect looks up.
+Bytes NamedTextures(const std::vector<std::string>& names, std::uint8_t seed) {
+    return datakit::ContainerBlock({datakit::PackBlock(Vyxlib::kBinTexturePack, {{names, Images(names.size(), seed)}})});
+}
+
 std::string FileName(std::int32_t id) {
     char name[48];
     std::snprintf(name, sizeof(name), "chara/pl00/%05d.bin", id);
@@ -389,7 +401,8 @@ std::vector<SampleFileBytes> SampleCharacterFiles() {
                                                             {kSampleHairFiles[1], &hair},
                                                             {kSampleOwnMotionFile, &motions},
                                                             {kSampleCommonMotionFile, &motions},
-                                                            {kSampleFaceActFile, &faceActs}}) {
+                                                            {kSampleFaceActFile, &faceActs},
+                                                            {kSampleCommonFaceActFile, &faceActs}}) {
         files.push_back({id, FileName(id), *bytes});
     }
     return files;
@@ -432,9 +445,65 @@ std::vector<SampleFileBytes> SampleFighterFilesAs(std::int32_t chara, std::int32
     return files;
 }
 
+std::vector<SampleFileBytes> SampleMemberSetFiles(std::int32_t chara) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof(prefix), "pl%02d", chara);
+    std::vector<SampleFileBytes> files;
+    const auto add = [&files, &prefix](std::int32_t id, Bytes bytes) {
+        char name[48];
+        std::snprintf(name, sizeof(name), "chara/%s/%05d.bin", prefix, id);
+        files.push_back({id, name, std::move(bytes)});
+    };
+    // Its own hairstyle and colour 0 give the hair model of its own number.
+    if (chara != 0) {
+        for (SampleFileBytes& file : SampleFighterFilesAs(chara, chara)) {
+            files.push_back(std::move(file));
+        }
+    }
+    // The members carry no weapon, wear nothing under the costume that shows and no accessory model: those
+    // files hold their textures alone, so no part is built and the player's work area keeps its room.
+    const Bytes weapon = NamedTextures({std::string(prefix) + "_wep00_EE"}, 60);
+    add(1344 + chara, weapon);
+    add(1414 + chara, weapon);
+    // The saved dress's skin 0 of the character.
+    const std::string face = std::string(prefix) + "_face00";
+    const Bytes skin = NamedTextures({"skin00_EE", "skin00_outline_EE", face + "_EE", face + "_outline_EE"}, 90);
+    add(9362 + 10 * chara, skin);
+    add(9363 + 10 * chara, skin);
+    // Its costume is its own number; both forms wear its default lingerie.
+    const std::int32_t lingerie = SampleDefaultLingerie(chara);
+    const Bytes inner = NamedTextures({"swim_blend00_EE"}, 120);
+    add(4883 + lingerie, inner);
+    add(5003 + lingerie, inner);
+    const std::int32_t texture = SampleLingerieGroup(chara) * 20 + lingerie % 20;
+    const Bytes bra =
+        NamedTextures({"bura00_00_EE", "bura00_00_nml_EE", "bura00_00_outline_EE", "wetbura00_EE"}, 150);
+    add(4683 + texture, bra);
+    add(4783 + texture, bra);
+    add(10207 + chara, Motions(prefix));
+    if (const std::int32_t item = SampleDefaultItem(chara); item >= 0 && item < 4000) {
+        add(5123 + item, NamedTextures({"acc" + std::to_string(item) + "_EE"}, 200));
+    }
+    return files;
+}
+
 bool WriteSampleCharacter(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
-    return WriteSampleFiles(gameData, names, SampleCharacterFiles()) &&
-           WriteSampleFiles(gameData, names, SampleFighterFilesAs(kSampleStartChara, kSampleStartChara));
+    const Bytes extraHair = ModelContainer("npc00_hair", Hair(), 1, false);
+    std::vector<SampleFileBytes> extras;
+    for (const std::int32_t id : kSampleExtraHairFiles) {
+        char name[48];
+        std::snprintf(name, sizeof(name), "chara/npc00/%05d.bin", id);
+        extras.push_back({id, name, extraHair});
+    }
+    if (!WriteSampleFiles(gameData, names, SampleCharacterFiles()) || !WriteSampleFiles(gameData, names, extras)) {
+        return false;
+    }
+    for (const std::int32_t chara : kSampleSetMembers) {
+        if (!WriteSampleFiles(gameData, names, SampleMemberSetFiles(chara))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool WriteSampleFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,

@@ -33,6 +33,13 @@ inline constexpr std::int32_t kSampleFaceActFile = 10136;
 // School 2's start character, who leads the party of its school's sample missions: character 0's body,
 // face, hair and motions under its own file ids (its hairstyle and costume are its own numbers).
 inline constexpr std::int32_t kSampleStartChara = 10;
+// The playable beach members of schools 0 and 2 (character 0 and the start character among them): the
+// hub loads each one's whole character set.
+inline constexpr std::int32_t kSampleSetMembers[] = {0, 1, 2, 3, 4, 25, kSampleStartChara, 11, 12, 13, 14};
+// The hair models every extra character (97 to 101) wears, of both model sets.
+inline constexpr std::int32_t kSampleExtraHairFiles[2] = {1782, 1632};
+// The face acts every playable character shares.
+inline constexpr std::int32_t kSampleCommonFaceActFile = 10135;
 // The face's blink (a visibility animation named as the face model): frames, and the first of the
 // four on which the eyes (mesh 1) are hidden.
 inline constexpr std::uint32_t kSampleBlinkFrames = 60;
@@ -57,8 +64,12 @@ std::vector<SampleFileBytes> SampleCharacterFilesAs(std::int32_t chara, std::int
 // Character 0's hair models of both sets and its motion file under another character's file ids (the
 // hair under `hairstyle`'s model files); the body and face come from SampleCharacterFilesAs.
 std::vector<SampleFileBytes> SampleFighterFilesAs(std::int32_t chara, std::int32_t hairstyle);
-// Writes character 0's files and the start character's hair and motions below `gameData` and names them
-// in the table; false (with a message) on failure.
+// The rest of a member's character set beside its body, face and action files: its hair and motions
+// (under its own hairstyle; character 0's are its own files), the skin and lingerie textures, its last
+// motion file, and its weapon, lingerie and default accessory files holding textures but no model.
+std::vector<SampleFileBytes> SampleMemberSetFiles(std::int32_t chara);
+// Writes character 0's files, the members' sets and the extras' hair below `gameData` and names them in
+// the table; false (with a message) on failure.
 bool WriteSampleCharacter(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
 // Writes files below `gameData` and names them in the table; false (with a message) on failure.
 bool WriteSampleFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,

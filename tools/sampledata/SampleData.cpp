@@ -143,11 +143,6 @@ constexpr SampleFile kFiles[] = {
     {12139, false},
     {11044, false},
     {12289, false},
-    // the start character's hair and bust chains (hairstyle and costume 10)
-    {10904, false},
-    {12149, false},
-    {11054, false},
-    {12299, false},
     // sound configuration and the start-up banks 4, 8, 5, 6, 1, 117
     {10425, false},
     {10430, false},
@@ -374,7 +369,11 @@ bool WriteSampleData(const std::filesystem::path& root) {
 
     datakit::FileNameTableWriter names;
     names.SetDataVersion(1, 0);
-    for (const SampleFile& file : kFiles) {
+    std::vector<SampleFile> residents(std::begin(kFiles), std::end(kFiles));
+    for (const std::int32_t id : SampleMemberPhysicsFiles()) {
+        residents.push_back({id, false});
+    }
+    for (const SampleFile& file : residents) {
         const std::string name = FileName(file.id);
         names.Add(file.id, {file.localised ? "Localize" + name : name, 0, 255, 0});
         if (!file.localised) {

@@ -51,13 +51,12 @@ Bytes Characters() {
     std::vector<datakit::CharaTableRecord> charas;
     for (std::int16_t c = 0; c < kPlayableCount; ++c) {
         datakit::CharaTableRecord record;
-        // Lingerie from the six groups a new game owns.
-        const auto lingerie = static_cast<std::int16_t>((c % 6) * 20 + (c / 6) % 10);
+        const auto lingerie = static_cast<std::int16_t>(SampleDefaultLingerie(c));
         record.words = {c, c, lingerie, lingerie};
         record.items.fill(-1);
         record.attach.fill(2);
-        if (c % 3 == 0) {
-            record.items[0] = static_cast<std::int16_t>(500 + c % 5); // a new game owns 500, 503, 504
+        if (const std::int32_t item = SampleDefaultItem(c); item >= 0) {
+            record.items[0] = static_cast<std::int16_t>(item);
             record.attach[0] = 2;
         }
         const std::int16_t hair = OwnHairSlot(c);
@@ -66,7 +65,7 @@ Bytes Characters() {
     }
     std::vector<datakit::CostumeRecord> costumes(290);
     for (std::size_t n = 0; n < costumes.size(); ++n) {
-        costumes[n].lingerieGroup = static_cast<std::uint32_t>(n % 6);
+        costumes[n].lingerieGroup = static_cast<std::uint32_t>(SampleLingerieGroup(static_cast<std::int32_t>(n)));
         costumes[n].attrA = n % 7 == 0 ? 1 : 0;
         costumes[n].attrB = n % 11 == 0 ? 1 : 0;
     }
@@ -153,6 +152,19 @@ template <typename F> Bytes Words(std::uint32_t count, F value) {
 
 } // namespace
 
+std::int32_t SampleDefaultLingerie(std::int32_t c) {
+    // From the six groups a new game owns.
+    return (c % 6) * 20 + (c / 6) % 10;
+}
+
+std::int32_t SampleDefaultItem(std::int32_t c) {
+    return c % 3 == 0 ? 500 + c % 5 : -1; // a new game owns 500, 503, 504
+}
+
+std::int32_t SampleLingerieGroup(std::int32_t costume) {
+    return costume % 6;
+}
+
 std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {
     switch (id) {
     case 14382:
@@ -215,12 +227,17 @@ std::vector<SampleActionFile> SampleActionFiles() {
     files.push_back({10600, datakit::BuildAnimInfoFile(SampleOwnMotionSet(0))});
     files.push_back({10670, datakit::BuildActionTableFile(SampleFighterActions())});
     files.push_back({10740, SampleAIFile(0)});
-    // School 2's start character (index 12) fights as character 0 does.
-    files.push_back({10600 + kSampleStartChara, datakit::BuildAnimInfoFile(SampleOwnMotionSet(kSampleStartChara))});
-    files.push_back({10670 + kSampleStartChara, datakit::BuildActionTableFile(SampleFighterActions())});
-    files.push_back({10740 + kSampleStartChara, SampleAIFile(kSampleStartChara)});
-    files.push_back({13848 + kSampleStartChara, datakit::BuildCharaParamRecord(SampleFighterParams(true, 1.0f))});
-    files.push_back({13918 + kSampleStartChara, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.0f))});
+    // The other members (the start character among them) fight as character 0 does.
+    for (const std::int32_t c : kSampleSetMembers) {
+        if (c == 0) {
+            continue;
+        }
+        files.push_back({10600 + c, datakit::BuildAnimInfoFile(SampleOwnMotionSet(c))});
+        files.push_back({10670 + c, datakit::BuildActionTableFile(SampleFighterActions())});
+        files.push_back({10740 + c, SampleAIFile(c)});
+        files.push_back({13848 + c, datakit::BuildCharaParamRecord(SampleFighterParams(true, 1.0f))});
+        files.push_back({13918 + c, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.0f))});
+    }
     files.push_back({10811, datakit::BuildAnimInfoFile(SampleOwnMotionSet(70))});
     files.push_back({10836, datakit::BuildActionTableFile(SampleFighterActions())});
     files.push_back({10861, SampleAIFile(70)});

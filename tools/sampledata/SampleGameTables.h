@@ -11,6 +11,12 @@
 
 namespace sampledata {
 
+// The default dress of playable character c in the sample's character table: its lingerie (both forms),
+// its first accessory slot's item (-1 for none) and the lingerie texture group of costume `costume`.
+std::int32_t SampleDefaultLingerie(std::int32_t c);
+std::int32_t SampleDefaultItem(std::int32_t c);
+std::int32_t SampleLingerieGroup(std::int32_t costume);
+
 // The content of a resident game table (before the resource block around it); none for other ids.
 std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id);
 

@@ -2,6 +2,7 @@
 
 #include "Source_Dx11/System/StrCrc.h"
 #include "tools/sampledata/SampleCharacter.h"
+#include "tools/sampledata/SampleGameTables.h"
 #include "tools/datakit/PhysicsDataWriter.h"
 
 #include <string>
@@ -11,6 +12,9 @@ namespace sampledata {
 namespace {
 
 constexpr int kSkirtStrands = 6;
+// An accessory's chain files: item mod 800 past these.
+constexpr std::int32_t kAccessoryShakeFile = 11334;
+constexpr std::int32_t kAccessoryCollisionFile = 12590;
 
 std::uint32_t Hash(const std::string& name) {
     return StrCrc(name.c_str()).Value();
@@ -90,6 +94,21 @@ std::vector<datakit::PhysCollisionSpec> Thighs() {
 
 } // namespace
 
+std::vector<std::int32_t> SampleMemberPhysicsFiles() {
+    std::vector<std::int32_t> ids;
+    for (const std::int32_t c : kSampleSetMembers) {
+        // Character 0's chains are among the resident files already.
+        if (c != 0) {
+            ids.insert(ids.end(), {kSampleHairShakeFile + c, kSampleHairCollisionFile + c,
+                                   kSampleBustShakeFile + c, kSampleBustCollisionFile + c});
+        }
+        if (const std::int32_t item = SampleDefaultItem(c); item >= 0) {
+            ids.insert(ids.end(), {kAccessoryShakeFile + item % 800, kAccessoryCollisionFile + item % 800});
+        }
+    }
+    return ids;
+}
+
 std::optional<std::vector<std::uint8_t>> SamplePhysicsFile(std::int32_t id) {
     if (id == 10886) {
         std::vector<datakit::PhysCategorySpec> categories(kSamplePhysicsCategories);
@@ -109,10 +128,19 @@ std::optional<std::vector<std::uint8_t>> SamplePhysicsFile(std::int32_t id) {
     if (id == 12134) {
         return datakit::WritePhysicsCollision(Thighs());
     }
-    // The start character's hairstyle and costume carry the same chains as character 0's.
-    if (id == kSampleHairShakeFile + kSampleStartChara || id == kSampleHairCollisionFile + kSampleStartChara ||
-        id == kSampleBustShakeFile + kSampleStartChara || id == kSampleBustCollisionFile + kSampleStartChara) {
-        return SamplePhysicsFile(id - kSampleStartChara);
+    for (const std::int32_t c : kSampleSetMembers) {
+        if (c != 0 && (id == kSampleHairShakeFile + c || id == kSampleHairCollisionFile + c ||
+                       id == kSampleBustShakeFile + c || id == kSampleBustCollisionFile + c)) {
+            return SamplePhysicsFile(id - c);
+        }
+        if (const std::int32_t item = SampleDefaultItem(c); item >= 0) {
+            if (id == kAccessoryShakeFile + item % 800) {
+                return datakit::WriteShakeData({});
+            }
+            if (id == kAccessoryCollisionFile + item % 800) {
+                return datakit::WritePhysicsCollision({});
+            }
+        }
     }
     if (id == kSampleHairShakeFile) {
         return datakit::WriteShakeData(HairTail());

@@ -17,6 +17,11 @@ inline constexpr std::int32_t kSampleHairCollisionFile = 12139;
 inline constexpr std::int32_t kSampleBustShakeFile = 11044;
 inline constexpr std::int32_t kSampleBustCollisionFile = 12289;
 
+// The chains of the members' sets beside character 0's own: each one's hairstyle and costume carry
+// character 0's hair and bust chains; a default accessory has an empty chain. Every id SamplePhysicsFile
+// answers for them.
+std::vector<std::int32_t> SampleMemberPhysicsFiles();
+
 // The resident block of a physics file the start-up loader reads, or nothing for another id.
 std::optional<std::vector<std::uint8_t>> SamplePhysicsFile(std::int32_t id);
 

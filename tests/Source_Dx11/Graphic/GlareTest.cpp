@@ -2,10 +2,12 @@
 #include "Source_Dx11/Graphic/Glare.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
 #include "tests/support/NamedRows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -264,6 +266,43 @@ TEST_P(GlareComposite, theCompositeAddsTheLevelsScaledByTheStrength) {
 
 INSTANTIATE_TEST_SUITE_P(Strengths, GlareComposite,
                          ::testing::Values(CompositeCase{0.0f, false}, CompositeCase{1.0f, true}));
+
+// The software tier extracts at half the screen and keeps the levels' sizes: the glare round a lit
+// square still spreads past its edge, close to the full tier's, which extracts at the whole screen.
+TEST_F(Glare, theSoftwareTierExtractsAtHalfTheScreenAndGlowsAlmostAlike) {
+    UseScreen(kSide);
+    SetGlareThreshold(0, 0.5f);
+    SetGlareExposure(0, 2.0f);
+    SetGlareWidth(0, 4.0f);
+    SetGlareStrength(0, 1.0f);
+    Vyxlib::SyncRenderSettings();
+    MakeWhiteMask();
+    Vyxlib::sTextureImage& source = MakeSource(kSide, kSide, Texels(Square(24, 16), 1.0f));
+    MakeFloatTarget(m_dst, kSide, kSide);
+    std::vector<float> out[2];
+    for (const Vyxlib::RenderTier tier : {Vyxlib::RenderTier::kFull, Vyxlib::RenderTier::kSoftware}) {
+        const bool full = tier == Vyxlib::RenderTier::kFull;
+        Vyxlib::SetRenderTier(tier);
+        m_glare.Init();
+        m_glare.Setup(kSide, kSide);
+        EXPECT_EQ(m_glare.m_Extract.m_Width, full ? kSide : kSide / 2);
+        EXPECT_EQ(m_glare.m_Extract.m_Height, full ? kSide : kSide / 2);
+        EXPECT_EQ(m_glare.m_Level[0][1].m_Width, kSide / 2);
+        m_glare.Draw(&m_dst, &source, &m_mask, 0, &m_device);
+        out[full ? 0 : 1] = ReadFloats(*m_dst.m_Image.m_Texture);
+    }
+    Vyxlib::SetRenderTier(Vyxlib::RenderTier::kFull);
+    float largest = 0.0f;
+    float brightest = 0.0f;
+    for (std::size_t i = 0; i < out[0].size(); i += 4) {
+        largest = std::max(largest, std::fabs(out[0][i] - out[1][i]));
+        brightest = std::max(brightest, out[0][i]);
+    }
+    EXPECT_GT(largest, 0.0f) << "the tiers extract differently";
+    EXPECT_LT(largest, 0.1f * brightest);
+    EXPECT_GT(Red(out[1], kSide, 22, 31), 0.5f * Red(out[0], kSide, 22, 31)) << "the glow past the edge";
+    EXPECT_GT(Red(out[1], kSide, 31, 31), 1.0f);
+}
 
 TEST_F(Glare, extractionDrawsNothingWithoutASourceOrAMask) {
     m_glare.Init();
