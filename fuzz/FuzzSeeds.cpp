@@ -19,6 +19,7 @@
 #include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/PylWriter.h"
 #include "tools/datakit/RuvWriter.h"
+#include "fuzz/SoundSeeds.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/AttachEffectTableWriter.h"
 #include "tools/datakit/HeadActTableWriter.h"
@@ -565,6 +566,9 @@ int main(int argc, char** argv) {
          Write(root / "fuzz_dormant_tables", "waves",
                Selected(1, datakit::WaveTableBytes({{{0, 2}, {13, 1}}, {}, {{5, 3}}}))) &&
          Write(root / "fuzz_dormant_tables", "final-battle", Selected(0, FinalBattleSeed()));
+    for (const SeedFile& seed : SoundSeeds()) {
+        ok = ok && Write(root / seed.target, seed.name, seed.bytes);
+    }
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: cannot write below %s\n", root.c_str());
         return 1;
