@@ -20,6 +20,7 @@
 #include "tools/datakit/PylWriter.h"
 #include "tools/datakit/RuvWriter.h"
 #include "fuzz/SoundSeeds.h"
+#include "Game/Global/PcSaveSystem.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/AttachEffectTableWriter.h"
 #include "tools/datakit/HeadActTableWriter.h"
@@ -293,6 +294,20 @@ Bytes DressPatchSeed() {
     return out.Take();
 }
 
+// A system save as the game writes it: the header block with its record, then a body of zeros; a body
+// check of 0 is taken as a file from before the check was kept.
+Bytes SystemSaveSeed() {
+    Bytes file(kSystemSaveFileSize, 0);
+    SaveInfo info{};
+    info.bodySize = kSystemSaveBody;
+    info.used = 1;
+    info.year = 2026;
+    info.month = 1;
+    info.day = 1;
+    std::memcpy(file.data() + kSaveInfoOffset, &info, sizeof info);
+    return file;
+}
+
 Bytes UiLayoutSeed() {
     datakit::UiPartSpec panel;
     panel.name = "panel";
@@ -342,6 +357,7 @@ int main(int argc, char** argv) {
                          "12 120 LT*20\n")) &&
               Write(root / "fuzz_service_store", "stats.txt",
                     Text("ach.ACH_0=1\nach.ACH_1=0\nint.kills=12\nfloat.time=3.5\n")) &&
+              Write(root / "fuzz_save_file", "system", SystemSaveSeed()) &&
               Write(root / "fuzz_font_binary", "font", FontBinary()) &&
               Write(root / "fuzz_action_data", "anim-info", Selected(0, AnimInfoSeed())) &&
               Write(root / "fuzz_action_data", "anim-info-costume", Selected(0, AnimInfoCostumeSeed())) &&
