@@ -341,6 +341,10 @@ int main(int argc, char** argv) {
               Write(root / "fuzz_resource_file", "block", block) &&
               Write(root / "fuzz_resource_file", "container", container) &&
               Write(root / "fuzz_resource_file", "packed", datakit::LzssPack(block)) &&
+              Write(root / "fuzz_bin_block", "block", block) && Write(root / "fuzz_bin_block", "container", container) &&
+              Write(root / "fuzz_lzss", "block", datakit::LzssPack(block)) &&
+              Write(root / "fuzz_texture_pack", "two", pack) &&
+              Write(root / "fuzz_csv_table", "names", datakit::ToBytes(datakit::CsvNameText({"tex", "mdl_a", "se_01"}))) &&
               Write(root / "fuzz_system_text", "pair",
                     [] {
                         Bytes both = SystemTextFile(datakit::kLanguageTextTableCount);
