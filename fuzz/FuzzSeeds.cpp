@@ -19,6 +19,8 @@
 #include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/PylWriter.h"
 #include "tools/datakit/RuvWriter.h"
+#include "fuzz/SoundSeeds.h"
+#include "Game/Global/PcSaveSystem.h"
 #include "tools/datakit/SystemTextWriter.h"
 #include "tools/datakit/AttachEffectTableWriter.h"
 #include "tools/datakit/HeadActTableWriter.h"
@@ -293,6 +295,20 @@ Bytes DressPatchSeed() {
     return out.Take();
 }
 
+// A system save as the game writes it: the header block with its record, then a body of zeros; a body
+// check of 0 is taken as a file from before the check was kept.
+Bytes SystemSaveSeed() {
+    Bytes file(kSystemSaveFileSize, 0);
+    SaveInfo info{};
+    info.bodySize = kSystemSaveBody;
+    info.used = 1;
+    info.year = 2026;
+    info.month = 1;
+    info.day = 1;
+    std::memcpy(file.data() + kSaveInfoOffset, &info, sizeof info);
+    return file;
+}
+
 Bytes UiLayoutSeed() {
     datakit::UiPartSpec panel;
     panel.name = "panel";
@@ -326,6 +342,10 @@ int main(int argc, char** argv) {
               Write(root / "fuzz_resource_file", "block", block) &&
               Write(root / "fuzz_resource_file", "container", container) &&
               Write(root / "fuzz_resource_file", "packed", datakit::LzssPack(block)) &&
+              Write(root / "fuzz_bin_block", "block", block) && Write(root / "fuzz_bin_block", "container", container) &&
+              Write(root / "fuzz_lzss", "block", datakit::LzssPack(block)) &&
+              Write(root / "fuzz_texture_pack", "two", pack) &&
+              Write(root / "fuzz_csv_table", "names", datakit::ToBytes(datakit::CsvNameText({"tex", "mdl_a", "se_01"}))) &&
               Write(root / "fuzz_system_text", "pair",
                     [] {
                         Bytes both = SystemTextFile(datakit::kLanguageTextTableCount);
@@ -342,6 +362,7 @@ int main(int argc, char** argv) {
                          "12 120 LT*20\n")) &&
               Write(root / "fuzz_service_store", "stats.txt",
                     Text("ach.ACH_0=1\nach.ACH_1=0\nint.kills=12\nfloat.time=3.5\n")) &&
+              Write(root / "fuzz_save_file", "system", SystemSaveSeed()) &&
               Write(root / "fuzz_font_binary", "font", FontBinary()) &&
               Write(root / "fuzz_action_data", "anim-info", Selected(0, AnimInfoSeed())) &&
               Write(root / "fuzz_action_data", "anim-info-costume", Selected(0, AnimInfoCostumeSeed())) &&
@@ -569,6 +590,9 @@ int main(int argc, char** argv) {
          Write(root / "fuzz_dormant_tables", "waves",
                Selected(1, datakit::WaveTableBytes({{{0, 2}, {13, 1}}, {}, {{5, 3}}}))) &&
          Write(root / "fuzz_dormant_tables", "final-battle", Selected(0, FinalBattleSeed()));
+    for (const SeedFile& seed : SoundSeeds()) {
+        ok = ok && Write(root / seed.target, seed.name, seed.bytes);
+    }
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: cannot write below %s\n", root.c_str());
         return 1;

@@ -3,7 +3,10 @@
 #include "Engine/File/FileNameInfo.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/File/ResManager.h"
+#include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameSave.h"
 #include "Game/Global/IniFile.h"
+#include "Game/Global/PcSaveSystem.h"
 #include "Game/Physics/StaticPhysicsData.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Task/Control.h"
@@ -11,11 +14,13 @@
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/Screen.h"
 #include "Source_Dx11/Io/PasswordEntry.h"
+#include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/StatsCallback.h"
 #include "app/FrameWorker.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/kit/Sound.h"
 #include "platform/os/DebugLog.h"
+#include "platform/os/UserFolder.h"
 #include "platform/service/GameService.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/SingleInstance.h"
@@ -28,13 +33,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +103,144 @@ TEST_F(Application, theStartRemovesWhatAKilledSaveLeftBesideTheSaves) {
     EXPECT_FALSE(std::filesystem::exists(folder / "system.dat.tmpAb12Cd"));
     AppExit();
 }
+
+// The three files a player keeps between runs, each rewritten by a child that is killed inside the
+// write: the file-size limit stops the child's write to the temporary halfway and the signal it raises
+// becomes a SIGKILL, so the kill lands with half the new bytes on disk. The next start must find the
+// old file whole, load it, and sweep away the half temporary.
+struct KilledWriteRow {
+    const char* name;
+    void (*writeOld)();
+    void (*writeNew)(); // runs in the killed child
+    std::filesystem::path (*file)();
+    void (*checkLoadedOld)(); // after the next start
+};
+
+std::filesystem::path SettingsFile() {
+    return IniFile::GetSettingsPath();
+}
+
+std::filesystem::path StoreFile() {
+    return *platform::os::UserDataFolder() / "game-service" / std::to_string(stw::kAppId) / "stats.txt";
+}
+
+std::string SlotPath() {
+    char path[256];
+    EXPECT_TRUE(CGameSaveCtrl::MakeFileName(path, "savedata.dat", 0, IniFile::GetFolderPath().c_str()));
+    return path;
+}
+
+// Before the program starts, so with memory regions of its own.
+void SaveSlotOf(std::uint8_t value) {
+    Vyxlib::InitMemoryTrack();
+    MemoryCtrl::Init();
+    std::vector<std::uint8_t> body(kGameSaveBody, value);
+    const std::string path = SlotPath();
+    SaveRequest request;
+    request.path = path.c_str();
+    request.body = body.data();
+    request.bodySize = static_cast<std::int32_t>(body.size());
+    EXPECT_EQ(CPcSaveSystem::Save(request), 0);
+    MemoryCtrl::Exit();
+    Vyxlib::ExitMemoryTrack();
+}
+
+void SetSettings(int screenSize, int language) {
+    IniFile::SetupPath();
+    IniFile::Read();
+    IniFile::SetScreenSize(screenSize);
+    IniFile::SetLanguage(language);
+    IniFile::Write();
+}
+
+void StoreAchievements(std::initializer_list<const char*> names) {
+    ASSERT_TRUE(stw::startService());
+    for (const char* name : names) {
+        platform::service::SetAchievement(name);
+    }
+    platform::service::StoreStats();
+    platform::service::Shutdown();
+}
+
+const KilledWriteRow kKilledWriteRows[] = {
+    {"settings", [] { SetSettings(2, 1); }, [] { SetSettings(6, 3); }, SettingsFile,
+     [] {
+         EXPECT_EQ(IniFile::GetScreenSize(), 2);
+         EXPECT_EQ(IniFile::GetLanguage(), 1);
+     }},
+    {"serviceStore", [] { StoreAchievements({"ACH_01"}); }, [] { StoreAchievements({"ACH_01", "ACH_03"}); },
+     StoreFile,
+     [] {
+         bool first = false;
+         bool third = true;
+         EXPECT_TRUE(platform::service::GetAchievement("ACH_01", &first));
+         EXPECT_TRUE(platform::service::GetAchievement("ACH_03", &third));
+         EXPECT_TRUE(first);
+         EXPECT_FALSE(third);
+     }},
+    {"savedSlot", [] { SaveSlotOf(1); }, [] { SaveSlotOf(2); }, [] { return std::filesystem::path(SlotPath()); },
+     [] {
+         const std::string path = SlotPath();
+         std::vector<std::uint8_t> body(kGameSaveBody, 0xEE);
+         SaveReadRequest read;
+         read.path = path.c_str();
+         read.body = body.data();
+         read.bodySize = static_cast<std::int32_t>(body.size());
+         ASSERT_EQ(CPcSaveSystem::Load(read), 0);
+         EXPECT_EQ(std::count(body.begin(), body.end(), 1), static_cast<std::ptrdiff_t>(body.size()));
+     }},
+};
+
+std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::filesystem::path> TemporariesBeside(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        if (entry.path().filename().string().starts_with(file.filename().string() + ".tmp")) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+class KilledWrite : public Application, public testing::WithParamInterface<KilledWriteRow> {};
+
+TEST_P(KilledWrite, leavesTheOldFileWholeAndTheNextStartLoadsItAndSweepsTheTemporary) {
+    const KilledWriteRow& row = GetParam();
+    IniFile::SetupPath();
+    row.writeOld();
+    const std::filesystem::path file = row.file();
+    const std::vector<std::uint8_t> old = FileBytes(file);
+    ASSERT_FALSE(old.empty());
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, [](int) { ::kill(::getpid(), SIGKILL); });
+        const rlimit limit{old.size() / 2, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        row.writeNew();
+        _exit(0); // the write was never made
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    EXPECT_EQ(FileBytes(file), old);
+    const auto left = TemporariesBeside(file);
+    ASSERT_EQ(left.size(), 1u) << "the kill came inside the write";
+    EXPECT_EQ(std::filesystem::file_size(left[0]), old.size() / 2);
+
+    ASSERT_EQ(AppInit(), 0);
+    row.checkLoadedOld();
+    EXPECT_TRUE(TemporariesBeside(file).empty());
+    AppExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KilledWrite, testing::ValuesIn(kKilledWriteRows),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Application, aSecondRunInOneProcessStartsWithNoSceneUntilItsFirstSwitch) {
     ASSERT_EQ(AppInit(), 0);
