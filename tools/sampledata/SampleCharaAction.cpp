@@ -161,7 +161,7 @@ datakit::AnimInfoFile SampleOwnMotionSet(std::int32_t chara) {
     return file;
 }
 
-datakit::ActionTableFile SampleFighterActions() {
+datakit::ActionTableFile SampleFighterActions(bool stepIn) {
     datakit::ActionTableFile file;
     // Attack kind 0 is the three-hit chain, kind 1 a single heavy hit; the step attack is record 1.
     std::array<sComboCell, kComboColumns> chain{};
@@ -195,7 +195,7 @@ datakit::ActionTableFile SampleFighterActions() {
         attack.velStops = {stop};
         file.attacks.push_back(attack);
     }
-    AddSampleCombat(file, true);
+    AddSampleCombat(file, true, stepIn);
     return file;
 }
 

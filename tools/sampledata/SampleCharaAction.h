@@ -22,7 +22,9 @@ sMotionRecord SampleMotionRecord(const char* motion, float start, float loopEnd,
                                  float blend = 4.0f);
 datakit::AnimInfoFile SampleCommonMotionSet();
 datakit::AnimInfoFile SampleOwnMotionSet(std::int32_t chara);
-datakit::ActionTableFile SampleFighterActions();
+// `stepIn`: the ground chain steps in after the target it pushes away; without it every attack stays
+// where it stands (the brains' route tests walk an enemy round a ledge).
+datakit::ActionTableFile SampleFighterActions(bool stepIn = true);
 datakit::CharaParamContent SampleFighterParams(bool player, float vitalityRate, float attackRate = 1.0f);
 // A common enemy's: no guard gauge, so every blow that lands makes it flinch (while the gauge is above
 // zero a blow only scratches it).

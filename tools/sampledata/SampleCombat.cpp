@@ -46,7 +46,7 @@ sAtkShape HandSphere() {
 
 } // namespace
 
-void AddSampleCombat(datakit::ActionTableFile& file, bool player) {
+void AddSampleCombat(datakit::ActionTableFile& file, bool player, bool stepIn) {
     using Row = std::array<sComboCell, kComboColumns>;
     // Ground: command 0 runs the chain of rows 0..2, each cell letting column 0 of the next row follow;
     // command 1 the single heavy attack. A link in column 2 leads to the launcher's row alone.
@@ -76,11 +76,13 @@ void AddSampleCombat(datakit::ActionTableFile& file, bool player) {
         attack.shapes = {HandSphere()};
         // A step in as the blow lands follows the target its knock-back pushes away, so the next
         // blow of the chain still reaches it.
-        sAtkPush step;
-        step.frame = 6.0f;
-        step.push[2] = hit.knockBack[2];
-        step.damping = hit.decay;
-        attack.pushes = {step};
+        if (stepIn) {
+            sAtkPush step;
+            step.frame = 6.0f;
+            step.push[2] = hit.knockBack[2];
+            step.damping = hit.decay;
+            attack.pushes = {step};
+        }
         if (a == 1) {
             sAtkHold hold;
             hold.start = 4.0f;

@@ -7,7 +7,8 @@
 namespace sampledata {
 
 // Fills the combo lists and the attacks' hit, shape, hold, shot and heat records of `file` (whose
-// first three attacks are the ground attacks); `player` adds character 0's air attack.
-void AddSampleCombat(datakit::ActionTableFile& file, bool player);
+// first three attacks are the ground attacks); `player` adds character 0's air attack, `stepIn` the
+// ground chain's step after its target.
+void AddSampleCombat(datakit::ActionTableFile& file, bool player, bool stepIn = true);
 
 } // namespace sampledata

@@ -262,7 +262,7 @@ TEST_F(StaticDataBoot, stepSevenBindsTheGameTablesAndSetsUpTheDresses) {
     CharaDressData dress;
     ASSERT_TRUE(CGameCom::GetDefaultDress(&dress, 5));
     EXPECT_EQ(GetGameWork().chara[5].dress.costume[0], dress.costume[0]);
-    EXPECT_EQ(CGameCom::GetLevelFromExp(0, 4000), 3);
+    EXPECT_EQ(CGameCom::GetLevelFromExp(0, 4000), 2); // the sample rows need 1000, 4000, 9000, ...
     EXPECT_EQ(GetGameWork().version, CFileNameInfo::GetDataVersion());
 }
 

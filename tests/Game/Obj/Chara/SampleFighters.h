@@ -23,6 +23,7 @@ struct SampleFighters {
     MotionSet own0{sampledata::SampleOwnMotionSet(0)};
     MotionSet own70{sampledata::SampleOwnMotionSet(70)};
     ActionTable actions{sampledata::SampleFighterActions()};
+    ActionTable enemyActions{sampledata::SampleFighterActions(false)};
     std::array<std::vector<sActionParam>, kActionKindCount> params = sampledata::SampleActionParams();
     sActionParamTable view = ViewOf(params);
     sCharaParamSub sub[2];
@@ -51,7 +52,7 @@ void PlaceFighter(Chara& c, const SampleFighters& data, Field& field, bool playe
     c.SetActionTables(GetCommonActionTable(), &data.view);
     c.SetBrainPtr(brain);
     c.SetActionData(player ? data.own0.info.get() : data.own70.info.get(), data.common.info.get(),
-                    &data.actions.table, nullptr);
+                    player ? &data.actions.table : &data.enemyActions.table, nullptr);
     c.SetCharaParam(&data.sub[player ? 0 : 1], &data.row[player ? 0 : 1]);
     c.SetMaxVitality(300.0f);
     c.SetActive(1);
