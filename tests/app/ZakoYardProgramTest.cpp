@@ -4,6 +4,7 @@
 // its own class and dressed from its own body file. The dancers find no dance spot and fight; the waiting ride is nobody's
 // enemy while the hostile one is; fought at the pad, a group enemy tears its costume before it falls,
 // while the group enemies turn their heads toward the leader and their brains see the follow camera.
+#include "Engine/Effect/EffectCtrl.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Obj/Zako/FestivalZako.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -107,6 +109,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     auto* target = dynamic_cast<CActZako*>(group.front());
     ASSERT_NE(target, nullptr);
     bool tornAlive = false;
+    bool fragments = false;
     bool headTurned = false;
     bool cameraOnLeader = false;
     std::int32_t inView = 0;
@@ -117,6 +120,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
             tornAlive = true;
             Shot("zako_yard_torn");
         }
+        fragments = fragments || CEffectCtrl::GetActive()->IsOwnerEffect(target, kClothFragEffect);
         for (const CActCharacter* chara : group) {
             if (!InPlay(chara)) {
                 continue;
@@ -138,6 +142,8 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
         Frame();
     }
     EXPECT_TRUE(tornAlive) << "its costume tore before it fell";
+    EXPECT_TRUE(fragments) << "the tear threw its cloth fragments";
+    EXPECT_EQ(Log().find("swap texture"), std::string::npos) << "the fragments wear the costume's cloth\n" << Log();
     EXPECT_TRUE(headTurned) << "the group enemies turn their heads toward the leader";
     EXPECT_TRUE(cameraOnLeader) << "the brains' camera copy follows the leader";
     EXPECT_GT(inView, 0) << "the fought enemies stand in the camera's view";

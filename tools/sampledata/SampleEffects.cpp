@@ -239,6 +239,21 @@ CSampleEffects Build() {
                                            .velocityMin = {0, -0.05f, 0.01f}, .velocityMax = {0, -0.02f, 0.03f}},
                                           pour, Look(2, kFxTexGlow, {0.4f, 0.6f, 0}, {0.7f, 0.85f, 1.0f}));
     fx.Effect("bg_waterfall", {spray});
+
+    // A torn costume: scraps of cloth thrown out and tumbling down, in the effect's own scrap until a
+    // costume's cloth replaces it.
+    FxMotionDesc scrapFall = Burst(0.9f, 0.95f);
+    scrapFall.gravity = 1.0f;
+    scrapFall.angularMin = {-0.3f, -0.3f, -0.3f};
+    scrapFall.angularMax = {0.3f, 0.3f, 0.3f};
+    FxLookDesc scrap = Look(0, kFxTexCloth, {0.12f, 0.09f, 1}, {1, 1, 1});
+    scrap.blend = 0;
+    const std::int16_t scraps = fx.Emitter({.particleCount = 12, .perEmission = 65535, .shape = 1,
+                                            .positionMax = {0.1f, 0.3f, 0.0f},
+                                            .velocityMin = {0.04f, 0.02f, 0}, .velocityMax = {0.1f, 0.05f, 0}},
+                                           scrapFall, scrap);
+    fx.Effect("com_cloth_frag00", {scraps});
+    fx.Effect("com_cloth_frag3", {scraps});
     return fx;
 }
 
@@ -265,6 +280,12 @@ std::vector<std::vector<std::uint8_t>> SampleEffectTextureImages() {
     }));
     images.push_back(Image([](float x, float y) {
         return std::array<float, 4>{0.5f + 0.5f * std::sin(x * 6.0f), 0.5f + 0.5f * std::sin(y * 6.0f), 1, 1};
+    }));
+    // A pale scrap with a woven cross-hatch and a ragged edge.
+    images.push_back(Image([](float x, float y) {
+        const float weave = 0.85f + 0.15f * std::sin(x * 40.0f) * std::sin(y * 40.0f);
+        const float edge = std::abs(x) + 0.15f * std::sin(y * 9.0f) < 0.85f && std::abs(y) < 0.8f ? 1.0f : 0.0f;
+        return std::array<float, 4>{weave, weave, weave * 0.95f, edge};
     }));
     return images;
 }
@@ -306,7 +327,7 @@ std::vector<std::vector<std::uint8_t>> SampleEffectModels() {
 }
 
 const std::vector<std::string>& SampleEffectTextureNames() {
-    static const std::vector<std::string> names = {"fx_glow", "fx_streak", "fx_band", "fx_normal"};
+    static const std::vector<std::string> names = {"fx_glow", "fx_streak", "fx_band", "fx_normal", "test_frag00"};
     return names;
 }
 

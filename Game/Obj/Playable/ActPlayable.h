@@ -149,6 +149,9 @@ public:
     virtual std::int32_t GetFacePart() const { return GetPartIndexByKind(1); }
     virtual float GetWetRate() const { return m_Role.GetWetRate(); }
     virtual std::int32_t GetCosBreakLevel() const { return m_Role.GetBreakState(); }
+    // The cloth fragments wear the worn costume's cloth and stop once the costume is torn to its last
+    // partial level; the cheering action (15, 7) draws its effects on layer 2.
+    EffectHandle CreateEffect(EffectRequest& request) override;
     virtual bool HasHisyoMotion(std::int32_t number) const;
     virtual CParticlePhysics* GetPhysics() { return &m_Physics; }
     // The physics' anim info from this character's action tables and the two motion archives.
@@ -365,7 +368,7 @@ public:
     // The costume events of the body motion at the frames crossed this update, then a break a hit asked
     // for, once the hit stop is over.
     void UpdateMotionEvent();
-    // Cloth fragments at the thorax and hips; how many were requested, -1 when refused.
+    // Cloth fragments at the thorax and hips; how many started.
     std::int32_t RequestClothFragments(float scale);
     // Clears state flags 1 to 4 and starts the 4-unit phase of flag 0.
     void ResetParts();

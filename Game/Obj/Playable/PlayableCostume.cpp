@@ -7,9 +7,12 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Obj/Chara/CharaEffectStart.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Role/RoleRules.h"
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/System/StrCrc.h"
 
 #include <cmath>
 #include <cstdio>
@@ -45,30 +48,49 @@ bool ReadCostumeEvent(const sAnimVarRecord& record, std::uint32_t i, CostumeEven
 } // namespace
 
 std::int32_t CActPlayable::RequestClothFragments(float scale) {
-    // A costume already torn to its last partial stage sheds no more.
-    if (GetCosBreakLevel() >= 3) {
-        return -1;
-    }
-    CEffectCtrl* effects = CEffectCtrl::GetActive();
-    if (effects == nullptr) {
-        return -1;
-    }
-    const std::int32_t costume = m_Role.GetCurrentCostume() % 290;
-    const char* name = costume == 54 || costume == 55 ? "com_cloth_frag3" : "com_cloth_frag00";
     std::int32_t started = 0;
     for (const char* joint : {"thorax", "hips"}) {
         EffectRequest request;
-        std::snprintf(request.name, sizeof request.name, "%s", name);
+        std::snprintf(request.name, sizeof request.name, "%s", kClothFragEffect);
         request.kind = 1;
         request.owner = this;
         request.part = GetBodyPart();
         request.joint = GetJointIndexByName(GetBodyPart(), joint);
         request.scale[0] = request.scale[1] = request.scale[2] = scale;
-        if (request.joint >= 0 && effects->RequestEffect(request)) {
+        if (request.joint >= 0 && CreateEffect(request) >= 0) {
             ++started;
         }
     }
     return started;
+}
+
+EffectHandle CActPlayable::CreateEffect(EffectRequest& request) {
+    constexpr std::uint32_t kClothHash = CalcStrCrc(kClothFragEffect);
+    const bool cloth =
+        request.id == kClothHash || (request.id == 0 && std::strcmp(request.name, kClothFragEffect) == 0);
+    if (cloth) {
+        // A costume torn to its last partial level sheds no more, but for a table performance that
+        // tears it in view.
+        const std::int32_t level = GetCosBreakLevel();
+        const bool performance = level == 3 && IsEventCamera() && m_actKind == kActScript && m_actNo > 45;
+        if (level >= 3 && !performance) {
+            return -1;
+        }
+        const std::int32_t costume = m_Role.GetCurrentCostume() % 290;
+        if (costume == 54 || costume == 55) {
+            request.id = CalcStrCrc(kClothFragEffectAlt);
+            std::snprintf(request.name, sizeof request.name, "%s", kClothFragEffectAlt);
+        }
+        Vyxlib::CTexture* pack = nullptr;
+        std::int32_t index = 0;
+        if (m_Role.FindBodyTexture("cloth_fragment", &pack, &index)) {
+            SetClothFragEffect(request, pack, index);
+        }
+    }
+    if (m_actKind == kActScript && m_actNo == 7) {
+        request.layerMask = 2;
+    }
+    return CActCharacter::CreateEffect(request);
 }
 
 void CActPlayable::UpdateMotionEvent() {

@@ -14,6 +14,9 @@
 #include <initializer_list>
 
 struct stCreateParts;
+namespace Vyxlib {
+class CTexture;
+}
 
 // What the role asks of its character's action; the character classes implement it.
 class IPlayableRoleOwner {
@@ -72,6 +75,9 @@ public:
     virtual void SetupMaterials();
     // Character 16's weapons 0 and 2 take the hair colour of the current form.
     virtual void SetupWeaponHair();
+    // A texture by name in the body file of the current form's costume (set 0's in modes 0 and 2, else
+    // set 1's): its texture array and index; false when the file is not built or has no such name.
+    virtual bool FindBodyTexture(const char* name, Vyxlib::CTexture** outPack, std::int32_t* outIndex) const;
     // On: the second face texture ("change_EE") of characters 5, 10, 15 and 21 on both faces. Off: the
     // faces' swaps cleared and the redirects made again.
     void SetChangeFace(bool on);

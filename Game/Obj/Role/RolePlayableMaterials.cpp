@@ -153,6 +153,22 @@ void CRolePlayable::SetupMaterials() {
     }
 }
 
+bool CRolePlayable::FindBodyTexture(const char* name, Vyxlib::CTexture** outPack, std::int32_t* outIndex) const {
+    const std::int32_t set = m_iMode == 0 || m_iMode == 2 ? 0 : 1;
+    const std::int32_t file = role_rules::BodyFile(set, GetCurrentCostume());
+    ResNameHit hit{};
+    if (name == nullptr || file < 0 || !CResManager::IsBuilt(file) || !CResManager::FindName(&hit, file, name)) {
+        return false;
+    }
+    Vyxlib::CTexture* pack = CResManager::GetTexture(file, hit.m_table);
+    if (pack == nullptr) {
+        return false;
+    }
+    *outPack = pack;
+    *outIndex = hit.m_entry;
+    return true;
+}
+
 void CRolePlayable::SetupWeaponHair() {
     if (m_iCharaId != 16 || m_pCast == nullptr) {
         return;

@@ -526,9 +526,7 @@ EffectHandle CActZako::CreateEffect(EffectRequest& request) {
         const char* entry = m_role.GetCostumeVariant() == 0 ? "cloth_fragment" : "cloth_fragment_01";
         ResNameHit hit{};
         if (CResManager::IsBuilt(file) && CResManager::FindName(&hit, file, entry)) {
-            std::snprintf(request.swap[0].name, sizeof request.swap[0].name, "%s", entry);
-            request.swap[0].textures = CResManager::GetTexture(file, hit.m_table);
-            request.swap[0].index = hit.m_entry;
+            SetClothFragEffect(request, CResManager::GetTexture(file, hit.m_table), hit.m_entry);
         }
         // Without the pack the fragments keep the effect's own texture.
     }

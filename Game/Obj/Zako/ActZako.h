@@ -10,6 +10,7 @@
 
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Chara/CharaEffectStart.h"
 #include "Game/Obj/Chara/HeadTurn.h"
 #include "Game/Obj/Role/RoleZako.h"
 
@@ -21,7 +22,6 @@ class IZakoBrain;
 inline constexpr std::uint32_t kZakoIgnoreHits = 0x1;
 inline constexpr std::uint32_t kZakoInert = 0x2; // not shown, no gravity step
 
-inline constexpr const char* kClothFragEffect = "com_cloth_frag00";
 // The attached-effect triggers kind 83 switches between as it transforms.
 inline constexpr std::int32_t kAttachTriggerFirstForm = 5;
 inline constexpr std::int32_t kAttachTriggerSecondForm = 6;

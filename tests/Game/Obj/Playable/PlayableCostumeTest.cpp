@@ -1,7 +1,9 @@
 // The costume events of the body motion and the break a hit asked for, on motion data built in code.
 #include "Game/Global/AccessoryMeshTable.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Obj/Chara/CharaEffectStart.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "tests/Engine/Effect/EffectTestData.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
 #include "tools/datakit/AccessoryMeshWriter.h"
 
@@ -131,6 +133,70 @@ TEST_F(PlayerCostume, aPendingBreakPlaysItsReactionOnceTheHitStopIsOver) {
     q.UpdateMotionEvent();
     EXPECT_EQ(q.m_CosBreakPending, 0);
     EXPECT_TRUE(q.IsAction(kActStand, 0));
+}
+
+// A player whose break level and event camera the test sets.
+class FragmentPlayer : public LentPlayer {
+public:
+    std::int32_t GetCosBreakLevel() const override { return level; }
+    bool IsEventCamera() const override { return eventCamera; }
+    std::int32_t level = 0;
+    bool eventCamera = false;
+};
+
+TEST_F(PlayerCostume, clothFragmentsStopAtTheLastPartialLevelButForATablePerformanceInView) {
+    struct Row {
+        const char* what;
+        std::int32_t level;
+        bool eventCamera;
+        std::int32_t kind, number;
+        bool started;
+    };
+    const Row rows[] = {
+        {"a whole costume", 0, false, kActStand, 0, true},
+        {"torn to level 2", 2, false, kActStand, 0, true},
+        {"torn to level 3", 3, false, kActStand, 0, false},
+        {"level 3 in a performance in view", 3, true, kActScript, 50, true},
+        {"level 3, the camera on an ordinary event", 3, true, kActScript, 40, false},
+        {"level 3, a performance without its camera", 3, false, kActScript, 50, false},
+        {"level 4 in a performance in view", 4, true, kActScript, 50, false},
+    };
+    const MotionSet motions(MotionsWithEvents({}));
+    for (const Row& row : rows) {
+        fxgametest::ControllerRig rig;
+        ASSERT_GE(rig.Register({fxgametest::Named(kClothFragEffect)}), 0);
+        FragmentPlayer p;
+        BindPlayer(p, motions, actions, view);
+        p.level = row.level;
+        p.eventCamera = row.eventCamera;
+        p.m_actKind = row.kind;
+        p.m_actNo = row.number;
+        EffectRequest request = fxgametest::Request(kClothFragEffect);
+        EXPECT_EQ(p.CreateEffect(request) >= 0, row.started) << row.what;
+    }
+}
+
+TEST_F(PlayerCostume, theCheeringActionDrawsItsEffectsOnLayerTwo) {
+    const MotionSet motions(MotionsWithEvents({}));
+    fxgametest::ControllerRig rig;
+    ASSERT_GE(rig.Register({fxgametest::Named("fx_a")}), 0);
+    FragmentPlayer p;
+    BindPlayer(p, motions, actions, view);
+    struct Row {
+        std::int32_t number;
+        std::uint32_t layer;
+    };
+    // (15, 7) cheers; other event actions draw on layer 1, but 8..10 and 37.
+    for (const Row row : {Row{7, 2}, Row{20, 1}, Row{9, 0}, Row{37, 0}}) {
+        p.m_actKind = kActScript;
+        p.m_actNo = row.number;
+        EffectRequest request = fxgametest::Request("fx_a");
+        const EffectHandle handle = p.CreateEffect(request);
+        ASSERT_GE(handle, 0) << row.number;
+        rig.Frame();
+        ASSERT_NE(rig.ctrl.GetEffect(handle), nullptr) << row.number;
+        EXPECT_EQ(rig.ctrl.GetEffect(handle)->GetLayerMask(), row.layer) << row.number;
+    }
 }
 
 TEST(AccessoryMeshes, listedPiecesShowTheirMeshesAndAShortTableShowsEveryMesh) {

@@ -2,6 +2,7 @@
 // character 0's skin, face and hair, the face change on and off, the face shaders, the feet and hands
 // of characters 2, 28 and 12 scaled by the owner's action, root motion carried across a form switch,
 // the physics re-seated after a switch, and the special flag chosen from the game work.
+#include "Engine/File/ResManager.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Role/RolePlayable.h"
 #include "Game/Physics/ParticlePhysics.h"
@@ -63,7 +64,7 @@ protected:
         ASSERT_GE(m_FaceTexture, 0);
         ASSERT_GE(m_HairFile, 0);
         Add(kSet1Body, NamedModelFile("unicos00_00", kBodyJoints, "SKN0",
-                                      {"skin00_EE", "name00_00_EE", "tights00_00_EE"}));
+                                      {"skin00_EE", "name00_00_EE", "tights00_00_EE", "cloth_fragment"}));
         Add(kSet1Base, NamedModelFile("pl00_face", {"head"}, "SKC0",
                                       {"skin00_EE", "name00_00_EE", "hair01_EE", "hair01_nml_EE",
                                        "pl00_face00_EE", "pl05_face00_EE", "change_EE"}));
@@ -82,7 +83,7 @@ protected:
     }
 
     // Character id dressed in set 1 only (mode 1 shows it), on a fresh cast of object type 1.
-    void Build(std::int32_t id, bool jointOverride = false, std::int32_t special = 0) {
+    void Build(std::int32_t id, bool jointOverride = false, std::int32_t special = 0, std::int32_t mode = 1) {
         m_Cast.Exit();
         m_Cast.ResetData();
         m_Cast.SetObjType(1);
@@ -92,7 +93,7 @@ protected:
         m_Role.SetJointOverride(jointOverride);
         const CharaDressData dress = PlainDress();
         const std::int64_t size = m_Role.CalcBufferSize(id, &dress, true);
-        ASSERT_TRUE(m_Role.Create(id, Buffer(size), size, 0, 1, &dress, special, true));
+        ASSERT_TRUE(m_Role.Create(id, Buffer(size), size, 0, mode, &dress, special, true));
     }
     // The file a part's texture slot draws from (-1: its own texture).
     std::int32_t SwapFile(std::int32_t part, std::int32_t slot) const {
@@ -114,6 +115,22 @@ protected:
 constexpr std::int32_t kBody = 17; // set 1, form 0
 constexpr std::int32_t kFace = 22;
 constexpr std::int32_t kHair = 23;
+
+TEST_F(RoleMaterials, aBodyTextureIsFoundInTheWornCostumesBodyFileOfTheModesSet) {
+    Build(0);
+    Vyxlib::CTexture* pack = nullptr;
+    std::int32_t index = -1;
+    ASSERT_TRUE(m_Role.FindBodyTexture("cloth_fragment", &pack, &index));
+    EXPECT_EQ(pack, CResManager::GetTexture(kSet1Body, 0));
+    EXPECT_EQ(index, 3);
+    EXPECT_FALSE(m_Role.FindBodyTexture("no_such_texture", &pack, &index));
+    EXPECT_EQ(index, 3) << "a miss leaves the outputs alone";
+    // Modes 0 and 2 look in set 0's body file, which this test never loads.
+    for (const std::int32_t mode : {0, 2}) {
+        Build(0, false, 0, mode);
+        EXPECT_FALSE(m_Role.FindBodyTexture("cloth_fragment", &pack, &index)) << mode;
+    }
+}
 
 TEST_F(RoleMaterials, partsTakeTheirSkinFaceAndHairTexturesFromTheCharactersFiles) {
     Build(0);
