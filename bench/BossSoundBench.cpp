@@ -2,7 +2,9 @@
 // sound events (footsteps varied by the ground, tracked loops, one-shots) and voice events, its frame
 // sweeping a 60-frame loop, with heap allocations per call; (b) the serpent boss's UpdatePhase with a
 // phase change every 20 calls; (c) UpdatePhase with nothing to change; (d) UpdateEffect of one character
-// whose motion has 64 attached effects (loops with end frames, one-shots) over a 60-frame loop.
+// whose motion has 64 attached effects (loops with end frames, one-shots) over a 60-frame loop; (e) a
+// frame of 100 characters walking, each with footsteps and a landing's dust, the controller held at its
+// 192 live effects; (f) the boss's UpdateEventAction in an event action without a record camera.
 #include "AllocCounter.h"
 #include "Game/Obj/Boss/ActBossZudize.h"
 #include "Game/Obj/Chara/ActCharacter.h"
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,6 +125,7 @@ std::vector<std::uint8_t> PhaseFile() {
 struct BenchBoss : CActBossZudize {
     BenchBoss() { ResetData(); }
     ~BenchBoss() override { Exit(); }
+    void SetEventAction(std::int32_t number) { m_eventActNo = number; }
 };
 
 void BM_BossUpdatePhase(benchmark::State& state) {
@@ -195,5 +199,102 @@ void BM_UpdateEffect64Attached(benchmark::State& state) {
     state.counters["allocs/call"] = static_cast<double>(span.News()) / static_cast<double>(calls ? calls : 1);
 }
 BENCHMARK(BM_UpdateEffect64Attached)->Unit(benchmark::kNanosecond);
+
+// One walker's footsteps (every 15 frames) and dust (a one-shot every 10), over a 60-frame walk.
+struct WalkLists {
+    std::vector<std::uint8_t> sounds, attached;
+    sAnimVarRecord record{};
+    WalkLists() {
+        for (int i = 0; i < 4; ++i) {
+            std::uint8_t e[52] = {};
+            const float frame = static_cast<float>(15 * i);
+            const float end = -2.0f;
+            const std::int32_t part = -1;
+            std::memcpy(e + 4, &frame, 4);
+            std::strncpy(reinterpret_cast<char*>(e + 8), "idou_01", 31);
+            std::memcpy(e + 44, &end, 4);
+            std::memcpy(e + 48, &part, 4);
+            sounds.insert(sounds.end(), e, e + sizeof(e));
+        }
+        for (int i = 0; i < 6; ++i) {
+            std::uint8_t e[172] = {};
+            const float frame = static_cast<float>(10 * i);
+            const float end = -2.0f;
+            const std::int32_t part = -1, enemy = -1;
+            std::memcpy(e + 4, &frame, 4);
+            std::memcpy(e + 8, &end, 4);
+            std::strncpy(reinterpret_cast<char*>(e + 12), "com_smoke01", 63);
+            std::memcpy(e + 76, &part, 4);
+            std::memcpy(e + 168, &enemy, 4);
+            attached.insert(attached.end(), e, e + sizeof(e));
+        }
+        record.array[kMotListSound] = {4, sounds.data()};
+        record.array[kMotListAttachEffect] = {6, attached.data()};
+    }
+};
+
+void BM_HundredWalkersFrame(benchmark::State& state) {
+    constexpr int kWalkers = 100;
+    SoundWorld world;
+    fxgametest::ControllerRig rig;
+    fxgametest::NamedEffect dust = fxgametest::Named("com_smoke01");
+    dust.motion.lifeMin = dust.motion.lifeMax = 2.0f; // outlives the next puffs: the pool stays full
+    rig.Register({dust});
+    WalkLists lists;
+    std::vector<std::unique_ptr<BenchChara>> walkers;
+    for (int i = 0; i < kWalkers; ++i) {
+        walkers.push_back(std::make_unique<BenchChara>());
+        walkers.back()->m_pMotionAction = &lists.record;
+        walkers.back()->m_groundAttr = 1;
+    }
+    // Each walker starts at its own frame so the steps spread over the walk.
+    std::vector<float> frames(kWalkers);
+    for (int i = 0; i < kWalkers; ++i) {
+        frames[static_cast<std::size_t>(i)] = static_cast<float>(i % 60);
+    }
+    std::uint64_t steps = 0;
+    std::int64_t live = 0;
+    const bench::CAllocationSpan span;
+    std::uint64_t steadyNews = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = span.News();
+        for (int i = 0; i < kWalkers; ++i) {
+            float& frame = frames[static_cast<std::size_t>(i)];
+            const float next = frame + 1.0f >= 60.0f ? 0.0f : frame + 1.0f;
+            BenchChara& c = *walkers[static_cast<std::size_t>(i)];
+            c.m_motFramePrev = frame;
+            c.m_motFrame = next;
+            c.UpdateMoveMotion();
+            c.UpdateEffect();
+            frame = next;
+        }
+        rig.Frame();
+        CDefSound::Update3DSound();
+        CriLib::CSound::UpdateFrame();
+        if (++steps > 120) {
+            steadyNews += span.News() - before;
+        }
+        live = rig.ctrl.GetLiveCount();
+    }
+    state.counters["live_effects"] = static_cast<double>(live);
+    state.counters["allocs/frame"] =
+        static_cast<double>(steadyNews) / static_cast<double>(steps > 120 ? steps - 120 : 1);
+}
+BENCHMARK(BM_HundredWalkersFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BossUpdateEventAction(benchmark::State& state) {
+    BenchBoss boss;
+    boss.SetCharaId(95);
+    boss.SetEventAction(20);
+    float frame = 0.0f;
+    for (auto _ : state) {
+        const float next = frame + 1.0f >= 60.0f ? 0.0f : frame + 1.0f;
+        boss.m_motFramePrev = frame;
+        boss.m_motFrame = next;
+        boss.UpdateEventAction();
+        frame = next;
+    }
+}
+BENCHMARK(BM_BossUpdateEventAction)->Unit(benchmark::kNanosecond);
 
 } // namespace

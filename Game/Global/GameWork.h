@@ -286,6 +286,8 @@ struct PlayWork {
     float timeSlowPlayer = 1.5f;
     std::uint8_t finalBattle = 0;
     std::uint8_t reducedEnemy = 0;
+    // Common-enemy kinds hit this run (`CActCharacter::MarkZakoKindHit`), from 0x10 up.
+    std::uint32_t zakoKindHits = 0;
     // OnlineMode: marks online play; nothing in the present flows sets it.
     std::uint8_t onlineMode = 0;
 };

@@ -828,6 +828,10 @@ public:
     // and 4); setting one in the character's own family sets the upper style at its top rank.
     void SetStyleStat(std::int32_t family, std::uint32_t value);
     std::uint32_t GetStyleStat(std::int32_t family) const;
+    // Armoured against damage: an appear record's flag, or character 41.
+    bool IsDamageArmor() const { return m_bAppearFlag != 0 || m_charaId == 41; }
+    // With `flag`, a hit on common-enemy kind `id` is marked in the play work's kind word.
+    static void MarkZakoKindHit(std::int32_t id, bool flag);
 
     // Parameters, levels, gauges and combo.
     void SetLevelParam(std::int32_t level, bool full);

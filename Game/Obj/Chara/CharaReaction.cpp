@@ -1,5 +1,6 @@
 // The helpers the damage reaction and the AI call: item drops, the counter window, the guard refill
 // and the fighting-style statistics; and the hit parts from the character's file.
+#include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/ActCast/ActVec.h"
@@ -7,6 +8,7 @@
 #include "Game/Placement/PlacementData.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -86,6 +88,20 @@ void CActCharacter::SetStyleStat(std::int32_t family, std::uint32_t value) {
 
 std::uint32_t CActCharacter::GetStyleStat(std::int32_t family) const {
     return family == 0 ? m_styleStat0 : family == 1 ? m_styleStat1 : family == 2 ? m_styleStat2 : 0;
+}
+
+void CActCharacter::MarkZakoKindHit(std::int32_t id, bool flag) {
+    // The kinds the word marks, from bit 4 up.
+    constexpr std::int32_t kMarkedKinds[] = {70, 71, 72, 73, 74, 75, 76, 78, 80, 81};
+    if (!flag) {
+        return;
+    }
+    for (std::uint32_t i = 0; i < std::size(kMarkedKinds); ++i) {
+        if (kMarkedKinds[i] == id) {
+            GetPlayWork().zakoKindHits |= 16u << i;
+            return;
+        }
+    }
 }
 
 void CActCharacter::SetupHitParts() {

@@ -108,6 +108,33 @@ TEST(CharaReaction, aStatisticAtTheTopRankSetsTheUpperStyleOfItsFamily) {
     EXPECT_EQ(c.GetStyleStat(3), 0u);
 }
 
+TEST(CharaReaction, armourAndTheHitKindsOfCommonEnemies) {
+    ReactChara c;
+    EXPECT_FALSE(c.IsDamageArmor());
+    c.m_charaId = 41;
+    EXPECT_TRUE(c.IsDamageArmor());
+    c.m_charaId = 0;
+    c.m_bAppearFlag = 1;
+    EXPECT_TRUE(c.IsDamageArmor());
+
+    const std::uint32_t saved = GetPlayWork().zakoKindHits;
+    struct Row {
+        std::int32_t id;
+        bool flag;
+        std::uint32_t bit;
+    } rows[] = {{70, true, 0x10}, {76, true, 0x400}, {78, true, 0x800}, {81, true, 0x2000},
+                {77, true, 0},    {79, true, 0},     {82, true, 0},      {71, false, 0}};
+    for (const Row& row : rows) {
+        GetPlayWork().zakoKindHits = 0;
+        CActCharacter::MarkZakoKindHit(row.id, row.flag);
+        EXPECT_EQ(GetPlayWork().zakoKindHits, row.bit) << row.id;
+    }
+    GetPlayWork().zakoKindHits = 0x10;
+    CActCharacter::MarkZakoKindHit(80, true);
+    EXPECT_EQ(GetPlayWork().zakoKindHits, 0x1010u) << "marks add up";
+    GetPlayWork().zakoKindHits = saved;
+}
+
 HitPartRecord Part(std::int32_t radius, std::int32_t valueC) {
     HitPartRecord r;
     r.part = 0;
