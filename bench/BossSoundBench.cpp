@@ -60,21 +60,37 @@ struct SoundWorld {
     }
 };
 
+// A motion's sound event (52 bytes): frame, cue name, end frame (-2 one-shot, -1 to the motion's end).
+void AddSoundEvent(std::vector<std::uint8_t>& list, float frame, const char* cue, float end) {
+    std::uint8_t e[52] = {};
+    const std::int32_t part = -1;
+    std::memcpy(e + 4, &frame, 4);
+    std::strncpy(reinterpret_cast<char*>(e + 8), cue, 31);
+    std::memcpy(e + 44, &end, 4);
+    std::memcpy(e + 48, &part, 4);
+    list.insert(list.end(), e, e + sizeof(e));
+}
+
+// A motion's attached effect (172 bytes): start and end frame (-2 one-shot) and the effect's name.
+void AddAttachedEffect(std::vector<std::uint8_t>& list, float frame, float end, const char* name) {
+    std::uint8_t e[172] = {};
+    const std::int32_t part = -1, enemy = -1;
+    std::memcpy(e + 4, &frame, 4);
+    std::memcpy(e + 8, &end, 4);
+    std::strncpy(reinterpret_cast<char*>(e + 12), name, 63);
+    std::memcpy(e + 76, &part, 4);
+    std::memcpy(e + 168, &enemy, 4);
+    list.insert(list.end(), e, e + sizeof(e));
+}
+
 struct Lists {
     std::vector<std::uint8_t> sounds, voices;
     sAnimVarRecord record{};
     Lists() {
         const char* cues[] = {"idou_01", "step_1", "loop_a", "loop_b"};
         for (int i = 0; i < 32; ++i) {
-            std::uint8_t e[52] = {};
             const float frame = static_cast<float>(i * 2 % 60);
-            const float end = i % 4 == 2 ? frame + 10.0f : i % 4 == 3 ? -1.0f : -2.0f;
-            const std::int32_t part = -1;
-            std::memcpy(e + 4, &frame, 4);
-            std::strncpy(reinterpret_cast<char*>(e + 8), cues[i % 4], 31);
-            std::memcpy(e + 44, &end, 4);
-            std::memcpy(e + 48, &part, 4);
-            sounds.insert(sounds.end(), e, e + sizeof(e));
+            AddSoundEvent(sounds, frame, cues[i % 4], i % 4 == 2 ? frame + 10.0f : i % 4 == 3 ? -1.0f : -2.0f);
         }
         for (int i = 0; i < 4; ++i) {
             std::uint8_t e[48] = {};
@@ -166,17 +182,10 @@ BENCHMARK(BM_BossUpdatePhase)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 void BM_UpdateEffect64Attached(benchmark::State& state) {
     fxgametest::ControllerRig rig;
     rig.Register({fxgametest::Named("fx_loop"), fxgametest::Named("fx_once")});
-    std::vector<std::uint8_t> attached(64 * 172);
+    std::vector<std::uint8_t> attached;
     for (int i = 0; i < 64; ++i) {
-        std::uint8_t* e = attached.data() + 172 * i;
         const float frame = static_cast<float>(i % 30);
-        const float end = i % 2 == 0 ? frame + 20.0f : -2.0f;
-        const std::int32_t part = -1, enemy = -1;
-        std::memcpy(e + 4, &frame, 4);
-        std::memcpy(e + 8, &end, 4);
-        std::strncpy(reinterpret_cast<char*>(e + 12), i % 2 == 0 ? "fx_loop" : "fx_once", 63);
-        std::memcpy(e + 76, &part, 4);
-        std::memcpy(e + 168, &enemy, 4);
+        AddAttachedEffect(attached, frame, i % 2 == 0 ? frame + 20.0f : -2.0f, i % 2 == 0 ? "fx_loop" : "fx_once");
     }
     sAnimVarRecord record{};
     record.array[kMotListAttachEffect] = {64, attached.data()};
@@ -206,27 +215,10 @@ struct WalkLists {
     sAnimVarRecord record{};
     WalkLists() {
         for (int i = 0; i < 4; ++i) {
-            std::uint8_t e[52] = {};
-            const float frame = static_cast<float>(15 * i);
-            const float end = -2.0f;
-            const std::int32_t part = -1;
-            std::memcpy(e + 4, &frame, 4);
-            std::strncpy(reinterpret_cast<char*>(e + 8), "idou_01", 31);
-            std::memcpy(e + 44, &end, 4);
-            std::memcpy(e + 48, &part, 4);
-            sounds.insert(sounds.end(), e, e + sizeof(e));
+            AddSoundEvent(sounds, static_cast<float>(15 * i), "idou_01", -2.0f);
         }
         for (int i = 0; i < 6; ++i) {
-            std::uint8_t e[172] = {};
-            const float frame = static_cast<float>(10 * i);
-            const float end = -2.0f;
-            const std::int32_t part = -1, enemy = -1;
-            std::memcpy(e + 4, &frame, 4);
-            std::memcpy(e + 8, &end, 4);
-            std::strncpy(reinterpret_cast<char*>(e + 12), "com_smoke01", 63);
-            std::memcpy(e + 76, &part, 4);
-            std::memcpy(e + 168, &enemy, 4);
-            attached.insert(attached.end(), e, e + sizeof(e));
+            AddAttachedEffect(attached, static_cast<float>(10 * i), -2.0f, "com_smoke01");
         }
         record.array[kMotListSound] = {4, sounds.data()};
         record.array[kMotListAttachEffect] = {6, attached.data()};
