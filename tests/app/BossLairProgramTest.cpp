@@ -30,6 +30,7 @@ TEST_F(BossLairProgram, theSerpentComesInAtItsLairAndFallsPhaseByPhaseToThePad) 
     float life = 0.0f;
     float maxLife = 0.0f;
     bool built = false;
+    int shotPending = 0;
     // Between frames both workers wait: the stage's state reads safely here.
     for (frame = 0; frame < 2000; ++frame) {
         CActCharacter* leader =
@@ -48,6 +49,11 @@ TEST_F(BossLairProgram, theSerpentComesInAtItsLairAndFallsPhaseByPhaseToThePad) 
                     ends.push_back(life);
                 }
                 phases.push_back(phase);
+                shotPending = 20; // the phase's motions a little after it starts
+            }
+            if (shotPending > 0 && --shotPending == 0) {
+                const std::string name = "boss_lair_phase" + std::to_string(phase);
+                Shot(name.c_str());
             }
             life = boss->GetVitality();
             maxLife = boss->GetMaxVitality();
