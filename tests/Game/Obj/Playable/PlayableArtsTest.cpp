@@ -39,8 +39,13 @@ TEST(ChargeRates, growWithTheLevelOnlyWhileCharging) {
 class ArtPlayer : public LentPlayer {
 public:
     void CreateSpecialHit(bool last, std::int32_t index) override { hits.emplace_back(last, index); }
+    void SetAnimSpeedAll(float speed) override {
+        speeds.push_back(speed);
+        LentPlayer::SetAnimSpeedAll(speed);
+    }
     void SetStep(float step) { m_fFrameTime = step; }
     std::vector<std::pair<bool, std::int32_t>> hits;
+    std::vector<float> speeds;
 };
 
 class PlayerArts : public testing::Test {
@@ -93,6 +98,24 @@ TEST_F(PlayerArts, theLastHitMarkCarriesTheLastFlagAndTheSecondArtShowsNoShower)
     EXPECT_EQ(rig.ctrl.GetLiveCount(), 0);
     ASSERT_EQ(player.hits.size(), 1u);
     EXPECT_TRUE(player.hits[0].first);
+}
+
+TEST_F(PlayerArts, theFirstArtSlowsToTwoThirdsOnlyFromFrame252To270) {
+    struct Row {
+        float frame;
+        float speed;
+    };
+    for (const Row row : {Row{100.0f, 1.0f}, Row{251.5f, 1.0f}, Row{252.0f, 2.0f / 3.0f}, Row{269.5f, 2.0f / 3.0f},
+                          Row{270.0f, 1.0f}, Row{300.0f, 1.0f}}) {
+        player.speeds.clear();
+        player.m_actKind = kActScript;
+        player.m_actNo = 33;
+        player.m_motFramePrev = row.frame - 0.25f;
+        player.m_motFrame = row.frame;
+        player.UpdateSpecialAction();
+        ASSERT_FALSE(player.speeds.empty()) << row.frame;
+        EXPECT_NEAR(player.speeds.back(), row.speed, 1e-6f) << row.frame;
+    }
 }
 
 TEST_F(PlayerArts, theSecondArtHoldsItsFirstFrameForTwelveUnits) {
