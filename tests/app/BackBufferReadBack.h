@@ -79,4 +79,16 @@ inline void SaveShot(const char* name, const std::vector<std::uint8_t>& rgba, st
     }
 }
 
+// The finished frame read back and kept by SaveShot; nothing is read back without VALKOR_SHOT_DIR.
+// Between frames.
+inline void SaveFrameShot(const char* name) {
+    if (std::getenv("VALKOR_SHOT_DIR") == nullptr) {
+        return;
+    }
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint8_t> pixels = ReadBackBuffer(&width, &height);
+    SaveShot(name, pixels, width, height);
+}
+
 } // namespace readback

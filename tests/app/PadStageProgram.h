@@ -57,12 +57,7 @@ protected:
         AppExit();
     }
     // A frame for a person to look at (VALKOR_SHOT_DIR), read back between frames.
-    static void Shot(const char* name) {
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        const std::vector<std::uint8_t> pixels = readback::ReadBackBuffer(&width, &height);
-        readback::SaveShot(name, pixels, width, height);
-    }
+    static void Shot(const char* name) { readback::SaveFrameShot(name); }
     // The pad's character.
     static CActCharacter* Leader() {
         return CPlayerCtrl::GetInstance() != nullptr ? CPlayerCtrl::GetInstance()->GetActor(0) : nullptr;

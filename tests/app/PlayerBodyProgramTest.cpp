@@ -6,6 +6,7 @@
 #include "Game/Global/ActionData.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/LeaderOnStage.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,7 @@ TEST_F(PlayerBodyProgram, aLyingLeaderBendsToTheRampAndLiesAsAuthoredOnTheFloor)
     EXPECT_NEAR(Bend(*leader, "lback"), kRampPitch, 0.03f) << "the back follows the slope";
     EXPECT_NEAR(Bend(*leader, "groin_L"), kRampPitch, 0.03f) << "so do the hips";
     EXPECT_EQ(leader->m_lookAtPos.x, 0.0f);
+    readback::SaveFrameShot("player_body_on_the_ramp");
 
     const Vector4 onFloor{-5.0f, 0.0f, -5.0f, 1.0f};
     for (int frame = 0; frame < 30; ++frame) {
@@ -89,6 +91,7 @@ TEST_F(PlayerBodyProgram, aLyingLeaderBendsToTheRampAndLiesAsAuthoredOnTheFloor)
     }
     EXPECT_LT(Bend(*leader, "lback"), 0.01f) << "flat ground bends nothing";
     EXPECT_LT(Bend(*leader, "groin_L"), 0.01f);
+    readback::SaveFrameShot("player_body_on_the_floor");
 
     // Standing up again on the ramp: the bends last only while it lies.
     leader->SetAction(kActStand, 0);
