@@ -103,6 +103,9 @@ public:
     void SetAccessoryScale(float x, float y, float z, std::int32_t slot);
     // Each built accessory whose file has motions loops its first one.
     void StartPartsAnim();
+    // The character's saved dress from the game work becomes the role's (its resource ids with it);
+    // the parts change at the next build.
+    void LoadCharaRecord() { PrepareDress(m_iCharaId, nullptr); }
 
     static bool IsSpecialFormChara(std::int32_t id);
     std::int32_t GetFormSpecialPart() const;

@@ -1,6 +1,7 @@
 // Character 0 dressed by its role from the sample files, loaded by id through the resource layer: the
 // parts of both model sets, the buffer sized by what Create builds, a buffer too small for the last
 // part, the motion routing of the modes and forms, the mesh tags and the costume breaks.
+#include "Game/Global/GameWork.h"
 #include "Game/Obj/Role/RolePlayable.h"
 #include "AppMaterial/AppMaterial.h"
 #include "Engine/File/LoadManager.h"
@@ -113,6 +114,24 @@ TEST_F(RolePlayableSample, buildsBothSetsOfCharacterZeroByItsFileIds) {
     EXPECT_FALSE(m_Cast.IsPartsVisible(1));
     EXPECT_FALSE(m_Cast.IsPartsVisible(17));
     EXPECT_EQ(m_Role.GetMotionPart(1), 5);
+}
+
+TEST_F(RolePlayableSample, theSavedDressReplacesTheOneTheRoleWasBuiltWith) {
+    const CharaDressData built = roletest::PlainDress();
+    const std::int64_t size = m_Role.CalcBufferSize(0, &built, false);
+    ASSERT_TRUE(m_Role.Create(0, Buffer(size), size, 0, 0, &built, 0, false));
+    CharaDressData& saved = GetGameWork().chara[0].dress;
+    const CharaDressData before = saved;
+    saved = built;
+    saved.costume[0] = 7;
+    saved.hairColour[0] = 3;
+    m_Role.LoadCharaRecord();
+    CharaDressData out{};
+    m_Role.GetDress(&out);
+    EXPECT_EQ(out.costume[0], 7);
+    EXPECT_EQ(out.hairColour[0], 3);
+    EXPECT_EQ(m_Role.GetCurrentCostume(), 7);
+    saved = before;
 }
 
 TEST_F(RolePlayableSample, aBufferShortOfThePlanSkipsTheLastPartWithALine) {
