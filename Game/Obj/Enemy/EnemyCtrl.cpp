@@ -130,6 +130,7 @@ CEnemyCtrl* CEnemyCtrl::GetInstance() {
 }
 
 void CEnemyCtrl::Init() {
+    m_Defeats.Clear();
     for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
         EnemySlot& slot = m_Slots[i];
         slot.flag = 0;
@@ -657,6 +658,7 @@ void CEnemyCtrl::SetupFromRecord(std::int32_t i) {
     chara->Activate();
     chara->SetDropItem(state.Record.DropItem, state.Record.DropValue);
     chara->SetPlacement(state.Record.pPlacement, m_links.stageIndex, state.Record.PlacementIndex);
+    chara->SetDefeatTally(&m_Defeats);
     // 3: only one transformed kind 82 of a team.
     if (id == 82 && mode == 5 && FindTransformed(82, team) >= 0) {
         mode = 0;
