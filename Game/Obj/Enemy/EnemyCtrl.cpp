@@ -435,13 +435,21 @@ EnemySlot* CEnemyCtrl::Appear(const EnemyAppearRecord& record, std::int32_t team
     CActCharacter* chara = static_cast<CActCharacter*>(kind->castPart(objectAddr));
 
     EnemySlot& slot = m_Slots[i];
+    std::uint8_t* const work =
+        static_cast<std::uint8_t*>(m_WorkBlocks[block]) + static_cast<std::uint64_t>(area) * areaSize;
+    // The slot's area served the last body built for it; one of another pool leaves first, or its parts
+    // would be destroyed over the new body's when the pools exit.
+    if (slot.pChara != nullptr && slot.pObject != objectAddr && slot.pWork == work &&
+        !IsPoolObjectHeld(slot.pObject)) {
+        slot.pChara->Exit();
+    }
     slot.kind = cls;
     slot.pObject = objectAddr;
     slot.pPlayable = cls == kEnemyClassPlayable ? static_cast<CActPlayable*>(chara) : nullptr;
     slot.pZako = IsZakoKind(id) ? static_cast<CActZako*>(chara) : nullptr;
     slot.pRide = cls == kEnemyClassRide ? static_cast<CActRide*>(chara) : nullptr;
     slot.pChara = chara;
-    slot.pWork = static_cast<std::uint8_t*>(m_WorkBlocks[block]) + static_cast<std::uint64_t>(area) * areaSize;
+    slot.pWork = work;
     slot.WorkSize = static_cast<std::uint32_t>(areaSize);
     if (cls == kEnemyClassPlayable) {
         CParticlePhysics* physics = slot.pPlayable->GetPhysics();
