@@ -59,7 +59,8 @@ std::int32_t CGameActionScene::GetControllerCount() const {
 }
 
 std::int32_t CGameActionScene::GetDefeatCount(std::int32_t kind) const {
-    return m_Work.enemyCtrl.GetDefeatTally().GetCount(kind) + m_Work.playerCtrl.GetDefeatTally().GetCount(kind);
+    return m_Work.enemyCtrl.GetDefeatTally().GetCount(kind) +
+           m_Work.playerCtrl.GetDefeatTally().GetCount(kind);
 }
 
 bool CGameActionScene::HasPlayer() const {

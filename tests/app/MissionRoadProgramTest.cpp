@@ -163,7 +163,7 @@ TEST_F(FightProgram, theFallenEnemiesClearTheMissionAndTheResultSavesBeforeTheHu
         << defeats.Count() << " defeated\n"
         << log.Text();
     // The scout of kind 72 has no character set: its place stays empty.
-    EXPECT_EQ(defeats.Count(), 7u) << "the placed pair and area 0's group";
+    EXPECT_EQ(defeats.Count(), 11u) << "the placed pair, area 0's group, its second wave and the last brute";
     EXPECT_FALSE(log.Has("CGameActionScene::SetPhase 8"));
     ASSERT_GE(RunUntil(log, "TControl: scene 13"), 0) << log.Text();
     ExpectInOrder(log,
@@ -258,7 +258,7 @@ struct CountedClear {
     std::uint16_t kind;
     std::int16_t p;
     std::int16_t q;
-    std::int32_t firstKind; // every standing enemy of this kind falls first (-1 none)
+    std::int32_t firstKind;   // every standing enemy of this kind falls first (-1 none)
     std::int32_t countedKind; // the kind that counts (-1 any)
     int countedBefore;        // of it, fallen before the last blow
 };
@@ -271,7 +271,8 @@ class CountedClearStandIn : public actiontest::MissionSelectStandIn<MENU_EXIT_MI
 public:
     std::uint32_t Init() override {
         const std::uint32_t result = MissionSelectStandIn::Init();
-        const std::vector<std::uint8_t>& block = actiontest::StoryBlock(180.0f, s_row->kind, 0, s_row->p, s_row->q);
+        const std::vector<std::uint8_t>& block =
+            actiontest::StoryBlock(180.0f, s_row->kind, 0, s_row->p, s_row->q);
         CMissionCtrl::BindBlock(0, block.data(), block.size());
         CMissionCtrl::SetMission(0);
         return result;
@@ -345,7 +346,8 @@ TEST_P(CountedClearProgram, theFallenCountedClearTheMissionWhileOthersStand) {
     EXPECT_LT(frames, 40);
     EXPECT_FALSE(Standing(-1).empty()) << "others still stand";
     ASSERT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
-    EXPECT_EQ(GetProfileWork().entry[0].word[0], static_cast<std::uint32_t>(struck)) << "the leader's defeats";
+    EXPECT_EQ(GetProfileWork().entry[0].word[0], static_cast<std::uint32_t>(struck))
+        << "the leader's defeats";
     ASSERT_GE(RunUntil(log, "TControl: scene 13"), 0) << log.Text();
     ExpectInOrder(log, {"CGameActionScene::SetPhase 7", "CResultUiQVX: booked mission 0 character 0: cleared",
                         "TControl: scene 13"});

@@ -14,8 +14,9 @@ namespace actiontest {
 
 // The story block the stand-in binds: mission 0 clears once no enemy is left, within `seconds`, on the
 // placement of stage id `stage`; or by another clear kind with its two parameters.
-inline std::vector<std::uint8_t>& StoryBlock(float seconds, std::uint16_t clearKind = 2, std::int16_t stage = 0,
-                                             std::int16_t clearP = 0, std::int16_t clearQ = 0) {
+inline std::vector<std::uint8_t>& StoryBlock(float seconds, std::uint16_t clearKind = 2,
+                                             std::int16_t stage = 0, std::int16_t clearP = 0,
+                                             std::int16_t clearQ = 0) {
     static std::vector<std::uint8_t> bytes;
     MissionInfo info = datakit::BlankMissionInfo();
     info.stage = stage;

@@ -29,8 +29,9 @@ public:
     }
     std::int32_t GetCount() const { return m_total.load(std::memory_order_relaxed); }
     std::int32_t GetCount(std::int32_t kind) const {
-        return kind >= 0 && kind < kKinds ? m_byKind[static_cast<std::size_t>(kind)].load(std::memory_order_relaxed)
-                                          : 0;
+        return kind >= 0 && kind < kKinds
+                   ? m_byKind[static_cast<std::size_t>(kind)].load(std::memory_order_relaxed)
+                   : 0;
     }
 
 private:

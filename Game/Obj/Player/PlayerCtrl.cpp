@@ -558,6 +558,7 @@ void CPlayerCtrl::ResetPlayer() {
         word[6 + k] = player->GetStyleStat(k);
     }
     word[9] = static_cast<std::uint32_t>(player->GetActKind());
-    DebugPrint("CPlayerCtrl::ResetPlayer: character %d, %u defeated, best combo %u, damage %u, experience %u\n", id,
-               word[0], word[1], word[2], word[3]);
+    DebugPrint(
+        "CPlayerCtrl::ResetPlayer: character %d, %u defeated, best combo %u, damage %u, experience %u\n", id,
+        word[0], word[1], word[2], word[3]);
 }

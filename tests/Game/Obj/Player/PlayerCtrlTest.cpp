@@ -3,8 +3,8 @@
 // written at the mission's end.
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameWork.h"
-#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
