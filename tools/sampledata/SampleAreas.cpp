@@ -81,9 +81,10 @@ void AddSampleAreaRecords(datakit::PlacementWriter& writer) {
     scout.head.pos = {3.0f, 0.0f, kAreaFightZ + 3.0f};
     scout.groupId = kAreaFightGroup;
     writer.AddEnemy(0, 0, scout);
-    // The second wave (two soldiers and a brute) and the last brute of its own.
+    // The second wave (two soldiers and a brute) and the last brute of its own, on the fight's left, away
+    // from the yard on its right.
     datakit::GroupPlacement wave;
-    wave.head.pos = {0.0f, 0.0f, kAreaFightZ - 1.0f};
+    wave.head.pos = {-2.0f, 0.0f, kAreaFightZ + 1.0f};
     wave.groupId = kAreaSecondWaveGroup;
     wave.areaSize = {3, 0};
     wave.members[0] = {70, 2};
@@ -91,7 +92,7 @@ void AddSampleAreaRecords(datakit::PlacementWriter& writer) {
     writer.AddGroup(0, 0, wave);
     datakit::EnemyPlacement last;
     last.head.kind = 83;
-    last.head.pos = {2.0f, 0.0f, kAreaFightZ + 1.0f};
+    last.head.pos = {-2.0f, 0.0f, kAreaFightZ + 4.0f};
     last.groupId = kAreaLastEnemyGroup;
     writer.AddEnemy(0, 0, last);
     // A second group that only a trigger brings in.
