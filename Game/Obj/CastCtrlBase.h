@@ -7,6 +7,7 @@
 // derived controllers' locked queries.
 
 #include "Game/Obj/ActCast/ActCastManager.h"
+#include "Game/Obj/Chara/DefeatTally.h"
 
 #include <atomic>
 #include <cstdint>
@@ -46,8 +47,13 @@ public:
     bool IsEnable() const { return m_bEnable != 0; }
     void SetEnable(bool on) { m_bEnable = on ? 1 : 0; }
 
+    // The defeats of this controller's characters this mission (its bodies count themselves in).
+    CDefeatTally& GetDefeatTally() { return m_Defeats; }
+    const CDefeatTally& GetDefeatTally() const { return m_Defeats; }
+
 protected:
     std::uint8_t m_bEnable = 1;
+    CDefeatTally m_Defeats;
 };
 
 // The global switch that lets the brains and pads control the characters (1 on). The stage sets it when

@@ -261,6 +261,8 @@ void CGameActionScene::Exit() {
         m_SlowMotion = 0;
         Vyxlib::SetGameSpeed(1.0f);
     }
+    // 2: the player's record of the fight for the result.
+    w.playerCtrl.ResetPlayer();
     ExitStageSound();
     // 3: the host stopped drawing the scene a frame before it exits, so the barrier pieces may go.
     FreeLoad();

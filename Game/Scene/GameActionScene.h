@@ -324,8 +324,8 @@ public:
     bool IsGoalReached() const override { return false; }
     std::int32_t GetAliveEnemyNum() const override { return m_Work.enemyCtrl.GetAliveEnemyNum(); }
     bool HasEventGroup(std::int32_t group) const override;
-    std::int32_t GetControllerCount() const override { return 0; }
-    std::int32_t GetDefeatCount(std::int32_t) const override { return 0; }
+    std::int32_t GetControllerCount() const override;
+    std::int32_t GetDefeatCount(std::int32_t kind) const override;
     bool HasActiveObjectOfKind(std::int32_t) const override { return false; }
     float GetFrameStep() const override { return m_LastStep; }
     bool IsTargetFlagSet() const override { return false; }

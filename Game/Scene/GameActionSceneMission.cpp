@@ -1,5 +1,5 @@
 // What the mission rules ask of the stage: the placement's enemy entries, the event controller's enemy
-// groups and the player controller's first body.
+// groups, the controllers' defeats and the player controller's first body.
 #include "Game/Scene/GameActionScene.h"
 
 #include "Engine/Motion/BlendRuvInstance.h"
@@ -51,6 +51,16 @@ bool CGameActionScene::IsRecordDone(std::int32_t group, std::int32_t entry) cons
 
 bool CGameActionScene::HasEventGroup(std::int32_t group) const {
     return m_Work.eventCtrl.HasGroup(group);
+}
+
+// The enemies down so far; of one kind, both sides' fallen of that kind.
+std::int32_t CGameActionScene::GetControllerCount() const {
+    return m_Work.enemyCtrl.GetDefeatTally().GetCount();
+}
+
+std::int32_t CGameActionScene::GetDefeatCount(std::int32_t kind) const {
+    return m_Work.enemyCtrl.GetDefeatTally().GetCount(kind) +
+           m_Work.playerCtrl.GetDefeatTally().GetCount(kind);
 }
 
 bool CGameActionScene::HasPlayer() const {

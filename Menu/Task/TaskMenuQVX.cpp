@@ -580,6 +580,8 @@ void CTaskMenuQVX::Exit() {
     ScreenFade::GetFadeChannels().target[0] = 0.0f;
     ScreenFade::GetFadeChannels().colour[0] = 0;
     ScreenFade::GetFadeChannels().flags[0] = 0;
+    // 7: the last result's record goes, or its money earned would be booked again after the next mission.
+    GetProfileWork() = ProfileWork{};
     CGameCom::ResetPlayDress(false);
     CGameCom::BackupUnlockBits();
     CGameCom::SetupPlayDress();

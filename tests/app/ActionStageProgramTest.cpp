@@ -574,25 +574,32 @@ TEST_F(SampleIntroProgram, theFlightShowsTheStageAndALateConfirmFadesToPlay) {
     AppExit();
 }
 
-// The mission select's stand-in with what the static loading and the stage would leave for the
-// result: the save set up, and character 0's record of the fight.
+// The mission select's stand-in with what the static loading would leave for the result: the save set up.
 class ResultStandIn : public actiontest::MissionSelectStandIn<MENU_EXIT_MISSION> {
 public:
     std::uint32_t Init() override {
         CGameSaveCtrl::MakeData();
-        ProfileEntry& entry = GetProfileWork().entry[0];
-        entry.word[0] = 125;                                  // kills
-        entry.word[2] = 60;                                   // damage taken
-        entry.word[3] = 2000;                                 // experience
-        entry.word[5] = std::bit_cast<std::uint32_t>(400.0f); // max HP
         return MissionSelectStandIn::Init();
     }
 };
 
 // The result after the cleared stage, with a decide press every 40 frames of scene 16: every screen
-// passes, the game saves and the hub follows.
+// passes, the game saves and the hub follows. As the result's task is made, character 0's record of the
+// fight is one the stage (which wrote its own on leaving) could have left.
 class ResultProgram : public SmallScreenProgram<ResultStandIn> {
 protected:
+    ResultProgram() { s_result = ReplaceSceneTaskFactory(16, &ResultWithRecord); }
+    ~ResultProgram() override { ReplaceSceneTaskFactory(16, s_result); }
+    static Vyxlib::CTask* ResultWithRecord() {
+        ProfileEntry& entry = GetProfileWork().entry[0];
+        entry = ProfileEntry{};
+        entry.word[0] = 125;                                  // kills
+        entry.word[2] = 60;                                   // damage taken
+        entry.word[3] = 2000;                                 // experience
+        entry.word[5] = std::bit_cast<std::uint32_t>(400.0f); // max HP
+        return s_result();
+    }
+    static inline SceneTaskFactory s_result = nullptr;
     valkor::test::ScopedPadScript m_pad{this->m_home.Path(), valkor::test::Presses(16, "A", 40, 4000, 40)};
 };
 

@@ -1,8 +1,9 @@
 // The sample mission's fight on the program with the sample data, headless, through the real frame
 // loop: a stand-in for the mission select in place of the notice plays stage 0; the leader walks into
 // area 0's fight, every enemy that comes falls, and the clear, the result and its save follow before the
-// hub; the leader down, or the time limit run out, fails it instead and the result books nothing. Each of
-// the stage's files removed or cut short in turn never crashes, hangs or saves.
+// hub; the leader down, or the time limit run out, fails it instead and the result books nothing. A mission
+// that clears on a count of the fallen clears at that count while others stand. Each of the stage's files
+// removed or cut short in turn never crashes, hangs or saves.
 #include "Engine/File/FileNameInfo.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
@@ -162,7 +163,7 @@ TEST_F(FightProgram, theFallenEnemiesClearTheMissionAndTheResultSavesBeforeTheHu
         << defeats.Count() << " defeated\n"
         << log.Text();
     // The scout of kind 72 has no character set: its place stays empty.
-    EXPECT_EQ(defeats.Count(), 7u) << "the placed pair and area 0's group";
+    EXPECT_EQ(defeats.Count(), 11u) << "the placed pair, area 0's group, its second wave and the last brute";
     EXPECT_FALSE(log.Has("CGameActionScene::SetPhase 8"));
     ASSERT_GE(RunUntil(log, "TControl: scene 13"), 0) << log.Text();
     ExpectInOrder(log,
@@ -249,6 +250,111 @@ TEST_F(TimeLimitProgram, standingStillTheTimeRunsOutAndTheMissionFails) {
     EXPECT_FALSE(CMissionCtrl::IsMissionClearOf(1, 0));
     AppExit();
 }
+
+// The stand-in's mission cleared by counting the fallen: kind 4, so many enemies down; kind 6, so many of
+// one kind down. The row's first strikes stop one short of it.
+struct CountedClear {
+    const char* name;
+    std::uint16_t kind;
+    std::int16_t p;
+    std::int16_t q;
+    std::int32_t firstKind;   // every standing enemy of this kind falls first (-1 none)
+    std::int32_t countedKind; // the kind that counts (-1 any)
+    int countedBefore;        // of it, fallen before the last blow
+};
+const CountedClear kCountedClears[] = {
+    {"threeEnemiesDown", 4, 3, 0, -1, -1, 2},
+    {"twoOfKind70Down", 6, 70, 2, 83, 70, 1},
+};
+
+class CountedClearStandIn : public actiontest::MissionSelectStandIn<MENU_EXIT_MISSION> {
+public:
+    std::uint32_t Init() override {
+        const std::uint32_t result = MissionSelectStandIn::Init();
+        const std::vector<std::uint8_t>& block =
+            actiontest::StoryBlock(180.0f, s_row->kind, 0, s_row->p, s_row->q);
+        CMissionCtrl::BindBlock(0, block.data(), block.size());
+        CMissionCtrl::SetMission(0);
+        return result;
+    }
+    static inline const CountedClear* s_row = nullptr;
+};
+
+class CountedClearProgram : public FightProgram, public testing::WithParamInterface<CountedClear> {
+protected:
+    CountedClearProgram() { CountedClearStandIn::s_row = &GetParam(); }
+    ~CountedClearProgram() override { ReplaceSceneTaskFactory(2, m_saving); }
+    SceneTaskFactory m_saving =
+        ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return new CountedClearStandIn; });
+};
+
+// The standing enemies of `kind` (-1 any).
+std::vector<CActCharacter*> Standing(std::int32_t kind) {
+    std::vector<CActCharacter*> out;
+    for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
+        CActCharacter* chara = CEnemyCtrl::GetInstance()->GetActor(i);
+        if (chara != nullptr && chara->IsActive() && chara->GetVitality() > 0.0f &&
+            (kind < 0 || chara->GetCharaId() == kind)) {
+            out.push_back(chara);
+        }
+    }
+    return out;
+}
+
+// Into area 0's fight with a leader no blow harms; once its group stands, the row's enemies fall one
+// short of the count and the mission holds on; the last blow clears it while others still stand. The
+// leader's defeats are the result's.
+TEST_P(CountedClearProgram, theFallenCountedClearTheMissionWhileOthersStand) {
+    const CountedClear& row = GetParam();
+    LogCapture log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
+    CActCharacter* leader = CPlayerCtrl::GetInstance()->GetActor(0);
+    ASSERT_NE(leader, nullptr);
+    leader->SetNoDamage(true);
+    leader->SetPos(Vector4{0.0f, 0.0f, -6.0f, 1.0f});
+    ASSERT_GE(RunUntil(log, "CEventCtrl: group 1", [&] { actiontest::WalkIntoAreaZero(*leader); }), 0)
+        << log.Text();
+    for (int frame = 0; frame < 100 && Standing(-1).size() < 7; ++frame) {
+        m_frames.Frame();
+    }
+    ASSERT_EQ(Standing(-1).size(), 7u) << "the placed pair and area 0's group";
+    int struck = 0;
+    const auto fell = [&](CActCharacter* chara) {
+        Strike(*chara, leader, chara->GetVitality() * 4.0f + 100.0f);
+        ASSERT_LE(chara->GetVitality(), 0.0f);
+        ++struck;
+    };
+    if (row.firstKind >= 0) {
+        for (CActCharacter* chara : Standing(row.firstKind)) {
+            fell(chara);
+        }
+    }
+    for (int n = 0; n < row.countedBefore; ++n) {
+        ASSERT_FALSE(Standing(row.countedKind).empty());
+        fell(Standing(row.countedKind).front());
+    }
+    // Forty frames: well past the clear's hold of sixty stage frames.
+    for (int frame = 0; frame < 40; ++frame) {
+        m_frames.Frame();
+    }
+    EXPECT_FALSE(log.Has("CGameActionScene::SetPhase 7")) << "one short of the count";
+    ASSERT_FALSE(Standing(row.countedKind).empty());
+    fell(Standing(row.countedKind).front());
+    const int frames = RunUntil(log, "CGameActionScene::SetPhase 7");
+    ASSERT_GE(frames, 0) << log.Text();
+    EXPECT_LT(frames, 40);
+    EXPECT_FALSE(Standing(-1).empty()) << "others still stand";
+    ASSERT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    EXPECT_EQ(GetProfileWork().entry[0].word[0], static_cast<std::uint32_t>(struck))
+        << "the leader's defeats";
+    ASSERT_GE(RunUntil(log, "TControl: scene 13"), 0) << log.Text();
+    ExpectInOrder(log, {"CGameActionScene::SetPhase 7", "CResultUiQVX: booked mission 0 character 0: cleared",
+                        "TControl: scene 13"});
+    AppExit();
+}
+INSTANTIATE_TEST_SUITE_P(Rows, CountedClearProgram, testing::ValuesIn(kCountedClears),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Each of the mission's stage files removed or cut to half its length after the boot (the stand-in does
 // it before the stage loads): the stage plays without that part and a line names the file; never a

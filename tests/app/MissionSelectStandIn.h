@@ -13,12 +13,16 @@
 namespace actiontest {
 
 // The story block the stand-in binds: mission 0 clears once no enemy is left, within `seconds`, on the
-// placement of stage id `stage`.
-inline std::vector<std::uint8_t>& StoryBlock(float seconds, std::uint16_t clearKind = 2, std::int16_t stage = 0) {
+// placement of stage id `stage`; or by another clear kind with its two parameters.
+inline std::vector<std::uint8_t>& StoryBlock(float seconds, std::uint16_t clearKind = 2,
+                                             std::int16_t stage = 0, std::int16_t clearP = 0,
+                                             std::int16_t clearQ = 0) {
     static std::vector<std::uint8_t> bytes;
     MissionInfo info = datakit::BlankMissionInfo();
     info.stage = stage;
     info.clearKind = clearKind;
+    info.clearParam[0] = clearP;
+    info.clearParam[1] = clearQ;
     info.failKind = 0;
     info.timeLimit = seconds;
     info.chara[0] = 0;

@@ -8,6 +8,7 @@
 #include "Game/Global/Progress.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Task/Control.h"
 #include "Ui/CommonUiCtrl.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -109,6 +111,10 @@ struct RoadRun {
                 }
                 standing = std::move(now);
                 stillStanding = standing.size();
+                if (const auto* body = CPlayerCtrl::GetInstance()->GetPlayable(0); body != nullptr) {
+                    leaderDamage = body->GetDamageTaken();
+                    leaderCombo = body->GetComboBest();
+                }
                 Vector4 at;
                 leader->GetPos(&at);
                 const CActCharacter* enemy = NearestEnemy(at);
@@ -151,7 +157,8 @@ struct RoadRun {
     int playAt = -1;
     int fell = 0;
     std::size_t stillStanding = 0;
-
+    float leaderDamage = 0.0f;
+    std::int32_t leaderCombo = 0;
 };
 
 TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubShowsItCleared) {
@@ -160,8 +167,13 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
     valkor::test::ProgramRun& program = road.program;
     int givenUp = -1;
     readback::CResultShots shots;
+    // The result's record area as the result booked and saved it (the hub clears it when it leaves).
+    std::optional<ProfileWork> booked;
     road.Run([&](int step) {
         shots.Step(step, [&](std::string_view line) { return program.Logged(line); });
+        if (!booked && program.Logged("CTaskResult: saved")) {
+            booked = GetProfileWork();
+        }
         const std::size_t result = program.Find("TControl: scene 16 ");
         const bool back = result != std::string::npos &&
                           program.Find("CMenuMissionQVX: chapter 7", result) != std::string::npos;
@@ -188,9 +200,20 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
     EXPECT_FALSE(shots.Pixels(readback::CResultShots::kResult).empty()) << "the cleared result was drawn";
     shots.Save("road_");
     EXPECT_EQ(road.leaderId, sampledata::kSampleStartChara) << "school 2's start character leads";
-    EXPECT_EQ(road.fell, 7) << "the placed pair and area 0's group fell to the pad's attacks";
+    EXPECT_EQ(road.fell, 11) << "the placed pair, area 0's group, its second wave and the last brute fell to "
+                                "the pad's attacks";
     EXPECT_EQ(road.stillStanding, 0u);
+    // What the result showed and booked of the fight: the leader's record.
+    ASSERT_TRUE(booked.has_value());
+    const ProfileEntry& record = booked->entry[sampledata::kSampleStartChara];
+    EXPECT_EQ(record.word[0], 11u) << "defeated";
+    EXPECT_GE(record.word[1], 3u) << "the best combo: the three-hit combo at least";
+    EXPECT_EQ(record.word[1], static_cast<std::uint32_t>(road.leaderCombo));
+    EXPECT_EQ(record.word[2], static_cast<std::uint32_t>(road.leaderDamage)) << "damage taken";
+    EXPECT_GT(record.word[3], 0u) << "experience, with the clear bonus";
+    EXPECT_GE(booked->totalB, 500u) << "money earned: the clear's and a tenth of the fight's experience";
     const std::uint32_t money = GetGameWork().money;
+    EXPECT_GE(money, booked->totalB);
     const std::uint32_t experience = GetGameWork().chara[sampledata::kSampleStartChara].experience;
     GameWork saved{};
     ASSERT_TRUE(readback::ReadSavedGameWork(program.SaveSlot("").parent_path().parent_path(), &saved));

@@ -81,6 +81,20 @@ void AddSampleAreaRecords(datakit::PlacementWriter& writer) {
     scout.head.pos = {3.0f, 0.0f, kAreaFightZ + 3.0f};
     scout.groupId = kAreaFightGroup;
     writer.AddEnemy(0, 0, scout);
+    // The second wave (two soldiers and a brute) and the last brute of its own, on the fight's left, away
+    // from the yard on its right.
+    datakit::GroupPlacement wave;
+    wave.head.pos = {-2.0f, 0.0f, kAreaFightZ + 1.0f};
+    wave.groupId = kAreaSecondWaveGroup;
+    wave.areaSize = {3, 0};
+    wave.members[0] = {70, 2};
+    wave.members[1] = {83, 1};
+    writer.AddGroup(0, 0, wave);
+    datakit::EnemyPlacement last;
+    last.head.kind = 83;
+    last.head.pos = {-2.0f, 0.0f, kAreaFightZ + 4.0f};
+    last.groupId = kAreaLastEnemyGroup;
+    writer.AddEnemy(0, 0, last);
     // A second group that only a trigger brings in.
     datakit::EnemyPlacement reserve;
     reserve.head.kind = 70;
@@ -96,6 +110,14 @@ void AddSampleAreaRecords(datakit::PlacementWriter& writer) {
     datakit::EventPlacement fight = Area(18, -1, 0.0f, kAreaFightZ, kAreaFightSize);
     fight.groupId = kAreaFightGroup;
     writer.AddEvent(3, 0, fight);
+    // Each wave comes in once no enemy stands (release 2 at 0): the second wave first, the last brute
+    // once that wave is down too (a group still coming in keeps the next one out).
+    datakit::EventPlacement secondWave = Area(18, 2, 0.0f, kAreaFightZ, kAreaWaveSize);
+    secondWave.groupId = kAreaSecondWaveGroup;
+    writer.AddEvent(3, 0, secondWave);
+    datakit::EventPlacement lastWave = Area(18, 2, 0.0f, kAreaFightZ, kAreaWaveSize);
+    lastWave.groupId = kAreaLastEnemyGroup;
+    writer.AddEvent(3, 0, lastWave);
     datakit::EventPlacement walls = Area(19, 1, 0.0f, kAreaFightZ, kAreaFightSize);
     walls.groupId = kAreaFightGroup;
     walls.barrierId = {0, 1, -1, -1};

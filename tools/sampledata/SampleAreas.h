@@ -18,6 +18,11 @@ inline constexpr std::int32_t kBarrierPackFile = 9347;
 inline constexpr float kAreaFightZ = 12.0f;
 inline constexpr float kAreaFightSize = 8.0f;
 inline constexpr std::int16_t kAreaFightGroup = 1;
+// The fight's second wave once its group is down, and its last enemy, a brute, once that wave is down;
+// their events span a wider square round the fight, so a wave comes wherever the last one fell.
+inline constexpr std::int16_t kAreaSecondWaveGroup = 6;
+inline constexpr std::int16_t kAreaLastEnemyGroup = 7;
+inline constexpr float kAreaWaveSize = 30.0f;
 // The boss's lair in the near right corner: stepping into its square brings boss 95 in, alone.
 inline constexpr float kBossLairX = 13.0f;
 inline constexpr float kBossLairZ = -13.0f;

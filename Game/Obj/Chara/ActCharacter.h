@@ -35,6 +35,7 @@ namespace Vyxlib {
 class CKaz;
 } // namespace Vyxlib
 class CPlacementData;
+class CDefeatTally;
 class CItem;
 class CBrainBase;
 class CAIData;
@@ -304,6 +305,7 @@ struct CActCharacterFields {
     std::int32_t m_dropItemKind = -1;
     std::int32_t m_dropItemValue = -1;
     CPlacementData* m_pPlacement = nullptr;
+    CDefeatTally* m_pDefeatTally = nullptr;
     std::int32_t m_placementBlock = 0;
     std::int32_t m_placementRecord = -1;
     std::uint8_t m_bCounterWindow = 0;
@@ -798,6 +800,10 @@ public:
     CActCharacter* FindJoinableLeader(bool remove) const;
     // The character whose hit defeated this one (also the kachidoki defeat hooks).
     virtual void OnDefeat(CActCharacter* /*winner*/) {}
+    // The winner's side of it: a character this one's hit defeated (the player keeps its kills).
+    virtual void OnDefeated(const CActCharacter& /*loser*/) {}
+    // Where this character's own defeat is counted: its controller's tally (null: nowhere).
+    void SetDefeatTally(CDefeatTally* tally) { m_pDefeatTally = tally; }
     // The drop the character carries, once: placed where it stands, or tossed along its fourth
     // velocity (lottery kinds from 20 only placed).
     virtual void DropItem() { DropItemAt(false); }

@@ -14,6 +14,7 @@
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Brain/BrainPad.h"
 #include "Game/Obj/Chara/CharaCombat.h"
+#include "Game/Obj/Chara/DefeatTally.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/CObj/GimmickParameter.h"
 #include "Game/Sound/DefSound.h"
@@ -354,6 +355,13 @@ void CActCharacter::OnDowned(CActCharacter* attacker) {
     if (attacker != nullptr) {
         attacker->m_bHitConfirm = 1;
         attacker->OnHitConfirm();
+    }
+    // The defeat is recorded: on this side's controller by this kind, and with the winner.
+    if (m_pDefeatTally != nullptr) {
+        m_pDefeatTally->Record(m_charaId);
+    }
+    if (attacker != nullptr) {
+        attacker->OnDefeated(*this);
     }
     OnDefeat(attacker);
 }

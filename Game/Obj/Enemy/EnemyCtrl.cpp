@@ -130,6 +130,7 @@ CEnemyCtrl* CEnemyCtrl::GetInstance() {
 }
 
 void CEnemyCtrl::Init() {
+    m_Defeats.Clear();
     for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
         EnemySlot& slot = m_Slots[i];
         slot.flag = 0;
@@ -434,13 +435,21 @@ EnemySlot* CEnemyCtrl::Appear(const EnemyAppearRecord& record, std::int32_t team
     CActCharacter* chara = static_cast<CActCharacter*>(kind->castPart(objectAddr));
 
     EnemySlot& slot = m_Slots[i];
+    std::uint8_t* const work =
+        static_cast<std::uint8_t*>(m_WorkBlocks[block]) + static_cast<std::uint64_t>(area) * areaSize;
+    // The slot's area served the last body built for it; one of another pool leaves first, or its parts
+    // would be destroyed over the new body's when the pools exit.
+    if (slot.pChara != nullptr && slot.pObject != objectAddr && slot.pWork == work &&
+        !IsPoolObjectHeld(slot.pObject)) {
+        slot.pChara->Exit();
+    }
     slot.kind = cls;
     slot.pObject = objectAddr;
     slot.pPlayable = cls == kEnemyClassPlayable ? static_cast<CActPlayable*>(chara) : nullptr;
     slot.pZako = IsZakoKind(id) ? static_cast<CActZako*>(chara) : nullptr;
     slot.pRide = cls == kEnemyClassRide ? static_cast<CActRide*>(chara) : nullptr;
     slot.pChara = chara;
-    slot.pWork = static_cast<std::uint8_t*>(m_WorkBlocks[block]) + static_cast<std::uint64_t>(area) * areaSize;
+    slot.pWork = work;
     slot.WorkSize = static_cast<std::uint32_t>(areaSize);
     if (cls == kEnemyClassPlayable) {
         CParticlePhysics* physics = slot.pPlayable->GetPhysics();
@@ -657,6 +666,7 @@ void CEnemyCtrl::SetupFromRecord(std::int32_t i) {
     chara->Activate();
     chara->SetDropItem(state.Record.DropItem, state.Record.DropValue);
     chara->SetPlacement(state.Record.pPlacement, m_links.stageIndex, state.Record.PlacementIndex);
+    chara->SetDefeatTally(&m_Defeats);
     // 3: only one transformed kind 82 of a team.
     if (id == 82 && mode == 5 && FindTransformed(82, team) >= 0) {
         mode = 0;

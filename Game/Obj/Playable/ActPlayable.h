@@ -50,6 +50,9 @@ struct CActPlayableFields {
     std::uint32_t m_EarnedExp = 0;
     std::uint32_t m_PlayCount[kPlayCountSize] = {};
     std::uint32_t m_TotalExp = 0;
+    // The mission's record of the fight: characters this one defeated and the damage it took.
+    std::uint32_t m_KillCount = 0;
+    float m_DamageTaken = 0.0f;
     CActPlayable* m_pCutinPartner = nullptr;
     std::uint8_t m_PartsRefreshReq = 0;
 
@@ -219,6 +222,11 @@ public:
     void AddVitality(float value) override;
     void Damage(CActCast* other) override;
     void AcceptHit(CAtkHitObj* hit, CActCast* target, bool targetWasAlive) override;
+    void OnDamaged(float damage) override;
+    void OnDefeated(const CActCharacter& loser) override;
+    std::uint32_t GetKillCount() const { return m_KillCount; }
+    float GetDamageTaken() const { return m_DamageTaken; }
+    std::uint32_t GetTotalExp() const { return m_TotalExp; }
     // The defeat clean-up; Release(true) also takes the character out of play.
     void Release() override { Release(false); }
     void Release(bool leave);

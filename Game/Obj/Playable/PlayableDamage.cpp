@@ -10,6 +10,7 @@
 #include "Game/Obj/Role/RoleRules.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -120,6 +121,18 @@ void CActPlayable::ResetParts() {
     ClearStateFlag(3);
     SetStateFlag(kPlayerStateTimed);
     m_StateTime = 4.0f;
+}
+
+void CActPlayable::OnDamaged(float damage) {
+    if (damage > 0.0f) {
+        m_DamageTaken += damage;
+    }
+}
+
+void CActPlayable::OnDefeated(const CActCharacter& /*loser*/) {
+    if (m_KillCount < UINT32_MAX) {
+        ++m_KillCount;
+    }
 }
 
 void CActPlayable::Damage(CActCast* other) {

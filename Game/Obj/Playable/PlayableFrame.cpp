@@ -67,6 +67,10 @@ void CActPlayable::Create(std::int32_t id, void* work, std::uint64_t size) {
         const CharaRecord& record = GetGameWork().chara[id];
         m_TotalExp = record.experience;
         m_level = static_cast<std::int32_t>(record.level);
+        // The three saved points; the mission's end writes them back through the result.
+        m_styleStat0 = record.statusA;
+        m_styleStat1 = record.statisticB;
+        m_styleStat2 = record.statisticC;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/ActionCtrl.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdio>
 
 namespace {
@@ -70,6 +72,7 @@ void CPlayerCtrl::Clear() {
     m_bChangePhase = 0;
     std::fill(std::begin(m_bZakoBody), std::end(m_bZakoBody), std::uint8_t{0});
     std::fill(std::begin(m_bBossBody), std::end(m_bBossBody), std::uint8_t{0});
+    m_Defeats.Clear();
 }
 
 void CPlayerCtrl::Init() {
@@ -259,6 +262,7 @@ bool CPlayerCtrl::BuildBody(CActCharacter* chara, const EnemyAppearRecord& recor
     chara->SetActive(1);
     chara->Activate();
     chara->SetAction(kActStand, 0);
+    chara->SetDefeatTally(&m_Defeats);
     return true;
 }
 
@@ -530,4 +534,31 @@ void CPlayerCtrl::ResetTouchData() {
             TouchField(body, true);
         }
     }
+}
+
+void CPlayerCtrl::ResetPlayer() {
+    CActPlayable* player = m_PlayableNum > 0 ? PoolPlayable(0) : nullptr;
+    if (player == nullptr || m_bZakoBody[0] != 0 || m_bBossBody[0] != 0 || !player->HasParts()) {
+        return;
+    }
+    const std::int32_t id = player->GetCharaId();
+    ProfileWork& profile = GetProfileWork();
+    if (id < 0 || id >= static_cast<std::int32_t>(std::size(profile.entry))) {
+        return;
+    }
+    const float damage = std::max(player->GetDamageTaken(), 0.0f);
+    std::uint32_t* word = profile.entry[id].word;
+    word[0] = player->GetKillCount();
+    word[1] = static_cast<std::uint32_t>(player->GetComboBest());
+    word[2] = damage < 4294967040.0f ? static_cast<std::uint32_t>(damage) : UINT32_MAX;
+    word[3] = static_cast<std::uint32_t>(std::max(player->GetScore(), 0));
+    word[4] = static_cast<std::uint32_t>(std::max(player->GetScore2(), 0));
+    word[5] = std::bit_cast<std::uint32_t>(player->GetMaxVitality());
+    for (std::int32_t k = 0; k < 3; ++k) {
+        word[6 + k] = player->GetStyleStat(k);
+    }
+    word[9] = static_cast<std::uint32_t>(player->GetActKind());
+    DebugPrint(
+        "CPlayerCtrl::ResetPlayer: character %d, %u defeated, best combo %u, damage %u, experience %u\n", id,
+        word[0], word[1], word[2], word[3]);
 }

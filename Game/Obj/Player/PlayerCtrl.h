@@ -68,6 +68,10 @@ public:
     bool SwapPartner();
     // The field's collision again for each body (after a stage-field change).
     void ResetTouchData();
+    // The mission's end: player object 0 (the first start record's body, also after a partner change)
+    // writes its character's ten words of the result record (kills, best combo, damage taken,
+    // experience, combo bonus, maximum vitality, the three points, its action). Nothing without a body.
+    void ResetPlayer();
 
     CBrainPad& GetPadBrain() { return m_PadBrain; }
     CFriendAI& GetFriendAI() { return m_FriendAI; }

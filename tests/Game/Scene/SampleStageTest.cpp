@@ -80,10 +80,10 @@ TEST_F(SampleStage, placementAndPathsBind) {
         EXPECT_EQ(kinds[4 + k], yard[k]) << k;
     }
     EXPECT_EQ(kinds[9], -1);
-    EXPECT_EQ(placement.GetRecordNum(0, 0), 7 + 13);
+    EXPECT_EQ(placement.GetRecordNum(0, 0), 7 + 2 + 13) << "with the fight's second wave and last brute";
     EXPECT_EQ(placement.GetRecordNum(1, 0), 1 + sampledata::kSampleObjectPlacements);
     EXPECT_EQ(placement.GetRecordNum(2, 0), sampledata::kSampleItemPlacements);
-    EXPECT_EQ(placement.GetRecordNum(3, 0), 11 + 1) << "and the yard's group event";
+    EXPECT_EQ(placement.GetRecordNum(3, 0), 11 + 2 + 1) << "the waves' two events and the yard's group event";
     placement.Release();
 }
 

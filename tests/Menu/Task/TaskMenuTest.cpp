@@ -200,6 +200,9 @@ TEST_F(MenuHub, LeavingTakesSixtyFiveUnitsWithoutDrawingTheSceneAgain) {
     CGameCom::SetUnlock(13445, true);
     GetGameWork().chara[3].level = 12;
     GetPlayWork().skipStory = 1;
+    // The last result's money earned and records, which the next mission's result must not book again.
+    GetProfileWork().totalB = 500;
+    GetProfileWork().entry[3].word[0] = 9;
     const int drawnBefore = m_beach.m_draws;
     int frames = 0;
     bool drawEnabledAt60 = true;
@@ -220,6 +223,8 @@ TEST_F(MenuHub, LeavingTakesSixtyFiveUnitsWithoutDrawingTheSceneAgain) {
     EXPECT_TRUE(CGameCom::IsBackupUnlock(13445));
     EXPECT_EQ(CGameCom::GetCharaStatusBackup(3)[0], 12u);
     EXPECT_EQ(GetPlayWork().skipStory, 0);
+    EXPECT_EQ(GetProfileWork().totalB, 0u);
+    EXPECT_EQ(GetProfileWork().entry[3].word[0], 0u);
 }
 
 // What each command does in the hub: a switch, or leaving with its exit flag (none for 4 and 7).

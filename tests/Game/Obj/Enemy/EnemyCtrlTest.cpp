@@ -240,6 +240,20 @@ TEST_F(EnemyCtrlTest, aSlotGivenToANewEnemyIsNoLongerASummonedOne) {
     EXPECT_EQ(summoned[6], enemies->GetActorAddr(7)) << "a live summoned enemy stays theirs";
 }
 
+// A slot's work area serves each class that takes the slot: the group enemy built there before leaves
+// it (its parts), so the common enemy's parts are not destroyed twice when the pools exit.
+TEST_F(EnemyCtrlTest, aSlotsAreaTakenByAnotherClassIsLeftByTheBodyBuiltThereBefore) {
+    ASSERT_EQ(Place(Record(82, 1.0f, 0.0f, 2.0f)), 0);
+    CActCharacter* group = enemies->GetActor(0);
+    ASSERT_NE(group, nullptr);
+    group->m_iPartsNum = 1; // as a body built from its files
+    ASSERT_TRUE(enemies->RemoveChara(group));
+    ASSERT_EQ(Place(Record(70, 1.0f, 0.0f, 2.0f)), 0) << "the freed slot";
+    EXPECT_NE(enemies->GetActor(0), group);
+    EXPECT_FALSE(group->HasParts()) << "its parts lay where the new body's are";
+    group->m_iPartsNum = 0;
+}
+
 TEST_F(EnemyCtrlTest, anEnemyTakenOutOfPlayMarksItsPlacementRecordDoneUnlessExcluded) {
     std::vector<std::uint8_t> file = PlacedAndExcluded();
     CPlacementData placement;

@@ -27,7 +27,8 @@ using Vyxlib::CTask;
 // fall.
 struct ScriptedStage : IEventStage {
     Vector4 player{0.0f, 0.0f, -6.0f, 1.0f};
-    std::int32_t alive = 0;
+    // The placed pair stands from the start.
+    std::int32_t alive = 2;
     std::vector<std::int32_t> kinds;
     std::vector<std::pair<std::int32_t, bool>> switches;
 
@@ -157,8 +158,9 @@ TEST_F(EventStageFrames, theSampleAreasFightComesInAndItsWallsRiseAndFall) {
     StopFrameWorkers();
     EXPECT_TRUE(Logged("CEventCtrl: walls down 1")) << m_log;
     const AreaStage& s = *m_stage;
-    // Three soldiers, two brutes and the scout, one a frame from the frame after the group started.
-    ASSERT_EQ(s.m_stage.kinds, (std::vector<std::int32_t>{70, 70, 70, 83, 83, 72}));
+    // Three soldiers, two brutes and the scout, one a frame from the frame after the group started; once
+    // they fell, the second wave (two soldiers and a brute), then the last brute.
+    ASSERT_EQ(s.m_stage.kinds, (std::vector<std::int32_t>{70, 70, 70, 83, 83, 72, 70, 70, 83, 83}));
     std::size_t first = 0;
     while (first < s.m_notes.size() && s.m_notes[first].placed == 0) {
         ++first;

@@ -1,7 +1,10 @@
 // The player controller over real cast pools: the pools it asks for and keeps, the bodies built from
-// start records, the physics set-up steps, the drain and the two-call partner change.
+// start records, the physics set-up steps, the drain, the two-call partner change and the fight's record
+// written at the mission's end.
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
+#include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
@@ -9,6 +12,8 @@
 #include "Source_Dx11/System/MemoryTrack.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
 
 namespace {
 
@@ -209,6 +214,83 @@ TEST_F(PlayerCtrlPools, aLivingPlayerLeavesThroughTheExitMode) {
     AppearParty();
     ctrl.ChangePadMode();
     EXPECT_EQ(ctrl.GetFriendAI().GetMode(), kFriendExit);
+}
+
+// A blow of `damage` from `owner` on `target`, as a landed hit gives it.
+void Strike(CActCharacter& target, CActCast* owner, float damage) {
+    AtkHitParam blow;
+    InitAtkHitParam(&blow);
+    blow.m_pOwner = owner;
+    blow.m_damage = damage;
+    CAtkHitObj hit;
+    hit.Start(blow);
+    target.Damage(&hit);
+}
+
+TEST_F(PlayerCtrlPools, theMissionsEndWritesTheFirstBodysFightIntoItsCharactersResultRecord) {
+    GetProfileWork() = ProfileWork{};
+    CharaRecord& saved = GetGameWork().chara[0];
+    saved.statusA = 1200;
+    saved.statisticB = 5100;
+    saved.statisticC = 40000;
+    AppearParty();
+    CActPlayable* a = ctrl.GetPlayable(0);
+    CActPlayable* b = ctrl.GetPlayable(1);
+    CActPlayable* c = ctrl.GetPlayable(2);
+    ASSERT_TRUE(a->HasParts());
+    Strike(*a, nullptr, 12.5f);
+    Strike(*a, nullptr, 20.0f);
+    const float lost = 100.0f - a->GetVitality();
+    // Two of its blows down the others (brainless: a partner's brain takes no hits); a blow on one
+    // already down lands not at all. The two landed blows and five more make a combo of seven.
+    b->SetBrain(nullptr);
+    c->SetBrain(nullptr);
+    Strike(*b, a, 1000.0f);
+    Strike(*c, a, 1000.0f);
+    Strike(*c, a, 1000.0f);
+    for (int i = 0; i < 5; ++i) {
+        a->AddComboCount();
+    }
+    // The partner change leaves the record with the first start record's body.
+    ctrl.SwapPartner();
+    ASSERT_NE(ctrl.GetPlayable(0), a);
+    ctrl.ResetPlayer();
+    const std::uint32_t* word = GetProfileWork().entry[0].word;
+    EXPECT_EQ(word[0], 2u) << "kills";
+    EXPECT_EQ(word[1], 7u) << "best combo";
+    EXPECT_GT(lost, 0.0f);
+    EXPECT_EQ(word[2], static_cast<std::uint32_t>(lost)) << "damage taken";
+    // Without level rows every level is reached at once, and the level set-up starts the score again.
+    EXPECT_EQ(word[3], static_cast<std::uint32_t>(a->GetScore())) << "experience";
+    EXPECT_EQ(word[4], 60u) << "combo bonus: ten a hit from the combo's second";
+    EXPECT_EQ(std::bit_cast<float>(word[5]), a->GetMaxVitality());
+    EXPECT_EQ(word[6], 1200u) << "the saved points came in with the body and go back out";
+    EXPECT_EQ(word[7], 5100u);
+    EXPECT_EQ(word[8], 40000u);
+    EXPECT_EQ(word[9], static_cast<std::uint32_t>(a->GetActKind()));
+    for (int other = 1; other < 70; ++other) {
+        EXPECT_EQ(GetProfileWork().entry[other].word[0], 0u) << "only the first body's character " << other;
+    }
+    EXPECT_EQ(ctrl.GetDefeatTally().GetCount(), 2) << "both fell on the player's side";
+    EXPECT_EQ(ctrl.GetDefeatTally().GetCount(1), 1);
+    EXPECT_EQ(ctrl.GetDefeatTally().GetCount(2), 1);
+    saved = CharaRecord{};
+}
+
+TEST_F(PlayerCtrlPools, withoutABuiltFirstBodyTheResultRecordIsLeftAlone) {
+    GetProfileWork() = ProfileWork{};
+    GetProfileWork().entry[0].word[6] = 77;
+    ctrl.ResetPlayer();
+    EXPECT_EQ(GetProfileWork().entry[0].word[6], 77u) << "no start record has built a body yet";
+    const EnemyAppearRecord none = Record(-1, 0.0f);
+    ctrl.Appear(&none, nullptr, nullptr, false);
+    ctrl.ResetPlayer();
+    EXPECT_EQ(GetProfileWork().entry[0].word[6], 77u) << "a record of character -1 builds none";
+    CPlayerCtrl unlent;
+    unlent.Init();
+    unlent.ResetPlayer();
+    unlent.Exit();
+    EXPECT_EQ(GetProfileWork().entry[0].word[6], 77u);
 }
 
 } // namespace
