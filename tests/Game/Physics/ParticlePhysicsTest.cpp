@@ -13,9 +13,11 @@
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Game/Obj/Cast/CastTestData.h"
 #include "tests/Game/Physics/ActionNames.h"
+#include "tests/Game/Physics/OwnerFrame.h"
 #include "tests/Game/Physics/StrandData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tests/support/LogText.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/PhysicsDataWriter.h"
 
@@ -123,7 +125,7 @@ protected:
         m_Physics.SetOwner(&m_Cast, &m_Role);
         CharaDressData dress = phystest::BareDress();
         dress.costume[1] = 45;
-        m_Physics.Create(0, actionMode, &dress);
+        m_Physics.Create(m_CharaId, actionMode, &dress);
         ASSERT_TRUE(m_Physics.IsActive());
     }
     static datakit::PhysCollisionSpec Thigh() {
@@ -132,15 +134,8 @@ protected:
 
     // One frame as the owner runs it: its cast update steps the physics, the sync walk flips and applies.
     void Frame(float x) {
-        m_Cast.SetPos({x, 0.0f, 0.0f, 1.0f});
-        m_Cast.Update(0, 1.0f, nullptr);
         UpdatePhysicsForce(1.0f);
-        m_Physics.UpdateSpringPoints(1.0f, 1.0f);
-        m_Physics.UpdateCollision();
-        m_Physics.Simulate(1.0f, 1.0f, 0, 0, 0, 0);
-        m_Cast.Sync();
-        m_Physics.SwapBuffer();
-        m_Physics.ApplyToModel(0);
+        phystest::OwnerFrame(m_Cast, m_Physics, x);
     }
     const PhysParticle& Particle(int i) const { return m_Physics.GetChain(0).m_pParticle[i]; }
     float Speed(int i) const {
@@ -160,6 +155,7 @@ protected:
     CCast m_Cast;
     CRolePlayable m_Role;
     CParticlePhysics m_Physics;
+    std::int32_t m_CharaId = 0;
 };
 
 TEST_F(ParticlePhysicsTest, createBuildsTheCostumeChainFromTheStaticData) {
@@ -178,6 +174,40 @@ TEST_F(ParticlePhysicsTest, createBuildsTheCostumeChainFromTheStaticData) {
     EXPECT_EQ(Particle(3).m_iParent, 2);
     EXPECT_NEAR(Particle(3).m_vPos.y, 1.0f - 0.45f, 1e-5f);
     EXPECT_NEAR(Particle(3).m_vPos.z, 0.15f, 1e-5f);
+}
+
+// A record whose bone the model lacks makes no particle and no link, and the next particle's parent
+// is the one made just before it; each particle's variant follows its record's flags; the collision
+// primitives keep their record numbers.
+TEST_F(ParticlePhysicsTest, aMissingBoneLeavesAHoleTheVariantsFollowTheFlagsAndPrimitivesKeepTheirRecords) {
+    datakit::ShakeSpec shake = Strand();
+    shake.strands = {{{Hash("skirt0"), 1, 0, 0, 0, 0},
+                      {Hash("skirt1"), 0, 0, 0, 0, 0},
+                      {Hash("no_such_bone"), 0, 0, 0, 0, 0},
+                      {Hash("skirt2"), 0, 1, 0, 0, 0},
+                      {Hash("skirt3"), 0, 1, 1, 0, 0}}};
+    shake.links = {{0, 0, 0, 1, 0, 0, 0}, {0, 1, 0, 2, 0, 0, 0}, {0, 2, 0, 3, 0, 0, 0}, {0, 3, 0, 4, 0, 0, 0}};
+    Build({{0, 1, Hash("thigh"), 0, 5.0f, {}, {}, 0},
+           Thigh(),
+           {0, 2, Hash("hips"), 0, 0.0f, {}, {0.0f, 1.0f, 0.0f}, 0}},
+          1, BodyModel(), shake);
+    const PhysChain& chain = m_Physics.GetChain(0);
+    ASSERT_EQ(chain.m_iParticleUsed, 4);
+    EXPECT_EQ(chain.m_iLinkUsed, 2) << "the two links to the missing bone are not made";
+    const int parents[4] = {-1, 0, 1, 2};
+    const int variants[4] = {0, 0, 2, 3};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Particle(i).m_iParent, parents[i]) << i;
+        EXPECT_EQ(Particle(i).m_pParam, &chain.m_aParam[0][variants[i]]) << i;
+    }
+    EXPECT_EQ(chain.m_bHasVariant3, 1);
+    const PhysCollSet& set = m_Physics.GetCollSet(0);
+    ASSERT_EQ(set.m_iSphereNum, 1);
+    ASSERT_EQ(set.m_iCapsuleNum, 1);
+    ASSERT_EQ(set.m_iPlaneNum, 1);
+    EXPECT_EQ(set.m_pSphere[0].m_uIndex, 0);
+    EXPECT_EQ(set.m_pCapsule[0].m_uIndex, 1);
+    EXPECT_EQ(set.m_pPlane[0].m_uIndex, 2);
 }
 
 TEST_F(ParticlePhysicsTest, aStrandUnderASwingingBodySwingsStaysOutOfTheCapsuleAndSettles) {
@@ -562,6 +592,106 @@ TEST_F(ParticlePhysicsTest, theLayerMapListsEachStrandsLastParticleAndTheBustImp
     EXPECT_FLOAT_EQ(m_Physics.GetBustImpulse(0).x, 0.0f) << "no bust outside forms 0 and 1";
     m_Physics.SetBustImpulse(0, {9.0f, 0.0f, 0.0f, 0.0f});
     EXPECT_FLOAT_EQ(m_Physics.GetBust(0, 0).m_vImpulse.x, 0.5f);
+}
+
+// The bust table by character and form: both springs on, or both off and the motion has the bust.
+TEST_F(ParticlePhysicsTest, theBustTableSwitchesTheSpringsByCharacterAndForm) {
+    struct Row {
+        std::int32_t chara;
+        std::int32_t form;
+        std::uint8_t bust;
+    };
+    for (const Row row : {Row{0, 0, 1}, Row{0, 1, 1}, Row{8, 0, 0}, Row{8, 1, 0}, Row{18, 0, 0}, Row{18, 1, 1},
+                          Row{40, 1, 0}, Row{69, 0, 1}, Row{70, 0, 0}}) {
+        m_CharaId = row.chara;
+        Build({});
+        m_Role.SetForm(row.form);
+        m_Role.Update();
+        // Form 1's body part is not built here: the table holds without a thorax.
+        for (int f = 0; f < 2; ++f) {
+            Frame(0.0f);
+        }
+        EXPECT_EQ(m_Physics.GetBustOnNext(0), row.bust) << row.chara << " form " << row.form;
+        EXPECT_EQ(m_Physics.GetBustOnNext(1), row.bust) << row.chara << " form " << row.form;
+        m_Physics.Release();
+        m_Cast.Exit();
+        CStaticPhysicsData::Exit();
+        m_Folder = std::make_unique<restest::DataFolder>();
+    }
+}
+
+// How a step after the body jumps along x treats the strand: the teleport check (a squared jump of
+// 0.75 b or more), a pending reset request and b = 0.
+struct JumpRow {
+    const char* name;
+    float jump;
+    std::uint8_t teleportCheck;
+    float a, b;
+    bool resetRequest;
+    float farthest; // the farthest particle's distance from its pose after the step: at most
+    float nearest;  // and at least (the jump when nothing moved)
+};
+using valkor::test::PrintTo;
+class StepJump : public ParticlePhysicsTest, public ::testing::WithParamInterface<JumpRow> {};
+
+TEST_P(StepJump, leavesTheStrandWhereTheRowSays) {
+    const JumpRow& row = GetParam();
+    Build({});
+    for (int f = 0; f < 5; ++f) {
+        Frame(0.0f);
+    }
+    if (row.resetRequest) {
+        m_Physics.Update(true);
+    }
+    m_Cast.SetPos({row.jump, 0.0f, 0.0f, 1.0f});
+    m_Cast.Update(0, 1.0f, nullptr);
+    m_Physics.UpdateSpringPoints(row.a, row.b);
+    m_Physics.UpdateCollision();
+    m_Physics.Simulate(row.a, row.b, 0, row.teleportCheck, 0, 0);
+    float farthest = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const Vector4& pos = Particle(i).m_vPos;
+        const Matrix44& pose = Particle(i).m_mJointA;
+        farthest = std::max(farthest, std::hypot(pos.x - pose.m[3][0], pos.y - pose.m[3][1], pos.z - pose.m[3][2]));
+    }
+    EXPECT_LE(farthest, row.farthest) << row.name;
+    EXPECT_GE(farthest, row.nearest) << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StepJump,
+    ::testing::Values(JumpRow{"noCheckLags", 1.0f, 0, 1.0f, 1.0f, false, 1.0f, 0.1f},
+                      JumpRow{"aJumpOfOneResets", 1.0f, 1, 1.0f, 1.0f, false, 1e-3f, 0.0f},
+                      JumpRow{"aJumpBelowTheRootOf075Lags", 0.8f, 1, 1.0f, 1.0f, false, 1.0f, 0.1f},
+                      JumpRow{"theBoundScalesWithB", 0.8f, 1, 1.0f, 0.5f, false, 1e-3f, 0.0f},
+                      JumpRow{"bZeroStillSteps", 0.5f, 0, 1.0f, 0.0f, false, 0.495f, 0.05f},
+                      JumpRow{"bZeroAfterAResetDoesNot", 0.5f, 0, 1.0f, 0.0f, true, 0.0f, 0.0f}));
+
+// A NaN (here from a force) puts every particle back on its pose: none is left NaN to reset the
+// character again at every later step.
+TEST_F(ParticlePhysicsTest, aNanPutsTheWholeStrandBackOnItsPoseOnce) {
+    Build({});
+    for (int f = 0; f < 5; ++f) {
+        Frame(0.0f);
+    }
+    PhysicsForceParam bad = phystest::Stream();
+    bad.m_strength = std::nanf("");
+    AddPhysicsForce(bad);
+    bool poisoned = false;
+    for (int f = 0; f < 3; ++f) {
+        Frame(0.0f);
+        poisoned = poisoned || std::isnan(Particle(3).m_vPos.x);
+    }
+    ASSERT_TRUE(poisoned);
+    ClearPhysicsForce();
+    for (int f = 0; f < 3; ++f) {
+        Frame(0.0f);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const Vector4& pos = Particle(i).m_vPos;
+        const Matrix44& pose = Particle(i).m_mJointA;
+        EXPECT_LT(std::hypot(pos.x - pose.m[3][0], pos.y - pose.m[3][1], pos.z - pose.m[3][2]), 0.01f) << i;
+    }
 }
 
 } // namespace
