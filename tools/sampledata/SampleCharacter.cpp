@@ -62,6 +62,7 @@ constexpr JointRow kSkeleton[] = {
     {"elbow_L", 5, 0.25f, 0.0f, 0.0f}, {"elbow_R", 8, -0.25f, 0.0f, 0.0f},
 };
 constexpr std::uint8_t kHeadJoint = 45;
+constexpr std::uint8_t kUpperBackJoint = 18;
 // Where the body's "head" stands in the body's model: the face and the hair hang there.
 constexpr float kHeadHeight = 1.75f;
 // clang-format on
@@ -170,7 +171,8 @@ datakit::Gex2ModelDesc Body() {
     model.frameCount = 60;
     model.joints = Skeleton(std::size(kSkeleton));
     datakit::Gex2MeshDesc torso;
-    AddBox(model, torso, 1.0f, 1.6f, 0.2f, 1, 2, 128);
+    // The shoulders hang on "uback" (under "mune"), so a hit's sway turns them.
+    AddBox(model, torso, 1.0f, 1.6f, 0.2f, 1, kUpperBackJoint, 128);
     AddBox(model, torso, 1.6f, 1.9f, 0.12f, 3, kHeadJoint, 255);
     datakit::Gex2MeshDesc ribbon;
     AddBox(model, ribbon, 1.9f, 2.0f, 0.05f, 4, 4, 0);

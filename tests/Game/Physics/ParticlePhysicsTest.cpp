@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -78,7 +79,8 @@ protected:
     }
 
     void Build(const std::vector<datakit::PhysCollisionSpec>& collision, std::uint8_t actionMode = 1,
-               const datakit::Gex2ModelDesc& body = BodyModel(), const datakit::ShakeSpec& shake = Strand()) {
+               const datakit::Gex2ModelDesc& body = BodyModel(), const datakit::ShakeSpec& shake = Strand(),
+               const datakit::ShakeSpec& bust = {}) {
         m_Folder->AddFile(CStaticPhysicsData::kListFile, "phys/list.bin",
                           datakit::RawBlock(datakit::WritePhysicsCategoryList(0, {{0, {{0, 0}}}})));
         m_Folder->AddFile(CStaticPhysicsData::kParamFile, "phys/param.bin",
@@ -87,7 +89,7 @@ protected:
         m_Folder->AddFile(12134, "phys/col0.bin",
                           datakit::RawBlock(datakit::WritePhysicsCollision(collision)));
         // Costume 0's bust chain (no strands: its spring points) and the motions the story lends.
-        m_Folder->AddFile(11044, "phys/bust0.bin", datakit::RawBlock(datakit::WriteShakeData({})));
+        m_Folder->AddFile(11044, "phys/bust0.bin", datakit::RawBlock(datakit::WriteShakeData(bust)));
         m_Folder->AddFile(12289, "phys/bustcol0.bin", datakit::RawBlock(datakit::WritePhysicsCollision({})));
         for (const std::int32_t archive :
              {CStaticPhysicsData::kStoryMotionArchive, CStaticPhysicsData::kDressMotionArchive}) {
@@ -694,4 +696,56 @@ TEST_F(ParticlePhysicsTest, aNanPutsTheWholeStrandBackOnItsPoseOnce) {
     }
 }
 
+} // namespace
+namespace {
+// A bust chain that replaces the costume takes group 0's place: the costume strand is neither anchored
+// nor stepped while the bust chain swings.
+TEST_F(ParticlePhysicsTest, aBustChainThatReplacesTheCostumeLeavesGroupZeroAlone) {
+    datakit::ShakeSpec bust = Strand();
+    bust.chainFlag = 1;
+    Build({}, 1, BodyModel(), Strand(), bust);
+    ASSERT_EQ(m_Physics.GetChain(5).m_iParticleUsed, 4);
+    const Vector4 costume = Particle(3).m_vPos;
+    const PhysChain& replacing = m_Physics.GetChain(5);
+    float swing = 0.0f;
+    for (int f = 0; f < 20; ++f) {
+        const float x = 0.3f * std::sin(static_cast<float>(f) * 0.3f);
+        Frame(x);
+        swing = std::max(swing, std::fabs(replacing.m_pParticle[3].m_vPos.x - x));
+        EXPECT_EQ(std::memcmp(&Particle(3).m_vPos, &costume, sizeof(Vector4)), 0) << f;
+    }
+    EXPECT_GT(swing, 0.02f);
+}
+
+// A touch's impulse pushes its particle while it changes; held unchanged for ten frames it stops
+// acting and the particle stays put until the impulse changes again.
+TEST_F(ParticlePhysicsTest, anImpulseHeldTenFramesFreezesItsParticleUntilItChanges) {
+    Build({});
+    for (int f = 0; f < 5; ++f) {
+        Frame(0.0f);
+    }
+    Vector4 at{};
+    ASSERT_EQ(m_Physics.TouchAt(&at, {0.0f, 0.0f, 0.5f, 0.0f}, 1.0f, 3), 3);
+    std::vector<float> moves;
+    for (int f = 0; f < 14; ++f) {
+        const Vector4 before = Particle(3).m_vPos;
+        Frame(0.0f);
+        const Vector4& after = Particle(3).m_vPos;
+        moves.push_back(std::hypot(after.x - before.x, after.y - before.y, after.z - before.z));
+    }
+    for (int f = 0; f < 10; ++f) {
+        EXPECT_GT(moves[static_cast<std::size_t>(f)], 1e-3f) << f;
+    }
+    for (int f = 11; f < 14; ++f) {
+        EXPECT_LT(moves[static_cast<std::size_t>(f)], 1e-5f) << f;
+    }
+    EXPECT_GE(Particle(3).m_fImpulseTime, 10.0f);
+    // A new drag restarts the timer in the step that sees it, and moves the particle from the next.
+    m_Physics.TouchAt(&at, {0.0f, 0.0f, -0.5f, 0.0f}, 1.0f, 3);
+    const Vector4 frozen = Particle(3).m_vPos;
+    Frame(0.0f);
+    EXPECT_EQ(Particle(3).m_fImpulseTime, 0.0f);
+    Frame(0.0f);
+    EXPECT_GT(std::fabs(Particle(3).m_vPos.z - frozen.z), 1e-3f);
+}
 } // namespace
