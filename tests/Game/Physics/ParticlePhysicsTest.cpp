@@ -698,6 +698,29 @@ TEST_F(ParticlePhysicsTest, aNanPutsTheWholeStrandBackOnItsPoseOnce) {
 
 } // namespace
 namespace {
+// In wind the particles follow their bones by 0.7 of their share: a push too far away to move the
+// strand still counts as wind, and the strand comes back to the moved body more slowly.
+TEST_F(ParticlePhysicsTest, windLoosensHowCloselyTheStrandFollowsItsBones) {
+    Build({});
+    const auto lagAfterAMove = [this] {
+        for (int f = 0; f < 60; ++f) {
+            Frame(0.0f);
+        }
+        for (int f = 0; f < 8; ++f) {
+            Frame(0.3f);
+        }
+        return std::fabs(Particle(3).m_vPos.x - 0.3f);
+    };
+    const float calm = lagAfterAMove();
+    PhysicsForceParam push = phystest::Stream();
+    push.m_kind = kForcePush;
+    push.m_start = {50.0f, 0.0f, 0.0f, 1.0f};
+    push.m_radius = 1.0f;
+    AddPhysicsForce(push);
+    const float windy = lagAfterAMove();
+    EXPECT_GT(windy, calm + 1e-3f);
+}
+
 // A bust chain that replaces the costume takes group 0's place: the costume strand is neither anchored
 // nor stepped while the bust chain swings.
 TEST_F(ParticlePhysicsTest, aBustChainThatReplacesTheCostumeLeavesGroupZeroAlone) {
