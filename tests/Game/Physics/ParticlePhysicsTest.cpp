@@ -721,6 +721,35 @@ TEST_F(ParticlePhysicsTest, windLoosensHowCloselyTheStrandFollowsItsBones) {
     EXPECT_GT(windy, calm + 1e-3f);
 }
 
+// A hair-kind particle that sits on its parent has no direction to turn by: it keeps its parent
+// joint's rotation and draws finite.
+TEST_F(ParticlePhysicsTest, aParticleOnItsParentKeepsTheParentsRotation) {
+    datakit::Gex2ModelDesc body = BodyModel();
+    const auto first = static_cast<std::int32_t>(body.joints.size());
+    body.joints.push_back({"tuft0", {0.0f, 0.0f, -0.15f}, 1});
+    body.joints.push_back({"tuft1", {0.0f, 0.0f, 0.0f}, first});
+    body.joints.push_back({"tuft2", {0.0f, -0.15f, 0.0f}, first + 1});
+    datakit::ShakeSpec shake = Strand();
+    shake.types[0].kind = 1;
+    for (datakit::ShakeParamSetSpec& set : shake.types[0].sets) {
+        set.gravity = 0.0f;
+    }
+    shake.strands = {{{Hash("tuft0"), 1, 0, 0, 0, 0}, {Hash("tuft1"), 0, 0, 0, 0, 0}, {Hash("tuft2"), 0, 0, 0, 0, 0}}};
+    shake.links = {{0, 0, 0, 1, 0, 0, 0}, {0, 1, 0, 2, 0, 0, 0}};
+    Build({}, 1, body, shake);
+    ASSERT_EQ(m_Physics.GetChain(0).m_iParticleUsed, 3);
+    for (int f = 0; f < 3; ++f) {
+        Frame(0.0f);
+    }
+    ASSERT_EQ(std::memcmp(&Particle(1).m_vPos, &Particle(0).m_vPos, sizeof(Vector4)), 0) << "still on its parent";
+    const Matrix44& drawn = m_Cast.GetPartsInstance(0)->GetDrawMatrices()[first + 1];
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(drawn.m[r][c], r == c ? 1.0f : 0.0f, 1e-4f) << r << c;
+        }
+    }
+}
+
 // A bust chain that replaces the costume takes group 0's place: the costume strand is neither anchored
 // nor stepped while the bust chain swings.
 TEST_F(ParticlePhysicsTest, aBustChainThatReplacesTheCostumeLeavesGroupZeroAlone) {
