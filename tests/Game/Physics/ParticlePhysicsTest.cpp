@@ -84,7 +84,7 @@ protected:
         m_Folder->AddFile(CStaticPhysicsData::kListFile, "phys/list.bin",
                           datakit::RawBlock(datakit::WritePhysicsCategoryList(0, {{0, {{0, 0}}}})));
         m_Folder->AddFile(CStaticPhysicsData::kParamFile, "phys/param.bin",
-                          datakit::RawBlock(datakit::WriteCostumeParamFile(0, 1, 0, {{}})));
+                          datakit::RawBlock(datakit::WriteCostumeParamFile(0, 1, 0, {m_BustRecord})));
         m_Folder->AddFile(10889, "phys/shk0.bin", datakit::RawBlock(datakit::WriteShakeData(shake)));
         m_Folder->AddFile(12134, "phys/col0.bin",
                           datakit::RawBlock(datakit::WritePhysicsCollision(collision)));
@@ -158,6 +158,7 @@ protected:
     CRolePlayable m_Role;
     CParticlePhysics m_Physics;
     std::int32_t m_CharaId = 0;
+    datakit::CostumeParamRecord m_BustRecord{};
 };
 
 TEST_F(ParticlePhysicsTest, createBuildsTheCostumeChainFromTheStaticData) {
@@ -748,6 +749,49 @@ TEST_F(ParticlePhysicsTest, aParticleOnItsParentKeepsTheParentsRotation) {
             EXPECT_NEAR(drawn.m[r][c], r == c ? 1.0f : 0.0f, 1e-4f) << r << c;
         }
     }
+}
+
+// An accessory worn on a bust bone moves with that side's spring; one worn elsewhere does not.
+TEST_F(ParticlePhysicsTest, anAccessoryOnTheBustFollowsItsSpring) {
+    for (int side = 0; side < 2; ++side) {
+        float* half = m_BustRecord.data() + 15 * side;
+        const float limits[10] = {-3.0f, 3.0f, -3.0f, 3.0f, -3.0f, 3.0f, -3.0f, 3.0f, -3.0f, 3.0f};
+        std::copy(std::begin(limits), std::end(limits), half);
+        half[10] = half[12] = 0.8f;
+        half[11] = half[13] = 0.1f;
+    }
+    Build({});
+    const std::int32_t bust = m_Cast.GetJointIndex(0, Hash("bust_L00"));
+    const std::int32_t thorax = m_Cast.GetJointIndex(0, Hash("thorax"));
+    ASSERT_GE(bust, 0);
+    stCreateParts worn = casttest::PartOf(&m_Model->model);
+    worn.sParentPart = 0;
+    worn.sParentJoint = static_cast<std::int16_t>(bust);
+    ASSERT_TRUE(m_Cast.CreateParts(kCastAttachPartFirst, worn, nullptr));
+    worn.sParentJoint = static_cast<std::int16_t>(thorax);
+    ASSERT_TRUE(m_Cast.CreateParts(kCastAttachPartFirst + 1, worn, nullptr));
+    float moved = 0.0f;
+    for (int f = 0; f < 20; ++f) {
+        const float x = 0.3f * std::sin(static_cast<float>(f) * 0.5f);
+        m_Cast.SetPos({x, 0.0f, 0.0f, 1.0f});
+        m_Cast.Update(0, 1.0f, nullptr);
+        m_Physics.UpdateSpringPoints(1.0f, 1.0f);
+        const PhysSpringPoint& left = m_Physics.GetBust(0, 1);
+        const Vector4& spring = left.m_vOffset[(left.m_iBuf ^ 1) & 1];
+        const Vector4& onBust = m_Cast.GetPartsRecord(kCastAttachPartFirst)->attachOffset;
+        EXPECT_EQ(std::memcmp(&onBust, &spring, sizeof(Vector4)), 0) << f;
+        const Vector4& onThorax = m_Cast.GetPartsRecord(kCastAttachPartFirst + 1)->attachOffset;
+        EXPECT_EQ(onThorax.x, 0.0f) << f;
+        EXPECT_EQ(onThorax.y, 0.0f) << f;
+        EXPECT_EQ(onThorax.z, 0.0f) << f;
+        moved = std::max(moved, std::fabs(spring.x));
+        m_Physics.UpdateCollision();
+        m_Physics.Simulate(1.0f, 1.0f, 0, 0, 0, 0);
+        m_Cast.Sync();
+        m_Physics.SwapBuffer();
+        m_Physics.ApplyToModel(0);
+    }
+    EXPECT_GT(moved, 1e-4f) << "the spring moved";
 }
 
 // A bust chain that replaces the costume takes group 0's place: the costume strand is neither anchored
