@@ -751,6 +751,35 @@ TEST_F(ParticlePhysicsTest, aParticleOnItsParentKeepsTheParentsRotation) {
     }
 }
 
+// The strand's kinematic root is never put on the model: under a motion that turns the body's root
+// joint it keeps the turn, as "hips" does, while the particle under it leaves it.
+TEST_F(ParticlePhysicsTest, theRootKeepsTheMotionsTurnWhileTheParticleUnderItSwings) {
+    Build({});
+    const Vyxlib::CRuv* run = CResManager::GetRuv(kOwnArchive, 0);
+    ASSERT_NE(run, nullptr);
+    CastAnimPlay play;
+    play.pMotion = run;
+    m_Cast.PlayAnim(0, play);
+    m_Cast.SetAnimFrame(0, 12.0f);
+    for (int f = 0; f < 6; ++f) {
+        Frame(0.3f * std::sin(static_cast<float>(f) * 0.5f));
+    }
+    const Matrix44* drawn = m_Cast.GetPartsInstance(0)->GetDrawMatrices();
+    ASSERT_NE(drawn, nullptr);
+    const auto apart = [drawn](int a, int b) {
+        float most = 0.0f;
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                most = std::max(most, std::fabs(drawn[a].m[r][c] - drawn[b].m[r][c]));
+            }
+        }
+        return most;
+    };
+    constexpr int kHips = 1;
+    EXPECT_LT(apart(kStrandRoot, kHips), 1e-4f);
+    EXPECT_GT(apart(kStrandRoot + 3, kHips), 1e-3f);
+}
+
 // An accessory worn on a bust bone moves with that side's spring; one worn elsewhere does not.
 TEST_F(ParticlePhysicsTest, anAccessoryOnTheBustFollowsItsSpring) {
     for (int side = 0; side < 2; ++side) {
