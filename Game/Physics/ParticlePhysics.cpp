@@ -1082,7 +1082,8 @@ void CParticlePhysics::UpdateSpringPoints(float time, float time2) {
     const std::int32_t form = Form();
     Matrix44 frame = kIdentityMatrix;
     const bool thorax = BodyFrame(kThorax, &frame);
-    m_bBustLeftOnNext = m_bBustRightOnNext = 1;
+    // The bust table switches the springs off whether or not the body has its thorax.
+    m_bBustLeftOnNext = m_bBustRightOnNext = HasBust() ? 1 : 0;
     // A form outside 0 and 1 has no bust pair to step.
     if (thorax && (form == 0 || form == 1)) {
         PhysSpringPoint* pair = m_aBust[form];

@@ -62,6 +62,7 @@ constexpr JointRow kSkeleton[] = {
     {"elbow_L", 5, 0.25f, 0.0f, 0.0f}, {"elbow_R", 8, -0.25f, 0.0f, 0.0f},
 };
 constexpr std::uint8_t kHeadJoint = 45;
+constexpr std::uint8_t kUpperBackJoint = 18;
 // Where the body's "head" stands in the body's model: the face and the hair hang there.
 constexpr float kHeadHeight = 1.75f;
 // clang-format on
@@ -96,13 +97,22 @@ datakit::Gex2VertexDesc Vertex(float x, float y, float z, std::uint8_t joint, st
     return v;
 }
 
-// A box between two heights, its vertices weighted to `low` at the bottom and shared with `high` on top.
-void AddBox(datakit::Gex2ModelDesc& model, datakit::Gex2MeshDesc& mesh, float y0, float y1, float half,
-            std::uint8_t low, std::uint8_t high, std::uint8_t topWeight) {
+// A box between two heights round a vertical axis through (cx, cz), its faces along `ax`/`az` (a turn
+// about y of x and z, which keeps the faces' winding); its vertices weighted to `low` at the bottom and
+// shared with `high` on top.
+struct BoxFrame {
+    float cx = 0.0f, cz = 0.0f;
+    float ax = 1.0f, az = 0.0f; // the box's x axis is (ax, -az) in x and z, its z axis (az, ax)
+    float halfX = 0.0f, halfZ = 0.0f;
+};
+void AddBoxAt(datakit::Gex2ModelDesc& model, datakit::Gex2MeshDesc& mesh, const BoxFrame& f, float y0, float y1,
+              std::uint8_t low, std::uint8_t high, std::uint8_t topWeight) {
     const auto base = static_cast<std::uint32_t>(model.vertices.size());
     for (int corner = 0; corner < 8; ++corner) {
-        const float x = (corner & 1) != 0 ? half : -half;
-        const float z = (corner & 2) != 0 ? half : -half;
+        const float u = (corner & 1) != 0 ? f.halfX : -f.halfX;
+        const float w = (corner & 2) != 0 ? f.halfZ : -f.halfZ;
+        const float x = f.cx + u * f.ax + w * f.az;
+        const float z = f.cz - u * f.az + w * f.ax;
         const bool top = (corner & 4) != 0;
         model.vertices.push_back(top ? Vertex(x, y1, z, low, high, topWeight) : Vertex(x, y0, z, low));
     }
@@ -115,6 +125,44 @@ void AddBox(datakit::Gex2ModelDesc& model, datakit::Gex2MeshDesc& mesh, float y0
     }
 }
 
+void AddBox(datakit::Gex2ModelDesc& model, datakit::Gex2MeshDesc& mesh, float y0, float y1, float half,
+            std::uint8_t low, std::uint8_t high, std::uint8_t topWeight) {
+    AddBoxAt(model, mesh, {0.0f, 0.0f, 1.0f, 0.0f, half, half}, y0, y1, low, high, topWeight);
+}
+
+// A chain of joints drawn as boxes between them: each box's top follows its upper joint and its bottom
+// the one below, so the mesh bends where the physics moves the joints.
+void AddJointStrip(datakit::Gex2ModelDesc& model, datakit::Gex2MeshDesc& mesh, const BoxFrame& frame,
+                   const float* heights, const std::uint8_t* joints, std::size_t count) {
+    for (std::size_t j = 0; j + 1 < count; ++j) {
+        AddBoxAt(model, mesh, frame, heights[j + 1], heights[j], joints[j + 1], joints[j], 255);
+    }
+}
+
+// The skirt: one panel a strand, facing out from "hips" where the strand hangs, skinned to its joints.
+datakit::Gex2MeshDesc Skirt(datakit::Gex2ModelDesc& model) {
+    datakit::Gex2MeshDesc skirt;
+    constexpr std::uint8_t kFirstStrandJoint = 21;
+    // "hips" under "koshi".
+    const float hipsHeight = kSkeleton[1].y + kSkeleton[13].y;
+    for (std::uint8_t k = 0; k < 6; ++k) {
+        const JointRow& root = kSkeleton[kFirstStrandJoint + 4 * k];
+        const float r = std::sqrt(root.x * root.x + root.z * root.z);
+        // The panel's x axis runs round the hips, its z axis out from them.
+        const BoxFrame frame{root.x, root.z, root.z / r, root.x / r, 0.13f, 0.015f};
+        float heights[4];
+        std::uint8_t joints[4];
+        float y = hipsHeight;
+        for (std::uint8_t j = 0; j < 4; ++j) {
+            joints[j] = static_cast<std::uint8_t>(kFirstStrandJoint + 4 * k + j);
+            y += kSkeleton[joints[j]].y;
+            heights[j] = y;
+        }
+        AddJointStrip(model, skirt, frame, heights, joints, 4);
+    }
+    return skirt;
+}
+
 // The body "unicos00_00": a torso over "koshi" and "mune", a head, and a ribbon object that bobs and
 // blinks; the material's two parameters scroll and fade.
 datakit::Gex2ModelDesc Body() {
@@ -123,11 +171,12 @@ datakit::Gex2ModelDesc Body() {
     model.frameCount = 60;
     model.joints = Skeleton(std::size(kSkeleton));
     datakit::Gex2MeshDesc torso;
-    AddBox(model, torso, 1.0f, 1.6f, 0.2f, 1, 2, 128);
+    // The shoulders hang on "uback" (under "mune"), so a hit's sway turns them.
+    AddBox(model, torso, 1.0f, 1.6f, 0.2f, 1, kUpperBackJoint, 128);
     AddBox(model, torso, 1.6f, 1.9f, 0.12f, 3, kHeadJoint, 255);
     datakit::Gex2MeshDesc ribbon;
     AddBox(model, ribbon, 1.9f, 2.0f, 0.05f, 4, 4, 0);
-    model.meshes = {torso, ribbon};
+    model.meshes = {torso, ribbon, Skirt(model)};
     // The last of the pack's four images; the texture animation starts there.
     model.textureRefs = {{3, 0}};
     datakit::Gex2MaterialDesc material{"CSB0", 0, 1, {}};
@@ -137,7 +186,7 @@ datakit::Gex2ModelDesc Body() {
     datakit::Gex2ObjectDesc body;
     // Tagged for the role: both show while the costume is intact, the ribbon only in action scenes.
     body.name = "body_NTRL";
-    body.bindings = {{2, 0}, {3, 0}};
+    body.bindings = {{2, 0}, {3, 0}, {3, 2}};
     datakit::Gex2ObjectDesc bow;
     bow.name = "ribbon_NTRL_ACT";
     bow.transformKind = 2;
@@ -206,6 +255,18 @@ datakit::Gex2ModelDesc Hair() {
     }
     datakit::Gex2MeshDesc hair;
     AddBox(model, hair, 1.9f - kHeadHeight, 2.05f - kHeadHeight, 0.13f, 4, 4, 0);
+    // The tail: from under the cap down its joints, each box skinned to the joints at its ends.
+    float heights[kSampleHairTailJoints + 1] = {1.9f - kHeadHeight};
+    std::uint8_t joints[kSampleHairTailJoints + 1] = {4};
+    float y = 0.0f;
+    for (std::int32_t k = 0; k < kSampleHairTailJoints; ++k) {
+        const datakit::Gex2JointDesc& joint = model.joints[static_cast<std::size_t>(5 + k)];
+        y += joint.offset[1];
+        heights[k + 1] = y;
+        joints[k + 1] = static_cast<std::uint8_t>(5 + k);
+    }
+    const float tailZ = model.joints[5].offset[2];
+    AddJointStrip(model, hair, {0.0f, tailZ, 1.0f, 0.0f, 0.035f, 0.035f}, heights, joints, std::size(joints));
     SetOneMesh(model, hair, "HRH0", "hair");
     return model;
 }

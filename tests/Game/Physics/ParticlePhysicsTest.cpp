@@ -13,14 +13,17 @@
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tests/Game/Obj/Cast/CastTestData.h"
 #include "tests/Game/Physics/ActionNames.h"
+#include "tests/Game/Physics/OwnerFrame.h"
 #include "tests/Game/Physics/StrandData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tests/support/LogText.h"
+#include "tests/support/NamedRows.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/PhysicsDataWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -76,16 +79,17 @@ protected:
     }
 
     void Build(const std::vector<datakit::PhysCollisionSpec>& collision, std::uint8_t actionMode = 1,
-               const datakit::Gex2ModelDesc& body = BodyModel(), const datakit::ShakeSpec& shake = Strand()) {
+               const datakit::Gex2ModelDesc& body = BodyModel(), const datakit::ShakeSpec& shake = Strand(),
+               const datakit::ShakeSpec& bust = {}) {
         m_Folder->AddFile(CStaticPhysicsData::kListFile, "phys/list.bin",
                           datakit::RawBlock(datakit::WritePhysicsCategoryList(0, {{0, {{0, 0}}}})));
         m_Folder->AddFile(CStaticPhysicsData::kParamFile, "phys/param.bin",
-                          datakit::RawBlock(datakit::WriteCostumeParamFile(0, 1, 0, {{}})));
+                          datakit::RawBlock(datakit::WriteCostumeParamFile(0, 1, 0, {m_BustRecord})));
         m_Folder->AddFile(10889, "phys/shk0.bin", datakit::RawBlock(datakit::WriteShakeData(shake)));
         m_Folder->AddFile(12134, "phys/col0.bin",
                           datakit::RawBlock(datakit::WritePhysicsCollision(collision)));
         // Costume 0's bust chain (no strands: its spring points) and the motions the story lends.
-        m_Folder->AddFile(11044, "phys/bust0.bin", datakit::RawBlock(datakit::WriteShakeData({})));
+        m_Folder->AddFile(11044, "phys/bust0.bin", datakit::RawBlock(datakit::WriteShakeData(bust)));
         m_Folder->AddFile(12289, "phys/bustcol0.bin", datakit::RawBlock(datakit::WritePhysicsCollision({})));
         for (const std::int32_t archive :
              {CStaticPhysicsData::kStoryMotionArchive, CStaticPhysicsData::kDressMotionArchive}) {
@@ -123,7 +127,7 @@ protected:
         m_Physics.SetOwner(&m_Cast, &m_Role);
         CharaDressData dress = phystest::BareDress();
         dress.costume[1] = 45;
-        m_Physics.Create(0, actionMode, &dress);
+        m_Physics.Create(m_CharaId, actionMode, &dress);
         ASSERT_TRUE(m_Physics.IsActive());
     }
     static datakit::PhysCollisionSpec Thigh() {
@@ -132,15 +136,8 @@ protected:
 
     // One frame as the owner runs it: its cast update steps the physics, the sync walk flips and applies.
     void Frame(float x) {
-        m_Cast.SetPos({x, 0.0f, 0.0f, 1.0f});
-        m_Cast.Update(0, 1.0f, nullptr);
         UpdatePhysicsForce(1.0f);
-        m_Physics.UpdateSpringPoints(1.0f, 1.0f);
-        m_Physics.UpdateCollision();
-        m_Physics.Simulate(1.0f, 1.0f, 0, 0, 0, 0);
-        m_Cast.Sync();
-        m_Physics.SwapBuffer();
-        m_Physics.ApplyToModel(0);
+        phystest::OwnerFrame(m_Cast, m_Physics, x);
     }
     const PhysParticle& Particle(int i) const { return m_Physics.GetChain(0).m_pParticle[i]; }
     float Speed(int i) const {
@@ -160,6 +157,8 @@ protected:
     CCast m_Cast;
     CRolePlayable m_Role;
     CParticlePhysics m_Physics;
+    std::int32_t m_CharaId = 0;
+    datakit::CostumeParamRecord m_BustRecord{};
 };
 
 TEST_F(ParticlePhysicsTest, createBuildsTheCostumeChainFromTheStaticData) {
@@ -178,6 +177,40 @@ TEST_F(ParticlePhysicsTest, createBuildsTheCostumeChainFromTheStaticData) {
     EXPECT_EQ(Particle(3).m_iParent, 2);
     EXPECT_NEAR(Particle(3).m_vPos.y, 1.0f - 0.45f, 1e-5f);
     EXPECT_NEAR(Particle(3).m_vPos.z, 0.15f, 1e-5f);
+}
+
+// A record whose bone the model lacks makes no particle and no link, and the next particle's parent
+// is the one made just before it; each particle's variant follows its record's flags; the collision
+// primitives keep their record numbers.
+TEST_F(ParticlePhysicsTest, aMissingBoneLeavesAHoleTheVariantsFollowTheFlagsAndPrimitivesKeepTheirRecords) {
+    datakit::ShakeSpec shake = Strand();
+    shake.strands = {{{Hash("skirt0"), 1, 0, 0, 0, 0},
+                      {Hash("skirt1"), 0, 0, 0, 0, 0},
+                      {Hash("no_such_bone"), 0, 0, 0, 0, 0},
+                      {Hash("skirt2"), 0, 1, 0, 0, 0},
+                      {Hash("skirt3"), 0, 1, 1, 0, 0}}};
+    shake.links = {{0, 0, 0, 1, 0, 0, 0}, {0, 1, 0, 2, 0, 0, 0}, {0, 2, 0, 3, 0, 0, 0}, {0, 3, 0, 4, 0, 0, 0}};
+    Build({{0, 1, Hash("thigh"), 0, 5.0f, {}, {}, 0},
+           Thigh(),
+           {0, 2, Hash("hips"), 0, 0.0f, {}, {0.0f, 1.0f, 0.0f}, 0}},
+          1, BodyModel(), shake);
+    const PhysChain& chain = m_Physics.GetChain(0);
+    ASSERT_EQ(chain.m_iParticleUsed, 4);
+    EXPECT_EQ(chain.m_iLinkUsed, 2) << "the two links to the missing bone are not made";
+    const int parents[4] = {-1, 0, 1, 2};
+    const int variants[4] = {0, 0, 2, 3};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Particle(i).m_iParent, parents[i]) << i;
+        EXPECT_EQ(Particle(i).m_pParam, &chain.m_aParam[0][variants[i]]) << i;
+    }
+    EXPECT_EQ(chain.m_bHasVariant3, 1);
+    const PhysCollSet& set = m_Physics.GetCollSet(0);
+    ASSERT_EQ(set.m_iSphereNum, 1);
+    ASSERT_EQ(set.m_iCapsuleNum, 1);
+    ASSERT_EQ(set.m_iPlaneNum, 1);
+    EXPECT_EQ(set.m_pSphere[0].m_uIndex, 0);
+    EXPECT_EQ(set.m_pCapsule[0].m_uIndex, 1);
+    EXPECT_EQ(set.m_pPlane[0].m_uIndex, 2);
 }
 
 TEST_F(ParticlePhysicsTest, aStrandUnderASwingingBodySwingsStaysOutOfTheCapsuleAndSettles) {
@@ -564,4 +597,280 @@ TEST_F(ParticlePhysicsTest, theLayerMapListsEachStrandsLastParticleAndTheBustImp
     EXPECT_FLOAT_EQ(m_Physics.GetBust(0, 0).m_vImpulse.x, 0.5f);
 }
 
+// The bust table by character and form: both springs on, or both off and the motion has the bust.
+TEST_F(ParticlePhysicsTest, theBustTableSwitchesTheSpringsByCharacterAndForm) {
+    struct Row {
+        std::int32_t chara;
+        std::int32_t form;
+        std::uint8_t bust;
+    };
+    for (const Row row : {Row{0, 0, 1}, Row{0, 1, 1}, Row{8, 0, 0}, Row{8, 1, 0}, Row{18, 0, 0}, Row{18, 1, 1},
+                          Row{40, 1, 0}, Row{69, 0, 1}, Row{70, 0, 0}}) {
+        m_CharaId = row.chara;
+        Build({});
+        m_Role.SetForm(row.form);
+        m_Role.Update();
+        // Form 1's body part is not built here: the table holds without a thorax.
+        for (int f = 0; f < 2; ++f) {
+            Frame(0.0f);
+        }
+        EXPECT_EQ(m_Physics.GetBustOnNext(0), row.bust) << row.chara << " form " << row.form;
+        EXPECT_EQ(m_Physics.GetBustOnNext(1), row.bust) << row.chara << " form " << row.form;
+        m_Physics.Release();
+        m_Cast.Exit();
+        CStaticPhysicsData::Exit();
+        m_Folder = std::make_unique<restest::DataFolder>();
+    }
+}
+
+// How a step after the body jumps along x treats the strand: the teleport check (a squared jump of
+// 0.75 b or more), a pending reset request and b = 0.
+struct JumpRow {
+    const char* name;
+    float jump;
+    std::uint8_t teleportCheck;
+    float a, b;
+    bool resetRequest;
+    float farthest; // the farthest particle's distance from its pose after the step: at most
+    float nearest;  // and at least (the jump when nothing moved)
+};
+using valkor::test::PrintTo;
+class StepJump : public ParticlePhysicsTest, public ::testing::WithParamInterface<JumpRow> {};
+
+TEST_P(StepJump, leavesTheStrandWhereTheRowSays) {
+    const JumpRow& row = GetParam();
+    Build({});
+    for (int f = 0; f < 5; ++f) {
+        Frame(0.0f);
+    }
+    if (row.resetRequest) {
+        m_Physics.Update(true);
+    }
+    m_Cast.SetPos({row.jump, 0.0f, 0.0f, 1.0f});
+    m_Cast.Update(0, 1.0f, nullptr);
+    m_Physics.UpdateSpringPoints(row.a, row.b);
+    m_Physics.UpdateCollision();
+    m_Physics.Simulate(row.a, row.b, 0, row.teleportCheck, 0, 0);
+    float farthest = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const Vector4& pos = Particle(i).m_vPos;
+        const Matrix44& pose = Particle(i).m_mJointA;
+        farthest = std::max(farthest, std::hypot(pos.x - pose.m[3][0], pos.y - pose.m[3][1], pos.z - pose.m[3][2]));
+    }
+    EXPECT_LE(farthest, row.farthest) << row.name;
+    EXPECT_GE(farthest, row.nearest) << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StepJump,
+    ::testing::Values(JumpRow{"noCheckLags", 1.0f, 0, 1.0f, 1.0f, false, 1.0f, 0.1f},
+                      JumpRow{"aJumpOfOneResets", 1.0f, 1, 1.0f, 1.0f, false, 1e-3f, 0.0f},
+                      JumpRow{"aJumpBelowTheRootOf075Lags", 0.8f, 1, 1.0f, 1.0f, false, 1.0f, 0.1f},
+                      JumpRow{"theBoundScalesWithB", 0.8f, 1, 1.0f, 0.5f, false, 1e-3f, 0.0f},
+                      JumpRow{"bZeroStillSteps", 0.5f, 0, 1.0f, 0.0f, false, 0.495f, 0.05f},
+                      JumpRow{"bZeroAfterAResetDoesNot", 0.5f, 0, 1.0f, 0.0f, true, 0.0f, 0.0f}));
+
+// A NaN (here from a force) puts every particle back on its pose: none is left NaN to reset the
+// character again at every later step.
+TEST_F(ParticlePhysicsTest, aNanPutsTheWholeStrandBackOnItsPoseOnce) {
+    Build({});
+    for (int f = 0; f < 5; ++f) {
+        Frame(0.0f);
+    }
+    PhysicsForceParam bad = phystest::Stream();
+    bad.m_strength = std::nanf("");
+    AddPhysicsForce(bad);
+    bool poisoned = false;
+    for (int f = 0; f < 3; ++f) {
+        Frame(0.0f);
+        poisoned = poisoned || std::isnan(Particle(3).m_vPos.x);
+    }
+    ASSERT_TRUE(poisoned);
+    ClearPhysicsForce();
+    for (int f = 0; f < 3; ++f) {
+        Frame(0.0f);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const Vector4& pos = Particle(i).m_vPos;
+        const Matrix44& pose = Particle(i).m_mJointA;
+        EXPECT_LT(std::hypot(pos.x - pose.m[3][0], pos.y - pose.m[3][1], pos.z - pose.m[3][2]), 0.01f) << i;
+    }
+}
+
+} // namespace
+namespace {
+// In wind the particles follow their bones by 0.7 of their share: a push too far away to move the
+// strand still counts as wind, and the strand comes back to the moved body more slowly.
+TEST_F(ParticlePhysicsTest, windLoosensHowCloselyTheStrandFollowsItsBones) {
+    Build({});
+    const auto lagAfterAMove = [this] {
+        for (int f = 0; f < 60; ++f) {
+            Frame(0.0f);
+        }
+        for (int f = 0; f < 8; ++f) {
+            Frame(0.3f);
+        }
+        return std::fabs(Particle(3).m_vPos.x - 0.3f);
+    };
+    const float calm = lagAfterAMove();
+    PhysicsForceParam push = phystest::Stream();
+    push.m_kind = kForcePush;
+    push.m_start = {50.0f, 0.0f, 0.0f, 1.0f};
+    push.m_radius = 1.0f;
+    AddPhysicsForce(push);
+    const float windy = lagAfterAMove();
+    EXPECT_GT(windy, calm + 1e-3f);
+}
+
+// A hair-kind particle that sits on its parent has no direction to turn by: it keeps its parent
+// joint's rotation and draws finite.
+TEST_F(ParticlePhysicsTest, aParticleOnItsParentKeepsTheParentsRotation) {
+    datakit::Gex2ModelDesc body = BodyModel();
+    const auto first = static_cast<std::int32_t>(body.joints.size());
+    body.joints.push_back({"tuft0", {0.0f, 0.0f, -0.15f}, 1});
+    body.joints.push_back({"tuft1", {0.0f, 0.0f, 0.0f}, first});
+    body.joints.push_back({"tuft2", {0.0f, -0.15f, 0.0f}, first + 1});
+    datakit::ShakeSpec shake = Strand();
+    shake.types[0].kind = 1;
+    for (datakit::ShakeParamSetSpec& set : shake.types[0].sets) {
+        set.gravity = 0.0f;
+    }
+    shake.strands = {{{Hash("tuft0"), 1, 0, 0, 0, 0}, {Hash("tuft1"), 0, 0, 0, 0, 0}, {Hash("tuft2"), 0, 0, 0, 0, 0}}};
+    shake.links = {{0, 0, 0, 1, 0, 0, 0}, {0, 1, 0, 2, 0, 0, 0}};
+    Build({}, 1, body, shake);
+    ASSERT_EQ(m_Physics.GetChain(0).m_iParticleUsed, 3);
+    for (int f = 0; f < 3; ++f) {
+        Frame(0.0f);
+    }
+    ASSERT_EQ(std::memcmp(&Particle(1).m_vPos, &Particle(0).m_vPos, sizeof(Vector4)), 0) << "still on its parent";
+    const Matrix44& drawn = m_Cast.GetPartsInstance(0)->GetDrawMatrices()[first + 1];
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(drawn.m[r][c], r == c ? 1.0f : 0.0f, 1e-4f) << r << c;
+        }
+    }
+}
+
+// The strand's kinematic root is never put on the model: under a motion that turns the body's root
+// joint it keeps the turn, as "hips" does, while the particle under it leaves it.
+TEST_F(ParticlePhysicsTest, theRootKeepsTheMotionsTurnWhileTheParticleUnderItSwings) {
+    Build({});
+    const Vyxlib::CRuv* run = CResManager::GetRuv(kOwnArchive, 0);
+    ASSERT_NE(run, nullptr);
+    CastAnimPlay play;
+    play.pMotion = run;
+    m_Cast.PlayAnim(0, play);
+    m_Cast.SetAnimFrame(0, 12.0f);
+    for (int f = 0; f < 6; ++f) {
+        Frame(0.3f * std::sin(static_cast<float>(f) * 0.5f));
+    }
+    const Matrix44* drawn = m_Cast.GetPartsInstance(0)->GetDrawMatrices();
+    ASSERT_NE(drawn, nullptr);
+    const auto apart = [drawn](int a, int b) {
+        float most = 0.0f;
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                most = std::max(most, std::fabs(drawn[a].m[r][c] - drawn[b].m[r][c]));
+            }
+        }
+        return most;
+    };
+    constexpr int kHips = 1;
+    EXPECT_LT(apart(kStrandRoot, kHips), 1e-4f);
+    EXPECT_GT(apart(kStrandRoot + 3, kHips), 1e-3f);
+}
+
+// An accessory worn on a bust bone moves with that side's spring; one worn elsewhere does not.
+TEST_F(ParticlePhysicsTest, anAccessoryOnTheBustFollowsItsSpring) {
+    for (int side = 0; side < 2; ++side) {
+        float* half = m_BustRecord.data() + 15 * side;
+        const float limits[10] = {-3.0f, 3.0f, -3.0f, 3.0f, -3.0f, 3.0f, -3.0f, 3.0f, -3.0f, 3.0f};
+        std::copy(std::begin(limits), std::end(limits), half);
+        half[10] = half[12] = 0.8f;
+        half[11] = half[13] = 0.1f;
+    }
+    Build({});
+    const std::int32_t bust = m_Cast.GetJointIndex(0, Hash("bust_L00"));
+    const std::int32_t thorax = m_Cast.GetJointIndex(0, Hash("thorax"));
+    ASSERT_GE(bust, 0);
+    stCreateParts worn = casttest::PartOf(&m_Model->model);
+    worn.sParentPart = 0;
+    worn.sParentJoint = static_cast<std::int16_t>(bust);
+    ASSERT_TRUE(m_Cast.CreateParts(kCastAttachPartFirst, worn, nullptr));
+    worn.sParentJoint = static_cast<std::int16_t>(thorax);
+    ASSERT_TRUE(m_Cast.CreateParts(kCastAttachPartFirst + 1, worn, nullptr));
+    float moved = 0.0f;
+    for (int f = 0; f < 20; ++f) {
+        const float x = 0.3f * std::sin(static_cast<float>(f) * 0.5f);
+        m_Cast.SetPos({x, 0.0f, 0.0f, 1.0f});
+        m_Cast.Update(0, 1.0f, nullptr);
+        m_Physics.UpdateSpringPoints(1.0f, 1.0f);
+        const PhysSpringPoint& left = m_Physics.GetBust(0, 1);
+        const Vector4& spring = left.m_vOffset[(left.m_iBuf ^ 1) & 1];
+        const Vector4& onBust = m_Cast.GetPartsRecord(kCastAttachPartFirst)->attachOffset;
+        EXPECT_EQ(std::memcmp(&onBust, &spring, sizeof(Vector4)), 0) << f;
+        const Vector4& onThorax = m_Cast.GetPartsRecord(kCastAttachPartFirst + 1)->attachOffset;
+        EXPECT_EQ(onThorax.x, 0.0f) << f;
+        EXPECT_EQ(onThorax.y, 0.0f) << f;
+        EXPECT_EQ(onThorax.z, 0.0f) << f;
+        moved = std::max(moved, std::fabs(spring.x));
+        m_Physics.UpdateCollision();
+        m_Physics.Simulate(1.0f, 1.0f, 0, 0, 0, 0);
+        m_Cast.Sync();
+        m_Physics.SwapBuffer();
+        m_Physics.ApplyToModel(0);
+    }
+    EXPECT_GT(moved, 1e-4f) << "the spring moved";
+}
+
+// A bust chain that replaces the costume takes group 0's place: the costume strand is neither anchored
+// nor stepped while the bust chain swings.
+TEST_F(ParticlePhysicsTest, aBustChainThatReplacesTheCostumeLeavesGroupZeroAlone) {
+    datakit::ShakeSpec bust = Strand();
+    bust.chainFlag = 1;
+    Build({}, 1, BodyModel(), Strand(), bust);
+    ASSERT_EQ(m_Physics.GetChain(5).m_iParticleUsed, 4);
+    const Vector4 costume = Particle(3).m_vPos;
+    const PhysChain& replacing = m_Physics.GetChain(5);
+    float swing = 0.0f;
+    for (int f = 0; f < 20; ++f) {
+        const float x = 0.3f * std::sin(static_cast<float>(f) * 0.3f);
+        Frame(x);
+        swing = std::max(swing, std::fabs(replacing.m_pParticle[3].m_vPos.x - x));
+        EXPECT_EQ(std::memcmp(&Particle(3).m_vPos, &costume, sizeof(Vector4)), 0) << f;
+    }
+    EXPECT_GT(swing, 0.02f);
+}
+
+// A touch's impulse pushes its particle while it changes; held unchanged for ten frames it stops
+// acting and the particle stays put until the impulse changes again.
+TEST_F(ParticlePhysicsTest, anImpulseHeldTenFramesFreezesItsParticleUntilItChanges) {
+    Build({});
+    for (int f = 0; f < 5; ++f) {
+        Frame(0.0f);
+    }
+    Vector4 at{};
+    ASSERT_EQ(m_Physics.TouchAt(&at, {0.0f, 0.0f, 0.5f, 0.0f}, 1.0f, 3), 3);
+    std::vector<float> moves;
+    for (int f = 0; f < 14; ++f) {
+        const Vector4 before = Particle(3).m_vPos;
+        Frame(0.0f);
+        const Vector4& after = Particle(3).m_vPos;
+        moves.push_back(std::hypot(after.x - before.x, after.y - before.y, after.z - before.z));
+    }
+    for (int f = 0; f < 10; ++f) {
+        EXPECT_GT(moves[static_cast<std::size_t>(f)], 1e-3f) << f;
+    }
+    for (int f = 11; f < 14; ++f) {
+        EXPECT_LT(moves[static_cast<std::size_t>(f)], 1e-5f) << f;
+    }
+    EXPECT_GE(Particle(3).m_fImpulseTime, 10.0f);
+    // A new drag restarts the timer in the step that sees it, and moves the particle from the next.
+    m_Physics.TouchAt(&at, {0.0f, 0.0f, -0.5f, 0.0f}, 1.0f, 3);
+    const Vector4 frozen = Particle(3).m_vPos;
+    Frame(0.0f);
+    EXPECT_EQ(Particle(3).m_fImpulseTime, 0.0f);
+    Frame(0.0f);
+    EXPECT_GT(std::fabs(Particle(3).m_vPos.z - frozen.z), 1e-3f);
+}
 } // namespace

@@ -5,12 +5,14 @@
 #include "Game/Physics/ParticlePhysics.h"
 #include "Game/Physics/StaticPhysicsData.h"
 #include "tests/Game/Obj/Role/RoleTestFiles.h"
+#include "tests/Game/Physics/OwnerFrame.h"
 #include "tools/sampledata/SampleCharacter.h"
 #include "tools/sampledata/SamplePhysics.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -68,20 +70,32 @@ TEST_F(SampleCharacterPhysics, theSkirtIsBuiltOnTheRolesBodyAndSwingsWithIt) {
     float swing = 0.0f;
     for (int f = 0; f < 40; ++f) {
         const float x = 0.5f * std::sin(static_cast<float>(f) * 0.25f);
-        m_Cast.SetPos({x, 0.0f, 0.0f, 1.0f});
-        m_Cast.Update(0, 1.0f, nullptr);
-        m_Physics.UpdateSpringPoints(1.0f, 1.0f);
-        m_Physics.UpdateCollision();
-        m_Physics.Simulate(1.0f, 1.0f, 0, 0, 0, 0);
-        m_Cast.Sync();
-        m_Physics.SwapBuffer();
-        m_Physics.ApplyToModel(0);
+        phystest::OwnerFrame(m_Cast, m_Physics, x);
         swing = std::max(swing, std::fabs(skirt.m_pParticle[3].m_vPos.x - x));
     }
     EXPECT_GE(m_Physics.GetCollSet(0).m_pCapsule[0].m_iJointA, 0);
     EXPECT_GE(m_Physics.GetCollSet(0).m_pCapsule[0].m_iJointB, 0);
     EXPECT_GT(swing, 0.02f);
     EXPECT_EQ(m_Physics.GetStepCount(), 40);
+    // Standing still, the skirt settles back where its mesh was built: the drawn strand joints skin
+    // the panels as modelled.
+    for (int f = 0; f < 120; ++f) {
+        phystest::OwnerFrame(m_Cast, m_Physics, 0.0f);
+    }
+    const CastParts* body = m_Cast.GetPartsRecord(m_Cast.GetBodyPart());
+    ASSERT_NE(body, nullptr);
+    const Matrix44* drawn = m_Cast.GetPartsInstance(m_Cast.GetBodyPart())->GetDrawMatrices();
+    ASSERT_NE(drawn, nullptr);
+    for (std::int32_t i = 0; i < skirt.m_iParticleUsed; ++i) {
+        const std::int32_t joint = body->model->FindJointByName(
+            ("skirt" + std::to_string(i / 4) + "_" + std::to_string(i % 4)).c_str());
+        ASSERT_GE(joint, 0) << i;
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                EXPECT_NEAR(drawn[joint].m[r][c], r == c ? 1.0f : 0.0f, 2e-3f) << i << " " << r << c;
+            }
+        }
+    }
 }
 
 } // namespace
