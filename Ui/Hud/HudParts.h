@@ -423,6 +423,7 @@ public:
     float GetSegmentValue(std::int32_t k) const { return m_values[k]; }
     const BossSegments& GetSegments() const { return m_segments; }
     const BossEmblem& GetEmblem() const { return m_emblem; }
+    const CActCast* GetBoss() const { return m_boss; }
 
 private:
     bool FindBoss();
