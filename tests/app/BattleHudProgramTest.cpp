@@ -267,7 +267,8 @@ TEST_F(BattleHudProgram, gaugesOverCharactersDrawTheirFrameByTeamAndTheirBarByVi
 
 // The stage's own fight feeds the HUD, nothing asked for by the test: the fighters' sync asks for their
 // gauges while the play work shows them, the marker follows the leader's lock-on target in its colour,
-// and the boss gauge opens on the enemy controller's boss, follows its vitality and closes once it falls.
+// the boss gauge opens on the enemy controller's boss, follows its vitality and closes once it falls, and
+// the hits on it count on the combo panel.
 class BattleHudStageFight : public PadStageProgram {
 protected:
     ~BattleHudStageFight() override { GetPlayWork().enemyGauges = 0; }
@@ -337,6 +338,7 @@ TEST_F(BattleHudStageFight, gaugesLockOnAndTheBossGaugeFollowTheStagesFight) {
     const CActCharacter* boss = nullptr;
     bool followed = false;
     bool shot = false;
+    std::int32_t mostCombo = 0;
     for (frame = 0; frame < 2000; ++frame) {
         Vector4 at;
         leader->GetPos(&at);
@@ -361,6 +363,7 @@ TEST_F(BattleHudStageFight, gaugesLockOnAndTheBossGaugeFollowTheStagesFight) {
                 }
             }
             m_pad.Fight(at, *found, frame);
+            mostCombo = std::max(mostCombo, gauge.GetShownCombo());
         } else if (boss != nullptr) {
             break;
         } else {
@@ -370,6 +373,7 @@ TEST_F(BattleHudStageFight, gaugesLockOnAndTheBossGaugeFollowTheStagesFight) {
     }
     ASSERT_NE(boss, nullptr) << "the lair brings the boss in\n" << Log();
     EXPECT_TRUE(followed) << "the gauge showed the boss's vitality";
+    EXPECT_GE(mostCombo, 2) << "the leader's hits on the boss counted on the combo panel";
     for (int k = 0; k < 90 && bossGauge.GetState() != kUiHidden; ++k) {
         Frame();
     }
