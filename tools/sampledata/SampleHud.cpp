@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -281,6 +282,16 @@ HudFiles MakeHudFiles() {
     {
         // 3: the timer at the top centre with its four digit slots.
         UiLayoutSpec timer = Row(3, 1, {0.0f, 480.0f}, {220.0f, 60.0f}, kPanel, pack);
+        // The last minute's warning (track 2, frames 20-30) swells the timer by up to a fifth in place.
+        pack.back().pose = [](std::uint16_t f) {
+            datakit::UiRootPose pose = GrowPose(f);
+            if (f >= 20 && f <= 30) {
+                const float s = 1.0f + 0.2f * (1.0f - std::abs(static_cast<float>(f) - 25.0f) / 5.0f);
+                pose.scale = {s, s};
+                pose.translation[1] = 480.0f * (1.0f - s);
+            }
+            return pose;
+        };
         pack.back().textureSlots = {"tex", "tex1", "tex2", "tex3", "tex_m1", "tex_m2", "tex_s1", "tex_s2"};
         // mm:ss, each digit drawn from its own slot, a gap for the colon.
         const float digitX[4] = {-66.0f, -30.0f, 30.0f, 66.0f};
@@ -318,9 +329,12 @@ HudFiles MakeHudFiles() {
             Row(20 + layout, 2, {0.0f, 0.0f}, {120.0f, 12.0f}, kRed, files.actionPack, {0, 1}));
     }
     // Layout 1, the gauges over characters: a white frame the gauge tints by team behind a bar that
-    // hangs on "j_bar" at its left end, so that scaling the joint empties it toward there.
+    // hangs on "j_bar" at its left end, so that scaling the joint empties it toward there; part 2, which
+    // playable characters add, a pale marker above it.
     for (UiModelSpec& model : files.actionPack) {
-        if (model.name == Name(21, 0) || model.name == Name(21, 1)) {
+        if (model.name == Name(21, 1)) {
+            model.objects = {{"player_01", {0.0f, 30.0f}, {36.0f, 14.0f}, kLight}};
+        } else if (model.name == Name(21, 0)) {
             model.joints.push_back({"j_bar", {-60.0f, 0.0f, 0.0f}});
             const auto bar = static_cast<std::int32_t>(model.joints.size());
             model.objects = {{"flame_bar", {0.0f, 0.0f}, {130.0f, 22.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},

@@ -236,10 +236,10 @@ void CActCharacter::Sync() {
     if (m_fFrameTime > 0.0f) {
         CActCast::Sync();
     }
-    ShowVitalityGauge();
+    ShowVitalityGauge(1);
 }
 
-void CActCharacter::ShowVitalityGauge() {
+void CActCharacter::ShowVitalityGauge(std::int32_t kind) {
     const bool fighter = (m_iObjType >= OBJ_TYPE_PLAYER && m_iObjType <= OBJ_TYPE_CHARA4) ||
                          m_iObjType == OBJ_TYPE_COUNTED;
     if (!fighter || GetPlayWork().enemyGauges == 0 || !HasActionHud() || !IsDrawable()) {
@@ -247,7 +247,7 @@ void CActCharacter::ShowVitalityGauge() {
     }
     Matrix44 head;
     GetJointMatrixRot(&head, GetBodyPart(), m_headJoint, nullptr);
-    GetActionHud().ShowCharaGauge(*this, 1, Vector4{head.m[3][0], head.m[3][1], head.m[3][2], 1.0f});
+    GetActionHud().ShowCharaGauge(*this, kind, Vector4{head.m[3][0], head.m[3][1], head.m[3][2], 1.0f});
 }
 
 void CActCharacter::DrawPrePass(std::int32_t pass, const Vyxlib::CCamera* camera) {

@@ -502,8 +502,8 @@ public:
     virtual bool IsDamageDown() const;
     virtual bool IsDamageStagger() const;
     virtual void UpdateCombo();
-    // Sync walk: the gauge over the character, where the stage shows them.
-    void ShowVitalityGauge();
+    // Sync walk: the gauge over the character (kind 1; 2 a playable's own), where the stage shows them.
+    void ShowVitalityGauge(std::int32_t kind);
     virtual void PauseSounds();
     virtual void ResumeSounds();
     virtual void StopSounds();
