@@ -1,11 +1,14 @@
 // Any bytes as one of the static game tables (the first byte picks which), then every reader of the
-// tables asked with ids in and out of range (the boss gauge's segments among them), and the bytes as
-// move-list data: nothing reads outside them.
+// tables asked with ids in and out of range (the boss gauge's segments and the pause menu's training
+// entries among them), and the bytes as move-list data: nothing reads outside them.
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/Progress.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Ui/Hud/HudParts.h"
+#include "Ui/Hud/PauseMenuUI.h"
+
+#include <algorithm>
 
 #include <cstdint>
 #include <vector>
@@ -48,6 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const BossSegments segments = BossSegmentsOf(record);
         for (std::int32_t k = 0; k < segments.count; ++k) {
             if (segments.lower[k] < 0 || segments.lower[k] > segments.upper[k] || segments.upper[k] > 100) {
+                __builtin_trap();
+            }
+        }
+    }
+    // The training table as the pause menu's enemy page reads it: every entry its header counts and
+    // one either side; what it takes names an enemy in 0..101 and allows at least one.
+    if (std::int32_t header[3] = {}; CGameCom::GetTrainingHeader(header)) {
+        for (std::int32_t n = -1; n <= std::clamp(header[2], 0, 4096); ++n) {
+            std::int32_t entry[6] = {};
+            if (ReadTrainingEnemy(n, entry) && (entry[0] < 0 || entry[0] > 101 || entry[2] < 1)) {
                 __builtin_trap();
             }
         }

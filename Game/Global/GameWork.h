@@ -272,6 +272,8 @@ struct PlayWork {
     std::uint8_t charaProductionRequest = 0;
     std::uint8_t slowMotion = 0;
     std::uint8_t trainingActive = 0;
+    // Gauges over the fighting characters; off unless something turns them on.
+    std::uint8_t enemyGauges = 0;
     // The result: the current character's sen, yang and yin before it, the money lines (clear, kill, combo,
     // damage, time and rank bonus, total money), a clear that raises no cleared-missions counter, the mark
     // earned during the mission and this result's.

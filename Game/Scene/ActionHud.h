@@ -34,6 +34,12 @@ enum ActionUiPartId : std::int32_t {
     kHudPartCount = 13,
 };
 
+// The compass guide the stage keeps: what the compass points at, null while there is nothing to point
+// at.
+struct StageCompassGuide {
+    const CActCast* destination = nullptr;
+};
+
 class IActionHud {
 public:
     virtual ~IActionHud() = default;
@@ -51,6 +57,16 @@ public:
     // The in-battle UI manager's load (enemy gauges, message window).
     virtual void RequestActionUiLoad(IStageFiles& /*files*/, const CPlacementData* /*placement*/) {}
     virtual bool CreateActionUiAfterLoad(IStageFiles& /*files*/) { return true; }
+
+    // The area swap: the in-battle UI frees the message pictures only the old area needed and asks for
+    // the new area's (0..15), then polls its children's set-up; the boss pictures are asked again; a new
+    // leader's pictures replace the old one's.
+    virtual void RequestActionUiReload(IStageFiles& /*files*/, std::int32_t /*area*/) {}
+    virtual bool CreateActionUiAfterReload(IStageFiles& /*files*/) { return true; }
+    virtual void RequestBossPictures(IStageFiles& /*files*/) {}
+    virtual void ChangeLeaderPictures(std::int32_t /*oldLeader*/, std::int32_t /*newLeader*/) {}
+    // The stage's compass guide, kept by the stage while it lives (null: the compass hides).
+    virtual void SetCompassTarget(const StageCompassGuide* /*guide*/) {}
 
     // Frame steps.
     virtual void Update(float /*frameFactor*/) {}
@@ -105,8 +121,6 @@ public:
     virtual bool IsTalkWindowActive() { return false; }
     virtual bool IsTalkWindowClosing() { return false; }
     virtual void SetLockOnSuppressed(bool /*suppressed*/) {}
-    // The player's lock-on target (null: none) and its character.
-    virtual void SetLockOn(const CActCast* /*target*/, std::int32_t /*chara*/) {}
     // The player character's combo count and status bits (bit n: status n), each frame.
     virtual void SetPlayerState(std::int32_t /*combo*/, std::uint32_t /*statuses*/) {}
     // A battle tutorial of kind 0..10 for the area events (false: refused); its talk in the pop-up phase;
@@ -117,7 +131,8 @@ public:
     // Sync walk, from a fighting character's sync: its vitality gauge (kind 1; 2 a playable's own) above
     // the point `at` of its joint.
     virtual void ShowCharaGauge(const CActCast& /*cast*/, std::int32_t /*kind*/, const Vector4& /*at*/) {}
-    // The enemy controller's fighting boss (null: none), its character, level and phase.
+    // The fighting boss (null: none), its character, level and phase, for a stage without an enemy
+    // controller; with one the HUD asks the controller itself each frame.
     virtual void SetBossView(const CActCast* /*boss*/, std::int32_t /*chara*/, std::int32_t /*level*/,
                              std::int32_t /*phase*/) {}
 };

@@ -153,6 +153,8 @@ void CGameActionScene::Init() {
     w.castManager.Init();
     m_Hud->Init();
     m_Hud->BindStage(&w.castThreadCtrl);
+    m_CompassGuide.destination = nullptr;
+    m_Hud->SetCompassTarget(&m_CompassGuide);
     PublishActionHud(m_Hud);
     w.fieldCtrl.Init(nullptr);
     w.fieldCtrl.SetCastRegistry(&w.castThreadCtrl);

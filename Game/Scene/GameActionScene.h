@@ -366,6 +366,8 @@ protected:
 
     CGameSceneWork m_Work;
     IActionHud* m_Hud = CreateActionHud();
+    // The compass's guide: nothing the stage plays names a destination yet, so the compass stays hidden.
+    StageCompassGuide m_CompassGuide;
     CStageEventLinks m_EventLinks;
     CZoneMarkers m_ZoneMarkers;
     CStageZoneLinks m_ZoneLinks;

@@ -10,6 +10,7 @@
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 
@@ -348,6 +349,39 @@ void CActionUI::Draw() {
     }
 }
 
+Vector4 ProjectWorldToScreen(const Vyxlib::CCamera& camera, const Vector4& world) {
+    Matrix44 viewProj;
+    camera.GetViewProjMatrix(&viewProj, false);
+    float clip[4];
+    for (std::int32_t c = 0; c < 4; ++c) {
+        clip[c] = world.x * viewProj.m[0][c] + world.y * viewProj.m[1][c] + world.z * viewProj.m[2][c] +
+                  viewProj.m[3][c];
+    }
+    // The layout's half width and height: 1920 x 1080 about the centre.
+    const float w = clip[3] != 0.0f ? clip[3] : 1e-6f;
+    return Vector4{clip[0] / w * 960.0f, clip[1] / w * 540.0f, clip[3], 0.0f};
+}
+
+bool IsOnScreen(const Vyxlib::CCamera& camera, const Vector4& world, Vector4* out) {
+    *out = ProjectWorldToScreen(camera, world);
+    return out->x >= -1000.0f && out->x <= 1000.0f && out->y >= -600.0f && out->y <= 600.0f && out->z >= 0.0f;
+}
+
+void MakeBillboard(const Vyxlib::CCamera& camera, const Vector4& world, Matrix44* out) {
+    // The inverse view's rotation: the layout's x and y along the screen's, its face toward the eye.
+    camera.GetInvViewMatrix(out, false);
+    out->m[3][0] = world.x;
+    out->m[3][1] = world.y;
+    out->m[3][2] = world.z;
+    out->m[3][3] = 1.0f;
+}
+
+float GetYawToCamera(Vyxlib::CCamera& camera, const Vector4& direction) {
+    Vector4 rotation;
+    camera.GetRotation(&rotation, false);
+    return std::atan2(direction.x, direction.z) - rotation.y;
+}
+
 bool CActionUI::ShowCharaGauge(const CActCast& cast, std::int32_t kind, const Vector4& at,
                                const Vyxlib::CCamera& camera, std::int32_t localTeam, bool scriptedCamera) {
     if (m_enabled == 0 || scriptedCamera || kind < 1 || kind > 2) {
@@ -361,18 +395,15 @@ bool CActionUI::ShowCharaGauge(const CActCast& cast, std::int32_t kind, const Ve
     if (dx * dx + dy * dy + dz * dz > kCharaGaugeReach * kCharaGaugeReach) {
         return false;
     }
-    // Facing the camera: its inverse view's rotation, scaled to the scene, above the joint.
+    // Facing the camera, scaled to the scene, above the joint.
     CharaGaugeDraw gauge;
     Matrix44 facing;
-    camera.GetInvViewMatrix(&facing, false);
+    MakeBillboard(camera, Vector4{at.x, at.y + 0.625f, at.z, 1.0f}, &facing);
     for (std::int32_t r = 0; r < 3; ++r) {
         for (std::int32_t c = 0; c < 3; ++c) {
             facing.m[r][c] *= 0.0035f;
         }
     }
-    facing.m[3][0] = at.x;
-    facing.m[3][1] = at.y + 0.625f;
-    facing.m[3][2] = at.z;
     gauge.world = facing;
     gauge.kind = kind;
     const float maxVitality = cast.GetMaxVitality();

@@ -22,6 +22,17 @@ inline constexpr FileId kCharaMessagePicture = 14216; // + character id
 inline constexpr std::int32_t kChildCount = 44;
 inline constexpr std::int32_t kPictureListSize = 10;
 
+// Projection through a camera (the camera control's current one), shared by the HUD parts that stand
+// over the scene. A world point (w = 1) on the screen: x and y in layout units about the centre, z the
+// clip w (negative behind the eye).
+Vector4 ProjectWorldToScreen(const Vyxlib::CCamera& camera, const Vector4& world);
+// The projection lands inside -1000..1000 x -600..600 in front of the eye; `out` takes it either way.
+bool IsOnScreen(const Vyxlib::CCamera& camera, const Vector4& world, Vector4* out);
+// A flat layout at `world` turned to face the camera.
+void MakeBillboard(const Vyxlib::CCamera& camera, const Vector4& world, Matrix44* out);
+// The yaw of a direction (atan2(x, z)) against the camera's.
+float GetYawToCamera(Vyxlib::CCamera& camera, const Vector4& direction);
+
 class CActionUIChild : public CUiBase {
 public:
     CActionUIChild() { m_state = kUiHidden; }

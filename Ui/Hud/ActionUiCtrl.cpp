@@ -88,6 +88,7 @@ void CActionUiCtrl::ClearTail() {
 
 void CActionUiCtrl::Init() {
     ClearTail();
+    m_setUp = 0;
     m_mask = kPresets[0];
     CUiBase* parts[kHudPartCount] = {&m_playerGauge, &m_bossGauge, &m_talk,    &m_timer,   &m_item,
                                      &m_nameLogo,    &m_title,     &m_levelUp, &m_compass, &m_call,
@@ -189,9 +190,11 @@ void CActionUiCtrl::SetUp() {
         // A part whose layout is missing stays hidden; SetUp logged it.
         (void)m_table[id]->SetUp(id, pack, kHudLayoutFile, false);
     }
+    m_setUp = 1;
 }
 
 void CActionUiCtrl::Release(IStageFiles& files) {
+    m_setUp = 0;
     // Only what the HUD loaded itself: the number pack may be the boot's resident copy.
     for (std::uint32_t k = 0; k < 4; ++k) {
         if ((m_requested & (1u << k)) != 0) {
@@ -242,6 +245,7 @@ void CActionUiCtrl::Update(float f) {
 }
 
 void CActionUiCtrl::UpdateLayout() {
+    m_drawReady = m_setUp;
     if (m_table[0] == nullptr) {
         return;
     }
@@ -255,7 +259,8 @@ void CActionUiCtrl::UpdateLayout() {
 }
 
 void CActionUiCtrl::Draw() {
-    if (m_table[0] == nullptr) {
+    // The update worker sets the parts up while this worker draws the frame before.
+    if (m_drawReady == 0) {
         return;
     }
     for (const std::int32_t id : kFrameOrder) {

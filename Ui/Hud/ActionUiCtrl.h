@@ -54,6 +54,8 @@ public:
     std::uint32_t GetMask() const { return m_mask; }
     // What the last sync handed the draw side.
     std::uint32_t GetDrawMask() const { return m_drawMask; }
+    // The draw side walks the parts only once a sync has seen them set up (Init to Release).
+    bool IsDrawReady() const { return m_drawReady != 0; }
     void ResetAllParts();
 
     // False when the list is full.
@@ -126,6 +128,9 @@ private:
     // Draw side, taken in UpdateLayout.
     std::uint32_t m_drawMask = 0;
     std::uint8_t m_drawPauseBusy = 0;
+    // Update side: the parts are set up; its draw-side copy, taken in UpdateLayout.
+    std::uint8_t m_setUp = 0;
+    std::uint8_t m_drawReady = 0;
 };
 
 extern CActionUiCtrl* g_pActionUiCtrl;

@@ -3,7 +3,37 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "Game/Obj/Boss/ActBossBase.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+
+HudBossView FindFightingBoss(CEnemyCtrl* enemies) {
+    HudBossView view;
+    if (enemies == nullptr) {
+        return view;
+    }
+    const auto view_of = [&view](const CActCharacter* chara) {
+        view.boss = chara;
+        view.chara = chara->GetCharaId();
+        view.level = chara->GetLevel();
+        const auto* boss = dynamic_cast<const CActBossBase*>(chara);
+        view.phase = boss != nullptr ? boss->GetPublishedPhase() : 0;
+    };
+    // The boss list first; failing a live boss, the first live common enemy that is character 95.
+    for (const bool bossList : {true, false}) {
+        for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
+            const EnemySlot* slot = enemies->GetActorAddr(i);
+            const CActCharacter* chara = slot->pChara;
+            if (chara == nullptr || chara->GetVitality() <= 0.0f ||
+                (slot->kind == kEnemyClassBoss) != bossList || (!bossList && chara->GetCharaId() != 95)) {
+                continue;
+            }
+            view_of(chara);
+            return view;
+        }
+    }
+    return view;
+}
 
 void CBattleHud::Init() {
     m_actionUi.Init();
@@ -58,11 +88,20 @@ void CBattleHud::Update(float frameFactor) {
     view.cameraBlocks = !camera || kind == CAMERA_KIND_STREAM;
     m_ctrl.PlayerGauge().SetCameraScripted(camera && kind == CAMERA_KIND_STREAM);
     m_ctrl.SetStageView(view);
+    // The stage's enemy controller names the boss; without one a stand-in's SetBossView stands.
+    if (CEnemyCtrl* enemies = GetEnemyCtrl(); enemies != nullptr) {
+        m_ctrl.SetBossView(FindFightingBoss(enemies));
+    }
     m_ctrl.Update(frameFactor);
     Refresh();
 }
 
 void CBattleHud::UpdateLayout() {
+    // The marker follows the player's own lock-on target; the workers wait, so it reads the character.
+    if (const auto* player = dynamic_cast<const CActCharacter*>(LocalPlayer()); player != nullptr) {
+        const CActCharacter* target = player->GetLockOnTarget();
+        m_ctrl.PlayerGauge().SetLockOn(target, target != nullptr ? target->GetCharaId() : -1);
+    }
     m_actionUi.UpdateLayout();
     m_ctrl.UpdateLayout();
     Refresh();
@@ -78,6 +117,11 @@ void CBattleHud::ShowCharaGauge(const CActCast& cast, std::int32_t kind, const V
     const CActCast* player = LocalPlayer();
     (void)m_actionUi.ShowCharaGauge(cast, kind, at, *camera, player != nullptr ? player->GetTeam() : -1,
                                     cameraKind == CAMERA_KIND_STREAM);
+}
+
+void CBattleHud::ChangeLeaderPictures(std::int32_t oldLeader, std::int32_t newLeader) {
+    m_ctrl.FreeBossPicture(oldLeader, m_files != nullptr ? *m_files : GetDefaultStageFiles());
+    (void)m_ctrl.AddBossPicture(newLeader);
 }
 
 void CBattleHud::ShowBattleTutorialTalk() {

@@ -21,6 +21,14 @@ public:
     void RequestActionUiLoad(IStageFiles& files, const CPlacementData* placement) override;
     bool CreateActionUiAfterLoad(IStageFiles& files) override;
 
+    void RequestActionUiReload(IStageFiles& files, std::int32_t area) override {
+        m_actionUi.RequestReload(files, area);
+    }
+    bool CreateActionUiAfterReload(IStageFiles& files) override { return m_actionUi.CreateAfterReload(files); }
+    void RequestBossPictures(IStageFiles& files) override { m_ctrl.RequestBossPictures(files); }
+    void ChangeLeaderPictures(std::int32_t oldLeader, std::int32_t newLeader) override;
+    void SetCompassTarget(const StageCompassGuide* guide) override { m_ctrl.SetCompassTarget(guide); }
+
     void Update(float frameFactor) override;
     void UpdateActionUi(float frameFactor) override { m_actionUi.Update(frameFactor); }
     void UpdateLayout() override;
@@ -73,9 +81,6 @@ public:
     void SetLockOnSuppressed(bool suppressed) override {
         m_ctrl.PlayerGauge().SetLockOnSuppressed(suppressed);
     }
-    void SetLockOn(const CActCast* target, std::int32_t chara) override {
-        m_ctrl.PlayerGauge().SetLockOn(target, chara);
-    }
     void SetPlayerState(std::int32_t combo, std::uint32_t statuses) override {
         m_ctrl.PlayerGauge().SetPlayerState(combo, statuses);
     }
@@ -109,6 +114,11 @@ private:
     bool m_titleActive = false;
     bool m_callActive = false;
 };
+
+// The boss gauge's boss: the enemy controller's first live boss, else its first live character 95
+// among the common enemies; none without a controller.
+class CEnemyCtrl;
+HudBossView FindFightingBoss(CEnemyCtrl* enemies);
 
 // The factory the composition root registers.
 ActionHudHooks BattleHudHooks();

@@ -13,6 +13,7 @@
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "Ui/Hud/ActionUI.h"
 #include "Ui/Hud/HudSound.h"
 #include "platform/os/DebugLog.h"
 
@@ -414,15 +415,12 @@ void CActionCompassQVX::OnPartJointApplied(std::int32_t c) {
     }
     Vector4 at;
     player->GetPos(&at);
-    float yaw = 0.0f;
-    if (const CCameraCtrl* cameras = CCameraCtrl::GetActive(); cameras != nullptr) {
-        if (Vyxlib::CCamera* camera = cameras->GetCamera(); camera != nullptr) {
-            Vector4 rotation;
-            camera->GetRotation(&rotation, false);
-            yaw = rotation.y;
-        }
-    }
-    m_angle = CompassAngleOf(at, m_target, yaw);
+    const CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    Vyxlib::CCamera* camera = cameras != nullptr ? cameras->GetCamera() : nullptr;
+    m_angle = camera != nullptr ? actionui::GetYawToCamera(*camera, Vector4{m_target.x - at.x, 0.0f,
+                                                                            m_target.z - at.z, 0.0f}) +
+                                      3.14159265f
+                                : CompassAngleOf(at, m_target, 0.0f);
     CastParts* rec = IsCastPartReady(c) ? GetPartsRecord(c) : nullptr;
     if (rec == nullptr || rec->jointScale == nullptr || rec->model == nullptr || m_kunai < 0 ||
         m_kunai >= static_cast<std::int32_t>(rec->model->GetJointCount())) {
@@ -969,19 +967,13 @@ void CPlayerHpLayoutQVX::LockOnStep() {
     const CCameraCtrl* cameras = CCameraCtrl::GetActive();
     const Vyxlib::CCamera* camera = cameras != nullptr ? cameras->GetCamera() : nullptr;
     if (camera != nullptr) {
-        Matrix44 viewProj;
-        camera->GetViewProjMatrix(&viewProj, false);
         Vector4 at;
         target->GetPos(&at);
-        float clip[4];
-        for (std::int32_t c = 0; c < 4; ++c) {
-            clip[c] = at.x * viewProj.m[0][c] + at.y * viewProj.m[1][c] + at.z * viewProj.m[2][c] +
-                      viewProj.m[3][c];
-        }
-        if (clip[3] > 0.0f) {
-            SetPartJointTransformIdx(
-                kLockPart, 0, Vector4{1.0f, 1.0f, 1.0f, 0.0f},
-                Vector4{clip[0] / clip[3] * 960.0f, clip[1] / clip[3] * 540.0f, 0.0f, 0.0f});
+        at.w = 1.0f;
+        const Vector4 screen = actionui::ProjectWorldToScreen(*camera, at);
+        if (screen.z > 0.0f) {
+            SetPartJointTransformIdx(kLockPart, 0, Vector4{1.0f, 1.0f, 1.0f, 0.0f},
+                                     Vector4{screen.x, screen.y, 0.0f, 0.0f});
         }
     }
     const float maxVitality = target->GetMaxVitality();
@@ -1102,8 +1094,11 @@ void CPlayerHpLayoutQVX::Update(float f) {
         const float maxVitality = m_player->GetMaxVitality();
         m_vitalityRatio =
             maxVitality > 0.0f ? std::clamp(m_player->GetVitality() / maxVitality, 0.0f, 1.0f) : 0.0f;
-        // No trailing vitality is kept yet: the trail ends where the vitality does.
-        m_lengths = PlayerGaugeLengthsOf(maxVitality, m_vitalityRatio, m_vitalityRatio,
+        // A cast that keeps no trailing vitality shows none: the trail ends where the vitality does.
+        const float trailRatio = chara != nullptr && maxVitality > 0.0f
+                                     ? std::clamp(chara->GetTrailVitality() / maxVitality, 0.0f, 1.0f)
+                                     : m_vitalityRatio;
+        m_lengths = PlayerGaugeLengthsOf(maxVitality, m_vitalityRatio, std::max(trailRatio, m_vitalityRatio),
                                          chara != nullptr ? chara->GetHeatGauge() : 0.0f);
         if (chara != nullptr) {
             VictoryStep(*chara);

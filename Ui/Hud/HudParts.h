@@ -156,10 +156,8 @@ public:
     void Close() override { ResetAllAnim(); }
 };
 
-// The stage's guide for the compass: what it points at, null while there is nothing to point at.
-struct HudCompassGuide {
-    const CActCast* destination = nullptr;
-};
+// The stage's guide for the compass.
+using HudCompassGuide = StageCompassGuide;
 
 // The compass pointer's turn: the direction from the player to the target, against the camera's yaw.
 float CompassAngleOf(const Vector4& player, const Vector4& target, float cameraYaw);
@@ -425,6 +423,7 @@ public:
     float GetSegmentValue(std::int32_t k) const { return m_values[k]; }
     const BossSegments& GetSegments() const { return m_segments; }
     const BossEmblem& GetEmblem() const { return m_emblem; }
+    const CActCast* GetBoss() const { return m_boss; }
 
 private:
     bool FindBoss();

@@ -393,7 +393,7 @@ std::int32_t CPauseMenuUI::RowPart(std::int32_t row) const {
     return m_page == kEnemyPage && row == kCreateRow ? kCreateRowPart : kFirstRowPart + row;
 }
 
-bool CPauseMenuUI::ReadEnemyEntry(std::int32_t index) {
+bool ReadTrainingEnemy(std::int32_t index, std::int32_t out[6]) {
     const std::uint8_t* entry = CGameCom::GetTrainingEntry(index);
     if (entry == nullptr) {
         return false;
@@ -409,7 +409,14 @@ bool CPauseMenuUI::ReadEnemyEntry(std::int32_t index) {
                                  words[2]);
         words[2] = 1;
     }
-    std::copy(std::begin(words), std::end(words), m_enemyEntry);
+    std::copy(std::begin(words), std::end(words), out);
+    return true;
+}
+
+bool CPauseMenuUI::ReadEnemyEntry(std::int32_t index) {
+    if (!ReadTrainingEnemy(index, m_enemyEntry)) {
+        return false;
+    }
     m_enemyIndex = index;
     return true;
 }

@@ -75,6 +75,11 @@ inline constexpr std::int32_t kPauseDrawLines = 48;
 inline constexpr std::int32_t kPauseLineBytes = 128;
 
 // The status beside the menu, taken from the local player's character when the menu opens.
+// Training table entry `index` as the enemy page takes it: the enemy's id, a second word, the most
+// that may be made and the level of each strength. False (logged) for a missing entry or an enemy id
+// outside 0..101; a maximum below 1 counts 1 (logged).
+bool ReadTrainingEnemy(std::int32_t index, std::int32_t out[6]);
+
 struct PauseStatus {
     std::int32_t chara = -1; // -1: no character, nothing printed
     std::int32_t level = 0;  // 0 based

@@ -9,8 +9,12 @@
 #include "Game/Scene/ActionHud.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Ui/Hud/BattleHud.h"
+#include "Game/Global/GameWork.h"
 #include "tests/app/BackBufferReadBack.h"
+#include "tests/app/PadStageProgram.h"
 #include "tests/app/StagePadProgram.h"
+#include "tools/sampledata/SampleAreas.h"
+#include "tools/sampledata/SampleEnemies.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +72,8 @@ protected:
 };
 
 // Maximum vitality 100, 1000 and 2000 give bars of 213, 426 and 639 units; half of 1000 fills the
-// vitality to 213 and leaves the rest of the base dark.
+// vitality to 213, the trail red beyond it to where the vitality was, then the base dark once the
+// trail has run down.
 TEST_F(BattleHudProgram, thePlayersBarsStretchToTheLengthsOfItsVitality) {
     CBattleHud* hud = StartPlay();
     ASSERT_NE(hud, nullptr) << Log();
@@ -103,13 +108,25 @@ TEST_F(BattleHudProgram, thePlayersBarsStretchToTheLengthsOfItsVitality) {
         EXPECT_NEAR(filled.first, Column(kBarStart, width), 3.0f);
         EXPECT_NEAR(filled.last, Column(kBarStart + c.green, width), 3.0f);
         if (c.green < c.gauge) {
-            // The base beyond the vitality: dark up to the bar's end.
+            // Just after the drop the trail still stands where the vitality was: the damage segment
+            // runs red from the vitality's end to the bar's; once the trail has run down to the
+            // vitality the base beyond it is dark.
             const auto from = static_cast<std::uint32_t>(Column(kBarStart + c.green, width)) + 3;
             const auto to = static_cast<std::uint32_t>(Column(kBarStart + c.gauge, width)) - 3;
             const auto y =
                 static_cast<std::uint32_t>((540.0f - kBarRow) / 1080.0f * static_cast<float>(height));
+            const auto red = [](const std::uint8_t* p) { return p[0] > 150 && p[1] < 90 && p[2] < 90; };
             for (std::uint32_t x = from; x < to; ++x) {
-                EXPECT_TRUE(dark(&shot[(std::size_t{y} * width + x) * 4])) << "column " << x;
+                EXPECT_TRUE(red(&shot[(std::size_t{y} * width + x) * 4])) << "damage, column " << x;
+            }
+            ASSERT_TRUE(RunUntil([&] { return std::abs(gauge.GetLengths().trail - c.green) < 0.5f; }))
+                << gauge.GetLengths().trail;
+            Frame();
+            Frame();
+            const std::vector<std::uint8_t> later = readback::ReadBackBuffer(&width, &height);
+            readback::SaveShot("battle_hud_trail_down", later, width, height);
+            for (std::uint32_t x = from; x < to; ++x) {
+                EXPECT_TRUE(dark(&later[(std::size_t{y} * width + x) * 4])) << "column " << x;
             }
         }
         // The timer's first digit (a box of 32 x 48 units about (-66, 480)) shows its picture's
@@ -127,6 +144,24 @@ TEST_F(BattleHudProgram, thePlayersBarsStretchToTheLengthsOfItsVitality) {
         EXPECT_GT(lit, 3) << "the digit's segments";
         EXPECT_GT(unlit, 3) << "between the segments";
     }
+
+    // The victory gauge at half its heat: its strip (300 x 10 units about (-700, 442)) lit on the left
+    // half only.
+    ASSERT_GT(player->GetHeatMax(), 1);
+    player->SetHeat(player->GetHeatMax() / 2);
+    ASSERT_TRUE(RunUntil([&] { return std::abs(gauge.GetVictoryValue() - 0.5f) < 0.02f; }))
+        << gauge.GetVictoryValue();
+    Frame();
+    Frame();
+    std::uint32_t width = 0, height = 0;
+    const std::vector<std::uint8_t> shot = readback::ReadBackBuffer(&width, &height);
+    readback::SaveShot("battle_hud_victory_half", shot, width, height);
+    // By hue; the picture's edge between its halves is filtered over a few pixels.
+    const auto gold = [](const std::uint8_t* p) { return p[0] > 80 && p[0] > p[2] + 40 && p[1] > p[2] + 25; };
+    // The strip's row above its effect line (440 to 444).
+    const PixelRun lit = RunOnRow(shot, width, height, 446.0f, gold);
+    EXPECT_NEAR(lit.first, Column(-850.0f, width), 4.0f);
+    EXPECT_NEAR(lit.last, Column(-700.0f, width), 10.0f);
 }
 
 // The screen pixel of a world point through the game camera's draw-side set.
@@ -228,6 +263,123 @@ TEST_F(BattleHudProgram, gaugesOverCharactersDrawTheirFrameByTeamAndTheirBarByVi
     const std::vector<std::uint8_t> after = readback::ReadBackBuffer(&width, &height);
     EXPECT_LT(CountAbout(after, width, height, where, 40, 6, red), 8)
         << "a gauge shows only in the frames it is asked for";
+}
+
+// The stage's own fight feeds the HUD, nothing asked for by the test: the fighters' sync asks for their
+// gauges while the play work shows them, the marker follows the leader's lock-on target in its colour,
+// the boss gauge opens on the enemy controller's boss, follows its vitality and closes once it falls, and
+// the hits on it count on the combo panel.
+class BattleHudStageFight : public PadStageProgram {
+protected:
+    ~BattleHudStageFight() override { GetPlayWork().enemyGauges = 0; }
+};
+
+TEST_F(BattleHudStageFight, gaugesLockOnAndTheBossGaugeFollowTheStagesFight) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    auto* hud = dynamic_cast<CBattleHud*>(&GetActionHud());
+    ASSERT_NE(hud, nullptr);
+    GetPlayWork().enemyGauges = 1;
+    CActCharacter* leader = Leader();
+    ASSERT_NE(leader, nullptr);
+
+    // To the nearest enemy: its gauge and the leader's come from their own sync.
+    int frame = 0;
+    int mostGauges = 0;
+    for (; frame < 900; ++frame) {
+        Vector4 at;
+        leader->GetPos(&at);
+        const CActCharacter* enemy = valkor::test::NearestEnemy(at);
+        Vector4 to;
+        if (enemy != nullptr) {
+            enemy->GetPos(&to);
+        }
+        mostGauges = std::max(mostGauges, hud->ActionUi().EnemyGauge().GetDrawCount());
+        if (enemy != nullptr && m_pad.WalkTo(at, to, 4.0f)) {
+            break;
+        }
+        Frame();
+    }
+    ASSERT_LT(frame, 900) << "no enemy reached\n" << Log();
+    EXPECT_GE(mostGauges, 2) << "the leader's gauge and the enemy's";
+    Shot("battle_hud_stage_gauges");
+    GetPlayWork().enemyGauges = 0;
+    for (int k = 0; k < 3; ++k) {
+        Frame();
+    }
+    EXPECT_EQ(hud->ActionUi().EnemyGauge().GetDrawCount(), 0) << "none while the play work hides them";
+
+    // The right trigger's release locks on: the marker takes the target's colour level.
+    CPlayerHpLayoutQVX& gauge = hud->Ctrl().PlayerGauge();
+    EXPECT_EQ(gauge.GetLockOnLevel(), -1);
+    platform::input::XInputState pressed;
+    pressed.rightTrigger = 255;
+    m_pad.Steer(pressed);
+    Frame();
+    for (int wait = 0; wait < 6 && leader->GetLockOnTarget() == nullptr; ++wait) {
+        m_pad.Steer({});
+        Frame();
+    }
+    const CActCharacter* target = leader->GetLockOnTarget();
+    ASSERT_NE(target, nullptr) << "the search found the enemy in front";
+    Frame();
+    EXPECT_EQ(gauge.GetLockOnLevel(), LockOnLevelOf(target->GetVitality() / target->GetMaxVitality()));
+    Shot("battle_hud_stage_lock_on");
+    m_pad.Steer(pressed);
+    Frame();
+    for (int wait = 0; wait < 6 && leader->GetLockOnTarget() != nullptr; ++wait) {
+        m_pad.Steer({});
+        Frame();
+    }
+    Frame();
+    EXPECT_EQ(gauge.GetLockOnLevel(), -1) << "let go";
+
+    // Into the lair: the boss gauge shows the boss the controller fights with, then closes.
+    CBossHpLayoutQVX& bossGauge = hud->Ctrl().BossGauge();
+    const CActCharacter* boss = nullptr;
+    bool followed = false;
+    bool shot = false;
+    std::int32_t mostCombo = 0;
+    for (frame = 0; frame < 2000; ++frame) {
+        Vector4 at;
+        leader->GetPos(&at);
+        if (const CActCharacter* found = valkor::test::NearestEnemy(at, sampledata::kSampleBoss); found != nullptr) {
+            boss = found;
+            if (bossGauge.GetState() == kUiWaiting) {
+                EXPECT_EQ(bossGauge.GetBoss(), found);
+                // One bar, or the segment the vitality stands in, full to its ratio.
+                const float ratio = found->GetVitality() / found->GetMaxVitality();
+                const BossSegments& segments = bossGauge.GetSegments();
+                float shown = 0.0f;
+                for (std::int32_t i = 0; i < (segments.segmented ? segments.count : 1); ++i) {
+                    shown += segments.segmented ? bossGauge.GetSegmentValue(i) *
+                                                      static_cast<float>(segments.upper[i] - segments.lower[i]) /
+                                                      100.0f
+                                                : bossGauge.GetSegmentValue(i);
+                }
+                followed = followed || std::abs(shown - ratio) < 0.02f;
+                if (!shot && ratio < 0.9f) {
+                    Shot("battle_hud_stage_boss");
+                    shot = true;
+                }
+            }
+            m_pad.Fight(at, *found, frame);
+            mostCombo = std::max(mostCombo, gauge.GetShownCombo());
+        } else if (boss != nullptr) {
+            break;
+        } else {
+            m_pad.WalkTo(at, Vector4{sampledata::kBossLairX, 0.0f, sampledata::kBossLairZ, 1.0f}, 0.5f);
+        }
+        Frame();
+    }
+    ASSERT_NE(boss, nullptr) << "the lair brings the boss in\n" << Log();
+    EXPECT_TRUE(followed) << "the gauge showed the boss's vitality";
+    EXPECT_GE(mostCombo, 2) << "the leader's hits on the boss counted on the combo panel";
+    for (int k = 0; k < 90 && bossGauge.GetState() != kUiHidden; ++k) {
+        Frame();
+    }
+    EXPECT_EQ(bossGauge.GetState(), kUiHidden) << "closed once the boss fell";
+    EXPECT_EQ(bossGauge.GetBoss(), nullptr);
+    Stop();
 }
 
 } // namespace

@@ -94,7 +94,7 @@ Bytes UiQuadModel(const UiModelSpec& ui) {
             v.joints = {static_cast<std::uint8_t>(hung), 0, 0, 0};
             v.normal = {0.0f, 0.0f, 1.0f};
             v.color = q.color;
-            v.uv[0] = {(i & 1) != 0 ? 1.0f : 0.0f, (i & 2) != 0 ? 1.0f : 0.0f};
+            v.uv[0] = {(i & 1) != 0 ? q.uSpan[1] : q.uSpan[0], (i & 2) != 0 ? 1.0f : 0.0f};
             model.vertices.push_back(v);
         }
         // Counter-clockwise as seen from the UI camera (which looks down -z).

@@ -26,6 +26,8 @@ struct UiQuadObject {
     // The joint its right-hand corners hang on instead (-1: `joint`): a bar that stretches as that
     // joint moves.
     std::int32_t rightJoint = -1;
+    // The texture's u at the left-hand and the right-hand corners.
+    std::array<float, 2> uSpan{0.0f, 1.0f};
 };
 
 struct UiJointSpec {

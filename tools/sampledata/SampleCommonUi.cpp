@@ -121,9 +121,10 @@ void AddMessageWindow(SampleUiFiles& ui) {
     for (int b = 0; b < 3; ++b) {
         UiModelSpec button;
         button.name = buttons[b];
-        // The plate is drawn plain; only the icon takes the glyph picture.
+        // The plate is drawn plain; only the icon takes the glyph picture. It is dark: the labels are
+        // white with a black edge and a grey shadow, which a pale plate doubles to the eye.
         button.objects = {
-            {"panel", {xs[b], -80.0f}, {200.0f, 50.0f}, {0.8f, 0.8f, 0.85f, 1.0f}},
+            {"panel", {xs[b], -80.0f}, {200.0f, 50.0f}, {0.2f, 0.24f, 0.4f, 1.0f}},
             {"panel_Icon_L", {xs[b] - 70.0f, -80.0f}, {40.0f, 40.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0, 1}};
         button.joints = {{"text", {xs[b] + 15.0f, -80.0f, 0.0f}}};
         button.textureSlots = {"tex", "ic_maru_64"};

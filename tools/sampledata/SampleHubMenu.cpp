@@ -303,7 +303,9 @@ void AddSampleHubMenuTexts(datakit::SystemTextFileWriter& file) {
     menu.Set(14, "Save");
     menu.Set(15, "Load");
     menu.Set(203, "Lv.");
-    menu.Set(413, " lv");
+    // 413 is both the pause status's level label and the level's suffix in the languages that put the
+    // number first.
+    menu.Set(413, "Lv");
     menu.Set(396, "G ");
     menu.Set(350, " found");
     datakit::SystemTextTableWriter& names = file.Table(2);

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 namespace sampledata {
 namespace {
@@ -104,12 +106,25 @@ UiLayoutSpec PlayerGauge(std::vector<UiModelSpec>& pack) {
     // The special gauge stands full; its end moves back as it empties.
     bar(4, kSpecialLength, 8.0f, {{"j_hiden_gauge_end", {kGaugeBarStart + kSpecialLength, kSpecialRow, 0.0f}}}, 0,
         1);
-    drafts[5].model.objects.push_back({"kachidoki_gauge", {-700.0f, 442.0f}, {300.0f, 10.0f}, kGold});
-    drafts[5].model.objects.push_back({"kachidoki_gauge_effect", {-700.0f, 442.0f}, {300.0f, 4.0f}, kLight});
+    // The victory gauge: its picture dark on the left half and lit on the right; the strip shows the
+    // half from u 0.5 back to 0, so the gauge's UV offset (half the value) lights it from the left.
+    UiModelSpec& victory = drafts[5].model;
+    victory.objects.front().color = {0.0f, 0.0f, 0.0f, 0.0f}; // no panel over the strip
+    victory.image.resize(8 * 8 * 4);
+    for (std::size_t t = 0; t < victory.image.size(); ++t) {
+        victory.image[t] = (t / 4) % 8 >= 4 || t % 4 == 3 ? 255 : 0;
+    }
+    for (const auto& [name, height, colour] : {std::tuple{"kachidoki_gauge", 10.0f, kGold},
+                                                std::tuple{"kachidoki_gauge_effect", 4.0f, kLight}}) {
+        datakit::UiQuadObject strip{name, {-700.0f, 442.0f}, {300.0f, height}, colour};
+        strip.uSpan = {0.5f, 0.0f};
+        victory.objects.push_back(strip);
+    }
     static const char* const kStatus[8] = {"fire", "poison", "elect", "ice", "faint", "atk", "def", "invisi"};
     static const char* const kStatusJoints[8] = {"j_fire",  "j_poison", "j_electric", "j_ice",
                                                  "j_faint", "j_atk",    "j_def",      "j_invisible"};
     UiModelSpec& status = drafts[13].model;
+    status.objects.front().color = {0.0f, 0.0f, 0.0f, 0.0f}; // its row's panel would cover the victory strip
     for (std::int32_t s = 0; s < 8; ++s) {
         const float x = -900.0f + 35.0f * static_cast<float>(s);
         status.objects.push_back({kStatus[s], {x, 380.0f}, {30.0f, 30.0f}});
@@ -192,6 +207,9 @@ UiLayoutSpec PauseLayout() {
         part.tracks[4] = {10, 20};
         part.tracks[7] = {10, 20};
         part.tracks[8] = {10, 20};
+        if (p >= 10 && p <= 14) {
+            part.tracks[1] = {21, 30}; // an item mark's loop while its item is still to find
+        }
         parts.push_back(part);
     }
     return datakit::UiScreenLayout(std::move(parts));
@@ -264,6 +282,16 @@ HudFiles MakeHudFiles() {
     {
         // 3: the timer at the top centre with its four digit slots.
         UiLayoutSpec timer = Row(3, 1, {0.0f, 480.0f}, {220.0f, 60.0f}, kPanel, pack);
+        // The last minute's warning (track 2, frames 20-30) swells the timer by up to a fifth in place.
+        pack.back().pose = [](std::uint16_t f) {
+            datakit::UiRootPose pose = GrowPose(f);
+            if (f >= 20 && f <= 30) {
+                const float s = 1.0f + 0.2f * (1.0f - std::abs(static_cast<float>(f) - 25.0f) / 5.0f);
+                pose.scale = {s, s};
+                pose.translation[1] = 480.0f * (1.0f - s);
+            }
+            return pose;
+        };
         pack.back().textureSlots = {"tex", "tex1", "tex2", "tex3", "tex_m1", "tex_m2", "tex_s1", "tex_s2"};
         // mm:ss, each digit drawn from its own slot, a gap for the colon.
         const float digitX[4] = {-66.0f, -30.0f, 30.0f, 66.0f};
@@ -301,9 +329,12 @@ HudFiles MakeHudFiles() {
             Row(20 + layout, 2, {0.0f, 0.0f}, {120.0f, 12.0f}, kRed, files.actionPack, {0, 1}));
     }
     // Layout 1, the gauges over characters: a white frame the gauge tints by team behind a bar that
-    // hangs on "j_bar" at its left end, so that scaling the joint empties it toward there.
+    // hangs on "j_bar" at its left end, so that scaling the joint empties it toward there; part 2, which
+    // playable characters add, a pale marker above it.
     for (UiModelSpec& model : files.actionPack) {
-        if (model.name == Name(21, 0) || model.name == Name(21, 1)) {
+        if (model.name == Name(21, 1)) {
+            model.objects = {{"player_01", {0.0f, 30.0f}, {36.0f, 14.0f}, kLight}};
+        } else if (model.name == Name(21, 0)) {
             model.joints.push_back({"j_bar", {-60.0f, 0.0f, 0.0f}});
             const auto bar = static_cast<std::int32_t>(model.joints.size());
             model.objects = {{"flame_bar", {0.0f, 0.0f}, {130.0f, 22.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
@@ -342,6 +373,20 @@ bool WriteSampleHud(const std::filesystem::path& gameData, datakit::FileNameTabl
                               &SampleHudBlock, "battle HUD file");
 }
 
+namespace {
+
+// An item mark: full size on the loop of a found item (track 8, frames 10-20), half its size on the
+// loop of one still to find (track 1, frames 21-30).
+datakit::UiRootPose ItemMarkPose(std::uint16_t f) {
+    datakit::UiRootPose pose = GrowPose(f);
+    if (f >= 21 && f <= 30) {
+        pose.scale = {0.5f, 0.5f};
+    }
+    return pose;
+}
+
+} // namespace
+
 void AddPauseMenuModels(std::vector<UiModelSpec>& pack9255) {
     // The title band across the top, its page title (the training pages') left of the help line.
     UiModelSpec title =
@@ -366,7 +411,7 @@ void AddPauseMenuModels(std::vector<UiModelSpec>& pack9255) {
     for (std::int32_t k = 0; k < kPauseItemMarks; ++k) {
         pack9255.push_back(UiPanelModel("pause_item" + std::to_string(k),
                                         {mx - 60.0f + 50.0f * static_cast<float>(k), my - 70.0f}, {36.0f, 36.0f},
-                                        {0.9f, 0.75f, 0.3f, 1.0f}, GrowPose));
+                                        {0.9f, 0.75f, 0.3f, 1.0f}, ItemMarkPose));
     }
     UiModelSpec status = SampleStatusPanelModel("pause_status", kPauseStatus, "j_font_charName");
     status.textureSlots = {"tex", "face"};

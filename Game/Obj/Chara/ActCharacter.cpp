@@ -3,12 +3,14 @@
 #include "Game/Obj/ActCast/ActCastManager.h"
 
 #include "Engine/File/ResManager.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Chara/CharaCombat.h"
 #include "Game/Obj/Chara/CharaEffectStart.h"
+#include "Game/Scene/ActionHud.h"
 #include "Game/Sound/DefSound.h"
 #include "platform/os/DebugLog.h"
 
@@ -153,6 +155,7 @@ void CActCharacter::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera*
     UpdateVanishEscape();
     PublishHishouState();
     UpdateCombo();
+    UpdateTrailVitality();
 }
 
 void CActCharacter::UpdateLogic() {
@@ -233,6 +236,18 @@ void CActCharacter::Sync() {
     if (m_fFrameTime > 0.0f) {
         CActCast::Sync();
     }
+    ShowVitalityGauge(1);
+}
+
+void CActCharacter::ShowVitalityGauge(std::int32_t kind) {
+    const bool fighter = (m_iObjType >= OBJ_TYPE_PLAYER && m_iObjType <= OBJ_TYPE_CHARA4) ||
+                         m_iObjType == OBJ_TYPE_COUNTED;
+    if (!fighter || GetPlayWork().enemyGauges == 0 || !HasActionHud() || !IsDrawable()) {
+        return;
+    }
+    Matrix44 head;
+    GetJointMatrixRot(&head, GetBodyPart(), m_headJoint, nullptr);
+    GetActionHud().ShowCharaGauge(*this, kind, Vector4{head.m[3][0], head.m[3][1], head.m[3][2], 1.0f});
 }
 
 void CActCharacter::DrawPrePass(std::int32_t pass, const Vyxlib::CCamera* camera) {

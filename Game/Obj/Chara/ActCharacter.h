@@ -296,6 +296,9 @@ struct CActCharacterFields {
     float m_guardGaugeMax = 0.0f;
     float m_stunGauge = 0.0f;
     float m_comboTime = 0.0f;
+    // The trailing vitality: it stays where a hit left the vitality for a while, then runs down to it.
+    float m_trailVitality = 0.0f;
+    float m_trailHold = 0.0f;
     std::uint16_t m_comboCount = 0;
     std::uint16_t m_comboBest = 0;
     std::uint32_t m_styleStat0 = 0;
@@ -501,6 +504,8 @@ public:
     virtual bool IsDamageDown() const;
     virtual bool IsDamageStagger() const;
     virtual void UpdateCombo();
+    // Sync walk: the gauge over the character (kind 1; 2 a playable's own), where the stage shows them.
+    void ShowVitalityGauge(std::int32_t kind);
     virtual void PauseSounds();
     virtual void ResumeSounds();
     virtual void StopSounds();
@@ -862,6 +867,12 @@ public:
     std::int32_t GetComboCount() const { return m_comboCount; }
     std::int32_t GetComboBest() const { return m_comboBest; }
     float GetComboTime() const { return m_comboTime; }
+    float GetTrailVitality() const { return m_trailVitality; }
+    // The trail's hold after a drop (frame units) and how fast it then runs down (share of the maximum
+    // vitality a frame unit).
+    static constexpr float kTrailHold = 30.0f;
+    static constexpr float kTrailRate = 0.01f;
+    void UpdateTrailVitality();
     virtual void AddScore(std::int32_t v);
     virtual void AddScore2(std::int32_t v);
     virtual std::int32_t GetScore() const { return m_score; }

@@ -258,6 +258,20 @@ void CActCharacter::UpdateCombo() {
     }
 }
 
+void CActCharacter::UpdateTrailVitality() {
+    const float vitality = GetVitality();
+    if (vitality >= m_trailVitality) {
+        m_trailVitality = vitality;
+        m_trailHold = kTrailHold;
+        return;
+    }
+    if (m_trailHold > 0.0f) {
+        m_trailHold -= m_fFrameTime;
+        return;
+    }
+    m_trailVitality = std::max(vitality, m_trailVitality - GetMaxVitality() * kTrailRate * m_fFrameTime);
+}
+
 void CActCharacter::AddScore(std::int32_t v) {
     if (v < 0 || GetPlayWork().gameMode == 1) {
         return;

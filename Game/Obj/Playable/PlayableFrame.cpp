@@ -318,6 +318,10 @@ void CActPlayable::Sync() {
     }
     m_Physics.SwapBuffer();
     CActCharacter::Sync();
+    // A playable adds its own gauge; the reduced-enemy mode's kind for it draws nothing.
+    if (GetPlayWork().reducedEnemy == 0) {
+        ShowVitalityGauge(2);
+    }
     m_HiddenDraw = IsState(kStatusHidden) ? 1 : 0;
     m_lookAtPos = {};
     if (m_Physics.IsActive()) {

@@ -127,6 +127,26 @@ TEST_F(ActionUiCtrlTest, theDrawSideReadsTheMaskOfTheLastSync) {
     EXPECT_EQ(m_ctrl.GetDrawMask(), CActionUiCtrl::PresetMask(5));
 }
 
+// The update worker sets the parts up while the render worker draws the frame before: the draw side
+// walks them only from the sync after the set-up, and no longer from the sync after the release.
+using ActionUiCtrlDraw = HudFixture;
+
+TEST_F(ActionUiCtrlDraw, takesThePartsOnlyFromTheSyncAfterTheirSetUp) {
+    CActionUiCtrl ctrl;
+    ctrl.Init();
+    ctrl.UpdateLayout();
+    EXPECT_FALSE(ctrl.IsDrawReady()) << "not set up";
+    ctrl.SetUp();
+    EXPECT_FALSE(ctrl.IsDrawReady()) << "set up, no sync since";
+    ctrl.UpdateLayout();
+    EXPECT_TRUE(ctrl.IsDrawReady());
+    ScriptedHudFiles files;
+    ctrl.Release(files);
+    EXPECT_TRUE(ctrl.IsDrawReady()) << "the frame drawn now was laid out before the release";
+    ctrl.UpdateLayout();
+    EXPECT_FALSE(ctrl.IsDrawReady());
+}
+
 TEST_F(ActionUiCtrlTest, withEverythingHiddenAnOpenPauseMenuStillRunsAndBacksOut) {
     CActCast player;
     m_ctrl.SetStageView({&player, false, 0.0f});

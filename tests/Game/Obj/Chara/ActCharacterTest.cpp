@@ -785,4 +785,28 @@ TEST(CommonTable, holdsItsListsAndTheirFollowUps) {
     EXPECT_EQ(table->Find(kActDamage, 66)->motion, 229u);
 }
 
+// The trailing vitality holds 30 frame units where a hit left the vitality, then runs down 1% of the
+// maximum a frame unit to it; a heal takes it along at once.
+TEST_F(Steps, theTrailingVitalityHoldsThenRunsDownToTheVitalityAndFollowsAHeal) {
+    chara.SetMaxVitality(1000.0f);
+    chara.SetVitality(1000.0f);
+    chara.SetFrameTime(1.0f);
+    chara.UpdateTrailVitality();
+    ASSERT_FLOAT_EQ(chara.GetTrailVitality(), 1000.0f);
+    chara.SetVitality(500.0f);
+    for (int f = 0; f < 30; ++f) {
+        chara.UpdateTrailVitality();
+        ASSERT_FLOAT_EQ(chara.GetTrailVitality(), 1000.0f) << "held, frame " << f;
+    }
+    chara.UpdateTrailVitality();
+    EXPECT_FLOAT_EQ(chara.GetTrailVitality(), 990.0f);
+    for (int f = 0; f < 60; ++f) {
+        chara.UpdateTrailVitality();
+    }
+    EXPECT_FLOAT_EQ(chara.GetTrailVitality(), 500.0f) << "down to the vitality, not past it";
+    chara.SetVitality(800.0f);
+    chara.UpdateTrailVitality();
+    EXPECT_FLOAT_EQ(chara.GetTrailVitality(), 800.0f);
+}
+
 } // namespace
