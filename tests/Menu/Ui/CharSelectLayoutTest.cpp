@@ -113,6 +113,33 @@ TEST_F(CharaSelectLayout, aRowsStatsAndGaugeComeFromItsLevelRows) {
     }
 }
 
+// The level panel's hint over the sample's level rows with a stock of 3 units of 10,000: the units a
+// level-up takes, none when the whole stock falls short of the level's end, none at the top level.
+TEST_F(CharaSelectLayout, theLevelPanelsHintCountsTheUnitsTheStockCanGive) {
+    CGameCom::SetCollectCount(3);
+    struct Row {
+        const char* name;
+        std::int32_t level;
+        std::uint32_t experience;
+        std::int32_t units;
+        std::int32_t text;
+    };
+    const Row rows[] = {
+        {"12,000 of level 5's 36,000", 5, 12000, 3, CCharSelectCursorUiQVX::kTextLevelUp},
+        {"35,999 of 36,000", 5, 35999, 1, CCharSelectCursorUiQVX::kTextLevelUp},
+        {"12,000 of level 6's 49,000", 6, 12000, 0, CCharSelectCursorUiQVX::kTextNoLevelUp},
+        {"the top level", 49, 12000, 0, CCharSelectCursorUiQVX::kTextMaxLevel},
+    };
+    m_panel.Init();
+    for (const Row& row : rows) {
+        CGameCom::SetExperience(10, row.experience);
+        m_panel.SetCharacter(10, row.level);
+        EXPECT_EQ(m_panel.GetUnitsNeeded(), row.units) << row.name;
+        EXPECT_EQ(m_panel.CanLevelUp(), row.units > 0) << row.name;
+        EXPECT_EQ(m_panel.GetHintTextId(), row.text) << row.name;
+    }
+}
+
 TEST_F(CharaSelectLayout, theExperienceBarGrowsByTheGaugeAndTheGainedBarHasNoWidth) {
     SetUpList();
     CGameCom::SetLevel(10, 3);
