@@ -266,6 +266,39 @@ TEST_F(CharaSelectLayout, theLevelLogoShowsTheDigitPictures) {
     EXPECT_EQ(Swap(m_panel, units, 0).m_Slot, 0);
 }
 
+// A level-up turns the logo to the new level part-way through the tens digit's track (frame 140), not
+// as the purchase starts: 92,000 of level index 9's 100,000 and one unit reach index 10, "10" to "11".
+TEST_F(CharaSelectLayout, theLevelUpTurnsTheLogoToTheNewLevelAtFrame140) {
+    CGameCom::SetCollectCount(3);
+    CGameCom::SetExperience(10, 92000);
+    m_panel.Init();
+    ASSERT_TRUE(m_panel.SetUp(2, 9255, kCharaSelectLayoutFile, false));
+    m_panel.SetCharacter(10, 9);
+    ASSERT_EQ(m_panel.GetUnitsShown(), 0);
+    m_panel.Open();
+    for (int k = 0; k < 200 && m_panel.GetState() != kUiWaiting; ++k) {
+        m_panel.Update(1.0f);
+        m_panel.UpdateLayout();
+    }
+    ASSERT_EQ(m_panel.GetState(), kUiWaiting);
+    m_panel.StartLevelUp();
+    ASSERT_EQ(m_panel.GetNewLevel(), 10);
+    const std::int32_t tens = CCharSelectCursorUiQVX::kTensPart + 1;
+    float switchedAt = -1.0f;
+    for (int k = 0; k < 400 && switchedAt < 0.0f && !m_panel.IsLevelUpDone(); ++k) {
+        const float frame = m_panel.GetAnimFrame(tens);
+        m_panel.Update(1.0f);
+        m_panel.UpdateLayout();
+        if (m_panel.GetUnitsShown() != 0) {
+            switchedAt = frame;
+        }
+    }
+    EXPECT_EQ(m_panel.GetTensShown(), 1);
+    EXPECT_EQ(m_panel.GetUnitsShown(), 1) << "the logo turned to the new level";
+    EXPECT_GE(switchedAt, CCharSelectCursorUiQVX::kDigitSwitchFrame - 1.0f);
+    EXPECT_LE(switchedAt, CCharSelectCursorUiQVX::kDigitSwitchFrame);
+}
+
 // The level panel drawn on the GPU over the sample files: its digit tile shows the digit's segments on
 // the panel, not a plain light square (pack 628 once held plain tiles where the digits go).
 TEST_F(CharaSelectLayout, theLevelPanelDrawsItsDigitsShape) {
