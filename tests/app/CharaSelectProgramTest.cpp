@@ -114,6 +114,14 @@ protected:
         return {};
     }
 
+    // The select closed through the auto-save, which wrote a slot.
+    void ExpectAutoSaveWritten() {
+        EXPECT_EQ(Log().find("auto-save failed"), std::string::npos) << Log();
+        const std::filesystem::path save = GameSave();
+        ASSERT_FALSE(save.empty()) << "the auto-save wrote a slot";
+        EXPECT_GT(std::filesystem::file_size(save), 0u);
+    }
+
     CMenuBeachQVX& ReachRoomMenu() {
         EXPECT_TRUE(RunUntil(
             [] {
@@ -160,6 +168,12 @@ protected:
         Hold(platform::input::kXInputDpadRight);
         EXPECT_EQ(combo.GetStyle(), 2);
         ASSERT_TRUE(PressOnce(platform::input::kXInputLeftShoulder,
+                              [&] { return profile.GetTab().GetCurrentPage() == 0; }));
+        EXPECT_TRUE(combo.IsCurrentPage());
+        // Two pages: LB from the first and RB from the second wrap round to the other.
+        ASSERT_TRUE(PressOnce(platform::input::kXInputLeftShoulder,
+                              [&] { return profile.GetTab().GetCurrentPage() == 1; }));
+        ASSERT_TRUE(PressOnce(platform::input::kXInputRightShoulder,
                               [&] { return profile.GetTab().GetCurrentPage() == 0; }));
         EXPECT_TRUE(combo.IsCurrentPage());
     }
@@ -314,11 +328,29 @@ TEST_F(CharaSelectProgram, aHeldXBuysALevelFromTheStockEarnsTheTopLevelAchieveme
     ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return beach.GetFocusedChara() == next; }));
     ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] { return GetGameWork().currentChara == next; }));
     ASSERT_TRUE(RunUntil([&] { return beach.GetMode() == CMenuBeachQVX::kModeMain; }, 1200)) << Log();
-    const std::string log = Log();
-    EXPECT_EQ(log.find("auto-save failed"), std::string::npos) << log;
-    const std::filesystem::path save = GameSave();
-    ASSERT_FALSE(save.empty()) << "the auto-save wrote a slot";
-    EXPECT_GT(std::filesystem::file_size(save), 0u);
+    ExpectAutoSaveWritten();
+}
+
+// A character with variants (9 has three): right on the wheel turns its variant, and choosing it saves
+// the character with that variant.
+TEST_F(CharaSelectProgram, rightTurnsTheFocusedCharactersVariantAndTheChoiceIsSavedWithIt) {
+    ASSERT_EQ(AppInit(), 0);
+    struct Stop {
+        ~Stop() { AppExit(); }
+    } stop;
+    CMenuBeachQVX& beach = ReachRoomMenu();
+    CGameCom::SetUnlock(9, true);
+    GetGameWork().charaVariant[9] = 0;
+    ASSERT_TRUE(PressUntil(platform::input::kXInputX, [&] { return beach.GetMode() == CMenuBeachQVX::kModeCharaSelect; }));
+    ASSERT_TRUE(RunUntil([&] { return beach.GetSelectStep() == 5; })) << Log();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadUp, [&] { return beach.GetFocusedChara() == 9; })) << Log();
+    ASSERT_TRUE(RunUntil([&] { return !beach.GetCharaList().IsScrolling(); }));
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadRight, [&] { return GetGameWork().charaVariant[9] == 1; }))
+        << Log();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] { return GetGameWork().currentChara == 9; })) << Log();
+    ASSERT_TRUE(RunUntil([&] { return beach.GetMode() == CMenuBeachQVX::kModeMain; }, 1200)) << Log();
+    EXPECT_EQ(GetGameWork().charaVariant[9], 1);
+    ExpectAutoSaveWritten();
 }
 
 } // namespace
