@@ -174,11 +174,13 @@ UiModelSpec YinYangWindow(std::int32_t w) {
         objects.push_back(mark);
     }
     // The gauges sample half of a picture dark on the left and lit on the right, right to left: the
-    // page's offset of up to 0.5 slides the lit half in from the left as the total grows.
+    // page's offset of up to 0.5 slides the lit half in from the left as the total grows. The ends stay
+    // half a texel inside the half, so an empty or a full gauge takes no filtered edge.
     slots.push_back("gauge");
+    constexpr float kHalfTexel = 0.5f / 64.0f;
     for (std::size_t o = 1; o <= 2; ++o) {
         objects[o].textureSlot = static_cast<std::uint16_t>(slots.size() - 1);
-        objects[o].uv = {0.5f, 0.0f, 0.0f, 1.0f};
+        objects[o].uv = {0.5f - kHalfTexel, 0.0f, kHalfTexel, 1.0f};
     }
     UiModelSpec model =
         Model(NumberedName("prof_yy_wnd", w), std::move(objects), std::move(joints), std::move(slots));
