@@ -170,6 +170,7 @@ TEST_F(CharaSelectLayout, everySampleCharacterAndVariantShowsAnIconOfItsOwn) {
         }
     }
     std::set<std::int32_t> icons;
+    std::int32_t shown = Swap(m_list, CCharSelectListUiQVX::kFirstRowPart + 3 + 1, 0).m_Slot;
     for (const std::int32_t chara : charas) {
         const std::int32_t variants = chara <= 9 || chara == 25 ? 3 : 1;
         for (std::int32_t v = 0; v < variants; ++v) {
@@ -177,6 +178,10 @@ TEST_F(CharaSelectLayout, everySampleCharacterAndVariantShowsAnIconOfItsOwn) {
             m_list.SetRowChara(3, chara);
             m_list.RefreshRowIcon(3);
             const CastTexSwap& swap = Swap(m_list, CCharSelectListUiQVX::kFirstRowPart + 3 + 1, 0);
+            // The render worker may be drawing the row: its icon changes in the sync walk.
+            EXPECT_EQ(swap.m_Slot, shown) << chara << " variant " << v;
+            m_list.UpdateLayout();
+            shown = swap.m_Slot;
             EXPECT_EQ(swap.m_FileId, CCharSelectListUiQVX::kIconFile);
             EXPECT_EQ(swap.m_Slot, GetCharaIconTexIndex(chara)) << chara << " variant " << v;
             EXPECT_LT(swap.m_Slot, PictureCount(CCharSelectListUiQVX::kIconFile)) << chara;
