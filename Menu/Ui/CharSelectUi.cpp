@@ -168,6 +168,7 @@ void CCharSelectListUiQVX::FormatLevel(char* out, std::size_t size, std::int32_t
 
 void CCharSelectListUiQVX::ClearFields() {
     m_rows = {};
+    m_iconPending.fill(0);
     m_textJoints.fill(-1);
     m_gaugeJoints.fill(-1);
     m_currentChara = 0;
@@ -257,8 +258,7 @@ void CCharSelectListUiQVX::RefreshRowIcon(std::int32_t r) {
     if (r < 0 || r >= kRecords) {
         return;
     }
-    SetPartPicture(r + kFirstRowPart + 1, 0, kIconFile,
-                   GetCharaIconTexIndex(m_rows[static_cast<std::size_t>(r)].chara));
+    m_iconPending[static_cast<std::size_t>(r)] = 1;
 }
 
 void CCharSelectListUiQVX::RestRows() {
@@ -348,6 +348,13 @@ void CCharSelectListUiQVX::OnPartJointApplied(std::int32_t castPart) {
 }
 
 void CCharSelectListUiQVX::UpdateLayout() {
+    for (std::int32_t r = 0; r < kRecords; ++r) {
+        if (m_iconPending[static_cast<std::size_t>(r)] != 0) {
+            m_iconPending[static_cast<std::size_t>(r)] = 0;
+            SetPartPicture(r + kFirstRowPart + 1, 0, kIconFile,
+                           GetCharaIconTexIndex(m_rows[static_cast<std::size_t>(r)].chara));
+        }
+    }
     const bool active = m_state != kUiHidden;
     if (!active) {
         // The draw side learns that the wheel has closed, or it would draw the last hand-over on.

@@ -102,6 +102,8 @@ public:
     void SetRowChara(std::int32_t row, std::int32_t chara);
     void ComputeRowStats(std::int32_t row);
     void RefreshRows(bool icons);
+    // The row's icon follows its character and variant at the next sync walk (the render worker may be
+    // drawing the row now).
     void RefreshRowIcon(std::int32_t row);
     // up: the cursor moves to the previous character of the ring.
     void Scroll(bool up);
@@ -120,6 +122,7 @@ private:
     void RestRows();
 
     std::array<Row, kRecords> m_rows{};
+    std::array<std::uint8_t, kRecords> m_iconPending{};
     std::array<std::int32_t, kTextJoints> m_textJoints{};
     std::array<std::int32_t, 2> m_gaugeJoints{};
     std::int32_t m_currentChara = 0;

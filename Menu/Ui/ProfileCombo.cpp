@@ -29,6 +29,9 @@ constexpr std::int32_t kVoiceOpen = 12;
 constexpr std::int32_t kTextLevel = 203, kTextRank = 454, kTextTitle = 444, kTextStyle = 445;
 constexpr std::int32_t kTextRowTitle = 197, kTextHold = 466, kTextRapid = 465;
 constexpr std::int32_t kBoxTextBytes = 16;
+// Help-text actions 0 and 2 are bound to the square and triangle buttons (2 and 3 name triangle and
+// circle, which would print the wrong buttons).
+constexpr std::int32_t kSquareAction = 0, kTriangleAction = 2;
 constexpr float kTitleColour[3] = {132.0f / 255.0f, 206.0f / 255.0f, 188.0f / 255.0f};
 
 std::int32_t ReadI32(const std::uint8_t* at) {
@@ -43,6 +46,10 @@ const char* Text(std::int32_t table, std::int32_t id) {
 }
 
 } // namespace
+
+std::int32_t CProfileCombo::GlyphAction(std::int32_t slot) {
+    return slot % kEntries < kColumns ? kSquareAction : kTriangleAction;
+}
 
 std::int32_t CProfileCombo::GroupFirst(std::int32_t group) {
     return kGroupFirst[group];
@@ -587,11 +594,10 @@ void CProfileCombo::DrawText() {
             if (m_drawPresent[s] == 0) {
                 continue;
             }
-            const bool square = slot % kEntries < kColumns;
             UiTextStyle glyph = style;
             glyph.scaleX = m_slotPlace[s].scaleX;
             glyph.scaleY = m_slotPlace[s].scaleY;
-            PrintAtAnchor(Vyxlib::GetButtonIconText(square ? 2 : 3), m_slotPlace[s], glyph);
+            PrintAtAnchor(Vyxlib::GetButtonIconText(GlyphAction(slot)), m_slotPlace[s], glyph);
         }
     }
     style.slot = 0;

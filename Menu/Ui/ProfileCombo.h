@@ -55,6 +55,9 @@ public:
     };
     static std::int32_t GroupFirst(std::int32_t group);
     static std::int32_t GroupSize(std::int32_t group);
+    // The help-text action whose glyph a step slot prints: square for the first nine of an entry row,
+    // triangle for the rest.
+    static std::int32_t GlyphAction(std::int32_t slot);
 
     // One step entry as the page reads it; kinds and targets outside their ranges read as no link.
     struct Step {

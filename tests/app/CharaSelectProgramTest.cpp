@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -55,6 +57,49 @@ Vyxlib::CTask* MakeHub() {
     return g_hub;
 }
 
+// One yin-yang gauge as a shot shows it on one row: the longest run of its lit and dark colours (the
+// sample's two-tone picture times the gauge's tint; the filtered edge between them bridged) and how much
+// of the run is lit.
+struct GaugeRun {
+    int length = 0;
+    int lit = 0;
+};
+using Rgb = std::array<int, 3>;
+GaugeRun LongestGaugeRun(const std::uint8_t* row, std::uint32_t width, const Rgb& lit, const Rgb& dark) {
+    const auto near = [&](std::uint32_t x, const Rgb& rgb) {
+        const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+        return std::abs(p[0] - rgb[0]) <= 12 && std::abs(p[1] - rgb[1]) <= 12 && std::abs(p[2] - rgb[2]) <= 12;
+    };
+    GaugeRun best, run;
+    int gap = 0;
+    for (std::uint32_t x = 0; x < width; ++x) {
+        const bool isLit = near(x, lit);
+        if (isLit || near(x, dark)) {
+            run.length += 1 + gap;
+            run.lit += isLit ? 1 : 0;
+            gap = 0;
+        } else if (run.length > 0 && ++gap > 8) {
+            run = {};
+            gap = 0;
+        }
+        best = run.length > best.length ? run : best;
+    }
+    return best;
+}
+
+// The first gauge (orange on brown) and the second (blue on navy) on the row where the first runs longest.
+std::array<GaugeRun, 2> ReadGauges(const std::vector<std::uint8_t>& shot, std::uint32_t width, std::uint32_t height) {
+    std::array<GaugeRun, 2> best{};
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint8_t* row = shot.data() + static_cast<std::size_t>(y) * width * 4;
+        const GaugeRun first = LongestGaugeRun(row, width, {255, 204, 102}, {50, 40, 20});
+        if (first.length > best[0].length) {
+            best = {first, LongestGaugeRun(row, width, {128, 153, 255}, {25, 30, 50})};
+        }
+    }
+    return best;
+}
+
 class CharaSelectProgram : public PadDrivenProgram {
 protected:
     CharaSelectProgram() : PadDrivenProgram(MakeHub, kWaitCap) {}
@@ -67,6 +112,14 @@ protected:
             }
         }
         return {};
+    }
+
+    // The select closed through the auto-save, which wrote a slot.
+    void ExpectAutoSaveWritten() {
+        EXPECT_EQ(Log().find("auto-save failed"), std::string::npos) << Log();
+        const std::filesystem::path save = GameSave();
+        ASSERT_FALSE(save.empty()) << "the auto-save wrote a slot";
+        EXPECT_GT(std::filesystem::file_size(save), 0u);
     }
 
     CMenuBeachQVX& ReachRoomMenu() {
@@ -117,6 +170,12 @@ protected:
         ASSERT_TRUE(PressOnce(platform::input::kXInputLeftShoulder,
                               [&] { return profile.GetTab().GetCurrentPage() == 0; }));
         EXPECT_TRUE(combo.IsCurrentPage());
+        // Two pages: LB from the first and RB from the second wrap round to the other.
+        ASSERT_TRUE(PressOnce(platform::input::kXInputLeftShoulder,
+                              [&] { return profile.GetTab().GetCurrentPage() == 1; }));
+        ASSERT_TRUE(PressOnce(platform::input::kXInputRightShoulder,
+                              [&] { return profile.GetTab().GetCurrentPage() == 0; }));
+        EXPECT_TRUE(combo.IsCurrentPage());
     }
 };
 
@@ -128,6 +187,9 @@ TEST_F(CharaSelectProgram, yOpensTheProfilePagesFromTheRoomMenuAndFromTheSelect)
     CMenuBeachQVX& beach = ReachRoomMenu();
     const std::int32_t roomScreen = GetPointerWork().currentScreen;
     CProfilePage& profile = beach.GetProfile();
+    // Character 10's totals: a fifth of the first gauge, none of the second.
+    GetGameWork().chara[10].statisticB = 1000;
+    GetGameWork().chara[10].statisticC = 0;
     ASSERT_TRUE(PressUntil(platform::input::kXInputY, [&] { return beach.GetMode() == CMenuBeachQVX::kModeProfile; }));
     ASSERT_TRUE(RunUntil([&] { return profile.IsOpened(); })) << Log();
     EXPECT_EQ(profile.GetCombo().GetChara(), 10);
@@ -148,6 +210,14 @@ TEST_F(CharaSelectProgram, yOpensTheProfilePagesFromTheRoomMenuAndFromTheSelect)
         std::uint32_t width = 0, height = 0;
         const std::vector<std::uint8_t> shot = readback::ReadBackBuffer(&width, &height);
         readback::SaveShot(name, shot, width, height);
+        if (page == 1) {
+            // The page's UV offsets slide the lit half of each gauge's picture in from the left.
+            const std::array<GaugeRun, 2> gauges = ReadGauges(shot, width, height);
+            ASSERT_GT(gauges[0].length, static_cast<int>(width) / 8) << "the first gauge is on the page";
+            EXPECT_NEAR(static_cast<double>(gauges[0].lit) / gauges[0].length, 0.2, 0.06) << "1,000 points: a fifth";
+            EXPECT_GT(gauges[1].length, gauges[0].length * 4 / 5) << "the second gauge on the same row";
+            EXPECT_LT(gauges[1].lit, gauges[1].length / 16) << "no points: an empty gauge";
+        }
     }
     // B closes the pages with their plate; the room menu takes over again.
     ASSERT_TRUE(PressUntil(platform::input::kXInputB, [&] { return !profile.IsOpened(); }));
@@ -171,31 +241,45 @@ TEST_F(CharaSelectProgram, yOpensTheProfilePagesFromTheRoomMenuAndFromTheSelect)
     EXPECT_EQ(Log().find("parts: the rest are not shown"), std::string::npos) << Log();
 }
 
-// Difficulty 2 is the one a mission start turns into achievement 33 (1 into 32, the road's default).
-TEST_F(CharaSelectProgram, xRaisesTheMissionsDifficultyToTwoAndItsStartEarnsAchievement33) {
-    ASSERT_EQ(AppInit(), 0);
-    struct Stop {
-        ~Stop() { AppExit(); }
-    } stop;
-    ReachRoomMenu();
-    // The school's own book (bit 13456, which a new game of school 2 sets): its chapter leads the list.
-    CGameCom::SetUnlock(13456, true);
-    // A on Missions, the first visit's tutorials, A on the school's chapter.
-    ASSERT_TRUE(PressPastTutorials(platform::input::kXInputA,
-                                   [&] { return Logged("CMenuMissionQVX: chapter 7, 1 missions, cursor on mission 111"); }))
-        << Log();
-    auto* missions = dynamic_cast<CMenuMissionQVX*>(g_hub->GetScene(MENU_SCENE_MISSION));
-    ASSERT_NE(missions, nullptr);
-    ASSERT_TRUE(PressPastTutorials(platform::input::kXInputX, [&] { return missions->GetDifficulty() == 2; })) << Log();
-    ASSERT_TRUE(PressPastTutorials(platform::input::kXInputA,
-                                   [&] { return Logged("CMenuMissionQVX: mission 111, character 10, difficulty 2"); }))
-        << Log();
-    EXPECT_EQ(GetGameWork().difficulty, 2u);
-    EXPECT_TRUE(CGameCom::IsUnlock(kTrophyUnlockBase + 33));
-    EXPECT_TRUE(IsAchievementUnlocked(33));
-    EXPECT_FALSE(CGameCom::IsUnlock(kTrophyUnlockBase + 32));
-    EXPECT_FALSE(IsAchievementUnlocked(32));
-    ASSERT_TRUE(RunUntil([&] { return Logged("TControl: scene 12 "); }, kLoadCap)) << Log();
+// A mission start's achievement follows the difficulty in force: 0 earns 31, 1 32 (the road's default), 2 33.
+class MissionStartAchievements : public CharaSelectProgram {
+protected:
+    // On the school's chapter, X until mission 111 stands on `difficulty`, then the start.
+    void StartMission111On(std::uint32_t difficulty) {
+        ASSERT_EQ(AppInit(), 0);
+        struct Stop {
+            ~Stop() { AppExit(); }
+        } stop;
+        ReachRoomMenu();
+        // The school's own book (bit 13456, which a new game of school 2 sets): its chapter leads the list.
+        CGameCom::SetUnlock(13456, true);
+        // A on Missions, the first visit's tutorials, A on the school's chapter.
+        ASSERT_TRUE(PressPastTutorials(platform::input::kXInputA, [&] {
+            return Logged("CMenuMissionQVX: chapter 7, 1 missions, cursor on mission 111");
+        })) << Log();
+        auto* missions = dynamic_cast<CMenuMissionQVX*>(g_hub->GetScene(MENU_SCENE_MISSION));
+        ASSERT_NE(missions, nullptr);
+        const auto shown = static_cast<std::int32_t>(difficulty);
+        ASSERT_TRUE(PressPastTutorials(platform::input::kXInputX, [&] { return missions->GetDifficulty() == shown; }))
+            << Log();
+        const std::string started = "CMenuMissionQVX: mission 111, character 10, difficulty " + std::to_string(shown);
+        ASSERT_TRUE(PressPastTutorials(platform::input::kXInputA, [&] { return Logged(started); })) << Log();
+        EXPECT_EQ(GetGameWork().difficulty, difficulty);
+        for (const std::int32_t id : {31, 32, 33}) {
+            const bool earned = id == (difficulty == 0 ? 31 : difficulty == 1 ? 32 : 33);
+            EXPECT_EQ(CGameCom::IsUnlock(kTrophyUnlockBase + id), earned) << id;
+            EXPECT_EQ(IsAchievementUnlocked(id), earned) << id;
+        }
+        ASSERT_TRUE(RunUntil([&] { return Logged("TControl: scene 12 "); }, kLoadCap)) << Log();
+    }
+};
+
+TEST_F(MissionStartAchievements, xRaisesTheMissionsDifficultyToTwoAndItsStartEarnsAchievement33) {
+    StartMission111On(2);
+}
+
+TEST_F(MissionStartAchievements, xTurnsTheDifficultyRoundToZeroAndItsStartEarnsAchievement31) {
+    StartMission111On(0);
 }
 
 TEST_F(CharaSelectProgram, aHeldXBuysALevelFromTheStockEarnsTheTopLevelAchievementAndTheChosenCharacterIsSaved) {
@@ -244,11 +328,29 @@ TEST_F(CharaSelectProgram, aHeldXBuysALevelFromTheStockEarnsTheTopLevelAchieveme
     ASSERT_TRUE(PressUntil(platform::input::kXInputDpadDown, [&] { return beach.GetFocusedChara() == next; }));
     ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] { return GetGameWork().currentChara == next; }));
     ASSERT_TRUE(RunUntil([&] { return beach.GetMode() == CMenuBeachQVX::kModeMain; }, 1200)) << Log();
-    const std::string log = Log();
-    EXPECT_EQ(log.find("auto-save failed"), std::string::npos) << log;
-    const std::filesystem::path save = GameSave();
-    ASSERT_FALSE(save.empty()) << "the auto-save wrote a slot";
-    EXPECT_GT(std::filesystem::file_size(save), 0u);
+    ExpectAutoSaveWritten();
+}
+
+// A character with variants (9 has three): right on the wheel turns its variant, and choosing it saves
+// the character with that variant.
+TEST_F(CharaSelectProgram, rightTurnsTheFocusedCharactersVariantAndTheChoiceIsSavedWithIt) {
+    ASSERT_EQ(AppInit(), 0);
+    struct Stop {
+        ~Stop() { AppExit(); }
+    } stop;
+    CMenuBeachQVX& beach = ReachRoomMenu();
+    CGameCom::SetUnlock(9, true);
+    GetGameWork().charaVariant[9] = 0;
+    ASSERT_TRUE(PressUntil(platform::input::kXInputX, [&] { return beach.GetMode() == CMenuBeachQVX::kModeCharaSelect; }));
+    ASSERT_TRUE(RunUntil([&] { return beach.GetSelectStep() == 5; })) << Log();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadUp, [&] { return beach.GetFocusedChara() == 9; })) << Log();
+    ASSERT_TRUE(RunUntil([&] { return !beach.GetCharaList().IsScrolling(); }));
+    ASSERT_TRUE(PressUntil(platform::input::kXInputDpadRight, [&] { return GetGameWork().charaVariant[9] == 1; }))
+        << Log();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] { return GetGameWork().currentChara == 9; })) << Log();
+    ASSERT_TRUE(RunUntil([&] { return beach.GetMode() == CMenuBeachQVX::kModeMain; }, 1200)) << Log();
+    EXPECT_EQ(GetGameWork().charaVariant[9], 1);
+    ExpectAutoSaveWritten();
 }
 
 } // namespace

@@ -67,6 +67,11 @@ TEST(MissionSelectProgram, missionsLeadsFromTheHubThroughAChapterAndAMissionToTh
                                  "CMenuMissionQVX: mission 111, character 10, difficulty 1\n",
                                  "TControl: scene 12 "}));
     EXPECT_EQ(GetPlayWork().mission, 111);
+    // Every file the hub and the select ask for is in the sample, the fighter's voice bank among them.
+    const std::size_t hub = program.Find("TControl: scene 13 ");
+    const std::size_t missing = program.Find("has no name in the file-name table", hub);
+    EXPECT_TRUE(missing == std::string::npos || missing > program.Find("TControl: scene 12 ", hub))
+        << program.Timeline();
     // A mission past the first ones started on difficulty 1 earns its achievement's mark.
     EXPECT_TRUE(CGameCom::IsUnlock(kTrophyUnlockBase + 32));
     EXPECT_FALSE(CGameCom::IsUnlock(kTrophyUnlockBase + 33));

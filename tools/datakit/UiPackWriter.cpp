@@ -18,6 +18,11 @@ constexpr std::uint16_t kUiAttributes = 0x2 | 0x400 | 0x4 | 0x80 | 0x10;
 Bytes SlotImages(const UiModelSpec& ui) {
     std::vector<Bytes> images;
     for (std::size_t k = 0; k < ui.textureSlots.size(); ++k) {
+        if (k < ui.slotImages.size() && ui.slotImages[k].width > 0 &&
+            ui.slotImages[k].rgba.size() == std::size_t{ui.slotImages[k].width} * 8 * 4) {
+            images.push_back(DdsFileBytes(RgbaDds(ui.slotImages[k].width, 8, ui.slotImages[k].rgba)));
+            continue;
+        }
         std::vector<std::uint8_t> texels(8 * 8 * 4);
         for (std::size_t t = 0; t < texels.size(); ++t) {
             texels[t] = ui.image.size() == texels.size() ? ui.image[t] : ui.texel[t % 4];
@@ -94,7 +99,7 @@ Bytes UiQuadModel(const UiModelSpec& ui) {
             v.joints = {static_cast<std::uint8_t>(hung), 0, 0, 0};
             v.normal = {0.0f, 0.0f, 1.0f};
             v.color = q.color;
-            v.uv[0] = {(i & 1) != 0 ? q.uSpan[1] : q.uSpan[0], (i & 2) != 0 ? 1.0f : 0.0f};
+            v.uv[0] = {(i & 1) != 0 ? q.uv[2] : q.uv[0], (i & 2) != 0 ? q.uv[3] : q.uv[1]};
             model.vertices.push_back(v);
         }
         // Counter-clockwise as seen from the UI camera (which looks down -z).

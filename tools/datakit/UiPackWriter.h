@@ -26,8 +26,15 @@ struct UiQuadObject {
     // The joint its right-hand corners hang on instead (-1: `joint`): a bar that stretches as that
     // joint moves.
     std::int32_t rightJoint = -1;
-    // The texture's u at the left-hand and the right-hand corners.
-    std::array<float, 2> uSpan{0.0f, 1.0f};
+    // Texture coordinates at the left-top corner (u, v), then at the right-bottom one: a range below
+    // 0..1 leaves room for a UV offset to slide the picture (a gauge), a reversed u runs it leftwards.
+    std::array<float, 4> uv{0.0f, 0.0f, 1.0f, 1.0f};
+};
+
+// A slot's own picture: `width` texels by 8 rows, RGBA rows top first (a gauge wants more than 8 across).
+struct UiSlotImage {
+    std::uint32_t width = 8;
+    std::vector<std::uint8_t> rgba;
 };
 
 struct UiJointSpec {
@@ -49,6 +56,7 @@ struct UiModelSpec {
     std::vector<std::string> textureSlots{"tex"};
     std::array<std::uint8_t, 4> texel{255, 255, 255, 255}; // each slot's 8 x 8 image
     std::vector<std::uint8_t> image;                       // 8 x 8 RGBA rows top first; empty: `texel`
+    std::vector<UiSlotImage> slotImages;                   // per slot; missing or empty: `image`
     std::uint16_t frames = 0;                              // motion length; 0 = no motion
     std::function<UiRootPose(std::uint16_t frame)> pose;   // null: the rest pose every frame
 };

@@ -117,7 +117,7 @@ UiLayoutSpec PlayerGauge(std::vector<UiModelSpec>& pack) {
     for (const auto& [name, height, colour] : {std::tuple{"kachidoki_gauge", 10.0f, kGold},
                                                 std::tuple{"kachidoki_gauge_effect", 4.0f, kLight}}) {
         datakit::UiQuadObject strip{name, {-700.0f, 442.0f}, {300.0f, height}, colour};
-        strip.uSpan = {0.5f, 0.0f};
+        strip.uv = {0.5f, 0.0f, 0.0f, 1.0f};
         victory.objects.push_back(strip);
     }
     static const char* const kStatus[8] = {"fire", "poison", "elect", "ice", "faint", "atk", "def", "invisi"};

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 
 namespace sampledata {
@@ -177,13 +178,22 @@ Sketch ChapterOpened() {
     return sketch;
 }
 
+// A sketch of nothing but boxes: x, y, width, height and colour each.
+struct SketchBox {
+    std::uint32_t x, y, w, h;
+    std::array<std::uint8_t, 3> rgb;
+};
+Sketch Boxes(std::initializer_list<SketchBox> boxes) {
+    Sketch sketch;
+    for (const SketchBox& b : boxes) {
+        sketch.Box(b.x, b.y, b.w, b.h, b.rgb);
+    }
+    return sketch;
+}
+
 // The carousel: plates above and below the larger middle one.
 Sketch MissionPlates() {
-    Sketch sketch;
-    sketch.Box(20, 4, 44, 10, kPlateColour);
-    sketch.Box(14, 20, 56, 22, kLitColour);
-    sketch.Box(20, 48, 44, 10, kPlateColour);
-    return sketch;
+    return Boxes({{20, 4, 44, 10, kPlateColour}, {14, 20, 56, 22, kLitColour}, {20, 48, 44, 10, kPlateColour}});
 }
 
 // The information panel: the title, three lines and the fighter beside them.
@@ -199,15 +209,62 @@ Sketch MissionPanel() {
     return sketch;
 }
 
+// The profile's combo list: three rows of button squares joined by their links.
+Sketch ComboRows() {
+    Sketch sketch;
+    for (std::uint32_t r = 0; r < 3; ++r) {
+        sketch.Box(6, 6 + r * 19, 84, 15, kRowColour);
+        for (std::uint32_t c = 0; c < 1 + r; ++c) {
+            sketch.Box(12 + c * 18, 10 + r * 19, 7, 7, kTextColour);
+            sketch.Box(19 + c * 18, 13 + r * 19, 11, 1, kLitColour);
+        }
+    }
+    return sketch;
+}
+
+// One step of a combo: the button square, its link and the level it opens at.
+Sketch ComboStep() {
+    return Boxes({{16, 22, 20, 20, kTextColour}, {36, 31, 20, 3, kLitColour}, {58, 24, 24, 16, kPlateColour}});
+}
+
+// The yin-yang page's two totals: each a gauge filled part-way and its five marks.
+Sketch YinYangTotals() {
+    Sketch sketch;
+    for (std::uint32_t side = 0; side < 2; ++side) {
+        const std::uint32_t x = 6 + side * 45;
+        sketch.Box(x, 14, 39, 30, kRowColour);
+        sketch.Box(x + 3, 32, 33, 5, kPlateColour);
+        sketch.Box(x + 3, 32, 8 + side * 18, 5, kLitColour);
+        for (std::uint32_t m = 0; m < 5; ++m) {
+            sketch.Box(x + 12 + m * 5, 20, 3, 3, m < 1 + side * 3 ? kTextColour : kPlateColour);
+        }
+    }
+    sketch.Box(46, 8, 4, 48, kTextColour); // the line between yang and yin
+    return sketch;
+}
+
+// The medals under the totals, lit up to each rank.
+Sketch YinYangMedals() {
+    Sketch sketch;
+    for (std::uint32_t side = 0; side < 2; ++side) {
+        for (std::uint32_t m = 0; m < 4; ++m) {
+            sketch.Box(8 + side * 44, 6 + m * 14, 36, 11, kRowColour);
+            sketch.Box(10 + side * 44, 8 + m * 14, 7, 7, m < 2 + side ? kLitColour : kPlateColour);
+        }
+    }
+    sketch.Box(40, 24, 16, 16, kLitColour); // a medal picked out between the columns
+    return sketch;
+}
+
 } // namespace
 
 datakit::Bytes TutorialPicturePack() {
-    // Kind k shows pictures 2k + 1 and 2k; kind 1 (the special missions) has no page of its own here.
-    const Sketch pictures[6] = {ChapterOpened(), ChapterRows(),  MissionPlates(),
-                                MissionPanel(),  MissionPanel(), MissionPlates()};
+    // Kind k shows pictures 2k + 1 and 2k: the mission select's kinds 0 and 2, the profile pages' 1 and 3.
+    const Sketch pictures[8] = {ChapterOpened(), ChapterRows(),  ComboStep(),     ComboRows(),
+                                MissionPanel(),  MissionPlates(), YinYangMedals(), YinYangTotals()};
     std::vector<std::string> names;
     std::vector<Bytes> images;
-    for (std::int32_t k = 0; k < 6; ++k) {
+    for (std::int32_t k = 0; k < 8; ++k) {
         names.push_back(NumberedName("tutorial", k));
         images.push_back(
             datakit::DdsFileBytes(datakit::RgbaDds(Sketch::kWidth, Sketch::kHeight, pictures[k].texels)));
@@ -386,6 +443,11 @@ void AddSampleMissionSelectTexts(datakit::SystemTextFileWriter& file) {
     tutorials.Set(303, "Missions");
     tutorials.Set(318,
                   "\u2195 picks a mission, <LB>/<RB> the fighter and <X> the difficulty; <A> starts it.");
+    // The profile pages' first visit from the room.
+    tutorials.Set(302, "Combo list");
+    tutorials.Set(317, "Each row is a combo: its buttons in order, each opening at the level shown.");
+    tutorials.Set(304, "Yin and yang");
+    tutorials.Set(319, "Fights earn yang and yin points; each fifth of a gauge lights a mark and a medal.");
 }
 
 bool WriteSampleMissionSelect(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {

@@ -142,6 +142,17 @@ float ColumnX(std::int32_t side) {
     return kPageX - 270.0f + 540.0f * static_cast<float>(side);
 }
 
+// 64 texels across so the filtered edge between the halves stays a sliver of the gauge.
+datakit::UiSlotImage TwoToneGauge() {
+    datakit::UiSlotImage image{64, std::vector<std::uint8_t>(64 * 8 * 4)};
+    for (std::size_t t = 0; t < 64 * 8; ++t) {
+        const std::uint8_t level = t % 64 < 32 ? 50 : 255;
+        image.rgba[t * 4] = image.rgba[t * 4 + 1] = image.rgba[t * 4 + 2] = level;
+        image.rgba[t * 4 + 3] = 255;
+    }
+    return image;
+}
+
 UiModelSpec YinYangWindow(std::int32_t w) {
     const float x = ColumnX(w), y = 250.0f;
     std::vector<UiJointSpec> joints = {{"j_wnd_title_00", {x - 240.0f, y + 40.0f, 0.0f}}};
@@ -162,7 +173,20 @@ UiModelSpec YinYangWindow(std::int32_t w) {
         mark.textureSlot = static_cast<std::uint16_t>(2 + k);
         objects.push_back(mark);
     }
-    return Model(NumberedName("prof_yy_wnd", w), std::move(objects), std::move(joints), std::move(slots));
+    // The gauges sample half of a picture dark on the left and lit on the right, right to left: the
+    // page's offset of up to 0.5 slides the lit half in from the left as the total grows. The ends stay
+    // half a texel inside the half, so an empty or a full gauge takes no filtered edge.
+    slots.push_back("gauge");
+    constexpr float kHalfTexel = 0.5f / 64.0f;
+    for (std::size_t o = 1; o <= 2; ++o) {
+        objects[o].textureSlot = static_cast<std::uint16_t>(slots.size() - 1);
+        objects[o].uv = {0.5f - kHalfTexel, 0.0f, kHalfTexel, 1.0f};
+    }
+    UiModelSpec model =
+        Model(NumberedName("prof_yy_wnd", w), std::move(objects), std::move(joints), std::move(slots));
+    model.slotImages.resize(model.textureSlots.size());
+    model.slotImages.back() = TwoToneGauge();
+    return model;
 }
 
 // Medal m (cast part 4 + m): five to a total, down its column.

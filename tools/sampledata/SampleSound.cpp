@@ -32,7 +32,8 @@ constexpr std::int32_t kBankBase = 10426;
 constexpr std::int32_t kVoiceTableFile = 14407;
 constexpr std::array<std::int32_t, 6> kStartBanks = {1, 4, 5, 6, 8, 117};
 constexpr std::int32_t kFirstVoiceBank = 84;
-constexpr std::int32_t kVoiceCharas = 10;
+// Characters 0 to 10: 10 is the sample missions' fighter, whose bank the mission start speaks from.
+constexpr std::int32_t kVoiceCharas = 11;
 constexpr std::uint32_t kRate = 48000;
 constexpr double kPi = 3.14159265358979323846;
 constexpr std::uint32_t kCategoryMusic = 0, kCategoryEffects = 1, kCategoryVoices = 5;
@@ -141,8 +142,8 @@ std::vector<float> Speak(const std::string& text) {
 }
 
 // The system voices the sample has: the title call, the title menu's new game and continue, the school
-// select's open, decide and cancel, and the idle call.
-constexpr std::int32_t kSystemVoices[] = {0, 1, 2, 3, 94, 95, 97};
+// select's open, the mission start, decide and cancel, and the idle call.
+constexpr std::int32_t kSystemVoices[] = {0, 1, 2, 3, 7, 94, 95, 97};
 
 const char* VoiceLine(std::int32_t voice) {
     switch (voice) {
@@ -154,6 +155,8 @@ const char* VoiceLine(std::int32_t voice) {
         return "Welcome back, fighter ";
     case 3:
         return "Choose your school, fighter ";
+    case 7:
+        return "Let us begin, fighter ";
     case 94:
         return "A fine choice, fighter ";
     case 95:
@@ -169,7 +172,7 @@ void AddSampleVoiceCaptions(datakit::SystemTextFileWriter& common) {
     for (std::int32_t chara = 0; chara < kVoiceCharas; ++chara) {
         for (const std::int32_t voice : kSystemVoices) {
             // A system voice's caption sits at its place in the system list; 94 and 95 have none.
-            if (voice <= 3 || voice == 97) {
+            if (voice <= 7 || voice == 97) {
                 common.Table(chara).Set(voice, VoiceLine(voice) + std::to_string(chara));
             }
         }

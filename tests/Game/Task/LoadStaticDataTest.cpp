@@ -232,7 +232,7 @@ TEST_F(StaticDataBoot, registersTheSixStartBanksAndTheVoiceTablesForTheSoundLaye
     StartService();
     ASSERT_TRUE(RunTo(2)) << Log();
     EXPECT_TRUE(Logged("step 13 sound configuration loaded, 6 banks registered")) << Log();
-    EXPECT_TRUE(Logged("CDefSound::SetupVoiceTable: 10 voice tables")) << Log();
+    EXPECT_TRUE(Logged("CDefSound::SetupVoiceTable: 11 voice tables")) << Log();
     for (const std::int32_t bank : {4, 8, 5, 6, 1, 117}) {
         EXPECT_TRUE(CDefSound::IsBankRegistered(bank)) << bank;
     }
@@ -248,6 +248,15 @@ TEST_F(StaticDataBoot, registersTheSixStartBanksAndTheVoiceTablesForTheSoundLaye
     // Its caption is the line it speaks.
     EXPECT_STREQ(Vyxlib::ParseVoiceCueName("pl03_sys_05000"), "Still waiting, fighter 3");
     EXPECT_STREQ(Vyxlib::ParseVoiceCueName("pl09_sys_00000"), "Hello, I am fighter 9");
+    // The missions' fighter 10 says the mission start from its own bank (file 10426 + 94).
+    CDefSound::PlayVoice(10, 7, true, 0, 0, false, false);
+    EXPECT_EQ(CDefSound::GetCurrentVoiceBank(), 94);
+    EXPECT_TRUE(CDefSound::IsBankRegistered(94));
+    EXPECT_GE(CriLib::CSound::GetSoundId("pl10_sys_00007"), 0);
+    EXPECT_EQ(CriLib::CSound::GetHandleSoundId(CDefSound::GetCurrentVoiceHandle()),
+              CriLib::CSound::GetSoundId("pl10_sys_00007"));
+    EXPECT_STREQ(Vyxlib::ParseVoiceCueName("pl10_sys_00007"), "Let us begin, fighter 10");
+    CDefSound::PlayVoice(3, 97, true, 0, 0, false, false);
     const SoundHandle melody = CriLib::CSound::PlayDefault(0x50015, 1.0f, 2);
     CriLib::CSound::UpdateFrame();
     EXPECT_TRUE(CriLib::CSound::IsHandlePlaying(CDefSound::GetCurrentVoiceHandle())) << m_log;

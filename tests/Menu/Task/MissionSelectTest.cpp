@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -295,20 +296,23 @@ TEST_F(MissionSelect, theCharacterSearchSkipsLockedCharacters) {
 TEST_F(MissionSelect, theDifficultyIsRefusedOnFirstMissionsAndTraining) {
     struct Row {
         const char* name;
+        std::int32_t school;
         bool training;
         std::int32_t mission;
         bool refused;
     };
     const std::vector<Row> rows = {
-        {"mission 1", false, 1, true},
-        {"mission 2", false, 2, false},
-        {"training", true, 131, true},
+        {"mission 1", 0, false, 1, true},
+        {"mission 2", 0, false, 2, false},
+        {"mission 42, the first of book 1", 1, false, 42, true},
+        {"training", 0, true, 131, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         UnlockMissions(1, 3);
+        UnlockMissions(42, 2);
         GetGameWork().best0[3] = 1; // the cursor starts on mission 2
-        Build(0);
+        Build(row.school);
         EnterChapter(row.training ? m_scene.GetChapterCount() - 1 : 0);
         if (row.mission == 1) {
             Input(0, Vyxlib::kPadUp);
@@ -369,6 +373,22 @@ TEST_F(MissionSelect, skipStoryIsRefusedOnTraining) {
     EXPECT_EQ(m_scene.GetTrainingStage(), 0);
 }
 
+// A locked mission never enters a list, so Y meets only open ones: it starts them with the story skipped.
+TEST_F(MissionSelect, skipStoryStartsAnOpenMissionAndTheListHoldsNoLockedOne) {
+    UnlockMissions(1, 2);
+    Build(0);
+    EnterChapter(0);
+    ASSERT_EQ(m_scene.GetListCount(), 2);
+    for (std::int32_t k = 0; k < m_scene.GetListCount(); ++k) {
+        EXPECT_TRUE(m_scene.GetListItem(k).entry->IsUnlocked()) << k;
+    }
+    m_scene.SetState(11);
+    Input(Vyxlib::kPadTriangle);
+    EXPECT_FALSE(Queued(kUiSeError));
+    EXPECT_EQ(m_scene.GetState(), 14);
+    EXPECT_EQ(m_scene.GetSkipStory(), 1);
+}
+
 TEST_F(MissionSelect, startTogglesOnlyTheFourStyleCharacters) {
     UnlockMissions(1, 1);
     Build(0);
@@ -389,26 +409,32 @@ TEST_F(MissionSelect, startTogglesOnlyTheFourStyleCharacters) {
 }
 
 TEST_F(MissionSelect, firstMissionsStoreDifficultyOneAndShowZeroNext) {
-    UnlockMissions(1, 3);
-    GetGameWork().difficulty = 2;
-    Build(0);
-    EnterChapter(0);
-    ASSERT_EQ(SelectedMission(), 1);
-    m_scene.SetState(11);
-    Input(Vyxlib::kPadCross);
-    EXPECT_EQ(m_scene.GetState(), 14);
-    EXPECT_EQ(GetGameWork().difficulty, 1u);
-    EXPECT_EQ(GetPlayWork().difficultyFixed, 1);
-    EXPECT_EQ(GetPlayWork().mission, 1);
-    // Entering a chapter after it shows difficulty 0; otherwise the last one.
-    m_scene.SetState(9);
-    (void)m_scene.Update();
-    EXPECT_EQ(m_scene.GetDifficulty(), 0);
-    GetPlayWork().difficultyFixed = 0;
-    GetGameWork().difficulty = 2;
-    m_scene.SetState(9);
-    (void)m_scene.Update();
-    EXPECT_EQ(m_scene.GetDifficulty(), 2);
+    for (const auto& [school, mission] : {std::pair{0, 1}, std::pair{1, 42}}) {
+        SCOPED_TRACE(mission);
+        UnlockMissions(mission, 3);
+        GetGameWork().difficulty = 2;
+        GetPlayWork().difficultyFixed = 0;
+        Build(school);
+        EnterChapter(0);
+        ASSERT_EQ(SelectedMission(), mission);
+        m_scene.SetState(11);
+        Input(Vyxlib::kPadCross);
+        EXPECT_EQ(m_scene.GetState(), 14);
+        EXPECT_EQ(GetGameWork().difficulty, 1u);
+        EXPECT_EQ(GetPlayWork().difficultyFixed, 1);
+        EXPECT_EQ(GetPlayWork().mission, mission);
+        // Entering a chapter after it shows difficulty 0; otherwise the last one.
+        m_scene.SetState(9);
+        (void)m_scene.Update();
+        EXPECT_EQ(m_scene.GetDifficulty(), 0);
+        GetPlayWork().difficultyFixed = 0;
+        GetGameWork().difficulty = 2;
+        m_scene.SetState(9);
+        (void)m_scene.Update();
+        EXPECT_EQ(m_scene.GetDifficulty(), 2);
+        m_scene.Init();
+        m_scene.Enter();
+    }
 }
 
 TEST_F(MissionSelect, cancelReturnsToTheChapterThenToTheHubAfterTenFrames) {

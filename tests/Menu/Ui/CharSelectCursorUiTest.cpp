@@ -75,4 +75,21 @@ TEST_F(LevelPanel, theUnitsNeededAreTheFewestThatReachTheLevelEnd) {
     }
 }
 
+// A purchase adds 10,000 a unit and stops at 99,999,999 however many levels it spans.
+TEST(LevelPurchase, theExperienceBoughtStopsAtTheCap) {
+    struct Row {
+        std::uint32_t experience, units, after;
+    };
+    const Row rows[] = {
+        {12000, 3, 42000},
+        {99990000, 1, 99999999},
+        {99999999, 3, 99999999},
+        {4000000000u, 5, 99999999}, // a hostile save past the cap
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(CCharSelectCursorUiQVX::PurchasedExperience(row.experience, row.units), row.after)
+            << row.experience << " + " << row.units;
+    }
+}
+
 } // namespace

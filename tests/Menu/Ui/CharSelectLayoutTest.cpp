@@ -113,6 +113,33 @@ TEST_F(CharaSelectLayout, aRowsStatsAndGaugeComeFromItsLevelRows) {
     }
 }
 
+// The level panel's hint over the sample's level rows with a stock of 3 units of 10,000: the units a
+// level-up takes, none when the whole stock falls short of the level's end, none at the top level.
+TEST_F(CharaSelectLayout, theLevelPanelsHintCountsTheUnitsTheStockCanGive) {
+    CGameCom::SetCollectCount(3);
+    struct Row {
+        const char* name;
+        std::int32_t level;
+        std::uint32_t experience;
+        std::int32_t units;
+        std::int32_t text;
+    };
+    const Row rows[] = {
+        {"12,000 of level 5's 36,000", 5, 12000, 3, CCharSelectCursorUiQVX::kTextLevelUp},
+        {"35,999 of 36,000", 5, 35999, 1, CCharSelectCursorUiQVX::kTextLevelUp},
+        {"12,000 of level 6's 49,000", 6, 12000, 0, CCharSelectCursorUiQVX::kTextNoLevelUp},
+        {"the top level", 49, 12000, 0, CCharSelectCursorUiQVX::kTextMaxLevel},
+    };
+    m_panel.Init();
+    for (const Row& row : rows) {
+        CGameCom::SetExperience(10, row.experience);
+        m_panel.SetCharacter(10, row.level);
+        EXPECT_EQ(m_panel.GetUnitsNeeded(), row.units) << row.name;
+        EXPECT_EQ(m_panel.CanLevelUp(), row.units > 0) << row.name;
+        EXPECT_EQ(m_panel.GetHintTextId(), row.text) << row.name;
+    }
+}
+
 TEST_F(CharaSelectLayout, theExperienceBarGrowsByTheGaugeAndTheGainedBarHasNoWidth) {
     SetUpList();
     CGameCom::SetLevel(10, 3);
@@ -143,6 +170,7 @@ TEST_F(CharaSelectLayout, everySampleCharacterAndVariantShowsAnIconOfItsOwn) {
         }
     }
     std::set<std::int32_t> icons;
+    std::int32_t shown = Swap(m_list, CCharSelectListUiQVX::kFirstRowPart + 3 + 1, 0).m_Slot;
     for (const std::int32_t chara : charas) {
         const std::int32_t variants = chara <= 9 || chara == 25 ? 3 : 1;
         for (std::int32_t v = 0; v < variants; ++v) {
@@ -150,6 +178,10 @@ TEST_F(CharaSelectLayout, everySampleCharacterAndVariantShowsAnIconOfItsOwn) {
             m_list.SetRowChara(3, chara);
             m_list.RefreshRowIcon(3);
             const CastTexSwap& swap = Swap(m_list, CCharSelectListUiQVX::kFirstRowPart + 3 + 1, 0);
+            // The render worker may be drawing the row: its icon changes in the sync walk.
+            EXPECT_EQ(swap.m_Slot, shown) << chara << " variant " << v;
+            m_list.UpdateLayout();
+            shown = swap.m_Slot;
             EXPECT_EQ(swap.m_FileId, CCharSelectListUiQVX::kIconFile);
             EXPECT_EQ(swap.m_Slot, GetCharaIconTexIndex(chara)) << chara << " variant " << v;
             EXPECT_LT(swap.m_Slot, PictureCount(CCharSelectListUiQVX::kIconFile)) << chara;
@@ -237,6 +269,39 @@ TEST_F(CharaSelectLayout, theLevelLogoShowsTheDigitPictures) {
     EXPECT_TRUE(m_panel.IsPartVisible(tens));
     EXPECT_EQ(Swap(m_panel, tens, 0).m_Slot, 5);
     EXPECT_EQ(Swap(m_panel, units, 0).m_Slot, 0);
+}
+
+// A level-up turns the logo to the new level part-way through the tens digit's track (frame 140), not
+// as the purchase starts: 92,000 of level index 9's 100,000 and one unit reach index 10, "10" to "11".
+TEST_F(CharaSelectLayout, theLevelUpTurnsTheLogoToTheNewLevelAtFrame140) {
+    CGameCom::SetCollectCount(3);
+    CGameCom::SetExperience(10, 92000);
+    m_panel.Init();
+    ASSERT_TRUE(m_panel.SetUp(2, 9255, kCharaSelectLayoutFile, false));
+    m_panel.SetCharacter(10, 9);
+    ASSERT_EQ(m_panel.GetUnitsShown(), 0);
+    m_panel.Open();
+    for (int k = 0; k < 200 && m_panel.GetState() != kUiWaiting; ++k) {
+        m_panel.Update(1.0f);
+        m_panel.UpdateLayout();
+    }
+    ASSERT_EQ(m_panel.GetState(), kUiWaiting);
+    m_panel.StartLevelUp();
+    ASSERT_EQ(m_panel.GetNewLevel(), 10);
+    const std::int32_t tens = CCharSelectCursorUiQVX::kTensPart + 1;
+    float switchedAt = -1.0f;
+    for (int k = 0; k < 400 && switchedAt < 0.0f && !m_panel.IsLevelUpDone(); ++k) {
+        const float frame = m_panel.GetAnimFrame(tens);
+        m_panel.Update(1.0f);
+        m_panel.UpdateLayout();
+        if (m_panel.GetUnitsShown() != 0) {
+            switchedAt = frame;
+        }
+    }
+    EXPECT_EQ(m_panel.GetTensShown(), 1);
+    EXPECT_EQ(m_panel.GetUnitsShown(), 1) << "the logo turned to the new level";
+    EXPECT_GE(switchedAt, CCharSelectCursorUiQVX::kDigitSwitchFrame - 1.0f);
+    EXPECT_LE(switchedAt, CCharSelectCursorUiQVX::kDigitSwitchFrame);
 }
 
 // The level panel drawn on the GPU over the sample files: its digit tile shows the digit's segments on

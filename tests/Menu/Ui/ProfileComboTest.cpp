@@ -6,8 +6,10 @@
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/Progress.h"
+#include "Source_Dx11/Io/SystemText.h"
 #include "tests/support/LogText.h"
 #include "tools/datakit/ComboDataWriter.h"
+#include "tools/datakit/SystemTextWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -284,6 +286,34 @@ TEST_F(ProfileCombo, aStyleCutShortIsRefusedWithoutReadingPastIt) {
     m_page.SetData(0, 0, 0, 0, 0, 0);
     EXPECT_FALSE(m_page.IsPresent(0));
     EXPECT_TRUE(log.Has("has 100 bytes of its 1728")) << log.Text();
+}
+
+// Each step prints the glyph of the button it stands for on the default pad bindings: square steps
+// the X button's, triangle steps the Y button's (not Y and B).
+TEST(ProfileComboGlyphs, squareAndTriangleStepsPrintTheirOwnButtons) {
+    const std::vector<std::uint8_t> language =
+        datakit::SystemTextFileWriter(datakit::kLanguageTextTableCount).Build();
+    const std::vector<std::uint8_t> common = datakit::SystemTextFileWriter(datakit::kCommonTextTableCount).Build();
+    ASSERT_TRUE(Vyxlib::SetupSystemTextData(0, language, common));
+    CGameCom::ResetInputOptions();
+    CGameCom::SyncButtonAssignments();
+    Vyxlib::SetInputDeviceMode(Vyxlib::kInputXInputPad);
+    const std::string square = Vyxlib::GetButtonText(2, Vyxlib::kInputXInputPad);
+    const std::string triangle = Vyxlib::GetButtonText(3, Vyxlib::kInputXInputPad);
+    ASSERT_EQ(square, "\u32FE");
+    ASSERT_EQ(triangle, "\u3280");
+    struct Case {
+        std::int32_t slot;
+        const std::string& glyph;
+    };
+    // The first and last square and triangle slot of each row.
+    for (const Case& c : {Case{0, square}, Case{8, square}, Case{9, triangle}, Case{17, triangle},
+                          Case{18, square}, Case{27, triangle}, Case{44, square}, Case{53, triangle}}) {
+        const char* printed = Vyxlib::GetButtonIconText(CProfileCombo::GlyphAction(c.slot));
+        ASSERT_NE(printed, nullptr) << c.slot;
+        EXPECT_EQ(printed, c.glyph) << c.slot;
+    }
+    Vyxlib::ClearSystemText();
 }
 
 } // namespace

@@ -145,36 +145,41 @@ TEST_F(SampleWidgets, theFilterPanelShowsTheRowsItIsOpenedWith) {
     panel->Exit();
 }
 
-// The mission select's tutorial page drawn on the GPU over the sample files: each frame shows its own
-// picture of the kind (the frames sampled the page's plain white slot once).
+// The tutorial page drawn on the GPU over the sample files, for the mission select's kinds (0, 2) and the
+// profile pages' (1, 3): each frame shows its own picture of the kind (the frames sampled the page's
+// plain white slot once, and a kind past the pack's pictures showed white).
 TEST_F(SampleWidgets, theTutorialPageDrawsTheKindsTwoPicturesInItsFrames) {
     AppMaterial::Setup();
     Build(sampledata::kTutorialPictureFile, sampledata::TutorialPicturePack());
     ReadBackTarget target;
     ASSERT_TRUE(target.Ok());
-    auto page = Widget<CTutorialUiQVX>(kComUiTutorial);
-    page->SetTutorial(0, 0);
-    page->Open();
-    for (int k = 0; k < 60 && page->GetState() != kUiWaiting; ++k) {
-        page->Update(1.0f);
+    std::vector<std::array<int, 3>> seen;
+    for (const std::int32_t kind : {0, 2, 1, 3}) {
+        SCOPED_TRACE(kind);
+        auto page = Widget<CTutorialUiQVX>(kComUiTutorial);
+        page->SetTutorial(kind, 0);
+        page->Open();
+        for (int k = 0; k < 60 && page->GetState() != kUiWaiting; ++k) {
+            page->Update(1.0f);
+            page->UpdateLayout();
+        }
+        ASSERT_EQ(page->GetState(), kUiWaiting);
         page->UpdateLayout();
+        const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        const std::vector<std::uint8_t> pixels = target.Drawn(black, [&] { page->Draw(); });
+        // The frames' middles: (-330, 60) and (330, 60) in layout units, y up.
+        auto at = [&](int x, int y) {
+            const std::size_t i =
+                (static_cast<std::size_t>(y) * ReadBackTarget::kWidth + static_cast<std::size_t>(x)) * 4;
+            return std::array<int, 3>{pixels[i], pixels[i + 1], pixels[i + 2]};
+        };
+        const std::array<int, 3> left = at(63, 48), right = at(129, 48);
+        for (const auto& [name, rgb] : {std::pair{"left", left}, std::pair{"right", right}}) {
+            EXPECT_FALSE(rgb[0] > 240 && rgb[1] > 240 && rgb[2] > 240) << name << " frame is plain white";
+        }
+        EXPECT_NE(left, right) << "both frames show one picture";
+        page->Exit();
     }
-    ASSERT_EQ(page->GetState(), kUiWaiting);
-    page->UpdateLayout();
-    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    const std::vector<std::uint8_t> pixels = target.Drawn(black, [&] { page->Draw(); });
-    // The frames' middles: (-330, 60) and (330, 60) in layout units, y up.
-    auto at = [&](int x, int y) {
-        const std::size_t i =
-            (static_cast<std::size_t>(y) * ReadBackTarget::kWidth + static_cast<std::size_t>(x)) * 4;
-        return std::array<int, 3>{pixels[i], pixels[i + 1], pixels[i + 2]};
-    };
-    const std::array<int, 3> left = at(63, 48), right = at(129, 48);
-    for (const auto& [name, rgb] : {std::pair{"left", left}, std::pair{"right", right}}) {
-        EXPECT_FALSE(rgb[0] > 240 && rgb[1] > 240 && rgb[2] > 240) << name << " frame is plain white";
-    }
-    EXPECT_NE(left, right) << "both frames show one picture";
-    page->Exit();
     ClearMaterials();
     AppMaterial::Cleanup();
 }
