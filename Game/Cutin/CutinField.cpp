@@ -6,9 +6,11 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Obj/Field/Field.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/ActionHud.h"
+#include "GameRender/GamePostEffect.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Sound/DefSound.h"
 #include "Source_Dx11/Graphic/Camera.h"
@@ -67,6 +69,21 @@ struct IdRun {
     std::int32_t first, last;
 };
 constexpr IdRun kPlainIds[] = {{4, 6}, {11, 16}, {20, 25}, {32, 32}};
+
+// The scene lighting a cut-in plays under (-1: the stage's own).
+std::int32_t LightingSetOf(std::int32_t id) {
+    if (id == 7) {
+        return 57;
+    }
+    if (id >= 26 && id <= 28) {
+        return 61;
+    }
+    return id == 38 || id == 42 ? 66 : -1;
+}
+
+bool IsOnline() {
+    return GetPlayWork().onlineMode != 0;
+}
 
 bool IsPlainId(std::int32_t id) {
     return std::any_of(std::begin(kPlainIds), std::end(kPlainIds),
@@ -153,7 +170,7 @@ void CutinField::Init() {
     m_running = m_subPending = m_paused = m_reserved = m_padParticipant = 0;
     m_keep = m_hold = m_skipRequested = m_forcedEnd = m_endRequested = m_hideHud = 0;
     m_soundsWaiting = m_soundsStarted = m_musicPaused = m_motionHeld = 0;
-    m_casterMoved = m_hudHidden = 0;
+    m_casterMoved = m_hudHidden = m_charaSoundsHeld = m_lightingSaved = 0;
     m_hiddenField = nullptr;
     std::fill(std::begin(m_cueSounds), std::end(m_cueSounds), -1);
     m_cueWait = 0.0f;
@@ -360,7 +377,8 @@ void CutinField::StartCutin(std::int32_t id, CActCast* caster, CActCast* partner
         }
     }
     m_keep = keep ? 1 : 0;
-    m_hold = hold ? 1 : 0;
+    // Online play never holds a cut-in: the other side's world goes on.
+    m_hold = hold && !IsOnline() ? 1 : 0;
 }
 
 bool CutinField::RequestIn(CutinRequest* list, std::int32_t id, CActCast* cast, std::int32_t mark) {
@@ -564,12 +582,58 @@ void CutinField::SetupCutin() {
     m_soundsWaiting = m_soundsStarted = m_motionHeld = 0;
     std::fill(std::begin(m_cueSounds), std::end(m_cueSounds), -1);
     m_cueWait = 0.0f;
+    if (const std::int32_t set = LightingSetOf(m_runningId); set >= 0) {
+        SwitchLighting(set);
+    }
+    if (!IsOnline() && m_castManager != nullptr) {
+        // The characters fall quiet for the performance; the stage-point and victory ones, and a player's
+        // generic one, end their sounds outright.
+        if (m_runningId >= 17 && m_runningId <= 19) {
+            m_castManager->StopCharaSoundAll();
+        } else if (m_runningId >= kCutinNamedIds && IsPadControlled(m_caster)) {
+            m_castManager->StopOrPauseCharaSoundAll();
+        } else {
+            m_castManager->PauseCharaSoundAll();
+        }
+        m_charaSoundsHeld = 1;
+    }
     if (m_hideHud != 0 || IsPlainId(m_runningId)) {
         HideHud();
     }
     m_step = 0;
     m_running = 1;
     DebugPrint("CutinField: start %d\n", m_runningId);
+}
+
+void CutinField::SwitchLighting(std::int32_t set) {
+    CGamePostEffect* post = CGamePostEffect::GetCurrent();
+    if (post == nullptr) {
+        return;
+    }
+    // An interrupting cut-in keeps the stage's lighting as the one to come back to.
+    if (m_lightingSaved == 0) {
+        m_savedLightingFixed = post->m_FixedMode;
+        m_savedLightingSet = post->m_HeldSetId;
+        m_lightingSaved = 1;
+    }
+    post->m_FixedMode = 1;
+    post->ApplyParamSet(set);
+}
+
+void CutinField::RestoreLighting() {
+    CGamePostEffect* post = CGamePostEffect::GetCurrent();
+    if (m_lightingSaved == 0 || post == nullptr) {
+        m_lightingSaved = 0;
+        return;
+    }
+    m_lightingSaved = 0;
+    post->m_FixedMode = m_savedLightingFixed;
+    if (m_savedLightingFixed != 0) {
+        post->ApplyParamSet(m_savedLightingSet);
+    } else {
+        // The stage's areas choose again from its preset.
+        post->ResetPreset();
+    }
 }
 
 void CutinField::HideHud() {
@@ -597,8 +661,9 @@ void CutinField::BeginStage(bool moveCaster) {
     }
     if (CFieldCtrl* fields = CFieldCtrl::GetActive(); fields != nullptr && m_hiddenField == nullptr) {
         CField* field = fields->GetCurrent();
-        if (field != nullptr && field->IsDrawEnable()) {
+        if (field != nullptr && field->IsDrawEnable() && field->IsDrawable()) {
             field->SetDrawEnable(false);
+            field->SetVisible(false);
             m_hiddenField = field;
         }
     }
@@ -612,6 +677,7 @@ void CutinField::EndStage() {
     m_casterMoved = 0;
     if (m_hiddenField != nullptr) {
         m_hiddenField->SetDrawEnable(true);
+        m_hiddenField->SetVisible(true);
         m_hiddenField = nullptr;
     }
 }
@@ -802,7 +868,7 @@ bool CutinField::Step() {
         m_skipTimer -= ScaledFactor();
         bool skip = false;
         const CActCharacter* chara = AsChara(m_caster);
-        if ((m_runningId == 0 || m_runningId == 7) && chara != nullptr &&
+        if ((m_runningId == 0 || m_runningId == 7) && chara != nullptr && !IsOnline() &&
             chara->GetAnimFrame(chara->GetBodyPart()) >= kSkipMotionFrame) {
             const Vyxlib::CPad pad(0);
             if (m_category == CUTIN_CATEGORY_STAGE) {
@@ -912,6 +978,7 @@ void CutinField::Update() {
         if (!Step()) {
             break;
         }
+        RestoreLighting();
         EndCutin();
         StopSounds(true);
         ShiftQueue();
@@ -925,6 +992,10 @@ void CutinField::Update() {
                 CDefSound::ResumeAllSound();
                 m_musicPaused = 0;
             }
+            if (m_charaSoundsHeld != 0 && m_castManager != nullptr) {
+                m_castManager->ResumeCharaSoundAll();
+            }
+            m_charaSoundsHeld = 0;
             break;
         }
         SetupCutin();

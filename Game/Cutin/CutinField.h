@@ -252,6 +252,10 @@ private:
     // cut-in, the caster stands at the origin until the category ends and puts it back.
     void BeginStage(bool moveCaster);
     void EndStage();
+    // Transformations and some team cut-ins play under a lighting set of their own; the end gives the
+    // scene back the lighting it had.
+    void SwitchLighting(std::int32_t set);
+    void RestoreLighting();
     // The HUD of the cut-in's mode hides its parts (saved first) and shows them again.
     void HideHud();
     void ShowHud();
@@ -291,6 +295,10 @@ private:
     std::uint8_t m_motionHeld = 0;
     std::uint8_t m_casterMoved = 0;
     std::uint8_t m_hudHidden = 0;
+    std::uint8_t m_charaSoundsHeld = 0;
+    std::uint8_t m_lightingSaved = 0;
+    std::uint8_t m_savedLightingFixed = 0;
+    std::int32_t m_savedLightingSet = 0;
     Vector4 m_savedPos;
     Vector4 m_savedRot;
     CField* m_hiddenField = nullptr;

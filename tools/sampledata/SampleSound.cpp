@@ -518,7 +518,9 @@ Bytes SampleSoundBlock(std::int32_t id) {
 
 bool WriteSampleSound(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
     std::vector<std::int32_t> banks(kStartBanks.begin(), kStartBanks.end());
-    for (const std::int32_t stageBank : {0, 2, 7, 9, 47, 60, 83}) {
+    // Then the banks the sample stage's characters ask for that hold no cues of their own yet (a quiet
+    // pad each): character 10's (19), kinds 72, 78, 82, 85 and 89's (48, 54, 58, 62, 66) and bank 81.
+    for (const std::int32_t stageBank : {0, 2, 7, 9, 47, 60, 83, 19, 48, 54, 58, 62, 66, 81}) {
         banks.push_back(stageBank);
     }
     for (std::int32_t chara = 0; chara < kVoiceCharas; ++chara) {

@@ -1,7 +1,7 @@
 // The cut-in field: the queue and its eleventh request, team cut-ins between computer characters as sub
 // entries beside the main one, id 37 taking over the sub entry of its performer, a caster knocked out of
 // its cut-in ending it with the world unfrozen, a stage cut-in's caster at the origin with the field
-// hidden, the HUD hidden and shown by id, the cue names and their playback, the id tables, the
+// hidden, the HUD hidden and shown by id, the lighting sets, the cue names and their playback, the id tables, the
 // purge of a departing cast and the request lists, and requests from many jobs at once.
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/Memory/MemoryCtrl.h"
@@ -13,6 +13,7 @@
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Scene/GameActionScene.h"
 #include "Game/Obj/Field/Field.h"
+#include "GameRender/GamePostEffect.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
@@ -120,8 +121,9 @@ TEST_F(CutinFieldTest, aCasterKnockedOutOfItsCutinEndsItNextUpdateAndTheWorldCom
 TEST_F(CutinFieldTest, aStageCutinPlaysAtTheOriginWithTheFieldHiddenAndPutsBothBack) {
     CFieldCtrl fields;
     fields.Init(nullptr);
-    const CField* field = fields.GetCurrent();
+    CField* field = fields.GetCurrent();
     ASSERT_NE(field, nullptr);
+    field->SetVisible(true);
     Performer caster(true);
     const Vector4 stood{5.0f, 0.5f, 3.0f, 1.0f};
     caster.SetPos(stood);
@@ -135,7 +137,7 @@ TEST_F(CutinFieldTest, aStageCutinPlaysAtTheOriginWithTheFieldHiddenAndPutsBothB
     ASSERT_EQ(m_field.GetStep(), 4);
     EXPECT_FLOAT_EQ(at().x, 0.0f);
     EXPECT_FLOAT_EQ(at().z, 0.0f);
-    EXPECT_FALSE(field->IsDrawEnable());
+    EXPECT_FALSE(field->IsDrawEnable() || field->IsDrawable());
     caster.SetPos(Vector4{1.0f, 0.0f, 1.0f, 1.0f}); // the cut-in motion's root moves it
     m_field.Update();
     EXPECT_FLOAT_EQ(at().x, 0.0f) << "kept at the origin while it plays";
@@ -145,15 +147,51 @@ TEST_F(CutinFieldTest, aStageCutinPlaysAtTheOriginWithTheFieldHiddenAndPutsBothB
     EXPECT_FLOAT_EQ(at().x, stood.x);
     EXPECT_FLOAT_EQ(at().y, stood.y);
     EXPECT_FLOAT_EQ(at().z, stood.z);
-    EXPECT_TRUE(field->IsDrawEnable());
+    EXPECT_TRUE(field->IsDrawEnable() && field->IsDrawable());
     caster.SetAction(kCutinActionKind, 0);
     Start(0, &caster);
     RunToPlay();
     ASSERT_EQ(m_field.GetStep(), 4);
     EXPECT_FLOAT_EQ(at().x, stood.x) << "in place";
-    EXPECT_TRUE(field->IsDrawEnable());
+    EXPECT_TRUE(field->IsDrawEnable() && field->IsDrawable());
     m_field.Exit();
     fields.Exit();
+}
+
+// The transformation and the stage and team cut-ins that have lighting of their own play under it; the
+// end gives the scene its own set back (its preset's, or the fixed set it held), others change nothing.
+TEST_F(CutinFieldTest, lightingSetsFollowTheCutinAndComeBack) {
+    const struct Row {
+        std::int32_t id;
+        bool fixedBefore;
+        std::int32_t whilePlaying; // -1: the scene's own
+    } rows[] = {{7, false, 57}, {27, false, 61}, {38, false, 66}, {42, true, 66}, {0, false, -1}, {17, true, -1}};
+    for (const Row& row : rows) {
+        CGamePostEffect post;
+        ASSERT_EQ(CGamePostEffect::GetCurrent(), &post);
+        post.SetPreset(3);
+        const std::int32_t own = post.m_HeldSetId;
+        if (row.fixedBefore) {
+            post.m_FixedMode = 1;
+            post.ApplyParamSet(12);
+        }
+        const std::int32_t before = post.m_HeldSetId;
+        m_field.Init();
+        Performer caster(true);
+        Performer victim;
+        Start(row.id, &caster, &victim);
+        RunToPlay();
+        ASSERT_EQ(m_field.GetRunningId(), row.id);
+        EXPECT_EQ(post.m_HeldSetId, row.whilePlaying >= 0 ? row.whilePlaying : before) << row.id;
+        EXPECT_EQ(post.m_FixedMode != 0, row.whilePlaying >= 0 || row.fixedBefore) << row.id;
+        caster.KnockOut();
+        m_field.Update();
+        EXPECT_FALSE(m_field.IsCutin()) << row.id;
+        EXPECT_EQ(post.m_HeldSetId, row.fixedBefore ? 12 : own) << row.id;
+        EXPECT_EQ(post.m_FixedMode != 0, row.fixedBefore) << row.id;
+        m_field.Exit();
+        post.Exit();
+    }
 }
 
 // The HUD parts as the cut-ins hide and show them.
