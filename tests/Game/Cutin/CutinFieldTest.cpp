@@ -194,6 +194,20 @@ TEST_F(CutinFieldTest, lightingSetsFollowTheCutinAndComeBack) {
     }
 }
 
+// A held cut-in waits at its first step; online play never holds one.
+TEST_F(CutinFieldTest, onlinePlayNeverHoldsACutin) {
+    for (const bool online : {false, true}) {
+        GetPlayWork().onlineMode = online ? 1 : 0;
+        m_field.Init();
+        Performer caster(true);
+        m_field.StartCutin(0, &caster, nullptr, 0, nullptr, false, true, false, 0);
+        RunToPlay();
+        EXPECT_EQ(m_field.GetStep(), online ? 4 : 0) << "online " << online;
+        m_field.Exit();
+    }
+    GetPlayWork().onlineMode = 0;
+}
+
 // The HUD parts as the cut-ins hide and show them.
 class PartsHud : public IActionHud {
 public:
