@@ -1164,6 +1164,11 @@ bool CutinField::IsHideHud() const {
     return m_running != 0 && m_hideHud != 0;
 }
 
+float CutinField::GetSkipTimer() const {
+    const Lock lock(m_lock);
+    return m_skipTimer;
+}
+
 bool CutinField::IsSkipped() const {
     const Lock lock(m_lock);
     return m_running != 0 && m_skipRequested != 0;

@@ -159,6 +159,8 @@ public:
     // through its first two steps, and for the whole of a generic one.
     bool HoldsFieldObjects() const;
     bool IsSkipped() const;
+    // Frame units left before a stage cut-in may be skipped.
+    float GetSkipTimer() const;
     bool IsPausedFlag() const { return m_paused != 0; }
     void SetPaused(bool on) { m_paused = on ? 1 : 0; }
     std::int32_t GetStep() const { return m_step; }

@@ -2,7 +2,8 @@
 // leader in play stands it at the stage's origin on the cut-in background (9226, four models) with the
 // stage field hidden and the other characters frozen, draws a frame unlike the play before it, and once
 // it ends the leader is back where it stood, the field shown and the world moving. With VALKOR_SHOT_DIR
-// set the cut-in's frame is saved for a person to look at.
+// set the cut-in's frame is saved for a person to look at. The skip button before the 20-frame timer has
+// run out is ignored; after it the screen fades out and the cut-in ends.
 #include "Game/Cutin/CutinField.h"
 #include "Game/Obj/Field/Field.h"
 #include "Game/Obj/Playable/ActPlayable.h"
@@ -87,6 +88,32 @@ TEST_F(CutinStageProgram, theTransformationPlaysAtTheOriginOnItsBackgroundAndPut
     EXPECT_LT(Distance(at, stood), 0.1f) << "back where it stood: " << at.x << " " << at.y << " " << at.z;
     EXPECT_TRUE(field->IsDrawEnable() && field->IsDrawable());
     EXPECT_TRUE(leader->IsUpdateEnable());
+}
+
+// The skip (the pad's circle, B on the XInput pad) of a stage cut-in.
+TEST_F(CutinStageProgram, theSkipIsIgnoredBeforeItsTimerAndFadesOutAfterIt) {
+    ASSERT_TRUE(StartToPlay(kFrameCap)) << Log();
+    CutinField* cutins = CutinField::GetActive();
+    CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    ASSERT_TRUE(cutins != nullptr && leader != nullptr);
+    cutins->StartCutin(7, leader, nullptr, 0, nullptr, false, false, false, 0);
+    const auto motionFrame = [leader] { return leader->GetAnimFrame(leader->GetBodyPart()); };
+    // Early: the motion is past its first frames but the timer still runs.
+    ASSERT_TRUE(RunUntil([&] { return cutins->GetStep() == 4 && motionFrame() >= 4.0f; }, 600)) << Log();
+    ASSERT_GT(cutins->GetSkipTimer(), 0.0f) << "the timer outlasts the motion's first frames";
+    Hold(platform::input::kXInputB);
+    EXPECT_FALSE(cutins->IsSkipped()) << "ignored while the timer runs";
+    EXPECT_EQ(cutins->GetShowingId(), 7);
+    ASSERT_TRUE(RunUntil([cutins] { return cutins->GetSkipTimer() <= 0.0f; }, 200));
+    ASSERT_EQ(cutins->GetShowingId(), 7) << "the cut-in outlasts its skip timer";
+    Hold(platform::input::kXInputB);
+    EXPECT_TRUE(cutins->IsSkipped()) << "the fade-out starts";
+    int frames = 0;
+    while (cutins->IsCutin() && frames++ < 200) {
+        Frame();
+    }
+    EXPECT_FALSE(cutins->IsCutin()) << "the skipped cut-in ends once the fade is out";
+    EXPECT_GT(frames, 1) << "it fades first";
 }
 
 } // namespace
