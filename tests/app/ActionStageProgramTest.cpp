@@ -5,7 +5,6 @@
 // training exit plays scene 22 the same way. On the sample data the scripted pad walks, jumps and
 // attacks with the party's leader through the player controller.
 #include "Engine/File/CharaResourceSet.h"
-#include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
@@ -14,6 +13,7 @@
 #include "Game/Global/PcSaveSystem.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Event/EventCtrl.h"
+#include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Scene/FieldCtrl.h"
