@@ -6,7 +6,12 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Obj/Field/Field.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Scene/ActionHud.h"
+#include "GameRender/GamePostEffect.h"
+#include "Game/Scene/FieldCtrl.h"
 #include "Game/Sound/DefSound.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/Gex2/Gex2.h"
@@ -40,6 +45,7 @@ constexpr std::int32_t kVoicePlayer = 1;
 constexpr std::int32_t kLoopPlayer = 2;
 constexpr std::int32_t kVoiceSheetBase = 9;
 constexpr std::int32_t kAlternateVoiceSheet = 46;
+constexpr Vector4 kStageOrigin{0.0f, 0.0f, 0.0f, 1.0f};
 
 struct IdRule {
     std::int32_t first, last;
@@ -57,6 +63,32 @@ constexpr IdRule kIdRules[] = {
     {38, 43, CUTIN_CATEGORY_TEAM, CUTIN_FREEZE_WITH_PAD},
     {44, 45, CUTIN_CATEGORY_IN_PLACE, CUTIN_FREEZE_NONE},
 };
+
+// Ids up to 45 without rules of their own: no cues, and the HUD of their mode hides while they play.
+struct IdRun {
+    std::int32_t first, last;
+};
+constexpr IdRun kPlainIds[] = {{4, 6}, {11, 16}, {20, 25}, {32, 32}};
+
+// The scene lighting a cut-in plays under (-1: the stage's own).
+std::int32_t LightingSetOf(std::int32_t id) {
+    if (id == 7) {
+        return 57;
+    }
+    if (id >= 26 && id <= 28) {
+        return 61;
+    }
+    return id == 38 || id == 42 ? 66 : -1;
+}
+
+bool IsOnline() {
+    return GetPlayWork().onlineMode != 0;
+}
+
+bool IsPlainId(std::int32_t id) {
+    return std::any_of(std::begin(kPlainIds), std::end(kPlainIds),
+                       [id](const IdRun& run) { return id >= run.first && id <= run.last; });
+}
 
 const CActCharacter* AsChara(const CActCast* cast) {
     if (cast == nullptr) {
@@ -138,6 +170,8 @@ void CutinField::Init() {
     m_running = m_subPending = m_paused = m_reserved = m_padParticipant = 0;
     m_keep = m_hold = m_skipRequested = m_forcedEnd = m_endRequested = m_hideHud = 0;
     m_soundsWaiting = m_soundsStarted = m_musicPaused = m_motionHeld = 0;
+    m_casterMoved = m_hudHidden = m_charaSoundsHeld = m_lightingSaved = 0;
+    m_hiddenField = nullptr;
     std::fill(std::begin(m_cueSounds), std::end(m_cueSounds), -1);
     m_cueWait = 0.0f;
     m_caster = m_partner = nullptr;
@@ -158,6 +192,9 @@ void CutinField::Exit() {
     if (m_running != 0) {
         StopSounds(false);
         Freeze(false);
+        // The stage is going: its casts and field may be gone already, and its next set-up resets them.
+        m_casterMoved = 0;
+        m_hiddenField = nullptr;
         m_running = 0;
     }
     if (m_musicPaused != 0) {
@@ -340,7 +377,8 @@ void CutinField::StartCutin(std::int32_t id, CActCast* caster, CActCast* partner
         }
     }
     m_keep = keep ? 1 : 0;
-    m_hold = hold ? 1 : 0;
+    // Online play never holds a cut-in: the other side's world goes on.
+    m_hold = hold && !IsOnline() ? 1 : 0;
 }
 
 bool CutinField::RequestIn(CutinRequest* list, std::int32_t id, CActCast* cast, std::int32_t mark) {
@@ -457,7 +495,11 @@ void CutinField::RemoveCast(const CActCast* cast) {
         return;
     }
     const Lock lock(m_lock);
-    // The running entry (entry 0 while it plays) keeps its caster until it ends by itself.
+    // The running entry (entry 0 while it plays) keeps its caster until it ends by itself, but a departed
+    // caster is not put back where it stood.
+    if (m_running != 0 && m_caster == cast) {
+        m_casterMoved = 0;
+    }
     const std::int32_t first = m_running != 0 ? 1 : 0;
     std::int32_t out = first;
     for (std::int32_t n = first; n < kCutinQueueCount; ++n) {
@@ -540,9 +582,104 @@ void CutinField::SetupCutin() {
     m_soundsWaiting = m_soundsStarted = m_motionHeld = 0;
     std::fill(std::begin(m_cueSounds), std::end(m_cueSounds), -1);
     m_cueWait = 0.0f;
+    if (const std::int32_t set = LightingSetOf(m_runningId); set >= 0) {
+        SwitchLighting(set);
+    }
+    if (!IsOnline() && m_castManager != nullptr) {
+        // The characters fall quiet for the performance; the stage-point and victory ones, and a player's
+        // generic one, end their sounds outright.
+        if (m_runningId >= 17 && m_runningId <= 19) {
+            m_castManager->StopCharaSoundAll();
+        } else if (m_runningId >= kCutinNamedIds && IsPadControlled(m_caster)) {
+            m_castManager->StopOrPauseCharaSoundAll();
+        } else {
+            m_castManager->PauseCharaSoundAll();
+        }
+        m_charaSoundsHeld = 1;
+    }
+    if (m_hideHud != 0 || IsPlainId(m_runningId)) {
+        HideHud();
+    }
     m_step = 0;
     m_running = 1;
     DebugPrint("CutinField: start %d\n", m_runningId);
+}
+
+void CutinField::SwitchLighting(std::int32_t set) {
+    CGamePostEffect* post = CGamePostEffect::GetCurrent();
+    if (post == nullptr) {
+        return;
+    }
+    // An interrupting cut-in keeps the stage's lighting as the one to come back to.
+    if (m_lightingSaved == 0) {
+        m_savedLightingFixed = post->m_FixedMode;
+        m_savedLightingSet = post->m_HeldSetId;
+        m_lightingSaved = 1;
+    }
+    post->m_FixedMode = 1;
+    post->ApplyParamSet(set);
+}
+
+void CutinField::RestoreLighting() {
+    CGamePostEffect* post = CGamePostEffect::GetCurrent();
+    if (m_lightingSaved == 0 || post == nullptr) {
+        m_lightingSaved = 0;
+        return;
+    }
+    m_lightingSaved = 0;
+    post->m_FixedMode = m_savedLightingFixed;
+    if (m_savedLightingFixed != 0) {
+        post->ApplyParamSet(m_savedLightingSet);
+    } else {
+        // The stage's areas choose again from its preset.
+        post->ResetPreset();
+    }
+}
+
+void CutinField::HideHud() {
+    IActionHud& hud = GetActionHud();
+    hud.SaveVisible();
+    for (std::int32_t part = 0; part < kHudPartCount; ++part) {
+        hud.HidePart(part);
+    }
+    m_hudHidden = 1;
+}
+
+void CutinField::ShowHud() {
+    if (m_hudHidden != 0) {
+        GetActionHud().RestoreVisible();
+        m_hudHidden = 0;
+    }
+}
+
+void CutinField::BeginStage(bool moveCaster) {
+    if (moveCaster && m_caster != nullptr && m_casterMoved == 0) {
+        m_caster->GetPos(&m_savedPos);
+        m_caster->GetRot(&m_savedRot);
+        m_caster->SetPos(kStageOrigin);
+        m_casterMoved = 1;
+    }
+    if (CFieldCtrl* fields = CFieldCtrl::GetActive(); fields != nullptr && m_hiddenField == nullptr) {
+        CField* field = fields->GetCurrent();
+        if (field != nullptr && field->IsDrawEnable() && field->IsDrawable()) {
+            field->SetDrawEnable(false);
+            field->SetVisible(false);
+            m_hiddenField = field;
+        }
+    }
+}
+
+void CutinField::EndStage() {
+    if (m_casterMoved != 0 && m_caster != nullptr) {
+        m_caster->SetPos(m_savedPos);
+        m_caster->SetRot(m_savedRot);
+    }
+    m_casterMoved = 0;
+    if (m_hiddenField != nullptr) {
+        m_hiddenField->SetDrawEnable(true);
+        m_hiddenField->SetVisible(true);
+        m_hiddenField = nullptr;
+    }
 }
 
 void CutinField::PauseMusic(const CutinEntry& entry) {
@@ -703,6 +840,7 @@ bool CutinField::Step() {
         PrepareSounds();
         // Stage cut-ins, and team cut-ins with the player among them, play before the background.
         if (m_category == CUTIN_CATEGORY_STAGE || (m_category == CUTIN_CATEGORY_TEAM && m_padParticipant != 0)) {
+            BeginStage(m_category == CUTIN_CATEGORY_STAGE);
             BuildWork(kIdentityMatrix, m_category == CUTIN_CATEGORY_TEAM ? 1 : 0);
             if (const CActCharacter* chara = AsChara(m_caster)) {
                 SetWorkColour(chara->GetCharaId());
@@ -716,6 +854,9 @@ bool CutinField::Step() {
         return false;
     case 4: {
         StartSounds();
+        if (m_casterMoved != 0 && m_caster != nullptr) {
+            m_caster->SetPos(kStageOrigin);
+        }
         const CCameraCtrl* cameras = CCameraCtrl::GetActive();
         const Vyxlib::CCamera* camera = cameras != nullptr ? cameras->GetCamera() : nullptr;
         if (cameras != nullptr && cameras->IsStreamCamera() && camera != nullptr) {
@@ -727,7 +868,7 @@ bool CutinField::Step() {
         m_skipTimer -= ScaledFactor();
         bool skip = false;
         const CActCharacter* chara = AsChara(m_caster);
-        if ((m_runningId == 0 || m_runningId == 7) && chara != nullptr &&
+        if ((m_runningId == 0 || m_runningId == 7) && chara != nullptr && !IsOnline() &&
             chara->GetAnimFrame(chara->GetBodyPart()) >= kSkipMotionFrame) {
             const Vyxlib::CPad pad(0);
             if (m_category == CUTIN_CATEGORY_STAGE) {
@@ -771,6 +912,7 @@ bool CutinField::Step() {
         StopSounds(false);
         ReleaseMotion();
         Freeze(false);
+        EndStage();
         for (std::int32_t n = 0; n < kCutinSubCount; ++n) {
             if (m_subState[n] != kCutinSubNone && SharesPerformer(m_main, m_sub[n])) {
                 EndSub(n);
@@ -786,6 +928,7 @@ bool CutinField::Step() {
 }
 
 void CutinField::EndCutin() {
+    EndStage();
     HideWork();
     if (m_category == CUTIN_CATEGORY_STAGE || m_category == CUTIN_CATEGORY_TEAM) {
         ScreenFade::LowerFade(0, kCutinFadeFrames, 0.0f, 0, false);
@@ -795,6 +938,9 @@ void CutinField::EndCutin() {
         if (CActCharacter* caster = AsChara(m_caster)) {
             caster->SetAction(13, 30);
         }
+    }
+    if ((m_runningId == 0 && !IsPadControlled(m_caster)) || IsPlainId(m_runningId)) {
+        ShowHud();
     }
     DebugPrint("CutinField: end %d\n", m_runningId);
 }
@@ -832,6 +978,7 @@ void CutinField::Update() {
         if (!Step()) {
             break;
         }
+        RestoreLighting();
         EndCutin();
         StopSounds(true);
         ShiftQueue();
@@ -845,6 +992,10 @@ void CutinField::Update() {
                 CDefSound::ResumeAllSound();
                 m_musicPaused = 0;
             }
+            if (m_charaSoundsHeld != 0 && m_castManager != nullptr) {
+                m_castManager->ResumeCharaSoundAll();
+            }
+            m_charaSoundsHeld = 0;
             break;
         }
         SetupCutin();
@@ -1011,6 +1162,11 @@ bool CutinField::CanStartCutin() const {
 bool CutinField::IsHideHud() const {
     const Lock lock(m_lock);
     return m_running != 0 && m_hideHud != 0;
+}
+
+float CutinField::GetSkipTimer() const {
+    const Lock lock(m_lock);
+    return m_skipTimer;
 }
 
 bool CutinField::IsSkipped() const {

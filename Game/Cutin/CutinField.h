@@ -20,6 +20,7 @@
 
 class CActCast;
 class CActCastManager;
+class CField;
 class CPyl;
 namespace Vyxlib {
 class CCamera;
@@ -158,6 +159,8 @@ public:
     // through its first two steps, and for the whole of a generic one.
     bool HoldsFieldObjects() const;
     bool IsSkipped() const;
+    // Frame units left before a stage cut-in may be skipped.
+    float GetSkipTimer() const;
     bool IsPausedFlag() const { return m_paused != 0; }
     void SetPaused(bool on) { m_paused = on ? 1 : 0; }
     std::int32_t GetStep() const { return m_step; }
@@ -247,6 +250,17 @@ private:
     // True once the running cut-in has ended.
     bool Step();
     void EndCutin();
+    // Stage and team cut-ins play on the background alone: the stage field is hidden and, for a stage
+    // cut-in, the caster stands at the origin until the category ends and puts it back.
+    void BeginStage(bool moveCaster);
+    void EndStage();
+    // Transformations and some team cut-ins play under a lighting set of their own; the end gives the
+    // scene back the lighting it had.
+    void SwitchLighting(std::int32_t set);
+    void RestoreLighting();
+    // The HUD of the cut-in's mode hides its parts (saved first) and shows them again.
+    void HideHud();
+    void ShowHud();
     void Freeze(bool on);
     void StepSubs();
     void EndSub(std::int32_t n);
@@ -281,6 +295,15 @@ private:
     std::uint8_t m_soundsStarted = 0;
     std::uint8_t m_musicPaused = 0;
     std::uint8_t m_motionHeld = 0;
+    std::uint8_t m_casterMoved = 0;
+    std::uint8_t m_hudHidden = 0;
+    std::uint8_t m_charaSoundsHeld = 0;
+    std::uint8_t m_lightingSaved = 0;
+    std::uint8_t m_savedLightingFixed = 0;
+    std::int32_t m_savedLightingSet = 0;
+    Vector4 m_savedPos;
+    Vector4 m_savedRot;
+    CField* m_hiddenField = nullptr;
     // The sound each cue handle was given for, so a handle reused by another playback is left alone.
     SoundId m_cueSounds[kCutinCueSlots] = {-1, -1, -1};
     float m_cueWait = 0.0f;

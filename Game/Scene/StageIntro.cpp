@@ -7,6 +7,7 @@
 #include "Game/Physics/PhysicsForce.h"
 #include "Game/Scene/GameActionScene.h"
 #include "Game/Scene/StageFiles.h"
+#include "Game/Sound/DefSound.h"
 #include "Source_Dx11/Graphic/Gex2/Kaz.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Io/MouseWork.h"
@@ -305,10 +306,15 @@ void CGameActionScene::UpdateIntroObjects() {
     }
     cameras.Update(dt);
     // 2.
+    CDefSound::Update3DSound();
+    CDefSound::UpdateSeQueue();
     w.fieldCtrl.Update(1.0f);
     // 3.
     w.hitStopCtrl.Update(ScaledFactor());
-    // The background effects show whole while the intro flies over them.
+    // 4: the items and the field objects in view stand in the flight; the background effects show whole
+    // while it flies over them.
+    w.itemCtrl.Update();
+    w.gimmickCtrl.Objects().UpdateIntro();
     w.fieldEffectView.SetCamera(cameras.GetCamera());
     w.fieldEffectCtrl.Update(false);
     // 4: the registry moves what is seen; no character thinks.

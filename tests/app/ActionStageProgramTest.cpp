@@ -13,6 +13,7 @@
 #include "Game/Global/PcSaveSystem.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Event/EventCtrl.h"
+#include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Scene/FieldCtrl.h"
@@ -537,8 +538,8 @@ TEST_F(SampleMissionProgram, theGroupStartPointTakesTheParty) {
     AppExit();
 }
 
-// The stage opens with its flight over the field: the stream camera is current and the picture moves
-// from frame to frame; the confirms are ignored up to the flight's frame 60, then the next one fades to
+// The stage opens with its flight over the field: the stream camera is current, the field objects in
+// view are shown and the picture moves from frame to frame; the confirms are ignored up to the flight's frame 60, then the next one fades to
 // play, well before the 240-frame flight would have ended.
 using SampleIntroProgram = SampleMissionProgram;
 
@@ -559,6 +560,17 @@ TEST_F(SampleIntroProgram, theFlightShowsTheStageAndALateConfirmFadesToPlay) {
     EXPECT_TRUE(title.IsActive());
     EXPECT_STREQ(title.GetTitleText(0), "Courtyard drill");
     EXPECT_STREQ(title.GetTitleText(2), "3 min 00");
+    // The field objects the flight sees stand in it: in the registry's drawn list, though nothing thinks.
+    CFieldObjCtrl& objects = CGimmickCtrl::GetInstance()->Objects();
+    const CActCastThreadCtrl* registry = CActCastThreadCtrl::GetInstance();
+    ASSERT_NE(registry, nullptr);
+    int drawnObjects = 0;
+    for (std::int32_t i = 0; i < registry->GetPrevCount(); ++i) {
+        for (std::int32_t slot = 0; slot < CFieldObjCtrl::kSlotCount; ++slot) {
+            drawnObjects += registry->GetPrevUpdateCast(i) == objects.GetObject(slot) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(drawnObjects, 0) << "of " << objects.GetActiveCount() << " active field objects";
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     const std::vector<std::uint8_t> first = readback::ReadBackBuffer(&width, &height);

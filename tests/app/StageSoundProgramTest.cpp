@@ -11,6 +11,8 @@
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Scene/ActionHud.h"
+#include "Ui/CommonUiCtrl.h"
+#include "Ui/ComUi/VoiceCaption.h"
 #include "Ui/Hud/BattleHud.h"
 #include "app/AppMain.h"
 #include "platform/audio/AudioOutput.h"
@@ -21,6 +23,7 @@
 #include "tests/app/SampleProgram.h"
 #include "tests/app/StagePadProgram.h"
 #include "tools/sampledata/SampleEnemies.h"
+#include "tools/sampledata/SampleSound.h"
 #include "tools/sampledata/SampleStage.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +242,7 @@ TEST_F(StageSoundProgram, theTransformationCutinPlaysItsCuesWhileTheAmbienceWait
     SoundId cues[kCutinCueSlots] = {-1, -1, -1};
     SoundHandle loop = -1;
     std::vector<double> loopHeard;
+    std::vector<std::string> captions;
     for (int n = 0; n < 600; ++n) {
         Frame();
         const bool showing = cutins->GetShowingId() == 7;
@@ -256,6 +260,12 @@ TEST_F(StageSoundProgram, theTransformationCutinPlaysItsCuesWhileTheAmbienceWait
             }
             started = true;
             loopHeard.push_back(ToneMagnitude(m_capture.Samples(), kTransformLoopHz));
+            for (std::int32_t k = 0; k < 3; ++k) {
+                const CVoiceCaption* caption = GetCommonUiCtrl().GetCaption(k);
+                if (caption != nullptr && caption->HasText()) {
+                    captions.emplace_back(caption->GetText());
+                }
+            }
         }
         if (started && !showing) {
             break;
@@ -280,6 +290,9 @@ TEST_F(StageSoundProgram, theTransformationCutinPlaysItsCuesWhileTheAmbienceWait
     EXPECT_FALSE(ambienceLeft) << "no ambience loop plays during the cut-in";
     EXPECT_FALSE(loopLiveAfter) << "the loop ends with the cut-in";
     EXPECT_GT(ambienceAfter, 0) << "the ambience plays on";
+    // The voice's subtitle from the sample's common texts, shown as the cues start.
+    EXPECT_NE(std::find(captions.begin(), captions.end(), sampledata::kSampleTensinVoiceLine), captions.end())
+        << "the transformation voice's caption; " << captions.size() << " captions seen";
 }
 
 // Whether a playback of `id` is live.

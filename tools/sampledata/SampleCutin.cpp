@@ -5,9 +5,11 @@
 #include "Source_Dx11/Io/BinBlock.h"
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/ModelPackWriter.h"
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/SystemTextWriter.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -60,7 +62,51 @@ datakit::Bytes TableBowBytes() {
     return datakit::RuvBytes(motion);
 }
 
+// The backdrop's faces look inwards: the camera stands inside it.
+std::vector<datakit::ModelQuad> InsideBox(float half, float height) {
+    std::vector<datakit::ModelQuad> outward;
+    datakit::AddBoxQuads(outward, {-half, -1.0f, -half}, {half, height, half});
+    std::vector<datakit::ModelQuad> inward;
+    for (const datakit::ModelQuad& q : outward) {
+        inward.push_back(datakit::Quad(q.corners[3], q.corners[2], q.corners[1], q.corners[0]));
+    }
+    return inward;
+}
+
+// Upright bands on a ring inside the box, facing the centre: they sweep past as the cut-in camera turns.
+std::vector<datakit::ModelQuad> BandRing(float radius, float height, int bands) {
+    std::vector<datakit::ModelQuad> quads;
+    for (int i = 0; i < bands; ++i) {
+        const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(bands);
+        const float a1 = a0 + kPi / static_cast<float>(bands);
+        const datakit::Point3 p0{radius * std::cos(a0), 0.0f, radius * std::sin(a0)};
+        const datakit::Point3 p1{radius * std::cos(a1), 0.0f, radius * std::sin(a1)};
+        quads.push_back(datakit::Quad(p0, {p0[0], height, p0[2]}, {p1[0], height, p1[2]}, p1));
+    }
+    return quads;
+}
+
+datakit::ModelPackPart BackgroundPart(const char* name, std::vector<datakit::ModelQuad> quads,
+                                      std::array<std::uint8_t, 3> colour) {
+    datakit::ModelPackPart part;
+    part.name = name;
+    part.quads = std::move(quads);
+    part.colour = colour;
+    return part;
+}
+
 } // namespace
+
+datakit::Bytes SampleCutinBackgroundFile() {
+    constexpr float kHalf = 150.0f;
+    constexpr float kHeight = 120.0f;
+    return datakit::ModelPackFile(
+        {BackgroundPart("ct_bg_team_wall", InsideBox(kHalf, kHeight), {40, 60, 150}),
+         BackgroundPart("ct_bg_team_band", BandRing(110.0f, kHeight, 24), {150, 200, 255}),
+         BackgroundPart("ct_bg_stage_wall", InsideBox(kHalf, kHeight), {255, 255, 255}),
+         BackgroundPart("ct_bg_stage_band", BandRing(110.0f, kHeight, 24), {120, 120, 120})},
+        {});
+}
 
 datakit::Bytes SampleTableCutinFile() {
     return datakit::ContainerBlock(
@@ -87,6 +133,12 @@ bool WriteSampleCutin(const std::filesystem::path& gameData, datakit::FileNameTa
     if (!names.Add(kSampleIntroFile, {name, 0, 255, 0}) ||
         !datakit::WriteFileBytes(gameData / name, SampleIntroBlock())) {
         std::fprintf(stderr, "sampledata: cannot write %s\n", name.c_str());
+        return false;
+    }
+    const std::string background = "cutin/ct_bg.bin";
+    if (!names.Add(kSampleCutinBackgroundFile, {background, 0, 255, 0}) ||
+        !datakit::WriteFileBytes(gameData / background, SampleCutinBackgroundFile())) {
+        std::fprintf(stderr, "sampledata: cannot write %s\n", background.c_str());
         return false;
     }
     const std::string table = "cutin/ct_table00.bin";

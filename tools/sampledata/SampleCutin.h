@@ -26,6 +26,12 @@ inline constexpr std::int32_t kSampleTableCutinEvent = 46;
 inline constexpr std::uint16_t kSampleTableCutinFrames = 120;
 inline constexpr std::uint16_t kSampleTableCutinCameraFrames = 60;
 
+// The cut-in background 9226: four models with their texture sets. Models 0 and 1 (team cut-ins) and 2
+// and 3 (stage cut-ins) are each a backdrop box round the stage's centre, seen from inside, and a ring of
+// upright bands; the stage pair is white and grey so the performer's tint shows.
+inline constexpr std::int32_t kSampleCutinBackgroundFile = 9226;
+datakit::Bytes SampleCutinBackgroundFile();
+
 datakit::Bytes SampleTableCutinFile();
 // The KAZ block (kind 4) of the intro flight.
 datakit::Bytes SampleIntroBlock();

@@ -43,6 +43,7 @@
 #include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleMissionEvent.h"
 #include "tools/sampledata/SampleStory.h"
+#include "tools/sampledata/SampleStageFiles.h"
 
 #include <algorithm>
 #include <array>
@@ -455,7 +456,7 @@ bool WriteSampleData(const std::filesystem::path& root) {
     if (!WriteSampleObjects(gameData, names)) {
         return false;
     }
-    if (!WriteSampleCutin(gameData, names)) {
+    if (!WriteSampleCutin(gameData, names) || !WriteSampleStageFiles(gameData, names)) {
         return false;
     }
     if (!WriteSampleEffectFiles(gameData, names)) {

@@ -166,6 +166,27 @@ const char* VoiceLine(std::int32_t voice) {
     }
 }
 
+// Character 0's cut-in cues after its transformation pair: the stage start's sound and three voices, the
+// victory's sound and voices. A voice's caption sits at its action voice's place in speaker 0's table
+// (the 175 system voices, then the action list: "c_02000".."c_02002", "s_02000", "y_02000", "i_02000",
+// and "c_02004" for "pl00_tensin_vo").
+struct CutinVoice {
+    const char* name;
+    std::int32_t caption; // -1: a sound without a caption
+    const char* line;
+};
+constexpr CutinVoice kCutinVoices[] = {
+    {"pl00_st_se", -1, nullptr},
+    {"pl00_st_vo_1", 291, "Here I come!"},
+    {"pl00_st_vo_2", 292, "Stand aside, this one is mine."},
+    {"pl00_st_vo_3", 293, "Let us begin."},
+    {"pl00_win_se", -1, nullptr},
+    {"pl00_win_vo_s", 294, "That settles it."},
+    {"pl00_win_vo_y", 295, "Too easy!"},
+    {"pl00_win_vo_i", 296, "Is that all you had?"},
+};
+constexpr std::int32_t kTensinVoiceCaption = 301;
+
 } // namespace
 
 void AddSampleVoiceCaptions(datakit::SystemTextFileWriter& common) {
@@ -177,6 +198,12 @@ void AddSampleVoiceCaptions(datakit::SystemTextFileWriter& common) {
             }
         }
     }
+    for (const CutinVoice& voice : kCutinVoices) {
+        if (voice.caption >= 0) {
+            common.Table(0).Set(voice.caption, voice.line);
+        }
+    }
+    common.Table(0).Set(kTensinVoiceCaption, kSampleTensinVoiceLine);
 }
 
 namespace {
@@ -368,6 +395,18 @@ Bank MakeBank(std::int32_t bank) {
                                 static_cast<std::uint32_t>(waves.size())});
                 waves.push_back(datakit::Pcm16Wave(samples, 1, kRate));
             }
+            // The other cut-in cues: the sounds as tones, the voices spoken.
+            std::uint32_t id = static_cast<std::uint32_t>(streamed.size()) + 2;
+            for (const CutinVoice& voice : kCutinVoices) {
+                std::vector<float> samples = voice.line != nullptr ? Speak(voice.line) : std::vector<float>{};
+                if (samples.empty()) {
+                    samples = Tone(voice.line != nullptr ? 700.0 + 10.0 * id : 1500.0, 0.6, 0.3, 3.0);
+                }
+                cues.push_back({voice.name, id++, static_cast<std::int32_t>(Duration(samples)), 0,
+                                voice.line != nullptr ? kCategoryVoices : kCategoryEffects, false,
+                                static_cast<std::uint32_t>(waves.size())});
+                waves.push_back(datakit::Pcm16Wave(samples, 1, kRate));
+            }
         }
         char name[40];
         std::snprintf(name, sizeof(name), "pl%02d_vstr_system.awb", chara);
@@ -482,7 +521,9 @@ Bytes SampleSoundBlock(std::int32_t id) {
 
 bool WriteSampleSound(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
     std::vector<std::int32_t> banks(kStartBanks.begin(), kStartBanks.end());
-    for (const std::int32_t stageBank : {0, 2, 7, 9, 47, 60, 83}) {
+    // Then the banks the sample stage's characters ask for that hold no cues of their own yet (a quiet
+    // pad each): character 10's (19), kinds 72, 78, 82, 85 and 89's (48, 54, 58, 62, 66) and bank 81.
+    for (const std::int32_t stageBank : {0, 2, 7, 9, 47, 60, 83, 19, 48, 54, 58, 62, 66, 81}) {
         banks.push_back(stageBank);
     }
     for (std::int32_t chara = 0; chara < kVoiceCharas; ++chara) {

@@ -20,6 +20,9 @@ namespace sampledata {
 // Bank 4's one cue: the menu rooms' music until their scenes bring their own.
 inline constexpr const char* kSampleRoomMusicCue = "bank004_000";
 
+// The caption of character 0's transformation voice "pl00_tensin_vo".
+inline constexpr const char* kSampleTensinVoiceLine = "Now you will see my true strength!";
+
 // Every sample voice's caption: the line it speaks, in its speaker's table of the common texts.
 void AddSampleVoiceCaptions(datakit::SystemTextFileWriter& common);
 

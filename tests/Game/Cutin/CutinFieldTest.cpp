@@ -1,6 +1,7 @@
 // The cut-in field: the queue and its eleventh request, team cut-ins between computer characters as sub
 // entries beside the main one, id 37 taking over the sub entry of its performer, a caster knocked out of
-// its cut-in ending it with the world unfrozen, the cue names and their playback, the id tables, the
+// its cut-in ending it with the world unfrozen, a stage cut-in's caster at the origin with the field
+// hidden, the HUD hidden and shown by id, the lighting sets, the cue names and their playback, the id tables, the
 // purge of a departing cast and the request lists, and requests from many jobs at once.
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/Memory/MemoryCtrl.h"
@@ -8,7 +9,11 @@
 #include "Game/Cutin/CutinField.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
+#include "Game/Scene/ActionHud.h"
+#include "Game/Scene/FieldCtrl.h"
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Obj/Field/Field.h"
+#include "GameRender/GamePostEffect.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
@@ -109,6 +114,156 @@ TEST_F(CutinFieldTest, aCasterKnockedOutOfItsCutinEndsItNextUpdateAndTheWorldCom
     m_field.Update();
     EXPECT_FALSE(m_field.IsCutin());
     EXPECT_TRUE(m_field.CanStartCutin());
+}
+
+// A stage cut-in plays its caster at the origin on the background with the stage field hidden; its end
+// puts the caster back where it stood and shows the field. An in-place cut-in moves nothing.
+TEST_F(CutinFieldTest, aStageCutinPlaysAtTheOriginWithTheFieldHiddenAndPutsBothBack) {
+    CFieldCtrl fields;
+    fields.Init(nullptr);
+    CField* field = fields.GetCurrent();
+    ASSERT_NE(field, nullptr);
+    field->SetVisible(true);
+    Performer caster(true);
+    const Vector4 stood{5.0f, 0.5f, 3.0f, 1.0f};
+    caster.SetPos(stood);
+    const auto at = [&caster] {
+        Vector4 v;
+        caster.GetPos(&v);
+        return v;
+    };
+    Start(7, &caster);
+    RunToPlay();
+    ASSERT_EQ(m_field.GetStep(), 4);
+    EXPECT_FLOAT_EQ(at().x, 0.0f);
+    EXPECT_FLOAT_EQ(at().z, 0.0f);
+    EXPECT_FALSE(field->IsDrawEnable() || field->IsDrawable());
+    caster.SetPos(Vector4{1.0f, 0.0f, 1.0f, 1.0f}); // the cut-in motion's root moves it
+    m_field.Update();
+    EXPECT_FLOAT_EQ(at().x, 0.0f) << "kept at the origin while it plays";
+    caster.KnockOut();
+    m_field.Update();
+    EXPECT_FALSE(m_field.IsCutin());
+    EXPECT_FLOAT_EQ(at().x, stood.x);
+    EXPECT_FLOAT_EQ(at().y, stood.y);
+    EXPECT_FLOAT_EQ(at().z, stood.z);
+    EXPECT_TRUE(field->IsDrawEnable() && field->IsDrawable());
+    caster.SetAction(kCutinActionKind, 0);
+    Start(0, &caster);
+    RunToPlay();
+    ASSERT_EQ(m_field.GetStep(), 4);
+    EXPECT_FLOAT_EQ(at().x, stood.x) << "in place";
+    EXPECT_TRUE(field->IsDrawEnable() && field->IsDrawable());
+    m_field.Exit();
+    fields.Exit();
+}
+
+// The transformation and the stage and team cut-ins that have lighting of their own play under it; the
+// end gives the scene its own set back (its preset's, or the fixed set it held), others change nothing.
+TEST_F(CutinFieldTest, lightingSetsFollowTheCutinAndComeBack) {
+    const struct Row {
+        std::int32_t id;
+        bool fixedBefore;
+        std::int32_t whilePlaying; // -1: the scene's own
+    } rows[] = {{7, false, 57}, {27, false, 61}, {38, false, 66}, {42, true, 66}, {0, false, -1}, {17, true, -1}};
+    for (const Row& row : rows) {
+        CGamePostEffect post;
+        ASSERT_EQ(CGamePostEffect::GetCurrent(), &post);
+        post.SetPreset(3);
+        const std::int32_t own = post.m_HeldSetId;
+        if (row.fixedBefore) {
+            post.m_FixedMode = 1;
+            post.ApplyParamSet(12);
+        }
+        const std::int32_t before = post.m_HeldSetId;
+        m_field.Init();
+        Performer caster(true);
+        Performer victim;
+        Start(row.id, &caster, &victim);
+        RunToPlay();
+        ASSERT_EQ(m_field.GetRunningId(), row.id);
+        EXPECT_EQ(post.m_HeldSetId, row.whilePlaying >= 0 ? row.whilePlaying : before) << row.id;
+        EXPECT_EQ(post.m_FixedMode != 0, row.whilePlaying >= 0 || row.fixedBefore) << row.id;
+        caster.KnockOut();
+        m_field.Update();
+        EXPECT_FALSE(m_field.IsCutin()) << row.id;
+        EXPECT_EQ(post.m_HeldSetId, row.fixedBefore ? 12 : own) << row.id;
+        EXPECT_EQ(post.m_FixedMode != 0, row.fixedBefore) << row.id;
+        m_field.Exit();
+        post.Exit();
+    }
+}
+
+// A held cut-in waits at its first step; online play never holds one.
+TEST_F(CutinFieldTest, onlinePlayNeverHoldsACutin) {
+    for (const bool online : {false, true}) {
+        GetPlayWork().onlineMode = online ? 1 : 0;
+        m_field.Init();
+        Performer caster(true);
+        m_field.StartCutin(0, &caster, nullptr, 0, nullptr, false, true, false, 0);
+        RunToPlay();
+        EXPECT_EQ(m_field.GetStep(), online ? 4 : 0) << "online " << online;
+        m_field.Exit();
+    }
+    GetPlayWork().onlineMode = 0;
+}
+
+// The HUD parts as the cut-ins hide and show them.
+class PartsHud : public IActionHud {
+public:
+    static constexpr std::uint32_t kAll = (1u << kHudPartCount) - 1;
+    void SaveVisible() override {
+        if (!saved) {
+            savedMask = mask;
+            saved = true;
+        }
+    }
+    void RestoreVisible() override {
+        if (saved) {
+            mask = savedMask;
+            saved = false;
+        }
+    }
+    void HidePart(std::int32_t id) override { mask &= ~(1u << id); }
+    std::uint32_t mask = kAll;
+    std::uint32_t savedMask = 0;
+    bool saved = false;
+};
+
+// Ids without rules of their own hide the HUD of their mode, and so does the hide flag; the end shows it
+// again for those ids and for a special start by a computer character, not for the player's (its phase
+// brings the HUD back).
+TEST_F(CutinFieldTest, theHudHidesByIdAndFlagAndComesBackAtTheEndByCaster) {
+    const struct Row {
+        std::int32_t id;
+        bool hideFlag;
+        bool padCaster;
+        std::uint32_t whilePlaying;
+        std::uint32_t after;
+    } rows[] = {
+        {4, false, true, 0, PartsHud::kAll},
+        {32, false, false, 0, PartsHud::kAll},
+        {0, true, false, 0, PartsHud::kAll},
+        {0, true, true, 0, 0},
+        {0, false, true, PartsHud::kAll, PartsHud::kAll},
+        {7, false, true, PartsHud::kAll, PartsHud::kAll},
+        {17, true, true, 0, 0},
+    };
+    for (const Row& row : rows) {
+        PartsHud hud;
+        PublishActionHud(&hud);
+        m_field.Init();
+        Performer caster(row.padCaster);
+        m_field.StartCutin(row.id, &caster, nullptr, 0, nullptr, false, false, row.hideFlag, 0);
+        RunToPlay();
+        EXPECT_EQ(hud.mask, row.whilePlaying) << row.id << " hide " << row.hideFlag << " pad " << row.padCaster;
+        caster.KnockOut();
+        m_field.Update();
+        EXPECT_FALSE(m_field.IsCutin()) << row.id;
+        EXPECT_EQ(hud.mask, row.after) << row.id << " hide " << row.hideFlag << " pad " << row.padCaster;
+        m_field.Exit();
+        PublishActionHud(nullptr);
+    }
 }
 
 // The field objects stand still through a showing cut-in's first two steps and for the whole of a
