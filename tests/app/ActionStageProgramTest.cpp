@@ -5,6 +5,7 @@
 // training exit plays scene 22 the same way. On the sample data the scripted pad walks, jumps and
 // attacks with the party's leader through the player controller.
 #include "Engine/File/CharaResourceSet.h"
+#include "Engine/File/ResManager.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
@@ -17,6 +18,8 @@
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Scene/StageFiles.h"
+#include "Game/Scene/StageIntro.h"
 #include "Game/Scene/StartPositions.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Item/ItemCtrl.h"
@@ -24,6 +27,7 @@
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Task/TaskActionScene.h"
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/Gex2/Kaz.h"
 #include "Source_Dx11/System/FrameTimer.h"
 #include "Ui/Hud/BattleHud.h"
 #include "app/AppMain.h"
@@ -542,6 +546,26 @@ TEST_F(SampleMissionProgram, theGroupStartPointTakesTheParty) {
 // play, well before the 240-frame flight would have ended.
 using SampleIntroProgram = SampleMissionProgram;
 
+// The eye of a camera motion at `frame`, played on an instance of its own.
+Vector4 MotionEyeAt(const Vyxlib::CKaz* kaz, float frame) {
+    struct alignas(32) Block {
+        std::byte bytes[32];
+    };
+    Vyxlib::CKazInstance instance;
+    std::vector<Block> buffer(Vyxlib::CKazInstance::CalcBufferSize(kaz->GetJointCount()) / sizeof(Block) + 1);
+    instance.Construct(kaz->GetJointCount(), buffer.data());
+    instance.SetKaz(kaz);
+    instance.SetFrame(frame);
+    instance.Update(0.0f);
+    Vector4 eye;
+    instance.GetEye(&eye);
+    return eye;
+}
+
+float Distance(const Vector4& a, const Vector4& b) {
+    return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
 TEST_F(SampleIntroProgram, theFlightShowsTheStageAndALateConfirmFadesToPlay) {
     LogText log;
     ASSERT_EQ(AppInit(), 0);
@@ -553,6 +577,16 @@ TEST_F(SampleIntroProgram, theFlightShowsTheStageAndALateConfirmFadesToPlay) {
     ASSERT_NE(cameras, nullptr);
     EXPECT_EQ(cameras->m_eKind, CAMERA_KIND_STREAM);
     EXPECT_TRUE(cameras->m_StreamCamera.IsPlaying());
+    // Stage 0's model pack brings its own flight, which plays instead of the common one.
+    ASSERT_EQ(CResManager::GetKazNum(StageFileA(0)), 1);
+    ASSERT_GE(CResManager::GetKazNum(kCommonIntroFile), 1);
+    const Vyxlib::CKazInstance& flight = cameras->m_StreamCamera.m_Motion;
+    Vector4 eye;
+    flight.GetEye(&eye);
+    const float flightFrame = flight.GetFrame();
+    EXPECT_LT(Distance(eye, MotionEyeAt(CResManager::GetKaz(StageFileA(0), 0), flightFrame)), 1.0f)
+        << "frame " << flightFrame << " eye " << eye.x << "," << eye.y << "," << eye.z;
+    EXPECT_GT(Distance(eye, MotionEyeAt(CResManager::GetKaz(kCommonIntroFile, 0), flightFrame)), 5.0f);
     // The title card: the mission's name and its time limit of 180 s.
     ASSERT_TRUE(HasActionHud());
     CActionMittionTitleQVX& title = static_cast<CBattleHud&>(GetActionHud()).Ctrl().MissionTitle();
