@@ -19,6 +19,7 @@
 #include "Game/Obj/Event/EventCtrl.h"
 #include "Game/Obj/Attack/AtkHitCtrl.h"
 #include "Game/Obj/Attack/BulletCtrl.h"
+#include "Game/Obj/Brain/RouteGraph.h"
 #include "Game/Obj/Battle/EnemyWaveCtrl.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Field/FieldEffectCtrl.h"
@@ -105,6 +106,8 @@ struct CGameSceneWork {
     CEnvSoundCtrl envSound;
     CActTalkManager talk;
     CEventCtrl eventCtrl;
+    // Bound at load step 3 from the stage's route-graph file; the enemies' brains walk it.
+    CRouteGraph routeGraph;
     CutinField cutinField;
     EnemyWaveCtrl waves; // idle unless a versus wave mode sets it up
     // The stage's weather and background effects, over the effect controller and the shown camera.
@@ -236,6 +239,8 @@ public:
     const CZoneMarkers& ZoneMarkers() const { return m_ZoneMarkers; }
     virtual void UpdateExtra() {}
     virtual bool RequestCharaSets(Vyxlib::CTask* host);
+    // Load step 3: the loaded route-graph file's graph, handed to the enemies' brains.
+    void BindRouteGraph();
     virtual void UpdateMissionState();
     virtual void RequestDefaultCamera();
     virtual bool CheckMissionEventTrigger();
@@ -275,6 +280,9 @@ public:
     bool FuncCutinAfterChangeBg(Vyxlib::CTask* host, std::uint32_t* step);
     bool FuncChangeBgAfterCutin(Vyxlib::CTask* host, std::uint32_t* step);
     bool RequestCutinSets();
+    // Adds the sets of the stage's kind-24 events, the leader's dresses, the placed playable characters'
+    // dresses and set 44 for a kind-18 record.
+    void CollectCutinSets();
     // The list RequestCutinSets requests; the neighbours' event records, dresses and placement feed it.
     CCutinSetList& CutinSets() { return m_CutinSets; }
     std::uint32_t GetEnvSoundMode() const { return m_EnvSoundMode; }
@@ -381,6 +389,7 @@ protected:
     std::uint32_t m_PhaseStep = 0;
     std::int32_t m_LoadStep = 0;
     FileId m_PlacementFileId = -1;
+    FileId m_RouteGraphFileId = -1;
     // Written by the update worker, read by Draw: a word of its own.
     std::atomic<std::uint32_t> m_SceneFlags{0};
     std::int32_t m_BgmHandle = -1;

@@ -12,6 +12,7 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/PcSaveSystem.h"
+#include "Game/Obj/Brain/RouteGraph.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Event/EventCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
@@ -168,6 +169,20 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     CItemCtrl* items = CItemCtrl::GetInstance();
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(items->GetLiveCount(), sampledata::kSampleItemPlacements);
+    // The placed healing item and collection piece wear their kinds' models of the resident item pack.
+    std::set<std::int32_t> modelled;
+    for (std::int32_t i = 0; i < CItemCtrl::kItemCount; ++i) {
+        CItem& item = items->GetItem(i);
+        if (!item.IsActive() || item.GetKind() > 8) {
+            continue;
+        }
+        const CastParts* parts = item.GetPartsRecord(0);
+        ASSERT_NE(parts, nullptr) << "kind " << item.GetKind();
+        EXPECT_EQ(parts->model, CResManager::GetGex2(sampledata::kItemPackFile, item.GetKind()))
+            << "kind " << item.GetKind();
+        modelled.insert(static_cast<std::int32_t>(item.GetKind()));
+    }
+    EXPECT_EQ(modelled, (std::set<std::int32_t>{0, 7}));
     EXPECT_FALSE(log.Has("no match field")) << log.Text();
     EXPECT_FALSE(log.Has("holds no model")) << log.Text();
     // Whole, cracked, gone: hits between frames (both workers wait) pass the barrel's break stages, and
@@ -404,6 +419,17 @@ TEST_F(SampleMissionProgram, thePlacedEnemiesAppearAndAreShown) {
     // Between frames both workers wait: each stands with its model and a life, and the stage plays on.
     CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
     ASSERT_NE(enemies, nullptr);
+    // The load bound the stage's route graph for their brains: the pit's cell is no node, so the way
+    // from one side of it to the other leads round.
+    const CRouteGraph* route = enemies->GetRouteGraph();
+    ASSERT_NE(route, nullptr) << log.Text();
+    EXPECT_TRUE(route->IsValid());
+    EXPECT_EQ(route->GetNodeNum(), 20 * 20 - 1);
+    const std::int32_t west = route->FindNode(0, {13.0f, 0.0f, 15.0f, 1.0f});
+    const std::int32_t east = route->FindNode(0, {17.0f, 0.0f, 15.0f, 1.0f});
+    ASSERT_GE(west, 0);
+    ASSERT_GE(east, 0);
+    EXPECT_EQ(route->GetRouteStepNum(west, east, 0), 4);
     std::vector<CActCharacter*> placed;
     for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
         if (CActCharacter* chara = enemies->GetActor(i); chara != nullptr && chara->IsActive()) {
