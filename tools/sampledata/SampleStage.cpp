@@ -221,9 +221,10 @@ Bytes GimmickParamFile() {
 Bytes StageRouteFile() {
     datakit::BinListWriter list;
     list.Add(SampleStageRouteBlock());
-    datakit::BinBlockWriter file;
-    file.AddSection(kRouteGraphSection, list.Build());
-    return file.Build();
+    datakit::BinBlockWriter data;
+    data.AddSection(kRouteGraphSection, list.Build());
+    // The resource layer keeps a data file whole as its raw block's data.
+    return datakit::RawBlock(data.Build());
 }
 
 bool WriteSampleStage(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {

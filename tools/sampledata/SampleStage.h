@@ -41,7 +41,8 @@ datakit::Bytes BossPlacementFile();
 datakit::Bytes ObstacleFile();
 // A crate, a breakable that breaks late and a drum that blows up.
 datakit::Bytes GimmickParamFile();
-// The route-graph file: the graph of SampleStageRouteBlock as the first entry of its section 5.
+// The route-graph file: a data file whose block holds the graph of SampleStageRouteBlock as the first
+// entry of its section 5.
 datakit::Bytes StageRouteFile();
 
 // Names and writes the file below `gameData`; false (and a message) on failure.
