@@ -51,6 +51,9 @@ using platform::os::DebugPrint;
 // Fixed files of the load steps, by their readers.
 constexpr FileId kBarrierModels = 9347;
 constexpr std::int32_t kRouteGraphSection = 5;
+// The stage file's categories: the paths and the field effects.
+constexpr std::int32_t kStagePathCategory = 2;
+constexpr std::int32_t kStageEffectCategory = 3;
 // The event kind that names a cut-in set; the placement kind that brings set 44.
 constexpr std::int16_t kCutinSetEvent = 24;
 constexpr std::uint32_t kCutinSet44Kind = 18;
@@ -223,7 +226,8 @@ void CGameActionScene::Init() {
     // The character sets start empty with every stage; their effect files go to the stage's loader.
     CharaResourceSet::Reset();
     CharaResourceSet::SetEffectLoader(&w.effectLoader);
-    // 9: the post effect starts cleared, on no camera.
+    // 9: the path starts unbound; the post effect starts cleared, on no camera.
+    w.path.Init();
     w.postEffect.ResetPreset();
     // 10: story mode's event player, when story mode registered one.
     const StoryModeHooks& story = GetStoryModeHooks();
@@ -275,6 +279,7 @@ void CGameActionScene::Exit() {
     // route graph points into its file: the brains lose it first.
     w.enemyCtrl.SetRouteGraph(nullptr);
     w.routeGraph.Clear();
+    UnbindPath();
     FreeLoad();
     w.eventCtrl.Exit();
     w.placement.Release();
@@ -845,24 +850,44 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     // 16.
     CDefSound::ResetCategoryVolume();
     CDefSound::SetBusPreset(GetPlayWork().stageNumber);
+    // 19.
+    BindPath();
+}
+
+PlacementBlockSpan CGameActionScene::StageFileBlock(std::int32_t category) {
+    const CField* field = m_Work.fieldCtrl.GetCurrent();
+    if (field == nullptr || field->GetStageFileId() < 0) {
+        return {};
+    }
+    std::uint64_t size = 0;
+    auto* data = const_cast<std::uint8_t*>(m_files->GetData(field->GetStageFileId(), &size));
+    CPlacementFile file;
+    if (data == nullptr || !file.Open(field->GetStageFileId(), data, size)) {
+        return {};
+    }
+    return file.GetBlock(category, 0);
+}
+
+void CGameActionScene::BindPath() {
+    UnbindPath();
+    // Category 2 of the stage file; a stage file without paths leaves none.
+    const PlacementBlockSpan span = StageFileBlock(kStagePathCategory);
+    if (span.data != nullptr && m_Work.path.SetData(span.data, span.size)) {
+        CPath::SetCurrent(&m_Work.path);
+    }
+}
+
+void CGameActionScene::UnbindPath() {
+    CPath::ClearCurrent(&m_Work.path);
+    m_Work.path.Exit();
 }
 
 void CGameActionScene::SetupFieldEffects() {
     CGameSceneWork& w = m_Work;
-    void* block = nullptr;
-    std::uint64_t size = 0;
-    if (const CField* field = w.fieldCtrl.GetCurrent(); field != nullptr && field->GetStageFileId() >= 0) {
-        std::uint64_t fileSize = 0;
-        if (auto* data = const_cast<std::uint8_t*>(m_files->GetData(field->GetStageFileId(), &fileSize))) {
-            // Category 3, block 0 of the stage file; a file without it places none.
-            CPlacementFile file;
-            if (file.Open(field->GetStageFileId(), data, fileSize)) {
-                const PlacementBlockSpan span = file.GetBlock(3, 0);
-                block = span.data;
-                size = span.size;
-            }
-        }
-    }
+    // Category 3 of the stage file; a file without it places none.
+    const PlacementBlockSpan span = StageFileBlock(kStageEffectCategory);
+    void* block = span.data;
+    const std::uint64_t size = span.size;
     w.fieldEffectCtrl.SetData(block, size);
     w.fieldEffectCtrl.SetUp();
     w.fieldEffectCtrl.SetWeather(

@@ -25,6 +25,8 @@
 #include "Game/Obj/Field/FieldEffectCtrl.h"
 #include "Game/Obj/Field/FieldEffectPort.h"
 #include "Game/Obj/Item/ItemCtrl.h"
+#include "Game/Placement/Path.h"
+#include "Game/Placement/PlacementFile.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
@@ -108,6 +110,8 @@ struct CGameSceneWork {
     CEventCtrl eventCtrl;
     // Bound at load step 3 from the stage's route-graph file; the enemies' brains walk it.
     CRouteGraph routeGraph;
+    // The stage file's paths, bound after the load and published for the brains.
+    CPath path;
     CutinField cutinField;
     EnemyWaveCtrl waves; // idle unless a versus wave mode sets it up
     // The stage's weather and background effects, over the effect controller and the shown camera.
@@ -228,6 +232,11 @@ public:
     virtual void SetupFieldEffectTable(bool immediate);
     // The background effects of the stage file's effect block, bound and their records made.
     void SetupFieldEffects();
+    // Block 0 of a category of the current field's stage file; empty when it is not loaded.
+    PlacementBlockSpan StageFileBlock(std::int32_t category);
+    // The stage file's paths bound and published; unbound before the stage file goes.
+    void BindPath();
+    void UnbindPath();
     virtual bool WaitPlayerSetup(Vyxlib::CTask* host);
     virtual void UpdateObjects();
     // The stage intro's frame: cameras, field, hit stop, the registry's move and the HUD; no character

@@ -24,6 +24,7 @@
 #include "Game/Scene/StartPositions.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Item/ItemCtrl.h"
+#include "Game/Placement/Path.h"
 #include "Game/Task/Control.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Task/TaskActionScene.h"
@@ -183,6 +184,9 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
         modelled.insert(static_cast<std::int32_t>(item.GetKind()));
     }
     EXPECT_EQ(modelled, (std::set<std::int32_t>{0, 7}));
+    // The stage file's two paths are bound and published for the brains.
+    ASSERT_NE(CPath::GetCurrent(), nullptr);
+    EXPECT_EQ(CPath::GetCurrent()->GetPathNum(), 2);
     EXPECT_FALSE(log.Has("no match field")) << log.Text();
     EXPECT_FALSE(log.Has("holds no model")) << log.Text();
     // Whole, cracked, gone: hits between frames (both workers wait) pass the barrel's break stages, and
@@ -217,6 +221,7 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     AppExit();
     EXPECT_EQ(CGimmickCtrl::GetInstance(), nullptr);
     EXPECT_EQ(CItemCtrl::GetInstance(), nullptr);
+    EXPECT_EQ(CPath::GetCurrent(), nullptr) << "the path went before its stage file";
 }
 
 // Stage 0's field is loaded with the stage and drawn through the registry: lit geometry fills the frame

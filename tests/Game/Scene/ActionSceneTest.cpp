@@ -25,6 +25,7 @@
 #include "Game/Placement/PlacementFileId.h"
 #include "tools/datakit/GameTableWriter.h"
 #include "tools/datakit/PlacementWriter.h"
+#include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
 #include "tools/datakit/MissionTriggerWriter.h"
 
@@ -219,6 +220,32 @@ TEST_P(ActionSceneRouteFile, bindsSectionFiveOfTheStagesRouteFile) {
 }
 INSTANTIATE_TEST_SUITE_P(Rows, ActionSceneRouteFile, testing::ValuesIn(kRouteFileCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The stage file's paths are bound and published once the stage has loaded; the exit takes them back
+// before the stage file is freed.
+TEST_F(ActionScene, theStageFilesPathsArePublishedAfterTheLoadAndGoBeforeTheFile) {
+    auto line = [](std::initializer_list<float> zs) {
+        std::vector<datakit::PathPointDesc> points;
+        for (const float z : zs) {
+            datakit::PathPointDesc point;
+            point.pos = {0.0f, 0.0f, z};
+            points.push_back(point);
+        }
+        return points;
+    };
+    datakit::StageFileWriter stage;
+    stage.SetPaths({line({0.0f, 10.0f}), line({5.0f, 15.0f, 25.0f})});
+    m_files.data[StageFileC(0)] = stage.Build();
+    LoadAll();
+    ASSERT_EQ(CPath::GetCurrent(), &m_scene->Work().path);
+    EXPECT_EQ(CPath::GetCurrent()->GetPathNum(), 2);
+    EXPECT_EQ(CPath::GetCurrent()->GetPointCount(1), 3);
+    m_scene->Exit();
+    EXPECT_EQ(CPath::GetCurrent(), nullptr);
+    EXPECT_FALSE(m_scene->Work().path.IsValid());
+    EXPECT_TRUE(m_files.Freed(StageFileC(0)));
+    m_scene->Init();
+}
 
 // Step 16 asks for the set of every party member and step 17 waits until they are loaded (at once
 // without a loader); the scene's exit gives them back.
