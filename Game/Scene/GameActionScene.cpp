@@ -11,6 +11,7 @@
 #include "Engine/File/CharaResourceSet.h"
 #include "Engine/File/LocalizeFiles.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Global/GameTables.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Chara/ActCharacter.h"
@@ -28,6 +29,7 @@
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
+#include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/System/GameClock.h"
 #include "Source_Dx11/System/Random.h"
@@ -39,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -47,6 +50,13 @@ using platform::os::DebugPrint;
 
 // Fixed files of the load steps, by their readers.
 constexpr FileId kBarrierModels = 9347;
+constexpr std::int32_t kRouteGraphSection = 5;
+// The stage file's categories: the paths and the field effects.
+constexpr std::int32_t kStagePathCategory = 2;
+constexpr std::int32_t kStageEffectCategory = 3;
+// The event kind that names a cut-in set; the placement kind that brings set 44.
+constexpr std::int16_t kCutinSetEvent = 24;
+constexpr std::uint32_t kCutinSet44Kind = 18;
 // The set usage of a mission-event character (0 to 2 are the party's places).
 constexpr std::uint32_t kEventCharaSetUsage = 3;
 constexpr FileId kIntroTexts = 10424;
@@ -218,7 +228,8 @@ void CGameActionScene::Init() {
     // The character sets start empty with every stage; their effect files go to the stage's loader.
     CharaResourceSet::Reset();
     CharaResourceSet::SetEffectLoader(&w.effectLoader);
-    // 9: the post effect starts cleared, on no camera.
+    // 9: the path starts unbound; the post effect starts cleared, on no camera.
+    w.path.Init();
     w.postEffect.ResetPreset();
     // 10: story mode's event player, when story mode registered one.
     const StoryModeHooks& story = GetStoryModeHooks();
@@ -239,6 +250,8 @@ void CGameActionScene::Init() {
     m_PhaseStep = 0;
     m_LoadStep = 0;
     m_PlacementFileId = -1;
+    m_RouteGraphFileId = -1;
+    m_Work.routeGraph.Clear();
     m_TriggerIndex = 0;
     m_Loaded = {};
     m_CutinSets = {};
@@ -266,7 +279,11 @@ void CGameActionScene::Exit() {
     // 2: the player's record of the fight for the result.
     w.playerCtrl.ResetPlayer();
     ExitStageSound();
-    // 3: the host stopped drawing the scene a frame before it exits, so the barrier pieces may go.
+    // 3: the host stopped drawing the scene a frame before it exits, so the barrier pieces may go. The
+    // route graph points into its file: the brains lose it first.
+    w.enemyCtrl.SetRouteGraph(nullptr);
+    w.routeGraph.Clear();
+    UnbindPath();
     FreeLoad();
     w.eventCtrl.Exit();
     w.placement.Release();
@@ -574,10 +591,13 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
         }
         break;
     case 2:
-        // The stage resource table gives no route graph yet.
+        m_RouteGraphFileId = RouteGraphFileId(CGameCom::GetStageResID(play.stageId));
+        RequestFile(m_RouteGraphFileId);
         break;
     case 3:
-        next = m_files->IsLoadEnd();
+        if ((next = m_files->IsLoadEnd())) {
+            BindRouteGraph();
+        }
         break;
     case 4:
         RequestFile(kIntroTexts);
@@ -705,6 +725,31 @@ bool CGameActionScene::Load(Vyxlib::CTask* host) {
     return false;
 }
 
+void CGameActionScene::BindRouteGraph() {
+    if (m_RouteGraphFileId < 0) {
+        return;
+    }
+    std::uint64_t size = 0;
+    auto* data = const_cast<std::uint8_t*>(m_files->GetData(m_RouteGraphFileId, &size));
+    if (data == nullptr) {
+        return;
+    }
+    // The first entry of section 5 holds the graph; a file without it leaves the brains walking straight.
+    void* graph = Vyxlib::IsBinBlockValid(data, size) && Vyxlib::GetBinBlock(data, kRouteGraphSection) != nullptr
+                      ? Vyxlib::GetBinSectionEntry(data, kRouteGraphSection, 0)
+                      : nullptr;
+    if (graph == nullptr) {
+        DebugPrint("CGameActionScene::Load: route graph %d holds no section %d\n", m_RouteGraphFileId,
+                   kRouteGraphSection);
+        return;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "route graph %d", m_RouteGraphFileId);
+    if (m_Work.routeGraph.SetData(graph, Vyxlib::GetBinSectionEntrySize(data, kRouteGraphSection, 0), name)) {
+        m_Work.enemyCtrl.SetRouteGraph(&m_Work.routeGraph);
+    }
+}
+
 bool CGameActionScene::RequestCharaSets(Vyxlib::CTask*) {
     // A stage never plays without its player.
     const std::int32_t leader = GetPlayWork().party[0];
@@ -809,24 +854,44 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     // 16.
     CDefSound::ResetCategoryVolume();
     CDefSound::SetBusPreset(GetPlayWork().stageNumber);
+    // 19.
+    BindPath();
+}
+
+PlacementBlockSpan CGameActionScene::StageFileBlock(std::int32_t category) {
+    const CField* field = m_Work.fieldCtrl.GetCurrent();
+    if (field == nullptr || field->GetStageFileId() < 0) {
+        return {};
+    }
+    std::uint64_t size = 0;
+    auto* data = const_cast<std::uint8_t*>(m_files->GetData(field->GetStageFileId(), &size));
+    CPlacementFile file;
+    if (data == nullptr || !file.Open(field->GetStageFileId(), data, size)) {
+        return {};
+    }
+    return file.GetBlock(category, 0);
+}
+
+void CGameActionScene::BindPath() {
+    UnbindPath();
+    // Category 2 of the stage file; a stage file without paths leaves none.
+    const PlacementBlockSpan span = StageFileBlock(kStagePathCategory);
+    if (span.data != nullptr && m_Work.path.SetData(span.data, span.size)) {
+        CPath::SetCurrent(&m_Work.path);
+    }
+}
+
+void CGameActionScene::UnbindPath() {
+    CPath::ClearCurrent(&m_Work.path);
+    m_Work.path.Exit();
 }
 
 void CGameActionScene::SetupFieldEffects() {
     CGameSceneWork& w = m_Work;
-    void* block = nullptr;
-    std::uint64_t size = 0;
-    if (const CField* field = w.fieldCtrl.GetCurrent(); field != nullptr && field->GetStageFileId() >= 0) {
-        std::uint64_t fileSize = 0;
-        if (auto* data = const_cast<std::uint8_t*>(m_files->GetData(field->GetStageFileId(), &fileSize))) {
-            // Category 3, block 0 of the stage file; a file without it places none.
-            CPlacementFile file;
-            if (file.Open(field->GetStageFileId(), data, fileSize)) {
-                const PlacementBlockSpan span = file.GetBlock(3, 0);
-                block = span.data;
-                size = span.size;
-            }
-        }
-    }
+    // Category 3 of the stage file; a file without it places none.
+    const PlacementBlockSpan span = StageFileBlock(kStageEffectCategory);
+    void* block = span.data;
+    const std::uint64_t size = span.size;
     w.fieldEffectCtrl.SetData(block, size);
     w.fieldEffectCtrl.SetUp();
     w.fieldEffectCtrl.SetWeather(
@@ -979,8 +1044,60 @@ bool CGameActionScene::WaitPlayerSetup(Vyxlib::CTask*) {
     return m_Work.playerCtrl.UpdateSetupStep();
 }
 
+void CGameActionScene::CollectCutinSets() {
+    CCutinSetList& list = m_CutinSets;
+    // 1: the stage's event records of kind 24 name a set in their first generic value.
+    const CEventCtrl& events = m_Work.eventCtrl;
+    for (std::int32_t i = 0; i < events.GetAreaCapacity(); ++i) {
+        if (const CEventArea* area = events.GetArea(i); area != nullptr && area->GetType() == kCutinSetEvent) {
+            list.AddEventRecord(area->GetGeneric(0));
+        }
+    }
+    // 2: the leader's two dresses.
+    const GameWork& game = GetGameWork();
+    auto addDresses = [&list, &game](std::int32_t chara) {
+        if (chara >= 0 && chara < kCharaRecordCount) {
+            for (const std::int32_t costume : game.chara[chara].dress.costume) {
+                list.AddDress(costume);
+            }
+        }
+    };
+    addDresses(GetPlayWork().party[0]);
+    // 3: the playable characters the placement puts on the stage (a group gives its members), with their
+    // saved dresses; 4: a record of kind 18 brings set 44.
+    bool kind18 = false;
+    for (std::int32_t c = 0; c < CPlacementData::kCategoryCount; ++c) {
+        for (std::int32_t b = 0; b < CPlacementData::kBlockCount; ++b) {
+            const CDataCast* block = m_Work.placement.GetCast(c, b);
+            const std::int32_t count = block != nullptr ? block->GetRecordNum() : 0;
+            for (std::int32_t i = 0; i < count; ++i) {
+                PlacementRecord record;
+                if (!block->GetData(&record, i)) {
+                    continue;
+                }
+                kind18 = kind18 || record.head.kind == kCutinSet44Kind;
+                if (c != 0) {
+                    continue;
+                }
+                if (record.head.kind == kPlacementGroupKind) {
+                    for (const stGroupMember& member : record.group.Member) {
+                        if (member.kind >= 0 && list.AddPlacementChara(member.kind)) {
+                            addDresses(member.kind);
+                        }
+                    }
+                } else if (list.AddPlacementChara(static_cast<std::int32_t>(record.head.kind))) {
+                    addDresses(static_cast<std::int32_t>(record.head.kind));
+                }
+            }
+        }
+    }
+    if (kind18) {
+        list.Add(44);
+    }
+}
+
 bool CGameActionScene::RequestCutinSets() {
-    // Event records, dresses and placement characters feed the list as their owners land.
+    CollectCutinSets();
     m_Loaded.cutinSetCount = 0;
     for (std::int32_t i = 0; i < m_CutinSets.GetCount(); ++i) {
         const std::int32_t set = m_CutinSets.Get(i);
@@ -1070,6 +1187,9 @@ void CGameActionScene::FreeLoad() {
     m_Loaded.cutinSetCount = 0;
     if (m_PlacementFileId >= 0) {
         m_files->FreeData(m_PlacementFileId);
+    }
+    if (m_RouteGraphFileId >= 0) {
+        m_files->FreeData(m_RouteGraphFileId);
     }
     m_files->FreeData(kBarrierModels);
     // The party's action data lets go of its files first; the files go with the party's sets.

@@ -19,11 +19,14 @@
 #include "Game/Obj/Event/EventCtrl.h"
 #include "Game/Obj/Attack/AtkHitCtrl.h"
 #include "Game/Obj/Attack/BulletCtrl.h"
+#include "Game/Obj/Brain/RouteGraph.h"
 #include "Game/Obj/Battle/EnemyWaveCtrl.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Field/FieldEffectCtrl.h"
 #include "Game/Obj/Field/FieldEffectPort.h"
 #include "Game/Obj/Item/ItemCtrl.h"
+#include "Game/Placement/Path.h"
+#include "Game/Placement/PlacementFile.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/ActionStageSeams.h"
@@ -105,6 +108,10 @@ struct CGameSceneWork {
     CEnvSoundCtrl envSound;
     CActTalkManager talk;
     CEventCtrl eventCtrl;
+    // Bound at load step 3 from the stage's route-graph file; the enemies' brains walk it.
+    CRouteGraph routeGraph;
+    // The stage file's paths, bound after the load and published for the brains.
+    CPath path;
     CutinField cutinField;
     EnemyWaveCtrl waves; // idle unless a versus wave mode sets it up
     // The stage's weather and background effects, over the effect controller and the shown camera.
@@ -225,6 +232,11 @@ public:
     virtual void SetupFieldEffectTable(bool immediate);
     // The background effects of the stage file's effect block, bound and their records made.
     void SetupFieldEffects();
+    // Block 0 of a category of the current field's stage file; empty when it is not loaded.
+    PlacementBlockSpan StageFileBlock(std::int32_t category);
+    // The stage file's paths bound and published; unbound before the stage file goes.
+    void BindPath();
+    void UnbindPath();
     virtual bool WaitPlayerSetup(Vyxlib::CTask* host);
     virtual void UpdateObjects();
     // The stage intro's frame: cameras, field, hit stop, the registry's move and the HUD; no character
@@ -236,6 +248,8 @@ public:
     const CZoneMarkers& ZoneMarkers() const { return m_ZoneMarkers; }
     virtual void UpdateExtra() {}
     virtual bool RequestCharaSets(Vyxlib::CTask* host);
+    // Load step 3: the loaded route-graph file's graph, handed to the enemies' brains.
+    void BindRouteGraph();
     virtual void UpdateMissionState();
     virtual void RequestDefaultCamera();
     virtual bool CheckMissionEventTrigger();
@@ -275,6 +289,9 @@ public:
     bool FuncCutinAfterChangeBg(Vyxlib::CTask* host, std::uint32_t* step);
     bool FuncChangeBgAfterCutin(Vyxlib::CTask* host, std::uint32_t* step);
     bool RequestCutinSets();
+    // Adds the sets of the stage's kind-24 events, the leader's dresses, the placed playable characters'
+    // dresses and set 44 for a kind-18 record.
+    void CollectCutinSets();
     // The list RequestCutinSets requests; the neighbours' event records, dresses and placement feed it.
     CCutinSetList& CutinSets() { return m_CutinSets; }
     std::uint32_t GetEnvSoundMode() const { return m_EnvSoundMode; }
@@ -383,6 +400,7 @@ protected:
     std::uint32_t m_PhaseStep = 0;
     std::int32_t m_LoadStep = 0;
     FileId m_PlacementFileId = -1;
+    FileId m_RouteGraphFileId = -1;
     // Written by the update worker, read by Draw: a word of its own.
     std::atomic<std::uint32_t> m_SceneFlags{0};
     std::int32_t m_BgmHandle = -1;

@@ -73,6 +73,8 @@ bool CGameActionScene::StepFieldChange(Vyxlib::CTask* host, std::uint32_t& step,
         }
         break;
     case kChangeRebuild:
+        // The paths point into the stage file that goes now.
+        UnbindPath();
         if (play.stageId < kStageIdKeptFiles) {
             m_files->FreeData(StageFileA(play.stageNumber));
             m_files->FreeData(StageFileB(play.stageNumber));
@@ -101,6 +103,7 @@ bool CGameActionScene::StepFieldChange(Vyxlib::CTask* host, std::uint32_t& step,
         void* block = size > 0 ? AllocExtraBlock(1, size, "field") : nullptr;
         w.fieldCtrl.Load(block, block != nullptr ? size : 0);
         SetupFieldEffects();
+        BindPath();
         w.fieldEffectCtrl.Start();
         w.postEffect.SetPreset(play.stageNumber);
         w.postEffect.ResetPreset();

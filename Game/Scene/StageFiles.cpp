@@ -51,3 +51,7 @@ FileId CutinSetFileId(std::int32_t set) {
 FileId SoundBankFileId(std::int32_t bank) {
     return bank < 0 ? -1 : 10426 + bank;
 }
+
+FileId RouteGraphFileId(std::int32_t resourceId) {
+    return resourceId < 0 ? -1 : resourceId + 10546;
+}

@@ -13,4 +13,6 @@ FileId StageFileC(std::int32_t stageNumber);
 // The file of cut-in set n: the cut-in casts' table (GetCutinCastFileId).
 FileId CutinSetFileId(std::int32_t set);
 FileId SoundBankFileId(std::int32_t bank);
+// The route graph of a stage whose resource file id is `resourceId` (none without one).
+FileId RouteGraphFileId(std::int32_t resourceId);
 

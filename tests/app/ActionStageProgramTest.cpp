@@ -5,12 +5,14 @@
 // training exit plays scene 22 the same way. On the sample data the scripted pad walks, jumps and
 // attacks with the party's leader through the player controller.
 #include "Engine/File/CharaResourceSet.h"
+#include "Engine/File/ResManager.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameSave.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/PcSaveSystem.h"
+#include "Game/Obj/Brain/RouteGraph.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Event/EventCtrl.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
@@ -18,13 +20,17 @@
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Scene/StageFiles.h"
+#include "Game/Scene/StageIntro.h"
 #include "Game/Scene/StartPositions.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Item/ItemCtrl.h"
+#include "Game/Placement/Path.h"
 #include "Game/Task/Control.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Task/TaskActionScene.h"
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/Gex2/Kaz.h"
 #include "Source_Dx11/System/FrameTimer.h"
 #include "Ui/Hud/BattleHud.h"
 #include "app/AppMain.h"
@@ -165,6 +171,23 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     CItemCtrl* items = CItemCtrl::GetInstance();
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(items->GetLiveCount(), sampledata::kSampleItemPlacements);
+    // The placed healing item and collection piece wear their kinds' models of the resident item pack.
+    std::set<std::int32_t> modelled;
+    for (std::int32_t i = 0; i < CItemCtrl::kItemCount; ++i) {
+        CItem& item = items->GetItem(i);
+        if (!item.IsActive() || item.GetKind() > 8) {
+            continue;
+        }
+        const CastParts* parts = item.GetPartsRecord(0);
+        ASSERT_NE(parts, nullptr) << "kind " << item.GetKind();
+        EXPECT_EQ(parts->model, CResManager::GetGex2(sampledata::kItemPackFile, item.GetKind()))
+            << "kind " << item.GetKind();
+        modelled.insert(static_cast<std::int32_t>(item.GetKind()));
+    }
+    EXPECT_EQ(modelled, (std::set<std::int32_t>{0, 7}));
+    // The stage file's two paths are bound and published for the brains.
+    ASSERT_NE(CPath::GetCurrent(), nullptr);
+    EXPECT_EQ(CPath::GetCurrent()->GetPathNum(), 2);
     EXPECT_FALSE(log.Has("no match field")) << log.Text();
     EXPECT_FALSE(log.Has("holds no model")) << log.Text();
     // Whole, cracked, gone: hits between frames (both workers wait) pass the barrel's break stages, and
@@ -199,6 +222,7 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     AppExit();
     EXPECT_EQ(CGimmickCtrl::GetInstance(), nullptr);
     EXPECT_EQ(CItemCtrl::GetInstance(), nullptr);
+    EXPECT_EQ(CPath::GetCurrent(), nullptr) << "the path went before its stage file";
 }
 
 // Stage 0's field is loaded with the stage and drawn through the registry: lit geometry fills the frame
@@ -401,6 +425,17 @@ TEST_F(SampleMissionProgram, thePlacedEnemiesAppearAndAreShown) {
     // Between frames both workers wait: each stands with its model and a life, and the stage plays on.
     CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
     ASSERT_NE(enemies, nullptr);
+    // The load bound the stage's route graph for their brains: the pit's cell is no node, so the way
+    // from one side of it to the other leads round.
+    const CRouteGraph* route = enemies->GetRouteGraph();
+    ASSERT_NE(route, nullptr) << log.Text();
+    EXPECT_TRUE(route->IsValid());
+    EXPECT_EQ(route->GetNodeNum(), 20 * 20 - 1);
+    const std::int32_t west = route->FindNode(0, {13.0f, 0.0f, 15.0f, 1.0f});
+    const std::int32_t east = route->FindNode(0, {17.0f, 0.0f, 15.0f, 1.0f});
+    ASSERT_GE(west, 0);
+    ASSERT_GE(east, 0);
+    EXPECT_EQ(route->GetRouteStepNum(west, east, 0), 4);
     std::vector<CActCharacter*> placed;
     for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
         if (CActCharacter* chara = enemies->GetActor(i); chara != nullptr && chara->IsActive()) {
@@ -543,6 +578,26 @@ TEST_F(SampleMissionProgram, theGroupStartPointTakesTheParty) {
 // play, well before the 240-frame flight would have ended.
 using SampleIntroProgram = SampleMissionProgram;
 
+// The eye of a camera motion at `frame`, played on an instance of its own.
+Vector4 MotionEyeAt(const Vyxlib::CKaz* kaz, float frame) {
+    struct alignas(32) Block {
+        std::byte bytes[32];
+    };
+    Vyxlib::CKazInstance instance;
+    std::vector<Block> buffer(Vyxlib::CKazInstance::CalcBufferSize(kaz->GetJointCount()) / sizeof(Block) + 1);
+    instance.Construct(kaz->GetJointCount(), buffer.data());
+    instance.SetKaz(kaz);
+    instance.SetFrame(frame);
+    instance.Update(0.0f);
+    Vector4 eye;
+    instance.GetEye(&eye);
+    return eye;
+}
+
+float Distance(const Vector4& a, const Vector4& b) {
+    return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
 TEST_F(SampleIntroProgram, theFlightShowsTheStageAndALateConfirmFadesToPlay) {
     LogText log;
     ASSERT_EQ(AppInit(), 0);
@@ -554,6 +609,16 @@ TEST_F(SampleIntroProgram, theFlightShowsTheStageAndALateConfirmFadesToPlay) {
     ASSERT_NE(cameras, nullptr);
     EXPECT_EQ(cameras->m_eKind, CAMERA_KIND_STREAM);
     EXPECT_TRUE(cameras->m_StreamCamera.IsPlaying());
+    // Stage 0's model pack brings its own flight, which plays instead of the common one.
+    ASSERT_EQ(CResManager::GetKazNum(StageFileA(0)), 1);
+    ASSERT_GE(CResManager::GetKazNum(kCommonIntroFile), 1);
+    const Vyxlib::CKazInstance& flight = cameras->m_StreamCamera.m_Motion;
+    Vector4 eye;
+    flight.GetEye(&eye);
+    const float flightFrame = flight.GetFrame();
+    EXPECT_LT(Distance(eye, MotionEyeAt(CResManager::GetKaz(StageFileA(0), 0), flightFrame)), 1.0f)
+        << "frame " << flightFrame << " eye " << eye.x << "," << eye.y << "," << eye.z;
+    EXPECT_GT(Distance(eye, MotionEyeAt(CResManager::GetKaz(kCommonIntroFile, 0), flightFrame)), 5.0f);
     // The title card: the mission's name and its time limit of 180 s.
     ASSERT_TRUE(HasActionHud());
     CActionMittionTitleQVX& title = static_cast<CBattleHud&>(GetActionHud()).Ctrl().MissionTitle();

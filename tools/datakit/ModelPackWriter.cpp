@@ -124,7 +124,8 @@ void AddBoxQuads(std::vector<ModelQuad>& quads, const Point3& lo, const Point3& 
     }
 }
 
-Bytes ModelPackFile(const std::vector<ModelPackPart>& parts, const ModelPackMotion& motion) {
+Bytes ModelPackFile(const std::vector<ModelPackPart>& parts, const ModelPackMotion& motion,
+                    const std::vector<ModelPackCamera>& cameras) {
     std::vector<std::string> names;
     std::vector<Bytes> models;
     std::vector<PackEntry> packs;
@@ -143,6 +144,15 @@ Bytes ModelPackFile(const std::vector<ModelPackPart>& parts, const ModelPackMoti
                                  PackBlock(Vyxlib::kBinTexturePack, packs)};
     if (!motions.empty()) {
         blocks.push_back(TypedBlock(Vyxlib::kBinRuv, motionNames, motions));
+    }
+    if (!cameras.empty()) {
+        std::vector<std::string> cameraNames;
+        std::vector<Bytes> kazs;
+        for (const ModelPackCamera& camera : cameras) {
+            cameraNames.push_back(camera.name);
+            kazs.push_back(camera.kaz);
+        }
+        blocks.push_back(TypedBlock(Vyxlib::kBinKaz, cameraNames, kazs));
     }
     return ContainerBlock(blocks);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Writes a model pack of solid-coloured parts: a container of the models (one per part, named), one
-// texture pack per model under the model's name, and the motions named as the parts they move. Each
-// part is made of flat quads, each with its own normal, skinned to the root or to one moving joint.
+// texture pack per model under the model's name, the motions named as the parts they move and, for a
+// stage, its camera motions. Each part is made of flat quads, each with its own normal, skinned to the
+// root or to one moving joint.
 
 #include "tools/datakit/BinBlockWriter.h"
 
@@ -42,6 +43,13 @@ struct ModelPackMotion {
     float lift = 0.0f;
 };
 
-Bytes ModelPackFile(const std::vector<ModelPackPart>& parts, const ModelPackMotion& motion);
+// A camera motion of the pack: KAZ bytes (`RuvBytes` of a motion with its camera block).
+struct ModelPackCamera {
+    std::string name;
+    Bytes kaz;
+};
+
+Bytes ModelPackFile(const std::vector<ModelPackPart>& parts, const ModelPackMotion& motion,
+                    const std::vector<ModelPackCamera>& cameras = {});
 
 } // namespace datakit

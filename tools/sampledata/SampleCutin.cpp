@@ -20,18 +20,40 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// The flight's eye at progress t: a quarter and a half turn round the stage's centre, coming down and in
-// to the view from behind the start point.
-void FlightEye(float t, float eye[3]) {
-    const float s = t * t * (3.0f - 2.0f * t);
+// Smooth in and out over the flight.
+float Ease(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// The common flight at progress t: a quarter and a half turn round the stage's centre, coming down and
+// in to the view from behind the start point.
+void CommonFlight(float t, float eye[3], float target[3]) {
+    const float s = Ease(t);
     const float angle = kPi * (0.75f + 0.75f * s);
     const float radius = 24.0f - 8.0f * s;
     eye[0] = radius * std::cos(angle);
     eye[1] = 14.0f - 8.0f * s;
     eye[2] = radius * std::sin(angle);
+    target[0] = 0.0f;
+    target[1] = 1.5f * (1.0f - t);
+    target[2] = 0.0f;
 }
 
-datakit::Bytes IntroFlightBytes() {
+// Stage 0's own flight: low along the water strip from the south towards the flag, then up and round
+// to where the common flight ends, so play starts from the same view.
+void Stage0Flight(float t, float eye[3], float target[3]) {
+    static constexpr float kFrom[3] = {-15.0f, 1.5f, 17.0f};
+    static constexpr float kVia[3] = {-13.0f, 3.0f, -6.0f};
+    static constexpr float kTo[3] = {0.0f, 6.0f, -16.0f};
+    static constexpr float kFlag[3] = {-15.0f, 3.5f, -16.0f};
+    const float s = Ease(t);
+    for (std::size_t i = 0; i < 3; ++i) {
+        eye[i] = (1.0f - s) * (1.0f - s) * kFrom[i] + 2.0f * (1.0f - s) * s * kVia[i] + s * s * kTo[i];
+        target[i] = (1.0f - s) * kFlag[i];
+    }
+}
+
+datakit::Bytes FlightBytes(void (*path)(float, float*, float*)) {
     datakit::RuvMotionDesc desc;
     desc.frameCount = kSampleIntroFrames;
     desc.camera = datakit::KazCameraDesc{};
@@ -41,11 +63,12 @@ datakit::Bytes IntroFlightBytes() {
     for (std::uint16_t f = 0; f <= kSampleIntroFrames; f += 4) {
         const float t = static_cast<float>(f) / static_cast<float>(kSampleIntroFrames);
         float eye[3];
-        FlightEye(t, eye);
+        float target[3];
+        path(t, eye, target);
         for (std::size_t i = 0; i < 3; ++i) {
             desc.joints[0].curves[i].keys.push_back({f, eye[i]});
+            desc.joints[1].curves[i].keys.push_back({f, target[i]});
         }
-        desc.joints[1].curves[1].keys.push_back({f, 1.5f * (1.0f - t)});
     }
     return datakit::RuvBytes(desc);
 }
@@ -115,7 +138,11 @@ datakit::Bytes SampleTableCutinFile() {
 }
 
 datakit::Bytes SampleIntroBlock() {
-    return datakit::TypedBlock(Vyxlib::kBinKaz, {"st_intro_common"}, {IntroFlightBytes()});
+    return datakit::TypedBlock(Vyxlib::kBinKaz, {"st_intro_common"}, {FlightBytes(CommonFlight)});
+}
+
+datakit::Bytes SampleStage0Flight() {
+    return FlightBytes(Stage0Flight);
 }
 
 void AddSampleIntroTexts(datakit::SystemTextFileWriter& file) {

@@ -1,7 +1,8 @@
 #pragma once
 // The cut-in and stage-intro data of the sample: one cut-in table entry (below), the common intro file 10424 with its camera flight over
 // stage 0 (a KAZ of kSampleIntroFrames frames that circles in from high behind the stage and ends behind
-// the start point looking at the centre), and the title card's texts.
+// the start point looking at the centre), stage 0's own flight for its model pack (as long, low along
+// the water strip towards the flag first, ending where the common one ends), and the title card's texts.
 
 #include "tools/datakit/BinBlockWriter.h"
 
@@ -35,6 +36,9 @@ datakit::Bytes SampleCutinBackgroundFile();
 datakit::Bytes SampleTableCutinFile();
 // The KAZ block (kind 4) of the intro flight.
 datakit::Bytes SampleIntroBlock();
+// Stage 0's own flight: the KAZ bytes of one camera motion.
+inline constexpr const char* kSampleStage0FlightName = "st000_intro";
+datakit::Bytes SampleStage0Flight();
 // The title card's texts of the sample mission (mission 0 on stage 0) and its help lines.
 void AddSampleIntroTexts(datakit::SystemTextFileWriter& file);
 bool WriteSampleCutin(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);

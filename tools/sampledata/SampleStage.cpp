@@ -9,6 +9,7 @@
 #include "tools/sampledata/SampleObjects.h"
 #include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/TouchTableWriter.h"
+#include "tools/sampledata/SampleAI.h"
 #include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleSound.h"
 
@@ -217,6 +218,15 @@ Bytes GimmickParamFile() {
         {std::vector<datakit::GimmickIdList>{{-1, common, {}}, {0, {0, 1, 2}, {}}}, records, std::nullopt});
 }
 
+Bytes StageRouteFile() {
+    datakit::BinListWriter list;
+    list.Add(SampleStageRouteBlock());
+    datakit::BinBlockWriter data;
+    data.AddSection(kRouteGraphSection, list.Build());
+    // The resource layer keeps a data file whole as its raw block's data.
+    return datakit::RawBlock(data.Build());
+}
+
 bool WriteSampleStage(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
     struct File {
         std::int32_t id;
@@ -230,6 +240,7 @@ bool WriteSampleStage(const std::filesystem::path& gameData, datakit::FileNameTa
         {kStagePlacementFile, "stage/placement000.bin", StagePlacementFile()},
         {kBossPlacementFile, "stage/placement005.bin", BossPlacementFile()},
         {kObstacleFile, "stage/obstacle616.bin", ObstacleFile()},
+        {kStageRouteFile, "stage/st000_route.bin", StageRouteFile()},
     };
     for (const File& file : files) {
         names.Add(file.id, {file.name, 0, 255, 0});

@@ -18,6 +18,9 @@ inline constexpr std::int16_t kBossStage = 5;
 inline constexpr std::int32_t kBossPlacementFile = kStagePlacementFile + kBossStage;
 inline constexpr std::int32_t kObstacleFile = 10549;
 inline constexpr std::int32_t kGimmickParamFile = 14089;
+// Stage 0's route graph: its resource file (3866 + its stage table entry 0) + 10546.
+inline constexpr std::int32_t kStageRouteFile = 14412;
+inline constexpr std::int32_t kRouteGraphSection = 5;
 
 // A 40 x 40 floor at y 0 in 16 quads over two parts, a 2 x 2 pit at (15, 15) cut as a hole, a ramp from
 // y 0 at x 10 up to y 2 at x 20 over z -5..5.
@@ -38,6 +41,9 @@ datakit::Bytes BossPlacementFile();
 datakit::Bytes ObstacleFile();
 // A crate, a breakable that breaks late and a drum that blows up.
 datakit::Bytes GimmickParamFile();
+// The route-graph file: a data file whose block holds the graph of SampleStageRouteBlock as the first
+// entry of its section 5.
+datakit::Bytes StageRouteFile();
 
 // Names and writes the file below `gameData`; false (and a message) on failure.
 bool WriteSampleStage(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);

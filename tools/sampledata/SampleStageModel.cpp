@@ -1,5 +1,7 @@
 #include "tools/sampledata/SampleStageModel.h"
 
+#include "tools/sampledata/SampleCutin.h"
+
 #include "tools/datakit/ModelPackWriter.h"
 
 #include <vector>
@@ -77,7 +79,8 @@ datakit::Bytes StageModelFile() {
     // A backdrop far behind the north wall; it never moves with the field.
     datakit::ModelPackPart sky = Part("st000_sky_s", {122, 170, 222});
     sky.quads = {Quad({80, 0, -60}, {80, 45, -60}, {-80, 45, -60}, {-80, 0, -60})};
-    return datakit::ModelPackFile({light, dark, pit, ramp, walls, water, pole, flag, sky}, {60, 0.6f, 0.0f});
+    return datakit::ModelPackFile({light, dark, pit, ramp, walls, water, pole, flag, sky}, {60, 0.6f, 0.0f},
+                                  {{kSampleStage0FlightName, SampleStage0Flight()}});
 }
 
 } // namespace sampledata

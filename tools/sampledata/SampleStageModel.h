@@ -1,6 +1,6 @@
 #pragma once
 // Stage 0's model pack: what the player sees of the touch table's floor, pit, ramp, walls and water,
-// plus a flag that waves on a looping motion and a backdrop that stays put.
+// plus a flag that waves on a looping motion, a backdrop that stays put and the stage's intro flight.
 
 #include "tools/datakit/BinBlockWriter.h"
 

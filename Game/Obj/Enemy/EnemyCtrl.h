@@ -277,6 +277,7 @@ public:
     void CaptureBrainScene();
     const CBrainScene& GetBrainScene() const { return m_BrainScene; }
     void SetRouteGraph(const CRouteGraph* graph) { m_pRouteGraph = graph; }
+    const CRouteGraph* GetRouteGraph() const { return m_pRouteGraph; }
 
     // Counts of the living (area events and the mission end).
     std::int32_t GetAliveEnemyNum() const;

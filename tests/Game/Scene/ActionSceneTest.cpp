@@ -14,8 +14,18 @@
 #include "Game/Task/Control.h"
 #include "Game/Task/TaskActionScene.h"
 #include "Source_Dx11/System/GameClock.h"
+#include "Source_Dx11/System/MemoryTrack.h"
 #include "platform/os/DebugLog.h"
+#include "Game/Obj/Brain/RouteGraph.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
+#include "Source_Dx11/Io/BinBlock.h"
+#include "tools/datakit/AIFileWriter.h"
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/ByteWriter.h"
+#include "Game/Placement/PlacementFileId.h"
 #include "tools/datakit/GameTableWriter.h"
+#include "tools/datakit/PlacementWriter.h"
+#include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
 #include "tools/datakit/MissionTriggerWriter.h"
 
@@ -92,6 +102,13 @@ protected:
         }
         return calls + 1;
     }
+    // A new scene in place of the fixture's (a scene makes its HUD as it is made).
+    void Remake() {
+        m_scene->Exit();
+        m_scene = std::make_unique<CGameActionScene>();
+        m_scene->SetStageFiles(&m_files);
+        m_scene->Init();
+    }
     // Frames of the scene's update until it returns false, at most `cap`.
     int RunUntilEnd(int cap) {
         for (int frame = 0; frame < cap; ++frame) {
@@ -123,6 +140,111 @@ TEST_F(ActionScene, loadRequestsItsFilesInStepOrderAtPriority7) {
         EXPECT_EQ(m_files.categories[i], category) << id;
     }
     EXPECT_EQ(m_scene->GetPlacementFileId(), 13547);
+}
+
+// Two floor cells side by side, linked: the smallest route graph.
+std::vector<std::uint8_t> TwoCellRouteBlock() {
+    datakit::RouteBlockContent content;
+    for (int i = 0; i < 2; ++i) {
+        datakit::RouteNodeContent node;
+        const float x = 2.0f * static_cast<float>(i);
+        node.pos[0] = x;
+        node.freeArea = 0.25f;
+        node.neighbours = {static_cast<std::uint16_t>(1 - i)};
+        node.polygon = {{x - 1, 0, -1}, {x - 1, 0, 1}, {x + 1, 0, 1}, {x + 1, 0, -1}};
+        content.nodes.push_back(node);
+    }
+    return datakit::BuildRouteBlock(content);
+}
+
+struct RouteFileCase {
+    const char* name;
+    std::int32_t section;   // the section the graph is written into; -1 no file at all
+    bool bound;
+    const char* logged;
+};
+
+const RouteFileCase kRouteFileCases[] = {
+    {"sectionFiveIsBound", 5, true, nullptr},
+    {"anotherSectionIsNoGraph", 4, false, "holds no section 5"},
+    {"aFileThatNeverCameIsNoGraph", -1, false, nullptr},
+};
+
+// Step 2 asks for the route graph of the stage's resource file (the stage table's entry + 3866, + 10546)
+// and step 3 binds section 5's first entry for the enemies' brains; the exit lets the brains go of it and frees
+// the file. Without a stage table entry nothing is asked for (the request order test above).
+class ActionSceneRouteFile : public ActionScene, public testing::WithParamInterface<RouteFileCase> {
+protected:
+    ActionSceneRouteFile() {
+        datakit::ByteWriter stages;
+        stages.U32(0);
+        stages.U32(4);
+        m_stageTable = datakit::BuildSmallTable(2, stages.Take());
+        CGameCom::BindStaticTable(14411, m_stageTable.data(), m_stageTable.size());
+    }
+    ~ActionSceneRouteFile() override { CGameCom::ClearStaticTables(); }
+    std::vector<std::uint8_t> m_stageTable;
+};
+
+TEST_P(ActionSceneRouteFile, bindsSectionFiveOfTheStagesRouteFile) {
+    const RouteFileCase& row = GetParam();
+    constexpr FileId kRouteFile = 3866 + 4 + 10546;
+    if (row.section >= 0) {
+        datakit::BinListWriter list;
+        list.Add(TwoCellRouteBlock());
+        datakit::BinBlockWriter file;
+        file.AddSection(row.section, list.Build());
+        m_files.data[kRouteFile] = file.Build();
+    }
+    GetPlayWork().stageId = 1;
+    std::string log;
+    {
+        const platform::os::ScopedDebugSink sink([&](std::string_view line) { log.append(line); });
+        LoadAll();
+    }
+    ASSERT_GE(m_files.requests.size(), 3u);
+    EXPECT_EQ(m_files.requests[2], kRouteFile) << "after the placement and the barrier models";
+    const CRouteGraph* graph = CEnemyCtrl::GetInstance() != nullptr ? CEnemyCtrl::GetInstance()->GetRouteGraph()
+                                                                     : nullptr;
+    EXPECT_EQ(graph != nullptr, row.bound) << log;
+    if (graph != nullptr) {
+        EXPECT_EQ(graph->GetNodeNum(), 2);
+        EXPECT_EQ(graph->GetRouteStepNum(0, 1, 0), 1);
+    }
+    if (row.logged != nullptr) {
+        EXPECT_NE(log.find(row.logged), std::string::npos) << log;
+    }
+    m_scene->Exit();
+    EXPECT_TRUE(m_files.Freed(kRouteFile));
+    m_scene->Init();
+}
+INSTANTIATE_TEST_SUITE_P(Rows, ActionSceneRouteFile, testing::ValuesIn(kRouteFileCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The stage file's paths are bound and published once the stage has loaded; the exit takes them back
+// before the stage file is freed.
+TEST_F(ActionScene, theStageFilesPathsArePublishedAfterTheLoadAndGoBeforeTheFile) {
+    auto line = [](std::initializer_list<float> zs) {
+        std::vector<datakit::PathPointDesc> points;
+        for (const float z : zs) {
+            datakit::PathPointDesc point;
+            point.pos = {0.0f, 0.0f, z};
+            points.push_back(point);
+        }
+        return points;
+    };
+    datakit::StageFileWriter stage;
+    stage.SetPaths({line({0.0f, 10.0f}), line({5.0f, 15.0f, 25.0f})});
+    m_files.data[StageFileC(0)] = stage.Build();
+    LoadAll();
+    ASSERT_EQ(CPath::GetCurrent(), &m_scene->Work().path);
+    EXPECT_EQ(CPath::GetCurrent()->GetPathNum(), 2);
+    EXPECT_EQ(CPath::GetCurrent()->GetPointCount(1), 3);
+    m_scene->Exit();
+    EXPECT_EQ(CPath::GetCurrent(), nullptr);
+    EXPECT_FALSE(m_scene->Work().path.IsValid());
+    EXPECT_TRUE(m_files.Freed(StageFileC(0)));
+    m_scene->Init();
 }
 
 // Step 16 asks for the set of every party member and step 17 waits until they are loaded (at once
@@ -351,6 +473,58 @@ TEST_F(ActionScene, aFailureWaitsForItsWipeToCover) {
     EXPECT_EQ(RunUntilEnd(2), 0);
     SetActionStageUiHooks({});
 }
+
+// A HUD whose mission title never goes down.
+class TitleUpHud : public IActionHud {
+public:
+    bool IsMissionTitleActive() const override { return titleUp; }
+    bool titleUp = true;
+};
+
+struct FailureWaitCase {
+    const char* name;
+    bool titleUp;
+    int framesToTheWidget;
+};
+
+const FailureWaitCase kFailureWaitCases[] = {
+    {"aTitleStillUpIsWaitedForAtMost1200Frames", true, 1200},
+    {"nothingUpOpensTheWidgetAtOnce", false, 1},
+};
+
+class ActionSceneFailureWait : public ActionScene, public testing::WithParamInterface<FailureWaitCase> {};
+
+TEST_P(ActionSceneFailureWait, opensTheFailureWidget) {
+    static TitleUpHud* hud = nullptr;
+    static int opened = 0;
+    opened = 0;
+    ActionHudHooks hudHooks;
+    hudHooks.create = []() -> IActionHud* { return hud = new TitleUpHud; };
+    hudHooks.destroy = [](IActionHud* h) { delete h; };
+    SetActionHudHooks(hudHooks);
+    Remake();
+    ASSERT_NE(hud, nullptr);
+    hud->titleUp = GetParam().titleUp;
+    ActionStageUiHooks ui;
+    ui.openFailure = [] { ++opened; };
+    ui.isWipeCovering = [] { return false; };
+    SetActionStageUiHooks(ui);
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_MISSION_FAILED);
+    int frames = 0;
+    while (opened == 0 && frames < 2000) {
+        m_scene->Update(&m_host);
+        ++frames;
+    }
+    EXPECT_EQ(frames, GetParam().framesToTheWidget);
+    EXPECT_EQ(opened, 1);
+    SetActionStageUiHooks({});
+    SetActionHudHooks({});
+    Remake();
+    hud = nullptr;
+}
+INSTANTIATE_TEST_SUITE_P(Rows, ActionSceneFailureWait, testing::ValuesIn(kFailureWaitCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct EventCheckCase {
     const char* name;
@@ -674,6 +848,71 @@ TEST_F(ActionScene, requestedCutinSetsAreFreedExactly) {
     EXPECT_TRUE(m_files.Freed(10417));
     EXPECT_TRUE(m_files.Freed(15555)) << "set 60 opens the third run of the cut-in casts' files";
     EXPECT_FALSE(m_files.Freed(15610));
+}
+
+// The sets the load asks for come, in this order, from the stage's kind-24 events (their set field - 1),
+// the leader's dresses, the playable characters the placement puts on the stage (a group's members
+// too) with their saved dresses, and set 44 for a kind-18 record; each set once.
+TEST_F(ActionScene, theCutinSetsComeFromTheEventsTheDressesAndThePlacedCharacters) {
+    GameWork& game = GetGameWork();
+    const auto saved = std::make_unique<GameWork>(game);
+    game.chara[3].dress.costume[0] = 97;        // a placed character: set 12
+    game.chara[5].dress.costume[1] = 101 + 290; // a group member: set 14, after modulo 290
+    game.chara[6].dress.costume[0] = 97;        // set 12 again: once
+    datakit::PlacementWriter writer;
+    datakit::EventPlacement event = datakit::SquareEvent(24, -1, 0.0f, 0.0f, 2.0f);
+    event.values[0] = 3; // set 2
+    writer.AddEvent(3, 0, event);
+    event.values[0] = 0; // a set field below 1 names set 0
+    writer.AddEvent(3, 0, event);
+    datakit::EnemyPlacement placed;
+    placed.head.kind = 3;
+    writer.AddEnemy(0, 0, placed);
+    placed.head.kind = 70; // a common enemy brings no set
+    writer.AddEnemy(0, 1, placed);
+    datakit::GroupPlacement group;
+    group.members[0] = {5, 2};
+    group.members[1] = {6, 1};
+    writer.AddGroup(0, 0, group);
+    datakit::ObjectPlacement object;
+    object.head.kind = 18;
+    writer.AddObject(1, 0, object);
+    datakit::Bytes image = writer.Build();
+    // The event list takes its areas from the engine heap: the tracker first, a heap of 1/64 the size.
+    m_scene->Exit();
+    MemoryCtrl::Exit();
+    Vyxlib::InitMemoryTrack();
+    MemoryCtrl::SetSizeShift(6);
+    MemoryCtrl::Init();
+    m_scene->Init();
+    LoadAll();
+    game.chara[0].dress.costume[0] = 102; // the leader: set 13
+    CGameSceneWork& work = m_scene->Work();
+    work.placement.Bind(PlacementFileId(0), image.data(), image.size());
+    EventSetUp events;
+    events.placement = &work.placement;
+    std::string log;
+    {
+        const platform::os::ScopedDebugSink sink([&](std::string_view line) { log.append(line); });
+        work.eventCtrl.SetUp(events);
+    }
+    EXPECT_EQ(work.eventCtrl.GetAreaCapacity(), 2) << log;
+    m_files.requests.clear();
+    ASSERT_TRUE(m_scene->RequestCutinSets());
+    EXPECT_EQ(m_files.requests,
+              (std::vector<FileId>{CutinSetFileId(2), CutinSetFileId(0), CutinSetFileId(13), CutinSetFileId(12),
+                                   CutinSetFileId(14), CutinSetFileId(44)}));
+    m_scene->FreeLoad();
+    EXPECT_TRUE(m_files.Freed(CutinSetFileId(44)));
+    work.eventCtrl.Exit();
+    work.placement.Release();
+    game = *saved;
+    m_scene->Exit();
+    MemoryCtrl::Exit();
+    MemoryCtrl::SetSizeShift(0);
+    Vyxlib::ExitMemoryTrack();
+    MemoryCtrl::Init();
+    m_scene->Init();
 }
 
 TEST(CastPoolCounts, dropAKindWithoutAClassWithOneLine) {

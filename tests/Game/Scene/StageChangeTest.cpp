@@ -11,10 +11,12 @@
 #include "Source_Dx11/System/Task.h"
 #include "tests/support/IdleStageFiles.h"
 #include "tests/support/PlainMission.h"
+#include "tools/datakit/StageFileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,8 +27,14 @@ public:
     bool IsLoadEnd() override { return busyPolls <= 0 || --busyPolls < 0; }
     void FreeData(FileId id) override { freed.push_back(id); }
     bool Freed(FileId id) const { return std::find(freed.begin(), freed.end(), id) != freed.end(); }
+    const std::uint8_t* GetData(FileId id, std::uint64_t* size) override {
+        const auto it = data.find(id);
+        *size = it != data.end() ? it->second.size() : 0;
+        return it != data.end() ? it->second.data() : nullptr;
+    }
     int busyPolls = 0;
     std::vector<FileId> freed;
+    std::map<FileId, std::vector<std::uint8_t>> data;
 };
 
 // Counts the stage's updates (the characters' step of each UpdateObjects).
@@ -107,6 +115,23 @@ TEST_F(StageChange, behindTheWipeTheFieldMovesWithNoUpdateUntilItsSetUp) {
     EXPECT_EQ(GetPlayWork().stageNumber, 2);
     EXPECT_TRUE(m_files.Freed(StageFileA(0)));
     EXPECT_TRUE(m_files.Freed(StageFileC(0)));
+}
+
+// The new field's stage file brings its paths: they are published once the field is set up.
+TEST_F(StageChange, theNewFieldsPathsArePublishedOnceItIsSetUp) {
+    datakit::PathPointDesc from;
+    datakit::PathPointDesc to;
+    to.pos = {0.0f, 0.0f, 10.0f};
+    datakit::StageFileWriter stage;
+    stage.SetPaths({{from, to}, {from, to}});
+    m_files.data[StageFileC(2)] = stage.Build();
+    m_scene->Work().cutinField.SetChangeBgStage(2);
+    m_scene->SetPhase(PLAY_PHASE_CUTIN_AFTER_CHANGE_BG);
+    g_covering = true;
+    ASSERT_GE(RunToPlay(40), 0);
+    EXPECT_EQ(GetPlayWork().stageNumber, 2);
+    ASSERT_EQ(CPath::GetCurrent(), &m_scene->Work().path);
+    EXPECT_EQ(CPath::GetCurrent()->GetPathNum(), 2);
 }
 
 TEST_F(StageChange, theSameStageNumberSkipsTheRebuild) {

@@ -86,4 +86,10 @@ TEST(StageFiles, soundBanksFollowTheBankBase) {
     EXPECT_EQ(SoundBankFileId(117), 10543);
 }
 
+TEST(StageFiles, theRouteGraphFollowsTheStagesResourceFile) {
+    EXPECT_EQ(RouteGraphFileId(3866), 14412);
+    EXPECT_EQ(RouteGraphFileId(0), 10546);
+    EXPECT_EQ(RouteGraphFileId(-1), -1) << "a stage without a resource file has no route graph";
+}
+
 } // namespace
