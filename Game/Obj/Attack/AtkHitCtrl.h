@@ -62,6 +62,7 @@ public:
     CAtkHitObj* Resolve(const AtkHitHandle& handle);
 
     CAtkHitObj* Get(std::int32_t index) override;
+    bool IsLive(std::int32_t index, std::uint32_t serial) override { return Resolve({index, serial}) != nullptr; }
     CAtkHitObj* GetObj(std::int32_t index) { return &m_Objs[static_cast<std::size_t>(index)]; }
     float GetLifeTime(std::int32_t index) const { return m_Objs[static_cast<std::size_t>(index)].GetLife(); }
     void SetLifeTime(std::int32_t index, float life) { m_Objs[static_cast<std::size_t>(index)].SetLife(life); }

@@ -113,6 +113,7 @@ inline constexpr int kCharaLiveHitCount = 32;
 // record it came from (so the follow step keeps it on the body).
 struct CharaLiveHit {
     CAtkHitObj* hit = nullptr;
+    std::int32_t index = -1; // in the attack-hit pool
     std::uint32_t serial = 0;
     std::int32_t record = -1;
     sAtkShape shape;
@@ -1077,7 +1078,7 @@ protected:
     bool PassesRequirement(std::int32_t situation, std::uint32_t requirement) const;
     // Whether a frame event of an attack fires in this update (following the motion across a loop).
     bool ReachedLoopFrame(float frame) const;
-    void TrackHit(CAtkHitObj* hit, std::int32_t record, const sAtkShape& shape);
+    void TrackHit(CAtkHitObj* hit, std::int32_t index, std::int32_t record, const sAtkShape& shape);
     void PlaceHit(CharaLiveHit& live);
     // Hold input 0 or 1 of a hold window's input field.
     std::int32_t HoldInputOf(std::uint32_t input) const;

@@ -251,6 +251,7 @@ void CActCharacter::PlaceHit(CharaLiveHit& live) {
 }
 
 void CActCharacter::UpdateAttackHitShape() {
+    IAtkHitSink* sink = GetAtkHitSink();
     for (CharaLiveHit& live : m_atkHit) {
         if (m_atkHitLive <= 0) {
             break;
@@ -258,7 +259,8 @@ void CActCharacter::UpdateAttackHitShape() {
         if (live.hit == nullptr) {
             continue;
         }
-        if (!live.hit->IsActive() || live.hit->GetCastId() != live.serial || live.hit->GetLife() <= 0.0f) {
+        // An ended hit's object is free for another character's job: only the pool may look at it.
+        if (sink == nullptr || !sink->IsLive(live.index, live.serial) || live.hit->GetLife() <= 0.0f) {
             live = {};
             --m_atkHitLive;
             continue;
@@ -412,14 +414,15 @@ void CActCharacter::CreateAttackHit(std::int32_t record, float life, float rate)
     force.m_owner = GetCastId();
     AddPhysicsForce(force);
     if (CAtkHitObj* object = sink->Get(index)) {
-        TrackHit(object, record, shape);
+        TrackHit(object, index, record, shape);
     }
 }
 
-void CActCharacter::TrackHit(CAtkHitObj* hit, std::int32_t record, const sAtkShape& shape) {
+void CActCharacter::TrackHit(CAtkHitObj* hit, std::int32_t index, std::int32_t record, const sAtkShape& shape) {
     for (CharaLiveHit& live : m_atkHit) {
         if (live.hit == nullptr) {
             live.hit = hit;
+            live.index = index;
             live.serial = hit->GetCastId();
             live.record = record;
             live.shape = shape;
