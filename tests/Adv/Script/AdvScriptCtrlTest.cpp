@@ -12,6 +12,7 @@
 #include "Game/Global/GameWork.h"
 #include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/Io/PadWork.h"
+#include "tests/Engine/Effect/EffectTestData.h"
 #include "tools/datakit/AdvScriptWriter.h"
 
 #include <gtest/gtest.h>
@@ -114,8 +115,10 @@ struct Rig {
     datakit::Bytes scriptBytes, messages, stage;
     AdvScriptSetup setup;
 
+    // `effects`: the stage data's effect records, created on `effect`.
     explicit Rig(std::vector<AdvCommandSpec> commands, std::vector<std::string> strings = {},
-                 std::int32_t mode = 0) {
+                 std::int32_t mode = 0, std::vector<datakit::AdvEffectRecord> effects = {},
+                 CEffectCtrl* effect = nullptr) {
         datakit::AdvPartSpec part;
         part.key = {0, 0, mode, 0, 0};
         part.commands = std::move(commands);
@@ -126,6 +129,7 @@ struct Rig {
         s.points = {{1, 0, 2, 7}, {3, 0, 4, 8}};
         s.cameras = {{5, 0, 0, 30}};
         s.bases = {{10, 0, 20, 90}};
+        s.effects = std::move(effects);
         stage = datakit::AdvStageDataBytes(s);
         setup.script = scriptBytes.data();
         setup.scriptSize = scriptBytes.size();
@@ -137,6 +141,7 @@ struct Rig {
         setup.player = &player;
         setup.models = &models;
         setup.target = &target;
+        setup.effect = effect;
         setup.bank = 2; // no voice bank
         script.Setup(setup);
         log.calls.clear();
@@ -269,6 +274,48 @@ TEST_F(AdvScript, anEffectFollowAfterAnEffectTakesNoSlotAndOneElsewhereIsDropped
     EXPECT_EQ(rig.script.GetSlotCount(), 2);
     EXPECT_NE(rig.script.GetSlot(0).follow, nullptr);
     EXPECT_EQ(rig.script.GetSlot(1).command->opcode, kAdvWait);
+}
+
+TEST_F(AdvScript, anEffectCommandCreatesOnItsCharacterOrTheScreenStopsByNameOrStopsAll) {
+    fxgametest::ControllerRig effects;
+    ASSERT_EQ(effects.Register({fxgametest::Named("puff"), fxgametest::Named("tint")}), 0);
+    const std::vector<datakit::AdvEffectRecord> records = {{"puff", "head", false, true}, {"tint", "", true, true}};
+    struct Case {
+        const char* name;
+        std::vector<AdvCommandSpec> commands;
+        std::int32_t live;
+    };
+    const Case cases[] = {
+        {"on the character", {{kAdvEffect, {0, 0, 0, 3}}}, 1},
+        {"on the screen", {{kAdvEffect, {1, 0, 0, 0}}}, 1},
+        {"an absent character keeps no owner", {{kAdvEffect, {0, 0, 0, 9}}}, 1},
+        {"a record past the list", {{kAdvEffect, {2, 0, 0, 3}}}, 0},
+        {"both, then one stopped by name", {{kAdvEffect, {0, 0, 0, 3}}, {kAdvEffect, {1, 0, 0, 0}}, {kAdvWait, {1}},
+                                            {kAdvEffect, {0, 1, 0, 0}}}, 1},
+        {"both, then all stopped", {{kAdvEffect, {0, 0, 0, 3}}, {kAdvEffect, {1, 0, 0, 0}}, {kAdvWait, {1}},
+                                    {kAdvEffect, {0, 2, 0, 0}}}, 0},
+        {"an unknown mode does nothing", {{kAdvEffect, {0, 3, 0, 3}}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(c.commands, {}, 0, records, &effects.ctrl);
+        // A stop by name lets the effect's particles run out (30 frames).
+        for (int f = 0; f < 60; ++f) {
+            rig.script.Update();
+            effects.Frame();
+        }
+        EXPECT_EQ(effects.ctrl.GetLiveCount(), c.live);
+        if (c.live == 1 && c.commands.size() == 1) {
+            const CCast* owner = nullptr;
+            for (std::int32_t i = 0; i < CEffectCtrl::kMaxEffects; ++i) {
+                const CEffect& e = effects.ctrl.PoolEffect(i);
+                owner = e.IsActive() ? e.GetOwner() : owner;
+            }
+            EXPECT_EQ(owner, c.commands[0].args[3] == 3 ? static_cast<const CCast*>(&rig.chara) : nullptr);
+        }
+        effects.ctrl.StopAllEffect(true);
+        effects.Frame();
+    }
 }
 
 TEST_F(AdvScript, aCostumeCommandSetsNumberedCostumesAndIgnoresNegativeOnes) {
