@@ -57,7 +57,8 @@ Bytes StageFile() {
     stage.points = {{-1.0f, 0.0f, 0.0f, 0}, {1.0f, 0.0f, 0.0f, 1}, {0.4f, 0.0f, 0.8f, 2}};
     stage.cameras = {{0, 0, 0, 60}};
     stage.bases = {{0.0f, 0.0f, 0.0f, 0.0f}};
-    stage.effects = {{"rain_drops", "", true, false}};
+    // Record 1: a puff of smoke on a character's head.
+    stage.effects = {{"rain_drops", "", true, false}, {"com_doron00", "head", false, false}};
     return datakit::AdvStageDataBytes(stage);
 }
 
