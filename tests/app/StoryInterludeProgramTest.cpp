@@ -1,0 +1,96 @@
+// A story interlude inside a mission on the program with the sample data, through the real frame loop
+// (update worker, sync walk, render worker): in play the mission reaches its kind-2 story record, the
+// stage's host runs the story task as its child, the senior's line shows in the talk window and A
+// moves it on; the task ends without asking for a scene and the stage plays on with its own effects.
+#include "Engine/Effect/EffectCtrl.h"
+#include "Game/Global/MissionCtrl.h"
+#include "Game/Scene/GameActionScene.h"
+#include "Adv/MissionEventPlayer.h"
+#include "tests/app/BackBufferReadBack.h"
+#include "tests/app/StagePadProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kLoadCap = 3000;
+constexpr int kWaitCap = 900;
+
+// The mission select's stand-in with mission 0's records as the sample's: play, the interlude
+// (chapter 1), the result; the mission never clears by itself.
+class InterludeSelect : public actiontest::MissionSelectStandIn<MENU_EXIT_MISSION> {
+public:
+    std::uint32_t Init() override {
+        const std::uint32_t run = MissionSelectStandIn::Init();
+        const std::vector<std::uint8_t>& block =
+            actiontest::StoryBlock(180.0f, 8, 0, {{5, 0, 0, 0}, {2, 0, 1, 0}, {6, 0, 1, 0}});
+        CMissionCtrl::BindBlock(0, block.data(), block.size());
+        CMissionCtrl::SetMission(0);
+        return run;
+    }
+};
+
+class StoryInterludeProgram : public StagePadProgram {
+protected:
+    StoryInterludeProgram()
+        : StagePadProgram(kWaitCap, []() -> Vyxlib::CTask* { return new InterludeSelect; }) {}
+
+    CGameActionScene* StartPlay() {
+        const bool playing = StartToPlay(kLoadCap);
+        const StoryModeHooks& story = GetStoryModeHooks();
+        auto* player = story.missionEventPlayer != nullptr
+                           ? dynamic_cast<CMissionEventPlayer*>(story.missionEventPlayer())
+                           : nullptr;
+        return playing && player != nullptr ? player->GetStage() : nullptr;
+    }
+    // Whether `line` was logged after the first `from` characters of the log.
+    bool LoggedAfter(const std::string& line, std::size_t from) {
+        const std::string log = Log();
+        return log.size() > from && log.find(line, from) != std::string::npos;
+    }
+};
+
+TEST_F(StoryInterludeProgram, theInterludeTalksOverTheStageAndPlayGoesOnWithoutASceneRequest) {
+    CGameActionScene* stage = StartPlay();
+    ASSERT_NE(stage, nullptr) << Log();
+    CEffectCtrl* stageEffects = &stage->Work().effectCtrl;
+    ASSERT_EQ(CEffectCtrl::GetActive(), stageEffects);
+
+    // Between frames both workers wait: the mission reaches its interlude record as the stage would.
+    const std::size_t from = Log().size();
+    CMissionCtrl::SetCurrentStoryIndex(1);
+    stage->SetSceneFlag(kSceneStoryDue);
+    // The line is revealed whole and waits for A.
+    ASSERT_TRUE(RunUntil([&] { return LoggedAfter("CAdvTalkWindow: state 0 -> 4", from); })) << Log().substr(from);
+    EXPECT_TRUE(LoggedAfter("CTaskAdventure: mode 4 -> 5\n", from));
+    EXPECT_TRUE(LoggedAfter("CAdvScriptCtrl: message ", from)) << "the interlude's part was found";
+
+    // The talk window's blue box stands at the bottom of the frame the story draws.
+    Frame();
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint8_t> pixels = readback::ReadBackBuffer(&width, &height);
+    ASSERT_FALSE(pixels.empty());
+    const std::uint8_t* window = &pixels[(static_cast<std::size_t>(height * 92 / 100) * width + width / 2) * 4];
+    EXPECT_GT(window[2], 90) << "the window's blue";
+
+    // A moves the line on; the part ends, fades and the task ends itself.
+    ASSERT_TRUE(PressUntil(platform::input::kXInputA,
+                           [&] { return LoggedAfter("CTaskAdventure: mode 9 -> 11\n", from); }))
+        << Log().substr(from);
+    ASSERT_TRUE(RunUntil([&] { return (stage->GetSceneFlags() & kSceneStoryDone) != 0; })) << Log().substr(from);
+    EXPECT_FALSE(LoggedAfter("TControl: scene", from)) << "an interlude asks for no scene";
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 1);
+    EXPECT_EQ(CEffectCtrl::GetActive(), stageEffects) << "the stage's effects are the current ones again";
+
+    // Play goes on: the stage stays in play for a second more.
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame();
+    }
+    EXPECT_EQ(stage->GetPhase(), PLAY_PHASE_UPDATE);
+    EXPECT_FALSE(LoggedAfter("TControl: scene", from));
+}
+
+} // namespace
