@@ -1,6 +1,7 @@
 #include "Adv/Obj/AdvChara.h"
 
 #include "Adv/Obj/AdvScriptQueries.h"
+#include "Adv/Obj/AnimPlayRequest.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Global/AccessoryMeshTable.h"
 #include "Game/Global/GameWork.h"
@@ -503,6 +504,7 @@ void CAdvChara::PlayMotion(std::int32_t motion, std::int32_t phase, std::int32_t
         return;
     }
     CastAnimPlay play;
+    InitAnimPlayRequest(&play);
     play.pMotion = ruv;
     play.fStart = static_cast<float>(record->start);
     play.fEnd = static_cast<float>(record->end);
