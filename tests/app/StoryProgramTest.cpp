@@ -117,14 +117,19 @@ TEST_F(StoryProgram, schoolZeroReadsItsTalkAndLeavesForTheMission) {
     EXPECT_FALSE(m_program.Logged("CScriptDataBank::SetData")) << "the sample script binds whole";
 }
 
-TEST_F(StoryProgram, schoolZeroSkippedWithStartFadesToCoverAndLeaves) {
+// START at a story frame: while the first message reveals, once it waits, and long after.
+class StorySkipProgram : public StoryProgram, public testing::WithParamInterface<int> {};
+
+TEST_P(StorySkipProgram, schoolZeroSkippedWithStartFadesToCoverAndLeaves) {
     Shortcut<0>();
     PaceAtFifteen();
-    std::string script = "15 90 START\n";
+    const std::string script = "15 " + std::to_string(GetParam()) + " START\n";
     Run(script, "TControl: scene 12 ");
     ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CTaskAdventure: mode 6 -> 9\n",
                    "CTaskAdventure: mode 9 -> 11\n", "TControl: scene 12 "});
 }
+
+INSTANTIATE_TEST_SUITE_P(AtFrames, StorySkipProgram, testing::Values(90, 130, 200));
 
 TEST_F(StoryProgram, schoolZeroReadsItsTalkBackInTheMessageLog) {
     // Each message: up opens the log (while the window waits) and runs the cursor past the top, which

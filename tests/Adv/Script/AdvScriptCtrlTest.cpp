@@ -13,6 +13,7 @@
 #include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "tests/Engine/Effect/EffectTestData.h"
+#include "tests/Game/Sound/SoundWrapperFixture.h"
 #include "tools/datakit/AdvScriptWriter.h"
 
 #include <gtest/gtest.h>
@@ -316,6 +317,22 @@ TEST_F(AdvScript, anEffectCommandCreatesOnItsCharacterOrTheScreenStopsByNameOrSt
         effects.ctrl.StopAllEffect(true);
         effects.Frame();
     }
+}
+
+// Sound cues are searched in banks 78, 79, 2 and 4 in that order; the name ends at "__".
+class AdvScriptSound : public soundtest::SoundWrapperFixture {};
+
+TEST_F(AdvScriptSound, aCueBothBank79AndBank2HoldPlaysFrom79) {
+    const std::vector<std::uint8_t> sheet = soundtest::ToneSheet("se_gate_", 2, 500);
+    ASSERT_GE(Load(79, sheet), 0);
+    ASSERT_GE(Load(2, sheet), 0);
+    const std::int32_t cue = CriLib::CSound::GetCueIdInAcb(79, "se_gate_01") & 0x7FFF;
+    ASSERT_GE(cue, 0);
+    Rig rig({{kAdvSound, {0, 0, 0}}, {kAdvWait, {10}}}, {"se_gate_01__02"});
+    rig.script.Update();
+    Frame();
+    EXPECT_TRUE(CriLib::CSound::IsPlay(79 * 65536 + cue));
+    EXPECT_FALSE(CriLib::CSound::IsPlay(2 * 65536 + cue));
 }
 
 TEST_F(AdvScript, aCostumeCommandSetsNumberedCostumesAndIgnoresNegativeOnes) {
