@@ -1,7 +1,9 @@
-// A story interlude inside a mission on the program with the sample data, through the real frame loop
-// (update worker, sync walk, render worker): in play the mission reaches its kind-2 story record, the
-// stage's host runs the story task as its child, the senior's line shows in the talk window and A
-// moves it on; the task ends without asking for a scene and the stage plays on with its own effects.
+// The story on the program with the sample data, through the real frame loop (update worker, sync
+// walk, render worker), driven by the test's own pad between frames. School 0's talk window hangs its
+// push-button prompt and its auto icon at the window's joints. A story interlude inside a mission: in
+// play the mission reaches its kind-2 story record, the stage's host runs the story task as its child,
+// the senior's line shows in the talk window and A moves it on; the task ends without asking for a
+// scene and the stage plays on with its own effects.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Scene/GameActionScene.h"
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,80 @@ public:
         return run;
     }
 };
+
+// In place of the notice: school 0's chapter at once.
+class ChapterShortcut : public Vyxlib::CTask {
+public:
+    std::uint32_t Init() override {
+        CMissionCtrl::SetMission(0);
+        SetNextScene(15);
+        return Vyxlib::kTaskEnd;
+    }
+};
+
+class StoryTalkProgram : public PadDrivenProgram {
+protected:
+    StoryTalkProgram() : PadDrivenProgram([]() -> Vyxlib::CTask* { return new ChapterShortcut; }, kLoadCap) {}
+    ~StoryTalkProgram() override {
+        if (m_started) {
+            AppExit();
+        }
+    }
+    // The share of the read-back frame's pixels in the box (thousandths of the frame) that `match`
+    // picks, and the share of all such pixels that lie inside the box.
+    template <typename Match>
+    static std::pair<double, double> Shares(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
+                                            std::uint32_t height, const std::uint32_t box[4], Match match) {
+        std::uint32_t inside = 0;
+        std::uint32_t boxed = 0;
+        std::uint32_t all = 0;
+        for (std::uint32_t y = 0; y < height; ++y) {
+            for (std::uint32_t x = 0; x < width; ++x) {
+                const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+                const bool in = x >= box[0] * width / 1000 && x < box[2] * width / 1000 &&
+                                y >= box[1] * height / 1000 && y < box[3] * height / 1000;
+                const bool m = match(p);
+                all += m ? 1 : 0;
+                inside += in && m ? 1 : 0;
+                boxed += in ? 1 : 0;
+            }
+        }
+        return {boxed > 0 ? static_cast<double>(inside) / boxed : 0.0,
+                all > 0 ? static_cast<double>(inside) / all : 0.0};
+    }
+    bool m_started = false;
+};
+
+TEST_F(StoryTalkProgram, thePushButtonPromptAndTheAutoIconHangAtTheWindowsJoints) {
+    m_started = AppInit() == 0;
+    ASSERT_TRUE(m_started);
+    ASSERT_TRUE(RunUntil([&] { return Logged("CAdvTalkWindow: state 0 -> 4"); })) << Log();
+    // The prompt opens over a few frames.
+    for (int frame = 0; frame < 20; ++frame) {
+        Frame();
+    }
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> pixels = readback::ReadBackBuffer(&width, &height);
+    ASSERT_FALSE(pixels.empty());
+    // The prompt's green glyph at the window's bottom right (layout (760, -480)), none elsewhere.
+    const auto green = [](const std::uint8_t* p) { return p[1] > 150 && p[0] < 120 && p[2] < 150; };
+    const std::uint32_t prompt[4] = {860, 900, 940, 990};
+    const auto [promptFill, promptShare] = Shares(pixels, width, height, prompt, green);
+    EXPECT_GT(promptFill, 0.05) << "the prompt stands at its joint";
+    EXPECT_GT(promptShare, 0.9) << "and nowhere else";
+
+    // Y turns auto mode on: its icon shows at the window's top right (layout (700, -300)).
+    const auto yellow = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 160 && p[1] < 220 && p[2] < 90; };
+    const std::uint32_t icon[4] = {825, 755, 905, 800};
+    EXPECT_LT(Shares(pixels, width, height, icon, yellow).first, 0.05) << "no icon before auto mode";
+    Hold(platform::input::kXInputY);
+    for (int frame = 0; frame < 5; ++frame) {
+        Frame();
+    }
+    pixels = readback::ReadBackBuffer(&width, &height);
+    EXPECT_GT(Shares(pixels, width, height, icon, yellow).first, 0.3) << "the auto icon at its joint";
+}
 
 class StoryInterludeProgram : public StagePadProgram {
 protected:
