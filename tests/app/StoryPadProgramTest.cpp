@@ -1,9 +1,10 @@
 // The story on the program with the sample data, through the real frame loop (update worker, sync
 // walk, render worker), driven by the test's own pad between frames. School 0's talk window hangs its
-// push-button prompt and its auto icon at the window's joints. A story interlude inside a mission: in
-// play the mission reaches its kind-2 story record, the stage's host runs the story task as its child,
-// the senior's line shows in the talk window and A moves it on; the task ends without asking for a
-// scene and the stage plays on with its own effects.
+// push-button prompt and its auto icon at the window's joints, and the chapter's smoke puff is drawn
+// by the story's own effects. A story interlude inside a mission: in play the mission reaches its
+// kind-2 story record, the stage's host runs the story task as its child, the senior's line shows in
+// the talk window and A moves it on; the task ends without asking for a scene and the stage plays on
+// with its own effects.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Scene/GameActionScene.h"
@@ -108,6 +109,15 @@ TEST_F(StoryTalkProgram, thePushButtonPromptAndTheAutoIconHangAtTheWindowsJoints
     }
     pixels = readback::ReadBackBuffer(&width, &height);
     EXPECT_GT(Shares(pixels, width, height, icon, yellow).first, 0.3) << "the auto icon at its joint";
+
+    // The next message, the senior's, puffs smoke on his head: the story's own effects are created,
+    // handed over and drawn.
+    ASSERT_TRUE(RunUntil([&] { return Logged("CAdvScriptCtrl: message ms00text00001"); })) << Log();
+    const auto drawn = [] {
+        CEffectCtrl* effects = CEffectCtrl::GetActive();
+        return effects != nullptr && effects->GetLiveCount() > 0 && effects->GetDrawCount() > 0;
+    };
+    EXPECT_TRUE(RunUntil(drawn, 60));
 }
 
 class StoryInterludeProgram : public StagePadProgram {
