@@ -1,6 +1,7 @@
 // The story interpreter on fake story objects: group fetching and ending, skipping, delayed screen
 // commands, the command table (each opcode to the call it makes), the data queries on the bound
 // files, and the eased value tracks.
+#include "Adv/Layout/AdvLayout.h"
 #include "Adv/Obj/AdvCamera.h"
 #include "Adv/Obj/AdvChara.h"
 #include "Adv/Obj/AdvModelCtrl.h"
@@ -333,6 +334,37 @@ TEST_F(AdvScriptSound, aCueBothBank79AndBank2HoldPlaysFrom79) {
     Frame();
     EXPECT_TRUE(CriLib::CSound::IsPlay(79 * 65536 + cue));
     EXPECT_FALSE(CriLib::CSound::IsPlay(2 * 65536 + cue));
+}
+
+// A message whose voice the bank lacks shows its text in the frame it starts; one whose voice is there
+// waits until the voice is ready to play.
+TEST_F(AdvScriptSound, aMessageWithoutItsVoiceShowsAtOnceAndOneWithItWaitsForTheVoice) {
+    const std::vector<std::uint8_t> voices = soundtest::ToneSheet("v_", 13, 500);
+    for (const bool voiced : {false, true}) {
+        SCOPED_TRACE(voiced ? "voiced" : "no voice");
+        if (voiced) {
+            ASSERT_GE(Load(80, voices), 0);
+        }
+        Rig rig({{kAdvMessage, {3, 0}}, {kAdvWait, {10}}}, {datakit::AdvLabel(0, 12)});
+        CAdvLayout layout;
+        ASSERT_TRUE(layout.Init());
+        AdvLayoutSetup layoutSetup;
+        layoutSetup.script = &rig.script;
+        layout.SetUp(layoutSetup);
+        rig.setup.layout = &layout;
+        rig.setup.bank = 0; // voice bank 80
+        rig.script.Setup(rig.setup);
+        ASSERT_TRUE(rig.script.SelectPartBy(0, 0, 0));
+        rig.script.Start();
+        rig.script.Update();
+        EXPECT_EQ(layout.IsTalkShown(false), !voiced);
+        for (int f = 0; f < 30 && !layout.IsTalkShown(false); ++f) {
+            Frame();
+            rig.script.Update();
+        }
+        EXPECT_TRUE(layout.IsTalkShown(false));
+        layout.Exit();
+    }
 }
 
 TEST_F(AdvScript, aCostumeCommandSetsNumberedCostumesAndIgnoresNegativeOnes) {
