@@ -59,8 +59,6 @@ public:
     std::int32_t GetBank(std::int32_t i) const { return m_banks[i]; }
     CAdvScriptCtrl& GetScript() { return m_script; }
     CAdvLayout& GetLayout() { return m_layout; }
-    CEffectCtrl& GetEffect() { return m_effect; }
-    const void* GetEffectHeap() const { return m_effectHeap; }
 
 private:
     void SetMode(std::int32_t mode);
