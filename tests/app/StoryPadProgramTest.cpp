@@ -5,10 +5,10 @@
 // kind-2 story record, the stage's host runs the story task as its child, the senior's line shows in
 // the talk window and A moves it on; the task ends without asking for a scene and the stage plays on
 // with its own effects.
+#include "Adv/MissionEventPlayer.h"
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Scene/GameActionScene.h"
-#include "Adv/MissionEventPlayer.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/StagePadProgram.h"
 
@@ -100,7 +100,9 @@ TEST_F(StoryTalkProgram, thePushButtonPromptAndTheAutoIconHangAtTheWindowsJoints
     EXPECT_GT(promptShare, 0.9) << "and nowhere else";
 
     // Y turns auto mode on: its icon shows at the window's top right (layout (700, -300)).
-    const auto yellow = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 160 && p[1] < 220 && p[2] < 90; };
+    const auto yellow = [](const std::uint8_t* p) {
+        return p[0] > 200 && p[1] > 160 && p[1] < 220 && p[2] < 90;
+    };
     const std::uint32_t icon[4] = {825, 755, 905, 800};
     EXPECT_LT(Shares(pixels, width, height, icon, yellow).first, 0.05) << "no icon before auto mode";
     Hold(platform::input::kXInputY);
@@ -151,7 +153,8 @@ TEST_F(StoryInterludeProgram, theInterludeTalksOverTheStageAndPlayGoesOnWithoutA
     CMissionCtrl::SetCurrentStoryIndex(1);
     stage->SetSceneFlag(kSceneStoryDue);
     // The line is revealed whole and waits for A.
-    ASSERT_TRUE(RunUntil([&] { return LoggedAfter("CAdvTalkWindow: state 0 -> 4", from); })) << Log().substr(from);
+    ASSERT_TRUE(RunUntil([&] { return LoggedAfter("CAdvTalkWindow: state 0 -> 4", from); }))
+        << Log().substr(from);
     EXPECT_TRUE(LoggedAfter("CTaskAdventure: mode 4 -> 5\n", from));
     EXPECT_TRUE(LoggedAfter("CAdvScriptCtrl: message ", from)) << "the interlude's part was found";
 
@@ -161,14 +164,16 @@ TEST_F(StoryInterludeProgram, theInterludeTalksOverTheStageAndPlayGoesOnWithoutA
     std::uint32_t height = 0;
     const std::vector<std::uint8_t> pixels = readback::ReadBackBuffer(&width, &height);
     ASSERT_FALSE(pixels.empty());
-    const std::uint8_t* window = &pixels[(static_cast<std::size_t>(height * 92 / 100) * width + width / 2) * 4];
+    const std::uint8_t* window =
+        &pixels[(static_cast<std::size_t>(height * 92 / 100) * width + width / 2) * 4];
     EXPECT_GT(window[2], 90) << "the window's blue";
 
     // A moves the line on; the part ends, fades and the task ends itself.
-    ASSERT_TRUE(PressUntil(platform::input::kXInputA,
-                           [&] { return LoggedAfter("CTaskAdventure: mode 9 -> 11\n", from); }))
+    ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] {
+        return LoggedAfter("CTaskAdventure: mode 9 -> 11\n", from);
+    })) << Log().substr(from);
+    ASSERT_TRUE(RunUntil([&] { return (stage->GetSceneFlags() & kSceneStoryDone) != 0; }))
         << Log().substr(from);
-    ASSERT_TRUE(RunUntil([&] { return (stage->GetSceneFlags() & kSceneStoryDone) != 0; })) << Log().substr(from);
     EXPECT_FALSE(LoggedAfter("TControl: scene", from)) << "an interlude asks for no scene";
     EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 1);
     EXPECT_EQ(CEffectCtrl::GetActive(), stageEffects) << "the stage's effects are the current ones again";
