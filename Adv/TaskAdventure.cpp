@@ -6,6 +6,7 @@
 #include "Source_Dx11/Io/BinBlock.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
+#include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
@@ -72,6 +73,16 @@ CTaskAdventure::CTaskAdventure() {
 CTaskAdventure::~CTaskAdventure() {
     m_layout.Exit();
     m_script.Free();
+    // The pool's effects end before the heap they were carved from.
+    m_effect.Exit();
+    FreeEffectHeap();
+}
+
+void CTaskAdventure::FreeEffectHeap() {
+    if (m_effectHeap != nullptr) {
+        MemoryCtrl::Free(MemoryRegion::kGameCpu, m_effectHeap);
+        m_effectHeap = nullptr;
+    }
 }
 
 std::uint32_t CTaskAdventure::Init() {
@@ -112,6 +123,8 @@ void CTaskAdventure::InitScene() {
     m_layout.Init();
     m_camera.Init();
     m_effect.Init();
+    m_effectLoader.Reset();
+    m_effectLoader.SetController(&m_effect);
     m_shadow.Init();
     m_target.ResetData();
     m_target.Create();
@@ -214,7 +227,6 @@ bool CTaskAdventure::Load() {
         m_loadStep = 1;
         return false;
     case 1:
-    case 3:
     case 7:
     case 9:
     case 14:
@@ -223,8 +235,19 @@ bool CTaskAdventure::Load() {
         }
         return false;
     case 2:
-        // The scene's effect files come with the effect loader.
+        for (std::int32_t file : kEffectFiles) {
+            // A story inside a mission finds the stage's effect files built: the stage keeps them, the
+            // story neither loads them again nor frees them under the stage's effects.
+            if (!CResManager::IsBuilt(file)) {
+                m_effectLoader.RequestLoad(file);
+            }
+        }
         m_loadStep = 3;
+        return false;
+    case 3:
+        if (m_effectLoader.IsLoaded()) {
+            m_loadStep = 4;
+        }
         return false;
     case 4:
         RequestBank(78);
@@ -284,6 +307,14 @@ void CTaskAdventure::AfterLoad() {
     m_camera.ReadyCamStream();
     m_player.Setup(&m_script, nullptr, 0);
     m_camera.SetOrbit(Vector4{0.0f, 0.0f, 0.0f, 1.0f}, 0.0f);
+    FreeEffectHeap();
+    m_effectHeap = MemoryCtrl::AllocAlign(MemoryRegion::kGameCpu, 16, kEffectHeapSize);
+    if (m_effectHeap != nullptr) {
+        m_effect.SetupBuffer(m_effectHeap, static_cast<std::uint32_t>(kEffectHeapSize));
+    } else {
+        platform::os::DebugPrint("CTaskAdventure::AfterLoad: the heap cannot give the effect heap: the part "
+                                 "runs without effects\n");
+    }
     CharaResourceTable& table = GetCharaResourceTable();
     for (std::int32_t i = 0; i < table.GetFieldCount(); ++i) {
         m_field.CreateAfterLoad(i, table.GetField(i), &m_camera);
@@ -316,6 +347,9 @@ std::int32_t CTaskAdventure::UpdateStory(bool run) {
     m_player.RegistCasters();
     m_models.RegistAll();
     m_shadow.UpdateCasts(s);
+    if (m_effectHeap != nullptr) {
+        m_effect.Update(FrameFactor());
+    }
     m_layout.Update(s);
     m_postEffect.Update();
     return result;
@@ -464,6 +498,10 @@ void CTaskAdventure::Sync() {
     m_shadow.TakeShadowRender();
     m_camera.Flip();
     m_layout.Sync();
+    if (m_effectHeap != nullptr) {
+        m_effect.Sync();
+        m_effect.SortDraw(&m_camera, false);
+    }
     m_shadow.SwapList();
 }
 
@@ -482,11 +520,16 @@ void CTaskAdventure::Draw() {
     if ((m_layout.GetDrawFlags() & CAdvLayout::kNovelActive) != 0) {
         m_layout.DrawNovelBack();
     }
+    m_effect.Draw(&m_camera);
     m_layout.Draw(true);
 }
 
 void CTaskAdventure::Free() {
     m_shadow.ClearList();
+    // The effects end with their files, before the heap they were carved from; nothing draws them now.
+    m_effectLoader.Free();
+    m_effect.Exit();
+    FreeEffectHeap();
     // The fields' parts point into the background files freed below.
     m_field.Exit();
     CAdvLayout::ReleaseFiles();

@@ -17,6 +17,7 @@
 #include "Adv/Obj/AdvTarget.h"
 #include "Adv/Script/AdvScriptCtrl.h"
 #include "Engine/Effect/EffectCtrl.h"
+#include "Engine/Effect/EffectLoader.h"
 #include "GameRender/GamePostEffect.h"
 #include "Source_Dx11/System/Task.h"
 
@@ -27,6 +28,8 @@ public:
     static constexpr std::int32_t kBankSlots = 16;
     static constexpr std::int32_t kPropFiles[3] = {9348, 9349, 9350};
     static constexpr std::int32_t kCameraFile = 10306;
+    static constexpr std::int32_t kEffectFiles[2] = {14163, 14090};
+    static constexpr std::uint64_t kEffectHeapSize = 0x400000;
 
     CTaskAdventure();
     ~CTaskAdventure() override;
@@ -60,6 +63,7 @@ public:
 private:
     void SetMode(std::int32_t mode);
     void SetupDrawState();
+    void FreeEffectHeap();
 
     std::int32_t m_mode = 0;
     std::int32_t m_loadStep = 0;
@@ -70,9 +74,12 @@ private:
     CAdvCamera m_camera;
     CAdvShadowCtrl m_shadow;
     CEffectCtrl m_effect;
+    CEffectLoader m_effectLoader;
     CAdvTarget m_target;
     AdvModelCtrl m_models;
     CGamePostEffect m_postEffect;
+    // The effect controller's 4 MiB heap from the game heap; null runs the part without effects.
+    void* m_effectHeap = nullptr;
     float m_timer = 0.0f;
     std::int32_t m_banks[kBankSlots] = {};
     std::uint8_t m_achieved = 0;

@@ -9,7 +9,6 @@
 #include "Source_Dx11/Io/SystemText.h"
 #include "Game/Sound/CriSound.h"
 #include "platform/os/DebugLog.h"
-#include "Ui/ComUi/ButtonUi.h"
 #include "Ui/CommonUiCtrl.h"
 
 #include <algorithm>
@@ -53,11 +52,19 @@ bool CAdvTalkWindow::SetUp(std::int32_t layout, FileId modelPack, FileId layoutR
         return false;
     }
     m_textLayout = 1;
-    m_autoJoint = GetObjectIndex(2, "j_icon_auto");
-    m_buttonObject = GetObjectIndex(2, "j_advwdn_button");
+    // Both are joints of the window's part: the push-button prompt and the auto icon hang there.
+    m_autoJoint = GetJointIndexByName(1, "j_icon_auto");
+    m_buttonObject = GetJointIndexByName(1, "j_advwdn_button");
     // The script reads the pad for the window: its own selection input stays off.
     SetEnableInput(false);
     return true;
+}
+
+void CAdvTalkWindow::SetAutoIcon(CAutoIcon* icon) {
+    m_autoIcon = icon;
+    if (icon != nullptr) {
+        icon->Attach({m_autoJoint >= 0 ? this : nullptr, 1, m_autoJoint});
+    }
 }
 
 void CAdvTalkWindow::SetText(const char* text, const char* name, bool open, std::int32_t voice,

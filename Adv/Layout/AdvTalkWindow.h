@@ -55,7 +55,8 @@ public:
     void SetVoice(std::int32_t voice);
     bool IsWait() const { return m_state == kUiWaiting; }
     bool IsEnd() const { return m_talkState == kFinished; }
-    void SetAutoIcon(CAutoIcon* icon) { m_autoIcon = icon; }
+    // The icon hangs at the window's "j_icon_auto" joint.
+    void SetAutoIcon(CAutoIcon* icon);
     void SetShown(bool shown) { m_shown = shown ? 1 : 0; }
     bool IsShown() const { return m_shown != 0; }
     void LocateTerms();

@@ -12,6 +12,11 @@ void CAutoIcon::Start() {
     StartLoop();
 }
 
+void CAutoIcon::UpdateMatrix() {
+    CUiBase::UpdateMatrix();
+    ApplyUiAttachment(*this, m_attach);
+}
+
 void CAutoIcon::Draw() {
     if (GetDrawState() == kUiWaiting) {
         CUiBase::Draw();

@@ -2,6 +2,7 @@
 // The small icons of the story layout: the auto-mode icons of the talk window and the novel page, the
 // novel page-wait icon, and the message log's scroll bar.
 
+#include "Ui/ComUi/ButtonUi.h"
 #include "Ui/UiBase.h"
 
 #include <cstdint>
@@ -11,6 +12,12 @@ public:
     virtual bool SetUpIcon(std::int32_t layout);
     virtual void Start();
     void Draw() override;
+    // Where the icon hangs (no target: where its own layout puts it).
+    void Attach(const UiAttachment& attachment) { m_attach = attachment; }
+    void UpdateMatrix() override;
+
+private:
+    UiAttachment m_attach;
 };
 
 class CNovelAutoIcon : public CAutoIcon {};

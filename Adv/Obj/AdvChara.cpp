@@ -1,6 +1,7 @@
 #include "Adv/Obj/AdvChara.h"
 
 #include "Adv/Obj/AdvScriptQueries.h"
+#include "Adv/Obj/AnimPlayRequest.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Global/AccessoryMeshTable.h"
 #include "Game/Global/GameWork.h"
@@ -95,6 +96,7 @@ void CAdvChara::ClearOwnFields() {
     m_altModel = 0;
     m_enemyBreak = 0;
     m_flags = 0;
+    m_enemyRole = 0;
     m_physicsSetUp = false;
 }
 
@@ -150,7 +152,8 @@ bool CAdvChara::CreateAfterLoad(const AdvCharaCreate& create) {
     m_chara = create.chara;
     m_script = create.script;
     m_castNo = create.castNo;
-    if (IsEnemyChara(m_chara)) {
+    m_enemyRole = IsEnemyChara(m_chara) ? 1 : 0;
+    if (m_enemyRole != 0) {
         m_flags |= kEnemy;
     }
     // Each character its own blink stream: the casts update on the workers at once.
@@ -271,8 +274,8 @@ float CAdvChara::PointBias(std::int32_t pointId, float current) {
 }
 
 void CAdvChara::SetPointBias(std::int32_t pointId) {
+    // The draw reads the cast's depth offset: it takes the bias in the sync walk.
     m_depthBias = PointBias(pointId, m_depthBias);
-    SetDepthOffset(m_depthBias);
 }
 
 void CAdvChara::MoveToPoint(std::int32_t, std::int32_t point, float frames) {
@@ -503,6 +506,7 @@ void CAdvChara::PlayMotion(std::int32_t motion, std::int32_t phase, std::int32_t
         return;
     }
     CastAnimPlay play;
+    InitAnimPlayRequest(&play);
     play.pMotion = ruv;
     play.fStart = static_cast<float>(record->start);
     play.fEnd = static_cast<float>(record->end);
@@ -871,6 +875,7 @@ void CAdvChara::Update(std::uint32_t, float dt, const Vyxlib::CCamera* camera) {
 }
 
 void CAdvChara::Sync() {
+    SetDepthOffset(m_depthBias);
     if ((m_flags & kShown) != 0) {
         if (HasStoryRole()) {
             m_physics.SwapBuffer();

@@ -145,7 +145,8 @@ private:
 
     void ClearOwnFields();
     void FreeBuffer();
-    bool HasStoryRole() const { return m_chara >= 0 && (m_flags & kEnemy) == 0; }
+    // Read by the render worker too: from the creation's byte, not the flag word the update changes.
+    bool HasStoryRole() const { return m_chara >= 0 && m_enemyRole == 0; }
     CRoleBase& BoundRole();
     std::int32_t RolePart(std::int32_t key) const;
     // One eased step of the position towards `target`; true once it has arrived.
@@ -179,6 +180,7 @@ private:
     std::int32_t m_altModel = 0;
     std::int32_t m_enemyBreak = 0;
     std::uint32_t m_flags = 0;
+    std::uint8_t m_enemyRole = 0;
     bool m_physicsSetUp = false;
     std::minstd_rand m_random;
     CRoleAdvChara m_role;

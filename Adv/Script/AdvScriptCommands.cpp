@@ -256,20 +256,42 @@ std::int32_t CAdvScriptCtrl::CmdSound(CommandSlot& slot) {
 
 std::int32_t CAdvScriptCtrl::CmdEffect(CommandSlot& slot) {
     const AdvEffectRecord* e = GetEffectRecord(slot.command->Int(0));
-    if (e == nullptr || m_effect == nullptr || slot.command->Int(1) != 0) {
-        // Stopping by name waits for the live-effect table of the effect library.
+    if (e == nullptr || m_effect == nullptr) {
         return Done(slot);
     }
     EffectRequest request;
+    std::memcpy(request.name, e->effect, sizeof(request.name) - 1);
+    const std::int32_t mode = slot.command->Int(1);
+    if (mode == 1) {
+        m_effect->StopEffectByName(request.name);
+        return Done(slot);
+    }
+    if (mode == 2) {
+        m_effect->StopAllEffect(true);
+        return Done(slot);
+    }
+    if (mode != 0) {
+        return Done(slot);
+    }
     const std::uint32_t kind = e->screen != 0 ? 2u : 1u;
     InitEffectParam(&request, kind);
-    std::memcpy(request.name, e->effect, sizeof(request.name));
     request.loop = e->loop != 0 ? 1 : 0;
     if (kind == 2) {
         request.position[0] = 960.0f;
         request.position[1] = 540.0f;
+    } else if (CAdvChara* c = Chara(slot.command->Int(3))) {
+        char bone[sizeof(e->bone) + 1] = {};
+        std::memcpy(bone, e->bone, sizeof(e->bone));
+        const std::int32_t part = c->GetBodyPart();
+        const std::int32_t joint = bone[0] != '\0' ? c->GetJointIndexByName(part, bone) : 0;
+        request.owner = c;
+        request.part = part;
+        request.joint = joint >= 0 ? joint : 0;
+        request.follow = 1;
     }
-    m_effect->RequestEffect(request);
+    if (m_effect->GetLiveCount() < CEffectCtrl::kMaxEffects) {
+        m_effect->CreateEffect(request);
+    }
     return Done(slot);
 }
 

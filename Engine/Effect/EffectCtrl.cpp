@@ -145,6 +145,10 @@ CEffectCtrl* CEffectCtrl::GetActive() {
     return g_pEffectCtrl.load(std::memory_order_acquire);
 }
 
+void CEffectCtrl::MakeCurrent() {
+    g_pEffectCtrl.store(this, std::memory_order_release);
+}
+
 void CEffectCtrl::Init() {
     {
         Vyxlib::CMutexGuard guard(m_lock);

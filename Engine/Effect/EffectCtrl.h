@@ -106,6 +106,9 @@ public:
     // Call it in the sync walk (or with no render worker drawing): live effects vanish with the heap.
     void Exit();
     static CEffectCtrl* GetActive();
+    // Becomes the current controller again, lists kept: a scene whose child scene ran its own
+    // controller takes its effects back.
+    void MakeCurrent();
 
     // The effect heap over `block` (not owned), or, with null, over a 4 MiB block of its own;
     // `size` 0 means 4 MiB.

@@ -195,6 +195,8 @@ void TActionScene::Draw() {
 
 std::uint32_t TActionScene::OnMessage(std::uint32_t) {
     if (m_hostState.load() == kActionHostStory) {
+        // The interlude ran its own effect controller: the stage's effects are the ones searched again.
+        m_scene.Work().effectCtrl.MakeCurrent();
         m_scene.SetSceneFlag(kSceneStoryDone);
         m_hostState.store(kActionHostPlay);
     }

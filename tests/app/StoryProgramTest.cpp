@@ -8,6 +8,7 @@
 #include "Game/Global/MissionCtrl.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/support/ProgramRun.h"
+#include "tools/datakit/MissionBlockWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,30 @@ public:
     }
 };
 
+// In place of the notice: mission 0 of a block of a rule other than normal whose story records are
+// the sample's chapter, then a kind-3 record, which the story task loads in place.
+class CStoryThenInPlace : public Vyxlib::CTask {
+public:
+    std::uint32_t Init() override {
+        static std::vector<std::uint8_t> block;
+        MissionInfo info = datakit::BlankMissionInfo();
+        info.rule = 2;
+        block = datakit::MissionBlock({{{info}, {}, {{0, 0, 0, 0}, {3, 0, 0, 0}}}});
+        CMissionCtrl::BindBlock(0, block.data(), block.size());
+        CMissionCtrl::SetMission(0);
+        SetNextScene(15);
+        return Vyxlib::kTaskEnd;
+    }
+};
+
 class StoryProgram : public testing::Test {
 protected:
     // The next run goes from the static data straight into the story of `Mission`.
     template <std::int32_t Mission> void Shortcut() {
         m_notice = ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return new CStoryShortcut<Mission>; });
+    }
+    void ShortcutThenInPlace() {
+        m_notice = ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return new CStoryThenInPlace; });
     }
     ~StoryProgram() override {
         if (m_notice != nullptr) {
@@ -117,13 +137,34 @@ TEST_F(StoryProgram, schoolZeroReadsItsTalkAndLeavesForTheMission) {
     EXPECT_FALSE(m_program.Logged("CScriptDataBank::SetData")) << "the sample script binds whole";
 }
 
-TEST_F(StoryProgram, schoolZeroSkippedWithStartFadesToCoverAndLeaves) {
+// START at a story frame: while the first message reveals, once it waits, and long after.
+class StorySkipProgram : public StoryProgram, public testing::WithParamInterface<int> {};
+
+TEST_P(StorySkipProgram, schoolZeroSkippedWithStartFadesToCoverAndLeaves) {
     Shortcut<0>();
     PaceAtFifteen();
-    std::string script = "15 90 START\n";
+    const std::string script = "15 " + std::to_string(GetParam()) + " START\n";
     Run(script, "TControl: scene 12 ");
     ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CTaskAdventure: mode 6 -> 9\n",
                    "CTaskAdventure: mode 9 -> 11\n", "TControl: scene 12 "});
+}
+
+INSTANTIATE_TEST_SUITE_P(AtFrames, StorySkipProgram, testing::Values(90, 130, 200));
+
+// Outside the normal rule a part followed by a kind-3 record is released and the next part loaded in
+// the same task (Free leaves mode 0, so the reload logs 0 -> 1); the sample has no kind-3 part, so
+// that one is dropped and the task ends for the result.
+TEST_F(StoryProgram, aKindThreeRecordAfterThePartLoadsInPlace) {
+    ShortcutThenInPlace();
+    PaceAtFifteen();
+    Run("15 90 START\n", "TControl: scene 16 ");
+    ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CTaskAdventure: mode 6 -> 9\n",
+                   "CTaskAdventure: mode 9 -> 10\n", "CTaskAdventure: mode 0 -> 1\n", "CTaskAdventure: mode 1 -> 2\n",
+                   "CAdvScriptCtrl::SelectPart: no part for value 0, sub 0, kind 3\n",
+                   "CTaskAdventure: mode 2 -> 10\n", "CTaskAdventure: mode 10 -> 11\n", "TControl: scene 16 "});
+    const std::size_t story = m_program.Find("TControl: scene 15 CTaskAdventure\n");
+    const std::size_t result = m_program.Find("TControl: scene 16 ", story);
+    EXPECT_EQ(m_program.Find("TControl: scene", story + 1), result) << "no scene between";
 }
 
 TEST_F(StoryProgram, schoolZeroReadsItsTalkBackInTheMessageLog) {

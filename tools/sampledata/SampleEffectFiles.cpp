@@ -7,7 +7,8 @@
 namespace sampledata {
 
 std::optional<std::vector<std::uint8_t>> SampleEffectFileBlock(std::int32_t id) {
-    if (id != kSampleEffectFile && id != kSampleEffectFile2 && id != kSampleResultEffectFile) {
+    if (id != kSampleEffectFile && id != kSampleEffectFile2 && id != kSampleResultEffectFile &&
+        id != kSampleStoryEffectFile) {
         return std::nullopt;
     }
     datakit::EffectFileDesc desc;
@@ -25,7 +26,7 @@ std::optional<std::vector<std::uint8_t>> SampleEffectFileBlock(std::int32_t id) 
 }
 
 bool WriteSampleEffectFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {
-    return WriteSampleUiFiles(gameData, names, {kSampleEffectFile, kSampleEffectFile2, kSampleResultEffectFile},
+    return WriteSampleUiFiles(gameData, names, {kSampleEffectFile, kSampleEffectFile2, kSampleResultEffectFile, kSampleStoryEffectFile},
                               &SampleEffectFileBlock, "effect file");
 }
 

@@ -57,7 +57,8 @@ Bytes StageFile() {
     stage.points = {{-1.0f, 0.0f, 0.0f, 0}, {1.0f, 0.0f, 0.0f, 1}, {0.4f, 0.0f, 0.8f, 2}};
     stage.cameras = {{0, 0, 0, 60}};
     stage.bases = {{0.0f, 0.0f, 0.0f, 0.0f}};
-    stage.effects = {{"rain_drops", "", true, false}};
+    // Record 1: a puff of smoke on a character's head.
+    stage.effects = {{"rain_drops", "", true, false}, {"com_doron00", "head", false, false}};
     return datakit::AdvStageDataBytes(stage);
 }
 
@@ -76,14 +77,15 @@ std::vector<UiModelSpec> LayoutModels() {
     std::vector<UiModelSpec> models;
     UiModelSpec window = UiPanelModel("adv_window", {0.0f, -390.0f}, {1640.0f, 250.0f}, {0.10f, 0.16f, 0.45f, 1.0f},
                                       GrowPose);
-    window.joints = {{"text", {-780.0f, -300.0f, 0.0f}}};
+    // The push-button prompt hangs at the window's bottom right; the auto icon's quad stands at
+    // (820, 480) of its own layout, and its joint moves it onto the window's top right (700, -300).
+    window.joints = {{"text", {-780.0f, -300.0f, 0.0f}},
+                     {"j_icon_auto", {-120.0f, -780.0f, 0.0f}},
+                     {"j_advwdn_button", {760.0f, -480.0f, 0.0f}}};
     models.push_back(window);
     UiModelSpec plate = UiPanelModel("adv_name", {-640.0f, -235.0f}, {360.0f, 60.0f}, {0.55f, 0.25f, 0.12f, 1.0f},
                                      GrowPose);
     plate.joints = {{"text", {-800.0f, -218.0f, 0.0f}}};
-    // The auto icon's place and the prompt's: clear quads the window finds by name.
-    plate.objects.push_back({"j_icon_auto", {700.0f, -235.0f}, {2.0f, 2.0f}, {0.0f, 0.0f, 0.0f, 0.0f}});
-    plate.objects.push_back({"j_advwdn_button", {760.0f, -480.0f}, {2.0f, 2.0f}, {0.0f, 0.0f, 0.0f, 0.0f}});
     models.push_back(plate);
     models.push_back(UiPanelModel("adv_auto", {820.0f, 480.0f}, {140.0f, 48.0f}, {0.9f, 0.75f, 0.2f, 1.0f}));
     models.push_back(UiPanelModel("adv_novel_auto", {820.0f, 480.0f}, {140.0f, 48.0f}, {0.9f, 0.75f, 0.2f, 1.0f}));

@@ -1,6 +1,7 @@
 // The story interpreter on fake story objects: group fetching and ending, skipping, delayed screen
 // commands, the command table (each opcode to the call it makes), the data queries on the bound
 // files, and the eased value tracks.
+#include "Adv/Layout/AdvLayout.h"
 #include "Adv/Obj/AdvCamera.h"
 #include "Adv/Obj/AdvChara.h"
 #include "Adv/Obj/AdvModelCtrl.h"
@@ -12,6 +13,8 @@
 #include "Game/Global/GameWork.h"
 #include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/Io/PadWork.h"
+#include "tests/Engine/Effect/EffectTestData.h"
+#include "tests/Game/Sound/SoundWrapperFixture.h"
 #include "tools/datakit/AdvScriptWriter.h"
 
 #include <gtest/gtest.h>
@@ -114,8 +117,10 @@ struct Rig {
     datakit::Bytes scriptBytes, messages, stage;
     AdvScriptSetup setup;
 
+    // `effects`: the stage data's effect records, created on `effect`.
     explicit Rig(std::vector<AdvCommandSpec> commands, std::vector<std::string> strings = {},
-                 std::int32_t mode = 0) {
+                 std::int32_t mode = 0, std::vector<datakit::AdvEffectRecord> effects = {},
+                 CEffectCtrl* effect = nullptr) {
         datakit::AdvPartSpec part;
         part.key = {0, 0, mode, 0, 0};
         part.commands = std::move(commands);
@@ -126,6 +131,7 @@ struct Rig {
         s.points = {{1, 0, 2, 7}, {3, 0, 4, 8}};
         s.cameras = {{5, 0, 0, 30}};
         s.bases = {{10, 0, 20, 90}};
+        s.effects = std::move(effects);
         stage = datakit::AdvStageDataBytes(s);
         setup.script = scriptBytes.data();
         setup.scriptSize = scriptBytes.size();
@@ -137,6 +143,7 @@ struct Rig {
         setup.player = &player;
         setup.models = &models;
         setup.target = &target;
+        setup.effect = effect;
         setup.bank = 2; // no voice bank
         script.Setup(setup);
         log.calls.clear();
@@ -269,6 +276,95 @@ TEST_F(AdvScript, anEffectFollowAfterAnEffectTakesNoSlotAndOneElsewhereIsDropped
     EXPECT_EQ(rig.script.GetSlotCount(), 2);
     EXPECT_NE(rig.script.GetSlot(0).follow, nullptr);
     EXPECT_EQ(rig.script.GetSlot(1).command->opcode, kAdvWait);
+}
+
+TEST_F(AdvScript, anEffectCommandCreatesOnItsCharacterOrTheScreenStopsByNameOrStopsAll) {
+    fxgametest::ControllerRig effects;
+    ASSERT_EQ(effects.Register({fxgametest::Named("puff"), fxgametest::Named("tint")}), 0);
+    const std::vector<datakit::AdvEffectRecord> records = {{"puff", "head", false, true}, {"tint", "", true, true}};
+    struct Case {
+        const char* name;
+        std::vector<AdvCommandSpec> commands;
+        std::int32_t live;
+    };
+    const Case cases[] = {
+        {"on the character", {{kAdvEffect, {0, 0, 0, 3}}}, 1},
+        {"on the screen", {{kAdvEffect, {1, 0, 0, 0}}}, 1},
+        {"an absent character keeps no owner", {{kAdvEffect, {0, 0, 0, 9}}}, 1},
+        {"a record past the list", {{kAdvEffect, {2, 0, 0, 3}}}, 0},
+        {"both, then one stopped by name", {{kAdvEffect, {0, 0, 0, 3}}, {kAdvEffect, {1, 0, 0, 0}}, {kAdvWait, {1}},
+                                            {kAdvEffect, {0, 1, 0, 0}}}, 1},
+        {"both, then all stopped", {{kAdvEffect, {0, 0, 0, 3}}, {kAdvEffect, {1, 0, 0, 0}}, {kAdvWait, {1}},
+                                    {kAdvEffect, {0, 2, 0, 0}}}, 0},
+        {"an unknown mode does nothing", {{kAdvEffect, {0, 3, 0, 3}}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(c.commands, {}, 0, records, &effects.ctrl);
+        // A stop by name lets the effect's particles run out (30 frames).
+        for (int f = 0; f < 60; ++f) {
+            rig.script.Update();
+            effects.Frame();
+        }
+        EXPECT_EQ(effects.ctrl.GetLiveCount(), c.live);
+        if (c.live == 1 && c.commands.size() == 1) {
+            const CCast* owner = nullptr;
+            for (std::int32_t i = 0; i < CEffectCtrl::kMaxEffects; ++i) {
+                const CEffect& e = effects.ctrl.PoolEffect(i);
+                owner = e.IsActive() ? e.GetOwner() : owner;
+            }
+            EXPECT_EQ(owner, c.commands[0].args[3] == 3 ? static_cast<const CCast*>(&rig.chara) : nullptr);
+        }
+        effects.ctrl.StopAllEffect(true);
+        effects.Frame();
+    }
+}
+
+// Sound cues are searched in banks 78, 79, 2 and 4 in that order; the name ends at "__".
+class AdvScriptSound : public soundtest::SoundWrapperFixture {};
+
+TEST_F(AdvScriptSound, aCueBothBank79AndBank2HoldPlaysFrom79) {
+    const std::vector<std::uint8_t> sheet = soundtest::ToneSheet("se_gate_", 2, 500);
+    ASSERT_GE(Load(79, sheet), 0);
+    ASSERT_GE(Load(2, sheet), 0);
+    const std::int32_t cue = CriLib::CSound::GetCueIdInAcb(79, "se_gate_01") & 0x7FFF;
+    ASSERT_GE(cue, 0);
+    Rig rig({{kAdvSound, {0, 0, 0}}, {kAdvWait, {10}}}, {"se_gate_01__02"});
+    rig.script.Update();
+    Frame();
+    EXPECT_TRUE(CriLib::CSound::IsPlay(79 * 65536 + cue));
+    EXPECT_FALSE(CriLib::CSound::IsPlay(2 * 65536 + cue));
+}
+
+// A message whose voice the bank lacks shows its text in the frame it starts; one whose voice is there
+// waits until the voice is ready to play.
+TEST_F(AdvScriptSound, aMessageWithoutItsVoiceShowsAtOnceAndOneWithItWaitsForTheVoice) {
+    const std::vector<std::uint8_t> voices = soundtest::ToneSheet("v_", 13, 500);
+    for (const bool voiced : {false, true}) {
+        SCOPED_TRACE(voiced ? "voiced" : "no voice");
+        if (voiced) {
+            ASSERT_GE(Load(80, voices), 0);
+        }
+        Rig rig({{kAdvMessage, {3, 0}}, {kAdvWait, {10}}}, {datakit::AdvLabel(0, 12)});
+        CAdvLayout layout;
+        ASSERT_TRUE(layout.Init());
+        AdvLayoutSetup layoutSetup;
+        layoutSetup.script = &rig.script;
+        layout.SetUp(layoutSetup);
+        rig.setup.layout = &layout;
+        rig.setup.bank = 0; // voice bank 80
+        rig.script.Setup(rig.setup);
+        ASSERT_TRUE(rig.script.SelectPartBy(0, 0, 0));
+        rig.script.Start();
+        rig.script.Update();
+        EXPECT_EQ(layout.IsTalkShown(false), !voiced);
+        for (int f = 0; f < 30 && !layout.IsTalkShown(false); ++f) {
+            Frame();
+            rig.script.Update();
+        }
+        EXPECT_TRUE(layout.IsTalkShown(false));
+        layout.Exit();
+    }
 }
 
 TEST_F(AdvScript, aCostumeCommandSetsNumberedCostumesAndIgnoresNegativeOnes) {

@@ -1,5 +1,5 @@
 # School 0's first chapter (mission 0): a talk between two speakers, a name override, a glossary
-# term, music, fades, a camera stream, an eased camera move
+# term, music, fades, a camera stream, an eased camera move, a puff of smoke on the senior's head
 # and a wipe. Speaker 0 is the player's character, speaker 5 the senior student: both stand on the
 # field, idle, the senior waves and walks over, the newcomer turns to follow.
 part 0 0 0 0
@@ -17,6 +17,7 @@ glossary 1
 say 0 s00_001 Morning. The first day at the dojo starts now.
 speaker_name 5 3
 motion 5 1 0
+effect 1 0 0 5
 say 5 s00_002 Who are you? I have not seen you here before.
 sound se_gate__01 0 0
 say 0 s00_003 I am new. They told me to find the master.
@@ -36,3 +37,13 @@ screen 15 0
 screen 1 30
 wait 15
 music bgmstory_01 1
+
+# The interlude inside mission 0 (its kind-2 record, chapter 1): the senior calls out once, then play
+# goes on.
+part 1 0 0 2
+appear 5 1
+motion 5 1 0
+screen 2 20
+say 5 s00_005 Not bad for a first day. Keep your guard up.
+screen 1 20
+wait 10
