@@ -1,5 +1,6 @@
 // One 10 ms block (480 frames) of the sound kit's mix with 48 voices playing, 12 of them streamed
 // Vorbis; counts the allocations made inside the mix (there must be none).
+#include "bench/AllocCounter.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/kit/FileSystem.h"
 #include "platform/kit/Sound.h"
@@ -8,15 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<std::int64_t> g_allocations{0};
 
 namespace kit = platform::kit;
 
@@ -63,10 +59,11 @@ void MixBlock(benchmark::State& state) {
     kit::SoundExecuteServer();
     std::vector<float> out(480 * 6);
     std::int64_t blocks = 0;
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
-        g_counting = true;
+        const bench::CAllocationSpan span;
         kit::SoundMix(out.data(), 480);
-        g_counting = false;
+        allocations += span.News();
         benchmark::DoNotOptimize(out.data());
         // The server tick refills the rings, as the update worker does once a frame.
         if (++blocks % 2 == 0) {
@@ -75,7 +72,7 @@ void MixBlock(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["allocations_in_mix"] = static_cast<double>(g_allocations.load());
+    state.counters["allocations_in_mix"] = static_cast<double>(allocations);
     state.counters["voices_in_use"] =
         kit::SoundGetVoicesInUse(0) + kit::SoundGetVoicesInUse(1) + kit::SoundGetVoicesInUse(2);
     kit::SoundFinalize();
@@ -84,27 +81,3 @@ void MixBlock(benchmark::State& state) {
 BENCHMARK(MixBlock)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-// Every allocation of the process passes here (operator new allocates through malloc).
-extern "C" void* __libc_malloc(std::size_t size);
-extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
-extern "C" void* __libc_realloc(void* block, std::size_t size);
-
-extern "C" void* malloc(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1);
-    }
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(std::size_t count, std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1);
-    }
-    return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* block, std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1);
-    }
-    return __libc_realloc(block, size);
-}

@@ -1,8 +1,8 @@
 #include "Engine/Effect/Effect.h"
 
-#include "Engine/Effect/EffectCtrl.h"
 #include "Engine/Effect/EffectHeap.h"
 #include "Engine/Effect/EffectOwner.h"
+#include "Engine/Effect/EffectRequest.h"
 #include "Source_Dx11/System/StrCrc.h"
 #include "platform/os/DebugLog.h"
 

@@ -105,16 +105,6 @@ struct CEffectCtrl::DataSet {
     Vyxlib::CTextureBase* textureHolder = nullptr; // what the set-up record reaches the textures through
 };
 
-void InitEffectParam(EffectRequest* request, std::uint32_t kind) {
-    char name[64];
-    static_assert(sizeof(name) == sizeof(request->name));
-    std::memcpy(name, request->name, sizeof name);
-    *request = EffectRequest{};
-    std::memcpy(request->name, name, sizeof name);
-    request->kind = kind;
-    request->layerMask = kind == 2 ? 1u : 0u;
-}
-
 CEffectCtrl::CEffectCtrl()
     : m_heap(std::make_unique<CEffectHeap>()), m_dataSets(std::make_unique<DataSet[]>(kDataSetCount)),
       m_pool(std::make_unique<CEffect[]>(kMaxEffects)), m_draw(std::make_unique<DrawState>()),

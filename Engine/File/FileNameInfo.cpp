@@ -1,6 +1,5 @@
 #include "Engine/File/FileNameInfo.h"
 
-#include "Engine/File/ResManager.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "platform/os/DebugLog.h"
 
@@ -169,20 +168,6 @@ std::uint32_t CFileNameInfo::GetDataVersion() {
 void CFileNameInfo::Exit() {
     MemoryCtrl::Free(MemoryRegion::kResourceCpu, g_table.block);
     g_table = {};
-}
-
-void CFileNameInfo::PrintLoadedFiles() {
-    for (FileId id = 0; id < kRecordCount; ++id) {
-        const sResWrk* record = CResManager::GetRecord(id);
-        if (record == nullptr || (record->m_flags.load(std::memory_order_acquire) & kResRead) == 0) {
-            continue;
-        }
-        char path[128] = {};
-        GetRelativePath(id, path, sizeof(path));
-        platform::os::DebugPrint(
-            "[ %4d ][ %2d ]Regist[ %d ]---%s - 0x%lx\n", id, record->m_category, record->m_type, path,
-            static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(record->m_data)));
-    }
 }
 
 void CFileNameInfo::SetLanguage(std::int32_t language) {

@@ -1215,3 +1215,18 @@ void CResManager::RaiseMaxRuv(std::int32_t count) {
            !g_res.maxRuv.compare_exchange_weak(current, count, std::memory_order_relaxed)) {
     }
 }
+
+// Lists the manager's read records by their table names, so it lives beside the records.
+void CFileNameInfo::PrintLoadedFiles() {
+    for (FileId id = 0; id < kRecordCount; ++id) {
+        const sResWrk* record = CResManager::GetRecord(id);
+        if (record == nullptr || (record->m_flags.load(std::memory_order_acquire) & kResRead) == 0) {
+            continue;
+        }
+        char path[128] = {};
+        GetRelativePath(id, path, sizeof(path));
+        platform::os::DebugPrint(
+            "[ %4d ][ %2d ]Regist[ %d ]---%s - 0x%lx\n", id, record->m_category, record->m_type, path,
+            static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(record->m_data)));
+    }
+}

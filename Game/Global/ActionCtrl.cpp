@@ -330,6 +330,24 @@ std::uint64_t GetParamTrailer(std::int32_t n) {
 
 } // namespace CActionCtrl
 
+bool ReadCharaParamSub(std::int32_t id, bool transformed, sCharaParamSub* out) {
+    const std::uint8_t* set = CActionCtrl::GetParamSet(id, transformed);
+    if (set == nullptr) {
+        return false;
+    }
+    DecodeCharaParamSub(set, out);
+    return true;
+}
+
+bool ReadLevelRow(std::int32_t id, std::int32_t level, sLevelRow* out) {
+    const std::uint8_t* row = CActionCtrl::GetParamRow(id, level);
+    if (row == nullptr) {
+        return false;
+    }
+    DecodeLevelRow(row, id >= 0 && id < 70, out);
+    return true;
+}
+
 namespace {
 
 constexpr std::int32_t kLiveEnemyCapacity = 200;

@@ -78,6 +78,12 @@ const RideParam& GetRideParam();
 
 } // namespace CActionCtrl
 
+struct sCharaParamSub;
+struct sLevelRow;
+// Parameter sets and level rows of CActionCtrl's tables, decoded; false when the id or level has none.
+bool ReadCharaParamSub(std::int32_t id, bool transformed, sCharaParamSub* out);
+bool ReadLevelRow(std::int32_t id, std::int32_t level, sLevelRow* out);
+
 // A character production: a scripted pause of the battle in which enemies freeze and defeated enemies
 // are collected. The work is a member of the action scene's work.
 class CActCharacter;

@@ -1,6 +1,5 @@
 #include "Game/Global/ActionData.h"
 
-#include "Game/Global/ActionCtrl.h"
 #include "platform/os/DebugLog.h"
 
 #include <cstring>
@@ -551,24 +550,6 @@ void DecodeLevelRow(const std::uint8_t* bytes, bool player, sLevelRow* out) {
         out->word[n] = I16At(bytes, 2 * static_cast<std::size_t>(n));
     }
     out->playerWord = player ? U32At(bytes, 24) : 0;
-}
-
-bool ReadCharaParamSub(std::int32_t id, bool transformed, sCharaParamSub* out) {
-    const std::uint8_t* set = CActionCtrl::GetParamSet(id, transformed);
-    if (set == nullptr) {
-        return false;
-    }
-    DecodeCharaParamSub(set, out);
-    return true;
-}
-
-bool ReadLevelRow(std::int32_t id, std::int32_t level, sLevelRow* out) {
-    const std::uint8_t* row = CActionCtrl::GetParamRow(id, level);
-    if (row == nullptr) {
-        return false;
-    }
-    DecodeLevelRow(row, id >= 0 && id < 70, out);
-    return true;
 }
 
 bool BindActionParamTable(const void* data, std::uint64_t size) {

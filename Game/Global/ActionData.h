@@ -475,9 +475,6 @@ bool ReadMotionScreenEffect(const sAnimVarRecord& record, std::uint32_t i, sMoti
 bool ReadMotionAttachEffect(const sAnimVarRecord& record, std::uint32_t i, sMotionAttachEffect* out);
 bool ReadMotionVoiceKind(const sAnimVarRecord& record, std::uint32_t i, sMotionVoiceKind* out);
 
-// Parameter sets and level rows of CActionCtrl's tables; false when the id or level has none.
-bool ReadCharaParamSub(std::int32_t id, bool transformed, sCharaParamSub* out);
-bool ReadLevelRow(std::int32_t id, std::int32_t level, sLevelRow* out);
 // The bytes of a parameter set or a level row as they lie in a parameter file.
 void DecodeCharaParamSub(const std::uint8_t* bytes, sCharaParamSub* out);
 void DecodeLevelRow(const std::uint8_t* bytes, bool player, sLevelRow* out);

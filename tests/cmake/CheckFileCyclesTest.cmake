@@ -77,6 +77,24 @@ foreach(i RANGE 0 ${last} 3)
     endif()
 endforeach()
 
+# Asked to, the check lists the cycles it allows inside one folder, and still passes.
+execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${WORK}/a_cycle_inside_one_folder_passes "-DFOLDERS=A;B;C"
+                        -DLIST_SAME_FOLDER=ON -P ${CHECK}
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+string(REPLACE "\n" ";" printed "${out}")
+list(TRANSFORM printed STRIP)
+if(NOT result EQUAL 0)
+    list(APPEND faults "listing: the check failed on a cycle inside one folder:\n${out}")
+endif()
+foreach(line "A/One" "A/Two" "A/One.h includes A/Two.h" "A/Two.h includes A/One.h")
+    if(NOT line IN_LIST printed)
+        list(APPEND faults "listing: the list lacks \"${line}\":\n${out}")
+    endif()
+endforeach()
+if("B/Three" IN_LIST printed)
+    list(APPEND faults "listing: a file outside the cycle is listed:\n${out}")
+endif()
+
 if(faults)
     list(JOIN faults "\n" text)
     message(FATAL_ERROR "${text}")

@@ -8,7 +8,6 @@
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
-#include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/CObj/ObjectAttack.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Item/ItemCtrl.h"
@@ -22,12 +21,15 @@
 #include "Source_Dx11/System/Random.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 
 using namespace actvec;
 
 namespace {
+
+std::atomic<StatueKeeper> g_statueKeeper{nullptr};
 
 constexpr std::int32_t kMenuHubScene = 13;
 
@@ -36,6 +38,10 @@ bool InMenuHub() {
 }
 
 } // namespace
+
+void SetStatueKeeper(StatueKeeper keeper) {
+    g_statueKeeper.store(keeper, std::memory_order_release);
+}
 
 CBreakableObject::CBreakableObject() {
     CBreakableObject::ResetData();
@@ -111,8 +117,8 @@ void CBreakableObject::Setup(const FieldObjAppearRecord& record) {
     SetRot(Vector4{record.rotation[0], record.rotation[1], record.rotation[2], 1.0f});
     SetPos(Vector4{record.position[0], record.position[1], record.position[2], 1.0f});
     if (m_objectId == kStatueId) {
-        if (CGimmickCtrl* gimmick = CGimmickCtrl::GetInstance()) {
-            gimmick->SetStatue(this);
+        if (StatueKeeper keeper = g_statueKeeper.load(std::memory_order_acquire)) {
+            keeper(this);
         }
     }
     m_hitCallback = &CBreakableObject::ApplyHit;

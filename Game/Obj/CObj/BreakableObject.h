@@ -127,3 +127,8 @@ protected:
     std::uint8_t m_physicsEnabled = 0;
     float m_drumTimer = 0.0f;
 };
+
+// Where a statue hands itself over as it sets up: the gimmick controller, which guards it, registers
+// its keeper (the object folder cannot include the controller that owns its objects).
+using StatueKeeper = void (*)(CBreakableObject* statue);
+void SetStatueKeeper(StatueKeeper keeper);

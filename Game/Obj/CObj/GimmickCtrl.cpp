@@ -92,6 +92,11 @@ CGimmickCtrl::CGimmickCtrl() {
     CGimmickParameter::SeedRandom(Vyxlib::Random());
     g_gimmickCtrl.store(this, std::memory_order_release);
     SetItemGimmicks(this);
+    SetStatueKeeper([](CBreakableObject* statue) {
+        if (CGimmickCtrl* gimmick = CGimmickCtrl::GetInstance()) {
+            gimmick->SetStatue(statue);
+        }
+    });
 }
 
 CGimmickCtrl::~CGimmickCtrl() {
