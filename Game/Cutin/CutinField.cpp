@@ -868,6 +868,11 @@ bool CutinField::Step() {
         m_skipTimer -= ScaledFactor();
         bool skip = false;
         const CActCharacter* chara = AsChara(m_caster);
+        // The special-attack start shows the caster's school emblem once its motion passes the frame.
+        if (m_emblemTimer > 0.0f && chara != nullptr && chara->m_motFrame >= m_emblemTimer) {
+            GetActionHud().SetSchoolEmblem(chara->GetCharaId(), false);
+            m_emblemTimer = 0.0f;
+        }
         if ((m_runningId == 0 || m_runningId == 7) && chara != nullptr && !IsOnline() &&
             chara->GetAnimFrame(chara->GetBodyPart()) >= kSkipMotionFrame) {
             const Vyxlib::CPad pad(0);

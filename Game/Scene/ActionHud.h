@@ -121,6 +121,8 @@ public:
     virtual bool IsTalkWindowActive() { return false; }
     virtual bool IsTalkWindowClosing() { return false; }
     virtual void SetLockOnSuppressed(bool /*suppressed*/) {}
+    // The boss gauge opened for an introduction: the character's school emblem and year.
+    virtual void SetSchoolEmblem(std::int32_t /*chara*/, bool /*eventFlag*/) {}
     // The player character's combo count and status bits (bit n: status n), each frame.
     virtual void SetPlayerState(std::int32_t /*combo*/, std::uint32_t /*statuses*/) {}
     // A battle tutorial of kind 0..10 for the area events (false: refused); its talk in the pop-up phase;

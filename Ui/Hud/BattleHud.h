@@ -38,6 +38,9 @@ public:
     void SetVisiblePreset(std::int32_t preset) override { m_ctrl.SetVisiblePreset(preset); }
     void SaveVisible() override { m_ctrl.SaveVisible(); }
     void RestoreVisible() override { m_ctrl.RestoreVisible(); }
+    void SetSchoolEmblem(std::int32_t chara, bool eventFlag) override {
+        m_ctrl.BossGauge().SetSchoolEmblem(chara, eventFlag);
+    }
     void ShowPart(std::int32_t id) override { m_ctrl.ShowPart(id); }
     void HidePart(std::int32_t id) override { m_ctrl.HidePart(id); }
     bool IsPartVisible(std::int32_t id) const override { return m_ctrl.IsPartVisible(id); }

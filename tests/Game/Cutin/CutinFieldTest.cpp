@@ -266,6 +266,37 @@ TEST_F(CutinFieldTest, theHudHidesByIdAndFlagAndComesBackAtTheEndByCaster) {
     }
 }
 
+// The school emblems the cut-ins ask the HUD for.
+class EmblemHud : public IActionHud {
+public:
+    void SetSchoolEmblem(std::int32_t chara, bool eventFlag) override { shown.emplace_back(chara, eventFlag); }
+    std::vector<std::pair<std::int32_t, bool>> shown;
+};
+
+// The special-attack start shows its caster's emblem once, when the caster's motion passes frame 110;
+// other cut-ins show none.
+TEST_F(CutinFieldTest, theSpecialStartShowsItsCastersSchoolEmblemOnceAtFrame110) {
+    for (const std::int32_t id : {0, 4}) {
+        EmblemHud hud;
+        PublishActionHud(&hud);
+        m_field.Init();
+        Performer caster(true);
+        caster.SetCharaId(12);
+        Start(id, &caster);
+        RunToPlay();
+        ASSERT_EQ(m_field.GetStep(), 4) << id;
+        for (const float frame : {60.0f, 109.5f, 110.0f, 130.0f}) {
+            caster.m_motFrame = frame;
+            m_field.Update();
+        }
+        const std::vector<std::pair<std::int32_t, bool>> expected =
+            id == 0 ? std::vector<std::pair<std::int32_t, bool>>{{12, false}} : std::vector<std::pair<std::int32_t, bool>>{};
+        EXPECT_EQ(hud.shown, expected) << id;
+        m_field.Exit();
+        PublishActionHud(nullptr);
+    }
+}
+
 // The field objects stand still through a showing cut-in's first two steps and for the whole of a
 // generic one, unless the cut-in keeps the stage running.
 TEST_F(CutinFieldTest, theFieldObjectsHoldThroughTheFirstStepsOrAGenericCutin) {
