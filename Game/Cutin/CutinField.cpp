@@ -944,7 +944,9 @@ void CutinField::EndCutin() {
             caster->SetAction(13, 30);
         }
     }
-    if ((m_runningId == 0 && !IsPadControlled(m_caster)) || IsPlainId(m_runningId)) {
+    // Only the pad player's own cut-ins leave the HUD to their play phase; a computer caster's (a boss
+    // opening its phase in mid-fight) has no phase to bring it back.
+    if (!IsPadControlled(m_caster) || IsPlainId(m_runningId)) {
         ShowHud();
     }
     DebugPrint("CutinField: end %d\n", m_runningId);

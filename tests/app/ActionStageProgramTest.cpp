@@ -34,6 +34,7 @@
 #include "Source_Dx11/System/FrameTimer.h"
 #include "Ui/Hud/BattleHud.h"
 #include "app/AppMain.h"
+#include "app/SceneTable.h"
 #include "platform/os/DebugLog.h"
 #include "platform/os/DurableFile.h"
 #include "tests/app/AreaZeroWalk.h"
@@ -674,7 +675,9 @@ protected:
         entry.word[2] = 60;                                   // damage taken
         entry.word[3] = 2000;                                 // experience
         entry.word[5] = std::bit_cast<std::uint32_t>(400.0f); // max HP
-        return s_result();
+        // The program's own result task: its table is installed by AppInit, after this fixture's
+        // constructor, so what the replacement returned then may be nothing.
+        return GetSceneTable()[16].factory();
     }
     static inline SceneTaskFactory s_result = nullptr;
     valkor::test::ScopedPadScript m_pad{this->m_home.Path(), valkor::test::Presses(16, "A", 40, 4000, 40)};

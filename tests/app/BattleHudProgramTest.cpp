@@ -365,7 +365,11 @@ TEST_F(BattleHudStageFight, gaugesLockOnAndTheBossGaugeFollowTheStagesFight) {
             m_pad.Fight(at, *found, frame);
             mostCombo = std::max(mostCombo, gauge.GetShownCombo());
         } else if (boss != nullptr) {
-            break;
+            // Out of reach is not fallen: a cut-in may hold the boss for a while.
+            if (!InPlay(boss) || boss->GetVitality() <= 0.0f) {
+                break;
+            }
+            m_pad.Steer({});
         } else {
             m_pad.WalkTo(at, Vector4{sampledata::kBossLairX, 0.0f, sampledata::kBossLairZ, 1.0f}, 0.5f);
         }
