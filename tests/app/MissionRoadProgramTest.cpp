@@ -32,6 +32,8 @@
 #include "tools/sampledata/SampleStage.h"
 #include "tools/sampledata/SampleStageModel.h"
 
+#include "tests/app/LandedBlow.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,16 +77,7 @@ protected:
     valkor::test::PacedFrames m_frames;
 };
 
-// A blow of `damage` from `owner` on `target`, as a landed hit gives it.
-void Strike(CActCharacter& target, CActCast* owner, float damage) {
-    AtkHitParam blow;
-    InitAtkHitParam(&blow);
-    blow.m_pOwner = owner;
-    blow.m_damage = damage;
-    CAtkHitObj hit;
-    hit.Start(blow);
-    target.Damage(&hit);
-}
+using actiontest::Strike;
 
 // The stand-in for the mission select, with the last save written first: what a loss must keep.
 class SavedStandIn : public actiontest::MissionSelectStandIn<MENU_EXIT_MISSION> {

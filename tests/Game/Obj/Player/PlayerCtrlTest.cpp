@@ -11,6 +11,8 @@
 #include "Game/Obj/Zako/ActZako.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 
+#include "tests/app/LandedBlow.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -216,16 +218,7 @@ TEST_F(PlayerCtrlPools, aLivingPlayerLeavesThroughTheExitMode) {
     EXPECT_EQ(ctrl.GetFriendAI().GetMode(), kFriendExit);
 }
 
-// A blow of `damage` from `owner` on `target`, as a landed hit gives it.
-void Strike(CActCharacter& target, CActCast* owner, float damage) {
-    AtkHitParam blow;
-    InitAtkHitParam(&blow);
-    blow.m_pOwner = owner;
-    blow.m_damage = damage;
-    CAtkHitObj hit;
-    hit.Start(blow);
-    target.Damage(&hit);
-}
+using actiontest::Strike;
 
 TEST_F(PlayerCtrlPools, theMissionsEndWritesTheFirstBodysFightIntoItsCharactersResultRecord) {
     GetProfileWork() = ProfileWork{};
