@@ -485,12 +485,19 @@ void CFontUTF8::AddQuad(std::int32_t page, float x, float w, float xOffset, floa
                         float yOffset, float yOffset2, float z, float leftU, float rightU, float topV,
                         float bottomV, const float color[4], std::uint8_t pass, const CRenderDevice* device) {
     const ClipTransform clip;
+    QueueQuad(page, clip.X(x + xOffset), clip.X(x + w + xOffset2), clip.Y(y + yOffset),
+              clip.Y(y + h + yOffset2), z, leftU, rightU, topV, bottomV, color, w, h, pass, device);
+}
+
+void CFontUTF8::QueueQuad(std::int32_t page, float x0, float x1, float y0, float y1, float z, float leftU,
+                          float rightU, float topV, float bottomV, const float color[4], float w, float h,
+                          std::uint8_t pass, const CRenderDevice* device) {
     FontQuad& quad = m_Quads[static_cast<std::size_t>(m_iQuadCount)];
     quad.page = page;
-    quad.x0 = clip.X(x + xOffset);
-    quad.x1 = clip.X(x + w + xOffset2);
-    quad.y0 = clip.Y(y + yOffset);
-    quad.y1 = clip.Y(y + h + yOffset2);
+    quad.x0 = x0;
+    quad.x1 = x1;
+    quad.y0 = y0;
+    quad.y1 = y1;
     quad.z = z;
     quad.leftU = leftU;
     quad.rightU = rightU;
@@ -516,6 +523,7 @@ void CFontUTF8::AddUnderline(float x, float w, float y, float h, float, float th
     entry.x1 = clip.X(x + w);
     entry.baseline = clip.Y(y + h);
     entry.thickness = thickness;
+    entry.z = 0.0f;
     std::copy(color, color + 4, entry.color);
 }
 
@@ -554,18 +562,7 @@ void CFontUTF8::FlushQuads(const CRenderDevice* device) {
         q.page = -1;
     }
     draw();
-    // Underlines on one baseline become one bar.
-    for (std::int32_t k = 0; k < m_iLineCount;) {
-        const FontLine& first = m_Lines[static_cast<std::size_t>(k)];
-        float x0 = first.x0;
-        float x1 = first.x1;
-        std::int32_t next = k + 1;
-        while (next < m_iLineCount &&
-               std::fabs(m_Lines[static_cast<std::size_t>(next)].baseline - first.baseline) <= 0.001f) {
-            x0 = std::min(x0, m_Lines[static_cast<std::size_t>(next)].x0);
-            x1 = std::max(x1, m_Lines[static_cast<std::size_t>(next)].x1);
-            ++next;
-        }
+    ForEachUnderlineRun([&](const FontLine& first, float x0, float x1) {
         const float top = first.baseline + first.thickness / 1080.0f;
         const float* c = first.color;
         const C2DVertexColor bar[4] = {{x0, top, 0.0f, c[0], c[1], c[2], c[3]},
@@ -574,8 +571,7 @@ void CFontUTF8::FlushQuads(const CRenderDevice* device) {
                                        {x1, first.baseline, 0.0f, c[0], c[1], c[2], c[3]}};
         C2D::RenderColor(bar, 4, 4, kTag2d00, device);
         ClearTextureSlots(device);
-        k = next;
-    }
+    });
     m_iQuadCount = 0;
     m_iLineCount = 0;
 }

@@ -391,10 +391,4 @@ void CFontUTF8::NextChar(std::uint8_t lead, const char*& text) const {
     }
 }
 
-void CFontUTF8_3D::DrawGlyph(const GlyphInfo& glyph, float x, float y, float w, float h, float,
-                             const float color[4], const CFontParam& param, float xOffset, float xOffset2,
-                             const CRenderDevice* device) {
-    CFontUTF8::DrawGlyph(glyph, x, y, w, h, 0.0f, color, param, xOffset, xOffset2, device);
-}
-
 } // namespace Vyxlib

@@ -8,12 +8,16 @@
 #include "Source_Dx11/Graphic/Font/FontBinary.h"
 #include "Source_Dx11/Graphic/Font/FontParam.h"
 #include "Source_Dx11/Graphic/Texture.h"
+#include "Source_Dx11/System/Matrix44.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace Vyxlib {
 
+class CCamera;
 class CRenderDevice;
 
 inline constexpr std::int32_t kFontMaxSteps = 2999;
@@ -41,8 +45,9 @@ struct FontQuad {
 
 struct FontLine {
     float x0, x1;
-    float baseline; // clip y of the cell's bottom
+    float baseline; // clip y of the cell's bottom (3-D mode: the placed y)
     float thickness;
+    float z;        // 3-D mode only
     float color[4]; // red, green, blue, alpha
 };
 
@@ -183,6 +188,30 @@ public:
     CFontParam m_Param;
 
 protected:
+    // Appends a quad in the queue's own coordinates; a full queue is drawn at once.
+    void QueueQuad(std::int32_t page, float x0, float x1, float y0, float y1, float z, float leftU,
+                   float rightU, float topV, float bottomV, const float color[4], float w, float h,
+                   std::uint8_t pass, const CRenderDevice* device);
+    // Underlines on one baseline become one bar: f(first segment, left, right) per run.
+    template <class F> void ForEachUnderlineRun(F&& f) const {
+        for (std::int32_t k = 0; k < m_iLineCount;) {
+            const FontLine& first = m_Lines[static_cast<std::size_t>(k)];
+            float x0 = first.x0;
+            float x1 = first.x1;
+            std::int32_t next = k + 1;
+            for (; next < m_iLineCount; ++next) {
+                const FontLine& line = m_Lines[static_cast<std::size_t>(next)];
+                if (std::fabs(line.baseline - first.baseline) > 0.001f) {
+                    break;
+                }
+                x0 = std::min(x0, line.x0);
+                x1 = std::max(x1, line.x1);
+            }
+            f(first, x0, x1);
+            k = next;
+        }
+    }
+
     struct CharRecord {
         float x, y, advance;
         std::int32_t line;
@@ -203,12 +232,48 @@ protected:
     std::int32_t m_iWalkLine = 0;
 };
 
-// The font slots' class. Only its 2-D mode is built: quads at depth 0 whatever the block's z.
+// The font slots' class. In 2-D mode, the mode the system prints in, a UTF-8 font whose quads have depth
+// 0 whatever the block's z. In 3-D mode a print is laid out as on the screen, its pixels scaled to the
+// world size they have at the text's distance from the camera, and drawn in the world with the block's
+// matrix. Without a camera a 3-D print falls back to the 2-D drawing.
 class CFontUTF8_3D : public CFontUTF8 {
 public:
+    void Print(const char* text, CFontParam* param, const CRenderDevice* device) override;
+    void FlushQuads(const CRenderDevice* device) override;
+    void PrintHorizontal(const char* text, const CFontParam& param, const CRenderDevice* device) override;
+    void PrintVertical(const char* text, const CFontParam& param, const CRenderDevice* device) override;
+    void PrintWordWrap(const char* text, const CFontParam& param, const CRenderDevice* device) override;
+    void AddQuad(std::int32_t page, float x, float w, float xOffset, float xOffset2, float y, float h,
+                 float yOffset, float yOffset2, float z, float leftU, float rightU, float topV, float bottomV,
+                 const float color[4], std::uint8_t pass, const CRenderDevice* device) override;
+    void AddUnderline(float x, float w, float y, float h, float z, float thickness,
+                      const float color[4]) override;
+    float GetPixelScaleX() const override;
+    float GetPixelScaleY() const override;
     void DrawGlyph(const GlyphInfo& glyph, float x, float y, float w, float h, float z, const float color[4],
                    const CFontParam& param, float xOffset, float xOffset2,
                    const CRenderDevice* device) override;
+    // Draws the queued underline runs in the world.
+    virtual void FlushLines3D(const CRenderDevice* device);
+
+    // The user of the font sets these before a 3-D print and clears them after it.
+    void Set3DMode(CCamera* camera, bool on, bool depthScale) {
+        m_pCamera = camera;
+        m_b3D = on ? 1 : 0;
+        m_bDepthScale = depthScale ? 1 : 0;
+    }
+    bool Is3D() const { return m_b3D != 0; }
+    // World size of one pixel at the text's distance: 1 unless 3-D mode, a camera and the flag are set.
+    float GetDepthScale() const;
+
+    CCamera* m_pCamera = nullptr;
+    std::uint8_t m_b3D = 0;
+    std::uint8_t m_bDepthScale = 0;
+    Matrix44 m_Matrix3D = kIdentityMatrix;
+    Vector4 m_Pos3D{0.0f, 0.0f, 0.0f, 1.0f};
+
+private:
+    void Place3D(const CFontParam& param);
 };
 
 } // namespace Vyxlib
