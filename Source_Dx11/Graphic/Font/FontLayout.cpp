@@ -1,5 +1,6 @@
 // The layout and drawing half of the UTF-8 font: walks, trims, placing, quads and measuring.
 #include "Source_Dx11/Graphic/2D.h"
+#include "Source_Dx11/Graphic/Font/FontClip.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/Font/FontUTF8.h"
 #include "Source_Dx11/Graphic/Shader.h"
@@ -17,11 +18,7 @@ constexpr std::int32_t kBatchVertices = 384;
 constexpr std::int32_t kSearchLimit = 1023;
 constexpr std::int32_t kMeasureLineBytes = 511;
 
-struct ClipTransform {
-    ScreenOffsets screen = GetScreenOffsets();
-    float X(float x) const { return (x - screen.m_X) * screen.m_InvWidth * 2.0f - 1.0f; }
-    float Y(float y) const { return -((y - screen.m_Y) * screen.m_InvHeight * 2.0f - 1.0f); }
-};
+using ClipTransform = FontClipTransform;
 
 // The bytes of the character at `p`, never reading past the terminator; its length stops there too.
 struct CharBytes {

@@ -75,6 +75,23 @@ struct FontSize {
     float height = 0.0f;
 };
 
+// A glyph cell of the grid fonts: its page, texture window and size in page pixels.
+struct GridCell {
+    std::int32_t page = -1;
+    float leftU = 0.0f, rightU = 0.0f, topV = 0.0f, bottomV = 0.0f;
+    float width = 0.0f, height = 0.0f;
+    std::uint8_t hasGlyph = 0; // 0: nothing is drawn for it (line feeds, codes outside the grids)
+};
+inline constexpr std::uint32_t kGridLineFeed = 1;
+inline constexpr std::uint32_t kGridSpace = 2;
+inline constexpr std::uint32_t kGridTwoBytes = 16;
+inline constexpr std::uint32_t kGridSwapped = 32;
+inline constexpr std::int32_t kGridPageCount = 42;
+inline constexpr std::int32_t kGridPageQuads = 64;
+
+// The font base: the page set and binary pointers the UTF-8 font inherits, and an older font for one-
+// and two-byte (Shift-JIS style) codes whose glyphs sit in fixed grids on 42 pages, printed through
+// its own path into page buffers shared by every grid font (render worker, one grid print at a time).
 class CFontBase {
 public:
     CFontBase() = default;
@@ -83,6 +100,17 @@ public:
     CFontBase& operator=(const CFontBase&) = delete;
 
     virtual void Print(const char* text, CFontParam* param, const CRenderDevice* device);
+    // Clip-space rectangle; a negative page is ignored; a full page buffer is drawn first.
+    virtual void AddGridQuad(std::int32_t page, float x0, float x1, float y0, float y1, float z, float leftU,
+                             float rightU, float topV, float bottomV, const float color[4],
+                             const CRenderDevice* device);
+    // The cell of (first byte x 256 + second byte); returns kGrid* flags.
+    virtual std::uint32_t GetGridCell(GridCell* out, std::uint32_t code);
+    virtual float GetGridTextWidth(const char* text, float scale, float charSpace);
+    // Width of the first line; `next` gets the start of the next line, null at the end.
+    virtual float GetGridLineWidth(const char* text, float scale, float charSpace, const char** next);
+    virtual float GetGridFirstLineWidth(const char* text, float scale, float charSpace);
+    virtual float GetGridTextHeight(const char* text, float scale, float lineSpace);
     // Builds the page images from a texture pack (the texture keeps its own copy of the data).
     virtual bool Construct(const void* pack, std::uint64_t size, void* imageArray = nullptr,
                            void* packCopy = nullptr);
@@ -103,6 +131,13 @@ public:
                                   std::uint8_t shadow, const float shadowColor[4], std::uint8_t underline,
                                   const float underlineColor[4], std::int32_t firstChar,
                                   std::int32_t lastChar, std::uint8_t wordWrap, const CRenderDevice* device);
+    // Alignments: 0 start, 1 end, 2 centre (horizontal across, vertical along the lines).
+    virtual void PrintGrid(const char* text, float x, float y, float z, float r, float g, float b, float a,
+                           float scaleX, float scaleY, std::int32_t alignH, std::int32_t alignV,
+                           float charSpace, float lineSpace, bool vertical, const CRenderDevice* device);
+    virtual void PrintGridColor(const char* text, float x, float y, float r, float g, float b, float a,
+                                const CRenderDevice* device);
+    virtual void PrintGridWhite(const char* text, float x, float y, const CRenderDevice* device);
     // Line feeds (+1 with `countLastLine`); characters stepped by UTF-8 lengths, or by Shift-JIS lead
     // bytes when `utf8` is false.
     virtual std::int32_t CountLinesSimple(const char* text, bool utf8, bool countLastLine) const;
