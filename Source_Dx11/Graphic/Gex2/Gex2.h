@@ -268,6 +268,14 @@ public:
     void BuildJointWorld(Matrix44* world, const Matrix44* motion) const;
     void BuildJointWorldMapped(Matrix44* world, const Matrix44* motion, const std::int32_t* map) const;
     void BuildSkinMatrices(Matrix44* skin, const Matrix44* world) const;
+    // skin[joint] = inverse bind x world[joint].
+    void BuildSkinMatrix(Matrix44* skin, const Matrix44* world, std::uint32_t joint) const;
+    // out = the joint's inverse bind x world; nothing past the joints or without inverse binds.
+    void CalcSkinMatrix(Matrix44* out, const Matrix44& world, std::int32_t joint) const;
+    // One joint of the evaluation: `local` when it and `map` are given and the joint's map entry is a
+    // joint, else identity; plus the rest offset; times the parent's matrix of `worlds` when it has one.
+    void CalcJointWorld(Matrix44* out, const Matrix44* worlds, const Matrix44* local, const std::int32_t* map,
+                        std::int32_t joint) const;
     bool UsesSkinPalettes() const { return m_PaletteMode != 0; }
     const platform::gpu::InputLayout* GetInputLayout() const { return m_InputLayout.get(); }
 

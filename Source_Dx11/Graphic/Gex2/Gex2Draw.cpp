@@ -85,6 +85,19 @@ bool HasNoFlippedPass(std::uint32_t tag) {
     return false;
 }
 
+// (m with the joint's rest offset added) x its parent's world matrix when it has one before it.
+void JointWorld(Matrix44* out, Matrix44 m, const Gex2Joint& joint, const Matrix44* world,
+                std::uint32_t before) {
+    m.m[3][0] += joint.m_Offset[0];
+    m.m[3][1] += joint.m_Offset[1];
+    m.m[3][2] += joint.m_Offset[2];
+    if (world != nullptr && joint.m_Parent >= 0 && static_cast<std::uint32_t>(joint.m_Parent) < before) {
+        MatrixMultiply(out, m, world[joint.m_Parent]);
+    } else {
+        *out = m;
+    }
+}
+
 // world[j] = (the joint's motion matrix with its rest offset added) x its parent's world matrix.
 template <typename Pick>
 void BuildWorld(Matrix44* world, const Gex2Joint* joints, std::uint32_t count, Pick pick) {
@@ -92,16 +105,7 @@ void BuildWorld(Matrix44* world, const Gex2Joint* joints, std::uint32_t count, P
         return;
     }
     for (std::uint32_t j = 0; j < count; ++j) {
-        const Gex2Joint& joint = joints[j];
-        Matrix44 m = pick(j, joint);
-        m.m[3][0] += joint.m_Offset[0];
-        m.m[3][1] += joint.m_Offset[1];
-        m.m[3][2] += joint.m_Offset[2];
-        if (joint.m_Parent >= 0 && static_cast<std::uint32_t>(joint.m_Parent) < j) {
-            MatrixMultiply(&world[j], m, world[joint.m_Parent]);
-        } else {
-            world[j] = m;
-        }
+        JointWorld(&world[j], pick(j, joints[j]), joints[j], world, j);
     }
 }
 
@@ -175,8 +179,30 @@ void CGex2::BuildSkinMatrices(Matrix44* skin, const Matrix44* world) const {
         return;
     }
     for (std::uint32_t j = 0; j < m_JointCount; ++j) {
-        MatrixMultiply(&skin[j], m_InverseBinds[j], world[j]);
+        BuildSkinMatrix(skin, world, j);
     }
+}
+
+void CGex2::BuildSkinMatrix(Matrix44* skin, const Matrix44* world, std::uint32_t joint) const {
+    if (skin != nullptr && world != nullptr) {
+        CalcSkinMatrix(&skin[joint], world[joint], static_cast<std::int32_t>(joint));
+    }
+}
+
+void CGex2::CalcSkinMatrix(Matrix44* out, const Matrix44& world, std::int32_t joint) const {
+    if (m_InverseBinds != nullptr && joint >= 0 && static_cast<std::uint32_t>(joint) < m_JointCount) {
+        MatrixMultiply(out, m_InverseBinds[joint], world);
+    }
+}
+
+void CGex2::CalcJointWorld(Matrix44* out, const Matrix44* worlds, const Matrix44* local,
+                           const std::int32_t* map, std::int32_t joint) const {
+    const auto count = static_cast<std::int32_t>(m_JointCount);
+    if (out == nullptr || joint < 0 || joint >= count) {
+        return;
+    }
+    const bool driven = local != nullptr && map != nullptr && map[joint] >= 0 && map[joint] < count;
+    JointWorld(out, driven ? *local : kIdentityMatrix, m_Joints[joint], worlds, m_JointCount);
 }
 
 void CGex2::CalcMatrices(Matrix44* skin, Matrix44* world, const Matrix44* local,

@@ -298,6 +298,28 @@ void CRuvFusion::Start(const CRuvInstance& instance, float duration, std::uint32
     m_State = 1;
 }
 
+void BlendInstanceMatrices(CRuvInstance& out, const CRuvInstance& a, const CRuvInstance& b, float t,
+                           bool byId) {
+    const CRuv* motionA = a.GetMotion();
+    const CRuv* motionB = b.GetMotion();
+    Matrix44* target = out.GetMatrices();
+    const Matrix44* fromA = a.GetMatrices();
+    const Matrix44* fromB = b.GetMatrices();
+    if (motionA == nullptr || motionB == nullptr || target == nullptr || fromA == nullptr ||
+        fromB == nullptr) {
+        return;
+    }
+    const std::int32_t joints =
+        std::min({motionA->GetJointCount(), a.GetJointStateCount(), out.GetJointStateCount()});
+    const std::int32_t jointsB = std::min(motionB->GetJointCount(), b.GetJointStateCount());
+    for (std::int32_t j = 0; j < joints; ++j) {
+        const std::int32_t k = byId ? motionB->FindJoint(motionA->GetJointIds()[j]) : j;
+        if (k >= 0 && k < jointsB) {
+            MatrixBlend(&target[j], fromA[j], fromB[k], t);
+        }
+    }
+}
+
 void CRuvFusion::Update(CRuvInstance& instance, float step) {
     if (m_State == 0) {
         return;

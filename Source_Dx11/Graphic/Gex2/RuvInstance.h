@@ -18,6 +18,12 @@ class CRuvMovable;
 // scale is not carried. out may be a or b.
 void MatrixBlend(Matrix44* out, const Matrix44& a, const Matrix44& b, float t);
 
+class CRuvInstance;
+// out's matrix j = MatrixBlend(a's j, b's j or, by id, b's joint of a's joint id j, t) for each joint j of
+// a's motion; joints past any of the three instances' states, and ids b's motion lacks, are left.
+void BlendInstanceMatrices(CRuvInstance& out, const CRuvInstance& a, const CRuvInstance& b, float t,
+                           bool byId);
+
 class CRuvInstance {
 public:
     static constexpr std::uint32_t kEndPassed = 0x1;

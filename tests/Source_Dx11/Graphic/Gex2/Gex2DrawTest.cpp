@@ -393,6 +393,34 @@ TEST_F(Gex2Draw, JointWorldAndSkinFollowParentsAndInverseBinds) {
     EXPECT_EQ(model->FindJointByName(nullptr), -1);
 }
 
+TEST_F(Gex2Draw, OneJointAtATimeMatchesTheWholeEvaluation) {
+    auto model = Build(Model({"CSB0"}, 3));
+    std::vector<Matrix44> motion(3, kIdentityMatrix);
+    motion[1].m[3][0] = 2.0f;
+    const std::int32_t map[3] = {0, 1, 1};
+    std::vector<Matrix44> world(3), skin(3);
+    model->CalcMatrices(skin.data(), world.data(), motion.data(), map);
+    // Joint 2 evaluated alone from its parent's world matrix and the local matrix its map names.
+    Matrix44 one;
+    model->CalcJointWorld(&one, world.data(), &motion[1], map, 2);
+    EXPECT_FLOAT_EQ(one.m[3][0], world[2].m[3][0]);
+    EXPECT_FLOAT_EQ(one.m[3][1], world[2].m[3][1]);
+    Matrix44 oneSkin;
+    model->CalcSkinMatrix(&oneSkin, one, 2);
+    EXPECT_FLOAT_EQ(oneSkin.m[3][0], skin[2].m[3][0]);
+    EXPECT_NEAR(oneSkin.m[3][1], skin[2].m[3][1], 1e-5f);
+    // Without a map the joint stands at its rest offset on its parent; the root has no parent.
+    model->CalcJointWorld(&one, world.data(), &motion[1], nullptr, 2);
+    EXPECT_FLOAT_EQ(one.m[3][0], world[1].m[3][0]);
+    model->CalcJointWorld(&one, world.data(), nullptr, nullptr, 0);
+    EXPECT_FLOAT_EQ(one.m[3][1], 1.0f);
+    // Joints past the model leave the output alone.
+    one.m[3][0] = 9.0f;
+    model->CalcJointWorld(&one, world.data(), nullptr, nullptr, 3);
+    model->CalcSkinMatrix(&one, world[0], 3);
+    EXPECT_EQ(one.m[3][0], 9.0f);
+}
+
 TEST_F(Gex2Draw, InstanceOfFortyJointsTakes7840BytesAndMapsEachJointToItself) {
     auto model = Build(Model({"CSB0"}, 40));
     CGex2Instance instance;

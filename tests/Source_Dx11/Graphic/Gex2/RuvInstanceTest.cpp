@@ -208,3 +208,56 @@ INSTANTIATE_TEST_SUITE_P(Rows, RuvMovableHeading, testing::ValuesIn(kMovableCase
 
 } // namespace
 } // namespace Vyxlib
+
+namespace Vyxlib {
+namespace {
+
+// An instance playing `motion` once into matrices of its own.
+struct Playing {
+    explicit Playing(const CRuv* motion) : buffers(2) {
+        instance.Construct(2, buffers.states.data());
+        instance.SetMatrices(matrices);
+        if (motion != nullptr) {
+            instance.SetMotion(motion, 0.0f, 0);
+            instance.Update(1.0f);
+        }
+    }
+    States buffers;
+    CRuvInstance instance;
+    Matrix44 matrices[2] = {kIdentityMatrix, kIdentityMatrix};
+};
+
+TEST(RuvInstanceBlend, blendsJointByJointOrByTheJointsIdInTheOtherMotion) {
+    // b names its joints the other way round: its "j1" is its first joint, moved to x = 10.
+    RuvMotionDesc swapped = Pose(60, 2, 0, 10.0f);
+    swapped.joints[0].name = "j1";
+    swapped.joints[1].name = "j0";
+    Motion motionA(Pose(60, 2, 1, 0.0f));
+    Motion motionB(swapped);
+    Playing a(&motionA.ruv);
+    Playing b(&motionB.ruv);
+    Playing out(&motionA.ruv);
+
+    BlendInstanceMatrices(out.instance, a.instance, b.instance, 0.5f, false);
+    EXPECT_NEAR(out.matrices[0].m[3][0], 5.0f, 1e-5f);
+    EXPECT_NEAR(out.matrices[1].m[3][0], 0.0f, 1e-5f);
+    BlendInstanceMatrices(out.instance, a.instance, b.instance, 0.5f, true);
+    EXPECT_NEAR(out.matrices[0].m[3][0], 0.0f, 1e-5f);
+    EXPECT_NEAR(out.matrices[1].m[3][0], 5.0f, 1e-5f);
+
+    // Ids the other motion lacks leave the joint as it was; without motions nothing is touched.
+    RuvMotionDesc strangers = Pose(60, 2, 0, 10.0f);
+    strangers.joints[0].name = "x0";
+    strangers.joints[1].name = "x1";
+    Motion motionC(strangers);
+    Playing c(&motionC.ruv);
+    out.matrices[1].m[3][0] = 7.0f;
+    BlendInstanceMatrices(out.instance, a.instance, c.instance, 0.5f, true);
+    EXPECT_EQ(out.matrices[1].m[3][0], 7.0f);
+    Playing idle(nullptr);
+    BlendInstanceMatrices(out.instance, a.instance, idle.instance, 0.5f, false);
+    EXPECT_EQ(out.matrices[1].m[3][0], 7.0f);
+}
+
+} // namespace
+} // namespace Vyxlib
