@@ -521,13 +521,23 @@ void CAdvLayout::ShowAutoIcon(bool on) {
     SetPartActive(kPartNovelAutoIcon, on);
 }
 
-float CAdvLayout::TextWidth(const char* text) {
-    Vyxlib::FontSize size;
+namespace {
+
+// The novel page's font: slot 2, else slot 0; null when neither is set up.
+Vyxlib::CFontUTF8* NovelFont() {
     Vyxlib::CFontUTF8* font = Vyxlib::GetFontSlot(2);
     if (font == nullptr || !font->IsSetUp()) {
         font = Vyxlib::GetFontSlot(0);
     }
-    if (font == nullptr || !font->IsSetUp()) {
+    return font != nullptr && font->IsSetUp() ? font : nullptr;
+}
+
+} // namespace
+
+float CAdvLayout::TextWidth(const char* text) {
+    Vyxlib::FontSize size;
+    Vyxlib::CFontUTF8* font = NovelFont();
+    if (font == nullptr) {
         return 0.0f;
     }
     // Only the last line counts.
@@ -537,9 +547,31 @@ float CAdvLayout::TextWidth(const char* text) {
 }
 
 float CAdvLayout::LineHeight() {
-    Vyxlib::CFontUTF8* font = Vyxlib::GetFontSlot(2);
-    if (font == nullptr || !font->IsSetUp()) {
-        font = Vyxlib::GetFontSlot(0);
-    }
+    Vyxlib::CFontUTF8* font = NovelFont();
     return font == nullptr ? 0.0f : static_cast<float>(font->GetLineHeight());
+}
+
+bool CAdvLayout::FindText(const char* text, const char* search, float x, float y, std::int32_t align,
+                          float* outX, float* outY) {
+    Vyxlib::CFontUTF8* font = NovelFont();
+    if (font == nullptr) {
+        return false;
+    }
+    // The block the page's print builds: white, scale 1, no spacing.
+    Vyxlib::CFontParam block;
+    InitFontParam(&block);
+    block.m_fX = x;
+    block.m_fY = y;
+    block.m_fScaleX = block.m_fScaleY = 1.0f;
+    block.m_fLineSpace = 0.0f;
+    block.m_iAlignH = align;
+    block.m_bProportional = 0;
+    Vyxlib::FontTextRects rects;
+    font->FindTextRects(&rects, text, search, 1, block);
+    if (rects.m_MatchCount == 0 || rects.m_SegmentCount[0] == 0) {
+        return false;
+    }
+    *outX = rects.m_X[0];
+    *outY = rects.m_Y[0];
+    return true;
 }

@@ -129,7 +129,9 @@ public:
     // True when no wipe runs, or a running wipe 0 to 3 waits, or wipe 4 covers the screen.
     bool IsWipeDone() const;
     CAdvWipe* GetWipe(std::int32_t i) const { return i >= 0 && i < kWipeCount ? m_wipes[i] : nullptr; }
-    CAdvEffect* GetEffect(std::int32_t i) const { return i >= 0 && i < kEffectCount ? m_effects[i] : nullptr; }
+    CAdvEffect* GetEffect(std::int32_t i) const {
+        return i >= 0 && i < kEffectCount ? m_effects[i] : nullptr;
+    }
     void StartPart(std::int32_t i, std::int32_t value);
     void StopEffect(std::int32_t i);
     void StopEffects(bool immediately);
@@ -139,7 +141,8 @@ public:
     void StopAutoIcon();
 
     // Talk window.
-    void SetTalk(const char* text, std::int32_t speaker, std::int32_t voice, bool absent, const TermList* terms);
+    void SetTalk(const char* text, std::int32_t speaker, std::int32_t voice, bool absent,
+                 const TermList* terms);
     void SetTalkName(std::int32_t speaker);
     void SetTalkTerms(const TermList& terms) { m_talkTerms = terms; }
     void HideTalk();
@@ -210,6 +213,8 @@ private:
     void ShowAutoIcon(bool on) override;
     float TextWidth(const char* text) override;
     float LineHeight() override;
+    bool FindText(const char* text, const char* search, float x, float y, std::int32_t align, float* outX,
+                  float* outY) override;
 
     std::uint64_t m_flags = 0;
     std::uint64_t m_drawFlags = 0;

@@ -2,14 +2,14 @@
 
 #include "Adv/Layout/AdvLayout.h"
 #include "Adv/Layout/AutoIcon.h"
+#include "Game/Sound/CriSound.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "Source_Dx11/Io/SystemText.h"
-#include "Game/Sound/CriSound.h"
-#include "platform/os/DebugLog.h"
 #include "Ui/CommonUiCtrl.h"
+#include "platform/os/DebugLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,18 +162,10 @@ void CAdvTalkWindow::LocateTerms() {
         ++m_termFound;
     }
     if (m_terms.count > kMaxTerms) {
-        platform::os::DebugPrint("CAdvTalkWindow::LocateTerms: %d terms, the window holds %d\n", m_terms.count,
-                                 kMaxTerms);
+        platform::os::DebugPrint("CAdvTalkWindow::LocateTerms: %d terms, the window holds %d\n",
+                                 m_terms.count, kMaxTerms);
     }
-    for (std::int32_t i = 0; i < m_termFound; ++i) {
-        std::uint32_t rank = 0;
-        for (std::int32_t j = 0; j < m_termFound; ++j) {
-            const bool above = m_termPos[j].y < m_termPos[i].y - 0.1f;
-            const bool left = std::fabs(m_termPos[j].y - m_termPos[i].y) <= 0.1f && m_termPos[j].x < m_termPos[i].x;
-            rank += (j != i && (above || left)) ? 1 : 0;
-        }
-        m_termOrder[rank] = static_cast<std::uint32_t>(i);
-    }
+    RankTerms(m_termPos, m_termFound, m_termOrder);
     m_hasTerms = m_termFound > 0 ? 1 : 0;
 }
 
@@ -230,8 +222,7 @@ void CAdvTalkWindow::ShowTerm() {
     if (m_termChosen < 0 || m_termChosen >= m_termFound) {
         return;
     }
-    CMsgLayoutParam param{};
-    GetCommonUiCtrl().RequestMessage(param, Vyxlib::GetSystemText(4, m_termPos[m_termChosen].id + 50));
+    ShowGlossaryTerm(m_termPos[m_termChosen].id);
 }
 
 void CAdvTalkWindow::StepState(float frameFactor) {
@@ -344,9 +335,14 @@ void CAdvTalkWindow::UpdateLayout() {
     d.termCount = m_termFound;
     for (std::int32_t i = 0; i < m_termFound; ++i) {
         d.terms[i] = m_termPos[i];
-        std::snprintf(d.termText[i], sizeof(d.termText[i]), "%s", m_termPos[i].text != nullptr ? m_termPos[i].text : "");
+        std::snprintf(d.termText[i], sizeof(d.termText[i]), "%s",
+                      m_termPos[i].text != nullptr ? m_termPos[i].text : "");
         d.terms[i].text = d.termText[i];
+        d.read[i] = IsGlossaryTermRead(m_termPos[i].id) ? 1 : 0;
     }
+    const bool listed = m_talkState == kTermList || m_talkState == kTermClosing;
+    d.selected =
+        listed && m_termCursor < m_termFound ? static_cast<std::int32_t>(m_termOrder[m_termCursor]) : -1;
     d.shownBytes = m_shownBytes;
     d.nameOnly = m_nameOnly;
     d.shown = m_shown;
@@ -408,11 +404,14 @@ void CAdvTalkWindow::DrawText() {
         }
         char prefix[kUiTextBytes];
         const std::int32_t n = std::min<std::int32_t>(static_cast<std::int32_t>(t.x), kUiTextBytes - 1);
-        std::memcpy(prefix, text, static_cast<std::size_t>(std::min<std::int32_t>(n, static_cast<std::int32_t>(std::strlen(text)))));
+        std::memcpy(prefix, text,
+                    static_cast<std::size_t>(
+                        std::min<std::int32_t>(n, static_cast<std::int32_t>(std::strlen(text)))));
         prefix[std::min<std::int32_t>(n, static_cast<std::int32_t>(std::strlen(text)))] = '\0';
         Vyxlib::FontSize size;
         Vyxlib::GetCurrentFont()->GetStringSize(&size, prefix, false, true, 1.2f, 1.2f, false);
-        Vyxlib::FontPrintColorScale(t.text, x + size.width, y, 1.0f, 1.0f, 0.0f, 1.0f, 1.2f, 1.2f, &device);
+        PrintGlossaryTerm(t.text, x + size.width, y, 1.2f, m_draw.read[i] != 0, i == m_draw.selected,
+                          &device);
     }
 }
 

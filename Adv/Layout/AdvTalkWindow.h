@@ -4,6 +4,7 @@
 // lists the message's glossary terms. Update worker: the state machine; main thread (sync): the texts
 // and term records handed to the draw side; render worker: the draw, which reads only those copies.
 
+#include "Adv/Layout/AdvTerms.h"
 #include "Adv/Script/TermList.h"
 #include "Ui/UiBase.h"
 
@@ -25,12 +26,7 @@ public:
         kFinished = 6,
     };
 
-    struct TermPos {
-        const char* text = nullptr;
-        float x = 0.0f, y = 0.0f;
-        std::int32_t end = 0; // byte offset at which the term is fully revealed
-        std::uint16_t id = 0;
-    };
+    using TermPos = AdvTermPos;
 
     using CUiBase::SetText;
 
@@ -116,6 +112,7 @@ private:
         TermPos terms[kMaxTerms];
         std::uint8_t read[kMaxTerms] = {};
         std::int32_t termCount = 0;
+        std::int32_t selected = -1;
         std::int32_t shownBytes = 0;
         std::uint8_t nameOnly = 0;
         std::uint8_t shown = 0;

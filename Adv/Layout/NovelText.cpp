@@ -10,11 +10,13 @@
 #include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/Shader.h"
 #include "Source_Dx11/Io/PadWork.h"
-#include "platform/os/DebugLog.h"
+#include "Ui/CommonUiCtrl.h"
 #include "Ui/UiBase.h"
+#include "platform/os/DebugLog.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,6 +60,12 @@ void CNovelText::Start(const char* text, const TermList* terms, std::uint64_t* f
     m_shown.clear();
     m_line[0] = '\0';
     m_terms = terms != nullptr ? *terms : TermList{};
+    m_termFound = 0;
+    m_termShown = 0;
+    m_termCursor = 0;
+    m_termChosen = -1;
+    // Laid out in the next sync, where the fonts are free to measure with.
+    m_termsPending = m_terms.count > 0;
     m_alpha = 1.0f;
     *flags &= ~static_cast<std::uint64_t>(CAdvLayout::kTextHidden | CAdvLayout::kPageFinished |
                                           CAdvLayout::kPageFadedOut);
@@ -67,8 +75,8 @@ void CNovelText::Start(const char* text, const TermList* terms, std::uint64_t* f
 }
 
 bool CNovelText::VoicePlaying() const {
-    return m_voiceHandle >= 0 && (CriLib::CSound::IsHandlePlaying(m_voiceHandle) ||
-                                  CriLib::CSound::IsHandlePrep(m_voiceHandle));
+    return m_voiceHandle >= 0 &&
+           (CriLib::CSound::IsHandlePlaying(m_voiceHandle) || CriLib::CSound::IsHandlePrep(m_voiceHandle));
 }
 
 void CNovelText::Voice(const char* cue, std::int32_t mode) {
@@ -230,7 +238,8 @@ std::int32_t CNovelText::CharStep(bool skip, std::uint64_t* flags) {
         if (close == nullptr) {
             // An unclosed bracket or tag would stall the page: it is shown as text.
             if (!m_loggedUnclosed) {
-                platform::os::DebugPrint("CNovelText: an unclosed \"%c\" at byte %d is shown as text\n", c, m_pos);
+                platform::os::DebugPrint("CNovelText: an unclosed \"%c\" at byte %d is shown as text\n", c,
+                                         m_pos);
                 m_loggedUnclosed = true;
             }
             Reveal(&c, 1);
@@ -246,7 +255,8 @@ std::int32_t CNovelText::CharStep(bool skip, std::uint64_t* flags) {
             }
             const std::string probe = m_shown;
             const float x = LeftEdge() + (m_host != nullptr ? m_host->TextWidth(probe.c_str()) : 0.0f);
-            const std::int32_t lines = static_cast<std::int32_t>(std::count(m_shown.begin(), m_shown.end(), '\n'));
+            const std::int32_t lines =
+                static_cast<std::int32_t>(std::count(m_shown.begin(), m_shown.end(), '\n'));
             const float y = (m_host != nullptr ? m_host->LineHeight() : 0.0f) * static_cast<float>(lines + 1);
             m_iconPos[kind][0] = x;
             m_iconPos[kind][1] = y;
@@ -329,8 +339,92 @@ void CNovelText::AutoToggle(const Input& input, std::uint64_t* flags) {
     RequestUiSe(kUiSeCursor);
 }
 
+void CNovelText::LocateTerms() {
+    m_termsPending = false;
+    m_termFound = 0;
+    if (m_host == nullptr || m_text == nullptr) {
+        return;
+    }
+    // The page as it will stand: tags run (only the format tags act) and markers out.
+    std::string page = m_text;
+    RunTags(page, true, false);
+    for (std::size_t open; (open = page.find('[')) != std::string::npos;) {
+        const std::size_t close = page.find(']', open);
+        if (close == std::string::npos) {
+            break;
+        }
+        page.erase(open, close - open + 1);
+    }
+    const float h = m_host->LineHeight();
+    const std::int32_t align = m_align == 1 ? 2 : m_align == 2 ? 1 : 0;
+    const std::int32_t count = std::min(m_terms.count, TermList::kCapacity);
+    for (std::int32_t i = 0; i < count && m_termFound < kMaxTerms; ++i) {
+        const char* term = m_terms.texts[i];
+        const char* inPage = term != nullptr && *term != '\0' ? std::strstr(m_text, term) : nullptr;
+        float x = 0.0f;
+        float y = 0.0f;
+        if (inPage == nullptr || !m_host->FindText(page.c_str(), term, LeftEdge(), h, align, &x, &y)) {
+            continue;
+        }
+        const bool twice = std::any_of(m_termPos, m_termPos + m_termFound, [&](const AdvTermPos& p) {
+            return std::fabs(p.x - x) <= 0.01f && std::fabs(p.y - y) <= 0.01f;
+        });
+        if (twice) {
+            continue;
+        }
+        m_termPos[m_termFound++] = {term, x, y,
+                                    static_cast<std::int32_t>(inPage - m_text) +
+                                        static_cast<std::int32_t>(std::strlen(term)),
+                                    m_terms.ids[i]};
+    }
+    if (count > kMaxTerms) {
+        platform::os::DebugPrint("CNovelText: %d glossary terms, a page holds %d\n", count, kMaxTerms);
+    }
+    RankTerms(m_termPos, m_termFound, m_termOrder);
+}
+
+void CNovelText::StepTermList(const Input& input) {
+    switch (m_state) {
+    case kStateTermList:
+        if (m_termShown == 0) {
+            m_state = kStatePageWait;
+        } else if ((input.repeat & Vyxlib::kPadDown) != 0) {
+            m_termCursor = static_cast<std::int16_t>((m_termCursor + 1) % m_termShown);
+        } else if ((input.repeat & Vyxlib::kPadUp) != 0) {
+            m_termCursor = static_cast<std::int16_t>((m_termCursor + m_termShown - 1) % m_termShown);
+        } else if ((input.pressed & Vyxlib::kPadCircle) != 0) {
+            m_state = kStatePageWait;
+        } else if ((input.pressed & Vyxlib::kPadCross) != 0) {
+            m_termChosen = static_cast<std::int16_t>(m_termOrder[m_termCursor]);
+            ShowGlossaryTerm(m_termPos[m_termChosen].id);
+            platform::os::DebugPrint("CNovelText: glossary term %u shown\n", m_termPos[m_termChosen].id);
+            m_returnState = kStateTermList;
+            m_state = kStateTermShown;
+        }
+        break;
+    case kStateTermShown:
+        if ((input.pressed & (Vyxlib::kPadCross | Vyxlib::kPadCircle)) != 0) {
+            GetCommonUiCtrl().CloseMessage(false);
+            m_state = kStateTermClosing;
+        }
+        break;
+    case kStateTermClosing:
+        if (GetCommonUiCtrl().GetMessage() == nullptr || !GetCommonUiCtrl().GetMessage()->IsActive()) {
+            m_state = m_returnState;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 void CNovelText::Update(float frameFactor, const Input& input, std::uint64_t* flags) {
+    if (m_termsPending) {
+        LocateTerms();
+    }
     const bool autoOn = (*flags & CAdvLayout::kNovelAuto) != 0;
+    m_termShown = static_cast<std::int32_t>(std::count_if(
+        m_termPos, m_termPos + m_termFound, [&](const AdvTermPos& t) { return t.end <= m_pos; }));
     switch (m_state) {
     case 0:
         if ((*flags & CAdvLayout::kBackdrop) == 0) {
@@ -402,12 +496,20 @@ void CNovelText::Update(float frameFactor, const Input& input, std::uint64_t* fl
             }
             *flags &= ~static_cast<std::uint64_t>(CAdvLayout::kIconKind0 | CAdvLayout::kIconKind1);
             m_state = 2;
+        } else if ((input.pressed & Vyxlib::kPadL1) != 0 && m_termShown > 0) {
+            m_termCursor = 0;
+            m_state = kStateTermList;
         } else if ((input.pressed & Vyxlib::kPadR1) != 0 && m_voiceId >= 0) {
             CriLib::CSound::StopById(m_voiceId);
             m_voiceHandle = CriLib::CSound::Play(m_voiceId, 0.0f, 1.0f, 1.0f, 1, 0, -1);
         }
         break;
     }
+    case kStateTermList:
+    case kStateTermShown:
+    case kStateTermClosing:
+        StepTermList(input);
+        break;
     case 7:
         m_wait -= frameFactor;
         if (m_wait <= 0.0f) {
@@ -514,7 +616,23 @@ void CNovelText::Publish(std::uint64_t flags) {
     m_draw.mode = m_mode;
     m_draw.state = m_state;
     m_draw.lineCount = m_lineCount;
+    m_draw.pos = m_pos;
     m_draw.flags = flags;
+    m_draw.termCount = m_termFound;
+    for (std::int32_t i = 0; i < m_termFound; ++i) {
+        m_draw.terms[i] = m_termPos[i];
+        std::snprintf(m_draw.termText[i], sizeof(m_draw.termText[i]), "%s", m_termPos[i].text);
+        m_draw.terms[i].text = m_draw.termText[i];
+        m_draw.read[i] = IsGlossaryTermRead(m_termPos[i].id) ? 1 : 0;
+    }
+    const bool listed = m_state == kStateTermList || m_state == kStateTermClosing;
+    m_draw.selected =
+        listed && m_termCursor < m_termShown ? static_cast<std::int32_t>(m_termOrder[m_termCursor]) : -1;
+}
+
+std::int32_t CNovelText::GetDrawTermCount() const {
+    return static_cast<std::int32_t>(std::count_if(m_draw.terms, m_draw.terms + m_draw.termCount,
+                                                   [&](const AdvTermPos& t) { return t.end <= m_draw.pos; }));
 }
 
 void CNovelText::Draw() {
@@ -545,8 +663,15 @@ void CNovelText::Draw() {
                                          &device);
     }
     if ((f & CAdvLayout::kLineShown) != 0 && m_draw.line[0] != '\0') {
-        Vyxlib::FontPrintColorScaleAlign(m_draw.line, x, y + static_cast<float>(m_draw.lineCount - 1) * h, 1.0f,
-                                         1.0f, 1.0f, m_draw.alpha, 1.0f, 1.0f, align, 0, &device);
+        Vyxlib::FontPrintColorScaleAlign(m_draw.line, x, y + static_cast<float>(m_draw.lineCount - 1) * h,
+                                         1.0f, 1.0f, 1.0f, m_draw.alpha, 1.0f, 1.0f, align, 0, &device);
+    }
+    // The glossary terms revealed so far, over the text where the page laid them out.
+    for (std::int32_t i = 0; i < m_draw.termCount; ++i) {
+        const AdvTermPos& t = m_draw.terms[i];
+        if (t.end <= m_draw.pos) {
+            PrintGlossaryTerm(t.text, t.x, t.y, 1.0f, m_draw.read[i] != 0, i == m_draw.selected, &device);
+        }
     }
 }
 

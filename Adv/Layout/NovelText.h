@@ -4,6 +4,7 @@
 // alignment and the mode, and bracket markers where the page waits for the player. Its step runs in
 // the story layout's sync (main thread); its draws read only the copy the sync takes at its end.
 
+#include "Adv/Layout/AdvTerms.h"
 #include "Adv/Script/TermList.h"
 
 #include <cstdint>
@@ -12,7 +13,6 @@
 class CEffectCtrl;
 class IAdvScriptQueries;
 
-
 class CNovelText {
 public:
     static constexpr std::int32_t kShownBytes = 1152;
@@ -20,7 +20,21 @@ public:
     static constexpr std::int32_t kMaxTerms = 3;
 
     // Results of a step.
-    enum : std::int32_t { kStepShown = 0, kStepMarker = 1, kStepWait = 2, kStepLine = 3, kStepEnd = 4, kStepVoice = 5 };
+    enum : std::int32_t {
+        kStepShown = 0,
+        kStepMarker = 1,
+        kStepWait = 2,
+        kStepLine = 3,
+        kStepEnd = 4,
+        kStepVoice = 5
+    };
+    // States of the page's glossary list.
+    enum : std::int16_t {
+        kStatePageWait = 3,
+        kStateTermList = 4,
+        kStateTermShown = 5,
+        kStateTermClosing = 6
+    };
 
     // What the page needs of the layout: the page-wait icon and the auto icon.
     struct Host {
@@ -31,6 +45,10 @@ public:
         // The pixel width of a text and the line height of the novel font (0 without a font).
         virtual float TextWidth(const char* text) = 0;
         virtual float LineHeight() = 0;
+        // Where `search` first lies in `text` printed at (x, y) with the alignment code (0 left, 1 right,
+        // 2 centre) as the page prints it; false when it is not found or there is no font.
+        virtual bool FindText(const char* text, const char* search, float x, float y, std::int32_t align,
+                              float* outX, float* outY) = 0;
     };
 
     struct Input {
@@ -72,8 +90,14 @@ public:
     std::int32_t GetBgmHandle() const { return m_bgmHandle; }
     std::int32_t GetLineCount() const { return m_lineCount; }
     float GetIconPos(std::int32_t kind, std::int32_t axis) const { return m_iconPos[kind][axis]; }
+    std::int32_t GetTermFound() const { return m_termFound; }
+    const AdvTermPos& GetTerm(std::int32_t i) const { return m_termPos[i]; }
+    // Terms revealed so far (their end at most the page position).
+    std::int32_t GetTermShown() const { return m_termShown; }
+    std::int32_t GetTermCursor() const { return m_termCursor; }
     // Draw side.
     const char* GetDrawShown() const { return m_draw.shown; }
+    std::int32_t GetDrawTermCount() const;
 
 private:
     void Voice(const char* cue, std::int32_t mode);
@@ -86,6 +110,9 @@ private:
     float LeftEdge() const;
     void Reveal(const char* bytes, std::size_t n);
     bool AdvanceRequested(const Input& input) const;
+    // Sync walk (the fonts are idle then): finds each term in the page as the draw lays it out.
+    void LocateTerms();
+    void StepTermList(const Input& input);
     void AutoToggle(const Input& input, std::uint64_t* flags);
 
     Host* m_host = nullptr;
@@ -107,6 +134,13 @@ private:
     std::string m_shown;
     char m_line[kLineBytes] = {};
     TermList m_terms;
+    AdvTermPos m_termPos[kMaxTerms];
+    std::uint32_t m_termOrder[kMaxTerms] = {};
+    std::int32_t m_termFound = 0;
+    std::int32_t m_termShown = 0;
+    std::int16_t m_termCursor = 0;
+    std::int16_t m_termChosen = -1;
+    bool m_termsPending = false;
     float m_iconPos[2][2] = {};
     std::int32_t m_bgmHandle = -1;
     std::int32_t m_voiceHandle = -1;
@@ -124,6 +158,12 @@ private:
         std::int32_t mode = 0;
         std::int32_t state = 0;
         std::int32_t lineCount = 0;
+        std::int32_t pos = 0;
         std::uint64_t flags = 0;
+        AdvTermPos terms[kMaxTerms];
+        char termText[kMaxTerms][64] = {};
+        std::uint8_t read[kMaxTerms] = {};
+        std::int32_t termCount = 0;
+        std::int32_t selected = -1;
     } m_draw;
 };

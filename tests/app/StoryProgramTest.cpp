@@ -5,6 +5,7 @@
 // skipped with START it fades to cover and leaves the same way; its talk is read back in the message
 // log; school 1 reads its novel pages, one of them again in the log, and leaves through the auto-save
 // for the hub.
+#include "Game/Global/GameCom.h"
 #include "Game/Global/MissionCtrl.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/support/ProgramRun.h"
@@ -201,6 +202,24 @@ TEST_F(StoryProgram, schoolOneReadsItsNovelPagesAndLeavesThroughTheAutoSave) {
     ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CTaskAdventure: mode 4 -> 5\n",
                    "CTaskAdventure: mode 6 -> 7\n", "CTaskAdventure: mode 9 -> 11\n", "TControl: scene 19 "});
     EXPECT_FALSE(m_program.Logged("NotFound LabelName")) << m_program.Timeline();
+}
+
+TEST_F(StoryProgram, schoolOneOpensTheGlossaryTermOfItsNovelPageFromThePageWait) {
+    // Each round: A advances, A completes the stretch to its marker, LB opens the term list there, A
+    // chooses the term, A closes its window and B leaves the list. Pages without a term just advance.
+    Shortcut<41>();
+    PaceAtFifteen();
+    std::string script;
+    for (int i = 0; i < 24; ++i) {
+        const int t = 70 + i * 30;
+        script += "15 " + std::to_string(t) + " A\n15 " + std::to_string(t + 4) + " A\n15 " +
+                  std::to_string(t + 10) + " LB\n15 " + std::to_string(t + 13) + " A\n15 " +
+                  std::to_string(t + 17) + " A\n15 " + std::to_string(t + 26) + " B\n";
+    }
+    Run(script, "TControl: scene 19 ");
+    ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CNovelText: glossary term 2 shown\n",
+                   "TControl: scene 19 "});
+    EXPECT_TRUE(CGameCom::IsUnlock(13269 + 2)) << "the term is marked read";
 }
 
 TEST_F(StoryProgram, schoolOneReadsItsEarlierPageBackInTheMessageLog) {

@@ -180,8 +180,9 @@ void AddSampleStoryTexts(datakit::SystemTextFileWriter& file) {
     file.Table(2).Set(9, "Ren");
     file.Table(2).Set(113, "Senior student");
     file.Table(2).Set(1655, "Narrator");
-    // Glossary term 1.
+    // Glossary terms 1 (school 0's talk) and 2 (school 1's novel page).
     file.Table(4).Set(51, "dojo");
+    file.Table(4).Set(52, "lantern");
     // The message log's button guide.
     file.Table(0).Set(1111, "\u2195 Scroll  <A> Voice  <BB> Close");
 }

@@ -1,10 +1,13 @@
 // The novel text engine on a fake layout: the reveal and its tags, the page-wait markers, skipping to
 // the next marker, waits, line mode's fade and clear, auto mode, and pages that do not close a tag.
-#include "Adv/Layout/AdvLayout.h"
 #include "Adv/Layout/NovelText.h"
+#include "Adv/Layout/AdvLayout.h"
+#include "Game/Global/GameCom.h"
 #include "Source_Dx11/Io/PadWork.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -13,18 +16,39 @@ namespace {
 
 struct FakeHost : CNovelText::Host {
     std::vector<std::string> calls;
-    void ShowPageIcon(std::int32_t kind, float, float) override { calls.push_back("icon " + std::to_string(kind)); }
+    void ShowPageIcon(std::int32_t kind, float, float) override {
+        calls.push_back("icon " + std::to_string(kind));
+    }
     void HidePageIcon() override { calls.push_back("hide icon"); }
     void ShowAutoIcon(bool on) override { calls.push_back(on ? "auto on" : "auto off"); }
-    float TextWidth(const char* text) override { return 10.0f * static_cast<float>(std::string(text).size()); }
+    float TextWidth(const char* text) override {
+        return 10.0f * static_cast<float>(std::string(text).size());
+    }
     float LineHeight() override { return 40.0f; }
+    // 10 pixels a byte along a line, 40 a line; records the text it was asked to lay out.
+    bool FindText(const char* text, const char* search, float x, float y, std::int32_t, float* outX,
+                  float* outY) override {
+        laidOut = text;
+        const std::string page = text;
+        const std::size_t at = page.find(search);
+        if (at == std::string::npos) {
+            return false;
+        }
+        const std::size_t lineStart = page.rfind('\n', at);
+        const std::size_t column = lineStart == std::string::npos ? at : at - lineStart - 1;
+        *outX = x + 10.0f * static_cast<float>(column);
+        *outY = y + 40.0f * static_cast<float>(
+                                std::count(page.begin(), page.begin() + static_cast<long>(at), '\n'));
+        return true;
+    }
+    std::string laidOut;
 };
 
 class NovelText : public testing::Test {
 protected:
-    void Start(const char* text) {
+    void Start(const char* text, const TermList* terms = nullptr) {
         m_novel.SetUp(&m_host, nullptr, nullptr);
-        m_novel.Start(text, nullptr, &m_flags);
+        m_novel.Start(text, terms, &m_flags);
     }
     // Frames until the state is `state` (or the limit); the input each frame.
     int RunUntil(std::int32_t state, int limit, CNovelText::Input input = {}) {
@@ -143,6 +167,110 @@ TEST_F(NovelText, autoModeAdvancesAPageWait180FramesAfterTheMarkerWithoutAVoice)
     EXPECT_GT(RunUntil(3, 10), 0);
     EXPECT_FLOAT_EQ(m_novel.GetAutoWait(), 180.0f);
     EXPECT_EQ(RunUntil(2, 400), 180);
+}
+
+// Glossary terms: "Sword" on line 1 after a marker and a tag, "Moon" and "Sun" on line 2, "Star" twice in
+// one place (as two list entries), "Sea" absent from the page.
+TermList PageTerms() {
+    TermList terms;
+    const char* texts[] = {"Moon", "Sword", "Sea", "Star", "Star", "Sun"};
+    for (const char* t : texts) {
+        terms.texts[terms.count] = t;
+        terms.ids[terms.count] = static_cast<std::uint16_t>(terms.count + 1);
+        ++terms.count;
+    }
+    return terms;
+}
+constexpr const char* kTermPage = "A <f_ac>Sword[\xE2\x96\xBD] and\nthe Moon, Sun[\xE2\x97\x87]";
+
+class NovelTerms : public NovelText {
+protected:
+    void SetUp() override { m_terms = PageTerms(); }
+    void TearDown() override {
+        for (std::uint16_t id = 1; id <= 6; ++id) {
+            CGameCom::SetUnlock(13269 + id, false);
+        }
+    }
+    TermList m_terms;
+};
+
+TEST_F(NovelTerms, termsAreFoundWhereTheShownPageLaysThemOutAndRankedInReadingOrder) {
+    Start(kTermPage, &m_terms);
+    m_novel.Update(1.0f, {}, &m_flags);
+    // Tags and markers are out of the laid-out page, as they are out of the shown text.
+    EXPECT_EQ(m_host.laidOut, "A Sword and\nthe Moon, Sun");
+    // "Sea" is not in the page; the page holds three.
+    ASSERT_EQ(m_novel.GetTermFound(), 3);
+    struct Want {
+        const char* text;
+        float column, line;
+        std::int32_t end;
+    };
+    // The centred page starts at 960; ends count the page's own bytes, tags and markers included.
+    const Want want[] = {{"Moon", 4, 1, 31}, {"Sword", 2, 0, 13}, {"Sun", 10, 1, 36}};
+    for (std::int32_t i = 0; i < 3; ++i) {
+        const AdvTermPos& t = m_novel.GetTerm(i);
+        EXPECT_STREQ(t.text, want[i].text);
+        EXPECT_FLOAT_EQ(t.x, 960.0f + 10.0f * want[i].column) << t.text;
+        EXPECT_FLOAT_EQ(t.y, 40.0f + 40.0f * want[i].line) << t.text;
+        EXPECT_EQ(t.end, want[i].end) << t.text;
+    }
+}
+
+TEST_F(NovelTerms, twoEntriesAtOnePlaceCountOnce) {
+    TermList stars;
+    stars.texts[0] = stars.texts[1] = "Star";
+    stars.ids[0] = 4;
+    stars.ids[1] = 5;
+    stars.count = 2;
+    Start("A Star", &stars);
+    m_novel.Update(1.0f, {}, &m_flags);
+    EXPECT_EQ(m_novel.GetTermFound(), 1);
+    EXPECT_EQ(m_novel.GetTerm(0).id, 4);
+}
+
+TEST_F(NovelTerms, lbListsTheRevealedTermsAndAChosenTermIsMarkedRead) {
+    Start(kTermPage, &m_terms);
+    m_flags |= CAdvLayout::kBackdrop;
+    ASSERT_GT(RunUntil(3, 200), 0);
+    // At the first marker only "Sword" is revealed.
+    m_novel.Update(1.0f, {}, &m_flags);
+    EXPECT_EQ(m_novel.GetTermShown(), 1);
+    m_novel.Publish(m_flags);
+    EXPECT_EQ(m_novel.GetDrawTermCount(), 1);
+    EXPECT_EQ(RunUntil(CNovelText::kStateTermList, 1, {Vyxlib::kPadL1, 0, 0}), 1);
+    // Down wraps over the one revealed term; B goes back to the page wait.
+    m_novel.Update(1.0f, {0, 0, Vyxlib::kPadDown}, &m_flags);
+    EXPECT_EQ(m_novel.GetTermCursor(), 0);
+    EXPECT_EQ(RunUntil(CNovelText::kStatePageWait, 1, {Vyxlib::kPadCircle, 0, 0}), 1);
+
+    ASSERT_EQ(RunUntil(CNovelText::kStateTermList, 1, {Vyxlib::kPadL1, 0, 0}), 1);
+    EXPECT_FALSE(IsGlossaryTermRead(2));
+    EXPECT_EQ(RunUntil(CNovelText::kStateTermShown, 1, {Vyxlib::kPadCross, 0, 0}), 1);
+    EXPECT_TRUE(IsGlossaryTermRead(2)) << "Sword's id";
+    // A closes the glossary window; with it gone the list is back.
+    EXPECT_EQ(RunUntil(CNovelText::kStateTermClosing, 1, {Vyxlib::kPadCross, 0, 0}), 1);
+    EXPECT_EQ(RunUntil(CNovelText::kStateTermList, 2), 1);
+
+    // Past the second marker all three are revealed, and the cursor wraps over them in reading order.
+    EXPECT_EQ(RunUntil(CNovelText::kStatePageWait, 1, {Vyxlib::kPadCircle, 0, 0}), 1);
+    EXPECT_EQ(RunUntil(2, 1, {Vyxlib::kPadCross, 0, 0}), 1);
+    ASSERT_GT(RunUntil(3, 200), 0);
+    m_novel.Update(1.0f, {}, &m_flags);
+    EXPECT_EQ(m_novel.GetTermShown(), 3);
+    ASSERT_EQ(RunUntil(CNovelText::kStateTermList, 1, {Vyxlib::kPadL1, 0, 0}), 1);
+    m_novel.Update(1.0f, {0, 0, Vyxlib::kPadUp}, &m_flags);
+    EXPECT_EQ(m_novel.GetTermCursor(), 2);
+    EXPECT_EQ(RunUntil(CNovelText::kStateTermShown, 1, {Vyxlib::kPadCross, 0, 0}), 1);
+    EXPECT_TRUE(IsGlossaryTermRead(6)) << "the last in reading order is Sun";
+}
+
+TEST_F(NovelTerms, lbWithoutARevealedTermKeepsThePageWaiting) {
+    Start("No term here[\xE2\x96\xBD] Moon", &m_terms);
+    m_flags |= CAdvLayout::kBackdrop;
+    ASSERT_GT(RunUntil(3, 200), 0);
+    m_novel.Update(1.0f, {Vyxlib::kPadL1, 0, 0}, &m_flags);
+    EXPECT_EQ(m_novel.GetState(), CNovelText::kStatePageWait);
 }
 
 } // namespace
