@@ -553,25 +553,5 @@ float CAdvLayout::LineHeight() {
 
 bool CAdvLayout::FindText(const char* text, const char* search, float x, float y, std::int32_t align,
                           float* outX, float* outY) {
-    Vyxlib::CFontUTF8* font = NovelFont();
-    if (font == nullptr) {
-        return false;
-    }
-    // The block the page's print builds: white, scale 1, no spacing.
-    Vyxlib::CFontParam block;
-    InitFontParam(&block);
-    block.m_fX = x;
-    block.m_fY = y;
-    block.m_fScaleX = block.m_fScaleY = 1.0f;
-    block.m_fLineSpace = 0.0f;
-    block.m_iAlignH = align;
-    block.m_bProportional = 0;
-    Vyxlib::FontTextRects rects;
-    font->FindTextRects(&rects, text, search, 1, block);
-    if (rects.m_MatchCount == 0 || rects.m_SegmentCount[0] == 0) {
-        return false;
-    }
-    *outX = rects.m_X[0];
-    *outY = rects.m_Y[0];
-    return true;
+    return FindTermInText(NovelFont(), text, search, x, y, 1.0f, align, outX, outY);
 }

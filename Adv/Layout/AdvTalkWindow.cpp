@@ -17,6 +17,9 @@
 
 namespace {
 
+// The message's print scale.
+constexpr float kMessageScale = 1.2f;
+
 std::int32_t CharBytes(std::uint8_t lead) {
     return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
@@ -142,8 +145,7 @@ void CAdvTalkWindow::LocateTerms() {
     if (m_text == nullptr) {
         return;
     }
-    // Terms are placed in reading order by their byte offset in the message: one line of text, so
-    // the offset orders them as their laid-out positions do.
+    // Until the sync places them in the laid-out message, terms rank by their byte offset.
     for (std::int32_t i = 0; i < m_terms.count && m_termFound < kMaxTerms; ++i) {
         const char* t = m_terms.texts[i];
         if (t == nullptr || *t == '\0') {
@@ -167,6 +169,32 @@ void CAdvTalkWindow::LocateTerms() {
     }
     RankTerms(m_termPos, m_termFound, m_termOrder);
     m_hasTerms = m_termFound > 0 ? 1 : 0;
+    m_termsPlaced = m_termFound > 0 ? 0 : 1;
+}
+
+void CAdvTalkWindow::PlaceTerms() {
+    m_termsPlaced = 1;
+    Vyxlib::CFontUTF8* font = Vyxlib::GetFontSlot(0);
+    if (font == nullptr || !font->IsSetUp() || m_text == nullptr) {
+        return;
+    }
+    // Laid out at the origin as the draw prints the message; the draw adds the text's place.
+    std::int32_t kept = 0;
+    for (std::int32_t i = 0; i < m_termFound; ++i) {
+        TermPos t = m_termPos[i];
+        if (!FindTermInText(font, m_text, t.text, 0.0f, 0.0f, kMessageScale, 0, &t.x, &t.y)) {
+            continue;
+        }
+        if (kept > 0 && std::fabs(m_termPos[kept - 1].x - t.x) <= 0.01f &&
+            std::fabs(m_termPos[kept - 1].y - t.y) <= 0.01f) {
+            m_termPos[kept - 1] = t;
+            continue;
+        }
+        m_termPos[kept++] = t;
+    }
+    m_termFound = kept;
+    m_hasTerms = kept > 0 ? 1 : 0;
+    RankTerms(m_termPos, m_termFound, m_termOrder);
 }
 
 bool CAdvTalkWindow::PickTerm() {
@@ -329,6 +357,9 @@ void CAdvTalkWindow::UpdatePrompts() {
 
 void CAdvTalkWindow::UpdateLayout() {
     CUiBase::UpdateLayout();
+    if (m_termsPlaced == 0) {
+        PlaceTerms();
+    }
     DrawCopy& d = m_draw;
     const char* name = m_name != nullptr ? m_name : "";
     std::snprintf(d.name, sizeof(d.name), "%s", name);
@@ -395,23 +426,14 @@ void CAdvTalkWindow::DrawText() {
     }
     const float x = m_draw.textPos[0];
     const float y = m_draw.textPos[1];
-    Vyxlib::FontPrintColorScale(text, x, y, 0.93f, 0.96f, 1.0f, 1.0f, 1.2f, 1.2f, &device);
+    Vyxlib::FontPrintColorScale(text, x, y, 0.93f, 0.96f, 1.0f, 1.0f, kMessageScale, kMessageScale, &device);
     // Terms are printed over the text once the byte after them is revealed.
     for (std::int32_t i = 0; i < m_draw.termCount; ++i) {
         const TermPos& t = m_draw.terms[i];
-        if (t.end < 1 || t.end >= m_draw.shownBytes) {
-            continue;
+        if (t.end >= 1 && t.end < m_draw.shownBytes) {
+            PrintGlossaryTerm(t.text, x + t.x, y + t.y, kMessageScale, m_draw.read[i] != 0,
+                              i == m_draw.selected, &device);
         }
-        char prefix[kUiTextBytes];
-        const std::int32_t n = std::min<std::int32_t>(static_cast<std::int32_t>(t.x), kUiTextBytes - 1);
-        std::memcpy(prefix, text,
-                    static_cast<std::size_t>(
-                        std::min<std::int32_t>(n, static_cast<std::int32_t>(std::strlen(text)))));
-        prefix[std::min<std::int32_t>(n, static_cast<std::int32_t>(std::strlen(text)))] = '\0';
-        Vyxlib::FontSize size;
-        Vyxlib::GetCurrentFont()->GetStringSize(&size, prefix, false, true, 1.2f, 1.2f, false);
-        PrintGlossaryTerm(t.text, x + size.width, y, 1.2f, m_draw.read[i] != 0, i == m_draw.selected,
-                          &device);
     }
 }
 

@@ -56,6 +56,8 @@ public:
     void SetShown(bool shown) { m_shown = shown ? 1 : 0; }
     bool IsShown() const { return m_shown != 0; }
     void LocateTerms();
+    // Sync walk: the found terms take their places in the message as the draw lays it out.
+    void PlaceTerms();
     bool PickTerm();
     bool IsAdvance(bool countAuto, float frameFactor);
     bool IsSkip() const;
@@ -99,6 +101,7 @@ private:
     float m_namePos[2] = {-100.0f, -100.0f};
     float m_autoWait = 60.0f;
     std::uint8_t m_hasTerms = 0;
+    std::uint8_t m_termsPlaced = 1;
     std::uint8_t m_nameOnly = 0;
     std::uint8_t m_auto = 0;
     std::uint8_t m_shown = 0;

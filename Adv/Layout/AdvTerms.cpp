@@ -19,6 +19,29 @@ constexpr std::int32_t kGlossaryFirst = 50;
 
 } // namespace
 
+bool FindTermInText(Vyxlib::CFontUTF8* font, const char* text, const char* search, float x, float y,
+                    float scale, std::int32_t align, float* outX, float* outY) {
+    if (font == nullptr || !font->IsSetUp() || text == nullptr || search == nullptr) {
+        return false;
+    }
+    Vyxlib::CFontParam block;
+    InitFontParam(&block);
+    block.m_fX = x;
+    block.m_fY = y;
+    block.m_fScaleX = block.m_fScaleY = scale;
+    block.m_fLineSpace = 0.0f;
+    block.m_iAlignH = align;
+    block.m_bProportional = 0;
+    Vyxlib::FontTextRects rects;
+    font->FindTextRects(&rects, text, search, 1, block);
+    if (rects.m_MatchCount == 0 || rects.m_SegmentCount[0] == 0) {
+        return false;
+    }
+    *outX = rects.m_X[0];
+    *outY = rects.m_Y[0];
+    return true;
+}
+
 void RankTerms(const AdvTermPos* terms, std::int32_t count, std::uint32_t* order) {
     for (std::int32_t i = 0; i < count; ++i) {
         std::uint32_t rank = 0;
