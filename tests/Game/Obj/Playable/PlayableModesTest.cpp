@@ -4,10 +4,12 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Scene/ActionHud.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -152,6 +154,31 @@ TEST_F(PlayerModes, scoreRaisesTheLevelsItCrossesAndStopsAtFortyNine) {
     player.SetBrainPtr(nullptr);
     player.AddScore(50);
     EXPECT_EQ(player.GetScore(), 100000) << "only the pad player scores";
+}
+
+class LevelUpHud : public IActionHud {
+public:
+    void SetLevelUpNumbers(std::int32_t before, std::int32_t after) override { shown.push_back({before, after}); }
+    std::vector<std::pair<std::int32_t, std::int32_t>> shown;
+};
+
+TEST_F(PlayerModes, eachLevelGainedShowsTheNewLevelAndTheNextOnTheHud) {
+    LevelUpHud hud;
+    PublishActionHud(&hud);
+    player.m_level = 46;
+    player.m_TotalExp = 0;
+    player.AddScore(50);
+    EXPECT_TRUE(hud.shown.empty()) << "short of the next level";
+    player.AddScore(100000);
+    PublishActionHud(nullptr);
+    using Shown = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    EXPECT_EQ(hud.shown, (Shown{{47, 48}, {48, 49}, {49, 50}})) << "one display per level, none past 49";
+    player.m_level = 46;
+    player.m_TotalExp = 0;
+    player.SetVitality(100.0f);
+    player.AddScore(100000);
+    EXPECT_EQ(player.m_level, 49);
+    EXPECT_EQ(hud.shown.size(), 3u) << "no HUD outside a stage";
 }
 
 TEST_F(PlayerModes, secretArtsPayTheirStocksAndTheThirdNeedsItsFlag) {
