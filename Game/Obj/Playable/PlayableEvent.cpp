@@ -329,6 +329,12 @@ void CActPlayable::EndEventAction() {
             shown.show = 1;
             PostEventCamera(shown, nullptr, {});
         }
+        if (e == 7) {
+            // The cheering effects go at once while the transformation's camera motion still plays.
+            if (CEffectCtrl* effects = CEffectCtrl::GetActive()) {
+                effects->StopLayerEffect(0, control->IsStreamCamera() && control->m_StreamCamera.IsPlaying());
+            }
+        }
         SetCharaControlEnable(1);
     }
     switch (e) {
