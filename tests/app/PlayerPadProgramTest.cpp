@@ -4,6 +4,7 @@
 // the transformation, whose cut-in starts the transformation event under the stream camera a second
 // later, and the leader plays on transformed.
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Obj/GlobalLight.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/ActionHud.h"
 #include "Source_Dx11/Graphic/Camera.h"
@@ -12,11 +13,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
 
 using PlayerPadProgram = PadStageProgram;
+
+constexpr float kPi = 3.14159265f;
+
+float Wrap(float a) {
+    while (a > kPi) {
+        a -= 2.0f * kPi;
+    }
+    while (a < -kPi) {
+        a += 2.0f * kPi;
+    }
+    return a;
+}
+
+// The yaw of a direction about the vertical axis, as the camera's yaw is measured.
+float YawOf(const Vector4& d) {
+    return std::atan2(d.x, d.z);
+}
 
 TEST_F(PlayerPadProgram, fightingGainsALevelOnTheHudAndLBTransformsTheLeader) {
     ASSERT_TRUE(StartOnStage()) << Log();
@@ -90,6 +109,41 @@ TEST_F(PlayerPadProgram, fightingGainsALevelOnTheHudAndLBTransformsTheLeader) {
     EXPECT_FALSE(leader->IsAction(kActScript, 7)) << "and ends";
     EXPECT_EQ(leader->GetRole().GetCostumeSet(), 1) << "transformed";
     EXPECT_GT(leader->GetVitality(), 0.0f);
+    Stop();
+}
+
+// The light follows the play camera: turned at the pad by a quarter, the drawn light turns with it and
+// comes down as steeply, so the leader is lit alike from both sides.
+TEST_F(PlayerPadProgram, theLightTurnsWithThePlayCameraTurnedAtThePad) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    for (int f = 0; f < 20; ++f) {
+        m_pad.Steer({});
+        Frame();
+    }
+    ASSERT_NE(GlobalLight::GetDrawn().m_pFollow, nullptr) << "the stage sets its camera for the light";
+    const float cameraBefore = valkor::test::PlayCameraYaw();
+    const Vector4 lightBefore = GlobalLight::GetDrawn().m_FollowDirection;
+    Shot("player_pad_light_before");
+    float turned = 0.0f;
+    for (int f = 0; f < 300 && std::fabs(turned) < 0.5f * kPi; ++f) {
+        platform::input::XInputState state;
+        state.thumbRX = 24000;
+        m_pad.Steer(state);
+        Frame();
+        turned = Wrap(valkor::test::PlayCameraYaw() - cameraBefore);
+    }
+    // Let the camera settle, stick released.
+    for (int f = 0; f < 30; ++f) {
+        m_pad.Steer({});
+        Frame();
+    }
+    turned = Wrap(valkor::test::PlayCameraYaw() - cameraBefore);
+    ASSERT_GT(std::fabs(turned), 0.4f * kPi) << "the right stick turns the play camera";
+    const Vector4 lightAfter = GlobalLight::GetDrawn().m_FollowDirection;
+    Shot("player_pad_light_after");
+    EXPECT_NEAR(Wrap(YawOf(lightAfter) - YawOf(lightBefore)), turned, 0.02f) << "the light keeps its angle to the view";
+    EXPECT_NEAR(lightAfter.y, lightBefore.y, 1e-4f) << "and comes down as steeply";
+    EXPECT_LT(lightAfter.y, 0.0f);
     Stop();
 }
 
