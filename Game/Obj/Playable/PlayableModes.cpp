@@ -26,6 +26,10 @@ constexpr std::int32_t kScoreMax = 99999999;
 constexpr std::int32_t kLevelTop = 49;
 // Cue sheet 1, cue 8.
 constexpr SoundId kLevelUpSound = 0x10008;
+// The transformation request's two sounds and its voice.
+constexpr SoundId kTransformSound = 23;
+constexpr SoundId kTransformChime = 140;
+constexpr std::int32_t kTransformVoice = 40;
 constexpr std::uint32_t kMissionFlagRanked = 0x20000000u;
 // Trigger groups of the attached effects.
 constexpr std::int32_t kAuraStyle1 = 1;
@@ -202,6 +206,9 @@ void CActPlayable::RequestTenshin() {
     }
     m_CutinDelayTime = 60.0f;
     RequestScreenEffect(m_charaId == 34 ? "pl34_tenshin_font" : "com_tenshin_font");
+    CriLib::CSound::Play(kTransformSound, 0.0f, 1.0f, 1.0f, 1, 0, 0);
+    CriLib::CSound::Play(kTransformChime, 0.0f, 1.0f, 1.0f, 1, 0, 0);
+    PlayVoiceId(kTransformVoice);
     m_GameSpeedResetReq = 1;
     AddHeatStock(-1, true);
     field->Reserve();

@@ -25,6 +25,11 @@ public:
         CActPlayable::StartCutin(kind, flag);
     }
     void StartEventAction(std::int32_t number) override { events.push_back(number); }
+    bool PlayVoiceId(std::int32_t number, std::uint32_t argument) override {
+        voices.push_back(number);
+        return CActPlayable::PlayVoiceId(number, argument);
+    }
+    std::vector<std::int32_t> voices;
     std::vector<std::int32_t> cutins;
     std::vector<std::int32_t> events;
 };
@@ -257,8 +262,10 @@ TEST_F(PlayerModes, theTransformationIsRequestedOnceAndItsCutInFollowsSixtyUnits
     EXPECT_EQ(player.GetCutinDelayTime(), 60.0f);
     EXPECT_EQ(player.GetHeatStock(), 1);
     EXPECT_EQ(field.reservations, 1);
+    EXPECT_EQ(player.voices, std::vector<std::int32_t>{40}) << "its voice";
     player.RequestTenshin();
     EXPECT_EQ(player.GetHeatStock(), 1) << "one request at a time";
+    EXPECT_EQ(player.voices.size(), 1u);
     for (int f = 0; f < 60; ++f) {
         player.Update(0, 1.0f, nullptr);
     }
@@ -270,6 +277,7 @@ TEST_F(PlayerModes, theTransformationIsRequestedOnceAndItsCutInFollowsSixtyUnits
     BindPlayer(empty, motions, actions, view);
     empty.RequestTenshin();
     EXPECT_EQ(empty.GetCutinDelayTime(), 0.0f);
+    EXPECT_TRUE(empty.voices.empty());
 }
 
 } // namespace
