@@ -144,6 +144,7 @@ TEST_F(PlayerBodyProgram, aFallingLeaderIsFittedOnlyInItsMotionsLastFortyFrames)
 TEST_F(PlayerBodyProgram, aCostumeBrokenToTheLastStageHangsThreeMosaicsUntilTheLeaderLeavesPlay) {
     CActPlayable* leader = StartPlay();
     ASSERT_NE(leader, nullptr) << m_log.Text();
+    readback::SaveFrameShot("player_body_before_the_break");
     EXPECT_TRUE(leader->SetCosBreak(4));
     for (int frame = 0; frame < 20 && leader->GetMosaicHandle(2) < 0; ++frame) {
         RunFrame(false);
@@ -156,6 +157,7 @@ TEST_F(PlayerBodyProgram, aCostumeBrokenToTheLastStageHangsThreeMosaicsUntilTheL
     }
     RunFrame(false);
     EXPECT_EQ(leader->GetMosaicHandle(0), held[0]) << "kept, not started again";
+    readback::SaveFrameShot("player_body_after_the_break");
 
     // Taken out of play between frames, as the player control does.
     leader->Release(true);

@@ -150,6 +150,12 @@ public:
     virtual void BindPhysics();
     virtual bool IsReactionSuppressed(const CAtkHitObj* /*hit*/) const { return false; }
     virtual std::int32_t GetFacePart() const { return GetPartIndexByKind(1); }
+    // The extra part k (role kind k + 4); with `alternate`, character 16 out of dress 16 takes kind 6
+    // for its first.
+    std::int32_t GetPartByKind(std::int32_t k, bool alternate) const;
+    // Shown and not hidden by the draw side's attribute bit 16; in an event action only while a
+    // teleport art has it in view.
+    bool IsShown() const;
     virtual float GetWetRate() const { return m_Role.GetWetRate(); }
     virtual std::int32_t GetCosBreakLevel() const { return m_Role.GetBreakState(); }
     // The cloth fragments wear the worn costume's cloth and stop once the costume is torn to its last

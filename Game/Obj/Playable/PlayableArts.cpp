@@ -21,7 +21,8 @@ constexpr float kDownVoiceTime = 212.5f;
 constexpr std::int32_t kScriptedBrain = 3;
 constexpr std::uint32_t kAttrLoop = 1u << 12;
 constexpr std::int32_t kGlowChara = 14;
-constexpr std::int32_t kGlowPartKind = 6;
+// The charge glow hangs on extra part 2.
+constexpr std::int32_t kGlowExtraPart = 2;
 constexpr float kDegToRad = 3.14159265f / 180.0f;
 
 constexpr float kArtMarksA[] = {8,   18,  38,  48,  68,  78,  98,  108, 128,
@@ -302,7 +303,7 @@ void CActPlayable::UpdateChargeGlow() {
     InitEffectParam(&request, 1);
     std::snprintf(request.name, sizeof(request.name), "%s", name);
     request.owner = this;
-    request.part = GetPartIndexByKind(kGlowPartKind);
+    request.part = GetPartByKind(kGlowExtraPart, false);
     const std::int32_t joint = IsPartsCreated(request.part) ? GetJointIndexByName(request.part, "bucket_top") : -1;
     request.joint = joint >= 0 ? joint : 0;
     request.follow = joint >= 0 ? 1 : 0;

@@ -89,6 +89,8 @@ EffectHandle CActPlayable::CreateEffect(EffectRequest& request) {
     }
     if (m_actKind == kActScript && m_actNo == 7) {
         request.layerMask = 2;
+        // Draw group 2 is what the transformation's end stops.
+        request.group = 2;
     }
     return CActCharacter::CreateEffect(request);
 }

@@ -23,6 +23,9 @@ constexpr std::int32_t kTableEventMotion = 459;
 constexpr std::int32_t kEventMotionBase = 442;
 // The progress-flag bit that keeps the event cameras to events 18 and 106..160.
 constexpr std::uint32_t kProgressEventCameraLimit = 1u << 18;
+// How far round the character the art events look for a wall before streaming their camera: about the
+// distance their camera motions keep from it.
+constexpr float kEventCameraWallRadius = 3.0f;
 
 bool IsStreamKind() {
     const CCameraCtrl* control = CCameraCtrl::GetActive();
@@ -195,7 +198,7 @@ bool CActPlayable::WantsEventStream(std::int32_t e, bool pad, bool* streamFlags)
     *streamFlags = true;
     bool want = true;
     if (e >= 8 && e <= 16) {
-        want = (pad || m_bAppearFlag != 0) && !IsState(9);
+        want = (pad || m_bAppearFlag != 0) && !IsState(9) && !IsWallAround(kEventCameraWallRadius);
         const IPlayerCutinField* field = GetPlayerCutinField();
         if (field != nullptr && e <= 10 &&
             (field->IsCutinCastId(17) || field->IsCutinCastId(38) || field->IsCutinCastId(42))) {
@@ -325,6 +328,12 @@ void CActPlayable::EndEventAction() {
             CharaOutboxEntry::EventCamera shown;
             shown.show = 1;
             PostEventCamera(shown, nullptr, {});
+        }
+        if (e == 7) {
+            // The cheering effects go at once while the transformation's camera motion still plays.
+            if (CEffectCtrl* effects = CEffectCtrl::GetActive()) {
+                effects->StopLayerEffect(0, control->IsStreamCamera() && control->m_StreamCamera.IsPlaying());
+            }
         }
         SetCharaControlEnable(1);
     }

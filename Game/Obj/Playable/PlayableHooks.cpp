@@ -52,6 +52,21 @@ bool CActPlayable::IsInCameraFront(const Vyxlib::CCamera* camera) const {
     return Dot3(Unit3(Sub3(centre, o)), Unit3(Sub3(target, o))) >= 0.3f;
 }
 
+std::int32_t CActPlayable::GetPartByKind(std::int32_t k, bool alternate) const {
+    std::int32_t kind = k + 4;
+    if (alternate && kind == 4 && m_charaId == 16 && m_Role.GetCurrentCostume() != 16) {
+        kind = 6;
+    }
+    return GetPartIndexByKind(kind);
+}
+
+bool CActPlayable::IsShown() const {
+    if (m_actKind == kActScript && m_HisyoActive == 0) {
+        return false;
+    }
+    return IsDrawable() && (GetAttrFlagsDraw() & (1u << 16)) == 0;
+}
+
 void CActPlayable::OnItemPicked(CItem* item) {
     // The HUD keeps at most ten notices and refuses the rest.
     if (item != nullptr && IsPadBrain() && item->GetKind() >= 0 && item->GetKind() < 8) {

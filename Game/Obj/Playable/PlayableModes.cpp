@@ -9,7 +9,9 @@
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Playable/PlayerCutinField.h"
+#include "Game/Scene/ActionHud.h"
 #include "Game/Scene/FieldCtrl.h"
+#include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
 #include "platform/os/DebugLog.h"
 
@@ -22,6 +24,12 @@ namespace {
 constexpr std::uint32_t kStyleStatMax = 40000;
 constexpr std::int32_t kScoreMax = 99999999;
 constexpr std::int32_t kLevelTop = 49;
+// Cue sheet 1, cue 8.
+constexpr SoundId kLevelUpSound = 0x10008;
+// The transformation request's two sounds and its voice.
+constexpr SoundId kTransformSound = 23;
+constexpr SoundId kTransformChime = 140;
+constexpr std::int32_t kTransformVoice = 40;
 constexpr std::uint32_t kMissionFlagRanked = 0x20000000u;
 // Trigger groups of the attached effects.
 constexpr std::int32_t kAuraStyle1 = 1;
@@ -162,6 +170,11 @@ void CActPlayable::AddScore(std::int32_t n) {
     m_TotalExp = static_cast<std::uint32_t>(std::min<std::int64_t>(std::int64_t{m_TotalExp} + gained, kScoreMax));
     while (m_level < kLevelTop && std::int64_t{m_TotalExp} >= GetLevelExp()) {
         SetLevelParam(m_level + 1, true);
+        CriLib::CSound::Play(kLevelUpSound, 0.0f, 0.0f, 1.0f, 1, 0, 0);
+        // Only the pad player gets here, so the HUD has one writer among the cast jobs.
+        if (HasActionHud()) {
+            GetActionHud().SetLevelUpNumbers(m_level, m_level + 1);
+        }
     }
 }
 
@@ -193,6 +206,9 @@ void CActPlayable::RequestTenshin() {
     }
     m_CutinDelayTime = 60.0f;
     RequestScreenEffect(m_charaId == 34 ? "pl34_tenshin_font" : "com_tenshin_font");
+    CriLib::CSound::Play(kTransformSound, 0.0f, 1.0f, 1.0f, 1, 0, 0);
+    CriLib::CSound::Play(kTransformChime, 0.0f, 1.0f, 1.0f, 1, 0, 0);
+    PlayVoiceId(kTransformVoice);
     m_GameSpeedResetReq = 1;
     AddHeatStock(-1, true);
     field->Reserve();

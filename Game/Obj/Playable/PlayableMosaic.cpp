@@ -93,7 +93,8 @@ void CActPlayable::UpdateBustJoint() {
     if (m_MosaicOffByMotion != 0) {
         return;
     }
-    const bool wanted = !(m_actKind == kActScript && m_actNo == 7) && IsDrawEnable() && IsDrawable() &&
+    // The cast has no second draw flag, so a character not shown never keeps them.
+    const bool wanted = !(m_actKind == kActScript && m_actNo == 7) && (IsDrawEnable() || IsDrawLatched()) && IsShown() &&
                         !(m_charaId == 34 && m_actKind == kActDead && (m_attrFlags & kAttrHideAccessories) != 0);
     if (!wanted) {
         HideMosaic();

@@ -145,6 +145,7 @@ protected:
     public:
         ProbingPlayer() { ResetData(); }
         ~ProbingPlayer() override { Exit(); }
+        using CActPlayable::WantsEventStream;
     };
 };
 
@@ -161,6 +162,28 @@ TEST_F(PlayerWallProbe, findsAWallWithinItsRadiusInAnyOfTheEightDirections) {
     player.SetRot({0.0f, 0.3f, 0.0f, 0.0f});
     EXPECT_TRUE(player.IsWallAround(2.0f)) << "turned, the eight directions still cover it";
     EXPECT_EQ(CPolyTouch::LockBuffer(), 0) << "the probe gave its buffer back";
+}
+
+TEST_F(PlayerWallProbe, theArtEventsStreamTheirCameraOnlyWithNoWallCloseAround) {
+    touchtest::BuiltMesh wall(WallAtOneAndAHalf(), {});
+    ASSERT_TRUE(wall.Ok());
+    CarveBuffers(wall.Touch());
+    ProbingPlayer player;
+    player.SetTouchData(&wall.Touch(), nullptr, nullptr);
+    player.SetHeightValue(1.6f);
+    struct Row {
+        std::int32_t event;
+        float x;
+        bool wanted;
+    };
+    // The wall stands 1.5 from x 0 and 6.5 from x -5.
+    for (const Row& row : {Row{8, 0.0f, false}, Row{16, 0.0f, false}, Row{8, -5.0f, true}, Row{16, -5.0f, true},
+                           Row{17, 0.0f, true}, Row{7, 0.0f, true}}) {
+        player.SetPos({row.x, 0.0f, 0.0f, 1.0f});
+        bool flags = false;
+        EXPECT_EQ(player.WantsEventStream(row.event, true, &flags), row.wanted) << "event " << row.event << " at " << row.x;
+    }
+    EXPECT_EQ(CPolyTouch::LockBuffer(), 0) << "every probe gave its buffer back";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/Game/Camera/CameraMotion.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "tests/Engine/Effect/EffectTestData.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,37 @@ TEST_F(PlayerEvents, theEndOfTheTransformationRefillsTheVitalityInTheSecondCostu
     EXPECT_EQ(player.GetRole().GetCostumeSet(), 1);
     EXPECT_TRUE(player.IsAction(kActStand, 0));
     EXPECT_EQ(player.GetEventNo(), -1);
+}
+
+TEST_F(PlayerEvents, theTransformationsEndUnderItsCameraStopsTheCheeringLayerAtOnceWhileTheMotionPlays) {
+    fxgametest::ControllerRig rig;
+    ASSERT_GE(rig.Register({fxgametest::Named("fx_a")}), 0);
+    struct Row {
+        bool streamPlaying;
+        bool cheeringLive;
+    };
+    // A stop that is not immediate lets the effect wind down: still live in the next frame.
+    for (const Row row : {Row{true, false}, Row{false, true}}) {
+        StreamCamera();
+        cameras.m_eRequest = CAMERA_KIND_STREAM;
+        cameras.m_StreamCamera.m_iPlaying = row.streamPlaying ? 1 : 0;
+        player.StartEventAction(7);
+        EffectRequest cheer = fxgametest::Request("fx_a");
+        const EffectHandle cheering = player.CreateEffect(cheer);
+        EffectRequest plain = fxgametest::Request("fx_a");
+        const EffectHandle other = rig.ctrl.CreateEffect(plain);
+        ASSERT_GE(cheering, 0);
+        ASSERT_GE(other, 0);
+        rig.Frame();
+        player.CancelEventAction();
+        rig.Frame();
+        EXPECT_EQ(rig.ctrl.IsEffectActive(cheering), row.cheeringLive) << "stream playing " << row.streamPlaying;
+        EXPECT_TRUE(rig.ctrl.IsEffectActive(other)) << "other layers stay";
+        rig.ctrl.StopAllEffect(true);
+        rig.Frame();
+        cameras.m_StreamCamera.m_iPlaying = 0;
+        cameras.Exit();
+    }
 }
 
 TEST_F(PlayerEvents, onlyThePadPlayersOwnEventsShowTheirParts) {

@@ -1,6 +1,7 @@
 // The head act a player's face is given for its action, without parts: which kind each action gives,
 // the event actions that keep or clear it, and the embarrassed act's hold.
 #include "Game/Global/ActionData.h"
+#include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
 
@@ -69,6 +70,43 @@ TEST(PlayerHeadActHold, theEmbarrassedActHoldsThroughActionsButNotDownThenGivesW
     player.m_actKind = kActDead;
     player.SetHeadAct(-1);
     EXPECT_EQ(player.m_HeadActKind, 1) << "going down ends the hold";
+}
+
+TEST(PlayerLookTarget, thePadLooksAtTheHeldOneInAFlyingSpecialAndTheAiOnlyAtALiveLockOnInRange) {
+    LentPlayer player;
+    LentPlayer held;
+    LentPlayer locked;
+    CBrainBase pad{kBrainKindPad};
+    CBrainBase ai{2};
+    player.SetPos({0.0f, 0.0f, 0.0f, 1.0f});
+    locked.SetPos({0.0f, 0.0f, 3.0f, 1.0f});
+    locked.SetVitality(100.0f);
+    player.m_pLockOnTarget = &locked;
+    player.m_pHishouTarget = &held;
+    struct Row {
+        CBrainBase* brain;
+        float hishouTime;
+        float lockedVitality;
+        float range;
+        const CActCharacter* expected;
+        const char* what;
+    };
+    const Row rows[] = {
+        {&pad, 10.0f, 100.0f, 10.0f, &held, "the pad in a flying special: the held one"},
+        {&pad, -1.0f, 100.0f, 10.0f, &locked, "the pad otherwise: its lock-on"},
+        {&ai, 10.0f, 100.0f, 10.0f, &locked, "the AI: its lock-on, special or not"},
+        {&ai, -1.0f, 0.0f, 10.0f, nullptr, "the AI: not a fallen one"},
+        {&ai, -1.0f, 100.0f, 1.0f, nullptr, "the AI: not one out of range"},
+    };
+    for (const Row& row : rows) {
+        player.SetBrainPtr(row.brain);
+        player.m_hishouTime = row.hishouTime;
+        locked.SetVitality(row.lockedVitality);
+        EXPECT_EQ(player.GetLookTarget(row.range), row.expected) << row.what;
+    }
+    player.m_pLockOnTarget = nullptr;
+    player.m_pHishouTarget = nullptr;
+    player.SetBrainPtr(nullptr);
 }
 
 } // namespace

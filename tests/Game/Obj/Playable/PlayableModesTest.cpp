@@ -4,10 +4,12 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Scene/ActionHud.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,6 +25,11 @@ public:
         CActPlayable::StartCutin(kind, flag);
     }
     void StartEventAction(std::int32_t number) override { events.push_back(number); }
+    bool PlayVoiceId(std::int32_t number, std::uint32_t argument) override {
+        voices.push_back(number);
+        return CActPlayable::PlayVoiceId(number, argument);
+    }
+    std::vector<std::int32_t> voices;
     std::vector<std::int32_t> cutins;
     std::vector<std::int32_t> events;
 };
@@ -154,6 +161,31 @@ TEST_F(PlayerModes, scoreRaisesTheLevelsItCrossesAndStopsAtFortyNine) {
     EXPECT_EQ(player.GetScore(), 100000) << "only the pad player scores";
 }
 
+class LevelUpHud : public IActionHud {
+public:
+    void SetLevelUpNumbers(std::int32_t before, std::int32_t after) override { shown.push_back({before, after}); }
+    std::vector<std::pair<std::int32_t, std::int32_t>> shown;
+};
+
+TEST_F(PlayerModes, eachLevelGainedShowsTheNewLevelAndTheNextOnTheHud) {
+    LevelUpHud hud;
+    PublishActionHud(&hud);
+    player.m_level = 46;
+    player.m_TotalExp = 0;
+    player.AddScore(50);
+    EXPECT_TRUE(hud.shown.empty()) << "short of the next level";
+    player.AddScore(100000);
+    PublishActionHud(nullptr);
+    using Shown = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    EXPECT_EQ(hud.shown, (Shown{{47, 48}, {48, 49}, {49, 50}})) << "one display per level, none past 49";
+    player.m_level = 46;
+    player.m_TotalExp = 0;
+    player.SetVitality(100.0f);
+    player.AddScore(100000);
+    EXPECT_EQ(player.m_level, 49);
+    EXPECT_EQ(hud.shown.size(), 3u) << "no HUD outside a stage";
+}
+
 TEST_F(PlayerModes, secretArtsPayTheirStocksAndTheThirdNeedsItsFlag) {
     struct Row {
         std::int32_t stock;
@@ -230,8 +262,10 @@ TEST_F(PlayerModes, theTransformationIsRequestedOnceAndItsCutInFollowsSixtyUnits
     EXPECT_EQ(player.GetCutinDelayTime(), 60.0f);
     EXPECT_EQ(player.GetHeatStock(), 1);
     EXPECT_EQ(field.reservations, 1);
+    EXPECT_EQ(player.voices, std::vector<std::int32_t>{40}) << "its voice";
     player.RequestTenshin();
     EXPECT_EQ(player.GetHeatStock(), 1) << "one request at a time";
+    EXPECT_EQ(player.voices.size(), 1u);
     for (int f = 0; f < 60; ++f) {
         player.Update(0, 1.0f, nullptr);
     }
@@ -243,6 +277,7 @@ TEST_F(PlayerModes, theTransformationIsRequestedOnceAndItsCutInFollowsSixtyUnits
     BindPlayer(empty, motions, actions, view);
     empty.RequestTenshin();
     EXPECT_EQ(empty.GetCutinDelayTime(), 0.0f);
+    EXPECT_TRUE(empty.voices.empty());
 }
 
 } // namespace

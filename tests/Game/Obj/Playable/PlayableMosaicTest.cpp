@@ -84,6 +84,32 @@ TEST_F(PlayerMosaic, theLastStageDrawnStartsThreeOnceAndHidesThemWhileNotDrawn) 
     EXPECT_FALSE(Shown(1));
 }
 
+TEST_F(PlayerMosaic, theyShowOnlyWhileTheCharacterIsShown) {
+    player.UpdateBustJoint();
+    ASSERT_TRUE(Live(0));
+    struct Row {
+        std::int32_t kind;
+        std::int32_t number;
+        std::uint8_t teleport;
+        std::uint32_t drawnAttr;
+        bool shown;
+    };
+    // An event action shows them only while a teleport art has the character in view.
+    const Row rows[] = {{kActStand, 0, 0, 0, true},       {kActScript, 20, 0, 0, false},
+                        {kActScript, 33, 1, 0, true},     {kActScript, 33, 0, 0, false},
+                        {kActStand, 0, 0, 1u << 16, false}, {kActStand, 0, 0, 1u << 15, true}};
+    for (const Row& row : rows) {
+        player.m_actKind = row.kind;
+        player.m_actNo = row.number;
+        player.m_HisyoActive = row.teleport;
+        player.m_attrFlagsDraw = row.drawnAttr;
+        EXPECT_EQ(player.IsShown(), row.shown) << row.kind << ", " << row.number;
+        player.UpdateBustJoint();
+        EXPECT_EQ(Shown(0), row.shown) << row.kind << ", " << row.number;
+        EXPECT_TRUE(Live(0)) << "hidden, never stopped";
+    }
+}
+
 TEST_F(PlayerMosaic, nothingIsCreatedWhileNotDrawn) {
     player.SetDrawEnable(false);
     player.UpdateBustJoint();

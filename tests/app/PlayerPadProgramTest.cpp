@@ -1,0 +1,150 @@
+// The party's leader fought at the pad on the sample stage through the running program (the real frame
+// loop, sample data, the smallest screen, 15 frames a second): its combo hits raise its score until it
+// gains a level, which the HUD's level-up display shows and which fills its heat stock; then LB asks for
+// the transformation, whose cut-in starts the transformation event under the stream camera a second
+// later, and the leader plays on transformed.
+#include "Game/Camera/CameraCtrl.h"
+#include "Game/Obj/GlobalLight.h"
+#include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Scene/ActionHud.h"
+#include "Source_Dx11/Graphic/Camera.h"
+#include "Ui/Hud/BattleHud.h"
+#include "tests/app/PadStageProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+using PlayerPadProgram = PadStageProgram;
+
+constexpr float kPi = 3.14159265f;
+
+float Wrap(float a) {
+    while (a > kPi) {
+        a -= 2.0f * kPi;
+    }
+    while (a < -kPi) {
+        a += 2.0f * kPi;
+    }
+    return a;
+}
+
+// The yaw of a direction about the vertical axis, as the camera's yaw is measured.
+float YawOf(const Vector4& d) {
+    return std::atan2(d.x, d.z);
+}
+
+TEST_F(PlayerPadProgram, fightingGainsALevelOnTheHudAndLBTransformsTheLeader) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    auto* hud = dynamic_cast<CBattleHud*>(&GetActionHud());
+    ASSERT_NE(hud, nullptr);
+    auto* leader = dynamic_cast<CActPlayable*>(Leader());
+    ASSERT_NE(leader, nullptr);
+    const std::int32_t startLevel = leader->m_level;
+    ASSERT_EQ(leader->GetHeatStock(), 0) << "the stock is empty at the start";
+
+    // Fight the nearest enemy until a level is gained.
+    int frame = 0;
+    for (; frame < 2400 && leader->m_level == startLevel; ++frame) {
+        Vector4 at;
+        leader->GetPos(&at);
+        const CActCharacter* enemy = valkor::test::NearestEnemy(at);
+        ASSERT_NE(enemy, nullptr) << "an enemy stands until the level is gained";
+        m_pad.Fight(at, *enemy, frame);
+        Frame();
+    }
+    ASSERT_GT(leader->m_level, startLevel) << "the combo hits' score gains a level; score " << leader->GetScore();
+    const std::int32_t* digits = hud->Ctrl().LevelUp().GetDigitPictures();
+    const std::int32_t shownLevel = leader->m_level;
+    EXPECT_TRUE(hud->Ctrl().LevelUp().IsActive()) << "the level-up display opens";
+    EXPECT_EQ(digits[2], kHudDigitPicture + shownLevel % 10) << "the new level's ones";
+    EXPECT_EQ(digits[3], kHudDigitPicture + (shownLevel + 1) % 10) << "the next one's";
+    EXPECT_GT(leader->GetHeatStock(), 0) << "the level's row fills the stock";
+
+    // Let go of the enemy, wait for the combo's end, then LB.
+    for (int f = 0; f < 40; ++f) {
+        m_pad.Steer({});
+        Frame();
+        if (f == 4) {
+            Shot("player_pad_level_up");
+        }
+    }
+    CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    ASSERT_NE(cameras, nullptr);
+    bool asked = false;
+    for (int f = 0; f < 120 && !asked; ++f) {
+        m_pad.Press(platform::input::kXInputLeftShoulder, f);
+        Frame();
+        asked = leader->GetCutinDelayTime() > 0.0f || leader->IsAction(kActScript, 7);
+    }
+    ASSERT_TRUE(asked) << "LB asks for the transformation; action (" << leader->m_actKind << ", "
+                       << leader->m_actNo << "), stock " << leader->GetHeatStock() << "\n"
+                       << Log();
+    int eventFrames = 0;
+    int streamFrames = 0;
+    bool shot = false;
+    for (int f = 0; f < 400 && (eventFrames == 0 || leader->IsAction(kActScript, 7)); ++f) {
+        m_pad.Steer({});
+        Frame();
+        if (!leader->IsAction(kActScript, 7)) {
+            continue;
+        }
+        ++eventFrames;
+        std::uint32_t kind = 0;
+        cameras->GetCamera(&kind);
+        if (kind == CAMERA_KIND_STREAM) {
+            ++streamFrames;
+            if (!shot && streamFrames == 4) {
+                Shot("player_pad_transformation");
+                shot = true;
+            }
+        }
+    }
+    EXPECT_TRUE(Logged("CutinField: start 7")) << Log();
+    EXPECT_GT(eventFrames, 0) << "the transformation event plays";
+    EXPECT_GT(streamFrames, 0) << "under the stream camera";
+    EXPECT_FALSE(leader->IsAction(kActScript, 7)) << "and ends";
+    EXPECT_EQ(leader->GetRole().GetCostumeSet(), 1) << "transformed";
+    EXPECT_GT(leader->GetVitality(), 0.0f);
+    Stop();
+}
+
+// The light follows the play camera: turned at the pad by a quarter, the drawn light turns with it and
+// comes down as steeply, so the leader is lit alike from both sides.
+TEST_F(PlayerPadProgram, theLightTurnsWithThePlayCameraTurnedAtThePad) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    for (int f = 0; f < 20; ++f) {
+        m_pad.Steer({});
+        Frame();
+    }
+    ASSERT_NE(GlobalLight::GetDrawn().m_pFollow, nullptr) << "the stage sets its camera for the light";
+    const float cameraBefore = valkor::test::PlayCameraYaw();
+    const Vector4 lightBefore = GlobalLight::GetDrawn().m_FollowDirection;
+    Shot("player_pad_light_before");
+    float turned = 0.0f;
+    for (int f = 0; f < 300 && std::fabs(turned) < 0.5f * kPi; ++f) {
+        platform::input::XInputState state;
+        state.thumbRX = 24000;
+        m_pad.Steer(state);
+        Frame();
+        turned = Wrap(valkor::test::PlayCameraYaw() - cameraBefore);
+    }
+    // Let the camera settle, stick released.
+    for (int f = 0; f < 30; ++f) {
+        m_pad.Steer({});
+        Frame();
+    }
+    turned = Wrap(valkor::test::PlayCameraYaw() - cameraBefore);
+    ASSERT_GT(std::fabs(turned), 0.4f * kPi) << "the right stick turns the play camera";
+    const Vector4 lightAfter = GlobalLight::GetDrawn().m_FollowDirection;
+    Shot("player_pad_light_after");
+    EXPECT_NEAR(Wrap(YawOf(lightAfter) - YawOf(lightBefore)), turned, 0.02f) << "the light keeps its angle to the view";
+    EXPECT_NEAR(lightAfter.y, lightBefore.y, 1e-4f) << "and comes down as steeply";
+    EXPECT_LT(lightAfter.y, 0.0f);
+    Stop();
+}
+
+} // namespace
