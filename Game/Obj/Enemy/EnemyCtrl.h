@@ -210,6 +210,8 @@ struct CharaBodyEntry {
     void* spare = nullptr;
 };
 inline constexpr std::int32_t kPlayersAndBossesMax = kEnemyPlayableNum + kEnemyBossNum;
+// The cut-in a player body or the boss enters with once its physics is built.
+inline constexpr std::int32_t kEntranceCutin = 0;
 
 // A player body's dress mode from its start record or the mission: 0 the first costume unbroken, 1 the
 // second unbroken, 2 the first broken to level 3; other values leave the body as it is.
@@ -437,6 +439,8 @@ protected:
     bool IsPoolObjectHeld(const void* object) const;
     // Player-body pool object i (null past the pool).
     CActPlayable* PoolPlayable(std::int32_t i) const;
+    // The slot whose character `chara` is, or null.
+    const EnemySlot* SlotOf(const CActCharacter* chara) const;
     std::int32_t FindFreeSlot() const;
     std::int32_t CountLiving(bool separate) const;
     // The groups, cooperative slots, formations, role counts and routes emptied.

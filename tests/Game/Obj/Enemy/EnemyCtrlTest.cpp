@@ -10,6 +10,7 @@
 #include "Game/Global/GameWork.h"
 #include "tests/Engine/Effect/EffectTestData.h"
 #include "tests/Game/Obj/Enemy/EnemyFixture.h"
+#include "tests/Game/Obj/Playable/PlayerTestData.h"
 #include "tools/datakit/PlacementWriter.h"
 #include "tools/sampledata/SampleStage.h"
 
@@ -573,6 +574,38 @@ TEST_F(EnemyCtrlTest, bodiesAreBuiltOnTheLaneAndSwitchedOnOnceAllHaveEnded) {
         EXPECT_TRUE(enemies->GetActor(n)->IsUpdateEnable()) << n;
     }
     workers.Exit();
+    enemies->SetStageLinks(EnemyStageLinks{});
+}
+
+// Released bodies enter with cut-in 0 when asked to, except those that appear by mode 4.
+TEST_F(EnemyCtrlTest, releasedBodiesEnterWithTheirCutinUnlessTheyAppearByMode4) {
+    CCastWorkers idle; // never started: the bodies are built at once
+    EnemyStageLinks links;
+    links.workers = &idle;
+    enemies->SetStageLinks(links);
+    for (const bool startAction : {true, false}) {
+        s_world->Reset();
+        enemies->SetStageLinks(links);
+        playertest::FakeCutinField field;
+        std::vector<const CActCast*> entering;
+        for (const std::int32_t mode : {0, 4, 7}) {
+            EnemyAppearRecord record = Record(10 + mode);
+            record.AppearMode = mode;
+            const std::int32_t i = Place(record);
+            ASSERT_GE(i, 0);
+            if (mode != 4) {
+                entering.push_back(enemies->GetActor(i));
+            }
+        }
+        EXPECT_FALSE(enemies->CreateAnimInfo());
+        enemies->WaitAnimInfo(startAction);
+        std::vector<const CActCast*> started;
+        for (const auto& start : field.starts) {
+            EXPECT_EQ(start.kind, kEntranceCutin);
+            started.push_back(start.caster);
+        }
+        EXPECT_EQ(started, startAction ? entering : std::vector<const CActCast*>{}) << startAction;
+    }
     enemies->SetStageLinks(EnemyStageLinks{});
 }
 
