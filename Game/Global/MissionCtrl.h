@@ -184,6 +184,10 @@ struct MissionWork {
     IMissionStage* stage = nullptr;
     std::uint8_t compareByte = 0;
     std::uint8_t specialFlag = 0;
+    // The dress mode of player-bodied enemies (0, 1 or 2); while gradualDrain is set the player's
+    // vitality drain runs over frames instead of at once.
+    std::int32_t enemyDressMode = 0;
+    std::uint8_t gradualDrain = 0;
     std::int32_t newUnlock[kNewUnlockCapacity]{};
     std::int32_t newUnlockCount = 0;
     float timeLimitOverride = 0.0f;

@@ -207,6 +207,7 @@ void CGameActionScene::Init() {
     enemyLinks.cameraCtrl = &w.cameraCtrl;
     enemyLinks.summoned = w.gimmickCtrl.GetScapegoatSlots();
     enemyLinks.summonedCount = CGimmickCtrl::kScapegoatMax;
+    enemyLinks.enemyDressMode = sMsnWrk.enemyDressMode;
     w.enemyCtrl.SetStageLinks(enemyLinks);
     w.eventCtrl.Init();
     StageEventTargets links;
@@ -276,8 +277,10 @@ void CGameActionScene::Exit() {
         m_SlowMotion = 0;
         Vyxlib::SetGameSpeed(1.0f);
     }
-    // 2: the player's record of the fight for the result.
+    // 2: the player's record of the fight for the result; both sides' dress for the next scene.
     w.playerCtrl.ResetPlayer();
+    w.playerCtrl.StoreCharaState();
+    w.enemyCtrl.StoreCharaState();
     ExitStageSound();
     // 3: the host stopped drawing the scene a frame before it exits, so the barrier pieces may go. The
     // route graph points into its file: the brains lose it first.
@@ -969,6 +972,11 @@ void CGameActionScene::PlacePartyAtGroupStart() {
 void CGameActionScene::CreatePlayer() {
     // The party's start records: the stage's start area or its nearest start point, the others behind.
     const PlayWork& play = GetPlayWork();
+    // The mission's dress for the party, only on a first entry of a mission not yet cleared.
+    const std::int32_t dressMode = play.entryMode == 0 && play.missionAlreadyCleared == 0 &&
+                                           sMsnWrk.info != nullptr && sMsnWrk.infoCount > 0
+                                       ? sMsnWrk.info[0].missionValue76
+                                       : -1;
     EnemyAppearRecord records[kPlayerSlotNum];
     for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
         Vector4 pos{1.0f, 5.0f, 1.0f, 1.0f};
@@ -977,6 +985,7 @@ void CGameActionScene::CreatePlayer() {
         records[i].CharaId = play.party[i];
         records[i].Pos = pos;
         records[i].Dir = rot;
+        records[i].DressMode = dressMode;
         // The saved level, which the body's level set-up would otherwise put back to 0.
         if (play.party[i] >= 0 && play.party[i] < kCharaRecordCount) {
             records[i].Level = static_cast<std::int32_t>(GetGameWork().chara[play.party[i]].level);

@@ -149,15 +149,26 @@ TEST_F(FightProgram, theFallenEnemiesClearTheMissionAndTheResultSavesBeforeTheHu
     ASSERT_NE(leader, nullptr);
     ASSERT_GT(leader->GetVitality(), 0.0f) << "the leader stands with a life";
     leader->SetPos(Vector4{0.0f, 0.0f, -6.0f, 1.0f});
+    // A worn costume, which the stage's exit leaves in the leader's play dress record.
+    auto* body = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    ASSERT_NE(body, nullptr);
+    body->m_CostumeHpMax = 100.0f;
+    body->m_CostumeHp = 40.0f;
+    const std::int32_t leaderId = body->GetCharaId();
+    GetPlayWork().chara[leaderId].damage = 0.0f;
     ASSERT_GE(RunUntil(log, "CEventCtrl: group 1", [&] { actiontest::WalkIntoAreaZero(*leader); }), 0)
         << log.Text();
     Defeats defeats;
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 7", [&] { defeats.StrikeAll(leader); }), 0)
         << defeats.Count() << " defeated\n"
         << log.Text();
+    const float worn = 1.0f - body->GetCostumeHpRate();
+    EXPECT_GE(worn, 0.6f);
     // The scout of kind 72 has no character set: its place stays empty.
     EXPECT_EQ(defeats.Count(), 11u) << "the placed pair, area 0's group, its second wave and the last brute";
     EXPECT_FALSE(log.Has("CGameActionScene::SetPhase 8"));
+    ASSERT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    EXPECT_FLOAT_EQ(GetPlayWork().chara[leaderId].damage, worn) << "the stage's exit stored the leader's dress";
     ASSERT_GE(RunUntil(log, "TControl: scene 13"), 0) << log.Text();
     ExpectInOrder(log,
                   {"CEventCtrl: group 1", "CGameActionScene::SetPhase 7", "TControl: scene 16 CTaskResult",

@@ -9,6 +9,7 @@
 #include "Game/Obj/Zako/Ride.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Global/ActionCtrl.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Placement/PlacementData.h"
@@ -485,6 +486,36 @@ EnemySlot* CEnemyCtrl::Appear(const EnemyAppearRecord& record, std::int32_t team
     return &slot;
 }
 
+CActPlayable* CEnemyCtrl::PoolPlayable(std::int32_t i) const {
+    const CastPoolKind* kind = GetCastPoolKind(kCastPoolPlayable);
+    if (m_Pools[kCastPoolPlayable] == nullptr || kind == nullptr || i < 0 || i >= m_PoolCount[kCastPoolPlayable]) {
+        return nullptr;
+    }
+    return static_cast<CActPlayable*>(
+        kind->castPart(static_cast<std::uint8_t*>(m_Pools[kCastPoolPlayable]) + static_cast<std::uint64_t>(i) * kind->size));
+}
+
+void ApplyPlayerDressMode(CActPlayable& body, std::int32_t mode) {
+    if (mode < 0 || mode > 2) {
+        return;
+    }
+    body.GetRole().SetCostumeSet(mode == 1 ? 1 : 0);
+    body.SetCosBreak(mode == 2 ? 3 : 0);
+}
+
+void StorePlayDress(const CActPlayable& body) {
+    const std::int32_t id = body.GetCharaId();
+    PlayCharaRecord* record = CGameCom::GetPlayRecord(id);
+    if (record == nullptr) {
+        return;
+    }
+    const CRolePlayable& role = body.GetRole();
+    record->mode = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(role.GetForm())));
+    record->costumeState = static_cast<std::uint32_t>(body.GetCosBreakStage());
+    record->damage = 1.0f - body.GetCostumeHpRate();
+    record->dress = GetGameWork().chara[id].dress;
+}
+
 bool CEnemyCtrl::IsPoolObjectHeld(const void* object) const {
     for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
         if (m_Slots[i].pObject == object && (m_States[i].bPending != 0 || IsActiveChara(m_Slots[i].pChara))) {
@@ -606,6 +637,7 @@ void CEnemyCtrl::AppearSetup() {
         if (slot.kind == kEnemyClassPlayable) {
             CActPlayable* playable = slot.pPlayable;
             playable->SetUpdateEnable(false);
+            ApplyPlayerDressMode(*playable, m_links.enemyDressMode);
             if (m_LivePlayableNum < kEnemyPlayableNum) {
                 m_LivePlayables[m_LivePlayableNum++] = playable;
             }

@@ -203,6 +203,23 @@ struct EnemyStageLinks {
     std::uint8_t enemySpecial = 0;
 };
 
+// One entry of ListPlayersAndBosses: three pointer-size words, the third unused.
+struct CharaBodyEntry {
+    CActCharacter* chara = nullptr;
+    CActPlayable* playable = nullptr;
+    void* spare = nullptr;
+};
+inline constexpr std::int32_t kPlayersAndBossesMax = kEnemyPlayableNum + kEnemyBossNum;
+// The cut-in a player body or the boss enters with once its physics is built.
+inline constexpr std::int32_t kEntranceCutin = 0;
+
+// A player body's dress mode from its start record or the mission: 0 the first costume unbroken, 1 the
+// second unbroken, 2 the first broken to level 3; other values leave the body as it is.
+void ApplyPlayerDressMode(CActPlayable& body, std::int32_t mode);
+// A player body's dress selection into its character's play dress record: its form, its costume break,
+// the costume's damage and the character's saved dress.
+void StorePlayDress(const CActPlayable& body);
+
 // A physics build job of a player-bodied enemy: one item of the cast workers' background lane.
 struct EnemyPhysicsJob {
     std::int32_t fileA = -1;
@@ -299,6 +316,13 @@ public:
     std::int32_t CountKind(std::int32_t id) const;
     std::int32_t GetPlayablePoolNum() const { return m_PoolCount[kCastPoolPlayable]; }
     std::int32_t ListPlayableEnemies(CActPlayable** out, bool bActiveOnly) const;
+    // Every set-up player body with parts as {its character, the body}, then every set-up boss with parts
+    // as {the boss, null}; `out` holds kPlayersAndBossesMax entries.
+    void ListPlayersAndBosses(CharaBodyEntry* out, std::int32_t* count) const;
+    // The active player bodies' looped effects lose their keep flag and end once their particles are gone.
+    void ReleaseEffects() const;
+    // Each player body with parts writes its dress selection into its character's play dress record.
+    void StoreCharaState() const;
     std::int32_t IsSlotNear(std::int32_t slot, const Vector4& pos) const;
     std::int32_t CountKindInRange(const Vector4& pos, std::int32_t id, std::int32_t group, float distance) const;
     std::int32_t SearchInRangeY(const Vector4& pos, std::int32_t id, std::int32_t group, float distance,
@@ -413,6 +437,10 @@ protected:
     bool FindMissionDrop(std::int32_t placementIndex, std::int32_t* value) const;
     // A slot holds the pool object: its character is in play or waits to be built.
     bool IsPoolObjectHeld(const void* object) const;
+    // Player-body pool object i (null past the pool).
+    CActPlayable* PoolPlayable(std::int32_t i) const;
+    // The slot whose character `chara` is, or null.
+    const EnemySlot* SlotOf(const CActCharacter* chara) const;
     std::int32_t FindFreeSlot() const;
     std::int32_t CountLiving(bool separate) const;
     // The groups, cooperative slots, formations, role counts and routes emptied.

@@ -4,6 +4,7 @@
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 
 #include "Game/Obj/ActCast/ActCastRegistry.h"
+#include "Game/Obj/Boss/ActBossBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "platform/os/DebugLog.h"
 
@@ -64,6 +65,15 @@ bool CEnemyCtrl::CreateAnimInfo() {
     return false;
 }
 
+const EnemySlot* CEnemyCtrl::SlotOf(const CActCharacter* chara) const {
+    for (const EnemySlot& slot : m_Slots) {
+        if (slot.pChara == chara) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
 void CEnemyCtrl::WaitAnimInfo(bool bStartAction) {
     if (!IsAnimInfoBuilt()) {
         return;
@@ -77,24 +87,29 @@ void CEnemyCtrl::WaitAnimInfo(bool bStartAction) {
     }
     m_JobNum = 0;
     const bool hold = m_links.enemyHold != nullptr && *m_links.enemyHold != 0;
+    // Switched on, or kept off and out of play while the enemies are held; a body that does not
+    // appear by mode 4 enters with its cut-in (no body here carries the special flag that asks for 45).
     auto release = [&](CActCharacter* chara) {
         if (hold) {
             chara->SetUpdateEnable(false);
             chara->SetActive(0);
-            return;
+            return false;
         }
         chara->SetUpdateEnable(true);
-        // The entrance cut-in (0, or 45 for a special body that offers it) is the cut-in field's to
-        // play once it can be asked; bStartAction and the appear mode choose it.
-        (void)bStartAction;
+        const EnemySlot* slot = SlotOf(chara);
+        return bStartAction && slot != nullptr && slot->AppearMode != 4;
     };
     for (std::int32_t k = 0; k < m_LivePlayableNum; ++k) {
-        release(m_LivePlayables[k]);
+        if (release(m_LivePlayables[k])) {
+            m_LivePlayables[k]->StartCutin(kEntranceCutin, false);
+        }
         m_LivePlayables[k] = nullptr;
     }
     m_LivePlayableNum = 0;
     if (m_pBoss != nullptr) {
-        release(m_pBoss);
+        if (release(m_pBoss)) {
+            static_cast<CActBossBase*>(m_pBoss)->StartCutin(kEntranceCutin, false);
+        }
         m_pBoss = nullptr;
     }
 }

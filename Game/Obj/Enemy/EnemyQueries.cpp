@@ -2,6 +2,8 @@
 // slots, the formations and the routes.
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 
+#include "Engine/Effect/Effect.h"
+#include "Engine/Effect/EffectCtrl.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Zako/Ride.h"
@@ -679,4 +681,52 @@ std::uint32_t CEnemyCtrl::CoopGetSlot(std::uint32_t keyB) const {
 std::int32_t CEnemyCtrl::CoopInUse() const {
     Vyxlib::CMutexGuard guard(m_mutex);
     return m_CoopInUse;
+}
+
+void CEnemyCtrl::ListPlayersAndBosses(CharaBodyEntry* out, std::int32_t* count) const {
+    std::int32_t n = 0;
+    for (const EnemySlot& slot : m_Slots) {
+        if (slot.pPlayable != nullptr && slot.bSetupDone != 0 && slot.pPlayable->HasParts() &&
+            n < kPlayersAndBossesMax) {
+            out[n].chara = slot.pChara;
+            out[n].playable = slot.pPlayable;
+            ++n;
+        }
+    }
+    for (const EnemySlot& slot : m_Slots) {
+        if (slot.kind == kEnemyClassBoss && slot.pChara != nullptr && slot.bSetupDone != 0 &&
+            slot.pChara->HasParts() && n < kPlayersAndBossesMax) {
+            out[n].chara = slot.pChara;
+            out[n].playable = nullptr;
+            ++n;
+        }
+    }
+    *count = n;
+}
+
+void CEnemyCtrl::ReleaseEffects() const {
+    CEffectCtrl* effects = CEffectCtrl::GetActive();
+    if (effects == nullptr) {
+        return;
+    }
+    for (std::int32_t i = 0; i < m_PoolCount[kCastPoolPlayable]; ++i) {
+        CActPlayable* body = PoolPlayable(i);
+        if (body == nullptr || !body->IsActive()) {
+            continue;
+        }
+        for (const EffectHandle handle : body->m_loopEffect) {
+            if (CEffect* effect = handle != -1 ? effects->GetEffect(handle) : nullptr) {
+                effect->SetLoop(false);
+            }
+        }
+    }
+}
+
+void CEnemyCtrl::StoreCharaState() const {
+    for (std::int32_t i = 0; i < m_PoolCount[kCastPoolPlayable]; ++i) {
+        const CActPlayable* body = PoolPlayable(i);
+        if (body != nullptr && body->HasParts()) {
+            StorePlayDress(*body);
+        }
+    }
 }

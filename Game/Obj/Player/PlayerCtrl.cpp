@@ -5,6 +5,7 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/ActionCtrl.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
@@ -254,6 +255,7 @@ bool CPlayerCtrl::BuildBody(CActCharacter* chara, const EnemyAppearRecord& recor
     chara->SetTeam(0);
     chara->SetBrain(brain);
     chara->SetLevelParam(record.Level, false);
+    chara->SetDropItem(-1, 0);
     chara->SetVitality(chara->GetMaxVitality());
     Vector4 pos = record.Pos;
     pos.w = 1.0f;
@@ -278,6 +280,7 @@ void CPlayerCtrl::Create(const EnemyAppearRecord& record, std::int32_t slot) {
     }
     AttachBrain(slot, player, true);
     TouchField(player, true);
+    ApplyPlayerDressMode(*player, record.DressMode);
     DebugPrint("CPlayerCtrl::Appear: character %d in slot %d, %d parts\n", record.CharaId, slot,
                player->GetPartsNum());
 }
@@ -398,8 +401,10 @@ void CPlayerCtrl::Update(CActCastThreadCtrl* registry) {
         }
     }
     if (m_DrainTarget > 0.0f && player != nullptr) {
-        player->DrainVitality(m_DrainRate);
-        if (player->GetVitality() <= m_DrainTarget) {
+        if (sMsnWrk.gradualDrain != 0) {
+            player->DrainVitality(m_DrainRate);
+        }
+        if (sMsnWrk.gradualDrain == 0 || player->GetVitality() <= m_DrainTarget) {
             player->SetVitality(m_DrainTarget);
             m_DrainTarget = 0.0f;
         }
@@ -561,4 +566,21 @@ void CPlayerCtrl::ResetPlayer() {
     DebugPrint(
         "CPlayerCtrl::ResetPlayer: character %d, %u defeated, best combo %u, damage %u, experience %u\n", id,
         word[0], word[1], word[2], word[3]);
+}
+
+void CPlayerCtrl::StoreCharaState() const {
+    for (std::int32_t i = std::min(m_PlayableNum, kPlayerSlotNum) - 1; i >= 0; --i) {
+        const CActPlayable* body = PoolPlayable(i);
+        if (body->HasParts()) {
+            StorePlayDress(*body);
+        }
+    }
+}
+
+void CPlayerCtrl::ShowPartners(bool bShow) {
+    for (std::int32_t slot = 1; slot < kPlayerSlotNum; ++slot) {
+        if (CActCharacter* body = GetActor(slot)) {
+            body->SetVisible(bShow);
+        }
+    }
 }

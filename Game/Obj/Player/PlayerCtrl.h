@@ -72,6 +72,11 @@ public:
     // writes its character's ten words of the result record (kills, best combo, damage taken,
     // experience, combo bonus, maximum vitality, the three points, its action). Nothing without a body.
     void ResetPlayer();
+    // Player objects 2, 1 and 0 (the third, second and first start record's bodies, whatever partner
+    // changes did) with parts write their dress selection into their characters' play dress records.
+    void StoreCharaState() const;
+    // Shows or hides the partner and the third character; their motions pick up where they were hidden.
+    void ShowPartners(bool bShow);
 
     CBrainPad& GetPadBrain() { return m_PadBrain; }
     CFriendAI& GetFriendAI() { return m_FriendAI; }

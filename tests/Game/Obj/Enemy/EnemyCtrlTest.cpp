@@ -6,7 +6,11 @@
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Engine/Effect/Effect.h"
+#include "Game/Global/GameWork.h"
+#include "tests/Engine/Effect/EffectTestData.h"
 #include "tests/Game/Obj/Enemy/EnemyFixture.h"
+#include "tests/Game/Obj/Playable/PlayerTestData.h"
 #include "tools/datakit/PlacementWriter.h"
 #include "tools/sampledata/SampleStage.h"
 
@@ -289,6 +293,72 @@ TEST_F(EnemyCtrlTest, teamsAbove12AndNoneBecome11) {
     }
 }
 
+TEST_F(EnemyCtrlTest, playerBodiesWearTheMissionsEnemyDressMode) {
+    struct Row {
+        std::int32_t mode;
+        std::int32_t costumeSet; // -1: left as it was
+    };
+    for (const Row row : {Row{0, 0}, Row{1, 1}, Row{2, 0}, Row{5, -1}}) {
+        s_world->Reset();
+        EnemyStageLinks links;
+        links.enemyDressMode = row.mode;
+        enemies->SetStageLinks(links);
+        EnemySlot* slot = enemies->Appear(Record(3), 1, false);
+        ASSERT_NE(slot, nullptr);
+        slot->pPlayable->GetRole().SetCostumeSet(-1);
+        enemies->AppearSetup();
+        EXPECT_EQ(slot->pPlayable->GetRole().GetCostumeSet(), row.costumeSet) << row.mode;
+    }
+    enemies->SetStageLinks(EnemyStageLinks{});
+}
+
+// Player bodies with parts, and the boss when one stands, are listed and leave their dress behind; the
+// bodies' looped effects lose their keep flag.
+TEST_F(EnemyCtrlTest, playerBodiesAreListedStoreTheirDressAndLetTheirLoopsEnd) {
+    const std::int32_t a = Place(Record(3));
+    const std::int32_t b = Place(Record(4));
+    const std::int32_t zako = Place(Record(70));
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    ASSERT_GE(zako, 0);
+    CActPlayable* withParts = enemies->Slot(a).pPlayable;
+    withParts->m_iPartsNum = 1; // the list and the dress read nothing of the parts themselves
+    CharaBodyEntry list[kPlayersAndBossesMax];
+    std::int32_t count = -1;
+    enemies->ListPlayersAndBosses(list, &count);
+    ASSERT_EQ(count, 1) << "the body without parts and the common enemy are left out";
+    EXPECT_EQ(list[0].chara, enemies->GetActor(a));
+    EXPECT_EQ(list[0].playable, withParts);
+
+    GetPlayWork().chara[3] = PlayCharaRecord{};
+    GetPlayWork().chara[4] = PlayCharaRecord{};
+    GetGameWork().chara[3].dress.costume[1] = 17;
+    withParts->m_CostumeHpMax = 100.0f;
+    withParts->m_CostumeHp = 40.0f;
+    enemies->StoreCharaState();
+    EXPECT_FLOAT_EQ(GetPlayWork().chara[3].damage, 0.6f);
+    EXPECT_EQ(GetPlayWork().chara[3].dress.costume[1], 17);
+    EXPECT_EQ(GetPlayWork().chara[4].dress.costume[1], 0) << "a body without parts writes nothing";
+
+    fxgametest::ControllerRig rig;
+    ASSERT_GE(rig.Register({fxgametest::Named("fx_loop")}), 0);
+    EffectRequest request;
+    InitEffectParam(&request, 0);
+    std::snprintf(request.name, sizeof(request.name), "%s", "fx_loop");
+    const EffectHandle handle = rig.ctrl.CreateEffect(request);
+    rig.Frame();
+    CEffect* effect = rig.ctrl.GetEffect(handle);
+    ASSERT_NE(effect, nullptr);
+    effect->SetLoop(true);
+    withParts->m_loopEffect[1] = handle;
+    enemies->ReleaseEffects();
+    EXPECT_FALSE(effect->IsLoop());
+    withParts->m_loopEffect[1] = -1;
+    withParts->m_iPartsNum = 0;
+    GetGameWork().chara[3] = CharaRecord{};
+    GetPlayWork().chara[3] = PlayCharaRecord{};
+}
+
 TEST_F(EnemyCtrlTest, entranceModesWithoutTheirActionStartTheStand) {
     for (std::int32_t mode = 6; mode <= 10; ++mode) {
         EnemyAppearRecord record = Record(70);
@@ -504,6 +574,38 @@ TEST_F(EnemyCtrlTest, bodiesAreBuiltOnTheLaneAndSwitchedOnOnceAllHaveEnded) {
         EXPECT_TRUE(enemies->GetActor(n)->IsUpdateEnable()) << n;
     }
     workers.Exit();
+    enemies->SetStageLinks(EnemyStageLinks{});
+}
+
+// Released bodies enter with cut-in 0 when asked to, except those that appear by mode 4.
+TEST_F(EnemyCtrlTest, releasedBodiesEnterWithTheirCutinUnlessTheyAppearByMode4) {
+    CCastWorkers idle; // never started: the bodies are built at once
+    EnemyStageLinks links;
+    links.workers = &idle;
+    enemies->SetStageLinks(links);
+    for (const bool startAction : {true, false}) {
+        s_world->Reset();
+        enemies->SetStageLinks(links);
+        playertest::FakeCutinField field;
+        std::vector<const CActCast*> entering;
+        for (const std::int32_t mode : {0, 4, 7}) {
+            EnemyAppearRecord record = Record(10 + mode);
+            record.AppearMode = mode;
+            const std::int32_t i = Place(record);
+            ASSERT_GE(i, 0);
+            if (mode != 4) {
+                entering.push_back(enemies->GetActor(i));
+            }
+        }
+        EXPECT_FALSE(enemies->CreateAnimInfo());
+        enemies->WaitAnimInfo(startAction);
+        std::vector<const CActCast*> started;
+        for (const auto& start : field.starts) {
+            EXPECT_EQ(start.kind, kEntranceCutin);
+            started.push_back(start.caster);
+        }
+        EXPECT_EQ(started, startAction ? entering : std::vector<const CActCast*>{}) << startAction;
+    }
     enemies->SetStageLinks(EnemyStageLinks{});
 }
 

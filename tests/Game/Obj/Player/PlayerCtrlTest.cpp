@@ -2,7 +2,9 @@
 // start records, the physics set-up steps, the drain, the two-call partner change and the fight's record
 // written at the mission's end.
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
@@ -171,23 +173,87 @@ TEST_F(PlayerCtrlPools, theSetUpTakesElevenStepsABuiltBodyAndAnswersTrueAfterThe
     }
 }
 
-TEST_F(PlayerCtrlPools, theDrainTakesThirtyPercentOverThreeHundredFramesAndNothingNearTheFloor) {
+TEST_F(PlayerCtrlPools, theDrainTakesThirtyPercentAtOnceOrOverThreeHundredFramesAndNothingNearTheFloor) {
     AppearParty();
     CActPlayable* p = ctrl.GetPlayable(0);
     p->SetVitality(3.0f);
     ctrl.RequestVitalityDrain();
     EXPECT_FLOAT_EQ(ctrl.GetDrainTarget(), 0.0f) << "at 3 % of the maximum";
-    p->SetVitality(100.0f);
-    ctrl.RequestVitalityDrain();
-    EXPECT_FLOAT_EQ(ctrl.GetDrainTarget(), 70.0f);
-    EXPECT_FLOAT_EQ(ctrl.GetDrainRate(), 0.1f);
-    int frames = 0;
-    while (ctrl.GetDrainTarget() > 0.0f && frames < 400) {
-        ctrl.Update(nullptr);
-        ++frames;
+    struct Row {
+        std::uint8_t gradual;
+        int frames; // updates until the drain ends
+    };
+    for (const Row row : {Row{0, 1}, Row{1, 300}}) {
+        sMsnWrk.gradualDrain = row.gradual;
+        p->SetVitality(100.0f);
+        ctrl.RequestVitalityDrain();
+        EXPECT_FLOAT_EQ(ctrl.GetDrainTarget(), 70.0f);
+        EXPECT_FLOAT_EQ(ctrl.GetDrainRate(), 0.1f);
+        int frames = 0;
+        while (ctrl.GetDrainTarget() > 0.0f && frames < 400) {
+            ctrl.Update(nullptr);
+            ++frames;
+        }
+        EXPECT_NEAR(frames, row.frames, 1) << int{row.gradual};
+        EXPECT_FLOAT_EQ(p->GetVitality(), 70.0f) << int{row.gradual};
     }
-    EXPECT_NEAR(frames, 300, 1);
-    EXPECT_FLOAT_EQ(p->GetVitality(), 70.0f);
+    sMsnWrk.gradualDrain = 0;
+}
+
+TEST_F(PlayerCtrlPools, theStartRecordsDressModeChoosesTheCostumeSetAndItsBreak) {
+    struct Row {
+        std::int32_t mode;
+        std::int32_t costumeSet; // -1: left as it was
+        std::int32_t breakStage; // once the role applies it
+    };
+    for (const Row row : {Row{2, 0, 3}, Row{0, 0, 0}, Row{1, 1, 0}, Row{-1, -1, 0}, Row{3, -1, 0}}) {
+        CActPlayable* body = ctrl.GetPlayable(0);
+        body->GetRole().SetCostumeSet(-1);
+        EnemyAppearRecord a = Record(0, 1.0f);
+        a.DressMode = row.mode;
+        ctrl.Appear(&a, nullptr, nullptr, true);
+        EXPECT_EQ(body->GetRole().GetCostumeSet(), row.costumeSet) << row.mode;
+        body->GetRole().UpdateCostume();
+        EXPECT_EQ(body->GetCosBreakStage(), row.breakStage) << row.mode;
+        body->GetPhysics()->Release();
+    }
+}
+
+TEST_F(PlayerCtrlPools, theBodiesCarryNoDropAndLeaveTheirDressInThePlayWorkFirstBodyLast) {
+    GetPlayWork().chara[0] = PlayCharaRecord{};
+    GetGameWork().chara[0].dress.costume[0] = 41;
+    // Objects 0 and 2 play the same character: object 0's is what stays.
+    const EnemyAppearRecord a = Record(0, 1.0f);
+    const EnemyAppearRecord b = Record(1, 2.0f);
+    const EnemyAppearRecord c = Record(0, 3.0f);
+    ctrl.GetPlayable(0)->SetDropItem(7, 3);
+    ctrl.Appear(&a, &b, &c, false);
+    EXPECT_EQ(ctrl.GetPlayable(0)->m_dropItemKind, -1) << "a drop left from an earlier body";
+    CActPlayable* first = ctrl.GetPlayable(0);
+    CActPlayable* third = ctrl.GetPlayable(2);
+    ASSERT_TRUE(first->HasParts());
+    first->m_CostumeHpMax = third->m_CostumeHpMax = 100.0f;
+    first->m_CostumeHp = 25.0f;
+    third->m_CostumeHp = 90.0f;
+    ctrl.SwapPartner();
+    ctrl.StoreCharaState();
+    const PlayCharaRecord& stored = GetPlayWork().chara[0];
+    EXPECT_FLOAT_EQ(stored.damage, 0.75f) << "the first start record's body, written last";
+    EXPECT_EQ(stored.mode, static_cast<std::uint32_t>(first->GetRole().GetForm()));
+    EXPECT_EQ(stored.costumeState, static_cast<std::uint32_t>(first->GetCosBreakStage()));
+    EXPECT_EQ(stored.dress.costume[0], 41) << "the saved dress comes along";
+    GetGameWork().chara[0] = CharaRecord{};
+    GetPlayWork().chara[0] = PlayCharaRecord{};
+}
+
+TEST_F(PlayerCtrlPools, hidingThePartnersKeepsTheirMotionsWhereTheyWere) {
+    AppearParty();
+    for (const bool show : {true, false, true}) {
+        ctrl.ShowPartners(show);
+        EXPECT_EQ(ctrl.GetActor(1)->IsDrawable(), show);
+        EXPECT_EQ(ctrl.GetActor(2)->IsDrawable(), show);
+        EXPECT_TRUE(ctrl.GetActor(0)->IsDrawable()) << "the player is never touched";
+    }
 }
 
 TEST_F(PlayerCtrlPools, aChangeAtVitalityZeroDownsTheOutgoingCharacterAndTheSecondCallSwapsThem) {
