@@ -1,35 +1,22 @@
 // The final battle's stage director over bodies the test holds: the formation choice on a seeded
 // engine, the rings that share their turn, and a two-stage table played from the first placement to
 // the second stage's set-up.
-#include "Game/Global/ActionData.h"
 #include "Game/Obj/Brain/BrainPad.h"
 #include "Game/Obj/CObj/GimmickParameter.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Scene/FinalBattle/StageDirector.h"
-#include "tests/Game/Obj/Playable/PlayerTestData.h"
-
-#include <gtest/gtest.h>
+#include "tests/Game/Scene/FinalBattle/FighterBodies.h"
 
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <numbers>
 #include <vector>
 
 namespace {
 
 using namespace final_battle;
-using namespace charatest;
-using namespace playertest;
-
-class Fighter : public LentPlayer {
-public:
-    void Enter(std::int32_t kind, std::int32_t number) {
-        m_actKind = kind;
-        m_actNo = number;
-    }
-};
+using finalbattletest::Fighter;
 
 // The bodies the enemy controller would list, the loader and the sound banks as the test sets them.
 class HeldDirector : public CStageDirector {
@@ -73,12 +60,10 @@ std::uint32_t SeedDrawing(const std::function<bool(std::int32_t)>& want) {
     }
 }
 
-class Director : public testing::Test {
+class Director : public finalbattletest::FighterBodies {
 protected:
-    Director() : motions(CommonMotions()), actions(PlayerActionFile(false)), params(OpenParams()), view(ViewOf(params)) {}
     void SetUp() override {
-        ASSERT_TRUE(motions.ok);
-        ASSERT_TRUE(actions.ok);
+        FighterBodies::SetUp();
         // Party {0} against {1, 2}, then {0, 10} against {3}; 3 brings no sound bank of its own.
         table = FinalBattleTable{};
         for (const int id : {0, 1, 2, 3, 10}) {
@@ -92,18 +77,17 @@ protected:
             table.stages[s] = {{-1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1}};
         }
         for (const int id : {0, 1, 2, 3, 10}) {
-            auto body = std::make_unique<Fighter>();
-            BindPlayer(*body, motions, actions, view);
-            body->SetCharaId(id);
-            body->SetMaxVitality(300.0f);
-            director.fighters.push_back(body.get());
-            bodies.push_back(std::move(body));
+            director.fighters.push_back(&AddFighter(id));
         }
         links.player = &player;
         links.pad = &pad;
         director.Bind(nullptr, &links, &table);
     }
-    void TearDown() override { player.SetFirstPlayer(nullptr); }
+    // The bodies go before the pad brain some of them hold.
+    void TearDown() override {
+        player.SetFirstPlayer(nullptr);
+        bodies.clear();
+    }
 
     Fighter& Body(std::int32_t id) {
         for (Fighter* f : director.fighters) {
@@ -127,17 +111,10 @@ protected:
         }
     }
 
-    PlayWorkGuard playWork;
-    MotionSet motions;
-    ActionTable actions;
-    std::array<std::vector<sActionParam>, kActionKindCount> params;
-    sActionParamTable view;
-    // The brain and the controller outlive the bodies that hold them.
+    FinalBattleTable table{};
     CPlayerCtrl player;
     CBrainPad pad;
     ControlLinks links;
-    std::vector<std::unique_ptr<Fighter>> bodies;
-    FinalBattleTable table{};
     HeldDirector director;
 };
 
@@ -201,11 +178,7 @@ TEST_F(Director, ringsWithNobodyToShareTheirTurnPlaceNothing) {
 
 TEST_F(Director, everyFlaggedCharacterIsMadeOnceAndParkedInTheRing) {
     table.state[20] = 1;
-    auto second = std::make_unique<Fighter>();
-    BindPlayer(*second, motions, actions, view);
-    second->SetCharaId(20);
-    director.fighters.push_back(second.get());
-    bodies.push_back(std::move(second));
+    director.fighters.push_back(&AddFighter(20));
 
     director.AppearAll(30, nullptr);
     ASSERT_EQ(director.appeared.size(), 6u);
