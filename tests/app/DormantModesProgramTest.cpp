@@ -1,15 +1,20 @@
 // The versus modes that no flow starts, started by hand on the sample stage through the real frame loop
 // (update worker, sync walk, render worker): the observer in its count-down mode with death-match
 // referees on the player and a placed enemy, and the wave mode's waves appearing at their spawn point
-// from a retry until the run ends after wave 50. The test stands in for the versus mode between frames, while
-// both workers wait.
+// from a retry until the run ends after wave 50; and the online scene, asked for as scene 14, playing
+// its mission under the player controller and going back to the menu hub. The test stands in for the
+// versus mode between frames, while both workers wait.
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Battle/BattleReferees.h"
 #include "Game/Obj/Battle/EnemyWaveCtrl.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Placement/PlacementData.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Global/MissionCtrl.h"
 #include "Game/Task/Control.h"
+#include "Game/Task/TaskNetGameScene.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
 #include "tests/app/MissionSelectStandIn.h"
@@ -31,12 +36,21 @@ namespace {
 
 constexpr int kFrameCap = 3000;
 
+// The select's play work, then scene 14 in place of the action scene.
+class OnlineStandIn : public actiontest::MissionSelectStandIn<MENU_EXIT_MISSION> {
+public:
+    std::uint32_t Update() override {
+        SetNextScene(14);
+        return Vyxlib::kTaskEnd;
+    }
+};
+
 class VersusProgram : public SampleProgram {
 protected:
     // Scene 2's stand-in plays mission 0 on stage 0 that never clears, so the stage stays in play.
     VersusProgram()
-        : SampleProgram(
-              []() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8>; }) {
+        : VersusProgram([]() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8>; }) {}
+    explicit VersusProgram(SceneTaskFactory standIn) : SampleProgram(standIn) {
         actiontest::WriteSmallScreenConfig(m_home.Path());
     }
     ~VersusProgram() override { CBattleObserver::Global().Release(); }
@@ -199,6 +213,28 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
     EXPECT_GE(enemies->GetSyncCounts().setUp - placed, expected);
     EXPECT_GE(cleared, 11);
     observer.Release();
+    AppExit();
+}
+
+class OnlineProgram : public VersusProgram {
+protected:
+    OnlineProgram() : VersusProgram([]() -> Vyxlib::CTask* { return new OnlineStandIn; }) {}
+};
+
+TEST_F(OnlineProgram, sceneFourteenPlaysMissionZeroOnTheFirstRouteStageAndGoesBackToTheHub) {
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntilLogged("TControl: scene 14 TNetGameScene"), 0) << Log();
+    ASSERT_GE(RunUntilLogged("CGameActionScene::SetPhase 5"), 0) << Log();
+    EXPECT_EQ(GetPlayWork().stageId, TNetGameScene::kStage);
+    EXPECT_EQ(GetPlayWork().mission, 0);
+    EXPECT_EQ(GetGameWork().partner[0], -1);
+    EXPECT_EQ(GetGameWork().partner[1], -1);
+    CActPlayable* player = GetLocalPlayer();
+    ASSERT_NE(player, nullptr) << "the player controller's body plays online";
+    EXPECT_EQ(player->GetBrain(), &CPlayerCtrl::GetInstance()->GetPadBrain());
+    EXPECT_EQ(GetPlayWork().onlineMode, 0) << "nothing sets the online mode";
+    // The empty placement leaves no enemy: the mission clears and the host goes back to the hub.
+    EXPECT_GE(RunUntilLogged("TControl: scene 13"), 0) << Log();
     AppExit();
 }
 
