@@ -2,7 +2,8 @@
 // (update worker, sync walk, render worker): the observer in its count-down mode with death-match
 // referees on the player and a placed enemy, and the wave mode's waves appearing at their spawn point
 // from a retry until the run ends after wave 50; and the online scene, asked for as scene 14, playing
-// its mission under the player controller and going back to the menu hub. The test stands in for the
+// its mission under the player controller and going back to the menu hub; and the final battle in
+// place of the action scene, its two stages fought down by the test until the won flag clears it. The test stands in for the
 // versus mode between frames, while both workers wait.
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Battle/BattleReferees.h"
@@ -14,7 +15,9 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Task/Control.h"
+#include "Game/Scene/FinalBattle/TaskFinalBattle.h"
 #include "Game/Task/TaskNetGameScene.h"
+#include "Game/Global/ActionData.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
 #include "tests/app/MissionSelectStandIn.h"
@@ -236,6 +239,81 @@ TEST_F(OnlineProgram, sceneFourteenPlaysMissionZeroOnTheFirstRouteStageAndGoesBa
     // The empty placement leaves no enemy: the mission clears and the host goes back to the hub.
     EXPECT_GE(RunUntilLogged("TControl: scene 13"), 0) << Log();
     AppExit();
+}
+
+CTaskFinalBattle* g_battle = nullptr;
+
+// The select's play work for a mission that clears on the final battle's won flag (kind 15), then the
+// final battle in place of the action scene.
+class FinalBattleProgram : public VersusProgram {
+protected:
+    FinalBattleProgram()
+        : VersusProgram([]() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 15>; }),
+          m_action(ReplaceSceneTaskFactory(12, []() -> Vyxlib::CTask* { return g_battle = new CTaskFinalBattle; })) {}
+    ~FinalBattleProgram() override {
+        ReplaceSceneTaskFactory(12, m_action);
+        g_battle = nullptr;
+    }
+    // Frames until `done` holds; -1 at the cap.
+    template <class F> int RunUntil(F done) {
+        for (int frame = 0; frame < kFrameCap; ++frame) {
+            m_frames.Frame();
+            if (done()) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+    // The test downs the stage's opponents where they stand.
+    void DownAll(final_battle::CStageDirector& director, std::initializer_list<int> ids) {
+        for (const int id : ids) {
+            CActPlayable* body = director.FindChara(id);
+            ASSERT_NE(body, nullptr) << id;
+            body->SetVitality(0.0f);
+            body->SetAction(kActDead, 2);
+        }
+    }
+    SceneTaskFactory m_action;
+};
+
+TEST_F(FinalBattleProgram, bodiesParkTheOpponentsTakeTheirFormationAndTwoStagesFallToTheWonFlag) {
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntilLogged("CGameActionScene::SetPhase 5"), 0) << Log();
+    ASSERT_NE(g_battle, nullptr);
+    EXPECT_EQ(GetPlayWork().finalBattle, 1);
+    CFinalBattleScene& scene = g_battle->BattleScene();
+    final_battle::CStageDirector& director = scene.Director();
+    EXPECT_EQ(director.GetAppeared(), 5);
+    EXPECT_EQ(director.GetStage(), 1) << "the first stage is fought";
+    CActPlayable* local = GetLocalPlayer();
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->GetCharaId(), 0) << "the leader is the player's";
+    EXPECT_TRUE(local->IsPadBrain());
+    for (const int id : {1, 2}) {
+        CActPlayable* body = director.FindChara(id);
+        ASSERT_NE(body, nullptr) << id;
+        EXPECT_FALSE(body->IsStandBy()) << id;
+        EXPECT_EQ(body->GetTeam(), 11);
+    }
+    for (const int id : {3, 10}) {
+        ASSERT_NE(director.FindChara(id), nullptr) << id;
+        EXPECT_TRUE(director.FindChara(id)->IsStandBy()) << id << " waits parked";
+    }
+    EXPECT_FALSE(final_battle::IsFinalBattleWon());
+
+    DownAll(director, {1, 2});
+    ASSERT_GE(RunUntil([&] { return director.GetStage() == 2 && scene.GetPhase() == PLAY_PHASE_UPDATE; }), 0)
+        << Log();
+    EXPECT_FALSE(director.FindChara(3)->IsStandBy()) << "the second stage's opponent is placed";
+    EXPECT_FALSE(director.FindChara(10)->IsStandBy());
+    EXPECT_TRUE(director.FindChara(1)->IsStandBy()) << "who left is parked";
+    EXPECT_EQ(final_battle::GetSavedStage(), 1);
+
+    DownAll(director, {3});
+    EXPECT_GE(RunUntil([] { return final_battle::IsFinalBattleWon(); }), 0) << Log();
+    EXPECT_GE(RunUntilLogged("TControl: scene 16"), 0) << Log();
+    AppExit();
+    EXPECT_EQ(GetPlayWork().finalBattle, 0);
 }
 
 } // namespace

@@ -89,6 +89,7 @@ constexpr SampleFile kFiles[] = {
     {14201, false},
     {14202, false},
     {16423, false},
+    {16418, false},
     {10546, false},
     {10547, false},
     {10548, false},

@@ -90,6 +90,7 @@ public:
     void Announce(std::int32_t index);
 
     void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
+    bool IsEnabled() const { return m_enabled != 0; }
     void SetCounting(bool on) { m_counting = on ? 1 : 0; }
     void SetFinishing(bool on) { m_finishing = on ? 1 : 0; }
     bool IsExpired() const { return m_expired != 0; }

@@ -75,11 +75,12 @@ public:
     std::int32_t GetPartyId(std::int32_t s, std::int32_t k) const;
     std::int32_t GetOpponentId(std::int32_t s, std::int32_t k) const;
     std::int32_t CountOpponents(std::int32_t s) const;
+    // The enemy controller's live player bodies, at most kFighterMax.
+    std::int32_t Fighters(CActPlayable* out[kFighterMax]) { return ListFighters(out); }
     // The ten ids of stage − 1 hold `id`.
     bool IsInFoughtStage(std::int32_t id) const;
 
 protected:
-    // The enemy controller's live player bodies, at most kFighterMax.
     virtual std::int32_t ListFighters(CActPlayable* out[kFighterMax]);
     // The loader's busy state; the sound banks' registration and requests.
     virtual bool IsLoaderBusy() const;
