@@ -152,23 +152,6 @@ template <typename F> Bytes Words(std::uint32_t count, F value) {
 }
 
 
-// The final battle's two stages: party {0} against {1, 2}, then {0, 10} against {3}.
-Bytes FinalBattle() {
-    datakit::FinalBattleTableSpec table;
-    for (const std::size_t c : {0u, 1u, 2u, 3u, 10u}) {
-        table.state[c] = 1;
-    }
-    table.count = 2;
-    datakit::FinalBattleStageSpec first;
-    first.party = {0, -1, -1, -1, -1};
-    first.opponents = {1, 2, -1, -1, -1};
-    datakit::FinalBattleStageSpec second;
-    second.party = {0, 10, -1, -1, -1};
-    second.opponents = {3, -1, -1, -1, -1};
-    table.stages = {first, second};
-    return datakit::FinalBattleTableFile(table);
-}
-
 } // namespace
 
 std::int32_t SampleDefaultLingerie(std::int32_t c) {
@@ -184,10 +167,26 @@ std::int32_t SampleLingerieGroup(std::int32_t costume) {
     return costume % 6;
 }
 
+datakit::FinalBattleTableSpec SampleFinalBattleTable() {
+    datakit::FinalBattleTableSpec table;
+    for (const std::size_t c : {0u, 1u, 2u, 3u, 10u}) {
+        table.state[c] = 1;
+    }
+    table.count = 2;
+    datakit::FinalBattleStageSpec first;
+    first.party = {0, -1, -1, -1, -1};
+    first.opponents = {1, 2, -1, -1, -1};
+    datakit::FinalBattleStageSpec second;
+    second.party = {0, 10, -1, -1, -1};
+    second.opponents = {3, -1, -1, -1, -1};
+    table.stages = {first, second};
+    return table;
+}
+
 std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {
     switch (id) {
     case 16418:
-        return FinalBattle();
+        return datakit::FinalBattleTableFile(SampleFinalBattleTable());
     case 14382:
         return Items();
     case 14383:

@@ -3,6 +3,7 @@
 // music, and the action data of character 0 and enemy kind 70.
 
 #include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/FinalBattleTableWriter.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,8 @@ std::int32_t SampleLingerieGroup(std::int32_t costume);
 
 // The content of a resident game table (before the resource block around it); none for other ids.
 std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id);
+// The final battle's two stages: party {0} against {1, 2}, then {0, 10} against {3}.
+datakit::FinalBattleTableSpec SampleFinalBattleTable();
 
 struct SampleActionFile {
     std::int32_t id;
