@@ -25,8 +25,8 @@ public:
 };
 
 // Twenty-five bodies as the enemy controller would list them.
-struct Fighters {
-    Fighters() : bodies(std::make_unique<Fighter[]>(kFighterMax)) {
+struct FighterSet {
+    FighterSet() : bodies(std::make_unique<Fighter[]>(kFighterMax)) {
         for (int i = 0; i < kFighterMax; ++i) {
             bodies[i].SetCharaId(i < 20 ? i : 20 + i);
         }
@@ -42,18 +42,18 @@ struct Fighters {
 
 class HeldDirector : public CStageDirector {
 public:
-    explicit HeldDirector(const Fighters& f) : m_fighters(f) {}
+    explicit HeldDirector(const FighterSet& f) : m_fighters(f) {}
 
 protected:
     std::int32_t ListFighters(CActPlayable* out[kFighterMax]) override { return m_fighters.List(out); }
 
 private:
-    const Fighters& m_fighters;
+    const FighterSet& m_fighters;
 };
 
 class QuietStage : public IFlowStage {
 public:
-    explicit QuietStage(const Fighters& f) : m_fighters(f) {}
+    explicit QuietStage(const FighterSet& f) : m_fighters(f) {}
     float FrameFactor() const override { return 1.0f; }
     bool GetCutin(bool* running, std::int32_t* id) const override {
         *running = false;
@@ -80,11 +80,11 @@ public:
     std::int32_t cutin = -1;
 
 private:
-    const Fighters& m_fighters;
+    const FighterSet& m_fighters;
 };
 
 void BM_FinalBattleFrame(benchmark::State& state) {
-    const Fighters fighters;
+    const FighterSet fighters;
     FinalBattleTable table{};
     table.count = 2;
     for (FinalBattleStage& s : table.stages) {
