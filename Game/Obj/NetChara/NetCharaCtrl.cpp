@@ -104,20 +104,25 @@ void CNetCharaCtrl::SetCastPool(void* const pools[kCastPoolCount]) {
     }
 }
 
+void CNetCharaCtrl::GiveNumber(std::int32_t slot, std::int32_t number) {
+    if (number < 0) {
+        return;
+    }
+    if (m_playables[slot] != nullptr) {
+        m_playables[slot]->SetNumber(number);
+    }
+    if (m_zakos[slot] != nullptr) {
+        m_zakos[slot]->SetNumber(number);
+    }
+}
+
 void CNetCharaCtrl::SetLocalSlot(std::int32_t slot, std::int32_t number) {
     if (slot < 0 || slot >= kSlotNum) {
         return;
     }
     m_localIndex = slot;
     m_brainMode[slot] = 1;
-    if (number >= 0) {
-        if (m_playables[slot] != nullptr) {
-            m_playables[slot]->SetNumber(number);
-        }
-        if (m_zakos[slot] != nullptr) {
-            m_zakos[slot]->SetNumber(number);
-        }
-    }
+    GiveNumber(slot, number);
 }
 
 void CNetCharaCtrl::SetAISlot(std::int32_t slot, std::int32_t number, std::uint32_t mode) {
@@ -125,14 +130,7 @@ void CNetCharaCtrl::SetAISlot(std::int32_t slot, std::int32_t number, std::uint3
         return;
     }
     m_brainMode[slot] = mode;
-    if (number >= 0) {
-        if (m_playables[slot] != nullptr) {
-            m_playables[slot]->SetNumber(number);
-        }
-        if (m_zakos[slot] != nullptr) {
-            m_zakos[slot]->SetNumber(number);
-        }
-    }
+    GiveNumber(slot, number);
 }
 
 bool CNetCharaCtrl::RequestAppear(std::int32_t slot, const NetAppearRecord& record, std::int8_t delay) {

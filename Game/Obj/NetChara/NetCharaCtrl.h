@@ -77,6 +77,8 @@ protected:
     // Builds the character on the slot's work area; false leaves the slot without a body.
     virtual bool CreateBody(CActCharacter& body, const NetAppearRecord& record, std::int32_t slot);
     void Appear(std::int32_t slot, const NetAppearRecord& record);
+    // Both bodies of the slot keep the number it was given (a negative one is none).
+    void GiveNumber(std::int32_t slot, std::int32_t number);
 
     CBrainPad m_pad;
     CBrainAI m_brains[kSlotNum];
