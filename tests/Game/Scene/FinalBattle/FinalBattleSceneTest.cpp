@@ -1,5 +1,6 @@
 // The final battle's scene on scripted file services: a table the file does not hold retires the
-// battle, and a table without stages goes from the production phase straight to play and is won at once.
+// battle, a table without stages goes from the production phase straight to play and is won at once,
+// and the theme mission's music follows the stage leader.
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
@@ -124,6 +125,32 @@ TEST_F(BattleScene, aTableWithoutStagesGoesFromStepFourToEightAndIsWonAtOnce) {
     }
     EXPECT_TRUE(final_battle::IsFinalBattleWon()) << "the first stage check of play";
     EXPECT_TRUE(m_scene->IsTargetFlagSet());
+}
+
+TEST_F(BattleScene, onTheThemeMissionTheLeadersThemeStartsOnceAndTheSameLeaderRestartsNothing) {
+    datakit::FinalBattleTableSpec table;
+    table.state[0] = 1;
+    table.state[4] = 1;
+    table.count = 2;
+    datakit::FinalBattleStageSpec first;
+    first.party = {0, -1, -1, -1, -1};
+    datakit::FinalBattleStageSpec second;
+    second.party = {4, -1, -1, -1, -1};
+    table.stages = {first, second};
+    m_files.data[final_battle::kTableFile] = datakit::FinalBattleTableFile(table);
+    int calls = 0;
+    while (!m_scene->Load(&m_host) && calls < 200) {
+        ++calls;
+    }
+    ASSERT_LT(calls, 200);
+    GetPlayWork().mission = CFinalBattleScene::kThemeMission;
+    m_lines.clear();
+    m_scene->StartSound();
+    EXPECT_EQ(m_scene->GetTheme(), 0);
+    EXPECT_TRUE(Logged("theme of 0: 0x4003b")) << "character 0's theme is the battle's own";
+    m_lines.clear();
+    m_scene->StartSound();
+    EXPECT_FALSE(Logged("theme of")) << "the playing theme's leader restarts nothing";
 }
 
 } // namespace
