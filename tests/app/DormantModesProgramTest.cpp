@@ -27,6 +27,8 @@
 #include "tests/support/PadScriptFile.h"
 #include "tools/datakit/PlacementWriter.h"
 #include "tools/datakit/WaveTableWriter.h"
+#include "tools/sampledata/SampleGameTables.h"
+#include "Game/Scene/ActionStageSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -150,17 +152,24 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
     ASSERT_NE(waves, nullptr);
     const std::int32_t placed = enemies->GetSyncCounts().setUp;
 
-    // A retry from wave 45 goes back to 39: six waves of kinds 70 and 83 from there, and a spawn block
-    // of one point.
-    std::vector<datakit::WaveSpec> specs(39);
+    // A retry from wave 45 goes back to 39: the sample's wave table has six waves of kinds 70 and 83
+    // from there; the test gives a spawn block of one point.
     std::int32_t expected = 0;
-    for (int w = 0; w < 6; ++w) {
-        specs.push_back({{0, static_cast<std::int8_t>(1 + w % 2)}, {13, 1}});
-        expected += 1 + w % 2 + 1;
+    for (const datakit::WaveSpec& wave : sampledata::SampleWaveTable()) {
+        for (const datakit::WaveEntrySpec& entry : wave) {
+            expected += entry.count;
+        }
     }
-    const std::vector<std::uint8_t> table = datakit::WaveTableBytes(specs);
+    IStageFiles& files = GetDefaultStageFiles();
+    files.RequestLoad(kWaveTableFile, 7);
+    for (int frame = 0; frame < kFrameCap && !files.IsLoadEnd(); ++frame) {
+        m_frames.Frame();
+    }
+    std::uint64_t size = 0;
+    const std::uint8_t* table = files.GetData(kWaveTableFile, &size);
+    ASSERT_NE(table, nullptr) << "wave_table.cat";
     EnemyWaveList list;
-    ASSERT_TRUE(ReadWaveTable(table.data(), table.size(), &list));
+    ASSERT_TRUE(ReadWaveTable(table, static_cast<std::size_t>(size), &list));
     datakit::PlacementWriter writer;
     datakit::GroupPlacement point;
     point.head.pos = {6.0f, 0.0f, 8.0f};
@@ -216,6 +225,8 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
     EXPECT_GE(enemies->GetSyncCounts().setUp - placed, expected);
     EXPECT_GE(cleared, 11);
     observer.Release();
+    waves->SetWaveList(nullptr);
+    files.FreeData(kWaveTableFile);
     AppExit();
 }
 

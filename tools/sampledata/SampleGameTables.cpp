@@ -183,6 +183,14 @@ datakit::FinalBattleTableSpec SampleFinalBattleTable() {
     return table;
 }
 
+std::vector<datakit::WaveSpec> SampleWaveTable() {
+    std::vector<datakit::WaveSpec> waves(39);
+    for (int w = 0; w < 6; ++w) {
+        waves.push_back({{0, static_cast<std::int8_t>(1 + w % 2)}, {13, 1}});
+    }
+    return waves;
+}
+
 std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {
     switch (id) {
     case 16418:

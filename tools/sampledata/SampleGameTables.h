@@ -4,6 +4,7 @@
 
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/FinalBattleTableWriter.h"
+#include "tools/datakit/WaveTableWriter.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +23,9 @@ std::int32_t SampleLingerieGroup(std::int32_t costume);
 std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id);
 // The final battle's two stages: party {0} against {1, 2}, then {0, 10} against {3}.
 datakit::FinalBattleTableSpec SampleFinalBattleTable();
+// The wave mode's table: waves 0..38 empty, then six of kind 70 (one or two) and kind 83 (one), so a
+// retry from wave 45 (back to 39) meets them.
+std::vector<datakit::WaveSpec> SampleWaveTable();
 
 struct SampleActionFile {
     std::int32_t id;
