@@ -20,6 +20,7 @@
 #include "Game/Global/ActionData.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
+#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SmallScreenConfig.h"
@@ -311,6 +312,11 @@ TEST_F(FinalBattleProgram, bodiesParkTheOpponentsTakeTheirFormationAndTwoStagesF
         EXPECT_TRUE(director.FindChara(id)->IsStandBy()) << id << " waits parked";
     }
     EXPECT_FALSE(final_battle::IsFinalBattleWon());
+    // The first stage's formation, for a person to look at (VALKOR_SHOT_DIR).
+    for (int frame = 0; frame < 8; ++frame) {
+        m_frames.Frame();
+    }
+    readback::SaveFrameShot("final_battle_formation");
 
     DownAll(director, {1, 2});
     ASSERT_GE(RunUntil([&] { return director.GetStage() == 2 && scene.GetPhase() == PLAY_PHASE_UPDATE; }), 0)
