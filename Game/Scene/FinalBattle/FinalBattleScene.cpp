@@ -283,6 +283,9 @@ void CFinalBattleScene::StartSound() {
 bool CFinalBattleScene::SceneStageIntro(Vyxlib::CTask* host) {
     SetCharaControlEnable(0);
     m_Work.enemyCtrl.Update(Scaled());
+    CBackCamera& back = m_Work.cameraCtrl.GetBackCamera();
+    back.StartAutoTurn(true, true, nullptr);
+    back.AutoTurn(Scaled());
     return CGameActionScene::SceneStageIntro(host);
 }
 
@@ -312,6 +315,11 @@ bool CFinalBattleScene::SceneStart(Vyxlib::CTask*) {
 bool CFinalBattleScene::SceneEventStart(Vyxlib::CTask*) {
     if (m_PhaseStep == 0) {
         SetCharaControlEnable(0);
+        std::uint32_t kind = 0;
+        m_Work.cameraCtrl.GetCamera(&kind);
+        if (kind == CAMERA_KIND_BACK) {
+            m_Work.cameraCtrl.GetBackCamera().StartAutoTurn(true, true, nullptr);
+        }
         m_PhaseStep = 1;
     } else {
         ChangePhase(PLAY_PHASE_CHARA_PRODUCTION);
