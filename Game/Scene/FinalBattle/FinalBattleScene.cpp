@@ -11,6 +11,7 @@
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
+#include "Source_Dx11/Io/SystemText.h"
 #include "Source_Dx11/System/GameClock.h"
 #include "Source_Dx11/System/StrCrc.h"
 #include "platform/os/DebugLog.h"
@@ -419,9 +420,11 @@ void CFinalBattleScene::FlowStage::PlayVoice(const char* cue) {
 BalloonState CFinalBattleScene::FlowStage::GetBalloon() const { return BalloonState::Closed; }
 
 void CFinalBattleScene::FlowStage::ShowInfoText(std::int32_t textId) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", textId);
-    m_scene.m_Hud->ShowInfoText(text);
+    // The production's lines are system texts of the first table.
+    const char* text = Vyxlib::GetSystemText(0, textId);
+    if (text != nullptr && text[0] != '\0') {
+        m_scene.m_Hud->ShowInfoText(text);
+    }
 }
 
 EffectHandle CFinalBattleScene::FlowStage::CreateEffect(const char* name, const Vector4& pos, const Vector4& colour,
