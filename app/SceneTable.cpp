@@ -3,6 +3,7 @@
 #include "Adv/TaskAdventure.h"
 #include "Game/Task/LoadStaticData.h"
 #include "Game/Task/TaskActionScene.h"
+#include "Game/Task/TaskNetGameScene.h"
 #include "Menu/Task/TaskCopyRight.h"
 #include "Menu/Task/TaskEnding.h"
 #include "Menu/Task/TaskFirstCheck.h"
@@ -36,7 +37,7 @@ const SceneEntry kSceneTable[kSceneCount] = {
     {"CTaskPrologue", Make<CTaskPrologue>},
     {"TActionScene", Make<TActionScene>},
     {"CTaskMenuQVX", Make<CTaskMenuQVX>},
-    {nullptr, nullptr},
+    {"TNetGameScene", Make<TNetGameScene>},
     {"CTaskAdventure", Make<CTaskAdventure>},
     {"CTaskResult", Make<CTaskResult>},
     {"CTaskEnding", Make<CTaskEnding>},

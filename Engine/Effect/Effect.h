@@ -62,6 +62,7 @@ public:
 
     // Update side: callers that moved the effect raise the matrix request.
     void SetLocalPosition(const Vector4& position) { m_position = position; }
+    const Vector4& GetLocalPosition() const { return m_position; }
     void SetRotation(const Vector4& rotation) { m_rotation = rotation; }
     void SetScale(const Vector4& scale) { m_scale = scale; }
     void RequestUpdate() { m_updateRequest = 1; }

@@ -79,6 +79,8 @@ public:
     bool IsStreamCamera() const { return m_eRequest == CAMERA_KIND_STREAM; }
     bool IsStreamEnd() const { return m_eRequest != CAMERA_KIND_STREAM || m_StreamCamera.m_iPlaying == 0; }
     Vyxlib::CCamera* GetCamera(std::uint32_t* kind = nullptr) const;
+    // The back camera, current or not (a production turns it before play).
+    CBackCamera& GetBackCamera() { return m_BackCamera; }
 
     // Ignored while a stronger shake has run less than half of its time.
     void RequestShake(float strength, float time) override;

@@ -19,6 +19,7 @@
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/CObj/PhysicsObject.h"
 #include "Game/Obj/GlobalLight.h"
+#include "Game/Obj/NetChara/NetCharacter.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Pyl.h"
@@ -114,6 +115,7 @@ TControl::TControl() {
     RegisterZKSaruPoolKind();
     RegisterRidePoolKind();
     RegisterPlayablePoolKind();
+    RegisterNetCharaPoolKinds();
     RegisterCharaPoolServices();
     RegisterPhysicsBehaviors();
     RegisterObjectBombHooks();

@@ -48,7 +48,9 @@ std::int32_t DecideActionExitScene(std::uint32_t sceneFlags) {
     return kind >= 0 && kind <= 4 ? 15 : 16;
 }
 
-TActionScene::TActionScene() = default;
+TActionScene::TActionScene() : m_ownScene(std::make_unique<CGameActionScene>()), m_scene(*m_ownScene) {}
+
+TActionScene::TActionScene(CGameActionScene& scene) : m_scene(scene) {}
 
 TActionScene::~TActionScene() = default;
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 enum ActionHostState : std::int32_t {
     kActionHostStart = 0,
@@ -47,7 +48,11 @@ public:
     CGameActionScene& Scene() { return m_scene; }
 
 protected:
-    CGameActionScene m_scene;
+    // A host of a subclass of the action scene hands in its own, constructed after this base.
+    explicit TActionScene(CGameActionScene& scene);
+
+    std::unique_ptr<CGameActionScene> m_ownScene;
+    CGameActionScene& m_scene;
     // Written by the update worker, read by Draw.
     std::atomic<std::int32_t> m_hostState{kActionHostStart};
     std::int32_t m_stageWord = -1;

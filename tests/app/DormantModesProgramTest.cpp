@@ -1,17 +1,26 @@
 // The versus modes that no flow starts, started by hand on the sample stage through the real frame loop
 // (update worker, sync walk, render worker): the observer in its count-down mode with death-match
 // referees on the player and a placed enemy, and the wave mode's waves appearing at their spawn point
-// from a retry until the run ends after wave 50. The test stands in for the versus mode between frames, while
-// both workers wait.
+// from a retry until the run ends after wave 50; and the online scene, asked for as scene 14, playing
+// its mission under the player controller and going back to the menu hub; and the final battle in
+// place of the action scene, its two stages fought down by the test until the won flag clears it. The test stands in for the
+// versus mode between frames, while both workers wait.
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Battle/BattleReferees.h"
 #include "Game/Obj/Battle/EnemyWaveCtrl.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Placement/PlacementData.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Global/MissionCtrl.h"
 #include "Game/Task/Control.h"
+#include "Game/Scene/FinalBattle/TaskFinalBattle.h"
+#include "Game/Task/TaskNetGameScene.h"
+#include "Game/Global/ActionData.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
+#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/MissionSelectStandIn.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SmallScreenConfig.h"
@@ -19,6 +28,8 @@
 #include "tests/support/PadScriptFile.h"
 #include "tools/datakit/PlacementWriter.h"
 #include "tools/datakit/WaveTableWriter.h"
+#include "tools/sampledata/SampleGameTables.h"
+#include "Game/Scene/ActionStageSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +42,21 @@ namespace {
 
 constexpr int kFrameCap = 3000;
 
+// The select's play work, then scene 14 in place of the action scene.
+class OnlineStandIn : public actiontest::MissionSelectStandIn<MENU_EXIT_MISSION> {
+public:
+    std::uint32_t Update() override {
+        SetNextScene(14);
+        return Vyxlib::kTaskEnd;
+    }
+};
+
 class VersusProgram : public SampleProgram {
 protected:
     // Scene 2's stand-in plays mission 0 on stage 0 that never clears, so the stage stays in play.
     VersusProgram()
-        : SampleProgram(
-              []() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8>; }) {
+        : VersusProgram([]() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8>; }) {}
+    explicit VersusProgram(SceneTaskFactory standIn) : SampleProgram(standIn) {
         actiontest::WriteSmallScreenConfig(m_home.Path());
     }
     ~VersusProgram() override { CBattleObserver::Global().Release(); }
@@ -133,17 +153,24 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
     ASSERT_NE(waves, nullptr);
     const std::int32_t placed = enemies->GetSyncCounts().setUp;
 
-    // A retry from wave 45 goes back to 39: six waves of kinds 70 and 83 from there, and a spawn block
-    // of one point.
-    std::vector<datakit::WaveSpec> specs(39);
+    // A retry from wave 45 goes back to 39: the sample's wave table has six waves of kinds 70 and 83
+    // from there; the test gives a spawn block of one point.
     std::int32_t expected = 0;
-    for (int w = 0; w < 6; ++w) {
-        specs.push_back({{0, static_cast<std::int8_t>(1 + w % 2)}, {13, 1}});
-        expected += 1 + w % 2 + 1;
+    for (const datakit::WaveSpec& wave : sampledata::SampleWaveTable()) {
+        for (const datakit::WaveEntrySpec& entry : wave) {
+            expected += entry.count;
+        }
     }
-    const std::vector<std::uint8_t> table = datakit::WaveTableBytes(specs);
+    IStageFiles& files = GetDefaultStageFiles();
+    files.RequestLoad(kWaveTableFile, 7);
+    for (int frame = 0; frame < kFrameCap && !files.IsLoadEnd(); ++frame) {
+        m_frames.Frame();
+    }
+    std::uint64_t size = 0;
+    const std::uint8_t* table = files.GetData(kWaveTableFile, &size);
+    ASSERT_NE(table, nullptr) << "wave_table.cat";
     EnemyWaveList list;
-    ASSERT_TRUE(ReadWaveTable(table.data(), table.size(), &list));
+    ASSERT_TRUE(ReadWaveTable(table, static_cast<std::size_t>(size), &list));
     datakit::PlacementWriter writer;
     datakit::GroupPlacement point;
     point.head.pos = {6.0f, 0.0f, 8.0f};
@@ -199,7 +226,111 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
     EXPECT_GE(enemies->GetSyncCounts().setUp - placed, expected);
     EXPECT_GE(cleared, 11);
     observer.Release();
+    waves->SetWaveList(nullptr);
+    files.FreeData(kWaveTableFile);
     AppExit();
+}
+
+class OnlineProgram : public VersusProgram {
+protected:
+    OnlineProgram() : VersusProgram([]() -> Vyxlib::CTask* { return new OnlineStandIn; }) {}
+};
+
+TEST_F(OnlineProgram, sceneFourteenPlaysMissionZeroOnTheFirstRouteStageAndGoesBackToTheHub) {
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntilLogged("TControl: scene 14 TNetGameScene"), 0) << Log();
+    ASSERT_GE(RunUntilLogged("CGameActionScene::SetPhase 5"), 0) << Log();
+    EXPECT_EQ(GetPlayWork().stageId, TNetGameScene::kStage);
+    EXPECT_EQ(GetPlayWork().mission, 0);
+    EXPECT_EQ(GetGameWork().partner[0], -1);
+    EXPECT_EQ(GetGameWork().partner[1], -1);
+    CActPlayable* player = GetLocalPlayer();
+    ASSERT_NE(player, nullptr) << "the player controller's body plays online";
+    EXPECT_EQ(player->GetBrain(), &CPlayerCtrl::GetInstance()->GetPadBrain());
+    EXPECT_EQ(GetPlayWork().onlineMode, 0) << "nothing sets the online mode";
+    // The empty placement leaves no enemy: the mission clears and the host goes back to the hub.
+    EXPECT_GE(RunUntilLogged("TControl: scene 13"), 0) << Log();
+    AppExit();
+}
+
+CTaskFinalBattle* g_battle = nullptr;
+
+// The select's play work for a mission that clears on the final battle's won flag (kind 15), then the
+// final battle in place of the action scene.
+class FinalBattleProgram : public VersusProgram {
+protected:
+    FinalBattleProgram()
+        : VersusProgram([]() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 15>; }),
+          m_action(ReplaceSceneTaskFactory(12, []() -> Vyxlib::CTask* { return g_battle = new CTaskFinalBattle; })) {}
+    ~FinalBattleProgram() override {
+        ReplaceSceneTaskFactory(12, m_action);
+        g_battle = nullptr;
+    }
+    // Frames until `done` holds; -1 at the cap.
+    template <class F> int RunUntil(F done) {
+        for (int frame = 0; frame < kFrameCap; ++frame) {
+            m_frames.Frame();
+            if (done()) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+    // The test downs the stage's opponents where they stand.
+    void DownAll(final_battle::CStageDirector& director, std::initializer_list<int> ids) {
+        for (const int id : ids) {
+            CActPlayable* body = director.FindChara(id);
+            ASSERT_NE(body, nullptr) << id;
+            body->SetVitality(0.0f);
+            body->SetAction(kActDead, 2);
+        }
+    }
+    SceneTaskFactory m_action;
+};
+
+TEST_F(FinalBattleProgram, bodiesParkTheOpponentsTakeTheirFormationAndTwoStagesFallToTheWonFlag) {
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntilLogged("CGameActionScene::SetPhase 5"), 0) << Log();
+    ASSERT_NE(g_battle, nullptr);
+    EXPECT_EQ(GetPlayWork().finalBattle, 1);
+    CFinalBattleScene& scene = g_battle->BattleScene();
+    final_battle::CStageDirector& director = scene.Director();
+    EXPECT_EQ(director.GetAppeared(), 5);
+    EXPECT_EQ(director.GetStage(), 1) << "the first stage is fought";
+    CActPlayable* local = GetLocalPlayer();
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->GetCharaId(), 0) << "the leader is the player's";
+    EXPECT_TRUE(local->IsPadBrain());
+    for (const int id : {1, 2}) {
+        CActPlayable* body = director.FindChara(id);
+        ASSERT_NE(body, nullptr) << id;
+        EXPECT_FALSE(body->IsStandBy()) << id;
+        EXPECT_EQ(body->GetTeam(), 11);
+    }
+    for (const int id : {3, 10}) {
+        ASSERT_NE(director.FindChara(id), nullptr) << id;
+        EXPECT_TRUE(director.FindChara(id)->IsStandBy()) << id << " waits parked";
+    }
+    EXPECT_FALSE(final_battle::IsFinalBattleWon());
+    // The first stage's formation, for a person to look at (VALKOR_SHOT_DIR).
+    for (int frame = 0; frame < 8; ++frame) {
+        m_frames.Frame();
+    }
+    readback::SaveFrameShot("final_battle_formation");
+
+    DownAll(director, {1, 2});
+    ASSERT_GE(RunUntil([&] { return director.GetStage() == 2 && scene.GetPhase() == PLAY_PHASE_UPDATE; }), 0)
+        << Log();
+    EXPECT_FALSE(director.FindChara(3)->IsStandBy()) << "the second stage's opponent is placed";
+    EXPECT_FALSE(director.FindChara(10)->IsStandBy());
+    EXPECT_TRUE(director.FindChara(1)->IsStandBy()) << "who left is parked";
+    EXPECT_EQ(final_battle::GetSavedStage(), 1);
+
+    DownAll(director, {3});
+    EXPECT_GE(RunUntil([] { return final_battle::IsFinalBattleWon(); }), 0) << Log();
+    EXPECT_GE(RunUntilLogged("TControl: scene 16"), 0) << Log();
+    AppExit();
+    EXPECT_EQ(GetPlayWork().finalBattle, 0);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "tools/sampledata/SampleRoleTable.h"
 #include "tools/sampledata/SampleSound.h"
 
+#include "Game/Obj/Battle/EnemyWaveCtrl.h"
 #include "Source_Dx11/Io/BinBlock.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
@@ -89,6 +90,7 @@ constexpr SampleFile kFiles[] = {
     {14201, false},
     {14202, false},
     {16423, false},
+    {16418, false},
     {10546, false},
     {10547, false},
     {10548, false},
@@ -399,6 +401,11 @@ bool WriteSampleData(const std::filesystem::path& root) {
         }
     }
     names.Add(kCommonTextFile, {"system/text/text_common.bin", kPlainFile, 255, 0});
+    // The wave mode's table under its own name.
+    names.Add(kWaveTableFile, {"wave_table.cat", kPlainFile, 255, 0});
+    if (!Write(gameData / "wave_table.cat", datakit::WaveTableBytes(SampleWaveTable()))) {
+        return false;
+    }
     if (!Write(gameData / "system/text/text_common.bin", CommonTexts())) {
         return false;
     }

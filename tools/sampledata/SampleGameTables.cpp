@@ -12,6 +12,7 @@
 #include "tools/datakit/ActionDataWriter.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ByteWriter.h"
+#include "tools/datakit/FinalBattleTableWriter.h"
 #include "tools/datakit/GameTableWriter.h"
 
 #include <array>
@@ -166,8 +167,34 @@ std::int32_t SampleLingerieGroup(std::int32_t costume) {
     return costume % 6;
 }
 
+datakit::FinalBattleTableSpec SampleFinalBattleTable() {
+    datakit::FinalBattleTableSpec table;
+    for (const std::size_t c : {0u, 1u, 2u, 3u, 10u}) {
+        table.state[c] = 1;
+    }
+    table.count = 2;
+    datakit::FinalBattleStageSpec first;
+    first.party = {0, -1, -1, -1, -1};
+    first.opponents = {1, 2, -1, -1, -1};
+    datakit::FinalBattleStageSpec second;
+    second.party = {0, 10, -1, -1, -1};
+    second.opponents = {3, -1, -1, -1, -1};
+    table.stages = {first, second};
+    return table;
+}
+
+std::vector<datakit::WaveSpec> SampleWaveTable() {
+    std::vector<datakit::WaveSpec> waves(39);
+    for (int w = 0; w < 6; ++w) {
+        waves.push_back({{0, static_cast<std::int8_t>(1 + w % 2)}, {13, 1}});
+    }
+    return waves;
+}
+
 std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {
     switch (id) {
+    case 16418:
+        return datakit::FinalBattleTableFile(SampleFinalBattleTable());
     case 14382:
         return Items();
     case 14383:

@@ -3,6 +3,8 @@
 // music, and the action data of character 0 and enemy kind 70.
 
 #include "tools/datakit/FileNameTableWriter.h"
+#include "tools/datakit/FinalBattleTableWriter.h"
+#include "tools/datakit/WaveTableWriter.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +21,11 @@ std::int32_t SampleLingerieGroup(std::int32_t costume);
 
 // The content of a resident game table (before the resource block around it); none for other ids.
 std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id);
+// The final battle's two stages: party {0} against {1, 2}, then {0, 10} against {3}.
+datakit::FinalBattleTableSpec SampleFinalBattleTable();
+// The wave mode's table: waves 0..38 empty, then six of kind 70 (one or two) and kind 83 (one), so a
+// retry from wave 45 (back to 39) meets them.
+std::vector<datakit::WaveSpec> SampleWaveTable();
 
 struct SampleActionFile {
     std::int32_t id;

@@ -112,6 +112,7 @@ void CActCast::ResetActFields() {
     m_vNextPos = m_vBulletVec = m_vSafePos = m_vMoveStart = m_vOwnerVec3 = m_vDropPoint = {};
     m_vSavedPos = m_vHomePos = m_vHomeRot = {};
     m_bHome = 0;
+    m_bStandBy = 0;
     for (auto& v : m_vVel) {
         v = {};
     }

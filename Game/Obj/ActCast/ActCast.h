@@ -235,6 +235,9 @@ public:
         m_bHome = 1;
     }
     bool HasHome() const { return m_bHome != 0; }
+    // A parked fighter waits off the fight until it is placed again.
+    void SetStandBy(bool on) { m_bStandBy = on ? 1 : 0; }
+    bool IsStandBy() const { return m_bStandBy != 0; }
     // Where the cast entered play (a scene's performance keeps its own home above).
     void SetHomePos(const Vector4& pos) { m_vHomePos = pos; }
     // The stored home dropped onto the field below it; the stored one without a field or a floor.
@@ -334,6 +337,7 @@ protected:
     Vector4 m_vHomePos;
     Vector4 m_vHomeRot;
     std::uint8_t m_bHome = 0;
+    std::uint8_t m_bStandBy = 0;
     Vector4 m_vOwnerVec[3];
     Vector4 m_vOwnerVec3;
     ActSerialRing<8> m_AtkRing;  // own attack-hit objects that have hit

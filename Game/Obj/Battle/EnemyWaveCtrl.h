@@ -34,6 +34,9 @@ struct EnemyWaveList {
     std::array<EnemyWave, kWaveMax> waves{};
 };
 
+// "wave_table.cat" in the file-name table: the name is the file's own, the id the one given it here.
+inline constexpr std::int32_t kWaveTableFile = 16419;
+
 // The wave table file: a u32 wave count, then per wave a u32 entry count and its 6-byte entries.
 // Fills `out` with views into `data`; a table cut short or counts past its end refuse the whole file
 // (false, logged); waves past 50 are ignored and a wave the file lacks is empty (logged).

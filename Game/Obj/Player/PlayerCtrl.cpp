@@ -68,6 +68,7 @@ void CPlayerCtrl::Clear() {
     m_PlayablePool = m_ZakoPool = m_BossPool = nullptr;
     m_PlayableNum = m_ZakoNum = m_BossNum = 0;
     std::fill(std::begin(m_Playable), std::end(m_Playable), nullptr);
+    m_pLentFirst = nullptr;
     m_SetupStep = m_SetupSlot = 0;
     m_DrainTarget = m_DrainRate = 0.0f;
     m_bChangePhase = 0;
@@ -171,6 +172,9 @@ CActCharacter* CPlayerCtrl::GetActor(std::int32_t i) const {
 }
 
 CActPlayable* CPlayerCtrl::GetPlayable(std::int32_t i) const {
+    if (i == 0 && m_pLentFirst != nullptr) {
+        return m_pLentFirst;
+    }
     if (i < 0 || i >= kPlayerSlotNum || m_bZakoBody[i] != 0 || m_bBossBody[i] != 0 || i >= m_PlayableNum) {
         return nullptr;
     }

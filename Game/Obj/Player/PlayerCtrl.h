@@ -77,6 +77,9 @@ public:
     void StoreCharaState() const;
     // Shows or hides the partner and the third character; their motions pick up where they were hidden.
     void ShowPartners(bool bShow);
+    // Points player object 0 at a body another controller lends (null: none); a body of this
+    // controller's own stays in its pool.
+    void SetFirstPlayer(CActPlayable* body) { m_pLentFirst = body; }
 
     CBrainPad& GetPadBrain() { return m_PadBrain; }
     CFriendAI& GetFriendAI() { return m_FriendAI; }
@@ -114,6 +117,7 @@ private:
     std::int32_t m_ZakoNum = 0;
     std::int32_t m_BossNum = 0;
     CActPlayable* m_Playable[kPlayerSlotNum] = {};
+    CActPlayable* m_pLentFirst = nullptr; // ahead of slot 0 while set
     std::int32_t m_SetupStep = 0;
     std::int32_t m_SetupSlot = 0;
     float m_DrainTarget = 0.0f;

@@ -4,6 +4,7 @@
 
 #include "platform/os/DebugLog.h"
 #include "tools/datakit/FinalBattleTableWriter.h"
+#include "tools/sampledata/SampleGameTables.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,10 @@ namespace {
 
 using namespace final_battle;
 
+// The sample's table, character 3 without its own sound bank.
 datakit::FinalBattleTableSpec TwoStages() {
-    datakit::FinalBattleTableSpec table;
-    for (const int id : {0, 1, 2, 3, 10}) {
-        table.state[static_cast<std::size_t>(id)] = 1;
-    }
+    datakit::FinalBattleTableSpec table = sampledata::SampleFinalBattleTable();
     table.state[3] = 2;
-    table.count = 2;
-    datakit::FinalBattleStageSpec first;
-    first.party = {0, -1, -1, -1, -1};
-    first.opponents = {1, 2, -1, -1, -1};
-    datakit::FinalBattleStageSpec second;
-    second.party = {0, 10, -1, -1, -1};
-    second.opponents = {3, -1, -1, -1, -1};
-    table.stages = {first, second};
     return table;
 }
 
