@@ -63,6 +63,7 @@ struct Host : CNovelText::Host {
     void ShowAutoIcon(bool) override {}
     float TextWidth(const char*) override { return 100.0f; }
     float LineHeight() override { return 40.0f; }
+    bool FindText(const char*, const char*, float, float, std::int32_t, float*, float*) override { return false; }
 };
 
 void BM_NovelPageRevealAndHandOver(benchmark::State& state) {

@@ -14,6 +14,7 @@ struct Host : CNovelText::Host {
     void ShowAutoIcon(bool) override {}
     float TextWidth(const char* text) override { return static_cast<float>(std::string(text).size()); }
     float LineHeight() override { return 40.0f; }
+    bool FindText(const char*, const char*, float, float, std::int32_t, float*, float*) override { return false; }
 };
 
 } // namespace
