@@ -692,6 +692,60 @@ TEST_F(States, onlyThePlayerClingsToAWall) {
     EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1.0f, 1e-5f);
 }
 
+// The body's matrix: off the wall the cast's own; clinging, the up row is the ground normal (the
+// facing still applies, the position stays).
+TEST_F(States, aClingingBodyStandsOnItsWallNormal) {
+    struct Row {
+        std::int32_t kind;
+        Vector4 normal;
+        Vector4 up;
+    };
+    const float h = std::sqrt(0.5f);
+    const Row rows[] = {
+        {kActStand, {0.0f, 0.0f, -1.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}},
+        {kActWall, {0.0f, 0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, -1.0f, 0.0f}},
+        {kActWall, {h, h, 0.0f, 0.0f}, {h, h, 0.0f, 0.0f}},
+        {kActWall, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}},
+        {kActWall, {0.0f, -1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f, 0.0f}},
+    };
+    chara.SetPos({1.0f, 2.0f, 3.0f, 1.0f});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.kind << " (" << row.normal.x << ", " << row.normal.y << ", "
+                                        << row.normal.z << ")");
+        Enter(row.kind, 0);
+        chara.m_groundNormal = row.normal;
+        Matrix44 m;
+        chara.GetWorldMatrix(&m, nullptr);
+        EXPECT_NEAR(m.m[1][0], row.up.x, 1e-5f);
+        EXPECT_NEAR(m.m[1][1], row.up.y, 1e-5f);
+        EXPECT_NEAR(m.m[1][2], row.up.z, 1e-5f);
+        EXPECT_EQ(m.m[3][0], 1.0f);
+        EXPECT_EQ(m.m[3][1], 2.0f);
+        EXPECT_EQ(m.m[3][2], 3.0f);
+        // Still a rotation: the rows stay unit length.
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_NEAR(m.m[r][0] * m.m[r][0] + m.m[r][1] * m.m[r][1] + m.m[r][2] * m.m[r][2], 1.0f, 1e-5f);
+        }
+    }
+}
+
+TEST_F(Steps, theShownQueryReadsTheShownByteAndTheDrawSidesHideBit) {
+    chara.m_bVisible = 1;
+    chara.m_attrFlags = 1u << 16;
+    EXPECT_TRUE(chara.IsShown()) << "the hide bit counts once the draw side has it";
+    chara.Sync();
+    EXPECT_FALSE(chara.IsShown());
+    chara.m_attrFlags = 0;
+    chara.Sync();
+    EXPECT_TRUE(chara.IsShown());
+    chara.m_bVisible = 0;
+    EXPECT_FALSE(chara.IsShown());
+    chara.SetLookAtPos({4.0f, 5.0f, 6.0f, 1.0f});
+    Vector4 at;
+    EXPECT_EQ(chara.GetLookAtPos(&at)->y, 5.0f);
+    EXPECT_EQ(chara.GetLookAtPosAddress()->z, 6.0f);
+}
+
 TEST_F(States, aClingEndsOnASlideBeyondItsReach) {
     sCharaParamSub sub;
     sub.word[5] = 20; // 0.02 per update at a frame step of 1
