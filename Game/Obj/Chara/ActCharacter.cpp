@@ -16,6 +16,7 @@
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -221,6 +222,36 @@ Vector4* CActCharacter::GetUserVector(Vector4* out) const {
         return out;
     }
     return CActCast::GetUserVector(out);
+}
+
+void CActCharacter::MoveEffectGroup(std::int32_t from, std::int32_t to) {
+    CEffectCtrl* effects = CEffectCtrl::GetActive();
+    if (effects == nullptr) {
+        return;
+    }
+    std::array<EffectHandle, kCharaEffectCount + 2 * kCharaLoopEffects + kCharaAttachEffectCount + 12 + 1> held{};
+    std::int32_t n = 0;
+    const auto take = [&](EffectHandle h) {
+        if (h >= 0) {
+            held[static_cast<std::size_t>(n++)] = h;
+        }
+    };
+    for (std::int32_t i = 0; i < std::min(m_effectCount, kCharaEffectCount); ++i) {
+        take(m_effectHandle[i]);
+    }
+    for (std::int32_t i = 0; i < kCharaLoopEffects; ++i) {
+        take(m_loopEffect[i]);
+        take(m_loopEffect2[i].handle);
+    }
+    for (const EffectHandle h : m_attachEffectHandle) {
+        take(h);
+    }
+    for (std::int32_t i = 0; i < 6; ++i) {
+        take(m_statusEffect[i]);
+        take(m_statusScreenEffect[i]);
+    }
+    take(m_markerEffect);
+    effects->MoveGroup(held.data(), n, from, to);
 }
 
 Matrix44* CActCharacter::GetWorldMatrix(Matrix44* out, const Vector4* scale) const {

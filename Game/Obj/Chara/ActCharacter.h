@@ -492,6 +492,8 @@ public:
     // Clinging (category 3) the body stands on its wall: up turned onto the ground normal.
     Matrix44* GetWorldMatrix(Matrix44* out, const Vector4* scale) const override;
     // Shown and not hidden by the draw side's attribute bit 16.
+    // Every live effect of the character in draw group `from` draws in group `to`.
+    virtual void MoveEffectGroup(std::int32_t from, std::int32_t to);
     bool IsShown() const { return m_bVisible != 0 && (m_attrFlagsDraw & (1u << 16)) == 0; }
     Vector4* GetLookAtPos(Vector4* out) const {
         *out = m_lookAtPos;
