@@ -223,6 +223,26 @@ TEST(CharaEffect, aBadAttachedEffectTableIsCutToWhatItHolds) {
     EXPECT_EQ(std::strlen(out[0].name), 63u);
 }
 
+// The kachidoki mode carries the attached effects of trigger 4 while it runs.
+TEST(CharaEffect, theKachidokiModeCarriesTheEffectsOfTriggerFour) {
+    fxgametest::ControllerRig rig;
+    ASSERT_GE(rig.Register({fxgametest::Named("fx_a"), fxgametest::Named("fx_b")}), 0);
+    FxChara c;
+    sCharaParamSub sub;
+    sLevelRow row;
+    row.word[8] = 10000;
+    row.word[9] = 10000;
+    c.SetCharaParam(&sub, &row);
+    c.m_attachEffects[0] = Attached("fx_a", 4);
+    c.m_attachEffects[1] = Attached("fx_b", 1);
+    c.m_attachEffectNum = 2;
+    ASSERT_TRUE(c.StartKachidokiMode());
+    EXPECT_GT(c.m_attachEffectHandle[0], 0);
+    EXPECT_EQ(c.m_attachEffectHandle[1], -1);
+    c.EndKachidokiMode();
+    EXPECT_EQ(c.m_attachEffectHandle[0], -1);
+}
+
 TEST(CharaEffect, attachedEffectsStartByTriggerAndLoopsAreNotStartedTwice) {
     fxgametest::ControllerRig rig;
     ASSERT_GE(rig.Register({fxgametest::Named("fx_a"), fxgametest::Named("fx_b")}), 0);
