@@ -594,7 +594,8 @@ void CEffectCtrl::StopLayerEffect(std::int32_t, bool immediate) {
     });
 }
 
-void CEffectCtrl::MoveGroup(const EffectHandle* handles, std::int32_t count, std::int32_t from, std::int32_t to) {
+void CEffectCtrl::MoveGroup(const EffectHandle* handles, std::int32_t count, std::int32_t from,
+                            std::int32_t to) {
     Vyxlib::CMutexGuard guard(m_lock);
     for (std::int32_t i = 0; i < count; ++i) {
         CEffect* e = GetEffect(handles[i]);

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -69,7 +69,8 @@ TEST_F(LeaderPoseProgram, standingWalkingAndJumpingReadBackAsDifferentFrames) {
     ASSERT_TRUE(runUntil(
         still,
         [&] {
-            standing = leader->IsAction(kActStand, -1) && leader->IsMoveState(kGroundStand) ? standing + 1 : 0;
+            standing =
+                leader->IsAction(kActStand, -1) && leader->IsMoveState(kGroundStand) ? standing + 1 : 0;
             return standing >= 10;
         },
         120))
@@ -111,8 +112,12 @@ TEST_F(LeaderPoseProgram, standingWalkingAndJumpingReadBackAsDifferentFrames) {
     // A tap (one frame, four sixtieths): held longer, B asks for the dash.
     m_pad.Steer(jump);
     Frame();
-    ASSERT_TRUE(runUntil(still, [&] { return leader->GetActKind() == kActJump; }, 20)) << "B jumps";
-    ASSERT_TRUE(runUntil(still, [&] { return leader->m_vPos.y > 0.4f; }, 20)) << "the jump rises";
+    ASSERT_TRUE(runUntil(
+        still, [&] { return leader->GetActKind() == kActJump; }, 20))
+        << "B jumps";
+    ASSERT_TRUE(runUntil(
+        still, [&] { return leader->m_vPos.y > 0.4f; }, 20))
+        << "the jump rises";
     Shot("leader_jump");
     const std::vector<std::uint8_t> aloft = settled(still);
     EXPECT_EQ(leader->GetActKind(), kActJump) << "still aloft over the three frames";
@@ -126,8 +131,9 @@ TEST_F(LeaderPoseProgram, standingWalkingAndJumpingReadBackAsDifferentFrames) {
     const std::size_t idleJump = MovedMiddlePixels(idle, aloft, width, height);
     const std::size_t walkJump = MovedMiddlePixels(walk, aloft, width, height);
     const std::size_t middle = std::size_t{width / 3} * (height * 3 / 4);
-    std::printf("moved pixels of the middle's %zu: idle/idle %zu, idle/walk %zu, idle/jump %zu, walk/jump %zu\n",
-                middle, still2, idleWalk, idleJump, walkJump);
+    std::printf(
+        "moved pixels of the middle's %zu: idle/idle %zu, idle/walk %zu, idle/jump %zu, walk/jump %zu\n",
+        middle, still2, idleWalk, idleJump, walkJump);
     const std::size_t floor = still2 * 3 + middle / 100;
     EXPECT_GT(idleWalk, floor) << "standing " << still2;
     EXPECT_GT(idleJump, floor) << "standing " << still2;

@@ -36,8 +36,8 @@ void Add(datakit::AnimInfoFile& file, const std::vector<Slot>& slots) {
 }
 
 // The heavy attack's swing; the common enemies' own copy tears their costume halfway through it.
-sMotionCameraWork CameraWork(std::int32_t kind, float start, float end, float blend, float hold, std::uint32_t mode,
-                             std::initializer_list<float> values) {
+sMotionCameraWork CameraWork(std::int32_t kind, float start, float end, float blend, float hold,
+                             std::uint32_t mode, std::initializer_list<float> values) {
     sMotionCameraWork work;
     work.kind = kind;
     work.start = start;
@@ -161,7 +161,8 @@ datakit::AnimInfoFile SampleCommonMotionSet() {
     // Motion actions, in slot order: the walk and the run step twice a loop, the landing and the steps
     // once, each with the footstep of the ground (the landing also raises dust); the first attack hides
     // the attached effects over its middle frames; the second and third work the pad's camera.
-    file.varSlots = {2, 4, 13, kSampleAttackMotions[0], 391, 392, kSampleAttackMotions[1], kSampleAttackMotions[2]};
+    file.varSlots = {
+        2, 4, 13, kSampleAttackMotions[0], 391, 392, kSampleAttackMotions[1], kSampleAttackMotions[2]};
     file.varCounts = {{}, {}, {}, {}, {}, {}, {}, {}};
     datakit::AnimInfoFile::MotionActionContent content;
     content.hides = {{0, 10.0f, 16.0f, 0}};
@@ -177,7 +178,8 @@ datakit::AnimInfoFile SampleCommonMotionSet() {
     landing.attachEffects = {dust};
     datakit::AnimInfoFile::MotionActionContent step;
     step.sounds = {FootstepEvent(4.0f, "step_1")};
-    file.varContent = {walk, walk, landing, content, step, step, SampleSecondAttackCamera(), SampleLauncherCamera()};
+    file.varContent = {
+        walk, walk, landing, content, step, step, SampleSecondAttackCamera(), SampleLauncherCamera()};
     AddSampleCommonEventRecords(file);
     return file;
 }

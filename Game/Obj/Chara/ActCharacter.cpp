@@ -229,7 +229,8 @@ void CActCharacter::MoveEffectGroup(std::int32_t from, std::int32_t to) {
     if (effects == nullptr) {
         return;
     }
-    std::array<EffectHandle, kCharaEffectCount + 2 * kCharaLoopEffects + kCharaAttachEffectCount + 12 + 1> held{};
+    std::array<EffectHandle, kCharaEffectCount + 2 * kCharaLoopEffects + kCharaAttachEffectCount + 12 + 1>
+        held{};
     std::int32_t n = 0;
     const auto take = [&](EffectHandle h) {
         if (h >= 0) {
@@ -791,7 +792,8 @@ void CActCharacter::FlushOutbox() {
         } else if (entry.kind == CharaOutboxEntry::kCameraShake || entry.kind == CharaOutboxEntry::kRemoteShake ||
                    entry.kind == CharaOutboxEntry::kCameraTarget) {
             FlushCameraShake(entry);
-        } else if (entry.kind == CharaOutboxEntry::kCameraWork || entry.kind == CharaOutboxEntry::kCameraLookAt) {
+        } else if (entry.kind == CharaOutboxEntry::kCameraWork ||
+                   entry.kind == CharaOutboxEntry::kCameraLookAt) {
             FlushCameraWork(entry);
         } else if (entry.kind == CharaOutboxEntry::kLeftObject) {
             FlushLeftObject(entry);
@@ -801,7 +803,8 @@ void CActCharacter::FlushOutbox() {
             FlushEventCamera(entry);
         } else if (entry.kind == CharaOutboxEntry::kSideCamera) {
             FlushSideCamera(entry);
-        } else if (entry.kind == CharaOutboxEntry::kBackCameraTurn || entry.kind == CharaOutboxEntry::kPlacePlayer) {
+        } else if (entry.kind == CharaOutboxEntry::kBackCameraTurn ||
+                   entry.kind == CharaOutboxEntry::kPlacePlayer) {
             FlushStagePlacement(entry);
         } else if (entry.kind == CharaOutboxEntry::kGimmickRequest) {
             if (auto* gimmick = dynamic_cast<CActCharacter*>(entry.target)) {

@@ -714,7 +714,8 @@ void CActCharacter::UpdateCameraWork() {
     const std::uint32_t looks = CountMotionList(*m_pMotionAction, kMotListLookAtCamera);
     for (std::uint32_t i = 0; i < looks; ++i) {
         sMotionLookAtCamera e;
-        if (!ReadMotionLookAtCamera(*m_pMotionAction, i, &e) || !ReachedFrame(e.frame) || !IsStyleCondition(e.cond)) {
+        if (!ReadMotionLookAtCamera(*m_pMotionAction, i, &e) || !ReachedFrame(e.frame) ||
+            !IsStyleCondition(e.cond)) {
             continue;
         }
         CharaOutboxEntry look;
@@ -817,7 +818,8 @@ bool CActCharacter::MotionJointPoint(std::int32_t code, const char* joint, const
     }
     Matrix44 m;
     GetJointMatrix(&m, part, index, false);
-    const Vector4 turned = TurnByYaw({offset[0] * 0.01f, offset[1] * 0.01f, offset[2] * 0.01f, 0.0f}, m_vRot.y);
+    const Vector4 turned =
+        TurnByYaw({offset[0] * 0.01f, offset[1] * 0.01f, offset[2] * 0.01f, 0.0f}, m_vRot.y);
     *out = {m.m[3][0] + turned.x, m.m[3][1] + turned.y, m.m[3][2] + turned.z, 1.0f};
     return true;
 }
@@ -839,7 +841,8 @@ void CActCharacter::FlushCameraWork(const CharaOutboxEntry& entry) {
         camera->SetImpact(static_cast<std::int32_t>(entry.range), entry.strength);
         break;
     case 1:
-        camera->StartViewOffset(static_cast<std::uint32_t>(entry.range), entry.at, turnYaw, turnPitch, entry.time);
+        camera->StartViewOffset(static_cast<std::uint32_t>(entry.range), entry.at, turnYaw, turnPitch,
+                                entry.time);
         break;
     case 2:
         camera->StartParamBlend(entry.strength, entry.time);

@@ -2,7 +2,9 @@
 // character without parts (its body frame is kept by the character) and data built in code.
 #include "Game/Obj/Chara/ActCharacter.h"
 
+#include "Engine/Touch/PolyTouch.h"
 #include "Game/Obj/ActCast/ActMove.h"
+#include "Game/Obj/ActCast/CastField.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/ObjUtil.h"
 #include "Game/Scene/TrainingSwitch.h"
@@ -727,6 +729,51 @@ TEST_F(States, aClingingBodyStandsOnItsWallNormal) {
             EXPECT_NEAR(m.m[r][0] * m.m[r][0] + m.m[r][1] * m.m[r][1] + m.m[r][2] * m.m[r][2], 1.0f, 1e-5f);
         }
     }
+}
+
+// A field of one wall across z = 5 and a floor at y = 0; it keeps the last line asked.
+class WallField : public ICastField {
+public:
+    CFieldTouch* GetTouch() const override { return nullptr; }
+    bool CheckLineHit(const Vector4& start, const Vector4& end, TouchHit* hit, std::uint32_t,
+                      bool) const override {
+        from = start;
+        const auto cross = [&](float a, float b, float at) {
+            return (a - at) * (b - at) < 0.0f ? (at - a) / (b - a) : -1.0f;
+        };
+        const float tWall = cross(start.z, end.z, 5.0f);
+        const float tFloor = cross(start.y, end.y, 0.0f);
+        const float t = tWall >= 0.0f && (tFloor < 0.0f || tWall < tFloor) ? tWall : tFloor;
+        if (t < 0.0f) {
+            return false;
+        }
+        hit->point = {start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t,
+                      start.z + (end.z - start.z) * t, 1.0f};
+        return true;
+    }
+    void LockQueries() const override {}
+    void UnlockQueries() const override {}
+    mutable Vector4 from;
+};
+
+// The line tests ask the active field from the body's centre (to a point) or from a point down.
+TEST_F(Steps, lineTestsAskTheFieldFromTheBodyCentreOrStraightDown) {
+    chara.SetPos({0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_FALSE(chara.CheckLineToPoint({0.0f, 1.0f, 10.0f, 1.0f})) << "no field, no hit";
+    WallField field;
+    SetCastField(&field);
+    Vector4 centre;
+    chara.GetCenterPos(&centre);
+    Vector4 hit;
+    EXPECT_TRUE(chara.CheckLineHit({0.0f, centre.y, 10.0f, 1.0f}, &hit));
+    EXPECT_FLOAT_EQ(hit.z, 5.0f);
+    EXPECT_FLOAT_EQ(field.from.y, centre.y) << "from the body's centre";
+    EXPECT_FALSE(chara.CheckLineToPoint({0.0f, centre.y, 3.0f, 1.0f}));
+    EXPECT_TRUE(chara.CheckLineDown({1.0f, 2.0f, 1.0f, 1.0f}, 3.0f, &hit));
+    EXPECT_FLOAT_EQ(hit.y, 0.0f);
+    EXPECT_FLOAT_EQ(hit.x, 1.0f);
+    EXPECT_FALSE(chara.CheckLineDown({1.0f, 2.0f, 1.0f, 1.0f}, 1.5f, nullptr)) << "short of the floor";
+    ClearCastField(&field);
 }
 
 TEST_F(Steps, theShownQueryReadsTheShownByteAndTheDrawSidesHideBit) {
