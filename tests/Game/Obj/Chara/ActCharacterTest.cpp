@@ -4,6 +4,7 @@
 
 #include "Engine/Touch/PolyTouch.h"
 #include "Game/Obj/ActCast/ActMove.h"
+#include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/ActCast/CastField.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/ObjUtil.h"
@@ -295,6 +296,36 @@ const NumberRow kNumberRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Rows, AttackNumbers, testing::ValuesIn(kNumberRows),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The wall attack (4, 10) aims at its lock-on target's centre, or along the surface normal when that
+// centre is where the character stands (no direction to take).
+TEST_F(Actions, theWallAttackAimsAtItsTargetOrAlongTheNormal) {
+    datakit::ActionTableFile tableFile = CommonActionTableFile();
+    tableFile.comboRows[2][0][0] = Cell(1, 0, 14);
+    ActionTable table(tableFile);
+    ASSERT_TRUE(table.ok);
+    TestChara target;
+    const Vector4 normal{0.0f, 0.0f, -1.0f, 0.0f};
+    for (const bool onItself : {true, false}) {
+        SCOPED_TRACE(onItself);
+        chara.SetActionData(nullptr, motions.info.get(), &table.table, nullptr);
+        target.SetPos({3.0f, 0.0f, 0.0f, 1.0f});
+        Vector4 centre;
+        target.GetCenterPos(&centre);
+        const Vector4 from = onItself ? centre : Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+        chara.SetPos(from);
+        chara.m_groundNormal = normal;
+        chara.SetLockOnTarget(&target);
+        Enter(kActWall, 0);
+        chara.StartAttack(2, 0, 0);
+        ASSERT_TRUE(chara.IsAction(kActAttack, 10));
+        const Vector4 expected = onItself ? normal : actvec::Unit3(actvec::Sub3(centre, from));
+        EXPECT_NEAR(chara.m_storedDir.x, expected.x, 1e-5f);
+        EXPECT_NEAR(chara.m_storedDir.y, expected.y, 1e-5f);
+        EXPECT_NEAR(chara.m_storedDir.z, expected.z, 1e-5f);
+        chara.SetLockOnTarget(nullptr);
+    }
+}
 
 TEST_F(Actions, airAttacksScaleTheVelocitiesByTheTimeAloft) {
     const struct {
