@@ -61,6 +61,12 @@ void ReadTyped(const CAnimInfo& info) {
                      [&](std::uint32_t i) { (void)ReadMotionShake(*action, i, &shake); });
             ReadEach(CountMotionList(*action, kMotListRemoteShake),
                      [&](std::uint32_t i) { (void)ReadMotionRemoteShake(*action, i, &remote); });
+            sMotionCameraWork work;
+            sMotionLookAtCamera look;
+            ReadEach(CountMotionList(*action, kMotListCameraWork),
+                     [&](std::uint32_t i) { (void)ReadMotionCameraWork(*action, i, &work); });
+            ReadEach(CountMotionList(*action, kMotListLookAtCamera),
+                     [&](std::uint32_t i) { (void)ReadMotionLookAtCamera(*action, i, &look); });
             ReadEach(CountMotionList(*action, kMotListEvent),
                      [&](std::uint32_t i) { (void)ReadMotionEvent(*action, i, &event); });
             ReadEach(CountMotionList(*action, kMotListTransform),

@@ -88,6 +88,7 @@ public:
     std::uint32_t GetKind() const { return m_kind; }
     std::uint32_t GetId() const { return m_id; }
     std::int32_t GetGroup() const { return m_group; }
+    void SetGroup(std::int32_t group) { m_group = group; }
     std::uint32_t GetLayerMask() const { return m_layerMask; }
     std::int32_t GetPoolIndex() const { return m_poolIndex; }
     const CCast* GetOwner() const { return m_owner; }

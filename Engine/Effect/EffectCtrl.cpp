@@ -594,6 +594,17 @@ void CEffectCtrl::StopLayerEffect(std::int32_t, bool immediate) {
     });
 }
 
+void CEffectCtrl::MoveGroup(const EffectHandle* handles, std::int32_t count, std::int32_t from,
+                            std::int32_t to) {
+    Vyxlib::CMutexGuard guard(m_lock);
+    for (std::int32_t i = 0; i < count; ++i) {
+        CEffect* e = GetEffect(handles[i]);
+        if (e != nullptr && e->IsActive() && e->GetGroup() == from) {
+            e->SetGroup(to);
+        }
+    }
+}
+
 void CEffectCtrl::StopAllEffect(bool immediate) {
     Vyxlib::CMutexGuard guard(m_lock);
     ForLive([&](CEffect& e) { e.Stop(immediate); });

@@ -103,6 +103,8 @@ public:
     // The hold (loop) flag of one effect.
     void SetEffectLoop(EffectHandle handle, bool loop);
     void ClearLayer(std::uint32_t bits);
+    // Any thread, under the lock: each live effect of `handles` in draw group `from` goes to `to`.
+    void MoveGroup(const EffectHandle* handles, std::int32_t count, std::int32_t from, std::int32_t to);
     // Draw group 0..2 on or off.
     void SetGroupEnable(std::int32_t group, bool on);
     // Every effect drawn or none (a stream camera hides them while it runs).

@@ -514,6 +514,23 @@ void CActCamera::StartViewBlend(float frames) {
     m_uBlendFlags |= kCameraViewBlend;
 }
 
+void CActCamera::StartViewOffset(std::uint32_t mode, const Vector4& offset, bool followYaw, bool followPitch,
+                                 float frames) {
+    if (mode == 0 || mode == 1) {
+        m_vViewTo[0] = offset;
+    }
+    if (mode == 0 || mode == 2) {
+        m_vViewTo[1] = offset;
+    }
+    m_vViewFrom[0] = m_vViewEye;
+    m_vViewFrom[1] = m_vViewTarget;
+    m_bFollowYaw = followYaw ? 1 : 0;
+    m_bFollowPitch = followPitch ? 1 : 0;
+    m_fViewT = 0.0f;
+    m_fViewStep = frames > 0.0f ? 1.0f / frames : 1.0f;
+    m_uBlendFlags |= kCameraViewBlend;
+}
+
 void CActCamera::StartParamBlend(float value, float frames) {
     m_fParamFrom = m_fParam;
     m_fParamTo = value;

@@ -67,6 +67,10 @@ public:
     void SetImpact(std::int32_t mode, float value);
     void ReleaseImpact();
     void StartViewBlend(float frames);
+    // Blends from the view as it stands to `offset` (mode 0 eye and target, 1 the eye, 2 the target);
+    // the two follow switches go with it.
+    void StartViewOffset(std::uint32_t mode, const Vector4& offset, bool followYaw, bool followPitch,
+                         float frames);
     void StartParamBlend(float value, float frames);
     void EndParamBlend(float frames);
     void SetZoom(float value, float time, float back);

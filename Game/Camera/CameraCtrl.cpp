@@ -303,6 +303,14 @@ void CCameraCtrl::StartViewBlend(float frames) {
     }
 }
 
+void CCameraCtrl::StartViewOffset(std::uint32_t mode, const Vector4& offset, bool followYaw, bool followPitch,
+                                  float frames) {
+    const std::lock_guard<std::mutex> lock(m_RequestLock);
+    if (m_pRequestCamera != nullptr) {
+        m_pRequestCamera->StartViewOffset(mode, offset, followYaw, followPitch, frames);
+    }
+}
+
 void CCameraCtrl::StartParamBlend(float value, float frames) {
     const std::lock_guard<std::mutex> lock(m_RequestLock);
     if (m_pRequestCamera != nullptr) {

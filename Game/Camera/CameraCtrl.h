@@ -88,6 +88,8 @@ public:
     void SetImpact(std::int32_t mode, float value);
     void ReleaseImpact();
     void StartViewBlend(float frames);
+    void StartViewOffset(std::uint32_t mode, const Vector4& offset, bool followYaw, bool followPitch,
+                         float frames);
     void StartParamBlend(float value, float frames);
     void EndParamBlend(float frames);
     // Only while the play camera is requested.

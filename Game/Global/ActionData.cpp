@@ -456,6 +456,39 @@ bool ReadMotionRemoteShake(const sAnimVarRecord& record, std::uint32_t i, sMotio
                           });
 }
 
+bool ReadMotionCameraWork(const sAnimVarRecord& record, std::uint32_t i, sMotionCameraWork* out) {
+    return ReadMotionList(record, kMotListCameraWork, i, "ReadMotionCameraWork", [&](const std::uint8_t* p) {
+        out->cond = U32At(p, 0);
+        out->start = F32At(p, 4);
+        out->end = F32At(p, 8);
+        out->kind = I32At(p, 12);
+        out->blend = F32At(p, 16);
+        out->hold = F32At(p, 20);
+        out->mode = U32At(p, 24);
+        out->switchA = I32At(p, 28);
+        out->switchB = I32At(p, 32);
+        F32s(out->value, p, 36, 3);
+    });
+}
+
+bool ReadMotionLookAtCamera(const sAnimVarRecord& record, std::uint32_t i, sMotionLookAtCamera* out) {
+    return ReadMotionList(
+        record, kMotListLookAtCamera, i, "ReadMotionLookAtCamera", [&](const std::uint8_t* p) {
+            out->cond = U32At(p, 0);
+            out->frame = F32At(p, 4);
+            out->inFrames = F32At(p, 8);
+            out->hold = F32At(p, 12);
+            out->outFrames = F32At(p, 16);
+            out->partA = I32At(p, 20);
+            CopyField(out->jointA, p + 24, sizeof(out->jointA), "ReadMotionLookAtCamera", i);
+            F32s(out->offsetA, p, 40, 3);
+            out->partB = I32At(p, 52);
+            CopyField(out->jointB, p + 56, sizeof(out->jointB), "ReadMotionLookAtCamera", i);
+            F32s(out->offsetB, p, 72, 3);
+            out->noFieldTest = I32At(p, 84);
+        });
+}
+
 bool ReadMotionTransformEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionTransformEvent* out) {
     return ReadMotionList(record, kMotListTransform, i, "ReadMotionTransformEvent",
                           [&](const std::uint8_t* p) {

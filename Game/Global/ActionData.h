@@ -68,8 +68,10 @@ enum eMotionActionList : int {
     kMotListVelStop = 7,
     kMotListHide = 8,
     kMotListShake = 10,
+    kMotListCameraWork = 12,
     kMotListCostume = 13,
     kMotListRange = 14,
+    kMotListLookAtCamera = 16,
     kMotListTransform = 18,
     kMotListRemoteShake = 19,
 };
@@ -321,6 +323,37 @@ struct sMotionShake {
     std::int32_t padOnly = 0;
 };
 
+// Camera work of the pad's character over a window of motion frames: kind 0 an impact, 1 a view
+// offset blend, 2 a parameter blend, 3 a turn of the back camera.
+struct sMotionCameraWork {
+    std::uint32_t cond = 0;
+    float start = 0.0f; // below 0: 0
+    float end = -1.0f;  // below 0: the end of the motion
+    std::int32_t kind = 0;
+    float blend = 0.0f; // frames; 0 or less: 1
+    float hold = 0.0f;  // 0 or less: 1
+    std::uint32_t mode = 0;
+    std::int32_t switchA = 0;
+    std::int32_t switchB = 0;
+    float value[3] = {};
+};
+
+// A look from joint A's point to joint B's point for the back camera, at a motion frame.
+struct sMotionLookAtCamera {
+    std::uint32_t cond = 0;
+    float frame = 0.0f;
+    float inFrames = 0.0f;
+    float hold = 0.0f;
+    float outFrames = 0.0f;
+    std::int32_t partA = 0;
+    char jointA[16] = {};
+    float offsetA[3] = {}; // x 0.01
+    std::int32_t partB = 0;
+    char jointB[16] = {};
+    float offsetB[3] = {};
+    std::int32_t noFieldTest = 0;
+};
+
 // A shake another character's motion gives the player's camera, weaker with the distance.
 struct sMotionRemoteShake {
     std::uint32_t cond = 0;
@@ -465,6 +498,9 @@ bool ReadMotionVelStop(const sAnimVarRecord& record, std::uint32_t i, sMotionVel
 bool ReadMotionHide(const sAnimVarRecord& record, std::uint32_t i, sMotionHide* out);
 bool ReadMotionShake(const sAnimVarRecord& record, std::uint32_t i, sMotionShake* out);
 bool ReadMotionRemoteShake(const sAnimVarRecord& record, std::uint32_t i, sMotionRemoteShake* out);
+bool ReadMotionCameraWork(const sAnimVarRecord& record, std::uint32_t i, sMotionCameraWork* out);
+// Joint names are cut at their 16 bytes.
+bool ReadMotionLookAtCamera(const sAnimVarRecord& record, std::uint32_t i, sMotionLookAtCamera* out);
 bool ReadMotionTransformEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionTransformEvent* out);
 bool ReadMotionEvent(const sAnimVarRecord& record, std::uint32_t i, sMotionEvent* out);
 // A cue name without its end is cut (with a line).

@@ -4,6 +4,7 @@
 // combo count and heat climb and the hit stop slows the followed leader; a lethal blow defeats the enemy
 // and it leaves play. Then the leader holds its guard against the other enemy's blows until the guard
 // breaks into a stun, which fells it once it has stood its 70 frames.
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/HitStopCtrl.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/Chara/ActCharacter.h"
@@ -45,6 +46,28 @@ struct Trail {
     std::vector<Action> seen;
     std::int32_t comboBest = 0;
     bool stunned = false;
+};
+
+// The play camera's state from the leader's camera work, read between frames.
+struct CameraWorkSeen {
+    void Take() {
+        const CCameraCtrl* control = CCameraCtrl::GetActive();
+        if (control == nullptr || control->m_pRequestCamera != &control->m_BackCamera) {
+            return;
+        }
+        const CBackCamera& camera = control->m_BackCamera;
+        const bool held = (camera.m_uBlendFlags & kCameraImpactHeld) != 0;
+        pulled = pulled || camera.m_fParamTo > 0.0f;
+        braked = braked || held;
+        released = released || (braked && !held);
+        raised = raised || camera.m_vViewTo[0].y > 0.0f;
+        looked = looked || camera.IsLookAt();
+    }
+    bool pulled = false;
+    bool braked = false;
+    bool released = false;
+    bool raised = false;
+    bool looked = false;
 };
 
 // The pad's fighter: walks up to within reach, then presses X every other frame without touching the
@@ -90,6 +113,7 @@ TEST_F(CombatProgram, thePadsComboLaunchesAnEnemyALethalBlowDefeatsItAndAHeldGua
     bool aloft = false;
     bool launched = false;
     bool flinchShot = false;
+    CameraWorkSeen work;
     int frame = 0;
     for (; frame < 900; ++frame) {
         own.Take(*leader);
@@ -97,6 +121,7 @@ TEST_F(CombatProgram, thePadsComboLaunchesAnEnemyALethalBlowDefeatsItAndAHeldGua
         if (const CHitStopCtrl* stop = CHitStopCtrl::GetRegistered(); stop != nullptr && stop->IsActive()) {
             slowest = std::min(slowest, stop->GetTimeScale());
         }
+        work.Take();
         if (!flinchShot && target->IsAction(kActDamage, 0)) {
             flinchShot = true;
             Shot("combat_flinch");
@@ -126,6 +151,13 @@ TEST_F(CombatProgram, thePadsComboLaunchesAnEnemyALethalBlowDefeatsItAndAHeldGua
     EXPECT_GE(own.comboBest, 3) << Describe(own.seen);
     EXPECT_GT(leader->GetHeat(), heatBefore) << "the blows' heat events fill the leader's heat";
     EXPECT_FLOAT_EQ(slowest, 0.1f) << "the followed leader's blows stop time at 0.1";
+    // The second and third blows' camera work: the pull back, the braked follow, the raised eye and the
+    // look at the launcher, each let go again.
+    EXPECT_TRUE(work.pulled) << "the second blow draws the eye back";
+    EXPECT_TRUE(work.braked) << "the launcher brakes the follow";
+    EXPECT_TRUE(work.raised) << "the launcher raises the eye";
+    EXPECT_TRUE(work.looked) << "the back camera looks at the launcher";
+    EXPECT_TRUE(work.released) << "the brake is let go after the blow";
     // Flinched by the first blows, launched by the third, down with a bounce, up again.
     EXPECT_TRUE(Passes(hit.seen, {{kActDamage, 0}, {kActDamage, 20}, {kActDamage, 22}}))
         << Describe(hit.seen);

@@ -164,6 +164,36 @@ void VarRecord(ByteWriter& out, const std::array<std::uint32_t, 20>& counts,
                 out.I32(e.range);
                 out.I32(e.hitPart);
             }
+        } else if (content != nullptr && j == kMotListCameraWork) {
+            out.U32(static_cast<std::uint32_t>(content->cameraWorks.size()));
+            for (const sMotionCameraWork& e : content->cameraWorks) {
+                out.U32(e.cond);
+                out.F32(e.start);
+                out.F32(e.end);
+                out.I32(e.kind);
+                out.F32(e.blend);
+                out.F32(e.hold);
+                out.U32(e.mode);
+                out.I32(e.switchA);
+                out.I32(e.switchB);
+                Floats(out, e.value);
+            }
+        } else if (content != nullptr && j == kMotListLookAtCamera) {
+            out.U32(static_cast<std::uint32_t>(content->lookAtCameras.size()));
+            for (const sMotionLookAtCamera& e : content->lookAtCameras) {
+                out.U32(e.cond);
+                out.F32(e.frame);
+                out.F32(e.inFrames);
+                out.F32(e.hold);
+                out.F32(e.outFrames);
+                out.I32(e.partA);
+                out.Bytes(e.jointA, sizeof(e.jointA));
+                Floats(out, e.offsetA);
+                out.I32(e.partB);
+                out.Bytes(e.jointB, sizeof(e.jointB));
+                Floats(out, e.offsetB);
+                out.I32(e.noFieldTest);
+            }
         } else if (content != nullptr && j == kMotListScreenEffect) {
             out.U32(static_cast<std::uint32_t>(content->screenEffects.size()));
             for (const sMotionScreenEffect& e : content->screenEffects) {

@@ -32,6 +32,8 @@ struct AnimInfoFile {
         std::vector<sMotionHide> hides;
         std::vector<sMotionShake> shakes;
         std::vector<sMotionRemoteShake> remoteShakes;
+        std::vector<sMotionCameraWork> cameraWorks;
+        std::vector<sMotionLookAtCamera> lookAtCameras;
         std::vector<sMotionTransformEvent> transforms;
         std::vector<sMotionEvent> events;
         std::vector<sMotionScreenEffect> screenEffects;

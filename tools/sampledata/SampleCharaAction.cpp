@@ -3,6 +3,7 @@
 #include "tools/sampledata/SampleCombat.h"
 #include "tools/sampledata/SamplePlayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,6 +36,45 @@ void Add(datakit::AnimInfoFile& file, const std::vector<Slot>& slots) {
 }
 
 // The heavy attack's swing; the common enemies' own copy tears their costume halfway through it.
+sMotionCameraWork CameraWork(std::int32_t kind, float start, float end, float blend, float hold,
+                             std::uint32_t mode, std::initializer_list<float> values) {
+    sMotionCameraWork work;
+    work.kind = kind;
+    work.start = start;
+    work.end = end;
+    work.blend = blend;
+    work.hold = hold;
+    work.mode = mode;
+    std::copy(values.begin(), values.end(), work.value);
+    return work;
+}
+
+// The second blow draws the camera back a little while it swings.
+datakit::AnimInfoFile::MotionActionContent SampleSecondAttackCamera() {
+    datakit::AnimInfoFile::MotionActionContent content;
+    content.cameraWorks = {CameraWork(2, 0.0f, 18.0f, 6.0f, 10.0f, 0, {kSampleSecondAttackPull})};
+    return content;
+}
+
+// The launcher: the follow brakes through the blow, the eye rises and closes in, and the back camera
+// looks at the hips from in front of the head before it returns.
+datakit::AnimInfoFile::MotionActionContent SampleLauncherCamera() {
+    datakit::AnimInfoFile::MotionActionContent content;
+    content.cameraWorks = {CameraWork(0, 6.0f, 20.0f, 0.0f, 0.0f, 0, {0.5f}),
+                           CameraWork(1, 4.0f, 30.0f, 8.0f, 10.0f, 1, {0.0f, 40.0f, 80.0f})};
+    sMotionLookAtCamera look;
+    look.frame = 2.0f;
+    look.inFrames = 8.0f;
+    look.hold = 10.0f;
+    look.outFrames = 12.0f;
+    std::snprintf(look.jointA, sizeof(look.jointA), "head");
+    look.offsetA[1] = 40.0f;
+    look.offsetA[2] = 250.0f;
+    std::snprintf(look.jointB, sizeof(look.jointB), "hips");
+    content.lookAtCameras = {look};
+    return content;
+}
+
 sMotionRecord HeavyAttackRecord() {
     return SampleMotionRecord("wave", 0.0f, 36.0f, 0.8f);
 }
@@ -120,9 +160,10 @@ datakit::AnimInfoFile SampleCommonMotionSet() {
               });
     // Motion actions, in slot order: the walk and the run step twice a loop, the landing and the steps
     // once, each with the footstep of the ground (the landing also raises dust); the first attack hides
-    // the attached effects over its middle frames.
-    file.varSlots = {2, 4, 13, kSampleAttackMotions[0], 391, 392};
-    file.varCounts = {{}, {}, {}, {}, {}, {}};
+    // the attached effects over its middle frames; the second and third work the pad's camera.
+    file.varSlots = {
+        2, 4, 13, kSampleAttackMotions[0], 391, 392, kSampleAttackMotions[1], kSampleAttackMotions[2]};
+    file.varCounts = {{}, {}, {}, {}, {}, {}, {}, {}};
     datakit::AnimInfoFile::MotionActionContent content;
     content.hides = {{0, 10.0f, 16.0f, 0}};
     datakit::AnimInfoFile::MotionActionContent walk;
@@ -137,7 +178,8 @@ datakit::AnimInfoFile SampleCommonMotionSet() {
     landing.attachEffects = {dust};
     datakit::AnimInfoFile::MotionActionContent step;
     step.sounds = {FootstepEvent(4.0f, "step_1")};
-    file.varContent = {walk, walk, landing, content, step, step};
+    file.varContent = {
+        walk, walk, landing, content, step, step, SampleSecondAttackCamera(), SampleLauncherCamera()};
     AddSampleCommonEventRecords(file);
     return file;
 }

@@ -13,6 +13,8 @@ namespace sampledata {
 
 // Attack motion slots of the sample attacks (their records play "wave").
 inline constexpr std::int32_t kSampleAttackMotions[3] = {250, 251, 252};
+// How far (x 0.01) the second blow's camera work draws the play camera's eye back.
+inline constexpr float kSampleSecondAttackPull = 40.0f;
 // Speeds of the sample parameter sets (x 0.01 per frame): walk, run, step.
 inline constexpr std::int16_t kSampleWalkSpeed = 5;
 inline constexpr std::int16_t kSampleRunSpeed = 10;

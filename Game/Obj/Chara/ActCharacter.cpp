@@ -11,10 +11,12 @@
 #include "Game/Obj/Chara/CharaCombat.h"
 #include "Game/Obj/Chara/CharaEffectStart.h"
 #include "Game/Scene/ActionHud.h"
+#include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -222,6 +224,64 @@ Vector4* CActCharacter::GetUserVector(Vector4* out) const {
     return CActCast::GetUserVector(out);
 }
 
+void CActCharacter::MoveEffectGroup(std::int32_t from, std::int32_t to) {
+    CEffectCtrl* effects = CEffectCtrl::GetActive();
+    if (effects == nullptr) {
+        return;
+    }
+    std::array<EffectHandle, kCharaEffectCount + 2 * kCharaLoopEffects + kCharaAttachEffectCount + 12 + 1>
+        held{};
+    std::int32_t n = 0;
+    const auto take = [&](EffectHandle h) {
+        if (h >= 0) {
+            held[static_cast<std::size_t>(n++)] = h;
+        }
+    };
+    for (std::int32_t i = 0; i < std::min(m_effectCount, kCharaEffectCount); ++i) {
+        take(m_effectHandle[i]);
+    }
+    for (std::int32_t i = 0; i < kCharaLoopEffects; ++i) {
+        take(m_loopEffect[i]);
+        take(m_loopEffect2[i].handle);
+    }
+    for (const EffectHandle h : m_attachEffectHandle) {
+        take(h);
+    }
+    for (std::int32_t i = 0; i < 6; ++i) {
+        take(m_statusEffect[i]);
+        take(m_statusScreenEffect[i]);
+    }
+    take(m_markerEffect);
+    effects->MoveGroup(held.data(), n, from, to);
+}
+
+Matrix44* CActCharacter::GetWorldMatrix(Matrix44* out, const Vector4* scale) const {
+    CActCast::GetWorldMatrix(out, scale);
+    if (m_actKind != kActWall) {
+        return out;
+    }
+    const Vector4 n = m_groundNormal;
+    const float length = Length3(n);
+    if (!(length > 1e-3f)) {
+        return out;
+    }
+    const float cosine = std::clamp(n.y / length, -1.0f, 1.0f);
+    Vector4 axis = Cross3({0.0f, 1.0f, 0.0f, 0.0f}, n);
+    if (LengthSq3(axis) < 1e-12f) {
+        if (cosine > 0.0f) {
+            return out;
+        }
+        axis = {1.0f, 0.0f, 0.0f, 0.0f}; // upside down: any horizontal axis turns up onto it
+    }
+    const float position[3] = {out->m[3][0], out->m[3][1], out->m[3][2]};
+    out->m[3][0] = out->m[3][1] = out->m[3][2] = 0.0f;
+    MakeAxisAngleMatrix(out, *out, axis, std::acos(cosine));
+    out->m[3][0] = position[0];
+    out->m[3][1] = position[1];
+    out->m[3][2] = position[2];
+    return out;
+}
+
 Vector4* CActCharacter::GetFrameMove(Vector4* out) const {
     // The move channel is already this update's displacement (the move-velocity step scales it).
     const Vector4 rest = Add3(Add3(m_vVel[0], m_vVel[1]), Add3(m_vVel[2], m_vVel[3]));
@@ -346,21 +406,37 @@ bool CActCharacter::IsDamageStagger() const {
     return GetVitality() > 0.0f && m_actKind == kActDamage && (m_actNo == 8 || m_actNo == 9);
 }
 
-void CActCharacter::PauseSounds() {
-    // The sound layer pauses by cue; a character's own records stop and resume with their action.
+void CActCharacter::ForEachOwnSound(std::int32_t (*op)(SoundHandle)) const {
+    for (const SoundHandle handle : m_seHandle) {
+        if (handle >= 0) {
+            op(handle);
+        }
+    }
+    if (m_voiceHandle >= 0) {
+        op(m_voiceHandle);
+    }
 }
 
-void CActCharacter::ResumeSounds() {}
+void CActCharacter::PauseSounds() {
+    ForEachOwnSound(&CriLib::CSound::PauseHandle);
+}
+
+void CActCharacter::ResumeSounds() {
+    ForEachOwnSound(&CriLib::CSound::ResumeHandle);
+}
 
 void CActCharacter::StopSounds() {
+    // Each live playback is resumed before it stops, so a paused one ends as a playing one does.
     for (SoundHandle& handle : m_seHandle) {
         if (handle >= 0) {
+            CriLib::CSound::ResumeHandle(handle);
             CDefSound::StopSound(handle);
         }
         handle = -1;
     }
     ForgetMotionSounds(false);
     if (m_voiceHandle >= 0) {
+        CriLib::CSound::ResumeHandle(m_voiceHandle);
         CDefSound::StopSound(m_voiceHandle);
     }
     m_voiceHandle = -1;
@@ -716,6 +792,9 @@ void CActCharacter::FlushOutbox() {
         } else if (entry.kind == CharaOutboxEntry::kCameraShake || entry.kind == CharaOutboxEntry::kRemoteShake ||
                    entry.kind == CharaOutboxEntry::kCameraTarget) {
             FlushCameraShake(entry);
+        } else if (entry.kind == CharaOutboxEntry::kCameraWork ||
+                   entry.kind == CharaOutboxEntry::kCameraLookAt) {
+            FlushCameraWork(entry);
         } else if (entry.kind == CharaOutboxEntry::kLeftObject) {
             FlushLeftObject(entry);
         } else if (entry.kind == CharaOutboxEntry::kVoice) {
@@ -724,7 +803,8 @@ void CActCharacter::FlushOutbox() {
             FlushEventCamera(entry);
         } else if (entry.kind == CharaOutboxEntry::kSideCamera) {
             FlushSideCamera(entry);
-        } else if (entry.kind == CharaOutboxEntry::kBackCameraTurn || entry.kind == CharaOutboxEntry::kPlacePlayer) {
+        } else if (entry.kind == CharaOutboxEntry::kBackCameraTurn ||
+                   entry.kind == CharaOutboxEntry::kPlacePlayer) {
             FlushStagePlacement(entry);
         } else if (entry.kind == CharaOutboxEntry::kGimmickRequest) {
             if (auto* gimmick = dynamic_cast<CActCharacter*>(entry.target)) {

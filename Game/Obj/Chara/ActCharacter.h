@@ -147,6 +147,8 @@ struct CharaOutboxEntry {
         kForcedTarget = 11,
         kCameraStepOut = 12,
         kGimmickRequest = 13,
+        kCameraWork = 14,
+        kCameraLookAt = 15,
     };
     // The back camera turns toward `at` over `time` (value 1: behind its target). The local player
     // `target` stands at `at` turned by `rot`. The side-view camera: its subject `target`, its point
@@ -164,6 +166,10 @@ struct CharaOutboxEntry {
         std::int8_t show = -1;
         const Vyxlib::CKaz* kaz = nullptr;
     };
+    // Camera work: `value` its kind (0..3), plus 4 when it ends; `range` the mode, `strength` the value,
+    // `time` the blend frames, `at` the view offset, `rot` x and y the two switches. A look-at: from
+    // `at` to `rot`, in over `strength`, held `time`, out over `range`; `value` leaves the field out.
+    static constexpr std::int32_t kCameraWorkEnd = 4;
     Kind kind = kNone;
     EventCamera camera;
     CActCast* target = nullptr;
@@ -360,6 +366,9 @@ struct CActCharacterFields {
     CActCast* m_pRide = nullptr;
     std::int32_t m_headJoint = 0;
     Vector4 m_lookAtPos;
+    // The camera-work kinds active in the last update and the hold value each took.
+    std::uint32_t m_cameraWorkBits = 0;
+    float m_cameraWorkTime[4] = {};
     CBoneLookAt m_lookAt;
     // Head act: current x and y, limits min x, max x, max y, min y, the cone cosines for x >= 0 and
     // x < 0, the follow rate and the look range.
@@ -480,6 +489,16 @@ public:
     bool IsMainThreadUpdate() const override { return m_pRide != nullptr; }
     bool IsPartsAnimSkipped(std::int32_t part) const override;
     Vector4* GetUserVector(Vector4* out) const override;
+    // Clinging (category 3) the body stands on its wall: up turned onto the ground normal.
+    Matrix44* GetWorldMatrix(Matrix44* out, const Vector4* scale) const override;
+    // Shown and not hidden by the draw side's attribute bit 16.
+    // Every live effect of the character in draw group `from` draws in group `to`.
+    virtual void MoveEffectGroup(std::int32_t from, std::int32_t to);
+    bool IsShown() const { return m_bVisible != 0 && (m_attrFlagsDraw & (1u << 16)) == 0; }
+    Vector4* GetLookAtPos(Vector4* out) const {
+        *out = m_lookAtPos;
+        return out;
+    }
     void Activate() override;
     void UpdateLogic() override;
     void ClearVelocityAll() override;
@@ -591,6 +610,7 @@ public:
     void SetRotation(const Vector4& rotation);
     void SetBrainEnable(bool on);
     void SetLookAtPos(const Vector4& p) { m_lookAtPos = p; }
+    Vector4* GetLookAtPosAddress() { return &m_lookAtPos; }
     std::int32_t GetActiveBrainKind() const;
     virtual void AddRecordCount(std::int32_t /*kind*/) {}
     virtual bool HasActionMotion(std::int32_t kind, std::int32_t number) const;
@@ -1026,6 +1046,13 @@ public:
     static void FlushLeftObject(const CharaOutboxEntry& entry);
     // The update worker, after the round: the camera control takes an event's camera request.
     static void FlushEventCamera(const CharaOutboxEntry& entry);
+    static void FlushCameraWork(const CharaOutboxEntry& entry);
+    // `op` on each live sound record and the voice.
+    void ForEachOwnSound(std::int32_t (*op)(SoundHandle)) const;
+    void PostCameraWork(const sMotionCameraWork& work, bool end);
+    // A joint's point of part code `code` (1..8 an attached part, else the body) plus `offset` x 0.01
+    // turned by the facing; false without the joint.
+    bool MotionJointPoint(std::int32_t code, const char* joint, const float (&offset)[3], Vector4* out) const;
     static void FlushSideCamera(const CharaOutboxEntry& entry);
     static void FlushStagePlacement(const CharaOutboxEntry& entry);
     void FlushOutbox() override;

@@ -672,9 +672,63 @@ float CActCharacter::GetHoldValue(std::int32_t input) const {
 }
 
 void CActCharacter::UpdateCameraWork() {
-    // The camera-work windows belong to the camera control's blends; the shake events are here.
     if (!IsPadBrain() || m_pMotionAction == nullptr) {
         return;
+    }
+    // The control's mode is set at its start only: read here from the job, it does not move.
+    const CCameraCtrl* control = CCameraCtrl::GetActive();
+    const std::int32_t mode = control != nullptr ? control->m_iMode : 0;
+    std::uint32_t bits = 0;
+    const std::uint32_t works = CountMotionList(*m_pMotionAction, kMotListCameraWork);
+    for (std::uint32_t i = 0; i < works; ++i) {
+        sMotionCameraWork e;
+        if (!ReadMotionCameraWork(*m_pMotionAction, i, &e) || e.kind < 0 || e.kind > 3 ||
+            !IsStyleCondition(e.cond)) {
+            continue;
+        }
+        const float start = std::max(e.start, 0.0f);
+        const float end = e.end < 0.0f ? m_motEndFrame : e.end;
+        if (m_motFrame < start || m_motFrame > end) {
+            continue;
+        }
+        const std::uint32_t bit = 1u << e.kind;
+        if ((m_cameraWorkBits & bit) == 0 && (bits & bit) == 0) {
+            if (e.kind != 3 || (ReachedFrame(start) && mode == 0)) {
+                PostCameraWork(e, false);
+            }
+            m_cameraWorkTime[e.kind] = e.hold > 0.0f ? e.hold : 1.0f;
+        }
+        bits |= bit;
+    }
+    if (bits != m_cameraWorkBits && mode != 3) {
+        for (std::int32_t k = 0; k < 3; ++k) {
+            if ((m_cameraWorkBits & (1u << k)) != 0 && (bits & (1u << k)) == 0) {
+                sMotionCameraWork ended;
+                ended.kind = k;
+                ended.blend = m_cameraWorkTime[k];
+                PostCameraWork(ended, true);
+            }
+        }
+        m_cameraWorkBits = bits;
+    }
+    const std::uint32_t looks = CountMotionList(*m_pMotionAction, kMotListLookAtCamera);
+    for (std::uint32_t i = 0; i < looks; ++i) {
+        sMotionLookAtCamera e;
+        if (!ReadMotionLookAtCamera(*m_pMotionAction, i, &e) || !ReachedFrame(e.frame) ||
+            !IsStyleCondition(e.cond)) {
+            continue;
+        }
+        CharaOutboxEntry look;
+        if (!MotionJointPoint(e.partA, e.jointA, e.offsetA, &look.at) ||
+            !MotionJointPoint(e.partB, e.jointB, e.offsetB, &look.rot)) {
+            continue;
+        }
+        look.kind = CharaOutboxEntry::kCameraLookAt;
+        look.strength = e.inFrames;
+        look.time = e.hold;
+        look.range = e.outFrames;
+        look.value = e.noFieldTest;
+        PostRequest(look);
     }
     const std::uint32_t count = CountMotionList(*m_pMotionAction, kMotListShake);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -741,6 +795,73 @@ void CActCharacter::FlushCameraShake(const CharaOutboxEntry& entry) {
     const Vector4 d = Sub3(centre, entry.at);
     const float r = std::clamp(std::sqrt(Dot3(d, d)) / entry.range, 0.0f, 1.0f);
     camera->RequestShake2(entry.strength * (1.0f - r), entry.time);
+}
+
+void CActCharacter::PostCameraWork(const sMotionCameraWork& work, bool end) {
+    CharaOutboxEntry entry;
+    entry.kind = CharaOutboxEntry::kCameraWork;
+    entry.value = work.kind + (end ? CharaOutboxEntry::kCameraWorkEnd : 0);
+    entry.range = static_cast<float>(work.mode);
+    entry.strength = work.kind == 2 ? work.value[0] * 0.01f : work.value[0];
+    entry.time = work.blend > 0.0f ? work.blend : 1.0f;
+    entry.at = {work.value[0] * 0.01f, work.value[1] * 0.01f, work.value[2] * 0.01f, 0.0f};
+    entry.rot = {static_cast<float>(work.switchA), static_cast<float>(work.switchB), 0.0f, 0.0f};
+    PostRequest(entry);
+}
+
+bool CActCharacter::MotionJointPoint(std::int32_t code, const char* joint, const float (&offset)[3],
+                                     Vector4* out) const {
+    const std::int32_t part = code >= 1 && code <= 8 ? code : GetBodyPart();
+    const std::int32_t index = GetJointIndexByName(part, joint);
+    if (index < 0) {
+        return false;
+    }
+    Matrix44 m;
+    GetJointMatrix(&m, part, index, false);
+    const Vector4 turned =
+        TurnByYaw({offset[0] * 0.01f, offset[1] * 0.01f, offset[2] * 0.01f, 0.0f}, m_vRot.y);
+    *out = {m.m[3][0] + turned.x, m.m[3][1] + turned.y, m.m[3][2] + turned.z, 1.0f};
+    return true;
+}
+
+void CActCharacter::FlushCameraWork(const CharaOutboxEntry& entry) {
+    CCameraCtrl* camera = CCameraCtrl::GetActive();
+    if (camera == nullptr) {
+        return;
+    }
+    if (entry.kind == CharaOutboxEntry::kCameraLookAt) {
+        camera->m_BackCamera.SetLookAt(entry.at, entry.rot, entry.strength, entry.range, entry.time,
+                                       entry.value != 0);
+        return;
+    }
+    const bool turnYaw = entry.rot.x != 0.0f;
+    const bool turnPitch = entry.rot.y != 0.0f;
+    switch (entry.value) {
+    case 0:
+        camera->SetImpact(static_cast<std::int32_t>(entry.range), entry.strength);
+        break;
+    case 1:
+        camera->StartViewOffset(static_cast<std::uint32_t>(entry.range), entry.at, turnYaw, turnPitch,
+                                entry.time);
+        break;
+    case 2:
+        camera->StartParamBlend(entry.strength, entry.time);
+        break;
+    case 3:
+        camera->m_BackCamera.StartAutoTurn(turnYaw, turnPitch, nullptr);
+        break;
+    case CharaOutboxEntry::kCameraWorkEnd + 0:
+        camera->ReleaseImpact();
+        break;
+    case CharaOutboxEntry::kCameraWorkEnd + 1:
+        camera->StartViewBlend(entry.time);
+        break;
+    case CharaOutboxEntry::kCameraWorkEnd + 2:
+        camera->EndParamBlend(entry.time);
+        break;
+    default:
+        break;
+    }
 }
 
 void CActCharacter::FlushEventCamera(const CharaOutboxEntry& entry) {

@@ -35,6 +35,8 @@ bool RequestScreenEffect(const char* name, bool loop, const CCast* owner) {
 }
 
 constexpr std::int32_t kKachidokiColorFloat = 11; // four floats at byte 44 of the parameter set
+// The trigger of the attached effects the mode carries.
+constexpr std::int32_t kKachidokiTrigger = 4;
 
 } // namespace
 
@@ -57,6 +59,7 @@ bool CActCharacter::StartKachidokiMode() {
         const CriLib::SoundVector at{centre.x, centre.y, centre.z};
         m_kachidokiSe = CriLib::CSound::Play3DByName("kachidoki_mode_loop", &at, 1.0f);
     }
+    StartAttachEffects(kKachidokiTrigger);
     m_bKachidoki = 1;
     m_kachidokiDrain = -static_cast<float>(m_pLevelParam->word[10]);
     return true;
@@ -94,6 +97,7 @@ void CActCharacter::EndKachidokiMode() {
         m_kachidokiEffect = -1;
         RequestScreenEffect("com_2d_katidoki00_out", false, this);
     }
+    StopAttachEffects(kKachidokiTrigger);
     if (m_kachidokiSe >= 0) {
         CDefSound::StopSound(m_kachidokiSe);
         m_kachidokiSe = -1;

@@ -2,7 +2,10 @@
 // character without parts (its body frame is kept by the character) and data built in code.
 #include "Game/Obj/Chara/ActCharacter.h"
 
+#include "Engine/Touch/PolyTouch.h"
 #include "Game/Obj/ActCast/ActMove.h"
+#include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Obj/ActCast/CastField.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/ObjUtil.h"
 #include "Game/Scene/TrainingSwitch.h"
@@ -293,6 +296,36 @@ const NumberRow kNumberRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Rows, AttackNumbers, testing::ValuesIn(kNumberRows),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The wall attack (4, 10) aims at its lock-on target's centre, or along the surface normal when that
+// centre is where the character stands (no direction to take).
+TEST_F(Actions, theWallAttackAimsAtItsTargetOrAlongTheNormal) {
+    datakit::ActionTableFile tableFile = CommonActionTableFile();
+    tableFile.comboRows[2][0][0] = Cell(1, 0, 14);
+    ActionTable table(tableFile);
+    ASSERT_TRUE(table.ok);
+    TestChara target;
+    const Vector4 normal{0.0f, 0.0f, -1.0f, 0.0f};
+    for (const bool onItself : {true, false}) {
+        SCOPED_TRACE(onItself);
+        chara.SetActionData(nullptr, motions.info.get(), &table.table, nullptr);
+        target.SetPos({3.0f, 0.0f, 0.0f, 1.0f});
+        Vector4 centre;
+        target.GetCenterPos(&centre);
+        const Vector4 from = onItself ? centre : Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+        chara.SetPos(from);
+        chara.m_groundNormal = normal;
+        chara.SetLockOnTarget(&target);
+        Enter(kActWall, 0);
+        chara.StartAttack(2, 0, 0);
+        ASSERT_TRUE(chara.IsAction(kActAttack, 10));
+        const Vector4 expected = onItself ? normal : actvec::Unit3(actvec::Sub3(centre, from));
+        EXPECT_NEAR(chara.m_storedDir.x, expected.x, 1e-5f);
+        EXPECT_NEAR(chara.m_storedDir.y, expected.y, 1e-5f);
+        EXPECT_NEAR(chara.m_storedDir.z, expected.z, 1e-5f);
+        chara.SetLockOnTarget(nullptr);
+    }
+}
 
 TEST_F(Actions, airAttacksScaleTheVelocitiesByTheTimeAloft) {
     const struct {
@@ -690,6 +723,105 @@ TEST_F(States, onlyThePlayerClingsToAWall) {
     const Vector4& n = chara.GetGroundNormal();
     EXPECT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
     EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1.0f, 1e-5f);
+}
+
+// The body's matrix: off the wall the cast's own; clinging, the up row is the ground normal (the
+// facing still applies, the position stays).
+TEST_F(States, aClingingBodyStandsOnItsWallNormal) {
+    struct Row {
+        std::int32_t kind;
+        Vector4 normal;
+        Vector4 up;
+    };
+    const float h = std::sqrt(0.5f);
+    const Row rows[] = {
+        {kActStand, {0.0f, 0.0f, -1.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}},
+        {kActWall, {0.0f, 0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, -1.0f, 0.0f}},
+        {kActWall, {h, h, 0.0f, 0.0f}, {h, h, 0.0f, 0.0f}},
+        {kActWall, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}},
+        {kActWall, {0.0f, -1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f, 0.0f}},
+    };
+    chara.SetPos({1.0f, 2.0f, 3.0f, 1.0f});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.kind << " (" << row.normal.x << ", " << row.normal.y << ", "
+                                        << row.normal.z << ")");
+        Enter(row.kind, 0);
+        chara.m_groundNormal = row.normal;
+        Matrix44 m;
+        chara.GetWorldMatrix(&m, nullptr);
+        EXPECT_NEAR(m.m[1][0], row.up.x, 1e-5f);
+        EXPECT_NEAR(m.m[1][1], row.up.y, 1e-5f);
+        EXPECT_NEAR(m.m[1][2], row.up.z, 1e-5f);
+        EXPECT_EQ(m.m[3][0], 1.0f);
+        EXPECT_EQ(m.m[3][1], 2.0f);
+        EXPECT_EQ(m.m[3][2], 3.0f);
+        // Still a rotation: the rows stay unit length.
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_NEAR(m.m[r][0] * m.m[r][0] + m.m[r][1] * m.m[r][1] + m.m[r][2] * m.m[r][2], 1.0f, 1e-5f);
+        }
+    }
+}
+
+// A field of one wall across z = 5 and a floor at y = 0; it keeps the last line asked.
+class WallField : public ICastField {
+public:
+    CFieldTouch* GetTouch() const override { return nullptr; }
+    bool CheckLineHit(const Vector4& start, const Vector4& end, TouchHit* hit, std::uint32_t,
+                      bool) const override {
+        from = start;
+        const auto cross = [&](float a, float b, float at) {
+            return (a - at) * (b - at) < 0.0f ? (at - a) / (b - a) : -1.0f;
+        };
+        const float tWall = cross(start.z, end.z, 5.0f);
+        const float tFloor = cross(start.y, end.y, 0.0f);
+        const float t = tWall >= 0.0f && (tFloor < 0.0f || tWall < tFloor) ? tWall : tFloor;
+        if (t < 0.0f) {
+            return false;
+        }
+        hit->point = {start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t,
+                      start.z + (end.z - start.z) * t, 1.0f};
+        return true;
+    }
+    void LockQueries() const override {}
+    void UnlockQueries() const override {}
+    mutable Vector4 from;
+};
+
+// The line tests ask the active field from the body's centre (to a point) or from a point down.
+TEST_F(Steps, lineTestsAskTheFieldFromTheBodyCentreOrStraightDown) {
+    chara.SetPos({0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_FALSE(chara.CheckLineToPoint({0.0f, 1.0f, 10.0f, 1.0f})) << "no field, no hit";
+    WallField field;
+    SetCastField(&field);
+    Vector4 centre;
+    chara.GetCenterPos(&centre);
+    Vector4 hit;
+    EXPECT_TRUE(chara.CheckLineHit({0.0f, centre.y, 10.0f, 1.0f}, &hit));
+    EXPECT_FLOAT_EQ(hit.z, 5.0f);
+    EXPECT_FLOAT_EQ(field.from.y, centre.y) << "from the body's centre";
+    EXPECT_FALSE(chara.CheckLineToPoint({0.0f, centre.y, 3.0f, 1.0f}));
+    EXPECT_TRUE(chara.CheckLineDown({1.0f, 2.0f, 1.0f, 1.0f}, 3.0f, &hit));
+    EXPECT_FLOAT_EQ(hit.y, 0.0f);
+    EXPECT_FLOAT_EQ(hit.x, 1.0f);
+    EXPECT_FALSE(chara.CheckLineDown({1.0f, 2.0f, 1.0f, 1.0f}, 1.5f, nullptr)) << "short of the floor";
+    ClearCastField(&field);
+}
+
+TEST_F(Steps, theShownQueryReadsTheShownByteAndTheDrawSidesHideBit) {
+    chara.m_bVisible = 1;
+    chara.m_attrFlags = 1u << 16;
+    EXPECT_TRUE(chara.IsShown()) << "the hide bit counts once the draw side has it";
+    chara.Sync();
+    EXPECT_FALSE(chara.IsShown());
+    chara.m_attrFlags = 0;
+    chara.Sync();
+    EXPECT_TRUE(chara.IsShown());
+    chara.m_bVisible = 0;
+    EXPECT_FALSE(chara.IsShown());
+    chara.SetLookAtPos({4.0f, 5.0f, 6.0f, 1.0f});
+    Vector4 at;
+    EXPECT_EQ(chara.GetLookAtPos(&at)->y, 5.0f);
+    EXPECT_EQ(chara.GetLookAtPosAddress()->z, 6.0f);
 }
 
 TEST_F(States, aClingEndsOnASlideBeyondItsReach) {

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -1210,6 +1211,87 @@ MotionSet EventMotions(const std::vector<sMotionRemoteShake>& shakes,
     content.transforms = transforms;
     file.varContent = {content};
     return MotionSet(file);
+}
+
+sMotionCameraWork Work(std::int32_t kind, float blend, float hold, std::uint32_t mode, Vector4 values) {
+    sMotionCameraWork w;
+    w.start = 5.0f;
+    w.end = 15.0f;
+    w.kind = kind;
+    w.blend = blend;
+    w.hold = hold;
+    w.mode = mode;
+    w.switchA = 1;
+    w.value[0] = values.x;
+    w.value[1] = values.y;
+    w.value[2] = values.z;
+    return w;
+}
+
+// The pad character's camera work over frames 5..15: each kind starts once when its window opens and
+// ends once when it closes (the impact let go, the view and the parameter blended back over the hold
+// values); another brain's character asks for none.
+TEST_F(MotionEvents, cameraWorkStartsOnceInItsWindowAndEndsOnceAfterIt) {
+    datakit::AnimInfoFile file = CommonMotions();
+    file.varSlots = {0};
+    file.varCounts = {{}};
+    datakit::AnimInfoFile::MotionActionContent content;
+    content.cameraWorks = {Work(0, 0.0f, 0.0f, 1, {0.25f, 0.0f, 0.0f, 0.0f}),
+                           Work(1, 10.0f, 20.0f, 0, {10.0f, 20.0f, 30.0f, 0.0f}),
+                           Work(2, 4.0f, 8.0f, 0, {50.0f, 0.0f, 0.0f, 0.0f}), Work(3, 0.0f, 0.0f, 0, {})};
+    sMotionLookAtCamera look;
+    look.frame = 6.0f;
+    std::strcpy(look.jointA, "no_such_joint");
+    content.lookAtCameras = {look};
+    file.varContent = {content};
+    const MotionSet set(file);
+    ASSERT_TRUE(set.ok);
+    const sAnimVarRecord* action = GetMotionAction(*set.info, 0);
+    ASSERT_NE(action, nullptr);
+    CCameraCtrl control;
+    control.Init();
+    control.m_BackCamera.m_pTarget = &attacker;
+    CActCamera& camera = control.m_BackCamera;
+    CBrainBase pad(kBrainKindPad);
+    CBrainBase ai(2);
+    attacker.m_pMotionAction = action;
+    attacker.m_motEndFrame = 30.0f;
+    const auto step = [&](float prev, float now) {
+        attacker.m_motFramePrev = prev;
+        attacker.m_motFrame = now;
+        attacker.UpdateCameraWork();
+        const std::int32_t posted = attacker.GetOutboxCount();
+        attacker.FlushOutbox();
+        return posted;
+    };
+    attacker.SetBrainPtr(&ai);
+    EXPECT_EQ(step(4.0f, 6.0f), 0);
+    attacker.SetBrainPtr(&pad);
+    EXPECT_EQ(step(4.0f, 6.0f), 4) << "four kinds; the look-at without its joint asks nothing";
+    EXPECT_NE(camera.m_uBlendFlags & kCameraImpactHeld, 0u);
+    EXPECT_FLOAT_EQ(camera.m_fImpactH, 0.75f);
+    EXPECT_FLOAT_EQ(camera.m_fImpactV, 0.0f) << "mode 1 brakes the horizontal follow only";
+    EXPECT_NE(camera.m_uBlendFlags & kCameraViewBlend, 0u);
+    EXPECT_NEAR(camera.m_vViewTo[0].y, 0.2f, 1e-6f);
+    EXPECT_NEAR(camera.m_vViewTo[1].z, 0.3f, 1e-6f);
+    EXPECT_FLOAT_EQ(camera.m_fViewStep, 0.1f);
+    EXPECT_EQ(camera.m_bFollowYaw, 1);
+    EXPECT_NE(camera.m_uBlendFlags & kCameraParamBlend, 0u);
+    EXPECT_FLOAT_EQ(camera.m_fParamTo, 0.5f);
+    EXPECT_FLOAT_EQ(camera.m_fParamStep, 0.25f);
+    EXPECT_TRUE(control.m_BackCamera.IsAutoTurn());
+    // Held across updates: nothing new.
+    EXPECT_EQ(step(6.0f, 10.0f), 0);
+    // Past the window: the three blends end, over their hold values.
+    EXPECT_EQ(step(10.0f, 16.0f), 3);
+    EXPECT_EQ(camera.m_uBlendFlags & kCameraImpactHeld, 0u);
+    EXPECT_FLOAT_EQ(camera.m_vViewTo[0].y, 0.0f);
+    EXPECT_FLOAT_EQ(camera.m_fViewStep, 1.0f / 20.0f);
+    EXPECT_FLOAT_EQ(camera.m_fParamTo, 0.0f);
+    EXPECT_FLOAT_EQ(camera.m_fParamStep, 1.0f / 8.0f);
+    EXPECT_EQ(step(16.0f, 20.0f), 0);
+    attacker.SetBrainPtr(nullptr);
+    control.Exit();
 }
 
 TEST_F(MotionEvents, aRemoteShakeFadesWithTheFollowedCastsDistanceAndARangeOfZeroDoesNothing) {

@@ -46,6 +46,45 @@ TEST(CharaEffect, aHiddenEnemyShowsNoEffectUnlessItsAttributeAsks) {
     }
 }
 
+// Moving a draw group takes only the effects the character holds in that group.
+TEST(CharaEffect, aGroupMoveTakesOnlyTheCharactersEffectsOfThatGroup) {
+    fxgametest::ControllerRig rig;
+    ASSERT_GE(rig.Register({fxgametest::Named("fx_a")}), 0);
+    FxChara own;
+    FxChara other;
+    own.SetCharaId(0);
+    other.SetCharaId(0);
+    const auto create = [](FxChara& c, std::int32_t group) {
+        EffectRequest r = Request("fx_a");
+        r.group = group;
+        return c.CreateEffect(r);
+    };
+    const EffectHandle mine0 = create(own, 0);
+    const EffectHandle mine1 = create(own, 1);
+    const EffectHandle theirs0 = create(other, 0);
+    rig.Frame();
+    // Held as the motion's effect step holds them: a one-shot and a loop.
+    own.m_effectHandle[0] = mine0;
+    own.m_effectCount = 1;
+    own.m_loopEffect[0] = mine1;
+    other.m_effectHandle[0] = theirs0;
+    other.m_effectCount = 1;
+    const auto group = [&](EffectHandle h) {
+        const CEffect* e = rig.ctrl.GetEffect(h);
+        return e != nullptr ? e->GetGroup() : -1;
+    };
+    ASSERT_EQ(group(mine0), 0);
+    ASSERT_EQ(group(mine1), 1);
+    ASSERT_EQ(group(theirs0), 0);
+    own.MoveEffectGroup(0, 2);
+    EXPECT_EQ(group(mine0), 2);
+    EXPECT_EQ(group(mine1), 1);
+    EXPECT_EQ(group(theirs0), 0);
+    own.MoveEffectGroup(1, 0);
+    EXPECT_EQ(group(mine1), 0);
+    EXPECT_EQ(group(mine0), 2);
+}
+
 TEST(CharaEffect, eventActionsDrawTheirEffectsOnLayerOne) {
     const std::pair<std::int32_t, std::uint32_t> rows[] = {{3, 1}, {8, 0}, {10, 0}, {11, 1}, {37, 0}};
     for (const auto& [number, layer] : rows) {
@@ -182,6 +221,26 @@ TEST(CharaEffect, aBadAttachedEffectTableIsCutToWhatItHolds) {
     AttachEffectRecord out[kCharaAttachEffectCount];
     ASSERT_EQ(ReadAttachEffects(unterminated.data(), unterminated.size(), 14210, 0, out, kCharaAttachEffectCount), 2);
     EXPECT_EQ(std::strlen(out[0].name), 63u);
+}
+
+// The kachidoki mode carries the attached effects of trigger 4 while it runs.
+TEST(CharaEffect, theKachidokiModeCarriesTheEffectsOfTriggerFour) {
+    fxgametest::ControllerRig rig;
+    ASSERT_GE(rig.Register({fxgametest::Named("fx_a"), fxgametest::Named("fx_b")}), 0);
+    FxChara c;
+    sCharaParamSub sub;
+    sLevelRow row;
+    row.word[8] = 10000;
+    row.word[9] = 10000;
+    c.SetCharaParam(&sub, &row);
+    c.m_attachEffects[0] = Attached("fx_a", 4);
+    c.m_attachEffects[1] = Attached("fx_b", 1);
+    c.m_attachEffectNum = 2;
+    ASSERT_TRUE(c.StartKachidokiMode());
+    EXPECT_GT(c.m_attachEffectHandle[0], 0);
+    EXPECT_EQ(c.m_attachEffectHandle[1], -1);
+    c.EndKachidokiMode();
+    EXPECT_EQ(c.m_attachEffectHandle[0], -1);
 }
 
 TEST(CharaEffect, attachedEffectsStartByTriggerAndLoopsAreNotStartedTwice) {

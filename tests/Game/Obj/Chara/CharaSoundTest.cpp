@@ -214,6 +214,33 @@ TEST_F(CharaSound, aTrackedSoundStopsAtItsEndFrameOrWhenTheMotionWraps) {
     EXPECT_EQ(c.TrackedId(0), -1);
 }
 
+// The pause and resume reach each of the character's own playbacks by its handle; a stop ends them,
+// paused or not.
+TEST_F(CharaSound, ownSoundsPauseResumeAndStopByTheirHandles) {
+    SoundChara c;
+    MotionLists lists;
+    lists.Sound(2.0f, "loop_a", -1.0f);
+    lists.Sound(2.0f, "loop_b", -1.0f);
+    c.m_pMotionAction = lists.Bind();
+    c.Step(0.0f, 3.0f);
+    ASSERT_EQ(c.GetSeCount(), 2);
+    const SoundHandle a = c.m_seHandle[c.m_seSlot[0]];
+    const SoundHandle b = c.m_seHandle[c.m_seSlot[1]];
+    ASSERT_TRUE(CSound::IsHandlePlaying(a) && CSound::IsHandlePlaying(b));
+    c.PauseSounds();
+    EXPECT_FALSE(CSound::IsHandlePlaying(a));
+    EXPECT_FALSE(CSound::IsHandlePlaying(b));
+    EXPECT_TRUE(CSound::IsHandleLive(a)) << "paused, not stopped";
+    c.ResumeSounds();
+    EXPECT_TRUE(CSound::IsHandlePlaying(a));
+    EXPECT_TRUE(CSound::IsHandlePlaying(b));
+    c.PauseSounds();
+    c.StopSounds();
+    EXPECT_FALSE(CSound::IsHandleLive(a));
+    EXPECT_FALSE(CSound::IsHandleLive(b));
+    EXPECT_EQ(c.GetSeCount(), 0);
+}
+
 TEST_F(CharaSound, aSeventeenthSoundThatCouldNotBeTrackedIsNotStarted) {
     SoundChara c;
     MotionLists lists;
