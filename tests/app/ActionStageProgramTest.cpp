@@ -912,6 +912,8 @@ TEST_F(HeldItemProgram, thePlayerHoldsAndThrowsAnItemAndTheGimmicksCallEnemies) 
 
     // Scapegoats of the loaded kind 83 join the stage in the next sync walk; a second summon sends the
     // first ones back, and so does the removal.
+    CActCharacter* foe = enemies->GetNthActive(0)->pChara;
+    ASSERT_NE(foe, nullptr);
     ASSERT_TRUE(gimmick->NotifySummonScapegoat(2, 83, player));
     EXPECT_EQ(gimmick->CountScapegoats(), 2);
     frames(2);
@@ -921,6 +923,15 @@ TEST_F(HeldItemProgram, thePlayerHoldsAndThrowsAnItemAndTheGimmicksCallEnemies) 
     EXPECT_EQ(gimmick->CountScapegoats(), 3);
     frames(2);
     EXPECT_EQ(live(), placed + 3);
+    // Locked on to a placed enemy, the player sends every scapegoat after it.
+    player->SetLockOnTarget(foe);
+    frames(1);
+    for (std::int32_t i = 0; i < 3; ++i) {
+        const EnemySlot* scapegoat = gimmick->GetScapegoatSlots()[i].load();
+        ASSERT_NE(scapegoat, nullptr);
+        EXPECT_EQ(scapegoat->Brain.GetTarget(), foe) << "scapegoat " << i;
+    }
+    player->SetLockOnTarget(nullptr);
     gimmick->RemoveAllScapegoats();
     frames(2);
     EXPECT_EQ(live(), placed);
