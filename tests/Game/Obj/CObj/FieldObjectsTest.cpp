@@ -177,6 +177,31 @@ TEST_F(FieldObjects, aFullBreakableRangeRefusesWhilePhysicsObjectsStillAppear) {
     EXPECT_EQ(objects.GetActiveCount(), 0);
 }
 
+// A menu stage's shadow control: only the casts it was given.
+struct ListedShadows {
+    std::int32_t RegistCaster(CCast* cast) {
+        casts.push_back(cast);
+        return static_cast<std::int32_t>(casts.size()) - 1;
+    }
+    std::vector<CCast*> casts;
+};
+
+TEST_F(FieldObjects, aMenuStageShowsAndShadowsOnlyTheObjectsThatUpdateAndDraw) {
+    CBreakableObject& shown = Place(kBarrel);
+    CBreakableObject& undrawn = Place(kSign);
+    CBreakableObject& stopped = Place(kBox);
+    CBreakableObject& gone = Place(kCrate);
+    undrawn.SetDrawEnable(false);
+    stopped.SetUpdateEnable(false);
+    gone.Deactivate();
+    shown.SetVisible(false);
+    ListedShadows shadows;
+    m_gimmick->Objects().RegistDraw(shadows);
+    ASSERT_EQ(shadows.casts.size(), 1u);
+    EXPECT_EQ(shadows.casts[0], &shown);
+    EXPECT_TRUE(shown.IsDrawable());
+}
+
 TEST_F(FieldObjects, namesFilesAndTablesFollowTheirRules) {
     EXPECT_EQ(CFieldObjCtrl::TransparencyOf("barrel_a"), 2);
     EXPECT_EQ(CFieldObjCtrl::TransparencyOf("signO"), 1);
