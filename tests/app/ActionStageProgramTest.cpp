@@ -151,9 +151,9 @@ protected:
     std::optional<valkor::test::PacedFrames> m_paced;
 };
 
-// The running program places the sample stage's objects and items after its load: the crate and the
-// five sample objects stand in the gimmicks' pool with their models, the three placed items in the
-// item pool.
+// The running program places the sample stage's objects and items after its load: the crate, the
+// five sample objects and the sign of stage file C's table stand in the gimmicks' pool with their
+// models, the three placed items in the item pool.
 TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     Pace();
     LogText log;
@@ -163,7 +163,11 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     // Between frames both workers wait, as in the sync walk.
     CGimmickCtrl* gimmick = CGimmickCtrl::GetInstance();
     ASSERT_NE(gimmick, nullptr);
-    EXPECT_EQ(gimmick->Objects().GetActiveCount(), 1 + sampledata::kSampleObjectPlacements);
+    EXPECT_EQ(gimmick->Objects().GetActiveCount(),
+              1 + sampledata::kSampleObjectPlacements + sampledata::kSampleStageTableObjects);
+    EXPECT_EQ(gimmick->GetObjectTable().GetRecordNum(), sampledata::kSampleStageTableObjects)
+        << "stage file C's object table is bound";
+    EXPECT_EQ(gimmick->Objects().CountActive(sampledata::kSampleSign), 2);
     EXPECT_EQ(gimmick->Objects().CountActive(sampledata::kSampleBarrel), 1);
     const CBreakableObject* barrel = gimmick->Objects().GetObject(1);
     ASSERT_NE(barrel, nullptr);
