@@ -8,6 +8,7 @@
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Field/VirtualField.h"
 #include "Game/Obj/Item/ItemCtrl.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionStageSeams.h"
 #include "platform/os/DebugLog.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -477,6 +479,85 @@ TEST_F(FieldObjects, replacedObjectsComeBackAfter3600Frames) {
     replace.Sync();
     EXPECT_FLOAT_EQ(replace.GetTimer(0), -1.0f);
     EXPECT_TRUE(m_gimmick->Objects().IsActive(replace.GetSlot(0)));
+}
+
+// Throw points are the third category's kind-255 records, five at most; each time the 36-frame timer
+// runs below zero one of them throws a value item within its own reach.
+TEST_F(FieldObjects, throwPointsThrowAValueItemEachTimeTheir36FrameTimerRunsOut) {
+    datakit::PlacementWriter writer;
+    for (int i = 0; i < 7; ++i) {
+        datakit::ItemPlacement point;
+        point.head.kind = i == 6 ? 0 : 255; // the last one is an ordinary item record
+        point.head.pos = {10.0f * static_cast<float>(i), 0.0f, 0.0f};
+        point.scatterRadius = 3;
+        writer.AddItem(2, i % 2, point);
+    }
+    datakit::Bytes image = writer.Build();
+    CPlacementData placement;
+    placement.Bind(1, image.data(), image.size());
+    CGimmickCtrl::ThrowPants& pants = m_gimmick->GetThrowStrategy();
+    pants.Setup(placement);
+    EXPECT_EQ(pants.GetPointCount(), 5);
+    EXPECT_TRUE(Logged("more than 5 range-based items"));
+    placement.Release();
+
+    CItemCtrl items;
+    items.Init();
+    CGimmickParameter::SeedRandom(7);
+    std::vector<int> throwsAt;
+    for (int frame = 0; frame < 80; ++frame) {
+        const std::int32_t before = items.GetLiveCount();
+        pants.Update();
+        if (items.GetLiveCount() > before) {
+            throwsAt.push_back(frame);
+        }
+    }
+    EXPECT_EQ(throwsAt, (std::vector<int>{0, 37, 74}));
+    for (std::int32_t i = 0; i < CItemCtrl::kItemCount; ++i) {
+        const CItem& item = items.GetItem(i);
+        if (!item.IsActive()) {
+            continue;
+        }
+        EXPECT_EQ(item.GetKind(), kItemValue);
+        Vector4 at;
+        item.GetPos(&at);
+        const float nearest = std::round(at.x / 10.0f) * 10.0f;
+        EXPECT_LE(std::hypot(at.x - nearest, at.z), 3.0f + 1e-4f) << "thrown within its point's reach";
+    }
+    items.Exit();
+}
+
+// A tower is marked while the local player of its team stands within 4 units; a sixth is refused.
+TEST_F(FieldObjects, aTowerIsMarkedWhileTheLocalPlayerOfItsTeamStandsNearIt) {
+    CGimmickCtrl::RebirthTower& towers = m_gimmick->GetTowerStrategy();
+    CBreakableObject& ours = Place(kSign);
+    CBreakableObject& theirs = Place(kSign);
+    ours.SetTeam(0);
+    theirs.SetTeam(1);
+    ASSERT_TRUE(towers.AddTower(&ours));
+    ASSERT_TRUE(towers.AddTower(&theirs));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(towers.AddTower(&ours));
+    }
+    EXPECT_FALSE(towers.AddTower(&ours));
+    EXPECT_TRUE(Logged("Over scaffold number."));
+
+    static CActPlayable* local = nullptr;
+    CActPlayable player;
+    player.SetTeam(0);
+    local = &player;
+    SetPlayerSource([](std::int32_t index) { return index == 0 ? local : nullptr; });
+    const struct {
+        float distance;
+        std::int32_t ours;
+    } cases[] = {{3.9f, 1}, {4.1f, 0}, {0.0f, 1}};
+    for (const auto& c : cases) {
+        player.SetPos(Vector4{c.distance, 0.0f, 0.0f, 1.0f});
+        towers.Update();
+        EXPECT_EQ(towers.GetState(0), c.ours) << c.distance;
+        EXPECT_EQ(towers.GetState(1), 0) << "another team's tower stays unmarked at " << c.distance;
+    }
+    SetPlayerSource(nullptr);
 }
 
 // A moving object's box goes with it (the field control moves it under its whole lock).
