@@ -153,7 +153,8 @@ protected:
 
 // The running program places the sample stage's objects and items after its load: the crate, the
 // five sample objects and the sign of stage file C's table stand in the gimmicks' pool with their
-// models, the three placed items in the item pool.
+// models, the three placed items in the item pool; the barrel breaks through its stages and the
+// player takes the item it drops.
 TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     Pace();
     LogText log;
@@ -223,6 +224,26 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     EXPECT_FALSE(hitBarrel->IsObjActive()) << "gone";
     frames();
     EXPECT_EQ(items->GetLiveCount(), sampledata::kSampleItemPlacements + 1) << "the barrel dropped its item";
+    // The player stands where the dropped healing item lies and takes it once its pick-up delay passed.
+    const CItem* dropped = nullptr;
+    for (std::int32_t i = 0; i < CItemCtrl::kItemCount; ++i) {
+        const CItem& item = items->GetItem(i);
+        if (item.IsActive() && item.GetKind() == 0 && item.GetLifetime() >= 0.0f) {
+            dropped = &item;
+        }
+    }
+    ASSERT_NE(dropped, nullptr) << "the barrel's item is a healing item that expires";
+    CActPlayable* player = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    ASSERT_NE(player, nullptr);
+    player->SetVitality(player->GetMaxVitality() * 0.5f);
+    for (int frame = 0; frame < 240 && dropped->IsActive(); ++frame) {
+        Vector4 at;
+        dropped->GetPos(&at);
+        player->SetPos(at);
+        Frame();
+    }
+    EXPECT_FALSE(dropped->IsActive()) << "taken";
+    EXPECT_GT(player->GetVitality(), player->GetMaxVitality() * 0.5f) << "and it healed the player";
     // The stage's objects and items go with it.
     AppExit();
     EXPECT_EQ(CGimmickCtrl::GetInstance(), nullptr);
