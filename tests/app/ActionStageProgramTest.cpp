@@ -12,6 +12,8 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/PcSaveSystem.h"
+#include "Game/Obj/Attack/AtkHitCtrl.h"
+#include "Game/Obj/Attack/BulletCtrl.h"
 #include "Game/Obj/Brain/RouteGraph.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Event/EventCtrl.h"
@@ -249,6 +251,33 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     EXPECT_EQ(CGimmickCtrl::GetInstance(), nullptr);
     EXPECT_EQ(CItemCtrl::GetInstance(), nullptr);
     EXPECT_EQ(CPath::GetCurrent(), nullptr) << "the path went before its stage file";
+}
+
+// The player's air attack fires its shot through the stage's bullet pool: X a few frames after each
+// jump's B. The bullet flies from the player and its travelling hit is one of the attack-hit pool's.
+TEST_F(SampleMissionProgram, thePlayersAirAttackFiresItsShotThroughTheStagesPools) {
+    m_pad.Write(valkor::test::Presses(12, "A", 1, 200, 10) + valkor::test::Presses(12, "B", 200, 1000, 30) +
+                valkor::test::Presses(12, "X", 208, 1000, 30) + valkor::test::Presses(12, "X", 213, 1000, 30));
+    Pace();
+    LogText log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
+    CBulletCtrl* bullets = CBulletCtrl::GetActive();
+    CAtkHitCtrl* hits = CAtkHitCtrl::GetActive();
+    CActPlayable* player = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    ASSERT_TRUE(bullets != nullptr && hits != nullptr && player != nullptr);
+    const CBullet* shot = nullptr;
+    for (int frame = 0; frame < 300 && shot == nullptr; ++frame) {
+        Frame();
+        for (std::int32_t i = 0; i < CBulletCtrl::kBulletNum && shot == nullptr; ++i) {
+            const CBullet* bullet = bullets->GetBullet(i);
+            shot = bullet->IsActive() && bullet->GetCaster() == player ? bullet : nullptr;
+        }
+    }
+    ASSERT_NE(shot, nullptr) << "no shot of the player's flew in 300 frames";
+    EXPECT_EQ(bullets->GetBulletCount(), 1);
+    EXPECT_NE(hits->Resolve(shot->GetHit()), nullptr) << "the shot's hit is a live object of the pool";
+    AppExit();
 }
 
 // Stage 0's field is loaded with the stage and drawn through the registry: lit geometry fills the frame
