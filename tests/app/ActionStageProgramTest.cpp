@@ -210,6 +210,7 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     ASSERT_NE(parts->objMask, nullptr);
     EXPECT_EQ(parts->objMask[0], 0) << "whole";
     frames();
+    readback::SaveFrameShot("barrel_whole");
     AtkHitParam blow;
     InitAtkHitParam(&blow);
     blow.m_damage = 11.0f;
@@ -220,11 +221,13 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     EXPECT_EQ(parts->objMask[0], 1);
     EXPECT_EQ(parts->objMask[1], 0) << "cracked";
     frames();
+    readback::SaveFrameShot("barrel_cracked");
     blow.m_damage = 30.0f;
     hit.Start(blow);
     hitBarrel->Damage(&hit);
     EXPECT_FALSE(hitBarrel->IsObjActive()) << "gone";
     frames();
+    readback::SaveFrameShot("barrel_gone");
     EXPECT_EQ(items->GetLiveCount(), sampledata::kSampleItemPlacements + 1) << "the barrel dropped its item";
     // The player stands where the dropped healing item lies and takes it once its pick-up delay passed.
     const CItem* dropped = nullptr;
