@@ -1,10 +1,13 @@
 // Field objects on parameter tables the data kit writes, without models or a field: the controller's
 // slots, lift and files, break stages and the delayed break, physics objects set off, rolling and
 // striking, and the gimmick controller's object tables, placement, scapegoats and statue.
+#include "Engine/Effect/ScreenFade.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Cutin/CutinField.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/AtkHitSink.h"
+#include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Field/VirtualField.h"
 #include "Game/Obj/Item/ItemCtrl.h"
@@ -558,6 +561,35 @@ TEST_F(FieldObjects, aTowerIsMarkedWhileTheLocalPlayerOfItsTeamStandsNearIt) {
         EXPECT_EQ(towers.GetState(1), 0) << "another team's tower stays unmarked at " << c.distance;
     }
     SetPlayerSource(nullptr);
+}
+
+// Through a queued cut-in's first steps the objects are neither shown nor counted again, while the
+// strategies go on; once nothing shows they are.
+TEST_F(FieldObjects, aShowingCutinHoldsTheObjectsButNotTheStrategies) {
+    ScreenFade::Init();
+    CutinField cutins;
+    cutins.Init();
+    CActCharacter caster;
+    caster.ResetData();
+    caster.SetActive(1);
+    CBreakableObject& barrel = Place(kBarrel);
+    CGimmickCtrl::ReplaceObjects& replace = m_gimmick->GetReplaceStrategy();
+    const std::int32_t gone = m_gimmick->AppearObj(At(kBox));
+    ASSERT_TRUE(replace.Add(At(kBox), gone));
+    m_gimmick->SetStrategy(1, &replace);
+    m_gimmick->Objects().GetObject(gone)->Deactivate();
+    barrel.SetVisible(false);
+    cutins.StartCutin(7, &caster, nullptr, 0, nullptr, false, false, false, 0);
+    ASSERT_TRUE(cutins.HoldsFieldObjects());
+    m_gimmick->Update();
+    EXPECT_FALSE(barrel.IsDrawable()) << "held";
+    EXPECT_EQ(m_gimmick->Objects().GetActiveCount(), 2) << "the ended box is not counted off yet";
+    EXPECT_FLOAT_EQ(replace.GetTimer(0), 0.001f) << "the strategy ran";
+    cutins.Exit();
+    m_gimmick->Update();
+    EXPECT_TRUE(barrel.IsDrawable());
+    EXPECT_EQ(m_gimmick->Objects().GetActiveCount(), 1);
+    ScreenFade::Exit();
 }
 
 // A moving object's box goes with it (the field control moves it under its whole lock).
