@@ -42,6 +42,7 @@
 #include "tests/app/AreaZeroWalk.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/MissionSelectStandIn.h"
+#include "tests/app/RoadPad.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SaveReadBack.h"
 #include "tests/app/SceneZeroProgram.h"
@@ -254,6 +255,80 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     EXPECT_EQ(CGimmickCtrl::GetInstance(), nullptr);
     EXPECT_EQ(CItemCtrl::GetInstance(), nullptr);
     EXPECT_EQ(CPath::GetCurrent(), nullptr) << "the path went before its stage file";
+}
+
+// The pad breaks the barrel and takes what it drops: the player at the pad walks to the barrel and
+// strikes it (X by turns) until it is gone, then walks onto the healing item it dropped and takes it.
+TEST_F(SampleMissionProgram, thePadBreaksTheBarrelAndTakesTheItemItDrops) {
+    // The pad at the test's hands alone: no script for the program to read.
+    const valkor::test::ScopedEnv noScript("VALKOR_PAD_SCRIPT", nullptr);
+    Pace();
+    valkor::test::RoadPad pad(valkor::test::Presses(12, "A", 1, 300, 10));
+    LogText log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5", [&] { pad.Next(); }), 0) << log.Text();
+    CGimmickCtrl* gimmick = CGimmickCtrl::GetInstance();
+    CItemCtrl* items = CItemCtrl::GetInstance();
+    CActPlayable* player = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    ASSERT_TRUE(gimmick != nullptr && items != nullptr && player != nullptr);
+    const CBreakableObject* barrel = gimmick->Objects().GetObject(1);
+    ASSERT_EQ(barrel->GetObjectId(), sampledata::kSampleBarrel);
+    int stagesSeen = 0;
+    int frame = 0;
+    for (; frame < 400 && barrel->IsObjActive(); ++frame) {
+        Vector4 at;
+        Vector4 to;
+        player->GetPos(&at);
+        barrel->GetPos(&to);
+        if (pad.WalkTo(at, to, 1.6f)) {
+            pad.Attack(frame);
+        }
+        pad.Next();
+        Frame();
+        if (barrel->GetBreakStage() > stagesSeen && barrel->IsObjActive()) {
+            readback::SaveFrameShot("pad_barrel_cracked");
+        }
+        stagesSeen = std::max(stagesSeen, barrel->GetBreakStage());
+    }
+    readback::SaveFrameShot("pad_barrel_gone");
+    Vector4 lastAt;
+    Vector4 barrelAt;
+    player->GetPos(&lastAt);
+    barrel->GetPos(&barrelAt);
+    ASSERT_FALSE(barrel->IsObjActive()) << "the barrel still stands after " << frame << " frames, vitality "
+                                        << barrel->GetVitality() << " stage " << barrel->GetBreakStage()
+                                        << " player at " << lastAt.x << "," << lastAt.z << " barrel at "
+                                        << barrelAt.x << "," << barrelAt.z << " player action "
+                                        << player->GetActKind();
+    EXPECT_GE(stagesSeen, 1) << "it cracked before it went";
+    const CItem* dropped = nullptr;
+    for (std::int32_t i = 0; i < CItemCtrl::kItemCount; ++i) {
+        const CItem& item = items->GetItem(i);
+        if (item.IsActive() && item.GetKind() == 0 && item.GetLifetime() >= 0.0f) {
+            dropped = &item;
+        }
+    }
+    ASSERT_NE(dropped, nullptr) << "the barrel dropped its healing item";
+    player->SetVitality(player->GetMaxVitality() * 0.5f);
+    for (frame = 0; frame < 600 && dropped->IsActive(); ++frame) {
+        Vector4 at;
+        Vector4 to;
+        player->GetPos(&at);
+        dropped->GetPos(&to);
+        pad.WalkTo(at, to, 0.3f);
+        pad.Next();
+        Frame();
+    }
+    Vector4 playerAt;
+    Vector4 itemAt;
+    player->GetPos(&playerAt);
+    dropped->GetPos(&itemAt);
+    EXPECT_FALSE(dropped->IsActive()) << "the pad's player took it; player at " << playerAt.x << ","
+                                      << playerAt.y << "," << playerAt.z << " item at " << itemAt.x << ","
+                                      << itemAt.y << "," << itemAt.z << " phase " << dropped->GetPhase()
+                                      << " age " << dropped->GetAge();
+    EXPECT_GT(player->GetVitality(), player->GetMaxVitality() * 0.5f);
+    AppExit();
 }
 
 // The player's air attack fires its shot through the stage's bullet pool: X a few frames after each
