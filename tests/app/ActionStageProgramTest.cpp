@@ -102,6 +102,17 @@ protected:
     valkor::test::PacedFrames m_paced;
 };
 
+// A healing item that expires: one something dropped, not a placed one.
+const CItem* DroppedHealingItem(CItemCtrl& items) {
+    for (std::int32_t i = 0; i < CItemCtrl::kItemCount; ++i) {
+        const CItem& item = items.GetItem(i);
+        if (item.IsActive() && item.GetKind() == 0 && item.GetLifetime() >= 0.0f) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
 class MissionProgram : public SmallScreenProgram<actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>> {};
 
 TEST_F(MissionProgram, aStageWithoutEnemiesClearsAndLeavesForTheResult) {
@@ -231,13 +242,7 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     readback::SaveFrameShot("barrel_gone");
     EXPECT_EQ(items->GetLiveCount(), sampledata::kSampleItemPlacements + 1) << "the barrel dropped its item";
     // The player stands where the dropped healing item lies and takes it once its pick-up delay passed.
-    const CItem* dropped = nullptr;
-    for (std::int32_t i = 0; i < CItemCtrl::kItemCount; ++i) {
-        const CItem& item = items->GetItem(i);
-        if (item.IsActive() && item.GetKind() == 0 && item.GetLifetime() >= 0.0f) {
-            dropped = &item;
-        }
-    }
+    const CItem* dropped = DroppedHealingItem(*items);
     ASSERT_NE(dropped, nullptr) << "the barrel's item is a healing item that expires";
     CActPlayable* player = CPlayerCtrl::GetInstance()->GetPlayable(0);
     ASSERT_NE(player, nullptr);
@@ -301,13 +306,7 @@ TEST_F(SampleMissionProgram, thePadBreaksTheBarrelAndTakesTheItemItDrops) {
                                         << barrelAt.x << "," << barrelAt.z << " player action "
                                         << player->GetActKind();
     EXPECT_GE(stagesSeen, 1) << "it cracked before it went";
-    const CItem* dropped = nullptr;
-    for (std::int32_t i = 0; i < CItemCtrl::kItemCount; ++i) {
-        const CItem& item = items->GetItem(i);
-        if (item.IsActive() && item.GetKind() == 0 && item.GetLifetime() >= 0.0f) {
-            dropped = &item;
-        }
-    }
+    const CItem* dropped = DroppedHealingItem(*items);
     ASSERT_NE(dropped, nullptr) << "the barrel dropped its healing item";
     player->SetVitality(player->GetMaxVitality() * 0.5f);
     for (frame = 0; frame < 600 && dropped->IsActive(); ++frame) {
