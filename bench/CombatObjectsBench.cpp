@@ -1,8 +1,10 @@
 // The stage's attack pools on the real cast registry and its eight workers: (a) 128 live attack hits
 // against 100 action casts, one whole registry round a frame; (b) 270 bullets in flight (50 of them
-// homing) and 30 bombs, the pool's update and the round; (c) Create from eight threads at once. Each
-// reports microseconds a frame against the 16.7 ms budget and heap allocations per steady frame.
+// homing) and 30 bombs, the pool's update and the round; (c) 96 items and 128 field objects, their
+// controls' updates and the round; (d) Create from eight threads at once. Each reports microseconds a
+// frame against the 16.7 ms budget and heap allocations per steady frame.
 #include "AllocCounter.h"
+#include "FieldObjectStage.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "tests/support/AttackPools.h"
 
@@ -125,6 +127,40 @@ void BM_BulletsInFlight(benchmark::State& state) {
     Report(state, frame, pools, news);
 }
 BENCHMARK(BM_BulletsInFlight)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_ItemsAndObjectsInTheRound(benchmark::State& state) {
+    Stage stage;
+    bench::FieldObjectStage objects;
+    objects.FillObjects();
+    objects.FillItems();
+    double pools = 0.0;
+    double frame = 0.0;
+    // The scene's order: the item and gimmick controls register their casts, the round runs them
+    // against the hundred casts, then the gimmicks' Sync.
+    const auto step = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        objects.items->Update();
+        objects.gimmick->Update();
+        pools += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        for (CActCast& t : stage.targets) {
+            stage.registry.RegistCast(&t);
+        }
+        stage.Round();
+        objects.gimmick->Sync();
+    };
+    step();
+    pools = 0.0;
+    const bench::CAllocationSpan span;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        frame += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    }
+    Report(state, frame, pools, span.News());
+    state.counters["items"] = objects.items->GetLiveCount();
+    state.counters["objects"] = objects.gimmick->Objects().GetActiveCount();
+}
+BENCHMARK(BM_ItemsAndObjectsInTheRound)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_CreateFromEightJobs(benchmark::State& state) {
     Stage stage;

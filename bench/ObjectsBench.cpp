@@ -5,10 +5,8 @@
 #include "AllocCounter.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameWork.h"
-#include "Game/Obj/CObj/GimmickCtrl.h"
-#include "Game/Obj/Item/ItemCtrl.h"
+#include "FieldObjectStage.h"
 #include "Source_Dx11/System/MemoryTrack.h"
-#include "tools/datakit/GimmickParamWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,21 +26,12 @@ struct Heap {
     }
 };
 
-ItemAppearRecord FloatingItem(float x) {
-    ItemAppearRecord record;
-    record.position = {x, 1.0f, 0.0f, 1.0f};
-    record.kind = 5;
-    record.mode = 3;
-    record.attract = 1;
-    return record;
-}
-
 void BM_ItemAppearAndEnd(benchmark::State& state) {
     Heap heap;
     auto items = std::make_unique<CItemCtrl>();
     items->Init();
     for (auto _ : state) {
-        const std::int32_t index = items->Appear(FloatingItem(0.0f), 0, -1, 1);
+        const std::int32_t index = items->Appear(bench::FieldObjectStage::FloatingItem(0.0f), 0, -1, 1);
         CItem& item = items->GetItem(index);
         CItemCtrl::StateGetItem(item);
         CItemCtrl::Release(item);
@@ -54,11 +43,9 @@ BENCHMARK(BM_ItemAppearAndEnd);
 
 void BM_ItemFrame(benchmark::State& state) {
     Heap heap;
-    auto items = std::make_unique<CItemCtrl>();
-    items->Init();
-    for (int i = 0; i < CItemCtrl::kItemCount; ++i) {
-        items->Appear(FloatingItem(static_cast<float>(i)), 0, -1, 1);
-    }
+    bench::FieldObjectStage stage;
+    CItemCtrl* items = stage.items.get();
+    stage.FillItems();
     std::uint64_t news = 0;
     for (auto _ : state) {
         const bench::CAllocationSpan span;
@@ -71,39 +58,14 @@ void BM_ItemFrame(benchmark::State& state) {
         news += span.News();
     }
     state.counters["allocs/frame"] = static_cast<double>(news) / static_cast<double>(state.iterations());
-    items->Exit();
 }
 BENCHMARK(BM_ItemFrame);
 
 void BM_ObjectFrame(benchmark::State& state) {
     Heap heap;
-    CGimmickParameter::Reset();
-    RegisterPhysicsBehaviors();
-    datakit::GimmickRecordDesc barrel;
-    barrel.vitality = 30.0f;
-    barrel.breakStages = 3;
-    datakit::GimmickRecordDesc rolling;
-    rolling.kind = 5;
-    rolling.vitality = 20.0f;
-    const datakit::Bytes param = datakit::GimmickParamBlock(
-        {std::vector<datakit::GimmickIdList>{{-1, {0, 1}, std::nullopt}},
-         std::vector<datakit::GimmickRecordDesc>{barrel, rolling}, std::nullopt});
-    CGimmickParameter::Init(param.data(), param.size());
-    auto gimmick = std::make_unique<CGimmickCtrl>();
-    gimmick->Reset();
-    gimmick->AllocateAndAsignMemory();
-    for (int i = 0; i < CFieldObjCtrl::kSlotCount; ++i) {
-        FieldObjAppearRecord record{};
-        record.position[0] = static_cast<float>(i % 16) * 2.0f;
-        record.position[2] = static_cast<float>(i / 16) * 2.0f;
-        record.position[3] = 1.0f;
-        record.objectId = i < CFieldObjCtrl::kBreakableCount ? 0 : 1;
-        record.team = -1;
-        record.itemKind = -1;
-        record.enemyKind = -1;
-        record.vitality = -1.0f;
-        gimmick->AppearObj(record);
-    }
+    bench::FieldObjectStage stage;
+    CGimmickCtrl* gimmick = stage.gimmick.get();
+    stage.FillObjects();
     std::uint64_t news = 0;
     for (auto _ : state) {
         const bench::CAllocationSpan span;
@@ -117,9 +79,6 @@ void BM_ObjectFrame(benchmark::State& state) {
         news += span.News();
     }
     state.counters["allocs/frame"] = static_cast<double>(news) / static_cast<double>(state.iterations());
-    gimmick->Exit();
-    CGimmickParameter::RegisterBehaviorFactory(nullptr);
-    CGimmickParameter::Reset();
 }
 BENCHMARK(BM_ObjectFrame);
 

@@ -492,6 +492,62 @@ int main(int argc, char** argv) {
                             {std::vector<datakit::GimmickIdList>{{-1, {0}, {}}, {0, {0, 1}, {}}},
                              std::vector<datakit::GimmickRecordDesc>{crate, drum, crate}, std::nullopt});
                     }()) &&
+              Write(root / "fuzz_gimmick_objects", "barrels",
+                    [] {
+                        // Two 16-bit cuts, then the parameters (a barrel of three stages, a physics
+                        // barrel that launches at 20, a sign and a bomb), a placement of those objects
+                        // and three items, and a stage file whose object table places two more.
+                        datakit::GimmickRecordDesc barrel;
+                        barrel.vitality = 30.0f;
+                        barrel.breakStages = 3;
+                        datakit::GimmickRecordDesc rolling;
+                        rolling.kind = 5;
+                        rolling.vitality = 20.0f;
+                        rolling.launchPush = 2;
+                        rolling.launchRise = 1;
+                        datakit::GimmickRecordDesc sign;
+                        sign.kind = 3;
+                        sign.vitality = -1.0f;
+                        datakit::GimmickRecordDesc bomb;
+                        bomb.kind = 4;
+                        bomb.blastRadius = 5.0f;
+                        bomb.attackDamage = 128.0f;
+                        const datakit::Bytes param = datakit::GimmickParamBlock(
+                            {std::vector<datakit::GimmickIdList>{{-1, {0, 1, 2, 3}, {}}},
+                             std::vector<datakit::GimmickRecordDesc>{barrel, rolling, sign, bomb}, std::nullopt});
+                        datakit::PlacementWriter placement;
+                        for (std::int16_t id = 0; id < 4; ++id) {
+                            datakit::ObjectPlacement object;
+                            object.object = id;
+                            object.item = id == 0 ? 0 : -1;
+                            object.head.pos = {3.0f * id, 0.0f, 3.0f};
+                            placement.AddObject(1, 0, object);
+                        }
+                        for (const std::int16_t kind : {std::int16_t{0}, std::int16_t{9}, std::int16_t{7}}) {
+                            datakit::ItemPlacement item;
+                            item.item = kind;
+                            item.head.pos = {static_cast<float>(kind), 0.0f, 8.0f};
+                            placement.AddItem(2, 0, item);
+                        }
+                        datakit::StageFileWriter stage;
+                        datakit::ObjectPlacement boxed;
+                        boxed.object = 0;
+                        boxed.head.pos = {-6.0f, 0.0f, -3.0f};
+                        stage.AddObject(boxed);
+                        boxed.object = 2;
+                        boxed.head.pos = {6.0f, 0.0f, -3.0f};
+                        stage.AddObject(boxed);
+                        const datakit::Bytes placed = placement.Build();
+                        const datakit::Bytes table = stage.Build();
+                        const std::uint16_t cut[2] = {static_cast<std::uint16_t>(param.size()),
+                                                      static_cast<std::uint16_t>(placed.size())};
+                        datakit::Bytes out(4);
+                        std::memcpy(out.data(), cut, 4);
+                        out.insert(out.end(), param.begin(), param.end());
+                        out.insert(out.end(), placed.begin(), placed.end());
+                        out.insert(out.end(), table.begin(), table.end());
+                        return out;
+                    }()) &&
               Write(root / "fuzz_pyl", "blink", datakit::PylBytes({{0, 0, 0, 0}, {0, 1, 1, 0}})) &&
               Write(root / "fuzz_kaz", "camera",
                     [] {

@@ -12,6 +12,8 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/PcSaveSystem.h"
+#include "Game/Obj/Attack/AtkHitCtrl.h"
+#include "Game/Obj/Attack/BulletCtrl.h"
 #include "Game/Obj/Brain/RouteGraph.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Event/EventCtrl.h"
@@ -40,6 +42,7 @@
 #include "tests/app/AreaZeroWalk.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/MissionSelectStandIn.h"
+#include "tests/app/RoadPad.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SaveReadBack.h"
 #include "tests/app/SceneZeroProgram.h"
@@ -99,6 +102,17 @@ protected:
     valkor::test::PacedFrames m_paced;
 };
 
+// A healing item that expires: one something dropped, not a placed one.
+const CItem* DroppedHealingItem(CItemCtrl& items) {
+    for (std::int32_t i = 0; i < CItemCtrl::kItemCount; ++i) {
+        const CItem& item = items.GetItem(i);
+        if (item.IsActive() && item.GetKind() == 0 && item.GetLifetime() >= 0.0f) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
 class MissionProgram : public SmallScreenProgram<actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>> {};
 
 TEST_F(MissionProgram, aStageWithoutEnemiesClearsAndLeavesForTheResult) {
@@ -151,9 +165,10 @@ protected:
     std::optional<valkor::test::PacedFrames> m_paced;
 };
 
-// The running program places the sample stage's objects and items after its load: the crate and the
-// five sample objects stand in the gimmicks' pool with their models, the three placed items in the
-// item pool.
+// The running program places the sample stage's objects and items after its load: the crate, the
+// five sample objects and the sign of stage file C's table stand in the gimmicks' pool with their
+// models, the three placed items in the item pool; the barrel breaks through its stages and the
+// player takes the item it drops.
 TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     Pace();
     LogText log;
@@ -163,7 +178,11 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     // Between frames both workers wait, as in the sync walk.
     CGimmickCtrl* gimmick = CGimmickCtrl::GetInstance();
     ASSERT_NE(gimmick, nullptr);
-    EXPECT_EQ(gimmick->Objects().GetActiveCount(), 1 + sampledata::kSampleObjectPlacements);
+    EXPECT_EQ(gimmick->Objects().GetActiveCount(),
+              1 + sampledata::kSampleObjectPlacements + sampledata::kSampleStageTableObjects);
+    EXPECT_EQ(gimmick->GetObjectTable().GetRecordNum(), sampledata::kSampleStageTableObjects)
+        << "stage file C's object table is bound";
+    EXPECT_EQ(gimmick->Objects().CountActive(sampledata::kSampleSign), 2);
     EXPECT_EQ(gimmick->Objects().CountActive(sampledata::kSampleBarrel), 1);
     const CBreakableObject* barrel = gimmick->Objects().GetObject(1);
     ASSERT_NE(barrel, nullptr);
@@ -203,6 +222,7 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     ASSERT_NE(parts->objMask, nullptr);
     EXPECT_EQ(parts->objMask[0], 0) << "whole";
     frames();
+    readback::SaveFrameShot("barrel_whole");
     AtkHitParam blow;
     InitAtkHitParam(&blow);
     blow.m_damage = 11.0f;
@@ -213,17 +233,128 @@ TEST_F(SampleMissionProgram, theStagePlacesItsObjectsAndItems) {
     EXPECT_EQ(parts->objMask[0], 1);
     EXPECT_EQ(parts->objMask[1], 0) << "cracked";
     frames();
+    readback::SaveFrameShot("barrel_cracked");
     blow.m_damage = 30.0f;
     hit.Start(blow);
     hitBarrel->Damage(&hit);
     EXPECT_FALSE(hitBarrel->IsObjActive()) << "gone";
     frames();
+    readback::SaveFrameShot("barrel_gone");
     EXPECT_EQ(items->GetLiveCount(), sampledata::kSampleItemPlacements + 1) << "the barrel dropped its item";
+    // The player stands where the dropped healing item lies and takes it once its pick-up delay passed.
+    const CItem* dropped = DroppedHealingItem(*items);
+    ASSERT_NE(dropped, nullptr) << "the barrel's item is a healing item that expires";
+    CActPlayable* player = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    ASSERT_NE(player, nullptr);
+    player->SetVitality(player->GetMaxVitality() * 0.5f);
+    for (int frame = 0; frame < 240 && dropped->IsActive(); ++frame) {
+        Vector4 at;
+        dropped->GetPos(&at);
+        player->SetPos(at);
+        Frame();
+    }
+    EXPECT_FALSE(dropped->IsActive()) << "taken";
+    EXPECT_GT(player->GetVitality(), player->GetMaxVitality() * 0.5f) << "and it healed the player";
     // The stage's objects and items go with it.
     AppExit();
     EXPECT_EQ(CGimmickCtrl::GetInstance(), nullptr);
     EXPECT_EQ(CItemCtrl::GetInstance(), nullptr);
     EXPECT_EQ(CPath::GetCurrent(), nullptr) << "the path went before its stage file";
+}
+
+// The pad breaks the barrel and takes what it drops: the player at the pad walks to the barrel and
+// strikes it (X by turns) until it is gone, then walks onto the healing item it dropped and takes it.
+TEST_F(SampleMissionProgram, thePadBreaksTheBarrelAndTakesTheItemItDrops) {
+    // The pad at the test's hands alone: no script for the program to read.
+    const valkor::test::ScopedEnv noScript("VALKOR_PAD_SCRIPT", nullptr);
+    Pace();
+    valkor::test::RoadPad pad(valkor::test::Presses(12, "A", 1, 300, 10));
+    LogText log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5", [&] { pad.Next(); }), 0) << log.Text();
+    CGimmickCtrl* gimmick = CGimmickCtrl::GetInstance();
+    CItemCtrl* items = CItemCtrl::GetInstance();
+    CActPlayable* player = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    ASSERT_TRUE(gimmick != nullptr && items != nullptr && player != nullptr);
+    const CBreakableObject* barrel = gimmick->Objects().GetObject(1);
+    ASSERT_EQ(barrel->GetObjectId(), sampledata::kSampleBarrel);
+    int stagesSeen = 0;
+    int frame = 0;
+    for (; frame < 400 && barrel->IsObjActive(); ++frame) {
+        Vector4 at;
+        Vector4 to;
+        player->GetPos(&at);
+        barrel->GetPos(&to);
+        if (pad.WalkTo(at, to, 1.6f)) {
+            pad.Attack(frame);
+        }
+        pad.Next();
+        Frame();
+        if (barrel->GetBreakStage() > stagesSeen && barrel->IsObjActive()) {
+            readback::SaveFrameShot("pad_barrel_cracked");
+        }
+        stagesSeen = std::max(stagesSeen, barrel->GetBreakStage());
+    }
+    readback::SaveFrameShot("pad_barrel_gone");
+    Vector4 lastAt;
+    Vector4 barrelAt;
+    player->GetPos(&lastAt);
+    barrel->GetPos(&barrelAt);
+    ASSERT_FALSE(barrel->IsObjActive()) << "the barrel still stands after " << frame << " frames, vitality "
+                                        << barrel->GetVitality() << " stage " << barrel->GetBreakStage()
+                                        << " player at " << lastAt.x << "," << lastAt.z << " barrel at "
+                                        << barrelAt.x << "," << barrelAt.z << " player action "
+                                        << player->GetActKind();
+    EXPECT_GE(stagesSeen, 1) << "it cracked before it went";
+    const CItem* dropped = DroppedHealingItem(*items);
+    ASSERT_NE(dropped, nullptr) << "the barrel dropped its healing item";
+    player->SetVitality(player->GetMaxVitality() * 0.5f);
+    for (frame = 0; frame < 600 && dropped->IsActive(); ++frame) {
+        Vector4 at;
+        Vector4 to;
+        player->GetPos(&at);
+        dropped->GetPos(&to);
+        pad.WalkTo(at, to, 0.3f);
+        pad.Next();
+        Frame();
+    }
+    Vector4 playerAt;
+    Vector4 itemAt;
+    player->GetPos(&playerAt);
+    dropped->GetPos(&itemAt);
+    EXPECT_FALSE(dropped->IsActive()) << "the pad's player took it; player at " << playerAt.x << ","
+                                      << playerAt.y << "," << playerAt.z << " item at " << itemAt.x << ","
+                                      << itemAt.y << "," << itemAt.z << " phase " << dropped->GetPhase()
+                                      << " age " << dropped->GetAge();
+    EXPECT_GT(player->GetVitality(), player->GetMaxVitality() * 0.5f);
+    AppExit();
+}
+
+// The player's air attack fires its shot through the stage's bullet pool: X a few frames after each
+// jump's B. The bullet flies from the player and its travelling hit is one of the attack-hit pool's.
+TEST_F(SampleMissionProgram, thePlayersAirAttackFiresItsShotThroughTheStagesPools) {
+    m_pad.Write(valkor::test::Presses(12, "A", 1, 200, 10) + valkor::test::Presses(12, "B", 200, 1000, 30) +
+                valkor::test::Presses(12, "X", 208, 1000, 30) + valkor::test::Presses(12, "X", 213, 1000, 30));
+    Pace();
+    LogText log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
+    CBulletCtrl* bullets = CBulletCtrl::GetActive();
+    CAtkHitCtrl* hits = CAtkHitCtrl::GetActive();
+    CActPlayable* player = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    ASSERT_TRUE(bullets != nullptr && hits != nullptr && player != nullptr);
+    const CBullet* shot = nullptr;
+    for (int frame = 0; frame < 300 && shot == nullptr; ++frame) {
+        Frame();
+        for (std::int32_t i = 0; i < CBulletCtrl::kBulletNum && shot == nullptr; ++i) {
+            const CBullet* bullet = bullets->GetBullet(i);
+            shot = bullet->IsActive() && bullet->GetCaster() == player ? bullet : nullptr;
+        }
+    }
+    ASSERT_NE(shot, nullptr) << "no shot of the player's flew in 300 frames";
+    EXPECT_EQ(bullets->GetBulletCount(), 1);
+    EXPECT_NE(hits->Resolve(shot->GetHit()), nullptr) << "the shot's hit is a live object of the pool";
+    AppExit();
 }
 
 // Stage 0's field is loaded with the stage and drawn through the registry: lit geometry fills the frame
@@ -912,6 +1043,8 @@ TEST_F(HeldItemProgram, thePlayerHoldsAndThrowsAnItemAndTheGimmicksCallEnemies) 
 
     // Scapegoats of the loaded kind 83 join the stage in the next sync walk; a second summon sends the
     // first ones back, and so does the removal.
+    CActCharacter* foe = enemies->GetNthActive(0)->pChara;
+    ASSERT_NE(foe, nullptr);
     ASSERT_TRUE(gimmick->NotifySummonScapegoat(2, 83, player));
     EXPECT_EQ(gimmick->CountScapegoats(), 2);
     frames(2);
@@ -921,6 +1054,15 @@ TEST_F(HeldItemProgram, thePlayerHoldsAndThrowsAnItemAndTheGimmicksCallEnemies) 
     EXPECT_EQ(gimmick->CountScapegoats(), 3);
     frames(2);
     EXPECT_EQ(live(), placed + 3);
+    // Locked on to a placed enemy, the player sends every scapegoat after it.
+    player->SetLockOnTarget(foe);
+    frames(1);
+    for (std::int32_t i = 0; i < 3; ++i) {
+        const EnemySlot* scapegoat = gimmick->GetScapegoatSlots()[i].load();
+        ASSERT_NE(scapegoat, nullptr);
+        EXPECT_EQ(scapegoat->Brain.GetTarget(), foe) << "scapegoat " << i;
+    }
+    player->SetLockOnTarget(nullptr);
     gimmick->RemoveAllScapegoats();
     frames(2);
     EXPECT_EQ(live(), placed);

@@ -150,6 +150,13 @@ void AddSampleObjectPlacements(datakit::PlacementWriter& writer) {
     item(7, 0, -2.0f, 8.0f);
 }
 
+void AddSampleStageTableObjects(datakit::StageFileWriter& writer) {
+    datakit::ObjectPlacement sign;
+    sign.object = kSampleSign;
+    sign.head.pos = {12.0f, 0.0f, -10.0f};
+    writer.AddObject(sign);
+}
+
 std::optional<datakit::Bytes> SampleObjectBlock(std::int32_t id) {
     if (id == kItemPackFile) {
         return ItemPackFile();

@@ -7,6 +7,7 @@
 #include "tools/datakit/FileNameTableWriter.h"
 #include "tools/datakit/GimmickParamWriter.h"
 #include "tools/datakit/PlacementWriter.h"
+#include "tools/datakit/StageFileWriter.h"
 
 #include <filesystem>
 #include <optional>
@@ -34,6 +35,9 @@ void AddSampleObjectRecords(std::vector<datakit::GimmickRecordDesc>& records,
 inline constexpr std::int32_t kSampleObjectPlacements = 5;
 inline constexpr std::int32_t kSampleItemPlacements = 3;
 void AddSampleObjectPlacements(datakit::PlacementWriter& writer);
+// Stage file C's own object table: a sign by the right wall, placed after the placement's objects.
+inline constexpr std::int32_t kSampleStageTableObjects = 1;
+void AddSampleStageTableObjects(datakit::StageFileWriter& writer);
 // The block of 9298 (the nine item models); nothing for other ids.
 std::optional<datakit::Bytes> SampleObjectBlock(std::int32_t id);
 bool WriteSampleObjects(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);

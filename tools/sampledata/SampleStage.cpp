@@ -133,6 +133,7 @@ Bytes StageFile() {
     writer.AddEvent(area);
     AddSampleStageAreas(writer);
     AddSampleSoundPoints(writer);
+    AddSampleStageTableObjects(writer);
     // A fire burning by the far wall: the stage's background effects.
     datakit::EffectPlacement fire;
     fire.effectKind = 0;

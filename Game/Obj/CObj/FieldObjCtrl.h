@@ -49,6 +49,17 @@ public:
     float GetAnimPercent(std::int32_t objectId) const;
     bool IsKindSettled(std::int32_t objectId) const;
     std::int32_t GetActiveCount() const { return m_activeCount; }
+    // A menu stage's draw, on its own thread: every active object that updates and draws is shown and
+    // cast as a shadow through `shadow` (its RegistCaster(CCast*)); the registry plays no part.
+    template <class ShadowCtrl>
+    void RegistDraw(ShadowCtrl& shadow) {
+        for (CBreakableObject* object : m_slots) {
+            if (object->IsObjActive() && object->IsUpdateEnable() && object->IsDrawEnable()) {
+                object->SetVisible(true);
+                shadow.RegistCaster(object);
+            }
+        }
+    }
 
     // The file of a stage list's objects (9301 for list 0).
     static FileId ObjectFileOf(std::int32_t list);

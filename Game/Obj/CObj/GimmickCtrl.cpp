@@ -13,6 +13,7 @@
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Item/ItemCtrl.h"
+#include "Game/Obj/NetChara/LocalPlayer.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionStageSeams.h"
@@ -287,6 +288,16 @@ void CGimmickCtrl::Update() {
             EnemySlot* slot = scapegoat.load();
             if (slot != nullptr && (slot->pChara == nullptr || !slot->pChara->IsActive())) {
                 scapegoat.compare_exchange_strong(slot, nullptr);
+            }
+        }
+        // The scapegoats go for what the local player has locked on to; the registry's jobs, which
+        // run the brains, have not started this frame's round yet.
+        const CActCharacter* local = GetLocalPlayerChara();
+        if (CActCharacter* target = local != nullptr ? local->GetLockOnTarget() : nullptr) {
+            for (std::atomic<EnemySlot*>& scapegoat : m_scapegoats) {
+                if (EnemySlot* slot = scapegoat.load(); slot != nullptr) {
+                    slot->Brain.SetTarget(target);
+                }
             }
         }
     }

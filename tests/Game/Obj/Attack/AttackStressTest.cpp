@@ -1,8 +1,9 @@
 // Eight creators on the cast registry's eight jobs, frame after frame, take attack hits, fire shots and
-// volleys with sub-shots and throw bombs while the bullets already in flight fire their own sub-shots
-// and explode on the same jobs. No object is handed out twice in a frame, the pools' counts match
-// their active objects after each update, and no sub-shot record outlives its bullet.
+// volleys with sub-shots, throw bombs and drop items while the bullets already in flight fire their own
+// sub-shots and explode on the same jobs. No object or item is handed out twice in a frame, the pools'
+// counts match their active objects after each update, and no sub-shot record outlives its bullet.
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Item/ItemCtrl.h"
 #include "Source_Dx11/System/Random.h"
 #include "tests/support/AttackPools.h"
 
@@ -21,6 +22,7 @@ class Creator : public CActCharacter {
 public:
     int id = 0;
     std::vector<std::int32_t> taken;
+    std::int32_t item = -1;
 
     void HoldBombs() { m_hitReactId = id % 2 == 0 ? 9 : 21; }
     void UpdateMove() override { CActCast::UpdateMove(); }
@@ -29,6 +31,7 @@ public:
 
     void Update(std::uint32_t, float dt, const Vyxlib::CCamera*) override {
         taken.clear();
+        item = -1;
         if (dt <= 0.0f) {
             return;
         }
@@ -72,6 +75,11 @@ public:
         BulletShotParam toss;
         InitThrowBulletParam(&toss);
         bullets->ThrowShinobiDama(toss, this);
+        ItemAppearRecord drop;
+        drop.position = m_vPos;
+        drop.kind = 5;
+        drop.mode = 4;
+        item = CItemCtrl::GetInstance()->Appear(drop, 0, -1, 1);
     }
 
 private:
@@ -107,7 +115,10 @@ TEST(AttackStress, eightJobsOfCreatorsKeepThePoolsWhole) {
     AttackPools stage;
     CAtkHitCtrl& hits = stage.hits;
     CBulletCtrl& pool = stage.bullets;
+    CItemCtrl items;
+    items.Init();
     Creator creators[kCreators];
+    int itemsDropped = 0;
     for (int c = 0; c < kCreators; ++c) {
         creators[c].ResetData();
         creators[c].CreateCast(CastCreate{}, nullptr, 0);
@@ -122,16 +133,30 @@ TEST(AttackStress, eightJobsOfCreatorsKeepThePoolsWhole) {
         ASSERT_EQ(pool.GetBulletCount(), CountActiveBullets(pool)) << frame;
         ASSERT_EQ(pool.GetBombCount(), CountActiveBombs(pool)) << frame;
         hits.Update();
+        items.Update();
+        std::int32_t activeItems = 0;
+        for (std::int32_t i = 0; i < CItemCtrl::kItemCount; ++i) {
+            activeItems += items.GetItem(i).IsActive() ? 1 : 0;
+        }
+        ASSERT_EQ(items.GetLiveCount(), activeItems) << frame;
+        // Every 50 frames the items go: they end on the jobs while the creators drop more.
+        if (frame % 50 == 49) {
+            items.VanishAll();
+        }
         for (Creator& c : creators) {
             stage.registry.RegistCast(&c);
         }
         stage.registry.Update(1.0f, nullptr);
         std::set<std::int32_t> seen;
+        std::set<std::int32_t> dropped;
         for (const Creator& c : creators) {
             for (std::int32_t i : c.taken) {
                 ASSERT_TRUE(seen.insert(i).second) << "hit " << i << " given twice in frame " << frame;
             }
+            ASSERT_TRUE(c.item < 0 || dropped.insert(c.item).second)
+                << "item " << c.item << " given twice in frame " << frame;
         }
+        itemsDropped += static_cast<int>(dropped.size());
         stage.registry.HitAsideMove();
         stage.registry.MainSync();
         stage.registry.ResetRegist();
@@ -148,6 +173,8 @@ TEST(AttackStress, eightJobsOfCreatorsKeepThePoolsWhole) {
     }
     EXPECT_EQ(CountActiveBullets(pool), 0);
     EXPECT_EQ(pool.CountUsedSubShots(), 0);
+    EXPECT_GT(itemsDropped, CItemCtrl::kItemCount * 5) << "the item pool emptied and filled again";
+    items.Exit();
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 // Field objects on parameter tables the data kit writes, without models or a field: the controller's
 // slots, lift and files, break stages and the delayed break, physics objects set off, rolling and
 // striking, and the gimmick controller's object tables, placement, scapegoats and statue.
+#include "Engine/Effect/ScreenFade.h"
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Cutin/CutinField.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/AtkHitSink.h"
+#include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Field/VirtualField.h"
 #include "Game/Obj/Item/ItemCtrl.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Placement/PlacementData.h"
 #include "Game/Scene/ActionStageSeams.h"
 #include "platform/os/DebugLog.h"
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -175,6 +180,31 @@ TEST_F(FieldObjects, aFullBreakableRangeRefusesWhilePhysicsObjectsStillAppear) {
     EXPECT_EQ(objects.CountActive(kBarrel), 0);
     objects.Update();
     EXPECT_EQ(objects.GetActiveCount(), 0);
+}
+
+// A menu stage's shadow control: only the casts it was given.
+struct ListedShadows {
+    std::int32_t RegistCaster(CCast* cast) {
+        casts.push_back(cast);
+        return static_cast<std::int32_t>(casts.size()) - 1;
+    }
+    std::vector<CCast*> casts;
+};
+
+TEST_F(FieldObjects, aMenuStageShowsAndShadowsOnlyTheObjectsThatUpdateAndDraw) {
+    CBreakableObject& shown = Place(kBarrel);
+    CBreakableObject& undrawn = Place(kSign);
+    CBreakableObject& stopped = Place(kBox);
+    CBreakableObject& gone = Place(kCrate);
+    undrawn.SetDrawEnable(false);
+    stopped.SetUpdateEnable(false);
+    gone.Deactivate();
+    shown.SetVisible(false);
+    ListedShadows shadows;
+    m_gimmick->Objects().RegistDraw(shadows);
+    ASSERT_EQ(shadows.casts.size(), 1u);
+    EXPECT_EQ(shadows.casts[0], &shown);
+    EXPECT_TRUE(shown.IsDrawable());
 }
 
 TEST_F(FieldObjects, namesFilesAndTablesFollowTheirRules) {
@@ -452,6 +482,114 @@ TEST_F(FieldObjects, replacedObjectsComeBackAfter3600Frames) {
     replace.Sync();
     EXPECT_FLOAT_EQ(replace.GetTimer(0), -1.0f);
     EXPECT_TRUE(m_gimmick->Objects().IsActive(replace.GetSlot(0)));
+}
+
+// Throw points are the third category's kind-255 records, five at most; each time the 36-frame timer
+// runs below zero one of them throws a value item within its own reach.
+TEST_F(FieldObjects, throwPointsThrowAValueItemEachTimeTheir36FrameTimerRunsOut) {
+    datakit::PlacementWriter writer;
+    for (int i = 0; i < 7; ++i) {
+        datakit::ItemPlacement point;
+        point.head.kind = i == 6 ? 0 : 255; // the last one is an ordinary item record
+        point.head.pos = {10.0f * static_cast<float>(i), 0.0f, 0.0f};
+        point.scatterRadius = 3;
+        writer.AddItem(2, i % 2, point);
+    }
+    datakit::Bytes image = writer.Build();
+    CPlacementData placement;
+    placement.Bind(1, image.data(), image.size());
+    CGimmickCtrl::ThrowPants& pants = m_gimmick->GetThrowStrategy();
+    pants.Setup(placement);
+    EXPECT_EQ(pants.GetPointCount(), 5);
+    EXPECT_TRUE(Logged("more than 5 range-based items"));
+    placement.Release();
+
+    CItemCtrl items;
+    items.Init();
+    CGimmickParameter::SeedRandom(7);
+    std::vector<int> throwsAt;
+    for (int frame = 0; frame < 80; ++frame) {
+        const std::int32_t before = items.GetLiveCount();
+        pants.Update();
+        if (items.GetLiveCount() > before) {
+            throwsAt.push_back(frame);
+        }
+    }
+    EXPECT_EQ(throwsAt, (std::vector<int>{0, 37, 74}));
+    for (std::int32_t i = 0; i < CItemCtrl::kItemCount; ++i) {
+        const CItem& item = items.GetItem(i);
+        if (!item.IsActive()) {
+            continue;
+        }
+        EXPECT_EQ(item.GetKind(), kItemValue);
+        Vector4 at;
+        item.GetPos(&at);
+        const float nearest = std::round(at.x / 10.0f) * 10.0f;
+        EXPECT_LE(std::hypot(at.x - nearest, at.z), 3.0f + 1e-4f) << "thrown within its point's reach";
+    }
+    items.Exit();
+}
+
+// A tower is marked while the local player of its team stands within 4 units; a sixth is refused.
+TEST_F(FieldObjects, aTowerIsMarkedWhileTheLocalPlayerOfItsTeamStandsNearIt) {
+    CGimmickCtrl::RebirthTower& towers = m_gimmick->GetTowerStrategy();
+    CBreakableObject& ours = Place(kSign);
+    CBreakableObject& theirs = Place(kSign);
+    ours.SetTeam(0);
+    theirs.SetTeam(1);
+    ASSERT_TRUE(towers.AddTower(&ours));
+    ASSERT_TRUE(towers.AddTower(&theirs));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(towers.AddTower(&ours));
+    }
+    EXPECT_FALSE(towers.AddTower(&ours));
+    EXPECT_TRUE(Logged("Over scaffold number."));
+
+    static CActPlayable* local = nullptr;
+    CActPlayable player;
+    player.SetTeam(0);
+    local = &player;
+    SetPlayerSource([](std::int32_t index) { return index == 0 ? local : nullptr; });
+    const struct {
+        float distance;
+        std::int32_t ours;
+    } cases[] = {{3.9f, 1}, {4.1f, 0}, {0.0f, 1}};
+    for (const auto& c : cases) {
+        player.SetPos(Vector4{c.distance, 0.0f, 0.0f, 1.0f});
+        towers.Update();
+        EXPECT_EQ(towers.GetState(0), c.ours) << c.distance;
+        EXPECT_EQ(towers.GetState(1), 0) << "another team's tower stays unmarked at " << c.distance;
+    }
+    SetPlayerSource(nullptr);
+}
+
+// Through a queued cut-in's first steps the objects are neither shown nor counted again, while the
+// strategies go on; once nothing shows they are.
+TEST_F(FieldObjects, aShowingCutinHoldsTheObjectsButNotTheStrategies) {
+    ScreenFade::Init();
+    CutinField cutins;
+    cutins.Init();
+    CActCharacter caster;
+    caster.ResetData();
+    caster.SetActive(1);
+    CBreakableObject& barrel = Place(kBarrel);
+    CGimmickCtrl::ReplaceObjects& replace = m_gimmick->GetReplaceStrategy();
+    const std::int32_t gone = m_gimmick->AppearObj(At(kBox));
+    ASSERT_TRUE(replace.Add(At(kBox), gone));
+    m_gimmick->SetStrategy(1, &replace);
+    m_gimmick->Objects().GetObject(gone)->Deactivate();
+    barrel.SetVisible(false);
+    cutins.StartCutin(7, &caster, nullptr, 0, nullptr, false, false, false, 0);
+    ASSERT_TRUE(cutins.HoldsFieldObjects());
+    m_gimmick->Update();
+    EXPECT_FALSE(barrel.IsDrawable()) << "held";
+    EXPECT_EQ(m_gimmick->Objects().GetActiveCount(), 2) << "the ended box is not counted off yet";
+    EXPECT_FLOAT_EQ(replace.GetTimer(0), 0.001f) << "the strategy ran";
+    cutins.Exit();
+    m_gimmick->Update();
+    EXPECT_TRUE(barrel.IsDrawable());
+    EXPECT_EQ(m_gimmick->Objects().GetActiveCount(), 1);
+    ScreenFade::Exit();
 }
 
 // A moving object's box goes with it (the field control moves it under its whole lock).
