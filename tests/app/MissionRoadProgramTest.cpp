@@ -155,8 +155,8 @@ TEST_F(FightProgram, theFallenEnemiesClearTheMissionAndTheResultSavesBeforeTheHu
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 7", [&] { defeats.StrikeAll(leader); }), 0)
         << defeats.Count() << " defeated\n"
         << log.Text();
-    // The scout of kind 72 has no character set: its place stays empty.
-    EXPECT_EQ(defeats.Count(), 11u) << "the placed pair, area 0's group, its second wave and the last brute";
+    EXPECT_EQ(defeats.Count(), 12u)
+        << "the placed pair, area 0's group with its scout, its second wave and the last brute";
     EXPECT_FALSE(log.Has("CGameActionScene::SetPhase 8"));
     ASSERT_GE(RunUntil(log, "TControl: scene 13"), 0) << log.Text();
     ExpectInOrder(log,

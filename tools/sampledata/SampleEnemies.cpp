@@ -6,6 +6,7 @@
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/Gex2Writer.h"
 #include "tools/datakit/HitPartFileWriter.h"
+#include "tools/datakit/PylWriter.h"
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/sampledata/SampleZako.h"
@@ -173,9 +174,14 @@ std::vector<SampleFileBytes> SampleEnemyFiles() {
     add(kHitPartFileBase + kSampleBoss, BossHitParts());
     add(kBossDataFileBase + kSampleBoss, SerpentData());
     add(kBossDataFileBase + 96, SideCameraData());
-    for (std::int32_t kind : {kSampleEnemyKinds[0], kSampleEnemyKinds[1], kSampleBoss}) {
+    for (std::int32_t kind : {kSampleEnemyKinds[0], kSampleEnemyKinds[1]}) {
         add(kSampleEnemyMotionBase + kind, ZakoMotionFile({"sway"}));
     }
+    add(kSampleBossMotionFile, ZakoMotionFile({"sway"}));
+    // Every mesh of the body shown through its sway.
+    add(kSampleBossVisibilityFile,
+        datakit::TypedBlock(Vyxlib::kBinPyl, {"sway"}, {datakit::PylBytes({std::vector<std::uint8_t>(40, 0),
+                                                                            std::vector<std::uint8_t>(40, 0)})}));
     for (SampleFileBytes& file : SampleZakoFiles()) {
         files.push_back(std::move(file));
     }
