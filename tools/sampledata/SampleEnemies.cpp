@@ -9,6 +9,7 @@
 #include "tools/datakit/PylWriter.h"
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
+#include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleZako.h"
 
 #include <cstdio>
@@ -93,8 +94,8 @@ Bytes BossHitParts() {
     return datakit::RawBlock(datakit::BuildHitPartFile(0, {part}));
 }
 
-// Boss 95 falls back to 60 % of its life, then to 90 points, then fights to the end; two tentacle rows
-// belong to no phase.
+// Boss 95 falls back to 60 % of its life, then to 90 points, then fights to the end; its second phase
+// brings in two tentacles beside it in the lair, which guard it until they fall.
 Bytes SerpentData() {
     std::vector<BossPhaseRecord> phases(3);
     phases[0].endKind = 1;
@@ -110,10 +111,10 @@ Bytes SerpentData() {
     }
     std::vector<SerpentRow> rows(2);
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        rows[r].word[0] = -1;
+        rows[r].word[0] = kSampleTentaclePhase;
         rows[r].word[1] = rows[r].word[2] = rows[r].word[3] = 1;
-        rows[r].word[4] = r == 0 ? -300 : 300;
-        rows[r].word[6] = 200;
+        rows[r].word[4] = static_cast<std::int32_t>(kBossLairX * 100.0f) + (r == 0 ? -200 : 200);
+        rows[r].word[6] = static_cast<std::int32_t>(kBossLairZ * 100.0f) + 100;
     }
     return datakit::RawBlock(datakit::BuildBossData(phases, rows));
 }

@@ -19,6 +19,9 @@ namespace sampledata {
 
 inline constexpr std::int32_t kSampleEnemyKinds[2] = {70, 83};
 inline constexpr std::int32_t kSampleBoss = 95;
+// The boss's phase that brings in its two tentacles (kind 94).
+inline constexpr std::int32_t kSampleTentaclePhase = 1;
+inline constexpr std::int32_t kSampleTentacles = 2;
 inline constexpr std::int32_t kSampleEnemyMotionBase = 10208;
 inline constexpr std::int32_t kSampleBossMotionFile = 10323 + kSampleBoss;
 inline constexpr std::int32_t kSampleBossVisibilityFile = 10325 + kSampleBoss;
