@@ -3,7 +3,8 @@
 // event brings in six group enemies, three dancers, a gimmick carrier, a tentacle and two rides, each of
 // its own class and dressed from its own body file. The dancers find no dance spot and fight; the waiting ride is nobody's
 // enemy while the hostile one is; fought at the pad, a group enemy tears its costume before it falls,
-// while the group enemies turn their heads toward the leader and their brains see the follow camera.
+// while the group enemies turn their heads toward the leader, push the carrier by their own rule and their
+// brains see the follow camera.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
@@ -123,6 +124,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     bool headTurned = false;
     bool cameraOnLeader = false;
     std::int32_t inView = 0;
+    bool pushed = false;
     for (frame = 0; frame < 3000 && InPlay(target) && target->GetVitality() > 0.0f; ++frame) {
         Vector4 at;
         leader->GetPos(&at);
@@ -147,6 +149,10 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
             if (slot.pChara != nullptr && slot.pChara->IsActive() && slot.Brain.IsInCameraView()) {
                 ++inView;
             }
+            // The group enemies' own rule: the gimmick push.
+            if (slot.pChara != nullptr && slot.pChara->IsActive() && slot.pChara->GetCharaId() == 82) {
+                pushed = pushed || slot.Brain.GetState() == AI_STATE_GIMMICK;
+            }
         }
         m_pad.Fight(at, *target, frame);
         Frame();
@@ -157,6 +163,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     EXPECT_TRUE(headTurned) << "the group enemies turn their heads toward the leader";
     EXPECT_TRUE(cameraOnLeader) << "the brains' camera copy follows the leader";
     EXPECT_GT(inView, 0) << "the fought enemies stand in the camera's view";
+    EXPECT_TRUE(pushed) << "a group enemy's rule sends it to push the carrier";
     EXPECT_LT(frame, 3000) << "it fell to the pad";
     RecordProperty("frames", frame);
     Stop();

@@ -376,12 +376,13 @@ void CActRide::UpdateTimer() {
     m_weaponCooldown -= step;
     const float before = m_rideTime;
     m_rideTime -= step;
-    m_isRidden = m_pRider != nullptr ? 1 : 0;
-    if (before > kRideWarnFrames && m_rideTime <= kRideWarnFrames && m_isRidden != 0) {
+    // The ridden flag changes only in the sync walk: other characters' jobs read it meanwhile.
+    const bool ridden = m_pRider != nullptr;
+    if (before > kRideWarnFrames && m_rideTime <= kRideWarnFrames && ridden) {
         ++m_rideWarnings;
         PlayRideSound(Rand() % 2 == 0 ? kSoundWarnA : kSoundWarnB);
     }
-    if (m_isRidden != 0 && m_rideTime <= 0.0f) {
+    if (ridden && m_rideTime <= 0.0f) {
         SelfDestruct();
     }
 }

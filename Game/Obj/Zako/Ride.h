@@ -12,6 +12,7 @@
 #include "Game/Obj/Zako/ActZako.h"
 #include "Source_Dx11/System/Mutex.h"
 
+#include <atomic>
 #include <cstdint>
 
 inline constexpr std::int32_t kRideHostile = 0;
@@ -92,7 +93,8 @@ private:
     void SeatRider();
     CActCast* GetShotOwner();
 
-    std::int32_t m_rideState = kRideHostile;
+    // Its own job moves it (waiting -> mounted, back to waiting) while other jobs ask IsWaiting.
+    std::atomic<std::int32_t> m_rideState{kRideHostile};
     std::int32_t m_rideKind = 0;
     float m_rideTime = 0.0f;
     float m_weaponCooldown = 0.0f;
