@@ -362,7 +362,7 @@ TEST_F(BattleHudStageFight, gaugesLockOnAndTheBossGaugeFollowTheStagesFight) {
                     shot = true;
                 }
             }
-            m_pad.Fight(at, *found, frame);
+            m_pad.Fight(at, valkor::test::BossFoe(at, *found), frame);
             mostCombo = std::max(mostCombo, gauge.GetShownCombo());
         } else if (boss != nullptr) {
             // Out of reach is not fallen: a cut-in may hold the boss for a while.

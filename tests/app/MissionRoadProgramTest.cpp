@@ -164,8 +164,8 @@ TEST_F(FightProgram, theFallenEnemiesClearTheMissionAndTheResultSavesBeforeTheHu
         << log.Text();
     const float worn = 1.0f - body->GetCostumeHpRate();
     EXPECT_GE(worn, 0.6f);
-    // The scout of kind 72 has no character set: its place stays empty.
-    EXPECT_EQ(defeats.Count(), 11u) << "the placed pair, area 0's group, its second wave and the last brute";
+    EXPECT_EQ(defeats.Count(), 12u)
+        << "the placed pair, area 0's group with its scout, its second wave and the last brute";
     EXPECT_FALSE(log.Has("CGameActionScene::SetPhase 8"));
     ASSERT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
     EXPECT_FLOAT_EQ(GetPlayWork().chara[leaderId].damage, worn) << "the stage's exit stored the leader's dress";

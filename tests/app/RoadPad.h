@@ -6,6 +6,7 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
+#include "Game/Obj/Zako/TentacleZako.h"
 #include "Game/Task/Control.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/System/GameClock.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace valkor::test {
 
@@ -44,6 +46,36 @@ inline CActCharacter* NearestEnemy(const Vector4& from, std::int32_t only = -1) 
         }
     }
     return best;
+}
+
+// The boss's standing tentacles (the enemies whose losses go to it).
+inline std::vector<const CActTentacleZako*> TentaclesOf(const CActCharacter& boss) {
+    std::vector<const CActTentacleZako*> found;
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    for (std::int32_t i = 0; enemies != nullptr && i < kEnemySlotNum; ++i) {
+        const auto* tentacle = dynamic_cast<const CActTentacleZako*>(enemies->GetActor(i));
+        if (tentacle != nullptr && tentacle->IsActive() && tentacle->GetVitality() > 0.0f &&
+            tentacle->GetBody() == &boss) {
+            found.push_back(tentacle);
+        }
+    }
+    return found;
+}
+
+// What the pad fights of a boss: the nearest of its tentacles while they guard it, else the boss.
+inline const CActCharacter& BossFoe(const Vector4& from, const CActCharacter& boss) {
+    const CActCharacter* best = &boss;
+    float bestDistance = -1.0f;
+    for (const CActTentacleZako* tentacle : TentaclesOf(boss)) {
+        Vector4 at;
+        tentacle->GetPos(&at);
+        const float d = (at.x - from.x) * (at.x - from.x) + (at.z - from.z) * (at.z - from.z);
+        if (bestDistance < 0.0f || d < bestDistance) {
+            best = tentacle;
+            bestDistance = d;
+        }
+    }
+    return *best;
 }
 
 inline float PlayCameraYaw() {

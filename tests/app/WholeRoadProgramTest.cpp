@@ -200,13 +200,13 @@ TEST(WholeRoadProgram, theTitlesNewGameFightsMission111ToItsSavedClearAndTheHubS
     EXPECT_FALSE(shots.Pixels(readback::CResultShots::kResult).empty()) << "the cleared result was drawn";
     shots.Save("road_");
     EXPECT_EQ(road.leaderId, sampledata::kSampleStartChara) << "school 2's start character leads";
-    EXPECT_EQ(road.fell, 11) << "the placed pair, area 0's group, its second wave and the last brute fell to "
-                                "the pad's attacks";
+    EXPECT_EQ(road.fell, 12) << "the placed pair, area 0's group with its scout, its second wave and the last "
+                                "brute fell to the pad's attacks";
     EXPECT_EQ(road.stillStanding, 0u);
     // What the result showed and booked of the fight: the leader's record.
     ASSERT_TRUE(booked.has_value());
     const ProfileEntry& record = booked->entry[sampledata::kSampleStartChara];
-    EXPECT_EQ(record.word[0], 11u) << "defeated";
+    EXPECT_EQ(record.word[0], 12u) << "defeated";
     EXPECT_GE(record.word[1], 3u) << "the best combo: the three-hit combo at least";
     EXPECT_EQ(record.word[1], static_cast<std::uint32_t>(road.leaderCombo));
     EXPECT_EQ(record.word[2], static_cast<std::uint32_t>(road.leaderDamage)) << "damage taken";

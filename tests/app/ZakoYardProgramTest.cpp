@@ -3,7 +3,8 @@
 // event brings in six group enemies, three dancers, a gimmick carrier, a tentacle and two rides, each of
 // its own class and dressed from its own body file. The dancers find no dance spot and fight; the waiting ride is nobody's
 // enemy while the hostile one is; fought at the pad, a group enemy tears its costume before it falls,
-// while the group enemies turn their heads toward the leader and their brains see the follow camera.
+// while the group enemies turn their heads toward the leader, push the carrier by their own rule and their
+// brains see the follow camera.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
@@ -24,7 +25,11 @@
 
 namespace {
 
-using ZakoYardProgram = PadStageProgram;
+class ZakoYardProgram : public PadStageProgram {
+protected:
+    // Walks the leader into the yard until its enemies are in, both rides last, and dressed.
+    bool BringInTheYard();
+};
 
 // The live enemies of a kind.
 std::vector<CActCharacter*> EnemiesOf(std::int32_t kind) {
@@ -44,20 +49,19 @@ bool Dressed(const CActCharacter& chara) {
     return body != nullptr && body->model != nullptr;
 }
 
-TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls) {
-    ASSERT_TRUE(StartOnStage()) << Log();
+bool ZakoYardProgram::BringInTheYard() {
     const Vector4 yard{sampledata::kZakoYardX, 0.0f, sampledata::kZakoYardZ, 1.0f};
-    int frame = 0;
     // Between frames both workers wait: the stage's state reads safely here.
-    for (; frame < 1500 && EnemiesOf(82).empty(); ++frame) {
+    for (int frame = 0; frame < 1500 && EnemiesOf(82).empty(); ++frame) {
         CActCharacter* leader = Leader();
-        ASSERT_NE(leader, nullptr);
+        if (leader == nullptr) {
+            return false;
+        }
         Vector4 at;
         leader->GetPos(&at);
         m_pad.WalkTo(at, yard, 0.5f);
         Frame();
     }
-    ASSERT_FALSE(EnemiesOf(82).empty()) << "the yard brings its enemies in\n" << Log();
     // They come one a frame, the rides last; their bodies build in the sync walk of the frames after.
     for (int f = 0; f < 60 && EnemiesOf(89).size() < 2; ++f) {
         Frame();
@@ -65,6 +69,13 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     for (int f = 0; f < 4; ++f) {
         Frame();
     }
+    return !EnemiesOf(82).empty() && EnemiesOf(89).size() == 2;
+}
+
+TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    ASSERT_TRUE(BringInTheYard()) << "the yard brings its enemies in\n" << Log();
+    int frame = 0;
     CActCharacter* leader = Leader();
     ASSERT_NE(leader, nullptr);
     Shot("zako_yard_arrival");
@@ -113,6 +124,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     bool headTurned = false;
     bool cameraOnLeader = false;
     std::int32_t inView = 0;
+    bool pushed = false;
     for (frame = 0; frame < 3000 && InPlay(target) && target->GetVitality() > 0.0f; ++frame) {
         Vector4 at;
         leader->GetPos(&at);
@@ -137,6 +149,10 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
             if (slot.pChara != nullptr && slot.pChara->IsActive() && slot.Brain.IsInCameraView()) {
                 ++inView;
             }
+            // The group enemies' own rule: the gimmick push.
+            if (slot.pChara != nullptr && slot.pChara->IsActive() && slot.pChara->GetCharaId() == 82) {
+                pushed = pushed || slot.Brain.GetState() == AI_STATE_GIMMICK;
+            }
         }
         m_pad.Fight(at, *target, frame);
         Frame();
@@ -147,7 +163,75 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     EXPECT_TRUE(headTurned) << "the group enemies turn their heads toward the leader";
     EXPECT_TRUE(cameraOnLeader) << "the brains' camera copy follows the leader";
     EXPECT_GT(inView, 0) << "the fought enemies stand in the camera's view";
+    EXPECT_TRUE(pushed) << "a group enemy's rule sends it to push the carrier";
     EXPECT_LT(frame, 3000) << "it fell to the pad";
+    RecordProperty("frames", frame);
+    Stop();
+}
+
+// The leader walks to the waiting ride and mounts it with the d-pad's down: the ride takes the leader's
+// pad and team and seats the leader on it; the stick then moves the ride with its rider, and X makes it
+// attack.
+TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    ASSERT_TRUE(BringInTheYard()) << Log();
+    CActRide* ride = nullptr;
+    for (CActCharacter* chara : EnemiesOf(89)) {
+        auto* r = dynamic_cast<CActRide*>(chara);
+        ride = r != nullptr && r->IsWaiting() ? r : ride;
+    }
+    ASSERT_NE(ride, nullptr);
+    CActCharacter* leader = Leader();
+    ASSERT_NE(leader, nullptr);
+    const auto at = [](const CActCharacter* chara) {
+        Vector4 p;
+        chara->GetPos(&p);
+        return p;
+    };
+    int frame = 0;
+    for (; frame < 900 && !m_pad.WalkTo(at(leader), at(ride), 1.5f); ++frame) {
+        Frame();
+    }
+    ASSERT_LT(frame, 900) << "the leader reaches the ride";
+    for (frame = 0; frame < 60 && !ride->IsRidden(); ++frame) {
+        m_pad.Press(platform::input::kXInputDpadDown, frame);
+        Frame();
+    }
+    ASSERT_TRUE(ride->IsRidden()) << "the d-pad's down mounts the ride in reach\n" << Log();
+    EXPECT_EQ(ride->GetRider(), leader);
+    EXPECT_EQ(leader->m_pRide, ride);
+    EXPECT_EQ(ride->GetTeam(), leader->GetTeam());
+    EXPECT_EQ(leader->GetBrain(), nullptr);
+    EXPECT_TRUE(ride->IsPadBrain()) << "the leader's pad drives the ride";
+    Frame();
+    const Matrix44 seat = ride->GetSeatMatrix();
+    const Vector4 seated = at(leader);
+    EXPECT_NEAR(seated.x, seat.m[3][0], 1e-3f);
+    EXPECT_NEAR(seated.z, seat.m[3][2], 1e-3f);
+    Shot("zako_yard_mounted");
+
+    // The stick drives the ride, its rider on it.
+    const Vector4 start = at(ride);
+    const Vector4 away{start.x, 0.0f, start.z - 8.0f, 1.0f};
+    for (frame = 0; frame < 90; ++frame) {
+        m_pad.WalkTo(at(ride), away, 0.5f);
+        Frame();
+    }
+    const Vector4 moved = at(ride);
+    const float dx = moved.x - start.x;
+    const float dz = moved.z - start.z;
+    EXPECT_GT(dx * dx + dz * dz, 1.0f) << "the ride moves under the stick";
+    EXPECT_EQ(ride->GetRider(), leader);
+    const Vector4 rider = at(leader);
+    EXPECT_LT(std::fabs(rider.x - moved.x) + std::fabs(rider.z - moved.z), 1.0f) << "the rider goes with it";
+
+    bool attacked = false;
+    for (frame = 0; frame < 60 && !attacked; ++frame) {
+        m_pad.Attack(frame);
+        Frame();
+        attacked = ride->GetActKind() == kActAttack;
+    }
+    EXPECT_TRUE(attacked) << "X makes the mounted ride attack";
     RecordProperty("frames", frame);
     Stop();
 }

@@ -54,6 +54,10 @@ datakit::AIFileContent SampleAIContent(std::int32_t charaId) {
     if (charaId == 83) {
         c.rules.push_back(Rule(14, 3, kNear, 40)); // guard
     }
+    if (charaId == 82) {
+        // The group enemies push the yard's gimmick carrier.
+        c.rules.push_back(Rule(33, 4, kMiddle));
+    }
     return c;
 }
 

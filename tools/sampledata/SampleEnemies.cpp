@@ -6,8 +6,10 @@
 #include "tools/datakit/DdsWriter.h"
 #include "tools/datakit/Gex2Writer.h"
 #include "tools/datakit/HitPartFileWriter.h"
+#include "tools/datakit/PylWriter.h"
 #include "tools/datakit/RuvWriter.h"
 #include "tools/datakit/TexturePackWriter.h"
+#include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleZako.h"
 
 #include <cstdio>
@@ -92,8 +94,8 @@ Bytes BossHitParts() {
     return datakit::RawBlock(datakit::BuildHitPartFile(0, {part}));
 }
 
-// Boss 95 falls back to 60 % of its life, then to 90 points, then fights to the end; two tentacle rows
-// belong to no phase.
+// Boss 95 falls back to 60 % of its life, then to 90 points, then fights to the end; its second phase
+// brings in two tentacles beside it in the lair, which guard it until they fall.
 Bytes SerpentData() {
     std::vector<BossPhaseRecord> phases(3);
     phases[0].endKind = 1;
@@ -109,10 +111,10 @@ Bytes SerpentData() {
     }
     std::vector<SerpentRow> rows(2);
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        rows[r].word[0] = -1;
+        rows[r].word[0] = kSampleTentaclePhase;
         rows[r].word[1] = rows[r].word[2] = rows[r].word[3] = 1;
-        rows[r].word[4] = r == 0 ? -300 : 300;
-        rows[r].word[6] = 200;
+        rows[r].word[4] = static_cast<std::int32_t>(kBossLairX * 100.0f) + (r == 0 ? -200 : 200);
+        rows[r].word[6] = static_cast<std::int32_t>(kBossLairZ * 100.0f) + 100;
     }
     return datakit::RawBlock(datakit::BuildBossData(phases, rows));
 }
@@ -173,9 +175,14 @@ std::vector<SampleFileBytes> SampleEnemyFiles() {
     add(kHitPartFileBase + kSampleBoss, BossHitParts());
     add(kBossDataFileBase + kSampleBoss, SerpentData());
     add(kBossDataFileBase + 96, SideCameraData());
-    for (std::int32_t kind : {kSampleEnemyKinds[0], kSampleEnemyKinds[1], kSampleBoss}) {
+    for (std::int32_t kind : {kSampleEnemyKinds[0], kSampleEnemyKinds[1]}) {
         add(kSampleEnemyMotionBase + kind, ZakoMotionFile({"sway"}));
     }
+    add(kSampleBossMotionFile, ZakoMotionFile({"sway"}));
+    // Every mesh of the body shown through its sway.
+    add(kSampleBossVisibilityFile,
+        datakit::TypedBlock(Vyxlib::kBinPyl, {"sway"}, {datakit::PylBytes({std::vector<std::uint8_t>(40, 0),
+                                                                            std::vector<std::uint8_t>(40, 0)})}));
     for (SampleFileBytes& file : SampleZakoFiles()) {
         files.push_back(std::move(file));
     }

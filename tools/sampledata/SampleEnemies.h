@@ -1,6 +1,7 @@
 #pragma once
 // The common enemies of kinds 70 and 83 and the boss 95 of the sample data: their model files (with the
-// texture names their roles redirect) and their own motion files (10208 + kind).
+// texture names their roles redirect) and their own motion files (10208 + kind; the boss's 10323 + id with
+// its visibility animations at 10325 + id).
 
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/sampledata/SampleCharacter.h"
@@ -18,7 +19,12 @@ namespace sampledata {
 
 inline constexpr std::int32_t kSampleEnemyKinds[2] = {70, 83};
 inline constexpr std::int32_t kSampleBoss = 95;
+// The boss's phase that brings in its two tentacles (kind 94).
+inline constexpr std::int32_t kSampleTentaclePhase = 1;
+inline constexpr std::int32_t kSampleTentacles = 2;
 inline constexpr std::int32_t kSampleEnemyMotionBase = 10208;
+inline constexpr std::int32_t kSampleBossMotionFile = 10323 + kSampleBoss;
+inline constexpr std::int32_t kSampleBossVisibilityFile = 10325 + kSampleBoss;
 // Kind 70's body: mesh 0 always, one of meshes 1..3 and one of 4..5 chosen at creation.
 inline constexpr std::int32_t kSampleKind70Meshes = 6;
 // The boss's parts, in its file's model order: a body, an arm drawn in the alpha pass and a cloth in

@@ -16,10 +16,9 @@ namespace {
 constexpr std::int32_t kPlainHitCharas[] = {0, 5, 10, 15, 70, 72, 78, 82, 83, 85, 89, 94};
 
 // The HUD's fixed files 14204, 14206 and 14339; boss 95's set files 9265 + id and 10327 + id and its
-// six extra files; kind 83's file 10303 + 1; kind 72's three common-group files 10741, 10766 and
-// 10791 + id.
-constexpr std::int32_t kPlaceholders[] = {14204, 14206, 14339, 9360,  10422, 14597, 14598, 14843,
-                                          14844, 14793, 14794, 10304, 10813, 10838, 10863};
+// six extra files; kind 83's file 10303 + 1.
+constexpr std::int32_t kPlaceholders[] = {14204, 14206, 14339, 9360,  10422, 14597,
+                                          14598, 14843, 14844, 14793, 14794, 10304};
 
 bool WriteNamed(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names, std::int32_t id,
                 const std::string& name, const datakit::Bytes& bytes) {

@@ -35,6 +35,8 @@ std::vector<std::string> BodyTextures(const std::string& name, std::int32_t kind
 
 constexpr std::int32_t kRideWeaponSlots = 253; // five weapon motions, then the self-destruction's
 constexpr std::int32_t kRideAttackRecords = 12;
+// The motions of actions (13, 57), (13, 58) and (13, 59).
+constexpr std::int32_t kRidePoseSlots[3] = {173, 174, 175};
 constexpr std::int32_t kRideSelfDestruction = 11;
 
 // The fighters' table with records up to the self-destruction: 2..6 the five kinds' weapons, each on a
@@ -60,6 +62,12 @@ datakit::AnimInfoFile RideMotionSet() {
     }
     file.motionSlots.push_back(kRideWeaponSlots + 5);
     file.motions.push_back(SampleMotionRecord("wave", 0.0f, 40.0f));
+    // The poses of category 13: the waiting sway (58, looping) and the rise out of it (59), which ends in
+    // the stand once a rider is on or the hostile ride starts to fight.
+    for (const std::int32_t slot : kRidePoseSlots) {
+        file.motionSlots.push_back(slot);
+        file.motions.push_back(SampleMotionRecord("sway", 0.0f, slot == kRidePoseSlots[1] ? 40.0f : 20.0f));
+    }
     return file;
 }
 
@@ -82,6 +90,8 @@ std::vector<SampleFileBytes> SampleZakoFiles() {
         }
         add(kSampleEnemyMotionBase + kind, ZakoMotionFile(motions));
     }
+    // The group enemy's set also asks for the motion file 10303.
+    add(10303, ZakoMotionFile({"sway"}));
     // The group enemy's second pair (its cloth fragments' textures when its owner has not transformed).
     add(9175, ZakoBodyFile("zako12b", 3, 2.0f, BodyTextures("zako12b", 82), 40));
     add(9148, ZakoBodyFile("zako12b", 3, 2.0f, {"zako12b_00_EE", "cloth_fragment", "cloth_fragment_01"}, 50));

@@ -1,6 +1,6 @@
 #pragma once
-// The common enemies beyond kinds 70 and 83: the gimmick carrier (78), the group enemy (82), the festival
-// dancer (85), the ride (89) and the tentacle (94). Each wears kind 70's panels and sway under its own
+// The common enemies beyond kinds 70 and 83: the scout (72), the gimmick carrier (78), the group enemy (82),
+// the festival dancer (85), the ride (89) and the tentacle (94). Each wears kind 70's panels and sway under its own
 // file ids and texture names, fights with the sample fighters' actions and AI rules, and has its own
 // parameter record; the ride's table adds the weapon attacks of its five kinds and its self-destruction.
 
@@ -12,7 +12,7 @@
 
 namespace sampledata {
 
-inline constexpr std::int32_t kSampleZakoKinds[5] = {78, 82, 85, 89, 94};
+inline constexpr std::int32_t kSampleZakoKinds[6] = {72, 78, 82, 85, 89, 94};
 inline constexpr std::int32_t kSampleRideKind = 89;
 // The ride's weapon motions, for ride kinds 0..4 (attack records 2..6).
 inline constexpr const char* kSampleRideWeaponMotions[5] = {"zk19_atk_02", "zk19_atk_03", "zk19_atk_04",

@@ -120,10 +120,26 @@ void CBrainPad::ReadSticks(Vector4* right, Vector4* left) const {
     *left = Vector4{sticks.GetLeftX(), sticks.GetLeftY(), 0.0f, 0.0f};
 }
 
-void CBrainPad::Think(CActCharacter&, float frameStep) {
+void CBrainPad::Think(CActCharacter& chara, float frameStep) {
     if (m_pChara == nullptr || frameStep <= 0.000001f || !IsEnable()) {
         return;
     }
+    if (&chara == m_pChara) {
+        Step(frameStep);
+        return;
+    }
+    // A ride that carries the bound character thinks with its brain: the commands go to the ride, and
+    // the player body's own moves wait until the rider has its brain back.
+    CActCharacter* const commanded = m_pCommanded;
+    CActPlayable* const playable = m_pPlayable;
+    m_pCommanded = &chara;
+    m_pPlayable = nullptr;
+    Step(frameStep);
+    m_pCommanded = commanded;
+    m_pPlayable = playable;
+}
+
+void CBrainPad::Step(float frameStep) {
     m_frameTime = frameStep;
     const CPad pad(0);
     m_released = m_held & ~pad.m_held;

@@ -81,6 +81,8 @@ public:
     bool IsJumpPending() const { return m_jumpPending != 0; }
 
 protected:
+    // One think for the commanded character.
+    void Step(float frameStep);
     virtual void UpdatePad();
     virtual void UpdateAutoMove();
     virtual void UpdatePassive() {}

@@ -14,6 +14,9 @@
 namespace {
 
 constexpr float kPiF = 3.14159265f;
+// The rider's stand numbers: seated, and thrown by the self-destruction.
+constexpr std::int32_t kRiderSeatPose = 5;
+constexpr std::int32_t kRiderBlastPose = 24;
 constexpr float kRideWarnFrames = 300.0f;
 constexpr std::uint32_t kRiderFlag = 2;
 constexpr const char* kSmokeNames[3] = {"zako_19_damage00", "zako_19_damage01", "zako_19_damage02"};
@@ -70,7 +73,7 @@ std::int32_t CActRide::ResetData() {
         Vyxlib::CMutexGuard guard(m_requestLock);
         m_request = Request::kNone;
         m_pRequestRider = nullptr;
-        m_bRiderBlastPose = 0;
+        m_riderPose = -1;
     }
     SetObjType(OBJ_TYPE_COUNTED);
     SetHitSphere(1.5f);
@@ -169,7 +172,7 @@ void CActRide::ApplyMount(CActCharacter* rider) {
     SetTeam(rider->GetTeam());
     m_rideTime = static_cast<float>(m_rideParam.rideSeconds) * 60.0f;
     PlayRideSound(kSoundMount);
-    m_rideState = kRideMounted;
+    // The ride's next action step leaves the waiting pose and makes it mounted.
     m_isRidden = 1;
     m_isDestroyed = 0;
 }
@@ -211,7 +214,7 @@ void CActRide::SelfDestruct() {
     SetTeam(kRideBlastTeam);
     {
         Vyxlib::CMutexGuard guard(m_requestLock);
-        m_bRiderBlastPose = 1;
+        m_riderPose = kRiderBlastPose;
     }
     PlayRideSound(kSoundBlast);
     StopSmoke();
@@ -276,27 +279,55 @@ void CActRide::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* came
     CActZako::Update(flags, dt, camera);
 }
 
+void CActRide::UpdateBrain() {
+    // A waiting ride thinks nothing; hostile or mounted, its brain (the rider's, once mounted) does.
+    if (m_rideState == kRideHostile || m_rideState == kRideMounted) {
+        CActZako::UpdateBrain();
+    }
+}
+
+void CActRide::UpdateActionState() {
+    if (m_rideState == kRideWaiting && m_actKind == kActDamage) {
+        if (m_pRider != nullptr && m_actNo == 58) {
+            m_rideState = kRideMounted;
+            SetAction(kActDamage, 59);
+            return;
+        }
+    } else if (m_rideState != kRideHostile && m_actKind == kActStand) {
+        if (m_pRider == nullptr) {
+            m_rideState = kRideWaiting;
+            SetAction(kActDamage, 58);
+            return;
+        }
+        if (m_pRider->GetActNo() != kRiderSeatPose) {
+            Vyxlib::CMutexGuard guard(m_requestLock);
+            m_riderPose = m_riderPose < 0 ? kRiderSeatPose : m_riderPose;
+        }
+    }
+    CActZako::UpdateActionState();
+}
+
 void CActRide::Sync() {
     // Main thread, in the sync walk: the requests of this frame reach the rider.
     Request request;
     CActCharacter* rider = nullptr;
-    bool blastPose = false;
+    std::int32_t pose = -1;
     {
         Vyxlib::CMutexGuard guard(m_requestLock);
         request = m_request;
         rider = m_pRequestRider;
-        blastPose = m_bRiderBlastPose != 0;
+        pose = m_riderPose;
         m_request = Request::kNone;
         m_pRequestRider = nullptr;
-        m_bRiderBlastPose = 0;
+        m_riderPose = -1;
     }
     if (request == Request::kMount) {
         ApplyMount(rider);
     } else if (request == Request::kDismount) {
         ApplyDismount();
     }
-    if (blastPose && m_pRider != nullptr) {
-        m_pRider->SetAction(kActStand, 24);
+    if (pose >= 0 && m_pRider != nullptr) {
+        m_pRider->SetAction(kActStand, pose);
     }
     SeatRider();
     CActZako::Sync();
@@ -345,12 +376,13 @@ void CActRide::UpdateTimer() {
     m_weaponCooldown -= step;
     const float before = m_rideTime;
     m_rideTime -= step;
-    m_isRidden = m_pRider != nullptr ? 1 : 0;
-    if (before > kRideWarnFrames && m_rideTime <= kRideWarnFrames && m_isRidden != 0) {
+    // The ridden flag changes only in the sync walk: other characters' jobs read it meanwhile.
+    const bool ridden = m_pRider != nullptr;
+    if (before > kRideWarnFrames && m_rideTime <= kRideWarnFrames && ridden) {
         ++m_rideWarnings;
         PlayRideSound(Rand() % 2 == 0 ? kSoundWarnA : kSoundWarnB);
     }
-    if (m_isRidden != 0 && m_rideTime <= 0.0f) {
+    if (ridden && m_rideTime <= 0.0f) {
         SelfDestruct();
     }
 }

@@ -3,7 +3,7 @@
 // takes its rider's brain and team and fires the weapon of its ride kind with a cool-down; it smokes
 // when damaged and destroys itself when abandoned or out of ride time.
 //
-// Threads: Mount, Dismount and the self-destruction's rider pose come from other characters' updates or
+// Threads: Mount, Dismount and the rider's poses (seated, thrown) come from other characters' updates or
 // the ride's own job; they are kept as requests and carried out in the ride's Sync (main thread, while
 // the workers wait), the only time the ride may write its rider. A rider runs in the registry's
 // main-thread list after its ride.
@@ -12,6 +12,7 @@
 #include "Game/Obj/Zako/ActZako.h"
 #include "Source_Dx11/System/Mutex.h"
 
+#include <atomic>
 #include <cstdint>
 
 inline constexpr std::int32_t kRideHostile = 0;
@@ -55,6 +56,8 @@ public:
     float GetTurnFactor() const override;
     bool CommandAttack(std::int32_t kind) override;
     void UpdateTimer() override;
+    void UpdateBrain() override;
+    void UpdateActionState() override;
     void UpdateEffect() override;
     // A single shot is dropped at 270 live bullets; a volley is not. A rider owns the ride's shots.
     void ShootBullet(const BulletParam& shot, const BulletImpactParam* impact) override;
@@ -90,7 +93,8 @@ private:
     void SeatRider();
     CActCast* GetShotOwner();
 
-    std::int32_t m_rideState = kRideHostile;
+    // Its own job moves it (waiting -> mounted, back to waiting) while other jobs ask IsWaiting.
+    std::atomic<std::int32_t> m_rideState{kRideHostile};
     std::int32_t m_rideKind = 0;
     float m_rideTime = 0.0f;
     float m_weaponCooldown = 0.0f;
@@ -112,7 +116,7 @@ private:
     Vyxlib::CMutex m_requestLock;
     Request m_request = Request::kNone;             // under m_requestLock
     CActCharacter* m_pRequestRider = nullptr;       // under m_requestLock
-    std::uint8_t m_bRiderBlastPose = 0;             // under m_requestLock
+    std::int32_t m_riderPose = -1;                  // under m_requestLock: the rider's next stand number
 };
 
 void RegisterRidePoolKind();

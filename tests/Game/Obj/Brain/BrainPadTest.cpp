@@ -447,6 +447,27 @@ TEST_F(PadBrain, theAttachOperationsSetTheStateThatSuitsTheBody) {
     EXPECT_FALSE(CBrainPad::IsLockOnTargetType(5));
 }
 
+// A mounted ride thinks with its rider's brain: the ride takes the commands, the seated rider none, and
+// the rider's own player moves (the rank attack behind LT) wait for the brain to come back.
+TEST_F(PadBrain, aRideCarryingTheBoundBodyTakesItsCommandsAndThePlayerMovesWait) {
+    PadPlayer ride;
+    const std::uint32_t buttons = kPadButtonX | kPadButtonLT;
+    SetPadPressed(buttons);
+    SetPadHeld(buttons);
+    brain.Think(ride, 1.0f);
+    EXPECT_TRUE(ride.Did("atk0"));
+    EXPECT_FALSE(ride.Did("rank"));
+    EXPECT_TRUE(player.log.empty()) << "the seated rider is given nothing";
+    EXPECT_EQ(brain.GetCharacter(), &player);
+    Frame(0);
+    for (int i = 0; i < 30; ++i) {
+        Frame(0);
+    }
+    Frame(buttons);
+    EXPECT_TRUE(player.Did("atk0")) << "its own update commands the rider again";
+    EXPECT_TRUE(player.Did("rank"));
+}
+
 TEST_F(PadBrain, aPathWalkWithoutAPathSetEndsAtOnce) {
     brain.StartPath(PathFollowState{0, 0});
     EXPECT_EQ(brain.GetState(), kPadStateAutoMove);

@@ -94,7 +94,7 @@ void DressTheEnemies() {
         EXPECT_EQ(boss.GetPartsRecord(1)->drawPass, 2);
         EXPECT_EQ(boss.GetPartsRecord(2)->drawPass, 1);
         EXPECT_EQ(boss.GetPartsRecord(1)->parentPart, 0);
-        EXPECT_EQ(CResManager::GetRuvNum(sampledata::kSampleEnemyMotionBase + sampledata::kSampleBoss), 1);
+        EXPECT_EQ(CResManager::GetRuvNum(sampledata::kSampleBossMotionFile), 1);
         boss.Exit();
     }
 }

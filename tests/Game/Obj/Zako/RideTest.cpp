@@ -43,6 +43,12 @@ protected:
         rider.SetBrainPtr(&riderBrain);
         rider.SetFlags(0x11);
     }
+    // The rider gets on in the sync walk; the ride's next action step leaves the waiting pose.
+    void MountNow() {
+        ride.Mount(&rider);
+        ride.Sync();
+        ride.UpdateActionState();
+    }
     void StartOfTeam(CAtkHitObj& hit, std::int32_t team) {
         zakotest::StartStrike(hit, &other, 1.0f);
         AtkHitParam p = hit.GetParam();
@@ -73,7 +79,16 @@ TEST_F(RideFixture, mountingInTheSyncWalkTakesTheRidersBrainAndTeamAndDismountin
     EXPECT_EQ(ride.GetRider(), nullptr); // not from the caller's job
     ride.Sync();
     ASSERT_EQ(ride.GetRider(), &rider);
+    EXPECT_TRUE(ride.IsWaiting()) << "still in its waiting pose";
+    ride.UpdateActionState();
     EXPECT_TRUE(ride.IsRideMode2());
+    EXPECT_TRUE(ride.IsAction(kActDamage, 59)) << "it rises out of the waiting pose";
+    // Standing, it seats its rider in the next sync walk, never from its own step.
+    ride.SetAction(kActStand, 0);
+    ride.UpdateActionState();
+    EXPECT_FALSE(rider.IsAction(kActStand, 5));
+    ride.Sync();
+    EXPECT_TRUE(rider.IsAction(kActStand, 5));
     EXPECT_EQ(ride.GetBrain(), &riderBrain);
     EXPECT_EQ(rider.GetBrain(), nullptr);
     EXPECT_EQ(ride.GetTeam(), 0);
@@ -115,8 +130,7 @@ TEST_F(RideFixture, theWeaponFiresOncePerCooldown) {
 }
 
 TEST_F(RideFixture, theFirstRequestToGetOffBlowsTheRideUpAndTheSecondDismounts) {
-    ride.Mount(&rider);
-    ride.Sync();
+    MountNow();
     ride.RequestGetOff();
     EXPECT_TRUE(ride.IsDestroyed());
     EXPECT_EQ(ride.GetTeam(), kRideBlastTeam);
@@ -133,8 +147,7 @@ TEST_F(RideFixture, theFirstRequestToGetOffBlowsTheRideUpAndTheSecondDismounts) 
 }
 
 TEST_F(RideFixture, theAimFollowsACharacterTargetAndKeepsItsLastForAnyOtherObject) {
-    ride.Mount(&rider);
-    ride.Sync();
+    MountNow();
     TestRider target;
     target.SetObjType(OBJ_TYPE_CHARA2);
     target.SetPos({3.0f, 0.0f, 0.0f, 1.0f});
@@ -172,8 +185,7 @@ TEST_F(RideFixture, theSmokeNeverStepsDownAndTheRideTimeWarnsOnceAt300) {
     CActionCtrl::RideParam param;
     param.rideSeconds = 10; // 600 frames
     ride.SetRideParam(param);
-    ride.Mount(&rider);
-    ride.Sync();
+    MountNow();
     ASSERT_FLOAT_EQ(ride.GetRideTime(), 600.0f);
     ride.SetFrameTime(299.0f);
     ride.UpdateTimer();
@@ -188,8 +200,7 @@ TEST_F(RideFixture, theSmokeNeverStepsDownAndTheRideTimeWarnsOnceAt300) {
 }
 
 TEST_F(RideFixture, theTurnFactorGrowsWithTheAimsAngleAndStandsStillUnder45) {
-    ride.Mount(&rider);
-    ride.Sync();
+    MountNow();
     ride.SetActKind(kActMove);
     ride.SetRot({0.0f, 0.0f, 0.0f, 0.0f});
     ride.SetLookYaw(0.0f);
@@ -225,8 +236,7 @@ TEST_F(RideFixture, at270LiveBulletsASingleShotDropsAVolleyDoesNotAndTheRiderOwn
     ride.ShootBullet(shot, nullptr);
     ride.ShootBulletMulti(&shot, nullptr, 1);
     EXPECT_EQ(bullets.owners, (std::vector<CActCast*>{&ride, &ride})) << "the single shot at 270 dropped";
-    ride.Mount(&rider);
-    ride.Sync();
+    MountNow();
     ride.ShootBulletMulti(&shot, nullptr, 1);
     ASSERT_EQ(bullets.owners.size(), 3u);
     EXPECT_EQ(bullets.owners.back(), &rider);
@@ -238,8 +248,7 @@ TEST_F(RideFixture, at270LiveBulletsASingleShotDropsAVolleyDoesNotAndTheRiderOwn
 TEST_F(RideFixture, aRiderSitsWhereTheRideStandsAndFacesAsItDoesWithoutAThoraxJoint) {
     ride.SetPos({4.0f, 1.0f, -2.0f, 1.0f});
     ride.SetRot({0.0f, 0.5f, 0.0f, 0.0f});
-    ride.Mount(&rider);
-    ride.Sync();
+    MountNow();
     Vector4 at;
     rider.GetPos(&at);
     EXPECT_FLOAT_EQ(at.x, 4.0f);
