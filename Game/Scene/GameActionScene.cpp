@@ -1406,6 +1406,7 @@ CGameActionScene::PlaySignals CGameActionScene::ReadPlaySignals() const {
     // Without a talk manager no countdown holds the production back.
     signals.charaProduction = GetPlayWork().charaProductionRequest != 0;
     signals.popup = IsMissionPopupActive();
+    signals.goal = (m_Work.eventCtrl.GetFlags() & kEvGoal) != 0;
     signals.cutinQueued = m_Work.cutinField.HasCutinRequest();
     signals.cutinAfterChangeBg = m_Work.cutinField.HasCutinAfterChangeBg();
     signals.changeBgAfterCutin = m_Work.cutinField.HasChangeBgAfterCutin();
@@ -1637,6 +1638,7 @@ bool CGameActionScene::SceneMissionFailed(Vyxlib::CTask*) {
 }
 
 bool CGameActionScene::SceneEventCheck(Vyxlib::CTask*) {
+    m_Work.eventCtrl.ClearGoal();
     if (CMissionCtrl::IsLastStoryStep()) {
         ChangePhase(PLAY_PHASE_UPDATE);
     } else {
@@ -1650,10 +1652,6 @@ bool CGameActionScene::SceneEventCheck(Vyxlib::CTask*) {
 }
 
 // The productions come with their owners; until then each hands play back to the hub.
-bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}
-
 bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask*) {
     return HandOver(PLAY_PHASE_UPDATE);
 }

@@ -398,6 +398,8 @@ protected:
     float m_PhaseTimer = 0.0f;
     float m_PhaseTimer2 = 0.0f;
     std::uint32_t m_PhaseStep = 0;
+    // The step counter of a background change a production runs inside its own step.
+    std::uint32_t m_ProductionStep = 0;
     std::int32_t m_LoadStep = 0;
     FileId m_PlacementFileId = -1;
     FileId m_RouteGraphFileId = -1;

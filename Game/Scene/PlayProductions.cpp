@@ -1,10 +1,12 @@
 // The play phases that hand the control to a production and come back to play.
 #include "Engine/Effect/ScreenFade.h"
+#include "Engine/File/CharaResourceSet.h"
 #include "Game/Global/ActionData.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/GameActionScene.h"
 #include "Source_Dx11/System/GameClock.h"
+#include "platform/os/DebugLog.h"
 
 namespace {
 
@@ -204,5 +206,107 @@ bool CGameActionScene::SceneCutin(Vyxlib::CTask*) {
         break;
     }
     UpdateObjects();
+    return true;
+}
+
+// Phase 10: the next group's entrance. Its character sets load behind the loading indicator, the
+// type-22 areas keyed by the flow's story value place their groups, the bodies of the player-bodied
+// enemies are built, a cut-in that waits for a background change plays around it, then the party stands
+// at the group's start and the mission's start production shows again.
+bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
+    const ActionStageUiHooks& ui = GetActionStageUiHooks();
+    CEventCtrl& events = m_Work.eventCtrl;
+    CEnemyCtrl& enemies = m_Work.enemyCtrl;
+    const std::int32_t index = events.GetStageIndex();
+    switch (m_PhaseStep) {
+    case 0:
+        m_Hud->CloseTalkWindow();
+        events.ClearFlags(kEvPhaseMark);
+        m_Hud->SaveVisible();
+        m_Hud->SetVisiblePreset(3);
+        if (ui.startLoadingIndicator != nullptr) {
+            ui.startLoadingIndicator();
+        }
+        m_PhaseStep = 1;
+        break;
+    case 1:
+        // A set the hub started in the background comes in first.
+        if ((GetSceneFlags() & kSceneCharaSetLoading) == 0) {
+            m_PhaseStep = 2;
+        }
+        break;
+    case 2:
+        LoadCharaSetFiles(&m_Work.placement, index, index - 1, CMissionCtrl::GetCurrentStoryKind() == 6);
+        m_PhaseStep = 3;
+        break;
+    case 3:
+        if (UpdateCharaSetLoad() && m_files->IsLoadEnd()) {
+            m_PhaseStep = 4;
+        }
+        break;
+    case 4:
+        if (events.ArmGroupTrigger(CMissionCtrl::GetCurrentStoryValue(), true)) {
+            platform::os::DebugPrint("CGameActionScene: the groups of story value %d come in\n",
+                                     CMissionCtrl::GetCurrentStoryValue());
+            enemies.AppearSetup();
+            enemies.CreateAnimInfo();
+            m_PhaseStep = 5;
+        } else {
+            if (ui.closeLoadingIndicator != nullptr) {
+                ui.closeLoadingIndicator();
+            }
+            m_Hud->RestoreVisible();
+            ChangePhase(PLAY_PHASE_UPDATE);
+        }
+        break;
+    case 5:
+        enemies.WaitAnimInfo(true);
+        if (enemies.IsAnimInfoRunning()) {
+            break;
+        }
+        m_ProductionStep = 0;
+        if (m_Work.cutinField.HasCutinAfterChangeBg()) {
+            m_PhaseStep = 7;
+        } else if (m_Work.cutinField.HasChangeBgAfterCutin()) {
+            m_PhaseStep = 8;
+        } else {
+            if (FadeRaised()) {
+                FadeIn();
+            }
+            m_PhaseStep = 6;
+        }
+        if (ui.closeLoadingIndicator != nullptr) {
+            ui.closeLoadingIndicator();
+        }
+        break;
+    case 6:
+        if (!IsCutinRunning()) {
+            m_PhaseStep = 9;
+        }
+        break;
+    case 7:
+        if (FuncCutinAfterChangeBg(host, &m_ProductionStep)) {
+            m_PhaseStep = 9;
+        }
+        break;
+    case 8:
+        if (FuncChangeBgAfterCutin(host, &m_ProductionStep)) {
+            m_PhaseStep = 9;
+        }
+        break;
+    default:
+        PlacePartyAtGroupStart();
+        UpdateObjects();
+        ChangePhase(PLAY_PHASE_EVENT_START);
+        m_Work.talk.Activate(1);
+        m_Hud->EnableActionUi();
+        m_Hud->RestoreVisible();
+        m_Hud->HidePart(kHudPauseMenu);
+        if (!IsStoryMission()) {
+            m_Hud->ShowMissionCall(GetPlayWork().party[0], CMissionCtrl::IsSpecialRuleMission());
+        }
+        events.SetFlags(kEvMainPlay);
+        break;
+    }
     return true;
 }
