@@ -207,6 +207,24 @@ void CGameActionScene::Init() {
     enemyLinks.cameraCtrl = &w.cameraCtrl;
     enemyLinks.summoned = w.gimmickCtrl.GetScapegoatSlots();
     enemyLinks.summonedCount = CGimmickCtrl::kScapegoatMax;
+    // The routes are read from the published event controller's areas.
+    enemyLinks.routeAreaCount = [] {
+        const CEventCtrl* events = CEventCtrl::GetInstance();
+        return events != nullptr ? events->GetAreaCapacity() : 0;
+    };
+    enemyLinks.routeArea = [](std::int32_t index, Vector4* pos, std::int32_t* eventType, std::int16_t values[3]) {
+        const CEventCtrl* events = CEventCtrl::GetInstance();
+        const CEventArea* area = events != nullptr ? events->GetArea(index) : nullptr;
+        if (area == nullptr) {
+            return false;
+        }
+        *pos = area->GetPos();
+        *eventType = area->GetType();
+        for (std::int32_t i = 0; i < 3; ++i) {
+            values[i] = area->GetGeneric(i);
+        }
+        return true;
+    };
     w.enemyCtrl.SetStageLinks(enemyLinks);
     w.eventCtrl.Init();
     StageEventTargets links;
@@ -854,6 +872,8 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     // 16.
     CDefSound::ResetCategoryVolume();
     CDefSound::SetBusPreset(GetPlayWork().stageNumber);
+    // 17: the enemies' routes, keyed by the placement file as the load keeps it.
+    m_Work.enemyCtrl.SetupRoutes(m_PlacementFileId);
     // 19.
     BindPath();
 }
