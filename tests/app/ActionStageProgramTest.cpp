@@ -579,6 +579,22 @@ TEST_F(SampleMissionProgram, theGroupStartPointTakesTheParty) {
 // The leader standing in the goal area for a second fires the goal; the flow's next entry (kind 6) brings
 // the next group: the type-22 area keyed by its story value places its group, the party stands at the
 // group start point and the mission's start production leads back to play.
+// The stage's kind-24 event names cut-in set 0: the load requests its file with the stage's and it is
+// built by the time play starts; the scene's load record keeps it for the exit's release.
+TEST_F(SampleMissionProgram, theStagesCutinSetLoadsWithTheStage) {
+    LogText log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
+    auto* scene = dynamic_cast<CGameActionScene*>(sMsnWrk.stage);
+    ASSERT_NE(scene, nullptr);
+    const SceneLoadRecord& loaded = scene->GetLoadRecord();
+    const std::int32_t set = sampledata::kSampleCutinSetField - 1;
+    ASSERT_GE(loaded.cutinSetCount, 1);
+    EXPECT_EQ(std::count(loaded.cutinSets, loaded.cutinSets + loaded.cutinSetCount, set), 1);
+    EXPECT_TRUE(CResManager::IsBuilt(CutinSetFileId(set))) << log.Text();
+    AppExit();
+}
+
 // A mission that never clears whose flow plays twice, then brings the group of story value 1.
 class GroupFlowStandIn : public actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8> {
 public:
