@@ -553,6 +553,39 @@ TEST_P(ActionSceneEventCheck, goesByTheNextFlowEntry) {
 INSTANTIATE_TEST_SUITE_P(Rows, ActionSceneEventCheck, testing::ValuesIn(kEventCheckCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A HUD that keeps its mask moves.
+class MaskHud : public IActionHud {
+public:
+    void SetVisiblePreset(std::int32_t preset) override { moves.push_back("preset " + std::to_string(preset)); }
+    void SaveVisible() override { moves.push_back("save"); }
+    void RestoreVisible() override { moves.push_back("restore"); }
+    std::vector<std::string> moves;
+};
+
+TEST_F(ActionScene, aGroupEntranceWithoutAKeyedGroupGoesBackToPlayWithTheHudAsItWas) {
+    static MaskHud* hud = nullptr;
+    ActionHudHooks hudHooks;
+    hudHooks.create = []() -> IActionHud* { return hud = new MaskHud; };
+    hudHooks.destroy = [](IActionHud* h) { delete h; };
+    SetActionHudHooks(hudHooks);
+    Remake();
+    ASSERT_NE(hud, nullptr);
+    BindMission({{5, 0, 0, 0}, {6, 0, 1, 0}});
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_GROUP_APPEAR);
+    hud->moves.clear();
+    int frames = 0;
+    while (m_scene->GetPhase() == PLAY_PHASE_GROUP_APPEAR && frames < 60) {
+        m_scene->Update(&m_host);
+        ++frames;
+    }
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
+    EXPECT_EQ(hud->moves, (std::vector<std::string>{"save", "preset 3", "restore"}));
+    SetActionHudHooks({});
+    Remake();
+    hud = nullptr;
+}
+
 // The hosts' next-scene rule.
 struct ExitCase {
     const char* name;
