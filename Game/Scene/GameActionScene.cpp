@@ -1672,10 +1672,6 @@ bool CGameActionScene::SceneEventCheck(Vyxlib::CTask*) {
 }
 
 // The productions come with their owners; until then each hands play back to the hub.
-bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}
-
 bool CGameActionScene::SceneSwapArea(Vyxlib::CTask*) {
     return HandOver(PLAY_PHASE_UPDATE);
 }

@@ -362,6 +362,8 @@ protected:
     // The phase change of SetPhase, written out in the phase operations.
     void ChangePhase(std::int32_t phase);
     void FinishMission();
+    // The end of a story interlude: the flow's next entry, the stage's look, music and ambience again.
+    void FinishInterlude();
     void EndSlowMotion();
     // A production that hands play on at once: the phase change and the frame's update.
     bool HandOver(std::int32_t phase);

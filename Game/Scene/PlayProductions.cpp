@@ -310,3 +310,125 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
     }
     return true;
 }
+
+namespace {
+
+constexpr float kInterludeFadeFrames = 15.0f;
+constexpr float kInterludeEffectWait = 30.0f;
+constexpr FileId kStageEffectList = 14090;
+constexpr FileId kCharaEffectListBase = 14091;
+// The options' switch that skips the story events of cleared missions.
+constexpr std::uint32_t kOptionSkipClearedStory = 1u << 5;
+
+bool SkipClearedStory() {
+    const PlayWork& play = GetPlayWork();
+    const bool asked = (GetGameWork().optionFlags & kOptionSkipClearedStory) != 0 || play.skipStory != 0;
+    return asked && play.missionAlreadyCleared != 0 && !CGameActionScene::IsStoryMission();
+}
+
+} // namespace
+
+// Phase 11: a story interlude inside the mission. Behind a fade the stage stops drawing and updating
+// and lets its effects go while the host runs the story task with its own; then the stage's effect lists
+// and the party's come back, and the flow moves on (to the next group's entrance for a kind-6 entry).
+bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
+    CGameSceneWork& w = m_Work;
+    bool update = true;
+    switch (m_PhaseStep) {
+    case 0:
+        m_Hud->SaveVisible();
+        m_Hud->SetVisiblePreset(1);
+        m_PhaseStep = 1;
+        break;
+    case 1:
+        if (!IsCutinRunning()) {
+            if (!FadeRaised()) {
+                ScreenFade::RaiseFade(0, kInterludeFadeFrames, 1.0f, 0, false);
+            }
+            m_PhaseStep = 2;
+        }
+        break;
+    case 2:
+        if (FadeRaised()) {
+            m_PhaseStep = SkipClearedStory() ? 7 : 3;
+        }
+        break;
+    case 3:
+        SetSceneFlag(kSceneRebuilding);
+        if (host != nullptr) {
+            host->m_sync = 0;
+        }
+        w.envSound.Reset();
+        m_PhaseTimer2 = 0.0f;
+        m_PhaseStep = 4;
+        update = false;
+        break;
+    case 4:
+        m_PhaseTimer2 += Vyxlib::GetGameTime().scaledFactor;
+        if (m_PhaseTimer2 >= kInterludeEffectWait) {
+            w.effectCtrl.Exit();
+            w.effectLoader.Free();
+            // The host sees the request after this update and runs the story task.
+            SetSceneFlag(kSceneStoryDue);
+            m_PhaseStep = 5;
+        }
+        update = false;
+        break;
+    case 5:
+        if ((GetSceneFlags() & kSceneStoryDone) != 0) {
+            ClearSceneFlag(kSceneStoryDue | kSceneStoryDone);
+            w.effectCtrl.Init();
+            if (m_ExtraBlocks[0] != nullptr) {
+                w.effectCtrl.SetupBuffer(m_ExtraBlocks[0], static_cast<std::uint32_t>(kEffectHeapSize));
+            }
+            w.effectLoader.RequestLoad(kStageEffectList);
+            w.effectLoader.SetSwapFile(kStageEffectList);
+            for (const std::int32_t chara : GetPlayWork().party) {
+                if (chara >= 0) {
+                    w.effectLoader.RequestLoad(kCharaEffectListBase + chara);
+                }
+            }
+            m_PhaseStep = 6;
+        }
+        update = false;
+        break;
+    case 6:
+        if (w.effectLoader.IsLoaded()) {
+            ClearSceneFlag(kSceneRebuilding);
+            w.castThreadCtrl.ResetRegist();
+            if (host != nullptr) {
+                host->m_sync = 1;
+            }
+            FinishInterlude();
+        }
+        update = false;
+        break;
+    default:
+        // Skipped: the stage shows again without the story.
+        ScreenFade::LowerFade(0, kInterludeFadeFrames, 0.0f, 0, false);
+        ClearSceneFlag(kSceneRebuilding);
+        FinishInterlude();
+        break;
+    }
+    if (update) {
+        UpdateObjects();
+    }
+    return true;
+}
+
+void CGameActionScene::FinishInterlude() {
+    CMissionCtrl::SetCurrentStoryIndex(CMissionCtrl::GetCurrentStoryIndex() + 1);
+    if (CMissionCtrl::GetCurrentStoryKind() == 6) {
+        m_Hud->HidePart(kHudPauseMenu);
+        ChangePhase(PLAY_PHASE_GROUP_APPEAR);
+    } else {
+        m_Hud->EnableActionUi();
+        m_Hud->RestoreVisible();
+        ChangePhase(PLAY_PHASE_UPDATE);
+    }
+    SetupFieldEffectTable(true);
+    m_ClearTargets = 1;
+    m_Work.postEffect.ResetPreset();
+    StartSound();
+    SetupEnvSound();
+}

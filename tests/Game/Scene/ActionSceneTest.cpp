@@ -1,5 +1,6 @@
 // The action scene on scripted file services: the order and pairing of its load steps, what it frees,
 // how play starts, its phase changes and the mission's end; the hosts' next-scene rule and states.
+#include "Engine/Effect/EffectCtrl.h"
 #include "Engine/Effect/ScreenFade.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Engine/File/CharaResourceSet.h"
@@ -794,6 +795,41 @@ TEST_F(ActionHost, aStoryInterludeWithoutStoryModeReturnsAtOnce) {
     EXPECT_EQ(m_host->Update(), Vyxlib::kTaskRun);
     EXPECT_EQ(m_host->GetHostState(), kActionHostPlay);
     EXPECT_NE(m_host->Scene().GetSceneFlags() & kSceneStoryDone, 0u);
+}
+
+// A story interlude: behind the fade the stage stops drawing and leaves the sync walk, lets its effects
+// go, the host runs the story, the stage's and the party's effect lists come back, and the flow's next
+// entry (kind 6) leads to the group's entrance.
+TEST_F(ActionHost, aStoryInterludeReloadsTheEffectsAndMovesTheFlowOn) {
+    ScreenFade::Init();
+    ASSERT_GE(RunTo(kActionHostPlay), 0);
+    CGameActionScene& scene = m_host->Scene();
+    CMissionCtrl::SetCurrentStoryIndex(0);
+    scene.SetPhase(PLAY_PHASE_RELOAD_EFFECT);
+    const std::size_t requested = m_files.requests.size();
+    bool stopped = false;
+    bool storyRan = false;
+    int frames = 0;
+    for (; frames < 400 && scene.GetPhase() == PLAY_PHASE_RELOAD_EFFECT; ++frames) {
+        ScreenFade::Update(1.0f);
+        m_host->Update();
+        stopped = stopped || ((scene.GetSceneFlags() & kSceneRebuilding) != 0 && m_host->m_sync == 0);
+        storyRan = storyRan || m_host->GetHostState() == kActionHostStory;
+        if (m_host->GetHostState() == kActionHostStory) {
+            EXPECT_EQ(CEffectCtrl::GetActive(), nullptr) << "the stage's effects are let go for the story";
+        }
+    }
+    EXPECT_EQ(scene.GetPhase(), PLAY_PHASE_GROUP_APPEAR);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(storyRan);
+    EXPECT_EQ(scene.GetSceneFlags() & (kSceneRebuilding | kSceneStoryDue | kSceneStoryDone), 0u);
+    EXPECT_EQ(m_host->m_sync, 1u);
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 1);
+    const std::vector<FileId> reload(m_files.requests.begin() + static_cast<std::ptrdiff_t>(requested),
+                                     m_files.requests.end());
+    EXPECT_NE(std::find(reload.begin(), reload.end(), 14090), reload.end());
+    EXPECT_NE(std::find(reload.begin(), reload.end(), 14091 + GetPlayWork().party[0]), reload.end());
+    ScreenFade::Exit();
 }
 
 TEST_F(ActionHost, aStoryTaskRunsAsAChildAndItsMessageResumesPlay) {
