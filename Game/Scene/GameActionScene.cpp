@@ -1686,6 +1686,3 @@ bool CGameActionScene::SceneEnemyAppear(Vyxlib::CTask*) {
     return true;
 }
 
-bool CGameActionScene::ScenePopup(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}

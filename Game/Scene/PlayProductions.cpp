@@ -218,6 +218,7 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
     CEventCtrl& events = m_Work.eventCtrl;
     CEnemyCtrl& enemies = m_Work.enemyCtrl;
     const std::int32_t index = events.GetStageIndex();
+    bool update = true;
     switch (m_PhaseStep) {
     case 0:
         m_Hud->CloseTalkWindow();
@@ -297,6 +298,7 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
     default:
         PlacePartyAtGroupStart();
         UpdateObjects();
+        update = false;
         ChangePhase(PLAY_PHASE_EVENT_START);
         m_Work.talk.Activate(1);
         m_Hud->EnableActionUi();
@@ -307,6 +309,9 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
         }
         events.SetFlags(kEvMainPlay);
         break;
+    }
+    if (update) {
+        UpdateObjects();
     }
     return true;
 }
@@ -431,4 +436,16 @@ void CGameActionScene::FinishInterlude() {
     m_Work.postEffect.ResetPreset();
     StartSound();
     SetupEnvSound();
+}
+
+// Phase 19: the stage plays on under the common pop-up (a tutorial tip) until it closes.
+bool CGameActionScene::ScenePopup(Vyxlib::CTask*) {
+    if (m_PhaseStep == 0) {
+        m_PhaseStep = 1;
+    } else if (!IsMissionPopupActive()) {
+        m_Work.eventCtrl.SetMainPlay();
+        ChangePhase(PLAY_PHASE_UPDATE);
+    }
+    UpdateObjects();
+    return true;
 }

@@ -587,6 +587,38 @@ TEST_F(ActionScene, aGroupEntranceWithoutAKeyedGroupGoesBackToPlayWithTheHudAsIt
     hud = nullptr;
 }
 
+// A mission HUD whose common pop-up is open while `open` holds.
+class PopupHud : public IMissionHud {
+public:
+    bool IsMessageIdle() const override { return true; }
+    void StartMessage(std::int32_t) override {}
+    void StopMessage() override {}
+    bool IsPopupActive() const override { return open; }
+    bool open = true;
+};
+
+TEST_F(ActionScene, underThePopupTheStagePlaysOnAndTheMissionClockWaitsUntilItCloses) {
+    PopupHud popup;
+    SetMissionHud(&popup);
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    m_scene->Update(&m_host);
+    ASSERT_EQ(m_scene->GetPhase(), PLAY_PHASE_POPUP);
+    const float elapsed = CMissionCtrl::GetElapsed();
+    for (int frame = 0; frame < 30; ++frame) {
+        m_scene->Update(&m_host);
+    }
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_POPUP);
+    EXPECT_EQ(CMissionCtrl::GetElapsed(), elapsed);
+    popup.open = false;
+    m_scene->Update(&m_host);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
+    EXPECT_NE(m_scene->Work().eventCtrl.GetFlags() & kEvMainPlay, 0u);
+    m_scene->Update(&m_host);
+    EXPECT_GT(CMissionCtrl::GetElapsed(), elapsed) << "play counts the mission's time again";
+    SetMissionHud(nullptr);
+}
+
 // The hosts' next-scene rule.
 struct ExitCase {
     const char* name;
