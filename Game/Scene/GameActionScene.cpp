@@ -208,6 +208,24 @@ void CGameActionScene::Init() {
     enemyLinks.summoned = w.gimmickCtrl.GetScapegoatSlots();
     enemyLinks.summonedCount = CGimmickCtrl::kScapegoatMax;
     enemyLinks.enemyDressMode = sMsnWrk.enemyDressMode;
+    // The routes are read from the published event controller's areas.
+    enemyLinks.routeAreaCount = [] {
+        const CEventCtrl* events = CEventCtrl::GetInstance();
+        return events != nullptr ? events->GetAreaCapacity() : 0;
+    };
+    enemyLinks.routeArea = [](std::int32_t index, Vector4* pos, std::int32_t* eventType, std::int16_t values[3]) {
+        const CEventCtrl* events = CEventCtrl::GetInstance();
+        const CEventArea* area = events != nullptr ? events->GetArea(index) : nullptr;
+        if (area == nullptr) {
+            return false;
+        }
+        *pos = area->GetPos();
+        *eventType = area->GetType();
+        for (std::int32_t i = 0; i < 3; ++i) {
+            values[i] = area->GetGeneric(i);
+        }
+        return true;
+    };
     w.enemyCtrl.SetStageLinks(enemyLinks);
     w.eventCtrl.Init();
     StageEventTargets links;
@@ -857,6 +875,8 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     // 16.
     CDefSound::ResetCategoryVolume();
     CDefSound::SetBusPreset(GetPlayWork().stageNumber);
+    // 17: the enemies' routes, keyed by the placement file as the load keeps it.
+    m_Work.enemyCtrl.SetupRoutes(m_PlacementFileId);
     // 19.
     BindPath();
 }
@@ -1415,6 +1435,7 @@ CGameActionScene::PlaySignals CGameActionScene::ReadPlaySignals() const {
     // Without a talk manager no countdown holds the production back.
     signals.charaProduction = GetPlayWork().charaProductionRequest != 0;
     signals.popup = IsMissionPopupActive();
+    signals.goal = (m_Work.eventCtrl.GetFlags() & kEvGoal) != 0;
     signals.cutinQueued = m_Work.cutinField.HasCutinRequest();
     signals.cutinAfterChangeBg = m_Work.cutinField.HasCutinAfterChangeBg();
     signals.changeBgAfterCutin = m_Work.cutinField.HasChangeBgAfterCutin();
@@ -1646,6 +1667,7 @@ bool CGameActionScene::SceneMissionFailed(Vyxlib::CTask*) {
 }
 
 bool CGameActionScene::SceneEventCheck(Vyxlib::CTask*) {
+    m_Work.eventCtrl.ClearGoal();
     if (CMissionCtrl::IsLastStoryStep()) {
         ChangePhase(PLAY_PHASE_UPDATE);
     } else {
@@ -1659,14 +1681,6 @@ bool CGameActionScene::SceneEventCheck(Vyxlib::CTask*) {
 }
 
 // The productions come with their owners; until then each hands play back to the hub.
-bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}
-
-bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}
-
 bool CGameActionScene::SceneSwapArea(Vyxlib::CTask*) {
     return HandOver(PLAY_PHASE_UPDATE);
 }
@@ -1681,6 +1695,3 @@ bool CGameActionScene::SceneEnemyAppear(Vyxlib::CTask*) {
     return true;
 }
 
-bool CGameActionScene::ScenePopup(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}

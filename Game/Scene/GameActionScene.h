@@ -362,6 +362,8 @@ protected:
     // The phase change of SetPhase, written out in the phase operations.
     void ChangePhase(std::int32_t phase);
     void FinishMission();
+    // The end of a story interlude: the flow's next entry, the stage's look, music and ambience again.
+    void FinishInterlude();
     void EndSlowMotion();
     // A production that hands play on at once: the phase change and the frame's update.
     bool HandOver(std::int32_t phase);
@@ -398,6 +400,8 @@ protected:
     float m_PhaseTimer = 0.0f;
     float m_PhaseTimer2 = 0.0f;
     std::uint32_t m_PhaseStep = 0;
+    // The step counter of a background change a production runs inside its own step.
+    std::uint32_t m_ProductionStep = 0;
     std::int32_t m_LoadStep = 0;
     FileId m_PlacementFileId = -1;
     FileId m_RouteGraphFileId = -1;

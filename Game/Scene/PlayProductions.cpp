@@ -1,10 +1,12 @@
 // The play phases that hand the control to a production and come back to play.
 #include "Engine/Effect/ScreenFade.h"
+#include "Engine/File/CharaResourceSet.h"
 #include "Game/Global/ActionData.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/GameActionScene.h"
 #include "Source_Dx11/System/GameClock.h"
+#include "platform/os/DebugLog.h"
 
 namespace {
 
@@ -202,6 +204,247 @@ bool CGameActionScene::SceneCutin(Vyxlib::CTask*) {
     default:
         m_PhaseStep = 3;
         break;
+    }
+    UpdateObjects();
+    return true;
+}
+
+// Phase 10: the next group's entrance. Its character sets load behind the loading indicator, the
+// type-22 areas keyed by the flow's story value place their groups, the bodies of the player-bodied
+// enemies are built, a cut-in that waits for a background change plays around it, then the party stands
+// at the group's start and the mission's start production shows again.
+bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
+    const ActionStageUiHooks& ui = GetActionStageUiHooks();
+    CEventCtrl& events = m_Work.eventCtrl;
+    CEnemyCtrl& enemies = m_Work.enemyCtrl;
+    const std::int32_t index = events.GetStageIndex();
+    bool update = true;
+    switch (m_PhaseStep) {
+    case 0:
+        m_Hud->CloseTalkWindow();
+        events.ClearFlags(kEvPhaseMark);
+        m_Hud->SaveVisible();
+        m_Hud->SetVisiblePreset(3);
+        if (ui.startLoadingIndicator != nullptr) {
+            ui.startLoadingIndicator();
+        }
+        m_PhaseStep = 1;
+        break;
+    case 1:
+        // A set the hub started in the background comes in first.
+        if ((GetSceneFlags() & kSceneCharaSetLoading) == 0) {
+            m_PhaseStep = 2;
+        }
+        break;
+    case 2:
+        LoadCharaSetFiles(&m_Work.placement, index, index - 1, CMissionCtrl::GetCurrentStoryKind() == 6);
+        m_PhaseStep = 3;
+        break;
+    case 3:
+        if (UpdateCharaSetLoad() && m_files->IsLoadEnd()) {
+            m_PhaseStep = 4;
+        }
+        break;
+    case 4:
+        if (events.ArmGroupTrigger(CMissionCtrl::GetCurrentStoryValue(), true)) {
+            platform::os::DebugPrint("CGameActionScene: the groups of story value %d come in\n",
+                                     CMissionCtrl::GetCurrentStoryValue());
+            enemies.AppearSetup();
+            enemies.CreateAnimInfo();
+            m_PhaseStep = 5;
+        } else {
+            if (ui.closeLoadingIndicator != nullptr) {
+                ui.closeLoadingIndicator();
+            }
+            m_Hud->RestoreVisible();
+            ChangePhase(PLAY_PHASE_UPDATE);
+        }
+        break;
+    case 5:
+        enemies.WaitAnimInfo(true);
+        if (enemies.IsAnimInfoRunning()) {
+            break;
+        }
+        m_ProductionStep = 0;
+        if (m_Work.cutinField.HasCutinAfterChangeBg()) {
+            m_PhaseStep = 7;
+        } else if (m_Work.cutinField.HasChangeBgAfterCutin()) {
+            m_PhaseStep = 8;
+        } else {
+            if (FadeRaised()) {
+                FadeIn();
+            }
+            m_PhaseStep = 6;
+        }
+        if (ui.closeLoadingIndicator != nullptr) {
+            ui.closeLoadingIndicator();
+        }
+        break;
+    case 6:
+        if (!IsCutinRunning()) {
+            m_PhaseStep = 9;
+        }
+        break;
+    case 7:
+        if (FuncCutinAfterChangeBg(host, &m_ProductionStep)) {
+            m_PhaseStep = 9;
+        }
+        break;
+    case 8:
+        if (FuncChangeBgAfterCutin(host, &m_ProductionStep)) {
+            m_PhaseStep = 9;
+        }
+        break;
+    default:
+        PlacePartyAtGroupStart();
+        UpdateObjects();
+        update = false;
+        ChangePhase(PLAY_PHASE_EVENT_START);
+        m_Work.talk.Activate(1);
+        m_Hud->EnableActionUi();
+        m_Hud->RestoreVisible();
+        m_Hud->HidePart(kHudPauseMenu);
+        if (!IsStoryMission()) {
+            m_Hud->ShowMissionCall(GetPlayWork().party[0], CMissionCtrl::IsSpecialRuleMission());
+        }
+        events.SetFlags(kEvMainPlay);
+        break;
+    }
+    if (update) {
+        UpdateObjects();
+    }
+    return true;
+}
+
+namespace {
+
+constexpr float kInterludeFadeFrames = 15.0f;
+constexpr float kInterludeEffectWait = 30.0f;
+constexpr FileId kStageEffectList = 14090;
+constexpr FileId kCharaEffectListBase = 14091;
+// The options' switch that skips the story events of cleared missions.
+constexpr std::uint32_t kOptionSkipClearedStory = 1u << 5;
+
+bool SkipClearedStory() {
+    const PlayWork& play = GetPlayWork();
+    const bool asked = (GetGameWork().optionFlags & kOptionSkipClearedStory) != 0 || play.skipStory != 0;
+    return asked && play.missionAlreadyCleared != 0 && !CGameActionScene::IsStoryMission();
+}
+
+} // namespace
+
+// Phase 11: a story interlude inside the mission. Behind a fade the stage stops drawing and updating
+// and lets its effects go while the host runs the story task with its own; then the stage's effect lists
+// and the party's come back, and the flow moves on (to the next group's entrance for a kind-6 entry).
+bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
+    CGameSceneWork& w = m_Work;
+    bool update = true;
+    switch (m_PhaseStep) {
+    case 0:
+        m_Hud->SaveVisible();
+        m_Hud->SetVisiblePreset(1);
+        m_PhaseStep = 1;
+        break;
+    case 1:
+        if (!IsCutinRunning()) {
+            if (!FadeRaised()) {
+                ScreenFade::RaiseFade(0, kInterludeFadeFrames, 1.0f, 0, false);
+            }
+            m_PhaseStep = 2;
+        }
+        break;
+    case 2:
+        if (FadeRaised()) {
+            m_PhaseStep = SkipClearedStory() ? 7 : 3;
+        }
+        break;
+    case 3:
+        SetSceneFlag(kSceneRebuilding);
+        if (host != nullptr) {
+            host->m_sync = 0;
+        }
+        w.envSound.Reset();
+        m_PhaseTimer2 = 0.0f;
+        m_PhaseStep = 4;
+        update = false;
+        break;
+    case 4:
+        m_PhaseTimer2 += Vyxlib::GetGameTime().scaledFactor;
+        if (m_PhaseTimer2 >= kInterludeEffectWait) {
+            w.effectCtrl.Exit();
+            w.effectLoader.Free();
+            // The host sees the request after this update and runs the story task.
+            SetSceneFlag(kSceneStoryDue);
+            m_PhaseStep = 5;
+        }
+        update = false;
+        break;
+    case 5:
+        if ((GetSceneFlags() & kSceneStoryDone) != 0) {
+            ClearSceneFlag(kSceneStoryDue | kSceneStoryDone);
+            w.effectCtrl.Init();
+            if (m_ExtraBlocks[0] != nullptr) {
+                w.effectCtrl.SetupBuffer(m_ExtraBlocks[0], static_cast<std::uint32_t>(kEffectHeapSize));
+            }
+            w.effectLoader.RequestLoad(kStageEffectList);
+            w.effectLoader.SetSwapFile(kStageEffectList);
+            for (const std::int32_t chara : GetPlayWork().party) {
+                if (chara >= 0) {
+                    w.effectLoader.RequestLoad(kCharaEffectListBase + chara);
+                }
+            }
+            m_PhaseStep = 6;
+        }
+        update = false;
+        break;
+    case 6:
+        if (w.effectLoader.IsLoaded()) {
+            ClearSceneFlag(kSceneRebuilding);
+            w.castThreadCtrl.ResetRegist();
+            if (host != nullptr) {
+                host->m_sync = 1;
+            }
+            FinishInterlude();
+        }
+        update = false;
+        break;
+    default:
+        // Skipped: the stage shows again without the story.
+        ScreenFade::LowerFade(0, kInterludeFadeFrames, 0.0f, 0, false);
+        ClearSceneFlag(kSceneRebuilding);
+        FinishInterlude();
+        break;
+    }
+    if (update) {
+        UpdateObjects();
+    }
+    return true;
+}
+
+void CGameActionScene::FinishInterlude() {
+    CMissionCtrl::SetCurrentStoryIndex(CMissionCtrl::GetCurrentStoryIndex() + 1);
+    if (CMissionCtrl::GetCurrentStoryKind() == 6) {
+        m_Hud->HidePart(kHudPauseMenu);
+        ChangePhase(PLAY_PHASE_GROUP_APPEAR);
+    } else {
+        m_Hud->EnableActionUi();
+        m_Hud->RestoreVisible();
+        ChangePhase(PLAY_PHASE_UPDATE);
+    }
+    SetupFieldEffectTable(true);
+    m_ClearTargets = 1;
+    m_Work.postEffect.ResetPreset();
+    StartSound();
+    SetupEnvSound();
+}
+
+// Phase 19: the stage plays on under the common pop-up (a tutorial tip) until it closes.
+bool CGameActionScene::ScenePopup(Vyxlib::CTask*) {
+    if (m_PhaseStep == 0) {
+        m_PhaseStep = 1;
+    } else if (!IsMissionPopupActive()) {
+        m_Work.eventCtrl.SetMainPlay();
+        ChangePhase(PLAY_PHASE_UPDATE);
     }
     UpdateObjects();
     return true;

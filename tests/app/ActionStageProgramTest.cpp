@@ -133,9 +133,11 @@ TEST_F(MissionProgram, aStageWithoutEnemiesClearsAndLeavesForTheResult) {
 class SampleMissionProgram : public SampleProgram {
 protected:
     SampleMissionProgram()
-        : SampleProgram([]() -> Vyxlib::CTask* {
+        : SampleMissionProgram([]() -> Vyxlib::CTask* {
               return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>;
-          }) {
+          }) {}
+    // `select`: a stand-in of the mission select of other settings.
+    explicit SampleMissionProgram(SceneTaskFactory select) : SampleProgram(select) {
         WriteSmallScreenConfig(m_home.Path());
     }
 
@@ -702,6 +704,81 @@ TEST_F(SampleMissionProgram, theGroupStartPointTakesTheParty) {
     Vector4 at;
     players->GetActor(0)->GetPos(&at);
     EXPECT_LT(std::abs(at.x - base.x) + std::abs(at.z - base.z), 1.0f) << "the leader plays on from there";
+    AppExit();
+}
+
+// The leader standing in the goal area for a second fires the goal; the flow's next entry (kind 6) brings
+// the next group: the type-22 area keyed by its story value places its group, the party stands at the
+// group start point and the mission's start production leads back to play.
+// The stage's kind-24 event names cut-in set 0: the load requests its file with the stage's and it is
+// built by the time play starts; the scene's load record keeps it for the exit's release.
+TEST_F(SampleMissionProgram, theStagesCutinSetLoadsWithTheStage) {
+    LogText log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
+    auto* scene = dynamic_cast<CGameActionScene*>(sMsnWrk.stage);
+    ASSERT_NE(scene, nullptr);
+    const SceneLoadRecord& loaded = scene->GetLoadRecord();
+    const std::int32_t set = sampledata::kSampleCutinSetField - 1;
+    ASSERT_GE(loaded.cutinSetCount, 1);
+    EXPECT_EQ(std::count(loaded.cutinSets, loaded.cutinSets + loaded.cutinSetCount, set), 1);
+    EXPECT_TRUE(CResManager::IsBuilt(CutinSetFileId(set))) << log.Text();
+    AppExit();
+}
+
+// A mission that never clears whose flow plays twice, then brings the group of story value 1.
+class GroupFlowStandIn : public actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8> {
+public:
+    std::uint32_t Init() override {
+        const std::uint32_t state = MissionSelectStandIn::Init();
+        const std::vector<std::uint8_t>& block =
+            actiontest::StoryBlock(180.0f, 8, 0, 0, 0, {{5, 0, 0, 0}, {5, 0, 0, 0}, {6, 0, 1, 0}});
+        CMissionCtrl::BindBlock(0, block.data(), block.size());
+        CMissionCtrl::SetMission(0);
+        sMsnWrk.category = 1;
+        return state;
+    }
+};
+
+class GroupFlowProgram : public SampleMissionProgram {
+protected:
+    GroupFlowProgram() : SampleMissionProgram([]() -> Vyxlib::CTask* { return new GroupFlowStandIn; }) {}
+};
+
+TEST_F(GroupFlowProgram, theGoalBringsTheFlowsNextGroupAndThePartyToTheGroupStart) {
+    Pace();
+    LogText log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
+    CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    ASSERT_NE(leader, nullptr);
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    ASSERT_NE(enemies, nullptr);
+    const std::int32_t before = enemies->GetAliveEnemyNum();
+    const auto inGoal = [leader] { leader->SetPos(Vector4{0.0f, 0.0f, 0.0f, 1.0f}); };
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 9", inGoal), 0) << log.Text();
+    ASSERT_GE(RunUntil(log, "CGameActionScene: the groups of story value 1 come in"), 0) << log.Text();
+    // Between frames both workers wait.
+    auto* scene = dynamic_cast<CGameActionScene*>(sMsnWrk.stage);
+    ASSERT_NE(scene, nullptr);
+    const auto runToPhase = [&](std::int32_t phase) {
+        for (int frame = 0; frame < kFrameCap; ++frame) {
+            if (scene->GetPhase() == phase) {
+                return true;
+            }
+            Frame();
+        }
+        return false;
+    };
+    ASSERT_TRUE(runToPhase(PLAY_PHASE_EVENT_START)) << log.Text();
+    ExpectInOrder(log, {"CGameActionScene::SetPhase 9", "CGameActionScene::SetPhase 10",
+                        "CGameActionScene: the groups of story value 1 come in", "CGameActionScene::SetPhase 3"});
+    Vector4 at;
+    leader->GetPos(&at);
+    EXPECT_LT(std::abs(at.x - sampledata::kGroupStartX) + std::abs(at.z - sampledata::kGroupStartZ), 1.0f)
+        << "the leader stands at the group start point";
+    EXPECT_GT(enemies->GetAliveEnemyNum(), before) << "the type-22 group came in";
+    EXPECT_TRUE(runToPhase(PLAY_PHASE_UPDATE)) << "the start production leads back to play\n" << log.Text();
     AppExit();
 }
 

@@ -30,7 +30,9 @@ public:
     std::uint32_t Init() override {
         const std::uint32_t run = MissionSelectStandIn::Init();
         const std::vector<std::uint8_t>& block =
-            actiontest::StoryBlock(180.0f, 8, 0, 0, 0, {{5, 0, 0, 0}, {2, 0, 1, 0}, {6, 0, 1, 0}});
+            // After the interlude the flow plays on (the sample's goal, under the start point, moves it to
+            // its next entry: play again, not a group's entrance).
+            actiontest::StoryBlock(180.0f, 8, 0, 0, 0, {{5, 0, 0, 0}, {2, 0, 1, 0}, {5, 0, 1, 0}});
         CMissionCtrl::BindBlock(0, block.data(), block.size());
         CMissionCtrl::SetMission(0);
         return run;

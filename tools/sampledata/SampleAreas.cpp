@@ -147,6 +147,10 @@ void AddSampleAreaRecords(datakit::PlacementWriter& writer) {
     datakit::EventPlacement groupStart = Area(3, 0, kGroupStartX, kGroupStartZ, 2.0f);
     groupStart.head.rot = {0.0f, kGroupStartYaw, 0.0f};
     writer.AddEvent(3, 0, groupStart);
+    // The stage's cut-in set: set 0 (file 10395, the table cut-in's motions) loads with the stage.
+    datakit::EventPlacement cutinSet = Area(24, 0, kBossLairX, kBossLairZ, 1.0f);
+    cutinSet.values = {kSampleCutinSetField, 0, 0};
+    writer.AddEvent(3, 0, cutinSet);
     datakit::EventPlacement lair = Area(18, -1, kBossLairX, kBossLairZ, kBossLairSize);
     lair.groupId = kBossGroup;
     writer.AddEvent(3, 0, lair);

@@ -35,6 +35,8 @@ inline constexpr float kBossArenaSize = 36.0f;
 inline constexpr float kGroupStartX = -8.0f;
 inline constexpr float kGroupStartZ = 0.0f;
 inline constexpr float kGroupStartYaw = 1.5707964f;
+// The set field of area 0's cut-in set event (set field - 1 = set 0, file 10395).
+inline constexpr std::int16_t kSampleCutinSetField = 1;
 
 // The yard on the right: stepping into its square brings in the other common enemies: six group enemies
 // in a ring, three dancers, a gimmick carrier, a tentacle, a ride waiting for a rider and a hostile one.

@@ -1,5 +1,6 @@
 // The action scene on scripted file services: the order and pairing of its load steps, what it frees,
 // how play starts, its phase changes and the mission's end; the hosts' next-scene rule and states.
+#include "Engine/Effect/EffectCtrl.h"
 #include "Engine/Effect/ScreenFade.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Engine/File/CharaResourceSet.h"
@@ -553,6 +554,71 @@ TEST_P(ActionSceneEventCheck, goesByTheNextFlowEntry) {
 INSTANTIATE_TEST_SUITE_P(Rows, ActionSceneEventCheck, testing::ValuesIn(kEventCheckCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A HUD that keeps its mask moves.
+class MaskHud : public IActionHud {
+public:
+    void SetVisiblePreset(std::int32_t preset) override { moves.push_back("preset " + std::to_string(preset)); }
+    void SaveVisible() override { moves.push_back("save"); }
+    void RestoreVisible() override { moves.push_back("restore"); }
+    std::vector<std::string> moves;
+};
+
+TEST_F(ActionScene, aGroupEntranceWithoutAKeyedGroupGoesBackToPlayWithTheHudAsItWas) {
+    static MaskHud* hud = nullptr;
+    ActionHudHooks hudHooks;
+    hudHooks.create = []() -> IActionHud* { return hud = new MaskHud; };
+    hudHooks.destroy = [](IActionHud* h) { delete h; };
+    SetActionHudHooks(hudHooks);
+    Remake();
+    ASSERT_NE(hud, nullptr);
+    BindMission({{5, 0, 0, 0}, {6, 0, 1, 0}});
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_GROUP_APPEAR);
+    hud->moves.clear();
+    int frames = 0;
+    while (m_scene->GetPhase() == PLAY_PHASE_GROUP_APPEAR && frames < 60) {
+        m_scene->Update(&m_host);
+        ++frames;
+    }
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
+    EXPECT_EQ(hud->moves, (std::vector<std::string>{"save", "preset 3", "restore"}));
+    SetActionHudHooks({});
+    Remake();
+    hud = nullptr;
+}
+
+// A mission HUD whose common pop-up is open while `open` holds.
+class PopupHud : public IMissionHud {
+public:
+    bool IsMessageIdle() const override { return true; }
+    void StartMessage(std::int32_t) override {}
+    void StopMessage() override {}
+    bool IsPopupActive() const override { return open; }
+    bool open = true;
+};
+
+TEST_F(ActionScene, underThePopupTheStagePlaysOnAndTheMissionClockWaitsUntilItCloses) {
+    PopupHud popup;
+    SetMissionHud(&popup);
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    m_scene->Update(&m_host);
+    ASSERT_EQ(m_scene->GetPhase(), PLAY_PHASE_POPUP);
+    const float elapsed = CMissionCtrl::GetElapsed();
+    for (int frame = 0; frame < 30; ++frame) {
+        m_scene->Update(&m_host);
+    }
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_POPUP);
+    EXPECT_EQ(CMissionCtrl::GetElapsed(), elapsed);
+    popup.open = false;
+    m_scene->Update(&m_host);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
+    EXPECT_NE(m_scene->Work().eventCtrl.GetFlags() & kEvMainPlay, 0u);
+    m_scene->Update(&m_host);
+    EXPECT_GT(CMissionCtrl::GetElapsed(), elapsed) << "play counts the mission's time again";
+    SetMissionHud(nullptr);
+}
+
 // The hosts' next-scene rule.
 struct ExitCase {
     const char* name;
@@ -761,6 +827,41 @@ TEST_F(ActionHost, aStoryInterludeWithoutStoryModeReturnsAtOnce) {
     EXPECT_EQ(m_host->Update(), Vyxlib::kTaskRun);
     EXPECT_EQ(m_host->GetHostState(), kActionHostPlay);
     EXPECT_NE(m_host->Scene().GetSceneFlags() & kSceneStoryDone, 0u);
+}
+
+// A story interlude: behind the fade the stage stops drawing and leaves the sync walk, lets its effects
+// go, the host runs the story, the stage's and the party's effect lists come back, and the flow's next
+// entry (kind 6) leads to the group's entrance.
+TEST_F(ActionHost, aStoryInterludeReloadsTheEffectsAndMovesTheFlowOn) {
+    ScreenFade::Init();
+    ASSERT_GE(RunTo(kActionHostPlay), 0);
+    CGameActionScene& scene = m_host->Scene();
+    CMissionCtrl::SetCurrentStoryIndex(0);
+    scene.SetPhase(PLAY_PHASE_RELOAD_EFFECT);
+    const std::size_t requested = m_files.requests.size();
+    bool stopped = false;
+    bool storyRan = false;
+    int frames = 0;
+    for (; frames < 400 && scene.GetPhase() == PLAY_PHASE_RELOAD_EFFECT; ++frames) {
+        ScreenFade::Update(1.0f);
+        m_host->Update();
+        stopped = stopped || ((scene.GetSceneFlags() & kSceneRebuilding) != 0 && m_host->m_sync == 0);
+        storyRan = storyRan || m_host->GetHostState() == kActionHostStory;
+        if (m_host->GetHostState() == kActionHostStory) {
+            EXPECT_EQ(CEffectCtrl::GetActive(), nullptr) << "the stage's effects are let go for the story";
+        }
+    }
+    EXPECT_EQ(scene.GetPhase(), PLAY_PHASE_GROUP_APPEAR);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(storyRan);
+    EXPECT_EQ(scene.GetSceneFlags() & (kSceneRebuilding | kSceneStoryDue | kSceneStoryDone), 0u);
+    EXPECT_EQ(m_host->m_sync, 1u);
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 1);
+    const std::vector<FileId> reload(m_files.requests.begin() + static_cast<std::ptrdiff_t>(requested),
+                                     m_files.requests.end());
+    EXPECT_NE(std::find(reload.begin(), reload.end(), 14090), reload.end());
+    EXPECT_NE(std::find(reload.begin(), reload.end(), 14091 + GetPlayWork().party[0]), reload.end());
+    ScreenFade::Exit();
 }
 
 TEST_F(ActionHost, aStoryTaskRunsAsAChildAndItsMessageResumesPlay) {
