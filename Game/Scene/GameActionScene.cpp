@@ -67,10 +67,6 @@ constexpr FileId kEffectList = 14090;
 constexpr FileId kEffectList2 = 15051;
 constexpr FileId kHudFiles[] = {14204, 14206, 14339, 9234, 14356, 628, 14365, 9257};
 constexpr FileId kHudLastFile = 629;
-// A playable character's two character files, its standing pictures (the pause menu's status page
-// shows them); only the characters of the select have them.
-constexpr FileId kCharaFileBases[2] = {568, 517};
-constexpr std::int32_t kCharasWithFiles = 40;
 constexpr FileId kFreedFixedFiles[] = {392,   387,  10306, 16424, 16425, 16426, 9246, 14356, 14340, 609, 9234,
                                        14341, 9226, 14204, 14206, 10424, 14339, 628,  14365, 9257,  629};
 constexpr std::int32_t kFirstBanks[] = {0, 2};
@@ -1406,6 +1402,7 @@ CGameActionScene::PlaySignals CGameActionScene::ReadPlaySignals() const {
     // Without a talk manager no countdown holds the production back.
     signals.charaProduction = GetPlayWork().charaProductionRequest != 0;
     signals.popup = IsMissionPopupActive();
+    signals.type23 = (m_Work.eventCtrl.GetFlags() & kEvType23) != 0;
     signals.cutinQueued = m_Work.cutinField.HasCutinRequest();
     signals.cutinAfterChangeBg = m_Work.cutinField.HasCutinAfterChangeBg();
     signals.changeBgAfterCutin = m_Work.cutinField.HasChangeBgAfterCutin();
@@ -1655,10 +1652,6 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask*) {
 }
 
 bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}
-
-bool CGameActionScene::SceneSwapArea(Vyxlib::CTask*) {
     return HandOver(PLAY_PHASE_UPDATE);
 }
 

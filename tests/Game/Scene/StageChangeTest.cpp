@@ -184,4 +184,93 @@ TEST_F(StageChange, aQueuedCutinAfterTheChangeLeavesPlayForPhase17) {
     EXPECT_FALSE(m_scene->Work().cutinField.HasCutinAfterChangeBg());
 }
 
+// The area swap (phase 12): the mission's next area, behind a fade. A mission of two areas whose second
+// names `stage` and `leader` (none below 0).
+class AreaSwap : public StageChange {
+protected:
+    void BindTwoAreas(std::int16_t stage, std::int16_t leader) {
+        MissionInfo first = datakit::BlankMissionInfo();
+        first.clearKind = 2;
+        first.stage = 0;
+        MissionInfo second = first;
+        second.stage = stage;
+        second.chara[0] = leader;
+        m_block = datakit::MissionBlock({datakit::MissionData{{first, second}, {{0, 0}}, {{5, 0, 0, 0}}}});
+        ASSERT_TRUE(CMissionCtrl::BindBlock(0, m_block.data(), m_block.size()));
+        CMissionCtrl::SetMission(0);
+    }
+    // Runs the swap until play; the frames the stage updated while its rebuild flag was up.
+    int SwapToPlay(int cap, int* hiddenUpdates) {
+        *hiddenUpdates = 0;
+        m_scene->SetPhase(PLAY_PHASE_SWAP_AREA);
+        for (int frame = 0; frame < cap; ++frame) {
+            const int before = m_scene->updates;
+            const bool hidden = (m_scene->GetSceneFlags() & kSceneRebuilding) != 0;
+            m_scene->Update(&m_host);
+            // The step that lowers the flag updates once, with the sync back on.
+            if (hidden && (m_scene->GetSceneFlags() & kSceneRebuilding) != 0 && m_scene->updates != before) {
+                ++*hiddenUpdates;
+            }
+            if (m_scene->GetPhase() != PLAY_PHASE_SWAP_AREA) {
+                return frame;
+            }
+            // The fade covers the screen at once in the tests.
+            ScreenFade::GetFadeChannels().flags[0] |= ScreenFade::kFadeRaisingDone;
+        }
+        return -1;
+    }
+};
+
+TEST_F(AreaSwap, anExitOfTheAreaLeavesPlayForTheSwap) {
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    m_scene->Work().eventCtrl.SetFlags(kEvType23);
+    m_scene->Update(&m_host);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_SWAP_AREA);
+}
+
+TEST_F(AreaSwap, theSameStageNumberKeepsTheFieldAndMovesToTheNextArea) {
+    BindTwoAreas(0, -1);
+    int hidden = 0;
+    ASSERT_GE(SwapToPlay(60, &hidden), 0);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
+    EXPECT_EQ(hidden, 0) << "nothing updates while the area is rebuilt";
+    EXPECT_EQ(m_scene->GetStageIndex(), 1);
+    EXPECT_EQ(m_scene->GetAreaCount(), 1);
+    EXPECT_EQ(m_scene->Work().eventCtrl.GetStageIndex(), 1);
+    EXPECT_EQ(m_scene->Work().eventCtrl.GetFlags() & kEvType23, 0u);
+    EXPECT_EQ(GetPlayWork().stageNumber, 0);
+    EXPECT_FALSE(m_files.Freed(StageFileA(0))) << "the field stays";
+    EXPECT_TRUE(m_files.Freed(10395) && m_files.Freed(15646)) << "the cut-in sets go";
+    EXPECT_EQ(m_host.m_sync, 1);
+    EXPECT_EQ(m_scene->GetSceneFlags() & (kSceneRebuilding | kSceneStageChanged | kSceneLeaderChanged), 0u);
+}
+
+TEST_F(AreaSwap, anotherStageNumberMovesTheFieldBehindTheFade) {
+    BindTwoAreas(2, -1);
+    int hidden = 0;
+    ASSERT_GE(SwapToPlay(80, &hidden), 0);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
+    EXPECT_EQ(hidden, 0);
+    EXPECT_EQ(GetPlayWork().stageNumber, 2);
+    EXPECT_TRUE(m_files.Freed(StageFileA(0)) && m_files.Freed(StageFileC(0)));
+}
+
+TEST_F(AreaSwap, stageIdsFrom131KeepTheirFilesOnTheSwap) {
+    BindTwoAreas(3, -1);
+    GetPlayWork().stageId = 131;
+    int hidden = 0;
+    ASSERT_GE(SwapToPlay(80, &hidden), 0);
+    EXPECT_EQ(GetPlayWork().stageNumber, 3);
+    EXPECT_FALSE(m_files.Freed(StageFileA(0)));
+}
+
+TEST_F(AreaSwap, aNewLeaderRestartsPlayInPhaseTwo) {
+    BindTwoAreas(0, 5);
+    int hidden = 0;
+    ASSERT_GE(SwapToPlay(80, &hidden), 0);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_RESTART);
+    EXPECT_EQ(GetPlayWork().party[0], 5);
+    EXPECT_TRUE(m_files.Freed(568) && m_files.Freed(517)) << "the old leader's character files go";
+}
+
 } // namespace
