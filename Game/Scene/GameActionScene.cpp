@@ -252,6 +252,9 @@ void CGameActionScene::Init() {
     m_Loaded = {};
     m_CutinSets = {};
     m_LoadFailed = 0;
+    m_StageIndex = 0;
+    m_AreaCount = 0;
+    m_ProductionCountdownDone = 1;
     m_FieldEffectTable = nullptr;
     m_FieldEffectCount = 0;
     m_Draw = {};
@@ -1399,8 +1402,9 @@ bool CGameActionScene::SceneUpdate(Vyxlib::CTask*) {
 
 CGameActionScene::PlaySignals CGameActionScene::ReadPlaySignals() const {
     PlaySignals signals;
-    // Without a talk manager no countdown holds the production back.
-    signals.charaProduction = GetPlayWork().charaProductionRequest != 0;
+    // The production waits for the talk's countdown; phase 13 consumes its run-out, so the request it
+    // arms again at its end waits for the next one.
+    signals.charaProduction = GetPlayWork().charaProductionRequest != 0 && m_ProductionCountdownDone != 0;
     signals.popup = IsMissionPopupActive();
     signals.type23 = (m_Work.eventCtrl.GetFlags() & kEvType23) != 0;
     signals.cutinQueued = m_Work.cutinField.HasCutinRequest();
@@ -1646,25 +1650,10 @@ bool CGameActionScene::SceneEventCheck(Vyxlib::CTask*) {
     return true;
 }
 
-// The productions come with their owners; until then each hands play back to the hub.
-bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}
-
-bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}
-
-bool CGameActionScene::SceneCharaProduction(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}
-
 bool CGameActionScene::SceneEnemyAppear(Vyxlib::CTask*) {
     // No phase leads here; it runs no update of its own.
     ChangePhase(PLAY_PHASE_START);
     return true;
 }
 
-bool CGameActionScene::ScenePopup(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}
+

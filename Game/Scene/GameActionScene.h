@@ -261,6 +261,9 @@ public:
     virtual void UpdateMissionState();
     virtual void RequestDefaultCamera();
     virtual bool CheckMissionEventTrigger();
+    // Before the next flow entry: the character sets (and the stage files) it needs start loading.
+    void PrepareNextCharaSet();
+    void PreloadNextStage();
     // A fired type-33 area: starts its story event, and once the event has finished moves the mission to
     // its next story record; true then (the phase of the mission's start follows).
     bool StepType33Event();
@@ -445,6 +448,15 @@ protected:
     std::int32_t m_NewStageNumber = -1;
     std::int32_t m_StageIndex = 0;
     std::int32_t m_AreaCount = 0;
+    // The group appearance shows the boss warning and waits for it.
+    std::uint8_t m_BossWarning = 0;
+    // The point move of a queued cut-in, 0 when the shown camera cannot make it.
+    std::uint8_t m_CutinPointMove = 0;
+    // The group appearance's own counter for a background change around its cut-in.
+    std::uint32_t m_GroupChangeStep = 0;
+    // The talk's countdown before a character production has run out (no talk counts one down: the
+    // stage starts with it run out).
+    std::uint8_t m_ProductionCountdownDone = 1;
     // The stage's music starts with the production of phase 1 (set by a played-out intro).
     std::uint8_t m_SoundProduction = 0;
 

@@ -1,10 +1,16 @@
 // The play phases that hand the control to a production and come back to play.
 #include "Engine/Effect/ScreenFade.h"
+#include "Engine/File/CharaResourceSet.h"
+#include "Game/Global/MissionCtrl.h"
+#include "Game/Scene/StageFiles.h"
 #include "Game/Global/ActionData.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/GameActionScene.h"
 #include "Source_Dx11/System/GameClock.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -19,6 +25,10 @@ constexpr std::int32_t kTransformedState = 17;
 constexpr std::int32_t kTransformGiveUpState = 20;
 constexpr float kTransformWaitFrames = 600.0f;
 constexpr float kTransformFadeFrames = 10.0f;
+// The point move of a queued cut-in: frames to the caster, frames held, and the distance factor.
+constexpr float kPointMoveFrames = 5.0f;
+constexpr float kPointMoveHold = 10.0f;
+constexpr float kPointMoveDistance = -0.5f;
 
 bool FadeRaised() {
     return (ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaisingDone) != 0;
@@ -179,23 +189,44 @@ bool CGameActionScene::SceneWaitChara(Vyxlib::CTask*) {
     return true;
 }
 
-// Phase 15: the queued cut-in request is played, then play goes on.
+// Phase 15: the back camera moves to the queued cut-in's caster, the cut-in plays from there, then the
+// camera comes back and play goes on.
 bool CGameActionScene::SceneCutin(Vyxlib::CTask*) {
     CutinField& cutins = m_Work.cutinField;
+    CCameraCtrl& cameras = m_Work.cameraCtrl;
+    CBackCamera& back = cameras.m_BackCamera;
     switch (m_PhaseStep) {
     case 0:
         if (CActPlayable* player = GetLocalPlayer()) {
             player->SetLockOnTarget(nullptr);
         }
-        // The back camera's move to the caster comes with the follow cameras: the request plays at once.
+        m_PhaseStep = 1;
+        break;
+    case 1: {
+        // Only the back camera makes the move; under another the request plays at once.
+        const CActCast* caster = cutins.PeekCutinRequest().cast;
+        m_CutinPointMove = 0;
+        if (caster != nullptr && cameras.GetCamera() == &back && back.IsPointMoveIdle()) {
+            Vector4 at;
+            caster->GetPos(&at);
+            back.StartPointMove(kPointMoveFrames, kPointMoveHold, at, kPointMoveDistance);
+            m_CutinPointMove = 1;
+        }
         m_PhaseStep = 2;
         break;
+    }
     case 2:
-        (void)cutins.PopCutinRequest();
-        m_PhaseStep = 3;
+        if (m_CutinPointMove == 0 || back.IsPointMoveHeld() || back.IsPointMoveIdle()) {
+            (void)cutins.PopCutinRequest();
+            m_PhaseStep = 3;
+        }
         break;
     case 3:
         if (!cutins.IsCutin()) {
+            if (m_CutinPointMove != 0 && !back.IsPointMoveIdle()) {
+                back.ReleasePointMove();
+            }
+            m_CutinPointMove = 0;
             ChangePhase(PLAY_PHASE_UPDATE);
         }
         break;
@@ -205,4 +236,340 @@ bool CGameActionScene::SceneCutin(Vyxlib::CTask*) {
     }
     UpdateObjects();
     return true;
+}
+
+namespace {
+
+constexpr float kInterludeFadeFrames = 15.0f;
+constexpr float kInterludeExitFrames = 30.0f;
+constexpr FileId kInterludeEffectList = 14090;
+constexpr FileId kPartyEffectListBase = 14091;
+constexpr std::int32_t kFlowKindGroup = 6;
+constexpr std::int32_t kFlowKindPlay = 5;
+constexpr std::int16_t kBossGroups[] = {95, 96};
+constexpr std::int32_t kPreloadPriority = 6;
+
+bool FadeLowered() {
+    return (ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaisingDone) == 0;
+}
+
+} // namespace
+
+// Phase 10: the next enemy group's entrance, behind the loading widget; a boss's group waits for the
+// boss warning first.
+bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
+    CGameSceneWork& w = m_Work;
+    const ActionStageUiHooks& ui = GetActionStageUiHooks();
+    switch (m_PhaseStep) {
+    case 0:
+        m_Hud->CloseTalkWindow();
+        w.eventCtrl.ClearFlags(kEvPhaseMark);
+        m_Hud->SaveVisible();
+        m_Hud->SetVisiblePreset(3);
+        if (ui.startLoading != nullptr) {
+            ui.startLoading();
+        }
+        m_BossWarning = 0;
+        m_GroupChangeStep = 0;
+        m_PhaseStep = 1;
+        break;
+    case 1:
+        if ((GetSceneFlags() & kSceneCharaSetLoading) == 0) {
+            m_PhaseStep = 2;
+        }
+        break;
+    case 2: {
+        LoadCharaSetFiles(&w.placement, m_StageIndex, CMissionCtrl::HasFlaggedInfo() ? -1 : m_StageIndex,
+                          CMissionCtrl::GetCurrentStoryKind() == kFlowKindGroup);
+        std::int16_t groups[CDataCast::kGroupListSize];
+        std::fill(std::begin(groups), std::end(groups), static_cast<std::int16_t>(-1));
+        w.placement.CollectBlockKinds(groups, 0, m_StageIndex);
+        for (const std::int16_t group : groups) {
+            if (std::find(std::begin(kBossGroups), std::end(kBossGroups), group) != std::end(kBossGroups)) {
+                m_Hud->OpenBossWarning();
+                m_BossWarning = 1;
+                break;
+            }
+        }
+        m_PhaseStep = 3;
+        break;
+    }
+    case 3:
+        if (UpdateCharaSetLoad() && m_files->IsLoadEnd() && (m_BossWarning == 0 || m_Hud->IsBossWarningDone())) {
+            m_PhaseStep = 4;
+        }
+        break;
+    case 4:
+        if (w.eventCtrl.ArmGroupTrigger(CMissionCtrl::GetCurrentStoryValue(), true)) {
+            w.enemyCtrl.AppearSetup();
+            (void)w.enemyCtrl.CreateAnimInfo();
+            m_PhaseStep = 5;
+        } else {
+            m_Hud->CloseBossWarning();
+            m_Hud->RestoreVisible();
+            if (ui.endLoading != nullptr) {
+                ui.endLoading();
+            }
+            ChangePhase(PLAY_PHASE_UPDATE);
+        }
+        break;
+    case 5:
+        w.enemyCtrl.WaitAnimInfo(true);
+        if (!w.enemyCtrl.IsAnimInfoRunning()) {
+            if (w.cutinField.HasCutinAfterChangeBg()) {
+                m_PhaseStep = 7;
+            } else if (w.cutinField.HasChangeBgAfterCutin()) {
+                m_PhaseStep = 8;
+            } else {
+                m_Hud->CloseBossWarning();
+                if (!FadeLowered()) {
+                    ScreenFade::LowerFade(0, kOpeningFadeFrames, 0.0f, 0, false);
+                }
+                m_PhaseStep = 6;
+            }
+            if (ui.endLoading != nullptr) {
+                ui.endLoading();
+            }
+        }
+        break;
+    case 6:
+        if (!IsCutinRunning()) {
+            m_PhaseStep = 9;
+        }
+        break;
+    case 7:
+        if (FuncCutinAfterChangeBg(host, &m_GroupChangeStep)) {
+            m_PhaseStep = 9;
+        }
+        return true;
+    case 8:
+        if (FuncChangeBgAfterCutin(host, &m_GroupChangeStep)) {
+            m_PhaseStep = 9;
+        }
+        return true;
+    case 9:
+        PlacePartyAtGroupStart();
+        UpdateObjects();
+        ChangePhase(PLAY_PHASE_EVENT_START);
+        (void)w.talk.Activate(1);
+        m_Hud->RestoreVisible();
+        m_Hud->HidePart(kHudPauseMenu);
+        if (!IsStoryMission()) {
+            m_Hud->ShowMissionCall(GetPlayWork().party[0], CMissionCtrl::IsSpecialRuleMission());
+        }
+        w.eventCtrl.SetMainPlay();
+        return true;
+    default:
+        m_PhaseStep = 0;
+        break;
+    }
+    UpdateObjects();
+    return true;
+}
+
+// Phase 11: the story interlude. The stage stops drawing and lets its effects go while the host runs the
+// story, then reloads them and goes on with the next flow entry.
+bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
+    CGameSceneWork& w = m_Work;
+    PlayWork& play = GetPlayWork();
+    const auto goOn = [this, host, &w] {
+        ClearSceneFlag(kSceneRebuilding);
+        w.castThreadCtrl.ResetRegist();
+        if (host != nullptr) {
+            host->m_sync = 1;
+        }
+        CMissionCtrl::SetCurrentStoryIndex(CMissionCtrl::GetCurrentStoryIndex() + 1);
+        if (CMissionCtrl::GetCurrentStoryKind() == kFlowKindGroup) {
+            m_Hud->HidePart(kHudPauseMenu);
+            ChangePhase(PLAY_PHASE_GROUP_APPEAR);
+        } else {
+            m_Hud->RestoreVisible();
+            ChangePhase(PLAY_PHASE_UPDATE);
+        }
+        SetupFieldEffectTable(true);
+        m_ClearTargets = 1;
+        w.postEffect.ResetPreset();
+        StartSound();
+        SetupEnvSound();
+    };
+    bool update = true;
+    switch (m_PhaseStep) {
+    case 0:
+        m_Hud->SaveVisible();
+        m_Hud->SetVisiblePreset(1);
+        m_PhaseStep = 1;
+        break;
+    case 1:
+        if (!IsCutinRunning()) {
+            if (FadeLowered()) {
+                ScreenFade::RaiseFade(0, kInterludeFadeFrames, 1.0f, 0, false);
+            }
+            m_PhaseStep = 2;
+        }
+        break;
+    case 2:
+        if (FadeRaised()) {
+            const bool skip = play.skipStory != 0 && play.missionAlreadyCleared != 0 && !IsStoryMission();
+            m_PhaseStep = skip ? 7 : 3;
+        }
+        break;
+    case 3:
+        w.enemyCtrl.SetPause(false);
+        SetSceneFlag(kSceneRebuilding);
+        if (host != nullptr) {
+            host->m_sync = 0;
+        }
+        w.envSound.Reset();
+        m_PhaseTimer2 = 0.0f;
+        m_PhaseStep = 4;
+        update = false;
+        break;
+    case 4:
+        m_PhaseTimer2 += Vyxlib::GetGameTime().scaledFactor;
+        if (m_PhaseTimer2 >= kInterludeExitFrames) {
+            w.effectCtrl.Exit();
+            w.effectLoader.Free();
+            m_PhaseStep = 5;
+        }
+        update = false;
+        break;
+    case 5:
+        SetSceneFlag(kSceneStoryDue);
+        if ((GetSceneFlags() & kSceneStoryDone) != 0) {
+            ClearSceneFlag(kSceneStoryDue | kSceneStoryDone);
+            w.effectCtrl.Init();
+            if (m_ExtraBlocks[0] != nullptr) {
+                w.effectCtrl.SetupBuffer(m_ExtraBlocks[0], static_cast<std::uint32_t>(kEffectHeapSize));
+            }
+            w.effectLoader.RequestLoad(kInterludeEffectList);
+            w.effectLoader.SetSwapFile(kInterludeEffectList);
+            for (const std::int32_t chara : play.party) {
+                if (chara >= 0) {
+                    w.effectLoader.RequestLoad(kPartyEffectListBase + chara);
+                }
+            }
+            m_PhaseStep = 6;
+        }
+        update = false;
+        break;
+    case 6:
+        update = false;
+        if (w.effectLoader.IsLoaded()) {
+            w.enemyCtrl.SetPause(true);
+            goOn();
+        }
+        break;
+    case 7:
+        ScreenFade::LowerFade(0, kInterludeFadeFrames, 0.0f, 0, false);
+        goOn();
+        break;
+    default:
+        m_PhaseStep = 0;
+        break;
+    }
+    if (update) {
+        UpdateObjects();
+    }
+    return true;
+}
+
+// Phase 13: a character's appeal after a talk; the production request is consumed on entry and armed
+// again at its end.
+bool CGameActionScene::SceneCharaProduction(Vyxlib::CTask*) {
+    PlayWork& play = GetPlayWork();
+    CActPlayable* player = GetLocalPlayer();
+    switch (m_PhaseStep) {
+    case 0:
+        play.charaProductionRequest = 0;
+        m_ProductionCountdownDone = 0;
+        m_PhaseStep = 1;
+        break;
+    case 1:
+        if (player == nullptr) {
+            m_PhaseStep = 7;
+        } else if (player->IsMoveState(0)) {
+            player->StartSelectedAttack(false);
+            m_PhaseStep = 2;
+        }
+        break;
+    case 2:
+    case 4:
+        if (player == nullptr || player->IsAction(0, 0)) {
+            ++m_PhaseStep;
+        }
+        break;
+    case 3:
+        if (player != nullptr) {
+            (void)player->CommandAppeal();
+        }
+        m_Work.postEffect.StartBlend(5);
+        m_Work.cameraCtrl.m_BackCamera.SetLightPresetQuick(6, 0.0f);
+        m_PhaseStep = 4;
+        break;
+    case 5:
+        m_PhaseStep = 6;
+        break;
+    case 6:
+        m_Work.postEffect.StartBlend(5);
+        m_Work.cameraCtrl.m_BackCamera.SetLightPresetQuick(7, 0.0f);
+        SetupFieldEffectTable(true);
+        m_PhaseStep = 7;
+        break;
+    case 7:
+        m_Work.postEffect.StartBlend(60);
+        m_Work.eventCtrl.SetMainPlay();
+        ChangePhase(PLAY_PHASE_UPDATE);
+        play.charaProductionRequest = 1;
+        break;
+    default:
+        m_PhaseStep = 0;
+        break;
+    }
+    UpdateObjects();
+    return true;
+}
+
+// Phase 19: the tutorial pop-up holds play until it closes.
+bool CGameActionScene::ScenePopup(Vyxlib::CTask*) {
+    if (!IsMissionPopupActive()) {
+        m_Work.eventCtrl.SetMainPlay();
+        ChangePhase(PLAY_PHASE_UPDATE);
+    }
+    UpdateObjects();
+    return true;
+}
+
+void CGameActionScene::PrepareNextCharaSet() {
+    CGameSceneWork& w = m_Work;
+    w.eventCtrl.ClearFlags(kEvType28);
+    const std::int32_t next = CMissionCtrl::GetCurrentStoryIndex() + 1;
+    if (next >= CMissionCtrl::GetStoryCount()) {
+        return;
+    }
+    const std::int32_t kind = CMissionCtrl::GetStoryKind(next);
+    if (kind < kFlowKindPlay) {
+        return;
+    }
+    if (kind == kFlowKindPlay || kind == kFlowKindGroup) {
+        const bool single = kind == kFlowKindGroup;
+        const bool exit = single ? w.eventCtrl.HasAreaType(23)
+                                 : w.eventCtrl.HasAreaType(21) || w.eventCtrl.HasAreaType(23);
+        if (exit) {
+            PreloadNextStage();
+            LoadCharaSetFiles(&w.placement, m_StageIndex + 1, m_StageIndex, single);
+        } else {
+            LoadCharaSetFiles(&w.placement, m_StageIndex, m_StageIndex, single);
+        }
+    }
+    SetSceneFlag(kSceneCharaSetLoading);
+}
+
+void CGameActionScene::PreloadNextStage() {
+    const std::int32_t current = GetPlayWork().stageNumber;
+    const std::int32_t next = StageNumberOfIndex(m_StageIndex + 1, current);
+    if (next != current) {
+        m_files->RequestLoad(StageFileA(next), kPreloadPriority);
+        m_files->RequestLoad(StageFileB(next), kPreloadPriority);
+        m_files->RequestLoad(StageFileC(next), kPreloadPriority);
+    }
 }

@@ -713,9 +713,10 @@ TEST(CutinInScene, theStageStepsItsFieldAndAQueuedRequestPassesThroughPhase15) {
         EXPECT_TRUE(field.RequestCutin(1, &caster));
         scene->Update(&host);
         EXPECT_EQ(scene->GetPhase(), PLAY_PHASE_CUTIN);
-        scene->Update(&host);
-        scene->Update(&host);
-        scene->Update(&host);
+        // Without a camera target the back camera makes no move: the request plays at once.
+        for (int frame = 0; frame < 60 && scene->GetPhase() == PLAY_PHASE_CUTIN; ++frame) {
+            scene->Update(&host);
+        }
         EXPECT_EQ(scene->GetPhase(), PLAY_PHASE_UPDATE);
         EXPECT_FALSE(field.HasCutinRequest());
         scene->Exit();
