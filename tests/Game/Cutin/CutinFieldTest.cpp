@@ -248,6 +248,9 @@ TEST_F(CutinFieldTest, theHudHidesByIdAndFlagAndComesBackAtTheEndByCaster) {
         {0, false, true, PartsHud::kAll, PartsHud::kAll},
         {7, false, true, PartsHud::kAll, PartsHud::kAll},
         {17, true, true, 0, 0},
+        // A computer caster's cut-in that hid the HUD has no phase to bring it back: its end does.
+        {17, true, false, 0, PartsHud::kAll},
+        {18, true, false, 0, PartsHud::kAll},
     };
     for (const Row& row : rows) {
         PartsHud hud;
