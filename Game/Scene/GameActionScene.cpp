@@ -1396,6 +1396,10 @@ bool CGameActionScene::SceneUpdate(Vyxlib::CTask*) {
             ChangePhase(next);
         }
     }
+    // 7: a type-28 event announces the next flow entry: its sets load in the background.
+    if ((m_Work.eventCtrl.GetFlags() & kEvType28) != 0) {
+        PrepareNextCharaSet();
+    }
     // 8: false ends the scene after a retire.
     return stay;
 }

@@ -439,4 +439,18 @@ TEST_F(PlayProduction, theNextEntrysStageFilesLoadAheadOnlyForAnotherStageNumber
     EXPECT_EQ(m_files.Requested(StageFileA(0)), 0) << "the shown stage is not asked again";
 }
 
+// A type-28 event in play loads the next entry's sets in the background, once.
+TEST_F(PlayProduction, aType28EventLoadsTheNextEntrysSetsOnce) {
+    BindFlow({{5, 0, 0, 0}, {6, 0, 0, 0}});
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    m_scene->Work().eventCtrl.SetFlags(kEvType28);
+    m_files.busyPolls = 100;
+    m_scene->Update(&m_host);
+    EXPECT_EQ(m_scene->Work().eventCtrl.GetFlags() & kEvType28, 0u);
+    EXPECT_NE(m_scene->GetSceneFlags() & kSceneCharaSetLoading, 0u) << "the sets load in the background";
+    m_files.busyPolls = 0;
+    m_scene->Update(&m_host);
+    EXPECT_EQ(m_scene->GetSceneFlags() & kSceneCharaSetLoading, 0u) << "cleared once the load is idle";
+}
+
 } // namespace
