@@ -250,6 +250,8 @@ private:
     // True once the running cut-in has ended.
     bool Step();
     void EndCutin();
+    // A team cut-in's performers released by their roles; a forced end spares those it would knock down.
+    void ReleasePerformers(bool forced);
     // Stage and team cut-ins play on the background alone: the stage field is hidden and, for a stage
     // cut-in, the caster stands at the origin until the category ends and puts it back.
     void BeginStage(bool moveCaster);
