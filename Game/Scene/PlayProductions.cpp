@@ -310,6 +310,10 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
             if (ui.endLoading != nullptr) {
                 ui.endLoading();
             }
+            // An area swap hands over behind its fade: without a group to bring in, play would stay dark.
+            if (!FadeLowered()) {
+                ScreenFade::LowerFade(0, kOpeningFadeFrames, 0.0f, 0, false);
+            }
             ChangePhase(PLAY_PHASE_UPDATE);
         }
         break;

@@ -1,7 +1,9 @@
 // The area swap on the sample stage through the real frame loop: the leader stands in area 0's exit (a
 // type-23 area) for a second, play leaves for the swap, the stage is neither drawn nor updated while the
 // next area is set up, and play comes back in area 1 on the same field with the party at the start and
-// area 1's group coming in round it.
+// area 1's group coming in round it. With VALKOR_SHOT_DIR set the exit and area 1 are saved for a person
+// to look at.
+#include "Engine/Effect/ScreenFade.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Event/EventCtrl.h"
@@ -9,6 +11,7 @@
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Scene/GameActionScene.h"
+#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/StagePadProgram.h"
 #include "tools/sampledata/SampleAreas.h"
 
@@ -40,6 +43,7 @@ TEST_F(AreaSwapProgram, theExitMovesPlayToAreaOneOnTheSameFieldWithThePartyAtThe
     ASSERT_TRUE(RunUntil([scene] { return scene->GetPhase() == PLAY_PHASE_SWAP_AREA; }, 300))
         << "a second in the exit leaves play\n"
         << Log();
+    readback::SaveFrameShot("area_swap_exit");
 
     // While the rebuild flag is up the render worker draws nothing of the stage.
     ASSERT_TRUE(RunUntil([scene] { return (scene->GetSceneFlags() & kSceneRebuilding) != 0; }, 300)) << Log();
@@ -79,6 +83,12 @@ TEST_F(AreaSwapProgram, theExitMovesPlayToAreaOneOnTheSameFieldWithThePartyAtThe
     };
     EXPECT_TRUE(RunUntil([&] { return areaOneEnemies() >= sampledata::kSecondAreaEnemies; }, 600)) << Log();
     EXPECT_GT(scene->GetDrawnFrames(), drawn + 1) << "the new area is drawn";
+    // Half a second on, play is out of the swap's fade.
+    for (int frame = 0; frame < 35; ++frame) {
+        Frame();
+    }
+    readback::SaveFrameShot("area_swap_area1");
+    EXPECT_LT(ScreenFade::GetFadeChannels().value[0], 0.01f) << "play comes back out of the swap's fade";
 }
 
 } // namespace
