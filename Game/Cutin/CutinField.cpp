@@ -620,12 +620,16 @@ void CutinField::SetupCutin() {
     if (!IsOnline() && m_castManager != nullptr) {
         // The characters fall quiet for the performance; the stage-point and victory ones, and a player's
         // generic one, end their sounds outright.
-        if (m_runningId >= 17 && m_runningId <= 19) {
+        switch (CharaSoundHoldOf(m_runningId, IsPadControlled(m_caster))) {
+        case CharaSoundHold::kStop:
             m_castManager->StopCharaSoundAll();
-        } else if (m_runningId >= kCutinNamedIds && IsPadControlled(m_caster)) {
+            break;
+        case CharaSoundHold::kStopOrPause:
             m_castManager->StopOrPauseCharaSoundAll();
-        } else {
+            break;
+        case CharaSoundHold::kPause:
             m_castManager->PauseCharaSoundAll();
+            break;
         }
         m_charaSoundsHeld = 1;
     }
@@ -1025,6 +1029,13 @@ void CutinField::ReleasePerformers(bool forced) {
             performer->SetPushVelocity(Vector4{0.4f * std::sin(y), 0.6f, 0.4f * std::cos(y), 0.0f}, kReleaseDamping);
         }
     }
+}
+
+CharaSoundHold CutinField::CharaSoundHoldOf(std::int32_t id, bool padCaster) {
+    if (id >= 17 && id <= 19) {
+        return CharaSoundHold::kStop;
+    }
+    return id >= kCutinNamedIds && padCaster ? CharaSoundHold::kStopOrPause : CharaSoundHold::kPause;
 }
 
 void CutinField::EndSub(std::int32_t n) {

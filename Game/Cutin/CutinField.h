@@ -76,6 +76,10 @@ struct CutinEntry {
     std::int32_t byId[kCutinCueSlots] = {};
 };
 
+// The characters' sounds while a cut-in shows: paused, stopped (the stage-point and victory ids), or a
+// player's generic one's stopped where they cannot be paused.
+enum class CharaSoundHold : std::uint8_t { kPause, kStopOrPause, kStop };
+
 struct CutinRequest {
     std::int32_t id = -1;
     CActCast* cast = nullptr;
@@ -177,6 +181,8 @@ public:
     // The draw side's running id (-1: none), taken in Draw.
     std::int32_t GetDrawnId() const { return m_drawId; }
 
+    // How the characters' sounds are held while cut-in `id` shows.
+    static CharaSoundHold CharaSoundHoldOf(std::int32_t id, bool padCaster);
     static CUTIN_CATEGORY GetCategory(std::int32_t id);
     static CUTIN_FREEZE GetFreezeKind(std::int32_t id);
     static bool IsGenericId(std::int32_t id) { return id >= kCutinNamedIds; }

@@ -309,6 +309,23 @@ TEST_F(CutinFieldTest, aTeamCutinReleasesItsPerformersByTheirRole) {
     }
 }
 
+TEST(CutinSoundHold, theCharactersSoundsArePausedOrStoppedById) {
+    const struct Row {
+        std::int32_t id;
+        bool pad;
+        CharaSoundHold hold;
+    } rows[] = {
+        {0, true, CharaSoundHold::kPause},         {16, false, CharaSoundHold::kPause},
+        {17, true, CharaSoundHold::kStop},         {19, false, CharaSoundHold::kStop},
+        {20, true, CharaSoundHold::kPause},        {45, true, CharaSoundHold::kPause},
+        {46, true, CharaSoundHold::kStopOrPause},  {46, false, CharaSoundHold::kPause},
+        {114, true, CharaSoundHold::kStopOrPause},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(CutinField::CharaSoundHoldOf(row.id, row.pad), row.hold) << row.id << " pad " << row.pad;
+    }
+}
+
 // The school emblems the cut-ins ask the HUD for.
 class EmblemHud : public IActionHud {
 public:
