@@ -377,8 +377,8 @@ bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
     CGameSceneWork& w = m_Work;
     PlayWork& play = GetPlayWork();
     const auto goOn = [this, host, &w] {
+        // Nothing registered while the story ran; the sync walk resets the registry as every frame.
         ClearSceneFlag(kSceneRebuilding);
-        w.castThreadCtrl.ResetRegist();
         if (host != nullptr) {
             host->m_sync = 1;
         }

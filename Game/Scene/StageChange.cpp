@@ -110,8 +110,9 @@ bool CGameActionScene::StepFieldChange(Vyxlib::CTask* host, std::uint32_t& step,
         update = false;
         break;
     case kChangeShow:
+        // The registry starts empty: nothing registered while the sync was off, and the sync walk's reset
+        // (while both workers wait) is the only one the render worker's lists allow.
         ClearSceneFlag(kSceneRebuilding);
-        w.castThreadCtrl.ResetRegist();
         SetHostSync(host, true);
         step = fieldFirst ? kChangeCutin : kChangeWaitCutin;
         break;
@@ -470,8 +471,8 @@ bool CGameActionScene::SceneSwapArea(Vyxlib::CTask* host) {
         }
         break;
     case kSwapShow:
+        // As in the field change, the registry is empty and only the sync walk resets it.
         ClearSceneFlag(kSceneRebuilding);
-        w.castThreadCtrl.ResetRegist();
         SetHostSync(host, true);
         update = true;
         RequestDefaultCamera();
