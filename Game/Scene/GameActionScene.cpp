@@ -199,11 +199,8 @@ void CGameActionScene::Init() {
     w.playerCtrl.Init();
     w.enemyCtrl.Init();
     w.cameraCtrl.SetEnemyCtrl(&w.enemyCtrl);
-    EnemyStageLinks enemyLinks;
-    enemyLinks.cameraCtrl = &w.cameraCtrl;
-    enemyLinks.summoned = w.gimmickCtrl.GetScapegoatSlots();
-    enemyLinks.summonedCount = CGimmickCtrl::kScapegoatMax;
-    w.enemyCtrl.SetStageLinks(enemyLinks);
+    m_StageIndex = 0;
+    BindEnemyStageLinks();
     w.eventCtrl.Init();
     StageEventTargets links;
     links.field = &w.fieldCtrl;
@@ -252,7 +249,6 @@ void CGameActionScene::Init() {
     m_Loaded = {};
     m_CutinSets = {};
     m_LoadFailed = 0;
-    m_StageIndex = 0;
     m_AreaCount = 0;
     m_ProductionCountdownDone = 1;
     m_FieldEffectTable = nullptr;
@@ -399,6 +395,17 @@ void CGameActionScene::UpdateObjects() {
     if (m_NoShadow == 0 && !IsCutinRunning()) {
         w.castThreadCtrl.UpdateLensFlare(w.cameraCtrl.GetCamera(), dt);
     }
+}
+
+void CGameActionScene::BindEnemyStageLinks() {
+    CGameSceneWork& w = m_Work;
+    EnemyStageLinks enemyLinks;
+    enemyLinks.cameraCtrl = &w.cameraCtrl;
+    enemyLinks.summoned = w.gimmickCtrl.GetScapegoatSlots();
+    enemyLinks.summonedCount = CGimmickCtrl::kScapegoatMax;
+    // A beaten enemy marks its record done in the area's own placement block.
+    enemyLinks.stageIndex = m_StageIndex;
+    w.enemyCtrl.SetStageLinks(enemyLinks);
 }
 
 void CGameActionScene::UpdateZoneMarkers() {

@@ -383,6 +383,8 @@ protected:
     void SetupSwappedArea();
     // The new field's model, collision, effects and path, as the load and the field change set them up.
     void LoadNewField();
+    // The enemy controller's links to the stage, with the current area's placement block.
+    void BindEnemyStageLinks();
     // The phase change of SetPhase, written out in the phase operations.
     void ChangePhase(std::int32_t phase);
     void FinishMission();

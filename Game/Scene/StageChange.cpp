@@ -307,6 +307,7 @@ void CGameActionScene::SetupSwappedArea() {
         }
     }
     w.eventCtrl.SwapArea(m_StageIndex, play.stageNumber, w.fieldCtrl.GetCurrent());
+    BindEnemyStageLinks();
     if ((flags & (kSceneLeaderChanged | kSceneSwapMark)) == 0) {
         for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
             CActCharacter* member = w.playerCtrl.GetActor(i);

@@ -244,6 +244,7 @@ TEST_F(AreaSwap, theSameStageNumberKeepsTheFieldAndMovesToTheNextArea) {
     EXPECT_EQ(m_scene->GetStageIndex(), 1);
     EXPECT_EQ(m_scene->GetAreaCount(), 1);
     EXPECT_EQ(m_scene->Work().eventCtrl.GetStageIndex(), 1);
+    EXPECT_EQ(m_scene->Work().enemyCtrl.GetStageLinks().stageIndex, 1) << "beaten enemies mark area 1's records";
     EXPECT_EQ(m_scene->Work().eventCtrl.GetFlags() & kEvType23, 0u);
     EXPECT_EQ(GetPlayWork().stageNumber, 0);
     EXPECT_FALSE(m_files.Freed(StageFileA(0))) << "the field stays";
