@@ -103,6 +103,38 @@ CActCharacter* AsChara(CActCast* cast) {
     return const_cast<CActCharacter*>(AsChara(static_cast<const CActCast*>(cast)));
 }
 
+// The release of a team cut-in's performers by the role each played: its action, the turn from the
+// caster's yaw (whole turns, or steps of the performer's place i) and its push (back, or up and out).
+struct ReleaseRow {
+    std::int32_t role;
+    std::int32_t actKind, actNo;
+    float turn;     // added to the yaw at once
+    float stepTurn; // times the performer's place (-1 the caster)
+    std::int32_t push; // 0 none, 1 back, 2 up and out
+};
+constexpr float kPi = 3.14159265f;
+constexpr ReleaseRow kReleaseRows[] = {
+    {33, 6, 5, 0.0f, 0.0f, 1},        {34, 6, 5, kPi, 0.0f, 1},
+    {35, 13, 30, 0.0f, kPi / 8.0f, 2}, {36, 13, 30, 0.0f, kPi / 8.0f, 2},
+    {37, 6, 5, 0.0f, kPi / 2.0f, 1},  {38, 6, 6, 0.0f, 0.0f, 0},
+    {42, 6, 6, 0.0f, 0.0f, 0},         {39, 13, 30, 0.0f, kPi / 8.0f, 2},
+    {43, 13, 30, 0.0f, kPi / 8.0f, 2}, {40, 6, 5, 0.0f, 0.0f, 1},
+    {41, 14, 1, 0.0f, 0.0f, 0},
+};
+constexpr std::int32_t kTeamFirst = 33;
+constexpr std::int32_t kTeamLast = 43;
+constexpr float kReleaseDamping = 0.9f;
+constexpr float kReleaseStep = 0.01f;
+
+const ReleaseRow* FindReleaseRow(std::int32_t role) {
+    for (const ReleaseRow& row : kReleaseRows) {
+        if (row.role == role) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 bool IsPadControlled(const CActCast* cast) {
     const CActCharacter* chara = AsChara(cast);
     return chara != nullptr && chara->IsPadBrain();
@@ -588,12 +620,16 @@ void CutinField::SetupCutin() {
     if (!IsOnline() && m_castManager != nullptr) {
         // The characters fall quiet for the performance; the stage-point and victory ones, and a player's
         // generic one, end their sounds outright.
-        if (m_runningId >= 17 && m_runningId <= 19) {
+        switch (CharaSoundHoldOf(m_runningId, IsPadControlled(m_caster))) {
+        case CharaSoundHold::kStop:
             m_castManager->StopCharaSoundAll();
-        } else if (m_runningId >= kCutinNamedIds && IsPadControlled(m_caster)) {
+            break;
+        case CharaSoundHold::kStopOrPause:
             m_castManager->StopOrPauseCharaSoundAll();
-        } else {
+            break;
+        case CharaSoundHold::kPause:
             m_castManager->PauseCharaSoundAll();
+            break;
         }
         m_charaSoundsHeld = 1;
     }
@@ -944,12 +980,62 @@ void CutinField::EndCutin() {
             caster->SetAction(13, 30);
         }
     }
+    if (m_runningId >= kTeamFirst && m_runningId <= kTeamLast) {
+        ReleasePerformers(m_forcedEnd != 0);
+    }
     // Only the pad player's own cut-ins leave the HUD to their play phase; a computer caster's (a boss
     // opening its phase in mid-fight) has no phase to bring it back.
     if (!IsPadControlled(m_caster) || IsPlainId(m_runningId)) {
         ShowHud();
     }
     DebugPrint("CutinField: end %d\n", m_runningId);
+}
+
+// Each performer of a team cut-in plays the running id as its role. A forced end leaves the performers
+// that would be knocked down where they are.
+void CutinField::ReleasePerformers(bool forced) {
+    CActCharacter* caster = AsChara(m_caster);
+    if (caster == nullptr) {
+        return;
+    }
+    Vector4 origin;
+    Vector4 rotation;
+    caster->GetPos(&origin);
+    caster->GetRot(&rotation);
+    const float yaw = rotation.y;
+    const ReleaseRow* row = FindReleaseRow(m_runningId);
+    for (std::int32_t i = -1; i < kCutinTargetCount; ++i) {
+        CActCharacter* performer = i < 0 ? caster : AsChara(m_targets[i]);
+        if (performer == nullptr) {
+            continue;
+        }
+        if (forced && row != nullptr && row->actKind == 6) {
+            continue;
+        }
+        float y = yaw;
+        if (row != nullptr) {
+            performer->SetAction(row->actKind, row->actNo);
+            y += row->turn + row->stepTurn * static_cast<float>(i);
+        }
+        performer->SetPos(Vector4{origin.x + kReleaseStep * std::sin(y), origin.y,
+                                  origin.z + kReleaseStep * std::cos(y), origin.w});
+        Vector4 turned = rotation;
+        turned.y = y;
+        performer->SetRotation(turned);
+        performer->SetLockOnTarget(nullptr);
+        if (row != nullptr && row->push == 1) {
+            performer->SetPushVelocity(Vector4{-0.5f * std::sin(y), 0.0f, -0.5f * std::cos(y), 0.0f}, kReleaseDamping);
+        } else if (row != nullptr && row->push == 2) {
+            performer->SetPushVelocity(Vector4{0.4f * std::sin(y), 0.6f, 0.4f * std::cos(y), 0.0f}, kReleaseDamping);
+        }
+    }
+}
+
+CharaSoundHold CutinField::CharaSoundHoldOf(std::int32_t id, bool padCaster) {
+    if (id >= 17 && id <= 19) {
+        return CharaSoundHold::kStop;
+    }
+    return id >= kCutinNamedIds && padCaster ? CharaSoundHold::kStopOrPause : CharaSoundHold::kPause;
 }
 
 void CutinField::EndSub(std::int32_t n) {

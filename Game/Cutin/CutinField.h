@@ -76,6 +76,10 @@ struct CutinEntry {
     std::int32_t byId[kCutinCueSlots] = {};
 };
 
+// The characters' sounds while a cut-in shows: paused, stopped (the stage-point and victory ids), or a
+// player's generic one's stopped where they cannot be paused.
+enum class CharaSoundHold : std::uint8_t { kPause, kStopOrPause, kStop };
+
 struct CutinRequest {
     std::int32_t id = -1;
     CActCast* cast = nullptr;
@@ -177,6 +181,8 @@ public:
     // The draw side's running id (-1: none), taken in Draw.
     std::int32_t GetDrawnId() const { return m_drawId; }
 
+    // How the characters' sounds are held while cut-in `id` shows.
+    static CharaSoundHold CharaSoundHoldOf(std::int32_t id, bool padCaster);
     static CUTIN_CATEGORY GetCategory(std::int32_t id);
     static CUTIN_FREEZE GetFreezeKind(std::int32_t id);
     static bool IsGenericId(std::int32_t id) { return id >= kCutinNamedIds; }
@@ -250,6 +256,8 @@ private:
     // True once the running cut-in has ended.
     bool Step();
     void EndCutin();
+    // A team cut-in's performers released by their roles; a forced end spares those it would knock down.
+    void ReleasePerformers(bool forced);
     // Stage and team cut-ins play on the background alone: the stage field is hidden and, for a stage
     // cut-in, the caster stands at the origin until the category ends and puts it back.
     void BeginStage(bool moveCaster);

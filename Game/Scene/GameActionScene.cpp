@@ -67,10 +67,6 @@ constexpr FileId kEffectList = 14090;
 constexpr FileId kEffectList2 = 15051;
 constexpr FileId kHudFiles[] = {14204, 14206, 14339, 9234, 14356, 628, 14365, 9257};
 constexpr FileId kHudLastFile = 629;
-// A playable character's two character files, its standing pictures (the pause menu's status page
-// shows them); only the characters of the select have them.
-constexpr FileId kCharaFileBases[2] = {568, 517};
-constexpr std::int32_t kCharasWithFiles = 40;
 constexpr FileId kFreedFixedFiles[] = {392,   387,  10306, 16424, 16425, 16426, 9246, 14356, 14340, 609, 9234,
                                        14341, 9226, 14204, 14206, 10424, 14339, 628,  14365, 9257,  629};
 constexpr std::int32_t kFirstBanks[] = {0, 2};
@@ -203,30 +199,8 @@ void CGameActionScene::Init() {
     w.playerCtrl.Init();
     w.enemyCtrl.Init();
     w.cameraCtrl.SetEnemyCtrl(&w.enemyCtrl);
-    EnemyStageLinks enemyLinks;
-    enemyLinks.cameraCtrl = &w.cameraCtrl;
-    enemyLinks.summoned = w.gimmickCtrl.GetScapegoatSlots();
-    enemyLinks.summonedCount = CGimmickCtrl::kScapegoatMax;
-    enemyLinks.enemyDressMode = sMsnWrk.enemyDressMode;
-    // The routes are read from the published event controller's areas.
-    enemyLinks.routeAreaCount = [] {
-        const CEventCtrl* events = CEventCtrl::GetInstance();
-        return events != nullptr ? events->GetAreaCapacity() : 0;
-    };
-    enemyLinks.routeArea = [](std::int32_t index, Vector4* pos, std::int32_t* eventType, std::int16_t values[3]) {
-        const CEventCtrl* events = CEventCtrl::GetInstance();
-        const CEventArea* area = events != nullptr ? events->GetArea(index) : nullptr;
-        if (area == nullptr) {
-            return false;
-        }
-        *pos = area->GetPos();
-        *eventType = area->GetType();
-        for (std::int32_t i = 0; i < 3; ++i) {
-            values[i] = area->GetGeneric(i);
-        }
-        return true;
-    };
-    w.enemyCtrl.SetStageLinks(enemyLinks);
+    m_StageIndex = 0;
+    BindEnemyStageLinks();
     w.eventCtrl.Init();
     StageEventTargets links;
     links.field = &w.fieldCtrl;
@@ -275,6 +249,8 @@ void CGameActionScene::Init() {
     m_Loaded = {};
     m_CutinSets = {};
     m_LoadFailed = 0;
+    m_AreaCount = 0;
+    m_ProductionCountdownDone = 1;
     m_FieldEffectTable = nullptr;
     m_FieldEffectCount = 0;
     m_Draw = {};
@@ -421,6 +397,36 @@ void CGameActionScene::UpdateObjects() {
     if (m_NoShadow == 0 && !IsCutinRunning()) {
         w.castThreadCtrl.UpdateLensFlare(w.cameraCtrl.GetCamera(), dt);
     }
+}
+
+void CGameActionScene::BindEnemyStageLinks() {
+    CGameSceneWork& w = m_Work;
+    EnemyStageLinks enemyLinks;
+    enemyLinks.cameraCtrl = &w.cameraCtrl;
+    enemyLinks.summoned = w.gimmickCtrl.GetScapegoatSlots();
+    enemyLinks.summonedCount = CGimmickCtrl::kScapegoatMax;
+    // A beaten enemy marks its record done in the area's own placement block.
+    enemyLinks.stageIndex = m_StageIndex;
+    enemyLinks.enemyDressMode = sMsnWrk.enemyDressMode;
+    // The routes are read from the published event controller's areas.
+    enemyLinks.routeAreaCount = [] {
+        const CEventCtrl* events = CEventCtrl::GetInstance();
+        return events != nullptr ? events->GetAreaCapacity() : 0;
+    };
+    enemyLinks.routeArea = [](std::int32_t index, Vector4* pos, std::int32_t* eventType, std::int16_t values[3]) {
+        const CEventCtrl* events = CEventCtrl::GetInstance();
+        const CEventArea* area = events != nullptr ? events->GetArea(index) : nullptr;
+        if (area == nullptr) {
+            return false;
+        }
+        *pos = area->GetPos();
+        *eventType = area->GetType();
+        for (std::int32_t i = 0; i < 3; ++i) {
+            values[i] = area->GetGeneric(i);
+        }
+        return true;
+    };
+    w.enemyCtrl.SetStageLinks(enemyLinks);
 }
 
 void CGameActionScene::UpdateZoneMarkers() {
@@ -1426,16 +1432,22 @@ bool CGameActionScene::SceneUpdate(Vyxlib::CTask*) {
             ChangePhase(next);
         }
     }
+    // 7: a type-28 event announces the next flow entry: its sets load in the background.
+    if ((m_Work.eventCtrl.GetFlags() & kEvType28) != 0) {
+        PrepareNextCharaSet();
+    }
     // 8: false ends the scene after a retire.
     return stay;
 }
 
 CGameActionScene::PlaySignals CGameActionScene::ReadPlaySignals() const {
     PlaySignals signals;
-    // Without a talk manager no countdown holds the production back.
-    signals.charaProduction = GetPlayWork().charaProductionRequest != 0;
+    // The production waits for the talk's countdown; phase 13 consumes its run-out, so the request it
+    // arms again at its end waits for the next one.
+    signals.charaProduction = GetPlayWork().charaProductionRequest != 0 && m_ProductionCountdownDone != 0;
     signals.popup = IsMissionPopupActive();
     signals.goal = (m_Work.eventCtrl.GetFlags() & kEvGoal) != 0;
+    signals.type23 = (m_Work.eventCtrl.GetFlags() & kEvType23) != 0;
     signals.cutinQueued = m_Work.cutinField.HasCutinRequest();
     signals.cutinAfterChangeBg = m_Work.cutinField.HasCutinAfterChangeBg();
     signals.changeBgAfterCutin = m_Work.cutinField.HasChangeBgAfterCutin();
@@ -1680,18 +1692,10 @@ bool CGameActionScene::SceneEventCheck(Vyxlib::CTask*) {
     return true;
 }
 
-// The productions come with their owners; until then each hands play back to the hub.
-bool CGameActionScene::SceneSwapArea(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}
-
-bool CGameActionScene::SceneCharaProduction(Vyxlib::CTask*) {
-    return HandOver(PLAY_PHASE_UPDATE);
-}
-
 bool CGameActionScene::SceneEnemyAppear(Vyxlib::CTask*) {
     // No phase leads here; it runs no update of its own.
     ChangePhase(PLAY_PHASE_START);
     return true;
 }
+
 

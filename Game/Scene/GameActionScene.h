@@ -72,6 +72,10 @@ enum PLAY_PHASE : std::int32_t {
 
 // m_SceneFlags bits.
 inline constexpr std::uint32_t kSceneRebuilding = 0x1;
+// An area swap's own bits: the stage number changed, the party leader changed, the party kept.
+inline constexpr std::uint32_t kSceneStageChanged = 0x2;
+inline constexpr std::uint32_t kSceneLeaderChanged = 0x4;
+inline constexpr std::uint32_t kSceneSwapMark = 0x8;
 inline constexpr std::uint32_t kSceneStoryDue = 0x10;
 inline constexpr std::uint32_t kSceneStoryDone = 0x20;
 inline constexpr std::uint32_t kSceneCharaSetLoading = 0x40;
@@ -87,6 +91,10 @@ inline constexpr std::int32_t kCutinPlacementBlockCap = 16;
 inline constexpr std::int32_t kCutinCharaCap = 16;
 inline constexpr std::uint64_t kEffectHeapSize = 0x400000;
 inline constexpr std::uint32_t kPlayFlagResultDecided = 0x200;
+// A playable character's two character files, its standing pictures (the pause menu's status page
+// shows them); only the characters of the select have them.
+inline constexpr FileId kCharaFileBases[2] = {568, 517};
+inline constexpr std::int32_t kCharasWithFiles = 40;
 
 // The composed member block: the stage's controllers, built in this order and destroyed in reverse.
 struct CGameSceneWork {
@@ -253,6 +261,9 @@ public:
     virtual void UpdateMissionState();
     virtual void RequestDefaultCamera();
     virtual bool CheckMissionEventTrigger();
+    // Before the next flow entry: the character sets (and the stage files) it needs start loading.
+    void PrepareNextCharaSet();
+    void PreloadNextStage();
     // A fired type-33 area: starts its story event, and once the event has finished moves the mission to
     // its next story record; true then (the phase of the mission's start follows).
     bool StepType33Event();
@@ -288,6 +299,13 @@ public:
     // then the queued cut-in, or the cut-in first; true once finished.
     bool FuncCutinAfterChangeBg(Vyxlib::CTask* host, std::uint32_t* step);
     bool FuncChangeBgAfterCutin(Vyxlib::CTask* host, std::uint32_t* step);
+    // The mission's current area (the placement block of its enemies and events) and the areas entered
+    // since the load.
+    std::int32_t GetStageIndex() const { return m_StageIndex; }
+    std::int32_t GetAreaCount() const { return m_AreaCount; }
+    // The stage number the mission plays at stage index `index`: its information record's stage, the
+    // current one when it names none.
+    static std::int32_t StageNumberOfIndex(std::int32_t index, std::int32_t current);
     bool RequestCutinSets();
     // Adds the sets of the stage's kind-24 events, the leader's dresses, the placed playable characters'
     // dresses and set 44 for a kind-18 record.
@@ -359,11 +377,17 @@ protected:
     void StepTransformation(CActPlayable& player);
     // The field change's steps on a counter; true once finished.
     bool StepFieldChange(Vyxlib::CTask* host, std::uint32_t& step, bool fieldFirst);
+    // The area swap's steps that change the party, the field and the area (phase 12).
+    void SwapAreaLeader(std::int32_t index);
+    void SwapAreaField();
+    void SetupSwappedArea();
+    // The new field's model, collision, effects and path, as the load and the field change set them up.
+    void LoadNewField();
+    // The enemy controller's links to the stage, with the current area's placement block.
+    void BindEnemyStageLinks();
     // The phase change of SetPhase, written out in the phase operations.
     void ChangePhase(std::int32_t phase);
     void FinishMission();
-    // The end of a story interlude: the flow's next entry, the stage's look, music and ambience again.
-    void FinishInterlude();
     void EndSlowMotion();
     // A production that hands play on at once: the phase change and the frame's update.
     bool HandOver(std::int32_t phase);
@@ -400,8 +424,6 @@ protected:
     float m_PhaseTimer = 0.0f;
     float m_PhaseTimer2 = 0.0f;
     std::uint32_t m_PhaseStep = 0;
-    // The step counter of a background change a production runs inside its own step.
-    std::uint32_t m_ProductionStep = 0;
     std::int32_t m_LoadStep = 0;
     FileId m_PlacementFileId = -1;
     FileId m_RouteGraphFileId = -1;
@@ -426,6 +448,17 @@ protected:
     float m_LastStep = 1.0f;
     StageIntroWork m_Intro;
     std::int32_t m_NewStageNumber = -1;
+    std::int32_t m_StageIndex = 0;
+    std::int32_t m_AreaCount = 0;
+    // The group appearance shows the boss warning and waits for it.
+    std::uint8_t m_BossWarning = 0;
+    // The point move of a queued cut-in, 0 when the shown camera cannot make it.
+    std::uint8_t m_CutinPointMove = 0;
+    // The group appearance's own counter for a background change around its cut-in.
+    std::uint32_t m_GroupChangeStep = 0;
+    // The talk's countdown before a character production has run out (no talk counts one down: the
+    // stage starts with it run out).
+    std::uint8_t m_ProductionCountdownDone = 1;
     // The stage's music starts with the production of phase 1 (set by a played-out intro).
     std::uint8_t m_SoundProduction = 0;
 

@@ -1,12 +1,16 @@
 // The play phases that hand the control to a production and come back to play.
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/CharaResourceSet.h"
+#include "Game/Global/MissionCtrl.h"
+#include "Game/Scene/StageFiles.h"
 #include "Game/Global/ActionData.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/GameActionScene.h"
 #include "Source_Dx11/System/GameClock.h"
-#include "platform/os/DebugLog.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -21,6 +25,10 @@ constexpr std::int32_t kTransformedState = 17;
 constexpr std::int32_t kTransformGiveUpState = 20;
 constexpr float kTransformWaitFrames = 600.0f;
 constexpr float kTransformFadeFrames = 10.0f;
+// The point move of a queued cut-in: frames to the caster, frames held, and the distance factor.
+constexpr float kPointMoveFrames = 5.0f;
+constexpr float kPointMoveHold = 10.0f;
+constexpr float kPointMoveDistance = -0.5f;
 
 bool FadeRaised() {
     return (ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaisingDone) != 0;
@@ -181,23 +189,44 @@ bool CGameActionScene::SceneWaitChara(Vyxlib::CTask*) {
     return true;
 }
 
-// Phase 15: the queued cut-in request is played, then play goes on.
+// Phase 15: the back camera moves to the queued cut-in's caster, the cut-in plays from there, then the
+// camera comes back and play goes on.
 bool CGameActionScene::SceneCutin(Vyxlib::CTask*) {
     CutinField& cutins = m_Work.cutinField;
+    CCameraCtrl& cameras = m_Work.cameraCtrl;
+    CBackCamera& back = cameras.m_BackCamera;
     switch (m_PhaseStep) {
     case 0:
         if (CActPlayable* player = GetLocalPlayer()) {
             player->SetLockOnTarget(nullptr);
         }
-        // The back camera's move to the caster comes with the follow cameras: the request plays at once.
+        m_PhaseStep = 1;
+        break;
+    case 1: {
+        // Only the back camera makes the move; under another the request plays at once.
+        const CActCast* caster = cutins.PeekCutinRequest().cast;
+        m_CutinPointMove = 0;
+        if (caster != nullptr && cameras.GetCamera() == &back && back.IsPointMoveIdle()) {
+            Vector4 at;
+            caster->GetPos(&at);
+            back.StartPointMove(kPointMoveFrames, kPointMoveHold, at, kPointMoveDistance);
+            m_CutinPointMove = 1;
+        }
         m_PhaseStep = 2;
         break;
+    }
     case 2:
-        (void)cutins.PopCutinRequest();
-        m_PhaseStep = 3;
+        if (m_CutinPointMove == 0 || back.IsPointMoveHeld() || back.IsPointMoveIdle()) {
+            (void)cutins.PopCutinRequest();
+            m_PhaseStep = 3;
+        }
         break;
     case 3:
         if (!cutins.IsCutin()) {
+            if (m_CutinPointMove != 0 && !back.IsPointMoveIdle()) {
+                back.ReleasePointMove();
+            }
+            m_CutinPointMove = 0;
             ChangePhase(PLAY_PHASE_UPDATE);
         }
         break;
@@ -209,75 +238,102 @@ bool CGameActionScene::SceneCutin(Vyxlib::CTask*) {
     return true;
 }
 
-// Phase 10: the next group's entrance. Its character sets load behind the loading indicator, the
-// type-22 areas keyed by the flow's story value place their groups, the bodies of the player-bodied
-// enemies are built, a cut-in that waits for a background change plays around it, then the party stands
-// at the group's start and the mission's start production shows again.
+namespace {
+
+constexpr float kInterludeFadeFrames = 15.0f;
+constexpr float kInterludeExitFrames = 30.0f;
+constexpr FileId kInterludeEffectList = 14090;
+constexpr FileId kPartyEffectListBase = 14091;
+constexpr std::int32_t kFlowKindGroup = 6;
+constexpr std::int32_t kFlowKindPlay = 5;
+constexpr std::int16_t kBossGroups[] = {95, 96};
+constexpr std::int32_t kPreloadPriority = 6;
+
+bool FadeLowered() {
+    return (ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaisingDone) == 0;
+}
+
+} // namespace
+
+// Phase 10: the next enemy group's entrance, behind the loading widget; a boss's group waits for the
+// boss warning first.
 bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
+    CGameSceneWork& w = m_Work;
     const ActionStageUiHooks& ui = GetActionStageUiHooks();
-    CEventCtrl& events = m_Work.eventCtrl;
-    CEnemyCtrl& enemies = m_Work.enemyCtrl;
-    const std::int32_t index = events.GetStageIndex();
-    bool update = true;
     switch (m_PhaseStep) {
     case 0:
         m_Hud->CloseTalkWindow();
-        events.ClearFlags(kEvPhaseMark);
+        w.eventCtrl.ClearFlags(kEvPhaseMark);
         m_Hud->SaveVisible();
         m_Hud->SetVisiblePreset(3);
-        if (ui.startLoadingIndicator != nullptr) {
-            ui.startLoadingIndicator();
+        if (ui.startLoading != nullptr) {
+            ui.startLoading();
         }
+        m_BossWarning = 0;
+        m_GroupChangeStep = 0;
         m_PhaseStep = 1;
         break;
     case 1:
-        // A set the hub started in the background comes in first.
         if ((GetSceneFlags() & kSceneCharaSetLoading) == 0) {
             m_PhaseStep = 2;
         }
         break;
-    case 2:
-        LoadCharaSetFiles(&m_Work.placement, index, index - 1, CMissionCtrl::GetCurrentStoryKind() == 6);
+    case 2: {
+        LoadCharaSetFiles(&w.placement, m_StageIndex, CMissionCtrl::HasFlaggedInfo() ? -1 : m_StageIndex,
+                          CMissionCtrl::GetCurrentStoryKind() == kFlowKindGroup);
+        std::int16_t groups[CDataCast::kGroupListSize];
+        std::fill(std::begin(groups), std::end(groups), static_cast<std::int16_t>(-1));
+        w.placement.CollectBlockKinds(groups, 0, m_StageIndex);
+        for (const std::int16_t group : groups) {
+            if (std::find(std::begin(kBossGroups), std::end(kBossGroups), group) != std::end(kBossGroups)) {
+                m_Hud->OpenBossWarning();
+                m_BossWarning = 1;
+                break;
+            }
+        }
         m_PhaseStep = 3;
         break;
+    }
     case 3:
-        if (UpdateCharaSetLoad() && m_files->IsLoadEnd()) {
+        if (UpdateCharaSetLoad() && m_files->IsLoadEnd() && (m_BossWarning == 0 || m_Hud->IsBossWarningDone())) {
             m_PhaseStep = 4;
         }
         break;
     case 4:
-        if (events.ArmGroupTrigger(CMissionCtrl::GetCurrentStoryValue(), true)) {
-            platform::os::DebugPrint("CGameActionScene: the groups of story value %d come in\n",
-                                     CMissionCtrl::GetCurrentStoryValue());
-            enemies.AppearSetup();
-            enemies.CreateAnimInfo();
+        if (w.eventCtrl.ArmGroupTrigger(CMissionCtrl::GetCurrentStoryValue(), true)) {
+            w.enemyCtrl.AppearSetup();
+            (void)w.enemyCtrl.CreateAnimInfo();
             m_PhaseStep = 5;
         } else {
-            if (ui.closeLoadingIndicator != nullptr) {
-                ui.closeLoadingIndicator();
-            }
+            m_Hud->CloseBossWarning();
             m_Hud->RestoreVisible();
+            if (ui.endLoading != nullptr) {
+                ui.endLoading();
+            }
+            // An area swap hands over behind its fade: without a group to bring in, play would stay dark.
+            if (!FadeLowered()) {
+                ScreenFade::LowerFade(0, kOpeningFadeFrames, 0.0f, 0, false);
+            }
             ChangePhase(PLAY_PHASE_UPDATE);
         }
         break;
     case 5:
-        enemies.WaitAnimInfo(true);
-        if (enemies.IsAnimInfoRunning()) {
-            break;
-        }
-        m_ProductionStep = 0;
-        if (m_Work.cutinField.HasCutinAfterChangeBg()) {
-            m_PhaseStep = 7;
-        } else if (m_Work.cutinField.HasChangeBgAfterCutin()) {
-            m_PhaseStep = 8;
-        } else {
-            if (FadeRaised()) {
-                FadeIn();
+        w.enemyCtrl.WaitAnimInfo(true);
+        if (!w.enemyCtrl.IsAnimInfoRunning()) {
+            if (w.cutinField.HasCutinAfterChangeBg()) {
+                m_PhaseStep = 7;
+            } else if (w.cutinField.HasChangeBgAfterCutin()) {
+                m_PhaseStep = 8;
+            } else {
+                m_Hud->CloseBossWarning();
+                if (!FadeLowered()) {
+                    ScreenFade::LowerFade(0, kOpeningFadeFrames, 0.0f, 0, false);
+                }
+                m_PhaseStep = 6;
             }
-            m_PhaseStep = 6;
-        }
-        if (ui.closeLoadingIndicator != nullptr) {
-            ui.closeLoadingIndicator();
+            if (ui.endLoading != nullptr) {
+                ui.endLoading();
+            }
         }
         break;
     case 6:
@@ -286,58 +342,60 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
         }
         break;
     case 7:
-        if (FuncCutinAfterChangeBg(host, &m_ProductionStep)) {
+        if (FuncCutinAfterChangeBg(host, &m_GroupChangeStep)) {
             m_PhaseStep = 9;
         }
-        break;
+        return true;
     case 8:
-        if (FuncChangeBgAfterCutin(host, &m_ProductionStep)) {
+        if (FuncChangeBgAfterCutin(host, &m_GroupChangeStep)) {
             m_PhaseStep = 9;
         }
-        break;
-    default:
+        return true;
+    case 9:
         PlacePartyAtGroupStart();
         UpdateObjects();
-        update = false;
         ChangePhase(PLAY_PHASE_EVENT_START);
-        m_Work.talk.Activate(1);
-        m_Hud->EnableActionUi();
+        (void)w.talk.Activate(1);
         m_Hud->RestoreVisible();
         m_Hud->HidePart(kHudPauseMenu);
         if (!IsStoryMission()) {
             m_Hud->ShowMissionCall(GetPlayWork().party[0], CMissionCtrl::IsSpecialRuleMission());
         }
-        events.SetFlags(kEvMainPlay);
+        w.eventCtrl.SetMainPlay();
+        return true;
+    default:
+        m_PhaseStep = 0;
         break;
     }
-    if (update) {
-        UpdateObjects();
-    }
+    UpdateObjects();
     return true;
 }
 
-namespace {
-
-constexpr float kInterludeFadeFrames = 15.0f;
-constexpr float kInterludeEffectWait = 30.0f;
-constexpr FileId kStageEffectList = 14090;
-constexpr FileId kCharaEffectListBase = 14091;
-// The options' switch that skips the story events of cleared missions.
-constexpr std::uint32_t kOptionSkipClearedStory = 1u << 5;
-
-bool SkipClearedStory() {
-    const PlayWork& play = GetPlayWork();
-    const bool asked = (GetGameWork().optionFlags & kOptionSkipClearedStory) != 0 || play.skipStory != 0;
-    return asked && play.missionAlreadyCleared != 0 && !CGameActionScene::IsStoryMission();
-}
-
-} // namespace
-
-// Phase 11: a story interlude inside the mission. Behind a fade the stage stops drawing and updating
-// and lets its effects go while the host runs the story task with its own; then the stage's effect lists
-// and the party's come back, and the flow moves on (to the next group's entrance for a kind-6 entry).
+// Phase 11: the story interlude. The stage stops drawing and lets its effects go while the host runs the
+// story, then reloads them and goes on with the next flow entry.
 bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
     CGameSceneWork& w = m_Work;
+    PlayWork& play = GetPlayWork();
+    const auto goOn = [this, host, &w] {
+        // Nothing registered while the story ran; the sync walk resets the registry as every frame.
+        ClearSceneFlag(kSceneRebuilding);
+        if (host != nullptr) {
+            host->m_sync = 1;
+        }
+        CMissionCtrl::SetCurrentStoryIndex(CMissionCtrl::GetCurrentStoryIndex() + 1);
+        if (CMissionCtrl::GetCurrentStoryKind() == kFlowKindGroup) {
+            m_Hud->HidePart(kHudPauseMenu);
+            ChangePhase(PLAY_PHASE_GROUP_APPEAR);
+        } else {
+            m_Hud->RestoreVisible();
+            ChangePhase(PLAY_PHASE_UPDATE);
+        }
+        SetupFieldEffectTable(true);
+        m_ClearTargets = 1;
+        w.postEffect.ResetPreset();
+        StartSound();
+        SetupEnvSound();
+    };
     bool update = true;
     switch (m_PhaseStep) {
     case 0:
@@ -347,7 +405,7 @@ bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
         break;
     case 1:
         if (!IsCutinRunning()) {
-            if (!FadeRaised()) {
+            if (FadeLowered()) {
                 ScreenFade::RaiseFade(0, kInterludeFadeFrames, 1.0f, 0, false);
             }
             m_PhaseStep = 2;
@@ -355,10 +413,12 @@ bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
         break;
     case 2:
         if (FadeRaised()) {
-            m_PhaseStep = SkipClearedStory() ? 7 : 3;
+            const bool skip = play.skipStory != 0 && play.missionAlreadyCleared != 0 && !IsStoryMission();
+            m_PhaseStep = skip ? 7 : 3;
         }
         break;
     case 3:
+        w.enemyCtrl.SetPause(false);
         SetSceneFlag(kSceneRebuilding);
         if (host != nullptr) {
             host->m_sync = 0;
@@ -370,27 +430,26 @@ bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
         break;
     case 4:
         m_PhaseTimer2 += Vyxlib::GetGameTime().scaledFactor;
-        if (m_PhaseTimer2 >= kInterludeEffectWait) {
+        if (m_PhaseTimer2 >= kInterludeExitFrames) {
             w.effectCtrl.Exit();
             w.effectLoader.Free();
-            // The host sees the request after this update and runs the story task.
-            SetSceneFlag(kSceneStoryDue);
             m_PhaseStep = 5;
         }
         update = false;
         break;
     case 5:
+        SetSceneFlag(kSceneStoryDue);
         if ((GetSceneFlags() & kSceneStoryDone) != 0) {
             ClearSceneFlag(kSceneStoryDue | kSceneStoryDone);
             w.effectCtrl.Init();
             if (m_ExtraBlocks[0] != nullptr) {
                 w.effectCtrl.SetupBuffer(m_ExtraBlocks[0], static_cast<std::uint32_t>(kEffectHeapSize));
             }
-            w.effectLoader.RequestLoad(kStageEffectList);
-            w.effectLoader.SetSwapFile(kStageEffectList);
-            for (const std::int32_t chara : GetPlayWork().party) {
+            w.effectLoader.RequestLoad(kInterludeEffectList);
+            w.effectLoader.SetSwapFile(kInterludeEffectList);
+            for (const std::int32_t chara : play.party) {
                 if (chara >= 0) {
-                    w.effectLoader.RequestLoad(kCharaEffectListBase + chara);
+                    w.effectLoader.RequestLoad(kPartyEffectListBase + chara);
                 }
             }
             m_PhaseStep = 6;
@@ -398,21 +457,18 @@ bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
         update = false;
         break;
     case 6:
-        if (w.effectLoader.IsLoaded()) {
-            ClearSceneFlag(kSceneRebuilding);
-            w.castThreadCtrl.ResetRegist();
-            if (host != nullptr) {
-                host->m_sync = 1;
-            }
-            FinishInterlude();
-        }
         update = false;
+        if (w.effectLoader.IsLoaded()) {
+            w.enemyCtrl.SetPause(true);
+            goOn();
+        }
+        break;
+    case 7:
+        ScreenFade::LowerFade(0, kInterludeFadeFrames, 0.0f, 0, false);
+        goOn();
         break;
     default:
-        // Skipped: the stage shows again without the story.
-        ScreenFade::LowerFade(0, kInterludeFadeFrames, 0.0f, 0, false);
-        ClearSceneFlag(kSceneRebuilding);
-        FinishInterlude();
+        m_PhaseStep = 0;
         break;
     }
     if (update) {
@@ -421,31 +477,103 @@ bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
     return true;
 }
 
-void CGameActionScene::FinishInterlude() {
-    CMissionCtrl::SetCurrentStoryIndex(CMissionCtrl::GetCurrentStoryIndex() + 1);
-    if (CMissionCtrl::GetCurrentStoryKind() == 6) {
-        m_Hud->HidePart(kHudPauseMenu);
-        ChangePhase(PLAY_PHASE_GROUP_APPEAR);
-    } else {
-        m_Hud->EnableActionUi();
-        m_Hud->RestoreVisible();
+// Phase 13: a character's appeal after a talk; the production request is consumed on entry and armed
+// again at its end.
+bool CGameActionScene::SceneCharaProduction(Vyxlib::CTask*) {
+    PlayWork& play = GetPlayWork();
+    CActPlayable* player = GetLocalPlayer();
+    switch (m_PhaseStep) {
+    case 0:
+        play.charaProductionRequest = 0;
+        m_ProductionCountdownDone = 0;
+        m_PhaseStep = 1;
+        break;
+    case 1:
+        if (player == nullptr) {
+            m_PhaseStep = 7;
+        } else if (player->IsMoveState(0)) {
+            player->StartSelectedAttack(false);
+            m_PhaseStep = 2;
+        }
+        break;
+    case 2:
+    case 4:
+        if (player == nullptr || player->IsAction(0, 0)) {
+            ++m_PhaseStep;
+        }
+        break;
+    case 3:
+        if (player != nullptr) {
+            (void)player->CommandAppeal();
+        }
+        m_Work.postEffect.StartBlend(5);
+        m_Work.cameraCtrl.m_BackCamera.SetLightPresetQuick(6, 0.0f);
+        m_PhaseStep = 4;
+        break;
+    case 5:
+        m_PhaseStep = 6;
+        break;
+    case 6:
+        m_Work.postEffect.StartBlend(5);
+        m_Work.cameraCtrl.m_BackCamera.SetLightPresetQuick(7, 0.0f);
+        SetupFieldEffectTable(true);
+        m_PhaseStep = 7;
+        break;
+    case 7:
+        m_Work.postEffect.StartBlend(60);
+        m_Work.eventCtrl.SetMainPlay();
         ChangePhase(PLAY_PHASE_UPDATE);
+        play.charaProductionRequest = 1;
+        break;
+    default:
+        m_PhaseStep = 0;
+        break;
     }
-    SetupFieldEffectTable(true);
-    m_ClearTargets = 1;
-    m_Work.postEffect.ResetPreset();
-    StartSound();
-    SetupEnvSound();
+    UpdateObjects();
+    return true;
 }
 
-// Phase 19: the stage plays on under the common pop-up (a tutorial tip) until it closes.
+// Phase 19: the tutorial pop-up holds play until it closes.
 bool CGameActionScene::ScenePopup(Vyxlib::CTask*) {
-    if (m_PhaseStep == 0) {
-        m_PhaseStep = 1;
-    } else if (!IsMissionPopupActive()) {
+    if (!IsMissionPopupActive()) {
         m_Work.eventCtrl.SetMainPlay();
         ChangePhase(PLAY_PHASE_UPDATE);
     }
     UpdateObjects();
     return true;
+}
+
+void CGameActionScene::PrepareNextCharaSet() {
+    CGameSceneWork& w = m_Work;
+    w.eventCtrl.ClearFlags(kEvType28);
+    const std::int32_t next = CMissionCtrl::GetCurrentStoryIndex() + 1;
+    if (next >= CMissionCtrl::GetStoryCount()) {
+        return;
+    }
+    const std::int32_t kind = CMissionCtrl::GetStoryKind(next);
+    if (kind < kFlowKindPlay) {
+        return;
+    }
+    if (kind == kFlowKindPlay || kind == kFlowKindGroup) {
+        const bool single = kind == kFlowKindGroup;
+        const bool exit = single ? w.eventCtrl.HasAreaType(23)
+                                 : w.eventCtrl.HasAreaType(21) || w.eventCtrl.HasAreaType(23);
+        if (exit) {
+            PreloadNextStage();
+            LoadCharaSetFiles(&w.placement, m_StageIndex + 1, m_StageIndex, single);
+        } else {
+            LoadCharaSetFiles(&w.placement, m_StageIndex, m_StageIndex, single);
+        }
+    }
+    SetSceneFlag(kSceneCharaSetLoading);
+}
+
+void CGameActionScene::PreloadNextStage() {
+    const std::int32_t current = GetPlayWork().stageNumber;
+    const std::int32_t next = StageNumberOfIndex(m_StageIndex + 1, current);
+    if (next != current) {
+        m_files->RequestLoad(StageFileA(next), kPreloadPriority);
+        m_files->RequestLoad(StageFileB(next), kPreloadPriority);
+        m_files->RequestLoad(StageFileC(next), kPreloadPriority);
+    }
 }

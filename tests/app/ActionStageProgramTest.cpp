@@ -848,6 +848,7 @@ TEST_F(SampleIntroProgram, theFlightShowsTheStageAndALateConfirmFadesToPlay) {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     const std::vector<std::uint8_t> first = readback::ReadBackBuffer(&width, &height);
+    readback::SaveShot("intro_title_card", first, width, height);
     EXPECT_GT(readback::LitPixels(first), first.size() / 4 / 4) << "the flight shows the field";
     for (int frame = 0; frame < 6; ++frame) {
         RunFrame(false);

@@ -8,7 +8,9 @@
 #include "Game/Obj/Field/Field.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
+#include "Game/Global/MissionCtrl.h"
 #include "Game/Scene/FieldCtrl.h"
+#include "Game/Scene/GameActionScene.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/RoadPad.h"
 #include "tests/app/StagePadProgram.h"
@@ -114,6 +116,33 @@ TEST_F(CutinStageProgram, theSkipIsIgnoredBeforeItsTimerAndFadesOutAfterIt) {
     }
     EXPECT_FALSE(cutins->IsCutin()) << "the skipped cut-in ends once the fade is out";
     EXPECT_GT(frames, 1) << "it fades first";
+}
+
+// A cut-in queued in play leaves play for its phase: the back camera moves to its caster, the cut-in
+// plays from there, and play goes on once it has ended.
+TEST_F(CutinStageProgram, aQueuedCutinMovesTheCameraToItsCasterFirst) {
+    ASSERT_TRUE(StartToPlay(kFrameCap)) << Log();
+    auto* scene = dynamic_cast<CGameActionScene*>(sMsnWrk.stage);
+    CutinField* cutins = CutinField::GetActive();
+    CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    ASSERT_TRUE(scene != nullptr && cutins != nullptr && leader != nullptr);
+    const CBackCamera& back = scene->Work().cameraCtrl.m_BackCamera;
+    cutins->RequestCutin(7, leader);
+    ASSERT_TRUE(cutins->HasCutinRequest());
+    ASSERT_TRUE(RunUntil([scene] { return scene->GetPhase() == PLAY_PHASE_CUTIN; }, 60)) << Log();
+    bool moved = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            moved = moved || !back.IsPointMoveIdle();
+            return cutins->GetShowingId() == 7;
+        },
+        300))
+        << Log();
+    EXPECT_TRUE(moved) << "the camera went to the caster before the cut-in";
+    EXPECT_FALSE(cutins->HasCutinRequest());
+    ASSERT_TRUE(RunUntil([scene] { return scene->GetPhase() == PLAY_PHASE_UPDATE; }, 1500)) << Log();
+    EXPECT_FALSE(cutins->IsCutin());
+    EXPECT_TRUE(RunUntil([&back] { return back.IsPointMoveIdle(); }, 120)) << "the camera comes back";
 }
 
 } // namespace

@@ -188,4 +188,34 @@ TEST_F(StoryInterludeProgram, theInterludeTalksOverTheStageAndPlayGoesOnWithoutA
     EXPECT_FALSE(LoggedAfter("TControl: scene", from));
 }
 
+// The interlude as play reaches it: the stage's phase stops drawing it and lets its effects go, the host
+// runs the story, and once it is back the effects load again and the next record (a group's entrance)
+// plays before play goes on.
+TEST_F(StoryInterludeProgram, theInterludePhaseHidesTheStageForTheStoryThenTheNextGroupComesIn) {
+    CGameActionScene* stage = StartPlay();
+    ASSERT_NE(stage, nullptr) << Log();
+    const std::size_t from = Log().size();
+    CMissionCtrl::SetCurrentStoryIndex(1);
+    stage->SetPhase(PLAY_PHASE_RELOAD_EFFECT);
+    ASSERT_TRUE(RunUntil([&] { return LoggedAfter("CAdvTalkWindow: state 0 -> 4", from); }))
+        << Log().substr(from);
+    EXPECT_NE(stage->GetSceneFlags() & kSceneRebuilding, 0u) << "the stage is not drawn under the story";
+    EXPECT_EQ(stage->GetPhase(), PLAY_PHASE_RELOAD_EFFECT);
+    ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] {
+        return LoggedAfter("CTaskAdventure: mode 9 -> 11\n", from);
+    })) << Log().substr(from);
+    ASSERT_TRUE(RunUntil([&] { return LoggedAfter("CGameActionScene::SetPhase 10 SceneGroupAppear", from); }))
+        << Log().substr(from);
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 2) << "the flow moved past the interlude";
+    EXPECT_EQ(stage->GetSceneFlags() & (kSceneRebuilding | kSceneStoryDue | kSceneStoryDone), 0u);
+    EXPECT_EQ(CEffectCtrl::GetActive(), &stage->Work().effectCtrl);
+    ASSERT_TRUE(RunUntil([&] { return stage->GetPhase() == PLAY_PHASE_UPDATE; })) << Log().substr(from);
+    const std::uint32_t drawn = stage->GetDrawnFrames();
+    for (int frame = 0; frame < 10; ++frame) {
+        Frame();
+    }
+    EXPECT_GT(stage->GetDrawnFrames(), drawn) << "the stage is drawn again";
+    EXPECT_FALSE(LoggedAfter("TControl: scene", from)) << "an interlude asks for no scene";
+}
+
 } // namespace

@@ -154,6 +154,19 @@ void AddSampleAreaRecords(datakit::PlacementWriter& writer) {
     datakit::EventPlacement lair = Area(18, -1, kBossLairX, kBossLairZ, kBossLairSize);
     lair.groupId = kBossGroup;
     writer.AddEvent(3, 0, lair);
+    writer.AddEvent(3, 0, Area(23, 0, kAreaExitX, kAreaExitZ, kAreaExitSize));
+
+    // Area 1: two soldiers a few steps ahead of the start, their group event over the start.
+    for (int i = 0; i < kSecondAreaEnemies; ++i) {
+        datakit::EnemyPlacement soldier;
+        soldier.head.kind = 70;
+        soldier.head.pos = {-2.0f + 4.0f * static_cast<float>(i), 0.0f, 2.0f};
+        soldier.groupId = kSecondAreaGroup;
+        writer.AddEnemy(0, 1, soldier);
+    }
+    datakit::EventPlacement arrival = Area(18, -1, 0.0f, -4.0f, 10.0f);
+    arrival.groupId = kSecondAreaGroup;
+    writer.AddEvent(3, 1, arrival);
 }
 
 void AddSampleStageAreas(datakit::StageFileWriter& writer) {

@@ -46,6 +46,14 @@ inline constexpr float kZakoYardSize = 6.0f;
 inline constexpr std::int16_t kZakoYardGroup = 4;
 inline constexpr int kZakoYardGroupEnemies = 6;
 
+// Area 0's exit in the far left corner: standing in it for a second moves the mission to area 1, on the
+// same field, whose group comes in round the start as soon as the party is placed there.
+inline constexpr float kAreaExitX = -13.0f;
+inline constexpr float kAreaExitZ = -13.0f;
+inline constexpr float kAreaExitSize = 4.0f;
+inline constexpr std::int16_t kSecondAreaGroup = 8;
+inline constexpr int kSecondAreaEnemies = 2;
+
 // Area 0's records of the placement file (enemy records in category 0, events in category 3).
 void AddSampleAreaRecords(datakit::PlacementWriter& writer);
 // The boss arena's records: boss 95 at its lair and the group event that brings it in.

@@ -29,6 +29,12 @@ constexpr std::int32_t kActionUiPack = 9247;
 constexpr std::int32_t kActionUiLayouts = 14357;
 constexpr std::int32_t kNumberPack = 626;
 constexpr std::int32_t kNumberPictures = 45;
+// The gauges' portraits: a character's two (415 + id, 466 + id) for the sample's fighters 0 and 10, and
+// boss 95's.
+constexpr std::int32_t kPortraitA = 415;
+constexpr std::int32_t kPortraitB = 466;
+constexpr std::int32_t kBoss95Portraits = 638;
+constexpr std::int32_t kPortraitCharas[] = {0, 10};
 constexpr std::int32_t kPauseParts = 34;
 
 using Colour = std::array<float, 4>;
@@ -251,6 +257,29 @@ Bytes NumberPack() {
     return datakit::PackBlock(Vyxlib::kBinTexturePack, {{names, datakit::TexturePack(images)}});
 }
 
+// Two pictures of one colour per character (the player's gauge shows picture 0, a boss gauge picture 1).
+Bytes PortraitPack(std::int32_t id, std::array<std::uint8_t, 4> rgba) {
+    const std::string name = "face" + std::to_string(id);
+    return datakit::PackBlock(Vyxlib::kBinTexturePack,
+                              {{{name + "_0", name + "_1"}, datakit::TexturePack({SolidImage(rgba), SolidImage(rgba)})}});
+}
+
+std::optional<Bytes> PortraitBlock(std::int32_t id) {
+    if (id == kBoss95Portraits) {
+        return PortraitPack(id, {200, 60, 50, 255});
+    }
+    for (const std::int32_t chara : kPortraitCharas) {
+        const auto shade = static_cast<std::uint8_t>(120 + 8 * chara);
+        if (id == kPortraitA + chara) {
+            return PortraitPack(id, {shade, 150, 220, 255});
+        }
+        if (id == kPortraitB + chara) {
+            return PortraitPack(id, {220, shade, 120, 255});
+        }
+    }
+    return std::nullopt;
+}
+
 struct HudFiles {
     std::vector<UiModelSpec> pack;
     std::vector<UiLayoutSpec> layouts;
@@ -305,7 +334,18 @@ HudFiles MakeHudFiles() {
     // 4: the item display: the icon, the name and the description.
     files.layouts.push_back(Row(4, 3, {700.0f, 120.0f}, {400.0f, 40.0f}, kPanel, pack, {1, 2}));
     files.layouts.push_back(Row(5, 1, {0.0f, 200.0f}, {600.0f, 120.0f}, kGold, pack));
+    // 6: the mission title card; its texts stand at its joints (captions right of centre-left, values
+    // after them, the stage name and the help lines below).
     files.layouts.push_back(Row(6, 1, {0.0f, 0.0f}, {1000.0f, 500.0f}, kPanel, pack));
+    pack.back().joints = {{"j_ninmu_text_title", {0.0f, 180.0f, 0.0f}},
+                          {"j_ninmu_text_time_headline", {-60.0f, 80.0f, 0.0f}},
+                          {"j_ninmu_text_time", {-20.0f, 80.0f, 0.0f}},
+                          {"j_ninmu_text_target_headline", {-60.0f, 10.0f, 0.0f}},
+                          {"j_ninmu_text_target", {-20.0f, 10.0f, 0.0f}},
+                          {"j_text_place", {0.0f, -70.0f, 0.0f}},
+                          {"j_button_help", {0.0f, -140.0f, 0.0f}},
+                          {"j_button_help1", {0.0f, -180.0f, 0.0f}},
+                          {"j_button_help2", {0.0f, -220.0f, 0.0f}}};
     {
         UiLayoutSpec levelUp = Row(7, 1, {0.0f, 260.0f}, {300.0f, 80.0f}, kGold, pack);
         pack.back().textureSlots = {"tex", "tex_num6", "tex_num7", "tex_num8", "tex_num9"};
@@ -364,7 +404,7 @@ std::optional<Bytes> SampleHudBlock(std::int32_t id) {
     case kNumberPack:
         return NumberPack();
     default:
-        return std::nullopt;
+        return PortraitBlock(id);
     }
 }
 

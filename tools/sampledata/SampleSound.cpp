@@ -545,10 +545,17 @@ bool WriteSampleSound(const std::filesystem::path& gameData, datakit::FileNameTa
             return false;
         }
     }
-    // Speaker 0's talk picture (the talk window does not draw it yet).
-    names.Add(kSpeakerPicture, {FileName(kSpeakerPicture), 0, 255, 0});
-    return datakit::WriteFileBytes(gameData / FileName(kSpeakerPicture),
-                                   datakit::RawBlock(datakit::ToBytes("pl00")));
+    // The talk pictures of speakers 0 and 10, the sample's leaders (the talk window does not draw them yet).
+    for (const std::int32_t speaker : {0, 10}) {
+        const std::int32_t id = kSpeakerPicture + speaker;
+        char tag[8];
+        std::snprintf(tag, sizeof tag, "pl%02d", speaker);
+        names.Add(id, {FileName(id), 0, 255, 0});
+        if (!datakit::WriteFileBytes(gameData / FileName(id), datakit::RawBlock(datakit::ToBytes(tag)))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool WriteSampleCueBank(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,

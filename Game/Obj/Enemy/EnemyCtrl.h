@@ -253,6 +253,7 @@ public:
     void Init();
     void Exit();
     void SetStageLinks(const EnemyStageLinks& links) { m_links = links; }
+    const EnemyStageLinks& GetStageLinks() const { return m_links; }
 
     // The cast manager's contract.
     std::int32_t* GetCastPoolRequest(std::int32_t out[kCastPoolCount]) const override;

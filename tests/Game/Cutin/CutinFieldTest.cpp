@@ -248,6 +248,9 @@ TEST_F(CutinFieldTest, theHudHidesByIdAndFlagAndComesBackAtTheEndByCaster) {
         {0, false, true, PartsHud::kAll, PartsHud::kAll},
         {7, false, true, PartsHud::kAll, PartsHud::kAll},
         {17, true, true, 0, 0},
+        // A computer caster's cut-in that hid the HUD has no phase to bring it back: its end does.
+        {17, true, false, 0, PartsHud::kAll},
+        {18, true, false, 0, PartsHud::kAll},
     };
     for (const Row& row : rows) {
         PartsHud hud;
@@ -263,6 +266,63 @@ TEST_F(CutinFieldTest, theHudHidesByIdAndFlagAndComesBackAtTheEndByCaster) {
         EXPECT_EQ(hud.mask, row.after) << row.id << " hide " << row.hideFlag << " pad " << row.padCaster;
         m_field.Exit();
         PublishActionHud(nullptr);
+    }
+}
+
+// The end of a team cut-in releases its performers by the role they played: an action, a yaw turned
+// from the caster's (by the performer's place for some), at the caster's side, no lock-on left.
+TEST_F(CutinFieldTest, aTeamCutinReleasesItsPerformersByTheirRole) {
+    constexpr float kPi = 3.14159265f;
+    const struct Row {
+        std::int32_t id;
+        std::int32_t actKind, actNo;
+        float targetYaw; // target 0's yaw, the caster's at 0.5
+    } rows[] = {
+        {33, 6, 5, 0.5f},        {34, 6, 5, 0.5f + kPi},  {35, 13, 30, 0.5f}, {37, 6, 5, 0.5f},
+        {38, 6, 6, 0.5f},        {41, 14, 1, 0.5f},
+    };
+    for (const Row& row : rows) {
+        m_field.Init();
+        Performer caster(true);
+        caster.SetPos(Vector4{2.0f, 0.0f, 3.0f, 1.0f});
+        caster.SetRot(Vector4{0.0f, 0.5f, 0.0f, 0.0f});
+        Performer target;
+        target.SetPos(Vector4{9.0f, 0.0f, 9.0f, 1.0f});
+        target.SetLockOnTarget(&caster);
+        CActCast* targets[1] = {&target};
+        m_field.StartCutin(row.id, &caster, nullptr, 1, targets, false, false, false, 0);
+        RunToPlay();
+        caster.KnockOut();
+        m_field.Update();
+        ASSERT_FALSE(m_field.IsCutin()) << row.id;
+        EXPECT_TRUE(target.IsAction(row.actKind, row.actNo)) << row.id;
+        EXPECT_TRUE(caster.IsAction(row.actKind, row.actNo)) << row.id;
+        Vector4 at;
+        Vector4 rot;
+        target.GetPos(&at);
+        target.GetRot(&rot);
+        EXPECT_NEAR(at.x, 2.0f, 0.02f) << row.id;
+        EXPECT_NEAR(at.z, 3.0f, 0.02f) << row.id;
+        EXPECT_NEAR(rot.y, row.targetYaw, 1e-4f) << row.id;
+        EXPECT_EQ(target.GetLockOnTarget(), nullptr) << row.id;
+        m_field.Exit();
+    }
+}
+
+TEST(CutinSoundHold, theCharactersSoundsArePausedOrStoppedById) {
+    const struct Row {
+        std::int32_t id;
+        bool pad;
+        CharaSoundHold hold;
+    } rows[] = {
+        {0, true, CharaSoundHold::kPause},         {16, false, CharaSoundHold::kPause},
+        {17, true, CharaSoundHold::kStop},         {19, false, CharaSoundHold::kStop},
+        {20, true, CharaSoundHold::kPause},        {45, true, CharaSoundHold::kPause},
+        {46, true, CharaSoundHold::kStopOrPause},  {46, false, CharaSoundHold::kPause},
+        {114, true, CharaSoundHold::kStopOrPause},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(CutinField::CharaSoundHoldOf(row.id, row.pad), row.hold) << row.id << " pad " << row.pad;
     }
 }
 
@@ -713,9 +773,10 @@ TEST(CutinInScene, theStageStepsItsFieldAndAQueuedRequestPassesThroughPhase15) {
         EXPECT_TRUE(field.RequestCutin(1, &caster));
         scene->Update(&host);
         EXPECT_EQ(scene->GetPhase(), PLAY_PHASE_CUTIN);
-        scene->Update(&host);
-        scene->Update(&host);
-        scene->Update(&host);
+        // Without a camera target the back camera makes no move: the request plays at once.
+        for (int frame = 0; frame < 60 && scene->GetPhase() == PLAY_PHASE_CUTIN; ++frame) {
+            scene->Update(&host);
+        }
         EXPECT_EQ(scene->GetPhase(), PLAY_PHASE_UPDATE);
         EXPECT_FALSE(field.HasCutinRequest());
         scene->Exit();

@@ -2,15 +2,19 @@
 // number with no stage update from the covered frame to the new field's set-up (nothing registered,
 // nothing drawn, no sync hand-over), the old stage files freed except for stage ids from 131; the same
 // stage number skips the rebuild; both orders of cut-in and change, as phases and on a caller's counter.
+// The area swap and the play-phase productions that leave play and come back to it share the fixture.
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Placement/PlacementFileId.h"
 #include "Game/Scene/StageFiles.h"
+#include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Task.h"
 #include "tests/support/IdleStageFiles.h"
 #include "tests/support/PlainMission.h"
+#include "tools/datakit/PlacementWriter.h"
 #include "tools/datakit/StageFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +30,8 @@ class ChangeFiles : public IdleStageFiles {
 public:
     bool IsLoadEnd() override { return busyPolls <= 0 || --busyPolls < 0; }
     void FreeData(FileId id) override { freed.push_back(id); }
+    void RequestLoad(FileId id, std::int32_t) override { requested.push_back(id); }
+    int Requested(FileId id) const { return static_cast<int>(std::count(requested.begin(), requested.end(), id)); }
     bool Freed(FileId id) const { return std::find(freed.begin(), freed.end(), id) != freed.end(); }
     const std::uint8_t* GetData(FileId id, std::uint64_t* size) override {
         const auto it = data.find(id);
@@ -34,6 +40,7 @@ public:
     }
     int busyPolls = 0;
     std::vector<FileId> freed;
+    std::vector<FileId> requested;
     std::map<FileId, std::vector<std::uint8_t>> data;
 };
 
@@ -182,6 +189,269 @@ TEST_F(StageChange, aQueuedCutinAfterTheChangeLeavesPlayForPhase17) {
     g_covering = true;
     EXPECT_GE(RunToPlay(20), 0);
     EXPECT_FALSE(m_scene->Work().cutinField.HasCutinAfterChangeBg());
+}
+
+// The area swap (phase 12): the mission's next area, behind a fade. A mission of two areas whose second
+// names `stage` and `leader` (none below 0).
+class AreaSwap : public StageChange {
+protected:
+    void BindTwoAreas(std::int16_t stage, std::int16_t leader) {
+        MissionInfo first = datakit::BlankMissionInfo();
+        first.clearKind = 2;
+        first.stage = 0;
+        MissionInfo second = first;
+        second.stage = stage;
+        second.chara[0] = leader;
+        m_block = datakit::MissionBlock({datakit::MissionData{{first, second}, {{0, 0}}, {{5, 0, 0, 0}}}});
+        ASSERT_TRUE(CMissionCtrl::BindBlock(0, m_block.data(), m_block.size()));
+        CMissionCtrl::SetMission(0);
+    }
+    // Runs the swap until play; the frames the stage updated while its rebuild flag was up.
+    int SwapToPlay(int cap, int* hiddenUpdates) {
+        *hiddenUpdates = 0;
+        m_scene->SetPhase(PLAY_PHASE_SWAP_AREA);
+        for (int frame = 0; frame < cap; ++frame) {
+            const int before = m_scene->updates;
+            const bool hidden = (m_scene->GetSceneFlags() & kSceneRebuilding) != 0;
+            m_scene->Update(&m_host);
+            // The step that lowers the flag updates once, with the sync back on.
+            if (hidden && (m_scene->GetSceneFlags() & kSceneRebuilding) != 0 && m_scene->updates != before) {
+                ++*hiddenUpdates;
+            }
+            if (m_scene->GetPhase() != PLAY_PHASE_SWAP_AREA) {
+                return frame;
+            }
+            // The fade covers the screen at once in the tests.
+            ScreenFade::GetFadeChannels().flags[0] |= ScreenFade::kFadeRaisingDone;
+        }
+        return -1;
+    }
+};
+
+TEST_F(AreaSwap, anExitOfTheAreaLeavesPlayForTheSwap) {
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    m_scene->Work().eventCtrl.SetFlags(kEvType23);
+    m_scene->Update(&m_host);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_SWAP_AREA);
+}
+
+TEST_F(AreaSwap, theSameStageNumberKeepsTheFieldAndMovesToTheNextArea) {
+    BindTwoAreas(0, -1);
+    int hidden = 0;
+    ASSERT_GE(SwapToPlay(60, &hidden), 0);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
+    EXPECT_EQ(hidden, 0) << "nothing updates while the area is rebuilt";
+    EXPECT_EQ(m_scene->GetStageIndex(), 1);
+    EXPECT_EQ(m_scene->GetAreaCount(), 1);
+    EXPECT_EQ(m_scene->Work().eventCtrl.GetStageIndex(), 1);
+    EXPECT_EQ(m_scene->Work().enemyCtrl.GetStageLinks().stageIndex, 1) << "beaten enemies mark area 1's records";
+    EXPECT_EQ(m_scene->Work().eventCtrl.GetFlags() & kEvType23, 0u);
+    EXPECT_EQ(GetPlayWork().stageNumber, 0);
+    EXPECT_FALSE(m_files.Freed(StageFileA(0))) << "the field stays";
+    EXPECT_TRUE(m_files.Freed(10395) && m_files.Freed(15646)) << "the cut-in sets go";
+    EXPECT_EQ(m_host.m_sync, 1);
+    EXPECT_EQ(m_scene->GetSceneFlags() & (kSceneRebuilding | kSceneStageChanged | kSceneLeaderChanged), 0u);
+}
+
+TEST_F(AreaSwap, anotherStageNumberMovesTheFieldBehindTheFade) {
+    BindTwoAreas(2, -1);
+    int hidden = 0;
+    ASSERT_GE(SwapToPlay(80, &hidden), 0);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
+    EXPECT_EQ(hidden, 0);
+    EXPECT_EQ(GetPlayWork().stageNumber, 2);
+    EXPECT_TRUE(m_files.Freed(StageFileA(0)) && m_files.Freed(StageFileC(0)));
+}
+
+TEST_F(AreaSwap, stageIdsFrom131KeepTheirFilesOnTheSwap) {
+    BindTwoAreas(3, -1);
+    GetPlayWork().stageId = 131;
+    int hidden = 0;
+    ASSERT_GE(SwapToPlay(80, &hidden), 0);
+    EXPECT_EQ(GetPlayWork().stageNumber, 3);
+    EXPECT_FALSE(m_files.Freed(StageFileA(0)));
+}
+
+TEST_F(AreaSwap, aNewLeaderRestartsPlayInPhaseTwo) {
+    BindTwoAreas(0, 5);
+    int hidden = 0;
+    ASSERT_GE(SwapToPlay(80, &hidden), 0);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_RESTART);
+    EXPECT_EQ(GetPlayWork().party[0], 5);
+    EXPECT_TRUE(m_files.Freed(568) && m_files.Freed(517)) << "the old leader's character files go";
+}
+
+// The productions of play: each leaves the hub and comes back to it.
+class WarningHud : public IActionHud {
+public:
+    void OpenBossWarning() override { ++opened; }
+    bool IsBossWarningDone() const override { return done; }
+    void CloseBossWarning() override { ++closed; }
+    int opened = 0;
+    int closed = 0;
+    bool done = false;
+};
+WarningHud* g_hud = nullptr;
+
+class PlayProduction : public StageChange {
+protected:
+    // The scene again, with the warning HUD, on a heap (1/64 of the program's) its placement lists use.
+    void RemakeWithHud() {
+        m_scene->Exit();
+        MemoryCtrl::Exit();
+        Vyxlib::InitMemoryTrack();
+        MemoryCtrl::SetSizeShift(6);
+        MemoryCtrl::Init();
+        ActionHudHooks hooks;
+        hooks.create = []() -> IActionHud* { return g_hud = new WarningHud; };
+        hooks.destroy = [](IActionHud* hud) { delete hud; };
+        SetActionHudHooks(hooks);
+        m_scene = std::make_unique<CountingScene>();
+        m_scene->SetStageFiles(&m_files);
+        m_scene->Init();
+    }
+    ~PlayProduction() override {
+        m_scene->Exit();
+        m_scene.reset();
+        m_scene = std::make_unique<CountingScene>();
+        m_scene->Init();
+        SetActionHudHooks({});
+        g_hud = nullptr;
+    }
+    void BindFlow(std::vector<MissionStoryRecord> story) {
+        MissionInfo info = datakit::BlankMissionInfo();
+        info.clearKind = 2;
+        m_block = datakit::MissionBlock({datakit::MissionData{{info}, {{0, 0}}, std::move(story)}});
+        ASSERT_TRUE(CMissionCtrl::BindBlock(0, m_block.data(), m_block.size()));
+        CMissionCtrl::SetMission(0);
+    }
+    int RunUntilPhaseLeaves(std::int32_t phase, int cap) {
+        for (int frame = 0; frame < cap; ++frame) {
+            m_scene->Update(&m_host);
+            if (m_scene->GetPhase() != phase) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(PlayProduction, aBossInTheAreaHoldsTheGroupUntilItsWarningHasPlayed) {
+    RemakeWithHud();
+    datakit::PlacementWriter writer;
+    datakit::EnemyPlacement boss;
+    boss.head.kind = 95;
+    writer.AddEnemy(0, 0, boss);
+    std::vector<std::uint8_t> file = writer.Build();
+    m_scene->Work().placement.Bind(PlacementFileId(0), file.data(), file.size());
+    ASSERT_EQ(m_scene->Work().placement.GetKindNum(0, 0), 1);
+    m_scene->SetPhase(PLAY_PHASE_GROUP_APPEAR);
+    for (int frame = 0; frame < 30; ++frame) {
+        m_scene->Update(&m_host);
+    }
+    ASSERT_NE(g_hud, nullptr);
+    EXPECT_EQ(g_hud->opened, 1);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_GROUP_APPEAR) << "the group waits for the warning";
+    g_hud->done = true;
+    EXPECT_GE(RunUntilPhaseLeaves(PLAY_PHASE_GROUP_APPEAR, 10), 0);
+    // No group trigger of the story value in the area: play goes on without a group.
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
+    EXPECT_EQ(g_hud->closed, 1);
+    m_scene->Work().placement.Release();
+}
+
+TEST_F(PlayProduction, anAreaWithoutABossBringsItsGroupWithoutTheWarning) {
+    RemakeWithHud();
+    m_scene->SetPhase(PLAY_PHASE_GROUP_APPEAR);
+    EXPECT_GE(RunUntilPhaseLeaves(PLAY_PHASE_GROUP_APPEAR, 10), 0);
+    EXPECT_EQ(g_hud->opened, 0);
+}
+
+struct InterludeCase {
+    const char* name;
+    std::vector<MissionStoryRecord> story;
+    std::int32_t phase;
+};
+const InterludeCase kInterludeCases[] = {
+    {"playAfter", {{2, 0, 0, 0}, {5, 0, 0, 0}}, PLAY_PHASE_UPDATE},
+    {"groupAfter", {{2, 0, 0, 0}, {6, 0, 0, 0}}, PLAY_PHASE_GROUP_APPEAR},
+};
+class PlayInterlude : public PlayProduction, public testing::WithParamInterface<InterludeCase> {};
+
+// The story interlude: behind the fade nothing updates, draws or hands over while the host runs the
+// story; once it is back the flow moves on.
+TEST_P(PlayInterlude, theStageWaitsHiddenForTheStoryAndGoesOnByTheNextEntry) {
+    BindFlow(GetParam().story);
+    m_scene->SetPhase(PLAY_PHASE_RELOAD_EFFECT);
+    int frames = 0;
+    while ((m_scene->GetSceneFlags() & kSceneStoryDue) == 0 && frames++ < 120) {
+        m_scene->Update(&m_host);
+        ScreenFade::GetFadeChannels().flags[0] |= ScreenFade::kFadeRaisingDone;
+    }
+    ASSERT_NE(m_scene->GetSceneFlags() & kSceneStoryDue, 0u) << "the host is asked for the story";
+    EXPECT_NE(m_scene->GetSceneFlags() & kSceneRebuilding, 0u);
+    EXPECT_EQ(m_host.m_sync, 0);
+    const int updates = m_scene->updates;
+    for (int frame = 0; frame < 5; ++frame) {
+        m_scene->Update(&m_host);
+    }
+    EXPECT_EQ(m_scene->updates, updates) << "the stage waits for the story";
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_RELOAD_EFFECT);
+    m_scene->SetSceneFlag(kSceneStoryDone);
+    EXPECT_GE(RunUntilPhaseLeaves(PLAY_PHASE_RELOAD_EFFECT, 10), 0);
+    EXPECT_EQ(m_scene->GetPhase(), GetParam().phase);
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 1);
+    EXPECT_EQ(m_scene->GetSceneFlags() & (kSceneRebuilding | kSceneStoryDue | kSceneStoryDone), 0u);
+    EXPECT_EQ(m_host.m_sync, 1);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, PlayInterlude, testing::ValuesIn(kInterludeCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A production armed again at its end waits for the talk's next countdown instead of playing again.
+TEST_F(PlayProduction, theCharacterProductionPlaysOncePerCountdown) {
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    GetPlayWork().charaProductionRequest = 1;
+    m_scene->Update(&m_host);
+    ASSERT_EQ(m_scene->GetPhase(), PLAY_PHASE_CHARA_PRODUCTION);
+    EXPECT_GE(RunUntilPhaseLeaves(PLAY_PHASE_CHARA_PRODUCTION, 20), 0);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
+    EXPECT_EQ(GetPlayWork().charaProductionRequest, 1) << "armed again";
+    for (int frame = 0; frame < 10; ++frame) {
+        m_scene->Update(&m_host);
+        EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE) << frame;
+    }
+}
+
+TEST_F(PlayProduction, theNextEntrysStageFilesLoadAheadOnlyForAnotherStageNumber) {
+    MissionInfo first = datakit::BlankMissionInfo();
+    first.clearKind = 2;
+    MissionInfo second = first;
+    second.stage = 4;
+    m_block = datakit::MissionBlock({datakit::MissionData{{first, second}, {{0, 0}}, {{5, 0, 0, 0}}}});
+    ASSERT_TRUE(CMissionCtrl::BindBlock(0, m_block.data(), m_block.size()));
+    CMissionCtrl::SetMission(0);
+    m_scene->PreloadNextStage();
+    EXPECT_EQ(m_files.Requested(StageFileA(4)) + m_files.Requested(StageFileC(4)), 2);
+    second.stage = 0;
+    m_block = datakit::MissionBlock({datakit::MissionData{{first, second}, {{0, 0}}, {{5, 0, 0, 0}}}});
+    ASSERT_TRUE(CMissionCtrl::BindBlock(0, m_block.data(), m_block.size()));
+    CMissionCtrl::SetMission(0);
+    m_scene->PreloadNextStage();
+    EXPECT_EQ(m_files.Requested(StageFileA(0)), 0) << "the shown stage is not asked again";
+}
+
+// A type-28 event in play loads the next entry's sets in the background, once.
+TEST_F(PlayProduction, aType28EventLoadsTheNextEntrysSetsOnce) {
+    BindFlow({{5, 0, 0, 0}, {6, 0, 0, 0}});
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    m_scene->Work().eventCtrl.SetFlags(kEvType28);
+    m_files.busyPolls = 100;
+    m_scene->Update(&m_host);
+    EXPECT_EQ(m_scene->Work().eventCtrl.GetFlags() & kEvType28, 0u);
+    EXPECT_NE(m_scene->GetSceneFlags() & kSceneCharaSetLoading, 0u) << "the sets load in the background";
+    m_files.busyPolls = 0;
+    m_scene->Update(&m_host);
+    EXPECT_EQ(m_scene->GetSceneFlags() & kSceneCharaSetLoading, 0u) << "cleared once the load is idle";
 }
 
 } // namespace
