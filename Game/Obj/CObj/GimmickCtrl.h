@@ -4,6 +4,7 @@
 // statue with its ball and explosion, and three optional strategies. Update runs on the update worker,
 // Sync on the main thread while both workers wait; one instance is published while it lives.
 
+#include "Game/Obj/CObj/BrassiereFlag.h"
 #include "Game/Obj/CObj/EasyCast.h"
 #include "Game/Obj/CObj/FieldObjCtrl.h"
 #include "Game/Obj/Item/ItemGimmicks.h"
@@ -130,6 +131,9 @@ public:
     void NotifyCreateScapegoatBall(CItem* ball) override;
     void NotifyGetScapegoatBall(CActCast* holder) override;
     CActCast* GetScapegoatBallHolder() const override { return m_ballHolder; }
+    void ReleaseFlagHolder(const CActCast* holder) override { m_flag.ClearHolder(holder); }
+    // The stage's one flag (the flag battle's); nothing in the shipped modes holds it.
+    CBrassiereFlag& GetFlag() { return m_flag; }
     void CheckScapegoatBall(float change);
     void SetStatue(CBreakableObject* statue) { m_statue = statue; }
     bool IsScapegoatBallPresent() const override { return m_ballPresent != 0; }
@@ -175,6 +179,7 @@ private:
     std::uint8_t m_ballPresent = 0;
     std::uint8_t m_specialPresent = 0;
     std::uint8_t m_flagActive = 0;
+    CBrassiereFlag m_flag;
     ev_util::CEasyCast m_props[kPropCount];
     ThrowPants m_throw{this};
     ReplaceObjects m_replace{this};

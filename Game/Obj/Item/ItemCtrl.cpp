@@ -523,6 +523,9 @@ void CItemCtrl::StateGetItem(CItem& item) {
             }
         }
     }
+    if (IItemGimmicks* gimmick = GetItemGimmicks()) {
+        gimmick->ReleaseFlagHolder(&item);
+    }
     // Freed at the end of the item's update: another job's Appear may take it at once.
     item.m_release = 1;
 }

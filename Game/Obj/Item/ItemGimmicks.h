@@ -14,6 +14,8 @@ public:
     virtual void NotifyCreateScapegoatBall(CItem* ball) = 0;
     virtual void NotifyGetScapegoatBall(CActCast* holder) = 0;
     virtual CActCast* GetScapegoatBallHolder() const = 0;
+    // An item that ended lets the stage's flag go when it held it.
+    virtual void ReleaseFlagHolder(const CActCast* holder) = 0;
 };
 
 // Any thread; null while no gimmick control lives.

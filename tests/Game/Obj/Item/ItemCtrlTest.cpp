@@ -111,6 +111,38 @@ TEST_F(Items, aTouchOfTheLocalPlayerAttractsThenTakesTheItemAndHeals) {
     EXPECT_EQ(item.GetPhase(), kItemFree);
 }
 
+// Notes which casts an ended item let the stage's flag go from.
+struct FlagWatch : IItemGimmicks {
+    bool IsScapegoatBallPresent() const override { return false; }
+    bool IsSpecialItemPresent() const override { return false; }
+    void NotifyCreateScapegoatBall(CItem*) override {}
+    void NotifyGetScapegoatBall(CActCast*) override {}
+    CActCast* GetScapegoatBallHolder() const override { return nullptr; }
+    void ReleaseFlagHolder(const CActCast* holder) override { released.push_back(holder); }
+    std::vector<const CActCast*> released;
+};
+
+TEST_F(Items, anItemsEndLetsTheStagesFlagGoFromTheItem) {
+    FlagWatch watch;
+    SetItemGimmicks(&watch);
+    const std::int32_t index = m_ctrl->Appear(Record(0, 1), 0, -1, 1);
+    ASSERT_GE(index, 0);
+    CItem& item = m_ctrl->GetItem(index);
+    m_player->SetPos(Vector4{5.0f, 0.0f, 0.0f, 1.0f});
+    StepFrames(item, 31);
+    item.Damage(m_player.get());
+    for (int i = 0; i < 200; ++i) {
+        item.Update(0, 1.0f, nullptr);
+    }
+    item.Damage(m_player.get());
+    ASSERT_EQ(item.GetPhase(), kItemTaken);
+    Step(item);
+    EXPECT_TRUE(watch.released.empty()) << "not before the item's end";
+    Step(item);
+    EXPECT_EQ(watch.released, std::vector<const CActCast*>{&item});
+    ClearItemGimmicks(&watch);
+}
+
 // A pad-controlled picker that notes the voices it is asked for.
 class VoicedPicker : public CActPlayable {
 public:
