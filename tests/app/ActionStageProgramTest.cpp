@@ -757,7 +757,6 @@ TEST_F(GroupFlowProgram, theGoalBringsTheFlowsNextGroupAndThePartyToTheGroupStar
     const std::int32_t before = enemies->GetAliveEnemyNum();
     const auto inGoal = [leader] { leader->SetPos(Vector4{0.0f, 0.0f, 0.0f, 1.0f}); };
     ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 9", inGoal), 0) << log.Text();
-    ASSERT_GE(RunUntil(log, "CGameActionScene: the groups of story value 1 come in"), 0) << log.Text();
     // Between frames both workers wait.
     auto* scene = dynamic_cast<CGameActionScene*>(sMsnWrk.stage);
     ASSERT_NE(scene, nullptr);
@@ -771,8 +770,7 @@ TEST_F(GroupFlowProgram, theGoalBringsTheFlowsNextGroupAndThePartyToTheGroupStar
         return false;
     };
     ASSERT_TRUE(runToPhase(PLAY_PHASE_EVENT_START)) << log.Text();
-    ExpectInOrder(log, {"CGameActionScene::SetPhase 9", "CGameActionScene::SetPhase 10",
-                        "CGameActionScene: the groups of story value 1 come in", "CGameActionScene::SetPhase 3"});
+    ExpectInOrder(log, {"CGameActionScene::SetPhase 9", "CGameActionScene::SetPhase 10", "CGameActionScene::SetPhase 3"});
     Vector4 at;
     leader->GetPos(&at);
     EXPECT_LT(std::abs(at.x - sampledata::kGroupStartX) + std::abs(at.z - sampledata::kGroupStartZ), 1.0f)

@@ -189,9 +189,8 @@ TEST_F(StoryInterludeProgram, theInterludeTalksOverTheStageAndPlayGoesOnWithoutA
 }
 
 // The interlude as play reaches it: the stage's phase stops drawing it and lets its effects go, the host
-// runs the story, and once it is back the effects load again and the next record (a group's entrance)
-// plays before play goes on.
-TEST_F(StoryInterludeProgram, theInterludePhaseHidesTheStageForTheStoryThenTheNextGroupComesIn) {
+// runs the story, and once it is back the effects load again and the flow's next record (play) goes on.
+TEST_F(StoryInterludeProgram, theInterludePhaseHidesTheStageForTheStoryThenTheFlowsNextRecordPlays) {
     CGameActionScene* stage = StartPlay();
     ASSERT_NE(stage, nullptr) << Log();
     const std::size_t from = Log().size();
@@ -204,8 +203,7 @@ TEST_F(StoryInterludeProgram, theInterludePhaseHidesTheStageForTheStoryThenTheNe
     ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] {
         return LoggedAfter("CTaskAdventure: mode 9 -> 11\n", from);
     })) << Log().substr(from);
-    ASSERT_TRUE(RunUntil([&] { return LoggedAfter("CGameActionScene::SetPhase 10 SceneGroupAppear", from); }))
-        << Log().substr(from);
+    ASSERT_TRUE(RunUntil([&] { return LoggedAfter("CGameActionScene::SetPhase 5 ", from); })) << Log().substr(from);
     EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 2) << "the flow moved past the interlude";
     EXPECT_EQ(stage->GetSceneFlags() & (kSceneRebuilding | kSceneStoryDue | kSceneStoryDone), 0u);
     EXPECT_EQ(CEffectCtrl::GetActive(), &stage->Work().effectCtrl);
