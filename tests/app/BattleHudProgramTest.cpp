@@ -286,15 +286,8 @@ TEST_F(BattleHudStageFight, gaugesLockOnAndTheBossGaugeFollowTheStagesFight) {
     int frame = 0;
     int mostGauges = 0;
     for (; frame < 900; ++frame) {
-        Vector4 at;
-        leader->GetPos(&at);
-        const CActCharacter* enemy = valkor::test::NearestEnemy(at);
-        Vector4 to;
-        if (enemy != nullptr) {
-            enemy->GetPos(&to);
-        }
         mostGauges = std::max(mostGauges, hud->ActionUi().EnemyGauge().GetDrawCount());
-        if (enemy != nullptr && m_pad.WalkTo(at, to, 4.0f)) {
+        if (m_pad.WalkToNearestEnemy(*leader, 4.0f)) {
             break;
         }
         Frame();

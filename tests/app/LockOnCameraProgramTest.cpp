@@ -107,14 +107,7 @@ TEST_F(LockOnCameraProgram, theRightTriggerLocksOnAndTheCameraFramesTheFightUnti
     ASSERT_NE(leader, nullptr);
     int frame = 0;
     for (; frame < 900; ++frame) {
-        Vector4 at;
-        leader->GetPos(&at);
-        const CActCharacter* enemy = valkor::test::NearestEnemy(at);
-        Vector4 to;
-        if (enemy != nullptr) {
-            enemy->GetPos(&to);
-        }
-        if (enemy != nullptr && m_pad.WalkTo(at, to, 4.0f)) {
+        if (m_pad.WalkToNearestEnemy(*leader, 4.0f)) {
             break;
         }
         Frame();

@@ -145,6 +145,19 @@ public:
         m_state.thumbLY = static_cast<std::int16_t>(std::cos(angle) * 32000.0f);
         return false;
     }
+    // Walks `leader` towards the nearest enemy that still stands; true once within `reach`, false (the
+    // script's pad left as it is) while there is none.
+    bool WalkToNearestEnemy(const CActCharacter& leader, float reach) {
+        Vector4 at;
+        leader.GetPos(&at);
+        const CActCharacter* enemy = NearestEnemy(at);
+        if (enemy == nullptr) {
+            return false;
+        }
+        Vector4 to;
+        enemy->GetPos(&to);
+        return WalkTo(at, to, reach);
+    }
     // X on every other frame: each press asks for the combo's next attack.
     void Attack(int step) {
         m_state = {};
