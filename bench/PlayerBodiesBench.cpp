@@ -110,30 +110,51 @@ void HoldLying(const std::vector<CActPlayable*>& bodies) {
     }
 }
 
-void MeasureFrames(benchmark::State& state, const std::vector<CActPlayable*>& bodies) {
+// One timed span a measured frame, the lying held before it and `after` run outside it: the span's
+// seconds and allocations per frame.
+struct Span {
     double seconds = 0.0;
+    double news = 0.0;
+};
+template <class Timed, class After>
+Span TimeSpans(benchmark::State& state, const std::vector<CActPlayable*>& bodies, Timed&& timed,
+               After&& after) {
+    Span total;
     std::uint64_t news = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
         HoldLying(bodies);
         const bench::CAllocationSpan span;
         const auto t0 = std::chrono::steady_clock::now();
-        RunFrame(false);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        timed();
+        total.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         news += span.News();
         ++frames;
+        after();
     }
     const auto n = static_cast<double>(frames > 0 ? frames : 1);
-    state.counters["frameMs"] = seconds * 1000.0 / n;
-    state.counters["frameOfBudget"] = seconds * 1000.0 / n / kFrameBudgetMs;
-    state.counters["news/frame"] = static_cast<double>(news) / n;
-    state.counters["players"] = Players();
-    state.counters["bodyEnemies"] = static_cast<double>(bodies.size());
+    total.seconds /= n;
+    total.news = static_cast<double>(news) / n;
+    return total;
+}
+
+std::int32_t CountLying(const std::vector<CActPlayable*>& bodies) {
     std::int32_t lying = 0;
     for (const CActPlayable* c : bodies) {
         lying += c->IsAction(kActDamage, 55) ? 1 : 0;
     }
-    state.counters["lying"] = lying;
+    return lying;
+}
+
+void MeasureFrames(benchmark::State& state, const std::vector<CActPlayable*>& bodies) {
+    const Span span = TimeSpans(
+        state, bodies, [] { RunFrame(false); }, [] {});
+    state.counters["frameMs"] = span.seconds * 1000.0;
+    state.counters["frameOfBudget"] = span.seconds * 1000.0 / kFrameBudgetMs;
+    state.counters["news/frame"] = span.news;
+    state.counters["players"] = Players();
+    state.counters["bodyEnemies"] = static_cast<double>(bodies.size());
+    state.counters["lying"] = CountLying(bodies);
 }
 
 // The enemies of a player's body lent around the leader, then a settling second.
@@ -149,7 +170,8 @@ std::vector<CActPlayable*> LendBodies() {
         enemies->Appear(record, 1, false);
         RunFrame(false);
     }
-    for (int frame = 0; frame < 300 && BodyEnemies().size() < static_cast<std::size_t>(kBodyEnemies); ++frame) {
+    for (int frame = 0; frame < 300 && BodyEnemies().size() < static_cast<std::size_t>(kBodyEnemies);
+         ++frame) {
         RunFrame(false);
     }
     std::vector<CActPlayable*> bodies = BodyEnemies();
@@ -167,10 +189,16 @@ void BM_PlayerBodiesFrame(benchmark::State& state) {
         state.SkipWithError("the program did not reach play");
         return;
     }
-    const std::vector<CActPlayable*> bodies = state.range(0) == 1 ? LendBodies() : std::vector<CActPlayable*>{};
+    const std::vector<CActPlayable*> bodies =
+        state.range(0) == 1 ? LendBodies() : std::vector<CActPlayable*>{};
     MeasureFrames(state, bodies);
 }
-BENCHMARK(BM_PlayerBodiesFrame)->Arg(0)->Arg(1)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayerBodiesFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Every player body's Update and Sync in a row on one thread between frames (the registry spreads the
 // updates over its workers, so this is the work a frame holds, not its wall time), heads and eyes
@@ -188,32 +216,20 @@ void BM_PlayerBodiesUpdateSync(benchmark::State& state) {
             all.push_back(p);
         }
     }
-    double seconds = 0.0;
-    std::uint64_t news = 0;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        HoldLying(all);
-        const bench::CAllocationSpan span;
-        const auto t0 = std::chrono::steady_clock::now();
-        for (CActPlayable* c : all) {
-            c->Update(0, 1.0f, nullptr);
-            c->Sync();
-        }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        news += span.News();
-        ++frames;
-        RunFrame(false);
-    }
-    const auto n = static_cast<double>(frames > 0 ? frames : 1);
+    const Span span = TimeSpans(
+        state, all,
+        [&] {
+            for (CActPlayable* c : all) {
+                c->Update(0, 1.0f, nullptr);
+                c->Sync();
+            }
+        },
+        [] { RunFrame(false); });
     state.counters["bodies"] = static_cast<double>(all.size());
-    state.counters["bodiesUs"] = seconds * 1.0e6 / n;
-    state.counters["bodiesOfBudget"] = seconds * 1000.0 / n / kFrameBudgetMs;
-    state.counters["news/frame"] = static_cast<double>(news) / n;
-    std::int32_t lying = 0;
-    for (const CActPlayable* c : all) {
-        lying += c->IsAction(kActDamage, 55) ? 1 : 0;
-    }
-    state.counters["lying"] = lying;
+    state.counters["bodiesUs"] = span.seconds * 1.0e6;
+    state.counters["bodiesOfBudget"] = span.seconds * 1000.0 / kFrameBudgetMs;
+    state.counters["news/frame"] = span.news;
+    state.counters["lying"] = CountLying(all);
 }
 BENCHMARK(BM_PlayerBodiesUpdateSync)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
