@@ -354,7 +354,6 @@ public:
     const char* Name() const override { return "wait_ui"; }
     flow_base* Update() override {
         IFlowStage& stage = Producer().Stage();
-        m_timer += stage.FrameFactor();
         if (CActCharacter* boss = Producer().Current()) {
             stage.CreateEffect("pl00_art03_out", PosOf(boss), {1.35f, 0.55f, 0.35f, 1.0f}, kOne);
         }
@@ -365,7 +364,6 @@ public:
 
 private:
     EffectHandle m_start = -1;
-    float m_timer = 0.0f;
 };
 
 class wait_production : public flow_base {
