@@ -381,6 +381,26 @@ void CNovelText::LocateTerms() {
         platform::os::DebugPrint("CNovelText: %d glossary terms, a page holds %d\n", count, kMaxTerms);
     }
     RankTerms(m_termPos, m_termFound, m_termOrder);
+    m_placedShownBytes = 0;
+}
+
+void CNovelText::PlaceRevealedTerms() {
+    if (m_termFound == 0 || m_host == nullptr || m_shown.size() == m_placedShownBytes) {
+        return;
+    }
+    m_placedShownBytes = m_shown.size();
+    const std::int32_t align = m_align == 1 ? 2 : m_align == 2 ? 1 : 0;
+    for (std::int32_t i = 0; i < m_termFound; ++i) {
+        AdvTermPos& t = m_termPos[i];
+        float x = 0.0f;
+        float y = 0.0f;
+        // A term on the line mode's current line keeps the page's place.
+        if (t.end <= m_pos &&
+            m_host->FindText(m_shown.c_str(), t.text, LeftEdge(), m_host->LineHeight(), align, &x, &y)) {
+            t.x = x;
+            t.y = y;
+        }
+    }
 }
 
 void CNovelText::StepTermList(const Input& input) {
@@ -571,6 +591,7 @@ void CNovelText::Update(float frameFactor, const Input& input, std::uint64_t* fl
         *flags |= CAdvLayout::kPageFinished;
         break;
     }
+    PlaceRevealedTerms();
 }
 
 void CNovelText::Clear(std::uint64_t* flags) {

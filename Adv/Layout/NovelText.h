@@ -112,6 +112,9 @@ private:
     bool AdvanceRequested(const Input& input) const;
     // Sync walk (the fonts are idle then): finds each term in the page as the draw lays it out.
     void LocateTerms();
+    // Sync walk: the revealed terms follow the shown text (a centred or right-aligned line moves as it
+    // grows).
+    void PlaceRevealedTerms();
     void StepTermList(const Input& input);
     void AutoToggle(const Input& input, std::uint64_t* flags);
 
@@ -141,6 +144,7 @@ private:
     std::int16_t m_termCursor = 0;
     std::int16_t m_termChosen = -1;
     bool m_termsPending = false;
+    std::size_t m_placedShownBytes = 0;
     float m_iconPos[2][2] = {};
     std::int32_t m_bgmHandle = -1;
     std::int32_t m_voiceHandle = -1;

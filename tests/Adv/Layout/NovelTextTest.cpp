@@ -25,8 +25,9 @@ struct FakeHost : CNovelText::Host {
         return 10.0f * static_cast<float>(std::string(text).size());
     }
     float LineHeight() override { return 40.0f; }
-    // 10 pixels a byte along a line, 40 a line; records the text it was asked to lay out.
-    bool FindText(const char* text, const char* search, float x, float y, std::int32_t, float* outX,
+    // 10 pixels a byte along a line, 40 a line, a centred line (code 2) half its width left of x; records
+    // the text it was asked to lay out.
+    bool FindText(const char* text, const char* search, float x, float y, std::int32_t align, float* outX,
                   float* outY) override {
         laidOut = text;
         const std::string page = text;
@@ -36,7 +37,11 @@ struct FakeHost : CNovelText::Host {
         }
         const std::size_t lineStart = page.rfind('\n', at);
         const std::size_t column = lineStart == std::string::npos ? at : at - lineStart - 1;
-        *outX = x + 10.0f * static_cast<float>(column);
+        const std::size_t lineEnd = page.find('\n', at);
+        const std::size_t lineBegin = lineStart == std::string::npos ? 0 : lineStart + 1;
+        const float width =
+            10.0f * static_cast<float>((lineEnd == std::string::npos ? page.size() : lineEnd) - lineBegin);
+        *outX = x - (align == 2 ? width * 0.5f : 0.0f) + 10.0f * static_cast<float>(column);
         *outY = y + 40.0f * static_cast<float>(
                                 std::count(page.begin(), page.begin() + static_cast<long>(at), '\n'));
         return true;
@@ -206,8 +211,9 @@ TEST_F(NovelTerms, termsAreFoundWhereTheShownPageLaysThemOutAndRankedInReadingOr
         float column, line;
         std::int32_t end;
     };
-    // The centred page starts at 960; ends count the page's own bytes, tags and markers included.
-    const Want want[] = {{"Moon", 4, 1, 31}, {"Sword", 2, 0, 13}, {"Sun", 10, 1, 36}};
+    // The centred page's lines (11 and 13 bytes) stand half their width left of 960; ends count the
+    // page's own bytes, tags and markers included.
+    const Want want[] = {{"Moon", 4 - 6.5f, 1, 31}, {"Sword", 2 - 5.5f, 0, 13}, {"Sun", 10 - 6.5f, 1, 36}};
     for (std::int32_t i = 0; i < 3; ++i) {
         const AdvTermPos& t = m_novel.GetTerm(i);
         EXPECT_STREQ(t.text, want[i].text);
@@ -215,6 +221,15 @@ TEST_F(NovelTerms, termsAreFoundWhereTheShownPageLaysThemOutAndRankedInReadingOr
         EXPECT_FLOAT_EQ(t.y, 40.0f + 40.0f * want[i].line) << t.text;
         EXPECT_EQ(t.end, want[i].end) << t.text;
     }
+}
+
+TEST_F(NovelTerms, aRevealedTermFollowsItsCentredLineAsTheLineGrows) {
+    Start(kTermPage, &m_terms);
+    m_flags |= CAdvLayout::kBackdrop;
+    ASSERT_GT(RunUntil(3, 200), 0);
+    // Shown: "A Sword", 7 bytes centred; the whole first line would have put it 20 pixels further left.
+    ASSERT_EQ(m_novel.GetShown(), "A Sword");
+    EXPECT_FLOAT_EQ(m_novel.GetTerm(1).x, 960.0f - 35.0f + 20.0f);
 }
 
 TEST_F(NovelTerms, twoEntriesAtOnePlaceCountOnce) {
