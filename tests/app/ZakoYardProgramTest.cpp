@@ -225,6 +225,40 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
     const Vector4 rider = at(leader);
     EXPECT_LT(std::fabs(rider.x - moved.x) + std::fabs(rider.z - moved.z), 1.0f) << "the rider goes with it";
 
+    // A dashes it, its rider in a dash pose; B takes off, the rider in a jump pose.
+    const auto riderPose = [leader](std::int32_t low, std::int32_t high) {
+        return leader->GetActKind() == kActStand && leader->GetActNo() >= low && leader->GetActNo() <= high;
+    };
+    bool dashed = false;
+    bool dashPose = false;
+    for (frame = 0; frame < 40 && !dashPose; ++frame) {
+        m_pad.Press(dashed ? 0 : platform::input::kXInputA, frame);
+        Frame();
+        dashed = dashed || ride->IsDashing();
+        dashPose = dashPose || riderPose(7, 10);
+    }
+    EXPECT_TRUE(dashed) << "A dashes the mounted ride";
+    EXPECT_TRUE(dashPose) << "the rider takes a dash pose, now " << leader->GetActKind() << "," << leader->GetActNo();
+    for (frame = 0; frame < 180 && ride->IsDashing(); ++frame) {
+        m_pad.Press(0, frame);
+        Frame();
+    }
+    EXPECT_FALSE(ride->IsDashing()) << "the dash ends";
+    bool jumped = false;
+    bool jumpPose = false;
+    for (frame = 0; frame < 40 && !jumpPose; ++frame) {
+        m_pad.Press(jumped ? 0 : platform::input::kXInputB, frame);
+        Frame();
+        jumped = jumped || ride->GetActKind() == kActJump;
+        jumpPose = jumpPose || riderPose(11, 15);
+    }
+    EXPECT_TRUE(jumped) << "B makes the mounted ride jump";
+    EXPECT_TRUE(jumpPose) << "the rider takes a jump pose, now " << leader->GetActKind() << "," << leader->GetActNo();
+    for (frame = 0; frame < 240 && ride->GetActKind() == kActJump; ++frame) {
+        m_pad.Press(0, frame);
+        Frame();
+    }
+
     bool attacked = false;
     for (frame = 0; frame < 60 && !attacked; ++frame) {
         m_pad.Attack(frame);
