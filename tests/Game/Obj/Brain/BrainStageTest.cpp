@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <cmath>
 #include <vector>
@@ -332,6 +333,10 @@ SkirmishResult RunSkirmishApart(int frames) {
 
 TEST(BrainSkirmish, threeRunsOfTheSameSkirmishMatchFrameForFrame) {
     constexpr int kFrames = 3600;
+    // Every 600th update of the fixed-seed skirmish: a change of what the brains or their characters do
+    // shows here first. Refresh them only for an intended change of behaviour.
+    constexpr std::uint64_t kGolden[] = {0x7bc5f920685b3be8ull, 0xbfde7e1ba6352029ull, 0x99039f65261b27a5ull,
+                                         0x85f62a93bb51ad06ull, 0x181ebe29c98f1d60ull};
     std::vector<std::uint64_t> first;
     for (int run = 0; run < 3; ++run) {
         const SkirmishResult r = RunSkirmishApart(kFrames);
@@ -346,6 +351,11 @@ TEST(BrainSkirmish, threeRunsOfTheSameSkirmishMatchFrameForFrame) {
         EXPECT_NE(r.states & (1ull << AI_STATE_ATTACK), 0u);
         EXPECT_NE(r.states & (1ull << AI_STATE_MOVE_SHORT), 0u);
         if (run == 0) {
+            for (std::size_t k = 0; k < std::size(kGolden); ++k) {
+                const std::size_t at = 599 + 600 * k;
+                ASSERT_LT(at, r.hashes.size());
+                EXPECT_EQ(r.hashes[at], kGolden[k]) << "update " << at;
+            }
             first = r.hashes;
             continue;
         }
