@@ -6,6 +6,7 @@
 // while the group enemies turn their heads toward the leader, push the carrier by their own rule and their
 // brains see the follow camera.
 #include "Engine/Effect/EffectCtrl.h"
+#include "Game/Obj/ActCast/CastCamera.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Obj/Zako/FestivalZako.h"
@@ -203,6 +204,8 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
     EXPECT_EQ(ride->GetTeam(), leader->GetTeam());
     EXPECT_EQ(leader->GetBrain(), nullptr);
     EXPECT_TRUE(ride->IsPadBrain()) << "the leader's pad drives the ride";
+    ASSERT_NE(GetCastCamera(), nullptr);
+    EXPECT_EQ(GetCastCamera()->GetFollowedCast(), ride) << "the play cameras follow the ride";
     Frame();
     const Matrix44 seat = ride->GetSeatMatrix();
     const Vector4 seated = at(leader);

@@ -4,6 +4,7 @@
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
+#include "Game/Obj/ActCast/CastCamera.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/BulletSink.h"
 #include "Game/Obj/Zako/ZakoPoolKind.h"
@@ -346,6 +347,10 @@ void CActRide::ApplyMount(CActCharacter* rider) {
     if (rider->IsPadBrain()) {
         rider->SetLockOnTarget(nullptr);
         SetLockOnTarget(nullptr);
+        // The play cameras follow the ride while the pad drives it.
+        if (ICastCamera* cameras = GetCastCamera()) {
+            cameras->FollowCast(this);
+        }
     }
     SetBrain(rider->GetActiveBrain());
     rider->ClearBrain();
@@ -365,6 +370,9 @@ void CActRide::ApplyMount(CActCharacter* rider) {
 void CActRide::ApplyDismount() {
     if (m_pRider != nullptr) {
         CActCharacter* rider = m_pRider;
+        if (ICastCamera* cameras = GetCastCamera(); cameras != nullptr && IsPadBrain()) {
+            cameras->FollowCast(rider);
+        }
         rider->SetBrainPtr(m_pBrain);
         ClearBrain();
         if (rider->GetActKind() != kActDamage) {

@@ -3,6 +3,7 @@
 // warning and the turn factor.
 #include "Game/Obj/Zako/Ride.h"
 
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
@@ -280,6 +281,28 @@ protected:
         ride.Sync();
     }
 };
+
+TEST_F(RideFixture, thePlayCamerasFollowAPadDrivenRideAndGoBackToItsRiderAtTheDismount) {
+    Vyxlib::CCamera camera;
+    camera.Init();
+    CCameraCtrl cameras;
+    cameras.Init();
+    cameras.m_pCamera = &camera;
+    cameras.SetTarget(static_cast<const CActCast*>(&rider));
+    rider.SetBrainPtr(&padBrain);
+    MountNow();
+    EXPECT_EQ(cameras.GetFollowedCast(), &ride);
+    ride.Dismount();
+    ride.Sync();
+    EXPECT_EQ(cameras.GetFollowedCast(), &rider);
+    // An enemy's brain on the ride leaves the cameras alone.
+    rider.SetBrainPtr(&riderBrain);
+    MountNow();
+    EXPECT_EQ(cameras.GetFollowedCast(), &rider);
+    ride.Dismount();
+    ride.Sync();
+    cameras.Exit();
+}
 
 struct RiderPoseCase {
     const char* name;
