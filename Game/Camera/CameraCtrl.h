@@ -97,7 +97,6 @@ public:
 
     // What the casts ask (ICastCamera): the followed cast, the current camera's view, their impact.
     const CCast* GetFollowedCast() const override { return m_pTarget; }
-    void FollowCast(const CActCast* cast) override { SetTarget(cast); }
     bool GetCurrentView(Vector4* eye, Vector4* target) const override;
     void StartCastImpact(float strength) override;
 

@@ -6,7 +6,6 @@
 // while the group enemies turn their heads toward the leader, push the carrier by their own rule and their
 // brains see the follow camera.
 #include "Engine/Effect/EffectCtrl.h"
-#include "Game/Obj/ActCast/CastCamera.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Obj/Zako/FestivalZako.h"
@@ -204,8 +203,6 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
     EXPECT_EQ(ride->GetTeam(), leader->GetTeam());
     EXPECT_EQ(leader->GetBrain(), nullptr);
     EXPECT_TRUE(ride->IsPadBrain()) << "the leader's pad drives the ride";
-    ASSERT_NE(GetCastCamera(), nullptr);
-    EXPECT_EQ(GetCastCamera()->GetFollowedCast(), ride) << "the play cameras follow the ride";
     Frame();
     const Matrix44 seat = ride->GetSeatMatrix();
     const Vector4 seated = at(leader);
@@ -226,7 +223,10 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
     EXPECT_GT(dx * dx + dz * dz, 1.0f) << "the ride moves under the stick";
     EXPECT_EQ(ride->GetRider(), leader);
     const Vector4 rider = at(leader);
-    EXPECT_LT(std::fabs(rider.x - moved.x) + std::fabs(rider.z - moved.z), 1.0f) << "the rider goes with it";
+    EXPECT_LT(std::fabs(rider.x - moved.x) + std::fabs(rider.z - moved.z), 1.0f)
+        << "the rider goes with it: rider " << rider.x << "," << rider.y << "," << rider.z << " ride " << moved.x << ","
+        << moved.y << "," << moved.z << " start " << start.x << "," << start.z << " ride action " << ride->GetActKind()
+        << "," << ride->GetActNo();
 
     // A dashes it, its rider in a dash pose; B takes off, the rider in a jump pose.
     const auto riderPose = [leader](std::int32_t low, std::int32_t high) {

@@ -6,7 +6,6 @@
 #include "Source_Dx11/System/Vector4.h"
 
 class CCast;
-class CActCast;
 
 class ICastCamera {
 public:
@@ -17,8 +16,6 @@ public:
     virtual void RequestShake(float strength, float time) = 0;
     // Eases the camera to `strength` unless impacts are off or a stronger one is still running.
     virtual void StartCastImpact(float strength) = 0;
-    // The play cameras follow `cast` from now on (a ride while the pad drives it, then its rider).
-    virtual void FollowCast(const CActCast* /*cast*/) {}
 };
 
 // Null outside a scene's camera Init .. Exit.

@@ -4,16 +4,17 @@
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
-#include "Game/Obj/ActCast/CastCamera.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/BulletSink.h"
 #include "Game/Obj/Zako/ZakoPoolKind.h"
 #include "Game/Sound/CriSound.h"
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -26,6 +27,9 @@ constexpr std::int32_t kRiderDashPose = 7;  // 7..10 for the dashes (1, 0..3)
 constexpr std::int32_t kRiderJumpPose = 11; // 11..15 for the jumps (6, 0..4)
 constexpr std::int32_t kRiderFirePose = 17;
 constexpr std::int32_t kHoverNumber = 2;
+constexpr float kAimPitchLow = -kPi * 0.5f;
+constexpr float kAimPitchHigh = 0.8975979f;
+constexpr float kAimReach = 100.0f;
 constexpr float kRideWarnFrames = 300.0f;
 constexpr std::uint32_t kRiderFlag = 2;
 constexpr const char* kSmokeNames[3] = {"zako_19_damage00", "zako_19_damage01", "zako_19_damage02"};
@@ -74,6 +78,8 @@ std::int32_t CActRide::ResetData() {
     m_wasTransformed = m_isFirePose = 0;
     m_netRecord = {};
     m_pNetRecord = nullptr;
+    m_aimPitch = 0.0f;
+    m_aimOn = m_aimSet = 0;
     m_isNetMode6 = 0;
     m_pRider = m_pLastRider = nullptr;
     m_riderFlags = 0;
@@ -347,10 +353,6 @@ void CActRide::ApplyMount(CActCharacter* rider) {
     if (rider->IsPadBrain()) {
         rider->SetLockOnTarget(nullptr);
         SetLockOnTarget(nullptr);
-        // The play cameras follow the ride while the pad drives it.
-        if (ICastCamera* cameras = GetCastCamera()) {
-            cameras->FollowCast(this);
-        }
     }
     SetBrain(rider->GetActiveBrain());
     rider->ClearBrain();
@@ -370,9 +372,6 @@ void CActRide::ApplyMount(CActCharacter* rider) {
 void CActRide::ApplyDismount() {
     if (m_pRider != nullptr) {
         CActCharacter* rider = m_pRider;
-        if (ICastCamera* cameras = GetCastCamera(); cameras != nullptr && IsPadBrain()) {
-            cameras->FollowCast(rider);
-        }
         rider->SetBrainPtr(m_pBrain);
         ClearBrain();
         if (rider->GetActKind() != kActDamage) {
@@ -455,10 +454,19 @@ bool CActRide::CommandAttack(std::int32_t kind) {
 
 void CActRide::UpdateLookYaw(const Vyxlib::CCamera* camera) {
     m_lookYawPrev = m_lookYaw;
-    const CActCharacter* target = GetLockOnTarget();
-    if (m_pRider == nullptr) {
+    m_aimOn = m_pRider != nullptr && m_actKind != kActDamage && m_actKind != kActAttack ? 1 : 0;
+    if (m_pRider == nullptr || m_actKind == kActDamage) {
         return;
     }
+    // The shoulders aim from two thirds of the ride's height.
+    const Vector4 origin{m_vPos.x, m_vPos.y + GetHeightValue() * 2.0f / 3.0f, m_vPos.z, 1.0f};
+    const auto pitchTo = [this, &origin](const Vector4& point) {
+        const Vector4 d = actvec::Unit3(actvec::Sub3(point, origin));
+        if (d.x != 0.0f || d.y != 0.0f || d.z != 0.0f) {
+            m_aimPitch = std::clamp(-kPi * 0.5f * d.y, kAimPitchLow, kAimPitchHigh);
+        }
+    };
+    const CActCharacter* target = GetLockOnTarget();
     if (target == nullptr) {
         if (camera != nullptr && IsPadDriven()) {
             Vector4 eye;
@@ -468,6 +476,8 @@ void CActRide::UpdateLookYaw(const Vyxlib::CCamera* camera) {
             if ((at.x - eye.x) * (at.x - eye.x) + (at.z - eye.z) * (at.z - eye.z) > 1e-12f) {
                 m_lookYaw = std::atan2(at.x - eye.x, at.z - eye.z);
             }
+            const Vector4 view = actvec::Unit3(actvec::Sub3(at, eye));
+            pitchTo(actvec::Add3(eye, actvec::Scale3(view, kAimReach)));
         }
         return;
     }
@@ -482,6 +492,56 @@ void CActRide::UpdateLookYaw(const Vyxlib::CCamera* camera) {
     if (dx * dx + dz * dz > 1e-12f) {
         m_lookYaw = std::atan2(dx, dz);
     }
+    pitchTo(centre);
+}
+
+void CActRide::UpdateHeadAct() {
+    CActZako::UpdateHeadAct();
+    if (m_aimOn == 0) {
+        return;
+    }
+    const std::int32_t part = GetBodyPart();
+    const std::int32_t thorax = IsPartsCreated(part) ? GetJointIndexByName(part, "thorax") : -1;
+    CPhyGex2Instance* instance = thorax >= 0 ? GetPartsInstance(part) : nullptr;
+    if (instance == nullptr) {
+        return;
+    }
+    // The callback runs after every part's model update; a pose still carrying this update's turn is
+    // left as it is.
+    const std::int32_t shoulderR = GetJointIndexByName(part, "shoulder_R");
+    Matrix44 pose;
+    instance->GetJointMatrix(&pose, thorax);
+    Matrix44 shoulderPose = kIdentityMatrix;
+    if (shoulderR >= 0) {
+        instance->GetJointMatrix(&shoulderPose, shoulderR);
+    }
+    if (m_aimSet != 0 && std::memcmp(&pose, &m_aimThorax, sizeof pose) == 0 &&
+        std::memcmp(&shoulderPose, &m_aimShoulder, sizeof shoulderPose) == 0) {
+        return;
+    }
+    Matrix44 turned;
+    MakeAxisAngleMatrix(&turned, pose, Vector4{0.0f, 1.0f, 0.0f, 0.0f}, WrapAngle(m_lookYaw - m_vRot.y));
+    std::memcpy(turned.m[3], pose.m[3], sizeof pose.m[3]);
+    SetJointMatrixTree(part, thorax, turned);
+    for (const char* name : {"shoulder_R", "shoulder_L"}) {
+        const std::int32_t joint = GetJointIndexByName(part, name);
+        if (joint < 0) {
+            continue;
+        }
+        Matrix44 shoulder;
+        instance->GetJointMatrix(&shoulder, joint);
+        Matrix44 pitch;
+        MakeAxisRotationMatrix(&pitch, Vector4{1.0f, 0.0f, 0.0f, 0.0f}, m_aimPitch);
+        Matrix44 pitched;
+        MatrixMultiply(&pitched, pitch, shoulder); // about the joint's own x
+        SetJointMatrixTree(part, joint, pitched);
+    }
+    instance->GetJointMatrix(&m_aimThorax, thorax);
+    m_aimShoulder = kIdentityMatrix;
+    if (shoulderR >= 0) {
+        instance->GetJointMatrix(&m_aimShoulder, shoulderR);
+    }
+    m_aimSet = 1;
 }
 
 void CActRide::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) {

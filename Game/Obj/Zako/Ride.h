@@ -119,6 +119,10 @@ public:
     // While ridden: the upper body's aim follows a lock-on target that is a character (a target of any
     // other object type leaves the last aim); without one a pad-driven ride aims where `camera` looks.
     void UpdateLookYaw(const Vyxlib::CCamera* camera = nullptr);
+    float GetAimPitch() const { return m_aimPitch; }
+    // The parts callback: after the body part's model update its "thorax" turns about the up axis to
+    // the aim and "shoulder_R" and "shoulder_L" pitch to it (not in an attack or a pose).
+    void UpdateHeadAct() override;
     // Activate takes the bound block; a test or a mode with its own block sets it after.
     void SetRideParam(const CActionCtrl::RideParam& param) { m_rideParam = param; }
 
@@ -159,6 +163,11 @@ private:
     std::int32_t m_savedTeam = 0;
     std::int32_t m_rideWarnings = 0;
     float m_lookYawPrev = 0.0f;
+    float m_aimPitch = 0.0f;
+    std::uint8_t m_aimOn = 0;
+    std::uint8_t m_aimSet = 0;
+    Matrix44 m_aimThorax;   // the thorax pose this update's turn left
+    Matrix44 m_aimShoulder; // and the right shoulder's
     RideNetRecord m_netRecord;
     RideNetRecord* m_pNetRecord = nullptr;
     std::uint8_t m_isNetMode6 = 0;

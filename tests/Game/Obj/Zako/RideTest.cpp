@@ -3,7 +3,6 @@
 // warning and the turn factor.
 #include "Game/Obj/Zako/Ride.h"
 
-#include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
@@ -156,12 +155,26 @@ TEST_F(RideFixture, theFirstRequestToGetOffBlowsTheRideUpAndTheSecondDismounts) 
 
 TEST_F(RideFixture, theAimFollowsACharacterTargetAndKeepsItsLastForAnyOtherObject) {
     MountNow();
+    ride.SetAction(kActStand, 0); // risen out of its poses, which take no aim
     TestRider target;
     target.SetObjType(OBJ_TYPE_CHARA2);
     target.SetPos({3.0f, 0.0f, 0.0f, 1.0f});
     ride.SetLockOnTarget(&target);
     ride.UpdateLookYaw();
     EXPECT_NEAR(ride.GetLookYaw(), kPiF * 0.5f, 1e-5f);
+    // The shoulders pitch to the target's centre from two thirds of the ride's height, within their range.
+    Vector4 centre;
+    target.GetCenterPos(&centre);
+    const float dy = centre.y - ride.GetHeightValue() * 2.0f / 3.0f;
+    EXPECT_NEAR(ride.GetAimPitch(), -kPiF * 0.5f * dy / std::sqrt(9.0f + dy * dy), 1e-5f);
+    target.SetPos({0.0f, 50.0f, 0.1f, 1.0f});
+    ride.UpdateLookYaw();
+    EXPECT_NEAR(ride.GetAimPitch(), -kPiF * 0.5f, 1e-3f) << "straight above";
+    target.SetPos({0.0f, -50.0f, 0.1f, 1.0f});
+    ride.UpdateLookYaw();
+    EXPECT_NEAR(ride.GetAimPitch(), 0.8975979f, 1e-6f) << "below, no lower than the range";
+    target.SetPos({3.0f, 0.0f, 0.0f, 1.0f});
+    ride.UpdateLookYaw();
     target.SetObjType(OBJ_TYPE_ITEM);
     target.SetPos({0.0f, 0.0f, -3.0f, 1.0f});
     ride.UpdateLookYaw();
@@ -281,28 +294,6 @@ protected:
         ride.Sync();
     }
 };
-
-TEST_F(RideFixture, thePlayCamerasFollowAPadDrivenRideAndGoBackToItsRiderAtTheDismount) {
-    Vyxlib::CCamera camera;
-    camera.Init();
-    CCameraCtrl cameras;
-    cameras.Init();
-    cameras.m_pCamera = &camera;
-    cameras.SetTarget(static_cast<const CActCast*>(&rider));
-    rider.SetBrainPtr(&padBrain);
-    MountNow();
-    EXPECT_EQ(cameras.GetFollowedCast(), &ride);
-    ride.Dismount();
-    ride.Sync();
-    EXPECT_EQ(cameras.GetFollowedCast(), &rider);
-    // An enemy's brain on the ride leaves the cameras alone.
-    rider.SetBrainPtr(&riderBrain);
-    MountNow();
-    EXPECT_EQ(cameras.GetFollowedCast(), &rider);
-    ride.Dismount();
-    ride.Sync();
-    cameras.Exit();
-}
 
 struct RiderPoseCase {
     const char* name;
