@@ -122,6 +122,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     bool tornAlive = false;
     bool fragments = false;
     bool headTurned = false;
+    bool headInLimits = true;
     bool cameraOnLeader = false;
     std::int32_t inView = 0;
     bool pushed = false;
@@ -139,6 +140,14 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
             }
             headTurned = headTurned || std::fabs(chara->m_headAct[kHeadCurX]) > 0.01f ||
                          std::fabs(chara->m_headAct[kHeadCurY]) > 0.01f;
+            // The resident head-act table's row in degrees, over 90; the turn stays inside it.
+            const float* h = chara->m_headAct;
+            headInLimits = headInLimits && std::fabs(h[kHeadMinX] + 30.0f / 90.0f) < 1e-5f &&
+                           std::fabs(h[kHeadMaxX] - 30.0f / 90.0f) < 1e-5f &&
+                           std::fabs(h[kHeadMaxY] - 20.0f / 90.0f) < 1e-5f &&
+                           std::fabs(h[kHeadMinY] + 20.0f / 90.0f) < 1e-5f && h[kHeadCurX] >= h[kHeadMinX] &&
+                           h[kHeadCurX] <= h[kHeadMaxX] && h[kHeadCurY] >= h[kHeadMinY] &&
+                           h[kHeadCurY] <= h[kHeadMaxY] && std::fabs(h[kHeadFollow] - 1.0f / 8.0f) < 1e-6f;
         }
         // The brains see the follow camera through the frame's copy.
         CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
@@ -161,6 +170,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     EXPECT_TRUE(fragments) << "the tear threw its cloth fragments";
     EXPECT_EQ(Log().find("swap texture"), std::string::npos) << "the fragments wear the costume's cloth\n" << Log();
     EXPECT_TRUE(headTurned) << "the group enemies turn their heads toward the leader";
+    EXPECT_TRUE(headInLimits) << "within the limits of their row of the resident head-act table";
     EXPECT_TRUE(cameraOnLeader) << "the brains' camera copy follows the leader";
     EXPECT_GT(inView, 0) << "the fought enemies stand in the camera's view";
     EXPECT_TRUE(pushed) << "a group enemy's rule sends it to push the carrier";
