@@ -452,6 +452,37 @@ bool CActRide::CommandAttack(std::int32_t kind) {
     return CActZako::CommandAttack(kind);
 }
 
+void CActRide::AddVitality(float v) {
+    if (m_isDestroyed != 0 || m_rideState == kRideWaiting) {
+        return;
+    }
+    if (GetVitality() < -v) {
+        SelfDestruct();
+        return;
+    }
+    CActZako::AddVitality(v);
+}
+
+void CActRide::BeginFrame() {
+    CActZako::BeginFrame();
+    m_isWeaponFired = 0;
+}
+
+void CActRide::UpdateAttack() {
+    if (m_pAttack != nullptr || m_isDestroyed == 0) {
+        CActZako::UpdateAttack();
+        return;
+    }
+    if (!IsMotionEnded() || !IsActive()) {
+        return;
+    }
+    if (m_pRider != nullptr) {
+        Dismount();
+        return;
+    }
+    Release();
+}
+
 void CActRide::UpdateLookYaw(const Vyxlib::CCamera* camera) {
     m_lookYawPrev = m_lookYaw;
     m_aimOn = m_pRider != nullptr && m_actKind != kActDamage && m_actKind != kActAttack ? 1 : 0;

@@ -87,6 +87,14 @@ public:
                                 bool* frameScaled) const override;
     void UpdateTurn() override;
     bool CommandAttack(std::int32_t kind) override;
+    // Destroyed or waiting it takes no change; a loss that would leave it below 0 blows it up instead.
+    void AddVitality(float v) override;
+    // The ride takes no status damage.
+    void AddBadStatusDamage(std::int32_t, float) override {}
+    void BeginFrame() override;
+    // Once its self-destruction's attack is over and its body motion has ended, the ride goes (its rider
+    // got off first, in a sync walk).
+    void UpdateAttack() override;
     void UpdateTimer() override;
     void UpdateBrain() override;
     void UpdateActionState() override;

@@ -29,6 +29,12 @@ public:
     std::uint32_t CommandBits() const { return m_cmdMask; }
     float TurnTarget() const { return m_cmdYaw.y; }
     void ClearCommands() { BeginFrame(); }
+    // The self-destruction's attack over and its body motion at its end.
+    void EndAttackMotion() {
+        m_pAttack = nullptr;
+        m_bodyLoop = 0;
+        m_motFrame = m_motLoopFrame;
+    }
 };
 
 class TestRider : public CActCharacter {
@@ -453,6 +459,40 @@ TEST_F(PadRideFixture, aDestroyedRideRefusesJumpsAndEveryActionButItsPoses) {
     ride.SetAction(kActDamage, 58);
     EXPECT_TRUE(ride.IsAction(kActDamage, 58));
     EXPECT_FALSE(ride.IsEnableAction(kActStand, 0));
+}
+
+TEST_F(RideFixture, aRideTakesNoLossWaitingOrDestroyedAndALossPastZeroBlowsItUp) {
+    ride.SetMaxVitality(100.0f);
+    ride.SetVitality(100.0f);
+    ASSERT_TRUE(ride.IsWaiting());
+    ride.AddVitality(-30.0f);
+    EXPECT_FLOAT_EQ(ride.GetVitality(), 100.0f) << "waiting";
+    ride.StartIdleAction(0);
+    ride.AddVitality(-30.0f);
+    EXPECT_FLOAT_EQ(ride.GetVitality(), 70.0f);
+    EXPECT_FALSE(ride.IsDestroyed());
+    ride.AddVitality(-80.0f);
+    EXPECT_TRUE(ride.IsDestroyed()) << "a loss past zero";
+    EXPECT_FLOAT_EQ(ride.GetVitality(), 70.0f);
+    EXPECT_EQ(ride.GetTeam(), kRideBlastTeam);
+    ride.AddVitality(-10.0f);
+    EXPECT_FLOAT_EQ(ride.GetVitality(), 70.0f) << "destroyed";
+}
+
+TEST_F(PadRideFixture, aDestroyedRideGoesOnceItsMotionEndsItsRiderGettingOffFirst) {
+    ride.SetActive(1); // as its pool hands it out
+    ride.RequestGetOff();
+    ASSERT_TRUE(ride.IsDestroyed());
+    ride.UpdateAttack();
+    EXPECT_TRUE(ride.IsActive()) << "the blast's motion runs";
+    ride.EndAttackMotion();
+    ride.UpdateAttack();
+    EXPECT_TRUE(ride.IsActive()) << "its rider gets off first";
+    EXPECT_EQ(ride.GetRider(), &rider) << "in the sync walk, not from the ride's step";
+    ride.Sync();
+    EXPECT_EQ(ride.GetRider(), nullptr);
+    ride.UpdateAttack();
+    EXPECT_FALSE(ride.IsActive());
 }
 
 } // namespace
