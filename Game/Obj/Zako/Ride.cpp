@@ -468,6 +468,13 @@ void CActRide::BeginFrame() {
     m_isWeaponFired = 0;
 }
 
+void CActRide::StartAttack(std::int32_t kind, std::int32_t row, std::int32_t column) {
+    if (IsPadDriven()) {
+        m_vRot.y = m_lookYaw;
+    }
+    CActZako::StartAttack(kind, row, column);
+}
+
 void CActRide::UpdateAttack() {
     if (m_pAttack != nullptr || m_isDestroyed == 0) {
         CActZako::UpdateAttack();

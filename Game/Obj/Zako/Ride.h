@@ -92,6 +92,8 @@ public:
     // The ride takes no status damage.
     void AddBadStatusDamage(std::int32_t, float) override {}
     void BeginFrame() override;
+    // Driven at the pad, an attack starts facing the aim.
+    void StartAttack(std::int32_t kind, std::int32_t row, std::int32_t column) override;
     // Once its self-destruction's attack is over and its body motion has ended, the ride goes (its rider
     // got off first, in a sync walk).
     void UpdateAttack() override;

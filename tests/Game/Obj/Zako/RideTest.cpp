@@ -373,6 +373,13 @@ TEST_F(PadRideFixture, theStickMovesTheRideInItsOwnFrameAndTheRideFacesItsAim) {
     EXPECT_NEAR(ride.GetActionMoveVector(0.2f, 0.4f, 0.0f, 0.0f, 0.0f, &scaled).x, 0.0f, 1e-6f);
 }
 
+TEST_F(PadRideFixture, anAttackAtThePadStartsFacingTheAim) {
+    ride.SetRot({0.0f, 0.0f, 0.0f, 0.0f});
+    ride.SetLookYaw(1.0f);
+    ride.StartAttack(4, 0, 0);
+    EXPECT_FLOAT_EQ(ride.m_vRot.y, 1.0f);
+}
+
 TEST_F(RideFixture, aHostileRideTurnsToItsMoveLikeAnyCharacter) {
     ride.StartIdleAction(0);
     ride.SetRot({0.0f, 0.0f, 0.0f, 0.0f});
