@@ -522,6 +522,13 @@ void CutinField::RequestEnd(const CActCast* cast, std::int32_t id) {
     }
 }
 
+void CutinField::ForceEnd() {
+    const Lock lock(m_lock);
+    if (m_running != 0) {
+        m_forcedEnd = 1;
+    }
+}
+
 void CutinField::RemoveCast(const CActCast* cast) {
     if (cast == nullptr) {
         return;

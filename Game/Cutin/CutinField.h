@@ -136,6 +136,9 @@ public:
     bool PopCutinAfterChangeBg();
     bool PopChangeBgAfterCutin();
     void RequestEnd(const CActCast* cast, std::int32_t id);
+    // The running cut-in finishes at its next step, whatever its caster does; a team cut-in's performers
+    // that would be knocked down stay where they are.
+    void ForceEnd();
     // The stage number a background change around a cut-in moves the field to (-1: none).
     void SetChangeBgStage(std::int32_t stageNumber) { m_changeBgStage = stageNumber; }
     std::int32_t GetChangeBgStage() const { return m_changeBgStage; }

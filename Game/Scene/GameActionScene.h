@@ -381,6 +381,8 @@ protected:
     void SwapAreaLeader(std::int32_t index);
     void SwapAreaField();
     void SetupSwappedArea();
+    // Each present party member's looped effects are let go (its effect release).
+    void ReleasePartyEffects();
     // The new field's model, collision, effects and path, as the load and the field change set them up.
     void LoadNewField();
     // The enemy controller's links to the stage, with the current area's placement block.

@@ -6,6 +6,8 @@
 #include "Game/Global/ActionData.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Obj/Player/PlayerCtrl.h"
+#include "GameRender/AppActionEffect.h"
 #include "Game/Scene/GameActionScene.h"
 #include "Source_Dx11/System/GameClock.h"
 
@@ -248,6 +250,8 @@ constexpr std::int32_t kFlowKindGroup = 6;
 constexpr std::int32_t kFlowKindPlay = 5;
 constexpr std::int16_t kBossGroups[] = {95, 96};
 constexpr std::int32_t kPreloadPriority = 6;
+// The appeal production's blur.
+constexpr float kProductionBlurStrength = 0.5f;
 
 bool FadeLowered() {
     return (ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaisingDone) == 0;
@@ -263,6 +267,7 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
     switch (m_PhaseStep) {
     case 0:
         m_Hud->CloseTalkWindow();
+        w.playerCtrl.SaveControlMode(kControlModeProduction);
         w.eventCtrl.ClearFlags(kEvPhaseMark);
         m_Hud->SaveVisible();
         m_Hud->SetVisiblePreset(3);
@@ -305,6 +310,7 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
             (void)w.enemyCtrl.CreateAnimInfo();
             m_PhaseStep = 5;
         } else {
+            w.playerCtrl.RestoreControlMode();
             m_Hud->CloseBossWarning();
             m_Hud->RestoreVisible();
             if (ui.endLoading != nullptr) {
@@ -356,6 +362,7 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
         UpdateObjects();
         ChangePhase(PLAY_PHASE_EVENT_START);
         (void)w.talk.Activate(1);
+        w.playerCtrl.RestoreControlMode();
         m_Hud->RestoreVisible();
         m_Hud->HidePart(kHudPauseMenu);
         if (!IsStoryMission()) {
@@ -387,6 +394,7 @@ bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
             m_Hud->HidePart(kHudPauseMenu);
             ChangePhase(PLAY_PHASE_GROUP_APPEAR);
         } else {
+            w.playerCtrl.RestoreControlMode();
             m_Hud->RestoreVisible();
             ChangePhase(PLAY_PHASE_UPDATE);
         }
@@ -399,6 +407,7 @@ bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
     bool update = true;
     switch (m_PhaseStep) {
     case 0:
+        w.playerCtrl.SaveControlMode(kControlModeProduction);
         m_Hud->SaveVisible();
         m_Hud->SetVisiblePreset(1);
         m_PhaseStep = 1;
@@ -452,6 +461,7 @@ bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
                     w.effectLoader.RequestLoad(kPartyEffectListBase + chara);
                 }
             }
+            ReleasePartyEffects();
             m_PhaseStep = 6;
         }
         update = false;
@@ -477,6 +487,16 @@ bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
     return true;
 }
 
+// Looped effects the party's bodies keep lose their keep flag and end once their particles are gone
+// (before the effects are reloaded).
+void CGameActionScene::ReleasePartyEffects() {
+    for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
+        if (CActPlayable* member = m_Work.playerCtrl.GetPlayable(i); member != nullptr && member->IsActive()) {
+            member->ReleaseLoopEffects();
+        }
+    }
+}
+
 // Phase 13: a character's appeal after a talk; the production request is consumed on entry and armed
 // again at its end.
 bool CGameActionScene::SceneCharaProduction(Vyxlib::CTask*) {
@@ -486,6 +506,7 @@ bool CGameActionScene::SceneCharaProduction(Vyxlib::CTask*) {
     case 0:
         play.charaProductionRequest = 0;
         m_ProductionCountdownDone = 0;
+        m_Work.playerCtrl.SaveControlMode(kControlModeProduction);
         m_PhaseStep = 1;
         break;
     case 1:
@@ -511,6 +532,7 @@ bool CGameActionScene::SceneCharaProduction(Vyxlib::CTask*) {
         m_PhaseStep = 4;
         break;
     case 5:
+        GetAppActionEffect().StartRadialBlur(kProductionBlurStrength, 1.0f);
         m_PhaseStep = 6;
         break;
     case 6:
@@ -521,6 +543,7 @@ bool CGameActionScene::SceneCharaProduction(Vyxlib::CTask*) {
         break;
     case 7:
         m_Work.postEffect.StartBlend(60);
+        m_Work.playerCtrl.RestoreControlMode();
         m_Work.eventCtrl.SetMainPlay();
         ChangePhase(PLAY_PHASE_UPDATE);
         play.charaProductionRequest = 1;
@@ -535,7 +558,11 @@ bool CGameActionScene::SceneCharaProduction(Vyxlib::CTask*) {
 
 // Phase 19: the tutorial pop-up holds play until it closes.
 bool CGameActionScene::ScenePopup(Vyxlib::CTask*) {
-    if (!IsMissionPopupActive()) {
+    if (m_PhaseStep == 0) {
+        m_Work.playerCtrl.SaveControlMode(kControlModeProduction);
+        m_PhaseStep = 1;
+    } else if (!IsMissionPopupActive()) {
+        m_Work.playerCtrl.RestoreControlMode();
         m_Work.eventCtrl.SetMainPlay();
         ChangePhase(PLAY_PHASE_UPDATE);
     }

@@ -346,6 +346,7 @@ bool CGameActionScene::SceneSwapArea(Vyxlib::CTask* host) {
         break;
     case kSwapHideUi:
         update = true;
+        w.playerCtrl.SaveControlMode(kControlModeProduction);
         m_Hud->SaveVisible();
         m_Hud->SetVisiblePreset(5);
         m_PhaseStep = kSwapQuiet;
@@ -375,6 +376,9 @@ bool CGameActionScene::SceneSwapArea(Vyxlib::CTask* host) {
                 ui.startLoading();
             }
             w.fieldEffectCtrl.Stop();
+            // The party's and the player-bodied enemies' dress goes with them into the next area.
+            w.playerCtrl.StoreCharaState();
+            w.enemyCtrl.StoreCharaState();
             w.enemyCtrl.SetEnableAll(true);
             m_ZoneMarkers.Clear(m_ZoneLinks);
             // From here to the new area's set-up nothing updates, draws or hands over.
@@ -483,9 +487,11 @@ bool CGameActionScene::SceneSwapArea(Vyxlib::CTask* host) {
         SetupCameraTarget();
         w.postEffect.ResetPreset();
         w.cameraCtrl.m_BackCamera.Reset();
+        w.playerCtrl.RestoreControlMode();
         m_Hud->RestoreVisible();
         const std::uint32_t flags = GetSceneFlags();
         ClearSceneFlag(kSceneStageChanged | kSceneLeaderChanged | kSceneSwapMark);
+        ReleasePartyEffects();
         if (ui.endLoading != nullptr) {
             ui.endLoading();
         }

@@ -75,6 +75,21 @@ protected:
             m_field.Update();
         }
     }
+    // A pad caster at (2, 0, 3) facing yaw 0.5 and its target at (9, 0, 9) locked on it.
+    struct TeamPair {
+        Performer caster{true};
+        Performer target;
+    };
+    // A fresh field plays team cut-in `id` of the pair up to its playing step.
+    void PlayTeamCutin(std::int32_t id, TeamPair& pair) {
+        m_field.Init();
+        pair.caster.SetPos(Vector4{2.0f, 0.0f, 3.0f, 1.0f});
+        pair.caster.SetRot(Vector4{0.0f, 0.5f, 0.0f, 0.0f});
+        pair.target.SetPos(Vector4{9.0f, 0.0f, 9.0f, 1.0f});
+        pair.target.SetLockOnTarget(&pair.caster);
+        Start(id, &pair.caster, &pair.target);
+        RunToPlay();
+    }
     CutinField m_field;
     std::string m_log;
 };
@@ -282,16 +297,10 @@ TEST_F(CutinFieldTest, aTeamCutinReleasesItsPerformersByTheirRole) {
         {38, 6, 6, 0.5f},        {41, 14, 1, 0.5f},
     };
     for (const Row& row : rows) {
-        m_field.Init();
-        Performer caster(true);
-        caster.SetPos(Vector4{2.0f, 0.0f, 3.0f, 1.0f});
-        caster.SetRot(Vector4{0.0f, 0.5f, 0.0f, 0.0f});
-        Performer target;
-        target.SetPos(Vector4{9.0f, 0.0f, 9.0f, 1.0f});
-        target.SetLockOnTarget(&caster);
-        CActCast* targets[1] = {&target};
-        m_field.StartCutin(row.id, &caster, nullptr, 1, targets, false, false, false, 0);
-        RunToPlay();
+        TeamPair pair;
+        Performer& caster = pair.caster;
+        Performer& target = pair.target;
+        PlayTeamCutin(row.id, pair);
         caster.KnockOut();
         m_field.Update();
         ASSERT_FALSE(m_field.IsCutin()) << row.id;
@@ -307,6 +316,50 @@ TEST_F(CutinFieldTest, aTeamCutinReleasesItsPerformersByTheirRole) {
         EXPECT_EQ(target.GetLockOnTarget(), nullptr) << row.id;
         m_field.Exit();
     }
+}
+
+// A forced end finishes the cut-in while its caster still plays it: the performers the release would
+// knock down ((6, 5) and (6, 6)) are left as they stand, the others are released as at a plain end.
+TEST_F(CutinFieldTest, aForcedTeamCutinEndSparesThePerformersItWouldKnockDown) {
+    const struct Row {
+        std::int32_t id;
+        bool released;
+        std::int32_t actKind, actNo;
+    } rows[] = {
+        {33, false, 0, 0}, {34, false, 0, 0}, {38, false, 0, 0}, {40, false, 0, 0},
+        {35, true, 13, 30}, {39, true, 13, 30}, {41, true, 14, 1},
+    };
+    for (const Row& row : rows) {
+        TeamPair pair;
+        Performer& caster = pair.caster;
+        Performer& target = pair.target;
+        PlayTeamCutin(row.id, pair);
+        ASSERT_TRUE(m_field.IsCutin()) << row.id;
+        target.SetAction(0, 0);
+        m_field.ForceEnd();
+        m_field.Update();
+        ASSERT_FALSE(m_field.IsCutin()) << row.id << ": ended with its caster still in the cut-in";
+        Vector4 at;
+        target.GetPos(&at);
+        if (row.released) {
+            EXPECT_TRUE(target.IsAction(row.actKind, row.actNo)) << row.id;
+            EXPECT_NEAR(at.x, 2.0f, 0.02f) << row.id;
+            EXPECT_EQ(target.GetLockOnTarget(), nullptr) << row.id;
+        } else {
+            EXPECT_TRUE(target.IsAction(0, 0)) << row.id;
+            EXPECT_EQ(at.x, 9.0f) << row.id;
+            EXPECT_EQ(target.GetLockOnTarget(), &caster) << row.id;
+        }
+        m_field.Exit();
+    }
+    // Nothing runs: nothing to force, and the next cut-in plays whole.
+    m_field.Init();
+    m_field.ForceEnd();
+    Performer caster(true);
+    Start(0, &caster);
+    RunToPlay();
+    m_field.Update();
+    EXPECT_EQ(m_field.GetRunningId(), 0);
 }
 
 TEST(CutinSoundHold, theCharactersSoundsArePausedOrStoppedById) {
