@@ -893,6 +893,7 @@ bool CutinField::Step() {
         if (CActCharacter* chara = AsChara(m_caster)) {
             chara->StartEventAction(m_runningId);
         }
+        PlaceVictim(m_runningId, m_caster, m_targets);
         m_step = 4;
         return false;
     case 4: {
@@ -1038,6 +1039,29 @@ void CutinField::ReleasePerformers(bool forced) {
     }
 }
 
+// Each finisher's reaction is the action after its own id: 38 -> 39, 40 -> 41, 42 -> 43.
+void CutinField::PlaceVictim(std::int32_t id, const CActCast* caster, CActCast* const* targets) {
+    const CActCharacter* chara = AsChara(caster);
+    if ((id != 38 && id != 40 && id != 42) || chara == nullptr) {
+        return;
+    }
+    Vector4 from;
+    chara->GetPos(&from);
+    for (std::int32_t i = 0; i < kCutinTargetCount; ++i) {
+        CActCharacter* victim = AsChara(targets[i]);
+        if (victim == nullptr) {
+            continue;
+        }
+        Vector4 at;
+        Vector4 rotation;
+        victim->GetPos(&at);
+        victim->GetRot(&rotation);
+        rotation.y = std::atan2(from.x - at.x, from.z - at.z);
+        victim->SetRotation(rotation);
+        victim->SetAction(kCutinActionKind, id + 1);
+    }
+}
+
 CharaSoundHold CutinField::CharaSoundHoldOf(std::int32_t id, bool padCaster) {
     if (id >= 17 && id <= 19) {
         return CharaSoundHold::kStop;
@@ -1058,6 +1082,7 @@ void CutinField::StepSubs() {
             if (CActCharacter* chara = AsChara(entry.caster)) {
                 chara->SetAction(kCutinActionKind, entry.id);
             }
+            PlaceVictim(entry.id, entry.caster, entry.targets);
             m_subState[n] = kCutinSubPlaying;
         } else if (m_subState[n] == kCutinSubPlaying && !InCutinAction(entry.caster)) {
             // Ended, or its caster was knocked out of the cut-in: the slot is free again.

@@ -261,6 +261,8 @@ private:
     void EndCutin();
     // A team cut-in's performers released by their roles; a forced end spares those it would knock down.
     void ReleasePerformers(bool forced);
+    // The victims of the team finishers 38, 40 and 42 face their caster and take their reaction.
+    static void PlaceVictim(std::int32_t id, const CActCast* caster, CActCast* const* targets);
     // Stage and team cut-ins play on the background alone: the stage field is hidden and, for a stage
     // cut-in, the caster stands at the origin until the category ends and puts it back.
     void BeginStage(bool moveCaster);

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -360,6 +361,33 @@ TEST_F(CutinFieldTest, aForcedTeamCutinEndSparesThePerformersItWouldKnockDown) {
     RunToPlay();
     m_field.Update();
     EXPECT_EQ(m_field.GetRunningId(), 0);
+}
+
+// The finishers' victims turn to their caster and take the reaction after the finisher's id, as a main
+// cut-in and as a computer pair's sub-character cut-in; other team ids leave the target alone.
+TEST_F(CutinFieldTest, aFinishersVictimFacesItsCasterAndReacts) {
+    const struct Row {
+        std::int32_t id;
+        bool pad;
+        std::int32_t reaction; // -1: none
+    } rows[] = {
+        {38, true, 39}, {40, true, 41}, {42, true, 43}, {42, false, 43}, {33, true, -1}, {41, false, -1},
+    };
+    for (const Row& row : rows) {
+        TeamPair pair;
+        pair.caster.m_pad = row.pad;
+        PlayTeamCutin(row.id, pair);
+        m_field.Update();
+        Vector4 rot;
+        pair.target.GetRot(&rot);
+        if (row.reaction < 0) {
+            EXPECT_EQ(pair.target.actions, 0) << row.id;
+            continue;
+        }
+        EXPECT_TRUE(pair.target.IsAction(kCutinActionKind, row.reaction)) << row.id << " pad " << row.pad;
+        EXPECT_NEAR(rot.y, std::atan2(2.0f - 9.0f, 3.0f - 9.0f), 1e-5f) << row.id << ": faces the caster";
+    }
+    m_field.Exit();
 }
 
 TEST(CutinSoundHold, theCharactersSoundsArePausedOrStoppedById) {
