@@ -6,6 +6,7 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Field/Field.h"
 #include "Game/Obj/Playable/ActPlayable.h"
@@ -695,6 +696,26 @@ void CutinField::ShowHud() {
     }
 }
 
+void CutinField::BeginAtPoint() {
+    CActCharacter* chara = AsChara(m_caster);
+    if (chara == nullptr) {
+        return;
+    }
+    Vector4 at;
+    chara->GetPos(&at);
+    const float from[3] = {at.x, at.y, at.z};
+    float position[4] = {};
+    float rotation[4] = {};
+    if (!CGameCom::FindNearestPoint(position, rotation, from, GetPlayWork().stageNumber)) {
+        return;
+    }
+    chara->SetPos(Vector4{position[0], position[1], position[2], 1.0f});
+    Vector4 turned;
+    chara->GetRot(&turned);
+    turned.y = rotation[1];
+    chara->SetRotation(turned);
+}
+
 void CutinField::BeginStage(bool moveCaster) {
     if (moveCaster && m_caster != nullptr && m_casterMoved == 0) {
         m_caster->GetPos(&m_savedPos);
@@ -888,6 +909,9 @@ bool CutinField::Step() {
             if (const CActCharacter* chara = AsChara(m_caster)) {
                 SetWorkColour(chara->GetCharaId());
             }
+        }
+        if (m_category == CUTIN_CATEGORY_STAGE_POINT) {
+            BeginAtPoint();
         }
         // The caster's event of the cut-in plays the scene.
         if (CActCharacter* chara = AsChara(m_caster)) {

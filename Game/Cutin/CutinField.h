@@ -266,6 +266,8 @@ private:
     // Stage and team cut-ins play on the background alone: the stage field is hidden and, for a stage
     // cut-in, the caster stands at the origin until the category ends and puts it back.
     void BeginStage(bool moveCaster);
+    // The stage-point cut-in: the caster stands at the stage's start point nearest to it.
+    void BeginAtPoint();
     void EndStage();
     // Transformations and some team cut-ins play under a lighting set of their own; the end gives the
     // scene back the lighting it had.

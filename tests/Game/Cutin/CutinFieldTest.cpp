@@ -19,6 +19,8 @@
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "platform/os/DebugLog.h"
+#include "Game/Global/GameCom.h"
+#include "tools/datakit/GameTableWriter.h"
 #include "tests/support/IdleStageFiles.h"
 #include "tests/support/PlainMission.h"
 #include "tests/Game/Sound/SoundWrapperFixture.h"
@@ -388,6 +390,32 @@ TEST_F(CutinFieldTest, aFinishersVictimFacesItsCasterAndReacts) {
         EXPECT_NEAR(rot.y, std::atan2(2.0f - 9.0f, 3.0f - 9.0f), 1e-5f) << row.id << ": faces the caster";
     }
     m_field.Exit();
+}
+
+// The stage-point cut-in moves its caster to the stage's nearest start point, turned as the point;
+// a stage without points leaves it where it stands.
+TEST_F(CutinFieldTest, theStagePointCutinPlaysAtTheNearestStartPoint) {
+    const auto points = datakit::BuildPointTable({{{0, 0, 0, 0.5f}, {5, 0, 0, 1.5f}}, {}});
+    CGameCom::BindStaticTable(14205, points.data(), points.size());
+    for (const std::int32_t stage : {0, 1}) {
+        GetPlayWork().stageNumber = stage;
+        m_field.Init();
+        Performer caster(true);
+        caster.SetPos(Vector4{4.0f, 1.0f, 0.0f, 1.0f});
+        Start(17, &caster);
+        RunToPlay();
+        ASSERT_EQ(m_field.GetRunningId(), 17);
+        Vector4 at;
+        Vector4 rot;
+        caster.GetPos(&at);
+        caster.GetRot(&rot);
+        EXPECT_EQ(at.x, stage == 0 ? 5.0f : 4.0f) << "stage " << stage;
+        EXPECT_EQ(at.y, stage == 0 ? 0.0f : 1.0f) << "stage " << stage;
+        EXPECT_EQ(rot.y, stage == 0 ? 1.5f : 0.0f) << "stage " << stage;
+        m_field.Exit();
+    }
+    GetPlayWork().stageNumber = 0;
+    CGameCom::ResetStaticTables();
 }
 
 TEST(CutinSoundHold, theCharactersSoundsArePausedOrStoppedById) {
