@@ -70,6 +70,8 @@ enum PLAY_PHASE : std::int32_t {
     PLAY_PHASE_COUNT = 20,
 };
 
+// The sound bank of the stage's talks and calls, stopped when a production takes the control.
+inline constexpr std::int32_t kStageTalkBank = 117;
 // m_SceneFlags bits.
 inline constexpr std::uint32_t kSceneRebuilding = 0x1;
 // An area swap's own bits: the stage number changed, the party leader changed, the party kept.

@@ -9,6 +9,7 @@
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "GameRender/AppActionEffect.h"
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Sound/CriSound.h"
 #include "Source_Dx11/System/GameClock.h"
 
 #include <algorithm>
@@ -266,6 +267,7 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
     const ActionStageUiHooks& ui = GetActionStageUiHooks();
     switch (m_PhaseStep) {
     case 0:
+        (void)CriLib::CSound::StopByAcb(kStageTalkBank);
         m_Hud->CloseTalkWindow();
         w.playerCtrl.SaveControlMode(kControlModeProduction);
         w.eventCtrl.ClearFlags(kEvPhaseMark);

@@ -11,6 +11,7 @@
 #include "platform/os/DebugLog.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Sound/CriSound.h"
 #include "Game/Scene/StageFiles.h"
 #include "Source_Dx11/System/Task.h"
 
@@ -355,6 +356,7 @@ bool CGameActionScene::SceneSwapArea(Vyxlib::CTask* host) {
         update = true;
         if (!IsCutinRunning()) {
             m_BgmStarted = 0;
+            (void)CriLib::CSound::StopByAcb(kStageTalkBank);
             m_Hud->CloseTalkWindow();
             if (CMissionCtrl::GetCurrentStoryKind() == kFlowKindSingle && w.talk.HasTalk()) {
                 (void)w.talk.Activate(2);
