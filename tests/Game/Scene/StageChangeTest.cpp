@@ -216,6 +216,7 @@ protected:
             const int before = m_scene->updates;
             const bool hidden = (m_scene->GetSceneFlags() & kSceneRebuilding) != 0;
             m_scene->Update(&m_host);
+            m_heldControl = m_heldControl || m_scene->Work().playerCtrl.GetControlMode() == kControlModeProduction;
             // The step that lowers the flag updates once, with the sync back on.
             if (hidden && (m_scene->GetSceneFlags() & kSceneRebuilding) != 0 && m_scene->updates != before) {
                 ++*hiddenUpdates;
@@ -228,6 +229,7 @@ protected:
         }
         return -1;
     }
+    bool m_heldControl = false; // the swap took the control (mode 6) on some frame
 };
 
 TEST_F(AreaSwap, anExitOfTheAreaLeavesPlayForTheSwap) {
@@ -239,8 +241,11 @@ TEST_F(AreaSwap, anExitOfTheAreaLeavesPlayForTheSwap) {
 
 TEST_F(AreaSwap, theSameStageNumberKeepsTheFieldAndMovesToTheNextArea) {
     BindTwoAreas(0, -1);
+    m_scene->Work().playerCtrl.SaveControlMode(2);
     int hidden = 0;
     ASSERT_GE(SwapToPlay(60, &hidden), 0);
+    EXPECT_TRUE(m_heldControl);
+    EXPECT_EQ(m_scene->Work().playerCtrl.GetControlMode(), 2) << "the mode before the swap";
     EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
     EXPECT_EQ(hidden, 0) << "nothing updates while the area is rebuilt";
     EXPECT_EQ(m_scene->GetStageIndex(), 1);
