@@ -133,6 +133,7 @@ void CGameActionScene::StepTransformation(CActPlayable& player) {
     case 2:
         m_PhaseTimer2 += Vyxlib::GetGameTime().scaledFactor;
         if (player.IsAction(kActScript, kTransformReadyAction)) {
+            m_Work.playerCtrl.SaveControlMode(kControlModeTransform);
             m_PhaseStep = 3;
         } else if (m_PhaseTimer2 >= kTransformWaitFrames) {
             giveUp();
@@ -166,6 +167,7 @@ bool CGameActionScene::ScenePlayerEvent(Vyxlib::CTask*) {
     }
     StepTransformation(*player);
     if (m_PhaseStep == 5 && FadeRaised()) {
+        m_Work.playerCtrl.SaveControlMode(0);
         ScreenFade::LowerFade(0, kTransformFadeFrames, 0.0f, 0, false);
         ChangePhase(PLAY_PHASE_UPDATE);
     }
@@ -185,6 +187,7 @@ bool CGameActionScene::SceneWaitChara(Vyxlib::CTask*) {
     }
     StepTransformation(*player);
     if (m_PhaseStep == 5 && FadeRaised()) {
+        m_Work.playerCtrl.SaveControlMode(0);
         ScreenFade::LowerFade(0, kTransformFadeFrames, 0.0f, 0, false);
         SetPhase(PLAY_PHASE_START);
     }

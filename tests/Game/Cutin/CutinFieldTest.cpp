@@ -21,6 +21,7 @@
 #include "platform/os/DebugLog.h"
 #include "Game/Global/GameCom.h"
 #include "tools/datakit/GameTableWriter.h"
+#include "Game/Obj/Player/PlayerCtrl.h"
 #include "tests/support/IdleStageFiles.h"
 #include "tests/support/PlainMission.h"
 #include "tests/Game/Sound/SoundWrapperFixture.h"
@@ -1026,16 +1027,23 @@ TEST_F(TransformOpening, theTransformationInPlayIsBoundedAsWell) {
     EXPECT_LE(frames, 640);
 }
 
+// The transformation holds the control in its own mode (7) once the player is ready and hands over mode 0.
 TEST_F(TransformOpening, aReadyPlayerTransformsAndStarts) {
-    const int frames = FramesTo(PLAY_PHASE_START, 800, [this] {
+    CPlayerCtrl& players = m_scene->Work().playerCtrl;
+    players.SaveControlMode(2);
+    bool transformMode = false;
+    const int frames = FramesTo(PLAY_PHASE_START, 800, [&] {
         if (m_player.IsAction(kActScript, 26)) {
             m_player.SetAction(kActScript, 27);
             m_player.SetTransformed();
         }
+        transformMode = transformMode || players.GetControlMode() == kControlModeTransform;
     });
     EXPECT_GE(frames, 0);
     EXPECT_LT(frames, 100);
     EXPECT_TRUE(m_player.IsAction(kActScript, 28));
+    EXPECT_TRUE(transformMode);
+    EXPECT_EQ(players.GetControlMode(), 0);
 }
 
 } // namespace
