@@ -132,6 +132,64 @@ TEST_F(LeaderLookProgram, theHeadTurnsTowardItsTargetStepByStepAndDriftsBackOnce
     AppExit();
 }
 
+// A row without limits never turns the head; one without follow frames (rate 1.0) jumps to its limit.
+TEST_F(LeaderLookProgram, aRowWithoutLimitsNeverTurnsAndOneWithoutFollowFramesJumps) {
+    CActPlayable* leader = StartPlay();
+    ASSERT_NE(leader, nullptr) << m_log.Text();
+    std::vector<CActCharacter*> others = Opponents(*leader);
+    ASSERT_FALSE(others.empty());
+    CActCharacter* target = others.front();
+    const auto watch = [&](int frames, float side, float ahead) {
+        std::vector<float> values;
+        for (int frame = 0; frame < frames; ++frame) {
+            target->SetPos(Beside(*leader, side, ahead));
+            leader->SetLockOnTarget(target);
+            RunFrame(false);
+            values.push_back(leader->m_headAct[kHeadCurX]);
+        }
+        return values;
+    };
+    ASSERT_NEAR(watch(60, 0.0f, -2.5f).back(), 0.0f, 0.01f) << "centred first";
+    float limits[4];
+    for (int i = 0; i < 4; ++i) {
+        limits[i] = leader->m_headAct[kHeadMinX + i];
+        leader->m_headAct[kHeadMinX + i] = 0.0f;
+    }
+    for (const float x : watch(20, 2.0f, 3.0f)) {
+        EXPECT_NEAR(x, 0.0f, 1e-3f) << "no limits, no turn";
+    }
+    EXPECT_NEAR(HeadTurn(*leader), 0.0f, 0.02f);
+    for (int i = 0; i < 4; ++i) {
+        leader->m_headAct[kHeadMinX + i] = limits[i];
+    }
+    leader->m_headAct[kHeadFollow] = 1.0f;
+    const std::vector<float> jumped = watch(2, 2.0f, 3.0f);
+    EXPECT_NEAR(jumped[0], kHeadLimit, 0.01f) << "at the limit in one update";
+    EXPECT_GT(HeadTurn(*leader), 0.1f);
+    AppExit();
+}
+
+// The motion pose slot of `part`'s joint `name`, or null.
+const Matrix44* MotionPose(const CActPlayable& leader, std::int32_t part, const char* name) {
+    const CastParts* record = leader.GetPartsRecord(part);
+    if (record == nullptr || record->instance == nullptr || record->instance->m_MotionMatrices == nullptr) {
+        return nullptr;
+    }
+    const std::int32_t joint = leader.GetJointIndexByName(part, name);
+    return joint >= 0 ? &record->instance->m_MotionMatrices[record->instance->m_JointMap[joint]] : nullptr;
+}
+
+bool SameMatrix(const Matrix44& a, const Matrix44& b) {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (std::fabs(a.m[r][c] - b.m[r][c]) > 1e-6f) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 const Vyxlib::CRuv* FaceMotion(const CActPlayable& leader) {
     const CastAnimPlay* play = leader.GetPartsAnimPlay(leader.GetFacePart());
     return play != nullptr ? play->pMotion : nullptr;
@@ -148,6 +206,16 @@ TEST_F(LeaderLookProgram, theFacePlaysTheHeadActOfWhatTheLeaderDoes) {
     RunFrame(false);
     EXPECT_EQ(leader->m_HeadActKind, 0) << "idle";
     EXPECT_EQ(FaceMotion(*leader), Named("pl00_headact_00"));
+    // The face takes the body's eyes and jaw each update, whatever its own motion posed there.
+    for (const char* joint : {"eye_R", "eye_L", "jaw"}) {
+        const Matrix44* body = MotionPose(*leader, leader->GetBodyPart(), joint);
+        auto* face = const_cast<Matrix44*>(MotionPose(*leader, leader->GetFacePart(), joint));
+        ASSERT_NE(body, nullptr) << joint;
+        ASSERT_NE(face, nullptr) << joint;
+        face->m[3][1] += 5.0f;
+        RunFrame(false);
+        EXPECT_TRUE(SameMatrix(*face, *body)) << joint;
+    }
 
     // Struck: between frames, as a hit's reaction does on the leader's job.
     leader->SetAction(kActDamage, 5);

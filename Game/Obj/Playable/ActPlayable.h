@@ -193,6 +193,12 @@ public:
     // Overrides of the cast and the character.
     std::int32_t ResetData() override;
     void UpdateAnim(float dt) override;
+    // The motion advance's part hooks: no interpolation under the event camera, always for the pad
+    // player; the face takes the body's eyes and jaw, except in the event camera's own-face events.
+    bool IsPartsSubFrame(std::int32_t part, bool byStep) const override;
+    void OnPartsMotionAdvanced(std::int32_t part) override;
+    // Character 29's costume layer keeps its own placement in the table events under the event camera.
+    void UpdateMatrix() override;
     // The look hooks: the head turns toward the look target within the head-act table's limits; the
     // bone look-at record follows the same target.
     void UpdateHeadAct() override;
@@ -259,6 +265,7 @@ public:
     // on its end. StopEffects also stops character 14's charge glow.
     void UpdateAttrFlags() override;
     void StopEffects() override;
+    void MoveEffectGroup(std::int32_t from, std::int32_t to) override;
     // Scripted motions (mode 1) replace the action machine; mode 0 stages the specials first.
     void UpdateActionState() override;
     // After the common effects: the charge glow and the arts' effect showers and special hits.
