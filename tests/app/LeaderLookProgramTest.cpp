@@ -44,6 +44,9 @@ protected:
         }
         return out;
     }
+    // Runs `frames` frames with `target`, the leader's lock-on, at (side, ahead) of the leader's neck;
+    // the head-act x after each.
+    std::vector<float> Watch(CActPlayable& leader, CActCharacter* target, int frames, float side, float ahead);
 };
 
 // The head joint's facing in the world against the neck's, seen from above (radians, left positive).
@@ -70,6 +73,18 @@ Vector4 Beside(const CActPlayable& leader, float side, float ahead) {
             neck.m[3][2] + left.z * side + front.z * ahead, 1.0f};
 }
 
+std::vector<float> LeaderLookProgram::Watch(CActPlayable& leader, CActCharacter* target, int frames, float side,
+                                            float ahead) {
+    std::vector<float> values;
+    for (int frame = 0; frame < frames; ++frame) {
+        target->SetPos(Beside(leader, side, ahead));
+        leader.SetLockOnTarget(target);
+        RunFrame(false);
+        values.push_back(leader.m_headAct[kHeadCurX]);
+    }
+    return values;
+}
+
 TEST_F(LeaderLookProgram, theHeadTurnsTowardItsTargetStepByStepAndDriftsBackOnceTheTargetIsBehind) {
     CActPlayable* leader = StartPlay();
     ASSERT_NE(leader, nullptr) << m_log.Text();
@@ -94,18 +109,7 @@ TEST_F(LeaderLookProgram, theHeadTurnsTowardItsTargetStepByStepAndDriftsBackOnce
     std::vector<CActCharacter*> others = Opponents(*leader);
     ASSERT_FALSE(others.empty());
     CActCharacter* target = others.front();
-    // Runs `frames` frames with the target, the leader's lock-on, at (side, ahead) of the leader's neck;
-    // the head-act x after each.
-    const auto watch = [&](int frames, float side, float ahead) {
-        std::vector<float> values;
-        for (int frame = 0; frame < frames; ++frame) {
-            target->SetPos(Beside(*leader, side, ahead));
-            leader->SetLockOnTarget(target);
-            RunFrame(false);
-            values.push_back(leader->m_headAct[0]);
-        }
-        return values;
-    };
+    const auto watch = [&](int frames, float side, float ahead) { return Watch(*leader, target, frames, side, ahead); };
 
     // The target behind, outside the head's cone: whatever the head looked at in the intro, it comes back
     // to the centre.
@@ -139,16 +143,7 @@ TEST_F(LeaderLookProgram, aRowWithoutLimitsNeverTurnsAndOneWithoutFollowFramesJu
     std::vector<CActCharacter*> others = Opponents(*leader);
     ASSERT_FALSE(others.empty());
     CActCharacter* target = others.front();
-    const auto watch = [&](int frames, float side, float ahead) {
-        std::vector<float> values;
-        for (int frame = 0; frame < frames; ++frame) {
-            target->SetPos(Beside(*leader, side, ahead));
-            leader->SetLockOnTarget(target);
-            RunFrame(false);
-            values.push_back(leader->m_headAct[kHeadCurX]);
-        }
-        return values;
-    };
+    const auto watch = [&](int frames, float side, float ahead) { return Watch(*leader, target, frames, side, ahead); };
     ASSERT_NEAR(watch(60, 0.0f, -2.5f).back(), 0.0f, 0.01f) << "centred first";
     float limits[4];
     for (int i = 0; i < 4; ++i) {
