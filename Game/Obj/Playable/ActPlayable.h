@@ -124,6 +124,9 @@ struct CActPlayableFields {
     std::int32_t m_EventNo = -1;
     std::uint8_t m_EventCamReleased = 0;
     CActPlayable* m_pPartnerCutinReq = nullptr;
+    // The field's colour fade the next sync walk starts (time -1: none).
+    Vector4 m_FieldFadeColor;
+    float m_FieldFadeTime = -1.0f;
 };
 
 class CActPlayable : public CActCharacter, public IPlayableRoleOwner, public CActPlayableFields {
@@ -436,6 +439,8 @@ protected:
     // The event camera's pieces: a table event's start and whether event e wants its camera motion
     // (and the stream's two flags).
     void StartTableEvent(std::int32_t n);
+    // The field's colour fade to the grey level over `time`, started in the next sync walk.
+    void RequestFieldFade(float grey, float time);
     // The charges (15, 8..10) take the attack record that plays their motion.
     void SetChargeAttack(std::int32_t motion);
     bool WantsEventStream(std::int32_t e, bool pad, bool* streamFlags);

@@ -26,6 +26,10 @@ constexpr std::uint32_t kProgressEventCameraLimit = 1u << 18;
 // How far round the character the art events look for a wall before streaming their camera: about the
 // distance their camera motions keep from it.
 constexpr float kEventCameraWallRadius = 3.0f;
+// The pad player's charges grey the stage; it comes back after them and after a pair finish.
+constexpr float kChargeFieldGrey = 0.6f;
+constexpr float kChargeFadeInTime = 30.0f;
+constexpr float kFieldFadeBackTime = 20.0f;
 
 bool IsStreamKind() {
     const CCameraCtrl* control = CCameraCtrl::GetActive();
@@ -113,6 +117,9 @@ void CActPlayable::StartEventAction(std::int32_t n) {
     case 9:
     case 10:
         SetChargeAttack(393 + 3 * (n - 8));
+        if (IsPadBrain()) {
+            RequestFieldFade(kChargeFieldGrey, kChargeFadeInTime);
+        }
         break;
     case 37:
         m_HisyoEffectHandle = -1;
@@ -319,6 +326,7 @@ void CActPlayable::EndEventAction() {
         // The partner is another character: its cut-in starts in the sync walk.
         if (pad && m_pCutinPartner != nullptr && (e == 38 || e == 42)) {
             m_pPartnerCutinReq = m_pCutinPartner;
+            RequestFieldFade(1.0f, kFieldFadeBackTime);
         }
         m_pCutinPartner = nullptr;
         const CCameraCtrl* control = CCameraCtrl::GetActive();
@@ -354,6 +362,11 @@ void CActPlayable::EndEventAction() {
         SetVitality(GetMaxVitality());
         m_HeadActTime = 0.0f;
         SetHeadAct(0);
+        break;
+    case 8:
+    case 9:
+    case 10:
+        RequestFieldFade(1.0f, kFieldFadeBackTime);
         break;
     case 29:
     case 30:
@@ -391,6 +404,12 @@ void CActPlayable::EndEventAction() {
     if (e >= kFirstTableEvent && e <= 105 && !pad) {
         Release(true);
     }
+}
+
+void CActPlayable::RequestFieldFade(float grey, float time) {
+    // The field is the stage's: its fade starts in the sync walk.
+    m_FieldFadeColor = {grey, grey, grey, 1.0f};
+    m_FieldFadeTime = time;
 }
 
 void CActPlayable::CancelEventAction() {

@@ -4,6 +4,9 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/CastCtrlBase.h"
 #include "tests/Game/Camera/CameraMotion.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Global/Progress.h"
+#include "Game/Obj/ActCast/CastField.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "tests/Engine/Effect/EffectTestData.h"
@@ -172,6 +175,67 @@ TEST_F(PlayerEvents, thePairFinishersEndStartsThePartnersDefeatCutInInTheSyncWal
     ASSERT_EQ(field.starts.size(), 1u);
     EXPECT_EQ(field.starts[0].kind, 17);
     EXPECT_EQ(field.starts[0].caster, &partner);
+}
+
+// The stage's field as the player's sync walk asks it to fade.
+class FadingField : public ICastField {
+public:
+    FadingField() { SetCastField(this); }
+    ~FadingField() override { ClearCastField(this); }
+    CFieldTouch* GetTouch() const override { return nullptr; }
+    bool CheckLineHit(const Vector4&, const Vector4&, TouchHit*, std::uint32_t, bool) const override { return false; }
+    void LockQueries() const override {}
+    void UnlockQueries() const override {}
+    void StartColorFade(const Vector4& target, float duration) override { fades.push_back({target.x, duration}); }
+    std::vector<std::pair<float, float>> fades; // grey level, time
+};
+
+// The pad player's charges grey the stage over 30 and bring it back over 20 however they end; an AI's
+// only bring it back. The pair finish brings it back too, and counts a costume break when the partner
+// was torn to its last stage. Nothing reaches the field from the player's job.
+TEST_F(PlayerEvents, theChargesAndThePairFinishFadeTheStageInTheSyncWalk) {
+    FadingField field;
+    FakeCutinField cutins;
+    // One update and sync walk; the fades the field was asked for since the last.
+    const auto frame = [&] {
+        player.Update(0, 1.0f, nullptr);
+        player.Sync();
+        std::vector<std::pair<float, float>> asked;
+        asked.swap(field.fades);
+        return asked;
+    };
+    using Fades = std::vector<std::pair<float, float>>;
+    struct Row {
+        CBrainBase* brain;
+        Fades start;
+    } rows[] = {{&pad, {{0.6f, 30.0f}}}, {&ai, {}}};
+    for (const Row& row : rows) {
+        player.SetBrainPtr(row.brain);
+        player.StartEventAction(8);
+        ASSERT_EQ(player.GetEventNo(), 8);
+        EXPECT_TRUE(field.fades.empty()) << "not from the job";
+        EXPECT_EQ(frame(), row.start);
+        player.CancelEventAction();
+        EXPECT_EQ(frame(), (Fades{{1.0f, 20.0f}}));
+    }
+    GetPlayWork().gameMode = 0;
+    struct TornPartner : EventPlayer {
+        std::int32_t GetCosBreakStage() const override { return stage; }
+        std::int32_t stage = 0;
+    } partner;
+    BindPlayer(partner, motions, actions, view);
+    StreamCamera();
+    player.SetBrainPtr(&pad);
+    for (const auto& [stage, counted] : {std::pair{4, 1u}, std::pair{3, 0u}}) {
+        partner.stage = stage;
+        const std::uint32_t breaks = CGameCom::GetProgressCounter(ProgressCounter::kCostumeBreak);
+        player.StartEventAction(38);
+        player.m_pCutinPartner = &partner;
+        player.CancelEventAction();
+        EXPECT_EQ(CGameCom::GetProgressCounter(ProgressCounter::kCostumeBreak), breaks) << "not from the job";
+        EXPECT_EQ(frame(), (Fades{{1.0f, 20.0f}}));
+        EXPECT_EQ(CGameCom::GetProgressCounter(ProgressCounter::kCostumeBreak), breaks + counted) << stage;
+    }
 }
 
 TEST_F(PlayerEvents, leavingPlayInsideAnEventEndsItFirst) {
