@@ -14,6 +14,7 @@
 #include "Game/Physics/ParticlePhysics.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class CActPlayable;
 struct ArtEffectRecord;
@@ -393,7 +394,11 @@ public:
     // for, once the hit stop is over.
     void UpdateMotionEvent();
     // Cloth fragments at the thorax and hips; how many started.
-    std::int32_t RequestClothFragments(float scale);
+    std::int32_t RequestClothFragments(float scale) { return RequestClothFragments(scale, scale); }
+    std::int32_t RequestClothFragments(float thoraxScale, float hipsScale);
+    // The costume's finishing break, level 4 as the role maps it, unless a costume that refuses partial
+    // breaks would take a partial level or character 29 would go past level 3.
+    void TakeFinishingBreak();
     // Clears state flags 1 to 4 and starts the 4-unit phase of flag 0.
     void ResetParts();
 
@@ -441,6 +446,8 @@ protected:
     void StartTableEvent(std::int32_t n);
     // The field's colour fade to the grey level over `time`, started in the next sync walk.
     void RequestFieldFade(float grey, float time);
+    // The model instances' object animation of the parts back to frame 0.
+    void RewindModelPlayers(std::initializer_list<std::int32_t> parts);
     // The charges (15, 8..10) take the attack record that plays their motion.
     void SetChargeAttack(std::int32_t motion);
     bool WantsEventStream(std::int32_t e, bool pad, bool* streamFlags);

@@ -14,6 +14,7 @@
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Playable/PlayerCutinField.h"
 #include "Source_Dx11/Graphic/Gex2/Kaz.h"
+#include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ constexpr float kEventCameraWallRadius = 3.0f;
 constexpr float kChargeFieldGrey = 0.6f;
 constexpr float kChargeFadeInTime = 30.0f;
 constexpr float kFieldFadeBackTime = 20.0f;
+// The cloth a costume torn in view sheds.
+constexpr float kTearFragmentThorax = 0.3f;
+constexpr float kTearFragmentHips = 0.6f;
 
 bool IsStreamKind() {
     const CCameraCtrl* control = CCameraCtrl::GetActive();
@@ -106,6 +110,13 @@ void CActPlayable::StartEventAction(std::int32_t n) {
     switch (n) {
     case 7:
         m_Role.SetEventView(shown);
+        RewindModelPlayers({GetBodyPart(), GetPartIndexByKind(3)});
+        break;
+    case 32:
+        // The costume torn in view.
+        m_Role.SetEventView(shown);
+        TakeFinishingBreak();
+        RequestClothFragments(kTearFragmentThorax, kTearFragmentHips);
         break;
     case 29:
     case 30:
@@ -359,6 +370,7 @@ void CActPlayable::EndEventAction() {
         // The transformation ends in the second costume record, whole and at full vitality.
         m_Role.SetCostumeSet(1);
         SetCosBreak(0);
+        RewindModelPlayers({GetBodyPart()});
         SetVitality(GetMaxVitality());
         m_HeadActTime = 0.0f;
         SetHeadAct(0);
@@ -403,6 +415,14 @@ void CActPlayable::EndEventAction() {
     // The pad player goes on playing after its own: the clean-up would zero its vitality and down it.
     if (e >= kFirstTableEvent && e <= 105 && !pad) {
         Release(true);
+    }
+}
+
+void CActPlayable::RewindModelPlayers(std::initializer_list<std::int32_t> parts) {
+    for (const std::int32_t part : parts) {
+        if (CPhyGex2Instance* instance = IsPartsCreated(part) ? GetPartsInstance(part) : nullptr) {
+            instance->SetObjAnimeFrame(0.0f);
+        }
     }
 }
 

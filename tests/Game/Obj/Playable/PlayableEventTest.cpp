@@ -21,10 +21,11 @@ using namespace playertest;
 
 using EventPlayer = LentPlayer;
 
-// The common motions with the event motions (15, 0), (15, 7), the charges (15, 8) and (15, 9), and (15, 38).
+// The common motions with the event motions (15, 0), (15, 7), the charges (15, 8) and (15, 9), the tear
+// (15, 32) and (15, 38).
 datakit::AnimInfoFile EventMotions() {
     datakit::AnimInfoFile file = CommonMotions();
-    for (const std::int32_t n : {0, 7, 8, 9, 38}) {
+    for (const std::int32_t n : {0, 7, 8, 9, 32, 38}) {
         file.secondSlots.push_back(442 + n);
         file.seconds.push_back(Motion(("e" + std::to_string(n)).c_str(), 2000.0f));
     }
@@ -236,6 +237,17 @@ TEST_F(PlayerEvents, theChargesAndThePairFinishFadeTheStageInTheSyncWalk) {
         EXPECT_EQ(frame(), (Fades{{1.0f, 20.0f}}));
         EXPECT_EQ(CGameCom::GetProgressCounter(ProgressCounter::kCostumeBreak), breaks + counted) << stage;
     }
+}
+
+// The tear (15, 32) breaks the costume to its last stage as the finishing break does, in view.
+TEST_F(PlayerEvents, theTearBreaksTheCostumeToTheLastStage) {
+    player.GetRole().UpdateCostume();
+    ASSERT_EQ(player.GetCosBreakStage(), 0);
+    player.StartEventAction(32);
+    ASSERT_EQ(player.GetEventNo(), 32);
+    player.GetRole().UpdateCostume();
+    EXPECT_EQ(player.GetCosBreakStage(), 4);
+    EXPECT_TRUE(player.GetRole().IsEventView()) << "the pad-only list leaves it shown for any brain";
 }
 
 TEST_F(PlayerEvents, leavingPlayInsideAnEventEndsItFirst) {
