@@ -257,6 +257,8 @@ public:
     bool IsBrainActive() const override;
     float GetHeatGainRate() const override;
     bool IsZeroArg(std::int32_t entry) const override;
+    // The body's slope weights also go to the costume layer and the parts IsZeroArg accepts.
+    std::int32_t SetSlopeBlend() override;
     // The transformed face textures go on the faces with the transformation and come off after it
     // (applied in the next Sync).
     void SetTransform(bool on) override;
