@@ -14,6 +14,7 @@
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/System/GameClock.h"
 #include "app/AppMain.h"
+#include "tests/app/FacePose.h"
 #include "tests/app/LeaderOnStage.h"
 #include "tests/support/LogText.h"
 #include "tools/sampledata/SampleFace.h"
@@ -164,27 +165,6 @@ TEST_F(LeaderLookProgram, aRowWithoutLimitsNeverTurnsAndOneWithoutFollowFramesJu
     AppExit();
 }
 
-// The motion pose slot of `part`'s joint `name`, or null.
-const Matrix44* MotionPose(const CActPlayable& leader, std::int32_t part, const char* name) {
-    const CastParts* record = leader.GetPartsRecord(part);
-    if (record == nullptr || record->instance == nullptr || record->instance->m_MotionMatrices == nullptr) {
-        return nullptr;
-    }
-    const std::int32_t joint = leader.GetJointIndexByName(part, name);
-    return joint >= 0 ? &record->instance->m_MotionMatrices[record->instance->m_JointMap[joint]] : nullptr;
-}
-
-bool SameMatrix(const Matrix44& a, const Matrix44& b) {
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            if (std::fabs(a.m[r][c] - b.m[r][c]) > 1e-6f) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 const Vyxlib::CRuv* FaceMotion(const CActPlayable& leader) {
     const CastAnimPlay* play = leader.GetPartsAnimPlay(leader.GetFacePart());
     return play != nullptr ? play->pMotion : nullptr;
@@ -201,15 +181,18 @@ TEST_F(LeaderLookProgram, theFacePlaysTheHeadActOfWhatTheLeaderDoes) {
     RunFrame(false);
     EXPECT_EQ(leader->m_HeadActKind, 0) << "idle";
     EXPECT_EQ(FaceMotion(*leader), Named("pl00_headact_00"));
+    ASSERT_EQ(leader->GetRole().GetBreakState(), 0);
+    leader->SetFace(1);
+    EXPECT_EQ(FaceMotion(*leader), Named("pl00_headact_00")) << "no event face in the role's state 0";
     // The face takes the body's eyes and jaw each update, whatever its own motion posed there.
     for (const char* joint : {"eye_R", "eye_L", "jaw"}) {
-        const Matrix44* body = MotionPose(*leader, leader->GetBodyPart(), joint);
-        auto* face = const_cast<Matrix44*>(MotionPose(*leader, leader->GetFacePart(), joint));
+        const Matrix44* body = actiontest::MotionPose(*leader, leader->GetBodyPart(), joint);
+        Matrix44* face = actiontest::MotionPose(*leader, leader->GetFacePart(), joint);
         ASSERT_NE(body, nullptr) << joint;
         ASSERT_NE(face, nullptr) << joint;
         face->m[3][1] += 5.0f;
         RunFrame(false);
-        EXPECT_TRUE(SameMatrix(*face, *body)) << joint;
+        EXPECT_TRUE(actiontest::SameMatrix(*face, *body)) << joint;
     }
 
     // Struck: between frames, as a hit's reaction does on the leader's job.
@@ -243,6 +226,20 @@ TEST_F(LeaderLookProgram, theFacePlaysTheHeadActOfWhatTheLeaderDoes) {
     EXPECT_GT(held, 150.0f);
     EXPECT_LT(held, 400.0f);
     EXPECT_EQ(leader->m_HeadActKind, 0);
+    EXPECT_EQ(FaceMotion(*leader), Named("pl00_headact_00"));
+
+    // Mended to a lesser stage the face plays nothing; in state 1 an event face the sample's motions
+    // lack plays nothing either.
+    ASSERT_TRUE(leader->GetRole().SetCosBreakLevel(1));
+    for (int frames = 0; frames < 10 && leader->GetRole().GetBreakState() != 1; ++frames) {
+        RunFrame(false);
+    }
+    RunFrame(false);
+    ASSERT_EQ(leader->GetRole().GetBreakState(), 1);
+    EXPECT_EQ(leader->m_HeadActKind, 0) << "a falling stage plays nothing";
+    EXPECT_EQ(FaceMotion(*leader), Named("pl00_headact_00"));
+    ASSERT_EQ(Named("pl00_ct_face_01"), nullptr);
+    leader->SetFace(1);
     EXPECT_EQ(FaceMotion(*leader), Named("pl00_headact_00"));
     AppExit();
 }

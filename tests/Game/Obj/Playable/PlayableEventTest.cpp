@@ -250,6 +250,34 @@ TEST_F(PlayerEvents, theTearBreaksTheCostumeToTheLastStage) {
     EXPECT_TRUE(player.GetRole().IsEventView()) << "the pad-only list leaves it shown for any brain";
 }
 
+// The motions interpolate between frames for the pad player always, for an AI by their step, and for
+// nobody under an event's camera.
+TEST_F(PlayerEvents, theEventCameraStopsTheMotionsInterpolationThePadAlwaysHasIt) {
+    struct Row {
+        CBrainBase* brain;
+        bool event;
+        bool byStep;
+        bool expected;
+    } rows[] = {
+        {&pad, false, false, true}, {&ai, false, false, false}, {&ai, false, true, true},
+        {&pad, true, true, false},  {&ai, true, true, false},
+    };
+    for (const Row& row : rows) {
+        player.SetBrainPtr(row.brain);
+        if (row.event) {
+            StreamCamera();
+            player.StartEventAction(0);
+            ASSERT_TRUE(player.IsEventCamera());
+        }
+        EXPECT_EQ(player.IsPartsSubFrame(0, row.byStep), row.expected)
+            << (row.brain == &pad ? "pad" : "ai") << " event " << row.event << " by step " << row.byStep;
+        if (row.event) {
+            player.CancelEventAction();
+            cameras.Exit();
+        }
+    }
+}
+
 TEST_F(PlayerEvents, leavingPlayInsideAnEventEndsItFirst) {
     player.StartEventAction(7);
     player.SetVitality(10.0f);
