@@ -13,6 +13,7 @@
 #include "Game/Obj/OverlapRange.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Playable/PlayerCutinField.h"
+#include "Game/Placement/PlacementData.h"
 #include "Source_Dx11/Graphic/Gex2/Kaz.h"
 #include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
 
@@ -399,6 +400,9 @@ void CActPlayable::EndEventAction() {
         }
         break;
     case 41:
+        if (m_pPlacement != nullptr) {
+            m_pPlacement->SetRecordDone(m_placementBlock, m_placementRecord, 1);
+        }
         for (std::int32_t status = 0; status <= 10; ++status) {
             if (IsState(status)) {
                 ClearBadStatus(status);

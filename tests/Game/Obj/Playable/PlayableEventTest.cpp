@@ -8,9 +8,12 @@
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/CastField.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Placement/PlacementData.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "tests/Engine/Effect/EffectTestData.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
+
+#include "tools/datakit/PlacementWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +25,10 @@ using namespace playertest;
 using EventPlayer = LentPlayer;
 
 // The common motions with the event motions (15, 0), (15, 7), the charges (15, 8) and (15, 9), the tear
-// (15, 32) and (15, 38).
+// (15, 32), (15, 38) and (15, 41).
 datakit::AnimInfoFile EventMotions() {
     datakit::AnimInfoFile file = CommonMotions();
-    for (const std::int32_t n : {0, 7, 8, 9, 32, 38}) {
+    for (const std::int32_t n : {0, 7, 8, 9, 32, 38, 41}) {
         file.secondSlots.push_back(442 + n);
         file.seconds.push_back(Motion(("e" + std::to_string(n)).c_str(), 2000.0f));
     }
@@ -276,6 +279,27 @@ TEST_F(PlayerEvents, theEventCameraStopsTheMotionsInterpolationThePadAlwaysHasIt
             cameras.Exit();
         }
     }
+}
+
+// The end of event 41 marks the character's placement record done; without one it marks nothing.
+TEST_F(PlayerEvents, theEndOfEventFortyOneMarksThePlacementRecordDone) {
+    datakit::PlacementWriter writer;
+    datakit::EnemyPlacement placed;
+    writer.AddEnemy(0, 0, placed);
+    writer.AddEnemy(0, 0, placed);
+    std::vector<std::uint8_t> file = writer.Build();
+    CPlacementData placement;
+    placement.Bind(1, file.data(), file.size());
+    player.StartEventAction(41);
+    ASSERT_EQ(player.GetEventNo(), 41);
+    player.CancelEventAction();
+    player.SetPlacement(&placement, 0, 1);
+    player.StartEventAction(41);
+    player.CancelEventAction();
+    EXPECT_EQ(placement.IsRecordDone(0, 0), 0);
+    EXPECT_EQ(placement.IsRecordDone(0, 1), 1);
+    player.SetPlacement(nullptr, 0, -1);
+    placement.Init();
 }
 
 TEST_F(PlayerEvents, leavingPlayInsideAnEventEndsItFirst) {
