@@ -1,5 +1,7 @@
-// The player's part matrices with built parts: character 29's costume layer, hung on the body, keeps
-// its own placement in the table events under the event camera and follows the body otherwise.
+// The player's parts built on a model: character 29's costume layer, hung on the body, keeps its own
+// placement in the table events under the event camera and follows the body otherwise; on a slope the
+// costume layer takes the body's blend weights, a part the character plays no slope motion on does not.
+#include "Engine/Motion/BlendRuvInstance.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
@@ -7,6 +9,9 @@
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -58,6 +63,34 @@ TEST_F(PlayerMatrix, characterTwentyNinesLayerKeepsItsOwnPlacementInTheTableEven
     }
     cameras.Exit();
     player.m_actKind = kActStand;
+}
+
+TEST_F(PlayerMatrix, onASlopeTheLayerTakesTheBodysWeightsAndAPartWithoutSlopeMotionsKeepsItsOwn) {
+    casttest::Model chain(casttest::ChainModel(3, {"CSB0"}));
+    LentPlayer player;
+    const std::int32_t layer = player.GetPartIndexByKind(3);
+    const std::int32_t weapon = player.GetPartIndex(3); // a slope part of characters 9 and 27 only
+    ASSERT_GT(layer, 0);
+    ASSERT_GT(weapon, 0);
+    stCreateParts blended = casttest::PartOf(&chain.model);
+    blended.sMotionNum = 3; // the motion and its two slope motions
+    ASSERT_TRUE(casttest::MakeCast(player, std::max(layer, weapon) + 1, 0, blended));
+    ASSERT_TRUE(player.CreateParts(layer, blended, nullptr));
+    ASSERT_TRUE(player.CreateParts(weapon, blended, nullptr));
+    // Tilted sideways under a level facing.
+    player.m_groundNormal = {0.4472136f, 0.8944272f, 0.0f, 0.0f};
+    const auto weights = [&](std::int32_t part) {
+        const CBlendRuvInstance& m = *player.GetPartsRecord(part)->motion;
+        return std::array<std::uint32_t, 3>{m.GetMainWeight(), m.GetBlendWeight(0), m.GetBlendWeight(1)};
+    };
+    player.GetPartsRecord(weapon)->motion->SetMainWeight(7);
+    ASSERT_EQ(player.SetSlopeBlend(), 0);
+    const std::array<std::uint32_t, 3> body{static_cast<std::uint32_t>(player.m_slopeWeight[0]),
+                                            static_cast<std::uint32_t>(player.m_slopeWeight[1]),
+                                            static_cast<std::uint32_t>(player.m_slopeWeight[2])};
+    EXPECT_LT(body[0], 100u) << "the body leans";
+    EXPECT_EQ(weights(layer), body);
+    EXPECT_EQ(weights(weapon)[0], 7u) << "character 0 plays no slope motion on that part";
 }
 
 } // namespace
