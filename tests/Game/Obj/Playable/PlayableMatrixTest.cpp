@@ -93,4 +93,37 @@ TEST_F(PlayerMatrix, onASlopeTheLayerTakesTheBodysWeightsAndAPartWithoutSlopeMot
     EXPECT_EQ(weights(weapon)[0], 7u) << "character 0 plays no slope motion on that part";
 }
 
+// The transformation (15, 7) starts the body's and the costume layer's model animation from frame 0;
+// its end starts the body's again.
+TEST_F(PlayerMatrix, theTransformationRewindsTheModelAnimationOfTheBodyAndItsLayer) {
+    casttest::Model chain(casttest::ChainModel(3, {"CSB0"}));
+    datakit::AnimInfoFile file = charatest::CommonMotions();
+    file.secondSlots.push_back(442 + 7);
+    file.seconds.push_back(charatest::Motion("e7", 200.0f));
+    charatest::MotionSet motions(file);
+    charatest::ActionTable actions(PlayerActionFile());
+    std::array<std::vector<sActionParam>, kActionKindCount> params = charatest::OpenParams();
+    sActionParamTable view = charatest::ViewOf(params);
+    LentPlayer player;
+    const std::int32_t layer = player.GetPartIndexByKind(3);
+    ASSERT_TRUE(casttest::MakeCast(player, layer + 1, 0, casttest::PartOf(&chain.model)));
+    ASSERT_TRUE(player.CreateParts(layer, casttest::PartOf(&chain.model), nullptr));
+    BindPlayer(player, motions, actions, view);
+    const auto frames = [&] {
+        return std::pair{player.GetPartsInstance(0)->GetObjAnimeFrame(),
+                         player.GetPartsInstance(layer)->GetObjAnimeFrame()};
+    };
+    const auto wind = [&] {
+        player.GetPartsInstance(0)->SetObjAnimeFrame(9.0f);
+        player.GetPartsInstance(layer)->SetObjAnimeFrame(9.0f);
+    };
+    wind();
+    player.StartEventAction(7);
+    ASSERT_EQ(player.GetEventNo(), 7);
+    EXPECT_EQ(frames(), std::pair(0.0f, 0.0f));
+    wind();
+    player.CancelEventAction();
+    EXPECT_EQ(frames(), std::pair(0.0f, 9.0f));
+}
+
 } // namespace
