@@ -6,6 +6,8 @@
 // log; school 1 reads its novel pages, one of them again in the log, and leaves through the auto-save
 // for the hub.
 #include "Game/Global/GameCom.h"
+#include "Engine/Effect/EffectCtrl.h"
+#include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/MissionCtrl.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/support/ProgramRun.h"
@@ -136,6 +138,54 @@ TEST_F(StoryProgram, schoolZeroReadsItsTalkAndLeavesForTheMission) {
     EXPECT_FALSE(m_program.Logged("NotFound LabelName")) << m_program.Timeline();
     EXPECT_FALSE(m_program.Logged("KeyName NotFound")) << "every message has its voice";
     EXPECT_FALSE(m_program.Logged("CScriptDataBank::SetData")) << "the sample script binds whole";
+}
+
+// With the game heap too full for the effect heap the chapter plays without effects: the senior's
+// puff is dropped, and the chapter still reads to its end and leaves for the mission.
+TEST_F(StoryProgram, schoolZeroPlaysWithoutEffectsWhenTheHeapCannotGiveTheirHeap) {
+    Shortcut<0>();
+    PaceAtFifteen();
+    std::vector<void*> taken;
+    const auto give = [&] {
+        for (void* block : taken) {
+            MemoryCtrl::Free(MemoryRegion::kGameCpu, block);
+        }
+        taken.clear();
+    };
+    bool filled = false;
+    bool live = false;
+    ASSERT_TRUE(m_program.Ok());
+    m_program.Run(
+        Presses("A", 70, 12, 7),
+        [&](int) {
+            if (!filled && m_program.Logged("TControl: scene 15 CTaskAdventure\n")) {
+                // Megabyte blocks until the heap refuses, then three back: less than the 4 MiB asked.
+                while (void* block = MemoryCtrl::Alloc(MemoryRegion::kGameCpu, 1u << 20)) {
+                    taken.push_back(block);
+                }
+                for (int i = 0; i < 3 && !taken.empty(); ++i) {
+                    MemoryCtrl::Free(MemoryRegion::kGameCpu, taken.back());
+                    taken.pop_back();
+                }
+                filled = true;
+            }
+            if (m_program.Logged("CTaskAdventure: mode 5 -> 6\n")) {
+                give();
+            }
+            if (m_program.Logged("CAdvScriptCtrl: message ms00text00001")) {
+                const CEffectCtrl* effects = CEffectCtrl::GetActive();
+                live = live || (effects != nullptr && effects->GetLiveCount() > 0);
+            }
+            return m_program.Logged("TControl: scene 12 ");
+        },
+        true);
+    give();
+    ASSERT_TRUE(filled);
+    ExpectInOrder({"TControl: scene 15 CTaskAdventure\n",
+                   "CTaskAdventure::AfterLoad: the heap cannot give the effect heap",
+                   "CAdvScriptCtrl: message ms00text00001", "CTaskAdventure: mode 9 -> 11\n",
+                   "TControl: scene 12 "});
+    EXPECT_FALSE(live) << "the puff is dropped";
 }
 
 // START at a story frame: while the first message reveals, once it waits, and long after.
