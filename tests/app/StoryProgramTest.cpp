@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -266,10 +267,35 @@ TEST_F(StoryProgram, schoolOneOpensTheGlossaryTermOfItsNovelPageFromThePageWait)
                   std::to_string(t + 10) + " LB\n15 " + std::to_string(t + 13) + " A\n15 " +
                   std::to_string(t + 17) + " A\n15 " + std::to_string(t + 26) + " B\n";
     }
-    Run(script, "TControl: scene 19 ");
+    Run(script, "TControl: scene 19 ", "CNovelText: glossary term 2 shown");
     ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CNovelText: glossary term 2 shown\n",
                    "TControl: scene 19 "});
     EXPECT_TRUE(CGameCom::IsUnlock(13269 + 2)) << "the term is marked read";
+    readback::SaveShot("novel_centred_term", m_frame, m_width, m_height);
+    // Read back just after the term's window opened over the page wait: the term's cyan letters cover
+    // the page's white ones (a term printed beside them leaves the white showing within its span).
+    ASSERT_FALSE(m_frame.empty());
+    const auto pixel = [&](std::uint32_t x, std::uint32_t y) { return &m_frame[(y * m_width + x) * 4]; };
+    std::uint32_t left = m_width;
+    std::uint32_t right = 0;
+    for (std::uint32_t y = 0; y < m_height / 10; ++y) {
+        for (std::uint32_t x = 0; x < m_width; ++x) {
+            const std::uint8_t* p = pixel(x, y);
+            if (p[0] < 100 && p[1] > 150 && p[2] > 150) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_LT(left, right) << "the term is drawn";
+    int white = 0;
+    for (std::uint32_t y = 0; y < m_height / 10; ++y) {
+        for (std::uint32_t x = left; x <= right; ++x) {
+            const std::uint8_t* p = pixel(x, y);
+            white += p[0] > 150 && p[1] > 150 && p[2] > 150 ? 1 : 0;
+        }
+    }
+    EXPECT_LT(white, 30) << "white letters show within the term's span";
 }
 
 TEST_F(StoryProgram, schoolOneReadsItsEarlierPageBackInTheMessageLog) {
