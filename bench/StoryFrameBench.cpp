@@ -279,11 +279,7 @@ void BM_NovelPageDraw(benchmark::State& state) {
     }
     platform::gpu::Device& device = *GetDeviceObject()->m_Device;
     {
-        Vyxlib::CColorRenderTargetVr target;
-        target.SetSize(1280, 720, 0);
-        static_cast<void>(target.Create());
-        Vyxlib::CDeferredRenderDevice renderDevice;
-        target.Begin(&renderDevice);
+        bench::FrameTarget target;
         const sampledata::SampleFont& files = sampledata::SampleFontOf(0, 0);
         std::vector<std::uint8_t> binary = files.binary;
         Vyxlib::CFontUTF8_3D& font = *Vyxlib::GetFontSlot(0);
@@ -312,14 +308,14 @@ void BM_NovelPageDraw(benchmark::State& state) {
         }
         novel.Publish(flags | CAdvLayout::kNovelActive);
         novel.Draw();
-        bench::WaitForGpu(device, *target.m_Image.m_Texture);
+        bench::WaitForGpu(device, target.Image());
         // The draw's own allocations (the read-back that waits for the GPU allocates by itself).
         std::uint64_t news = 0;
         for (int f = 0; f < 10; ++f) {
             const bench::CAllocationSpan span;
             novel.Draw();
             news += span.News();
-            bench::WaitForGpu(device, *target.m_Image.m_Texture);
+            bench::WaitForGpu(device, target.Image());
         }
         // The submission alone, apart from the wait for the rasteriser.
         double submit = 0.0;
@@ -327,7 +323,7 @@ void BM_NovelPageDraw(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             novel.Draw();
             submit += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-            bench::WaitForGpu(device, *target.m_Image.m_Texture);
+            bench::WaitForGpu(device, target.Image());
         }
         state.counters["news/frame"] = static_cast<double>(news) / 10.0;
         state.counters["submit_us"] = submit / static_cast<double>(state.iterations());
