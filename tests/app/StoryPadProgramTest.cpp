@@ -7,6 +7,7 @@
 // with its own effects.
 #include "Adv/MissionEventPlayer.h"
 #include "Engine/Effect/EffectCtrl.h"
+#include "Engine/File/ResManager.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Scene/GameActionScene.h"
 #include "tests/app/BackBufferReadBack.h"
@@ -159,6 +160,11 @@ TEST_F(StoryInterludeProgram, theInterludeTalksOverTheStageAndPlayGoesOnWithoutA
         << Log().substr(from);
     EXPECT_TRUE(LoggedAfter("CTaskAdventure: mode 4 -> 5\n", from));
     EXPECT_TRUE(LoggedAfter("CAdvScriptCtrl: message ", from)) << "the interlude's part was found";
+    // The story's own controller holds the stage's effect list too, over the stage's built file.
+    const CEffectCtrl* storyEffects = CEffectCtrl::GetActive();
+    ASSERT_NE(storyEffects, nullptr);
+    EXPECT_NE(storyEffects, stageEffects);
+    EXPECT_GE(storyEffects->FindDataSet(14090), 0) << "the stage's effects are the story's too";
 
     // The talk window's blue box stands at the bottom of the frame the story draws.
     Frame();
@@ -179,6 +185,8 @@ TEST_F(StoryInterludeProgram, theInterludeTalksOverTheStageAndPlayGoesOnWithoutA
     EXPECT_FALSE(LoggedAfter("TControl: scene", from)) << "an interlude asks for no scene";
     EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 1);
     EXPECT_EQ(CEffectCtrl::GetActive(), stageEffects) << "the stage's effects are the current ones again";
+    EXPECT_TRUE(CResManager::IsBuilt(14090)) << "the stage keeps its effect list";
+    EXPECT_GE(stageEffects->FindDataSet(14090), 0);
 
     // Play goes on: the stage stays in play for a second more.
     for (int frame = 0; frame < 60; ++frame) {
