@@ -195,6 +195,11 @@ void AdvModelCtrl::RegistAll() {
 void AdvModelCtrl::SetHolder(std::int32_t prop, CAdvChara* holder) {
     if (CAdvModel* m = GetModel(prop)) {
         m->SetHolder(holder);
+        if (holder != nullptr) {
+            platform::os::DebugPrint("AdvModelCtrl: prop %d held by character %d\n", prop, holder->GetCharaId());
+        } else {
+            platform::os::DebugPrint("AdvModelCtrl: prop %d put down\n", prop);
+        }
     }
 }
 
