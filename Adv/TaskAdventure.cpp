@@ -518,6 +518,8 @@ void CTaskAdventure::Sync() {
     m_shadow.SwapList();
 }
 
+// The 2-D drawing here keeps no shared mode words to set: each C2D draw names its shader tag and
+// texture slots itself.
 void CTaskAdventure::SetupDrawState() {}
 
 void CTaskAdventure::Draw() {
