@@ -535,6 +535,7 @@ void CTaskAdventure::Draw() {
     if ((m_layout.GetDrawFlags() & CAdvLayout::kNovelActive) != 0) {
         m_layout.DrawNovelBack();
     }
+    m_shadow.DrawLensFlare();
     m_effect.Draw(&m_camera);
     m_layout.Draw(true);
 }

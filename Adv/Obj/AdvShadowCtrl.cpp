@@ -77,12 +77,14 @@ void CAdvShadowCtrl::Init() {
     m_count = m_drawCount = 0;
     m_overlayCount = m_drawOverlayCount = 0;
     m_camera = nullptr;
+    m_lensFlare = GetLensFlareState();
     m_workers.Init();
     g_current.store(this);
 }
 
 void CAdvShadowCtrl::Exit() {
     m_workers.Exit();
+    ReleaseLensFlareState(&m_lensFlare);
     m_light = nullptr;
     m_count = m_drawCount = 0;
     m_overlayCount = m_drawOverlayCount = 0;
@@ -131,6 +133,7 @@ void CAdvShadowCtrl::UpdateJob(void* self, std::int32_t item) {
 void CAdvShadowCtrl::UpdateCasts(float frameFactor) {
     m_frameFactor = frameFactor;
     m_workers.Run(&CAdvShadowCtrl::UpdateJob, this, m_count);
+    UpdateLensFlare(m_lensFlare, m_camera, frameFactor);
 }
 
 void CAdvShadowCtrl::ClearList() {
@@ -151,6 +154,14 @@ void CAdvShadowCtrl::SwapList() {
     m_drawOverlayCount = m_overlayCount;
     m_count = 0;
     m_overlayCount = 0;
+    SyncLensFlare(m_lensFlare);
+}
+
+void CAdvShadowCtrl::DrawLensFlare() {
+    if (m_lensFlare != nullptr) {
+        const Vyxlib::CImmediateRenderDevice device;
+        ::DrawLensFlare(m_lensFlare, device);
+    }
 }
 
 void CAdvShadowCtrl::RenderShadowMap() {

@@ -5,6 +5,7 @@
 // the first field ahead of everything, then field objects, then the other casts pass by pass.
 
 #include "Game/Obj/ActCast/CastWorkers.h"
+#include "GameRender/LensFlare.h"
 #include "GameRender/ShadowRender.h"
 #include "Source_Dx11/System/Vector4.h"
 
@@ -74,6 +75,9 @@ public:
     // Render worker: the handed overlays, after the scene and before the story's 2-D layer.
     void DrawOverlays();
     void SetSceneCamera(Vyxlib::CCamera* camera) { m_camera = camera; }
+    const Vyxlib::CCamera* GetSceneCamera() const { return m_camera; }
+    // Render worker: the shared lens flare as the last sync handed it over (the setting decides).
+    void DrawLensFlare();
     bool HasShadowRender() const { return m_shadowRender != nullptr; }
     bool IsShadowMapDrawn() const { return m_light != nullptr; }
 
@@ -102,5 +106,7 @@ private:
     // The light camera of this frame's map; null when none was drawn.
     const Vyxlib::CCamera* m_light = nullptr;
     float m_frameFactor = 1.0f;
+    // The lens flare shared with the action stage: followed through the scene camera each update.
+    LensFlareState* m_lensFlare = nullptr;
     CCastWorkers m_workers;
 };

@@ -6,10 +6,14 @@
 // the talk window and A moves it on; the task ends without asking for a scene and the stage plays on
 // with its own effects.
 #include "Adv/MissionEventPlayer.h"
+#include "Adv/Obj/AdvShadowCtrl.h"
 #include "Engine/Effect/EffectCtrl.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Scene/GameActionScene.h"
+#include "GameRender/LensFlare.h"
+#include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/StagePadProgram.h"
 
@@ -123,6 +127,30 @@ TEST_F(StoryTalkProgram, thePushButtonPromptAndTheAutoIconHangAtTheWindowsJoints
         return effects != nullptr && effects->GetLiveCount() > 0 && effects->GetDrawCount() > 0;
     };
     EXPECT_TRUE(RunUntil(drawn, 60));
+}
+
+// With the lens flare on and its source where the story camera looks, the story's scene controller
+// follows it each update and the sync walk hands a flare at the screen's centre to the draw.
+TEST_F(StoryTalkProgram, theLensFlareFollowsTheStoryCamera) {
+    m_started = AppInit() == 0;
+    ASSERT_TRUE(m_started);
+    ASSERT_TRUE(RunUntil([&] { return Logged("CAdvTalkWindow: state 0 -> 4"); })) << Log();
+    const CAdvShadowCtrl* scene = CAdvShadowCtrl::GetCurrent();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->GetSceneCamera(), nullptr);
+    const LensFlareState* flare = GetLensFlareState();
+    EXPECT_FALSE(flare->m_Drawn.m_Draw) << "the flare is off by default";
+    Vector4 target;
+    scene->GetSceneCamera()->GetTarget(&target, true);
+    Vyxlib::GetRenderSettings().m_Switch.m_LensFlareEnable = 1;
+    Vyxlib::GetRenderSettings().m_LensFlareVector = target;
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+    }
+    Vyxlib::GetRenderSettings().m_Switch.m_LensFlareEnable = 0;
+    EXPECT_TRUE(flare->m_Drawn.m_Draw);
+    EXPECT_NEAR(flare->m_Drawn.m_ScreenPos.x, 0.5f, 0.1f);
+    EXPECT_NEAR(flare->m_Drawn.m_ScreenPos.y, 0.5f, 0.1f);
 }
 
 class StoryInterludeProgram : public StagePadProgram {
