@@ -1,12 +1,14 @@
 #include "Adv/Obj/AdvShadowCtrl.h"
 
 #include "Adv/Obj/AdvScreenPart.h"
+#include "Engine/Effect/EffectCtrl.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/Cast/Cast.h"
 #include "GameRender/CascadeVariantShadowRender.h"
 #include "GameRender/ShadowCaster.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
 
@@ -203,15 +205,8 @@ void CAdvShadowCtrl::RenderShadowMap() {
     m_light = m_shadowRender->GetShadowCamera(0);
 }
 
-void CAdvShadowCtrl::DrawStory() {
-    if (m_drawCount == 0 || m_camera == nullptr) {
-        return;
-    }
-    // The scene starts on a clear depth: what was drawn before it is backdrop.
-    Vyxlib::CImmediateRenderDevice device;
-    ClearDepth(1.0f, &device);
+void CAdvShadowCtrl::DrawAhead(bool* drawn) {
     const Vyxlib::CCamera* light = m_light;
-    bool drawn[kCastCapacity] = {};
     for (std::int32_t i = 0; i < m_drawCount; ++i) {
         if (m_drawCasts[i]->GetObjType() == OBJ_TYPE_FIELD) {
             DrawAllPasses(m_drawCasts[i], m_camera, light);
@@ -225,30 +220,91 @@ void CAdvShadowCtrl::DrawStory() {
             drawn[i] = true;
         }
     }
-    for (std::int32_t pass = 0; pass < 3; ++pass) {
-        for (std::int32_t i = 0; i < m_drawCount; ++i) {
-            if (drawn[i]) {
-                continue;
-            }
-            CCast* cast = m_drawCasts[i];
-            if (pass == 0) {
-                cast->DrawPass0(m_camera, nullptr, light);
-            } else if (pass == 1) {
-                cast->DrawPass1(m_camera, nullptr, light);
-            } else {
-                cast->DrawPass2(m_camera, nullptr, light);
-            }
+}
+
+void CAdvShadowCtrl::DrawPassOfRest(std::int32_t pass, const bool* drawn) {
+    const Vyxlib::CCamera* light = m_light;
+    for (std::int32_t i = 0; i < m_drawCount; ++i) {
+        if (drawn[i]) {
+            continue;
+        }
+        CCast* cast = m_drawCasts[i];
+        switch (pass) {
+        case 0:
+            cast->DrawPass0(m_camera, nullptr, light);
+            break;
+        case 1:
+            cast->DrawPass1(m_camera, nullptr, light);
+            break;
+        case 2:
+            cast->DrawPass2(m_camera, nullptr, light);
+            break;
+        case 3:
+            cast->DrawExtra(m_camera);
+            break;
+        default:
+            cast->DrawWater(m_camera);
+            break;
         }
     }
-    for (std::int32_t i = 0; i < m_drawCount; ++i) {
-        if (!drawn[i]) {
-            m_drawCasts[i]->DrawExtra(m_camera);
-        }
+}
+
+void CAdvShadowCtrl::DrawStory() {
+    if (m_drawCount == 0 || m_camera == nullptr) {
+        return;
     }
-    for (std::int32_t i = 0; i < m_drawCount; ++i) {
-        if (!drawn[i]) {
-            m_drawCasts[i]->DrawWater(m_camera);
-        }
+    // The scene starts on a clear depth: what was drawn before it is backdrop.
+    Vyxlib::CImmediateRenderDevice device;
+    ClearDepth(1.0f, &device);
+    bool drawn[kCastCapacity] = {};
+    DrawAhead(drawn);
+    for (std::int32_t pass = 0; pass < 5; ++pass) {
+        DrawPassOfRest(pass, drawn);
+    }
+}
+
+void CAdvShadowCtrl::DrawDressRoom() {
+    if (m_drawCount == 0 || m_camera == nullptr) {
+        return;
+    }
+    Vyxlib::CImmediateRenderDevice device;
+    BindSceneTargets(&device);
+    ClearDepth(1.0f, &device);
+    bool drawn[kCastCapacity] = {};
+    DrawAhead(drawn);
+    // The room's figures mark the stencil (always, reference 0) up to their extras.
+    SetStencilEnable(true);
+    SetStencilFuncAlways();
+    SetStencilRef(0);
+    Vyxlib::SetBlendState(device);
+    Vyxlib::SetDepthStencilState(device);
+    Vyxlib::SetRasterizerState(device);
+    for (std::int32_t pass = 0; pass < 4; ++pass) {
+        DrawPassOfRest(pass, drawn);
+    }
+    SetStencilEnable(false);
+    Vyxlib::SetDepthStencilState(device);
+    DrawPassOfRest(4, drawn);
+}
+
+void CAdvShadowCtrl::DrawViewer(CEffectCtrl* effects) {
+    if (m_drawCount == 0 || m_camera == nullptr) {
+        return;
+    }
+    Vyxlib::CImmediateRenderDevice device;
+    BindSceneTargets(&device);
+    // No cast draws ahead here; the effects' mosaics go between the first two passes (their order was
+    // sorted in the sync walk).
+    const bool drawn[kCastCapacity] = {};
+    DrawPassOfRest(0, drawn);
+    if (effects != nullptr) {
+        effects->DrawMosaic(m_camera);
+    }
+    for (std::int32_t pass = 1; pass < 5; ++pass) {
+        DrawPassOfRest(pass, drawn);
+    }
+    if (effects != nullptr) {
+        effects->DrawPass1(m_camera);
     }
 }
 

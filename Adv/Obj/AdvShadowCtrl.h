@@ -14,6 +14,7 @@
 class CAdvScreenPart;
 class CCast;
 class CCascadeVariantShadowRender;
+class CEffectCtrl;
 namespace Vyxlib {
 class CCamera;
 class CShadowCamera;
@@ -72,6 +73,12 @@ public:
     void RenderShadowMap();
     // Render worker, over the draw-side list.
     void DrawStory();
+    // The dressing room's pass: the scene targets bound first, the figures after the field marking the
+    // stencil up to their extras.
+    void DrawDressRoom();
+    // A model viewer's pass: every cast pass by pass with the effects' mosaics after the first and their
+    // pass 1 after the water.
+    void DrawViewer(CEffectCtrl* effects);
     // Render worker: the handed overlays, after the scene and before the story's 2-D layer.
     void DrawOverlays();
     void SetSceneCamera(Vyxlib::CCamera* camera) { m_camera = camera; }
@@ -90,6 +97,10 @@ public:
 
 private:
     static void UpdateJob(void* self, std::int32_t item);
+    // The first field, then the field objects, all three passes each; marks them drawn.
+    void DrawAhead(bool* drawn);
+    // One step over the casts not drawn ahead: passes 0 to 2, 3 the extras, 4 the water.
+    void DrawPassOfRest(std::int32_t pass, const bool* drawn);
 
     CCast* m_casts[kCastCapacity] = {};
     CCast* m_drawCasts[kCastCapacity] = {};
