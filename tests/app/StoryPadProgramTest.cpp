@@ -200,6 +200,7 @@ TEST_F(StoryInterludeProgram, theInterludeTalksOverTheStageAndPlayGoesOnWithoutA
     std::uint32_t height = 0;
     const std::vector<std::uint8_t> pixels = readback::ReadBackBuffer(&width, &height);
     ASSERT_FALSE(pixels.empty());
+    readback::SaveShot("story_interlude", pixels, width, height);
     const std::uint8_t* window =
         &pixels[(static_cast<std::size_t>(height * 92 / 100) * width + width / 2) * 4];
     EXPECT_GT(window[2], 90) << "the window's blue";
