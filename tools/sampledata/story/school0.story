@@ -43,6 +43,8 @@ music bgmstory_01 1
 # goes on.
 part 1 0 0 2
 appear 5 1
+camera_pos 1 1.5 3.2
+camera_rot -6 0 0
 motion 5 1 0
 screen 2 20
 say 5 s00_005 Not bad for a first day. Keep your guard up.
