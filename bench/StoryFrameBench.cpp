@@ -12,6 +12,7 @@
 #include "Adv/Obj/AdvCamera.h"
 #include "Adv/Obj/AdvChara.h"
 #include "Adv/Obj/AdvPlayer.h"
+#include "Adv/Obj/AdvScreenPart.h"
 #include "Adv/Obj/AdvShadowCtrl.h"
 #include "Adv/Obj/AdvTarget.h"
 #include "Adv/Script/AdvScriptCtrl.h"
@@ -30,12 +31,15 @@
 #include "Source_Dx11/System/Random.h"
 #include "bench/AllocCounter.h"
 #include "bench/GpuFinish.h"
+#include "bench/SampleUiEngine.h"
 #include "tools/datakit/AdvScriptWriter.h"
 #include "tools/sampledata/SampleFonts.h"
+#include "tools/sampledata/SampleStory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -332,5 +336,73 @@ void BM_NovelPageDraw(benchmark::State& state) {
     Vyxlib::ExitSystem();
 }
 BENCHMARK(BM_NovelPageDraw)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+std::optional<std::vector<std::uint8_t>> StoryLayoutFile(std::int32_t id) {
+    for (sampledata::SampleFileBytes& file : sampledata::SampleStoryLayoutFiles()) {
+        if (file.id == id) {
+            return std::move(file.bytes);
+        }
+    }
+    return std::nullopt;
+}
+
+// The render worker's share of a talk message: the sample talk window (layout 2 of 9246) with a
+// revealed line and its name plate, drawn with its text into the frame each frame.
+void BM_TalkWindowDraw(benchmark::State& state) {
+    bench::SampleUiEngine engine({kAdvLayoutFile, kAdvLayoutTextures}, {&StoryLayoutFile});
+    if (!engine.Ok()) {
+        state.SkipWithError("no engine or no sample layout");
+        return;
+    }
+    platform::gpu::Device& device = *GetDeviceObject()->m_Device;
+    {
+        bench::FrameTarget target;
+        const sampledata::SampleFont& files = sampledata::SampleFontOf(0, 0);
+        std::vector<std::uint8_t> binary = files.binary;
+        Vyxlib::CFontUTF8_3D& font = *Vyxlib::GetFontSlot(0);
+        CAdvTalkWindow window;
+        window.Init();
+        if (!font.Construct(files.pack.data(), files.pack.size()) ||
+            !font.SetBinary(binary.data(), static_cast<std::int32_t>(binary.size()), 0.0f, 1.0f) ||
+            !window.SetUp(2, kAdvLayoutTextures, kAdvLayoutFile, true)) {
+            state.SkipWithError("no sample font or talk window");
+            return;
+        }
+        Vyxlib::SyncFontSlots();
+        window.SetEnableInput(false);
+        window.SetText("Who are you? I have not seen you here before, and I know every face in this dojo.", "Ren",
+                       true, -1, nullptr);
+        for (int f = 0; f < 400; ++f) {
+            window.Update(1.0f);
+            window.UpdateLayout();
+            window.Sync();
+        }
+        const auto draw = [&] {
+            window.Draw();
+            window.DrawText();
+        };
+        draw();
+        bench::WaitForGpu(device, target.Image());
+        std::uint64_t news = 0;
+        for (int f = 0; f < 10; ++f) {
+            const bench::CAllocationSpan span;
+            draw();
+            news += span.News();
+            bench::WaitForGpu(device, target.Image());
+        }
+        double submit = 0.0;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            draw();
+            submit += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            bench::WaitForGpu(device, target.Image());
+        }
+        state.counters["news/frame"] = static_cast<double>(news) / 10.0;
+        state.counters["submit_us"] = submit / static_cast<double>(state.iterations());
+        window.Exit();
+        Vyxlib::ReleaseFonts();
+    }
+}
+BENCHMARK(BM_TalkWindowDraw)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace
