@@ -273,6 +273,43 @@ void BM_NovelLogPageBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_NovelLogPageBuild);
 
+// The sample font of slot 0, bound and handed to the draw side.
+bool BindSampleFont() {
+    const sampledata::SampleFont& files = sampledata::SampleFontOf(0, 0);
+    std::vector<std::uint8_t> binary = files.binary;
+    Vyxlib::CFontUTF8_3D& font = *Vyxlib::GetFontSlot(0);
+    if (!font.Construct(files.pack.data(), files.pack.size()) ||
+        !font.SetBinary(binary.data(), static_cast<std::int32_t>(binary.size()), 0.0f, 1.0f)) {
+        return false;
+    }
+    Vyxlib::SyncFontSlots();
+    return true;
+}
+
+// Each iteration one `draw` and the wait for the rasteriser; "submit_us" is the draw alone and
+// "news/frame" the draw's own allocations (the read-back that waits allocates by itself).
+template <typename Draw>
+void TimeDraws(benchmark::State& state, platform::gpu::Device& device, bench::FrameTarget& target, Draw draw) {
+    draw();
+    bench::WaitForGpu(device, target.Image());
+    std::uint64_t news = 0;
+    for (int f = 0; f < 10; ++f) {
+        const bench::CAllocationSpan span;
+        draw();
+        news += span.News();
+        bench::WaitForGpu(device, target.Image());
+    }
+    double submit = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        draw();
+        submit += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        bench::WaitForGpu(device, target.Image());
+    }
+    state.counters["news/frame"] = static_cast<double>(news) / 10.0;
+    state.counters["submit_us"] = submit / static_cast<double>(state.iterations());
+}
+
 // The render worker's share of a novel page: a revealed page of eight lines with a glossary term,
 // printed with the sample font into a 1280 x 720 target each frame (the draw copy as the last sync
 // left it).
@@ -284,15 +321,10 @@ void BM_NovelPageDraw(benchmark::State& state) {
     platform::gpu::Device& device = *GetDeviceObject()->m_Device;
     {
         bench::FrameTarget target;
-        const sampledata::SampleFont& files = sampledata::SampleFontOf(0, 0);
-        std::vector<std::uint8_t> binary = files.binary;
-        Vyxlib::CFontUTF8_3D& font = *Vyxlib::GetFontSlot(0);
-        if (!font.Construct(files.pack.data(), files.pack.size()) ||
-            !font.SetBinary(binary.data(), static_cast<std::int32_t>(binary.size()), 0.0f, 1.0f)) {
+        if (!BindSampleFont()) {
             state.SkipWithError("no sample font");
             return;
         }
-        Vyxlib::SyncFontSlots();
         TermList terms;
         terms.texts[0] = "gate";
         terms.ids[0] = 1;
@@ -311,26 +343,7 @@ void BM_NovelPageDraw(benchmark::State& state) {
             novel.Update(1.0f, {}, &flags);
         }
         novel.Publish(flags | CAdvLayout::kNovelActive);
-        novel.Draw();
-        bench::WaitForGpu(device, target.Image());
-        // The draw's own allocations (the read-back that waits for the GPU allocates by itself).
-        std::uint64_t news = 0;
-        for (int f = 0; f < 10; ++f) {
-            const bench::CAllocationSpan span;
-            novel.Draw();
-            news += span.News();
-            bench::WaitForGpu(device, target.Image());
-        }
-        // The submission alone, apart from the wait for the rasteriser.
-        double submit = 0.0;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            novel.Draw();
-            submit += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-            bench::WaitForGpu(device, target.Image());
-        }
-        state.counters["news/frame"] = static_cast<double>(news) / 10.0;
-        state.counters["submit_us"] = submit / static_cast<double>(state.iterations());
+        TimeDraws(state, device, target, [&] { novel.Draw(); });
         Vyxlib::ReleaseFonts();
     }
     Vyxlib::ExitSystem();
@@ -357,18 +370,12 @@ void BM_TalkWindowDraw(benchmark::State& state) {
     platform::gpu::Device& device = *GetDeviceObject()->m_Device;
     {
         bench::FrameTarget target;
-        const sampledata::SampleFont& files = sampledata::SampleFontOf(0, 0);
-        std::vector<std::uint8_t> binary = files.binary;
-        Vyxlib::CFontUTF8_3D& font = *Vyxlib::GetFontSlot(0);
         CAdvTalkWindow window;
         window.Init();
-        if (!font.Construct(files.pack.data(), files.pack.size()) ||
-            !font.SetBinary(binary.data(), static_cast<std::int32_t>(binary.size()), 0.0f, 1.0f) ||
-            !window.SetUp(2, kAdvLayoutTextures, kAdvLayoutFile, true)) {
+        if (!BindSampleFont() || !window.SetUp(2, kAdvLayoutTextures, kAdvLayoutFile, true)) {
             state.SkipWithError("no sample font or talk window");
             return;
         }
-        Vyxlib::SyncFontSlots();
         window.SetEnableInput(false);
         window.SetText("Who are you? I have not seen you here before, and I know every face in this dojo.", "Ren",
                        true, -1, nullptr);
@@ -377,28 +384,10 @@ void BM_TalkWindowDraw(benchmark::State& state) {
             window.UpdateLayout();
             window.Sync();
         }
-        const auto draw = [&] {
+        TimeDraws(state, device, target, [&] {
             window.Draw();
             window.DrawText();
-        };
-        draw();
-        bench::WaitForGpu(device, target.Image());
-        std::uint64_t news = 0;
-        for (int f = 0; f < 10; ++f) {
-            const bench::CAllocationSpan span;
-            draw();
-            news += span.News();
-            bench::WaitForGpu(device, target.Image());
-        }
-        double submit = 0.0;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            draw();
-            submit += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-            bench::WaitForGpu(device, target.Image());
-        }
-        state.counters["news/frame"] = static_cast<double>(news) / 10.0;
-        state.counters["submit_us"] = submit / static_cast<double>(state.iterations());
+        });
         window.Exit();
         Vyxlib::ReleaseFonts();
     }
