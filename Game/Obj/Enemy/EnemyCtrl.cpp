@@ -861,6 +861,8 @@ void CEnemyCtrl::Update(float dt) {
             registry->RegistCast(chara);
         }
         const std::int32_t id = chara->GetCharaId();
+        const std::int32_t role = slot.Brain.GetRole();
+        const bool roleCounted = role >= 0 && role < 3;
         // 4.
         if (const CActCast* target = slot.Brain.GetTarget(); target != nullptr) {
             std::int32_t e = 0;
@@ -870,8 +872,8 @@ void CEnemyCtrl::Update(float dt) {
             if (e == m_TargetNum && m_TargetNum < kEnemyTargetEntries) {
                 m_Targets[m_TargetNum++].target = target;
             }
-            if (e < m_TargetNum) {
-                m_Targets[e].role[0] += 1;
+            if (e < m_TargetNum && roleCounted) {
+                m_Targets[e].role[role] += 1;
                 m_Targets[e].total += 1;
             }
             // 6.
@@ -889,6 +891,10 @@ void CEnemyCtrl::Update(float dt) {
                     m_Attackers[a].count += 1;
                 }
             }
+        }
+        // 5: a moving common enemy counts for its kind's role (1, 2 or 3).
+        if (IsZakoKind(id) && roleCounted && chara->GetActKind() == 1) {
+            AddRoleCount(id, role + 1);
         }
         // 7.
         if (local != nullptr && (chara->GetTeam() == localTeam || (id == 89 && !local->IsOtherTeam(chara)))) {
