@@ -557,11 +557,6 @@ bool CEnemyCtrl::CreateChara(std::int32_t i) {
     if (slot.kind == kEnemyClassPlayable) {
         slot.pPlayable->BindPhysics();
     }
-    std::int32_t subKind = state.Record.SubKind;
-    if (id == 89 && (subKind < 0 || subKind > 4)) {
-        subKind = 0;
-    }
-    state.Record.SubKind = subKind;
     chara->Create(id, slot.pWork, slot.WorkSize);
     SetResourceIds(id, chara);
     // The character's own Create refuses a work larger than its area and leaves the cast unbuilt.
@@ -625,6 +620,10 @@ void CEnemyCtrl::AppearSetup() {
         if (state.bPending == 0 || IsActiveChara(slot.pChara) || slot.pChara == nullptr) {
             continue;
         }
+        // A ride's sub-kind names one of its five kinds.
+        if (state.Record.CharaId == 89 && (state.Record.SubKind < 0 || state.Record.SubKind > 4)) {
+            state.Record.SubKind = 0;
+        }
         if (!CreateChara(i)) {
             DebugPrint("CEnemyCtrl::AppearSetup: character %d of slot %d was not built; the slot is free\n",
                        state.Record.CharaId, i);
@@ -633,11 +632,13 @@ void CEnemyCtrl::AppearSetup() {
             slot.kind = kEnemyClassNone;
             continue;
         }
+        slot.pChara->SetSubKind(static_cast<std::uint32_t>(state.Record.SubKind));
         SetupFromRecord(i);
         if (slot.kind == kEnemyClassPlayable) {
             CActPlayable* playable = slot.pPlayable;
             playable->SetUpdateEnable(false);
             ApplyPlayerDressMode(*playable, m_links.enemyDressMode);
+            playable->SetSpecialFlag(m_links.enemySpecial != 0 && IsSpecialFlagChara(state.Record.CharaId));
             if (m_LivePlayableNum < kEnemyPlayableNum) {
                 m_LivePlayables[m_LivePlayableNum++] = playable;
             }
