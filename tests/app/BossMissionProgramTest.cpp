@@ -15,6 +15,7 @@
 #include "Ui/CommonUiCtrl.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/PadDrivenProgram.h"
+#include "tests/app/ResultShots.h"
 #include "tests/app/RoadPad.h"
 #include "tests/app/SaveReadBack.h"
 #include "tests/support/PacedFrames.h"
@@ -27,6 +28,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -194,8 +197,14 @@ TEST_F(BossMissionProgram, theSelectListsTheBossesMissionWhoseBossComesInAloneAn
         << Log();
     RecordProperty("fightFrames", fightFrames);
     EXPECT_FALSE(Logged("CGameActionScene::SetPhase 8"));
-    // The win pose's confirm, the result's pages (A by turns with B: no to the next mission), its save.
+    // The win pose's confirm, the result's pages (A by turns with B: no to the next mission), its save;
+    // the clear a moment after the boss fell and the result's screens are kept with VALKOR_SHOT_DIR.
+    readback::CResultShots shots;
     for (int frame = 0; frame < kWaitCap && !Logged("CTaskResult: saved"); ++frame) {
+        shots.Step(frame, [&](std::string_view line) { return Logged(std::string(line)); });
+        if (frame == 20) {
+            readback::SaveFrameShot("boss_mission_clear");
+        }
         platform::input::XInputState pad;
         pad.buttons = frame % 10 == 1 ? platform::input::kXInputA : 0;
         if (Logged("TControl: scene 16 ")) {
@@ -205,6 +214,8 @@ TEST_F(BossMissionProgram, theSelectListsTheBossesMissionWhoseBossComesInAloneAn
         paced.Frame();
     }
     ASSERT_TRUE(Logged("CTaskResult: saved")) << Log();
+    EXPECT_FALSE(shots.Pixels(readback::CResultShots::kResult).empty()) << "the cleared result was drawn";
+    shots.Save("boss_mission_");
     EXPECT_TRUE(Logged("CResultUiQVX: booked mission 113 character 10: cleared")) << Log();
     GameWork saved{};
     ASSERT_TRUE(readback::ReadSavedGameWork(m_home.Path(), &saved));
