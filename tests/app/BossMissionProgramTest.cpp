@@ -155,6 +155,7 @@ TEST_F(BossMissionProgram, theSelectListsTheBossesMissionWhoseBossComesInAloneAn
     }
     ASSERT_NE(boss, nullptr) << "the boss comes in\n" << Log();
     EXPECT_EQ(others, 0) << "the boss's stage places no common enemy";
+    EXPECT_TRUE(Logged("CEventCtrl: group 3\n")) << "the arena's group event brings the boss's group in";
     // The boss come in, as the player sees it a moment later (kept with VALKOR_SHOT_DIR set).
     for (int frame = 0; frame < 30; ++frame) {
         Frame();
