@@ -11,6 +11,7 @@
 #include "Menu/Task/TaskMenuQVX.h"
 #include "app/AppMain.h"
 #include "bench/AllocCounter.h"
+#include "bench/ThreadCpu.h"
 #include "tests/app/HubStandIn.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/sampledata/SampleData.h"
@@ -34,11 +35,7 @@ constexpr double kBudgetUs = 2000.0;
 
 enum Case : int { kProgramHub, kCharacters };
 
-std::uint64_t ThreadCpuNs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(now.tv_nsec);
-}
+using bench::ThreadCpuNs;
 
 // The hub with each of its three calls timed on the CPU clock of the thread that runs it.
 class TimedHub : public CTaskMenuQVX {

@@ -9,13 +9,17 @@
 // which never clears: the leader standing, the placed pair coming at it), and the same stage filled to
 // the enemies' limit of 100, each under its own AI. Per case: wall milliseconds per frame (median, 95th percentile), CPU
 // milliseconds per frame of our threads and of the rasteriser's, the ratio of the median to the 16.7 ms
-// budget, and heap allocations per frame through operator new. Every case runs in the full tier and then
+// budget, and heap allocations per frame through operator new; on the two stage cases also the CPU
+// milliseconds of the update walk over every thread that runs it (median, p95, the update worker's share),
+// from 300 more frames timed on their own. Every case runs in the full tier and then
 // in the software tier (VALKOR_RENDER_TIER); a table after them sets the two side by side, with the
 // pixels of the last frame that differ between the tiers. Then the boot to the title's menu, five runs.
 #include "Engine/File/LoadManager.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Scene/GameActionScene.h"
 #include "Game/Task/Control.h"
+#include "Game/Task/TaskActionScene.h"
 #include "GameRender/CascadeVariantShadowRender.h"
 #include "GameRender/GamePostEffect.h"
 #include "GameRender/SceneParam.h"
@@ -31,6 +35,7 @@
 #include "app/AppMain.h"
 #include "app/SceneTable.h"
 #include "bench/AllocCounter.h"
+#include "bench/ThreadCpu.h"
 #include "platform/gpu/Context.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugLog.h"
@@ -50,6 +55,7 @@
 #include <tuple>
 #include <string>
 #include <string_view>
+#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -207,6 +213,55 @@ std::pair<double, double> CpuSpent(const ThreadTimes& before, const ThreadTimes&
     }
     return {ours, mesa};
 }
+
+using bench::ThreadCpuNs;
+
+// The stage with its update walk (UpdateObjects: the controllers, the registry's rounds of the
+// characters and brains on the cast workers, the objects, effects and camera) timed, while asked, on the
+// CPU of every thread but the main thread, the render worker and Mesa's: the update worker's own clock,
+// the others' from /proc (which allocates, so only while asked).
+class CTimedStage : public CGameActionScene {
+public:
+    void UpdateObjects() override {
+        if (!s_timing.load()) {
+            CGameActionScene::UpdateObjects();
+            return;
+        }
+        const ThreadTimes before = ReadThreadTimes();
+        const std::uint64_t start = ThreadCpuNs();
+        CGameActionScene::UpdateObjects();
+        const std::uint64_t own = ThreadCpuNs() - start;
+        const ThreadTimes after = ReadThreadTimes();
+        const int self = static_cast<int>(gettid());
+        double others = 0.0;
+        for (const auto& [tid, ns] : after.m_Ns) {
+            const auto was = before.m_Ns.find(tid);
+            if (tid == self || tid == getpid() || tid == s_renderTid.load() || after.m_Mesa.at(tid) ||
+                was == before.m_Ns.end()) {
+                continue;
+            }
+            others += static_cast<double>(ns - was->second);
+        }
+        s_walks.push_back({static_cast<double>(own) / 1e6, others / 1e6});
+    }
+    void Draw() override {
+        s_renderTid.store(static_cast<int>(gettid()));
+        CGameActionScene::Draw();
+    }
+
+    // Per timed walk: the update worker's CPU ms and the other threads' (the cast workers').
+    static inline std::vector<std::pair<double, double>> s_walks;
+    static inline std::atomic<bool> s_timing{false};
+    static inline std::atomic<int> s_renderTid{-1};
+};
+
+class CTimedStageHost : public TActionScene {
+public:
+    CTimedStageHost() : TActionScene(m_timed) {}
+
+private:
+    CTimedStage m_timed;
+};
 
 // The back buffer's RGBA rows, top first.
 std::vector<std::uint8_t> ReadBackBuffer() {
@@ -391,10 +446,12 @@ void WholeFrame(benchmark::State& state) {
     if (which == kTitle) {
         ReplaceSceneTaskFactory(2, notice); // the title comes after the real notice and logos
     }
+    SceneTaskFactory action = nullptr;
     if (which == kStage || which == kCrowd) {
         ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* {
             return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8>;
         });
+        action = ReplaceSceneTaskFactory(12, []() -> Vyxlib::CTask* { return new CTimedStageHost; });
     }
     CBenchTitle::s_menuOpen = false;
     const bool software = state.range(0) != 0;
@@ -404,6 +461,9 @@ void WholeFrame(benchmark::State& state) {
         ReplaceSceneTaskFactory(kHubScene, g_hubFactory);
         ReplaceSceneTaskFactory(2, notice);
         ReplaceSceneTaskFactory(10, title);
+        if (which == kStage || which == kCrowd) {
+            ReplaceSceneTaskFactory(12, action);
+        }
         return;
     }
     // The boot loads the resident files and requests the notice, which has no task here.
@@ -460,6 +520,28 @@ void WholeFrame(benchmark::State& state) {
         state.counters["budget"] = median / kBudgetMs;
         state.counters["news"] = static_cast<double>(news) / frames;
         state.counters["width"] = GetScreenWidthF();
+        if (stage) {
+            // Then the update walk alone, over more frames, timed on every thread that runs it.
+            CTimedStage::s_walks.clear();
+            CTimedStage::s_walks.reserve(kFrames);
+            CTimedStage::s_timing = true;
+            for (int i = 0; i < kFrames; ++i) {
+                RunFrame(false);
+            }
+            CTimedStage::s_timing = false;
+            std::vector<double> walk;
+            double own = 0.0;
+            for (const auto& [update, workers] : CTimedStage::s_walks) {
+                walk.push_back(update + workers);
+                own += update;
+            }
+            std::sort(walk.begin(), walk.end());
+            if (!walk.empty()) {
+                state.counters["walk_cpu_ms"] = walk[walk.size() / 2];
+                state.counters["walk_cpu_p95_ms"] = walk[walk.size() * 95 / 100];
+                state.counters["walk_update_ms"] = own / static_cast<double>(walk.size());
+            }
+        }
         CaseResult& result = g_results[{which, static_cast<int>(state.range(2)), software ? 1 : 0}];
         result = {median, wall[wall.size() * 95 / 100], ours / frames, mesa / frames,
                   static_cast<double>(news) / frames, ReadBackBuffer()};
@@ -471,6 +553,9 @@ void WholeFrame(benchmark::State& state) {
     ReplaceSceneTaskFactory(kHubScene, g_hubFactory);
     ReplaceSceneTaskFactory(2, notice);
     ReplaceSceneTaskFactory(10, title);
+    if (which == kStage || which == kCrowd) {
+        ReplaceSceneTaskFactory(12, action);
+    }
 }
 
 // Tier 0 full, 1 software; resolution index 4 is 1280 x 720, 7 is 1920 x 1080. The first argument

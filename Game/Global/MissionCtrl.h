@@ -188,6 +188,10 @@ struct MissionWork {
     // vitality drain runs over frames instead of at once.
     std::int32_t enemyDressMode = 0;
     std::uint8_t gradualDrain = 0;
+    // The special flags the mission hands to the player's and to player-bodied enemies' characters
+    // 0, 5, 10 and 15.
+    std::uint8_t playerSpecial = 0;
+    std::uint8_t enemySpecial = 0;
     std::int32_t newUnlock[kNewUnlockCapacity]{};
     std::int32_t newUnlockCount = 0;
     float timeLimitOverride = 0.0f;

@@ -408,6 +408,7 @@ void CGameActionScene::BindEnemyStageLinks() {
     // A beaten enemy marks its record done in the area's own placement block.
     enemyLinks.stageIndex = m_StageIndex;
     enemyLinks.enemyDressMode = sMsnWrk.enemyDressMode;
+    enemyLinks.enemySpecial = sMsnWrk.enemySpecial;
     // The routes are read from the published event controller's areas.
     enemyLinks.routeAreaCount = [] {
         const CEventCtrl* events = CEventCtrl::GetInstance();

@@ -1,7 +1,8 @@
 // The boss's own mission on the program with the sample data, through the real frame loop (update worker,
 // sync walk, render worker): the hub of school 2 after its first mission's clear lists the boss's mission,
 // which the pad chooses and starts; the stage its record names loads (a placement of its own on stage 0's
-// field) and boss 95 comes in alone as play begins. The test presses the pad itself between frames.
+// field) and boss 95 comes in alone as play begins; the pad fights it to the mission's clear, whose result
+// is booked and saved. The test presses the pad itself between frames.
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
@@ -14,14 +15,21 @@
 #include "Ui/CommonUiCtrl.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/PadDrivenProgram.h"
+#include "tests/app/ResultShots.h"
 #include "tests/app/RoadPad.h"
+#include "tests/app/SaveReadBack.h"
+#include "tests/support/PacedFrames.h"
 #include "tools/sampledata/SampleEnemies.h"
 #include "tools/sampledata/SampleMissions.h"
 #include "tools/sampledata/SampleStage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -30,6 +38,8 @@ constexpr std::int32_t kSchool2First = 111;
 // The school's book in the select: opened with the school.
 constexpr std::int32_t kSchool2Book = 13456;
 constexpr int kWaitCap = 3000;
+// Frames at 15 a second the pad's fight with the boss may take.
+constexpr int kFightCap = 4000;
 
 CTaskMenuQVX* g_hub = nullptr;
 
@@ -65,13 +75,30 @@ protected:
         const CComUiBase* tutorial = GetCommonUiCtrl().GetWidget(kComUiTutorial);
         return tutorial != nullptr && tutorial->IsActive();
     }
+    // The pad of a player fighting `foe`: the left stick towards it as the play camera sees it, then X on
+    // every other frame once within reach.
+    static platform::input::XInputState FightPad(const Vector4& from, const CActCharacter& foe, int frame) {
+        Vector4 to;
+        foe.GetPos(&to);
+        platform::input::XInputState pad;
+        const float dx = to.x - from.x;
+        const float dz = to.z - from.z;
+        if (std::sqrt(dx * dx + dz * dz) <= valkor::test::RoadPad::kReach) {
+            pad.buttons = frame % 2 == 0 ? platform::input::kXInputX : 0;
+            return pad;
+        }
+        const float angle = std::atan2(dx, dz) - valkor::test::PlayCameraYaw();
+        pad.thumbLX = static_cast<std::int16_t>(-std::sin(angle) * 32000.0f);
+        pad.thumbLY = static_cast<std::int16_t>(std::cos(angle) * 32000.0f);
+        return pad;
+    }
     static std::int32_t SelectedMission(const CMenuMissionQVX& select) {
         const MissionEntry* entry = select.GetListItem(select.GetMissionCursor()).entry;
         return entry != nullptr ? entry->missionId : -1;
     }
 };
 
-TEST_F(BossMissionProgram, theSelectListsTheBossesMissionAndItsStageBringsTheBossInAlone) {
+TEST_F(BossMissionProgram, theSelectListsTheBossesMissionWhoseBossComesInAloneAndFallsToTheSavedClear) {
     ASSERT_EQ(AppInit(), 0);
     struct Stop {
         ~Stop() { AppExit(); }
@@ -128,6 +155,7 @@ TEST_F(BossMissionProgram, theSelectListsTheBossesMissionAndItsStageBringsTheBos
     }
     ASSERT_NE(boss, nullptr) << "the boss comes in\n" << Log();
     EXPECT_EQ(others, 0) << "the boss's stage places no common enemy";
+    EXPECT_TRUE(Logged("CEventCtrl: group 3\n")) << "the arena's group event brings the boss's group in";
     // The boss come in, as the player sees it a moment later (kept with VALKOR_SHOT_DIR set).
     for (int frame = 0; frame < 30; ++frame) {
         Frame();
@@ -138,6 +166,65 @@ TEST_F(BossMissionProgram, theSelectListsTheBossesMissionAndItsStageBringsTheBos
     readback::SaveShot("boss_mission_arrival", arrival, width, height);
     EXPECT_EQ(CMissionCtrl::GetInfoStageID(0), sampledata::kBossStage);
     EXPECT_FALSE(Logged("CGameActionScene::SetPhase 8")) << "the mission is still on";
+
+    // The pad fights it (its tentacles first while they guard it) to the mission's clear, at 15 frames a
+    // second from here, so the fight takes a quarter of the frames.
+    valkor::test::PacedFrames paced;
+    int fightFrames = 0;
+    float closest = 1000.0f;
+    float bossLife = -1.0f;
+    for (; fightFrames < kFightCap && !Logged("CGameActionScene::SetPhase 7"); ++fightFrames) {
+        CActCharacter* leader = CPlayerCtrl::GetInstance()->GetActor(0);
+        ASSERT_NE(leader, nullptr);
+        Vector4 at;
+        leader->GetPos(&at);
+        const CActCharacter* standing = valkor::test::NearestEnemy(at, sampledata::kSampleBoss);
+        platform::input::XInputState pad;
+        if (standing != nullptr) {
+            pad = FightPad(at, valkor::test::BossFoe(at, *standing), fightFrames);
+        }
+        if (standing != nullptr) {
+            Vector4 bossAt;
+            standing->GetPos(&bossAt);
+            closest = std::min(closest, std::hypot(bossAt.x - at.x, bossAt.z - at.z));
+            bossLife = standing->GetVitality();
+        }
+        m_source.SetXInput(0, pad);
+        paced.Frame();
+    }
+    ASSERT_TRUE(Logged("CGameActionScene::SetPhase 7"))
+        << "the boss fell to the pad and the mission is cleared: the leader came within " << closest
+        << ", the boss's life " << bossLife << "\n"
+        << Log();
+    RecordProperty("fightFrames", fightFrames);
+    EXPECT_FALSE(Logged("CGameActionScene::SetPhase 8"));
+    // The win pose's confirm, the result's pages (A by turns with B: no to the next mission), its save;
+    // the clear a moment after the boss fell and the result's screens are kept with VALKOR_SHOT_DIR.
+    readback::CResultShots shots;
+    for (int frame = 0; frame < kWaitCap && !Logged("CTaskResult: saved"); ++frame) {
+        shots.Step(frame, [&](std::string_view line) { return Logged(std::string(line)); });
+        if (frame == 20) {
+            readback::SaveFrameShot("boss_mission_clear");
+        }
+        platform::input::XInputState pad;
+        pad.buttons = frame % 10 == 1 ? platform::input::kXInputA : 0;
+        if (Logged("TControl: scene 16 ")) {
+            pad.buttons = frame % 2 == 1 ? 0 : (frame % 20 == 0 ? platform::input::kXInputA : platform::input::kXInputB);
+        }
+        m_source.SetXInput(0, pad);
+        paced.Frame();
+    }
+    ASSERT_TRUE(Logged("CTaskResult: saved")) << Log();
+    EXPECT_FALSE(shots.Pixels(readback::CResultShots::kResult).empty()) << "the cleared result was drawn";
+    shots.Save("boss_mission_");
+    EXPECT_TRUE(Logged("CResultUiQVX: booked mission 113 character 10: cleared")) << Log();
+    GameWork saved{};
+    ASSERT_TRUE(readback::ReadSavedGameWork(m_home.Path(), &saved));
+    EXPECT_EQ(saved.money, GetGameWork().money) << "the booked money is in the save";
+    EXPECT_EQ(saved.chara[10].experience, GetGameWork().chara[10].experience);
+    EXPECT_GT(saved.chara[10].experience, 0u) << "the clear's experience is booked";
+    GetGameWork() = saved;
+    EXPECT_TRUE(CMissionCtrl::IsMissionClearOf(0, sampledata::kBossMission)) << "the clear bit is in the save";
 }
 
 } // namespace

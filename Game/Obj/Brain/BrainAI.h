@@ -270,6 +270,7 @@ struct CBrainAIWork {
     // Binding.
     std::uint8_t m_bActive = 1;
     std::int32_t m_CharaId = -1;
+    std::int32_t m_Role = 0;
 
     // Timers and counters.
     float m_WaitTime = 0.0f;
@@ -543,6 +544,10 @@ public:
     std::uint32_t GetCtrlKind() const override { return m_CtrlKind; }
     bool IsRoute() const { return m_bRoute != 0; }
     float GetClassRate() const { return m_ClassRate; }
+    // The brain's role around its target (0, 1 or 2): the enemy controller counts it per target and per
+    // kind, and its attack permissions answer by it.
+    std::int32_t GetRole() const { return m_Role; }
+    void SetRole(std::int32_t role) { m_Role = role; }
 
 protected:
     // The next 32-bit draw of the brain's own stream.

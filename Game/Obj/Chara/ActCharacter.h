@@ -314,6 +314,9 @@ struct CActCharacterFields {
     // What the character drops when it falls (-1 none) and the counter window the AI opens.
     std::int32_t m_dropItemKind = -1;
     std::int32_t m_dropItemValue = -1;
+    // The placement's sub-kind word and the mission's special flag as the controllers hand them over.
+    std::uint32_t m_subKind = 0;
+    std::uint8_t m_bSpecialFlag = 0;
     CPlacementData* m_pPlacement = nullptr;
     CDefeatTally* m_pDefeatTally = nullptr;
     std::int32_t m_placementBlock = 0;
@@ -837,6 +840,13 @@ public:
     // velocity (lottery kinds from 20 only placed).
     virtual void DropItem() { DropItemAt(false); }
     virtual void DropItemAlong() { DropItemAt(true); }
+    // The sub-kind word from the character's placement record (the zone count takes enemies above 0).
+    void SetSubKind(std::uint32_t word) { m_subKind = word; }
+    std::uint32_t GetSubKind() const { return m_subKind; }
+    // The special flag: on the local player it asks for the stage's transformed start, on a player-bodied
+    // enemy for its special entrance.
+    void SetSpecialFlag(bool on) { m_bSpecialFlag = on ? 1 : 0; }
+    bool GetSpecialFlag() const { return m_bSpecialFlag != 0; }
     void SetDropItem(std::int32_t kind, std::int32_t value) {
         m_dropItemKind = kind;
         m_dropItemValue = value;

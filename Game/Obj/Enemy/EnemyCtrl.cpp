@@ -557,11 +557,6 @@ bool CEnemyCtrl::CreateChara(std::int32_t i) {
     if (slot.kind == kEnemyClassPlayable) {
         slot.pPlayable->BindPhysics();
     }
-    std::int32_t subKind = state.Record.SubKind;
-    if (id == 89 && (subKind < 0 || subKind > 4)) {
-        subKind = 0;
-    }
-    state.Record.SubKind = subKind;
     chara->Create(id, slot.pWork, slot.WorkSize);
     SetResourceIds(id, chara);
     // The character's own Create refuses a work larger than its area and leaves the cast unbuilt.
@@ -625,6 +620,10 @@ void CEnemyCtrl::AppearSetup() {
         if (state.bPending == 0 || IsActiveChara(slot.pChara) || slot.pChara == nullptr) {
             continue;
         }
+        // A ride's sub-kind names one of its five kinds.
+        if (state.Record.CharaId == 89 && (state.Record.SubKind < 0 || state.Record.SubKind > 4)) {
+            state.Record.SubKind = 0;
+        }
         if (!CreateChara(i)) {
             DebugPrint("CEnemyCtrl::AppearSetup: character %d of slot %d was not built; the slot is free\n",
                        state.Record.CharaId, i);
@@ -633,11 +632,13 @@ void CEnemyCtrl::AppearSetup() {
             slot.kind = kEnemyClassNone;
             continue;
         }
+        slot.pChara->SetSubKind(static_cast<std::uint32_t>(state.Record.SubKind));
         SetupFromRecord(i);
         if (slot.kind == kEnemyClassPlayable) {
             CActPlayable* playable = slot.pPlayable;
             playable->SetUpdateEnable(false);
             ApplyPlayerDressMode(*playable, m_links.enemyDressMode);
+            playable->SetSpecialFlag(m_links.enemySpecial != 0 && IsSpecialFlagChara(state.Record.CharaId));
             if (m_LivePlayableNum < kEnemyPlayableNum) {
                 m_LivePlayables[m_LivePlayableNum++] = playable;
             }
@@ -861,6 +862,8 @@ void CEnemyCtrl::Update(float dt) {
             registry->RegistCast(chara);
         }
         const std::int32_t id = chara->GetCharaId();
+        const std::int32_t role = slot.Brain.GetRole();
+        const bool roleCounted = role >= 0 && role < 3;
         // 4.
         if (const CActCast* target = slot.Brain.GetTarget(); target != nullptr) {
             std::int32_t e = 0;
@@ -870,8 +873,8 @@ void CEnemyCtrl::Update(float dt) {
             if (e == m_TargetNum && m_TargetNum < kEnemyTargetEntries) {
                 m_Targets[m_TargetNum++].target = target;
             }
-            if (e < m_TargetNum) {
-                m_Targets[e].role[0] += 1;
+            if (e < m_TargetNum && roleCounted) {
+                m_Targets[e].role[role] += 1;
                 m_Targets[e].total += 1;
             }
             // 6.
@@ -889,6 +892,10 @@ void CEnemyCtrl::Update(float dt) {
                     m_Attackers[a].count += 1;
                 }
             }
+        }
+        // 5: a moving common enemy counts for its kind's role (1, 2 or 3).
+        if (IsZakoKind(id) && roleCounted && chara->GetActKind() == 1) {
+            AddRoleCount(id, role + 1);
         }
         // 7.
         if (local != nullptr && (chara->GetTeam() == localTeam || (id == 89 && !local->IsOtherTeam(chara)))) {

@@ -212,6 +212,10 @@ struct CharaBodyEntry {
 inline constexpr std::int32_t kPlayersAndBossesMax = kEnemyPlayableNum + kEnemyBossNum;
 // The cut-in a player body or the boss enters with once its physics is built.
 inline constexpr std::int32_t kEntranceCutin = 0;
+// The entrance of a player body whose special flag is set, when its actions offer it.
+inline constexpr std::int32_t kSpecialEntranceCutin = 45;
+// The characters a mission's special flag is handed to.
+constexpr bool IsSpecialFlagChara(std::int32_t id) { return id == 0 || id == 5 || id == 10 || id == 15; }
 
 // A player body's dress mode from its start record or the mission: 0 the first costume unbroken, 1 the
 // second unbroken, 2 the first broken to level 3; other values leave the body as it is.

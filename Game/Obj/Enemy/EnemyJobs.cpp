@@ -88,7 +88,7 @@ void CEnemyCtrl::WaitAnimInfo(bool bStartAction) {
     m_JobNum = 0;
     const bool hold = m_links.enemyHold != nullptr && *m_links.enemyHold != 0;
     // Switched on, or kept off and out of play while the enemies are held; a body that does not
-    // appear by mode 4 enters with its cut-in (no body here carries the special flag that asks for 45).
+    // appear by mode 4 enters with its cut-in, the special one when its flag asks for it and it has it.
     auto release = [&](CActCharacter* chara) {
         if (hold) {
             chara->SetUpdateEnable(false);
@@ -101,7 +101,11 @@ void CEnemyCtrl::WaitAnimInfo(bool bStartAction) {
     };
     for (std::int32_t k = 0; k < m_LivePlayableNum; ++k) {
         if (release(m_LivePlayables[k])) {
-            m_LivePlayables[k]->StartCutin(kEntranceCutin, false);
+            CActPlayable* body = m_LivePlayables[k];
+            body->StartCutin(body->GetSpecialFlag() && body->HasSpecialCutin(kSpecialEntranceCutin)
+                                 ? kSpecialEntranceCutin
+                                 : kEntranceCutin,
+                             false);
         }
         m_LivePlayables[k] = nullptr;
     }

@@ -349,6 +349,10 @@ public:
     // A cut-in of this character: its voice stops, it stands, the field starts the kind; dropped
     // without a field or while the character already plays that kind.
     virtual void StartCutin(std::int32_t kind, bool flag);
+    // Whether the character's actions offer cut-in action (15, n).
+    bool HasSpecialCutin(std::int32_t n) const {
+        return m_pActionTable != nullptr && m_pActionTable->Find(kActScript, n) != nullptr;
+    }
     // The mesh visibility of the costume pieces again, from the accessory mesh table.
     virtual void RefreshCostumeMeshes();
     // The group finishing cut-in `kind` (a table cut-in) with `first` at the head of its casts, while

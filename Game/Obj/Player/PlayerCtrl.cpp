@@ -346,6 +346,9 @@ void CPlayerCtrl::Appear(const EnemyAppearRecord* player, const EnemyAppearRecor
             }
         } else if (id >= 70 && id < 95) {
             CreateZK(*record, slot);
+            if (CActCharacter* zako = slot == 0 ? GetActor(0) : nullptr) {
+                zako->SetSubKind(1);
+            }
         } else if (id == 95 || id == 96) {
             CreateBS(*record, slot);
         } else {
@@ -353,6 +356,9 @@ void CPlayerCtrl::Appear(const EnemyAppearRecord* player, const EnemyAppearRecor
                 DebugPrint("CPlayerCtrl::Appear: character %d of slot %d makes no body\n", id, slot);
             }
             continue;
+        }
+        if (CActCharacter* body = GetActor(slot)) {
+            body->SetSpecialFlag(sMsnWrk.playerSpecial != 0 && IsSpecialFlagChara(id));
         }
         if (slot > 0) {
             if (CActCharacter* body = GetActor(slot)) {

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -607,6 +608,53 @@ TEST_F(EnemyCtrlTest, releasedBodiesEnterWithTheirCutinUnlessTheyAppearByMode4) 
         EXPECT_EQ(started, startAction ? entering : std::vector<const CActCast*>{}) << startAction;
     }
     enemies->SetStageLinks(EnemyStageLinks{});
+}
+
+// With the mission's enemy special flag, characters 0, 5, 10 and 15 carry it and enter with the special
+// cut-in their actions offer; the others, and every body without the flag, with the usual one.
+TEST_F(EnemyCtrlTest, bodiesWithTheSpecialFlagEnterWithTheSpecialCutin) {
+    CCastWorkers idle; // never started: the bodies are built at once
+    for (const std::uint8_t special : {std::uint8_t{1}, std::uint8_t{0}}) {
+        SCOPED_TRACE(static_cast<int>(special));
+        s_world->Reset();
+        EnemyStageLinks links;
+        links.workers = &idle;
+        links.enemySpecial = special;
+        enemies->SetStageLinks(links);
+        playertest::FakeCutinField field;
+        std::map<std::int32_t, std::int32_t> expected;
+        for (const std::int32_t id : {0, 5, 10, 15, 3, 11}) {
+            const std::int32_t i = Place(Record(id));
+            ASSERT_GE(i, 0);
+            const bool flagged = special != 0 && (id == 0 || id == 5 || id == 10 || id == 15);
+            EXPECT_EQ(enemies->GetActor(i)->GetSpecialFlag(), flagged) << id;
+            expected[id] = flagged ? kSpecialEntranceCutin : kEntranceCutin;
+        }
+        EXPECT_FALSE(enemies->CreateAnimInfo());
+        enemies->WaitAnimInfo(true);
+        std::map<std::int32_t, std::int32_t> started;
+        for (const auto& start : field.starts) {
+            started[static_cast<const CActCharacter*>(start.caster)->GetCharaId()] = start.kind;
+        }
+        EXPECT_EQ(started, expected);
+    }
+    enemies->SetStageLinks(EnemyStageLinks{});
+}
+
+// The record's sub-kind is the character's; a ride's outside 0..4 is 0.
+TEST_F(EnemyCtrlTest, theCharacterTakesItsRecordsSubKindAndARidesIsOneOfFive) {
+    struct Case {
+        std::int32_t id;
+        std::int32_t subKind;
+        std::uint32_t taken;
+    };
+    for (const Case c : {Case{72, 3, 3u}, Case{72, 0, 0u}, Case{89, 4, 4u}, Case{89, 5, 0u}, Case{89, -1, 0u}}) {
+        EnemyAppearRecord record = Record(c.id);
+        record.SubKind = c.subKind;
+        const std::int32_t i = Place(record);
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(enemies->GetActor(i)->GetSubKind(), c.taken) << c.id << " " << c.subKind;
+    }
 }
 
 TEST_F(EnemyCtrlTest, withoutARunningWorkerTheBodiesAreBuiltAtOnce) {

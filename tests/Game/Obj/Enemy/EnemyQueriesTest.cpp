@@ -23,6 +23,14 @@ protected:
         enemies->AppearSetup();
         s_world->Vitalize();
     }
+    // Kind `id`'s counts of roles 1, 2 and 3.
+    std::vector<std::int32_t> RoleCounts(std::int32_t id) const {
+        std::int32_t r1 = -1;
+        std::int32_t r2 = -1;
+        std::int32_t r3 = -1;
+        enemies->GetRoleCounts(id, &r2, &r3, &r1);
+        return {r1, r2, r3};
+    }
 };
 
 TEST_F(EnemyQueriesTest, attackWeightIsWholeAloneAndNoneWithSixSameKindAttackers) {
@@ -63,6 +71,55 @@ TEST_F(EnemyQueriesTest, theCloseRingAdmitsUpTo7) {
     EXPECT_TRUE(b && c);
     enemies->GetAttackPermission(nullptr, &a, &b, &c);
     EXPECT_TRUE(a && b && c);
+}
+
+// Each role's ring closes at its own count of brains of that role on one target: 8 in role 0, 36 in
+// role 1, 51 in role 2; the other two stay open.
+TEST_F(EnemyQueriesTest, eachRolesRingClosesAtItsOwnCount) {
+    struct Case {
+        std::int32_t role;
+        std::int32_t open;
+    };
+    for (const Case c : {Case{0, 7}, Case{1, 35}, Case{2, 50}}) {
+        SCOPED_TRACE(c.role);
+        EnemySuite::SetUp();
+        CActZako target;
+        target.ResetData();
+        PlaceMany(c.open + 1, 70, Vector4{});
+        for (std::int32_t i = 0; i <= c.open; ++i) {
+            enemies->Slot(i).Brain.SetRole(c.role);
+            enemies->Slot(i).Brain.SetTarget(i < c.open ? &target : nullptr);
+        }
+        bool open[3] = {};
+        enemies->Update(1.0f);
+        enemies->GetAttackPermission(&target, &open[0], &open[1], &open[2]);
+        EXPECT_TRUE(open[0] && open[1] && open[2]) << c.open << " of the role";
+        enemies->Slot(c.open).Brain.SetTarget(&target);
+        enemies->Update(1.0f);
+        enemies->GetAttackPermission(&target, &open[0], &open[1], &open[2]);
+        for (std::int32_t r = 0; r < 3; ++r) {
+            EXPECT_EQ(open[r], r != c.role) << "ring " << r << " with " << c.open + 1 << " of role " << c.role;
+        }
+    }
+}
+
+// The kind's role counts are the common enemies moving this frame (action category 1), by their brains'
+// roles 0, 1, 2 as roles 1, 2, 3; the next frame counts afresh.
+TEST_F(EnemyQueriesTest, movingCommonEnemiesCountForTheirKindsRoles) {
+    PlaceMany(6, 72, Vector4{});
+    const std::int32_t roles[6] = {0, 1, 1, 2, 2, 2};
+    for (std::int32_t i = 0; i < 6; ++i) {
+        enemies->Slot(i).Brain.SetRole(roles[i]);
+        enemies->GetActor(i)->SetActKind(i < 5 ? 1 : 4);
+    }
+    enemies->Update(1.0f);
+    EXPECT_EQ(RoleCounts(72), (std::vector<std::int32_t>{1, 2, 2})) << "the attacking one is not counted";
+    EXPECT_EQ(enemies->ChooseRole(72), 1);
+    for (std::int32_t i = 0; i < 6; ++i) {
+        enemies->GetActor(i)->SetActKind(0);
+    }
+    enemies->Update(1.0f);
+    EXPECT_EQ(RoleCounts(72), (std::vector<std::int32_t>{0, 0, 0}));
 }
 
 TEST_F(EnemyQueriesTest, roomEndsWith35EnemiesWithin8) {
@@ -135,17 +192,10 @@ TEST_F(EnemyQueriesTest, tiedRolesAreChosenAboutEquallyAndTheLeastCountedWins) {
     enemies->AddRoleCount(72, 2);
     enemies->AddRoleCount(72, 3);
     EXPECT_EQ(enemies->ChooseRole(72), 1);
-    std::int32_t r1 = 0;
-    std::int32_t r2 = 0;
-    std::int32_t r3 = 0;
-    enemies->GetRoleCounts(72, &r2, &r3, &r1);
-    EXPECT_EQ(r1, 0);
-    EXPECT_EQ(r2, 1);
-    EXPECT_EQ(r3, 1);
+    EXPECT_EQ(RoleCounts(72), (std::vector<std::int32_t>{0, 1, 1}));
     enemies->AddRoleCount(72, 4); // no such role
     enemies->AddRoleCount(40, 1); // no such kind
-    enemies->GetRoleCounts(72, &r2, &r3, &r1);
-    EXPECT_EQ(r1 + r2 + r3, 2);
+    EXPECT_EQ(RoleCounts(72), (std::vector<std::int32_t>{0, 1, 1}));
 }
 
 TEST_F(EnemyQueriesTest, aSixteenthGroupGetsIndex15AndNoEntry) {

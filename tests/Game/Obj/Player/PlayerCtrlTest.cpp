@@ -123,6 +123,34 @@ TEST_F(PlayerCtrlPools, aCommonEnemyBodyTakesItsSlotAndAnIdOutsideMakesNone) {
     EXPECT_EQ(ctrl.GetActor(1)->GetCharaId(), 0) << "slot 1 untouched";
 }
 
+// The mission's player special flag reaches characters 0, 5, 10 and 15 of the party only, and a new
+// party without it clears it; a common-enemy leader is sub-kind 1.
+TEST_F(PlayerCtrlPools, theSpecialFlagGoesToItsFourCharactersAndACommonEnemyLeaderIsSubKind1) {
+    struct Row {
+        std::uint8_t special;
+        std::int32_t ids[3];
+        bool flagged[3];
+    };
+    for (const Row row : {Row{1, {5, 1, 15}, {true, false, true}}, Row{1, {0, 10, 2}, {true, true, false}},
+                          Row{0, {0, 5, 10}, {false, false, false}}}) {
+        sMsnWrk.playerSpecial = row.special;
+        const EnemyAppearRecord a = Record(row.ids[0], 1.0f);
+        const EnemyAppearRecord b = Record(row.ids[1], 2.0f);
+        const EnemyAppearRecord c = Record(row.ids[2], 3.0f);
+        ctrl.Appear(&a, &b, &c, true);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(ctrl.GetActor(i)->GetSpecialFlag(), row.flagged[i])
+                << int{row.special} << " character " << row.ids[i];
+            ctrl.GetPlayable(i)->GetPhysics()->Release();
+        }
+    }
+    sMsnWrk.playerSpecial = 0;
+    const EnemyAppearRecord zako = Record(70, 0.0f);
+    ctrl.Appear(&zako, nullptr, nullptr, false);
+    ASSERT_TRUE(ctrl.IsZakoBody(0));
+    EXPECT_EQ(ctrl.GetActor(0)->GetSubKind(), 1u);
+}
+
 TEST_F(PlayerCtrlPools, aBodyWithItsPhysicsBuiltKeepsItsPlaceUnlessTheLeaderIsToldNotTo) {
     AppearParty();
     ASSERT_TRUE(ctrl.GetPlayable(0)->GetPhysics()->IsActive());
