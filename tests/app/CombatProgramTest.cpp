@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -102,6 +104,15 @@ TEST_F(CombatProgram, thePadsComboLaunchesAnEnemyALethalBlowDefeatsItAndAHeldGua
     ASSERT_NE(target, nullptr);
     const float life = target->GetVitality();
     const std::int32_t heatBefore = leader->GetHeat();
+    // Read-backs of the reactions, against two frames of nobody moving.
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const auto grab = [&] { return readback::ReadBackBuffer(&width, &height); };
+    const std::vector<std::uint8_t> rest = grab();
+    Frame();
+    const std::vector<std::uint8_t> restAgain = grab();
+    std::vector<std::uint8_t> flinchFrame;
+    std::vector<std::uint8_t> launchFrame;
 
     // The combo until the launched enemy is back on its feet.
     Trail own;
@@ -125,11 +136,13 @@ TEST_F(CombatProgram, thePadsComboLaunchesAnEnemyALethalBlowDefeatsItAndAHeldGua
         if (!flinchShot && target->IsAction(kActDamage, 0)) {
             flinchShot = true;
             Shot("combat_flinch");
+            flinchFrame = grab();
         }
         launched = launched || target->IsAction(kActDamage, 20);
         if (launched && target->GetActKind() == kActDamage) {
             if (target->m_vPos.y > peak + 0.01f && target->m_vPos.y > 0.5f && peak <= 0.5f) {
                 Shot("combat_launch");
+                launchFrame = grab();
             }
             peak = std::max(peak, target->m_vPos.y);
             // Each time the body comes down to the floor after being up counts as a landing.
@@ -166,6 +179,18 @@ TEST_F(CombatProgram, thePadsComboLaunchesAnEnemyALethalBlowDefeatsItAndAHeldGua
     EXPECT_LT(target->GetVitality(), life - 30.0f) << "three blows landed";
     EXPECT_GT(target->GetVitality(), 0.0f);
     Shot("combat_risen");
+    const std::vector<std::uint8_t> risenFrame = grab();
+    ASSERT_FALSE(flinchFrame.empty());
+    ASSERT_FALSE(launchFrame.empty());
+    const std::size_t still = readback::MovedMiddlePixels(rest, restAgain, width, height);
+    const std::size_t flinchLaunch = readback::MovedMiddlePixels(flinchFrame, launchFrame, width, height);
+    const std::size_t launchRisen = readback::MovedMiddlePixels(launchFrame, risenFrame, width, height);
+    const std::size_t middle = std::size_t{width / 3} * (height * 3 / 4);
+    std::printf("moved pixels of the middle's %zu: still %zu, flinch/launch %zu, launch/risen %zu\n", middle,
+                still, flinchLaunch, launchRisen);
+    const std::size_t floor = still * 3 + middle / 100;
+    EXPECT_GT(flinchLaunch, floor) << "the launched body reads back away from its flinch";
+    EXPECT_GT(launchRisen, floor) << "the risen body reads back away from its launch";
 
     // On until a lethal blow: the defeat action, then the enemy leaves play.
     for (frame = 0; frame < 900 && target->GetVitality() > 0.0f; ++frame) {

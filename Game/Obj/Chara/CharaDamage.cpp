@@ -5,6 +5,7 @@
 
 #include "Game/Obj/Chara/ActCharacter.h"
 
+#include "Engine/Effect/EffectCtrl.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
@@ -14,13 +15,12 @@
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Battle/BattleObserver.h"
 #include "Game/Obj/Brain/BrainPad.h"
-#include "Game/Obj/Chara/CharaCombat.h"
-#include "Game/Obj/Chara/DefeatTally.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/CObj/GimmickParameter.h"
+#include "Game/Obj/Chara/CharaCombat.h"
+#include "Game/Obj/Chara/DefeatTally.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Sound/DefSound.h"
-#include "Engine/Effect/EffectCtrl.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>

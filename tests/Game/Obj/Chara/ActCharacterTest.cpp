@@ -3,12 +3,12 @@
 #include "Game/Obj/Chara/ActCharacter.h"
 
 #include "Engine/Touch/PolyTouch.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/ActCast/CastField.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/ObjUtil.h"
-#include "Game/Global/GameWork.h"
 #include "Game/Scene/ActionHud.h"
 #include "Game/Scene/TrainingSwitch.h"
 #include "platform/os/DebugLog.h"
@@ -834,6 +834,38 @@ public:
     const CActCast* last = nullptr;
     std::vector<std::int32_t> shown;
 };
+
+class TutorialSpyHud : public IActionHud {
+public:
+    void MarkBattleTutorial(std::int32_t kind) override { marked.push_back(kind); }
+    std::vector<std::int32_t> marked;
+};
+
+TEST_F(States, thePadsGroundJumpAndStepMarkTheirTutorialStepsAfterTheRound) {
+    TutorialSpyHud hud;
+    PublishActionHud(&hud);
+    CBrainBase pad(kBrainKindPad);
+    CBrainBase ai(2);
+    for (CBrainBase* brain : {&pad, &ai}) {
+        Bind(chara);
+        chara.SetBrainPtr(brain);
+        hud.marked.clear();
+        chara.m_actTime = 10.0f;
+        ASSERT_TRUE(chara.CommandJump(false));
+        EXPECT_TRUE(hud.marked.empty()) << "nothing from the character's own job";
+        chara.FlushOutbox();
+        chara.SetGroundState(kGroundStand);
+        chara.SetAction(kActStand, 0);
+        chara.m_actTime = 10.0f;
+        ASSERT_TRUE(chara.CommandStep());
+        chara.FlushOutbox();
+        const std::vector<std::int32_t> want =
+            brain == &pad ? std::vector<std::int32_t>{2, 3} : std::vector<std::int32_t>{};
+        EXPECT_EQ(hud.marked, want);
+        chara.SetBrainPtr(nullptr);
+    }
+    PublishActionHud(nullptr);
+}
 
 TEST_F(Steps, theSyncShowsTheGaugeOverAShownFighterOnlyWhileEveryConditionHolds) {
     struct Case {

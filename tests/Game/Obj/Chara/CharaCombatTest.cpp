@@ -11,8 +11,8 @@
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/Battle/BattleObserver.h"
-#include "Game/Obj/BulletSink.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/BulletSink.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Chara/CharaCombat.h"
 #include "Game/Scene/ActionHud.h"
@@ -420,7 +420,8 @@ TEST_F(DamageReaction, aFlyingSpecialsLastHitTellsTheRefereeOnceWithNoComboToFol
         Land(a);
         EXPECT_EQ(referee.notices.size(), c.told ? 1u : 0u) << c.what;
         if (c.told && !referee.notices.empty()) {
-            EXPECT_EQ(referee.notices[0], std::make_pair('E', static_cast<CActCharacter*>(&target))) << c.what;
+            EXPECT_EQ(referee.notices[0], std::make_pair('E', static_cast<CActCharacter*>(&target)))
+                << c.what;
             Bind(target, 70);
             Land(a);
             EXPECT_EQ(referee.notices.size(), 1u) << c.what << ": once until the notice is reset";
@@ -478,7 +479,8 @@ TEST_F(DamageReaction, theAutoSpecialSwitchStartsThePadsFlyingSpecialOnEveryHit)
             attacker.hishouCommands = 0;
             attacker.SetBrainPtr(brain);
             Land(Hit(1.0f));
-            EXPECT_EQ(attacker.hishouCommands, on && brain == &pad ? 1 : 0) << on << (brain == &pad ? " pad" : " AI");
+            EXPECT_EQ(attacker.hishouCommands, on && brain == &pad ? 1 : 0)
+                << on << (brain == &pad ? " pad" : " AI");
         }
     }
     SetAutoSpecial(false);
@@ -496,7 +498,8 @@ TEST_F(DamageReaction, noHeatForDowningAPlayerWhileEnemiesAreReduced) {
         play.reducedEnemy = reduced;
         Land(Hit(200.0f));
         ASSERT_LE(target.GetVitality(), 0.0f);
-        EXPECT_FLOAT_EQ(attacker.GetHeatGauge(), reduced != 0 ? 0.0f : 200.0f * 0.0005f * 8.0f) << int(reduced);
+        EXPECT_FLOAT_EQ(attacker.GetHeatGauge(), reduced != 0 ? 0.0f : 200.0f * 0.0005f * 8.0f)
+            << int(reduced);
     }
     play = saved;
 }
