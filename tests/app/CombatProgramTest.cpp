@@ -104,13 +104,10 @@ TEST_F(CombatProgram, thePadsComboLaunchesAnEnemyALethalBlowDefeatsItAndAHeldGua
     ASSERT_NE(target, nullptr);
     const float life = target->GetVitality();
     const std::int32_t heatBefore = leader->GetHeat();
-    // Read-backs of the reactions, against two frames of nobody moving.
+    // Read-backs of the reactions.
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     const auto grab = [&] { return readback::ReadBackBuffer(&width, &height); };
-    const std::vector<std::uint8_t> rest = grab();
-    Frame();
-    const std::vector<std::uint8_t> restAgain = grab();
     std::vector<std::uint8_t> flinchFrame;
     std::vector<std::uint8_t> launchFrame;
 
@@ -182,13 +179,13 @@ TEST_F(CombatProgram, thePadsComboLaunchesAnEnemyALethalBlowDefeatsItAndAHeldGua
     const std::vector<std::uint8_t> risenFrame = grab();
     ASSERT_FALSE(flinchFrame.empty());
     ASSERT_FALSE(launchFrame.empty());
-    const std::size_t still = readback::MovedMiddlePixels(rest, restAgain, width, height);
     const std::size_t flinchLaunch = readback::MovedMiddlePixels(flinchFrame, launchFrame, width, height);
     const std::size_t launchRisen = readback::MovedMiddlePixels(launchFrame, risenFrame, width, height);
     const std::size_t middle = std::size_t{width / 3} * (height * 3 / 4);
-    std::printf("moved pixels of the middle's %zu: still %zu, flinch/launch %zu, launch/risen %zu\n", middle,
-                still, flinchLaunch, launchRisen);
-    const std::size_t floor = still * 3 + middle / 100;
+    std::printf("moved pixels of the middle's %zu: flinch/launch %zu, launch/risen %zu\n", middle, flinchLaunch,
+                launchRisen);
+    // A body thrown up or back on its feet changes more than a fiftieth of the middle.
+    const std::size_t floor = middle / 50;
     EXPECT_GT(flinchLaunch, floor) << "the launched body reads back away from its flinch";
     EXPECT_GT(launchRisen, floor) << "the risen body reads back away from its launch";
 
