@@ -234,4 +234,67 @@ TEST_F(CombatProgram, thePadsComboLaunchesAnEnemyALethalBlowDefeatsItAndAHeldGua
     Stop();
 }
 
+// The air attack's blow and shot carry a burn: jumping at an enemy and striking in the air sets it on
+// fire, and the fire takes a hundredth of its maximum vitality at its first tick.
+TEST_F(CombatProgram, thePadsAirAttackSetsTheEnemyItStrikesOnFire) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    CActCharacter* leader = Leader();
+    ASSERT_NE(leader, nullptr);
+    Vector4 at;
+    leader->GetPos(&at);
+    CActCharacter* target = valkor::test::NearestEnemy(at);
+    ASSERT_NE(target, nullptr);
+    Trail own;
+    // 0: tap B; 1: wait until aloft; 2..9: X on every other frame; 10: wait for the landing.
+    int phase = 0;
+    int waited = 0;
+    int frame = 0;
+    for (; frame < 300 && !target->IsState(0); ++frame) {
+        own.Take(*leader);
+        leader->GetPos(&at);
+        Vector4 to;
+        target->GetPos(&to);
+        platform::input::XInputState state{};
+        const bool grounded = leader->IsMoveState(kGroundStand);
+        if (phase == 0 && Distance(*leader, *target) > 1.0f) {
+            m_pad.WalkTo(at, to, 1.0f);
+            Frame();
+            continue;
+        }
+        if (phase == 0) {
+            state.buttons = platform::input::kXInputB;
+            phase = 1;
+            waited = 0;
+        } else if (phase == 1) {
+            phase = !grounded ? 2 : (++waited > 20 ? 0 : 1);
+        } else if (phase < 10) {
+            if (phase % 2 == 0) {
+                state.buttons = platform::input::kXInputX;
+            }
+            ++phase;
+        } else if (grounded && leader->GetActKind() != kActAttack) {
+            phase = 0;
+        }
+        m_pad.Steer(state);
+        Frame();
+    }
+    ASSERT_TRUE(target->IsState(0)) << "the air attack set the enemy on fire (vitality " << target->GetVitality()
+                                    << " of " << target->GetMaxVitality() << ")\nleader " << Describe(own.seen);
+    const auto jumped = std::find(own.seen.begin(), own.seen.end(), Action{kActJump, 0});
+    EXPECT_TRUE(std::any_of(jumped, own.seen.end(), [](const Action& a) { return a.first == kActAttack; }))
+        << "an attack after the jump: " << Describe(own.seen);
+    EXPECT_GT(target->GetStatusTime(0), 0.0f);
+    // Hands off until the first tick: the burn's loss is the only one the enemy takes meanwhile.
+    const float before = target->GetVitality();
+    bool ticked = false;
+    for (frame = 0; frame < 200 && !ticked; ++frame) {
+        m_pad.Steer(platform::input::XInputState{});
+        Frame();
+        ticked = target->GetVitality() < before - 0.5f * 0.01f * target->GetMaxVitality();
+    }
+    EXPECT_TRUE(ticked) << "the fire burns";
+    EXPECT_NEAR(target->GetVitality(), before - 0.01f * target->GetMaxVitality(), 1e-3f);
+    Stop();
+}
+
 } // namespace
