@@ -35,6 +35,16 @@ float Distance(const CActCharacter& a, const CActCharacter& b) {
     return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.z - q.z) * (p.z - q.z));
 }
 
+// The placed enemy nearest to `chara` (null without one or without `chara`).
+CActCharacter* NearestEnemyOf(const CActCharacter* chara) {
+    if (chara == nullptr) {
+        return nullptr;
+    }
+    Vector4 at;
+    chara->GetPos(&at);
+    return valkor::test::NearestEnemy(at);
+}
+
 // What one character passed through, read between frames while both workers wait.
 struct Trail {
     void Take(const CActCharacter& chara) {
@@ -97,11 +107,9 @@ private:
 TEST_F(CombatProgram, thePadsComboLaunchesAnEnemyALethalBlowDefeatsItAndAHeldGuardBreaksIntoAStun) {
     ASSERT_TRUE(StartOnStage()) << Log();
     CActCharacter* leader = Leader();
-    ASSERT_NE(leader, nullptr);
+    CActCharacter* target = NearestEnemyOf(leader);
+    ASSERT_TRUE(leader != nullptr && target != nullptr);
     Vector4 at;
-    leader->GetPos(&at);
-    CActCharacter* target = valkor::test::NearestEnemy(at);
-    ASSERT_NE(target, nullptr);
     const float life = target->GetVitality();
     const std::int32_t heatBefore = leader->GetHeat();
     // Read-backs of the reactions.
@@ -239,11 +247,9 @@ TEST_F(CombatProgram, thePadsComboLaunchesAnEnemyALethalBlowDefeatsItAndAHeldGua
 TEST_F(CombatProgram, thePadsAirAttackSetsTheEnemyItStrikesOnFire) {
     ASSERT_TRUE(StartOnStage()) << Log();
     CActCharacter* leader = Leader();
-    ASSERT_NE(leader, nullptr);
+    CActCharacter* target = NearestEnemyOf(leader);
+    ASSERT_TRUE(leader != nullptr && target != nullptr);
     Vector4 at;
-    leader->GetPos(&at);
-    CActCharacter* target = valkor::test::NearestEnemy(at);
-    ASSERT_NE(target, nullptr);
     Trail own;
     // 0: tap B; 1: wait until aloft; 2..9: X on every other frame; 10: wait for the landing.
     int phase = 0;
