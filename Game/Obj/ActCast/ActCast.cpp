@@ -114,6 +114,7 @@ void CActCast::ResetActFields() {
     m_bHome = 0;
     m_bStandBy = 0;
     m_bHideName = 0;
+    m_bOwnGauge = 0;
     for (auto& v : m_vVel) {
         v = {};
     }

@@ -285,6 +285,9 @@ public:
     virtual void FlushOutbox() {}
     // A cast that carries a rider: where the rider sits (false for any other cast).
     virtual bool GetRiderSeat(Matrix44* /*out*/) const { return false; }
+    // The final battle keeps the HUD's gauge off a cast that draws its own.
+    virtual bool DrawsOwnGauge() const { return m_bOwnGauge != 0; }
+    void SetDrawsOwnGauge(bool on) { m_bOwnGauge = on ? 1 : 0; }
 
     // The two halves of Damage for a hit object: the acceptance (false when this cast ignores the hit
     // or took it already; records it), then the loss `dmg`, knock-back, statuses, hit stop, effect, cue,
@@ -362,6 +365,7 @@ protected:
     std::uint8_t m_bUseHitParts = 0;
     // Online play: the overlay over this cast is not shown.
     std::uint8_t m_bHideName = 0;
+    std::uint8_t m_bOwnGauge = 0;
     ActHitPart m_HitParts[kActHitPartCount];
     // Per record, the length of its scale joint's third joint-scale row (taken in Sync).
     float m_fHitPartScale[kActHitPartCount] = {};

@@ -308,7 +308,8 @@ void CActCharacter::ShowVitalityGauge(std::int32_t kind) {
                          m_iObjType == OBJ_TYPE_COUNTED;
     const PlayWork& play = GetPlayWork();
     if (!fighter || play.enemyGauges == 0 || !HasActionHud() || !IsDrawable() ||
-        (m_attrFlagsDraw & (1u << 16)) != 0 || (play.onlineMode != 0 && m_bHideName != 0)) {
+        (m_attrFlagsDraw & (1u << 16)) != 0 || (play.onlineMode != 0 && m_bHideName != 0) ||
+        (play.finalBattle != 0 && DrawsOwnGauge())) {
         return;
     }
     Matrix44 head;

@@ -878,6 +878,8 @@ TEST_F(Steps, theSyncShowsTheGaugeOverAShownFighterOnlyWhileEveryConditionHolds)
         std::uint8_t online;
         std::uint8_t hideName;
         bool shows;
+        std::uint8_t finalBattle = 0;
+        bool ownGauge = false;
     };
     const Case cases[] = {
         {"all hold", true, 1, 1, 0, OBJ_TYPE_PLAYER, 0, 0, true},
@@ -890,6 +892,9 @@ TEST_F(Steps, theSyncShowsTheGaugeOverAShownFighterOnlyWhileEveryConditionHolds)
         {"online, name hidden", true, 1, 1, 0, OBJ_TYPE_PLAYER, 1, 1, false},
         {"online, name shown", true, 1, 1, 0, OBJ_TYPE_PLAYER, 1, 0, true},
         {"name hidden offline", true, 1, 1, 0, OBJ_TYPE_PLAYER, 0, 1, true},
+        {"final battle, own gauge", true, 1, 1, 0, OBJ_TYPE_PLAYER, 0, 0, false, 1, true},
+        {"final battle", true, 1, 1, 0, OBJ_TYPE_PLAYER, 0, 0, true, 1, false},
+        {"own gauge outside it", true, 1, 1, 0, OBJ_TYPE_PLAYER, 0, 0, true, 0, true},
     };
     PlayWork& play = GetPlayWork();
     const PlayWork saved = play;
@@ -903,6 +908,8 @@ TEST_F(Steps, theSyncShowsTheGaugeOverAShownFighterOnlyWhileEveryConditionHolds)
         chara.m_attrFlags = c.attr;
         chara.SetObjTypeRaw(c.objType);
         chara.SetHideName(c.hideName != 0);
+        play.finalBattle = c.finalBattle;
+        chara.SetDrawsOwnGauge(c.ownGauge);
         chara.Sync();
         EXPECT_EQ(hud.shown, c.shows ? std::vector<std::int32_t>{1} : std::vector<std::int32_t>{}) << c.what;
     }
