@@ -815,6 +815,8 @@ void CActCharacter::FlushOutbox() {
         } else if (entry.kind == CharaOutboxEntry::kBackCameraTurn ||
                    entry.kind == CharaOutboxEntry::kPlacePlayer) {
             FlushStagePlacement(entry);
+        } else if (entry.kind == CharaOutboxEntry::kRefereeJoin) {
+            FlushRefereeJoin(entry.target);
         } else if (entry.kind == CharaOutboxEntry::kTutorial) {
             if (HasActionHud()) {
                 GetActionHud().MarkBattleTutorial(entry.value);

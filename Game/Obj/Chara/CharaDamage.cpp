@@ -446,6 +446,12 @@ void CActCharacter::AcceptHit(CAtkHitObj* hit, CActCast* target, bool targetWasA
     }
 }
 
+void CActCharacter::FlushRefereeJoin(CActCast* target) const {
+    if (m_pReferee != nullptr) {
+        m_pReferee->OnEventE(AsChara(target));
+    }
+}
+
 void CActCharacter::MarkHitTutorial(std::int32_t reactClass) const {
     // Tutorial steps a landed hit of these classes completes.
     constexpr std::int32_t kSteps[][2] = {{0, 2}, {1, 1}, {1, 3}, {7, 14}};

@@ -1259,8 +1259,15 @@ TEST_F(FlyingList, holdsTenValidCharactersAndDropsInvalidOnes) {
     mate.SetPos({30.0f, 0.0f, 0.0f, 1.0f});
     flyers[5].SetPos({10.0f, 0.0f, 0.0f, 1.0f});
     flyers[5].PublishHishouState();
+    NoticeReferee referee;
+    mate.SetReferee(&referee);
     EXPECT_TRUE(mate.JoinHishou());
     EXPECT_EQ(mate.joined, &flyers[5]);
+    EXPECT_TRUE(referee.notices.empty()) << "not from the joining job";
+    mate.FlushOutbox();
+    EXPECT_EQ(referee.notices, (std::vector<std::pair<char, CActCharacter*>>{{'E', &target}}))
+        << "the referee hears of the joined target after the round";
+    mate.SetReferee(nullptr);
     EXPECT_FALSE(CActCastManager::RemoveHishouChara(&flyers[5]));
     mate.SetPos({80.0f, 0.0f, 0.0f, 1.0f});
     EXPECT_FALSE(mate.JoinHishou()); // none within reach
