@@ -149,7 +149,7 @@ struct CharaOutboxEntry {
         kGimmickRequest = 13,
         kCameraWork = 14,
         kCameraLookAt = 15,
-        kTutorial = 16, // the HUD's battle tutorial `value` is done
+        kTutorial = 16,    // the HUD's battle tutorial `value` is done
         kRefereeJoin = 17, // this character joined a flying special on `target`
     };
     // The back camera turns toward `at` over `time` (value 1: behind its target). The local player
