@@ -290,6 +290,7 @@ TEST_F(CombatProgram, thePadsAirAttackSetsTheEnemyItStrikesOnFire) {
     EXPECT_TRUE(std::any_of(jumped, own.seen.end(), [](const Action& a) { return a.first == kActAttack; }))
         << "an attack after the jump: " << Describe(own.seen);
     EXPECT_GT(target->GetStatusTime(0), 0.0f);
+    Shot("combat_burning");
     // Hands off until the first tick: the burn's loss is the only one the enemy takes meanwhile.
     const float before = target->GetVitality();
     bool ticked = false;
