@@ -134,6 +134,8 @@ public:
     virtual bool RequestBattleTutorial(std::int32_t /*kind*/) { return false; }
     virtual void ShowBattleTutorialTalk() {}
     virtual void EndBattleTutorial() {}
+    // The pad's character did what the tutorial of `kind` asks: marked once while that one is held.
+    virtual void MarkBattleTutorial(std::int32_t /*kind*/) {}
     // Sync walk, from a fighting character's sync: its vitality gauge (kind 1; 2 a playable's own) above
     // the point `at` of its joint.
     virtual void ShowCharaGauge(const CActCast& /*cast*/, std::int32_t /*kind*/, const Vector4& /*at*/) {}

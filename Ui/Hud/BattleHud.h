@@ -92,6 +92,7 @@ public:
     }
     void ShowBattleTutorialTalk() override;
     void EndBattleTutorial() override { ::EndBattleTutorial(m_tutorial, &m_ctrl); }
+    void MarkBattleTutorial(std::int32_t kind) override { ::MarkBattleTutorial(m_tutorial, kind); }
     void ShowCharaGauge(const CActCast& cast, std::int32_t kind, const Vector4& at) override;
     void SetBossView(const CActCast* boss, std::int32_t chara, std::int32_t level,
                      std::int32_t phase) override {

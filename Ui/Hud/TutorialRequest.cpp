@@ -38,3 +38,9 @@ void EndBattleTutorial(TutorialRequest& request, CActionUiCtrl* hud) {
     request = TutorialRequest{};
     request.pending = 1;
 }
+
+void MarkBattleTutorial(TutorialRequest& request, std::int32_t kind) {
+    if (request.kind >= 0 && request.kind == kind && request.words[0] == 0) {
+        request.words[0] = request.words[1] = 1;
+    }
+}

@@ -22,3 +22,5 @@ bool RequestBattleTutorial(TutorialRequest& request, std::int32_t kind, CActionU
 void ShowBattleTutorialTalk(const TutorialRequest& request, CActionUiCtrl* hud, std::int32_t playerChara);
 // Closes the talk, asks for call-out 10 and frees the record; nothing without a request.
 void EndBattleTutorial(TutorialRequest& request, CActionUiCtrl* hud);
+// The held request of `kind` marked done (both words 1); any other kind, or one marked, stays.
+void MarkBattleTutorial(TutorialRequest& request, std::int32_t kind);

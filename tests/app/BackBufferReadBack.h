@@ -62,6 +62,27 @@ inline std::size_t ChangedPixels(const std::vector<std::uint8_t>& a, const std::
     return changed;
 }
 
+// Pixels of the screen's middle (a third across, the upper three quarters down: where the followed
+// leader and what it fights stand) whose colour moved by more than a quarter of the range.
+inline std::size_t MovedMiddlePixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                                     std::uint32_t width, std::uint32_t height) {
+    std::size_t moved = 0;
+    for (std::uint32_t y = height / 8; y < height * 7 / 8; ++y) {
+        for (std::uint32_t x = width / 3; x < width * 2 / 3; ++x) {
+            const std::size_t i = (std::size_t{y} * width + x) * 4;
+            if (i + 2 >= a.size() || i + 2 >= b.size()) {
+                return moved;
+            }
+            int d = 0;
+            for (int c = 0; c < 3; ++c) {
+                d += std::abs(static_cast<int>(a[i + c]) - static_cast<int>(b[i + c]));
+            }
+            moved += d > 192 ? 1 : 0;
+        }
+    }
+    return moved;
+}
+
 // A grab for a person to look at, when VALKOR_SHOT_DIR names a folder (binary PPM, rows as read back).
 inline void SaveShot(const char* name, const std::vector<std::uint8_t>& rgba, std::uint32_t width,
                      std::uint32_t height) {

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -31,6 +33,16 @@ float Distance(const CActCharacter& a, const CActCharacter& b) {
     a.GetPos(&p);
     b.GetPos(&q);
     return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.z - q.z) * (p.z - q.z));
+}
+
+// The placed enemy nearest to `chara` (null without one or without `chara`).
+CActCharacter* NearestEnemyOf(const CActCharacter* chara) {
+    if (chara == nullptr) {
+        return nullptr;
+    }
+    Vector4 at;
+    chara->GetPos(&at);
+    return valkor::test::NearestEnemy(at);
 }
 
 // What one character passed through, read between frames while both workers wait.
@@ -95,13 +107,17 @@ private:
 TEST_F(CombatProgram, thePadsComboLaunchesAnEnemyALethalBlowDefeatsItAndAHeldGuardBreaksIntoAStun) {
     ASSERT_TRUE(StartOnStage()) << Log();
     CActCharacter* leader = Leader();
-    ASSERT_NE(leader, nullptr);
+    CActCharacter* target = NearestEnemyOf(leader);
+    ASSERT_TRUE(leader != nullptr && target != nullptr);
     Vector4 at;
-    leader->GetPos(&at);
-    CActCharacter* target = valkor::test::NearestEnemy(at);
-    ASSERT_NE(target, nullptr);
     const float life = target->GetVitality();
     const std::int32_t heatBefore = leader->GetHeat();
+    // Read-backs of the reactions.
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const auto grab = [&] { return readback::ReadBackBuffer(&width, &height); };
+    std::vector<std::uint8_t> flinchFrame;
+    std::vector<std::uint8_t> launchFrame;
 
     // The combo until the launched enemy is back on its feet.
     Trail own;
@@ -125,11 +141,13 @@ TEST_F(CombatProgram, thePadsComboLaunchesAnEnemyALethalBlowDefeatsItAndAHeldGua
         if (!flinchShot && target->IsAction(kActDamage, 0)) {
             flinchShot = true;
             Shot("combat_flinch");
+            flinchFrame = grab();
         }
         launched = launched || target->IsAction(kActDamage, 20);
         if (launched && target->GetActKind() == kActDamage) {
             if (target->m_vPos.y > peak + 0.01f && target->m_vPos.y > 0.5f && peak <= 0.5f) {
                 Shot("combat_launch");
+                launchFrame = grab();
             }
             peak = std::max(peak, target->m_vPos.y);
             // Each time the body comes down to the floor after being up counts as a landing.
@@ -166,6 +184,18 @@ TEST_F(CombatProgram, thePadsComboLaunchesAnEnemyALethalBlowDefeatsItAndAHeldGua
     EXPECT_LT(target->GetVitality(), life - 30.0f) << "three blows landed";
     EXPECT_GT(target->GetVitality(), 0.0f);
     Shot("combat_risen");
+    const std::vector<std::uint8_t> risenFrame = grab();
+    ASSERT_FALSE(flinchFrame.empty());
+    ASSERT_FALSE(launchFrame.empty());
+    const std::size_t flinchLaunch = readback::MovedMiddlePixels(flinchFrame, launchFrame, width, height);
+    const std::size_t launchRisen = readback::MovedMiddlePixels(launchFrame, risenFrame, width, height);
+    const std::size_t middle = std::size_t{width / 3} * (height * 3 / 4);
+    std::printf("moved pixels of the middle's %zu: flinch/launch %zu, launch/risen %zu\n", middle, flinchLaunch,
+                launchRisen);
+    // A body thrown up or back on its feet changes more than a fiftieth of the middle.
+    const std::size_t floor = middle / 50;
+    EXPECT_GT(flinchLaunch, floor) << "the launched body reads back away from its flinch";
+    EXPECT_GT(launchRisen, floor) << "the risen body reads back away from its launch";
 
     // On until a lethal blow: the defeat action, then the enemy leaves play.
     for (frame = 0; frame < 900 && target->GetVitality() > 0.0f; ++frame) {
@@ -209,6 +239,68 @@ TEST_F(CombatProgram, thePadsComboLaunchesAnEnemyALethalBlowDefeatsItAndAHeldGua
     ASSERT_GE(brokenAt, 0) << "the guard broke\n" << Describe(guard.seen);
     EXPECT_TRUE(guard.stunned) << "a broken guard stuns";
     EXPECT_TRUE(Passes(guard.seen, {{kActGuard, 1}, {kActGuard, 3}, {kActDamage, 60}})) << Describe(guard.seen);
+    Stop();
+}
+
+// The air attack's blow and shot carry a burn: jumping at an enemy and striking in the air sets it on
+// fire, and the fire takes a hundredth of its maximum vitality at its first tick.
+TEST_F(CombatProgram, thePadsAirAttackSetsTheEnemyItStrikesOnFire) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    CActCharacter* leader = Leader();
+    CActCharacter* target = NearestEnemyOf(leader);
+    ASSERT_TRUE(leader != nullptr && target != nullptr);
+    Vector4 at;
+    Trail own;
+    // 0: tap B; 1: wait until aloft; 2..9: X on every other frame; 10: wait for the landing.
+    int phase = 0;
+    int waited = 0;
+    int frame = 0;
+    for (; frame < 300 && !target->IsState(0); ++frame) {
+        own.Take(*leader);
+        leader->GetPos(&at);
+        Vector4 to;
+        target->GetPos(&to);
+        platform::input::XInputState state{};
+        const bool grounded = leader->IsMoveState(kGroundStand);
+        if (phase == 0 && Distance(*leader, *target) > 1.0f) {
+            m_pad.WalkTo(at, to, 1.0f);
+            Frame();
+            continue;
+        }
+        if (phase == 0) {
+            state.buttons = platform::input::kXInputB;
+            phase = 1;
+            waited = 0;
+        } else if (phase == 1) {
+            phase = !grounded ? 2 : (++waited > 20 ? 0 : 1);
+        } else if (phase < 10) {
+            if (phase % 2 == 0) {
+                state.buttons = platform::input::kXInputX;
+            }
+            ++phase;
+        } else if (grounded && leader->GetActKind() != kActAttack) {
+            phase = 0;
+        }
+        m_pad.Steer(state);
+        Frame();
+    }
+    ASSERT_TRUE(target->IsState(0)) << "the air attack set the enemy on fire (vitality " << target->GetVitality()
+                                    << " of " << target->GetMaxVitality() << ")\nleader " << Describe(own.seen);
+    const auto jumped = std::find(own.seen.begin(), own.seen.end(), Action{kActJump, 0});
+    EXPECT_TRUE(std::any_of(jumped, own.seen.end(), [](const Action& a) { return a.first == kActAttack; }))
+        << "an attack after the jump: " << Describe(own.seen);
+    EXPECT_GT(target->GetStatusTime(0), 0.0f);
+    Shot("combat_burning");
+    // Hands off until the first tick: the burn's loss is the only one the enemy takes meanwhile.
+    const float before = target->GetVitality();
+    bool ticked = false;
+    for (frame = 0; frame < 200 && !ticked; ++frame) {
+        m_pad.Steer(platform::input::XInputState{});
+        Frame();
+        ticked = target->GetVitality() < before - 0.5f * 0.01f * target->GetMaxVitality();
+    }
+    EXPECT_TRUE(ticked) << "the fire burns";
+    EXPECT_NEAR(target->GetVitality(), before - 0.01f * target->GetMaxVitality(), 1e-3f);
     Stop();
 }
 

@@ -28,24 +28,6 @@ std::vector<std::uint8_t> Median(const std::vector<std::uint8_t>& a, const std::
     return m;
 }
 
-// Pixels of the screen's middle (a third across, the upper three quarters down: where the followed
-// leader stands) whose colour moved by more than a quarter of the range.
-std::size_t MovedMiddlePixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
-                              std::uint32_t width, std::uint32_t height) {
-    std::size_t moved = 0;
-    for (std::uint32_t y = height / 8; y < height * 7 / 8; ++y) {
-        for (std::uint32_t x = width / 3; x < width * 2 / 3; ++x) {
-            const std::size_t i = (std::size_t{y} * width + x) * 4;
-            int d = 0;
-            for (int c = 0; c < 3; ++c) {
-                d += std::abs(static_cast<int>(a[i + c]) - static_cast<int>(b[i + c]));
-            }
-            moved += d > 192 ? 1 : 0;
-        }
-    }
-    return moved;
-}
-
 TEST_F(LeaderPoseProgram, standingWalkingAndJumpingReadBackAsDifferentFrames) {
     ASSERT_TRUE(StartOnStage()) << Log();
     CActCharacter* leader = Leader();
@@ -126,10 +108,10 @@ TEST_F(LeaderPoseProgram, standingWalkingAndJumpingReadBackAsDifferentFrames) {
     ASSERT_EQ(idleAgain.size(), idle.size());
     ASSERT_EQ(walk.size(), idle.size());
     ASSERT_EQ(aloft.size(), idle.size());
-    const std::size_t still2 = MovedMiddlePixels(idle, idleAgain, width, height);
-    const std::size_t idleWalk = MovedMiddlePixels(idle, walk, width, height);
-    const std::size_t idleJump = MovedMiddlePixels(idle, aloft, width, height);
-    const std::size_t walkJump = MovedMiddlePixels(walk, aloft, width, height);
+    const std::size_t still2 = readback::MovedMiddlePixels(idle, idleAgain, width, height);
+    const std::size_t idleWalk = readback::MovedMiddlePixels(idle, walk, width, height);
+    const std::size_t idleJump = readback::MovedMiddlePixels(idle, aloft, width, height);
+    const std::size_t walkJump = readback::MovedMiddlePixels(walk, aloft, width, height);
     const std::size_t middle = std::size_t{width / 3} * (height * 3 / 4);
     std::printf(
         "moved pixels of the middle's %zu: idle/idle %zu, idle/walk %zu, idle/jump %zu, walk/jump %zu\n",

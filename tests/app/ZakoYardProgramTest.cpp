@@ -218,6 +218,13 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
     const Vector4 seated = at(leader);
     EXPECT_NEAR(seated.x, seat.m[3][0], 1e-3f);
     EXPECT_NEAR(seated.z, seat.m[3][2], 1e-3f);
+    Matrix44 riderWorld;
+    leader->GetWorldMatrix(&riderWorld, nullptr);
+    const Matrix44 seatNow = ride->GetSeatMatrix();
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(riderWorld.m[3][c], seatNow.m[3][c], 1e-4f) << "the rider's matrix is the seat's";
+        EXPECT_NEAR(riderWorld.m[2][c], seatNow.m[2][c], 1e-4f);
+    }
     Shot("zako_yard_mounted");
 
     // The stick drives the ride, its rider on it.

@@ -116,6 +116,14 @@ void AddSampleCombat(datakit::ActionTableFile& file, bool player, bool stepIn) {
     shot.hitLast = 0;
     air.shots = {shot};
     air.shotHits = {sAtkShotHit{}};
+    // Its blow and its shot set what they strike on fire (a full build-up of status 0).
+    sAtkAttrWindow burn;
+    burn.bit = 8;
+    burn.start = 0.0f;
+    burn.end = -1.0f;
+    burn.param[0] = 0.0f;
+    burn.param[1] = 1.0f;
+    air.attrs = {burn};
     file.attacks.push_back(air);
     Row airLink{};
     airLink[0] = Cell(1, -1, 1u);

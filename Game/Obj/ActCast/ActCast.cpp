@@ -113,6 +113,8 @@ void CActCast::ResetActFields() {
     m_vSavedPos = m_vHomePos = m_vHomeRot = {};
     m_bHome = 0;
     m_bStandBy = 0;
+    m_bHideName = 0;
+    m_bOwnGauge = 0;
     for (auto& v : m_vVel) {
         v = {};
     }

@@ -238,6 +238,8 @@ public:
     // A parked fighter waits off the fight until it is placed again.
     void SetStandBy(bool on) { m_bStandBy = on ? 1 : 0; }
     bool IsStandBy() const { return m_bStandBy != 0; }
+    void SetHideName(bool on) { m_bHideName = on ? 1 : 0; }
+    bool IsNameHidden() const { return m_bHideName != 0; }
     // Where the cast entered play (a scene's performance keeps its own home above).
     void SetHomePos(const Vector4& pos) { m_vHomePos = pos; }
     // The stored home dropped onto the field below it; the stored one without a field or a floor.
@@ -281,6 +283,11 @@ public:
     virtual void Hook227() {}
     // Update worker, after the registry's round: what this cast's update job asked of other objects.
     virtual void FlushOutbox() {}
+    // A cast that carries a rider: where the rider sits (false for any other cast).
+    virtual bool GetRiderSeat(Matrix44* /*out*/) const { return false; }
+    // The final battle keeps the HUD's gauge off a cast that draws its own.
+    virtual bool DrawsOwnGauge() const { return m_bOwnGauge != 0; }
+    void SetDrawsOwnGauge(bool on) { m_bOwnGauge = on ? 1 : 0; }
 
     // The two halves of Damage for a hit object: the acceptance (false when this cast ignores the hit
     // or took it already; records it), then the loss `dmg`, knock-back, statuses, hit stop, effect, cue,
@@ -356,6 +363,9 @@ protected:
     std::uint8_t m_bDrawLatch = 0;
     std::uint8_t m_bSubFlag = 0;
     std::uint8_t m_bUseHitParts = 0;
+    // Online play: the overlay over this cast is not shown.
+    std::uint8_t m_bHideName = 0;
+    std::uint8_t m_bOwnGauge = 0;
     ActHitPart m_HitParts[kActHitPartCount];
     // Per record, the length of its scale joint's third joint-scale row (taken in Sync).
     float m_fHitPartScale[kActHitPartCount] = {};

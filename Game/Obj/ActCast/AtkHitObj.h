@@ -73,6 +73,7 @@ public:
     std::int32_t GetTouchedHitPart() const { return m_iTouchedHitPart; }
     // The target's damage reaction may make one hit non-lethal for itself (the serial pair step).
     void SetNonLethal(bool on) { m_Param.m_bNonLethal = on ? 1 : 0; }
+    void ClearOwnerDir() { m_Param.m_bOwnerDir = 0; }
     // The pair step stores the target's hit part it touched.
     void SetTouchedHitPart(std::int32_t part) { m_iTouchedHitPart = part; }
     // The owner reads the life from its own job; the hit runs it down after the jobs.

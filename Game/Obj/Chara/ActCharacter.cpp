@@ -256,10 +256,14 @@ void CActCharacter::MoveEffectGroup(std::int32_t from, std::int32_t to) {
 }
 
 Matrix44* CActCharacter::GetWorldMatrix(Matrix44* out, const Vector4* scale) const {
-    CActCast::GetWorldMatrix(out, scale);
     if (m_actKind != kActWall) {
-        return out;
+        // A rider sits on its ride's seat, whatever its own place says.
+        if (m_pRide != nullptr && m_pRide->GetRiderSeat(out)) {
+            return out;
+        }
+        return CActCast::GetWorldMatrix(out, scale);
     }
+    CActCast::GetWorldMatrix(out, scale);
     const Vector4 n = m_groundNormal;
     const float length = Length3(n);
     if (!(length > 1e-3f)) {
@@ -302,7 +306,10 @@ void CActCharacter::Sync() {
 void CActCharacter::ShowVitalityGauge(std::int32_t kind) {
     const bool fighter = (m_iObjType >= OBJ_TYPE_PLAYER && m_iObjType <= OBJ_TYPE_CHARA4) ||
                          m_iObjType == OBJ_TYPE_COUNTED;
-    if (!fighter || GetPlayWork().enemyGauges == 0 || !HasActionHud() || !IsDrawable()) {
+    const PlayWork& play = GetPlayWork();
+    if (!fighter || play.enemyGauges == 0 || !HasActionHud() || !IsDrawable() ||
+        (m_attrFlagsDraw & (1u << 16)) != 0 || (play.onlineMode != 0 && m_bHideName != 0) ||
+        (play.finalBattle != 0 && DrawsOwnGauge())) {
         return;
     }
     Matrix44 head;
@@ -675,6 +682,8 @@ bool CActCharacter::IsReactCondition(std::uint32_t code, bool damaged, bool air)
     case 22:
     case 23:
         return CanStartSecretArt(static_cast<std::int32_t>(code) - 21);
+    case 24:
+        return IsAutoSpecial();
     default:
         return true;
     }
@@ -806,6 +815,12 @@ void CActCharacter::FlushOutbox() {
         } else if (entry.kind == CharaOutboxEntry::kBackCameraTurn ||
                    entry.kind == CharaOutboxEntry::kPlacePlayer) {
             FlushStagePlacement(entry);
+        } else if (entry.kind == CharaOutboxEntry::kRefereeJoin) {
+            FlushRefereeJoin(entry.target);
+        } else if (entry.kind == CharaOutboxEntry::kTutorial) {
+            if (HasActionHud()) {
+                GetActionHud().MarkBattleTutorial(entry.value);
+            }
         } else if (entry.kind == CharaOutboxEntry::kGimmickRequest) {
             if (auto* gimmick = dynamic_cast<CActCharacter*>(entry.target)) {
                 gimmick->SetGimmickRequest(true);
@@ -904,8 +919,20 @@ bool CActCharacter::CommandAction2B() {
     return false;
 }
 
+void CActCharacter::PostTutorialStep(std::int32_t kind) {
+    if (IsPadBrain()) {
+        CharaOutboxEntry entry;
+        entry.kind = CharaOutboxEntry::kTutorial;
+        entry.value = kind;
+        PostRequest(entry);
+    }
+}
+
 bool CActCharacter::CommandStep() {
     m_cmdMask |= kCmdStep;
+    if (IsMoveState(kGroundStand) && IsEnableAction(kActStep, 0)) {
+        PostTutorialStep(3);
+    }
     if (SearchComboAttack(23, nullptr)) {
         return CommandAttack(23);
     }
@@ -948,6 +975,7 @@ bool CActCharacter::CommandJump(bool released) {
         } else if (IsMoveState(kGroundStand)) {
             SetAction(kActJump, 0);
             m_airActCount = 0;
+            PostTutorialStep(2);
         } else {
             SetAction(kActJump, 5);
         }

@@ -149,6 +149,8 @@ struct CharaOutboxEntry {
         kGimmickRequest = 13,
         kCameraWork = 14,
         kCameraLookAt = 15,
+        kTutorial = 16,    // the HUD's battle tutorial `value` is done
+        kRefereeJoin = 17, // this character joined a flying special on `target`
     };
     // The back camera turns toward `at` over `time` (value 1: behind its target). The local player
     // `target` stands at `at` turned by `rot`. The side-view camera: its subject `target`, its point
@@ -1176,6 +1178,11 @@ protected:
     void EndSustained(SustainedEffect& entry);
 
 private:
+    // Pad only: the battle tutorial steps a landed hit of this reaction class completes.
+    void MarkHitTutorial(std::int32_t reactClass) const;
+    // From the character's own job: the pad's tutorial step `kind` is marked after the round.
+    void PostTutorialStep(std::int32_t kind);
+    void FlushRefereeJoin(CActCast* target) const;
     void ResetCharaFields();
     // The cast's per-part callback runs the head turn after each part's model update.
     void InstallHeadActCallback();

@@ -7,6 +7,11 @@
 // Whether the current mission lets hits fill the heat gauge and stocks.
 bool IsHeatMission();
 
+// The global auto-special switch: the pad's character starts its flying special on every hit it lands
+// (off unless a mode turns it on).
+void SetAutoSpecial(bool on);
+bool IsAutoSpecial();
+
 // The 21 joints status effects and hits attach to ("root" .. "neck"); null outside.
 const char* GetCombatJointName(std::int32_t joint);
 inline constexpr std::int32_t kCombatJointCount = 21;

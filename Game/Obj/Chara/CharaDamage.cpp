@@ -5,6 +5,7 @@
 
 #include "Game/Obj/Chara/ActCharacter.h"
 
+#include "Engine/Effect/EffectCtrl.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
@@ -12,13 +13,14 @@
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
+#include "Game/Obj/Battle/BattleObserver.h"
 #include "Game/Obj/Brain/BrainPad.h"
-#include "Game/Obj/Chara/CharaCombat.h"
-#include "Game/Obj/Chara/DefeatTally.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/CObj/GimmickParameter.h"
+#include "Game/Obj/Chara/CharaCombat.h"
+#include "Game/Obj/Chara/DefeatTally.h"
+#include "Game/Scene/ActionHud.h"
 #include "Game/Sound/DefSound.h"
-#include "Engine/Effect/EffectCtrl.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
@@ -182,6 +184,9 @@ void CActCharacter::Damage(CActCast* other) {
         if (m_stunGauge > 0.0f) {
             SetAction(category, 1);
             ++m_guardCount;
+            if (IsPadBrain() && HasActionHud()) {
+                GetActionHud().MarkBattleTutorial(6);
+            }
             AddHeat(static_cast<std::int32_t>(a.m_heatGain[2]));
             return;
         }
@@ -194,6 +199,9 @@ void CActCharacter::Damage(CActCast* other) {
         }
         SetBadStatus(5);
         RequestHitStop(20.0f, 0.02f);
+        if (m_pReferee != nullptr) {
+            m_pReferee->OnEventF(attacker);
+        }
         return;
     }
 
@@ -375,7 +383,7 @@ void CActCharacter::AcceptHit(CAtkHitObj* hit, CActCast* target, bool targetWasA
     }
     float gain = a.m_damage * 0.0005f;
     if (target->GetObjType() == OBJ_TYPE_PLAYER) {
-        gain *= 8.0f;
+        gain = GetPlayWork().reducedEnemy != 0 && target->GetVitality() <= 0.0f ? 0.0f : gain * 8.0f;
     }
     AddHeatGauge(gain * GetHeatGainRate(), true);
     if ((a.m_reaction == 7 || a.m_reaction == 8 || a.m_reaction == 9) && IsCharaType(target->GetObjType())) {
@@ -419,6 +427,40 @@ void CActCharacter::AcceptHit(CAtkHitObj* hit, CActCast* target, bool targetWasA
             PostHitPart(chosenNow, m_hishouTargetPart);
             SetLockOnTarget(static_cast<CActCharacter*>(chosenNow));
             CommandFlag8();
+        }
+    }
+    // A flying special that ends here, with no combo to carry it on, is the referee's once.
+    if (a.m_bLastHit != 0 && (IsAction(kActAttack, 4) || IsAction(kActAttack, 5)) && m_bHishouNotified == 0 &&
+        !SearchComboAttack(0, nullptr) && !SearchComboAttack(1, nullptr) && !SearchComboAttack(6, nullptr)) {
+        if (m_pReferee != nullptr) {
+            m_pReferee->OnEventE(AsChara(target));
+        }
+        m_bHishouNotified = 1;
+    }
+    if (IsAutoSpecial() && IsPadBrain()) {
+        CommandHishou();
+    }
+    hit->ClearOwnerDir();
+    if (IsPadBrain()) {
+        MarkHitTutorial(a.m_reactClass);
+    }
+}
+
+void CActCharacter::FlushRefereeJoin(CActCast* target) const {
+    if (m_pReferee != nullptr) {
+        m_pReferee->OnEventE(AsChara(target));
+    }
+}
+
+void CActCharacter::MarkHitTutorial(std::int32_t reactClass) const {
+    // Tutorial steps a landed hit of these classes completes.
+    constexpr std::int32_t kSteps[][2] = {{0, 2}, {1, 1}, {1, 3}, {7, 14}};
+    if (!HasActionHud()) {
+        return;
+    }
+    for (const auto& [step, cls] : kSteps) {
+        if (cls == reactClass) {
+            GetActionHud().MarkBattleTutorial(step);
         }
     }
 }

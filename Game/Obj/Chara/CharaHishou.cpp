@@ -181,5 +181,17 @@ bool CActCharacter::JoinHishou() {
         return false;
     }
     AddRecordCount(11);
+    if (m_pReferee != nullptr) {
+        // The referee hears of the joined target after the round (it lives on the update worker).
+        CharaOutboxEntry entry;
+        entry.kind = CharaOutboxEntry::kRefereeJoin;
+        if (CastSubList* list = CActCastManager::GetSubList()) {
+            Vyxlib::CMutexGuard guard(list->lock);
+            entry.target = leader->m_pubHishouTarget;
+        } else {
+            entry.target = leader->m_pubHishouTarget;
+        }
+        PostRequest(entry);
+    }
     return true;
 }

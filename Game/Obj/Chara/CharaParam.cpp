@@ -35,8 +35,17 @@ float ComboBonus(std::int32_t count) {
 }
 
 std::atomic<bool> g_defenceZeroLogged{false};
+std::atomic<bool> g_autoSpecial{false};
 
 } // namespace
+
+void SetAutoSpecial(bool on) {
+    g_autoSpecial.store(on, std::memory_order_relaxed);
+}
+
+bool IsAutoSpecial() {
+    return g_autoSpecial.load(std::memory_order_relaxed);
+}
 
 bool IsHeatMission() {
     // The heat gauge works outside the story missions whose heat rule is 0 or 1.

@@ -61,6 +61,10 @@ public:
     virtual bool IsDestroyed() const { return m_isDestroyed != 0; }
     // The world matrix of the body's "thorax", where the rider sits.
     virtual Matrix44 GetSeatMatrix() const;
+    bool GetRiderSeat(Matrix44* out) const override {
+        *out = GetSeatMatrix();
+        return true;
+    }
 
     void StartIdleAction(std::int32_t style) override;
     void SetCostumeVariant(std::int32_t variant) override;

@@ -330,6 +330,11 @@ TEST_F(HudPartsTest, aBattleTutorialIsHeldOneAtATimeAndNeverDuringACallOut) {
     ASSERT_TRUE(RequestBattleTutorial(request, 4, &m_ctrl));
     EXPECT_EQ(request.pending, 1);
     EXPECT_FALSE(RequestBattleTutorial(request, 5, &m_ctrl)) << "one at a time";
+    MarkBattleTutorial(request, 3);
+    EXPECT_EQ(request.words[0], 0) << "another step marks nothing";
+    MarkBattleTutorial(request, 4);
+    EXPECT_EQ(request.words[0], 1);
+    EXPECT_EQ(request.words[1], 1);
     ShowBattleTutorialTalk(request, &m_ctrl, 7);
     EXPECT_EQ(m_ctrl.TalkWindow().GetFramePicture(), 21);
     EXPECT_TRUE(m_ctrl.TalkWindow().IsActive());
@@ -339,6 +344,8 @@ TEST_F(HudPartsTest, aBattleTutorialIsHeldOneAtATimeAndNeverDuringACallOut) {
     EXPECT_EQ(m_ctrl.TalkWindow().GetState(), kUiClosing);
 
     TutorialRequest none;
+    MarkBattleTutorial(none, -1);
+    EXPECT_EQ(none.words[0], 0) << "no request, no mark";
     m_ctrl.TalkWindow().SetSpeaker(3, "still talking");
     EndBattleTutorial(none, &m_ctrl);
     EXPECT_EQ(m_ctrl.TalkWindow().GetState(), kUiOpening) << "ending nothing leaves the talk alone";

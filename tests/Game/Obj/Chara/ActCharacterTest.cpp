@@ -3,11 +3,13 @@
 #include "Game/Obj/Chara/ActCharacter.h"
 
 #include "Engine/Touch/PolyTouch.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/ActCast/CastField.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/ObjUtil.h"
+#include "Game/Scene/ActionHud.h"
 #include "Game/Scene/TrainingSwitch.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Game/Obj/Chara/CharaTestData.h"
@@ -822,6 +824,97 @@ TEST_F(Steps, theShownQueryReadsTheShownByteAndTheDrawSidesHideBit) {
     Vector4 at;
     EXPECT_EQ(chara.GetLookAtPos(&at)->y, 5.0f);
     EXPECT_EQ(chara.GetLookAtPosAddress()->z, 6.0f);
+}
+
+class GaugeSpyHud : public IActionHud {
+public:
+    void ShowCharaGauge(const CActCast& cast, std::int32_t kind, const Vector4&) override {
+        shown.push_back(&cast == last ? kind : -kind);
+    }
+    const CActCast* last = nullptr;
+    std::vector<std::int32_t> shown;
+};
+
+class TutorialSpyHud : public IActionHud {
+public:
+    void MarkBattleTutorial(std::int32_t kind) override { marked.push_back(kind); }
+    std::vector<std::int32_t> marked;
+};
+
+TEST_F(States, thePadsGroundJumpAndStepMarkTheirTutorialStepsAfterTheRound) {
+    TutorialSpyHud hud;
+    PublishActionHud(&hud);
+    CBrainBase pad(kBrainKindPad);
+    CBrainBase ai(2);
+    for (CBrainBase* brain : {&pad, &ai}) {
+        Bind(chara);
+        chara.SetBrainPtr(brain);
+        hud.marked.clear();
+        chara.m_actTime = 10.0f;
+        ASSERT_TRUE(chara.CommandJump(false));
+        EXPECT_TRUE(hud.marked.empty()) << "nothing from the character's own job";
+        chara.FlushOutbox();
+        chara.SetGroundState(kGroundStand);
+        chara.SetAction(kActStand, 0);
+        chara.m_actTime = 10.0f;
+        ASSERT_TRUE(chara.CommandStep());
+        chara.FlushOutbox();
+        const std::vector<std::int32_t> want =
+            brain == &pad ? std::vector<std::int32_t>{2, 3} : std::vector<std::int32_t>{};
+        EXPECT_EQ(hud.marked, want);
+        chara.SetBrainPtr(nullptr);
+    }
+    PublishActionHud(nullptr);
+}
+
+TEST_F(Steps, theSyncShowsTheGaugeOverAShownFighterOnlyWhileEveryConditionHolds) {
+    struct Case {
+        const char* what;
+        bool hud;
+        std::uint8_t gauges;
+        std::uint8_t visible;
+        std::uint32_t attr;
+        std::int32_t objType;
+        std::uint8_t online;
+        std::uint8_t hideName;
+        bool shows;
+        std::uint8_t finalBattle = 0;
+        bool ownGauge = false;
+    };
+    const Case cases[] = {
+        {"all hold", true, 1, 1, 0, OBJ_TYPE_PLAYER, 0, 0, true},
+        {"an enemy fighter", true, 1, 1, 0, OBJ_TYPE_CHARA2, 0, 0, true},
+        {"no HUD", false, 1, 1, 0, OBJ_TYPE_PLAYER, 0, 0, false},
+        {"gauge option off", true, 0, 1, 0, OBJ_TYPE_PLAYER, 0, 0, false},
+        {"not shown", true, 1, 0, 0, OBJ_TYPE_PLAYER, 0, 0, false},
+        {"draw-side hide bit", true, 1, 1, 1u << 16, OBJ_TYPE_PLAYER, 0, 0, false},
+        {"not a fighter", true, 1, 1, 0, OBJ_TYPE_ITEM, 0, 0, false},
+        {"online, name hidden", true, 1, 1, 0, OBJ_TYPE_PLAYER, 1, 1, false},
+        {"online, name shown", true, 1, 1, 0, OBJ_TYPE_PLAYER, 1, 0, true},
+        {"name hidden offline", true, 1, 1, 0, OBJ_TYPE_PLAYER, 0, 1, true},
+        {"final battle, own gauge", true, 1, 1, 0, OBJ_TYPE_PLAYER, 0, 0, false, 1, true},
+        {"final battle", true, 1, 1, 0, OBJ_TYPE_PLAYER, 0, 0, true, 1, false},
+        {"own gauge outside it", true, 1, 1, 0, OBJ_TYPE_PLAYER, 0, 0, true, 0, true},
+    };
+    PlayWork& play = GetPlayWork();
+    const PlayWork saved = play;
+    for (const Case& c : cases) {
+        GaugeSpyHud hud;
+        hud.last = &chara;
+        PublishActionHud(c.hud ? &hud : nullptr);
+        play.enemyGauges = c.gauges;
+        play.onlineMode = c.online;
+        chara.m_bVisible = c.visible;
+        chara.m_attrFlags = c.attr;
+        chara.SetObjTypeRaw(c.objType);
+        chara.SetHideName(c.hideName != 0);
+        play.finalBattle = c.finalBattle;
+        chara.SetDrawsOwnGauge(c.ownGauge);
+        chara.Sync();
+        EXPECT_EQ(hud.shown, c.shows ? std::vector<std::int32_t>{1} : std::vector<std::int32_t>{}) << c.what;
+    }
+    PublishActionHud(nullptr);
+    play = saved;
 }
 
 TEST_F(States, aClingEndsOnASlideBeyondItsReach) {

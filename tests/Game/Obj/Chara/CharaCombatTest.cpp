@@ -3,15 +3,19 @@
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/ActionCtrl.h"
+#include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/AtkHitSink.h"
-#include "Game/Obj/BulletSink.h"
+#include "Game/Obj/Battle/BattleObserver.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/BulletSink.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Chara/CharaCombat.h"
+#include "Game/Scene/ActionHud.h"
 #include "GameRender/GamePostEffect.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/os/DebugLog.h"
@@ -44,6 +48,10 @@ public:
         joined = leader;
         return true;
     }
+    bool CommandHishou() override {
+        ++hishouCommands;
+        return CActCharacter::CommandHishou();
+    }
     SoundHandle PlayCueAtPos(const char* cue) override {
         cues.emplace_back(cue);
         return -1;
@@ -63,6 +71,7 @@ public:
     std::vector<std::int32_t> voices;
     std::vector<std::string> cues;
     CActCharacter* joined = nullptr;
+    int hishouCommands = 0;
 };
 
 sLevelRow Row(std::int16_t vitality, std::int16_t attack, std::int16_t defence) {
@@ -151,6 +160,19 @@ protected:
 
 using DamageReaction = Combat;
 
+class NoticeReferee : public CBattleReferee {
+public:
+    void OnEventE(CActCharacter* c) override { notices.emplace_back('E', c); }
+    void OnEventF(CActCharacter* c) override { notices.emplace_back('F', c); }
+    std::vector<std::pair<char, CActCharacter*>> notices;
+};
+
+class TutorialHud : public IActionHud {
+public:
+    void MarkBattleTutorial(std::int32_t kind) override { marked.push_back(kind); }
+    std::vector<std::int32_t> marked;
+};
+
 TEST_F(DamageReaction, theReactionTableByKindSideAndHeight) {
     struct Case {
         const char* what;
@@ -208,12 +230,17 @@ TEST_F(DamageReaction, aHitIsTakenOnceAndAnUnknownKindChangesNoAction) {
 }
 
 TEST_F(DamageReaction, aGuardBreaksIntoAStunWhenItsEnduranceRunsOut) {
+    NoticeReferee referee;
+    target.SetReferee(&referee);
     target.SetAction(kActGuard, 0);
     target.m_stunGauge = 0.5f;
     AtkHitParam a = Hit(10.0f);
     a.m_stunDamage = 1.0f;
     Land(a);
     EXPECT_TRUE(target.IsAction(kActGuard, 3));
+    EXPECT_EQ(referee.notices, (std::vector<std::pair<char, CActCharacter*>>{{'F', &attacker}}))
+        << "the referee hears of the breaker";
+    target.SetReferee(nullptr);
     EXPECT_TRUE(target.IsState(5));
     EXPECT_FLOAT_EQ(target.GetStatusTime(5), 50.0f);
     EXPECT_FLOAT_EQ(target.GetVitality(), 100.0f); // a guard takes no damage
@@ -365,6 +392,116 @@ TEST_F(DamageReaction, theAttackerCountsTheComboAndGainsHeat) {
     EXPECT_EQ(attacker.GetComboCount(), 1);
     EXPECT_FLOAT_EQ(attacker.GetHeatGauge(), 100.0f * 0.0005f);
     EXPECT_FLOAT_EQ(target.GetHeatGauge(), 100.0f * 0.0002f);
+}
+
+TEST_F(DamageReaction, aFlyingSpecialsLastHitTellsTheRefereeOnceWithNoComboToFollow) {
+    NoticeReferee referee;
+    attacker.SetReferee(&referee);
+    struct Case {
+        const char* what;
+        std::int32_t number;
+        std::uint8_t lastHit;
+        bool told;
+    };
+    const Case cases[] = {
+        {"(4, 4), last hit", 4, 1, true},
+        {"(4, 5), last hit", 5, 1, true},
+        {"(4, 4), not the last hit", 4, 0, false},
+        {"another attack's last hit", 3, 1, false},
+    };
+    for (const Case& c : cases) {
+        Bind(target, 70);
+        referee.notices.clear();
+        attacker.m_bHishouNotified = 0;
+        attacker.m_actKind = kActAttack;
+        attacker.m_actNo = c.number;
+        AtkHitParam a = Hit(1.0f);
+        a.m_bLastHit = c.lastHit;
+        Land(a);
+        EXPECT_EQ(referee.notices.size(), c.told ? 1u : 0u) << c.what;
+        if (c.told && !referee.notices.empty()) {
+            EXPECT_EQ(referee.notices[0], std::make_pair('E', static_cast<CActCharacter*>(&target)))
+                << c.what;
+            Bind(target, 70);
+            Land(a);
+            EXPECT_EQ(referee.notices.size(), 1u) << c.what << ": once until the notice is reset";
+        }
+    }
+    attacker.SetReferee(nullptr);
+}
+
+TEST_F(DamageReaction, aLandedHitClearsItsOwnerDirectionAndThePadMarksItsTutorialSteps) {
+    TutorialHud hud;
+    PublishActionHud(&hud);
+    CBrainBase pad(kBrainKindPad);
+    CBrainBase ai(2);
+    struct Case {
+        std::int32_t reactClass;
+        CBrainBase* brain;
+        std::vector<std::int32_t> marked;
+    };
+    const Case cases[] = {
+        {2, &pad, {0}}, {1, &pad, {1}}, {3, &pad, {1}}, {14, &pad, {7}}, {5, &pad, {}}, {2, &ai, {}},
+    };
+    for (const Case& c : cases) {
+        Bind(target, 70);
+        hud.marked.clear();
+        attacker.SetBrainPtr(c.brain);
+        AtkHitParam a = Hit(1.0f);
+        a.m_reactClass = c.reactClass;
+        a.m_bOwnerDir = 1;
+        Land(a);
+        EXPECT_EQ(hud.marked, c.marked) << "class " << c.reactClass << (c.brain == &ai ? " (AI)" : "");
+        EXPECT_EQ(hits.back()->GetParam().m_bOwnerDir, 0) << "the owner direction serves one target";
+    }
+    // A guard hit is the pad's guard step.
+    Bind(target, 70);
+    hud.marked.clear();
+    attacker.SetBrainPtr(nullptr);
+    target.SetBrainPtr(&pad);
+    target.SetAction(kActGuard, 0);
+    AtkHitParam guarded = Hit(1.0f);
+    guarded.m_guardWindow = -1.0f; // no just guard
+    Land(guarded);
+    EXPECT_TRUE(target.IsAction(kActGuard, 1));
+    EXPECT_EQ(hud.marked, std::vector<std::int32_t>{6});
+    target.SetBrainPtr(nullptr);
+    PublishActionHud(nullptr);
+}
+
+TEST_F(DamageReaction, theAutoSpecialSwitchStartsThePadsFlyingSpecialOnEveryHit) {
+    CBrainBase pad(kBrainKindPad);
+    CBrainBase ai(2);
+    for (const bool on : {false, true}) {
+        SetAutoSpecial(on);
+        for (CBrainBase* brain : {&pad, &ai}) {
+            Bind(target, 70);
+            attacker.hishouCommands = 0;
+            attacker.SetBrainPtr(brain);
+            Land(Hit(1.0f));
+            EXPECT_EQ(attacker.hishouCommands, on && brain == &pad ? 1 : 0)
+                << on << (brain == &pad ? " pad" : " AI");
+        }
+    }
+    SetAutoSpecial(false);
+    attacker.SetBrainPtr(nullptr);
+}
+
+TEST_F(DamageReaction, noHeatForDowningAPlayerWhileEnemiesAreReduced) {
+    PlayWork& play = GetPlayWork();
+    const PlayWork saved = play;
+    target.SetObjTypeRaw(OBJ_TYPE_PLAYER);
+    for (const std::uint8_t reduced : {0, 1}) {
+        Bind(target, 70);
+        target.SetObjTypeRaw(OBJ_TYPE_PLAYER);
+        attacker.SetHeatGauge(0.0f);
+        play.reducedEnemy = reduced;
+        Land(Hit(200.0f));
+        ASSERT_LE(target.GetVitality(), 0.0f);
+        EXPECT_FLOAT_EQ(attacker.GetHeatGauge(), reduced != 0 ? 0.0f : 200.0f * 0.0005f * 8.0f)
+            << int(reduced);
+    }
+    play = saved;
 }
 
 // Levels, rates and gauges.
@@ -1122,8 +1259,15 @@ TEST_F(FlyingList, holdsTenValidCharactersAndDropsInvalidOnes) {
     mate.SetPos({30.0f, 0.0f, 0.0f, 1.0f});
     flyers[5].SetPos({10.0f, 0.0f, 0.0f, 1.0f});
     flyers[5].PublishHishouState();
+    NoticeReferee referee;
+    mate.SetReferee(&referee);
     EXPECT_TRUE(mate.JoinHishou());
     EXPECT_EQ(mate.joined, &flyers[5]);
+    EXPECT_TRUE(referee.notices.empty()) << "not from the joining job";
+    mate.FlushOutbox();
+    EXPECT_EQ(referee.notices, (std::vector<std::pair<char, CActCharacter*>>{{'E', &target}}))
+        << "the referee hears of the joined target after the round";
+    mate.SetReferee(nullptr);
     EXPECT_FALSE(CActCastManager::RemoveHishouChara(&flyers[5]));
     mate.SetPos({80.0f, 0.0f, 0.0f, 1.0f});
     EXPECT_FALSE(mate.JoinHishou()); // none within reach

@@ -502,4 +502,29 @@ TEST_F(PadRideFixture, aDestroyedRideGoesOnceItsMotionEndsItsRiderGettingOffFirs
     EXPECT_FALSE(ride.IsActive());
 }
 
+TEST_F(RideFixture, aRidersWorldMatrixIsTheSeatUnlessItClingsAndItsOwnAgainOnceOff) {
+    ride.SetPos({4.0f, 1.0f, -2.0f, 1.0f});
+    ride.SetRot({0.0f, 0.5f, 0.0f, 0.0f});
+    MountNow();
+    rider.SetPos({0.0f, 7.0f, 0.0f, 1.0f}); // its own place strays from the seat until the next sync
+    rider.SetRot({0.0f, -1.0f, 0.0f, 0.0f});
+    const Matrix44 seat = ride.GetSeatMatrix();
+    Matrix44 world;
+    rider.GetWorldMatrix(&world, nullptr);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_FLOAT_EQ(world.m[r][c], seat.m[r][c]) << r << "," << c;
+        }
+    }
+    rider.m_actKind = kActWall;
+    rider.GetWorldMatrix(&world, nullptr);
+    EXPECT_FLOAT_EQ(world.m[3][1], 7.0f) << "clinging keeps the wall's own matrix";
+    rider.m_actKind = kActStand;
+    ride.Dismount();
+    ride.Sync();
+    rider.SetPos({0.0f, 7.0f, 0.0f, 1.0f});
+    rider.GetWorldMatrix(&world, nullptr);
+    EXPECT_FLOAT_EQ(world.m[3][1], 7.0f) << "off the ride, its own matrix";
+}
+
 } // namespace
