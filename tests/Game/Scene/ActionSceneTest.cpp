@@ -1214,6 +1214,34 @@ INSTANTIATE_TEST_SUITE_P(Missions, ActionHostLoadCover,
                                          LoadCoverCase{"other", 1, true, 0, 0, 0, 0, 1, 1}),
                          [](const testing::TestParamInfo<LoadCoverCase>& row) { return std::string(row.param.name); });
 
+// Where the host starts the flow: on the mission record it already stands on, else the next one.
+struct FlowStartCase {
+    const char* name;
+    std::vector<MissionStoryRecord> story;
+    std::int32_t standing;
+    std::int32_t started;
+};
+
+class ActionHostFlowStart : public ActionHost, public testing::WithParamInterface<FlowStartCase> {};
+
+TEST_P(ActionHostFlowStart, theHostPlaysTheMissionRecordTheFlowStandsOn) {
+    const FlowStartCase& row = GetParam();
+    BindMission(row.story);
+    CMissionCtrl::SetCurrentStoryIndex(row.standing);
+    m_host->Update();
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), row.started);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, ActionHostFlowStart,
+    testing::Values(FlowStartCase{"groupThenInterlude", {{5, 0, 0, 0}, {6, 0, 1, 0}}, 0, 0},
+                    FlowStartCase{"interludeFirst", {{6, 0, 0, 0}, {5, 0, 1, 0}}, 0, 0},
+                    FlowStartCase{"afterAStoryScene", {{0, 0, 0, 0}, {5, 0, 1, 0}, {6, 0, 2, 0}}, 0, 1},
+                    FlowStartCase{"afterAMovie", {{7, 0, 0, 0}, {5, 0, 1, 0}, {6, 0, 2, 0}}, 1, 1},
+                    FlowStartCase{"noMissionRecord", {{0, 0, 0, 0}, {1, 0, 1, 0}}, 0, 0},
+                    FlowStartCase{"outsideTheList", {{5, 0, 0, 0}, {6, 0, 1, 0}}, -1, 0}),
+    [](const testing::TestParamInfo<FlowStartCase>& row) { return std::string(row.param.name); });
+
 // A story-event player whose trigger 0 is found, and the stage files that hold the trigger table.
 class FoundTriggerPlayer : public CountingEventPlayer {
 public:
