@@ -7,6 +7,7 @@
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 
@@ -16,6 +17,7 @@ SceneLightSink s_LightSink = nullptr;
 
 // Entry 0 stays empty; the entry at the count is the current controller.
 CGamePostEffect* s_Instances[kGamePostEffectInstanceCapacity + 1] = {};
+std::atomic<std::int32_t> s_ZoneLookSet{-1};
 std::int32_t s_InstanceCount = 0;
 
 constexpr std::int32_t kOverlaySlots[] = {-1, 4, 5, 6, 1, 2, 3, 8, 9};
@@ -80,6 +82,7 @@ void CGamePostEffect::Clear() {
     m_Flags = kGamePostEffectFlagRimLight;
     m_GradingTable = 0;
     m_GradingOn = 0;
+    m_ZoneFlag = 0;
 }
 
 void CGamePostEffect::Exit() {
@@ -381,6 +384,14 @@ void CGamePostEffect::SetGradingTable(bool on, std::int32_t table) {
     m_GradingTable = table;
     // The update side's choice; the render worker sees it from the next sync walk.
     GetAppActionEffect().GetColorGrading().SetTable(on ? table : -1);
+}
+
+void SetZoneLookSet(std::int32_t id) {
+    s_ZoneLookSet.store(id, std::memory_order_relaxed);
+}
+
+std::int32_t GetZoneLookSet() {
+    return s_ZoneLookSet.load(std::memory_order_relaxed);
 }
 
 void SetSceneLightSink(SceneLightSink sink) {

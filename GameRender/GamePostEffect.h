@@ -89,6 +89,8 @@ public:
     std::uint32_t m_Flags = kGamePostEffectFlagRimLight;
     std::int32_t m_GradingTable = 0;
     std::uint8_t m_GradingOn = 0;
+    // 1 while a stage zone's look is on.
+    std::uint8_t m_ZoneFlag = 0;
 
 private:
     void Clear();
@@ -97,6 +99,10 @@ private:
 
     bool m_Registered = false;
 };
+
+// The parameter set of a stage zone's look; -1 (the default) leaves the look as it is.
+void SetZoneLookSet(std::int32_t id);
+std::int32_t GetZoneLookSet();
 
 // Where an applied set's light yaw and pitch (radians) go: the game's global light, registered by the
 // top controller. Without one the sets leave the light alone.

@@ -1,4 +1,5 @@
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Obj/ActCast/CastWorkers.h"
 
@@ -59,6 +60,8 @@ constexpr std::int16_t kCutinSetEvent = 24;
 constexpr std::uint32_t kCutinSet44Kind = 18;
 // The set usage of a mission-event character (0 to 2 are the party's places).
 constexpr std::uint32_t kEventCharaSetUsage = 3;
+// The local player's state bit that asks for its transformation production.
+constexpr std::int32_t kPlayerTransformRequest = 13;
 constexpr FileId kIntroTexts = 10424;
 constexpr FileId kCutinData = 9226;
 constexpr FileId kMissionEventFile = 16423;
@@ -209,7 +212,12 @@ void CGameActionScene::Init() {
     links.cameras = &w.cameraCtrl;
     links.gimmicks = &w.gimmickCtrl;
     m_EventLinks.Bind(links);
-    m_ZoneLinks.Bind(&w.cutinField);
+    ZoneLinkTargets zone;
+    zone.cutins = &w.cutinField;
+    zone.enemies = &w.enemyCtrl;
+    zone.post = &w.postEffect;
+    zone.scene = this;
+    m_ZoneLinks.Bind(zone);
     w.eventCtrl.SetStage(&m_EventLinks);
     w.eventCtrl.SetCastRegistry(&w.castThreadCtrl);
     w.cutinField.Init();
@@ -865,6 +873,8 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     SetupFieldEffectTable(true);
     // 9.
     CMissionCtrl::BindStage(this);
+    // 10.
+    m_Hud->ResetAllAnim();
     // 13: the stage's shader parameters (stage numbers below 50 have their own block).
     const std::int32_t stageNumber = GetPlayWork().stageNumber;
     std::uint8_t shaderParam[CShaderParamBinBank::kBlockBytes] = {};
@@ -1068,11 +1078,15 @@ std::int32_t StageWeatherOf(const std::uint8_t* records, std::uint32_t count, st
     return weather;
 }
 
-void CGameActionScene::SetupFieldEffectTable(bool) {
+void CGameActionScene::SetupFieldEffectTable(bool immediate) {
     std::uint64_t size = 0;
     const std::uint8_t* file = m_files->GetData(kFieldEffectTable, &size);
     m_FieldEffectCount = FieldEffectCountOf(file, size);
     m_FieldEffectTable = m_FieldEffectCount > 0 ? file + 4 : nullptr;
+    if (immediate) {
+        // The stage's own look, applied at once.
+        m_Work.postEffect.ResetPreset();
+    }
 }
 
 bool CGameActionScene::WaitPlayerSetup(Vyxlib::CTask*) {
@@ -1429,6 +1443,7 @@ bool CGameActionScene::SceneUpdate(Vyxlib::CTask*) {
         signals.type33Story = StepType33Event();
         const std::int32_t next = ChoosePlayBranch(signals);
         if (next >= 0) {
+            TakePlaySignal(next);
             ChangePhase(next);
         }
     }
@@ -1448,10 +1463,21 @@ CGameActionScene::PlaySignals CGameActionScene::ReadPlaySignals() const {
     signals.popup = IsMissionPopupActive();
     signals.goal = (m_Work.eventCtrl.GetFlags() & kEvGoal) != 0;
     signals.type23 = (m_Work.eventCtrl.GetFlags() & kEvType23) != 0;
+    signals.type21 = (m_Work.eventCtrl.GetFlags() & kEvType21) != 0;
+    const CActPlayable* player = GetLocalPlayer();
+    signals.playerEvent = player != nullptr && player->IsState(kPlayerTransformRequest);
     signals.cutinQueued = m_Work.cutinField.HasCutinRequest();
     signals.cutinAfterChangeBg = m_Work.cutinField.HasCutinAfterChangeBg();
     signals.changeBgAfterCutin = m_Work.cutinField.HasChangeBgAfterCutin();
     return signals;
+}
+
+void CGameActionScene::TakePlaySignal(std::int32_t phase) {
+    // A type-21 area raises its signal every frame the player stands in it: taken here, the area leaves
+    // play, or the interlude's end would come straight back to it.
+    if (phase == PLAY_PHASE_RELOAD_EFFECT) {
+        m_Work.eventCtrl.ClearType21();
+    }
 }
 
 std::int32_t CGameActionScene::ChoosePlayBranch(const PlaySignals& signals) {

@@ -110,6 +110,20 @@ protected:
         m_scene->SetStageFiles(&m_files);
         m_scene->Init();
     }
+    // The scene made again with a HUD of kind H, which it owns; DropHud makes it again with none.
+    template <class H> H* UseHud() {
+        static H* made = nullptr;
+        ActionHudHooks hooks;
+        hooks.create = []() -> IActionHud* { return made = new H; };
+        hooks.destroy = [](IActionHud* h) { delete h; };
+        SetActionHudHooks(hooks);
+        Remake();
+        return made;
+    }
+    void DropHud() {
+        SetActionHudHooks({});
+        Remake();
+    }
     // Frames of the scene's update until it returns false, at most `cap`.
     int RunUntilEnd(int cap) {
         for (int frame = 0; frame < cap; ++frame) {
@@ -496,14 +510,9 @@ const FailureWaitCase kFailureWaitCases[] = {
 class ActionSceneFailureWait : public ActionScene, public testing::WithParamInterface<FailureWaitCase> {};
 
 TEST_P(ActionSceneFailureWait, opensTheFailureWidget) {
-    static TitleUpHud* hud = nullptr;
     static int opened = 0;
     opened = 0;
-    ActionHudHooks hudHooks;
-    hudHooks.create = []() -> IActionHud* { return hud = new TitleUpHud; };
-    hudHooks.destroy = [](IActionHud* h) { delete h; };
-    SetActionHudHooks(hudHooks);
-    Remake();
+    TitleUpHud* hud = UseHud<TitleUpHud>();
     ASSERT_NE(hud, nullptr);
     hud->titleUp = GetParam().titleUp;
     ActionStageUiHooks ui;
@@ -520,9 +529,7 @@ TEST_P(ActionSceneFailureWait, opensTheFailureWidget) {
     EXPECT_EQ(frames, GetParam().framesToTheWidget);
     EXPECT_EQ(opened, 1);
     SetActionStageUiHooks({});
-    SetActionHudHooks({});
-    Remake();
-    hud = nullptr;
+    DropHud();
 }
 INSTANTIATE_TEST_SUITE_P(Rows, ActionSceneFailureWait, testing::ValuesIn(kFailureWaitCases),
                          [](const auto& row) { return std::string(row.param.name); });
@@ -564,12 +571,7 @@ public:
 };
 
 TEST_F(ActionScene, aGroupEntranceWithoutAKeyedGroupGoesBackToPlayWithTheHudAsItWas) {
-    static MaskHud* hud = nullptr;
-    ActionHudHooks hudHooks;
-    hudHooks.create = []() -> IActionHud* { return hud = new MaskHud; };
-    hudHooks.destroy = [](IActionHud* h) { delete h; };
-    SetActionHudHooks(hudHooks);
-    Remake();
+    MaskHud* hud = UseHud<MaskHud>();
     ASSERT_NE(hud, nullptr);
     BindMission({{5, 0, 0, 0}, {6, 0, 1, 0}});
     LoadAll();
@@ -582,9 +584,36 @@ TEST_F(ActionScene, aGroupEntranceWithoutAKeyedGroupGoesBackToPlayWithTheHudAsIt
     }
     EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
     EXPECT_EQ(hud->moves, (std::vector<std::string>{"save", "preset 3", "restore"}));
-    SetActionHudHooks({});
-    Remake();
-    hud = nullptr;
+    DropHud();
+}
+
+// The load's HUD steps as the HUD sees them: its parts are built, then reset to hidden with the stage,
+// and play shows what it needs.
+class LoadHud : public IActionHud {
+public:
+    bool CreateActionUiAfterLoad(IStageFiles&) override { return Move("action ui built"); }
+    bool CreateAfterLoad(IStageFiles&) override { return Move("parts built"); }
+    void ResetAllAnim() override { Move("reset"); }
+    void ResetActionUiChildren() override { Move("children"); }
+    void EnableActionUi() override { Move("enable"); }
+    bool Move(const std::string& move) {
+        if (moves.empty() || moves.back() != move) {
+            moves.push_back(move);
+        }
+        return true;
+    }
+    std::vector<std::string> moves;
+};
+
+TEST_F(ActionScene, theLoadResetsTheHudsPartsOnceTheyAreBuiltAndBeforePlayShowsThem) {
+    LoadHud* hud = UseHud<LoadHud>();
+    ASSERT_NE(hud, nullptr);
+    LoadAll();
+    ASSERT_GE(hud->moves.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(hud->moves.begin(), hud->moves.begin() + 3),
+              (std::vector<std::string>{"action ui built", "parts built", "reset"}));
+    EXPECT_EQ(std::count(hud->moves.begin(), hud->moves.end(), "reset"), 1);
+    DropHud();
 }
 
 // A mission HUD whose common pop-up is open while `open` holds.
@@ -1442,6 +1471,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, PlayBranch, testing::ValuesIn(kBranchCases),
 
 TEST(PlayBranchNone, noSignalStaysInPlay) {
     EXPECT_EQ(CGameActionScene::ChoosePlayBranch({}), -1);
+}
+
+// A type-21 area signals every frame the player stands in it: the hub takes the signal with its area, so
+// play that comes back from the interlude stays in play.
+TEST_F(ActionScene, aType21SignalLeavesForTheInterludeOnceAndIsTaken) {
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    m_scene->Work().eventCtrl.SetType21(nullptr);
+    m_scene->Update(&m_host);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_RELOAD_EFFECT);
+    EXPECT_EQ(m_scene->Work().eventCtrl.GetFlags() & kEvType21, 0u);
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    m_scene->Update(&m_host);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
 }
 
 TEST_F(ActionScene, theCharacterProductionRequestLeavesPlay) {
