@@ -146,6 +146,8 @@ const CGameActionScene::PhaseFunc CGameActionScene::kPhaseTable[PLAY_PHASE_COUNT
 CGameActionScene::CGameActionScene() = default;
 
 CGameActionScene::~CGameActionScene() {
+    // The overlays end before the block they stand in goes.
+    m_Work.postEffect.Exit();
     FreeExtraBlocks();
     DestroyActionHud(m_Hud);
     if (sMsnWrk.stage == this) {
@@ -483,8 +485,9 @@ void CGameActionScene::Sync() {
     // 6: the camera switch and its flip.
     w.cameraCtrl.ApplyRequest();
     w.cameraCtrl.Flip();
-    // 7: the in-battle UI's and the HUD's layouts.
+    // 7: the in-battle UI's and the HUD's layouts, the post effect's overlays.
     m_Hud->UpdateLayout();
+    w.postEffect.UpdateEffects();
     // The draw side of what Draw reads; the update worker writes the update side while the render
     // worker draws.
     m_Draw.paused = IsPauseOpen() ? 1 : 0;
@@ -538,6 +541,8 @@ void CGameActionScene::Draw() {
         passes.DrawExtra();
         passes.DrawVelocity();
         passes.DrawWater();
+        // 7.
+        m_Work.postEffect.DrawEffects();
         // 8: the post effects with the camera's clip.
         if (m_Draw.camera != nullptr) {
             SetPostEffectNearFar(*m_Draw.camera);
@@ -893,6 +898,12 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     CDefSound::SetBusPreset(GetPlayWork().stageNumber);
     // 17: the enemies' routes, keyed by the placement file as the load keeps it.
     m_Work.enemyCtrl.SetupRoutes(m_PlacementFileId);
+    // 18.
+    if (const std::uint64_t size = GetPostEffectOverlayBlockSize(); size > 0 && m_ExtraBlocks[2] == nullptr) {
+        if (void* block = AllocExtraBlock(2, size, "post-effect overlays")) {
+            m_Work.postEffect.CreateEffects(block);
+        }
+    }
     // 19.
     BindPath();
 }

@@ -694,8 +694,19 @@ TEST_F(SampleMissionProgram, theZoneLookFollowsTheLeaderInAndOutAndGoesWithTheZo
     for (int frame = 0; frame < 10; ++frame) {
         Frame();
     }
+    // The area events hold the stage's tips while the leader's transformation timer runs.
+    const IEventStage& eventStage = CEventCtrl::GetInstance()->GetStage();
+    EXPECT_EQ(eventStage.GetPlayerTransformTimer(), leader->m_transformTime);
+    leader->m_transformTime = 60.0f;
+    EXPECT_EQ(eventStage.GetPlayerTransformTimer(), 60.0f);
+    leader->m_transformTime = 0.0f;
     auto* scene = dynamic_cast<CGameActionScene*>(sMsnWrk.stage);
     ASSERT_NE(scene, nullptr);
+    // The load built the post effect's ten overlays, the story layer's effect layouts, none shown.
+    for (const IPostEffectOverlay* overlay : scene->Work().postEffect.m_Overlays) {
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_FALSE(overlay->IsOverlayActive());
+    }
     constexpr std::uint32_t kZoneBits = kSceneZoneLook | kSceneZoneArmed;
     EXPECT_EQ(scene->GetSceneFlags() & kZoneBits, 0u) << "no enemy of the zone yet";
     constexpr std::int32_t kZoneSet = 3;

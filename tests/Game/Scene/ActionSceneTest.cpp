@@ -37,6 +37,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -614,6 +615,85 @@ TEST_F(ActionScene, theLoadResetsTheHudsPartsOnceTheyAreBuiltAndBeforePlayShowsT
               (std::vector<std::string>{"action ui built", "parts built", "reset"}));
     EXPECT_EQ(std::count(hud->moves.begin(), hud->moves.end(), "reset"), 1);
     DropHud();
+}
+
+// Overlays that count what the post effect asks of them, built where it says.
+class CountingOverlay final : public IPostEffectOverlay {
+public:
+    explicit CountingOverlay(std::int32_t slot) : m_slot(slot) { ++s_made; }
+    virtual ~CountingOverlay() = default;
+    void StartOverlay(std::int32_t variant) override {
+        s_started.push_back(m_slot * 10 + variant);
+        m_active = true;
+    }
+    void HideOverlay() override {
+        s_hidden.push_back(m_slot);
+        m_active = false;
+    }
+    bool IsOverlayActive() const override { return m_active; }
+    void SetOverlayScale(const Vector4& v) override { m_scale = v; }
+    Vector4 GetOverlayScale() const override { return m_scale; }
+    void StepOverlayLayout() override { ++s_layouts; }
+    void DrawScreenOverlay() override {}
+    void DestroyOverlay() override {
+        ++s_destroyed;
+        this->~CountingOverlay();
+    }
+    static IPostEffectOverlay* Make(void* at, std::int32_t slot) {
+        s_blocks.push_back(at);
+        return new (at) CountingOverlay(slot);
+    }
+
+    static inline int s_made = 0;
+    static inline int s_destroyed = 0;
+    static inline int s_layouts = 0;
+    static inline std::vector<std::int32_t> s_started;
+    static inline std::vector<std::int32_t> s_hidden;
+    static inline std::vector<void*> s_blocks;
+
+private:
+    std::int32_t m_slot;
+    bool m_active = false;
+    Vector4 m_scale{};
+};
+
+// The post effect's ten overlays stand one after another in the block it is given (the stage's load
+// gives one of the engine heap, reached by the program tests); a chosen overlay shows, its layout steps
+// in the scene's sync walk and it draws in the scene's draw; the one before it hides; the scene's Exit
+// ends every one.
+TEST_F(ActionScene, thePostEffectsOverlaysShowWhenChosenStepInTheSceneAndEndWithIt) {
+    constexpr std::uint64_t kBytes = (sizeof(CountingOverlay) + 15) / 16 * 16;
+    SetPostEffectOverlayMaker({kBytes, &CountingOverlay::Make});
+    ASSERT_EQ(GetPostEffectOverlayBlockSize(), kBytes * kGamePostEffectOverlayCount);
+    struct alignas(16) Slot {
+        std::byte bytes[kBytes];
+    };
+    std::vector<Slot> block(kGamePostEffectOverlayCount);
+    CountingOverlay::s_blocks.clear();
+    CountingOverlay::s_made = CountingOverlay::s_destroyed = CountingOverlay::s_layouts = 0;
+    LoadAll();
+    CGamePostEffect& post = m_scene->Work().postEffect;
+    post.CreateEffects(block.data());
+    ASSERT_EQ(CountingOverlay::s_made, kGamePostEffectOverlayCount);
+    for (std::size_t i = 0; i < CountingOverlay::s_blocks.size(); ++i) {
+        EXPECT_EQ(CountingOverlay::s_blocks[i], &block[i]);
+    }
+    CountingOverlay::s_started.clear();
+    CountingOverlay::s_hidden.clear();
+    post.SelectOverlay(1);
+    post.SetOverlayVector(2.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(post.GetOverlayVector().x, 2.0f);
+    m_scene->Sync();
+    EXPECT_EQ(CountingOverlay::s_layouts, 1) << "only the shown overlay is active";
+    post.SelectOverlay(2);
+    EXPECT_EQ(CountingOverlay::s_started, (std::vector<std::int32_t>{40, 50})) << "numbers 1 and 2: slots 4 and 5";
+    EXPECT_EQ(CountingOverlay::s_hidden, (std::vector<std::int32_t>{4}));
+    m_scene->Exit();
+    EXPECT_EQ(CountingOverlay::s_destroyed, kGamePostEffectOverlayCount);
+    SetPostEffectOverlayMaker({});
+    m_scene = std::make_unique<CGameActionScene>();
+    m_scene->SetStageFiles(&m_files);
+    m_scene->Init();
 }
 
 // A mission HUD whose common pop-up is open while `open` holds.
