@@ -826,24 +826,53 @@ TEST_F(SampleMissionProgram, theStagesCutinSetLoadsWithTheStage) {
     AppExit();
 }
 
-// A mission that never clears whose flow plays, then brings the group of story value 1.
+// A mission that never clears with the flow `s_flow`: by default it plays, then brings the group of
+// story value 1.
 class GroupFlowStandIn : public actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8> {
 public:
     std::uint32_t Init() override {
         const std::uint32_t state = MissionSelectStandIn::Init();
-        const std::vector<std::uint8_t>& block =
-            actiontest::StoryBlock(180.0f, 8, 0, 0, 0, {{5, 0, 0, 0}, {6, 0, 1, 0}});
+        const std::vector<std::uint8_t>& block = actiontest::StoryBlock(180.0f, 8, 0, 0, 0, s_flow);
         CMissionCtrl::BindBlock(0, block.data(), block.size());
         CMissionCtrl::SetMission(0);
         sMsnWrk.category = 1;
         return state;
     }
+    static inline std::vector<MissionStoryRecord> s_flow = {{5, 0, 0, 0}, {6, 0, 1, 0}};
 };
 
 class GroupFlowProgram : public SampleMissionProgram {
 protected:
     GroupFlowProgram() : SampleMissionProgram([]() -> Vyxlib::CTask* { return new GroupFlowStandIn; }) {}
+    ~GroupFlowProgram() override { GroupFlowStandIn::s_flow = {{5, 0, 0, 0}, {6, 0, 1, 0}}; }
 };
+
+// A flow whose second record is a story interlude: the goal the leader stands on moves the flow onto
+// it, and the stage asks its host for the story (scene flag 0x10), which runs it as a child task.
+TEST_F(GroupFlowProgram, theGoalBringsTheFlowsInterludeAndTheStageAsksItsHostForTheStory) {
+    GroupFlowStandIn::s_flow = {{5, 0, 0, 0}, {2, 0, 1, 0}, {5, 0, 1, 0}};
+    Pace();
+    LogText log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 0) << "the flow starts on its first record";
+    CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    ASSERT_NE(leader, nullptr);
+    const auto inGoal = [leader] { leader->SetPos(Vector4{0.0f, 0.0f, 0.0f, 1.0f}); };
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 11", inGoal), 0) << log.Text();
+    ExpectInOrder(log, {"CGameActionScene::SetPhase 9", "CGameActionScene::SetPhase 11"});
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 1);
+    auto* scene = dynamic_cast<CGameActionScene*>(sMsnWrk.stage);
+    ASSERT_NE(scene, nullptr);
+    bool asked = false;
+    for (int frame = 0; frame < kFrameCap && !asked; ++frame) {
+        asked = (scene->GetSceneFlags() & kSceneStoryDue) != 0;
+        Frame();
+    }
+    EXPECT_TRUE(asked) << log.Text();
+    EXPECT_GE(RunUntil(log, "CTaskAdventure: mode"), 0) << "the host runs the story\n" << log.Text();
+    AppExit();
+}
 
 TEST_F(GroupFlowProgram, theGoalBringsTheFlowsNextGroupAndThePartyToTheGroupStart) {
     Pace();
