@@ -7,7 +7,9 @@
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 
 namespace {
@@ -16,6 +18,9 @@ SceneLightSink s_LightSink = nullptr;
 
 // Entry 0 stays empty; the entry at the count is the current controller.
 CGamePostEffect* s_Instances[kGamePostEffectInstanceCapacity + 1] = {};
+std::atomic<std::int32_t> s_ZoneLookSet{-1};
+// Registered once at start-up, before any scene.
+PostEffectOverlayMaker s_OverlayMaker;
 std::int32_t s_InstanceCount = 0;
 
 constexpr std::int32_t kOverlaySlots[] = {-1, 4, 5, 6, 1, 2, 3, 8, 9};
@@ -76,15 +81,21 @@ void CGamePostEffect::Clear() {
     m_TrackingMode = 0;
     m_OverlayOwner = nullptr;
     std::fill(std::begin(m_Overlays), std::end(m_Overlays), nullptr);
+    std::fill(std::begin(m_DrawOverlays), std::end(m_DrawOverlays), nullptr);
     m_OverlayNumber = 0;
     m_Flags = kGamePostEffectFlagRimLight;
     m_GradingTable = 0;
     m_GradingOn = 0;
+    m_ZoneFlag = 0;
 }
 
 void CGamePostEffect::Exit() {
-    // Overlays this controller created leave with it (CCast::Exit joins with the UI framework; none
-    // can be created before then).
+    // The overlays it built end with it; their memory is the scene's.
+    for (IPostEffectOverlay* overlay : m_Overlays) {
+        if (overlay != nullptr) {
+            overlay->DestroyOverlay();
+        }
+    }
     Clear();
     Unregister();
 }
@@ -360,20 +371,74 @@ void CGamePostEffect::ApplyRimLight() const {
 }
 
 void CGamePostEffect::SelectOverlay(std::int32_t n) {
-    // Hiding and starting the overlay objects (own CAdvEffect or the story layout's part) join with
-    // the UI framework and the story mode; a missing object is skipped.
+    // The story layout's own parts (the owner's) are the story mode's to show; this controller shows
+    // only the overlays it created.
+    if (IPostEffectOverlay* shown = ShownOverlay()) {
+        shown->HideOverlay();
+    }
     m_OverlayNumber = 0;
-    if (OverlaySlotOf(n) >= 0) {
+    const std::int32_t slot = OverlaySlotOf(n);
+    if (slot >= 0) {
+        if (m_Overlays[slot] != nullptr) {
+            m_Overlays[slot]->StartOverlay(0);
+        }
         m_OverlayNumber = n;
+        SetOverlayVector(1.0f, 1.0f, 1.0f, 1.0f);
     }
 }
 
-void CGamePostEffect::SetOverlayVector(float, float, float, float) {
-    // Passed to the shown overlay through CCast::SetScale once overlay objects exist.
+IPostEffectOverlay* CGamePostEffect::ShownOverlay() const {
+    const std::int32_t slot = OverlaySlotOf(m_OverlayNumber);
+    return slot >= 0 ? m_Overlays[slot] : nullptr;
+}
+
+void CGamePostEffect::SetOverlayVector(float x, float y, float z, float w) {
+    if (IPostEffectOverlay* shown = ShownOverlay()) {
+        shown->SetOverlayScale(Vector4{x, y, z, w});
+    }
 }
 
 Vector4 CGamePostEffect::GetOverlayVector() const {
-    return {1.0f, 1.0f, 1.0f, 1.0f};
+    const IPostEffectOverlay* shown = ShownOverlay();
+    return shown != nullptr ? shown->GetOverlayScale() : Vector4{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+void CGamePostEffect::CreateEffects(void* block) {
+    const PostEffectOverlayMaker maker = s_OverlayMaker;
+    if (block == nullptr || maker.make == nullptr) {
+        return;
+    }
+    auto* at = static_cast<std::byte*>(block);
+    for (std::int32_t i = 0; i < kGamePostEffectOverlayCount; ++i) {
+        m_Overlays[i] = maker.make(at + static_cast<std::uint64_t>(i) * maker.bytes, i);
+    }
+}
+
+void CGamePostEffect::UpdateEffects() {
+    for (std::int32_t i = 0; i < kGamePostEffectOverlayCount; ++i) {
+        IPostEffectOverlay* overlay = m_Overlays[i];
+        const bool active = overlay != nullptr && overlay->IsOverlayActive();
+        if (active) {
+            overlay->StepOverlayLayout();
+        }
+        m_DrawOverlays[i] = active ? overlay : nullptr;
+    }
+}
+
+void CGamePostEffect::DrawEffects() const {
+    for (IPostEffectOverlay* overlay : m_DrawOverlays) {
+        if (overlay != nullptr) {
+            overlay->DrawScreenOverlay();
+        }
+    }
+}
+
+void SetPostEffectOverlayMaker(const PostEffectOverlayMaker& maker) {
+    s_OverlayMaker = maker;
+}
+
+std::uint64_t GetPostEffectOverlayBlockSize() {
+    return s_OverlayMaker.make != nullptr ? s_OverlayMaker.bytes * kGamePostEffectOverlayCount : 0;
 }
 
 void CGamePostEffect::SetGradingTable(bool on, std::int32_t table) {
@@ -381,6 +446,14 @@ void CGamePostEffect::SetGradingTable(bool on, std::int32_t table) {
     m_GradingTable = table;
     // The update side's choice; the render worker sees it from the next sync walk.
     GetAppActionEffect().GetColorGrading().SetTable(on ? table : -1);
+}
+
+void SetZoneLookSet(std::int32_t id) {
+    s_ZoneLookSet.store(id, std::memory_order_relaxed);
+}
+
+std::int32_t GetZoneLookSet() {
+    return s_ZoneLookSet.load(std::memory_order_relaxed);
 }
 
 void SetSceneLightSink(SceneLightSink sink) {

@@ -11,7 +11,6 @@
 
 class CCast;
 class CAdvLayout;
-class CAdvEffect;
 namespace Vyxlib {
 class CCamera;
 }
@@ -19,6 +18,35 @@ class CCamera;
 inline constexpr std::int32_t kGamePostEffectOverlayCount = 10;
 inline constexpr std::int32_t kGamePostEffectInstanceCapacity = 2;
 inline constexpr std::uint32_t kGamePostEffectFlagRimLight = 1u << 0;
+
+// A screen overlay the post effect owns: a layout of the story layer, which this layer cannot name.
+class IPostEffectOverlay {
+public:
+    // Update worker.
+    virtual void StartOverlay(std::int32_t variant) = 0;
+    virtual void HideOverlay() = 0;
+    virtual bool IsOverlayActive() const = 0;
+    virtual void SetOverlayScale(const Vector4& v) = 0;
+    virtual Vector4 GetOverlayScale() const = 0;
+    // Main thread, in the sync walk.
+    virtual void StepOverlayLayout() = 0;
+    // Render worker.
+    virtual void DrawScreenOverlay() = 0;
+    // Exits and ends the overlay in place; its memory stays the caller's.
+    virtual void DestroyOverlay() = 0;
+
+protected:
+    ~IPostEffectOverlay() = default;
+};
+
+// Builds overlay `slot` in `at` (`bytes` of 16-byte aligned memory); the story layer registers it.
+struct PostEffectOverlayMaker {
+    std::uint64_t bytes = 0;
+    IPostEffectOverlay* (*make)(void* at, std::int32_t slot) = nullptr;
+};
+void SetPostEffectOverlayMaker(const PostEffectOverlayMaker& maker);
+// The block the overlays need, 0 when no maker is registered.
+std::uint64_t GetPostEffectOverlayBlockSize();
 
 inline constexpr std::int32_t kTrackingEye = 1;
 inline constexpr std::int32_t kTrackingNoArea = 2;
@@ -46,6 +74,13 @@ public:
     void Update();
     // One frame's step with the followed cast at castPosition (null: no cast).
     void UpdateFrom(const Vector4* castPosition);
+
+    // Builds the overlays in `block` (GetPostEffectOverlayBlockSize bytes); Exit ends them.
+    void CreateEffects(void* block);
+    // Main thread: the active overlays' layouts, and the ones the draw shows.
+    void UpdateEffects();
+    // Render worker: the overlays the last UpdateEffects found active.
+    void DrawEffects() const;
 
     // n outside 1..8 only hides the shown overlay.
     void SelectOverlay(std::int32_t n);
@@ -84,19 +119,28 @@ public:
     ScenePresetRef* m_AreaRef = nullptr;
     std::int32_t m_TrackingMode = 0;
     CAdvLayout* m_OverlayOwner = nullptr;
-    CAdvEffect* m_Overlays[kGamePostEffectOverlayCount] = {};
+    IPostEffectOverlay* m_Overlays[kGamePostEffectOverlayCount] = {};
+    IPostEffectOverlay* m_DrawOverlays[kGamePostEffectOverlayCount] = {};
     std::int32_t m_OverlayNumber = 0;
     std::uint32_t m_Flags = kGamePostEffectFlagRimLight;
     std::int32_t m_GradingTable = 0;
     std::uint8_t m_GradingOn = 0;
+    // 1 while a stage zone's look is on.
+    std::uint8_t m_ZoneFlag = 0;
 
 private:
     void Clear();
+    // The overlay of the shown number's slot, null when none shows or the slot has none.
+    IPostEffectOverlay* ShownOverlay() const;
     void Unregister();
     void ApplyBlock();
 
     bool m_Registered = false;
 };
+
+// The parameter set of a stage zone's look; -1 (the default) leaves the look as it is.
+void SetZoneLookSet(std::int32_t id);
+std::int32_t GetZoneLookSet();
 
 // Where an applied set's light yaw and pitch (radians) go: the game's global light, registered by the
 // top controller. Without one the sets leave the light alone.

@@ -1,5 +1,6 @@
 #include "app/Composition.h"
 
+#include "Adv/Obj/AdvEffect.h"
 #include "Adv/MissionEventPlayer.h"
 #include "Adv/TaskAdventure.h"
 #include "Game/Global/GameCom.h"
@@ -75,6 +76,7 @@ void ComposeProgram() {
     SetActionHudHooks(BattleHudHooks());
     SetPausePages(&GetPauseMenuPages());
     RegisterStoryMode();
+    RegisterPostEffectOverlays();
     CGameCom::SetInputModeProbes({FindPressedPadKey, GetPressedMouseButton});
     BindCharaCameraServices();
     RegisterCastEffectHooks();

@@ -1,5 +1,7 @@
 #include "Adv/Obj/AdvEffect.h"
 
+#include <new>
+
 bool CAdvEffect::SetUpEffect(std::uint32_t index) {
     m_index = index;
     return CUiBase::SetUp(10 + static_cast<std::int32_t>(index), kAdvLayoutTextures, kAdvEffectLayoutFile,
@@ -38,4 +40,27 @@ void CAdvEffect::Update(float frameFactor) {
         return;
     }
     UpdateAnim(frameFactor);
+}
+
+void CAdvEffect::DestroyOverlay() {
+    Exit();
+    this->~CAdvEffect();
+}
+
+namespace {
+
+IPostEffectOverlay* MakeOverlay(void* at, std::int32_t slot) {
+    auto* effect = new (at) CAdvEffect;
+    effect->Init();
+    // Without its layout the overlay runs its states and draws nothing.
+    effect->SetUpEffect(static_cast<std::uint32_t>(slot));
+    return effect;
+}
+
+} // namespace
+
+void RegisterPostEffectOverlays() {
+    static_assert(alignof(CAdvEffect) <= 16, "the scene's block is 16-byte aligned");
+    constexpr std::uint64_t bytes = (sizeof(CAdvEffect) + 15) / 16 * 16;
+    SetPostEffectOverlayMaker({bytes, &MakeOverlay});
 }

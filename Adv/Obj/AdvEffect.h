@@ -4,12 +4,28 @@
 // frame it is stopped; the others play their close track first.
 
 #include "Adv/Obj/AdvScreenPart.h"
+#include "GameRender/GamePostEffect.h"
 
 #include <cstdint>
 
-class CAdvEffect : public CAdvScreenPart {
+// Also the action stage's post-effect overlays: the post effect builds its own ten through the maker
+// RegisterPostEffectOverlays gives it.
+class CAdvEffect : public CAdvScreenPart, public IPostEffectOverlay {
 public:
     static constexpr std::int32_t kEffectCount = 10;
+
+    void StartOverlay(std::int32_t variant) override { Start(variant); }
+    void HideOverlay() override { ResetAllAnim(); }
+    bool IsOverlayActive() const override { return IsActive(); }
+    void SetOverlayScale(const Vector4& v) override { SetScale(v); }
+    Vector4 GetOverlayScale() const override {
+        Vector4 scale;
+        GetScale(&scale);
+        return scale;
+    }
+    void StepOverlayLayout() override { UpdateLayout(); }
+    void DrawScreenOverlay() override { Draw(); }
+    void DestroyOverlay() override;
 
     // Update worker.
     virtual bool SetUpEffect(std::uint32_t index);
@@ -18,3 +34,6 @@ public:
     using CAdvScreenPart::Update;
     void Update(float frameFactor) override;
 };
+
+// Gives the post-effect layer the maker of its overlays; once at start-up.
+void RegisterPostEffectOverlays();

@@ -85,6 +85,8 @@ public:
     // The in-battle UI's children: all on (Enable), or only the message window (ResetChildren).
     virtual void EnableActionUi() {}
     virtual void ResetActionUiChildren() {}
+    // The in-battle UI's children and the HUD's parts back to hidden, their tracks reset.
+    virtual void ResetAllAnim() {}
 
     // Pause: active while the menu is open or its snapshot still shows; talkAllowed falls when the player
     // retires.

@@ -1,4 +1,5 @@
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Obj/ActCast/CastWorkers.h"
 
@@ -59,6 +60,8 @@ constexpr std::int16_t kCutinSetEvent = 24;
 constexpr std::uint32_t kCutinSet44Kind = 18;
 // The set usage of a mission-event character (0 to 2 are the party's places).
 constexpr std::uint32_t kEventCharaSetUsage = 3;
+// The local player's state bit that asks for its transformation production.
+constexpr std::int32_t kPlayerTransformRequest = 13;
 constexpr FileId kIntroTexts = 10424;
 constexpr FileId kCutinData = 9226;
 constexpr FileId kMissionEventFile = 16423;
@@ -143,6 +146,8 @@ const CGameActionScene::PhaseFunc CGameActionScene::kPhaseTable[PLAY_PHASE_COUNT
 CGameActionScene::CGameActionScene() = default;
 
 CGameActionScene::~CGameActionScene() {
+    // The overlays end before the block they stand in goes.
+    m_Work.postEffect.Exit();
     FreeExtraBlocks();
     DestroyActionHud(m_Hud);
     if (sMsnWrk.stage == this) {
@@ -209,7 +214,12 @@ void CGameActionScene::Init() {
     links.cameras = &w.cameraCtrl;
     links.gimmicks = &w.gimmickCtrl;
     m_EventLinks.Bind(links);
-    m_ZoneLinks.Bind(&w.cutinField);
+    ZoneLinkTargets zone;
+    zone.cutins = &w.cutinField;
+    zone.enemies = &w.enemyCtrl;
+    zone.post = &w.postEffect;
+    zone.scene = this;
+    m_ZoneLinks.Bind(zone);
     w.eventCtrl.SetStage(&m_EventLinks);
     w.eventCtrl.SetCastRegistry(&w.castThreadCtrl);
     w.cutinField.Init();
@@ -476,8 +486,9 @@ void CGameActionScene::Sync() {
     // 6: the camera switch and its flip.
     w.cameraCtrl.ApplyRequest();
     w.cameraCtrl.Flip();
-    // 7: the in-battle UI's and the HUD's layouts.
+    // 7: the in-battle UI's and the HUD's layouts, the post effect's overlays.
     m_Hud->UpdateLayout();
+    w.postEffect.UpdateEffects();
     // The draw side of what Draw reads; the update worker writes the update side while the render
     // worker draws.
     m_Draw.paused = IsPauseOpen() ? 1 : 0;
@@ -531,6 +542,8 @@ void CGameActionScene::Draw() {
         passes.DrawExtra();
         passes.DrawVelocity();
         passes.DrawWater();
+        // 7.
+        m_Work.postEffect.DrawEffects();
         // 8: the post effects with the camera's clip.
         if (m_Draw.camera != nullptr) {
             SetPostEffectNearFar(*m_Draw.camera);
@@ -866,6 +879,8 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     SetupFieldEffectTable(true);
     // 9.
     CMissionCtrl::BindStage(this);
+    // 10.
+    m_Hud->ResetAllAnim();
     // 13: the stage's shader parameters (stage numbers below 50 have their own block).
     const std::int32_t stageNumber = GetPlayWork().stageNumber;
     std::uint8_t shaderParam[CShaderParamBinBank::kBlockBytes] = {};
@@ -884,6 +899,12 @@ void CGameActionScene::AfterLoad(Vyxlib::CTask*) {
     CDefSound::SetBusPreset(GetPlayWork().stageNumber);
     // 17: the enemies' routes, keyed by the placement file as the load keeps it.
     m_Work.enemyCtrl.SetupRoutes(m_PlacementFileId);
+    // 18.
+    if (const std::uint64_t size = GetPostEffectOverlayBlockSize(); size > 0 && m_ExtraBlocks[2] == nullptr) {
+        if (void* block = AllocExtraBlock(2, size, "post-effect overlays")) {
+            m_Work.postEffect.CreateEffects(block);
+        }
+    }
     // 19.
     BindPath();
 }
@@ -1069,11 +1090,15 @@ std::int32_t StageWeatherOf(const std::uint8_t* records, std::uint32_t count, st
     return weather;
 }
 
-void CGameActionScene::SetupFieldEffectTable(bool) {
+void CGameActionScene::SetupFieldEffectTable(bool immediate) {
     std::uint64_t size = 0;
     const std::uint8_t* file = m_files->GetData(kFieldEffectTable, &size);
     m_FieldEffectCount = FieldEffectCountOf(file, size);
     m_FieldEffectTable = m_FieldEffectCount > 0 ? file + 4 : nullptr;
+    if (immediate) {
+        // The stage's own look, applied at once.
+        m_Work.postEffect.ResetPreset();
+    }
 }
 
 bool CGameActionScene::WaitPlayerSetup(Vyxlib::CTask*) {
@@ -1430,6 +1455,7 @@ bool CGameActionScene::SceneUpdate(Vyxlib::CTask*) {
         signals.type33Story = StepType33Event();
         const std::int32_t next = ChoosePlayBranch(signals);
         if (next >= 0) {
+            TakePlaySignal(next);
             ChangePhase(next);
         }
     }
@@ -1449,10 +1475,21 @@ CGameActionScene::PlaySignals CGameActionScene::ReadPlaySignals() const {
     signals.popup = IsMissionPopupActive();
     signals.goal = (m_Work.eventCtrl.GetFlags() & kEvGoal) != 0;
     signals.type23 = (m_Work.eventCtrl.GetFlags() & kEvType23) != 0;
+    signals.type21 = (m_Work.eventCtrl.GetFlags() & kEvType21) != 0;
+    const CActPlayable* player = GetLocalPlayer();
+    signals.playerEvent = player != nullptr && player->IsState(kPlayerTransformRequest);
     signals.cutinQueued = m_Work.cutinField.HasCutinRequest();
     signals.cutinAfterChangeBg = m_Work.cutinField.HasCutinAfterChangeBg();
     signals.changeBgAfterCutin = m_Work.cutinField.HasChangeBgAfterCutin();
     return signals;
+}
+
+void CGameActionScene::TakePlaySignal(std::int32_t phase) {
+    // A type-21 area raises its signal every frame the player stands in it: taken here, the area leaves
+    // play, or the interlude's end would come straight back to it.
+    if (phase == PLAY_PHASE_RELOAD_EFFECT) {
+        m_Work.eventCtrl.ClearType21();
+    }
 }
 
 std::int32_t CGameActionScene::ChoosePlayBranch(const PlaySignals& signals) {

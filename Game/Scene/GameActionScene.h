@@ -290,6 +290,8 @@ public:
     virtual PlaySignals ReadPlaySignals() const;
     // The phase of the first signal that holds, -1 for none.
     static std::int32_t ChoosePlayBranch(const PlaySignals& signals);
+    // The hub hands play to `phase`: the signal that chose it is taken.
+    void TakePlaySignal(std::int32_t phase);
 
     // A mission of the story list, and a clear with the normal production (neither story nor special
     // rules).

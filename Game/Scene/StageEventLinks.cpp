@@ -29,6 +29,11 @@ bool CStageEventLinks::IsPlayerIdleOnGround() const {
     return player != nullptr && player->IsAction(4, 3) && player->GetGroundState() == 0;
 }
 
+float CStageEventLinks::GetPlayerTransformTimer() const {
+    const CActPlayable* player = GetLocalPlayer();
+    return player != nullptr ? player->m_transformTime : 0.0f;
+}
+
 void CStageEventLinks::FillPlayerHeat() {
     // A full gauge is every stock with the running gauge topped up, as a stock past the limit leaves it.
     if (CActPlayable* player = GetLocalPlayer()) {

@@ -33,6 +33,7 @@ public:
 
     bool GetPlayerPos(Vector4* out) const override;
     bool IsPlayerIdleOnGround() const override;
+    float GetPlayerTransformTimer() const override;
     void FillPlayerHeat() override;
     void AddPlayerGauge() override;
     void PlayPlayerSituationVoice(std::int32_t situation) override;

@@ -3,10 +3,13 @@
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Camera/CameraTargetServices.h"
 #include "Game/Cutin/CutinField.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Event/EventCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Placement/DataCast.h"
 #include "Game/Placement/PlacementData.h"
+#include "Game/Scene/GameActionScene.h"
+#include "GameRender/GamePostEffect.h"
 
 #include <cstdio>
 
@@ -134,7 +137,51 @@ void CZoneMarkers::Clear(IZoneStage& stage) {
 }
 
 bool CStageZoneLinks::IsCutinIdle() const {
-    return m_cutins != nullptr && !m_cutins->IsCutin();
+    return m_to.cutins != nullptr && !m_to.cutins->IsCutin();
+}
+
+std::int32_t CStageZoneLinks::ListZoneEnemies(ZoneEnemy* out, std::int32_t max) const {
+    const CActPlayable* player = GetLocalPlayer();
+    if (m_to.enemies == nullptr || player == nullptr) {
+        return 0;
+    }
+    std::int32_t count = 0;
+    for (std::int32_t i = 0; i < kEnemySlotNum && count < max; ++i) {
+        const EnemySlot& slot = m_to.enemies->GetSlot(i);
+        const CActCharacter* chara = slot.pChara;
+        if (chara == nullptr || !chara->IsActive() || chara->GetTeam() == player->GetTeam()) {
+            continue;
+        }
+        const std::int32_t type = chara->GetObjType();
+        const bool fighter = (type >= OBJ_TYPE_PLAYER && type <= OBJ_TYPE_CHARA4) || type == OBJ_TYPE_COUNTED;
+        const std::int32_t id = chara->GetCharaId();
+        // The slot's own brain is the one its character thinks with.
+        if (!fighter || chara->GetBrain() != &slot.Brain || slot.Brain.GetZoneMode() != 2 ||
+            m_to.enemies->GetState(i).Record.SubKind <= 0 || id < kZakoKindFirst || id > kZakoKindLast) {
+            continue;
+        }
+        out[count++].zone = slot.Brain.GetZoneValue();
+    }
+    return count;
+}
+
+void CStageZoneLinks::BlendZoneLook(bool on, float frames) {
+    CGamePostEffect* post = m_to.post;
+    if (post == nullptr) {
+        return;
+    }
+    post->StartBlend(static_cast<std::int32_t>(frames));
+    if (on) {
+        if (GetZoneLookSet() >= 0) {
+            post->ApplyParamSet(GetZoneLookSet());
+        }
+        post->m_ZoneFlag = 1;
+        return;
+    }
+    if (m_to.scene != nullptr) {
+        m_to.scene->SetupFieldEffectTable(true);
+    }
+    post->m_ZoneFlag = 0;
 }
 
 bool CStageZoneLinks::GetPlayerLockOnPos(Vector4* out) const {

@@ -9,6 +9,9 @@
 #include <cstdint>
 
 class CEventCtrl;
+class CEnemyCtrl;
+class CGamePostEffect;
+class CGameActionScene;
 class CPlacementData;
 class CutinField;
 
@@ -61,19 +64,26 @@ private:
     ZoneMarker m_Markers[kZoneMarkerNum];
 };
 
-// The action scene's side of the step: the cut-in field, the local player's lock-on point and the
-// effect controller. The brains keep no zone or mode value yet and the post-effect layer no zone look,
-// so no enemy counts for a zone and the look never changes: markers show, zone mode never arms.
+// The action scene's side of the step: the cut-in field, the local player's lock-on point, the enemy
+// controller's common enemies, the post effect and the effect controller.
+struct ZoneLinkTargets {
+    const CutinField* cutins = nullptr;
+    const CEnemyCtrl* enemies = nullptr;
+    CGamePostEffect* post = nullptr;
+    // Puts the stage's own look back at once.
+    CGameActionScene* scene = nullptr;
+};
+
 class CStageZoneLinks : public IZoneStage {
 public:
-    void Bind(const CutinField* cutins) { m_cutins = cutins; }
+    void Bind(const ZoneLinkTargets& targets) { m_to = targets; }
     bool IsCutinIdle() const override;
     bool GetPlayerLockOnPos(Vector4* out) const override;
-    std::int32_t ListZoneEnemies(ZoneEnemy* /*out*/, std::int32_t /*max*/) const override { return 0; }
-    void BlendZoneLook(bool /*on*/, float /*frames*/) override {}
+    std::int32_t ListZoneEnemies(ZoneEnemy* out, std::int32_t max) const override;
+    void BlendZoneLook(bool on, float frames) override;
     std::int32_t StartMarker(const Vector4& pos, const Vector4& rot) override;
     void StopEffect(std::int32_t handle) override;
 
 private:
-    const CutinField* m_cutins = nullptr;
+    ZoneLinkTargets m_to;
 };

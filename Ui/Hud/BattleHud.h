@@ -46,6 +46,8 @@ public:
     bool IsPartVisible(std::int32_t id) const override { return m_ctrl.IsPartVisible(id); }
     void EnableActionUi() override { m_actionUi.Enable(); }
     void ResetActionUiChildren() override { m_actionUi.ResetChildren(); }
+    // The HUD's parts were reset when they were built (CreateAfterLoad).
+    void ResetAllAnim() override { m_actionUi.Disable(); }
 
     bool IsPauseMenuActive() const override { return m_ctrl.IsPauseMenuActive(); }
     bool IsPauseMenuOpen() const override { return m_pauseOpen; }

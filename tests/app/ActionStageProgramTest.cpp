@@ -14,6 +14,7 @@
 #include "Game/Global/PcSaveSystem.h"
 #include "Game/Obj/Attack/AtkHitCtrl.h"
 #include "Game/Obj/Attack/BulletCtrl.h"
+#include "Game/Obj/Brain/BrainAI.h"
 #include "Game/Obj/Brain/RouteGraph.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Event/EventCtrl.h"
@@ -54,7 +55,9 @@
 #include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleObjects.h"
 
+#include "GameRender/GamePostEffect.h"
 #include "GameRender/LensFlare.h"
+#include "GameRender/SceneParam.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +164,19 @@ protected:
     }
     int RunUntil(LogText& log, const std::string& line) {
         return RunUntil(log, line, [] {});
+    }
+
+    // Starts the program, runs to the stage's first phase and puts the leader before area 0; the leader,
+    // null when the stage did not get that far.
+    CActPlayable* LeaderBeforeAreaZero(LogText& log) {
+        if (AppInit() != 0 || RunUntil(log, "CGameActionScene::SetPhase 1") < 0) {
+            return nullptr;
+        }
+        CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
+        if (leader != nullptr) {
+            leader->SetPos(Vector4{0.0f, 0.0f, -6.0f, 1.0f});
+        }
+        return leader;
     }
 
     valkor::test::ScopedPadScript m_pad{m_home.Path(), valkor::test::Presses(12, "A", 1, 1000, 10)};
@@ -612,11 +628,8 @@ std::size_t WallPixels(const std::vector<std::uint8_t>& rgba) {
 TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundTheWalkingPlayerAndFallOnceItsFightIsWon) {
     Pace();
     LogText log;
-    ASSERT_EQ(AppInit(), 0);
-    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 1"), 0) << log.Text();
-    CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
-    ASSERT_NE(leader, nullptr);
-    leader->SetPos(Vector4{0.0f, 0.0f, -6.0f, 1.0f});
+    CActPlayable* leader = LeaderBeforeAreaZero(log);
+    ASSERT_NE(leader, nullptr) << log.Text();
     const CEventCtrl* events = CEventCtrl::GetInstance();
     ASSERT_NE(events, nullptr);
     EXPECT_EQ(events->CountAreaType(34), 1);
@@ -664,6 +677,93 @@ TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundTheWalkingPlayerAndFallOnce
     EXPECT_LT(WallPixels(down), WallPixels(up) / 10) << "the fallen walls are gone from the picture";
     // The fight won is the stage cleared: its slow motion ends with the production, before the result.
     EXPECT_GE(RunUntil(log, "TControl: scene 16"), 0) << log.Text();
+    AppExit();
+}
+
+// The sample's zone (area 45, value 1) covers area 0's fight. Its enemies count for the zone once their
+// brains are of the zone (mode 2, zone 1) and their placement gave them a sub-kind: the zone look comes
+// on over 60 frames, goes over 10 while the leader is out (the mode stays armed), comes back over 10,
+// and fades out over 60, disarmed, once no enemy of the zone is left.
+TEST_F(SampleMissionProgram, theZoneLookFollowsTheLeaderInAndOutAndGoesWithTheZonesLastEnemy) {
+    Pace();
+    LogText log;
+    CActPlayable* leader = LeaderBeforeAreaZero(log);
+    ASSERT_NE(leader, nullptr) << log.Text();
+    const auto walk = [leader] { actiontest::WalkIntoAreaZero(*leader); };
+    ASSERT_GE(RunUntil(log, "CEventCtrl: group 1", walk), 0) << log.Text();
+    for (int frame = 0; frame < 10; ++frame) {
+        Frame();
+    }
+    // The area events hold the stage's tips while the leader's transformation timer runs.
+    const IEventStage& eventStage = CEventCtrl::GetInstance()->GetStage();
+    EXPECT_EQ(eventStage.GetPlayerTransformTimer(), leader->m_transformTime);
+    leader->m_transformTime = 60.0f;
+    EXPECT_EQ(eventStage.GetPlayerTransformTimer(), 60.0f);
+    leader->m_transformTime = 0.0f;
+    auto* scene = dynamic_cast<CGameActionScene*>(sMsnWrk.stage);
+    ASSERT_NE(scene, nullptr);
+    // The load built the post effect's ten overlays, the story layer's effect layouts, none shown.
+    for (const IPostEffectOverlay* overlay : scene->Work().postEffect.m_Overlays) {
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_FALSE(overlay->IsOverlayActive());
+    }
+    constexpr std::uint32_t kZoneBits = kSceneZoneLook | kSceneZoneArmed;
+    EXPECT_EQ(scene->GetSceneFlags() & kZoneBits, 0u) << "no enemy of the zone yet";
+    constexpr std::int32_t kZoneSet = 3;
+    SetZoneLookSet(kZoneSet);
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    ASSERT_NE(enemies, nullptr);
+    int zoned = 0;
+    for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
+        CActCharacter* chara = enemies->GetActor(i);
+        if (chara == nullptr || !chara->IsActive() || chara->GetCharaId() < kZakoKindFirst) {
+            continue;
+        }
+        // Between frames both workers wait: what a placement's sub-kind and the brain's own rules give.
+        const_cast<EnemyStateRecord&>(enemies->GetState(i)).Record.SubKind = 1;
+        static_cast<CBrainAI*>(chara->GetBrain())->SetZone(2, 1);
+        ++zoned;
+    }
+    ASSERT_GT(zoned, 0);
+    Frame();
+    CGamePostEffect* post = CGamePostEffect::GetCurrent();
+    ASSERT_NE(post, nullptr);
+    EXPECT_EQ(scene->GetSceneFlags() & kZoneBits, kZoneBits);
+    EXPECT_EQ(post->m_ZoneFlag, 1);
+    EXPECT_EQ(post->m_SetId, kZoneSet);
+    EXPECT_EQ(post->m_BlendLength, 60) << "a first entry blends in over 60 frames";
+    // One frame at a time until the zone bits change: the blend just begun is still running.
+    const auto frameUntilZoneBits = [&](std::uint32_t bits) {
+        for (int frame = 0; frame < 30; ++frame) {
+            if ((scene->GetSceneFlags() & kZoneBits) == bits) {
+                return true;
+            }
+            Frame();
+        }
+        return false;
+    };
+    const std::int32_t stageSet = GetPresetParamSetId(GetPlayWork().stageNumber);
+    leader->SetPos(Vector4{0.0f, 0.0f, -6.0f, 1.0f});
+    ASSERT_TRUE(frameUntilZoneBits(kSceneZoneArmed)) << "out of the zone, its enemies alive: still armed";
+    EXPECT_EQ(post->m_ZoneFlag, 0);
+    EXPECT_EQ(post->m_SetId, stageSet) << "the stage's own look";
+    EXPECT_EQ(post->m_BlendLength, 10);
+    leader->SetPos(Vector4{0.0f, 0.0f, sampledata::kAreaFightZ, 1.0f});
+    ASSERT_TRUE(frameUntilZoneBits(kZoneBits));
+    EXPECT_EQ(post->m_BlendLength, 10) << "back in, the armed mode blends in faster";
+    EXPECT_EQ(post->m_SetId, kZoneSet);
+    // The last enemy of the zone gone (its brain leaves the zone mode).
+    for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
+        if (CActCharacter* chara = enemies->GetActor(i); chara != nullptr && chara->GetBrain() != nullptr &&
+                                                         chara->GetCharaId() >= kZakoKindFirst) {
+            static_cast<CBrainAI*>(chara->GetBrain())->SetZone(0, 0);
+        }
+    }
+    ASSERT_TRUE(frameUntilZoneBits(0u)) << "the last enemy of the zone gone disarms it";
+    EXPECT_EQ(post->m_ZoneFlag, 0);
+    EXPECT_EQ(post->m_BlendLength, 60) << "and its look fades out over 60 frames";
+    EXPECT_EQ(post->m_SetId, stageSet);
+    SetZoneLookSet(-1);
     AppExit();
 }
 
@@ -726,24 +826,53 @@ TEST_F(SampleMissionProgram, theStagesCutinSetLoadsWithTheStage) {
     AppExit();
 }
 
-// A mission that never clears whose flow plays twice, then brings the group of story value 1.
+// A mission that never clears with the flow `s_flow`: by default it plays, then brings the group of
+// story value 1.
 class GroupFlowStandIn : public actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8> {
 public:
     std::uint32_t Init() override {
         const std::uint32_t state = MissionSelectStandIn::Init();
-        const std::vector<std::uint8_t>& block =
-            actiontest::StoryBlock(180.0f, 8, 0, 0, 0, {{5, 0, 0, 0}, {5, 0, 0, 0}, {6, 0, 1, 0}});
+        const std::vector<std::uint8_t>& block = actiontest::StoryBlock(180.0f, 8, 0, 0, 0, s_flow);
         CMissionCtrl::BindBlock(0, block.data(), block.size());
         CMissionCtrl::SetMission(0);
         sMsnWrk.category = 1;
         return state;
     }
+    static inline std::vector<MissionStoryRecord> s_flow = {{5, 0, 0, 0}, {6, 0, 1, 0}};
 };
 
 class GroupFlowProgram : public SampleMissionProgram {
 protected:
     GroupFlowProgram() : SampleMissionProgram([]() -> Vyxlib::CTask* { return new GroupFlowStandIn; }) {}
+    ~GroupFlowProgram() override { GroupFlowStandIn::s_flow = {{5, 0, 0, 0}, {6, 0, 1, 0}}; }
 };
+
+// A flow whose second record is a story interlude: the goal the leader stands on moves the flow onto
+// it, and the stage asks its host for the story (scene flag 0x10), which runs it as a child task.
+TEST_F(GroupFlowProgram, theGoalBringsTheFlowsInterludeAndTheStageAsksItsHostForTheStory) {
+    GroupFlowStandIn::s_flow = {{5, 0, 0, 0}, {2, 0, 1, 0}, {5, 0, 1, 0}};
+    Pace();
+    LogText log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 0) << "the flow starts on its first record";
+    CActPlayable* leader = CPlayerCtrl::GetInstance()->GetPlayable(0);
+    ASSERT_NE(leader, nullptr);
+    const auto inGoal = [leader] { leader->SetPos(Vector4{0.0f, 0.0f, 0.0f, 1.0f}); };
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 11", inGoal), 0) << log.Text();
+    ExpectInOrder(log, {"CGameActionScene::SetPhase 9", "CGameActionScene::SetPhase 11"});
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 1);
+    auto* scene = dynamic_cast<CGameActionScene*>(sMsnWrk.stage);
+    ASSERT_NE(scene, nullptr);
+    bool asked = false;
+    for (int frame = 0; frame < kFrameCap && !asked; ++frame) {
+        asked = (scene->GetSceneFlags() & kSceneStoryDue) != 0;
+        Frame();
+    }
+    EXPECT_TRUE(asked) << log.Text();
+    EXPECT_GE(RunUntil(log, "CTaskAdventure: mode"), 0) << "the host runs the story\n" << log.Text();
+    AppExit();
+}
 
 TEST_F(GroupFlowProgram, theGoalBringsTheFlowsNextGroupAndThePartyToTheGroupStart) {
     Pace();
@@ -777,6 +906,10 @@ TEST_F(GroupFlowProgram, theGoalBringsTheFlowsNextGroupAndThePartyToTheGroupStar
         << "the leader stands at the group start point";
     EXPECT_GT(enemies->GetAliveEnemyNum(), before) << "the type-22 group came in";
     EXPECT_TRUE(runToPhase(PLAY_PHASE_UPDATE)) << "the start production leads back to play\n" << log.Text();
+    // The leader's request for its transformation takes play to the production.
+    leader->m_stateBits |= 1u << 13;
+    EXPECT_TRUE(runToPhase(PLAY_PHASE_PLAYER_EVENT)) << log.Text();
+    leader->m_stateBits &= ~(1u << 13);
     AppExit();
 }
 

@@ -15,10 +15,10 @@ namespace actiontest {
 
 // The story block the stand-in binds: mission 0 clears once no enemy is left, within `seconds`, on the
 // placement of stage id `stage`, or by another clear kind with its two parameters; with the story
-// records `story` (play, then the result).
+// records `story` (by default one play record, then the result).
 inline std::vector<std::uint8_t>& StoryBlock(float seconds, std::uint16_t clearKind = 2, std::int16_t stage = 0,
                                              std::int16_t clearP = 0, std::int16_t clearQ = 0,
-                                             std::vector<MissionStoryRecord> story = {{5, 0, 0, 0}, {6, 0, 1, 0}}) {
+                                             std::vector<MissionStoryRecord> story = {{6, 0, 1, 0}}) {
     static std::vector<std::uint8_t> bytes;
     MissionInfo info = datakit::BlankMissionInfo();
     info.stage = stage;

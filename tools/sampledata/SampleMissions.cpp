@@ -29,7 +29,8 @@ datakit::MissionData Battle(float seconds, std::int16_t after, std::int16_t rewa
     info.rewardKind = 3;
     info.rewardId = reward;
     info.rule = 0;
-    datakit::MissionData mission{{info}, {{0, 0}}, {{5, 0, 0, 0}, {6, 0, 1, 0}}};
+    // One play record: the goal under the start point ends no group entrance.
+    datakit::MissionData mission{{info}, {{0, 0}}, {{6, 0, 1, 0}}};
     return mission;
 }
 

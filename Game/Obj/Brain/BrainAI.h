@@ -360,6 +360,9 @@ struct CBrainAIWork {
     float m_AirActionTimer = 0.0f;
     std::int32_t m_AreaId = -1;
     std::uint32_t m_ExtValue = 0;
+    // The zone the enemy belongs to and its zone mode (2: counted for the scene's zone look).
+    std::int32_t m_ZoneMode = 0;
+    std::int32_t m_ZoneValue = 0;
 };
 
 class CBrainAI : public CBrainBase, public IZakoBrain, protected CBrainAIWork {
@@ -535,6 +538,12 @@ public:
     std::int32_t GetPathLane() const { return m_PathLane; }
     float GetStateTime() const { return m_StateTime; }
     std::uint32_t GetMoveMode() const { return m_MoveMode; }
+    std::int32_t GetZoneMode() const { return m_ZoneMode; }
+    std::int32_t GetZoneValue() const { return m_ZoneValue; }
+    void SetZone(std::int32_t mode, std::int32_t value) {
+        m_ZoneMode = mode;
+        m_ZoneValue = value;
+    }
     std::uint16_t GetRuleStock(std::int32_t rule) const;
     std::int32_t GetGroupValue() const { return m_GroupValue; }
     std::int32_t GetCharaId() const { return m_CharaId; }

@@ -114,6 +114,7 @@ public:
     // The cast registry the barrier pieces join each frame (null: none).
     void SetCastRegistry(CActCastThreadCtrl* registry) { m_pRegistry = registry; }
     void SetStage(IEventStage* stage) { m_pStage = stage != nullptr ? stage : &m_NoStage; }
+    const IEventStage& GetStage() const { return *m_pStage; }
 
     // Set-up steps (SetUp runs them in order; the scene's load runs them itself).
     void CreateEventList(std::int32_t stageIndex);

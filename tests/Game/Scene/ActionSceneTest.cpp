@@ -38,6 +38,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,20 @@ protected:
         m_scene = std::make_unique<CGameActionScene>();
         m_scene->SetStageFiles(&m_files);
         m_scene->Init();
+    }
+    // The scene made again with a HUD of kind H, which it owns; DropHud makes it again with none.
+    template <class H> H* UseHud() {
+        static H* made = nullptr;
+        ActionHudHooks hooks;
+        hooks.create = []() -> IActionHud* { return made = new H; };
+        hooks.destroy = [](IActionHud* h) { delete h; };
+        SetActionHudHooks(hooks);
+        Remake();
+        return made;
+    }
+    void DropHud() {
+        SetActionHudHooks({});
+        Remake();
     }
     // Frames of the scene's update until it returns false, at most `cap`.
     int RunUntilEnd(int cap) {
@@ -497,14 +512,9 @@ const FailureWaitCase kFailureWaitCases[] = {
 class ActionSceneFailureWait : public ActionScene, public testing::WithParamInterface<FailureWaitCase> {};
 
 TEST_P(ActionSceneFailureWait, opensTheFailureWidget) {
-    static TitleUpHud* hud = nullptr;
     static int opened = 0;
     opened = 0;
-    ActionHudHooks hudHooks;
-    hudHooks.create = []() -> IActionHud* { return hud = new TitleUpHud; };
-    hudHooks.destroy = [](IActionHud* h) { delete h; };
-    SetActionHudHooks(hudHooks);
-    Remake();
+    TitleUpHud* hud = UseHud<TitleUpHud>();
     ASSERT_NE(hud, nullptr);
     hud->titleUp = GetParam().titleUp;
     ActionStageUiHooks ui;
@@ -521,9 +531,7 @@ TEST_P(ActionSceneFailureWait, opensTheFailureWidget) {
     EXPECT_EQ(frames, GetParam().framesToTheWidget);
     EXPECT_EQ(opened, 1);
     SetActionStageUiHooks({});
-    SetActionHudHooks({});
-    Remake();
-    hud = nullptr;
+    DropHud();
 }
 INSTANTIATE_TEST_SUITE_P(Rows, ActionSceneFailureWait, testing::ValuesIn(kFailureWaitCases),
                          [](const auto& row) { return std::string(row.param.name); });
@@ -565,12 +573,7 @@ public:
 };
 
 TEST_F(ActionScene, aGroupEntranceWithoutAKeyedGroupGoesBackToPlayWithTheHudAsItWas) {
-    static MaskHud* hud = nullptr;
-    ActionHudHooks hudHooks;
-    hudHooks.create = []() -> IActionHud* { return hud = new MaskHud; };
-    hudHooks.destroy = [](IActionHud* h) { delete h; };
-    SetActionHudHooks(hudHooks);
-    Remake();
+    MaskHud* hud = UseHud<MaskHud>();
     ASSERT_NE(hud, nullptr);
     BindMission({{5, 0, 0, 0}, {6, 0, 1, 0}});
     LoadAll();
@@ -583,9 +586,115 @@ TEST_F(ActionScene, aGroupEntranceWithoutAKeyedGroupGoesBackToPlayWithTheHudAsIt
     }
     EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
     EXPECT_EQ(hud->moves, (std::vector<std::string>{"save", "preset 3", "restore"}));
-    SetActionHudHooks({});
-    Remake();
-    hud = nullptr;
+    DropHud();
+}
+
+// The load's HUD steps as the HUD sees them: its parts are built, then reset to hidden with the stage,
+// and play shows what it needs.
+class LoadHud : public IActionHud {
+public:
+    bool CreateActionUiAfterLoad(IStageFiles&) override { return Move("action ui built"); }
+    bool CreateAfterLoad(IStageFiles&) override { return Move("parts built"); }
+    void ResetAllAnim() override { Move("reset"); }
+    void ResetActionUiChildren() override { Move("children"); }
+    void EnableActionUi() override { Move("enable"); }
+    bool Move(const std::string& move) {
+        if (moves.empty() || moves.back() != move) {
+            moves.push_back(move);
+        }
+        return true;
+    }
+    std::vector<std::string> moves;
+};
+
+TEST_F(ActionScene, theLoadResetsTheHudsPartsOnceTheyAreBuiltAndBeforePlayShowsThem) {
+    LoadHud* hud = UseHud<LoadHud>();
+    ASSERT_NE(hud, nullptr);
+    LoadAll();
+    ASSERT_GE(hud->moves.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(hud->moves.begin(), hud->moves.begin() + 3),
+              (std::vector<std::string>{"action ui built", "parts built", "reset"}));
+    EXPECT_EQ(std::count(hud->moves.begin(), hud->moves.end(), "reset"), 1);
+    DropHud();
+}
+
+// Overlays that count what the post effect asks of them, built where it says.
+class CountingOverlay final : public IPostEffectOverlay {
+public:
+    explicit CountingOverlay(std::int32_t slot) : m_slot(slot) { ++s_made; }
+    virtual ~CountingOverlay() = default;
+    void StartOverlay(std::int32_t variant) override {
+        s_started.push_back(m_slot * 10 + variant);
+        m_active = true;
+    }
+    void HideOverlay() override {
+        s_hidden.push_back(m_slot);
+        m_active = false;
+    }
+    bool IsOverlayActive() const override { return m_active; }
+    void SetOverlayScale(const Vector4& v) override { m_scale = v; }
+    Vector4 GetOverlayScale() const override { return m_scale; }
+    void StepOverlayLayout() override { ++s_layouts; }
+    void DrawScreenOverlay() override {}
+    void DestroyOverlay() override {
+        ++s_destroyed;
+        this->~CountingOverlay();
+    }
+    static IPostEffectOverlay* Make(void* at, std::int32_t slot) {
+        s_blocks.push_back(at);
+        return new (at) CountingOverlay(slot);
+    }
+
+    static inline int s_made = 0;
+    static inline int s_destroyed = 0;
+    static inline int s_layouts = 0;
+    static inline std::vector<std::int32_t> s_started;
+    static inline std::vector<std::int32_t> s_hidden;
+    static inline std::vector<void*> s_blocks;
+
+private:
+    std::int32_t m_slot;
+    bool m_active = false;
+    Vector4 m_scale{};
+};
+
+// The post effect's ten overlays stand one after another in the block it is given (the stage's load
+// gives one of the engine heap, reached by the program tests); a chosen overlay shows, its layout steps
+// in the scene's sync walk and it draws in the scene's draw; the one before it hides; the scene's Exit
+// ends every one.
+TEST_F(ActionScene, thePostEffectsOverlaysShowWhenChosenStepInTheSceneAndEndWithIt) {
+    constexpr std::uint64_t kBytes = (sizeof(CountingOverlay) + 15) / 16 * 16;
+    SetPostEffectOverlayMaker({kBytes, &CountingOverlay::Make});
+    ASSERT_EQ(GetPostEffectOverlayBlockSize(), kBytes * kGamePostEffectOverlayCount);
+    struct alignas(16) Slot {
+        std::byte bytes[kBytes];
+    };
+    std::vector<Slot> block(kGamePostEffectOverlayCount);
+    CountingOverlay::s_blocks.clear();
+    CountingOverlay::s_made = CountingOverlay::s_destroyed = CountingOverlay::s_layouts = 0;
+    LoadAll();
+    CGamePostEffect& post = m_scene->Work().postEffect;
+    post.CreateEffects(block.data());
+    ASSERT_EQ(CountingOverlay::s_made, kGamePostEffectOverlayCount);
+    for (std::size_t i = 0; i < CountingOverlay::s_blocks.size(); ++i) {
+        EXPECT_EQ(CountingOverlay::s_blocks[i], &block[i]);
+    }
+    CountingOverlay::s_started.clear();
+    CountingOverlay::s_hidden.clear();
+    post.SelectOverlay(1);
+    post.SetOverlayVector(2.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(post.GetOverlayVector().x, 2.0f);
+    m_scene->Sync();
+    EXPECT_EQ(CountingOverlay::s_layouts, 1) << "only the shown overlay is active";
+    post.SelectOverlay(2);
+    EXPECT_EQ(CountingOverlay::s_started, (std::vector<std::int32_t>{40, 50})) << "numbers 1 and 2: slots 4 and 5";
+    EXPECT_EQ(CountingOverlay::s_hidden, (std::vector<std::int32_t>{4}));
+    m_scene->Exit();
+    EXPECT_EQ(CountingOverlay::s_destroyed, kGamePostEffectOverlayCount);
+    SetPostEffectOverlayMaker({});
+    m_scene = std::make_unique<CGameActionScene>();
+    m_scene->SetStageFiles(&m_files);
+    m_scene->Init();
 }
 
 TEST_F(ActionScene, underThePopupTheStagePlaysOnAndTheMissionClockWaitsUntilItCloses) {
@@ -1205,6 +1314,34 @@ INSTANTIATE_TEST_SUITE_P(Missions, ActionHostLoadCover,
                                          LoadCoverCase{"other", 1, true, 0, 0, 0, 0, 1, 1}),
                          [](const testing::TestParamInfo<LoadCoverCase>& row) { return std::string(row.param.name); });
 
+// Where the host starts the flow: on the mission record it already stands on, else the next one.
+struct FlowStartCase {
+    const char* name;
+    std::vector<MissionStoryRecord> story;
+    std::int32_t standing;
+    std::int32_t started;
+};
+
+class ActionHostFlowStart : public ActionHost, public testing::WithParamInterface<FlowStartCase> {};
+
+TEST_P(ActionHostFlowStart, theHostPlaysTheMissionRecordTheFlowStandsOn) {
+    const FlowStartCase& row = GetParam();
+    BindMission(row.story);
+    CMissionCtrl::SetCurrentStoryIndex(row.standing);
+    m_host->Update();
+    EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), row.started);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, ActionHostFlowStart,
+    testing::Values(FlowStartCase{"groupThenInterlude", {{5, 0, 0, 0}, {6, 0, 1, 0}}, 0, 0},
+                    FlowStartCase{"interludeFirst", {{6, 0, 0, 0}, {5, 0, 1, 0}}, 0, 0},
+                    FlowStartCase{"afterAStoryScene", {{0, 0, 0, 0}, {5, 0, 1, 0}, {6, 0, 2, 0}}, 0, 1},
+                    FlowStartCase{"afterAMovie", {{7, 0, 0, 0}, {5, 0, 1, 0}, {6, 0, 2, 0}}, 1, 1},
+                    FlowStartCase{"noMissionRecord", {{0, 0, 0, 0}, {1, 0, 1, 0}}, 0, 0},
+                    FlowStartCase{"outsideTheList", {{5, 0, 0, 0}, {6, 0, 1, 0}}, -1, 0}),
+    [](const testing::TestParamInfo<FlowStartCase>& row) { return std::string(row.param.name); });
+
 // A story-event player whose trigger 0 is found, and the stage files that hold the trigger table.
 class FoundTriggerPlayer : public CountingEventPlayer {
 public:
@@ -1405,6 +1542,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, PlayBranch, testing::ValuesIn(kBranchCases),
 
 TEST(PlayBranchNone, noSignalStaysInPlay) {
     EXPECT_EQ(CGameActionScene::ChoosePlayBranch({}), -1);
+}
+
+// A type-21 area signals every frame the player stands in it: the hub takes the signal with its area, so
+// play that comes back from the interlude stays in play.
+TEST_F(ActionScene, aType21SignalLeavesForTheInterludeOnceAndIsTaken) {
+    LoadAll();
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    m_scene->Work().eventCtrl.SetType21(nullptr);
+    m_scene->Update(&m_host);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_RELOAD_EFFECT);
+    EXPECT_EQ(m_scene->Work().eventCtrl.GetFlags() & kEvType21, 0u);
+    m_scene->SetPhase(PLAY_PHASE_UPDATE);
+    m_scene->Update(&m_host);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
 }
 
 TEST_F(ActionScene, theCharacterProductionRequestLeavesPlay) {
