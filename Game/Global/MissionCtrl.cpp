@@ -836,6 +836,12 @@ bool CMissionCtrl::AdvanceStoryToPlay() {
     return AdvanceStory([](std::int32_t k) { return k == 5 || k == 6; });
 }
 
+bool CMissionCtrl::MoveStoryToPlay() {
+    const std::int32_t kind = GetStoryKind(sMsnWrk.currentStory);
+    const bool inside = sMsnWrk.currentStory >= 0 && sMsnWrk.currentStory < sMsnWrk.storyCount;
+    return (inside && (kind == 5 || kind == 6)) || AdvanceStoryToPlay();
+}
+
 void CMissionCtrl::AdvanceStoryToLast() {
     sMsnWrk.currentStory = std::max(sMsnWrk.storyCount - 1, 0);
 }

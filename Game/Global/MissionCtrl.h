@@ -302,6 +302,8 @@ public:
     static bool AdvanceStoryTo(std::int32_t kind);
     static bool AdvanceStoryToKind6();
     static bool AdvanceStoryToPlay();
+    // From where the flow stands: a play record (kind 5 or 6) it stands on stays, else the next one.
+    static bool MoveStoryToPlay();
     static void AdvanceStoryToLast();
     static bool HasFlow(std::int32_t value);
     static std::int32_t GetMissionChapter(std::int32_t m);

@@ -63,12 +63,7 @@ void TActionScene::Start() {
     m_scene.Init();
     // A mission record the flow already stands on is the one to play (a movie's or the menu's exit
     // leaves the index there); only a story step before it moves on.
-    const std::int32_t current = CMissionCtrl::GetCurrentStoryIndex();
-    const std::int32_t kind = CMissionCtrl::GetStoryKind(current);
-    const bool onPlay = current >= 0 && current < CMissionCtrl::GetStoryCount() && (kind == 5 || kind == 6);
-    if (!onPlay) {
-        CMissionCtrl::AdvanceStoryToPlay();
-    }
+    (void)CMissionCtrl::MoveStoryToPlay();
     m_stageWord = -1;
     PlayWork& play = GetPlayWork();
     play.missionAlreadyCleared = CMissionCtrl::IsMissionClearOf(sMsnWrk.category, play.mission) ? 1 : 0;

@@ -203,7 +203,7 @@ std::int32_t ChooseResultNextScene(std::int32_t answer) {
         CGameCom::SetupPlayParty();
         CGameCom::BackupUnlockBits();
         CGameCom::BackupCharaStatus();
-        (void)CMissionCtrl::AdvanceStoryToPlay();
+        (void)CMissionCtrl::MoveStoryToPlay();
         DebugPrint("CTaskResult: mission %d again\n", m);
         return 12;
     }
@@ -219,7 +219,7 @@ std::int32_t ChooseResultNextScene(std::int32_t answer) {
         (void)CMissionCtrl::SetMissionChara();
         CGameCom::SetupPlayParty();
         if ((GetGameWork().optionFlags & kOptionContinueStory) != 0 && CMissionCtrl::IsMissionClear(next)) {
-            (void)CMissionCtrl::AdvanceStoryToPlay();
+            (void)CMissionCtrl::MoveStoryToPlay();
         }
         const std::int32_t kind = CMissionCtrl::GetCurrentStoryKind();
         GetProfileWork() = ProfileWork{};

@@ -377,6 +377,17 @@ const StoryStepRow kStorySteps[] = {
     {"nextKind6", 0, [] { return CMissionCtrl::AdvanceStoryToKind6() ? 1 : 0; }, 3},
     {"nextPlayStep", 1, [] { return CMissionCtrl::AdvanceStoryToPlay() ? 1 : 0; }, 3},
     {"noFurtherPlayStepStays", 3, [] { return CMissionCtrl::AdvanceStoryToPlay() ? 1 : 0; }, 3},
+    // From where it stands: a scene before play moves on, a play record stays.
+    {"sceneMovesToItsPlay", 0, [] {
+         const std::int32_t at = CMissionCtrl::GetCurrentStoryIndex();
+         (void)CMissionCtrl::MoveStoryToPlay();
+         return CMissionCtrl::GetCurrentStoryIndex() != at ? 1 : 0;
+     }, 1},
+    {"playStaysWhereItStands", 1, [] {
+         const std::int32_t at = CMissionCtrl::GetCurrentStoryIndex();
+         (void)CMissionCtrl::MoveStoryToPlay();
+         return CMissionCtrl::GetCurrentStoryIndex() != at ? 1 : 0;
+     }, 1},
     {"toTheLast", 0,
      [] {
          CMissionCtrl::AdvanceStoryToLast();

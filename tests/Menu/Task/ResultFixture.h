@@ -59,6 +59,8 @@ protected:
         missions[kResultMission].story = {{0, 0, 0, 0}, {5, 0, 0, 0}};
         missions[6].story = {{0, 0, 0, 0}, {5, 0, 0, 0}};
         missions[6].flow = {{0, 5}};
+        // Mission 10 opens on its first battle, a second one after it.
+        missions[10].story = {{5, 0, 0, 0}, {6, 0, 0, 0}};
         missions[8].info[0].nextMission = 50;
         missions[9].info[0].nextMission = 41;
         missions[41].info[0].stage = 7;

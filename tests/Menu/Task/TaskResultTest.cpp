@@ -66,6 +66,7 @@ struct NextCase {
 };
 const NextCase kNextCases[] = {
     {"aRetryPlaysTheSameMissionFromItsBattle", 5, false, 3, 12, 5, 1},
+    {"aRetryOfAMissionOpeningOnABattlePlaysThatBattle", 10, false, 3, 12, 10, 0},
     {"aFailureOtherwiseGoesToTheHub", 5, false, 1, 13, 5, 0},
     {"aFailureNotAskedGoesToTheHub", 5, false, 0, 13, 5, 0},
     {"aClearGoesOnToTheNextStory", 5, true, 0, 15, 6, 0},
