@@ -5,6 +5,7 @@
 // its mission under the player controller and going back to the menu hub; and the final battle in
 // place of the action scene, its two stages fought down by the test until the won flag clears it. The test stands in for the
 // versus mode between frames, while both workers wait.
+#include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Battle/BattleReferees.h"
 #include "Game/Obj/Battle/EnemyWaveCtrl.h"
@@ -17,6 +18,8 @@
 #include "Game/Task/Control.h"
 #include "Game/Scene/FinalBattle/TaskFinalBattle.h"
 #include "Game/Task/TaskNetGameScene.h"
+#include "Game/Obj/NetChara/NetCharaCtrl.h"
+#include "Game/Obj/NetChara/NetCharacter.h"
 #include "Game/Global/ActionData.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
@@ -34,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -250,6 +254,92 @@ TEST_F(OnlineProgram, sceneFourteenPlaysMissionZeroOnTheFirstRouteStageAndGoesBa
     EXPECT_EQ(GetPlayWork().onlineMode, 0) << "nothing sets the online mode";
     // The empty placement leaves no enemy: the mission clears and the host goes back to the hub.
     EXPECT_GE(RunUntilLogged("TControl: scene 13"), 0) << Log();
+    AppExit();
+}
+
+// Online play's controller started by hand before the scene makes its pools: two player bodies of the
+// party's character (the one set the scene loads) appear in two slots after their delays, are updated
+// by the registry's jobs and drawn in front of the camera, and leave with the scene's pools.
+TEST_F(OnlineProgram, theNetworkControllersTwoSlotsAppearAfterTheirDelaysAndDraw) {
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntilLogged("TControl: scene 14 TNetGameScene"), 0) << Log();
+    auto net = std::make_unique<CNetCharaCtrl>();
+    net->Init();
+    ASSERT_EQ(CNetCharaCtrl::GetInstance(), net.get());
+    ASSERT_GE(RunUntilLogged("CGameActionScene::SetPhase 5"), 0) << Log();
+    CActPlayable* player = GetLocalPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(net->GetLocalChara(), nullptr) << "no local slot: the player controller's body plays";
+
+    Vector4 at;
+    player->GetPos(&at);
+    Vector4 rot;
+    player->GetRot(&rot);
+    const float ahead = 3.0f;
+    NetAppearRecord playable;
+    playable.charaId = static_cast<std::uint32_t>(player->GetCharaId());
+    playable.pos = {at.x + std::sin(rot.y) * ahead - 1.0f, at.y, at.z + std::cos(rot.y) * ahead, 1.0f};
+    playable.rot = rot;
+    NetAppearRecord second = playable;
+    second.pos.x += 2.0f;
+    second.aiLevel = 2;
+    net->SetAISlot(0, 0, 2);
+    net->SetAISlot(1, 1, 3);
+    ASSERT_TRUE(net->RequestAppear(0, playable, 1));
+    ASSERT_TRUE(net->RequestAppear(1, second, 3));
+    EXPECT_FALSE(net->RequestAppear(1, second, 2)) << "one appearance pending at a time";
+    m_frames.Frame();
+    EXPECT_NE(net->GetChara(0), nullptr) << "delay 1 appears on the first update";
+    EXPECT_EQ(net->GetChara(1), nullptr);
+    m_frames.Frame();
+    EXPECT_EQ(net->GetChara(1), nullptr);
+    m_frames.Frame();
+    ASSERT_NE(net->GetChara(1), nullptr) << "delay 3 appears on the third";
+    ASSERT_NE(net->GetChara(0), nullptr);
+    EXPECT_EQ(net->GetNum(), 2);
+    EXPECT_STREQ(net->GetChara(0)->GetClassName(), "CNetPlayable");
+    EXPECT_EQ(net->GetChara(1)->GetLevel(), CNetCharaCtrl::kPlayerLevel);
+
+    EXPECT_TRUE(net->IsPhysicsPending(1)) << "the anim info is built over frames";
+    // Both are built from their sets, updated and shown.
+    int built = 0;
+    for (; built < 300 && (net->IsPhysicsPending(0) || net->IsPhysicsPending(1)); ++built) {
+        m_frames.Frame();
+    }
+    EXPECT_GT(built, 1) << "one stage a frame";
+    for (const std::int32_t slot : {0, 1}) {
+        CActCharacter* body = net->GetChara(slot);
+        EXPECT_GT(body->GetPartsNum(), 0) << slot;
+        EXPECT_GT(body->GetVitality(), 0.0f) << slot;
+        EXPECT_TRUE(body->IsDrawable()) << slot;
+        EXPECT_EQ(body->GetBrain(), &net->GetSlotBrain(slot)) << slot;
+        EXPECT_FALSE(net->IsPhysicsPending(slot)) << slot;
+    }
+    // Both stand in the registry's drawn list of the frame; hidden, they leave it.
+    const CActCastThreadCtrl* registry = CActCastThreadCtrl::GetInstance();
+    ASSERT_NE(registry, nullptr);
+    auto drawn = [registry](const CActCast* cast) {
+        for (std::int32_t i = 0; i < registry->GetPrevCount(); ++i) {
+            if (registry->GetPrevUpdateCast(i) == cast) {
+                return true;
+            }
+        }
+        return false;
+    };
+    m_frames.Frame();
+    EXPECT_TRUE(drawn(net->GetChara(0)));
+    EXPECT_TRUE(drawn(net->GetChara(1)));
+    readback::SaveFrameShot("online_two_slots");
+    net->GetChara(1)->SetDrawEnable(false);
+    m_frames.Frame();
+    m_frames.Frame();
+    EXPECT_TRUE(drawn(net->GetChara(0)));
+    EXPECT_FALSE(net->GetChara(1)->IsDrawable()) << "its visibility follows its draw flag";
+    EXPECT_GE(RunUntilLogged("TControl: scene 13"), 0) << Log();
+    EXPECT_EQ(net->GetChara(0), nullptr) << "the bodies left with the scene's pools";
+    EXPECT_EQ(net->GetNum(), 0);
+    net->Exit();
+    EXPECT_EQ(CNetCharaCtrl::GetInstance(), nullptr);
     AppExit();
 }
 
