@@ -531,6 +531,8 @@ void CGameActionScene::Draw() {
         passes.DrawPrePass();
         // 5.
         passes.DrawPass0();
+        // The stage's flag is no action cast: it draws beside the registry's.
+        m_Work.gimmickCtrl.DrawFlag(m_Draw.camera);
         m_Work.effectCtrl.DrawMosaic(m_Draw.camera);
         passes.DrawPass1();
         passes.DrawPass2();

@@ -9,6 +9,7 @@
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Battle/BattleReferees.h"
 #include "Game/Obj/Battle/EnemyWaveCtrl.h"
+#include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
@@ -232,6 +233,79 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
     observer.Release();
     waves->SetWaveList(nullptr);
     files.FreeData(kWaveTableFile);
+    AppExit();
+}
+
+// The flag battle's flag, made from file 9299 once the flag takes part: hidden while nobody holds it,
+// then carried by the player as the test walks it along, its cloth swinging behind, with as many of its
+// counter marks shown as the counter says.
+TEST_F(VersusProgram, aWalkingHolderWavesTheFlag) {
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntilLogged("CGameActionScene::SetPhase 5"), 0) << Log();
+    CGimmickCtrl* gimmicks = CGimmickCtrl::GetInstance();
+    ASSERT_NE(gimmicks, nullptr);
+    CBrassiereFlag& flag = gimmicks->GetFlag();
+    EXPECT_FALSE(gimmicks->CreateFlag()) << "the flag takes no part";
+    IStageFiles& files = GetDefaultStageFiles();
+    files.RequestLoad(CGimmickCtrl::kFlagFile, 6);
+    for (int frame = 0; frame < kFrameCap && !files.IsLoadEnd(); ++frame) {
+        m_frames.Frame();
+    }
+    gimmicks->SetFlagActive(1);
+    ASSERT_TRUE(gimmicks->CreateFlag()) << Log();
+    EXPECT_EQ(flag.GetMeshCount(), 4) << "the pole's four counter marks";
+    m_frames.Frame();
+    EXPECT_FALSE(flag.IsDrawable()) << "nobody holds it";
+    const FlagChain still = flag.GetChain();
+    m_frames.Frame();
+    for (std::int32_t i = 0; i < FlagChain::kPoints; ++i) {
+        EXPECT_EQ(flag.GetChain().points[i].y, still.points[i].y) << "the cloth is still without a holder";
+    }
+
+    CActPlayable* player = GetLocalPlayer();
+    ASSERT_NE(player, nullptr);
+    flag.ResetCounter();
+    flag.AddCounter();
+    ASSERT_TRUE(flag.SetHolder(player, nullptr));
+    Vector4 at;
+    player->GetPos(&at);
+    float swing = 0.0f;
+    for (int step = 0; step < 20; ++step) {
+        at.x += 0.15f;
+        player->SetPos(at);
+        const FlagChain before = flag.GetChain();
+        m_frames.Frame();
+        const FlagChain after = flag.GetChain();
+        for (std::int32_t i = 1; i < FlagChain::kPoints; ++i) {
+            swing += std::fabs(after.points[i].x - before.points[i].x) + std::fabs(after.points[i].y - before.points[i].y);
+        }
+    }
+    EXPECT_TRUE(flag.IsDrawable());
+    const FlagChain held = flag.GetChain();
+    Vector4 root = held.points[0];
+    EXPECT_NEAR(root.x, at.x, 3.0f) << "the cloth's root goes with its holder";
+    EXPECT_NEAR(root.z, at.z, 3.0f);
+    const Vector4 end = held.points[FlagChain::kPoints - 1];
+    EXPECT_GT(std::fabs(end.x - root.x) + std::fabs(end.z - root.z), 0.5f) << "the cloth spreads from its root";
+    EXPECT_GT(swing, 0.1f) << "the cloth moved as the holder walked";
+    const CastParts* parts = flag.GetPartsRecord(0);
+    ASSERT_NE(parts, nullptr);
+    ASSERT_NE(parts->objMask, nullptr);
+    for (std::int32_t mesh = 1; mesh <= 4; ++mesh) {
+        EXPECT_EQ(parts->objMask[mesh], mesh <= 2 ? 0 : 1) << "counter 2 shows marks 1 and 2; mesh " << mesh;
+    }
+    // For a person to look at (VALKOR_SHOT_DIR).
+    readback::SaveFrameShot("flag_held");
+    // Another's release changes nothing; the holder's hides it again.
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    EnemySlot* slot = enemies != nullptr ? enemies->GetNthActive(0) : nullptr;
+    if (slot != nullptr) {
+        gimmicks->ReleaseFlagHolder(slot->pChara);
+        EXPECT_EQ(flag.GetHolder(), player);
+    }
+    gimmicks->ReleaseFlagHolder(player);
+    m_frames.Frame();
+    EXPECT_FALSE(flag.IsDrawable());
     AppExit();
 }
 
