@@ -30,7 +30,6 @@
 #include "tests/app/SmallScreenConfig.h"
 #include "tests/support/PacedFrames.h"
 #include "tests/support/PadScriptFile.h"
-#include "tools/datakit/PlacementWriter.h"
 #include "tools/datakit/WaveTableWriter.h"
 #include "tools/sampledata/SampleGameTables.h"
 #include "Game/Scene/ActionStageSeams.h"
@@ -159,7 +158,7 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
     const std::int32_t placed = enemies->GetSyncCounts().setUp;
 
     // A retry from wave 45 goes back to 39: the sample's wave table has six waves of kinds 70 and 83
-    // from there; the test gives a spawn block of one point.
+    // from there, and a spawn block of one point.
     std::int32_t expected = 0;
     for (const datakit::WaveSpec& wave : sampledata::SampleWaveTable()) {
         for (const datakit::WaveEntrySpec& entry : wave) {
@@ -176,12 +175,7 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
     ASSERT_NE(table, nullptr) << "wave_table.cat";
     EnemyWaveList list;
     ASSERT_TRUE(ReadWaveTable(table, static_cast<std::size_t>(size), &list));
-    datakit::PlacementWriter writer;
-    datakit::GroupPlacement point;
-    point.head.pos = {6.0f, 0.0f, 8.0f};
-    point.head.rot = {0.0f, 1.5f, 0.0f};
-    writer.AddGroup(0, 0, point);
-    std::vector<std::uint8_t> spawnFile = writer.Build();
+    std::vector<std::uint8_t> spawnFile = sampledata::SampleWaveSpawnBlock();
     CPlacementData spawn;
     spawn.Bind(-1, spawnFile.data(), spawnFile.size());
     ASSERT_NE(spawn.GetCast(0, 0), nullptr);
@@ -208,7 +202,7 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
         while (EnemySlot* s = enemies->GetNthActive(0)) {
             Vector4 at;
             s->pChara->GetPos(&at);
-            atSpawn += std::fabs(at.x - 6.0f) < 0.5f && std::fabs(at.z - 8.0f) < 0.5f ? 1 : 0;
+            atSpawn += std::fabs(at.x - sampledata::kSampleWaveSpawnX) < 0.5f && std::fabs(at.z - sampledata::kSampleWaveSpawnZ) < 0.5f ? 1 : 0;
             s->pChara->SetVitality(0.0f);
             s->pChara->Vanish();
         }
@@ -218,7 +212,7 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
         }
         if (waves->GetState() == &EnemyWaveCtrl::Spawn) {
             const Vector4& at = waves->GetSpawnPosition();
-            atPoint = atPoint && std::fabs(at.x - 6.0f) < 1e-4f && std::fabs(at.z - 8.0f) < 1e-4f;
+            atPoint = atPoint && std::fabs(at.x - sampledata::kSampleWaveSpawnX) < 1e-4f && std::fabs(at.z - sampledata::kSampleWaveSpawnZ) < 1e-4f;
         }
     }
     EXPECT_TRUE(observer.IsEnded()) << Log();
