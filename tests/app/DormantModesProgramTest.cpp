@@ -325,10 +325,11 @@ TEST_F(OnlineProgram, sceneFourteenPlaysMissionZeroOnTheFirstRouteStageAndGoesBa
     AppExit();
 }
 
-// Online play's controller started by hand before the scene makes its pools: two player bodies of the
-// party's character (the one set the scene loads) appear in two slots after their delays, are updated
-// by the registry's jobs and drawn in front of the camera, and leave with the scene's pools.
-TEST_F(OnlineProgram, theNetworkControllersTwoSlotsAppearAfterTheirDelaysAndDraw) {
+// Online play's controller started by hand before the scene makes its pools: player bodies of the
+// party's character (the one set the scene loads) appear in two slots after their delays, then in all
+// ten, are updated by the registry's jobs and drawn in front of the camera, and leave with the scene's
+// pools.
+TEST_F(OnlineProgram, theNetworkControllersSlotsAppearAfterTheirDelaysAndAllTenDraw) {
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntilLogged("TControl: scene 14 TNetGameScene"), 0) << Log();
     auto net = std::make_unique<CNetCharaCtrl>();
@@ -369,13 +370,31 @@ TEST_F(OnlineProgram, theNetworkControllersTwoSlotsAppearAfterTheirDelaysAndDraw
     EXPECT_EQ(net->GetChara(1)->GetLevel(), CNetCharaCtrl::kPlayerLevel);
 
     EXPECT_TRUE(net->IsPhysicsPending(1)) << "the anim info is built over frames";
-    // Both are built from their sets, updated and shown.
+    // Eight more slots fill the ten, in a row behind the first two.
+    for (std::int32_t slot = 2; slot < CNetCharaCtrl::kSlotNum; ++slot) {
+        NetAppearRecord more = playable;
+        more.pos.x += 0.8f * static_cast<float>(slot - 5);
+        more.pos.z += 2.0f;
+        net->SetAISlot(slot, slot, 2 + static_cast<std::uint32_t>(slot % 2));
+        ASSERT_TRUE(net->RequestAppear(slot, more, 1));
+    }
+    m_frames.Frame();
+    EXPECT_EQ(net->GetNum(), CNetCharaCtrl::kSlotNum);
+    // All are built from their sets, updated and shown.
+    auto pending = [&net] {
+        for (std::int32_t slot = 0; slot < CNetCharaCtrl::kSlotNum; ++slot) {
+            if (net->IsPhysicsPending(slot)) {
+                return true;
+            }
+        }
+        return false;
+    };
     int built = 0;
-    for (; built < 300 && (net->IsPhysicsPending(0) || net->IsPhysicsPending(1)); ++built) {
+    for (; built < 600 && pending(); ++built) {
         m_frames.Frame();
     }
     EXPECT_GT(built, 1) << "one stage a frame";
-    for (const std::int32_t slot : {0, 1}) {
+    for (std::int32_t slot = 0; slot < CNetCharaCtrl::kSlotNum; ++slot) {
         CActCharacter* body = net->GetChara(slot);
         EXPECT_GT(body->GetPartsNum(), 0) << slot;
         EXPECT_GT(body->GetVitality(), 0.0f) << slot;
@@ -395,9 +414,10 @@ TEST_F(OnlineProgram, theNetworkControllersTwoSlotsAppearAfterTheirDelaysAndDraw
         return false;
     };
     m_frames.Frame();
-    EXPECT_TRUE(drawn(net->GetChara(0)));
-    EXPECT_TRUE(drawn(net->GetChara(1)));
-    readback::SaveFrameShot("online_two_slots");
+    for (std::int32_t slot = 0; slot < CNetCharaCtrl::kSlotNum; ++slot) {
+        EXPECT_TRUE(drawn(net->GetChara(slot))) << slot;
+    }
+    readback::SaveFrameShot("online_ten_slots");
     net->GetChara(1)->SetDrawEnable(false);
     m_frames.Frame();
     m_frames.Frame();
