@@ -327,9 +327,9 @@ TEST_F(OnlineProgram, sceneFourteenPlaysMissionZeroOnTheFirstRouteStageAndGoesBa
 
 // Online play's controller started by hand before the scene makes its pools: player bodies of the
 // party's character (the one set the scene loads) appear in two slots after their delays, then in all
-// ten, are updated by the registry's jobs and drawn in front of the camera, and leave with the scene's
-// pools.
-TEST_F(OnlineProgram, theNetworkControllersSlotsAppearAfterTheirDelaysAndAllTenDraw) {
+// ten, are updated by the registry's jobs and drawn in front of the camera, take part in a count-down
+// battle as the observer's ten participants, and leave with the scene's pools.
+TEST_F(OnlineProgram, theNetworkControllersSlotsAppearAfterTheirDelaysAllTenDrawAndTakePart) {
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntilLogged("TControl: scene 14 TNetGameScene"), 0) << Log();
     auto net = std::make_unique<CNetCharaCtrl>();
@@ -418,6 +418,25 @@ TEST_F(OnlineProgram, theNetworkControllersSlotsAppearAfterTheirDelaysAndAllTenD
         EXPECT_TRUE(drawn(net->GetChara(slot))) << slot;
     }
     readback::SaveFrameShot("online_ten_slots");
+    // The ten take part in a count-down battle, each on its own referee, while they fight on.
+    CBattleObserver& observer = CBattleObserver::Global();
+    observer.Reset();
+    observer.SetMode(7);
+    observer.SetPointLimit(3);
+    observer.Init();
+    for (std::int32_t slot = 0; slot < CNetCharaCtrl::kSlotNum; ++slot) {
+        observer.SetParticipant(slot);
+        EXPECT_EQ(observer.GetEntry(slot)->character, net->GetChara(slot)) << slot;
+        EXPECT_NE(observer.GetReferee(slot), nullptr) << slot;
+        EXPECT_EQ(net->GetChara(slot)->GetReferee(), observer.GetReferee(slot)) << slot;
+        EXPECT_EQ(observer.GetEntry(slot)->points, 3) << slot;
+    }
+    for (int frame = 0; frame < 20; ++frame) {
+        m_frames.Frame();
+    }
+    EXPECT_FALSE(observer.IsEnded()) << "all ten stand";
+    EXPECT_EQ(observer.SumPoints(), 30);
+    observer.Release();
     net->GetChara(1)->SetDrawEnable(false);
     m_frames.Frame();
     m_frames.Frame();

@@ -133,6 +133,7 @@ void CGimmickCtrl::Reset() {
     m_ballPresent = 0;
     m_specialPresent = 0;
     m_flagActive = 0;
+    m_flagDrawn = 0;
     m_flag.Exit();
     m_flag.ResetData();
     m_explosions = 0;
@@ -231,7 +232,8 @@ bool CGimmickCtrl::CreateFlag() {
 }
 
 void CGimmickCtrl::DrawFlag(const Vyxlib::CCamera* camera) {
-    if (m_flag.HasParts() && m_flag.IsDrawable()) {
+    // The update worker makes, shows and hides the flag while this draws: the last sync's word counts.
+    if (m_flagDrawn != 0) {
         m_flag.DrawPass0(camera, nullptr, nullptr);
     }
 }
@@ -371,6 +373,7 @@ void CGimmickCtrl::Sync() {
     if (m_flagActive != 0 && m_flag.HasParts()) {
         m_flag.Sync();
     }
+    m_flagDrawn = m_flagActive != 0 && m_flag.HasParts() && m_flag.IsDrawSideVisible() ? 1 : 0;
     for (ev_util::CEasyCast& prop : m_props) {
         if (prop.IsActive() && !prop.IsThreaded()) {
             prop.Sync();
@@ -425,6 +428,7 @@ void CGimmickCtrl::Exit() {
     if (m_stageList > 0 && CGimmickParameter::HasStageList(m_stageList - 1)) {
         files.FreeData(CFieldObjCtrl::ObjectFileOf(m_stageList));
     }
+    m_flagDrawn = 0;
     m_flag.Exit();
     files.FreeData(kFlagFile);
     files.FreeData(CItemCtrl::kValueModelFile);

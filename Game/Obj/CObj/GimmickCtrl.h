@@ -185,6 +185,7 @@ private:
     std::uint8_t m_specialPresent = 0;
     std::uint8_t m_flagActive = 0;
     CBrassiereFlag m_flag;
+    std::uint8_t m_flagDrawn = 0; // the sync's hand-over: the render worker draws the flag
     ev_util::CEasyCast m_props[kPropCount];
     ThrowPants m_throw{this};
     ReplaceObjects m_replace{this};
