@@ -5,6 +5,7 @@
 // its mission under the player controller and going back to the menu hub; and the final battle in
 // place of the action scene, its two stages fought down by the test until the won flag clears it. The test stands in for the
 // versus mode between frames, while both workers wait.
+#include "Engine/File/ResManager.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Battle/BattleReferees.h"
@@ -401,6 +402,17 @@ TEST_F(OnlineProgram, theNetworkControllersSlotsAppearAfterTheirDelaysAllTenDraw
         EXPECT_TRUE(body->IsDrawable()) << slot;
         EXPECT_EQ(body->GetBrain(), &net->GetSlotBrain(slot)) << slot;
         EXPECT_FALSE(net->IsPhysicsPending(slot)) << slot;
+    }
+    // A player body's motion starts at its first frame, whatever start it is given.
+    if (const Vyxlib::CRuv* motion = CResManager::GetRuv(10064, 0)) {
+        CActCharacter* first = net->GetChara(0);
+        CastAnimPlay play;
+        play.pMotion = motion;
+        play.fStart = 10.0f;
+        first->PlayAnim(first->GetBodyPart(), play);
+        EXPECT_EQ(first->GetAnimFrame(first->GetBodyPart()), 0.0f);
+    } else {
+        ADD_FAILURE() << "the common motion file is not loaded";
     }
     // Both stand in the registry's drawn list of the frame; hidden, they leave it.
     const CActCastThreadCtrl* registry = CActCastThreadCtrl::GetInstance();

@@ -38,6 +38,12 @@ std::int32_t CNetPlayable::ResetData() {
     return CActPlayable::ResetData();
 }
 
+void CNetPlayable::PlayAnim(std::int32_t part, const CastAnimPlay& play) {
+    CastAnimPlay fromStart = play;
+    fromStart.fStart = 0.0f;
+    CActPlayable::PlayAnim(part, fromStart);
+}
+
 void CNetPlayable::SetPlaySpeed(float speed) {
     m_fFrameTime = speed;
     m_fPrevFrameTime = speed;

@@ -57,6 +57,8 @@ public:
     CNetPlayable() { m_netKind = 1; }
     const char* GetClassName() const override { return "CNetPlayable"; }
     std::int32_t ResetData() override;
+    // A player body's motions start at their first frame, whatever start the caller gives.
+    void PlayAnim(std::int32_t part, const CastAnimPlay& play) override;
     void SetPlaySpeed(float speed) override;
     // Shows or hides the effects the body keeps.
     void SetEffectsVisible(bool shown);
