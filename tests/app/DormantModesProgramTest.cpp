@@ -11,6 +11,7 @@
 #include "Game/Obj/Battle/BattleReferees.h"
 #include "Game/Obj/Battle/EnemyWaveCtrl.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
+#include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
@@ -414,6 +415,17 @@ TEST_F(OnlineProgram, theNetworkControllersSlotsAppearAfterTheirDelaysAllTenDraw
     } else {
         ADD_FAILURE() << "the common motion file is not loaded";
     }
+    // A drop asked of a body is served once, by the next sync: one healing item.
+    CItemCtrl* items = CItemCtrl::GetInstance();
+    ASSERT_NE(items, nullptr);
+    auto* dropper = static_cast<CNetPlayable*>(net->GetChara(0));
+    const std::int32_t itemsBefore = items->GetLiveCount();
+    dropper->RequestDrop(5);
+    m_frames.Frame();
+    EXPECT_EQ(dropper->GetPendingDrop(), -1);
+    EXPECT_EQ(items->GetLiveCount(), itemsBefore + 1);
+    m_frames.Frame();
+    EXPECT_LE(items->GetLiveCount(), itemsBefore + 1) << "once";
     // Both stand in the registry's drawn list of the frame; hidden, they leave it.
     const CActCastThreadCtrl* registry = CActCastThreadCtrl::GetInstance();
     ASSERT_NE(registry, nullptr);
