@@ -6,6 +6,7 @@
 // place of the action scene, its two stages fought down by the test until the won flag clears it. The test stands in for the
 // versus mode between frames, while both workers wait.
 #include "Engine/File/ResManager.h"
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Battle/BattleReferees.h"
@@ -415,6 +416,16 @@ TEST_F(OnlineProgram, theNetworkControllersSlotsAppearAfterTheirDelaysAllTenDraw
     } else {
         ADD_FAILURE() << "the common motion file is not loaded";
     }
+    // A camera snap resets the current camera on the controller's next update.
+    CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    ASSERT_NE(cameras, nullptr);
+    ASSERT_EQ(cameras->m_eRequest, static_cast<std::uint32_t>(CAMERA_KIND_BACK));
+    cameras->m_BackCamera.m_fDistanceScale = 3.0f;
+    m_frames.Frame();
+    EXPECT_FLOAT_EQ(cameras->m_BackCamera.m_fDistanceScale, 3.0f) << "nothing asked";
+    net->RequestCameraSnap();
+    m_frames.Frame();
+    EXPECT_FLOAT_EQ(cameras->m_BackCamera.m_fDistanceScale, 1.0f);
     // A drop asked of a body is served once, by the next sync: one healing item.
     CItemCtrl* items = CItemCtrl::GetInstance();
     ASSERT_NE(items, nullptr);

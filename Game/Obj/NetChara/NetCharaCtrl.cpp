@@ -27,6 +27,22 @@ Vector4 CentreOf(const CActCharacter& body) {
     return p;
 }
 
+void ResetRequestedCamera(CCameraCtrl& cameras) {
+    switch (cameras.m_eRequest) {
+    case CAMERA_KIND_BACK:
+        cameras.m_BackCamera.Reset();
+        break;
+    case CAMERA_KIND_LOCKON:
+        cameras.m_LockOnCamera.Reset();
+        break;
+    case CAMERA_KIND_HORIZONTAL:
+        cameras.m_HorizontalCamera.Reset();
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 CNetCharaCtrl::~CNetCharaCtrl() {
@@ -53,6 +69,7 @@ void CNetCharaCtrl::Init() {
     m_live = 0;
     m_spare = -1;
     m_localIndex = -1;
+    m_cameraSnap = 0;
     m_block = MemoryCtrl::AllocAlign(MemoryRegion::kGameCpu, 16, kWorkBytes);
     if (m_block == nullptr) {
         platform::os::DebugPrint("CNetCharaCtrl::Init: no work block of %llu bytes\n",
@@ -179,6 +196,12 @@ void CNetCharaCtrl::Update() {
         CNetPlayable* body = m_playables[i];
         m_physicsPending[i] = body != nullptr && m_charas[i] == body && body->HasParts() &&
                               body->CreatePhysicsAnimInfo(body->GetCharaId() + 10065, 10064, 0) == 0;
+    }
+    if (m_cameraSnap != 0) {
+        m_cameraSnap = 0;
+        if (CCameraCtrl* cameras = CCameraCtrl::GetActive()) {
+            ResetRequestedCamera(*cameras);
+        }
     }
 }
 

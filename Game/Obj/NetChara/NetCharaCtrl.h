@@ -62,6 +62,8 @@ public:
     // info is built one stage a frame.
     void Update();
     bool IsPhysicsPending(std::int32_t slot) const { return m_physicsPending[slot]; }
+    // The next Update resets the current camera (the back, lock-on or horizontal one, as requested).
+    void RequestCameraSnap() { m_cameraSnap = 1; }
     // Each live body shown by its draw flag and, alive, updating and not about to appear, registered.
     void RegisterCasts(CActCastThreadCtrl& registry);
 
@@ -99,5 +101,6 @@ protected:
     std::int8_t m_delay[kSlotNum] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     // A player body's physics anim info is built one stage a frame; false once it is done.
     bool m_physicsPending[kSlotNum] = {};
+    std::uint8_t m_cameraSnap = 0;
     std::int32_t m_padStateBefore = 0;
 };
