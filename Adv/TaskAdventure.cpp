@@ -125,6 +125,19 @@ void CTaskAdventure::InitScene() {
     m_effect.Init();
     m_effectLoader.Reset();
     m_effectLoader.SetController(&m_effect);
+    m_borrowedEffectFiles[0] = m_borrowedEffectFiles[1] = 0;
+    EffectLoaderFiles files = GetResourceEffectFiles();
+    files.context = this;
+    files.freeData = [](void* context, FileId id) {
+        const auto* task = static_cast<const CTaskAdventure*>(context);
+        for (std::int32_t i = 0; i < 2; ++i) {
+            if (kEffectFiles[i] == id && task->m_borrowedEffectFiles[i] != 0) {
+                return;
+            }
+        }
+        GetResourceEffectFiles().freeData(nullptr, id);
+    };
+    m_effectLoader.SetFiles(files);
     m_shadow.Init();
     m_target.ResetData();
     m_target.Create();
@@ -235,12 +248,12 @@ bool CTaskAdventure::Load() {
         }
         return false;
     case 2:
-        for (std::int32_t file : kEffectFiles) {
-            // A story inside a mission finds the stage's effect files built: the stage keeps them, the
-            // story neither loads them again nor frees them under the stage's effects.
-            if (!CResManager::IsBuilt(file)) {
-                m_effectLoader.RequestLoad(file);
-            }
+        for (std::int32_t i = 0; i < 2; ++i) {
+            // A story inside a mission finds the stage's effect files built: the story's controller
+            // makes its own data sets over them (the stage's effects are its commands' too), and leaves
+            // the files to the stage.
+            m_borrowedEffectFiles[i] = CResManager::IsBuilt(kEffectFiles[i]) ? 1 : 0;
+            m_effectLoader.RequestLoad(kEffectFiles[i]);
         }
         m_loadStep = 3;
         return false;
@@ -505,6 +518,8 @@ void CTaskAdventure::Sync() {
     m_shadow.SwapList();
 }
 
+// The 2-D drawing here keeps no shared mode words to set: each C2D draw names its shader tag and
+// texture slots itself.
 void CTaskAdventure::SetupDrawState() {}
 
 void CTaskAdventure::Draw() {
@@ -520,6 +535,7 @@ void CTaskAdventure::Draw() {
     if ((m_layout.GetDrawFlags() & CAdvLayout::kNovelActive) != 0) {
         m_layout.DrawNovelBack();
     }
+    m_shadow.DrawLensFlare();
     m_effect.Draw(&m_camera);
     m_layout.Draw(true);
 }

@@ -4,24 +4,42 @@
 // with a shake, five casts registered and updated in one round on the controller's workers and handed
 // over as the sync walk does; the message log open on a talk page, scrolled each frame and handed to
 // the draw side, and a novel history built into log lines; five story characters walking, blinking and
-// talking on the workers.
+// talking on the workers; the draw side's submission of a novel page with its glossary term, printed
+// with the sample font on Mesa's software rasteriser.
 #include "Adv/Layout/AdvLayout.h"
 #include "Adv/Layout/AdvTalkWindow.h"
 #include "Adv/Layout/NovelText.h"
 #include "Adv/Obj/AdvCamera.h"
 #include "Adv/Obj/AdvChara.h"
 #include "Adv/Obj/AdvPlayer.h"
+#include "Adv/Obj/AdvScreenPart.h"
 #include "Adv/Obj/AdvShadowCtrl.h"
 #include "Adv/Obj/AdvTarget.h"
 #include "Adv/Script/AdvScriptCtrl.h"
+#include "Source_Dx11/Graphic/ContextDx11.h"
+#include "Source_Dx11/Graphic/DeviceDx11.h"
+#include "Source_Dx11/Graphic/DirextX11Window.h"
+#include "Source_Dx11/Graphic/Font/FontPrint.h"
+#include "Source_Dx11/Graphic/Framework.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Io/PadWork.h"
+#include "platform/gpu/Context.h"
+#include "platform/gpu/Device.h"
+#include "platform/window/SdlSystem.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Random.h"
 #include "bench/AllocCounter.h"
+#include "bench/GpuFinish.h"
+#include "bench/SampleUiEngine.h"
 #include "tools/datakit/AdvScriptWriter.h"
+#include "tools/sampledata/SampleFonts.h"
+#include "tools/sampledata/SampleStory.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -254,5 +272,126 @@ void BM_NovelLogPageBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NovelLogPageBuild);
+
+// The sample font of slot 0, bound and handed to the draw side.
+bool BindSampleFont() {
+    const sampledata::SampleFont& files = sampledata::SampleFontOf(0, 0);
+    std::vector<std::uint8_t> binary = files.binary;
+    Vyxlib::CFontUTF8_3D& font = *Vyxlib::GetFontSlot(0);
+    if (!font.Construct(files.pack.data(), files.pack.size()) ||
+        !font.SetBinary(binary.data(), static_cast<std::int32_t>(binary.size()), 0.0f, 1.0f)) {
+        return false;
+    }
+    Vyxlib::SyncFontSlots();
+    return true;
+}
+
+// Each iteration one `draw` and the wait for the rasteriser; "submit_us" is the draw alone and
+// "news/frame" the draw's own allocations (the read-back that waits allocates by itself).
+template <typename Draw>
+void TimeDraws(benchmark::State& state, platform::gpu::Device& device, bench::FrameTarget& target, Draw draw) {
+    draw();
+    bench::WaitForGpu(device, target.Image());
+    std::uint64_t news = 0;
+    for (int f = 0; f < 10; ++f) {
+        const bench::CAllocationSpan span;
+        draw();
+        news += span.News();
+        bench::WaitForGpu(device, target.Image());
+    }
+    double submit = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        draw();
+        submit += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        bench::WaitForGpu(device, target.Image());
+    }
+    state.counters["news/frame"] = static_cast<double>(news) / 10.0;
+    state.counters["submit_us"] = submit / static_cast<double>(state.iterations());
+}
+
+// The render worker's share of a novel page: a revealed page of eight lines with a glossary term,
+// printed with the sample font into a 1280 x 720 target each frame (the draw copy as the last sync
+// left it).
+void BM_NovelPageDraw(benchmark::State& state) {
+    const auto sdl = bench::StartHeadlessEngine(state);
+    if (sdl == nullptr) {
+        return;
+    }
+    platform::gpu::Device& device = *GetDeviceObject()->m_Device;
+    {
+        bench::FrameTarget target;
+        if (!BindSampleFont()) {
+            state.SkipWithError("no sample font");
+            return;
+        }
+        TermList terms;
+        terms.texts[0] = "gate";
+        terms.ids[0] = 1;
+        terms.count = 1;
+        std::string page;
+        for (int i = 0; i < 8; ++i) {
+            page += "The rain had not stopped for three days. The gate stood open.\n";
+        }
+        Host host;
+        CNovelText novel;
+        std::uint64_t flags = CAdvLayout::kBackdrop;
+        novel.SetUp(&host, nullptr, nullptr);
+        novel.Start(page.c_str(), &terms, &flags);
+        flags |= CAdvLayout::kBackdrop;
+        for (int f = 0; f < 4000 && novel.GetState() != 14; ++f) {
+            novel.Update(1.0f, {}, &flags);
+        }
+        novel.Publish(flags | CAdvLayout::kNovelActive);
+        TimeDraws(state, device, target, [&] { novel.Draw(); });
+        Vyxlib::ReleaseFonts();
+    }
+    Vyxlib::ExitSystem();
+}
+BENCHMARK(BM_NovelPageDraw)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+std::optional<std::vector<std::uint8_t>> StoryLayoutFile(std::int32_t id) {
+    for (sampledata::SampleFileBytes& file : sampledata::SampleStoryLayoutFiles()) {
+        if (file.id == id) {
+            return std::move(file.bytes);
+        }
+    }
+    return std::nullopt;
+}
+
+// The render worker's share of a talk message: the sample talk window (layout 2 of 9246) with a
+// revealed line and its name plate, drawn with its text into the frame each frame.
+void BM_TalkWindowDraw(benchmark::State& state) {
+    bench::SampleUiEngine engine({kAdvLayoutFile, kAdvLayoutTextures}, {&StoryLayoutFile});
+    if (!engine.Ok()) {
+        state.SkipWithError("no engine or no sample layout");
+        return;
+    }
+    platform::gpu::Device& device = *GetDeviceObject()->m_Device;
+    {
+        bench::FrameTarget target;
+        CAdvTalkWindow window;
+        window.Init();
+        if (!BindSampleFont() || !window.SetUp(2, kAdvLayoutTextures, kAdvLayoutFile, true)) {
+            state.SkipWithError("no sample font or talk window");
+            return;
+        }
+        window.SetEnableInput(false);
+        window.SetText("Who are you? I have not seen you here before, and I know every face in this dojo.", "Ren",
+                       true, -1, nullptr);
+        for (int f = 0; f < 400; ++f) {
+            window.Update(1.0f);
+            window.UpdateLayout();
+            window.Sync();
+        }
+        TimeDraws(state, device, target, [&] {
+            window.Draw();
+            window.DrawText();
+        });
+        window.Exit();
+        Vyxlib::ReleaseFonts();
+    }
+}
+BENCHMARK(BM_TalkWindowDraw)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace

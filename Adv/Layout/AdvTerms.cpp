@@ -37,7 +37,14 @@ bool FindTermInText(Vyxlib::CFontUTF8* font, const char* text, const char* searc
     if (rects.m_MatchCount == 0 || rects.m_SegmentCount[0] == 0) {
         return false;
     }
-    *outX = rects.m_X[0];
+    // The search gives the first glyph's quad, already moved in by its trim; a print of the term alone
+    // at that place would trim it again. The term laid out alone at 0 gives that trim back.
+    Vyxlib::FontTextRects alone;
+    block.m_fX = 0.0f;
+    block.m_iAlignH = 0;
+    font->FindTextRects(&alone, search, search, 1, block);
+    const float trim = alone.m_MatchCount > 0 && alone.m_SegmentCount[0] > 0 ? alone.m_X[0] : 0.0f;
+    *outX = rects.m_X[0] - trim;
     *outY = rects.m_Y[0];
     return true;
 }
@@ -79,6 +86,8 @@ void PrintGlossaryTerm(const char* text, float x, float y, float scale, bool rea
     block.m_fY = y;
     block.m_fScaleX = block.m_fScaleY = scale;
     block.m_fLineSpace = 0.0f;
+    // As the page and the window print their text, so that the term covers its own letters.
+    block.m_bProportional = 0;
     block.m_Color[0] = read ? 0.0f : 1.0f;
     block.m_Color[1] = 1.0f;
     block.m_Color[2] = read ? 1.0f : 0.0f;

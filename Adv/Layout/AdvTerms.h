@@ -16,9 +16,10 @@ struct AdvTermPos {
     std::uint16_t id = 0;
 };
 
-// Where `search` first lies in `text` printed with `font` at (x, y), scale and alignment code (0 left, 1
-// right, 2 centre) as the plain prints lay it out (no spacing, not proportional). False when it is not
-// there or without a font. Measures with the font: only where no print runs (the sync walk).
+// Where `search`, printed alone, covers its first match in `text` printed with `font` at (x, y), scale
+// and alignment code (0 left, 1 right, 2 centre) as the plain prints lay it out (no spacing, not
+// proportional). False when it is not there or without a font. Measures with the font: only where no
+// print runs (the sync walk).
 bool FindTermInText(Vyxlib::CFontUTF8* font, const char* text, const char* search, float x, float y, float scale,
                     std::int32_t align, float* outX, float* outY);
 // order[rank] = index: a term ranks after every term above it (y smaller by more than 0.1) and after

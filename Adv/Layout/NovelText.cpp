@@ -25,6 +25,8 @@ namespace {
 // "▽" page wait, more text follows; "◇" end of page; "[▽]" is erased from skipped stretches.
 constexpr const char* kMarkMore = "\xE2\x96\xBD";
 constexpr const char* kMarkEnd = "\xE2\x97\x87";
+// "☆": where the page-wait icon stands.
+constexpr const char* kIconProbe = "\xE2\x98\x86";
 constexpr const char* kMarkMoreBracketed = "[\xE2\x96\xBD]";
 
 std::int32_t CharBytes(std::uint8_t lead) {
@@ -204,6 +206,10 @@ void CNovelText::RunTags(std::string& text, bool skip, bool music) {
     }
 }
 
+std::int32_t CNovelText::PrintAlign() const {
+    return m_align == 1 ? 2 : m_align == 2 ? 1 : 0;
+}
+
 float CNovelText::LeftEdge() const {
     const float h = m_host != nullptr ? m_host->LineHeight() : 0.0f;
     return m_align == 1 ? 960.0f : m_align == 2 ? 1920.0f - 2.0f * h : 2.0f * h;
@@ -253,11 +259,17 @@ std::int32_t CNovelText::CharStep(bool skip, std::uint64_t* flags) {
             if (kind < 0) {
                 return kStepShown;
             }
-            const std::string probe = m_shown;
-            const float x = LeftEdge() + (m_host != nullptr ? m_host->TextWidth(probe.c_str()) : 0.0f);
+            // The icon takes the place of a star laid out after the shown text and a marker glyph, on the
+            // page's alignment (a centred line grows both ways).
+            const std::string probe = m_shown + kMarkMore + kIconProbe;
             const std::int32_t lines =
                 static_cast<std::int32_t>(std::count(m_shown.begin(), m_shown.end(), '\n'));
-            const float y = (m_host != nullptr ? m_host->LineHeight() : 0.0f) * static_cast<float>(lines + 1);
+            const float h = m_host != nullptr ? m_host->LineHeight() : 0.0f;
+            float x = LeftEdge() + (m_host != nullptr ? m_host->TextWidth(m_shown.c_str()) : 0.0f);
+            float y = h * static_cast<float>(lines + 1);
+            if (m_host != nullptr) {
+                m_host->FindText(probe.c_str(), kIconProbe, LeftEdge(), h, PrintAlign(), &x, &y);
+            }
             m_iconPos[kind][0] = x;
             m_iconPos[kind][1] = y;
             *flags |= kind == 0 ? CAdvLayout::kIconKind0 : CAdvLayout::kIconKind1;
@@ -356,7 +368,7 @@ void CNovelText::LocateTerms() {
         page.erase(open, close - open + 1);
     }
     const float h = m_host->LineHeight();
-    const std::int32_t align = m_align == 1 ? 2 : m_align == 2 ? 1 : 0;
+    const std::int32_t align = PrintAlign();
     const std::int32_t count = std::min(m_terms.count, TermList::kCapacity);
     for (std::int32_t i = 0; i < count && m_termFound < kMaxTerms; ++i) {
         const char* term = m_terms.texts[i];
@@ -389,7 +401,7 @@ void CNovelText::PlaceRevealedTerms() {
         return;
     }
     m_placedShownBytes = m_shown.size();
-    const std::int32_t align = m_align == 1 ? 2 : m_align == 2 ? 1 : 0;
+    const std::int32_t align = PrintAlign();
     for (std::int32_t i = 0; i < m_termFound; ++i) {
         AdvTermPos& t = m_termPos[i];
         float x = 0.0f;

@@ -108,6 +108,8 @@ private:
     void Act(char letter, const std::string& arg, bool skip, bool music);
     bool VoicePlaying() const;
     float LeftEdge() const;
+    // The print's alignment code of the page's alignment (left 0, centre 2, right 1).
+    std::int32_t PrintAlign() const;
     void Reveal(const char* bytes, std::size_t n);
     bool AdvanceRequested(const Input& input) const;
     // Sync walk (the fonts are idle then): finds each term in the page as the draw lays it out.

@@ -596,6 +596,7 @@ void CAdvChara::PoseFace(bool blink, bool talk) {
     const std::uint8_t* second = FaceEntry(1, m_faceIndex[1]);
     const std::uint8_t* mouth = FaceEntry(2, m_faceIndex[2]);
     CastAnimPlay play;
+    InitAnimPlayRequest(&play);
     play.pMotion = CResManager::GetRuv(fileId, 2);
     play.pBlend1 = CResManager::GetRuv(fileId, 0);
     play.pBlend2 = CResManager::GetRuv(fileId, 1);
@@ -604,8 +605,6 @@ void CAdvChara::PoseFace(bool blink, bool talk) {
     }
     play.fBlend1Rate = play.pBlend1 != nullptr ? 1.0f : 0.0f;
     play.fBlend2Rate = play.pBlend2 != nullptr ? 1.0f : 0.0f;
-    play.bLoop = 0;
-    play.bBlend1Loop = 0;
     play.bBlend2Loop = talk ? 1 : 0;
     // A range of the first two tables: the open pose at bytes 0 and 2, the blink pose at 4 and 6.
     auto range = [&](const std::uint8_t* e, bool closed, float* start, float* end) {

@@ -41,6 +41,8 @@ private:
     std::int32_t m_prop = -1;
     CAdvChara* m_holder = nullptr;
     std::uint8_t m_shown = 0;
+    // The holder's depth bias as of the last Regist, given to the cast in Sync.
+    float m_depthBias = 0.0f;
     bool m_hasModel = false;
     Matrix44 m_local = kIdentityMatrix;
     void* m_buffer = nullptr;

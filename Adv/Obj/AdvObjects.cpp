@@ -43,6 +43,7 @@ std::int32_t CAdvModel::ResetData() {
     const std::int32_t result = CCast::ResetData();
     m_prop = -1;
     m_hasModel = false;
+    m_depthBias = 0.0f;
     m_local = kIdentityMatrix;
     SetScale(Vector4{1.0f, 1.0f, 1.0f, 1.0f});
     ClearHolder();
@@ -124,13 +125,15 @@ void CAdvModel::Regist() {
         return;
     }
     m_shown = (m_holder->GetFlags() & CAdvChara::kShown) != 0 ? 1 : 0;
-    SetDepthOffset(m_holder->GetDepthBias());
+    // The draw reads the cast's depth offset: the holder's bias goes over in the sync walk.
+    m_depthBias = m_holder->GetDepthBias();
     if (m_shown != 0 && HasParts()) {
         ctrl->RegistCaster(this);
     }
 }
 
 void CAdvModel::Sync() {
+    SetDepthOffset(m_depthBias);
     if (m_holder != nullptr && m_hasModel && m_holder->HasParts()) {
         const std::int32_t body = m_holder->GetBodyPart();
         const std::int32_t head = m_holder->GetJointIndexByName(body, "head");
@@ -195,6 +198,11 @@ void AdvModelCtrl::RegistAll() {
 void AdvModelCtrl::SetHolder(std::int32_t prop, CAdvChara* holder) {
     if (CAdvModel* m = GetModel(prop)) {
         m->SetHolder(holder);
+        if (holder != nullptr) {
+            platform::os::DebugPrint("AdvModelCtrl: prop %d held by character %d\n", prop, holder->GetCharaId());
+        } else {
+            platform::os::DebugPrint("AdvModelCtrl: prop %d put down\n", prop);
+        }
     }
 }
 

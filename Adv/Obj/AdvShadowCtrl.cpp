@@ -1,12 +1,14 @@
 #include "Adv/Obj/AdvShadowCtrl.h"
 
 #include "Adv/Obj/AdvScreenPart.h"
+#include "Engine/Effect/EffectCtrl.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/Cast/Cast.h"
 #include "GameRender/CascadeVariantShadowRender.h"
 #include "GameRender/ShadowCaster.h"
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
 
@@ -77,12 +79,14 @@ void CAdvShadowCtrl::Init() {
     m_count = m_drawCount = 0;
     m_overlayCount = m_drawOverlayCount = 0;
     m_camera = nullptr;
+    m_lensFlare = GetLensFlareState();
     m_workers.Init();
     g_current.store(this);
 }
 
 void CAdvShadowCtrl::Exit() {
     m_workers.Exit();
+    ReleaseLensFlareState(&m_lensFlare);
     m_light = nullptr;
     m_count = m_drawCount = 0;
     m_overlayCount = m_drawOverlayCount = 0;
@@ -131,6 +135,7 @@ void CAdvShadowCtrl::UpdateJob(void* self, std::int32_t item) {
 void CAdvShadowCtrl::UpdateCasts(float frameFactor) {
     m_frameFactor = frameFactor;
     m_workers.Run(&CAdvShadowCtrl::UpdateJob, this, m_count);
+    UpdateLensFlare(m_lensFlare, m_camera, frameFactor);
 }
 
 void CAdvShadowCtrl::ClearList() {
@@ -151,6 +156,14 @@ void CAdvShadowCtrl::SwapList() {
     m_drawOverlayCount = m_overlayCount;
     m_count = 0;
     m_overlayCount = 0;
+    SyncLensFlare(m_lensFlare);
+}
+
+void CAdvShadowCtrl::DrawLensFlare() {
+    if (m_lensFlare != nullptr) {
+        const Vyxlib::CImmediateRenderDevice device;
+        ::DrawLensFlare(m_lensFlare, device);
+    }
 }
 
 void CAdvShadowCtrl::RenderShadowMap() {
@@ -192,15 +205,8 @@ void CAdvShadowCtrl::RenderShadowMap() {
     m_light = m_shadowRender->GetShadowCamera(0);
 }
 
-void CAdvShadowCtrl::DrawStory() {
-    if (m_drawCount == 0 || m_camera == nullptr) {
-        return;
-    }
-    // The scene starts on a clear depth: what was drawn before it is backdrop.
-    Vyxlib::CImmediateRenderDevice device;
-    ClearDepth(1.0f, &device);
+void CAdvShadowCtrl::DrawAhead(bool* drawn) {
     const Vyxlib::CCamera* light = m_light;
-    bool drawn[kCastCapacity] = {};
     for (std::int32_t i = 0; i < m_drawCount; ++i) {
         if (m_drawCasts[i]->GetObjType() == OBJ_TYPE_FIELD) {
             DrawAllPasses(m_drawCasts[i], m_camera, light);
@@ -214,30 +220,91 @@ void CAdvShadowCtrl::DrawStory() {
             drawn[i] = true;
         }
     }
-    for (std::int32_t pass = 0; pass < 3; ++pass) {
-        for (std::int32_t i = 0; i < m_drawCount; ++i) {
-            if (drawn[i]) {
-                continue;
-            }
-            CCast* cast = m_drawCasts[i];
-            if (pass == 0) {
-                cast->DrawPass0(m_camera, nullptr, light);
-            } else if (pass == 1) {
-                cast->DrawPass1(m_camera, nullptr, light);
-            } else {
-                cast->DrawPass2(m_camera, nullptr, light);
-            }
+}
+
+void CAdvShadowCtrl::DrawPassOfRest(std::int32_t pass, const bool* drawn) {
+    const Vyxlib::CCamera* light = m_light;
+    for (std::int32_t i = 0; i < m_drawCount; ++i) {
+        if (drawn[i]) {
+            continue;
+        }
+        CCast* cast = m_drawCasts[i];
+        switch (pass) {
+        case 0:
+            cast->DrawPass0(m_camera, nullptr, light);
+            break;
+        case 1:
+            cast->DrawPass1(m_camera, nullptr, light);
+            break;
+        case 2:
+            cast->DrawPass2(m_camera, nullptr, light);
+            break;
+        case 3:
+            cast->DrawExtra(m_camera);
+            break;
+        default:
+            cast->DrawWater(m_camera);
+            break;
         }
     }
-    for (std::int32_t i = 0; i < m_drawCount; ++i) {
-        if (!drawn[i]) {
-            m_drawCasts[i]->DrawExtra(m_camera);
-        }
+}
+
+void CAdvShadowCtrl::DrawStory() {
+    if (m_drawCount == 0 || m_camera == nullptr) {
+        return;
     }
-    for (std::int32_t i = 0; i < m_drawCount; ++i) {
-        if (!drawn[i]) {
-            m_drawCasts[i]->DrawWater(m_camera);
-        }
+    // The scene starts on a clear depth: what was drawn before it is backdrop.
+    Vyxlib::CImmediateRenderDevice device;
+    ClearDepth(1.0f, &device);
+    bool drawn[kCastCapacity] = {};
+    DrawAhead(drawn);
+    for (std::int32_t pass = 0; pass < 5; ++pass) {
+        DrawPassOfRest(pass, drawn);
+    }
+}
+
+void CAdvShadowCtrl::DrawDressRoom() {
+    if (m_drawCount == 0 || m_camera == nullptr) {
+        return;
+    }
+    Vyxlib::CImmediateRenderDevice device;
+    BindSceneTargets(&device);
+    ClearDepth(1.0f, &device);
+    bool drawn[kCastCapacity] = {};
+    DrawAhead(drawn);
+    // The room's figures mark the stencil (always, reference 0) up to their extras.
+    SetStencilEnable(true);
+    SetStencilFuncAlways();
+    SetStencilRef(0);
+    Vyxlib::SetBlendState(device);
+    Vyxlib::SetDepthStencilState(device);
+    Vyxlib::SetRasterizerState(device);
+    for (std::int32_t pass = 0; pass < 4; ++pass) {
+        DrawPassOfRest(pass, drawn);
+    }
+    SetStencilEnable(false);
+    Vyxlib::SetDepthStencilState(device);
+    DrawPassOfRest(4, drawn);
+}
+
+void CAdvShadowCtrl::DrawViewer(CEffectCtrl* effects) {
+    if (m_drawCount == 0 || m_camera == nullptr) {
+        return;
+    }
+    Vyxlib::CImmediateRenderDevice device;
+    BindSceneTargets(&device);
+    // No cast draws ahead here; the effects' mosaics go between the first two passes (their order was
+    // sorted in the sync walk).
+    const bool drawn[kCastCapacity] = {};
+    DrawPassOfRest(0, drawn);
+    if (effects != nullptr) {
+        effects->DrawMosaic(m_camera);
+    }
+    for (std::int32_t pass = 1; pass < 5; ++pass) {
+        DrawPassOfRest(pass, drawn);
+    }
+    if (effects != nullptr) {
+        effects->DrawPass1(m_camera);
     }
 }
 

@@ -5,6 +5,7 @@
 // the first field ahead of everything, then field objects, then the other casts pass by pass.
 
 #include "Game/Obj/ActCast/CastWorkers.h"
+#include "GameRender/LensFlare.h"
 #include "GameRender/ShadowRender.h"
 #include "Source_Dx11/System/Vector4.h"
 
@@ -13,6 +14,7 @@
 class CAdvScreenPart;
 class CCast;
 class CCascadeVariantShadowRender;
+class CEffectCtrl;
 namespace Vyxlib {
 class CCamera;
 class CShadowCamera;
@@ -71,9 +73,18 @@ public:
     void RenderShadowMap();
     // Render worker, over the draw-side list.
     void DrawStory();
+    // The dressing room's pass: the scene targets bound first, the figures after the field marking the
+    // stencil up to their extras.
+    void DrawDressRoom();
+    // A model viewer's pass: every cast pass by pass with the effects' mosaics after the first and their
+    // pass 1 after the water.
+    void DrawViewer(CEffectCtrl* effects);
     // Render worker: the handed overlays, after the scene and before the story's 2-D layer.
     void DrawOverlays();
     void SetSceneCamera(Vyxlib::CCamera* camera) { m_camera = camera; }
+    const Vyxlib::CCamera* GetSceneCamera() const { return m_camera; }
+    // Render worker: the shared lens flare as the last sync handed it over (the setting decides).
+    void DrawLensFlare();
     bool HasShadowRender() const { return m_shadowRender != nullptr; }
     bool IsShadowMapDrawn() const { return m_light != nullptr; }
 
@@ -86,6 +97,10 @@ public:
 
 private:
     static void UpdateJob(void* self, std::int32_t item);
+    // The first field, then the field objects, all three passes each; marks them drawn.
+    void DrawAhead(bool* drawn);
+    // One step over the casts not drawn ahead: passes 0 to 2, 3 the extras, 4 the water.
+    void DrawPassOfRest(std::int32_t pass, const bool* drawn);
 
     CCast* m_casts[kCastCapacity] = {};
     CCast* m_drawCasts[kCastCapacity] = {};
@@ -102,5 +117,7 @@ private:
     // The light camera of this frame's map; null when none was drawn.
     const Vyxlib::CCamera* m_light = nullptr;
     float m_frameFactor = 1.0f;
+    // The lens flare shared with the action stage: followed through the scene camera each update.
+    LensFlareState* m_lensFlare = nullptr;
     CCastWorkers m_workers;
 };

@@ -6,6 +6,7 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Field/Field.h"
 #include "Game/Obj/Playable/ActPlayable.h"
@@ -522,6 +523,13 @@ void CutinField::RequestEnd(const CActCast* cast, std::int32_t id) {
     }
 }
 
+void CutinField::ForceEnd() {
+    const Lock lock(m_lock);
+    if (m_running != 0) {
+        m_forcedEnd = 1;
+    }
+}
+
 void CutinField::RemoveCast(const CActCast* cast) {
     if (cast == nullptr) {
         return;
@@ -686,6 +694,26 @@ void CutinField::ShowHud() {
         GetActionHud().RestoreVisible();
         m_hudHidden = 0;
     }
+}
+
+void CutinField::BeginAtPoint() {
+    CActCharacter* chara = AsChara(m_caster);
+    if (chara == nullptr) {
+        return;
+    }
+    Vector4 at;
+    chara->GetPos(&at);
+    const float from[3] = {at.x, at.y, at.z};
+    float position[4] = {};
+    float rotation[4] = {};
+    if (!CGameCom::FindNearestPoint(position, rotation, from, GetPlayWork().stageNumber)) {
+        return;
+    }
+    chara->SetPos(Vector4{position[0], position[1], position[2], 1.0f});
+    Vector4 turned;
+    chara->GetRot(&turned);
+    turned.y = rotation[1];
+    chara->SetRotation(turned);
 }
 
 void CutinField::BeginStage(bool moveCaster) {
@@ -882,10 +910,14 @@ bool CutinField::Step() {
                 SetWorkColour(chara->GetCharaId());
             }
         }
+        if (m_category == CUTIN_CATEGORY_STAGE_POINT) {
+            BeginAtPoint();
+        }
         // The caster's event of the cut-in plays the scene.
         if (CActCharacter* chara = AsChara(m_caster)) {
             chara->StartEventAction(m_runningId);
         }
+        PlaceVictim(m_runningId, m_caster, m_targets);
         m_step = 4;
         return false;
     case 4: {
@@ -1031,6 +1063,29 @@ void CutinField::ReleasePerformers(bool forced) {
     }
 }
 
+// Each finisher's reaction is the action after its own id: 38 -> 39, 40 -> 41, 42 -> 43.
+void CutinField::PlaceVictim(std::int32_t id, const CActCast* caster, CActCast* const* targets) {
+    const CActCharacter* chara = AsChara(caster);
+    if ((id != 38 && id != 40 && id != 42) || chara == nullptr) {
+        return;
+    }
+    Vector4 from;
+    chara->GetPos(&from);
+    for (std::int32_t i = 0; i < kCutinTargetCount; ++i) {
+        CActCharacter* victim = AsChara(targets[i]);
+        if (victim == nullptr) {
+            continue;
+        }
+        Vector4 at;
+        Vector4 rotation;
+        victim->GetPos(&at);
+        victim->GetRot(&rotation);
+        rotation.y = std::atan2(from.x - at.x, from.z - at.z);
+        victim->SetRotation(rotation);
+        victim->SetAction(kCutinActionKind, id + 1);
+    }
+}
+
 CharaSoundHold CutinField::CharaSoundHoldOf(std::int32_t id, bool padCaster) {
     if (id >= 17 && id <= 19) {
         return CharaSoundHold::kStop;
@@ -1051,6 +1106,7 @@ void CutinField::StepSubs() {
             if (CActCharacter* chara = AsChara(entry.caster)) {
                 chara->SetAction(kCutinActionKind, entry.id);
             }
+            PlaceVictim(entry.id, entry.caster, entry.targets);
             m_subState[n] = kCutinSubPlaying;
         } else if (m_subState[n] == kCutinSubPlaying && !InCutinAction(entry.caster)) {
             // Ended, or its caster was knocked out of the cut-in: the slot is free again.

@@ -136,6 +136,9 @@ public:
     bool PopCutinAfterChangeBg();
     bool PopChangeBgAfterCutin();
     void RequestEnd(const CActCast* cast, std::int32_t id);
+    // The running cut-in finishes at its next step, whatever its caster does; a team cut-in's performers
+    // that would be knocked down stay where they are.
+    void ForceEnd();
     // The stage number a background change around a cut-in moves the field to (-1: none).
     void SetChangeBgStage(std::int32_t stageNumber) { m_changeBgStage = stageNumber; }
     std::int32_t GetChangeBgStage() const { return m_changeBgStage; }
@@ -258,9 +261,13 @@ private:
     void EndCutin();
     // A team cut-in's performers released by their roles; a forced end spares those it would knock down.
     void ReleasePerformers(bool forced);
+    // The victims of the team finishers 38, 40 and 42 face their caster and take their reaction.
+    static void PlaceVictim(std::int32_t id, const CActCast* caster, CActCast* const* targets);
     // Stage and team cut-ins play on the background alone: the stage field is hidden and, for a stage
     // cut-in, the caster stands at the origin until the category ends and puts it back.
     void BeginStage(bool moveCaster);
+    // The stage-point cut-in: the caster stands at the stage's start point nearest to it.
+    void BeginAtPoint();
     void EndStage();
     // Transformations and some team cut-ins play under a lighting set of their own; the end gives the
     // scene back the lighting it had.

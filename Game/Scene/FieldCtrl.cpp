@@ -5,6 +5,7 @@
 #include "Game/Global/Progress.h"
 #include "Source_Dx11/System/StrCrc.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -70,6 +71,8 @@ void CFieldCtrl::Init() {
     m_IsVirtual = 0;
     m_ScaleTime = -1.0f;
     m_ScaleElapsed = 0.0f;
+    m_FadeTime = -1.0f;
+    m_FadeDirty = 0;
     g_fieldCtrl.store(this, std::memory_order_release);
     SetCastField(this);
 }
@@ -81,6 +84,10 @@ void CFieldCtrl::Init(CFieldTouch* touch) {
 }
 
 void CFieldCtrl::Sync() {
+    if (m_FadeDirty != 0 && m_pCurrent != nullptr) {
+        m_pCurrent->SetColor(m_FadeColor);
+    }
+    m_FadeDirty = 0;
     m_pDrawn = m_pCurrent;
     if (m_pDrawn != nullptr) {
         m_pDrawn->Sync();
@@ -177,6 +184,18 @@ void CFieldCtrl::Update(float frameTime) {
     if (m_pCastRegistry != nullptr) {
         m_pCastRegistry->RegistCastNoSearch(m_pCurrent);
     }
+    if (m_FadeTime >= 0.0f) {
+        m_FadeElapsed += frameTime;
+        const float f = m_FadeTime > 0.0f ? std::min(m_FadeElapsed / m_FadeTime, 1.0f) : 1.0f;
+        m_FadeColor = {m_FadeStart.x + (m_FadeTarget.x - m_FadeStart.x) * f,
+                       m_FadeStart.y + (m_FadeTarget.y - m_FadeStart.y) * f,
+                       m_FadeStart.z + (m_FadeTarget.z - m_FadeStart.z) * f,
+                       m_FadeStart.w + (m_FadeTarget.w - m_FadeStart.w) * f};
+        m_FadeDirty = 1;
+        if (f >= 1.0f) {
+            m_FadeTime = -1.0f;
+        }
+    }
     if (m_ScaleTime < 0.0f) {
         return;
     }
@@ -203,6 +222,16 @@ void CFieldCtrl::StartScale(const Vector4& target, float duration) {
     m_ScaleTarget = target;
     m_ScaleTime = duration;
     m_ScaleElapsed = 0.0f;
+}
+
+void CFieldCtrl::StartColorFade(const Vector4& target, float duration) {
+    if (m_pCurrent == nullptr) {
+        return;
+    }
+    m_pCurrent->GetColor(&m_FadeStart);
+    m_FadeTarget = target;
+    m_FadeTime = std::max(duration, 0.0f);
+    m_FadeElapsed = 0.0f;
 }
 
 void CFieldCtrl::ResetScale(float duration) {

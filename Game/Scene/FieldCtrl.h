@@ -56,6 +56,9 @@ public:
     void StartScale(const Vector4& target, float duration);
     void ResetScale(float duration);
     bool IsScaling() const { return m_ScaleTime >= 0.0f; }
+    // The colour advances with the update and reaches the field in the sync walk, which the draw reads.
+    void StartColorFade(const Vector4& target, float duration) override;
+    bool IsColorFading() const { return m_FadeTime >= 0.0f; }
     // Update worker: switch walls and the room's boxes change under the whole lock.
     void SetSwitch(std::int32_t id, bool on);
     std::int32_t AddObstacle(const VirtualObstacle& obstacle);
@@ -109,5 +112,11 @@ private:
     Vector4 m_ScaleStart{1.0f, 1.0f, 1.0f, 1.0f};
     float m_ScaleTime = -1.0f;
     float m_ScaleElapsed = 0.0f;
+    Vector4 m_FadeStart{1.0f, 1.0f, 1.0f, 1.0f};
+    Vector4 m_FadeTarget{1.0f, 1.0f, 1.0f, 1.0f};
+    Vector4 m_FadeColor{1.0f, 1.0f, 1.0f, 1.0f};
+    float m_FadeTime = -1.0f;
+    float m_FadeElapsed = 0.0f;
+    std::uint8_t m_FadeDirty = 0;
     mutable Vyxlib::CSharedMutex m_Mutex;
 };

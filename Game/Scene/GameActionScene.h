@@ -70,6 +70,8 @@ enum PLAY_PHASE : std::int32_t {
     PLAY_PHASE_COUNT = 20,
 };
 
+// The sound bank of the stage's talks and calls, stopped when a production takes the control.
+inline constexpr std::int32_t kStageTalkBank = 117;
 // m_SceneFlags bits.
 inline constexpr std::uint32_t kSceneRebuilding = 0x1;
 // An area swap's own bits: the stage number changed, the party leader changed, the party kept.
@@ -381,6 +383,8 @@ protected:
     void SwapAreaLeader(std::int32_t index);
     void SwapAreaField();
     void SetupSwappedArea();
+    // Each present party member's looped effects are let go (its effect release).
+    void ReleasePartyEffects();
     // The new field's model, collision, effects and path, as the load and the field change set them up.
     void LoadNewField();
     // The enemy controller's links to the stage, with the current area's placement block.

@@ -6,7 +6,10 @@
 #include "Game/Global/ActionData.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Obj/Player/PlayerCtrl.h"
+#include "GameRender/AppActionEffect.h"
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Sound/CriSound.h"
 #include "Source_Dx11/System/GameClock.h"
 
 #include <algorithm>
@@ -130,6 +133,7 @@ void CGameActionScene::StepTransformation(CActPlayable& player) {
     case 2:
         m_PhaseTimer2 += Vyxlib::GetGameTime().scaledFactor;
         if (player.IsAction(kActScript, kTransformReadyAction)) {
+            m_Work.playerCtrl.SaveControlMode(kControlModeTransform);
             m_PhaseStep = 3;
         } else if (m_PhaseTimer2 >= kTransformWaitFrames) {
             giveUp();
@@ -163,6 +167,7 @@ bool CGameActionScene::ScenePlayerEvent(Vyxlib::CTask*) {
     }
     StepTransformation(*player);
     if (m_PhaseStep == 5 && FadeRaised()) {
+        m_Work.playerCtrl.SaveControlMode(0);
         ScreenFade::LowerFade(0, kTransformFadeFrames, 0.0f, 0, false);
         ChangePhase(PLAY_PHASE_UPDATE);
     }
@@ -182,6 +187,7 @@ bool CGameActionScene::SceneWaitChara(Vyxlib::CTask*) {
     }
     StepTransformation(*player);
     if (m_PhaseStep == 5 && FadeRaised()) {
+        m_Work.playerCtrl.SaveControlMode(0);
         ScreenFade::LowerFade(0, kTransformFadeFrames, 0.0f, 0, false);
         SetPhase(PLAY_PHASE_START);
     }
@@ -248,6 +254,8 @@ constexpr std::int32_t kFlowKindGroup = 6;
 constexpr std::int32_t kFlowKindPlay = 5;
 constexpr std::int16_t kBossGroups[] = {95, 96};
 constexpr std::int32_t kPreloadPriority = 6;
+// The appeal production's blur.
+constexpr float kProductionBlurStrength = 0.5f;
 
 bool FadeLowered() {
     return (ScreenFade::GetFadeChannels().flags[0] & ScreenFade::kFadeRaisingDone) == 0;
@@ -262,7 +270,9 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
     const ActionStageUiHooks& ui = GetActionStageUiHooks();
     switch (m_PhaseStep) {
     case 0:
+        (void)CriLib::CSound::StopByAcb(kStageTalkBank);
         m_Hud->CloseTalkWindow();
+        w.playerCtrl.SaveControlMode(kControlModeProduction);
         w.eventCtrl.ClearFlags(kEvPhaseMark);
         m_Hud->SaveVisible();
         m_Hud->SetVisiblePreset(3);
@@ -305,6 +315,7 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
             (void)w.enemyCtrl.CreateAnimInfo();
             m_PhaseStep = 5;
         } else {
+            w.playerCtrl.RestoreControlMode();
             m_Hud->CloseBossWarning();
             m_Hud->RestoreVisible();
             if (ui.endLoading != nullptr) {
@@ -356,6 +367,7 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
         UpdateObjects();
         ChangePhase(PLAY_PHASE_EVENT_START);
         (void)w.talk.Activate(1);
+        w.playerCtrl.RestoreControlMode();
         m_Hud->RestoreVisible();
         m_Hud->HidePart(kHudPauseMenu);
         if (!IsStoryMission()) {
@@ -387,6 +399,7 @@ bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
             m_Hud->HidePart(kHudPauseMenu);
             ChangePhase(PLAY_PHASE_GROUP_APPEAR);
         } else {
+            w.playerCtrl.RestoreControlMode();
             m_Hud->RestoreVisible();
             ChangePhase(PLAY_PHASE_UPDATE);
         }
@@ -399,6 +412,7 @@ bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
     bool update = true;
     switch (m_PhaseStep) {
     case 0:
+        w.playerCtrl.SaveControlMode(kControlModeProduction);
         m_Hud->SaveVisible();
         m_Hud->SetVisiblePreset(1);
         m_PhaseStep = 1;
@@ -452,6 +466,7 @@ bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
                     w.effectLoader.RequestLoad(kPartyEffectListBase + chara);
                 }
             }
+            ReleasePartyEffects();
             m_PhaseStep = 6;
         }
         update = false;
@@ -477,6 +492,16 @@ bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
     return true;
 }
 
+// Looped effects the party's bodies keep lose their keep flag and end once their particles are gone
+// (before the effects are reloaded).
+void CGameActionScene::ReleasePartyEffects() {
+    for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
+        if (CActPlayable* member = m_Work.playerCtrl.GetPlayable(i); member != nullptr && member->IsActive()) {
+            member->ReleaseLoopEffects();
+        }
+    }
+}
+
 // Phase 13: a character's appeal after a talk; the production request is consumed on entry and armed
 // again at its end.
 bool CGameActionScene::SceneCharaProduction(Vyxlib::CTask*) {
@@ -486,6 +511,7 @@ bool CGameActionScene::SceneCharaProduction(Vyxlib::CTask*) {
     case 0:
         play.charaProductionRequest = 0;
         m_ProductionCountdownDone = 0;
+        m_Work.playerCtrl.SaveControlMode(kControlModeProduction);
         m_PhaseStep = 1;
         break;
     case 1:
@@ -511,6 +537,7 @@ bool CGameActionScene::SceneCharaProduction(Vyxlib::CTask*) {
         m_PhaseStep = 4;
         break;
     case 5:
+        GetAppActionEffect().StartRadialBlur(kProductionBlurStrength, 1.0f);
         m_PhaseStep = 6;
         break;
     case 6:
@@ -521,6 +548,7 @@ bool CGameActionScene::SceneCharaProduction(Vyxlib::CTask*) {
         break;
     case 7:
         m_Work.postEffect.StartBlend(60);
+        m_Work.playerCtrl.RestoreControlMode();
         m_Work.eventCtrl.SetMainPlay();
         ChangePhase(PLAY_PHASE_UPDATE);
         play.charaProductionRequest = 1;
@@ -535,7 +563,11 @@ bool CGameActionScene::SceneCharaProduction(Vyxlib::CTask*) {
 
 // Phase 19: the tutorial pop-up holds play until it closes.
 bool CGameActionScene::ScenePopup(Vyxlib::CTask*) {
-    if (!IsMissionPopupActive()) {
+    if (m_PhaseStep == 0) {
+        m_Work.playerCtrl.SaveControlMode(kControlModeProduction);
+        m_PhaseStep = 1;
+    } else if (!IsMissionPopupActive()) {
+        m_Work.playerCtrl.RestoreControlMode();
         m_Work.eventCtrl.SetMainPlay();
         ChangePhase(PLAY_PHASE_UPDATE);
     }

@@ -11,6 +11,7 @@
 #include "platform/os/DebugLog.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Sound/CriSound.h"
 #include "Game/Scene/StageFiles.h"
 #include "Source_Dx11/System/Task.h"
 
@@ -346,6 +347,7 @@ bool CGameActionScene::SceneSwapArea(Vyxlib::CTask* host) {
         break;
     case kSwapHideUi:
         update = true;
+        w.playerCtrl.SaveControlMode(kControlModeProduction);
         m_Hud->SaveVisible();
         m_Hud->SetVisiblePreset(5);
         m_PhaseStep = kSwapQuiet;
@@ -354,6 +356,7 @@ bool CGameActionScene::SceneSwapArea(Vyxlib::CTask* host) {
         update = true;
         if (!IsCutinRunning()) {
             m_BgmStarted = 0;
+            (void)CriLib::CSound::StopByAcb(kStageTalkBank);
             m_Hud->CloseTalkWindow();
             if (CMissionCtrl::GetCurrentStoryKind() == kFlowKindSingle && w.talk.HasTalk()) {
                 (void)w.talk.Activate(2);
@@ -375,6 +378,9 @@ bool CGameActionScene::SceneSwapArea(Vyxlib::CTask* host) {
                 ui.startLoading();
             }
             w.fieldEffectCtrl.Stop();
+            // The party's and the player-bodied enemies' dress goes with them into the next area.
+            w.playerCtrl.StoreCharaState();
+            w.enemyCtrl.StoreCharaState();
             w.enemyCtrl.SetEnableAll(true);
             m_ZoneMarkers.Clear(m_ZoneLinks);
             // From here to the new area's set-up nothing updates, draws or hands over.
@@ -483,9 +489,11 @@ bool CGameActionScene::SceneSwapArea(Vyxlib::CTask* host) {
         SetupCameraTarget();
         w.postEffect.ResetPreset();
         w.cameraCtrl.m_BackCamera.Reset();
+        w.playerCtrl.RestoreControlMode();
         m_Hud->RestoreVisible();
         const std::uint32_t flags = GetSceneFlags();
         ClearSceneFlag(kSceneStageChanged | kSceneLeaderChanged | kSceneSwapMark);
+        ReleasePartyEffects();
         if (ui.endLoading != nullptr) {
             ui.endLoading();
         }

@@ -49,3 +49,12 @@ void CMenuBeachHosted::DrawDepthPass() {
         host->DrawDepthPass();
     }
 }
+
+bool RunsRoomPostChain(const CMenuBase& scene) {
+    const CMenuBase* drawn = &scene;
+    if (const auto* hosted = dynamic_cast<const CMenuBeachHosted*>(&scene); hosted != nullptr) {
+        drawn = hosted->Host();
+    }
+    const auto* beach = dynamic_cast<const CMenuBeachQVX*>(drawn);
+    return beach != nullptr && beach->DrawsPostChain();
+}

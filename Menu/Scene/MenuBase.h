@@ -71,12 +71,17 @@ public:
     void DrawPass2() override;
     void DrawDepthPass() override;
 
-protected:
     // The host, only while this scene was entered from it.
     CMenuBase* Host() const;
+
+protected:
     // The room behind the scene follows the beach host's state.
     void UpdateBeach();
 
 private:
     CMenuBase* m_pBeachScene = nullptr;
 };
+
+// Whether the scene drawn over the room ends its 3-D passes with the post chain: the beach top menu
+// while its overlay shows, and a scene the beach hosts.
+bool RunsRoomPostChain(const CMenuBase& scene);

@@ -14,6 +14,7 @@
 #include "Game/Global/Trophy.h"
 #include "Game/Sound/DefSound.h"
 #include "Game/Task/TaskCommon.h"
+#include "Source_Dx11/Graphic/PostEffect.h"
 #include "Menu/Task/BootScreen.h"
 #include "Menu/Task/TaskTitle.h"
 #include "Menu/Ui/CharaRing.h"
@@ -110,6 +111,11 @@ void AskQuestion(std::int32_t textId) {
 bool EntersFromRoomScene(std::int32_t prevScene) {
     return prevScene == MENU_SCENE_MISSION ||
            (prevScene >= MENU_SCENE_SHOP && prevScene <= MENU_SCENE_SCHOOLSELECT);
+}
+
+// The room's look: preset 83 + school, school 1's for any other value.
+std::int32_t RoomPostPreset(std::int32_t school) {
+    return 83 + (school >= 0 && school <= 3 ? school : 1);
 }
 
 bool HasAlternateForm(std::int32_t chara) {
@@ -231,6 +237,7 @@ std::int32_t CMenuBeachQVX::Init() {
     }
     m_profile.Init();
     m_registry->Init();
+    m_postEffect.emplace();
     m_createPending = false;
     m_resetPending = false;
     m_mode = kModeLoad;
@@ -249,6 +256,10 @@ void CMenuBeachQVX::Release() {
     ReleaseMemberFiles();
     ExitLayouts();
     m_registry->Exit();
+    if (m_postEffect) {
+        m_postEffect->Exit();
+        m_postEffect.reset();
+    }
     m_streams.fill(nullptr);
     m_createPending = false;
     ReloadLocalizeFiles();
@@ -574,6 +585,14 @@ std::int32_t CMenuBeachQVX::Main() {
 }
 
 std::int32_t CMenuBeachQVX::Update() {
+    const std::int32_t result = UpdateMode();
+    if (m_overlay != 0 && m_mode != kModeLoad && m_postEffect) {
+        m_postEffect->Update();
+    }
+    return result;
+}
+
+std::int32_t CMenuBeachQVX::UpdateMode() {
     const float f = BootScreen::FrameFactor();
     std::int32_t answer = -1;
     switch (m_mode) {
@@ -586,6 +605,10 @@ std::int32_t CMenuBeachQVX::Update() {
         }
         SetUpLayouts();
         TakeStreams();
+        if (m_postEffect) {
+            m_postEffect->SetPreset(RoomPostPreset(m_school));
+            m_postEffect->m_Camera = RoomCamera();
+        }
         if (KeepsRoom()) {
             UpdateRoom();
         } else {
@@ -769,6 +792,18 @@ void CMenuBeachQVX::DrawClose3D() {
             layout->Draw();
         }
     }
+    Vyxlib::CImmediateRenderDevice device;
+    if (device.GetContext() == nullptr || !IsPostEffectsCreated()) {
+        return;
+    }
+    if (const Vyxlib::CCamera* camera = RoomCamera()) {
+        SetPostEffectNearFar(*camera);
+    }
+    RenderPostEffects(nullptr, false, &device);
+    // The room's layouts and the 2-D parts go over the finished image.
+    Vyxlib::SetRenderTargetCount(1);
+    Vyxlib::SetRenderTarget(0, GetPostEffectBuffer());
+    Vyxlib::ApplyRenderTargets(&device);
 }
 
 void CMenuBeachQVX::DrawPass0() {
@@ -781,6 +816,7 @@ void CMenuBeachQVX::DrawPass1() {
 
 void CMenuBeachQVX::DrawPass2() {
     m_registry->Draw().DrawPass2();
+    m_registry->Draw().DrawExtra();
 }
 
 void CMenuBeachQVX::DrawDepthPass() {

@@ -16,10 +16,12 @@
 #include "Menu/Ui/ProfilePage.h"
 #include "Menu/Ui/RoomMenuUi.h"
 #include "Game/Sound/CriSound.h"
+#include "GameRender/GamePostEffect.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CCameraCtrl;
@@ -120,6 +122,10 @@ public:
     void DrawDepthPass() override;
     bool DrawShadowPass() override;
     virtual bool DrawHostShadowPass() { return DrawShadowPass(); }
+    // Draw side: the room's passes end with the post chain while the overlay shows.
+    bool DrawsPostChain() const { return m_drawOverlay != 0; }
+    // Null outside Init .. Release.
+    const CGamePostEffect* GetPostEffect() const { return m_postEffect ? &*m_postEffect : nullptr; }
 
     // The hub's camera control and its scene slots (an empty slot refuses its entry).
     void SetHub(CCameraCtrl* cameraCtrl, const std::array<CMenuBase*, MENU_SCENE_COUNT>* scenes) {
@@ -175,6 +181,7 @@ private:
     bool IsCameraMoving() const;
     bool IsSlotBuilt(std::int32_t target) const;
     void Decide();
+    std::int32_t UpdateMode();
     bool KeepsRoom() const;
     // The character select (mode 5), one step a frame; true when it has ended.
     bool CharaSelect();
@@ -206,6 +213,8 @@ private:
     CBeachCharaCtrl m_charas;
     BeachModelSet m_models;
     std::unique_ptr<CActCastThreadCtrl> m_registry = std::make_unique<CActCastThreadCtrl>();
+    // Made at Init, so it joins the scene list only while the hub runs (the list holds two).
+    std::optional<CGamePostEffect> m_postEffect;
     std::vector<std::int32_t> m_memberFiles; // the members' files requested and held
     bool m_membersRequested = false;
     bool m_createPending = false; // the casts are built in the next sync walk

@@ -496,8 +496,17 @@ void CTaskMenuQVX::Draw() {
 void CTaskMenuQVX::DrawRoom(CMenuBase& scene) {
     Vyxlib::CImmediateRenderDevice device;
     const bool gpu = device.GetContext() != nullptr && IsPostEffectsCreated();
+    // Only a room that runs the post chain needs the three targets the chain reads.
+    const bool chain = RunsRoomPostChain(scene);
+    const auto bindSceneTargets = [&device, chain] {
+        if (chain) {
+            BindSceneTargets(&device);
+        } else {
+            BindSceneTargetsWithoutChain(&device);
+        }
+    };
     if (gpu) {
-        BindSceneTargetsWithoutChain(&device);
+        bindSceneTargets();
         ClearRenderTargets(0.0f, 0.0f, 0.0f, &device);
     }
     Vyxlib::CCamera* camera = m_cameraCtrl.GetCamera();
@@ -513,7 +522,7 @@ void CTaskMenuQVX::DrawRoom(CMenuBase& scene) {
         }
         // Back to the frame's targets, the map bound for the receivers.
         BeginPostEffectFrame(&device);
-        BindSceneTargetsWithoutChain(&device);
+        bindSceneTargets();
         m_shadowRender->BindShadowMap();
         light = m_shadowRender->GetShadowCamera(0);
     }

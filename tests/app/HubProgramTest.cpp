@@ -6,6 +6,7 @@
 // back to the title through the auto-save. A prepared school-0 slot whose first story is cleared
 // continues straight into school 0's hub with both room models.
 #include "Game/Global/PcSaveSystem.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/SmallScreenConfig.h"
 #include "tests/support/ProgramRun.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +63,16 @@ bool ShowsColour(const std::vector<std::uint8_t>& pixels, std::uint32_t width, s
         }
     }
     return true;
+}
+
+// Pixels lit only faintly (brightest channel 1 to 24).
+std::size_t FaintPixels(const std::vector<std::uint8_t>& pixels) {
+    std::size_t faint = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const std::uint8_t most = std::max({pixels[i], pixels[i + 1], pixels[i + 2]});
+        faint += most != 0 && most <= 24 ? 1 : 0;
+    }
+    return faint;
 }
 
 class HubProgram : public testing::Test {
@@ -110,6 +122,8 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
               "13 565 A\n"; // yes
     std::vector<std::uint8_t> first;
     std::vector<std::uint8_t> later;
+    std::vector<std::uint8_t> again;
+    std::vector<std::uint8_t> plain;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     int roomAt = -1;
@@ -122,6 +136,17 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
             first = readback::ReadBackBuffer(&width, &height);
         } else if (roomAt >= 0 && step == roomAt + 25 + sampledata::kSampleFlagFrames / 16) {
             later = readback::ReadBackBuffer(&width, &height);
+        } else if (roomAt >= 0 && step == roomAt + 29 + sampledata::kSampleFlagFrames / 16) {
+            again = readback::ReadBackBuffer(&width, &height);
+            // The school's look blurs the distance and glows: off for as many frames, to compare.
+            SetDofEnable(false);
+            SetGlareEnable(false);
+        } else if (roomAt >= 0 && step == roomAt + 33 + sampledata::kSampleFlagFrames / 16) {
+            plain = readback::ReadBackBuffer(&width, &height);
+            SetDofEnable(true);
+            SetGlareEnable(true);
+            readback::SaveShot("hub_look_on", again, width, height);
+            readback::SaveShot("hub_look_off", plain, width, height);
         }
     });
     ExpectInOrder({"TControl: scene 20 CTaskStartDemo\n", "TControl: scene 13 CTaskMenuQVX\n",
@@ -137,6 +162,11 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
     ASSERT_FALSE(later.empty());
     EXPECT_GT(readback::LitPixels(first), first.size() / 4 / 4) << "a quarter of the screen shows the room";
     EXPECT_GT(readback::ChangedPixels(first, later), 200u);
+    ASSERT_FALSE(plain.empty());
+    // The glow and the blur light the dark sky around the figures and the hut faintly.
+    EXPECT_GT(FaintPixels(again), FaintPixels(plain) * 3 / 2)
+        << "the room's post chain: " << FaintPixels(again) << " faint pixels, " << FaintPixels(plain)
+        << " without it";
     // The seal's disc shows whole over the room and under the menus.
     const std::array<float, 2> seal = ModelCentre("hub_seal");
     for (const float dy : {50.0f, 0.0f, -50.0f}) {

@@ -14,6 +14,7 @@
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/System/GameClock.h"
 #include "app/AppMain.h"
+#include "tests/app/FacePose.h"
 #include "tests/app/LeaderOnStage.h"
 #include "tests/support/LogText.h"
 #include "tools/sampledata/SampleFace.h"
@@ -44,6 +45,9 @@ protected:
         }
         return out;
     }
+    // Runs `frames` frames with `target`, the leader's lock-on, at (side, ahead) of the leader's neck;
+    // the head-act x after each.
+    std::vector<float> Watch(CActPlayable& leader, CActCharacter* target, int frames, float side, float ahead);
 };
 
 // The head joint's facing in the world against the neck's, seen from above (radians, left positive).
@@ -70,6 +74,18 @@ Vector4 Beside(const CActPlayable& leader, float side, float ahead) {
             neck.m[3][2] + left.z * side + front.z * ahead, 1.0f};
 }
 
+std::vector<float> LeaderLookProgram::Watch(CActPlayable& leader, CActCharacter* target, int frames, float side,
+                                            float ahead) {
+    std::vector<float> values;
+    for (int frame = 0; frame < frames; ++frame) {
+        target->SetPos(Beside(leader, side, ahead));
+        leader.SetLockOnTarget(target);
+        RunFrame(false);
+        values.push_back(leader.m_headAct[kHeadCurX]);
+    }
+    return values;
+}
+
 TEST_F(LeaderLookProgram, theHeadTurnsTowardItsTargetStepByStepAndDriftsBackOnceTheTargetIsBehind) {
     CActPlayable* leader = StartPlay();
     ASSERT_NE(leader, nullptr) << m_log.Text();
@@ -94,18 +110,7 @@ TEST_F(LeaderLookProgram, theHeadTurnsTowardItsTargetStepByStepAndDriftsBackOnce
     std::vector<CActCharacter*> others = Opponents(*leader);
     ASSERT_FALSE(others.empty());
     CActCharacter* target = others.front();
-    // Runs `frames` frames with the target, the leader's lock-on, at (side, ahead) of the leader's neck;
-    // the head-act x after each.
-    const auto watch = [&](int frames, float side, float ahead) {
-        std::vector<float> values;
-        for (int frame = 0; frame < frames; ++frame) {
-            target->SetPos(Beside(*leader, side, ahead));
-            leader->SetLockOnTarget(target);
-            RunFrame(false);
-            values.push_back(leader->m_headAct[0]);
-        }
-        return values;
-    };
+    const auto watch = [&](int frames, float side, float ahead) { return Watch(*leader, target, frames, side, ahead); };
 
     // The target behind, outside the head's cone: whatever the head looked at in the intro, it comes back
     // to the centre.
@@ -132,6 +137,34 @@ TEST_F(LeaderLookProgram, theHeadTurnsTowardItsTargetStepByStepAndDriftsBackOnce
     AppExit();
 }
 
+// A row without limits never turns the head; one without follow frames (rate 1.0) jumps to its limit.
+TEST_F(LeaderLookProgram, aRowWithoutLimitsNeverTurnsAndOneWithoutFollowFramesJumps) {
+    CActPlayable* leader = StartPlay();
+    ASSERT_NE(leader, nullptr) << m_log.Text();
+    std::vector<CActCharacter*> others = Opponents(*leader);
+    ASSERT_FALSE(others.empty());
+    CActCharacter* target = others.front();
+    const auto watch = [&](int frames, float side, float ahead) { return Watch(*leader, target, frames, side, ahead); };
+    ASSERT_NEAR(watch(60, 0.0f, -2.5f).back(), 0.0f, 0.01f) << "centred first";
+    float limits[4];
+    for (int i = 0; i < 4; ++i) {
+        limits[i] = leader->m_headAct[kHeadMinX + i];
+        leader->m_headAct[kHeadMinX + i] = 0.0f;
+    }
+    for (const float x : watch(20, 2.0f, 3.0f)) {
+        EXPECT_NEAR(x, 0.0f, 1e-3f) << "no limits, no turn";
+    }
+    EXPECT_NEAR(HeadTurn(*leader), 0.0f, 0.02f);
+    for (int i = 0; i < 4; ++i) {
+        leader->m_headAct[kHeadMinX + i] = limits[i];
+    }
+    leader->m_headAct[kHeadFollow] = 1.0f;
+    const std::vector<float> jumped = watch(2, 2.0f, 3.0f);
+    EXPECT_NEAR(jumped[0], kHeadLimit, 0.01f) << "at the limit in one update";
+    EXPECT_GT(HeadTurn(*leader), 0.1f);
+    AppExit();
+}
+
 const Vyxlib::CRuv* FaceMotion(const CActPlayable& leader) {
     const CastAnimPlay* play = leader.GetPartsAnimPlay(leader.GetFacePart());
     return play != nullptr ? play->pMotion : nullptr;
@@ -148,6 +181,19 @@ TEST_F(LeaderLookProgram, theFacePlaysTheHeadActOfWhatTheLeaderDoes) {
     RunFrame(false);
     EXPECT_EQ(leader->m_HeadActKind, 0) << "idle";
     EXPECT_EQ(FaceMotion(*leader), Named("pl00_headact_00"));
+    ASSERT_EQ(leader->GetRole().GetBreakState(), 0);
+    leader->SetFace(1);
+    EXPECT_EQ(FaceMotion(*leader), Named("pl00_headact_00")) << "no event face in the role's state 0";
+    // The face takes the body's eyes and jaw each update, whatever its own motion posed there.
+    for (const char* joint : {"eye_R", "eye_L", "jaw"}) {
+        const Matrix44* body = actiontest::MotionPose(*leader, leader->GetBodyPart(), joint);
+        Matrix44* face = actiontest::MotionPose(*leader, leader->GetFacePart(), joint);
+        ASSERT_NE(body, nullptr) << joint;
+        ASSERT_NE(face, nullptr) << joint;
+        face->m[3][1] += 5.0f;
+        RunFrame(false);
+        EXPECT_TRUE(actiontest::SameMatrix(*face, *body)) << joint;
+    }
 
     // Struck: between frames, as a hit's reaction does on the leader's job.
     leader->SetAction(kActDamage, 5);
@@ -180,6 +226,20 @@ TEST_F(LeaderLookProgram, theFacePlaysTheHeadActOfWhatTheLeaderDoes) {
     EXPECT_GT(held, 150.0f);
     EXPECT_LT(held, 400.0f);
     EXPECT_EQ(leader->m_HeadActKind, 0);
+    EXPECT_EQ(FaceMotion(*leader), Named("pl00_headact_00"));
+
+    // Mended to a lesser stage the face plays nothing; in state 1 an event face the sample's motions
+    // lack plays nothing either.
+    ASSERT_TRUE(leader->GetRole().SetCosBreakLevel(1));
+    for (int frames = 0; frames < 10 && leader->GetRole().GetBreakState() != 1; ++frames) {
+        RunFrame(false);
+    }
+    RunFrame(false);
+    ASSERT_EQ(leader->GetRole().GetBreakState(), 1);
+    EXPECT_EQ(leader->m_HeadActKind, 0) << "a falling stage plays nothing";
+    EXPECT_EQ(FaceMotion(*leader), Named("pl00_headact_00"));
+    ASSERT_EQ(Named("pl00_ct_face_01"), nullptr);
+    leader->SetFace(1);
     EXPECT_EQ(FaceMotion(*leader), Named("pl00_headact_00"));
     AppExit();
 }

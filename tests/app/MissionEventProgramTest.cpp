@@ -84,6 +84,7 @@ TEST_F(MissionEventProgram, theEventTakesThePadForItsScenesAndPlayGoesOn) {
     EXPECT_GT(BlackShare(0, 70, 300, 700), 0.99);
     EXPECT_GT(BlackShare(930, 1000, 0, 60), 0.99);
     EXPECT_LT(BlackShare(400, 600, 300, 700), 0.9);
+    readback::SaveFrameShot("mission_event_bars");
     CAdvLayout* layout = ctrl.GetLayout();
     ASSERT_NE(layout, nullptr);
     EXPECT_TRUE(layout->IsTalkShown(true)) << "the first line waits in the talk window";

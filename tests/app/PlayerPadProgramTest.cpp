@@ -9,6 +9,7 @@
 #include "Game/Scene/ActionHud.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Ui/Hud/BattleHud.h"
+#include "tests/app/FacePose.h"
 #include "tests/app/PadStageProgram.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,7 @@ TEST_F(PlayerPadProgram, fightingGainsALevelOnTheHudAndLBTransformsTheLeader) {
                        << Log();
     int eventFrames = 0;
     int streamFrames = 0;
+    int ownJaw = 0;
     bool shot = false;
     for (int f = 0; f < 400 && (eventFrames == 0 || leader->IsAction(kActScript, 7)); ++f) {
         m_pad.Steer({});
@@ -101,11 +103,22 @@ TEST_F(PlayerPadProgram, fightingGainsALevelOnTheHudAndLBTransformsTheLeader) {
                 Shot("player_pad_transformation");
                 shot = true;
             }
+            // Under its camera the transformation's face keeps its own jaw: nudged, it is not the body's.
+            Matrix44* jaw = actiontest::MotionPose(*leader, leader->GetFacePart(), "jaw");
+            const Matrix44* bodyJaw = actiontest::MotionPose(*leader, leader->GetBodyPart(), "jaw");
+            if (streamFrames == 3 && leader->IsEventCamera() && jaw != nullptr && bodyJaw != nullptr) {
+                ownJaw = 1;
+                jaw->m[3][1] += 5.0f;
+            } else if (ownJaw == 1 && leader->IsEventCamera()) {
+                ownJaw = 2;
+                EXPECT_FALSE(actiontest::SameMatrix(*jaw, *bodyJaw)) << "the event's own face";
+            }
         }
     }
     EXPECT_TRUE(Logged("CutinField: start 7")) << Log();
     EXPECT_GT(eventFrames, 0) << "the transformation event plays";
     EXPECT_GT(streamFrames, 0) << "under the stream camera";
+    EXPECT_EQ(ownJaw, 2) << "the face's jaw was looked at under the event camera";
     EXPECT_FALSE(leader->IsAction(kActScript, 7)) << "and ends";
     EXPECT_EQ(leader->GetRole().GetCostumeSet(), 1) << "transformed";
     EXPECT_GT(leader->GetVitality(), 0.0f);

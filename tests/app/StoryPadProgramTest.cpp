@@ -6,9 +6,14 @@
 // the talk window and A moves it on; the task ends without asking for a scene and the stage plays on
 // with its own effects.
 #include "Adv/MissionEventPlayer.h"
+#include "Adv/Obj/AdvShadowCtrl.h"
 #include "Engine/Effect/EffectCtrl.h"
+#include "Engine/File/ResManager.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Scene/GameActionScene.h"
+#include "GameRender/LensFlare.h"
+#include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/StagePadProgram.h"
 
@@ -124,6 +129,30 @@ TEST_F(StoryTalkProgram, thePushButtonPromptAndTheAutoIconHangAtTheWindowsJoints
     EXPECT_TRUE(RunUntil(drawn, 60));
 }
 
+// With the lens flare on and its source where the story camera looks, the story's scene controller
+// follows it each update and the sync walk hands a flare at the screen's centre to the draw.
+TEST_F(StoryTalkProgram, theLensFlareFollowsTheStoryCamera) {
+    m_started = AppInit() == 0;
+    ASSERT_TRUE(m_started);
+    ASSERT_TRUE(RunUntil([&] { return Logged("CAdvTalkWindow: state 0 -> 4"); })) << Log();
+    const CAdvShadowCtrl* scene = CAdvShadowCtrl::GetCurrent();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->GetSceneCamera(), nullptr);
+    const LensFlareState* flare = GetLensFlareState();
+    EXPECT_FALSE(flare->m_Drawn.m_Draw) << "the flare is off by default";
+    Vector4 target;
+    scene->GetSceneCamera()->GetTarget(&target, true);
+    Vyxlib::GetRenderSettings().m_Switch.m_LensFlareEnable = 1;
+    Vyxlib::GetRenderSettings().m_LensFlareVector = target;
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+    }
+    Vyxlib::GetRenderSettings().m_Switch.m_LensFlareEnable = 0;
+    EXPECT_TRUE(flare->m_Drawn.m_Draw);
+    EXPECT_NEAR(flare->m_Drawn.m_ScreenPos.x, 0.5f, 0.1f);
+    EXPECT_NEAR(flare->m_Drawn.m_ScreenPos.y, 0.5f, 0.1f);
+}
+
 class StoryInterludeProgram : public StagePadProgram {
 protected:
     StoryInterludeProgram()
@@ -159,6 +188,11 @@ TEST_F(StoryInterludeProgram, theInterludeTalksOverTheStageAndPlayGoesOnWithoutA
         << Log().substr(from);
     EXPECT_TRUE(LoggedAfter("CTaskAdventure: mode 4 -> 5\n", from));
     EXPECT_TRUE(LoggedAfter("CAdvScriptCtrl: message ", from)) << "the interlude's part was found";
+    // The story's own controller holds the stage's effect list too, over the stage's built file.
+    const CEffectCtrl* storyEffects = CEffectCtrl::GetActive();
+    ASSERT_NE(storyEffects, nullptr);
+    EXPECT_NE(storyEffects, stageEffects);
+    EXPECT_GE(storyEffects->FindDataSet(14090), 0) << "the stage's effects are the story's too";
 
     // The talk window's blue box stands at the bottom of the frame the story draws.
     Frame();
@@ -166,6 +200,7 @@ TEST_F(StoryInterludeProgram, theInterludeTalksOverTheStageAndPlayGoesOnWithoutA
     std::uint32_t height = 0;
     const std::vector<std::uint8_t> pixels = readback::ReadBackBuffer(&width, &height);
     ASSERT_FALSE(pixels.empty());
+    readback::SaveShot("story_interlude", pixels, width, height);
     const std::uint8_t* window =
         &pixels[(static_cast<std::size_t>(height * 92 / 100) * width + width / 2) * 4];
     EXPECT_GT(window[2], 90) << "the window's blue";
@@ -179,6 +214,8 @@ TEST_F(StoryInterludeProgram, theInterludeTalksOverTheStageAndPlayGoesOnWithoutA
     EXPECT_FALSE(LoggedAfter("TControl: scene", from)) << "an interlude asks for no scene";
     EXPECT_EQ(CMissionCtrl::GetCurrentStoryIndex(), 1);
     EXPECT_EQ(CEffectCtrl::GetActive(), stageEffects) << "the stage's effects are the current ones again";
+    EXPECT_TRUE(CResManager::IsBuilt(14090)) << "the stage keeps its effect list";
+    EXPECT_GE(stageEffects->FindDataSet(14090), 0);
 
     // Play goes on: the stage stays in play for a second more.
     for (int frame = 0; frame < 60; ++frame) {

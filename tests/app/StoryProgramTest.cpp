@@ -6,6 +6,8 @@
 // log; school 1 reads its novel pages, one of them again in the log, and leaves through the auto-save
 // for the hub.
 #include "Game/Global/GameCom.h"
+#include "Engine/Effect/EffectCtrl.h"
+#include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/MissionCtrl.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/support/ProgramRun.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,6 +141,54 @@ TEST_F(StoryProgram, schoolZeroReadsItsTalkAndLeavesForTheMission) {
     EXPECT_FALSE(m_program.Logged("CScriptDataBank::SetData")) << "the sample script binds whole";
 }
 
+// With the game heap too full for the effect heap the chapter plays without effects: the senior's
+// puff is dropped, and the chapter still reads to its end and leaves for the mission.
+TEST_F(StoryProgram, schoolZeroPlaysWithoutEffectsWhenTheHeapCannotGiveTheirHeap) {
+    Shortcut<0>();
+    PaceAtFifteen();
+    std::vector<void*> taken;
+    const auto give = [&] {
+        for (void* block : taken) {
+            MemoryCtrl::Free(MemoryRegion::kGameCpu, block);
+        }
+        taken.clear();
+    };
+    bool filled = false;
+    bool live = false;
+    ASSERT_TRUE(m_program.Ok());
+    m_program.Run(
+        Presses("A", 70, 12, 7),
+        [&](int) {
+            if (!filled && m_program.Logged("TControl: scene 15 CTaskAdventure\n")) {
+                // Megabyte blocks until the heap refuses, then three back: less than the 4 MiB asked.
+                while (void* block = MemoryCtrl::Alloc(MemoryRegion::kGameCpu, 1u << 20)) {
+                    taken.push_back(block);
+                }
+                for (int i = 0; i < 3 && !taken.empty(); ++i) {
+                    MemoryCtrl::Free(MemoryRegion::kGameCpu, taken.back());
+                    taken.pop_back();
+                }
+                filled = true;
+            }
+            if (m_program.Logged("CTaskAdventure: mode 5 -> 6\n")) {
+                give();
+            }
+            if (m_program.Logged("CAdvScriptCtrl: message ms00text00001")) {
+                const CEffectCtrl* effects = CEffectCtrl::GetActive();
+                live = live || (effects != nullptr && effects->GetLiveCount() > 0);
+            }
+            return m_program.Logged("TControl: scene 12 ");
+        },
+        true);
+    give();
+    ASSERT_TRUE(filled);
+    ExpectInOrder({"TControl: scene 15 CTaskAdventure\n",
+                   "CTaskAdventure::AfterLoad: the heap cannot give the effect heap",
+                   "CAdvScriptCtrl: message ms00text00001", "CTaskAdventure: mode 9 -> 11\n",
+                   "TControl: scene 12 "});
+    EXPECT_FALSE(live) << "the puff is dropped";
+}
+
 // START at a story frame: while the first message reveals, once it waits, and long after.
 class StorySkipProgram : public StoryProgram, public testing::WithParamInterface<int> {};
 
@@ -216,10 +267,35 @@ TEST_F(StoryProgram, schoolOneOpensTheGlossaryTermOfItsNovelPageFromThePageWait)
                   std::to_string(t + 10) + " LB\n15 " + std::to_string(t + 13) + " A\n15 " +
                   std::to_string(t + 17) + " A\n15 " + std::to_string(t + 26) + " B\n";
     }
-    Run(script, "TControl: scene 19 ");
+    Run(script, "TControl: scene 19 ", "CNovelText: glossary term 2 shown");
     ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CNovelText: glossary term 2 shown\n",
                    "TControl: scene 19 "});
     EXPECT_TRUE(CGameCom::IsUnlock(13269 + 2)) << "the term is marked read";
+    readback::SaveShot("novel_centred_term", m_frame, m_width, m_height);
+    // Read back just after the term's window opened over the page wait: the term's cyan letters cover
+    // the page's white ones (a term printed beside them leaves the white showing within its span).
+    ASSERT_FALSE(m_frame.empty());
+    const auto pixel = [&](std::uint32_t x, std::uint32_t y) { return &m_frame[(y * m_width + x) * 4]; };
+    std::uint32_t left = m_width;
+    std::uint32_t right = 0;
+    for (std::uint32_t y = 0; y < m_height / 10; ++y) {
+        for (std::uint32_t x = 0; x < m_width; ++x) {
+            const std::uint8_t* p = pixel(x, y);
+            if (p[0] < 100 && p[1] > 150 && p[2] > 150) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_LT(left, right) << "the term is drawn";
+    int white = 0;
+    for (std::uint32_t y = 0; y < m_height / 10; ++y) {
+        for (std::uint32_t x = left; x <= right; ++x) {
+            const std::uint8_t* p = pixel(x, y);
+            white += p[0] > 150 && p[1] > 150 && p[2] > 150 ? 1 : 0;
+        }
+    }
+    EXPECT_LT(white, 30) << "white letters show within the term's span";
 }
 
 TEST_F(StoryProgram, schoolOneReadsItsEarlierPageBackInTheMessageLog) {

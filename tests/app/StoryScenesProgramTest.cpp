@@ -77,7 +77,7 @@ TEST_F(StoryScenesProgram, schoolZeroSpeakersStandWaveWalkAndTurnOnTheField) {
     ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CAdvPlayer: character 0 (cast 0) stands with",
                    "CAdvPlayer: character 5 (cast 5) stands with", "CTaskAdventure: mode 4 -> 5\n",
                    "CAdvChara: character 0 plays motion 0 phase 0\n", "CAdvChara: character 5 plays motion 0 phase 0\n",
-                   "CAdvChara: character 5 plays motion 1 phase 0\n", "CAdvChara: character 5 plays motion 0 phase 0\n",
+                   "AdvModelCtrl: prop 0 held by character 5\n", "CAdvChara: character 5 plays motion 1 phase 0\n", "CAdvChara: character 5 plays motion 0 phase 0\n",
                    "CAdvChara: character 5 plays motion 2 phase 0\n", "CAdvChara: character 5 arrived at point 2\n",
                    "TControl: scene 12 "});
     EXPECT_FALSE(m_program.Logged("CAdvChara: character 5 plays motion 1 phase 1")) << "the wave returns to idle";

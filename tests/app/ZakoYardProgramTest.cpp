@@ -122,6 +122,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     bool tornAlive = false;
     bool fragments = false;
     bool headTurned = false;
+    bool headInLimits = true;
     bool cameraOnLeader = false;
     std::int32_t inView = 0;
     bool pushed = false;
@@ -139,6 +140,14 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
             }
             headTurned = headTurned || std::fabs(chara->m_headAct[kHeadCurX]) > 0.01f ||
                          std::fabs(chara->m_headAct[kHeadCurY]) > 0.01f;
+            // The resident head-act table's row in degrees, over 90; the turn stays inside it.
+            const float* h = chara->m_headAct;
+            headInLimits = headInLimits && std::fabs(h[kHeadMinX] + 30.0f / 90.0f) < 1e-5f &&
+                           std::fabs(h[kHeadMaxX] - 30.0f / 90.0f) < 1e-5f &&
+                           std::fabs(h[kHeadMaxY] - 20.0f / 90.0f) < 1e-5f &&
+                           std::fabs(h[kHeadMinY] + 20.0f / 90.0f) < 1e-5f && h[kHeadCurX] >= h[kHeadMinX] &&
+                           h[kHeadCurX] <= h[kHeadMaxX] && h[kHeadCurY] >= h[kHeadMinY] &&
+                           h[kHeadCurY] <= h[kHeadMaxY] && std::fabs(h[kHeadFollow] - 1.0f / 8.0f) < 1e-6f;
         }
         // The brains see the follow camera through the frame's copy.
         CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
@@ -161,6 +170,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     EXPECT_TRUE(fragments) << "the tear threw its cloth fragments";
     EXPECT_EQ(Log().find("swap texture"), std::string::npos) << "the fragments wear the costume's cloth\n" << Log();
     EXPECT_TRUE(headTurned) << "the group enemies turn their heads toward the leader";
+    EXPECT_TRUE(headInLimits) << "within the limits of their row of the resident head-act table";
     EXPECT_TRUE(cameraOnLeader) << "the brains' camera copy follows the leader";
     EXPECT_GT(inView, 0) << "the fought enemies stand in the camera's view";
     EXPECT_TRUE(pushed) << "a group enemy's rule sends it to push the carrier";
@@ -223,7 +233,44 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
     EXPECT_GT(dx * dx + dz * dz, 1.0f) << "the ride moves under the stick";
     EXPECT_EQ(ride->GetRider(), leader);
     const Vector4 rider = at(leader);
-    EXPECT_LT(std::fabs(rider.x - moved.x) + std::fabs(rider.z - moved.z), 1.0f) << "the rider goes with it";
+    EXPECT_LT(std::fabs(rider.x - moved.x) + std::fabs(rider.z - moved.z), 1.0f)
+        << "the rider goes with it: rider " << rider.x << "," << rider.y << "," << rider.z << " ride " << moved.x << ","
+        << moved.y << "," << moved.z << " start " << start.x << "," << start.z << " ride action " << ride->GetActKind()
+        << "," << ride->GetActNo();
+
+    // A dashes it, its rider in a dash pose; B takes off, the rider in a jump pose.
+    const auto riderPose = [leader](std::int32_t low, std::int32_t high) {
+        return leader->GetActKind() == kActStand && leader->GetActNo() >= low && leader->GetActNo() <= high;
+    };
+    bool dashed = false;
+    bool dashPose = false;
+    for (frame = 0; frame < 40 && !dashPose; ++frame) {
+        m_pad.Press(dashed ? 0 : platform::input::kXInputA, frame);
+        Frame();
+        dashed = dashed || ride->IsDashing();
+        dashPose = dashPose || riderPose(7, 10);
+    }
+    EXPECT_TRUE(dashed) << "A dashes the mounted ride";
+    EXPECT_TRUE(dashPose) << "the rider takes a dash pose, now " << leader->GetActKind() << "," << leader->GetActNo();
+    for (frame = 0; frame < 180 && ride->IsDashing(); ++frame) {
+        m_pad.Press(0, frame);
+        Frame();
+    }
+    EXPECT_FALSE(ride->IsDashing()) << "the dash ends";
+    bool jumped = false;
+    bool jumpPose = false;
+    for (frame = 0; frame < 40 && !jumpPose; ++frame) {
+        m_pad.Press(jumped ? 0 : platform::input::kXInputB, frame);
+        Frame();
+        jumped = jumped || ride->GetActKind() == kActJump;
+        jumpPose = jumpPose || riderPose(11, 15);
+    }
+    EXPECT_TRUE(jumped) << "B makes the mounted ride jump";
+    EXPECT_TRUE(jumpPose) << "the rider takes a jump pose, now " << leader->GetActKind() << "," << leader->GetActNo();
+    for (frame = 0; frame < 240 && ride->GetActKind() == kActJump; ++frame) {
+        m_pad.Press(0, frame);
+        Frame();
+    }
 
     bool attacked = false;
     for (frame = 0; frame < 60 && !attacked; ++frame) {

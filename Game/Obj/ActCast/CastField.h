@@ -21,6 +21,9 @@ public:
                               bool withSwitch) const = 0;
     virtual void LockQueries() const = 0;
     virtual void UnlockQueries() const = 0;
+    // Main thread, in the sync walk: the field's colour moves from its current one to `target` over
+    // `duration` frame units (at once for none).
+    virtual void StartColorFade(const Vector4& /*target*/, float /*duration*/) {}
 };
 
 // Any thread; null while no field control is active.

@@ -274,6 +274,11 @@ public:
     virtual bool IsPartsVisible(std::int32_t part) const;
     virtual bool IsMeshVisible(std::int32_t part, std::int32_t mesh) const;
     virtual bool IsPartsAnimSkipped(std::int32_t part) const;
+    // Per-part hooks of UpdateAnim: whether the part's motion interpolates between frames (`byStep`:
+    // its step this update is under one frame), and the part's motion pose just advanced, before its
+    // model update reads it.
+    virtual bool IsPartsSubFrame(std::int32_t, bool byStep) const { return byStep; }
+    virtual void OnPartsMotionAdvanced(std::int32_t) {}
     virtual bool HasPass1Parts() const { return m_bHasPass1 != 0; }
     virtual bool HasPass2Parts() const { return m_bHasPass2 != 0; }
     virtual bool IsExtraDraw() const { return m_bExtraDraw != 0; }

@@ -25,13 +25,14 @@ void CCast::UpdateAnim(float dt) {
             continue;
         }
         const float s = p.motion->GetSpeed() * step;
-        p.motion->SetSubFrame(s < 1.0f && !paused);
+        p.motion->SetSubFrame(IsPartsSubFrame(i, s < 1.0f && !paused));
         p.motion->Update(step);
         Matrix44* local = p.instance->m_MotionMatrices;
         if (p.movableJoint >= 0 && local != nullptr &&
             static_cast<std::uint32_t>(p.movableJoint) < p.instance->GetJointCount()) {
             local[p.movableJoint] = kIdentityMatrix;
         }
+        OnPartsMotionAdvanced(i);
         p.instance->Update(0, 0, 0);
         if (m_pPartsUpdateCallback != nullptr) {
             m_pPartsUpdateCallback(this, m_pPartsUpdateArg);

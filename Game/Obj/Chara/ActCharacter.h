@@ -532,6 +532,9 @@ public:
     virtual void ResumeSounds();
     virtual void StopSounds();
     virtual void StopEffects();
+    // The looped effects lose their keep flag and end once their particles are gone (before the stage's
+    // effects are reloaded).
+    void ReleaseLoopEffects() const;
     virtual void StartAttack(std::int32_t kind, std::int32_t row, std::int32_t column);
     virtual void SetAttackData(std::int32_t index, std::int32_t number);
     virtual void PlayAnimStop(std::int32_t part, const CastAnimPlay& play, std::uint8_t argument);

@@ -86,6 +86,18 @@ void CActCharacter::EndSustained(SustainedEffect& entry) {
     --m_loopEffect2Num;
 }
 
+void CActCharacter::ReleaseLoopEffects() const {
+    CEffectCtrl* effects = CEffectCtrl::GetActive();
+    if (effects == nullptr) {
+        return;
+    }
+    for (const EffectHandle handle : m_loopEffect) {
+        if (CEffect* effect = handle != -1 ? effects->GetEffect(handle) : nullptr) {
+            effect->SetLoop(false);
+        }
+    }
+}
+
 void CActCharacter::LeaveMotionEffects() {
     for (std::int32_t& handle : m_effectHandle) {
         StopCharaEffect(handle, false);

@@ -705,19 +705,9 @@ void CEnemyCtrl::ListPlayersAndBosses(CharaBodyEntry* out, std::int32_t* count) 
 }
 
 void CEnemyCtrl::ReleaseEffects() const {
-    CEffectCtrl* effects = CEffectCtrl::GetActive();
-    if (effects == nullptr) {
-        return;
-    }
     for (std::int32_t i = 0; i < m_PoolCount[kCastPoolPlayable]; ++i) {
-        CActPlayable* body = PoolPlayable(i);
-        if (body == nullptr || !body->IsActive()) {
-            continue;
-        }
-        for (const EffectHandle handle : body->m_loopEffect) {
-            if (CEffect* effect = handle != -1 ? effects->GetEffect(handle) : nullptr) {
-                effect->SetLoop(false);
-            }
+        if (const CActPlayable* body = PoolPlayable(i); body != nullptr && body->IsActive()) {
+            body->ReleaseLoopEffects();
         }
     }
 }

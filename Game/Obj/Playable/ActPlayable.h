@@ -14,6 +14,7 @@
 #include "Game/Physics/ParticlePhysics.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class CActPlayable;
 struct ArtEffectRecord;
@@ -124,6 +125,9 @@ struct CActPlayableFields {
     std::int32_t m_EventNo = -1;
     std::uint8_t m_EventCamReleased = 0;
     CActPlayable* m_pPartnerCutinReq = nullptr;
+    // The field's colour fade the next sync walk starts (time -1: none).
+    Vector4 m_FieldFadeColor;
+    float m_FieldFadeTime = -1.0f;
 };
 
 class CActPlayable : public CActCharacter, public IPlayableRoleOwner, public CActPlayableFields {
@@ -193,6 +197,12 @@ public:
     // Overrides of the cast and the character.
     std::int32_t ResetData() override;
     void UpdateAnim(float dt) override;
+    // The motion advance's part hooks: no interpolation under the event camera, always for the pad
+    // player; the face takes the body's eyes and jaw, except in the event camera's own-face events.
+    bool IsPartsSubFrame(std::int32_t part, bool byStep) const override;
+    void OnPartsMotionAdvanced(std::int32_t part) override;
+    // Character 29's costume layer keeps its own placement in the table events under the event camera.
+    void UpdateMatrix() override;
     // The look hooks: the head turns toward the look target within the head-act table's limits; the
     // bone look-at record follows the same target.
     void UpdateHeadAct() override;
@@ -247,6 +257,8 @@ public:
     bool IsBrainActive() const override;
     float GetHeatGainRate() const override;
     bool IsZeroArg(std::int32_t entry) const override;
+    // The body's slope weights also go to the costume layer and the parts IsZeroArg accepts.
+    std::int32_t SetSlopeBlend() override;
     // The transformed face textures go on the faces with the transformation and come off after it
     // (applied in the next Sync).
     void SetTransform(bool on) override;
@@ -259,6 +271,7 @@ public:
     // on its end. StopEffects also stops character 14's charge glow.
     void UpdateAttrFlags() override;
     void StopEffects() override;
+    void MoveEffectGroup(std::int32_t from, std::int32_t to) override;
     // Scripted motions (mode 1) replace the action machine; mode 0 stages the specials first.
     void UpdateActionState() override;
     // After the common effects: the charge glow and the arts' effect showers and special hits.
@@ -383,7 +396,11 @@ public:
     // for, once the hit stop is over.
     void UpdateMotionEvent();
     // Cloth fragments at the thorax and hips; how many started.
-    std::int32_t RequestClothFragments(float scale);
+    std::int32_t RequestClothFragments(float scale) { return RequestClothFragments(scale, scale); }
+    std::int32_t RequestClothFragments(float thoraxScale, float hipsScale);
+    // The costume's finishing break, level 4 as the role maps it, unless a costume that refuses partial
+    // breaks would take a partial level or character 29 would go past level 3.
+    void TakeFinishingBreak();
     // Clears state flags 1 to 4 and starts the 4-unit phase of flag 0.
     void ResetParts();
 
@@ -429,6 +446,10 @@ protected:
     // The event camera's pieces: a table event's start and whether event e wants its camera motion
     // (and the stream's two flags).
     void StartTableEvent(std::int32_t n);
+    // The field's colour fade to the grey level over `time`, started in the next sync walk.
+    void RequestFieldFade(float grey, float time);
+    // The model instances' object animation of the parts back to frame 0.
+    void RewindModelPlayers(std::initializer_list<std::int32_t> parts);
     // The charges (15, 8..10) take the attack record that plays their motion.
     void SetChargeAttack(std::int32_t motion);
     bool WantsEventStream(std::int32_t e, bool pad, bool* streamFlags);

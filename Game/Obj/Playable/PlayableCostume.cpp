@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 using namespace actvec;
 
@@ -47,9 +48,9 @@ bool ReadCostumeEvent(const sAnimVarRecord& record, std::uint32_t i, CostumeEven
 
 } // namespace
 
-std::int32_t CActPlayable::RequestClothFragments(float scale) {
+std::int32_t CActPlayable::RequestClothFragments(float thoraxScale, float hipsScale) {
     std::int32_t started = 0;
-    for (const char* joint : {"thorax", "hips"}) {
+    for (const auto& [joint, scale] : {std::pair{"thorax", thoraxScale}, std::pair{"hips", hipsScale}}) {
         EffectRequest request;
         std::snprintf(request.name, sizeof request.name, "%s", kClothFragEffect);
         request.kind = 1;

@@ -80,6 +80,14 @@ bool CActPlayable::CanPartiallyBreak() const {
     return role_rules::CanCostumeBreak(GetWornCostume() % 290);
 }
 
+void CActPlayable::TakeFinishingBreak() {
+    const std::int32_t level = m_Role.AdjustCosBreak(4);
+    const bool refused = (!CanPartiallyBreak() && level >= 1 && level <= 3) || (m_Role.GetCharaId() == 29 && level > 3);
+    if (!refused) {
+        m_Role.SetCosBreakLevel(level);
+    }
+}
+
 float CActPlayable::GetDefenceRate() const {
     const float rate = CActCharacter::GetDefenceRate();
     return IsTransform() ? rate * 3.0f : rate;
@@ -264,11 +272,7 @@ void CActPlayable::OnPlayerDefeated(const CAtkHitObj& hit, const CActCharacter* 
     const bool takeLevel = wholeCostume && m_Role.GetCharaId() != 29 ? breakable && heavy && kind == 7
                                                                       : breakable && attackerSpecial;
     if (takeLevel) {
-        const std::int32_t level = m_Role.AdjustCosBreak(4);
-        const bool refused = (wholeCostume && level >= 1 && level <= 3) || (m_Role.GetCharaId() == 29 && level > 3);
-        if (!refused) {
-            m_Role.SetCosBreakLevel(level);
-        }
+        TakeFinishingBreak();
         if (!IsPadBrain()) {
             CGameCom::CountProgress(ProgressCounter::kCostumeBreak);
         }

@@ -13,7 +13,9 @@
 #include "Game/Obj/OverlapRange.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Playable/PlayerCutinField.h"
+#include "Game/Placement/PlacementData.h"
 #include "Source_Dx11/Graphic/Gex2/Kaz.h"
+#include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
 
 namespace {
 
@@ -26,6 +28,13 @@ constexpr std::uint32_t kProgressEventCameraLimit = 1u << 18;
 // How far round the character the art events look for a wall before streaming their camera: about the
 // distance their camera motions keep from it.
 constexpr float kEventCameraWallRadius = 3.0f;
+// The pad player's charges grey the stage; it comes back after them and after a pair finish.
+constexpr float kChargeFieldGrey = 0.6f;
+constexpr float kChargeFadeInTime = 30.0f;
+constexpr float kFieldFadeBackTime = 20.0f;
+// The cloth a costume torn in view sheds.
+constexpr float kTearFragmentThorax = 0.3f;
+constexpr float kTearFragmentHips = 0.6f;
 
 bool IsStreamKind() {
     const CCameraCtrl* control = CCameraCtrl::GetActive();
@@ -102,6 +111,13 @@ void CActPlayable::StartEventAction(std::int32_t n) {
     switch (n) {
     case 7:
         m_Role.SetEventView(shown);
+        RewindModelPlayers({GetBodyPart(), GetPartIndexByKind(3)});
+        break;
+    case 32:
+        // The costume torn in view.
+        m_Role.SetEventView(shown);
+        TakeFinishingBreak();
+        RequestClothFragments(kTearFragmentThorax, kTearFragmentHips);
         break;
     case 29:
     case 30:
@@ -113,6 +129,9 @@ void CActPlayable::StartEventAction(std::int32_t n) {
     case 9:
     case 10:
         SetChargeAttack(393 + 3 * (n - 8));
+        if (IsPadBrain()) {
+            RequestFieldFade(kChargeFieldGrey, kChargeFadeInTime);
+        }
         break;
     case 37:
         m_HisyoEffectHandle = -1;
@@ -319,6 +338,7 @@ void CActPlayable::EndEventAction() {
         // The partner is another character: its cut-in starts in the sync walk.
         if (pad && m_pCutinPartner != nullptr && (e == 38 || e == 42)) {
             m_pPartnerCutinReq = m_pCutinPartner;
+            RequestFieldFade(1.0f, kFieldFadeBackTime);
         }
         m_pCutinPartner = nullptr;
         const CCameraCtrl* control = CCameraCtrl::GetActive();
@@ -351,9 +371,15 @@ void CActPlayable::EndEventAction() {
         // The transformation ends in the second costume record, whole and at full vitality.
         m_Role.SetCostumeSet(1);
         SetCosBreak(0);
+        RewindModelPlayers({GetBodyPart()});
         SetVitality(GetMaxVitality());
         m_HeadActTime = 0.0f;
         SetHeadAct(0);
+        break;
+    case 8:
+    case 9:
+    case 10:
+        RequestFieldFade(1.0f, kFieldFadeBackTime);
         break;
     case 29:
     case 30:
@@ -374,6 +400,9 @@ void CActPlayable::EndEventAction() {
         }
         break;
     case 41:
+        if (m_pPlacement != nullptr) {
+            m_pPlacement->SetRecordDone(m_placementBlock, m_placementRecord, 1);
+        }
         for (std::int32_t status = 0; status <= 10; ++status) {
             if (IsState(status)) {
                 ClearBadStatus(status);
@@ -391,6 +420,20 @@ void CActPlayable::EndEventAction() {
     if (e >= kFirstTableEvent && e <= 105 && !pad) {
         Release(true);
     }
+}
+
+void CActPlayable::RewindModelPlayers(std::initializer_list<std::int32_t> parts) {
+    for (const std::int32_t part : parts) {
+        if (CPhyGex2Instance* instance = IsPartsCreated(part) ? GetPartsInstance(part) : nullptr) {
+            instance->SetObjAnimeFrame(0.0f);
+        }
+    }
+}
+
+void CActPlayable::RequestFieldFade(float grey, float time) {
+    // The field is the stage's: its fade starts in the sync walk.
+    m_FieldFadeColor = {grey, grey, grey, 1.0f};
+    m_FieldFadeTime = time;
 }
 
 void CActPlayable::CancelEventAction() {

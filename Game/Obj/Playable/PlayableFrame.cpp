@@ -2,6 +2,8 @@
 // that keep its role and physics in step with the character.
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
+#include "Game/Global/Progress.h"
+#include "Game/Obj/ActCast/CastField.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Playable/ActPlayable.h"
@@ -330,7 +332,17 @@ void CActPlayable::Sync() {
     m_HisyoActiveDraw = m_HisyoActive;
     if (m_pPartnerCutinReq != nullptr) {
         m_pPartnerCutinReq->StartCutin(17, true);
+        // The partner finished torn to its last stage: a costume break of the game's records.
+        if (m_pPartnerCutinReq->GetCosBreakStage() > 3) {
+            CGameCom::CountProgress(ProgressCounter::kCostumeBreak);
+        }
         m_pPartnerCutinReq = nullptr;
+    }
+    if (m_FieldFadeTime >= 0.0f) {
+        if (ICastField* field = GetCastField(); field != nullptr) {
+            field->StartColorFade(m_FieldFadeColor, m_FieldFadeTime);
+        }
+        m_FieldFadeTime = -1.0f;
     }
     if (m_GameSpeedResetReq != 0) {
         Vyxlib::SetGameSpeed(1.0f);

@@ -47,6 +47,18 @@ void CActPlayable::StopEffects() {
     CActCharacter::StopEffects();
 }
 
+void CActPlayable::MoveEffectGroup(std::int32_t from, std::int32_t to) {
+    // The character's move covers the attached effects; the charge glow is the player's own.
+    CActCharacter::MoveEffectGroup(from, to);
+    if (m_charaId != kGlowChara || m_GaugeEffectHandle < 0) {
+        return;
+    }
+    if (CEffectCtrl* effects = CEffectCtrl::GetActive(); effects != nullptr) {
+        const EffectHandle glow = m_GaugeEffectHandle;
+        effects->MoveGroup(&glow, 1, from, to);
+    }
+}
+
 void CActPlayable::StopInochiEffect() {
     StopAttachEffects(-1);
     // The next sync walk starts the style's attached effects again.

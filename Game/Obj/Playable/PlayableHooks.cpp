@@ -1,5 +1,6 @@
 // The player's answers to the character's small queries and its versions of the timer, attack and
 // action-change steps: hit immunity, brain activity, heat gain, the hold-charge display value.
+#include "Engine/Motion/BlendRuvInstance.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
@@ -20,6 +21,8 @@ bool IsUntouchableBrain(const CBrainBase* brain) {
 
 constexpr std::int32_t kHoldShown = 1;
 constexpr std::int32_t kHoldReleased = 2;
+// The motion entries that may play slope motions: 0 the body, then up to the last weapon.
+constexpr std::int32_t kSlopeEntryCount = 11;
 
 } // namespace
 
@@ -126,6 +129,30 @@ float CActPlayable::GetHeatGainRate() const {
     const bool special = m_actKind == kActScript || IsAction(kActAttack, 12) || IsAction(kActAttack, 14) ||
                          IsAction(kActAttack, 15) || IsTransform();
     return special ? 0.0f : 1.0f;
+}
+
+std::int32_t CActPlayable::SetSlopeBlend() {
+    const std::int32_t steep = CActCharacter::SetSlopeBlend();
+    if (steep != 0) {
+        return steep;
+    }
+    // The costume layer and the parts that play the slope motions lean with the body.
+    const auto lean = [this](std::int32_t part) {
+        const CastParts* record = IsPartsCreated(part) ? GetPartsRecord(part) : nullptr;
+        if (record == nullptr || record->motion == nullptr) {
+            return;
+        }
+        record->motion->SetMainWeight(static_cast<std::uint32_t>(m_slopeWeight[0]));
+        record->motion->SetBlendWeight(0, static_cast<std::uint32_t>(m_slopeWeight[1]));
+        record->motion->SetBlendWeight(1, static_cast<std::uint32_t>(m_slopeWeight[2]));
+    };
+    lean(GetPartIndexByKind(3));
+    for (std::int32_t entry = 1; entry < kSlopeEntryCount; ++entry) {
+        if (IsZeroArg(entry)) {
+            lean(GetPartIndex(entry));
+        }
+    }
+    return steep;
 }
 
 bool CActPlayable::IsZeroArg(std::int32_t entry) const {

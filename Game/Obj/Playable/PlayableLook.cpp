@@ -2,6 +2,7 @@
 // character's cast update job.
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
 
 
 using namespace actvec;
@@ -10,6 +11,31 @@ namespace {
 
 // The player's table limits are fractions of a turn.
 constexpr float kPlayerHeadActScale = 1.0f / 360.0f;
+
+// The face takes the body's eyes and jaw, so one body motion moves both models' eyes and mouth.
+constexpr const char* kFaceJointsFromBody[] = {"eye_R", "eye_L", "jaw"};
+// Event actions up to this number play faces of their own.
+constexpr std::int32_t kLastOwnFaceEvent = 45;
+// The character whose costume layer keeps its own placement in the table events' cut-ins.
+constexpr std::int32_t kLooseLayerChara = 29;
+constexpr std::int32_t kTableEventFirst = 46;
+constexpr std::int32_t kTableEventLast = 160;
+
+// The motion pose slot of `part`'s joint `name` (the model's joint through its joint map), or null.
+Matrix44* MotionPose(const CastParts* part, const char* name) {
+    if (part == nullptr || part->model == nullptr || part->instance == nullptr) {
+        return nullptr;
+    }
+    const CPhyGex2Instance& instance = *part->instance;
+    const std::int32_t joint = part->model->FindJointByName(name);
+    if (instance.m_MotionMatrices == nullptr || instance.m_JointMap == nullptr || joint < 0 ||
+        static_cast<std::uint32_t>(joint) >= instance.GetJointCount()) {
+        return nullptr;
+    }
+    const std::int32_t slot = instance.m_JointMap[joint];
+    return slot >= 0 && static_cast<std::uint32_t>(slot) < instance.GetJointCount() ? &instance.m_MotionMatrices[slot]
+                                                                                  : nullptr;
+}
 
 } // namespace
 
@@ -22,6 +48,50 @@ void CActPlayable::UpdateAnim(float dt) {
     // The head turn advances once in this update, however many parts run the callback.
     m_HeadTurn.BeginUpdate();
     CActCharacter::UpdateAnim(dt);
+}
+
+bool CActPlayable::IsPartsSubFrame(std::int32_t /*part*/, bool byStep) const {
+    if (IsEventCamera()) {
+        return false;
+    }
+    return IsPadBrain() || byStep;
+}
+
+void CActPlayable::OnPartsMotionAdvanced(std::int32_t part) {
+    if (part != GetFacePart() || (IsEventCamera() && m_actNo <= kLastOwnFaceEvent)) {
+        return;
+    }
+    const CastParts* body = GetPartsRecord(m_Role.GetBodyPart());
+    const CastParts* face = GetPartsRecord(part);
+    if (body == nullptr || face == nullptr || body == face) {
+        return;
+    }
+    for (const char* name : kFaceJointsFromBody) {
+        const Matrix44* from = MotionPose(body, name);
+        Matrix44* to = MotionPose(face, name);
+        if (from != nullptr && to != nullptr) {
+            *to = *from;
+        }
+    }
+}
+
+void CActPlayable::UpdateMatrix() {
+    const std::int32_t layer = GetPartIndexByKind(3);
+    CastParts* record = GetPartsRecord(layer);
+    const bool loose = m_charaId == kLooseLayerChara && record != nullptr && IsEventCamera() &&
+                       m_actNo >= kTableEventFirst && m_actNo <= kTableEventLast && IsPartsVisible(layer);
+    if (!loose) {
+        CActCharacter::UpdateMatrix();
+        return;
+    }
+    // Its attachment is set aside for the common update only, so the layer keeps its own placement.
+    const std::int16_t parentPart = record->parentPart;
+    const std::int16_t parentJoint = record->parentJoint;
+    record->parentPart = -1;
+    record->parentJoint = -1;
+    CActCharacter::UpdateMatrix();
+    record->parentPart = parentPart;
+    record->parentJoint = parentJoint;
 }
 
 bool CActPlayable::GetHeadPosition(Vector4* out) const {

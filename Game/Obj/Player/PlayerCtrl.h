@@ -29,6 +29,9 @@ inline constexpr std::uint64_t kPlayerWorkBytes = 768u * 1024u;
 inline constexpr std::int32_t kPlayerSetupSteps = 11;
 // How long a gradual drain takes (frames).
 inline constexpr float kPlayerDrainFrames = 300.0f;
+// Control modes the scene's productions set.
+inline constexpr std::int32_t kControlModeProduction = 6;
+inline constexpr std::int32_t kControlModeTransform = 7;
 
 // Lets go of what the party's bodies bound of their sets' action data (before the sets are freed).
 void ReleasePartyScripts(const std::int32_t party[kPlayerSlotNum]);
@@ -81,6 +84,19 @@ public:
     // controller's own stays in its pool.
     void SetFirstPlayer(CActPlayable* body) { m_pLentFirst = body; }
 
+    // The scene's control mode (6 while a production runs, 7 in a transformation). A restore gives the
+    // saved mode back only while the production's 6 still stands.
+    void SaveControlMode(std::int32_t mode) {
+        m_SavedControlMode = m_ControlMode;
+        m_ControlMode = mode;
+    }
+    void RestoreControlMode() {
+        if (m_ControlMode == kControlModeProduction) {
+            m_ControlMode = m_SavedControlMode;
+        }
+    }
+    std::int32_t GetControlMode() const { return m_ControlMode; }
+
     CBrainPad& GetPadBrain() { return m_PadBrain; }
     CFriendAI& GetFriendAI() { return m_FriendAI; }
     CBrainAssault& GetAssaultBrain() { return m_AssaultBrain; }
@@ -123,6 +139,8 @@ private:
     float m_DrainTarget = 0.0f;
     float m_DrainRate = 0.0f;
     std::uint8_t m_bChangePhase = 0;
+    std::int32_t m_ControlMode = 0;
+    std::int32_t m_SavedControlMode = 0;
     std::uint8_t m_bZakoBody[kPlayerSlotNum] = {};
     std::uint8_t m_bBossBody[kPlayerSlotNum] = {};
 };

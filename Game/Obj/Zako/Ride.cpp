@@ -1,15 +1,20 @@
 #include "Game/Obj/Zako/Ride.h"
 
 #include "Engine/Effect/EffectCtrl.h"
+#include "Game/Obj/ActCast/ActMove.h"
+#include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/BulletSink.h"
 #include "Game/Obj/Zako/ZakoPoolKind.h"
 #include "Game/Sound/CriSound.h"
+#include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +22,14 @@ constexpr float kPiF = 3.14159265f;
 // The rider's stand numbers: seated, and thrown by the self-destruction.
 constexpr std::int32_t kRiderSeatPose = 5;
 constexpr std::int32_t kRiderBlastPose = 24;
+constexpr std::int32_t kRiderWalkPose = 6;
+constexpr std::int32_t kRiderDashPose = 7;  // 7..10 for the dashes (1, 0..3)
+constexpr std::int32_t kRiderJumpPose = 11; // 11..15 for the jumps (6, 0..4)
+constexpr std::int32_t kRiderFirePose = 17;
+constexpr std::int32_t kHoverNumber = 2;
+constexpr float kAimPitchLow = -kPi * 0.5f;
+constexpr float kAimPitchHigh = 0.8975979f;
+constexpr float kAimReach = 100.0f;
 constexpr float kRideWarnFrames = 300.0f;
 constexpr std::uint32_t kRiderFlag = 2;
 constexpr const char* kSmokeNames[3] = {"zako_19_damage00", "zako_19_damage01", "zako_19_damage02"};
@@ -59,8 +72,15 @@ std::int32_t CActRide::ResetData() {
     CActZako::ResetData();
     m_rideState = kRideHostile;
     m_rideKind = 0;
-    m_rideTime = m_weaponCooldown = m_lookYaw = 0.0f;
+    m_rideTime = m_weaponCooldown = m_lookYaw = m_lookYawPrev = m_hoverTime = 0.0f;
     m_moveState = 0;
+    m_localMoveDir = {};
+    m_wasTransformed = m_isFirePose = 0;
+    m_netRecord = {};
+    m_pNetRecord = nullptr;
+    m_aimPitch = 0.0f;
+    m_aimOn = m_aimSet = 0;
+    m_isNetMode6 = 0;
     m_pRider = m_pLastRider = nullptr;
     m_riderFlags = 0;
     m_isRidden = m_isWeaponFired = m_isDestroyed = 0;
@@ -89,20 +109,192 @@ void CActRide::Activate() {
     m_isRidden = m_isDestroyed = 0;
     m_pRider = m_pLastRider = nullptr;
     SetLockOnTarget(nullptr);
+    // Offline play keeps no network record.
+    m_pNetRecord = nullptr;
+    m_isNetMode6 = 0;
     m_rideState = kRideHostile;
 }
 
 void CActRide::StartIdleAction(std::int32_t style) {
     SetTransform(false);
     if (style == 5) {
-        SetAction(kActDamage, 58);
-        m_moveState = 6;
+        SetMoveState(kRideWaitPose);
         m_rideState = kRideWaiting;
     } else {
-        SetAction(kActDamage, 59);
-        m_moveState = 7;
+        SetMoveState(kRideHostilePose);
         m_rideState = kRideHostile;
     }
+}
+
+void CActRide::SetMoveState(std::int32_t move) {
+    if (move >= kRideDashForward && move <= 4) {
+        SetTransform(true);
+        SetAction(kActMove, move - 1);
+        SetTransform(false);
+    } else if (move >= 5 && move <= kRideHostilePose) {
+        SetTransform(false);
+        SetAction(kActDamage, 52 + move);
+    }
+    m_moveState = move;
+}
+
+std::int32_t CActRide::GetRiderNumber() {
+    // A pose asked this frame is the rider's from the next sync walk on.
+    Vyxlib::CMutexGuard guard(m_requestLock);
+    return m_riderPose >= 0 ? m_riderPose : m_pRider->GetActNo();
+}
+
+std::int32_t CActRide::RiderPoseFor(std::int32_t kind, std::int32_t number, std::int32_t current) const {
+    std::int32_t r = current;
+    if (kind == kActStand) {
+        r = kRiderSeatPose;
+    } else if (kind == kActMove) {
+        if (IsTransform()) {
+            if (number >= 0 && number <= 3) {
+                r = kRiderDashPose + number;
+            }
+        } else if (m_actKind != kActMove) {
+            r = kRiderWalkPose;
+        }
+    } else if (kind == kActJump && number >= 0 && number <= 4) {
+        r = kRiderJumpPose + number;
+    }
+    return r;
+}
+
+void CActRide::RequestRiderPose(std::int32_t pose) {
+    Vyxlib::CMutexGuard guard(m_requestLock);
+    // The blast's throw outlasts any pose asked after it.
+    if (m_riderPose != kRiderBlastPose) {
+        m_riderPose = pose;
+    }
+}
+
+void CActRide::SetAction(std::int32_t kind, std::int32_t number) {
+    m_moveState = 0;
+    if (m_isDestroyed != 0 && !(kind == kActDamage && number >= 57 && number <= 59)) {
+        return;
+    }
+    m_wasTransformed = IsTransform() ? 1 : 0;
+    if (m_pRider != nullptr) {
+        const std::int32_t current = GetRiderNumber();
+        std::int32_t r = RiderPoseFor(kind, number, current);
+        if (r != current) {
+            if (m_isFirePose != 0) {
+                if (r == kRiderSeatPose || r == kRiderWalkPose) {
+                    r = -1; // still firing
+                } else if (r != kRiderFirePose) {
+                    m_isFirePose = 0;
+                }
+            }
+            if (r >= 0) {
+                RequestRiderPose(r);
+            }
+        }
+    }
+    CActZako::SetAction(kind, number);
+}
+
+void CActRide::CommandMove(const Vector4& direction) {
+    if (!IsPadDriven()) {
+        CActZako::CommandMove(direction);
+        return;
+    }
+    // The ride faces its aim; the stick only moves it.
+    m_cmdMask |= kCmdMove;
+    m_cmdDir = direction;
+    m_localMoveDir = actvec::TurnByYaw(direction, -m_vRot.y);
+}
+
+bool CActRide::CommandStep() {
+    m_cmdMask |= kCmdStep;
+    if (!IsEnableAction(kActStep, 0)) {
+        return false;
+    }
+    const Vector4 facing{std::sin(m_vRot.y), 0.0f, std::cos(m_vRot.y), 0.0f};
+    const Vector4 d = m_cmdDir;
+    const float dot = facing.x * d.x + facing.z * d.z;
+    std::int32_t move = kRideDashForward;
+    if ((m_cmdMask & kCmdMove) != 0 && dot <= 0.5f) {
+        if (dot < -0.5f) {
+            move = kRideDashBack;
+        } else {
+            move = facing.z * d.x - facing.x * d.z > 0.0f ? 2 : 4;
+        }
+    }
+    SetMoveState(move);
+    return true;
+}
+
+bool CActRide::CommandJump(bool) {
+    m_cmdMask |= kCmdJump;
+    if (m_isDestroyed != 0) {
+        return false;
+    }
+    if (IsMoveState(kGroundStand)) {
+        if (m_actKind == kActJump) {
+            return false;
+        }
+        m_hoverTime = static_cast<float>(std::max(m_rideParam.hoverSeconds, 0)) * 60.0f;
+        SetAction(kActJump, 0);
+        return true;
+    }
+    if (m_actNo < kHoverNumber || m_hoverTime <= 0.0f) {
+        return false;
+    }
+    if (!IsAction(kActJump, kHoverNumber)) {
+        SetAction(kActJump, kHoverNumber);
+    }
+    if (m_vVel[1].y < m_rideParam.riseSpeedMax) {
+        m_vVel[1].y += m_fFrameTime * m_rideParam.hoverThrust;
+    }
+    return true;
+}
+
+bool CActRide::IsEnableAction(std::int32_t kind, std::int32_t number) const {
+    if (m_isDestroyed != 0) {
+        return false;
+    }
+    if (IsDashing()) {
+        return kind == kActStep && m_motFrame >= m_motLoopFrame - 30.0f;
+    }
+    if (m_moveState == 0) {
+        if (kind == kActMove && m_actKind == kActMove) {
+            return number != m_actNo;
+        }
+        if (kind == kActStep) {
+            return IsMoveState(kGroundStand);
+        }
+    }
+    return CActZako::IsEnableAction(kind, number);
+}
+
+Vector4 CActRide::GetActionMoveVector(float walk, float run, float third4, float dash, float fourth,
+                                      bool* frameScaled) const {
+    if (IsPadDriven()) {
+        if (IsDashing()) {
+            // The dash's own root movement, per frame.
+            *frameScaled = true;
+            Vector4 d;
+            GetRootMotionPosDelta(&d, GetBodyPart());
+            return d;
+        }
+        if (m_actKind == kActMove) {
+            *frameScaled = false;
+            // Last frame's stick (this frame's comes after the move step): let go, the walk stops.
+            const Vector4& prev = m_cmdDirPrev;
+            const float held = std::min(std::sqrt(prev.x * prev.x + prev.z * prev.z), 1.0f);
+            return actvec::Scale3(m_localMoveDir, (m_actNo == 0 ? walk : run) * held);
+        }
+    }
+    return CActZako::GetActionMoveVector(walk, run, third4, dash, fourth, frameScaled);
+}
+
+void CActRide::UpdateTurn() {
+    if (IsPadDriven()) {
+        m_cmdYaw.y = m_lookYaw;
+    }
+    CActZako::UpdateTurn();
 }
 
 void CActRide::SetCostumeVariant(std::int32_t variant) {
@@ -247,6 +439,11 @@ bool CActRide::CommandAttack(std::int32_t kind) {
         const std::int32_t k = std::clamp(m_rideKind, 0, 4);
         m_weaponCooldown = static_cast<float>(m_rideParam.coolDown[k]);
         m_isWeaponFired = 1;
+        // The rider takes its firing pose once per attack.
+        if (m_pRider != nullptr && m_isFirePose == 0 && GetRiderNumber() != kRiderFirePose) {
+            RequestRiderPose(kRiderFirePose);
+        }
+        m_isFirePose = m_pRider != nullptr ? 1 : 0;
         return true;
     }
     if (kind == kRideWeaponAttack || kind == kRideSelfDestruct) {
@@ -255,9 +452,71 @@ bool CActRide::CommandAttack(std::int32_t kind) {
     return CActZako::CommandAttack(kind);
 }
 
-void CActRide::UpdateLookYaw() {
+void CActRide::AddVitality(float v) {
+    if (m_isDestroyed != 0 || m_rideState == kRideWaiting) {
+        return;
+    }
+    if (GetVitality() < -v) {
+        SelfDestruct();
+        return;
+    }
+    CActZako::AddVitality(v);
+}
+
+void CActRide::BeginFrame() {
+    CActZako::BeginFrame();
+    m_isWeaponFired = 0;
+}
+
+void CActRide::StartAttack(std::int32_t kind, std::int32_t row, std::int32_t column) {
+    if (IsPadDriven()) {
+        m_vRot.y = m_lookYaw;
+    }
+    CActZako::StartAttack(kind, row, column);
+}
+
+void CActRide::UpdateAttack() {
+    if (m_pAttack != nullptr || m_isDestroyed == 0) {
+        CActZako::UpdateAttack();
+        return;
+    }
+    if (!IsMotionEnded() || !IsActive()) {
+        return;
+    }
+    if (m_pRider != nullptr) {
+        Dismount();
+        return;
+    }
+    Release();
+}
+
+void CActRide::UpdateLookYaw(const Vyxlib::CCamera* camera) {
+    m_lookYawPrev = m_lookYaw;
+    m_aimOn = m_pRider != nullptr && m_actKind != kActDamage && m_actKind != kActAttack ? 1 : 0;
+    if (m_pRider == nullptr || m_actKind == kActDamage) {
+        return;
+    }
+    // The shoulders aim from two thirds of the ride's height.
+    const Vector4 origin{m_vPos.x, m_vPos.y + GetHeightValue() * 2.0f / 3.0f, m_vPos.z, 1.0f};
+    const auto pitchTo = [this, &origin](const Vector4& point) {
+        const Vector4 d = actvec::Unit3(actvec::Sub3(point, origin));
+        if (d.x != 0.0f || d.y != 0.0f || d.z != 0.0f) {
+            m_aimPitch = std::clamp(-kPi * 0.5f * d.y, kAimPitchLow, kAimPitchHigh);
+        }
+    };
     const CActCharacter* target = GetLockOnTarget();
-    if (m_pRider == nullptr || target == nullptr) {
+    if (target == nullptr) {
+        if (camera != nullptr && IsPadDriven()) {
+            Vector4 eye;
+            Vector4 at;
+            camera->GetEye(&eye, false);
+            camera->GetTarget(&at, false);
+            if ((at.x - eye.x) * (at.x - eye.x) + (at.z - eye.z) * (at.z - eye.z) > 1e-12f) {
+                m_lookYaw = std::atan2(at.x - eye.x, at.z - eye.z);
+            }
+            const Vector4 view = actvec::Unit3(actvec::Sub3(at, eye));
+            pitchTo(actvec::Add3(eye, actvec::Scale3(view, kAimReach)));
+        }
         return;
     }
     const std::int32_t type = target->GetObjType();
@@ -271,22 +530,86 @@ void CActRide::UpdateLookYaw() {
     if (dx * dx + dz * dz > 1e-12f) {
         m_lookYaw = std::atan2(dx, dz);
     }
+    pitchTo(centre);
+}
+
+void CActRide::UpdateHeadAct() {
+    CActZako::UpdateHeadAct();
+    if (m_aimOn == 0) {
+        return;
+    }
+    const std::int32_t part = GetBodyPart();
+    const std::int32_t thorax = IsPartsCreated(part) ? GetJointIndexByName(part, "thorax") : -1;
+    CPhyGex2Instance* instance = thorax >= 0 ? GetPartsInstance(part) : nullptr;
+    if (instance == nullptr) {
+        return;
+    }
+    // The callback runs after every part's model update; a pose still carrying this update's turn is
+    // left as it is.
+    const std::int32_t shoulderR = GetJointIndexByName(part, "shoulder_R");
+    Matrix44 pose;
+    instance->GetJointMatrix(&pose, thorax);
+    Matrix44 shoulderPose = kIdentityMatrix;
+    if (shoulderR >= 0) {
+        instance->GetJointMatrix(&shoulderPose, shoulderR);
+    }
+    if (m_aimSet != 0 && std::memcmp(&pose, &m_aimThorax, sizeof pose) == 0 &&
+        std::memcmp(&shoulderPose, &m_aimShoulder, sizeof shoulderPose) == 0) {
+        return;
+    }
+    Matrix44 turned;
+    MakeAxisAngleMatrix(&turned, pose, Vector4{0.0f, 1.0f, 0.0f, 0.0f}, WrapAngle(m_lookYaw - m_vRot.y));
+    std::memcpy(turned.m[3], pose.m[3], sizeof pose.m[3]);
+    SetJointMatrixTree(part, thorax, turned);
+    for (const char* name : {"shoulder_R", "shoulder_L"}) {
+        const std::int32_t joint = GetJointIndexByName(part, name);
+        if (joint < 0) {
+            continue;
+        }
+        Matrix44 shoulder;
+        instance->GetJointMatrix(&shoulder, joint);
+        Matrix44 pitch;
+        MakeAxisRotationMatrix(&pitch, Vector4{1.0f, 0.0f, 0.0f, 0.0f}, m_aimPitch);
+        Matrix44 pitched;
+        MatrixMultiply(&pitched, pitch, shoulder); // about the joint's own x
+        SetJointMatrixTree(part, joint, pitched);
+    }
+    instance->GetJointMatrix(&m_aimThorax, thorax);
+    m_aimShoulder = kIdentityMatrix;
+    if (shoulderR >= 0) {
+        instance->GetJointMatrix(&m_aimShoulder, shoulderR);
+    }
+    m_aimSet = 1;
 }
 
 void CActRide::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) {
     m_isWeaponFired = 0;
-    UpdateLookYaw();
+    UpdateLookYaw(camera);
     CActZako::Update(flags, dt, camera);
 }
 
 void CActRide::UpdateBrain() {
     // A waiting ride thinks nothing; hostile or mounted, its brain (the rider's, once mounted) does.
-    if (m_rideState == kRideHostile || m_rideState == kRideMounted) {
+    if ((m_pNetRecord == nullptr || m_pNetRecord->state == 0) &&
+        (m_rideState == kRideHostile || m_rideState == kRideMounted)) {
         CActZako::UpdateBrain();
     }
 }
 
 void CActRide::UpdateActionState() {
+    if (m_pNetRecord != nullptr && m_pNetRecord->state != 0) {
+        return;
+    }
+    if (IsDashing()) {
+        if (IsMotionEnded()) {
+            if (IsMoveState(kGroundStand)) {
+                SetAction(kActStand, 0);
+            } else {
+                SetAction(kActJump, 3);
+            }
+        }
+        return;
+    }
     if (m_rideState == kRideWaiting && m_actKind == kActDamage) {
         if (m_pRider != nullptr && m_actNo == 58) {
             m_rideState = kRideMounted;
@@ -299,9 +622,16 @@ void CActRide::UpdateActionState() {
             SetAction(kActDamage, 58);
             return;
         }
-        if (m_pRider->GetActNo() != kRiderSeatPose) {
+        if (m_pRider->GetActNo() != kRiderSeatPose && (m_rideState != kRideMounted || m_isFirePose == 0)) {
             Vyxlib::CMutexGuard guard(m_requestLock);
             m_riderPose = m_riderPose < 0 ? kRiderSeatPose : m_riderPose;
+        }
+    }
+    if (IsAction(kActJump, kHoverNumber) && (m_cmdMask & kCmdJump) != 0) {
+        m_hoverTime -= m_fFrameTime;
+        if (IsMotionEnded()) {
+            SetAnimFrameAll(m_motStartFrame);
+            return;
         }
     }
     CActZako::UpdateActionState();

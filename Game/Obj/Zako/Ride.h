@@ -22,6 +22,25 @@ inline constexpr std::int32_t kRideKeyTeam = 12;      // the only team whose hit
 inline constexpr std::int32_t kRideBlastTeam = 10;    // the self-destruction's team
 inline constexpr std::int32_t kRideWeaponAttack = 36; // CommandAttack kinds
 inline constexpr std::int32_t kRideSelfDestruct = 37;
+// m_moveState: 1..4 dashing forward, to one side, backward, to the other side; 5..7 the poses
+// (13, 57..59).
+inline constexpr std::int32_t kRideDashForward = 1;
+inline constexpr std::int32_t kRideDashBack = 3;
+inline constexpr std::int32_t kRideWaitPose = 6;
+inline constexpr std::int32_t kRideHostilePose = 7;
+
+// What network play keeps of a ride; offline the ride has none.
+struct RideNetRecord {
+    std::uint8_t state = 0; // 0: the ride thinks and runs its own action state
+    CActCharacter* ride = nullptr;
+    void* netSlot = nullptr; // the rider's slot of the online character controller
+    std::uint8_t mark = 255;
+    std::uint8_t aimFlag = 0; // 1: the aim direction drives shots and aimed hits
+    float shoulderPitch = 0.0f;
+    Vector4 aimDir;
+    std::int32_t value = -1;
+    std::uint8_t last = 0;
+};
 
 // The damage smoke's level (0..3) at `percent` of the maximum vitality: 1, 2, 3 below 75, 50, 25.
 std::int32_t RideSmokeLevel(float vitality, float maxVitality);
@@ -45,6 +64,8 @@ public:
 
     void StartIdleAction(std::int32_t style) override;
     void SetCostumeVariant(std::int32_t variant) override;
+    // A dash (1..4) is the walk action's transformed motion; 5..7 the poses (13, 57..59).
+    void SetMoveState(std::int32_t move);
 
     std::int32_t ResetData() override;
     void Activate() override;
@@ -54,7 +75,28 @@ public:
     bool IsEnemy(const CActCast* other) const override;
     void SetBrain(CBrainBase* brain) override;
     float GetTurnFactor() const override;
+    // The rider's pose follows the ride's action: seated, walking, dashing, jumping.
+    void SetAction(std::int32_t kind, std::int32_t number) override;
+    // Driven at the pad, the stick moves the ride in its own frame while it faces its aim.
+    void CommandMove(const Vector4& direction) override;
+    bool CommandStep() override;
+    // On the ground a jump takes off; in the air, while hover time lasts, it hovers and rises.
+    bool CommandJump(bool released) override;
+    bool IsEnableAction(std::int32_t kind, std::int32_t number) const override;
+    Vector4 GetActionMoveVector(float walk, float run, float third4, float dash, float fourth,
+                                bool* frameScaled) const override;
+    void UpdateTurn() override;
     bool CommandAttack(std::int32_t kind) override;
+    // Destroyed or waiting it takes no change; a loss that would leave it below 0 blows it up instead.
+    void AddVitality(float v) override;
+    // The ride takes no status damage.
+    void AddBadStatusDamage(std::int32_t, float) override {}
+    void BeginFrame() override;
+    // Driven at the pad, an attack starts facing the aim.
+    void StartAttack(std::int32_t kind, std::int32_t row, std::int32_t column) override;
+    // Once its self-destruction's attack is over and its body motion has ended, the ride goes (its rider
+    // got off first, in a sync walk).
+    void UpdateAttack() override;
     void UpdateTimer() override;
     void UpdateBrain() override;
     void UpdateActionState() override;
@@ -63,6 +105,13 @@ public:
     void ShootBullet(const BulletParam& shot, const BulletImpactParam* impact) override;
     void ShootBulletMulti(const BulletParam* shots, const BulletImpactParam* impact, std::int32_t count) override;
 
+    std::int32_t GetMoveState() const { return m_moveState; }
+    bool IsDashing() const { return m_moveState >= 1 && m_moveState <= 4; }
+    float GetHoverTime() const { return m_hoverTime; }
+    const Vector4& GetLocalMoveDir() const { return m_localMoveDir; }
+    bool IsFirePose() const { return m_isFirePose != 0; }
+    // Null offline.
+    const RideNetRecord* GetNetRecord() const { return m_pNetRecord; }
     bool IsWaiting() const { return m_rideState == kRideWaiting; }
     bool IsRideMode2() const { return m_rideState == kRideMounted; }
     bool CanBeTargetedBy(const CActCast* other) const;
@@ -77,9 +126,13 @@ public:
     std::int32_t GetRideWarnings() const { return m_rideWarnings; }
     void SetLookYaw(float yaw) { m_lookYaw = yaw; }
     float GetLookYaw() const { return m_lookYaw; }
-    // While ridden: the upper body's aim follows a lock-on target that is a character; a target of any
-    // other object type leaves the last aim.
-    void UpdateLookYaw();
+    // While ridden: the upper body's aim follows a lock-on target that is a character (a target of any
+    // other object type leaves the last aim); without one a pad-driven ride aims where `camera` looks.
+    void UpdateLookYaw(const Vyxlib::CCamera* camera = nullptr);
+    float GetAimPitch() const { return m_aimPitch; }
+    // The parts callback: after the body part's model update its "thorax" turns about the up axis to
+    // the aim and "shoulder_R" and "shoulder_L" pitch to it (not in an attack or a pose).
+    void UpdateHeadAct() override;
     // Activate takes the bound block; a test or a mode with its own block sets it after.
     void SetRideParam(const CActionCtrl::RideParam& param) { m_rideParam = param; }
 
@@ -92,24 +145,42 @@ private:
     void PlayRideSound(std::int32_t index);
     void SeatRider();
     CActCast* GetShotOwner();
+    bool IsPadDriven() const { return m_rideState != kRideHostile && IsPadBrain(); }
+    // The rider's stand number that follows the ride's action (kind, number); -1 leaves it.
+    std::int32_t RiderPoseFor(std::int32_t kind, std::int32_t number, std::int32_t current) const;
+    std::int32_t GetRiderNumber();
+    void RequestRiderPose(std::int32_t pose);
 
     // Its own job moves it (waiting -> mounted, back to waiting) while other jobs ask IsWaiting.
     std::atomic<std::int32_t> m_rideState{kRideHostile};
     std::int32_t m_rideKind = 0;
     float m_rideTime = 0.0f;
     float m_weaponCooldown = 0.0f;
-    float m_lookYaw = 0.0f;
+    float m_hoverTime = 0.0f;
     std::int32_t m_moveState = 0;
+    float m_lookYaw = 0.0f;
+    Vector4 m_localMoveDir;
     CActCharacter* m_pRider = nullptr;
     CActCharacter* m_pLastRider = nullptr;
     std::uint32_t m_riderFlags = 0;
     std::uint8_t m_isRidden = 0;
     std::uint8_t m_isWeaponFired = 0;
     std::uint8_t m_isDestroyed = 0;
+    std::uint8_t m_wasTransformed = 0;
+    std::uint8_t m_isFirePose = 0; // the rider is in its firing pose for the current weapon attack
     std::int32_t m_damageEffect = -1;
     std::int32_t m_damageLevel = 0;
     std::int32_t m_savedTeam = 0;
     std::int32_t m_rideWarnings = 0;
+    float m_lookYawPrev = 0.0f;
+    float m_aimPitch = 0.0f;
+    std::uint8_t m_aimOn = 0;
+    std::uint8_t m_aimSet = 0;
+    Matrix44 m_aimThorax;   // the thorax pose this update's turn left
+    Matrix44 m_aimShoulder; // and the right shoulder's
+    RideNetRecord m_netRecord;
+    RideNetRecord* m_pNetRecord = nullptr;
+    std::uint8_t m_isNetMode6 = 0;
     CActionCtrl::RideParam m_rideParam;
 
     // Requests for the sync walk: written from any job under the lock, taken in Sync.

@@ -25,7 +25,8 @@ struct FakeHost : CNovelText::Host {
         return 10.0f * static_cast<float>(std::string(text).size());
     }
     float LineHeight() override { return 40.0f; }
-    // 10 pixels a byte along a line, 40 a line, a centred line (code 2) half its width left of x; records
+    // 10 pixels a byte along a line, 40 a line, a centred line (code 2) half its width left of x, a
+    // right-aligned one (code 1) its whole width; records
     // the text it was asked to lay out.
     bool FindText(const char* text, const char* search, float x, float y, std::int32_t align, float* outX,
                   float* outY) override {
@@ -41,7 +42,7 @@ struct FakeHost : CNovelText::Host {
         const std::size_t lineBegin = lineStart == std::string::npos ? 0 : lineStart + 1;
         const float width =
             10.0f * static_cast<float>((lineEnd == std::string::npos ? page.size() : lineEnd) - lineBegin);
-        *outX = x - (align == 2 ? width * 0.5f : 0.0f) + 10.0f * static_cast<float>(column);
+        *outX = x - (align == 2 ? width * 0.5f : align == 1 ? width : 0.0f) + 10.0f * static_cast<float>(column);
         *outY = y + 40.0f * static_cast<float>(
                                 std::count(page.begin(), page.begin() + static_cast<long>(at), '\n'));
         return true;
@@ -103,13 +104,35 @@ TEST_F(NovelText, markersWaitWithTheirIconAndOtherBracketsShowNothing) {
     EXPECT_EQ(m_novel.GetShown(), "One");
     EXPECT_EQ(m_host.calls.back(), "icon 0");
     EXPECT_NE(m_flags & CAdvLayout::kIconKind0, 0u);
-    // The icon stands after the shown text, on its line.
-    EXPECT_FLOAT_EQ(m_novel.GetIconPos(0, 0), 80.0f + 30.0f);
+    // The icon stands after the shown text and a marker glyph, on its line.
+    EXPECT_FLOAT_EQ(m_novel.GetIconPos(0, 0), 80.0f + 60.0f);
+    EXPECT_FLOAT_EQ(m_novel.GetIconPos(0, 1), 40.0f);
     EXPECT_EQ(RunUntil(2, 1, {Vyxlib::kPadCross, 0, 0}), 1);
     EXPECT_EQ(m_host.calls.back(), "hide icon");
     EXPECT_GT(RunUntil(3, 100), 0);
     EXPECT_EQ(m_novel.GetShown(), "OneTwoThree");
     EXPECT_EQ(m_host.calls.back(), "icon 1");
+}
+
+TEST_F(NovelText, thePageIconFollowsTheLinesEndOnEveryAlignment) {
+    // "One", a marker glyph and the star: 9 bytes, 90 pixels laid out on the page's alignment.
+    struct Case {
+        const char* text;
+        float x;
+    } cases[] = {
+        {"One[\xE2\x96\xBD]", 80.0f + 60.0f},
+        {"<f_ac>One[\xE2\x96\xBD]", 960.0f - 45.0f + 60.0f},
+        {"<f_ar>One[\xE2\x96\xBD]", 1840.0f - 90.0f + 60.0f},
+    };
+    for (const Case& c : cases) {
+        m_host = FakeHost{};
+        m_flags = CAdvLayout::kBackdrop;
+        Start(c.text);
+        m_flags |= CAdvLayout::kBackdrop;
+        EXPECT_GT(RunUntil(3, 100), 0) << c.text;
+        EXPECT_EQ(m_host.laidOut, "One\xE2\x96\xBD\xE2\x98\x86") << c.text;
+        EXPECT_FLOAT_EQ(m_novel.GetIconPos(0, 0), c.x) << c.text;
+    }
 }
 
 TEST_F(NovelText, aPressRevealsUpToTheNextMarkerWithOnlyFormatAndMusicTagsActing) {

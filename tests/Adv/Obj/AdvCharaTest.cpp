@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -295,6 +296,65 @@ TEST(AdvChara, eachCharacterBlinksOnItsOwnStreamWhateverThreadOrOrderUpdatesIt) 
         EXPECT_EQ(blinks[0][i], blinks[1][i]) << "character " << i;
     }
     EXPECT_NE(blinks[0][0], blinks[0][1]) << "each its own stream";
+}
+
+// The scene's full list: 32 characters walking, blinking and talking with a voice (the sound layer's
+// playback query) in one round a frame on the controller's workers, handed over as the sync walk does,
+// keep the blinks and flaps they have updated one by one on this thread.
+TEST(AdvChara, thirtyTwoCharactersOnTheWorkersActAsOneByOne) {
+    const std::vector<AdvCommandSpec> appears = {{kAdvAppear, {0, 0}}, {kAdvAppear, {1, 1}},
+                                                 {kAdvAppear, {2, 2}}, {kAdvAppear, {3, 0}},
+                                                 {kAdvAppear, {4, 1}}};
+    constexpr int kScenes = 7;
+    constexpr int kCasts = 32;
+    std::vector<std::unique_ptr<Scene>> sides[2];
+    std::vector<CAdvChara*> charas[2];
+    for (int s = 0; s < 2; ++s) {
+        for (int k = 0; k < kScenes; ++k) {
+            sides[s].push_back(std::make_unique<Scene>(appears));
+            for (std::int32_t i = 0; i < 5 && static_cast<int>(charas[s].size()) < kCasts; ++i) {
+                CAdvChara& c = sides[s].back()->Chara(i);
+                c.SetShow(true);
+                c.SetFace(0, 0.0f);
+                charas[s].push_back(&c);
+            }
+        }
+    }
+    ASSERT_EQ(charas[0].size(), static_cast<std::size_t>(kCasts));
+    CAdvShadowCtrl ctrl;
+    ctrl.Init();
+    int closed = 0;
+    for (int f = 0; f < 900; ++f) {
+        for (int s = 0; s < 2; ++s) {
+            for (int i = 0; i < kCasts; ++i) {
+                CAdvChara& c = *charas[s][static_cast<std::size_t>(i)];
+                if (f % 200 == i % 7) {
+                    c.SetTalk(false, f % 400 == 0 ? 3 : -1);
+                }
+                if ((c.GetFlags() & CAdvChara::kWalking) == 0) {
+                    c.MoveToPoint(0, (f / 100 + i) % 2, 30.0f);
+                }
+            }
+        }
+        for (CAdvChara* c : charas[0]) {
+            EXPECT_GE(ctrl.RegistCaster(c), 0);
+        }
+        ctrl.UpdateCasts(1.0f);
+        ctrl.SwapList();
+        for (CAdvChara* c : charas[1]) {
+            c->Update(0, 1.0f, nullptr);
+        }
+        for (int i = 0; i < kCasts; ++i) {
+            const std::uint32_t mask = CAdvChara::kEyesClosed | CAdvChara::kTalking | CAdvChara::kWalking;
+            const std::uint32_t a = charas[0][static_cast<std::size_t>(i)]->GetFlags() & mask;
+            const std::uint32_t b = charas[1][static_cast<std::size_t>(i)]->GetFlags() & mask;
+            ASSERT_EQ(a, b) << "character " << i << " at frame " << f;
+            closed += (a & CAdvChara::kEyesClosed) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(ctrl.GetDrawCount(), kCasts);
+    ctrl.Exit();
+    EXPECT_GT(closed, kCasts) << "they blink";
 }
 
 TEST(AdvChara, costumeBreaksTakeAFifthOfTheValue) {

@@ -4,6 +4,7 @@
 #include "Adv/Obj/AdvField.h"
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,8 @@ public:
     int m_syncs = 0;
 
 private:
-    void Add(const char* what) { m_log->push_back(m_name + what); }
+    // A draw made with the stencil on is marked "*".
+    void Add(const char* what) { m_log->push_back(m_name + what + (GetStencilEnable() ? "*" : "")); }
     std::string m_name;
     std::vector<std::string>* m_log;
 };
@@ -109,6 +111,34 @@ TEST_F(AdvShadowCtrlTest, theFirstFieldDrawsFirstThenFieldObjectsThenTheRestPass
     const std::vector<std::string> expected = {"f0", "f1", "f2", "b0", "b1", "b2", "p0", "p1", "p2", "a0",
                                                "g0", "a1", "g1", "a2", "g2", "ax", "gx", "aw", "gw"};
     EXPECT_EQ(m_log, expected);
+}
+
+// The dressing room draws as the story does, its figures after the field marking the stencil up to
+// their extras; the viewer draws every cast pass by pass, none ahead.
+TEST_F(AdvShadowCtrlTest, theDressingRoomAndViewerPassesKeepTheirOrder) {
+    struct Case {
+        const char* name;
+        void (*draw)(CAdvShadowCtrl&);
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"dressing room", [](CAdvShadowCtrl& c) { c.DrawDressRoom(); },
+         {"f0", "f1", "f2", "p0", "p1", "p2", "a0*", "a1*", "a2*", "ax*", "aw"}},
+        {"viewer", [](CAdvShadowCtrl& c) { c.DrawViewer(nullptr); },
+         {"a0", "f0", "p0", "a1", "f1", "p1", "a2", "f2", "p2", "ax", "fx", "px", "aw", "fw", "pw"}},
+    };
+    for (const Case& c : cases) {
+        RecordingCast chara("a", OBJ_TYPE_CHARA2, &m_log);
+        RecordingCast field("f", OBJ_TYPE_FIELD, &m_log);
+        RecordingCast phys("p", OBJ_TYPE_PHYSICS, &m_log);
+        for (CCast* cast : std::initializer_list<CCast*>{&chara, &field, &phys}) {
+            m_ctrl.RegistCaster(cast);
+        }
+        m_ctrl.SwapList();
+        m_log.clear();
+        c.draw(m_ctrl);
+        EXPECT_EQ(m_log, c.expected) << c.name;
+        EXPECT_FALSE(GetStencilEnable()) << c.name << ": the stencil is off again";
+    }
 }
 
 TEST_F(AdvShadowCtrlTest, withoutAFieldTheFieldObjectsDrawFirst) {

@@ -3,6 +3,7 @@
 // no cast, GetCutinCharaMotion past 114 is null; a started cast is released by the sync after its
 // character's cut-in action ends below index 60 and stays shown from 60 on; a costume break swaps the
 // damaged texture and a later start without damage is intact again.
+#include "AppMaterial/AppMaterial.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Cutin/CutinCast.h"
@@ -10,19 +11,44 @@
 #include "Game/Obj/ActCast/ActCast.h"
 #include "Game/Obj/Cast/Cast.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Source_Dx11/Graphic/Camera.h"
+#include "Source_Dx11/Graphic/MaterialRegistry.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Io/BinBlock.h"
 #include "Source_Dx11/System/Matrix44.h"
 #include "tests/Engine/File/ResourceTestData.h"
+#include "tests/Game/Obj/Cast/CastCamera.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/datakit/BinBlockWriter.h"
 #include "tools/datakit/ModelPackWriter.h"
 #include "tools/datakit/RuvWriter.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+namespace gpu = platform::gpu;
+
+// A square frame for a person to look at when VALKOR_SHOT_DIR names a folder (binary PPM).
+void SaveShot(const char* name, const std::vector<std::uint8_t>& rgba, std::uint32_t size) {
+    const char* dir = std::getenv("VALKOR_SHOT_DIR");
+    if (dir == nullptr || rgba.size() < static_cast<std::size_t>(size) * size * 4) {
+        return;
+    }
+    if (std::FILE* f = std::fopen((std::string(dir) + "/" + name + ".ppm").c_str(), "wb"); f != nullptr) {
+        std::fprintf(f, "P6 %u %u 255\n", size, size);
+        for (std::size_t p = 0; p < static_cast<std::size_t>(size) * size; ++p) {
+            std::fwrite(&rgba[p * 4], 1, 3, f);
+        }
+        std::fclose(f);
+    }
+}
 
 class Performer : public CActCharacter {
 public:
@@ -47,6 +73,21 @@ datakit::Bytes CostumePack() {
     }
     parts[1].colour = {200, 40, 40};
     return datakit::ModelPackFile(parts, {60, 0.2f, 0.0f});
+}
+
+// The skirt (cast 13): its intact texture on the box in view, its fourth damage stage's (blue) on a box
+// far aside, so only the swap brings the blue into view.
+datakit::Bytes SkirtPack() {
+    std::vector<datakit::ModelPackPart> parts(2);
+    parts[0].name = CostumeTextureName(kCostumeSkirt, 0);
+    datakit::AddBoxQuads(parts[0].quads, {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f});
+    parts[1].name = CostumeTextureName(kCostumeSkirt, 4);
+    datakit::AddBoxQuads(parts[1].quads, {40.0f, 0.0f, 40.0f}, {41.0f, 1.0f, 41.0f});
+    parts[1].colour = {20, 60, 230};
+    for (datakit::ModelPackPart& part : parts) {
+        part.moves = true;
+    }
+    return datakit::ModelPackFile(parts, {60, 0.0f, 0.0f});
 }
 
 datakit::Bytes MotionOnly() {
@@ -78,10 +119,11 @@ protected:
         for (const std::int32_t i : {10, 12, 70}) {
             m_folder->AddFile(GetCutinCastFileId(i), "ct" + std::to_string(i) + ".bin", CostumePack());
         }
+        m_folder->AddFile(GetCutinCastFileId(13), "ct13.bin", SkirtPack());
         m_folder->AddFile(GetCutinCastFileId(1), "ct1.bin", MotionOnly());
         m_folder->AddFile(CutinField::kBackgroundFile, "ctbg.bin", BackgroundPack());
         ASSERT_TRUE(m_folder->InstallTable());
-        for (const std::int32_t i : {1, 10, 12, 70}) {
+        for (const std::int32_t i : {1, 10, 12, 13, 70}) {
             CLoadManager::RequestLoad(GetCutinCastFileId(i), 6);
         }
         CLoadManager::RequestLoad(CutinField::kBackgroundFile, 6);
@@ -91,7 +133,7 @@ protected:
     }
     void TearDown() override {
         CutinField::ReleaseCasts();
-        for (const std::int32_t i : {1, 10, 12, 70}) {
+        for (const std::int32_t i : {1, 10, 12, 13, 70}) {
             CResManager::FreeData(GetCutinCastFileId(i));
         }
         CResManager::FreeData(CutinField::kBackgroundFile);
@@ -133,6 +175,53 @@ TEST_F(CutinCastBuild, belowIndex60TheSyncReleasesTheCastAfterTheActionFrom60ItS
     CutinField::SyncCutinCast();
     EXPECT_EQ(CutinField::GetCutinCastIndex(), 70);
     EXPECT_EQ(CutinField::GetDrawnCutinCast(), 70);
+}
+
+// The skirt drawn as the render worker draws it: intact, then at its fourth damage stage (damage 1450),
+// whose texture takes the place of the intact one on the same part. With VALKOR_SHOT_DIR set both
+// frames are saved for a person to look at.
+TEST_F(CutinCastBuild, theFourthDamageStageDrawsItsOwnTextureOnTheSkirt) {
+    AppMaterial::Setup();
+    constexpr std::uint32_t kSize = 64;
+    const std::shared_ptr<gpu::Texture2D> target = MakeColorTexture(kSize);
+    ASSERT_TRUE(target);
+    const auto view = GetDeviceObject()->m_Device->CreateRenderTargetView(target.get());
+    Vyxlib::CCamera camera;
+    casttest::LookAt(camera, {0.0f, 0.5f, -2.5f, 1.0f}, {0.0f, 0.5f, 0.0f, 1.0f}, 0.9f, 1.0f);
+    Performer chara;
+    const auto drawn = [&](std::int32_t damage) {
+        CutinField::SetupCostumeBreak(13, &chara, damage);
+        CutinField::UpdateCutinCast();
+        CutinField::SyncCutinCast();
+        gpu::DeviceContext& context = *GetDeviceObject()->m_ImmediateContext;
+        gpu::RenderTargetView* views[] = {view.get()};
+        context.OMSetRenderTargets(1, views, nullptr);
+        Vyxlib::CImmediateRenderDevice device;
+        Vyxlib::SetViewport(0.0f, static_cast<float>(kSize), static_cast<float>(kSize), 0.0f, 1.0f, &device);
+        const float clear[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        context.ClearRenderTargetView(view.get(), clear);
+        Vyxlib::ResetRenderStates();
+        Vyxlib::ForgetBoundRenderStates();
+        CutinField::DrawCutinCast(&camera);
+        return ReadPixels(*target);
+    };
+    // The share of the view whose blue clearly outweighs its red: the fourth stage's texture.
+    const auto blueShare = [](const std::vector<std::uint8_t>& rgba) {
+        std::size_t blue = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            blue += rgba[i + 2] > rgba[i] + 60 ? 1 : 0;
+        }
+        return blue * 4 * 100 / rgba.size();
+    };
+    const std::vector<std::uint8_t> intact = drawn(0);
+    const std::vector<std::uint8_t> torn = drawn(1450);
+    SaveShot("costume_intact", intact, kSize);
+    SaveShot("costume_stage4", torn, kSize);
+    EXPECT_EQ(CutinField::GetDrawnCutinCast(), 13);
+    EXPECT_LT(blueShare(intact), 2u) << "the intact skirt is white";
+    EXPECT_GT(blueShare(torn), 10u) << "the fourth stage's blue on the same box";
+    AppMaterial::Cleanup();
+    ClearMaterials();
 }
 
 TEST_F(CutinCastBuild, aLaterStartWithoutDamageIsIntactAgain) {

@@ -19,12 +19,16 @@
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "platform/os/DebugLog.h"
+#include "Game/Global/GameCom.h"
+#include "tools/datakit/GameTableWriter.h"
+#include "Game/Obj/Player/PlayerCtrl.h"
 #include "tests/support/IdleStageFiles.h"
 #include "tests/support/PlainMission.h"
 #include "tests/Game/Sound/SoundWrapperFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -74,6 +78,21 @@ protected:
         for (int frame = 0; frame < 6 && m_field.GetStep() != 4; ++frame) {
             m_field.Update();
         }
+    }
+    // A pad caster at (2, 0, 3) facing yaw 0.5 and its target at (9, 0, 9) locked on it.
+    struct TeamPair {
+        Performer caster{true};
+        Performer target;
+    };
+    // A fresh field plays team cut-in `id` of the pair up to its playing step.
+    void PlayTeamCutin(std::int32_t id, TeamPair& pair) {
+        m_field.Init();
+        pair.caster.SetPos(Vector4{2.0f, 0.0f, 3.0f, 1.0f});
+        pair.caster.SetRot(Vector4{0.0f, 0.5f, 0.0f, 0.0f});
+        pair.target.SetPos(Vector4{9.0f, 0.0f, 9.0f, 1.0f});
+        pair.target.SetLockOnTarget(&pair.caster);
+        Start(id, &pair.caster, &pair.target);
+        RunToPlay();
     }
     CutinField m_field;
     std::string m_log;
@@ -282,16 +301,10 @@ TEST_F(CutinFieldTest, aTeamCutinReleasesItsPerformersByTheirRole) {
         {38, 6, 6, 0.5f},        {41, 14, 1, 0.5f},
     };
     for (const Row& row : rows) {
-        m_field.Init();
-        Performer caster(true);
-        caster.SetPos(Vector4{2.0f, 0.0f, 3.0f, 1.0f});
-        caster.SetRot(Vector4{0.0f, 0.5f, 0.0f, 0.0f});
-        Performer target;
-        target.SetPos(Vector4{9.0f, 0.0f, 9.0f, 1.0f});
-        target.SetLockOnTarget(&caster);
-        CActCast* targets[1] = {&target};
-        m_field.StartCutin(row.id, &caster, nullptr, 1, targets, false, false, false, 0);
-        RunToPlay();
+        TeamPair pair;
+        Performer& caster = pair.caster;
+        Performer& target = pair.target;
+        PlayTeamCutin(row.id, pair);
         caster.KnockOut();
         m_field.Update();
         ASSERT_FALSE(m_field.IsCutin()) << row.id;
@@ -307,6 +320,103 @@ TEST_F(CutinFieldTest, aTeamCutinReleasesItsPerformersByTheirRole) {
         EXPECT_EQ(target.GetLockOnTarget(), nullptr) << row.id;
         m_field.Exit();
     }
+}
+
+// A forced end finishes the cut-in while its caster still plays it: the performers the release would
+// knock down ((6, 5) and (6, 6)) are left as they stand, the others are released as at a plain end.
+TEST_F(CutinFieldTest, aForcedTeamCutinEndSparesThePerformersItWouldKnockDown) {
+    const struct Row {
+        std::int32_t id;
+        bool released;
+        std::int32_t actKind, actNo;
+    } rows[] = {
+        {33, false, 0, 0}, {34, false, 0, 0}, {38, false, 0, 0}, {40, false, 0, 0},
+        {35, true, 13, 30}, {39, true, 13, 30}, {41, true, 14, 1},
+    };
+    for (const Row& row : rows) {
+        TeamPair pair;
+        Performer& caster = pair.caster;
+        Performer& target = pair.target;
+        PlayTeamCutin(row.id, pair);
+        ASSERT_TRUE(m_field.IsCutin()) << row.id;
+        target.SetAction(0, 0);
+        m_field.ForceEnd();
+        m_field.Update();
+        ASSERT_FALSE(m_field.IsCutin()) << row.id << ": ended with its caster still in the cut-in";
+        Vector4 at;
+        target.GetPos(&at);
+        if (row.released) {
+            EXPECT_TRUE(target.IsAction(row.actKind, row.actNo)) << row.id;
+            EXPECT_NEAR(at.x, 2.0f, 0.02f) << row.id;
+            EXPECT_EQ(target.GetLockOnTarget(), nullptr) << row.id;
+        } else {
+            EXPECT_TRUE(target.IsAction(0, 0)) << row.id;
+            EXPECT_EQ(at.x, 9.0f) << row.id;
+            EXPECT_EQ(target.GetLockOnTarget(), &caster) << row.id;
+        }
+        m_field.Exit();
+    }
+    // Nothing runs: nothing to force, and the next cut-in plays whole.
+    m_field.Init();
+    m_field.ForceEnd();
+    Performer caster(true);
+    Start(0, &caster);
+    RunToPlay();
+    m_field.Update();
+    EXPECT_EQ(m_field.GetRunningId(), 0);
+}
+
+// The finishers' victims turn to their caster and take the reaction after the finisher's id, as a main
+// cut-in and as a computer pair's sub-character cut-in; other team ids leave the target alone.
+TEST_F(CutinFieldTest, aFinishersVictimFacesItsCasterAndReacts) {
+    const struct Row {
+        std::int32_t id;
+        bool pad;
+        std::int32_t reaction; // -1: none
+    } rows[] = {
+        {38, true, 39}, {40, true, 41}, {42, true, 43}, {42, false, 43}, {33, true, -1}, {41, false, -1},
+    };
+    for (const Row& row : rows) {
+        TeamPair pair;
+        pair.caster.m_pad = row.pad;
+        PlayTeamCutin(row.id, pair);
+        m_field.Update();
+        Vector4 rot;
+        pair.target.GetRot(&rot);
+        if (row.reaction < 0) {
+            EXPECT_EQ(pair.target.actions, 0) << row.id;
+            continue;
+        }
+        EXPECT_TRUE(pair.target.IsAction(kCutinActionKind, row.reaction)) << row.id << " pad " << row.pad;
+        EXPECT_NEAR(rot.y, std::atan2(2.0f - 9.0f, 3.0f - 9.0f), 1e-5f) << row.id << ": faces the caster";
+    }
+    m_field.Exit();
+}
+
+// The stage-point cut-in moves its caster to the stage's nearest start point, turned as the point;
+// a stage without points leaves it where it stands.
+TEST_F(CutinFieldTest, theStagePointCutinPlaysAtTheNearestStartPoint) {
+    const auto points = datakit::BuildPointTable({{{0, 0, 0, 0.5f}, {5, 0, 0, 1.5f}}, {}});
+    CGameCom::BindStaticTable(14205, points.data(), points.size());
+    for (const std::int32_t stage : {0, 1}) {
+        GetPlayWork().stageNumber = stage;
+        m_field.Init();
+        Performer caster(true);
+        caster.SetPos(Vector4{4.0f, 1.0f, 0.0f, 1.0f});
+        Start(17, &caster);
+        RunToPlay();
+        ASSERT_EQ(m_field.GetRunningId(), 17);
+        Vector4 at;
+        Vector4 rot;
+        caster.GetPos(&at);
+        caster.GetRot(&rot);
+        EXPECT_EQ(at.x, stage == 0 ? 5.0f : 4.0f) << "stage " << stage;
+        EXPECT_EQ(at.y, stage == 0 ? 0.0f : 1.0f) << "stage " << stage;
+        EXPECT_EQ(rot.y, stage == 0 ? 1.5f : 0.0f) << "stage " << stage;
+        m_field.Exit();
+    }
+    GetPlayWork().stageNumber = 0;
+    CGameCom::ResetStaticTables();
 }
 
 TEST(CutinSoundHold, theCharactersSoundsArePausedOrStoppedById) {
@@ -917,16 +1027,23 @@ TEST_F(TransformOpening, theTransformationInPlayIsBoundedAsWell) {
     EXPECT_LE(frames, 640);
 }
 
+// The transformation holds the control in its own mode (7) once the player is ready and hands over mode 0.
 TEST_F(TransformOpening, aReadyPlayerTransformsAndStarts) {
-    const int frames = FramesTo(PLAY_PHASE_START, 800, [this] {
+    CPlayerCtrl& players = m_scene->Work().playerCtrl;
+    players.SaveControlMode(2);
+    bool transformMode = false;
+    const int frames = FramesTo(PLAY_PHASE_START, 800, [&] {
         if (m_player.IsAction(kActScript, 26)) {
             m_player.SetAction(kActScript, 27);
             m_player.SetTransformed();
         }
+        transformMode = transformMode || players.GetControlMode() == kControlModeTransform;
     });
     EXPECT_GE(frames, 0);
     EXPECT_LT(frames, 100);
     EXPECT_TRUE(m_player.IsAction(kActScript, 28));
+    EXPECT_TRUE(transformMode);
+    EXPECT_EQ(players.GetControlMode(), 0);
 }
 
 } // namespace

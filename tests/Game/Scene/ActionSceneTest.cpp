@@ -29,6 +29,7 @@
 #include "tools/datakit/StageFileWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
 #include "tools/datakit/MissionTriggerWriter.h"
+#include "tests/support/PopupMissionHud.h"
 
 #include <gtest/gtest.h>
 
@@ -587,18 +588,8 @@ TEST_F(ActionScene, aGroupEntranceWithoutAKeyedGroupGoesBackToPlayWithTheHudAsIt
     hud = nullptr;
 }
 
-// A mission HUD whose common pop-up is open while `open` holds.
-class PopupHud : public IMissionHud {
-public:
-    bool IsMessageIdle() const override { return true; }
-    void StartMessage(std::int32_t) override {}
-    void StopMessage() override {}
-    bool IsPopupActive() const override { return open; }
-    bool open = true;
-};
-
 TEST_F(ActionScene, underThePopupTheStagePlaysOnAndTheMissionClockWaitsUntilItCloses) {
-    PopupHud popup;
+    PopupMissionHud popup;
     SetMissionHud(&popup);
     LoadAll();
     m_scene->SetPhase(PLAY_PHASE_UPDATE);

@@ -225,6 +225,35 @@ TEST_F(StageField, aThirtyFrameScaleLandsExactlyAndStops) {
     EXPECT_EQ(scale.x, 1.0f);
 }
 
+// The colour goes from the field's own to the target over the fade's time; the drawn field takes it only
+// in the sync walk. A fade without time lands in the next update.
+TEST_F(StageField, aColorFadeReachesTheFieldInTheSyncWalkAndLandsExactly) {
+    LoadStage(-3.0f);
+    CField& shown = *m_field.GetCurrent();
+    const auto color = [&] {
+        Vector4 c;
+        shown.GetColor(&c);
+        return c;
+    };
+    shown.SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    m_field.StartColorFade({0.6f, 0.6f, 0.6f, 1.0f}, 30.0f);
+    EXPECT_TRUE(m_field.IsColorFading());
+    m_field.Update(15.0f);
+    EXPECT_EQ(color().x, 1.0f) << "not before the sync walk";
+    m_field.Sync();
+    EXPECT_FLOAT_EQ(color().x, 0.8f);
+    EXPECT_FLOAT_EQ(color().w, 1.0f);
+    m_field.Update(20.0f);
+    m_field.Sync();
+    EXPECT_EQ(color().x, 0.6f);
+    EXPECT_FALSE(m_field.IsColorFading());
+    m_field.StartColorFade({1.0f, 1.0f, 1.0f, 1.0f}, 0.0f);
+    m_field.Update(1.0f);
+    m_field.Sync();
+    EXPECT_EQ(color().x, 1.0f);
+    EXPECT_FALSE(m_field.IsColorFading());
+}
+
 struct RouteCase {
     const char* name;
     std::int32_t stageId;

@@ -8,12 +8,14 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Placement/PlacementFileId.h"
 #include "Game/Scene/StageFiles.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Task.h"
 #include "tests/support/IdleStageFiles.h"
 #include "tests/support/PlainMission.h"
+#include "tests/support/PopupMissionHud.h"
 #include "tools/datakit/PlacementWriter.h"
 #include "tools/datakit/StageFileWriter.h"
 
@@ -214,6 +216,7 @@ protected:
             const int before = m_scene->updates;
             const bool hidden = (m_scene->GetSceneFlags() & kSceneRebuilding) != 0;
             m_scene->Update(&m_host);
+            m_heldControl = m_heldControl || m_scene->Work().playerCtrl.GetControlMode() == kControlModeProduction;
             // The step that lowers the flag updates once, with the sync back on.
             if (hidden && (m_scene->GetSceneFlags() & kSceneRebuilding) != 0 && m_scene->updates != before) {
                 ++*hiddenUpdates;
@@ -226,6 +229,7 @@ protected:
         }
         return -1;
     }
+    bool m_heldControl = false; // the swap took the control (mode 6) on some frame
 };
 
 TEST_F(AreaSwap, anExitOfTheAreaLeavesPlayForTheSwap) {
@@ -237,8 +241,11 @@ TEST_F(AreaSwap, anExitOfTheAreaLeavesPlayForTheSwap) {
 
 TEST_F(AreaSwap, theSameStageNumberKeepsTheFieldAndMovesToTheNextArea) {
     BindTwoAreas(0, -1);
+    m_scene->Work().playerCtrl.SaveControlMode(2);
     int hidden = 0;
     ASSERT_GE(SwapToPlay(60, &hidden), 0);
+    EXPECT_TRUE(m_heldControl);
+    EXPECT_EQ(m_scene->Work().playerCtrl.GetControlMode(), 2) << "the mode before the swap";
     EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
     EXPECT_EQ(hidden, 0) << "nothing updates while the area is rebuilt";
     EXPECT_EQ(m_scene->GetStageIndex(), 1);
@@ -420,6 +427,33 @@ TEST_F(PlayProduction, theCharacterProductionPlaysOncePerCountdown) {
         m_scene->Update(&m_host);
         EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE) << frame;
     }
+}
+
+// Each production takes the control (mode 6) while it plays and gives the mode before it back at its end.
+TEST_F(PlayProduction, aProductionHoldsTheControlModeAndGivesTheOldOneBack) {
+    const struct Row {
+        const char* name;
+        std::int32_t phase;
+    } rows[] = {
+        {"groupEntrance", PLAY_PHASE_GROUP_APPEAR},
+        {"appeal", PLAY_PHASE_CHARA_PRODUCTION},
+        {"tutorialPopup", PLAY_PHASE_POPUP},
+    };
+    PopupMissionHud popup;
+    SetMissionHud(&popup);
+    CPlayerCtrl& player = m_scene->Work().playerCtrl;
+    for (const Row& row : rows) {
+        popup.open = true;
+        player.SaveControlMode(2);
+        m_scene->SetPhase(row.phase);
+        m_scene->Update(&m_host);
+        ASSERT_EQ(m_scene->GetPhase(), row.phase) << row.name;
+        EXPECT_EQ(player.GetControlMode(), kControlModeProduction) << row.name;
+        popup.open = false;
+        EXPECT_GE(RunUntilPhaseLeaves(row.phase, 20), 0) << row.name;
+        EXPECT_EQ(player.GetControlMode(), 2) << row.name << ": the mode before it";
+    }
+    SetMissionHud(nullptr);
 }
 
 TEST_F(PlayProduction, theNextEntrysStageFilesLoadAheadOnlyForAnotherStageNumber) {

@@ -580,3 +580,47 @@ TEST_F(BeachScene, cancelWithoutAnAnswerComesBackToTheMenu) {
 }
 
 } // namespace
+
+// The room's look follows the school (83 + school, school 1's for any other value); the chain ends the
+// room's passes only while the overlay shows, also behind a scene the beach hosts; the look leaves the
+// scene list with the scene.
+struct LookCase {
+    const char* name;
+    std::int32_t school;
+    std::int32_t preset;
+};
+const LookCase kLookCases[] = {
+    {"school0", 0, 83}, {"school1", 1, 84}, {"school2", 2, 85}, {"school3", 3, 86}, {"outsideTheTable", 7, 84},
+};
+
+class BeachLook : public BeachScene, public testing::WithParamInterface<LookCase> {
+protected:
+    void SetUp() override {
+        m_schoolAtStart = GetParam().school;
+        BeachScene::SetUp();
+    }
+};
+
+TEST_P(BeachLook, theRoomTakesItsSchoolsPresetAndEndsWithTheChainWhileTheOverlayShows) {
+    const std::int32_t listed = CGamePostEffect::GetInstanceCount();
+    ASSERT_NE(m_beach.GetPostEffect(), nullptr);
+    EXPECT_FALSE(RunsRoomPostChain(m_beach)); // nothing of the overlay is drawn while loading
+    RunToMain();
+    EXPECT_EQ(m_beach.GetPostEffect()->m_Preset, GetParam().preset);
+    EXPECT_TRUE(RunsRoomPostChain(m_beach));
+
+    CMenuBeachHosted hosted;
+    hosted.SetBeachScene(&m_beach);
+    hosted.m_prevScene = MENU_SCENE_BEACH;
+    EXPECT_TRUE(RunsRoomPostChain(hosted));
+    hosted.m_prevScene = MENU_SCENE_DRESSROOM; // not entered from the beach: no room behind it
+    EXPECT_FALSE(RunsRoomPostChain(hosted));
+    EXPECT_FALSE(RunsRoomPostChain(m_save));
+
+    m_beach.Release();
+    EXPECT_EQ(m_beach.GetPostEffect(), nullptr);
+    EXPECT_EQ(CGamePostEffect::GetInstanceCount(), listed - 1);
+    m_beach.Init(); // TearDown releases it again
+}
+INSTANTIATE_TEST_SUITE_P(Rows, BeachLook, testing::ValuesIn(kLookCases),
+                         [](const auto& row) { return std::string(row.param.name); });

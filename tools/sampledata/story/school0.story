@@ -1,7 +1,7 @@
 # School 0's first chapter (mission 0): a talk between two speakers, a name override, a glossary
 # term, music, fades, a camera stream, an eased camera move, a puff of smoke on the senior's head
 # and a wipe. Speaker 0 is the player's character, speaker 5 the senior student: both stand on the
-# field, idle, the senior waves and walks over, the newcomer turns to follow.
+# field, idle, the senior (holding his staff) waves and walks over, the newcomer turns to follow.
 part 0 0 0 0
 screen 1 0
 background 411 0
@@ -9,6 +9,7 @@ appear 0 0
 appear 5 1
 motion 0 0 0
 motion 5 0 0
+model 5 0 0
 turn 5 -30 0 0
 camera_stream 0
 music bgmstory_01 0
@@ -42,6 +43,8 @@ music bgmstory_01 1
 # goes on.
 part 1 0 0 2
 appear 5 1
+camera_pos 1 1.5 3.2
+camera_rot -6 0 0
 motion 5 1 0
 screen 2 20
 say 5 s00_005 Not bad for a first day. Keep your guard up.

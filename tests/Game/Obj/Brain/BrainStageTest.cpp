@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <cmath>
 #include <vector>
@@ -91,9 +92,10 @@ enum class Layout { kRing, kSkirmish, kPit };
 
 class BrainStage : public CTask {
 public:
-    explicit BrainStage(int enemies, Layout layout = Layout::kRing)
+    // `oneThread`: the registry's rounds run on the update worker alone, its workers stopped.
+    explicit BrainStage(int enemies, Layout layout = Layout::kRing, bool oneThread = false)
         : m_brains(static_cast<std::size_t>(enemies)), m_charas(static_cast<std::size_t>(enemies) + 1),
-          m_skirmish(layout == Layout::kSkirmish), m_pit(layout == Layout::kPit) {
+          m_skirmish(layout == Layout::kSkirmish), m_pit(layout == Layout::kPit), m_oneThread(oneThread) {
         m_sync = 1;
         m_stand.scripted = m_skirmish;
     }
@@ -101,6 +103,10 @@ public:
 
     std::uint32_t Init() override {
         m_ready = m_stage.Init();
+        if (m_oneThread) {
+            m_stage.registry->Exit();
+        }
+        workers = m_stage.registry->GetWorkers().GetRunningCount();
         ok = m_data.common.ok && m_data.own0.ok && m_data.own70.ok && m_data.actions.ok;
         m_aiFile = sampledata::SampleAIFile(70);
         m_rules.resize(m_aiFile.size() / sizeof(sAIRule) + 1);
@@ -170,10 +176,12 @@ public:
     std::vector<std::uint64_t> m_hashes; // one per update
     bool m_ready = false;
     bool ok = false;
+    int workers = 0;
 
 private:
     bool m_skirmish = false;
     bool m_pit = false;
+    bool m_oneThread = false;
     std::vector<std::uint8_t> m_routeBlock;
     CRouteGraph m_route;
     charatest::SampleFighters m_data;
@@ -236,9 +244,9 @@ TEST_F(BrainPitFrames, anEnemyWalksRoundThePitOnTheRouteGraph) {
 // One skirmish run: character 0 walking and attacking, 10 enemies of kind 70 at level 50, fixed seeds.
 class SkirmishRun : public StageFrames<testing::Test> {
 public:
-    SkirmishRun() : m_stage(Start(new BrainStage(10, Layout::kSkirmish))) {}
+    explicit SkirmishRun(bool oneThread) : m_stage(Start(new BrainStage(10, Layout::kSkirmish, oneThread))) {}
     void TestBody() override {}
-    std::vector<std::uint64_t> Run(int frames, std::uint64_t* statesSeen, float* playerLoss) {
+    std::vector<std::uint64_t> Run(int frames, std::uint64_t* statesSeen, float* playerLoss, int* workers) {
         for (int i = 0; i < frames; ++i) {
             Frame();
         }
@@ -248,21 +256,24 @@ public:
             *statesSeen |= b.states;
         }
         *playerLoss = 100000.0f - m_stage->m_charas[0].GetVitality();
+        *workers = m_stage->workers;
         return m_stage->m_hashes;
     }
     BrainStage* m_stage;
 };
 
 // A skirmish run in a child process, so each run starts from the same cast ids (the characters'
-// random streams follow them): its per-update hashes, then the states seen and the player's loss.
+// random streams follow them): its per-update hashes, then the states seen, the player's loss and the
+// registry's running workers.
 struct SkirmishResult {
     std::vector<std::uint64_t> hashes;
     std::uint64_t states = 0;
     float loss = 0.0f;
+    int workers = 0;
     bool ok = false;
 };
 
-SkirmishResult RunSkirmishApart(int frames) {
+SkirmishResult RunSkirmishApart(int frames, bool oneThread) {
     SkirmishResult result;
     int fds[2];
     if (pipe(fds) != 0) {
@@ -273,10 +284,12 @@ SkirmishResult RunSkirmishApart(int frames) {
         close(fds[0]);
         std::vector<std::uint64_t> out;
         {
-            auto skirmish = std::make_unique<SkirmishRun>();
+            auto skirmish = std::make_unique<SkirmishRun>(oneThread);
             std::uint64_t states = 0;
             float loss = 0.0f;
-            out = skirmish->Run(frames, &states, &loss);
+            int workers = 0;
+            out = skirmish->Run(frames, &states, &loss, &workers);
+            out.push_back(static_cast<std::uint64_t>(workers));
             out.push_back(states);
             std::uint32_t bits = 0;
             std::memcpy(&bits, &loss, sizeof(bits));
@@ -302,7 +315,7 @@ SkirmishResult RunSkirmishApart(int frames) {
     }
     std::uint64_t count = 0;
     std::vector<std::uint64_t> in;
-    if (read(fds[0], &count, sizeof(count)) == static_cast<ssize_t>(sizeof(count)) && count >= 2 && count < (1u << 24)) {
+    if (read(fds[0], &count, sizeof(count)) == static_cast<ssize_t>(sizeof(count)) && count >= 3 && count < (1u << 24)) {
         in.resize(count);
         auto* p = reinterpret_cast<char*>(in.data());
         std::size_t left = count * sizeof(std::uint64_t);
@@ -324,21 +337,30 @@ SkirmishResult RunSkirmishApart(int frames) {
         const auto bits = static_cast<std::uint32_t>(in.back());
         std::memcpy(&result.loss, &bits, sizeof(bits));
         result.states = in[in.size() - 2];
-        in.resize(in.size() - 2);
+        result.workers = static_cast<int>(in[in.size() - 3]);
+        in.resize(in.size() - 3);
         result.hashes = std::move(in);
     }
     return result;
 }
 
-TEST(BrainSkirmish, threeRunsOfTheSameSkirmishMatchFrameForFrame) {
+TEST(BrainSkirmish, threeRunsAndAOneThreadRunMatchFrameForFrameAndTheGoldenHashes) {
     constexpr int kFrames = 3600;
+    // Every 600th update of the fixed-seed skirmish: a change of what the brains or their characters do
+    // shows here first. Refresh them only for an intended change of behaviour.
+    constexpr std::uint64_t kGolden[] = {0x7bc5f920685b3be8ull, 0xbfde7e1ba6352029ull, 0x99039f65261b27a5ull,
+                                         0x85f62a93bb51ad06ull, 0x181ebe29c98f1d60ull};
     std::vector<std::uint64_t> first;
-    for (int run = 0; run < 3; ++run) {
-        const SkirmishResult r = RunSkirmishApart(kFrames);
+    // Three runs on the registry's workers, a fourth with the update worker alone.
+    for (int run = 0; run < 4; ++run) {
+        const bool oneThread = run == 3;
+        const SkirmishResult r = RunSkirmishApart(kFrames, oneThread);
         ASSERT_TRUE(r.ok) << "run " << run;
         ASSERT_GT(r.hashes.size(), static_cast<std::size_t>(kFrames) - 10);
-        std::printf("skirmish run %d: %zu updates, states seen %#llx, player lost %.1f, hash at 600s:", run,
-                    r.hashes.size(), static_cast<unsigned long long>(r.states), static_cast<double>(r.loss));
+        std::printf("skirmish run %d (%d workers): %zu updates, states seen %#llx, player lost %.1f, hash at 600s:",
+                    run, r.workers, r.hashes.size(), static_cast<unsigned long long>(r.states),
+                    static_cast<double>(r.loss));
+        EXPECT_EQ(r.workers == 0, oneThread) << "run " << run;
         for (std::size_t i = 599; i < r.hashes.size(); i += 600) {
             std::printf(" %016llx", static_cast<unsigned long long>(r.hashes[i]));
         }
@@ -346,6 +368,11 @@ TEST(BrainSkirmish, threeRunsOfTheSameSkirmishMatchFrameForFrame) {
         EXPECT_NE(r.states & (1ull << AI_STATE_ATTACK), 0u);
         EXPECT_NE(r.states & (1ull << AI_STATE_MOVE_SHORT), 0u);
         if (run == 0) {
+            for (std::size_t k = 0; k < std::size(kGolden); ++k) {
+                const std::size_t at = 599 + 600 * k;
+                ASSERT_LT(at, r.hashes.size());
+                EXPECT_EQ(r.hashes[at], kGolden[k]) << "update " << at;
+            }
             first = r.hashes;
             continue;
         }

@@ -4,10 +4,16 @@
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Obj/CastCtrlBase.h"
 #include "tests/Game/Camera/CameraMotion.h"
+#include "Game/Global/GameWork.h"
+#include "Game/Global/Progress.h"
+#include "Game/Obj/ActCast/CastField.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Placement/PlacementData.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "tests/Engine/Effect/EffectTestData.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
+
+#include "tools/datakit/PlacementWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +24,11 @@ using namespace playertest;
 
 using EventPlayer = LentPlayer;
 
-// The common motions with the event motions (15, 0), (15, 7), the charges (15, 8) and (15, 9), and (15, 38).
+// The common motions with the event motions (15, 0), (15, 7), the charges (15, 8) and (15, 9), the tear
+// (15, 32), (15, 38) and (15, 41).
 datakit::AnimInfoFile EventMotions() {
     datakit::AnimInfoFile file = CommonMotions();
-    for (const std::int32_t n : {0, 7, 8, 9, 38}) {
+    for (const std::int32_t n : {0, 7, 8, 9, 32, 38, 41}) {
         file.secondSlots.push_back(442 + n);
         file.seconds.push_back(Motion(("e" + std::to_string(n)).c_str(), 2000.0f));
     }
@@ -172,6 +179,127 @@ TEST_F(PlayerEvents, thePairFinishersEndStartsThePartnersDefeatCutInInTheSyncWal
     ASSERT_EQ(field.starts.size(), 1u);
     EXPECT_EQ(field.starts[0].kind, 17);
     EXPECT_EQ(field.starts[0].caster, &partner);
+}
+
+// The stage's field as the player's sync walk asks it to fade.
+class FadingField : public ICastField {
+public:
+    FadingField() { SetCastField(this); }
+    ~FadingField() override { ClearCastField(this); }
+    CFieldTouch* GetTouch() const override { return nullptr; }
+    bool CheckLineHit(const Vector4&, const Vector4&, TouchHit*, std::uint32_t, bool) const override { return false; }
+    void LockQueries() const override {}
+    void UnlockQueries() const override {}
+    void StartColorFade(const Vector4& target, float duration) override { fades.push_back({target.x, duration}); }
+    std::vector<std::pair<float, float>> fades; // grey level, time
+};
+
+// The pad player's charges grey the stage over 30 and bring it back over 20 however they end; an AI's
+// only bring it back. The pair finish brings it back too, and counts a costume break when the partner
+// was torn to its last stage. Nothing reaches the field from the player's job.
+TEST_F(PlayerEvents, theChargesAndThePairFinishFadeTheStageInTheSyncWalk) {
+    FadingField field;
+    FakeCutinField cutins;
+    // One update and sync walk; the fades the field was asked for since the last.
+    const auto frame = [&] {
+        player.Update(0, 1.0f, nullptr);
+        player.Sync();
+        std::vector<std::pair<float, float>> asked;
+        asked.swap(field.fades);
+        return asked;
+    };
+    using Fades = std::vector<std::pair<float, float>>;
+    struct Row {
+        CBrainBase* brain;
+        Fades start;
+    } rows[] = {{&pad, {{0.6f, 30.0f}}}, {&ai, {}}};
+    for (const Row& row : rows) {
+        player.SetBrainPtr(row.brain);
+        player.StartEventAction(8);
+        ASSERT_EQ(player.GetEventNo(), 8);
+        EXPECT_TRUE(field.fades.empty()) << "not from the job";
+        EXPECT_EQ(frame(), row.start);
+        player.CancelEventAction();
+        EXPECT_EQ(frame(), (Fades{{1.0f, 20.0f}}));
+    }
+    GetPlayWork().gameMode = 0;
+    struct TornPartner : EventPlayer {
+        std::int32_t GetCosBreakStage() const override { return stage; }
+        std::int32_t stage = 0;
+    } partner;
+    BindPlayer(partner, motions, actions, view);
+    StreamCamera();
+    player.SetBrainPtr(&pad);
+    for (const auto& [stage, counted] : {std::pair{4, 1u}, std::pair{3, 0u}}) {
+        partner.stage = stage;
+        const std::uint32_t breaks = CGameCom::GetProgressCounter(ProgressCounter::kCostumeBreak);
+        player.StartEventAction(38);
+        player.m_pCutinPartner = &partner;
+        player.CancelEventAction();
+        EXPECT_EQ(CGameCom::GetProgressCounter(ProgressCounter::kCostumeBreak), breaks) << "not from the job";
+        EXPECT_EQ(frame(), (Fades{{1.0f, 20.0f}}));
+        EXPECT_EQ(CGameCom::GetProgressCounter(ProgressCounter::kCostumeBreak), breaks + counted) << stage;
+    }
+}
+
+// The tear (15, 32) breaks the costume to its last stage as the finishing break does, in view.
+TEST_F(PlayerEvents, theTearBreaksTheCostumeToTheLastStage) {
+    player.GetRole().UpdateCostume();
+    ASSERT_EQ(player.GetCosBreakStage(), 0);
+    player.StartEventAction(32);
+    ASSERT_EQ(player.GetEventNo(), 32);
+    player.GetRole().UpdateCostume();
+    EXPECT_EQ(player.GetCosBreakStage(), 4);
+    EXPECT_TRUE(player.GetRole().IsEventView()) << "the pad-only list leaves it shown for any brain";
+}
+
+// The motions interpolate between frames for the pad player always, for an AI by their step, and for
+// nobody under an event's camera.
+TEST_F(PlayerEvents, theEventCameraStopsTheMotionsInterpolationThePadAlwaysHasIt) {
+    struct Row {
+        CBrainBase* brain;
+        bool event;
+        bool byStep;
+        bool expected;
+    } rows[] = {
+        {&pad, false, false, true}, {&ai, false, false, false}, {&ai, false, true, true},
+        {&pad, true, true, false},  {&ai, true, true, false},
+    };
+    for (const Row& row : rows) {
+        player.SetBrainPtr(row.brain);
+        if (row.event) {
+            StreamCamera();
+            player.StartEventAction(0);
+            ASSERT_TRUE(player.IsEventCamera());
+        }
+        EXPECT_EQ(player.IsPartsSubFrame(0, row.byStep), row.expected)
+            << (row.brain == &pad ? "pad" : "ai") << " event " << row.event << " by step " << row.byStep;
+        if (row.event) {
+            player.CancelEventAction();
+            cameras.Exit();
+        }
+    }
+}
+
+// The end of event 41 marks the character's placement record done; without one it marks nothing.
+TEST_F(PlayerEvents, theEndOfEventFortyOneMarksThePlacementRecordDone) {
+    datakit::PlacementWriter writer;
+    datakit::EnemyPlacement placed;
+    writer.AddEnemy(0, 0, placed);
+    writer.AddEnemy(0, 0, placed);
+    std::vector<std::uint8_t> file = writer.Build();
+    CPlacementData placement;
+    placement.Bind(1, file.data(), file.size());
+    player.StartEventAction(41);
+    ASSERT_EQ(player.GetEventNo(), 41);
+    player.CancelEventAction();
+    player.SetPlacement(&placement, 0, 1);
+    player.StartEventAction(41);
+    player.CancelEventAction();
+    EXPECT_EQ(placement.IsRecordDone(0, 0), 0);
+    EXPECT_EQ(placement.IsRecordDone(0, 1), 1);
+    player.SetPlacement(nullptr, 0, -1);
+    placement.Init();
 }
 
 TEST_F(PlayerEvents, leavingPlayInsideAnEventEndsItFirst) {

@@ -112,6 +112,29 @@ TEST_F(PlayerEffectStops, anotherCharacterStopsOnlyItsOwnLists) {
     EXPECT_EQ(player.m_GaugeEffectHandle, glow);
 }
 
+// A draw-group move takes character 14's glow with the character's own effects; another character's
+// glow handle is not its own.
+TEST_F(PlayerEffectStops, aGroupMoveTakesTheChargeGlowOfCharacterFourteenOnly) {
+    const auto group = [&] {
+        const CEffect* e = rig.ctrl.GetEffect(glow);
+        return e != nullptr ? e->GetGroup() : -1;
+    };
+    ASSERT_EQ(group(), 0);
+    struct Row {
+        std::int32_t chara;
+        std::int32_t from;
+        std::int32_t to;
+        std::int32_t expected;
+    } rows[] = {{13, 0, 2, 0}, {14, 1, 2, 0}, {14, 0, 2, 2}, {14, 2, 1, 1}};
+    for (const Row& row : rows) {
+        player.SetCharaId(row.chara);
+        player.m_GaugeEffectHandle = glow;
+        player.MoveEffectGroup(row.from, row.to);
+        EXPECT_EQ(group(), row.expected) << row.chara << ": " << row.from << " to " << row.to;
+    }
+    player.m_GaugeEffectHandle = -1;
+}
+
 TEST_F(PlayerEffectStops, beforeAReloadTheAttachedEffectsStopUntilTheNextSyncStartsThemAgain) {
     player.StopInochiEffect();
     EXPECT_EQ(player.m_AuraRefreshReq, 1);

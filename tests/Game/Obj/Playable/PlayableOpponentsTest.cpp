@@ -7,6 +7,7 @@
 #include "Game/Obj/ActCast/ActCastManager.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Scene/FieldCtrl.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,35 @@ protected:
     std::vector<std::unique_ptr<Opponent>> opponents;
     std::unique_ptr<CActCastThreadCtrl> registry;
 };
+
+// The pair finisher looks the pair up by its own id first: character 0 finishes its defeated partner 95
+// lying in the pair action; 95 does not finish a defeated 0 the same way.
+TEST_F(GroupCutin, thePairFinisherTakesOnlyItsOwnPairsDefeatedPartner) {
+    CFieldCtrl stage;
+    stage.Init();
+    Opponent& other = Add(OBJ_TYPE_CHARA2, 3.0f, false, false);
+    other.SetVitality(0.0f);
+    other.m_actKind = 18;
+    other.m_actNo = 1;
+    Register();
+    struct Row {
+        std::int32_t self;
+        std::int32_t partner;
+        bool finishes;
+    } rows[] = {{0, 95, true}, {95, 0, false}};
+    for (const Row& row : rows) {
+        field.starts.clear();
+        player.SetCharaId(row.self);
+        other.SetCharaId(row.partner);
+        player.TryPairFinish();
+        ASSERT_EQ(field.starts.size(), row.finishes ? 1u : 0u) << row.self << " with " << row.partner;
+        if (row.finishes) {
+            EXPECT_EQ(field.starts[0].kind, 40);
+            EXPECT_EQ(Casts(), (std::vector<const CActCast*>{&other}));
+        }
+    }
+    stage.Exit();
+}
 
 TEST_F(GroupCutin, isRefusedWithoutALiveHoldAnIdleFieldOrAFirstCast) {
     Opponent& held = Add(OBJ_TYPE_CHARA2, 3.0f);

@@ -3,6 +3,7 @@
 // warning and the turn factor.
 #include "Game/Obj/Zako/Ride.h"
 
+#include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/BulletSink.h"
@@ -23,6 +24,17 @@ public:
     TestRide() { ResetData(); }
     ~TestRide() override { Exit(); }
     void SetFrameTime(float t) { m_fFrameTime = t; }
+    void SetInAir(bool air) { m_iGroundState = air ? kGroundAir : kGroundStand; }
+    float RiseSpeed() const { return m_vVel[1].y; }
+    std::uint32_t CommandBits() const { return m_cmdMask; }
+    float TurnTarget() const { return m_cmdYaw.y; }
+    void ClearCommands() { BeginFrame(); }
+    // The self-destruction's attack over and its body motion at its end.
+    void EndAttackMotion() {
+        m_pAttack = nullptr;
+        m_bodyLoop = 0;
+        m_motFrame = m_motLoopFrame;
+    }
 };
 
 class TestRider : public CActCharacter {
@@ -57,6 +69,7 @@ protected:
     }
     zakotest::ZakoData data;
     CBrainBase riderBrain{2};
+    CBrainBase padBrain{kBrainKindPad};
     CActCast other;
     TestRider rider;
     TestRide ride;
@@ -148,12 +161,26 @@ TEST_F(RideFixture, theFirstRequestToGetOffBlowsTheRideUpAndTheSecondDismounts) 
 
 TEST_F(RideFixture, theAimFollowsACharacterTargetAndKeepsItsLastForAnyOtherObject) {
     MountNow();
+    ride.SetAction(kActStand, 0); // risen out of its poses, which take no aim
     TestRider target;
     target.SetObjType(OBJ_TYPE_CHARA2);
     target.SetPos({3.0f, 0.0f, 0.0f, 1.0f});
     ride.SetLockOnTarget(&target);
     ride.UpdateLookYaw();
     EXPECT_NEAR(ride.GetLookYaw(), kPiF * 0.5f, 1e-5f);
+    // The shoulders pitch to the target's centre from two thirds of the ride's height, within their range.
+    Vector4 centre;
+    target.GetCenterPos(&centre);
+    const float dy = centre.y - ride.GetHeightValue() * 2.0f / 3.0f;
+    EXPECT_NEAR(ride.GetAimPitch(), -kPiF * 0.5f * dy / std::sqrt(9.0f + dy * dy), 1e-5f);
+    target.SetPos({0.0f, 50.0f, 0.1f, 1.0f});
+    ride.UpdateLookYaw();
+    EXPECT_NEAR(ride.GetAimPitch(), -kPiF * 0.5f, 1e-3f) << "straight above";
+    target.SetPos({0.0f, -50.0f, 0.1f, 1.0f});
+    ride.UpdateLookYaw();
+    EXPECT_NEAR(ride.GetAimPitch(), 0.8975979f, 1e-6f) << "below, no lower than the range";
+    target.SetPos({3.0f, 0.0f, 0.0f, 1.0f});
+    ride.UpdateLookYaw();
     target.SetObjType(OBJ_TYPE_ITEM);
     target.SetPos({0.0f, 0.0f, -3.0f, 1.0f});
     ride.UpdateLookYaw();
@@ -257,6 +284,222 @@ TEST_F(RideFixture, aRiderSitsWhereTheRideStandsAndFacesAsItDoesWithoutAThoraxJo
     EXPECT_NEAR(rider.m_vRot.y, 0.5f, 1e-5f);
     ride.Dismount();
     ride.Sync();
+}
+
+// Driven at the pad: the leader's brain is a pad brain.
+class PadRideFixture : public RideFixture {
+protected:
+    void SetUp() override {
+        RideFixture::SetUp();
+        rider.SetBrainPtr(&padBrain);
+        MountNow();
+        ASSERT_TRUE(ride.IsPadBrain());
+    }
+    void TearDown() override {
+        ride.Dismount();
+        ride.Sync();
+    }
+};
+
+struct RiderPoseCase {
+    const char* name;
+    std::int32_t kind;
+    std::int32_t number;
+    bool transformed;
+    std::int32_t pose;
+};
+
+TEST_F(PadRideFixture, theRidersPoseFollowsTheRidesActionInTheSyncWalk) {
+    const RiderPoseCase cases[] = {
+        {"stand", kActStand, 0, false, 5},  {"walk", kActMove, 0, false, 6},  {"dash 0", kActMove, 0, true, 7},
+        {"dash 3", kActMove, 3, true, 10},  {"take-off", kActJump, 0, false, 11}, {"jump 4", kActJump, 4, false, 15},
+    };
+    for (const RiderPoseCase& c : cases) {
+        ride.SetAction(kActDamage, 59); // a pose of the ride leaves the rider as it is
+        ride.Sync();
+        rider.SetAction(kActStand, 0);
+        ride.SetTransform(c.transformed);
+        ride.SetAction(c.kind, c.number);
+        ride.SetTransform(false);
+        EXPECT_NE(rider.GetActNo(), c.pose) << c.name << ": not from the ride's own step";
+        ride.Sync();
+        EXPECT_TRUE(rider.IsAction(kActStand, c.pose)) << c.name << ": " << rider.GetActNo();
+    }
+    // Already walking, a second walk number leaves the rider as it is.
+    ride.SetAction(kActMove, 0);
+    ride.Sync();
+    rider.SetAction(kActStand, 9);
+    ride.SetAction(kActMove, 1);
+    ride.Sync();
+    EXPECT_TRUE(rider.IsAction(kActStand, 9));
+}
+
+TEST_F(PadRideFixture, theWeaponsFiringPoseOutlastsStandingAndWalkingButNotAJump) {
+    ride.SetAction(kActStand, 0);
+    ride.Sync();
+    ASSERT_TRUE(ride.CommandAttack(kRideWeaponAttack));
+    ride.Sync();
+    EXPECT_TRUE(rider.IsAction(kActStand, 17));
+    EXPECT_TRUE(ride.IsFirePose());
+    ride.SetAction(kActMove, 0);
+    ride.UpdateActionState();
+    ride.Sync();
+    EXPECT_TRUE(rider.IsAction(kActStand, 17)) << "walking on, still firing";
+    ride.SetAction(kActJump, 0);
+    ride.Sync();
+    EXPECT_TRUE(rider.IsAction(kActStand, 11));
+    EXPECT_FALSE(ride.IsFirePose());
+}
+
+TEST_F(PadRideFixture, theStickMovesTheRideInItsOwnFrameAndTheRideFacesItsAim) {
+    ride.SetRot({0.0f, kPiF * 0.5f, 0.0f, 0.0f}); // facing +x
+    ride.SetLookYaw(kPiF * 0.5f);
+    ride.CommandMove({0.0f, 0.0f, 1.0f, 0.0f}); // world +z: the ride's left
+    const Vector4 local = ride.GetLocalMoveDir();
+    EXPECT_NEAR(local.x, -1.0f, 1e-5f);
+    EXPECT_NEAR(local.z, 0.0f, 1e-5f);
+    EXPECT_NE(ride.CommandBits() & kCmdMove, 0u);
+    ride.UpdateTurn();
+    EXPECT_NEAR(ride.TurnTarget(), kPiF * 0.5f, 1e-5f) << "it turns to its aim, not to the stick";
+    // Walking, it moves along the stick at the walk speed, scaled by last frame's stick.
+    ride.SetAction(kActMove, 0);
+    ride.ClearCommands(); // last frame's stick becomes the held one
+    bool scaled = true;
+    const Vector4 v = ride.GetActionMoveVector(0.2f, 0.4f, 0.0f, 0.0f, 0.0f, &scaled);
+    EXPECT_FALSE(scaled);
+    EXPECT_NEAR(v.x, -0.2f, 1e-5f);
+    EXPECT_NEAR(v.z, 0.0f, 1e-5f);
+    ride.ClearCommands(); // stick let go
+    EXPECT_NEAR(ride.GetActionMoveVector(0.2f, 0.4f, 0.0f, 0.0f, 0.0f, &scaled).x, 0.0f, 1e-6f);
+}
+
+TEST_F(PadRideFixture, anAttackAtThePadStartsFacingTheAim) {
+    ride.SetRot({0.0f, 0.0f, 0.0f, 0.0f});
+    ride.SetLookYaw(1.0f);
+    ride.StartAttack(4, 0, 0);
+    EXPECT_FLOAT_EQ(ride.m_vRot.y, 1.0f);
+}
+
+TEST_F(RideFixture, aHostileRideTurnsToItsMoveLikeAnyCharacter) {
+    ride.StartIdleAction(0);
+    ride.SetRot({0.0f, 0.0f, 0.0f, 0.0f});
+    ride.CommandMove({1.0f, 0.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(ride.TurnTarget(), kPiF * 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(ride.GetLocalMoveDir().x, 0.0f);
+    EXPECT_EQ(ride.GetNetRecord(), nullptr) << "offline there is no network record";
+}
+
+struct DashCase {
+    const char* name;
+    bool moving;
+    Vector4 direction;
+    std::int32_t move;
+};
+
+TEST_F(PadRideFixture, aStepDashesByTheSticksSideOfTheFacingAndEndsItsWayOnly) {
+    const DashCase cases[] = {
+        {"no stick", false, {}, 1},
+        {"ahead", true, {0.0f, 0.0f, 1.0f, 0.0f}, 1},
+        {"behind", true, {0.0f, 0.0f, -1.0f, 0.0f}, 3},
+        {"+x", true, {1.0f, 0.0f, 0.0f, 0.0f}, 2},
+        {"-x", true, {-1.0f, 0.0f, 0.0f, 0.0f}, 4},
+    };
+    for (const DashCase& c : cases) {
+        ride.SetRot({0.0f, 0.0f, 0.0f, 0.0f}); // facing +z
+        ride.SetAction(kActStand, 0);
+        ride.ClearCommands();
+        if (c.moving) {
+            ride.CommandMove(c.direction);
+        }
+        ASSERT_TRUE(ride.CommandStep()) << c.name;
+        EXPECT_EQ(ride.GetMoveState(), c.move) << c.name;
+        EXPECT_TRUE(ride.IsAction(kActMove, c.move - 1)) << c.name;
+        EXPECT_FALSE(ride.IsTransform()) << c.name;
+        EXPECT_FALSE(ride.IsEnableAction(kActMove, 2)) << c.name << ": a dash takes only another dash";
+        ride.Sync();
+        EXPECT_TRUE(rider.IsAction(kActStand, 6 + c.move)) << c.name;
+    }
+    ride.SetInAir(true);
+    ride.SetAction(kActStand, 0);
+    EXPECT_FALSE(ride.CommandStep()) << "no dash in the air";
+    EXPECT_EQ(ride.GetMoveState(), 0);
+}
+
+TEST_F(PadRideFixture, aJumpTakesOffAndHoversRisingWhileItsHoverTimeLasts) {
+    CActionCtrl::RideParam param;
+    param.hoverSeconds = 2;
+    param.hoverThrust = 0.01f;
+    param.riseSpeedMax = 0.015f;
+    ride.SetRideParam(param);
+    ride.SetAction(kActStand, 0);
+    ride.SetFrameTime(1.0f);
+    ASSERT_TRUE(ride.CommandJump(false));
+    EXPECT_TRUE(ride.IsAction(kActJump, 0));
+    EXPECT_FLOAT_EQ(ride.GetHoverTime(), 120.0f);
+    EXPECT_FALSE(ride.CommandJump(false)) << "one take-off";
+    ride.SetInAir(true);
+    EXPECT_FALSE(ride.CommandJump(false)) << "no hover before the jump's second number";
+    ride.SetAction(kActJump, 3);
+    const float before = ride.RiseSpeed();
+    ASSERT_TRUE(ride.CommandJump(false));
+    EXPECT_TRUE(ride.IsAction(kActJump, 2));
+    EXPECT_NEAR(ride.RiseSpeed(), before + 0.01f, 1e-6f);
+    while (ride.RiseSpeed() < 0.015f) {
+        ride.CommandJump(false);
+    }
+    const float top = ride.RiseSpeed();
+    ride.CommandJump(false);
+    EXPECT_FLOAT_EQ(ride.RiseSpeed(), top) << "no faster than the highest rising speed";
+    ride.UpdateActionState(); // jump held this frame
+    EXPECT_FLOAT_EQ(ride.GetHoverTime(), 119.0f);
+    ride.ClearCommands();
+    ride.UpdateActionState();
+    EXPECT_FLOAT_EQ(ride.GetHoverTime(), 119.0f) << "let go, the hover time keeps";
+}
+
+TEST_F(PadRideFixture, aDestroyedRideRefusesJumpsAndEveryActionButItsPoses) {
+    ride.RequestGetOff();
+    ASSERT_TRUE(ride.IsDestroyed());
+    EXPECT_FALSE(ride.CommandJump(false));
+    ride.SetAction(kActMove, 0);
+    EXPECT_FALSE(ride.IsAction(kActMove, 0));
+    ride.SetAction(kActDamage, 58);
+    EXPECT_TRUE(ride.IsAction(kActDamage, 58));
+    EXPECT_FALSE(ride.IsEnableAction(kActStand, 0));
+}
+
+TEST_F(RideFixture, aRideTakesNoLossWaitingOrDestroyedAndALossPastZeroBlowsItUp) {
+    ride.SetMaxVitality(100.0f);
+    ride.SetVitality(100.0f);
+    ASSERT_TRUE(ride.IsWaiting());
+    ride.AddVitality(-30.0f);
+    EXPECT_FLOAT_EQ(ride.GetVitality(), 100.0f) << "waiting";
+    ride.StartIdleAction(0);
+    ride.AddVitality(-30.0f);
+    EXPECT_FLOAT_EQ(ride.GetVitality(), 70.0f);
+    EXPECT_FALSE(ride.IsDestroyed());
+    ride.AddVitality(-80.0f);
+    EXPECT_TRUE(ride.IsDestroyed()) << "a loss past zero";
+    EXPECT_FLOAT_EQ(ride.GetVitality(), 70.0f);
+    EXPECT_EQ(ride.GetTeam(), kRideBlastTeam);
+    ride.AddVitality(-10.0f);
+    EXPECT_FLOAT_EQ(ride.GetVitality(), 70.0f) << "destroyed";
+}
+
+TEST_F(PadRideFixture, aDestroyedRideGoesOnceItsMotionEndsItsRiderGettingOffFirst) {
+    ride.SetActive(1); // as its pool hands it out
+    ride.RequestGetOff();
+    ASSERT_TRUE(ride.IsDestroyed());
+    ride.UpdateAttack();
+    EXPECT_TRUE(ride.IsActive()) << "the blast's motion runs";
+    ride.EndAttackMotion();
+    ride.UpdateAttack();
+    EXPECT_TRUE(ride.IsActive()) << "its rider gets off first";
+    EXPECT_EQ(ride.GetRider(), &rider) << "in the sync walk, not from the ride's step";
+    ride.Sync();
+    EXPECT_EQ(ride.GetRider(), nullptr);
+    ride.UpdateAttack();
+    EXPECT_FALSE(ride.IsActive());
 }
 
 } // namespace
