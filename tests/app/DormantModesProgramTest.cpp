@@ -550,9 +550,20 @@ TEST_F(FinalBattleProgram, bodiesParkTheOpponentsTakeTheirFormationAndTwoStagesF
     }
     readback::SaveFrameShot("final_battle_formation");
 
+    CPlayerCtrl* players = CPlayerCtrl::GetInstance();
+    ASSERT_NE(players, nullptr);
+    EXPECT_EQ(players->GetControlMode(), 0) << "the fight gives the mode before the production back";
     DownAll(director, {1, 2});
-    ASSERT_GE(RunUntil([&] { return director.GetStage() == 2 && scene.GetPhase() == PLAY_PHASE_UPDATE; }), 0)
+    bool productionMode = false;
+    ASSERT_GE(RunUntil([&] {
+                  productionMode = productionMode || (scene.GetPhase() == PLAY_PHASE_CHARA_PRODUCTION &&
+                                                      players->GetControlMode() == kControlModeProduction);
+                  return director.GetStage() == 2 && scene.GetPhase() == PLAY_PHASE_UPDATE;
+              }),
+              0)
         << Log();
+    EXPECT_TRUE(productionMode) << "the stage change runs in the production's control mode";
+    EXPECT_EQ(players->GetControlMode(), 0);
     EXPECT_FALSE(director.FindChara(3)->IsStandBy()) << "the second stage's opponent is placed";
     EXPECT_FALSE(director.FindChara(10)->IsStandBy());
     EXPECT_TRUE(director.FindChara(1)->IsStandBy()) << "who left is parked";
