@@ -35,6 +35,7 @@
 #include "Source_Dx11/System/GameClock.h"
 #include "Source_Dx11/System/Random.h"
 #include "Game/Obj/Enemy/EnemyPlacement.h"
+#include "Game/Obj/NetChara/NetCharaCtrl.h"
 #include "Game/Obj/Field/Field.h"
 #include "Game/Physics/PhysicsAttach.h"
 #include "Game/Physics/PhysicsForce.h"
@@ -327,6 +328,9 @@ void CGameActionScene::Exit() {
     // 11: the enemies and the player side leave their pools before the pools go.
     w.enemyCtrl.Exit();
     w.playerCtrl.Exit();
+    if (CNetCharaCtrl* net = CNetCharaCtrl::GetInstance()) {
+        net->ReleaseCastPool();
+    }
     w.castManager.Exit();
     ReloadLocalizeFiles();
     // Every set the load brought (the party's, the enemy kinds', the event characters'), once no body
@@ -454,6 +458,11 @@ void CGameActionScene::UpdateCharacters(Vyxlib::CCamera* camera) {
     m_Work.playerCtrl.PostUpdate(camera);
     m_Work.playerCtrl.Update(&m_Work.castThreadCtrl);
     m_Work.enemyCtrl.Update(ScaledFactor());
+    // Online play's slots, while its controller is published.
+    if (CNetCharaCtrl* net = CNetCharaCtrl::GetInstance()) {
+        net->Update();
+        net->RegisterCasts(m_Work.castThreadCtrl);
+    }
 }
 
 void CGameActionScene::Sync() {
@@ -534,6 +543,8 @@ void CGameActionScene::Draw() {
         passes.DrawPrePass();
         // 5.
         passes.DrawPass0();
+        // The stage's flag is no action cast: it draws beside the registry's.
+        m_Work.gimmickCtrl.DrawFlag(m_Draw.camera);
         m_Work.effectCtrl.DrawMosaic(m_Draw.camera);
         passes.DrawPass1();
         passes.DrawPass2();
@@ -957,6 +968,15 @@ void CGameActionScene::CreateCasts() {
     m_Work.enemyCtrl.GetCastPoolRequest(enemy);
     std::int32_t counts[kCastPoolCount];
     MergeCastPoolCounts(player, enemy, counts);
+    // Online play's bodies, while its controller is published.
+    CNetCharaCtrl* net = CNetCharaCtrl::GetInstance();
+    std::int32_t online[kCastPoolCount] = {};
+    if (net != nullptr) {
+        net->GetCastPoolRequest(online);
+        std::int32_t merged[kCastPoolCount];
+        MergeCastPoolCounts(counts, online, merged);
+        std::copy(std::begin(merged), std::end(merged), std::begin(counts));
+    }
     if (!m_Work.castManager.Create(counts)) {
         DebugPrint("CGameActionScene::CreateCasts: the pools were refused; the controllers get none\n");
         return;
@@ -971,6 +991,10 @@ void CGameActionScene::CreateCasts() {
     m_Work.playerCtrl.AddNum();
     void* lent[kCastPoolCount];
     m_Work.enemyCtrl.SetCastPool(m_Work.castManager.LendCastAll(lent, enemy));
+    if (net != nullptr) {
+        void* netPools[kCastPoolCount];
+        net->SetCastPool(m_Work.castManager.LendCastAll(netPools, online));
+    }
 }
 
 std::int32_t CGameActionScene::GetStartPosition(Vector4* pos, Vector4* rot, std::int32_t member, bool placePath) {

@@ -5,9 +5,14 @@
 // its mission under the player controller and going back to the menu hub; and the final battle in
 // place of the action scene, its two stages fought down by the test until the won flag clears it. The test stands in for the
 // versus mode between frames, while both workers wait.
+#include "Engine/File/ResManager.h"
+#include "Game/Camera/CameraCtrl.h"
+#include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Battle/BattleReferees.h"
 #include "Game/Obj/Battle/EnemyWaveCtrl.h"
+#include "Game/Obj/CObj/GimmickCtrl.h"
+#include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
@@ -17,6 +22,8 @@
 #include "Game/Task/Control.h"
 #include "Game/Scene/FinalBattle/TaskFinalBattle.h"
 #include "Game/Task/TaskNetGameScene.h"
+#include "Game/Obj/NetChara/NetCharaCtrl.h"
+#include "Game/Obj/NetChara/NetCharacter.h"
 #include "Game/Global/ActionData.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
@@ -26,7 +33,6 @@
 #include "tests/app/SmallScreenConfig.h"
 #include "tests/support/PacedFrames.h"
 #include "tests/support/PadScriptFile.h"
-#include "tools/datakit/PlacementWriter.h"
 #include "tools/datakit/WaveTableWriter.h"
 #include "tools/sampledata/SampleGameTables.h"
 #include "Game/Scene/ActionStageSeams.h"
@@ -34,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -154,7 +161,7 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
     const std::int32_t placed = enemies->GetSyncCounts().setUp;
 
     // A retry from wave 45 goes back to 39: the sample's wave table has six waves of kinds 70 and 83
-    // from there; the test gives a spawn block of one point.
+    // from there, and a spawn block of one point.
     std::int32_t expected = 0;
     for (const datakit::WaveSpec& wave : sampledata::SampleWaveTable()) {
         for (const datakit::WaveEntrySpec& entry : wave) {
@@ -171,12 +178,7 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
     ASSERT_NE(table, nullptr) << "wave_table.cat";
     EnemyWaveList list;
     ASSERT_TRUE(ReadWaveTable(table, static_cast<std::size_t>(size), &list));
-    datakit::PlacementWriter writer;
-    datakit::GroupPlacement point;
-    point.head.pos = {6.0f, 0.0f, 8.0f};
-    point.head.rot = {0.0f, 1.5f, 0.0f};
-    writer.AddGroup(0, 0, point);
-    std::vector<std::uint8_t> spawnFile = writer.Build();
+    std::vector<std::uint8_t> spawnFile = sampledata::SampleWaveSpawnBlock();
     CPlacementData spawn;
     spawn.Bind(-1, spawnFile.data(), spawnFile.size());
     ASSERT_NE(spawn.GetCast(0, 0), nullptr);
@@ -203,7 +205,7 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
         while (EnemySlot* s = enemies->GetNthActive(0)) {
             Vector4 at;
             s->pChara->GetPos(&at);
-            atSpawn += std::fabs(at.x - 6.0f) < 0.5f && std::fabs(at.z - 8.0f) < 0.5f ? 1 : 0;
+            atSpawn += std::fabs(at.x - sampledata::kSampleWaveSpawnX) < 0.5f && std::fabs(at.z - sampledata::kSampleWaveSpawnZ) < 0.5f ? 1 : 0;
             s->pChara->SetVitality(0.0f);
             s->pChara->Vanish();
         }
@@ -213,7 +215,7 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
         }
         if (waves->GetState() == &EnemyWaveCtrl::Spawn) {
             const Vector4& at = waves->GetSpawnPosition();
-            atPoint = atPoint && std::fabs(at.x - 6.0f) < 1e-4f && std::fabs(at.z - 8.0f) < 1e-4f;
+            atPoint = atPoint && std::fabs(at.x - sampledata::kSampleWaveSpawnX) < 1e-4f && std::fabs(at.z - sampledata::kSampleWaveSpawnZ) < 1e-4f;
         }
     }
     EXPECT_TRUE(observer.IsEnded()) << Log();
@@ -228,6 +230,79 @@ TEST_F(VersusProgram, theWaveModesWavesAppearAtTheirSpawnPointUntilTheRunEndsAft
     observer.Release();
     waves->SetWaveList(nullptr);
     files.FreeData(kWaveTableFile);
+    AppExit();
+}
+
+// The flag battle's flag, made from file 9299 once the flag takes part: hidden while nobody holds it,
+// then carried by the player as the test walks it along, its cloth swinging behind, with as many of its
+// counter marks shown as the counter says.
+TEST_F(VersusProgram, aWalkingHolderWavesTheFlag) {
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntilLogged("CGameActionScene::SetPhase 5"), 0) << Log();
+    CGimmickCtrl* gimmicks = CGimmickCtrl::GetInstance();
+    ASSERT_NE(gimmicks, nullptr);
+    CBrassiereFlag& flag = gimmicks->GetFlag();
+    EXPECT_FALSE(gimmicks->CreateFlag()) << "the flag takes no part";
+    IStageFiles& files = GetDefaultStageFiles();
+    files.RequestLoad(CGimmickCtrl::kFlagFile, 6);
+    for (int frame = 0; frame < kFrameCap && !files.IsLoadEnd(); ++frame) {
+        m_frames.Frame();
+    }
+    gimmicks->SetFlagActive(1);
+    ASSERT_TRUE(gimmicks->CreateFlag()) << Log();
+    EXPECT_EQ(flag.GetMeshCount(), 4) << "the pole's four counter marks";
+    m_frames.Frame();
+    EXPECT_FALSE(flag.IsDrawable()) << "nobody holds it";
+    const FlagChain still = flag.GetChain();
+    m_frames.Frame();
+    for (std::int32_t i = 0; i < FlagChain::kPoints; ++i) {
+        EXPECT_EQ(flag.GetChain().points[i].y, still.points[i].y) << "the cloth is still without a holder";
+    }
+
+    CActPlayable* player = GetLocalPlayer();
+    ASSERT_NE(player, nullptr);
+    flag.ResetCounter();
+    flag.AddCounter();
+    ASSERT_TRUE(flag.SetHolder(player, nullptr));
+    Vector4 at;
+    player->GetPos(&at);
+    float swing = 0.0f;
+    for (int step = 0; step < 20; ++step) {
+        at.x += 0.15f;
+        player->SetPos(at);
+        const FlagChain before = flag.GetChain();
+        m_frames.Frame();
+        const FlagChain after = flag.GetChain();
+        for (std::int32_t i = 1; i < FlagChain::kPoints; ++i) {
+            swing += std::fabs(after.points[i].x - before.points[i].x) + std::fabs(after.points[i].y - before.points[i].y);
+        }
+    }
+    EXPECT_TRUE(flag.IsDrawable());
+    const FlagChain held = flag.GetChain();
+    Vector4 root = held.points[0];
+    EXPECT_NEAR(root.x, at.x, 3.0f) << "the cloth's root goes with its holder";
+    EXPECT_NEAR(root.z, at.z, 3.0f);
+    const Vector4 end = held.points[FlagChain::kPoints - 1];
+    EXPECT_GT(std::fabs(end.x - root.x) + std::fabs(end.z - root.z), 0.5f) << "the cloth spreads from its root";
+    EXPECT_GT(swing, 0.1f) << "the cloth moved as the holder walked";
+    const CastParts* parts = flag.GetPartsRecord(0);
+    ASSERT_NE(parts, nullptr);
+    ASSERT_NE(parts->objMask, nullptr);
+    for (std::int32_t mesh = 1; mesh <= 4; ++mesh) {
+        EXPECT_EQ(parts->objMask[mesh], mesh <= 2 ? 0 : 1) << "counter 2 shows marks 1 and 2; mesh " << mesh;
+    }
+    // For a person to look at (VALKOR_SHOT_DIR).
+    readback::SaveFrameShot("flag_held");
+    // Another's release changes nothing; the holder's hides it again.
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    EnemySlot* slot = enemies != nullptr ? enemies->GetNthActive(0) : nullptr;
+    if (slot != nullptr) {
+        gimmicks->ReleaseFlagHolder(slot->pChara);
+        EXPECT_EQ(flag.GetHolder(), player);
+    }
+    gimmicks->ReleaseFlagHolder(player);
+    m_frames.Frame();
+    EXPECT_FALSE(flag.IsDrawable());
     AppExit();
 }
 
@@ -250,6 +325,163 @@ TEST_F(OnlineProgram, sceneFourteenPlaysMissionZeroOnTheFirstRouteStageAndGoesBa
     EXPECT_EQ(GetPlayWork().onlineMode, 0) << "nothing sets the online mode";
     // The empty placement leaves no enemy: the mission clears and the host goes back to the hub.
     EXPECT_GE(RunUntilLogged("TControl: scene 13"), 0) << Log();
+    AppExit();
+}
+
+// Online play's controller started by hand before the scene makes its pools: player bodies of the
+// party's character (the one set the scene loads) appear in two slots after their delays, then in all
+// ten, are updated by the registry's jobs and drawn in front of the camera, take part in a count-down
+// battle as the observer's ten participants, and leave with the scene's pools.
+TEST_F(OnlineProgram, theNetworkControllersSlotsAppearAfterTheirDelaysAllTenDrawAndTakePart) {
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntilLogged("TControl: scene 14 TNetGameScene"), 0) << Log();
+    auto net = std::make_unique<CNetCharaCtrl>();
+    net->Init();
+    ASSERT_EQ(CNetCharaCtrl::GetInstance(), net.get());
+    ASSERT_GE(RunUntilLogged("CGameActionScene::SetPhase 5"), 0) << Log();
+    CActPlayable* player = GetLocalPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(net->GetLocalChara(), nullptr) << "no local slot: the player controller's body plays";
+
+    Vector4 at;
+    player->GetPos(&at);
+    Vector4 rot;
+    player->GetRot(&rot);
+    const float ahead = 3.0f;
+    NetAppearRecord playable;
+    playable.charaId = static_cast<std::uint32_t>(player->GetCharaId());
+    playable.pos = {at.x + std::sin(rot.y) * ahead - 1.0f, at.y, at.z + std::cos(rot.y) * ahead, 1.0f};
+    playable.rot = rot;
+    NetAppearRecord second = playable;
+    second.pos.x += 2.0f;
+    second.aiLevel = 2;
+    net->SetAISlot(0, 0, 2);
+    net->SetAISlot(1, 1, 3);
+    ASSERT_TRUE(net->RequestAppear(0, playable, 1));
+    ASSERT_TRUE(net->RequestAppear(1, second, 3));
+    EXPECT_FALSE(net->RequestAppear(1, second, 2)) << "one appearance pending at a time";
+    m_frames.Frame();
+    EXPECT_NE(net->GetChara(0), nullptr) << "delay 1 appears on the first update";
+    EXPECT_EQ(net->GetChara(1), nullptr);
+    m_frames.Frame();
+    EXPECT_EQ(net->GetChara(1), nullptr);
+    m_frames.Frame();
+    ASSERT_NE(net->GetChara(1), nullptr) << "delay 3 appears on the third";
+    ASSERT_NE(net->GetChara(0), nullptr);
+    EXPECT_EQ(net->GetNum(), 2);
+    EXPECT_STREQ(net->GetChara(0)->GetClassName(), "CNetPlayable");
+    EXPECT_EQ(net->GetChara(1)->GetLevel(), CNetCharaCtrl::kPlayerLevel);
+
+    EXPECT_TRUE(net->IsPhysicsPending(1)) << "the anim info is built over frames";
+    // Eight more slots fill the ten, in a row behind the first two.
+    for (std::int32_t slot = 2; slot < CNetCharaCtrl::kSlotNum; ++slot) {
+        NetAppearRecord more = playable;
+        more.pos.x += 0.8f * static_cast<float>(slot - 5);
+        more.pos.z += 2.0f;
+        net->SetAISlot(slot, slot, 2 + static_cast<std::uint32_t>(slot % 2));
+        ASSERT_TRUE(net->RequestAppear(slot, more, 1));
+    }
+    m_frames.Frame();
+    EXPECT_EQ(net->GetNum(), CNetCharaCtrl::kSlotNum);
+    // All are built from their sets, updated and shown.
+    auto pending = [&net] {
+        for (std::int32_t slot = 0; slot < CNetCharaCtrl::kSlotNum; ++slot) {
+            if (net->IsPhysicsPending(slot)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int built = 0;
+    for (; built < 600 && pending(); ++built) {
+        m_frames.Frame();
+    }
+    EXPECT_GT(built, 1) << "one stage a frame";
+    for (std::int32_t slot = 0; slot < CNetCharaCtrl::kSlotNum; ++slot) {
+        CActCharacter* body = net->GetChara(slot);
+        EXPECT_GT(body->GetPartsNum(), 0) << slot;
+        EXPECT_GT(body->GetVitality(), 0.0f) << slot;
+        EXPECT_TRUE(body->IsDrawable()) << slot;
+        EXPECT_EQ(body->GetBrain(), &net->GetSlotBrain(slot)) << slot;
+        EXPECT_FALSE(net->IsPhysicsPending(slot)) << slot;
+    }
+    // A player body's motion starts at its first frame, whatever start it is given.
+    if (const Vyxlib::CRuv* motion = CResManager::GetRuv(10064, 0)) {
+        CActCharacter* first = net->GetChara(0);
+        CastAnimPlay play;
+        play.pMotion = motion;
+        play.fStart = 10.0f;
+        first->PlayAnim(first->GetBodyPart(), play);
+        EXPECT_EQ(first->GetAnimFrame(first->GetBodyPart()), 0.0f);
+    } else {
+        ADD_FAILURE() << "the common motion file is not loaded";
+    }
+    // A camera snap resets the current camera on the controller's next update.
+    CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    ASSERT_NE(cameras, nullptr);
+    ASSERT_EQ(cameras->m_eRequest, static_cast<std::uint32_t>(CAMERA_KIND_BACK));
+    cameras->m_BackCamera.m_fDistanceScale = 3.0f;
+    m_frames.Frame();
+    EXPECT_FLOAT_EQ(cameras->m_BackCamera.m_fDistanceScale, 3.0f) << "nothing asked";
+    net->RequestCameraSnap();
+    m_frames.Frame();
+    EXPECT_FLOAT_EQ(cameras->m_BackCamera.m_fDistanceScale, 1.0f);
+    // A drop asked of a body is served once, by the next sync: one healing item.
+    CItemCtrl* items = CItemCtrl::GetInstance();
+    ASSERT_NE(items, nullptr);
+    auto* dropper = static_cast<CNetPlayable*>(net->GetChara(0));
+    const std::int32_t itemsBefore = items->GetLiveCount();
+    dropper->RequestDrop(5);
+    m_frames.Frame();
+    EXPECT_EQ(dropper->GetPendingDrop(), -1);
+    EXPECT_EQ(items->GetLiveCount(), itemsBefore + 1);
+    m_frames.Frame();
+    EXPECT_LE(items->GetLiveCount(), itemsBefore + 1) << "once";
+    // Both stand in the registry's drawn list of the frame; hidden, they leave it.
+    const CActCastThreadCtrl* registry = CActCastThreadCtrl::GetInstance();
+    ASSERT_NE(registry, nullptr);
+    auto drawn = [registry](const CActCast* cast) {
+        for (std::int32_t i = 0; i < registry->GetPrevCount(); ++i) {
+            if (registry->GetPrevUpdateCast(i) == cast) {
+                return true;
+            }
+        }
+        return false;
+    };
+    m_frames.Frame();
+    for (std::int32_t slot = 0; slot < CNetCharaCtrl::kSlotNum; ++slot) {
+        EXPECT_TRUE(drawn(net->GetChara(slot))) << slot;
+    }
+    readback::SaveFrameShot("online_ten_slots");
+    // The ten take part in a count-down battle, each on its own referee, while they fight on.
+    CBattleObserver& observer = CBattleObserver::Global();
+    observer.Reset();
+    observer.SetMode(7);
+    observer.SetPointLimit(3);
+    observer.Init();
+    for (std::int32_t slot = 0; slot < CNetCharaCtrl::kSlotNum; ++slot) {
+        observer.SetParticipant(slot);
+        EXPECT_EQ(observer.GetEntry(slot)->character, net->GetChara(slot)) << slot;
+        EXPECT_NE(observer.GetReferee(slot), nullptr) << slot;
+        EXPECT_EQ(net->GetChara(slot)->GetReferee(), observer.GetReferee(slot)) << slot;
+        EXPECT_EQ(observer.GetEntry(slot)->points, 3) << slot;
+    }
+    for (int frame = 0; frame < 20; ++frame) {
+        m_frames.Frame();
+    }
+    EXPECT_FALSE(observer.IsEnded()) << "all ten stand";
+    EXPECT_EQ(observer.SumPoints(), 30);
+    observer.Release();
+    net->GetChara(1)->SetDrawEnable(false);
+    m_frames.Frame();
+    m_frames.Frame();
+    EXPECT_TRUE(drawn(net->GetChara(0)));
+    EXPECT_FALSE(net->GetChara(1)->IsDrawable()) << "its visibility follows its draw flag";
+    EXPECT_GE(RunUntilLogged("TControl: scene 13"), 0) << Log();
+    EXPECT_EQ(net->GetChara(0), nullptr) << "the bodies left with the scene's pools";
+    EXPECT_EQ(net->GetNum(), 0);
+    net->Exit();
+    EXPECT_EQ(CNetCharaCtrl::GetInstance(), nullptr);
     AppExit();
 }
 
@@ -318,9 +550,20 @@ TEST_F(FinalBattleProgram, bodiesParkTheOpponentsTakeTheirFormationAndTwoStagesF
     }
     readback::SaveFrameShot("final_battle_formation");
 
+    CPlayerCtrl* players = CPlayerCtrl::GetInstance();
+    ASSERT_NE(players, nullptr);
+    EXPECT_EQ(players->GetControlMode(), 0) << "the fight gives the mode before the production back";
     DownAll(director, {1, 2});
-    ASSERT_GE(RunUntil([&] { return director.GetStage() == 2 && scene.GetPhase() == PLAY_PHASE_UPDATE; }), 0)
+    bool productionMode = false;
+    ASSERT_GE(RunUntil([&] {
+                  productionMode = productionMode || (scene.GetPhase() == PLAY_PHASE_CHARA_PRODUCTION &&
+                                                      players->GetControlMode() == kControlModeProduction);
+                  return director.GetStage() == 2 && scene.GetPhase() == PLAY_PHASE_UPDATE;
+              }),
+              0)
         << Log();
+    EXPECT_TRUE(productionMode) << "the stage change runs in the production's control mode";
+    EXPECT_EQ(players->GetControlMode(), 0);
     EXPECT_FALSE(director.FindChara(3)->IsStandBy()) << "the second stage's opponent is placed";
     EXPECT_FALSE(director.FindChara(10)->IsStandBy());
     EXPECT_TRUE(director.FindChara(1)->IsStandBy()) << "who left is parked";

@@ -32,7 +32,10 @@ Gex2ModelDesc PartModel(const ModelPackPart& part, std::uint16_t frames) {
     if (part.moves) {
         model.joints.push_back({part.name + "_jt", part.pivot, 0, 0});
     }
-    const std::uint8_t joint = part.moves ? 1 : 0;
+    for (std::size_t k = 0; k < part.chain.size() && !part.moves; ++k) {
+        model.joints.push_back({part.name + "_" + std::to_string(k + 1), part.chain[k], static_cast<std::int32_t>(k), 0});
+    }
+    const std::uint8_t partJoint = part.moves ? 1 : 0;
     std::vector<const std::vector<ModelQuad>*> sets = {&part.quads};
     for (const std::vector<ModelQuad>& more : part.moreObjects) {
         sets.push_back(&more);
@@ -41,6 +44,7 @@ Gex2ModelDesc PartModel(const ModelPackPart& part, std::uint16_t frames) {
         Gex2MeshDesc mesh;
         for (const ModelQuad& quad : *sets[k]) {
             const auto base = static_cast<std::uint32_t>(model.vertices.size());
+            const std::uint8_t joint = quad.joint >= 0 ? static_cast<std::uint8_t>(quad.joint) : partJoint;
             for (const Point3& corner : quad.corners) {
                 model.vertices.push_back(Vertex(corner, joint, quad.normal));
             }

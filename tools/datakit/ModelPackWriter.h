@@ -18,6 +18,7 @@ using Point3 = std::array<float, 3>;
 struct ModelQuad {
     std::array<Point3, 4> corners; // wound counter-clockwise seen from the front
     Point3 normal;
+    std::int16_t joint = -1; // a joint of the part's chain; -1: the part's own
 };
 
 struct ModelPackPart {
@@ -28,6 +29,9 @@ struct ModelPackPart {
     Point3 pivot{};
     // Further meshes of the model, one object each after the first (a field object's break stages).
     std::vector<std::vector<ModelQuad>> moreObjects;
+    // Joints after the root, each the child of the one before, at its offset from its parent (a cloth's
+    // bones); the quads name theirs. Not with `moves`.
+    std::vector<Point3> chain;
 };
 
 // The quad's normal from its winding; a triangle repeats its last corner.

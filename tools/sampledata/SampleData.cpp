@@ -21,6 +21,7 @@
 #include "tools/sampledata/SampleProfile.h"
 #include "tools/sampledata/SampleMissionSelect.h"
 #include "tools/sampledata/SampleMissions.h"
+#include "tools/sampledata/SampleFlag.h"
 #include "tools/sampledata/SampleObjects.h"
 #include "tools/sampledata/SamplePhysics.h"
 #include "tools/sampledata/SampleRoleTable.h"
@@ -465,7 +466,7 @@ bool WriteSampleData(const std::filesystem::path& root) {
     if (!WriteSampleHud(gameData, names)) {
         return false;
     }
-    if (!WriteSampleObjects(gameData, names)) {
+    if (!WriteSampleObjects(gameData, names) || !WriteSampleFlag(gameData, names)) {
         return false;
     }
     if (!WriteSampleCutin(gameData, names) || !WriteSampleStageFiles(gameData, names)) {

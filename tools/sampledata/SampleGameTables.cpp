@@ -1,4 +1,6 @@
 #include "tools/sampledata/SampleGameTables.h"
+
+#include "tools/datakit/PlacementWriter.h"
 #include "tools/sampledata/SampleAI.h"
 #include "tools/sampledata/SampleCharaAction.h"
 #include "tools/sampledata/SampleCharacter.h"
@@ -189,6 +191,15 @@ std::vector<datakit::WaveSpec> SampleWaveTable() {
         waves.push_back({{0, static_cast<std::int8_t>(1 + w % 2)}, {13, 1}});
     }
     return waves;
+}
+
+std::vector<std::uint8_t> SampleWaveSpawnBlock() {
+    datakit::PlacementWriter writer;
+    datakit::GroupPlacement point;
+    point.head.pos = {kSampleWaveSpawnX, 0.0f, kSampleWaveSpawnZ};
+    point.head.rot = {0.0f, 1.5f, 0.0f};
+    writer.AddGroup(0, 0, point);
+    return writer.Build();
 }
 
 std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {

@@ -26,6 +26,10 @@ datakit::FinalBattleTableSpec SampleFinalBattleTable();
 // The wave mode's table: waves 0..38 empty, then six of kind 70 (one or two) and kind 83 (one), so a
 // retry from wave 45 (back to 39) meets them.
 std::vector<datakit::WaveSpec> SampleWaveTable();
+// The waves' spawn block: one placement point (group 0, cast 0) the wave mode's enemies appear at.
+inline constexpr float kSampleWaveSpawnX = 6.0f;
+inline constexpr float kSampleWaveSpawnZ = 8.0f;
+std::vector<std::uint8_t> SampleWaveSpawnBlock();
 
 struct SampleActionFile {
     std::int32_t id;

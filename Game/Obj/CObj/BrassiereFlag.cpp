@@ -18,6 +18,12 @@ bool IsCharacter(const CActCast* cast) {
 
 } // namespace
 
+CBrassiereFlag::~CBrassiereFlag() {
+    if (HasParts()) {
+        CCast::Exit();
+    }
+}
+
 bool CBrassiereFlag::CreateParts(std::int32_t part, const stCreateParts& create, void* buffer) {
     const bool made = CCast::CreateParts(part, create, buffer);
     const CastParts* parts = GetPartsRecord(part);
@@ -101,7 +107,8 @@ void CBrassiereFlag::Attach() {
             }
         }
     }
-    SetJointMatrix(0, 0, m);
+    // The pole and cloth hang from the root: they go with it.
+    SetJointMatrixTree(0, 0, m);
 }
 
 void CBrassiereFlag::Update(std::uint32_t /*flags*/, float dt, const Vyxlib::CCamera* camera) {
@@ -114,9 +121,10 @@ void CBrassiereFlag::Update(std::uint32_t /*flags*/, float dt, const Vyxlib::CCa
             parts->objMask[i + 1] = i >= m_counter ? 1 : 0;
         }
     }
-    Attach();
+    // The motion step lays the joints out from the rest pose: the root is placed after it.
     UpdateAnim(dt);
     UpdateVisAnim(dt);
+    Attach();
     if (camera != nullptr) {
         UpdateObjMask(camera);
     }

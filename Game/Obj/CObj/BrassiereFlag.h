@@ -18,7 +18,8 @@ public:
     static constexpr std::int32_t kMaskedMeshMax = 30;
 
     CBrassiereFlag() = default;
-    ~CBrassiereFlag() override = default;
+    // A flag made in its own memory gives it back even when its owner's Exit never ran.
+    ~CBrassiereFlag() override;
     const char* GetClassName() const override { return "CBrassiereFlag"; }
 
     bool CreateParts(std::int32_t part, const stCreateParts& create, void* buffer) override;

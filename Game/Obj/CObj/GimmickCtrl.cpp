@@ -133,6 +133,9 @@ void CGimmickCtrl::Reset() {
     m_ballPresent = 0;
     m_specialPresent = 0;
     m_flagActive = 0;
+    m_flagDrawn = 0;
+    m_flag.Exit();
+    m_flag.ResetData();
     m_explosions = 0;
     for (ev_util::CEasyCast& prop : m_props) {
         prop.Init();
@@ -196,7 +199,43 @@ bool CGimmickCtrl::LoadObjectTable(FileId file) {
         DebugPrint("CGimmickCtrl::LoadObjectTable: file %d is not a sectioned block\n", file);
     }
     AllocateAndAsignMemory();
+    if (m_flagActive != 0) {
+        (void)CreateFlag();
+    }
     return true;
+}
+
+bool CGimmickCtrl::CreateFlag() {
+    if (m_flagActive == 0) {
+        return false;
+    }
+    if (m_flag.HasParts()) {
+        return true;
+    }
+    if (!CResManager::IsBuilt(kFlagFile) || CResManager::GetGex2Num(kFlagFile) < 1) {
+        DebugPrint("CGimmickCtrl::CreateFlag: file %d holds no flag model\n", kFlagFile);
+        return false;
+    }
+    CastCreate create;
+    create.iPartsNum = 1;
+    stCreateParts parts;
+    parts.pModel = CResManager::GetGex2(kFlagFile, 0);
+    parts.pTexture = CResManager::GetTexture(kFlagFile, 0);
+    // The capture counter shows the pole's marks through the mesh mask.
+    parts.bUseObjMask = 1;
+    if (!m_flag.CreateCast(create, nullptr, 0) || !m_flag.CreateParts(0, parts, nullptr)) {
+        DebugPrint("CGimmickCtrl::CreateFlag: the flag's cast was not made\n");
+        m_flag.Exit();
+        return false;
+    }
+    return true;
+}
+
+void CGimmickCtrl::DrawFlag(const Vyxlib::CCamera* camera) {
+    // The update worker makes, shows and hides the flag while this draws: the last sync's word counts.
+    if (m_flagDrawn != 0) {
+        m_flag.DrawPass0(camera, nullptr, nullptr);
+    }
 }
 
 void CGimmickCtrl::AllocateAndAsignMemory() {
@@ -309,11 +348,15 @@ void CGimmickCtrl::Update() {
             strategy->Update();
         }
     }
+    const Vyxlib::CCamera* camera = cameras != nullptr ? cameras->GetCamera() : nullptr;
+    // The registry takes action casts only: the flag updates here, before a cut-in can hold the rest.
+    if (m_flagActive != 0 && m_flag.HasParts()) {
+        m_flag.Update(0, dt, camera);
+    }
     if (const CutinField* cutins = CutinField::GetActive(); cutins != nullptr && cutins->HoldsFieldObjects()) {
         return;
     }
     m_objects.Update();
-    const Vyxlib::CCamera* camera = cameras != nullptr ? cameras->GetCamera() : nullptr;
     for (ev_util::CEasyCast& prop : m_props) {
         if (prop.IsActive()) {
             prop.Update(camera, dt);
@@ -327,6 +370,10 @@ void CGimmickCtrl::Sync() {
             strategy->Sync();
         }
     }
+    if (m_flagActive != 0 && m_flag.HasParts()) {
+        m_flag.Sync();
+    }
+    m_flagDrawn = m_flagActive != 0 && m_flag.HasParts() && m_flag.IsDrawSideVisible() ? 1 : 0;
     for (ev_util::CEasyCast& prop : m_props) {
         if (prop.IsActive() && !prop.IsThreaded()) {
             prop.Sync();
@@ -381,6 +428,8 @@ void CGimmickCtrl::Exit() {
     if (m_stageList > 0 && CGimmickParameter::HasStageList(m_stageList - 1)) {
         files.FreeData(CFieldObjCtrl::ObjectFileOf(m_stageList));
     }
+    m_flagDrawn = 0;
+    m_flag.Exit();
     files.FreeData(kFlagFile);
     files.FreeData(CItemCtrl::kValueModelFile);
     for (FileId id = 15672; id <= 15676; ++id) {

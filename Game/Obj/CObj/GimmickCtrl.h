@@ -134,6 +134,11 @@ public:
     void ReleaseFlagHolder(const CActCast* holder) override { m_flag.ClearHolder(holder); }
     // The stage's one flag (the flag battle's); nothing in the shipped modes holds it.
     CBrassiereFlag& GetFlag() { return m_flag; }
+    // While the flag takes part: its cast from file 9299 (its first model and textures, its own
+    // memory); false when the file holds no model (logged). The object table's load calls it.
+    bool CreateFlag();
+    // Render worker: the flag as the last sync handed it over, while it is shown.
+    void DrawFlag(const Vyxlib::CCamera* camera);
     void CheckScapegoatBall(float change);
     void SetStatue(CBreakableObject* statue) { m_statue = statue; }
     bool IsScapegoatBallPresent() const override { return m_ballPresent != 0; }
@@ -180,6 +185,7 @@ private:
     std::uint8_t m_specialPresent = 0;
     std::uint8_t m_flagActive = 0;
     CBrassiereFlag m_flag;
+    std::uint8_t m_flagDrawn = 0; // the sync's hand-over: the render worker draws the flag
     ev_util::CEasyCast m_props[kPropCount];
     ThrowPants m_throw{this};
     ReplaceObjects m_replace{this};

@@ -332,6 +332,8 @@ struct CActCharacterFields {
     std::int32_t m_score2 = 0;
     CBattleReferee* m_pReferee = nullptr;
     float m_versusFactor[3] = {1.0f, 1.0f, 1.0f};
+    float m_specialTimer = 0.0f;
+    std::uint8_t m_bFinalFinished = 0;
     std::int32_t m_levelExp = 0;
     std::int32_t m_heat = 0;
     float m_speedRate = 1.0f;
@@ -922,6 +924,15 @@ public:
         }
         return rank > 4 ? 4 : rank;
     }
+    // A production of its own that the final battle's cut-in watch leaves running (none here; the
+    // bosses' classes answer for theirs).
+    virtual bool IsInSpecialProduction() const { return false; }
+    // The final battle's form change sets the new form's special-state timer; its finish marks the
+    // first form.
+    float GetSpecialTimer() const { return m_specialTimer; }
+    void SetSpecialTimer(float time) { m_specialTimer = time; }
+    bool IsFinalFinished() const { return m_bFinalFinished != 0; }
+    void SetFinalFinished() { m_bFinalFinished = 1; }
     // Versus battles: the referee the observer gave (null: none) and three factors, the first of
     // which scales the attack value.
     CBattleReferee* GetReferee() const { return m_pReferee; }

@@ -1,9 +1,12 @@
 #include "Game/Obj/NetChara/NetCharaCtrl.h"
 
 #include "Engine/Memory/MemoryCtrl.h"
+#include "Game/Camera/CameraCtrl.h"
+#include "Game/Global/ActionCtrl.h"
 #include "Game/Global/ActionData.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
+#include "Game/Obj/Item/StageTouch.h"
 #include "Game/Obj/NetChara/NetCharacter.h"
 #include "Game/Obj/ObjUtil.h"
 #include "platform/os/DebugLog.h"
@@ -22,6 +25,22 @@ Vector4 CentreOf(const CActCharacter& body) {
     Vector4 p;
     body.GetPos(&p);
     return p;
+}
+
+void ResetRequestedCamera(CCameraCtrl& cameras) {
+    switch (cameras.m_eRequest) {
+    case CAMERA_KIND_BACK:
+        cameras.m_BackCamera.Reset();
+        break;
+    case CAMERA_KIND_LOCKON:
+        cameras.m_LockOnCamera.Reset();
+        break;
+    case CAMERA_KIND_HORIZONTAL:
+        cameras.m_HorizontalCamera.Reset();
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -45,10 +64,12 @@ void CNetCharaCtrl::Init() {
         m_brainMode[i] = 0;
         m_delay[i] = -1;
         m_areas[i] = nullptr;
+        m_physicsPending[i] = false;
     }
     m_live = 0;
     m_spare = -1;
     m_localIndex = -1;
+    m_cameraSnap = 0;
     m_block = MemoryCtrl::AllocAlign(MemoryRegion::kGameCpu, 16, kWorkBytes);
     if (m_block == nullptr) {
         platform::os::DebugPrint("CNetCharaCtrl::Init: no work block of %llu bytes\n",
@@ -63,15 +84,7 @@ void CNetCharaCtrl::Init() {
 void CNetCharaCtrl::Exit() {
     CNetCharaCtrl* self = this;
     g_instance.compare_exchange_strong(self, nullptr);
-    for (std::int32_t i = 0; i < kSlotNum; ++i) {
-        if (m_playables[i] != nullptr) {
-            m_playables[i]->Exit();
-        }
-        if (m_zakos[i] != nullptr) {
-            m_zakos[i]->Exit();
-        }
-        m_charas[i] = nullptr;
-    }
+    ReleaseCastPool();
     if (m_block != nullptr) {
         MemoryCtrl::Free(MemoryRegion::kGameCpu, m_block);
         m_block = nullptr;
@@ -101,7 +114,31 @@ void CNetCharaCtrl::SetCastPool(void* const pools[kCastPoolCount]) {
             m_zakos[i] = static_cast<CNetZako*>(zako->castPart(
                 static_cast<std::uint8_t*>(pools[kCastPoolNetZako]) + static_cast<std::uint64_t>(i) * zako->size));
         }
+        // A lent body starts from its cleared state: its role knows its cast only after the reset.
+        if (m_playables[i] != nullptr) {
+            m_playables[i]->ResetData();
+        }
+        if (m_zakos[i] != nullptr) {
+            m_zakos[i]->ResetData();
+        }
     }
+}
+
+void CNetCharaCtrl::ReleaseCastPool() {
+    for (std::int32_t i = 0; i < kSlotNum; ++i) {
+        if (m_playables[i] != nullptr) {
+            m_playables[i]->Exit();
+        }
+        if (m_zakos[i] != nullptr) {
+            m_zakos[i]->Exit();
+        }
+        m_playables[i] = nullptr;
+        m_zakos[i] = nullptr;
+        m_charas[i] = nullptr;
+        m_delay[i] = -1;
+        m_physicsPending[i] = false;
+    }
+    m_live = 0;
 }
 
 void CNetCharaCtrl::GiveNumber(std::int32_t slot, std::int32_t number) {
@@ -152,6 +189,20 @@ void CNetCharaCtrl::Update() {
             m_delay[i] = -1;
         }
     }
+    for (std::int32_t i = 0; i < kSlotNum; ++i) {
+        if (!m_physicsPending[i]) {
+            continue;
+        }
+        CNetPlayable* body = m_playables[i];
+        m_physicsPending[i] = body != nullptr && m_charas[i] == body && body->HasParts() &&
+                              body->CreatePhysicsAnimInfo(body->GetCharaId() + 10065, 10064, 0) == 0;
+    }
+    if (m_cameraSnap != 0) {
+        m_cameraSnap = 0;
+        if (CCameraCtrl* cameras = CCameraCtrl::GetActive()) {
+            ResetRequestedCamera(*cameras);
+        }
+    }
 }
 
 void CNetCharaCtrl::RegisterCasts(CActCastThreadCtrl& registry) {
@@ -184,16 +235,38 @@ bool CNetCharaCtrl::CreateBody(CActCharacter& body, const NetAppearRecord& recor
     if (m_areas[slot] == nullptr) {
         return false;
     }
-    body.SetCharaId(static_cast<std::int32_t>(record.charaId));
-    body.Create(static_cast<std::int32_t>(record.charaId), m_areas[slot], kAreaBytes);
+    const auto id = static_cast<std::int32_t>(record.charaId);
+    const bool playerBody = record.charaId < kPlayerBodyLimit;
+    // The character's own and the common action data, as far as its set has loaded them.
+    const sActionScript* own = CActionCtrl::SetScript(id + 2) ? CActionCtrl::GetScript(id + 2) : nullptr;
+    const sActionScript* common = CActionCtrl::SetScriptSpecial(0) ? CActionCtrl::GetScript(0) : nullptr;
+    CActionCtrl::SetCmnDate(id);
+    body.SetCharaId(id);
+    if (playerBody) {
+        // The physics takes its owner before the body's creation builds the chains on its parts.
+        static_cast<CActPlayable&>(body).BindPhysics();
+    }
+    body.Create(id, m_areas[slot], kAreaBytes);
+    if (playerBody) {
+        body.SetMotionResources(id + 10065, 10064, id + 10136);
+    } else {
+        body.SetMotionResources(id + 10208, 10064, -1);
+    }
+    if (own != nullptr && own->main != nullptr) {
+        body.SetActionData(own->animInfo, common != nullptr ? common->animInfo : nullptr, own->actionTable,
+                           own->aiData);
+    }
     return true;
 }
 
 void CNetCharaCtrl::Appear(std::int32_t slot, const NetAppearRecord& record) {
     CActCharacter* old = m_charas[slot];
     if (old != nullptr) {
-        // The old body goes in a puff of smoke.
+        // The old body goes in a puff of smoke; a player body's effects stay with its owner.
         const Vector4 at = CentreOf(*old);
+        if (old != m_playables[slot]) {
+            old->StopEffects();
+        }
         old->Exit();
         PlayEffectAtPos("com_doron00", at);
         m_charas[slot] = nullptr;
@@ -229,7 +302,10 @@ void CNetCharaCtrl::Appear(std::int32_t slot, const NetAppearRecord& record) {
         }
         body->SetLevelParam(r.level, false);
         if (brain != &m_pad) {
-            m_brains[slot].SetAIData(nullptr, kAiLevelBase + r.aiLevel);
+            // The character's own AI rules, at the slot's AI level.
+            const sActionScript* own = CActionCtrl::GetScript(static_cast<std::int32_t>(r.charaId) + 2);
+            m_brains[slot].SetAIData(own != nullptr && own->main != nullptr ? own->aiData : nullptr,
+                                     kAiLevelBase + r.aiLevel, own != nullptr ? own->actionTable : nullptr);
         }
     }
     Vector4 pos = r.pos;
@@ -239,8 +315,25 @@ void CNetCharaCtrl::Appear(std::int32_t slot, const NetAppearRecord& record) {
     if (old != nullptr) {
         PlayEffectAtPos("com_doron00", pos);
     }
+    body->SetActive(1);
     body->Activate();
     body->SetAction(kActStand, 0);
+    if (playerBody) {
+        // The chains were built where the body was made: they start at its place.
+        static_cast<CNetPlayable*>(body)->GetPhysics()->ResetToPose();
+    }
+    SetStageTouch(*body);
+    // Every slot is its own side; the local one plays as the player.
+    body->m_iObjType = OBJ_TYPE_PLAYER;
+    body->SetTeam(slot);
+    body->SetDropItem(-1, 0);
+    body->SetVitality(body->GetMaxVitality());
+    m_physicsPending[slot] = playerBody;
+    if (brain == &m_pad) {
+        if (CCameraCtrl* cameras = CCameraCtrl::GetActive()) {
+            cameras->SetTarget(static_cast<const CActCast*>(body));
+            cameras->RequestDefaultCamera(false);
+        }
+    }
     m_charas[slot] = body;
 }
-

@@ -47,6 +47,8 @@ public:
 
     std::int32_t* GetCastPoolRequest(std::int32_t out[kCastPoolCount]) const override;
     void SetCastPool(void* const pools[kCastPoolCount]) override;
+    // The scene's pools go: the bodies leave and the slots keep none.
+    void ReleaseCastPool();
     std::int32_t GetNum() const override { return static_cast<std::int32_t>(m_live); }
     std::int32_t GetMaxNum() const override { return kSlotNum; }
     CActCharacter* GetActor(std::int32_t index) const override { return GetChara(index); }
@@ -56,8 +58,12 @@ public:
     void SetAISlot(std::int32_t slot, std::int32_t number, std::uint32_t mode);
     // Stored when the slot has no appearance pending; false otherwise.
     bool RequestAppear(std::int32_t slot, const NetAppearRecord& record, std::int8_t delay);
-    // The delays count down; a slot whose delay reaches 0 appears.
+    // The delays count down; a slot whose delay reaches 0 appears. A new player body's physics anim
+    // info is built one stage a frame.
     void Update();
+    bool IsPhysicsPending(std::int32_t slot) const { return m_physicsPending[slot]; }
+    // The next Update resets the current camera (the back, lock-on or horizontal one, as requested).
+    void RequestCameraSnap() { m_cameraSnap = 1; }
     // Each live body shown by its draw flag and, alive, updating and not about to appear, registered.
     void RegisterCasts(CActCastThreadCtrl& registry);
 
@@ -93,5 +99,8 @@ protected:
     void* m_areas[kSlotNum] = {};
     NetAppearRecord m_records[kSlotNum];
     std::int8_t m_delay[kSlotNum] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // A player body's physics anim info is built one stage a frame; false once it is done.
+    bool m_physicsPending[kSlotNum] = {};
+    std::uint8_t m_cameraSnap = 0;
     std::int32_t m_padStateBefore = 0;
 };

@@ -1,6 +1,7 @@
 #include "Game/Obj/NetChara/NetCharacter.h"
 
 #include "Engine/Effect/EffectCtrl.h"
+#include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Obj/Zako/ZakoPoolKind.h"
 
 CNetCharacter::~CNetCharacter() {
@@ -25,6 +26,34 @@ bool CNetCharacter::KeepEffect(EffectHandle handle) {
     return true;
 }
 
+void CNetCharacter::ServeDrop(CActCharacter& body) {
+    if (m_pendingItem < 0) {
+        return;
+    }
+    const std::int32_t value = m_pendingItem;
+    m_pendingItem = -1;
+    CItemCtrl* items = CItemCtrl::GetInstance();
+    if (items == nullptr) {
+        return;
+    }
+    ItemAppearRecord record;
+    const std::int32_t part = body.GetBodyPart();
+    const std::int32_t hand = body.GetJointIndexByName(part, "hand_R");
+    if (hand >= 0) {
+        Matrix44 m;
+        body.GetJointMatrix(&m, part, hand, false);
+        record.position = {m.m[3][0], m.m[3][1], m.m[3][2], 1.0f};
+    } else {
+        body.GetCenterPos(&record.position);
+        record.position.w = 1.0f;
+    }
+    record.kind = 0;
+    record.mode = 1;
+    record.value = value;
+    record.attract = 0;
+    (void)items->Appear(record, 0, -1, 1);
+}
+
 void CNetCharacter::PlayPartsAt(CCast& body, float speed) {
     for (std::int32_t part = 0; part < body.GetPartsNum(); ++part) {
         if (part < kOwnSpeedFirst || part > kOwnSpeedLast) {
@@ -36,6 +65,17 @@ void CNetCharacter::PlayPartsAt(CCast& body, float speed) {
 std::int32_t CNetPlayable::ResetData() {
     ResetNetData();
     return CActPlayable::ResetData();
+}
+
+void CNetPlayable::PlayAnim(std::int32_t part, const CastAnimPlay& play) {
+    CastAnimPlay fromStart = play;
+    fromStart.fStart = 0.0f;
+    CActPlayable::PlayAnim(part, fromStart);
+}
+
+void CNetPlayable::Sync() {
+    CActPlayable::Sync();
+    ServeDrop(*this);
 }
 
 void CNetPlayable::SetPlaySpeed(float speed) {
@@ -54,6 +94,11 @@ void CNetPlayable::SetEffectsVisible(bool shown) {
 std::int32_t CNetZako::ResetData() {
     ResetNetData();
     return CActZako::ResetData();
+}
+
+void CNetZako::Sync() {
+    CActZako::Sync();
+    ServeDrop(*this);
 }
 
 void CNetZako::SetPlaySpeed(float speed) {

@@ -41,6 +41,8 @@ public:
 
 protected:
     void ResetNetData();
+    // Once per request: a healing item hops out of the body's right hand (its centre without one).
+    void ServeDrop(CActCharacter& body);
     // Every part but the ones with their own speed plays at `speed`.
     static void PlayPartsAt(CCast& body, float speed);
 
@@ -57,6 +59,9 @@ public:
     CNetPlayable() { m_netKind = 1; }
     const char* GetClassName() const override { return "CNetPlayable"; }
     std::int32_t ResetData() override;
+    // A player body's motions start at their first frame, whatever start the caller gives.
+    void PlayAnim(std::int32_t part, const CastAnimPlay& play) override;
+    void Sync() override;
     void SetPlaySpeed(float speed) override;
     // Shows or hides the effects the body keeps.
     void SetEffectsVisible(bool shown);
@@ -67,6 +72,7 @@ public:
     CNetZako() { m_netKind = 2; }
     const char* GetClassName() const override { return "CNetZako"; }
     std::int32_t ResetData() override;
+    void Sync() override;
     void SetPlaySpeed(float speed) override;
 };
 

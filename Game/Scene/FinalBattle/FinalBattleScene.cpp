@@ -225,6 +225,13 @@ void CFinalBattleScene::ParkAllCharas() {
     }
 }
 
+void CFinalBattleScene::EnterProductionMode() {
+    // A second save within the same production would keep 6 as the mode to give back.
+    if (m_Work.playerCtrl.GetControlMode() != kControlModeProduction) {
+        m_Work.playerCtrl.SaveControlMode(kControlModeProduction);
+    }
+}
+
 void CFinalBattleScene::MarkStageSlots() {
     SetCharaControlEnable(1);
     for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
@@ -234,6 +241,7 @@ void CFinalBattleScene::MarkStageSlots() {
         }
         slot->Brain.SetActive(m_director.IsInFoughtStage(slot->pChara->GetCharaId()));
     }
+    m_Work.playerCtrl.RestoreControlMode();
     if (CActCharacter* local = m_director.LocalBody()) {
         local->SetBrainEnable(true);
     }
@@ -293,6 +301,7 @@ bool CFinalBattleScene::SceneStageIntro(Vyxlib::CTask* host) {
 bool CFinalBattleScene::SceneStart(Vyxlib::CTask*) {
     switch (static_cast<std::int32_t>(m_PhaseStep)) {
     case 0:
+        EnterProductionMode();
         SetCharaControlEnable(0);
         RequestDefaultCamera();
         m_Work.cameraCtrl.SetTarget(static_cast<const CActCast*>(m_director.LocalBody()));
@@ -306,6 +315,7 @@ bool CFinalBattleScene::SceneStart(Vyxlib::CTask*) {
         }
         break;
     default:
+        EnterProductionMode();
         ChangePhase(PLAY_PHASE_EVENT_START);
         break;
     }
@@ -348,6 +358,7 @@ bool CFinalBattleScene::SceneUpdate(Vyxlib::CTask* host) {
 bool CFinalBattleScene::SceneCharaProduction(Vyxlib::CTask*) {
     switch (m_PhaseStep) {
     case 0:
+        EnterProductionMode();
         SetCharaControlEnable(0);
         m_producer.Reset();
         m_stageStarted = 1;

@@ -61,6 +61,8 @@ public:
     void AppearAllCharas();
     void ParkAllCharas();
     void MarkStageSlots();
+    // The player controller's control mode becomes the production's 6, the mode before it kept.
+    void EnterProductionMode();
     void CheckStageClear();
     void PlaySmokeAt(const Vector4& pos);
 

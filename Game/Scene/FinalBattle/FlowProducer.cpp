@@ -328,6 +328,7 @@ public:
         stage.CreateEffect("pl27_art03_sun_break", at, kChangeColour, {0.6f, 0.6f, 0.6f, 0.0f});
         from->SetDrawEnable(true);
         to->SetAction(kActDamage, 55);
+        to->SetSpecialTimer(10.0f);
     }
     const char* Name() const override { return "change_chara"; }
     flow_base* Update() override {
@@ -463,7 +464,7 @@ void CFlowProducer::WatchCutin() {
             if (f.GetCharaId() == kSecondForm && !f.IsPadBrain()) {
                 return;
             }
-            if (!IsInCategory(&f, kActDead) && !IsInCategory(&f, kActStand)) {
+            if (!IsInCategory(&f, kActDead) && !IsInCategory(&f, kActStand) && !f.IsInSpecialProduction()) {
                 f.SetAction(kActStand, 0);
             }
             f.SetUpdateEnable(true);
@@ -522,6 +523,9 @@ void CFlowProducer::Update() {
         }
     }
     if (m_finishing != 0) {
+        if (m_first != nullptr) {
+            m_first->SetFinalFinished();
+        }
         Finish();
     }
 }

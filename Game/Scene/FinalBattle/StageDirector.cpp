@@ -325,6 +325,9 @@ void CStageDirector::SwitchPlayer(std::int32_t id) {
         GameWork& game = GetGameWork();
         game.player = static_cast<std::uint32_t>(id);
         body->SetLevelParam(static_cast<std::int32_t>(game.chara[id].level), true);
+        // The new local body starts with its heat empty.
+        body->SetHeatStock(0);
+        body->SetHeatGauge(0.0f);
     }
 }
 

@@ -17,6 +17,8 @@ public:
         m_actKind = kind;
         m_actNo = number;
     }
+    bool IsInSpecialProduction() const override { return special; }
+    bool special = false; // as a boss in its own production
 };
 
 class FighterBodies : public testing::Test {

@@ -139,10 +139,13 @@ TEST_F(Producer, disabledItOnlyWatchesTheCutinsAndFreesTheFightersAfterOne) {
     EXPECT_TRUE(producer.IsCutinSeen());
 
     bodies[0]->Enter(kActDamage, 8);
+    Boss().Enter(kActDamage, 9);
+    Boss().special = true;
     stage.cutinId = -1;
     producer.Update();
     EXPECT_FALSE(producer.IsCutinSeen());
     EXPECT_TRUE(bodies[0]->IsAction(kActStand, 0)) << "back to standing after the cut-in";
+    EXPECT_TRUE(Boss().IsAction(kActDamage, 9)) << "a production of its own goes on";
     EXPECT_EQ(producer.GetStepName(), nullptr);
 
     stage.cutinId = 16;
@@ -269,6 +272,7 @@ TEST_F(Producer, theFinishSpeaksItsLinesAndChangesTheBossIntoItsSecondForm) {
     Boss().SetVitality(2.0f);
     producer.Update();
     ASSERT_STREQ(producer.GetStepName(), "wait_production");
+    EXPECT_TRUE(Boss().IsFinalFinished());
     EXPECT_FALSE(stage.control);
     EXPECT_EQ(stage.texts, (std::vector<std::int32_t>{39}));
     producer.SetFinishing(false);
@@ -284,6 +288,7 @@ TEST_F(Producer, theFinishSpeaksItsLinesAndChangesTheBossIntoItsSecondForm) {
     EXPECT_FALSE(Boss().IsActive());
     EXPECT_TRUE(Second().IsActive());
     EXPECT_FLOAT_EQ(Second().GetVitality(), 300.0f);
+    EXPECT_FLOAT_EQ(Second().GetSpecialTimer(), 10.0f);
     RunWhile("change_chara");
     EXPECT_TRUE(stage.control);
     EXPECT_EQ(producer.Current(), &Second());

@@ -6,6 +6,7 @@
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Scene/FinalBattle/StageDirector.h"
+#include "Game/Global/GameWork.h"
 #include "tests/Game/Scene/FinalBattle/FighterBodies.h"
 
 #include <cmath>
@@ -249,6 +250,19 @@ TEST_F(Director, aTwoStageBattleHandsOverTheLeaderAndParksOnlyWhoLeaves) {
     EXPECT_TRUE(Body(1).IsStandBy());
     EXPECT_TRUE(Body(2).IsStandBy());
     EXPECT_EQ(director.registered, 2);
+}
+
+TEST_F(Director, aSwitchHandsThePadToTheNewBodyWithItsHeatEmpty) {
+    StartBattle();
+    ASSERT_TRUE(Body(0).IsPadBrain());
+    Body(10).SetHeatStock(2);
+    Body(10).SetHeatGauge(0.5f);
+    director.SwitchPlayer(10);
+    EXPECT_EQ(player.GetPlayable(0), &Body(10));
+    EXPECT_TRUE(Body(10).IsPadBrain());
+    EXPECT_EQ(GetGameWork().player, 10u);
+    EXPECT_EQ(Body(10).GetHeatStock(), 0);
+    EXPECT_FLOAT_EQ(Body(10).GetHeatGauge(), 0.0f);
 }
 
 TEST_F(Director, theSecondFormAsLocalBodySwitchesNobody) {
