@@ -38,6 +38,12 @@ constexpr std::int32_t kSoundMount = 0;
 constexpr std::int32_t kSoundWarnA = 2;
 constexpr std::int32_t kSoundWarnB = 3;
 constexpr std::int32_t kSoundBlast = 6;
+constexpr std::int32_t kSubSelfDestruct = 5;
+constexpr std::int32_t kSelfDestructRecord = 11;
+// The upper body: the weapon layer owns these joints of the body part, the body motion the rest.
+constexpr std::int32_t kSubLayerFirstJoint = 4;
+constexpr std::int32_t kSubLayerLastJoint = 12;
+constexpr std::int32_t kBodyJointCount = 23;
 
 float WrapDegrees(float d) {
     while (d > 180.0f) {
@@ -105,6 +111,9 @@ void CActRide::Activate() {
     SetHeightValue(3.0f);
     m_damageEffect = -1;
     m_damageLevel = 0;
+    m_pSubAttack = nullptr;
+    m_pSubMotAct = nullptr;
+    m_subLayerOn = 0;
     m_rideParam = CActionCtrl::GetRideParam();
     m_isRidden = m_isDestroyed = 0;
     m_pRider = m_pLastRider = nullptr;
@@ -402,7 +411,8 @@ void CActRide::SelfDestruct() {
     if (m_isDestroyed != 0) {
         return;
     }
-    SetAttackData(11, 0);
+    StopSubLayer();
+    SetAttackData(kSelfDestructRecord, 0);
     SetTeam(kRideBlastTeam);
     {
         Vyxlib::CMutexGuard guard(m_requestLock);
@@ -429,27 +439,188 @@ bool CActRide::CommandAttack(std::int32_t kind) {
         }
     }
     if (kind == kRideSelfDestruct && m_actKind != kActAttack) {
+        return StartSubAttack(kSubSelfDestruct);
+    }
+    if (kind == kRideWeaponAttack && m_actKind != kActAttack && m_weaponCooldown <= 0.0f) {
+        const std::int32_t k = std::clamp(m_rideKind, 0, 4);
+        m_weaponCooldown = static_cast<float>(m_rideParam.coolDown[k]);
+        StartSubAttack(-1);
+        return true;
+    }
+    if (IsSubLayerRunning() || kind == kRideWeaponAttack || kind == kRideSelfDestruct) {
+        return false;
+    }
+    if (!CActZako::CommandAttack(kind)) {
+        return false;
+    }
+    StopSubLayer();
+    return true;
+}
+
+bool CActRide::StartSubAttack(std::int32_t kind) {
+    if (kind == kSubSelfDestruct) {
         SelfDestruct();
         return true;
     }
-    if (kind == kRideWeaponAttack && m_actKind != kActAttack) {
-        if (m_weaponCooldown > 0.0f) {
-            return false;
-        }
-        const std::int32_t k = std::clamp(m_rideKind, 0, 4);
-        m_weaponCooldown = static_cast<float>(m_rideParam.coolDown[k]);
-        m_isWeaponFired = 1;
-        // The rider takes its firing pose once per attack.
-        if (m_pRider != nullptr && m_isFirePose == 0 && GetRiderNumber() != kRiderFirePose) {
-            RequestRiderPose(kRiderFirePose);
-        }
-        m_isFirePose = m_pRider != nullptr ? 1 : 0;
-        return true;
+    const std::int32_t k = kind < 0 ? m_rideKind : kind;
+    const std::int32_t index = k >= 0 && k <= 4 ? 2 + k : 0;
+    m_isWeaponFired = 1;
+    // The rider takes its firing pose once per attack.
+    if (m_pRider != nullptr && m_isFirePose == 0 && GetRiderNumber() != kRiderFirePose) {
+        RequestRiderPose(kRiderFirePose);
     }
-    if (kind == kRideWeaponAttack || kind == kRideSelfDestruct) {
+    m_isFirePose = m_pRider != nullptr ? 1 : 0;
+    const sAttackData* record = GetAttackRecord(m_pActData, index);
+    const std::int32_t body = GetBodyPart();
+    if (record == nullptr || !ValidPart(body) || m_pParts[body].motion == nullptr) {
         return false;
     }
-    return CActZako::CommandAttack(kind);
+    m_pSubAttack = record;
+    if (m_bodyMotionReq.pMotion == nullptr) {
+        m_bodyMotionReq = m_pParts[body].animPlay;
+    }
+    // The body motion runs on: its frames and bookkeeping survive the weapon motion's play.
+    const sAnimVarRecord* motionAction = m_pMotionAction;
+    const sAttackData* attack = m_pAttack;
+    const float frame = m_motFrame;
+    const float framePrev = m_motFramePrev;
+    const float start = m_motStartFrame;
+    const float loop = m_motLoopFrame;
+    const float end = m_motEndFrame;
+    const float speed = m_motSpeed;
+    const std::uint8_t bodyLoop = m_bodyLoop;
+    const std::int32_t motionIndex = m_motionIndex;
+    m_isSubAttackStarting = 1;
+    m_pAttack = record;
+    const bool played = CActCharacter::PlayAttackMotion(record);
+    m_isSubAttackStarting = 0;
+    m_pSubMotAct = m_pMotionAction;
+    m_pMotionAction = motionAction;
+    m_pAttack = attack;
+    if (played) {
+        m_subMotionReq = m_pParts[body].animPlay;
+        PlayWithSubLayer(m_bodyMotionReq, m_subMotionReq.fStart);
+        m_subAttackFrame = m_subAttackPrevFrame = m_subMotionReq.fStart;
+        m_subLayerOn = 1;
+    }
+    SetAnimFrameAll(frame);
+    m_motFramePrev = framePrev;
+    m_motStartFrame = start;
+    m_motLoopFrame = loop;
+    m_motEndFrame = end;
+    m_motSpeed = speed;
+    m_bodyLoop = bodyLoop;
+    m_motionIndex = motionIndex;
+    if (played) {
+        SetBlendFrame(body, 0, m_subMotionReq.fStart);
+    }
+    return played;
+}
+
+void CActRide::PlayWithSubLayer(const CastAnimPlay& base, float layerFrame) {
+    const std::int32_t body = GetBodyPart();
+    if (base.pMotion == nullptr || m_subMotionReq.pMotion == nullptr) {
+        return;
+    }
+    CastAnimPlay play = base;
+    play.pBlend1 = m_subMotionReq.pMotion;
+    play.fBlend1Rate = 1.0f;
+    play.fBlend1Start = m_subMotionReq.fStart;
+    play.fBlend1End = m_subMotionReq.fEnd;
+    play.bBlend1Loop = m_subMotionReq.bLoop;
+    play.pBlend2 = nullptr;
+    PlayCharaAnim(body, play, false);
+    CBlendRuvInstance* motion = m_pParts[body].motion;
+    std::int32_t lower[kBodyJointCount];
+    std::int32_t n = 0;
+    for (std::int32_t j = 0; j < kBodyJointCount; ++j) {
+        if (j < kSubLayerFirstJoint || j > kSubLayerLastJoint) {
+            lower[n++] = j;
+        }
+    }
+    motion->DisableBlendChannels(0, lower, n);
+    motion->SetBlendFrame(1, layerFrame);
+}
+
+bool CActRide::IsSubLayerRunning() const {
+    const std::int32_t body = GetBodyPart();
+    return m_subLayerOn != 0 && ValidPart(body) && m_pParts[body].motion != nullptr &&
+           m_pParts[body].motion->GetBlendCount() > 1 && !m_pParts[body].motion->IsBlendEnd(0);
+}
+
+void CActRide::StopSubLayer() {
+    const std::int32_t body = GetBodyPart();
+    if (m_subLayerOn != 0 && ValidPart(body) && m_pParts[body].motion != nullptr) {
+        m_pParts[body].motion->SetBlendWeight(0, 0);
+    }
+    m_subLayerOn = 0;
+}
+
+void CActRide::KeepBodyRequest() {
+    const std::int32_t body = GetBodyPart();
+    if (!ValidPart(body) || m_pParts[body].motion == nullptr) {
+        return;
+    }
+    m_bodyMotionReq = m_pParts[body].animPlay;
+    m_bodyMotionReq.pBlend1 = nullptr;
+    m_bodyMotionReq.fBlend1Rate = 0.0f;
+}
+
+void CActRide::PlayActionMotion(std::int32_t kind, std::int32_t number, bool preferCommon) {
+    const bool running = IsSubLayerRunning();
+    const float layerFrame = running ? GetBlendFrame(GetBodyPart(), 0) : 0.0f;
+    CActZako::PlayActionMotion(kind, number, preferCommon);
+    KeepBodyRequest();
+    if (running) {
+        const float frame = m_motFrame;
+        PlayWithSubLayer(m_bodyMotionReq, layerFrame);
+        m_motFrame = frame;
+    }
+}
+
+bool CActRide::PlayAttackMotion(const sAttackData* attack) {
+    const bool running = IsSubLayerRunning();
+    const float layerFrame = running ? GetBlendFrame(GetBodyPart(), 0) : 0.0f;
+    const bool played = CActZako::PlayAttackMotion(attack);
+    KeepBodyRequest();
+    if (running && played) {
+        PlayWithSubLayer(m_bodyMotionReq, layerFrame);
+    }
+    return played;
+}
+
+template <typename Step> void CActRide::RunAttackStep(Step step) {
+    if (!IsSubLayerRunning()) {
+        if (m_pAttack != nullptr) {
+            step();
+        }
+        return;
+    }
+    if (m_pSubAttack == nullptr) {
+        return;
+    }
+    const sAttackData* attack = m_pAttack;
+    const float frame = m_motFrame;
+    const float framePrev = m_motFramePrev;
+    m_pAttack = m_pSubAttack;
+    m_motFrame = m_subAttackFrame;
+    m_motFramePrev = m_subAttackPrevFrame;
+    step();
+    m_pAttack = attack;
+    m_motFrame = frame;
+    m_motFramePrev = framePrev;
+}
+
+void CActRide::UpdateAttackPhase() {
+    RunAttackStep([this] { CActZako::UpdateAttackPhase(); });
+}
+
+void CActRide::UpdateAttackHitShape() {
+    RunAttackStep([this] { CActZako::UpdateAttackHitShape(); });
+}
+
+void CActRide::UpdateAttackPost() {
+    RunAttackStep([this] { CActZako::UpdateAttackPost(); });
 }
 
 void CActRide::AddVitality(float v) {
@@ -476,8 +647,17 @@ void CActRide::StartAttack(std::int32_t kind, std::int32_t row, std::int32_t col
 }
 
 void CActRide::UpdateAttack() {
-    if (m_pAttack != nullptr || m_isDestroyed == 0) {
+    if (m_pAttack != nullptr) {
         CActZako::UpdateAttack();
+        return;
+    }
+    if (IsSubLayerRunning()) {
+        UpdateAttackPhase();
+        UpdateAttackHitShape();
+        UpdateAttackPost();
+        return;
+    }
+    if (m_isDestroyed == 0) {
         return;
     }
     if (!IsMotionEnded() || !IsActive()) {
@@ -585,7 +765,14 @@ void CActRide::UpdateHeadAct() {
 void CActRide::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) {
     m_isWeaponFired = 0;
     UpdateLookYaw(camera);
+    const bool wasRunning = IsSubLayerRunning();
     CActZako::Update(flags, dt, camera);
+    const bool running = IsSubLayerRunning();
+    m_subAttackPrevFrame = m_subAttackFrame;
+    m_subAttackFrame = running ? GetBlendFrame(GetBodyPart(), 0) : m_motFrame;
+    if (wasRunning && !running) {
+        m_subLayerOn = 0;
+    }
 }
 
 void CActRide::UpdateBrain() {

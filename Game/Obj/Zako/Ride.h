@@ -66,6 +66,13 @@ public:
     void SetCostumeVariant(std::int32_t variant) override;
     // A dash (1..4) is the walk action's transformed motion; 5..7 the poses (13, 57..59).
     void SetMoveState(std::int32_t move);
+    // The weapon of ride kind `kind` (negative: this ride's; 5: the self-destruction) fires on the upper
+    // body's layer (joints 4..12) over the running body motion.
+    bool StartSubAttack(std::int32_t kind);
+    // The layer runs until its motion's end.
+    bool IsSubLayerRunning() const;
+    const sAttackData* GetSubAttack() const { return m_pSubAttack; }
+    float GetSubAttackFrame() const { return m_subAttackFrame; }
 
     std::int32_t ResetData() override;
     void Activate() override;
@@ -97,6 +104,13 @@ public:
     // Once its self-destruction's attack is over and its body motion has ended, the ride goes (its rider
     // got off first, in a sync walk).
     void UpdateAttack() override;
+    // While the weapon layer runs, these steps read its record and its frames.
+    void UpdateAttackPhase() override;
+    void UpdateAttackHitShape() override;
+    void UpdateAttackPost() override;
+    // Every body motion keeps the weapon layer over it while the layer runs.
+    void PlayActionMotion(std::int32_t kind, std::int32_t number, bool preferCommon) override;
+    bool PlayAttackMotion(const sAttackData* attack) override;
     void UpdateTimer() override;
     void UpdateBrain() override;
     void UpdateActionState() override;
@@ -144,6 +158,13 @@ private:
     void StopSmoke();
     void PlayRideSound(std::int32_t index);
     void SeatRider();
+    // Plays the body request `base` with the weapon motion over it from `layerFrame`.
+    void PlayWithSubLayer(const CastAnimPlay& base, float layerFrame);
+    void KeepBodyRequest();
+    void StopSubLayer();
+    // Runs an attack step on the current record, or while the weapon layer runs on its record and
+    // frames.
+    template <typename Step> void RunAttackStep(Step step);
     CActCast* GetShotOwner();
     bool IsPadDriven() const { return m_rideState != kRideHostile && IsPadBrain(); }
     // The rider's stand number that follows the ride's action (kind, number); -1 leaves it.
@@ -173,6 +194,14 @@ private:
     std::int32_t m_savedTeam = 0;
     std::int32_t m_rideWarnings = 0;
     float m_lookYawPrev = 0.0f;
+    const sAttackData* m_pSubAttack = nullptr;
+    const sAnimVarRecord* m_pSubMotAct = nullptr;
+    CastAnimPlay m_subMotionReq;
+    CastAnimPlay m_bodyMotionReq;
+    float m_subAttackFrame = 0.0f;
+    float m_subAttackPrevFrame = 0.0f;
+    std::uint8_t m_isSubAttackStarting = 0;
+    std::uint8_t m_subLayerOn = 0;
     float m_aimPitch = 0.0f;
     std::uint8_t m_aimOn = 0;
     std::uint8_t m_aimSet = 0;
