@@ -26,6 +26,8 @@ constexpr std::int32_t kRiderWalkPose = 6;
 constexpr std::int32_t kRiderDashPose = 7;  // 7..10 for the dashes (1, 0..3)
 constexpr std::int32_t kRiderJumpPose = 11; // 11..15 for the jumps (6, 0..4)
 constexpr std::int32_t kRiderFirePose = 17;
+constexpr std::int32_t kRiderWeaponPose = 18; // 18..22 for the weapon motions "zk19_atk_02".."zk19_atk_06"
+constexpr float kShotLift = 0.15f;
 constexpr std::int32_t kHoverNumber = 2;
 constexpr float kAimPitchLow = -kPi * 0.5f;
 constexpr float kAimPitchHigh = 0.8975979f;
@@ -644,6 +646,21 @@ void CActRide::StartAttack(std::int32_t kind, std::int32_t row, std::int32_t col
         m_vRot.y = m_lookYaw;
     }
     CActZako::StartAttack(kind, row, column);
+    sMotionRecord record;
+    const bool found = m_pRider != nullptr && m_motionIndex >= 0 &&
+                       ((m_pMotionSet != nullptr && ReadMotionRecord(*m_pMotionSet, m_motionIndex, false, &record)) ||
+                        (m_pMotionSetCmn != nullptr && ReadMotionRecord(*m_pMotionSetCmn, m_motionIndex, false, &record)));
+    if (!found) {
+        return;
+    }
+    for (std::int32_t k = 0; k < 5; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "zk19_atk_0%d", 2 + k);
+        if (std::strncmp(record.part[0].motion, name, sizeof record.part[0].motion) == 0) {
+            RequestRiderPose(kRiderWeaponPose + k);
+            return;
+        }
+    }
 }
 
 void CActRide::UpdateAttack() {
@@ -686,6 +703,7 @@ void CActRide::UpdateLookYaw(const Vyxlib::CCamera* camera) {
     };
     const CActCharacter* target = GetLockOnTarget();
     if (target == nullptr) {
+        m_aimViewSet = 0;
         if (camera != nullptr && IsPadDriven()) {
             Vector4 eye;
             Vector4 at;
@@ -695,12 +713,13 @@ void CActRide::UpdateLookYaw(const Vyxlib::CCamera* camera) {
                 m_lookYaw = std::atan2(at.x - eye.x, at.z - eye.z);
             }
             const Vector4 view = actvec::Unit3(actvec::Sub3(at, eye));
+            m_aimView = view;
+            m_aimViewSet = 1;
             pitchTo(actvec::Add3(eye, actvec::Scale3(view, kAimReach)));
         }
         return;
     }
-    const std::int32_t type = target->GetObjType();
-    if (!((type >= OBJ_TYPE_PLAYER && type <= OBJ_TYPE_CHARA4) || type == OBJ_TYPE_COUNTED)) {
+    if (GetAimTarget() == nullptr) {
         return;
     }
     Vector4 centre;
@@ -711,6 +730,46 @@ void CActRide::UpdateLookYaw(const Vyxlib::CCamera* camera) {
         m_lookYaw = std::atan2(dx, dz);
     }
     pitchTo(centre);
+}
+
+const CActCharacter* CActRide::GetAimTarget() const {
+    const CActCharacter* target = GetLockOnTarget();
+    if (target == nullptr) {
+        return nullptr;
+    }
+    const std::int32_t type = target->GetObjType();
+    return (type >= OBJ_TYPE_PLAYER && type <= OBJ_TYPE_CHARA4) || type == OBJ_TYPE_COUNTED ? target : nullptr;
+}
+
+std::int32_t CActRide::RegistAttackHit(AtkHitParam& param) {
+    if (m_pRider != nullptr && m_isDestroyed == 0) {
+        param.m_pOwner = m_pRider;
+    }
+    return CActZako::RegistAttackHit(param);
+}
+
+void CActRide::GetShotLaunch(const sAtkShot& shot, Vector4* pos, Vector4* dir) const {
+    CActZako::GetShotLaunch(shot, pos, dir);
+    if (const CActCharacter* target = GetAimTarget()) {
+        Vector4 centre;
+        target->GetCenterPos(&centre);
+        *dir = actvec::Unit3(actvec::Sub3(centre, *pos));
+        return;
+    }
+    if (GetLockOnTarget() != nullptr) {
+        return;
+    }
+    if (m_pNetRecord != nullptr && m_pNetRecord->state != 0) {
+        if (m_pNetRecord->aimFlag == 1) {
+            *dir = m_pNetRecord->aimDir;
+        }
+        return;
+    }
+    if (IsPadDriven() && m_aimViewSet != 0) {
+        Vector4 view = m_aimView;
+        view.y += kShotLift;
+        *dir = actvec::Unit3(view);
+    }
 }
 
 void CActRide::UpdateHeadAct() {

@@ -61,6 +61,9 @@ public:
     virtual bool IsDestroyed() const { return m_isDestroyed != 0; }
     // The world matrix of the body's "thorax", where the rider sits.
     virtual Matrix44 GetSeatMatrix() const;
+    // The value a character keeps for this query is never set here: -1, as without a rider.
+    virtual std::int32_t GetRiderValue() const { return -1; }
+    virtual std::int32_t GetLastRiderValue() const { return -1; }
 
     void StartIdleAction(std::int32_t style) override;
     void SetCostumeVariant(std::int32_t variant) override;
@@ -100,7 +103,13 @@ public:
     void AddBadStatusDamage(std::int32_t, float) override {}
     void BeginFrame() override;
     // Driven at the pad, an attack starts facing the aim.
+    // A rider on takes the firing pose (0, 18..22) of the weapon motions "zk19_atk_02".."zk19_atk_06".
     void StartAttack(std::int32_t kind, std::int32_t row, std::int32_t column) override;
+    // While ridden (and not blowing up) the rider owns the ride's hits.
+    std::int32_t RegistAttackHit(AtkHitParam& param) override;
+    // Shots fly at a character target's centre; without one, at the pad, where the camera looks and a
+    // little up.
+    void GetShotLaunch(const sAtkShot& shot, Vector4* pos, Vector4* dir) const override;
     // Once its self-destruction's attack is over and its body motion has ended, the ride goes (its rider
     // got off first, in a sync walk).
     void UpdateAttack() override;
@@ -167,6 +176,8 @@ private:
     template <typename Step> void RunAttackStep(Step step);
     CActCast* GetShotOwner();
     bool IsPadDriven() const { return m_rideState != kRideHostile && IsPadBrain(); }
+    // The lock-on target when it is a character (its aim point), else null.
+    const CActCharacter* GetAimTarget() const;
     // The rider's stand number that follows the ride's action (kind, number); -1 leaves it.
     std::int32_t RiderPoseFor(std::int32_t kind, std::int32_t number, std::int32_t current) const;
     std::int32_t GetRiderNumber();
@@ -203,6 +214,8 @@ private:
     std::uint8_t m_isSubAttackStarting = 0;
     std::uint8_t m_subLayerOn = 0;
     float m_aimPitch = 0.0f;
+    Vector4 m_aimView; // the camera's unit view direction of this update
+    std::uint8_t m_aimViewSet = 0;
     std::uint8_t m_aimOn = 0;
     std::uint8_t m_aimSet = 0;
     Matrix44 m_aimThorax;   // the thorax pose this update's turn left
