@@ -7,6 +7,7 @@
 // brains see the follow camera.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/ActionData.h"
+#include "Game/Obj/Attack/AtkHitCtrl.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Obj/Zako/FestivalZako.h"
@@ -297,6 +298,7 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
     EXPECT_EQ(ride->GetMotionIndex(), bodyMotion) << "the body motion runs on";
     bool layerFramesAdvance = false;
     bool hits = false;
+    bool riderHits = false;
     float lastLayerFrame = ride->GetSubAttackFrame();
     for (frame = 0; frame < 240 && ride->IsSubLayerRunning(); ++frame) {
         m_pad.Press(0, frame);
@@ -304,12 +306,30 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
         layerFramesAdvance = layerFramesAdvance || ride->GetSubAttackFrame() > lastLayerFrame;
         lastLayerFrame = ride->GetSubAttackFrame();
         hits = hits || ride->GetLiveHitCount() > 0;
+        // The rider owns the weapon's hits, which sit round the ride's centre.
+        if (CAtkHitCtrl* pool = CAtkHitCtrl::GetActive(); pool != nullptr && ride->GetLiveHitCount() > 0) {
+            Vector4 centre;
+            ride->GetCenterPos(&centre);
+            for (std::int32_t i = 0; i < CAtkHitCtrl::kObjNum; ++i) {
+                CAtkHitObj* hit = pool->GetObj(i);
+                if (hit->GetLife() <= 0.0f || hit->GetParam().m_pOwner != leader) {
+                    continue;
+                }
+                riderHits = true;
+                Vector4 p;
+                hit->GetPos(&p);
+                const float hx = p.x - centre.x;
+                const float hz = p.z - centre.z;
+                EXPECT_LT(hx * hx + hz * hz, 25.0f) << "a weapon hit far from the ride";
+            }
+        }
         if (ride->IsSubLayerRunning()) {
             EXPECT_EQ(ride->GetActKind(), bodyKind) << "the weapon is no body action";
         }
     }
     EXPECT_TRUE(layerFramesAdvance);
     EXPECT_TRUE(hits) << "the weapon's record makes its hits";
+    EXPECT_TRUE(riderHits) << "the rider owns them";
     EXPECT_FALSE(ride->IsSubLayerRunning()) << "the layer ends with its motion";
     RecordProperty("frames", frame);
     Stop();

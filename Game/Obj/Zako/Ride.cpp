@@ -5,6 +5,7 @@
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/BulletSink.h"
 #include "Game/Obj/Zako/ZakoPoolKind.h"
 #include "Game/Sound/CriSound.h"
@@ -618,7 +619,58 @@ void CActRide::UpdateAttackPhase() {
 }
 
 void CActRide::UpdateAttackHitShape() {
+    // The character's step ends the spent hits; the weapon's live ones then sit round the ride's
+    // centre, turned to its aim.
     RunAttackStep([this] { CActZako::UpdateAttackHitShape(); });
+    if (!IsSubLayerRunning() || m_pSubAttack == nullptr) {
+        return;
+    }
+    Vector4 centre;
+    GetCenterPos(&centre);
+    Vector4 aim{};
+    if (const CActCharacter* target = GetAimTarget()) {
+        Vector4 at;
+        target->GetCenterPos(&at);
+        aim = actvec::Unit3(actvec::Sub3(at, centre));
+    } else if (m_pNetRecord != nullptr && m_pNetRecord->state != 0) {
+        aim = m_pNetRecord->aimFlag == 1 ? m_pNetRecord->aimDir : aim;
+    } else if (IsPadDriven() && m_aimViewSet != 0) {
+        aim = m_aimView;
+    }
+    const bool aimed = aim.x != 0.0f || aim.y != 0.0f || aim.z != 0.0f;
+    const float yaw = m_rideKind == 1 && IsPadDriven() ? m_lookYawPrev : m_vRot.y;
+    Vector4 lead{};
+    for (const Vector4& v : m_vVel) {
+        lead = actvec::Add3(lead, v);
+    }
+    lead = actvec::Scale3(lead, m_fFrameTime);
+    for (CharaLiveHit& live : m_atkHit) {
+        if (live.hit == nullptr) {
+            continue;
+        }
+        const sAtkShape& shape = live.shape;
+        Vector4 pos;
+        Vector4 rot = m_vRot;
+        if (shape.kind == 2 || shape.kind == 7) {
+            // A capsule's two ends hang from the ride's position raised by half its height.
+            pos = {m_vPos.x, m_vPos.y + GetHeightValue() * 0.5f, m_vPos.z, 1.0f};
+            if (aimed) {
+                rot = {-kPi * 0.5f * aim.y, std::atan2(aim.x, aim.z), 0.0f, 0.0f};
+            }
+        } else {
+            const Vector4 offset = actvec::TurnByYaw(
+                {shape.pointA[0] * 0.01f, shape.pointA[1] * 0.01f, shape.pointA[2] * 0.01f, 0.0f}, yaw);
+            pos = actvec::Add3(centre, offset);
+            rot.y = yaw;
+        }
+        pos = actvec::Add3(pos, lead);
+        pos.w = 1.0f;
+        if (shape.kind == 1 || shape.kind == 6) {
+            rot.y += static_cast<float>(shape.angle) * kPi / 180.0f;
+        }
+        live.hit->SetPos(pos);
+        live.hit->SetRot(rot);
+    }
 }
 
 void CActRide::UpdateAttackPost() {
