@@ -6,6 +6,8 @@
 // while the group enemies turn their heads toward the leader, push the carrier by their own rule and their
 // brains see the follow camera.
 #include "Engine/Effect/EffectCtrl.h"
+#include "Game/Global/ActionData.h"
+#include "Game/Obj/Attack/AtkHitCtrl.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Obj/Zako/FestivalZako.h"
@@ -286,6 +288,56 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
         attacked = ride->GetActKind() == kActAttack;
     }
     EXPECT_TRUE(attacked) << "X makes the mounted ride attack";
+    for (frame = 0; frame < 300 && ride->GetActKind() == kActAttack; ++frame) {
+        m_pad.Press(0, frame);
+        Frame();
+    }
+    ASSERT_NE(ride->GetActKind(), kActAttack) << "the attack ends";
+
+    // The weapon plays on the upper body's layer while the body motion runs on under it; the weapon's
+    // record makes its hits on the layer's frames, and the layer ends with its motion.
+    const std::int32_t bodyMotion = ride->GetMotionIndex();
+    const std::int32_t bodyKind = ride->GetActKind();
+    ASSERT_TRUE(ride->CommandAttack(kRideWeaponAttack));
+    EXPECT_TRUE(ride->IsSubLayerRunning());
+    EXPECT_FALSE(ride->CommandAttack(kRideWeaponAttack)) << "the cool-down holds";
+    EXPECT_EQ(ride->GetSubAttack(), GetAttackRecord(ride->GetActData(), 2 + ride->GetRideKind()));
+    EXPECT_EQ(ride->GetMotionIndex(), bodyMotion) << "the body motion runs on";
+    bool layerFramesAdvance = false;
+    bool hits = false;
+    bool riderHits = false;
+    float lastLayerFrame = ride->GetSubAttackFrame();
+    for (frame = 0; frame < 240 && ride->IsSubLayerRunning(); ++frame) {
+        m_pad.Press(0, frame);
+        Frame();
+        layerFramesAdvance = layerFramesAdvance || ride->GetSubAttackFrame() > lastLayerFrame;
+        lastLayerFrame = ride->GetSubAttackFrame();
+        hits = hits || ride->GetLiveHitCount() > 0;
+        // The rider owns the weapon's hits, which sit round the ride's centre.
+        if (CAtkHitCtrl* pool = CAtkHitCtrl::GetActive(); pool != nullptr && ride->GetLiveHitCount() > 0) {
+            Vector4 centre;
+            ride->GetCenterPos(&centre);
+            for (std::int32_t i = 0; i < CAtkHitCtrl::kObjNum; ++i) {
+                CAtkHitObj* hit = pool->GetObj(i);
+                if (hit->GetLife() <= 0.0f || hit->GetParam().m_pOwner != leader) {
+                    continue;
+                }
+                riderHits = true;
+                Vector4 p;
+                hit->GetPos(&p);
+                const float hx = p.x - centre.x;
+                const float hz = p.z - centre.z;
+                EXPECT_LT(hx * hx + hz * hz, 25.0f) << "a weapon hit far from the ride";
+            }
+        }
+        if (ride->IsSubLayerRunning()) {
+            EXPECT_EQ(ride->GetActKind(), bodyKind) << "the weapon is no body action";
+        }
+    }
+    EXPECT_TRUE(layerFramesAdvance);
+    EXPECT_TRUE(hits) << "the weapon's record makes its hits";
+    EXPECT_TRUE(riderHits) << "the rider owns them";
+    EXPECT_FALSE(ride->IsSubLayerRunning()) << "the layer ends with its motion";
     RecordProperty("frames", frame);
     Stop();
 }

@@ -5,6 +5,7 @@
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Brain/BrainBase.h"
+#include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/BulletSink.h"
 #include "Game/Obj/Zako/ZakoPoolKind.h"
 #include "Game/Sound/CriSound.h"
@@ -26,6 +27,8 @@ constexpr std::int32_t kRiderWalkPose = 6;
 constexpr std::int32_t kRiderDashPose = 7;  // 7..10 for the dashes (1, 0..3)
 constexpr std::int32_t kRiderJumpPose = 11; // 11..15 for the jumps (6, 0..4)
 constexpr std::int32_t kRiderFirePose = 17;
+constexpr std::int32_t kRiderWeaponPose = 18; // 18..22 for the weapon motions "zk19_atk_02".."zk19_atk_06"
+constexpr float kShotLift = 0.15f;
 constexpr std::int32_t kHoverNumber = 2;
 constexpr float kAimPitchLow = -kPi * 0.5f;
 constexpr float kAimPitchHigh = 0.8975979f;
@@ -38,6 +41,12 @@ constexpr std::int32_t kSoundMount = 0;
 constexpr std::int32_t kSoundWarnA = 2;
 constexpr std::int32_t kSoundWarnB = 3;
 constexpr std::int32_t kSoundBlast = 6;
+constexpr std::int32_t kSubSelfDestruct = 5;
+constexpr std::int32_t kSelfDestructRecord = 11;
+// The upper body: the weapon layer owns these joints of the body part, the body motion the rest.
+constexpr std::int32_t kSubLayerFirstJoint = 4;
+constexpr std::int32_t kSubLayerLastJoint = 12;
+constexpr std::int32_t kBodyJointCount = 23;
 
 float WrapDegrees(float d) {
     while (d > 180.0f) {
@@ -105,6 +114,9 @@ void CActRide::Activate() {
     SetHeightValue(3.0f);
     m_damageEffect = -1;
     m_damageLevel = 0;
+    m_pSubAttack = nullptr;
+    m_pSubMotAct = nullptr;
+    m_subLayerOn = 0;
     m_rideParam = CActionCtrl::GetRideParam();
     m_isRidden = m_isDestroyed = 0;
     m_pRider = m_pLastRider = nullptr;
@@ -402,7 +414,8 @@ void CActRide::SelfDestruct() {
     if (m_isDestroyed != 0) {
         return;
     }
-    SetAttackData(11, 0);
+    StopSubLayer();
+    SetAttackData(kSelfDestructRecord, 0);
     SetTeam(kRideBlastTeam);
     {
         Vyxlib::CMutexGuard guard(m_requestLock);
@@ -429,27 +442,239 @@ bool CActRide::CommandAttack(std::int32_t kind) {
         }
     }
     if (kind == kRideSelfDestruct && m_actKind != kActAttack) {
+        return StartSubAttack(kSubSelfDestruct);
+    }
+    if (kind == kRideWeaponAttack && m_actKind != kActAttack && m_weaponCooldown <= 0.0f) {
+        const std::int32_t k = std::clamp(m_rideKind, 0, 4);
+        m_weaponCooldown = static_cast<float>(m_rideParam.coolDown[k]);
+        StartSubAttack(-1);
+        return true;
+    }
+    if (IsSubLayerRunning() || kind == kRideWeaponAttack || kind == kRideSelfDestruct) {
+        return false;
+    }
+    if (!CActZako::CommandAttack(kind)) {
+        return false;
+    }
+    StopSubLayer();
+    return true;
+}
+
+bool CActRide::StartSubAttack(std::int32_t kind) {
+    if (kind == kSubSelfDestruct) {
         SelfDestruct();
         return true;
     }
-    if (kind == kRideWeaponAttack && m_actKind != kActAttack) {
-        if (m_weaponCooldown > 0.0f) {
-            return false;
-        }
-        const std::int32_t k = std::clamp(m_rideKind, 0, 4);
-        m_weaponCooldown = static_cast<float>(m_rideParam.coolDown[k]);
-        m_isWeaponFired = 1;
-        // The rider takes its firing pose once per attack.
-        if (m_pRider != nullptr && m_isFirePose == 0 && GetRiderNumber() != kRiderFirePose) {
-            RequestRiderPose(kRiderFirePose);
-        }
-        m_isFirePose = m_pRider != nullptr ? 1 : 0;
-        return true;
+    const std::int32_t k = kind < 0 ? m_rideKind : kind;
+    const std::int32_t index = k >= 0 && k <= 4 ? 2 + k : 0;
+    m_isWeaponFired = 1;
+    // The rider takes its firing pose once per attack.
+    if (m_pRider != nullptr && m_isFirePose == 0 && GetRiderNumber() != kRiderFirePose) {
+        RequestRiderPose(kRiderFirePose);
     }
-    if (kind == kRideWeaponAttack || kind == kRideSelfDestruct) {
+    m_isFirePose = m_pRider != nullptr ? 1 : 0;
+    const sAttackData* record = GetAttackRecord(m_pActData, index);
+    const std::int32_t body = GetBodyPart();
+    if (record == nullptr || !ValidPart(body) || m_pParts[body].motion == nullptr) {
         return false;
     }
-    return CActZako::CommandAttack(kind);
+    m_pSubAttack = record;
+    if (m_bodyMotionReq.pMotion == nullptr) {
+        m_bodyMotionReq = m_pParts[body].animPlay;
+    }
+    // The body motion runs on: its frames and bookkeeping survive the weapon motion's play.
+    const sAnimVarRecord* motionAction = m_pMotionAction;
+    const sAttackData* attack = m_pAttack;
+    const float frame = m_motFrame;
+    const float framePrev = m_motFramePrev;
+    const float start = m_motStartFrame;
+    const float loop = m_motLoopFrame;
+    const float end = m_motEndFrame;
+    const float speed = m_motSpeed;
+    const std::uint8_t bodyLoop = m_bodyLoop;
+    const std::int32_t motionIndex = m_motionIndex;
+    m_isSubAttackStarting = 1;
+    m_pAttack = record;
+    const bool played = CActCharacter::PlayAttackMotion(record);
+    m_isSubAttackStarting = 0;
+    m_pSubMotAct = m_pMotionAction;
+    m_pMotionAction = motionAction;
+    m_pAttack = attack;
+    if (played) {
+        m_subMotionReq = m_pParts[body].animPlay;
+        PlayWithSubLayer(m_bodyMotionReq, m_subMotionReq.fStart);
+        m_subAttackFrame = m_subAttackPrevFrame = m_subMotionReq.fStart;
+        m_subLayerOn = 1;
+    }
+    SetAnimFrameAll(frame);
+    m_motFramePrev = framePrev;
+    m_motStartFrame = start;
+    m_motLoopFrame = loop;
+    m_motEndFrame = end;
+    m_motSpeed = speed;
+    m_bodyLoop = bodyLoop;
+    m_motionIndex = motionIndex;
+    if (played) {
+        SetBlendFrame(body, 0, m_subMotionReq.fStart);
+    }
+    return played;
+}
+
+void CActRide::PlayWithSubLayer(const CastAnimPlay& base, float layerFrame) {
+    const std::int32_t body = GetBodyPart();
+    if (base.pMotion == nullptr || m_subMotionReq.pMotion == nullptr) {
+        return;
+    }
+    CastAnimPlay play = base;
+    play.pBlend1 = m_subMotionReq.pMotion;
+    play.fBlend1Rate = 1.0f;
+    play.fBlend1Start = m_subMotionReq.fStart;
+    play.fBlend1End = m_subMotionReq.fEnd;
+    play.bBlend1Loop = m_subMotionReq.bLoop;
+    play.pBlend2 = nullptr;
+    PlayCharaAnim(body, play, false);
+    CBlendRuvInstance* motion = m_pParts[body].motion;
+    std::int32_t lower[kBodyJointCount];
+    std::int32_t n = 0;
+    for (std::int32_t j = 0; j < kBodyJointCount; ++j) {
+        if (j < kSubLayerFirstJoint || j > kSubLayerLastJoint) {
+            lower[n++] = j;
+        }
+    }
+    motion->DisableBlendChannels(0, lower, n);
+    motion->SetBlendFrame(1, layerFrame);
+}
+
+bool CActRide::IsSubLayerRunning() const {
+    const std::int32_t body = GetBodyPart();
+    return m_subLayerOn != 0 && ValidPart(body) && m_pParts[body].motion != nullptr &&
+           m_pParts[body].motion->GetBlendCount() > 1 && !m_pParts[body].motion->IsBlendEnd(0);
+}
+
+void CActRide::StopSubLayer() {
+    const std::int32_t body = GetBodyPart();
+    if (m_subLayerOn != 0 && ValidPart(body) && m_pParts[body].motion != nullptr) {
+        m_pParts[body].motion->SetBlendWeight(0, 0);
+    }
+    m_subLayerOn = 0;
+}
+
+void CActRide::KeepBodyRequest() {
+    const std::int32_t body = GetBodyPart();
+    if (!ValidPart(body) || m_pParts[body].motion == nullptr) {
+        return;
+    }
+    m_bodyMotionReq = m_pParts[body].animPlay;
+    m_bodyMotionReq.pBlend1 = nullptr;
+    m_bodyMotionReq.fBlend1Rate = 0.0f;
+}
+
+void CActRide::PlayActionMotion(std::int32_t kind, std::int32_t number, bool preferCommon) {
+    const bool running = IsSubLayerRunning();
+    const float layerFrame = running ? GetBlendFrame(GetBodyPart(), 0) : 0.0f;
+    CActZako::PlayActionMotion(kind, number, preferCommon);
+    KeepBodyRequest();
+    if (running) {
+        const float frame = m_motFrame;
+        PlayWithSubLayer(m_bodyMotionReq, layerFrame);
+        m_motFrame = frame;
+    }
+}
+
+bool CActRide::PlayAttackMotion(const sAttackData* attack) {
+    const bool running = IsSubLayerRunning();
+    const float layerFrame = running ? GetBlendFrame(GetBodyPart(), 0) : 0.0f;
+    const bool played = CActZako::PlayAttackMotion(attack);
+    KeepBodyRequest();
+    if (running && played) {
+        PlayWithSubLayer(m_bodyMotionReq, layerFrame);
+    }
+    return played;
+}
+
+template <typename Step> void CActRide::RunAttackStep(Step step) {
+    if (!IsSubLayerRunning()) {
+        if (m_pAttack != nullptr) {
+            step();
+        }
+        return;
+    }
+    if (m_pSubAttack == nullptr) {
+        return;
+    }
+    const sAttackData* attack = m_pAttack;
+    const float frame = m_motFrame;
+    const float framePrev = m_motFramePrev;
+    m_pAttack = m_pSubAttack;
+    m_motFrame = m_subAttackFrame;
+    m_motFramePrev = m_subAttackPrevFrame;
+    step();
+    m_pAttack = attack;
+    m_motFrame = frame;
+    m_motFramePrev = framePrev;
+}
+
+void CActRide::UpdateAttackPhase() {
+    RunAttackStep([this] { CActZako::UpdateAttackPhase(); });
+}
+
+void CActRide::UpdateAttackHitShape() {
+    // The character's step ends the spent hits; the weapon's live ones then sit round the ride's
+    // centre, turned to its aim.
+    RunAttackStep([this] { CActZako::UpdateAttackHitShape(); });
+    if (!IsSubLayerRunning() || m_pSubAttack == nullptr) {
+        return;
+    }
+    Vector4 centre;
+    GetCenterPos(&centre);
+    Vector4 aim{};
+    if (const CActCharacter* target = GetAimTarget()) {
+        Vector4 at;
+        target->GetCenterPos(&at);
+        aim = actvec::Unit3(actvec::Sub3(at, centre));
+    } else if (m_pNetRecord != nullptr && m_pNetRecord->state != 0) {
+        aim = m_pNetRecord->aimFlag == 1 ? m_pNetRecord->aimDir : aim;
+    } else if (IsPadDriven() && m_aimViewSet != 0) {
+        aim = m_aimView;
+    }
+    const bool aimed = aim.x != 0.0f || aim.y != 0.0f || aim.z != 0.0f;
+    const float yaw = m_rideKind == 1 && IsPadDriven() ? m_lookYawPrev : m_vRot.y;
+    Vector4 lead{};
+    for (const Vector4& v : m_vVel) {
+        lead = actvec::Add3(lead, v);
+    }
+    lead = actvec::Scale3(lead, m_fFrameTime);
+    for (CharaLiveHit& live : m_atkHit) {
+        if (live.hit == nullptr) {
+            continue;
+        }
+        const sAtkShape& shape = live.shape;
+        Vector4 pos;
+        Vector4 rot = m_vRot;
+        if (shape.kind == 2 || shape.kind == 7) {
+            // A capsule's two ends hang from the ride's position raised by half its height.
+            pos = {m_vPos.x, m_vPos.y + GetHeightValue() * 0.5f, m_vPos.z, 1.0f};
+            if (aimed) {
+                rot = {-kPi * 0.5f * aim.y, std::atan2(aim.x, aim.z), 0.0f, 0.0f};
+            }
+        } else {
+            const Vector4 offset = actvec::TurnByYaw(
+                {shape.pointA[0] * 0.01f, shape.pointA[1] * 0.01f, shape.pointA[2] * 0.01f, 0.0f}, yaw);
+            pos = actvec::Add3(centre, offset);
+            rot.y = yaw;
+        }
+        pos = actvec::Add3(pos, lead);
+        pos.w = 1.0f;
+        if (shape.kind == 1 || shape.kind == 6) {
+            rot.y += static_cast<float>(shape.angle) * kPi / 180.0f;
+        }
+        live.hit->SetPos(pos);
+        live.hit->SetRot(rot);
+    }
+}
+
+void CActRide::UpdateAttackPost() {
+    RunAttackStep([this] { CActZako::UpdateAttackPost(); });
 }
 
 void CActRide::AddVitality(float v) {
@@ -473,11 +698,35 @@ void CActRide::StartAttack(std::int32_t kind, std::int32_t row, std::int32_t col
         m_vRot.y = m_lookYaw;
     }
     CActZako::StartAttack(kind, row, column);
+    sMotionRecord record;
+    const bool found = m_pRider != nullptr && m_motionIndex >= 0 &&
+                       ((m_pMotionSet != nullptr && ReadMotionRecord(*m_pMotionSet, m_motionIndex, false, &record)) ||
+                        (m_pMotionSetCmn != nullptr && ReadMotionRecord(*m_pMotionSetCmn, m_motionIndex, false, &record)));
+    if (!found) {
+        return;
+    }
+    for (std::int32_t k = 0; k < 5; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "zk19_atk_0%d", 2 + k);
+        if (std::strncmp(record.part[0].motion, name, sizeof record.part[0].motion) == 0) {
+            RequestRiderPose(kRiderWeaponPose + k);
+            return;
+        }
+    }
 }
 
 void CActRide::UpdateAttack() {
-    if (m_pAttack != nullptr || m_isDestroyed == 0) {
+    if (m_pAttack != nullptr) {
         CActZako::UpdateAttack();
+        return;
+    }
+    if (IsSubLayerRunning()) {
+        UpdateAttackPhase();
+        UpdateAttackHitShape();
+        UpdateAttackPost();
+        return;
+    }
+    if (m_isDestroyed == 0) {
         return;
     }
     if (!IsMotionEnded() || !IsActive()) {
@@ -506,6 +755,7 @@ void CActRide::UpdateLookYaw(const Vyxlib::CCamera* camera) {
     };
     const CActCharacter* target = GetLockOnTarget();
     if (target == nullptr) {
+        m_aimViewSet = 0;
         if (camera != nullptr && IsPadDriven()) {
             Vector4 eye;
             Vector4 at;
@@ -515,12 +765,13 @@ void CActRide::UpdateLookYaw(const Vyxlib::CCamera* camera) {
                 m_lookYaw = std::atan2(at.x - eye.x, at.z - eye.z);
             }
             const Vector4 view = actvec::Unit3(actvec::Sub3(at, eye));
+            m_aimView = view;
+            m_aimViewSet = 1;
             pitchTo(actvec::Add3(eye, actvec::Scale3(view, kAimReach)));
         }
         return;
     }
-    const std::int32_t type = target->GetObjType();
-    if (!((type >= OBJ_TYPE_PLAYER && type <= OBJ_TYPE_CHARA4) || type == OBJ_TYPE_COUNTED)) {
+    if (GetAimTarget() == nullptr) {
         return;
     }
     Vector4 centre;
@@ -531,6 +782,46 @@ void CActRide::UpdateLookYaw(const Vyxlib::CCamera* camera) {
         m_lookYaw = std::atan2(dx, dz);
     }
     pitchTo(centre);
+}
+
+const CActCharacter* CActRide::GetAimTarget() const {
+    const CActCharacter* target = GetLockOnTarget();
+    if (target == nullptr) {
+        return nullptr;
+    }
+    const std::int32_t type = target->GetObjType();
+    return (type >= OBJ_TYPE_PLAYER && type <= OBJ_TYPE_CHARA4) || type == OBJ_TYPE_COUNTED ? target : nullptr;
+}
+
+std::int32_t CActRide::RegistAttackHit(AtkHitParam& param) {
+    if (m_pRider != nullptr && m_isDestroyed == 0) {
+        param.m_pOwner = m_pRider;
+    }
+    return CActZako::RegistAttackHit(param);
+}
+
+void CActRide::GetShotLaunch(const sAtkShot& shot, Vector4* pos, Vector4* dir) const {
+    CActZako::GetShotLaunch(shot, pos, dir);
+    if (const CActCharacter* target = GetAimTarget()) {
+        Vector4 centre;
+        target->GetCenterPos(&centre);
+        *dir = actvec::Unit3(actvec::Sub3(centre, *pos));
+        return;
+    }
+    if (GetLockOnTarget() != nullptr) {
+        return;
+    }
+    if (m_pNetRecord != nullptr && m_pNetRecord->state != 0) {
+        if (m_pNetRecord->aimFlag == 1) {
+            *dir = m_pNetRecord->aimDir;
+        }
+        return;
+    }
+    if (IsPadDriven() && m_aimViewSet != 0) {
+        Vector4 view = m_aimView;
+        view.y += kShotLift;
+        *dir = actvec::Unit3(view);
+    }
 }
 
 void CActRide::UpdateHeadAct() {
@@ -585,7 +876,14 @@ void CActRide::UpdateHeadAct() {
 void CActRide::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) {
     m_isWeaponFired = 0;
     UpdateLookYaw(camera);
+    const bool wasRunning = IsSubLayerRunning();
     CActZako::Update(flags, dt, camera);
+    const bool running = IsSubLayerRunning();
+    m_subAttackPrevFrame = m_subAttackFrame;
+    m_subAttackFrame = running ? GetBlendFrame(GetBodyPart(), 0) : m_motFrame;
+    if (wasRunning && !running) {
+        m_subLayerOn = 0;
+    }
 }
 
 void CActRide::UpdateBrain() {

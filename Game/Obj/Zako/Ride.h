@@ -65,11 +65,21 @@ public:
         *out = GetSeatMatrix();
         return true;
     }
+    // The value a character keeps for this query is never set here: -1, as without a rider.
+    virtual std::int32_t GetRiderValue() const { return -1; }
+    virtual std::int32_t GetLastRiderValue() const { return -1; }
 
     void StartIdleAction(std::int32_t style) override;
     void SetCostumeVariant(std::int32_t variant) override;
     // A dash (1..4) is the walk action's transformed motion; 5..7 the poses (13, 57..59).
     void SetMoveState(std::int32_t move);
+    // The weapon of ride kind `kind` (negative: this ride's; 5: the self-destruction) fires on the upper
+    // body's layer (joints 4..12) over the running body motion.
+    bool StartSubAttack(std::int32_t kind);
+    // The layer runs until its motion's end.
+    bool IsSubLayerRunning() const;
+    const sAttackData* GetSubAttack() const { return m_pSubAttack; }
+    float GetSubAttackFrame() const { return m_subAttackFrame; }
 
     std::int32_t ResetData() override;
     void Activate() override;
@@ -97,10 +107,23 @@ public:
     void AddBadStatusDamage(std::int32_t, float) override {}
     void BeginFrame() override;
     // Driven at the pad, an attack starts facing the aim.
+    // A rider on takes the firing pose (0, 18..22) of the weapon motions "zk19_atk_02".."zk19_atk_06".
     void StartAttack(std::int32_t kind, std::int32_t row, std::int32_t column) override;
+    // While ridden (and not blowing up) the rider owns the ride's hits.
+    std::int32_t RegistAttackHit(AtkHitParam& param) override;
+    // Shots fly at a character target's centre; without one, at the pad, where the camera looks and a
+    // little up.
+    void GetShotLaunch(const sAtkShot& shot, Vector4* pos, Vector4* dir) const override;
     // Once its self-destruction's attack is over and its body motion has ended, the ride goes (its rider
     // got off first, in a sync walk).
     void UpdateAttack() override;
+    // While the weapon layer runs, these steps read its record and its frames.
+    void UpdateAttackPhase() override;
+    void UpdateAttackHitShape() override;
+    void UpdateAttackPost() override;
+    // Every body motion keeps the weapon layer over it while the layer runs.
+    void PlayActionMotion(std::int32_t kind, std::int32_t number, bool preferCommon) override;
+    bool PlayAttackMotion(const sAttackData* attack) override;
     void UpdateTimer() override;
     void UpdateBrain() override;
     void UpdateActionState() override;
@@ -148,8 +171,17 @@ private:
     void StopSmoke();
     void PlayRideSound(std::int32_t index);
     void SeatRider();
+    // Plays the body request `base` with the weapon motion over it from `layerFrame`.
+    void PlayWithSubLayer(const CastAnimPlay& base, float layerFrame);
+    void KeepBodyRequest();
+    void StopSubLayer();
+    // Runs an attack step on the current record, or while the weapon layer runs on its record and
+    // frames.
+    template <typename Step> void RunAttackStep(Step step);
     CActCast* GetShotOwner();
     bool IsPadDriven() const { return m_rideState != kRideHostile && IsPadBrain(); }
+    // The lock-on target when it is a character (its aim point), else null.
+    const CActCharacter* GetAimTarget() const;
     // The rider's stand number that follows the ride's action (kind, number); -1 leaves it.
     std::int32_t RiderPoseFor(std::int32_t kind, std::int32_t number, std::int32_t current) const;
     std::int32_t GetRiderNumber();
@@ -177,7 +209,17 @@ private:
     std::int32_t m_savedTeam = 0;
     std::int32_t m_rideWarnings = 0;
     float m_lookYawPrev = 0.0f;
+    const sAttackData* m_pSubAttack = nullptr;
+    const sAnimVarRecord* m_pSubMotAct = nullptr;
+    CastAnimPlay m_subMotionReq;
+    CastAnimPlay m_bodyMotionReq;
+    float m_subAttackFrame = 0.0f;
+    float m_subAttackPrevFrame = 0.0f;
+    std::uint8_t m_isSubAttackStarting = 0;
+    std::uint8_t m_subLayerOn = 0;
     float m_aimPitch = 0.0f;
+    Vector4 m_aimView; // the camera's unit view direction of this update
+    std::uint8_t m_aimViewSet = 0;
     std::uint8_t m_aimOn = 0;
     std::uint8_t m_aimSet = 0;
     Matrix44 m_aimThorax;   // the thorax pose this update's turn left

@@ -2,12 +2,14 @@
 // update worker copies the casts for the brains before the registry's jobs, the registry updates the
 // characters (and so their brains) on its workers; enemies of kind 70 close in on character 0 and
 // attack it by the sample rule file.
+#include "Game/Obj/Attack/AtkHitCtrl.h"
 #include "Game/Obj/Brain/BrainAI.h"
 #include "Game/Obj/Brain/RouteGraph.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Source_Dx11/System/Task.h"
 #include "tests/Game/Obj/Chara/SampleFighters.h"
 #include "tests/support/StageFrames.h"
+#include "tools/datakit/AIFileWriter.h"
 #include "tools/sampledata/SampleAI.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -27,6 +30,8 @@
 namespace {
 
 using Vyxlib::CTask;
+
+constexpr std::uint32_t kStageSeed = 0x5EED0017u;
 
 // The brain under test, remembering the states it passed and the least distance to its target.
 class WatchedBrain : public CBrainAI {
@@ -44,7 +49,23 @@ public:
         lowest = std::min(lowest, chara.m_vPos.y);
         kinds |= 1u << (chara.GetActKind() & 31);
         mask |= chara.GetCmdMask();
+        hidden = hidden || chara.IsMarkerState();
+        if (GetCurRule() >= 0 && GetCurRule() < 32) {
+            rules |= 1u << GetCurRule();
+        }
+        if (std::fabs(chara.m_vPos.x - lastX) + std::fabs(chara.m_vPos.z - lastZ) > 0.5f && lastX < 1e8f) {
+            jumps += 1;
+        }
+        lastX = chara.m_vPos.x;
+        lastZ = chara.m_vPos.z;
+        guardKeep = std::max(guardKeep, chara.GetGuardKeepTime());
     }
+    float guardKeep = 0.0f;
+    bool hidden = false;
+    std::uint32_t rules = 0; // the rule indices started
+    int jumps = 0;           // updates that moved it more than half a unit at once
+    float lastX = 1e9f;
+    float lastZ = 1e9f;
     std::uint32_t kinds = 0;
     std::uint32_t mask = 0;
     std::uint64_t states = 0;
@@ -93,22 +114,34 @@ enum class Layout { kRing, kSkirmish, kPit };
 class BrainStage : public CTask {
 public:
     // `oneThread`: the registry's rounds run on the update worker alone, its workers stopped.
-    explicit BrainStage(int enemies, Layout layout = Layout::kRing, bool oneThread = false)
-        : m_brains(static_cast<std::size_t>(enemies)), m_charas(static_cast<std::size_t>(enemies) + 1),
+    // `aiFile`: the enemies' rule file in place of the sample's.
+    explicit BrainStage(int enemies, Layout layout = Layout::kRing, bool oneThread = false,
+                        std::vector<std::uint8_t> aiFile = {})
+        : m_aiFile(std::move(aiFile)), m_brains(static_cast<std::size_t>(enemies)), m_charas(static_cast<std::size_t>(enemies) + 1),
           m_skirmish(layout == Layout::kSkirmish), m_pit(layout == Layout::kPit), m_oneThread(oneThread) {
         m_sync = 1;
         m_stand.scripted = m_skirmish;
     }
-    ~BrainStage() override { m_stage.Exit(); }
+    ~BrainStage() override {
+        m_hits.Exit();
+        m_stage.Exit();
+    }
 
     std::uint32_t Init() override {
         m_ready = m_stage.Init();
         if (m_oneThread) {
             m_stage.registry->Exit();
         }
+        // The stage's hit pool, as a play stage has it: the attacks land and the enemies fall.
+        m_hits.Init(m_stage.registry.get());
+        // The characters' random streams as a stage starts them, whatever ran before in this process.
+        CCast::StartStageStreams();
+        CActCharacter::SetStageSeed(kStageSeed);
         workers = m_stage.registry->GetWorkers().GetRunningCount();
         ok = m_data.common.ok && m_data.own0.ok && m_data.own70.ok && m_data.actions.ok;
-        m_aiFile = sampledata::SampleAIFile(70);
+        if (m_aiFile.empty()) {
+            m_aiFile = sampledata::SampleAIFile(70);
+        }
         m_rules.resize(m_aiFile.size() / sizeof(sAIRule) + 1);
         ok = ok && CAIData::CreateAIData(m_aiFile.data(), m_aiFile.size(), &m_ai, m_rules.data());
         const Vector4 home = m_pit ? Vector4{16.4f, 0.0f, 15.0f, 1.0f} : Vector4{-8.0f, 0.0f, -8.0f, 1.0f};
@@ -134,6 +167,9 @@ public:
             m_charas[0].SetMaxVitality(100000.0f);
             m_charas[0].SetVitality(100000.0f);
         }
+        for (const charatest::StageChara& c : m_charas) {
+            m_lastVitality.push_back(c.GetVitality());
+        }
         return Vyxlib::kTaskRun;
     }
 
@@ -146,7 +182,14 @@ public:
         for (charatest::StageChara& c : m_charas) {
             m_scene.Add(CBrainScene::Capture(&c));
         }
+        m_hits.Update();
         m_stage.UpdateCasts(m_charas);
+        for (std::size_t i = 1; i < m_charas.size(); ++i) {
+            const float v = m_charas[i].GetVitality();
+            hitsTaken += v < m_lastVitality[i] ? 1 : 0;
+            defeats += v <= 0.0f && m_lastVitality[i] > 0.0f ? 1 : 0;
+            m_lastVitality[i] = v;
+        }
         // Each one's position, action, vitality, state, rule and target, after the round.
         std::uint64_t h = 14695981039346656037ull;
         for (std::size_t i = 0; i < m_brains.size(); ++i) {
@@ -166,8 +209,12 @@ public:
         return Vyxlib::kTaskRun;
     }
 
-    void Sync() override { m_stage.SyncCasts(); }
+    void Sync() override {
+        m_stage.SyncCasts();
+        m_hits.Sync();
+    }
 
+    std::vector<std::uint8_t> m_aiFile;
     // The brains outlive their characters, whose exit lets go of them.
     StandBrain m_stand;
     std::vector<WatchedBrain> m_brains;
@@ -177,6 +224,8 @@ public:
     bool m_ready = false;
     bool ok = false;
     int workers = 0;
+    int hitsTaken = 0; // updates in which an enemy lost vitality
+    int defeats = 0;
 
 private:
     bool m_skirmish = false;
@@ -188,9 +237,10 @@ private:
     SampleStageServices m_stage;
     IBrainCtrl m_ctrl;
     CBrainScene m_scene;
-    std::vector<std::uint8_t> m_aiFile;
     std::vector<sAIRule> m_rules;
     CAIData m_ai;
+    CAtkHitCtrl m_hits;
+    std::vector<float> m_lastVitality;
 };
 
 class BrainStageFrames : public StageFrames<testing::Test> {
@@ -221,18 +271,62 @@ TEST_F(BrainStageFrames, sampleEnemiesCloseInOnTheirTargetAndAttackIt) {
     EXPECT_GT(attackers, 0);
 }
 
-class BrainPitFrames : public StageFrames<testing::Test> {
+// One rule of each kind, each once (stock 1) and taken at once in file order: a guard kept for 200
+// frames, the teleport home that heals, the marker's end (done at once, with no marker to end) and the
+// marker's hiding, which the think never ends.
+std::vector<std::uint8_t> OneOfEachRuleFile() {
+    datakit::AIFileContent c = sampledata::SampleAIContent(70);
+    c.rules.clear();
+    const std::int32_t kinds[][3] = {{50, 200, 0}, {47, 0, 1}, {49, 0, 0}, {48, 0, 0}};
+    for (const auto& k : kinds) {
+        sAIRule r = datakit::MakeAIRule(k[0], -1);
+        r.m_Param[0] = k[1];
+        r.m_Param[1] = k[2];
+        r.m_Stock = 1;
+        r.m_StockKey = 0;
+        c.rules.push_back(r);
+    }
+    return datakit::BuildAIFile(c);
+}
+
+// One stage run for `frames` updates, the update worker done with the brains when it returns.
+class OneStageFrames : public StageFrames<testing::Test> {
 protected:
-    BrainPitFrames() : m_stage(Start(new BrainStage(1, Layout::kPit))) {}
+    explicit OneStageFrames(BrainStage* stage) : m_stage(Start(stage)) {}
+    BrainStage& RunFrames(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+        }
+        StopFrameWorkers();
+        return *m_stage;
+    }
     BrainStage* m_stage;
 };
 
+class BrainRuleKindFrames : public OneStageFrames {
+protected:
+    BrainRuleKindFrames() : OneStageFrames(new BrainStage(1, Layout::kRing, false, OneOfEachRuleFile())) {}
+};
+
+TEST_F(BrainRuleKindFrames, anEnemyKeepsItsGuardGoesHomeAndHidesBehindTheMarker) {
+    BrainStage& s = RunFrames(900);
+    ASSERT_TRUE(s.ok);
+    const WatchedBrain& brain = s.m_brains[0];
+    EXPECT_EQ(brain.rules, 0xFu) << "each rule started";
+    EXPECT_FLOAT_EQ(brain.guardKeep, 200.0f) << "kind 50 keeps the guard for its parameter";
+    EXPECT_EQ(brain.jumps, 1) << "kind 47 puts it back home in one update";
+    EXPECT_NE(brain.states & (1ull << AI_STATE_MARKER), 0u) << "kind 48";
+    EXPECT_EQ(brain.GetState(), AI_STATE_MARKER) << "the think never ends the marker";
+    EXPECT_TRUE(s.m_charas[1].IsMarkerState());
+}
+
+class BrainPitFrames : public OneStageFrames {
+protected:
+    BrainPitFrames() : OneStageFrames(new BrainStage(1, Layout::kPit)) {}
+};
+
 TEST_F(BrainPitFrames, anEnemyWalksRoundThePitOnTheRouteGraph) {
-    for (int i = 0; i < 900; ++i) {
-        Frame();
-    }
-    StopFrameWorkers();
-    BrainStage& s = *m_stage;
+    BrainStage& s = RunFrames(900);
     ASSERT_TRUE(s.ok);
     const WatchedBrain& brain = s.m_brains[0];
     const Vector4& at = s.m_charas[1].m_vPos;
@@ -246,7 +340,8 @@ class SkirmishRun : public StageFrames<testing::Test> {
 public:
     explicit SkirmishRun(bool oneThread) : m_stage(Start(new BrainStage(10, Layout::kSkirmish, oneThread))) {}
     void TestBody() override {}
-    std::vector<std::uint64_t> Run(int frames, std::uint64_t* statesSeen, float* playerLoss, int* workers) {
+    std::vector<std::uint64_t> Run(int frames, std::uint64_t* statesSeen, float* playerLoss, int* workers,
+                                   int* hits, int* defeats) {
         for (int i = 0; i < frames; ++i) {
             Frame();
         }
@@ -257,19 +352,23 @@ public:
         }
         *playerLoss = 100000.0f - m_stage->m_charas[0].GetVitality();
         *workers = m_stage->workers;
+        *hits = m_stage->hitsTaken;
+        *defeats = m_stage->defeats;
         return m_stage->m_hashes;
     }
     BrainStage* m_stage;
 };
 
 // A skirmish run in a child process, so each run starts from the same cast ids (the characters'
-// random streams follow them): its per-update hashes, then the states seen, the player's loss and the
-// registry's running workers.
+// random streams follow them): its per-update hashes, then the enemies' hits taken and defeats, the
+// registry's running workers, the states seen and the player's loss.
 struct SkirmishResult {
     std::vector<std::uint64_t> hashes;
     std::uint64_t states = 0;
     float loss = 0.0f;
     int workers = 0;
+    int hits = 0;
+    int defeats = 0;
     bool ok = false;
 };
 
@@ -288,7 +387,11 @@ SkirmishResult RunSkirmishApart(int frames, bool oneThread) {
             std::uint64_t states = 0;
             float loss = 0.0f;
             int workers = 0;
-            out = skirmish->Run(frames, &states, &loss, &workers);
+            int hits = 0;
+            int defeats = 0;
+            out = skirmish->Run(frames, &states, &loss, &workers, &hits, &defeats);
+            out.push_back(static_cast<std::uint64_t>(hits));
+            out.push_back(static_cast<std::uint64_t>(defeats));
             out.push_back(static_cast<std::uint64_t>(workers));
             out.push_back(states);
             std::uint32_t bits = 0;
@@ -315,7 +418,7 @@ SkirmishResult RunSkirmishApart(int frames, bool oneThread) {
     }
     std::uint64_t count = 0;
     std::vector<std::uint64_t> in;
-    if (read(fds[0], &count, sizeof(count)) == static_cast<ssize_t>(sizeof(count)) && count >= 3 && count < (1u << 24)) {
+    if (read(fds[0], &count, sizeof(count)) == static_cast<ssize_t>(sizeof(count)) && count >= 5 && count < (1u << 24)) {
         in.resize(count);
         auto* p = reinterpret_cast<char*>(in.data());
         std::size_t left = count * sizeof(std::uint64_t);
@@ -338,7 +441,9 @@ SkirmishResult RunSkirmishApart(int frames, bool oneThread) {
         std::memcpy(&result.loss, &bits, sizeof(bits));
         result.states = in[in.size() - 2];
         result.workers = static_cast<int>(in[in.size() - 3]);
-        in.resize(in.size() - 3);
+        result.defeats = static_cast<int>(in[in.size() - 4]);
+        result.hits = static_cast<int>(in[in.size() - 5]);
+        in.resize(in.size() - 5);
         result.hashes = std::move(in);
     }
     return result;
@@ -348,8 +453,8 @@ TEST(BrainSkirmish, threeRunsAndAOneThreadRunMatchFrameForFrameAndTheGoldenHashe
     constexpr int kFrames = 3600;
     // Every 600th update of the fixed-seed skirmish: a change of what the brains or their characters do
     // shows here first. Refresh them only for an intended change of behaviour.
-    constexpr std::uint64_t kGolden[] = {0x7bc5f920685b3be8ull, 0xbfde7e1ba6352029ull, 0x99039f65261b27a5ull,
-                                         0x85f62a93bb51ad06ull, 0x181ebe29c98f1d60ull};
+    constexpr std::uint64_t kGolden[] = {0x8a832d24ce764d3aull, 0x17391d9f1b2b70c9ull, 0x6d408e59ca32101bull,
+                                         0x7b1aab329ab1a6d4ull, 0xd92162592de6cbdeull};
     std::vector<std::uint64_t> first;
     // Three runs on the registry's workers, a fourth with the update worker alone.
     for (int run = 0; run < 4; ++run) {
@@ -357,9 +462,10 @@ TEST(BrainSkirmish, threeRunsAndAOneThreadRunMatchFrameForFrameAndTheGoldenHashe
         const SkirmishResult r = RunSkirmishApart(kFrames, oneThread);
         ASSERT_TRUE(r.ok) << "run " << run;
         ASSERT_GT(r.hashes.size(), static_cast<std::size_t>(kFrames) - 10);
-        std::printf("skirmish run %d (%d workers): %zu updates, states seen %#llx, player lost %.1f, hash at 600s:",
+        std::printf("skirmish run %d (%d workers): %zu updates, states seen %#llx, player lost %.1f, enemies hit in "
+                    "%d updates, %d defeated, hash at 600s:",
                     run, r.workers, r.hashes.size(), static_cast<unsigned long long>(r.states),
-                    static_cast<double>(r.loss));
+                    static_cast<double>(r.loss), r.hits, r.defeats);
         EXPECT_EQ(r.workers == 0, oneThread) << "run " << run;
         for (std::size_t i = 599; i < r.hashes.size(); i += 600) {
             std::printf(" %016llx", static_cast<unsigned long long>(r.hashes[i]));
@@ -367,6 +473,7 @@ TEST(BrainSkirmish, threeRunsAndAOneThreadRunMatchFrameForFrameAndTheGoldenHashe
         std::printf("\n");
         EXPECT_NE(r.states & (1ull << AI_STATE_ATTACK), 0u);
         EXPECT_NE(r.states & (1ull << AI_STATE_MOVE_SHORT), 0u);
+        EXPECT_GT(r.loss, 0.0f) << "the enemies' attacks land";
         if (run == 0) {
             for (std::size_t k = 0; k < std::size(kGolden); ++k) {
                 const std::size_t at = 599 + 600 * k;

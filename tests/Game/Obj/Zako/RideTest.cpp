@@ -272,6 +272,56 @@ TEST_F(RideFixture, at270LiveBulletsASingleShotDropsAVolleyDoesNotAndTheRiderOwn
     ride.Sync();
 }
 
+TEST_F(RideFixture, theRiderOwnsTheRidesHitsUntilTheRideBlowsUp) {
+    const auto ownerOf = [this] {
+        AtkHitParam p;
+        p.m_pOwner = &ride;
+        ride.RegistAttackHit(p);
+        return p.m_pOwner;
+    };
+    EXPECT_EQ(ownerOf(), &ride);
+    MountNow();
+    EXPECT_EQ(ownerOf(), &rider);
+    ride.RequestGetOff(); // the first request blows it up
+    ASSERT_TRUE(ride.IsDestroyed());
+    EXPECT_EQ(ownerOf(), &ride);
+    ride.Dismount();
+    ride.Sync();
+}
+
+TEST_F(RideFixture, aShotFliesAtACharacterTargetsCentreAndAnyOtherTargetLeavesItsWay) {
+    TestRider target;
+    target.SetPos({0.0f, 0.0f, 10.0f, 1.0f});
+    ride.SetPos({0.0f, 0.0f, 0.0f, 1.0f});
+    const sAtkShot shot{};
+    Vector4 pos;
+    Vector4 own;
+    ride.GetShotLaunch(shot, &pos, &own);
+    Vector4 centre;
+    target.GetCenterPos(&centre);
+    const float dx = centre.x - pos.x;
+    const float dy = centre.y - pos.y;
+    const float dz = centre.z - pos.z;
+    const float len = std::sqrt(dx * dx + dy * dy + dz * dz);
+    ASSERT_GT(len, 0.0f);
+    struct Case {
+        std::int32_t type;
+        Vector4 dir;
+    };
+    const Case cases[] = {{OBJ_TYPE_CHARA2, {dx / len, dy / len, dz / len, 0.0f}}, {OBJ_TYPE_ITEM, own}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        target.SetObjType(c.type);
+        ride.SetLockOnTarget(&target);
+        Vector4 aimed;
+        ride.GetShotLaunch(shot, &pos, &aimed);
+        EXPECT_NEAR(aimed.x, c.dir.x, 1e-5f);
+        EXPECT_NEAR(aimed.y, c.dir.y, 1e-5f);
+        EXPECT_NEAR(aimed.z, c.dir.z, 1e-5f);
+    }
+    ride.SetLockOnTarget(nullptr);
+}
+
 TEST_F(RideFixture, aRiderSitsWhereTheRideStandsAndFacesAsItDoesWithoutAThoraxJoint) {
     ride.SetPos({4.0f, 1.0f, -2.0f, 1.0f});
     ride.SetRot({0.0f, 0.5f, 0.0f, 0.0f});
