@@ -92,6 +92,8 @@ public:
     std::uint32_t GetLayerMask() const { return m_layerMask; }
     std::int32_t GetPoolIndex() const { return m_poolIndex; }
     const CCast* GetOwner() const { return m_owner; }
+    // The extra rotation in the joint's frame the request carried; null when none.
+    const Vector4* GetJointRotation() const { return m_hasJointRotation != 0 ? &m_jointRotation : nullptr; }
     const fxAppDataSet* GetDataSet() const { return m_dataSet; }
     const Matrix44& GetWorldMatrix() const { return m_world; }
     // Draw side (written in the sync walk).

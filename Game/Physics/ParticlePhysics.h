@@ -164,6 +164,9 @@ public:
     bool IsActive() const { return m_bActive != 0; }
     void SetFreeze(std::uint8_t on) { m_bFreeze = on; }
     void SetBustOff(std::uint8_t on) { m_bBustOff = on; }
+    // Set by the owner for the length of a table event action (update side).
+    void SetEventFlag(std::uint8_t on) { m_bEventFlag = on; }
+    bool IsEventFlag() const { return m_bEventFlag != 0; }
     float GetSimParamA() const { return m_fSimParamA; }
     float GetSimParamB() const { return m_fSimParamB; }
     std::uint32_t GetSimFlags() const { return m_uSimFlags; }
@@ -243,6 +246,7 @@ private:
     PhysSpringPoint m_aBustParam[2];
     PhysSpringPoint m_HipsJoint;
     std::int32_t m_iBustTrack[2] = {-1, -1};
+    std::uint8_t m_bEventFlag = 0;
     std::uint8_t m_bBustLeftOn = 1;
     std::uint8_t m_bBustRightOn = 1;
     std::uint8_t m_bBustLeftOnNext = 1;

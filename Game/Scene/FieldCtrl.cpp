@@ -83,11 +83,15 @@ void CFieldCtrl::Init(CFieldTouch* touch) {
     m_pCurrent = &m_Field;
 }
 
-void CFieldCtrl::Sync() {
+void CFieldCtrl::SyncFade() {
     if (m_FadeDirty != 0 && m_pCurrent != nullptr) {
         m_pCurrent->SetColor(m_FadeColor);
     }
     m_FadeDirty = 0;
+}
+
+void CFieldCtrl::Sync() {
+    SyncFade();
     m_pDrawn = m_pCurrent;
     if (m_pDrawn != nullptr) {
         m_pDrawn->Sync();

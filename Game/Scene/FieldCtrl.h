@@ -68,6 +68,8 @@ public:
 
     // Main thread, in the sync walk: the draw side takes the field in use and what it draws.
     void Sync();
+    // Main thread, in the sync walk: the colour fade's value of this update goes on the field.
+    void SyncFade();
     // Render worker: the field the last sync handed over (the room's floor and boxes).
     void Draw(const Vyxlib::CCamera* camera);
 

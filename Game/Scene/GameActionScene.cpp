@@ -480,6 +480,8 @@ void CGameActionScene::Sync() {
     w.castThreadCtrl.SetDrawCamera(camera);
     // 4.
     w.enemyCtrl.PostUpdate(camera);
+    // The field syncs as a registered cast; only its colour fade is the field control's.
+    w.fieldCtrl.SyncFade();
     w.castThreadCtrl.MainSync();
     w.castThreadCtrl.SyncLensFlare();
     w.castThreadCtrl.ResetRegist();

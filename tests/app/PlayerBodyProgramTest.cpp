@@ -1,7 +1,7 @@
 // The party's leader on the sample stage through the real frame loop (update worker, sync walk, render
 // worker): knocked down on the ramp its lower back and hips bend to the slope, on the flat floor they
 // stay as authored, and while it falls (13, 54) only the motion's last frames are fitted; its costume
-// broken to the last stage hangs three mosaics that stop when it leaves play.
+// broken to the last stage hangs three mosaics, turned by its look-at, that stop when it leaves play.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/ActionData.h"
 #include "Game/Obj/ActCast/ActVec.h"
@@ -154,6 +154,16 @@ TEST_F(PlayerBodyProgram, aCostumeBrokenToTheLastStageHangsThreeMosaicsUntilTheL
     for (std::int32_t a = 0; a < 3; ++a) {
         held[a] = leader->GetMosaicHandle(a);
         EXPECT_TRUE(effects != nullptr && effects->IsEffectActive(held[a])) << "mosaic " << a;
+        // Each one hangs on its joint, turned by the leader's look-at (no one aims it here, so the
+        // sync walk left it cleared).
+        Vector4 lookAt;
+        leader->GetLookAtPos(&lookAt);
+        const CEffect* e = effects != nullptr ? effects->GetEffect(held[a]) : nullptr;
+        const Vector4* aim = e != nullptr ? e->GetJointRotation() : nullptr;
+        ASSERT_NE(aim, nullptr) << "mosaic " << a;
+        EXPECT_EQ(aim->x, lookAt.x);
+        EXPECT_EQ(aim->y, lookAt.y);
+        EXPECT_EQ(aim->z, lookAt.z);
     }
     RunFrame(false);
     EXPECT_EQ(leader->GetMosaicHandle(0), held[0]) << "kept, not started again";

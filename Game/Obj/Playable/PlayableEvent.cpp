@@ -289,6 +289,7 @@ void CActPlayable::UpdateEventAction() {
         } else if (!stream) {
             SetCharaControlEnable(1);
         }
+        m_Physics.SetEventFlag(1);
         return;
     }
     const Vyxlib::CKaz* kaz = nullptr;
@@ -414,6 +415,7 @@ void CActPlayable::EndEventAction() {
     }
     PostEventCameraTarget();
     m_MosaicOffByMotion = 0;
+    m_Physics.SetEventFlag(0);
     m_EventNo = -1;
     // The performances 46..105 end in the defeat clean-up, which takes an AI's character out of play.
     // The pad player goes on playing after its own: the clean-up would zero its vitality and down it.

@@ -119,6 +119,8 @@ void CActPlayable::UpdateBustJoint() {
             request.part = body;
             request.joint = joint;
             request.follow = 1;
+            // Turned by the character's look-at, as its motion effects are.
+            request.jointRotation = &m_lookAtPos.x;
             MosaicOffset(a, m_charaId, m_Role.GetForm(), request.position);
         } else {
             InitEffectParam(&request, 0);

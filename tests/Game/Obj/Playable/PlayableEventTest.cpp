@@ -371,8 +371,10 @@ TEST_F(PlayerTableEvents, anEntryPlaysInPlaceOfAnActionAndItsCameraStreamsUntilI
     EXPECT_TRUE(player.GetRole().IsEventView());
     ASSERT_EQ(field.costumeSetups.size(), 1u);
     EXPECT_EQ(field.costumeSetups[0].first, 4);
+    EXPECT_FALSE(player.GetPhysics()->IsEventFlag());
 
     Step(0.0f, 1.0f);
+    EXPECT_TRUE(player.GetPhysics()->IsEventFlag()) << "the chains know a table event plays";
     std::uint32_t kind = 0;
     cameras.GetCamera(&kind);
     EXPECT_EQ(kind, CAMERA_KIND_STREAM) << "the entry's camera motion took the camera";
@@ -388,6 +390,10 @@ TEST_F(PlayerTableEvents, anEntryPlaysInPlaceOfAnActionAndItsCameraStreamsUntilI
     EXPECT_NE(kind, CAMERA_KIND_STREAM) << "past the camera motion's length the play camera is back";
     Step(12.0f, 13.0f);
     EXPECT_TRUE(IsCharaControlEnable());
+    EXPECT_TRUE(player.GetPhysics()->IsEventFlag()) << "for the whole event, not the camera's length";
+
+    player.SetAction(kActStand, 0);
+    EXPECT_FALSE(player.GetPhysics()->IsEventFlag()) << "the event's end clears it";
 }
 
 TEST_F(PlayerTableEvents, withTheLimitBitOnlyTheLateEntriesUseTheirCamera) {
