@@ -1,10 +1,12 @@
 // Cast motions: the blend list PlayAnim builds, the kept clock of hidden parts and its hand-back,
 // the per-part routine, and the visibility animation with its mask hand-over at Sync.
 #include "Game/Obj/Cast/Cast.h"
+#include "Game/Obj/Chara/ActCharacter.h"
 #include "tests/Game/Obj/Cast/CastTestData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/datakit/PylWriter.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -227,6 +229,44 @@ TEST_F(CastAnim, TheDrawSideTakesTheAnimationFramesOnlyAtSync) {
     m_Cast.Sync();
     EXPECT_EQ(instance.m_DrawnObjPlayer->m_Frame, instance.GetObjAnimeFrame());
     EXPECT_EQ(instance.m_DrawnMatPlayer->m_Frame, instance.GetMatAnimeFrame());
+}
+
+class SlopeChara : public CActCharacter {
+public:
+    SlopeChara() { ResetData(); }
+    ~SlopeChara() override { Exit(); }
+};
+
+// The slope blend's weights land on the body part's motion, which mixes the two slope motions in.
+TEST_F(CastAnim, aCharactersSlopeBlendWeighsItsBodyMotion) {
+    SlopeChara chara;
+    CastCreate create;
+    create.iPartsNum = 1;
+    ASSERT_TRUE(chara.CreateCast(create, nullptr, 0));
+    stCreateParts part = PartOf(&m_Model->model);
+    part.sMotionNum = 3;
+    ASSERT_TRUE(chara.CreateParts(0, part, nullptr));
+    struct Row {
+        const char* name;
+        Vector4 normal;
+        std::uint32_t main;
+        std::uint32_t blend0;
+        std::uint32_t blend1;
+    };
+    const float c = std::sqrt(0.75f);
+    const Row rows[] = {
+        {"tilted to the right", {0.5f, c, 0.0f, 0.0f}, 50, 50, 0},
+        {"tilted to the left", {-0.5f, c, 0.0f, 0.0f}, 50, 0, 50},
+        {"flat", {0.0f, 1.0f, 0.0f, 0.0f}, 100, 0, 0},
+    };
+    CBlendRuvInstance& body = *chara.GetPartsRecord(0)->motion;
+    for (const Row& row : rows) {
+        chara.SetGroundNormal(row.normal);
+        EXPECT_EQ(chara.SetSlopeBlend(), 0) << row.name;
+        EXPECT_EQ(body.GetMainWeight(), row.main) << row.name;
+        EXPECT_EQ(body.GetBlendWeight(0), row.blend0) << row.name;
+        EXPECT_EQ(body.GetBlendWeight(1), row.blend1) << row.name;
+    }
 }
 
 } // namespace
