@@ -3,6 +3,7 @@
 #include "Game/Obj/Cast/Cast.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "tests/Game/Obj/Cast/CastTestData.h"
+#include "tests/Game/Obj/Chara/CharaTestData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/datakit/PylWriter.h"
 
@@ -231,21 +232,44 @@ TEST_F(CastAnim, TheDrawSideTakesTheAnimationFramesOnlyAtSync) {
     EXPECT_EQ(instance.m_DrawnMatPlayer->m_Frame, instance.GetMatAnimeFrame());
 }
 
+// Motions "s0".."s2" are the fixture's three.
 class SlopeChara : public CActCharacter {
 public:
     SlopeChara() { ResetData(); }
     ~SlopeChara() override { Exit(); }
+    const Vyxlib::CRuv* FindResourceName(const char* name, bool) const override {
+        return name[0] == 's' && name[1] >= '0' && name[1] <= '2' ? ruvs[name[1] - '0'] : nullptr;
+    }
+    const Vyxlib::CRuv* ruvs[3] = {};
 };
 
-// The slope blend's weights land on the body part's motion, which mixes the two slope motions in.
+// A surface action plays its category's first two motions under the body motion; the slope blend's
+// weights then mix them in.
 TEST_F(CastAnim, aCharactersSlopeBlendWeighsItsBodyMotion) {
+    datakit::AnimInfoFile file;
+    for (std::int32_t k = 0; k < 3; ++k) {
+        const sActionDesc* desc = GetCommonActionTable()->Find(kActWall, k);
+        ASSERT_NE(desc, nullptr);
+        file.motionSlots.push_back(static_cast<std::int32_t>(desc->motion));
+        file.motions.push_back(charatest::Motion(("s" + std::to_string(k)).c_str(), 20.0f));
+    }
+    const charatest::MotionSet set(file);
     SlopeChara chara;
+    for (int k = 0; k < 3; ++k) {
+        chara.ruvs[k] = Ruv(k);
+    }
     CastCreate create;
     create.iPartsNum = 1;
     ASSERT_TRUE(chara.CreateCast(create, nullptr, 0));
     stCreateParts part = PartOf(&m_Model->model);
     part.sMotionNum = 3;
     ASSERT_TRUE(chara.CreateParts(0, part, nullptr));
+    chara.SetActionData(nullptr, set.info.get(), nullptr, nullptr);
+    chara.PlayActionMotion(kActWall, 0, false);
+    CBlendRuvInstance& body = *chara.GetPartsRecord(0)->motion;
+    ASSERT_EQ(body.GetBlendCount(), 3);
+    EXPECT_EQ(body.GetMainWeight(), 100u);
+    EXPECT_EQ(body.GetBlendWeight(0) + body.GetBlendWeight(1), 0u);
     struct Row {
         const char* name;
         Vector4 normal;
@@ -259,7 +283,6 @@ TEST_F(CastAnim, aCharactersSlopeBlendWeighsItsBodyMotion) {
         {"tilted to the left", {-0.5f, c, 0.0f, 0.0f}, 50, 0, 50},
         {"flat", {0.0f, 1.0f, 0.0f, 0.0f}, 100, 0, 0},
     };
-    CBlendRuvInstance& body = *chara.GetPartsRecord(0)->motion;
     for (const Row& row : rows) {
         chara.SetGroundNormal(row.normal);
         EXPECT_EQ(chara.SetSlopeBlend(), 0) << row.name;
