@@ -1198,7 +1198,10 @@ private:
     // The cast's per-part callback runs the head turn after each part's model update.
     void InstallHeadActCallback();
     void DropItemAt(bool along);
-    void PlayParts(const sMotionRecord* own, const sMotionRecord* common, bool preferCommon, const CastAnimPlay& body);
+    void PlayParts(const sMotionRecord* own, const sMotionRecord* common, bool preferCommon, const CastAnimPlay& body,
+                   std::int32_t kind);
+    // Entry `i`'s motion of the category-3 action `number` from the own or the common set.
+    const Vyxlib::CRuv* FindSlopeMotion(std::int32_t i, std::int32_t number, bool common) const;
 
     // A free outbox entry for `who`'s request, null (logged) when full.
     CharaOutboxEntry* ClaimOutbox(const char* who);

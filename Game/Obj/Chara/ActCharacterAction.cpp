@@ -954,8 +954,25 @@ std::int32_t CActCharacter::GetTransformMotion(std::int32_t motion) const {
     return own || common ? mapped : motion;
 }
 
+const Vyxlib::CRuv* CActCharacter::FindSlopeMotion(std::int32_t i, std::int32_t number, bool common) const {
+    const sActionDesc* desc = m_pActionTable != nullptr ? m_pActionTable->Find(kActWall, number) : nullptr;
+    const CAnimInfo* set = common ? m_pMotionSetCmn : m_pMotionSet;
+    if (desc == nullptr || set == nullptr) {
+        return nullptr;
+    }
+    std::int32_t motion = static_cast<std::int32_t>(desc->motion);
+    if (IsTransform()) {
+        motion = MapMotionIndex(motion);
+    }
+    sMotionRecord record;
+    if (!ReadMotionRecord(*set, motion, false, &record) || record.part[i].motion[0] == '\0') {
+        return nullptr;
+    }
+    return FindResourceName(record.part[i].motion, common);
+}
+
 void CActCharacter::PlayParts(const sMotionRecord* own, const sMotionRecord* common, bool preferCommon,
-                              const CastAnimPlay& body) {
+                              const CastAnimPlay& body, std::int32_t kind) {
     const sMotionRecord* first = preferCommon ? common : own;
     const sMotionRecord* second = preferCommon ? own : common;
     for (std::int32_t i = 0; i < kMotionPartCount; ++i) {
@@ -976,6 +993,12 @@ void CActCharacter::PlayParts(const sMotionRecord* own, const sMotionRecord* com
         play.pMotion = motion;
         if (i != 0) {
             play.fInterpolate = 0.0f;
+        }
+        if (kind == kActWall && IsZeroArg(i)) {
+            // Weighed in by the slope blend; they start silent.
+            play.pBlend1 = FindSlopeMotion(i, 1, source == common);
+            play.pBlend2 = FindSlopeMotion(i, 2, source == common);
+            play.bBlend1Loop = play.bBlend2Loop = play.bLoop;
         }
         PlayCharaAnim(part, play, false);
     }
@@ -1036,7 +1059,7 @@ void CActCharacter::PlayActionMotion(std::int32_t kind, std::int32_t number, boo
     }
     OnMotionChange(m_motionIndex, motion);
     StartBodyFrames(play);
-    PlayParts(hasOwn ? &own : nullptr, hasCommon ? &common : nullptr, preferCommon, play);
+    PlayParts(hasOwn ? &own : nullptr, hasCommon ? &common : nullptr, preferCommon, play, kind);
     m_motionIndex = motion;
     m_pMotionAction = FindMotionAction(motion);
 }
@@ -1073,7 +1096,7 @@ bool CActCharacter::PlayAttackMotion(const sAttackData* attack) {
         m_pMotionAction = FindMotionAction(motion);
         OnMotionChange(m_motionIndex, motion);
         StartBodyFrames(play);
-        PlayParts(hasOwn ? &own : nullptr, hasCommon ? &common : nullptr, false, play);
+        PlayParts(hasOwn ? &own : nullptr, hasCommon ? &common : nullptr, false, play, -1);
         m_motionIndex = motion;
         return true;
     }

@@ -557,6 +557,12 @@ std::int32_t CActCharacter::SetSlopeBlend() {
         w[1] = side > 0.0f ? tilt : 0;
         w[2] = side > 0.0f ? 0 : tilt;
     }
+    // The weights mix the body motion with its two slope motions (the category's first two actions).
+    if (CastParts* body = GetPartsRecord(GetBodyPart()); body != nullptr && body->motion != nullptr) {
+        body->motion->SetMainWeight(static_cast<std::uint32_t>(w[0]));
+        body->motion->SetBlendWeight(0, static_cast<std::uint32_t>(w[1]));
+        body->motion->SetBlendWeight(1, static_cast<std::uint32_t>(w[2]));
+    }
     return 0;
 }
 

@@ -1,10 +1,13 @@
 // Cast motions: the blend list PlayAnim builds, the kept clock of hidden parts and its hand-back,
 // the per-part routine, and the visibility animation with its mask hand-over at Sync.
 #include "Game/Obj/Cast/Cast.h"
+#include "Game/Obj/Chara/ActCharacter.h"
 #include "tests/Game/Obj/Cast/CastTestData.h"
+#include "tests/Game/Obj/Chara/CharaTestData.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tools/datakit/PylWriter.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -227,6 +230,66 @@ TEST_F(CastAnim, TheDrawSideTakesTheAnimationFramesOnlyAtSync) {
     m_Cast.Sync();
     EXPECT_EQ(instance.m_DrawnObjPlayer->m_Frame, instance.GetObjAnimeFrame());
     EXPECT_EQ(instance.m_DrawnMatPlayer->m_Frame, instance.GetMatAnimeFrame());
+}
+
+// Motions "s0".."s2" are the fixture's three.
+class SlopeChara : public CActCharacter {
+public:
+    SlopeChara() { ResetData(); }
+    ~SlopeChara() override { Exit(); }
+    const Vyxlib::CRuv* FindResourceName(const char* name, bool) const override {
+        return name[0] == 's' && name[1] >= '0' && name[1] <= '2' ? ruvs[name[1] - '0'] : nullptr;
+    }
+    const Vyxlib::CRuv* ruvs[3] = {};
+};
+
+// A surface action plays its category's first two motions under the body motion; the slope blend's
+// weights then mix them in.
+TEST_F(CastAnim, aCharactersSlopeBlendWeighsItsBodyMotion) {
+    datakit::AnimInfoFile file;
+    for (std::int32_t k = 0; k < 3; ++k) {
+        const sActionDesc* desc = GetCommonActionTable()->Find(kActWall, k);
+        ASSERT_NE(desc, nullptr);
+        file.motionSlots.push_back(static_cast<std::int32_t>(desc->motion));
+        file.motions.push_back(charatest::Motion(("s" + std::to_string(k)).c_str(), 20.0f));
+    }
+    const charatest::MotionSet set(file);
+    SlopeChara chara;
+    for (int k = 0; k < 3; ++k) {
+        chara.ruvs[k] = Ruv(k);
+    }
+    CastCreate create;
+    create.iPartsNum = 1;
+    ASSERT_TRUE(chara.CreateCast(create, nullptr, 0));
+    stCreateParts part = PartOf(&m_Model->model);
+    part.sMotionNum = 3;
+    ASSERT_TRUE(chara.CreateParts(0, part, nullptr));
+    chara.SetActionData(nullptr, set.info.get(), nullptr, nullptr);
+    chara.PlayActionMotion(kActWall, 0, false);
+    CBlendRuvInstance& body = *chara.GetPartsRecord(0)->motion;
+    ASSERT_EQ(body.GetBlendCount(), 3);
+    EXPECT_EQ(body.GetMainWeight(), 100u);
+    EXPECT_EQ(body.GetBlendWeight(0) + body.GetBlendWeight(1), 0u);
+    struct Row {
+        const char* name;
+        Vector4 normal;
+        std::uint32_t main;
+        std::uint32_t blend0;
+        std::uint32_t blend1;
+    };
+    const float c = std::sqrt(0.75f);
+    const Row rows[] = {
+        {"tilted to the right", {0.5f, c, 0.0f, 0.0f}, 50, 50, 0},
+        {"tilted to the left", {-0.5f, c, 0.0f, 0.0f}, 50, 0, 50},
+        {"flat", {0.0f, 1.0f, 0.0f, 0.0f}, 100, 0, 0},
+    };
+    for (const Row& row : rows) {
+        chara.SetGroundNormal(row.normal);
+        EXPECT_EQ(chara.SetSlopeBlend(), 0) << row.name;
+        EXPECT_EQ(body.GetMainWeight(), row.main) << row.name;
+        EXPECT_EQ(body.GetBlendWeight(0), row.blend0) << row.name;
+        EXPECT_EQ(body.GetBlendWeight(1), row.blend1) << row.name;
+    }
 }
 
 } // namespace
