@@ -228,9 +228,11 @@ public:
             return;
         }
         const ThreadTimes before = ReadThreadTimes();
+        const std::uint64_t wallStart = platform::os::MonotonicNanoseconds();
         const std::uint64_t start = ThreadCpuNs();
         CGameActionScene::UpdateObjects();
         const std::uint64_t own = ThreadCpuNs() - start;
+        const std::uint64_t wall = platform::os::MonotonicNanoseconds() - wallStart;
         const ThreadTimes after = ReadThreadTimes();
         const int self = static_cast<int>(gettid());
         double others = 0.0;
@@ -242,15 +244,21 @@ public:
             }
             others += static_cast<double>(ns - was->second);
         }
-        s_walks.push_back({static_cast<double>(own) / 1e6, others / 1e6});
+        s_walks.push_back({static_cast<double>(own) / 1e6, others / 1e6, static_cast<double>(wall) / 1e6});
     }
     void Draw() override {
         s_renderTid.store(static_cast<int>(gettid()));
         CGameActionScene::Draw();
     }
 
-    // Per timed walk: the update worker's CPU ms and the other threads' (the cast workers').
-    static inline std::vector<std::pair<double, double>> s_walks;
+    // Per timed walk: the update worker's CPU ms, the other threads' (the cast workers') and its wall ms,
+    // which the workers' rounds' latency adds to.
+    struct Walk {
+        double update;
+        double workers;
+        double wall;
+    };
+    static inline std::vector<Walk> s_walks;
     static inline std::atomic<bool> s_timing{false};
     static inline std::atomic<int> s_renderTid{-1};
 };
@@ -530,13 +538,18 @@ void WholeFrame(benchmark::State& state) {
             }
             CTimedStage::s_timing = false;
             std::vector<double> walk;
+            std::vector<double> walkWall;
             double own = 0.0;
-            for (const auto& [update, workers] : CTimedStage::s_walks) {
+            for (const auto& [update, workers, wallMs] : CTimedStage::s_walks) {
                 walk.push_back(update + workers);
+                walkWall.push_back(wallMs);
                 own += update;
             }
             std::sort(walk.begin(), walk.end());
+            std::sort(walkWall.begin(), walkWall.end());
             if (!walk.empty()) {
+                state.counters["walk_wall_ms"] = walkWall[walkWall.size() / 2];
+                state.counters["walk_wall_p95_ms"] = walkWall[walkWall.size() * 95 / 100];
                 state.counters["walk_cpu_ms"] = walk[walk.size() / 2];
                 state.counters["walk_cpu_p95_ms"] = walk[walk.size() * 95 / 100];
                 state.counters["walk_update_ms"] = own / static_cast<double>(walk.size());

@@ -16,8 +16,13 @@ inline void Pause() {
 #endif
 }
 
-template <class T> void AwaitChange(const std::atomic<T>& value, T seen) {
-    for (int spin = 0; spin < kSpinRounds; ++spin) {
+// Only this many idle workers spin for the next round; the others sleep at once. Eight spinning
+// workers burnt about 4.6 ms of CPU a frame on a busy machine, while the first spinner alone already
+// starts a round within microseconds and the sleepers join it once woken.
+constexpr std::int32_t kSpinningWorkers = 1;
+
+template <class T> void AwaitChange(const std::atomic<T>& value, T seen, int spinRounds = kSpinRounds) {
+    for (int spin = 0; spin < spinRounds; ++spin) {
         if (value.load(std::memory_order_acquire) != seen) {
             return;
         }
@@ -105,7 +110,9 @@ std::uint32_t CCastWorkers::Entry(void* owner) {
         if (self.TakeBackground()) {
             continue;
         }
-        AwaitChange(self.m_wake, seen);
+        const bool spins = self.m_spinning.fetch_add(1, std::memory_order_acq_rel) < kSpinningWorkers;
+        AwaitChange(self.m_wake, seen, spins ? kSpinRounds : 0);
+        self.m_spinning.fetch_sub(1, std::memory_order_acq_rel);
         seen = self.m_wake.load(std::memory_order_acquire);
     }
 }

@@ -74,6 +74,7 @@ private:
     alignas(64) std::atomic<std::uint64_t> m_claim{0};
     std::atomic<std::uint32_t> m_wake{0}; // grows with every round and at Exit; the workers sleep on it
     std::atomic<bool> m_quit{false};
+    std::atomic<std::int32_t> m_spinning{0}; // idle workers in their wait, spinning or asleep
     Job m_job = nullptr;        // written by the caller between rounds
     void* m_argument = nullptr; // likewise
     alignas(64) std::atomic<std::int32_t> m_done{0}; // items of this round that have ended, added once
