@@ -492,6 +492,12 @@ TEST_F(OnlineProgram, theNetworkControllersSlotsAppearAfterTheirDelaysAllTenDraw
     m_frames.Frame();
     EXPECT_TRUE(drawn(net->GetChara(0)));
     EXPECT_FALSE(net->GetChara(1)->IsDrawable()) << "its visibility follows its draw flag";
+    auto* body = dynamic_cast<CNetCharacter*>(net->GetChara(0));
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->IsScapegoatBlocked());
+    EXPECT_FALSE(net->GetChara(0)->CommandSummon()) << "a network body summons no scapegoat";
+    EXPECT_TRUE(body->IsScapegoatBlocked());
+    m_frames.Frame();
     EXPECT_GE(RunUntilLogged("TControl: scene 13"), 0) << Log();
     EXPECT_EQ(net->GetChara(0), nullptr) << "the bodies left with the scene's pools";
     EXPECT_EQ(net->GetNum(), 0);
