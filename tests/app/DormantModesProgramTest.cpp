@@ -285,6 +285,21 @@ TEST_F(VersusProgram, aWalkingHolderWavesTheFlag) {
     const Vector4 end = held.points[FlagChain::kPoints - 1];
     EXPECT_GT(std::fabs(end.x - root.x) + std::fabs(end.z - root.z), 0.5f) << "the cloth spreads from its root";
     EXPECT_GT(swing, 0.1f) << "the cloth moved as the holder walked";
+    // The drawn cloth hangs in one piece: each bone's rest segment, turned by the bone, starts on the
+    // joint before it.
+    const Vyxlib::Gex2Joint* joints = flag.GetPartsRecord(0)->model->GetJoints();
+    Matrix44 previous;
+    flag.GetJointMatrix(&previous, 0, FlagChain::kRootJoint, false);
+    for (std::int32_t j = FlagChain::kRootJoint + 1; j < FlagChain::kJointsNeeded; ++j) {
+        Matrix44 bone;
+        flag.GetJointMatrix(&bone, 0, j, false);
+        const float* o = joints[j].m_Offset;
+        for (int c = 0; c < 3; ++c) {
+            const float nearEnd = bone.m[3][c] - (o[0] * bone.m[0][c] + o[1] * bone.m[1][c] + o[2] * bone.m[2][c]);
+            EXPECT_NEAR(nearEnd, previous.m[3][c], 1e-3f) << "joint " << j << " axis " << c;
+        }
+        previous = bone;
+    }
     const CastParts* parts = flag.GetPartsRecord(0);
     ASSERT_NE(parts, nullptr);
     ASSERT_NE(parts->objMask, nullptr);
@@ -477,6 +492,12 @@ TEST_F(OnlineProgram, theNetworkControllersSlotsAppearAfterTheirDelaysAllTenDraw
     m_frames.Frame();
     EXPECT_TRUE(drawn(net->GetChara(0)));
     EXPECT_FALSE(net->GetChara(1)->IsDrawable()) << "its visibility follows its draw flag";
+    auto* body = dynamic_cast<CNetCharacter*>(net->GetChara(0));
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->IsScapegoatBlocked());
+    EXPECT_FALSE(net->GetChara(0)->CommandSummon()) << "a network body summons no scapegoat";
+    EXPECT_TRUE(body->IsScapegoatBlocked());
+    m_frames.Frame();
     EXPECT_GE(RunUntilLogged("TControl: scene 13"), 0) << Log();
     EXPECT_EQ(net->GetChara(0), nullptr) << "the bodies left with the scene's pools";
     EXPECT_EQ(net->GetNum(), 0);

@@ -59,10 +59,11 @@ bool CBrassiereFlag::SetHolder(CActCast* holder, const char* jointName) {
             }
         }
     }
+    // The model's offsets run from parent to child; the chain takes them the other way.
     Vector4 offsets[FlagChain::kPoints];
     const Vyxlib::Gex2Joint* records = model->GetJoints() + FlagChain::kRootJoint;
     for (std::int32_t i = 0; i < FlagChain::kPoints; ++i) {
-        offsets[i] = Vector4{records[i].m_Offset[0], records[i].m_Offset[1], records[i].m_Offset[2], 0.0f};
+        offsets[i] = Vector4{-records[i].m_Offset[0], -records[i].m_Offset[1], -records[i].m_Offset[2], 0.0f};
     }
     m_chain.Setup(offsets);
     return true;

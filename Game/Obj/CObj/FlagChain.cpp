@@ -93,12 +93,34 @@ void FlagChain::Step(const Matrix44& root) {
 }
 
 void FlagChain::WriteBack(Matrix44 (&bones)[kPoints]) const {
+    // The bones are joint world matrices: each is turned so that its rest segment (from the joint
+    // before it) lies along the segment the points make now, and starts where the one before it ends.
     for (std::int32_t i = 1; i < kPoints; ++i) {
         Matrix44& b = bones[i];
         const Vector4 step = Sub(points[i], points[i - 1]);
+        const Vector4 from = ToLength(Turn(Scale(offsets[i], -1.0f), b), 1.0f);
+        const Vector4 to = ToLength(step, 1.0f);
+        const float c = Dot(from, to);
+        if (Dot(from, from) > 0.0f && Dot(to, to) > 0.0f && c > -0.9999f) {
+            // Rotation from `from` to `to` (row vectors): Q = I + [v]x^T + ([v]x^T)^2 / (1 + c), v = from x to.
+            const Vector4 v{from.y * to.z - from.z * to.y, from.z * to.x - from.x * to.z, from.x * to.y - from.y * to.x,
+                            0.0f};
+            const float k = 1.0f / (1.0f + c);
+            const float q[3][3] = {{1.0f - k * (v.y * v.y + v.z * v.z), v.z + k * v.x * v.y, -v.y + k * v.x * v.z},
+                                   {-v.z + k * v.x * v.y, 1.0f - k * (v.x * v.x + v.z * v.z), v.x + k * v.y * v.z},
+                                   {v.y + k * v.x * v.z, -v.x + k * v.y * v.z, 1.0f - k * (v.x * v.x + v.y * v.y)}};
+            Matrix44 turned = b;
+            for (int r = 0; r < 3; ++r) {
+                for (int col = 0; col < 3; ++col) {
+                    turned.m[r][col] = b.m[r][0] * q[0][col] + b.m[r][1] * q[1][col] + b.m[r][2] * q[2][col];
+                }
+            }
+            b = turned;
+        }
+        // From the bone before it by the turned rest segment: a scaled root scales the cloth with it.
         const Vector4 back = Turn(Scale(offsets[i], -1.0f), b);
-        b.m[3][0] = bones[i - 1].m[3][0] + step.x + back.x;
-        b.m[3][1] = bones[i - 1].m[3][1] + step.y + back.y;
-        b.m[3][2] = bones[i - 1].m[3][2] + step.z + back.z;
+        b.m[3][0] = bones[i - 1].m[3][0] + back.x;
+        b.m[3][1] = bones[i - 1].m[3][1] + back.y;
+        b.m[3][2] = bones[i - 1].m[3][2] + back.z;
     }
 }

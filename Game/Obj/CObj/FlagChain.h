@@ -18,7 +18,7 @@ struct FlagChain {
 
     float damping = 0.96f;
     float speedLimit = 0.05f;
-    Vector4 offsets[kPoints] = {}; // each joint's offset from its parent, from the root joint on
+    Vector4 offsets[kPoints] = {}; // from each joint to its parent, from the root joint on
     Vector4 points[kPoints] = {};
     Vector4 velocities[kSegments] = {};
     float rest[kSegments] = {};
@@ -31,6 +31,6 @@ struct FlagChain {
     static float FoldLimit(std::int32_t i);
     // One step with the root joint's world matrix.
     void Step(const Matrix44& root);
-    // Bones 1..8 of `bones` (joint matrices from the root joint on) follow the points.
+    // Bones 1..8 of `bones` (joint world matrices from the root joint on) follow the points.
     void WriteBack(Matrix44 (&bones)[kPoints]) const;
 };

@@ -41,6 +41,11 @@ public:
 
 protected:
     void ResetNetData();
+    // A network body summons no scapegoat: the refusal is kept in the block byte.
+    bool BlockScapegoat() {
+        m_scapegoatBlock = 1;
+        return false;
+    }
     // Once per request: a healing item hops out of the body's right hand (its centre without one).
     void ServeDrop(CActCharacter& body);
     // Every part but the ones with their own speed plays at `speed`.
@@ -62,6 +67,7 @@ public:
     // A player body's motions start at their first frame, whatever start the caller gives.
     void PlayAnim(std::int32_t part, const CastAnimPlay& play) override;
     void Sync() override;
+    bool TrySummonScapegoat(std::int32_t /*zako*/, std::int32_t /*number*/) override { return BlockScapegoat(); }
     void SetPlaySpeed(float speed) override;
     // Shows or hides the effects the body keeps.
     void SetEffectsVisible(bool shown);
@@ -73,6 +79,7 @@ public:
     const char* GetClassName() const override { return "CNetZako"; }
     std::int32_t ResetData() override;
     void Sync() override;
+    bool TrySummonScapegoat(std::int32_t /*zako*/, std::int32_t /*number*/) override { return BlockScapegoat(); }
     void SetPlaySpeed(float speed) override;
 };
 

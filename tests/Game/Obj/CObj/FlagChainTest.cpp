@@ -102,18 +102,31 @@ TEST(FlagChain, windAndGravityReachEveryPointButTheRoot) {
     }
 }
 
-TEST(FlagChain, theBonesFollowThePointsLessTheirJointOffsets) {
+// A bone's near end (its offset to the joint before it, turned by the bone) meets the point before it:
+// the segments join and keep their length.
+TEST(FlagChain, theBonesSitOnThePointsTurnedAlongTheirSegments) {
     FlagChain chain = Hanging();
-    chain.points[4].x += 0.02f;
+    chain.AddWind(Vector4{0.03f, 0.0f, 0.01f, 0.0f});
+    chain.Step(RootAt(1.0f, 2.0f, 0.5f));
     Matrix44 bones[FlagChain::kPoints];
     for (Matrix44& b : bones) {
-        b = kIdentityMatrix;
+        b = RootAt(1.0f, 2.0f, 0.5f);
     }
     chain.WriteBack(bones);
-    EXPECT_NEAR(bones[3].m[3][1], 3 * (-0.1f - 0.1f), 1e-5f);
-    EXPECT_NEAR(bones[4].m[3][0], 0.02f, 1e-6f);
-    EXPECT_NEAR(bones[5].m[3][0], 0.0f, 1e-6f) << "each bone takes its own segment's step";
-    EXPECT_NEAR(bones[0].m[3][1], 0.0f, 1e-6f) << "the root is the model's";
+    for (std::int32_t i = 1; i < FlagChain::kPoints; ++i) {
+        const Matrix44& b = bones[i];
+        EXPECT_NEAR(b.m[3][0], chain.points[i].x, 1e-5f) << i;
+        EXPECT_NEAR(b.m[3][1], chain.points[i].y, 1e-5f) << i;
+        EXPECT_NEAR(b.m[3][2], chain.points[i].z, 1e-5f) << i;
+        const Vector4& o = chain.offsets[i];
+        const float nearX = b.m[3][0] + o.x * b.m[0][0] + o.y * b.m[1][0] + o.z * b.m[2][0];
+        const float nearY = b.m[3][1] + o.x * b.m[0][1] + o.y * b.m[1][1] + o.z * b.m[2][1];
+        const float nearZ = b.m[3][2] + o.x * b.m[0][2] + o.y * b.m[1][2] + o.z * b.m[2][2];
+        EXPECT_NEAR(nearX, chain.points[i - 1].x, 1e-4f) << i;
+        EXPECT_NEAR(nearY, chain.points[i - 1].y, 1e-4f) << i;
+        EXPECT_NEAR(nearZ, chain.points[i - 1].z, 1e-4f) << i;
+    }
+    EXPECT_NEAR(bones[0].m[3][1], 2.0f, 1e-6f) << "the root is the model's";
 }
 
 } // namespace
