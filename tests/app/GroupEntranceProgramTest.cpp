@@ -2,12 +2,14 @@
 // frame loop: the mission's flow brings in the type-22 group once the leader reaches the goal; the body's
 // physics is built on the cast workers' background lane, and while the lane is held the entrance waits
 // with the body switched off. Once the build has ended the body comes on with its entrance cut-in, and
-// the entrance goes on to the start production after it.
+// the entrance goes on to the start production after it. In play, a type-33 area the leader steps into
+// hands the event player the leader and the body among the stage's player bodies and bosses.
 #include "Engine/File/FileNameInfo.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
+#include "Game/Scene/ActionStageSeams.h"
 #include "Game/Scene/GameActionScene.h"
 #include "tests/app/StagePadProgram.h"
 #include "tests/support/InOrder.h"
@@ -31,6 +33,9 @@ constexpr int kFrameCap = 3000;
 // The body the flow's group brings in: character 0 beside the group's soldier.
 constexpr std::uint32_t kBodyKind = 0;
 constexpr std::int16_t kTriggerGroup = 2;
+// The story-event area, on the left away from the other areas.
+constexpr float kEventX = -10.0f;
+constexpr float kEventZ = 6.0f;
 
 // Stage 0's areas as the sample has them, the goal at the origin, and a player body in the group that
 // the flow's type-22 trigger (key 1) brings in.
@@ -47,16 +52,46 @@ std::vector<std::uint8_t> BodyGroupPlacement() {
     body.head.pos = {2.0f, 0.0f, sampledata::kAreaFightZ + 3.0f};
     body.groupId = kTriggerGroup;
     writer.AddEnemy(0, 0, body);
+    writer.AddEvent(3, 0, datakit::SquareEvent(33, 0, kEventX, kEventZ, 3.0f));
     return writer.BuildFile();
 }
 
-// The group flow's mission, on a placement with the body in the flow's group.
+// An event player with a trigger that never starts its event: it keeps what the scene handed it.
+class TriggerRecorder : public IMissionEventPlayer {
+public:
+    void Init() override {}
+    void Exit() override {}
+    void PreloadFiles() override {}
+    void SetData() override {}
+    bool CheckTrigger(std::int32_t* triggerIndex) override {
+        *triggerIndex = 0;
+        return true;
+    }
+    void Update(float) override {}
+    bool IsActive() const override { return false; }
+    void Sync() override {}
+    void Draw() override {}
+    bool TryStart(const MissionTriggerContext& context) override {
+        last = context;
+        ++tries;
+        return false;
+    }
+    MissionTriggerContext last;
+    int tries = 0;
+};
+TriggerRecorder g_recorder;
+
+// The group flow's mission, on a placement with the body in the flow's group, with the recorder as the
+// stage's event player.
 class BodyGroupStandIn : public actiontest::GroupFlowStandIn {
 public:
     std::uint32_t Init() override {
         char path[512] = {};
         CFileNameInfo::GetFilePath(sampledata::kStagePlacementFile, path, sizeof(path));
         s_written = datakit::WriteFileBytes(path, BodyGroupPlacement());
+        StoryModeHooks story = GetStoryModeHooks();
+        story.missionEventPlayer = []() -> IMissionEventPlayer* { return &g_recorder; };
+        SetStoryModeHooks(story);
         return GroupFlowStandIn::Init();
     }
     static inline bool s_written = false;
@@ -114,10 +149,20 @@ private:
 
 class GroupEntranceProgram : public StagePadProgram {
 protected:
-    GroupEntranceProgram() : StagePadProgram(kFrameCap, []() -> Vyxlib::CTask* { return new BodyGroupStandIn; }) {}
+    GroupEntranceProgram() : StagePadProgram(kFrameCap, []() -> Vyxlib::CTask* { return new BodyGroupStandIn; }) {
+        g_recorder = TriggerRecorder{};
+    }
+    ~GroupEntranceProgram() override {
+        if (m_started) {
+            AppExit();
+            m_started = false;
+        }
+        SetStoryModeHooks(m_story);
+    }
+    StoryModeHooks m_story = GetStoryModeHooks();
 };
 
-TEST_F(GroupEntranceProgram, theEntranceWaitsForThePlayerBodysBuildAndItComesInWithItsCutin) {
+TEST_F(GroupEntranceProgram, theEntranceWaitsForThePlayerBodysBuildAndTheEventTriggerSeesTheBody) {
     ASSERT_TRUE(StartToPlay(kFrameCap)) << Log();
     ASSERT_TRUE(BodyGroupStandIn::s_written);
     auto* scene = dynamic_cast<CGameActionScene*>(sMsnWrk.stage);
@@ -164,6 +209,18 @@ TEST_F(GroupEntranceProgram, theEntranceWaitsForThePlayerBodysBuildAndItComesInW
     EXPECT_TRUE(valkor::test::InOrder(after, {"CutinField: start 0", "CutinField: end 0",
                                                "CGameActionScene::SetPhase 3", "CGameActionScene::SetPhase 5"}))
         << "the body enters with its cut-in before the start production";
+
+    ASSERT_TRUE(RunUntil([&] {
+        leader->SetPos(Vector4{kEventX, 0.0f, kEventZ, 1.0f});
+        return g_recorder.tries > 0;
+    })) << Log();
+    const MissionTriggerContext& context = g_recorder.last;
+    EXPECT_NEAR(context.pos[0], kEventX, 0.01f);
+    EXPECT_NEAR(context.pos[2], kEventZ, 0.01f);
+    EXPECT_EQ(context.player, static_cast<CActCharacter*>(leader));
+    EXPECT_EQ(context.partner, nullptr) << "a party of one";
+    ASSERT_EQ(context.enemyNum, 1) << "the body; the boss waits in its lair";
+    EXPECT_EQ(context.enemies[0], static_cast<CActCharacter*>(body));
 }
 
 } // namespace
