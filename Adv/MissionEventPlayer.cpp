@@ -86,12 +86,12 @@ void CMissionEventPlayer::Update(float dt) {
     m_ctrl.Update(dt);
 }
 
-bool CMissionEventPlayer::TryStart(const float pos[4]) {
+bool CMissionEventPlayer::TryStart(const MissionTriggerContext& context) {
     if (m_eventId < 0 || m_ctrl.IsRunning() || m_ctrl.IsFinished()) {
         return false;
     }
     MissionEventStart start;
-    std::memcpy(start.pos, pos, sizeof(start.pos));
+    std::memcpy(start.pos, context.pos, sizeof(start.pos));
     start.eventId = m_eventId;
     std::int32_t cast[CMissionEventCtrl::kCastCount] = {-1, -1, -1, -1};
     m_ctrl.GetEventCast(cast, m_eventId, false);

@@ -23,7 +23,7 @@ public:
     bool IsActive() const override { return m_ctrl.IsRunning(); }
     void Sync() override { m_ctrl.Sync(); }
     void Draw() override { m_ctrl.Draw(); }
-    bool TryStart(const float pos[4]) override;
+    bool TryStart(const MissionTriggerContext& context) override;
     bool TakeFinished(std::int32_t* music) override;
 
     CMissionEventCtrl& Ctrl() { return m_ctrl; }

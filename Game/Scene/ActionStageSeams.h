@@ -13,6 +13,7 @@ namespace Vyxlib {
 class CKaz;
 }
 class CGameActionScene;
+class CActCharacter;
 
 // The common UI as the host and the closing phases use it. An unset hook does nothing; the tests answer
 // as a screen without that widget would.
@@ -36,6 +37,17 @@ struct ActionStageUiHooks {
 void SetActionStageUiHooks(const ActionStageUiHooks& hooks);
 const ActionStageUiHooks& GetActionStageUiHooks();
 
+// What the scene hands the event player when a type-33 area fires: the area's position and yaw, the
+// local player, party member 1, and the player bodies and bosses that stand on the stage.
+struct MissionTriggerContext {
+    static constexpr std::int32_t kEnemyMax = 32;
+    float pos[4] = {};
+    CActCharacter* player = nullptr;
+    CActCharacter* partner = nullptr;
+    CActCharacter* enemies[kEnemyMax] = {};
+    std::int32_t enemyNum = 0;
+};
+
 // Story mode's in-mission event player, as the scene drives it. Update worker except Sync (sync walk)
 // and Draw (render worker, reading what Sync handed over).
 class IMissionEventPlayer {
@@ -53,8 +65,8 @@ public:
     virtual void Draw() = 0;
     // The stage the player's events act on; before Init.
     virtual void BindStage(CGameActionScene* /*stage*/) {}
-    // A type-33 area fired at `pos` (position and yaw): true when an event starts.
-    virtual bool TryStart(const float /*pos*/[4]) { return false; }
+    // A type-33 area fired: true when an event starts.
+    virtual bool TryStart(const MissionTriggerContext& /*context*/) { return false; }
     // An event has finished since the last call: true once, with the music it took over (-1 none).
     virtual bool TakeFinished(std::int32_t* music) {
         *music = -1;

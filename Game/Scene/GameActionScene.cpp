@@ -36,12 +36,14 @@
 #include "Source_Dx11/System/Random.h"
 #include "Game/Obj/Enemy/EnemyPlacement.h"
 #include "Game/Obj/NetChara/NetCharaCtrl.h"
+#include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Field/Field.h"
 #include "Game/Physics/PhysicsAttach.h"
 #include "Game/Physics/PhysicsForce.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -1348,8 +1350,21 @@ bool CGameActionScene::CheckMissionEventTrigger() {
     std::int32_t group = -1;
     Vector4 pos = area->GetPos();
     m_Work.eventCtrl.GetType33Target(&group, &pos);
+    MissionTriggerContext context;
     const float at[4] = {pos.x, pos.y, pos.z, area->GetRot().y};
-    return m_eventPlayer->TryStart(at);
+    std::copy(std::begin(at), std::end(at), std::begin(context.pos));
+    context.player = GetLocalPlayer();
+    // Party member 1 only when it is in play: the pool keeps its object either way.
+    if (CActPlayable* partner = m_Work.playerCtrl.GetPlayable(1); partner != nullptr && partner->IsActive()) {
+        context.partner = partner;
+    }
+    CharaBodyEntry bodies[kPlayersAndBossesMax];
+    std::int32_t count = 0;
+    m_Work.enemyCtrl.ListPlayersAndBosses(bodies, &count);
+    for (std::int32_t i = 0; i < count && context.enemyNum < MissionTriggerContext::kEnemyMax; ++i) {
+        context.enemies[context.enemyNum++] = bodies[i].chara;
+    }
+    return m_eventPlayer->TryStart(context);
 }
 
 bool CGameActionScene::StepType33Event() {

@@ -828,18 +828,7 @@ TEST_F(SampleMissionProgram, theStagesCutinSetLoadsWithTheStage) {
 
 // A mission that never clears with the flow `s_flow`: by default it plays, then brings the group of
 // story value 1.
-class GroupFlowStandIn : public actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8> {
-public:
-    std::uint32_t Init() override {
-        const std::uint32_t state = MissionSelectStandIn::Init();
-        const std::vector<std::uint8_t>& block = actiontest::StoryBlock(180.0f, 8, 0, 0, 0, s_flow);
-        CMissionCtrl::BindBlock(0, block.data(), block.size());
-        CMissionCtrl::SetMission(0);
-        sMsnWrk.category = 1;
-        return state;
-    }
-    static inline std::vector<MissionStoryRecord> s_flow = {{5, 0, 0, 0}, {6, 0, 1, 0}};
-};
+using actiontest::GroupFlowStandIn;
 
 class GroupFlowProgram : public SampleMissionProgram {
 protected:

@@ -63,4 +63,19 @@ public:
     }
 };
 
+// A mission that never clears with the flow `s_flow`: by default it plays, then, once the leader has
+// reached the goal, brings in the group of the type-22 trigger of key 1 (story value 1).
+class GroupFlowStandIn : public MissionSelectStandIn<MENU_EXIT_MISSION, 8> {
+public:
+    std::uint32_t Init() override {
+        const std::uint32_t state = MissionSelectStandIn::Init();
+        const std::vector<std::uint8_t>& block = StoryBlock(180.0f, 8, 0, 0, 0, s_flow);
+        CMissionCtrl::BindBlock(0, block.data(), block.size());
+        CMissionCtrl::SetMission(0);
+        sMsnWrk.category = 1;
+        return state;
+    }
+    static inline std::vector<MissionStoryRecord> s_flow = {{5, 0, 0, 0}, {6, 0, 1, 0}};
+};
+
 } // namespace actiontest
