@@ -586,10 +586,10 @@ float CAdvChara::DrawBlinkTimer() {
     return static_cast<float>(m_random() % 1000u) * 0.001f * 300.0f + 300.0f;
 }
 
-void CAdvChara::PoseFace(bool blink, bool talk) {
+bool CAdvChara::PoseFace(bool blink, bool talk) {
     const std::int32_t face = RolePart(kKeyFace);
     if (face < 0) {
-        return;
+        return false;
     }
     const std::int32_t fileId = m_chara >= 97 ? m_chara + 10283 : m_chara + 10310;
     const std::uint8_t* first = FaceEntry(0, m_faceIndex[0]);
@@ -601,7 +601,7 @@ void CAdvChara::PoseFace(bool blink, bool talk) {
     play.pBlend1 = CResManager::GetRuv(fileId, 0);
     play.pBlend2 = CResManager::GetRuv(fileId, 1);
     if (play.pMotion == nullptr) {
-        return;
+        return false;
     }
     play.fBlend1Rate = play.pBlend1 != nullptr ? 1.0f : 0.0f;
     play.fBlend2Rate = play.pBlend2 != nullptr ? 1.0f : 0.0f;
@@ -622,6 +622,7 @@ void CAdvChara::PoseFace(bool blink, bool talk) {
         play.fBlend2End = static_cast<float>(I16(mouth, talk ? 2 : 0));
     }
     CCast::PlayAnim(face, play);
+    return true;
 }
 
 void CAdvChara::SetFacePose(std::int32_t first, std::int32_t second, std::int32_t mouth, std::int32_t meshes) {
@@ -703,7 +704,10 @@ void CAdvChara::SetTalk(bool stop, std::int32_t voice) {
         m_flags |= kTalking;
         m_voice = voice;
         m_talkTimer = voice >= 0 ? 30.0f : 150.0f;
-        PoseFace(false, true);
+        if (PoseFace(false, true) && FaceEntry(2, m_faceIndex[2]) != nullptr) {
+            platform::os::DebugPrint("CAdvChara: character %d talks (mouth frames %d to %d)\n", m_chara,
+                                     I16(FaceEntry(2, m_faceIndex[2]), 0), I16(FaceEntry(2, m_faceIndex[2]), 2));
+        }
         return;
     }
     m_flags &= ~kTalking;

@@ -153,7 +153,8 @@ private:
     bool EaseTowards(const Vector4& target, EaseRecord& record);
     float DrawBlinkTimer();
     const std::uint8_t* FaceEntry(std::int32_t table, std::int32_t index) const;
-    void PoseFace(bool blink, bool talk);
+    // Whether the face part took the pose (it needs the face motion file).
+    bool PoseFace(bool blink, bool talk);
     void DecideCosBreak(std::int32_t level);
 
     std::int32_t m_chara = -1;

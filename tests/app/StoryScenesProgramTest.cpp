@@ -80,6 +80,8 @@ TEST_F(StoryScenesProgram, schoolZeroSpeakersStandWaveWalkAndTurnOnTheField) {
                    "AdvModelCtrl: prop 0 held by character 5\n", "CAdvChara: character 5 plays motion 1 phase 0\n", "CAdvChara: character 5 plays motion 0 phase 0\n",
                    "CAdvChara: character 5 plays motion 2 phase 0\n", "CAdvChara: character 5 arrived at point 2\n",
                    "TControl: scene 12 "});
+    // The senior's face talks over its mouth layer (the sample's mouth 0: frames 0 to 10).
+    EXPECT_TRUE(m_program.Logged("CAdvChara: character 5 talks (mouth frames 0 to 10)")) << m_program.Timeline();
     EXPECT_FALSE(m_program.Logged("CAdvChara: character 5 plays motion 1 phase 1")) << "the wave returns to idle";
     EXPECT_FALSE(m_program.Logged("stands with 0 parts")) << m_program.Timeline();
     for (const Shot& shot : shots) {

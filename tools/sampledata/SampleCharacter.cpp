@@ -216,15 +216,20 @@ datakit::Gex2ModelDesc Face() {
     // The eyes: a thin band round the head, which the blink hides.
     datakit::Gex2MeshDesc eyes;
     AddBox(model, eyes, 1.86f - kHeadHeight, 1.89f - kHeadHeight, 0.102f, 1, 2, 255);
-    model.meshes = {head, eyes};
-    model.palettes = {{{2, 3, 4}}};
-    model.textureRefs = {{0, 0}};
+    // The mouth: a bar of the pack's second image just inside the front of the head, skinned to "jaw"
+    // alone (palette 1); talking swings it out below the eyes.
+    datakit::Gex2MeshDesc mouth;
+    AddBoxAt(model, mouth, {0.0f, 0.095f, 1.0f, 0.0f, 0.04f, 0.004f}, 1.77f - kHeadHeight, 1.80f - kHeadHeight, 0, 0,
+             255);
+    model.meshes = {head, eyes, mouth};
+    model.palettes = {{{2, 3, 4}}, {{7, 4, 4}}};
+    model.textureRefs = {{0, 0}, {1, 0}};
     datakit::Gex2MaterialDesc material{"CSB0", 0, 1, {}};
     material.params.push_back({0.0f, {0.0f, 1.0f}, {0, 30}});
-    model.materials = {material};
+    model.materials = {material, {"CSB0", 1, 1, {}}};
     datakit::Gex2ObjectDesc face;
     face.name = "face";
-    face.bindings = {{4, 0}, {2, 0}, {3, 0}, {3, 1}};
+    face.bindings = {{4, 0}, {2, 0}, {3, 0}, {3, 1}, {4, 1}, {2, 1}, {3, 2}};
     model.objects = {face};
     return model;
 }
@@ -382,6 +387,29 @@ datakit::RuvMotionDesc HeadAct(std::int32_t k) {
     return motion;
 }
 
+// The face's layered motions (file 10310 + character), read in the face model's joint order: the
+// eyes' layer and the base hold still, the mouth's layer swings "jaw" open and shut over its frames.
+Bytes FaceMotions() {
+    auto still = [] {
+        datakit::RuvMotionDesc motion;
+        motion.frameCount = kSampleMouthFrames;
+        for (const datakit::Gex2JointDesc& joint : Face().joints) {
+            motion.joints.push_back(MotionJoint(joint.name.c_str()));
+        }
+        return motion;
+    };
+    datakit::RuvMotionDesc mouth = still();
+    datakit::RuvJointDesc& jaw = mouth.joints.back();
+    const float half = static_cast<float>(kSampleMouthFrames) / 2.0f;
+    for (std::uint16_t f = 0; f <= kSampleMouthFrames; ++f) {
+        const float open = 1.0f - std::abs(static_cast<float>(f) - half) / half;
+        jaw.curves[3].keys.push_back({f, -0.6f * open});
+    }
+    return datakit::ContainerBlock({datakit::TypedBlock(Vyxlib::kBinRuv, {"face_eyes", "face_mouth", "face_base"},
+                                                        {datakit::RuvBytes(still()), datakit::RuvBytes(mouth),
+                                                         datakit::RuvBytes(still())})});
+}
+
 std::string HeadActName(const char* prefix, std::int32_t k) {
     char name[32];
     std::snprintf(name, sizeof(name), "%s_headact_%02d", prefix, static_cast<int>(k));
@@ -448,7 +476,7 @@ std::string FileName(std::int32_t id) {
 
 std::vector<SampleFileBytes> SampleCharacterFiles() {
     const Bytes body = ModelContainer("unicos00_00", Body(), 4, true);
-    const Bytes face = ModelContainer("pl00_face", Face(), 1, false, Blink());
+    const Bytes face = ModelContainer("pl00_face", Face(), 2, false, Blink());
     const Bytes hair = ModelContainer("pl00_hair", Hair(), 1, false);
     const Bytes motions = Motions("pl00");
     const Bytes faceActs = FaceActs("pl00");
@@ -474,7 +502,7 @@ std::vector<SampleFileBytes> SampleCharacterFilesAs(std::int32_t chara, std::int
     std::snprintf(prefix, sizeof(prefix), chara >= 97 ? "npc%02d" : "pl%02d",
                   chara >= 97 ? chara - 97 : chara);
     const Bytes body = ModelContainer("unicos00_00", Body(), 4, true);
-    const Bytes face = ModelContainer(std::string(prefix) + "_face", Face(), 1, false, Blink());
+    const Bytes face = ModelContainer(std::string(prefix) + "_face", Face(), 2, false, Blink());
     const bool extra = chara >= 97;
     const std::int32_t faces[2] = {extra ? 1246 + chara : 992 + chara, extra ? 1245 + chara : 642 + chara};
     const std::int32_t bodies[2] = {2073 + costume, 1783 + costume};
@@ -486,6 +514,10 @@ std::vector<SampleFileBytes> SampleCharacterFilesAs(std::int32_t chara, std::int
         std::snprintf(name, sizeof(name), "chara/%s/%05d.bin", prefix, faces[set]);
         files.push_back({faces[set], name, face});
     }
+    const std::int32_t motions = extra ? 10283 + chara : 10310 + chara;
+    char name[48];
+    std::snprintf(name, sizeof(name), "chara/%s/%05d.bin", prefix, motions);
+    files.push_back({motions, name, FaceMotions()});
     return files;
 }
 

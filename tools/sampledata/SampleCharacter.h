@@ -33,6 +33,8 @@ inline constexpr std::int32_t kSampleFaceActFile = 10136;
 // School 2's start character, who leads the party of its school's sample missions: character 0's body,
 // face, hair and motions under its own file ids (its hairstyle and costume are its own numbers).
 inline constexpr std::int32_t kSampleStartChara = 10;
+// The frames of the face's mouth layer: shut at both ends, widest halfway.
+inline constexpr std::uint16_t kSampleMouthFrames = 10;
 // The playable beach members of schools 0 and 2 (character 0 and the start character among them): the
 // hub loads each one's whole character set.
 inline constexpr std::int32_t kSampleSetMembers[] = {0, 1, 2, 3, 4, 25, kSampleStartChara, 11, 12, 13, 14};

@@ -63,13 +63,34 @@ Bytes StageFile() {
 }
 
 Bytes LookupFile() {
-    // Block X: three empty tables; block Y: no rows.
-    datakit::Bytes x(12, 0);
-    x[0] = 12;
-    x[4] = 12;
-    x[8] = 12;
-    datakit::Bytes y(8, 0);
-    return datakit::AdvDirectoryBytes({x, y});
+    // Block X: three tables at 12, 20 and 28. Pose 0 of the first two holds frame 0 and has no blink
+    // (-1); mouth 0 rests on frame 0 and talks over the mouth layer's frames.
+    datakit::ByteWriter x;
+    x.U32(12);
+    x.U32(20);
+    x.U32(28);
+    for (int table = 0; table < 2; ++table) {
+        x.I16(0);
+        x.I16(0);
+        x.I16(-1);
+        x.I16(0);
+    }
+    x.I16(0);
+    x.I16(static_cast<std::int16_t>(kSampleMouthFrames));
+    // Block Y: one expression (pose 0, mouth 0) for each character up to the senior, none past it.
+    constexpr std::uint32_t kRows = kSampleStorySenior + 1;
+    datakit::ByteWriter y;
+    y.U32(kRows);
+    y.U32(0);
+    const std::uint32_t records = 8 + 8 * kRows;
+    for (std::uint32_t row = 0; row < kRows; ++row) {
+        y.U32(1);
+        y.U32(records);
+    }
+    for (int i = 0; i < 6; ++i) {
+        y.U16(0);
+    }
+    return datakit::AdvDirectoryBytes({x.Take(), y.Take()});
 }
 
 // Everything a 2-D story part is drawn with sits in one pack.

@@ -7,6 +7,7 @@ screen 1 0
 background 411 0
 appear 0 0
 appear 5 1
+face 5 0 0
 motion 0 0 0
 motion 5 0 0
 model 5 0 0

@@ -70,8 +70,9 @@ void ExpectCharacterBuilt() {
         EXPECT_EQ(model->GetMesh(0)->m_IndexBuffer->Desc().byteWidth, 36u * 4u);
         EXPECT_EQ(model->GetBindings()[0].m_Kind, kGex2BindPalette);
         EXPECT_NE(model->GetBindings()[0].m_Address, nullptr);
-        // The blink hides the eyes (mesh 1) on four frames and never the head.
-        ASSERT_EQ(model->GetMeshCount(), 2u);
+        // The head, the eyes and the mouth; the blink hides the eyes (mesh 1) on four frames and never
+        // the head, and leaves the mouth to the jaw.
+        ASSERT_EQ(model->GetMeshCount(), 3u);
         const CPyl* blink = CResManager::GetPyl(face, CResManager::GetPylIndex(face, "pl00_face"));
         ASSERT_NE(blink, nullptr) << face;
         EXPECT_EQ(blink->GetMeshCount(), 2);
