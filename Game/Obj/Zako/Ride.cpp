@@ -402,6 +402,16 @@ void CActRide::ApplyDismount() {
     StopSmoke();
 }
 
+void CActRide::Release() {
+    if (!IsActive()) {
+        return;
+    }
+    if (m_pRider != nullptr) {
+        ApplyDismount();
+    }
+    CActZako::Release();
+}
+
 void CActRide::StopSmoke() {
     if (CEffectCtrl* effects = CEffectCtrl::GetActive(); effects != nullptr && m_damageEffect >= 0) {
         effects->StopEffect(m_damageEffect, false);

@@ -56,6 +56,9 @@ public:
     // Any job: the rider gets on (or off) in the ride's next Sync.
     virtual void Mount(CActCharacter* rider);
     virtual void Dismount();
+    // Only an active ride: a ridden one lets its rider off first (callers outside the ride's own job; its
+    // own blast path gets the rider off in a sync walk before it gets here).
+    void Release() override;
     virtual bool IsRidden() const { return m_isRidden != 0; }
     virtual bool IsWeaponFired() const { return m_isWeaponFired != 0; }
     virtual bool IsDestroyed() const { return m_isDestroyed != 0; }

@@ -75,7 +75,9 @@ public:
     bool routed = false;
 };
 
-// Stands and never fights back, or (scripted) walks a square and attacks every 90 updates.
+// Stands and never fights back, or (scripted) walks a square and attacks every 90 updates, locked on
+// to the nearest standing enemy of the scene's copy as the pad's lock-on would have it (an attack turns
+// to the lock-on target only while no move is commanded).
 class StandBrain : public CBrainBase {
 public:
     StandBrain() : CBrainBase(2) {}
@@ -84,18 +86,42 @@ public:
             return;
         }
         const int f = m_updates++;
-        const int side = (f / 120) % 4;
-        const float dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        // Another's position only from the copy: its own job may be moving it now.
+        const BrainCastView* nearest = Nearest(chara);
         if (f % 90 == 45) {
+            chara.SetLockOnTarget(nearest != nullptr ? nearest->chara : nullptr);
             chara.CommandAttack(0);
+        } else if (chara.IsAction(kActAttack, -1) || nearest == nullptr) {
+            return;
         } else if (f % 120 < 80) {
-            chara.CommandMoveStart();
-            chara.CommandMove({dirs[side][0], 0.0f, dirs[side][1], 0.0f});
+            const float dx = nearest->pos.x - chara.m_vPos.x;
+            const float dz = nearest->pos.z - chara.m_vPos.z;
+            const float d = std::sqrt(dx * dx + dz * dz);
+            if (d > 1.0f) {
+                chara.CommandMoveStart();
+                chara.CommandMove({dx / d, 0.0f, dz / d, 0.0f});
+            }
         }
     }
     bool scripted = false;
+    const CBrainScene* scene = nullptr;
 
 private:
+    const BrainCastView* Nearest(const CActCharacter& chara) const {
+        const BrainCastView* best = nullptr;
+        float bestDist = 1e9f;
+        for (std::int32_t i = 0; scene != nullptr && i < scene->GetCount(); ++i) {
+            const BrainCastView& v = scene->Get(i);
+            const float dx = v.pos.x - chara.m_vPos.x;
+            const float dz = v.pos.z - chara.m_vPos.z;
+            if (v.chara != nullptr && v.team != chara.GetTeam() && v.active != 0 && v.vitality > 0.0f &&
+                dx * dx + dz * dz < bestDist) {
+                best = &v;
+                bestDist = dx * dx + dz * dz;
+            }
+        }
+        return best;
+    }
     int m_updates = 0;
 };
 
@@ -121,8 +147,10 @@ public:
           m_skirmish(layout == Layout::kSkirmish), m_pit(layout == Layout::kPit), m_oneThread(oneThread) {
         m_sync = 1;
         m_stand.scripted = m_skirmish;
+        m_stand.scene = &m_scene;
     }
     ~BrainStage() override {
+        CBrainScene::SetStage(nullptr);
         m_hits.Exit();
         m_stage.Exit();
     }
@@ -137,6 +165,8 @@ public:
         // The characters' random streams as a stage starts them, whatever ran before in this process.
         CCast::StartStageStreams();
         CActCharacter::SetStageSeed(kStageSeed);
+        // The stage's copy, which the characters read of their lock-on targets.
+        CBrainScene::SetStage(&m_scene);
         workers = m_stage.registry->GetWorkers().GetRunningCount();
         ok = m_data.common.ok && m_data.own0.ok && m_data.own70.ok && m_data.actions.ok;
         if (m_aiFile.empty()) {
@@ -166,6 +196,11 @@ public:
         if (m_skirmish) {
             m_charas[0].SetMaxVitality(100000.0f);
             m_charas[0].SetVitality(100000.0f);
+            // The sample jab takes 1: a few landed ones defeat an enemy.
+            for (std::size_t i = 1; i < m_charas.size(); ++i) {
+                m_charas[i].SetMaxVitality(3.0f);
+                m_charas[i].SetVitality(3.0f);
+            }
         }
         for (const charatest::StageChara& c : m_charas) {
             m_lastVitality.push_back(c.GetVitality());
@@ -335,7 +370,7 @@ TEST_F(BrainPitFrames, anEnemyWalksRoundThePitOnTheRouteGraph) {
     EXPECT_LT(brain.nearest, 2.0f) << "ended at " << at.x << ", " << at.y << ", " << at.z;
 }
 
-// One skirmish run: character 0 walking and attacking, 10 enemies of kind 70 at level 50, fixed seeds.
+// One skirmish run: character 0 walking at and attacking the nearest, 10 enemies of kind 70 at level 50, fixed seeds.
 class SkirmishRun : public StageFrames<testing::Test> {
 public:
     explicit SkirmishRun(bool oneThread) : m_stage(Start(new BrainStage(10, Layout::kSkirmish, oneThread))) {}
@@ -453,8 +488,8 @@ TEST(BrainSkirmish, threeRunsAndAOneThreadRunMatchFrameForFrameAndTheGoldenHashe
     constexpr int kFrames = 3600;
     // Every 600th update of the fixed-seed skirmish: a change of what the brains or their characters do
     // shows here first. Refresh them only for an intended change of behaviour.
-    constexpr std::uint64_t kGolden[] = {0x8a832d24ce764d3aull, 0x17391d9f1b2b70c9ull, 0x6d408e59ca32101bull,
-                                         0x7b1aab329ab1a6d4ull, 0xd92162592de6cbdeull};
+    constexpr std::uint64_t kGolden[] = {0x0986b28635f7e124ull, 0xe2549367a7d56338ull, 0x0009d4b0c8e2075bull,
+                                         0xa814db3ea929677aull, 0x7c9cc1621dd4a9beull};
     std::vector<std::uint64_t> first;
     // Three runs on the registry's workers, a fourth with the update worker alone.
     for (int run = 0; run < 4; ++run) {
@@ -474,6 +509,7 @@ TEST(BrainSkirmish, threeRunsAndAOneThreadRunMatchFrameForFrameAndTheGoldenHashe
         EXPECT_NE(r.states & (1ull << AI_STATE_ATTACK), 0u);
         EXPECT_NE(r.states & (1ull << AI_STATE_MOVE_SHORT), 0u);
         EXPECT_GT(r.loss, 0.0f) << "the enemies' attacks land";
+        EXPECT_GT(r.defeats, 0) << "the player's attacks land and defeat";
         if (run == 0) {
             for (std::size_t k = 0; k < std::size(kGolden); ++k) {
                 const std::size_t at = 599 + 600 * k;

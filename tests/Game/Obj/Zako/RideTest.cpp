@@ -159,6 +159,19 @@ TEST_F(RideFixture, theFirstRequestToGetOffBlowsTheRideUpAndTheSecondDismounts) 
     EXPECT_TRUE(ride.IsHitImmune(&team12));
 }
 
+TEST_F(RideFixture, aRideReleasedWithItsRiderOnLetsTheRiderOffFirst) {
+    MountNow();
+    ride.SetActive(0);
+    ride.Release();
+    EXPECT_EQ(ride.GetRider(), &rider) << "an inactive ride is not released";
+    ride.SetActive(1);
+    ride.Release();
+    EXPECT_EQ(ride.GetRider(), nullptr);
+    EXPECT_EQ(rider.GetBrain(), &riderBrain);
+    EXPECT_EQ(ride.GetLastRider(), &rider);
+    EXPECT_TRUE(rider.IsAction(kActJump, 10));
+}
+
 TEST_F(RideFixture, theAimFollowsACharacterTargetAndKeepsItsLastForAnyOtherObject) {
     MountNow();
     ride.SetAction(kActStand, 0); // risen out of its poses, which take no aim
