@@ -1,6 +1,7 @@
 #include "Game/Scene/FieldCtrl.h"
 
 #include "Engine/Touch/FieldTouch.h"
+#include "Game/Camera/CameraMath.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Global/Progress.h"
 #include "Source_Dx11/System/StrCrc.h"
@@ -191,10 +192,7 @@ void CFieldCtrl::Update(float frameTime) {
     if (m_FadeTime >= 0.0f) {
         m_FadeElapsed += frameTime;
         const float f = m_FadeTime > 0.0f ? std::min(m_FadeElapsed / m_FadeTime, 1.0f) : 1.0f;
-        m_FadeColor = {m_FadeStart.x + (m_FadeTarget.x - m_FadeStart.x) * f,
-                       m_FadeStart.y + (m_FadeTarget.y - m_FadeStart.y) * f,
-                       m_FadeStart.z + (m_FadeTarget.z - m_FadeStart.z) * f,
-                       m_FadeStart.w + (m_FadeTarget.w - m_FadeStart.w) * f};
+        m_FadeColor = cameramath::Lerp(m_FadeStart, m_FadeTarget, f);
         m_FadeDirty = 1;
         if (f >= 1.0f) {
             m_FadeTime = -1.0f;
@@ -211,10 +209,7 @@ void CFieldCtrl::Update(float frameTime) {
         return;
     }
     const float f = m_ScaleElapsed / m_ScaleTime;
-    m_pCurrent->SetScale({m_ScaleStart.x + (m_ScaleTarget.x - m_ScaleStart.x) * f,
-                          m_ScaleStart.y + (m_ScaleTarget.y - m_ScaleStart.y) * f,
-                          m_ScaleStart.z + (m_ScaleTarget.z - m_ScaleStart.z) * f,
-                          m_ScaleStart.w + (m_ScaleTarget.w - m_ScaleStart.w) * f});
+    m_pCurrent->SetScale(cameramath::Lerp(m_ScaleStart, m_ScaleTarget, f));
 }
 
 void CFieldCtrl::StartScale(const Vector4& target, float duration) {
