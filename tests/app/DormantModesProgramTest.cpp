@@ -436,42 +436,6 @@ TEST_F(OnlineProgram, theNetworkControllersSlotsAppearAfterTheirDelaysAllTenDraw
     EXPECT_EQ(worn.slot[kAccessorySlotCount - 1].position[0], 77);
     static_cast<CNetPlayable*>(net->GetChara(0))->GetRole().GetDress(&worn);
     EXPECT_NE(worn.slot[kAccessorySlotCount - 1].position[0], 77) << "the first wears the saved one";
-    // A body's attack makes its hits through the network body's creation step on the registry's jobs.
-    CActCharacter* striker = net->GetChara(2);
-    striker->SetBrainEnable(false);
-    bool struck = false;
-    for (int frame = 0; frame < 90 && !struck; ++frame) {
-        if (frame % 3 == 0) {
-            striker->CommandAttack(0);
-        }
-        m_frames.Frame();
-        struck = striker->GetLiveHitCount() > 0;
-    }
-    EXPECT_TRUE(struck) << "the attack's hits were made";
-    striker->SetBrainEnable(true);
-    // A body in status 10 spends the statue on the controller's next update.
-    CGimmickCtrl* gimmicks = CGimmickCtrl::GetInstance();
-    ASSERT_NE(gimmicks, nullptr);
-    CBreakableObject* statue = nullptr;
-    for (std::int32_t i = 0; i < CFieldObjCtrl::kSlotCount && statue == nullptr; ++i) {
-        CBreakableObject* object = gimmicks->Objects().GetObject(i);
-        statue = object != nullptr && object->IsObjActive() ? object : nullptr;
-    }
-    ASSERT_NE(statue, nullptr) << "the sample stage's field objects";
-    statue->SetVitality(50.0f);
-    gimmicks->SetStatue(statue);
-    m_frames.Frame();
-    m_frames.Frame();
-    EXPECT_GT(statue->GetVitality(), 0.0f) << "nobody in status 10";
-    CActCharacter* holder = net->GetChara(3);
-    holder->SetBadStatus(CNetCharacter::kScapegoatStatus);
-    ASSERT_TRUE(holder->IsState(CNetCharacter::kScapegoatStatus));
-    m_frames.Frame();
-    m_frames.Frame();
-    EXPECT_LE(statue->GetVitality(), 0.0f);
-    EXPECT_FALSE(statue->IsObjActive());
-    gimmicks->SetStatue(nullptr);
-    holder->ClearBadStatus(CNetCharacter::kScapegoatStatus);
     // A player body's motion starts at its first frame, whatever start it is given.
     if (const Vyxlib::CRuv* motion = CResManager::GetRuv(10064, 0)) {
         CActCharacter* first = net->GetChara(0);
@@ -520,6 +484,42 @@ TEST_F(OnlineProgram, theNetworkControllersSlotsAppearAfterTheirDelaysAllTenDraw
         EXPECT_TRUE(drawn(net->GetChara(slot))) << slot;
     }
     readback::SaveFrameShot("online_ten_slots");
+    // A body's attack makes its hits through the network body's creation step on the registry's jobs.
+    CActCharacter* striker = net->GetChara(2);
+    striker->SetBrainEnable(false);
+    bool struck = false;
+    for (int frame = 0; frame < 90 && !struck; ++frame) {
+        if (frame % 3 == 0) {
+            striker->CommandAttack(0);
+        }
+        m_frames.Frame();
+        struck = striker->GetLiveHitCount() > 0;
+    }
+    EXPECT_TRUE(struck) << "the attack's hits were made";
+    striker->SetBrainEnable(true);
+    // A body in status 10 spends the statue on the controller's next update.
+    CGimmickCtrl* gimmicks = CGimmickCtrl::GetInstance();
+    ASSERT_NE(gimmicks, nullptr);
+    CBreakableObject* statue = nullptr;
+    for (std::int32_t i = 0; i < CFieldObjCtrl::kSlotCount && statue == nullptr; ++i) {
+        CBreakableObject* object = gimmicks->Objects().GetObject(i);
+        statue = object != nullptr && object->IsObjActive() ? object : nullptr;
+    }
+    ASSERT_NE(statue, nullptr) << "the sample stage's field objects";
+    statue->SetVitality(50.0f);
+    gimmicks->SetStatue(statue);
+    m_frames.Frame();
+    m_frames.Frame();
+    EXPECT_GT(statue->GetVitality(), 0.0f) << "nobody in status 10";
+    CActCharacter* holder = net->GetChara(3);
+    holder->SetBadStatus(CNetCharacter::kScapegoatStatus);
+    ASSERT_TRUE(holder->IsState(CNetCharacter::kScapegoatStatus));
+    m_frames.Frame();
+    m_frames.Frame();
+    EXPECT_LE(statue->GetVitality(), 0.0f);
+    EXPECT_FALSE(statue->IsObjActive());
+    gimmicks->SetStatue(nullptr);
+    holder->ClearBadStatus(CNetCharacter::kScapegoatStatus);
     // The ten take part in a count-down battle, each on its own referee, while they fight on.
     CBattleObserver& observer = CBattleObserver::Global();
     observer.Reset();
