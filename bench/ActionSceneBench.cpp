@@ -76,23 +76,12 @@ void BM_MissionFrames(benchmark::State& state) {
         ++frame;
     }
     // Steady play: the stage's mission clears after 60 frames, so each measured span stays inside them.
-    double seconds = 0.0;
-    std::uint64_t news = 0;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        const bench::CAllocationSpan span;
-        const auto t0 = std::chrono::steady_clock::now();
-        RunFrame(false);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        news += span.News();
-        ++frames;
-    }
-    const auto n = static_cast<double>(frames > 0 ? frames : 1);
+    const bench::TimedFrames timed = bench::TimeFrames(state, [] { RunFrame(false); });
     state.counters["framesTo12"] = sceneAt.load();
     state.counters["frames12ToPlay"] = playAt.load() - sceneAt.load();
-    state.counters["frameMs"] = seconds * 1000.0 / n;
-    state.counters["frameOfBudget"] = seconds * 1000.0 / n / kFrameBudgetMs;
-    state.counters["news/frame"] = static_cast<double>(news) / n;
+    state.counters["frameMs"] = timed.ms;
+    state.counters["frameOfBudget"] = timed.ms / kFrameBudgetMs;
+    state.counters["news/frame"] = timed.news;
     AppExit();
     ReplaceSceneTaskFactory(0, previous);
 }

@@ -100,6 +100,11 @@ public:
     // The message window's narration (the final battle's).
     virtual void ShowInfoText(const char* /*text*/) {}
     virtual bool IsInfoTextShown() const { return false; }
+    // Its speech balloon: the state (-1 hidden, 0 opening, 1 waiting, 3 closing), the close, and the
+    // next text while it waits.
+    virtual std::int32_t GetMessageState() { return -1; }
+    virtual void CloseMessage() {}
+    virtual void PushMessageText(const char* /*text*/) {}
 
     // Title and call-outs.
     virtual bool IsMissionTitleActive() const { return false; }

@@ -59,6 +59,9 @@ public:
         m_actionUi.ShowInfoText(text, m_files != nullptr ? *m_files : GetDefaultStageFiles());
     }
     bool IsInfoTextShown() const override { return m_actionUi.IsInfoTextShown(); }
+    std::int32_t GetMessageState() override { return m_actionUi.Message().GetState(); }
+    void CloseMessage() override { m_actionUi.Message().Close(); }
+    void PushMessageText(const char* text) override { m_actionUi.Message().PushText(text); }
     bool IsMissionTitleActive() const override { return m_titleActive; }
     void SetMissionTitleText(std::int32_t slot, const char* text) override {
         m_ctrl.MissionTitle().SetTitleText(slot, text);

@@ -11,6 +11,8 @@
 #include "Game/Obj/ActCast/AtkHitObj.h"
 #include "Game/Obj/Battle/BattleReferees.h"
 #include "Game/Obj/Battle/EnemyWaveCtrl.h"
+#include "Game/Obj/CObj/BreakableObject.h"
+#include "Game/Obj/CObj/FieldObjCtrl.h"
 #include "Game/Obj/CObj/GimmickCtrl.h"
 #include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
@@ -345,8 +347,9 @@ TEST_F(OnlineProgram, sceneFourteenPlaysMissionZeroOnTheFirstRouteStageAndGoesBa
 
 // Online play's controller started by hand before the scene makes its pools: player bodies of the
 // party's character (the one set the scene loads) appear in two slots after their delays, then in all
-// ten, are updated by the registry's jobs and drawn in front of the camera, take part in a count-down
-// battle as the observer's ten participants, and leave with the scene's pools.
+// ten, are updated by the registry's jobs and drawn in front of the camera, attack, spend the statue in
+// status 10, take part in a count-down battle as the observer's ten participants, and leave with the
+// scene's pools.
 TEST_F(OnlineProgram, theNetworkControllersSlotsAppearAfterTheirDelaysAllTenDrawAndTakePart) {
     ASSERT_EQ(AppInit(), 0);
     ASSERT_GE(RunUntilLogged("TControl: scene 14 TNetGameScene"), 0) << Log();
@@ -370,6 +373,10 @@ TEST_F(OnlineProgram, theNetworkControllersSlotsAppearAfterTheirDelaysAllTenDraw
     NetAppearRecord second = playable;
     second.pos.x += 2.0f;
     second.aiLevel = 2;
+    // The second slot's body wears the dress its record carries, not the saved one.
+    CharaDressData dress = GetGameWork().chara[player->GetCharaId()].dress;
+    dress.slot[kAccessorySlotCount - 1].position[0] = 77;
+    second.dressData = &dress;
     net->SetAISlot(0, 0, 2);
     net->SetAISlot(1, 1, 3);
     ASSERT_TRUE(net->RequestAppear(0, playable, 1));
@@ -420,6 +427,15 @@ TEST_F(OnlineProgram, theNetworkControllersSlotsAppearAfterTheirDelaysAllTenDraw
         EXPECT_EQ(body->GetBrain(), &net->GetSlotBrain(slot)) << slot;
         EXPECT_FALSE(net->IsPhysicsPending(slot)) << slot;
     }
+    // Every body appeared with its heat; the second in the record's dress.
+    for (std::int32_t slot = 0; slot < CNetCharaCtrl::kSlotNum; ++slot) {
+        EXPECT_EQ(net->GetChara(slot)->GetHeatStock(), CNetCharaCtrl::kHeatLevel) << slot;
+    }
+    CharaDressData worn{};
+    static_cast<CNetPlayable*>(net->GetChara(1))->GetRole().GetDress(&worn);
+    EXPECT_EQ(worn.slot[kAccessorySlotCount - 1].position[0], 77);
+    static_cast<CNetPlayable*>(net->GetChara(0))->GetRole().GetDress(&worn);
+    EXPECT_NE(worn.slot[kAccessorySlotCount - 1].position[0], 77) << "the first wears the saved one";
     // A player body's motion starts at its first frame, whatever start it is given.
     if (const Vyxlib::CRuv* motion = CResManager::GetRuv(10064, 0)) {
         CActCharacter* first = net->GetChara(0);
@@ -468,6 +484,42 @@ TEST_F(OnlineProgram, theNetworkControllersSlotsAppearAfterTheirDelaysAllTenDraw
         EXPECT_TRUE(drawn(net->GetChara(slot))) << slot;
     }
     readback::SaveFrameShot("online_ten_slots");
+    // A body's attack makes its hits through the network body's creation step on the registry's jobs.
+    CActCharacter* striker = net->GetChara(2);
+    striker->SetBrainEnable(false);
+    bool struck = false;
+    for (int frame = 0; frame < 90 && !struck; ++frame) {
+        if (frame % 3 == 0) {
+            striker->CommandAttack(0);
+        }
+        m_frames.Frame();
+        struck = striker->GetLiveHitCount() > 0;
+    }
+    EXPECT_TRUE(struck) << "the attack's hits were made";
+    striker->SetBrainEnable(true);
+    // A body in status 10 spends the statue on the controller's next update.
+    CGimmickCtrl* gimmicks = CGimmickCtrl::GetInstance();
+    ASSERT_NE(gimmicks, nullptr);
+    CBreakableObject* statue = nullptr;
+    for (std::int32_t i = 0; i < CFieldObjCtrl::kSlotCount && statue == nullptr; ++i) {
+        CBreakableObject* object = gimmicks->Objects().GetObject(i);
+        statue = object != nullptr && object->IsObjActive() ? object : nullptr;
+    }
+    ASSERT_NE(statue, nullptr) << "the sample stage's field objects";
+    statue->SetVitality(50.0f);
+    gimmicks->SetStatue(statue);
+    m_frames.Frame();
+    m_frames.Frame();
+    EXPECT_GT(statue->GetVitality(), 0.0f) << "nobody in status 10";
+    CActCharacter* holder = net->GetChara(3);
+    holder->SetBadStatus(CNetCharacter::kScapegoatStatus);
+    ASSERT_TRUE(holder->IsState(CNetCharacter::kScapegoatStatus));
+    m_frames.Frame();
+    m_frames.Frame();
+    EXPECT_LE(statue->GetVitality(), 0.0f);
+    EXPECT_FALSE(statue->IsObjActive());
+    gimmicks->SetStatue(nullptr);
+    holder->ClearBadStatus(CNetCharacter::kScapegoatStatus);
     // The ten take part in a count-down battle, each on its own referee, while they fight on.
     CBattleObserver& observer = CBattleObserver::Global();
     observer.Reset();

@@ -243,6 +243,17 @@ constexpr StageLoopCue kStageLoops[] = {
     {0x6004D, 2750.0}, {0x50018, 2250.0}, {0x5003E, 1750.0}, {0x5003F, 1500.0},
 };
 
+// Sheet 4's themes of the final battle (the ids the battle's theme table gives).
+struct FinalBattleTheme {
+    std::int32_t id;
+    const char* name;
+    double hz;
+};
+constexpr FinalBattleTheme kFinalBattleThemes[] = {
+    {0x4003B, "bgm_final_battle", 330.0}, {0x40041, "bgm_theme_pl01", 350.0}, {0x40042, "bgm_theme_pl02", 370.0},
+    {0x40043, "bgm_theme_pl03", 390.0},   {0x4004A, "bgm_theme_pl10", 410.0},
+};
+
 void AddStageLoops(std::int32_t bank, std::vector<CueSpec>& cues, std::vector<WaveSpec>& streamed) {
     for (const StageLoopCue& loop : kStageLoops) {
         if ((loop.id >> 16) != bank) {
@@ -334,6 +345,14 @@ Bank MakeBank(std::int32_t bank) {
         std::snprintf(name, sizeof(name), "bank%03d_000", bank);
         cues.push_back({name, 0, -1, 0, kCategoryMusic, false, 0});
         waves.push_back(datakit::Pcm16Wave(Tone(220.0 + bank, 1.0, 0.1, 0.0), 1, kRate));
+        if (bank == 4) {
+            // The final battle's music: its own for character 0 and the themes of the sample's fighters.
+            for (const FinalBattleTheme& theme : kFinalBattleThemes) {
+                cues.push_back({theme.name, static_cast<std::uint32_t>(theme.id & 0xFFFF), -1, 0, kCategoryMusic,
+                                false, static_cast<std::uint32_t>(waves.size())});
+                waves.push_back(datakit::Pcm16Wave(Tone(theme.hz, 1.0, 0.1, 0.0), 1, kRate));
+            }
+        }
         std::vector<WaveSpec> streamed;
         AddStageLoops(bank, cues, streamed);
         out.waveBank = bank == 6 ? "bgm_ev.awb" : "bgm_sv.awb";
@@ -418,6 +437,14 @@ Bank MakeBank(std::int32_t bank) {
         std::snprintf(name, sizeof(name), "bank%03d_000", bank);
         cues.push_back({name, 0, -1, 0, kCategoryMusic, false, 0});
         waves.push_back(datakit::Pcm16Wave(Tone(220.0 + bank, 1.0, 0.1, 0.0), 1, kRate));
+        if (bank == 4) {
+            // The final battle's music: its own for character 0 and the themes of the sample's fighters.
+            for (const FinalBattleTheme& theme : kFinalBattleThemes) {
+                cues.push_back({theme.name, static_cast<std::uint32_t>(theme.id & 0xFFFF), -1, 0, kCategoryMusic,
+                                false, static_cast<std::uint32_t>(waves.size())});
+                waves.push_back(datakit::Pcm16Wave(Tone(theme.hz, 1.0, 0.1, 0.0), 1, kRate));
+            }
+        }
     }
     out.sheet = datakit::CueSheetBytes(cues, waves);
     return out;

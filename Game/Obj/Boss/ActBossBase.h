@@ -66,6 +66,8 @@ public:
     // and the play camera comes back outside them; the brains stop while the stream holds.
     virtual void UpdateEventAction();
     virtual bool IsEventCamera() const;
+    // A boss's art under the stream camera is a production the final battle's cut-in watch leaves be.
+    bool IsInSpecialProduction() const override { return IsEventCamera(); }
     bool HasRecordCamera() const;
     // An opening's end: the back camera turns toward the phase's point, the local player is placed.
     void ApplyPhaseSetup(const BossPhaseRecord& phase);

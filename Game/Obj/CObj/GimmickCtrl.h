@@ -139,7 +139,7 @@ public:
     bool CreateFlag();
     // Render worker: the flag as the last sync handed it over, while it is shown.
     void DrawFlag(const Vyxlib::CCamera* camera);
-    void CheckScapegoatBall(float change);
+    void CheckScapegoatBall(float change) override;
     void SetStatue(CBreakableObject* statue) { m_statue = statue; }
     bool IsScapegoatBallPresent() const override { return m_ballPresent != 0; }
     bool IsSpecialItemPresent() const override { return m_specialPresent != 0; }

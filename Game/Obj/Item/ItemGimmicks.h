@@ -16,6 +16,8 @@ public:
     virtual CActCast* GetScapegoatBallHolder() const = 0;
     // An item that ended lets the stage's flag go when it held it.
     virtual void ReleaseFlagHolder(const CActCast* holder) = 0;
+    // The scapegoat statue's vitality changes by `change`; at 0 it falls.
+    virtual void CheckScapegoatBall(float change) = 0;
 };
 
 // Any thread; null while no gimmick control lives.

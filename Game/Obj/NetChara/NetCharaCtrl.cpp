@@ -6,6 +6,7 @@
 #include "Game/Global/ActionData.h"
 #include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/ActCast/ActCastManager.h"
+#include "Game/Obj/Item/ItemGimmicks.h"
 #include "Game/Obj/Item/StageTouch.h"
 #include "Game/Obj/NetChara/NetCharacter.h"
 #include "Game/Obj/ObjUtil.h"
@@ -16,6 +17,15 @@
 namespace {
 
 std::atomic<CNetCharaCtrl*> g_instance{nullptr};
+NetStartRecord g_startRecords[CNetCharaCtrl::kSlotNum];
+
+bool SetStartField(std::int32_t slot, std::int32_t field, std::int32_t value) {
+    if (slot < 0 || slot >= CNetCharaCtrl::kSlotNum) {
+        return false;
+    }
+    g_startRecords[slot].field[field] = value;
+    return true;
+}
 
 constexpr std::uint32_t kPlayerBodyLimit = 70;
 constexpr std::uint32_t kZakoBodyLimit = 95;
@@ -44,6 +54,22 @@ void ResetRequestedCamera(CCameraCtrl& cameras) {
 }
 
 } // namespace
+
+const NetStartRecord& GetNetStartRecord(std::int32_t slot) {
+    static const NetStartRecord kNone;
+    return slot >= 0 && slot < CNetCharaCtrl::kSlotNum ? g_startRecords[slot] : kNone;
+}
+bool SetNetStartValue0(std::int32_t slot, std::int32_t value) { return SetStartField(slot, 0, value); }
+bool SetNetStartValue1(std::int32_t slot, std::int32_t value) { return SetStartField(slot, 1, value); }
+bool SetNetStartValue2(std::int32_t slot, std::int32_t value) { return SetStartField(slot, 2, value); }
+bool SetNetStartValue3(std::int32_t slot, std::int32_t value) { return SetStartField(slot, 3, value); }
+bool SetNetStartValue4(std::int32_t slot, std::int32_t value) { return SetStartField(slot, 4, value); }
+bool SetNetStartValue5(std::int32_t slot, std::int32_t value) { return SetStartField(slot, 5, value); }
+void ClearNetStartRecords() {
+    for (NetStartRecord& record : g_startRecords) {
+        record = {};
+    }
+}
 
 CNetCharaCtrl::~CNetCharaCtrl() {
     if (g_instance.load() == this) {
@@ -190,6 +216,16 @@ void CNetCharaCtrl::Update() {
         }
     }
     for (std::int32_t i = 0; i < kSlotNum; ++i) {
+        CNetCharacter* net = m_charas[i] == nullptr                ? nullptr
+                             : m_charas[i] == m_playables[i] ? static_cast<CNetCharacter*>(m_playables[i])
+                                                             : static_cast<CNetCharacter*>(m_zakos[i]);
+        if (net != nullptr && net->TakeBallTest()) {
+            if (IItemGimmicks* gimmicks = GetItemGimmicks()) {
+                gimmicks->CheckScapegoatBall(CNetCharacter::kScapegoatBallChange);
+            }
+        }
+    }
+    for (std::int32_t i = 0; i < kSlotNum; ++i) {
         if (!m_physicsPending[i]) {
             continue;
         }
@@ -245,8 +281,12 @@ bool CNetCharaCtrl::CreateBody(CActCharacter& body, const NetAppearRecord& recor
     if (playerBody) {
         // The physics takes its owner before the body's creation builds the chains on its parts.
         static_cast<CActPlayable&>(body).BindPhysics();
+        static_cast<CActPlayable&>(body).SetCreateDress(record.dressData);
     }
     body.Create(id, m_areas[slot], kAreaBytes);
+    if (playerBody) {
+        static_cast<CActPlayable&>(body).SetCreateDress(nullptr);
+    }
     if (playerBody) {
         body.SetMotionResources(id + 10065, 10064, id + 10136);
     } else {
@@ -319,9 +359,13 @@ void CNetCharaCtrl::Appear(std::int32_t slot, const NetAppearRecord& record) {
     body->Activate();
     body->SetAction(kActStand, 0);
     if (playerBody) {
+        auto* playable = static_cast<CNetPlayable*>(body);
         // The chains were built where the body was made: they start at its place.
-        static_cast<CNetPlayable*>(body)->GetPhysics()->ResetToPose();
+        playable->GetPhysics()->ResetToPose();
+        playable->GetRole().SetCostumeSet(r.dress != 0 ? 1 : 0);
+        playable->ResetBrainTarget();
     }
+    body->SetHeatStock(kHeatLevel);
     SetStageTouch(*body);
     // Every slot is its own side; the local one plays as the player.
     body->m_iObjType = OBJ_TYPE_PLAYER;

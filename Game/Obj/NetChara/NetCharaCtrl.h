@@ -23,9 +23,25 @@ struct NetAppearRecord {
     Vector4 rot;
     std::int32_t level = 0;   // Appear sets 98 (player body) or 44 (common enemy)
     std::int32_t aiLevel = 0; // 0..4: the AI brain's level is 45 + this
-    std::uint8_t dress = 0;
+    std::uint8_t dress = 0;                    // a player body's costume set (0 or 1)
     const CharaDressData* dressData = nullptr; // null: the default dress
 };
+
+// What the online set-up writes for each slot before its first appearance: six words, one setter each.
+// Nothing here reads them yet; the online mode that fills them gives them their use.
+struct NetStartRecord {
+    static constexpr std::int32_t kFieldNum = 6;
+    std::int32_t field[kFieldNum] = {};
+};
+const NetStartRecord& GetNetStartRecord(std::int32_t slot);
+// False (and nothing written) for a slot outside the ten.
+bool SetNetStartValue0(std::int32_t slot, std::int32_t value);
+bool SetNetStartValue1(std::int32_t slot, std::int32_t value);
+bool SetNetStartValue2(std::int32_t slot, std::int32_t value);
+bool SetNetStartValue3(std::int32_t slot, std::int32_t value);
+bool SetNetStartValue4(std::int32_t slot, std::int32_t value);
+bool SetNetStartValue5(std::int32_t slot, std::int32_t value);
+void ClearNetStartRecords();
 
 class CNetCharaCtrl : public CActCastCtrlBase {
 public:
@@ -35,6 +51,8 @@ public:
     static constexpr std::int32_t kPlayerLevel = 98;
     static constexpr std::int32_t kZakoLevel = 44;
     static constexpr std::int32_t kAiLevelBase = 45;
+    // Whole heat gauges a body appears with, as every appearing player body does.
+    static constexpr std::int32_t kHeatLevel = 5;
 
     CNetCharaCtrl() = default;
     ~CNetCharaCtrl() override;

@@ -1,8 +1,10 @@
 #include "Game/Obj/NetChara/NetCharacter.h"
 
 #include "Engine/Effect/EffectCtrl.h"
+#include "Game/Obj/Brain/BrainAI.h"
 #include "Game/Obj/Item/ItemCtrl.h"
 #include "Game/Obj/Zako/ZakoPoolKind.h"
+#include "platform/os/DebugLog.h"
 
 CNetCharacter::~CNetCharacter() {
     CEffectCtrl* effects = CEffectCtrl::GetActive();
@@ -14,6 +16,7 @@ CNetCharacter::~CNetCharacter() {
 void CNetCharacter::ResetNetData() {
     m_number = -1;
     m_scapegoatBlock = 0;
+    m_ballTest = 0;
     m_pendingItem = -1;
     m_netEffectCount = 0;
 }
@@ -54,6 +57,15 @@ void CNetCharacter::ServeDrop(CActCharacter& body) {
     (void)items->Appear(record, 0, -1, 1);
 }
 
+bool CNetCharacter::IsArtRefused(const CActCharacter& body) {
+    if (body.GetActKind() != kActScript || body.HasActionMotion(kActScript, body.GetActNo())) {
+        return false;
+    }
+    platform::os::DebugPrint("CNetCharacter: art %d of character %d has no data here; no attack\n", body.GetActNo(),
+                             body.GetCharaId());
+    return true;
+}
+
 void CNetCharacter::PlayPartsAt(CCast& body, float speed) {
     for (std::int32_t part = 0; part < body.GetPartsNum(); ++part) {
         if (part < kOwnSpeedFirst || part > kOwnSpeedLast) {
@@ -73,9 +85,38 @@ void CNetPlayable::PlayAnim(std::int32_t part, const CastAnimPlay& play) {
     CActPlayable::PlayAnim(part, fromStart);
 }
 
+void CNetPlayable::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) {
+    CActPlayable::Update(flags, dt, camera);
+    UpdateNetSteps(*this);
+}
+
 void CNetPlayable::Sync() {
     CActPlayable::Sync();
     ServeDrop(*this);
+}
+
+void CNetPlayable::CreateAttackHit(std::int32_t record, float life, float rate) {
+    if (!IsArtRefused(*this)) {
+        CActPlayable::CreateAttackHit(record, life, rate);
+    }
+}
+
+void CNetPlayable::CreateBlastHit() {
+    if (!IsArtRefused(*this)) {
+        CActPlayable::CreateBlastHit();
+    }
+}
+
+void CNetPlayable::CreateSpecialHit(bool last, std::int32_t index) {
+    if (!IsArtRefused(*this)) {
+        CActPlayable::CreateSpecialHit(last, index);
+    }
+}
+
+void CNetPlayable::ResetBrainTarget() {
+    if (auto* ai = dynamic_cast<CBrainAI*>(GetBrain())) {
+        ai->SetTarget(ai->GetTarget());
+    }
 }
 
 void CNetPlayable::SetPlaySpeed(float speed) {
@@ -96,9 +137,32 @@ std::int32_t CNetZako::ResetData() {
     return CActZako::ResetData();
 }
 
+void CNetZako::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) {
+    CActZako::Update(flags, dt, camera);
+    UpdateNetSteps(*this);
+}
+
 void CNetZako::Sync() {
     CActZako::Sync();
     ServeDrop(*this);
+}
+
+void CNetZako::CreateAttackHit(std::int32_t record, float life, float rate) {
+    if (!IsArtRefused(*this)) {
+        CActZako::CreateAttackHit(record, life, rate);
+    }
+}
+
+void CNetZako::CreateBlastHit() {
+    if (!IsArtRefused(*this)) {
+        CActZako::CreateBlastHit();
+    }
+}
+
+void CNetZako::CreateSpecialHit(bool last, std::int32_t index) {
+    if (!IsArtRefused(*this)) {
+        CActZako::CreateSpecialHit(last, index);
+    }
 }
 
 void CNetZako::SetPlaySpeed(float speed) {

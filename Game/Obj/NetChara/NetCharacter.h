@@ -1,7 +1,7 @@
 #pragma once
 // The bodies of online play: a player body and a common-enemy body, each with the network part that
 // one of the network controller's ten slots needs. No remote state drives them yet: they run the
-// ordinary brain and action machinery of their base classes.
+// ordinary brain and action machinery of their base classes, with the network steps after them.
 
 #include "Engine/Effect/EffectRequest.h"
 #include "Game/Obj/Playable/ActPlayable.h"
@@ -39,8 +39,24 @@ public:
     bool KeepEffect(EffectHandle handle);
     std::int32_t GetEffectCount() const { return m_netEffectCount; }
 
+    // The scapegoat ball test: while the body is in status 10 the statue is spent. The body's update
+    // (on a registry job) notes it; the controller's next update, alone on the update worker, spends it.
+    static constexpr std::int32_t kScapegoatStatus = 10;
+    static constexpr float kScapegoatBallChange = -99999.0f;
+    bool TakeBallTest() {
+        const bool due = m_ballTest != 0;
+        m_ballTest = 0;
+        return due;
+    }
+
+    // An art (an action of category 15) makes its attacks only with its own data: a body that plays an
+    // art its action data does not hold (the remote asked for one this side has not loaded) makes none.
+    static bool IsArtRefused(const CActCharacter& body);
+
 protected:
     void ResetNetData();
+    // The network step after the base pipeline of either body.
+    void UpdateNetSteps(const CActCharacter& body) { m_ballTest = body.IsState(kScapegoatStatus) ? 1 : 0; }
     // A network body summons no scapegoat: the refusal is kept in the block byte.
     bool BlockScapegoat() {
         m_scapegoatBlock = 1;
@@ -54,6 +70,7 @@ protected:
     std::int32_t m_netKind = 0;
     std::int32_t m_number = -1;
     std::uint8_t m_scapegoatBlock = 0;
+    std::uint8_t m_ballTest = 0;
     std::int32_t m_pendingItem = -1;
     EffectHandle m_netEffects[kEffectMax] = {};
     std::int32_t m_netEffectCount = 0;
@@ -66,11 +83,17 @@ public:
     std::int32_t ResetData() override;
     // A player body's motions start at their first frame, whatever start the caller gives.
     void PlayAnim(std::int32_t part, const CastAnimPlay& play) override;
+    void Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) override;
     void Sync() override;
     bool TrySummonScapegoat(std::int32_t /*zako*/, std::int32_t /*number*/) override { return BlockScapegoat(); }
+    void CreateAttackHit(std::int32_t record, float life, float rate) override;
+    void CreateBlastHit() override;
+    void CreateSpecialHit(bool last, std::int32_t index) override;
     void SetPlaySpeed(float speed) override;
     // Shows or hides the effects the body keeps.
     void SetEffectsVisible(bool shown);
+    // An AI brain takes its current target again, with the cast's character part looked up afresh.
+    void ResetBrainTarget();
 };
 
 class CNetZako : public CActZako, public CNetCharacter {
@@ -78,8 +101,12 @@ public:
     CNetZako() { m_netKind = 2; }
     const char* GetClassName() const override { return "CNetZako"; }
     std::int32_t ResetData() override;
+    void Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* camera) override;
     void Sync() override;
     bool TrySummonScapegoat(std::int32_t /*zako*/, std::int32_t /*number*/) override { return BlockScapegoat(); }
+    void CreateAttackHit(std::int32_t record, float life, float rate) override;
+    void CreateBlastHit() override;
+    void CreateSpecialHit(bool last, std::int32_t index) override;
     void SetPlaySpeed(float speed) override;
 };
 

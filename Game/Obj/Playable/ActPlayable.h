@@ -420,6 +420,8 @@ public:
 
     CRolePlayable& GetRole() { return m_Role; }
     const CRolePlayable& GetRole() const { return m_Role; }
+    // The dress the next Create builds (null: the saved one).
+    void SetCreateDress(const CharaDressData* dress) { m_pCreateDress = dress; }
     float GetCostumeHpMax() const { return m_CostumeHpMax; }
     float GetCutinDelayTime() const { return m_CutinDelayTime; }
     void SetCutinDelayTime(float t) { m_CutinDelayTime = t; }
@@ -476,6 +478,7 @@ protected:
 
     CRolePlayable m_Role;
     CParticlePhysics m_Physics;
+    const CharaDressData* m_pCreateDress = nullptr;
 };
 
 // How far a costume with heels lifts the body (world units; 0 when none applies): the costume number

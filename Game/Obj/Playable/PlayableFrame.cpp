@@ -59,7 +59,7 @@ std::int32_t CActPlayable::ResetData() {
 
 void CActPlayable::Create(std::int32_t id, void* work, std::uint64_t size) {
     ClearOwnFields();
-    m_Role.Create(id, work, static_cast<std::int64_t>(size), -1, 0, nullptr, 0, false);
+    m_Role.Create(id, work, static_cast<std::int64_t>(size), -1, 0, m_pCreateDress, 0, false);
     SetCharaId(id);
     m_Physics.Create(id, 1, nullptr);
     m_Role.StartPartsAnim();

@@ -9,6 +9,7 @@
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/ObjUtil.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Game/Scene/FinalBattle/CharaTheme.h"
 #include "Game/Sound/CriSound.h"
 #include "Game/Sound/DefSound.h"
 #include "Source_Dx11/Io/SystemText.h"
@@ -277,11 +278,11 @@ void CFinalBattleScene::StartSound() {
         return;
     }
     CSound::StopByAcb(kThemeSheet);
-    bool found = false;
-    const SoundId id = c <= 0 ? kFirstTheme
-                              : CDefSound::GetStageBgmId(0, c, GetPlayWork().stageNumber, false, true, &found);
+    // The music mode that allows second themes and the switch that turns them on are not kept in this
+    // game's work: every leader plays its first.
+    const SoundId id = c <= 0 ? kFirstTheme : CharaThemeTable(c, false, false);
     m_theme = theme;
-    if (id < 0) {
+    if (id <= 0) {
         return;
     }
     m_BgmSoundId = id;
@@ -428,12 +429,39 @@ void CFinalBattleScene::FlowStage::PlayVoice(const char* cue) {
     CDefSound::PlayVoiceByName(CFlowProducer::kFirstForm, cue);
 }
 
-BalloonState CFinalBattleScene::FlowStage::GetBalloon() const { return BalloonState::Closed; }
+BalloonState CFinalBattleScene::FlowStage::GetBalloon() const {
+    switch (m_scene.m_Hud->GetMessageState()) {
+    case 0:
+        return BalloonState::Opening;
+    case 1:
+        return BalloonState::Waiting;
+    case 3:
+        return BalloonState::Closing;
+    default:
+        return BalloonState::Closed;
+    }
+}
+
+void CFinalBattleScene::FlowStage::CloseBalloon() { m_scene.m_Hud->CloseMessage(); }
+
+namespace {
+
+// The production's lines are system texts of the first table.
+const char* LineText(std::int32_t textId) {
+    const char* text = Vyxlib::GetSystemText(0, textId);
+    return text != nullptr && text[0] != '\0' ? text : nullptr;
+}
+
+} // namespace
+
+void CFinalBattleScene::FlowStage::ReplaceBalloonText(std::int32_t textId) {
+    if (const char* text = LineText(textId)) {
+        m_scene.m_Hud->PushMessageText(text);
+    }
+}
 
 void CFinalBattleScene::FlowStage::ShowInfoText(std::int32_t textId) {
-    // The production's lines are system texts of the first table.
-    const char* text = Vyxlib::GetSystemText(0, textId);
-    if (text != nullptr && text[0] != '\0') {
+    if (const char* text = LineText(textId)) {
         m_scene.m_Hud->ShowInfoText(text);
     }
 }

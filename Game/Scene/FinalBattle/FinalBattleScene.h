@@ -85,8 +85,8 @@ private:
         bool IsVoicePlaying() const override;
         void PlayVoice(const char* cue) override;
         final_battle::BalloonState GetBalloon() const override;
-        void CloseBalloon() override {}
-        void ReplaceBalloonText(std::int32_t) override {}
+        void CloseBalloon() override;
+        void ReplaceBalloonText(std::int32_t textId) override;
         void ShowInfoText(std::int32_t textId) override;
         EffectHandle CreateEffect(const char* name, const Vector4& pos, const Vector4& colour,
                                   const Vector4& scale) override;

@@ -358,6 +358,28 @@ TEST_F(Boss, theOpeningsEndTurnsTheBackCameraAndPlacesThePlayer) {
     cameras.Exit();
 }
 
+// The final battle's cut-in watch leaves a boss be while its event plays under the stream camera.
+TEST_F(Boss, itsEventUnderTheStreamCameraIsASpecialProduction) {
+    std::vector<BossPhaseRecord> phases(3, BossPhaseRecord{1, 90});
+    phases[1].endValue = 50;
+    phases[1].opening = 1;
+    Make(96, phases);
+    boss->cutinStarts = true;
+    boss->AddVitality(-200.0f);
+    boss->UpdatePhase();
+    boss->StartEventAction(1);
+    ASSERT_TRUE(boss->IsAction(kActScript, 1));
+    EXPECT_FALSE(boss->IsInSpecialProduction()) << "no camera control";
+    CCameraCtrl cameras;
+    cameras.Init();
+    EXPECT_FALSE(boss->IsInSpecialProduction()) << "the back camera";
+    cameras.m_eKind = CAMERA_KIND_STREAM;
+    EXPECT_TRUE(boss->IsInSpecialProduction());
+    boss->SetAction(kActStand, 0);
+    EXPECT_FALSE(boss->IsInSpecialProduction()) << "out of its event";
+    cameras.Exit();
+}
+
 // An opening whose event the boss has no motion for ends when the field asks for the event: the
 // vitality is no longer held.
 TEST_F(Boss, anOpeningWithoutItsEventMotionEndsWhenTheEventIsAskedFor) {

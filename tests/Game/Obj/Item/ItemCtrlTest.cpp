@@ -119,6 +119,7 @@ struct FlagWatch : IItemGimmicks {
     void NotifyGetScapegoatBall(CActCast*) override {}
     CActCast* GetScapegoatBallHolder() const override { return nullptr; }
     void ReleaseFlagHolder(const CActCast* holder) override { released.push_back(holder); }
+    void CheckScapegoatBall(float) override {}
     std::vector<const CActCast*> released;
 };
 

@@ -1,9 +1,12 @@
 // The network character controller over bodies the test lends it: appearances after their delays,
-// the body, level and brain each character id gets, and the local-player lookups that ask it first.
+// the body, level, heat, costume set and brain each character id gets, the slots' start records, the
+// local-player lookups that ask it first, and the bodies' attacks refused while they play an art their
+// data does not hold.
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Obj/NetChara/LocalPlayer.h"
 #include "Game/Obj/NetChara/NetCharaCtrl.h"
 #include "Game/Obj/NetChara/NetCharacter.h"
+#include "tests/Game/Obj/Chara/TestHitPool.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +35,20 @@ class NetPlayer : public CNetPlayable {
 public:
     NetPlayer() { ResetData(); }
     ~NetPlayer() override { Exit(); }
+    void Play(std::int32_t kind, std::int32_t number) {
+        m_actKind = kind;
+        m_actNo = number;
+    }
 };
 
 class NetZakoBody : public CNetZako {
 public:
     NetZakoBody() { ResetData(); }
     ~NetZakoBody() override { Exit(); }
+    void Play(std::int32_t kind, std::int32_t number) {
+        m_actKind = kind;
+        m_actNo = number;
+    }
 };
 
 class NetSlots : public testing::Test {
@@ -60,11 +71,12 @@ protected:
         ctrl.Exit();
         MemoryCtrl::Exit();
     }
-    static NetAppearRecord Record(std::uint32_t id, std::int32_t aiLevel = 0) {
+    static NetAppearRecord Record(std::uint32_t id, std::int32_t aiLevel = 0, std::uint8_t dress = 0) {
         NetAppearRecord r;
         r.charaId = id;
         r.pos = {1.0f, 0.0f, 2.0f, 0.0f};
         r.aiLevel = aiLevel;
+        r.dress = dress;
         return r;
     }
 
@@ -113,7 +125,7 @@ TEST_F(NetSlots, eachCharacterIdGetsItsBodyLevelAndBrain) {
     };
     for (std::int32_t slot = 0; slot < 3; ++slot) {
         ctrl.SetAISlot(slot, slot, 2);
-        ASSERT_TRUE(ctrl.RequestAppear(slot, Record(rows[slot].id, rows[slot].aiLevel), 1));
+        ASSERT_TRUE(ctrl.RequestAppear(slot, Record(rows[slot].id, rows[slot].aiLevel, 1), 1));
     }
     ctrl.Update();
     for (std::int32_t slot = 0; slot < 3; ++slot) {
@@ -129,6 +141,10 @@ TEST_F(NetSlots, eachCharacterIdGetsItsBodyLevelAndBrain) {
         }
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(body->GetLevel(), rows[slot].level);
+        EXPECT_EQ(body->GetHeatStock(), CNetCharaCtrl::kHeatLevel);
+        if (rows[slot].player) {
+            EXPECT_EQ(players[slot].GetRole().GetCostumeSet(), 1) << "the record's dress flag";
+        }
         EXPECT_EQ(body->GetBrain(), &ctrl.GetSlotBrain(slot));
         EXPECT_EQ(ctrl.GetSlotBrain(slot).GetLevel(), CNetCharaCtrl::kAiLevelBase + rows[slot].aiLevel);
     }
@@ -142,6 +158,55 @@ TEST_F(NetSlots, withoutTheControllerTheLookupsFallBack) {
     EXPECT_EQ(GetOnlineChara(0), nullptr);
     EXPECT_EQ(GetLocalPlayerChara(), GetLocalPlayer());
     ctrl.Init();
+}
+
+TEST(NetStartRecords, eachSetterWritesItsOwnFieldOfItsSlotOnly) {
+    using Setter = bool (*)(std::int32_t, std::int32_t);
+    const Setter setters[NetStartRecord::kFieldNum] = {SetNetStartValue0, SetNetStartValue1, SetNetStartValue2,
+                                                      SetNetStartValue3, SetNetStartValue4, SetNetStartValue5};
+    for (std::int32_t field = 0; field < NetStartRecord::kFieldNum; ++field) {
+        SCOPED_TRACE(field);
+        ClearNetStartRecords();
+        EXPECT_TRUE(setters[field](3, 40 + field));
+        EXPECT_FALSE(setters[field](-1, 1));
+        EXPECT_FALSE(setters[field](CNetCharaCtrl::kSlotNum, 1));
+        for (std::int32_t slot = 0; slot < CNetCharaCtrl::kSlotNum; ++slot) {
+            for (std::int32_t f = 0; f < NetStartRecord::kFieldNum; ++f) {
+                EXPECT_EQ(GetNetStartRecord(slot).field[f], slot == 3 && f == field ? 40 + field : 0)
+                    << slot << " " << f;
+            }
+        }
+    }
+    ClearNetStartRecords();
+}
+
+TEST_F(NetSlots, anArtItsDataDoesNotHoldMakesNoAttackWhereOtherActionsMakeTheirs) {
+    charatest::TestHitPool pool;
+    SetAtkHitSink(&pool);
+    const struct {
+        const char* name;
+        std::int32_t kind;
+        std::int32_t number;
+        int made;
+    } rows[] = {
+        {"standing", kActStand, 0, 2},
+        {"an art without data", kActScript, 99, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (CActCharacter* body : {static_cast<CActCharacter*>(&players[0]), static_cast<CActCharacter*>(&zakos[0])}) {
+            if (body == &players[0]) {
+                players[0].Play(row.kind, row.number);
+            } else {
+                zakos[0].Play(row.kind, row.number);
+            }
+            const int before = pool.created.load();
+            body->CreateBlastHit();
+            body->CreateSpecialHit(true, 0);
+            EXPECT_EQ(pool.created.load() - before, row.made) << body->GetClassName();
+        }
+    }
+    SetAtkHitSink(nullptr);
 }
 
 TEST_F(NetSlots, aSuspendedPadResumesInTheStateItLeft) {

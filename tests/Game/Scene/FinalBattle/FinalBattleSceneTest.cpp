@@ -1,11 +1,15 @@
 // The final battle's scene on scripted file services: a table the file does not hold retires the
 // battle, a table without stages goes from the production phase straight to play and is won at once,
-// and the theme mission's music follows the stage leader.
+// the theme mission's music follows the stage leader from the characters' theme table, and the boss
+// production's countdown closes the HUD's speech balloon only while it opens or waits.
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/MissionCtrl.h"
+#include "Game/Scene/ActionHud.h"
+#include "Game/Scene/FinalBattle/CharaTheme.h"
 #include "Game/Scene/FinalBattle/FinalBattleScene.h"
 #include "platform/os/DebugLog.h"
+#include "tests/Game/Obj/Playable/PlayerTestData.h"
 #include "tests/support/IdleStageFiles.h"
 #include "tools/datakit/FinalBattleTableWriter.h"
 #include "tools/datakit/MissionBlockWriter.h"
@@ -151,6 +155,62 @@ TEST_F(BattleScene, onTheThemeMissionTheLeadersThemeStartsOnceAndTheSameLeaderRe
     m_lines.clear();
     m_scene->StartSound();
     EXPECT_FALSE(Logged("theme of")) << "the playing theme's leader restarts nothing";
+}
+
+TEST(CharaThemes, theSecondThemeOnlyWhenAllowedSwitchedOnAndHeld) {
+    const struct {
+        std::int32_t chara;
+        bool allow;
+        bool on;
+        SoundId theme;
+    } rows[] = {
+        {1, false, false, 0x40041}, {1, true, false, 0x40041}, {1, false, true, 0x40041},
+        {1, true, true, 0x40091},   {12, true, true, 0x4004C}, {69, false, false, 0x40085},
+        {-1, false, false, 0},      {70, true, true, 0},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(CharaThemeTable(row.chara, row.allow, row.on), row.theme)
+            << row.chara << " " << row.allow << " " << row.on;
+    }
+}
+
+class BalloonHud : public IActionHud {
+public:
+    std::int32_t GetMessageState() override { return state; }
+    void CloseMessage() override { ++closes; }
+    std::int32_t state = -1;
+    int closes = 0;
+};
+BalloonHud* g_balloonHud = nullptr;
+
+TEST_F(BattleScene, theCountdownClosesTheSpeechBalloonOnlyWhileItOpensOrWaits) {
+    SetActionHudHooks({[]() -> IActionHud* { return g_balloonHud = new BalloonHud; }, nullptr});
+    m_scene->Exit();
+    m_scene = std::make_unique<CFinalBattleScene>();
+    SetActionHudHooks({});
+    ASSERT_NE(g_balloonHud, nullptr);
+    m_scene->SetStageFiles(&m_files);
+    m_scene->Init();
+    playertest::LentPlayer boss;
+    boss.SetMaxVitality(100.0f);
+    boss.SetVitality(100.0f);
+    final_battle::CFlowProducer& producer = m_scene->Producer();
+    producer.Bind(&boss, nullptr, &m_scene->Director());
+    producer.SetEnabled(true);
+    producer.SetCounting(true);
+    const struct {
+        std::int32_t state;
+        int closes;
+    } rows[] = {{-1, 0}, {0, 1}, {1, 1}, {3, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.state);
+        g_balloonHud->state = row.state;
+        g_balloonHud->closes = 0;
+        producer.Update();
+        EXPECT_EQ(g_balloonHud->closes, row.closes);
+    }
+    producer.SetEnabled(false);
+    producer.Bind(nullptr, nullptr, &m_scene->Director());
 }
 
 } // namespace
