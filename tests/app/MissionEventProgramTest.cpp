@@ -45,6 +45,17 @@ protected:
     std::int32_t PadState(CMissionEventPlayer& player) {
         return player.GetStage()->Work().playerCtrl.GetPadBrain().GetState();
     }
+    // Play begun: the event player, the party leader and the pad's state before any event; false when
+    // play did not begin.
+    bool BeginPlay() {
+        m_player = StartPlay();
+        m_leader = m_player != nullptr ? m_player->GetStage()->Work().playerCtrl.GetPlayable(0) : nullptr;
+        if (m_leader == nullptr) {
+            return false;
+        }
+        m_padBefore = PadState(*m_player);
+        return true;
+    }
     // The share of black pixels in rows [y0, y1) and columns [x0, x1) (thousandths of the frame) of the
     // frame read back.
     static double BlackShare(std::uint32_t y0, std::uint32_t y1, std::uint32_t x0, std::uint32_t x1) {
@@ -62,15 +73,18 @@ protected:
         }
         return all > 0 ? static_cast<double>(black) / all : 0.0;
     }
+
+    CMissionEventPlayer* m_player = nullptr;
+    CActPlayable* m_leader = nullptr;
+    std::int32_t m_padBefore = 0;
 };
 
 TEST_F(MissionEventProgram, theEventTakesThePadForItsScenesAndPlayGoesOn) {
-    CMissionEventPlayer* player = StartPlay();
-    ASSERT_NE(player, nullptr) << Log();
+    ASSERT_TRUE(BeginPlay()) << Log();
+    CMissionEventPlayer* player = m_player;
     CMissionEventCtrl& ctrl = player->Ctrl();
-    CActPlayable* leader = player->GetStage()->Work().playerCtrl.GetPlayable(0);
-    ASSERT_NE(leader, nullptr);
-    const std::int32_t padBefore = PadState(*player);
+    CActPlayable* leader = m_leader;
+    const std::int32_t padBefore = m_padBefore;
     Vector4 from{};
     leader->GetPos(&from);
 
@@ -150,12 +164,11 @@ protected:
 };
 
 TEST_F(EventStageProgram, walkingIntoTheEventAreaPlaysTheEventAndPlayResumes) {
-    CMissionEventPlayer* player = StartPlay();
-    ASSERT_NE(player, nullptr) << Log();
+    ASSERT_TRUE(BeginPlay()) << Log();
+    CMissionEventPlayer* player = m_player;
     CMissionEventCtrl& ctrl = player->Ctrl();
-    CActPlayable* leader = player->GetStage()->Work().playerCtrl.GetPlayable(0);
-    ASSERT_NE(leader, nullptr);
-    const std::int32_t padBefore = PadState(*player);
+    CActPlayable* leader = m_leader;
+    const std::int32_t padBefore = m_padBefore;
     Vector4 start{};
     leader->GetPos(&start);
     EXPECT_FALSE(ctrl.IsRunning()) << "nothing plays before the area, the party stands at " << start.x << ", "
