@@ -5,8 +5,10 @@
 // over as the sync walk does; the message log open on a talk page, scrolled each frame and handed to
 // the draw side, and a novel history built into log lines; five story characters walking, blinking and
 // talking on the workers; the draw side's submission of a novel page with its glossary term, printed
-// with the sample font on Mesa's software rasteriser.
+// with the sample font on Mesa's software rasteriser. The action frame with an event: the whole frame of the
+// running program on the sample's event stage in play, without and with the mission event running.
 #include "Adv/Layout/AdvLayout.h"
+#include "Adv/MissionEventPlayer.h"
 #include "Adv/Layout/AdvTalkWindow.h"
 #include "Adv/Layout/NovelText.h"
 #include "Adv/Obj/AdvCamera.h"
@@ -32,13 +34,25 @@
 #include "bench/AllocCounter.h"
 #include "bench/GpuFinish.h"
 #include "bench/SampleUiEngine.h"
+#include "Game/Scene/GameActionScene.h"
+#include "app/AppMain.h"
+#include "platform/os/DebugLog.h"
+#include "tests/app/MissionSelectStandIn.h"
+#include "tests/app/SmallScreenConfig.h"
+#include "tests/support/SampleDataCopy.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tools/sampledata/SampleStage.h"
 #include "tools/datakit/AdvScriptWriter.h"
 #include "tools/sampledata/SampleFonts.h"
 #include "tools/sampledata/SampleStory.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -393,5 +407,82 @@ void BM_TalkWindowDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TalkWindowDraw)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// The whole frame of the program (update worker, sync walk, render worker, present; unpaced) on the
+// sample's event stage in play, the leader standing, headless at 1280 x 720 on Mesa. Arg 1: the mission
+// event runs, started as its area starts it, its bars in and its first line waiting in the talk window.
+// "frame_ms" is the median wall time of a frame, "ratio" that over the 16.7 ms budget.
+void BM_ActionFrameWithEvent(benchmark::State& state) {
+    const bool withEvent = state.range(0) != 0;
+    valkor::test::ScopedDataHome home;
+    const valkor::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Path().c_str()};
+    const valkor::test::ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"};
+    const valkor::test::ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    const std::filesystem::path previous = std::filesystem::current_path();
+    if (!valkor::test::PutSampleData(home.Path() / "sample")) {
+        state.SkipWithError("no sample data");
+        return;
+    }
+    actiontest::WriteSmallScreenConfig(home.Path());
+    std::filesystem::current_path(home.Path() / "sample");
+    const SceneTaskFactory notice = ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* {
+        return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8, 1, sampledata::kEventStage>;
+    });
+    std::atomic<bool> playing{false};
+    {
+        const platform::os::ScopedDebugSink sink([&](std::string_view line) {
+            if (line.find("CGameActionScene::SetPhase 5") != std::string_view::npos) {
+                playing = true;
+            }
+        });
+        if (AppInit() == 0) {
+            for (int i = 0; i < 5000 && !playing; ++i) {
+                RunFrame(false);
+            }
+            const StoryModeHooks& hooks = GetStoryModeHooks();
+            auto* player = hooks.missionEventPlayer != nullptr
+                               ? dynamic_cast<CMissionEventPlayer*>(hooks.missionEventPlayer())
+                               : nullptr;
+            bool ready = playing && player != nullptr;
+            if (ready && withEvent) {
+                MissionEventStart start;
+                start.eventId = 0;
+                ready = player->Ctrl().Start(start);
+                for (int i = 0; ready && i < 600 && player->Ctrl().GetDrawBars() < 1.0f; ++i) {
+                    RunFrame(false);
+                }
+                ready = ready && player->Ctrl().GetDrawBars() >= 1.0f;
+            }
+            if (!ready) {
+                state.SkipWithError("the stage did not reach play, or the event did not start");
+            } else {
+                for (int i = 0; i < 30; ++i) {
+                    RunFrame(false);
+                }
+                state.counters["event_first"] = player->Ctrl().IsRunning() ? 1.0 : 0.0;
+                std::vector<double> ms;
+                const bench::CAllocationSpan span;
+                for (auto _ : state) {
+                    const auto start = std::chrono::steady_clock::now();
+                    RunFrame(false);
+                    ms.push_back(
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                }
+                state.counters["news/frame"] =
+                    static_cast<double>(span.News()) / static_cast<double>(state.iterations());
+                std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
+                state.counters["frame_ms"] = ms[ms.size() / 2];
+                state.counters["ratio"] = ms[ms.size() / 2] / (1000.0 / 60.0);
+                state.counters["event_last"] = player->Ctrl().IsRunning() ? 1.0 : 0.0;
+            }
+        } else {
+            state.SkipWithError("the program did not start");
+        }
+        AppExit();
+    }
+    ReplaceSceneTaskFactory(2, notice);
+    std::filesystem::current_path(previous);
+}
+BENCHMARK(BM_ActionFrameWithEvent)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

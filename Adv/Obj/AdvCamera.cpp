@@ -280,8 +280,7 @@ void CAdvCamera::ReadyCamStream() {
     for (std::int32_t i = 0; i < count; ++i) {
         const Vyxlib::CKaz* kaz = Motion(i);
         const std::int32_t joints = kaz != nullptr ? kaz->GetJointCount() : 0;
-        // A joint count that cannot be the size of a buffer is refused rather than overflowed.
-        if (joints < 0 || joints > (1 << 20)) {
+        if (joints < 0 || joints > kMaxStreamJoints) {
             platform::os::DebugPrint("CAdvCamera::ReadyCamStream: file %d motion %d has %d joints: skipped\n",
                                      kMotionFile, i, joints);
             continue;

@@ -33,6 +33,8 @@ public:
     static constexpr std::uint32_t kShaking = 0x20;
     static constexpr std::uint32_t kDirectMode = 0x80;
     static constexpr std::int32_t kMotionFile = 10306;
+    // A camera motion plays three joints; a count past this is bad data, not a buffer to take.
+    static constexpr std::int32_t kMaxStreamJoints = 4096;
 
     CAdvCamera();
     ~CAdvCamera() override;

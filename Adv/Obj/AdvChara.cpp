@@ -78,6 +78,7 @@ void CAdvChara::ClearOwnFields() {
     m_expression = -1;
     m_faceIndex[0] = m_faceIndex[1] = m_faceIndex[2] = -1;
     m_faceMeshes = 0;
+    m_faceGapLogged = -1;
     m_voice = -1;
     m_walk = {};
     m_move = {};
@@ -592,34 +593,63 @@ bool CAdvChara::PoseFace(bool blink, bool talk) {
         return false;
     }
     const std::int32_t fileId = m_chara >= 97 ? m_chara + 10283 : m_chara + 10310;
-    const std::uint8_t* first = FaceEntry(0, m_faceIndex[0]);
-    const std::uint8_t* second = FaceEntry(1, m_faceIndex[1]);
-    const std::uint8_t* mouth = FaceEntry(2, m_faceIndex[2]);
-    CastAnimPlay play;
-    InitAnimPlayRequest(&play);
-    play.pMotion = CResManager::GetRuv(fileId, 2);
-    play.pBlend1 = CResManager::GetRuv(fileId, 0);
-    play.pBlend2 = CResManager::GetRuv(fileId, 1);
-    if (play.pMotion == nullptr) {
+    // The layers in play order: the first (entry 2), the second (entry 0), the mouth (entry 1), each
+    // with its table entry.
+    struct Layer {
+        const Vyxlib::CRuv* motion;
+        const std::uint8_t* entry;
+    };
+    Layer layers[3] = {{CResManager::GetRuv(fileId, 2), FaceEntry(0, m_faceIndex[0])},
+                       {CResManager::GetRuv(fileId, 0), FaceEntry(1, m_faceIndex[1])},
+                       {CResManager::GetRuv(fileId, 1), FaceEntry(2, m_faceIndex[2])}};
+    if (layers[0].motion == nullptr && layers[1].motion == nullptr && layers[2].motion == nullptr) {
         return false;
     }
-    play.fBlend1Rate = play.pBlend1 != nullptr ? 1.0f : 0.0f;
-    play.fBlend2Rate = play.pBlend2 != nullptr ? 1.0f : 0.0f;
-    play.bBlend2Loop = talk ? 1 : 0;
+    const int held = (layers[0].motion != nullptr) + (layers[1].motion != nullptr) + (layers[2].motion != nullptr);
+    if (held < 3 && m_faceGapLogged != fileId) {
+        m_faceGapLogged = fileId;
+        platform::os::DebugPrint("CAdvChara: face file %d holds %d of its 3 motions: the missing layers are left out\n",
+                                 fileId, held);
+    }
     // A range of the first two tables: the open pose at bytes 0 and 2, the blink pose at 4 and 6.
-    auto range = [&](const std::uint8_t* e, bool closed, float* start, float* end) {
+    auto range = [&](const std::uint8_t* e, float* start, float* end) {
         if (e == nullptr) {
             return;
         }
-        const std::int32_t at = closed && I16(e, 4) >= 0 ? 4 : 0;
+        const std::int32_t at = blink && I16(e, 4) >= 0 ? 4 : 0;
         *start = static_cast<float>(I16(e, at));
         *end = static_cast<float>(I16(e, at + 2));
     };
-    range(first, blink, &play.fStart, &play.fEnd);
-    range(second, blink, &play.fBlend1Start, &play.fBlend1End);
-    if (mouth != nullptr) {
-        play.fBlend2Start = static_cast<float>(I16(mouth, 0));
-        play.fBlend2End = static_cast<float>(I16(mouth, talk ? 2 : 0));
+    CastAnimPlay play;
+    InitAnimPlayRequest(&play);
+    // Without the first layer the second one takes the request's main place.
+    const bool second = layers[0].motion != nullptr;
+    const Layer& main = second ? layers[0] : layers[1];
+    play.pMotion = main.motion;
+    range(main.entry, &play.fStart, &play.fEnd);
+    if (second && layers[1].motion != nullptr) {
+        play.pBlend1 = layers[1].motion;
+        play.fBlend1Rate = 1.0f;
+        range(layers[1].entry, &play.fBlend1Start, &play.fBlend1End);
+    }
+    if (play.pMotion == nullptr) {
+        // The mouth alone.
+        play.pMotion = layers[2].motion;
+    } else if (layers[2].motion != nullptr) {
+        play.pBlend2 = layers[2].motion;
+        play.fBlend2Rate = 1.0f;
+        play.bBlend2Loop = talk ? 1 : 0;
+        if (layers[2].entry != nullptr) {
+            play.fBlend2Start = static_cast<float>(I16(layers[2].entry, 0));
+            play.fBlend2End = static_cast<float>(I16(layers[2].entry, talk ? 2 : 0));
+        }
+    }
+    if (play.pMotion == layers[2].motion) {
+        play.bLoop = talk ? 1 : 0;
+        if (layers[2].entry != nullptr) {
+            play.fStart = static_cast<float>(I16(layers[2].entry, 0));
+            play.fEnd = static_cast<float>(I16(layers[2].entry, talk ? 2 : 0));
+        }
     }
     CCast::PlayAnim(face, play);
     return true;

@@ -166,6 +166,8 @@ private:
     std::int32_t m_expression = -1;
     std::int32_t m_faceIndex[3] = {-1, -1, -1};
     std::int32_t m_faceMeshes = 0;
+    // The face file whose missing layers were last logged, so a gap is told once.
+    std::int32_t m_faceGapLogged = -1;
     std::int32_t m_voice = -1;
     EaseRecord m_walk;
     EaseRecord m_move;

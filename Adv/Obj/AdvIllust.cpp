@@ -163,6 +163,7 @@ void CAdvIllust::Start(std::int32_t kind, std::int32_t value, bool flag) {
                 m_nFileOrDemo = i;
                 m_nMode = 2;
                 m_pDemo[i]->Open();
+                platform::os::DebugPrint("CAdvIllust: demo picture %d opens (value %d)\n", i, value);
                 break;
             }
         }

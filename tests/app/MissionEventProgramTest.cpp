@@ -2,17 +2,23 @@
 // worker, sync walk, render worker): in play the stage's event player starts the sample event; the pad
 // brain is held in its event state, the cinema bars slide in and are drawn over the frame's top and
 // bottom edges, the two lines show in the talk window and advance with A, the leader steps forward;
-// then the bars leave, the pad comes back and play goes on.
+// then the bars leave, the pad comes back and play goes on. On the event stage the leader, walked by the
+// pad, steps into the event's area ahead of the start, which starts the event by itself; once it has
+// played, play resumes and the spent area starts nothing more.
 #include "Adv/Layout/AdvLayout.h"
 #include "Adv/MissionEventPlayer.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/GameActionScene.h"
 #include "tests/app/BackBufferReadBack.h"
+#include "tests/app/RoadPad.h"
 #include "tests/app/StagePadProgram.h"
+#include "tools/sampledata/SampleAreas.h"
+#include "tools/sampledata/SampleStage.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -23,6 +29,7 @@ constexpr int kWaitCap = 600;
 class MissionEventProgram : public StagePadProgram {
 protected:
     MissionEventProgram() : StagePadProgram(kWaitCap) {}
+    explicit MissionEventProgram(SceneTaskFactory select) : StagePadProgram(kWaitCap, select) {}
 
     // The program started, the intro confirmed until play; the stage's event player, or null.
     CMissionEventPlayer* StartPlay() {
@@ -37,6 +44,17 @@ protected:
     }
     std::int32_t PadState(CMissionEventPlayer& player) {
         return player.GetStage()->Work().playerCtrl.GetPadBrain().GetState();
+    }
+    // Play begun: the event player, the party leader and the pad's state before any event; false when
+    // play did not begin.
+    bool BeginPlay() {
+        m_player = StartPlay();
+        m_leader = m_player != nullptr ? m_player->GetStage()->Work().playerCtrl.GetPlayable(0) : nullptr;
+        if (m_leader == nullptr) {
+            return false;
+        }
+        m_padBefore = PadState(*m_player);
+        return true;
     }
     // The share of black pixels in rows [y0, y1) and columns [x0, x1) (thousandths of the frame) of the
     // frame read back.
@@ -55,15 +73,18 @@ protected:
         }
         return all > 0 ? static_cast<double>(black) / all : 0.0;
     }
+
+    CMissionEventPlayer* m_player = nullptr;
+    CActPlayable* m_leader = nullptr;
+    std::int32_t m_padBefore = 0;
 };
 
 TEST_F(MissionEventProgram, theEventTakesThePadForItsScenesAndPlayGoesOn) {
-    CMissionEventPlayer* player = StartPlay();
-    ASSERT_NE(player, nullptr) << Log();
+    ASSERT_TRUE(BeginPlay()) << Log();
+    CMissionEventPlayer* player = m_player;
     CMissionEventCtrl& ctrl = player->Ctrl();
-    CActPlayable* leader = player->GetStage()->Work().playerCtrl.GetPlayable(0);
-    ASSERT_NE(leader, nullptr);
-    const std::int32_t padBefore = PadState(*player);
+    CActPlayable* leader = m_leader;
+    const std::int32_t padBefore = m_padBefore;
     Vector4 from{};
     leader->GetPos(&from);
 
@@ -113,6 +134,74 @@ TEST_F(MissionEventProgram, theEventTakesThePadForItsScenesAndPlayGoesOn) {
     for (int frame = 0; frame < 60; ++frame) {
         Frame();
     }
+    EXPECT_EQ(player->GetStage()->GetPhase(), PLAY_PHASE_UPDATE);
+}
+
+class EventStageProgram : public MissionEventProgram {
+protected:
+    EventStageProgram()
+        : MissionEventProgram([]() -> Vyxlib::CTask* {
+              // Clear kind 8 waits for a goal the event stage has none of: the mission never clears.
+              return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8, 1, sampledata::kEventStage>;
+          }) {}
+
+    // The left stick turned towards `to` as the play camera sees it, one frame; true once within `reach`.
+    bool StepTowards(const CActCharacter& leader, float toX, float toZ, float reach) {
+        Vector4 at{};
+        leader.GetPos(&at);
+        const float dx = toX - at.x;
+        const float dz = toZ - at.z;
+        platform::input::XInputState state;
+        if (std::sqrt(dx * dx + dz * dz) > reach) {
+            const float angle = std::atan2(dx, dz) - valkor::test::PlayCameraYaw();
+            state.thumbLX = static_cast<std::int16_t>(-std::sin(angle) * 32000.0f);
+            state.thumbLY = static_cast<std::int16_t>(std::cos(angle) * 32000.0f);
+        }
+        m_source.SetXInput(0, state);
+        Frame();
+        return state.thumbLX == 0 && state.thumbLY == 0;
+    }
+};
+
+TEST_F(EventStageProgram, walkingIntoTheEventAreaPlaysTheEventAndPlayResumes) {
+    ASSERT_TRUE(BeginPlay()) << Log();
+    CMissionEventPlayer* player = m_player;
+    CMissionEventCtrl& ctrl = player->Ctrl();
+    CActPlayable* leader = m_leader;
+    const std::int32_t padBefore = m_padBefore;
+    Vector4 start{};
+    leader->GetPos(&start);
+    EXPECT_FALSE(ctrl.IsRunning()) << "nothing plays before the area, the party stands at " << start.x << ", "
+                                   << start.z;
+
+    // Through the area's middle and on: the event takes the pad on the way.
+    bool started = false;
+    for (int frame = 0; frame < kWaitCap && !started; ++frame) {
+        StepTowards(*leader, sampledata::kEventAreaX, sampledata::kEventAreaZ + 3.0f, 0.2f);
+        started = ctrl.IsRunning();
+    }
+    m_source.SetXInput(0, {});
+    ASSERT_TRUE(started) << Log();
+    EXPECT_TRUE(Logged("CMissionEventPlayer: event 0 starts")) << Log();
+    EXPECT_EQ(PadState(*player), kPadStateEvent);
+    Vector4 at{};
+    leader->GetPos(&at);
+    EXPECT_LT(std::fabs(at.x - sampledata::kEventAreaX), sampledata::kEventAreaSize) << "it started in the area";
+    EXPECT_LT(std::fabs(at.z - sampledata::kEventAreaZ), sampledata::kEventAreaSize);
+
+    // A reads both lines; the event ends and the stage takes its end.
+    ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] { return !ctrl.IsRunning(); })) << Log();
+    ASSERT_TRUE(RunUntil([&] { return Logged("CMissionEventPlayer: the event finished: play resumes"); })) << Log();
+    EXPECT_EQ(PadState(*player), padBefore) << "the pad is the player's again";
+
+    // Back through the spent area: play goes on and the event does not start again.
+    for (int frame = 0; frame < 90; ++frame) {
+        StepTowards(*leader, sampledata::kEventAreaX, sampledata::kEventAreaZ - 2.0f, 0.2f);
+    }
+    m_source.SetXInput(0, {});
+    EXPECT_FALSE(ctrl.IsRunning());
+    const std::string log = Log();
+    EXPECT_EQ(log.find("CMissionEventPlayer: event 0 starts"), log.rfind("CMissionEventPlayer: event 0 starts"));
     EXPECT_EQ(player->GetStage()->GetPhase(), PLAY_PHASE_UPDATE);
 }
 

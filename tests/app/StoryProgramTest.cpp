@@ -70,9 +70,12 @@ protected:
         }
     }
     // The next runs pace the program at 15 frames a second on the frame clock: their scripts count a
-    // third of the frames the same waits take at 60, unpaced.
+    // third of the frames the same waits take at 60, unpaced. The clock is steady, every frame one period
+    // of game time however long it took: on a loaded machine longer frames would reveal a line in fewer
+    // frames, and a press meant to finish a line would read on past it.
     void PaceAtFifteen() {
         m_program.SetFrameRateIndex(kFifteenPerSecond);
+        m_program.SetSteadyClock(true);
         m_paced = true;
     }
     // With `shot`, the back buffer is read back half a second after that line first shows.

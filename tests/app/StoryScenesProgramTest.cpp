@@ -1,7 +1,9 @@
 // School 0's chapter on the program with the sample data, headless, through the real frame loop (update
 // worker, sync walk, render worker): its two speakers are built from the sample character's files,
 // appear on their stage points, idle, the senior waves (and goes back to idle, not into a loop), walks to
-// the third point and the newcomer turns; the frames read back show them standing on the field.
+// the third point and the newcomer turns; the frames read back show them standing on the field, and demo
+// picture 0 behind them in place of the field while the newcomer answers, the field back once the talk
+// goes on.
 #include "Game/Global/MissionCtrl.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/support/ProgramRun.h"
@@ -27,6 +29,21 @@ double CharacterShare(const std::vector<std::uint8_t>& rgba) {
         grey += r == rgba[i + 1] && r == rgba[i + 2] && r >= 44 && r <= 64 ? 1 : 0;
     }
     return rgba.empty() ? 0.0 : static_cast<double>(grey) / static_cast<double>(rgba.size() / 4);
+}
+
+// The share of the upper middle of the frame, above the speakers' heads, in demo picture 0's evening
+// orange.
+double DemoSkyShare(const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t height) {
+    std::size_t orange = 0;
+    std::size_t all = 0;
+    for (std::uint32_t y = 80 * height / 1000; y < 300 * height / 1000; ++y) {
+        for (std::uint32_t x = 300 * width / 1000; x < 700 * width / 1000; ++x) {
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            orange += p[0] > 200 && p[1] > 70 && p[1] < 160 && p[2] < 100 ? 1 : 0;
+            ++all;
+        }
+    }
+    return all == 0 ? 0.0 : static_cast<double>(orange) / static_cast<double>(all);
 }
 
 struct Shot {
@@ -72,7 +89,8 @@ TEST_F(StoryScenesProgram, schoolZeroSpeakersStandWaveWalkAndTurnOnTheField) {
         script += "15 " + std::to_string(70 + i * 20) + " A\n";
     }
     std::vector<Shot> shots = {{"CAdvScriptCtrl: message ms00text00000", 10, {}},
-                               {"CAdvChara: character 5 arrived at point 2", 10, {}}};
+                               {"CAdvChara: character 5 arrived at point 2", 10, {}},
+                               {"CAdvIllust: demo picture 0 opens (value 0)", 8, {}}};
     Run(script, "TControl: scene 12 ", shots);
     ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CAdvPlayer: character 0 (cast 0) stands with",
                    "CAdvPlayer: character 5 (cast 5) stands with", "CTaskAdventure: mode 4 -> 5\n",
@@ -93,8 +111,13 @@ TEST_F(StoryScenesProgram, schoolZeroSpeakersStandWaveWalkAndTurnOnTheField) {
     const double after = CharacterShare(shots[1].pixels);
     EXPECT_GT(before, 0.008);
     EXPECT_GT(after, before * 1.5);
+    // The demo picture stands behind the speakers while it is open, and only then.
+    EXPECT_GT(DemoSkyShare(shots[2].pixels, m_width, m_height), 0.9);
+    EXPECT_LT(DemoSkyShare(shots[0].pixels, m_width, m_height), 0.05);
+    EXPECT_LT(DemoSkyShare(shots[1].pixels, m_width, m_height), 0.05);
     readback::SaveShot("story_speakers", shots[0].pixels, m_width, m_height);
     readback::SaveShot("story_walked", shots[1].pixels, m_width, m_height);
+    readback::SaveShot("story_demo_picture", shots[2].pixels, m_width, m_height);
 }
 
 } // namespace

@@ -67,6 +67,13 @@ void AddBossArenaRecords(datakit::PlacementWriter& writer) {
     writer.AddEvent(3, 0, arena);
 }
 
+void AddEventStageRecords(datakit::PlacementWriter& writer) {
+    // Value 0 names the event the area plays.
+    datakit::EventPlacement event = Area(33, 0, kEventAreaX, kEventAreaZ, kEventAreaSize);
+    event.values = {0, 0, 0};
+    writer.AddEvent(3, 0, event);
+}
+
 void AddSampleAreaRecords(datakit::PlacementWriter& writer) {
     // The fight: three soldiers and two brutes scattered over a circle, and one scout of its own.
     datakit::GroupPlacement group;

@@ -58,6 +58,11 @@ inline constexpr int kSecondAreaEnemies = 2;
 void AddSampleAreaRecords(datakit::PlacementWriter& writer);
 // The boss arena's records: boss 95 at its lair and the group event that brings it in.
 void AddBossArenaRecords(datakit::PlacementWriter& writer);
+// The event stage's story event area: a few steps ahead of where the party starts, playing event 0.
+inline constexpr float kEventAreaX = 0.0f;
+inline constexpr float kEventAreaZ = 5.0f;
+inline constexpr float kEventAreaSize = 3.0f;
+void AddEventStageRecords(datakit::PlacementWriter& writer);
 // The stage file's stage-wide areas.
 void AddSampleStageAreas(datakit::StageFileWriter& writer);
 datakit::Bytes BarrierPackFile();

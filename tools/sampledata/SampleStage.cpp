@@ -189,6 +189,12 @@ Bytes BossPlacementFile() {
     return writer.BuildFile();
 }
 
+Bytes EventPlacementFile() {
+    datakit::PlacementWriter writer;
+    AddEventStageRecords(writer);
+    return writer.BuildFile();
+}
+
 Bytes ObstacleFile() {
     return datakit::RawBlock(
         datakit::ObstacleFile({{{6.0f, 0.0f, 0.0f}, {}, 2.0f, 2.0f, 2.0f},
@@ -240,6 +246,7 @@ bool WriteSampleStage(const std::filesystem::path& gameData, datakit::FileNameTa
         {kStageFile, "stage/st000_stage.bin", StageFile()},
         {kStagePlacementFile, "stage/placement000.bin", StagePlacementFile()},
         {kBossPlacementFile, "stage/placement005.bin", BossPlacementFile()},
+        {kEventPlacementFile, "stage/placement006.bin", EventPlacementFile()},
         {kObstacleFile, "stage/obstacle616.bin", ObstacleFile()},
         {kStageRouteFile, "stage/st000_route.bin", StageRouteFile()},
     };

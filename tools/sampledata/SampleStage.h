@@ -16,6 +16,10 @@ inline constexpr std::int32_t kStagePlacementFile = 13397;
 // The boss mission's stage id: stage 0's field with a placement of its own.
 inline constexpr std::int16_t kBossStage = 5;
 inline constexpr std::int32_t kBossPlacementFile = kStagePlacementFile + kBossStage;
+// The story event's stage: stage 0's field with a placement of its own, whose event area ahead of the
+// start plays the sample's mission event.
+inline constexpr std::int16_t kEventStage = 6;
+inline constexpr std::int32_t kEventPlacementFile = kStagePlacementFile + kEventStage;
 inline constexpr std::int32_t kObstacleFile = 10549;
 inline constexpr std::int32_t kGimmickParamFile = 14089;
 // Stage 0's route graph: its resource file (3866 + its stage table entry 0) + 10546.
@@ -38,6 +42,8 @@ datakit::Bytes StageFile();
 datakit::Bytes StagePlacementFile();
 // The boss stage's placement: the boss alone, brought in as play begins.
 datakit::Bytes BossPlacementFile();
+// The event stage's placement: one soldier far off, the story event's area ahead of the start.
+datakit::Bytes EventPlacementFile();
 datakit::Bytes ObstacleFile();
 // A crate, a breakable that breaks late and a drum that blows up.
 datakit::Bytes GimmickParamFile();

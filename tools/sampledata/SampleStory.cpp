@@ -29,8 +29,11 @@ constexpr std::int32_t kBankFiles[4] = {14071, 14072, 14073, 14074};
 constexpr std::int32_t kLayoutFile = 9246;
 constexpr std::int32_t kLayoutPack = 14356;
 constexpr std::int32_t kEffectLayoutFile = 9234;
+// Demo picture 0's layout file (9268 + value) and the demo pictures' pack.
+constexpr std::int32_t kDemoLayoutFile = 9268;
+constexpr std::int32_t kDemoPack = 14340;
 // Story files whose readers come with the story scene: plain placeholders until then.
-constexpr std::int32_t kPlaceholders[] = {14340, 14341, 609};
+constexpr std::int32_t kPlaceholders[] = {14341, 609};
 
 datakit::AdvCompiled Compiled(std::int32_t school) {
     const datakit::AdvCompiled out =
@@ -151,6 +154,19 @@ std::vector<UiLayoutSpec> EffectLayouts() {
     return layouts;
 }
 
+// Demo picture 0: an evening sky over a green hill, in a frame over the upper middle of the screen,
+// growing in as it opens.
+std::vector<UiModelSpec> DemoModels() {
+    return {UiPanelModel("adv_demo_frame", {0.0f, 200.0f}, {1000.0f, 580.0f}, {0.92f, 0.88f, 0.80f, 1.0f}, GrowPose),
+            UiPanelModel("adv_demo_sky", {0.0f, 250.0f}, {960.0f, 440.0f}, {0.95f, 0.45f, 0.20f, 1.0f}, GrowPose),
+            UiPanelModel("adv_demo_hill", {0.0f, -20.0f}, {960.0f, 100.0f}, {0.20f, 0.45f, 0.25f, 1.0f}, GrowPose)};
+}
+
+std::vector<UiLayoutSpec> DemoLayouts() {
+    auto part = [](const char* name) { return datakit::UiStandardPart(name, -1, nullptr); };
+    return {datakit::UiScreenLayout({part("adv_demo_frame"), part("adv_demo_sky"), part("adv_demo_hill")})};
+}
+
 // The voice cues the scripts name: each message's key, and the novel pages' voice tags.
 std::vector<SampleBankCue> VoiceCues() {
     std::vector<SampleBankCue> cues;
@@ -211,7 +227,9 @@ void AddSampleStoryTexts(datakit::SystemTextFileWriter& file) {
 std::vector<SampleFileBytes> SampleStoryLayoutFiles() {
     return {{kLayoutFile, "", datakit::RawBlock(datakit::UiLayoutData(Layouts()))},
             {kLayoutPack, "", datakit::UiModelPack(LayoutModels())},
-            {kEffectLayoutFile, "", datakit::RawBlock(datakit::UiLayoutData(EffectLayouts()))}};
+            {kEffectLayoutFile, "", datakit::RawBlock(datakit::UiLayoutData(EffectLayouts()))},
+            {kDemoLayoutFile, "", datakit::RawBlock(datakit::UiLayoutData(DemoLayouts()))},
+            {kDemoPack, "", datakit::UiModelPack(DemoModels())}};
 }
 
 bool WriteSampleStory(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {

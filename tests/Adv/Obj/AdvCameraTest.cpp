@@ -9,12 +9,17 @@
 #include "Source_Dx11/System/Random.h"
 #include "tests/Engine/File/ResourceTestData.h"
 #include "tools/sampledata/SampleStoryScene.h"
+#include "Source_Dx11/Io/BinBlock.h"
+#include "platform/os/DebugLog.h"
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/RuvWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -202,11 +207,12 @@ protected:
         m_resources = std::make_unique<restest::ResourceEnvironment>();
         ASSERT_TRUE(m_resources->Ready());
         Vyxlib::RegisterEngineBuilders();
-        for (const sampledata::SampleFileBytes& file : sampledata::SampleStorySceneFiles()) {
+        for (const sampledata::SampleFileBytes& file : Files()) {
             m_folder->AddFile(file.id, "f" + std::to_string(file.id) + ".bin", file.bytes);
         }
         ASSERT_TRUE(m_folder->InstallTable());
     }
+    virtual std::vector<sampledata::SampleFileBytes> Files() { return sampledata::SampleStorySceneFiles(); }
     void Load() {
         CLoadManager::RequestLoad(sampledata::kSampleStoryCameraFile, 6);
         ASSERT_TRUE(restest::WaitLoadEnd());
@@ -298,6 +304,41 @@ TEST_F(AdvCameraStreams, aDirectEyeTakesOverFromAPlayingStream) {
     EXPECT_EQ(m_camera.GetFlags() & CAdvCamera::kStreamPlaying, 0u);
     m_camera.Update(1.0f);
     ExpectNear(EyeOf(m_camera), 0.0f, 1.0f, 5.0f, "direct eye");
+}
+
+// A camera file whose second motion counts one joint past the most a stream may take.
+class AdvCameraBadJoints : public AdvCameraStreams {
+protected:
+    std::vector<sampledata::SampleFileBytes> Files() override {
+        auto motion = [](std::int32_t joints) {
+            datakit::RuvMotionDesc desc;
+            desc.frameCount = 10;
+            desc.camera = datakit::KazCameraDesc{};
+            for (std::int32_t j = 0; j < joints; ++j) {
+                desc.joints.push_back({j == 0 ? "camera" : j == 1 ? "target" : "j" + std::to_string(j), {}});
+            }
+            desc.joints[0].curves[2].keys = {{0, 5.0f}, {10, 4.0f}};
+            return datakit::RuvBytes(desc);
+        };
+        return {{sampledata::kSampleStoryCameraFile, "adv/10306.bin",
+                 datakit::ContainerBlock({datakit::TypedBlock(Vyxlib::kBinKaz, {"adv_cam_00", "adv_cam_01"},
+                                                              {motion(2), motion(CAdvCamera::kMaxStreamJoints + 1)})})}};
+    }
+};
+
+TEST_F(AdvCameraBadJoints, aMotionOfTooManyJointsIsSkippedForTheBufferAndRefusedToPlay) {
+    Load();
+    std::string log;
+    const platform::os::ScopedDebugSink sink([&](std::string_view line) { log += line; });
+    Ready();
+    EXPECT_NE(log.find("CAdvCamera::ReadyCamStream: file 10306 motion 1 has 4097 joints: skipped"), std::string::npos)
+        << log;
+    EXPECT_EQ(m_camera.GetStreamBufferSize(), CAdvCamera::StreamBytes(2)) << "the buffer fits the sound motion";
+    m_camera.StartCamStream(nullptr, AdvCameraStream{1, 0, 0, 0, 0});
+    EXPECT_EQ(m_camera.GetFlags() & CAdvCamera::kStreamPlaying, 0u);
+    EXPECT_NE(log.find("CAdvCamera::StartCamStream: stream 1 does not fit its buffer"), std::string::npos);
+    m_camera.StartCamStream(nullptr, AdvCameraStream{0, 0, 0, 0, 0});
+    EXPECT_NE(m_camera.GetFlags() & CAdvCamera::kStreamPlaying, 0u) << "the other stream plays";
 }
 
 } // namespace

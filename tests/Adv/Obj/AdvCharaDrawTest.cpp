@@ -1,7 +1,9 @@
 // A story character on the sample character's files through the character set and the scene
 // controller: built with its parts, hidden until shown, registered and drawn only while shown, its
 // wave played from the story's motion table and back to idle once it ends; a prop drawn only while its
-// holder is shown.
+// holder is shown. Bad data: a motion row past the shared motion archive, or negative, plays nothing
+// and the character keeps its motion; a face motion file short of entries leaves those layers out and
+// the face still plays.
 #include "Adv/Obj/AdvChara.h"
 #include "Adv/Obj/AdvModelCtrl.h"
 #include "Adv/Obj/AdvPlayer.h"
@@ -13,6 +15,10 @@
 #include "platform/gpu/Trace.h"
 #include "tests/support/EngineFiles.h"
 #include "tools/datakit/AdvScriptWriter.h"
+#include "tools/datakit/BinBlockWriter.h"
+#include "tools/datakit/RuvWriter.h"
+#include "Source_Dx11/Io/BinBlock.h"
+#include "platform/os/DebugLog.h"
 #include "tools/sampledata/SampleStoryCast.h"
 
 namespace {
@@ -30,6 +36,7 @@ protected:
         for (const sampledata::SampleFileBytes& f : sampledata::SampleStoryPropFiles()) {
             files.push_back(f);
         }
+        EditFiles(files);
         AddFiles(files);
         LoadFiles();
         m_camera.Init();
@@ -48,7 +55,7 @@ protected:
         datakit::AdvStageSpec s;
         s.points = {{0.0f, 0.0f, 0.0f, 0}};
         m_stage = datakit::AdvStageDataBytes(s);
-        m_table = sampledata::SampleStoryMotionTable();
+        m_table = Table();
         AdvScriptSetup setup;
         setup.script = m_scriptBytes.data();
         setup.scriptSize = m_scriptBytes.size();
@@ -81,6 +88,8 @@ protected:
         m_shadow.Exit();
         EngineFiles::TearDown();
     }
+    virtual void EditFiles(std::vector<sampledata::SampleFileBytes>&) {}
+    virtual datakit::Bytes Table() { return sampledata::SampleStoryMotionTable(); }
     // One frame as the story task runs it: register, the cast round, the sync walk, the draw.
     std::size_t Frame() {
         m_player.RegistCasters();
@@ -158,5 +167,80 @@ TEST_F(AdvCharaDraw, aPropStandsOnlyWhileItsHolderIsShown) {
     m_models.SetHolder(0, nullptr);
     EXPECT_LT(Frame(), withProp) << "let go";
 }
+
+// Motion 3 names entry 99 of the three-entry archive, motion 4 a negative entry; motion 5 has no row.
+class AdvCharaBadMotionRows : public AdvCharaDraw {
+protected:
+    datakit::Bytes Table() override {
+        const datakit::AdvMotionPhase idle{1, 8, 0, 89, 1, 0};
+        const datakit::AdvMotionPhase past{99, 6, 0, 39, 0, 0};
+        const datakit::AdvMotionPhase negative{-1, 6, 0, 39, 0, 0};
+        return datakit::AdvTableDataBytes(
+            {idle, idle, idle, idle, idle, idle, idle, idle, idle, past, past, past, negative, negative, negative});
+    }
+};
+
+TEST_F(AdvCharaBadMotionRows, aRowPastTheArchiveOrNegativeOrMissingPlaysNothingAndKeepsTheMotion) {
+    CAdvChara& chara = *m_player.GetChara(0);
+    chara.SetShow(true);
+    chara.SetMotion(sampledata::kSampleStoryIdle, 0.0f, 0);
+    Frame();
+    ASSERT_EQ(chara.GetMotion(), sampledata::kSampleStoryIdle);
+    std::string log;
+    const platform::os::ScopedDebugSink sink([&](std::string_view line) { log += line; });
+    for (const std::int32_t motion : {3, 4, 5}) {
+        chara.SetMotion(motion, 0.0f, 0);
+        Frame();
+        EXPECT_EQ(chara.GetMotion(), sampledata::kSampleStoryIdle) << motion;
+    }
+    EXPECT_NE(log.find("CAdvChara::PlayMotion: file 10305 has no motion 99\n"), std::string::npos) << log;
+    EXPECT_GT(Frame(), 0u) << "it still draws";
+}
+
+// Character 0's face motion file (10310) with its first `GetParam()` entries only; -1: no such file.
+class AdvCharaFaceFile : public AdvCharaDraw, public testing::WithParamInterface<int> {
+protected:
+    void EditFiles(std::vector<sampledata::SampleFileBytes>& files) override {
+        if (GetParam() < 0) {
+            return;
+        }
+        // Ten frames of "jaw" swinging, under each of the entries' names.
+        datakit::RuvMotionDesc motion;
+        motion.frameCount = 10;
+        datakit::RuvJointDesc jaw;
+        jaw.name = "jaw";
+        jaw.curves[3].keys = {{0, 0.0f}, {10, -0.5f}};
+        motion.joints = {jaw};
+        const std::vector<std::string> all = {"face_eyes", "face_mouth", "face_base"};
+        const std::vector<std::string> names(all.begin(), all.begin() + GetParam());
+        const std::vector<datakit::Bytes> motions(names.size(), datakit::RuvBytes(motion));
+        files.push_back({kFaceMotions, "adv/10310.bin",
+                         datakit::ContainerBlock({datakit::TypedBlock(Vyxlib::kBinRuv, names, motions)})});
+    }
+    static constexpr std::int32_t kFaceMotions = 10310;
+};
+
+TEST_P(AdvCharaFaceFile, aShortFaceFileLeavesItsMissingLayersOutAndTheFaceStillPlays) {
+    CAdvChara& chara = *m_player.GetChara(0);
+    chara.SetShow(true);
+    const std::int32_t face = chara.GetRole().GetPartIndex(0, 1, chara.GetRole().GetMode());
+    ASSERT_GE(face, 0);
+    std::string log;
+    const platform::os::ScopedDebugSink sink([&](std::string_view line) { log += line; });
+    chara.SetFacePose(0, 0, 0, 0);
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+    }
+    const bool plays = GetParam() > 0;
+    EXPECT_EQ(chara.GetAnimFrame(face) > 0.0f, plays) << "entries " << GetParam();
+    const bool gap = GetParam() > 0 && GetParam() < 3;
+    EXPECT_EQ(log.find("CAdvChara: face file 10310 holds " + std::to_string(GetParam()) + " of its 3 motions") !=
+                  std::string::npos,
+              gap)
+        << log;
+    EXPECT_GT(Frame(), 0u) << "it still draws";
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, AdvCharaFaceFile, testing::Values(3, 2, 1, -1));
 
 } // namespace

@@ -1,7 +1,8 @@
 # School 0's first chapter (mission 0): a talk between two speakers, a name override, a glossary
-# term, music, fades, a camera stream, an eased camera move, a puff of smoke on the senior's head
-# and a wipe. Speaker 0 is the player's character, speaker 5 the senior student: both stand on the
-# field, idle, the senior (holding his staff) waves and walks over, the newcomer turns to follow.
+# term, music, fades, a camera stream, an eased camera move, a puff of smoke on the senior's head, a
+# demo picture in place of the field over the newcomer's answer and a wipe. Speaker 0 is the player's
+# character, speaker 5 the senior student: both stand on the field, idle, the senior (holding his
+# staff) waves and walks over, the newcomer turns to follow.
 part 0 0 0 0
 screen 1 0
 background 411 0
@@ -22,7 +23,11 @@ motion 5 1 0
 effect 1 0 0 5
 say 5 s00_002 Who are you? I have not seen you here before.
 sound se_gate__01 0 0
+background 411 1
+background 381 0
 say 0 s00_003 I am new. They told me to find the master.
+background 0 1
+background 411 0
 speaker_name 5 0
 motion 5 2 0
 motion_wait 5 2 20
