@@ -22,8 +22,10 @@
 class PadStageProgram : public SampleProgram {
 protected:
     PadStageProgram()
-        : SampleProgram(
-              []() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>; }) {
+        : PadStageProgram(
+              []() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION>; }) {}
+    // With the test's own stand-in of the mission select.
+    explicit PadStageProgram(SceneTaskFactory select) : SampleProgram(select) {
         actiontest::WriteSmallScreenConfig(m_home.Path());
     }
     // A failed check leaves the program running: it stops before the pad and the log go.

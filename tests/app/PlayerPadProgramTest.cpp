@@ -11,6 +11,7 @@
 #include "Ui/Hud/BattleHud.h"
 #include "tests/app/FacePose.h"
 #include "tests/app/PadStageProgram.h"
+#include "tools/sampledata/SampleCharacter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,21 @@
 namespace {
 
 using PlayerPadProgram = PadStageProgram;
+
+// The mission select's stand-in with the character of the second form leading the party.
+class FormLeaderStandIn : public actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8> {
+public:
+    std::uint32_t Init() override {
+        const std::uint32_t state = MissionSelectStandIn::Init();
+        GetPlayWork().party[0] = sampledata::kSampleFormChara;
+        return state;
+    }
+};
+
+class FormLeaderPadProgram : public PadStageProgram {
+protected:
+    FormLeaderPadProgram() : PadStageProgram([]() -> Vyxlib::CTask* { return new FormLeaderStandIn; }) {}
+};
 
 constexpr float kPi = 3.14159265f;
 
@@ -157,6 +173,59 @@ TEST_F(PlayerPadProgram, theLightTurnsWithThePlayCameraTurnedAtThePad) {
     EXPECT_NEAR(Wrap(YawOf(lightAfter) - YawOf(lightBefore)), turned, 0.02f) << "the light keeps its angle to the view";
     EXPECT_NEAR(lightAfter.y, lightBefore.y, 1e-4f) << "and comes down as steeply";
     EXPECT_LT(lightAfter.y, 0.0f);
+    Stop();
+}
+
+// The leader of the second form fights in a style of its own from the start: once it has scored a rank
+// (1000), LB held with X starts the first secret art at the pad, which pays a stock and hands the show to
+// its cut-in, whose charge event then plays.
+TEST_F(FormLeaderPadProgram, aRankedScoreLetsLBWithXStartTheFirstSecretArt) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    auto* leader = dynamic_cast<CActPlayable*>(Leader());
+    ASSERT_NE(leader, nullptr);
+    ASSERT_EQ(leader->GetCharaId(), sampledata::kSampleFormChara);
+    for (int f = 0; f < 4; ++f) {
+        m_pad.Steer({});
+        Frame();
+    }
+    EXPECT_EQ(leader->GetRole().GetForm(), 1);
+    EXPECT_EQ(leader->GetStyle(), 1) << "the second form's style";
+    const std::int32_t layer = leader->GetPartIndexByKind(3);
+    EXPECT_TRUE(leader->IsPartsCreated(layer) && leader->IsPartsVisible(layer)) << "its costume layer is shown";
+
+    // A rank's score (a hundred combo hits: several minutes of fighting) through the player's own scoring,
+    // which gains the levels that fill the stock.
+    leader->AddScore(1000);
+    ASSERT_GE(leader->GetScore(), 1000);
+    for (int f = 0; f < 10; ++f) {
+        m_pad.Steer({});
+        Frame();
+    }
+    const std::int32_t stock = leader->GetHeatStock();
+    ASSERT_GT(stock, 0) << "the levels gained filled the stock";
+    bool started = false;
+    for (int f = 0; f < 120 && !started; ++f) {
+        platform::input::XInputState state;
+        state.buttons = platform::input::kXInputLeftShoulder;
+        if (f % 2 == 0) {
+            state.buttons |= platform::input::kXInputX;
+        }
+        m_pad.Steer(state);
+        Frame();
+        started = Logged("CutinField: start 8");
+    }
+    ASSERT_TRUE(started) << "action (" << leader->m_actKind << ", " << leader->m_actNo << "), stock "
+                         << leader->GetHeatStock() << "\n"
+                         << Log();
+    EXPECT_EQ(leader->GetHeatStock(), stock - 1) << "one stock paid";
+    bool charged = false;
+    for (int f = 0; f < 200 && !charged; ++f) {
+        m_pad.Steer({});
+        Frame();
+        charged = leader->GetEventNo() == 8;
+    }
+    EXPECT_TRUE(charged) << "the cut-in plays the charge event";
+    Shot("player_pad_secret_art");
     Stop();
 }
 

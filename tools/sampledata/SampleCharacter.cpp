@@ -246,6 +246,17 @@ void SetOneMesh(datakit::Gex2ModelDesc& model, const datakit::Gex2MeshDesc& mesh
     model.objects = {drawn};
 }
 
+// A costume layer: a band round the hips on the body's first joints, shown while the costume is whole.
+datakit::Gex2ModelDesc CostumeLayer() {
+    datakit::Gex2ModelDesc model;
+    model.attributes = kCharacterAttributes;
+    model.joints = Skeleton(2);
+    datakit::Gex2MeshDesc band;
+    AddBox(model, band, 0.85f, 1.05f, 0.22f, 1, 1, 200);
+    SetOneMesh(model, band, "CSB0", "layer_NTRL");
+    return model;
+}
+
 // The hair "pl00_hair": a cap over the head and a five-joint tail hanging from "atama" behind it (the
 // hair chain's bones).
 datakit::Gex2ModelDesc Hair() {
@@ -565,7 +576,8 @@ std::vector<SampleFileBytes> SampleMemberSetFiles(std::int32_t chara) {
     add(9363 + 10 * chara, skin);
     // Its costume is its own number; both forms wear its default lingerie.
     const std::int32_t lingerie = SampleDefaultLingerie(chara);
-    const Bytes inner = NamedTextures({"swim_blend00_EE"}, 120);
+    const Bytes inner = chara == kSampleFormChara ? ModelContainer("layer00", CostumeLayer(), 1, false)
+                                                  : NamedTextures({"swim_blend00_EE"}, 120);
     add(4883 + lingerie, inner);
     add(5003 + lingerie, inner);
     const std::int32_t texture = SampleLingerieGroup(chara) * 20 + lingerie % 20;
@@ -596,7 +608,8 @@ bool WriteSampleCharacter(const std::filesystem::path& gameData, datakit::FileNa
             return false;
         }
     }
-    return true;
+    return WriteSampleFiles(gameData, names, SampleMemberSetFiles(kSampleFormChara)) &&
+           WriteSampleFiles(gameData, names, SampleCharacterFilesAs(kSampleFormChara, kSampleFormChara));
 }
 
 bool WriteSampleFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,

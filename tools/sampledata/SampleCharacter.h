@@ -33,6 +33,9 @@ inline constexpr std::int32_t kSampleFaceActFile = 10136;
 // School 2's start character, who leads the party of its school's sample missions: character 0's body,
 // face, hair and motions under its own file ids (its hairstyle and costume are its own numbers).
 inline constexpr std::int32_t kSampleStartChara = 10;
+// A character that fights in its second form from the start (29): a member's set under its own ids,
+// whose lingerie files hold a costume layer model, so its role builds the part kinds 3 and 4.
+inline constexpr std::int32_t kSampleFormChara = 29;
 // The frames of the face's mouth layer: shut at both ends, widest halfway.
 inline constexpr std::uint16_t kSampleMouthFrames = 10;
 // The playable beach members of schools 0 and 2 (character 0 and the start character among them): the
@@ -68,10 +71,11 @@ std::vector<SampleFileBytes> SampleCharacterFilesAs(std::int32_t chara, std::int
 std::vector<SampleFileBytes> SampleFighterFilesAs(std::int32_t chara, std::int32_t hairstyle);
 // The rest of a member's character set beside its body, face and action files: its hair and motions
 // (under its own hairstyle; character 0's are its own files), the skin and lingerie textures, its last
-// motion file, and its weapon, lingerie and default accessory files holding textures but no model.
+// motion file, and its weapon, lingerie and default accessory files holding textures but no model
+// (kSampleFormChara's lingerie files hold its costume layer).
 std::vector<SampleFileBytes> SampleMemberSetFiles(std::int32_t chara);
-// Writes character 0's files, the members' sets and the extras' hair below `gameData` and names them in
-// the table; false (with a message) on failure.
+// Writes character 0's files, the members' sets, kSampleFormChara's whole set and the extras' hair below
+// `gameData` and names them in the table; false (with a message) on failure.
 bool WriteSampleCharacter(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
 // Writes files below `gameData` and names them in the table; false (with a message) on failure.
 bool WriteSampleFiles(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names,

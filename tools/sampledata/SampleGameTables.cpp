@@ -19,8 +19,10 @@
 
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sampledata {
 
@@ -267,8 +269,11 @@ std::vector<SampleActionFile> SampleActionFiles() {
     files.push_back({10600, datakit::BuildAnimInfoFile(SampleOwnMotionSet(0))});
     files.push_back({10670, datakit::BuildActionTableFile(SampleFighterActions())});
     files.push_back({10740, SampleAIFile(0)});
-    // The other members (the start character among them) fight as character 0 does.
-    for (const std::int32_t c : kSampleSetMembers) {
+    // The other members (the start character among them) and the second-form character fight as
+    // character 0 does.
+    std::vector<std::int32_t> fighters(std::begin(kSampleSetMembers), std::end(kSampleSetMembers));
+    fighters.push_back(kSampleFormChara);
+    for (const std::int32_t c : fighters) {
         if (c == 0) {
             continue;
         }

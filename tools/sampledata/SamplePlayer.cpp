@@ -29,9 +29,9 @@ constexpr std::int32_t EventMotion(std::int32_t n) {
 void AddSamplePlayerMotions(datakit::AnimInfoFile& file) {
     file.motionSlots.push_back(kBreakReactionMotion);
     file.motions.push_back(Wave(40.0f));
-    // Event 33 is a secret art, staged over 420 frames.
-    for (const auto& [n, length] :
-         {std::pair{7, 120.0f}, std::pair{8, 60.0f}, std::pair{17, 60.0f}, std::pair{33, 420.0f}}) {
+    // Event 33 is a secret art, staged over 420 frames; 38 the pair finish on a defeated player body.
+    for (const auto& [n, length] : {std::pair{7, 120.0f}, std::pair{8, 60.0f}, std::pair{17, 60.0f},
+                                    std::pair{33, 420.0f}, std::pair{38, 90.0f}}) {
         file.secondSlots.push_back(EventMotion(n));
         file.seconds.push_back(Wave(length));
     }

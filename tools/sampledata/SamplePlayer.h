@@ -11,7 +11,8 @@
 namespace sampledata {
 
 // Character 0's own motions of the break reaction (13, 46), the transformation (15, 7), the first
-// secret art (15, 8), whose frame 30 asks for a costume break, and the defeat (15, 17).
+// secret art (15, 8), whose frame 30 asks for a costume break, the defeat (15, 17), the secret art
+// (15, 33) and the pair finish (15, 38).
 // The transformation's category-15 record names the camera motion "pl00_tenshin_cam", played over
 // its first kSampleTransformCameraWindow frames.
 void AddSamplePlayerMotions(datakit::AnimInfoFile& file);
