@@ -404,3 +404,114 @@ TEST_F(ClassStageFrames, eachEnemyClassTakesItsRoadOnTheSampleStage) {
 }
 
 } // namespace
+
+namespace {
+
+// A watcher guards, locked on to a walker that steps round it on its own job (as a formation warp or
+// a dance step places a character from its own update). The watcher turns to where the walker stood at
+// the last hand-over, whichever job runs first.
+class WalkerBrain : public zakotest::QuietZakoBrain {
+public:
+    void Think(CActCharacter& chara, float) override {
+        const float a = 0.2f * static_cast<float>(m_updates++);
+        chara.SetPos({kCentreX + 3.0f * std::sin(a), 0.0f, kCentreZ + 3.0f * std::cos(a), 1.0f});
+    }
+    static constexpr float kCentreX = -6.0f;
+    static constexpr float kCentreZ = -8.0f;
+    int m_updates = 0;
+};
+
+class WatcherBrain : public zakotest::QuietZakoBrain {
+public:
+    void Think(CActCharacter& chara, float) override {
+        ++m_updates;
+        chara.SetLockOnTarget(target);
+        chara.CommandGuard();
+    }
+    CActCharacter* target = nullptr;
+    std::atomic<int> m_updates{0};
+};
+
+class LockOnStage : public CTask {
+public:
+    LockOnStage() : m_zakos(2) { m_sync = 1; }
+    ~LockOnStage() override { m_stage.Exit(); }
+    std::uint32_t Init() override {
+        m_ready = m_stage.Init();
+        ok = m_data.common.ok && m_data.own70.ok && m_data.actions.ok;
+        // The walker, then the watcher at the walker's centre.
+        const Vector4 places[2] = {{WalkerBrain::kCentreX, 0.0f, WalkerBrain::kCentreZ + 3.0f, 1.0f},
+                                   {WalkerBrain::kCentreX, 0.0f, WalkerBrain::kCentreZ, 1.0f}};
+        for (std::size_t i = 0; i < 2; ++i) {
+            StageZako& z = m_zakos[i];
+            charatest::PlaceFighter(z, m_data, m_stage.field, false, places[i], nullptr);
+            z.SetCharaId(70);
+            z.Create(70, nullptr, 0);
+            z.StartIdleAction(0);
+        }
+        m_zakos[0].SetBrain(&walker);
+        m_zakos[1].SetBrain(&watcher);
+        watcher.target = &m_zakos[0];
+        return Vyxlib::kTaskRun;
+    }
+    std::uint32_t Update() override {
+        if (m_ready) {
+            m_stage.UpdateCasts(m_zakos);
+        }
+        return Vyxlib::kTaskRun;
+    }
+    void Sync() override {
+        m_stage.SyncCasts();
+        const StageZako& w = m_zakos[1];
+        seen.push_back({watcher.m_updates.load(), w.IsAction(kActGuard, -1), w.GetCmdYaw().y, w.m_vPos,
+                        m_zakos[0].m_vPos});
+    }
+
+    struct Seen {
+        int updates;
+        bool guarding;
+        float yaw;
+        Vector4 watcher;
+        Vector4 walker;
+    };
+    WalkerBrain walker;
+    WatcherBrain watcher;
+    std::vector<StageZako> m_zakos;
+    std::vector<Seen> seen;
+    bool m_ready = false;
+    bool ok = false;
+
+private:
+    charatest::SampleFighters m_data;
+    SampleStageServices m_stage;
+};
+
+class LockOnStageFrames : public StageFrames<> {
+protected:
+    LockOnStageFrames() : m_stage(Start(new LockOnStage)) {}
+    LockOnStage* m_stage;
+};
+
+TEST_F(LockOnStageFrames, aGuardLockedOnTurnsToWhereItsTargetStoodAtTheHandOver) {
+    for (int i = 0; i < 240; ++i) {
+        Frame();
+    }
+    StopFrameWorkers();
+    LockOnStage& s = *m_stage;
+    ASSERT_TRUE(s.ok);
+    int checked = 0;
+    for (std::size_t i = 1; i < s.seen.size(); ++i) {
+        const LockOnStage::Seen& now = s.seen[i];
+        const LockOnStage::Seen& before = s.seen[i - 1];
+        if (!now.guarding || now.updates != before.updates + 1) {
+            continue;
+        }
+        SCOPED_TRACE(i);
+        const float expected = std::atan2(before.walker.x - before.watcher.x, before.walker.z - before.watcher.z);
+        EXPECT_NEAR(now.yaw, expected, 1.0e-4f);
+        ++checked;
+    }
+    EXPECT_GT(checked, 150);
+}
+
+} // namespace
