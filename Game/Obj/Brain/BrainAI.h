@@ -34,6 +34,8 @@ inline constexpr std::int32_t kBrainRuleStockMax = 1024;
 inline constexpr std::int32_t kBrainCandidateMax = 128;
 inline constexpr std::int32_t kBrainRuleKindMax = 50;
 inline constexpr std::int32_t kBrainConditionCount = 190;
+// The event areas a brain tests the target against (rule kinds 45/46 choose one by its group id).
+inline constexpr std::int32_t kBrainAreaType = 45;
 inline constexpr std::int32_t kBrainSituationCodeCount = 12;
 inline constexpr std::int32_t kBrainFormationActFirst = 1000;
 
