@@ -528,6 +528,8 @@ public:
     std::uint32_t GetState() const override { return m_State; }
     std::uint32_t GetSituation() const { return m_Situation; }
     std::int32_t GetCurRule() const { return m_CurRule; }
+    // The AI area the rules chose (rule kinds 45, 46), -1 none.
+    std::int32_t GetAreaId() const { return m_AreaId; }
     std::int32_t GetLastRule() const { return m_LastRule; }
     const sAIRule* GetCurRuleData() const { return m_pCurRule; }
     float GetTargetDist() const { return m_TargetDist; }
