@@ -304,6 +304,8 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
     EXPECT_EQ(ride->GetSubAttack(), GetAttackRecord(ride->GetActData(), 2 + ride->GetRideKind()));
     EXPECT_EQ(ride->GetMotionIndex(), bodyMotion) << "the body motion runs on";
     bool layerFramesAdvance = false;
+    bool weaponSmoke = false;
+    bool weaponSound = false;
     bool hits = false;
     bool riderHits = false;
     float lastLayerFrame = ride->GetSubAttackFrame();
@@ -313,6 +315,9 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
         layerFramesAdvance = layerFramesAdvance || ride->GetSubAttackFrame() > lastLayerFrame;
         lastLayerFrame = ride->GetSubAttackFrame();
         hits = hits || ride->GetLiveHitCount() > 0;
+        // The weapon motion's own smoke and shot run on the layer's frames, in the layer's slots.
+        weaponSmoke = weaponSmoke || ride->GetWeaponEffectCount() > 0;
+        weaponSound = weaponSound || ride->GetWeaponSoundCount() > 0;
         // The rider owns the weapon's hits, which sit round the ride's centre.
         if (CAtkHitCtrl* pool = CAtkHitCtrl::GetActive(); pool != nullptr && ride->GetLiveHitCount() > 0) {
             Vector4 centre;
@@ -338,6 +343,10 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
     EXPECT_TRUE(hits) << "the weapon's record makes its hits";
     EXPECT_TRUE(riderHits) << "the rider owns them";
     EXPECT_FALSE(ride->IsSubLayerRunning()) << "the layer ends with its motion";
+    EXPECT_TRUE(weaponSmoke) << "the weapon motion's attached effect plays";
+    EXPECT_TRUE(weaponSound) << "the weapon motion's sound plays";
+    EXPECT_EQ(ride->GetWeaponEffectCount(), 0) << "and both end with the layer";
+    EXPECT_EQ(ride->GetWeaponSoundCount(), 0);
     RecordProperty("frames", frame);
     Stop();
 }

@@ -54,6 +54,26 @@ datakit::AIFileContent SampleAIContent(std::int32_t charaId) {
     if (charaId == 83) {
         c.rules.push_back(Rule(14, 3, kNear, 40)); // guard
     }
+    if (charaId == 72) {
+        // The scout chooses the fight's area at once, closes in while its target stands in it and holds
+        // back while the target is outside.
+        sAIRule area = Rule(45, -1, 0x1F, kSampleBrainAreaId);
+        area.m_Stock = 1;
+        area.m_StockKey = 0;
+        sAIRule closeIn = Rule(1, 20, kAway | kMiddle);
+        closeIn.m_Cond[0] = 186;
+        sAIRule holdBack = Rule(7, 20, kAway | kMiddle, 60);
+        holdBack.m_Cond[0] = 187;
+        c.rules.insert(c.rules.begin(), area);
+        c.rules.push_back(closeIn);
+        c.rules.push_back(holdBack);
+    }
+    if (charaId == 95) {
+        // In its second phase the boss answers at close range with the charged attack too.
+        sAIRule charged = Rule(9, 12, kNear, 1);
+        charged.m_Cond[0] = 163;
+        c.rules.push_back(charged);
+    }
     if (charaId == 82) {
         // The group enemies push the yard's gimmick carrier.
         c.rules.push_back(Rule(33, 4, kMiddle));

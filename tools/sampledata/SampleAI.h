@@ -9,6 +9,9 @@
 
 namespace sampledata {
 
+// The group id of the sample stage's AI area (type 45, over the fight), which the scout's rules choose.
+inline constexpr std::int16_t kSampleBrainAreaId = 1;
+
 datakit::AIFileContent SampleAIContent(std::int32_t charaId);
 std::vector<std::uint8_t> SampleAIFile(std::int32_t charaId);
 

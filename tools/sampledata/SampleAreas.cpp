@@ -2,6 +2,7 @@
 
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/ModelPackWriter.h"
+#include "tools/sampledata/SampleAI.h"
 
 #include <cmath>
 #include <cstdio>
@@ -189,6 +190,7 @@ void AddSampleStageAreas(datakit::StageFileWriter& writer) {
     trigger.key = 0;
     writer.AddEvent(trigger);
     datakit::EventPlacement zone = Area(45, 0, 0.0f, kAreaFightZ, 16.0f);
+    zone.groupId = kSampleBrainAreaId;
     zone.values = {0, 0, 1};
     writer.AddEvent(zone);
 }

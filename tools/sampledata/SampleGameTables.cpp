@@ -296,10 +296,11 @@ std::vector<SampleActionFile> SampleActionFiles() {
     files.push_back({13848, datakit::BuildCharaParamRecord(SampleFighterParams(true, 1.0f))});
     files.push_back({13918, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.0f))});
     files.push_back({13988, datakit::BuildCharaParamRecord(SampleCommonEnemyParams(0.15f, 0.25f))});
-    // Boss 95 fights as the common enemies do, with the plain fighter's life.
+    // Boss 95 fights as the common enemies do (in its second phase with a charged answer too), with the
+    // plain fighter's life.
     files.push_back({14368 + kSampleBoss, datakit::BuildAnimInfoFile(SampleOwnMotionSet(kSampleBoss))});
     files.push_back({14370 + kSampleBoss, datakit::BuildActionTableFile(SampleFighterActions())});
-    files.push_back({14372 + kSampleBoss, SampleAIFile(70)});
+    files.push_back({14372 + kSampleBoss, SampleAIFile(kSampleBoss)});
     files.push_back({13918 + kSampleBoss, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.0f))});
     files.push_back({kActionParamFile, datakit::BuildActionParamTable(SampleActionParams())});
     for (SampleActionFile& file : SampleZakoActionFiles()) {

@@ -56,9 +56,25 @@ datakit::ActionTableFile RideActions() {
 
 datakit::AnimInfoFile RideMotionSet() {
     datakit::AnimInfoFile file = SampleOwnMotionSet(kSampleRideKind);
+    // Each weapon motion smokes and sounds its shot from frame 4 until the motion ends.
+    datakit::AnimInfoFile::MotionActionContent weapon;
+    sMotionAttachEffect smoke;
+    smoke.frame = 4.0f;
+    smoke.end = -1.0f;
+    smoke.part = 0;
+    std::snprintf(smoke.name, sizeof(smoke.name), "com_smoke01");
+    weapon.attachEffects = {smoke};
+    sMotionSound shot;
+    shot.frame = 4.0f;
+    shot.end = -1.0f;
+    std::snprintf(shot.cue, sizeof(shot.cue), "%s", kSampleRideWeaponCue);
+    weapon.sounds = {shot};
     for (std::int32_t k = 0; k < 5; ++k) {
         file.motionSlots.push_back(kRideWeaponSlots + k);
         file.motions.push_back(SampleMotionRecord(kSampleRideWeaponMotions[k], 0.0f, 36.0f));
+        file.varSlots.push_back(kRideWeaponSlots + k);
+        file.varCounts.push_back({});
+        file.varContent.push_back(weapon);
     }
     file.motionSlots.push_back(kRideWeaponSlots + 5);
     file.motions.push_back(SampleMotionRecord("wave", 0.0f, 40.0f));

@@ -17,6 +17,8 @@ inline constexpr std::int32_t kSampleRideKind = 89;
 // The ride's weapon motions, for ride kinds 0..4 (attack records 2..6).
 inline constexpr const char* kSampleRideWeaponMotions[5] = {"zk19_atk_02", "zk19_atk_03", "zk19_atk_04",
                                                             "zk19_atk_05", "zk19_atk_06"};
+// The weapons' shot, a sound of the common bank.
+inline constexpr const char* kSampleRideWeaponCue = "se_com_hit_00";
 
 // Their bodies (with the group enemy's second pair) and motion files.
 std::vector<SampleFileBytes> SampleZakoFiles();

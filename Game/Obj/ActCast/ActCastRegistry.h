@@ -142,3 +142,26 @@ private:
     CVelocityBlurRender* m_velocityRender = nullptr;
     LensFlareState* m_lensFlare = nullptr;
 };
+
+// What one cast's job reads of another: the other's own job may be moving it meanwhile, so it is read
+// from the last hand-over. Without a registry no job runs beside the caller and the cast is read as it
+// stands. False when the registry did not hold it last frame.
+struct CastPlace {
+    Vector4 pos;
+    Vector4 centre;
+    float vitality = 0.0f;
+};
+inline bool ReadHandOverPlace(const CActCast& other, CastPlace* out) {
+    if (const CActCastThreadCtrl* registry = CActCastThreadCtrl::GetInstance()) {
+        const auto* view = registry->FindHandOverView(&other);
+        if (view == nullptr) {
+            return false;
+        }
+        *out = {view->pos, view->centre, view->vitality};
+        return true;
+    }
+    other.GetPos(&out->pos);
+    other.GetCenterPos(&out->centre);
+    out->vitality = other.GetVitality();
+    return true;
+}

@@ -34,6 +34,8 @@ inline constexpr std::int32_t kBrainRuleStockMax = 1024;
 inline constexpr std::int32_t kBrainCandidateMax = 128;
 inline constexpr std::int32_t kBrainRuleKindMax = 50;
 inline constexpr std::int32_t kBrainConditionCount = 190;
+// The event areas a brain tests the target against (rule kinds 45/46 choose one by its group id).
+inline constexpr std::int32_t kBrainAreaType = 45;
 inline constexpr std::int32_t kBrainSituationCodeCount = 12;
 inline constexpr std::int32_t kBrainFormationActFirst = 1000;
 
@@ -526,6 +528,8 @@ public:
     std::uint32_t GetState() const override { return m_State; }
     std::uint32_t GetSituation() const { return m_Situation; }
     std::int32_t GetCurRule() const { return m_CurRule; }
+    // The AI area the rules chose (rule kinds 45, 46), -1 none.
+    std::int32_t GetAreaId() const { return m_AreaId; }
     std::int32_t GetLastRule() const { return m_LastRule; }
     const sAIRule* GetCurRuleData() const { return m_pCurRule; }
     float GetTargetDist() const { return m_TargetDist; }

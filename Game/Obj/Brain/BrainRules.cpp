@@ -2,7 +2,9 @@
 
 #include "Game/Obj/Brain/BrainAI.h"
 
+#include "Game/Obj/Boss/ActBossBase.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Event/EventCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Obj/Zako/ActZako.h"
 
@@ -260,6 +262,24 @@ bool CBrainAI::CheckSituation(std::int32_t code) const {
     }
 }
 
+namespace {
+
+// The AI's areas are the stage's areas of type 45; the first whose group id is `id`. They are laid out
+// as the stage loads, so the brains' jobs read them unlocked.
+const CEventArea* FindBrainArea(std::int32_t id) {
+    const CEventCtrl* events = CEventCtrl::GetInstance();
+    const std::int32_t count = events != nullptr ? events->GetStageAreaCount() : 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const CEventArea* area = events->GetStageAreaAt(i);
+        if (area != nullptr && area->GetType() == kBrainAreaType && area->GetGroupID() == id) {
+            return area;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool CBrainAI::CheckCondition(std::int32_t code) const {
     if (code == 0) {
         return true;
@@ -346,10 +366,17 @@ bool CBrainAI::CheckCondition(std::int32_t code) const {
     case Cond::kLostSightAtLeast: return m_LostSightTime >= static_cast<float>(a);
     case Cond::kNearHome: return IsNearHome(static_cast<float>(a) * 0.1f);
     case Cond::kFarFromHome: return IsFarFromHome(static_cast<float>(a) * 0.1f);
-    case Cond::kBossMode: return false; // no boss of this brain reports a mode yet
+    case Cond::kBossMode: {
+        const auto* boss = self.GetObjType() == 4 ? dynamic_cast<const CActBossBase*>(&self) : nullptr;
+        return boss != nullptr && boss->GetBossMode() == a;
+    }
     case Cond::kSequence: return (self.IsAction(18, -1) && IsSequenceStep(self.GetActNo())) == (a != 0);
     case Cond::kAreaSet: return (m_AreaId != -1) == (a != 0);
-    case Cond::kTargetInArea: return false; // no event area is bound to the brain yet
+    case Cond::kTargetInArea: {
+        const BrainCastView* aimed = TargetView();
+        const CEventArea* area = m_AreaId != -1 && aimed != nullptr ? FindBrainArea(m_AreaId) : nullptr;
+        return area != nullptr && area->IsInside(aimed->pos) == (a != 0);
+    }
     case Cond::kTargetableWord: return (self.GetVitality() > 0.0f) == (a != 0);
     }
     return false;

@@ -2,6 +2,7 @@
 #include "Game/Obj/Chara/ActCharacter.h"
 
 #include "Game/Obj/ActCast/ActCastManager.h"
+#include "Game/Obj/ActCast/ActCastRegistry.h"
 
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/Progress.h"
@@ -378,10 +379,9 @@ void CActCharacter::StartAttack(std::int32_t kind, std::int32_t row, std::int32_
             ClearVelocityAll();
             // Aimed along the surface normal without a target.
             m_storedDir = m_groundNormal;
-            if (m_pLockOnTarget != nullptr) {
-                Vector4 centre;
-                m_pLockOnTarget->GetCenterPos(&centre);
-                const Vector4 d = Sub3(centre, m_vPos);
+            CastPlace place;
+            if (m_pLockOnTarget != nullptr && ReadHandOverPlace(*m_pLockOnTarget, &place)) {
+                const Vector4 d = Sub3(place.centre, m_vPos);
                 if (Dot3(d, d) > kTiny) {
                     m_storedDir = Unit3(d);
                 }
@@ -1548,8 +1548,12 @@ void CActCharacter::UpdateSpecial() {
     }
     if ((m_cmdMask & kCmdMove) == 0 && m_pLockOnTarget != nullptr && m_hishouTime <= 0.0f &&
         (m_actKind == kActAttack || m_actKind == kActGuard || IsMoveState(kGroundAir))) {
-        const Vector4 d = Sub3(m_pLockOnTarget->m_vPos, m_vPos);
-        m_cmdYaw = {0.0f, std::atan2(d.x, d.z), 0.0f, 0.0f};
+        // The target's job may be moving it: it is turned to where the hand-over left it.
+        CastPlace place;
+        if (ReadHandOverPlace(*m_pLockOnTarget, &place)) {
+            const Vector4 d = Sub3(place.pos, m_vPos);
+            m_cmdYaw = {0.0f, std::atan2(d.x, d.z), 0.0f, 0.0f};
+        }
     }
 }
 

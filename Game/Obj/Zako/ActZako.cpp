@@ -3,6 +3,7 @@
 #include "Engine/File/ResManager.h"
 #include "Game/Global/ActionCtrl.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Brain/ZakoBrain.h"
@@ -323,8 +324,10 @@ void CActZako::UpdateEyeLookAt() {
 const CActCharacter* CActZako::GetLookTarget(float range) const {
     Vector4 head;
     GetHeadJointPosition(*this, GetBodyPart(), &head);
-    if (const CActCharacter* target = m_pLockOnTarget; target != nullptr && target->GetVitality() > 0.0f) {
-        return IsLookHiddenByStage(head, target->m_vPos) ? nullptr : target;
+    CastPlace place;
+    if (const CActCharacter* target = m_pLockOnTarget;
+        target != nullptr && ReadHandOverPlace(*target, &place) && place.vitality > 0.0f) {
+        return IsLookHiddenByStage(head, place.pos) ? nullptr : target;
     }
     return FindNearestLookable(*this, head, range);
 }

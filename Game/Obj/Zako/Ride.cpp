@@ -4,11 +4,13 @@
 #include "Game/Obj/ActCast/ActMove.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/ActCast/AtkHitObj.h"
+#include "Game/Obj/ActCast/CastCamera.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/AtkHitSink.h"
 #include "Game/Obj/BulletSink.h"
 #include "Game/Obj/Zako/ZakoPoolKind.h"
 #include "Game/Sound/CriSound.h"
+#include "Game/Sound/DefSound.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
 
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -98,6 +101,18 @@ std::int32_t CActRide::ResetData() {
     m_savedTeam = 0;
     m_rideWarnings = 0;
     m_rideParam = {};
+    std::fill(std::begin(m_subEffectHandle), std::end(m_subEffectHandle), -1);
+    m_subEffectCount = 0;
+    m_subEffectSlot.fill(-1);
+    for (SustainedEffect& entry : m_subLoopEffect) {
+        entry = SustainedEffect{};
+    }
+    m_subLoopEffectNum = 0;
+    std::fill(std::begin(m_subSeHandle), std::end(m_subSeHandle), -1);
+    std::fill(std::begin(m_subSeSlot), std::end(m_subSeSlot), static_cast<std::int16_t>(-1));
+    m_subSeCount = 0;
+    m_subVoiceHandle = -1;
+    m_subVoiceMode = 0;
     {
         Vyxlib::CMutexGuard guard(m_requestLock);
         m_request = Request::kNone;
@@ -147,6 +162,11 @@ void CActRide::SetMoveState(std::int32_t move) {
         SetTransform(false);
         SetAction(kActDamage, 52 + move);
     }
+    // Only the waiting sway loops: a dash plays the walk's motion once and ends with it.
+    const bool loop = move == kRideWaitPose;
+    SetAnimLoopAll(loop);
+    m_bodyLoop = loop ? 1 : 0;
+    m_bodyMotionReq.bLoop = m_bodyLoop;
     m_moveState = move;
 }
 
@@ -566,6 +586,9 @@ void CActRide::StopSubLayer() {
     if (m_subLayerOn != 0 && ValidPart(body) && m_pParts[body].motion != nullptr) {
         m_pParts[body].motion->SetBlendWeight(0, 0);
     }
+    if (m_subLayerOn != 0) {
+        EndWeaponEvents();
+    }
     m_subLayerOn = 0;
 }
 
@@ -685,6 +708,12 @@ void CActRide::UpdateAttackHitShape() {
 
 void CActRide::UpdateAttackPost() {
     RunAttackStep([this] { CActZako::UpdateAttackPost(); });
+}
+
+void CActRide::Damage(CActCast* other) {
+    // The hit's guard loss comes off the largest float, which the gauge step clamps to the maximum.
+    m_guardGauge = std::numeric_limits<float>::max();
+    CActZako::Damage(other);
 }
 
 void CActRide::AddVitality(float v) {
@@ -892,6 +921,7 @@ void CActRide::Update(std::uint32_t flags, float dt, const Vyxlib::CCamera* came
     m_subAttackPrevFrame = m_subAttackFrame;
     m_subAttackFrame = running ? GetBlendFrame(GetBodyPart(), 0) : m_motFrame;
     if (wasRunning && !running) {
+        EndWeaponEvents();
         m_subLayerOn = 0;
     }
 }
@@ -1027,6 +1057,11 @@ void CActRide::UpdateTimer() {
 
 void CActRide::UpdateEffect() {
     CActZako::UpdateEffect();
+    UpdateDamageSmoke();
+    UpdateWeaponEffects();
+}
+
+void CActRide::UpdateDamageSmoke() {
     const std::int32_t level = RideSmokeLevel(GetVitality(), GetMaxVitality());
     if (level <= m_damageLevel || m_isDestroyed != 0) {
         return;
@@ -1040,6 +1075,107 @@ void CActRide::UpdateEffect() {
     m_damageEffect = CreateEffect(request);
     // A full effect controller still takes the level, so it is not tried again.
     m_damageLevel = level;
+}
+
+void CActRide::UpdateWeaponEffects() {
+    if (!IsSubLayerRunning() || m_pSubMotAct == nullptr) {
+        return;
+    }
+    Vector4 eye = m_vPos;
+    Vector4 target;
+    if (const ICastCamera* camera = GetCastCamera(); camera == nullptr || !camera->GetCurrentView(&eye, &target)) {
+        eye = m_vPos;
+    }
+    const float frame = m_motFrame;
+    const float prev = m_motFramePrev;
+    m_motFrame = m_subAttackFrame;
+    m_motFramePrev = m_subAttackPrevFrame;
+    SwapWeaponEffectSlots();
+    UpdateAttachEffects(*m_pSubMotAct, m_motFrame < m_motFramePrev, eye);
+    SwapWeaponEffectSlots();
+    m_motFrame = frame;
+    m_motFramePrev = prev;
+}
+
+void CActRide::SwapWeaponEffectSlots() {
+    std::swap(m_effectHandle, m_subEffectHandle);
+    std::swap(m_effectCount, m_subEffectCount);
+    std::swap(m_effectSlot, m_subEffectSlot);
+    std::swap(m_loopEffect2, m_subLoopEffect);
+    std::swap(m_loopEffect2Num, m_subLoopEffectNum);
+}
+
+void CActRide::UpdateMoveMotion() {
+    CActZako::UpdateMoveMotion();
+    if (IsSubLayerRunning() && m_pSubMotAct != nullptr) {
+        UpdateWeaponSounds();
+    }
+    if (m_subVoiceHandle >= 0 && m_subVoiceMode == 1) {
+        CDefSound::StopSound(m_subVoiceHandle);
+        m_subVoiceHandle = -1;
+    }
+}
+
+void CActRide::UpdateWeaponSounds() {
+    const float frame = m_subAttackFrame;
+    const float prev = m_subAttackPrevFrame;
+    const bool wrapped = frame < prev;
+    const std::uint32_t count = std::min<std::uint32_t>(CountMotionList(*m_pSubMotAct, kMotListSound),
+                                                        kCharaSeEventCount);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        sMotionSound e;
+        // The weapon's sounds have no footstep variants and no voice events of their own.
+        if (!ReadMotionSound(*m_pSubMotAct, i, &e) || !IsStyleCondition(e.style) || !IsFlagCondition(e.flag) ||
+            e.frame == -3.0f || e.frame > frame) {
+            continue;
+        }
+        std::int16_t& slot = m_subSeSlot[i];
+        if (slot >= 0) {
+            if ((e.end >= 0.0f && e.end < frame) || wrapped) {
+                CDefSound::StopSound(m_subSeHandle[slot]);
+                m_subSeHandle[slot] = -1;
+                slot = -1;
+                --m_subSeCount;
+            }
+            continue;
+        }
+        const SoundId id = prev > e.frame ? -1 : CriLib::CSound::GetSoundId(e.cue);
+        if (id < 0) {
+            continue;
+        }
+        if (e.end == -2.0f) {
+            PlaySeOnce(id, 0, &m_vPos);
+        } else if (e.end == -3.0f) {
+            if (m_subVoiceHandle >= 0) {
+                CDefSound::StopSound(m_subVoiceHandle);
+            }
+            m_subVoiceHandle = PlaySe(id, 1, &m_vPos);
+            m_subVoiceMode = 0;
+        } else if (m_subSeCount < kCharaSeCount) {
+            const SoundHandle handle = PlaySe(id, 0, &m_vPos);
+            if (handle >= 0) {
+                const auto free = std::find(std::begin(m_subSeHandle), std::end(m_subSeHandle), -1);
+                *free = handle;
+                slot = static_cast<std::int16_t>(free - std::begin(m_subSeHandle));
+                ++m_subSeCount;
+            }
+        }
+    }
+}
+
+void CActRide::EndWeaponEvents() {
+    SwapWeaponEffectSlots();
+    LeaveMotionEffects();
+    SwapWeaponEffectSlots();
+    for (std::int16_t& slot : m_subSeSlot) {
+        if (slot >= 0) {
+            CDefSound::StopSound(m_subSeHandle[slot]);
+            m_subSeHandle[slot] = -1;
+            slot = -1;
+        }
+    }
+    m_subSeCount = 0;
+    m_subVoiceMode = 1;
 }
 
 void CActRide::PlayRideSound(std::int32_t index) {

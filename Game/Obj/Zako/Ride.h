@@ -83,6 +83,9 @@ public:
     bool IsSubLayerRunning() const;
     const sAttackData* GetSubAttack() const { return m_pSubAttack; }
     float GetSubAttackFrame() const { return m_subAttackFrame; }
+    // The weapon layer's live tracked effects and sounds.
+    std::int32_t GetWeaponEffectCount() const { return m_subEffectCount; }
+    std::int32_t GetWeaponSoundCount() const { return m_subSeCount; }
 
     std::int32_t ResetData() override;
     void Activate() override;
@@ -104,6 +107,8 @@ public:
                                 bool* frameScaled) const override;
     void UpdateTurn() override;
     bool CommandAttack(std::int32_t kind) override;
+    // Every hit meets a full guard gauge: the ride never breaks guard.
+    void Damage(CActCast* other) override;
     // Destroyed or waiting it takes no change; a loss that would leave it below 0 blows it up instead.
     void AddVitality(float v) override;
     // The ride takes no status damage.
@@ -130,7 +135,10 @@ public:
     void UpdateTimer() override;
     void UpdateBrain() override;
     void UpdateActionState() override;
+    // The character's step, the damage smoke, then the weapon layer's attached effects over its frames.
     void UpdateEffect() override;
+    // The character's step, then the weapon layer's sounds over its frames at the ride's position.
+    void UpdateMoveMotion() override;
     // A single shot is dropped at 270 live bullets; a volley is not. A rider owns the ride's shots.
     void ShootBullet(const BulletParam& shot, const BulletImpactParam* impact) override;
     void ShootBulletMulti(const BulletParam* shots, const BulletImpactParam* impact, std::int32_t count) override;
@@ -181,6 +189,15 @@ private:
     // Runs an attack step on the current record, or while the weapon layer runs on its record and
     // frames.
     template <typename Step> void RunAttackStep(Step step);
+    // The weapon layer's effect slots trade places with the character's while its events run.
+    void SwapWeaponEffectSlots();
+    void UpdateDamageSmoke();
+    // The weapon's attached effects by the character's rule over the layer's frames.
+    void UpdateWeaponEffects();
+    void UpdateWeaponSounds();
+    // At the layer's end its tracked effects and sounds stop, its sustained ones are released and
+    // its voice is let go.
+    void EndWeaponEvents();
     CActCast* GetShotOwner();
     bool IsPadDriven() const { return m_rideState != kRideHostile && IsPadBrain(); }
     // The lock-on target when it is a character (its aim point), else null.
@@ -219,6 +236,16 @@ private:
     float m_subAttackFrame = 0.0f;
     float m_subAttackPrevFrame = 0.0f;
     std::uint8_t m_isSubAttackStarting = 0;
+    std::int32_t m_subEffectHandle[kCharaEffectCount] = {};
+    std::int32_t m_subEffectCount = 0;
+    std::array<std::int16_t, kCharaEffectElements> m_subEffectSlot = NoEffectSlots<kCharaEffectElements>();
+    SustainedEffect m_subLoopEffect[kCharaLoopEffects];
+    std::int32_t m_subLoopEffectNum = 0;
+    SoundHandle m_subSeHandle[kCharaSeCount] = {};
+    std::int32_t m_subSeCount = 0;
+    std::int16_t m_subSeSlot[kCharaSeEventCount] = {};
+    SoundHandle m_subVoiceHandle = -1;
+    std::int32_t m_subVoiceMode = 0; // 1: let go, ended at the end of the next sound step
     std::uint8_t m_subLayerOn = 0;
     float m_aimPitch = 0.0f;
     Vector4 m_aimView; // the camera's unit view direction of this update

@@ -1,6 +1,9 @@
 #include "tests/Game/Obj/Brain/BrainFixture.h"
 
 #include "Game/Global/GameWork.h"
+#include "Game/Obj/Boss/ActBossBase.h"
+#include "Game/Obj/Event/EventCtrl.h"
+#include "Game/Placement/PlacementFile.h"
 #include "Game/Placement/Path.h"
 #include "tools/sampledata/SampleAI.h"
 #include "tools/sampledata/SampleStage.h"
@@ -330,6 +333,95 @@ TEST_F(BrainFixture, ConditionFamiliesReadTheCharactersAndTheSceneCopy) {
     for (const auto& k : cases) {
         EXPECT_EQ(brain.CheckCondition(k.code), k.holds) << "code " << k.code;
     }
+}
+
+// A boss body whose mode the test sets.
+class ModeBoss : public CActBossBase {
+public:
+    ModeBoss() {
+        ResetData();
+        CreateCast(CastCreate{}, nullptr, 0);
+        m_iObjType = 4;
+        SetTeam(1);
+        SetCharaId(95);
+        SetMaxVitality(100.0f);
+        SetVitality(100.0f);
+        SetActive(1);
+    }
+    ~ModeBoss() override { Exit(); }
+    std::int32_t GetBossMode() const override { return mode; }
+    std::int32_t mode = 0;
+};
+
+TEST_F(BrainFixture, BossModeCodesHoldForTheBossInThatModeOnly) {
+    Bind(DefaultAIContent());
+    ModeBoss boss;
+    ScriptedBrain bossBrain;
+    bossBrain.Init();
+    bossBrain.SetCtrl(&ctrl, kBrainCtrlEnemy);
+    bossBrain.SetScene(scene.get());
+    bossBrain.SetZako(&boss);
+    bossBrain.SetAIData(&data, 49);
+    for (const std::int32_t mode : {0, 7, 19, 20}) {
+        boss.mode = mode;
+        for (std::int32_t code = 162; code <= 181; ++code) {
+            EXPECT_EQ(bossBrain.CheckCondition(code), code - 162 == mode) << "mode " << mode << " code " << code;
+            EXPECT_FALSE(brain.CheckCondition(code)) << "a common enemy has no mode; code " << code;
+        }
+    }
+}
+
+TEST_F(BrainFixture, AreaCodesFindTheStagesFirstAIAreaOfTheChosenIdAndTestTheTarget) {
+    Vyxlib::InitMemoryTrack();
+    MemoryCtrl::Init();
+    // The target stands 2.5 ahead: area 3 holds it, area 4 lies away, area 5 is of another type, and
+    // a second area 3 further on is never reached.
+    datakit::StageFileWriter stage;
+    const struct {
+        std::int16_t type, id;
+        float x, z;
+    } areas[] = {{44, 5, 0.0f, 2.5f}, {45, 4, 10.0f, 10.0f}, {45, 3, 0.0f, 2.5f}, {45, 3, 20.0f, 20.0f}};
+    for (const auto& a : areas) {
+        datakit::EventPlacement e = datakit::SquareEvent(a.type, 0, a.x, a.z, 2.0f);
+        e.groupId = a.id;
+        stage.AddEvent(e);
+    }
+    datakit::Bytes image = stage.Build();
+    CPlacementFile view;
+    ASSERT_TRUE(view.Open(13722, image.data(), image.size()));
+    const PlacementBlockSpan span = view.GetBlock(0, 0);
+    ASSERT_NE(span.data, nullptr);
+    CEventCtrl events;
+    events.Init();
+    events.SetupStageEventsFrom(span.data, span.size);
+    ASSERT_EQ(events.GetStageAreaCount(), 4);
+
+    datakit::AIFileContent c = DefaultAIContent();
+    for (const std::int32_t id : {3, 4, 5, 9}) {
+        sAIRule r = datakit::MakeAIRule(45, 10);
+        r.m_Param[0] = id;
+        c.rules.push_back(r);
+    }
+    c.rules.push_back(datakit::MakeAIRule(46, 10));
+    Bind(c);
+    Look();
+    const struct {
+        std::int32_t rule;
+        bool inside, outside;
+    } cases[] = {{0, true, false}, {1, false, true}, {2, false, false}, {3, false, false}, {4, false, false}};
+    for (const auto& k : cases) {
+        brain.StartRule(k.rule, false);
+        EXPECT_EQ(brain.CheckCondition(186), k.inside) << "rule " << k.rule;
+        EXPECT_EQ(brain.CheckCondition(187), k.outside) << "rule " << k.rule;
+    }
+    // Without a target neither holds.
+    brain.StartRule(0, false);
+    brain.SetTarget(nullptr);
+    EXPECT_FALSE(brain.CheckCondition(186));
+    EXPECT_FALSE(brain.CheckCondition(187));
+    events.Exit();
+    MemoryCtrl::Exit();
+    Vyxlib::ExitMemoryTrack();
 }
 
 TEST_F(BrainFixture, AGroupRequestNamingARulePastTheFileStartsNothing) {

@@ -6,11 +6,15 @@
 #include "Game/Obj/Brain/BrainAI.h"
 #include "Game/Obj/Brain/RouteGraph.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Event/EventCtrl.h"
+#include "Game/Placement/PlacementFile.h"
 #include "Source_Dx11/System/Task.h"
 #include "tests/Game/Obj/Chara/SampleFighters.h"
 #include "tests/support/StageFrames.h"
 #include "tools/datakit/AIFileWriter.h"
+#include "tools/datakit/StageFileWriter.h"
 #include "tools/sampledata/SampleAI.h"
+#include "tools/sampledata/SampleAreas.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +139,8 @@ template <class T> void Mix(std::uint64_t& h, const T& v) {
 
 // Enemies on a ring round a standing target; the skirmish's walking, attacking target; or one enemy
 // with the pit between it and its target and the stage's route graph bound.
-enum class Layout { kRing, kSkirmish, kPit };
+// or one enemy and its target inside the sample stage's AI area, the stage's areas laid out.
+enum class Layout { kRing, kSkirmish, kPit, kZone };
 
 class BrainStage : public CTask {
 public:
@@ -144,12 +149,16 @@ public:
     explicit BrainStage(int enemies, Layout layout = Layout::kRing, bool oneThread = false,
                         std::vector<std::uint8_t> aiFile = {})
         : m_aiFile(std::move(aiFile)), m_brains(static_cast<std::size_t>(enemies)), m_charas(static_cast<std::size_t>(enemies) + 1),
-          m_skirmish(layout == Layout::kSkirmish), m_pit(layout == Layout::kPit), m_oneThread(oneThread) {
+          m_skirmish(layout == Layout::kSkirmish), m_pit(layout == Layout::kPit), m_zone(layout == Layout::kZone),
+          m_oneThread(oneThread) {
         m_sync = 1;
         m_stand.scripted = m_skirmish;
         m_stand.scene = &m_scene;
     }
     ~BrainStage() override {
+        if (m_zone) {
+            m_events.Exit();
+        }
         CBrainScene::SetStage(nullptr);
         m_hits.Exit();
         m_stage.Exit();
@@ -174,7 +183,24 @@ public:
         }
         m_rules.resize(m_aiFile.size() / sizeof(sAIRule) + 1);
         ok = ok && CAIData::CreateAIData(m_aiFile.data(), m_aiFile.size(), &m_ai, m_rules.data());
-        const Vector4 home = m_pit ? Vector4{16.4f, 0.0f, 15.0f, 1.0f} : Vector4{-8.0f, 0.0f, -8.0f, 1.0f};
+        if (m_zone) {
+            // The stage's own areas, as the event control lays them out when the stage loads.
+            datakit::StageFileWriter stageFile;
+            sampledata::AddSampleStageAreas(stageFile);
+            m_stageAreas = stageFile.Build();
+            CPlacementFile view;
+            const PlacementBlockSpan span = view.Open(13722, m_stageAreas.data(), m_stageAreas.size())
+                                                ? view.GetBlock(0, 0)
+                                                : PlacementBlockSpan{};
+            m_events.Init();
+            ok = ok && span.data != nullptr;
+            if (span.data != nullptr) {
+                m_events.SetupStageEventsFrom(span.data, span.size);
+            }
+        }
+        const Vector4 home = m_pit    ? Vector4{16.4f, 0.0f, 15.0f, 1.0f}
+                             : m_zone ? Vector4{0.0f, 0.0f, sampledata::kAreaFightZ, 1.0f}
+                                      : Vector4{-8.0f, 0.0f, -8.0f, 1.0f};
         charatest::PlaceFighter(m_charas[0], m_data, m_stage.field, true, home, &m_stand);
         m_routeBlock = sampledata::SampleStageRouteBlock();
         ok = ok && m_route.SetData(m_routeBlock.data(), m_routeBlock.size(), "sample stage route graph");
@@ -265,7 +291,10 @@ public:
 private:
     bool m_skirmish = false;
     bool m_pit = false;
+    bool m_zone = false;
     bool m_oneThread = false;
+    std::vector<std::uint8_t> m_stageAreas;
+    CEventCtrl m_events;
     std::vector<std::uint8_t> m_routeBlock;
     CRouteGraph m_route;
     charatest::SampleFighters m_data;
@@ -368,6 +397,28 @@ TEST_F(BrainPitFrames, anEnemyWalksRoundThePitOnTheRouteGraph) {
     EXPECT_TRUE(brain.routed) << "the pit blocks the straight way";
     EXPECT_GT(brain.lowest, -0.5f) << "never fell into the pit";
     EXPECT_LT(brain.nearest, 2.0f) << "ended at " << at.x << ", " << at.y << ", " << at.z;
+}
+
+class BrainZoneFrames : public OneStageFrames {
+protected:
+    BrainZoneFrames() : OneStageFrames(new BrainStage(1, Layout::kZone, false, sampledata::SampleAIFile(72))) {}
+};
+
+TEST_F(BrainZoneFrames, theSampleScoutChoosesTheFightsAreaAndClosesInOnATargetInIt) {
+    BrainStage& s = RunFrames(600);
+    ASSERT_TRUE(s.ok);
+    const WatchedBrain& brain = s.m_brains[0];
+    const std::vector<sAIRule> rules(sampledata::SampleAIContent(72).rules);
+    ASSERT_GE(rules.size(), 3u);
+    const std::size_t closeIn = rules.size() - 2;
+    const std::size_t holdBack = rules.size() - 1;
+    ASSERT_EQ(rules[0].m_Kind, 45);
+    ASSERT_EQ(rules[closeIn].m_Cond[0], 186);
+    ASSERT_EQ(rules[holdBack].m_Cond[0], 187);
+    EXPECT_EQ(brain.GetAreaId(), sampledata::kSampleBrainAreaId);
+    EXPECT_NE(brain.rules & 1u, 0u) << "the area rule";
+    EXPECT_NE(brain.rules & (1u << closeIn), 0u) << "closing in on a target inside the area";
+    EXPECT_EQ(brain.rules & (1u << holdBack), 0u) << "never holding back for a target outside it";
 }
 
 // One skirmish run: character 0 walking at and attacking the nearest, 10 enemies of kind 70 at level 50, fixed seeds.

@@ -29,6 +29,12 @@ public:
     std::uint32_t CommandBits() const { return m_cmdMask; }
     float TurnTarget() const { return m_cmdYaw.y; }
     void ClearCommands() { BeginFrame(); }
+    void SetGuardGauge(float now, float max) {
+        m_guardGauge = now;
+        m_guardGaugeMax = max;
+    }
+    bool IsMotionLooping() const { return m_bodyLoop != 0; }
+    void EndBodyMotion() { m_motFrame = m_motLoopFrame; }
     // The self-destruction's attack over and its body motion at its end.
     void EndAttackMotion() {
         m_pAttack = nullptr;
@@ -41,6 +47,10 @@ class TestRider : public CActCharacter {
 public:
     TestRider() { ResetData(); }
     ~TestRider() override { Exit(); }
+    void SetGuardGauge(float now, float max) {
+        m_guardGauge = now;
+        m_guardGaugeMax = max;
+    }
 };
 
 class RideFixture : public testing::Test {
@@ -488,6 +498,20 @@ TEST_F(PadRideFixture, aStepDashesByTheSticksSideOfTheFacingAndEndsItsWayOnly) {
     EXPECT_EQ(ride.GetMoveState(), 0);
 }
 
+TEST_F(PadRideFixture, aDashPlaysOnceAndEndsStandingWhileTheWaitingSwayLoops) {
+    ride.SetAction(kActStand, 0);
+    ride.ClearCommands();
+    ASSERT_TRUE(ride.CommandStep());
+    ASSERT_TRUE(ride.IsDashing());
+    EXPECT_FALSE(ride.IsMotionLooping()) << "the walk's motion plays once as a dash";
+    ride.EndBodyMotion();
+    ride.UpdateActionState();
+    EXPECT_FALSE(ride.IsDashing());
+    EXPECT_TRUE(ride.IsAction(kActStand, 0));
+    ride.StartIdleAction(5);
+    EXPECT_TRUE(ride.IsMotionLooping()) << "the waiting sway loops";
+}
+
 TEST_F(PadRideFixture, aJumpTakesOffAndHoversRisingWhileItsHoverTimeLasts) {
     CActionCtrl::RideParam param;
     param.hoverSeconds = 2;
@@ -588,6 +612,31 @@ TEST_F(RideFixture, aRidersWorldMatrixIsTheSeatUnlessItClingsAndItsOwnAgainOnceO
     rider.SetPos({0.0f, 7.0f, 0.0f, 1.0f});
     rider.GetWorldMatrix(&world, nullptr);
     EXPECT_FLOAT_EQ(world.m[3][1], 7.0f) << "off the ride, its own matrix";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RideFixture, aBlowThatEmptiesAGuardGaugeLeavesTheRidesFull) {
+    ride.StartIdleAction(0);
+    ride.SetAction(kActStand, 0);
+    rider.SetAction(kActStand, 0);
+    rider.SetTeam(1);
+    CAtkHitObj hit;
+    zakotest::StartStrike(hit, &other, 1.0f);
+    AtkHitParam p = hit.GetParam();
+    p.m_guardDamage = 50.0f;
+    p.m_team = 0;
+    hit.Start(p);
+    ride.SetGuardGauge(5.0f, 10.0f);
+    rider.SetGuardGauge(5.0f, 10.0f);
+    ride.Damage(&hit);
+    rider.Damage(&hit);
+    EXPECT_FLOAT_EQ(ride.GetGuardGauge(), 10.0f);
+    EXPECT_FALSE(ride.IsAction(kActDamage, -1)) << "it takes the blow standing";
+    EXPECT_FLOAT_EQ(rider.GetGuardGauge(), 0.0f);
+    EXPECT_TRUE(rider.IsAction(kActDamage, -1)) << "a character without the rule reacts";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // guard through three hits, answer the third with the wake-up counter and its attack; kind 83 is
 // brought under a quarter of its vitality first, kind 70 tears only on its attack's motion event.
 #include "Game/Obj/ActCast/ActMove.h"
+#include "Game/Obj/Brain/AIData.h"
+#include "Game/Obj/Brain/BrainAI.h"
 #include "Game/Obj/Brain/BrainBase.h"
 #include "Game/Obj/Brain/ZakoBrain.h"
 #include "Game/Obj/AtkHitSink.h"
@@ -19,6 +21,8 @@
 #include "tests/Game/Obj/Zako/PoolSink.h"
 #include "tests/Game/Obj/Zako/ZakoTestHits.h"
 #include "tests/support/StageFrames.h"
+#include "tools/datakit/AIFileWriter.h"
+#include "tools/sampledata/SampleAI.h"
 
 #include <gtest/gtest.h>
 
@@ -401,6 +405,255 @@ TEST_F(ClassStageFrames, eachEnemyClassTakesItsRoadOnTheSampleStage) {
         EXPECT_GE(flyBrain.lowest, 2.5f);
         EXPECT_LE(flyBrain.highest, 5.5f);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A watcher guards, locked on to a walker that steps round it on its own job (as a formation warp or
+// a dance step places a character from its own update). The watcher turns to where the walker stood at
+// the last hand-over, whichever job runs first.
+class WalkerBrain : public zakotest::QuietZakoBrain {
+public:
+    void Think(CActCharacter& chara, float) override {
+        const float a = 0.2f * static_cast<float>(m_updates++);
+        chara.SetPos({kCentreX + 3.0f * std::sin(a), 0.0f, kCentreZ + 3.0f * std::cos(a), 1.0f});
+    }
+    static constexpr float kCentreX = -6.0f;
+    static constexpr float kCentreZ = -8.0f;
+    int m_updates = 0;
+};
+
+class WatcherBrain : public zakotest::QuietZakoBrain {
+public:
+    void Think(CActCharacter& chara, float) override {
+        ++m_updates;
+        chara.SetLockOnTarget(target);
+        chara.CommandGuard();
+    }
+    CActCharacter* target = nullptr;
+    std::atomic<int> m_updates{0};
+};
+
+class LockOnStage : public CTask {
+public:
+    LockOnStage() : m_zakos(2) { m_sync = 1; }
+    ~LockOnStage() override { m_stage.Exit(); }
+    std::uint32_t Init() override {
+        m_ready = m_stage.Init();
+        ok = m_data.common.ok && m_data.own70.ok && m_data.actions.ok;
+        // The walker, then the watcher at the walker's centre.
+        const Vector4 places[2] = {{WalkerBrain::kCentreX, 0.0f, WalkerBrain::kCentreZ + 3.0f, 1.0f},
+                                   {WalkerBrain::kCentreX, 0.0f, WalkerBrain::kCentreZ, 1.0f}};
+        for (std::size_t i = 0; i < 2; ++i) {
+            StageZako& z = m_zakos[i];
+            charatest::PlaceFighter(z, m_data, m_stage.field, false, places[i], nullptr);
+            z.SetCharaId(70);
+            z.Create(70, nullptr, 0);
+            z.StartIdleAction(0);
+        }
+        m_zakos[0].SetBrain(&walker);
+        m_zakos[1].SetBrain(&watcher);
+        watcher.target = &m_zakos[0];
+        return Vyxlib::kTaskRun;
+    }
+    std::uint32_t Update() override {
+        if (m_ready) {
+            m_stage.UpdateCasts(m_zakos);
+        }
+        return Vyxlib::kTaskRun;
+    }
+    void Sync() override {
+        m_stage.SyncCasts();
+        const StageZako& w = m_zakos[1];
+        seen.push_back({watcher.m_updates.load(), w.IsAction(kActGuard, -1), w.GetCmdYaw().y, w.m_vPos,
+                        m_zakos[0].m_vPos});
+    }
+
+    struct Seen {
+        int updates;
+        bool guarding;
+        float yaw;
+        Vector4 watcher;
+        Vector4 walker;
+    };
+    WalkerBrain walker;
+    WatcherBrain watcher;
+    std::vector<StageZako> m_zakos;
+    std::vector<Seen> seen;
+    bool m_ready = false;
+    bool ok = false;
+
+private:
+    charatest::SampleFighters m_data;
+    SampleStageServices m_stage;
+};
+
+class LockOnStageFrames : public StageFrames<> {
+protected:
+    LockOnStageFrames() : m_stage(Start(new LockOnStage)) {}
+    LockOnStage* m_stage;
+};
+
+TEST_F(LockOnStageFrames, aGuardLockedOnTurnsToWhereItsTargetStoodAtTheHandOver) {
+    for (int i = 0; i < 240; ++i) {
+        Frame();
+    }
+    StopFrameWorkers();
+    LockOnStage& s = *m_stage;
+    ASSERT_TRUE(s.ok);
+    int checked = 0;
+    for (std::size_t i = 1; i < s.seen.size(); ++i) {
+        const LockOnStage::Seen& now = s.seen[i];
+        const LockOnStage::Seen& before = s.seen[i - 1];
+        if (!now.guarding || now.updates != before.updates + 1) {
+            continue;
+        }
+        SCOPED_TRACE(i);
+        const float expected = std::atan2(before.walker.x - before.watcher.x, before.walker.z - before.watcher.z);
+        EXPECT_NEAR(now.yaw, expected, 1.0e-4f);
+        ++checked;
+    }
+    EXPECT_GT(checked, 150);
+}
+
+} // namespace
+
+namespace {
+
+// Real brains by their rule files: the flyer's only rule is its own start (kind 27), kind 81 chains a
+// free attack to a charged one; both aim at a standing fighter.
+class RuleBrain : public CBrainAI {
+public:
+    void Think(CActCharacter& chara, float frameTime) override {
+        const bool cancelable = IsAttackCancelable();
+        const std::int32_t before = GetCurRule();
+        CBrainAI::Think(chara, frameTime);
+        ownState = ownState || GetState() == AI_STATE_ZAKO_OWN;
+        if (auto* fly = dynamic_cast<CActFlyZako*>(&chara); fly != nullptr && fly->IsHovering()) {
+            hovered = true;
+        }
+        attacked = attacked || chara.IsAction(kActAttack, -1);
+        if (before == 0 && GetCurRule() == 1) {
+            ++chains;
+            chainedUncancelable = chainedUncancelable || !cancelable;
+        }
+    }
+    bool ownState = false;
+    bool hovered = false;
+    bool attacked = false;
+    int chains = 0;
+    bool chainedUncancelable = false;
+};
+
+std::vector<std::uint8_t> RuleFile(std::int32_t charaId) {
+    datakit::AIFileContent c = sampledata::SampleAIContent(charaId);
+    if (charaId == 81) {
+        sAIRule free = datakit::MakeAIRule(9, 10);
+        free.m_bChain = 1;
+        sAIRule charged = datakit::MakeAIRule(9, 0);
+        charged.m_Param[0] = 1;
+        c.rules = {free, charged};
+    } else {
+        sAIRule own = datakit::MakeAIRule(27, -1);
+        own.m_Stock = 1;
+        own.m_StockKey = 0;
+        c.rules = {own};
+    }
+    return datakit::BuildAIFile(c);
+}
+
+class RuleStage : public CTask {
+public:
+    RuleStage() { m_sync = 1; }
+    ~RuleStage() override { m_stage.Exit(); }
+    std::uint32_t Init() override {
+        m_ready = m_stage.Init();
+        ok = m_data.common.ok && m_data.own0.ok && m_data.own70.ok && m_data.actions.ok;
+        charatest::PlaceFighter(target, m_data, m_stage.field, true, {-4.0f, 0.0f, -10.0f, 1.0f}, nullptr);
+        target.SetMaxVitality(100000.0f);
+        target.SetVitality(100000.0f);
+        CActZako* zakos[2] = {&fly, &zako81};
+        const std::int32_t ids[2] = {77, 81};
+        for (int i = 0; i < 2; ++i) {
+            m_files[i] = RuleFile(ids[i]);
+            m_rules[i].resize(m_files[i].size() / sizeof(sAIRule) + 1);
+            ok = ok && CAIData::CreateAIData(m_files[i].data(), m_files[i].size(), &m_ai[i], m_rules[i].data());
+            RuleBrain& brain = brains[i];
+            brain.Init();
+            brain.SetCtrl(&m_ctrl, kBrainCtrlEnemy);
+            brain.SetScene(&m_scene);
+            brain.Seed(91u, static_cast<std::uint32_t>(i));
+            charatest::PlaceFighter(*zakos[i], m_data, m_stage.field, false,
+                                    {-4.0f + 2.5f * static_cast<float>(i * 2 - 1), 0.0f, -8.5f, 1.0f}, &brain);
+            zakos[i]->SetCharaId(ids[i]);
+            zakos[i]->Create(ids[i], nullptr, 0);
+            zakos[i]->StartIdleAction(0);
+            brain.SetZako(zakos[i]);
+            brain.SetAIData(&m_ai[i], 49);
+        }
+        return Vyxlib::kTaskRun;
+    }
+    std::uint32_t Update() override {
+        if (!m_ready) {
+            return Vyxlib::kTaskRun;
+        }
+        m_scene.Clear();
+        for (CActCharacter* c : {static_cast<CActCharacter*>(&target), static_cast<CActCharacter*>(&fly),
+                                 static_cast<CActCharacter*>(&zako81)}) {
+            m_scene.Add(CBrainScene::Capture(c));
+        }
+        const float step = Vyxlib::GetGameTime().frameFactorCopy;
+        m_stage.registry->RegistCast(&target);
+        m_stage.registry->RegistCast(&fly);
+        m_stage.registry->RegistCast(&zako81);
+        m_stage.registry->Update(step, &m_stage.camera);
+        m_stage.registry->HitAsideMove();
+        target.FlushOutbox();
+        fly.FlushOutbox();
+        zako81.FlushOutbox();
+        return Vyxlib::kTaskRun;
+    }
+    void Sync() override { m_stage.SyncCasts(); }
+
+    RuleBrain brains[2];
+    charatest::StageChara target;
+    CActFlyZako fly;
+    CActZako zako81;
+    bool m_ready = false;
+    bool ok = false;
+
+private:
+    std::vector<std::uint8_t> m_files[2];
+    std::vector<sAIRule> m_rules[2];
+    CAIData m_ai[2];
+    IBrainCtrl m_ctrl;
+    CBrainScene m_scene;
+    charatest::SampleFighters m_data;
+    SampleStageServices m_stage;
+};
+
+class RuleStageFrames : public StageFrames<> {
+protected:
+    RuleStageFrames() : m_stage(Start(new RuleStage)) {}
+    RuleStage* m_stage;
+};
+
+TEST_F(RuleStageFrames, theFlyersOwnRuleLiftsItIntoItsHoverAndKind81ChainsOnlyWhenItsAttackCancels) {
+    for (int i = 0; i < 480; ++i) {
+        Frame();
+    }
+    StopFrameWorkers();
+    RuleStage& s = *m_stage;
+    ASSERT_TRUE(s.ok);
+    const RuleBrain& flyer = s.brains[0];
+    EXPECT_TRUE(flyer.ownState) << "kind 27 puts the brain in state 33";
+    EXPECT_TRUE(flyer.hovered) << "and the flyer's own start is its high jump";
+    const RuleBrain& chainer = s.brains[1];
+    EXPECT_TRUE(chainer.attacked);
+    EXPECT_GT(chainer.chains, 0);
+    EXPECT_FALSE(chainer.chainedUncancelable);
 }
 
 } // namespace
