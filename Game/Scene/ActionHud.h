@@ -84,6 +84,8 @@ public:
     virtual bool IsPartVisible(std::int32_t /*id*/) const { return false; }
     // The in-battle UI's children: all on (Enable), or only the message window (ResetChildren).
     virtual void EnableActionUi() {}
+    // Off, its children hidden: a production's own screen.
+    virtual void DisableActionUi() {}
     virtual void ResetActionUiChildren() {}
     // The in-battle UI's children and the HUD's parts back to hidden, their tracks reset.
     virtual void ResetAllAnim() {}

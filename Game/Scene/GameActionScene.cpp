@@ -1440,6 +1440,7 @@ bool CGameActionScene::SceneEventStart(Vyxlib::CTask*) {
         m_Work.eventCtrl.SetupFieldSwitches();
         m_Hud->EnableActionUi();
         RequestDefaultCamera();
+        m_Work.talk.SetHalted(false);
         ChangePhase(PLAY_PHASE_UPDATE);
     } else if (m_PhaseStep == 0) {
         m_PhaseStep = 1;

@@ -274,6 +274,7 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
         m_Hud->CloseTalkWindow();
         w.playerCtrl.SaveControlMode(kControlModeProduction);
         w.eventCtrl.ClearFlags(kEvPhaseMark);
+        m_Hud->DisableActionUi();
         m_Hud->SaveVisible();
         m_Hud->SetVisiblePreset(3);
         if (ui.startLoading != nullptr) {
@@ -317,6 +318,7 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
         } else {
             w.playerCtrl.RestoreControlMode();
             m_Hud->CloseBossWarning();
+            m_Hud->EnableActionUi();
             m_Hud->RestoreVisible();
             if (ui.endLoading != nullptr) {
                 ui.endLoading();
@@ -366,8 +368,12 @@ bool CGameActionScene::SceneGroupAppear(Vyxlib::CTask* host) {
         PlacePartyAtGroupStart();
         UpdateObjects();
         ChangePhase(PLAY_PHASE_EVENT_START);
-        (void)w.talk.Activate(1);
+        // The group's talk waits for play to start (phase 3 or 4 lets it go).
+        if (w.talk.Activate(1)) {
+            w.talk.SetHalted(true);
+        }
         w.playerCtrl.RestoreControlMode();
+        m_Hud->EnableActionUi();
         m_Hud->RestoreVisible();
         m_Hud->HidePart(kHudPauseMenu);
         if (!IsStoryMission()) {
@@ -400,6 +406,7 @@ bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
             ChangePhase(PLAY_PHASE_GROUP_APPEAR);
         } else {
             w.playerCtrl.RestoreControlMode();
+            m_Hud->EnableActionUi();
             m_Hud->RestoreVisible();
             ChangePhase(PLAY_PHASE_UPDATE);
         }
@@ -413,6 +420,7 @@ bool CGameActionScene::SceneReloadEffect(Vyxlib::CTask* host) {
     switch (m_PhaseStep) {
     case 0:
         w.playerCtrl.SaveControlMode(kControlModeProduction);
+        m_Hud->DisableActionUi();
         m_Hud->SaveVisible();
         m_Hud->SetVisiblePreset(1);
         m_PhaseStep = 1;
@@ -568,6 +576,7 @@ bool CGameActionScene::ScenePopup(Vyxlib::CTask*) {
         m_PhaseStep = 1;
     } else if (!IsMissionPopupActive()) {
         m_Work.playerCtrl.RestoreControlMode();
+        m_Hud->ShowBattleTutorialTalk();
         m_Work.eventCtrl.SetMainPlay();
         ChangePhase(PLAY_PHASE_UPDATE);
     }

@@ -119,6 +119,7 @@ bool CGameActionScene::StepFieldChange(Vyxlib::CTask* host, std::uint32_t& step,
         break;
     case kChangeCutin:
         (void)w.cutinField.PopCutinAfterChangeBg();
+        m_Hud->DisableActionUi();
         m_Hud->SaveVisible();
         m_Hud->SetVisiblePreset(1);
         step = kChangeWaitCutin;
@@ -126,6 +127,7 @@ bool CGameActionScene::StepFieldChange(Vyxlib::CTask* host, std::uint32_t& step,
     case kChangeWaitCutin:
         if (!IsCutinRunning()) {
             if (fieldFirst) {
+                m_Hud->EnableActionUi();
                 m_Hud->RestoreVisible();
             }
             done = true;
@@ -348,6 +350,7 @@ bool CGameActionScene::SceneSwapArea(Vyxlib::CTask* host) {
     case kSwapHideUi:
         update = true;
         w.playerCtrl.SaveControlMode(kControlModeProduction);
+        m_Hud->DisableActionUi();
         m_Hud->SaveVisible();
         m_Hud->SetVisiblePreset(5);
         m_PhaseStep = kSwapQuiet;
@@ -357,7 +360,12 @@ bool CGameActionScene::SceneSwapArea(Vyxlib::CTask* host) {
         if (!IsCutinRunning()) {
             m_BgmStarted = 0;
             (void)CriLib::CSound::StopByAcb(kStageTalkBank);
-            m_Hud->CloseTalkWindow();
+            // A talk still running is cut with the music's level given back, or the area's own talk
+            // could not start and the fade would wait on it; one held for a play start that never came
+            // (a retry's) is let go, or the area's talk would never step.
+            w.talk.Pause();
+            w.talk.Stop(false);
+            w.talk.SetHalted(false);
             if (CMissionCtrl::GetCurrentStoryKind() == kFlowKindSingle && w.talk.HasTalk()) {
                 (void)w.talk.Activate(2);
             }
@@ -490,6 +498,7 @@ bool CGameActionScene::SceneSwapArea(Vyxlib::CTask* host) {
         w.postEffect.ResetPreset();
         w.cameraCtrl.m_BackCamera.Reset();
         w.playerCtrl.RestoreControlMode();
+        m_Hud->EnableActionUi();
         m_Hud->RestoreVisible();
         const std::uint32_t flags = GetSceneFlags();
         ClearSceneFlag(kSceneStageChanged | kSceneLeaderChanged | kSceneSwapMark);

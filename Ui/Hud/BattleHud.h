@@ -45,6 +45,7 @@ public:
     void HidePart(std::int32_t id) override { m_ctrl.HidePart(id); }
     bool IsPartVisible(std::int32_t id) const override { return m_ctrl.IsPartVisible(id); }
     void EnableActionUi() override { m_actionUi.Enable(); }
+    void DisableActionUi() override { m_actionUi.Disable(); }
     void ResetActionUiChildren() override { m_actionUi.ResetChildren(); }
     // The HUD's parts were reset when they were built (CreateAfterLoad).
     void ResetAllAnim() override { m_actionUi.Disable(); }

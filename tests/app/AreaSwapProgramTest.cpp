@@ -11,6 +11,7 @@
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Scene/FieldCtrl.h"
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Sound/ActTalkManager.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/StagePadProgram.h"
 #include "tools/sampledata/SampleAreas.h"
@@ -44,6 +45,11 @@ TEST_F(AreaSwapProgram, theExitMovesPlayToAreaOneOnTheSameFieldWithThePartyAtThe
         << "a second in the exit leaves play\n"
         << Log();
     readback::SaveFrameShot("area_swap_exit");
+    // A talk still held when the area is left is cut: the swap does not wait on it.
+    CActTalkManager& talk = scene->Work().talk;
+    (void)talk.Activate(1);
+    talk.SetHalted(true);
+    ASSERT_TRUE(talk.IsTalking());
 
     // While the rebuild flag is up the render worker draws nothing of the stage.
     ASSERT_TRUE(RunUntil([scene] { return (scene->GetSceneFlags() & kSceneRebuilding) != 0; }, 300)) << Log();
@@ -55,6 +61,7 @@ TEST_F(AreaSwapProgram, theExitMovesPlayToAreaOneOnTheSameFieldWithThePartyAtThe
         ++hiddenFrames;
     }
     EXPECT_LT(hiddenFrames, 600) << Log();
+    EXPECT_FALSE(talk.IsTalking());
     EXPECT_LE(scene->GetDrawnFrames(), drawn + 1) << "the stage is not drawn while its area is rebuilt";
 
     ASSERT_TRUE(RunUntil([scene] { return scene->GetPhase() == PLAY_PHASE_UPDATE; }, 600)) << Log();

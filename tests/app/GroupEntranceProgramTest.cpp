@@ -11,6 +11,7 @@
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Scene/ActionStageSeams.h"
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Sound/ActTalkManager.h"
 #include "tests/app/StagePadProgram.h"
 #include "tests/support/InOrder.h"
 #include "tools/datakit/ByteWriter.h"
@@ -173,6 +174,10 @@ TEST_F(GroupEntranceProgram, theEntranceWaitsForThePlayerBodysBuildAndTheEventTr
     ASSERT_EQ(registry->Workers().GetRunningCount(), CCastWorkers::kWorkerCount)
         << "the hold needs every worker the lane can take";
     EXPECT_EQ(enemies->GetPlayableNum(), 0) << "no body stands before the group";
+    // The battle-start talk is cut short, so the group's own can start.
+    CActTalkManager& talk = scene->Work().talk;
+    talk.Pause();
+    talk.Stop(false);
     const auto inGoal = [leader] { leader->SetPos(Vector4{0.0f, 0.0f, 0.0f, 1.0f}); };
     ASSERT_TRUE(RunUntil([&] {
         inGoal();
@@ -204,7 +209,18 @@ TEST_F(GroupEntranceProgram, theEntranceWaitsForThePlayerBodysBuildAndTheEventTr
     EXPECT_TRUE(body->GetPhysics()->IsAnimInfoReady());
     EXPECT_TRUE(body->IsUpdateEnable()) << "the body comes on once its build has ended";
     EXPECT_EQ(enemies->GetLivePlayableNum(), 0);
-    ASSERT_TRUE(RunUntil([scene] { return scene->GetPhase() == PLAY_PHASE_UPDATE; })) << Log();
+    // The group's talk is held from the entrance's last step until play has started.
+    bool heldTalk = false;
+    ASSERT_TRUE(RunUntil([&] {
+        const std::int32_t phase = scene->GetPhase();
+        if (phase == PLAY_PHASE_EVENT_START || phase == PLAY_PHASE_HUD_ON) {
+            heldTalk = heldTalk || (talk.IsTalking() && (talk.GetFlags() & CActTalkManager::kFlagHalted) != 0);
+        }
+        return phase == PLAY_PHASE_UPDATE;
+    })) << Log();
+    EXPECT_TRUE(heldTalk) << "the group's talk waits for play";
+    EXPECT_EQ(talk.GetFlags() & CActTalkManager::kFlagHalted, 0u);
+    EXPECT_TRUE(RunUntil([&] { return !talk.IsTalking(); }, 900)) << "the talk plays on in play";
     const std::string after = Log().substr(heldUntil);
     EXPECT_TRUE(valkor::test::InOrder(after, {"CutinField: start 0", "CutinField: end 0",
                                                "CGameActionScene::SetPhase 3", "CGameActionScene::SetPhase 5"}))

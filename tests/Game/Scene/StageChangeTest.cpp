@@ -294,9 +294,18 @@ public:
     void OpenBossWarning() override { ++opened; }
     bool IsBossWarningDone() const override { return done; }
     void CloseBossWarning() override { ++closed; }
+    void ShowBattleTutorialTalk() override { ++tutorialTalks; }
+    void EnableActionUi() override { actionUi = true; }
+    void DisableActionUi() override {
+        actionUi = false;
+        ++actionUiOffs;
+    }
     int opened = 0;
     int closed = 0;
     bool done = false;
+    int tutorialTalks = 0;
+    bool actionUi = true;
+    int actionUiOffs = 0;
 };
 WarningHud* g_hud = nullptr;
 
@@ -365,6 +374,44 @@ TEST_F(PlayProduction, aBossInTheAreaHoldsTheGroupUntilItsWarningHasPlayed) {
     EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
     EXPECT_EQ(g_hud->closed, 1);
     m_scene->Work().placement.Release();
+}
+
+// The in-battle UI is off while a production has the screen and on again when play comes back.
+TEST_F(PlayProduction, aProductionTurnsTheActionUiOffAndPlayBringsItBack) {
+    const struct Row {
+        const char* name;
+        std::int32_t phase;
+    } rows[] = {
+        {"groupEntrance", PLAY_PHASE_GROUP_APPEAR},
+        {"backgroundChange", PLAY_PHASE_CUTIN_AFTER_CHANGE_BG},
+    };
+    RemakeWithHud();
+    g_covering = true;
+    for (const Row& row : rows) {
+        g_hud->actionUiOffs = 0;
+        m_scene->SetPhase(row.phase);
+        EXPECT_GE(RunToPlay(40), 0) << row.name;
+        EXPECT_GE(g_hud->actionUiOffs, 1) << row.name;
+        EXPECT_TRUE(g_hud->actionUi) << row.name;
+    }
+}
+
+// The tutorial's line is spoken once its pop-up has gone, not while the picture shows.
+TEST_F(PlayProduction, thePopupSpeaksItsTutorialLineOnceItHasClosed) {
+    RemakeWithHud();
+    PopupMissionHud popup;
+    SetMissionHud(&popup);
+    m_scene->SetPhase(PLAY_PHASE_POPUP);
+    for (int frame = 0; frame < 10; ++frame) {
+        m_scene->Update(&m_host);
+    }
+    ASSERT_EQ(m_scene->GetPhase(), PLAY_PHASE_POPUP);
+    EXPECT_EQ(g_hud->tutorialTalks, 0);
+    popup.open = false;
+    EXPECT_GE(RunUntilPhaseLeaves(PLAY_PHASE_POPUP, 5), 0);
+    EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE);
+    EXPECT_EQ(g_hud->tutorialTalks, 1);
+    SetMissionHud(nullptr);
 }
 
 TEST_F(PlayProduction, anAreaWithoutABossBringsItsGroupWithoutTheWarning) {
