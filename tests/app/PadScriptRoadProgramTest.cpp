@@ -140,17 +140,6 @@ TEST(PadScriptRoad, theWinningScriptAloneClearsMission111ToItsSavedResultAndTheH
     EXPECT_TRUE(CMissionCtrl::IsMissionClearOf(0, kMission)) << "the clear bit is in the save";
 }
 
-// The XInput thumb value the script's reader gives for a stick value (-1..1).
-std::int16_t ThumbOf(float value) {
-    if (value > 0.0f) {
-        return static_cast<std::int16_t>(std::min(32767.0f, 1000.0f + value * 31767.0f));
-    }
-    if (value < 0.0f) {
-        return static_cast<std::int16_t>(std::max(-32768.0f, -1000.0f + value * 31768.0f));
-    }
-    return 0;
-}
-
 // A player at the pad on the stage, whose every frame is also a script line: it walks into area 0's
 // fight, then walks to the nearest standing enemy and strikes it with the combo (X on every other frame)
 // and now and then the launcher (Y), and guards (RB) once in a while when an enemy swings at it close by.
@@ -189,8 +178,8 @@ public:
             // Script values as written: x right, y down (up walks away from the camera).
             const float x = std::round(-std::sin(angle) * 100.0f) / 100.0f;
             const float y = std::round(-std::cos(angle) * 100.0f) / 100.0f;
-            state.thumbLX = ThumbOf(x);
-            state.thumbLY = ThumbOf(-y);
+            state.thumbLX = CPadScript::ThumbOf(x);
+            state.thumbLY = CPadScript::ThumbOf(-y);
             char stick[32];
             std::snprintf(stick, sizeof(stick), "LS %.2f %.2f", static_cast<double>(x),
                           static_cast<double>(y));
