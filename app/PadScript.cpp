@@ -92,17 +92,6 @@ bool SplitHold(std::string_view text, std::string_view& word, std::int32_t& fram
     return star == std::string_view::npos || (ReadNumber(text.substr(star + 1), frames) && frames > 0);
 }
 
-// The XInput thumb value that reads back as `value` (-1..1).
-std::int16_t ThumbOf(float value) {
-    if (value > 0.0f) {
-        return static_cast<std::int16_t>(std::min(32767.0f, 1000.0f + value * 31767.0f));
-    }
-    if (value < 0.0f) {
-        return static_cast<std::int16_t>(std::max(-32768.0f, -1000.0f + value * 31768.0f));
-    }
-    return 0;
-}
-
 struct PadScriptState {
     std::unique_ptr<platform::input::ScriptedSource> source; // main thread at start and end
     std::unique_ptr<platform::input::ScopedSource> scoped;   // main thread at start and end
@@ -120,6 +109,16 @@ std::uint64_t ScriptClock() {
 }
 
 } // namespace
+
+std::int16_t CPadScript::ThumbOf(float value) {
+    if (value > 0.0f) {
+        return static_cast<std::int16_t>(std::min(32767.0f, 1000.0f + value * 31767.0f));
+    }
+    if (value < 0.0f) {
+        return static_cast<std::int16_t>(std::max(-32768.0f, -1000.0f + value * 31768.0f));
+    }
+    return 0;
+}
 
 bool CPadScript::ParseLine(const std::string& line) {
     std::istringstream words(line);

@@ -27,6 +27,8 @@ public:
     platform::input::XInputState Step(std::int32_t scene);
 
     std::size_t LineCount() const { return m_lineCount; }
+    // The XInput thumb value a stick line's `value` (-1..1) holds.
+    static std::int16_t ThumbOf(float value);
     // Whether the last Step holds keyboard key `dik` down.
     bool IsKeyHeld(std::size_t dik) const { return dik < m_keys.size() && m_keys[dik] != 0; }
 
