@@ -236,6 +236,8 @@ void CGameActionScene::Init() {
     CharaResourceSet::SetEffectLoader(&w.effectLoader);
     // 9: the path starts unbound; the post effect starts cleared, on no camera.
     w.path.Init();
+    m_PresetRef.Reset();
+    w.postEffect.m_AreaRef = &m_PresetRef;
     w.postEffect.ResetPreset();
     // 10: story mode's event player, when story mode registered one.
     const StoryModeHooks& story = GetStoryModeHooks();
@@ -352,10 +354,17 @@ bool CGameActionScene::Update(Vyxlib::CTask* host) {
         ClearSceneFlag(kSceneCharaSetLoading);
     }
     CCameraCtrl& cameras = m_Work.cameraCtrl;
-    if (cameras.GetCamera() != m_Work.postEffect.m_Camera) {
-        m_Work.postEffect.m_Camera = cameras.GetCamera();
+    CGamePostEffect& post = m_Work.postEffect;
+    if (cameras.GetCamera() != post.m_Camera) {
+        post.m_Camera = cameras.GetCamera();
+        // A stream camera's eye is the point in play; in the intro no area is tested.
+        post.m_TrackingMode = cameras.IsStreamCamera() ? (m_Phase > 0 ? kTrackingEye : kTrackingNoArea) : 0;
     }
-    m_Work.postEffect.Update();
+    // The leader is read each frame, so a partner change is followed without a hand-over.
+    CActCharacter* leader = m_Work.playerCtrl.GetActor(0);
+    post.m_FollowedCast = leader;
+    Vector4 at{};
+    post.UpdateFrom(leader != nullptr ? leader->GetPos(&at) : nullptr);
     return result;
 }
 
@@ -1077,9 +1086,18 @@ void CGameActionScene::CreatePlayer() {
 void CGameActionScene::SetupCameraTarget() {
     // Party member 0, the character the local player controls, is followed by every follow camera.
     m_Work.cameraCtrl.SetTarget(static_cast<const CActCast*>(m_Work.playerCtrl.GetActor(0)));
+    SetupStageLook();
     CGamePostEffect& post = m_Work.postEffect;
-    post.SetPreset(GetPlayWork().stageNumber);
+    post.m_FollowedCast = m_Work.playerCtrl.GetActor(0);
     post.m_Camera = m_Work.cameraCtrl.GetCamera();
+    post.m_TrackingMode = 0;
+}
+
+void CGameActionScene::SetupStageLook() {
+    const std::int32_t stage = GetPlayWork().stageNumber;
+    m_PresetRef.Set(stage);
+    m_Work.postEffect.m_AreaRef = &m_PresetRef;
+    m_Work.postEffect.SetPreset(stage);
 }
 
 std::uint32_t EnvSoundModeOf(const std::uint8_t* shaderParam) {

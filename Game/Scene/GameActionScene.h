@@ -239,6 +239,8 @@ public:
     // After a group came in: the party at the group's start point (the leader's place without one).
     virtual void PlacePartyAtGroupStart();
     virtual void SetupCameraTarget();
+    // The stage number's preset: the post effect's set and the areas it tests.
+    void SetupStageLook();
     virtual void SetupFieldEffectTable(bool immediate);
     // The background effects of the stage file's effect block, bound and their records made.
     void SetupFieldEffects();
@@ -414,6 +416,8 @@ protected:
     bool IsCutinRunning() const { return m_Work.cutinField.IsCutin(); }
 
     CGameSceneWork m_Work;
+    // The stage's preset, whose areas the post effect tests; it reads them through this.
+    ScenePresetRef m_PresetRef;
     IActionHud* m_Hud = CreateActionHud();
     // The compass's guide: nothing the stage plays names a destination yet, so the compass stays hidden.
     StageCompassGuide m_CompassGuide;

@@ -158,7 +158,7 @@ void CGameActionScene::LoadNewField() {
     if (m_StageIndex == 0) {
         w.gimmickCtrl.SetupPlacementObjects(w.placement, true);
     }
-    w.postEffect.SetPreset(GetPlayWork().stageNumber);
+    SetupStageLook();
     w.postEffect.ResetPreset();
     // The characters stand on the new field's collision from the next update on.
     w.playerCtrl.ResetTouchData();

@@ -172,11 +172,18 @@ void CStageZoneLinks::BlendZoneLook(bool on, float frames) {
     }
     post->StartBlend(static_cast<std::int32_t>(frames));
     if (on) {
+        // Fixed mode holds the zone's set; the preset step would take the stage's back the next frame.
         if (GetZoneLookSet() >= 0) {
+            post->m_FixedMode = 1;
             post->ApplyParamSet(GetZoneLookSet());
+            m_heldLook = true;
         }
         post->m_ZoneFlag = 1;
         return;
+    }
+    if (m_heldLook) {
+        post->m_FixedMode = 0;
+        m_heldLook = false;
     }
     if (m_to.scene != nullptr) {
         m_to.scene->SetupFieldEffectTable(true);

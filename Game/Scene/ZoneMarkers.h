@@ -76,7 +76,10 @@ struct ZoneLinkTargets {
 
 class CStageZoneLinks : public IZoneStage {
 public:
-    void Bind(const ZoneLinkTargets& targets) { m_to = targets; }
+    void Bind(const ZoneLinkTargets& targets) {
+        m_to = targets;
+        m_heldLook = false;
+    }
     bool IsCutinIdle() const override;
     bool GetPlayerLockOnPos(Vector4* out) const override;
     std::int32_t ListZoneEnemies(ZoneEnemy* out, std::int32_t max) const override;
@@ -86,4 +89,6 @@ public:
 
 private:
     ZoneLinkTargets m_to;
+    // The zone look put the post effect in fixed mode; leaving the look ends it.
+    bool m_heldLook = false;
 };

@@ -238,6 +238,9 @@ std::int32_t CMenuBeachQVX::Init() {
     m_profile.Init();
     m_registry->Init();
     m_postEffect.emplace();
+    // The controller updates only while it has an area reference, even one without areas.
+    m_presetRef.Reset();
+    m_postEffect->m_AreaRef = &m_presetRef;
     m_createPending = false;
     m_resetPending = false;
     m_mode = kModeLoad;
@@ -606,6 +609,7 @@ std::int32_t CMenuBeachQVX::UpdateMode() {
         SetUpLayouts();
         TakeStreams();
         if (m_postEffect) {
+            m_presetRef.Set(RoomPostPreset(m_school));
             m_postEffect->SetPreset(RoomPostPreset(m_school));
             m_postEffect->m_Camera = RoomCamera();
         }

@@ -215,6 +215,7 @@ private:
     std::unique_ptr<CActCastThreadCtrl> m_registry = std::make_unique<CActCastThreadCtrl>();
     // Made at Init, so it joins the scene list only while the hub runs (the list holds two).
     std::optional<CGamePostEffect> m_postEffect;
+    ScenePresetRef m_presetRef;              // the post effect's area reference
     std::vector<std::int32_t> m_memberFiles; // the members' files requested and held
     bool m_membersRequested = false;
     bool m_createPending = false; // the casts are built in the next sync walk

@@ -52,6 +52,7 @@
 #include "tests/support/LogText.h"
 #include "tests/support/PacedFrames.h"
 #include "tests/support/PadScriptFile.h"
+#include "tests/support/SceneLook.h"
 #include "tools/sampledata/SampleAreas.h"
 #include "tools/sampledata/SampleObjects.h"
 
@@ -683,7 +684,8 @@ TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundTheWalkingPlayerAndFallOnce
 // The sample's zone (area 45, value 1) covers area 0's fight. Its enemies count for the zone once their
 // brains are of the zone (mode 2, zone 1) and their placement gave them a sub-kind: the zone look comes
 // on over 60 frames, goes over 10 while the leader is out (the mode stays armed), comes back over 10,
-// and fades out over 60, disarmed, once no enemy of the zone is left.
+// and fades out over 60, disarmed, once no enemy of the zone is left. Its set holds in the render
+// settings while the stage updates.
 TEST_F(SampleMissionProgram, theZoneLookFollowsTheLeaderInAndOutAndGoesWithTheZonesLastEnemy) {
     Pace();
     LogText log;
@@ -709,6 +711,8 @@ TEST_F(SampleMissionProgram, theZoneLookFollowsTheLeaderInAndOutAndGoesWithTheZo
     }
     constexpr std::uint32_t kZoneBits = kSceneZoneLook | kSceneZoneArmed;
     EXPECT_EQ(scene->GetSceneFlags() & kZoneBits, 0u) << "no enemy of the zone yet";
+    const std::int32_t stageSet = GetPresetParamSetId(GetPlayWork().stageNumber);
+    EXPECT_TRUE(scenelook::SettingsHoldSet(stageSet)) << "the stage's own look";
     constexpr std::int32_t kZoneSet = 3;
     SetZoneLookSet(kZoneSet);
     CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
@@ -732,6 +736,14 @@ TEST_F(SampleMissionProgram, theZoneLookFollowsTheLeaderInAndOutAndGoesWithTheZo
     EXPECT_EQ(post->m_ZoneFlag, 1);
     EXPECT_EQ(post->m_SetId, kZoneSet);
     EXPECT_EQ(post->m_BlendLength, 60) << "a first entry blends in over 60 frames";
+    const auto frameUntilBlended = [&] {
+        for (int frame = 0; frame < 70 && post->m_BlendLength != 0; ++frame) {
+            Frame();
+        }
+        return post->m_BlendLength == 0;
+    };
+    ASSERT_TRUE(frameUntilBlended());
+    EXPECT_TRUE(scenelook::SettingsHoldSet(kZoneSet)) << "the zone's look holds while the stage updates";
     // One frame at a time until the zone bits change: the blend just begun is still running.
     const auto frameUntilZoneBits = [&](std::uint32_t bits) {
         for (int frame = 0; frame < 30; ++frame) {
@@ -742,7 +754,6 @@ TEST_F(SampleMissionProgram, theZoneLookFollowsTheLeaderInAndOutAndGoesWithTheZo
         }
         return false;
     };
-    const std::int32_t stageSet = GetPresetParamSetId(GetPlayWork().stageNumber);
     leader->SetPos(Vector4{0.0f, 0.0f, -6.0f, 1.0f});
     ASSERT_TRUE(frameUntilZoneBits(kSceneZoneArmed)) << "out of the zone, its enemies alive: still armed";
     EXPECT_EQ(post->m_ZoneFlag, 0);
@@ -763,6 +774,8 @@ TEST_F(SampleMissionProgram, theZoneLookFollowsTheLeaderInAndOutAndGoesWithTheZo
     EXPECT_EQ(post->m_ZoneFlag, 0);
     EXPECT_EQ(post->m_BlendLength, 60) << "and its look fades out over 60 frames";
     EXPECT_EQ(post->m_SetId, stageSet);
+    ASSERT_TRUE(frameUntilBlended());
+    EXPECT_TRUE(scenelook::SettingsHoldSet(stageSet)) << "back to the stage's own look";
     SetZoneLookSet(-1);
     AppExit();
 }

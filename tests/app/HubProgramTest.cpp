@@ -65,14 +65,21 @@ bool ShowsColour(const std::vector<std::uint8_t>& pixels, std::uint32_t width, s
     return true;
 }
 
-// Pixels lit only faintly (brightest channel 1 to 24).
-std::size_t FaintPixels(const std::vector<std::uint8_t>& pixels) {
-    std::size_t faint = 0;
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        const std::uint8_t most = std::max({pixels[i], pixels[i + 1], pixels[i + 2]});
-        faint += most != 0 && most <= 24 ? 1 : 0;
+// How one frame's pixels stand against another's: brighter or darker by more than a sixteenth of the
+// range in their brightest channel.
+struct Lift {
+    std::size_t brighter = 0;
+    std::size_t darker = 0;
+};
+Lift CompareBrightness(const std::vector<std::uint8_t>& with, const std::vector<std::uint8_t>& without) {
+    Lift lift;
+    for (std::size_t i = 0; i + 3 < with.size() && i + 3 < without.size(); i += 4) {
+        const int a = std::max({with[i], with[i + 1], with[i + 2]});
+        const int b = std::max({without[i], without[i + 1], without[i + 2]});
+        lift.brighter += a > b + 16 ? 1 : 0;
+        lift.darker += b > a + 16 ? 1 : 0;
     }
-    return faint;
+    return lift;
 }
 
 class HubProgram : public testing::Test {
@@ -163,10 +170,11 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
     EXPECT_GT(readback::LitPixels(first), first.size() / 4 / 4) << "a quarter of the screen shows the room";
     EXPECT_GT(readback::ChangedPixels(first, later), 200u);
     ASSERT_FALSE(plain.empty());
-    // The glow and the blur light the dark sky around the figures and the hut faintly.
-    EXPECT_GT(FaintPixels(again), FaintPixels(plain) * 3 / 2)
-        << "the room's post chain: " << FaintPixels(again) << " faint pixels, " << FaintPixels(plain)
-        << " without it";
+    // The school's glare only adds light: with it many pixels are brighter than without, few darker
+    // (the blur alone moves light both ways).
+    const Lift lift = CompareBrightness(again, plain);
+    EXPECT_GT(lift.brighter, 4 * lift.darker + again.size() / 4 / 100)
+        << "the room's look: " << lift.brighter << " pixels brighter with it, " << lift.darker << " darker";
     // The seal's disc shows whole over the room and under the menus.
     const std::array<float, 2> seal = ModelCentre("hub_seal");
     for (const float dy : {50.0f, 0.0f, -50.0f}) {

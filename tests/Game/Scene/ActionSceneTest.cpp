@@ -30,6 +30,7 @@
 #include "tools/datakit/MissionBlockWriter.h"
 #include "tools/datakit/MissionTriggerWriter.h"
 #include "tests/support/PopupMissionHud.h"
+#include "tests/support/SceneLook.h"
 
 #include <gtest/gtest.h>
 
@@ -396,6 +397,35 @@ TEST_F(ActionScene, updateBeforeAnyPhaseGoesOn) {
     EXPECT_TRUE(m_scene->Update(&m_host));
     EXPECT_EQ(m_scene->GetPhase(), -1);
 }
+
+// The stage number's preset is the post effect's: on the scene's update its set reaches the render
+// settings, and where the camera stands in one of the preset's boxes (stage 11 has one) the box's set.
+struct StageLookCase {
+    const char* name;
+    std::int32_t stage;
+    Vector4 eye;
+    std::int32_t set;
+};
+const StageLookCase kStageLookCases[] = {
+    {"aStageWithoutBoxes", 40, {7.0f, 0.0f, 20.0f, 1.0f}, 72},
+    {"outsideItsBox", 11, {200.0f, 0.0f, 200.0f, 1.0f}, 11},
+    {"deepInsideItsBox", 11, {7.0f, 0.0f, 20.0f, 1.0f}, 70},
+};
+class ActionStageLook : public ActionScene, public testing::WithParamInterface<StageLookCase> {};
+
+TEST_P(ActionStageLook, reachesTheSettingsOnTheUpdate) {
+    const StageLookCase& row = GetParam();
+    GetPlayWork().stageNumber = row.stage;
+    LoadAll();
+    Vyxlib::ResetRenderSettings();
+    Vyxlib::CCamera* camera = m_scene->Work().cameraCtrl.GetCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->SetEye(row.eye);
+    m_scene->Update(&m_host);
+    EXPECT_TRUE(scenelook::SettingsHoldSet(row.set));
+}
+INSTANTIATE_TEST_SUITE_P(Rows, ActionStageLook, testing::ValuesIn(kStageLookCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ActionScene, aStageWithoutEnemiesClearsAfter60FramesOfPlay) {
     LoadAll();

@@ -13,6 +13,7 @@
 #include "Ui/PointerWork.h"
 #include "platform/os/DebugLog.h"
 #include "tests/Menu/Task/BootSceneFixture.h"
+#include "tests/support/SceneLook.h"
 
 #include <algorithm>
 #include <string>
@@ -605,8 +606,11 @@ TEST_P(BeachLook, theRoomTakesItsSchoolsPresetAndEndsWithTheChainWhileTheOverlay
     const std::int32_t listed = CGamePostEffect::GetInstanceCount();
     ASSERT_NE(m_beach.GetPostEffect(), nullptr);
     EXPECT_FALSE(RunsRoomPostChain(m_beach)); // nothing of the overlay is drawn while loading
+    Vyxlib::ResetRenderSettings();
     RunToMain();
     EXPECT_EQ(m_beach.GetPostEffect()->m_Preset, GetParam().preset);
+    // The preset's set reaches the render settings through the controller's update.
+    EXPECT_TRUE(scenelook::SettingsHoldSet(GetPresetParamSetId(GetParam().preset)));
     EXPECT_TRUE(RunsRoomPostChain(m_beach));
 
     CMenuBeachHosted hosted;
