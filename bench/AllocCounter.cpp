@@ -3,16 +3,66 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <new>
 
 namespace {
 
 std::atomic<std::uint64_t> g_news{0};
 thread_local std::uint64_t t_news = 0;
+std::atomic<bool> g_sortOwn{false};
+std::atomic<std::uint64_t> g_ownNews{0};
 
-void* Allocate(std::size_t size, std::size_t alignment) {
+const void* ProgramBase() {
+    static const char anchor = 0;
+    static const void* base = [] {
+        Dl_info info{};
+        return dladdr(&anchor, &info) != 0 ? info.dli_fbase : nullptr;
+    }();
+    return base;
+}
+
+// 1 in the program, 0 in libstdc++, -1 in another library (the GL driver, LLVM, the C library).
+int ModuleOf(const void* address) {
+    Dl_info info{};
+    if (dladdr(address, &info) == 0) {
+        return -1;
+    }
+    if (info.dli_fbase == ProgramBase()) {
+        return 1;
+    }
+    return info.dli_fname != nullptr && std::strstr(info.dli_fname, "libstdc++") != nullptr ? 0 : -1;
+}
+
+// The program's code asked for it when the caller of operator new is in the program, or, when it is in
+// libstdc++ (a string or a thread made for the program), the first frame past libstdc++'s is.
+bool ForTheProgram(const void* caller) {
+    const int module = ModuleOf(caller);
+    if (module != 0) {
+        return module == 1;
+    }
+    void* frames[48];
+    const int count = backtrace(frames, 48);
+    bool inLibrary = false;
+    for (int i = 0; i < count; ++i) {
+        const int at = ModuleOf(frames[i]);
+        if (at == 0) {
+            inLibrary = true;
+        } else if (inLibrary) {
+            return at == 1;
+        }
+    }
+    return false;
+}
+
+void* Allocate(std::size_t size, std::size_t alignment, const void* caller) {
     g_news.fetch_add(1, std::memory_order_relaxed);
     ++t_news;
+    if (g_sortOwn.load(std::memory_order_relaxed) && ForTheProgram(caller)) {
+        g_ownNews.fetch_add(1, std::memory_order_relaxed);
+    }
     if (size == 0) {
         size = 1;
     }
@@ -25,8 +75,8 @@ void* Allocate(std::size_t size, std::size_t alignment) {
     return p;
 }
 
-void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
-    void* p = Allocate(size, alignment);
+void* AllocateOrThrow(std::size_t size, std::size_t alignment, const void* caller) {
+    void* p = Allocate(size, alignment, caller);
     if (p == nullptr) {
         throw std::bad_alloc();
     }
@@ -45,31 +95,39 @@ std::uint64_t ThreadNewCount() {
     return t_news;
 }
 
+void SortOwnAllocations(bool on) {
+    g_sortOwn.store(on, std::memory_order_relaxed);
+}
+
+std::uint64_t OwnNewCount() {
+    return g_ownNews.load(std::memory_order_relaxed);
+}
+
 } // namespace bench
 
 void* operator new(std::size_t size) {
-    return AllocateOrThrow(size, 0);
+    return AllocateOrThrow(size, 0, __builtin_return_address(0));
 }
 void* operator new[](std::size_t size) {
-    return AllocateOrThrow(size, 0);
+    return AllocateOrThrow(size, 0, __builtin_return_address(0));
 }
 void* operator new(std::size_t size, std::align_val_t alignment) {
-    return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
+    return AllocateOrThrow(size, static_cast<std::size_t>(alignment), __builtin_return_address(0));
 }
 void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
+    return AllocateOrThrow(size, static_cast<std::size_t>(alignment), __builtin_return_address(0));
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size, 0);
+    return Allocate(size, 0, __builtin_return_address(0));
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size, 0);
+    return Allocate(size, 0, __builtin_return_address(0));
 }
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return Allocate(size, static_cast<std::size_t>(alignment));
+    return Allocate(size, static_cast<std::size_t>(alignment), __builtin_return_address(0));
 }
 void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return Allocate(size, static_cast<std::size_t>(alignment));
+    return Allocate(size, static_cast<std::size_t>(alignment), __builtin_return_address(0));
 }
 
 void operator delete(void* p) noexcept {

@@ -12,6 +12,12 @@ std::uint64_t NewCount();
 // The same made by the calling thread alone.
 std::uint64_t ThreadNewCount();
 
+// While on, each allocation is also sorted by who asked for it (a walk of the stack, so only for the
+// spans measured): the program's own code, or a library such as the GL driver and its compiler.
+void SortOwnAllocations(bool on);
+// Allocations of the program's own code while sorting was on.
+std::uint64_t OwnNewCount();
+
 // What one span of frames allocated: construct before the span, read after it.
 class CAllocationSpan {
 public:

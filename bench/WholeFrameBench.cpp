@@ -9,7 +9,8 @@
 // which never clears: the leader standing, the placed pair coming at it), and the same stage filled to
 // the enemies' limit of 100, each under its own AI. Per case: wall milliseconds per frame (median, 95th percentile), CPU
 // milliseconds per frame of our threads and of the rasteriser's, the ratio of the median to the 16.7 ms
-// budget, and heap allocations per frame through operator new; on the two stage cases also the CPU
+// budget, and heap allocations per frame through operator new, all and those of our own code (news_ours;
+// the rest are the GL driver's shader compiler's); on the two stage cases also the CPU
 // milliseconds of the update walk over every thread that runs it (median, p95, the update worker's share),
 // from 300 more frames timed on their own. Every case runs in the full tier and then
 // in the software tier (VALKOR_RENDER_TIER); a table after them sets the two side by side, with the
@@ -305,6 +306,7 @@ struct CaseResult {
     double m_Ours = 0.0;
     double m_Mesa = 0.0;
     double m_News = 0.0;
+    double m_OwnNews = 0.0; // of m_News, those our code asked for (the rest are the GL driver's)
     std::vector<std::uint8_t> m_LastFrame;
 };
 // By (case, resolution index, tier).
@@ -510,12 +512,16 @@ void WholeFrame(benchmark::State& state) {
         std::vector<double> wall(slow ? kShadowedFrames : kFrames);
         const ThreadTimes before = ReadThreadTimes();
         const bench::CAllocationSpan allocations;
+        const std::uint64_t ownBefore = bench::OwnNewCount();
+        bench::SortOwnAllocations(true);
         for (double& ms : wall) {
             const std::uint64_t start = platform::os::MonotonicNanoseconds();
             RunFrame(false);
             ms = static_cast<double>(platform::os::MonotonicNanoseconds() - start) / 1e6;
         }
+        bench::SortOwnAllocations(false);
         const std::uint64_t news = allocations.News();
+        const std::uint64_t ownNews = bench::OwnNewCount() - ownBefore;
         const auto [ours, mesa] = CpuSpent(before, ReadThreadTimes());
         std::sort(wall.begin(), wall.end());
         const auto frames = static_cast<double>(wall.size());
@@ -527,6 +533,7 @@ void WholeFrame(benchmark::State& state) {
         state.counters["cpu_mesa_ms"] = mesa / frames;
         state.counters["budget"] = median / kBudgetMs;
         state.counters["news"] = static_cast<double>(news) / frames;
+        state.counters["news_ours"] = static_cast<double>(ownNews) / frames;
         state.counters["width"] = GetScreenWidthF();
         if (stage) {
             // Then the update walk alone, over more frames, timed on every thread that runs it.
@@ -556,8 +563,13 @@ void WholeFrame(benchmark::State& state) {
             }
         }
         CaseResult& result = g_results[{which, static_cast<int>(state.range(2)), software ? 1 : 0}];
-        result = {median, wall[wall.size() * 95 / 100], ours / frames, mesa / frames,
-                  static_cast<double>(news) / frames, ReadBackBuffer()};
+        result = {median,
+                  wall[wall.size() * 95 / 100],
+                  ours / frames,
+                  mesa / frames,
+                  static_cast<double>(news) / frames,
+                  static_cast<double>(ownNews) / frames,
+                  ReadBackBuffer()};
     }
     if (scene != nullptr) {
         scene->m_state = Vyxlib::kTaskEnd;
@@ -585,7 +597,7 @@ BENCHMARK(WholeFrame)
 void TierTable(benchmark::State& state) {
     for (auto _ : state) {
         std::printf("\n| case | size | full: median (p95), ratio, ours / Mesa | software: median (p95), ratio, "
-                    "ours / Mesa | news/frame full, software | pixels differing (share, largest) |\n"
+                    "ours / Mesa | news/frame full, software (ours) | pixels differing (share, largest) |\n"
                     "|---|---|---|---|---|---|\n");
         for (const auto& [key, full] : g_results) {
             const auto [which, size, tier] = key;
@@ -605,11 +617,12 @@ void TierTable(benchmark::State& state) {
                 differing += most != 0 ? 1 : 0;
                 largest = std::max(largest, most);
             }
-            std::printf("| %s | %s | %.2f (%.2f), %.2f, %.2f / %.1f | %.2f (%.2f), %.2f, %.2f / %.1f | %.0f, %.0f "
-                        "| %zu (%.2f %%, %d) |\n",
+            std::printf("| %s | %s | %.2f (%.2f), %.2f, %.2f / %.1f | %.2f (%.2f), %.2f, %.2f / %.1f "
+                        "| %.1f (%.2f), %.1f (%.2f) | %zu (%.2f %%, %d) |\n",
                         kCaseNames[which], size == 4 ? "1280x720" : "1920x1080", full.m_Median, full.m_P95,
                         full.m_Median / kBudgetMs, full.m_Ours, full.m_Mesa, soft.m_Median, soft.m_P95,
-                        soft.m_Median / kBudgetMs, soft.m_Ours, soft.m_Mesa, full.m_News, soft.m_News, differing,
+                        soft.m_Median / kBudgetMs, soft.m_Ours, soft.m_Mesa, full.m_News, full.m_OwnNews,
+                        soft.m_News, soft.m_OwnNews, differing,
                         n != 0 ? 100.0 * static_cast<double>(differing) / static_cast<double>(n / 4) : 0.0,
                         largest);
         }

@@ -10,6 +10,7 @@
 #include "fx/ShaderDx11.h"
 #include "platform/os/DebugLog.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -265,6 +266,9 @@ std::int32_t CEffectCtrl::CreateEffectData(const void* effectData, std::uint64_t
         } else {
             DebugPrint("CEffectCtrl::CreateEffectData: file %d has no usable fx00 block\n", fileId);
         }
+    }
+    for (std::int32_t i = 0; i < d.app.set.tables.effectCount; ++i) {
+        m_placementsWanted = std::max<std::int32_t>(m_placementsWanted, d.app.set.tables.effects[i].placementCount);
     }
     d.textureHolder = d.app.texture;
     d.app.set.textures = &d.textureHolder;
@@ -685,6 +689,14 @@ void CEffectCtrl::UpdateEffects() {
 
 void CEffectCtrl::Sync() {
     Vyxlib::CMutexGuard guard(m_lock);
+    // Here, with the render worker idle, no drawn effect's placements move.
+    if (m_placementsWanted > m_placementsReserved) {
+        for (std::int32_t i = 0; i < kMaxEffects; ++i) {
+            m_pool[static_cast<std::size_t>(i)].GetNode().placements.reserve(
+                static_cast<std::size_t>(m_placementsWanted));
+        }
+        m_placementsReserved = m_placementsWanted;
+    }
     std::int32_t count = 0;
     std::int32_t seen = 0;
     const std::int32_t live = m_liveCount;

@@ -204,6 +204,10 @@ private:
     std::int32_t m_captureCount = 0;   // render worker
     std::int32_t m_depthCopyCount = 0; // render worker
     std::int32_t m_dataSetCount = 0;
+    // The most placements one effect of the registered data has (under m_lock), and what every pool
+    // effect has room for: the sync walk grows the rooms, so starting an effect allocates nothing.
+    std::int32_t m_placementsWanted = 0;
+    std::int32_t m_placementsReserved = 0;
     std::uint32_t m_nextSerial = 1;
     std::uint8_t m_drawnThisFrame = 0;
     std::uint8_t m_groups[3] = {1, 1, 1};

@@ -99,14 +99,18 @@ void CScaleBufferBloom::Release() {
 }
 
 void CScaleBufferBloom::SetSize(std::uint32_t width, std::uint32_t height) {
-    // The software tier extracts at half the size: a quarter of the extraction's fetches. The first
-    // level, itself half the screen, then reads one extracted texel where it filtered four.
-    const std::uint32_t divisor = IsSoftwareTier() ? 2 : 1;
+    // The software tier extracts at a quarter of the size and starts its levels there, a level lower
+    // than the full tier: a sixteenth of the extraction's fetches and a quarter of the levels' blur.
+    // The blur's taps step by texels of the full screen, so each level spans the same part of it.
+    const std::uint32_t divisor = IsSoftwareTier() ? 4 : 1;
+    const std::uint32_t first = IsSoftwareTier() ? 2 : 1;
     m_Extract.SetSize(std::max(width / divisor, 1u), std::max(height / divisor, 1u), 0);
     for (std::size_t k = 0; k < kGlareLevelCount; ++k) {
-        const std::uint32_t shift = static_cast<std::uint32_t>(k) + 1;
-        m_Level[k][0].SetSize(width >> shift, height >> shift, 0);
-        m_Level[k][1].SetSize(width >> shift, height >> shift, 0);
+        const std::uint32_t shift = static_cast<std::uint32_t>(k) + first;
+        // A level lower, the last levels of a small screen would have no texel.
+        const std::uint32_t least = IsSoftwareTier() ? 1 : 0;
+        m_Level[k][0].SetSize(std::max(width >> shift, least), std::max(height >> shift, least), 0);
+        m_Level[k][1].SetSize(std::max(width >> shift, least), std::max(height >> shift, least), 0);
     }
 }
 

@@ -30,7 +30,7 @@ constexpr std::array<std::string_view, 6> kSoftwareTierChanges = {{
     "the cascade blur takes its taps through the point twin of its linear records",
     "the depth of field and the focus blend blur at a quarter of the screen instead of a half",
     "a scene without a post chain (the hub's room) draws into the frame's colour target alone",
-    "the glare extracts its bright parts at half the screen instead of the whole",
+    "the glare extracts at a quarter of the screen and its levels start there, a level lower",
 }};
 
 // Main thread writes it at device creation, before the workers start; relaxed is enough.

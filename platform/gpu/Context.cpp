@@ -134,6 +134,8 @@ GLenum DepthAttachment(const DepthStencilView& view) {
 } // namespace
 
 DeviceContext::DeviceContext() {
+    // More pairs than the game's shader sets make; a program past them still links, allocating.
+    m_programs.reserve(1024);
     glCreateFramebuffers(1, &m_framebuffer);
     glCreateFramebuffers(1, &m_colorClearFramebuffer);
     glCreateFramebuffers(1, &m_depthClearFramebuffer);
@@ -147,8 +149,8 @@ DeviceContext::DeviceContext() {
 
 DeviceContext::~DeviceContext() {
     ClearState();
-    for (const auto& [key, program] : m_programs) {
-        glDeleteProgram(program);
+    for (const LinkedProgram& linked : m_programs) {
+        glDeleteProgram(linked.program);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &m_framebuffer);
@@ -657,9 +659,10 @@ void DeviceContext::ApplyInput() {
 
 std::uint32_t DeviceContext::ProgramFor(const VertexShader& vs, const PixelShader* ps) {
     const auto key = std::make_pair(vs.Id(), ps != nullptr ? ps->Id() : 0);
-    const auto found = m_programs.find(key);
-    if (found != m_programs.end()) {
-        return found->second;
+    const auto found = std::lower_bound(m_programs.begin(), m_programs.end(), key,
+                                        [](const LinkedProgram& linked, const auto& k) { return linked.key < k; });
+    if (found != m_programs.end() && found->key == key) {
+        return found->program;
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, vs.Name());
@@ -679,7 +682,7 @@ std::uint32_t DeviceContext::ProgramFor(const VertexShader& vs, const PixelShade
         glDeleteProgram(program);
         program = 0;
     }
-    m_programs.emplace(key, program);
+    m_programs.insert(found, LinkedProgram{key, program});
     return program;
 }
 

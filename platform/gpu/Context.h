@@ -14,7 +14,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -181,7 +180,13 @@ private:
     std::array<std::shared_ptr<Buffer>, 2 * kPixelConstantBufferBase> m_constantBuffers{};
     std::array<std::shared_ptr<ShaderResourceView>, kMaxShaderResources> m_shaderResources{};
     std::array<std::shared_ptr<SamplerState>, kMaxSamplers> m_samplers{};
-    std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint32_t> m_programs;
+    // Linked programs by (vertex, pixel) shader id, in key order, with room made at construction: a pair
+    // first drawn mid-game links without a heap allocation.
+    struct LinkedProgram {
+        std::pair<std::uint64_t, std::uint64_t> key;
+        std::uint32_t program;
+    };
+    std::vector<LinkedProgram> m_programs;
 
     std::shared_ptr<RasterizerState> m_rasterizer;
     std::array<Viewport, kMaxViewports> m_viewports{};

@@ -267,9 +267,10 @@ TEST_P(GlareComposite, theCompositeAddsTheLevelsScaledByTheStrength) {
 INSTANTIATE_TEST_SUITE_P(Strengths, GlareComposite,
                          ::testing::Values(CompositeCase{0.0f, false}, CompositeCase{1.0f, true}));
 
-// The software tier extracts at half the screen and keeps the levels' sizes: the glare round a lit
-// square still spreads past its edge, close to the full tier's, which extracts at the whole screen.
-TEST_F(Glare, theSoftwareTierExtractsAtHalfTheScreenAndGlowsAlmostAlike) {
+// The software tier extracts at a quarter of the screen and starts its levels there, a level lower:
+// the glare round a lit square still spreads past its edge, close to the full tier's, which extracts
+// at the whole screen and starts at half of it.
+TEST_F(Glare, theSoftwareTierExtractsAtAQuarterOfTheScreenAndGlowsAlmostAlike) {
     UseScreen(kSide);
     SetGlareThreshold(0, 0.5f);
     SetGlareExposure(0, 2.0f);
@@ -285,9 +286,10 @@ TEST_F(Glare, theSoftwareTierExtractsAtHalfTheScreenAndGlowsAlmostAlike) {
         Vyxlib::SetRenderTier(tier);
         m_glare.Init();
         m_glare.Setup(kSide, kSide);
-        EXPECT_EQ(m_glare.m_Extract.m_Width, full ? kSide : kSide / 2);
-        EXPECT_EQ(m_glare.m_Extract.m_Height, full ? kSide : kSide / 2);
-        EXPECT_EQ(m_glare.m_Level[0][1].m_Width, kSide / 2);
+        EXPECT_EQ(m_glare.m_Extract.m_Width, full ? kSide : kSide / 4);
+        EXPECT_EQ(m_glare.m_Extract.m_Height, full ? kSide : kSide / 4);
+        EXPECT_EQ(m_glare.m_Level[0][1].m_Width, full ? kSide / 2 : kSide / 4);
+        EXPECT_EQ(m_glare.m_Level[5][1].m_Width, full ? kSide / 64 : 1u);
         m_glare.Draw(&m_dst, &source, &m_mask, 0, &m_device);
         out[full ? 0 : 1] = ReadFloats(*m_dst.m_Image.m_Texture);
     }
