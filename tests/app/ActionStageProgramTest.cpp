@@ -790,6 +790,23 @@ TEST_F(SampleMissionProgram, theZoneLookFollowsTheLeaderInAndOutAndGoesWithTheZo
     AppExit();
 }
 
+// Start in play opens the battle HUD's pause menu; three down is the retire, and yes retires behind
+// black: the stage ends and its host leaves for the menu with the retire booked, not for the result.
+TEST_F(SampleMissionProgram, aRetireFromThePauseMenuEndsTheStageForTheMenu) {
+    m_pad.Write(valkor::test::Presses(12, "A", 1, 200, 10) +
+                "12 260 START\n12 280 DOWN\n12 290 DOWN\n12 300 DOWN\n12 320 A\n12 350 A\n12 380 A\n12 410 A\n");
+    Pace();
+    LogText log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
+    EXPECT_EQ(GetPlayWork().retire, 0);
+    ASSERT_GE(RunUntil(log, "TControl: scene 13 "), 0) << log.Text();
+    EXPECT_EQ(GetPlayWork().retire, 1);
+    EXPECT_FALSE(log.Has("TControl: scene 16 ")) << "no result for a retire";
+    EXPECT_FALSE(log.Has("CGameActionScene::SetPhase 7")) << "nor a clear";
+    AppExit();
+}
+
 // Once a group has come in the party moves to the area's group start point: the leader on it, facing its
 // way, the partners 1.5 behind at thirty degrees either side; play goes on from there.
 TEST_F(SampleMissionProgram, theGroupStartPointTakesTheParty) {
