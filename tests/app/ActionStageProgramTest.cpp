@@ -4,6 +4,7 @@
 // enemy on the stage, clears after 60 frames of play and leaves for the result scene. The hub's
 // training exit plays scene 22 the same way. On the sample data the scripted pad walks, jumps and
 // attacks with the party's leader through the player controller.
+#include "Engine/Effect/EffectCtrl.h"
 #include "Engine/File/CharaResourceSet.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Camera/CameraCtrl.h"
@@ -685,7 +686,8 @@ TEST_F(SampleMissionProgram, areaZerosWallsRiseAroundTheWalkingPlayerAndFallOnce
 // brains are of the zone (mode 2, zone 1) and their placement gave them a sub-kind: the zone look comes
 // on over 60 frames, goes over 10 while the leader is out (the mode stays armed), comes back over 10,
 // and fades out over 60, disarmed, once no enemy of the zone is left. Its set holds in the render
-// settings while the stage updates.
+// settings while the stage updates. The spot in the zone where area 0's boss group would come carries
+// the marker, gone while the mode lasts.
 TEST_F(SampleMissionProgram, theZoneLookFollowsTheLeaderInAndOutAndGoesWithTheZonesLastEnemy) {
     Pace();
     LogText log;
@@ -711,6 +713,12 @@ TEST_F(SampleMissionProgram, theZoneLookFollowsTheLeaderInAndOutAndGoesWithTheZo
     }
     constexpr std::uint32_t kZoneBits = kSceneZoneLook | kSceneZoneArmed;
     EXPECT_EQ(scene->GetSceneFlags() & kZoneBits, 0u) << "no enemy of the zone yet";
+    // The spot in the zone where area 0's boss group can come carries the marker outside zone mode.
+    const ZoneMarker& marker = scene->ZoneMarkers().Get(0);
+    EXPECT_EQ(marker.group, sampledata::kZoneBossGroup);
+    EXPECT_NEAR(marker.pos.x, sampledata::kZoneBossX, 1e-4f);
+    EXPECT_GE(marker.effect, 0) << "the marker's effect runs";
+    EXPECT_TRUE(CEffectCtrl::GetActive()->IsOwnerEffect(nullptr, "com_hzk_marker00"));
     const std::int32_t stageSet = GetPresetParamSetId(GetPlayWork().stageNumber);
     EXPECT_TRUE(scenelook::SettingsHoldSet(stageSet)) << "the stage's own look";
     constexpr std::int32_t kZoneSet = 3;
@@ -736,6 +744,7 @@ TEST_F(SampleMissionProgram, theZoneLookFollowsTheLeaderInAndOutAndGoesWithTheZo
     EXPECT_EQ(post->m_ZoneFlag, 1);
     EXPECT_EQ(post->m_SetId, kZoneSet);
     EXPECT_EQ(post->m_BlendLength, 60) << "a first entry blends in over 60 frames";
+    EXPECT_LT(marker.effect, 0) << "no marker in zone mode";
     const auto frameUntilBlended = [&] {
         for (int frame = 0; frame < 70 && post->m_BlendLength != 0; ++frame) {
             Frame();
@@ -776,7 +785,25 @@ TEST_F(SampleMissionProgram, theZoneLookFollowsTheLeaderInAndOutAndGoesWithTheZo
     EXPECT_EQ(post->m_SetId, stageSet);
     ASSERT_TRUE(frameUntilBlended());
     EXPECT_TRUE(scenelook::SettingsHoldSet(stageSet)) << "back to the stage's own look";
+    EXPECT_GE(marker.effect, 0) << "the marker is back once zone mode has ended";
     SetZoneLookSet(-1);
+    AppExit();
+}
+
+// Start in play opens the battle HUD's pause menu; three down is the retire, and yes retires behind
+// black: the stage ends and its host leaves for the menu with the retire booked, not for the result.
+TEST_F(SampleMissionProgram, aRetireFromThePauseMenuEndsTheStageForTheMenu) {
+    m_pad.Write(valkor::test::Presses(12, "A", 1, 200, 10) +
+                "12 260 START\n12 280 DOWN\n12 290 DOWN\n12 300 DOWN\n12 320 A\n12 350 A\n12 380 A\n12 410 A\n");
+    Pace();
+    LogText log;
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_GE(RunUntil(log, "CGameActionScene::SetPhase 5"), 0) << log.Text();
+    EXPECT_EQ(GetPlayWork().retire, 0);
+    ASSERT_GE(RunUntil(log, "TControl: scene 13 "), 0) << log.Text();
+    EXPECT_EQ(GetPlayWork().retire, 1);
+    EXPECT_FALSE(log.Has("TControl: scene 16 ")) << "no result for a retire";
+    EXPECT_FALSE(log.Has("CGameActionScene::SetPhase 7")) << "nor a clear";
     AppExit();
 }
 

@@ -163,6 +163,16 @@ void AddSampleAreaRecords(datakit::PlacementWriter& writer) {
     lair.groupId = kBossGroup;
     writer.AddEvent(3, 0, lair);
     writer.AddEvent(3, 0, Area(23, 0, kAreaExitX, kAreaExitZ, kAreaExitSize));
+    // Offset 56's override 2: placed, the soldier would take sub-kind 1, which the zone marker asks for.
+    datakit::EnemyPlacement zoneBoss;
+    zoneBoss.head.kind = 70;
+    zoneBoss.head.pos = {kZoneBossX, 0.0f, kZoneBossZ};
+    zoneBoss.subKind = 2;
+    zoneBoss.groupId = kZoneBossGroup;
+    writer.AddEnemy(0, 0, zoneBoss);
+    datakit::EventPlacement bossGroup = Area(44, -1, kZoneBossEventX, kZoneBossEventZ, 2.0f);
+    bossGroup.groupId = kZoneBossGroup;
+    writer.AddEvent(3, 0, bossGroup);
 
     // Area 1: two soldiers a few steps ahead of the start, their group event over the start.
     for (int i = 0; i < kSecondAreaEnemies; ++i) {

@@ -54,6 +54,14 @@ inline constexpr float kAreaExitSize = 4.0f;
 inline constexpr std::int16_t kSecondAreaGroup = 8;
 inline constexpr int kSecondAreaEnemies = 2;
 
+// A boss group of area 0 whose soldier would stand inside the zone: its event lies in the far left corner,
+// off every road, so it never comes, and its spot in the zone carries the zone marker.
+inline constexpr std::int16_t kZoneBossGroup = 9;
+inline constexpr float kZoneBossX = 5.0f;
+inline constexpr float kZoneBossZ = 17.0f;
+inline constexpr float kZoneBossEventX = -17.0f;
+inline constexpr float kZoneBossEventZ = 17.0f;
+
 // Area 0's records of the placement file (enemy records in category 0, events in category 3).
 void AddSampleAreaRecords(datakit::PlacementWriter& writer);
 // The boss arena's records: boss 95 at its lair and the group event that brings it in.

@@ -222,6 +222,15 @@ CSampleEffects Build() {
                                            lick, Look(2, kFxTexGlow, {0.5f, 0.7f, 0}, {1, 0.45f, 0.1f}));
     fx.Effect("bg_fire", {flames});
 
+    // The zone marker: pale blue glows rising without end from the spot where a boss group can come.
+    FxMotionDesc markRise = Burst(1.2f, 0.99f);
+    markRise.gravity = -0.4f;
+    const std::int16_t marks = fx.Emitter({.particleCount = 16, .interval = 4, .perEmission = 1,
+                                           .positionMin = {0.4f, 0.0f, 0.4f}, .velocityMin = {0, 0.01f, 0},
+                                           .velocityMax = {0, 0.02f, 0}},
+                                          markRise, Look(1, kFxTexGlow, {0.25f, 0.25f, 0}, {0.4f, 0.8f, 1.0f}));
+    fx.Effect("com_hzk_marker00", {marks});
+
     // Rain round the camera: thin pale streaks falling through a box above and ahead of the eye.
     FxMotionDesc fall = Burst(0.9f, 1.0f);
     fall.angularMin = fall.angularMax = {0, 0, 0};

@@ -23,7 +23,7 @@ inline constexpr std::int16_t kSampleShardObjects = 2;
 
 // "com_hit_slash_small", "com_hit_blow_large", "com_doron00", "com_trail00" (the weapon trail),
 // "com_explosion01", "com_mosaic", "menu_get00", "menu_fire_tips00", "com_smoke01" (landing dust) and
-// "bg_fire" (a background fire of the stage), "bg_rain" (the weather round the camera), "bg_waterfall" and
+// "bg_fire" (a background fire of the stage), "com_hzk_marker00" (the zone marker), "bg_rain" (the weather round the camera), "bg_waterfall" and
 // the torn costume's "com_cloth_frag00" and "com_cloth_frag3".
 std::vector<std::uint8_t> SampleEffectData();
 // The effect names of SampleEffectData, in its record order.

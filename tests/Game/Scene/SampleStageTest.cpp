@@ -80,11 +80,13 @@ TEST_F(SampleStage, placementAndPathsBind) {
         EXPECT_EQ(kinds[4 + k], yard[k]) << k;
     }
     EXPECT_EQ(kinds[9], -1);
-    EXPECT_EQ(placement.GetRecordNum(0, 0), 7 + 2 + 13) << "with the fight's second wave and last brute";
+    EXPECT_EQ(placement.GetRecordNum(0, 0), 7 + 2 + 13 + 1)
+        << "with the fight's second wave and last brute, and the zone's boss soldier";
     EXPECT_EQ(placement.GetRecordNum(1, 0), 1 + sampledata::kSampleObjectPlacements);
     EXPECT_EQ(placement.GetRecordNum(2, 0), sampledata::kSampleItemPlacements);
-    EXPECT_EQ(placement.GetRecordNum(3, 0), 11 + 2 + 1 + 1 + 1)
-        << "the waves' two events, the yard's group event, the cut-in set's event and the exit";
+    EXPECT_EQ(placement.GetRecordNum(3, 0), 11 + 2 + 1 + 1 + 1 + 1)
+        << "the waves' two events, the yard's group event, the cut-in set's event, the exit and the zone's "
+           "boss group";
     placement.Release();
 }
 
