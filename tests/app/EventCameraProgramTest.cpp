@@ -5,14 +5,13 @@
 // leader's group finishing cut-in on a stage enemy held by its flying special, plays the same road: its
 // entry's body motion in place of an action, its camera motion streamed, and the pad player goes on
 // playing after it.
-#include "Engine/File/LoadManager.h"
-#include "Engine/File/ResManager.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Cutin/CutinField.h"
 #include "Game/Obj/CastCtrlBase.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/LeaderOnStage.h"
+#include "tests/app/TableCutinEntry.h"
 #include "tools/sampledata/SampleCutin.h"
 #include "tools/sampledata/SamplePlayer.h"
 
@@ -26,24 +25,10 @@ namespace {
 
 class EventCameraProgram : public actiontest::LeaderOnStageProgram {
 protected:
-    // The sample mission names no cut-in set: the table entry's file is loaded and bound between frames
-    // as the scene's load binds the sets it requests.
-    bool BindTableEntry() {
-        CLoadManager::RequestLoad(sampledata::kSampleTableCutinFile, 7);
-        for (int frame = 0; frame < 300 && !CResManager::IsBuilt(sampledata::kSampleTableCutinFile); ++frame) {
-            RunFrame(false);
-        }
-        if (!CResManager::IsBuilt(sampledata::kSampleTableCutinFile)) {
-            return false;
-        }
-        CutinField::CreateCutinCasts();
-        return CutinField::GetCutinCharaMotion(0) != nullptr && CutinField::GetCutinSubMotion(0) != nullptr;
+    static bool BindTableEntry() {
+        return actiontest::BindTableEntry([] { RunFrame(false); });
     }
-    void UnbindTableEntry() {
-        CutinField::InitCasts();
-        CResManager::FreeData(sampledata::kSampleTableCutinFile);
-        CutinField::CreateCutinCasts();
-    }
+    static void UnbindTableEntry() { actiontest::UnbindTableEntry(); }
 };
 
 // The first live enemy on the stage.

@@ -11,6 +11,8 @@
 #include "Ui/Hud/BattleHud.h"
 #include "tests/app/FacePose.h"
 #include "tests/app/PadStageProgram.h"
+#include "tests/app/TableCutinEntry.h"
+#include "tools/sampledata/SampleCutin.h"
 #include "tools/sampledata/SampleCharacter.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +37,23 @@ public:
 class FormLeaderPadProgram : public PadStageProgram {
 protected:
     FormLeaderPadProgram() : PadStageProgram([]() -> Vyxlib::CTask* { return new FormLeaderStandIn; }) {}
+
+    void Idle() {
+        m_pad.Steer({});
+        Frame();
+    }
 };
+
+// The world position of joint `joint` of `part`.
+Vector4 JointAt(const CActPlayable& chara, std::int32_t part, std::int32_t joint) {
+    Matrix44 m;
+    chara.GetJointMatrix(&m, part, joint, false);
+    return {m.m[3][0], m.m[3][1], m.m[3][2], 1.0f};
+}
+
+float Apart(const Vector4& a, const Vector4& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
 
 constexpr float kPi = 3.14159265f;
 
@@ -226,6 +244,62 @@ TEST_F(FormLeaderPadProgram, aRankedScoreLetsLBWithXStartTheFirstSecretArt) {
     }
     EXPECT_TRUE(charged) << "the cut-in plays the charge event";
     Shot("player_pad_secret_art");
+    Stop();
+}
+
+// Character 29's costume layer hangs on the body's "offset"; while a table performance holds the event
+// camera it is let go for the matrix update and keeps its own place, and it hangs on again after.
+TEST_F(FormLeaderPadProgram, underATablePerformancesCameraTheFormLeadersLayerKeepsItsOwnPlace) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    auto* leader = dynamic_cast<CActPlayable*>(Leader());
+    ASSERT_NE(leader, nullptr);
+    ASSERT_TRUE(actiontest::BindTableEntry([this] { Idle(); })) << Log();
+    CActCharacter* held = nullptr;
+    for (int f = 0; f < 600 && held == nullptr; ++f) {
+        Idle();
+        Vector4 at;
+        leader->GetPos(&at);
+        held = valkor::test::NearestEnemy(at);
+    }
+    ASSERT_NE(held, nullptr) << "the sample mission brings an enemy in";
+    const std::int32_t layer = leader->GetPartIndexByKind(3);
+    const std::int32_t body = leader->GetBodyPart();
+    const std::int32_t offset = leader->GetJointIndexByName(body, "offset");
+    ASSERT_TRUE(leader->IsPartsCreated(layer));
+    ASSERT_GE(offset, 0);
+    const auto hung = [&] { return Apart(JointAt(*leader, layer, 0), JointAt(*leader, body, offset)); };
+    EXPECT_LT(hung(), 1e-3f) << "in play the layer hangs on the body";
+
+    // Between frames both workers wait: the flying special's hold is set and let go here.
+    const std::int32_t event = sampledata::kSampleTableCutinEvent;
+    leader->m_pHishouTarget = held;
+    const bool started = leader->StartGroupCutin(held, event);
+    leader->m_pHishouTarget = nullptr;
+    ASSERT_TRUE(started);
+    int underCamera = 0;
+    int loose = 0;
+    bool played = false;
+    bool ended = false;
+    for (int f = 0; f < 600 && !ended; ++f) {
+        Idle();
+        if (!leader->IsAction(kActScript, event)) {
+            ended = played;
+            continue;
+        }
+        played = true;
+        if (leader->IsEventCamera() && leader->IsPartsVisible(layer)) {
+            ++underCamera;
+            loose += hung() > 0.3f ? 1 : 0;
+        }
+    }
+    ASSERT_TRUE(ended) << "the performance ends";
+    EXPECT_GT(underCamera, 10) << "the performance holds the event camera with the layer shown";
+    EXPECT_EQ(loose, underCamera) << "the layer keeps its own place the whole time";
+    for (int f = 0; f < 5; ++f) {
+        Idle();
+    }
+    EXPECT_LT(hung(), 1e-3f) << "and hangs on again";
+    actiontest::UnbindTableEntry();
     Stop();
 }
 

@@ -60,6 +60,8 @@ constexpr JointRow kSkeleton[] = {
     {"ankle_L", 19, 0.0f, -0.45f, 0.0f}, {"ankle_R", 20, 0.0f, -0.45f, 0.0f},
     {"clavicle_L", 2, 0.1f, 0.25f, 0.0f}, {"clavicle_R", 2, -0.1f, 0.25f, 0.0f},
     {"elbow_L", 5, 0.25f, 0.0f, 0.0f}, {"elbow_R", 8, -0.25f, 0.0f, 0.0f},
+    // Where a costume layer hangs: at the hips' height, carried by the chest.
+    {"offset", 2, 0.0f, -0.3f, 0.0f},
 };
 constexpr std::uint8_t kHeadJoint = 45;
 constexpr std::uint8_t kUpperBackJoint = 18;
@@ -246,13 +248,14 @@ void SetOneMesh(datakit::Gex2ModelDesc& model, const datakit::Gex2MeshDesc& mesh
     model.objects = {drawn};
 }
 
-// A costume layer: a band round the hips on the body's first joints, shown while the costume is whole.
+// A costume layer: a band round its root, which hangs on the body's "offset" (the hips' height), shown
+// while the costume is whole.
 datakit::Gex2ModelDesc CostumeLayer() {
     datakit::Gex2ModelDesc model;
     model.attributes = kCharacterAttributes;
-    model.joints = Skeleton(2);
+    model.joints = Skeleton(1);
     datakit::Gex2MeshDesc band;
-    AddBox(model, band, 0.85f, 1.05f, 0.22f, 1, 1, 200);
+    AddBox(model, band, -0.15f, 0.05f, 0.22f, 0, 0, 255);
     SetOneMesh(model, band, "CSB0", "layer_NTRL");
     return model;
 }
