@@ -376,18 +376,21 @@ TEST_F(PlayProduction, aBossInTheAreaHoldsTheGroupUntilItsWarningHasPlayed) {
     m_scene->Work().placement.Release();
 }
 
+// A production's phase, by name.
+struct ProductionRow {
+    const char* name;
+    std::int32_t phase;
+};
+
 // The in-battle UI is off while a production has the screen and on again when play comes back.
 TEST_F(PlayProduction, aProductionTurnsTheActionUiOffAndPlayBringsItBack) {
-    const struct Row {
-        const char* name;
-        std::int32_t phase;
-    } rows[] = {
+    const ProductionRow rows[] = {
         {"groupEntrance", PLAY_PHASE_GROUP_APPEAR},
         {"backgroundChange", PLAY_PHASE_CUTIN_AFTER_CHANGE_BG},
     };
     RemakeWithHud();
     g_covering = true;
-    for (const Row& row : rows) {
+    for (const ProductionRow& row : rows) {
         g_hud->actionUiOffs = 0;
         m_scene->SetPhase(row.phase);
         EXPECT_GE(RunToPlay(40), 0) << row.name;
@@ -478,10 +481,7 @@ TEST_F(PlayProduction, theCharacterProductionPlaysOncePerCountdown) {
 
 // Each production takes the control (mode 6) while it plays and gives the mode before it back at its end.
 TEST_F(PlayProduction, aProductionHoldsTheControlModeAndGivesTheOldOneBack) {
-    const struct Row {
-        const char* name;
-        std::int32_t phase;
-    } rows[] = {
+    const ProductionRow rows[] = {
         {"groupEntrance", PLAY_PHASE_GROUP_APPEAR},
         {"appeal", PLAY_PHASE_CHARA_PRODUCTION},
         {"tutorialPopup", PLAY_PHASE_POPUP},
@@ -489,7 +489,7 @@ TEST_F(PlayProduction, aProductionHoldsTheControlModeAndGivesTheOldOneBack) {
     PopupMissionHud popup;
     SetMissionHud(&popup);
     CPlayerCtrl& player = m_scene->Work().playerCtrl;
-    for (const Row& row : rows) {
+    for (const ProductionRow& row : rows) {
         popup.open = true;
         player.SaveControlMode(2);
         m_scene->SetPhase(row.phase);
