@@ -191,15 +191,19 @@ public:
         }
         return state;
     }
-    // A on every tenth frame from the intro on: its skip and the win pose's confirm.
-    platform::input::XInputState Confirm(int sinceIntro, int frame) {
+    // A once, on the stage's `frame` kIntroSkip: the intro's skip.
+    platform::input::XInputState SkipIntro(int frame) {
         platform::input::XInputState state;
-        if (sinceIntro % 10 == 1) {
+        if (frame == kIntroSkip) {
             state.buttons = platform::input::kXInputA;
             Line(frame, "A");
         }
         return state;
     }
+    // Past the load on any machine (116 to 127 frames seen) and its intro's first second, before its
+    // flight ends by itself (60 frames): play then begins on the same frame of the scene however long the
+    // load took, and the world waits unchanged through the intro.
+    static constexpr int kIntroSkip = 155;
     // The stage's lines, a stick held over frames in a row written once with its length.
     std::string Lines() const {
         std::string text;
@@ -259,8 +263,12 @@ constexpr const char* kScriptHeader =
     "# the combo (X), now and then the launcher (Y), and guarding (RB) when one swings at it close by, "
     "until\n"
     "# every enemy is down; the result books the clear and saves, and the hub shows it cleared.\n"
-    "# Frames are counted at 15 a second on a steady clock, as the program tests run (PadScriptRoad); the\n"
-    "# stage's lines are a player's at the pad, recorded by PadScriptRoad's recording test:\n"
+    "# Frames are counted at 15 a second on a steady clock, as the program tests run (PadScriptRoad). A "
+    "single\n"
+    "# A skips the stage's intro on a fixed frame, past the load however long it took, so play begins on "
+    "the\n"
+    "# same frame of the scene in every run; the stage's lines after it are a player's at the pad, recorded\n"
+    "# by PadScriptRoad's recording test:\n"
     "#   VALKOR_RECORD_PAD_SCRIPT=$PWD/tests/app/pad/win_mission111.txt app_pad_script_road_tests\n"
     "# A change to the stage's play moves its fight: record it again then.\n";
 
@@ -277,26 +285,20 @@ TEST(PadScriptRoad, recordsTheWinningScriptWhenAsked) {
     ASSERT_TRUE(program.Ok());
     valkor::test::RoadPad pad(MenuLines(true) + MenuLines(false));
     CWinningPad player;
-    int introAt = -1;
     std::int32_t scene = -1;
     int frame = 0;
-    const bool back = road.Run("", [&](int step) {
+    const bool back = road.Run("", [&](int) {
         if (GetCurrentScene() != scene) {
             scene = GetCurrentScene();
             frame = -1;
         }
         ++frame;
-        if (introAt < 0 && program.Logged("CGameActionScene::SetPhase 0")) {
-            introAt = step;
-        }
         CActCharacter* leader =
             CPlayerCtrl::GetInstance() != nullptr ? CPlayerCtrl::GetInstance()->GetActor(0) : nullptr;
         if (scene == 12 && road.playAt >= 0 && road.clearAt < 0 && leader != nullptr) {
             pad.Steer(player.Play(*leader, program.Logged("CEventCtrl: group 1"), frame));
-        } else if (scene == 12 && introAt >= 0) {
-            pad.Steer(player.Confirm(step - introAt, frame));
         } else if (scene == 12) {
-            pad.Steer({});
+            pad.Steer(player.SkipIntro(frame));
         }
         pad.Next();
     });
