@@ -6,7 +6,9 @@
 // the draw side, and a novel history built into log lines; five story characters walking, blinking and
 // talking on the workers; the draw side's submission of a novel page with its glossary term, printed
 // with the sample font on Mesa's software rasteriser. The action frame with an event: the whole frame of the
-// running program on the sample's event stage in play, without and with the mission event running.
+// running program on the sample's event stage in play, without and with the mission event running; school 0's
+// chapter at its first line (two speakers, field, staff, shadow map, talk window) in the full and the
+// software render tier.
 #include "Adv/Layout/AdvLayout.h"
 #include "Adv/MissionEventPlayer.h"
 #include "Adv/Layout/AdvTalkWindow.h"
@@ -34,7 +36,9 @@
 #include "bench/AllocCounter.h"
 #include "bench/GpuFinish.h"
 #include "bench/SampleUiEngine.h"
+#include "Game/Global/MissionCtrl.h"
 #include "Game/Scene/GameActionScene.h"
+#include "Game/Task/Control.h"
 #include "app/AppMain.h"
 #include "platform/os/DebugLog.h"
 #include "tests/app/MissionSelectStandIn.h"
@@ -49,10 +53,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -408,16 +412,18 @@ void BM_TalkWindowDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_TalkWindowDraw)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
-// The whole frame of the program (update worker, sync walk, render worker, present; unpaced) on the
-// sample's event stage in play, the leader standing, headless at 1280 x 720 on Mesa. Arg 1: the mission
-// event runs, started as its area starts it, its bars in and its first line waiting in the talk window.
-// "frame_ms" is the median wall time of a frame, "ratio" that over the 16.7 ms budget.
-void BM_ActionFrameWithEvent(benchmark::State& state) {
-    const bool withEvent = state.range(0) != 0;
+// The whole frame of the program (update worker, sync walk, render worker, present; unpaced), headless at
+// 1280 x 720 on Mesa in the render tier `tier` ("full" or "software"), scene 2's task made by `notice`:
+// `reach` runs frames until the case stands (false: it does not), then 30 untimed frames and the timed
+// ones. "frame_ms" is the median wall time of a frame, "ratio" that over the 16.7 ms budget; `check`
+// tells after the timed frames whether the case still stood.
+template <typename Reach, typename Check>
+void TimeProgramFrames(benchmark::State& state, const char* tier, SceneTaskFactory notice, Reach reach, Check check) {
     valkor::test::ScopedDataHome home;
     const valkor::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Path().c_str()};
     const valkor::test::ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"};
     const valkor::test::ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    const valkor::test::ScopedEnv render{"VALKOR_RENDER_TIER", tier};
     const std::filesystem::path previous = std::filesystem::current_path();
     if (!valkor::test::PutSampleData(home.Path() / "sample")) {
         state.SkipWithError("no sample data");
@@ -425,64 +431,108 @@ void BM_ActionFrameWithEvent(benchmark::State& state) {
     }
     actiontest::WriteSmallScreenConfig(home.Path());
     std::filesystem::current_path(home.Path() / "sample");
-    const SceneTaskFactory notice = ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* {
-        return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8, 1, sampledata::kEventStage>;
-    });
-    std::atomic<bool> playing{false};
+    const SceneTaskFactory previousNotice = ReplaceSceneTaskFactory(2, notice);
+    std::mutex lock;
+    std::string log;
     {
         const platform::os::ScopedDebugSink sink([&](std::string_view line) {
-            if (line.find("CGameActionScene::SetPhase 5") != std::string_view::npos) {
-                playing = true;
-            }
+            const std::lock_guard guard(lock);
+            log += line;
         });
-        if (AppInit() == 0) {
-            for (int i = 0; i < 5000 && !playing; ++i) {
+        const auto logged = [&](const char* line) {
+            const std::lock_guard guard(lock);
+            return log.find(line) != std::string::npos;
+        };
+        if (AppInit() != 0) {
+            state.SkipWithError("the program did not start");
+        } else if (!reach(logged)) {
+            state.SkipWithError("the case was not reached");
+        } else {
+            for (int i = 0; i < 30; ++i) {
                 RunFrame(false);
             }
-            const StoryModeHooks& hooks = GetStoryModeHooks();
-            auto* player = hooks.missionEventPlayer != nullptr
-                               ? dynamic_cast<CMissionEventPlayer*>(hooks.missionEventPlayer())
-                               : nullptr;
-            bool ready = playing && player != nullptr;
-            if (ready && withEvent) {
-                MissionEventStart start;
-                start.eventId = 0;
-                ready = player->Ctrl().Start(start);
-                for (int i = 0; ready && i < 600 && player->Ctrl().GetDrawBars() < 1.0f; ++i) {
-                    RunFrame(false);
-                }
-                ready = ready && player->Ctrl().GetDrawBars() >= 1.0f;
+            std::vector<double> ms;
+            const bench::CAllocationSpan span;
+            for (auto _ : state) {
+                const auto start = std::chrono::steady_clock::now();
+                RunFrame(false);
+                ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             }
-            if (!ready) {
-                state.SkipWithError("the stage did not reach play, or the event did not start");
-            } else {
-                for (int i = 0; i < 30; ++i) {
-                    RunFrame(false);
-                }
-                state.counters["event_first"] = player->Ctrl().IsRunning() ? 1.0 : 0.0;
-                std::vector<double> ms;
-                const bench::CAllocationSpan span;
-                for (auto _ : state) {
-                    const auto start = std::chrono::steady_clock::now();
-                    RunFrame(false);
-                    ms.push_back(
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-                }
-                state.counters["news/frame"] =
-                    static_cast<double>(span.News()) / static_cast<double>(state.iterations());
-                std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
-                state.counters["frame_ms"] = ms[ms.size() / 2];
-                state.counters["ratio"] = ms[ms.size() / 2] / (1000.0 / 60.0);
-                state.counters["event_last"] = player->Ctrl().IsRunning() ? 1.0 : 0.0;
-            }
-        } else {
-            state.SkipWithError("the program did not start");
+            state.counters["news/frame"] = static_cast<double>(span.News()) / static_cast<double>(state.iterations());
+            std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
+            state.counters["frame_ms"] = ms[ms.size() / 2];
+            state.counters["ratio"] = ms[ms.size() / 2] / (1000.0 / 60.0);
+            state.counters["stood"] = check() ? 1.0 : 0.0;
         }
         AppExit();
     }
-    ReplaceSceneTaskFactory(2, notice);
+    ReplaceSceneTaskFactory(2, previousNotice);
     std::filesystem::current_path(previous);
 }
+
+// Runs frames until `done` holds; false after `cap` frames.
+template <typename Done> bool FramesUntil(Done done, int cap) {
+    for (int i = 0; i < cap && !done(); ++i) {
+        RunFrame(false);
+    }
+    return done();
+}
+
+CMissionEventPlayer* EventPlayer() {
+    const StoryModeHooks& hooks = GetStoryModeHooks();
+    return hooks.missionEventPlayer != nullptr ? dynamic_cast<CMissionEventPlayer*>(hooks.missionEventPlayer())
+                                               : nullptr;
+}
+
+// The sample's event stage in play, the leader standing. Arg 1: the mission event runs, started as its
+// area starts it, its bars in and its first line waiting in the talk window.
+void BM_ActionFrameWithEvent(benchmark::State& state) {
+    const bool withEvent = state.range(0) != 0;
+    const auto reach = [&](const auto& logged) {
+        if (!FramesUntil([&] { return logged("CGameActionScene::SetPhase 5"); }, 5000) || EventPlayer() == nullptr) {
+            return false;
+        }
+        if (!withEvent) {
+            return true;
+        }
+        MissionEventStart start;
+        start.eventId = 0;
+        CMissionEventCtrl& ctrl = EventPlayer()->Ctrl();
+        return ctrl.Start(start) && FramesUntil([&] { return ctrl.GetDrawBars() >= 1.0f; }, 600);
+    };
+    TimeProgramFrames(
+        state, "full",
+        []() -> Vyxlib::CTask* {
+            return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8, 1, sampledata::kEventStage>;
+        },
+        reach, [&] { return EventPlayer() != nullptr && EventPlayer()->Ctrl().IsRunning() == withEvent; });
+}
 BENCHMARK(BM_ActionFrameWithEvent)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// In place of the notice: school 0's chapter at once.
+class CChapterShortcut : public Vyxlib::CTask {
+public:
+    std::uint32_t Init() override {
+        CMissionCtrl::SetMission(0);
+        SetNextScene(15);
+        return Vyxlib::kTaskEnd;
+    }
+};
+
+// School 0's chapter at its first line, waiting: its two speakers (the sample character's files), the
+// field, the senior's staff, the shadow map from the field, the talk window. Arg 0: the full render tier
+// (shadow map 1536), 1: the software tier (512).
+void BM_StoryChapterFrame(benchmark::State& state) {
+    const auto reach = [](const auto& logged) {
+        return FramesUntil([&] { return logged("CAdvTalkWindow: state 0 -> 4"); }, 5000);
+    };
+    TimeProgramFrames(
+        state, state.range(0) == 0 ? "full" : "software", []() -> Vyxlib::CTask* { return new CChapterShortcut; },
+        reach, [] {
+            const CAdvShadowCtrl* scene = CAdvShadowCtrl::GetCurrent();
+            return scene != nullptr && scene->GetDrawCount() >= 3;
+        });
+}
+BENCHMARK(BM_StoryChapterFrame)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -26,6 +26,7 @@ std::int32_t CAdvField::ResetData() {
     m_camera = nullptr;
     m_fieldNo = -1;
     m_flags = 0;
+    m_drawCallback = false;
     SetObjType(OBJ_TYPE_FIELD);
     return result;
 }
@@ -46,13 +47,18 @@ std::int32_t CAdvField::FieldFile(std::int32_t field) {
 
 void CAdvField::DrawParts(std::int32_t pass, const Vyxlib::CCamera* camera, const Vyxlib::CCamera* camera2,
                           const Vyxlib::CCamera* camera3) {
-    if ((m_flags & kCallbackDraw) == 0 || Vyxlib::GetDrawRenderSettings().m_Switch.m_LensFlareEnable == 0) {
+    if (!m_drawCallback || Vyxlib::GetDrawRenderSettings().m_Switch.m_LensFlareEnable == 0) {
         CCast::DrawParts(pass, camera, camera2, camera3);
         return;
     }
     SetPartsDrawCallback();
     CCast::DrawParts(pass, camera, camera2, camera3);
     ClearPartsDrawCallback();
+}
+
+void CAdvField::Sync() {
+    m_drawCallback = (m_flags & kCallbackDraw) != 0;
+    CCast::Sync();
 }
 
 void CAdvField::UpdateMatrix() {

@@ -25,6 +25,8 @@ public:
     void DrawParts(std::int32_t pass, const Vyxlib::CCamera* camera, const Vyxlib::CCamera* camera2,
                    const Vyxlib::CCamera* camera3) override;
     void UpdateMatrix() override;
+    // Main thread, sync walk: hands the callback-draw switch to the draw side.
+    void Sync() override;
 
     // Update worker: joins the current scene controller's list while created and shown.
     virtual void Regist();
@@ -49,4 +51,6 @@ private:
     const Vyxlib::CCamera* m_camera = nullptr;
     std::int32_t m_fieldNo = -1;
     std::uint32_t m_flags = 0;
+    // The draw side's copy of kCallbackDraw: the update worker changes m_flags while the last frame draws.
+    bool m_drawCallback = false;
 };
