@@ -216,9 +216,10 @@ void CNetCharaCtrl::Update() {
         }
     }
     for (std::int32_t i = 0; i < kSlotNum; ++i) {
-        CNetCharacter* net = m_charas[i] == nullptr                ? nullptr
-                             : m_charas[i] == m_playables[i] ? static_cast<CNetCharacter*>(m_playables[i])
-                                                             : static_cast<CNetCharacter*>(m_zakos[i]);
+        CNetCharacter* net = nullptr;
+        if (m_charas[i] != nullptr) {
+            net = m_charas[i] == m_playables[i] ? static_cast<CNetCharacter*>(m_playables[i]) : m_zakos[i];
+        }
         if (net != nullptr && net->TakeBallTest()) {
             if (IItemGimmicks* gimmicks = GetItemGimmicks()) {
                 gimmicks->CheckScapegoatBall(CNetCharacter::kScapegoatBallChange);
@@ -286,8 +287,6 @@ bool CNetCharaCtrl::CreateBody(CActCharacter& body, const NetAppearRecord& recor
     body.Create(id, m_areas[slot], kAreaBytes);
     if (playerBody) {
         static_cast<CActPlayable&>(body).SetCreateDress(nullptr);
-    }
-    if (playerBody) {
         body.SetMotionResources(id + 10065, 10064, id + 10136);
     } else {
         body.SetMotionResources(id + 10208, 10064, -1);

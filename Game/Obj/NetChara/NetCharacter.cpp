@@ -61,8 +61,8 @@ bool CNetCharacter::IsArtRefused(const CActCharacter& body) {
     if (body.GetActKind() != kActScript || body.HasActionMotion(kActScript, body.GetActNo())) {
         return false;
     }
-    platform::os::DebugPrint("CNetCharacter: art %d of character %d has no data here; no attack\n", body.GetActNo(),
-                             body.GetCharaId());
+    platform::os::DebugPrint("CNetCharacter: art %d of character %d has no data here; no attack\n",
+                             body.GetActNo(), body.GetCharaId());
     return true;
 }
 
