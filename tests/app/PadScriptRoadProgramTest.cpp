@@ -257,20 +257,19 @@ std::string MenuLines(bool beforeStage) {
     return lines;
 }
 
-constexpr const char* kScriptHeader =
-    "# Wins mission 111 from a new game: the title's new game in school 2, the hub's Missions, mission 111;\n"
-    "# on the stage the leader walks into area 0's fight, then to the nearest standing enemy, striking with\n"
-    "# the combo (X), now and then the launcher (Y), and guarding (RB) when one swings at it close by, "
-    "until\n"
-    "# every enemy is down; the result books the clear and saves, and the hub shows it cleared.\n"
-    "# Frames are counted at 15 a second on a steady clock, as the program tests run (PadScriptRoad). A "
-    "single\n"
-    "# A skips the stage's intro on a fixed frame, past the load however long it took, so play begins on "
-    "the\n"
-    "# same frame of the scene in every run; the stage's lines after it are a player's at the pad, recorded\n"
-    "# by PadScriptRoad's recording test:\n"
-    "#   VALKOR_RECORD_PAD_SCRIPT=$PWD/tests/app/pad/win_mission111.txt app_pad_script_road_tests\n"
-    "# A change to the stage's play moves its fight: record it again then.\n";
+// The script file's opening comment, one line of the file a line here.
+constexpr const char* kScriptHeader[] = {
+    "# Wins mission 111 from a new game: the title's new game in school 2, the hub's Missions, mission 111;",
+    "# on the stage the leader walks into area 0's fight, then to the nearest standing enemy, striking with",
+    "# the combo (X), now and then the launcher (Y), and guarding (RB) when one swings at it close by, until",
+    "# every enemy is down; the result books the clear and saves, and the hub shows it cleared.",
+    "# Frames are counted at 15 a second on a steady clock, as the program tests run (PadScriptRoad).",
+    "# A single A skips the stage's intro on a fixed frame, past the load however long it took, so play",
+    "# begins on the same frame of the scene in every run; the stage's lines after it are a player's at",
+    "# the pad, recorded by PadScriptRoad's recording test:",
+    "#   VALKOR_RECORD_PAD_SCRIPT=$PWD/tests/app/pad/win_mission111.txt app_pad_script_road_tests",
+    "# A change to the stage's play moves its fight: record it again then.",
+};
 
 // Plays the road with the winning pad and writes the script when VALKOR_RECORD_PAD_SCRIPT names its file.
 // The stage's lines count its frames as the script's reader does: 0 for the frame after the one that
@@ -303,9 +302,12 @@ TEST(PadScriptRoad, recordsTheWinningScriptWhenAsked) {
         pad.Next();
     });
     ASSERT_TRUE(back) << "gave up\n" << program.Timeline();
-    std::ofstream(out) << kScriptHeader << MenuLines(true)
-                       << "# The stage: A skips the intro, then the fight.\n"
-                       << player.Lines() << MenuLines(false);
+    std::ofstream file(out);
+    for (const char* line : kScriptHeader) {
+        file << line << "\n";
+    }
+    file << MenuLines(true) << "# The stage: A skips the intro, then the fight.\n"
+         << player.Lines() << MenuLines(false);
 }
 
 } // namespace
