@@ -24,7 +24,7 @@ const void* ProgramBase() {
     return base;
 }
 
-// 1 in the program, 0 in libstdc++, -1 in another library (the GL driver, LLVM, the C library).
+// 1 in the program, 0 in the C and C++ runtimes, -1 in another library (the GL driver, LLVM, SDL).
 int ModuleOf(const void* address) {
     Dl_info info{};
     if (dladdr(address, &info) == 0) {
@@ -33,28 +33,30 @@ int ModuleOf(const void* address) {
     if (info.dli_fbase == ProgramBase()) {
         return 1;
     }
-    return info.dli_fname != nullptr && std::strstr(info.dli_fname, "libstdc++") != nullptr ? 0 : -1;
-}
-
-// The program's code asked for it when the caller of operator new is in the program, or, when it is in
-// libstdc++ (a string or a thread made for the program), the first frame past libstdc++'s is.
-bool ForTheProgram(const void* caller) {
-    const int module = ModuleOf(caller);
-    if (module != 0) {
-        return module == 1;
-    }
-    void* frames[48];
-    const int count = backtrace(frames, 48);
-    bool inLibrary = false;
-    for (int i = 0; i < count; ++i) {
-        const int at = ModuleOf(frames[i]);
-        if (at == 0) {
-            inLibrary = true;
-        } else if (inLibrary) {
-            return at == 1;
+    const char* name = info.dli_fname != nullptr ? info.dli_fname : "";
+    for (const char* runtime : {"/libstdc++.so", "/libc.so", "/libm.so", "/libgcc_s.so", "/ld-linux"}) {
+        if (std::strstr(name, runtime) != nullptr) {
+            return 0;
         }
     }
-    return false;
+    return -1;
+}
+
+// Our code's own unless another library is on the stack: the driver calls the runtime's string and
+// container code, and through symbol interposition often the copies in this program, so the caller of
+// operator new alone does not tell.
+bool ForTheProgram(const void* caller) {
+    if (ModuleOf(caller) == -1) {
+        return false;
+    }
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    for (int i = 0; i < count; ++i) {
+        if (ModuleOf(frames[i]) == -1) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void* Allocate(std::size_t size, std::size_t alignment, const void* caller) {

@@ -1,5 +1,6 @@
 // The effect controller: creation, the thinning drain, handles, lookups, stops and data sets.
 #include "Engine/Effect/EffectCtrl.h"
+#include "bench/AllocCounter.h"
 #include "Engine/Memory/MemoryCtrl.h"
 #include "Source_Dx11/System/HeapOrgAllocator.h"
 #include "Source_Dx11/System/Mutex.h"
@@ -102,6 +103,19 @@ TEST_F(EffectCtrlTest, with191LiveAFrameOfThreeDifferentEffectsCreatesOnlyTheFir
     EXPECT_TRUE(m_rig.ctrl.IsOwnerEffect(nullptr, "fx_b"));
     EXPECT_FALSE(m_rig.ctrl.IsOwnerEffect(nullptr, "com_explosion01"));
     EXPECT_EQ(m_rig.ctrl.CreateEffect(loop), -1) << "the pool is full";
+}
+
+// The placements' room is made in the sync walk after the data came in, so filling the whole pool,
+// each effect its first time, allocates nothing on the heap (this program's operator new counts).
+TEST_F(EffectCtrlTest, startingAnEffectInEverySlotOfThePoolMakesNoHeapAllocation) {
+    m_rig.Frame();
+    EffectRequest loop = Request("com_explosion01");
+    loop.loop = 1;
+    const bench::CAllocationSpan span;
+    for (int i = 0; i < CEffectCtrl::kMaxEffects; ++i) {
+        ASSERT_GT(m_rig.ctrl.CreateEffect(loop), 0);
+    }
+    EXPECT_EQ(span.News(), 0u);
 }
 
 TEST_F(EffectCtrlTest, aRequestQueuedWhileTheUpdateRunsIsKeptForTheNextFrame) {

@@ -2,6 +2,7 @@
 // draws, topologies and dynamic vertex buffers, checked pixel by pixel.
 #include "tests/platform/gpu/GpuFixture.h"
 
+#include "bench/AllocCounter.h"
 #include "platform/gpu/Shaders.h"
 #include "tests/support/NamedRows.h"
 
@@ -113,6 +114,29 @@ TEST_F(DrawTest, clockwiseTriangleCoversTheTopLeftHalfWithRowZeroAtTheTop) {
     EXPECT_TRUE(PixelNear(Pixel(texels, 1, 1), {255, 0, 0, 255}));
     EXPECT_TRUE(PixelNear(Pixel(texels, 56, 2), {255, 0, 0, 255}));
     EXPECT_TRUE(PixelNear(Pixel(texels, 62, 34), {0, 0, 0, 255}));
+}
+
+// A shader pair first drawn mid-game links into the room the context made for its programs: none of
+// the draw's heap allocations are this program's own (the driver's compiler makes its own).
+TEST_F(DrawTest, aShaderPairDrawnTheFirstTimeMakesNoHeapAllocationOfOurs) {
+    const std::vector<Vertex> vertices = {
+        {{-1, 1, 0.5f}, {1, 0, 0, 1}}, {{1, 1, 0.5f}, {1, 0, 0, 1}}, {{-1, -1, 0.5f}, {1, 0, 0, 1}}};
+    auto buffer = MakeVertices(vertices);
+    Bind(*buffer, PrimitiveTopology::kTriangleList);
+    Context().Draw(3, 0);
+    const auto green = CompilePs(R"(#version 450
+layout(location = 0) in vec4 vertexColor;
+layout(location = 0) out vec4 target;
+void main() { target = vec4(0.0, vertexColor.r, 0.0, 1.0); }
+)");
+    ASSERT_NE(green, nullptr);
+    Context().PSSetShader(green.get());
+    const std::uint64_t before = bench::OwnNewCount();
+    bench::SortOwnAllocations(true);
+    Context().Draw(3, 0);
+    bench::SortOwnAllocations(false);
+    EXPECT_EQ(bench::OwnNewCount() - before, 0u);
+    EXPECT_TRUE(PixelNear(Pixel(ReadBack(*m_target.texture), 1, 1), {0, 255, 0, 255}));
 }
 
 TEST_F(DrawTest, counterClockwiseTrianglesAreCulledUnlessFrontFaceOrCullingSaysOtherwise) {
