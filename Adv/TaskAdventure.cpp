@@ -143,6 +143,11 @@ void CTaskAdventure::InitScene() {
     m_target.Create();
     m_models.Init();
     m_postEffect.m_OverlayOwner = &m_layout;
+    // The controller updates only while it has an area reference; without one the script's lighting
+    // sets never reach the render settings. The story holds its sets: fixed mode from the start.
+    m_presetRef.Reset();
+    m_postEffect.m_AreaRef = &m_presetRef;
+    m_postEffect.m_FixedMode = 1;
 }
 
 bool CTaskAdventure::PrepareScript() {

@@ -78,6 +78,7 @@ private:
     CAdvTarget m_target;
     AdvModelCtrl m_models;
     CGamePostEffect m_postEffect;
+    ScenePresetRef m_presetRef; // the post effect's area reference: none, the story holds its sets
     // Per effect file: 1 when the host had built it before the part (the host frees it, not the story).
     std::uint8_t m_borrowedEffectFiles[2] = {};
     // The effect controller's 4 MiB heap from the game heap; null runs the part without effects.

@@ -3,13 +3,16 @@
 // appear on their stage points, idle, the senior waves (and goes back to idle, not into a loop), walks to
 // the third point and the newcomer turns; the frames read back show them standing on the field, and demo
 // picture 0 behind them in place of the field while the newcomer answers, the field back once the talk
-// goes on.
+// goes on; the senior's last line changes the light, and its set reaches the render settings.
+#include "Adv/Script/AdvScriptCtrl.h"
 #include "Game/Global/MissionCtrl.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/SceneLook.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,7 +60,8 @@ protected:
     StoryScenesProgram() { m_program.SetFrameRateIndex(kFifteenPerSecond); }
 
     // Each shot is read back `delay` frames after its line first shows.
-    void Run(const std::string& script, const char* untilLine, std::vector<Shot>& shots) {
+    void Run(const std::string& script, const char* untilLine, std::vector<Shot>& shots,
+             const std::function<void()>& probe = {}) {
         ASSERT_TRUE(m_program.Ok());
         std::vector<int> at(shots.size(), -1);
         m_program.Run(
@@ -70,6 +74,9 @@ protected:
                     if (step == at[i]) {
                         shots[i].pixels = readback::ReadBackBuffer(&m_width, &m_height);
                     }
+                }
+                if (probe) {
+                    probe();
                 }
                 const std::size_t after = m_program.Find("TControl: scene 15 CTaskAdventure\n");
                 return after != std::string::npos && m_program.Find(untilLine, after) != std::string::npos;
@@ -91,7 +98,23 @@ TEST_F(StoryScenesProgram, schoolZeroSpeakersStandWaveWalkAndTurnOnTheField) {
     std::vector<Shot> shots = {{"CAdvScriptCtrl: message ms00text00000", 10, {}},
                                {"CAdvChara: character 5 arrived at point 2", 10, {}},
                                {"CAdvIllust: demo picture 0 opens (value 0)", 8, {}}};
-    Run(script, "TControl: scene 12 ", shots);
+    // The senior's last line changes the light (the script's lighting 10): the story's set reaches the
+    // render settings, which did not hold it while the talk began.
+    const std::int32_t lit = CAdvScriptCtrl::LightingSet(10);
+    bool litAtFirstLine = false;
+    bool litAfterLastLine = false;
+    Run(script, "TControl: scene 12 ", shots, [&] {
+        if (!m_program.Logged("CAdvScriptCtrl: message ms00text00000")) {
+            return;
+        }
+        if (!m_program.Logged("CAdvScriptCtrl: message ms00text00003")) {
+            litAtFirstLine = litAtFirstLine || scenelook::SettingsHoldSet(lit);
+        } else if (!m_program.Logged("TControl: scene 12 ")) {
+            litAfterLastLine = litAfterLastLine || scenelook::SettingsHoldSet(lit);
+        }
+    });
+    EXPECT_FALSE(litAtFirstLine) << "the light is the script's, not left from before";
+    EXPECT_TRUE(litAfterLastLine) << "lighting set " << lit << " reaches the render settings";
     ExpectInOrder({"TControl: scene 15 CTaskAdventure\n", "CAdvPlayer: character 0 (cast 0) stands with",
                    "CAdvPlayer: character 5 (cast 5) stands with", "CTaskAdventure: mode 4 -> 5\n",
                    "CAdvChara: character 0 plays motion 0 phase 0\n", "CAdvChara: character 5 plays motion 0 phase 0\n",

@@ -2,7 +2,7 @@
 # term, music, fades, a camera stream, an eased camera move, a puff of smoke on the senior's head, a
 # demo picture in place of the field over the newcomer's answer and a wipe. Speaker 0 is the player's
 # character, speaker 5 the senior student: both stand on the field, idle, the senior (holding his
-# staff) waves and walks over, the newcomer turns to follow.
+# staff) waves and walks over, the newcomer turns to follow; the light changes as they leave.
 part 0 0 0 0
 screen 1 0
 background 411 0
@@ -38,6 +38,7 @@ camera_pos 0.5 1.5 3.2
 camera_rot -6 10 0
 motion 5 0 0
 say 5 s00_004 Then follow me, and try to keep up.
+light 10
 screen 9 0
 wait 40
 screen 15 0
