@@ -7,6 +7,7 @@
 // brains see the follow camera.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/ActionData.h"
+#include "Game/Obj/ActCast/CastCamera.h"
 #include "Game/Obj/Attack/AtkHitCtrl.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
@@ -168,6 +169,20 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
         m_pad.Fight(at, *target, frame);
         Frame();
     }
+    // The push is one rule of several: the yard plays on until a group enemy has drawn it.
+    const int fought = frame;
+    for (int more = 0; more < 1800 && !pushed; ++more) {
+        CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+        for (std::int32_t i = 0; i < kEnemySlotNum; ++i) {
+            const EnemySlot& slot = enemies->GetSlot(i);
+            if (slot.pChara != nullptr && slot.pChara->IsActive() && slot.pChara->GetCharaId() == 82) {
+                pushed = pushed || slot.Brain.GetState() == AI_STATE_GIMMICK;
+            }
+        }
+        m_pad.Press(0, more);
+        Frame();
+    }
+    frame = fought;
     EXPECT_TRUE(tornAlive) << "its costume tore before it fell";
     EXPECT_TRUE(fragments) << "the tear threw its cloth fragments";
     EXPECT_EQ(Log().find("swap texture"), std::string::npos) << "the fragments wear the costume's cloth\n" << Log();
@@ -216,6 +231,8 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
     EXPECT_EQ(leader->GetBrain(), nullptr);
     EXPECT_TRUE(ride->IsPadBrain()) << "the leader's pad drives the ride";
     Frame();
+    ASSERT_NE(GetCastCamera(), nullptr);
+    EXPECT_EQ(GetCastCamera()->GetFollowedCast(), ride) << "the play cameras follow the ride";
     const Matrix44 seat = ride->GetSeatMatrix();
     const Vector4 seated = at(leader);
     EXPECT_NEAR(seated.x, seat.m[3][0], 1e-3f);

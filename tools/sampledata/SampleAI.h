@@ -1,6 +1,6 @@
 #pragma once
-// The sample AI rule files: character 0 and the common enemies of kinds 70 and 83 wait, close in,
-// surround and attack, with a chained follow-up attack.
+// The sample AI rule files: character 0 and the common enemies wait, close in, surround and attack,
+// with a chained follow-up attack; the scout (72) goes by the fight's AI area, the boss by its phase.
 
 #include "tools/datakit/AIFileWriter.h"
 

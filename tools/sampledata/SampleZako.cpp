@@ -126,8 +126,8 @@ std::vector<SampleActionFile> SampleZakoActionFiles() {
                              datakit::BuildCharaParamRecord(SampleCommonEnemyParams(0.15f, 0.25f))});
         }
     }
-    // The ride's record with its parameter block after it.
-    std::vector<std::uint8_t> file = datakit::BuildCharaParamFile(2508, 0.9f, 0x40);
+    // The ride's record, a fighter's (its guard gauge keeps it standing under hits), and its parameter block.
+    std::vector<std::uint8_t> file = datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.0f, 0.25f));
     datakit::RideParamContent ride;
     ride.hoverSeconds = 10;
     ride.rideSeconds = 60;

@@ -385,6 +385,7 @@ void CActRide::ApplyMount(CActCharacter* rider) {
     if (rider->IsPadBrain()) {
         rider->SetLockOnTarget(nullptr);
         SetLockOnTarget(nullptr);
+        FollowWithCameras(this);
     }
     SetBrain(rider->GetActiveBrain());
     rider->ClearBrain();
@@ -401,9 +402,20 @@ void CActRide::ApplyMount(CActCharacter* rider) {
     m_isDestroyed = 0;
 }
 
+void CActRide::FollowWithCameras(CActCharacter* chara) {
+    // The update worker hands the play cameras over after the next round.
+    CharaOutboxEntry entry;
+    entry.kind = CharaOutboxEntry::kCameraTarget;
+    entry.target = chara;
+    PostRequest(entry);
+}
+
 void CActRide::ApplyDismount() {
     if (m_pRider != nullptr) {
         CActCharacter* rider = m_pRider;
+        if (IsPadBrain()) {
+            FollowWithCameras(rider);
+        }
         rider->SetBrainPtr(m_pBrain);
         ClearBrain();
         if (rider->GetActKind() != kActDamage) {

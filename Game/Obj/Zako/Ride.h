@@ -178,6 +178,8 @@ private:
     enum class Request : std::uint8_t { kNone, kMount, kDismount };
     void ApplyMount(CActCharacter* rider);
     void ApplyDismount();
+    // The play cameras follow `chara` from the next round on (the ride while the pad drives it).
+    void FollowWithCameras(CActCharacter* chara);
     void SelfDestruct();
     void StopSmoke();
     void PlayRideSound(std::int32_t index);
