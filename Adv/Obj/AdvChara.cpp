@@ -139,7 +139,9 @@ std::int32_t CAdvChara::RolePart(std::int32_t key) const {
     if (!HasStoryRole()) {
         return -1;
     }
-    const std::int32_t part = m_role.GetPartIndex(0, key, m_role.GetMode());
+    // A key is a motion kind of the role (1 face, 2 hair, 3 lingerie, 4 to 10 weapons): its part under
+    // the role's mode and form, not the part kind of the same number.
+    const std::int32_t part = m_role.GetMotionPart(key);
     return m_role.IsPartBuilt(part) ? part : -1;
 }
 

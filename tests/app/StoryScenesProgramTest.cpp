@@ -3,16 +3,25 @@
 // appear on their stage points, idle, the senior waves (and goes back to idle, not into a loop), walks to
 // the third point and the newcomer turns; the frames read back show them standing on the field, and demo
 // picture 0 behind them in place of the field while the newcomer answers, the field back once the talk
-// goes on; the senior's last line changes the light, and its set reaches the render settings.
+// goes on; the senior's last line changes the light, and its set reaches the render settings. Close up
+// (the story camera driven to the senior's face between frames), his face's jaw turns while he talks and
+// the face read back changes from frame to frame.
+#include "Adv/Obj/AdvCamera.h"
+#include "Adv/Obj/AdvChara.h"
+#include "Adv/Obj/AdvShadowCtrl.h"
 #include "Adv/Script/AdvScriptCtrl.h"
 #include "Game/Global/MissionCtrl.h"
+#include "Game/Obj/Role/RoleAdvChara.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/SceneLook.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -141,6 +150,91 @@ TEST_F(StoryScenesProgram, schoolZeroSpeakersStandWaveWalkAndTurnOnTheField) {
     readback::SaveShot("story_speakers", shots[0].pixels, m_width, m_height);
     readback::SaveShot("story_walked", shots[1].pixels, m_width, m_height);
     readback::SaveShot("story_demo_picture", shots[2].pixels, m_width, m_height);
+}
+
+// The senior, or null.
+CAdvChara* Senior() {
+    const CAdvShadowCtrl* scene = CAdvShadowCtrl::GetCurrent();
+    for (std::int32_t i = 0; scene != nullptr && i < scene->GetDrawCount(); ++i) {
+        if (auto* chara = dynamic_cast<CAdvChara*>(scene->GetDrawCast(i)); chara != nullptr && chara->GetCharaId() == 5) {
+            return chara;
+        }
+    }
+    return nullptr;
+}
+
+// The story camera half a metre in front of the senior's face, looking at it: driven directly between
+// frames, as the script's camera commands drive it.
+void FaceTheSenior(const CAdvChara& senior) {
+    const std::int32_t body = senior.GetBodyPart();
+    Matrix44 head;
+    Matrix44 world;
+    senior.GetJointMatrix(&head, body, senior.GetJointIndexByName(body, "head"), false);
+    senior.GetWorldMatrix(&world, nullptr);
+    const float n = std::sqrt(world.m[2][0] * world.m[2][0] + world.m[2][2] * world.m[2][2]);
+    const Vector4 face{head.m[3][0], head.m[3][1] - 0.04f, head.m[3][2], 1.0f};
+    const Vector4 eye{face.x + 0.5f * world.m[2][0] / n, face.y, face.z + 0.5f * world.m[2][2] / n, 1.0f};
+    auto* camera = static_cast<CAdvCamera*>(const_cast<Vyxlib::CCamera*>(CAdvShadowCtrl::GetCurrent()->GetSceneCamera()));
+    camera->SetPosition(eye);
+    camera->SetRotation(Vector4{0.0f, std::atan2(eye.x - face.x, eye.z - face.z), 0.0f, 0.0f});
+}
+
+// Pixels of the face's middle (the centre of the frame, the staff's column left out) darker than its
+// median by more than 25.
+std::size_t DarkInFace(const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> values;
+    for (std::uint32_t y = height * 140 / 1000; y < height * 730 / 1000; ++y) {
+        for (std::uint32_t x = width * 367 / 1000; x < width * 633 / 1000; ++x) {
+            if (x < width * 469 / 1000 || x > width * 531 / 1000) {
+                values.push_back(rgba[(static_cast<std::size_t>(y) * width + x) * 4]);
+            }
+        }
+    }
+    std::vector<std::uint8_t> sorted = values;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const int median = sorted[sorted.size() / 2];
+    return static_cast<std::size_t>(std::count_if(values.begin(), values.end(), [&](std::uint8_t v) { return v + 25 < median; }));
+}
+
+TEST_F(StoryScenesProgram, theSeniorsJawTurnsAndHisFaceChangesOnScreenWhileHeTalks) {
+    std::string script = kNewGameToSchool0;
+    for (int i = 0; i < 3; ++i) {
+        script += "15 " + std::to_string(70 + i * 20) + " A\n";
+    }
+    ASSERT_TRUE(m_program.Ok());
+    int talkAt = -1;
+    std::set<int> jawTurns;
+    std::vector<std::size_t> dark;
+    m_program.Run(
+        script,
+        [&](int step) {
+            CAdvChara* senior = Senior();
+            if (talkAt < 0 && senior != nullptr && m_program.Logged("CAdvChara: character 5 talks")) {
+                talkAt = step;
+            }
+            if (talkAt < 0 || senior == nullptr) {
+                return false;
+            }
+            FaceTheSenior(*senior);
+            const std::int32_t face = senior->GetRole().GetMotionPart(1);
+            Matrix44 jaw;
+            senior->GetJointMatrix(&jaw, face, senior->GetJointIndexByName(face, "jaw"), false);
+            jawTurns.insert(static_cast<int>(std::lround(jaw.m[1][2] * 1000.0f)));
+            // The screen's fade in is over after three frames.
+            if (step > talkAt + 3) {
+                const std::vector<std::uint8_t> frame = readback::ReadBackBuffer(&m_width, &m_height);
+                dark.push_back(DarkInFace(frame, m_width, m_height));
+                if (dark.size() == 1) {
+                    readback::SaveShot("story_senior_face", frame, m_width, m_height);
+                }
+            }
+            return dark.size() >= 16;
+        },
+        true);
+    ASSERT_EQ(dark.size(), 16u) << m_program.Timeline();
+    EXPECT_GE(jawTurns.size(), 3u) << "the face's jaw turns with the mouth layer";
+    const auto [least, most] = std::minmax_element(dark.begin(), dark.end());
+    EXPECT_GT(*most, *least + *least / 4) << "the face changes between frames";
 }
 
 } // namespace

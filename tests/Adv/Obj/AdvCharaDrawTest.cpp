@@ -223,7 +223,7 @@ protected:
 TEST_P(AdvCharaFaceFile, aShortFaceFileLeavesItsMissingLayersOutAndTheFaceStillPlays) {
     CAdvChara& chara = *m_player.GetChara(0);
     chara.SetShow(true);
-    const std::int32_t face = chara.GetRole().GetPartIndex(0, 1, chara.GetRole().GetMode());
+    const std::int32_t face = chara.GetRole().GetMotionPart(1);
     ASSERT_GE(face, 0);
     std::string log;
     const platform::os::ScopedDebugSink sink([&](std::string_view line) { log += line; });
