@@ -1477,8 +1477,9 @@ bool CGameActionScene::SceneHudOn(Vyxlib::CTask*) {
     m_Hud->SetVisiblePreset(0);
     if (GetPlayWork().entryMode != 1) {
         m_Work.talk.Activate(0);
-        m_Work.talk.SetHalted(false);
     }
+    // A retry starts no talk of its own, but a group's talk held for this start would never step.
+    m_Work.talk.SetHalted(false);
     ChangePhase(PLAY_PHASE_UPDATE);
     return true;
 }

@@ -11,6 +11,7 @@
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Placement/PlacementFileId.h"
 #include "Game/Scene/StageFiles.h"
+#include "Game/Sound/ActTalkManager.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 #include "Source_Dx11/System/Task.h"
 #include "tests/support/IdleStageFiles.h"
@@ -396,6 +397,19 @@ TEST_F(PlayProduction, aProductionTurnsTheActionUiOffAndPlayBringsItBack) {
         EXPECT_GE(RunToPlay(40), 0) << row.name;
         EXPECT_GE(g_hud->actionUiOffs, 1) << row.name;
         EXPECT_TRUE(g_hud->actionUi) << row.name;
+    }
+}
+
+// A group's talk held for the start of play is let go by it, also on a retry, which starts no talk itself.
+TEST_F(PlayProduction, theStartOfPlayLetsAHeldTalkGoAlsoOnARetry) {
+    for (const std::int32_t entryMode : {0, 1}) {
+        GetPlayWork().entryMode = entryMode;
+        CActTalkManager& talk = m_scene->Work().talk;
+        talk.SetHalted(true);
+        m_scene->SetPhase(PLAY_PHASE_HUD_ON);
+        m_scene->Update(&m_host);
+        EXPECT_EQ(m_scene->GetPhase(), PLAY_PHASE_UPDATE) << entryMode;
+        EXPECT_EQ(talk.GetFlags() & CActTalkManager::kFlagHalted, 0u) << entryMode;
     }
 }
 
