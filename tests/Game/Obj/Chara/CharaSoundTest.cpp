@@ -56,13 +56,20 @@ struct MotionLists {
     std::uint32_t soundCount = 0, voiceIdCount = 0;
     sAnimVarRecord record{};
 
+    // Grown and copied rather than inserted: GCC 12 at -O3 takes an insert into the empty vector for an
+    // overflow (a false stringop-overflow).
+    static void Append(std::vector<std::uint8_t>& to, const std::uint8_t* bytes, std::size_t count) {
+        const std::size_t end = to.size();
+        to.resize(end + count);
+        std::memcpy(to.data() + end, bytes, count);
+    }
     void Sound(float frame, const char* cue, float end, std::int32_t part = -1) {
         std::uint8_t e[52] = {};
         std::memcpy(e + 4, &frame, 4);
         std::strncpy(reinterpret_cast<char*>(e + 8), cue, 31);
         std::memcpy(e + 44, &end, 4);
         std::memcpy(e + 48, &part, 4);
-        sounds.insert(sounds.end(), e, e + sizeof(e));
+        Append(sounds, e, sizeof(e));
         ++soundCount;
     }
     void VoiceIds(float frame, std::vector<std::int32_t> ids) {
@@ -70,7 +77,7 @@ struct MotionLists {
         std::memcpy(e + 4, &frame, 4);
         ids.resize(kMotionVoiceIds, -1);
         std::memcpy(e + 16, ids.data(), 32);
-        voiceIds.insert(voiceIds.end(), e, e + sizeof(e));
+        Append(voiceIds, e, sizeof(e));
         ++voiceIdCount;
     }
     const sAnimVarRecord* Bind() {

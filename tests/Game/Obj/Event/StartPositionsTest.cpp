@@ -32,9 +32,12 @@ struct PointFile {
     std::vector<std::uint8_t> bytes;
     StaticTableRef ref;
     explicit PointFile(const std::vector<std::vector<std::array<float, 4>>>& stages, std::uint32_t badOffset = 0) {
+        // Grown and copied rather than inserted: GCC 12 at -O3 takes an insert into the empty vector for
+        // an overflow (a false stringop-overflow).
         auto u32 = [&](std::uint32_t v) {
-            const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
-            bytes.insert(bytes.end(), p, p + 4);
+            const std::size_t end = bytes.size();
+            bytes.resize(end + 4);
+            std::memcpy(bytes.data() + end, &v, 4);
         };
         u32(static_cast<std::uint32_t>(stages.size()));
         std::uint32_t at = 4 + 8 * static_cast<std::uint32_t>(stages.size());
