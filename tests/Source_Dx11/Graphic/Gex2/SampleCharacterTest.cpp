@@ -40,7 +40,8 @@ void ExpectCharacterBuilt() {
         ASSERT_NE(model, nullptr);
         EXPECT_NE(model->GetStream(0).m_Buffer, nullptr);
         EXPECT_EQ(model->GetStream(0).m_Stride, 12u + 8u + 12u + 24u + 16u + 8u);
-        EXPECT_EQ(model->GetJointCount(), 58u) << "with the head, eyes and jaw the face takes over and the lying body's joints";
+        EXPECT_EQ(model->GetJointCount(), 59u)
+            << "with the head, eyes and jaw the face takes over, the lying body's joints and the one a costume layer hangs on";
         EXPECT_EQ(model->GetMeshCount(), 3u) << "the torso, the ribbon and the skirt";
         EXPECT_EQ(model->FindObjectByHash(datakit::NameHash("ribbon_NTRL_ACT")), 1);
         // The embedded animations read the model's own tracks: the ribbon blinks on frame 2.
