@@ -644,8 +644,8 @@ void CGex2::ApplyMaterial(const Gex2Binding& binding, const CRenderDevice& devic
     if (m_TexturesAdded == 0) {
         if (m_UserData != nullptr) {
             // A model with animation tracks binds its references in order, as BindMaterialTextures does.
-            shader->BindMeshTextures(static_cast<CTextureBase*>(m_UserData), &record, m_TextureRefs, m_Section11,
-                                     m_Tracks != nullptr ? 1 : 0, device);
+            shader->BindMeshTextures(static_cast<CTextureBase*>(m_UserData), &record, m_TextureRefs,
+                                     m_Section11, m_Tracks != nullptr ? 1 : 0, device);
         }
     } else {
         BindMaterialTextures(*material, device);
