@@ -19,7 +19,7 @@ void CGex2Shader::Apply(const Gex2MeshRecord*, bool applyStates, const CRenderDe
 }
 
 void CGex2Shader::BindMeshTextures(CTextureBase* texture, const Gex2MeshRecord* mesh,
-                                   const Gex2TextureRef* refs, std::uint32_t passOn, std::int32_t mode,
+                                   const Gex2TextureRef* refs, const void* passOn, std::int32_t mode,
                                    const CRenderDevice& device) {
     if (mode == 0) {
         BindTexturesByKind(texture, mesh, refs, passOn, device);
@@ -41,7 +41,7 @@ void CGex2Shader::BindShaders(const CRenderDevice& device) {
 }
 
 void CGex2Shader::BindTexturesByKind(CTextureBase* texture, const Gex2MeshRecord* mesh,
-                                     const Gex2TextureRef* refs, std::uint32_t, const CRenderDevice& device) {
+                                     const Gex2TextureRef* refs, const void*, const CRenderDevice& device) {
     if (texture == nullptr || mesh == nullptr || refs == nullptr) {
         return;
     }
@@ -54,7 +54,7 @@ void CGex2Shader::BindTexturesByKind(CTextureBase* texture, const Gex2MeshRecord
 }
 
 void CGex2Shader::BindTexturesInOrder(CTextureBase* texture, const Gex2MeshRecord* mesh,
-                                      const Gex2TextureRef* refs, std::uint32_t,
+                                      const Gex2TextureRef* refs, const void*,
                                       const CRenderDevice& device) {
     if (texture == nullptr || mesh == nullptr || refs == nullptr) {
         return;

@@ -42,19 +42,20 @@ public:
     // Binds the shaders; with `applyStates` also sets the default rasterizer and depth values and
     // applies the render-state cache's blend, depth-stencil and rasterizer states.
     virtual void Apply(const Gex2MeshRecord* mesh, bool applyStates, const CRenderDevice& device);
-    // Mode 0 binds by kind, any other mode in order. `passOn` is handed on and not read.
+    // The model's per-material upload. Mode 0 binds by kind, any other mode in order. `passOn` (the
+    // model's 20-byte section-11 records) is handed on and not read here.
     virtual void BindMeshTextures(CTextureBase* texture, const Gex2MeshRecord* mesh,
-                                  const Gex2TextureRef* refs, std::uint32_t passOn, std::int32_t mode,
+                                  const Gex2TextureRef* refs, const void* passOn, std::int32_t mode,
                                   const CRenderDevice& device);
     // Input layout and vertex shader, then the pixel shader, when enabled.
     virtual void BindShaders(const CRenderDevice& device);
     // Image of each reference to slot 0, 1 or 2 by its kind; other kinds are skipped.
     virtual void BindTexturesByKind(CTextureBase* texture, const Gex2MeshRecord* mesh,
-                                    const Gex2TextureRef* refs, std::uint32_t passOn,
+                                    const Gex2TextureRef* refs, const void* passOn,
                                     const CRenderDevice& device);
     // Image of every kind-0 reference to the slot of its position in the mesh's list.
     virtual void BindTexturesInOrder(CTextureBase* texture, const Gex2MeshRecord* mesh,
-                                     const Gex2TextureRef* refs, std::uint32_t passOn,
+                                     const Gex2TextureRef* refs, const void* passOn,
                                      const CRenderDevice& device);
     // Back faces culled, counter-clockwise front faces.
     virtual void SetDefaultRasterizer();

@@ -1,11 +1,14 @@
 // The party's leader on the sample stage through the real frame loop (update worker, sync walk, render
 // worker): knocked down on the ramp its lower back and hips bend to the slope, on the flat floor they
 // stay as authored, and while it falls (13, 54) only the motion's last frames are fitted; its costume
-// broken to the last stage hangs three mosaics, turned by its look-at, that stop when it leaves play.
+// broken to the last stage hangs three mosaics, turned by its look-at, that stop when it leaves play; an
+// accessory numbered 605 reaches the character shader constant through its pass-0 draw.
 #include "Engine/Effect/EffectCtrl.h"
 #include "Game/Global/ActionData.h"
 #include "Game/Obj/ActCast/ActVec.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/LeaderOnStage.h"
 
@@ -200,6 +203,28 @@ TEST_F(PlayerBodyProgram, theFirstSecretArtTeleportsAndFlashesItsImpactsOnItsMar
     EXPECT_TRUE(teleported) << "between its teleports from frame 4";
     EXPECT_GT(impactFrames, 0) << "the impacts of marks 8, 18 and 38";
     GiveBrainBack(*leader);
+    AppExit();
+}
+
+// The role's effect value of an accessory numbered 605 and the scene look's glare rate for characters,
+// written as the leader's parts are about to draw.
+TEST_F(PlayerBodyProgram, anAccessoryNumbered605ReachesTheCharacterShaderConstantInTheLeadersDraw) {
+    CActPlayable* leader = StartPlay();
+    ASSERT_NE(leader, nullptr) << m_log.Text();
+    const auto chara = [] { return GetDrawShaderParams().Groups().m_Color.m_CharaParameter; };
+    RunFrame(false);
+    EXPECT_EQ(chara().x, 0.0f) << "the sample dress wears no such accessory";
+    EXPECT_EQ(chara().y, Vyxlib::GetDrawRenderSettings().m_Glare[0].m_CharaRate);
+    // Workers wait between frames: the dress changes as the owner's own step would change it.
+    leader->GetRole().SetAccessory(AccessorySlot{605, 2, -1, {0, 0, 0}, {0, 0, 0}, {100, 100, 100}}, 9,
+                                   false);
+    for (int frame = 0; frame < 3; ++frame) {
+        RunFrame(false);
+    }
+    EXPECT_EQ(leader->GetRole().GetAccessoryEffect(), 1.0f);
+    EXPECT_EQ(chara().x, 1.0f);
+    EXPECT_EQ(chara().y, Vyxlib::GetDrawRenderSettings().m_Glare[0].m_CharaRate);
+    EXPECT_EQ(chara().z, 0.0f);
     AppExit();
 }
 

@@ -253,6 +253,13 @@ Bytes Gex2Bytes(const Gex2ModelDesc& model) {
     sections[12] = refs.Take();
     counts[12] = static_cast<std::uint32_t>(model.textureRefs.size());
 
+    ByteWriter records;
+    for (const auto& record : model.section11) {
+        records.Bytes(record.data(), record.size());
+    }
+    sections[11] = records.Take();
+    counts[11] = static_cast<std::uint32_t>(model.section11.size());
+
     ByteWriter vertices;
     for (const Gex2VertexDesc& v : model.vertices) {
         Vertex(vertices, v, flags);

@@ -89,6 +89,8 @@ struct Gex2ModelDesc {
     std::vector<Gex2ObjectDesc> objects;
     std::vector<Gex2JointDesc> joints; // any joint gives the extended block
     std::vector<Gex2PaletteDesc> palettes;
+    // Section 11: 20-byte records the model hands to its materials' upload unread.
+    std::vector<std::array<std::uint8_t, 20>> section11;
 };
 
 // Header offsets of the section table, for tests that corrupt a written model.

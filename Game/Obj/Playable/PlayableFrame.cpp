@@ -370,6 +370,7 @@ void CActPlayable::DrawPass0(const Vyxlib::CCamera* camera, const Vyxlib::CCamer
     if (m_HiddenDraw != 0) {
         return;
     }
+    m_Role.SetShaderParam();
     CActCharacter::DrawPass0(camera, camera2, camera3);
 }
 

@@ -4,6 +4,8 @@
 #include "Game/Global/AnimInfo.h"
 #include "Game/Obj/Cast/Cast.h"
 #include "Source_Dx11/Graphic/Gex2/Gex2.h"
+#include "Source_Dx11/Graphic/RenderSettings.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/Graphic/Texture.h"
 #include "platform/os/DebugLog.h"
 
@@ -814,6 +816,12 @@ bool CRolePlayable::IsJointScaleTarget(std::int32_t part, std::int32_t joint) co
         }
     }
     return false;
+}
+
+void CRolePlayable::SetShaderParam() const {
+    const float glare = Vyxlib::GetDrawRenderSettings().m_Glare[0].m_CharaRate;
+    GetDrawShaderParams().Set(&ShaderGroupColor::m_CharaParameter,
+                              Vector4{m_fAccessoryEffect, glare, 0.0f, 0.0f});
 }
 
 void CRolePlayable::CheckEffectAccessory() {

@@ -39,6 +39,10 @@ public:
     std::int32_t GetPartsNum() const override { return kRolePlayablePartsNum; }
     std::int32_t GetMode() const override { return m_iMode; }
 
+    // Render worker, before the character's parts draw: (the accessory effect value, the scene look's
+    // glare rate for characters, 0, 0) into the character shader constant. Both are draw-side values:
+    // the role's Update runs in its owner's sync step, the look's settings reach the draw copy there.
+    virtual void SetShaderParam() const;
     // Bytes of the buffer Create needs for this character and dress (the saved dress when null): the
     // cast block and every part Create builds, sized by the same plan.
     virtual std::int64_t CalcBufferSize(std::int32_t id, const CharaDressData* dress, bool skipSet0);

@@ -222,6 +222,37 @@ void FontPrintWhite(const char* text, float x, float y, const CRenderDevice* dev
     PrintPlain(text, x, y, kWhite, 1.0f, 1.0f, 0, 0, 0.0f, 0.0f, device);
 }
 
+void FontPrintGridVertical(const char* text, float x, float y, const CRenderDevice* device) {
+    FontPrintGridVerticalColor(text, x, y, 1.0f, 1.0f, 1.0f, 1.0f, device);
+}
+
+void FontPrintGridVerticalColor(const char* text, float x, float y, float r, float g, float b, float a,
+                                const CRenderDevice* device) {
+    FontPrintGridVerticalColorScale(text, x, y, r, g, b, a, 1.0f, 1.0f, device);
+}
+
+void FontPrintGridVerticalColorScale(const char* text, float x, float y, float r, float g, float b, float a,
+                                     float scaleX, float scaleY, const CRenderDevice* device) {
+    FontPrintGridVerticalColorScaleAlign(text, x, y, r, g, b, a, scaleX, scaleY, 0, 0, device);
+}
+
+void FontPrintGridVerticalColorScaleAlign(const char* text, float x, float y, float r, float g, float b,
+                                          float a, float scaleX, float scaleY, std::int32_t alignH,
+                                          std::int32_t alignV, const CRenderDevice* device) {
+    FontPrintGridVerticalColorScaleAlignSpace(text, x, y, r, g, b, a, scaleX, scaleY, alignH, alignV, 0.0f,
+                                              0.0f, device);
+}
+
+void FontPrintGridVerticalColorScaleAlignSpace(const char* text, float x, float y, float r, float g, float b,
+                                               float a, float scaleX, float scaleY, std::int32_t alignH,
+                                               std::int32_t alignV, float charSpace, float lineSpace,
+                                               const CRenderDevice* device) {
+    if (CFontUTF8* font = DrawFont(); font != nullptr) {
+        font->PrintGrid(text, x, y, 0.0f, r, g, b, a, scaleX, scaleY, alignH, alignV, charSpace, lineSpace,
+                        true, device);
+    }
+}
+
 void FontPrintDefault(const char* text, float x, float y, std::uint8_t proportional, std::uint8_t edge) {
     CFontUTF8* font = DrawFont();
     if (font == nullptr) {

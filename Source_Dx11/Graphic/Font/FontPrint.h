@@ -61,6 +61,20 @@ void FontPrintColorScaleAlignWrap(const char* text, float x, float y, float r, f
                                   float scaleX, float scaleY, std::int32_t alignH, std::int32_t alignV,
                                   float wrapLeft, float wrapRight, const CRenderDevice* device);
 void FontPrintWhite(const char* text, float x, float y, const CRenderDevice* device);
+// One-byte (Shift-JIS style) texts through the current font's grid path, in columns from (x, y) down;
+// z 0, and white, scale 1, start alignments and no spacing where not given. Nothing without a font.
+void FontPrintGridVertical(const char* text, float x, float y, const CRenderDevice* device);
+void FontPrintGridVerticalColor(const char* text, float x, float y, float r, float g, float b, float a,
+                                const CRenderDevice* device);
+void FontPrintGridVerticalColorScale(const char* text, float x, float y, float r, float g, float b, float a,
+                                     float scaleX, float scaleY, const CRenderDevice* device);
+void FontPrintGridVerticalColorScaleAlign(const char* text, float x, float y, float r, float g, float b,
+                                          float a, float scaleX, float scaleY, std::int32_t alignH,
+                                          std::int32_t alignV, const CRenderDevice* device);
+void FontPrintGridVerticalColorScaleAlignSpace(const char* text, float x, float y, float r, float g, float b,
+                                               float a, float scaleX, float scaleY, std::int32_t alignH,
+                                               std::int32_t alignV, float charSpace, float lineSpace,
+                                               const CRenderDevice* device);
 // Drawn with a temporary immediate render device.
 void FontPrintDefault(const char* text, float x, float y, std::uint8_t proportional, std::uint8_t edge);
 void FontPrintNoFlags(const char* text, float x, float y, const float color[4], float scaleX, float scaleY,

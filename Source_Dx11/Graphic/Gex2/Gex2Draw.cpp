@@ -166,12 +166,16 @@ void CGex2::BuildJointWorld(Matrix44* world, const Matrix44* motion) const {
     });
 }
 
+// Joint by joint with the one-joint rule; parents come first (set-up refuses a model where they do not).
 void CGex2::BuildJointWorldMapped(Matrix44* world, const Matrix44* motion, const std::int32_t* map) const {
+    if (world == nullptr) {
+        return;
+    }
     const auto count = static_cast<std::int32_t>(m_JointCount);
-    BuildWorld(world, m_Joints, m_JointCount, [&](std::uint32_t j, const Gex2Joint&) {
+    for (std::int32_t j = 0; j < count; ++j) {
         const bool driven = motion != nullptr && map != nullptr && map[j] >= 0 && map[j] < count;
-        return driven ? motion[map[j]] : kIdentityMatrix;
-    });
+        CalcJointWorld(&world[j], world, driven ? &motion[map[j]] : nullptr, map, j);
+    }
 }
 
 void CGex2::BuildSkinMatrices(Matrix44* skin, const Matrix44* world) const {
@@ -639,8 +643,9 @@ void CGex2::ApplyMaterial(const Gex2Binding& binding, const CRenderDevice& devic
 
     if (m_TexturesAdded == 0) {
         if (m_UserData != nullptr) {
-            shader->BindMeshTextures(static_cast<CTextureBase*>(m_UserData), &record, m_TextureRefs, 0, 0,
-                                     device);
+            // A model with animation tracks binds its references in order, as BindMaterialTextures does.
+            shader->BindMeshTextures(static_cast<CTextureBase*>(m_UserData), &record, m_TextureRefs,
+                                     m_Section11, m_Tracks != nullptr ? 1 : 0, device);
         }
     } else {
         BindMaterialTextures(*material, device);

@@ -3,6 +3,7 @@
 #include "Source_Dx11/Graphic/Gex2/Ruv.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/System/MemoryTrack.h"
 
 #include <algorithm>
@@ -200,6 +201,11 @@ void CPhyGex2Instance::BeginImmediateDraw() {
 void CPhyGex2Instance::EndImmediateDraw() {
     const Vyxlib::CImmediateRenderDevice device;
     Vyxlib::ClearPsTextures(0, Vyxlib::kPsTextureSlotCount, &device);
+    // The part's material values must not reach whatever draws next: every parameter back to 0,
+    // number 19 with the alpha reference it carries. The zeroed-block mark goes down with them.
+    for (std::uint32_t i = 0; i < kMaterialParamCount; ++i) {
+        SetMaterialParam(i, 0.0f);
+    }
     EndDraw(device);
 }
 

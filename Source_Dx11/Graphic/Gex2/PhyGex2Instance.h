@@ -25,8 +25,8 @@ public:
     const Matrix44* GetSkinMatrices(std::int32_t a, std::int32_t b, std::int32_t c) const override;
     // After Construct, for parts the physics drives: animated world, adjust, limits and flags.
     virtual void ConstructPhysics(Vyxlib::CGex2* model, void* buffer, std::int32_t jointCount);
-    // BeginDraw and EndDraw on the immediate render device (EndImmediateDraw clears the texture slots
-    // first).
+    // BeginDraw and EndDraw on the immediate render device (EndImmediateDraw first clears the texture
+    // slots and zeroes the material parameters with the alpha reference).
     virtual void BeginImmediateDraw();
     virtual void EndImmediateDraw();
 

@@ -52,7 +52,7 @@ TEST_F(ModelMaterial, bindsEachReferenceToTheSlotOfItsKindAndSkipsOtherKinds) {
     // The mesh's references are 1..4 of the model's list.
     const std::vector<Gex2TextureRef> refs = {Ref(0, 0), Ref(3, 2), Ref(1, 0), Ref(2, 1), Ref(0, 5)};
     const Gex2MeshRecord mesh{1, 4};
-    m_material.BindMeshTextures(&m_texture, &mesh, refs.data(), 0, 0, m_device);
+    m_material.BindMeshTextures(&m_texture, &mesh, refs.data(), nullptr, 0, m_device);
     EXPECT_EQ(Slot(0), m_texture.GetImage(1));
     EXPECT_EQ(Slot(1), m_texture.GetImage(2));
     EXPECT_EQ(Slot(2), m_texture.GetImage(3));
@@ -62,7 +62,7 @@ TEST_F(ModelMaterial, bindsEachReferenceToTheSlotOfItsKindAndSkipsOtherKinds) {
 TEST_F(ModelMaterial, bindsKindZeroReferencesInOrderOfTheirPosition) {
     const std::vector<Gex2TextureRef> refs = {Ref(2, 0), Ref(1, 1), Ref(3, 0)};
     const Gex2MeshRecord mesh{0, 3};
-    m_material.BindMeshTextures(&m_texture, &mesh, refs.data(), 0, 1, m_device);
+    m_material.BindMeshTextures(&m_texture, &mesh, refs.data(), nullptr, 1, m_device);
     EXPECT_EQ(Slot(0), m_texture.GetImage(2));
     EXPECT_EQ(Slot(1), nullptr);
     EXPECT_EQ(Slot(2), m_texture.GetImage(3));

@@ -44,6 +44,12 @@ class RecordingMaterial : public CGex2Shader {
 public:
     RecordingMaterial(std::vector<std::string>& log, std::string key) : m_Log(log), m_Key(std::move(key)) {}
     void Apply(const Gex2MeshRecord*, bool, const CRenderDevice&) override { m_Log.push_back(m_Key); }
+    void BindMeshTextures(CTextureBase* texture, const Gex2MeshRecord* mesh, const Gex2TextureRef* refs,
+                          const void* passOn, std::int32_t mode, const CRenderDevice& device) override {
+        m_PassedOn = passOn;
+        CGex2Shader::BindMeshTextures(texture, mesh, refs, passOn, mode, device);
+    }
+    const void* m_PassedOn = nullptr;
 
 private:
     std::vector<std::string>& m_Log;
@@ -273,6 +279,48 @@ TEST_P(Gex2DrawAnime, FlippedPassBindsTheFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Gex2DrawAnime, testing::ValuesIn(kAnimeCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct UploadCase {
+    const char* name;
+    bool tracks;
+    std::vector<datakit::Gex2TextureRefDesc> refs;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> binds;
+};
+
+const UploadCase kUploadCases[] = {
+    // With tracks only kind-0 references bind, each to the slot of its place in the material's list.
+    {"tracksBindKindZeroInOrder", true, {{2, 0}, {3, 0}, {1, 1}}, {{2, 0}, {3, 1}}},
+    {"noTracksBindByKind", false, {{2, 0}, {3, 2}, {1, 5}}, {{2, 0}, {3, 2}}},
+};
+
+class Gex2DrawUpload : public Gex2Draw, public testing::WithParamInterface<UploadCase> {};
+
+// Without textures added for the draw, the material's upload takes the user value with the model's
+// section-11 records and its tracks.
+TEST_P(Gex2DrawUpload, UserValueTexturesBindByTheModelsTracksAndTheRecordsArePassedOn) {
+    const UploadCase& row = GetParam();
+    Register("CSB0", 585);
+    Gex2ModelDesc desc = Model({"CSB0"}, 0);
+    desc.materials[0].textureCount = static_cast<std::uint16_t>(row.refs.size());
+    desc.textureRefs = row.refs;
+    desc.section11.push_back({});
+    desc.section11[0][0] = 7;
+    if (row.tracks) {
+        desc.materials[0].params.push_back({0.5f, {}, {}});
+    }
+    auto model = Build(desc);
+    RecordingTexture texture;
+    model->SetUserData(&texture);
+    model->BeginDraw(*m_Device);
+    model->DrawObjects(*m_Device);
+    EXPECT_EQ(texture.m_Binds, row.binds);
+    ASSERT_NE(model->m_Section11, nullptr);
+    EXPECT_EQ(m_Materials.back()->m_PassedOn, model->m_Section11);
+    EXPECT_EQ(model->m_Section11[0], 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Gex2DrawUpload, testing::ValuesIn(kUploadCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Gex2Draw, ShaderOverridesRegisterOnceAndRefuseANinth) {

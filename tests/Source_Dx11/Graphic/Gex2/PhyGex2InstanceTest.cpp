@@ -2,6 +2,7 @@
 // one-update motion mask, overrides that children do not inherit, and scale compensation.
 #include "Source_Dx11/Graphic/Gex2/PhyGex2Instance.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/ShaderParams.h"
 #include "tests/Source_Dx11/Graphic/EngineStart.h"
 #include "tests/support/NamedRows.h"
 #include "tools/datakit/Gex2Writer.h"
@@ -50,8 +51,9 @@ protected:
         m_OwnedModel.reset();
         EngineStart::TearDown();
     }
-    void Build(int joints, std::uint8_t compensateLast = 0) {
-        m_Bytes = datakit::Gex2Bytes(Chain(joints, compensateLast));
+    void Build(int joints, std::uint8_t compensateLast = 0) { Build(Chain(joints, compensateLast)); }
+    void Build(const datakit::Gex2ModelDesc& desc) {
+        m_Bytes = datakit::Gex2Bytes(desc);
         ASSERT_EQ(m_Model.Construct(m_Bytes.data(), m_Bytes.size()), 1);
         m_Block.resize(CPhyGex2Instance::CalcBufferSize(&m_Model, -1, true) / 16 + 1);
         m_Instance.Construct(&m_Model, m_Block.data(), -1);
@@ -221,6 +223,29 @@ TEST_F(PhyInstance, ImmediateDrawHandsTheDrawSideMatricesAndEndClearsTheHook) {
     m_Instance.DrawObjects(CImmediateRenderDevice());
     m_Instance.EndImmediateDraw();
     EXPECT_EQ(m_Model.m_MaterialHook, nullptr);
+}
+
+// The next model drawn after a part (the field, a part without animated materials) would otherwise
+// read the part's animated values and its alpha reference.
+TEST_F(PhyInstance, ImmediateDrawEndsWithEveryMaterialParameterAndTheAlphaReferenceAtZero) {
+    datakit::Gex2ModelDesc desc = Chain(2);
+    desc.materials[0].params.assign(20, {0.75f, {}, {}});
+    Build(desc);
+    SetShaderParamDefaults();
+    m_Instance.Update(0, 0, 0);
+    m_Instance.FlipMatrices();
+    m_Instance.BeginImmediateDraw();
+    m_Instance.DrawObjects(CImmediateRenderDevice());
+    ASSERT_FLOAT_EQ(GetMaterialParam(0), 0.75f) << "the part's material animation wrote its values";
+    ASSERT_FLOAT_EQ(GetMaterialParam(kMaterialParamAlphaIndex), 0.75f);
+    CommitShaderParams(CImmediateRenderDevice());
+    m_Instance.EndImmediateDraw();
+    for (std::uint32_t i = 0; i < kMaterialParamCount; ++i) {
+        EXPECT_EQ(GetMaterialParam(i), 0.0f) << i;
+    }
+    EXPECT_EQ(GetDrawShaderParams().Groups().m_Param.m_AlphaParam.x, 0.0f);
+    EXPECT_NE(ShaderDirtyWord & (1u << kShaderGroupParam), 0u) << "the zeroed block is uploaded";
+    SetShaderParamDefaults();
 }
 
 } // namespace
