@@ -175,6 +175,21 @@ protected:
         boss->Activate();
         boss->m_drawEffect = 1;
     }
+    // Three phases whose second opens with the boss's event at half its vitality.
+    static std::vector<BossPhaseRecord> OpeningPhases() {
+        std::vector<BossPhaseRecord> phases(3, BossPhaseRecord{1, 90});
+        phases[1].endValue = 50;
+        phases[1].opening = 1;
+        return phases;
+    }
+    // Boss 96 on `phases`, brought past its first phase into the second's opening.
+    void EnterOpening(const std::vector<BossPhaseRecord>& phases, bool eventMotions = true) {
+        Make(96, phases);
+        boss->cutinStarts = true;
+        boss->eventMotions = eventMotions;
+        boss->AddVitality(-200.0f);
+        boss->UpdatePhase();
+    }
     void Hit(float damage, std::int32_t reactClass = 0) {
         AtkHitParam a;
         a.m_pOwner = &attacker;
@@ -287,13 +302,7 @@ TEST_F(Boss, anOpeningThatStartsNoEventSwitchesThePhaseMotionsOnAtOnce) {
 }
 
 TEST_F(Boss, theOpeningsEventEndsBackInTheIdleAndLetsThePhaseRunOn) {
-    std::vector<BossPhaseRecord> phases(3, BossPhaseRecord{1, 90});
-    phases[1].endValue = 50;
-    phases[1].opening = 1;
-    Make(96, phases);
-    boss->cutinStarts = true;
-    boss->AddVitality(-200.0f);
-    boss->UpdatePhase();
+    EnterOpening(OpeningPhases());
     ASSERT_EQ(boss->GetPhaseAction(), 1);
     // The cut-in field's call: the event plays in category 15.
     boss->StartEventAction(1);
@@ -327,9 +336,7 @@ TEST_F(Boss, theOpeningsEndTurnsTheBackCameraAndPlacesThePlayer) {
     g_localPlayer = &player;
     SetPlayerSource([](std::int32_t i) { return i == 0 ? g_localPlayer : nullptr; });
     player.SetAction(kActJump, 0);
-    std::vector<BossPhaseRecord> phases(3, BossPhaseRecord{1, 90});
-    phases[1].endValue = 50;
-    phases[1].opening = 1;
+    std::vector<BossPhaseRecord> phases = OpeningPhases();
     phases[1].cameraSetup = 1;
     phases[1].cameraPoint[0] = 3.0f;
     phases[1].cameraPoint[2] = 4.0f;
@@ -338,10 +345,7 @@ TEST_F(Boss, theOpeningsEndTurnsTheBackCameraAndPlacesThePlayer) {
     phases[1].playerPos[0] = 1.0f;
     phases[1].playerPos[2] = 2.0f;
     phases[1].playerYaw = 90.0f;
-    Make(96, phases);
-    boss->cutinStarts = true;
-    boss->AddVitality(-200.0f);
-    boss->UpdatePhase();
+    EnterOpening(phases);
     boss->StartEventAction(1);
     boss->SetAction(kActStand, 0);
     EXPECT_FALSE(cameras.m_BackCamera.IsAutoTurn()) << "not from the boss's job";
@@ -360,13 +364,7 @@ TEST_F(Boss, theOpeningsEndTurnsTheBackCameraAndPlacesThePlayer) {
 
 // The final battle's cut-in watch leaves a boss be while its event plays under the stream camera.
 TEST_F(Boss, itsEventUnderTheStreamCameraIsASpecialProduction) {
-    std::vector<BossPhaseRecord> phases(3, BossPhaseRecord{1, 90});
-    phases[1].endValue = 50;
-    phases[1].opening = 1;
-    Make(96, phases);
-    boss->cutinStarts = true;
-    boss->AddVitality(-200.0f);
-    boss->UpdatePhase();
+    EnterOpening(OpeningPhases());
     boss->StartEventAction(1);
     ASSERT_TRUE(boss->IsAction(kActScript, 1));
     EXPECT_FALSE(boss->IsInSpecialProduction()) << "no camera control";
@@ -383,14 +381,7 @@ TEST_F(Boss, itsEventUnderTheStreamCameraIsASpecialProduction) {
 // An opening whose event the boss has no motion for ends when the field asks for the event: the
 // vitality is no longer held.
 TEST_F(Boss, anOpeningWithoutItsEventMotionEndsWhenTheEventIsAskedFor) {
-    std::vector<BossPhaseRecord> phases(3, BossPhaseRecord{1, 90});
-    phases[1].endValue = 50;
-    phases[1].opening = 1;
-    Make(96, phases);
-    boss->cutinStarts = true;
-    boss->eventMotions = false;
-    boss->AddVitality(-200.0f);
-    boss->UpdatePhase();
+    EnterOpening(OpeningPhases(), false);
     ASSERT_EQ(boss->GetPhaseAction(), 1);
     boss->StartEventAction(1);
     EXPECT_FALSE(boss->IsAction(kActScript, 1));
@@ -409,9 +400,7 @@ TEST_F(Boss, anOpeningWithoutItsEventMotionEndsWhenTheEventIsAskedFor) {
 // performance starts the boss's event, and the event's end lets the phase's motions start and ends the
 // cut-in. Without a field the phase's motions start at once.
 TEST_F(Boss, theOpeningPlaysAsTheBossesCutinThroughTheField) {
-    std::vector<BossPhaseRecord> phases(3, BossPhaseRecord{1, 90});
-    phases[1].endValue = 50;
-    phases[1].opening = 1;
+    const std::vector<BossPhaseRecord> phases = OpeningPhases();
     for (const bool withField : {true, false}) {
         SCOPED_TRACE(withField ? "a field" : "no field");
         ScreenFade::Init();
