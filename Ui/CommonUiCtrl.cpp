@@ -43,6 +43,7 @@ constexpr CommonUiLayout kCaptionLayouts[3] = {
     {kComUiPack9258, kComUiLayouts14369, 15},
 };
 constexpr CommonUiLayout kSaveLayout = {kComUiPack9255, kComUiLayouts14369, 16};
+constexpr CommonUiLayout kBossWarningLayout = {kComUiPack9258, kComUiLayouts14369, 17};
 
 // The message window's parts that carry the three button pictures, and their slot.
 constexpr std::int32_t kGlyphParts[3] = {3, 2, 4};
@@ -65,6 +66,10 @@ const CommonUiLayout& CommonUiCaptionLayout(std::int32_t caption) {
 
 const CommonUiLayout& CommonUiSaveLayout() {
     return kSaveLayout;
+}
+
+const CommonUiLayout& CommonUiBossWarningLayout() {
+    return kBossWarningLayout;
 }
 
 CCommonUiCtrl& GetCommonUiCtrl() {
@@ -163,6 +168,7 @@ void CCommonUiCtrl::MakeWidgets() {
     for (CPushButtonUi*& w : m_pushButton) {
         w = Make<CPushButtonUi>();
     }
+    m_bossWarning = Make<CBossWarningUi>();
 }
 
 bool CCommonUiCtrl::MakeBuffer() {
@@ -200,6 +206,7 @@ bool CCommonUiCtrl::SetUp() {
         SetUpWidget(m_caption[c], kCaptionLayouts[c]);
     }
     SetUpWidget(m_saveUi, kSaveLayout);
+    SetUpWidget(m_bossWarning, kBossWarningLayout);
     m_selectPanel[0]->SetVariant(0);
     m_selectPanel[1]->SetVariant(1);
     // The save list's delete question goes through the message window.
@@ -232,6 +239,9 @@ template <typename F> void CCommonUiCtrl::ForEach(F&& f) {
     }
     if (m_saveUi != nullptr) {
         f(*m_saveUi);
+    }
+    if (m_bossWarning != nullptr) {
+        f(*m_bossWarning);
     }
 }
 
@@ -283,6 +293,7 @@ void CCommonUiCtrl::Clear() {
     m_caption[0] = m_caption[1] = m_caption[2] = nullptr;
     m_saveUi = nullptr;
     m_pushButton[0] = m_pushButton[1] = m_pushButton[2] = nullptr;
+    m_bossWarning = nullptr;
     m_captionMode = 0;
     m_block = nullptr;
     m_table = {};
@@ -349,6 +360,10 @@ void CCommonUiCtrl::DrawFront() {
         }
         if (k != kComUiHowToLeft) {
             m_table[static_cast<std::size_t>(k)]->Draw();
+        }
+        // The boss warning shows on the shut doors and their indicator.
+        if (k == kComUiLoading) {
+            m_bossWarning->Draw();
         }
     }
 }
@@ -836,6 +851,23 @@ void CCommonUiCtrl::SetVoiceCaptionEx(const char* text, const char* cueName, flo
     }
     CVoiceCaption* caption = PickVoiceCaption(m_caption[0], m_caption[1], m_caption[2], m_captionMode);
     caption->SetTimedCaption(text, cueName, 0.0f, duration, 1, kCaptionLevel);
+}
+
+void CCommonUiCtrl::OpenBossWarning() {
+    if (Ready("OpenBossWarning")) {
+        m_bossWarning->Open();
+        m_bossWarning->UpdateAnim(1.0f);
+    }
+}
+
+bool CCommonUiCtrl::IsBossWarningDone() {
+    return m_block == nullptr || m_bossWarning->IsDone();
+}
+
+void CCommonUiCtrl::CloseBossWarning() {
+    if (m_block != nullptr && m_bossWarning->IsActive()) {
+        m_bossWarning->Close();
+    }
 }
 
 bool CCommonUiCtrl::IsSaveUiClosed() {

@@ -67,6 +67,8 @@ const CommonUiLayout& CommonUiLayoutOf(std::int32_t index);
 // The captions 1..3 and the save-slot list, outside the table.
 const CommonUiLayout& CommonUiCaptionLayout(std::int32_t caption);
 const CommonUiLayout& CommonUiSaveLayout();
+// The boss warning, outside the table too.
+const CommonUiLayout& CommonUiBossWarningLayout();
 
 class CCommonUiCtrl {
 public:
@@ -186,6 +188,12 @@ public:
     // for `duration` frame units. A lone "*" shows nothing.
     void SetVoiceCaption(const char* text, const char* cueName);
     void SetVoiceCaptionEx(const char* text, const char* cueName, float duration);
+    // The boss warning before a boss's group: opened at its first pose, done once its open animation
+    // has played, closed when shown. Done also before SetUp, so a wait on it never hangs.
+    void OpenBossWarning();
+    bool IsBossWarningDone();
+    void CloseBossWarning();
+
     bool IsSaveUiClosed();
     // The slot chosen at the list's last decide; -1 while it is shown or when it was cancelled.
     std::int32_t GetSaveUiResult();
@@ -210,6 +218,7 @@ public:
     CVoiceCaption* GetCaption(std::int32_t k) const { return k >= 0 && k < 3 ? m_caption[k] : nullptr; }
     CPushButtonUi* GetPushButton(std::int32_t k) const { return k >= 0 && k < 3 ? m_pushButton[k] : nullptr; }
     CSaveUI* GetSaveUi() const { return m_saveUi; }
+    CBossWarningUi* GetBossWarning() const { return m_bossWarning; }
 
 private:
     template <typename T, typename... Args> T* Make(Args... args);
@@ -254,6 +263,7 @@ private:
     std::int32_t m_captionMode = 0;
     CSaveUI* m_saveUi = nullptr;
     CPushButtonUi* m_pushButton[3] = {};
+    CBossWarningUi* m_bossWarning = nullptr;
 
     void* m_block = nullptr;               // CommonUiBuffer
     std::array<CComUiBase*, 48> m_built{}; // construction order, for the destruction

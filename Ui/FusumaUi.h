@@ -1,7 +1,8 @@
 #pragma once
 // The common widgets that cover the screen between scenes or tell the player the program is busy: the
 // two screen wipes, the sliding doors that shut while a scene loads, the loading indicator on them, the
-// spinning star and the auto-save icon. Scenes reach them through the common UI controller.
+// spinning star, the auto-save icon and the boss warning. Scenes reach them through the common UI
+// controller.
 
 #include "Ui/ComUiBase.h"
 
@@ -63,3 +64,10 @@ private:
 // Plain widgets: open animation, wait loop, close animation.
 class CSyurikenUi : public CComUiBase {};
 class CAutoSaveUi : public CComUiBase {};
+
+// The warning shown on the shut doors before a boss's group comes in. The group waits on it until it
+// is done: its open animation has played (at once without a layout; hidden is done too).
+class CBossWarningUi : public CComUiBase {
+public:
+    bool IsDone() { return GetState() != kUiOpening; }
+};

@@ -120,6 +120,31 @@ void CommonUiBusy(benchmark::State& state) {
 }
 BENCHMARK(CommonUiBusy)->ArgName("selectPanel")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A group entrance's screen: the doors shut and the boss warning on them, its open animation run out.
+void CommonUiBossWarning(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    if (!Ready(state, fixture)) {
+        return;
+    }
+    CCommonUiCtrl& ui = fixture.Ui();
+    ui.StartLoading();
+    ui.OpenBossWarning();
+    for (int k = 0; k < 80; ++k) {
+        Frame(ui);
+    }
+    if (!ui.IsBossWarningDone() || !ui.GetBossWarning()->IsWait()) {
+        state.SkipWithError("the warning did not come to its wait");
+    }
+    const bench::CAllocationSpan span;
+    for (auto _ : state) {
+        Frame(ui);
+    }
+    Report(state, span);
+    ui.CloseBossWarning();
+    CloseBusy(ui);
+}
+BENCHMARK(CommonUiBossWarning)->Unit(benchmark::kMicrosecond);
+
 // The parts of one busy frame apart: the update, the sync and the draw submission.
 void CommonUiBusyParts(benchmark::State& state) {
     Fixture& fixture = Shared();

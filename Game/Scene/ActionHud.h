@@ -130,11 +130,11 @@ public:
     virtual bool IsTalkWindowActive() { return false; }
     virtual bool IsTalkWindowClosing() { return false; }
     virtual void SetLockOnSuppressed(bool /*suppressed*/) {}
-    // The boss gauge opened for an introduction: the character's school emblem and year.
     // The boss warning before a boss's group comes in: opened, done once it has played, closed.
     virtual void OpenBossWarning() {}
     virtual bool IsBossWarningDone() const { return true; }
     virtual void CloseBossWarning() {}
+    // The boss gauge opened for an introduction: the character's school emblem and year.
     virtual void SetSchoolEmblem(std::int32_t /*chara*/, bool /*eventFlag*/) {}
     // The player character's combo count and status bits (bit n: status n), each frame.
     virtual void SetPlayerState(std::int32_t /*combo*/, std::uint32_t /*statuses*/) {}

@@ -115,6 +115,8 @@ bool CGameActionScene::StepFieldChange(Vyxlib::CTask* host, std::uint32_t& step,
         // (while both workers wait) is the only one the render worker's lists allow.
         ClearSceneFlag(kSceneRebuilding);
         SetHostSync(host, true);
+        // A boss's group entrance keeps its warning up behind the change, in either order.
+        m_Hud->CloseBossWarning();
         step = fieldFirst ? kChangeCutin : kChangeWaitCutin;
         break;
     case kChangeCutin:

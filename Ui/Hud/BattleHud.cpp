@@ -6,6 +6,7 @@
 #include "Game/Obj/Boss/ActBossBase.h"
 #include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Ui/CommonUiCtrl.h"
 
 HudBossView FindFightingBoss(CEnemyCtrl* enemies) {
     HudBossView view;
@@ -128,6 +129,18 @@ void CBattleHud::ShowBattleTutorialTalk() {
     const CActCast* player = LocalPlayer();
     // The character id comes with the player's character; until then the party's leader speaks.
     ::ShowBattleTutorialTalk(m_tutorial, &m_ctrl, player != nullptr ? GetPlayWork().party[0] : -1);
+}
+
+void CBattleHud::OpenBossWarning() {
+    GetCommonUiCtrl().OpenBossWarning();
+}
+
+bool CBattleHud::IsBossWarningDone() const {
+    return GetCommonUiCtrl().IsBossWarningDone();
+}
+
+void CBattleHud::CloseBossWarning() {
+    GetCommonUiCtrl().CloseBossWarning();
 }
 
 void CBattleHud::Refresh() {

@@ -38,6 +38,10 @@ public:
     void SetVisiblePreset(std::int32_t preset) override { m_ctrl.SetVisiblePreset(preset); }
     void SaveVisible() override { m_ctrl.SaveVisible(); }
     void RestoreVisible() override { m_ctrl.RestoreVisible(); }
+    // The common UI's warning: it lies on the doors the group's entrance shuts.
+    void OpenBossWarning() override;
+    bool IsBossWarningDone() const override;
+    void CloseBossWarning() override;
     void SetSchoolEmblem(std::int32_t chara, bool eventFlag) override {
         m_ctrl.BossGauge().SetSchoolEmblem(chara, eventFlag);
     }

@@ -146,6 +146,29 @@ TEST_F(CommonUiCtrlTest, closingTheDoorsClosesTheTipsPanelButClosingHiddenDoorsC
     EXPECT_EQ(tips->GetState(), kUiClosing);
 }
 
+// A boss's group waits on the warning: done once its open animation has played, shown until closed.
+TEST_F(CommonUiCtrlTest, theBossWarningIsDoneOnceItsOpeningHasPlayedAndShowsUntilClosed) {
+    CBossWarningUi* warning = m_ui.GetBossWarning();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->GetLayoutIndex(), CommonUiBossWarningLayout().layout);
+    EXPECT_TRUE(m_ui.IsBossWarningDone()) << "nothing to wait on while hidden";
+    m_ui.CloseBossWarning();
+    EXPECT_FALSE(warning->IsActive()) << "closing a hidden warning opens nothing";
+    m_ui.OpenBossWarning();
+    EXPECT_FALSE(m_ui.IsBossWarningDone());
+    EXPECT_FLOAT_EQ(warning->GetAnimFrame(1), 1.0f) << "it opens at its first pose";
+    const int frames = FramesUntil([&] { return m_ui.IsBossWarningDone(); });
+    EXPECT_GE(frames, 55) << "its open animation takes a second";
+    EXPECT_LE(frames, 60);
+    for (int k = 0; k < 120; ++k) {
+        Frame();
+    }
+    EXPECT_TRUE(warning->IsWait()) << "it holds until the group comes in";
+    m_ui.CloseBossWarning();
+    EXPECT_GT(FramesUntil([&] { return !warning->IsActive(); }), 0);
+    EXPECT_TRUE(m_ui.IsBossWarningDone());
+}
+
 TEST_F(CommonUiCtrlTest, aForcedLoadingStartRestartsTheIndicatorWithItsNewKind) {
     m_ui.GetLoading()->Start(0, false);
     Frame();
@@ -368,6 +391,12 @@ const IdleCase kIdleRequests[] = {
          EXPECT_FALSE(ui.IsAnySaveSlotMarked());
      }},
     {"IsFusumaReady", [](CCommonUiCtrl& ui) { EXPECT_TRUE(ui.IsFusumaReady()); }},
+    {"BossWarning",
+     [](CCommonUiCtrl& ui) {
+         ui.OpenBossWarning();
+         EXPECT_TRUE(ui.IsBossWarningDone()) << "a wait on it never hangs";
+         ui.CloseBossWarning();
+     }},
     {"GetMessageResult", [](CCommonUiCtrl& ui) { EXPECT_EQ(ui.GetMessageResult(), -1); }},
     {"IsWidgetFlagSet", [](CCommonUiCtrl& ui) { EXPECT_FALSE(ui.IsWidgetFlagSet(kComUiFusuma)); }},
 };
@@ -862,6 +891,23 @@ TEST_P(CaptionPlaces, drawWhereTheOptionAndTheInFrontFlagPutThem) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, CaptionPlaces, testing::ValuesIn(kCaptionPlaces),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(LayerDraw, theBossWarningLiesOnTheShutDoors) {
+    m_ui.StartLoading();
+    m_ui.OpenBossWarning();
+    for (int k = 0; k < 80; ++k) {
+        Frame();
+    }
+    ASSERT_TRUE(m_ui.GetFusuma()->IsWait());
+    ASSERT_TRUE(m_ui.IsBossWarningDone());
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const std::vector<std::uint8_t> pixels = m_target->Drawn(blue, [&] { m_ui.DrawFront(); });
+    const std::uint8_t* centre = &pixels[(ReadBackTarget::kHeight / 2 * kWidth + kWidth / 2) * 4];
+    EXPECT_GT(centre[0], 150) << "the warning's red band";
+    EXPECT_LT(centre[1], 60);
+    EXPECT_LT(centre[2], 60);
+    EXPECT_EQ(DrawAtTheTop(&CCommonUiCtrl::DrawFront), Seen::kDoors) << "the doors round it";
+}
 
 TEST_F(LayerDraw, theGuideBarChangesLayerAtTheSyncAfterTheFrontFlag) {
     constexpr std::size_t kBarRow = 4;

@@ -1,5 +1,6 @@
 // A group with a player body comes in through the group entrance on the sample stage, through the real
-// frame loop: the mission's flow brings in the type-22 group once the leader reaches the goal; the body's
+// frame loop: the mission's flow brings in the type-22 group once the leader reaches the goal, behind the
+// boss warning that the boss in the placement block opens and the entrance waits on; the body's
 // physics is built on the cast workers' background lane, and while the lane is held the entrance waits
 // with the body switched off. Once the build has ended the body comes on with its entrance cut-in, and
 // the entrance goes on to the start production after it. In play, a type-33 area the leader steps into
@@ -12,6 +13,8 @@
 #include "Game/Scene/ActionStageSeams.h"
 #include "Game/Scene/GameActionScene.h"
 #include "Game/Sound/ActTalkManager.h"
+#include "Ui/CommonUiCtrl.h"
+#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/StagePadProgram.h"
 #include "tests/support/InOrder.h"
 #include "tools/datakit/ByteWriter.h"
@@ -187,7 +190,34 @@ TEST_F(GroupEntranceProgram, theEntranceWaitsForThePlayerBodysBuildAndTheEventTr
     std::optional<LaneHold> hold;
     hold.emplace(registry->Workers());
     ASSERT_TRUE(hold->AllTaken());
-    ASSERT_TRUE(RunUntil([enemies] { return enemies->IsAnimInfoRunning(); })) << Log();
+    // The block holds the boss (in its lair): the warning opens, and the entrance's load step waits on it
+    // while it does.
+    CBossWarningUi* warning = GetCommonUiCtrl().GetBossWarning();
+    ASSERT_NE(warning, nullptr);
+    int opening = 0;
+    int openingOutsideTheWait = 0;
+    std::vector<std::uint8_t> shot;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        if (warning->IsActive() && warning->GetState() == kUiOpening) {
+            ++opening;
+            openingOutsideTheWait +=
+                scene->GetPhase() != PLAY_PHASE_GROUP_APPEAR || scene->GetPhaseStep() != 3u ? 1 : 0;
+            // Swept in: the frame last drawn shows it whole.
+            if (shot.empty() && warning->GetAnimFrame(1) >= 24.0f) {
+                shot = readback::ReadBackBuffer(&width, &height);
+            }
+        }
+        return enemies->IsAnimInfoRunning();
+    })) << Log();
+    EXPECT_GT(opening, 0) << "the boss in the block opens the warning";
+    EXPECT_EQ(openingOutsideTheWait, 0) << "the entrance waits in its load step while it opens";
+    ASSERT_FALSE(shot.empty()) << "read back while it showed";
+    readback::SaveShot("group_entrance_boss_warning", shot, width, height);
+    const std::uint8_t* centre = &shot[(static_cast<std::size_t>(height / 2) * width + width / 2) * 4];
+    EXPECT_TRUE(centre[0] > 150 && centre[1] < 80 && centre[2] < 80)
+        << "its red band across the middle: " << int{centre[0]} << " " << int{centre[1]} << " " << int{centre[2]};
     ASSERT_EQ(enemies->GetLivePlayableNum(), 1) << Log();
     CActPlayable* bodies[kEnemyPlayableNum] = {};
     ASSERT_EQ(enemies->ListPlayableEnemies(bodies, false), 1);
@@ -201,6 +231,7 @@ TEST_F(GroupEntranceProgram, theEntranceWaitsForThePlayerBodysBuildAndTheEventTr
         ASSERT_TRUE(enemies->IsAnimInfoRunning()) << frame;
         ASSERT_FALSE(body->IsUpdateEnable()) << frame;
         ASSERT_FALSE(body->GetPhysics()->IsAnimInfoReady()) << frame;
+        ASSERT_TRUE(warning->IsWait()) << "the warning shows until the group has come in " << frame;
     }
     const std::size_t heldUntil = Log().size();
     hold.reset();
@@ -209,6 +240,7 @@ TEST_F(GroupEntranceProgram, theEntranceWaitsForThePlayerBodysBuildAndTheEventTr
     EXPECT_TRUE(body->GetPhysics()->IsAnimInfoReady());
     EXPECT_TRUE(body->IsUpdateEnable()) << "the body comes on once its build has ended";
     EXPECT_EQ(enemies->GetLivePlayableNum(), 0);
+    EXPECT_TRUE(warning->GetState() == kUiClosing || !warning->IsActive()) << "the group is in: it closes";
     // The group's talk is held from the entrance's last step until play has started.
     bool heldTalk = false;
     ASSERT_TRUE(RunUntil([&] {

@@ -69,10 +69,13 @@ datakit::AIFileContent SampleAIContent(std::int32_t charaId) {
         c.rules.push_back(holdBack);
     }
     if (charaId == 95) {
-        // In its second phase the boss answers at close range with the charged attack too.
+        // In its second phase the boss answers at close range with the charged attack too. It leads the
+        // file: while fewer than the group limit engage, a brain of id 70 or more weighs each attack by
+        // 2.5 in the draw, so the first two attacks in the file take every draw and one after them
+        // would never come.
         sAIRule charged = Rule(9, 12, kNear, 1);
         charged.m_Cond[0] = 163;
-        c.rules.push_back(charged);
+        c.rules.insert(c.rules.begin(), charged);
     }
     if (charaId == 82) {
         // The group enemies push the yard's gimmick carrier.

@@ -36,7 +36,9 @@ constexpr std::int32_t kBasePack = 9227;
 constexpr std::int32_t kPack9250 = 9250, kPack9255 = 9255, kPack9258 = 9258;
 constexpr std::int32_t kLayouts14352 = 14352, kLayouts14369 = 14369;
 constexpr std::int32_t kLayoutCount14352 = 28;
-constexpr std::int32_t kLayoutCount14369 = 17;
+constexpr std::int32_t kLayoutCount14369 = 18;
+// The boss warning's layout in 14369.
+constexpr std::int32_t kBossWarningLayout = 17;
 
 constexpr std::uint16_t kFrames = datakit::kUiStandardMotionFrames;
 
@@ -100,6 +102,40 @@ void AddLoading(SampleUiFiles& ui) {
     UiPartSpec tipsPart = Tracked("cui_tips", -1, "title");
     tipsPart.anchors[1] = "body";
     ui.layouts14369[8] = UiScreenLayout({tipsPart});
+}
+
+// The boss warning: a red band with hazard stripes along its edges across the middle of the shut doors.
+// It opens across a second (the group waits on that), then holds until the group comes in.
+void AddBossWarning(SampleUiFiles& ui) {
+    constexpr std::uint16_t kOpenEnd = 60, kWaitEnd = 70, kCloseEnd = 80;
+    UiModelSpec band;
+    band.name = "cui_boss_warning";
+    band.objects = {{"band", {0.0f, 0.0f}, {1920.0f, 240.0f}, {0.45f, 0.02f, 0.02f, 0.92f}},
+                    {"core", {0.0f, 0.0f}, {1920.0f, 150.0f}, {0.85f, 0.08f, 0.06f, 1.0f}}};
+    for (int k = 0; k < 16; ++k) {
+        const float x = -900.0f + 120.0f * static_cast<float>(k);
+        for (const float y : {-105.0f, 105.0f}) {
+            const std::string name = "stripe" + std::to_string(k) + (y < 0.0f ? "b" : "t");
+            band.objects.push_back({name, {x, y}, {60.0f, 30.0f}, {0.98f, 0.8f, 0.1f, 1.0f}});
+        }
+    }
+    band.frames = kCloseEnd;
+    band.pose = [](std::uint16_t f) {
+        UiRootPose pose;
+        // The band sweeps in from the left, then stands; the close folds it to its middle line.
+        const float in = f < 12 ? static_cast<float>(f) / 12.0f : 1.0f;
+        pose.translation[0] = -1920.0f * (1.0f - in);
+        constexpr float kCloseFrames = kCloseEnd - kWaitEnd;
+        pose.scale[1] = f >= kWaitEnd ? static_cast<float>(kCloseEnd - f) / kCloseFrames : 1.0f;
+        return pose;
+    };
+    ui.pack9258.push_back(band);
+    UiPartSpec part = Tracked(band.name, -1, nullptr);
+    part.tracks[0] = {0, kOpenEnd};
+    part.tracks[1] = {kOpenEnd, kWaitEnd};
+    part.tracks[2] = part.tracks[5] = {-1, -1};
+    part.tracks[6] = {kWaitEnd, kCloseEnd};
+    ui.layouts14369[static_cast<std::size_t>(kBossWarningLayout)] = UiScreenLayout({part});
 }
 
 // The message window: part 0 the frame (its corners on "joint_window_top", which the text grows) and
@@ -204,8 +240,8 @@ SampleUiFiles MakeUiFiles() {
         ui.layouts14352[static_cast<std::size_t>(k)] = UiScreenLayout({Tracked(name, -1)});
     }
     for (std::int32_t k = 0; k < kLayoutCount14369; ++k) {
-        if (k >= 1 && k <= 4) {
-            continue; // the guide lines, below
+        if ((k >= 1 && k <= 4) || k == kBossWarningLayout) {
+            continue; // the guide lines and the warning, below
         }
         const std::string name = "cui_b" + std::to_string(k);
         UiModelSpec panel =
@@ -217,6 +253,7 @@ SampleUiFiles MakeUiFiles() {
     AddDoors(ui);
     AddLoading(ui);
     AddMessageWindow(ui);
+    AddBossWarning(ui);
     AddWidgetLayouts(ui.pack9250, ui.pack9255, ui.pack9258, ui.layouts14352, ui.layouts14369);
     AddTitleInformationModels(ui.pack9255);
     AddSchoolSelectModels(ui.pack9255);

@@ -400,6 +400,23 @@ TEST_F(PlayProduction, aProductionTurnsTheActionUiOffAndPlayBringsItBack) {
     }
 }
 
+// A boss's group that comes in with a background change closes its warning behind the change, whichever
+// of the change and the cut-in goes first.
+TEST_F(PlayProduction, aBackgroundChangeClosesTheBossWarningInEitherOrder) {
+    const ProductionRow rows[] = {
+        {"changeFirst", PLAY_PHASE_CUTIN_AFTER_CHANGE_BG},
+        {"cutinFirst", PLAY_PHASE_CHANGE_BG_AFTER_CUTIN},
+    };
+    RemakeWithHud();
+    g_covering = true;
+    for (const ProductionRow& row : rows) {
+        g_hud->closed = 0;
+        m_scene->SetPhase(row.phase);
+        EXPECT_GE(RunToPlay(40), 0) << row.name;
+        EXPECT_EQ(g_hud->closed, 1) << row.name;
+    }
+}
+
 // A group's talk held for the start of play is let go by it, also on a retry, which starts no talk itself.
 TEST_F(PlayProduction, theStartOfPlayLetsAHeldTalkGoAlsoOnARetry) {
     for (const std::int32_t entryMode : {0, 1}) {
