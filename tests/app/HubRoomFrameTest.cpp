@@ -51,6 +51,14 @@ Vyxlib::CTask* MakeHub() {
     return g_hub;
 }
 
+// The world matrix of a character's hips joint.
+Matrix44 Hips(CBeachChara& chara) {
+    const std::int32_t body = chara.GetBodyPart();
+    Matrix44 hips;
+    EXPECT_NE(chara.GetJointMatrix(&hips, body, chara.GetJointIndexByName(body, "koshi"), false), nullptr);
+    return hips;
+}
+
 using readback::ChangedPixels;
 using readback::LitPixels;
 using readback::ReadBackBuffer;
@@ -99,11 +107,7 @@ TEST_F(HubRoomFrames, theRoomItsModelsAndFiveCharactersAreDrawnAndTheFlagMoves) 
     // view looks, in front of the hut.
     const float spotX[5] = {-6.0f, 4.0f, -4.0f, -2.0f, 6.0f};
     for (std::int32_t i = 0; i < 5; ++i) {
-        CBeachChara& chara = m_beach.m_charas.Get(i);
-        const std::int32_t body = chara.GetBodyPart();
-        Matrix44 hips;
-        ASSERT_NE(chara.GetJointMatrix(&hips, body, chara.GetJointIndexByName(body, "koshi"), false),
-                  nullptr);
+        const Matrix44 hips = Hips(m_beach.m_charas.Get(i));
         EXPECT_NEAR(hips.m[3][0], spotX[i], 0.3f) << "character " << i;
         EXPECT_NEAR(hips.m[3][2], -5.0f, 0.3f) << "character " << i;
     }
@@ -168,11 +172,7 @@ TEST_F(HubRoomFrames, theOutlinePassPaintsEachCharacterInTheOutlineColour) {
     // Each character's columns: a metre either side of its hips.
     std::array<std::array<float, 2>, 5> columns{};
     for (std::int32_t i = 0; i < 5; ++i) {
-        CBeachChara& chara = m_beach.m_charas.Get(i);
-        const std::int32_t body = chara.GetBodyPart();
-        Matrix44 hips;
-        ASSERT_NE(chara.GetJointMatrix(&hips, body, chara.GetJointIndexByName(body, "koshi"), false),
-                  nullptr);
+        const Matrix44 hips = Hips(m_beach.m_charas.Get(i));
         const Vector4 at{hips.m[3][0], hips.m[3][1], hips.m[3][2], 1.0f};
         columns[static_cast<std::size_t>(i)] = {
             ScreenX(*ctrl->GetCamera(), {at.x - 1.0f, at.y, at.z, 1.0f}, width),
