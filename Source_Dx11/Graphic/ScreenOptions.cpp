@@ -44,7 +44,11 @@ void SetVsyncRequest(bool on) {
 void SyncScreenOptions() {
     g_draw = g_update;
     if (!g_draw.postEffects) {
-        SwitchPassesOff(GetDrawRenderSettings().m_Switch);
+        PostEffectSwitches& on = GetDrawRenderSettings().m_Switch;
+        SwitchPassesOff(on);
+        // A chain that runs no pass at all leaves the hub's room black; its linear-depth pass, the
+        // cheapest, keeps the scene's image.
+        on.m_LinearDepthRequest = 1;
     }
     // The present runs on the main thread too, after this walk.
     if (g_draw.vsync >= 0) {

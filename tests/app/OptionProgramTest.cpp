@@ -14,6 +14,7 @@
 #include "Source_Dx11/Io/InputKeyboard.h"
 #include "Source_Dx11/Io/PadWork.h"
 #include "Source_Dx11/Io/SystemText.h"
+#include "tests/app/BackBufferReadBack.h"
 #include "tests/app/SmallScreenConfig.h"
 #include "tests/support/ProgramRun.h"
 
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +104,20 @@ void ExpectKeptGraphics(const DrawnGraphics& drawn, const char* when) {
     EXPECT_TRUE(drawn.vsync) << when;
 }
 
+// The share of the frame's bottom middle (below the menus) lit like the room's sand.
+double SandShare(const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t height) {
+    std::size_t sand = 0;
+    std::size_t all = 0;
+    for (std::uint32_t y = height * 80 / 100; y < height * 90 / 100; ++y) {
+        for (std::uint32_t x = width * 30 / 100; x < width * 60 / 100; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+            sand += i + 2 < rgba.size() && rgba[i] > 120 && rgba[i + 1] > 100 ? 1 : 0;
+            ++all;
+        }
+    }
+    return all == 0 ? 0.0 : static_cast<double>(sand) / static_cast<double>(all);
+}
+
 class OptionProgram : public testing::Test {
 protected:
     // The smallest screen: no picture is checked, and the software rasteriser draws the hub and the
@@ -117,9 +133,18 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
     std::string helpAfterReload;
     bool frenchPackAfterReload = false;
     bool screenOpen = false;
+    int hubShotAt = -1;
+    int backAt = -1;
+    double sandAfterReload = 0.0;
     DrawnGraphics beforeKeep;
     DrawnGraphics afterReload;
     m_program.Run(OptionScript(), [&](int step) {
+        if (hubShotAt < 0 && m_program.Logged("CMenuBeachQVX: school 2 room with")) {
+            hubShotAt = step + 30;
+        }
+        if (step == hubShotAt) {
+            readback::SaveFrameShot("options_hub_post_effects_on");
+        }
         if (!screenOpen && m_program.Logged("CMenuOption: the option screen opened")) {
             screenOpen = true;
             beforeKeep = ReadDrawnGraphics();
@@ -135,10 +160,25 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
             m_program.Find("TControl: scene 13 ", reload) == std::string::npos) {
             return false;
         }
+        // The hub's room back on screen.
+        if (backAt < 0 && m_program.Find("CMenuBeachQVX: school 2 room with", reload) != std::string::npos) {
+            backAt = step + 20;
+        }
+        if (backAt < 0) {
+            return false;
+        }
+        if (step < backAt) {
+            return false;
+        }
         const char* help = Vyxlib::GetSystemText(0, 1088);
         helpAfterReload = help != nullptr ? help : "";
         frenchPackAfterReload = FrenchPackIn();
         afterReload = ReadDrawnGraphics();
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        const std::vector<std::uint8_t> hub = readback::ReadBackBuffer(&width, &height);
+        sandAfterReload = SandShare(hub, width, height);
+        readback::SaveShot("options_hub_post_effects_off", hub, width, height);
         return true;
     });
     ASSERT_TRUE(m_program.Logged("CMenuOption: the option screen opened")) << m_program.Timeline();
@@ -154,6 +194,7 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
     EXPECT_EQ(beforeKeep.fxaa, 1);
     EXPECT_FALSE(beforeKeep.vsync);
     ExpectKeptGraphics(afterReload, "after the keep");
+    EXPECT_GT(sandAfterReload, 0.5) << "the hub's room shows without post effects";
     // Read again while the hub was still up (its room layouts and the common UI let go and came back),
     // so the static-data reload found them in French already.
     const std::size_t reread = m_program.Find("ReloadLocalizeFiles: 3 files read again in language 1");
