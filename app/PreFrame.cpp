@@ -7,6 +7,7 @@
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/ScreenOptions.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "Source_Dx11/Io/Cursor.h"
 #include "Source_Dx11/Io/MouseWork.h"
@@ -45,6 +46,7 @@ void PreFrame() {
     // The render worker's frame reads the settings as they stand now.
     Vyxlib::SyncRenderSettings();
     Vyxlib::SyncSamplerQuality();
+    Vyxlib::SyncScreenOptions();
     SyncAppActionEffect();
     if (wasActive && !IsActive() && g_soundHooks.pauseAll != nullptr) {
         g_soundHooks.pauseAll();

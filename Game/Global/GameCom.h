@@ -380,8 +380,12 @@ struct InputModeProbes {
     std::int32_t (*pressedMouseButton)() = nullptr;
 };
 void SetInputModeProbes(const InputModeProbes& probes);
-// After a system load and from the option screen: display mode and size, filtering, frame rate.
+// After a system load and from the option screen: display mode and size, filtering, the shader quality,
+// post effects, vertical sync and the frame rate.
 void ApplyScreenSettings();
+// The shader quality, post effects and vertical sync alone, for a system work that no load brought (the
+// renderer's own start values would otherwise stand against what the option screen shows).
+void ApplyRendererOptions();
 // The renderer's quality level of graphics value A (0 -> 1, 1 -> 2, 2 -> 0).
 std::int32_t GetQualityLevel();
 // The option values a new system work and a reset both start from (the language is set apart).

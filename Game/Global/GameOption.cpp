@@ -6,6 +6,7 @@
 #include "Game/Sound/SoundGameWork.h"
 #include "Source_Dx11/Graphic/Framework.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/ScreenOptions.h"
 #include "Source_Dx11/System/FrameTimer.h"
 
 #include "Source_Dx11/Io/GamePad.h"
@@ -326,7 +327,15 @@ void ApplyScreenSettings() {
     } else {
         SetNormalQuality();
     }
+    ApplyRendererOptions();
     SetTargetFrameRate(GetFrameRate() == 0 ? 30 : 60);
+}
+
+void ApplyRendererOptions() {
+    Vyxlib::SetShaderQuality(static_cast<std::uint32_t>(GetQualityLevel()));
+    // Switch C is the option screen's post effects, switch D its vertical sync.
+    Vyxlib::SetPostEffectSwitch(GetSwitchC() != 0);
+    Vyxlib::SetVsyncRequest(GetSwitchD() != 0);
 }
 
 std::int32_t GetQualityLevel() {

@@ -414,6 +414,7 @@ void InitSystemWork() {
     InitGameWork();
     SetLanguage(static_cast<std::uint32_t>(IniFile::GetLanguage()));
     SetSystemOptionDefaults(G().system);
+    ApplyRendererOptions();
 }
 
 void InitGameWork() {

@@ -1,6 +1,7 @@
 #include "Source_Dx11/Graphic/RenderStates.h"
 
 #include "Source_Dx11/Graphic/RenderDevice.h"
+#include "Source_Dx11/Graphic/ScreenOptions.h"
 #include "Source_Dx11/Graphic/ShaderParams.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
@@ -168,6 +169,7 @@ bool InitRenderStates(gpu::Device& device) {
     }
     states = States{};
     gameQuality = SamplerQuality{};
+    ResetScreenOptions();
     for (std::uint32_t slot = 0; slot < kSamplerSlotCount; ++slot) {
         states.m_Samplers[slot].m_Slot = slot;
     }

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -47,6 +49,14 @@ Vyxlib::CTask* MakeHub() {
     g_hub->SetScene(MENU_SCENE_ROOMSAVE, g_bounce);
     g_hub->SetRoomModels(&g_beach->Models());
     return g_hub;
+}
+
+// The world matrix of a character's hips joint.
+Matrix44 Hips(CBeachChara& chara) {
+    const std::int32_t body = chara.GetBodyPart();
+    Matrix44 hips;
+    EXPECT_NE(chara.GetJointMatrix(&hips, body, chara.GetJointIndexByName(body, "koshi"), false), nullptr);
+    return hips;
 }
 
 using readback::ChangedPixels;
@@ -97,10 +107,7 @@ TEST_F(HubRoomFrames, theRoomItsModelsAndFiveCharactersAreDrawnAndTheFlagMoves) 
     // view looks, in front of the hut.
     const float spotX[5] = {-6.0f, 4.0f, -4.0f, -2.0f, 6.0f};
     for (std::int32_t i = 0; i < 5; ++i) {
-        CBeachChara& chara = m_beach.m_charas.Get(i);
-        const std::int32_t body = chara.GetBodyPart();
-        Matrix44 hips;
-        ASSERT_NE(chara.GetJointMatrix(&hips, body, chara.GetJointIndexByName(body, "koshi"), false), nullptr);
+        const Matrix44 hips = Hips(m_beach.m_charas.Get(i));
         EXPECT_NEAR(hips.m[3][0], spotX[i], 0.3f) << "character " << i;
         EXPECT_NEAR(hips.m[3][2], -5.0f, 0.3f) << "character " << i;
     }
@@ -114,6 +121,85 @@ TEST_F(HubRoomFrames, theRoomItsModelsAndFiveCharactersAreDrawnAndTheFlagMoves) 
     }
     const std::vector<std::uint8_t> second = ReadBackBuffer(&width, &height);
     EXPECT_GT(ChangedPixels(first, second), 200u);
+    AppExit();
+}
+
+// Where a world point lands across the back buffer under the hub's camera.
+float ScreenX(const Vyxlib::CCamera& camera, const Vector4& p, std::uint32_t width) {
+    Matrix44 vp;
+    camera.GetViewProjMatrix(&vp, false);
+    const float x = p.x * vp.m[0][0] + p.y * vp.m[1][0] + p.z * vp.m[2][0] + vp.m[3][0];
+    const float w = p.x * vp.m[0][3] + p.y * vp.m[1][3] + p.z * vp.m[2][3] + vp.m[3][3];
+    return (x / w * 0.5f + 0.5f) * static_cast<float>(width);
+}
+
+bool IsOutlineGrey(const std::uint8_t* rgb) {
+    // The outline colour, 0.2 in each channel.
+    return std::abs(rgb[0] - 51) <= 2 && std::abs(rgb[1] - 51) <= 2 && std::abs(rgb[2] - 51) <= 2;
+}
+
+// The characters stand still and the flag swings through whole loops, so a frame without the outline
+// pass differs from one with it by what the pass draws: the outline colour over each of the five
+// characters.
+TEST_F(HubRoomFrames, theOutlinePassPaintsEachCharacterInTheOutlineColour) {
+    ASSERT_EQ(AppInit(), 0);
+    ASSERT_TRUE(RunUntilDrawn(5));
+    m_beach.m_hold = true;
+    const auto wholeLoops = [&](int loops) {
+        for (int f = 0; f < loops * sampledata::kSampleFlagFrames; ++f) {
+            if (!MainLoopStep()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    ASSERT_TRUE(wholeLoops(1));
+    const std::vector<std::uint8_t> with = ReadBackBuffer(&width, &height);
+    m_beach.m_outline = false;
+    ASSERT_TRUE(wholeLoops(1));
+    const std::vector<std::uint8_t> without = ReadBackBuffer(&width, &height);
+    m_beach.m_outline = true;
+    ASSERT_TRUE(wholeLoops(1));
+    const std::vector<std::uint8_t> again = ReadBackBuffer(&width, &height);
+    readback::SaveShot("hub_outline_on", with, width, height);
+    readback::SaveShot("hub_outline_off", without, width, height);
+    EXPECT_EQ(ChangedPixels(with, again), 0u) << "the same pose draws the same frame";
+
+    CCameraCtrl* ctrl = CCameraCtrl::GetActive();
+    ASSERT_TRUE(ctrl != nullptr && ctrl->GetCamera() != nullptr);
+    // Each character's columns: a metre either side of its hips.
+    std::array<std::array<float, 2>, 5> columns{};
+    for (std::int32_t i = 0; i < 5; ++i) {
+        const Matrix44 hips = Hips(m_beach.m_charas.Get(i));
+        const Vector4 at{hips.m[3][0], hips.m[3][1], hips.m[3][2], 1.0f};
+        columns[static_cast<std::size_t>(i)] = {
+            ScreenX(*ctrl->GetCamera(), {at.x - 1.0f, at.y, at.z, 1.0f}, width),
+            ScreenX(*ctrl->GetCamera(), {at.x + 1.0f, at.y, at.z, 1.0f}, width)};
+    }
+    std::size_t changed = 0;
+    std::size_t grey = 0;
+    std::array<std::size_t, 5> onCharacter{};
+    for (std::size_t i = 0; i + 3 < with.size() && i + 3 < without.size(); i += 4) {
+        if (with[i] == without[i] && with[i + 1] == without[i + 1] && with[i + 2] == without[i + 2]) {
+            continue;
+        }
+        ++changed;
+        if (!IsOutlineGrey(&with[i])) {
+            continue;
+        }
+        ++grey;
+        const auto x = static_cast<float>(i / 4 % width);
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            onCharacter[c] += x >= columns[c][0] && x <= columns[c][1] ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, with.size() / 4 / 200) << "the outline pass draws";
+    EXPECT_GT(grey * 5, changed * 4) << grey << " of " << changed << " changed pixels in the outline colour";
+    for (std::size_t c = 0; c < onCharacter.size(); ++c) {
+        EXPECT_GT(onCharacter[c], 200u) << "character " << c;
+    }
     AppExit();
 }
 

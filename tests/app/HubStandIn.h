@@ -1,8 +1,9 @@
 #pragma once
 // A stand-in for the beach top menu in the hub's slot 0: what the menu does with the room's casts. It
 // loads the members' files, creates five characters and the room models, registers and updates the
-// characters with its registry, and draws the registry's passes; on request it asks for the save scene
-// every frame, freeing its characters in Leave as the menu does when it leaves for the data room.
+// characters with its registry, and draws the registry's passes with the outline after pass 2; on request
+// it asks for the save scene every frame, freeing its characters in Leave as the menu does when it leaves
+// for the data room, holds its characters' motions still, or leaves the outline out.
 
 #include "Engine/File/LoadManager.h"
 #include "Game/Camera/CameraCtrl.h"
@@ -50,6 +51,11 @@ public:
             }
         }
         m_loaded = m_charas.GetFreeIndex() != 0;
+        // As the menu's Enter: characters about to be built start from their reset (the outline pass
+        // draws only a reset cast).
+        if (!m_loaded) {
+            m_charas.ResetAll();
+        }
     }
     // As the beach top menu leaving for the data room: the characters are freed (in the sync walk,
     // where the render worker draws nothing) and built again at the next Enter.
@@ -79,7 +85,7 @@ public:
             m_loaded = true;
         }
         m_charas.RegistAll(*m_registry);
-        m_registry->Update(1.0f, ctrl != nullptr ? ctrl->GetCamera() : nullptr);
+        m_registry->Update(m_hold.load() ? 0.0f : 1.0f, ctrl != nullptr ? ctrl->GetCamera() : nullptr);
         m_registry->HitAsideMove();
         if (m_switchEveryFrame) {
             m_command = MENU_COMMAND_CHANGE;
@@ -103,7 +109,13 @@ public:
         }
     }
     void DrawPass1() override { m_draw->DrawPass1(); }
-    void DrawPass2() override { m_draw->DrawPass2(); }
+    void DrawPass2() override {
+        m_draw->DrawPass2();
+        // As the beach top menu: the registry's outline pass after pass 2.
+        if (m_outline.load()) {
+            m_draw->DrawExtra();
+        }
+    }
 
     BeachModelSet& Models() { return m_models; }
 
@@ -117,6 +129,8 @@ public:
     std::atomic<int> m_draws{0};  // passes that drew characters
     std::atomic<int> m_passes{0}; // every pass 0
     std::atomic<bool> m_switchEveryFrame{false};
+    std::atomic<bool> m_outline{true}; // read by the render worker
+    std::atomic<bool> m_hold{false};   // the characters' motions stand still
 };
 
 } // namespace hubtest

@@ -219,6 +219,23 @@ void CRoleZako::SetupMaterials() {
     }
 }
 
+bool CRoleZako::FindTexture(const char* name, std::int32_t* pack, std::int32_t* index) const {
+    const std::int32_t body = m_iMode == 1 ? 1 : 0;
+    const bool pair = m_iKind == 82 && (m_pOwner == nullptr || !m_pOwner->IsTransformed());
+    ResNameHit hit{};
+    if (name == nullptr ||
+        !CResManager::FindName(&hit, role_rules::ZakoFile(m_iKind, pair ? body + 2 : body), name)) {
+        return false;
+    }
+    if (pack != nullptr) {
+        *pack = hit.m_table;
+    }
+    if (index != nullptr) {
+        *index = hit.m_entry;
+    }
+    return true;
+}
+
 void CRoleZako::ShowMesh(std::int32_t part, std::int32_t mesh, bool visible) {
     m_pCast->SetMeshVisible(part, mesh, visible); // meshes past the model's count are skipped there
 }

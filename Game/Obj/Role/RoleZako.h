@@ -45,6 +45,9 @@ public:
     void SetupTypeParts();
     void ApplyCostume();
     void UpdatePartsVisible();
+    // A texture of the current body's file by name: its pack and its index there. Kind 82 looks in its
+    // second pair's file until it has transformed.
+    bool FindTexture(const char* name, std::int32_t* pack, std::int32_t* index) const;
 
     void SetOwner(IZakoRoleOwner* owner) { m_pOwner = owner; }
     void SetColorVariant(std::int32_t variant) { m_iColorVariant = variant; }

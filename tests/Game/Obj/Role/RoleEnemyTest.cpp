@@ -1,5 +1,6 @@
 // The common-enemy and boss roles over small files loaded by id: kind 89's colour variant 3 (its mesh of
-// the group and its texture redirect), kind 83's transformation (the second pair, once), and a boss
+// the group and its texture redirect), kind 83's transformation (the second pair, once), the texture
+// look-up in the current body's file, and a boss
 // whose parts come from its descriptor list by name, with the draw passes of their names and a refused
 // parent.
 #include "AppMaterial/AppMaterial.h"
@@ -44,6 +45,10 @@ protected:
         Add(9080 + 83, ModelFile({"zako13a"}, 3, {"zako13a_00_EE", "zako13a_01_EE"}));
         Add(9053 + 83, ModelFile({"zako13a"}, 3, {"zako13a_00_EE"}));
         Add(9176, ModelFile({"zako13b"}, 3, {"zako13b_00_EE", "zako13b_01_EE"}));
+        Add(9080 + 82, ModelFile({"zako12a"}, 3, {"zako12a_00_EE", "zako12a_01_EE"}));
+        Add(9053 + 82, ModelFile({"zako12a"}, 3, {"zako12a_00_EE"}));
+        Add(9175, ModelFile({"zako12b"}, 3, {"zako12b_00_EE", "zako12b_01_EE"}));
+        Add(9148, ModelFile({"zako12b"}, 3, {"zako12b_00_EE"}));
         Add(9149, ModelFile({"zako13b"}, 3, {"zako13b_00_EE"}));
         Add(CRoleBoss::GetBossFile(95), ModelFile({"body", "arm_a", "cloth_o", "spare"}, 2, {"boss_EE"}));
     }
@@ -91,6 +96,49 @@ TEST_F(RoleEnemyFiles, kind83TransformsOnceOntoItsSecondPair) {
     EXPECT_EQ(owner.m_finished, 1);
     EXPECT_TRUE(m_Cast.IsPartsVisible(2));
     EXPECT_FALSE(m_Cast.IsPartsVisible(0));
+}
+
+// FindTexture looks in the current body's file: the second body after a body switch, and for kind 82
+// its second pair's file until it has transformed.
+TEST_F(RoleEnemyFiles, aTextureIsFoundInTheCurrentBodysFile) {
+    struct Row {
+        std::int32_t kind;
+        std::int32_t body;
+        bool transformed;
+        const char* name;
+        std::int32_t index; // -1: not found
+    };
+    const Row rows[] = {
+        {83, 0, false, "zako13a_01_EE", 1},
+        {83, 1, false, "zako13a_01_EE", -1}, // the second body has no variant texture
+        {83, 1, false, "zako13a_00_EE", 0},
+        {82, 0, false, "zako12b_01_EE", 1},
+        {82, 0, false, "zako12a_01_EE", -1},
+        {82, 0, true, "zako12a_01_EE", 1},
+        {82, 1, false, "zako12b_01_EE", -1},
+        {82, 1, true, "zako12a_00_EE", 0},
+        {83, 0, false, "zako99_00_EE", -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "kind " << row.kind << " body " << row.body << " " << row.name);
+        CRoleZako role;
+        role.Reset();
+        role.SetCast(&m_Cast);
+        TransformOwner owner;
+        owner.m_started = row.transformed ? 1 : 0;
+        role.SetOwner(&owner);
+        const std::int64_t size = role.CalcBufferSize(row.kind);
+        ASSERT_TRUE(role.Create(row.kind, Buffer(size), size));
+        role.SetMode(row.body);
+        role.Update();
+        std::int32_t pack = -1;
+        std::int32_t index = -1;
+        EXPECT_EQ(role.FindTexture(row.name, &pack, &index), row.index >= 0);
+        EXPECT_EQ(index, row.index);
+        EXPECT_EQ(pack, row.index >= 0 ? 0 : -1);
+        m_Cast.Exit();
+        m_Cast.ResetData();
+    }
 }
 
 BossPartDesc Desc(const char* name, std::int16_t parent, const char* joint) {
