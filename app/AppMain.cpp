@@ -232,6 +232,7 @@ bool MainLoopStep() {
     // Idle: a pending password request is served before the frame.
     ServePasswordEntry(GetWindowHandle());
     RunFrame(true);
+    SettlePadScriptFrame();
     return true;
 }
 

@@ -1,19 +1,25 @@
 #include "app/PadScript.h"
 
+#include "Engine/File/LoadManager.h"
+#include "Game/Global/GameSave.h"
 #include "Game/Task/Control.h"
+#include "Source_Dx11/System/FrameTimer.h"
+#include "Source_Dx11/System/GameClock.h"
 #include "platform/input/Dik.h"
 #include "platform/input/ScriptedSource.h"
 #include "platform/kit/Sound.h"
-#include "Source_Dx11/System/GameClock.h"
+#include "platform/os/Clock.h"
 #include "platform/os/DebugLog.h"
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -92,13 +98,55 @@ bool SplitHold(std::string_view text, std::string_view& word, std::int32_t& fram
     return star == std::string_view::npos || (ReadNumber(text.substr(star + 1), frames) && frames > 0);
 }
 
+// The rates a script may name: up to four times the program's own.
+constexpr std::int32_t kMaxRate = 240;
+
+// The program's clock while a script with a rate plays: it moves only by the frame timer's sleeps (by
+// the sleep, the stretch the timer spins after it and a microsecond, so the wait ends at once), so every
+// frame is one period of game time however long it took. The wall clock is held to it too, so the
+// script plays at its rate on a quick machine and slower, never differently, on a slow one; under a
+// test's clock the test's time goes on instead.
+class CSteadyClock {
+public:
+    CSteadyClock()
+        : m_wallPaced(!platform::os::IsClockReplaced()), m_start(platform::os::MonotonicNanoseconds()),
+          m_wallDue(std::chrono::steady_clock::now()),
+          m_guard([this] { return m_start + m_moved.load(std::memory_order_relaxed); }, {},
+                  [this](std::uint64_t micros) { Sleep(micros); }) {}
+
+private:
+    // Main thread: the frame timer's only sleep.
+    void Sleep(std::uint64_t micros) {
+        const std::uint64_t moved = (micros + Vyxlib::kFrameSpinMicroseconds + 1) * 1000u;
+        m_moved.fetch_add(moved, std::memory_order_relaxed);
+        if (!m_wallPaced) {
+            return;
+        }
+        // A frame that took longer than its period is not made up for by shorter ones.
+        const auto now = std::chrono::steady_clock::now();
+        m_wallDue = std::max(m_wallDue + std::chrono::nanoseconds(moved), now);
+        std::this_thread::sleep_until(m_wallDue);
+    }
+
+    const bool m_wallPaced;
+    const std::uint64_t m_start;
+    std::atomic<std::uint64_t> m_moved{0};
+    std::chrono::steady_clock::time_point m_wallDue;
+    platform::os::ScopedClock m_guard;
+};
+
 struct PadScriptState {
     std::unique_ptr<platform::input::ScriptedSource> source; // main thread at start and end
     std::unique_ptr<platform::input::ScopedSource> scoped;   // main thread at start and end
     std::optional<CPadScript> script;                        // update worker while frames run
+    std::unique_ptr<CSteadyClock> clock;                     // main thread; with the script's rate
+    std::int32_t rate = 0;                                   // main thread
 };
 
 PadScriptState g_padScript;
+
+// How long a steady frame waits for its disk work before it goes on without it.
+constexpr std::uint32_t kDiskWaitMs = 120000;
 
 // The sound kit's clock while a script runs: frames of game time (the frame factor's sixtieths, slow
 // motion aside), so a cue ends on the same frame in every run of the script, however loaded the machine.
@@ -198,6 +246,18 @@ std::optional<CPadScript> CPadScript::Parse(std::string_view text, std::string* 
         if (!(words >> first) || first[0] == '#') {
             continue;
         }
+        if (first == "RATE") {
+            std::string rate;
+            std::string extra;
+            if (script.m_rate == 0 && (words >> rate) && !(words >> extra) &&
+                ReadNumber(rate, script.m_rate) && script.m_rate > 0 && script.m_rate <= kMaxRate) {
+                continue;
+            }
+            if (error != nullptr) {
+                *error = "line " + std::to_string(number) + ": " + line;
+            }
+            return std::nullopt;
+        }
         if (!script.ParseLine(line)) {
             if (error != nullptr) {
                 *error = "line " + std::to_string(number) + ": " + line;
@@ -265,7 +325,17 @@ void StartPadScript() {
         platform::os::DebugPrint("PadScript: %s: bad %s; the pad stays as it is\n", path, error.c_str());
         return;
     }
-    platform::os::DebugPrint("PadScript: %s, %zu lines\n", path, script->LineCount());
+    if (const std::int32_t rate = script->Rate(); rate > 0) {
+        platform::os::DebugPrint("PadScript: %s, %zu lines, %d frames a second on a steady clock\n", path,
+                                 script->LineCount(), rate);
+        g_padScript.clock = std::make_unique<CSteadyClock>();
+        g_padScript.rate = rate;
+        // The timer starts afresh on the new clock, or its first frame would read as a long one.
+        Vyxlib::ResetFrameRate();
+        Vyxlib::SetTargetFrameRate(rate);
+    } else {
+        platform::os::DebugPrint("PadScript: %s, %zu lines\n", path, script->LineCount());
+    }
     g_padScript.script = std::move(script);
     g_padScript.source = std::make_unique<platform::input::ScriptedSource>();
     g_padScript.source->ConnectXInput(0);
@@ -281,6 +351,25 @@ void StopPadScript() {
     g_padScript.scoped.reset();
     g_padScript.source.reset();
     g_padScript.script.reset();
+    if (g_padScript.clock != nullptr) {
+        g_padScript.clock.reset();
+        g_padScript.rate = 0;
+        Vyxlib::ResetFrameRate();
+    }
+}
+
+void SettlePadScriptFrame() {
+    if (g_padScript.clock == nullptr) {
+        return;
+    }
+    // Between frames both workers wait: nothing else touches the save job or adds loader requests.
+    if (CGameSaveCtrl::IsJobRunning() && !CGameSaveCtrl::WaitJobEnd(kDiskWaitMs)) {
+        platform::os::DebugPrint("PadScript: the save still runs %u ms after its frame\n", kDiskWaitMs);
+    }
+    if (!CLoadManager::WaitIdle(kDiskWaitMs)) {
+        platform::os::DebugPrint("PadScript: the loader still works %u ms after its frame\n", kDiskWaitMs);
+    }
+    Vyxlib::SetTargetFrameRate(g_padScript.rate);
 }
 
 void StepPadScript() {

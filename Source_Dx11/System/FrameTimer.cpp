@@ -58,7 +58,7 @@ void WaitFrame() {
     float rateCandidate = static_cast<float>(g_timer.measuredRate);
     // Sleep until shortly before the deadline and spin only the last stretch: a sleep can wake late by
     // the scheduler's latency, and polling the whole period keeps a core busy on an idle screen.
-    constexpr float kSpinMicroseconds = 1000.0f;
+    constexpr auto kSpinMicroseconds = static_cast<float>(kFrameSpinMicroseconds);
     for (;;) {
         const std::uint64_t now = GetMicroseconds();
         elapsed = now - start;

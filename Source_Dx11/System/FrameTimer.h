@@ -9,6 +9,8 @@
 namespace Vyxlib {
 
 inline constexpr std::int32_t FrameRateTable[4] = {15, 20, 30, 60};
+// The last stretch before a frame's deadline the timer spins instead of sleeping.
+inline constexpr std::uint64_t kFrameSpinMicroseconds = 1000;
 
 void InitTimer();
 void ResetFrameRate();

@@ -54,6 +54,11 @@ std::uint64_t MonotonicNanoseconds() {
     return source ? source() : RealMonotonic();
 }
 
+bool IsClockReplaced() {
+    std::lock_guard guard(Installed().lock);
+    return static_cast<bool>(Installed().monotonic);
+}
+
 LocalDateTime LocalTime() {
     LocalTimeSource source;
     {

@@ -32,6 +32,9 @@ void SleepMilliseconds(std::uint32_t milliseconds);
 // sleep instead (nothing when none is given), so a scripted clock can move by the time slept.
 void SleepMicroseconds(std::uint64_t microseconds);
 
+// Whether a replacement monotonic clock is installed (a test's, or a scripted run's).
+bool IsClockReplaced();
+
 // Installs replacements for the life of the guard (an empty function keeps the current source).
 class ScopedClock {
 public:

@@ -39,13 +39,17 @@ constexpr std::int32_t kMission = 111;
 constexpr float kSecondsPerFrame = 4.0f / 60.0f;
 constexpr float kTimeLimitSeconds = 180.0f;
 constexpr const char* kScriptName = "win_mission111.txt";
+// The hub's last press after the result: the one that opens the chapter.
+constexpr int kLastHubPress = 110;
 
 // The road's program on the smallest screen (the software rasteriser draws the stage's post effects four
-// times faster) and a steady clock, so every frame is the same game time in every run.
+// times faster). Every frame is the same game time in every run: on the test's steady clock when the
+// test plays the pad itself (`steady`), else on the one the script's rate runs, while the test's own
+// keeps up with real time.
 struct ScriptRoad {
-    ScriptRoad() {
+    explicit ScriptRoad(bool steady) {
         program.SetFrameRateIndex(valkor::test::kFifteenPerSecond);
-        program.SetSteadyClock(true);
+        program.SetSteadyClock(steady);
         actiontest::WriteSmallScreenConfig(program.Home());
     }
 
@@ -94,7 +98,7 @@ std::string ReadScript() {
 TEST(PadScriptRoad, theWinningScriptAloneClearsMission111ToItsSavedResultAndTheHubShowsItCleared) {
     const std::string script = ReadScript();
     ASSERT_FALSE(script.empty()) << kScriptName;
-    ScriptRoad road;
+    ScriptRoad road(false);
     ProgramRun& program = road.program;
     ASSERT_TRUE(program.Ok());
     // The result's record area as the result booked and saved it (the hub clears it when it leaves).
@@ -106,7 +110,8 @@ TEST(PadScriptRoad, theWinningScriptAloneClearsMission111ToItsSavedResultAndTheH
     });
     ASSERT_TRUE(back) << "gave up\n" << program.Timeline();
     ASSERT_TRUE(program.InOrder(
-        {"TControl: scene 10 ", "TControl: scene 13 CTaskMenuQVX\n",
+        {"PadScript: ", " lines, 15 frames a second on a steady clock\n", "TControl: scene 10 ",
+         "TControl: scene 13 CTaskMenuQVX\n",
          "CMenuMissionQVX: chapter 7, 1 missions, cursor on mission 111\n",
          "CMenuMissionQVX: mission 111, character 10, difficulty 1\n", "TControl: scene 12 ",
          "CGameActionScene::SetPhase 5", "CEventCtrl: group 1", "CEventCtrl: group 6", "CEventCtrl: group 7",
@@ -235,7 +240,8 @@ private:
 
 // The script's menus: new game of school 2; in the hub A and START by turns (Missions, the two first-visit
 // tutorials, the chapter, the mission and yes); in the result A every 20 frames and B between (its screens
-// on, no to the next mission); in the hub again A takes Missions and the chapter.
+// on, no to the next mission); in the hub again A takes Missions and the chapter, and no more (one more
+// would choose a mission).
 std::string MenuLines(bool beforeStage) {
     std::string lines;
     if (beforeStage) {
@@ -251,7 +257,7 @@ std::string MenuLines(bool beforeStage) {
         lines += "16 " + std::to_string(frame) + ((frame + 1) % 20 == 0 ? " A\n" : " B\n");
     }
     lines += "# The hub again: Missions and the chapter, where mission 111 shows cleared.\n";
-    for (int frame = 60; frame <= 400; frame += 10) {
+    for (int frame = 60; frame <= kLastHubPress; frame += 10) {
         lines += "13#2 " + std::to_string(frame) + " A\n";
     }
     return lines;
@@ -263,7 +269,8 @@ constexpr const char* kScriptHeader[] = {
     "# on the stage the leader walks into area 0's fight, then to the nearest standing enemy, striking with",
     "# the combo (X), now and then the launcher (Y), and guarding (RB) when one swings at it close by, until",
     "# every enemy is down; the result books the clear and saves, and the hub shows it cleared.",
-    "# Frames are counted at 15 a second on a steady clock, as the program tests run (PadScriptRoad).",
+    "# RATE 15: the program plays it at 15 frames a second on a steady clock however it is started, here",
+    "# or by scripts/run.sh VALKOR_PAD_SCRIPT=$PWD/tests/app/pad/win_mission111.txt.",
     "# A single A skips the stage's intro on a fixed frame, past the load however long it took, so play",
     "# begins on the same frame of the scene in every run; the stage's lines after it are a player's at",
     "# the pad, recorded by PadScriptRoad's recording test:",
@@ -279,7 +286,7 @@ TEST(PadScriptRoad, recordsTheWinningScriptWhenAsked) {
     if (out == nullptr || out[0] == '\0') {
         GTEST_SKIP() << "VALKOR_RECORD_PAD_SCRIPT names no file to record into";
     }
-    ScriptRoad road;
+    ScriptRoad road(true);
     ProgramRun& program = road.program;
     ASSERT_TRUE(program.Ok());
     valkor::test::RoadPad pad(MenuLines(true) + MenuLines(false));
@@ -306,7 +313,8 @@ TEST(PadScriptRoad, recordsTheWinningScriptWhenAsked) {
     for (const char* line : kScriptHeader) {
         file << line << "\n";
     }
-    file << MenuLines(true) << "# The stage: A skips the intro, then the fight.\n"
+    file << "RATE 15\n"
+         << MenuLines(true) << "# The stage: A skips the intro, then the fight.\n"
          << player.Lines() << MenuLines(false);
 }
 

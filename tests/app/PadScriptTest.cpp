@@ -2,11 +2,22 @@
 // falls.
 #include "app/PadScript.h"
 
+#include "Source_Dx11/System/FrameTimer.h"
 #include "platform/input/Source.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DebugLog.h"
 #include "tests/support/NamedRows.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -43,6 +54,12 @@ const ParseCase kParseCases[] = {
     {"runZero", "10#0 1 A\n", false, 0},
     {"sceneTooLarge", "64 1 A\n", false, 0},
     {"sceneNotANumber", "title 1 A\n", false, 0},
+    {"rate", "# paced\nRATE 15\n10 5 A\n", true, 1},
+    {"rateOfZero", "RATE 0\n", false, 0},
+    {"ratePastFourTimesTheGames", "RATE 241\n", false, 0},
+    {"rateWithoutFrames", "RATE\n", false, 0},
+    {"rateExtraWord", "RATE 15 steady\n", false, 0},
+    {"twoRates", "RATE 15\nRATE 30\n", false, 0},
 };
 
 class PadScriptParse : public testing::TestWithParam<ParseCase> {};
@@ -141,6 +158,49 @@ TEST(PadScriptStep, keyboardKeysHoldTheirDirectInputCodes) {
 
 TEST(PadScriptStep, aSceneOutsideTheScriptsRangePressesNothing) {
     EXPECT_TRUE(Presses("4 0 A\n", {-1, 99, -1}).empty());
+}
+
+TEST(PadScriptRate, isReadFromItsLineAndNoneWithout) {
+    EXPECT_EQ(CPadScript::Parse("RATE 20\n4 0 A\n", nullptr)->Rate(), 20);
+    EXPECT_EQ(CPadScript::Parse("4 0 A\n", nullptr)->Rate(), 0);
+}
+
+// A script that names its rate runs the frame timer on its steady clock from the program's start to its
+// end: each frame is one period of game time however long its work took, on the wall clock as well, and
+// the settings' rate gives way to the script's after each frame.
+TEST(PadScriptRate, holdsEveryFrameToOnePeriodOfItsRateWhateverTheFrameTook) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("pad_rate_" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(file) << "RATE 20\n4 0 A\n";
+    valkor::test::ScopedEnv script("VALKOR_PAD_SCRIPT", file.c_str());
+    std::string log;
+    platform::os::ScopedDebugSink sink([&log](std::string_view line) { log.append(line); });
+    Vyxlib::ResetFrameRate();
+    StartPadScript();
+    EXPECT_NE(log.find("20 frames a second on a steady clock"), std::string::npos) << log;
+    EXPECT_EQ(Vyxlib::GetTargetFrameRate(), 20);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::uint64_t gameStart = platform::os::MonotonicNanoseconds();
+    constexpr int kFrames = 6;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        Vyxlib::UpdateFrameTime();
+        // Frames of very different lengths, one longer than the period.
+        std::this_thread::sleep_for(std::chrono::milliseconds(frame == 2 ? 80 : frame * 5));
+        Vyxlib::WaitFrame();
+        EXPECT_NEAR(Vyxlib::GetFrameFactor(), 3.0f, 1e-3f) << frame;
+        Vyxlib::SetTargetFrameRate(60); // as the settings do once loaded
+        SettlePadScriptFrame();
+        EXPECT_EQ(Vyxlib::GetTargetFrameRate(), 20) << frame;
+    }
+    const double gameMs = static_cast<double>(platform::os::MonotonicNanoseconds() - gameStart) / 1e6;
+    const double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    EXPECT_NEAR(gameMs, kFrames * 50.0, 0.1) << "the program's clock counts the periods alone";
+    EXPECT_GE(wallMs, (kFrames - 1) * 50.0) << "and the frames wait for the wall clock too";
+    StopPadScript();
+    EXPECT_FALSE(platform::os::IsClockReplaced()) << "the clock is the system's again";
+    EXPECT_EQ(Vyxlib::GetTargetFrameRate(), 60);
+    std::filesystem::remove(file);
 }
 
 } // namespace

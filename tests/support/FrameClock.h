@@ -26,7 +26,9 @@ public:
     explicit FrameClock(bool steady = false)
         : m_steady(steady), m_start(Real()),
           m_guard([this] { return Now(); }, {},
-                  [this](std::uint64_t micros) { m_skipped += (micros + kSpinMicros + 1) * 1000u; }) {
+                  [this](std::uint64_t micros) {
+                      m_skipped += (micros + Vyxlib::kFrameSpinMicroseconds + 1) * 1000u;
+                  }) {
         Vyxlib::ResetFrameRate();
     }
     FrameClock(const FrameClock&) = delete;
@@ -42,7 +44,6 @@ public:
     }
 
 private:
-    static constexpr std::uint64_t kSpinMicros = 1000; // the frame timer's spin before the deadline
     static std::uint64_t Real() {
         return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                               std::chrono::steady_clock::now().time_since_epoch())
