@@ -4,6 +4,7 @@
 // the transformation, whose cut-in starts the transformation event under the stream camera a second
 // later, and the leader plays on transformed.
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Global/Progress.h"
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/ActionHud.h"
@@ -12,6 +13,7 @@
 #include "tests/app/FacePose.h"
 #include "tests/app/PadStageProgram.h"
 #include "tests/app/TableCutinEntry.h"
+#include "tests/support/InOrder.h"
 #include "tools/sampledata/SampleCutin.h"
 #include "tools/sampledata/SampleCharacter.h"
 
@@ -38,6 +40,46 @@ class FormLeaderPadProgram : public PadStageProgram {
 protected:
     FormLeaderPadProgram() : PadStageProgram([]() -> Vyxlib::CTask* { return new FormLeaderStandIn; }) {}
 
+    void Idle() {
+        m_pad.Steer({});
+        Frame();
+    }
+};
+
+// A stage that stays in play whatever falls on it.
+class FinishPadProgram : public PadStageProgram {
+protected:
+    FinishPadProgram()
+        : PadStageProgram([]() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8>; }) {}
+
+    // An enemy of a player's body lent `ahead` in front of the leader; its physics is built and it is
+    // switched on as a group's entrance does (between frames, both workers waiting).
+    CActPlayable* LendBody(const CActCharacter& leader, float ahead) {
+        CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+        Vector4 at;
+        leader.GetPos(&at);
+        EnemyAppearRecord record;
+        record.CharaId = 0;
+        record.Pos = {at.x, at.y, at.z + ahead, 1.0f};
+        record.Dir = {0.0f, 0.0f, -1.0f, 0.0f};
+        record.AppearMode = 4;
+        if (enemies->Appear(record, 1, false) == nullptr) {
+            return nullptr;
+        }
+        CActPlayable* bodies[kEnemyPlayableNum] = {};
+        for (int f = 0; f < 60 && enemies->ListPlayableEnemies(bodies, false) == 0; ++f) {
+            Idle();
+        }
+        if (bodies[0] == nullptr) {
+            return nullptr;
+        }
+        (void)enemies->CreateAnimInfo();
+        for (int f = 0; f < 300 && enemies->IsAnimInfoRunning(); ++f) {
+            enemies->WaitAnimInfo(false);
+            Idle();
+        }
+        return bodies[0]->IsUpdateEnable() ? bodies[0] : nullptr;
+    }
     void Idle() {
         m_pad.Steer({});
         Frame();
@@ -191,6 +233,72 @@ TEST_F(PlayerPadProgram, theLightTurnsWithThePlayCameraTurnedAtThePad) {
     EXPECT_NEAR(Wrap(YawOf(lightAfter) - YawOf(lightBefore)), turned, 0.02f) << "the light keeps its angle to the view";
     EXPECT_NEAR(lightAfter.y, lightBefore.y, 1e-4f) << "and comes down as steeply";
     EXPECT_LT(lightAfter.y, 0.0f);
+    Stop();
+}
+
+// A pad player held in kachidoki mode (as a script holds it) that fells an enemy of a player's body
+// plays the pair finish on itself with the body as its partner, under the finish's own camera; at its
+// end the partner plays its defeat, and a partner torn to the last stage counts a costume break.
+TEST_F(FinishPadProgram, aKachidokiFinishOnABodyTornToTheLastStageCountsACostumeBreakAtItsEnd) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    auto* leader = dynamic_cast<CActPlayable*>(Leader());
+    ASSERT_NE(leader, nullptr);
+    CActPlayable* body = LendBody(*leader, 2.0f);
+    ASSERT_NE(body, nullptr) << Log();
+    ASSERT_FALSE(body->IsPadBrain());
+    ASSERT_TRUE(body->SetCosBreak(4));
+    for (int f = 0; f < 10 && body->GetCosBreakStage() != 4; ++f) {
+        Idle();
+    }
+    ASSERT_EQ(body->GetCosBreakStage(), 4) << "the role takes the last stage a few sync walks later";
+    // One blow fells it.
+    body->SetVitality(1.0f);
+    leader->SetKachidokiForced(true);
+    ASSERT_TRUE(leader->IsKachidokiMode());
+
+    bool started = false;
+    for (int f = 0; f < 900 && !started; ++f) {
+        Vector4 at;
+        leader->GetPos(&at);
+        m_pad.Fight(at, *body, f);
+        Frame();
+        started = Logged("CutinField: start 38");
+    }
+    ASSERT_TRUE(started) << "body vitality " << body->GetVitality() << "\n" << Log();
+    EXPECT_LE(body->GetVitality(), 0.0f);
+    const std::uint32_t breaks = CGameCom::GetProgressCounter(ProgressCounter::kCostumeBreak);
+    CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    ASSERT_NE(cameras, nullptr);
+    int finishFrames = 0;
+    int streamFrames = 0;
+    bool ended = false;
+    for (int f = 0; f < 600 && !ended; ++f) {
+        m_pad.Steer({});
+        Frame();
+        if (leader->IsAction(kActScript, 38)) {
+            ++finishFrames;
+            std::uint32_t kind = 0;
+            cameras->GetCamera(&kind);
+            streamFrames += kind == CAMERA_KIND_STREAM ? 1 : 0;
+            if (streamFrames == 4) {
+                Shot("player_pad_pair_finish");
+            }
+            EXPECT_EQ(CGameCom::GetProgressCounter(ProgressCounter::kCostumeBreak), breaks) << "not before its end";
+        } else {
+            ended = finishFrames > 0;
+        }
+    }
+    ASSERT_TRUE(ended) << Log();
+    // The end asks for the partner's cut-in; the next sync walk starts it.
+    for (int f = 0; f < 3; ++f) {
+        Idle();
+    }
+    EXPECT_GT(streamFrames, 0) << "the finish plays under its camera";
+    EXPECT_EQ(CGameCom::GetProgressCounter(ProgressCounter::kCostumeBreak), breaks + 1) << Log();
+    EXPECT_TRUE(valkor::test::InOrder(Log(), {"CutinField: start 38", "CutinField: end 38", "CutinField: start 17"}))
+        << "the partner's defeat follows";
+    EXPECT_TRUE(leader->IsKachidokiMode()) << "a held mode outlasts the finish";
+    leader->SetKachidokiForced(false);
     Stop();
 }
 

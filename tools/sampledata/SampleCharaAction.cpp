@@ -241,6 +241,14 @@ datakit::ActionTableFile SampleFighterActions(bool stepIn) {
     return file;
 }
 
+datakit::ActionTableFile SamplePlayerFighterActions() {
+    datakit::ActionTableFile file = SampleFighterActions();
+    // In kachidoki mode the ground combos come from a list of their own (situation 11): a player
+    // fighter's is its ordinary chain. Nothing forces the common enemies' mode onto these lists.
+    file.comboRows[11] = file.comboRows[0];
+    return file;
+}
+
 datakit::CharaParamContent SampleFighterParams(bool player, float vitalityRate, float attackRate) {
     datakit::CharaParamContent content;
     content.player = player;
