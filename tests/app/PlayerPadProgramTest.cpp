@@ -3,6 +3,7 @@
 // gains a level, which the HUD's level-up display shows and which fills its heat stock; then LB asks for
 // the transformation, whose cut-in starts the transformation event under the stream camera a second
 // later, and the leader plays on transformed.
+#include "Engine/Motion/BlendRuvInstance.h"
 #include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/Progress.h"
 #include "Game/Obj/GlobalLight.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -408,6 +410,63 @@ TEST_F(FormLeaderPadProgram, underATablePerformancesCameraTheFormLeadersLayerKee
     }
     EXPECT_LT(hung(), 1e-3f) << "and hangs on again";
     actiontest::UnbindTableEntry();
+    Stop();
+}
+
+// The stick towards `to` from `from` under the play camera, with `buttons` held.
+platform::input::XInputState Toward(const Vector4& from, const Vector4& to, std::uint16_t buttons) {
+    platform::input::XInputState state;
+    const float angle = std::atan2(to.x - from.x, to.z - from.z) - valkor::test::PlayCameraYaw();
+    state.thumbLX = static_cast<std::int16_t>(-std::sin(angle) * 32000.0f);
+    state.thumbLY = static_cast<std::int16_t>(std::cos(angle) * 32000.0f);
+    state.buttons = buttons;
+    return state;
+}
+
+// Jumping at the stage's wall with B held in the air, the form leader clings to it: the cling's slope
+// blend hands the body's weights to its costume layer.
+TEST_F(FormLeaderPadProgram, clingingToAWallTheLeadersLayerTakesTheBodysSlopeWeights) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    auto* leader = dynamic_cast<CActPlayable*>(Leader());
+    ASSERT_NE(leader, nullptr);
+    for (int f = 0; f < 4; ++f) {
+        Idle();
+    }
+    const std::int32_t layer = leader->GetPartIndexByKind(3);
+    ASSERT_TRUE(leader->IsPartsCreated(layer));
+    CBlendRuvInstance* layerMotion = leader->GetPartsRecord(layer)->motion;
+    ASSERT_NE(layerMotion, nullptr);
+    const auto weights = [&] {
+        return std::array<std::uint32_t, 3>{layerMotion->GetMainWeight(), layerMotion->GetBlendWeight(0),
+                                            layerMotion->GetBlendWeight(1)};
+    };
+    // Between frames: three metres short of the north wall, facing it.
+    leader->SetPos(Vector4{0.0f, 0.0f, 17.0f, 1.0f});
+    leader->SetRotation(Vector4{0.0f, 0.0f, 0.0f, 0.0f});
+    Idle();
+    const Vector4 beyond{0.0f, 1.0f, 25.0f, 1.0f};
+    const std::array<std::uint32_t, 3> nudged{7, 50, 43};
+    bool clung = false;
+    for (int f = 0; f < 60 && !clung; ++f) {
+        // Anything but the cling's copy leaves the layer as nudged here.
+        layerMotion->SetMainWeight(nudged[0]);
+        layerMotion->SetBlendWeight(0, nudged[1]);
+        layerMotion->SetBlendWeight(1, nudged[2]);
+        Vector4 at;
+        leader->GetPos(&at);
+        // B tapped jumps; held in the air it asks for the cling.
+        m_pad.Steer(Toward(at, beyond, f == 1 ? 0 : platform::input::kXInputB));
+        Frame();
+        clung = leader->IsAction(kActWall, 0);
+    }
+    ASSERT_TRUE(clung) << "action (" << leader->m_actKind << ", " << leader->m_actNo << ")";
+    const std::array<std::uint32_t, 3> body{static_cast<std::uint32_t>(leader->m_slopeWeight[0]),
+                                            static_cast<std::uint32_t>(leader->m_slopeWeight[1]),
+                                            static_cast<std::uint32_t>(leader->m_slopeWeight[2])};
+    EXPECT_NE(body, nudged);
+    EXPECT_EQ(weights(), body) << "the layer leans as the body does";
+    Idle();
+    Shot("player_pad_wall_cling");
     Stop();
 }
 
