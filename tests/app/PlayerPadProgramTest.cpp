@@ -3,7 +3,9 @@
 // gains a level, which the HUD's level-up display shows and which fills its heat stock; then LB asks for
 // the transformation, whose cut-in starts the transformation event under the stream camera a second
 // later, and the leader plays on transformed.
+#include "Engine/Motion/BlendRuvInstance.h"
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Global/Progress.h"
 #include "Game/Obj/GlobalLight.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/ActionHud.h"
@@ -12,11 +14,13 @@
 #include "tests/app/FacePose.h"
 #include "tests/app/PadStageProgram.h"
 #include "tests/app/TableCutinEntry.h"
+#include "tests/support/InOrder.h"
 #include "tools/sampledata/SampleCutin.h"
 #include "tools/sampledata/SampleCharacter.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -38,6 +42,46 @@ class FormLeaderPadProgram : public PadStageProgram {
 protected:
     FormLeaderPadProgram() : PadStageProgram([]() -> Vyxlib::CTask* { return new FormLeaderStandIn; }) {}
 
+    void Idle() {
+        m_pad.Steer({});
+        Frame();
+    }
+};
+
+// A stage that stays in play whatever falls on it.
+class FinishPadProgram : public PadStageProgram {
+protected:
+    FinishPadProgram()
+        : PadStageProgram([]() -> Vyxlib::CTask* { return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8>; }) {}
+
+    // An enemy of a player's body lent `ahead` in front of the leader; its physics is built and it is
+    // switched on as a group's entrance does (between frames, both workers waiting).
+    CActPlayable* LendBody(const CActCharacter& leader, float ahead) {
+        CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+        Vector4 at;
+        leader.GetPos(&at);
+        EnemyAppearRecord record;
+        record.CharaId = 0;
+        record.Pos = {at.x, at.y, at.z + ahead, 1.0f};
+        record.Dir = {0.0f, 0.0f, -1.0f, 0.0f};
+        record.AppearMode = 4;
+        if (enemies->Appear(record, 1, false) == nullptr) {
+            return nullptr;
+        }
+        CActPlayable* bodies[kEnemyPlayableNum] = {};
+        for (int f = 0; f < 60 && enemies->ListPlayableEnemies(bodies, false) == 0; ++f) {
+            Idle();
+        }
+        if (bodies[0] == nullptr) {
+            return nullptr;
+        }
+        (void)enemies->CreateAnimInfo();
+        for (int f = 0; f < 300 && enemies->IsAnimInfoRunning(); ++f) {
+            enemies->WaitAnimInfo(false);
+            Idle();
+        }
+        return bodies[0]->IsUpdateEnable() ? bodies[0] : nullptr;
+    }
     void Idle() {
         m_pad.Steer({});
         Frame();
@@ -194,6 +238,72 @@ TEST_F(PlayerPadProgram, theLightTurnsWithThePlayCameraTurnedAtThePad) {
     Stop();
 }
 
+// A pad player held in kachidoki mode (as a script holds it) that fells an enemy of a player's body
+// plays the pair finish on itself with the body as its partner, under the finish's own camera; at its
+// end the partner plays its defeat, and a partner torn to the last stage counts a costume break.
+TEST_F(FinishPadProgram, aKachidokiFinishOnABodyTornToTheLastStageCountsACostumeBreakAtItsEnd) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    auto* leader = dynamic_cast<CActPlayable*>(Leader());
+    ASSERT_NE(leader, nullptr);
+    CActPlayable* body = LendBody(*leader, 2.0f);
+    ASSERT_NE(body, nullptr) << Log();
+    ASSERT_FALSE(body->IsPadBrain());
+    ASSERT_TRUE(body->SetCosBreak(4));
+    for (int f = 0; f < 10 && body->GetCosBreakStage() != 4; ++f) {
+        Idle();
+    }
+    ASSERT_EQ(body->GetCosBreakStage(), 4) << "the role takes the last stage a few sync walks later";
+    // One blow fells it.
+    body->SetVitality(1.0f);
+    leader->SetKachidokiForced(true);
+    ASSERT_TRUE(leader->IsKachidokiMode());
+
+    bool started = false;
+    for (int f = 0; f < 900 && !started; ++f) {
+        Vector4 at;
+        leader->GetPos(&at);
+        m_pad.Fight(at, *body, f);
+        Frame();
+        started = Logged("CutinField: start 38");
+    }
+    ASSERT_TRUE(started) << "body vitality " << body->GetVitality() << "\n" << Log();
+    EXPECT_LE(body->GetVitality(), 0.0f);
+    const std::uint32_t breaks = CGameCom::GetProgressCounter(ProgressCounter::kCostumeBreak);
+    CCameraCtrl* cameras = CCameraCtrl::GetActive();
+    ASSERT_NE(cameras, nullptr);
+    int finishFrames = 0;
+    int streamFrames = 0;
+    bool ended = false;
+    for (int f = 0; f < 600 && !ended; ++f) {
+        m_pad.Steer({});
+        Frame();
+        if (leader->IsAction(kActScript, 38)) {
+            ++finishFrames;
+            std::uint32_t kind = 0;
+            cameras->GetCamera(&kind);
+            streamFrames += kind == CAMERA_KIND_STREAM ? 1 : 0;
+            if (streamFrames == 4) {
+                Shot("player_pad_pair_finish");
+            }
+            EXPECT_EQ(CGameCom::GetProgressCounter(ProgressCounter::kCostumeBreak), breaks) << "not before its end";
+        } else {
+            ended = finishFrames > 0;
+        }
+    }
+    ASSERT_TRUE(ended) << Log();
+    // The end asks for the partner's cut-in; the next sync walk starts it.
+    for (int f = 0; f < 3; ++f) {
+        Idle();
+    }
+    EXPECT_GT(streamFrames, 0) << "the finish plays under its camera";
+    EXPECT_EQ(CGameCom::GetProgressCounter(ProgressCounter::kCostumeBreak), breaks + 1) << Log();
+    EXPECT_TRUE(valkor::test::InOrder(Log(), {"CutinField: start 38", "CutinField: end 38", "CutinField: start 17"}))
+        << "the partner's defeat follows";
+    EXPECT_TRUE(leader->IsKachidokiMode()) << "a held mode outlasts the finish";
+    leader->SetKachidokiForced(false);
+    Stop();
+}
+
 // The leader of the second form fights in a style of its own from the start: once it has scored a rank
 // (1000), LB held with X starts the first secret art at the pad, which pays a stock and hands the show to
 // its cut-in, whose charge event then plays.
@@ -300,6 +410,63 @@ TEST_F(FormLeaderPadProgram, underATablePerformancesCameraTheFormLeadersLayerKee
     }
     EXPECT_LT(hung(), 1e-3f) << "and hangs on again";
     actiontest::UnbindTableEntry();
+    Stop();
+}
+
+// The stick towards `to` from `from` under the play camera, with `buttons` held.
+platform::input::XInputState Toward(const Vector4& from, const Vector4& to, std::uint16_t buttons) {
+    platform::input::XInputState state;
+    const float angle = std::atan2(to.x - from.x, to.z - from.z) - valkor::test::PlayCameraYaw();
+    state.thumbLX = static_cast<std::int16_t>(-std::sin(angle) * 32000.0f);
+    state.thumbLY = static_cast<std::int16_t>(std::cos(angle) * 32000.0f);
+    state.buttons = buttons;
+    return state;
+}
+
+// Jumping at the stage's wall with B held in the air, the form leader clings to it: the cling's slope
+// blend hands the body's weights to its costume layer.
+TEST_F(FormLeaderPadProgram, clingingToAWallTheLeadersLayerTakesTheBodysSlopeWeights) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    auto* leader = dynamic_cast<CActPlayable*>(Leader());
+    ASSERT_NE(leader, nullptr);
+    for (int f = 0; f < 4; ++f) {
+        Idle();
+    }
+    const std::int32_t layer = leader->GetPartIndexByKind(3);
+    ASSERT_TRUE(leader->IsPartsCreated(layer));
+    CBlendRuvInstance* layerMotion = leader->GetPartsRecord(layer)->motion;
+    ASSERT_NE(layerMotion, nullptr);
+    const auto weights = [&] {
+        return std::array<std::uint32_t, 3>{layerMotion->GetMainWeight(), layerMotion->GetBlendWeight(0),
+                                            layerMotion->GetBlendWeight(1)};
+    };
+    // Between frames: three metres short of the north wall, facing it.
+    leader->SetPos(Vector4{0.0f, 0.0f, 17.0f, 1.0f});
+    leader->SetRotation(Vector4{0.0f, 0.0f, 0.0f, 0.0f});
+    Idle();
+    const Vector4 beyond{0.0f, 1.0f, 25.0f, 1.0f};
+    const std::array<std::uint32_t, 3> nudged{7, 50, 43};
+    bool clung = false;
+    for (int f = 0; f < 60 && !clung; ++f) {
+        // Anything but the cling's copy leaves the layer as nudged here.
+        layerMotion->SetMainWeight(nudged[0]);
+        layerMotion->SetBlendWeight(0, nudged[1]);
+        layerMotion->SetBlendWeight(1, nudged[2]);
+        Vector4 at;
+        leader->GetPos(&at);
+        // B tapped jumps; held in the air it asks for the cling.
+        m_pad.Steer(Toward(at, beyond, f == 1 ? 0 : platform::input::kXInputB));
+        Frame();
+        clung = leader->IsAction(kActWall, 0);
+    }
+    ASSERT_TRUE(clung) << "action (" << leader->m_actKind << ", " << leader->m_actNo << ")";
+    const std::array<std::uint32_t, 3> body{static_cast<std::uint32_t>(leader->m_slopeWeight[0]),
+                                            static_cast<std::uint32_t>(leader->m_slopeWeight[1]),
+                                            static_cast<std::uint32_t>(leader->m_slopeWeight[2])};
+    EXPECT_NE(body, nudged);
+    EXPECT_EQ(weights(), body) << "the layer leans as the body does";
+    Idle();
+    Shot("player_pad_wall_cling");
     Stop();
 }
 

@@ -1,5 +1,6 @@
 #include "tools/sampledata/SampleCharaAction.h"
 
+#include "tools/sampledata/SampleCharacter.h"
 #include "tools/sampledata/SampleCombat.h"
 #include "tools/sampledata/SamplePlayer.h"
 
@@ -200,6 +201,12 @@ datakit::AnimInfoFile SampleOwnMotionSet(std::int32_t chara) {
     if (chara < 70) {
         AddSamplePlayerMotions(file);
     }
+    if (chara == kSampleFormChara) {
+        // Only the second-form character clings to walls: (3, 0), (3, 1) and (3, 2).
+        Add(file, {{29, SampleMotionRecord("idle", 0.0f, 90.0f)},
+                   {30, SampleMotionRecord("idle", 0.0f, 90.0f)},
+                   {28, SampleMotionRecord("idle", 0.0f, 90.0f)}});
+    }
     return file;
 }
 
@@ -238,6 +245,14 @@ datakit::ActionTableFile SampleFighterActions(bool stepIn) {
         file.attacks.push_back(attack);
     }
     AddSampleCombat(file, true, stepIn);
+    return file;
+}
+
+datakit::ActionTableFile SamplePlayerFighterActions() {
+    datakit::ActionTableFile file = SampleFighterActions();
+    // In kachidoki mode the ground combos come from a list of their own (situation 11): a player
+    // fighter's is its ordinary chain. Nothing forces the common enemies' mode onto these lists.
+    file.comboRows[11] = file.comboRows[0];
     return file;
 }
 
@@ -295,7 +310,8 @@ std::array<std::vector<sActionParam>, kActionKindCount> SampleActionParams() {
     idle.turnEnd = kOpen;
     sActionParam move = idle;
     sActionParam jump = Closed();
-    Open(jump, {kActAttack, kActAirStep, kActRecover, kActAirGuard});
+    // The wall cling opens from a jump for the characters that have its motions.
+    Open(jump, {kActAttack, kActAirStep, kActRecover, kActAirGuard, kActWall});
     Open(jump, {kActJump}, 8.0f);
     jump.turnRate = 4.0f;
     jump.turnEnd = kOpen;

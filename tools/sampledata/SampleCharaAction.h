@@ -27,6 +27,9 @@ datakit::AnimInfoFile SampleOwnMotionSet(std::int32_t chara);
 // `stepIn`: the ground chain steps in after the target it pushes away; without it every attack stays
 // where it stands (the brains' route tests walk an enemy round a ledge).
 datakit::ActionTableFile SampleFighterActions(bool stepIn = true);
+// The player characters' (bodies lent to the enemies too): the fighters' with the ground chain also
+// in the kachidoki mode's combo list.
+datakit::ActionTableFile SamplePlayerFighterActions();
 datakit::CharaParamContent SampleFighterParams(bool player, float vitalityRate, float attackRate = 1.0f);
 // A common enemy's: no guard gauge, so every blow that lands makes it flinch (while the gauge is above
 // zero a blow only scratches it).

@@ -267,7 +267,7 @@ std::vector<SampleActionFile> SampleActionFiles() {
     // The common set (index 0), character 0 (index 2) and enemy kinds 70 and 83 (indices 72 and 85).
     files.push_back({10599, datakit::BuildAnimInfoFile(SampleCommonMotionSet())});
     files.push_back({10600, datakit::BuildAnimInfoFile(SampleOwnMotionSet(0))});
-    files.push_back({10670, datakit::BuildActionTableFile(SampleFighterActions())});
+    files.push_back({10670, datakit::BuildActionTableFile(SamplePlayerFighterActions())});
     files.push_back({10740, SampleAIFile(0)});
     // The other members (the start character among them) and the second-form character fight as
     // character 0 does.
@@ -278,7 +278,7 @@ std::vector<SampleActionFile> SampleActionFiles() {
             continue;
         }
         files.push_back({10600 + c, datakit::BuildAnimInfoFile(SampleOwnMotionSet(c))});
-        files.push_back({10670 + c, datakit::BuildActionTableFile(SampleFighterActions())});
+        files.push_back({10670 + c, datakit::BuildActionTableFile(SamplePlayerFighterActions())});
         files.push_back({10740 + c, SampleAIFile(c)});
         files.push_back({13848 + c, datakit::BuildCharaParamRecord(SampleFighterParams(true, 1.0f))});
         files.push_back({13918 + c, datakit::BuildCharaParamRecord(SampleFighterParams(false, 1.0f))});

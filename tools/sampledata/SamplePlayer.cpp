@@ -43,7 +43,16 @@ void AddSamplePlayerMotions(datakit::AnimInfoFile& file) {
     camera.windowA[1] = kSampleTransformCameraWindow;
     camera.windowB[0] = 200.0f;
     camera.windowB[1] = 200.0f;
-    file.secondCameras = {camera};
+    // The pair finish holds the same swing camera over the whole of its motion, so the finish still
+    // streams when it ends.
+    sEventCamera finish;
+    std::strncpy(finish.camera, kSampleTransformCamera, kMotionNameSize - 1);
+    finish.windowA[0] = 0.0f;
+    finish.windowA[1] = -1.0f;
+    finish.windowB[0] = 200.0f;
+    finish.windowB[1] = 200.0f;
+    // By record: 7, 8, 17, 33, 38.
+    file.secondCameras = {camera, {}, {}, {}, finish};
     file.varSlots.push_back(EventMotion(8));
     file.varCounts.push_back({});
     datakit::AnimInfoFile::MotionActionContent content;
@@ -52,9 +61,11 @@ void AddSamplePlayerMotions(datakit::AnimInfoFile& file) {
 }
 
 void AddSampleCommonEventRecords(datakit::AnimInfoFile& file) {
-    // The common set's record of the transformation names no motion and no camera: the event camera
-    // wants both records, the character's own one gives them.
+    // The common set's records of the transformation and the pair finish name no motion and no
+    // camera: the event camera wants both records, the character's own one gives them.
     file.secondSlots.push_back(EventMotion(7));
+    file.seconds.push_back(sMotionRecord{});
+    file.secondSlots.push_back(EventMotion(38));
     file.seconds.push_back(sMotionRecord{});
 }
 

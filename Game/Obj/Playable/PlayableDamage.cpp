@@ -293,7 +293,9 @@ void CActPlayable::OnPlayerDefeated(const CAtkHitObj& hit, const CActCharacter* 
     if ((pair || pairTransformed) && local != nullptr && field != nullptr) {
         local->m_pCutinPartner = this;
         CActCast* partners[] = {this};
-        field->StartCutin(pair ? 38 : 42, local, local, partners, 1, false, true, true);
+        // Not held: nothing lets a held cut-in go on but the next one asked, so the finish would wait
+        // for an unrelated cut-in with the field busy.
+        field->StartCutin(pair ? 38 : 42, local, local, partners, 1, false, false, true);
         return;
     }
     StartCutin(17, true);

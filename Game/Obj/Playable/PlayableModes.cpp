@@ -290,7 +290,8 @@ void CActPlayable::TryPairFinish() {
         }
         SetPos(other->m_vPos);
         CActCast* partners[] = {other};
-        field->StartCutin(40, this, GetLocalPlayer(), partners, 1, false, true, true);
+        // Not held, as the kachidoki finishes are not.
+        field->StartCutin(40, this, GetLocalPlayer(), partners, 1, false, false, true);
         return;
     }
 }

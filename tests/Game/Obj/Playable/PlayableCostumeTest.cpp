@@ -3,6 +3,7 @@
 #include "Game/Global/GameWork.h"
 #include "Game/Obj/Chara/CharaEffectStart.h"
 #include "Game/Obj/Playable/ActPlayable.h"
+#include "Source_Dx11/System/StrCrc.h"
 #include "tests/Engine/Effect/EffectTestData.h"
 #include "tests/Game/Obj/Playable/PlayerTestData.h"
 #include "tools/datakit/AccessoryMeshWriter.h"
@@ -174,6 +175,32 @@ TEST_F(PlayerCostume, clothFragmentsStopAtTheLastPartialLevelButForATablePerform
         EffectRequest request = fxgametest::Request(kClothFragEffect);
         EXPECT_EQ(p.CreateEffect(request) >= 0, row.started) << row.what;
     }
+}
+
+TEST_F(PlayerCostume, costumesFiftyFourAndFiftyFiveShedTheirOwnFragments) {
+    struct Row {
+        std::int32_t costume;
+        const char* shed;
+    };
+    const CharaDressData savedDress = GetGameWork().chara[0].dress;
+    const MotionSet motions(MotionsWithEvents({}));
+    // Costume numbers count within their block of 290.
+    for (const Row row : {Row{54, kClothFragEffectAlt}, Row{55, kClothFragEffectAlt}, Row{290 + 54, kClothFragEffectAlt},
+                          Row{53, kClothFragEffect}, Row{56, kClothFragEffect}, Row{0, kClothFragEffect}}) {
+        fxgametest::ControllerRig rig;
+        ASSERT_GE(rig.Register({fxgametest::Named(kClothFragEffect), fxgametest::Named(kClothFragEffectAlt)}), 0);
+        GetGameWork().chara[0].dress.costume[0] = row.costume;
+        FragmentPlayer p;
+        BindPlayer(p, motions, actions, view);
+        p.GetRole().LoadCharaRecord();
+        EffectRequest request = fxgametest::Request(kClothFragEffect);
+        const EffectHandle handle = p.CreateEffect(request);
+        ASSERT_GE(handle, 0) << row.costume;
+        rig.Frame();
+        ASSERT_NE(rig.ctrl.GetEffect(handle), nullptr) << row.costume;
+        EXPECT_EQ(rig.ctrl.GetEffect(handle)->GetId(), CalcStrCrc(row.shed)) << row.costume;
+    }
+    GetGameWork().chara[0].dress = savedDress;
 }
 
 TEST_F(PlayerCostume, theCheeringActionDrawsItsEffectsOnLayerTwo) {

@@ -272,6 +272,7 @@ TEST_F(PlayerDamage, aKachidokiFinisherOfThePadPlayerPlaysThePairCutInOnTheLocal
     EXPECT_EQ(field.starts[0].kind, 38);
     EXPECT_EQ(field.starts[0].caster, &enemy);
     EXPECT_EQ(field.starts[0].firstPartner, &player);
+    EXPECT_FALSE(field.starts[0].held) << "a held finish would wait for the next cut-in asked";
     EXPECT_EQ(enemy.m_pCutinPartner, &player);
     enemy.SetBrainPtr(nullptr);
 }

@@ -113,6 +113,7 @@ TEST_F(GroupCutin, thePairFinisherTakesOnlyItsOwnPairsDefeatedPartner) {
         ASSERT_EQ(field.starts.size(), row.finishes ? 1u : 0u) << row.self << " with " << row.partner;
         if (row.finishes) {
             EXPECT_EQ(field.starts[0].kind, 40);
+            EXPECT_FALSE(field.starts[0].held);
             EXPECT_EQ(Casts(), (std::vector<const CActCast*>{&other}));
         }
     }

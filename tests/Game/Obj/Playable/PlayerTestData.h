@@ -72,6 +72,7 @@ public:
         std::int32_t partnerCount;
         const CActCast* firstPartner;
         std::vector<const CActCast*> casts;
+        bool held; // the field steps a held cut-in no further until the next one is asked
     };
     FakeCutinField() { SetPlayerCutinField(this); }
     ~FakeCutinField() override { SetPlayerCutinField(nullptr); }
@@ -83,10 +84,11 @@ public:
     void Reserve() override { ++reservations; }
     void ClearReservation() override { ++reservationsCleared; }
     void StartCutin(std::int32_t kind, CActPlayable* caster, CActPlayable*, CActCast* const* partners,
-                    std::int32_t partnerCount, bool, bool, bool) override {
+                    std::int32_t partnerCount, bool, bool hold, bool) override {
         starts.push_back({kind, caster, partnerCount, partnerCount > 0 ? partners[0] : nullptr,
                           partnerCount > 0 ? std::vector<const CActCast*>(partners, partners + partnerCount)
-                                           : std::vector<const CActCast*>{}});
+                                           : std::vector<const CActCast*>{},
+                          hold});
     }
     void RequestCutin(std::int32_t kind, CActPlayable*) override { requests.push_back(kind); }
     void RemoveCast(const CActCast* cast) override { removed.push_back(cast); }
