@@ -7,6 +7,7 @@
 // played, play resumes and the spent area starts nothing more.
 #include "Adv/Layout/AdvLayout.h"
 #include "Adv/MissionEventPlayer.h"
+#include "Engine/Motion/BlendRuvInstance.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/GameActionScene.h"
@@ -14,6 +15,7 @@
 #include "tests/app/RoadPad.h"
 #include "tests/app/StagePadProgram.h"
 #include "tools/sampledata/SampleAreas.h"
+#include "tools/sampledata/SampleMissionEvent.h"
 #include "tools/sampledata/SampleStage.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,25 @@ TEST_F(MissionEventProgram, theEventTakesThePadForItsScenesAndPlayGoesOn) {
     };
     ASSERT_TRUE(PressUntil(platform::input::kXInputA, moving)) << Log();
     const float target[2] = {ctrl.GetSlot(0).work[0], ctrl.GetSlot(0).work[1]};
+
+    // Once there the leader waves (motion 1: the wave of file 16424 once, then its idle looping) with
+    // the action machine off.
+    IStageFiles& files = player->GetStage()->StageFiles();
+    const Vyxlib::CRuv* wave = files.GetRuv(kEventMotionList, sampledata::kSampleEventWave);
+    const Vyxlib::CRuv* idle = files.GetRuv(kEventMotionList, sampledata::kSampleEventIdle);
+    ASSERT_TRUE(wave != nullptr && idle != nullptr) << "file 16424 holds the sample's motions";
+    const auto bodyMotion = [&] { return leader->m_pParts[leader->GetBodyPart()].motion->GetMotion(); };
+    ASSERT_TRUE(RunUntil([&] { return leader->IsEventMode(); })) << Log();
+    EXPECT_EQ(bodyMotion(), wave);
+    EXPECT_EQ(leader->GetEventValue(), 9) << "the character takes motion number 1 + 8";
+    ASSERT_TRUE(RunUntil([&] { return bodyMotion() != wave; })) << Log();
+    EXPECT_EQ(bodyMotion(), idle) << "the second request follows once the wave has ended";
+    EXPECT_TRUE(leader->IsEventMode());
+    for (int frame = 0; frame < 100; ++frame) {
+        Frame();
+    }
+    EXPECT_EQ(bodyMotion(), idle) << "the idle loops";
+
     // A moves the second line on. Once the commands have run out the bars leave while the pad still
     // waits.
     ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] { return ctrl.GetStep() == 6; })) << Log();
@@ -129,6 +150,7 @@ TEST_F(MissionEventProgram, theEventTakesThePadForItsScenesAndPlayGoesOn) {
     EXPECT_TRUE(ctrl.IsFinished());
     EXPECT_EQ(PadState(*player), padBefore) << "the pad is the player's again";
     EXPECT_FLOAT_EQ(ctrl.GetBars(), 0.0f);
+    EXPECT_FALSE(leader->IsEventMode()) << "motion 0 gave the leader back to the action machine";
 
     // Play goes on: the stage stays in play for a second more.
     for (int frame = 0; frame < 60; ++frame) {

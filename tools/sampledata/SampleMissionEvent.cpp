@@ -2,6 +2,7 @@
 
 #include "Adv/MissionEventFormat.h"
 #include "tools/datakit/MissionTriggerWriter.h"
+#include "tools/sampledata/SampleCharacter.h"
 
 namespace sampledata {
 namespace {
@@ -45,10 +46,18 @@ std::optional<datakit::Bytes> SampleMissionEventFile(std::int32_t id) {
     case kEventCommandFile:
         return datakit::RawBlock(EventCommands());
     case kEventMotionList:
-        // The characters' event motions come with their own sets.
-        return datakit::RawBlock(datakit::MissionEventMotionTable({}));
+        // The sample character's own motions: 0 walk, 1 idle, 2 wave.
+        for (const SampleFileBytes& f : SampleCharacterFiles()) {
+            if (f.id == kSampleOwnMotionFile) {
+                return f.bytes;
+            }
+        }
+        return std::nullopt;
     case kEventMotionTable:
-        return datakit::RawBlock(datakit::MissionEventMotionTable({{0, 0, 0, 8, 0, 0}, {0, 0, 0, 8, 1, 0}}));
+        // Motion 1: the wave once, then the idle looping.
+        return datakit::RawBlock(datakit::MissionEventMotionTable({{kSampleEventWave, 0, 0, 8, 0, 0},
+                                                                   {kSampleEventIdle, 0, 0, 8, 1, 0},
+                                                                   {kSampleEventIdle, 0, 0, 8, 1, 0}}));
     case kEventMessageFile:
         return datakit::RawBlock(datakit::MissionEventMessageFile({"Hold on. Something moves beyond the gate.",
                                                                    "Stay close and keep your guard up."}));
