@@ -3,12 +3,14 @@
 // brain is held in its event state, the cinema bars slide in and are drawn over the frame's top and
 // bottom edges, the two lines show in the talk window and advance with A, the leader steps forward;
 // then the bars leave, the pad comes back and play goes on. On the event stage the leader, walked by the
-// pad, steps into the event's area ahead of the start, which starts the event by itself; once it has
-// played, play resumes and the spent area starts nothing more.
+// pad, steps into the event's area ahead of the start, which starts the event by itself; its second
+// cast member, a player body of the stage, is bound from the stage's bodies and plays its motion; once
+// the event has played, play resumes and the spent area starts nothing more.
 #include "Adv/Layout/AdvLayout.h"
 #include "Adv/MissionEventPlayer.h"
 #include "Engine/Motion/BlendRuvInstance.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/GameActionScene.h"
 #include "tests/app/BackBufferReadBack.h"
@@ -211,8 +213,25 @@ TEST_F(EventStageProgram, walkingIntoTheEventAreaPlaysTheEventAndPlayResumes) {
     EXPECT_LT(std::fabs(at.x - sampledata::kEventAreaX), sampledata::kEventAreaSize) << "it started in the area";
     EXPECT_LT(std::fabs(at.z - sampledata::kEventAreaZ), sampledata::kEventAreaSize);
 
+    // The second cast member is the stage's player body, not a party member: it waves too.
+    CActPlayable* bodies[kEnemyPlayableNum] = {};
+    const std::int32_t count = CEnemyCtrl::GetInstance()->ListPlayableEnemies(bodies, false);
+    CActPlayable* rival = nullptr;
+    for (std::int32_t i = 0; i < count; ++i) {
+        rival = bodies[i]->GetCharaId() == sampledata::kSampleEventRival ? bodies[i] : rival;
+    }
+    ASSERT_NE(rival, nullptr) << "the player body stands on the stage " << Log();
+    EXPECT_EQ(player->FindChara(sampledata::kSampleEventRival), rival) << "bound from the stage's bodies";
+    EXPECT_FALSE(Logged("no character 1 on the stage")) << Log();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] { return rival->IsEventMode(); })) << Log();
+    const Vyxlib::CRuv* wave =
+        player->GetStage()->StageFiles().GetRuv(kEventMotionList, sampledata::kSampleEventWave);
+    EXPECT_EQ(rival->m_pParts[rival->GetBodyPart()].motion->GetMotion(), wave);
+    EXPECT_EQ(rival->GetEventValue(), 9);
+
     // A reads both lines; the event ends and the stage takes its end.
     ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] { return !ctrl.IsRunning(); })) << Log();
+    EXPECT_FALSE(rival->IsEventMode()) << "motion 0 gave the body back to its actions";
     ASSERT_TRUE(RunUntil([&] { return Logged("CMissionEventPlayer: the event finished: play resumes"); })) << Log();
     EXPECT_EQ(PadState(*player), padBefore) << "the pad is the player's again";
 
