@@ -29,6 +29,7 @@ void CMissionEventPlayer::Init() {
     m_ctrl.Init();
     m_eventId = -1;
     std::fill(std::begin(m_cast), std::end(m_cast), CastMember{});
+    m_castBound = false;
     m_eventCamera = false;
 }
 
@@ -36,6 +37,7 @@ void CMissionEventPlayer::Exit() {
     m_ctrl.Exit();
     m_eventId = -1;
     std::fill(std::begin(m_cast), std::end(m_cast), CastMember{});
+    m_castBound = false;
     if (m_stage == nullptr) {
         return;
     }
@@ -123,8 +125,11 @@ bool CMissionEventPlayer::TryStart(const MissionTriggerContext& context) {
                                      cast[i]);
         }
     }
+    m_castBound = true;
     m_eventCamera = false;
     if (!m_ctrl.Start(start)) {
+        std::fill(std::begin(m_cast), std::end(m_cast), CastMember{});
+        m_castBound = false;
         return false;
     }
     platform::os::DebugPrint("CMissionEventPlayer: event %d starts\n", m_eventId);
@@ -143,6 +148,7 @@ bool CMissionEventPlayer::TakeFinished(std::int32_t* music) {
     // One event a mission: its trigger is spent.
     m_eventId = -1;
     std::fill(std::begin(m_cast), std::end(m_cast), CastMember{});
+    m_castBound = false;
     platform::os::DebugPrint("CMissionEventPlayer: the event finished: play resumes\n");
     return true;
 }
@@ -156,7 +162,11 @@ CActCharacter* CMissionEventPlayer::FindChara(std::int32_t chara) {
             return member.body;
         }
     }
-    // An event the stage started without its trigger plays on the party.
+    // A member the trigger did not find stays absent; an event the stage started without its trigger
+    // plays on the party.
+    if (m_castBound) {
+        return nullptr;
+    }
     CPlayerCtrl& players = m_stage->Work().playerCtrl;
     for (std::int32_t i = 0; i < kPlayerSlotNum; ++i) {
         CActPlayable* p = players.GetPlayable(i);

@@ -30,7 +30,8 @@ public:
     CMissionEventCtrl& Ctrl() { return m_ctrl; }
     CGameActionScene* GetStage() const { return m_stage; }
 
-    // The cast member of that id bound at the start, else the party's character of that id; null none.
+    // The cast member of that id the trigger found; for an event started without its trigger, the
+    // party's character of that id; null none.
     CActCharacter* FindChara(std::int32_t chara);
 
 private:
@@ -82,5 +83,6 @@ private:
         CActCharacter* body = nullptr;
     };
     CastMember m_cast[CMissionEventCtrl::kCastCount];
+    bool m_castBound = false;
     bool m_eventCamera = false;
 };
