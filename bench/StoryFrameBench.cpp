@@ -12,6 +12,8 @@
 // event running; school 0's chapter at its first line (two speakers, field, staff, shadow map, talk
 // window) in the full and the software render tier.
 #include "Adv/Layout/AdvLayout.h"
+#include "Adv/TaskAdventure.h"
+#include "Game/Task/TaskActionScene.h"
 #include "Adv/Obj/AdvFieldCtrl.h"
 #include "Adv/Obj/AdvModelCtrl.h"
 #include "AppMaterial/AppMaterial.h"
@@ -63,6 +65,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -630,13 +633,55 @@ void BM_StoryFiveCharacterScene(benchmark::State& state) {
 }
 BENCHMARK(BM_StoryFiveCharacterScene)->Arg(4096)->Arg(512)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The wall time of the scene task's three calls (its update on the update worker with the cast rounds
+// inside it, its sync in the sync walk, its draw submission on the render worker), summed.
+struct SceneCalls {
+    std::atomic<std::uint64_t> update{0};
+    std::atomic<std::uint64_t> sync{0};
+    std::atomic<std::uint64_t> draw{0};
+    void Reset() {
+        update = 0;
+        sync = 0;
+        draw = 0;
+    }
+};
+SceneCalls g_sceneCalls;
+
+std::uint64_t NowNs() {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+template <typename Task> class TimedSceneTask : public Task {
+public:
+    std::uint32_t Update() override {
+        const std::uint64_t start = NowNs();
+        const std::uint32_t result = Task::Update();
+        g_sceneCalls.update.fetch_add(NowNs() - start, std::memory_order_relaxed);
+        return result;
+    }
+    void Sync() override {
+        const std::uint64_t start = NowNs();
+        Task::Sync();
+        g_sceneCalls.sync.fetch_add(NowNs() - start, std::memory_order_relaxed);
+    }
+    void Draw() override {
+        const std::uint64_t start = NowNs();
+        Task::Draw();
+        g_sceneCalls.draw.fetch_add(NowNs() - start, std::memory_order_relaxed);
+    }
+};
+
 // The whole frame of the program (update worker, sync walk, render worker, present; unpaced), headless at
 // 1280 x 720 on Mesa in the render tier `tier` ("full" or "software"), scene 2's task made by `notice`:
 // `reach` runs frames until the case stands (false: it does not), then 30 untimed frames and the timed
-// ones. "frame_ms" is the median wall time of a frame, "ratio" that over the 16.7 ms budget; `check`
-// tells after the timed frames whether the case still stood.
+// ones, scene `timedScene` made by `timed` (a TimedSceneTask). "frame_ms" is the median wall time of a
+// frame, "ratio" that over the 16.7 ms budget, "update_us", "sync_us", "draw_us" the scene task's calls a
+// frame and their ratios to it; `check` tells after the timed frames whether the case still stood.
 template <typename Reach, typename Check>
-void TimeProgramFrames(benchmark::State& state, const char* tier, SceneTaskFactory notice, Reach reach, Check check) {
+void TimeProgramFrames(benchmark::State& state, const char* tier, SceneTaskFactory notice, SCENE_ID timedScene,
+                       SceneTaskFactory timed, Reach reach, Check check) {
     valkor::test::ScopedDataHome home;
     const valkor::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Path().c_str()};
     const valkor::test::ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"};
@@ -650,6 +695,7 @@ void TimeProgramFrames(benchmark::State& state, const char* tier, SceneTaskFacto
     actiontest::WriteSmallScreenConfig(home.Path());
     std::filesystem::current_path(home.Path() / "sample");
     const SceneTaskFactory previousNotice = ReplaceSceneTaskFactory(2, notice);
+    const SceneTaskFactory previousTimed = ReplaceSceneTaskFactory(timedScene, timed);
     std::mutex lock;
     std::string log;
     {
@@ -670,6 +716,9 @@ void TimeProgramFrames(benchmark::State& state, const char* tier, SceneTaskFacto
                 RunFrame(false);
             }
             std::vector<double> ms;
+            g_sceneCalls.Reset();
+            const std::uint64_t ownBefore = bench::OwnNewCount();
+            bench::SortOwnAllocations(true);
             const bench::CAllocationSpan span;
             for (auto _ : state) {
                 const auto start = std::chrono::steady_clock::now();
@@ -677,13 +726,28 @@ void TimeProgramFrames(benchmark::State& state, const char* tier, SceneTaskFacto
                 ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             }
             state.counters["news/frame"] = static_cast<double>(span.News()) / static_cast<double>(state.iterations());
+            bench::SortOwnAllocations(false);
+            state.counters["own_news/frame"] =
+                static_cast<double>(bench::OwnNewCount() - ownBefore) / static_cast<double>(state.iterations());
             std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
             state.counters["frame_ms"] = ms[ms.size() / 2];
             state.counters["ratio"] = ms[ms.size() / 2] / (1000.0 / 60.0);
             state.counters["stood"] = check() ? 1.0 : 0.0;
+            const double frames = static_cast<double>(state.iterations());
+            const double budgetUs = 1e6 / 60.0;
+            const auto perFrameUs = [&](const std::atomic<std::uint64_t>& ns) {
+                return static_cast<double>(ns.load()) / 1e3 / frames;
+            };
+            state.counters["update_us"] = perFrameUs(g_sceneCalls.update);
+            state.counters["sync_us"] = perFrameUs(g_sceneCalls.sync);
+            state.counters["draw_us"] = perFrameUs(g_sceneCalls.draw);
+            state.counters["update_ratio"] = perFrameUs(g_sceneCalls.update) / budgetUs;
+            state.counters["sync_ratio"] = perFrameUs(g_sceneCalls.sync) / budgetUs;
+            state.counters["draw_ratio"] = perFrameUs(g_sceneCalls.draw) / budgetUs;
         }
         AppExit();
     }
+    ReplaceSceneTaskFactory(timedScene, previousTimed);
     ReplaceSceneTaskFactory(2, previousNotice);
     std::filesystem::current_path(previous);
 }
@@ -723,7 +787,8 @@ void BM_ActionFrameWithEvent(benchmark::State& state) {
         []() -> Vyxlib::CTask* {
             return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8, 1, sampledata::kEventStage>;
         },
-        reach, [&] { return EventPlayer() != nullptr && EventPlayer()->Ctrl().IsRunning() == withEvent; });
+        12, []() -> Vyxlib::CTask* { return new TimedSceneTask<TActionScene>; }, reach,
+        [&] { return EventPlayer() != nullptr && EventPlayer()->Ctrl().IsRunning() == withEvent; });
 }
 BENCHMARK(BM_ActionFrameWithEvent)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -746,7 +811,7 @@ void BM_StoryChapterFrame(benchmark::State& state) {
     };
     TimeProgramFrames(
         state, state.range(0) == 0 ? "full" : "software", []() -> Vyxlib::CTask* { return new CChapterShortcut; },
-        reach, [] {
+        15, []() -> Vyxlib::CTask* { return new TimedSceneTask<CTaskAdventure>; }, reach, [] {
             const CAdvShadowCtrl* scene = CAdvShadowCtrl::GetCurrent();
             return scene != nullptr && scene->GetDrawCount() >= 3;
         });
