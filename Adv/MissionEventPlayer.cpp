@@ -9,8 +9,10 @@
 #include "Game/Sound/CriSound.h"
 #include "platform/os/DebugLog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -26,12 +28,16 @@ void CMissionEventPlayer::Init() {
     m_ctrl.SetStage(this);
     m_ctrl.Init();
     m_eventId = -1;
+    std::fill(std::begin(m_cast), std::end(m_cast), CastMember{});
+    m_castBound = false;
     m_eventCamera = false;
 }
 
 void CMissionEventPlayer::Exit() {
     m_ctrl.Exit();
     m_eventId = -1;
+    std::fill(std::begin(m_cast), std::end(m_cast), CastMember{});
+    m_castBound = false;
     if (m_stage == nullptr) {
         return;
     }
@@ -96,11 +102,34 @@ bool CMissionEventPlayer::TryStart(const MissionTriggerContext& context) {
     std::int32_t cast[CMissionEventCtrl::kCastCount] = {-1, -1, -1, -1};
     m_ctrl.GetEventCast(cast, m_eventId, false);
     for (std::int32_t i = 0; i < CMissionEventCtrl::kCastCount; ++i) {
+        m_cast[i] = CastMember{cast[i], nullptr};
         start.cast[i].chara = cast[i];
-        m_eventModeCharas[i] = -1;
+        if (cast[i] < 0) {
+            continue;
+        }
+        // The party first: a player body may share the leader's id.
+        for (CActCharacter* c : {context.player, context.partner}) {
+            if (m_cast[i].body == nullptr && c != nullptr && c->GetCharaId() == cast[i]) {
+                m_cast[i].body = c;
+            }
+        }
+        for (std::int32_t e = 0; m_cast[i].body == nullptr && e < context.enemyNum; ++e) {
+            CActCharacter* c = context.enemies[e];
+            if (c != nullptr && c->GetCharaId() == cast[i]) {
+                m_cast[i].body = c;
+                start.cast[i].flags = 1;
+            }
+        }
+        if (m_cast[i].body == nullptr) {
+            platform::os::DebugPrint("CMissionEventPlayer: event %d: no character %d on the stage\n", m_eventId,
+                                     cast[i]);
+        }
     }
+    m_castBound = true;
     m_eventCamera = false;
     if (!m_ctrl.Start(start)) {
+        std::fill(std::begin(m_cast), std::end(m_cast), CastMember{});
+        m_castBound = false;
         return false;
     }
     platform::os::DebugPrint("CMissionEventPlayer: event %d starts\n", m_eventId);
@@ -118,12 +147,24 @@ bool CMissionEventPlayer::TakeFinished(std::int32_t* music) {
     m_ctrl.ClearFinished();
     // One event a mission: its trigger is spent.
     m_eventId = -1;
+    std::fill(std::begin(m_cast), std::end(m_cast), CastMember{});
+    m_castBound = false;
     platform::os::DebugPrint("CMissionEventPlayer: the event finished: play resumes\n");
     return true;
 }
 
 CActCharacter* CMissionEventPlayer::FindChara(std::int32_t chara) {
-    if (m_stage == nullptr) {
+    if (m_stage == nullptr || chara < 0) {
+        return nullptr;
+    }
+    for (const CastMember& member : m_cast) {
+        if (member.chara == chara && member.body != nullptr) {
+            return member.body;
+        }
+    }
+    // A member the trigger did not find stays absent; an event the stage started without its trigger
+    // plays on the party.
+    if (m_castBound) {
         return nullptr;
     }
     CPlayerCtrl& players = m_stage->Work().playerCtrl;
@@ -134,6 +175,10 @@ CActCharacter* CMissionEventPlayer::FindChara(std::int32_t chara) {
         }
     }
     return nullptr;
+}
+
+CActPlayable* CMissionEventPlayer::FindPlayable(std::int32_t chara) {
+    return dynamic_cast<CActPlayable*>(FindChara(chara));
 }
 
 std::int32_t CMissionEventPlayer::GetPlayState() {
@@ -181,27 +226,13 @@ void CMissionEventPlayer::MoveChara(std::int32_t chara, float dirX, float dirZ) 
 }
 
 bool CMissionEventPlayer::IsEventMode(std::int32_t chara) {
-    for (std::int32_t id : m_eventModeCharas) {
-        if (chara >= 0 && id == chara) {
-            return true;
-        }
-    }
-    return false;
+    const CActPlayable* p = FindPlayable(chara);
+    return p != nullptr && p->IsEventMode();
 }
 
 void CMissionEventPlayer::SetEventMode(std::int32_t chara, bool on) {
-    for (std::int32_t& id : m_eventModeCharas) {
-        if (!on && id == chara) {
-            id = -1;
-        }
-    }
-    if (on && !IsEventMode(chara)) {
-        for (std::int32_t& id : m_eventModeCharas) {
-            if (id < 0) {
-                id = chara;
-                break;
-            }
-        }
+    if (CActPlayable* p = FindPlayable(chara)) {
+        p->SetEventMode(on);
     }
 }
 
@@ -211,12 +242,38 @@ void CMissionEventPlayer::TurnChara(std::int32_t chara, float radians) {
     }
 }
 
-void CMissionEventPlayer::PlayEventMotion(std::int32_t chara, const MissionEventMotion*, std::int32_t,
+void CMissionEventPlayer::PlayEventMotion(std::int32_t chara, const MissionEventMotion* motions, std::int32_t count,
                                           std::int32_t coreMotion) {
-    if (CActCharacter* c = FindChara(chara)) {
-        SetEventMode(chara, true);
-        c->StartEventAction(coreMotion);
+    CActCharacter* c = FindChara(chara);
+    if (c == nullptr || m_stage == nullptr) {
+        return;
     }
+    c->SetEventValue(coreMotion);
+    CActPlayable* p = dynamic_cast<CActPlayable*>(c);
+    if (p == nullptr) {
+        platform::os::DebugPrint("CMissionEventPlayer: character %d plays no event motions\n", chara);
+        return;
+    }
+    PlayerEventMotion requests[2];
+    const std::int32_t listed = m_stage->StageFiles().GetRuvCount(kEventMotionList);
+    for (std::int32_t i = 0; i < count && i < 2; ++i) {
+        const MissionEventMotion& m = motions[i];
+        requests[i].motion = m_stage->StageFiles().GetRuv(kEventMotionList, m.motion);
+        if (requests[i].motion == nullptr) {
+            platform::os::DebugPrint("CMissionEventPlayer: file %d has no motion %d (%d listed)\n", kEventMotionList,
+                                     m.motion, listed);
+            if (i == 0) {
+                return;
+            }
+            continue;
+        }
+        requests[i].start = static_cast<float>(m.first);
+        requests[i].loopEnd = static_cast<float>(m.second);
+        requests[i].blend = static_cast<float>(m.blend);
+        requests[i].loop = m.loop != 0;
+    }
+    p->PlayEventMotion(requests[0], count > 1 ? &requests[1] : nullptr);
+    p->SetEventMode(true);
 }
 
 void CMissionEventPlayer::ReturnToAction(std::int32_t chara) {

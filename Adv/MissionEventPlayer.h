@@ -6,6 +6,7 @@
 #include "Game/Scene/ActionStageSeams.h"
 
 class CActCharacter;
+class CActPlayable;
 
 class CMissionEventPlayer final : public IMissionEventPlayer, private IMissionEventStage {
 public:
@@ -29,8 +30,12 @@ public:
     CMissionEventCtrl& Ctrl() { return m_ctrl; }
     CGameActionScene* GetStage() const { return m_stage; }
 
-private:
+    // The cast member of that id the trigger found; for an event started without its trigger, the
+    // party's character of that id; null none.
     CActCharacter* FindChara(std::int32_t chara);
+
+private:
+    CActPlayable* FindPlayable(std::int32_t chara);
 
     std::int32_t GetPlayState() override;
     void SetPlayState(std::int32_t state) override;
@@ -71,6 +76,13 @@ private:
     CGameActionScene* m_stage = nullptr;
     CMissionEventCtrl m_ctrl;
     std::int32_t m_eventId = -1;
-    std::int32_t m_eventModeCharas[CMissionEventCtrl::kCastCount] = {-1, -1, -1, -1};
+    // The event's cast as the trigger found it: the player, its partner or one of the stage's player
+    // bodies and bosses.
+    struct CastMember {
+        std::int32_t chara = -1;
+        CActCharacter* body = nullptr;
+    };
+    CastMember m_cast[CMissionEventCtrl::kCastCount];
+    bool m_castBound = false;
     bool m_eventCamera = false;
 };

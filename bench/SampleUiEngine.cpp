@@ -8,11 +8,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace bench {
 
-SampleUiEngine::SampleUiEngine(std::initializer_list<FileId> files, std::initializer_list<Source> sources)
-    : m_files(files) {
+SampleUiEngine::SampleUiEngine(std::vector<FileId> files, std::initializer_list<Source> sources)
+    : m_files(std::move(files)) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Vyxlib::InitMemoryTrack();
     MemoryCtrl::Init();

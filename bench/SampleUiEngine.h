@@ -18,7 +18,9 @@ public:
     using Source = std::optional<std::vector<std::uint8_t>> (*)(std::int32_t id);
 
     // Each file is taken from the first source that makes it.
-    SampleUiEngine(std::initializer_list<FileId> files, std::initializer_list<Source> sources);
+    SampleUiEngine(std::initializer_list<FileId> files, std::initializer_list<Source> sources)
+        : SampleUiEngine(std::vector<FileId>(files), sources) {}
+    SampleUiEngine(std::vector<FileId> files, std::initializer_list<Source> sources);
     ~SampleUiEngine();
     SampleUiEngine(const SampleUiEngine&) = delete;
     SampleUiEngine& operator=(const SampleUiEngine&) = delete;

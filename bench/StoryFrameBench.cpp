@@ -5,11 +5,23 @@
 // over as the sync walk does; the message log open on a talk page, scrolled each frame and handed to
 // the draw side, and a novel history built into log lines; five story characters walking, blinking and
 // talking on the workers; the draw side's submission of a novel page with its glossary term, printed
-// with the sample font on Mesa's software rasteriser. The action frame with an event: the whole frame of the
-// running program on the sample's event stage in play, without and with the mission event running; school 0's
-// chapter at its first line (two speakers, field, staff, shadow map, talk window) in the full and the
-// software render tier.
+// with the sample font on Mesa's software rasteriser; the story task's frame on five characters, the
+// field, a prop, the shadow map with the scene's own map at 4096 and at the software tier's 512, and the
+// talk window, split into update, sync walk and draw submission. The action frame with an event: the
+// whole frame of the running program on the sample's event stage in play, without and with the mission
+// event running; school 0's chapter at its first line (two speakers, field, staff, shadow map, talk
+// window) in the full and the software render tier.
 #include "Adv/Layout/AdvLayout.h"
+#include "Adv/TaskAdventure.h"
+#include "Game/Task/TaskActionScene.h"
+#include "Adv/Obj/AdvFieldCtrl.h"
+#include "Adv/Obj/AdvModelCtrl.h"
+#include "AppMaterial/AppMaterial.h"
+#include "Game/Global/GameWork.h"
+#include "Source_Dx11/Graphic/Camera.h"
+#include "tools/sampledata/SampleCharacter.h"
+#include "tools/sampledata/SampleStageModel.h"
+#include "tools/sampledata/SampleStoryCast.h"
 #include "Adv/MissionEventPlayer.h"
 #include "Adv/Layout/AdvTalkWindow.h"
 #include "Adv/Layout/NovelText.h"
@@ -53,9 +65,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -412,13 +426,262 @@ void BM_TalkWindowDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_TalkWindowDraw)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
+// The files of the five-character scene, by id: the first source of an id wins.
+std::map<std::int32_t, std::vector<std::uint8_t>>& SceneFiles() {
+    static std::map<std::int32_t, std::vector<std::uint8_t>> files;
+    return files;
+}
+
+std::optional<std::vector<std::uint8_t>> SceneFile(std::int32_t id) {
+    const auto found = SceneFiles().find(id);
+    return found != SceneFiles().end() ? std::optional(found->second) : std::nullopt;
+}
+
+// Characters 0 to 4 on the sample character's model and the story's motions, field 0 on the sample
+// stage model, the three props and the story layouts.
+std::vector<FileId> FillSceneFiles() {
+    auto& files = SceneFiles();
+    files.clear();
+    const auto add = [&files](const std::vector<sampledata::SampleFileBytes>& list) {
+        for (const sampledata::SampleFileBytes& f : list) {
+            files.emplace(f.id, f.bytes);
+        }
+    };
+    add(sampledata::SampleCharacterFiles());
+    for (std::int32_t c = 1; c < 5; ++c) {
+        add(sampledata::SampleCharacterFilesAs(c, 0));
+        add(sampledata::SampleFighterFilesAs(c, 0));
+    }
+    add(sampledata::SampleStoryCastFiles());
+    add(sampledata::SampleStoryPropFiles());
+    add(sampledata::SampleStoryLayoutFiles());
+    files.emplace(sampledata::kStageModelFile, sampledata::StageModelFile());
+    std::vector<FileId> ids;
+    for (const auto& [id, bytes] : files) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+// The story task's frame on the scene's own objects, each step timed on the wall clock of the thread
+// that runs it (the cast round's workers inside the update's): the update (five characters walking, blinking and talking, the field, a prop held by
+// the first, the cast round on the controller's workers, the talk window revealing a line), the sync
+// walk (the casts' Sync, the lists and the talk window handed over) and the render worker's submission
+// (the shadow map with the scene's own map cleared, the field ahead, the casts pass by pass, the talk
+// window and its text) into a 1280 x 720 target; the wait for Mesa after it is not counted. Arg: the
+// side of the scene's own map (4096 the full tier's, 512 the software tier's). Counters: update_us,
+// sync_us, draw_us and their ratios to the 16.7 ms frame, heap allocations a steady frame.
+void BM_StoryFiveCharacterScene(benchmark::State& state) {
+    const std::vector<FileId> ids = FillSceneFiles();
+    bench::SampleUiEngine engine(ids, {&SceneFile});
+    if (!engine.Ok()) {
+        state.SkipWithError("no engine or the scene's files did not register");
+        return;
+    }
+    AppMaterial::Setup();
+    platform::gpu::Device& device = *GetDeviceObject()->m_Device;
+    {
+        bench::FrameTarget target;
+        Vyxlib::CCamera camera;
+        camera.Init();
+        camera.SetEye({0.0f, 1.6f, 6.0f, 1.0f});
+        camera.SetTarget({0.0f, 1.0f, 0.0f, 1.0f});
+        camera.SetViewMode(Vyxlib::kViewModeLookAt);
+        camera.Calc(1.0f);
+        camera.Flip();
+        CAdvShadowCtrl scene;
+        scene.Init();
+        scene.SetSceneCamera(&camera);
+        scene.SetShadowMapSize(static_cast<std::uint32_t>(state.range(0)));
+        scene.TakeShadowRender();
+        CAdvFieldCtrl fields;
+        fields.Init();
+        fields.CreateAfterLoad(0, 0, &camera);
+        fields.ShowField(0, true);
+
+        datakit::AdvPartSpec part;
+        part.key = {0, 0, 0, 0, 0};
+        for (std::int32_t c = 0; c < 5; ++c) {
+            part.commands.push_back({kAdvAppear, {c, 0}});
+        }
+        const datakit::Bytes script = datakit::AdvScriptBytes({part});
+        datakit::AdvStageSpec stage;
+        stage.points = {{-1.5f, 0.0f, 0.0f, 0}, {1.5f, 0.0f, 0.0f, 1}};
+        const datakit::Bytes stageBytes = datakit::AdvStageDataBytes(stage);
+        const datakit::Bytes table = sampledata::SampleStoryMotionTable();
+        for (std::int32_t c = 0; c < 5; ++c) {
+            CharaDressData& dress = GetPlayWork().chara[c].dress;
+            dress = CharaDressData{};
+            dress.lingerie[0] = dress.lingerie[1] = -1;
+            dress.hairstyle[1] = dress.hairstyle[2] = -1;
+            for (AccessorySlot& slot : dress.slot) {
+                slot.item = -1;
+            }
+        }
+        CAdvPlayer player;
+        CAdvScriptCtrl ctrl;
+        AdvScriptSetup setup;
+        setup.script = script.data();
+        setup.scriptSize = script.size();
+        setup.stageData = stageBytes.data();
+        setup.stageSize = stageBytes.size();
+        setup.tableData = table.data();
+        setup.tableSize = table.size();
+        setup.player = &player;
+        setup.bank = 2;
+        ctrl.Setup(setup);
+        ctrl.SelectPartBy(0, 0, 0);
+        player.Init();
+        player.Setup(&ctrl, nullptr, 0);
+        AdvModelCtrl models;
+        models.Init();
+        models.CreateAll();
+        for (std::int32_t i = 0; i < player.GetCount(); ++i) {
+            player.GetChara(i)->SetShow(true);
+        }
+        if (player.GetCount() > 0) {
+            models.SetHolder(0, player.GetChara(0));
+        }
+        CAdvTalkWindow window;
+        window.Init();
+        const bool talk = BindSampleFont() && window.SetUp(2, kAdvLayoutTextures, kAdvLayoutFile, true);
+        window.SetEnableInput(false);
+        const char* line = "Who are you? I have not seen you here before, and I know every face in this dojo.";
+
+        std::int64_t frames = 0;
+        std::uint64_t updateNs = 0;
+        std::uint64_t syncNs = 0;
+        std::uint64_t drawNs = 0;
+        std::uint64_t news = 0;
+        std::int32_t drawnCasts = 0;
+        const auto clock = [] {
+            return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                  std::chrono::steady_clock::now().time_since_epoch())
+                                                  .count());
+        };
+        const auto frame = [&](bool timed) {
+            std::uint64_t t = clock();
+            for (std::int32_t i = 0; i < player.GetCount(); ++i) {
+                CAdvChara* c = player.GetChara(i);
+                if ((c->GetFlags() & CAdvChara::kWalking) == 0) {
+                    c->MoveToPoint(0, static_cast<std::int32_t>((frames + i) % 2), 60.0f);
+                }
+            }
+            if (frames % 60 == 0) {
+                player.SetSpeaker(static_cast<std::int32_t>(frames / 60 % 5), -1);
+            }
+            if (window.GetTalkState() != CAdvTalkWindow::kRevealing) {
+                window.SetText(line, "Ren", true, -1, nullptr);
+            }
+            fields.Regist();
+            player.RegistCasters();
+            models.RegistAll();
+            scene.UpdateCasts(1.0f);
+            window.Update(1.0f);
+            window.UpdateLayout();
+            std::uint64_t now = clock();
+            updateNs += timed ? now - t : 0;
+            t = now;
+            scene.SwapList();
+            window.Sync();
+            now = clock();
+            syncNs += timed ? now - t : 0;
+            t = now;
+            target.target.Begin(&target.device);
+            scene.RenderShadowMap();
+            scene.DrawStory();
+            if (talk) {
+                window.Draw();
+                window.DrawText();
+            }
+            now = clock();
+            drawNs += timed ? now - t : 0;
+            drawnCasts = scene.GetDrawCount();
+            ++frames;
+        };
+        for (int f = 0; f < 30; ++f) {
+            frame(false);
+            bench::WaitForGpu(device, target.Image());
+        }
+        for (auto _ : state) {
+            const bench::CAllocationSpan span;
+            frame(true);
+            news += span.News();
+            bench::WaitForGpu(device, target.Image());
+        }
+        const double n = static_cast<double>(state.iterations());
+        const double frameUs = 1e6 / 60.0;
+        state.counters["update_us"] = static_cast<double>(updateNs) / 1e3 / n;
+        state.counters["sync_us"] = static_cast<double>(syncNs) / 1e3 / n;
+        state.counters["draw_us"] = static_cast<double>(drawNs) / 1e3 / n;
+        state.counters["update_ratio"] = static_cast<double>(updateNs) / 1e3 / n / frameUs;
+        state.counters["sync_ratio"] = static_cast<double>(syncNs) / 1e3 / n / frameUs;
+        state.counters["draw_ratio"] = static_cast<double>(drawNs) / 1e3 / n / frameUs;
+        state.counters["news/frame"] = static_cast<double>(news) / n;
+        state.counters["casts"] = drawnCasts;
+        state.counters["map"] = static_cast<double>(scene.GetShadowMapSize());
+        state.counters["talk"] = talk ? 1.0 : 0.0;
+        window.Exit();
+        Vyxlib::ReleaseFonts();
+        models.Exit();
+        player.Exit();
+        fields.Exit();
+        scene.ReleaseShadowRender();
+        scene.Exit();
+    }
+    AppMaterial::Cleanup();
+}
+BENCHMARK(BM_StoryFiveCharacterScene)->Arg(4096)->Arg(512)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The wall time of the scene task's three calls (its update on the update worker with the cast rounds
+// inside it, its sync in the sync walk, its draw submission on the render worker), summed.
+struct SceneCalls {
+    std::atomic<std::uint64_t> update{0};
+    std::atomic<std::uint64_t> sync{0};
+    std::atomic<std::uint64_t> draw{0};
+    void Reset() {
+        update = 0;
+        sync = 0;
+        draw = 0;
+    }
+};
+SceneCalls g_sceneCalls;
+
+std::uint64_t NowNs() {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+template <typename Task> class TimedSceneTask : public Task {
+public:
+    std::uint32_t Update() override {
+        const std::uint64_t start = NowNs();
+        const std::uint32_t result = Task::Update();
+        g_sceneCalls.update.fetch_add(NowNs() - start, std::memory_order_relaxed);
+        return result;
+    }
+    void Sync() override {
+        const std::uint64_t start = NowNs();
+        Task::Sync();
+        g_sceneCalls.sync.fetch_add(NowNs() - start, std::memory_order_relaxed);
+    }
+    void Draw() override {
+        const std::uint64_t start = NowNs();
+        Task::Draw();
+        g_sceneCalls.draw.fetch_add(NowNs() - start, std::memory_order_relaxed);
+    }
+};
+
 // The whole frame of the program (update worker, sync walk, render worker, present; unpaced), headless at
 // 1280 x 720 on Mesa in the render tier `tier` ("full" or "software"), scene 2's task made by `notice`:
 // `reach` runs frames until the case stands (false: it does not), then 30 untimed frames and the timed
-// ones. "frame_ms" is the median wall time of a frame, "ratio" that over the 16.7 ms budget; `check`
-// tells after the timed frames whether the case still stood.
+// ones, scene `timedScene` made by `timed` (a TimedSceneTask). "frame_ms" is the median wall time of a
+// frame, "ratio" that over the 16.7 ms budget, "update_us", "sync_us", "draw_us" the scene task's calls a
+// frame and their ratios to it; `check` tells after the timed frames whether the case still stood.
 template <typename Reach, typename Check>
-void TimeProgramFrames(benchmark::State& state, const char* tier, SceneTaskFactory notice, Reach reach, Check check) {
+void TimeProgramFrames(benchmark::State& state, const char* tier, SceneTaskFactory notice, SCENE_ID timedScene,
+                       SceneTaskFactory timed, Reach reach, Check check) {
     valkor::test::ScopedDataHome home;
     const valkor::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Path().c_str()};
     const valkor::test::ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"};
@@ -432,6 +695,7 @@ void TimeProgramFrames(benchmark::State& state, const char* tier, SceneTaskFacto
     actiontest::WriteSmallScreenConfig(home.Path());
     std::filesystem::current_path(home.Path() / "sample");
     const SceneTaskFactory previousNotice = ReplaceSceneTaskFactory(2, notice);
+    const SceneTaskFactory previousTimed = ReplaceSceneTaskFactory(timedScene, timed);
     std::mutex lock;
     std::string log;
     {
@@ -452,6 +716,9 @@ void TimeProgramFrames(benchmark::State& state, const char* tier, SceneTaskFacto
                 RunFrame(false);
             }
             std::vector<double> ms;
+            g_sceneCalls.Reset();
+            const std::uint64_t ownBefore = bench::OwnNewCount();
+            bench::SortOwnAllocations(true);
             const bench::CAllocationSpan span;
             for (auto _ : state) {
                 const auto start = std::chrono::steady_clock::now();
@@ -459,13 +726,28 @@ void TimeProgramFrames(benchmark::State& state, const char* tier, SceneTaskFacto
                 ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             }
             state.counters["news/frame"] = static_cast<double>(span.News()) / static_cast<double>(state.iterations());
+            bench::SortOwnAllocations(false);
+            state.counters["own_news/frame"] =
+                static_cast<double>(bench::OwnNewCount() - ownBefore) / static_cast<double>(state.iterations());
             std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
             state.counters["frame_ms"] = ms[ms.size() / 2];
             state.counters["ratio"] = ms[ms.size() / 2] / (1000.0 / 60.0);
             state.counters["stood"] = check() ? 1.0 : 0.0;
+            const double frames = static_cast<double>(state.iterations());
+            const double budgetUs = 1e6 / 60.0;
+            const auto perFrameUs = [&](const std::atomic<std::uint64_t>& ns) {
+                return static_cast<double>(ns.load()) / 1e3 / frames;
+            };
+            state.counters["update_us"] = perFrameUs(g_sceneCalls.update);
+            state.counters["sync_us"] = perFrameUs(g_sceneCalls.sync);
+            state.counters["draw_us"] = perFrameUs(g_sceneCalls.draw);
+            state.counters["update_ratio"] = perFrameUs(g_sceneCalls.update) / budgetUs;
+            state.counters["sync_ratio"] = perFrameUs(g_sceneCalls.sync) / budgetUs;
+            state.counters["draw_ratio"] = perFrameUs(g_sceneCalls.draw) / budgetUs;
         }
         AppExit();
     }
+    ReplaceSceneTaskFactory(timedScene, previousTimed);
     ReplaceSceneTaskFactory(2, previousNotice);
     std::filesystem::current_path(previous);
 }
@@ -505,7 +787,8 @@ void BM_ActionFrameWithEvent(benchmark::State& state) {
         []() -> Vyxlib::CTask* {
             return new actiontest::MissionSelectStandIn<MENU_EXIT_MISSION, 8, 1, sampledata::kEventStage>;
         },
-        reach, [&] { return EventPlayer() != nullptr && EventPlayer()->Ctrl().IsRunning() == withEvent; });
+        12, []() -> Vyxlib::CTask* { return new TimedSceneTask<TActionScene>; }, reach,
+        [&] { return EventPlayer() != nullptr && EventPlayer()->Ctrl().IsRunning() == withEvent; });
 }
 BENCHMARK(BM_ActionFrameWithEvent)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -528,7 +811,7 @@ void BM_StoryChapterFrame(benchmark::State& state) {
     };
     TimeProgramFrames(
         state, state.range(0) == 0 ? "full" : "software", []() -> Vyxlib::CTask* { return new CChapterShortcut; },
-        reach, [] {
+        15, []() -> Vyxlib::CTask* { return new TimedSceneTask<CTaskAdventure>; }, reach, [] {
             const CAdvShadowCtrl* scene = CAdvShadowCtrl::GetCurrent();
             return scene != nullptr && scene->GetDrawCount() >= 3;
         });

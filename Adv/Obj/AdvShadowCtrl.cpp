@@ -9,6 +9,7 @@
 #include "Source_Dx11/Graphic/PostEffect.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/Screen.h"
 
@@ -33,6 +34,7 @@ void DrawAllPasses(CCast* cast, const Vyxlib::CCamera* camera, const Vyxlib::CCa
 
 // The light falls from above and to one side; the scene's casters stand within this box.
 constexpr float kShadowBox = 25.0f;
+constexpr std::uint32_t kShadowMapSlot = 14;
 
 } // namespace
 
@@ -59,11 +61,20 @@ CAdvShadowCtrl::~CAdvShadowCtrl() {
     ReleaseShadowRender();
 }
 
+std::uint32_t CAdvShadowCtrl::DefaultShadowMapSize() {
+    return Vyxlib::IsSoftwareTier() ? CascadeMapSize() : kShadowMapSize;
+}
+
 void CAdvShadowCtrl::TakeShadowRender() {
     if (m_shadowRender == nullptr) {
         // A story inside a mission borrows the stage's renderer: only one this scene made is its own.
         m_ownsShadowRender = PeekSharedCascadeShadowRender() == nullptr;
         m_shadowRender = GetSharedCascadeShadowRender();
+    }
+    if (m_shadowMapMade == 0) {
+        const std::uint32_t size = m_shadowMapSize > 0 ? m_shadowMapSize : DefaultShadowMapSize();
+        m_shadowMap.Create(size, size);
+        m_shadowMapMade = size;
     }
 }
 
@@ -73,6 +84,8 @@ void CAdvShadowCtrl::ReleaseShadowRender() {
     }
     m_shadowRender = nullptr;
     m_ownsShadowRender = false;
+    m_shadowMap.Release();
+    m_shadowMapMade = 0;
 }
 
 void CAdvShadowCtrl::Init() {
@@ -188,6 +201,9 @@ void CAdvShadowCtrl::RenderShadowMap() {
     // The caster pass binds the map's own targets: the frame's are put back as they were after it, so
     // that no slot keeps a target of the renderer, which goes once the scene ends.
     const Vyxlib::RenderTargetSlotTable frameTargets = Vyxlib::RenderTargetSlots();
+    if (m_shadowMapMade != 0) {
+        m_shadowMap.ClearMap(&device);
+    }
     CShadowCaster* accepted[kCastCapacity];
     std::uint32_t count = 0;
     for (std::int32_t i = 0; i < m_drawCount; ++i) {
@@ -201,6 +217,9 @@ void CAdvShadowCtrl::RenderShadowMap() {
     }
     Vyxlib::RenderTargetSlots() = frameTargets;
     Vyxlib::ApplyRenderTargets(&device);
+    if (m_shadowMapMade != 0) {
+        m_shadowMap.BindMap(kShadowMapSlot, &device);
+    }
     m_shadowRender->BindShadowMap();
     m_light = m_shadowRender->GetShadowCamera(0);
 }

@@ -7,6 +7,7 @@
 #include "Game/Obj/ActCast/CastWorkers.h"
 #include "GameRender/LensFlare.h"
 #include "GameRender/ShadowRender.h"
+#include "Source_Dx11/Graphic/Shadow.h"
 #include "Source_Dx11/System/Vector4.h"
 
 #include <cstdint>
@@ -39,6 +40,10 @@ class CAdvShadowCtrl {
 public:
     static constexpr std::int32_t kCastCapacity = 32;
     static constexpr std::int32_t kOverlayCapacity = 32;
+    // The scene's own depth map, made with the shared renderer: its side in texels (64 MiB at the
+    // full size); the software tier makes it as small as the cascade map there.
+    static constexpr std::uint32_t kShadowMapSize = 4096;
+    static std::uint32_t DefaultShadowMapSize();
 
     CAdvShadowCtrl() = default;
     ~CAdvShadowCtrl();
@@ -68,6 +73,10 @@ public:
     // back once it draws no more (its targets are made and freed where no draw uses them).
     void TakeShadowRender();
     void ReleaseShadowRender();
+    // The side the next TakeShadowRender makes the scene's map at; 0 (the default): the tier's size.
+    void SetShadowMapSize(std::uint32_t size) { m_shadowMapSize = size; }
+    // The side of the map made; 0 while none is.
+    std::uint32_t GetShadowMapSize() const { return m_shadowMapMade; }
     // Render worker, first: with a shown field among the handed casts, the shadow map of every cast
     // the renderer accepts; then the scene's targets are bound again with the map for the receivers.
     void RenderShadowMap();
@@ -114,6 +123,10 @@ private:
     AdvShadowCaster m_casters[kCastCapacity];
     CCascadeVariantShadowRender* m_shadowRender = nullptr;
     bool m_ownsShadowRender = false;
+    // Cleared before the casters each frame and bound to register 14 ahead of the renderer's maps.
+    Vyxlib::CShadow m_shadowMap;
+    std::uint32_t m_shadowMapSize = 0;
+    std::uint32_t m_shadowMapMade = 0;
     // The light camera of this frame's map; null when none was drawn.
     const Vyxlib::CCamera* m_light = nullptr;
     float m_frameFactor = 1.0f;

@@ -31,6 +31,12 @@ public:
     const Vyxlib::CKaz* GetKaz(FileId id, std::int32_t n) override {
         return n >= 0 && n < GetKazCount(id) ? CResManager::GetKaz(id, n) : nullptr;
     }
+    std::int32_t GetRuvCount(FileId id) override {
+        return id >= 0 && CResManager::IsBuilt(id) ? CResManager::GetRuvNum(id) : 0;
+    }
+    const Vyxlib::CRuv* GetRuv(FileId id, std::int32_t n) override {
+        return n >= 0 && n < GetRuvCount(id) ? CResManager::GetRuv(id, n) : nullptr;
+    }
 };
 
 } // namespace

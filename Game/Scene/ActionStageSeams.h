@@ -11,6 +11,7 @@
 
 namespace Vyxlib {
 class CKaz;
+class CRuv;
 }
 class CGameActionScene;
 class CActCharacter;
@@ -96,5 +97,8 @@ public:
     // The built file's camera motions (none when it is not loaded).
     virtual std::int32_t GetKazCount(FileId /*id*/) { return 0; }
     virtual const Vyxlib::CKaz* GetKaz(FileId /*id*/, std::int32_t /*n*/) { return nullptr; }
+    // Its motions likewise.
+    virtual std::int32_t GetRuvCount(FileId /*id*/) { return 0; }
+    virtual const Vyxlib::CRuv* GetRuv(FileId /*id*/, std::int32_t /*n*/) { return nullptr; }
 };
 IStageFiles& GetDefaultStageFiles();

@@ -3,17 +3,21 @@
 // brain is held in its event state, the cinema bars slide in and are drawn over the frame's top and
 // bottom edges, the two lines show in the talk window and advance with A, the leader steps forward;
 // then the bars leave, the pad comes back and play goes on. On the event stage the leader, walked by the
-// pad, steps into the event's area ahead of the start, which starts the event by itself; once it has
-// played, play resumes and the spent area starts nothing more.
+// pad, steps into the event's area ahead of the start, which starts the event by itself; its second
+// cast member, a player body of the stage, is bound from the stage's bodies and plays its motion; once
+// the event has played, play resumes and the spent area starts nothing more.
 #include "Adv/Layout/AdvLayout.h"
 #include "Adv/MissionEventPlayer.h"
+#include "Engine/Motion/BlendRuvInstance.h"
 #include "Game/Obj/Chara/ActCharacter.h"
+#include "Game/Obj/Enemy/EnemyCtrl.h"
 #include "Game/Obj/Playable/ActPlayable.h"
 #include "Game/Scene/GameActionScene.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/RoadPad.h"
 #include "tests/app/StagePadProgram.h"
 #include "tools/sampledata/SampleAreas.h"
+#include "tools/sampledata/SampleMissionEvent.h"
 #include "tools/sampledata/SampleStage.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +121,25 @@ TEST_F(MissionEventProgram, theEventTakesThePadForItsScenesAndPlayGoesOn) {
     };
     ASSERT_TRUE(PressUntil(platform::input::kXInputA, moving)) << Log();
     const float target[2] = {ctrl.GetSlot(0).work[0], ctrl.GetSlot(0).work[1]};
+
+    // Once there the leader waves (motion 1: the wave of file 16424 once, then its idle looping) with
+    // the action machine off.
+    IStageFiles& files = player->GetStage()->StageFiles();
+    const Vyxlib::CRuv* wave = files.GetRuv(kEventMotionList, sampledata::kSampleEventWave);
+    const Vyxlib::CRuv* idle = files.GetRuv(kEventMotionList, sampledata::kSampleEventIdle);
+    ASSERT_TRUE(wave != nullptr && idle != nullptr) << "file 16424 holds the sample's motions";
+    const auto bodyMotion = [&] { return leader->m_pParts[leader->GetBodyPart()].motion->GetMotion(); };
+    ASSERT_TRUE(RunUntil([&] { return leader->IsEventMode(); })) << Log();
+    EXPECT_EQ(bodyMotion(), wave);
+    EXPECT_EQ(leader->GetEventValue(), 9) << "the character takes motion number 1 + 8";
+    ASSERT_TRUE(RunUntil([&] { return bodyMotion() != wave; })) << Log();
+    EXPECT_EQ(bodyMotion(), idle) << "the second request follows once the wave has ended";
+    EXPECT_TRUE(leader->IsEventMode());
+    for (int frame = 0; frame < 100; ++frame) {
+        Frame();
+    }
+    EXPECT_EQ(bodyMotion(), idle) << "the idle loops";
+
     // A moves the second line on. Once the commands have run out the bars leave while the pad still
     // waits.
     ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] { return ctrl.GetStep() == 6; })) << Log();
@@ -129,6 +152,7 @@ TEST_F(MissionEventProgram, theEventTakesThePadForItsScenesAndPlayGoesOn) {
     EXPECT_TRUE(ctrl.IsFinished());
     EXPECT_EQ(PadState(*player), padBefore) << "the pad is the player's again";
     EXPECT_FLOAT_EQ(ctrl.GetBars(), 0.0f);
+    EXPECT_FALSE(leader->IsEventMode()) << "motion 0 gave the leader back to the action machine";
 
     // Play goes on: the stage stays in play for a second more.
     for (int frame = 0; frame < 60; ++frame) {
@@ -189,8 +213,25 @@ TEST_F(EventStageProgram, walkingIntoTheEventAreaPlaysTheEventAndPlayResumes) {
     EXPECT_LT(std::fabs(at.x - sampledata::kEventAreaX), sampledata::kEventAreaSize) << "it started in the area";
     EXPECT_LT(std::fabs(at.z - sampledata::kEventAreaZ), sampledata::kEventAreaSize);
 
+    // The second cast member is the stage's player body, not a party member: it waves too.
+    CActPlayable* bodies[kEnemyPlayableNum] = {};
+    const std::int32_t count = CEnemyCtrl::GetInstance()->ListPlayableEnemies(bodies, false);
+    CActPlayable* rival = nullptr;
+    for (std::int32_t i = 0; i < count; ++i) {
+        rival = bodies[i]->GetCharaId() == sampledata::kSampleEventRival ? bodies[i] : rival;
+    }
+    ASSERT_NE(rival, nullptr) << "the player body stands on the stage " << Log();
+    EXPECT_EQ(player->FindChara(sampledata::kSampleEventRival), rival) << "bound from the stage's bodies";
+    EXPECT_FALSE(Logged("no character 1 on the stage")) << Log();
+    ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] { return rival->IsEventMode(); })) << Log();
+    const Vyxlib::CRuv* wave =
+        player->GetStage()->StageFiles().GetRuv(kEventMotionList, sampledata::kSampleEventWave);
+    EXPECT_EQ(rival->m_pParts[rival->GetBodyPart()].motion->GetMotion(), wave);
+    EXPECT_EQ(rival->GetEventValue(), 9);
+
     // A reads both lines; the event ends and the stage takes its end.
     ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] { return !ctrl.IsRunning(); })) << Log();
+    EXPECT_FALSE(rival->IsEventMode()) << "motion 0 gave the body back to its actions";
     ASSERT_TRUE(RunUntil([&] { return Logged("CMissionEventPlayer: the event finished: play resumes"); })) << Log();
     EXPECT_EQ(PadState(*player), padBefore) << "the pad is the player's again";
 

@@ -3,6 +3,7 @@
 #include "tools/datakit/ByteWriter.h"
 #include "tools/datakit/ModelPackWriter.h"
 #include "tools/sampledata/SampleAI.h"
+#include "tools/sampledata/SampleMissionEvent.h"
 
 #include <cmath>
 #include <cstdio>
@@ -73,6 +74,14 @@ void AddEventStageRecords(datakit::PlacementWriter& writer) {
     datakit::EventPlacement event = Area(33, 0, kEventAreaX, kEventAreaZ, kEventAreaSize);
     event.values = {0, 0, 0};
     writer.AddEvent(3, 0, event);
+    datakit::EnemyPlacement rival;
+    rival.head.kind = static_cast<std::uint32_t>(kSampleEventRival);
+    rival.head.pos = {kEventRivalX, 0.0f, kEventRivalZ};
+    rival.groupId = kEventRivalGroup;
+    writer.AddEnemy(0, 0, rival);
+    datakit::EventPlacement floor = Area(18, -1, 0.0f, 0.0f, kBossArenaSize);
+    floor.groupId = kEventRivalGroup;
+    writer.AddEvent(3, 0, floor);
 }
 
 void AddSampleAreaRecords(datakit::PlacementWriter& writer) {

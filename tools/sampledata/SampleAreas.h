@@ -70,6 +70,10 @@ void AddBossArenaRecords(datakit::PlacementWriter& writer);
 inline constexpr float kEventAreaX = 0.0f;
 inline constexpr float kEventAreaZ = 5.0f;
 inline constexpr float kEventAreaSize = 3.0f;
+// The event's second cast member, a player body standing away on the right from the start on.
+inline constexpr float kEventRivalX = 9.0f;
+inline constexpr float kEventRivalZ = 14.0f;
+inline constexpr std::int16_t kEventRivalGroup = 3;
 void AddEventStageRecords(datakit::PlacementWriter& writer);
 // The stage file's stage-wide areas.
 void AddSampleStageAreas(datakit::StageFileWriter& writer);

@@ -32,8 +32,10 @@ constexpr std::int32_t kEffectLayoutFile = 9234;
 // Demo picture 0's layout file (9268 + value) and the demo pictures' pack.
 constexpr std::int32_t kDemoLayoutFile = 9268;
 constexpr std::int32_t kDemoPack = 14340;
+// The model pictures' pack: its texture "adv_bg000" is the picture's slot.
+constexpr std::int32_t kModelIllustPack = 14341;
 // Story files whose readers come with the story scene: plain placeholders until then.
-constexpr std::int32_t kPlaceholders[] = {14341, 609};
+constexpr std::int32_t kPlaceholders[] = {609};
 
 datakit::AdvCompiled Compiled(std::int32_t school) {
     const datakit::AdvCompiled out =
@@ -162,6 +164,13 @@ std::vector<UiModelSpec> DemoModels() {
             UiPanelModel("adv_demo_hill", {0.0f, -20.0f}, {960.0f, 100.0f}, {0.20f, 0.45f, 0.25f, 1.0f}, GrowPose)};
 }
 
+// The model picture: one screen-sized panel whose texture slot is the picture's.
+UiModelSpec ModelIllustModel() {
+    UiModelSpec picture = UiPanelModel("adv_bg000", {0.0f, 0.0f}, {1920.0f, 1080.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+    picture.textureSlots = {"adv_bg000"};
+    return picture;
+}
+
 std::vector<UiLayoutSpec> DemoLayouts() {
     auto part = [](const char* name) { return datakit::UiStandardPart(name, -1, nullptr); };
     return {datakit::UiScreenLayout({part("adv_demo_frame"), part("adv_demo_sky"), part("adv_demo_hill")})};
@@ -229,7 +238,8 @@ std::vector<SampleFileBytes> SampleStoryLayoutFiles() {
             {kLayoutPack, "", datakit::UiModelPack(LayoutModels())},
             {kEffectLayoutFile, "", datakit::RawBlock(datakit::UiLayoutData(EffectLayouts()))},
             {kDemoLayoutFile, "", datakit::RawBlock(datakit::UiLayoutData(DemoLayouts()))},
-            {kDemoPack, "", datakit::UiModelPack(DemoModels())}};
+            {kDemoPack, "", datakit::UiModelPack(DemoModels())},
+            {kModelIllustPack, "", datakit::UiModelPack({ModelIllustModel()})}};
 }
 
 bool WriteSampleStory(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names) {

@@ -24,8 +24,9 @@ extern const char* const kSampleStorySchool1;
 std::optional<datakit::Bytes> SampleStoryBlock(std::int32_t id);
 void AddSampleStoryTexts(datakit::SystemTextFileWriter& file);
 // The story layouts (9246: auto icons, talk window, page-wait icon, scroll bar, wipes 0 to 4 as layouts
-// 5 to 9), their model pack (14356), the effect layouts (9234: effects 0 to 9 as layouts 10 to 19) and
-// demo picture 0 (layout file 9268, pack 14340); the names are left to the writer.
+// 5 to 9), their model pack (14356), the effect layouts (9234: effects 0 to 9 as layouts 10 to 19),
+// demo picture 0 (layout file 9268, pack 14340) and the model pictures' pack (14341); the names are left
+// to the writer.
 std::vector<SampleFileBytes> SampleStoryLayoutFiles();
 bool WriteSampleStory(const std::filesystem::path& gameData, datakit::FileNameTableWriter& names);
 

@@ -214,6 +214,8 @@ struct CActCharacterFields {
     std::int32_t m_costumeId = -1;
     std::int32_t m_colorId = 0;
     std::uint32_t m_appearKind = 0;
+    // What a story event's motion command last gave the character (its motion number + 8), 0 none.
+    std::int32_t m_eventValue = 0;
     std::uint8_t m_bDefaultAppear = 1;
     const sActionTable* m_pActData = nullptr;
     const CAnimInfo* m_pMotionSet = nullptr;
@@ -602,6 +604,8 @@ public:
     bool IsTransformReady() const { return m_bTransformReady != 0; }
     virtual std::int32_t SetCharaId(std::int32_t id);
     std::int32_t GetCharaId() const { return m_charaId; }
+    void SetEventValue(std::int32_t value) { m_eventValue = value; }
+    std::int32_t GetEventValue() const { return m_eventValue; }
     void SetCostumeId(std::int32_t id) { m_costumeId = id; }
     std::int32_t GetCostumeId() const { return m_costumeId; }
     void SetColorId(std::int32_t id) { m_colorId = id; }

@@ -42,6 +42,16 @@ struct PlayerScriptMotion {
     std::uint8_t loop = 0;
 };
 
+// A story event's motion request: the motion, the event table's two values (start frame and loop end;
+// a loop end not past the start plays to the motion's end), blend frames and loop.
+struct PlayerEventMotion {
+    const Vyxlib::CRuv* motion = nullptr;
+    float start = 0.0f;
+    float loopEnd = 0.0f;
+    float blend = 0.0f;
+    bool loop = false;
+};
+
 // The player's own members, kept apart so that clearing them is one assignment of their defaults.
 struct CActPlayableFields {
     // Bookkeeping and links.
@@ -193,6 +203,11 @@ public:
     virtual void SetScriptMotionMode(bool on) { m_ScriptMotionMode = on ? 1 : 0; }
     virtual void PlayScriptMotion(const PlayerScriptMotion* record, const PlayerScriptMotion* next);
     virtual void UpdateScriptMotion();
+    // The story events' side of the scripted motions: event mode is the scripted-motion mode; the
+    // second request follows the first once it ends.
+    bool IsEventMode() const { return IsScriptMotion(); }
+    void SetEventMode(bool on) { SetScriptMotionMode(on); }
+    void PlayEventMotion(const PlayerEventMotion& first, const PlayerEventMotion* second);
 
     // Overrides of the cast and the character.
     std::int32_t ResetData() override;

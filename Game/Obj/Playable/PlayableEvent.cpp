@@ -450,3 +450,22 @@ void CActPlayable::RestoreEventCamera() {
     }
     m_EventCameraTaken = 0;
 }
+
+void CActPlayable::PlayEventMotion(const PlayerEventMotion& first, const PlayerEventMotion* second) {
+    const auto record = [](const PlayerEventMotion& request) {
+        PlayerScriptMotion r;
+        r.motion = request.motion;
+        r.blend = request.blend;
+        r.start = request.start;
+        r.loopEnd = request.loopEnd > request.start ? request.loopEnd : -1.0f;
+        r.loop = request.loop ? 1 : 0;
+        return r;
+    };
+    const PlayerScriptMotion now = record(first);
+    if (second != nullptr && second->motion != nullptr) {
+        const PlayerScriptMotion next = record(*second);
+        PlayScriptMotion(&now, &next);
+    } else {
+        PlayScriptMotion(&now, nullptr);
+    }
+}

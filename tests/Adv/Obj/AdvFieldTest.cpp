@@ -4,6 +4,7 @@
 #include "Adv/Obj/AdvFieldCtrl.h"
 #include "Adv/Obj/AdvShadowCtrl.h"
 #include "GameRender/CascadeVariantShadowRender.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "platform/gpu/Trace.h"
 #include "tests/support/EngineFiles.h"
@@ -119,6 +120,28 @@ TEST_F(AdvFieldTest, aRendererTheSceneBorrowedStaysWithItsOwner) {
     m_shadow.ReleaseShadowRender();
     EXPECT_EQ(PeekSharedCascadeShadowRender(), stage);
     ReleaseSharedCascadeShadowRender(stage);
+}
+
+TEST_F(AdvFieldTest, theScenesOwnMapIsMadeAtTheTiersSideOrTheOneSetAndGoesWithTheRenderer) {
+    struct Case {
+        Vyxlib::RenderTier tier;
+        std::uint32_t set;
+        std::uint32_t made;
+    };
+    const Case cases[] = {{Vyxlib::RenderTier::kFull, 0, 4096},
+                          {Vyxlib::RenderTier::kSoftware, 0, 512},
+                          {Vyxlib::RenderTier::kFull, 256, 256}};
+    for (const Case& c : cases) {
+        Vyxlib::SetRenderTier(c.tier);
+        m_shadow.SetShadowMapSize(c.set);
+        EXPECT_EQ(m_shadow.GetShadowMapSize(), 0u);
+        m_shadow.TakeShadowRender();
+        EXPECT_EQ(m_shadow.GetShadowMapSize(), c.made) << c.set;
+        m_shadow.ReleaseShadowRender();
+        EXPECT_EQ(m_shadow.GetShadowMapSize(), 0u) << "the map goes with the renderer";
+    }
+    Vyxlib::SetRenderTier(Vyxlib::RenderTier::kFull);
+    m_shadow.SetShadowMapSize(0);
 }
 
 TEST_F(AdvFieldTest, aFieldWhoseFileIsNotLoadedHasNoPartsAndDrawsNothing) {
