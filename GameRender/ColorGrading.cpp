@@ -1,5 +1,6 @@
 #include "GameRender/ColorGrading.h"
 
+#include "Source_Dx11/Graphic/Fxaa.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
@@ -65,10 +66,14 @@ bool CColorGrading::IsTableUsable(Vyxlib::CTextureBase* pack, std::int32_t table
     return true;
 }
 
-void CColorGrading::Draw(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device) {
+bool CColorGrading::WillDraw() const {
+    return m_Draw.m_CurrentTable != -1 && IsTableUsable(m_Draw.m_Pack, m_Draw.m_CurrentTable, false);
+}
+
+bool CColorGrading::Draw(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device, bool fxaa) {
     const Selection& use = m_Draw;
     if (use.m_CurrentTable == -1) {
-        return;
+        return false;
     }
     // A table the pack lacks (or no pack) would sample nothing and blacken the frame: the image is left
     // ungraded instead, and said once per table.
@@ -76,7 +81,7 @@ void CColorGrading::Draw(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* d
     if (!IsTableUsable(use.m_Pack, use.m_CurrentTable, !reported)) {
         m_ReportedTable = use.m_CurrentTable;
         m_ReportedPack = use.m_Pack;
-        return;
+        return false;
     }
     m_ReportedTable = -1;
     ApplySampler(0, *device);
@@ -90,6 +95,14 @@ void CColorGrading::Draw(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* d
     }
     const float constants[4] = {use.m_BlendRate, 0.0f, 0.0f, 0.0f};
     UploadPassConstantBuffer(m_Constants, 0, constants, *device);
-    DrawPostPass(nullptr, MakeShaderTag("CLG0"), true, device);
+    if (fxaa) {
+        SetDepthFunc(7);
+        SetStencilEnable(false);
+        Vyxlib::DrawFxaaPass(MakeShaderTag("CLGF"), source, device);
+        Vyxlib::ClearPsTextures(0, 3, device);
+    } else {
+        DrawPostPass(nullptr, MakeShaderTag("CLG0"), true, device);
+    }
     ReapplyRenderTargets();
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "Source_Dx11/Graphic/FullScreenPass.h"
 #include "Source_Dx11/Graphic/Fxaa.h"
 #include "Source_Dx11/Graphic/Glare.h"
+#include "Source_Dx11/Graphic/MergedPixelPass.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
@@ -66,6 +67,7 @@ struct PostEffectState {
     std::shared_ptr<gpu::Buffer> m_LinearDepthConstants;
 
     Vyxlib::IAppendPostEffect* m_Appended = nullptr;
+    bool m_FxaaLeft = false; // the appended effect draws FXAA this frame
 };
 
 constinit Vyxlib::CStaticSlot<PostEffectState> postEffectState("post-effect targets");
@@ -161,6 +163,29 @@ void FxaaWhenOn(sTextureImage*& src, CRenderDevice* device) {
     }
 }
 
+// The glare, the depth of field and the two corrections, each its own pass, as the switches say.
+void ChainSteps(sTextureImage*& src, CRenderDevice* device) {
+    PostEffectState& s = State();
+    const Vyxlib::PostEffectSwitches& on = Vyxlib::GetDrawRenderSettings().m_Switch;
+    GlareWhenOn(src, 0, device);
+    if (on.m_DofEnable != 0) {
+        CColorRenderTarget* mask = on.m_DofMaskEnable != 0 ? &s.m_DofMask : nullptr;
+        RunPass(src, false, device, [device, mask](CColorRenderTarget& dst, sTextureImage* source) {
+            DrawDepthOfField(&dst, source, State().m_Depth.GetTexture(), mask, device);
+        });
+    }
+    if (on.m_ColorCorrectEnable != 0) {
+        RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
+            DrawColorCorrect(GetColorCorrectRecord(), source, device, true);
+        });
+    }
+    if (on.m_HsvCorrectEnable != 0) {
+        RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
+            DrawHsvCorrect(GetHsvCorrectRecord(), source, device, true);
+        });
+    }
+}
+
 } // namespace
 
 Vyxlib::CStaticSlotBase& PostEffectTargetsStatic() {
@@ -201,6 +226,7 @@ void InitPostEffects() {
     CreateColorCorrectBuffer(GetColorCorrectRecord());
     CreateHsvBuffer(GetHsvCorrectRecord());
     CreateConstantBuffer(s.m_LinearDepthConstants, 16, *device);
+    CreateMergedPassBuffer();
     Vyxlib::GetGlare().Init();
     Vyxlib::GetGlare().SetSize(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
     Vyxlib::GetGlare().Create(0);
@@ -226,6 +252,7 @@ void ExitPostEffects() {
     ReleaseAmbientOcclusion();
     ReleaseVelocityBlur();
     s.m_LinearDepthConstants.reset();
+    ReleaseMergedPassBuffer();
     ReleaseScreenQuad();
     s.m_Created = 0;
     s.m_Active = 0;
@@ -329,27 +356,24 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
             DrawToneMap(GetToneMapRecord(), source, device);
         });
     }
-    GlareWhenOn(src, 0, device);
-    if (on.m_DofEnable != 0) {
-        CColorRenderTarget* mask = on.m_DofMaskEnable != 0 ? &s.m_DofMask : nullptr;
-        RunPass(src, false, device, [device, mask](CColorRenderTarget& dst, sTextureImage* source) {
-            DrawDepthOfField(&dst, source, State().m_Depth.GetTexture(), mask, device);
+    const MergedSteps merged = MergedStepsFor(on);
+    if (AnyMerged(merged)) {
+        RunPass(src, false, device, [device, &merged](CColorRenderTarget& dst, sTextureImage* source) {
+            DrawMergedSteps(merged, &dst, source, State().m_Depth.GetTexture(), &State().m_GlareMask,
+                            &State().m_DofMask, device);
         });
+    } else {
+        ChainSteps(src, device);
     }
-    if (on.m_ColorCorrectEnable != 0) {
-        RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
-            DrawColorCorrect(GetColorCorrectRecord(), source, device, true);
-        });
+    s.m_FxaaLeft = Vyxlib::IsSoftwareTier() && on.m_FxaaEnable != 0 && s.m_Appended != nullptr &&
+                   s.m_Appended->CanFoldFxaa();
+    if (!s.m_FxaaLeft) {
+        FxaaWhenOn(src, device);
     }
-    if (on.m_HsvCorrectEnable != 0) {
-        RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
-            DrawHsvCorrect(GetHsvCorrectRecord(), source, device, true);
-        });
-    }
-    FxaaWhenOn(src, device);
     if (s.m_Appended != nullptr) {
         s.m_Appended->Draw();
     }
+    s.m_FxaaLeft = false;
     if (final) {
         Vyxlib::CImmediateRenderDevice immediate;
         s.m_Result.Begin(&immediate);
@@ -529,6 +553,20 @@ void SetAppendedPostEffect(Vyxlib::IAppendPostEffect* effect) {
 }
 void ClearAppendedPostEffect() {
     State().m_Appended = nullptr;
+}
+
+bool IsFxaaLeftToAppended() {
+    return State().m_FxaaLeft;
+}
+
+void DrawLeftFxaa(CRenderDevice* device) {
+    PostEffectState& s = State();
+    if (!s.m_FxaaLeft) {
+        return;
+    }
+    s.m_FxaaLeft = false;
+    sTextureImage* src = s.m_Texture[static_cast<std::size_t>(s.m_Index)].m_Image;
+    FxaaWhenOn(src, device);
 }
 
 void BindPostResultTarget(CRenderDevice* device) {
