@@ -26,6 +26,7 @@ constexpr std::uint32_t kGlareSlot = 1;
 constexpr std::uint32_t kBlurSlot = 7;
 constexpr std::uint32_t kDepthSlot = 8;
 constexpr std::uint32_t kMaskSlot = 9;
+constexpr std::uint32_t kBlurredGlareSlot = 10;
 
 std::shared_ptr<gpu::Buffer>& Buffer() {
     static std::shared_ptr<gpu::Buffer> buffer;
@@ -83,8 +84,16 @@ void DrawMergedSteps(const MergedSteps& steps, Vyxlib::CColorRenderTarget* dst, 
         glareSum = DrawGlareLevelSum(&glare, 0, device);
     }
     DepthOfField& dof = GetDepthOfField();
+    Vyxlib::sTextureImage* blurredGlare = nullptr;
     if (steps.m_Dof) {
         dof.m_Blur.Draw(&dof.m_Target, src, device);
+        if (steps.m_Glare) {
+            // The glare's sum through the same blur, into the first level's second target, free once
+            // the sum is made: blurred image plus blurred glare is the blur of the glared image.
+            Vyxlib::CColorRenderTarget& target = glare.m_Level[0][1];
+            dof.m_Blur.Draw(&target, glareSum, device);
+            blurredGlare = target.GetTexture();
+        }
     }
     if (depth == nullptr && GetDeviceObject() != nullptr) {
         depth = GetMainDepthTarget()->GetTexture();
@@ -109,6 +118,11 @@ void DrawMergedSteps(const MergedSteps& steps, Vyxlib::CColorRenderTarget* dst, 
             Vyxlib::SetPsTexture(kMaskSlot, dofMask != nullptr ? dofMask->GetTexture() : nullptr);
             slots = kMaskSlot + 1;
         }
+        if (blurredGlare != nullptr) {
+            Vyxlib::SetPsTexture(kBlurredGlareSlot, blurredGlare);
+            slots = kBlurredGlareSlot + 1;
+            Vyxlib::SetSamplerAddressMode(kBlurredGlareSlot, 2, 2, 2);
+        }
         // The smaller blur is filtered up clamped, as the depth of field's own mix does.
         Vyxlib::SetSamplerAddressMode(kBlurSlot, 2, 2, 2);
         for (std::uint32_t slot = kBlurSlot; slot < slots; ++slot) {
@@ -121,6 +135,7 @@ void DrawMergedSteps(const MergedSteps& steps, Vyxlib::CColorRenderTarget* dst, 
     Vyxlib::ClearPsTextures(0, slots, device);
     if (steps.m_Dof) {
         Vyxlib::SetSamplerAddressMode(kBlurSlot, 0, 0, 0);
+        Vyxlib::SetSamplerAddressMode(kBlurredGlareSlot, 0, 0, 0);
     }
     if (dst != nullptr) {
         dst->End(device);

@@ -44,8 +44,8 @@ struct MergedPassConstants {
 static_assert(sizeof(MergedPassConstants) == 96);
 MergedPassConstants MergedConstantsFor(const MergedSteps& steps);
 
-// The glare's extraction and blur and the depth of field's blur, all from src (the image before the
-// glare), then the merged pass into dst (inside its Begin and End; the bound target without dst). No
+// The glare's extraction, blur and level sum and the depth of field's blur of src (the image before
+// the glare) and of the glare's sum, then the merged pass into dst (inside its Begin and End; the bound target without dst). No
 // depth takes the main depth target's; the glare's mask feeds its extraction, the depth of field's
 // mask (red 1 = sharp) its mix when the steps take it.
 void DrawMergedSteps(const MergedSteps& steps, Vyxlib::CColorRenderTarget* dst, Vyxlib::sTextureImage* src,

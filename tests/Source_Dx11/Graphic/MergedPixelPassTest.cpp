@@ -170,8 +170,8 @@ const ChainCase kChainCases[] = {
     {"twoCorrections", false, false, false, true, true, 2, 2},
     {"depthOfFieldAndColour", false, true, false, true, false, 2, 2},
     {"depthOfFieldWithItsMaskAndBothCorrections", false, true, true, true, true, 4, 2},
-    {"glareAndDepthOfField", true, true, false, false, false, 2, 40},
-    {"everyStep", true, true, true, true, true, 4, 40},
+    {"glareAndDepthOfField", true, true, false, false, false, 2, 30},
+    {"everyStep", true, true, true, true, true, 4, 30},
 };
 INSTANTIATE_TEST_SUITE_P(Steps, MergedAgainstChain, testing::ValuesIn(kChainCases),
                          [](const auto& param) { return std::string(param.param.name); });
