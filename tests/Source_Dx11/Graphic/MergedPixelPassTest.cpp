@@ -1,7 +1,7 @@
 // The software tier's merged per-pixel pass against the chain of passes it replaces: the steps it
 // takes from the switches, one draw where the full tier draws up to four, and the same picture within
 // a few steps of 255 on an image with a bright square (glare), an out-of-focus depth (depth of field)
-// and both corrections. The full tier keeps its passes.
+// and both corrections. The full tier keeps its passes and their bytes.
 #include "Source_Dx11/Graphic/ColorCorrect.h"
 #include "Source_Dx11/Graphic/MergedPixelPass.h"
 #include "Source_Dx11/Graphic/RenderTier.h"
@@ -74,7 +74,8 @@ void PrintTo(const ChainCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class MergedAgainstChain : public PostEffectFixture, public testing::WithParamInterface<ChainCase> {
+// The chain's steps on an image in buffer 0, with the scene targets they read set.
+class ChainFixture : public PostEffectFixture {
 protected:
     void TearDown() override {
         Vyxlib::SetRenderTier(RenderTier::kFull);
@@ -102,18 +103,44 @@ protected:
         Context().UpdateSubresource(&texture, 0, nullptr, bytes.data(), w * 4, 0);
     }
 
+    // The steps' values: a glare over bright parts, the far plane halfway down the depth of field's
+    // ramp out (half sharp), both corrections away from identity.
+    static void SetSteps(bool glare, bool dof, bool mask, bool colour, bool hsv) {
+        AllSwitchesOff();
+        SetGlareEnable(glare);
+        SetDofEnable(dof);
+        SetDofMaskEnable(mask);
+        SetColorCorrectEnable(colour);
+        SetHsvCorrectEnable(hsv);
+        Vyxlib::RenderSettings& settings = Vyxlib::GetRenderSettings();
+        settings.m_Glare[0] = {0.5f, 0.5f, 1.0f, 4.0f, 0.0f};
+        const float range = GetDepthOfField().GetFar() - GetDepthOfField().GetNear();
+        SetDofDistances(0.0f, 0.001f, 0.5f * range, 1.5f * range);
+        settings.m_ColorCorrect.SetColor(0.9f, 1.0f, 0.8f, 1.1f);
+        settings.m_Hsv.SetHsv(0.05f, 0.8f, 0.9f);
+        Vyxlib::SyncRenderSettings();
+    }
+    // The frame begun, the glare mask on everywhere, the depth of field's mask at `sharp`, the depth at
+    // the far plane.
+    void BeginScene(float sharp) {
+        Vyxlib::ResetRenderStates();
+        BeginPostEffectFrame(&m_device);
+        const float glareMask[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+        Context().ClearRenderTargetView(GetGlareMaskTarget()->m_Views.m_View.get(), glareMask);
+        const float dofMask[4] = {sharp, 0.0f, 0.0f, 0.0f};
+        Context().ClearRenderTargetView(GetDofMaskTarget()->m_Views.m_View.get(), dofMask);
+        Context().ClearDepthStencilView(GetPostDepthTarget()->GetDepthBuffer()->m_View.get(),
+                                        gpu::kClearDepth | gpu::kClearStencil, 1.0f, 0);
+    }
+};
+
+class MergedAgainstChain : public ChainFixture, public testing::WithParamInterface<ChainCase> {
+protected:
     // The chain in one tier from the same scene; the draws into the buffer pair and the result.
     std::vector<std::uint8_t> RunChain(RenderTier tier, std::size_t& draws) {
         Vyxlib::SetRenderTier(tier);
-        Vyxlib::ResetRenderStates();
-        BeginPostEffectFrame(&m_device);
+        BeginScene(0.0f);
         FillScene();
-        const float glareMask[4] = {0.0f, 1.0f, 0.0f, 1.0f};
-        Context().ClearRenderTargetView(GetGlareMaskTarget()->m_Views.m_View.get(), glareMask);
-        const float sharpLeft[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        Context().ClearRenderTargetView(GetDofMaskTarget()->m_Views.m_View.get(), sharpLeft);
-        Context().ClearDepthStencilView(GetPostDepthTarget()->GetDepthBuffer()->m_View.get(),
-                                        gpu::kClearDepth | gpu::kClearStencil, 1.0f, 0);
         StartTrace();
         RenderPostEffects(nullptr, false, &m_device);
         const std::vector<std::string> targets = DrawTargets();
@@ -127,20 +154,7 @@ protected:
 
 TEST_P(MergedAgainstChain, drawsOncePerFrameAndKeepsThePictureWithinABound) {
     const ChainCase& c = GetParam();
-    AllSwitchesOff();
-    SetGlareEnable(c.glare);
-    SetDofEnable(c.dof);
-    SetDofMaskEnable(c.mask);
-    SetColorCorrectEnable(c.colour);
-    SetHsvCorrectEnable(c.hsv);
-    Vyxlib::RenderSettings& settings = Vyxlib::GetRenderSettings();
-    settings.m_Glare[0] = {0.5f, 0.5f, 1.0f, 4.0f, 0.0f};
-    // The far plane halfway down the depth of field's ramp out: half sharp.
-    const float range = GetDepthOfField().GetFar() - GetDepthOfField().GetNear();
-    SetDofDistances(0.0f, 0.001f, 0.5f * range, 1.5f * range);
-    settings.m_ColorCorrect.SetColor(0.9f, 1.0f, 0.8f, 1.1f);
-    settings.m_Hsv.SetHsv(0.05f, 0.8f, 0.9f);
-    Vyxlib::SyncRenderSettings();
+    SetSteps(c.glare, c.dof, c.mask, c.colour, c.hsv);
 
     std::size_t fullDraws = 0;
     std::size_t softDraws = 0;
@@ -174,6 +188,66 @@ const ChainCase kChainCases[] = {
     {"everyStep", true, true, true, true, true, 4, 30},
 };
 INSTANTIATE_TEST_SUITE_P(Steps, MergedAgainstChain, testing::ValuesIn(kChainCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The full tier's chain, every per-pixel step and FXAA on, holds the bytes it drew before the software
+// tier merged its steps (FNV-1a of buffer 0 after the chain, recorded on this machine's Mesa llvmpipe
+// from the tree before the merge; a Mesa update that moves them needs them recorded again).
+struct FullTierCase {
+    const char* name;
+    bool glare, mask, hsv;
+    std::uint64_t hash;
+};
+void PrintTo(const FullTierCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FullTierPicture : public ChainFixture, public testing::WithParamInterface<FullTierCase> {
+protected:
+    // Blocks near white among a gradient over noise, diagonal stripes in blue.
+    static void FillBlocks() {
+        gpu::Texture2D& texture = *GetPostEffectBufferAt(0)->m_Image.m_Texture;
+        const std::uint32_t w = texture.Desc().width;
+        const std::uint32_t h = texture.Desc().height;
+        std::vector<std::uint8_t> bytes(std::size_t{w} * h * 4);
+        std::uint32_t state = 777;
+        for (std::uint32_t y = 0; y < h; ++y) {
+            for (std::uint32_t x = 0; x < w; ++x) {
+                std::uint8_t* p = &bytes[(std::size_t{y} * w + x) * 4];
+                state = state * 1664525u + 1013904223u;
+                const bool block = (x / 37 + y / 23) % 3 == 0;
+                p[0] = block ? 255 : static_cast<std::uint8_t>(x * 255 / w);
+                p[1] = block ? 250 : static_cast<std::uint8_t>(state >> 24);
+                p[2] = static_cast<std::uint8_t>(((x + 2 * y) / 17 % 2) * 200 + 20);
+                p[3] = 255;
+            }
+        }
+        Context().UpdateSubresource(&texture, 0, nullptr, bytes.data(), w * 4, 0);
+    }
+};
+
+TEST_P(FullTierPicture, keepsTheBytesOfItsPasses) {
+    const FullTierCase& c = GetParam();
+    SetSteps(c.glare, true, c.mask, true, c.hsv);
+    SetFxaaEnable(true);
+    Vyxlib::SyncRenderSettings();
+    BeginScene(0.3f);
+    FillBlocks();
+    RenderPostEffects(nullptr, false, &m_device);
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const std::uint8_t byte : ReadPixels(*GetPostEffectBufferAt(0)->m_Image.m_Texture)) {
+        hash = (hash ^ byte) * 1099511628211ull;
+    }
+    EXPECT_EQ(hash, c.hash) << std::hex << hash;
+}
+
+const FullTierCase kFullTierCases[] = {
+    {"everyStep", true, false, true, 0x00c2d8f8c8e984d8ull},
+    {"withoutTheGlare", false, false, true, 0x060fd83d0869da47ull},
+    {"withTheDepthOfFieldsMask", true, true, true, 0x0f888872a74e315cull},
+    {"withoutTheHsvCorrection", true, false, false, 0x2785773fe6bce975ull},
+};
+INSTANTIATE_TEST_SUITE_P(Chains, FullTierPicture, testing::ValuesIn(kFullTierCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
