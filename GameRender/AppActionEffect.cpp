@@ -95,17 +95,10 @@ void CAppActionEffect::Sync() {
 void CAppActionEffect::Draw() {
     Vyxlib::CImmediateRenderDevice device;
     Vyxlib::CColorRenderTarget* current = GetPostEffectBuffer();
-    const bool fxaa = IsFxaaLeftToAppended();
-    if (!m_ColorGrading.Draw(current != nullptr ? current->GetTexture() : nullptr, &device, fxaa)) {
-        DrawLeftFxaa(&device);
-    }
+    m_ColorGrading.Draw(current != nullptr ? current->GetTexture() : nullptr, &device);
     if (m_DrawRadialBlur.m_Enabled != 0) {
         DrawRadialBlur(&device);
     }
-}
-
-bool CAppActionEffect::CanFoldFxaa() const {
-    return m_ColorGrading.WillDraw();
 }
 
 void CAppActionEffect::DrawRadialBlur(Vyxlib::CRenderDevice* device) {
@@ -173,7 +166,7 @@ void ExitAppPostEffect() {
 }
 
 bool RegisterAppPostEffectShaders() {
-    static constexpr const char* kTags[] = {"RDAL", "CLG0", "CLG1", "CLGF", "SBS0", "SBS1", "SBO0",
+    static constexpr const char* kTags[] = {"RDAL", "CLG0", "CLG1", "SBS0", "SBS1", "SBO0",
                                             "SBO1", "SBG0", "SBG1", "SBC0", "SBC1"};
     DeviceDx11* object = GetDeviceObject();
     if (object == nullptr || object->m_Device == nullptr) {

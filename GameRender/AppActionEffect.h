@@ -46,8 +46,6 @@ public:
 
     // Render worker, inside the chain.
     void Draw() override;
-    // The grading's pass takes FXAA's taps when a table is chosen.
-    bool CanFoldFxaa() const override;
 
     // Update side.
     void StartRadialBlur(float strength, float frames);

@@ -1,6 +1,5 @@
 #include "GameRender/ColorGrading.h"
 
-#include "Source_Dx11/Graphic/Fxaa.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderStates.h"
@@ -66,14 +65,10 @@ bool CColorGrading::IsTableUsable(Vyxlib::CTextureBase* pack, std::int32_t table
     return true;
 }
 
-bool CColorGrading::WillDraw() const {
-    return m_Draw.m_CurrentTable != -1 && IsTableUsable(m_Draw.m_Pack, m_Draw.m_CurrentTable, false);
-}
-
-bool CColorGrading::Draw(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device, bool fxaa) {
+void CColorGrading::Draw(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device) {
     const Selection& use = m_Draw;
     if (use.m_CurrentTable == -1) {
-        return false;
+        return;
     }
     // A table the pack lacks (or no pack) would sample nothing and blacken the frame: the image is left
     // ungraded instead, and said once per table.
@@ -81,7 +76,7 @@ bool CColorGrading::Draw(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* d
     if (!IsTableUsable(use.m_Pack, use.m_CurrentTable, !reported)) {
         m_ReportedTable = use.m_CurrentTable;
         m_ReportedPack = use.m_Pack;
-        return false;
+        return;
     }
     m_ReportedTable = -1;
     ApplySampler(0, *device);
@@ -95,14 +90,6 @@ bool CColorGrading::Draw(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* d
     }
     const float constants[4] = {use.m_BlendRate, 0.0f, 0.0f, 0.0f};
     UploadPassConstantBuffer(m_Constants, 0, constants, *device);
-    if (fxaa) {
-        SetDepthFunc(7);
-        SetStencilEnable(false);
-        Vyxlib::DrawFxaaPass(MakeShaderTag("CLGF"), source, device);
-        Vyxlib::ClearPsTextures(0, 3, device);
-    } else {
-        DrawPostPass(nullptr, MakeShaderTag("CLG0"), true, device);
-    }
+    DrawPostPass(nullptr, MakeShaderTag("CLG0"), true, device);
     ReapplyRenderTargets();
-    return true;
 }

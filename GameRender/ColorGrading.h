@@ -63,11 +63,9 @@ public:
     // debug-log line.
     static bool IsTableUsable(Vyxlib::CTextureBase* pack, std::int32_t table, bool log = true);
 
-    // Render worker: true when this frame's selection draws (a table of the right shape is chosen).
-    bool WillDraw() const;
     // Render worker: grades `source` (the current post-effect buffer's image) into the other buffer
-    // and flips; with `fxaa`, anti-aliases it first in the same pass. False when it drew nothing.
-    bool Draw(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device, bool fxaa = false);
+    // and flips.
+    void Draw(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device);
 
 private:
     PassConstantBuffer m_Constants;

@@ -25,9 +25,13 @@ void DrawWithLinearTwin(sTextureImage* source, CRenderDevice* device) {
 
 } // namespace
 
-void DrawFxaaPass(std::uint32_t pixelTag, sTextureImage* source, CRenderDevice* device) {
-    SetVsShader(MakeShaderTag("FXAA"), 0, *device);
-    SetPsShader(pixelTag, 0, *device);
+CColorRenderTarget* CFxaa::Draw(CColorRenderTarget* dst, sTextureImage* source, CRenderDevice* device) {
+    if (dst != nullptr) {
+        dst->Begin(device);
+    }
+    const std::uint32_t tag = MakeShaderTag("FXAA");
+    SetVsShader(tag, 0, *device);
+    SetPsShader(tag, 0, *device);
     // Depth writes and the stencil stay as the caller left them.
     SetBlendEnable(false);
     SetDepthEnable(false);
@@ -41,13 +45,6 @@ void DrawFxaaPass(std::uint32_t pixelTag, sTextureImage* source, CRenderDevice* 
     SetSamplerAddressMode(0, 0, 0, 0);
     RestoreSamplerAnisotropy();
     ClearPsTextures(0, 1, device);
-}
-
-CColorRenderTarget* CFxaa::Draw(CColorRenderTarget* dst, sTextureImage* source, CRenderDevice* device) {
-    if (dst != nullptr) {
-        dst->Begin(device);
-    }
-    DrawFxaaPass(MakeShaderTag("FXAA"), source, device);
     if (dst != nullptr) {
         dst->End(device);
     }

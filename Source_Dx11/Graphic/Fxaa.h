@@ -2,8 +2,6 @@
 // FXAA, the anti-aliasing step of the post-effect chain. Its texel sizes are constants of its
 // shaders, so it has no constant buffer. Render worker only.
 
-#include <cstdint>
-
 namespace Vyxlib {
 
 class CRenderDevice;
@@ -23,9 +21,5 @@ public:
 };
 
 CFxaa& GetFxaa();
-
-// FXAA's pass with another pixel shader that starts with FXAA's taps (FXAA's vertex shader, its
-// sampler and states), from the source into the bound target.
-void DrawFxaaPass(std::uint32_t pixelTag, sTextureImage* source, CRenderDevice* device);
 
 } // namespace Vyxlib

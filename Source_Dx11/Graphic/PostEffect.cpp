@@ -67,7 +67,6 @@ struct PostEffectState {
     std::shared_ptr<gpu::Buffer> m_LinearDepthConstants;
 
     Vyxlib::IAppendPostEffect* m_Appended = nullptr;
-    bool m_FxaaLeft = false; // the appended effect draws FXAA this frame
 };
 
 constinit Vyxlib::CStaticSlot<PostEffectState> postEffectState("post-effect targets");
@@ -365,15 +364,10 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
     } else {
         ChainSteps(src, device);
     }
-    s.m_FxaaLeft = Vyxlib::IsSoftwareTier() && on.m_FxaaEnable != 0 && s.m_Appended != nullptr &&
-                   s.m_Appended->CanFoldFxaa();
-    if (!s.m_FxaaLeft) {
-        FxaaWhenOn(src, device);
-    }
+    FxaaWhenOn(src, device);
     if (s.m_Appended != nullptr) {
         s.m_Appended->Draw();
     }
-    s.m_FxaaLeft = false;
     if (final) {
         Vyxlib::CImmediateRenderDevice immediate;
         s.m_Result.Begin(&immediate);
@@ -555,19 +549,6 @@ void ClearAppendedPostEffect() {
     State().m_Appended = nullptr;
 }
 
-bool IsFxaaLeftToAppended() {
-    return State().m_FxaaLeft;
-}
-
-void DrawLeftFxaa(CRenderDevice* device) {
-    PostEffectState& s = State();
-    if (!s.m_FxaaLeft) {
-        return;
-    }
-    s.m_FxaaLeft = false;
-    sTextureImage* src = s.m_Texture[static_cast<std::size_t>(s.m_Index)].m_Image;
-    FxaaWhenOn(src, device);
-}
 
 void BindPostResultTarget(CRenderDevice* device) {
     Vyxlib::SetRenderTarget(0, &State().m_Result);

@@ -24,9 +24,6 @@ class IAppendPostEffect {
 public:
     virtual ~IAppendPostEffect() = default;
     virtual void Draw() = 0;
-    // True when this frame's Draw starts with a per-pixel pass that can take FXAA's taps: the
-    // software tier's chain then leaves FXAA to it (IsFxaaLeftToAppended), one full-screen pass fewer.
-    virtual bool CanFoldFxaa() const { return false; }
 };
 
 // The 16:9 image inside a screen of any shape: texture v = screen v x scale + offset.
@@ -88,11 +85,6 @@ Vyxlib::CDepthRenderTarget* GetPostDepthTarget();
 
 void SetAppendedPostEffect(Vyxlib::IAppendPostEffect* effect);
 void ClearAppendedPostEffect();
-// While the appended effect draws: true when the chain left FXAA to it. The effect anti-aliases in its
-// first pass (DrawFxaaPass) or, when it does not draw after all, calls DrawLeftFxaa, which runs the
-// chain's FXAA pass into the next buffer.
-bool IsFxaaLeftToAppended();
-void DrawLeftFxaa(Vyxlib::CRenderDevice* device);
 
 void BindPostResultTarget(Vyxlib::CRenderDevice* device);
 void ResetPostEffectBuffers(Vyxlib::CRenderDevice* device);

@@ -15,10 +15,6 @@
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/sampledata/SampleData.h"
 
-#include "Source_Dx11/Graphic/RenderTier.h"
-
-#include <algorithm>
-#include <cstdlib>
 #include <ostream>
 
 namespace {
@@ -258,82 +254,5 @@ TEST_F(ColorGrading, theSampleDataTablesAreAllUsable) {
     EXPECT_FALSE(CColorGrading::IsTableUsable(Grading().GetPack(), 20, false));
     Grading().SetPack(nullptr);
 }
-
-// The software tier's chain leaves FXAA to the grading, whose pass takes FXAA's taps first: one
-// full-screen pass fewer and the full tier's picture within rounding. Without a table the chain draws
-// FXAA itself.
-struct FoldCase {
-    const char* name;
-    std::int32_t table;
-    std::size_t fullDraws; // into the buffer pair and the result
-    std::size_t softDraws;
-};
-void PrintTo(const FoldCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class FxaaFold : public ColorGrading, public testing::WithParamInterface<FoldCase> {
-protected:
-    void TearDown() override {
-        ClearAppendedPostEffect();
-        Vyxlib::SetRenderTier(Vyxlib::RenderTier::kFull);
-        Vyxlib::ResetRenderSettings();
-        Vyxlib::SyncRenderSettings();
-        ColorGrading::TearDown();
-    }
-    // Diagonal edges that FXAA smooths, into buffer 0; the final chain's result and its draws.
-    std::vector<std::uint8_t> RunChain(Vyxlib::RenderTier tier, std::size_t& draws) {
-        Vyxlib::SetRenderTier(tier);
-        Vyxlib::ResetRenderStates();
-        BeginPostEffectFrame(&m_device);
-        platform::gpu::Texture2D& texture = *GetPostEffectBufferAt(0)->m_Image.m_Texture;
-        const std::uint32_t w = texture.Desc().width;
-        const std::uint32_t h = texture.Desc().height;
-        std::vector<std::uint8_t> bytes(std::size_t{w} * h * 4, 255);
-        for (std::uint32_t y = 0; y < h; ++y) {
-            for (std::uint32_t x = 0; x < w; ++x) {
-                const bool lit = ((x + 2 * y) / 40) % 2 == 0;
-                bytes[(std::size_t{y} * w + x) * 4] = lit ? 230 : 20;
-                bytes[(std::size_t{y} * w + x) * 4 + 1] = lit ? 200 : 60;
-                bytes[(std::size_t{y} * w + x) * 4 + 2] = static_cast<std::uint8_t>(x * 255 / w);
-            }
-        }
-        Context().UpdateSubresource(&texture, 0, nullptr, bytes.data(), w * 4, 0);
-        StartTrace();
-        RenderPostEffects(nullptr, true, &m_device);
-        draws = DrawTargets().size();
-        Context().SetTrace(nullptr);
-        return ReadPixels(*GetPostResultTarget()->m_Image.m_Texture);
-    }
-};
-
-TEST_P(FxaaFold, theSoftwareTierTakesFxaaIntoTheGradingPass) {
-    const FoldCase& c = GetParam();
-    AllSwitchesOff();
-    SetFxaaEnable(true);
-    Vyxlib::SyncRenderSettings();
-    Grading().SetTable(c.table);
-    SyncAppActionEffect();
-    SetAppendedPostEffect(&GetAppActionEffect());
-    std::size_t fullDraws = 0;
-    std::size_t softDraws = 0;
-    const std::vector<std::uint8_t> full = RunChain(Vyxlib::RenderTier::kFull, fullDraws);
-    const std::vector<std::uint8_t> soft = RunChain(Vyxlib::RenderTier::kSoftware, softDraws);
-    EXPECT_EQ(fullDraws, c.fullDraws);
-    EXPECT_EQ(softDraws, c.softDraws);
-    ASSERT_EQ(full.size(), soft.size());
-    int largest = 0;
-    for (std::size_t i = 0; i < full.size(); ++i) {
-        largest = std::max(largest, std::abs(full[i] - soft[i]));
-    }
-    EXPECT_LE(largest, 1) << "of 255";
-}
-
-const FoldCase kFoldCases[] = {
-    {"inverseTable", 1, 3, 2},
-    {"noTable", -1, 2, 2},
-};
-INSTANTIATE_TEST_SUITE_P(Tables, FxaaFold, testing::ValuesIn(kFoldCases),
-                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
