@@ -549,7 +549,6 @@ void ClearAppendedPostEffect() {
     State().m_Appended = nullptr;
 }
 
-
 void BindPostResultTarget(CRenderDevice* device) {
     Vyxlib::SetRenderTarget(0, &State().m_Result);
     Vyxlib::ApplyRenderTargets(device);
