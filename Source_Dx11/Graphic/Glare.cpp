@@ -32,6 +32,7 @@ constexpr std::uint32_t kGLDE = MakeShaderTag("GLDE");
 constexpr std::uint32_t kBLH0 = MakeShaderTag("BLH0");
 constexpr std::uint32_t kBLV0 = MakeShaderTag("BLV0");
 constexpr std::uint32_t kSBB0 = MakeShaderTag("SBB0");
+constexpr std::uint32_t kGLSM = MakeShaderTag("GLSM");
 constexpr std::uint32_t kHILM = MakeShaderTag("HILM");
 
 gpu::Device* Device() {
@@ -296,6 +297,22 @@ void DrawGlareBlur(CScaleBufferBloom* glare, void*, std::int32_t entry, CRenderD
             input = level[pass].GetTexture();
         }
     }
+}
+
+sTextureImage* DrawGlareLevelSum(CScaleBufferBloom* glare, std::int32_t entry, CRenderDevice* device) {
+    Vyxlib::CColorRenderTarget& sum = glare->m_Level[0][0];
+    sum.Begin(device);
+    glare->BindConstants(entry, device);
+    for (std::size_t k = 0; k < Vyxlib::kGlareLevelCount; ++k) {
+        Vyxlib::SetPsTexture(static_cast<std::uint32_t>(k) + 1, glare->m_Level[k][1].GetTexture());
+    }
+    Vyxlib::CommitPsTextures(device);
+    Vyxlib::CBloomPass pass(kGLSM);
+    pass.m_Blend = 0;
+    pass.Draw(device);
+    Vyxlib::ClearPsTextures(0, 7, device);
+    sum.End(device);
+    return sum.GetTexture();
 }
 
 void DrawGlareComposite(CScaleBufferBloom* glare, sTextureImage* src, std::int32_t entry,

@@ -123,6 +123,10 @@ void DrawGlareExtract(Vyxlib::CScaleBufferBloom* glare, Vyxlib::sTextureImage* s
                       Vyxlib::CRenderTarget* mask, std::int32_t entry, Vyxlib::CRenderDevice* device);
 void DrawGlareBlur(Vyxlib::CScaleBufferBloom* glare, void* ignored, std::int32_t entry,
                    Vyxlib::CRenderDevice* device);
+// The software tier's composite: the six levels summed into the first level's first target, free once
+// the blur has run; returns it (the glare to add at every pixel), null without a device.
+Vyxlib::sTextureImage* DrawGlareLevelSum(Vyxlib::CScaleBufferBloom* glare, std::int32_t entry,
+                                         Vyxlib::CRenderDevice* device);
 // Into the bound target.
 void DrawGlareComposite(Vyxlib::CScaleBufferBloom* glare, Vyxlib::sTextureImage* src, std::int32_t entry,
                         Vyxlib::CRenderDevice* device);

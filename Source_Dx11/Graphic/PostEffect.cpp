@@ -8,6 +8,7 @@
 #include "Source_Dx11/Graphic/FullScreenPass.h"
 #include "Source_Dx11/Graphic/Fxaa.h"
 #include "Source_Dx11/Graphic/Glare.h"
+#include "Source_Dx11/Graphic/MergedPixelPass.h"
 #include "Source_Dx11/Graphic/PsTextureCache.h"
 #include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
@@ -161,6 +162,29 @@ void FxaaWhenOn(sTextureImage*& src, CRenderDevice* device) {
     }
 }
 
+// The glare, the depth of field and the two corrections, each its own pass, as the switches say.
+void ChainSteps(sTextureImage*& src, CRenderDevice* device) {
+    PostEffectState& s = State();
+    const Vyxlib::PostEffectSwitches& on = Vyxlib::GetDrawRenderSettings().m_Switch;
+    GlareWhenOn(src, 0, device);
+    if (on.m_DofEnable != 0) {
+        CColorRenderTarget* mask = on.m_DofMaskEnable != 0 ? &s.m_DofMask : nullptr;
+        RunPass(src, false, device, [device, mask](CColorRenderTarget& dst, sTextureImage* source) {
+            DrawDepthOfField(&dst, source, State().m_Depth.GetTexture(), mask, device);
+        });
+    }
+    if (on.m_ColorCorrectEnable != 0) {
+        RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
+            DrawColorCorrect(GetColorCorrectRecord(), source, device, true);
+        });
+    }
+    if (on.m_HsvCorrectEnable != 0) {
+        RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
+            DrawHsvCorrect(GetHsvCorrectRecord(), source, device, true);
+        });
+    }
+}
+
 } // namespace
 
 Vyxlib::CStaticSlotBase& PostEffectTargetsStatic() {
@@ -201,6 +225,7 @@ void InitPostEffects() {
     CreateColorCorrectBuffer(GetColorCorrectRecord());
     CreateHsvBuffer(GetHsvCorrectRecord());
     CreateConstantBuffer(s.m_LinearDepthConstants, 16, *device);
+    CreateMergedPassBuffer();
     Vyxlib::GetGlare().Init();
     Vyxlib::GetGlare().SetSize(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
     Vyxlib::GetGlare().Create(0);
@@ -226,6 +251,7 @@ void ExitPostEffects() {
     ReleaseAmbientOcclusion();
     ReleaseVelocityBlur();
     s.m_LinearDepthConstants.reset();
+    ReleaseMergedPassBuffer();
     ReleaseScreenQuad();
     s.m_Created = 0;
     s.m_Active = 0;
@@ -329,22 +355,14 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
             DrawToneMap(GetToneMapRecord(), source, device);
         });
     }
-    GlareWhenOn(src, 0, device);
-    if (on.m_DofEnable != 0) {
-        CColorRenderTarget* mask = on.m_DofMaskEnable != 0 ? &s.m_DofMask : nullptr;
-        RunPass(src, false, device, [device, mask](CColorRenderTarget& dst, sTextureImage* source) {
-            DrawDepthOfField(&dst, source, State().m_Depth.GetTexture(), mask, device);
+    const MergedSteps merged = MergedStepsFor(on);
+    if (AnyMerged(merged)) {
+        RunPass(src, false, device, [device, &merged](CColorRenderTarget& dst, sTextureImage* source) {
+            DrawMergedSteps(merged, &dst, source, State().m_Depth.GetTexture(), &State().m_GlareMask,
+                            &State().m_DofMask, device);
         });
-    }
-    if (on.m_ColorCorrectEnable != 0) {
-        RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
-            DrawColorCorrect(GetColorCorrectRecord(), source, device, true);
-        });
-    }
-    if (on.m_HsvCorrectEnable != 0) {
-        RunPass(src, true, device, [device](CColorRenderTarget&, sTextureImage* source) {
-            DrawHsvCorrect(GetHsvCorrectRecord(), source, device, true);
-        });
+    } else {
+        ChainSteps(src, device);
     }
     FxaaWhenOn(src, device);
     if (s.m_Appended != nullptr) {

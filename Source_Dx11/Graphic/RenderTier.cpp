@@ -24,13 +24,16 @@ constexpr std::array<RasteriserName, 4> kSoftwareRasterisers = {{
 }};
 
 // What the software tier draws differently, logged once when it is chosen.
-constexpr std::array<std::string_view, 6> kSoftwareTierChanges = {{
+constexpr std::array<std::string_view, 7> kSoftwareTierChanges = {{
     "shadow receivers sample the cascade map through the linear twin of its anisotropic record",
     "the cascade map is 512 texels a side instead of 1536",
     "the cascade blur takes its taps through the point twin of its linear records",
     "the depth of field and the focus blend blur at a quarter of the screen instead of a half",
     "a scene without a post chain (the hub's room) draws into the frame's colour target alone",
     "the glare extracts at a quarter of the screen and its levels start there, a level lower",
+    "the glare's composite, the depth of field's mix and the colour and HSV corrections are one pass, "
+    "the glare's levels summed at a quarter of the screen and the depth of field blurring the image "
+    "and the glare's sum apart",
 }};
 
 // Main thread writes it at device creation, before the workers start; relaxed is enough.

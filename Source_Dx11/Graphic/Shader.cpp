@@ -269,6 +269,14 @@ constexpr EngineShader kEngineShaders[] = {
     {"AOCP", 0, kPs},
     // The frame's closing copies into the back buffer and the previous frame in one draw.
     {"CP02", 0, kPs},
+    // The software tier's merged per-pixel pass: 1 glare, 2 depth of field, 4 its mask.
+    {"SWPX", 0, kPs},
+    {"SWPX", 1, kPs},
+    {"SWPX", 2, kPs},
+    {"SWPX", 3, kPs},
+    {"SWPX", 6, kPs},
+    {"SWPX", 7, kPs},
+    {"GLSM", 0, kPs},
 };
 
 std::uint32_t TagOf(const char* text) {
