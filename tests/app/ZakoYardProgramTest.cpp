@@ -501,7 +501,7 @@ TEST_F(YardMissionProgram, itsRingDancesBesideTheBossAndThePadMountsTheWaitingRi
     for (int f = 0; f < 150; ++f) {
         Vector4 from;
         Leader()->GetPos(&from);
-        if (m_pad.WalkTo(from, ringCentre, 5.0f)) {
+        if (m_pad.WalkTo(from, ringCentre, 3.5f)) {
             break;
         }
         Frame();
