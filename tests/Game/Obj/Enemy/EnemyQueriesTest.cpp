@@ -433,6 +433,28 @@ TEST_F(EnemyQueriesTest, theDancersOfAGroupRecordDanceItsRingUntilOneStrikeFrees
     EXPECT_EQ(next->GetRingSlot(), 0) << "a new ring's leader";
 }
 
+// A dancer taken out of play while dancing (beaten by something other than an attack-hit, or removed)
+// leaves its spot: the spot is free once the last of its dancers is gone.
+TEST_F(EnemyQueriesTest, theLastDancerTakenOutOfPlayFreesItsSpot) {
+    PlacementRecord group = GroupRecord(2, 2);
+    group.group.Member[0] = {85, 2};
+    CActFestivalZako* first = AppearDancer(*enemies, group, 9.0f, -3.0f);
+    CActFestivalZako* second = AppearDancer(*enemies, group, 9.0f, -3.0f);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    const std::int32_t spot = first->GetSpotIndex();
+    ASSERT_GE(spot, 0);
+    ZakoDanceSpot seen;
+    EXPECT_TRUE(enemies->RemoveChara(first));
+    enemies->LatchDanceSpots();
+    ASSERT_TRUE(enemies->ReadDanceSpot(spot, &seen));
+    EXPECT_EQ(seen.active, 1) << "one dancer still holds it";
+    EXPECT_TRUE(enemies->RemoveChara(second));
+    enemies->LatchDanceSpots();
+    ASSERT_TRUE(enemies->ReadDanceSpot(spot, &seen));
+    EXPECT_EQ(seen.active, 0);
+    EXPECT_EQ(second->GetSpotIndex(), -1);
+}
+
 // Which record a dancer came from decides its dance: a lone dancer's record of enemy type 1 dances alone
 // where the record stands, any other lone dancer's record a spot of its own at its own place, and a
 // dancer from no dancer's record (summoned, or after a record of another kind) fights.
