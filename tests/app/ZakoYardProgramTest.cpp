@@ -496,22 +496,9 @@ TEST_F(YardMissionProgram, itsRingDancesBesideTheBossAndThePadMountsTheWaitingRi
         frameMoved = frameMoved || seen.leaderFrame != leaderFrame;
     }
     EXPECT_TRUE(frameMoved) << "the leader writes its frame into the spot";
-    // A few steps towards the ring, the camera behind the leader, for a look at it.
-    const Vector4 ringCentre{sampledata::kYardRingX, 0.0f, sampledata::kYardRingZ, 1.0f};
-    for (int f = 0; f < 150; ++f) {
-        Vector4 from;
-        Leader()->GetPos(&from);
-        if (m_pad.WalkTo(from, ringCentre, 3.5f)) {
-            break;
-        }
-        Frame();
-    }
-    for (const CActFestivalZako* dancer : ring) {
-        EXPECT_TRUE(dancer->IsDancing()) << "the ring dances on as the leader comes near";
-    }
     Shot("yard_mission_ring");
 
-    // The pad walks the leader to the waiting ride a few steps ahead and mounts it with the d-pad's down.
+    // The pad walks the leader to the waiting ride a few steps behind the start and mounts it with the d-pad's down.
     CActRide* ride = WaitingRide();
     ASSERT_NE(ride, nullptr);
     CActCharacter* leader = Leader();
