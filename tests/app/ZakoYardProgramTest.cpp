@@ -461,7 +461,7 @@ TEST_F(YardMissionProgram, itsRingDancesBesideTheBossAndThePadMountsTheWaitingRi
                          << Log();
 
     // The ring: three dancers on the one spot round the group record's point, the first its leader, whose
-    // frame the spot keeps while they dance in step.
+    // frame the spot keeps while they dance in step for eight seconds.
     std::vector<const CActFestivalZako*> ring;
     for (CActCharacter* chara : EnemiesOf(85)) {
         ring.push_back(dynamic_cast<const CActFestivalZako*>(chara));
@@ -487,15 +487,34 @@ TEST_F(YardMissionProgram, itsRingDancesBesideTheBossAndThePadMountsTheWaitingRi
     ASSERT_TRUE(enemies->ReadDanceSpot(spot, &seen));
     EXPECT_EQ(seen.active, 1);
     EXPECT_FLOAT_EQ(seen.ringRadius, static_cast<float>(sampledata::kYardRingRadius));
+    std::vector<Vector4> startedAt;
+    for (const CActFestivalZako* dancer : ring) {
+        startedAt.emplace_back();
+        dancer->GetPos(&startedAt.back());
+    }
     const float leaderFrame = seen.leaderFrame;
     bool frameMoved = false;
-    for (int f = 0; f < 20; ++f) {
+    for (int f = 0; f < 120; ++f) {
         m_pad.Press(0, f);
         Frame();
         ASSERT_TRUE(enemies->ReadDanceSpot(spot, &seen));
         frameMoved = frameMoved || seen.leaderFrame != leaderFrame;
     }
     EXPECT_TRUE(frameMoved) << "the leader writes its frame into the spot";
+    // Each steps round the ring, on it, turned a quarter turn past its centre (the dancer's own jitter of
+    // the radius moves that by a few degrees at most).
+    const Vector4 ringCentre{sampledata::kYardRingX, 0.0f, sampledata::kYardRingZ, 1.0f};
+    const float radius = static_cast<float>(sampledata::kYardRingRadius);
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        const CActFestivalZako* dancer = ring[k];
+        Vector4 at;
+        dancer->GetPos(&at);
+        EXPECT_GT(std::hypot(at.x - startedAt[k].x, at.z - startedAt[k].z), 1.0f) << "it dances round";
+        EXPECT_NEAR(std::hypot(at.x - ringCentre.x, at.z - ringCentre.z), radius, 0.6f) << "on the ring";
+        const float want = CActFestivalZako::RingYaw(at, ringCentre, radius);
+        const float off = std::remainder(dancer->m_vRot.y - want, 6.2831853f);
+        EXPECT_LT(std::fabs(off), 0.07f) << "ring place " << dancer->GetRingSlot() << " faces " << dancer->m_vRot.y;
+    }
     Shot("yard_mission_ring");
 
     // The pad walks the leader to the waiting ride a few steps behind the start and mounts it with the d-pad's down.
